@@ -3,6 +3,7 @@
 #include "exports/siai/Anexo14EmpenhosPagamentos.h"
 #include "exports/siai/Anexos03e07_2020.h"
 #include "exports/siai/AnexosFiscais_2020.h"
+#include "exports/siai/AnexosLdo.h"
 
 #include <QDir>
 #include <exception>
@@ -73,15 +74,24 @@ std::vector<CaixaSiai> montarCaixas()
         inativa("CheckBox27F", "27 - Despesa com Pessoal do FUNDEF"),
         inativa("CheckBox27B", "27 - Despesa com Pessoal do FUNDEB"),
         inativa("CheckBox28", "28 - Relação da Frota de Veículos Automotores "),
-        anexo("CheckBox29", "29 - Demonstrativo de Metas Anuais", "A29_"),
-        anexo("CheckBox30", "30 - Demon. Avaliação Cump. Metas Fiscais do Exercício Anterior", "A30_"),
-        anexo("CheckBox31", "31 - Metas Fisc. Atuais Comparada c/ Fix. Três Exerc. Anteriores", "A31_"),
-        anexo("CheckBox32", "32 - Demonstrativo da Evolução do Patrimônio Líquido ", "A32_"),
-        anexo("CheckBox33", "33 - Origem e Aplic. Recursos Obtidos c/ Alienação de Ativos", "A33_"),
-        anexo("CheckBox34", "34 - Avaliação da Situação Fin. e Atuarial do RPPS ", "A34_"),
-        anexo("CheckBox35", "35 - Estimativa e Compensação da Renúncia de Receita", "A35_"),
-        anexo("CheckBox36", "36 - Margem de Expansão Desp. Obrigatórias Caráter Continuado", "A36_"),
-        anexo("CheckBox37", "37 - Demonstrativo de Riscos Fiscais e Providências", "A37_"),
+        anexo("CheckBox29", "29 - Demonstrativo de Metas Anuais", "A29_", {{2019, GerarSIAI_Anexo29_MetasAnuais_2019}}),
+        anexo("CheckBox30", "30 - Demon. Avaliação Cump. Metas Fiscais do Exercício Anterior", "A30_",
+              {{2019, GerarSIAI_Anexo30_AvaliacaoMetasAnterior_2019}}),
+        anexo("CheckBox31", "31 - Metas Fisc. Atuais Comparada c/ Fix. Três Exerc. Anteriores", "A31_",
+              // 2020 writes the same file with the same generator.
+              {{2019, GerarSIAI_Anexo31_MetasFiscais_2019}, {2020, GerarSIAI_Anexo31_MetasFiscais_2019}}),
+        anexo("CheckBox32", "32 - Demonstrativo da Evolução do Patrimônio Líquido ", "A32_",
+              {{2019, GerarSIAI_Anexo32_EvolucaoPatrimonio_2019}}),
+        anexo("CheckBox33", "33 - Origem e Aplic. Recursos Obtidos c/ Alienação de Ativos", "A33_",
+              {{2019, GerarSIAI_Anexo33_AlienacaoAtivos_2019}}),
+        anexo("CheckBox34", "34 - Avaliação da Situação Fin. e Atuarial do RPPS ", "A34_",
+              {{2019, GerarSIAI_Anexo34_SituacaoRPPS_2019}}),
+        anexo("CheckBox35", "35 - Estimativa e Compensação da Renúncia de Receita", "A35_",
+              {{2019, GerarSIAI_Anexo35_RenunciaReceita_2019}}),
+        anexo("CheckBox36", "36 - Margem de Expansão Desp. Obrigatórias Caráter Continuado", "A36_",
+              {{2019, GerarSIAI_Anexo36_MargemExpansao_2019}}),
+        anexo("CheckBox37", "37 - Demonstrativo de Riscos Fiscais e Providências", "A37_",
+              {{2019, GerarSIAI_Anexo37_RiscosFiscais_2019}}),
         inativa("CheckBox39", "39 - Desp. Caráter Cont. Derivadas Parc. Púb-Privadas Contrat."),
         inativa("CheckBox42", "42 - Unidades Administrativas e Estrutura/Dirigentes"),
     };
