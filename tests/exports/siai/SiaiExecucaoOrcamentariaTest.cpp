@@ -85,9 +85,10 @@ void inserirRecebimento(int modelo, int tplancamento, const QString& mmaa, doubl
 {
     BancoAno().execute(
         QStringLiteral("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, CODRECEITA, DATAMOV, VALOR, RD, "
-                       "OE, HISTORICO, RETENCAO, MMAA, DATACAD, OPERADOR, TPPAGO, TIPO_LAN_REC) "
+                       "OE, HISTORICO, RETENCAO, MMAA, DATACAD, OPERADOR, TPPAGO, TIPO_LAN_REC, ID) "
                        "select CODIGO, CHAVE, CODCONTA, :tp, CODRECEITA, DATAMOV, :valor, RD, OE, :historico, "
-                       "RETENCAO, :mmaa, DATACAD, OPERADOR, TPPAGO, TIPO_LAN_REC from TBCAIXA where ID = :modelo"),
+                       "RETENCAO, :mmaa, DATACAD, OPERADOR, TPPAGO, TIPO_LAN_REC, (select max(ID) + 1 from TBCAIXA) "
+                       "from TBCAIXA where ID = :modelo"),
         {{QStringLiteral("tp"), tplancamento},
          {QStringLiteral("valor"), Currency::fromCents(std::llround(valor * 100))},
          {QStringLiteral("historico"), historico},
@@ -230,6 +231,189 @@ TEST_F(SiaiAnoGerado, ExpenseAndRevenueAddUpToTheYearsTablesInEveryScope)
     EXPECT_EQ(QDir(outra.path()).entryList(QDir::Files, QDir::Name),
               (QStringList{QStringLiteral("A08_202003.TXT"), QStringLiteral("A10_202003.TXT"),
                            QStringLiteral("A1D_202003.TXT"), QStringLiteral("A1R_202003.TXT")}));
+}
+
+namespace {
+
+// The line of the commitment's classification.
+const LinhaDotacaoSiai& linhaDoEmpenho(const std::vector<LinhaDotacaoSiai>& linhas, int nemp)
+{
+    db::Query q(BancoAno());
+    q.setSql(QStringLiteral("select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, FONTE, substring(NDESP from 1 for 8) "
+                            "from TBEMPENHO where NEMP = :n"));
+    q.bind(QStringLiteral("n"), nemp);
+    q.open();
+    for (const LinhaDotacaoSiai& l : linhas)
+        if (QStringList{l.orgao, l.funcao, l.subfuncao, l.programa, l.acao, l.fonte, l.ndesp} ==
+            QStringList{q.field(0).asString().trimmed(), q.field(1).asString().trimmed(),
+                        q.field(2).asString().trimmed(), q.field(3).asString().trimmed(),
+                        q.field(4).asString().trimmed(), q.field(5).asString().trimmed(),
+                        q.field(6).asString().trimmed()})
+            return l;
+    throw std::runtime_error("sem a linha do empenho");
+}
+
+const LinhaReceitaSiai* receitaDe(const DadosReceitaSiai& d, const QString& stn, const QString& fonte)
+{
+    for (const LinhaReceitaSiai& l : d.linhas)
+        if (l.codigoStn == stn && l.fonte == fonte && l.tipo == QStringLiteral("90"))
+            return &l;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(SiaiAnoGerado, AnAnnulmentOfALaterBimesterAndLinesWithoutLawValue)
+{
+    const ValoresSiai v3 = valoresAno(TipoGeracaoSiai::UnidadeGestora);
+    const ValoresSiai v2 = valoresAno(TipoGeracaoSiai::UnidadeGestora, QStringLiteral("042020"));
+    const int modelo =
+        BancoAno()
+            .value(QStringLiteral("select first 1 e.NEMP from TBEMPENHO e join TBORGAO o on o.CODIGO = e.ORGAO "
+                                  "where o.UND_GESTORA = :u and substring(e.NDESP from 1 for 1) = '3' and exists "
+                                  "(select 1 from TBLOADESPESAS d where d.ANOLOA = '2020' and d.VL_LEIATUAL >= 0 and "
+                                  "d.ORGAO = e.ORGAO and d.FUNCAO = e.FUNCAO and d.SUBFUNCAO = e.SUBFUNCAO and "
+                                  "d.PROGRAMA = e.PROGRAMA and d.ACAO = e.ACAO and d.FONTE = e.FONTE and "
+                                  "substring(d.NDESP from 1 for 8) = substring(e.NDESP from 1 for 8)) order by e.NEMP"),
+                   {{QStringLiteral("u"), kUnidade}})
+            .asInt();
+    ASSERT_GT(modelo, 0);
+    const LinhaDotacaoSiai antes3 = linhaDoEmpenho(lerDotacoesSiai(BancoAno(), v3), modelo);
+    const LinhaDotacaoSiai antes2 = linhaDoEmpenho(lerDotacoesSiai(BancoAno(), v2), modelo);
+    Limpeza limpeza;
+    limpeza.comandos << QStringLiteral("delete from TBESTORNOEMP where CODIGO = 990001")
+                     << QStringLiteral("delete from TBEMPENHO where NEMP = 99000001")
+                     << QStringLiteral("delete from TBLOADESPESAS where PROGRAMA = '9990'")
+                     << QStringLiteral("delete from TBPROGRAMA where CODIGO = '9990'");
+    // Committed in March (bimester 02), annulled in May (bimester 03).
+    inserirEmpenho(99000001, modelo, QStringLiteral("032020"), 1000);
+    inserirAnulacao(990001, 99000001, QStringLiteral("052020"), 200);
+    const LinhaDotacaoSiai depois3 = linhaDoEmpenho(lerDotacoesSiai(BancoAno(), v3), modelo);
+    const LinhaDotacaoSiai depois2 = linhaDoEmpenho(lerDotacoesSiai(BancoAno(), v2), modelo);
+    EXPECT_EQ(depois3.empenhadoLiquidoBim() - antes3.empenhadoLiquidoBim(), reais(-200));
+    EXPECT_EQ(depois3.empenhadoLiquido() - antes3.empenhadoLiquido(), reais(800));
+    EXPECT_EQ(depois2.empenhadoLiquidoBim() - antes2.empenhadoLiquidoBim(), reais(1000));
+
+    // A programme whose only lines have a negative or null law value is not written, nor are they.
+    BancoAno().execute(QStringLiteral("insert into TBPROGRAMA (CODIGO, DESCR, TIPO) values ('9990', 'SEM LEI', 1)"));
+    for (const char* lei : {"-5", "null"})
+        BancoAno().execute(
+            QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
+                           "FONTE, VL_LEIATUAL, OV, FS, ANOLOA) select first 1 CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, "
+                           "'9990', ACAO, NDESP, FONTE, %1, OV, FS, ANOLOA from TBLOADESPESAS where ANOLOA = '2020' "
+                           "and ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :u) and PROGRAMA <> '9990' "
+                           "and not exists (select 1 from TBLOADESPESAS n where n.PROGRAMA = '9990' and n.ORGAO = "
+                           "TBLOADESPESAS.ORGAO and n.NDESP = TBLOADESPESAS.NDESP) order by ORGAO, NDESP")
+                .arg(QLatin1String(lei)),
+            {{QStringLiteral("u"), kUnidade}});
+    ASSERT_EQ(BancoAno().value(QStringLiteral("select count(*) from TBLOADESPESAS where PROGRAMA = '9990'")).asInt(), 2);
+    QTemporaryDir dir;
+    const QString a1d = arquivoAnexoSiai(dir.path(), QStringLiteral("A1D_"), v3.periodo());
+    GerarSIAI_Anexo01_Despesa_2020(BancoAno(), valoresAno(TipoGeracaoSiai::ComIncorporacoes), a1d);
+    for (const QString& l : linhasArquivo(a1d)) {
+        EXPECT_FALSE(l.startsWith(QStringLiteral("109990"))) << l.toStdString();
+        EXPECT_FALSE(l.startsWith(QStringLiteral("4 ")) && l.mid(37, 5) == QStringLiteral("09990")) << l.toStdString();
+    }
+}
+
+TEST_F(SiaiAnoGerado, RevenueSumsReceiptsIntoTheirForecastAndTwoRunsAtOnceAgree)
+{
+    const ValoresSiai v = valoresAno(TipoGeracaoSiai::UnidadeGestora);
+    db::Query q(BancoAno());
+    q.setSql(QStringLiteral(
+        "select first 1 c.ID, c.CODRECEITA, c.TPPAGO, r.CODIGOSTN from TBCAIXA c join TBRECEITA r on r.CODIGO = "
+        "c.CODRECEITA and r.VERSAO = :versao where c.RD = 1 and c.OE = 1 and c.TPLANCAMENTO = 1 and c.TIPO_LAN_REC = "
+        "1 and c.MMAA <= '062020' and c.CODCONTA in (select CODIGO from TBPCONTAS where GRUPO_CONTA in (select "
+        "GRUPO_CONT from TBORGAO where UND_GESTORA = :u)) and exists (select 1 from TBLOARECEITA p where p.ANOLOA = "
+        "'2020' and p.CODIGO = c.CODRECEITA and p.FONTE = c.TPPAGO and p.TIPO_LANC = 1 and p.UND_GESTORA = :u) "
+        "order by c.ID"));
+    q.bind(QStringLiteral("versao"), v.versaoReceita.toInt());
+    q.bind(QStringLiteral("u"), kUnidade);
+    q.open();
+    ASSERT_FALSE(q.eof());
+    const int modelo = q.field(0).asInt();
+    const QString codigo = q.field(1).asString().trimmed(), fonte = q.field(2).asString().trimmed(),
+                  stn = q.field(3).asString().trimmed();
+    const DadosReceitaSiai antes = lerDadosReceitaSiai(BancoAno(), v);
+    ASSERT_NE(receitaDe(antes, stn, fonte), nullptr);
+    const LinhaReceitaSiai a = *receitaDe(antes, stn, fonte);
+
+    Limpeza limpeza;
+    limpeza.comandos << QStringLiteral("delete from TBCAIXA where HISTORICO = 'TESTE SIAI A1R'")
+                     << QStringLiteral("delete from TBLOARECEITA where CODIGO in ('T999999999', 'T888888888')")
+                     << QStringLiteral("delete from TBRECEITA where CODIGO in ('T999999999', 'T888888888')");
+    const QString historico = QStringLiteral("TESTE SIAI A1R");
+    inserirRecebimento(modelo, 1, QStringLiteral("062020"), 50, historico); // in the bimester
+    inserirRecebimento(modelo, 1, QStringLiteral("032020"), 30, historico); // March: up to the competência only
+    inserirRecebimento(modelo, 2, QStringLiteral("052020"), 20, historico); // a reversal in the bimester
+    // A second forecast of the same STN code, source and kind under a code of its own.
+    BancoAno().execute(QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values "
+                                      "('T999999999', 'TESTE', :stn, :versao)"),
+                       {{QStringLiteral("stn"), stn}, {QStringLiteral("versao"), v.versaoReceita.toInt()}});
+    BancoAno().execute(QStringLiteral("insert into TBLOARECEITA (CODIGO, ANOLOA, UND_GESTORA, FONTE, TIPO_LANC, "
+                                      "VERSAO_REC, VL_LEIATUAL) values ('T999999999', '2020', :u, :fonte, 1, "
+                                      ":versao, 123.45)"),
+                       {{QStringLiteral("u"), kUnidade},
+                        {QStringLiteral("fonte"), fonte},
+                        {QStringLiteral("versao"), v.versaoReceita.toInt()}});
+    const DadosReceitaSiai depois = lerDadosReceitaSiai(BancoAno(), v);
+    EXPECT_EQ(depois.linhas.size(), antes.linhas.size());
+    const LinhaReceitaSiai d = *receitaDe(depois, stn, fonte);
+    EXPECT_EQ(d.previsao - a.previsao, reais(123.45));
+    EXPECT_EQ(d.realizadoBim - a.realizadoBim, reais(30));
+    EXPECT_EQ(d.realizadoAte - a.realizadoAte, reais(60));
+    EXPECT_FALSE(codigo.isEmpty());
+
+    // Two connections writing the annex at once write the same file.
+    QTemporaryDir dir;
+    const QString um = dir.filePath(QStringLiteral("um.TXT")), dois = dir.filePath(QStringLiteral("dois.TXT"));
+    const auto gerar = [&](const QString& arquivo) {
+        db::Database banco;
+        banco.connect(BancoAno().connection());
+        GerarSIAI_Anexo01_Receita_2020(banco, v, arquivo);
+    };
+    std::thread t1(gerar, um), t2(gerar, dois);
+    t1.join();
+    t2.join();
+    QFile f1(um), f2(dois);
+    ASSERT_TRUE(f1.open(QIODevice::ReadOnly) && f2.open(QIODevice::ReadOnly));
+    const QByteArray b1 = f1.readAll();
+    EXPECT_FALSE(b1.isEmpty());
+    EXPECT_EQ(b1, f2.readAll());
+
+    // A forecast under a code the revenue table of the version lacks refuses the run by name.
+    BancoAno().execute(QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values "
+                                      "('T888888888', 'OUTRA VERSAO', null, 99)"));
+    BancoAno().execute(QStringLiteral("insert into TBLOARECEITA (CODIGO, ANOLOA, UND_GESTORA, FONTE, TIPO_LANC, "
+                                      "VERSAO_REC, VL_LEIATUAL) values ('T888888888', '2020', :u, :fonte, 1, 99, 1)"),
+                       {{QStringLiteral("u"), kUnidade}, {QStringLiteral("fonte"), fonte}});
+    try {
+        lerDadosReceitaSiai(BancoAno(), v);
+        ADD_FAILURE() << "a code missing from the revenue table should refuse the run";
+    } catch (const FalhaArquivo& f) {
+        EXPECT_EQ(f.motivo(), kMsgReceitaSemCadastroSiai.arg(QStringLiteral("T888888888"), v.versaoReceita));
+    }
+}
+
+TEST_F(SiaiAnoGerado, Annex10CountsACommitmentLessItsAnnulmentsInDecember)
+{
+    const ValoresSiai v = valoresAno(TipoGeracaoSiai::ComIncorporacoes, QStringLiteral("122020"));
+    const int modelo = BancoAno().value(QStringLiteral("select first 1 NEMP from TBEMPENHO order by NEMP")).asInt();
+    const SomasAnexo10 antes = lerSomasAnexo10(BancoAno(), v);
+    ASSERT_TRUE(antes.dezembro);
+    Limpeza limpeza;
+    limpeza.comandos << QStringLiteral("delete from TBESTORNOEMP where CODIGO = 990002")
+                     << QStringLiteral("delete from TBEMPENHO where NEMP = 99000002");
+    inserirEmpenho(99000002, modelo, QStringLiteral("092020"), 1000, QStringLiteral("4490520000"));
+    inserirAnulacao(990002, 99000002, QStringLiteral("102020"), 200);
+    const SomasAnexo10 depois = lerSomasAnexo10(BancoAno(), v);
+    const LinhasAnexo10 la = linhasAnexo10(antes), ld = linhasAnexo10(depois);
+    for (const std::size_t linha : {5, 6, 7}) // lines 6 and 7 (group 4) and 8 (group 44)
+        EXPECT_EQ(ld[linha][3] - la[linha][3], reais(800)) << linha + 1;
+    EXPECT_EQ(ld[9][3], la[9][3]);
+    EXPECT_EQ(ld[13][1] - la[13][1], reais(-800));
+    // Annex 08 counts it the same way, up to F.
+    EXPECT_EQ(lerSomasAnexo08(BancoAno(), v).grupos[1].empenhado - antes.grupos[1].empenhado, reais(800));
 }
 
 } // namespace tavrin::test
