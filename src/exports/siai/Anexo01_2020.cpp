@@ -132,7 +132,8 @@ QString sqlDotacoes(const QString& filtroOrgaos)
 {
     const QString nemps = QStringLiteral("(select e.NEMP from TBEMPENHO e where %1)").arg(chave("e"));
     const QString bim = QStringLiteral("in (:mes1, :mes2)");
-    QString s = QStringLiteral("select l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, l.FONTE, l.NDESP, l.VL_LEIATUAL");
+    QString s =
+        QStringLiteral("select l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, l.FONTE, l.NDESP, l.VL_LEIATUAL");
     const auto soma = [&](const QString& coluna, const QString& tabela, const QString& condicao) {
         s += QStringLiteral(",\n (select sum(x.%1) from %2 x where %3)").arg(coluna, tabela, condicao);
     };
@@ -141,7 +142,8 @@ QString sqlDotacoes(const QString& filtroOrgaos)
     soma(QStringLiteral("VALOR"), QStringLiteral("TBEMPENHO"), QStringLiteral("x.MMAA %1 and ").arg(bim) + kx);
     for (const char* t : {"TBESTORNOEMP", "TBLIQUIDACAO", "TBESTORNOLIQ"}) {
         soma(QStringLiteral("VALOR"), QLatin1String(t), QStringLiteral("x.MMAA <= :comp and x.EMPENHO in ") + nemps);
-        soma(QStringLiteral("VALOR"), QLatin1String(t), QStringLiteral("x.MMAA %1 and x.EMPENHO in %2").arg(bim, nemps));
+        soma(QStringLiteral("VALOR"), QLatin1String(t),
+             QStringLiteral("x.MMAA %1 and x.EMPENHO in %2").arg(bim, nemps));
     }
     for (int tp : {1, 2})
         soma(QStringLiteral("VL_EMP"), QStringLiteral("TBCAIXA"),
@@ -154,13 +156,12 @@ QString sqlDotacoes(const QString& filtroOrgaos)
     for (const char* tipo : {"S", "A"})
         soma(QStringLiteral("VALOR"), QStringLiteral("TBREMANEJAMENTO"),
              QStringLiteral("x.MMAA <= :comp and x.TIPO = '%1' and ").arg(QLatin1String(tipo)) + kx);
-    s += QStringLiteral(
-             "\nfrom (select d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.FONTE, "
-             "substring(d.NDESP from 1 for 8) as NDESP, sum(d.VL_LEIATUAL) as VL_LEIATUAL\n"
-             "        from TBLOADESPESAS d\n"
-             "       where d.ANOLOA = :ano and d.VL_LEIATUAL is not null and d.VL_LEIATUAL >= 0%1\n"
-             "       group by 1, 2, 3, 4, 5, 6, 7) l\n"
-             "order by l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, l.FONTE, l.NDESP")
+    s += QStringLiteral("\nfrom (select d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.FONTE, "
+                        "substring(d.NDESP from 1 for 8) as NDESP, sum(d.VL_LEIATUAL) as VL_LEIATUAL\n"
+                        "        from TBLOADESPESAS d\n"
+                        "       where d.ANOLOA = :ano and d.VL_LEIATUAL is not null and d.VL_LEIATUAL >= 0%1\n"
+                        "       group by 1, 2, 3, 4, 5, 6, 7) l\n"
+                        "order by l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, l.FONTE, l.NDESP")
              .arg(filtroOrgaos);
     return s;
 }
@@ -173,8 +174,8 @@ std::vector<CadastroSiai> lerCadastro(db::Database& banco, const QString& sql)
     std::vector<CadastroSiai> r;
     r.reserve(std::size_t(q.recordCount()));
     for (; !q.eof(); q.next())
-        r.push_back({q.field(0).asString().trimmed(), q.field(1).asString().trimmed(),
-                     q.field(2).asString().trimmed()});
+        r.push_back(
+            {q.field(0).asString().trimmed(), q.field(1).asString().trimmed(), q.field(2).asString().trimmed()});
     return r;
 }
 
@@ -220,6 +221,11 @@ Currency LinhaDotacaoSiai::oitavoValor() const
     return std::max(Currency(), v);
 }
 
+QString sqlDotacoesSiai(const ValoresSiai& v)
+{
+    return sqlDotacoes(v.escopo.orgaosDaUnidade(QStringLiteral("d.ORGAO")).sql);
+}
+
 std::vector<LinhaDotacaoSiai> lerDotacoesSiai(db::Database& banco, const ValoresSiai& v)
 {
     const CondicaoSql escopo = v.escopo.orgaosDaUnidade(QStringLiteral("d.ORGAO"));
@@ -239,10 +245,11 @@ std::vector<LinhaDotacaoSiai> lerDotacoesSiai(db::Database& banco, const Valores
         QString* textos[] = {&l.orgao, &l.funcao, &l.subfuncao, &l.programa, &l.acao, &l.fonte, &l.ndesp};
         for (int i = 0; i < 7; ++i)
             *textos[i] = q.field(i).asString().trimmed();
-        Currency* valores[] = {&l.leiAtual,    &l.empenhado,     &l.empenhadoBim,   &l.anulacoes,   &l.anulacoesBim,
-                               &l.liquidado,   &l.liquidadoBim,  &l.estornoLiq,     &l.estornoLiqBim, &l.pago,
-                               &l.estornoPago, &l.suplementar,   &l.especial,       &l.extraordinario,
-                               &l.anulado,     &l.remanejadoDebito, &l.remanejadoCredito};
+        Currency* valores[] = {&l.leiAtual,         &l.empenhado,      &l.empenhadoBim, &l.anulacoes,
+                               &l.anulacoesBim,     &l.liquidado,      &l.liquidadoBim, &l.estornoLiq,
+                               &l.estornoLiqBim,    &l.pago,           &l.estornoPago,  &l.suplementar,
+                               &l.especial,         &l.extraordinario, &l.anulado,      &l.remanejadoDebito,
+                               &l.remanejadoCredito};
         for (int i = 0; i < 17; ++i)
             *valores[i] = q.field(7 + i).asCurrency();
         linhas.push_back(std::move(l));
@@ -276,7 +283,7 @@ void escreverAnexo01Despesa(const QString& arquivo, const ValoresSiai& v, const 
     for (const CadastroSiai& p : dados.programas)
         if (programas.contains(p.codigo))
             a.escrever(edicao.programa, MapaValores{{QStringLiteral("PROGRAMA"), zerosEsquerda(p.codigo, 5)},
-                                                   {QStringLiteral("DESCR"), p.descricao}});
+                                                    {QStringLiteral("DESCR"), p.descricao}});
     for (const CadastroSiai& c : dados.acoes) {
         const auto p = programaDaAcao.constFind(c.codigo);
         if (p == programaDaAcao.cend())
@@ -327,14 +334,13 @@ namespace {
 
 const QString kSqlFontes = QStringLiteral(
     "select CODIGO from TBFONTE where ATIVA = 'S' and CODIGO <> '450' and VERSAO = :versao order by CODIGO");
-const QString kSqlCodigosStn =
-    QStringLiteral("select CODIGO, CODIGOSTN from TBRECEITA where VERSAO = :versao");
+const QString kSqlCodigosStn = QStringLiteral("select CODIGO, CODIGOSTN from TBRECEITA where VERSAO = :versao");
 // Every forecast code of the year, whatever the unit: a receipt counts when
 // its code has a forecast somewhere in the year.
 const QString kSqlCodigosPrevistos = QStringLiteral("select distinct CODIGO from TBLOARECEITA where ANOLOA = :ano");
-const QString kSqlPrevisoes = QStringLiteral(
-    "select CODIGO, FONTE, case when TIPO_LANC > 1 then '95' else '90' end, VL_LEIATUAL "
-    "from TBLOARECEITA where ANOLOA = :ano%1 order by CODIGO");
+const QString kSqlPrevisoes =
+    QStringLiteral("select CODIGO, FONTE, case when TIPO_LANC > 1 then '95' else '90' end, VL_LEIATUAL "
+                   "from TBLOARECEITA where ANOLOA = :ano%1 order by CODIGO");
 // Receipts and reversals summed by revenue code, source, kind and whether
 // they fall in the bimester.
 const QString kSqlRecebimentos = QStringLiteral(
@@ -347,7 +353,25 @@ const QString kSqlRecebimentos = QStringLiteral(
 
 using ChaveReceita = std::tuple<QString, QString, QString>; // STN code, source, kind
 
+bool balancoGeral(const ValoresSiai& v)
+{
+    return v.escopo.tipo == TipoGeracaoSiai::ComIncorporacoes;
+}
+
 } // namespace
+
+QString sqlPrevisoesSiai(const ValoresSiai& v)
+{
+    return kSqlPrevisoes.arg(balancoGeral(v) ? QString() : QStringLiteral(" and UND_GESTORA = :unidade"));
+}
+
+QString sqlRecebimentosSiai(const ValoresSiai& v)
+{
+    return kSqlRecebimentos.arg(
+        balancoGeral(v) ? QString()
+                        : QStringLiteral(" and CODCONTA in (select CODIGO from TBPCONTAS where GRUPO_CONTA in "
+                                         "(select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade))"));
+}
 
 DadosReceitaSiai lerDadosReceitaSiai(db::Database& banco, const ValoresSiai& v)
 {
@@ -384,13 +408,13 @@ DadosReceitaSiai lerDadosReceitaSiai(db::Database& banco, const ValoresSiai& v)
         for (; !q.eof(); q.next())
             previstos.insert(q.field(0).asString().trimmed());
     }
-    const bool geral = v.escopo.tipo == TipoGeracaoSiai::ComIncorporacoes;
+    const bool geral = balancoGeral(v);
     const db::Params unidade{{QStringLiteral("unidade"), v.escopo.unidade}};
 
     std::map<ChaveReceita, LinhaReceitaSiai> somas;
     {
         db::Query q(banco);
-        q.setSql(kSqlPrevisoes.arg(geral ? QString() : QStringLiteral(" and UND_GESTORA = :unidade")));
+        q.setSql(sqlPrevisoesSiai(v));
         q.bind(QStringLiteral("ano"), QString::number(v.ano));
         if (!geral)
             q.bind(unidade);
@@ -407,10 +431,7 @@ DadosReceitaSiai lerDadosReceitaSiai(db::Database& banco, const ValoresSiai& v)
     }
     {
         db::Query q(banco);
-        q.setSql(kSqlRecebimentos.arg(
-            geral ? QString()
-                  : QStringLiteral(" and CODCONTA in (select CODIGO from TBPCONTAS where GRUPO_CONTA in "
-                                   "(select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade))")));
+        q.setSql(sqlRecebimentosSiai(v));
         const auto [mes1, mes2] = mesesBimestreSiai(v);
         q.bind(QStringLiteral("comp"), v.competencia);
         q.bind(QStringLiteral("mes1"), mes1);

@@ -73,6 +73,9 @@ struct DadosDespesaSiai {
 // parameters.
 std::vector<LinhaDotacaoSiai> lerDotacoesSiai(db::Database& banco, const ValoresSiai& v);
 DadosDespesaSiai lerDadosDespesaSiai(db::Database& banco, const ValoresSiai& v);
+// The budget-line statement with its markers (:ano, :comp, :mes1, :mes2 and
+// the scope's), for a benchmark's floor.
+QString sqlDotacoesSiai(const ValoresSiai& v);
 
 // "Ação %1 com tipo \"%2\": o tipo deve ser P, A ou E."
 inline const QString kMsgTipoAcaoSiai = QStringLiteral("Ação %1 com tipo \"%2\": o tipo deve ser P, A ou E.");
@@ -109,6 +112,10 @@ inline const QString kMsgReceitaSemCadastroSiai =
 // rows: runs of two operators never meet). FalhaArquivo for a forecast or
 // receipt whose code the revenue table of the version lacks.
 DadosReceitaSiai lerDadosReceitaSiai(db::Database& banco, const ValoresSiai& v);
+// The forecast and receipt statements with their markers (:ano; :comp,
+// :mes1, :mes2; :unidade out of the general balance), for a benchmark's floor.
+QString sqlPrevisoesSiai(const ValoresSiai& v);
+QString sqlRecebimentosSiai(const ValoresSiai& v);
 void escreverAnexo01Receita(const QString& arquivo, const ValoresSiai& v, const DadosReceitaSiai& dados,
                             const EdicaoAnexo01& edicao = edicaoAnexo01_2020());
 void GerarSIAI_Anexo01_Receita_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo);

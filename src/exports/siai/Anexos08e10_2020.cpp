@@ -31,24 +31,24 @@ const RecordLayout kRegistroA10_2020{QStringLiteral("SIAI A10_ registro"), 160, 
 
 namespace {
 
-const QString kSqlPrevisao = QStringLiteral(
-    "select sum(VL_LEIATUAL) from TBLOARECEITA where ANOLOA = :ano and CODIGO starting with :prefixo");
+const QString kSqlPrevisao =
+    QStringLiteral("select sum(VL_LEIATUAL) from TBLOARECEITA where ANOLOA = :ano and CODIGO starting with :prefixo");
 // Entries of the first kind and reversals of the others add; the opposite subtracts.
 const QString kSqlRealizado = QStringLiteral(
     "select sum(case when (TPLANCAMENTO = 1 and TIPO_LAN_REC = 1) or (TPLANCAMENTO = 2 and TIPO_LAN_REC > 1) "
     "then VALOR when (TPLANCAMENTO = 2 and TIPO_LAN_REC = 1) or (TPLANCAMENTO = 1 and TIPO_LAN_REC > 1) "
     "then -VALOR else 0 end) "
     "from TBCAIXA where RD = 1 and OE = 1 and CODRECEITA starting with :prefixo and MMAA <= :fim");
-const QString kSqlLei = QStringLiteral(
-    "select sum(VL_LEIATUAL) from TBLOADESPESAS where ANOLOA = :ano and NDESP starting with :grupo");
+const QString kSqlLei =
+    QStringLiteral("select sum(VL_LEIATUAL) from TBLOADESPESAS where ANOLOA = :ano and NDESP starting with :grupo");
 const QString kSqlCreditos = QStringLiteral(
     "select sum(VALOR) from TBDECRETO where TIPO <> 'A' and NDESP starting with :grupo and MMAA <= :fim");
-const QString kSqlAnulacoes = QStringLiteral(
-    "select sum(VALOR) from TBDECRETO where TIPO = 'A' and NDESP starting with :grupo and MMAA <= :fim");
+const QString kSqlAnulacoes =
+    QStringLiteral("select sum(VALOR) from TBDECRETO where TIPO = 'A' and NDESP starting with :grupo and MMAA <= :fim");
 const QString kSqlRemanejado = QStringLiteral(
     "select sum(VALOR) from TBREMANEJAMENTO where NDESP starting with :grupo and TIPO = :tipo and MMAA <= :comp");
-const QString kSqlEmpenhado = QStringLiteral(
-    "select sum(VALOR) from TBEMPENHO where MMAA <= :fim and NDESP starting with :grupo");
+const QString kSqlEmpenhado =
+    QStringLiteral("select sum(VALOR) from TBEMPENHO where MMAA <= :fim and NDESP starting with :grupo");
 const QString kEmpenhosGrupo =
     QStringLiteral("(select NEMP from TBEMPENHO where MMAA <= :fim and NDESP starting with :grupo)");
 const QString kSqlEstornoEmp =

@@ -16,11 +16,11 @@ namespace tavrin {
 
 // The capital expense of one element group ("4", "44", "45", "46").
 struct DespesaCapitalSiai {
-    Currency lei;                             // law appropriation
-    Currency creditos, anulacoes;             // decrees up to F: every kind but annulment, and annulments
+    Currency lei;                                 // law appropriation
+    Currency creditos, anulacoes;                 // decrees up to F: every kind but annulment, and annulments
     Currency remanejadoDebito, remanejadoCredito; // reallocations up to the competência, 'S' and 'A'
-    Currency empenhado;                       // commitments up to F less their annulments up to F
-    Currency liquidado;                       // liquidations up to F less their reversals, of commitments up to F
+    Currency empenhado;                           // commitments up to F less their annulments up to F
+    Currency liquidado;                           // liquidations up to F less their reversals, of commitments up to F
 };
 
 // The revenue of one prefix of the revenue code.
@@ -32,8 +32,8 @@ struct ReceitaCapitalSiai {
 inline constexpr std::array<const char*, 4> kGruposCapitalSiai{"4", "44", "45", "46"};
 
 struct SomasAnexo08 {
-    ReceitaCapitalSiai operacoesCredito;          // revenue codes 21...
-    std::array<DespesaCapitalSiai, 4> grupos;     // kGruposCapitalSiai
+    ReceitaCapitalSiai operacoesCredito;      // revenue codes 21...
+    std::array<DespesaCapitalSiai, 4> grupos; // kGruposCapitalSiai
 };
 
 struct SomasAnexo10 {

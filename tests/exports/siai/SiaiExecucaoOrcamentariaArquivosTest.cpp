@@ -41,10 +41,11 @@ RecordLayout leituraDotacao()
     RecordLayout l{QStringLiteral("A1D_ 4"),
                    419,
                    {x("Tipo", 1, 2), x("Elemento", 3, 6), x("Zeros", 9, 2), x("B1", 11, 2), x("Fonte", 13, 8),
-                    x("B2", 21, 1), x("Orgao", 22, 11), x("Funcao", 33, 2), x("Subfuncao", 35, 3),
-                    x("Programa", 38, 5), x("Acao", 43, 5)}};
+                    x("B2", 21, 1), x("Orgao", 22, 11), x("Funcao", 33, 2), x("Subfuncao", 35, 3), x("Programa", 38, 5),
+                    x("Acao", 43, 5)}};
     for (int i = 0; i < 8; ++i)
-        l.campos.push_back({QStringLiteral("V%1").arg(i + 1), 48 + 14 * i, 14, Kind::Money, column(QStringLiteral("x"))});
+        l.campos.push_back(
+            {QStringLiteral("V%1").arg(i + 1), 48 + 14 * i, 14, Kind::Money, column(QStringLiteral("x"))});
     l.campos.push_back(x("B3", 160, 250));
     l.campos.push_back(x("Seq", 410, 10, Kind::Number));
     return l;
@@ -55,12 +56,12 @@ const RecordLayout kLeituraAcao{QStringLiteral("A1D_ 2"),
                                 {x("Tipo", 1, 1), x("Programa", 2, 5), x("Acao", 7, 5), x("Descr", 12, 255),
                                  x("TipoAcao", 267, 1), x("B", 268, 142), x("Seq", 410, 10, Kind::Number)}};
 
-const RecordLayout kLeituraReceita{
-    QStringLiteral("A1R_ 2"),
-    419,
-    {x("Tipo", 1, 2), x("Codigo", 3, 10), x("Lei", 13, 14, Kind::Money), x("Atualizada", 27, 14, Kind::Money),
-     x("Bim", 41, 14, Kind::Money), x("Ate", 55, 14, Kind::Money), x("B1", 69, 1), x("Fonte", 70, 8), x("B2", 78, 2),
-     x("TipoRec", 80, 2), x("B3", 82, 328), x("Seq", 410, 10, Kind::Number)}};
+const RecordLayout kLeituraReceita{QStringLiteral("A1R_ 2"),
+                                   419,
+                                   {x("Tipo", 1, 2), x("Codigo", 3, 10), x("Lei", 13, 14, Kind::Money),
+                                    x("Atualizada", 27, 14, Kind::Money), x("Bim", 41, 14, Kind::Money),
+                                    x("Ate", 55, 14, Kind::Money), x("B1", 69, 1), x("Fonte", 70, 8), x("B2", 78, 2),
+                                    x("TipoRec", 80, 2), x("B3", 82, 328), x("Seq", 410, 10, Kind::Number)}};
 
 const RecordLayout kLeituraA08{QStringLiteral("A08_"),
                                160,
@@ -91,18 +92,21 @@ LinhaDotacaoSiai linha(const char* orgao, const char* programa, const char* acao
 TEST(SiaiExecucaoOrcamentaria, EveryRecordTableIsContiguousAtTheFilesLength)
 {
     const EdicaoAnexo01& e = edicaoAnexo01_2020();
-    for (const RecordLayout* l : {&e.programa, &e.acao, &e.orgao, &e.dotacao, &e.fonte, &e.receita,
-                                  &kRegistroA08_2020, &kRegistroA10_2020}) {
+    for (const RecordLayout* l :
+         {&e.programa, &e.acao, &e.orgao, &e.dotacao, &e.fonte, &e.receita, &kRegistroA08_2020, &kRegistroA10_2020}) {
         EXPECT_TRUE(conferirLayout(*l).isEmpty()) << conferirLayout(*l).join(u'\n').toStdString();
-        EXPECT_EQ(l->comprimento, l == &kRegistroA08_2020 || l == &kRegistroA10_2020 ? 160 : 419) << l->nome.toStdString();
+        EXPECT_EQ(l->comprimento, l == &kRegistroA08_2020 || l == &kRegistroA10_2020 ? 160 : 419)
+            << l->nome.toStdString();
     }
     // The bimester's two months, the ones the header names.
     const struct {
         const char* competencia;
         int bimestre;
         const char *mes1, *mes2;
-    } casos[] = {{"022020", 1, "012020", "022020"}, {"012020", 1, "012020", "022020"},
-                 {"062020", 3, "052020", "062020"}, {"002020", 0, "002020", "002020"}};
+    } casos[] = {{"022020", 1, "012020", "022020"},
+                 {"012020", 1, "012020", "022020"},
+                 {"062020", 3, "052020", "062020"},
+                 {"002020", 0, "002020", "002020"}};
     for (const auto& c : casos) {
         ValoresSiai v = valores();
         v.competencia = QString::fromLatin1(c.competencia);
@@ -140,7 +144,7 @@ TEST(SiaiExecucaoOrcamentaria, ExpenseWritesTheRegistersOfItsLinesThenOneRecordP
     a.estornoLiq = reais(0.5);
     a.pago = reais(400);
     LinhaDotacaoSiai b = linha("02002", "0003", "1001", "33714100");
-    b.leiAtual = Currency::fromRaw(100050); // four decimals: rounded once, by the formatter
+    b.leiAtual = Currency::fromRaw(100050);                          // four decimals: rounded once, by the formatter
     LinhaDotacaoSiai c = linha("02002", "0001", "2001", "44905200"); // action 2001's programme stays 0001
     d.linhas = {a, b, c};
     const QString caminho = arquivoAnexoSiai(dir.path(), QStringLiteral("A1D_"), v.periodo());
@@ -165,8 +169,8 @@ TEST(SiaiExecucaoOrcamentaria, ExpenseWritesTheRegistersOfItsLinesThenOneRecordP
     const RecordLayout l4 = leituraDotacao();
     const RegistroLido r1 = lerRegistro(l4, ls[7]), r2 = lerRegistro(l4, ls[8]);
     EXPECT_EQ(ls[7].left(47), QStringLiteral("4 33903000  10010000 02001      041220000102001"));
-    const Currency esperados[] = {reais(1000), reais(1200), reais(-100), reais(700),
-                                  reais(0),    reais(599.5), reais(400), reais(0)};
+    const Currency esperados[] = {reais(1000), reais(1200),  reais(-100), reais(700),
+                                  reais(0),    reais(599.5), reais(400),  reais(0)};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(r1.valor(QStringLiteral("V%1").arg(i + 1)), esperados[i]) << i;
     EXPECT_EQ(ls[7].mid(75, 14), QStringLiteral("-0000000010000"));
@@ -192,14 +196,15 @@ TEST(SiaiExecucaoOrcamentaria, RevenueWritesTheSourcesThenOneRecordPerCodeSource
     const ValoresSiai v = valores();
     DadosReceitaSiai d;
     d.fontes = {QStringLiteral("001"), QStringLiteral("410")};
-    d.linhas = {{QStringLiteral("1112"), QStringLiteral("001"), QStringLiteral("90"), reais(500), reais(20), reais(-30)},
-                {QStringLiteral("1718012"), QStringLiteral("410"), QStringLiteral("95"), reais(0), reais(0), reais(7)}};
+    d.linhas = {
+        {QStringLiteral("1112"), QStringLiteral("001"), QStringLiteral("90"), reais(500), reais(20), reais(-30)},
+        {QStringLiteral("1718012"), QStringLiteral("410"), QStringLiteral("95"), reais(0), reais(0), reais(7)}};
     const QString caminho = arquivoAnexoSiai(dir.path(), QStringLiteral("A1R_"), v.periodo());
     escreverAnexo01Receita(caminho, v, d);
     const QStringList ls = linhasArquivo(caminho);
     ASSERT_EQ(ls.size(), 1 + 2 + 6 + 2 + 1);
-    const char* chaves[] = {"10010000", "20010000", "14100000", "14100131", "14100231",
-                            "24100000", "24100131", "24100231"};
+    const char* chaves[] = {"10010000", "20010000", "14100000", "14100131",
+                            "14100231", "24100000", "24100131", "24100231"};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(ls[1 + i], QStringLiteral("1 ") + QLatin1String(chaves[i]) + QString(399, u' ') +
                                  QStringLiteral("%1").arg(i + 2, 10, 10, QLatin1Char('0')));
@@ -273,7 +278,9 @@ TEST(SiaiExecucaoOrcamentaria, Annex08WritesNineFixedRecordsAndAnnex10Sixteen)
             EXPECT_EQ(ls[i].left(11), QStringLiteral("1%1        ").arg(i, 2));
             EXPECT_EQ(r.back().numero(QStringLiteral("Seq")), i + 1);
         }
-        const auto col = [&](int linha, int c) { return *r[std::size_t(linha - 1)].valor(QStringLiteral("C%1").arg(c)); };
+        const auto col = [&](int linha, int c) {
+            return *r[std::size_t(linha - 1)].valor(QStringLiteral("C%1").arg(c));
+        };
         EXPECT_EQ(ls[1].mid(39, 14), QStringLiteral("-0000000003000"));
         EXPECT_EQ(col(3, 3), reais(-30));
         const Currency naoProc = dezembro ? reais(300) : reais(0);

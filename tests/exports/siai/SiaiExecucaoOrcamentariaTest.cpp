@@ -71,13 +71,14 @@ void inserirEmpenho(int nemp, int modelo, const QString& mmaa, double valor, con
 
 void inserirAnulacao(int codigo, int nemp, const QString& mmaa, double valor)
 {
-    BancoAno().execute(QStringLiteral("insert into TBESTORNOEMP (CODIGO, EMPENHO, ORGAO, ANO, DATA, VALOR, MOTIVO, "
-                                      "LIQUIDADO, MMAA, DATACAD, OPERADOR) select :codigo, NEMP, ORGAO, ANOLOA, DATA, "
-                                      ":valor, 'TESTE', 'N', :mmaa, DATACAD, OPERADOR from TBEMPENHO where NEMP = :nemp"),
-                       {{QStringLiteral("codigo"), codigo},
-                        {QStringLiteral("nemp"), nemp},
-                        {QStringLiteral("valor"), Currency::fromCents(std::llround(valor * 100))},
-                        {QStringLiteral("mmaa"), mmaa}});
+    BancoAno().execute(
+        QStringLiteral("insert into TBESTORNOEMP (CODIGO, EMPENHO, ORGAO, ANO, DATA, VALOR, MOTIVO, "
+                       "LIQUIDADO, MMAA, DATACAD, OPERADOR) select :codigo, NEMP, ORGAO, ANOLOA, DATA, "
+                       ":valor, 'TESTE', 'N', :mmaa, DATACAD, OPERADOR from TBEMPENHO where NEMP = :nemp"),
+        {{QStringLiteral("codigo"), codigo},
+         {QStringLiteral("nemp"), nemp},
+         {QStringLiteral("valor"), Currency::fromCents(std::llround(valor * 100))},
+         {QStringLiteral("mmaa"), mmaa}});
 }
 
 // A receipt (1) or its reversal (2) like the cash row `modelo`.
@@ -104,9 +105,8 @@ Currency reais(double r)
 // The amount of fourteen characters at the position (from 1).
 Currency valorEm(const QString& linha, int inicio)
 {
-    static const RecordLayout valor{QStringLiteral("valor"),
-                                    14,
-                                    {{QStringLiteral("Valor"), 1, 14, Kind::Money, column(QStringLiteral("x"))}}};
+    static const RecordLayout valor{
+        QStringLiteral("valor"), 14, {{QStringLiteral("Valor"), 1, 14, Kind::Money, column(QStringLiteral("x"))}}};
     const std::optional<Currency> v = lerRegistro(valor, linha.mid(inicio - 1, 14)).valor(QStringLiteral("Valor"));
     EXPECT_TRUE(v.has_value()) << linha.mid(inicio - 1, 14).toStdString();
     return v.value_or(Currency());
@@ -166,9 +166,10 @@ TEST_F(SiaiAnoGerado, ExpenseAndRevenueAddUpToTheYearsTablesInEveryScope)
         EXPECT_EQ(s.colunas[5], porMes(QStringLiteral("TBLIQUIDACAO"), QStringLiteral("VALOR"), doEscopo) -
                                     porMes(QStringLiteral("TBESTORNOLIQ"), QStringLiteral("VALOR"), doEscopo));
         const QString pagos = QStringLiteral(" and RD = 2 and OE = 1 and NEMP in ") + empenhos;
-        EXPECT_EQ(s.colunas[6],
-                  porMes(QStringLiteral("TBCAIXA"), QStringLiteral("VL_EMP"), QStringLiteral(" and TPLANCAMENTO = 1") + pagos) -
-                      porMes(QStringLiteral("TBCAIXA"), QStringLiteral("VL_EMP"), QStringLiteral(" and TPLANCAMENTO = 2") + pagos));
+        EXPECT_EQ(s.colunas[6], porMes(QStringLiteral("TBCAIXA"), QStringLiteral("VL_EMP"),
+                                       QStringLiteral(" and TPLANCAMENTO = 1") + pagos) -
+                                    porMes(QStringLiteral("TBCAIXA"), QStringLiteral("VL_EMP"),
+                                           QStringLiteral(" and TPLANCAMENTO = 2") + pagos));
         const QString lei = QStringLiteral("select sum(VL_LEIATUAL) from TBLOADESPESAS where ANOLOA = '2020' and "
                                            "VL_LEIATUAL >= 0 and 1 = 1%1")
                                 .arg(orgaos);
@@ -178,7 +179,8 @@ TEST_F(SiaiAnoGerado, ExpenseAndRevenueAddUpToTheYearsTablesInEveryScope)
             return porMes(tabela, QStringLiteral("VALOR"), QStringLiteral(" and TIPO in (%1)%2").arg(tipos, orgaos));
         };
         EXPECT_EQ(s.colunas[0], soma(lei, semMes));
-        EXPECT_EQ(s.colunas[1], soma(lei, semMes) + decretos(QStringLiteral("TBDECRETO"), QStringLiteral("'S','E','X'")) -
+        EXPECT_EQ(s.colunas[1], soma(lei, semMes) +
+                                    decretos(QStringLiteral("TBDECRETO"), QStringLiteral("'S','E','X'")) -
                                     decretos(QStringLiteral("TBDECRETO"), QStringLiteral("'A'")) +
                                     decretos(QStringLiteral("TBREMANEJAMENTO"), QStringLiteral("'S'")) -
                                     decretos(QStringLiteral("TBREMANEJAMENTO"), QStringLiteral("'A'")));
@@ -205,16 +207,18 @@ TEST_F(SiaiAnoGerado, ExpenseAndRevenueAddUpToTheYearsTablesInEveryScope)
         for (const QString& l : linhasArquivo(a1r))
             if (l.startsWith(QStringLiteral("2 ")))
                 ate += valorEm(l, 55);
-        const QString contas = geral ? QString()
-                                     : QStringLiteral(" and CODCONTA in (select CODIGO from TBPCONTAS where GRUPO_CONTA "
-                                                      "in (select GRUPO_CONT from TBORGAO where UND_GESTORA = :u))");
+        const QString contas = geral
+                                   ? QString()
+                                   : QStringLiteral(" and CODCONTA in (select CODIGO from TBPCONTAS where GRUPO_CONTA "
+                                                    "in (select GRUPO_CONT from TBORGAO where UND_GESTORA = :u))");
         const QString receitas =
             QStringLiteral(" and RD = 1 and OE = 1 and CODRECEITA in (select CODIGO from TBLOARECEITA where ANOLOA = "
                            "'2020')") +
             contas;
-        const Currency esperado =
-            porMes(QStringLiteral("TBCAIXA"), QStringLiteral("VALOR"), QStringLiteral(" and TPLANCAMENTO = 1") + receitas) -
-            porMes(QStringLiteral("TBCAIXA"), QStringLiteral("VALOR"), QStringLiteral(" and TPLANCAMENTO <> 1") + receitas);
+        const Currency esperado = porMes(QStringLiteral("TBCAIXA"), QStringLiteral("VALOR"),
+                                         QStringLiteral(" and TPLANCAMENTO = 1") + receitas) -
+                                  porMes(QStringLiteral("TBCAIXA"), QStringLiteral("VALOR"),
+                                         QStringLiteral(" and TPLANCAMENTO <> 1") + receitas);
         EXPECT_NE(esperado, Currency());
         EXPECT_EQ(ate, esperado);
     }
@@ -306,7 +310,8 @@ TEST_F(SiaiAnoGerado, AnAnnulmentOfALaterBimesterAndLinesWithoutLawValue)
                            "TBLOADESPESAS.ORGAO and n.NDESP = TBLOADESPESAS.NDESP) order by ORGAO, NDESP")
                 .arg(QLatin1String(lei)),
             {{QStringLiteral("u"), kUnidade}});
-    ASSERT_EQ(BancoAno().value(QStringLiteral("select count(*) from TBLOADESPESAS where PROGRAMA = '9990'")).asInt(), 2);
+    ASSERT_EQ(BancoAno().value(QStringLiteral("select count(*) from TBLOADESPESAS where PROGRAMA = '9990'")).asInt(),
+              2);
     QTemporaryDir dir;
     const QString a1d = arquivoAnexoSiai(dir.path(), QStringLiteral("A1D_"), v3.periodo());
     GerarSIAI_Anexo01_Despesa_2020(BancoAno(), valoresAno(TipoGeracaoSiai::ComIncorporacoes), a1d);
