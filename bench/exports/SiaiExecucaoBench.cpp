@@ -4,6 +4,7 @@
 // with the writer's own time apart.
 #include "ClienteCru.h"
 #include "exports/MedidasExportacao.h"
+#include "exports/ValoresBenchSiai.h"
 #include "exports/siai/Anexo01_2020.h"
 
 #include <QElapsedTimer>
@@ -12,18 +13,10 @@ namespace tavrin::bench {
 
 namespace {
 
+// Every organ: the general balance.
 ValoresSiai valoresExecucao(const MedidaExportacao& m)
 {
-    ValoresSiai v;
-    v.pasta = m.pasta;
-    v.ano = 2021;
-    v.bimestre = 6;
-    v.codigoUnidade = QStringLiteral("P038");
-    v.nomeEntidade = QStringLiteral("PREFEITURA MUNICIPAL");
-    v.momento = QDateTime::currentDateTime();
-    v.competencia = QStringLiteral("122021");
-    v.versaoReceita = QString::number(kVersaoReceitaPadrao);
-    v.versaoFonte = QStringLiteral("2");
+    ValoresSiai v = valoresBenchSiai(m);
     v.escopo.tipo = TipoGeracaoSiai::ComIncorporacoes;
     return v;
 }

@@ -439,7 +439,6 @@ DadosReceitaSiai lerDadosReceitaSiai(db::Database& banco, const ValoresSiai& v)
         if (!geral)
             q.bind(unidade);
         q.open();
-        QSet<QString> semPrevisao;
         for (; !q.eof(); q.next()) {
             const QString codigo = q.field(0).asString().trimmed();
             const QString s = codigoStn(codigo);
@@ -448,17 +447,13 @@ DadosReceitaSiai lerDadosReceitaSiai(db::Database& banco, const ValoresSiai& v)
             // A receipt without a forecast row of its STN code, source and
             // kind counts only when its own code is forecast in the year.
             if (i == somas.end()) {
-                if (!previstos.contains(codigo)) {
-                    semPrevisao.insert(codigo);
+                if (!previstos.contains(codigo))
                     continue;
-                }
                 i = somas.emplace(k, LinhaReceitaSiai{s, std::get<1>(k), std::get<2>(k), {}, {}, {}}).first;
             }
             i->second.realizadoAte += q.field(3).asCurrency();
             i->second.realizadoBim += q.field(4).asCurrency();
         }
-        d.semPrevisao = QStringList(semPrevisao.cbegin(), semPrevisao.cend());
-        d.semPrevisao.sort();
     }
     d.linhas.reserve(somas.size());
     for (auto& [k, l] : somas)

@@ -98,10 +98,6 @@ struct LinhaReceitaSiai {
 struct DadosReceitaSiai {
     QStringList fontes;                   // active sources but 450, by code
     std::vector<LinhaReceitaSiai> linhas; // by STN code, source and kind
-    // Revenue codes received in the period that have no forecast of the
-    // year and no forecast row of their STN code, source and kind: left out
-    // of the file.
-    QStringList semPrevisao;
 };
 
 // "Receita %1 sem cadastro na versão %2 da tabela de receitas."
@@ -109,7 +105,9 @@ inline const QString kMsgReceitaSemCadastroSiai =
     QStringLiteral("Receita %1 sem cadastro na versão %2 da tabela de receitas.");
 
 // The sources and the revenue of the scope summed in memory (no scratch
-// rows: runs of two operators never meet). FalhaArquivo for a forecast or
+// rows: runs of two operators never meet). A receipt counts in the record of
+// its STN code, source and kind when that record has a forecast, or when its
+// own revenue code is forecast in the year; others are left out. FalhaArquivo for a forecast or
 // receipt whose code the revenue table of the version lacks.
 DadosReceitaSiai lerDadosReceitaSiai(db::Database& banco, const ValoresSiai& v);
 // The forecast and receipt statements with their markers (:ano; :comp,
