@@ -118,52 +118,87 @@ QString chaveFonte(const QString& fonte)
     return QStringLiteral("1") + fonte + QStringLiteral("0000");
 }
 
-// A movement row of the budget line: same classification and the same
-// first eight characters of the nature.
-QString chave(const char* t)
+// The budget-line statement: every movement of the year enters a union
+// under the classification of its budget line (organ, function,
+// subfunction, programme, action, source and the first eight characters of
+// the nature; annulments, liquidations and payments under their
+// commitment's), each amount in its own column, and one grouping sums them.
+// Only the keys of the year's budget lines with a law value of zero or more
+// in the scope stay. Each table is read once, whatever the number of lines.
+// The amount columns, in the order of the union's branches below.
+constexpr int kColunasDotacao = 17;
+
+// One branch: the key's table alias, the source, and the expression of each
+// amount column that it fills (the others are zero).
+QString ramo(const char* alias, const QString& origem, const std::map<int, QString>& colunas, bool dotacao = false)
 {
-    return QStringLiteral("%1.ORGAO = l.ORGAO and %1.FUNCAO = l.FUNCAO and %1.SUBFUNCAO = l.SUBFUNCAO and "
-                          "%1.PROGRAMA = l.PROGRAMA and %1.ACAO = l.ACAO and %1.FONTE = l.FONTE and "
-                          "substring(%1.NDESP from 1 for 8) = l.NDESP")
-        .arg(QLatin1String(t));
+    QString s = QStringLiteral("select %1.ORGAO, %1.FUNCAO, %1.SUBFUNCAO, %1.PROGRAMA, %1.ACAO, %1.FONTE, "
+                               "substring(%1.NDESP from 1 for 8) as NDESP, %2 as DOTACAO")
+                    .arg(QLatin1String(alias))
+                    .arg(dotacao ? 1 : 0);
+    for (int i = 0; i < kColunasDotacao; ++i) {
+        const auto c = colunas.find(i);
+        s += QStringLiteral(", cast(%1 as numeric(18, 2)) as V%2")
+                 .arg(c == colunas.end() ? QStringLiteral("0") : c->second)
+                 .arg(i);
+    }
+    return s + QStringLiteral("\n  from ") + origem;
+}
+
+QString quando(const QString& condicao, const QString& valor)
+{
+    return QStringLiteral("case when %1 then %2 else 0 end").arg(condicao, valor);
 }
 
 QString sqlDotacoes(const QString& filtroOrgaos)
 {
-    const QString nemps = QStringLiteral("(select e.NEMP from TBEMPENHO e where %1)").arg(chave("e"));
-    const QString bim = QStringLiteral("in (:mes1, :mes2)");
-    QString s =
-        QStringLiteral("select l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, l.FONTE, l.NDESP, l.VL_LEIATUAL");
-    const auto soma = [&](const QString& coluna, const QString& tabela, const QString& condicao) {
-        s += QStringLiteral(",\n (select sum(x.%1) from %2 x where %3)").arg(coluna, tabela, condicao);
+    const QString ate = QStringLiteral("%1.MMAA <= :comp"), bim = QStringLiteral("%1.MMAA in (:mes1, :mes2)");
+    const QString periodo = QStringLiteral(" where (%1.MMAA <= :comp or %1.MMAA in (:mes1, :mes2))");
+    // Amounts up to the competência and in the bimester, of the table `a`.
+    const auto doisValores = [&](int coluna, const char* a) {
+        const QString t = QLatin1String(a);
+        return std::map<int, QString>{{coluna, quando(ate.arg(t), t + QStringLiteral(".VALOR"))},
+                                      {coluna + 1, quando(bim.arg(t), t + QStringLiteral(".VALOR"))}};
     };
-    const QString kx = chave("x");
-    soma(QStringLiteral("VALOR"), QStringLiteral("TBEMPENHO"), QStringLiteral("x.MMAA <= :comp and ") + kx);
-    soma(QStringLiteral("VALOR"), QStringLiteral("TBEMPENHO"), QStringLiteral("x.MMAA %1 and ").arg(bim) + kx);
-    for (const char* t : {"TBESTORNOEMP", "TBLIQUIDACAO", "TBESTORNOLIQ"}) {
-        soma(QStringLiteral("VALOR"), QLatin1String(t), QStringLiteral("x.MMAA <= :comp and x.EMPENHO in ") + nemps);
-        soma(QStringLiteral("VALOR"), QLatin1String(t),
-             QStringLiteral("x.MMAA %1 and x.EMPENHO in %2").arg(bim, nemps));
-    }
-    for (int tp : {1, 2})
-        soma(QStringLiteral("VL_EMP"), QStringLiteral("TBCAIXA"),
-             QStringLiteral("x.MMAA <= :comp and x.NEMP in %1 and x.TPLANCAMENTO = %2 and x.RD = 2 and x.OE = 1")
-                 .arg(nemps)
-                 .arg(tp));
-    for (const char* tipo : {"S", "E", "X", "A"})
-        soma(QStringLiteral("VALOR"), QStringLiteral("TBDECRETO"),
-             QStringLiteral("x.MMAA <= :comp and x.TIPO = '%1' and ").arg(QLatin1String(tipo)) + kx);
-    for (const char* tipo : {"S", "A"})
-        soma(QStringLiteral("VALOR"), QStringLiteral("TBREMANEJAMENTO"),
-             QStringLiteral("x.MMAA <= :comp and x.TIPO = '%1' and ").arg(QLatin1String(tipo)) + kx);
-    s += QStringLiteral("\nfrom (select d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.FONTE, "
-                        "substring(d.NDESP from 1 for 8) as NDESP, sum(d.VL_LEIATUAL) as VL_LEIATUAL\n"
-                        "        from TBLOADESPESAS d\n"
-                        "       where d.ANOLOA = :ano and d.VL_LEIATUAL is not null and d.VL_LEIATUAL >= 0%1\n"
-                        "       group by 1, 2, 3, 4, 5, 6, 7) l\n"
-                        "order by l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, l.FONTE, l.NDESP")
-             .arg(filtroOrgaos);
-    return s;
+    const auto doEmpenho = [&](const char* tabela, int coluna) {
+        return ramo("e",
+                    QStringLiteral("%1 a join TBEMPENHO e on e.NEMP = a.EMPENHO").arg(QLatin1String(tabela)) +
+                        periodo.arg(QStringLiteral("a")),
+                    doisValores(coluna, "a"));
+    };
+    const auto porTipo = [&](const char* tabela, const std::vector<std::pair<int, const char*>>& tipos) {
+        std::map<int, QString> c;
+        for (const auto& [coluna, tipo] : tipos)
+            c[coluna] = quando(QStringLiteral("x.TIPO = '%1'").arg(QLatin1String(tipo)), QStringLiteral("x.VALOR"));
+        return ramo("x", QStringLiteral("%1 x where x.MMAA <= :comp").arg(QLatin1String(tabela)), c);
+    };
+    const QStringList ramos{
+        ramo("d",
+             QStringLiteral("TBLOADESPESAS d where d.ANOLOA = :ano and d.VL_LEIATUAL is not null and "
+                            "d.VL_LEIATUAL >= 0") +
+                 filtroOrgaos,
+             {{0, QStringLiteral("d.VL_LEIATUAL")}}, true),
+        ramo("e", QStringLiteral("TBEMPENHO e") + periodo.arg(QStringLiteral("e")), doisValores(1, "e")),
+        doEmpenho("TBESTORNOEMP", 3),
+        doEmpenho("TBLIQUIDACAO", 5),
+        doEmpenho("TBESTORNOLIQ", 7),
+        ramo("e",
+             QStringLiteral("TBCAIXA c join TBEMPENHO e on e.NEMP = c.NEMP where c.MMAA <= :comp and c.RD = 2 and "
+                            "c.OE = 1 and c.TPLANCAMENTO in (1, 2)"),
+             {{9, quando(QStringLiteral("c.TPLANCAMENTO = 1"), QStringLiteral("c.VL_EMP"))},
+              {10, quando(QStringLiteral("c.TPLANCAMENTO = 2"), QStringLiteral("c.VL_EMP"))}}),
+        porTipo("TBDECRETO", {{11, "S"}, {12, "E"}, {13, "X"}, {14, "A"}}),
+        porTipo("TBREMANEJAMENTO", {{15, "S"}, {16, "A"}}),
+    };
+    QString somas;
+    for (int i = 0; i < kColunasDotacao; ++i)
+        somas += QStringLiteral(", sum(m.V%1)").arg(i);
+    return QStringLiteral("select m.ORGAO, m.FUNCAO, m.SUBFUNCAO, m.PROGRAMA, m.ACAO, m.FONTE, m.NDESP%1\n"
+                          "from (%2) m\n"
+                          "group by 1, 2, 3, 4, 5, 6, 7\n"
+                          "having max(m.DOTACAO) = 1\n"
+                          "order by 1, 2, 3, 4, 5, 6, 7")
+        .arg(somas, ramos.join(QStringLiteral("\nunion all\n")));
 }
 
 std::vector<CadastroSiai> lerCadastro(db::Database& banco, const QString& sql)
