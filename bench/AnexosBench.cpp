@@ -225,12 +225,19 @@ std::vector<std::string> selectsAnexoVII(const ContextoAnexo& c)
                 .toStdString()};
 }
 
-// The whole summary of one bimester: its producers' selects and its own sums.
+std::vector<std::string> selectsAnexoXII(const ContextoAnexo& c);
+
+// The whole summary of one bimester: its producers' selects (III and VII
+// handed over by the run, and IV, VI, VIII and XII, which the summary builds
+// itself when nothing of the period was handed over) and its own sums.
 std::vector<std::string> selectsAnexoXIV(const ContextoAnexo& c)
 {
     std::vector<std::string> s =
         selectsAnexoIII(mesesJanelaRCL(c.parametros.texto(QStringLiteral("AN_INICIO"))), c.ano);
-    for (const auto& parte : {selectsAnexoVII(c), selectsDespesa(c)})
+    const std::optional<EdicaoRREO> e = edicaoDaCompetencia(c.competencia);
+    for (const auto& parte : {selectsAnexoVII(c), selectsDespesa(c), selectsAnexoIV(c), selectsAnexoVI(c),
+                              e == EdicaoRREO::E2021 ? selectsAnexoVIII2021(c) : selectsAnexoVIII(c),
+                              e && edicaoAnexoXII(*e) ? selectsAnexoXII(c) : std::vector<std::string>{}})
         s.insert(s.end(), parte.begin(), parte.end());
     const QString fim = c.parametros.texto(QStringLiteral("AN_FIM"));
     s.push_back(QStringLiteral("select sum(VALOR) from TBCAIXA where RD = 1 and OE = 1 and MMAA <= '%1' union all "

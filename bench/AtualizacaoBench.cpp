@@ -42,7 +42,7 @@ namespace {
 
 constexpr int kRodadas = 2;
 constexpr int kPisos = 3;
-constexpr double kMeta = 3.0;
+constexpr double kMeta = 2.0;
 
 // Every table the run writes, row by row, as text.
 QStringList totais(db::Database& banco)

@@ -86,6 +86,68 @@ std::vector<std::string> leiturasAnexosIXeXI(const ContextoAnexo& c)
             "select NEMP, NDESP, VALOR from TBEMPENHO where MMAA <= '" + comp + "' and NDESP starting with '4'"};
 }
 
+// The reads of RGF Anexo I, grouped: the liquidations and their reversals
+// by commitment and month, the commitments of personnel (category 1), and
+// the previous exercise's register by appropriation and month.
+std::vector<std::string> leiturasAnexoI(const ContextoAnexo&)
+{
+    return {
+        "select EMPENHO, MMAA, sum(VALOR) from TBLIQUIDACAO group by 1, 2",
+        "select EMPENHO, MMAA, sum(VALOR) from TBESTORNOLIQ group by 1, 2",
+        "select NEMP, NDESP, SUBELEMENTO_STN, ORGAO, FONTE, MMAA from TBEMPENHO where substring(NDESP from 2 for 1) "
+        "= '1'",
+        "select MMAA, ORGAO, NDESP, FONTE, sum(VALOR_LIQ) from TBDESPESAEXERCANT group by 1, 2, 3, 4"};
+}
+
+// The reads of RGF Anexo V, grouped: the cash rows by account, fonte and
+// kind up to the end of the period, the commitments, the rows that move
+// them and the restos a pagar.
+std::vector<std::string> leiturasAnexoV(const ContextoAnexo& c)
+{
+    const std::string comp = "'" + c.competencia.toStdString() + "'";
+    return {
+        "select CODCONTA, CHAVE, TPPAGO, RD, OE, TPLANCAMENTO, sum(VALOR) from TBCAIXA group by 1, 2, 3, 4, 5, 6",
+        "select NEMP, ORGAO, FONTE, MMAA, VALOR from TBEMPENHO where MMAA <= " + comp,
+        "select NEMP, TPLANCAMENTO, sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO in (1, 2) "
+        "and MMAA <= " +
+            comp + " group by 1, 2",
+        "select EMPENHO, LIQUIDADO, TIPO_MOTIVO, sum(VALOR) from TBESTORNOEMP where MMAA <= " + comp +
+            " group by 1, 2, 3",
+        "select EMPENHO, ORGAO, sum(VALOR) from TBLIQUIDACAO where MMAA <= " + comp + " group by 1, 2",
+        "select EMPENHO, ORGAO, sum(VALOR) from TBESTORNOLIQ where MMAA <= " + comp + " group by 1, 2",
+        "select NEMP, ANO, ORGAO, FONTE, VALOR_RP_NP, VALOR_RP_P from TBRESTOSAPG",
+        "select NEMP_RP, ANO_RP, TPLANCAMENTO, sum(VL_PG_RPNP), sum(VL_PG_RPP) from TBCAIXA where RD = 2 and OE = 2 "
+        "and TPLANCAMENTO in (1, 2) and MMAA <= " +
+            comp + " group by 1, 2, 3",
+        "select NEMP, ANO, LIQUIDADO, sum(VALOR) from TBCANCEL_RESTOS where MMAA <= " + comp + " group by 1, 2, 3"};
+}
+
+// The reads of the legal limits' statement 01, grouped.
+std::vector<std::string> leiturasLimites01(const ContextoAnexo& c)
+{
+    const std::string comp = "'" + c.competencia.toStdString() + "'";
+    return {"select CODRECEITA, CODCONTA, TIPO_LAN_REC, TPLANCAMENTO, sum(VALOR) from TBCAIXA where RD = 1 and OE = 1 "
+            "and MMAA <= " +
+                comp + " group by 1, 2, 3, 4",
+            "select NEMP, ORGAO, NDESP, MMAA, VALOR from TBEMPENHO where MMAA <= " + comp,
+            "select EMPENHO, sum(VALOR) from TBESTORNOEMP where MMAA <= " + comp + " group by 1"};
+}
+
+// The reads of the MDE application rows, grouped.
+std::vector<std::string> leiturasAplicacaoMDE(const ContextoAnexo& c)
+{
+    const std::string comp = "'" + c.competencia.toStdString() + "'";
+    return {"select CODRECEITA, MMAA, TPLANCAMENTO, TIPO_LAN_REC, sum(VALOR) from TBCAIXA where RD = 1 and OE = 1 "
+            "and MMAA <= " +
+                comp + " group by 1, 2, 3, 4",
+            "select CODIGO, DESCR from TBRECEITA where VERSAO = " + c.versaoReceita.toStdString(),
+            "select NEMP, SUBFUNCAO, FONTE, FORNECEDOR from TBEMPENHO where SUBFUNCAO in ('361', '365', '366', "
+            "'367')",
+            "select EMPENHO, MMAA, sum(VALOR) from TBLIQUIDACAO where MMAA <= " + comp + " group by 1, 2",
+            "select EMPENHO, MMAA, sum(VALOR) from TBESTORNOLIQ where MMAA <= " + comp + " group by 1, 2",
+            "select CPFCNPJ, NOME from TBFORNEC"};
+}
+
 // One entry per measurement, in the order printed.
 const std::vector<Medida>& medidas()
 {
@@ -112,44 +174,47 @@ const std::vector<Medida>& medidas()
          },
          leiturasAnexosIXeXI},
         // RGF Anexo I, one preparation of the year's edition with the registry,
-        // month by month and by window; the floor is one scan of the liquidations.
+        // month by month and by window; the floor reads the rows it sums,
+        // grouped: the liquidations and reversals by commitment and month,
+        // the personnel commitments, the previous exercise's register.
         {"RGF Anexo I (rotina mensal)",
          [](db::Database& b, const ContextoAnexo& c) {
              calcularDespesaPessoal(b, edicaoDespesaPessoal(c.ano), EscopoDespesaPessoal::atual(b), false,
                                     mesesJanelaRCL(c.parametros.texto(QStringLiteral("AN_INICIO"))),
                                     CalculoDespesaPessoal::PorMes);
          },
-         [](const ContextoAnexo&) { return std::vector<std::string>{"select sum(VALOR) from TBLIQUIDACAO"}; }},
+         leiturasAnexoI},
         {"RGF Anexo I (janela)",
          [](db::Database& b, const ContextoAnexo& c) {
              calcularDespesaPessoal(b, edicaoDespesaPessoal(c.ano), EscopoDespesaPessoal::atual(b), false,
                                     mesesJanelaRCL(c.parametros.texto(QStringLiteral("AN_INICIO"))),
                                     CalculoDespesaPessoal::Janela);
          },
-         [](const ContextoAnexo&) { return std::vector<std::string>{"select sum(VALOR) from TBLIQUIDACAO"}; }},
-        // RGF Anexo V of the executive, built and written; the floor is one scan
-        // of the commitments and one of the cash rows.
+         leiturasAnexoI},
+        // RGF Anexo V of the executive, built and written; the floor reads the
+        // rows it sums, grouped: the cash by account and fonte, the
+        // commitments, their payments, annulments, liquidations and reversals,
+        // and the restos a pagar with their payments and cancellations.
         {"RGF Anexo V (executivo)",
          [](db::Database& b, const ContextoAnexo& c) { GerarRGF_AnexoV_DisponibilidadeCaixa_Executivo(b, c); },
-         [](const ContextoAnexo&) {
-             return std::vector<std::string>{"select FONTE, sum(VALOR) from TBEMPENHO group by FONTE",
-                                             "select TPPAGO, sum(VALOR) from TBCAIXA group by TPPAGO"};
-         }},
-        // The legal limits: statement 01's sums (receipts by poder and kind,
-        // commitments less annulments) and the MDE application rows; the
-        // floor is one scan of the receipts.
+         leiturasAnexoV},
+        // The legal limits' statement 01: the receipts by code, account and
+        // kind, the commitments and their annulments.
         {"Limites Legais 01 (execução orçamentária)",
          [](db::Database& b, const ContextoAnexo& c) {
              const auto modulo = TdmRelFinanceiro::criar();
              SlotsGraficoLimites s;
              quadroExecucaoOrcamentaria(b, c.competencia, s);
          },
-         [](const ContextoAnexo&) { return std::vector<std::string>{"select sum(VALOR) from TBCAIXA"}; }},
+         leiturasLimites01},
+        // The MDE application rows: the receipts by code, month and kind, the
+        // education commitments with their suppliers, their liquidations and
+        // reversals by month.
         {"Aplicação de recursos na educação - MDE (linhas 800)",
          [](db::Database& b, const ContextoAnexo& c) {
              GerarAplicacaoRecursosEducacaoSaude(b, 2, c.cpf, c.competencia, c.versaoReceita);
          },
-         [](const ContextoAnexo&) { return std::vector<std::string>{"select sum(VALOR) from TBCAIXA"}; }},
+         leiturasAplicacaoMDE},
     };
     return lista;
 }

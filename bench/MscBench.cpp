@@ -113,7 +113,8 @@ int main(int argc, char** argv)
         QElapsedTimer primeira;
         primeira.start();
         validarInformacoesComplementaresMSC(banco, 2021);
-        escrever(QStringLiteral("  validação logo após o diário   %1 ms\n").arg(ms(primeira), 9, 'f', 1));
+        const double logoApos = ms(primeira);
+        escrever(QStringLiteral("  validação logo após o diário   %1 ms\n").arg(logoApos, 9, 'f', 1));
         const double validacao = medir([&] {
             QElapsedTimer c;
             c.start();
@@ -153,6 +154,9 @@ int main(int argc, char** argv)
                          .arg(msc, 9, 'f', 1)
                          .arg(linhasArquivo)
                          .arg(msc / std::max(consulta, 0.001), 0, 'f', 1));
+            if (tipo == TipoMSC::Mensal)
+                escrever(QStringLiteral("  validação logo após o diário: %1x a consulta de dezembro (meta: até 2)\n")
+                             .arg(logoApos / std::max(consulta, 0.001), 0, 'f', 2));
         }
     } catch (const std::exception& e) {
         escrever(QString::fromUtf8(e.what()) + u'\n', stderr);

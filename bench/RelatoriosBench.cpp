@@ -861,6 +861,9 @@ int main(int argc, char** argv)
     std::vector<MedidaDocumento> lotes = emissaoGuias(banco, ano);
     for (MedidaDocumento& m : documentos(banco, ano))
         lotes.push_back(std::move(m));
+    // The batch as a whole: every row of the guides tab, beside the sum of their floors.
+    double pisoLote = 0, totalLote = 0;
+    int linhasLote = 0, rodadasLote = 0;
     for (const MedidaDocumento& m : lotes) {
         if (opcoes.isSet(QStringLiteral("so")) && !m.nome.contains(opcoes.value(QStringLiteral("so"))))
             continue;
@@ -884,7 +887,21 @@ int main(int argc, char** argv)
                      .arg(QStringLiteral("-"), 9)
                      .arg(total, 8, 'f', 3)
                      .arg(piso > 0 ? total / piso : 0, 6, 'f', 1));
+        if (m.nome.startsWith(QLatin1String("Guias "))) {
+            pisoLote += piso;
+            totalLote += total;
+            linhasLote += linhas;
+            ++rodadasLote;
+        }
     }
+    if (rodadasLote == kLinhasEmissaoGuias)
+        escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                     .arg(QStringLiteral("Guias 01-%1 (lote de dezembro)").arg(kLinhasEmissaoGuias), -40)
+                     .arg(linhasLote, 8)
+                     .arg(pisoLote, 8, 'f', 3)
+                     .arg(QStringLiteral("-"), 9)
+                     .arg(totalLote, 8, 'f', 3)
+                     .arg(pisoLote > 0 ? totalLote / pisoLote : 0, 6, 'f', 1));
     // The INSS workbook of the year: the rows by órgão written to a file.
     if (!opcoes.isSet(QStringLiteral("so")) ||
         QStringLiteral("Planilha do INSS").contains(opcoes.value(QStringLiteral("so")))) {

@@ -11,21 +11,9 @@ namespace tavrin::bench {
 
 namespace {
 
-// The select with its markers written in as literals (the raw client binds nothing).
-std::string comValores(QString sql, const std::vector<std::pair<QString, QString>>& valores)
-{
-    for (const auto& [marcador, valor] : valores)
-        sql.replace(marcador, valor);
-    return sql.toStdString();
-}
-
 const RegistroMedida kGoverno{
     "SEFIP e DIRF", [](MedidaExportacao& m) {
-        const QString ug = m.banco
-                               .value(QStringLiteral("select first 1 o.UND_GESTORA from TBCAIXA c join TBPCONTAS p on "
-                                                     "p.CODIGO = c.CODCONTA join TBORGAO o on o.GRUPO_CONT = "
-                                                     "p.GRUPO_CONTA group by 1 order by count(*) desc"))
-                               .asString();
+        const QString ug = unidadeComMaisMovimentos(m.banco);
         // What the unit's registry holds for the two files.
         m.banco.execute(
             QStringLiteral(

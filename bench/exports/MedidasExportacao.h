@@ -10,6 +10,8 @@
 
 #include <QString>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace tavrin::bench {
@@ -30,6 +32,23 @@ struct MedidaExportacao {
                      .arg(extra.isEmpty() ? QString() : QStringLiteral("  ") + extra));
     }
 };
+
+// A select with its markers written in as literals (the raw client binds nothing).
+inline std::string comValores(QString sql, const std::vector<std::pair<QString, QString>>& valores)
+{
+    for (const auto& [marcador, valor] : valores)
+        sql.replace(marcador, valor);
+    return sql.toStdString();
+}
+
+// The managing unit with the most treasury movements on its accounts.
+inline QString unidadeComMaisMovimentos(db::Database& banco)
+{
+    return banco
+        .value(QStringLiteral("select first 1 o.UND_GESTORA from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CODCONTA "
+                              "join TBORGAO o on o.GRUPO_CONT = p.GRUPO_CONTA group by 1 order by count(*) desc"))
+        .asString();
+}
 
 struct Medida {
     QString nome;

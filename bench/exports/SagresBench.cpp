@@ -1,6 +1,7 @@
 // The SAGRES capture of the executive's managing unit: December with every
 // box ticked, and one week of the daily capture, each beside the bare
-// reading of the same rows (the commitment and annulment selects).
+// reading of the same rows (the commitment, annulment, liquidation and
+// treasury selects).
 #include "ClienteCru.h"
 #include "Medicao.h"
 #include "exports/MedidasExportacao.h"
@@ -16,13 +17,15 @@ namespace {
 
 const QString kUnidade = QStringLiteral("201001");
 
-// The rows the commitment files read, as the writers select them.
+// The rows the movement files read: the unit's commitments, annulments,
+// liquidations and their reversals, and the competência's treasury rows.
 std::vector<std::string> selectsDoPeriodo(const QString& competencia, const QDate& inicio, const QDate& fim)
 {
     const QString dia = inicio.isValid() ? QStringLiteral(" and %2 between '%1' and '%3'") : QString();
     std::vector<std::string> s;
     for (const auto& [tabela, colunaDia, ordem] :
-         {std::tuple{"TBEMPENHO", "e.DATA", "e.NEMP"}, std::tuple{"TBESTORNOEMP", "e.DATA", "e.CODIGO"}}) {
+         {std::tuple{"TBEMPENHO", "e.DATA", "e.NEMP"}, std::tuple{"TBESTORNOEMP", "e.DATA", "e.CODIGO"},
+          std::tuple{"TBLIQUIDACAO", "e.DATA", "e.CODIGO"}, std::tuple{"TBESTORNOLIQ", "e.DATA", "e.CODIGO"}}) {
         QString sql = QStringLiteral("select e.* from %1 e where e.MMAA = '%2' and e.ORGAO in (select CODIGO from "
                                      "TBORGAO where UND_GESTORA = '%3')")
                           .arg(QString::fromLatin1(tabela), competencia, kUnidade);
@@ -30,6 +33,10 @@ std::vector<std::string> selectsDoPeriodo(const QString& competencia, const QDat
             sql += dia.arg(inicio.toString(u"yyyy-MM-dd"), QString::fromLatin1(colunaDia), fim.toString(u"yyyy-MM-dd"));
         s.push_back((sql + QStringLiteral(" order by ") + QString::fromLatin1(ordem)).toStdString());
     }
+    QString caixa = QStringLiteral("select e.* from TBCAIXA e where e.MMAA = '%1'").arg(competencia);
+    if (!dia.isEmpty())
+        caixa += dia.arg(inicio.toString(u"yyyy-MM-dd"), QStringLiteral("e.DATAMOV"), fim.toString(u"yyyy-MM-dd"));
+    s.push_back((caixa + QStringLiteral(" order by e.NEMP, e.ID")).toStdString());
     return s;
 }
 

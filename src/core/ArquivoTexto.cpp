@@ -20,8 +20,19 @@ ArquivoTexto::ArquivoTexto(const QString& caminho, Codificacao codificacao)
 
 void ArquivoTexto::escreverLinha(QStringView linha)
 {
+    gravar(linha, true);
+}
+
+void ArquivoTexto::escreverSemFimDeLinha(QStringView linha)
+{
+    gravar(linha, false);
+}
+
+void ArquivoTexto::gravar(QStringView linha, bool fimDeLinha)
+{
     QByteArray bytes = bytesCodificados(linha, codificacao_);
-    bytes.append("\r\n", 2);
+    if (fimDeLinha)
+        bytes.append("\r\n", 2);
     if (arquivo_.write(bytes) != bytes.size())
         throw FalhaArquivo(
             QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(arquivo_.fileName(), arquivo_.errorString()));

@@ -37,12 +37,15 @@ public:
     ArquivoTexto(const QString& caminho, Codificacao codificacao);
 
     void escreverLinha(QStringView linha);
+    // The file's last line, for a body that reads it without a line end.
+    void escreverSemFimDeLinha(QStringView linha);
     void concluir();
     // Lines written so far.
     int linhas() const { return linhas_; }
     QString caminho() const { return arquivo_.fileName(); }
 
 private:
+    void gravar(QStringView linha, bool fimDeLinha);
     QSaveFile arquivo_;
     Codificacao codificacao_;
     int linhas_ = 0;

@@ -8,13 +8,24 @@
 // Amounts sent to a NUMERIC column through a parameter are reduced half away
 // from zero by the database layer, so a value stored from the program equals
 // the same computation done in SQL.
-#include <QString>
-#include <QStringView>
+//
+// This header is the value type only, and nearly every file includes it: the
+// text forms (masks, parsing) are in core/CurrencyFormat.h and .cpp.
+#include <QtGlobal>
 #include <compare>
 #include <cstdint>
 #include <optional>
 
+QT_BEGIN_NAMESPACE
+class QString;
+class QStringView;
+QT_END_NAMESPACE
+
 namespace tavrin {
+
+namespace detail {
+inline constexpr std::int64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+} // namespace detail
 
 enum class Rounding { HalfEven, HalfAwayFromZero };
 
@@ -74,18 +85,12 @@ public:
 
     constexpr auto operator<=>(const Currency&) const = default;
 
-    // Delphi-style numeric mask with fixed Brazilian separators:
-    // "#,##0.00" -> "1.234.567,89", "#0.00" -> "1234567,89", "0000000"
-    // -> zero-padded integer. A mask written the Brazilian way ("#.##0,00")
-    // is read the same. Negative amounts get a leading "-".
-    QString format(QStringView mask = u"#,##0.00") const;
-    // Plain "#0.00" text with a '.' decimal point, for SQL-free exchange
-    // (XML attributes and the like).
+    // The text forms, defined in core/CurrencyFormat.cpp (see the masks in
+    // core/CurrencyFormat.h): "1.234.567,89" (format()), a mask's form,
+    // plain "1234567.89" for exchange, and typed text read back.
+    QString format() const;
+    QString format(QStringView mask) const;
     QString toPlainString(int decimals = 2) const;
-
-    // Typed text: "1.234,56", "-1.234,56", "1234,56", "1234", "R$ 10,00",
-    // and "1234.56" when the only separator is a dot followed by 1-2
-    // digits. Empty or malformed text gives nullopt.
     static std::optional<Currency> parse(QStringView text);
 
 private:
@@ -97,9 +102,5 @@ private:
 std::int64_t divRoundHalfEven(__int128 num, __int128 den);
 // Integer division of a 128-bit numerator with the given rule.
 std::int64_t divRound(__int128 num, __int128 den, Rounding rule);
-
-// Zero-padded or grouped integer formatting with the same masks as
-// Currency::format ("00000", "#,##0").
-QString formatInteger(std::int64_t value, QStringView mask);
 
 } // namespace tavrin

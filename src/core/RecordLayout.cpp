@@ -87,10 +87,12 @@ QString dinheiro(const RecordLayout& layout, const CampoFixo& campo, const Valor
         digitos = QString(3 - digitos.size(), u'0') + digitos;
     if (!campo.formato.isEmpty())
         digitos.insert(digitos.size() - 2, campo.formato);
+    if (campo.sinalAMais)
+        return (neg ? QStringLiteral("-") : QString()) + comZeros(layout, campo, false, digitos);
     return comZeros(layout, campo, neg, digitos);
 }
 
-QString texto(const CampoFixo& campo, const ValorFixo& v)
+QString texto(const RecordLayout& layout, const CampoFixo& campo, const ValorFixo& v)
 {
     QString t = textoDe(v);
     t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
@@ -159,7 +161,7 @@ QString formatarCampoFixo(const RecordLayout& layout, const CampoFixo& campo, co
     case Kind::Text:
         break;
     }
-    return texto(campo, valor);
+    return texto(layout, campo, valor);
 }
 
 QString montarRegistro(const RecordLayout& layout, const ValoresRegistro& valores)
@@ -267,8 +269,8 @@ std::optional<Currency> RegistroLido::valor(const QString& campo) const
 {
     const CampoFixo& c = achar(campo);
     QString t = bruto(campo);
-    const bool neg = t.startsWith(u'-');
-    if (neg)
+    const bool neg = t.startsWith(u'-') || std::find(negativos_.begin(), negativos_.end(), c.nome) != negativos_.end();
+    if (t.startsWith(u'-'))
         t.remove(0, 1);
     if (!c.formato.isEmpty()) {
         if (t.size() < 3 + c.formato.size() || t.mid(t.size() - 2 - c.formato.size(), c.formato.size()) != c.formato)
@@ -290,31 +292,52 @@ QDate RegistroLido::data(const QString& campo) const
     return QDate::fromString(bruto(campo), c.formato.isEmpty() ? QStringLiteral("ddMMyyyy") : c.formato);
 }
 
-RegistroLido lerRegistro(const RecordLayout& layout, QStringView linha)
+RegistroLido lerRegistro(const RecordLayout& layout, QStringView lida)
 {
+    RegistroLido r;
+    QString linha = lida.toString();
+    std::vector<const CampoFixo*> campos;
+    for (const CampoFixo& c : layout.campos)
+        campos.push_back(&c);
+    std::stable_sort(campos.begin(), campos.end(),
+                     [](const CampoFixo* a, const CampoFixo* b) { return a->inicio < b->inicio; });
+    // The "-" of an amount outside its width shifts what follows by one.
+    for (const CampoFixo* c : campos)
+        if (c->sinalAMais && linha.size() > layout.comprimento && c->inicio - 1 < linha.size() &&
+            linha[c->inicio - 1] == u'-') {
+            linha.remove(c->inicio - 1, 1);
+            r.negativos_.push_back(c->nome);
+        }
     if (linha.size() != layout.comprimento)
         throw FalhaArquivo(QStringLiteral("Arquivo %1: registro de %2 posições, o leiaute tem %3.")
                                .arg(layout.nome)
                                .arg(linha.size())
                                .arg(layout.comprimento));
-    RegistroLido r;
     r.layout_ = &layout;
-    r.linha_ = linha.toString();
+    r.linha_ = std::move(linha);
     return r;
 }
 
 ArquivoRegistros::ArquivoRegistros(const QString& caminho, Codificacao codificacao) : arquivo_(caminho, codificacao)
 {}
 
-void ArquivoRegistros::escrever(const RecordLayout& layout, const ValoresRegistro& valores)
+QString ArquivoRegistros::montar(const RecordLayout& layout, const ValoresRegistro& valores) const
 {
-    QString linha;
     try {
-        linha = montarRegistro(layout, valores);
+        return montarRegistro(layout, valores);
     } catch (const FalhaArquivo& f) {
         throw FalhaArquivo(QStringLiteral("%1 (registro %2)").arg(f.motivo()).arg(arquivo_.linhas() + 1));
     }
-    arquivo_.escreverLinha(linha);
+}
+
+void ArquivoRegistros::escrever(const RecordLayout& layout, const ValoresRegistro& valores)
+{
+    arquivo_.escreverLinha(montar(layout, valores));
+}
+
+void ArquivoRegistros::escreverSemFimDeLinha(const RecordLayout& layout, const MapaValores& valores)
+{
+    arquivo_.escreverSemFimDeLinha(montar(layout, valoresDoMapa(valores)));
 }
 
 void ArquivoRegistros::escrever(const RecordLayout& layout, const MapaValores& valores)

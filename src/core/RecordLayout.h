@@ -5,7 +5,9 @@
 //   Number  zeros on the left ("-" first when negative);
 //   Money   the amount in cents, zeros on the left, "-" first when negative;
 //           the field's `formato` is the decimal separator ("," or "."), or
-//           empty when the two decimals are implied;
+//           empty when the two decimals are implied; with `sinalAMais` the
+//           digits keep the whole width and a negative amount's "-" takes
+//           one more position (the record grows by one, and reads back so);
 //   Text    cut at the width, blanks on the right; a line break becomes one
 //           blank, so a record never splits;
 //   Code    a code held as text: blanks on the right, never cut (a longer
@@ -69,6 +71,7 @@ struct CampoFixo {
     Kind kind = Kind::Text;
     Origem origem;
     QString formato = {};
+    bool sinalAMais = false; // Money: "-" outside the width
 
     int fim() const { return inicio + largura - 1; }
 };
@@ -115,11 +118,13 @@ public:
 private:
     friend RegistroLido lerRegistro(const RecordLayout& layout, QStringView linha);
     const RecordLayout* layout_ = nullptr;
-    QString linha_;
+    QString linha_;                  // without the "-" of `sinalAMais` fields
+    std::vector<QString> negativos_; // those fields that had it
     const CampoFixo& achar(const QString& campo) const;
 };
 
-// FalhaArquivo when the line's length is not the layout's.
+// FalhaArquivo when the line's length is not the layout's (counting the
+// "-" of negative `sinalAMais` amounts apart).
 RegistroLido lerRegistro(const RecordLayout& layout, QStringView linha);
 
 // A file of fixed-width records (see ArquivoTexto): a record that cannot be
@@ -130,6 +135,8 @@ public:
 
     void escrever(const RecordLayout& layout, const ValoresRegistro& valores);
     void escrever(const RecordLayout& layout, const MapaValores& valores);
+    // The file's last record, for a body that reads it without a line end.
+    void escreverSemFimDeLinha(const RecordLayout& layout, const MapaValores& valores);
     // A line built by the caller (a header or trailer of its own making).
     void escreverLinha(QStringView linha);
     // Records written so far.
@@ -137,6 +144,7 @@ public:
     void concluir() { arquivo_.concluir(); }
 
 private:
+    QString montar(const RecordLayout& layout, const ValoresRegistro& valores) const;
     ArquivoTexto arquivo_;
 };
 

@@ -1,4 +1,4 @@
-#include "core/Currency.h"
+#include "core/CurrencyFormat.h"
 #include "db/Dataset.h"
 
 namespace tavrin::db {

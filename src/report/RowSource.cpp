@@ -1,6 +1,6 @@
 #include "report/RowSource.h"
 
-#include "core/Currency.h"
+#include "core/CurrencyFormat.h"
 
 namespace tavrin::report {
 

@@ -102,6 +102,7 @@ std::vector<std::vector<Teste>> despachantes()
     d2021.push_back(unico(83, 84, {"TBGRUPOPCASP.sql", "TBTIPO_NF.sql"}));
     d2021.push_back(unico(84, 85));
     d2021.push_back(unico(85, 86));
+    d2021.push_back(unico(86, 87));
 
     return {d2018, d2019, d2020, d2021};
 }

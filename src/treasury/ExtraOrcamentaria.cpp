@@ -1,5 +1,6 @@
 #include "treasury/ExtraOrcamentaria.h"
 
+#include "core/CurrencyFormat.h"
 #include "core/Mensagens.h"
 #include "core/Funcoes.h"
 #include "core/Interaction.h"

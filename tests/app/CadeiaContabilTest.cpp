@@ -128,11 +128,10 @@ Cadeia& cadeia(int ano)
     c.caminho = dir + QStringLiteral("/DBKVEL.FDB");
     if (BancoAno().connected())
         BancoAno().disconnect();
-    abrirCopiaBancoComReferencia(BancoAno(), c.caminho, ano);
     gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
     p.ano = ano;
     p.receitasFiscais = true;
-    gerador::gerarAno(BancoAno(), p);
+    abrirAnoGerado(BancoAno(), c.caminho, p);
 
     ContextoTrabalho& w = ctx();
     w.AnoExercicio = QString::number(ano);

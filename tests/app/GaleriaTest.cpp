@@ -6,6 +6,7 @@
 // (conferirLeiaute): no two captions alike, no field past the window, every
 // required field marked, no caption cut. Pictures are never compared.
 #include "app/JanelasPrograma.h"
+#include "AnosGeradosTeste.h"
 #include "core/Contexto.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "kit/forms/ConferenciaLeiaute.h"
@@ -227,8 +228,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(pasta.path() + QStringLiteral("Dados/01/2021")));
         {
             db::Database banco;
-            CriarBancoAno(banco, caminho, 2021);
-            gerador::gerarAno(banco, gerador::ParametrosGeracao::pequeno(7));
+            abrirAnoGerado(banco, caminho, gerador::ParametrosGeracao::pequeno(7));
             banco.disconnect();
         }
         CriarInstalacao({QStringLiteral("Ana"), QStringLiteral("529.982.247-25"), QStringLiteral("s3nha"),

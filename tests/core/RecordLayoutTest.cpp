@@ -157,3 +157,34 @@ TEST(Windows1252, TextForAnIso88591FileKeepsLatin1AndTurnsTheRestIntoAscii)
         EXPECT_TRUE(std::none_of(b.begin(), b.end(), [](char x) { return uchar(x) >= 0x80 && uchar(x) <= 0x9F; }));
     }
 }
+
+TEST(RecordLayout, AnAmountWithItsSignOutsideTheWidthGrowsTheRecordAndReadsBackAndALastLineMayHaveNoEnd)
+{
+    RecordLayout l{"Sinal",
+                   14,
+                   {
+                       {"Inicio", 1, 2, Kind::Text, constant("AB")},
+                       {"Valor", 3, 10, Kind::Money, column("VALOR"), ","},
+                       {"Fim", 13, 2, Kind::Text, constant("CD")},
+                   }};
+    l.campos[1].sinalAMais = true;
+    const QString positivo = montarRegistro(l, MapaValores{{"VALOR", Currency::fromCents(123456)}});
+    EXPECT_EQ(positivo, QStringLiteral("AB0001234,56CD"));
+    const QString negativo = montarRegistro(l, MapaValores{{"VALOR", Currency::fromCents(-123456)}});
+    EXPECT_EQ(negativo, QStringLiteral("AB-0001234,56CD"));
+    const RegistroLido r = lerRegistro(l, negativo);
+    EXPECT_EQ(r.valor(QStringLiteral("Valor")), Currency::fromCents(-123456));
+    EXPECT_EQ(r.texto(QStringLiteral("Fim")), QStringLiteral("CD"));
+    EXPECT_EQ(lerRegistro(l, positivo).valor(QStringLiteral("Valor")), Currency::fromCents(123456));
+    EXPECT_THROW(montarRegistro(l, MapaValores{{"VALOR", Currency::fromUnits(-12345678)}}), FalhaArquivo);
+
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("U.TXT"));
+    ArquivoRegistros a(caminho, Codificacao::Windows1252);
+    a.escrever(l, MapaValores{});
+    a.escreverSemFimDeLinha(l, MapaValores{});
+    a.concluir();
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("AB0000000,00CD\r\nAB0000000,00CD"));
+}

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+// Tells the GUI application of the logic tests (tests/report/GuiTestApp.cpp) linked into the same program to leave
+// the application to this one.
+extern "C" __attribute__((weak)) void tavrinTesteAplicacaoJanelas()
+{}
+
 namespace {
 class AmbienteApp : public ::testing::Environment {
 public:

@@ -2,6 +2,11 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+// Tells the GUI application of the logic tests (tests/report/GuiTestApp.cpp) linked into the same program to leave
+// the application to this one.
+extern "C" __attribute__((weak)) void tavrinTesteAplicacaoJanelas()
+{}
+
 namespace {
 class AppEnvironment : public ::testing::Environment {
 public:

@@ -2,6 +2,7 @@
 // set per natureza (or função and subfunção) as the figures are defined, on
 // the small generated year, in the three print scopes.
 #include "BancoTeste.h"
+#include "AnosGeradosTeste.h"
 
 #include "GeradorAno.h"
 #include "SomaAnoGerado.h"
@@ -27,8 +28,8 @@ protected:
         pasta_ = std::make_unique<TempProgramFolder>();
         if (BancoAno().connected())
             BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado.fdb"), 2021);
-        gerador::gerarAno(BancoAno(), gerador::ParametrosGeracao::pequeno(11));
+        abrirAnoGerado(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado.fdb"),
+                       gerador::ParametrosGeracao::pequeno(11));
     }
     static void TearDownTestSuite()
     {

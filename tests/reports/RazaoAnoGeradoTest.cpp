@@ -2,6 +2,7 @@
 // every bank account and month, the ledger's final balance is the balance
 // CalcularSaldoConta gives on the first day of the next month.
 #include "GeradorAno.h"
+#include "AnosGeradosTeste.h"
 #include "TempProgramFolder.h"
 
 #include "core/Contexto.h"
@@ -24,8 +25,7 @@ TEST(RazaoAnoGerado, EveryLedgerEndsAtTheAccountBalanceOfTheNextDay)
     ASSERT_TRUE(QDir().mkpath(pasta.path() + QStringLiteral("Dados/2021")));
     {
         db::Database b;
-        CriarBancoAno(b, caminho, 2021);
-        gerador::gerarAno(b, gerador::ParametrosGeracao::pequeno(7));
+        abrirAnoGerado(b, caminho, gerador::ParametrosGeracao::pequeno(7));
         b.disconnect();
     }
     BancoAno().connect(caminho);

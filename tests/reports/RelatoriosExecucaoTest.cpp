@@ -2,6 +2,7 @@
 // fixture: reports run through the launcher's table, printed as PDF files in
 // a temporary folder and read back.
 #include "BancoTeste.h"
+#include "AnosGeradosTeste.h"
 
 #include "core/Funcoes.h"
 #include "db/Query.h"
@@ -576,8 +577,7 @@ protected:
         pasta_ = std::make_unique<TempProgramFolder>();
         if (BancoAno().connected())
             BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano.fdb"), 2021);
-        gerador::gerarAno(BancoAno(), gerador::ParametrosGeracao::pequeno(7));
+        abrirAnoGerado(BancoAno(), pasta_->path() + QStringLiteral("ano.fdb"), gerador::ParametrosGeracao::pequeno(7));
     }
     static void TearDownTestSuite()
     {

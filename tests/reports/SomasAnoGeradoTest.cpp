@@ -2,6 +2,7 @@
 // printed line, on the small generated year: every figure a report prints
 // must be the one its line's own sum query gives.
 #include "BancoTeste.h"
+#include "AnosGeradosTeste.h"
 
 #include "GeradorAno.h"
 #include "SomaAnoGerado.h"
@@ -34,8 +35,8 @@ protected:
         pasta_ = std::make_unique<TempProgramFolder>();
         if (BancoAno().connected())
             BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado.fdb"), 2021);
-        gerador::gerarAno(BancoAno(), gerador::ParametrosGeracao::pequeno(7));
+        abrirAnoGerado(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado.fdb"),
+                       gerador::ParametrosGeracao::pequeno(7));
     }
     static void TearDownTestSuite()
     {

@@ -724,3 +724,29 @@ TEST(PassosVersao, Step86AddsTheCompetenciaIndexesOfCommitmentsAndSuppliers)
     modelo.removeAll("IDX_TBCAIXA_ESTORNO_ID");
     EXPECT_EQ(indicesNumeracao(a.banco).toStdString(), modelo.join(',').toStdString());
 }
+
+// The SEFIP codes a new year ships reach a year of version 86 that lacks
+// them; a code the user registered keeps his text, and a second run adds
+// nothing.
+TEST(PassosVersao, Step87AddsTheSefipCodesAYearLacks)
+{
+    Ambiente a(2021);
+    const std::map<int, PassoVersao> todos = PassosVersao();
+    PassosVersao().erase(PassosVersao().upper_bound(86), PassosVersao().end());
+    AtualizarVersaoBanco(a.banco);
+    PassosVersao() = todos;
+    ASSERT_EQ(versao(a.banco), 86);
+    a.banco.execute("delete from TBCODRECSEFIP");
+    a.banco.execute("delete from TFPAS");
+    a.banco.execute("insert into TBCODRECSEFIP (CODIGO, DESCRICAO) values ('650', 'Texto do usuário')");
+
+    ASSERT_TRUE(PassosVersao().at(87)(a.banco));
+    EXPECT_EQ(versao(a.banco), 87);
+    EXPECT_EQ(a.banco.value("select count(*) from TBCODRECSEFIP where CODIGO = '115'").asInt(), 1);
+    EXPECT_EQ(a.banco.value("select DESCRICAO from TBCODRECSEFIP where CODIGO = '650'").asString().toStdString(),
+              "Texto do usuário");
+    EXPECT_EQ(a.banco.value("select CODIGO from TFPAS where CODFPA = '58'").asString().toStdString(), "5820000");
+    a.banco.execute("update TBNOTAS set CONTROLEVERSAO = 86");
+    ASSERT_TRUE(PassosVersao().at(87)(a.banco));
+    EXPECT_EQ(a.banco.value("select count(*) from TBCODRECSEFIP").asInt(), 2);
+}

@@ -4,6 +4,7 @@
 // extra view limited to the managing unit; and still after rows are changed
 // and deleted (the daily sums the balance adds are kept by a trigger).
 #include "GeradorAno.h"
+#include "AnosGeradosTeste.h"
 #include "TempProgramFolder.h"
 
 #include "core/Contexto.h"
@@ -105,8 +106,8 @@ TEST(SaldoContaAno, SqlBalanceMatchesTheRowByRowReadingOnGeneratedYears)
         SCOPED_TRACE(semente);
         TempProgramFolder pasta;
         db::Database banco;
-        CriarBancoAno(banco, pasta.path() + QStringLiteral("DBKVEL.FDB"), 2021);
-        gerador::gerarAno(banco, gerador::ParametrosGeracao::pequeno(semente));
+        abrirAnoGerado(banco, pasta.path() + QStringLiteral("DBKVEL.FDB"),
+                       gerador::ParametrosGeracao::pequeno(semente));
         ctx().UnidadeGestora =
             banco.value(QStringLiteral("select first 1 UND_GESTORA from TBORGAO order by CODIGO")).asString().trimmed();
         ASSERT_FALSE(ctx().UnidadeGestora.isEmpty());

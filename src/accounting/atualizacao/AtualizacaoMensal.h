@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,6 +30,8 @@ class Query;
 }
 
 namespace tavrin::atualizacao {
+
+struct LeiturasAtualizacao;
 
 inline const QString kMsgAtualizacaoConcluida = QStringLiteral("Atualização Concluida.");
 inline const QString kMsgAtualizacaoNaoGravada =
@@ -74,6 +77,8 @@ struct EstadoAtualizacao {
     // run found before them: NEMP and that balance.
     std::vector<std::pair<int, Currency>> saldosFicha;
     std::int64_t linhasLidas = 0; // rows the steps read from the database
+    // What several steps share, read once (PassosAtualizacao.h).
+    std::shared_ptr<LeiturasAtualizacao> leituras;
     LogAtualizacao log;
     ProgressoAtualizacao progresso;
 

@@ -5,6 +5,10 @@
 #include "accounting/atualizacao/AtualizacaoMensal.h"
 #include "db/Database.h"
 
+#include <QHash>
+#include <optional>
+#include <vector>
+
 namespace tavrin::atualizacao {
 
 // Which columns of a tbCaixa row the scope limits.
@@ -13,8 +17,57 @@ enum class FormaEscopo {
     ContaOuChave,   // either account of a transfer belongs to it
     TipoLancamento, // opening rows and manual entries: TPLANCAMENTO holds the work group
 };
-// " and ..." or empty (index 0: every body), with the work group bound in `params`.
-QString escopoCaixa(const ParametrosAtualizacao& p, FormaEscopo forma, db::Params& params);
+
+// The tbCaixa rows of every step that reads the treasury, from one pass over
+// the table (no index serves the steps' conditions, so each step reading it
+// alone would scan it whole), summed per the plain columns the steps group
+// on; each step sums these groups again by its own key, in its own order.
+// The rows of every kind but the budget receipts are those up to the
+// competência month; the budget receipts (with a revenue code) are all
+// there, each group marked whether its MMAA is up to the competência (the
+// collection reads those; the revenue check reads them all).
+struct GrupoCaixa {
+    int rd = 0, oe = 0;
+    int codConta = 0, chave = 0, tipo = 0;
+    int mes = 0;                 // of DATAMOV
+    QString mmaa;                // the budget receipts only
+    bool ateCompetencia = false; // MMAA <= the competência
+    std::optional<QString> codReceita;
+    std::optional<int> tipoLanRec;
+    std::optional<int> nemp; // the budget payments only
+    bool comRestos = false;  // NEMP_RP not null
+    // Whether the group is in the run's scope by each of its forms.
+    bool escopoConta = true, escopoContaOuChave = true, escopoTipo = true;
+    Currency valor, vlEmp; // sum(VALOR), sum(VL_EMP)
+};
+const std::vector<GrupoCaixa>& gruposCaixa(EstadoAtualizacao& e);
+
+// The commitments of the year, every one, in date order (NEMP breaks ties):
+// what the commitment, liquidation and payment steps look up.
+struct EmpenhoAtualizacao {
+    int nemp = 0;
+    ChaveDotacao chave;
+    Currency valor, saldoFicha;
+    QString mmaa;
+    int mes = 0;           // of DATA; 0 when it has none
+    bool noEscopo = false; // within the run's scope of commitments
+};
+struct EmpenhosAtualizacao {
+    std::vector<EmpenhoAtualizacao> lista;
+    QHash<int, std::size_t> porNemp;
+    const EmpenhoAtualizacao* localizar(int nemp) const
+    {
+        const auto it = porNemp.constFind(nemp);
+        return it == porNemp.cend() ? nullptr : &lista[*it];
+    }
+};
+const EmpenhosAtualizacao& empenhosAtualizacao(EstadoAtualizacao& e);
+
+// What the steps read once per run, on first use.
+struct LeiturasAtualizacao {
+    std::optional<std::vector<GrupoCaixa>> caixa;
+    std::optional<EmpenhosAtualizacao> empenhos;
+};
 
 // Treasury movements (tbCaixa) into the account totals.
 void AtualizarAberturaPatrimonial(EstadoAtualizacao& e);

@@ -3,15 +3,18 @@
 // liquidations and their reversals; the commitments into their four control
 // accounts; the payments into the paid columns and their accounts.
 //
-// Every source is read once, summed in SQL where only sums matter:
-// annulments by commitment, liquidations, reversals and payments by
-// appropriation key and month (joined to their commitment in the query).
+// Every source is read once: the commitments whole (the liquidations and the
+// payments find their appropriation among them, in memory, instead of a join
+// per row), annulments, liquidations and reversals summed by commitment, the
+// payments among the treasury's groups (gruposCaixa).
 #include "accounting/atualizacao/PassosAtualizacao.h"
 
 #include "core/Funcoes.h"
 #include "db/Query.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace tavrin::atualizacao {
 
@@ -20,30 +23,18 @@ namespace {
 const QString kSqlAnulacoes = QStringLiteral(R"(
 select EMPENHO, sum(VALOR) VL_ANULADO from TBESTORNOEMP where MMAA <= :competencia %1 group by EMPENHO)");
 
+// Every commitment, whatever its month and the scope (a payment finds its
+// appropriation through any of them), marked whether it is in the scope.
 // Date order decides which commitment takes the balance first; NEMP breaks
 // ties so that two runs agree.
 const QString kSqlEmpenhos = QStringLiteral(R"(
 select NEMP, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, VALOR, MMAA, extract(month from DATA) MES,
-  VL_SDFICHA
-from TBEMPENHO where extract(month from DATA) <= :mes %1 order by DATA, NEMP)");
+  VL_SDFICHA, case when 1 = 1 %1 then 1 else 0 end NO_ESCOPO
+from TBEMPENHO order by DATA, NEMP)");
 
-// Liquidated (or reversed) amounts by appropriation key and MMAA.
+// Liquidated (or reversed) amounts by commitment and MMAA.
 const QString kSqlLiquidacoes = QStringLiteral(R"(
-select e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE, l.MMAA, sum(l.VALOR) VL_SOMA
-from %1 l join TBEMPENHO e on e.NEMP = l.EMPENHO
-where l.MMAA <= :competencia %2
-group by e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE, l.MMAA)");
-
-// Budget payments (gross, VL_EMP) by bank, expense account, kind and month,
-// with the key of their commitment's appropriation (null when the
-// commitment is not of the months read).
-const QString kSqlPagamentos = QStringLiteral(R"(
-select c.CODCONTA, c.CHAVE, c.TPLANCAMENTO, extract(month from c.DATAMOV) MES, e.ORGAO, e.FUNCAO, e.SUBFUNCAO,
-  e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE, sum(c.VL_EMP) VL_SOMA
-from TBCAIXA c left join TBEMPENHO e on e.NEMP = c.NEMP and extract(month from e.DATA) <= :mes
-where c.NEMP is not null and c.RD = 2 and c.OE = 1 and extract(month from c.DATAMOV) <= :mes %1
-group by c.CODCONTA, c.CHAVE, c.TPLANCAMENTO, extract(month from c.DATAMOV), e.ORGAO, e.FUNCAO, e.SUBFUNCAO,
-  e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE)");
+select EMPENHO, MMAA, sum(VALOR) VL_SOMA from %1 where MMAA <= :competencia group by EMPENHO, MMAA)");
 
 const QString kSqlGravarSaldoFicha = QStringLiteral("update TBEMPENHO set VL_SDFICHA = :saldo where NEMP = :nemp");
 
@@ -77,12 +68,12 @@ ChaveDotacao chaveDaLinha(const db::Query& q, int primeira)
 // The gaps of the work group's numbering: every number between the first
 // and the last commitment read that no commitment uses, with the MMAA of
 // the commitment after the gap.
-void conferirNumeracao(EstadoAtualizacao& e, const db::Query& q, int colNemp, int colMmaa)
+void conferirNumeracao(EstadoAtualizacao& e, const std::vector<const EmpenhoAtualizacao*>& empenhos)
 {
     std::vector<std::pair<int, QString>> numeros;
-    numeros.reserve(q.rows().size());
-    for (const auto& linha : q.rows())
-        numeros.emplace_back(linha[std::size_t(colNemp)].asInt(), linha[std::size_t(colMmaa)].asString());
+    numeros.reserve(empenhos.size());
+    for (const EmpenhoAtualizacao* emp : empenhos)
+        numeros.emplace_back(emp->nemp, emp->mmaa);
     std::sort(numeros.begin(), numeros.end());
     if (numeros.empty())
         return;
@@ -112,25 +103,21 @@ void empenhos(EstadoAtualizacao& e)
             anulado.insert(q.field(0).asInt(), q.field(1).asCurrency());
     }
 
-    db::Params params{{QStringLiteral("mes"), e.mes}};
-    const QString escopo = escopoEmpenho(e.p, "NEMP", "ORGAO", params);
-    db::Query q(e.banco, &e.t);
-    q.setSql(kSqlEmpenhos.arg(escopo));
-    q.bind(params);
-    e.abrir(q);
-    const int colNemp = q.fieldIndex(QStringLiteral("NEMP")), colChave = q.fieldIndex(QStringLiteral("ORGAO")),
-              colValor = q.fieldIndex(QStringLiteral("VALOR")), colMmaa = q.fieldIndex(QStringLiteral("MMAA")),
-              colMes = q.fieldIndex(QStringLiteral("MES")), colSaldo = q.fieldIndex(QStringLiteral("VL_SDFICHA"));
+    // Those of the scope up to the competência month.
+    std::vector<const EmpenhoAtualizacao*> doMes;
+    for (const EmpenhoAtualizacao& emp : empenhosAtualizacao(e).lista)
+        if (emp.noEscopo && emp.mes >= 1 && emp.mes <= e.mes)
+            doMes.push_back(&emp);
     if (e.p.indiceEscopo == GrupoTrabalho)
-        conferirNumeracao(e, q, colNemp, colMmaa);
+        conferirNumeracao(e, doMes);
 
-    e.iniciarProgresso(q.recordCount());
-    for (; !q.eof(); q.next()) {
-        const int nemp = q.field(colNemp).asInt();
-        const Currency valor = q.field(colValor).asCurrency();
-        const ChaveDotacao chave = chaveDaLinha(q, colChave);
-        const ResultadoEmpenho r = AplicarEmpenhoDotacao(
-            e.dotacoes, chave, periodoDoMes(q.field(colMes).asInt(), e.mes), valor - anulado.value(nemp));
+    e.iniciarProgresso(int(doMes.size()));
+    for (const EmpenhoAtualizacao* emp : doMes) {
+        const int nemp = emp->nemp;
+        const Currency valor = emp->valor;
+        const ChaveDotacao& chave = emp->chave;
+        const ResultadoEmpenho r =
+            AplicarEmpenhoDotacao(e.dotacoes, chave, periodoDoMes(emp->mes, e.mes), valor - anulado.value(nemp));
         switch (r.modo) {
         case ModoOperacao::DotacaoNaoLocalizada:
             e.linha(QStringLiteral("ERRO:.......... Ficha Orçamentária não localizada para o EMPENHO: ") +
@@ -144,26 +131,31 @@ void empenhos(EstadoAtualizacao& e)
         case ModoOperacao::Feito:
             break;
         }
-        if (r.modo != ModoOperacao::DotacaoNaoLocalizada && r.saldoAnterior != q.field(colSaldo).asCurrency())
+        if (r.modo != ModoOperacao::DotacaoNaoLocalizada && r.saldoAnterior != emp->saldoFicha)
             e.saldosFicha.emplace_back(nemp, r.saldoAnterior);
         e.avancar();
     }
 }
 
+// The liquidations (or their reversals) of the commitments of the scope,
+// whatever the commitment's month, into their appropriation.
 void liquidacoes(EstadoAtualizacao& e, const char* tabela, bool estorno)
 {
-    db::Params params{{QStringLiteral("competencia"), e.p.competencia}};
-    const QString escopo = escopoEmpenho(e.p, "e.NEMP", "e.ORGAO", params);
+    const EmpenhosAtualizacao& empenhos = empenhosAtualizacao(e);
     db::Query q(e.banco, &e.t);
-    q.setSql(kSqlLiquidacoes.arg(QLatin1String(tabela), escopo));
-    q.bind(params);
+    q.setSql(kSqlLiquidacoes.arg(QLatin1String(tabela)));
+    q.bind(QStringLiteral("competencia"), e.p.competencia);
     e.abrir(q);
     e.iniciarProgresso(q.recordCount());
     for (; !q.eof(); q.next()) {
-        const Periodo periodo = periodoDoMes(q.field(7).asString().left(2).toInt(), e.mes);
-        const Currency valor = q.field(8).asCurrency();
-        AplicarLiquidacaoDotacao(e.dotacoes, chaveDaLinha(q, 0), periodo, estorno ? Currency() : valor,
-                                 estorno ? valor : Currency());
+        const db::Value& empenho = q.field(0);
+        const EmpenhoAtualizacao* emp = empenho.isNull() ? nullptr : empenhos.localizar(empenho.asInt());
+        if (emp && emp->noEscopo) {
+            const Periodo periodo = periodoDoMes(q.field(1).asString().left(2).toInt(), e.mes);
+            const Currency valor = q.field(2).asCurrency();
+            AplicarLiquidacaoDotacao(e.dotacoes, emp->chave, periodo, estorno ? Currency() : valor,
+                                     estorno ? valor : Currency());
+        }
         e.avancar();
     }
 }
@@ -206,31 +198,75 @@ void AtualizarDespesaEmpenhada(EstadoAtualizacao& e)
 
 void AtualizarDespesaPaga(EstadoAtualizacao& e)
 {
-    db::Params params{{QStringLiteral("mes"), e.mes}};
-    db::Query q(e.banco, &e.t);
-    q.setSql(kSqlPagamentos.arg(escopoCaixa(e.p, FormaEscopo::Conta, params)));
-    q.bind(params);
-    e.abrir(q);
-    e.iniciarProgresso(q.recordCount());
+    // The budget payments summed by bank, expense account, kind, month and
+    // the appropriation of their commitment (none when the commitment is not
+    // of the months read), each group posted once.
+    const EmpenhosAtualizacao& empenhos = empenhosAtualizacao(e);
+    struct Pagamento {
+        std::optional<ChaveDotacao> chave;
+        Currency valor;
+    };
+    std::map<std::tuple<int, int, int, int, QString>, Pagamento> grupos;
+    for (const GrupoCaixa& g : gruposCaixa(e)) {
+        if (g.rd != 2 || g.oe != 1 || !g.nemp || !g.escopoConta)
+            continue;
+        const EmpenhoAtualizacao* emp = empenhos.localizar(*g.nemp);
+        if (emp && !(emp->mes >= 1 && emp->mes <= e.mes))
+            emp = nullptr;
+        Pagamento& p = grupos[{g.codConta, g.chave, g.tipo, g.mes, emp ? u';' + emp->chave.texto() : QString()}];
+        if (emp)
+            p.chave = emp->chave;
+        p.valor += g.vlEmp;
+    }
+    e.iniciarProgresso(int(grupos.size()));
     const QString prefixo = QStringLiteral("Atualização Despesa Orçamentária Paga - ");
-    for (; !q.eof(); q.next()) {
-        const int tipo = q.field(2).asInt();
-        const Periodo periodo = periodoDoMes(q.field(3).asInt(), e.mes);
-        const Currency valor = q.field(11).asCurrency();
+    for (const auto& [k, p] : grupos) {
+        const auto& [codConta, chave, tipo, mes, texto] = k;
+        const Periodo periodo = periodoDoMes(mes, e.mes);
         // The bank pays (credit), the expense account receives (debit); a
         // reversal subtracts from both.
-        const ResultadoConta banco =
-            AtualizarContaPorCodigo(e.contas, tipo, valor, Lado::Credito, periodo, q.field(0).asInt());
+        const ResultadoConta banco = AtualizarContaPorCodigo(e.contas, tipo, p.valor, Lado::Credito, periodo, codConta);
         if (!banco)
             e.linha(prefixo + banco.MensagemErroAtualizacao);
-        const ResultadoConta despesa =
-            AtualizarContaPorCodigo(e.contas, tipo, valor, Lado::Debito, periodo, q.field(1).asInt());
+        const ResultadoConta despesa = AtualizarContaPorCodigo(e.contas, tipo, p.valor, Lado::Debito, periodo, chave);
         if (!despesa)
             e.linha(prefixo + despesa.MensagemErroAtualizacao);
-        if (!q.field(4).isNull())
-            AplicarPagamentoDotacao(e.dotacoes, chaveDaLinha(q, 4), periodo, tipo == 1 ? valor : -valor);
+        if (p.chave)
+            AplicarPagamentoDotacao(e.dotacoes, *p.chave, periodo, tipo == 1 ? p.valor : -p.valor);
         e.avancar();
     }
+}
+
+const EmpenhosAtualizacao& empenhosAtualizacao(EstadoAtualizacao& e)
+{
+    if (!e.leituras)
+        e.leituras = std::make_shared<LeiturasAtualizacao>();
+    std::optional<EmpenhosAtualizacao>& lidos = e.leituras->empenhos;
+    if (lidos)
+        return *lidos;
+    db::Params params;
+    const QString escopo = escopoEmpenho(e.p, "NEMP", "ORGAO", params);
+    db::Query q(e.banco, &e.t);
+    q.setSql(kSqlEmpenhos.arg(escopo));
+    q.bind(params);
+    e.abrir(q);
+    EmpenhosAtualizacao r;
+    r.lista.reserve(q.recordCount());
+    r.porNemp.reserve(q.recordCount());
+    for (; !q.eof(); q.next()) {
+        EmpenhoAtualizacao emp;
+        emp.nemp = q.field(0).asInt();
+        emp.chave = chaveDaLinha(q, 1);
+        emp.valor = q.field(8).asCurrency();
+        emp.mmaa = q.field(9).asString();
+        emp.mes = q.field(10).asInt();
+        emp.saldoFicha = q.field(11).asCurrency();
+        emp.noEscopo = q.field(12).asInt() == 1;
+        r.porNemp.insert(emp.nemp, r.lista.size());
+        r.lista.push_back(std::move(emp));
+    }
+    lidos = std::move(r);
+    return *lidos;
 }
 
 void gravarSaldosFicha(db::Database& banco, db::Transaction& t, const std::vector<std::pair<int, Currency>>& saldos)

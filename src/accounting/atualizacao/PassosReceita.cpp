@@ -5,6 +5,10 @@
 
 #include "db/Query.h"
 
+#include <map>
+#include <optional>
+#include <tuple>
+
 namespace tavrin::atualizacao {
 
 namespace {
@@ -12,17 +16,19 @@ namespace {
 const QString kSqlPrevisao = QStringLiteral(R"(
 select CODIGO, VL_LEIATUAL, TIPO_LANC from TBLOARECEITA where ANOLOA = :ano %1 order by ANOLOA, CODIGO)");
 
-// Collected amounts per revenue code, kind, accounts and month of MMAA, up
-// to the competência (a text comparison within the year; month 00 included).
-const QString kSqlArrecadacao = QStringLiteral(R"(
-select CODRECEITA, TPLANCAMENTO, TIPO_LAN_REC, CODCONTA, CHAVE, substring(MMAA from 1 for 2) MES, sum(VALOR) VL_SOMA
-from TBCAIXA where CODRECEITA is not null and RD = 1 and OE = 1 and MMAA <= :competencia %1
-group by CODRECEITA, TPLANCAMENTO, TIPO_LAN_REC, CODCONTA, CHAVE, substring(MMAA from 1 for 2)
-order by CODRECEITA, TPLANCAMENTO, TIPO_LAN_REC, CODCONTA, CHAVE, 6)");
-
+// A budget receipt whose revenue code is not the NREC of its revenue account.
 const QString kSqlConferencia = QStringLiteral(R"(
 select c.CODIGO, c.CODRECEITA, c.VALOR, c.MMAA from TBCAIXA c join TBPCONTAS p on c.CHAVE = p.CODIGO
 where c.RD = 1 and c.OE = 1 and c.CODRECEITA <> p.NREC order by c.CODIGO)");
+
+const QString kSqlNrec = QStringLiteral("select CODIGO, NREC from TBPCONTAS where NREC is not null");
+
+QString semBrancosFinais(QString s)
+{
+    while (s.endsWith(u' '))
+        s.chop(1);
+    return s;
+}
 
 const QString kContaContrapartidaPrevisao = QStringLiteral("9966000000");
 
@@ -68,23 +74,27 @@ void AtualizarReceitaPrevista(EstadoAtualizacao& e)
 
 void AtualizarReceitaArrecadada(EstadoAtualizacao& e)
 {
-    db::Params params{{QStringLiteral("competencia"), e.p.competencia}};
-    db::Query q(e.banco, &e.t);
-    q.setSql(kSqlArrecadacao.arg(escopoCaixa(e.p, FormaEscopo::Conta, params)));
-    q.bind(params);
-    e.abrir(q);
-    e.iniciarProgresso(q.recordCount());
-    for (; !q.eof(); q.next()) {
-        const int mes = q.field(QStringLiteral("MES")).asString().toInt();
-        const int tipo = q.field(QStringLiteral("TPLANCAMENTO")).asInt();
-        const int tipoLanRec = q.field(QStringLiteral("TIPO_LAN_REC")).asInt();
+    // Collected amounts per revenue code, kind, accounts and month of MMAA,
+    // up to the competência (a text comparison within the year; month 00
+    // included).
+    // Summed per revenue code, kind, kind of revenue entry, accounts and
+    // month, in that order.
+    using Chave = std::tuple<QString, int, std::optional<int>, int, int, QString>;
+    std::map<Chave, Currency> somas;
+    for (const GrupoCaixa& g : gruposCaixa(e))
+        if (g.rd == 1 && g.oe == 1 && g.codReceita && g.ateCompetencia && g.escopoConta)
+            somas[{semBrancosFinais(*g.codReceita), g.tipo, g.tipoLanRec, g.codConta, g.chave, g.mmaa.left(2)}] +=
+                g.valor;
+    e.iniciarProgresso(int(somas.size()));
+    for (const auto& [k, soma] : somas) {
+        const auto& [codReceita, tipo, tipoLanRec, codConta, chave, mesMmaa] = k;
+        const int mes = mesMmaa.toInt();
         // A revenue entry and the reversal of a deduction add; a deduction,
         // the reversal of a revenue and anything else subtract.
         const bool positivo = (tipo == 1 && tipoLanRec == 1) || (tipo == 2 && tipoLanRec > 1);
-        const Currency soma = q.field(QStringLiteral("VL_SOMA")).asCurrency();
         const Currency valor = positivo ? soma : -soma;
         const Periodo periodo = periodoDoMes(mes, e.mes);
-        for (const QString& nivel : niveisCodigo(q.field(QStringLiteral("CODRECEITA")).asString().trimmed())) {
+        for (const QString& nivel : niveisCodigo(codReceita.trimmed())) {
             LinhaRecFor& l = e.recFor.linha(nivel);
             l.valorAtMes += valor;
             if (periodo.doMes)
@@ -93,12 +103,10 @@ void AtualizarReceitaArrecadada(EstadoAtualizacao& e)
                 l.valorBim += valor;
         }
         const int sinal = positivo ? 1 : 2;
-        const ResultadoConta banco = AtualizarContaPorCodigo(e.contas, sinal, soma, Lado::Debito, periodo,
-                                                             q.field(QStringLiteral("CODCONTA")).asInt());
+        const ResultadoConta banco = AtualizarContaPorCodigo(e.contas, sinal, soma, Lado::Debito, periodo, codConta);
         if (!banco)
             e.linha(banco.MensagemErroAtualizacao);
-        const ResultadoConta receita = AtualizarContaPorCodigo(e.contas, sinal, soma, Lado::Credito, periodo,
-                                                               q.field(QStringLiteral("CHAVE")).asInt());
+        const ResultadoConta receita = AtualizarContaPorCodigo(e.contas, sinal, soma, Lado::Credito, periodo, chave);
         if (!receita)
             e.linha(receita.MensagemErroAtualizacao);
         e.avancar();
@@ -107,6 +115,29 @@ void AtualizarReceitaArrecadada(EstadoAtualizacao& e)
 
 void ConferirReceitaCaixa(EstadoAtualizacao& e)
 {
+    // The receipts' revenue codes against their accounts' NREC in the
+    // treasury's groups first: the rows are listed only when a group differs
+    // (texts compared as the database does, trailing blanks aside).
+    QHash<int, QString> nrec;
+    {
+        db::Query q(e.banco, &e.t);
+        q.setSql(kSqlNrec);
+        e.abrir(q);
+        for (; !q.eof(); q.next())
+            nrec.insert(q.field(0).asInt(), semBrancosFinais(q.field(1).asString()));
+    }
+    bool difere = false;
+    for (const GrupoCaixa& g : gruposCaixa(e)) {
+        if (g.rd != 1 || g.oe != 1 || !g.codReceita)
+            continue;
+        const auto conta = nrec.constFind(g.chave);
+        if (conta != nrec.cend() && *conta != semBrancosFinais(*g.codReceita)) {
+            difere = true;
+            break;
+        }
+    }
+    if (!difere)
+        return;
     db::Query q(e.banco, &e.t);
     q.setSql(kSqlConferencia);
     e.abrir(q);

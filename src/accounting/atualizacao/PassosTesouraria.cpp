@@ -1,10 +1,15 @@
 // The treasury steps: every tbCaixa row names two accounts, CODCONTA and
 // CHAVE, and its amount is posted to each of them on opposite sides. The
 // rows are summed per accounts, kind and month, the only things a posting
-// depends on.
+// depends on, in the one read of tbCaixa the steps share (gruposCaixa).
 #include "accounting/atualizacao/PassosAtualizacao.h"
 
 #include "db/Query.h"
+
+#include <QSet>
+
+#include <map>
+#include <tuple>
 
 namespace tavrin::atualizacao {
 
@@ -19,8 +24,9 @@ enum class Modo {
 enum class Sagres { Nenhum, Receita, Despesa };
 
 struct MembroTesouraria {
-    const char* condicao; // after "where"
-    const char* soma;     // the summed column
+    int rd, oe;     // oe 4 stands for the manual entries' OE 4 and 6
+    bool comRestos; // RD 2, OE 2: with NEMP_RP or without (the others: without)
+    bool somaVlEmp; // sum(VL_EMP), not sum(VALOR)
     FormaEscopo escopo;
     Lado ladoConta; // side of CODCONTA; CHAVE takes the other
     Modo modo;
@@ -28,49 +34,146 @@ struct MembroTesouraria {
     Sagres sagres;
 };
 
-const MembroTesouraria kAbertura{
-    "RD = 0 and OE = 0", "VALOR",        FormaEscopo::TipoLancamento,
-    Lado::Debito,        Modo::Abertura, QStringLiteral("Atualização Abertura - Patrimonial - "),
-    Sagres::Nenhum};
-const MembroTesouraria kReceitaExtra{"RD = 1 and OE = 2", "VALOR",
-                                     FormaEscopo::Conta,  Lado::Debito,
-                                     Modo::PorTipo,       QStringLiteral("Atualização Receita Extra Arrecadada - "),
+const MembroTesouraria kAbertura{0,
+                                 0,
+                                 false,
+                                 false,
+                                 FormaEscopo::TipoLancamento,
+                                 Lado::Debito,
+                                 Modo::Abertura,
+                                 QStringLiteral("Atualização Abertura - Patrimonial - "),
+                                 Sagres::Nenhum};
+const MembroTesouraria kReceitaExtra{1,
+                                     2,
+                                     false,
+                                     false,
+                                     FormaEscopo::Conta,
+                                     Lado::Debito,
+                                     Modo::PorTipo,
+                                     QStringLiteral("Atualização Receita Extra Arrecadada - "),
                                      Sagres::Receita};
-const MembroTesouraria kDespesaExtra{"RD = 2 and OE = 2 and NEMP_RP is null",
-                                     "VALOR",
+const MembroTesouraria kDespesaExtra{2,
+                                     2,
+                                     false,
+                                     false,
                                      FormaEscopo::Conta,
                                      Lado::Credito,
                                      Modo::PorTipo,
                                      QStringLiteral("Atualização Despesa Extra Paga - "),
                                      Sagres::Despesa};
-const MembroTesouraria kDespesaExtraRP{"RD = 2 and OE = 2 and NEMP_RP is not null",
-                                       "VL_EMP",
+const MembroTesouraria kDespesaExtraRP{2,
+                                       2,
+                                       true,
+                                       true,
                                        FormaEscopo::Conta,
                                        Lado::Credito,
                                        Modo::PorTipo,
                                        QStringLiteral("Atualização Despesa Extra Paga (Restos a Pagar) - "),
                                        Sagres::Nenhum};
-const MembroTesouraria kTransferencia{
-    "RD = 3 and OE = 3", "VALOR",       FormaEscopo::ContaOuChave,
-    Lado::Credito,       Modo::PorTipo, QStringLiteral("Atualização Transferência entre Contas - "),
-    Sagres::Nenhum};
-const MembroTesouraria kLancamentoContabil{"RD = 4 and (OE = 4 or OE = 6)",
-                                           "VALOR",
+const MembroTesouraria kTransferencia{3,
+                                      3,
+                                      false,
+                                      false,
+                                      FormaEscopo::ContaOuChave,
+                                      Lado::Credito,
+                                      Modo::PorTipo,
+                                      QStringLiteral("Atualização Transferência entre Contas - "),
+                                      Sagres::Nenhum};
+const MembroTesouraria kLancamentoContabil{4,
+                                           4,
+                                           false,
+                                           false,
                                            FormaEscopo::TipoLancamento,
                                            Lado::Debito,
                                            Modo::SempreSomando,
                                            QStringLiteral("Atualização Lançamento Contábil - "),
                                            Sagres::Nenhum};
 
-// The member's rows summed per accounts, kind and month, up to the competência month.
-QString sqlMembro(const MembroTesouraria& m, const QString& escopo)
+bool noEscopo(const GrupoCaixa& g, FormaEscopo forma)
 {
-    return QStringLiteral("select CODCONTA, CHAVE, TPLANCAMENTO, extract(month from DATAMOV) MES, sum(%1) VL_SOMA "
-                          "from TBCAIXA where %2 and extract(month from DATAMOV) <= :mes %3 "
-                          "group by CODCONTA, CHAVE, TPLANCAMENTO, extract(month from DATAMOV) "
-                          "order by CODCONTA, CHAVE, TPLANCAMENTO, 4")
-        .arg(QLatin1String(m.soma), QLatin1String(m.condicao), escopo);
+    switch (forma) {
+    case FormaEscopo::Conta:
+        return g.escopoConta;
+    case FormaEscopo::ContaOuChave:
+        return g.escopoContaOuChave;
+    case FormaEscopo::TipoLancamento:
+        break;
+    }
+    return g.escopoTipo;
 }
+
+// One pass over tbCaixa for every step (GrupoCaixa). MMAA is read only on the
+// budget receipts and NEMP only on the budget payments, which split their
+// groups (the other kinds group by DATAMOV's month).
+const QString kSqlCaixa = QStringLiteral(R"(
+select RD, OE, CODCONTA, CHAVE, TPLANCAMENTO, MES, MMAA, ATE_COMPETENCIA, CODRECEITA, TIPO_LAN_REC, NEMP, COM_RESTOS,
+  sum(VALOR), sum(VL_EMP)
+from (select RD, OE, CODCONTA, CHAVE, TPLANCAMENTO, extract(month from DATAMOV) MES,
+        case when RD = 1 and OE = 1 then MMAA end MMAA,
+        case when MMAA <= :competencia then 1 else 0 end ATE_COMPETENCIA, CODRECEITA, TIPO_LAN_REC,
+        case when RD = 2 and OE = 1 then NEMP end NEMP,
+        case when NEMP_RP is null then 0 else 1 end COM_RESTOS, VALOR, VL_EMP
+      from TBCAIXA
+     where (RD = 1 and OE = 1 and CODRECEITA is not null)
+        or (extract(month from DATAMOV) <= :mes
+            and ((RD = 0 and OE = 0) or (RD = 1 and OE = 2) or (RD = 2 and OE = 2)
+                 or (RD = 2 and OE = 1 and NEMP is not null) or (RD = 3 and OE = 3) or (RD = 4 and OE in (4, 5, 6)))))
+group by RD, OE, CODCONTA, CHAVE, TPLANCAMENTO, MES, MMAA, ATE_COMPETENCIA, CODRECEITA, TIPO_LAN_REC, NEMP, COM_RESTOS)");
+
+// The run's scope over the treasury's rows: the accounts of the work group
+// (or, without the incorporated bodies, those of every other group) and,
+// for the opening rows and the manual entries, whose TPLANCAMENTO holds the
+// work group, the kinds it keeps. Read once; the rows are then tested in
+// memory, as the database would test them.
+class EscopoCaixa {
+public:
+    explicit EscopoCaixa(EstadoAtualizacao& e)
+        : todos_(e.p.indiceEscopo != GrupoTrabalho && e.p.indiceEscopo != UnidadeGestora),
+          grupo_(e.p.indiceEscopo == GrupoTrabalho),
+          grupoTrabalho_(e.p.grupoTrabalho)
+    {
+        if (todos_)
+            return;
+        db::Query q(e.banco, &e.t);
+        if (grupo_) {
+            q.setSql(QStringLiteral("select CODIGO from TBPCONTAS where GRUPO_CONTA = :grupo"));
+            q.bind(QStringLiteral("grupo"), grupoTrabalho_);
+        } else {
+            q.setSql(QStringLiteral("select CODIGO from TBPCONTAS where GRUPO_CONTA not in "
+                                    "(select GRUPO_CONT from TBORGAO where INCORPORADO = 'S')"));
+        }
+        e.abrir(q);
+        for (; !q.eof(); q.next())
+            contas_.insert(q.field(0).asInt());
+        if (grupo_)
+            return;
+        q.setSql(QStringLiteral("select GRUPO_CONT from TBORGAO where INCORPORADO = 'S'"));
+        e.abrir(q);
+        for (; !q.eof(); q.next()) {
+            // "not in" a list holding a null keeps nothing.
+            if (q.field(0).isNull())
+                nenhumTipo_ = true;
+            else
+                gruposIncorporados_.insert(q.field(0).asInt());
+        }
+    }
+
+    bool conta(int codigo) const { return todos_ || contas_.contains(codigo); }
+    bool tipo(int tpLancamento) const
+    {
+        if (todos_)
+            return true;
+        if (grupo_)
+            return tpLancamento == grupoTrabalho_;
+        return !nenhumTipo_ && !gruposIncorporados_.contains(tpLancamento);
+    }
+
+private:
+    bool todos_, grupo_;
+    int grupoTrabalho_;
+    QSet<int> contas_, gruposIncorporados_;
+    bool nenhumTipo_ = false;
+};
 
 Lado oposto(Lado l)
 {
@@ -101,25 +204,29 @@ ResultadoConta postar(EstadoAtualizacao& e, const MembroTesouraria& m, Lado lado
     return AtualizarContaPorCodigo(e.contas, 1, valor, lado, periodoDoMes(mes, e.mes), conta);
 }
 
+bool doMembro(const GrupoCaixa& g, const MembroTesouraria& m)
+{
+    if (g.rd != m.rd || !noEscopo(g, m.escopo))
+        return false;
+    if (m.rd == 4)
+        return g.oe == 4 || g.oe == 6;
+    return g.oe == m.oe && (m.rd != 2 || g.comRestos == m.comRestos);
+}
+
 void postarMembro(EstadoAtualizacao& e, const MembroTesouraria& m)
 {
-    db::Params params{{QStringLiteral("mes"), e.mes}};
-    const QString escopo = escopoCaixa(e.p, m.escopo, params);
-    db::Query q(e.banco, &e.t);
-    q.setSql(sqlMembro(m, escopo));
-    q.bind(params);
-    e.abrir(q);
-    e.iniciarProgresso(q.recordCount());
-    for (; !q.eof(); q.next()) {
-        const int tipo = q.field(QStringLiteral("TPLANCAMENTO")).asInt();
-        const int mes = q.field(QStringLiteral("MES")).asInt();
-        const Currency valor = q.field(QStringLiteral("VL_SOMA")).asCurrency();
-        const ResultadoConta a =
-            postar(e, m, m.ladoConta, q.field(QStringLiteral("CODCONTA")).asInt(), tipo, mes, valor);
+    // Summed per accounts, kind and month, in that order.
+    std::map<std::tuple<int, int, int, int>, Currency> somas;
+    for (const GrupoCaixa& g : gruposCaixa(e))
+        if (doMembro(g, m))
+            somas[{g.codConta, g.chave, g.tipo, g.mes}] += m.somaVlEmp ? g.vlEmp : g.valor;
+    e.iniciarProgresso(int(somas.size()));
+    for (const auto& [k, valor] : somas) {
+        const auto& [codConta, chave, tipo, mes] = k;
+        const ResultadoConta a = postar(e, m, m.ladoConta, codConta, tipo, mes, valor);
         if (!a)
             e.linha(m.prefixo + a.MensagemErroAtualizacao);
-        const ResultadoConta b =
-            postar(e, m, oposto(m.ladoConta), q.field(QStringLiteral("CHAVE")).asInt(), tipo, mes, valor);
+        const ResultadoConta b = postar(e, m, oposto(m.ladoConta), chave, tipo, mes, valor);
         if (!b)
             e.linha(m.prefixo + b.MensagemErroAtualizacao);
         else
@@ -164,52 +271,57 @@ void cancelamentosRestosAPagar(EstadoAtualizacao& e)
 // cancellation of CHAVE, whatever the month up to the competência.
 void lancamentosCancelamento(EstadoAtualizacao& e)
 {
-    db::Params params{{QStringLiteral("mes"), e.mes}};
-    const QString escopo = escopoCaixa(e.p, FormaEscopo::TipoLancamento, params);
-    db::Query q(e.banco, &e.t);
-    q.setSql(QStringLiteral("select CODCONTA, CHAVE, sum(VALOR) VL_SOMA from TBCAIXA where RD = 4 and OE = 5 "
-                            "and extract(month from DATAMOV) <= :mes %1 group by CODCONTA, CHAVE")
-                 .arg(escopo));
-    q.bind(params);
-    e.abrir(q);
-    for (; !q.eof(); q.next()) {
-        const Currency valor = q.field(QStringLiteral("VL_SOMA")).asCurrency();
-        if (ContaAtualizacao* c = e.contas.porCodigo(q.field(QStringLiteral("CODCONTA")).asInt()))
-            c->vcancelamentodeb += valor;
-        if (ContaAtualizacao* c = e.contas.porCodigo(q.field(QStringLiteral("CHAVE")).asInt()))
-            c->vcancelamentocred += valor;
+    for (const GrupoCaixa& g : gruposCaixa(e)) {
+        if (g.rd != 4 || g.oe != 5 || !g.escopoTipo)
+            continue;
+        if (ContaAtualizacao* c = e.contas.porCodigo(g.codConta))
+            c->vcancelamentodeb += g.valor;
+        if (ContaAtualizacao* c = e.contas.porCodigo(g.chave))
+            c->vcancelamentocred += g.valor;
     }
 }
 
 } // namespace
 
-QString escopoCaixa(const ParametrosAtualizacao& p, FormaEscopo forma, db::Params& params)
+const std::vector<GrupoCaixa>& gruposCaixa(EstadoAtualizacao& e)
 {
-    static const QString kContasDoGrupo =
-        QStringLiteral("(select CODIGO from TBPCONTAS where GRUPO_CONTA = :grupo_escopo)");
-    static const QString kContasSemIncorporadas =
-        QStringLiteral("(select CODIGO from TBPCONTAS where GRUPO_CONTA not in "
-                       "(select GRUPO_CONT from TBORGAO where INCORPORADO = 'S'))");
-    static const QString kGruposIncorporados =
-        QStringLiteral("(select GRUPO_CONT from TBORGAO where INCORPORADO = 'S')");
-    if (p.indiceEscopo != GrupoTrabalho && p.indiceEscopo != UnidadeGestora)
-        return {};
-    const bool grupo = p.indiceEscopo == GrupoTrabalho;
-    if (grupo)
-        params.push_back({QStringLiteral("grupo_escopo"), p.grupoTrabalho});
-    switch (forma) {
-    case FormaEscopo::Conta:
-        return QStringLiteral(" and CODCONTA in ") + (grupo ? kContasDoGrupo : kContasSemIncorporadas);
-    case FormaEscopo::ContaOuChave: {
-        const QString contas = grupo ? kContasDoGrupo : kContasSemIncorporadas;
-        return QStringLiteral(" and (CODCONTA in ") + contas + QStringLiteral(" or CHAVE in ") + contas +
-               QStringLiteral(")");
+    if (!e.leituras)
+        e.leituras = std::make_shared<LeiturasAtualizacao>();
+    std::optional<std::vector<GrupoCaixa>>& lidos = e.leituras->caixa;
+    if (lidos)
+        return *lidos;
+    const EscopoCaixa escopo(e);
+    db::Query q(e.banco, &e.t);
+    q.setSql(kSqlCaixa);
+    q.bind({{QStringLiteral("mes"), e.mes}, {QStringLiteral("competencia"), e.p.competencia}});
+    e.abrir(q);
+    std::vector<GrupoCaixa> grupos;
+    grupos.reserve(q.recordCount());
+    const auto opcional = [](const db::Value& v) { return v.isNull() ? std::nullopt : std::optional<int>(v.asInt()); };
+    for (; !q.eof(); q.next()) {
+        GrupoCaixa g;
+        g.rd = q.field(0).asInt();
+        g.oe = q.field(1).asInt();
+        g.codConta = q.field(2).asInt();
+        g.chave = q.field(3).asInt();
+        g.tipo = q.field(4).asInt();
+        g.mes = q.field(5).asInt();
+        g.mmaa = q.field(6).asString();
+        g.ateCompetencia = q.field(7).asInt() == 1;
+        if (!q.field(8).isNull())
+            g.codReceita = q.field(8).asString();
+        g.tipoLanRec = opcional(q.field(9));
+        g.nemp = opcional(q.field(10));
+        g.comRestos = q.field(11).asInt() == 1;
+        g.escopoConta = escopo.conta(g.codConta);
+        g.escopoContaOuChave = g.escopoConta || escopo.conta(g.chave);
+        g.escopoTipo = escopo.tipo(g.tipo);
+        g.valor = q.field(12).asCurrency();
+        g.vlEmp = q.field(13).asCurrency();
+        grupos.push_back(std::move(g));
     }
-    case FormaEscopo::TipoLancamento:
-        break;
-    }
-    return grupo ? QStringLiteral(" and TPLANCAMENTO = :grupo_escopo")
-                 : QStringLiteral(" and TPLANCAMENTO not in ") + kGruposIncorporados;
+    lidos = std::move(grupos);
+    return *lidos;
 }
 
 void AtualizarAberturaPatrimonial(EstadoAtualizacao& e)

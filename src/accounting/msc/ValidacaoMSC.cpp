@@ -46,11 +46,15 @@ QString marca(const QStringList& tags)
 
 // One pass over the journal: each template account (and 211110201 with
 // what 211110101's template does not keep) gets a mark per column group,
-// and its lines, reached through the journal's account index, lose the
-// columns left unmarked. A freshly rebuilt journal carries items on almost
-// every line, so one statement per column would rewrite most lines several
-// times over. The tags are constants of this table, never outside input;
-// the year travels bound.
+// and its lines lose the columns left unmarked. A freshly rebuilt journal
+// carries items on almost every line, so one statement per column would
+// rewrite most lines several times over. The lines are read in the order
+// they are stored, matched to the marks by a hash join (the account compared
+// as an expression, which no index serves): reached account by account
+// through the account index, the same data pages came back again and again,
+// and right after a rebuild each of those visits was a page written. The
+// tags are constants of this table, never outside input; the year travels
+// bound.
 QString sqlTemplate()
 {
     QStringList marcas, minimos, sets, algum;
@@ -72,28 +76,29 @@ using (select m.CODIGO, %1 from (
           where t.ANO = :ano and %5 and t.CODIGO = '211110101'
             and exists (select 1 from TBLANCONTABIL o where o.CONTABIL = '211110101')) m
        group by m.CODIGO) s
-   on l.CONTABIL = s.CODIGO
+   on l.CONTABIL || '' = s.CODIGO
  when matched and (%3) then update set %4)")
         .arg(minimos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")), algum.join(QStringLiteral(" or ")),
              sets.join(QStringLiteral(", ")), kVersaoTemplateMSC);
 }
 
-// An empty DC or ES is no item, on any account.
-const QString kSqlVazios = QStringLiteral(R"(
-update TBLANCONTABIL set MSC_DC = nullif(MSC_DC, ''), MSC_ES = nullif(MSC_ES, '')
- where MSC_DC = '' or MSC_ES = '')");
-
 // A permanent line, or one without source, carries neither source nor
-// complement.
-const QString kSqlSemFonte = QStringLiteral(R"(
-update TBLANCONTABIL set MSC_FR = null, MSC_CF = null, MSC_CO = null
- where (MSC_FP = '2' or MSC_FR is null) and (MSC_FR is not null or MSC_CF is not null or MSC_CO is not null))");
+// complement (read after the template's pass); an empty DC or ES is no
+// item, on any account. One pass over the journal for both: they change
+// different columns and neither reads what the other changes.
+const QString kSemFonte = QStringLiteral(
+    "(MSC_FP = '2' or MSC_FR is null) and (MSC_FR is not null or MSC_CF is not null or MSC_CO is not null)");
+const QString kSqlSemFonteEVazios =
+    QStringLiteral("update TBLANCONTABIL set MSC_FR = iif(%1, null, MSC_FR), MSC_CF = iif(%1, null, MSC_CF), "
+                   "MSC_CO = iif(%1, null, MSC_CO), MSC_DC = nullif(MSC_DC, ''), MSC_ES = nullif(MSC_ES, '') "
+                   "where (%1) or MSC_DC = '' or MSC_ES = ''")
+        .arg(kSemFonte);
 
 } // namespace
 
 void validarInformacoesComplementaresMSC(db::Database& banco, int ano, const ProgressoArquivo& progresso)
 {
-    const QString comandos[] = {sqlTemplate(), kSqlSemFonte, kSqlVazios};
+    const QString comandos[] = {sqlTemplate(), kSqlSemFonteEVazios};
     int passo = 0;
     const auto avancar = [&] {
         if (progresso)

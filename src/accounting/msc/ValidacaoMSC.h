@@ -9,7 +9,7 @@
 // and its complement, and empty DC and ES become NULL. Accounts the template
 // does not list keep their columns.
 //
-// Three set-based statements (not one per account: a year's journal has
+// Two set-based statements (not one per account: a year's journal has
 // thousands of accounts over a million lines), in one transaction: a
 // failure leaves the journal as it was and throws db::DbError.
 #include "accounting/msc/ArquivoMSC.h"

@@ -6,6 +6,10 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace tavrin {
 
@@ -27,6 +31,23 @@ std::optional<QString> escolherPastaGeracao(const QString& atual)
             return p;
         ui().error(QStringLiteral("Informe um local válido"));
     }
+}
+
+QLineEdit* linhaPastaGeracao(QWidget* dono, QFormLayout* form, const QString& rotulo)
+{
+    auto* linha = new QHBoxLayout;
+    auto* pasta = nomeado(new QLineEdit(pastaGeracaoInicial(), dono), "Edit1");
+    pasta->setReadOnly(true);
+    pasta->setMinimumWidth(320);
+    linha->addWidget(pasta);
+    auto* botao = nomeado(new QPushButton(QStringLiteral("..."), dono), "BitBtn1");
+    linha->addWidget(botao);
+    form->addRow(rotulo, linha);
+    QObject::connect(botao, &QPushButton::clicked, pasta, [pasta] {
+        if (const auto p = escolherPastaGeracao(pasta->text()))
+            pasta->setText(*p);
+    });
+    return pasta;
 }
 
 } // namespace tavrin

@@ -5,6 +5,10 @@
 #include <QString>
 #include <optional>
 
+class QFormLayout;
+class QLineEdit;
+class QWidget;
+
 namespace tavrin {
 
 // "\\TSCLIENT\" + the generation path in terminal-service mode, else the
@@ -20,5 +24,10 @@ W* nomeado(W* w, const char* nome)
 
 // The folder chosen; nullopt when the dialog is closed without one.
 std::optional<QString> escolherPastaGeracao(const QString& atual);
+
+// The form's folder row: the read-only box "Edit1" starting at
+// pastaGeracaoInicial() and its "..." button "BitBtn1" that asks for
+// another folder. Answers the box.
+QLineEdit* linhaPastaGeracao(QWidget* dono, QFormLayout* form, const QString& rotulo);
 
 } // namespace tavrin

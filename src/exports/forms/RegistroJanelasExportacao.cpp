@@ -2,6 +2,8 @@
 
 #include "execution/forms/TTelaExecucao.h"
 #include "exports/forms/TFrmGerarDIRF.h"
+#include "exports/forms/TFrmGerarGED.h"
+#include "exports/forms/TFrmGerarMANAD.h"
 #include "exports/forms/TFrmGerarSEFIP.h"
 #include "exports/forms/TFrmSagresBalanceteMensal.h"
 #include "exports/forms/TFrmSiaiRN.h"
@@ -26,6 +28,14 @@ void registrarJanelasExportacao(TFrmPrincipal& principal)
     });
     janelasExecucao().insert(QStringLiteral("TFrmGerarDIRF"), [](QWidget* dono) {
         TFrmGerarDIRF f(dono);
+        f.exibir();
+    });
+    janelasExecucao().insert(QStringLiteral("TFrmGerarGED"), [](QWidget* dono) {
+        TFrmGerarGED f(dono);
+        f.exibir();
+    });
+    janelasExecucao().insert(QStringLiteral("TFrmGerarMANAD"), [](QWidget* dono) {
+        TFrmGerarMANAD f(dono);
         f.exibir();
     });
 }

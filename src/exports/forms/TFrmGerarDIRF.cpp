@@ -33,14 +33,7 @@ TFrmGerarDIRF::TFrmGerarDIRF(QWidget* parent) : JanelaModal(parent), dm_(TdmEmpr
     raiz->addWidget(nomeado(
         new QLabel(QStringLiteral("Competência: ") + (c ? c->mmBarraAaaa() : ctx().CompetenciaAtual), this), "Label1"));
     auto* form = new QFormLayout;
-    auto* linhaPasta = new QHBoxLayout;
-    pasta_ = nomeado(new QLineEdit(pastaGeracaoInicial(), this), "Edit1");
-    pasta_->setReadOnly(true);
-    pasta_->setMinimumWidth(320);
-    linhaPasta->addWidget(pasta_);
-    auto* botaoPasta = nomeado(new QPushButton(QStringLiteral("..."), this), "BitBtn1");
-    linhaPasta->addWidget(botaoPasta);
-    form->addRow(QStringLiteral("Unidade e Pasta para Geração "), linhaPasta);
+    pasta_ = linhaPastaGeracao(this, form, QStringLiteral("Unidade e Pasta para Geração "));
     auto* digitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}")), this);
     conversorIrrf_ = nomeado(new QLineEdit(QStringLiteral("00000"), this), "Edit5");
     conversorInss_ = nomeado(new QLineEdit(QStringLiteral("00000"), this), "Edit2");
@@ -87,10 +80,6 @@ TFrmGerarDIRF::TFrmGerarDIRF(QWidget* parent) : JanelaModal(parent), dm_(TdmEmpr
         if (i != 1)
             recibo_->clear();
         recibo_->setEnabled(i == 1);
-    });
-    connect(botaoPasta, &QPushButton::clicked, this, [this] {
-        if (const auto p = escolherPastaGeracao(pasta_->text()))
-            pasta_->setText(*p);
     });
     connect(gerar, &QPushButton::clicked, this, &TFrmGerarDIRF::gerar);
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);

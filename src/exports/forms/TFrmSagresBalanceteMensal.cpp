@@ -4,6 +4,7 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "execution/ArquivosExternos.h"
+#include "exports/sagres/ConferenciaSagres.h"
 #include "kit/forms/Botao.h"
 
 #include <QCheckBox>
@@ -150,8 +151,7 @@ TFrmSagresBalanceteMensal::TFrmSagresBalanceteMensal(db::Database& banco, QWidge
     connect(escolher, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(mensais, &QPushButton::clicked, this, [this] { SpeedButton6Click(); });
     connect(gerar, &QPushButton::clicked, this, [this] { SpeedButton5Click(); });
-    // The monthly check totals land with the check-total files.
-    conferencia->setEnabled(false);
+    connect(conferencia, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     connect(sair, &QPushButton::clicked, this, [this] { close(); });
 }
 
@@ -254,6 +254,7 @@ void TFrmSagresBalanceteMensal::SpeedButton5Click()
     p.diario = diario_->isChecked();
     p.folhaTerceiros = folhaTerceiros_->isChecked();
     p.decretoDiario = decretoDiarioSagres();
+    p.operador = c.CpfOperador;
     if (const auto erro = conferirPeriodo(p)) {
         inicio_->setDate(competenciaAtual().primeiroDia());
         inicio_->setFocus();
@@ -263,7 +264,10 @@ void TFrmSagresBalanceteMensal::SpeedButton5Click()
     for (std::size_t l = 0; l < caixas_.size(); ++l)
         if (caixas_[l]->isChecked())
             p.marcadas.push_back(int(l));
-    const auto gerador = criarGeradorSagres({&banco_, p.competencia, p.unidadeGestora});
+    ContextoSagres contexto{&banco_, p.competencia, p.unidadeGestora};
+    if (!c.VersaoReceita.isEmpty())
+        contexto.versaoReceita = c.VersaoReceita.toInt();
+    const auto gerador = criarGeradorSagres(contexto);
     if (!gerador)
         return;
     if (c.TerminalService)
@@ -282,6 +286,8 @@ void TFrmSagresBalanceteMensal::SpeedButton5Click()
     item_->setText(kMsgOrganizandoArquivos);
     if (c.TerminalService)
         transferir(resultado_.arquivos);
+    if (resultado_.conferenciaDiaria && !*resultado_.conferenciaDiaria)
+        ui().error(kMsgErroConferenciaDiaria);
     if (resultado_.ok())
         ui().showMessage(resultado_.mensagem());
     else
@@ -289,6 +295,13 @@ void TFrmSagresBalanceteMensal::SpeedButton5Click()
     item_->clear();
     progresso_->setValue(0);
     diario_->setChecked(false);
+}
+
+void TFrmSagresBalanceteMensal::BitBtn3Click()
+{
+    // The accountant looks at the stored row (its print reads it); a failure
+    // leaves the earlier row and says nothing, as the form always did.
+    conferenciaMensalSagres(banco_, {ctx().UnidadeGestora, ctx().CpfOperador, inicio_->date(), fim_->date()});
 }
 
 void TFrmSagresBalanceteMensal::transferir(const QStringList& arquivos)

@@ -44,6 +44,7 @@ private:
     void BitBtn1Click();
     void SpeedButton6Click();
     void SpeedButton5Click();
+    void BitBtn3Click();
 
     EstadoCaixas lerCaixas() const;
     void mostrarCaixas(const EstadoCaixas& e);

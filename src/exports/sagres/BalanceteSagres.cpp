@@ -1,5 +1,7 @@
 #include "exports/sagres/BalanceteSagres.h"
 
+#include "exports/sagres/ConferenciaSagres.h"
+
 #include <QFileInfo>
 #include <algorithm>
 #include <initializer_list>
@@ -271,6 +273,8 @@ ResultadoBalancete gerarBalanceteSagres(db::Database& banco, ISagres& gerador, c
     // once every daily file up to it is written.
     if (p.diario && diariasCompletas)
         r.dataEnvio = avancarDataEnvioTCE(banco, p.unidadeGestora, p.fim);
+    if (p.diario)
+        r.conferenciaDiaria = conferenciaDiariaSagres(banco, {p.unidadeGestora, p.operador, p.inicio, p.fim});
     return r;
 }
 

@@ -87,6 +87,7 @@ struct PedidoBalancete {
     // only (DECRETO_DIARIO "S"): the monthly capture skips the two.
     bool decretoDiario = false;
     std::vector<int> marcadas; // rows of caixasBalancete()
+    QString operador;          // CPF: the daily check totals are the operator's
 };
 
 // The refusal of a start date outside the competência; nothing when sound.
@@ -100,6 +101,8 @@ struct ResultadoBalancete {
     QStringList arquivos; // the files written, full names
     // The send date after the run, when the daily capture moved it.
     std::optional<QDate> dataEnvio;
+    // The daily check totals (report 599) computed after the daily capture.
+    std::optional<ResultadoSagres> conferenciaDiaria;
     bool ok() const { return falhas.isEmpty(); }
     // The message the user is shown at the end.
     QString mensagem() const;
@@ -113,7 +116,8 @@ struct AcompanhamentoBalancete {
 
 // Runs the ticked boxes in the table's order; a failure does not stop the
 // run. In the daily capture, when every daily file was written, the unit's
-// DATA_ENVIO_TCE becomes the end date unless it already is that or later.
+// DATA_ENVIO_TCE becomes the end date unless it already is that or later;
+// then the daily check totals of the interval are stored.
 ResultadoBalancete gerarBalanceteSagres(db::Database& banco, ISagres& gerador, const PedidoBalancete& p,
                                         const AcompanhamentoBalancete& acompanhamento);
 

@@ -33,6 +33,10 @@ select x.CODIGO, x.EMPENHO, x.ORGAO, x.ANO, x.DATA, x.VALOR, x.MOTIVO, x.LIQUIDA
 
 const QString kSqlCpfGestor = QStringLiteral("select first 1 CPF_GESTOR from TBEMPRESA where UND_GESTORA = :unidade");
 
+} // namespace
+
+namespace {
+
 // The day's condition on the selection's alias: a fixed text, the day bound.
 QString condicaoDia(const Dia& dia, QStringView alias)
 {
@@ -44,7 +48,10 @@ QString condicaoDia(const Dia& dia, QStringView alias)
     return QStringLiteral(" and %1.%2 = :dia").arg(alias, coluna);
 }
 
-void abrirMovimentos(db::Query& q, const QString& sql, const ContextoSagres& c, const Dia& dia, QStringView alias)
+} // namespace
+
+void GeradorSagres::abrirMovimentos(db::Query& q, const QString& sql, const ContextoSagres& c, const Dia& dia,
+                                    QStringView alias)
 {
     q.setSql(sql.arg(condicaoDia(dia, alias)));
     q.bind(QStringLiteral("competencia"), c.competencia);
@@ -54,15 +61,12 @@ void abrirMovimentos(db::Query& q, const QString& sql, const ContextoSagres& c, 
     q.open();
 }
 
-// A column's value as the record reads it: null stays null.
-ValorFixo valorColuna(const db::Value& v)
+ValorFixo GeradorSagres::valorColuna(const db::Value& v)
 {
     if (v.isNull())
         return {};
     return v.asString();
 }
-
-} // namespace
 
 ResultadoSagres GeradorSagres::executar(const std::function<void()>& escritor)
 {

@@ -1,17 +1,25 @@
 #pragma once
 // What the layout-year classes share: the working context, the writers of
-// the commitment files (one writer, the year's table passed in), the code
-// page of each way of writing, and the kinds not written yet, which answer
-// done without a file until their writers land.
+// the commitment, liquidation, payment, retention, revenue, extra-budget
+// and transfer files (one writer per kind, the year's table passed in where
+// the years differ; in MovimentosSagres.cpp and ReceitasSagres.cpp), the
+// code page of each way of writing, and the kinds not written yet, which
+// answer done without a file until their writers land.
 #include "exports/sagres/ISagres.h"
 
 #include "core/ArquivoTexto.h"
+#include "core/RecordLayout.h"
 
 #include <functional>
 
 namespace tavrin {
 
-struct RecordLayout;
+struct ContadorSagres;
+
+namespace db {
+class Query;
+class Value;
+} // namespace db
 
 class GeradorSagres : public ISagres {
 public:
@@ -24,25 +32,25 @@ public:
     ResultadoSagres CodigoAgrupamentoFolhaPagamento(const QString&) override { return {}; }
     ResultadoSagres ConciliacaoBancaria(const QString&) override { return {}; }
     ResultadoSagres Decretos(const QString&, const Dia&) override { return {}; }
-    ResultadoSagres DespesaExtra(const QString&) override { return {}; }
+    ResultadoSagres DespesaExtra(const QString& local_sagres) override;
     ResultadoSagres DiarioFinanceiro(const QString&) override { return {}; }
     ResultadoSagres Dotacao(const QString&, const Dia&) override { return {}; }
     ResultadoSagres Estorno(const QString& local_sagres, const Dia& sqlCondicaoData) override;
-    ResultadoSagres EstornoDespesaExtraOrcamentaria(const QString&) override { return {}; }
-    ResultadoSagres EstornoLiquidacao(const QString&, const Dia&) override { return {}; }
+    ResultadoSagres EstornoDespesaExtraOrcamentaria(const QString& local_sagres) override;
+    ResultadoSagres EstornoLiquidacao(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     // An empty file (0 bytes) in the year's code page.
     ResultadoSagres EstornoLiquidacaoRestos(const QString& local_sagres) override;
-    ResultadoSagres EstornoReceitaExtraOrcamentaria(const QString&) override { return {}; }
-    ResultadoSagres EstornoRetencao(const QString&, const Dia&) override { return {}; }
+    ResultadoSagres EstornoReceitaExtraOrcamentaria(const QString& local_sagres) override;
+    ResultadoSagres EstornoRetencao(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     ResultadoSagres EstornoRetencaoRestos(const QString&) override { return {}; }
-    ResultadoSagres EstornoPagamento(const QString&, const Dia&) override { return {}; }
+    ResultadoSagres EstornoPagamento(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     ResultadoSagres EstornoPagamentoRestos(const QString&) override { return {}; }
     ResultadoSagres Fornecedores(const QString&, const Dia&) override { return {}; }
     ResultadoSagres LancamentoContabil(const QString&) override { return {}; }
-    ResultadoSagres Liquidacao(const QString&, const Dia&, bool) override { return {}; }
+    ResultadoSagres Liquidacao(const QString& local_sagres, const Dia& sqlCondicaoData, bool folhaTerceiros) override;
     ResultadoSagres LiquidacaoRestos(const QString&) override { return {}; }
     ResultadoSagres Ordenador(const QString&, const Dia&) override { return {}; }
-    ResultadoSagres Pagamentos(const QString&, const Dia&) override { return {}; }
+    ResultadoSagres Pagamentos(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     ResultadoSagres PagamentosRestos(const QString&) override { return {}; }
     ResultadoSagres PLOAAcao(const QString&) override { return {}; }
     ResultadoSagres PLOADotacao(const QString&) override { return {}; }
@@ -50,8 +58,8 @@ public:
     ResultadoSagres PLOAReceitaPrevista(const QString&) override { return {}; }
     ResultadoSagres PLOAUnidadeOrcamentaria(const QString&) override { return {}; }
     ResultadoSagres Programas(const QString&, const Dia&) override { return {}; }
-    ResultadoSagres ReceitaExtra(const QString&) override { return {}; }
-    ResultadoSagres ReceitaOrcamentaria(const QString&) override { return {}; }
+    ResultadoSagres ReceitaExtra(const QString& local_sagres) override;
+    ResultadoSagres ReceitaOrcamentaria(const QString& local_sagres) override;
     ResultadoSagres ReceitaPrevista(const QString&) override { return {}; }
     ResultadoSagres RelacionamentoCCorrenteFontePagadora(const QString&, const Dia&) override { return {}; }
     ResultadoSagres RelacionamentoDespesaExtra(const QString&) override { return {}; }
@@ -64,12 +72,12 @@ public:
     }
     ResultadoSagres RelacionamentoReceitaExtra(const QString&) override { return {}; }
     ResultadoSagres RestosInscritos(const QString&) override { return {}; }
-    ResultadoSagres Retencao(const QString&, const Dia&) override { return {}; }
+    ResultadoSagres Retencao(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     ResultadoSagres RetencaoRestos(const QString&) override { return {}; }
     ResultadoSagres SaldoInicial(const QString&) override { return {}; }
     ResultadoSagres SaldoMensal(const QString&) override { return {}; }
-    ResultadoSagres TransfConcedida(const QString&) override { return {}; }
-    ResultadoSagres TransfRecebida(const QString&) override { return {}; }
+    ResultadoSagres TransfConcedida(const QString& local_sagres) override;
+    ResultadoSagres TransfRecebida(const QString& local_sagres) override;
     ResultadoSagres UnidadeOrcamentaria(const QString&, const Dia&) override { return {}; }
 
 protected:
@@ -83,6 +91,28 @@ protected:
     // One line per commitment of the competência (of the day) of the unit's
     // organs, in number order, by the year's table.
     ResultadoSagres escreverEmpenhos(const QString& local_sagres, const Dia& dia, const RecordLayout& layout);
+
+    // The reversals of payments of the unit's commitments by the year's table.
+    ResultadoSagres escreverEstornoPagamento(const QString& local_sagres, const Dia& dia, const RecordLayout& layout);
+    // The reversals of retentions by the year's table (which picks the row's
+    // CODIGO or its COMPLEMENTO).
+    ResultadoSagres escreverEstornoRetencao(const QString& local_sagres, const Dia& dia, const RecordLayout& layout);
+    // Extra-budget movements (rd 1 receipts, 2 payments; tplancamento 1
+    // entries, 2 reversals), one line each; the counter may be absent.
+    ResultadoSagres escreverExtra(const QString& local_sagres, int rd, int tplancamento, ContadorSagres* contador);
+    // 2018: one line per extra-budget account and kind of row.
+    ResultadoSagres escreverExtra2018(const QString& local_sagres, int rd, ContadorSagres& contador);
+    // Transfers received (or granted) per partner account, the entries then
+    // the reversals; `tipoNoEstorno` false writes kind 0 on the reversals.
+    ResultadoSagres escreverTransferencias(const QString& local_sagres, bool recebida, bool tipoNoEstorno);
+
+    // Opens a selection of the competência and the unit (":competencia",
+    // ":unidade"), narrowed to the day when `dia` is set ("%1" in the text
+    // takes the day's condition on `alias`).
+    static void abrirMovimentos(db::Query& q, const QString& sql, const ContextoSagres& c, const Dia& dia,
+                                QStringView alias);
+    // A column's value as the record reads it: null stays null.
+    static ValorFixo valorColuna(const db::Value& v);
 
     // Runs a writer: any failure (the database, a value that does not fit,
     // the file) becomes the answer's reason and leaves no new file.

@@ -8,6 +8,7 @@
 //   std::unique_ptr<ISagres> g = criarGeradorSagres(contexto);   // null for another year
 //   ResultadoSagres r = g->Empenhos(pasta + "/201001032021Empenhos.txt", std::nullopt);
 //   if (!r) mostrar(r.motivo);
+#include "core/Contexto.h"
 #include "db/Database.h"
 
 #include <QDate>
@@ -36,11 +37,12 @@ struct ResultadoSagres {
 };
 
 // What every operation reads of the working context: the year database,
-// the competência (MMAAAA) and the managing unit.
+// the competência (MMAAAA), the managing unit and the revenue edition.
 struct ContextoSagres {
     db::Database* banco = nullptr;
-    QString competencia;    // "MMAAAA"
-    QString unidadeGestora; // "201001"
+    QString competencia;                      // "MMAAAA"
+    QString unidadeGestora;                   // "201001"
+    int versaoReceita = kVersaoReceitaPadrao; // the revenue table's edition in use
 
     QString ano() const { return competencia.mid(2, 4); }
 };

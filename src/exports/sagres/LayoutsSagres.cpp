@@ -1,14 +1,17 @@
 #include "exports/sagres/LayoutsSagres.h"
 
+#include <optional>
+
 namespace tavrin {
 
 namespace {
 
 const QString& V = kSeparadorValorSagres;
 
-// The table with one field's width and source changed and every later field
-// moved by the difference.
-RecordLayout comCampoAlterado(RecordLayout base, const QString& nome, int largura, Origem origem)
+// The table with one field's width and source (and, when given, its kind
+// and name) changed and every later field moved by the difference.
+RecordLayout comCampoAlterado(RecordLayout base, const QString& nome, int largura, Origem origem,
+                              std::optional<Kind> kind = std::nullopt, const QString& novoNome = {})
 {
     int deslocamento = 0;
     for (CampoFixo& c : base.campos) {
@@ -17,6 +20,9 @@ RecordLayout comCampoAlterado(RecordLayout base, const QString& nome, int largur
             deslocamento = largura - c.largura;
             c.largura = largura;
             c.origem = std::move(origem);
+            c.kind = kind.value_or(c.kind);
+            if (!novoNome.isEmpty())
+                c.nome = novoNome;
         }
     }
     base.comprimento += deslocamento;
@@ -87,9 +93,268 @@ const RecordLayout& layoutEstorno()
     return l;
 }
 
+const RecordLayout& layoutLiquidacao()
+{
+    // clang-format off
+    static const RecordLayout l{QStringLiteral("Liquidacao"), 166, {
+        //  field                 start width kind           source
+        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
+        {"Exercicio",                7,    4, Kind::Number, column("ANO")},
+        {"Orgao",                   11,    5, Kind::Text,   column("ORGAO")},
+        {"NumeroEmpenho",           16,    7, Kind::Number, column("EMPENHO")},
+        {"NumeroLiquidacao",        23,    7, Kind::Number, column("CODIGO")},
+        {"DataLiquidacao",          30,    8, Kind::Date,   column("DATA")},
+        {"TipoNotaFiscal",          38,    2, Kind::Number, column("TIPO_NF")},
+        {"ChaveNotaFiscal",         40,   44, Kind::Text,   column("CHAVE_NFE")},
+        {"NumeroNotaFiscal",        84,   15, Kind::Text,   column("NUMERONF")},
+        {"SerieNotaFiscal",         99,   12, Kind::Text,   column("SERIENF")},
+        {"DataNotaFiscal",         111,    8, Kind::Date,   column("DATANF")},
+        {"ValorNotaFiscal",        119,   16, Kind::Money,  column("VALOR_NF"), V},
+        {"Valor",                  135,   16, Kind::Money,  column("VALOR"), V},
+        {"GrupoFolha",             151,   10, Kind::Text,   column("GRUPOFOLHA")},
+        {"Zeros",                  161,    6, Kind::Number, constant("000000")},
+    }};
+    // clang-format on
+    return l;
+}
+
+const RecordLayout& layoutEstornoLiquidacao()
+{
+    // clang-format off
+    static const RecordLayout l{QStringLiteral("EstornoLiquidacao"), 186, {
+        //  field                 start width kind           source
+        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
+        {"Exercicio",                7,    4, Kind::Number, column("EXERCICIO")},
+        {"Orgao",                   11,    5, Kind::Text,   column("ORGAO")},
+        {"NumeroEmpenho",           16,    7, Kind::Number, column("EMPENHO")},
+        {"NumeroLiquidacao",        23,    7, Kind::Number, column("LIQUIDACAO")},
+        {"NumeroEstorno",           30,    7, Kind::Number, column("CODIGO")},
+        {"DataEstorno",             37,    8, Kind::Date,   column("DATA")},
+        {"Motivo",                  45,  120, Kind::Text,   column("MOTIVO")},
+        {"Valor",                  165,   16, Kind::Money,  column("VALOR"), V},
+        {"Zeros",                  181,    6, Kind::Number, constant("000000")},
+    }};
+    // clang-format on
+    return l;
+}
+
+const RecordLayout& layoutPagamentos()
+{
+    // The paying account goes account, agency, bank; the creditor's bank,
+    // agency, account.
+    // clang-format off
+    static const RecordLayout l{QStringLiteral("Pagamentos"), 125, {
+        //  field                 start width kind           source
+        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
+        {"Exercicio",                7,    4, Kind::Number, column("EXERCICIO")},
+        {"Orgao",                   11,    5, Kind::Text,   column("ORGAO")},
+        {"NumeroEmpenho",           16,    7, Kind::Number, column("NEMP")},
+        {"Parcela",                 23,    7, Kind::Number, column("PARCELA")},
+        {"DataPagamento",           30,    8, Kind::Date,   column("DATAMOV")},
+        {"Valor",                   38,   16, Kind::Money,  column("VL_EMP"), V},
+        {"Zero",                    54,    1, Kind::Number, constant("0")},
+        {"ContaPagadora",           55,   12, Kind::Text,   column("CONTA")},
+        {"AgenciaPagadora",         67,    6, Kind::Text,   column("AGENCIA")},
+        {"BancoPagador",            73,    3, Kind::Text,   column("BANCO")},
+        {"Cheque",                  76,    6, Kind::Number, column("CHEQUE")},
+        {"DocumentoDebito",         82,   11, Kind::Number, column("DOC_DEBAUT")},
+        {"BancoCredor",             93,    3, Kind::Text,   column("BANCO_CREDOR")},
+        {"AgenciaCredor",           96,    6, Kind::Text,   column("AGENCIA_CREDOR")},
+        {"ContaCredor",            102,   13, Kind::Text,   column("CONTA_CREDOR")},
+        {"FonteExercicio",         115,    1, Kind::Text,   column("FT_EXERCICIO")},
+        {"Fonte",                  116,    3, Kind::Text,   column("TPPAGO")},
+        {"TipoContaCorrente",      119,    1, Kind::Text,   column("TIPO_CC")},
+        {"Zeros",                  120,    6, Kind::Number, constant("000000")},
+    }};
+    // clang-format on
+    return l;
+}
+
+const RecordLayout& layoutEstornoPagamento2019()
+{
+    // clang-format off
+    static const RecordLayout l{QStringLiteral("EstornoPagamento"), 180, {
+        //  field                 start width kind           source
+        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
+        {"Exercicio",                7,    4, Kind::Number, column("EXERCICIO")},
+        {"Orgao",                   11,    5, Kind::Text,   column("ORGAO")},
+        {"NumeroEmpenho",           16,    7, Kind::Number, column("NEMP")},
+        {"Parcela",                 23,    7, Kind::Number, column("PARCELA")},
+        {"DataEstorno",             30,    8, Kind::Date,   column("DATAMOV")},
+        {"Historico",               38,  120, Kind::Text,   column("HISTORICO")},
+        {"Estorno",                158,    1, Kind::Text,   constant("S")},
+        {"Valor",                  159,   16, Kind::Money,  column("VL_EMP"), V},
+        {"Zeros",                  175,    6, Kind::Number, constant("000000")},
+    }};
+    // clang-format on
+    return l;
+}
+
+const RecordLayout& layoutEstornoPagamento2020()
+{
+    static const RecordLayout l =
+        comCampoAlterado(layoutEstornoPagamento2019(), QStringLiteral("Zeros"), 7, column(QStringLiteral("ID")),
+                         Kind::Number, QStringLiteral("IdEstorno"));
+    return l;
+}
+
+const RecordLayout& layoutRetencao()
+{
+    // clang-format off
+    static const RecordLayout l{QStringLiteral("Retencao"), 52, {
+        //  field                 start width kind           source
+        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
+        {"Exercicio",                7,    4, Kind::Number, column("EXERCICIO")},
+        {"Orgao",                   11,    5, Kind::Text,   column("ORGAO")},
+        {"NumeroEmpenho",           16,    7, Kind::Number, column("NEMP")},
+        {"Parcela",                 23,    7, Kind::Number, column("PARCELA")},
+        {"Valor",                   30,   16, Kind::Money,  column("VALOR"), V},
+        {"TipoRetencao",            46,    1, Kind::Text,   column("TIPO")},
+        {"Zeros",                   47,    6, Kind::Number, constant("000000")},
+    }};
+    // clang-format on
+    return l;
+}
+
+const RecordLayout& layoutEstornoRetencao2019()
+{
+    // clang-format off
+    static const RecordLayout l{QStringLiteral("EstornoRetencao"), 59, {
+        //  field                 start width kind           source
+        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
+        {"Exercicio",                7,    4, Kind::Number, column("EXERCICIO")},
+        {"Orgao",                   11,    5, Kind::Text,   column("ORGAO")},
+        {"NumeroEmpenho",           16,    7, Kind::Number, column("NEMP")},
+        {"Parcela",                 23,    7, Kind::Number, column("PARCELA")},
+        {"TipoRetencao",            30,    1, Kind::Text,   column("TIPO")},
+        {"Codigo",                  31,    7, Kind::Number, column("CODIGO")},
+        {"Valor",                   38,   16, Kind::Money,  column("VALOR"), V},
+        {"Zeros",                   54,    6, Kind::Number, constant("000000")},
+    }};
+    // clang-format on
+    return l;
+}
+
+const RecordLayout& layoutEstornoRetencao2018()
+{
+    static const RecordLayout l =
+        comCampoAlterado(layoutEstornoRetencao2019(), QStringLiteral("Codigo"), 50,
+                         column(QStringLiteral("COMPLEMENTO")), Kind::Text, QStringLiteral("Complemento"));
+    return l;
+}
+
+const RecordLayout& layoutReceitaOrcamentaria()
+{
+    // clang-format off
+    static const RecordLayout l{QStringLiteral("ReceitaOrcamentaria"), 48, {
+        //  field                 start width kind           source
+        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
+        {"CodigoReceita",            7,    8, Kind::Code,   column("CODIGOSTN")},
+        {"TipoLancamento",          15,    1, Kind::Number, column("TPLANCAMENTO")},
+        {"FonteExercicio",          16,    1, Kind::Text,   column("FT_EXERCICIO")},
+        {"Fonte",                   17,    3, Kind::Text,   column("TPPAGO")},
+        {"TipoLancamentoReceita",   20,    1, Kind::Text,   column("TIPO_LAN_REC")},
+        {"Valor",                   21,   16, Kind::Money,  column("VALOR"), V},
+        {"Competencia",             37,    6, Kind::Number, column("COMPETENCIA")},
+        {"Zeros",                   43,    6, Kind::Number, constant("000000")},
+    }};
+    // clang-format on
+    return l;
+}
+
+const RecordLayout& layoutExtraOrcamentaria2019()
+{
+    // clang-format off
+    static const RecordLayout l{QStringLiteral("ExtraOrcamentaria"), 601, {
+        //  field                 start width kind           source
+        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
+        {"Id",                       7,    7, Kind::Number, column("ID")},
+        {"ContaPcasp",              14,    9, Kind::Text,   column("CONTABIL_PCASP")},
+        {"DataMovimento",           23,    8, Kind::Date,   column("DATAMOV")},
+        {"Credor",                  31,   14, Kind::Text,   column("FORNECEDOR")},
+        {"FonteExercicio",          45,    1, Kind::Text,   column("FT_EXERCICIO")},
+        {"Fonte",                   46,    3, Kind::Text,   column("TPPAGO")},
+        {"Zero",                    49,    1, Kind::Number, constant("0")},
+        {"ContaBancaria",           50,   12, Kind::Text,   column("CONTA")},
+        {"Agencia",                 62,    6, Kind::Text,   column("AGENCIA")},
+        {"Banco",                   68,    3, Kind::Text,   column("BANCO")},
+        {"TipoContaCorrente",       71,    1, Kind::Text,   column("TIPO_CC")},
+        {"Valor",                   72,   16, Kind::Money,  column("VALOR"), V},
+        {"Historico",               88,  500, Kind::Text,   column("HISTORICO")},
+        {"CodigoSagres",           588,    8, Kind::Text,   column("CODIGO_SAGRES")},
+        {"Zeros",                  596,    6, Kind::Number, constant("000000")},
+    }};
+    // clang-format on
+    return l;
+}
+
+const RecordLayout& layoutExtraOrcamentaria2018()
+{
+    // clang-format off
+    static const RecordLayout l{QStringLiteral("ExtraOrcamentaria"), 44, {
+        //  field                 start width kind           source
+        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
+        {"ContaPcasp",               7,    9, Kind::Text,   column("CONTABIL_PCASP")},
+        {"TipoLancamento",          16,    1, Kind::Number, column("TPLANCAMENTO")},
+        {"Valor",                   17,   16, Kind::Money,  column("VALOR"), V},
+        {"Competencia",             33,    6, Kind::Number, column("COMPETENCIA")},
+        {"Zeros",                   39,    6, Kind::Number, constant("000000")},
+    }};
+    // clang-format on
+    return l;
+}
+
+const RecordLayout& layoutEstornoExtraOrcamentaria()
+{
+    // clang-format off
+    static const RecordLayout l{QStringLiteral("EstornoExtraOrcamentaria"), 305, {
+        //  field                 start width kind           source
+        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
+        {"IdEstornado",              7,    7, Kind::Number, column("ESTORNO_ID")},
+        {"Id",                      14,    7, Kind::Number, column("ID")},
+        {"DataEstorno",             21,    8, Kind::Date,   column("DATAMOV")},
+        {"Valor",                   29,   16, Kind::Money,  column("VALOR"), V},
+        {"Historico",               45,  255, Kind::Text,   column("HISTORICO")},
+        {"Zeros",                  300,    6, Kind::Number, constant("000000")},
+    }};
+    // clang-format on
+    return l;
+}
+
+const RecordLayout& layoutTransferencia()
+{
+    // clang-format off
+    static const RecordLayout l{QStringLiteral("Transferencia"), 36, {
+        //  field                 start width kind           source
+        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
+        {"UnidadeParceira",          7,    6, Kind::Text,   column("UG_PARCEIRA")},
+        {"TipoTransferencia",       13,    1, Kind::Number, column("TRANSFERENCIA")},
+        {"TipoLancamento",          14,    1, Kind::Number, column("TPLANCAMENTO")},
+        {"Valor",                   15,   16, Kind::Money,  column("VALOR"), V},
+        {"Zeros",                   31,    6, Kind::Number, constant("000000")},
+    }};
+    // clang-format on
+    return l;
+}
+
 std::vector<const RecordLayout*> layoutsSagres()
 {
-    return {&layoutEmpenhos2019(), &layoutEmpenhos2020(), &layoutEstorno()};
+    return {&layoutEmpenhos2019(),
+            &layoutEmpenhos2020(),
+            &layoutEstorno(),
+            &layoutLiquidacao(),
+            &layoutEstornoLiquidacao(),
+            &layoutPagamentos(),
+            &layoutEstornoPagamento2019(),
+            &layoutEstornoPagamento2020(),
+            &layoutRetencao(),
+            &layoutEstornoRetencao2018(),
+            &layoutEstornoRetencao2019(),
+            &layoutReceitaOrcamentaria(),
+            &layoutExtraOrcamentaria2018(),
+            &layoutExtraOrcamentaria2019(),
+            &layoutEstornoExtraOrcamentaria(),
+            &layoutTransferencia()};
 }
 
 } // namespace tavrin

@@ -23,6 +23,33 @@ const RecordLayout& layoutEmpenhos2020();
 // Annulments of commitments, every year: 180.
 const RecordLayout& layoutEstorno();
 
+// Liquidations, every year: 166.
+const RecordLayout& layoutLiquidacao();
+// Reversals of liquidations, every year: 186.
+const RecordLayout& layoutEstornoLiquidacao();
+// Payments of commitments, every year: 125.
+const RecordLayout& layoutPagamentos();
+// Reversals of payments: 180 in 2018 and 2019; from 2020 the reversal's
+// own ID closes the line: 181.
+const RecordLayout& layoutEstornoPagamento2019();
+const RecordLayout& layoutEstornoPagamento2020();
+// Retentions, every year: 52.
+const RecordLayout& layoutRetencao();
+// Reversals of retentions: 59 from 2019 (the treasury row's code); 102 in
+// 2018 (its complement).
+const RecordLayout& layoutEstornoRetencao2018();
+const RecordLayout& layoutEstornoRetencao2019();
+// Budget revenue per STN code, every year: 48.
+const RecordLayout& layoutReceitaOrcamentaria();
+// Extra-budget receipts and payments, one per movement from 2019: 601; in
+// 2018 one per extra-budget account and kind of row: 44.
+const RecordLayout& layoutExtraOrcamentaria2018();
+const RecordLayout& layoutExtraOrcamentaria2019();
+// Reversals of extra-budget receipts and payments, from 2019: 305.
+const RecordLayout& layoutEstornoExtraOrcamentaria();
+// Transfers received and granted, every year: 36.
+const RecordLayout& layoutTransferencia();
+
 // Every table, for the one test that runs over all of them.
 std::vector<const RecordLayout*> layoutsSagres();
 

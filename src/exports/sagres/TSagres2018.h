@@ -1,7 +1,8 @@
 #pragma once
 // The SAGRES layouts of 2018: the lines of 2019, in the workstation's old
 // code page (Windows-1252) but for the movement files of the daily capture,
-// which go in UTF-8.
+// which go in UTF-8; the extra-budget files grouped per account, and the
+// reversals of retentions and transfers as the court read them then.
 #include "exports/sagres/GeradorSagres.h"
 
 namespace tavrin {
@@ -11,6 +12,16 @@ public:
     using GeradorSagres::GeradorSagres;
 
     ResultadoSagres Empenhos(const QString& local_sagres, const Dia& sqlCondicaoData) override;
+    // The reversal of a retention carries the row's complement.
+    ResultadoSagres EstornoRetencao(const QString& local_sagres, const Dia& sqlCondicaoData) override;
+    // One line per extra-budget account and kind of row; no reversal files.
+    ResultadoSagres ReceitaExtra(const QString& local_sagres) override;
+    ResultadoSagres DespesaExtra(const QString& local_sagres) override;
+    ResultadoSagres EstornoReceitaExtraOrcamentaria(const QString&) override { return {}; }
+    ResultadoSagres EstornoDespesaExtraOrcamentaria(const QString&) override { return {}; }
+    // The reversals of transfers carry kind 0.
+    ResultadoSagres TransfRecebida(const QString& local_sagres) override;
+    ResultadoSagres TransfConcedida(const QString& local_sagres) override;
 
 protected:
     Codificacao codificacaoMovimento(const Dia& dia) const override

@@ -1,6 +1,6 @@
 #pragma once
 // The SAGRES layouts of 2020: the commitment line carries the whole
-// sub-element.
+// sub-element, the reversal of a payment its own ID.
 #include "exports/sagres/TSagres2019.h"
 
 namespace tavrin {
@@ -10,6 +10,8 @@ public:
     using TSagres2019::TSagres2019;
 
     ResultadoSagres Empenhos(const QString& local_sagres, const Dia& sqlCondicaoData) override;
+    // The reversal of a payment ends with its own ID.
+    ResultadoSagres EstornoPagamento(const QString& local_sagres, const Dia& sqlCondicaoData) override;
 };
 
 } // namespace tavrin

@@ -1,5 +1,6 @@
 #include "exports/siai/ExecucaoSiai.h"
 
+#include "exports/siai/Anexo14EmpenhosPagamentos.h"
 #include "exports/siai/Anexos03e07_2020.h"
 #include "exports/siai/Anexo01_2020.h"
 #include "exports/siai/Anexos08e10_2020.h"
@@ -57,7 +58,8 @@ std::vector<CaixaSiai> montarCaixas()
         anexo("CheckBox12", "12 - Demonstrativo da Rec. de Impostos e das Desp. Próprias com Saúde", "A12_"),
         inativa("CheckBox13", "13 - Licitações"),
         // 2018 and 2019 write A14_; 2020 writes the two XML files of annex 14 instead.
-        anexo("CheckBox14", "14 - Empenhos, anulações e Pagamentos", "A14_"),
+        anexo("CheckBox14", "14 - Empenhos, anulações e Pagamentos", "A14_",
+              {{2018, GerarSIAI_Anexo14_EmpenhosPagamentos_2018}, {2019, GerarSIAI_Anexo14_EmpenhosPagamentos_2019}}),
         anexo("CheckBox15", "15 - Demonstrativo Despesa de Pessoal", "A15_"),
         inativa("CheckBox16", "16 - Demonstrativo da Dívida Consolidada Líquida"),
         inativa("CheckBox17", "17 - Demonstrativo das Garantias e Contragarantias de Valores"),
@@ -136,6 +138,7 @@ ExecucaoSiai::ExecucaoSiai(db::Database& banco, const ContextoTrabalho& contexto
     v.versaoReceita = contexto.VersaoReceita;
     v.versaoFonte = contexto.VersaoFonte;
     v.unidadeGestora = contexto.UnidadeGestora;
+    v.pastaConfiguracao = contexto.caminhoPrograma(QStringLiteral("Config"));
     v.escopo.grupo = contexto.GrupoTrabalho;
     v.escopo.tipo = contexto.GrupoTrabalho > 0 ? TipoGeracaoSiai::GrupoTrabalho : TipoGeracaoSiai::UnidadeGestora;
     v.codigoUnidade = codigoDaUnidade(contexto.UnidadeGestora);
@@ -193,7 +196,7 @@ ResultadoGeracaoSiai ExecucaoSiai::gerar(QSet<QString>& marcadas, const std::fun
 {
     ResultadoGeracaoSiai r;
     ValoresSiai& v = valores_;
-    if (v.codigoUnidade.size() != 4) {
+    if (!codigoUnidadeSiaiValido(v.codigoUnidade)) {
         r.falha = kMsgCodigoUnidadeSiai;
         return r;
     }

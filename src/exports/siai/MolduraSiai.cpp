@@ -1,6 +1,7 @@
 #include "exports/siai/MolduraSiai.h"
 
 #include <QDir>
+#include <algorithm>
 #include <stdexcept>
 
 namespace tavrin {
@@ -75,28 +76,39 @@ QString arquivoAnexoSiai(const QString& pasta, const QString& codigo, const QStr
     return QDir(pasta).filePath(codigo + periodo + QStringLiteral(".TXT"));
 }
 
+bool codigoUnidadeSiaiValido(const QString& codigo)
+{
+    return codigo.size() == 4 &&
+           std::all_of(codigo.begin(), codigo.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; });
+}
+
 ArquivoAnexoSiai::ArquivoAnexoSiai(const QString& caminho, const MolduraAnexoSiai& moldura,
                                    const CabecalhoSiai& cabecalho)
+    : ArquivoAnexoSiai(caminho, moldura, cabecalho, layoutCabecalhoSiai(moldura))
+{}
+
+ArquivoAnexoSiai::ArquivoAnexoSiai(const QString& caminho, const MolduraAnexoSiai& moldura,
+                                   const CabecalhoSiai& cabecalho, const RecordLayout& layoutCabecalho)
     : moldura_(moldura), arquivo_(caminho, Codificacao::Windows1252)
 {
     // The court reads the code at fixed positions: a longer one would shift
     // every later field, a shorter one would be padded into another unit's.
-    if (cabecalho.codigoUnidade.size() != 4)
+    if (!codigoUnidadeSiaiValido(cabecalho.codigoUnidade))
         throw FalhaArquivo(QStringLiteral("Arquivo SIAI %1: %2").arg(moldura.codigo, kMsgCodigoUnidadeSiai));
-    arquivo_.escrever(layoutCabecalhoSiai(moldura), MapaValores{
-                                                        {QStringLiteral("PERIODO"), cabecalho.periodo},
-                                                        {QStringLiteral("TIPOARQUIVO"), cabecalho.tipoArquivo},
-                                                        {QStringLiteral("DATA"), cabecalho.momento.date()},
-                                                        {QStringLiteral("HORA"), cabecalho.momento.time()},
-                                                        {QStringLiteral("UNIDADE"), cabecalho.codigoUnidade},
-                                                        {QStringLiteral("ENTIDADE"), cabecalho.nomeEntidade},
-                                                        {QStringLiteral("SEQUENCIA"), std::int64_t(1)},
-                                                    });
+    arquivo_.escrever(layoutCabecalho, MapaValores{
+                                           {QStringLiteral("PERIODO"), cabecalho.periodo},
+                                           {QStringLiteral("TIPOARQUIVO"), cabecalho.tipoArquivo},
+                                           {QStringLiteral("DATA"), cabecalho.momento.date()},
+                                           {QStringLiteral("HORA"), cabecalho.momento.time()},
+                                           {QStringLiteral("UNIDADE"), cabecalho.codigoUnidade},
+                                           {QStringLiteral("ENTIDADE"), cabecalho.nomeEntidade},
+                                           {QStringLiteral("SEQUENCIA"), std::int64_t(1)},
+                                       });
 }
 
 void ArquivoAnexoSiai::escrever(const RecordLayout& layout, const ValoresRegistro& valores)
 {
-    const std::int64_t sequencia = proximaSequencia();
+    const std::int64_t sequencia = ++sequencia_;
     arquivo_.escrever(layout, [&](const QString& coluna) -> ValorFixo {
         if (coluna == QStringLiteral("SEQUENCIA"))
             return sequencia;
@@ -107,6 +119,17 @@ void ArquivoAnexoSiai::escrever(const RecordLayout& layout, const ValoresRegistr
 void ArquivoAnexoSiai::escrever(const RecordLayout& layout, const MapaValores& valores)
 {
     escrever(layout, valoresDoMapa(valores));
+}
+
+void ArquivoAnexoSiai::escreverForaDaSequencia(const RecordLayout& layout, const MapaValores& valores,
+                                               std::int64_t numero)
+{
+    const ValoresRegistro doMapa = valoresDoMapa(valores);
+    arquivo_.escrever(layout, [&](const QString& coluna) -> ValorFixo {
+        if (coluna == QStringLiteral("SEQUENCIA"))
+            return numero;
+        return doMapa(coluna);
+    });
 }
 
 void ArquivoAnexoSiai::concluir()

@@ -43,7 +43,10 @@ struct CabecalhoSiai {
     QString nomeEntidade;  // blanks to 100 on the right, cut at 100
 };
 
-inline const QString kMsgCodigoUnidadeSiai = QStringLiteral("O Código TCE/RN deve ter 4 caracteres.");
+inline const QString kMsgCodigoUnidadeSiai = QStringLiteral("O Código TCE/RN deve ter 4 letras ou algarismos.");
+// Four letters or digits: the court reads the code at fixed positions, and
+// nothing else belongs in a unit code.
+bool codigoUnidadeSiaiValido(const QString& codigo);
 
 RecordLayout layoutCabecalhoSiai(const MolduraAnexoSiai& moldura);
 RecordLayout layoutTrailerSiai(const MolduraAnexoSiai& moldura);
@@ -56,18 +59,26 @@ public:
     // Creates the file under its temporary name and writes the header;
     // FalhaArquivo for a unit code that is not four characters.
     ArquivoAnexoSiai(const QString& caminho, const MolduraAnexoSiai& moldura, const CabecalhoSiai& cabecalho);
+    // The same with a header of the annex's own (annex 14 and its people
+    // file), fed the columns of layoutCabecalhoSiai().
+    ArquivoAnexoSiai(const QString& caminho, const MolduraAnexoSiai& moldura, const CabecalhoSiai& cabecalho,
+                     const RecordLayout& layoutCabecalho);
 
     // A detail record numbered next; its column "SEQUENCIA" is that number.
     void escrever(const RecordLayout& layout, const ValoresRegistro& valores);
     void escrever(const RecordLayout& layout, const MapaValores& valores);
+    // A record outside the file's sequence (annex 14's invoices): it ends
+    // with `numero` and the next numbered record does not count it.
+    void escreverForaDaSequencia(const RecordLayout& layout, const MapaValores& valores, std::int64_t numero);
     // The number the next record will carry.
-    int proximaSequencia() const { return arquivo_.registros() + 1; }
+    int proximaSequencia() const { return sequencia_ + 1; }
     // Writes the trailer and puts the file in place.
     void concluir();
 
 private:
     MolduraAnexoSiai moldura_;
     ArquivoRegistros arquivo_;
+    int sequencia_ = 1; // the header's
 };
 
 } // namespace tavrin

@@ -54,6 +54,9 @@ struct ValoresSiai {
     QDateTime momento;            // of the header, fixed when "Gerar" starts
     QDate dataInicial, dataFinal; // annex 14
     bool restosAnexo14 = true;    // annex 14's restos a pagar (12/2020)
+    // The program's Config folder: the installation's own data of annex 14
+    // (legacy operator codes, the fixed persons of its people file).
+    QString pastaConfiguracao;
 
     // What the report builders read of the working context.
     QString cpfOperador;

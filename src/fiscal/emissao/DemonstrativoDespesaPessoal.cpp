@@ -157,12 +157,20 @@ DemonstrativoDespesaPessoal calcularDespesaPessoal(db::Database& banco, const Ed
 {
     DemonstrativoDespesaPessoal d;
     const int porTabela = SemExercicioAnterior ? 2 : 3;
-    for (const ComputoDespesaPessoal& c : edicao.computos) {
+    // The window: every computation in one pass over each table.
+    std::vector<std::array<Currency, 12>> janelas;
+    if (calculo == CalculoDespesaPessoal::Janela) {
+        std::vector<ComputoJanelaPessoal> filtros;
+        for (const ComputoDespesaPessoal& c : edicao.computos)
+            filtros.push_back({c.Elementos, c.FontesVinculadas, c.CondicaoEmpenho, c.CondicaoExercicioAnterior});
+        janelas = CalcularDespesaPessoalJanelas(banco, escopo, SemExercicioAnterior, meses, filtros);
+        d.consultas += porTabela + 1;
+    }
+    for (std::size_t i = 0; i < edicao.computos.size(); ++i) {
+        const ComputoDespesaPessoal& c = edicao.computos[i];
         LinhaDespesaPessoal l;
         if (calculo == CalculoDespesaPessoal::Janela) {
-            l.meses = CalcularDespesaPessoalJanela(banco, escopo, SemExercicioAnterior, meses, c.Elementos,
-                                                   c.FontesVinculadas, c.CondicaoEmpenho, c.CondicaoExercicioAnterior);
-            d.consultas += porTabela;
+            l.meses = janelas[i];
         } else {
             for (std::size_t k = 0; k < 12; ++k)
                 l.meses[k] =

@@ -6,7 +6,11 @@
 #include "fiscal/anexos/MolduraAnexo.h"
 #include "shell/ListaCodigos.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 namespace tavrin {
@@ -87,11 +91,14 @@ struct FiltroPessoal {
     db::Params params;
 };
 
+// `prefixo` names the elements' markers (several filters in one statement
+// each take their own).
 FiltroPessoal filtroPessoal(const EscopoDespesaPessoal& escopo, const QString& elementos, bool fontesVinculadas,
-                            const QString& condicaoEmpenho, const QString& condicaoRegistro)
+                            const QString& condicaoEmpenho, const QString& condicaoRegistro,
+                            const QString& prefixo = QStringLiteral("elemento"))
 {
     FiltroPessoal f;
-    const QString lista = MarcadoresDaLista(QStringLiteral("elemento"), CodigosDaLista(elementos), f.params);
+    const QString lista = MarcadoresDaLista(prefixo, CodigosDaLista(elementos), f.params);
     QString escopoOrgao;
     const QString& ug = escopo.unidadeGestora;
     if (ug.startsWith(u'1') || ug.startsWith(u'C')) {
@@ -222,6 +229,102 @@ std::array<Currency, 12> CalcularDespesaPessoalJanela(db::Database& banco, const
         if (m.trimmed().isEmpty())
             continue;
         r[k] = de(liquidado, m) - de(estornado, m) + de(registro, m);
+    }
+    return r;
+}
+
+std::vector<std::array<Currency, 12>>
+CalcularDespesaPessoalJanelas(db::Database& banco, const EscopoDespesaPessoal& escopo, bool SemExercicioAnterior,
+                              const std::array<QString, 12>& meses, const std::vector<ComputoJanelaPessoal>& computos)
+{
+    // Each computation's tests as a mark of the row; the values they bind
+    // once (the scope's and AN_INICIO's are the same for all).
+    db::Params params;
+    QStringList marcasEmpenho, marcasRegistro;
+    for (std::size_t i = 0; i < computos.size(); ++i) {
+        const ComputoJanelaPessoal& c = computos[i];
+        const FiltroPessoal f = filtroPessoal(escopo, c.Elementos, c.FontesVinculadas, c.CondicaoEmpenho,
+                                              c.CondicaoExercicioAnterior, QStringLiteral("elemento%1_").arg(i));
+        for (const auto& p : f.params)
+            if (std::none_of(params.cbegin(), params.cend(), [&p](const auto& q) { return q.first == p.first; }))
+                params.push_back(p);
+        marcasEmpenho << QStringLiteral("case when %1 then 1 else 0 end").arg(f.empenho);
+        marcasRegistro << QStringLiteral("case when %1 then 1 else 0 end").arg(f.registro);
+    }
+    std::vector<db::Value> lista;
+    for (const QString& m : meses)
+        lista.emplace_back(m);
+    const auto abrir = [&](db::Query& q, const QString& sql) {
+        q.setSql(sql);
+        q.bind(params);
+        if (sql.contains(QLatin1String(":meses")))
+            q.bindList(QStringLiteral("meses"), lista);
+        q.open();
+    };
+
+    // The commitments of category 1 (every test begins with it): the month
+    // from which each counts (year first) and the computations it enters.
+    struct Empenho {
+        std::optional<QString> anoMes;
+        std::vector<bool> computos;
+    };
+    QHash<qint64, Empenho> empenhos;
+    {
+        db::Query q(banco);
+        abrir(q, QStringLiteral("select NEMP, %1, %2 from TBEMPENHO where substring(NDESP from 2 for 1) = '1'")
+                     .arg(kAnoMesColuna, marcasEmpenho.join(QStringLiteral(", "))));
+        for (; !q.eof(); q.next()) {
+            Empenho e;
+            if (!q.field(1).isNull())
+                e.anoMes = q.field(1).asString();
+            e.computos.resize(computos.size());
+            for (std::size_t i = 0; i < computos.size(); ++i)
+                e.computos[i] = q.field(int(i) + 2).asInt() == 1;
+            empenhos.insert(q.field(0).asInteger(), std::move(e));
+        }
+    }
+
+    std::vector<std::array<Currency, 12>> r(computos.size());
+    // The months' positions (a month may stand twice in the list; an empty
+    // one counts nowhere).
+    const auto posicoes = [&meses](const QString& mmaa) {
+        std::vector<std::size_t> k;
+        for (std::size_t i = 0; i < 12; ++i)
+            if (!meses[i].trimmed().isEmpty() && meses[i] == mmaa)
+                k.push_back(i);
+        return k;
+    };
+    // Liquidated less reversed of each month, by the commitments counting in it.
+    for (const auto& [tabela, sinal] : {std::pair{"TBLIQUIDACAO", 1}, std::pair{"TBESTORNOLIQ", -1}}) {
+        db::Query q(banco);
+        abrir(q,
+              QStringLiteral("select EMPENHO, MMAA, sum(VALOR) from %1 where MMAA in (:meses) group by EMPENHO, MMAA")
+                  .arg(QLatin1String(tabela)));
+        for (; !q.eof(); q.next()) {
+            if (q.field(0).isNull())
+                continue;
+            const auto e = empenhos.constFind(q.field(0).asInteger());
+            const QString mmaa = q.field(1).asString();
+            if (e == empenhos.cend() || !e->anoMes || *e->anoMes > anoMes(mmaa))
+                continue;
+            const Currency valor = sinal * q.field(2).asCurrency();
+            for (std::size_t k : posicoes(mmaa))
+                for (std::size_t i = 0; i < computos.size(); ++i)
+                    if (e->computos[i])
+                        r[i][k] += valor;
+        }
+    }
+    if (!SemExercicioAnterior) {
+        db::Query q(banco);
+        abrir(q, QStringLiteral("select MMAA, VALOR_LIQ, %1 from TBDESPESAEXERCANT where MMAA in (:meses)")
+                     .arg(marcasRegistro.join(QStringLiteral(", "))));
+        for (; !q.eof(); q.next()) {
+            const Currency valor = q.field(1).asCurrency();
+            for (std::size_t k : posicoes(q.field(0).asString()))
+                for (std::size_t i = 0; i < computos.size(); ++i)
+                    if (q.field(int(i) + 2).asInt() == 1)
+                        r[i][k] += valor;
+        }
     }
     return r;
 }

@@ -26,6 +26,7 @@
 
 #include <QString>
 #include <array>
+#include <vector>
 
 namespace tavrin {
 
@@ -63,6 +64,20 @@ std::array<Currency, 12> CalcularDespesaPessoalJanela(db::Database& banco, const
                                                       const QString& Elementos, bool FontesVinculadas,
                                                       const QString& CondicaoEmpenho,
                                                       const QString& CondicaoExercicioAnterior);
+
+// Several computations over the same twelve months, in one pass over each
+// table: the commitments marked by every computation's test, the
+// liquidations and reversals of the months by commitment and month, and
+// the registry's rows marked the same way. Each answer equals that of
+// CalcularDespesaPessoalJanela with the computation's arguments.
+struct ComputoJanelaPessoal {
+    QString Elementos;
+    bool FontesVinculadas = false;
+    QString CondicaoEmpenho, CondicaoExercicioAnterior;
+};
+std::vector<std::array<Currency, 12>>
+CalcularDespesaPessoalJanelas(db::Database& banco, const EscopoDespesaPessoal& escopo, bool SemExercicioAnterior,
+                              const std::array<QString, 12>& meses, const std::vector<ComputoJanelaPessoal>& computos);
 
 // The limits of the personnel expense over the current net revenue adjusted
 // for them (R) with the maximum limit L in percent: IX = L × R / 100,

@@ -5,6 +5,8 @@
 #include "shell/ConsultasSaldo.h"
 #include "shell/TdmRelFinanceiro.h"
 
+#include <QHash>
+
 #include <map>
 
 namespace tavrin {
@@ -121,23 +123,23 @@ QString sqlOrgaos(EscopoAnexoV escopo)
     return QStringLiteral("select CODIGO from TBORGAO where UND_GESTORA = :ug and CODIGO <> :rpps");
 }
 
-// Grouped by fonte, up to the competência (:c), in the organs ({orgaos}).
-const QString kSqlEmpenhado = QStringLiteral(
-    "select e.FONTE, sum(e.VALOR) from TBEMPENHO e where e.MMAA <= :c and e.ORGAO in ({orgaos}) group by e.FONTE");
+// The commitments up to the competência (:c) of the organs ({orgaos}), each
+// with its fonte; the rows that move them are summed by commitment and
+// added up by the fonte of their commitment in memory (one read of each
+// table instead of a join per row).
+const QString kSqlEmpenhos =
+    QStringLiteral("select NEMP, FONTE, VALOR from TBEMPENHO where MMAA <= :c and ORGAO in ({orgaos})");
 const QString kSqlPagoEmpenhos = QStringLiteral(
-    "select e.FONTE, sum(iif(x.TPLANCAMENTO = 1, x.VL_EMP, 0)), sum(iif(x.TPLANCAMENTO = 2, x.VL_EMP, 0)) "
-    "from TBCAIXA x join TBEMPENHO e on e.NEMP = x.NEMP "
-    "where x.RD = 2 and x.OE = 1 and x.TPLANCAMENTO in (1, 2) and x.MMAA <= :c and e.MMAA <= :c "
-    "and e.ORGAO in ({orgaos}) group by e.FONTE");
+    "select NEMP, sum(iif(TPLANCAMENTO = 1, VL_EMP, 0)), sum(iif(TPLANCAMENTO = 2, VL_EMP, 0)) "
+    "from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO in (1, 2) and MMAA <= :c and NEMP is not null "
+    "group by NEMP");
 // Annulments, and those of unliquidated commitments for insufficient funds.
 const QString kSqlAnulado =
-    QStringLiteral("select e.FONTE, sum(a.VALOR), sum(iif(a.LIQUIDADO = 'N' and a.TIPO_MOTIVO = 1, a.VALOR, 0)) "
-                   "from TBESTORNOEMP a join TBEMPENHO e on e.NEMP = a.EMPENHO "
-                   "where a.MMAA <= :c and e.MMAA <= :c and e.ORGAO in ({orgaos}) group by e.FONTE");
+    QStringLiteral("select EMPENHO, sum(VALOR), sum(iif(LIQUIDADO = 'N' and TIPO_MOTIVO = 1, VALOR, 0)) "
+                   "from TBESTORNOEMP where MMAA <= :c group by EMPENHO");
 // Liquidations ({tabela} TBLIQUIDACAO) or their reversals (TBESTORNOLIQ).
 const QString kSqlLiquidado = QStringLiteral(
-    "select e.FONTE, sum(l.VALOR) from {tabela} l join TBEMPENHO e on e.NEMP = l.EMPENHO "
-    "where l.MMAA <= :c and l.ORGAO in ({orgaos}) and e.MMAA <= :c and e.ORGAO in ({orgaos}) group by e.FONTE");
+    "select EMPENHO, sum(VALOR) from {tabela} where MMAA <= :c and ORGAO in ({orgaos}) group by EMPENHO");
 // Restos a pagar of earlier years: the base rows ({saldo} the balance
 // column, {base} their condition), their payments ({pago} the paid column)
 // and their cancellations ({liquidado} LIQUIDADO); a payment or a
@@ -180,19 +182,64 @@ QString preencher(QString sql, const QString& orgaos, const RestosAnexoV* r = nu
 
 using SomasPorFonte = std::map<QString, std::vector<Currency>>;
 
-SomasPorFonte somarPorFonte(db::Database& banco, const QString& sql, const db::Params& p)
+// The rows of a read.
+std::vector<std::vector<db::Value>> ler(db::Database& banco, const QString& sql, const db::Params& p)
 {
     db::Query q(banco);
     q.setSql(sql);
     q.bind(p);
     q.open();
+    return q.takeRows();
+}
+
+// The sums of a read by its first column, the fonte.
+SomasPorFonte somarPorFonte(db::Database& banco, const QString& sql, const db::Params& p)
+{
     SomasPorFonte r;
-    const int n = int(q.columns().size());
-    for (; !q.eof(); q.next()) {
+    for (const auto& linha : ler(banco, sql, p)) {
         std::vector<Currency> v;
-        for (int i = 1; i < n; ++i)
-            v.push_back(q.field(i).asCurrency());
-        r[q.field(0).asString().trimmed()] = std::move(v);
+        for (std::size_t i = 1; i < linha.size(); ++i)
+            v.push_back(linha[i].asCurrency());
+        r[linha[0].asString().trimmed()] = std::move(v);
+    }
+    return r;
+}
+
+// The commitments read: the fonte of each, and their sum by fonte.
+struct EmpenhosAnexoV {
+    QHash<qint64, QString> fonte;
+    SomasPorFonte empenhado;
+};
+
+EmpenhosAnexoV lerEmpenhos(db::Database& banco, const QString& sql, const db::Params& p)
+{
+    EmpenhosAnexoV r;
+    for (const auto& linha : ler(banco, sql, p)) {
+        const QString fonte = linha[1].asString().trimmed();
+        r.fonte.insert(linha[0].asInteger(), fonte);
+        std::vector<Currency>& v = r.empenhado[fonte];
+        v.resize(1);
+        v[0] += linha[2].asCurrency();
+    }
+    return r;
+}
+
+// The sums of a read by commitment (first column), added up by the fonte of
+// the commitments read; the rows of other commitments count nowhere.
+SomasPorFonte somarPorFonteDoEmpenho(db::Database& banco, const QString& sql, const db::Params& p,
+                                     const EmpenhosAnexoV& empenhos)
+{
+    SomasPorFonte r;
+    for (const auto& linha : ler(banco, sql, p)) {
+        if (linha[0].isNull())
+            continue;
+        const auto f = empenhos.fonte.constFind(linha[0].asInteger());
+        if (f == empenhos.fonte.cend())
+            continue;
+        std::vector<Currency>& v = r[*f];
+        v.resize(linha.size() - 1);
+        for (std::size_t i = 1; i < linha.size(); ++i)
+            v[i - 1] += linha[i].asCurrency();
     }
     return r;
 }
@@ -332,14 +379,15 @@ LinhasAnexo montarDisponibilidadeCaixa(db::Database& banco, const ContextoAnexo&
     };
 
     // The year's commitments: the unpaid part split between (c) and (h).
-    const SomasPorFonte empenhado = somarPorFonte(banco, preencher(kSqlEmpenhado, orgaos), p);
-    const SomasPorFonte pago = somarPorFonte(banco, preencher(kSqlPagoEmpenhos, orgaos), p);
-    const SomasPorFonte anulado = somarPorFonte(banco, preencher(kSqlAnulado, orgaos), p);
+    const EmpenhosAnexoV empenhos = lerEmpenhos(banco, preencher(kSqlEmpenhos, orgaos), p);
+    const auto porEmpenho = [&](const QString& sql) { return somarPorFonteDoEmpenho(banco, sql, p, empenhos); };
+    const SomasPorFonte pago = porEmpenho(kSqlPagoEmpenhos);
+    const SomasPorFonte anulado = porEmpenho(kSqlAnulado);
     const SomasPorFonte liquidado =
-        somarPorFonte(banco, preencher(kSqlLiquidado, orgaos, nullptr, QStringLiteral("TBLIQUIDACAO")), p);
+        porEmpenho(preencher(kSqlLiquidado, orgaos, nullptr, QStringLiteral("TBLIQUIDACAO")));
     const SomasPorFonte estornado =
-        somarPorFonte(banco, preencher(kSqlLiquidado, orgaos, nullptr, QStringLiteral("TBESTORNOLIQ")), p);
-    for (const auto& [fonte, v] : empenhado) {
+        porEmpenho(preencher(kSqlLiquidado, orgaos, nullptr, QStringLiteral("TBESTORNOLIQ")));
+    for (const auto& [fonte, v] : empenhos.empenhado) {
         LinhaAnexo* l = linhaDe(fonte);
         if (!l)
             continue;

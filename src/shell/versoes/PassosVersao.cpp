@@ -29,6 +29,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos84(p);
         versoes::registrarPassos85(p);
         versoes::registrarPassos86(p);
+        versoes::registrarPassos87(p);
         return p;
     }();
     return passos;

@@ -762,7 +762,9 @@ void gerarArquivoContasAnuais(const std::optional<QString>& unidades, const std:
             espera(false);
     }
     if (r.ok)
-        ui().message(kCaptionSistema, kMsgXMLConcluido, MsgIcon::Question);
+        ui().message(kCaptionSistema,
+                     r.avisos.isEmpty() ? kMsgXMLConcluido : kMsgXMLConcluido + QStringLiteral("\n\n") + r.avisos,
+                     MsgIcon::Question);
     else
         ui().message(kCaptionSistema,
                      r.falhas.isEmpty() ? kMsgXMLErro : kMsgXMLErro + QStringLiteral("\n\n") + r.falhas,

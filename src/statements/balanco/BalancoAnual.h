@@ -226,11 +226,15 @@ QStringList emitirBalancoAnual(db::Database& banco, PedidoBalancoAnual& pedido, 
 // The annual-accounts file of the audit court: writes "contas_anuais.xml"
 // into the folder for the managing units chosen (the unit dialog's answer);
 // ok when the whole file was written, otherwise the failed blocks and their
-// errors, one a line. Unset: the file cannot be made.
+// errors, one a line; `avisos` what a written file lacks, one a line.
+// Unset: the file cannot be made.
 struct ResultadoXMLContasAnuais {
-    ResultadoXMLContasAnuais(bool ok = false, QString falhas = {}) : ok(ok), falhas(std::move(falhas)) {}
+    ResultadoXMLContasAnuais(bool ok = false, QString falhas = {}, QString avisos = {})
+        : ok(ok), falhas(std::move(falhas)), avisos(std::move(avisos))
+    {}
     bool ok;
     QString falhas;
+    QString avisos;
 };
 using GeradorXMLContasAnuais = std::function<ResultadoXMLContasAnuais(const QString& pasta, const QString& unidades)>;
 GeradorXMLContasAnuais& GerarXMLContasAnuais();

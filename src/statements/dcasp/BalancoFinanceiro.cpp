@@ -7,7 +7,9 @@
 #include <QLocale>
 #include <QSet>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 
 namespace tavrin {
 
@@ -30,19 +32,24 @@ struct GrupoBF {
     bool executivo = false;        // ... of the executive
     QString pcontas, pcontasExtra; // empty when null or not read
     QString anoRP;                 // first four characters of REFERENCIA
+    std::optional<qint64> numero;  // the lowest NUMERO, on the transfer accounts
     Currency valor;
 };
 
 constexpr auto kContasTransferencias = "('3511', '3512', '3571', '4511', '4512', '4571')";
 constexpr auto kContasExtra = "('1132', '1138', '1212', '2188')";
 
-// The whole year up to :fim in groups. The legislature / executive flags
-// (the line's bank or extra account of group below or above 20000) are set
-// only on the cash accounts (111...), the only ones whose rows split by
-// power.
+// The whole year up to :fim in groups, in one pass over the journal: every
+// list the statement prints comes from these groups too. The legislature /
+// executive flags (the line's bank or extra account of group below or above
+// 20000) are set only on the cash accounts (111...), the only ones whose
+// rows split by power. The transfer accounts keep their lowest NUMERO (the
+// bank account's first line). The rows are those of the managing units
+// (DA_UNIDADE 1), and the restos a pagar paid of every unit (the years of
+// the restos listed are those of every unit).
 const QString kSqlGrupos = QStringLiteral(R"(
 select CONTABIL, DC, TIPO, TPMOVIMENTO, PERIODO, FONTE, LEGISLATIVO, EXECUTIVO, PCONTAS, PCONTAS_EXTRA, ANO_RP,
-       sum(VALOR)
+       DA_UNIDADE, sum(VALOR), min(NUMERO)
   from (select l.CONTABIL, l.DC, l.TIPO, l.TPMOVIMENTO,
                case when l.MMAA = :abertura then 0 when l.MMAA > :abertura then 1 else 2 end PERIODO,
                substring(l.MSC_FR from 2 for 3) FONTE,
@@ -54,49 +61,21 @@ select CONTABIL, DC, TIPO, TPMOVIMENTO, PERIODO, FONTE, LEGISLATIVO, EXECUTIVO, 
                case when substring(l.CONTABIL from 1 for 4) in %2 then l.PCONTAS_EXTRA end PCONTAS_EXTRA,
                case when substring(l.CONTABIL from 1 for 4) in ('6314', '6322') then substring(l.REFERENCIA from 1 for 4)
                     end ANO_RP,
+               case when l.UND_GESTORA in (:unidades) then 1 else 0 end DA_UNIDADE,
+               case when substring(l.CONTABIL from 1 for 4) in %1 then l.NUMERO end NUMERO,
                l.VALOR
           from TBLANCONTABIL l
           left join TBPCONTAS b on b.CODIGO = l.PCONTAS and b.TIPOCONTA = '1'
           left join TBPCONTAS x on x.CODIGO = l.PCONTAS_EXTRA and x.TIPOCONTA = '1'
-         where l.MMAA <= :fim and l.UND_GESTORA in (:unidades)
+         where l.MMAA <= :fim
+           and (l.UND_GESTORA in (:unidades) or substring(l.CONTABIL from 1 for 4) in ('6314', '6322'))
            and (substring(l.CONTABIL from 1 for 3) = '111' or l.CONTABIL = '621200000'
                 or substring(l.CONTABIL from 1 for 4) in ('6213', '5317', '5327', '6314', '6322', '1135')
                 or substring(l.CONTABIL from 1 for 4) in %1 or substring(l.CONTABIL from 1 for 4) in %2
                 or substring(l.CONTABIL from 1 for 5) = '62213' or substring(l.CONTABIL from 1 for 7) = '1212106'))
- group by CONTABIL, DC, TIPO, TPMOVIMENTO, PERIODO, FONTE, LEGISLATIVO, EXECUTIVO, PCONTAS, PCONTAS_EXTRA, ANO_RP)")
+ group by CONTABIL, DC, TIPO, TPMOVIMENTO, PERIODO, FONTE, LEGISLATIVO, EXECUTIVO, PCONTAS, PCONTAS_EXTRA, ANO_RP,
+       DA_UNIDADE)")
                                .arg(QLatin1String(kContasTransferencias), QLatin1String(kContasExtra));
-
-// The bank accounts of the transfers, each with the account of its first
-// journal line (the lowest NUMERO; the lowest account among lines sharing
-// it).
-const QString kSqlContasTransferencias = QStringLiteral(R"(
-select l.PCONTAS, min(l.CONTABIL)
-  from TBLANCONTABIL l
-  join (select PCONTAS, min(NUMERO) NUMERO from TBLANCONTABIL
-         where substring(CONTABIL from 1 for 4) in %1 and substring(CONTABIL from 1 for 7) not in ('3512202', '4512202')
-           and MMAA <= :fim and UND_GESTORA in (:unidades)
-         group by PCONTAS) g on g.PCONTAS = l.PCONTAS and g.NUMERO = l.NUMERO
- where substring(l.CONTABIL from 1 for 4) in %1 and substring(l.CONTABIL from 1 for 7) not in ('3512202', '4512202')
-   and l.MMAA <= :fim and l.UND_GESTORA in (:unidades)
- group by l.PCONTAS
- order by l.PCONTAS)")
-                                             .arg(QLatin1String(kContasTransferencias));
-
-// The years of the restos a pagar paid in the year, of every managing unit.
-const QString kSqlAnosRP = QStringLiteral(R"(
-select distinct substring(REFERENCIA from 1 for 4) from TBLANCONTABIL
- where substring(CONTABIL from 1 for 4) = :conta and MMAA > :abertura and MMAA <= :fim
- order by 1)");
-
-// The receivable a transfer from the other transfers received debits and
-// credits at once (113829900, naming no account of the chart) is no
-// extra-budget movement.
-const QString kSqlContasExtra = QStringLiteral(R"(
-select distinct PCONTAS_EXTRA from TBLANCONTABIL
- where substring(CONTABIL from 1 for 4) in %1 and not (CONTABIL = '113829900' and PCONTAS_EXTRA is null)
-   and MMAA > :abertura and MMAA <= :fim and TPMOVIMENTO < 3 and UND_GESTORA in (:unidades)
- order by 1)")
-                                    .arg(QLatin1String(kContasExtra));
 
 const QString kErroContaPCASP = QStringLiteral("Erro no parametro de localização da Conta no PCASP");
 const QString kErroContaPlano = QStringLiteral("Erro na localização da Conta no Plano de Contas");
@@ -119,7 +98,8 @@ struct AnoBalanco {
     db::Database* banco = nullptr; // null: the year is not there
     QString fim;                   // MMAAAA of the last month read
     QString abertura;              // "00" + the year
-    std::vector<GrupoBF> grupos;
+    std::vector<GrupoBF> grupos;   // of the managing units
+    std::vector<GrupoBF> outras;   // the restos a pagar paid of the other units
 };
 
 // Binds :fim, :abertura and (when asked) :unidades.
@@ -146,7 +126,6 @@ void lerGrupos(AnoBalanco& a, ContextoDemonstracao& c)
     bindComuns(q, a, c.unidades, true);
     q.open();
     ++c.consultas;
-    a.grupos.reserve(q.rows().size());
     for (const auto& r : q.rows()) {
         GrupoBF g;
         g.conta = texto(r[0]);
@@ -161,8 +140,10 @@ void lerGrupos(AnoBalanco& a, ContextoDemonstracao& c)
         g.pcontas = texto(r[8]);
         g.pcontasExtra = texto(r[9]);
         g.anoRP = texto(r[10]);
-        g.valor = r[11].asCurrency();
-        a.grupos.push_back(std::move(g));
+        g.valor = r[12].asCurrency();
+        if (!r[13].isNull())
+            g.numero = r[13].asInteger();
+        (r[11].asInt() == 1 ? a.grupos : a.outras).push_back(std::move(g));
     }
 }
 
@@ -287,21 +268,30 @@ Plano lerPlano(db::Database& banco)
     return p;
 }
 
-QStringList listar(const AnoBalanco& a, const QString& sql, ContextoDemonstracao& c, bool comUnidades,
-                   const QString& conta = {})
+// The years of the restos a pagar of account `conta` (6314 or 6322) paid in
+// the year, of every managing unit, in order.
+QStringList anosRestos(const AnoBalanco& a, const QString& conta)
 {
+    std::set<QString> anos;
+    for (const auto* grupos : {&a.grupos, &a.outras})
+        for (const GrupoBF& g : *grupos)
+            if (QStringView(g.conta).left(4) == conta && g.periodo == 1 && !g.anoRP.isEmpty())
+                anos.insert(g.anoRP);
+    return {anos.begin(), anos.end()};
+}
+
+// The extra-budget accounts moved in the year, in order. The receivable a
+// transfer from the other transfers received debits and credits at once
+// (113829900, naming no account of the chart) is no extra-budget movement.
+QStringList contasExtraDoAno(const AnoBalanco& a)
+{
+    std::set<int> contas;
+    for (const GrupoBF& g : a.grupos)
+        if (extraGrupo(g) && !g.pcontasExtra.isEmpty() && g.periodo == 1 && g.tpMovimento < 3)
+            contas.insert(g.pcontasExtra.toInt());
     QStringList r;
-    if (!a.banco)
-        return r;
-    db::Query q(*a.banco);
-    q.setSql(sql);
-    bindComuns(q, a, c.unidades, true, comUnidades);
-    if (!conta.isEmpty())
-        q.bind(QStringLiteral("conta"), conta);
-    q.open();
-    ++c.consultas;
-    for (const auto& linha : q.rows())
-        r << texto(linha[0]);
+    for (int c : contas)
+        r << QString::number(c);
     return r;
 }
 
@@ -474,19 +464,24 @@ private:
               referencia2);
     }
 
-    std::vector<std::pair<QString, QString>> contasTransferencias(const AnoBalanco& a)
+    // The bank accounts of the transfers, each with the account of its
+    // first journal line (the lowest NUMERO; the lowest account among lines
+    // sharing it), in order of the bank account.
+    static std::vector<std::pair<QString, QString>> contasTransferencias(const AnoBalanco& a)
     {
+        std::map<int, std::pair<qint64, QString>> primeiras;
+        for (const GrupoBF& g : a.grupos) {
+            if (g.pcontas.isEmpty() || !g.numero || !inicio(g, 4, {"3511", "3512", "3571", "4511", "4512", "4571"}) ||
+                inicio(g, 7, {"3512202", "4512202"}))
+                continue;
+            const auto [it, nova] = primeiras.try_emplace(g.pcontas.toInt(), *g.numero, g.conta);
+            if (!nova &&
+                (*g.numero < it->second.first || (*g.numero == it->second.first && g.conta < it->second.second)))
+                it->second = {*g.numero, g.conta};
+        }
         std::vector<std::pair<QString, QString>> r;
-        if (!a.banco)
-            return r;
-        db::Query q(*a.banco);
-        q.setSql(kSqlContasTransferencias);
-        bindComuns(q, a, c_.unidades, false);
-        q.open();
-        ++c_.consultas;
-        for (const auto& l : q.rows())
-            if (!texto(l[0]).isEmpty())
-                r.emplace_back(texto(l[0]), texto(l[1]));
+        for (const auto& [pcontas, primeira] : primeiras)
+            r.emplace_back(QString::number(pcontas), primeira.second);
         return r;
     }
 
@@ -567,10 +562,10 @@ private:
                   ano);
             anos.insert(ano);
         };
-        for (const QString& ano : listar(atual_, kSqlAnosRP, c_, false, pag))
+        for (const QString& ano : anosRestos(atual_, pag))
             if (!ano.isEmpty())
                 linhaAno(ano, {std::nullopt, std::nullopt, pagos(ano)(atual_), pagos(ano)(anterior_)});
-        for (const QString& ano : listar(anterior_, kSqlAnosRP, c_, false, pag))
+        for (const QString& ano : anosRestos(anterior_, pag))
             if (!ano.isEmpty() && !anos.contains(ano))
                 linhaAno(ano, {std::nullopt, std::nullopt, Currency(), pagos(ano)(anterior_)});
     }
@@ -593,7 +588,7 @@ private:
             linha("RDE-DETAL", quatro + legenda, quatro + legenda, 0, v, false, chave);
             chaves.insert(chave);
         };
-        for (const QString& codigo : listar(atual_, kSqlContasExtra, c_, true)) {
+        for (const QString& codigo : contasExtraDoAno(atual_)) {
             if (codigo.isEmpty())
                 continue;
             const auto i = plano_.porCodigo.constFind(codigo);
@@ -604,7 +599,7 @@ private:
                      lado(anterior_, anterior, 1)},
                     codigo);
         }
-        for (const QString& codigoAnterior : listar(anterior_, kSqlContasExtra, c_, true)) {
+        for (const QString& codigoAnterior : contasExtraDoAno(anterior_)) {
             if (codigoAnterior.isEmpty())
                 continue;
             const auto i = plano_.porCodigoAnterior.constFind(codigoAnterior);

@@ -7,15 +7,20 @@
 #include <QHash>
 #include <QSet>
 
+#include <map>
+#include <utility>
+
 namespace tavrin {
 
 namespace {
 
-// A synthetic row before a posting row of the same code (a posting made on
-// a synthetic account), so the total of a level heads what it holds.
-const QString kSqlClasse = QStringLiteral(R"(
-select REFERENCIA1, REFERENCIA2, DESC1, SIT, NIVEL, VALOR06 from TBREL_CONTABIL
- where RELATORIO = :relatorio and substring(REFERENCIA1 from 1 for 1) = :classe
+// Both classes of both trial balances in one read, split in memory. A
+// synthetic row before a posting row of the same code (a posting made on a
+// synthetic account), so the total of a level heads what it holds.
+const QString kSqlClasses = QStringLiteral(R"(
+select RELATORIO, substring(REFERENCIA1 from 1 for 1), REFERENCIA1, REFERENCIA2, DESC1, SIT, NIVEL, VALOR06
+  from TBREL_CONTABIL
+ where RELATORIO in (:atual, :anterior) and substring(REFERENCIA1 from 1 for 1) in ('3', '4')
  order by REFERENCIA1, NIVEL, SEQUENCIA)");
 
 struct LinhaBalancete {
@@ -29,26 +34,27 @@ struct LinhaBalancete {
     bool totalDaClasse(const QString& contaClasse) const { return nivel == kNivelClasse && conta == contaClasse; }
 };
 
-std::vector<LinhaBalancete> lerClasse(db::Database& banco, int relatorio, const QString& classe,
-                                      ContextoDemonstracao& c)
+// The rows of each trial balance (current, previous) and class, in order.
+using ClassesBalancete = std::map<std::pair<int, QString>, std::vector<LinhaBalancete>>;
+
+ClassesBalancete lerClasses(db::Database& banco, ContextoDemonstracao& c)
 {
     db::Query q(banco);
-    q.setSql(kSqlClasse);
-    q.bind(QStringLiteral("relatorio"), relatorio).bind(QStringLiteral("classe"), classe);
+    q.setSql(kSqlClasses);
+    q.bind(QStringLiteral("atual"), kRelatorioBalancete).bind(QStringLiteral("anterior"), kRelatorioBalanceteAnterior);
     q.open();
     ++c.consultas;
-    std::vector<LinhaBalancete> r;
-    r.reserve(q.rows().size());
+    ClassesBalancete r;
     for (const auto& l : q.rows()) {
-        LinhaBalancete b{l[0].asString().trimmed(),
-                         l[1].asString(),
-                         l[2].asString(),
+        LinhaBalancete b{l[2].asString().trimmed(),
                          l[3].asString(),
-                         l[4].isNull() ? 0 : l[4].asInt(),
+                         l[4].asString(),
+                         l[5].asString(),
+                         l[6].isNull() ? 0 : l[6].asInt(),
                          {}};
-        if (!l[5].isNull())
-            b.saldo = l[5].asCurrency();
-        r.push_back(std::move(b));
+        if (!l[7].isNull())
+            b.saldo = l[7].asCurrency();
+        r[{l[0].asInt(), l[1].asString()}].push_back(std::move(b));
     }
     return r;
 }
@@ -72,12 +78,13 @@ std::vector<LinhaDemonstracao> GerarVariacoesPatrimoniaisDCASP(ContextoDemonstra
         {"3", "02", "300000000", "TVPD", "999999990", "Total das Variações Patrimoniais Diminuitivas (II)"},
     };
     std::array<Currency, 2> aumentativas{}, diminutivas{};
+    ClassesBalancete lidas = lerClasses(c.banco, c);
     for (const Classe& k : classes) {
         const QString digito = QString::fromLatin1(k.digito);
         const QString tipo = QString::fromLatin1(k.tipo);
         const QString contaClasse = QString::fromLatin1(k.conta);
-        const std::vector<LinhaBalancete> atuais = lerClasse(c.banco, kRelatorioBalancete, digito, c);
-        const std::vector<LinhaBalancete> anteriores = lerClasse(c.banco, kRelatorioBalanceteAnterior, digito, c);
+        const std::vector<LinhaBalancete>& atuais = lidas[{kRelatorioBalancete, digito}];
+        const std::vector<LinhaBalancete>& anteriores = lidas[{kRelatorioBalanceteAnterior, digito}];
         // The previous exercise by account and level.
         QHash<QString, const LinhaBalancete*> anteriorPorConta;
         for (const LinhaBalancete& b : anteriores)

@@ -1,5 +1,6 @@
 #include "treasury/forms/JanelaCaixa.h"
 
+#include "core/CurrencyFormat.h"
 #include "core/Mensagens.h"
 #include "core/Contexto.h"
 #include "core/Funcoes.h"

@@ -1,5 +1,6 @@
 #include "treasury/forms/TFrmSelecionarRetencao.h"
 
+#include "core/CurrencyFormat.h"
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "shell/Bancos.h"

@@ -21,8 +21,7 @@ TEST(AberturaAnoGerado, TheButtonRebuildsTheOpeningLinesAndComputesEveryUnitsShe
 {
     TempProgramFolder pasta;
     db::Database banco;
-    abrirCopiaBancoComReferencia(banco, pasta.path() + QStringLiteral("abertura-ano.fdb"));
-    gerador::gerarAno(banco, gerador::ParametrosGeracao::pequeno(7));
+    abrirAnoGerado(banco, pasta.path() + QStringLiteral("abertura-ano.fdb"), gerador::ParametrosGeracao::pequeno(7));
     ASSERT_GT(banco.value(QStringLiteral("select count(*) from TBCAIXA where RD = 0 and OE = 0")).asInteger(), 0);
     ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
     db::Query u(banco);

@@ -14,16 +14,6 @@ namespace {
 long long gNumero = 0;
 }
 
-Currency moeda(const char* texto)
-{
-    const QString t = QString::fromLatin1(texto);
-    const bool negativo = t.startsWith(u'-');
-    const QStringList partes = t.mid(negativo ? 1 : 0).split(u'.');
-    const long long centavos =
-        partes[0].toLongLong() * 100 + (partes.size() > 1 ? partes[1].leftJustified(2, u'0').toLongLong() : 0);
-    return Currency::fromCents(negativo ? -centavos : centavos);
-}
-
 void AberturaTeste::SetUpTestSuite()
 {
     pasta_ = std::make_unique<TempProgramFolder>();

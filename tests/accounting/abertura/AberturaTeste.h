@@ -34,8 +34,6 @@ inline const QString kGrupoBancos = QStringLiteral("90001");
 // Accounts whose PCASP class is the last digit of the code: 103, 105 ... 108.
 inline const QString kFornecedor = QStringLiteral("11222333000181");
 
-Currency moeda(const char* texto);
-
 // The stand-in of the balance-sheet layout (the annual statements' own is
 // wired at program start): one line per row, DESC1 and VALOR02.
 class BalancoTeste : public report::FramedReport {

@@ -2,6 +2,7 @@
 // both of its accounts, so the totals balance; a run depends only on its
 // competência, not on what ran before.
 #include "GeradorAno.h"
+#include "AnosGeradosTeste.h"
 #include "TempProgramFolder.h"
 #include "accounting/atualizacao/AtualizacaoMensal.h"
 #include "db/Query.h"
@@ -25,8 +26,8 @@ protected:
         pasta_ = std::make_unique<TempProgramFolder>();
         if (BancoAno().connected())
             BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-atualizacao.fdb"), 2021);
-        gerador::gerarAno(BancoAno(), gerador::ParametrosGeracao::pequeno(7));
+        abrirAnoGerado(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-atualizacao.fdb"),
+                       gerador::ParametrosGeracao::pequeno(7));
     }
     static void TearDownTestSuite()
     {

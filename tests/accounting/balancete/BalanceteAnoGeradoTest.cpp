@@ -25,8 +25,8 @@ protected:
     {
         pasta_ = std::make_unique<TempProgramFolder>();
         banco_ = std::make_unique<db::Database>();
-        abrirCopiaBancoComReferencia(*banco_, pasta_->path() + QStringLiteral("ano-gerado.fdb"));
-        gerador::gerarAno(*banco_, gerador::ParametrosGeracao::pequeno(7));
+        abrirAnoGerado(*banco_, pasta_->path() + QStringLiteral("ano-gerado.fdb"),
+                       gerador::ParametrosGeracao::pequeno(7));
         ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
         const ResultadoGeracao r =
             gerarLancamentosContabeis(*banco_, ModoGeracao::AteCompetencia, Competencia(12, 2021));

@@ -20,9 +20,6 @@ namespace tavrin::test {
 // The month the tests close: March 2021.
 inline const Competencia kMarco(3, 2021);
 
-// "1234.56" as money.
-Currency moeda(const char* texto);
-
 struct Lancamento {
     QString conta;
     int dc = 1; // 1 debit, 2 credit

@@ -2,57 +2,19 @@
 
 #include "db/Database.h"
 #include "db/Query.h"
-#include "shell/Bancos.h"
-#include "shell/CadeiaVersao.h"
-#include "shell/CriacaoBancoAno.h"
 
-#include <QCoreApplication>
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 #include <QStringList>
-#include <stdexcept>
 
 namespace tavrin::test {
 
-namespace {
-
-QString bancoModeloComReferencia(int ano)
+Currency moeda(const char* texto)
 {
-    // The schema scripts and the version number the creation stamps name the model.
-    QCryptographicHash digest(QCryptographicHash::Sha1);
-    digest.addData(QByteArray::number(kVersaoAtualSchema));
-    for (const QString& sub : {QStringLiteral("ano"), QStringLiteral("referencia")}) {
-        QDir pasta(PastaSql() + sub);
-        for (const QString& nome : pasta.entryList(QDir::Files, QDir::Name)) {
-            QFile f(pasta.filePath(nome));
-            if (f.open(QIODevice::ReadOnly))
-                digest.addData(f.readAll());
-        }
-    }
-    const QString modelo = QDir::tempPath() + QStringLiteral("/tavrin-teste-ano%1-referencia-").arg(ano) +
-                           QString::fromLatin1(digest.result().toHex().left(16)) + QStringLiteral(".fdb");
-    if (QFile::exists(modelo))
-        return modelo;
-    const QString temporario = modelo + QStringLiteral(".") + QString::number(QCoreApplication::applicationPid());
-    {
-        db::Database b;
-        CriarBancoAno(b, temporario, ano, true);
-        b.disconnect();
-    }
-    if (!QFile::rename(temporario, modelo))
-        QFile::remove(temporario); // another process made it meanwhile
-    return modelo;
-}
-
-} // namespace
-
-void abrirCopiaBancoComReferencia(db::Database& banco, const QString& caminho, int ano)
-{
-    if (!QFile::copy(bancoModeloComReferencia(ano), caminho))
-        throw std::runtime_error("cópia do banco modelo falhou: " + caminho.toStdString());
-    QFile(caminho).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    banco.connect(caminho);
+    const QString t = QString::fromLatin1(texto);
+    const bool negativo = t.startsWith(u'-');
+    const QStringList partes = t.mid(negativo ? 1 : 0).split(u'.');
+    const long long centavos =
+        partes[0].toLongLong() * 100 + (partes.size() > 1 ? partes[1].leftJustified(2, u'0').toLongLong() : 0);
+    return Currency::fromCents(negativo ? -centavos : centavos);
 }
 
 std::vector<LinhaDiario> linhasDiario(db::Database& banco, const QString& condicao)

@@ -1,6 +1,7 @@
 #pragma once
 // The journal as the tests read it back: every column of every line in
 // NUMERO order, and the few columns most assertions look at.
+#include "AnosGeradosTeste.h"
 #include "core/Currency.h"
 #include "db/Value.h"
 
@@ -40,11 +41,8 @@ struct LinhaDiario {
     QString MSC_AI;
 };
 
-// A year database of `ano` with that year's federal reference tables (the
-// PCASP chart the journal check reads, the MSC template...) at `caminho`,
-// connected to `banco`: a copy of a model built once per year, schema and
-// reference scripts, which every test process of the suites shares.
-void abrirCopiaBancoComReferencia(db::Database& banco, const QString& caminho, int ano = 2021);
+// "1234.56" as money.
+Currency moeda(const char* texto);
 
 std::vector<LinhaDiario> linhasDiario(db::Database& banco, const QString& condicao = {});
 // Every column of every line, NUMERO order: two journals compare row for row.

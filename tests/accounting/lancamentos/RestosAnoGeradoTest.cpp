@@ -24,8 +24,8 @@ protected:
     {
         pasta_ = std::make_unique<TempProgramFolder>();
         banco_ = std::make_unique<db::Database>();
-        abrirCopiaBancoComReferencia(*banco_, pasta_->path() + QStringLiteral("restos-ano-gerado.fdb"));
-        gerador::gerarAno(*banco_, gerador::ParametrosGeracao::pequeno(7));
+        abrirAnoGerado(*banco_, pasta_->path() + QStringLiteral("restos-ano-gerado.fdb"),
+                       gerador::ParametrosGeracao::pequeno(7));
         regrasDeFalta();
         // The small year pays its processed restos a pagar in full before
         // their cancellation date: one cancellation of a processed part

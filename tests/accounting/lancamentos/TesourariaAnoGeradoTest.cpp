@@ -26,8 +26,8 @@ protected:
     {
         pasta_ = std::make_unique<TempProgramFolder>();
         banco_ = std::make_unique<db::Database>();
-        abrirCopiaBancoComReferencia(*banco_, pasta_->path() + QStringLiteral("tesouraria-ano.fdb"));
-        gerador::gerarAno(*banco_, gerador::ParametrosGeracao::pequeno(7));
+        abrirAnoGerado(*banco_, pasta_->path() + QStringLiteral("tesouraria-ano.fdb"),
+                       gerador::ParametrosGeracao::pequeno(7));
     }
     static void TearDownTestSuite()
     {

@@ -32,10 +32,9 @@ protected:
     {
         pasta_ = std::make_unique<TempProgramFolder>();
         banco_ = std::make_unique<db::Database>();
-        abrirCopiaBancoComReferencia(*banco_, pasta_->path() + QStringLiteral("ano-gerado.fdb"));
         gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
         p.receitasFiscais = true;
-        gerador::gerarAno(*banco_, p);
+        abrirAnoGerado(*banco_, pasta_->path() + QStringLiteral("ano-gerado.fdb"), p);
         ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
         // A restos a pagar liquidated once becomes a contract debt's
         // principal (element 71) with no debt registered: the liquidation

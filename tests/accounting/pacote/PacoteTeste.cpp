@@ -1,4 +1,5 @@
 #include "PacoteTeste.h"
+#include "AnosGeradosTeste.h"
 
 #include "GeradorAno.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
@@ -19,8 +20,7 @@ void PacoteTeste::SetUpTestSuite()
     pasta_ = std::make_unique<TempProgramFolder>();
     if (BancoAno().connected())
         BancoAno().disconnect();
-    CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("pacote.fdb"), 2021);
-    gerador::gerarAno(BancoAno(), gerador::ParametrosGeracao::pequeno(7));
+    abrirAnoGerado(BancoAno(), pasta_->path() + QStringLiteral("pacote.fdb"), gerador::ParametrosGeracao::pequeno(7));
     registrarLancamentosContabeis(BancoAno());
     // The journal up to the session's month, as the package finds it.
     ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);

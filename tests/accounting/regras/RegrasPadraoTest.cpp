@@ -415,8 +415,8 @@ protected:
         pasta_ = std::make_unique<TempProgramFolder>();
         instalarArquivoRegras(*pasta_);
         banco_ = std::make_unique<db::Database>();
-        abrirCopiaBancoComReferencia(*banco_, pasta_->path() + QStringLiteral("ano-gerado.fdb"));
-        gerador::gerarAno(*banco_, gerador::ParametrosGeracao::pequeno(7));
+        abrirAnoGerado(*banco_, pasta_->path() + QStringLiteral("ano-gerado.fdb"),
+                       gerador::ParametrosGeracao::pequeno(7));
         ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
     }
     static void TearDownTestSuite()
@@ -571,10 +571,9 @@ protected:
         ctx().iniciar();
         pasta_ = std::make_unique<TempProgramFolder>();
         banco_ = std::make_unique<db::Database>();
-        abrirCopiaBancoComReferencia(*banco_, pasta_->path() + QStringLiteral("ano-fiscal.fdb"));
         gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
         p.receitasFiscais = true;
-        gerador::gerarAno(*banco_, p);
+        abrirAnoGerado(*banco_, pasta_->path() + QStringLiteral("ano-fiscal.fdb"), p);
         resultado_ = gerarLancamentosContabeis(*banco_, ModoGeracao::AteCompetencia, Competencia(12, 2021));
     }
     static void TearDownTestSuite()

@@ -1,13 +1,17 @@
 #include "GovernoTeste.h"
 
 #include "GeradorAno.h"
+#include "accounting/atualizacao/AtualizacaoMensal.h"
 #include "core/Contexto.h"
 #include "db/Query.h"
+#include "execution/forms/TTelaExecucao.h"
 #include "shell/Bancos.h"
 #include "shell/CriacaoBancoAno.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <map>
 
@@ -16,10 +20,6 @@ namespace tavrin::test {
 std::unique_ptr<TempProgramFolder> AnoGeradoGoverno::pasta_;
 QString AnoGeradoGoverno::modelo_;
 
-namespace {
-
-// Copies one row of the table with some columns replaced (values bound),
-// as the windows would have written a row like it.
 void copiarLinha(const QString& tabela, const QString& onde, const db::Params& chave,
                  const std::map<QString, db::Value>& novos)
 {
@@ -47,8 +47,6 @@ void copiarLinha(const QString& tabela, const QString& onde, const db::Params& c
     ASSERT_EQ(linhas, 1) << tabela.toStdString();
 }
 
-} // namespace
-
 void AnoGeradoGoverno::SetUpTestSuite()
 {
     pasta_ = std::make_unique<TempProgramFolder>();
@@ -57,6 +55,14 @@ void AnoGeradoGoverno::SetUpTestSuite()
         BancoAno().disconnect();
     CriarBancoAno(BancoAno(), modelo_, 2021);
     gerador::gerarAno(BancoAno(), gerador::ParametrosGeracao::pequeno(7));
+    // The revenue summary (TBRECFOR) of the year, as December's monthly
+    // update leaves it for the MANAD file.
+    atualizacao::ParametrosAtualizacao dezembro;
+    dezembro.competencia = QStringLiteral("122021");
+    dezembro.unidadeGestora = kUgTeste;
+    dezembro.indiceEscopo = 0; // every account of the body
+    const auto atualizada = atualizacao::AtualizacaoMensal(BancoAno(), dezembro).executar();
+    ASSERT_TRUE(atualizada.concluida) << atualizada.mensagem.toStdString();
     // What the unit's registry ("Informações da Unidade Gestora") holds for
     // the SEFIP and DIRF files.
     BancoAno().execute(
@@ -93,8 +99,6 @@ void AnoGeradoGoverno::SetUp()
     const QByteArray fora = qgetenv("TAVRIN_ARQUIVOS_TESTE");
     if (fora.isEmpty())
         arquivos_ = std::make_unique<QTemporaryDir>();
-    else
-        QDir().mkpath(QString::fromLocal8Bit(fora) + QStringLiteral("/sefip"));
 }
 
 void AnoGeradoGoverno::TearDown()
@@ -108,11 +112,12 @@ db::Database& AnoGeradoGoverno::banco()
     return BancoAno();
 }
 
-QString AnoGeradoGoverno::pastaArquivos() const
+QString AnoGeradoGoverno::pastaArquivos(const QString& sub) const
 {
-    if (arquivos_)
-        return arquivos_->path();
-    return QString::fromLocal8Bit(qgetenv("TAVRIN_ARQUIVOS_TESTE")) + QStringLiteral("/sefip");
+    const QString p =
+        (arquivos_ ? arquivos_->path() : QString::fromLocal8Bit(qgetenv("TAVRIN_ARQUIVOS_TESTE"))) + u'/' + sub;
+    QDir().mkpath(p);
+    return p;
 }
 
 QString AnoGeradoGoverno::credor(const QString& nome, const QString& cpf, const QString& pis, const QString& categoria,
@@ -191,6 +196,19 @@ QByteArray lerArquivo(const QString& caminho)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+void abrirArquivoExterno(TTelaExecucao& tela, const char* legenda)
+{
+    QRadioButton* item = tela.item(AbaExecucao::ArquivosExternos, QString::fromUtf8(legenda));
+    ASSERT_TRUE(item) << legenda;
+    item->setChecked(true);
+    tela.botaoOk(AbaExecucao::ArquivosExternos)->click();
+}
+
+void fotografar(QWidget* w, const QString& nome)
+{
+    w->grab().save(QDir::tempPath() + u'/' + nome + QStringLiteral(".png"));
 }
 
 QStringList linhasCrLf(const QByteArray& bytes)

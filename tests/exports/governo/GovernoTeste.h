@@ -8,15 +8,26 @@
 #include "db/Database.h"
 
 #include <QDate>
+#include <QWidget>
 #include <QString>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+
+namespace tavrin {
+class TTelaExecucao;
+}
 
 namespace tavrin::test {
 
 inline const QString kUgTeste = QStringLiteral("201001");
 inline const int kConversorIrrf = 702; // the generated IRRF and INSS withholding accounts
 inline const int kConversorInss = 703;
+
+// Copies one row of the table with some columns replaced (values bound),
+// as the windows would have written a row like it.
+void copiarLinha(const QString& tabela, const QString& onde, const db::Params& chave,
+                 const std::map<QString, db::Value>& novos);
 
 class AnoGeradoGoverno : public ::testing::Test {
 protected:
@@ -26,9 +37,9 @@ protected:
     void TearDown() override;
 
     static db::Database& banco();
-    // Where a test writes its files: TAVRIN_ARQUIVOS_TESTE/sefip when set,
+    // Where a test writes its files: TAVRIN_ARQUIVOS_TESTE/<sub> when set,
     // else a temporary folder.
-    QString pastaArquivos() const;
+    QString pastaArquivos(const QString& sub = QStringLiteral("sefip")) const;
 
     // A natural-person creditor; answers its CPFCNPJ ("000" + CPF).
     static QString credor(const QString& nome, const QString& cpf, const QString& pis,
@@ -59,6 +70,11 @@ private:
 // fails the test when the ends are not so.
 QStringList linhasCrLf(const QByteArray& bytes);
 QByteArray lerArquivo(const QString& caminho);
+// Chooses the item of the execution screen's "Arquivos Externos" page and
+// presses its "Ok".
+void abrirArquivoExterno(TTelaExecucao& tela, const char* legenda);
+// A screenshot of the window in the temporary folder, named after it.
+void fotografar(QWidget* w, const QString& nome);
 
 } // namespace tavrin::test
 

@@ -29,11 +29,6 @@ namespace tavrin::test {
 
 namespace {
 
-void fotografar(QWidget* w, const QString& nome)
-{
-    w->grab().save(QDir::tempPath() + u'/' + nome + QStringLiteral(".png"));
-}
-
 using JanelasGoverno = AnoGeradoGoverno;
 
 } // namespace
@@ -50,12 +45,7 @@ TEST_F(JanelasGoverno, DirfClosedThenSefipFromTheSameScreenWritesItsFile)
 
     TTelaExecucao tela;
     tela.show();
-    auto abrir = [&tela](const char* legenda) {
-        QRadioButton* item = tela.item(AbaExecucao::ArquivosExternos, QString::fromUtf8(legenda));
-        ASSERT_TRUE(item);
-        item->setChecked(true);
-        tela.botaoOk(AbaExecucao::ArquivosExternos)->click();
-    };
+    auto abrir = [&tela](const char* legenda) { abrirArquivoExterno(tela, legenda); };
     quandoAbrir(QStringLiteral("TFrmGerarDIRF"), [](QWidget* w) {
         fotografar(w, QStringLiteral("TFrmGerarDIRF"));
         w->findChild<QPushButton*>(QStringLiteral("BitBtn12"))->click();

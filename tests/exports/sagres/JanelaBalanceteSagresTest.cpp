@@ -8,6 +8,7 @@
 #include "core/Contexto.h"
 #include "execution/ArquivosExternos.h"
 #include "exports/forms/TFrmSagresBalanceteMensal.h"
+#include "exports/sagres/ConferenciaSagres.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +31,7 @@ protected:
         ctx().CompetenciaAtual = QStringLiteral("032021");
         ctx().UnidadeGestora = kUnidadeSagres;
         ctx().TerminalService = false;
+        ctx().CpfOperador = QStringLiteral("44444444444");
         antes_ = banco_->value(QStringLiteral("select DATA_ENVIO_TCE from TBEMPRESA where UND_GESTORA = :ug"),
                                {{"ug", kUnidadeSagres}});
     }
@@ -87,9 +89,53 @@ TEST_F(JanelaBalanceteSagres, DiarioDaCaixaAosArquivosEADataDeEnvio)
                   .asDate(),
               QDate(2021, 3, 5));
     EXPECT_EQ(ctx().DataEnvioTCE, QStringLiteral("05/03/2021"));
+    EXPECT_TRUE(QFile::exists(pasta.arquivo(QStringLiteral("20100103032021Pagamentos.txt"))));
+    // The daily check totals of the interval, the operator's.
+    EXPECT_EQ(banco_
+                  ->value(QStringLiteral("select list(SIT, ' ') from (select SIT from TBREL_CONTABIL where "
+                                         "RELATORIO = 599 and OPERADOR = :o and UND_GESTORA = :ug order by SEQUENCIA)"),
+                          {{"o", ctx().CpfOperador}, {"ug", kUnidadeSagres}})
+                  .asString(),
+              QStringLiteral("03032021 04032021 05032021"));
     // The run unticks what it handled and switches the daily capture off.
     EXPECT_FALSE(achar<QCheckBox>(w, "CheckBox33")->isChecked());
     EXPECT_FALSE(achar<QCheckBox>(w, "Empenhos")->isChecked());
+}
+
+TEST_F(JanelaBalanceteSagres, ConferenciaMensalEFalhaDaConferenciaDiaria)
+{
+    ScriptedInteraction ui;
+    PastaArquivosTeste pasta(QStringLiteral("janela-conferencia"));
+    ctx().CpfOperador = QStringLiteral("55555555555");
+    TFrmSagresBalanceteMensal w(*banco_);
+    escolherPasta(w, ui, pasta.caminho());
+    achar<QDateEdit>(w, "DateTimePicker1")->setDate(QDate(2021, 3, 1));
+    achar<QDateEdit>(w, "DateTimePicker2")->setDate(QDate(2021, 3, 20));
+    auto* conferencia = achar<QPushButton>(w, "BitBtn3");
+    ASSERT_TRUE(conferencia->isEnabled());
+    const QString linhas598 = QStringLiteral("select count(*), max(SIT) from TBREL_CONTABIL where RELATORIO = 598 and "
+                                             "OPERADOR = '55555555555' and UND_GESTORA = '201001'");
+    ui.clear();
+    conferencia->click();
+    conferencia->click();
+    EXPECT_EQ(ui.messages(), QStringList());
+    EXPECT_EQ(banco_->value(linhas598).asInt(), 1);
+    EXPECT_EQ(banco_
+                  ->value(QStringLiteral("select SIT from TBREL_CONTABIL where RELATORIO = 598 and "
+                                         "OPERADOR = '55555555555'"))
+                  .asString(),
+              QStringLiteral("20032021"));
+
+    // The daily totals refused by the table: the error, then the files' message.
+    banco_->executeRaw(QStringLiteral("alter table TBREL_CONTABIL add constraint CK_TESTE_JANELA "
+                                      "check (OPERADOR <> '55555555555' or RELATORIO <> 599)"));
+    achar<QCheckBox>(w, "CheckBox33")->setChecked(true);
+    achar<QDateEdit>(w, "DateTimePicker1")->setDate(QDate(2021, 3, 3));
+    achar<QDateEdit>(w, "DateTimePicker2")->setDate(QDate(2021, 3, 3));
+    ui.clear();
+    achar<QPushButton>(w, "SpeedButton5")->click();
+    banco_->executeRaw(QStringLiteral("alter table TBREL_CONTABIL drop constraint CK_TESTE_JANELA"));
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgErroConferenciaDiaria, kMsgArquivosGerados}));
 }
 
 TEST_F(JanelaBalanceteSagres, DecretoDiarioLidoACadaAbertura)

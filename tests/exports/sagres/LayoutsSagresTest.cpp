@@ -10,11 +10,30 @@ namespace tavrin::test {
 
 TEST(LayoutsSagres, TodaTabelaContiguaSemSobreposicaoNoComprimento)
 {
-    const std::map<QString, int> comprimentos = {{"Empenhos", 639}, {"Estorno", 180}};
+    const std::map<const RecordLayout*, int> comprimentos = {{&layoutEmpenhos2019(), 639},
+                                                             {&layoutEmpenhos2020(), 640},
+                                                             {&layoutEstorno(), 180},
+                                                             {&layoutLiquidacao(), 166},
+                                                             {&layoutEstornoLiquidacao(), 186},
+                                                             {&layoutPagamentos(), 125},
+                                                             {&layoutEstornoPagamento2019(), 180},
+                                                             {&layoutEstornoPagamento2020(), 181},
+                                                             {&layoutRetencao(), 52},
+                                                             {&layoutEstornoRetencao2019(), 59},
+                                                             {&layoutEstornoRetencao2018(), 102},
+                                                             {&layoutReceitaOrcamentaria(), 48},
+                                                             {&layoutExtraOrcamentaria2019(), 601},
+                                                             {&layoutExtraOrcamentaria2018(), 44},
+                                                             {&layoutEstornoExtraOrcamentaria(), 305},
+                                                             {&layoutTransferencia(), 36}};
+    EXPECT_EQ(layoutsSagres().size(), comprimentos.size());
     for (const RecordLayout* l : layoutsSagres()) {
         SCOPED_TRACE(l->nome.toStdString());
         EXPECT_EQ(conferirLayout(*l), QStringList());
+        EXPECT_EQ(l->comprimento, comprimentos.at(l));
     }
+    // From 2020 the reversal of a payment ends with its own ID at 175.
+    EXPECT_EQ(layoutEstornoPagamento2020().campo(QStringLiteral("IdEstorno"))->inicio, 175);
     EXPECT_EQ(layoutEmpenhos2019().comprimento, 639);
     EXPECT_EQ(layoutEmpenhos2020().comprimento, 640);
     EXPECT_EQ(layoutEstorno().comprimento, 180);

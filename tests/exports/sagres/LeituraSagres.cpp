@@ -42,8 +42,9 @@ std::vector<RegistroLido> lerArquivoSagres(const QString& caminho, const RecordL
                     EXPECT_TRUE(r.numero(c.nome).has_value()) << r.bruto(c.nome).toStdString();
                 else if (c.kind == Kind::Money)
                     EXPECT_TRUE(kValor.match(r.bruto(c.nome)).hasMatch()) << r.bruto(c.nome).toStdString();
-                else if (c.kind == Kind::Date)
-                    EXPECT_TRUE(r.data(c.nome).isValid()) << r.bruto(c.nome).toStdString();
+                else if (c.kind == Kind::Date) // an empty date is blanks
+                    EXPECT_TRUE(r.data(c.nome).isValid() || r.bruto(c.nome).trimmed().isEmpty())
+                        << r.bruto(c.nome).toStdString();
             }
             lidos.push_back(std::move(r));
         } catch (const FalhaArquivo& f) {

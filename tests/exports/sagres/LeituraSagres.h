@@ -3,7 +3,7 @@
 // would reject: a byte-order mark, a line not ended by CR LF, bytes not of
 // the code page, a line not of the table's length, a number field that is
 // not digits, an amount that is not (\d{13}|-\d{12}),\d{2}, a date that is
-// not a valid ddmmyyyy.
+// neither a valid ddmmyyyy nor blanks.
 #include "core/RecordLayout.h"
 
 #include <vector>

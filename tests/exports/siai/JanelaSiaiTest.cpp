@@ -2,6 +2,7 @@
 // dialog, the unit code refused by name, "Gerar" writing the ticked annexes
 // and naming a box without a file, the two tick buttons, the regeneration
 // question, the date warning, and the ribbon's command opening it.
+#include "LeituraSiai.h"
 #include "ScriptedInteraction.h"
 #include "SiaiAnoGerado.h"
 
@@ -67,10 +68,18 @@ TEST_F(SiaiAnoGerado, TheWindowWritesTheTickedAnnexesAndSaysWhatItDid)
     EXPECT_TRUE(janela.caixa(QStringLiteral("CheckBox3"))->isChecked());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 
+    // A quote is no letter of a unit code: refused before any file.
     ui.clear();
     codigo->selectAll();
     QTest::keyClicks(codigo, QStringLiteral("p'38"));
     EXPECT_EQ(codigo->text(), QStringLiteral("P'38"));
+    QTest::mouseClick(achar<QPushButton>(janela, "BitBtn3"), Qt::LeftButton);
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgSiaiAguarde, kMsgCodigoUnidadeSiai}));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+
+    ui.clear();
+    codigo->selectAll();
+    QTest::keyClicks(codigo, QStringLiteral("p038"));
     janela.caixa(QStringLiteral("CheckBox7"))->setChecked(true);
     janela.caixa(QStringLiteral("CheckBox29"))->setChecked(true);
     QTest::mouseClick(achar<QPushButton>(janela, "BitBtn3"), Qt::LeftButton);
@@ -109,6 +118,32 @@ TEST_F(SiaiAnoGerado, TheWindowWritesTheTickedAnnexesAndSaysWhatItDid)
 
     janela.caixa(QStringLiteral("CheckBox3"))->setChecked(true);
     janela.grab().save(QStringLiteral("/tmp/siai-janela.png"));
+}
+
+TEST_F(SiaiAnoGerado, TheWindowOf2019WritesAnnex14AndItsPeople)
+{
+    ctx().AnoExercicio = QStringLiteral("2019");
+    ScriptedInteraction ui;
+    QTemporaryDir dir;
+    TFrmSiaiRN janela(BancoAno());
+    janela.show();
+    ui.type(dir.path());
+    QTest::mouseClick(achar<QPushButton>(janela, "BitBtn1"), Qt::LeftButton);
+    QLineEdit* codigo = achar<QLineEdit>(janela, "Edit2");
+    codigo->selectAll();
+    QTest::keyClicks(codigo, QStringLiteral("p038"));
+    janela.caixa(QStringLiteral("CheckBox14"))->setChecked(true);
+    janela.grab().save(QStringLiteral("/tmp/siai-janela-a14.png"));
+    ui.clear();
+    QTest::mouseClick(achar<QPushButton>(janela, "BitBtn3"), Qt::LeftButton);
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgSiaiAguarde, kMsgSiaiSucesso}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("A14_202003.TXT"), QStringLiteral("PES_202003.TXT")}));
+    EXPECT_FALSE(janela.caixa(QStringLiteral("CheckBox14"))->isChecked());
+    const QStringList a14 = linhasArquivo(dir.filePath(QStringLiteral("A14_202003.TXT")));
+    ASSERT_FALSE(a14.isEmpty());
+    EXPECT_TRUE(a14.front().startsWith(QStringLiteral("00A14_202003202003O"))) << a14.front().toStdString();
+    EXPECT_EQ(a14.front().mid(37, 4), QStringLiteral("P038"));
 }
 
 TEST_F(SiaiAnoGerado, TheRibbonsCommandOpensTheWindow)

@@ -6,8 +6,11 @@
 #include "core/Windows1252.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <map>
+#include <vector>
 
 namespace tavrin::test {
 
@@ -99,5 +102,67 @@ inline QStringList linhasArquivo(const QString& caminho)
     }
     return linhas;
 }
+
+// A file's records by their key (the record type's first characters), as
+// the court's tables give them: the record's length, where its amount
+// begins (0: none) and whether it takes a number of the file's sequence.
+struct RegistroTabelado {
+    const char* chave;
+    int comprimento;
+    int inicioValor;
+    bool naSequencia = true;
+};
+
+// The lines of a file read against its table: every line ends in CR LF,
+// has its key's length and a 14-character amount where it has one; the
+// records of the sequence carry 1 to n, the trailer (the last) n; records
+// outside the sequence are numbered 1, 2... apart. Answers the lines by key.
+inline std::map<QString, QStringList> lerArquivoTabelado(const QString& caminho,
+                                                         const std::vector<RegistroTabelado>& tabela)
+{
+    std::map<QString, QStringList> porChave;
+    const QStringList linhas = linhasArquivo(caminho);
+    std::int64_t sequencia = 0;
+    std::map<QString, std::int64_t> apartes;
+    for (const QString& l : linhas) {
+        const RegistroTabelado* r = nullptr;
+        for (const RegistroTabelado& t : tabela)
+            if (l.startsWith(QString::fromLatin1(t.chave)) && (!r || qstrlen(t.chave) > qstrlen(r->chave)))
+                r = &t;
+        if (!r) {
+            ADD_FAILURE() << "registro sem tipo conhecido: " << l.left(10).toStdString();
+            continue;
+        }
+        const QString chave = QString::fromLatin1(r->chave);
+        EXPECT_EQ(l.size(), r->comprimento) << chave.toStdString();
+        const std::int64_t numero = l.right(10).toLongLong();
+        EXPECT_EQ(numero, r->naSequencia ? ++sequencia : ++apartes[chave]) << chave.toStdString();
+        if (r->inicioValor > 0) {
+            const QString valor = l.mid(r->inicioValor - 1, 14);
+            static const QRegularExpression kValor(QStringLiteral("^(-\\d{13}|\\d{14})$"));
+            EXPECT_TRUE(kValor.match(valor).hasMatch()) << chave.toStdString() << " " << valor.toStdString();
+        }
+        porChave[chave] << l;
+    }
+    EXPECT_EQ(sequencia, linhas.isEmpty() ? 0 : linhas.back().right(10).toLongLong());
+    return porChave;
+}
+
+// The amount that begins at `inicio` (from 1).
+inline Currency valorNaLinha(const QString& linha, int inicio)
+{
+    return Currency::fromCents(linha.mid(inicio - 1, 14).toLongLong());
+}
+
+// The court's record lengths and where each record's amount begins.
+inline const std::vector<RegistroTabelado> kTabelaA14_2019{
+    {"00", 419, 0},  {"10", 460, 79}, {"20", 460, 100}, {"21", 480, 114, false}, {"30", 460, 150},
+    {"04", 460, 68}, {"50", 460, 83}, {"60", 460, 93},  {"90", 460, 0},
+};
+inline const std::vector<RegistroTabelado> kTabelaA14_2018{
+    {"00", 419, 0},  {"10", 460, 79}, {"20", 460, 100}, {"21", 460, 94, false}, {"30", 460, 150},
+    {"04", 460, 68}, {"50", 460, 83}, {"60", 460, 93},  {"90", 460, 0},
+};
+inline const std::vector<RegistroTabelado> kTabelaPES{{"0", 418, 0}, {"1", 418, 0}, {"9", 418, 0}};
 
 } // namespace tavrin::test

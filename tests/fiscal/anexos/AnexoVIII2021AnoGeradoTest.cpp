@@ -4,6 +4,7 @@
 // the rows they add up, and the 2021 print drawing every column its group
 // shows.
 #include "ConferenciaAno.h"
+#include "AnosGeradosTeste.h"
 #include "GeradorAno.h"
 #include "TempProgramFolder.h"
 #include "core/Contexto.h"
@@ -61,10 +62,9 @@ protected:
         pasta_ = std::make_unique<TempProgramFolder>();
         if (BancoAno().connected())
             BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-anexo-viii-2021.fdb"), 2021);
         gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(13);
         p.receitasFiscais = true;
-        gerador::gerarAno(BancoAno(), p);
+        abrirAnoGerado(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-anexo-viii-2021.fdb"), p);
     }
     static void TearDownTestSuite()
     {

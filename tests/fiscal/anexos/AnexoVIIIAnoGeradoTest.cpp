@@ -4,6 +4,7 @@
 // here, the total lines against the rows they add up, and the COVID-19
 // commitment left out of 2020.
 #include "GeradorAno.h"
+#include "AnosGeradosTeste.h"
 #include "TempProgramFolder.h"
 #include "core/Contexto.h"
 #include "db/Query.h"
@@ -60,11 +61,10 @@ protected:
         pasta_ = std::make_unique<TempProgramFolder>();
         if (BancoAno().connected())
             BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-anexo-viii.fdb"), 2020);
         gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(11);
         p.ano = 2020;
         p.receitasFiscais = true;
-        gerador::gerarAno(BancoAno(), p);
+        abrirAnoGerado(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-anexo-viii.fdb"), p);
     }
     static void TearDownTestSuite()
     {

@@ -3,6 +3,7 @@
 // statements written out here, and the amount applied against its own
 // lines.
 #include "ConferenciaAno.h"
+#include "AnosGeradosTeste.h"
 #include "GeradorAno.h"
 #include "TempProgramFolder.h"
 #include "core/Contexto.h"
@@ -51,10 +52,9 @@ protected:
         pasta_ = std::make_unique<TempProgramFolder>();
         if (BancoAno().connected())
             BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-anexo-xii.fdb"), 2021);
         gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
         p.receitasFiscais = true;
-        gerador::gerarAno(BancoAno(), p);
+        abrirAnoGerado(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-anexo-xii.fdb"), p);
     }
     static void TearDownTestSuite()
     {
@@ -72,11 +72,10 @@ protected:
         pasta_ = std::make_unique<TempProgramFolder>();
         if (BancoAno().connected())
             BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-anexo-xii-2019.fdb"), 2019);
         gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(13);
         p.ano = 2019;
         p.receitasFiscais = true;
-        gerador::gerarAno(BancoAno(), p);
+        abrirAnoGerado(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-anexo-xii-2019.fdb"), p);
     }
     static void TearDownTestSuite()
     {

@@ -1,4 +1,5 @@
 #include "ApoioAnexosTeste.h"
+#include "AnosGeradosTeste.h"
 
 #include "GeradorAno.h"
 #include "core/Contexto.h"
@@ -21,10 +22,9 @@ void AnoGeradoFiscal::SetUpTestSuite()
     pasta_ = std::make_unique<TempProgramFolder>();
     if (BancoAno().connected())
         BancoAno().disconnect();
-    CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-fiscal.fdb"), 2021);
     gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
     p.receitasFiscais = true;
-    gerador::gerarAno(BancoAno(), p);
+    abrirAnoGerado(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-fiscal.fdb"), p);
 }
 
 void AnoGeradoFiscal::TearDownTestSuite()

@@ -2,6 +2,7 @@
 // 2021 edition against its own sum written out here, the window variant
 // against the monthly routine in both editions, and the print.
 #include "BancoTeste.h"
+#include "AnosGeradosTeste.h"
 #include "ConferenciaAno.h"
 #include "GeradorAno.h"
 #include "PdfTools.h"
@@ -59,10 +60,9 @@ protected:
         pasta_ = std::make_unique<TempProgramFolder>();
         if (BancoAno().connected())
             BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-pessoal.fdb"), 2021);
         gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
         p.receitasFiscais = true;
-        gerador::gerarAno(BancoAno(), p);
+        abrirAnoGerado(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-pessoal.fdb"), p);
     }
     static void TearDownTestSuite()
     {

@@ -2,6 +2,7 @@
 // every row's unpaid commitments, restos a pagar and cash against sums
 // written out here, and the closing columns on every row.
 #include "BancoTeste.h"
+#include "AnosGeradosTeste.h"
 #include "GeradorAno.h"
 #include "TempProgramFolder.h"
 #include "core/Contexto.h"
@@ -70,10 +71,9 @@ protected:
         pasta_ = std::make_unique<TempProgramFolder>();
         if (BancoAno().connected())
             BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-anexo-v.fdb"), 2021);
         gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
         p.receitasFiscais = true;
-        gerador::gerarAno(BancoAno(), p);
+        abrirAnoGerado(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-anexo-v.fdb"), p);
     }
     static void TearDownTestSuite()
     {

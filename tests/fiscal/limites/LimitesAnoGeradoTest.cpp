@@ -6,6 +6,7 @@
 // year and of a generated 2019, whose education statement writes other
 // columns.
 #include "BancoTeste.h"
+#include "AnosGeradosTeste.h"
 #include "GeradorAno.h"
 #include "PdfTools.h"
 #include "TempProgramFolder.h"
@@ -54,10 +55,9 @@ protected:
         pasta_ = std::make_unique<TempProgramFolder>();
         if (BancoAno().connected())
             BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-limites.fdb"), 2021);
         gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
         p.receitasFiscais = true;
-        gerador::gerarAno(BancoAno(), p);
+        abrirAnoGerado(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-limites.fdb"), p);
     }
     static void TearDownTestSuite()
     {
@@ -220,11 +220,10 @@ TEST_F(LimitesAnoGerado, ReceitaDeImpostosConfereComAPrevisaoEAArrecadacaoDoAno)
         db::Database* banco = &BancoAno();
         if (c.ano != 2021) {
             outroAno = std::make_unique<db::Database>();
-            CriarBancoAno(*outroAno, pasta_->path() + QStringLiteral("ano-gerado-limites-%1.fdb").arg(c.ano), c.ano);
             gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
             p.ano = c.ano;
             p.receitasFiscais = true;
-            gerador::gerarAno(*outroAno, p);
+            abrirAnoGerado(*outroAno, pasta_->path() + QStringLiteral("ano-gerado-limites-%1.fdb").arg(c.ano), p);
             banco = outroAno.get();
         }
         ctx().CompetenciaAtual = QStringLiteral("10%1").arg(c.ano);

@@ -3,6 +3,7 @@
 // health restos-a-pagar execution against sums written here, with restos of
 // 2019 and 2017 added to the year's own.
 #include "GeradorAno.h"
+#include "AnosGeradosTeste.h"
 #include "TempProgramFolder.h"
 
 #include "core/Contexto.h"
@@ -27,8 +28,8 @@ protected:
         pasta_ = std::make_unique<TempProgramFolder>();
         if (BancoAno().connected())
             BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-parametros.fdb"), 2021);
-        gerador::gerarAno(BancoAno(), gerador::ParametrosGeracao::pequeno(7));
+        abrirAnoGerado(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-parametros.fdb"),
+                       gerador::ParametrosGeracao::pequeno(7));
         // The generated chart marks no FUNDEB account: the bank accounts of its resources are marked here.
         BancoAno().execute(QStringLiteral("update TBPCONTAS set TPESPECIAL = 1 where TIPOCONTA = '1' and CODIGO in "
                                           "(select PCONTAS from TBTPPAGO where TPPAGO in ('112', '113', '114', '115', "

@@ -4,6 +4,7 @@
 // work group) runs its queries and its layout without a database error and
 // prints its rows or the no-movement page.
 #include "GeradorAno.h"
+#include "AnosGeradosTeste.h"
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
 
@@ -33,8 +34,8 @@ protected:
         pasta_ = std::make_unique<TempProgramFolder>();
         if (BancoAno().connected())
             BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("balanco-anual.fdb"), 2021);
-        gerador::gerarAno(BancoAno(), gerador::ParametrosGeracao::pequeno(7));
+        abrirAnoGerado(BancoAno(), pasta_->path() + QStringLiteral("balanco-anual.fdb"),
+                       gerador::ParametrosGeracao::pequeno(7));
         ug_ = BancoAno().value(QStringLiteral("select min(UND_GESTORA) from TBORGAO")).asString().trimmed();
         grupo_ =
             BancoAno()

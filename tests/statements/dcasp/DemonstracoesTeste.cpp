@@ -29,15 +29,19 @@ QStringList gerarAnosComDiario(const TempProgramFolder& pasta, std::uint64_t sem
         const QString dir = pasta.path() + QStringLiteral("Dados/%1").arg(ano);
         QDir().mkpath(dir);
         auto b = std::make_unique<db::Database>();
-        abrirCopiaBancoComReferencia(*b, dir + QStringLiteral("/DBKVEL.FDB"));
-        if (ano != 2021)
-            AjustarControleAno(*b, ano);
-        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(semente);
-        p.ano = ano;
-        gerador::gerarAno(*b, p);
-        const ResultadoGeracao r = gerarLancamentosContabeis(*b, ModoGeracao::AteCompetencia, Competencia(12, ano));
-        if (r.falhou)
-            throw std::runtime_error(r.texto.toStdString());
+        const QString caminho = dir + QStringLiteral("/DBKVEL.FDB");
+        // The year with its journal, made once per test program.
+        abrirBancoGuardado(*b, caminho, QStringLiteral("ano-com-diario/%1/%2").arg(ano).arg(semente), [&] {
+            abrirCopiaBancoComReferencia(*b, caminho);
+            if (ano != 2021)
+                AjustarControleAno(*b, ano);
+            gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(semente);
+            p.ano = ano;
+            gerador::gerarAno(*b, p);
+            const ResultadoGeracao r = gerarLancamentosContabeis(*b, ModoGeracao::AteCompetencia, Competencia(12, ano));
+            if (r.falhou)
+                throw std::runtime_error(r.texto.toStdString());
+        });
         (ano == 2021 ? banco : anterior) = std::move(b);
     }
     db::Query q(*banco);
@@ -59,16 +63,6 @@ void atualizarDemonstracoesDezembro(db::Database& banco, const QStringList& codi
     EXPECT_EQ(AtualizarInformacoesMCASP(banco, Competencia(12, 2021), ctx().CpfOperador, passos),
               SituacaoAtualizacaoMCASP::Atualizado);
     EXPECT_EQ(ui.messages(), QStringList{kMsgAtualizacaoConcluida});
-}
-
-Currency dinheiro(const char* texto)
-{
-    const QString t = QString::fromLatin1(texto);
-    const bool negativo = t.startsWith(u'-');
-    const QStringList partes = t.mid(negativo ? 1 : 0).split(u'.');
-    const long long centavos =
-        partes[0].toLongLong() * 100 + (partes.size() > 1 ? partes[1].leftJustified(2, u'0').toLongLong() : 0);
-    return Currency::fromCents(negativo ? -centavos : centavos);
 }
 
 void DemonstracoesTeste::SetUpTestSuite()

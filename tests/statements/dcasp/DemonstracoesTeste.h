@@ -17,7 +17,10 @@
 namespace tavrin::test {
 
 // "1234.56" as money.
-Currency dinheiro(const char* texto);
+inline Currency dinheiro(const char* texto)
+{
+    return moeda(texto);
+}
 
 // The 2020 and 2021 years of the generator's small preset (`semente`) in the
 // folder's Dados/AAAA, each with its journal rebuilt to December: 2021 in

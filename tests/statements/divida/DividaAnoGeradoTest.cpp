@@ -3,6 +3,7 @@
 // and kind over the restos a pagar and commitment tables gives, and the
 // statement's totals are the register's.
 #include "ScriptedInteraction.h"
+#include "AnosGeradosTeste.h"
 #include "TempProgramFolder.h"
 #include "core/Currency.h"
 
@@ -47,8 +48,7 @@ protected:
         QDir().mkpath(dir);
         banco_ = std::make_unique<db::Database>();
         ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
-        CriarBancoAno(*banco_, dir + QStringLiteral("/DBKVEL.FDB"), 2021);
-        gerador::gerarAno(*banco_, gerador::ParametrosGeracao::pequeno(7));
+        abrirAnoGerado(*banco_, dir + QStringLiteral("/DBKVEL.FDB"), gerador::ParametrosGeracao::pequeno(7));
     }
     static void TearDownTestSuite()
     {

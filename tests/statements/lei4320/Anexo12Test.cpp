@@ -46,10 +46,10 @@ protected:
 
 using Esperado = std::array<const char*, 6>;
 
-void conferir(const QMap<QString, LinhaLida>& m, const QString& sit, const Esperado& e)
+void conferir(const QMap<QString, LinhaAnexo4320>& m, const QString& sit, const Esperado& e)
 {
     ASSERT_TRUE(m.contains(QStringLiteral("0001|") + sit)) << sit.toStdString();
-    const LinhaLida& l = m[QStringLiteral("0001|") + sit];
+    const LinhaAnexo4320& l = m[QStringLiteral("0001|") + sit];
     for (int k = 1; k <= 6; ++k)
         EXPECT_EQ(l.v(k), q(e[size_t(k - 1)])) << sit.toStdString() << " VALOR0" << k;
 }

@@ -20,12 +20,12 @@ struct Esperada {
     const char *chave, *desc0, *v1, *v2, *desc1, *v4, *v5;
 };
 
-void conferir(const QMap<QString, LinhaLida>& m, std::initializer_list<Esperada> linhas)
+void conferir(const QMap<QString, LinhaAnexo4320>& m, std::initializer_list<Esperada> linhas)
 {
     for (const Esperada& e : linhas) {
         const QString k = QString::fromLatin1(e.chave);
         ASSERT_TRUE(m.contains(k)) << e.chave;
-        const LinhaLida& l = m[k];
+        const LinhaAnexo4320& l = m[k];
         EXPECT_EQ(l.desc0, QString::fromUtf8(e.desc0)) << e.chave;
         EXPECT_EQ(l.desc1, QString::fromUtf8(e.desc1)) << e.chave;
         EXPECT_EQ(l.v(1), q(e.v1)) << e.chave;

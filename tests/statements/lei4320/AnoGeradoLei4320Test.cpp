@@ -2,6 +2,7 @@
 // December: their totals equal the sums of the stored columns and each
 // statement closes on itself.
 #include "GeradorAno.h"
+#include "AnosGeradosTeste.h"
 #include "PdfTools.h"
 #include "TempProgramFolder.h"
 
@@ -32,8 +33,8 @@ protected:
         pasta_ = std::make_unique<TempProgramFolder>();
         if (BancoAno().connected())
             BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-lei4320.fdb"), 2021);
-        gerador::gerarAno(BancoAno(), gerador::ParametrosGeracao::pequeno(7));
+        abrirAnoGerado(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-lei4320.fdb"),
+                       gerador::ParametrosGeracao::pequeno(7));
         atualizacao::ParametrosAtualizacao p;
         p.competencia = QStringLiteral("122021");
         p.indiceEscopo = atualizacao::ComIncorporacoes;

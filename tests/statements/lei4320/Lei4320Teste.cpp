@@ -112,7 +112,7 @@ void Lei4320Teste::pconta(int codigo, const QString& codconta, const QString& de
          {"xc", quantia(t.vcanccred)}});
 }
 
-QMap<QString, LinhaLida> Lei4320Teste::lidas(const QString& rel, const QString& operador, const QString& chave)
+QMap<QString, LinhaAnexo4320> Lei4320Teste::lidas(const QString& rel, const QString& operador, const QString& chave)
 {
     db::Query l(banco());
     l.setSql(QStringLiteral("select TIPO, SIT, REFERENCIA1, REFERENCIA2, DESC0, DESC1, VALOR01, VALOR02, VALOR03, "
@@ -122,9 +122,9 @@ QMap<QString, LinhaLida> Lei4320Teste::lidas(const QString& rel, const QString& 
     l.bind(QStringLiteral("rel"), rel);
     l.bind(QStringLiteral("op"), operador);
     l.open();
-    QMap<QString, LinhaLida> m;
+    QMap<QString, LinhaAnexo4320> m;
     for (; !l.eof(); l.next()) {
-        LinhaLida x;
+        LinhaAnexo4320 x;
         x.tipo = l.field(0).asString().trimmed();
         x.sit = l.field(1).asString().trimmed();
         x.referencia1 = l.field(2).asString().trimmed();

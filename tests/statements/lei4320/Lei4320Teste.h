@@ -40,7 +40,7 @@ struct Dotacao {
 };
 
 // A row written by a builder.
-struct LinhaLida {
+struct LinhaAnexo4320 {
     QString tipo, sit, referencia1, referencia2, desc0, desc1;
     std::array<std::optional<Currency>, 6> valores;
     std::optional<Currency> v(int k) const { return valores[size_t(k - 1)]; }
@@ -57,8 +57,8 @@ protected:
                        int transferencia = 0, const QString& nrec = {}, const QString& rpexercicio = {},
                        const QString& codcontarpps = {});
     // The operator's rows of the code by a key made of the row (TIPO + "|" + SIT by default).
-    static QMap<QString, LinhaLida> lidas(const QString& rel, const QString& operador = kCpf,
-                                          const QString& chave = QStringLiteral("SIT"));
+    static QMap<QString, LinhaAnexo4320> lidas(const QString& rel, const QString& operador = kCpf,
+                                               const QString& chave = QStringLiteral("SIT"));
     static int linhas(const QString& rel, const QString& operador = kCpf);
     // The print over the operator's rows of the code, written as PDF and read back.
     QString pdf(report::FramedReport& r, const QString& rel);

@@ -13,15 +13,15 @@ namespace {
 
 class PatrimonioRPPS : public Lei4320Teste {
 protected:
-    static QMap<QString, LinhaLida> porChave(const QString& rel)
+    static QMap<QString, LinhaAnexo4320> porChave(const QString& rel)
     {
         return lidas(rel, kCpf, QStringLiteral("REFERENCIA1"));
     }
 };
 
-void valores(const QMap<QString, LinhaLida>& m, const char* chave, const char* v1, const char* v2)
+void valores(const QMap<QString, LinhaAnexo4320>& m, const char* chave, const char* v1, const char* v2)
 {
-    const LinhaLida l = m.value(QString::fromLatin1(chave));
+    const LinhaAnexo4320 l = m.value(QString::fromLatin1(chave));
     EXPECT_EQ(l.v(1), q(v1)) << chave;
     EXPECT_EQ(l.v(2), q(v2)) << chave;
 }
@@ -35,7 +35,7 @@ TEST_F(PatrimonioRPPS, Anexo14TakesAssetsAsAbsoluteBalancesAndClosesOnTheRealAss
     ASSERT_EQ(m.size(), 36);
     EXPECT_EQ(m.firstKey(), QStringLiteral("1.00.00.00"));
     EXPECT_EQ(m.lastKey(), QStringLiteral("1.09.00.00"));
-    for (const LinhaLida& l : m)
+    for (const LinhaAnexo4320& l : m)
         EXPECT_FALSE(l.v(1) || l.v(2)) << l.referencia1.toStdString();
     EXPECT_EQ(m[QStringLiteral("1.07.02.00")].desc1, QStringLiteral("   Déficit ou Superávit Acumulado"));
 

@@ -2,12 +2,12 @@
 // key, anexo06 and anexo09 as a tree of organs and units, anexo07 and
 // anexo08 by function, subfunction and programme. Each block refills the
 // operator's rows of its report code, reads them in one select and deletes
-// them when it ends, written or failed, so that no stale listing is left
-// for the operator's next report.
+// them when it ends, written or failed (LinhasTrabalho).
 #include "exports/siai/xml/BlocosLei4320.h"
 
 #include "db/Database.h"
 #include "db/Query.h"
+#include "exports/siai/xml/LinhasTrabalhoXML.h"
 #include "exports/siai/xml/TabelaValoresXML.h"
 #include "office/DocumentoXML.h"
 #include "planning/DemonstrativosLOA.h"
@@ -22,8 +22,6 @@
 namespace tavrin {
 
 namespace {
-
-const QString kSqlApagarListagem = QStringLiteral(R"(delete from TBREL01 where REL = :rel and OPERADOR = :operador)");
 
 // The economic-category rows as the key search reads them: codes trimmed
 // (REFERENCIA2 is wider than its codes), in the listing's order.
@@ -59,48 +57,13 @@ select r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.VALOR01, r.VALOR02, r.VALOR03, p.COD
 
 using Listagem = void (*)(db::Database&, const QString& rel, const QString& ano, int modo, const QString& operador);
 
-// The operator's rows of one report code, refilled in the executed mode;
-// deleted by apagar() when the block is written, or on leaving when it fails.
-class LinhasListagem {
+// The operator's rows of one report code, refilled in the executed mode.
+class LinhasListagem : public LinhasTrabalho {
 public:
-    LinhasListagem(ContextoContasAnuais& c, const QString& rel, Listagem listagem) : c_(c), rel_(rel)
-    {
-        try {
-            listagem(c.banco, rel, QString::number(c.p.ano), kModoExecutado, c.p.operador);
-        } catch (...) {
-            apagarSemFalha();
-            throw;
-        }
-    }
-    LinhasListagem(const LinhasListagem&) = delete;
-    LinhasListagem& operator=(const LinhasListagem&) = delete;
-    ~LinhasListagem()
-    {
-        if (!apagadas_)
-            apagarSemFalha();
-    }
-
-    db::Params params() const { return {{"rel", rel_}, {"operador", c_.p.operador}}; }
-    // A failed delete fails the block.
-    void apagar()
-    {
-        c_.banco.execute(kSqlApagarListagem, params());
-        apagadas_ = true;
-    }
-
-private:
-    void apagarSemFalha() noexcept
-    {
-        try {
-            apagar();
-        } catch (...) {
-            // The block's own error is the one reported.
-        }
-    }
-
-    ContextoContasAnuais& c_;
-    QString rel_;
-    bool apagadas_ = false;
+    LinhasListagem(ContextoContasAnuais& c, const QString& rel, Listagem listagem)
+        : LinhasTrabalho(c, rel,
+                         [&] { listagem(c.banco, rel, QString::number(c.p.ano), kModoExecutado, c.p.operador); })
+    {}
 };
 
 // ---- anexo01 ----

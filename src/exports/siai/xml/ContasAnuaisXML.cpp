@@ -5,6 +5,7 @@
 #include "core/Relogio.h"
 #include "db/Database.h"
 #include "exports/siai/xml/BlocosDCASP.h"
+#include "exports/siai/xml/BlocosDividaRestos.h"
 #include "exports/siai/xml/BlocosLei4320.h"
 #include "office/DocumentoXML.h"
 #include "shell/Bancos.h"
@@ -70,17 +71,17 @@ std::vector<BlocoContasAnuais>& blocosContasAnuais()
         {"anexo10", GerarXMLAnexo10_ReceitaOrcadaArrecadada},
         {"anexo11", GerarXMLAnexo11_DespesaAutorizadaRealizada},
         {"anexo12", GerarXMLAnexo12_BalancoOrcamentario},
-        {"anexo13", {}},
+        {"anexo13", GerarXMLAnexo13_BalancoFinanceiro},
         {"anexo14", GerarXMLAnexo14_BalancoPatrimonial},
         {"anexo15", GerarXMLAnexo15_VariacoesPatrimoniais},
-        {"anexo16", {}},
-        {"anexo17", {}},
+        {"anexo16", GerarXMLAnexo16_DividaFundada},
+        {"anexo17", GerarXMLAnexo17_DividaFlutuante},
         {"anexo18", GerarXMLAnexo18_FluxosCaixa},
         {"anexo19", GerarXMLAnexo19_MutacoesPatrimonioLiquido},
-        {"quadro01", {}},
-        {"quadro02", {}},
+        {"quadro01", GerarXMLQuadro01_RestosPagar},
+        {"quadro02", GerarXMLQuadro02_RestosPagarDetalhe},
         {"quadro03", {}},
-        {"quadro04", {}},
+        {"quadro04", GerarXMLQuadro04_RecursosNaoConsignados},
         {"quadro05", {}},
         {"quadro06", {}, 0, kUltimoAnoQuadros0607},
         {"quadro07", {}, 0, kUltimoAnoQuadros0607},
@@ -102,7 +103,7 @@ BlocoContasAnuais& blocoContasAnuais(const char* elemento)
 }
 
 void montarXMLContasAnuais(db::Database& banco, const ParametrosContasAnuais& p, pugi::xml_document& doc,
-                           QStringList& falhas)
+                           QStringList& falhas, QStringList* avisos)
 {
     pugi::xml_node remessa = doc.append_child("remessa");
     folhaXML(remessa, "codigoOrgao", configuracao(kChaveCodigoOrgao, kCodigoOrgaoPadrao));
@@ -112,7 +113,7 @@ void montarXMLContasAnuais(db::Database& banco, const ParametrosContasAnuais& p,
     folhaXML(remessa, "dataCriacao", hoje().toString(QStringLiteral("yyyy-MM-dd")));
     folhaXML(remessa, "sistemaGerador", QStringLiteral("KVEL - Sistema de Contabilidade Publica (V") + p.versao + u')');
 
-    ContextoContasAnuais c{banco, p};
+    ContextoContasAnuais c{banco, p, {}};
     for (const BlocoContasAnuais& b : blocosContasAnuais()) {
         if ((b.primeiroAno && p.ano < b.primeiroAno) || (b.ultimoAno && p.ano > b.ultimoAno))
             continue;
@@ -126,13 +127,15 @@ void montarXMLContasAnuais(db::Database& banco, const ParametrosContasAnuais& p,
             falhas << QString::fromLatin1(b.elemento) + QStringLiteral(": ") + textoErro(std::current_exception());
         }
     }
+    if (avisos)
+        *avisos << c.avisos;
 }
 
 ResultadoContasAnuais GerarXMLContasAnuais(db::Database& banco, const ParametrosContasAnuais& p)
 {
     ResultadoContasAnuais r;
     pugi::xml_document doc;
-    montarXMLContasAnuais(banco, p, doc, r.falhas);
+    montarXMLContasAnuais(banco, p, doc, r.falhas, &r.avisos);
     if (!r.falhas.isEmpty())
         return r;
     try {
@@ -160,11 +163,13 @@ void instalarGeradorXMLContasAnuais()
         p.unidades = CodigosDaLista(unidades);
         p.operador = t.CpfOperador;
         p.versao = t.VersaoSistema;
+        p.competencia = t.CompetenciaAtual;
+        p.versaoFonte = t.VersaoFonte;
         // The manager of the last unit chosen, in managing-unit order.
         if (!p.unidades.isEmpty())
             p.cpfGestor = cpfGestorUnidade(BancoAno(), p.unidades.last());
         const ResultadoContasAnuais r = GerarXMLContasAnuais(BancoAno(), p);
-        return {r.ok, r.falhas.join(u'\n')};
+        return {r.ok, r.falhas.join(u'\n'), r.avisos.join(u'\n')};
     };
 }
 

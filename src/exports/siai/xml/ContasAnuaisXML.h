@@ -32,24 +32,45 @@ inline const QString kChaveCodigoOrgao = QStringLiteral("SIAI/CodigoOrgao");
 inline const QString kCodigoOrgaoPadrao = QStringLiteral("372");
 
 struct ParametrosContasAnuais {
+    ParametrosContasAnuais() = default;
+    ParametrosContasAnuais(QString pasta, int ano, QStringList unidades, QString operador, QString versao,
+                           QString cpfGestor, QString competencia = {}, QString versaoFonte = {})
+        : pasta(std::move(pasta)),
+          ano(ano),
+          unidades(std::move(unidades)),
+          operador(std::move(operador)),
+          versao(std::move(versao)),
+          cpfGestor(std::move(cpfGestor)),
+          competencia(std::move(competencia)),
+          versaoFonte(std::move(versaoFonte))
+    {}
+
     QString pasta;        // the folder the file goes to
     int ano = 0;          // the exercise
     QStringList unidades; // the managing units chosen
     QString operador;     // CPF of the operator
     QString versao;       // the program's version
     QString cpfGestor;    // the manager of the last unit chosen
+    QString competencia;  // MMAAAA, the bound of the to-date sums; empty: December of `ano`
+    QString versaoFonte;  // the edition of the fonte table the lists of fontes read
+
+    QString limite() const { return competencia.isEmpty() ? QStringLiteral("12") + QString::number(ano) : competencia; }
 };
 
 struct ResultadoContasAnuais {
     bool ok = false;
     // One line per failed block: its element and its error.
     QStringList falhas;
+    // What a written file lacks, for the end message (the previous
+    // exercise's database that could not be read, ...).
+    QStringList avisos;
 };
 
 // What a block writer reads.
 struct ContextoContasAnuais {
     db::Database& banco;
     const ParametrosContasAnuais& p;
+    QStringList avisos{}; // a block's notice for the end message
 };
 
 // Fills the block's element (already in the tree); throws on any failure.
@@ -66,9 +87,9 @@ std::vector<BlocoContasAnuais>& blocosContasAnuais();
 BlocoContasAnuais& blocoContasAnuais(const char* elemento);
 
 // The tree, built in memory: the header and every block of the exercise.
-// Failed blocks are named in `falhas`.
+// Failed blocks are named in `falhas`; the blocks' notices go to `avisos`.
 void montarXMLContasAnuais(db::Database& banco, const ParametrosContasAnuais& p, pugi::xml_document& doc,
-                           QStringList& falhas);
+                           QStringList& falhas, QStringList* avisos = nullptr);
 // The tree written into <pasta>/contas_anuais.xml when every block succeeded.
 ResultadoContasAnuais GerarXMLContasAnuais(db::Database& banco, const ParametrosContasAnuais& p);
 

@@ -2,6 +2,7 @@
 // revenue plus the balance before equals its expense plus the balance
 // after, and every grouped figure equals its own direct sum.
 #include "AnexosTeste.h"
+#include "AnosGeradosTeste.h"
 
 #include "GeradorAno.h"
 #include "PdfTools.h"
@@ -21,8 +22,8 @@ protected:
         pasta_ = std::make_unique<TempProgramFolder>();
         if (BancoAno().connected())
             BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado.fdb"), 2021);
-        gerador::gerarAno(BancoAno(), gerador::ParametrosGeracao::pequeno(7));
+        abrirAnoGerado(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado.fdb"),
+                       gerador::ParametrosGeracao::pequeno(7));
     }
     static void TearDownTestSuite()
     {

@@ -2,6 +2,7 @@
 // year: each query runs, each layout prints to a PDF, and the totals agree
 // with the movement tables.
 #include "GeradorAno.h"
+#include "AnosGeradosTeste.h"
 #include "PdfTools.h"
 #include "TempProgramFolder.h"
 #include "accounting/layouts/execucao/FuncaoSubfuncaoPrograma.h"
@@ -36,8 +37,8 @@ protected:
         pasta_ = std::make_unique<TempProgramFolder>();
         if (BancoAno().connected())
             BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-layouts.fdb"), 2021);
-        gerador::gerarAno(BancoAno(), gerador::ParametrosGeracao::pequeno(7));
+        abrirAnoGerado(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-layouts.fdb"),
+                       gerador::ParametrosGeracao::pequeno(7));
     }
     static void TearDownTestSuite()
     {

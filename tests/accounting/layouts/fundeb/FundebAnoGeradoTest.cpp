@@ -2,6 +2,7 @@
 // generated year: nothing fails, the rows close month to month, and every
 // layout prints.
 #include "GeradorAno.h"
+#include "AnosGeradosTeste.h"
 #include "PdfTools.h"
 #include "TempProgramFolder.h"
 #include "accounting/layouts/fundeb/DemonstrativosCaixa.h"
@@ -32,8 +33,8 @@ protected:
         pasta_ = std::make_unique<TempProgramFolder>();
         if (BancoAno().connected())
             BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-fundeb.fdb"), 2021);
-        gerador::gerarAno(BancoAno(), gerador::ParametrosGeracao::pequeno(7));
+        abrirAnoGerado(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-fundeb.fdb"),
+                       gerador::ParametrosGeracao::pequeno(7));
         // The generated chart marks no account as FUNDEB's or health's: the
         // bank accounts of those resources are marked here.
         for (const auto& [especial, fontes] :

@@ -13,7 +13,9 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "exports/siai/xml/BlocosDCASP.h"
+#include "exports/siai/xml/BlocosDividaRestos.h"
 #include "exports/siai/xml/BlocosLei4320.h"
+#include "shell/ListaCodigos.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -66,10 +68,20 @@ protected:
         atualizarDemonstracoesDezembro(*banco_, unidades);
 
         arquivos_ = std::make_unique<PastaArquivosTeste>(QStringLiteral("ano-gerado"));
-        const ParametrosContasAnuais p{arquivos_->path(),     2021,     {}, QStringLiteral("52998224725"),
-                                       QStringLiteral("1.0"), QString()};
+        // The units as the unit dialog's list gives them, quoted.
+        unidades_ = CodigosDaLista(unidades.join(u','));
+        const ParametrosContasAnuais p{arquivos_->path(),
+                                       2021,
+                                       unidades_,
+                                       QStringLiteral("52998224725"),
+                                       QStringLiteral("1.0"),
+                                       QString(),
+                                       QStringLiteral("122021"),
+                                       QStringLiteral("2")};
         const ResultadoContasAnuais r = GerarXMLContasAnuais(*banco_, p);
         ASSERT_TRUE(r.ok) << r.falhas.join(u'\n').toStdString();
+        // 2020 is read beside 2021.
+        EXPECT_EQ(r.avisos, QStringList());
         xml_ = std::make_unique<XMLLido>(lerXML(arquivos_->arquivo(kArquivoContasAnuais)));
     }
     static void TearDownTestSuite()
@@ -85,7 +97,10 @@ protected:
     static std::unique_ptr<db::Database> banco_, anterior_;
     static std::unique_ptr<PastaArquivosTeste> arquivos_;
     static std::unique_ptr<XMLLido> xml_;
+    static QStringList unidades_;
 };
+
+QStringList ContasAnuaisAnoGerado::unidades_;
 
 std::unique_ptr<TempProgramFolder> ContasAnuaisAnoGerado::pasta_;
 std::unique_ptr<db::Database> ContasAnuaisAnoGerado::banco_;
@@ -219,6 +234,67 @@ TEST_F(ContasAnuaisAnoGerado, TheLei4320BlocksAddUpToTheBudgetAndTheMonthlyTotal
                        {"r9", kRelAnexo09}})
                   .asInt(),
               0);
+}
+
+TEST_F(ContasAnuaisAnoGerado, TheRestosAPagarAndTheBalancoFinanceiroAddUpToTheirTables)
+{
+    db::Database& b = *banco_;
+    int inscritos = 0;
+    for (const ElementoLido& e : xml_->elementos)
+        inscritos += e.caminho.startsWith(u"remessa/quadro02/quadroDados02/inscritosQ02") && e.nome == u"unidadeQ02";
+    const int restos = b.value(QStringLiteral("select count(*) from TBRESTOSAPG")).asInt();
+    EXPECT_GT(restos, 0);
+    EXPECT_EQ(inscritos, restos);
+
+    const Currency pagos = b.value(QStringLiteral("select sum(case when TPLANCAMENTO = 1 then 1 else -1 end * "
+                                                  "(coalesce(VL_PG_RPP, 0) + coalesce(VL_PG_RPNP, 0))) from TBCAIXA "
+                                                  "where RD = 2 and OE = 2"))
+                               .asCurrency();
+    EXPECT_GT(pagos, Currency());
+    EXPECT_EQ(soma(*xml_, QStringLiteral("remessa/quadro01"), u"pagos"), pagos);
+
+    // The budget revenue and expense of the fixed groups and of the "outras
+    // destinações" lists are the journal's, read at the fonte each kind of
+    // line carries.
+    QStringList codigos = fontesOutrasDestinacoes();
+    for (const GrupoFonteAnexo13& g : gruposFonteAnexo13())
+        codigos << g.tresDigitos;
+    std::vector<db::Value> lista(codigos.begin(), codigos.end()), unidades(unidades_.begin(), unidades_.end());
+    // Credits less debits of the account's lines of the listed fontes.
+    auto somaDiario = [&](const QString& conta, int posicao, const QString& linhas) {
+        db::Query q(b);
+        q.setSql(QStringLiteral("select sum(case when DC = 2 then VALOR else -VALOR end) from TBLANCONTABIL "
+                                "where CONTABIL = :conta and MMAA <= :limite and UND_GESTORA in (:unidades) "
+                                "and substring(REFERENCIA from %1 for 3) in (:codigos) and (%2)")
+                     .arg(posicao)
+                     .arg(linhas));
+        q.bind({{"conta", conta}, {"limite", QStringLiteral("122021")}});
+        q.bindList(QStringLiteral("unidades"), unidades);
+        q.bindList(QStringLiteral("codigos"), lista);
+        q.open();
+        return q.field(0).asCurrency();
+    };
+    // The Atual leaves of the fixed groups (by their stem) and of the list.
+    auto somaAtual = [&](QStringView grupos, QStringView lista) {
+        Currency total;
+        for (const ElementoLido& e : xml_->folhas(QStringLiteral("remessa/anexo13/anexoDados13")))
+            if ((e.nome.startsWith(grupos) || e.nome == lista) && e.nome.endsWith(u"Atual"))
+                total += valorXML(e.texto);
+        return total;
+    };
+    const Currency receita = somaDiario(QStringLiteral("621200000"), 12, QStringLiteral("1 = 1"));
+    EXPECT_GT(receita, Currency());
+    EXPECT_EQ(somaAtual(u"valorReceitaOrcamentaria", u"valorIngressosOutraDestinacaoRecursosAtual"), receita);
+    const Currency despesa =
+        somaDiario(QStringLiteral("622920101"), 13,
+                   QStringLiteral("(DC = 2 and HISTORICO starting with 'Des') or (DC = 1 and HISTORICO starting with "
+                                  "'Anu')"));
+    EXPECT_GT(despesa, Currency());
+    EXPECT_EQ(somaAtual(u"valorDespesaOrcamentaria", u"valorDispendiosOutraDestinacaoRecursosAtual"), despesa);
+    // The expense of the previous exercise is read from its own database.
+    EXPECT_NE(xml_->texto(QStringLiteral("remessa/anexo13/anexoDados13/blocoADispendiosA13/"
+                                         "valorDespesaOrcamentariaOrdinariaAnterior")),
+              QStringLiteral("0.00"));
 }
 
 } // namespace tavrin::test

@@ -9,6 +9,7 @@
 
 #include "core/Relogio.h"
 #include "db/Query.h"
+#include "exports/siai/xml/BlocosDividaRestos.h"
 #include "exports/siai/xml/ContasAnuaisXML.h"
 #include "statements/balanco/BalancoAnual.h"
 #include "statements/balanco/forms/TFrmBalancoAnual.h"
@@ -379,7 +380,8 @@ TEST_F(ContasAnuaisXML, TheAnnualBalanceWindowsXmlButtonWritesTheFile)
     }
     GerarXMLContasAnuais() = nullptr;
     ctx().CaminhoGeracao.clear();
-    EXPECT_EQ(ui.messages(), QStringList{kMsgXMLConcluido});
+    // No 2020 database beside the fixture's: the message says its amounts are 0.00.
+    EXPECT_EQ(ui.messages(), QStringList{kMsgXMLConcluido + QStringLiteral("\n\n") + avisoSemAnoAnterior(2020)});
     const QString arquivo = pasta.arquivo(kArquivoContasAnuais);
     EXPECT_EQ(lerXML(arquivo).erro, QString());
     EXPECT_EQ(errosEsquema(arquivo), QString());

@@ -1,0 +1,56 @@
+#pragma once
+// The GED file set of one managing unit for one competência: the 27 files
+// of arquivosGed(), named unit + MMAAAA + file name, in their fixed order.
+// The set is written under temporary names and put in place only after the
+// last file is complete: a run that fails leaves the previous run's files as
+// they were, never a set of two runs.
+//
+//   GeradorGed g(banco);
+//   const QStringList escritos = g.gerar(opcoes, progresso);  // FalhaArquivo / db error: nothing replaced
+#include "core/Competencia.h"
+#include "core/Currency.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace tavrin {
+
+namespace db {
+class Database;
+}
+
+inline const QString kMsgGedGerado = QStringLiteral("Arquivo(s) gerado(s) com sucesso!");
+
+struct OpcoesGed {
+    Competencia competencia{1, 2000};
+    QString undGestora;
+    QString pasta;
+    QString versaoReceita = QStringLiteral("2");
+    QString versaoFonte = QStringLiteral("2");
+};
+
+// Before each file: its position (1 to 27) and its name.
+using ProgressoGed = std::function<void(int arquivo, const QString& nome)>;
+
+// The extra-budget amount: "1234,56" right-aligned in 18 characters.
+QString valorExtraGed(Currency valor);
+
+// The selections the run reads, parameters as markers: what the benchmark
+// runs alone as the floor of a run.
+QStringList consultasGed();
+
+class GeradorGed {
+public:
+    explicit GeradorGed(db::Database& banco);
+
+    // The full name of a file of the set.
+    static QString caminho(const OpcoesGed& o, const QString& nome);
+    // Writes the set; answers the files in order.
+    QStringList gerar(const OpcoesGed& o, const ProgressoGed& progresso = {}) const;
+
+private:
+    db::Database& banco_;
+};
+
+} // namespace tavrin

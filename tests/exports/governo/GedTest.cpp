@@ -1,0 +1,324 @@
+// The GED file set of the prefeitura's unit for 03/2021 over the small
+// generated year: the 27 files read back by widths typed here from the
+// documented layouts (not from the program's tables), the sums of the
+// commitment and payment files against the database, the field rules on
+// rows made for them, and a run that fails on its 20th file leaving the
+// previous set untouched.
+#include "GovernoTeste.h"
+
+#include "core/ArquivoTexto.h"
+#include "db/Query.h"
+#include "exports/governo/GeradorGed.h"
+#include "exports/governo/LeiauteGed.h"
+#include "shell/Bancos.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tavrin::test {
+
+namespace {
+
+using Ged = AnoGeradoGoverno;
+
+// The records after the opening frame and before the closing one; "$" marks
+// an amount, whose "-" takes one more position.
+const std::map<QString, QString> kLeiautes = {
+    {"Orcamento.txt", "ANO 4, LOA_DIA 2, LOA_MES 2, LOA_ANO 4, LOA_NUMERO 8, LDO_DIA 2, LDO_MES 2, LDO_ANO 4, "
+                      "LDO_NUMERO 8"},
+    {"UnidadeOrcamentaria.txt", "CODIGO 5, DESCR 50"},
+    {"Funcao.txt", "CODIGO 2, DESCR 50"},
+    {"SubFuncao.txt", "CODIGO 3, DESCR 50"},
+    {"Programa.txt", "CODIGO 4, DESCR 70"},
+    {"Acao.txt", "CODIGO 4, DESCR 70"},
+    {"NaturezaDespesa.txt", "CODIGO 10, DESCR 50"},
+    {"Fonte.txt", "CODIGO 3, DESCR 50"},
+    {"Receita.txt", "CODIGO 10, DESCR 50"},
+    {"Decretos.txt", "ANO 4, NUMERO 4, ANO2 4, LEI 8, UM 1"},
+    {"Empenhos.txt", "ANO 4, ORGAO 5, FUNCAO 2, SUBFUNCAO 3, PROGRAMA 4, ACAO 4, NDESP 10, FONTE 3, SUBELEMENTO 3, "
+                     "TPLICI 2, NUMEROLICI 9, NEMP 7, DATA 8, VALOR $16, HISTORICO 255, COMP_HISTORICO 255, "
+                     "FORNECEDOR 14, NUMEROOBRA 8, CONVENIO 8"},
+    {"EstornoEmpenho.txt", "ANO 4, ORGAO 5, EMPENHO 7, CODIGO 7, DATA 8, VALOR $16, MOTIVO 120, LIQUIDADO 1"},
+    {"LiquidacaoEmpenho.txt", "ANO 4, ORGAO 5, EMPENHO 7, CODIGO 7, DATA 8, NUMERONF 15, SERIENF 12, DATANF 8, "
+                              "VALOR $16, PARCELA 5"},
+    {"PagamentosEmpenho.txt", "ANO 4, ORGAO 5, NEMP 7, PARCELA 7, DATAMOV 8, VL_EMP $16, CONTA 12, CHEQUE 6, "
+                              "DOC_DEBAUT 11, BANCO 3, AGENCIA 6, CONTAF 12, TPPAGO 3"},
+    {"EstornoPagamentoEmpenho.txt", "ANO 4, ORGAO 5, NEMP 7, PARCELA 7, DATAMOV 8, HISTORICO 120, S 1, VL_EMP $16"},
+    {"ReceitaOrcamentaria.txt", "CODIGO 10, TPLANCAMENTO 1, BANCO 3, AGENCIA 6, CONTA 12, VALOR $16, MMAA 6"},
+    {"ReceitaExtra.txt", "SAGRESREC 8, TPLANCAMENTO 1, BANCO 3, AGENCIA 6, CONTA 12, MMAA 6, FORNECEDOR 14, "
+                         "DATAMOV 8, VALOR 18, DOC 40"},
+    {"DespesaExtra.txt", "SAGRESREC 8, TPLANCAMENTO 1, BANCO 3, AGENCIA 6, CONTA 12, MMAA 6, FORNECEDOR 14, "
+                         "DATAMOV 8, VALOR 18, DOC 40"},
+    {"Transferencia.txt", "CODIGO 7, BANCO1 3, AGENCIA1 6, CONTA1 12, MEIO 6, BANCO2 3, AGENCIA2 6, CONTA2 12, "
+                          "MMAA 6, VALOR $16"},
+    {"CancelamentoRestos.txt", "ANO 4, ORGAO 5, NEMP 7, NUMERO_EST 7, DATA 8, VALOR $16, HISTORICO 120, LIQUIDADO 1"},
+    {"PagamentosRestos.txt", "ANO 4, ORGAO 5, NEMP 7, PARCELA 7, DATAMOV 8, VL_EMP $16, CONTA 12, CHEQUE 6, "
+                             "DOC_DEBAUT 11, BANCO 3, AGENCIA 6, CONTAF 12, TPPAGO 3"},
+    {"EstornoPagamentoRestos.txt", "ANO 4, ORGAO 5, NEMP 7, PARCELA 7, DATAMOV 8, HISTORICO 120, S 1, VL_EMP $16"},
+    {"CadastroConta.txt", "BANCO 3, AGENCIA 6, CONTA 12, DESCRICAO 50"},
+    {"Licitacao.txt", "NUMERO 9, TIPOLICI 2, DTHOMOLOG 8, QTPROPOSTAS 3, OBJETOLICI 1, VALOR $16, DESCRICAO 120"},
+    {"Fornecedor.txt", "CPFCNPJ 14, NOME 80, TIPOCREDOR 1"},
+    {"FornecLicitacao.txt", "NUMERO 9, TIPOLICI 2, FORNECEDOR 14"},
+    {"Convenio.txt", "NUMERO 8, DT_CELEBRACAO 8, DT_PUBLICACAO 8, DT_VIRGENCIA 8, VALOR_CONV $16, VALOR_CONTRA $16, "
+                     "CONCEDENTE 50, CONVENENTE 50, OBJETIVO 255, JUSTIFICATIVA 255, SITUACAO 1"},
+};
+
+// One record split into its fields; fails the test when the frames or the
+// width are not those of the layout.
+std::map<QString, QString> ler(const QString& arquivo, const QString& linha)
+{
+    std::map<QString, QString> r;
+    int p = 6;
+    EXPECT_TRUE(linha.startsWith(kMolduraGed)) << arquivo.toStdString();
+    for (const QString& campo : kLeiautes.at(arquivo).split(QStringLiteral(", "))) {
+        const QStringList partes = campo.split(u' ');
+        const bool valor = partes[1].startsWith(u'$');
+        int largura = QString(partes[1]).remove(u'$').toInt();
+        if (valor && linha.mid(p, 1) == QLatin1String("-"))
+            ++largura;
+        r[partes[0]] = linha.mid(p, largura);
+        p += largura;
+    }
+    EXPECT_EQ(linha.size(), p + 6) << arquivo.toStdString() << ": " << linha.toStdString();
+    EXPECT_EQ(linha.mid(p), kMolduraGed) << arquivo.toStdString();
+    return r;
+}
+
+Currency valor(const QString& campo)
+{
+    return *Currency::parse(campo);
+}
+
+OpcoesGed opcoesGed(const QString& pasta)
+{
+    OpcoesGed o;
+    o.competencia = Competencia(3, 2021);
+    o.undGestora = kUgTeste;
+    o.pasta = pasta;
+    return o;
+}
+
+// The records of every file of the set, by file name.
+std::map<QString, std::vector<std::map<QString, QString>>> lerConjunto(const OpcoesGed& o)
+{
+    std::map<QString, std::vector<std::map<QString, QString>>> r;
+    for (const ArquivoGed& a : arquivosGed()) {
+        const QByteArray bytes = lerArquivo(GeradorGed::caminho(o, a.nome));
+        auto& registros = r[a.nome];
+        if (bytes.isEmpty())
+            continue;
+        if (a.nome == QLatin1String("Orcamento.txt")) {
+            EXPECT_FALSE(bytes.contains('\n'));
+            registros.push_back(ler(a.nome, QString::fromLatin1(bytes)));
+            continue;
+        }
+        for (const QString& l : linhasCrLf(bytes))
+            registros.push_back(ler(a.nome, l));
+    }
+    return r;
+}
+
+QString nemp(int n)
+{
+    return QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0'));
+}
+
+int proximo(const char* tabela, const char* coluna)
+{
+    return BancoAno()
+        .value(QStringLiteral("select max(%1) + 1 from %2").arg(QLatin1String(coluna), QLatin1String(tabela)))
+        .asInt();
+}
+
+// A treasury movement of 03/2021 made from a row of its kind.
+int movimento(int rd, int oe, std::map<QString, db::Value> novos)
+{
+    const int codigo = proximo("TBCAIXA", "CODIGO");
+    novos[QStringLiteral("CODIGO")] = codigo;
+    novos[QStringLiteral("ID")] = proximo("TBCAIXA", "ID");
+    novos[QStringLiteral("MMAA")] = QStringLiteral("032021");
+    copiarLinha(QStringLiteral("TBCAIXA"),
+                QStringLiteral("ID = (select min(ID) from TBCAIXA where RD = :rd and OE = :oe)"),
+                {{"rd", rd}, {"oe", oe}}, novos);
+    return codigo;
+}
+
+std::vector<std::map<QString, QString>> onde(const std::vector<std::map<QString, QString>>& registros,
+                                             const QString& campo, const QString& valor)
+{
+    std::vector<std::map<QString, QString>> r;
+    for (const auto& x : registros)
+        if (x.at(campo) == valor)
+            r.push_back(x);
+    return r;
+}
+
+} // namespace
+
+TEST_F(Ged, TheSetOfTheGeneratedYearReadsBackAndItsMovementsAddUpToTheDatabase)
+{
+    EXPECT_EQ(arquivosGed().size(), 27u);
+    for (const ArquivoGed& a : arquivosGed())
+        EXPECT_TRUE(conferirLayout(a.leiaute).isEmpty()) << conferirLayout(a.leiaute).join(u'\n').toStdString();
+    const OpcoesGed o = opcoesGed(pastaArquivos(QStringLiteral("ged")));
+    QStringList vistos;
+    const QStringList escritos = GeradorGed(banco()).gerar(o, [&vistos](int, const QString& nome) { vistos << nome; });
+    ASSERT_EQ(escritos.size(), 27);
+    EXPECT_EQ(vistos.size(), 27);
+    for (const QString& f : escritos)
+        EXPECT_TRUE(QFileInfo(f).fileName().startsWith(QStringLiteral("201001032021"))) << f.toStdString();
+    EXPECT_EQ(QDir(o.pasta).entryList(QDir::Files).size(), 27); // no temporary left
+    const auto set = lerConjunto(o);
+    EXPECT_EQ(set.at("Orcamento.txt").size(), 1u);
+    EXPECT_EQ(set.at("Orcamento.txt")[0].at("ANO"), QStringLiteral("2021"));
+    for (const char* tabela : {"UnidadeOrcamentaria.txt", "Funcao.txt", "Fonte.txt", "Receita.txt", "Empenhos.txt",
+                               "PagamentosEmpenho.txt", "Fornecedor.txt", "CadastroConta.txt"})
+        EXPECT_FALSE(set.at(tabela).empty()) << tabela;
+
+    const db::Params p{{"ug", kUgTeste}};
+    Currency empenhos, pagamentos;
+    for (const auto& r : set.at("Empenhos.txt"))
+        empenhos += valor(r.at("VALOR"));
+    for (const auto& r : set.at("PagamentosEmpenho.txt"))
+        pagamentos += valor(r.at("VL_EMP"));
+    EXPECT_EQ(empenhos, banco()
+                            .value(QStringLiteral("select sum(VALOR) from TBEMPENHO where MMAA = '032021' and ORGAO in "
+                                                  "(select CODIGO from TBORGAO where UND_GESTORA = :ug)"),
+                                   p)
+                            .asCurrency());
+    EXPECT_EQ(pagamentos,
+              banco()
+                  .value(QStringLiteral(
+                             "select sum(c.VL_EMP) from TBCAIXA c join TBEMPENHO e on e.NEMP = c.NEMP join TBPCONTAS b "
+                             "on b.CODIGO = c.CODCONTA where c.MMAA = '032021' and c.RD = 2 and c.OE = 1 and "
+                             "c.TPLANCAMENTO = 1 and e.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :ug) "
+                             "and b.TIPOCONTA = '1' and b.CONTA is not null and b.GRUPO_CONTA in "
+                             "(select GRUPO_CONT from TBORGAO where UND_GESTORA = :ug)"),
+                         p)
+                  .asCurrency());
+}
+
+TEST_F(Ged, EachFieldFollowsItsRuleOnRowsMadeForIt)
+{
+    const db::Params ug{{"ug", kUgTeste}};
+    auto valor = [](const char* sql, const db::Params& p = {}) { return banco().value(QString::fromUtf8(sql), p); };
+    const QString orgaosUg = QStringLiteral("(select CODIGO from TBORGAO where UND_GESTORA = :ug)");
+    // Two payments of the month: a cheque "123" and none.
+    const QString pagamentosUg = QStringLiteral("from TBCAIXA where MMAA = '032021' and RD = 2 and OE = 1 and "
+                                                "TPLANCAMENTO = 1 and NEMP in (select NEMP from TBEMPENHO where "
+                                                "ORGAO in %1)")
+                                     .arg(orgaosUg);
+    const int comCheque = banco().value(QStringLiteral("select min(CODIGO) ") + pagamentosUg, ug).asInt();
+    const int semCheque = banco().value(QStringLiteral("select max(CODIGO) ") + pagamentosUg, ug).asInt();
+    ASSERT_NE(comCheque, semCheque);
+    banco().execute(QStringLiteral("update TBCAIXA set CHEQUE = '123', DOC_DEBAUT = null, CODCONTA = :c where "
+                                   "CODIGO = :a"),
+                    {{"a", comCheque}, {"c", contaBanco()}});
+    banco().execute(QStringLiteral("update TBCAIXA set CHEQUE = null, DOC_DEBAUT = null, CODCONTA = :c where "
+                                   "CODIGO = :a"),
+                    {{"a", semCheque}, {"c", contaBanco()}});
+    auto nempDe = [&](int codigo) {
+        return nemp(valor("select NEMP from TBCAIXA where CODIGO = :c", {{"c", codigo}}).asInt());
+    };
+    // A payment of another unit's commitment from the unit's bank.
+    const int alheio = valor("select min(NEMP) from TBEMPENHO where ORGAO not in "
+                             "(select CODIGO from TBORGAO where UND_GESTORA = :ug)",
+                             ug)
+                           .asInt();
+    movimento(2, 1,
+              {{QStringLiteral("NEMP"), alheio},
+               {QStringLiteral("CODCONTA"), contaBanco()},
+               {QStringLiteral("TPLANCAMENTO"), 1}});
+    // A commitment without procurement and with a line break in its history.
+    const int empenho =
+        banco()
+            .value(QStringLiteral("select min(NEMP) from TBEMPENHO where MMAA = '032021' and ORGAO in ") + orgaosUg, ug)
+            .asInt();
+    banco().execute(QStringLiteral("update TBEMPENHO set NUMEROLICI = null, HISTORICO = 'LINHA 1' || ascii_char(13) "
+                                   "|| ascii_char(10) || 'LINHA 2' where NEMP = :n"),
+                    {{"n", empenho}});
+    // Extra-budget revenue into the unit's bank on an account of SAGRES code 1234.
+    const int extra = valor("select min(CODIGO) from TBPCONTAS where SAGRESREC is not null").asInt();
+    banco().execute(QStringLiteral("update TBPCONTAS set SAGRESREC = '1234' where CODIGO = :c"), {{"c", extra}});
+    for (const Currency v : {Currency::fromCents(123456), Currency::fromCents(-123456)})
+        movimento(1, 2,
+                  {{QStringLiteral("CHAVE"), extra},
+                   {QStringLiteral("CODCONTA"), contaBanco()},
+                   {QStringLiteral("VALOR"), v},
+                   {QStringLiteral("DOC"), QStringLiteral("GUIA 7")}});
+    // A transfer from the unit's bank to an account that is not a bank.
+    const int semBanco = valor("select min(CODIGO) from TBPCONTAS where BANCO is null").asInt();
+    const int transferencia =
+        movimento(3, 3, {{QStringLiteral("CHAVE"), semBanco}, {QStringLiteral("CODCONTA"), contaBanco()}});
+
+    const OpcoesGed o = opcoesGed(pastaArquivos(QStringLiteral("ged-regras")));
+    GeradorGed(banco()).gerar(o);
+    const auto set = lerConjunto(o);
+
+    const auto& pagamentos = set.at("PagamentosEmpenho.txt");
+    const auto cheque = onde(pagamentos, QStringLiteral("CHEQUE"), QStringLiteral("000123"));
+    ASSERT_EQ(cheque.size(), 1u);
+    EXPECT_EQ(cheque[0].at("NEMP"), nempDe(comCheque));
+    EXPECT_EQ(cheque[0].at("DOC_DEBAUT"), QString(11, u'0'));
+    // Without an automatic debit the creditor's bank is blanks.
+    EXPECT_EQ(cheque[0].at("BANCO") + cheque[0].at("AGENCIA") + cheque[0].at("CONTAF"), QString(21, u' '));
+    EXPECT_FALSE(onde(onde(pagamentos, QStringLiteral("NEMP"), nempDe(semCheque)), QStringLiteral("CHEQUE"),
+                      QStringLiteral("000000"))
+                     .empty());
+    EXPECT_TRUE(onde(pagamentos, QStringLiteral("NEMP"), nemp(alheio)).empty());
+
+    const auto e = onde(set.at("Empenhos.txt"), QStringLiteral("NEMP"), nemp(empenho));
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].at("TPLICI") + e[0].at("NUMEROLICI"), QStringLiteral("09000000000"));
+    EXPECT_EQ(e[0].at("HISTORICO").trimmed(), QStringLiteral("LINHA 1 LINHA 2"));
+
+    const auto receitas = onde(set.at("ReceitaExtra.txt"), QStringLiteral("SAGRESREC"), QStringLiteral("12340000"));
+    QStringList valores;
+    for (const auto& r : receitas)
+        valores << r.at("VALOR");
+    EXPECT_TRUE(valores.contains(QString(11, u' ') + QStringLiteral("1234,56"))) << valores.join(u'|').toStdString();
+    EXPECT_TRUE(valores.contains(QString(10, u' ') + QStringLiteral("-1234,56"))) << valores.join(u'|').toStdString();
+
+    const auto t = onde(set.at("Transferencia.txt"), QStringLiteral("CODIGO"), nemp(transferencia));
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].at("BANCO1") + t[0].at("AGENCIA1") + t[0].at("CONTA1"), QString(21, u'X'));
+    EXPECT_EQ(t[0].at("MEIO"), kMolduraGed);
+    EXPECT_NE(t[0].at("BANCO2"), QStringLiteral("XXX"));
+}
+
+TEST_F(Ged, ARunThatFailsOnItsTwentiethFileLeavesThePreviousSetAsItWas)
+{
+    const OpcoesGed o = opcoesGed(pastaArquivos(QStringLiteral("ged-falha")));
+    const QStringList anteriores = GeradorGed(banco()).gerar(o);
+    std::vector<QByteArray> bytes;
+    for (const QString& f : anteriores)
+        bytes.push_back(lerArquivo(f));
+    // A cancellation of restos a pagar whose commitment number does not fit its 7 positions.
+    copiarLinha(QStringLiteral("TBRESTOSAPG"), QStringLiteral("NEMP = (select min(NEMP) from TBCANCEL_RESTOS)"), {},
+                {{QStringLiteral("NEMP"), 12345678}});
+    copiarLinha(
+        QStringLiteral("TBCANCEL_RESTOS"), QStringLiteral("NUMERO_EST = (select min(NUMERO_EST) from TBCANCEL_RESTOS)"),
+        {},
+        {{QStringLiteral("NUMERO_EST"), proximo("TBCANCEL_RESTOS", "NUMERO_EST")},
+         {QStringLiteral("ANO"), banco().value(QStringLiteral("select ANO from TBRESTOSAPG where NEMP = 12345678"))},
+         {QStringLiteral("NEMP"), 12345678},
+         {QStringLiteral("MMAA"), QStringLiteral("032021")},
+         {QStringLiteral("ORGAO"), banco().value(QStringLiteral("select min(CODIGO) from TBORGAO where "
+                                                                "UND_GESTORA = :ug"),
+                                                 {{"ug", kUgTeste}})}});
+    int ultimo = 0;
+    try {
+        GeradorGed(banco()).gerar(o, [&ultimo](int i, const QString&) { ultimo = i; });
+        FAIL() << "a run with a number too wide for its field";
+    } catch (const FalhaArquivo& f) {
+        EXPECT_TRUE(f.motivo().contains(QStringLiteral("CancelamentoRestos.txt"))) << f.motivo().toStdString();
+        EXPECT_TRUE(f.motivo().contains(QStringLiteral("NEMP"))) << f.motivo().toStdString();
+        EXPECT_TRUE(f.motivo().contains(QStringLiteral("registro 1"))) << f.motivo().toStdString();
+    }
+    EXPECT_EQ(ultimo, 20);
+    EXPECT_EQ(QDir(o.pasta).entryList(QDir::Files).size(), 27);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        EXPECT_EQ(lerArquivo(anteriores[int(i)]), bytes[i]) << anteriores[int(i)].toStdString();
+}
+
+} // namespace tavrin::test
