@@ -22,7 +22,7 @@ ValoresSiai valoresExecucao(const MedidaExportacao& m)
 }
 
 // The statement with its markers as quoted literals, for the raw client.
-std::string literal(QString sql, const ValoresSiai& v)
+std::string comLiterais(QString sql, const ValoresSiai& v)
 {
     const auto [mes1, mes2] = mesesBimestreSiai(v);
     for (const auto& [marca, valor] : {std::pair{QStringLiteral(":mes1"), mes1},
@@ -34,10 +34,10 @@ std::string literal(QString sql, const ValoresSiai& v)
 }
 
 template <typename Dados>
-void medir(MedidaExportacao& m, const char* nome, const char* codigo, const std::vector<std::string>& selects,
-           const std::function<Dados(db::Database&, const ValoresSiai&)>& ler,
-           const std::function<void(const QString&, const ValoresSiai&, const Dados&)>& escrever,
-           const std::function<int(const Dados&)>& linhas)
+void medirAnexo01(MedidaExportacao& m, const char* nome, const char* codigo, const std::vector<std::string>& selects,
+                  const std::function<Dados(db::Database&, const ValoresSiai&)>& ler,
+                  const std::function<void(const QString&, const ValoresSiai&, const Dados&)>& escrever,
+                  const std::function<int(const Dados&)>& linhas)
 {
     const ValoresSiai v = valoresExecucao(m);
     const QString arquivo = arquivoAnexoSiai(m.pasta, QString::fromLatin1(codigo), v.periodo());
@@ -57,15 +57,15 @@ void medir(MedidaExportacao& m, const char* nome, const char* codigo, const std:
                 .arg(linhas(d)));
 }
 
-const RegistroMedida anexo01{
+const RegistroMedida medidaAnexo01Siai{
     "SIAI A1D_ A1R_ 2020", [](MedidaExportacao& m) {
         const ValoresSiai v = valoresExecucao(m);
-        medir<DadosDespesaSiai>(
-            m, "A1D_ (dotações)", "A1D_", {literal(sqlDotacoesSiai(v), v)}, lerDadosDespesaSiai,
+        medirAnexo01<DadosDespesaSiai>(
+            m, "A1D_ (dotações)", "A1D_", {comLiterais(sqlDotacoesSiai(v), v)}, lerDadosDespesaSiai,
             [](const QString& a, const ValoresSiai& w, const DadosDespesaSiai& d) { escreverAnexo01Despesa(a, w, d); },
             [](const DadosDespesaSiai& d) { return int(d.linhas.size()); });
-        medir<DadosReceitaSiai>(
-            m, "A1R_ (receitas)", "A1R_", {literal(sqlPrevisoesSiai(v), v), literal(sqlRecebimentosSiai(v), v)},
+        medirAnexo01<DadosReceitaSiai>(
+            m, "A1R_ (receitas)", "A1R_", {comLiterais(sqlPrevisoesSiai(v), v), comLiterais(sqlRecebimentosSiai(v), v)},
             lerDadosReceitaSiai,
             [](const QString& a, const ValoresSiai& w, const DadosReceitaSiai& d) { escreverAnexo01Receita(a, w, d); },
             [](const DadosReceitaSiai& d) { return int(d.linhas.size()); });

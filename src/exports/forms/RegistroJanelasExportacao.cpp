@@ -5,6 +5,7 @@
 #include "exports/forms/TFrmGerarGED.h"
 #include "exports/forms/TFrmGerarMANAD.h"
 #include "exports/forms/TFrmGerarSEFIP.h"
+#include "exports/forms/TFrmPlanilhas.h"
 #include "exports/forms/TFrmSagresBalanceteMensal.h"
 #include "exports/forms/TFrmSiaiRN.h"
 #include "exports/siai/xml/ContasAnuaisXML.h"
@@ -38,6 +39,7 @@ void registrarJanelasExportacao(TFrmPrincipal& principal)
         TFrmGerarMANAD f(dono);
         f.exibir();
     });
+    registrarJanelaPlanilhas(principal);
 }
 
 } // namespace tavrin
