@@ -6,6 +6,7 @@
 #include "exports/siai/AnexosLdo.h"
 #include "exports/siai/Anexo01_2020.h"
 #include "exports/siai/Anexos08e10_2020.h"
+#include "exports/siai/Anexos15e19Siai.h"
 
 #include <QDir>
 #include <exception>
@@ -98,6 +99,12 @@ std::vector<CaixaSiai> montarCaixas()
         inativa("CheckBox42", "42 - Unidades Administrativas e Estrutura/Dirigentes"),
     };
     for (CaixaSiai& c : t) {
+        if (c.nome == QStringLiteral("CheckBox15"))
+            c.geradores.insert(
+                {{2019, GerarSIAI_Anexo15_DespesaPessoal_2019}, {2020, GerarSIAI_Anexo15_DespesaPessoal_2020}});
+        if (c.nome == QStringLiteral("CheckBox19"))
+            c.geradores.insert({{2019, GerarSIAI_Anexo19_DisponibilidadeCaixa_2019},
+                                {2020, GerarSIAI_Anexo19_DisponibilidadeCaixa_2020}});
         if (c.nome == QStringLiteral("CheckBox13") || c.nome == QStringLiteral("CheckBox26"))
             c.emDestaque = true;
         // "Marcar Todos" ticks the accounts register too, greyed as it is;
