@@ -94,7 +94,16 @@ const RecordLayout& registroA19Legislativo()
     return l;
 }
 
-const std::vector<SelecaoLinhaPessoalSiai>& selecoesLinhasPessoalSiai()
+const RecordLayout& registroA19_2018()
+{
+    static const RecordLayout l = registroLinhaSiai(QStringLiteral("SIAI A19_ registro 1 2018"), QStringLiteral("1"),
+                                                    colunas({6, 3, 2, 4, 7, 9, 1, 5, 8}), 243);
+    return l;
+}
+
+namespace {
+
+const std::vector<SelecaoLinhaPessoalSiai>& selecoes2020()
 {
     // Active personnel (2, detailed in 3 to 5), inactive and pensioners (6,
     // detailed in 7 to 9), outsourcing (10); not counted: dismissal
@@ -121,19 +130,33 @@ const std::vector<SelecaoLinhaPessoalSiai>& selecoesLinhasPessoalSiai()
     return t;
 }
 
-ValoresLinhaPessoalSiai GerarSIAI_Anexo15_LinhaPessoal(db::Database& banco, const EscopoDespesaPessoal& escopo,
-                                                       int codigo, const std::array<QString, 12>& meses)
+} // namespace
+
+const std::vector<SelecaoLinhaPessoalSiai>& selecoesLinhasPessoalSiai(int ano)
 {
-    for (const SelecaoLinhaPessoalSiai& s : selecoesLinhasPessoalSiai())
+    static const std::vector<SelecaoLinhaPessoalSiai> t2018 = [] {
+        std::vector<SelecaoLinhaPessoalSiai> t = selecoes2020();
+        for (SelecaoLinhaPessoalSiai& s : t)
+            s.condicaoEmpenho = s.condicaoExercicioAnterior = nullptr;
+        return t;
+    }();
+    return ano <= 2018 ? t2018 : selecoes2020();
+}
+
+ValoresLinhaPessoalSiai GerarSIAI_Anexo15_LinhaPessoal(db::Database& banco, const EscopoDespesaPessoal& escopo,
+                                                       int codigo, const std::array<QString, 12>& meses,
+                                                       const EdicaoAnexo15Siai& edicao)
+{
+    for (const SelecaoLinhaPessoalSiai& s : *edicao.selecoes)
         if (s.codigo == codigo)
             return linhaDaJanela(CalcularDespesaPessoalJanelas(banco, escopo, false, meses, {computo(s)}).front());
     throw std::invalid_argument("linha de despesa com pessoal sem seleção: " + std::to_string(codigo));
 }
 
 LinhasPessoalSiai montarLinhasPessoalSiai(db::Database& banco, const EscopoDespesaPessoal& escopo,
-                                          const std::array<QString, 12>& meses)
+                                          const std::array<QString, 12>& meses, const EdicaoAnexo15Siai& edicao)
 {
-    const auto& selecoes = selecoesLinhasPessoalSiai();
+    const auto& selecoes = *edicao.selecoes;
     std::vector<ComputoJanelaPessoal> computos;
     for (const SelecaoLinhaPessoalSiai& s : selecoes)
         computos.push_back(computo(s));
@@ -160,8 +183,9 @@ LinhasPessoalSiai montarLinhasPessoalSiai(db::Database& banco, const EscopoDespe
 
 const EdicaoAnexo15Siai& edicaoAnexo15Siai(int ano)
 {
-    static const EdicaoAnexo15Siai e2019{2019, false}, e2020{2020, true};
-    return ano <= 2019 ? e2019 : e2020;
+    static const EdicaoAnexo15Siai e2018{2018, &selecoesLinhasPessoalSiai(2018), false},
+        e2019{2019, &selecoesLinhasPessoalSiai(2019), false}, e2020{2020, &selecoesLinhasPessoalSiai(2020), true};
+    return ano <= 2018 ? e2018 : ano == 2019 ? e2019 : e2020;
 }
 
 void escreverAnexo15(const QString& arquivo, const ValoresSiai& v, const EdicaoAnexo15Siai& edicao,
@@ -216,7 +240,7 @@ void gerarAnexo15(db::Database& banco, const ValoresSiai& v, const QString& arqu
     const std::array<QString, 12> meses = mesesJanelaRCL(inicio);
     // The window the current net revenue prints of this run read.
     sessaoRREO().valores().anexoIII.MesesJanelaRCL = meses;
-    const LinhasPessoalSiai linhas = montarLinhasPessoalSiai(banco, {v.unidadeGestora, inicio}, meses);
+    const LinhasPessoalSiai linhas = montarLinhasPessoalSiai(banco, {v.unidadeGestora, inicio}, meses, e);
     if (!e.registrosLimites) {
         escreverAnexo15(arquivo, v, e, linhas, nullptr, {});
         return;
@@ -237,6 +261,11 @@ void GerarSIAI_Anexo15_DespesaPessoal_2019(db::Database& banco, const ValoresSia
     gerarAnexo15(banco, v, arquivo, edicaoAnexo15Siai(2019));
 }
 
+void GerarSIAI_Anexo15_DespesaPessoal_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
+{
+    gerarAnexo15(banco, v, arquivo, edicaoAnexo15Siai(2018));
+}
+
 // ---------------------------------------------------------------- annex 19
 
 const EdicaoAnexo19Siai& edicaoAnexo19Siai(int ano, const QString& unidadeGestora)
@@ -248,11 +277,26 @@ const EdicaoAnexo19Siai& edicaoAnexo19Siai(int ano, const QString& unidadeGestor
         {QStringLiteral("03"), {QStringLiteral("0001")}},
         {QStringLiteral("15"), {QStringLiteral("0001"), QStringLiteral("0002")}},
     };
+    const MolduraAnexoSiai& moldura = molduraSiai2020(QStringLiteral("A19_"));
     static const EdicaoAnexo19Siai executivo{GerarRGF_AnexoV_DisponibilidadeCaixa_Executivo, &registroA19Executivo(),
-                                             totais};
+                                             totais, moldura};
     static const EdicaoAnexo19Siai legislativo{GerarRGF_AnexoV_DisponibilidadeCaixa_Legislativo,
-                                               &registroA19Legislativo(), totais};
-    (void)ano; // 2019 and 2020 write the same file
+                                               &registroA19Legislativo(), totais, moldura};
+    // 2018: one statement for every unit; "01" the linked groups (TIPO
+    // 0001), "14" the unlinked (0002), "17" both. Its trailer is as long as
+    // its records (379 blanks), as every other annex's.
+    static const EdicaoAnexo19Siai e2018{GerarRGF_AnexoV_DisponibilidadeCaixa_2018,
+                                         &registroA19_2018(),
+                                         {{QStringLiteral("01"), {QStringLiteral("0001")}},
+                                          {QStringLiteral("14"), {QStringLiteral("0002")}},
+                                          {QStringLiteral("17"), {QStringLiteral("0001"), QStringLiteral("0002")}}},
+                                         [&moldura] {
+                                             MolduraAnexoSiai m = moldura;
+                                             m.brancosTrailer = 379;
+                                             return m;
+                                         }()};
+    if (ano <= 2018)
+        return e2018;
     return unidadeLegislativa(unidadeGestora) ? legislativo : executivo;
 }
 
@@ -282,7 +326,7 @@ select TIPO, SIT, VALOR01, VALOR02, VALOR03, VALOR04, VALOR05, VALOR06, VALOR07,
 void escreverAnexo19(const QString& arquivo, const ValoresSiai& v, const EdicaoAnexo19Siai& edicao,
                      const std::vector<LinhaCaixaSiai>& linhas)
 {
-    ArquivoAnexoSiai a(arquivo, molduraSiai2020(QStringLiteral("A19_")), v.cabecalho());
+    ArquivoAnexoSiai a(arquivo, edicao.moldura, v.cabecalho());
     const auto escrever = [&](const QString& sit, const std::array<Currency, 10>& valor) {
         a.escrever(*edicao.registro, [&](const QString& c) -> ValorFixo {
             if (c == QStringLiteral("LINHA"))
@@ -326,6 +370,11 @@ void GerarSIAI_Anexo19_DisponibilidadeCaixa_2020(db::Database& banco, const Valo
 void GerarSIAI_Anexo19_DisponibilidadeCaixa_2019(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
 {
     gerarAnexo19(banco, v, arquivo, 2019);
+}
+
+void GerarSIAI_Anexo19_DisponibilidadeCaixa_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
+{
+    gerarAnexo19(banco, v, arquivo, 2018);
 }
 
 } // namespace tavrin

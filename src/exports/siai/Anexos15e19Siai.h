@@ -2,8 +2,9 @@
 // SIAI annexes 15 (personnel expense of the last twelve months, the
 // fiscal-responsibility limit's lines) and 19 (cash availability by group
 // of fontes, RGF report 802). Each edition is a row of a table: the 2019
-// annex 15 is the 2020 one without the records of type 2; the 2019 annex 19
-// is the 2020 one. Nothing is kept between runs: every sum lives in the
+// annex 15 is the 2020 one without the records of type 2, the 2018 one also
+// without the extra conditions of its selections; the 2019 annex 19 is the
+// 2020 one, the 2018 one another builder, column order and totals. Nothing is kept between runs: every sum lives in the
 // run that makes it, so two editions in one program run never mix.
 //
 //   const auto meses = mesesJanelaRCL(parametros.texto("AN_INICIO"));
@@ -36,7 +37,9 @@ struct SelecaoLinhaPessoalSiai {
     const QString* condicaoExercicioAnterior;
     bool fontesVinculadas;
 };
-const std::vector<SelecaoLinhaPessoalSiai>& selecoesLinhasPessoalSiai();
+// The selections of 2019 and 2020; 2018 takes the same element lists
+// without the extra conditions (its lines 13 and 14 have no payroll bound).
+const std::vector<SelecaoLinhaPessoalSiai>& selecoesLinhasPessoalSiai(int ano);
 
 // Every line of the annex for the window: codes 2 to 10 and 12 to 15
 // computed, 1 = 2 + 6 + 10 (gross), 11 = 12 to 15 (not counted), 17 = 1 - 11
@@ -47,19 +50,22 @@ struct LinhasPessoalSiai {
     Currency despesaTotal;
 };
 
-// One computed line; std::invalid_argument for a code the table lacks.
-ValoresLinhaPessoalSiai GerarSIAI_Anexo15_LinhaPessoal(db::Database& banco, const EscopoDespesaPessoal& escopo,
-                                                       int codigo, const std::array<QString, 12>& meses);
-// Every line, the computed ones in one pass over each table.
-LinhasPessoalSiai montarLinhasPessoalSiai(db::Database& banco, const EscopoDespesaPessoal& escopo,
-                                          const std::array<QString, 12>& meses);
-
-// What an edition of annex 15 writes besides the lines of type 1.
+// What differs between the editions of annex 15.
 struct EdicaoAnexo15Siai {
     int ano;
+    const std::vector<SelecaoLinhaPessoalSiai>* selecoes;
     bool registrosLimites; // type 2: the current net revenue and the limits (lines 18 to 25)
 };
 const EdicaoAnexo15Siai& edicaoAnexo15Siai(int ano);
+
+// One computed line of the edition; std::invalid_argument for a code its table lacks.
+ValoresLinhaPessoalSiai GerarSIAI_Anexo15_LinhaPessoal(db::Database& banco, const EscopoDespesaPessoal& escopo,
+                                                       int codigo, const std::array<QString, 12>& meses,
+                                                       const EdicaoAnexo15Siai& edicao = edicaoAnexo15Siai(2020));
+// Every line, the computed ones in one pass over each table.
+LinhasPessoalSiai montarLinhasPessoalSiai(db::Database& banco, const EscopoDespesaPessoal& escopo,
+                                          const std::array<QString, 12>& meses,
+                                          const EdicaoAnexo15Siai& edicao = edicaoAnexo15Siai(2020));
 
 // %1 the value of RCLAjustadaPessoal.
 inline const QString kMsgRclPessoalZero =
@@ -85,6 +91,7 @@ void escreverAnexo15(const QString& arquivo, const ValoresSiai& v, const EdicaoA
 // Window, lines, (2020) the current net revenue builder of report 203, file.
 void GerarSIAI_Anexo15_DespesaPessoal_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
 void GerarSIAI_Anexo15_DespesaPessoal_2019(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
+void GerarSIAI_Anexo15_DespesaPessoal_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
 
 // ---------------------------------------------------------------- annex 19
 
@@ -100,12 +107,15 @@ struct TotalAnexo19Siai {
     QStringList tipos;
 };
 
-// One side of an edition of annex 19: the builder of report 802, the
-// record (its amount columns) and the totals after the rows.
+// One side of an edition of annex 19: the builder of report 802 (which
+// reads the pension organ it leaves out from the parameter row on every
+// run), the record (its amount columns, in the edition's order), the
+// totals after the rows and the frame.
 struct EdicaoAnexo19Siai {
     bool (*construtor)(db::Database&, const ContextoAnexo&);
     const RecordLayout* registro;
     std::vector<TotalAnexo19Siai> totais;
+    MolduraAnexoSiai moldura;
 };
 // The edition of the year for the managing unit (legislative or executive side).
 const EdicaoAnexo19Siai& edicaoAnexo19Siai(int ano, const QString& unidadeGestora);
@@ -115,6 +125,9 @@ const EdicaoAnexo19Siai& edicaoAnexo19Siai(int ano, const QString& unidadeGestor
 // line is the row's SIT.
 const RecordLayout& registroA19Executivo();
 const RecordLayout& registroA19Legislativo();
+// 2018: nine amounts in the statement's order (VALOR06, 03, 02, 04, 07, 09,
+// 01, 05, 08), 390 characters.
+const RecordLayout& registroA19_2018();
 
 // The operator's rows of report 802 in SEQUENCIA order.
 std::vector<LinhaCaixaSiai> lerLinhasCaixaSiai(db::Database& banco, const QString& cpf);
@@ -125,5 +138,6 @@ void escreverAnexo19(const QString& arquivo, const ValoresSiai& v, const EdicaoA
 // The side's builder (its 802 rows replaced in one transaction), rows, file.
 void GerarSIAI_Anexo19_DisponibilidadeCaixa_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
 void GerarSIAI_Anexo19_DisponibilidadeCaixa_2019(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
+void GerarSIAI_Anexo19_DisponibilidadeCaixa_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
 
 } // namespace tavrin

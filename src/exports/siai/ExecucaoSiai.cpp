@@ -100,10 +100,12 @@ std::vector<CaixaSiai> montarCaixas()
     };
     for (CaixaSiai& c : t) {
         if (c.nome == QStringLiteral("CheckBox15"))
-            c.geradores.insert(
-                {{2019, GerarSIAI_Anexo15_DespesaPessoal_2019}, {2020, GerarSIAI_Anexo15_DespesaPessoal_2020}});
+            c.geradores.insert({{2018, GerarSIAI_Anexo15_DespesaPessoal_2018},
+                                {2019, GerarSIAI_Anexo15_DespesaPessoal_2019},
+                                {2020, GerarSIAI_Anexo15_DespesaPessoal_2020}});
         if (c.nome == QStringLiteral("CheckBox19"))
-            c.geradores.insert({{2019, GerarSIAI_Anexo19_DisponibilidadeCaixa_2019},
+            c.geradores.insert({{2018, GerarSIAI_Anexo19_DisponibilidadeCaixa_2018},
+                                {2019, GerarSIAI_Anexo19_DisponibilidadeCaixa_2019},
                                 {2020, GerarSIAI_Anexo19_DisponibilidadeCaixa_2020}});
         if (c.nome == QStringLiteral("CheckBox13") || c.nome == QStringLiteral("CheckBox26"))
             c.emDestaque = true;

@@ -139,6 +139,14 @@ TEST_F(SiaiAnoGerado, ThePersonnelLinesOfAUnitFollowTheCourtsSelection)
     EXPECT_EQ(GerarSIAI_Anexo15_LinhaPessoal(banco(), {QStringLiteral("C099"), QStringLiteral("052020")}, 13, meses),
               l.linhas.at(13));
 
+    // 2018: no extra conditions; every court decision counts in line 13
+    // and line 2's registry part takes its own elements only.
+    const LinhasPessoalSiai l18 = montarLinhasPessoalSiai(banco(), {QStringLiteral("C099"), QStringLiteral("052020")},
+                                                          meses, edicaoAnexo15Siai(2018));
+    EXPECT_EQ(l18.linhas.at(13)[mes(8)].cents(), 97000);
+    EXPECT_EQ(l18.linhas.at(2)[mes(9)].cents(), 0);
+    EXPECT_EQ(l18.linhas.at(15)[mes(7)].cents(), 10000);
+
     // A quote in the unit code is a value like any other.
     const LinhasPessoalSiai aspas =
         montarLinhasPessoalSiai(banco(), {QStringLiteral("C0'9"), QStringLiteral("052020")}, meses);
@@ -221,6 +229,44 @@ TEST_F(SiaiAnoGerado, TheAnnexesOfTheYearMatchTheJournalAndReport802)
     ASSERT_EQ(l2019.size(), 19);
     EXPECT_EQ(l2019.mid(1, 17), l15.mid(1, 17));
     EXPECT_EQ(l2020, l15);
+}
+
+TEST_F(SiaiAnoGerado, The2018CashAnnexIsTheSameAfterThePersonnelOneAndTheOperatorsRowsOnly)
+{
+    QTemporaryDir dir;
+    ExecucaoSiai e(banco(), ctx());
+    e.valores().codigoUnidade = QStringLiteral("P038");
+    ValoresSiai v = e.valores();
+    v.momento = QDateTime(QDate(2020, 7, 3), QTime(14, 5, 9));
+    // Another operator's rows of report 802 stay out of the file.
+    banco().execute(QStringLiteral("insert into TBREL_CONTABIL (RELATORIO, OPERADOR, SEQUENCIA, TIPO, SIT, VALOR01) "
+                                   "values (802, '11144477735', 1, '0001', '99', 123)"));
+    const QString sozinho = dir.filePath(QStringLiteral("sozinho.TXT")),
+                  depois = dir.filePath(QStringLiteral("depois.TXT"));
+    GerarSIAI_Anexo19_DisponibilidadeCaixa_2018(banco(), v, sozinho);
+    GerarSIAI_Anexo15_DespesaPessoal_2018(banco(), v, dir.filePath(QStringLiteral("A15.TXT")));
+    GerarSIAI_Anexo19_DisponibilidadeCaixa_2018(banco(), v, depois);
+    banco().execute(QStringLiteral("delete from TBREL_CONTABIL where OPERADOR = '11144477735'"));
+    const QStringList a = linhasArquivo(sozinho);
+    EXPECT_EQ(a, linhasArquivo(depois));
+    lerArquivoTabelado(sozinho, {{"0A19_", 160, 0}, {"1 ", 390, 12}, {"9", 390, 0}});
+    ASSERT_EQ(a.size(), 19);
+    for (const QString& r : a)
+        EXPECT_NE(r.mid(2, 2), QStringLiteral("99"));
+    // "1 17" is "1 01" + "1 14", column by column, and the builder's rows.
+    Currency soma;
+    for (int k = 0; k < 9; ++k) {
+        const int inicio = 12 + k * 14;
+        EXPECT_EQ(valorNaLinha(a[17], inicio), valorNaLinha(a[15], inicio) + valorNaLinha(a[16], inicio)) << k;
+        soma += valorNaLinha(a[17], inicio).abs();
+    }
+    EXPECT_FALSE(soma.isZero());
+    EXPECT_EQ(valorNaLinha(a[17], 12),
+              banco()
+                  .value(QStringLiteral("select sum(VALOR06) from TBREL_CONTABIL where RELATORIO = 802 and OPERADOR = "
+                                        ":o and TIPO in ('0001', '0002')"),
+                         {{QStringLiteral("o"), ctx().CpfOperador}})
+                  .asCurrency());
 }
 
 } // namespace tavrin::test

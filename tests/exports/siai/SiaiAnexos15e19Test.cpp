@@ -104,6 +104,10 @@ TEST(SiaiAnexo15, RecordOrderZerosAndTheLimitsOfTheEdition)
     ASSERT_EQ(l19.size(), 19);
     EXPECT_EQ(l19[17].left(4), QStringLiteral("1 17"));
     EXPECT_EQ(l19.mid(1, 17), l.mid(1, 17));
+    // 2018 writes the same records.
+    const QString a2018 = dir.filePath(QStringLiteral("A15_2018.TXT"));
+    escreverAnexo15(a2018, valores(), edicaoAnexo15Siai(2018), linhasTeste(), nullptr, {});
+    EXPECT_EQ(linhasArquivo(a2018), l19);
 }
 
 TEST(SiaiAnexo15, AZeroAdjustedRevenueRefusesTheRunAndWritesNoFile)
@@ -180,6 +184,60 @@ TEST(SiaiAnexo19, TheSideDecidesTheRecordAndTheTotalsSumByType)
     }
     EXPECT_TRUE(l[2].mid(11, 14).startsWith(u'-'));
     EXPECT_EQ(l[7].right(10), QStringLiteral("0000000008"));
+}
+
+TEST(SiaiAnexo19, The2018EditionTakesTheStatementsOrderAndItsOwnTotals)
+{
+    const EdicaoAnexo19Siai& e = edicaoAnexo19Siai(2018, QStringLiteral("C038"));
+    EXPECT_EQ(&e, &edicaoAnexo19Siai(2018, QStringLiteral("201001"))); // one statement for every unit
+    EXPECT_EQ(conferirLayout(*e.registro), QStringList{});
+    const std::vector<RegistroTabelado> tabela{{"0A19_", 160, 0}, {"1 ", 390, 12}, {"9", 390, 0}};
+    QTemporaryDir dir;
+
+    // No movement: the builder's fourteen zero rows, three zero totals.
+    std::vector<LinhaCaixaSiai> zeros;
+    for (const char* sit : {"02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12", "13", "15", "16"})
+        zeros.push_back(
+            {QString::fromLatin1(sit) < QStringLiteral("15") ? QStringLiteral("0001") : QStringLiteral("0002"),
+             QString::fromLatin1(sit),
+             {}});
+    const QString vazio = dir.filePath(QStringLiteral("vazio.TXT"));
+    escreverAnexo19(vazio, valores(), e, zeros);
+    lerArquivoTabelado(vazio, tabela);
+    const QStringList v = linhasArquivo(vazio);
+    ASSERT_EQ(v.size(), 19);
+    for (int i = 1; i <= 17; ++i)
+        EXPECT_EQ(v[i].mid(11, 126), QString(126, u'0')) << i;
+    EXPECT_EQ(v[15].left(11), QStringLiteral("1 01       "));
+    EXPECT_EQ(v[16].left(11), QStringLiteral("1 14       "));
+    EXPECT_EQ(v[17].left(11), QStringLiteral("1 17       "));
+
+    // Column k of a row holds k; the file's order is 6, 3, 2, 4, 7, 9, 1, 5, 8.
+    std::vector<LinhaCaixaSiai> linhas(2);
+    linhas[0] = {QStringLiteral("0001"), QStringLiteral("02"), {}};
+    linhas[1] = {QStringLiteral("0002"), QStringLiteral("15"), {}};
+    for (std::size_t k = 0; k < 10; ++k) {
+        linhas[0].valor[k] = Currency::fromCents(std::int64_t(k + 1) * 100);
+        linhas[1].valor[k] = Currency::fromCents(std::int64_t(k + 1) * 10000);
+    }
+    linhas[1].valor[0] = Currency::fromCents(-5000000); // a negative net availability (g)
+    const QString arquivo = dir.filePath(QStringLiteral("A19.TXT"));
+    escreverAnexo19(arquivo, valores(), e, linhas);
+    lerArquivoTabelado(arquivo, tabela);
+    const QStringList l = linhasArquivo(arquivo);
+    ASSERT_EQ(l.size(), 7);
+    const std::array<std::size_t, 9> ordem{6, 3, 2, 4, 7, 9, 1, 5, 8};
+    for (std::size_t i = 0; i < ordem.size(); ++i) {
+        const int inicio = 12 + int(i) * 14;
+        const Currency a = linhas[0].valor[ordem[i] - 1], b = linhas[1].valor[ordem[i] - 1];
+        EXPECT_EQ(valorNaLinha(l[1], inicio), a) << i;
+        EXPECT_EQ(valorNaLinha(l[2], inicio), b) << i;
+        EXPECT_EQ(valorNaLinha(l[3], inicio), a) << i; // "1 01"
+        EXPECT_EQ(valorNaLinha(l[4], inicio), b) << i; // "1 14"
+        EXPECT_EQ(valorNaLinha(l[5], inicio), a + b) << i;
+    }
+    EXPECT_EQ(l[2].mid(95, 14), QStringLiteral("-0000005000000"));
+    EXPECT_EQ(l[6], QStringLiteral("9") + QString(379, u' ') + QStringLiteral("0000000007"));
 }
 
 } // namespace tavrin::test
