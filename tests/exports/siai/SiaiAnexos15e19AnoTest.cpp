@@ -147,6 +147,17 @@ TEST_F(SiaiAnoGerado, ThePersonnelLinesOfAUnitFollowTheCourtsSelection)
     EXPECT_EQ(l18.linhas.at(2)[mes(9)].cents(), 0);
     EXPECT_EQ(l18.linhas.at(15)[mes(7)].cents(), 10000);
 
+    // A window from July of last year reads those months from the registry.
+    banco().execute(QStringLiteral("insert into TBDESPESAEXERCANT (ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
+                                   "FONTE, MMAA, VALOR, VALOR_LIQ) values ('09901', '01', '031', '0001', '2001', "
+                                   "'3190110000', '001', '082019', 12.34, 12.34)"));
+    for (int ano : {2018, 2020}) {
+        const auto julho = montarLinhasPessoalSiai(banco(), {QStringLiteral("C099"), QStringLiteral("072019")},
+                                                   mesesJanelaRCL(QStringLiteral("072019")), edicaoAnexo15Siai(ano));
+        EXPECT_EQ(julho.linhas.at(2)[1].cents(), 1234) << ano;
+        EXPECT_EQ(julho.linhas.at(2)[10].cents(), 100000) << ano; // May 2020
+    }
+
     // A quote in the unit code is a value like any other.
     const LinhasPessoalSiai aspas =
         montarLinhasPessoalSiai(banco(), {QStringLiteral("C0'9"), QStringLiteral("052020")}, meses);

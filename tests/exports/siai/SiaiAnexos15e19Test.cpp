@@ -36,6 +36,7 @@ LinhasPessoalSiai linhasTeste()
         l.linhas[c] = v;
     }
     l.linhas[3][0] = Currency::fromCents(-12345);
+    l.linhas[17][1] = Currency::fromCents(-987654); // not counted above gross in month 2
     l.despesaTotal = Currency::fromCents(50000000);
     return l;
 }
@@ -86,6 +87,7 @@ TEST(SiaiAnexo15, RecordOrderZerosAndTheLimitsOfTheEdition)
     }
     EXPECT_EQ(l[14].mid(11, 196), QString(196, u'0')); // line 16, whatever the data
     EXPECT_EQ(l[2].mid(11, 14), QStringLiteral("-0000000012345"));
+    EXPECT_EQ(l[17].mid(25, 14), QStringLiteral("-0000000987654"));
     EXPECT_EQ(l[1].mid(179, 14), QStringLiteral("00000000201200")); // line 2's total column
     for (int i = 18; i <= 21; ++i)
         EXPECT_EQ(l[i].mid(25, 14), QString(14, u'0')) << i;
