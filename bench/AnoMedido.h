@@ -1,7 +1,7 @@
 #pragma once
 // The year a benchmark measures: a copy of a year already generated
-// (--banco), or a new 2021 year of the generator's large preset, a part of it
-// with --divisor, seeded with --semente. The copy is writable by its owner
+// (--banco), or a new year (2021, or --ano) of the generator's large preset,
+// a part of it with --divisor, seeded with --semente. The copy is writable by its owner
 // only, as the engine wants its files.
 #include "GeradorAno.h"
 #include "Medicao.h"
@@ -29,6 +29,8 @@ inline QList<QCommandLineOption> opcoesAnoMedido()
         {QStringLiteral("divisor"), QStringLiteral("Parte do ano grande a gerar (1: o ano inteiro)."),
          QStringLiteral("n"), QStringLiteral("1")},
         {QStringLiteral("semente"), QStringLiteral("Semente do gerador."), QStringLiteral("n"), QStringLiteral("1")},
+        {QStringLiteral("ano"), QStringLiteral("Exercício do ano gerado."), QStringLiteral("aaaa"),
+         QStringLiteral("2021")},
     };
 }
 
@@ -58,9 +60,11 @@ inline void abrirAnoMedido(db::Database& banco, const QString& destino, const QC
         banco.connect(destino);
         return;
     }
-    CriarBancoAno(banco, destino, 2021);
+    const int ano = opcoes.value(QStringLiteral("ano")).toInt();
+    CriarBancoAno(banco, destino, ano);
     gerador::ParametrosGeracao p =
         gerador::ParametrosGeracao::grande(opcoes.value(QStringLiteral("semente")).toULongLong());
+    p.ano = ano;
     p.movimentos /= std::max(1, opcoes.value(QStringLiteral("divisor")).toInt());
     QElapsedTimer r;
     r.start();

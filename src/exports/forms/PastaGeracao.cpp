@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "execution/ArquivosExternos.h"
+#include "exports/sagres/BalanceteSagres.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -31,6 +32,20 @@ std::optional<QString> escolherPastaGeracao(const QString& atual)
             return p;
         ui().error(QStringLiteral("Informe um local válido"));
     }
+}
+
+std::optional<QString> escolherPastaSagres(bool& recusada)
+{
+    recusada = false;
+    const auto escolhida = ui().chooseFolder(kTituloPastaGeracao, QString());
+    if (!escolhida)
+        return std::nullopt;
+    if (!QFileInfo(*escolhida).isDir()) {
+        ui().error(kMsgLocalValidoSagres);
+        recusada = true;
+        return std::nullopt;
+    }
+    return escolhida;
 }
 
 QLineEdit* linhaPastaGeracao(QWidget* dono, QFormLayout* form, const QString& rotulo)

@@ -25,6 +25,11 @@ W* nomeado(W* w, const char* nome)
 // The folder chosen; nullopt when the dialog is closed without one.
 std::optional<QString> escolherPastaGeracao(const QString& atual);
 
+// The SAGRES windows ask once: the folder chosen, nullopt when the dialog is
+// closed without one; a path that is not a folder is refused with "Informe
+// um local válido" and `recusada` set (the window then closes).
+std::optional<QString> escolherPastaSagres(bool& recusada);
+
 // The form's folder row: the read-only box "Edit1" starting at
 // pastaGeracaoInicial() and its "..." button "BitBtn1" that asks for
 // another folder. Answers the box.

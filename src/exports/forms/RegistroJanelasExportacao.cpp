@@ -5,7 +5,9 @@
 #include "exports/forms/TFrmGerarGED.h"
 #include "exports/forms/TFrmGerarMANAD.h"
 #include "exports/forms/TFrmGerarSEFIP.h"
+#include "exports/forms/TFrmPlanilhas.h"
 #include "exports/forms/TFrmSagresBalanceteMensal.h"
+#include "exports/forms/TFrmSagresOrcamento.h"
 #include "exports/forms/TFrmSiaiRN.h"
 #include "exports/siai/xml/ContasAnuaisXML.h"
 #include "shell/Bancos.h"
@@ -19,6 +21,10 @@ void registrarJanelasExportacao(TFrmPrincipal& principal)
     instalarGeradorXMLContasAnuais();
     janelasExecucao().insert(QStringLiteral("TFrmSagresBalanceteMensal"), [](QWidget* dono) {
         TFrmSagresBalanceteMensal janela(BancoAno(), dono);
+        janela.exibir();
+    });
+    janelasExecucao().insert(QStringLiteral("TFrmSagresOrcamento"), [](QWidget* dono) {
+        TFrmSagresOrcamento janela(BancoAno(), dono);
         janela.exibir();
     });
     registrarJanelaSiai(principal);
@@ -38,6 +44,7 @@ void registrarJanelasExportacao(TFrmPrincipal& principal)
         TFrmGerarMANAD f(dono);
         f.exibir();
     });
+    registrarJanelaPlanilhas(principal);
 }
 
 } // namespace tavrin

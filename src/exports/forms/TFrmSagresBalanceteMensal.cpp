@@ -5,6 +5,7 @@
 #include "core/Interaction.h"
 #include "execution/ArquivosExternos.h"
 #include "exports/sagres/ConferenciaSagres.h"
+#include "exports/forms/PastaGeracao.h"
 #include "kit/forms/Botao.h"
 
 #include <QCheckBox>
@@ -223,15 +224,11 @@ void TFrmSagresBalanceteMensal::DateTimePicker2Exit()
 void TFrmSagresBalanceteMensal::BitBtn1Click()
 {
     findChild<QRadioButton*>(QStringLiteral("RadioButton1"))->setChecked(true);
-    const auto escolhida = ui().chooseFolder(kTituloPastaGeracao, QString());
-    if (!escolhida)
-        return;
-    if (!QFileInfo(*escolhida).isDir()) {
-        ui().error(kMsgLocalValidoSagres);
+    bool recusada = false;
+    if (const auto escolhida = escolherPastaSagres(recusada))
+        pasta_->setText(*escolhida);
+    else if (recusada)
         close();
-        return;
-    }
-    pasta_->setText(*escolhida);
 }
 
 void TFrmSagresBalanceteMensal::SpeedButton6Click()

@@ -3,6 +3,7 @@
 #include "core/ArquivoTexto.h"
 #include "core/CpfCnpj.h"
 #include "core/Currency.h"
+#include "core/CurrencyFormat.h"
 #include "core/Funcoes.h"
 #include "exports/governo/LinhasBanco.h"
 

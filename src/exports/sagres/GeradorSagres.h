@@ -11,6 +11,7 @@
 #include "core/RecordLayout.h"
 
 #include <functional>
+#include <vector>
 
 namespace tavrin {
 
@@ -21,20 +22,36 @@ class Query;
 class Value;
 } // namespace db
 
+// One line of a decree row in the budget-update file: the court's code of
+// the kind of credit and its amount.
+struct LinhaCredito {
+    QString codigo;
+    Currency valor;
+};
+// The lines of a decree row of kind `tipo` ("S" supplementary, "A"
+// annulment, "E" special, "X" extraordinary) on the nature `ndesp`, under a
+// transposition or reallocation law (kinds 5 and 6) or not, with its amount
+// and its funding by surplus, excess revenue, annulled appropriations and
+// credit operations.
+std::vector<LinhaCredito> linhasCredito(const QString& tipo, const QString& ndesp, bool leiRemanejamento,
+                                        const Currency& valor, const Currency& sf, const Currency& ea,
+                                        const Currency& ad, const Currency& oc);
+
 class GeradorSagres : public ISagres {
 public:
     explicit GeradorSagres(ContextoSagres contexto) : c_(std::move(contexto)) {}
 
-    ResultadoSagres Acao(const QString&, const Dia&) override { return {}; }
-    ResultadoSagres AtualizacaoOrcamentatia(const QString&, const Dia&, const QString&) override { return {}; }
+    ResultadoSagres Acao(const QString& local_sagres, const Dia& sqlCondicaoData) override;
+    ResultadoSagres AtualizacaoOrcamentatia(const QString& local_sagres, const Dia& sqlCondicaoData,
+                                            const QString& CaminhoArqAdicionais) override;
     ResultadoSagres CadastroContas(const QString&, const Dia&) override { return {}; }
     ResultadoSagres CancelamentoRestos(const QString&) override { return {}; }
     ResultadoSagres CodigoAgrupamentoFolhaPagamento(const QString&) override { return {}; }
     ResultadoSagres ConciliacaoBancaria(const QString&) override { return {}; }
-    ResultadoSagres Decretos(const QString&, const Dia&) override { return {}; }
+    ResultadoSagres Decretos(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     ResultadoSagres DespesaExtra(const QString& local_sagres) override;
     ResultadoSagres DiarioFinanceiro(const QString&) override { return {}; }
-    ResultadoSagres Dotacao(const QString&, const Dia&) override { return {}; }
+    ResultadoSagres Dotacao(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     ResultadoSagres Estorno(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     ResultadoSagres EstornoDespesaExtraOrcamentaria(const QString& local_sagres) override;
     ResultadoSagres EstornoLiquidacao(const QString& local_sagres, const Dia& sqlCondicaoData) override;
@@ -52,15 +69,15 @@ public:
     ResultadoSagres Ordenador(const QString&, const Dia&) override { return {}; }
     ResultadoSagres Pagamentos(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     ResultadoSagres PagamentosRestos(const QString&) override { return {}; }
-    ResultadoSagres PLOAAcao(const QString&) override { return {}; }
-    ResultadoSagres PLOADotacao(const QString&) override { return {}; }
-    ResultadoSagres PLOAPrograma(const QString&) override { return {}; }
-    ResultadoSagres PLOAReceitaPrevista(const QString&) override { return {}; }
-    ResultadoSagres PLOAUnidadeOrcamentaria(const QString&) override { return {}; }
-    ResultadoSagres Programas(const QString&, const Dia&) override { return {}; }
+    ResultadoSagres PLOAAcao(const QString& local_sagres) override;
+    ResultadoSagres PLOADotacao(const QString& local_sagres) override;
+    ResultadoSagres PLOAPrograma(const QString& local_sagres) override;
+    ResultadoSagres PLOAReceitaPrevista(const QString& local_sagres) override;
+    ResultadoSagres PLOAUnidadeOrcamentaria(const QString& local_sagres) override;
+    ResultadoSagres Programas(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     ResultadoSagres ReceitaExtra(const QString& local_sagres) override;
     ResultadoSagres ReceitaOrcamentaria(const QString& local_sagres) override;
-    ResultadoSagres ReceitaPrevista(const QString&) override { return {}; }
+    ResultadoSagres ReceitaPrevista(const QString& local_sagres) override;
     ResultadoSagres RelacionamentoCCorrenteFontePagadora(const QString&, const Dia&) override { return {}; }
     ResultadoSagres RelacionamentoDespesaExtra(const QString&) override { return {}; }
     ResultadoSagres RelacionamentoEmpenhoLicitacao(const QString&) override { return {}; }
@@ -78,9 +95,29 @@ public:
     ResultadoSagres SaldoMensal(const QString&) override { return {}; }
     ResultadoSagres TransfConcedida(const QString& local_sagres) override;
     ResultadoSagres TransfRecebida(const QString& local_sagres) override;
-    ResultadoSagres UnidadeOrcamentaria(const QString&, const Dia&) override { return {}; }
+    ResultadoSagres UnidadeOrcamentaria(const QString& local_sagres, const Dia& sqlCondicaoData) override;
 
 protected:
+    // The layout year of the budget files (2018, 2019 or 2020): which organs
+    // a unit sends and whose managing unit a line carries.
+    virtual int anoOrcamento() const { return 2019; }
+    // The budget's units, its programmes or actions (`item` 0 and 1), its
+    // appropriations and its revenue forecast: of the law, or of the next
+    // year's proposal (`ploa`), which follows the 2019 rules in every year.
+    ResultadoSagres escreverUnidades(const QString& local_sagres, const Dia& dia, bool ploa);
+    ResultadoSagres escreverItens(const QString& local_sagres, const Dia& dia, bool ploa, int item);
+    ResultadoSagres escreverDotacao(const QString& local_sagres, bool ploa);
+    // `codigoProprio`: the first eight characters of the program's own
+    // revenue code instead of the national code.
+    ResultadoSagres escreverReceitaPrevista(const QString& local_sagres, bool ploa, bool codigoProprio);
+    // The unit a line of an organ carries: the organ's own when it is an
+    // autarchy's or fund's (code above "2"), the exporting unit otherwise.
+    QString unidadeDaLinha(const QString& unidadeDoOrgao) const;
+    // An executive organ (PODER "2") of the exporting unit, or of another.
+    bool existeExecutivo(bool daUnidade) const;
+    // The exercise year plus one; an error when the year is not a number.
+    QString proximoAno() const;
+
     // The code page of a movement file (commitments, liquidations, payments,
     // retentions and their reversals): of the monthly capture when `dia` is
     // absent, of the daily capture otherwise.

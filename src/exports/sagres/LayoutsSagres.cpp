@@ -1,5 +1,6 @@
 #include "exports/sagres/LayoutsSagres.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace tavrin {
@@ -27,6 +28,21 @@ RecordLayout comCampoAlterado(RecordLayout base, const QString& nome, int largur
     }
     base.comprimento += deslocamento;
     return base;
+}
+
+// The table without the named fields, every later field moved back.
+RecordLayout semCampos(RecordLayout base, const QString& nome, std::initializer_list<const char*> campos)
+{
+    RecordLayout l{nome, 0, {}};
+    for (CampoFixo c : base.campos) {
+        if (std::find_if(campos.begin(), campos.end(), [&](const char* n) { return c.nome == QLatin1String(n); }) !=
+            campos.end())
+            continue;
+        c.inicio = l.comprimento + 1;
+        l.comprimento += c.largura;
+        l.campos.push_back(std::move(c));
+    }
+    return l;
 }
 
 } // namespace
@@ -337,6 +353,179 @@ const RecordLayout& layoutTransferencia()
     return l;
 }
 
+const RecordLayout& layoutUnidadeOrcamentaria()
+{
+    // An empty CPF or kind of act keeps its blanks: the line keeps its length.
+    // clang-format off
+    static const RecordLayout l{QStringLiteral("UnidadeOrcamentaria"), 140, {
+        //  field                 start width kind           source
+        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
+        {"Orgao",                    7,    5, Kind::Text,   column("CODIGO")},
+        {"Descricao",               12,   50, Kind::Text,   column("DESCR")},
+        {"Responsavel",             62,   60, Kind::Text,   column("RESPONSAVEL")},
+        {"Cpf",                    122,   11, Kind::Text,   column("CPF")},
+        {"TipoAto",                133,    1, Kind::Text,   column("TIPOATO")},
+        {"Poder",                  134,    1, Kind::Text,   column("PODER")},
+        {"Zeros",                  135,    6, Kind::Number, constant("000000")},
+    }};
+    // clang-format on
+    return l;
+}
+
+const RecordLayout& layoutProgramas()
+{
+    // clang-format off
+    static const RecordLayout l{QStringLiteral("Programas"), 238, {
+        //  field                 start width kind           source
+        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
+        {"Programa",                 7,    4, Kind::Code,   column("CODIGO")},
+        {"Descricao",               11,   70, Kind::Text,   column("DESCR")},
+        {"Objetivo",                81,  150, Kind::Text,   column("OBJETIVO")},
+        {"ObjetivoMilenio",        231,    2, Kind::Number, column("OBJMILENIO")},
+        {"Zeros",                  233,    6, Kind::Number, constant("000000")},
+    }};
+    // clang-format on
+    return l;
+}
+
+const RecordLayout& layoutAcao()
+{
+    // clang-format off
+    static const RecordLayout l{QStringLiteral("Acao"), 287, {
+        //  field                 start width kind           source
+        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
+        {"Acao",                     7,    4, Kind::Code,   column("CODIGO")},
+        {"Descricao",               11,   70, Kind::Text,   column("DESCR")},
+        {"TipoAcao",                81,    1, Kind::Number, column("TIPOACAO")},
+        {"Meta",                    82,  150, Kind::Text,   column("DESCRICAOMETA")},
+        {"Medida",                 232,   50, Kind::Text,   column("MEDIDA")},
+        {"Zeros",                  282,    6, Kind::Number, constant("000000")},
+    }};
+    // clang-format on
+    return l;
+}
+
+const RecordLayout& layoutDotacao()
+{
+    // clang-format off
+    static const RecordLayout l{QStringLiteral("Dotacao"), 66, {
+        //  field                 start width kind           source
+        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
+        {"Exercicio",                7,    4, Kind::Number, column("ANOLOA")},
+        {"Orgao",                   11,    5, Kind::Code,   column("ORGAO")},
+        {"Funcao",                  16,    2, Kind::Code,   column("FUNCAO")},
+        {"Subfuncao",               18,    3, Kind::Code,   column("SUBFUNCAO")},
+        {"Programa",                21,    4, Kind::Code,   column("PROGRAMA")},
+        {"Acao",                    25,    4, Kind::Code,   column("ACAO")},
+        {"Zeros1",                  29,    6, Kind::Number, constant("000000")},
+        {"NaturezaDespesa",         35,    6, Kind::Code,   column("NATDESP")},
+        {"Um",                      41,    1, Kind::Text,   constant("1")},
+        {"Fonte",                   42,    3, Kind::Code,   column("FONTE")},
+        {"Valor",                   45,   16, Kind::Money,  column("VALOR"), V},
+        {"Zeros2",                  61,    6, Kind::Number, constant("000000")},
+    }};
+    // clang-format on
+    return l;
+}
+
+const RecordLayout& layoutAtualizacaoOrcamentaria()
+{
+    // The act's number as stored, blanks after a shorter one; a letter's
+    // line of a kind the court has no code for carries two blanks.
+    // clang-format off
+    static const RecordLayout l{QStringLiteral("AtualizacaoOrcamentaria"), 77, {
+        //  field                 start width kind           source
+        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
+        {"Exercicio",                7,    4, Kind::Number, column("ANO")},
+        {"Orgao",                   11,    5, Kind::Code,   column("ORGAO")},
+        {"Funcao",                  16,    2, Kind::Code,   column("FUNCAO")},
+        {"Subfuncao",               18,    3, Kind::Code,   column("SUBFUNCAO")},
+        {"Programa",                21,    4, Kind::Code,   column("PROGRAMA")},
+        {"Acao",                    25,    4, Kind::Code,   column("ACAO")},
+        {"Zeros1",                  29,    6, Kind::Number, constant("000000")},
+        {"NumeroAto",               35,    4, Kind::Code,   column("NUMERO")},
+        {"AnoAto",                  39,    4, Kind::Number, column("ANO")},
+        {"TipoAto",                 43,    1, Kind::Number, column("TIPOATO")},
+        {"TipoCredito",             44,    2, Kind::Text,   column("CREDITO")},
+        {"NaturezaDespesa",         46,    6, Kind::Code,   column("NDESP")},
+        {"Um",                      52,    1, Kind::Text,   constant("1")},
+        {"Fonte",                   53,    3, Kind::Code,   column("FONTE")},
+        {"Valor",                   56,   16, Kind::Money,  column("VALOR"), V},
+        {"Zeros2",                  72,    6, Kind::Number, constant("000000")},
+    }};
+    // clang-format on
+    return l;
+}
+
+const RecordLayout& layoutDecretosOficios()
+{
+    // Number, year, law and letter as stored, blanks after a shorter one
+    // (also where no budget law is registered).
+    // clang-format off
+    static const RecordLayout l{QStringLiteral("DecretoseOficios"), 41, {
+        //  field                 start width kind           source
+        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
+        {"Exercicio",                7,    4, Kind::Code,   column("ANO")},
+        {"NumeroAto",               11,    4, Kind::Code,   column("NUMERO")},
+        {"AnoAto",                  15,    4, Kind::Code,   column("ANO")},
+        {"Lei",                     19,    8, Kind::Code,   column("LEI")},
+        {"Data",                    27,    8, Kind::Date,   column("DATA")},
+        {"TipoAto",                 35,    1, Kind::Number, column("TIPOATO")},
+        {"Zeros",                   36,    6, Kind::Number, constant("000000")},
+    }};
+    // clang-format on
+    return l;
+}
+
+const RecordLayout& layoutReceitaPrevista()
+{
+    // clang-format off
+    static const RecordLayout l{QStringLiteral("ReceitaPrevista"), 47, {
+        //  field                 start width kind           source
+        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
+        {"Exercicio",                7,    4, Kind::Number, column("ANO")},
+        {"CodigoReceita",           11,   10, Kind::Code,   column("CODIGOSTN")},
+        {"Um",                      21,    1, Kind::Text,   constant("1")},
+        {"Fonte",                   22,    3, Kind::Code,   column("FONTE")},
+        {"TipoLancamento",          25,    1, Kind::Number, column("TIPO_LANC")},
+        {"Valor",                   26,   16, Kind::Money,  column("VALOR"), V},
+        {"Zeros",                   42,    6, Kind::Number, constant("000000")},
+    }};
+    // clang-format on
+    return l;
+}
+
+const RecordLayout& layoutPloaUnidadeOrcamentaria()
+{
+    static const RecordLayout l =
+        semCampos(layoutUnidadeOrcamentaria(), QStringLiteral("PloaUnidadeOrcamentaria"), {"Zeros"});
+    return l;
+}
+
+const RecordLayout& layoutPloaPrograma()
+{
+    static const RecordLayout l = semCampos(layoutProgramas(), QStringLiteral("PloaPrograma"), {"Zeros"});
+    return l;
+}
+
+const RecordLayout& layoutPloaAcao()
+{
+    static const RecordLayout l = semCampos(layoutAcao(), QStringLiteral("PloaAcao"), {"Zeros"});
+    return l;
+}
+
+const RecordLayout& layoutPloaDotacao()
+{
+    static const RecordLayout l = semCampos(layoutDotacao(), QStringLiteral("PloaDotacao"), {"Zeros1", "Zeros2"});
+    return l;
+}
+
+const RecordLayout& layoutPloaReceitaPrevista()
+{
+    static const RecordLayout l = semCampos(layoutReceitaPrevista(), QStringLiteral("PloaReceitaPrevista"), {"Zeros"});
+    return l;
+}
+
 std::vector<const RecordLayout*> layoutsSagres()
 {
     return {&layoutEmpenhos2019(),
@@ -354,7 +543,19 @@ std::vector<const RecordLayout*> layoutsSagres()
             &layoutExtraOrcamentaria2018(),
             &layoutExtraOrcamentaria2019(),
             &layoutEstornoExtraOrcamentaria(),
-            &layoutTransferencia()};
+            &layoutTransferencia(),
+            &layoutUnidadeOrcamentaria(),
+            &layoutProgramas(),
+            &layoutAcao(),
+            &layoutDotacao(),
+            &layoutAtualizacaoOrcamentaria(),
+            &layoutDecretosOficios(),
+            &layoutReceitaPrevista(),
+            &layoutPloaUnidadeOrcamentaria(),
+            &layoutPloaPrograma(),
+            &layoutPloaAcao(),
+            &layoutPloaDotacao(),
+            &layoutPloaReceitaPrevista()};
 }
 
 } // namespace tavrin

@@ -50,6 +50,26 @@ const RecordLayout& layoutEstornoExtraOrcamentaria();
 // Transfers received and granted, every year: 36.
 const RecordLayout& layoutTransferencia();
 
+// The budget's structure: units 140, programmes 238, actions 287.
+const RecordLayout& layoutUnidadeOrcamentaria();
+const RecordLayout& layoutProgramas();
+const RecordLayout& layoutAcao();
+// The law's appropriations: 66.
+const RecordLayout& layoutDotacao();
+// Credit changes, by decree or by official letter: 77.
+const RecordLayout& layoutAtualizacaoOrcamentaria();
+// The acts behind them: 41.
+const RecordLayout& layoutDecretosOficios();
+// The revenue forecast, the national code padded to 10: 47.
+const RecordLayout& layoutReceitaPrevista();
+// The next year's proposal: the same lines without their "000000" (the
+// appropriation's middle one too): 134, 232, 281, 54 and 41.
+const RecordLayout& layoutPloaUnidadeOrcamentaria();
+const RecordLayout& layoutPloaPrograma();
+const RecordLayout& layoutPloaAcao();
+const RecordLayout& layoutPloaDotacao();
+const RecordLayout& layoutPloaReceitaPrevista();
+
 // Every table, for the one test that runs over all of them.
 std::vector<const RecordLayout*> layoutsSagres();
 

@@ -23,7 +23,15 @@ public:
     ResultadoSagres TransfRecebida(const QString& local_sagres) override;
     ResultadoSagres TransfConcedida(const QString& local_sagres) override;
 
+    // No proposal files in 2018.
+    ResultadoSagres PLOAAcao(const QString&) override { return {}; }
+    ResultadoSagres PLOADotacao(const QString&) override { return {}; }
+    ResultadoSagres PLOAPrograma(const QString&) override { return {}; }
+    ResultadoSagres PLOAReceitaPrevista(const QString&) override { return {}; }
+    ResultadoSagres PLOAUnidadeOrcamentaria(const QString&) override { return {}; }
+
 protected:
+    int anoOrcamento() const override { return 2018; }
     Codificacao codificacaoMovimento(const Dia& dia) const override
     {
         return dia ? Codificacao::Utf8 : Codificacao::Windows1252;

@@ -12,6 +12,10 @@ public:
     ResultadoSagres Empenhos(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     // The reversal of a payment ends with its own ID.
     ResultadoSagres EstornoPagamento(const QString& local_sagres, const Dia& sqlCondicaoData) override;
+
+protected:
+    // Every unit sends all organs' budget lines, each under its organ's unit.
+    int anoOrcamento() const override { return 2020; }
 };
 
 } // namespace tavrin

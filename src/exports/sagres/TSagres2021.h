@@ -8,6 +8,13 @@ namespace tavrin {
 class TSagres2021 : public TSagres2020 {
 public:
     using TSagres2020::TSagres2020;
+
+    // The proposal's revenue forecast under the first eight characters of
+    // the program's own revenue code.
+    ResultadoSagres PLOAReceitaPrevista(const QString& local_sagres) override
+    {
+        return escreverReceitaPrevista(local_sagres, true, true);
+    }
 };
 
 } // namespace tavrin

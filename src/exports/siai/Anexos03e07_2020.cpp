@@ -55,19 +55,36 @@ std::vector<LinhaRelatorioSiai> lerLinhasRelatorioSiai(db::Database& banco, int 
 }
 
 void escreverAnexo03_2020(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaRelatorioSiai>& linhas,
-                          const std::array<QString, 12>& meses)
+                          const std::array<QString, 12>& meses, bool totaisRCL)
 {
     ArquivoAnexoSiai a(arquivo, molduraSiai2020(QStringLiteral("A03_")), v.cabecalho());
     const QString previsao = QStringLiteral("PA") + v.periodo().mid(4, 2);
-    for (const LinhaRelatorioSiai& l : linhas) {
+    // The thirteen records of a line: the months of the window and the forecast.
+    const auto treze = [&](const QString& linha, const std::array<Currency, 12>& valor, Currency total02) {
         for (std::size_t i = 0; i < 12; ++i)
-            a.escrever(kRegistroA03_2020, MapaValores{{QStringLiteral("TIPO"), l.tipo},
+            a.escrever(kRegistroA03_2020, MapaValores{{QStringLiteral("TIPO"), linha},
                                                       {QStringLiteral("MES"), meses[i]},
-                                                      {QStringLiteral("VALOR"), l.valor[i].abs()}});
-        a.escrever(kRegistroA03_2020, MapaValores{{QStringLiteral("TIPO"), l.tipo},
+                                                      {QStringLiteral("VALOR"), valor[i]}});
+        a.escrever(kRegistroA03_2020, MapaValores{{QStringLiteral("TIPO"), linha},
                                                   {QStringLiteral("MES"), previsao},
-                                                  {QStringLiteral("VALOR"), l.total02.abs()}});
+                                                  {QStringLiteral("VALOR"), total02}});
+    };
+    std::array<Currency, 12> rcl{};
+    Currency previsaoRcl;
+    for (const LinhaRelatorioSiai& l : linhas) {
+        std::array<Currency, 12> semSinal{};
+        for (std::size_t i = 0; i < 12; ++i)
+            semSinal[i] = l.valor[i].abs();
+        treze(l.tipo, semSinal, l.total02.abs());
+        // Lines I and II alone: the items under them are already in them.
+        if (l.tipo == u"1" || l.tipo == u"2") {
+            for (std::size_t i = 0; i < 12; ++i)
+                rcl[i] += l.valor[i];
+            previsaoRcl += l.total02;
+        }
     }
+    if (totaisRCL)
+        treze(QStringLiteral("3"), rcl, previsaoRcl);
     a.concluir();
 }
 
@@ -93,19 +110,30 @@ void escreverAnexo07_2020(const QString& arquivo, const ValoresSiai& v, const st
     a.concluir();
 }
 
-void GerarSIAI_Anexo03_RCL_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
+void gerarAnexo03(db::Database& banco, const ValoresSiai& v, const QString& arquivo, EdicaoRREO e)
 {
     const ContextoAnexo c = v.contextoAnexo(banco);
     const QString inicio = c.parametros.texto(QStringLiteral("AN_INICIO"));
-    GerarAnexoIII(banco, c, EdicaoRREO::E2020, inicio);
-    escreverAnexo03_2020(arquivo, v, lerLinhasRelatorioSiai(banco, kRelatorioAnexoIII, c.cpf), mesesJanelaRCL(inicio));
+    GerarAnexoIII(banco, c, e, inicio);
+    escreverAnexo03_2020(arquivo, v, lerLinhasRelatorioSiai(banco, kRelatorioAnexoIII, c.cpf), mesesJanelaRCL(inicio),
+                         e < EdicaoRREO::E2020);
+}
+
+void gerarAnexo07(db::Database& banco, const ValoresSiai& v, const QString& arquivo, EdicaoRREO e)
+{
+    const ContextoAnexo c = v.contextoAnexo(banco);
+    GerarAnexoVII(banco, c, e);
+    escreverAnexo07_2020(arquivo, v, lerLinhasRelatorioSiai(banco, kRelatorioAnexoVII, c.cpf));
+}
+
+void GerarSIAI_Anexo03_RCL_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
+{
+    gerarAnexo03(banco, v, arquivo, EdicaoRREO::E2020);
 }
 
 void GerarSIAI_Anexo07_RestosPagar_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
 {
-    const ContextoAnexo c = v.contextoAnexo(banco);
-    GerarAnexoVII(banco, c, EdicaoRREO::E2020);
-    escreverAnexo07_2020(arquivo, v, lerLinhasRelatorioSiai(banco, kRelatorioAnexoVII, c.cpf));
+    gerarAnexo07(banco, v, arquivo, EdicaoRREO::E2020);
 }
 
 } // namespace tavrin

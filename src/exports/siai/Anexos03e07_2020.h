@@ -9,6 +9,7 @@
 //   GerarSIAI_Anexo03_RCL_2020(banco, valores, arquivoAnexoSiai(pasta, "A03_", valores.periodo()));
 #include "core/RecordLayout.h"
 #include "exports/siai/ValoresSiai.h"
+#include "fiscal/anexos/EdicoesRREO.h"
 
 #include <array>
 #include <vector>
@@ -18,6 +19,7 @@ namespace tavrin {
 // One row of tbRel_Contabil as the annexes read it.
 struct LinhaRelatorioSiai {
     QString tipo, referencia1, desc1;
+    QString sit;                      // the statement's line number, where the reader takes it
     std::array<Currency, 12> valor{}; // VALOR01 to VALOR12
     Currency total02;                 // the updated forecast (report 203)
 };
@@ -69,12 +71,18 @@ inline const RecordLayout kRegistroA07_2020{QStringLiteral("SIAI A07_ registro 1
 std::vector<LinhaRelatorioSiai> lerLinhasRelatorioSiai(db::Database& banco, int relatorio, const QString& cpf);
 
 // The files from rows already built; `meses` are the window's MMAAAA keys.
+// `totaisRCL` (2018 and 2019) adds thirteen signed records of line "3",
+// the current net revenue: line I with the deductions of line II.
 void escreverAnexo03_2020(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaRelatorioSiai>& linhas,
-                          const std::array<QString, 12>& meses);
+                          const std::array<QString, 12>& meses, bool totaisRCL = false);
 void escreverAnexo07_2020(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaRelatorioSiai>& linhas);
 
 // Builder, rows and file.
 void GerarSIAI_Anexo03_RCL_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
 void GerarSIAI_Anexo07_RestosPagar_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
+// Any edition: 2018 and 2019 write the same records over their builders,
+// annex 03 with the totals.
+void gerarAnexo03(db::Database& banco, const ValoresSiai& v, const QString& arquivo, EdicaoRREO e);
+void gerarAnexo07(db::Database& banco, const ValoresSiai& v, const QString& arquivo, EdicaoRREO e);
 
 } // namespace tavrin

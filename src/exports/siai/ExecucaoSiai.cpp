@@ -3,6 +3,11 @@
 #include "exports/siai/Anexo14EmpenhosPagamentos.h"
 #include "exports/siai/Anexos03e07_2020.h"
 #include "exports/siai/Anexo14XML_2020.h"
+#include "exports/siai/AnexosFiscais_2020.h"
+#include "exports/siai/AnexosLdo.h"
+#include "exports/siai/Anexo01_2020.h"
+#include "exports/siai/Anexos08e10_2020.h"
+#include "exports/siai/Anexos15e19Siai.h"
 
 #include <QDir>
 #include <exception>
@@ -75,19 +80,36 @@ std::vector<CaixaSiai> montarCaixas()
         inativa("CheckBox27F", "27 - Despesa com Pessoal do FUNDEF"),
         inativa("CheckBox27B", "27 - Despesa com Pessoal do FUNDEB"),
         inativa("CheckBox28", "28 - Relação da Frota de Veículos Automotores "),
-        anexo("CheckBox29", "29 - Demonstrativo de Metas Anuais", "A29_"),
-        anexo("CheckBox30", "30 - Demon. Avaliação Cump. Metas Fiscais do Exercício Anterior", "A30_"),
-        anexo("CheckBox31", "31 - Metas Fisc. Atuais Comparada c/ Fix. Três Exerc. Anteriores", "A31_"),
-        anexo("CheckBox32", "32 - Demonstrativo da Evolução do Patrimônio Líquido ", "A32_"),
-        anexo("CheckBox33", "33 - Origem e Aplic. Recursos Obtidos c/ Alienação de Ativos", "A33_"),
-        anexo("CheckBox34", "34 - Avaliação da Situação Fin. e Atuarial do RPPS ", "A34_"),
-        anexo("CheckBox35", "35 - Estimativa e Compensação da Renúncia de Receita", "A35_"),
-        anexo("CheckBox36", "36 - Margem de Expansão Desp. Obrigatórias Caráter Continuado", "A36_"),
-        anexo("CheckBox37", "37 - Demonstrativo de Riscos Fiscais e Providências", "A37_"),
+        anexo("CheckBox29", "29 - Demonstrativo de Metas Anuais", "A29_", {{2019, GerarSIAI_Anexo29_MetasAnuais_2019}}),
+        anexo("CheckBox30", "30 - Demon. Avaliação Cump. Metas Fiscais do Exercício Anterior", "A30_",
+              {{2019, GerarSIAI_Anexo30_AvaliacaoMetasAnterior_2019}}),
+        anexo("CheckBox31", "31 - Metas Fisc. Atuais Comparada c/ Fix. Três Exerc. Anteriores", "A31_",
+              // 2020 writes the same file with the same generator.
+              {{2019, GerarSIAI_Anexo31_MetasFiscais_2019}, {2020, GerarSIAI_Anexo31_MetasFiscais_2019}}),
+        anexo("CheckBox32", "32 - Demonstrativo da Evolução do Patrimônio Líquido ", "A32_",
+              {{2019, GerarSIAI_Anexo32_EvolucaoPatrimonio_2019}}),
+        anexo("CheckBox33", "33 - Origem e Aplic. Recursos Obtidos c/ Alienação de Ativos", "A33_",
+              {{2019, GerarSIAI_Anexo33_AlienacaoAtivos_2019}}),
+        anexo("CheckBox34", "34 - Avaliação da Situação Fin. e Atuarial do RPPS ", "A34_",
+              {{2019, GerarSIAI_Anexo34_SituacaoRPPS_2019}}),
+        anexo("CheckBox35", "35 - Estimativa e Compensação da Renúncia de Receita", "A35_",
+              {{2019, GerarSIAI_Anexo35_RenunciaReceita_2019}}),
+        anexo("CheckBox36", "36 - Margem de Expansão Desp. Obrigatórias Caráter Continuado", "A36_",
+              {{2019, GerarSIAI_Anexo36_MargemExpansao_2019}}),
+        anexo("CheckBox37", "37 - Demonstrativo de Riscos Fiscais e Providências", "A37_",
+              {{2019, GerarSIAI_Anexo37_RiscosFiscais_2019}}),
         inativa("CheckBox39", "39 - Desp. Caráter Cont. Derivadas Parc. Púb-Privadas Contrat."),
         inativa("CheckBox42", "42 - Unidades Administrativas e Estrutura/Dirigentes"),
     };
     for (CaixaSiai& c : t) {
+        if (c.nome == QStringLiteral("CheckBox15"))
+            c.geradores.insert({{2018, GerarSIAI_Anexo15_DespesaPessoal_2018},
+                                {2019, GerarSIAI_Anexo15_DespesaPessoal_2019},
+                                {2020, GerarSIAI_Anexo15_DespesaPessoal_2020}});
+        if (c.nome == QStringLiteral("CheckBox19"))
+            c.geradores.insert({{2018, GerarSIAI_Anexo19_DisponibilidadeCaixa_2018},
+                                {2019, GerarSIAI_Anexo19_DisponibilidadeCaixa_2019},
+                                {2020, GerarSIAI_Anexo19_DisponibilidadeCaixa_2020}});
         if (c.nome == QStringLiteral("CheckBox13") || c.nome == QStringLiteral("CheckBox26"))
             c.emDestaque = true;
         // "Marcar Todos" ticks the accounts register too, greyed as it is;
@@ -97,6 +119,40 @@ std::vector<CaixaSiai> montarCaixas()
         if (c.nome == QStringLiteral("CheckBox20"))
             c.desmarcarTodos = true;
     }
+    // The 2020 fiscal-statement annexes.
+    for (CaixaSiai& c : t) {
+        if (c.nome == QStringLiteral("CheckBox4"))
+            c.geradores[2020] = GerarSIAI_Anexo04_RPPS_2020;
+        if (c.nome == QStringLiteral("CheckBox6"))
+            c.geradores[2020] = GerarSIAI_Anexo06_ResultadoPrimario_2020;
+        if (c.nome == QStringLiteral("CheckBox11"))
+            c.geradores[2020] = GerarSIAI_Anexo11_MDE_2020;
+        if (c.nome == QStringLiteral("CheckBox12"))
+            c.geradores[2020] = GerarSIAI_Anexo12_Saude_2020;
+    }
+    // The same annexes in 2018 and 2019, over those editions' builders.
+    using GeradorEdicao = void (*)(db::Database&, const ValoresSiai&, const QString&, EdicaoRREO);
+    const std::pair<const char*, GeradorEdicao> porEdicao[] = {
+        {"CheckBox3", gerarAnexo03}, {"CheckBox4", gerarAnexo04},  {"CheckBox6", gerarAnexo06},
+        {"CheckBox7", gerarAnexo07}, {"CheckBox12", gerarAnexo12},
+    };
+    for (CaixaSiai& c : t)
+        for (const auto& par : porEdicao)
+            if (c.nome == QLatin1String(par.first))
+                for (const EdicaoRREO e : {EdicaoRREO::E2018, EdicaoRREO::E2019})
+                    c.geradores[e == EdicaoRREO::E2018 ? 2018 : 2019] = [gerar = par.second,
+                                                                         e](db::Database& b, const ValoresSiai& v,
+                                                                            const QString& a) { gerar(b, v, a, e); };
+    // The 2020 budget-execution annexes.
+    const std::map<QString, GeradorSiai> execucao2020{
+        {QStringLiteral("CheckBox1D"), GerarSIAI_Anexo01_Despesa_2020},
+        {QStringLiteral("CheckBox1R"), GerarSIAI_Anexo01_Receita_2020},
+        {QStringLiteral("CheckBox8"), GerarSIAI_Anexo08_OperacoesCredito_2020},
+        {QStringLiteral("CheckBox10"), GerarSIAI_Anexo10_AlienacaoAtivos_2020},
+    };
+    for (CaixaSiai& c : t)
+        if (const auto g = execucao2020.find(c.nome); g != execucao2020.end())
+            c.geradores[2020] = g->second;
     return t;
 }
 
@@ -127,6 +183,7 @@ ExecucaoSiai::ExecucaoSiai(db::Database& banco, const ContextoTrabalho& contexto
     v.cpfOperador = contexto.CpfOperador;
     v.competencia = contexto.CompetenciaAtual;
     v.versaoReceita = contexto.VersaoReceita;
+    v.versaoFonte = contexto.VersaoFonte;
     v.unidadeGestora = contexto.UnidadeGestora;
     v.versaoSistema = contexto.VersaoSistema;
     v.pastaConfiguracao = contexto.caminhoPrograma(QStringLiteral("Config"));

@@ -64,6 +64,7 @@ struct ValoresSiai {
     QString versaoReceita;
     QString unidadeGestora;
     QString versaoSistema; // of the XML files' SistemaGerador
+    QString versaoFonte;   // of the sources table (annex 01 revenue)
 
     // Year and bimester, "202003".
     QString periodo() const;

@@ -61,26 +61,6 @@ db::Database& anoGeradoSagres(int ano)
     return *banco;
 }
 
-PastaArquivosTeste::PastaArquivosTeste(const QString& nome)
-{
-    const QString raiz = qEnvironmentVariable("TAVRIN_ARQUIVOS_TESTE");
-    if (raiz.isEmpty()) {
-        temporaria_ = std::make_unique<QTemporaryDir>();
-        caminho_ = temporaria_->path();
-        return;
-    }
-    caminho_ = raiz + QStringLiteral("/sagres/") + nome;
-    QDir(caminho_).removeRecursively();
-    QDir().mkpath(caminho_);
-}
-
-PastaArquivosTeste::~PastaArquivosTeste() = default;
-
-QStringList PastaArquivosTeste::nomes() const
-{
-    return QDir(caminho_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-}
-
 QByteArray lerBytes(const QString& caminho)
 {
     QFile f(caminho);

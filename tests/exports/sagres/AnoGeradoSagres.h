@@ -14,25 +14,14 @@
 
 class QTemporaryDir;
 
+#include "PastaArquivosTeste.h"
+
 namespace tavrin::test {
 
 // The managing unit the tests capture.
 inline const QString kUnidadeSagres = QStringLiteral("201001");
 
 db::Database& anoGeradoSagres(int ano);
-
-class PastaArquivosTeste {
-public:
-    explicit PastaArquivosTeste(const QString& nome);
-    ~PastaArquivosTeste();
-    const QString& caminho() const { return caminho_; }
-    QString arquivo(const QString& nome) const { return caminho_ + u'/' + nome; }
-    QStringList nomes() const;
-
-private:
-    std::unique_ptr<QTemporaryDir> temporaria_;
-    QString caminho_;
-};
 
 QByteArray lerBytes(const QString& caminho);
 

@@ -47,7 +47,7 @@ Currency somaValores(const std::vector<RegistroLido>& linhas)
 TEST(ArquivosEmpenho, MensaisDe2021LidosDeVoltaComOsTotais)
 {
     db::Database& banco = anoGeradoSagres(2021);
-    PastaArquivosTeste pasta(QStringLiteral("mensal2021"));
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("mensal2021"));
     const ContextoSagres c{&banco, QStringLiteral("032021"), kUnidadeSagres};
     TSagres2021 g(c);
     const struct {
@@ -84,7 +84,7 @@ TEST(ArquivosEmpenho, MensaisDe2021LidosDeVoltaComOsTotais)
 TEST(ArquivosEmpenho, SubelementoELicitacaoDe2019E2020)
 {
     db::Database& banco = anoGeradoSagres(2021);
-    PastaArquivosTeste pasta(QStringLiteral("subelemento"));
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("subelemento"));
     db::Query q(banco);
     q.setSql(QStringLiteral("select SUBELEMENTO, NUMEROLICI, TPLICI from TBEMPENHO where NEMP = :n"));
     int semLicitacao = 0, comLicitacao = 0;
@@ -128,7 +128,7 @@ TEST(ArquivosEmpenho, SubelementoELicitacaoDe2019E2020)
 
 TEST(ArquivosEmpenho, SemEmpenhosArquivoVazio)
 {
-    PastaArquivosTeste pasta(QStringLiteral("vazio"));
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("vazio"));
     // A unit without organs has no commitments: 0 bytes, done, in either way of writing.
     db::Database& banco = anoGeradoSagres(2021);
     TSagres2021 g2021({&banco, QStringLiteral("032021"), QStringLiteral("909001")});
@@ -146,7 +146,7 @@ TEST(ArquivosEmpenho, SemEmpenhosArquivoVazio)
 TEST(ArquivosEmpenho, NumeroQueNaoCabeFalhaSemArquivo)
 {
     db::Database& banco = anoGeradoSagres(2021);
-    PastaArquivosTeste pasta(QStringLiteral("numero"));
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("numero"));
     // A commitment of work group 12 numbered in its own block: 8 digits.
     const int nemp = banco
                          .value(QStringLiteral("select min(NEMP) from TBEMPENHO where MMAA = '032021' and ORGAO in "
@@ -180,7 +180,7 @@ TEST(ArquivosEmpenho, NumeroQueNaoCabeFalhaSemArquivo)
 TEST(ArquivosEmpenho, De2018MensalEmWindows1252DiarioEmUtf8)
 {
     db::Database& banco = anoGeradoSagres(2018);
-    PastaArquivosTeste pasta(QStringLiteral("ano2018"));
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("ano2018"));
     // A history with a cedilla shows the code page of each capture.
     const auto primeiro =
         banco.value(QStringLiteral("select first 1 NEMP from TBEMPENHO where MMAA = '032018' and ORGAO in "

@@ -173,7 +173,7 @@ std::vector<ArquivoLido> arquivosMovimento(const RecordLayout& estornoPagamento,
 TEST(ArquivosTesouraria, De2021LidosDeVoltaComOsContadoresEASomaDoBanco)
 {
     db::Database& banco = anoGeradoSagres(2021);
-    PastaArquivosTeste pasta(QStringLiteral("tesouraria2021"));
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("tesouraria2021"));
     ContadoresSagres& k = contadoresSagres();
     std::vector<ArquivoLido> arquivos =
         arquivosMovimento(layoutEstornoPagamento2020(), layoutEstornoRetencao2019(), Codificacao::Utf8);
@@ -206,7 +206,7 @@ TEST(ArquivosTesouraria, De2021LidosDeVoltaComOsContadoresEASomaDoBanco)
 TEST(ArquivosTesouraria, De2018MensaisEmWindows1252EExtraPorConta)
 {
     db::Database& banco = anoGeradoSagres(2018);
-    PastaArquivosTeste pasta(QStringLiteral("tesouraria2018"));
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("tesouraria2018"));
     ContadoresSagres& k = contadoresSagres();
     std::vector<ArquivoLido> arquivos =
         arquivosMovimento(layoutEstornoPagamento2019(), layoutEstornoRetencao2018(), Codificacao::Windows1252);
@@ -242,7 +242,7 @@ TEST(ArquivosTesouraria, ReceitaDoAnoGeradoPelaNaturezaNacionalDeOitoDigitos)
     // nature and the entity's two-digit detailing. The file carries the
     // nature, summed over its detailings, and adds up to the month's receipts.
     db::Database& banco = anoGeradoSagres(2021);
-    PastaArquivosTeste pasta(QStringLiteral("receita10"));
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("receita10"));
     const QString arquivo = pasta.arquivo(QStringLiteral("ReceitaOrcamentaria.txt"));
     const ResultadoSagres r =
         TSagres2021({&banco, QStringLiteral("032021"), kUnidadeSagres}).ReceitaOrcamentaria(arquivo);

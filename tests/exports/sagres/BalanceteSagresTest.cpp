@@ -121,7 +121,7 @@ TEST(BalanceteSagres, ChamadasNomesEDias)
 TEST(BalanceteSagres, DiarioMoveADataSoComTodosOsArquivos)
 {
     db::Database& banco = anoGeradoSagres(2021);
-    PastaArquivosTeste pasta(QStringLiteral("diario"));
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("diario"));
     TSagres2021 g({&banco, QStringLiteral("032021"), kUnidadeSagres});
     const QDate antes = dataEnvio(banco);
     ASSERT_LT(antes, QDate(2021, 3, 5));

@@ -207,7 +207,7 @@ db::Database& bancoComUnidade()
 std::vector<RegistroLido> escrever(const std::function<ResultadoSagres(const QString&)>& operacao, const QString& nome,
                                    const RecordLayout& layout)
 {
-    PastaArquivosTeste pasta(QStringLiteral("casos-") + nome);
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("casos-") + nome);
     const QString arquivo = pasta.arquivo(nome + QStringLiteral(".txt"));
     const ResultadoSagres r = operacao(arquivo);
     EXPECT_TRUE(r) << r.motivo.toStdString();
@@ -414,7 +414,7 @@ TEST_F(CasosTesouraria, TransferenciasPorParceiroEOCodigoDaPropriaUnidade)
     EXPECT_EQ(trecho(concedidas[0], l, QStringLiteral("UnidadeParceira"), QStringLiteral("TipoLancamento")),
               QStringLiteral("30100192"));
     EXPECT_EQ(*concedidas[0].valor(QStringLiteral("Valor")), reais(20));
-    PastaArquivosTeste pasta(QStringLiteral("casos-TransfConcedida2018"));
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("casos-TransfConcedida2018"));
     const QString arquivo = pasta.arquivo(QStringLiteral("TransfConcedida.txt"));
     ASSERT_TRUE(TSagres2018({banco_, kCompetencia, kUnidadeSagres}).TransfConcedida(arquivo));
     const auto de2018 = lerArquivoSagres(arquivo, l, Codificacao::Windows1252);

@@ -63,7 +63,7 @@ protected:
 TEST_F(JanelaBalanceteSagres, DiarioDaCaixaAosArquivosEADataDeEnvio)
 {
     ScriptedInteraction ui;
-    PastaArquivosTeste pasta(QStringLiteral("janela-diario"));
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("janela-diario"));
     TFrmSagresBalanceteMensal w(*banco_);
     escolherPasta(w, ui, pasta.caminho());
     achar<QCheckBox>(w, "CheckBox33")->setChecked(true);
@@ -105,7 +105,7 @@ TEST_F(JanelaBalanceteSagres, DiarioDaCaixaAosArquivosEADataDeEnvio)
 TEST_F(JanelaBalanceteSagres, ConferenciaMensalEFalhaDaConferenciaDiaria)
 {
     ScriptedInteraction ui;
-    PastaArquivosTeste pasta(QStringLiteral("janela-conferencia"));
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("janela-conferencia"));
     ctx().CpfOperador = QStringLiteral("55555555555");
     TFrmSagresBalanceteMensal w(*banco_);
     escolherPasta(w, ui, pasta.caminho());
@@ -141,7 +141,7 @@ TEST_F(JanelaBalanceteSagres, ConferenciaMensalEFalhaDaConferenciaDiaria)
 TEST_F(JanelaBalanceteSagres, DecretoDiarioLidoACadaAbertura)
 {
     ScriptedInteraction ui;
-    PastaArquivosTeste pasta(QStringLiteral("janela-decretos"));
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("janela-decretos"));
     banco_->execute(QStringLiteral("update TBEMPRESA set DECRETO_DIARIO = 'S' where UND_GESTORA = :ug"),
                     {{"ug", kUnidadeSagres}});
     {
@@ -165,7 +165,7 @@ TEST_F(JanelaBalanceteSagres, DecretoDiarioLidoACadaAbertura)
 TEST_F(JanelaBalanceteSagres, ArquivosMensaisEDataForaDaCompetencia)
 {
     ScriptedInteraction ui;
-    PastaArquivosTeste pasta(QStringLiteral("janela-mensal"));
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("janela-mensal"));
     TFrmSagresBalanceteMensal w(*banco_);
     escolherPasta(w, ui, pasta.caminho());
     achar<QPushButton>(w, "SpeedButton1")->click();
@@ -197,8 +197,8 @@ TEST_F(JanelaBalanceteSagres, ArquivosMensaisEDataForaDaCompetencia)
 TEST_F(JanelaBalanceteSagres, ServicoDeTerminalCopiaParaOClienteEGuardaOQueFalha)
 {
     ScriptedInteraction ui;
-    PastaArquivosTeste perfil(QStringLiteral("janela-perfil"));
-    PastaArquivosTeste cliente(QStringLiteral("janela-cliente"));
+    PastaArquivosTeste perfil(QStringLiteral("sagres"), QStringLiteral("janela-perfil"));
+    PastaArquivosTeste cliente(QStringLiteral("sagres"), QStringLiteral("janela-cliente"));
     ctx().TerminalService = true;
     ctx().CaminhoGeracao = cliente.caminho();
     // A folder at the client holds one day's name: that copy fails.

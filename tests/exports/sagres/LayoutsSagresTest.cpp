@@ -25,7 +25,19 @@ TEST(LayoutsSagres, TodaTabelaContiguaSemSobreposicaoNoComprimento)
                                                              {&layoutExtraOrcamentaria2019(), 601},
                                                              {&layoutExtraOrcamentaria2018(), 44},
                                                              {&layoutEstornoExtraOrcamentaria(), 305},
-                                                             {&layoutTransferencia(), 36}};
+                                                             {&layoutTransferencia(), 36},
+                                                             {&layoutUnidadeOrcamentaria(), 140},
+                                                             {&layoutProgramas(), 238},
+                                                             {&layoutAcao(), 287},
+                                                             {&layoutDotacao(), 66},
+                                                             {&layoutAtualizacaoOrcamentaria(), 77},
+                                                             {&layoutDecretosOficios(), 41},
+                                                             {&layoutReceitaPrevista(), 47},
+                                                             {&layoutPloaUnidadeOrcamentaria(), 134},
+                                                             {&layoutPloaPrograma(), 232},
+                                                             {&layoutPloaAcao(), 281},
+                                                             {&layoutPloaDotacao(), 54},
+                                                             {&layoutPloaReceitaPrevista(), 41}};
     EXPECT_EQ(layoutsSagres().size(), comprimentos.size());
     for (const RecordLayout* l : layoutsSagres()) {
         SCOPED_TRACE(l->nome.toStdString());

@@ -127,11 +127,7 @@ TEST_F(SiaiAnoGerado, TheWindowOf2019WritesAnnex14AndItsPeople)
     QTemporaryDir dir;
     TFrmSiaiRN janela(BancoAno());
     janela.show();
-    ui.type(dir.path());
-    QTest::mouseClick(achar<QPushButton>(janela, "BitBtn1"), Qt::LeftButton);
-    QLineEdit* codigo = achar<QLineEdit>(janela, "Edit2");
-    codigo->selectAll();
-    QTest::keyClicks(codigo, QStringLiteral("p038"));
+    escolherPastaECodigoSiai(janela, ui, dir.path());
     janela.caixa(QStringLiteral("CheckBox14"))->setChecked(true);
     janela.grab().save(QStringLiteral("/tmp/siai-janela-a14.png"));
     ui.clear();

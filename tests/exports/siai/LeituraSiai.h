@@ -4,6 +4,7 @@
 // what the court would.
 #include "core/RecordLayout.h"
 #include "core/Windows1252.h"
+#include "exports/siai/ValoresSiai.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -13,6 +14,19 @@
 #include <vector>
 
 namespace tavrin::test {
+
+// The run values of the hand-made files: bimester 3 of 2020, an original
+// file of unit P038 with an accented entity name, a fixed moment.
+inline ValoresSiai valoresSiaiTeste()
+{
+    ValoresSiai v;
+    v.ano = 2020;
+    v.bimestre = 3;
+    v.codigoUnidade = QStringLiteral("P038");
+    v.nomeEntidade = QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOSÉ DO SERIDÓ");
+    v.momento = QDateTime(QDate(2020, 7, 3), QTime(14, 5, 9));
+    return v;
+}
 
 // The header of the 2020 annexes as the court's table gives it, N blanks before the sequence.
 inline RecordLayout leituraCabecalho(int brancos)

@@ -1,9 +1,15 @@
 #include "SiaiAnoGerado.h"
 
 #include "GeradorAno.h"
+#include "ScriptedInteraction.h"
 #include "core/Contexto.h"
 #include "shell/Bancos.h"
 #include "shell/CriacaoBancoAno.h"
+#include "exports/forms/TFrmSiaiRN.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 namespace tavrin::test {
 
@@ -38,6 +44,17 @@ void SiaiAnoGerado::SetUp()
     c.GrupoTrabalho = 0;
     c.CaminhoGeracao.clear();
     c.NivelAcesso = 1;
+}
+
+void escolherPastaECodigoSiai(TFrmSiaiRN& janela, ScriptedInteraction& ui, const QString& pasta)
+{
+    ui.type(pasta);
+    QPushButton* escolher = janela.findChild<QPushButton*>(QStringLiteral("BitBtn1"));
+    QLineEdit* codigo = janela.findChild<QLineEdit*>(QStringLiteral("Edit2"));
+    ASSERT_TRUE(escolher && codigo);
+    QTest::mouseClick(escolher, Qt::LeftButton);
+    codigo->selectAll();
+    QTest::keyClicks(codigo, QStringLiteral("p038"));
 }
 
 } // namespace tavrin::test

@@ -10,7 +10,17 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace tavrin {
+class TFrmSiaiRN;
+}
+
 namespace tavrin::test {
+
+class ScriptedInteraction;
+
+// The shown window's folder chosen through its dialog (answered by `ui`)
+// and the unit code "P038" typed in its box.
+void escolherPastaECodigoSiai(TFrmSiaiRN& janela, ScriptedInteraction& ui, const QString& pasta);
 
 class SiaiAnoGerado : public ::testing::Test {
 protected:

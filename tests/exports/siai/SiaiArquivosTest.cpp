@@ -24,13 +24,8 @@ Currency centavos(std::int64_t c)
 
 ValoresSiai valoresTeste()
 {
-    ValoresSiai v;
-    v.ano = 2020;
-    v.bimestre = 3;
+    ValoresSiai v = valoresSiaiTeste();
     v.tipoArquivo = QStringLiteral("R");
-    v.codigoUnidade = QStringLiteral("P038");
-    v.nomeEntidade = QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOSÉ DO SERIDÓ");
-    v.momento = QDateTime(QDate(2020, 7, 3), QTime(14, 5, 9));
     return v;
 }
 

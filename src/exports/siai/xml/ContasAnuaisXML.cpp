@@ -7,6 +7,7 @@
 #include "exports/siai/xml/BlocosDCASP.h"
 #include "exports/siai/xml/BlocosDividaRestos.h"
 #include "exports/siai/xml/BlocosLei4320.h"
+#include "exports/siai/xml/BlocosQuadros.h"
 #include "office/DocumentoXML.h"
 #include "shell/Bancos.h"
 #include "shell/ListaCodigos.h"
@@ -80,16 +81,16 @@ std::vector<BlocoContasAnuais>& blocosContasAnuais()
         {"anexo19", GerarXMLAnexo19_MutacoesPatrimonioLiquido},
         {"quadro01", GerarXMLQuadro01_RestosPagar},
         {"quadro02", GerarXMLQuadro02_RestosPagarDetalhe},
-        {"quadro03", {}},
+        {"quadro03", GerarXMLQuadro03_ContasBancarias},
         {"quadro04", GerarXMLQuadro04_RecursosNaoConsignados},
-        {"quadro05", {}},
-        {"quadro06", {}, 0, kUltimoAnoQuadros0607},
-        {"quadro07", {}, 0, kUltimoAnoQuadros0607},
+        {"quadro05", GerarXMLQuadro05_Dotacao},
+        {"quadro06", GerarXMLQuadro06_MDE, 0, kUltimoAnoQuadros0607},
+        {"quadro07", GerarXMLQuadro07_Saude, 0, kUltimoAnoQuadros0607},
         {"quadro08", GerarXMLQuadro08_JustificativaRPPS},
-        {"quadro09", {}},
+        {"quadro09", GerarXMLQuadro09_RGPS},
         {"quadro10", GerarXMLQuadro10_Justificativa},
         {"quadro11", GerarXMLQuadro11_NotasExplicativas},
-        {"quadro12", {}},
+        {"quadro12", GerarXMLQuadro12_Programas},
     };
     return blocos;
 }
@@ -165,6 +166,7 @@ void instalarGeradorXMLContasAnuais()
         p.versao = t.VersaoSistema;
         p.competencia = t.CompetenciaAtual;
         p.versaoFonte = t.VersaoFonte;
+        p.versaoReceita = t.VersaoReceita;
         // The manager of the last unit chosen, in managing-unit order.
         if (!p.unidades.isEmpty())
             p.cpfGestor = cpfGestorUnidade(BancoAno(), p.unidades.last());

@@ -54,6 +54,10 @@ struct ParametrosContasAnuais {
     QString competencia;  // MMAAAA, the bound of the to-date sums; empty: December of `ano`
     QString versaoFonte;  // the edition of the fonte table the lists of fontes read
 
+    // The revenue edition the RREO statements of quadro06 and quadro07
+    // read; empty: the program's default.
+    QString versaoReceita{};
+
     QString limite() const { return competencia.isEmpty() ? QStringLiteral("12") + QString::number(ano) : competencia; }
 };
 

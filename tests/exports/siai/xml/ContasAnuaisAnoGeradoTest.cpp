@@ -15,6 +15,7 @@
 #include "exports/siai/xml/BlocosDCASP.h"
 #include "exports/siai/xml/BlocosDividaRestos.h"
 #include "exports/siai/xml/BlocosLei4320.h"
+#include "shell/ConsultasSaldo.h"
 #include "shell/ListaCodigos.h"
 
 #include <QDir>
@@ -67,7 +68,7 @@ protected:
         ASSERT_TRUE(ra.concluida) << ra.mensagem.toStdString();
         atualizarDemonstracoesDezembro(*banco_, unidades);
 
-        arquivos_ = std::make_unique<PastaArquivosTeste>(QStringLiteral("ano-gerado"));
+        arquivos_ = std::make_unique<PastaArquivosTeste>(QStringLiteral("siai"), QStringLiteral("ano-gerado"));
         // The units as the unit dialog's list gives them, quoted.
         unidades_ = CodigosDaLista(unidades.join(u','));
         const ParametrosContasAnuais p{arquivos_->path(),
@@ -295,6 +296,39 @@ TEST_F(ContasAnuaisAnoGerado, TheRestosAPagarAndTheBalancoFinanceiroAddUpToTheir
     EXPECT_NE(xml_->texto(QStringLiteral("remessa/anexo13/anexoDados13/blocoADispendiosA13/"
                                          "valorDespesaOrcamentariaOrdinariaAnterior")),
               QStringLiteral("0.00"));
+}
+
+} // namespace tavrin::test
+
+namespace tavrin::test {
+
+TEST_F(ContasAnuaisAnoGerado, TheQuadrosAddUpToTheBankBalancesTheBudgetAndTheLiquidations)
+{
+    db::Database& b = *banco_;
+    // The bank balances before the next year, summed from the cash rows themselves.
+    Currency bancos;
+    for (const auto& l : linhas(b, QStringLiteral("select CODIGO from TBPCONTAS where TIPOCONTA = '1' and CONTA is "
+                                                  "not null")))
+        bancos += b.value(SqlSaldoContaLinhas(false, false), {{"conta", l[0].asInt()}, {"data", QDate(2022, 1, 1)}})
+                      .asCurrency();
+    EXPECT_EQ(soma(*xml_, QStringLiteral("remessa/quadro03"), u"saldoCorrente") +
+                  soma(*xml_, QStringLiteral("remessa/quadro03"), u"saldoInvestimentos"),
+              bancos);
+    EXPECT_FALSE(xml_->filhos(QStringLiteral("remessa/quadro03/quadroDados03/contasQ03")).isEmpty());
+
+    const Currency inicial =
+        b.value(QStringLiteral("select sum(VL_LEIATUAL) from TBLOADESPESAS where ANOLOA = '2021'")).asCurrency();
+    EXPECT_GT(inicial, Currency());
+    EXPECT_EQ(*Currency::parse(xml_->texto(QStringLiteral("remessa/quadro05/quadroDados05/dotacaoOrcamentariaQ05/"
+                                                          "orcamentoInicialLOA"))),
+              inicial);
+
+    const Currency liquidado =
+        b.value(QStringLiteral("select (select coalesce(sum(VALOR), 0) from TBLIQUIDACAO) - (select "
+                               "coalesce(sum(VALOR), 0) from TBESTORNOLIQ) from RDB$DATABASE"))
+            .asCurrency();
+    EXPECT_GT(liquidado, Currency());
+    EXPECT_EQ(soma(*xml_, QStringLiteral("remessa/quadro12"), u"valorLiquidado"), liquidado);
 }
 
 } // namespace tavrin::test

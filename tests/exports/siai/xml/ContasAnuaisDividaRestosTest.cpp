@@ -196,7 +196,7 @@ protected:
     // The file written and read back, valid against the schema.
     static XMLLido gerar(const QString& nome, int ano = 2021, ResultadoContasAnuais* resultado = nullptr)
     {
-        PastaArquivosTeste pasta(nome);
+        PastaArquivosTeste pasta(QStringLiteral("siai"), nome);
         ParametrosContasAnuais p{pasta.path(),
                                  ano,
                                  {QStringLiteral("201001")},

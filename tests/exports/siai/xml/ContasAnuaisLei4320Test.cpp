@@ -140,7 +140,7 @@ protected:
     // The file written and read back, valid against the schema.
     static XMLLido gerar(const QString& nome)
     {
-        PastaArquivosTeste pasta(nome);
+        PastaArquivosTeste pasta(QStringLiteral("siai"), nome);
         const ParametrosContasAnuais p{pasta.path(),
                                        2021,
                                        {QStringLiteral("201001")},
@@ -592,7 +592,7 @@ TEST_F(ContasAnuaisLei4320, AFailingListingLeavesNoWorkRowsOfTheOperator)
                     {{"o", kCpfOperador}});
     banco().executeRaw(QStringLiteral("create trigger TESTE_FALHA_404 for TBREL01 before insert as begin "
                                       "if (new.REL = '404') then new.VALOR10 = 1 / 0; end"));
-    PastaArquivosTeste pasta(QStringLiteral("falha-listagem"));
+    PastaArquivosTeste pasta(QStringLiteral("siai"), QStringLiteral("falha-listagem"));
     const ResultadoContasAnuais r =
         GerarXMLContasAnuais(banco(), {pasta.path(), 2021, {}, kCpfOperador, QStringLiteral("3.1.0"), QString()});
     banco().executeRaw(QStringLiteral("drop trigger TESTE_FALHA_404"));

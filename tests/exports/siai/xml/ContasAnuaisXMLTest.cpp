@@ -124,7 +124,7 @@ TEST_F(ContasAnuaisXML, EachExerciseHasItsBlocksAndTheHeaderTheCourtReads)
           Caso{2019, {QStringLiteral("quadro05")}}, Caso{2020, {QStringLiteral("quadro05")}},
           Caso{2021, {QStringLiteral("quadro05")}}}) {
         SCOPED_TRACE(c.ano);
-        PastaArquivosTeste pasta(QStringLiteral("ano%1").arg(c.ano));
+        PastaArquivosTeste pasta(QStringLiteral("siai"), QStringLiteral("ano%1").arg(c.ano));
         const XMLLido x = gerarLido(pasta, c.ano);
         EXPECT_EQ(blocos(x), anexos + c.depoisDoAnexo + finais);
         EXPECT_EQ(x.texto(QStringLiteral("remessa/codigoOrgao")), QStringLiteral("372"));
@@ -158,7 +158,7 @@ TEST_F(ContasAnuaisXML, TheButtonsHookWritesTheLastUnitsManagerAndTheBytesAreIso
     const std::string localeAntes = std::setlocale(LC_ALL, nullptr);
     std::setlocale(LC_ALL, "pt_BR.UTF-8");
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    PastaArquivosTeste pasta(QStringLiteral("gancho"));
+    PastaArquivosTeste pasta(QStringLiteral("siai"), QStringLiteral("gancho"));
     instalarGeradorXMLContasAnuais();
     const ResultadoXMLContasAnuais r = GerarXMLContasAnuais()(pasta.path(), QStringLiteral(" '201001' , '201002' "));
     GerarXMLContasAnuais() = nullptr;
@@ -196,7 +196,7 @@ TEST_F(ContasAnuaisXML, AnInstallationNamesItsOwnBodyCodeInItsSettings)
         QSettings s(ini, QSettings::IniFormat);
         s.setValue(kChaveCodigoOrgao, QStringLiteral("401"));
     }
-    PastaArquivosTeste pasta(QStringLiteral("codigo-orgao"));
+    PastaArquivosTeste pasta(QStringLiteral("siai"), QStringLiteral("codigo-orgao"));
     const XMLLido x = gerarLido(pasta);
     QFile::remove(ini);
     EXPECT_EQ(x.texto(QStringLiteral("remessa/codigoOrgao")), QStringLiteral("401"));
@@ -210,7 +210,7 @@ TEST_F(ContasAnuaisXML, StatementsNeverComputedGiveEveryAmountZero)
         banco().execute(QStringLiteral("insert into TBREL01 (REL, SIT, OPERADOR) values (:rel, '001', :operador)"),
                         {{"rel", QString::fromLatin1(rel)}, {"operador", operador}});
 
-    PastaArquivosTeste pasta(QStringLiteral("sem-demonstracoes"));
+    PastaArquivosTeste pasta(QStringLiteral("siai"), QStringLiteral("sem-demonstracoes"));
     const XMLLido x = gerarLido(pasta);
     struct Caso {
         const char* bloco;
@@ -277,7 +277,7 @@ TEST_F(ContasAnuaisXML, StatementRowsAreFoundByKeyWhoeverComputedThem)
          })
         rel(l);
 
-    PastaArquivosTeste pasta(QStringLiteral("com-demonstracoes"));
+    PastaArquivosTeste pasta(QStringLiteral("siai"), QStringLiteral("com-demonstracoes"));
     const XMLLido x = gerarLido(pasta);
     struct Caso {
         const char* caminho;
@@ -326,7 +326,7 @@ TEST_F(ContasAnuaisXML, StatementRowsAreFoundByKeyWhoeverComputedThem)
 
 TEST_F(ContasAnuaisXML, AFailedBlockWritesNothingAndNamesItself)
 {
-    PastaArquivosTeste pasta(QStringLiteral("falha"));
+    PastaArquivosTeste pasta(QStringLiteral("siai"), QStringLiteral("falha"));
     ASSERT_TRUE(GerarXMLContasAnuais(banco(), parametros(pasta)).ok);
     const QString arquivo = pasta.arquivo(kArquivoContasAnuais);
     const QByteArray antes = lerXML(arquivo).bytes;
@@ -365,7 +365,7 @@ TEST_F(ContasAnuaisXML, AFailedBlockWritesNothingAndNamesItself)
 TEST_F(ContasAnuaisXML, TheAnnualBalanceWindowsXmlButtonWritesTheFile)
 {
     ScriptedInteraction ui;
-    PastaArquivosTeste pasta(QStringLiteral("janela"));
+    PastaArquivosTeste pasta(QStringLiteral("siai"), QStringLiteral("janela"));
     ctx().CaminhoGeracao = pasta.path();
     instalarGeradorXMLContasAnuais();
     {

@@ -108,22 +108,4 @@ QString errosEsquema(const QString& arquivo)
     return p.exitCode() == 0 ? QString() : QString::fromLocal8Bit(p.readAllStandardError());
 }
 
-PastaArquivosTeste::PastaArquivosTeste(const QString& nome)
-{
-    const QString raiz = qEnvironmentVariable("TAVRIN_ARQUIVOS_TESTE");
-    if (raiz.isEmpty()) {
-        temporaria_ = std::make_unique<QTemporaryDir>();
-        caminho_ = temporaria_->path();
-    } else {
-        caminho_ = QDir(raiz).filePath(QStringLiteral("siai/") + nome);
-        QDir(caminho_).removeRecursively();
-        QDir().mkpath(caminho_);
-    }
-}
-
-QString PastaArquivosTeste::arquivo(const QString& nome) const
-{
-    return QDir(caminho_).filePath(nome);
-}
-
 } // namespace tavrin::test

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "PastaArquivosTeste.h"
+
 namespace tavrin::test {
 
 struct ElementoLido {
@@ -40,18 +42,5 @@ struct XMLLido {
 XMLLido lerXML(const QString& arquivo);
 // xmllint's answer against the schema; empty when the file is valid.
 QString errosEsquema(const QString& arquivo);
-
-// The folder a test writes its files into: TAVRIN_ARQUIVOS_TESTE/siai/<nome>
-// when that variable is set (kept for inspection), a temporary one otherwise.
-class PastaArquivosTeste {
-public:
-    explicit PastaArquivosTeste(const QString& nome);
-    QString path() const { return caminho_; }
-    QString arquivo(const QString& nome) const;
-
-private:
-    std::unique_ptr<QTemporaryDir> temporaria_;
-    QString caminho_;
-};
 
 } // namespace tavrin::test

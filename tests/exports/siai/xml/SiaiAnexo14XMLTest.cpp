@@ -127,7 +127,7 @@ protected:
 
     ArquivosAnexo14XML gerar(const QString& subpasta)
     {
-        saida = std::make_unique<PastaArquivosTeste>(subpasta);
+        saida = std::make_unique<PastaArquivosTeste>(QStringLiteral("siai"), subpasta);
         p.pasta = saida->path();
         return GerarSIAI_Anexo14_XML_2020(banco, p);
     }
@@ -397,7 +397,7 @@ TEST_F(SiaiAnexo14XMLAno, RefusedRunsLeaveNoFileAndOlderFilesAsTheyWere)
     ASSERT_FALSE(nemp.isNull());
     banco.execute(QStringLiteral("update TBEMPENHO set TPEMPENHO = 'X' where NEMP = :n"),
                   {{QStringLiteral("n"), nemp}});
-    saida = std::make_unique<PastaArquivosTeste>(QStringLiteral("anexo14-falha"));
+    saida = std::make_unique<PastaArquivosTeste>(QStringLiteral("siai"), QStringLiteral("anexo14-falha"));
     p.pasta = saida->path();
     const ArquivosAnexo14XML a = arquivosAnexo14XML(p);
     for (const QString& f : {a.anexo14, a.complementares}) {
@@ -427,7 +427,7 @@ TEST_F(SiaiAnexo14XMLAno, BoxFourteenOf2020WritesThePairThroughTheFormsRun)
     c.UnidadeGestora = QStringLiteral("C038");
     c.VersaoSistema = QStringLiteral("1.0");
     ExecucaoSiai e(banco, c);
-    saida = std::make_unique<PastaArquivosTeste>(QStringLiteral("anexo14-gerar"));
+    saida = std::make_unique<PastaArquivosTeste>(QStringLiteral("siai"), QStringLiteral("anexo14-gerar"));
     e.valores().pasta = saida->path();
     e.valores().dataInicial = QDate(2020, 6, 1);
     e.valores().dataFinal = QDate(2020, 6, 30);

@@ -1,0 +1,50 @@
+// SIAI annexes 29 to 37 (the LDO goals and risks) on the measured year: the
+// nine generators of 2019 together beside the bare reading of their tbLDO
+// rows through the raw client.
+#include "ClienteCru.h"
+#include "exports/MedidasExportacao.h"
+#include "exports/siai/AnexosLdo.h"
+
+#include <QElapsedTimer>
+
+namespace tavrin::bench {
+
+namespace {
+
+using GeradorLdo = void (*)(db::Database&, const ValoresSiai&, const QString&);
+
+const RegistroMedida anexosLdo{
+    "SIAI A29_-A37_ 2019", [](MedidaExportacao& m) {
+        const std::pair<const char*, GeradorLdo> geradores[] = {
+            {"A29_", GerarSIAI_Anexo29_MetasAnuais_2019},     {"A30_", GerarSIAI_Anexo30_AvaliacaoMetasAnterior_2019},
+            {"A31_", GerarSIAI_Anexo31_MetasFiscais_2019},    {"A32_", GerarSIAI_Anexo32_EvolucaoPatrimonio_2019},
+            {"A33_", GerarSIAI_Anexo33_AlienacaoAtivos_2019}, {"A34_", GerarSIAI_Anexo34_SituacaoRPPS_2019},
+            {"A35_", GerarSIAI_Anexo35_RenunciaReceita_2019}, {"A36_", GerarSIAI_Anexo36_MargemExpansao_2019},
+            {"A37_", GerarSIAI_Anexo37_RiscosFiscais_2019},
+        };
+        ValoresSiai v;
+        v.pasta = m.pasta;
+        v.ano = 2019;
+        v.bimestre = 6;
+        v.codigoUnidade = QStringLiteral("P038");
+        v.nomeEntidade = QStringLiteral("PREFEITURA MUNICIPAL");
+        v.momento = QDateTime::currentDateTime();
+        auto todos = [&] {
+            for (const auto& [codigo, gerar] : geradores)
+                gerar(m.banco, v, arquivoAnexoSiai(m.pasta, QString::fromLatin1(codigo), v.periodo()));
+        };
+        todos(); // statements prepared and pages read once
+        QElapsedTimer r;
+        r.start();
+        todos();
+        const double msGeradores = ms(r);
+        std::vector<std::string> selects;
+        for (int relatorio : {1, 2, 3, 4, 5, 6, 7, 8, 9, 99})
+            selects.push_back("select * from TBLDO where RELATORIO = " + std::to_string(relatorio) +
+                              " order by GRUPO, SEQUENCIA");
+        m.linha(QStringLiteral("A29_-A37_ (tbLDO)"), msGeradores, piso(m.caminhoBanco, selects));
+    }};
+
+} // namespace
+
+} // namespace tavrin::bench

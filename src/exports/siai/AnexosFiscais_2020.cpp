@@ -1,0 +1,692 @@
+#include "exports/siai/AnexosFiscais_2020.h"
+
+#include "db/Query.h"
+#include "exports/siai/MolduraSiai.h"
+#include "fiscal/anexos/AnexoVIII_MDE.h"
+#include "fiscal/anexos/TabelaAnexos.h"
+
+#include <map>
+#include <set>
+
+namespace tavrin {
+
+namespace {
+
+QString colunaFiscal(int i)
+{
+    return QStringLiteral("VALOR%1").arg(i, 2, 10, QLatin1Char('0'));
+}
+
+PecaSiai texto(const char* nome, int largura, const char* valor = "")
+{
+    return {QString::fromLatin1(nome), largura, Kind::Text, constant(QString::fromLatin1(valor))};
+}
+
+PecaSiai codigo(const char* nome, int largura, const char* col)
+{
+    return {QString::fromLatin1(nome), largura, Kind::Code, column(QString::fromLatin1(col))};
+}
+
+// The amounts of the columns, in the order given.
+std::vector<PecaSiai> valores(std::initializer_list<int> colunas)
+{
+    std::vector<PecaSiai> p;
+    for (int c : colunas)
+        p.push_back({colunaFiscal(c), 14, Kind::Money, column(colunaFiscal(c))});
+    return p;
+}
+
+std::vector<PecaSiai> operator+(std::vector<PecaSiai> a, const std::vector<PecaSiai>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// ---- Annex 04 ---------------------------------------------------------------
+
+RecordLayout grupoA04(const char* grupo, int comprimento, std::vector<PecaSiai> pecas)
+{
+    return layoutSequencialSiai(QStringLiteral("SIAI A04_ grupo %1").arg(QLatin1String(grupo)), comprimento,
+                                std::vector<PecaSiai>{texto("Grupo", 1, grupo)} + pecas);
+}
+
+// Groups 1 and 2: the plan mark between blanks, then the line.
+std::vector<PecaSiai> comPlano(std::initializer_list<int> colunas)
+{
+    return std::vector<PecaSiai>{texto("Branco1", 1), codigo("Plano", 1, "PLANO"), texto("Branco2", 1),
+                                 codigo("Linha", 3, "LINHA"), texto("Brancos", 4)} +
+           valores(colunas);
+}
+
+std::vector<PecaSiai> semPlano(std::initializer_list<int> colunas)
+{
+    return std::vector<PecaSiai>{texto("Branco1", 1), codigo("Linha", 3, "LINHA"), texto("Brancos", 6)} +
+           valores(colunas);
+}
+
+// ---- Annex 06 ---------------------------------------------------------------
+
+RecordLayout tipoA06(const char* tipo, std::vector<PecaSiai> valoresTipo)
+{
+    return layoutSequencialSiai(QStringLiteral("SIAI A06_ tipo %1").arg(QLatin1String(tipo)), 418,
+                                std::vector<PecaSiai>{texto("Tipo", 2, tipo), codigo("Linha", 2, "LINHA")} +
+                                    valoresTipo);
+}
+
+// ---- Reading ----------------------------------------------------------------
+
+const QString kSqlLinhasFiscais = QStringLiteral(R"(
+select TIPO, SIT, REFERENCIA1, DESC1, VALOR01, VALOR02, VALOR03, VALOR04, VALOR05, VALOR06, VALOR07, VALOR08,
+       VALOR09, VALOR10, VALOR11, VALOR12
+  from TBREL_CONTABIL
+ where RELATORIO = :relatorio and OPERADOR = :operador%1
+ order by SEQUENCIA, SIT)");
+
+// The values of a row's record: its amounts by column and what the caller adds.
+ValoresRegistro valoresDaLinha(const LinhaRelatorioSiai& l, MapaValores extras)
+{
+    return [&l, extras = std::move(extras)](const QString& c) -> ValorFixo {
+        if (const auto i = extras.find(c); i != extras.end())
+            return i->second;
+        if (c.startsWith(QStringLiteral("VALOR")))
+            return l.valor[std::size_t(c.mid(5).toInt() - 1)];
+        return {};
+    };
+}
+
+// The rows' line numbers, checked to rise: a builder that writes a line
+// twice or out of order would otherwise put a public figure on two records.
+// An empty line (a title row) is 0.
+std::vector<int> linhasCrescentes(const char* anexo, int relatorio, const QStringList& linhas)
+{
+    std::vector<int> numeros;
+    int anterior = 0;
+    for (const QString& sit : linhas) {
+        if (sit.isEmpty()) {
+            numeros.push_back(0);
+            continue;
+        }
+        bool ok = false;
+        const int n = sit.toInt(&ok);
+        if (!ok || n <= anterior)
+            throw FalhaArquivo(QStringLiteral("SIAI %1: a linha %2 do relatório %3 está repetida ou fora de ordem.")
+                                   .arg(QLatin1String(anexo), sit)
+                                   .arg(relatorio));
+        numeros.push_back(anterior = n);
+    }
+    return numeros;
+}
+
+QStringList sits(const std::vector<LinhaRelatorioSiai>& linhas)
+{
+    QStringList s;
+    for (const LinhaRelatorioSiai& l : linhas)
+        s << l.sit;
+    return s;
+}
+
+// The court's line of an annex 04 row: its SIT, but for the administration
+// result (XVI), which the statement prints in the result group under line
+// XI's number 150 and the court reads as its line 158.
+QString linhaAnexo04(const LinhaRelatorioSiai& l)
+{
+    if (l.sit == u"150" && l.referencia1 == u"XVI")
+        return QStringLiteral("158");
+    return l.sit;
+}
+
+FalhaArquivo linhaSemRegistro(const char* anexo, int relatorio, const QString& sit)
+{
+    return FalhaArquivo(QStringLiteral("SIAI %1: a linha %2 do relatório %3 não tem registro no anexo.")
+                            .arg(QLatin1String(anexo), sit)
+                            .arg(relatorio));
+}
+
+ContextoAnexo construir(db::Database& banco, const ValoresSiai& v, int relatorio, EdicaoRREO e)
+{
+    const ContextoAnexo c = v.contextoAnexo(banco);
+    const ConstrutorAnexoRREO* gerar = construtorAnexoRREO(relatorio, e);
+    if (!gerar)
+        throw FalhaArquivo(
+            QStringLiteral("SIAI: o relatório %1 não tem construtor na edição do exercício.").arg(relatorio));
+    (*gerar)(banco, c, e);
+    return c;
+}
+
+} // namespace
+
+RecordLayout layoutSequencialSiai(const QString& nome, int comprimento, const std::vector<PecaSiai>& pecas)
+{
+    RecordLayout l{nome, comprimento, {}};
+    int inicio = 1;
+    for (const PecaSiai& p : pecas) {
+        l.campos.push_back({p.nome, inicio, p.largura, p.kind, p.origem});
+        inicio += p.largura;
+    }
+    if (comprimento - 10 > inicio - 1)
+        l.campos.push_back(
+            {QStringLiteral("BrancosFinais"), inicio, comprimento - 10 - (inicio - 1), Kind::Text, constant({})});
+    l.campos.push_back(
+        {QStringLiteral("Sequencia"), comprimento - 9, 10, Kind::Number, column(QStringLiteral("SEQUENCIA"))});
+    return l;
+}
+
+const std::vector<FaixaLinhasSiai>& faixasAnexo04(EdicaoRREO e)
+{
+    const auto montar = [](bool planoFinanceiroCompleto) {
+        const RecordLayout g1 = grupoA04("1", 418, comPlano({2, 4, 6, 8}));
+        const RecordLayout g2 = grupoA04("2", 418, comPlano({1, 2, 3, 4, 5, 6, 7, 8}));
+        // Group 4 has its blank after the line, not before it.
+        const RecordLayout g4 = grupoA04("4", 418,
+                                         std::vector<PecaSiai>{texto("Branco1", 1), codigo("Plano", 1, "PLANO"),
+                                                               codigo("Linha", 3, "LINHA"), texto("Brancos", 5)} +
+                                             valores({8}));
+        std::vector<FaixaLinhasSiai> t{
+            {1, 34, g1},
+            {35, 51, g2},
+            {52, 53, grupoA04("3", 418, semPlano({8}))},
+            {54, 57, g4},
+            {58, 60, grupoA04("5", 418, semPlano({4, 8}))},
+            {101, 133, g1},
+            {134, 150, g2},
+            {151, 152, g4},
+        };
+        // 2020: the administration's revenue and expense and its result.
+        if (planoFinanceiroCompleto) {
+            t.push_back({153, 154, grupoA04("6", 418, semPlano({2, 4, 6, 8}))});
+            t.push_back({155, 157, grupoA04("7", 418, semPlano({1, 2, 3, 4, 5, 6, 7, 8}))});
+            // Six amounts, padded to the length of every other record.
+            t.push_back({158, 158, grupoA04("7", 418, semPlano({1, 2, 3, 4, 5, 6}))});
+        }
+        return t;
+    };
+    static const std::vector<FaixaLinhasSiai> t2019 = montar(false), t2020 = montar(true);
+    return e >= EdicaoRREO::E2020 ? t2020 : t2019;
+}
+
+const std::vector<FaixaLinhasSiai>& faixasAnexo06(EdicaoRREO e)
+{
+    // The results below the line (type 07) and the previous years' balances
+    // with the RPPS reserve (type 08) end where each edition's statement
+    // puts them: 82 and 86 in 2018, 84 and 88 in 2019, 85 and 89 in 2020.
+    const auto montar = [](int fim07, int fim08) {
+        auto so07 = [](const char* tipo) { return tipoA06(tipo, valores({7})); };
+        return std::vector<FaixaLinhasSiai>{
+            {1, 43, tipoA06("01", valores({1, 7}))},
+            {44, 63,
+             tipoA06("02", valores({1}) +
+                               std::vector<PecaSiai>{texto("Zeros", 35, "00000000000000000000000000000000000")} +
+                               valores({2, 3, 4, 5, 6, 7}))},
+            {64, 64, so07("03")},
+            {65, 67, so07("04")},
+            {68, 68, so07("05")},
+            {69, 76, tipoA06("06", valores({4, 7}))},
+            {77, fim07, so07("07")},
+            {fim07 + 1, fim08, so07("08")},
+        };
+    };
+    static const std::vector<FaixaLinhasSiai> t2018 = montar(82, 86), t2019 = montar(84, 88), t2020 = montar(85, 89);
+    return e == EdicaoRREO::E2018 ? t2018 : e == EdicaoRREO::E2019 ? t2019 : t2020;
+}
+
+MolduraAnexoSiai molduraSiai(EdicaoRREO e, const QString& codigo)
+{
+    // Before 2020 annex 12 had records of 160 and the plain header.
+    if (e < EdicaoRREO::E2020 && codigo == u"A12_")
+        return {codigo, 10, QStringLiteral("9"), 149};
+    return molduraSiai2020(codigo);
+}
+
+const RecordLayout* layoutDaLinhaSiai(const std::vector<FaixaLinhasSiai>& faixas, int linha)
+{
+    for (const FaixaLinhasSiai& f : faixas)
+        if (linha >= f.de && linha <= f.ate)
+            return &f.layout;
+    return nullptr;
+}
+
+const std::vector<BlocoAnexo12>& blocosAnexo12_2020()
+{
+    static const std::vector<BlocoAnexo12> t = [] {
+        auto bloco = [](int k, std::vector<PecaSiai> pecas) {
+            const QString tipo = QStringLiteral("000%1").arg(k);
+            std::vector<PecaSiai> p{{QStringLiteral("Tipo"), 3, Kind::Text, constant(QString::number(k))},
+                                    codigo("Linha", 3, "LINHA")};
+            // Type 5's ten amounts begin right after the line.
+            if (k != 5)
+                p.push_back(texto("Brancos", 6));
+            return BlocoAnexo12{tipo, layoutSequencialSiai(QStringLiteral("SIAI A12_ tipo %1").arg(k), 179, p + pecas)};
+        };
+        const std::vector<PecaSiai> seis = valores({2, 3, 4, 6, 8, 10});
+        const std::vector<PecaSiai> tres = valores({3, 5, 8});
+        const std::vector<PecaSiai> cinco = valores({5, 6, 7, 8, 10});
+        // The fourth amount of type 3 and the tenth of type 5 are their own
+        // column: the row's VALOR10 on the lines that carry it, else zero.
+        return std::vector<BlocoAnexo12>{
+            bloco(1, tres),
+            bloco(2, seis),
+            bloco(3, valores({6, 8, 10}) + std::vector<PecaSiai>{{QStringLiteral("Minimo"), 14, Kind::Money,
+                                                                  column(QStringLiteral("EXTRA"))}}),
+            bloco(4, cinco),
+            bloco(5, valores({1, 2, 3, 4, 5, 6, 7, 8, 9}) +
+                         std::vector<PecaSiai>{
+                             {QStringLiteral("Cancelados"), 14, Kind::Money, column(QStringLiteral("EXTRA"))}}),
+            bloco(6, cinco),
+            bloco(7, tres),
+            bloco(8, seis),
+            bloco(9, seis),
+        };
+    }();
+    return t;
+}
+
+std::vector<LinhaRelatorioSiai> lerLinhasSiai(db::Database& banco, int relatorio, const QString& cpf,
+                                              const QString& tipo)
+{
+    db::Query q(banco);
+    q.setSql(kSqlLinhasFiscais.arg(tipo.isEmpty() ? QString() : QStringLiteral(" and TIPO = :tipo")));
+    q.bind(QStringLiteral("relatorio"), relatorio);
+    q.bind(QStringLiteral("operador"), cpf);
+    if (!tipo.isEmpty())
+        q.bind(QStringLiteral("tipo"), tipo);
+    q.open();
+    std::vector<LinhaRelatorioSiai> linhas;
+    for (; !q.eof(); q.next()) {
+        LinhaRelatorioSiai l;
+        l.tipo = q.field(0).asString().trimmed();
+        l.sit = q.field(1).asString().trimmed();
+        l.referencia1 = q.field(2).asString().trimmed();
+        l.desc1 = q.field(3).asString();
+        for (int i = 0; i < 12; ++i)
+            l.valor[std::size_t(i)] = q.field(4 + i).asCurrency();
+        linhas.push_back(std::move(l));
+    }
+    return linhas;
+}
+
+void escreverAnexo04(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaRelatorioSiai>& linhas,
+                     EdicaoRREO e)
+{
+    QStringList numerosCorte;
+    for (const LinhaRelatorioSiai& l : linhas)
+        numerosCorte << linhaAnexo04(l);
+    const std::vector<int> numeros = linhasCrescentes("A04_", kRelatorioAnexoIV, numerosCorte);
+    ArquivoAnexoSiai a(arquivo, molduraSiai(e, QStringLiteral("A04_")), v.cabecalho());
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        const RecordLayout* layout = layoutDaLinhaSiai(faixasAnexo04(e), numeros[i]);
+        if (!layout)
+            throw linhaSemRegistro("A04_", kRelatorioAnexoIV, linhas[i].sit);
+        // The plan is told by the line's range: 1 to 60 the plano
+        // previdenciário, 101 to 158 the plano financeiro.
+        const QString plano = numeros[i] <= 60 ? QStringLiteral("1") : QStringLiteral("2");
+        a.escrever(*layout, valoresDaLinha(linhas[i], {{QStringLiteral("LINHA"), numerosCorte[int(i)]},
+                                                       {QStringLiteral("PLANO"), plano}}));
+    }
+    a.concluir();
+}
+
+void escreverAnexo06(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaRelatorioSiai>& linhas,
+                     EdicaoRREO e)
+{
+    const std::vector<int> numeros = linhasCrescentes("A06_", kRelatorioAnexoVI, sits(linhas));
+    ArquivoAnexoSiai a(arquivo, molduraSiai(e, QStringLiteral("A06_")), v.cabecalho());
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        const LinhaRelatorioSiai& l = linhas[i];
+        // Title rows have no line number and no record.
+        if (l.sit.isEmpty())
+            continue;
+        const RecordLayout* layout = layoutDaLinhaSiai(faixasAnexo06(e), numeros[i]);
+        if (!layout)
+            throw linhaSemRegistro("A06_", kRelatorioAnexoVI, l.sit);
+        a.escrever(*layout, valoresDaLinha(l, {{QStringLiteral("LINHA"), l.sit}}));
+    }
+    a.concluir();
+}
+
+void escreverAnexo12_2020(const QString& arquivo, const ValoresSiai& v,
+                          const std::vector<std::vector<LinhaRelatorioSiai>>& porTipo)
+{
+    ArquivoAnexoSiai a(arquivo, molduraSiai2020(QStringLiteral("A12_")), v.cabecalho());
+    const std::vector<BlocoAnexo12>& blocos = blocosAnexo12_2020();
+    for (std::size_t k = 0; k < blocos.size() && k < porTipo.size(); ++k) {
+        std::set<QString> vistas;
+        for (const LinhaRelatorioSiai& l : porTipo[k]) {
+            if (!vistas.insert(l.sit).second)
+                throw FalhaArquivo(QStringLiteral("SIAI A12_: a linha %1 do tipo %2 do relatório %3 está repetida.")
+                                       .arg(l.sit, blocos[k].tipo)
+                                       .arg(kRelatorioAnexoXII));
+            bool extra = false;
+            if (k == 2)
+                extra = l.sit == u"49" || l.sit == u"50";
+            else if (k == 4)
+                extra = l.sit == u"63" || l.sit == u"64" || l.sit == u"65";
+            a.escrever(blocos[k].layout,
+                       valoresDaLinha(l, {{QStringLiteral("LINHA"), l.sit},
+                                          {QStringLiteral("EXTRA"), extra ? l.valor[9] : Currency()}}));
+        }
+    }
+    a.concluir();
+}
+
+// Annex 11's detail record: the line number right-aligned, ten amounts without sign.
+const RecordLayout& registroA11()
+{
+    static const RecordLayout l = [] {
+        std::vector<PecaSiai> p{texto("Tipo", 2, "1"),
+                                {QStringLiteral("Linha"), 3, Kind::Text, column(QStringLiteral("LINHA"))},
+                                texto("Brancos", 6)};
+        for (int i = 1; i <= 10; ++i)
+            p.push_back({QStringLiteral("A%1").arg(i), 14, Kind::Money, column(QStringLiteral("A%1").arg(i))});
+        return layoutSequencialSiai(QStringLiteral("SIAI A11_ registro 1"), 169, p);
+    }();
+    return l;
+}
+
+// The court's line walk over the education statement, written out: the
+// rows in REFERENCIA1 order (plain character order), one row per line; lines
+// 4, 7 and 10 sum four revenue rows, line 11 passes over the next five rows
+// and line 52 over two, lines 18 and 19 are zero lines that use no row. The
+// amounts follow the TIPO of the line's last row: revenue ("0001" to
+// "0003"), expense ("0004", "0009", "0011"), VALOR07 alone ("0005" to
+// "0007", "0010"), the cash control ("0012"); the FUNDEB minimum ("0008")
+// gives zeros. Keyed by REFERENCIA1, a row the builder no longer writes
+// stops the run instead of moving every later line up.
+const std::vector<LinhaArquivoA11>& linhasAnexo11(EdicaoRREO e)
+{
+    using R = RegraLinhaA11;
+    static const std::vector<LinhaArquivoA11> t2019{
+        {1, R::Receita, {"1"}},
+        {2, R::Receita, {"1.1"}},
+        {3, R::Receita, {"1.1.1"}},
+        {4, R::Receita, {"1.1.2", "1.2", "1.2.1", "1.2.2"}},
+        {5, R::Receita, {"1.3"}},
+        {6, R::Receita, {"1.3.1"}},
+        {7, R::Receita, {"1.3.2", "1.4", "10", "10.1"}},
+        {8, R::Receita, {"10.2"}},
+        {9, R::Receita, {"10.3"}},
+        {10, R::Receita, {"10.4", "10.5", "10.6", "11"}},
+        {11, R::Receita, {"11.1"}},
+        {12, R::Despesa, {"13"}},
+        {13, R::Despesa, {"13.1"}},
+        {14, R::Despesa, {"13.2"}},
+        {15, R::Despesa, {"14"}},
+        {16, R::Despesa, {"14.1"}},
+        {17, R::Despesa, {"14.2"}},
+        {18, R::Zeros, {}},
+        {19, R::Zeros, {}},
+        {20, R::Despesa, {"15"}},
+        {21, R::Valor07, {"16"}},
+        {22, R::Valor07, {"16.1"}},
+        {23, R::Valor07, {"16.2"}},
+        {24, R::Valor07, {"17"}},
+        {25, R::Valor07, {"17.1"}},
+        {26, R::Valor07, {"17.2"}},
+        {27, R::Valor07, {"18"}},
+        {28, R::Valor07, {"19"}},
+        {29, R::Valor07, {"19.1"}},
+        {30, R::Valor07, {"19.2"}},
+        {31, R::Valor07, {"19.3"}},
+        {32, R::Receita, {"2"}},
+        {33, R::Receita, {"2.1"}},
+        {34, R::Receita, {"2.1.1"}},
+        {35, R::Receita, {"2.1.2"}},
+        {36, R::Receita, {"2.1.3"}},
+        {37, R::Receita, {"2.2"}},
+        {38, R::Receita, {"2.3"}},
+        {39, R::Receita, {"2.4"}},
+        {40, R::Receita, {"2.5"}},
+        {41, R::Receita, {"2.6"}},
+        {42, R::Receita, {"2.7"}},
+        {43, R::Valor07, {"20"}},
+        {44, R::Valor07, {"21"}},
+        {45, R::Zeros, {"22"}},
+        {46, R::Zeros, {"22.1"}},
+        {47, R::Zeros, {"22.1.1"}},
+        {48, R::Zeros, {"22.1.2"}},
+        {49, R::Zeros, {"22.2"}},
+        {50, R::Zeros, {"22.2.1"}},
+        {51, R::Zeros, {"22.2.2"}},
+        {52, R::Zeros, {"23"}},
+        {53, R::Zeros, {"24"}},
+        {54, R::Zeros, {"25"}},
+        {55, R::Zeros, {"26"}},
+        {56, R::Zeros, {"27"}},
+        {57, R::Zeros, {"28"}},
+        {58, R::Despesa, {"29"}},
+        {59, R::Receita, {"3"}},
+        {60, R::Despesa, {"30"}},
+        {61, R::Despesa, {"31"}},
+        {62, R::Despesa, {"32"}},
+        {63, R::Despesa, {"33"}},
+        {64, R::Despesa, {"34"}},
+        {65, R::Despesa, {"35"}},
+        {66, R::Despesa, {"36"}},
+        {67, R::Despesa, {"37"}},
+        {68, R::Valor07, {"38"}},
+        {69, R::Valor07, {"39"}},
+        {70, R::Receita, {"4"}},
+        {71, R::Valor07, {"40"}},
+        {72, R::Valor07, {"41"}},
+        {73, R::Valor07, {"42"}},
+        {74, R::Valor07, {"43"}},
+        {75, R::Despesa, {"44"}},
+        {76, R::Despesa, {"44.1"}},
+        {77, R::Despesa, {"44.2"}},
+        {78, R::Saldo, {"45"}},
+        {79, R::Saldo, {"46"}},
+        {80, R::Saldo, {"47"}},
+        {81, R::Saldo, {"47.1"}},
+        {82, R::Saldo, {"47.2"}},
+        {83, R::Saldo, {"48"}},
+        {84, R::Saldo, {"49"}},
+        {85, R::Receita, {"5"}},
+        {86, R::Receita, {"5.1"}},
+        {87, R::Receita, {"5.2"}},
+        {88, R::Receita, {"5.3"}},
+        {89, R::Receita, {"5.4"}},
+        {90, R::Receita, {"5.5"}},
+        {91, R::Receita, {"5.6"}},
+        {92, R::Saldo, {"50"}},
+        {93, R::Saldo, {"50.1"}},
+        {94, R::Saldo, {"50.2"}},
+        {95, R::Saldo, {"50.3"}},
+        {96, R::Saldo, {"50.4"}},
+        {97, R::Saldo, {"51"}},
+        {98, R::Receita, {"6"}},
+        {99, R::Receita, {"6.1"}},
+        {100, R::Receita, {"6.2"}},
+        {101, R::Receita, {"7"}},
+        {102, R::Receita, {"8"}},
+        {103, R::Receita, {"9"}},
+    };
+    // 2018 numbers the same statement lines one higher from line 31 on and
+    // lacks 50.2 and 50.3, whose file lines are zero lines there; its three
+    // ITR lines (1.5 to 1.5.2) have no line of their own in the file.
+    static const std::vector<std::string> refs2018 = [] {
+        std::vector<std::string> r;
+        for (const LinhaArquivoA11& l : t2019)
+            for (const char* ref : l.referencias)
+                r.push_back(referenciaMDE2018(QString::fromLatin1(ref)).toStdString());
+        return r;
+    }();
+    static const std::vector<LinhaArquivoA11> t2018 = [] {
+        std::vector<LinhaArquivoA11> t = t2019;
+        std::size_t k = 0;
+        for (LinhaArquivoA11& l : t) {
+            std::vector<const char*> refs;
+            for (std::size_t i = 0; i < l.referencias.size(); ++i, ++k)
+                if (!refs2018[k].empty())
+                    refs.push_back(refs2018[k].c_str());
+            l.referencias = std::move(refs);
+        }
+        return t;
+    }();
+    return e == EdicaoRREO::E2018 ? t2018 : t2019;
+}
+
+void escreverAnexo11(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaRelatorioSiai>& linhas,
+                     EdicaoRREO e)
+{
+    std::map<QString, const LinhaRelatorioSiai*> porReferencia;
+    for (const LinhaRelatorioSiai& l : linhas)
+        if (!porReferencia.emplace(l.referencia1, &l).second)
+            throw FalhaArquivo(QStringLiteral("SIAI A11_: a linha %1 do relatório %2 está repetida.")
+                                   .arg(l.referencia1)
+                                   .arg(kRelatorioAnexoVIII));
+    ArquivoAnexoSiai a(arquivo, molduraSiai2020(QStringLiteral("A11_")), v.cabecalho());
+    // A builder that wrote nothing gives the frame alone.
+    if (!linhas.empty()) {
+        for (const LinhaArquivoA11& f : linhasAnexo11(e)) {
+            std::array<Currency, 10> x{};
+            for (const char* ref : f.referencias) {
+                const auto i = porReferencia.find(QString::fromLatin1(ref));
+                if (i == porReferencia.end())
+                    throw FalhaArquivo(
+                        QStringLiteral(
+                            "SIAI A11_: a linha %1 do arquivo lê a linha %2 do relatório %3, que não foi gerada.")
+                            .arg(f.linha)
+                            .arg(QLatin1String(ref))
+                            .arg(kRelatorioAnexoVIII));
+                const auto& r = i->second->valor;
+                // Which amount of the record each column feeds (0-based), by rule.
+                auto somar = [&](std::initializer_list<std::pair<int, int>> pares) {
+                    for (const auto& [destino, origem] : pares)
+                        x[std::size_t(destino - 1)] += r[std::size_t(origem - 1)];
+                };
+                switch (f.regra) {
+                case RegraLinhaA11::Receita:
+                    somar({{1, 2}, {2, 4}, {3, 6}, {5, 7}});
+                    break;
+                case RegraLinhaA11::Despesa:
+                    somar({{1, 1}, {2, 2}, {3, 3}, {4, 7}, {5, 4}, {6, 5}, {7, 6}});
+                    break;
+                case RegraLinhaA11::Valor07:
+                    somar({{3, 7}});
+                    break;
+                case RegraLinhaA11::Saldo:
+                    somar({{3, 4}, {8, 7}});
+                    break;
+                case RegraLinhaA11::Zeros:
+                    break;
+                }
+            }
+            MapaValores m{{QStringLiteral("LINHA"), QStringLiteral("%1").arg(f.linha, 3)}};
+            for (int i = 0; i < 10; ++i)
+                m[QStringLiteral("A%1").arg(i + 1)] = x[std::size_t(i)].abs();
+            a.escrever(registroA11(), m);
+        }
+    }
+    a.concluir();
+}
+
+void gerarAnexo04(db::Database& banco, const ValoresSiai& v, const QString& arquivo, EdicaoRREO e)
+{
+    const ContextoAnexo c = construir(banco, v, kRelatorioAnexoIV, e);
+    escreverAnexo04(arquivo, v, lerLinhasSiai(banco, kRelatorioAnexoIV, c.cpf), e);
+}
+
+void gerarAnexo06(db::Database& banco, const ValoresSiai& v, const QString& arquivo, EdicaoRREO e)
+{
+    const ContextoAnexo c = construir(banco, v, kRelatorioAnexoVI, e);
+    escreverAnexo06(arquivo, v, lerLinhasSiai(banco, kRelatorioAnexoVI, c.cpf), e);
+}
+
+// Annex 12 before 2020: the statement's lines in type "1" records of seven
+// amounts, then the three tables by exercise, "2" (TIPO "0007"), "3"
+// ("0008") and "4" ("0009"), all of 160.
+const std::map<QString, RecordLayout>& registrosAnexo12_2019()
+{
+    static const std::map<QString, RecordLayout> t = [] {
+        auto registro = [](const char* tipo, int amounts) {
+            std::vector<PecaSiai> p{texto("Tipo", 2, tipo), codigo("Linha", 3, "LINHA"), texto("Brancos", 6)};
+            for (int i = 1; i <= amounts; ++i)
+                p.push_back({QStringLiteral("A%1").arg(i), 14, Kind::Money, column(QStringLiteral("A%1").arg(i))});
+            return layoutSequencialSiai(QStringLiteral("SIAI A12_ registro %1").arg(QLatin1String(tipo)), 160, p);
+        };
+        return std::map<QString, RecordLayout>{{QString(), registro("1", 7)},
+                                               {QStringLiteral("0007"), registro("2", 5)},
+                                               {QStringLiteral("0008"), registro("3", 3)},
+                                               {QStringLiteral("0009"), registro("4", 3)}};
+    }();
+    return t;
+}
+
+void escreverAnexo12_2019(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaRelatorioSiai>& linhas)
+{
+    const std::map<QString, RecordLayout>& registros = registrosAnexo12_2019();
+    ArquivoAnexoSiai a(arquivo, molduraSiai(EdicaoRREO::E2019, QStringLiteral("A12_")), v.cabecalho());
+    // The statement's lines first, then the tables by exercise, each in the builder's order.
+    for (const bool porExercicio : {false, true}) {
+        for (const LinhaRelatorioSiai& l : linhas) {
+            const auto r = registros.find(l.tipo);
+            if ((r != registros.end()) != porExercicio)
+                continue;
+            std::array<Currency, 7> x{};
+            if (porExercicio) {
+                for (std::size_t i = 0; i < 5; ++i)
+                    x[i] = l.valor[i];
+            } else {
+                // Committed expense's restos (VALOR07) before its percentage;
+                // the revenue lines have no liquidated columns and the
+                // percentage lines only their first amount.
+                const int colunas[] = {1, 2, 3, 7, 4, 5, 6};
+                const int quantas = l.tipo == u"0005" || l.tipo == u"0006"   ? 1
+                                    : l.tipo == u"0001" || l.tipo == u"0002" ? 5
+                                                                             : 7;
+                for (int i = 0; i < quantas; ++i)
+                    x[std::size_t(i)] = l.valor[std::size_t(colunas[i] - 1)];
+            }
+            MapaValores m{{QStringLiteral("LINHA"), l.sit}};
+            for (int i = 0; i < 7; ++i)
+                m[QStringLiteral("A%1").arg(i + 1)] = x[std::size_t(i)];
+            a.escrever(porExercicio ? r->second : registros.at(QString()), m);
+        }
+    }
+    a.concluir();
+}
+
+void gerarAnexo12(db::Database& banco, const ValoresSiai& v, const QString& arquivo, EdicaoRREO e)
+{
+    if (e >= EdicaoRREO::E2020) {
+        GerarSIAI_Anexo12_Saude_2020(banco, v, arquivo);
+        return;
+    }
+    const ContextoAnexo c = construir(banco, v, kRelatorioAnexoXII, e);
+    escreverAnexo12_2019(arquivo, v, lerLinhasSiai(banco, kRelatorioAnexoXII, c.cpf));
+}
+
+void GerarSIAI_Anexo04_RPPS_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
+{
+    gerarAnexo04(banco, v, arquivo, EdicaoRREO::E2020);
+}
+
+void GerarSIAI_Anexo06_ResultadoPrimario_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
+{
+    gerarAnexo06(banco, v, arquivo, EdicaoRREO::E2020);
+}
+
+void gerarAnexo11(db::Database& banco, const ValoresSiai& v, const QString& arquivo, EdicaoRREO e)
+{
+    const ContextoAnexo c = construir(banco, v, kRelatorioAnexoVIII, e);
+    escreverAnexo11(arquivo, v, lerLinhasSiai(banco, kRelatorioAnexoVIII, c.cpf), e);
+    // The education rows live only for the file: another report that needs
+    // them runs the builder again.
+    banco.execute(QStringLiteral("delete from TBREL_CONTABIL where RELATORIO = :relatorio and OPERADOR = :operador"),
+                  {{"relatorio", kRelatorioAnexoVIII}, {"operador", c.cpf}});
+}
+
+void GerarSIAI_Anexo11_MDE_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
+{
+    gerarAnexo11(banco, v, arquivo, EdicaoRREO::E2020);
+}
+
+void GerarSIAI_Anexo12_Saude_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
+{
+    const ContextoAnexo c = construir(banco, v, kRelatorioAnexoXII, EdicaoRREO::E2020);
+    std::vector<std::vector<LinhaRelatorioSiai>> porTipo;
+    for (const BlocoAnexo12& b : blocosAnexo12_2020())
+        porTipo.push_back(lerLinhasSiai(banco, kRelatorioAnexoXII, c.cpf, b.tipo));
+    escreverAnexo12_2020(arquivo, v, porTipo);
+}
+
+} // namespace tavrin

@@ -1,0 +1,112 @@
+#pragma once
+// SIAI annexes 29 to 37: the fiscal goals and risks of the LDO, kept by the
+// LDO forms in tbLDO (one set of rows per report code), copied into the
+// court's text files. Each generator reads its report's rows in one query;
+// the writers alone take the rows, so a test or a benchmark gives them rows
+// of its own.
+//
+// Annexes 29 to 32 and 35 to 37 write one record per row in the order of
+// (GRUPO, SEQUENCIA), numbering lines as they go and adding their computed
+// lines after the rows that carry them. Annexes 33 and 34 have fixed lines:
+// each one takes the rows of its sequence numbers (or their sum) through a
+// table, so a missing row gives zeros and an added row shifts nothing.
+//
+// Amounts, shares and variations are Currency, rounded once to cents half
+// away from zero; a zero base gives a zero share.
+//
+//   GerarSIAI_Anexo34_SituacaoRPPS_2019(banco, valores, arquivoAnexoSiai(pasta, "A34_", valores.periodo()));
+#include "core/Currency.h"
+#include "core/RecordLayout.h"
+#include "exports/siai/ValoresSiai.h"
+
+#include <array>
+#include <vector>
+
+namespace tavrin {
+
+// The report codes of tbLDO.
+enum RelatorioLdo : int {
+    kLdoRiscosFiscais = 1,
+    kLdoMetasAnuais = 2,
+    kLdoAvaliacaoMetas = 3,
+    kLdoMetasComparadas = 4,
+    kLdoEvolucaoPatrimonio = 5,
+    kLdoAlienacaoAtivos = 6,
+    kLdoRegimePrevidencia = 7,
+    kLdoRenunciaReceita = 8,
+    kLdoMargemExpansao = 9,
+    kLdoIndices = 99,
+};
+
+// One tbLDO row as the annexes read it.
+struct LinhaLdo {
+    int grupo = 0, sequencia = 0;
+    std::array<Currency, 6> valor{}; // VALOR01 to VALOR06
+    QString spb, tributo, modalidade, descricao;
+};
+
+// The rows of a report code in (GRUPO, SEQUENCIA) order.
+std::vector<LinhaLdo> lerLinhasLdo(db::Database& banco, int relatorio);
+// The PIB: VALOR01 of the first row of the indices (report 99); zero without one.
+Currency pibLdo(db::Database& banco);
+
+// part × 100 / base, rounded once to cents half away from zero; a zero base gives 0.
+Currency percentualLdo(Currency parte, Currency base);
+// The variation of x on the value p of the year before, x / p × 100 − 100,
+// with its sign inverted when both are negative and x is below p (the
+// amount grew more negative); p = 0 gives 0.
+Currency variacaoLdo(Currency x, Currency p);
+
+// The detail records, as the court's tables give them.
+RecordLayout layoutRegistroA29();
+RecordLayout layoutRegistroA30();
+RecordLayout layoutRegistroA31();
+RecordLayout layoutRegistroA32();
+RecordLayout layoutRegistroA33e34(); // A33_ and A34_: one table
+RecordLayout layoutRegistroA35();
+RecordLayout layoutRegistroA36();
+RecordLayout layoutRegistroA37();
+
+// The frame of the LDO annexes: header with 10 blanks, trailer "9" and 149.
+MolduraAnexoSiai molduraLdo(const QString& codigo);
+
+// One fixed line of annexes 33 and 34: the terms added (or subtracted)
+// column by column, each the rows of one grupo with sequence numbers from
+// `de` to `ate`.
+struct TermoLdo {
+    int sinal; // +1 or -1
+    int grupo, de, ate;
+};
+struct LinhaFixaLdo {
+    int linha; // the line number of the code "1 nn"
+    std::vector<TermoLdo> termos;
+};
+const std::vector<LinhaFixaLdo>& linhasA33();
+const std::vector<LinhaFixaLdo>& linhasA34();
+// The three amounts of a fixed line over the rows.
+std::array<Currency, 3> valoresLinhaFixa(const LinhaFixaLdo& linha, const std::vector<LinhaLdo>& linhas);
+
+// The files from rows already read; `pib` of annexes 29 and 30 from report 99.
+void escreverAnexo29(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaLdo>& linhas, Currency pib);
+void escreverAnexo30(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaLdo>& linhas, Currency pib);
+// Report 4's rows, grupo 1 (current values) before grupo 2 (constant).
+void escreverAnexo31(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaLdo>& linhas);
+void escreverAnexo32(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaLdo>& linhas);
+void escreverAnexo33(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaLdo>& linhas);
+void escreverAnexo34(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaLdo>& linhas);
+void escreverAnexo35(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaLdo>& linhas);
+void escreverAnexo36(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaLdo>& linhas);
+void escreverAnexo37(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaLdo>& linhas);
+
+// Rows and file. The 2020 edition writes A31_ with the 2019 generator.
+void GerarSIAI_Anexo29_MetasAnuais_2019(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
+void GerarSIAI_Anexo30_AvaliacaoMetasAnterior_2019(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
+void GerarSIAI_Anexo31_MetasFiscais_2019(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
+void GerarSIAI_Anexo32_EvolucaoPatrimonio_2019(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
+void GerarSIAI_Anexo33_AlienacaoAtivos_2019(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
+void GerarSIAI_Anexo34_SituacaoRPPS_2019(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
+void GerarSIAI_Anexo35_RenunciaReceita_2019(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
+void GerarSIAI_Anexo36_MargemExpansao_2019(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
+void GerarSIAI_Anexo37_RiscosFiscais_2019(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
+
+} // namespace tavrin

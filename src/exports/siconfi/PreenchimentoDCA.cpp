@@ -1,0 +1,223 @@
+#include "exports/siconfi/PreenchimentoDCA.h"
+
+#include "core/Interaction.h"
+#include "db/Query.h"
+#include "exports/siconfi/MapasDCA.h"
+#include "office/PlanilhaEditavel.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <exception>
+#include <map>
+
+namespace tavrin {
+
+namespace {
+
+// The journal lines up to the competência (the text comparison of MMAA,
+// opening month 00 included), by the first seven characters of the account
+// (the longest prefix any row names), the side and the MSC attribute.
+// The variações leave out the closing entries; a line without history is
+// no closing entry and counts.
+const QString kSqlSaldosHI = QStringLiteral(R"(
+select substring(CONTABIL from 1 for 7), DC, sum(VALOR) soma_valor
+  from TBLANCONTABIL
+ where MMAA <= :competencia and DC in (1, 2) and substring(CONTABIL from 1 for 1) in ('3', '4')
+   and (HISTORICO is null or substring(HISTORICO from 1 for 5) <> 'Encer')
+ group by 1, 2)");
+const QString kSqlSaldosAB = QStringLiteral(R"(
+select substring(CONTABIL from 1 for 7), DC, MSC_FP, sum(VALOR) soma_valor
+  from TBLANCONTABIL
+ where MMAA <= :competencia and DC in (1, 2) and substring(CONTABIL from 1 for 1) in ('1', '2', '6', '8')
+ group by 1, 2, 3)");
+
+struct Lados {
+    Currency debito, credito;
+};
+
+// The sums of one sheet, read in one grouped pass.
+class SaldosDiario {
+public:
+    SaldosDiario(db::Database& banco, db::Transaction& t, const QString& sql, const QString& competencia)
+    {
+        db::Query q(banco, &t);
+        q.setSql(sql);
+        q.bind(QStringLiteral("competencia"), competencia);
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const QString conta = q.field(0).asString();
+            const bool debito = q.field(1).asInt() == 1;
+            // The balance sheet's pass also has the MSC attribute before the sum.
+            const int ultima = int(q.columns().size()) - 1;
+            const QString msc = ultima == 3 ? q.field(2).asString() : QString();
+            const Currency valor = q.field(ultima).asCurrency();
+            somar(todas_[conta], debito, valor);
+            if (msc == u"1" || msc == u"2")
+                somar(porMsc_[{conta, msc.front()}], debito, valor);
+        }
+    }
+
+    // Debits minus credits of the accounts beginning with `prefixo`.
+    Currency devedor(const QString& prefixo) const
+    {
+        Currency s;
+        for (auto it = todas_.lower_bound(prefixo); it != todas_.end() && it->first.startsWith(prefixo); ++it)
+            s += it->second.debito - it->second.credito;
+        return s;
+    }
+
+    // One financeiro/permanente cell.
+    Currency bloco(const CelulaBlocoDCA& b) const
+    {
+        const QStringList& fora = b.ativo ? exclusoesAtivoDCA() : exclusoesPassivoDCA();
+        Currency s;
+        for (const auto& [chave, lados] : porMsc_) {
+            const auto& [conta, msc] = chave;
+            if (msc != b.msc || (b.comExclusoes && fora.contains(conta.left(5))))
+                continue;
+            for (const QString& g : b.grupos)
+                if (conta.startsWith(g))
+                    s += lados.debito - lados.credito;
+        }
+        return b.ativo ? s : -s;
+    }
+
+private:
+    static void somar(Lados& l, bool debito, Currency valor) { (debito ? l.debito : l.credito) += valor; }
+
+    std::map<QString, Lados> todas_;
+    std::map<std::pair<QString, QChar>, Lados> porMsc_;
+};
+
+// The account rows: class 1 (and 3) as debits minus credits, the others as
+// credits minus debits; a zero balance leaves the cell as the workbook has it.
+void preencherContas(ContextoDCA& c, const QString& folha, const std::vector<ContaDCA>& contas,
+                     const SaldosDiario& saldos)
+{
+    for (const ContaDCA& conta : contas) {
+        const Currency devedor = saldos.devedor(conta.prefixo);
+        const QChar classe = conta.prefixo.front();
+        const Currency valor = classe == u'1' || classe == u'3' ? devedor : -devedor;
+        if (valor.isZero())
+            continue;
+        if (conta.linha == 0)
+            c.avisos << kMsgDCAContaSemLinha.arg(conta.prefixo, valor.format(), folha).arg(c.ano.ano);
+        else
+            c.planilha.escreverNumero(folha, conta.linha, kColunaValorDCA, valor);
+    }
+}
+
+bool PreencherDCA_AnexoI_HI(ContextoDCA& c)
+{
+    try {
+        const SaldosDiario saldos(c.banco, c.t, kSqlSaldosHI, c.competencia);
+        preencherContas(c, kFolhaDCA_HI, c.ano.contasHI, saldos);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool PreencherDCA_AnexoI_AB(ContextoDCA& c)
+{
+    try {
+        const SaldosDiario saldos(c.banco, c.t, kSqlSaldosAB, c.competencia);
+        preencherContas(c, kFolhaDCA_AB, c.ano.contasAB, saldos);
+        for (const CelulaBlocoDCA& b : c.ano.bloco)
+            c.planilha.escreverNumero(kFolhaDCA_AB, b.linha, kColunaValorDCA, saldos.bloco(b));
+        // The period's result as the variações sheet computes it now, 0 when
+        // that sheet is missing or its cell holds no number.
+        Currency resultado;
+        try {
+            c.planilha.recalcular(folhasDCA());
+            resultado =
+                c.planilha.lerNumero(kFolhaDCA_HI, c.ano.linhaResultadoHI, kColunaValorDCA).value_or(Currency());
+        } catch (const std::exception&) {
+            resultado = Currency();
+        }
+        c.planilha.escreverNumero(kFolhaDCA_AB, c.ano.linhaResultadoAB, kColunaValorDCA, resultado);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// An .xls workbook (Excel 97-2003) is an OLE compound file.
+bool formatoXls(const QString& caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return caminho.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive);
+    return f.read(8) == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) ||
+           caminho.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+const std::vector<EscritorDCA>& escritoresDCA()
+{
+    static const std::vector<EscritorDCA> e{{kFolhaDCA_HI, PreencherDCA_AnexoI_HI},
+                                            {kFolhaDCA_AB, PreencherDCA_AnexoI_AB}};
+    return e;
+}
+
+ResultadoDCA PreencherPlanilhaDCA(db::Database& banco, const QString& competencia, const QString& caminho,
+                                  const std::function<void(const QString&)>& antesDeSubstituir)
+{
+    const AnoDCA* ano = anoDCA(competencia.mid(2, 4).toInt());
+    if (!ano)
+        throw std::invalid_argument(kMsgDCAExercicio.arg(competencia.mid(2, 4)).toStdString());
+    office::PlanilhaEditavel planilha = office::PlanilhaEditavel::abrir(caminho);
+    ResultadoDCA r;
+    QStringList avisos;
+    {
+        db::Transaction t(banco, db::TransactionOptions::readOnlySnapshot());
+        ContextoDCA c{banco, t, competencia, *ano, planilha, avisos};
+        for (const EscritorDCA& e : escritoresDCA())
+            if (!e.preencher(c))
+                r.erros << kMsgDCAErroFolha.arg(e.folha);
+        t.commit();
+    }
+    r.erros << avisos;
+    for (const QString& erro : planilha.recalcular(folhasDCA()))
+        r.erros << kMsgDCAFormula.arg(erro);
+    planilha.salvar(antesDeSubstituir);
+    return r;
+}
+
+void executarPlanilhaDCA(db::Database& banco, const QString& competencia, const std::function<void(bool)>& espera)
+{
+    if (!anoDCA(competencia.mid(2, 4).toInt())) {
+        ui().warning(kMsgDCAExercicio.arg(competencia.mid(2, 4)));
+        return;
+    }
+    if (!ui().question(kCaptionSistema, kMsgDCAGerarPrimeiro))
+        return;
+    ui().showMessage(kMsgDCASelecione);
+    const auto arquivo = ui().chooseOpenFile(kMsgDCASelecione, QString(), kFiltroPlanilhaDCA);
+    if (!arquivo || arquivo->isEmpty())
+        return;
+    if (formatoXls(*arquivo)) {
+        ui().warning(kMsgDCAFormatoXls.arg(QFileInfo(*arquivo).fileName()));
+        return;
+    }
+    ui().showMessage(kMsgDCAInicio);
+    ResultadoDCA r;
+    if (espera)
+        espera(true);
+    try {
+        r = PreencherPlanilhaDCA(banco, competencia, *arquivo);
+    } catch (const std::exception&) {
+        if (espera)
+            espera(false);
+        ui().showMessage(kMsgDCAFalhou);
+        return;
+    }
+    if (espera)
+        espera(false);
+    if (!r.erros.isEmpty())
+        ui().error(r.erros.join(u'\r'));
+    ui().showMessage(kMsgDCAPreenchida);
+}
+
+} // namespace tavrin

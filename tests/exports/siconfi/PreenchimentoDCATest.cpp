@@ -1,0 +1,254 @@
+// The DCA workbook filled from the small generated year of 2020 (12/2020,
+// the journal written by the engine first): every mapped cell against a sum
+// of its own in SQL, zero balances leaving the template's cell, the
+// financeiro/permanente cells written even when zero, the result copied
+// from the recomputed variações sheet, the parts not touched copied as
+// they were; and the 2018 cells from MSC_FP on a year database past the
+// step that dropped the conta-corrente columns.
+#include "PlanilhaDCATeste.h"
+#include "TempProgramFolder.h"
+
+#include "GeradorAno.h"
+#include "accounting/lancamentos/GeracaoLancamentos.h"
+#include "accounting/lancamentos/LancamentosExercicio.h"
+#include "core/Contexto.h"
+#include "db/Query.h"
+#include "exports/siconfi/MapasDCA.h"
+#include "exports/siconfi/PreenchimentoDCA.h"
+#include "office/FormulasPlanilha.h"
+#include "office/XlsxReader.h"
+#include "shell/Bancos.h"
+#include "shell/CadeiaVersao.h"
+#include "shell/CriacaoBancoAno.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <regex>
+#include <set>
+
+namespace tavrin::test {
+
+namespace {
+
+// One prefix's balance, debits minus credits, written apart from the
+// program's grouped pass: a line counts when its month is not after the
+// competência (text order, as MMAA is compared) and, for the variações,
+// when it is no closing entry.
+const QString kSqlSaldo = QStringLiteral(R"(
+select coalesce(sum(case DC when 1 then VALOR else -VALOR end), 0)
+  from TBLANCONTABIL
+ where CONTABIL starting with :prefixo and MMAA <= :competencia and DC in (1, 2) %1)");
+const QString kSemEncerramento = QStringLiteral("and (HISTORICO is null or HISTORICO not starting with 'Encer')");
+// One financeiro/permanente cell, debits minus credits.
+const QString kSqlBloco = QStringLiteral(R"(
+select coalesce(sum(case DC when 1 then VALOR else -VALOR end), 0)
+  from TBLANCONTABIL
+ where MMAA <= :competencia and DC in (1, 2) and MSC_FP = :msc and (%1) %2)");
+
+Currency saldoSql(db::Transaction& t, const QString& prefixo, const QString& competencia, bool variacoes)
+{
+    db::Query q(BancoAno(), &t);
+    q.setSql(kSqlSaldo.arg(variacoes ? kSemEncerramento : QString()));
+    q.bind(QStringLiteral("prefixo"), prefixo);
+    q.bind(QStringLiteral("competencia"), competencia);
+    q.open();
+    const Currency devedor = q.field(0).asCurrency();
+    const QChar classe = prefixo.front();
+    return classe == u'1' || classe == u'3' ? devedor : -devedor;
+}
+
+Currency blocoSql(db::Transaction& t, const CelulaBlocoDCA& b, const QString& competencia)
+{
+    QStringList grupos;
+    for (const QString& g : b.grupos)
+        grupos << QStringLiteral("CONTABIL starting with '%1'").arg(g);
+    QString fora;
+    if (b.comExclusoes)
+        fora = QStringLiteral("and substring(CONTABIL from 1 for 5) not in ('%1')")
+                   .arg((b.ativo ? exclusoesAtivoDCA() : exclusoesPassivoDCA()).join(QStringLiteral("', '")));
+    db::Query q(BancoAno(), &t);
+    q.setSql(kSqlBloco.arg(grupos.join(QStringLiteral(" or ")), fora));
+    q.bind(QStringLiteral("competencia"), competencia);
+    q.bind(QStringLiteral("msc"), QString(b.msc));
+    q.open();
+    const Currency devedor = q.field(0).asCurrency();
+    return b.ativo ? devedor : -devedor;
+}
+
+Currency lido(const office::Sheet& s, int linha)
+{
+    const QString texto = s.text(linha, kColunaValorDCA);
+    const auto n = office::numeroDaCelula(texto);
+    EXPECT_TRUE(n.has_value()) << s.name().toStdString() << " B" << linha << " = \"" << texto.toStdString() << "\"";
+    return n.value_or(Currency());
+}
+
+const office::Sheet& folha(const office::Workbook& wb, const QString& nome)
+{
+    for (int i = 0; i < wb.sheetCount(); ++i)
+        if (wb.sheet(i).name() == nome)
+            return wb.sheet(i);
+    throw std::runtime_error("sem a folha " + nome.toStdString());
+}
+
+std::string estilo(const std::string& folha, int linha)
+{
+    std::smatch m;
+    const std::regex r("<c r=\"B" + std::to_string(linha) + "\"[^>]* s=\"([0-9]+)\"");
+    return std::regex_search(folha, m, r) ? m.str(1) : std::string();
+}
+
+Currency marca()
+{
+    return Currency::fromUnits(std::int64_t(kMarcaDCA));
+}
+
+class PreenchimentoDCA : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        pasta_ = std::make_unique<TempProgramFolder>();
+        if (BancoAno().connected())
+            BancoAno().disconnect();
+        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-dca.fdb"), 2020);
+        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(5);
+        p.ano = 2020;
+        gerador::gerarAno(BancoAno(), p);
+        ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
+        const ResultadoGeracao r =
+            gerarLancamentosContabeis(BancoAno(), ModoGeracao::AteCompetencia, Competencia(12, 2020));
+        ASSERT_FALSE(r.falhou) << r.texto.toStdString();
+    }
+    static void TearDownTestSuite()
+    {
+        BancoAno().disconnect();
+        pasta_.reset();
+    }
+    static std::unique_ptr<TempProgramFolder> pasta_;
+    QTemporaryDir dir_;
+};
+std::unique_ptr<TempProgramFolder> PreenchimentoDCA::pasta_;
+
+} // namespace
+
+TEST_F(PreenchimentoDCA, EveryMappedCellHoldsItsJournalSum)
+{
+    const QString competencia = QStringLiteral("122020");
+    const AnoDCA& ano = *anoDCA(2020);
+    const QString caminho = dir_.filePath(QStringLiteral("DCA 2020.xlsx"));
+    ASSERT_TRUE(escreverPlanilhaDCA(caminho, ano));
+    const auto antes = partesZip(caminho);
+
+    const ResultadoDCA r = PreencherPlanilhaDCA(BancoAno(), competencia, caminho);
+
+    db::Transaction t(BancoAno(), db::TransactionOptions::readOnlySnapshot());
+    // The one prefix of 2020 without a row is named with its amount, when it has one.
+    const Currency semLinha = saldoSql(t, QStringLiteral("41221"), competencia, true);
+    QStringList esperados;
+    if (!semLinha.isZero())
+        esperados << kMsgDCAContaSemLinha.arg(QStringLiteral("41221"), semLinha.format(), kFolhaDCA_HI).arg(2020);
+    EXPECT_EQ(r.erros, esperados);
+
+    const office::Workbook wb = office::Workbook::open(caminho);
+    const office::Sheet& hi = folha(wb, kFolhaDCA_HI);
+    const office::Sheet& ab = folha(wb, kFolhaDCA_AB);
+    const auto depois = partesZip(caminho);
+    int escritas = 0, deixadas = 0;
+    const auto conferir = [&](const office::Sheet& s, const std::vector<ContaDCA>& contas, bool variacoes,
+                              const std::string& parte) {
+        for (const ContaDCA& c : contas) {
+            if (c.linha == 0 || (!variacoes && c.linha == ano.linhaResultadoAB))
+                continue;
+            SCOPED_TRACE(c.prefixo.toStdString());
+            const Currency esperado = saldoSql(t, c.prefixo, competencia, variacoes);
+            EXPECT_EQ(s.text(c.linha, 1), c.prefixo);
+            EXPECT_EQ(lido(s, c.linha), esperado.isZero() ? marca() : esperado);
+            ++(esperado.isZero() ? deixadas : escritas);
+            EXPECT_EQ(estilo(depois.at(parte), c.linha), estilo(antes.at(parte), c.linha));
+        }
+    };
+    conferir(hi, ano.contasHI, true, "xl/worksheets/sheet7.xml");
+    conferir(ab, ano.contasAB, false, "xl/worksheets/sheet1.xml");
+    EXPECT_GT(escritas, 20);
+    EXPECT_GT(deixadas, 50);
+    // The year's closing entries fall inside the competência: the variações
+    // leave them out, the balance sheet counts them.
+    EXPECT_GT(BancoAno()
+                  .value(QStringLiteral("select count(*) from TBLANCONTABIL where HISTORICO = :h and MMAA <= :c"),
+                         {{"h", kHistoricoResultado}, {"c", competencia}})
+                  .asInt(),
+              0);
+
+    Currency financeiroPermanente;
+    for (const CelulaBlocoDCA& b : ano.bloco) {
+        const Currency esperado = blocoSql(t, b, competencia);
+        EXPECT_EQ(lido(ab, b.linha), esperado) << b.linha;
+        financeiroPermanente += esperado;
+    }
+    EXPECT_NE(financeiroPermanente, Currency());
+
+    // The result: the recomputed formula of the variações sheet, copied.
+    const auto soma = [&](const office::Sheet& s, const std::vector<ContaDCA>& contas, char classe) {
+        Currency total;
+        const auto [de, ate] = faixaClasse(contas, classe);
+        for (int l = de; l <= ate; ++l)
+            if (office::numeroDaCelula(s.text(l, 2)))
+                total += lido(s, l);
+        return total;
+    };
+    const Currency resultado =
+        soma(hi, ano.contasHI, '4') - soma(hi, ano.contasHI, '3') + *office::numeroDaCelula(u"0.5");
+    EXPECT_EQ(lido(hi, ano.linhaResultadoHI), resultado);
+    EXPECT_EQ(lido(ab, ano.linhaResultadoAB), resultado);
+    EXPECT_EQ(lido(ab, kLinhaTotalAtivoDCA), soma(ab, ano.contasAB, '1'));
+
+    // The formula the first financeiro cell held left with its chain entry.
+    const std::string& cadeia = depois.at("xl/calcChain.xml");
+    EXPECT_EQ(cadeia.find("r=\"B950\""), std::string::npos);
+    EXPECT_NE(cadeia.find("r=\"B5\""), std::string::npos);
+    EXPECT_NE(cadeia.find("r=\"B1134\""), std::string::npos);
+    EXPECT_EQ(depois.at("xl/worksheets/sheet1.xml").find("<f>1+1</f>"), std::string::npos);
+    EXPECT_NE(depois.at("xl/worksheets/sheet1.xml").find("<dataValidation "), std::string::npos);
+    EXPECT_NE(depois.at("xl/workbook.xml").find("<definedName name=\"TotalAtivo\">"), std::string::npos);
+    EXPECT_NE(depois.at("xl/workbook.xml").find("state=\"hidden\""), std::string::npos);
+    const std::set<std::string> mudadas{"xl/worksheets/sheet1.xml", "xl/worksheets/sheet7.xml", "xl/workbook.xml",
+                                        "xl/calcChain.xml"};
+    ASSERT_EQ(depois.size(), antes.size());
+    for (const auto& [nome, dados] : antes)
+        if (!mudadas.count(nome))
+            EXPECT_EQ(depois.at(nome), dados) << nome;
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"DCA 2020.xlsx"});
+}
+
+TEST_F(PreenchimentoDCA, WithoutTheVariacoesSheetTheBalanceSheetStillFillsAndAFailedSaveChangesNothing)
+{
+    const AnoDCA& ano = *anoDCA(2020);
+    const QString caminho = dir_.filePath(QStringLiteral("sem-hi.xlsx"));
+    ASSERT_TRUE(escreverPlanilhaDCA(caminho, ano, false));
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray original = f.readAll();
+    f.close();
+
+    EXPECT_THROW(PreencherPlanilhaDCA(BancoAno(), QStringLiteral("122020"), caminho,
+                                      [](const QString&) { throw std::runtime_error("falha de gravação"); }),
+                 std::runtime_error);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), original);
+    f.close();
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"sem-hi.xlsx"});
+
+    const ResultadoDCA r = PreencherPlanilhaDCA(BancoAno(), QStringLiteral("122020"), caminho);
+    ASSERT_FALSE(r.erros.isEmpty());
+    EXPECT_EQ(r.erros.front(), QStringLiteral("Erro ao preencher a planilha DCA-Anexo I-HI"));
+    const office::Workbook wb = office::Workbook::open(caminho);
+    EXPECT_EQ(wb.sheetCount(), 7);
+    EXPECT_EQ(folha(wb, kFolhaDCA_AB).text(ano.linhaResultadoAB, 2), "0");
+    db::Transaction t(BancoAno(), db::TransactionOptions::readOnlySnapshot());
+    EXPECT_EQ(folha(wb, kFolhaDCA_AB).text(ano.bloco.front().linha, 2),
+              office::textoDoNumero(blocoSql(t, ano.bloco.front(), QStringLiteral("122020"))));
+}
+
+} // namespace tavrin::test
