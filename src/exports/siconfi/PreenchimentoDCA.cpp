@@ -1,5 +1,6 @@
 #include "exports/siconfi/PreenchimentoDCA.h"
 
+#include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/Query.h"
 #include "exports/siconfi/MapasDCA.h"
@@ -7,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <array>
 #include <exception>
 #include <map>
 
@@ -142,6 +144,161 @@ bool PreencherDCA_AnexoI_AB(ContextoDCA& c)
     }
 }
 
+// The budget revenue up to the competência, net of its reversals, by the
+// STN code (edition VersaoReceita) of its revenue code and the kind of the
+// movement: 1 gross, 3 FUNDEB deduction, 4 and 5 other deductions.
+const QString kSqlReceitasC = QStringLiteral(R"(
+select r.CODIGOSTN, c.TIPO_LAN_REC, sum(c.SOMA) soma_valor
+  from (select CODRECEITA, TIPO_LAN_REC, sum(case when TPLANCAMENTO = 1 then VALOR else -VALOR end) SOMA
+          from TBCAIXA
+         where RD = 1 and OE = 1 and TPLANCAMENTO in (1, 2) and TIPO_LAN_REC in (1, 3, 4, 5)
+           and MMAA <= :competencia
+         group by 1, 2) c
+  join TBRECEITA r on r.CODIGO = c.CODRECEITA and r.VERSAO = :versao
+ group by 1, 2)");
+
+// The expense of the year database, every month, by the natureza of its
+// commitment: committed (commitments less annulments), liquidated
+// (liquidations less reversals) and paid (gross payments less reversals).
+const QString kSqlDespesasD = QStringLiteral(R"(
+select NDESP, 0, sum(VALOR) from TBEMPENHO group by 1
+union all
+select e.NDESP, 0, -sum(x.VALOR) from TBESTORNOEMP x join TBEMPENHO e on e.NEMP = x.EMPENHO group by 1
+union all
+select e.NDESP, 1, sum(x.VALOR) from TBLIQUIDACAO x join TBEMPENHO e on e.NEMP = x.EMPENHO group by 1
+union all
+select e.NDESP, 1, -sum(x.VALOR) from TBESTORNOLIQ x join TBEMPENHO e on e.NEMP = x.EMPENHO group by 1
+union all
+select e.NDESP, 2, sum(case when c.TPLANCAMENTO = 1 then c.VL_EMP else -c.VL_EMP end)
+  from TBCAIXA c join TBEMPENHO e on e.NEMP = c.NEMP
+ where c.RD = 2 and c.OE = 1 and c.TPLANCAMENTO in (1, 2)
+ group by 1)");
+
+// Sums by a code and a column, read in one grouped pass and added up by
+// the leading characters of the code.
+template <size_t N>
+class SomasPorCodigo {
+public:
+    // `coluna` maps the second field of a row to its column (-1: none).
+    SomasPorCodigo(db::Database& banco, db::Transaction& t, const QString& sql, const db::Params& params,
+                   int (*coluna)(int))
+    {
+        db::Query q(banco, &t);
+        q.setSql(sql);
+        q.bind(params);
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const int i = coluna(q.field(1).asInt());
+            if (i >= 0 && size_t(i) < N)
+                somas_[q.field(0).asString().trimmed()][size_t(i)] += q.field(2).asCurrency();
+        }
+    }
+
+    std::array<Currency, N> prefixo(const QString& p) const
+    {
+        std::array<Currency, N> s{};
+        for (auto it = somas_.lower_bound(p); it != somas_.end() && it->first.startsWith(p); ++it)
+            for (size_t i = 0; i < N; ++i)
+                s[i] += it->second[i];
+        return s;
+    }
+
+private:
+    std::map<QString, std::array<Currency, N>> somas_;
+};
+
+// A revenue kind to its slot: gross, FUNDEB, other deductions.
+int colunaReceita(int tipo)
+{
+    switch (tipo) {
+    case 1:
+        return 0;
+    case 3:
+        return 1;
+    case 4:
+    case 5:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+int mesmaColuna(int coluna)
+{
+    return coluna;
+}
+
+// A code the year's sheet has no row for is named when it has an amount.
+void avisarSemLinha(ContextoDCA& c, const QString& folha, const QString& codigo, Currency valor)
+{
+    if (!valor.isZero())
+        c.avisos << kMsgDCAContaSemLinha.arg(codigo, valor.format(), folha).arg(c.ano.ano);
+}
+
+bool PreencherDCA_AnexoI_C(ContextoDCA& c)
+{
+    try {
+        const SomasPorCodigo<3> somas(
+            c.banco, c.t, kSqlReceitasC,
+            {{QStringLiteral("competencia"), c.competencia}, {QStringLiteral("versao"), ctx().VersaoReceita}},
+            colunaReceita);
+        for (const QString& codigo : c.ano.receitasSemLinha)
+            avisarSemLinha(c, kFolhaDCA_C, codigo, somas.prefixo(codigo)[0]);
+        for (const ContaDCA& r : c.ano.receitas)
+            c.planilha.escreverNumero(kFolhaDCA_C, r.linha, kColunaReceitaBrutaDCA, somas.prefixo(r.prefixo)[0]);
+        for (const ContaDCA& r : c.ano.deducoesOutras)
+            c.planilha.escreverNumero(kFolhaDCA_C, r.linha, kColunaOutrasDeducoesDCA, somas.prefixo(r.prefixo)[2]);
+        for (const ContaDCA& r : c.ano.deducoesFundeb)
+            c.planilha.escreverNumero(kFolhaDCA_C, r.linha, kColunaDeducaoFundebDCA, somas.prefixo(r.prefixo)[1]);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Committed, liquidated, paid and the restos a pagar to inscribe of one
+// natureza prefix: não processados and processados only when less was paid
+// than committed, negatives included.
+std::array<Currency, 5> colunasDespesa(const SomasPorCodigo<3>& somas, const QString& prefixo)
+{
+    const auto [empenhado, liquidado, pago] = somas.prefixo(prefixo);
+    if (pago < empenhado)
+        return {empenhado, liquidado, pago, empenhado - liquidado, liquidado - pago};
+    return {empenhado, liquidado, pago, Currency(), Currency()};
+}
+
+void escreverColunas(ContextoDCA& c, const QString& folha, int linha, const std::array<Currency, 5>& v)
+{
+    for (size_t i = 0; i < v.size(); ++i)
+        c.planilha.escreverNumero(folha, linha, int(i) + 2, v[i]);
+}
+
+bool PreencherDCA_AnexoI_D(ContextoDCA& c)
+{
+    try {
+        const SomasPorCodigo<3> somas(c.banco, c.t, kSqlDespesasD, {}, mesmaColuna);
+        for (const QString& codigo : c.ano.despesasSemLinha)
+            for (const Currency& v : colunasDespesa(somas, codigo))
+                if (!v.isZero()) {
+                    avisarSemLinha(c, kFolhaDCA_D, codigo, v);
+                    break;
+                }
+        for (const ContaDCA& d : c.ano.despesas) {
+            std::array<Currency, 5> v = colunasDespesa(somas, d.prefixo);
+            // The sheet's row also holds a code it has no row for.
+            if (d.linha == c.ano.despesaSomada.linha) {
+                const std::array<Currency, 5> outra = colunasDespesa(somas, c.ano.despesaSomada.prefixo);
+                for (size_t i = 0; i < v.size(); ++i)
+                    v[i] += outra[i];
+            }
+            escreverColunas(c, kFolhaDCA_D, d.linha, v);
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // An .xls workbook (Excel 97-2003) is an OLE compound file.
 bool formatoXls(const QString& caminho)
 {
@@ -156,7 +313,9 @@ bool formatoXls(const QString& caminho)
 
 const std::vector<EscritorDCA>& escritoresDCA()
 {
-    static const std::vector<EscritorDCA> e{{kFolhaDCA_HI, PreencherDCA_AnexoI_HI},
+    static const std::vector<EscritorDCA> e{{kFolhaDCA_C, PreencherDCA_AnexoI_C},
+                                            {kFolhaDCA_D, PreencherDCA_AnexoI_D},
+                                            {kFolhaDCA_HI, PreencherDCA_AnexoI_HI},
                                             {kFolhaDCA_AB, PreencherDCA_AnexoI_AB}};
     return e;
 }

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <array>
 #include <regex>
 #include <set>
 
@@ -105,6 +106,67 @@ Currency marca()
     return Currency::fromUnits(std::int64_t(kMarcaDCA));
 }
 
+// One revenue code's movements of the given kinds up to the competência,
+// entries less reversals, through the revenue codes of the default edition.
+Currency receitaSql(db::Transaction& t, const QString& codigo, const QString& tipos, const QString& competencia)
+{
+    db::Query q(BancoAno(), &t);
+    q.setSql(QStringLiteral(R"(
+select coalesce(sum(case TPLANCAMENTO when 1 then VALOR else -VALOR end), 0) from TBCAIXA
+ where RD = 1 and OE = 1 and TPLANCAMENTO in (1, 2) and TIPO_LAN_REC in (%1) and MMAA <= :competencia
+   and CODRECEITA in (select CODIGO from TBRECEITA where CODIGOSTN starting with :codigo and VERSAO = :versao))")
+                 .arg(tipos));
+    q.bind(QStringLiteral("competencia"), competencia);
+    q.bind(QStringLiteral("codigo"), codigo);
+    q.bind(QStringLiteral("versao"), QString::number(kVersaoReceitaPadrao));
+    q.open();
+    return q.field(0).asCurrency();
+}
+
+// One natureza prefix's five columns, each sum apart, every month.
+std::array<Currency, 5> despesaSql(db::Transaction& t, const QString& prefixo)
+{
+    const auto soma = [&](const QString& sql) {
+        db::Query q(BancoAno(), &t);
+        q.setSql(sql);
+        q.bind(QStringLiteral("p"), prefixo);
+        q.open();
+        return q.field(0).asCurrency();
+    };
+    const QString emp = QStringLiteral("(select NEMP from TBEMPENHO where NDESP starting with :p)");
+    const Currency empenhado =
+        soma(QStringLiteral("select coalesce(sum(VALOR), 0) from TBEMPENHO where NDESP starting with :p")) -
+        soma(QStringLiteral("select coalesce(sum(VALOR), 0) from TBESTORNOEMP where EMPENHO in %1").arg(emp));
+    const Currency liquidado =
+        soma(QStringLiteral("select coalesce(sum(VALOR), 0) from TBLIQUIDACAO where EMPENHO in %1").arg(emp)) -
+        soma(QStringLiteral("select coalesce(sum(VALOR), 0) from TBESTORNOLIQ where EMPENHO in %1").arg(emp));
+    const QString caixa = QStringLiteral(
+        "select coalesce(sum(VL_EMP), 0) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = %1 and NEMP in %2");
+    const Currency pago = soma(caixa.arg(1).arg(emp)) - soma(caixa.arg(2).arg(emp));
+    if (pago < empenhado)
+        return {empenhado, liquidado, pago, empenhado - liquidado, liquidado - pago};
+    return {empenhado, liquidado, pago, Currency(), Currency()};
+}
+
+// The amounts of 2020's revenue and expense codes without a row, named.
+QStringList avisosOrcamento(db::Transaction& t, const QString& competencia)
+{
+    const AnoDCA& ano = *anoDCA(2020);
+    QStringList out;
+    for (const QString& codigo : ano.receitasSemLinha) {
+        const Currency v = receitaSql(t, codigo, QStringLiteral("1"), competencia);
+        if (!v.isZero())
+            out << kMsgDCAContaSemLinha.arg(codigo, v.format(), kFolhaDCA_C).arg(2020);
+    }
+    for (const QString& codigo : ano.despesasSemLinha)
+        for (const Currency& v : despesaSql(t, codigo))
+            if (!v.isZero()) {
+                out << kMsgDCAContaSemLinha.arg(codigo, v.format(), kFolhaDCA_D).arg(2020);
+                break;
+            }
+    return out;
+}
+
 class PreenchimentoDCA : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -146,7 +208,7 @@ TEST_F(PreenchimentoDCA, EveryMappedCellHoldsItsJournalSum)
     db::Transaction t(BancoAno(), db::TransactionOptions::readOnlySnapshot());
     // The one prefix of 2020 without a row is named with its amount, when it has one.
     const Currency semLinha = saldoSql(t, QStringLiteral("41221"), competencia, true);
-    QStringList esperados;
+    QStringList esperados = avisosOrcamento(t, competencia);
     if (!semLinha.isZero())
         esperados << kMsgDCAContaSemLinha.arg(QStringLiteral("41221"), semLinha.format(), kFolhaDCA_HI).arg(2020);
     EXPECT_EQ(r.erros, esperados);
@@ -213,8 +275,9 @@ TEST_F(PreenchimentoDCA, EveryMappedCellHoldsItsJournalSum)
     EXPECT_NE(depois.at("xl/worksheets/sheet1.xml").find("<dataValidation "), std::string::npos);
     EXPECT_NE(depois.at("xl/workbook.xml").find("<definedName name=\"TotalAtivo\">"), std::string::npos);
     EXPECT_NE(depois.at("xl/workbook.xml").find("state=\"hidden\""), std::string::npos);
-    const std::set<std::string> mudadas{"xl/worksheets/sheet1.xml", "xl/worksheets/sheet7.xml", "xl/workbook.xml",
-                                        "xl/calcChain.xml"};
+    const std::set<std::string> mudadas{"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml",
+                                        "xl/worksheets/sheet3.xml", "xl/worksheets/sheet7.xml",
+                                        "xl/workbook.xml",          "xl/calcChain.xml"};
     ASSERT_EQ(depois.size(), antes.size());
     for (const auto& [nome, dados] : antes)
         if (!mudadas.count(nome))
@@ -249,6 +312,70 @@ TEST_F(PreenchimentoDCA, WithoutTheVariacoesSheetTheBalanceSheetStillFillsAndAFa
     db::Transaction t(BancoAno(), db::TransactionOptions::readOnlySnapshot());
     EXPECT_EQ(folha(wb, kFolhaDCA_AB).text(ano.bloco.front().linha, 2),
               office::textoDoNumero(blocoSql(t, ano.bloco.front(), QStringLiteral("122020"))));
+}
+
+// The budget sheets on the same year, mid-year: every revenue cell against
+// its sum up to the competência, every expense cell against its sums of the
+// whole year, the template's text beside them kept.
+TEST_F(PreenchimentoDCA, BudgetSheetsHoldTheirSums)
+{
+    const QString competencia = QStringLiteral("062020");
+    const AnoDCA& ano = *anoDCA(2020);
+    const QString caminho = dir_.filePath(QStringLiteral("DCA orc.xlsx"));
+    ASSERT_TRUE(escreverPlanilhaDCA(caminho, ano));
+    const ResultadoDCA r = PreencherPlanilhaDCA(BancoAno(), competencia, caminho);
+    db::Transaction t(BancoAno(), db::TransactionOptions::readOnlySnapshot());
+    for (const QString& aviso : avisosOrcamento(t, competencia))
+        EXPECT_TRUE(r.erros.contains(aviso)) << aviso.toStdString();
+    for (const QString& erro : r.erros)
+        EXPECT_FALSE(erro.startsWith(kMsgDCAErroFolha.arg(QString()))) << erro.toStdString();
+
+    const office::Workbook wb = office::Workbook::open(caminho);
+    const office::Sheet& c = folha(wb, kFolhaDCA_C);
+    const auto valor = [](const office::Sheet& s, int linha, int coluna) {
+        const auto n = office::numeroDaCelula(s.text(linha, coluna));
+        EXPECT_TRUE(n.has_value()) << s.name().toStdString() << " " << linha << "," << coluna;
+        return n.value_or(Currency());
+    };
+    int naoNulas = 0;
+    for (const ContaDCA& x : ano.receitas) {
+        SCOPED_TRACE(x.prefixo.toStdString());
+        const Currency bruta = receitaSql(t, x.prefixo, QStringLiteral("1"), competencia);
+        EXPECT_EQ(valor(c, x.linha, kColunaReceitaBrutaDCA), bruta);
+        naoNulas += !bruta.isZero();
+    }
+    EXPECT_GT(naoNulas, 5);
+    Currency deducoes;
+    for (const ContaDCA& x : ano.deducoesOutras) {
+        const Currency d = receitaSql(t, x.prefixo, QStringLiteral("4, 5"), competencia);
+        EXPECT_EQ(valor(c, x.linha, kColunaOutrasDeducoesDCA), d) << x.prefixo.toStdString();
+        deducoes += d;
+    }
+    Currency fundeb;
+    for (const ContaDCA& x : ano.deducoesFundeb) {
+        const Currency d = receitaSql(t, x.prefixo, QStringLiteral("3"), competencia);
+        EXPECT_EQ(valor(c, x.linha, kColunaDeducaoFundebDCA), d) << x.prefixo.toStdString();
+        fundeb += d;
+    }
+    // The generated year deducts FUNDEB from the transfers.
+    EXPECT_NE(fundeb, Currency());
+    // Movements after the competência are left out.
+    EXPECT_NE(receitaSql(t, QStringLiteral("1"), QStringLiteral("1"), competencia),
+              receitaSql(t, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("122020")));
+
+    const office::Sheet& d = folha(wb, kFolhaDCA_D);
+    int comRestos = 0;
+    for (const ContaDCA& x : ano.despesas) {
+        SCOPED_TRACE(x.prefixo.toStdString());
+        const std::array<Currency, 5> esperado = despesaSql(t, x.prefixo);
+        for (int coluna = 2; coluna <= 6; ++coluna)
+            EXPECT_EQ(valor(d, x.linha, coluna), esperado[size_t(coluna - 2)]) << coluna;
+        comRestos += !esperado[3].isZero() || !esperado[4].isZero();
+    }
+    EXPECT_GT(comRestos, 0);
+    EXPECT_EQ(c.text(1, 1), QStringLiteral("Anexo preenchido por outra rotina"));
+    EXPECT_EQ(d.text(1, 1), QStringLiteral("Anexo preenchido por outra rotina"));
+    EXPECT_EQ(c.text(ano.receitas.front().linha, 3), QString());
 }
 
 } // namespace tavrin::test
