@@ -59,12 +59,31 @@ struct AnoDCA {
     // a code whose amounts are added to a row of the list (0: none).
     std::vector<ContaDCA> despesas;
     ContaDCA despesaSomada;
+    // "DCA-Anexo I-F": the natureza prefixes of the restos a pagar, in row
+    // order, and a code whose amounts are added to a row of the list.
+    std::vector<ContaDCA> restos;
+    ContaDCA restoSomado;
     // Codes the year's sheet has no row for: an amount is only named.
     QStringList receitasSemLinha, despesasSemLinha;
     std::vector<CelulaBlocoDCA> bloco;
     int linhaResultadoHI = 0; // the period's result on "DCA-Anexo I-HI" ...
     int linhaResultadoAB = 0; // ... copied to this row of "DCA-Anexo I-AB"
 };
+
+// One row of "DCA-Anexo I-E" and "DCA-Anexo I-G" (the same in every year):
+// the commitments of a função and one subfunção, or of the função and none
+// of `excluidas`, never of modalidade 91; or, `intra`, those of modalidade
+// 91 of every função.
+struct LinhaFuncaoDCA {
+    QString funcao, subfuncao;
+    QStringList excluidas;
+    bool intra = false;
+    int linha = 0;
+};
+const std::vector<LinhaFuncaoDCA>& linhasFuncaoDCA();
+// The função and subfunção that no row of those sheets takes.
+inline const QString kFuncaoSemLinhaDCA = QStringLiteral("28");
+inline const QString kSubfuncaoSemLinhaDCA = QStringLiteral("122");
 
 // The tables of `ano`, or nullptr for a year the workbook is not filled for.
 const AnoDCA* anoDCA(int ano);

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <array>
 #include <regex>
 #include <set>
@@ -123,19 +124,19 @@ select coalesce(sum(case TPLANCAMENTO when 1 then VALOR else -VALOR end), 0) fro
     return q.field(0).asCurrency();
 }
 
-// One natureza prefix's five columns, each sum apart, every month.
-std::array<Currency, 5> despesaSql(db::Transaction& t, const QString& prefixo)
+// The five columns of the commitments `onde` selects, each sum apart,
+// every month.
+std::array<Currency, 5> despesaSql(db::Transaction& t, const QString& onde)
 {
     const auto soma = [&](const QString& sql) {
         db::Query q(BancoAno(), &t);
         q.setSql(sql);
-        q.bind(QStringLiteral("p"), prefixo);
         q.open();
         return q.field(0).asCurrency();
     };
-    const QString emp = QStringLiteral("(select NEMP from TBEMPENHO where NDESP starting with :p)");
+    const QString emp = QStringLiteral("(select NEMP from TBEMPENHO where %1)").arg(onde);
     const Currency empenhado =
-        soma(QStringLiteral("select coalesce(sum(VALOR), 0) from TBEMPENHO where NDESP starting with :p")) -
+        soma(QStringLiteral("select coalesce(sum(VALOR), 0) from TBEMPENHO where %1").arg(onde)) -
         soma(QStringLiteral("select coalesce(sum(VALOR), 0) from TBESTORNOEMP where EMPENHO in %1").arg(emp));
     const Currency liquidado =
         soma(QStringLiteral("select coalesce(sum(VALOR), 0) from TBLIQUIDACAO where EMPENHO in %1").arg(emp)) -
@@ -148,22 +149,91 @@ std::array<Currency, 5> despesaSql(db::Transaction& t, const QString& prefixo)
     return {empenhado, liquidado, pago, Currency(), Currency()};
 }
 
-// The amounts of 2020's revenue and expense codes without a row, named.
+// The nine columns of the restos a pagar `onde` selects, each sum apart,
+// the movements reaching their resto through number and year as text.
+std::array<Currency, 9> restosSql(db::Transaction& t, const QString& onde, int ano)
+{
+    const auto soma = [&](const QString& sql) {
+        db::Query q(BancoAno(), &t);
+        q.setSql(sql);
+        q.open();
+        return q.field(0).asCurrency();
+    };
+    const QString y = QString::number(ano - 1);
+    const QString np = ano >= 2019 ? QStringLiteral("VALOR_RP_NP > 0 and ") : QString();
+    const QString rp = QStringLiteral("(select NEMP || ANO from TBRESTOSAPG where %1)").arg(onde);
+    const auto inscrito = [&](const char* coluna, const char* comparacao, const QString& cond) {
+        return soma(QStringLiteral("select coalesce(sum(%1), 0) from TBRESTOSAPG where %2 ANO %3 '%4' and %5")
+                        .arg(QLatin1String(coluna), cond, QLatin1String(comparacao), y, onde));
+    };
+    const auto pago = [&](const char* coluna) {
+        const QString sql = QStringLiteral("select coalesce(sum(%1), 0) from TBCAIXA where RD = 2 and OE = 2 and "
+                                           "TPLANCAMENTO = %2 and NEMP_RP || ANO_RP in %3");
+        return soma(sql.arg(QLatin1String(coluna)).arg(1).arg(rp)) -
+               soma(sql.arg(QLatin1String(coluna)).arg(2).arg(rp));
+    };
+    const auto cancelado = [&](const char* liquidado) {
+        return soma(QStringLiteral("select coalesce(sum(VALOR), 0) from TBCANCEL_RESTOS where LIQUIDADO = '%1' and "
+                                   "NEMP || ANO in %2")
+                        .arg(QLatin1String(liquidado), rp));
+    };
+    return {
+        inscrito("VALOR_RP_NP", "<", np),
+        inscrito("VALOR_RP_NP", "=", np),
+        soma(QStringLiteral("select coalesce(sum(VALOR), 0) from TBLIQUIDACAO_RP where EMPENHO || ANO in %1").arg(rp)),
+        pago("VL_PG_RPNP"),
+        cancelado("N"),
+        inscrito("VALOR_RP_P", "<", QString()),
+        inscrito("VALOR_RP_P", "=", QString()),
+        pago("VL_PG_RPP"),
+        cancelado("S")};
+}
+
+QString naturezaSql(const QString& prefixo)
+{
+    return QStringLiteral("NDESP starting with '%1'").arg(prefixo);
+}
+
+// A função row as a where clause.
+QString funcaoSql(const LinhaFuncaoDCA& l)
+{
+    if (l.intra)
+        return QStringLiteral("substring(NDESP from 3 for 2) = '91'");
+    const QString sub = l.subfuncao.isEmpty()
+                            ? QStringLiteral("not in ('%1')").arg(l.excluidas.join(QStringLiteral("', '")))
+                            : QStringLiteral("= '%1'").arg(l.subfuncao);
+    return QStringLiteral("FUNCAO = '%1' and SUBFUNCAO %2 and substring(NDESP from 3 for 2) <> '91'")
+        .arg(l.funcao, sub);
+}
+
+template <size_t N>
+Currency primeiroValor(const std::array<Currency, N>& v)
+{
+    for (const Currency& x : v)
+        if (!x.isZero())
+            return x;
+    return Currency();
+}
+
+// The amounts 2020's sheets have no row for, named in the writers' order.
 QStringList avisosOrcamento(db::Transaction& t, const QString& competencia)
 {
     const AnoDCA& ano = *anoDCA(2020);
     QStringList out;
-    for (const QString& codigo : ano.receitasSemLinha) {
-        const Currency v = receitaSql(t, codigo, QStringLiteral("1"), competencia);
+    const auto avisar = [&](const QString& codigo, Currency v, const QString& folha) {
         if (!v.isZero())
-            out << kMsgDCAContaSemLinha.arg(codigo, v.format(), kFolhaDCA_C).arg(2020);
-    }
+            out << kMsgDCAContaSemLinha.arg(codigo, v.format(), folha).arg(2020);
+    };
+    for (const QString& codigo : ano.receitasSemLinha)
+        avisar(codigo, receitaSql(t, codigo, QStringLiteral("1"), competencia), kFolhaDCA_C);
     for (const QString& codigo : ano.despesasSemLinha)
-        for (const Currency& v : despesaSql(t, codigo))
-            if (!v.isZero()) {
-                out << kMsgDCAContaSemLinha.arg(codigo, v.format(), kFolhaDCA_D).arg(2020);
-                break;
-            }
+        avisar(codigo, primeiroValor(despesaSql(t, naturezaSql(codigo))), kFolhaDCA_D);
+    const QString semLinha =
+        QStringLiteral("FUNCAO = '28' and SUBFUNCAO = '122' and substring(NDESP from 3 for 2) <> '91'");
+    avisar(QStringLiteral("28.122"), primeiroValor(despesaSql(t, semLinha)), kFolhaDCA_E);
+    for (const QString& codigo : ano.despesasSemLinha)
+        avisar(codigo, primeiroValor(restosSql(t, naturezaSql(codigo), 2020)), kFolhaDCA_F);
+    avisar(QStringLiteral("28.122"), primeiroValor(restosSql(t, semLinha, 2020)), kFolhaDCA_G);
     return out;
 }
 
@@ -275,9 +345,9 @@ TEST_F(PreenchimentoDCA, EveryMappedCellHoldsItsJournalSum)
     EXPECT_NE(depois.at("xl/worksheets/sheet1.xml").find("<dataValidation "), std::string::npos);
     EXPECT_NE(depois.at("xl/workbook.xml").find("<definedName name=\"TotalAtivo\">"), std::string::npos);
     EXPECT_NE(depois.at("xl/workbook.xml").find("state=\"hidden\""), std::string::npos);
-    const std::set<std::string> mudadas{"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml",
-                                        "xl/worksheets/sheet3.xml", "xl/worksheets/sheet7.xml",
-                                        "xl/workbook.xml",          "xl/calcChain.xml"};
+    std::set<std::string> mudadas{"xl/workbook.xml", "xl/calcChain.xml"};
+    for (int i = 1; i <= 7; ++i)
+        mudadas.insert("xl/worksheets/sheet" + std::to_string(i) + ".xml");
     ASSERT_EQ(depois.size(), antes.size());
     for (const auto& [nome, dados] : antes)
         if (!mudadas.count(nome))
@@ -367,12 +437,43 @@ TEST_F(PreenchimentoDCA, BudgetSheetsHoldTheirSums)
     int comRestos = 0;
     for (const ContaDCA& x : ano.despesas) {
         SCOPED_TRACE(x.prefixo.toStdString());
-        const std::array<Currency, 5> esperado = despesaSql(t, x.prefixo);
+        const std::array<Currency, 5> esperado = despesaSql(t, naturezaSql(x.prefixo));
         for (int coluna = 2; coluna <= 6; ++coluna)
             EXPECT_EQ(valor(d, x.linha, coluna), esperado[size_t(coluna - 2)]) << coluna;
         comRestos += !esperado[3].isZero() || !esperado[4].isZero();
     }
     EXPECT_GT(comRestos, 0);
+
+    // By função and subfunção, modalidade 91 on its own row.
+    const office::Sheet& e = folha(wb, kFolhaDCA_E);
+    const office::Sheet& g = folha(wb, kFolhaDCA_G);
+    Currency totalE, totalG;
+    for (const LinhaFuncaoDCA& l : linhasFuncaoDCA()) {
+        SCOPED_TRACE(funcaoSql(l).toStdString());
+        const std::array<Currency, 5> despesa = despesaSql(t, funcaoSql(l));
+        for (int coluna = 2; coluna <= 6; ++coluna)
+            EXPECT_EQ(valor(e, l.linha, coluna), despesa[size_t(coluna - 2)]) << coluna;
+        const std::array<Currency, 9> restos = restosSql(t, funcaoSql(l), 2020);
+        for (int coluna = 2; coluna <= 10; ++coluna)
+            EXPECT_EQ(valor(g, l.linha, coluna), restos[size_t(coluna - 2)]) << coluna;
+        totalE += despesa[0];
+        totalG += restos[1] + restos[6];
+    }
+    EXPECT_NE(totalE, Currency());
+    EXPECT_NE(totalG, Currency());
+
+    // Restos a pagar by natureza.
+    const office::Sheet& f = folha(wb, kFolhaDCA_F);
+    Currency totalF;
+    for (const ContaDCA& x : ano.restos) {
+        SCOPED_TRACE(x.prefixo.toStdString());
+        const std::array<Currency, 9> esperado = restosSql(t, naturezaSql(x.prefixo), 2020);
+        for (int coluna = 2; coluna <= 10; ++coluna)
+            EXPECT_EQ(valor(f, x.linha, coluna), esperado[size_t(coluna - 2)]) << coluna;
+        for (const Currency& v : esperado)
+            totalF += v;
+    }
+    EXPECT_NE(totalF, Currency());
     EXPECT_EQ(c.text(1, 1), QStringLiteral("Anexo preenchido por outra rotina"));
     EXPECT_EQ(d.text(1, 1), QStringLiteral("Anexo preenchido por outra rotina"));
     EXPECT_EQ(c.text(ano.receitas.front().linha, 3), QString());
