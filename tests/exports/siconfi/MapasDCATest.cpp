@@ -7,6 +7,7 @@
 #include "TempProgramFolder.h"
 
 #include "accounting/lancamentos/LancamentosExercicio.h"
+#include "core/Contexto.h"
 #include "db/Query.h"
 #include "exports/siconfi/MapasDCA.h"
 #include "exports/siconfi/PreenchimentoDCA.h"
@@ -225,6 +226,8 @@ TEST(PreenchimentoDCA2018, FinanceiroAndPermanenteFromMscOnAVersion60Database)
              {"mmaa", QString::fromLatin1(l.mmaa)},
              {"msc", l.msc ? db::Value(QString::fromLatin1(l.msc)) : db::Value()}});
 
+    // The revenue edition a user works with.
+    ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
     const AnoDCA& ano = *anoDCA(2018);
     QTemporaryDir dir;
     const QString caminho = dir.filePath(QStringLiteral("dca2018.xlsx"));

@@ -421,14 +421,10 @@ TEST_F(PreenchimentoDCA, BudgetSheetsHoldTheirSums)
         EXPECT_EQ(valor(c, x.linha, kColunaOutrasDeducoesDCA), d) << x.prefixo.toStdString();
         deducoes += d;
     }
-    Currency fundeb;
     for (const ContaDCA& x : ano.deducoesFundeb) {
         const Currency d = receitaSql(t, x.prefixo, QStringLiteral("3"), competencia);
         EXPECT_EQ(valor(c, x.linha, kColunaDeducaoFundebDCA), d) << x.prefixo.toStdString();
-        fundeb += d;
     }
-    // The generated year deducts FUNDEB from the transfers.
-    EXPECT_NE(fundeb, Currency());
     // Movements after the competência are left out.
     EXPECT_NE(receitaSql(t, QStringLiteral("1"), QStringLiteral("1"), competencia),
               receitaSql(t, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("122020")));
@@ -477,6 +473,72 @@ TEST_F(PreenchimentoDCA, BudgetSheetsHoldTheirSums)
     EXPECT_EQ(c.text(1, 1), QStringLiteral("Anexo preenchido por outra rotina"));
     EXPECT_EQ(d.text(1, 1), QStringLiteral("Anexo preenchido por outra rotina"));
     EXPECT_EQ(c.text(ano.receitas.front().linha, 3), QString());
+}
+
+// Revenue movements put on the year for one run: the FUNDEB deduction of
+// 1718012 lands in column 4 alone, kinds 4 and 5 of 1321001 add up in
+// column 5, a reversal above its entry gives a negative amount, and a month
+// after the competência counts nowhere.
+TEST_F(PreenchimentoDCA, RevenueKindsGoToTheirColumns)
+{
+    const QString competencia = QStringLiteral("062020");
+    const AnoDCA& ano = *anoDCA(2020);
+    const auto codigoReceita = [](const char* stn) {
+        return BancoAno()
+            .value(QStringLiteral("select min(CODIGO) from TBRECEITA where CODIGOSTN starting with :s and VERSAO = :v"),
+                   {{"s", QString::fromLatin1(stn)}, {"v", kVersaoReceitaPadrao}})
+            .asInt();
+    };
+    const int fundeb = codigoReceita("1718012"), deducao = codigoReceita("1321001");
+    const int conta = BancoAno().value(QStringLiteral("select min(CODCONTA) from TBCAIXA where RD = 1")).asInt();
+    db::Transaction base(BancoAno(), db::TransactionOptions::readOnlySnapshot());
+    const auto antes = [&](const char* codigo, const char* tipos) {
+        return receitaSql(base, QString::fromLatin1(codigo), QString::fromLatin1(tipos), competencia);
+    };
+    const Currency bruta1718012 = antes("1718012", "1"), fundeb1718012 = antes("1718012", "3");
+    const Currency outras1321001 = antes("1321001", "4, 5");
+    const Currency bruta1321001 = antes("1321001", "1");
+    base.commit();
+
+    struct Movimento {
+        int codReceita, tipo, tpLancamento;
+        const char* valor;
+        const char* mmaa;
+    };
+    const Movimento movimentos[] = {{fundeb, 3, 1, "100.00", "032020"}, {fundeb, 1, 1, "200.00", "072020"},
+                                    {deducao, 4, 1, "30.00", "062020"}, {deducao, 5, 1, "20.00", "012020"},
+                                    {deducao, 1, 1, "10.00", "022020"}, {deducao, 1, 2, "25.00", "022020"}};
+    int id = 900000;
+    for (const Movimento& m : movimentos)
+        BancoAno().execute(
+            QStringLiteral(R"(insert into TBCAIXA (ID, CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, RD, OE,
+                HISTORICO, RETENCAO, MMAA, DATACAD, OPERADOR, CODRECEITA, TIPO_LAN_REC)
+                values (:id, :id, :id, :conta, :tp, '2020-01-31', :valor, 1, 1, 'TESTE', 'N', :mmaa, '2020-01-31',
+                '00000000000', :receita, :tipo))"),
+            {{"id", ++id},
+             {"conta", conta},
+             {"tp", m.tpLancamento},
+             {"valor", *office::numeroDaCelula(QString::fromLatin1(m.valor))},
+             {"mmaa", QString::fromLatin1(m.mmaa)},
+             {"receita", m.codReceita},
+             {"tipo", m.tipo}});
+    struct Limpeza {
+        ~Limpeza() { BancoAno().execute(QStringLiteral("delete from TBCAIXA where ID > 900000")); }
+    } limpeza;
+
+    const QString caminho = dir_.filePath(QStringLiteral("DCA receita.xlsx"));
+    ASSERT_TRUE(escreverPlanilhaDCA(caminho, ano));
+    PreencherPlanilhaDCA(BancoAno(), competencia, caminho);
+    const office::Workbook wb = office::Workbook::open(caminho);
+    const office::Sheet& c = folha(wb, kFolhaDCA_C);
+    const auto celula = [&](int linha, int coluna) {
+        return office::numeroDaCelula(c.text(linha, coluna)).value_or(Currency::fromUnits(-999999));
+    };
+    const auto reais = [](const char* v) { return *office::numeroDaCelula(QString::fromLatin1(v)); };
+    EXPECT_EQ(celula(410, kColunaDeducaoFundebDCA), fundeb1718012 + reais("100.00"));
+    EXPECT_EQ(celula(410, kColunaReceitaBrutaDCA), bruta1718012);
+    EXPECT_EQ(celula(270, kColunaOutrasDeducoesDCA), outras1321001 + reais("50.00"));
+    EXPECT_EQ(celula(270, kColunaReceitaBrutaDCA), bruta1321001 - reais("15.00"));
 }
 
 } // namespace tavrin::test
