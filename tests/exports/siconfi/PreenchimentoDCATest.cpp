@@ -541,4 +541,28 @@ TEST_F(PreenchimentoDCA, RevenueKindsGoToTheirColumns)
     EXPECT_EQ(celula(270, kColunaReceitaBrutaDCA), bruta1321001 - reais("15.00"));
 }
 
+// The 2019 sheets on the same year database (their sums carry no month):
+// 469171 added to the row of 469071 column by column, each code with its own
+// restos to inscribe, and 319009 to the row of 319005 on the restos sheet.
+TEST_F(PreenchimentoDCA, TwoCodesShareARowIn2019)
+{
+    const AnoDCA& ano = *anoDCA(2019);
+    const QString caminho = dir_.filePath(QStringLiteral("DCA 2019.xlsx"));
+    ASSERT_TRUE(escreverPlanilhaDCA(caminho, ano));
+    PreencherPlanilhaDCA(BancoAno(), QStringLiteral("122019"), caminho);
+    const office::Workbook wb = office::Workbook::open(caminho);
+    db::Transaction t(BancoAno(), db::TransactionOptions::readOnlySnapshot());
+    const auto celula = [&](const QString& nome, int linha, int coluna) {
+        return office::numeroDaCelula(folha(wb, nome).text(linha, coluna)).value_or(Currency::fromUnits(-999999));
+    };
+    const std::array<Currency, 5> d1 = despesaSql(t, naturezaSql(QStringLiteral("469071"))),
+                                  d2 = despesaSql(t, naturezaSql(QStringLiteral("469171")));
+    for (int coluna = 2; coluna <= 6; ++coluna)
+        EXPECT_EQ(celula(kFolhaDCA_D, 265, coluna), d1[size_t(coluna - 2)] + d2[size_t(coluna - 2)]) << coluna;
+    const std::array<Currency, 9> r1 = restosSql(t, naturezaSql(QStringLiteral("319005")), 2019),
+                                  r2 = restosSql(t, naturezaSql(QStringLiteral("319009")), 2019);
+    for (int coluna = 2; coluna <= 10; ++coluna)
+        EXPECT_EQ(celula(kFolhaDCA_F, 35, coluna), r1[size_t(coluna - 2)] + r2[size_t(coluna - 2)]) << coluna;
+}
+
 } // namespace tavrin::test
