@@ -145,6 +145,19 @@ bool PreencherDCA_AnexoI_AB(ContextoDCA& c)
     }
 }
 
+// A writer's work: false when anything failed on the way, the cells
+// written before it kept.
+template <typename Trabalho>
+bool semFalha(Trabalho&& trabalho)
+{
+    try {
+        trabalho();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // The budget revenue up to the competência, net of its reversals, by the
 // STN code (edition VersaoReceita) of its revenue code and the kind of the
 // movement: 1 gross, 3 FUNDEB deduction, 4 and 5 other deductions.
@@ -293,7 +306,7 @@ void avisarSemLinha(ContextoDCA& c, const QString& folha, const QString& codigo,
 
 bool PreencherDCA_AnexoI_C(ContextoDCA& c)
 {
-    try {
+    return semFalha([&] {
         const SomasPorCodigo<3> somas(
             c.banco, c.t, kSqlReceitasC,
             {{QStringLiteral("competencia"), c.competencia}, {QStringLiteral("versao"), ctx().VersaoReceita}},
@@ -306,10 +319,7 @@ bool PreencherDCA_AnexoI_C(ContextoDCA& c)
             c.planilha.escreverNumero(kFolhaDCA_C, r.linha, kColunaOutrasDeducoesDCA, somas.prefixo(r.prefixo)[2]);
         for (const ContaDCA& r : c.ano.deducoesFundeb)
             c.planilha.escreverNumero(kFolhaDCA_C, r.linha, kColunaDeducaoFundebDCA, somas.prefixo(r.prefixo)[1]);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 // Committed, liquidated, paid and the restos a pagar to inscribe: não
@@ -384,48 +394,36 @@ SomasPorCodigo<9> somasRestos(ContextoDCA& c, const QString& chave)
 
 bool PreencherDCA_AnexoI_D(ContextoDCA& c)
 {
-    try {
+    return semFalha([&] {
         const SomasPorCodigo<3> somas = somasDespesa(c, kChaveNatureza);
         preencherNaturezas(c, kFolhaDCA_D, c.ano.despesas, c.ano.despesaSomada,
                            [&](const QString& p) { return colunasDespesa(somas.prefixo(p)); });
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 bool PreencherDCA_AnexoI_E(ContextoDCA& c)
 {
-    try {
+    return semFalha([&] {
         const SomasPorCodigo<3> somas = somasDespesa(c, kChaveFuncao);
         preencherFuncoes(c, kFolhaDCA_E, [&](const LinhaFuncaoDCA& l) { return colunasDespesa(somas.funcao(l)); });
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 bool PreencherDCA_AnexoI_F(ContextoDCA& c)
 {
-    try {
+    return semFalha([&] {
         const SomasPorCodigo<9> somas = somasRestos(c, kChaveNatureza);
         preencherNaturezas(c, kFolhaDCA_F, c.ano.restos, c.ano.restoSomado,
                            [&](const QString& p) { return somas.prefixo(p); });
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 bool PreencherDCA_AnexoI_G(ContextoDCA& c)
 {
-    try {
+    return semFalha([&] {
         const SomasPorCodigo<9> somas = somasRestos(c, kChaveFuncao);
         preencherFuncoes(c, kFolhaDCA_G, [&](const LinhaFuncaoDCA& l) { return somas.funcao(l); });
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 // An .xls workbook (Excel 97-2003) is an OLE compound file.
