@@ -359,7 +359,7 @@ TEST_F(PreenchimentoDCA, WithoutTheVariacoesSheetTheBalanceSheetStillFillsAndAFa
 {
     const AnoDCA& ano = *anoDCA(2020);
     const QString caminho = dir_.filePath(QStringLiteral("sem-hi.xlsx"));
-    ASSERT_TRUE(escreverPlanilhaDCA(caminho, ano, false));
+    ASSERT_TRUE(escreverPlanilhaDCA(caminho, ano, kFolhaDCA_HI));
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray original = f.readAll();
@@ -563,6 +563,25 @@ TEST_F(PreenchimentoDCA, TwoCodesShareARowIn2019)
                                   r2 = restosSql(t, naturezaSql(QStringLiteral("319009")), 2019);
     for (int coluna = 2; coluna <= 10; ++coluna)
         EXPECT_EQ(celula(kFolhaDCA_F, 35, coluna), r1[size_t(coluna - 2)] + r2[size_t(coluna - 2)]) << coluna;
+}
+
+// A sheet the writer cannot fill fails alone: the sheets after it are filled.
+TEST_F(PreenchimentoDCA, AFailedBudgetSheetLeavesTheOthersFilled)
+{
+    const AnoDCA& ano = *anoDCA(2020);
+    const QString caminho = dir_.filePath(QStringLiteral("sem-d.xlsx"));
+    ASSERT_TRUE(escreverPlanilhaDCA(caminho, ano, kFolhaDCA_D));
+    const ResultadoDCA r = PreencherPlanilhaDCA(BancoAno(), QStringLiteral("122020"), caminho);
+    QStringList falhas;
+    for (const QString& erro : r.erros)
+        if (erro.startsWith(kMsgDCAErroFolha.arg(QString())))
+            falhas << erro;
+    EXPECT_EQ(falhas, QStringList{QStringLiteral("Erro ao preencher a planilha DCA-Anexo I-D")});
+    const office::Workbook wb = office::Workbook::open(caminho);
+    for (const QString& nome : {kFolhaDCA_C, kFolhaDCA_E, kFolhaDCA_F, kFolhaDCA_G})
+        EXPECT_TRUE(office::numeroDaCelula(folha(wb, nome).text(nome == kFolhaDCA_C ? 28 : 211, 2)).has_value())
+            << nome.toStdString();
+    EXPECT_NE(folha(wb, kFolhaDCA_AB).text(ano.linhaResultadoAB, 2), QString());
 }
 
 } // namespace tavrin::test
