@@ -59,15 +59,12 @@ RemessaLida escreverCreditos(const EscritorCreditos& e, const QString& arquivo, 
         const QString nome = leitor.name().toString();
         if (profundidade == 3) {
             r.itens.emplace_back();
-        } else if (profundidade == 4 || profundidade == 2) {
-            const QString texto = leitor.readElementText();
+        } else if (profundidade == 4) {
+            r.itens.back().campos[nome] = leitor.readElementText();
             --profundidade;
-            if (profundidade == 3)
-                r.itens.back().campos[nome] = texto;
-            else if (nome == QLatin1String("tipoRemessa"))
-                r.tipoRemessa = texto;
-            else if (nome == QLatin1String("ano"))
-                r.ano = texto;
+        } else if (nome == QLatin1String("tipoRemessa") || nome == QLatin1String("ano")) {
+            (nome == QLatin1String("ano") ? r.ano : r.tipoRemessa) = leitor.readElementText();
+            --profundidade;
         }
     }
     EXPECT_FALSE(leitor.hasError()) << leitor.errorString().toStdString();
@@ -117,7 +114,7 @@ TEST_F(SiaiAnoGerado, CreditFilesAddUpToTheDecreesOfTheYear)
     for (const Familia& f : kFamilias) {
         SCOPED_TRACE(f.arquivo);
         const RemessaLida r = escreverCreditos(f.escritor, QString::fromLatin1(f.arquivo), QStringLiteral("062020"),
-                                               QStringLiteral("creditos-ano"));
+                                               QStringLiteral("creditos-ano-") + QString::fromLatin1(f.tipo));
         EXPECT_EQ(r.tipoRemessa, QString::fromLatin1(f.tipoRemessa));
         EXPECT_EQ(r.ano, QStringLiteral("2020"));
         const qint64 linhas =
