@@ -7,6 +7,7 @@
 
 #include "PastaArquivosTeste.h"
 #include "exports/siai/CreditosXML_2020.h"
+#include "exports/siai/PpaXML_2020.h"
 #include "shell/Bancos.h"
 
 #include <QFile>
@@ -191,6 +192,82 @@ TEST_F(SiaiAnoGerado, CreditFileItemsPerDecreeLineAndPlaceholder)
     for (const char* e :
          {"valorSupervavitFinanceiro", "valorExcessoArrecadacao", "valorAnulacao", "valorOpercaoCredito"})
         EXPECT_EQ(x.at(QString::fromLatin1(e)), QStringLiteral("0.00")) << e;
+}
+
+TEST_F(SiaiAnoGerado, PpaFileBudgetYearColumnIndicatorsAndRefusal)
+{
+    const QString periodoAntes = BancoAno().value(QStringLiteral("select first 1 PERIODOLOA from TBNOTAS")).asString();
+    const QString programa =
+        BancoAno().value(QStringLiteral("select first 1 PROGRAMA from DESPESA order by PROGRAMA")).asString();
+    ASSERT_FALSE(programa.isEmpty());
+    BancoAno().execute(QStringLiteral("update TBNOTAS set PERIODOLOA = '3'"));
+    BancoAno().execute(QStringLiteral("insert into TBINDICADORES_PROGRAMA (CODIGO, PROGRAMA, DESCRICAO, UND_MEDIDA, "
+                                      "INDICE_APURACAO, INDICE_DESEJADO, DATA) values (990001, :p, 'A & B', '%', "
+                                      "12.5, 20, '2021-05-31')"),
+                       {{QStringLiteral("p"), programa}});
+    BancoAno().execute(QStringLiteral("insert into TBINDICADORES_PROGRAMA (CODIGO, PROGRAMA, DESCRICAO, UND_MEDIDA, "
+                                      "INDICE_APURACAO, INDICE_DESEJADO) values (990002, :p, 'Sem data', 'un', 0, 1)"),
+                       {{QStringLiteral("p"), programa}});
+    struct Limpeza {
+        QString periodo;
+        ~Limpeza()
+        {
+            BancoAno().execute(QStringLiteral("update TBNOTAS set PERIODOLOA = :p"), {{QStringLiteral("p"), periodo}});
+            BancoAno().execute(QStringLiteral("delete from TBINDICADORES_PROGRAMA where CODIGO >= 990001"));
+        }
+    } limpeza{periodoAntes};
+
+    PastaArquivosTeste pasta(QStringLiteral("siai"), QStringLiteral("ppa"));
+    GerarSIAI_PPA_XML_2020(BancoAno(), pasta.caminho(), dadosCreditos(QStringLiteral("062020")),
+                           QStringLiteral("201001"));
+    QFile f(pasta.arquivo(QStringLiteral("ppa.xml")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.endsWith("</remessa>\r\n"));
+    EXPECT_EQ(bytes.count('\r'), bytes.count('\n'));
+    EXPECT_TRUE(bytes.contains("  <tipoRemessa>1</tipoRemessa>\r\n"));
+
+    QXmlStreamReader leitor(bytes);
+    Currency fontes;
+    QStringList datas, apuracoes, nomes;
+    while (!leitor.atEnd()) {
+        if (leitor.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto nome = leitor.name();
+        if (nome == QLatin1String("valorFonteOutros"))
+            fontes += *Currency::parse(leitor.readElementText());
+        else if (nome == QLatin1String("dataMedida"))
+            datas << leitor.readElementText();
+        else if (nome == QLatin1String("valorAuferidoIndicador"))
+            apuracoes << leitor.readElementText();
+        else if (nome == QLatin1String("nomeIndicador"))
+            nomes << leitor.readElementText();
+    }
+    ASSERT_FALSE(leitor.hasError()) << leitor.errorString().toStdString();
+    // The budget year is the plan's third: each programme's VL_ANO_03, in whole units.
+    const Currency esperado =
+        BancoAno()
+            .value(QStringLiteral("select coalesce(sum(round(s, 0)), 0) from (select sum(VL_ANO_03) s from DESPESA "
+                                  "group by PROGRAMA)"))
+            .asCurrency();
+    EXPECT_EQ(fontes, esperado);
+    const int i = int(nomes.indexOf(QStringLiteral("A & B")));
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(datas.value(i), QStringLiteral("2021-05-31"));
+    EXPECT_EQ(apuracoes.value(i), QStringLiteral("12.50"));
+    EXPECT_EQ(datas.value(int(nomes.indexOf(QStringLiteral("Sem data")))), QStringLiteral("2020-12-31"));
+
+    // A budget year that is not one of the plan's four: refused, no file.
+    BancoAno().execute(QStringLiteral("update TBNOTAS set PERIODOLOA = 'X'"));
+    PastaArquivosTeste recusa(QStringLiteral("siai"), QStringLiteral("ppa-recusado"));
+    try {
+        GerarSIAI_PPA_XML_2020(BancoAno(), recusa.caminho(), dadosCreditos(QStringLiteral("062020")),
+                               QStringLiteral("201001"));
+        ADD_FAILURE() << "no refusal";
+    } catch (const PeriodoLoaInvalido& e) {
+        EXPECT_EQ(e.valor(), QStringLiteral("X"));
+    }
+    EXPECT_FALSE(QFile::exists(recusa.arquivo(QStringLiteral("ppa.xml"))));
 }
 
 } // namespace tavrin::test
