@@ -1,6 +1,7 @@
 #include "exports/siai/Anexos15e19Siai.h"
 
 #include "db/Query.h"
+#include "exports/siai/FormatacaoSiai.h"
 #include "fiscal/anexos/AnexoIII_RCL.h"
 #include "fiscal/emissao/DisponibilidadeCaixa.h"
 
@@ -10,7 +11,7 @@ namespace tavrin {
 
 namespace {
 
-QString coluna(int i)
+QString colunaValor(int i)
 {
     return QStringLiteral("VALOR%1").arg(i, 2, 10, QLatin1Char('0'));
 }
@@ -41,7 +42,7 @@ QStringList colunas(std::initializer_list<int> numeros)
 {
     QStringList r;
     for (int i : numeros)
-        r << coluna(i);
+        r << colunaValor(i);
     return r;
 }
 
@@ -219,7 +220,7 @@ void escreverAnexo15(const QString& arquivo, const ValoresSiai& v, const EdicaoA
             if (c == QStringLiteral("LINHA"))
                 return codigoLinha(codigo);
             for (int k = 1; k <= 14; ++k)
-                if (c == coluna(k))
+                if (c == colunaValor(k))
                     return l[std::size_t(k - 1)];
             return {};
         });
@@ -332,7 +333,7 @@ void escreverAnexo19(const QString& arquivo, const ValoresSiai& v, const EdicaoA
             if (c == QStringLiteral("LINHA"))
                 return sit;
             for (int k = 1; k <= 10; ++k)
-                if (c == coluna(k))
+                if (c == colunaValor(k))
                     return valor[std::size_t(k - 1)];
             return {};
         });
