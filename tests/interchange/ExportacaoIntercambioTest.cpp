@@ -97,6 +97,18 @@ TEST_F(ExportacaoIntercambio, WritesTheThirtyOneFilesWithTheirRecords)
         EXPECT_TRUE(bytes.isEmpty() || bytes.endsWith("|\r\n")) << nome.toStdString();
     }
     EXPECT_GT(linhasTotais, 50);
+    // Byte for byte the files kept beside the test (TAVRIN_GRAVAR_ESPERADO=1 rewrites them after a deliberate
+    // change of the format or of the generator).
+    const QDir esperado(QStringLiteral(TAVRIN_ESPERADO_INTERCAMBIO));
+    const bool gravar = qEnvironmentVariableIntValue("TAVRIN_GRAVAR_ESPERADO") == 1;
+    for (const QString& nome : nomes) {
+        if (gravar) {
+            QFile f(esperado.filePath(nome));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(conteudo(pasta.arquivo(nome)));
+        }
+        EXPECT_EQ(conteudo(pasta.arquivo(nome)), conteudo(esperado.filePath(nome))) << nome.toStdString();
+    }
     // The month's commitments are there, numbered on seven digits.
     const auto empenhos = linhas(pasta.arquivo(u"201001EMPENHO032021.txt"_s), u"EMPENHO");
     ASSERT_FALSE(empenhos.empty());
