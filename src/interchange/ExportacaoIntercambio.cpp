@@ -87,6 +87,8 @@ private:
         q.setSql(u"select "_s + colunas(t) + u" "_s + resto);
         for (const auto& [nome, valor] : params)
             q.bind(nome, valor);
+        if (saida_.consulta)
+            saida_.consulta(q.sql(), params);
         q.open();
         return q.takeRows();
     }

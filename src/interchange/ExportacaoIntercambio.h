@@ -7,10 +7,13 @@
 // are written under temporary names and renamed together after the last one
 // (ConjuntoArquivosIntercambio): a failed run leaves the previous files of
 // the same names untouched, and a set never mixes two runs.
+#include "db/Value.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace tavrin::db {
@@ -40,6 +43,8 @@ struct OpcoesExportacao {
 struct SaidaExportacao {
     std::function<void(const QString&)> linha; // one line of the status memo
     std::function<void(int, int)> progresso;   // position and maximum of the gauge
+    // Each select as it runs, with its parameters (the benchmark reads the same rows alone).
+    std::function<void(const QString&, const std::vector<std::pair<QString, db::Value>>&)> consulta;
 };
 
 inline const QString kPastaInvalida = QStringLiteral("Caminho para gravação do arquivo inválido!");
