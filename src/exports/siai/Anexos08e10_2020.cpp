@@ -79,8 +79,12 @@ struct Periodo {
 
 Periodo periodo(db::Database& banco, const ValoresSiai& v)
 {
-    return {QString::number(v.ano), lerParametrosRREO(banco, v.competencia).texto(QStringLiteral("AN_FIM")),
-            v.competencia};
+    const QString fim = lerParametrosRREO(banco, v.competencia).texto(QStringLiteral("AN_FIM"));
+    // Without the year's end month no movement is "up to F": the file would
+    // be zeros that look like a year without capital expense.
+    if (fim.isEmpty())
+        throw FalhaArquivo(kMsgAnFimSiai);
+    return {QString::number(v.ano), fim, v.competencia};
 }
 
 ReceitaCapitalSiai lerReceita(db::ScalarReader& r, const Periodo& p, const char* prefixo)

@@ -61,7 +61,11 @@ extern const RecordLayout kRegistroA08_2020;
 extern const RecordLayout kRegistroA10_2020;
 extern const RecordLayout kRegistroA08_2018;
 
-// F is the AN_FIM of the competência's fiscal-report parameters.
+inline const QString kMsgAnFimSiai =
+    QStringLiteral("O mês final do exercício (AN_FIM) não está informado nos parâmetros do RREO/RGF (TBINFOR_REORGF).");
+
+// F is the AN_FIM of the competência's fiscal-report parameters;
+// FalhaArquivo when it is empty (every sum would be zero).
 SomasAnexo08 lerSomasAnexo08(db::Database& banco, const ValoresSiai& v);
 SomasAnexo10 lerSomasAnexo10(db::Database& banco, const ValoresSiai& v);
 
