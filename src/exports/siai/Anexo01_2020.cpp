@@ -164,6 +164,12 @@ QStringList registrosFonte2020(const QString& fonte)
 
 QString fonteSiai2018Texto(const QString& fonte)
 {
+    // The 2018 table codes a source by its number: a source that is none
+    // would fall silently into the catch-all code 6.
+    bool numero = false;
+    fonte.trimmed().toInt(&numero);
+    if (!numero)
+        throw FalhaArquivo(kMsgFonteNaoNumericaSiai.arg(fonte.trimmed()));
     return QStringLiteral("%1").arg(fonteSiai2018(fonte), 3, 10, QLatin1Char('0'));
 }
 

@@ -39,6 +39,9 @@ struct EdicaoAnexo01 {
 };
 // 2019 writes the records of 2020.
 const EdicaoAnexo01& edicaoAnexo01_2020();
+// "A fonte \"%1\" não é numérica: a tabela de fontes do SIAI de 2018 a codifica pelo número."
+inline const QString kMsgFonteNaoNumericaSiai =
+    QStringLiteral("A fonte \"%1\" não é numérica: a tabela de fontes do SIAI de 2018 a codifica pelo número.");
 // 2018: record 4's and record 2's source as "0" + "01" + the SIAI code +
 // "00000", one source record per source with its description.
 const EdicaoAnexo01& edicaoAnexo01_2018();

@@ -94,6 +94,12 @@ TEST(SiaiExecucaoOrcamentaria2018, ExpenseAndRevenueCarryTheSourceAsTheSiaiCode)
         EXPECT_EQ(r.mid(47, 14), QStringLiteral("00000000010000"));
     }
 
+    // A source that is not a number stops the run; the file is not left behind.
+    const QString outro = dir.filePath(QStringLiteral("A1D_FONTE.TXT"));
+    d.linhas.back().fonte = QStringLiteral("A1");
+    EXPECT_THROW(escreverAnexo01Despesa(outro, v, d, e), FalhaArquivo);
+    EXPECT_FALSE(QFile::exists(outro));
+
     DadosReceitaSiai rd;
     rd.fontes = {QStringLiteral("111"), QStringLiteral("450")};
     rd.descricoes = {QStringLiteral("RECURSOS ORDINÁRIOS"), QStringLiteral("OUTRAS")};
