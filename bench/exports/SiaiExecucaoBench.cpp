@@ -66,7 +66,7 @@ const RegistroMedida medidaAnexo01Siai{
             [](const DadosDespesaSiai& d) { return int(d.linhas.size()); });
         medirAnexo01<DadosReceitaSiai>(
             m, "A1R_ (receitas)", "A1R_", {comLiterais(sqlPrevisoesSiai(v), v), comLiterais(sqlRecebimentosSiai(v), v)},
-            lerDadosReceitaSiai,
+            [](db::Database& b, const ValoresSiai& w) { return lerDadosReceitaSiai(b, w); },
             [](const QString& a, const ValoresSiai& w, const DadosReceitaSiai& d) { escreverAnexo01Receita(a, w, d); },
             [](const DadosReceitaSiai& d) { return int(d.linhas.size()); });
     }};

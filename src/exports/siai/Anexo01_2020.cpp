@@ -1,7 +1,9 @@
 #include "exports/siai/Anexo01_2020.h"
 
 #include "db/Query.h"
+#include "exports/siai/Anexo14EmpenhosPagamentos.h"
 #include "exports/siai/FormatacaoSiai.h"
+#include "exports/siai/LayoutsAnexo14.h"
 
 #include <QHash>
 #include <QSet>
@@ -105,6 +107,29 @@ const RecordLayout kReceita2020{QStringLiteral("SIAI A1R_ registro 2 (receita)")
 }};
 // clang-format on
 
+// 2018: the source field of records 4 and 2 is "0" and a ten-character key.
+std::vector<CampoFixo> fonte2018()
+{
+    return {{QStringLiteral("ZeroFonte"), 0, 1, Kind::Text, constant(QStringLiteral("0"))},
+            {QStringLiteral("Fonte"), 0, 10, Kind::Code, column(QStringLiteral("FONTE"))}};
+}
+
+const RecordLayout kDotacao2018 =
+    trocarCamposSiai(kDotacao2020, QStringLiteral("Brancos1"), QStringLiteral("Brancos2"), fonte2018());
+const RecordLayout kReceita2018 =
+    trocarCamposSiai(kReceita2020, QStringLiteral("Branco1"), QStringLiteral("Brancos2"), fonte2018());
+
+// clang-format off
+const RecordLayout kFonte2018{QStringLiteral("SIAI A1R_ registro 1 (fonte, 2018)"), 419, {
+    {QStringLiteral("TipoRegistro"), 1, 1, Kind::Text, constant(QStringLiteral("1"))},
+    {QStringLiteral("ZeroFonte"), 2, 1, Kind::Text, constant(QStringLiteral("0"))},
+    codigo("Fonte", 3, 10, "FONTE"),
+    {QStringLiteral("Descricao"), 13, 350, Kind::Text, column(QStringLiteral("DESCR"))},
+    brancos("Brancos", 363, 47),
+    sequencia(410),
+}};
+// clang-format on
+
 // A code with zeros on its left up to the width; a longer one stays whole
 // (the field then refuses it).
 QString zerosEsquerda(const QString& codigo, int largura)
@@ -112,10 +137,59 @@ QString zerosEsquerda(const QString& codigo, int largura)
     return codigo.trimmed().rightJustified(largura, u'0');
 }
 
+QString fonteComoEsta(const QString& fonte)
+{
+    return fonte.trimmed();
+}
+
 // The court's key of a source: "1", the code, "0000".
-QString chaveFonte(const QString& fonte)
+QString chaveFonte2020(const QString& fonte)
 {
     return QStringLiteral("1") + fonte + QStringLiteral("0000");
+}
+
+// Digits 1 and 2 of each source; 410 and 420 carry two detailings of their own.
+QStringList registrosFonte2020(const QString& fonte)
+{
+    QStringList r;
+    for (const char* d : {"1", "2"}) {
+        QStringList sufixos{QStringLiteral("0000")};
+        if (fonte == QStringLiteral("410") || fonte == QStringLiteral("420"))
+            sufixos << QStringLiteral("0131") << QStringLiteral("0231");
+        for (const QString& s : sufixos)
+            r << QLatin1String(d) + fonte + s;
+    }
+    return r;
+}
+
+QString fonteSiai2018Texto(const QString& fonte)
+{
+    // The 2018 table codes a source by its number: a source that is none
+    // would fall silently into the catch-all code 6.
+    bool numero = false;
+    fonte.trimmed().toInt(&numero);
+    if (!numero)
+        throw FalhaArquivo(kMsgFonteNaoNumericaSiai.arg(fonte.trimmed()));
+    return QStringLiteral("%1").arg(fonteSiai2018(fonte), 3, 10, QLatin1Char('0'));
+}
+
+QString chaveFonte2018(const QString& fonteSiai)
+{
+    return QStringLiteral("01") + fonteSiai + QStringLiteral("00000");
+}
+
+QStringList registrosFonte2018(const QString& fonte)
+{
+    return {chaveFonte2018(fonteSiai2018Texto(fonte))};
+}
+
+// The run's values with the unit's organs when the edition has no choice.
+ValoresSiai comEscopo(const ValoresSiai& v, const EdicaoAnexo01& edicao)
+{
+    ValoresSiai r = v;
+    if (edicao.sempreUnidade && r.escopo.tipo == TipoGeracaoSiai::ComIncorporacoes)
+        r.escopo.tipo = TipoGeracaoSiai::UnidadeGestora;
+    return r;
 }
 
 // The budget-line statement: every movement of the year enters a union
@@ -231,7 +305,23 @@ QString tipoAcao(const CadastroSiai& a)
 
 const EdicaoAnexo01& edicaoAnexo01_2020()
 {
-    static const EdicaoAnexo01 e{kPrograma2020, kAcao2020, kOrgao2020, kDotacao2020, kFonte2020, kReceita2020};
+    static const EdicaoAnexo01 e{kPrograma2020,      kAcao2020,
+                                 kOrgao2020,         kDotacao2020,
+                                 kFonte2020,         kReceita2020,
+                                 fonteComoEsta,      chaveFonte2020,
+                                 registrosFonte2020,
+                                 /*fonte450=*/false, /*sempreUnidade=*/false};
+    return e;
+}
+
+const EdicaoAnexo01& edicaoAnexo01_2018()
+{
+    static const EdicaoAnexo01 e{kPrograma2020,      kAcao2020,
+                                 kOrgao2020,         kDotacao2018,
+                                 kFonte2018,         kReceita2018,
+                                 fonteSiai2018Texto, chaveFonte2018,
+                                 registrosFonte2018,
+                                 /*fonte450=*/true,  /*sempreUnidade=*/true};
     return e;
 }
 
@@ -339,7 +429,7 @@ void escreverAnexo01Despesa(const QString& arquivo, const ValoresSiai& v, const 
             elemento = QStringLiteral("337100");
         a.escrever(edicao.dotacao, MapaValores{
                                        {QStringLiteral("ELEMENTO"), elemento},
-                                       {QStringLiteral("FONTE"), chaveFonte(l.fonte)},
+                                       {QStringLiteral("FONTE"), edicao.chaveFonte(edicao.fonteSiai(l.fonte))},
                                        {QStringLiteral("ORGAO"), l.orgao},
                                        {QStringLiteral("FUNCAO"), l.funcao},
                                        {QStringLiteral("SUBFUNCAO"), l.subfuncao},
@@ -363,12 +453,19 @@ void GerarSIAI_Anexo01_Despesa_2020(db::Database& banco, const ValoresSiai& v, c
     escreverAnexo01Despesa(arquivo, v, lerDadosDespesaSiai(banco, v));
 }
 
+void GerarSIAI_Anexo01_Despesa_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
+{
+    const EdicaoAnexo01& e = edicaoAnexo01_2018();
+    const ValoresSiai u = comEscopo(v, e);
+    escreverAnexo01Despesa(arquivo, u, lerDadosDespesaSiai(banco, u), e);
+}
+
 // ---- A1R_ ----
 
 namespace {
 
-const QString kSqlFontes = QStringLiteral(
-    "select CODIGO from TBFONTE where ATIVA = 'S' and CODIGO <> '450' and VERSAO = :versao order by CODIGO");
+const QString kSqlFontes =
+    QStringLiteral("select CODIGO, DESCR from TBFONTE where ATIVA = 'S'%1 and VERSAO = :versao order by CODIGO");
 const QString kSqlCodigosStn = QStringLiteral("select CODIGO, CODIGOSTN from TBRECEITA where VERSAO = :versao");
 // Every forecast code of the year, whatever the unit: a receipt counts when
 // its code has a forecast somewhere in the year.
@@ -408,16 +505,19 @@ QString sqlRecebimentosSiai(const ValoresSiai& v)
                                          "(select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade))"));
 }
 
-DadosReceitaSiai lerDadosReceitaSiai(db::Database& banco, const ValoresSiai& v)
+DadosReceitaSiai lerDadosReceitaSiai(db::Database& banco, const ValoresSiai& escolhido, const EdicaoAnexo01& edicao)
 {
+    const ValoresSiai v = comEscopo(escolhido, edicao);
     DadosReceitaSiai d;
     {
         db::Query q(banco);
-        q.setSql(kSqlFontes);
+        q.setSql(kSqlFontes.arg(edicao.fonte450 ? QString() : QStringLiteral(" and CODIGO <> '450'")));
         q.bind(QStringLiteral("versao"), v.versaoFonte.toInt());
         q.open();
-        for (; !q.eof(); q.next())
+        for (; !q.eof(); q.next()) {
             d.fontes << q.field(0).asString().trimmed();
+            d.descricoes << q.field(1).asString().trimmed();
+        }
     }
     QHash<QString, QString> stn;
     {
@@ -456,7 +556,7 @@ DadosReceitaSiai lerDadosReceitaSiai(db::Database& banco, const ValoresSiai& v)
         q.open();
         for (; !q.eof(); q.next()) {
             const QString s = codigoStn(q.field(0).asString().trimmed());
-            const ChaveReceita k{s, q.field(1).asString().trimmed(), q.field(2).asString()};
+            const ChaveReceita k{s, edicao.fonteSiai(q.field(1).asString()), q.field(2).asString()};
             LinhaReceitaSiai& l = somas[k];
             l.codigoStn = s;
             l.fonte = std::get<1>(k);
@@ -477,7 +577,7 @@ DadosReceitaSiai lerDadosReceitaSiai(db::Database& banco, const ValoresSiai& v)
         for (; !q.eof(); q.next()) {
             const QString codigo = q.field(0).asString().trimmed();
             const QString s = codigoStn(codigo);
-            const ChaveReceita k{s, q.field(1).asString().trimmed(), q.field(2).asString()};
+            const ChaveReceita k{s, edicao.fonteSiai(q.field(1).asString()), q.field(2).asString()};
             auto i = somas.find(k);
             // A receipt without a forecast row of its STN code, source and
             // kind counts only when its own code is forecast in the year.
@@ -500,22 +600,17 @@ void escreverAnexo01Receita(const QString& arquivo, const ValoresSiai& v, const 
                             const EdicaoAnexo01& edicao)
 {
     ArquivoAnexoSiai a(arquivo, molduraSiai2020(QStringLiteral("A1R_")), v.cabecalho());
-    for (const QString& f : dados.fontes)
-        for (const char* d : {"1", "2"}) {
-            QStringList sufixos{QStringLiteral("0000")};
-            // Sources 410 and 420 carry two detailings of their own.
-            if (f == QStringLiteral("410") || f == QStringLiteral("420"))
-                sufixos << QStringLiteral("0131") << QStringLiteral("0231");
-            for (const QString& s : sufixos)
-                a.escrever(edicao.fonte, MapaValores{{QStringLiteral("FONTE"), QLatin1String(d) + f + s}});
-        }
+    for (qsizetype i = 0; i < dados.fontes.size(); ++i)
+        for (const QString& chave : edicao.registrosFonte(dados.fontes[i]))
+            a.escrever(edicao.fonte, MapaValores{{QStringLiteral("FONTE"), chave},
+                                                 {QStringLiteral("DESCR"), dados.descricoes.value(i)}});
     for (const LinhaReceitaSiai& l : dados.linhas)
         a.escrever(edicao.receita, MapaValores{
                                        {QStringLiteral("CODIGOTCE"), l.codigoStn.leftJustified(10, u'0')},
                                        {QStringLiteral("VALORLEI"), l.previsao},
                                        {QStringLiteral("VALORBIM"), l.realizadoBim},
                                        {QStringLiteral("VALORATMES"), l.realizadoAte},
-                                       {QStringLiteral("FONTE"), chaveFonte(l.fonte)},
+                                       {QStringLiteral("FONTE"), edicao.chaveFonte(l.fonte)},
                                        {QStringLiteral("TIPO"), l.tipo},
                                    });
     a.concluir();
@@ -524,6 +619,12 @@ void escreverAnexo01Receita(const QString& arquivo, const ValoresSiai& v, const 
 void GerarSIAI_Anexo01_Receita_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
 {
     escreverAnexo01Receita(arquivo, v, lerDadosReceitaSiai(banco, v));
+}
+
+void GerarSIAI_Anexo01_Receita_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
+{
+    const EdicaoAnexo01& e = edicaoAnexo01_2018();
+    escreverAnexo01Receita(arquivo, v, lerDadosReceitaSiai(banco, v, e), e);
 }
 
 } // namespace tavrin

@@ -27,8 +27,24 @@ struct EdicaoAnexo01 {
     const RecordLayout& dotacao;  // A1D_ type 4
     const RecordLayout& fonte;    // A1R_ type 1
     const RecordLayout& receita;  // A1R_ type 2
+    // The source as the edition codes it (2020: as stored; 2018: the SIAI
+    // code, three digits), the key that records 4 and 2 carry for it, and
+    // the keys of its source records.
+    QString (*fonteSiai)(const QString& fonte);
+    QString (*chaveFonte)(const QString& fonteSiai);
+    QStringList (*registrosFonte)(const QString& fonte);
+    bool fonte450; // source 450 is listed among the source records
+    // The unit's organs whatever the "Tipo de Geração" (2018 has no choice).
+    bool sempreUnidade;
 };
+// 2019 writes the records of 2020.
 const EdicaoAnexo01& edicaoAnexo01_2020();
+// "A fonte \"%1\" não é numérica: a tabela de fontes do SIAI de 2018 a codifica pelo número."
+inline const QString kMsgFonteNaoNumericaSiai =
+    QStringLiteral("A fonte \"%1\" não é numérica: a tabela de fontes do SIAI de 2018 a codifica pelo número.");
+// 2018: record 4's and record 2's source as "0" + "01" + the SIAI code +
+// "00000", one source record per source with its description.
+const EdicaoAnexo01& edicaoAnexo01_2018();
 
 // The two months of the bimester as the MMAA columns hold them, "052020"
 // and "062020"; bimester 0 (competência 00) is the opening month alone.
@@ -85,6 +101,7 @@ inline const QString kMsgTipoAcaoSiai = QStringLiteral("Ação %1 com tipo \"%2\
 void escreverAnexo01Despesa(const QString& arquivo, const ValoresSiai& v, const DadosDespesaSiai& dados,
                             const EdicaoAnexo01& edicao = edicaoAnexo01_2020());
 void GerarSIAI_Anexo01_Despesa_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
+void GerarSIAI_Anexo01_Despesa_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
 
 // ---- A1R_ ----
 
@@ -96,8 +113,9 @@ struct LinhaReceitaSiai {
 };
 
 struct DadosReceitaSiai {
-    QStringList fontes;                   // active sources but 450, by code
+    QStringList fontes;                   // active sources (but 450 unless the edition lists it), by code
     std::vector<LinhaReceitaSiai> linhas; // by STN code, source and kind
+    QStringList descricoes;               // of the sources, in their order
 };
 
 // "Receita %1 sem cadastro na versão %2 da tabela de receitas."
@@ -109,7 +127,8 @@ inline const QString kMsgReceitaSemCadastroSiai =
 // its STN code, source and kind when that record has a forecast, or when its
 // own revenue code is forecast in the year; others are left out. FalhaArquivo for a forecast or
 // receipt whose code the revenue table of the version lacks.
-DadosReceitaSiai lerDadosReceitaSiai(db::Database& banco, const ValoresSiai& v);
+DadosReceitaSiai lerDadosReceitaSiai(db::Database& banco, const ValoresSiai& v,
+                                     const EdicaoAnexo01& edicao = edicaoAnexo01_2020());
 // The forecast and receipt statements with their markers (:ano; :comp,
 // :mes1, :mes2; :unidade out of the general balance), for a benchmark's floor.
 QString sqlPrevisoesSiai(const ValoresSiai& v);
@@ -117,5 +136,6 @@ QString sqlRecebimentosSiai(const ValoresSiai& v);
 void escreverAnexo01Receita(const QString& arquivo, const ValoresSiai& v, const DadosReceitaSiai& dados,
                             const EdicaoAnexo01& edicao = edicaoAnexo01_2020());
 void GerarSIAI_Anexo01_Receita_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
+void GerarSIAI_Anexo01_Receita_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
 
 } // namespace tavrin

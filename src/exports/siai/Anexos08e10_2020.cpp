@@ -27,6 +27,17 @@ const RecordLayout kRegistroA10_2020{QStringLiteral("SIAI A10_ registro"), 160, 
     {QStringLiteral("Brancos2"),    68, 83, Kind::Text, constant({})},
     {QStringLiteral("Sequencia"),  151, 10, Kind::Number, column(QStringLiteral("SEQUENCIA"))},
 }};
+
+const RecordLayout kRegistroA08_2018{QStringLiteral("SIAI A08_ registro (2018)"), 160, {
+    {QStringLiteral("Rotulo"),    1, 11, Kind::Code, column(QStringLiteral("ROTULO"))},
+    campoValorSiai(QStringLiteral("Valor1"), 12, QStringLiteral("V1")),
+    campoValorSiai(QStringLiteral("Valor2"), 26, QStringLiteral("V2")),
+    campoValorSiai(QStringLiteral("Valor3"), 40, QStringLiteral("V3")),
+    campoValorSiai(QStringLiteral("Valor4"), 54, QStringLiteral("V4")),
+    campoValorSiai(QStringLiteral("Valor5"), 68, QStringLiteral("V5")),
+    {QStringLiteral("Brancos"),  82, 69, Kind::Text, constant({})},
+    {QStringLiteral("Sequencia"), 151, 10, Kind::Number, column(QStringLiteral("SEQUENCIA"))},
+}};
 // clang-format on
 
 namespace {
@@ -68,8 +79,12 @@ struct Periodo {
 
 Periodo periodo(db::Database& banco, const ValoresSiai& v)
 {
-    return {QString::number(v.ano), lerParametrosRREO(banco, v.competencia).texto(QStringLiteral("AN_FIM")),
-            v.competencia};
+    const QString fim = lerParametrosRREO(banco, v.competencia).texto(QStringLiteral("AN_FIM"));
+    // Without the year's end month no movement is "up to F": the file would
+    // be zeros that look like a year without capital expense.
+    if (fim.isEmpty())
+        throw FalhaArquivo(kMsgAnFimSiai);
+    return {QString::number(v.ano), fim, v.competencia};
 }
 
 ReceitaCapitalSiai lerReceita(db::ScalarReader& r, const Periodo& p, const char* prefixo)
@@ -156,11 +171,43 @@ LinhasAnexo10 linhasAnexo10(const SomasAnexo10& s)
     return l;
 }
 
+LinhasAnexo08_2018 linhasAnexo08_2018(const SomasAnexo08& s)
+{
+    const Currency prev = s.operacoesCredito.previsao, real = s.operacoesCredito.realizado;
+    const DespesaCapitalSiai& d = s.grupos[0];
+    const Currency dot = dotacao10(d);
+    const Currency naoProcessado = s.dezembro ? d.empenhado - d.liquidado : Currency();
+    const Currency aplicado = d.liquidado + naoProcessado;
+    const std::array<Currency, 5> capital{dot, d.empenhado, d.liquidado, naoProcessado, dot - aplicado};
+    return {{
+        {prev, Currency(), real, Currency(), prev - real},
+        capital,
+        {},
+        {},
+        capital,
+        {prev - dot, Currency(), real - aplicado, Currency(), (prev - real) - (dot - aplicado)},
+    }};
+}
+
+LinhasAnexo10_2018 linhasAnexo10_2018(const SomasAnexo10& s)
+{
+    const LinhasAnexo10 l = linhasAnexo10(s);
+    LinhasAnexo10_2018 r{};
+    // Code 223 (line 4) and the zero line after the revenue (line 5) came in 2019.
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < l.size(); ++i)
+        if (i != 3 && i != 4)
+            r[j++] = l[i];
+    return r;
+}
+
 SomasAnexo08 lerSomasAnexo08(db::Database& banco, const ValoresSiai& v)
 {
     const Periodo p = periodo(banco, v);
     db::ScalarReader r(banco, db::TransactionOptions::readOnlySnapshot());
-    return {lerReceita(r, p, "21"), lerGrupos(r, p)};
+    SomasAnexo08 s{lerReceita(r, p, "21"), lerGrupos(r, p)};
+    s.dezembro = p.fim.startsWith(QStringLiteral("12"));
+    return s;
 }
 
 SomasAnexo10 lerSomasAnexo10(db::Database& banco, const ValoresSiai& v)
@@ -190,10 +237,13 @@ void escreverAnexo08_2020(const QString& arquivo, const ValoresSiai& v, const So
     a.concluir();
 }
 
-void escreverAnexo10_2020(const QString& arquivo, const ValoresSiai& v, const SomasAnexo10& s)
+namespace {
+
+template <std::size_t N>
+void escreverLinhasAnexo10(const QString& arquivo, const ValoresSiai& v,
+                           const std::array<std::array<Currency, 4>, N>& linhas)
 {
     ArquivoAnexoSiai a(arquivo, molduraSiai2020(QStringLiteral("A10_")), v.cabecalho());
-    const LinhasAnexo10 linhas = linhasAnexo10(s);
     for (std::size_t i = 0; i < linhas.size(); ++i)
         a.escrever(kRegistroA10_2020,
                    MapaValores{{QStringLiteral("LINHA"), QString::number(i + 1).rightJustified(2, u' ')},
@@ -202,6 +252,41 @@ void escreverAnexo10_2020(const QString& arquivo, const ValoresSiai& v, const So
                                {QStringLiteral("V3"), linhas[i][2]},
                                {QStringLiteral("V4"), linhas[i][3]}});
     a.concluir();
+}
+
+} // namespace
+
+void escreverAnexo10_2020(const QString& arquivo, const ValoresSiai& v, const SomasAnexo10& s)
+{
+    escreverLinhasAnexo10(arquivo, v, linhasAnexo10(s));
+}
+
+void escreverAnexo10_2018(const QString& arquivo, const ValoresSiai& v, const SomasAnexo10& s)
+{
+    escreverLinhasAnexo10(arquivo, v, linhasAnexo10_2018(s));
+}
+
+void escreverAnexo08_2018(const QString& arquivo, const ValoresSiai& v, const SomasAnexo08& s)
+{
+    ArquivoAnexoSiai a(arquivo, molduraSiai2020(QStringLiteral("A08_")), v.cabecalho());
+    const LinhasAnexo08_2018 linhas = linhasAnexo08_2018(s);
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        MapaValores m{{QStringLiteral("ROTULO"), QStringLiteral("1  %1").arg(i + 1)}};
+        for (std::size_t k = 0; k < 5; ++k)
+            m[QStringLiteral("V%1").arg(k + 1)] = linhas[i][k];
+        a.escrever(kRegistroA08_2018, m);
+    }
+    a.concluir();
+}
+
+void GerarSIAI_Anexo08_OperacoesCredito_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
+{
+    escreverAnexo08_2018(arquivo, v, lerSomasAnexo08(banco, v));
+}
+
+void GerarSIAI_Anexo10_AlienacaoAtivos_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
+{
+    escreverAnexo10_2018(arquivo, v, lerSomasAnexo10(banco, v));
 }
 
 void GerarSIAI_Anexo08_OperacoesCredito_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo)

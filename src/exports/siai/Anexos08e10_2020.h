@@ -34,6 +34,7 @@ inline constexpr std::array<const char*, 4> kGruposCapitalSiai{"4", "44", "45", 
 struct SomasAnexo08 {
     ReceitaCapitalSiai operacoesCredito;      // revenue codes 21...
     std::array<DespesaCapitalSiai, 4> grupos; // kGruposCapitalSiai
+    bool dezembro = false;                    // F is December: the unprocessed column (2018) is filled
 };
 
 struct SomasAnexo10 {
@@ -48,17 +49,34 @@ using LinhasAnexo08 = std::array<std::array<Currency, 3>, 9>;
 using LinhasAnexo10 = std::array<std::array<Currency, 4>, 14>;
 LinhasAnexo08 linhasAnexo08(const SomasAnexo08& s);
 LinhasAnexo10 linhasAnexo10(const SomasAnexo10& s);
+// 2018: six lines of five (forecast or appropriation without reallocations,
+// committed, liquidated or realised, unprocessed, balance), and annex 10's
+// lines without code 223 and the zero line after the revenue.
+using LinhasAnexo08_2018 = std::array<std::array<Currency, 5>, 6>;
+using LinhasAnexo10_2018 = std::array<std::array<Currency, 4>, 12>;
+LinhasAnexo08_2018 linhasAnexo08_2018(const SomasAnexo08& s);
+LinhasAnexo10_2018 linhasAnexo10_2018(const SomasAnexo10& s);
 
 extern const RecordLayout kRegistroA08_2020;
 extern const RecordLayout kRegistroA10_2020;
+extern const RecordLayout kRegistroA08_2018;
 
-// F is the AN_FIM of the competência's fiscal-report parameters.
+inline const QString kMsgAnFimSiai =
+    QStringLiteral("O mês final do exercício (AN_FIM) não está informado nos parâmetros do RREO/RGF (TBINFOR_REORGF).");
+
+// F is the AN_FIM of the competência's fiscal-report parameters;
+// FalhaArquivo when it is empty (every sum would be zero).
 SomasAnexo08 lerSomasAnexo08(db::Database& banco, const ValoresSiai& v);
 SomasAnexo10 lerSomasAnexo10(db::Database& banco, const ValoresSiai& v);
 
 void escreverAnexo08_2020(const QString& arquivo, const ValoresSiai& v, const SomasAnexo08& s);
 void escreverAnexo10_2020(const QString& arquivo, const ValoresSiai& v, const SomasAnexo10& s);
 
+void escreverAnexo08_2018(const QString& arquivo, const ValoresSiai& v, const SomasAnexo08& s);
+void escreverAnexo10_2018(const QString& arquivo, const ValoresSiai& v, const SomasAnexo10& s);
+
+void GerarSIAI_Anexo08_OperacoesCredito_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
+void GerarSIAI_Anexo10_AlienacaoAtivos_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
 void GerarSIAI_Anexo08_OperacoesCredito_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
 void GerarSIAI_Anexo10_AlienacaoAtivos_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
 

@@ -153,6 +153,20 @@ std::vector<CaixaSiai> montarCaixas()
     for (CaixaSiai& c : t)
         if (const auto g = execucao2020.find(c.nome); g != execucao2020.end())
             c.geradores[2020] = g->second;
+    // 2019 writes the 2020 files with the same generators; 2018 has its own.
+    const std::map<QString, std::pair<GeradorSiai, GeradorSiai>> execucao2018e2019{
+        {QStringLiteral("CheckBox1D"), {GerarSIAI_Anexo01_Despesa_2018, GerarSIAI_Anexo01_Despesa_2020}},
+        {QStringLiteral("CheckBox1R"), {GerarSIAI_Anexo01_Receita_2018, GerarSIAI_Anexo01_Receita_2020}},
+        {QStringLiteral("CheckBox8"),
+         {GerarSIAI_Anexo08_OperacoesCredito_2018, GerarSIAI_Anexo08_OperacoesCredito_2020}},
+        {QStringLiteral("CheckBox10"),
+         {GerarSIAI_Anexo10_AlienacaoAtivos_2018, GerarSIAI_Anexo10_AlienacaoAtivos_2020}},
+    };
+    for (CaixaSiai& c : t)
+        if (const auto g = execucao2018e2019.find(c.nome); g != execucao2018e2019.end()) {
+            c.geradores[2018] = g->second.first;
+            c.geradores[2019] = g->second.second;
+        }
     return t;
 }
 
