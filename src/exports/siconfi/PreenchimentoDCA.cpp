@@ -309,7 +309,10 @@ bool PreencherDCA_AnexoI_C(ContextoDCA& c)
     return semFalha([&] {
         const SomasPorCodigo<3> somas(
             c.banco, c.t, kSqlReceitasC,
-            {{QStringLiteral("competencia"), c.competencia}, {QStringLiteral("versao"), ctx().VersaoReceita}},
+            {{QStringLiteral("competencia"), c.competencia},
+             // A session that never chose an edition reads the program's default one.
+             {QStringLiteral("versao"),
+              ctx().VersaoReceita.isEmpty() ? QString::number(kVersaoReceitaPadrao) : ctx().VersaoReceita}},
             colunaReceita);
         for (const QString& codigo : c.ano.receitasSemLinha)
             avisarSemLinha(c, kFolhaDCA_C, codigo, somas.prefixo(codigo)[0]);
