@@ -1,5 +1,6 @@
 #include "interchange/AberturaExercicio.h"
 
+#include "core/Interaction.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -106,7 +107,74 @@ void converterFontesContas(db::Database& banco, db::Transaction& t)
     }
 }
 
+const char* const kAtributosSuperavit[] = {
+    "update tbcaixa set ATRIBUTO_SF_DEB = 'F', ATRIBUTO_SF_CRED = 'F' where rd in (0,4) and ATRIBUTO_SF_DEB is null "
+    "and ATRIBUTO_SF_CRED is null",
+    "update tbcaixa set ATRIBUTO_SF_DEB = 'P' where ATRIBUTO_SF_DEB = '' and rd = 0 and codconta in (select codigo "
+    "from tbpcontas where contabil_PCASP in ('237110200', '237120200')) and chave in (select codigo from tbpcontas "
+    "where contabil_PCASP in ('121150400', '221110205', '221410100', '221430101', '223110103', '222310198', "
+    "'223110199', '223110201'))",
+    "update tbcaixa set ATRIBUTO_SF_CRED = 'P' where ATRIBUTO_SF_CRED = '' and rd = 0 and chave in (select codigo "
+    "from tbpcontas where contabil_PCASP in ('221110205', '221410100', '221430101', '223110103', '222310198', "
+    "'223110199', '223110201'))",
+    "update tbcaixa set ATRIBUTO_SF_CRED = 'P' where ATRIBUTO_SF_CRED = '' and rd = 4 and chave in (select codigo "
+    "from tbpcontas where contabil_PCASP in ('221110205', '221410100', '221430101', '223110103', '222310198', "
+    "'223110199', '223110201'))",
+    "update tbcaixa set ATRIBUTO_SF_DEB = 'P' where ATRIBUTO_SF_DEB = '' and rd = 4 and codconta in (select codigo "
+    "from tbpcontas where contabil_PCASP in ('221110205', '221410100', '221430101', '223110103', '222310198', "
+    "'223110199', '223110201')) and chave in (select codigo from tbpcontas where contabil_PCASP = '464010000')",
+    "update tbcaixa set ATRIBUTO_SF_DEB = 'P' where ATRIBUTO_SF_DEB = '' and rd = 4 and codconta in (select codigo "
+    "from tbpcontas where contabil_PCASP = '228910000')",
+    "update tbcaixa set ATRIBUTO_SF_CRED = 'P' where ATRIBUTO_SF_CRED = '' and rd = 4 and chave in (select codigo "
+    "from tbpcontas where contabil_PCASP = '237110300') and codconta in (select codigo from tbpcontas where "
+    "contabil_PCASP = '228910000')",
+    "update tbcaixa set ATRIBUTO_SF_DEB = 'P' where ATRIBUTO_SF_DEB = '' and rd in (0,4) and codconta in (select "
+    "codigo from tbpcontas where (contabil_PCASP = '121150400' or substring(contabil_PCASP from 1 for 5) in "
+    "('12311', '12321', '12411', '12421', '12431')))",
+    "update tbcaixa set ATRIBUTO_SF_CRED = 'P' where ATRIBUTO_SF_CRED = '' and rd in (0,4) and chave in (select "
+    "codigo from tbpcontas where (contabil_PCASP = '121150400' or substring(contabil_PCASP from 1 for 5) in "
+    "('12311', '12321', '12411', '12421', '12431')))",
+    "update tbcaixa set ATRIBUTO_SF_CRED = 'P' where ATRIBUTO_SF_CRED = '' and rd = 0 and chave in (select codigo "
+    "from tbpcontas where contabil_PCASP in ('237110200', '237120200')) and codconta in (select codigo from "
+    "tbpcontas where contabil_PCASP in ('121150400', '221110205', '221410100', '221430101', '223110103', "
+    "'222310198', '223110199', '223110201'))",
+};
+
 } // namespace
+
+void atualizarAtributosSuperavit(db::Database& banco)
+{
+    banco.atomically([&](db::Transaction& t) {
+        for (const char* sql : kAtributosSuperavit)
+            banco.execute(QString::fromLatin1(sql), {}, &t);
+    });
+}
+
+bool habilitarExercicioComMensagens(const ParametrosAbertura& p)
+{
+    const QString n = QString::number(p.anoAtual + 1);
+    const bool anoPermitido = p.anoAtual == 2021;
+    const bool noServidor = servidorLocal(p.servidor);
+    if (!anoPermitido)
+        ui().warning(QStringLiteral("A opção para habilitar o exercício de 2022 não estar disponível."),
+                     kCaptionSistema);
+    if (!noServidor)
+        ui().error(QStringLiteral("Esta opção só pode ser execultada no SERVIDOR."));
+    if (!anoPermitido || !noServidor)
+        return false;
+    ui().info(QStringLiteral("Certifique-se de que não há arquivos e/ou informações para o EXECÍCIO de ") + n +
+              QLatin1Char('.'));
+    ui().warning(QStringLiteral("Se existir arquivos no EXECÍCIO de ") + n + QStringLiteral(" será apagado."),
+                 kCaptionSistema);
+    if (!ui().question(kCaptionSistema, QStringLiteral("Deseja habilitar o EXECÍCIO de ") + n + QLatin1Char('?')))
+        return false;
+    const ResultadoAbertura r = habilitarExercicioSeguinte(p);
+    if (r.ok)
+        ui().info(r.mensagem);
+    else if (!r.mensagem.isEmpty())
+        ui().error(r.mensagem);
+    return r.ok;
+}
 
 QString pastaOutroExercicio(const QString& pastaExercicio, int ano)
 {

@@ -45,6 +45,16 @@ bool servidorLocal(const QString& servidor);
 
 ResultadoAbertura habilitarExercicioSeguinte(const ParametrosAbertura& p);
 
+// "Habilitar Exercício Seguinte" from the open year: refused outside 2021 or
+// away from the server, otherwise confirmed by the operator and run, each
+// with its message. True when the new year was put in place.
+bool habilitarExercicioComMensagens(const ParametrosAbertura& p);
+
+// The financial-surplus attribute ("F"/"P") of the debit and credit accounts
+// of the opening rows and manual entries of tbCaixa, by their PCASP
+// accounts; one transaction.
+void atualizarAtributosSuperavit(db::Database& banco);
+
 // The new year's changes on the copied database, in the transaction `t`.
 void prepararNovoExercicio(db::Database& banco, db::Transaction& t, int anoNovo,
                            const std::function<void(int)>& aposPasso = {});
