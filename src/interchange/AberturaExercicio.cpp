@@ -7,6 +7,7 @@
 #include "db/Servico.h"
 #include "interchange/ConversoesExercicio2022.h"
 #include "shell/Backup.h"
+#include "shell/TdmAnoAnterior.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,11 +177,6 @@ bool habilitarExercicioComMensagens(const ParametrosAbertura& p)
     return r.ok;
 }
 
-QString pastaOutroExercicio(const QString& pastaExercicio, int ano)
-{
-    return pastaExercicio.left(pastaExercicio.size() - 5) + QString::number(ano) + QLatin1Char('/');
-}
-
 bool servidorLocal(const QString& servidor)
 {
     const QString s = servidor.trimmed().toLower();
@@ -333,8 +329,8 @@ ResultadoAbertura habilitarExercicioSeguinte(const ParametrosAbertura& p)
 {
     const int anoNovo = p.anoAtual + 1;
     const QString n = QString::number(anoNovo);
-    const QString pastaNova = pastaOutroExercicio(p.pastaExercicio, anoNovo);
-    const QString destino = pastaNova + kArquivoBancoAno;
+    const QString destino = CaminhoBancoExercicio(p.pastaExercicio + kArquivoBancoAno, anoNovo);
+    const QString pastaNova = QFileInfo(destino).path() + QLatin1Char('/');
     const QString temporario = pastaNova + kNomeTemporario;
     if (!QDir().mkpath(pastaNova))
         return {false, QStringLiteral("Não foi possível criar a pasta ") + pastaNova};

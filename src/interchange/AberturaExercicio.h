@@ -36,10 +36,6 @@ struct ResultadoAbertura {
     QString mensagem; // the information shown when done, the error otherwise
 };
 
-// The folder of another exercise of the unit (`pastaExercicio` ends in
-// "AAAA/").
-QString pastaOutroExercicio(const QString& pastaExercicio, int ano);
-
 // "Names no server": embedded or a loopback name.
 bool servidorLocal(const QString& servidor);
 
