@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -215,6 +217,58 @@ TEST(AberturaExercicioRegras, GrowthAtFourDecimalsTiesToEvenAndTheCodeTables)
     EXPECT_TRUE(servidorLocal(QString()));
     EXPECT_TRUE(servidorLocal(QStringLiteral("localhost")));
     EXPECT_FALSE(servidorLocal(QStringLiteral("srvprefeitura")));
+}
+
+// The federal tables beside the project (the nearest public year, 2023): the
+// folder named by TAVRIN_REFERENCIA, else the shared one above the checkout.
+QString pastaReferencia()
+{
+    const QString env = qEnvironmentVariable("TAVRIN_REFERENCIA");
+    if (!env.isEmpty())
+        return env + QLatin1Char('/');
+    for (const QString& r : {QStringLiteral("/../shared/reference/"), QStringLiteral("/../../shared/reference/")})
+        if (QFileInfo::exists(sourceDir() + r))
+            return sourceDir() + r;
+    return {};
+}
+
+QSet<QString> codigosReferencia(const QString& arquivo, const QString& padrao)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QSet<QString> r;
+    const QRegularExpression re(padrao, QRegularExpression::MultilineOption);
+    for (auto it = re.globalMatch(QString::fromUtf8(f.readAll())); it.hasNext();)
+        r.insert(it.next().captured(1));
+    return r;
+}
+
+TEST(AberturaExercicioRegras, NewCodesExistInThePublishedTablesSaveTheKnownExceptions)
+{
+    const QString ref = pastaReferencia();
+    if (ref.isEmpty())
+        GTEST_SKIP() << "federal reference tables not found";
+    const QSet<QString> fontes =
+        codigosReferencia(ref + QStringLiteral("fontes/fonte_recursos_FR_2023.csv"), QStringLiteral("^(\\d{3});"));
+    const QSet<QString> naturezas =
+        codigosReferencia(ref + QStringLiteral("receita/natureza_receita_NR_2023.csv"), QStringLiteral(";(\\d{8});"));
+    ASSERT_FALSE(fontes.isEmpty());
+    ASSERT_FALSE(naturezas.isEmpty());
+    for (int antigo = 0; antigo < 1000; ++antigo) {
+        const QString novo = fonte2022(antigo);
+        if (!novo.isEmpty())
+            EXPECT_TRUE(fontes.contains(novo)) << antigo << " -> " << novo.toStdString();
+    }
+    // Codes of 2022 that the 2023 table split or renamed.
+    const QStringList excecoes = {QStringLiteral("1711513100"), QStringLiteral("1719510100"),
+                                  QStringLiteral("7215021100"), QStringLiteral("7215021200"),
+                                  QStringLiteral("7215021300"), QStringLiteral("7215021400")};
+    QStringList ausentes;
+    for (const auto& [antigo, novo] : conversaoReceitas2022())
+        if (!naturezas.contains(novo.left(8)))
+            ausentes << novo;
+    EXPECT_EQ(ausentes, excecoes);
 }
 
 } // namespace
