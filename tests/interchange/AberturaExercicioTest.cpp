@@ -44,7 +44,7 @@ const char* const kTabelasMovimento[] = {"TBCAIXA",       "TBCANCEL_RESTOS", "TB
                                          "TBCONCILIACAO", "TBLANCONTABIL",   "TBESTORNOLIQ",    "TBLIQUIDACAO",
                                          "TBGRUPOFOLHA",  "TBESTORNOEMP",    "TBEMPENHO",       "TBJUROS_DIVIDA"};
 
-class AberturaExercicio : public ::testing::Test {
+class AberturaExercicioSeguinte : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -115,7 +115,7 @@ protected:
     int conta_ = 0;
 };
 
-TEST_F(AberturaExercicio, BuildsTheNextYearAsideAndLeavesTheOpenYearAsItWas)
+TEST_F(AberturaExercicioSeguinte, BuildsTheNextYearAsideAndLeavesTheOpenYearAsItWas)
 {
     const QStringList antes = dumpAno();
     ASSERT_GT(banco_.value(QStringLiteral("select count(*) from TBCAIXA")).asInteger(), 0);
@@ -157,7 +157,7 @@ TEST_F(AberturaExercicio, BuildsTheNextYearAsideAndLeavesTheOpenYearAsItWas)
               QStringList{QStringLiteral("2022|2021|012022|002022|012022|012022|062022|022021|062022")});
 }
 
-TEST_F(AberturaExercicio, AFailureMidwayLeavesNoNewFileAndTheExistingYearUntouched)
+TEST_F(AberturaExercicioSeguinte, AFailureMidwayLeavesNoNewFileAndTheExistingYearUntouched)
 {
     auto falha = parametros();
     falha.aposPasso = [](int passo) {
