@@ -32,6 +32,7 @@
 #include "statements/dcasp/layouts/RelatorioDCASP.h"
 #include "statements/divida/forms/TFrmDividaRP.h"
 #include "treasury/forms/JanelasRestosTesouraria.h"
+#include "interchange/forms/RegistroJanelasIntercambio.h"
 
 namespace tavrin {
 
@@ -61,7 +62,7 @@ void registrarJanelasPrograma(TFrmPrincipal& principal)
     layoutBalancoPatrimonialAbertura() = balancoPatrimonialAbertura;
     registrarJanelasDividaRP(principal);
     registrarJanelasExportacao(principal);
-    registrarJanelasIntercambio();
+    registrarJanelasIntercambio(principal);
     janelasExecucao().insert(QStringLiteral("TFrm_Cad_EventosContabeis"), abrirEventosContabeis);
     // The data modules of higher areas the execution screen and the table hub hold while open.
     modulosExecucao().push_back([] { return TdmRelatorios::criar(); });

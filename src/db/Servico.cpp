@@ -8,7 +8,9 @@
 
 #include <QFile>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace Firebird;
 
@@ -79,6 +81,15 @@ void executar(const QString& servidor, const std::function<void(ThrowStatusWrapp
                 break;
             if (saida)
                 *saida << QString::fromUtf8(reinterpret_cast<const char*>(resposta + 3), int(tamanho));
+        }
+        // The output can run dry before the engine is done (the backup file
+        // still being written): wait until the service says it has stopped.
+        const unsigned char pedidoFim[] = {isc_info_svc_running};
+        for (;;) {
+            svc->query(&st, 0, nullptr, sizeof pedidoFim, pedidoFim, sizeof resposta, resposta);
+            if (resposta[0] != isc_info_svc_running || isc_portable_integer(resposta + 1, 4) == 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         svc->detach(&st);
         svc = nullptr;

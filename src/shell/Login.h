@@ -13,10 +13,13 @@
 namespace tavrin {
 
 inline const QString kAnoMinimo = QStringLiteral("2018");
-inline const QString kAnoMaximo = QStringLiteral("2021");
+// The login reaches the year the rollover opens; a first installation
+// still creates the years up to 2021.
+inline const QString kAnoMaximo = QStringLiteral("2022");
+inline const QString kAnoMaximoInstalacao = QStringLiteral("2021");
 inline const QString kMsgAnoAbaixo =
     QStringLiteral("Esta versão só estar disponível para os exercícios aparti de 2018.");
-inline const QString kMsgAnoAcima = QStringLiteral("Esta versão só estar disponível até o exercício de 2021.");
+inline const QString kMsgAnoAcima = QStringLiteral("Esta versão só estar disponível até o exercício de 2022.");
 inline const QString kMsgOperadorInvalido = QStringLiteral("Operador e/ou SENHA inválidos !");
 inline const QString kCaptionLogin = QStringLiteral("Acesso e Seleção da Unidade de Trabalho");
 // The access database could not be reached: the error and the server tried.

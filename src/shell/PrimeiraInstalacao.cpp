@@ -127,7 +127,7 @@ QList<ErroInstalacao> ConferirInstalacao(const DadosInstalacao& d)
     if (d.pastaDados.trimmed().isEmpty() || QDir::isRelativePath(d.pastaDados.trimmed()))
         erros << ErroInstalacao{CampoInstalacao::PastaDados, kMsgPastaDados};
     static const QRegularExpression quatroDigitos(QStringLiteral("^[0-9]{4}$"));
-    if (!quatroDigitos.match(d.ano).hasMatch() || d.ano < kAnoMinimo || d.ano > kAnoMaximo)
+    if (!quatroDigitos.match(d.ano).hasMatch() || d.ano < kAnoMinimo || d.ano > kAnoMaximoInstalacao)
         erros << ErroInstalacao{CampoInstalacao::Ano, kMsgAnoInstalacao};
     return erros;
 }

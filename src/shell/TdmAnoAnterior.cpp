@@ -104,10 +104,10 @@ select CHAVE, MMAA, UND_GESTORA,
 
 } // namespace
 
-QString CaminhoBancoAnoAnterior(const QString& conexaoAtual, int ano)
+QString CaminhoBancoExercicio(const QString& conexaoAtual, int anoDestino)
 {
     const QChar separador = conexaoAtual.right(11).startsWith(QLatin1Char('\\')) ? QLatin1Char('\\') : QLatin1Char('/');
-    return conexaoAtual.left(conexaoAtual.size() - 15) + QString::number(ano - 1) + separador +
+    return conexaoAtual.left(conexaoAtual.size() - 15) + QString::number(anoDestino) + separador +
            QStringLiteral("DBKVEL.FDB");
 }
 
@@ -189,7 +189,7 @@ bool TdmAnoAnterior::conectar(const QString& conexaoAtual, int ano)
 {
     MDatabaseAnoAnterior.disconnect();
     try {
-        MDatabaseAnoAnterior.connect(CaminhoBancoAnoAnterior(conexaoAtual, ano));
+        MDatabaseAnoAnterior.connect(CaminhoBancoExercicio(conexaoAtual, ano - 1));
         return true;
     } catch (const db::DbError&) {
         MDatabaseAnoAnterior.disconnect();

@@ -12,10 +12,10 @@
 
 namespace tavrin {
 
-// The previous year's database beside the current one: the connection text
-// without its last 15 characters ("2021/DBKVEL.FDB"), then ano - 1 and
+// Another exercise's database beside the current one: the connection text
+// without its last 15 characters ("2021/DBKVEL.FDB"), then `anoDestino` and
 // "/DBKVEL.FDB", keeping the separator the text uses.
-QString CaminhoBancoAnoAnterior(const QString& conexaoAtual, int ano);
+QString CaminhoBancoExercicio(const QString& conexaoAtual, int anoDestino);
 
 class TdmAnoAnterior : public db::DataModule {
 public:

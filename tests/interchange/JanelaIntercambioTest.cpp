@@ -9,6 +9,7 @@
 #include "core/Contexto.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "interchange/ExportacaoIntercambio.h"
+#include "interchange/forms/RegistroJanelasIntercambio.h"
 #include "interchange/forms/TFrmImportarExportar.h"
 #include "kit/forms/GrupoRadio.h"
 #include "shell/Bancos.h"
@@ -42,7 +43,7 @@ protected:
             BancoAno().disconnect();
         abrirAnoGerado(BancoAno(), pasta_->filePath(u"ano-janela-intercambio.fdb"_s),
                        gerador::ParametrosGeracao::pequeno(1));
-        registrarJanelasIntercambio();
+        registrarJanelaImportarExportar();
     }
     static void TearDownTestSuite()
     {

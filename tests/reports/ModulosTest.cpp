@@ -124,10 +124,12 @@ TEST(ModuloAcessoDados, Dm2ListsOpenOnTheAccessDatabase)
 
 TEST(ModuloAnoAnterior, PathIsTheSameFolderOfThePreviousYear)
 {
-    EXPECT_EQ(CaminhoBancoAnoAnterior(QStringLiteral("C:\\KVEL\\Dados01\\2021\\DBKVEL.FDB"), 2021),
+    EXPECT_EQ(CaminhoBancoExercicio(QStringLiteral("C:\\KVEL\\Dados01\\2021\\DBKVEL.FDB"), 2020),
               QStringLiteral("C:\\KVEL\\Dados01\\2020\\DBKVEL.FDB"));
-    EXPECT_EQ(CaminhoBancoAnoAnterior(QStringLiteral("servidor:/dados/01/2021/DBKVEL.FDB"), 2021),
+    EXPECT_EQ(CaminhoBancoExercicio(QStringLiteral("servidor:/dados/01/2021/DBKVEL.FDB"), 2020),
               QStringLiteral("servidor:/dados/01/2020/DBKVEL.FDB"));
+    EXPECT_EQ(CaminhoBancoExercicio(QStringLiteral("/dados/01/2021/DBKVEL.FDB"), 2022),
+              QStringLiteral("/dados/01/2022/DBKVEL.FDB"));
 }
 
 TEST(ModuloAnoAnterior, MissingDatabaseLeavesTheConnectionClosedWithoutError)

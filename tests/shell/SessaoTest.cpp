@@ -81,7 +81,7 @@ TEST_F(Instalacao, WrongPasswordIsRefusedAndTheRightOneOpensTheUnit)
     }
     test::ScriptedInteraction s;
     ProcessoLogin login(m);
-    s.type("2017").type("2022").type("abcd").cancel(); // cancelled: 2021
+    s.type("2017").type("2023").type("abcd").type("2021");
     ASSERT_TRUE(login.confirmar(kCpfAdministrador, "s3nha"));
     EXPECT_EQ(s.messages(), (QStringList{kMsgAnoAbaixo, kMsgAnoAcima, kMsgAnoAcima}));
     EXPECT_TRUE(login.administrador());

@@ -187,12 +187,4 @@ void TFrmImportarExportar::exportar()
     ui().message(kCaptionSistema, intercambio::kExportacaoConcluida, MsgIcon::Question);
 }
 
-void registrarJanelasIntercambio()
-{
-    janelasExecucao().insert(u"TFrmImportarExportar"_s, [](QWidget* dono) {
-        TFrmImportarExportar janela(dono);
-        janela.exibir();
-    });
-}
-
 } // namespace tavrin

@@ -42,7 +42,4 @@ private:
     bool mostrada_ = false;
 };
 
-// Registers the interchange windows in the execution screen's list.
-void registrarJanelasIntercambio();
-
 } // namespace tavrin

@@ -46,9 +46,9 @@ FrmNovaInstalacao::FrmNovaInstalacao(QWidget* parent) : QDialog(parent)
     procurar->setAutoDefault(false);
     ano_ = new QComboBox(this);
     ano_->setObjectName(QStringLiteral("cbAno"));
-    for (int a = kAnoMinimo.toInt(); a <= kAnoMaximo.toInt(); ++a)
+    for (int a = kAnoMinimo.toInt(); a <= kAnoMaximoInstalacao.toInt(); ++a)
         ano_->addItem(QString::number(a));
-    ano_->setCurrentText(kAnoMaximo);
+    ano_->setCurrentText(kAnoMaximoInstalacao);
 
     auto* pastaLinha = new QHBoxLayout;
     pastaLinha->setContentsMargins(0, 0, 0, 0);

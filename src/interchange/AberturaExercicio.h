@@ -1,0 +1,63 @@
+#pragma once
+// The opening of the next exercise: the open year's database copied aside
+// into the next year's folder, turned into the new year's database in one
+// transaction on its own connection, and only then put in place as
+// DBKVEL.FDB. A failure leaves no new file and an existing one untouched.
+//
+//   ResultadoAbertura r = habilitarExercicioSeguinte(p);
+//   if (!r.ok) ui().showError(r.mensagem);
+#include "core/Currency.h"
+#include "execution/ContextoRotinas.h"
+
+#include <QString>
+#include <functional>
+
+namespace tavrin {
+
+namespace db {
+class Database;
+class Transaction;
+} // namespace db
+
+struct ParametrosAbertura {
+    QString servidor;         // ServidorBanco: empty when embedded
+    QString pastaExercicio;   // the open year's folder, with a final '/'
+    int anoAtual = 0;         // AnoExercicio
+    ContextoRotinas contexto; // names the backup of an existing next-year database
+    // Backs up the existing next-year database; empty: RealizarBackup.
+    FazerBackup backup;
+    // Runs after each data step on the new database, with its number (tests
+    // inject a failure here).
+    std::function<void(int passo)> aposPasso;
+};
+
+struct ResultadoAbertura {
+    bool ok = false;
+    QString mensagem; // the information shown when done, the error otherwise
+};
+
+// "Names no server": embedded or a loopback name.
+bool servidorLocal(const QString& servidor);
+
+ResultadoAbertura habilitarExercicioSeguinte(const ParametrosAbertura& p);
+
+// "Habilitar Exercício Seguinte" from the open year: refused outside 2021 or
+// away from the server, otherwise confirmed by the operator and run, each
+// with its message. True when the new year was put in place.
+bool habilitarExercicioComMensagens(const ParametrosAbertura& p);
+
+// The financial-surplus attribute ("F"/"P") of the debit and credit accounts
+// of the opening rows and manual entries of tbCaixa, by their PCASP
+// accounts; one transaction.
+void atualizarAtributosSuperavit(db::Database& banco);
+
+// The new year's changes on the copied database, in the transaction `t`.
+void prepararNovoExercicio(db::Database& banco, db::Transaction& t, int anoNovo,
+                           const std::function<void(int)>& aposPasso = {});
+
+// LDO carry-forward: value × (1 + percentage / 100) at four decimals, ties to
+// even.
+Currency crescerPercentual(Currency valor, Currency percentual);
+void atualizarLdoNovoExercicio(db::Database& banco, db::Transaction& t);
+
+} // namespace tavrin

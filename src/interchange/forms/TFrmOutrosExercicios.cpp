@@ -1,0 +1,134 @@
+#include "interchange/forms/TFrmOutrosExercicios.h"
+
+#include "core/ConfigFiles.h"
+#include "core/Contexto.h"
+#include "core/Interaction.h"
+#include "db/DbError.h"
+#include "execution/ContextoRotinas.h"
+#include "interchange/AberturaExercicio.h"
+#include "shell/Bancos.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+TFrmOutrosExercicios::TFrmOutrosExercicios(QWidget* parent) : JanelaModal(parent)
+{
+    setObjectName(QStringLiteral("FrmOutrosExercicios"));
+    setWindowTitle(QStringLiteral("Dazorez uz Avadararodizo Derorav"));
+    const int y = ctx().AnoExercicio.toInt();
+    auto* raiz = new QVBoxLayout(this);
+    PageControl1 = new QTabWidget(this);
+    raiz->addWidget(PageControl1);
+
+    auto* tab1 = new QWidget;
+    auto* l1 = new QVBoxLayout(tab1);
+    for (const QString& t :
+         {QStringLiteral("Receitas PPA/Orçamentárias - "), QStringLiteral("Despesas PPA/Orçamentárias - ")}) {
+        auto* c = new QCheckBox(t + QString::number(y + 1));
+        c->setChecked(true);
+        c->setEnabled(false);
+        l1->addWidget(c);
+    }
+    l1->addWidget(new QLabel(QStringLiteral("ANO da LOA: ") + QString::number(y)));
+    auto* sair1 = new QPushButton(QStringLiteral("&Sair"));
+    connect(sair1, &QPushButton::clicked, this, &QDialog::reject);
+    l1->addWidget(sair1);
+    PageControl1->addTab(tab1, QStringLiteral("Importar PPA / Orçamento da Prefeitura"));
+
+    auto* tab2 = new QWidget;
+    auto* l2 = new QVBoxLayout(tab2);
+    BitBtn3 = new QPushButton(QStringLiteral("Habilitar EXERCÍCIO de ") + QString::number(y + 1));
+    l2->addWidget(BitBtn3);
+    const QString anterior = QString::number(y - 1);
+    const QString rotulos[] = {QStringLiteral("Informações Adicionais - "),
+                               QStringLiteral("Saldo das Contas Bancárias - "),
+                               QStringLiteral("Conciliação Bancária - 12/"),
+                               QStringLiteral("Restos a Pagar - "),
+                               QStringLiteral("Fornecedores - "),
+                               QStringLiteral("Saldo Extraorçamentário - "),
+                               QStringLiteral("Receitas/Despesas Exercício - "),
+                               QStringLiteral("Ativo/Passivo não circulante - ")};
+    for (const QString& r : rotulos) {
+        auto* b = new QPushButton(r + anterior);
+        botoesAnoAnterior.push_back(b);
+        l2->addWidget(b);
+    }
+    auto* progresso = new QGroupBox(QStringLiteral("Progresso do Procedimento"));
+    auto* lp = new QHBoxLayout(progresso);
+    lp->addWidget(new QProgressBar);
+    l2->addWidget(progresso);
+    auto* sair2 = new QPushButton(QStringLiteral("&Sair"));
+    connect(sair2, &QPushButton::clicked, this, &QDialog::reject);
+    l2->addWidget(sair2);
+    PageControl1->addTab(tab2, QStringLiteral("Importações do Exercício Anterior"));
+}
+
+void TFrmOutrosExercicios::showEvent(QShowEvent* e)
+{
+    JanelaModal::showEvent(e);
+    if (preparado_)
+        return;
+    preparado_ = true;
+    preparar();
+}
+
+void TFrmOutrosExercicios::preparar()
+{
+    ContextoTrabalho& c = ctx();
+    const QString servidor = lerConfigServidor(QStringLiteral("ipServidor.ini"));
+    if (!servidor.isEmpty())
+        c.ServidorBanco = servidor;
+    const bool modo1 = c.ModoOperacao == 1;
+    PageControl1->setTabEnabled(0, modo1);
+    PageControl1->setTabVisible(0, modo1);
+    PageControl1->setTabEnabled(1, !modo1);
+    PageControl1->setTabVisible(1, !modo1);
+    PageControl1->setCurrentIndex(modo1 ? 0 : 1);
+    BitBtn3->setEnabled(false);
+    // The imports from the previous exercise come with their own routines.
+    for (QPushButton* b : botoesAnoAnterior)
+        b->setEnabled(false);
+    // The messages of the mode come after the window has appeared.
+    QTimer::singleShot(0, this, [this] { executarModo(); });
+}
+
+void TFrmOutrosExercicios::executarModo()
+{
+    ContextoTrabalho& c = ctx();
+    if (c.ModoOperacao == 1) {
+        if (c.AnoExercicio != QLatin1String("2022"))
+            ui().warning(QStringLiteral("Esta opção só está disponível para o exercício de 2022"),
+                         QStringLiteral("Aviso"));
+        return;
+    }
+    if (c.ModoOperacao != 3)
+        return;
+    ParametrosAbertura p;
+    p.servidor = c.ServidorBanco;
+    p.pastaExercicio = c.PastaExercicio;
+    p.anoAtual = c.AnoExercicio.toInt();
+    p.contexto = ContextoRotinas::atual();
+    habilitarExercicioComMensagens(p);
+    reject();
+}
+
+void TFrmOutrosExercicios::done(int r)
+{
+    try {
+        atualizarAtributosSuperavit(BancoAno());
+    } catch (const db::DbError& e) {
+        ui().error(e.message());
+    }
+    JanelaModal::done(r);
+}
+
+} // namespace tavrin

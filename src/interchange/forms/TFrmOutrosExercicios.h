@@ -1,0 +1,34 @@
+#pragma once
+// "Dazorez uz Avadararodizo Derorav": the operations with another exercise's
+// database. Mode 1 shows the city hall's PPA/LOA tab, modes 2 and 3 the
+// previous-exercise tab; mode 3 opens the next exercise at once and closes.
+#include "kit/forms/Janela.h"
+
+#include <vector>
+
+class QPushButton;
+class QTabWidget;
+
+namespace tavrin {
+
+class TFrmOutrosExercicios : public JanelaModal {
+    Q_OBJECT
+public:
+    explicit TFrmOutrosExercicios(QWidget* parent = nullptr);
+
+    QPushButton* BitBtn3 = nullptr;
+    std::vector<QPushButton*> botoesAnoAnterior; // BitBtn5..BitBtn12
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+
+private:
+    void preparar();
+    void executarModo();
+
+    QTabWidget* PageControl1 = nullptr;
+    bool preparado_ = false;
+};
+
+} // namespace tavrin

@@ -1,0 +1,112 @@
+// "Habilitar Exercício Seguinte" through its window: the mode read at show,
+// the refusals outside 2021 or away from the server, and the new year built
+// after the operator's confirmation; the window closes itself in every case.
+#include "AnosGeradosTeste.h"
+#include "GeradorAno.h"
+#include "ScriptedInteraction.h"
+#include "TempProgramFolder.h"
+
+#include "core/Contexto.h"
+#include "db/Database.h"
+#include "interchange/forms/TFrmOutrosExercicios.h"
+#include "shell/Bancos.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace tavrin::test {
+
+namespace {
+
+class JanelaOutrosExercicios : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pasta_ = std::make_unique<TempProgramFolder>();
+        const QString pastaAno = pasta_->path() + QStringLiteral("Dados01/2021/");
+        QDir().mkpath(pastaAno);
+        abrirAnoGerado(BancoAno(), pastaAno + QStringLiteral("DBKVEL.FDB"), gerador::ParametrosGeracao::pequeno(1));
+        ContextoTrabalho& c = ctx();
+        c.AnoExercicio = QStringLiteral("2021");
+        c.CompetenciaAtual = QStringLiteral("122021");
+        c.PastaExercicio = pastaAno;
+        c.IdUnidadeTrabalho = QStringLiteral("01");
+        c.ServidorBanco.clear();
+        c.ModoOperacao = 3;
+    }
+    void TearDown() override
+    {
+        BancoAno().disconnect();
+        ctx().ServidorBanco.clear();
+        pasta_.reset();
+    }
+    QString arquivo2022() const { return pasta_->path() + QStringLiteral("Dados01/2022/DBKVEL.FDB"); }
+    // Shows the window as the ribbon does; false when it had to be closed by force.
+    static bool exibir(const QString& imagem = {})
+    {
+        TFrmOutrosExercicios janela;
+        bool fechouSozinha = true;
+        QTimer::singleShot(30000, &janela, [&] {
+            fechouSozinha = false;
+            janela.reject();
+        });
+        if (!imagem.isEmpty())
+            QTimer::singleShot(0, &janela, [&janela, imagem] { janela.grab().save(imagem); });
+        janela.exibir();
+        return fechouSozinha;
+    }
+
+    std::unique_ptr<TempProgramFolder> pasta_;
+};
+
+TEST_F(JanelaOutrosExercicios, ModeThreeConfirmedOnTheServerOpensTheNextYearAndCloses)
+{
+    ScriptedInteraction s;
+    s.yes();
+    ASSERT_TRUE(exibir(QStringLiteral("/tmp/TFrmOutrosExercicios.png")));
+    EXPECT_EQ(s.messages(), (QStringList{QStringLiteral("Certifique-se de que não há arquivos e/ou informações para o "
+                                                        "EXECÍCIO de 2022."),
+                                         QStringLiteral("Se existir arquivos no EXECÍCIO de 2022 será apagado."),
+                                         QStringLiteral("EXECÍCIO de 2022 habilitado.\nSaia do Sistema e entre como o "
+                                                        "novo ano.")}));
+    EXPECT_EQ(s.questions(), QStringList{QStringLiteral("Deseja habilitar o EXECÍCIO de 2022?")});
+    EXPECT_TRUE(QFileInfo::exists(arquivo2022()));
+}
+
+TEST_F(JanelaOutrosExercicios, RefusalsAndDeclineCopyNothing)
+{
+    struct Caso {
+        const char* ano;
+        const char* servidor;
+        bool confirma;
+        QStringList mensagens;
+    };
+    const Caso casos[] = {
+        {"2020", "", false, {QStringLiteral("A opção para habilitar o exercício de 2022 não estar disponível.")}},
+        {"2021", "srvprefeitura", false, {QStringLiteral("Esta opção só pode ser execultada no SERVIDOR.")}},
+        {"2021",
+         "",
+         false,
+         {QStringLiteral("Certifique-se de que não há arquivos e/ou informações para o EXECÍCIO de 2022."),
+          QStringLiteral("Se existir arquivos no EXECÍCIO de 2022 será apagado.")}},
+    };
+    for (const Caso& c : casos) {
+        ctx().AnoExercicio = QString::fromLatin1(c.ano);
+        ctx().ServidorBanco = QString::fromLatin1(c.servidor);
+        ScriptedInteraction s;
+        s.no();
+        ASSERT_TRUE(exibir()) << c.ano << c.servidor;
+        EXPECT_EQ(s.messages(), c.mensagens) << c.ano << c.servidor;
+        EXPECT_FALSE(QFileInfo::exists(pasta_->path() + QStringLiteral("Dados01/2022")) &&
+                     !QDir(pasta_->path() + QStringLiteral("Dados01/2022")).isEmpty())
+            << c.ano << c.servidor;
+    }
+}
+
+} // namespace
+
+} // namespace tavrin::test
