@@ -214,6 +214,27 @@ const RecordLayout& layoutEstornoPagamento2020()
     return l;
 }
 
+const RecordLayout& layoutEstornoPagamentoRestos()
+{
+    // clang-format off
+    static const RecordLayout l{QStringLiteral("EstornoPagamentoRestos"), 187, {
+        //  field                 start width kind           source
+        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
+        {"Exercicio",                7,    4, Kind::Number, column("EXERCICIO")},
+        {"Orgao",                   11,    5, Kind::Text,   column("ORGAO")},
+        {"NumeroEmpenho",           16,    7, Kind::Number, column("NEMP")},
+        {"Parcela",                 23,    7, Kind::Number, column("PARCELA")},
+        {"CodigoMovimento",         30,    7, Kind::Number, column("CODIGO")},
+        {"DataEstorno",             37,    8, Kind::Date,   column("DATAMOV")},
+        {"Historico",               45,  120, Kind::Text,   column("HISTORICO")},
+        {"Estorno",                165,    1, Kind::Text,   constant("S")},
+        {"Valor",                  166,   16, Kind::Money,  column("VL_EMP"), V},
+        {"Zeros",                  182,    6, Kind::Number, constant("000000")},
+    }};
+    // clang-format on
+    return l;
+}
+
 const RecordLayout& layoutRetencao()
 {
     // clang-format off
@@ -526,6 +547,12 @@ const RecordLayout& layoutPloaReceitaPrevista()
     return l;
 }
 
+const RecordLayout& layoutLiquidacaoRestos()
+{
+    static const RecordLayout l = semCampos(layoutLiquidacao(), QStringLiteral("LiquidacaoRestos"), {"GrupoFolha"});
+    return l;
+}
+
 std::vector<const RecordLayout*> layoutsSagres()
 {
     return {&layoutEmpenhos2019(),
@@ -533,9 +560,11 @@ std::vector<const RecordLayout*> layoutsSagres()
             &layoutEstorno(),
             &layoutLiquidacao(),
             &layoutEstornoLiquidacao(),
+            &layoutLiquidacaoRestos(),
             &layoutPagamentos(),
             &layoutEstornoPagamento2019(),
             &layoutEstornoPagamento2020(),
+            &layoutEstornoPagamentoRestos(),
             &layoutRetencao(),
             &layoutEstornoRetencao2018(),
             &layoutEstornoRetencao2019(),

@@ -20,19 +20,27 @@ inline const QString kSeparadorValorSagres = QStringLiteral(",");
 const RecordLayout& layoutEmpenhos2019();
 // From 2020 the sub-element has its three characters: 640.
 const RecordLayout& layoutEmpenhos2020();
-// Annulments of commitments, every year: 180.
+// Annulments of commitments, every year, and cancellations of restos a
+// pagar (the same line, the commitment of an earlier year): 180.
 const RecordLayout& layoutEstorno();
 
 // Liquidations, every year: 166.
 const RecordLayout& layoutLiquidacao();
 // Reversals of liquidations, every year: 186.
 const RecordLayout& layoutEstornoLiquidacao();
+// Liquidations of restos a pagar, every year: the liquidation's line
+// without the payroll group, 156.
+const RecordLayout& layoutLiquidacaoRestos();
 // Payments of commitments, every year: 125.
 const RecordLayout& layoutPagamentos();
 // Reversals of payments: 180 in 2018 and 2019; from 2020 the reversal's
 // own ID closes the line: 181.
 const RecordLayout& layoutEstornoPagamento2019();
 const RecordLayout& layoutEstornoPagamento2020();
+// Payments of restos a pagar: the payments' line, the inscription's year,
+// organ and commitment. Their reversals: from 2019 the movement's code after
+// the instalment, 187; in 2018 the commitments' reversal line of 2019, 180.
+const RecordLayout& layoutEstornoPagamentoRestos();
 // Retentions, every year: 52.
 const RecordLayout& layoutRetencao();
 // Reversals of retentions: 59 from 2019 (the treasury row's code); 102 in

@@ -30,7 +30,8 @@ select x.CODIGO, x.EMPENHO, x.LIQUIDACAO, x.ORGAO, x.DATA, x.VALOR, x.MOTIVO
 // its number) of the unit's work groups; the creditor's bank account for a
 // payment by automatic debit.
 const QString kSqlPagamentos = QStringLiteral(R"(
-select c.ID, c.NEMP, c.PARCELA, c.DATAMOV, c.VL_EMP, c.CHEQUE, c.DOC_DEBAUT, c.FT_EXERCICIO, c.TPPAGO, e.ORGAO,
+select substring(c.MMAA from 3 for 4) EXERCICIO, c.ID, c.NEMP, c.PARCELA, c.DATAMOV, c.VL_EMP, c.CHEQUE,
+       c.DOC_DEBAUT, c.FT_EXERCICIO, c.TPPAGO, e.ORGAO,
        p.CONTA, p.AGENCIA, p.BANCO, p.TIPO_CC,
        f.BANCO BANCO_CREDOR, f.AGENCIA AGENCIA_CREDOR, f.CONTA CONTA_CREDOR
   from TBCAIXA c
@@ -45,7 +46,8 @@ select c.ID, c.NEMP, c.PARCELA, c.DATAMOV, c.VL_EMP, c.CHEQUE, c.DOC_DEBAUT, c.F
  order by c.NEMP, c.ID)");
 
 const QString kSqlEstornoPagamento = QStringLiteral(R"(
-select c.ID, c.NEMP, c.PARCELA, c.DATAMOV, c.VL_EMP, c.HISTORICO, e.ORGAO
+select substring(c.MMAA from 3 for 4) EXERCICIO, c.ID, c.CODIGO, c.NEMP, c.PARCELA, c.DATAMOV, c.VL_EMP,
+       c.HISTORICO, e.ORGAO
   from TBCAIXA c
   join TBEMPENHO e on e.NEMP = c.NEMP
  where c.MMAA = :competencia %1
@@ -178,18 +180,23 @@ ResultadoSagres GeradorSagres::EstornoLiquidacao(const QString& local_sagres, co
 
 ResultadoSagres GeradorSagres::Pagamentos(const QString& local_sagres, const Dia& sqlCondicaoData)
 {
-    ContadorSagres& contador = contadoresSagres().Pagamentos;
+    return escreverPagamentos(local_sagres, kSqlPagamentos, sqlCondicaoData, contadoresSagres().Pagamentos);
+}
+
+ResultadoSagres GeradorSagres::escreverPagamentos(const QString& local_sagres, const QString& sql, const Dia& dia,
+                                                  ContadorSagres& contador)
+{
     contador = {};
     return executar([&] {
         db::Query q(*c_.banco);
-        abrirMovimentos(q, kSqlPagamentos, c_, sqlCondicaoData, u"c");
-        ArquivoRegistros arquivo(local_sagres, codificacaoMovimento(sqlCondicaoData));
-        MapaValores v{{QStringLiteral("UND_GESTORA"), c_.unidadeGestora}, {QStringLiteral("EXERCICIO"), c_.ano()}};
+        abrirMovimentos(q, sql, c_, dia, u"c");
+        ArquivoRegistros arquivo(local_sagres, codificacaoMovimento(dia));
+        MapaValores v{{QStringLiteral("UND_GESTORA"), c_.unidadeGestora}};
         for (; !q.eof(); q.next()) {
             const Currency valor = q.field(QStringLiteral("VL_EMP")).asCurrency();
             copiar(v, q,
-                   {"NEMP", "PARCELA", "CHEQUE", "DOC_DEBAUT", "FT_EXERCICIO", "TPPAGO", "ORGAO", "CONTA", "AGENCIA",
-                    "BANCO", "TIPO_CC", "BANCO_CREDOR", "AGENCIA_CREDOR", "CONTA_CREDOR"});
+                   {"EXERCICIO", "NEMP", "PARCELA", "CHEQUE", "DOC_DEBAUT", "FT_EXERCICIO", "TPPAGO", "ORGAO", "CONTA",
+                    "AGENCIA", "BANCO", "TIPO_CC", "BANCO_CREDOR", "AGENCIA_CREDOR", "CONTA_CREDOR"});
             // The creditor's bank account goes only with an automatic debit.
             if (q.field(QStringLiteral("DOC_DEBAUT")).asString().trimmed().isEmpty())
                 for (const char* c : {"BANCO_CREDOR", "AGENCIA_CREDOR", "CONTA_CREDOR"})
@@ -211,16 +218,22 @@ ResultadoSagres GeradorSagres::EstornoPagamento(const QString& local_sagres, con
 ResultadoSagres GeradorSagres::escreverEstornoPagamento(const QString& local_sagres, const Dia& dia,
                                                         const RecordLayout& layout)
 {
-    ContadorSagres& contador = contadoresSagres().EstPag;
+    return escreverEstornosPagamento(local_sagres, kSqlEstornoPagamento, dia, layout, contadoresSagres().EstPag);
+}
+
+ResultadoSagres GeradorSagres::escreverEstornosPagamento(const QString& local_sagres, const QString& sql,
+                                                         const Dia& dia, const RecordLayout& layout,
+                                                         ContadorSagres& contador)
+{
     contador = {};
     return executar([&] {
         db::Query q(*c_.banco);
-        abrirMovimentos(q, kSqlEstornoPagamento, c_, dia, u"c");
+        abrirMovimentos(q, sql, c_, dia, u"c");
         ArquivoRegistros arquivo(local_sagres, codificacaoMovimento(dia));
-        MapaValores v{{QStringLiteral("UND_GESTORA"), c_.unidadeGestora}, {QStringLiteral("EXERCICIO"), c_.ano()}};
+        MapaValores v{{QStringLiteral("UND_GESTORA"), c_.unidadeGestora}};
         for (; !q.eof(); q.next()) {
             const Currency valor = q.field(QStringLiteral("VL_EMP")).asCurrency();
-            copiar(v, q, {"ID", "NEMP", "PARCELA", "ORGAO"});
+            copiar(v, q, {"EXERCICIO", "ID", "CODIGO", "NEMP", "PARCELA", "ORGAO"});
             // The first 120 characters, then each line break one blank.
             v[QStringLiteral("HISTORICO")] = q.field(QStringLiteral("HISTORICO")).asString().left(120);
             v[QStringLiteral("DATAMOV")] = q.field(QStringLiteral("DATAMOV")).asDate();

@@ -23,6 +23,9 @@ public:
     ResultadoSagres TransfRecebida(const QString& local_sagres) override;
     ResultadoSagres TransfConcedida(const QString& local_sagres) override;
 
+    // The reversals of restos a pagar payments without the movement's code.
+    ResultadoSagres EstornoPagamentoRestos(const QString& local_sagres) override;
+
     // No proposal files in 2018.
     ResultadoSagres PLOAAcao(const QString&) override { return {}; }
     ResultadoSagres PLOADotacao(const QString&) override { return {}; }
