@@ -4,6 +4,7 @@
 // writer's own time apart.
 #include "ClienteCru.h"
 #include "exports/MedidasExportacao.h"
+#include "exports/ValoresBenchSiai.h"
 #include "exports/siai/Anexos03e07_2020.h"
 #include "exports/siai/AnexosFiscais_2020.h"
 #include "exports/siai/ExecucaoSiai.h"
@@ -19,28 +20,11 @@ namespace tavrin::bench {
 
 namespace {
 
-const QString kCpfBench = QStringLiteral("52998224725");
-
-ValoresSiai valoresBench(const MedidaExportacao& m)
-{
-    ValoresSiai v;
-    v.pasta = m.pasta;
-    v.ano = 2021;
-    v.bimestre = 6;
-    v.codigoUnidade = QStringLiteral("P038");
-    v.nomeEntidade = QStringLiteral("PREFEITURA MUNICIPAL");
-    v.momento = QDateTime::currentDateTime();
-    v.cpfOperador = kCpfBench;
-    v.competencia = QStringLiteral("122021");
-    v.versaoReceita = QString::number(kVersaoReceitaPadrao);
-    return v;
-}
-
 std::string selectLinhas(int relatorio, const char* resto)
 {
     return QStringLiteral("select * from TBREL_CONTABIL where RELATORIO = %1 and OPERADOR = '%2' %3")
         .arg(relatorio)
-        .arg(kCpfBench, QLatin1String(resto))
+        .arg(kCpfBenchSiai, QLatin1String(resto))
         .toStdString();
 }
 
@@ -71,10 +55,10 @@ void medir(
     const std::function<void(db::Database&, const ContextoAnexo&)>& construtor,
     const std::function<void(const QString&, const ValoresSiai&, const std::vector<LinhaRelatorioSiai>&)>& escritor)
 {
-    const ValoresSiai v = valoresBench(m);
+    const ValoresSiai v = valoresBenchSiai(m);
     const QString arquivo = arquivoAnexoSiai(m.pasta, QString::fromLatin1(codigo), v.periodo());
     const auto [msGerador, msConstrutor] = geradorEConstrutor(m, v, arquivo, gerador, construtor);
-    const std::vector<LinhaRelatorioSiai> linhas = lerLinhasRelatorioSiai(m.banco, relatorio, kCpfBench);
+    const std::vector<LinhaRelatorioSiai> linhas = lerLinhasRelatorioSiai(m.banco, relatorio, kCpfBenchSiai);
     QElapsedTimer r;
     r.start();
     escritor(arquivo, v, linhas);
@@ -90,7 +74,7 @@ void medir(
 
 const RegistroMedida anexo03{
     "SIAI A03_ 2020", [](MedidaExportacao& m) {
-        const QString inicio = valoresBench(m).contextoAnexo(m.banco).parametros.texto(QStringLiteral("AN_INICIO"));
+        const QString inicio = valoresBenchSiai(m).contextoAnexo(m.banco).parametros.texto(QStringLiteral("AN_INICIO"));
         const std::array<QString, 12> meses = mesesJanelaRCL(inicio);
         medir(
             m, "A03_ (RCL, relatório 203)", "A03_", kRelatorioAnexoIII, "and SEQUENCIA <= 28 order by SEQUENCIA",
@@ -124,7 +108,7 @@ namespace {
 void medirFiscal(MedidaExportacao& m, const char* nome, const char* codigo, int relatorio, const GeradorSiai& gerador,
                  EdicaoRREO edicao = EdicaoRREO::E2020)
 {
-    const ValoresSiai v = valoresBench(m);
+    const ValoresSiai v = valoresBenchSiai(m);
     const QString arquivo = arquivoAnexoSiai(m.pasta, QString::fromLatin1(codigo), v.periodo());
     const auto [msGerador, msConstrutor] =
         geradorEConstrutor(m, v, arquivo, gerador, [relatorio, edicao](db::Database& b, const ContextoAnexo& c) {

@@ -4,6 +4,8 @@
 #include "exports/siai/Anexos03e07_2020.h"
 #include "exports/siai/AnexosFiscais_2020.h"
 #include "exports/siai/AnexosLdo.h"
+#include "exports/siai/Anexo01_2020.h"
+#include "exports/siai/Anexos08e10_2020.h"
 
 #include <QDir>
 #include <exception>
@@ -129,6 +131,16 @@ std::vector<CaixaSiai> montarCaixas()
                     c.geradores[e == EdicaoRREO::E2018 ? 2018 : 2019] = [gerar = par.second,
                                                                          e](db::Database& b, const ValoresSiai& v,
                                                                             const QString& a) { gerar(b, v, a, e); };
+    // The 2020 budget-execution annexes.
+    const std::map<QString, GeradorSiai> execucao2020{
+        {QStringLiteral("CheckBox1D"), GerarSIAI_Anexo01_Despesa_2020},
+        {QStringLiteral("CheckBox1R"), GerarSIAI_Anexo01_Receita_2020},
+        {QStringLiteral("CheckBox8"), GerarSIAI_Anexo08_OperacoesCredito_2020},
+        {QStringLiteral("CheckBox10"), GerarSIAI_Anexo10_AlienacaoAtivos_2020},
+    };
+    for (CaixaSiai& c : t)
+        if (const auto g = execucao2020.find(c.nome); g != execucao2020.end())
+            c.geradores[2020] = g->second;
     return t;
 }
 
@@ -159,6 +171,7 @@ ExecucaoSiai::ExecucaoSiai(db::Database& banco, const ContextoTrabalho& contexto
     v.cpfOperador = contexto.CpfOperador;
     v.competencia = contexto.CompetenciaAtual;
     v.versaoReceita = contexto.VersaoReceita;
+    v.versaoFonte = contexto.VersaoFonte;
     v.unidadeGestora = contexto.UnidadeGestora;
     v.pastaConfiguracao = contexto.caminhoPrograma(QStringLiteral("Config"));
     v.escopo.grupo = contexto.GrupoTrabalho;

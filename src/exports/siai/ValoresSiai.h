@@ -63,6 +63,7 @@ struct ValoresSiai {
     QString competencia; // MMAAAA
     QString versaoReceita;
     QString unidadeGestora;
+    QString versaoFonte; // of the sources table (annex 01 revenue)
 
     // Year and bimester, "202003".
     QString periodo() const;

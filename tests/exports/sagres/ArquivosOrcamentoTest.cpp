@@ -106,7 +106,7 @@ TEST_P(ArquivosOrcamentoAno, JaneiroEPropostaLidosDeVoltaESomados)
     const QString a = QString::number(ano);
     const QString y1 = QString::number(ano + 1);
     db::Database& banco = anoGeradoSagres(ano);
-    PastaArquivosTeste pasta(QStringLiteral("orcamento-%1").arg(ano));
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("orcamento-%1").arg(ano));
     const Proposta proposta(banco, ano);
     const auto g = gerador(banco, QStringLiteral("01") + a);
     auto arquivo = [&](const char* nome) { return pasta.arquivo(QString::fromLatin1(nome)); };
@@ -321,7 +321,7 @@ values (:codigo, :tipo, :orgao, :funcao, :subfuncao, :programa, :acao, '31901100
 TEST_F(AtosDoMes, AtualizacaoOrcamentariaPorDecreto)
 {
     preparar(2019);
-    PastaArquivosTeste pasta(QStringLiteral("atualizacao-2019"));
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("atualizacao-2019"));
     const QString arquivo = pasta.arquivo(QStringLiteral("AtualizacaoOrcamentaria.txt"));
     // No rows: no file, done.
     ASSERT_TRUE(gerador(*banco_, mes_)->AtualizacaoOrcamentatia(arquivo, std::nullopt, pasta.caminho()));
@@ -345,7 +345,7 @@ TEST_F(AtosDoMes, AtualizacaoOrcamentariaPorDecreto)
 TEST_F(AtosDoMes, AtualizacaoVazia2018EOficiosDoMes)
 {
     preparar(2018);
-    PastaArquivosTeste pasta(QStringLiteral("atualizacao-2018"));
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("atualizacao-2018"));
     const QString arquivo = pasta.arquivo(QStringLiteral("AtualizacaoOrcamentaria.txt"));
     // 2018's monthly capture sends the file even empty.
     ASSERT_TRUE(gerador(*banco_, mes_)->AtualizacaoOrcamentatia(arquivo, std::nullopt, pasta.caminho() + u'/'));
@@ -364,7 +364,7 @@ TEST_F(AtosDoMes, AtualizacaoVazia2018EOficiosDoMes)
 TEST_F(AtosDoMes, DecretosEOficios)
 {
     preparar(2019);
-    PastaArquivosTeste pasta(QStringLiteral("decretos-2019"));
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("decretos-2019"));
     const QString arquivo = pasta.arquivo(QStringLiteral("DecretoseOficios.txt"));
     // None: a 0-byte file.
     ASSERT_TRUE(gerador(*banco_, mes_)->Decretos(arquivo, std::nullopt));
@@ -425,7 +425,7 @@ TEST(ArquivosOrcamento, ReceitaPrevistaDeducoesZeroEFundeb)
         prever(deducao, 1, -1000);
         prever(deducao, 3, 500);
         prever(zerado, 1, 0);
-        PastaArquivosTeste pasta(QStringLiteral("receita-prevista-%1").arg(ano));
+        PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("receita-prevista-%1").arg(ano));
         const QString arquivo = pasta.arquivo(QStringLiteral("ReceitaPrevista.txt"));
         const ResultadoSagres feito = gerador(banco, QStringLiteral("01") + a)->ReceitaPrevista(arquivo);
         for (const char* tabela : {"TBLOARECEITA", "TBRECEITA", "TBRECEITA_STNTCE"})
@@ -449,7 +449,7 @@ TEST(ArquivosOrcamento, ReceitaPrevistaDeducoesZeroEFundeb)
 TEST(ArquivosOrcamento, Proposta2018NadaEscreve)
 {
     db::Database& banco = anoGeradoSagres(2018);
-    PastaArquivosTeste pasta(QStringLiteral("ploa-2018"));
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("ploa-2018"));
     TSagres2018 g(ContextoSagres{&banco, QStringLiteral("012018"), kUnidadeSagres});
     EXPECT_TRUE(g.PLOAAcao(pasta.arquivo(QStringLiteral("PloaAcao.txt"))));
     EXPECT_TRUE(g.PLOADotacao(pasta.arquivo(QStringLiteral("PloaDotacao.txt"))));
@@ -477,7 +477,7 @@ select first 1 :c, '2021', '2021-03-10', ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, :c,
     };
     acao("9801", QDate(2021, 2, 15));
     acao("9802", QDate(2021, 3, 2));
-    PastaArquivosTeste pasta(QStringLiteral("filtro-competencia"));
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("filtro-competencia"));
     const QString arquivo = pasta.arquivo(QStringLiteral("Acao.txt"));
     const ResultadoSagres feito = gerador(banco, QStringLiteral("032021"))->Acao(arquivo, std::nullopt);
     banco.execute(QStringLiteral("delete from TBDECRETO where NUMERO in ('9801', '9802')"));
@@ -516,7 +516,7 @@ select first 1 CONTROLE, :o, FUNCAO, SUBFUNCAO, '9701', ACAO, NDESP, FONTE, 10, 
   from TBLOADESPESAS where ANOLOA = :a)"),
                           {{"o", QString::fromLatin1(orgao)}, {"a", a}});
         }
-        PastaArquivosTeste pasta(QStringLiteral("programa-unidades-%1").arg(ano));
+        PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("programa-unidades-%1").arg(ano));
         const QString arquivo = pasta.arquivo(QStringLiteral("Programas.txt"));
         const ResultadoSagres feito = gerador(banco, QStringLiteral("01") + a)->Programas(arquivo, std::nullopt);
         banco.execute(QStringLiteral("delete from TBLOADESPESAS where PROGRAMA = '9701'"));

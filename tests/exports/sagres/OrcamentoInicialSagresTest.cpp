@@ -103,7 +103,7 @@ TEST(OrcamentoInicialSagres, CaixasDaPrefeitura)
 
 TEST(OrcamentoInicialSagres, FalhasListadasEReceitaDaPropostaNaEdicaoSeguinte)
 {
-    PastaArquivosTeste pasta(QStringLiteral("orcamento-falhas"));
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("orcamento-falhas"));
     std::vector<int> versoes;
     const FabricaSagres fabrica = [&](int versao) { return std::make_unique<GeradorFalho>(versao, versoes); };
     PedidoOrcamento p = pedido(pasta.caminho());
@@ -170,7 +170,7 @@ TEST_F(JanelaOrcamentoSagres, DiarioEGeracaoNaPastaEscolhida)
 {
     ctx().UnidadeGestora = kUnidadeSagres;
     ScriptedInteraction ui;
-    PastaArquivosTeste pasta(QStringLiteral("janela-orcamento"));
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("janela-orcamento"));
     TFrmSagresOrcamento w(*banco_);
     EXPECT_EQ(ui.messages(), QStringList());
     ui.type(pasta.caminho());

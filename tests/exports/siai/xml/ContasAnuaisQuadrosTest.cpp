@@ -53,7 +53,7 @@ protected:
     // The file written and read back, valid against the schema.
     static XMLLido gerar(const QString& nome, int ano = 2021, QStringList* avisos = nullptr)
     {
-        PastaArquivosTeste pasta(nome);
+        PastaArquivosTeste pasta(QStringLiteral("siai"), nome);
         const ResultadoContasAnuais r =
             GerarXMLContasAnuais(banco(), parametros(pasta.path(), ano, QStringLiteral("12") + QString::number(ano)));
         EXPECT_TRUE(r.ok) << r.falhas.join(u'\n').toStdString();
@@ -219,7 +219,7 @@ TEST_F(ContasAnuaisQuadros, AppropriationTotalsNetTheAnnulments)
                          {"v", dinheiro(QString::fromLatin1(d.valor))},
                          {"mmaa", QString::fromLatin1(d.mmaa)}});
     empenho(2, QStringLiteral("120.00"), QStringLiteral("032021"), QStringLiteral("3190110000"));
-    PastaArquivosTeste pasta(QStringLiteral("quadro05"));
+    PastaArquivosTeste pasta(QStringLiteral("siai"), QStringLiteral("quadro05"));
     ASSERT_TRUE(GerarXMLContasAnuais(banco(), parametros(pasta.path(), 2021, QStringLiteral("062021"))).ok);
     const XMLLido x = lerXML(pasta.arquivo(kArquivoContasAnuais));
     EXPECT_EQ(x.arvore(QStringLiteral("remessa/quadro05/quadroDados05/dotacaoOrcamentariaQ05")),
