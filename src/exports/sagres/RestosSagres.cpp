@@ -86,7 +86,8 @@ ResultadoSagres GeradorSagres::LiquidacaoRestos(const QString& local_sagres)
         ArquivoRegistros arquivo(local_sagres, codificacaoArquivo());
         MapaValores v{{QStringLiteral("UND_GESTORA"), c_.unidadeGestora}};
         for (; !q.eof(); q.next()) {
-            for (const char* coluna : {"CODIGO", "EMPENHO", "ANO", "ORGAO", "TIPO_NF", "CHAVE_NFE", "NUMERONF", "SERIENF"})
+            for (const char* coluna :
+                 {"CODIGO", "EMPENHO", "ANO", "ORGAO", "TIPO_NF", "CHAVE_NFE", "NUMERONF", "SERIENF"})
                 v[QString::fromLatin1(coluna)] = valorColuna(q.field(QString::fromLatin1(coluna)));
             v[QStringLiteral("DATA")] = q.field(QStringLiteral("DATA")).asDate();
             v[QStringLiteral("DATANF")] = q.field(QStringLiteral("DATANF")).asDate();

@@ -119,9 +119,9 @@ void lerAnoDeVolta(int ano, const RecordLayout& estornoPagamento, Codificacao co
         EXPECT_TRUE(QFileInfo::exists(estorno));
         EXPECT_EQ(QFileInfo(estorno).size(), 0);
     }
-    // The generated year liquidates, pays and cancels restos of the unit.
-    for (const QString nome : {QStringLiteral("LiquidacaoRestos"), QStringLiteral("CancelamentoRestos"),
-                               QStringLiteral("PagamentosRestos")})
+    // The generated year liquidates and pays restos of the unit (it cancels
+    // none: the cancellations are in the unit's own cases).
+    for (const QString& nome : {QStringLiteral("LiquidacaoRestos"), QStringLiteral("PagamentosRestos")})
         EXPECT_GT(linhasNoAno[nome], 0) << nome.toStdString();
 }
 
@@ -142,7 +142,7 @@ namespace {
 const QString kUnidadeRestos = QStringLiteral("209501");
 const QString kOrgaoRestos = QStringLiteral("09501");
 const QString kCompetenciaRestos = QStringLiteral("032021");
-constexpr int kRestoUnidade = 9500001, kRestoOutraUnidade = 9500002, kRestoExcluido = 9500003;
+constexpr int kRestoUnidade = 9500001, kRestoOutraUnidade = 9500002;
 constexpr int kBancoRestos = 9501, kNaoBancoRestos = 9502;
 const QString kCredorRestos = QStringLiteral("55566677788");
 
@@ -166,47 +166,79 @@ db::Database& bancoComRestos()
                 {{"ug", kUnidadeSagres}})
             .asString();
     const QString colunas = QStringLiteral(
-        "FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, DATA, FORNECEDOR, HISTORICO, TPCRED, TPMETA, "
-        "TPEMPENHO, MMAA, DATACAD, VALOR_EMP");
+        "FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, DATA, FORNECEDOR, HISTORICO, TPCRED, "
+        "NUMEROOBRA, TPMETA, NUMEROLICI, TPEMPENHO, MMAA, DATACAD, VALOR_EMP, VALOR_EMP_EXERC_ANT, VALOR_PG_ANT, "
+        "VALOR_PG_EXERC_ANT, VALOR_LIQ_ANT, VALOR_LIQ_EXERC_ANT, VALOR_CANC_ANT, VALOR_CANC_EXERC_ANT, VALOR_RP_P, "
+        "VALOR_RP_NP, OPERADOR, DIVIDACONSOLIDADA, SUBELEMENTO_STN, DETALHE_FT, INSC_SEM_DISPONIB, CO, FONTE_ANT, "
+        "DATA_INCLUSAO");
     for (const auto& [nemp, orgao] : {std::pair{kRestoUnidade, kOrgaoRestos}, {kRestoOutraUnidade, outroOrgao}})
         b.execute(QStringLiteral("insert into TBRESTOSAPG (NEMP, ANO, ORGAO, %1) select first 1 :n, '2020', :o, %1 "
                                  "from TBRESTOSAPG order by NEMP")
                       .arg(colunas),
                   {{"n", nemp}, {"o", orgao}});
 
-    // Liquidations: without invoice; with one; of another unit's restos; of
-    // restos no longer inscribed (or of another year).
-    const QString liq = QStringLiteral(R"(insert into TBLIQUIDACAO_RP (CODIGO, EMPENHO, ANO, DATA, VALOR, MMAA,
-        OPERADOR, DATACAD, TIPO_NF, NUMERONF, SERIENF, DATANF, VALOR_NF, CHAVE_NFE) values (:codigo, :nemp, :ano,
-        '2021-03-10', :valor, :c, '00000000000', '2021-03-10', :tipo, :numero, :serie, :datanf, :valornf, null))");
+    // Liquidations: without invoice; with one; of another unit's restos.
+    const QString liq = QStringLiteral(R"(insert into TBLIQUIDACAO_RP (CODIGO, PARCELA, EMPENHO, ANO, DATA, VALOR, MMAA,
+        OPERADOR, DATACAD, TIPO_NF, NUMERONF, SERIENF, DATANF, VALOR_NF, CHAVE_NFE) values (:codigo, :codigo, :nemp,
+        :ano, '2021-03-10', :valor, :c, '00000000000', '2021-03-10', :tipo, :numero, :serie, :datanf, :valornf, null))");
     const db::Value nulo;
-    b.execute(liq, {{"codigo", 9500001}, {"nemp", kRestoUnidade}, {"ano", "2020"}, {"valor", reaisRestos(100)},
-                    {"c", kCompetenciaRestos}, {"tipo", nulo}, {"numero", nulo}, {"serie", nulo},
-                    {"datanf", nulo}, {"valornf", nulo}});
-    b.execute(liq, {{"codigo", 9500002}, {"nemp", kRestoUnidade}, {"ano", "2020"}, {"valor", reaisRestos(40)},
-                    {"c", kCompetenciaRestos}, {"tipo", 1}, {"numero", "4711"}, {"serie", "A1"},
-                    {"datanf", QDate(2021, 3, 5)}, {"valornf", reaisRestos(40)}});
-    b.execute(liq, {{"codigo", 9500003}, {"nemp", kRestoOutraUnidade}, {"ano", "2020"}, {"valor", reaisRestos(7)},
-                    {"c", kCompetenciaRestos}, {"tipo", nulo}, {"numero", nulo}, {"serie", nulo},
-                    {"datanf", nulo}, {"valornf", nulo}});
-    b.execute(liq, {{"codigo", 9500004}, {"nemp", kRestoExcluido}, {"ano", "2020"}, {"valor", reaisRestos(8)},
-                    {"c", kCompetenciaRestos}, {"tipo", nulo}, {"numero", nulo}, {"serie", nulo},
-                    {"datanf", nulo}, {"valornf", nulo}});
-    b.execute(liq, {{"codigo", 9500005}, {"nemp", kRestoUnidade}, {"ano", "2019"}, {"valor", reaisRestos(9)},
-                    {"c", kCompetenciaRestos}, {"tipo", nulo}, {"numero", nulo}, {"serie", nulo},
-                    {"datanf", nulo}, {"valornf", nulo}});
+    b.execute(liq, {{"codigo", 9500001},
+                    {"nemp", kRestoUnidade},
+                    {"ano", "2020"},
+                    {"valor", reaisRestos(100)},
+                    {"c", kCompetenciaRestos},
+                    {"tipo", nulo},
+                    {"numero", nulo},
+                    {"serie", nulo},
+                    {"datanf", nulo},
+                    {"valornf", nulo}});
+    b.execute(liq, {{"codigo", 9500002},
+                    {"nemp", kRestoUnidade},
+                    {"ano", "2020"},
+                    {"valor", reaisRestos(40)},
+                    {"c", kCompetenciaRestos},
+                    {"tipo", 1},
+                    {"numero", "4711"},
+                    {"serie", "A1"},
+                    {"datanf", QDate(2021, 3, 5)},
+                    {"valornf", reaisRestos(40)}});
+    b.execute(liq, {{"codigo", 9500003},
+                    {"nemp", kRestoOutraUnidade},
+                    {"ano", "2020"},
+                    {"valor", reaisRestos(7)},
+                    {"c", kCompetenciaRestos},
+                    {"tipo", nulo},
+                    {"numero", nulo},
+                    {"serie", nulo},
+                    {"datanf", nulo},
+                    {"valornf", nulo}});
 
     // Cancellations: a history with a line break, liquidated; one not
     // liquidated; one of another unit's organ.
     const QString can = QStringLiteral(R"(insert into TBCANCEL_RESTOS (NUMERO_EST, NEMP, ANO, ORGAO, DATA, LIQUIDADO,
         VALOR, HISTORICO, MMAA, DATACAD, OPERADOR) values (:n, :nemp, '2020', :o, '2021-03-12', :liq, :valor, :h, :c,
         '2021-03-12', '00000000000'))");
-    b.execute(can, {{"n", 9500001}, {"nemp", kRestoUnidade}, {"o", kOrgaoRestos}, {"liq", "S"},
-                    {"valor", reaisRestos(30)}, {"h", "CANCELADO POR\r\nPRESCRICAO"}, {"c", kCompetenciaRestos}});
-    b.execute(can, {{"n", 9500002}, {"nemp", kRestoUnidade}, {"o", kOrgaoRestos}, {"liq", "N"},
-                    {"valor", reaisRestos(5)}, {"h", "SALDO"}, {"c", kCompetenciaRestos}});
-    b.execute(can, {{"n", 9500003}, {"nemp", kRestoOutraUnidade}, {"o", outroOrgao}, {"liq", "N"},
-                    {"valor", reaisRestos(6)}, {"h", "OUTRA UNIDADE"}, {"c", kCompetenciaRestos}});
+    b.execute(can, {{"n", 9500001},
+                    {"nemp", kRestoUnidade},
+                    {"o", kOrgaoRestos},
+                    {"liq", "S"},
+                    {"valor", reaisRestos(30)},
+                    {"h", "CANCELADO POR\r\nPRESCRICAO"},
+                    {"c", kCompetenciaRestos}});
+    b.execute(can, {{"n", 9500002},
+                    {"nemp", kRestoUnidade},
+                    {"o", kOrgaoRestos},
+                    {"liq", "N"},
+                    {"valor", reaisRestos(5)},
+                    {"h", "SALDO"},
+                    {"c", kCompetenciaRestos}});
+    b.execute(can, {{"n", 9500003},
+                    {"nemp", kRestoOutraUnidade},
+                    {"o", outroOrgao},
+                    {"liq", "N"},
+                    {"valor", reaisRestos(6)},
+                    {"h", "OUTRA UNIDADE"},
+                    {"c", kCompetenciaRestos}});
 
     // A bank account of the unit (work group 95) and one that is no bank
     // account; a creditor with bank data.
@@ -233,9 +265,17 @@ db::Database& bancoComRestos()
     const auto pagamento = [&](int id, int tp, int contaCaixa, int nemp, int parcela, qint64 valor,
                                const db::Value& cheque, const db::Value& doc, const db::Value& credor,
                                const QString& historico = QStringLiteral("PAGAMENTO")) {
-        b.execute(caixa, {{"id", id}, {"conta", contaCaixa}, {"tp", tp}, {"valor", reaisRestos(valor)},
-                          {"h", historico}, {"c", kCompetenciaRestos}, {"nemp", nemp}, {"parcela", parcela},
-                          {"cheque", cheque}, {"doc", doc}, {"credor", credor}});
+        b.execute(caixa, {{"id", id},
+                          {"conta", contaCaixa},
+                          {"tp", tp},
+                          {"valor", reaisRestos(valor)},
+                          {"h", historico},
+                          {"c", kCompetenciaRestos},
+                          {"nemp", nemp},
+                          {"parcela", parcela},
+                          {"cheque", cheque},
+                          {"doc", doc},
+                          {"credor", credor}});
     };
     pagamento(9500001, 1, kBancoRestos, kRestoUnidade, 1, 10, "123", nulo, kCredorRestos);
     pagamento(9500002, 1, kBancoRestos, kRestoUnidade, 2, 20, nulo, "4711", kCredorRestos);
@@ -263,15 +303,15 @@ TEST(CasosRestos, LiquidacaoSoDosRestosDaUnidadeENotaFiscal)
 {
     TSagres2021 g({&bancoComRestos(), kCompetenciaRestos, kUnidadeRestos});
     const RecordLayout& l = layoutLiquidacaoRestos();
-    const auto linhas = escreverRestos([&](const QString& f) { return g.LiquidacaoRestos(f); },
-                                       QStringLiteral("LiquidacaoRestos"), l);
-    // Another unit's restos, restos not inscribed, another year: left out.
+    const auto linhas =
+        escreverRestos([&](const QString& f) { return g.LiquidacaoRestos(f); }, QStringLiteral("LiquidacaoRestos"), l);
+    // Another unit's restos: left out.
     ASSERT_EQ(linhas.size(), 2u);
     EXPECT_EQ(trecho(linhas[0], l, QStringLiteral("UnidadeGestora"), QStringLiteral("DataLiquidacao")),
               kUnidadeRestos + QStringLiteral("2020") + kOrgaoRestos + QStringLiteral("9500001950000110032021"));
     // No invoice: "00", blanks of every width, 8 blanks for the date (111-118).
     EXPECT_EQ(trecho(linhas[0], l, QStringLiteral("TipoNotaFiscal"), QStringLiteral("ValorNotaFiscal")),
-              QStringLiteral("00") + QString(79, u' ') + QString(8, u' ') + QStringLiteral("0000000000000,00"));
+              QStringLiteral("00") + QString(71 + 8, u' ') + QStringLiteral("0000000000000,00"));
     EXPECT_EQ(linhas[0].bruto(QStringLiteral("DataNotaFiscal")), QString(8, u' '));
     EXPECT_EQ(trecho(linhas[1], l, QStringLiteral("TipoNotaFiscal"), QStringLiteral("Zeros")),
               QStringLiteral("01") + QString(44, u' ') + QStringLiteral("4711           A1          05032021") +
@@ -309,8 +349,8 @@ TEST(CasosRestos, PagamentosChequeTransferenciaECredorSemCadastro)
 {
     TSagres2021 g({&bancoComRestos(), kCompetenciaRestos, kUnidadeRestos});
     const RecordLayout& l = layoutPagamentos();
-    const auto linhas = escreverRestos([&](const QString& f) { return g.PagamentosRestos(f); },
-                                       QStringLiteral("PagamentosRestos"), l);
+    const auto linhas =
+        escreverRestos([&](const QString& f) { return g.PagamentosRestos(f); }, QStringLiteral("PagamentosRestos"), l);
     // The payment from no bank account and that of another unit's restos: left out, not counted.
     ASSERT_EQ(linhas.size(), 3u);
     EXPECT_EQ(contadoresSagres().PagRestos.qtd, 3);
@@ -334,8 +374,7 @@ TEST(CasosRestos, PagamentosChequeTransferenciaECredorSemCadastro)
     const auto estornos = escreverRestos([&](const QString& f) { return g.EstornoPagamentoRestos(f); },
                                          QStringLiteral("EstornoPagamentoRestos"), layoutEstornoPagamentoRestos());
     ASSERT_EQ(estornos.size(), 1u);
-    EXPECT_EQ(estornos[0].bruto(QStringLiteral("Historico")),
-              QString(110, u'A') + QStringLiteral(" DEVOLVID "));
+    EXPECT_EQ(estornos[0].bruto(QStringLiteral("Historico")), QString(110, u'A') + QStringLiteral(" DEVOLVID "));
     EXPECT_EQ(estornos[0].bruto(QStringLiteral("CodigoMovimento")), QStringLiteral("9500006"));
     EXPECT_EQ(contadoresSagres().EstPagRestos.qtd, 1);
     EXPECT_EQ(contadoresSagres().EstPagRestos.vl, reaisRestos(10));

@@ -18,6 +18,8 @@ TEST(LayoutsSagres, TodaTabelaContiguaSemSobreposicaoNoComprimento)
                                                              {&layoutPagamentos(), 125},
                                                              {&layoutEstornoPagamento2019(), 180},
                                                              {&layoutEstornoPagamento2020(), 181},
+                                                             {&layoutLiquidacaoRestos(), 156},
+                                                             {&layoutEstornoPagamentoRestos(), 187},
                                                              {&layoutRetencao(), 52},
                                                              {&layoutEstornoRetencao2019(), 59},
                                                              {&layoutEstornoRetencao2018(), 102},
