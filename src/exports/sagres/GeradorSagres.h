@@ -61,7 +61,9 @@ public:
     ResultadoSagres EstornoLiquidacaoRestos(const QString& local_sagres) override;
     ResultadoSagres EstornoReceitaExtraOrcamentaria(const QString& local_sagres) override;
     ResultadoSagres EstornoRetencao(const QString& local_sagres, const Dia& sqlCondicaoData) override;
-    ResultadoSagres EstornoRetencaoRestos(const QString&) override { return {}; }
+    // The reversals of retentions of the unit's restos a pagar payments, with
+    // their date and history.
+    ResultadoSagres EstornoRetencaoRestos(const QString& local_sagres) override;
     ResultadoSagres EstornoPagamento(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     // The reversals of payments of the unit's restos a pagar, by the table
     // that carries the movement's code.
@@ -99,7 +101,9 @@ public:
     ResultadoSagres RelacionamentoReceitaExtra(const QString&) override { return {}; }
     ResultadoSagres RestosInscritos(const QString&) override { return {}; }
     ResultadoSagres Retencao(const QString& local_sagres, const Dia& sqlCondicaoData) override;
-    ResultadoSagres RetencaoRestos(const QString&) override { return {}; }
+    // The retentions of the unit's restos a pagar payments, by the
+    // retentions' table.
+    ResultadoSagres RetencaoRestos(const QString& local_sagres) override;
     ResultadoSagres SaldoInicial(const QString&) override { return {}; }
     ResultadoSagres SaldoMensal(const QString&) override { return {}; }
     ResultadoSagres TransfConcedida(const QString& local_sagres) override;
@@ -158,6 +162,12 @@ protected:
     // The reversals of retentions by the year's table (which picks the row's
     // CODIGO or its COMPLEMENTO).
     ResultadoSagres escreverEstornoRetencao(const QString& local_sagres, const Dia& dia, const RecordLayout& layout);
+    // The retention rows of a selection (EXERCICIO, NEMP, PARCELA, CODIGO,
+    // VALOR, COMPLEMENTO, ORGAO, TIPO; DATAMOV and HISTORICO for a table that
+    // carries them) in payment order, "Outras Consignações" summed per
+    // payment; the counter may be absent.
+    ResultadoSagres escreverRetencoes(const QString& local_sagres, const QString& sql, const Dia& dia,
+                                      const RecordLayout& layout, ContadorSagres* contador);
     // Extra-budget movements (rd 1 receipts, 2 payments; tplancamento 1
     // entries, 2 reversals), one line each; the counter may be absent.
     ResultadoSagres escreverExtra(const QString& local_sagres, int rd, int tplancamento, ContadorSagres* contador);

@@ -272,6 +272,27 @@ const RecordLayout& layoutEstornoRetencao2019()
     return l;
 }
 
+const RecordLayout& layoutEstornoRetencaoRestos()
+{
+    // clang-format off
+    static const RecordLayout l{QStringLiteral("EstornoRetencaoRestos"), 187, {
+        //  field                 start width kind           source
+        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
+        {"Exercicio",                7,    4, Kind::Number, column("EXERCICIO")},
+        {"Orgao",                   11,    5, Kind::Text,   column("ORGAO")},
+        {"NumeroEmpenho",           16,    7, Kind::Number, column("NEMP")},
+        {"Parcela",                 23,    7, Kind::Number, column("PARCELA")},
+        {"TipoRetencao",            30,    1, Kind::Text,   column("TIPO")},
+        {"Codigo",                  31,    7, Kind::Number, column("CODIGO")},
+        {"DataEstorno",             38,    8, Kind::Date,   column("DATAMOV")},
+        {"Historico",               46,  120, Kind::Text,   column("HISTORICO")},
+        {"Valor",                  166,   16, Kind::Money,  column("VALOR"), V},
+        {"Zeros",                  182,    6, Kind::Number, constant("000000")},
+    }};
+    // clang-format on
+    return l;
+}
+
 const RecordLayout& layoutEstornoRetencao2018()
 {
     static const RecordLayout l =
@@ -568,6 +589,7 @@ std::vector<const RecordLayout*> layoutsSagres()
             &layoutRetencao(),
             &layoutEstornoRetencao2018(),
             &layoutEstornoRetencao2019(),
+            &layoutEstornoRetencaoRestos(),
             &layoutReceitaOrcamentaria(),
             &layoutExtraOrcamentaria2018(),
             &layoutExtraOrcamentaria2019(),

@@ -47,6 +47,9 @@ const RecordLayout& layoutRetencao();
 // 2018 (its complement).
 const RecordLayout& layoutEstornoRetencao2018();
 const RecordLayout& layoutEstornoRetencao2019();
+// Reversals of restos a pagar retentions from 2019, with the movement's
+// date and history: 187 (in 2018 the commitments' table of 2018).
+const RecordLayout& layoutEstornoRetencaoRestos();
 // Budget revenue per STN code, every year: 48.
 const RecordLayout& layoutReceitaOrcamentaria();
 // Extra-budget receipts and payments, one per movement from 2019: 601; in

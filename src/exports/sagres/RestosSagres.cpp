@@ -1,5 +1,5 @@
-// The restos a pagar files: the liquidations, payments, reversals of
-// payments and cancellations of the commitments of earlier years, for the
+// The restos a pagar files: the liquidations, payments, retentions, their
+// reversals and the cancellations of the commitments of earlier years, for the
 // whole competência.
 #include "exports/sagres/GeradorSagres.h"
 
@@ -59,7 +59,46 @@ select c.ANO_RP EXERCICIO, c.ID, c.CODIGO, c.NEMP_RP NEMP, c.PARCELA, c.DATAMOV,
    and r.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)
  order by c.NEMP_RP, c.ID)");
 
+// Retention rows (RD 1) of payments of the unit's restos a pagar booked on
+// a retention account; their reversals the same rows of TPLANCAMENTO 2,
+// whatever their retention flag.
+const QString kSqlRetencaoRestos = QStringLiteral(R"(
+select c.ANO_RP EXERCICIO, c.NEMP_RP NEMP, c.PARCELA, c.CODIGO, c.VALOR, c.COMPLEMENTO, c.DATAMOV, c.HISTORICO,
+       r.ORGAO, p.RETENCAO TIPO
+  from TBCAIXA c
+  join TBRESTOSAPG r on r.NEMP = c.NEMP_RP and r.ANO = c.ANO_RP
+  join TBPCONTAS p on p.CODIGO = c.CHAVE
+ where c.MMAA = :competencia %1
+   and c.RD = 1 and %2
+   and r.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)
+   and p.RETENCAO <> '0'
+ order by c.NEMP_RP, c.ANO_RP, c.PARCELA, c.ID)");
+
+QString sqlRetencaoRestos(bool estorno)
+{
+    return kSqlRetencaoRestos.arg(QStringLiteral("%1"),
+                                  estorno ? QStringLiteral("c.TPLANCAMENTO = 2")
+                                          : QStringLiteral("c.RETENCAO = 'S' and c.TPLANCAMENTO = 1"));
+}
+
 } // namespace
+
+ResultadoSagres GeradorSagres::RetencaoRestos(const QString& local_sagres)
+{
+    return escreverRetencoes(local_sagres, sqlRetencaoRestos(false), std::nullopt, layoutRetencao(),
+                             &contadoresSagres().RetRestos);
+}
+
+ResultadoSagres GeradorSagres::EstornoRetencaoRestos(const QString& local_sagres)
+{
+    return escreverRetencoes(local_sagres, sqlRetencaoRestos(true), std::nullopt, layoutEstornoRetencaoRestos(),
+                             nullptr);
+}
+
+ResultadoSagres TSagres2018::EstornoRetencaoRestos(const QString& local_sagres)
+{
+    return escreverRetencoes(local_sagres, sqlRetencaoRestos(true), std::nullopt, layoutEstornoRetencao2018(), nullptr);
+}
 
 ResultadoSagres GeradorSagres::PagamentosRestos(const QString& local_sagres)
 {

@@ -67,6 +67,22 @@ const QString kSoContasBancarias =
     QStringLiteral("and c.CODCONTA in (select CODIGO from TBPCONTAS where TIPOCONTA = '1' and CONTA is not null and "
                    "GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where UND_GESTORA = :ug))");
 
+// A line per retention but "Outras Consignações", summed per payment into
+// one line when positive.
+const QString kSqlRetencaoRestos = QStringLiteral(R"(
+select sum(n), sum(v) from (
+  select count(*) n, sum(c.VALOR) v from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CHAVE
+   where c.MMAA = :c and c.RD = 1 and %1 and p.RETENCAO not in ('0', '5')
+     and exists (select 1 from TBRESTOSAPG r where r.NEMP = c.NEMP_RP and r.ANO = c.ANO_RP
+                    and r.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :ug))
+  union all
+  select count(*), sum(s) from (
+    select sum(c.VALOR) s from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CHAVE
+     where c.MMAA = :c and c.RD = 1 and %1 and p.RETENCAO = '5'
+       and exists (select 1 from TBRESTOSAPG r where r.NEMP = c.NEMP_RP and r.ANO = c.ANO_RP
+                      and r.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :ug))
+     group by c.NEMP_RP, c.ANO_RP, c.PARCELA) where s > 0))");
+
 struct ArquivoRestos {
     QString nome;
     ResultadoSagres (ISagres::*escrever)(const QString&);
@@ -78,7 +94,8 @@ struct ArquivoRestos {
 // Every competência of the year: each file read back equals its selection's
 // count and sum, and its counter when it has one; the liquidations'
 // reversal file is empty.
-void lerAnoDeVolta(int ano, const RecordLayout& estornoPagamento, Codificacao codificacao)
+void lerAnoDeVolta(int ano, const RecordLayout& estornoPagamento, const RecordLayout& estornoRetencao,
+                   Codificacao codificacao)
 {
     db::Database& banco = anoGeradoSagres(ano);
     PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("restos%1").arg(ano));
@@ -92,6 +109,10 @@ void lerAnoDeVolta(int ano, const RecordLayout& estornoPagamento, Codificacao co
          kSqlPagamentosRestos.arg(1).arg(kSoContasBancarias), &k.PagRestos},
         {QStringLiteral("EstornoPagamentoRestos"), &ISagres::EstornoPagamentoRestos, &estornoPagamento,
          kSqlPagamentosRestos.arg(2).arg(QString()), &k.EstPagRestos},
+        {QStringLiteral("RetencaoRestos"), &ISagres::RetencaoRestos, &layoutRetencao(),
+         kSqlRetencaoRestos.arg(QStringLiteral("c.RETENCAO = 'S' and c.TPLANCAMENTO = 1")), &k.RetRestos},
+        {QStringLiteral("EstornoRetencaoRestos"), &ISagres::EstornoRetencaoRestos, &estornoRetencao,
+         kSqlRetencaoRestos.arg(QStringLiteral("c.TPLANCAMENTO = 2"))},
     };
     std::map<QString, int> linhasNoAno;
     for (int mes = 1; mes <= 12; ++mes) {
@@ -120,7 +141,7 @@ void lerAnoDeVolta(int ano, const RecordLayout& estornoPagamento, Codificacao co
         EXPECT_EQ(QFileInfo(estorno).size(), 0);
     }
     // The generated year liquidates and pays restos of the unit (it cancels
-    // none: the cancellations are in the unit's own cases).
+    // none and retains nothing on them: those are in the unit's own cases).
     for (const QString& nome : {QStringLiteral("LiquidacaoRestos"), QStringLiteral("PagamentosRestos")})
         EXPECT_GT(linhasNoAno[nome], 0) << nome.toStdString();
 }
@@ -129,12 +150,12 @@ void lerAnoDeVolta(int ano, const RecordLayout& estornoPagamento, Codificacao co
 
 TEST(ArquivosRestos, De2021LidosDeVoltaComOsContadoresEASomaDoBanco)
 {
-    lerAnoDeVolta(2021, layoutEstornoPagamentoRestos(), Codificacao::Utf8);
+    lerAnoDeVolta(2021, layoutEstornoPagamentoRestos(), layoutEstornoRetencaoRestos(), Codificacao::Utf8);
 }
 
 TEST(ArquivosRestos, De2018EmWindows1252)
 {
-    lerAnoDeVolta(2018, layoutEstornoPagamento2019(), Codificacao::Windows1252);
+    lerAnoDeVolta(2018, layoutEstornoPagamento2019(), layoutEstornoRetencao2018(), Codificacao::Windows1252);
 }
 
 namespace {
@@ -143,7 +164,7 @@ const QString kUnidadeRestos = QStringLiteral("209501");
 const QString kOrgaoRestos = QStringLiteral("09501");
 const QString kCompetenciaRestos = QStringLiteral("032021");
 constexpr int kRestoUnidade = 9500001, kRestoOutraUnidade = 9500002;
-constexpr int kBancoRestos = 9501, kNaoBancoRestos = 9502;
+constexpr int kBancoRestos = 9501, kNaoBancoRestos = 9502, kConsignacoesRestos = 9503, kIssRestos = 9504;
 const QString kCredorRestos = QStringLiteral("55566677788");
 
 Currency reaisRestos(qint64 r)
@@ -245,9 +266,18 @@ db::Database& bancoComRestos()
     const QString conta = QStringLiteral(R"(insert into TBPCONTAS (CODIGO, CODCONTA, DESCRICAO, ACEITALAN, EXTRAORC, NS,
         CA, TIPOCONTA, TRANSFERENCIA, DATACAD, RETENCAO, MMAA, TPESPECIAL, OPERADOR, COD_EXERCANT, BANCO, AGENCIA,
         CONTA, GRUPO_CONTA, TIPO_CC) values (:codigo, :codconta, 'CONTA DE TESTE', 'S', 0, 'S', 'A', :tipo, 0,
-        '2021-01-01', '0', '012021', 0, '00000000000', 0, '001', '3344', :conta, 95, 1))");
-    b.execute(conta, {{"codigo", kBancoRestos}, {"codconta", "T9501"}, {"tipo", "1"}, {"conta", "99887"}});
-    b.execute(conta, {{"codigo", kNaoBancoRestos}, {"codconta", "T9502"}, {"tipo", "2"}, {"conta", nulo}});
+        '2021-01-01', :retencao, '012021', 0, '00000000000', 0, '001', '3344', :conta, 95, 1))");
+    const auto novaConta = [&](int codigo, const char* tipo, const db::Value& numero, const char* retencao) {
+        b.execute(conta, {{"codigo", codigo},
+                          {"codconta", QStringLiteral("T%1").arg(codigo)},
+                          {"tipo", tipo},
+                          {"conta", numero},
+                          {"retencao", retencao}});
+    };
+    novaConta(kBancoRestos, "1", "99887", "0");
+    novaConta(kNaoBancoRestos, "2", nulo, "0");
+    novaConta(kConsignacoesRestos, "2", nulo, "5");
+    novaConta(kIssRestos, "2", nulo, "1");
     b.execute(QStringLiteral(R"(insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, OPERADOR,
         BANCO, AGENCIA, CONTA) values (995001, 'CREDOR DE TESTE', '1', '012021', '2021-01-01', :cpf, '00000000000',
         '1', '1234', '56789'))"),
@@ -259,14 +289,17 @@ db::Database& bancoComRestos()
     // long history broken by a line break.
     const QString caixa = QStringLiteral(R"(insert into TBCAIXA (ID, CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV,
         VALOR, VL_EMP, RD, OE, HISTORICO, RETENCAO, MMAA, DATACAD, OPERADOR, NEMP_RP, ANO_RP, PARCELA, CHEQUE,
-        DOC_DEBAUT, FORNECEDOR, TPPAGO, FT_EXERCICIO) values (:id, :id, :conta, :conta, :tp, '2021-03-15', :valor,
-        :valor, 2, 2, :h, 'N', :c, '2021-03-15', '00000000000', :nemp, '2020', :parcela, :cheque, :doc, :credor,
+        DOC_DEBAUT, FORNECEDOR, TPPAGO, FT_EXERCICIO) values (:id, :id, :chave, :conta, :tp, '2021-03-15', :valor,
+        :valor, :rd, 2, :h, :retencao, :c, '2021-03-15', '00000000000', :nemp, '2020', :parcela, :cheque, :doc, :credor,
         '100', 1))");
     const auto pagamento = [&](int id, int tp, int contaCaixa, int nemp, int parcela, qint64 valor,
                                const db::Value& cheque, const db::Value& doc, const db::Value& credor,
                                const QString& historico = QStringLiteral("PAGAMENTO")) {
         b.execute(caixa, {{"id", id},
                           {"conta", contaCaixa},
+                          {"chave", contaCaixa},
+                          {"rd", 2},
+                          {"retencao", "N"},
                           {"tp", tp},
                           {"valor", reaisRestos(valor)},
                           {"h", historico},
@@ -284,6 +317,33 @@ db::Database& bancoComRestos()
     pagamento(9500005, 1, kBancoRestos, kRestoOutraUnidade, 1, 50, "125", nulo, nulo);
     pagamento(9500006, 2, kBancoRestos, kRestoUnidade, 1, 10, nulo, nulo, nulo,
               QString(110, u'A') + QStringLiteral("\r\nDEVOLVIDO") + QString(20, u'B'));
+
+    // Retentions of instalments 1 and 2: "Outras Consignações" 2,00 + 3,00
+    // and 4,00, ISS 1,00 on the first, and one on an account of no
+    // retention; a reversal of the ISS with a broken history.
+    const auto retencao = [&](int id, int tp, int chave, int parcela, qint64 centavos,
+                              const QString& historico = QStringLiteral("RETENCAO")) {
+        b.execute(caixa, {{"id", id},
+                          {"conta", kBancoRestos},
+                          {"chave", chave},
+                          {"rd", 1},
+                          {"retencao", "S"},
+                          {"tp", tp},
+                          {"valor", Currency::fromCents(centavos)},
+                          {"h", historico},
+                          {"c", kCompetenciaRestos},
+                          {"nemp", kRestoUnidade},
+                          {"parcela", parcela},
+                          {"cheque", nulo},
+                          {"doc", nulo},
+                          {"credor", nulo}});
+    };
+    retencao(9500011, 1, kConsignacoesRestos, 1, 200);
+    retencao(9500012, 1, kIssRestos, 1, 100);
+    retencao(9500013, 1, kConsignacoesRestos, 1, 300);
+    retencao(9500014, 1, kNaoBancoRestos, 1, 700);
+    retencao(9500015, 1, kConsignacoesRestos, 2, 400);
+    retencao(9500016, 2, kIssRestos, 1, 100, QStringLiteral("ISS\r\nA MAIOR"));
     return b;
 }
 
@@ -378,6 +438,41 @@ TEST(CasosRestos, PagamentosChequeTransferenciaECredorSemCadastro)
     EXPECT_EQ(estornos[0].bruto(QStringLiteral("CodigoMovimento")), QStringLiteral("9500006"));
     EXPECT_EQ(contadoresSagres().EstPagRestos.qtd, 1);
     EXPECT_EQ(contadoresSagres().EstPagRestos.vl, reaisRestos(10));
+}
+
+TEST(CasosRestos, RetencaoConsignacoesSomadasPorParcela)
+{
+    TSagres2021 g({&bancoComRestos(), kCompetenciaRestos, kUnidadeRestos});
+    const auto linhas = escreverRestos([&](const QString& f) { return g.RetencaoRestos(f); },
+                                       QStringLiteral("RetencaoRestos"), layoutRetencao());
+    // The ISS, then each instalment's sum of "Outras Consignações"; the row
+    // on an account of no retention left out.
+    ASSERT_EQ(linhas.size(), 3u);
+    const struct {
+        QString parcela, tipo;
+        Currency valor;
+    } esperadas[] = {
+        {QStringLiteral("0000001"), QStringLiteral("1"), Currency::fromCents(100)},
+        {QStringLiteral("0000001"), QStringLiteral("5"), Currency::fromCents(500)},
+        {QStringLiteral("0000002"), QStringLiteral("5"), Currency::fromCents(400)},
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(linhas[i].bruto(QStringLiteral("Parcela")), esperadas[i].parcela);
+        EXPECT_EQ(linhas[i].bruto(QStringLiteral("TipoRetencao")), esperadas[i].tipo);
+        EXPECT_EQ(*linhas[i].valor(QStringLiteral("Valor")), esperadas[i].valor);
+        EXPECT_EQ(linhas[i].bruto(QStringLiteral("Exercicio")), QStringLiteral("2020"));
+        EXPECT_EQ(linhas[i].bruto(QStringLiteral("Orgao")), kOrgaoRestos);
+    }
+    EXPECT_EQ(contadoresSagres().RetRestos.qtd, 3);
+    EXPECT_EQ(contadoresSagres().RetRestos.vl, Currency::fromCents(1000));
+
+    const auto estornos = escreverRestos([&](const QString& f) { return g.EstornoRetencaoRestos(f); },
+                                         QStringLiteral("EstornoRetencaoRestos"), layoutEstornoRetencaoRestos());
+    ASSERT_EQ(estornos.size(), 1u);
+    EXPECT_EQ(estornos[0].texto(QStringLiteral("Historico")), QStringLiteral("ISS A MAIOR"));
+    EXPECT_EQ(estornos[0].bruto(QStringLiteral("Codigo")), QStringLiteral("9500016"));
+    EXPECT_EQ(estornos[0].bruto(QStringLiteral("DataEstorno")), QStringLiteral("15032021"));
 }
 
 } // namespace tavrin::test

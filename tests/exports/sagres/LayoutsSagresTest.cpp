@@ -20,6 +20,7 @@ TEST(LayoutsSagres, TodaTabelaContiguaSemSobreposicaoNoComprimento)
                                                              {&layoutEstornoPagamento2020(), 181},
                                                              {&layoutLiquidacaoRestos(), 156},
                                                              {&layoutEstornoPagamentoRestos(), 187},
+                                                             {&layoutEstornoRetencaoRestos(), 187},
                                                              {&layoutRetencao(), 52},
                                                              {&layoutEstornoRetencao2019(), 59},
                                                              {&layoutEstornoRetencao2018(), 102},
