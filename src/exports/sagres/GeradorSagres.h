@@ -99,7 +99,8 @@ public:
         return {};
     }
     ResultadoSagres RelacionamentoReceitaExtra(const QString&) override { return {}; }
-    ResultadoSagres RestosInscritos(const QString&) override { return {}; }
+    // The unit's inscriptions of the competência, each with its descriptions.
+    ResultadoSagres RestosInscritos(const QString& local_sagres) override;
     ResultadoSagres Retencao(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     // The retentions of the unit's restos a pagar payments, by the
     // retentions' table.
@@ -148,6 +149,10 @@ protected:
     ResultadoSagres escreverAnulacoes(const QString& local_sagres, const QString& sql, const Dia& dia,
                                       ContadorSagres& contador);
 
+    // The inscriptions by the year's table; from 2021 the whole sub-element
+    // code (`subelementoInteiro`), before its last two characters.
+    ResultadoSagres escreverRestosInscritos(const QString& local_sagres, const RecordLayout& layout,
+                                            bool subelementoInteiro);
     // The payments' table: a selection of EXERCICIO, NEMP, PARCELA, DATAMOV,
     // VL_EMP, the cheque and debit document, the paying bank account and the
     // creditor's; one line per row, counted.

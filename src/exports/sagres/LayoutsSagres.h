@@ -81,6 +81,19 @@ const RecordLayout& layoutPloaAcao();
 const RecordLayout& layoutPloaDotacao();
 const RecordLayout& layoutPloaReceitaPrevista();
 
+// Restos a pagar inscribed, every code followed by its description: 3,329
+// in 2019 and 2020; from 2021 the whole sub-element code: 3,330.
+const RecordLayout& layoutRestosInscritos2019();
+const RecordLayout& layoutRestosInscritos2021();
+
+// The texts of the natureza da despesa's categoria (digit 1), grupo (digit
+// 2) and modalidade (digits 3-4); empty for a code the table lacks.
+QString textoCategoriaEconomica(const QString& digito);
+QString textoGrupoNatureza(const QString& digito);
+QString textoModalidadeAplicacao(const QString& codigo);
+// The modalidade table itself, for its test.
+const std::vector<std::pair<int, QString>>& modalidadesAplicacao();
+
 // Every table, for the one test that runs over all of them.
 std::vector<const RecordLayout*> layoutsSagres();
 

@@ -4,6 +4,8 @@
 #include "exports/sagres/GeradorSagres.h"
 
 #include "db/Query.h"
+
+#include <QDate>
 #include "exports/sagres/ContadoresSagres.h"
 #include "exports/sagres/LayoutsSagres.h"
 #include "exports/sagres/TSagres2018.h"
@@ -81,7 +83,168 @@ QString sqlRetencaoRestos(bool estorno)
                                           : QStringLiteral("c.RETENCAO = 'S' and c.TPLANCAMENTO = 1"));
 }
 
+// The inscriptions of the competência of the unit's organs registered after
+// the exercise's first day, every code's description joined here (a code
+// without one gets blanks). The sub-element's description is that of the
+// commitment's element.
+const QString kSqlRestosInscritos = QStringLiteral(R"(
+select r.NEMP, r.ANO, r.ORGAO, r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.ACAO, r.NDESP, r.SUBELEMENTO, r.DATA,
+       r.FORNECEDOR, r.FONTE, r.HISTORICO, r.VALOR_RP_P, r.VALOR_RP_NP,
+       (select first 1 x.DESCR from TBORGAO x where x.CODIGO = r.ORGAO) DESCR_ORGAO,
+       (select first 1 x.DESCR from TBFUNCAO x where x.CODIGO = r.FUNCAO) DESCR_FUNCAO,
+       (select first 1 x.DESCR from TBSUBFUNCAO x where x.CODIGO = r.SUBFUNCAO) DESCR_SUBFUNCAO,
+       (select first 1 x.DESCR from TBPROGRAMA x where x.CODIGO = r.PROGRAMA) DESCR_PROGRAMA,
+       (select first 1 x.DESCR from TBACAO x where x.CODIGO = r.ACAO) DESCR_ACAO,
+       (select first 1 x.DESCR from TBNDESP x where x.CODIGO = r.NDESP) DESCR_NDESP,
+       (select first 1 x.DESCRICAO from TBSUBELEMENTO x
+         where x.COD_SUBELEMENTO = r.SUBELEMENTO and x.COD_ELEMENTO = substring(r.NDESP from 5 for 2))
+           DESCR_SUBELEMENTO,
+       (select first 1 x.NOME from TBFORNEC x where x.CPFCNPJ = r.FORNECEDOR) NOME_CREDOR,
+       (select first 1 x.DESCR from TBFONTE x where x.CODIGO = r.FONTE) DESCR_FONTE
+  from TBRESTOSAPG r
+ where r.MMAA = :competencia and r.DATACAD > :inicio
+   and r.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)
+ order by r.NEMP, r.ANO)");
+
+QString textoDaTabela(const std::vector<std::pair<int, QString>>& tabela, const QString& codigo)
+{
+    bool ok = false;
+    const int n = codigo.toInt(&ok);
+    if (!ok)
+        return {};
+    for (const auto& [c, texto] : tabela)
+        if (c == n)
+            return texto;
+    return {};
+}
+
 } // namespace
+
+const std::vector<std::pair<int, QString>>& modalidadesAplicacao()
+{
+    static const std::vector<std::pair<int, QString>> t = {
+        {20, QStringLiteral("Transferências à União")},
+        {22, QStringLiteral("Execução Orçamentária Delegada à União")},
+        {30, QStringLiteral("Transferências a Estados e ao Distrito Federal")},
+        {31, QStringLiteral("Transferências a Estados e ao Distrito Federal - Fundo a Fundo")},
+        {32, QStringLiteral("Execução Orçamentária Delegada a Estados e ao Distrito Federal")},
+        {35, QStringLiteral("Transferências Fundo a Fundo aos Estados e ao Distrito Federal à conta de recursos de que "
+                            "tratam os §§ 1º e 2º do art. 24 da Lei Complementar nº 141, de 2012")},
+        {36, QStringLiteral("Transferências Fundo a Fundo aos Estados e ao Distrito Federal à conta de recursos de que "
+                            "trata o art. 25 da Lei Complementar nº 141, de 2012")},
+        {40, QStringLiteral("Transferências a Municípios")},
+        {41, QStringLiteral("Transferências a Municípios - Fundo a Fundo")},
+        {42, QStringLiteral("Execução Orçamentária Delegada a Municípios")},
+        {45, QStringLiteral("Transferências Fundo a Fundo aos Municípios à conta de recursos de que tratam os §§ 1º e "
+                            "2º do art. 24 da Lei Complementar nº 141, de 2012")},
+        {46, QStringLiteral("Transferências Fundo a Fundo aos Municípios à conta de recursos de que trata o art.25 da "
+                            "Lei Complementar nº 141, de 2012")},
+        {50, QStringLiteral("Transferências a Instituições Privadas sem Fins Lucrativos")},
+        {60, QStringLiteral("Transferências a Instituições Privadas com Fins Lucrativos")},
+        {67, QStringLiteral("Execução de Contrato de Parceria Público-Privada – PPP")},
+        {70, QStringLiteral("Transferências a Instituições Multigovernamentais")},
+        {71, QStringLiteral("Transferências a Consórcios Públicos mediante contrato de rateio")},
+        {72, QStringLiteral("Execução Orçamentária Delegada a Consórcios Públicos")},
+        {73, QStringLiteral("Transferências a Consórcios Públicos mediante contrato de rateio à conta de recursos de "
+                            "que tratam os §§ 1º e 2º do art. 24 da Lei Complementar nº 141, de 2012")},
+        {74, QStringLiteral("Transferências a Consórcios Públicos mediante contrato de rateio à conta de recursos de "
+                            "que trata o art. 25 da Lei Complementar nº 141, de 2012")},
+        {75, QStringLiteral("Transferências a Instituições Multigovernamentais à conta de recursos de que tratam os §§ "
+                            "1º e 2º do art. 24 da Lei Complementar nº 141, de 2012")},
+        {76, QStringLiteral("Transferências a Instituições Multigovernamentais à conta de recursos de que trata o art. "
+                            "25 da Lei Complementar nº 141, de 2012")},
+        {80, QStringLiteral("Transferências ao Exterior")},
+        {90, QStringLiteral("Aplicações Diretas")},
+        {91, QStringLiteral("Aplicação Direta Decorrente de Operação entre Órgãos, Fundos e Entidades Integrantes dos "
+                            "Orçamentos Fiscal e da Seguridade Social")},
+        {92, QStringLiteral("Aplicação Direta de Recursos Recebidos de Outros Entes da Federação Decorrentes de "
+                            "Delegação ou Descentralização")},
+        {93, QStringLiteral("Aplicação Direta Decorrente de Operação de Órgãos, Fundos e Entidades Integrantes dos "
+                            "Orçamentos Fiscal e da Seguridade Social com Consórcio Público do qual o Ente Participe")},
+        {94, QStringLiteral("Aplicação Direta Decorrente de Operação de Órgãos, Fundos e Entidades Integrantes dos "
+                            "Orçamentos Fiscal e da Seguridade Social com Consórcio Público do qual o Ente Não "
+                            "Participe")},
+        {95, QStringLiteral("Aplicação Direta à conta de recursos de que tratam os §§ 1º e 2º do art. 24 da Lei "
+                            "Complementar nº 141, de 2012")},
+        {96,
+         QStringLiteral("Aplicação Direta à conta de recursos de que trata o art. 25 da Lei Complementar nº 141, de "
+                        "2012")},
+        {99, QStringLiteral("A definir")},
+    };
+    return t;
+}
+
+QString textoCategoriaEconomica(const QString& digito)
+{
+    static const std::vector<std::pair<int, QString>> t = {{3, QStringLiteral("Despesas Correntes")},
+                                                           {4, QStringLiteral("Despesas de Capital")}};
+    return textoDaTabela(t, digito);
+}
+
+QString textoGrupoNatureza(const QString& digito)
+{
+    static const std::vector<std::pair<int, QString>> t = {
+        {1, QStringLiteral("Pessoal e Encargos Sociais")}, {2, QStringLiteral("Juros e Encargos da Dívida")},
+        {3, QStringLiteral("Outras Despesas Correntes")},  {4, QStringLiteral("Investimentos")},
+        {5, QStringLiteral("Inversões Financeiras")},      {6, QStringLiteral("Amortização da Dívida")}};
+    return textoDaTabela(t, digito);
+}
+
+QString textoModalidadeAplicacao(const QString& codigo)
+{
+    // The longer texts arrive cut at the field's width.
+    return textoDaTabela(modalidadesAplicacao(), codigo).left(100);
+}
+
+ResultadoSagres GeradorSagres::RestosInscritos(const QString& local_sagres)
+{
+    return escreverRestosInscritos(local_sagres, layoutRestosInscritos2019(), false);
+}
+
+ResultadoSagres GeradorSagres::escreverRestosInscritos(const QString& local_sagres, const RecordLayout& layout,
+                                                       bool subelementoInteiro)
+{
+    return executar([&] {
+        const db::Value razao =
+            c_.banco->value(QStringLiteral("select first 1 RAZSOC from TBEMPRESA where UND_GESTORA = :unidade"),
+                            {{"unidade", c_.unidadeGestora}});
+        db::Query q(*c_.banco);
+        q.setSql(kSqlRestosInscritos);
+        q.bind(QStringLiteral("competencia"), c_.competencia);
+        q.bind(QStringLiteral("unidade"), c_.unidadeGestora);
+        q.bind(QStringLiteral("inicio"), QDate(c_.ano().toInt(), 1, 1));
+        q.open();
+        ArquivoRegistros arquivo(local_sagres, codificacaoArquivo());
+        MapaValores v{{QStringLiteral("UND_GESTORA"), c_.unidadeGestora},
+                      {QStringLiteral("RAZSOC"), valorColuna(razao)}};
+        for (; !q.eof(); q.next()) {
+            for (const char* coluna :
+                 {"NEMP", "ANO", "ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "FORNECEDOR", "FONTE", "HISTORICO",
+                  "DESCR_ORGAO", "DESCR_FUNCAO", "DESCR_SUBFUNCAO", "DESCR_PROGRAMA", "DESCR_ACAO", "DESCR_NDESP",
+                  "DESCR_SUBELEMENTO", "NOME_CREDOR", "DESCR_FONTE"})
+                v[QString::fromLatin1(coluna)] = valorColuna(q.field(QString::fromLatin1(coluna)));
+            const QString ndesp = q.field(QStringLiteral("NDESP")).asString();
+            v[QStringLiteral("NATUREZA")] = ndesp.left(6);
+            v[QStringLiteral("CATEGORIA")] = ndesp.mid(0, 1);
+            v[QStringLiteral("DESCR_CATEGORIA")] = textoCategoriaEconomica(ndesp.mid(0, 1));
+            v[QStringLiteral("GRUPO")] = ndesp.mid(1, 1);
+            v[QStringLiteral("DESCR_GRUPO")] = textoGrupoNatureza(ndesp.mid(1, 1));
+            v[QStringLiteral("MODALIDADE")] = ndesp.mid(2, 2);
+            v[QStringLiteral("DESCR_MODALIDADE")] = textoModalidadeAplicacao(ndesp.mid(2, 2));
+            v[QStringLiteral("ELEMENTO")] = ndesp.mid(4, 2);
+            const QString subelemento = q.field(QStringLiteral("SUBELEMENTO")).asString();
+            v[QStringLiteral("SUBELEMENTO")] = subelementoInteiro ? subelemento : subelemento.mid(1, 2);
+            v[QStringLiteral("DATA")] = q.field(QStringLiteral("DATA")).asDate();
+            const Currency p = q.field(QStringLiteral("VALOR_RP_P")).asCurrency();
+            const Currency np = q.field(QStringLiteral("VALOR_RP_NP")).asCurrency();
+            v[QStringLiteral("VALOR_RP_P")] = p;
+            v[QStringLiteral("VALOR_RP_NP")] = np;
+            v[QStringLiteral("VALOR_RP")] = p + np;
+            arquivo.escrever(layout, v);
+        }
+        arquivo.concluir();
+    });
+}
 
 ResultadoSagres GeradorSagres::RetencaoRestos(const QString& local_sagres)
 {

@@ -28,6 +28,9 @@ public:
     ResultadoSagres EstornoPagamentoRestos(const QString& local_sagres) override;
     ResultadoSagres EstornoRetencaoRestos(const QString& local_sagres) override;
 
+    // No inscribed restos file in 2018.
+    ResultadoSagres RestosInscritos(const QString&) override { return {}; }
+
     // No proposal files in 2018.
     ResultadoSagres PLOAAcao(const QString&) override { return {}; }
     ResultadoSagres PLOADotacao(const QString&) override { return {}; }

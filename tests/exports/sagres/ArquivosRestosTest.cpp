@@ -8,6 +8,7 @@
 #include "db/Query.h"
 #include "exports/sagres/ContadoresSagres.h"
 #include "exports/sagres/LayoutsSagres.h"
+#include "exports/sagres/TSagres2020.h"
 #include "exports/sagres/TSagres2021.h"
 
 #include <QFileInfo>
@@ -83,6 +84,12 @@ select sum(n), sum(v) from (
                       and r.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :ug))
      group by c.NEMP_RP, c.ANO_RP, c.PARCELA) where s > 0))");
 
+// Inscriptions registered after the exercise's first day.
+const QString kSqlRestosInscritos = QStringLiteral(R"(
+select count(*), sum(coalesce(VALOR_RP_P, 0) + coalesce(VALOR_RP_NP, 0)) from TBRESTOSAPG
+ where MMAA = :c and DATACAD > cast(substring(cast(:c as varchar(6)) from 3 for 4) || '-01-01' as date)
+   and ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :ug))");
+
 struct ArquivoRestos {
     QString nome;
     ResultadoSagres (ISagres::*escrever)(const QString&);
@@ -95,12 +102,12 @@ struct ArquivoRestos {
 // count and sum, and its counter when it has one; the liquidations'
 // reversal file is empty.
 void lerAnoDeVolta(int ano, const RecordLayout& estornoPagamento, const RecordLayout& estornoRetencao,
-                   Codificacao codificacao)
+                   const RecordLayout* inscritos, Codificacao codificacao)
 {
     db::Database& banco = anoGeradoSagres(ano);
     PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("restos%1").arg(ano));
     ContadoresSagres& k = contadoresSagres();
-    const std::vector<ArquivoRestos> arquivos = {
+    std::vector<ArquivoRestos> arquivos = {
         {QStringLiteral("LiquidacaoRestos"), &ISagres::LiquidacaoRestos, &layoutLiquidacaoRestos(),
          kSqlLiquidacaoRestos},
         {QStringLiteral("CancelamentoRestos"), &ISagres::CancelamentoRestos, &layoutEstorno(), kSqlCancelamentoRestos,
@@ -114,6 +121,9 @@ void lerAnoDeVolta(int ano, const RecordLayout& estornoPagamento, const RecordLa
         {QStringLiteral("EstornoRetencaoRestos"), &ISagres::EstornoRetencaoRestos, &estornoRetencao,
          kSqlRetencaoRestos.arg(QStringLiteral("c.TPLANCAMENTO = 2"))},
     };
+    if (inscritos)
+        arquivos.push_back(
+            {QStringLiteral("RestosInscritos"), &ISagres::RestosInscritos, inscritos, kSqlRestosInscritos});
     std::map<QString, int> linhasNoAno;
     for (int mes = 1; mes <= 12; ++mes) {
         const QString competencia = QStringLiteral("%1%2").arg(mes, 2, 10, QChar(u'0')).arg(ano);
@@ -135,6 +145,12 @@ void lerAnoDeVolta(int ano, const RecordLayout& estornoPagamento, const RecordLa
             }
             linhasNoAno[a.nome] += lido.linhas;
         }
+        if (!inscritos) {
+            // No inscribed restos file that year.
+            const QString arquivo = base + QStringLiteral("RestosInscritos.txt");
+            EXPECT_TRUE(g->RestosInscritos(arquivo));
+            EXPECT_FALSE(QFileInfo::exists(arquivo));
+        }
         const QString estorno = base + QStringLiteral("EstornoLiquidacaoRestos.txt");
         ASSERT_TRUE(g->EstornoLiquidacaoRestos(estorno));
         EXPECT_TRUE(QFileInfo::exists(estorno));
@@ -150,12 +166,13 @@ void lerAnoDeVolta(int ano, const RecordLayout& estornoPagamento, const RecordLa
 
 TEST(ArquivosRestos, De2021LidosDeVoltaComOsContadoresEASomaDoBanco)
 {
-    lerAnoDeVolta(2021, layoutEstornoPagamentoRestos(), layoutEstornoRetencaoRestos(), Codificacao::Utf8);
+    lerAnoDeVolta(2021, layoutEstornoPagamentoRestos(), layoutEstornoRetencaoRestos(), &layoutRestosInscritos2021(),
+                  Codificacao::Utf8);
 }
 
 TEST(ArquivosRestos, De2018EmWindows1252)
 {
-    lerAnoDeVolta(2018, layoutEstornoPagamento2019(), layoutEstornoRetencao2018(), Codificacao::Windows1252);
+    lerAnoDeVolta(2018, layoutEstornoPagamento2019(), layoutEstornoRetencao2018(), nullptr, Codificacao::Windows1252);
 }
 
 namespace {
@@ -197,6 +214,35 @@ db::Database& bancoComRestos()
                                  "from TBRESTOSAPG order by NEMP")
                       .arg(colunas),
                   {{"n", nemp}, {"o", orgao}});
+
+    b.execute(QStringLiteral("update TBRESTOSAPG set MMAA = '012021', DATACAD = '2021-01-01' where NEMP in (:a, :b)"),
+              {{"a", kRestoUnidade}, {"b", kRestoOutraUnidade}});
+    // Inscriptions of the competência: registered on the exercise's first
+    // day (not sent); modalidade 35 with a history of 255; a modalidade the
+    // table lacks.
+    const QString inscricao = QStringLiteral(
+        "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, %1) select first 1 :n, '2020', :o, %1 from TBRESTOSAPG "
+        "where NEMP = :a");
+    for (const int n : {9500011, 9500012, 9500013})
+        b.execute(inscricao.arg(colunas), {{"n", n}, {"o", kOrgaoRestos}, {"a", kRestoUnidade}});
+    const QString ajuste =
+        QStringLiteral("update TBRESTOSAPG set MMAA = :c, DATACAD = :d, NDESP = :nd, HISTORICO = :h, "
+                       "VALOR_RP_P = 10, VALOR_RP_NP = 5 where NEMP = :n");
+    b.execute(ajuste, {{"c", kCompetenciaRestos},
+                       {"d", QDate(2021, 1, 1)},
+                       {"nd", "3390300000"},
+                       {"h", "PRIMEIRO DIA"},
+                       {"n", 9500011}});
+    b.execute(ajuste, {{"c", kCompetenciaRestos},
+                       {"d", QDate(2021, 3, 2)},
+                       {"nd", "3335300000"},
+                       {"h", QString(255, u'H')},
+                       {"n", 9500012}});
+    b.execute(ajuste, {{"c", kCompetenciaRestos},
+                       {"d", QDate(2021, 3, 2)},
+                       {"nd", "3388300000"},
+                       {"h", "SEM\r\nMODALIDADE"},
+                       {"n", 9500013}});
 
     // Liquidations: without invoice; with one; of another unit's restos.
     const QString liq = QStringLiteral(R"(insert into TBLIQUIDACAO_RP (CODIGO, PARCELA, EMPENHO, ANO, DATA, VALOR, MMAA,
@@ -473,6 +519,50 @@ TEST(CasosRestos, RetencaoConsignacoesSomadasPorParcela)
     EXPECT_EQ(estornos[0].texto(QStringLiteral("Historico")), QStringLiteral("ISS A MAIOR"));
     EXPECT_EQ(estornos[0].bruto(QStringLiteral("Codigo")), QStringLiteral("9500016"));
     EXPECT_EQ(estornos[0].bruto(QStringLiteral("DataEstorno")), QStringLiteral("15032021"));
+}
+
+TEST(CasosRestos, InscritosDescricoesLarguraEPrimeiroDia)
+{
+    const auto inscritos = [](ISagres& g, const QString& nome, const RecordLayout& l) {
+        return escreverRestos([&](const QString& f) { return g.RestosInscritos(f); }, nome, l);
+    };
+    TSagres2021 g2021({&bancoComRestos(), kCompetenciaRestos, kUnidadeRestos});
+    TSagres2020 g2020({&bancoComRestos(), kCompetenciaRestos, kUnidadeRestos});
+    const auto de2021 = inscritos(g2021, QStringLiteral("RestosInscritos2021"), layoutRestosInscritos2021());
+    const auto de2020 = inscritos(g2020, QStringLiteral("RestosInscritos2020"), layoutRestosInscritos2019());
+    // The row of 1 January is not sent; the lines are 3,330 and 3,329 long.
+    ASSERT_EQ(de2021.size(), 2u);
+    ASSERT_EQ(de2020.size(), 2u);
+    for (const auto* linhas : {&de2021, &de2020}) {
+        const RegistroLido& l35 = (*linhas)[0];
+        EXPECT_EQ(l35.bruto(QStringLiteral("NumeroEmpenho")), QStringLiteral("9500012"));
+        EXPECT_EQ(l35.bruto(QStringLiteral("Modalidade")), QStringLiteral("35"));
+        EXPECT_EQ(l35.bruto(QStringLiteral("DescricaoModalidade")), modalidadesAplicacao()[5].second.left(100));
+        EXPECT_EQ(l35.bruto(QStringLiteral("DescricaoCategoria")).trimmed(), QStringLiteral("Despesas Correntes"));
+        EXPECT_EQ(l35.bruto(QStringLiteral("DescricaoGrupo")).trimmed(), QStringLiteral("Outras Despesas Correntes"));
+        EXPECT_EQ(l35.bruto(QStringLiteral("Historico")), QString(255, u'H') + QString(745, u' '));
+        EXPECT_EQ(*l35.valor(QStringLiteral("Valor")), Currency::fromCents(1500));
+        const RegistroLido& sem = (*linhas)[1];
+        EXPECT_EQ(sem.bruto(QStringLiteral("DescricaoModalidade")), QString(100, u' '));
+        EXPECT_EQ(sem.texto(QStringLiteral("Historico")), QStringLiteral("SEM MODALIDADE"));
+    }
+    EXPECT_EQ(de2021[0].bruto(QStringLiteral("Subelemento")).size(), 3);
+    EXPECT_EQ(de2020[0].bruto(QStringLiteral("Subelemento")).size(), 2);
+}
+
+TEST(CasosRestos, TabelasDaNaturezaComAsContagensDaCorte)
+{
+    EXPECT_EQ(modalidadesAplicacao().size(), 31u);
+    int categorias = 0, grupos = 0;
+    for (int d = 0; d <= 9; ++d) {
+        categorias += !textoCategoriaEconomica(QString::number(d)).isEmpty();
+        grupos += !textoGrupoNatureza(QString::number(d)).isEmpty();
+    }
+    EXPECT_EQ(categorias, 2);
+    EXPECT_EQ(grupos, 6);
+    EXPECT_EQ(textoModalidadeAplicacao(QStringLiteral("90")), QStringLiteral("Aplicações Diretas"));
+    EXPECT_TRUE(textoModalidadeAplicacao(QStringLiteral("88")).isEmpty());
+    EXPECT_TRUE(textoCategoriaEconomica(QStringLiteral("x")).isEmpty());
 }
 
 } // namespace tavrin::test

@@ -21,6 +21,8 @@ TEST(LayoutsSagres, TodaTabelaContiguaSemSobreposicaoNoComprimento)
                                                              {&layoutLiquidacaoRestos(), 156},
                                                              {&layoutEstornoPagamentoRestos(), 187},
                                                              {&layoutEstornoRetencaoRestos(), 187},
+                                                             {&layoutRestosInscritos2019(), 3329},
+                                                             {&layoutRestosInscritos2021(), 3330},
                                                              {&layoutRetencao(), 52},
                                                              {&layoutEstornoRetencao2019(), 59},
                                                              {&layoutEstornoRetencao2018(), 102},
