@@ -33,24 +33,9 @@ const QString kSqlCancelamentoRestos =
     QStringLiteral("select count(*), sum(VALOR) from TBCANCEL_RESTOS where MMAA = :c and ORGAO in "
                    "(select CODIGO from TBORGAO where UND_GESTORA = :ug)");
 
-struct TotalRestos {
-    int linhas = 0;
-    Currency valor;
-};
-
-TotalRestos totalRestos(db::Database& banco, const QString& sql, const QString& competencia, const QString& unidade)
+SomaSelecao lerTotal(const QString& caminho, const RecordLayout& layout, Codificacao codificacao)
 {
-    db::Query q(banco);
-    q.setSql(sql);
-    q.bind(QStringLiteral("c"), competencia);
-    q.bind(QStringLiteral("ug"), unidade);
-    q.open();
-    return {q.field(0).asInt(), q.field(1).asCurrency()};
-}
-
-TotalRestos lerTotal(const QString& caminho, const RecordLayout& layout, Codificacao codificacao)
-{
-    TotalRestos t;
+    SomaSelecao t;
     for (const RegistroLido& l : lerArquivoSagres(caminho, layout, codificacao)) {
         EXPECT_EQ(l.texto(QStringLiteral("UnidadeGestora")), kUnidadeSagres);
         ++t.linhas;
@@ -135,8 +120,8 @@ void lerAnoDeVolta(int ano, const RecordLayout& estornoPagamento, const RecordLa
                 *a.contador = {999, Currency::fromCents(1)};
             const ResultadoSagres r = ((*g).*a.escrever)(base + a.nome + QStringLiteral(".txt"));
             ASSERT_TRUE(r) << r.motivo.toStdString();
-            const TotalRestos lido = lerTotal(base + a.nome + QStringLiteral(".txt"), *a.layout, codificacao);
-            const TotalRestos esperado = totalRestos(banco, a.sql, competencia, kUnidadeSagres);
+            const SomaSelecao lido = lerTotal(base + a.nome + QStringLiteral(".txt"), *a.layout, codificacao);
+            const SomaSelecao esperado = somaSelecao(banco, a.sql, competencia, kUnidadeSagres);
             EXPECT_EQ(lido.linhas, esperado.linhas);
             EXPECT_EQ(lido.valor, esperado.valor);
             if (a.contador) {
