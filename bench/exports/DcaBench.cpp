@@ -1,7 +1,8 @@
 // The SICONFI DCA workbook on the measured year (run with --ano 2020, or
 // 2018, 2019): the journal written first when the year has none, then each
-// sheet's writer timed beside one grouped pass over tbLanContabil read
-// through the raw client, and the whole run (open, sheets, recalculation,
+// sheet's writer timed beside one grouped pass over each table it reads
+// (tbLanContabil, tbCaixa, the commitments, the restos a pagar) through the
+// raw client, and the whole run (open, sheets, recalculation,
 // save) beside both passes.
 #include "ClienteCru.h"
 #include "PlanilhaDCATeste.h"
@@ -59,6 +60,36 @@ void medirDCA(MedidaExportacao& m)
                                        competencia);
     const std::string pisoAB =
         pisoSql(", MSC_FP", "and substring(CONTABIL from 1 for 1) in ('1', '2', '6', '8')", competencia);
+    // The budget sheets: one grouped pass over each table they read.
+    const std::string pisoCaixaReceita =
+        QStringLiteral("select CODRECEITA, TIPO_LAN_REC, TPLANCAMENTO, sum(VALOR) from "
+                       "TBCAIXA where RD = 1 and OE = 1 and MMAA <= '%1' group by 1, "
+                       "2, 3")
+            .arg(competencia)
+            .toStdString();
+    const std::vector<std::string> pisoDespesa{
+        "select NDESP, FUNCAO, SUBFUNCAO, sum(VALOR) from TBEMPENHO group by 1, 2, 3",
+        "select EMPENHO, sum(VALOR) from TBESTORNOEMP group by 1",
+        "select EMPENHO, sum(VALOR) from TBLIQUIDACAO group by 1",
+        "select EMPENHO, sum(VALOR) from TBESTORNOLIQ group by 1",
+        "select NEMP, TPLANCAMENTO, sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 1 group by 1, 2"};
+    const std::vector<std::string> pisoRestos{
+        "select NDESP, FUNCAO, SUBFUNCAO, ANO, sum(VALOR_RP_NP), sum(VALOR_RP_P) from TBRESTOSAPG group by 1, 2, 3, 4",
+        "select EMPENHO, ANO, sum(VALOR) from TBLIQUIDACAO_RP group by 1, 2",
+        "select NEMP_RP, ANO_RP, TPLANCAMENTO, sum(VL_PG_RPNP), sum(VL_PG_RPP) from TBCAIXA where RD = 2 and OE = 2 "
+        "group by 1, 2, 3",
+        "select NEMP, ANO, LIQUIDADO, sum(VALOR) from TBCANCEL_RESTOS group by 1, 2, 3"};
+    const auto pisos = [&](const QString& folha) -> std::vector<std::string> {
+        if (folha == kFolhaDCA_HI)
+            return {pisoHI};
+        if (folha == kFolhaDCA_C)
+            return {pisoCaixaReceita};
+        if (folha == kFolhaDCA_D || folha == kFolhaDCA_E)
+            return pisoDespesa;
+        if (folha == kFolhaDCA_F || folha == kFolhaDCA_G)
+            return pisoRestos;
+        return {pisoAB};
+    };
     {
         office::PlanilhaEditavel planilha = office::PlanilhaEditavel::abrir(caminho);
         QStringList avisos;
@@ -69,8 +100,7 @@ void medirDCA(MedidaExportacao& m)
             r.start();
             const bool ok = e.preencher(c);
             const double trabalho = ms(r);
-            m.linha(QStringLiteral("DCA %1").arg(e.folha), trabalho,
-                    piso(m.caminhoBanco, {e.folha == kFolhaDCA_HI ? pisoHI : pisoAB}),
+            m.linha(QStringLiteral("DCA %1").arg(e.folha), trabalho, piso(m.caminhoBanco, pisos(e.folha)),
                     ok ? QString() : QStringLiteral("falhou"));
         }
         t.commit();
@@ -78,7 +108,10 @@ void medirDCA(MedidaExportacao& m)
     QElapsedTimer r;
     r.start();
     const ResultadoDCA resultado = PreencherPlanilhaDCA(m.banco, competencia, caminho);
-    m.linha(QStringLiteral("DCA planilha inteira"), ms(r), piso(m.caminhoBanco, {pisoHI, pisoAB}),
+    std::vector<std::string> todos{pisoHI, pisoAB, pisoCaixaReceita};
+    todos.insert(todos.end(), pisoDespesa.begin(), pisoDespesa.end());
+    todos.insert(todos.end(), pisoRestos.begin(), pisoRestos.end());
+    m.linha(QStringLiteral("DCA planilha inteira"), ms(r), piso(m.caminhoBanco, todos),
             QStringLiteral("%1 avisos").arg(resultado.erros.size()));
 }
 

@@ -17,6 +17,7 @@
 #include "fiscal/limites/forms/TFrmRelatoriosConferencia.h"
 #include "fiscal/parametros/forms/JanelasParametrosFiscais.h"
 #include "fiscal/anteriores/forms/JanelasExercicioAnterior.h"
+#include "interchange/forms/TFrmImportarExportar.h"
 #include "planning/TdmCadastroPPA_LOA.h"
 #include "planning/forms/RegistroJanelasPlanejamento.h"
 #include "registries/forms/TfrmTabelas.h"
@@ -60,6 +61,7 @@ void registrarJanelasPrograma(TFrmPrincipal& principal)
     layoutBalancoPatrimonialAbertura() = balancoPatrimonialAbertura;
     registrarJanelasDividaRP(principal);
     registrarJanelasExportacao(principal);
+    registrarJanelasIntercambio();
     janelasExecucao().insert(QStringLiteral("TFrm_Cad_EventosContabeis"), abrirEventosContabeis);
     // The data modules of higher areas the execution screen and the table hub hold while open.
     modulosExecucao().push_back([] { return TdmRelatorios::criar(); });

@@ -1,6 +1,7 @@
 #include "exports/siai/Anexo14EmpenhosPagamentos.h"
 
 #include "db/Query.h"
+#include "exports/siai/ConsultaSiai.h"
 #include "exports/siai/LayoutsAnexo14.h"
 #include "exports/siai/MolduraSiai.h"
 #include "exports/siai/PessoasSiai.h"
@@ -107,17 +108,6 @@ QString texto(const db::Query& q, const char* coluna)
 std::optional<int> inteiroOpcional(const db::Value& v)
 {
     return v.isNull() ? std::nullopt : std::optional<int>(v.asInt());
-}
-
-template <class F>
-void percorrer(db::Database& banco, const QString& sql, const db::Params& parametros, F&& f)
-{
-    db::Query q(banco);
-    q.setSql(sql);
-    q.bind(parametros);
-    q.open();
-    for (; !q.eof(); q.next())
-        f(q);
 }
 
 EmpenhoA14 lerEmpenho(const db::Query& q)

@@ -12,7 +12,7 @@ namespace tavrin {
 
 namespace {
 
-QString coluna(int i)
+QString colunaFiscal(int i)
 {
     return QStringLiteral("VALOR%1").arg(i, 2, 10, QLatin1Char('0'));
 }
@@ -32,7 +32,7 @@ std::vector<PecaSiai> valores(std::initializer_list<int> colunas)
 {
     std::vector<PecaSiai> p;
     for (int c : colunas)
-        p.push_back({coluna(c), 14, Kind::Money, column(coluna(c))});
+        p.push_back({colunaFiscal(c), 14, Kind::Money, column(colunaFiscal(c))});
     return p;
 }
 
@@ -75,7 +75,7 @@ RecordLayout tipoA06(const char* tipo, std::vector<PecaSiai> valoresTipo)
 
 // ---- Reading ----------------------------------------------------------------
 
-const QString kSqlLinhas = QStringLiteral(R"(
+const QString kSqlLinhasFiscais = QStringLiteral(R"(
 select TIPO, SIT, REFERENCIA1, DESC1, VALOR01, VALOR02, VALOR03, VALOR04, VALOR05, VALOR06, VALOR07, VALOR08,
        VALOR09, VALOR10, VALOR11, VALOR12
   from TBREL_CONTABIL
@@ -284,7 +284,7 @@ std::vector<LinhaRelatorioSiai> lerLinhasSiai(db::Database& banco, int relatorio
                                               const QString& tipo)
 {
     db::Query q(banco);
-    q.setSql(kSqlLinhas.arg(tipo.isEmpty() ? QString() : QStringLiteral(" and TIPO = :tipo")));
+    q.setSql(kSqlLinhasFiscais.arg(tipo.isEmpty() ? QString() : QStringLiteral(" and TIPO = :tipo")));
     q.bind(QStringLiteral("relatorio"), relatorio);
     q.bind(QStringLiteral("operador"), cpf);
     if (!tipo.isEmpty())

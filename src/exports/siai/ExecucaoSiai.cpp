@@ -2,10 +2,12 @@
 
 #include "exports/siai/Anexo14EmpenhosPagamentos.h"
 #include "exports/siai/Anexos03e07_2020.h"
+#include "exports/siai/Anexo14XML_2020.h"
 #include "exports/siai/AnexosFiscais_2020.h"
 #include "exports/siai/AnexosLdo.h"
 #include "exports/siai/Anexo01_2020.h"
 #include "exports/siai/Anexos08e10_2020.h"
+#include "exports/siai/Anexos15e19Siai.h"
 
 #include <QDir>
 #include <exception>
@@ -61,7 +63,9 @@ std::vector<CaixaSiai> montarCaixas()
         inativa("CheckBox13", "13 - Licitações"),
         // 2018 and 2019 write A14_; 2020 writes the two XML files of annex 14 instead.
         anexo("CheckBox14", "14 - Empenhos, anulações e Pagamentos", "A14_",
-              {{2018, GerarSIAI_Anexo14_EmpenhosPagamentos_2018}, {2019, GerarSIAI_Anexo14_EmpenhosPagamentos_2019}}),
+              {{2018, GerarSIAI_Anexo14_EmpenhosPagamentos_2018},
+               {2019, GerarSIAI_Anexo14_EmpenhosPagamentos_2019},
+               {2020, geradorAnexo14XML_2020}}),
         anexo("CheckBox15", "15 - Demonstrativo Despesa de Pessoal", "A15_"),
         inativa("CheckBox16", "16 - Demonstrativo da Dívida Consolidada Líquida"),
         inativa("CheckBox17", "17 - Demonstrativo das Garantias e Contragarantias de Valores"),
@@ -98,6 +102,14 @@ std::vector<CaixaSiai> montarCaixas()
         inativa("CheckBox42", "42 - Unidades Administrativas e Estrutura/Dirigentes"),
     };
     for (CaixaSiai& c : t) {
+        if (c.nome == QStringLiteral("CheckBox15"))
+            c.geradores.insert({{2018, GerarSIAI_Anexo15_DespesaPessoal_2018},
+                                {2019, GerarSIAI_Anexo15_DespesaPessoal_2019},
+                                {2020, GerarSIAI_Anexo15_DespesaPessoal_2020}});
+        if (c.nome == QStringLiteral("CheckBox19"))
+            c.geradores.insert({{2018, GerarSIAI_Anexo19_DisponibilidadeCaixa_2018},
+                                {2019, GerarSIAI_Anexo19_DisponibilidadeCaixa_2019},
+                                {2020, GerarSIAI_Anexo19_DisponibilidadeCaixa_2020}});
         if (c.nome == QStringLiteral("CheckBox13") || c.nome == QStringLiteral("CheckBox26"))
             c.emDestaque = true;
         // "Marcar Todos" ticks the accounts register too, greyed as it is;
@@ -173,6 +185,7 @@ ExecucaoSiai::ExecucaoSiai(db::Database& banco, const ContextoTrabalho& contexto
     v.versaoReceita = contexto.VersaoReceita;
     v.versaoFonte = contexto.VersaoFonte;
     v.unidadeGestora = contexto.UnidadeGestora;
+    v.versaoSistema = contexto.VersaoSistema;
     v.pastaConfiguracao = contexto.caminhoPrograma(QStringLiteral("Config"));
     v.escopo.grupo = contexto.GrupoTrabalho;
     v.escopo.tipo = contexto.GrupoTrabalho > 0 ? TipoGeracaoSiai::GrupoTrabalho : TipoGeracaoSiai::UnidadeGestora;

@@ -63,7 +63,8 @@ struct ValoresSiai {
     QString competencia; // MMAAAA
     QString versaoReceita;
     QString unidadeGestora;
-    QString versaoFonte; // of the sources table (annex 01 revenue)
+    QString versaoSistema; // of the XML files' SistemaGerador
+    QString versaoFonte;   // of the sources table (annex 01 revenue)
 
     // Year and bimester, "202003".
     QString periodo() const;

@@ -42,13 +42,48 @@ struct CelulaBlocoDCA {
     bool comExclusoes = false;
 };
 
+// The columns of "DCA-Anexo I-C": the gross revenue of every listed code,
+// the FUNDEB deduction and the other deductions of a few codes.
+inline constexpr int kColunaReceitaBrutaDCA = 2;
+inline constexpr int kColunaDeducaoFundebDCA = 4;
+inline constexpr int kColunaOutrasDeducoesDCA = 5;
+
 struct AnoDCA {
     int ano = 0;
     std::vector<ContaDCA> contasHI, contasAB; // in the order they are summed
+    // "DCA-Anexo I-C": the revenue codes (STN prefixes) in writing order,
+    // then the codes whose deductions of kinds 4 and 5 go to column 5 and
+    // those whose FUNDEB deduction goes to column 4, on their code's row.
+    std::vector<ContaDCA> receitas, deducoesOutras, deducoesFundeb;
+    // "DCA-Anexo I-D": the natureza prefixes of the expense, in row order;
+    // a code whose amounts are added to a row of the list (0: none).
+    std::vector<ContaDCA> despesas;
+    ContaDCA despesaSomada;
+    // "DCA-Anexo I-F": the natureza prefixes of the restos a pagar, in row
+    // order, and a code whose amounts are added to a row of the list.
+    std::vector<ContaDCA> restos;
+    ContaDCA restoSomado;
+    // Codes the year's sheet has no row for: an amount is only named.
+    QStringList receitasSemLinha, despesasSemLinha;
     std::vector<CelulaBlocoDCA> bloco;
     int linhaResultadoHI = 0; // the period's result on "DCA-Anexo I-HI" ...
     int linhaResultadoAB = 0; // ... copied to this row of "DCA-Anexo I-AB"
 };
+
+// One row of "DCA-Anexo I-E" and "DCA-Anexo I-G" (the same in every year):
+// the commitments of a função and one subfunção, or of the função and none
+// of `excluidas`, never of modalidade 91; or, `intra`, those of modalidade
+// 91 of every função.
+struct LinhaFuncaoDCA {
+    QString funcao, subfuncao;
+    QStringList excluidas;
+    bool intra = false;
+    int linha = 0;
+};
+const std::vector<LinhaFuncaoDCA>& linhasFuncaoDCA();
+// The função and subfunção that no row of those sheets takes.
+inline const QString kFuncaoSemLinhaDCA = QStringLiteral("28");
+inline const QString kSubfuncaoSemLinhaDCA = QStringLiteral("122");
 
 // The tables of `ano`, or nullptr for a year the workbook is not filled for.
 const AnoDCA* anoDCA(int ano);
@@ -62,5 +97,14 @@ const QStringList& exclusoesPassivoDCA();
 // the consecutive prefixes a to b to the consecutive rows r to s. Throws
 // std::invalid_argument on a malformed entry or ranges of different sizes.
 std::vector<ContaDCA> expandirMapaDCA(const char* texto);
+
+// "111201|28|28|28; 1114011-1114012|39-40|39-40|39-40; 1138|-|-|72" to the
+// codes and rows of one column after the first (the year's), "-" where the
+// year has no row. Throws std::invalid_argument on a malformed entry.
+std::vector<ContaDCA> expandirTabelaDCA(const char* texto, int coluna);
+
+// "23-24: 3120, 3130; 30: 3140" to the codes on consecutive rows. Throws
+// std::invalid_argument when a run's rows and codes differ in number.
+std::vector<ContaDCA> expandirLinhasDCA(const char* texto);
 
 } // namespace tavrin

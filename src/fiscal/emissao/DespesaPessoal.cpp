@@ -16,6 +16,10 @@
 namespace tavrin {
 
 // clang-format off
+const QString kCondicaoPessoalS2 = QStringLiteral(
+    " or (substring(ndesp from 5 for 2) = '91' and subelemento_STN in ('00','01','02','08','11','14','17','20','25','26','27','51','52','53','54','97','99') ) "
+    "  or (substring(ndesp from 1 for 6) = '319092' and subelemento_STN in ('00','04','05','07','11','12','13','16','17','91','94','96','98') ) "
+    " or (substring(ndesp from 1 for 6) = '319192')  ");
 const QString kCondicaoPessoalC1 = QStringLiteral(
     " or (substring(ndesp from 5 for 2) = '91' and subelemento_STN in ('01','02','08','11','14','17','20','25','26','27','97','99') ) "
     "  or (substring(ndesp from 1 for 6) = '319092' and subelemento_STN in ('04','11','12','16','17','91','94','96','98','99') ) "
@@ -66,9 +70,9 @@ namespace {
 const QString& condicaoConhecida(const QString& c)
 {
     static const QString* const conhecidas[] = {
-        &kCondicaoPessoalC1,  &kCondicaoPessoalC2, &kCondicaoPessoalC3, &kCondicaoPessoalC4, &kCondicaoPessoalC5,
-        &kCondicaoPessoalC6,  &kCondicaoPessoalC7, &kCondicaoPessoalD1, &kCondicaoPessoalD2, &kCondicaoPessoalD7,
-        &kCondicaoPessoalD12, &kCondicaoPessoalR,  &kCondicaoPessoalP};
+        &kCondicaoPessoalS2, &kCondicaoPessoalC1,  &kCondicaoPessoalC2, &kCondicaoPessoalC3, &kCondicaoPessoalC4,
+        &kCondicaoPessoalC5, &kCondicaoPessoalC6,  &kCondicaoPessoalC7, &kCondicaoPessoalD1, &kCondicaoPessoalD2,
+        &kCondicaoPessoalD7, &kCondicaoPessoalD12, &kCondicaoPessoalR,  &kCondicaoPessoalP};
     if (c.isEmpty())
         return c;
     for (const QString* k : conhecidas)
@@ -101,7 +105,7 @@ FiltroPessoal filtroPessoal(const EscopoDespesaPessoal& escopo, const QString& e
     const QString lista = MarcadoresDaLista(prefixo, CodigosDaLista(elementos), f.params);
     QString escopoOrgao;
     const QString& ug = escopo.unidadeGestora;
-    if (ug.startsWith(u'1') || ug.startsWith(u'C')) {
+    if (unidadeLegislativa(ug)) {
         escopoOrgao = QStringLiteral(" and ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = %1) ")
                           .arg(TextoLivre(QStringLiteral("unidade")));
         f.params.emplace_back(QStringLiteral("unidade"), ug);

@@ -35,11 +35,12 @@ class Database;
 }
 
 // The fixed extra conditions of the commitment filter (C1..C7 up to 2020,
-// D1, D2, D7, D12 from 2021), of the registry filter (R) and the payroll
-// month before the window (P, bound to AN_INICIO).
-extern const QString kCondicaoPessoalC1, kCondicaoPessoalC2, kCondicaoPessoalC3, kCondicaoPessoalC4, kCondicaoPessoalC5,
-    kCondicaoPessoalC6, kCondicaoPessoalC7, kCondicaoPessoalD1, kCondicaoPessoalD2, kCondicaoPessoalD7,
-    kCondicaoPessoalD12, kCondicaoPessoalR, kCondicaoPessoalP;
+// D1, D2, D7, D12 from 2021; S2 the audit court's active personnel line of
+// 2019 and 2020), of the registry filter (R) and the payroll month before
+// the window (P, bound to AN_INICIO).
+extern const QString kCondicaoPessoalS2, kCondicaoPessoalC1, kCondicaoPessoalC2, kCondicaoPessoalC3, kCondicaoPessoalC4,
+    kCondicaoPessoalC5, kCondicaoPessoalC6, kCondicaoPessoalC7, kCondicaoPessoalD1, kCondicaoPessoalD2,
+    kCondicaoPessoalD7, kCondicaoPessoalD12, kCondicaoPessoalR, kCondicaoPessoalP;
 
 // What the sums read of the working context and the parameters.
 struct EscopoDespesaPessoal {

@@ -154,7 +154,7 @@ TEST_F(JanelaPlanilhas, WorkbookWithoutVariacoesIsFilledWithTheFailureListed)
 {
     const AnoDCA& ano = *anoDCA(2020);
     const QString dca = caminho("sem-hi.xlsx");
-    ASSERT_TRUE(escreverPlanilhaDCA(dca, ano, false));
+    ASSERT_TRUE(escreverPlanilhaDCA(dca, ano, kFolhaDCA_HI));
     ScriptedInteraction ui;
     ui.yes().type(dca);
     TFrmPlanilhas janela;

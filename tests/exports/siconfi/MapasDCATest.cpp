@@ -7,6 +7,7 @@
 #include "TempProgramFolder.h"
 
 #include "accounting/lancamentos/LancamentosExercicio.h"
+#include "core/Contexto.h"
 #include "db/Query.h"
 #include "exports/siconfi/MapasDCA.h"
 #include "exports/siconfi/PreenchimentoDCA.h"
@@ -19,9 +20,91 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <map>
 #include <set>
 
 namespace tavrin::test {
+
+// The revenue and expense sheets: counts, the deduction rows, the rows the
+// years put out of code order, and the row that takes a second code.
+TEST(MapasDCA, RevenueAndExpenseListsHaveTheSheetsCountsAndRows)
+{
+    struct Caso {
+        int ano;
+        std::size_t receitas, despesas;
+        std::vector<int> outras, fundeb;
+        std::vector<std::pair<const char*, int>> linhas; // code, row
+        int somada;
+    };
+    const std::vector<Caso> casos{
+        {2020,
+         241,
+         208,
+         {270, 271, 273},
+         {410, 413, 449, 467, 468, 469},
+         {{"111201", 28}, {"1218026", 169}, {"7218031", 783}, {"7218032", 784}, {"724", 809}},
+         0},
+        {2019,
+         245,
+         218,
+         {282, 283, 285},
+         {421, 424, 456, 474, 475, 476},
+         {{"7218031", 789}, {"7218032", 788}, {"1728109", 491}, {"2998", 750}},
+         265},
+        {2018,
+         205,
+         234,
+         {133, 134, 136},
+         {185, 188, 209, 224, 225, 226},
+         {{"121812", 111}, {"121813", 112}, {"1718061", 209}, {"8", 407}, {"77", 405}},
+         268},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ano);
+        const AnoDCA& a = *anoDCA(c.ano);
+        EXPECT_EQ(a.receitas.size(), c.receitas);
+        EXPECT_EQ(a.despesas.size(), c.despesas);
+        const auto linhas = [](const std::vector<ContaDCA>& l) {
+            std::vector<int> out;
+            for (const ContaDCA& x : l)
+                out.push_back(x.linha);
+            return out;
+        };
+        EXPECT_EQ(linhas(a.deducoesOutras), c.outras);
+        EXPECT_EQ(linhas(a.deducoesFundeb), c.fundeb);
+        std::map<QString, int> porCodigo;
+        std::set<int> usadas;
+        for (const ContaDCA& r : a.receitas) {
+            EXPECT_TRUE(porCodigo.emplace(r.prefixo, r.linha).second) << r.prefixo.toStdString();
+            EXPECT_TRUE(usadas.insert(r.linha).second) << r.linha;
+            EXPECT_GT(r.linha, 0);
+        }
+        for (const auto& [codigo, linha] : c.linhas)
+            EXPECT_EQ(porCodigo[QString::fromLatin1(codigo)], linha) << codigo;
+        for (const QString& codigo : a.receitasSemLinha)
+            EXPECT_EQ(porCodigo.count(codigo), 0u);
+        // The expense rows ascend, each code once.
+        int anterior = 0;
+        std::set<QString> codigos;
+        for (const ContaDCA& d : a.despesas) {
+            EXPECT_GT(d.linha, anterior) << d.prefixo.toStdString();
+            EXPECT_TRUE(codigos.insert(d.prefixo).second) << d.prefixo.toStdString();
+            EXPECT_TRUE(d.prefixo.size() == 4 || d.prefixo.size() == 6) << d.prefixo.toStdString();
+            anterior = d.linha;
+        }
+        EXPECT_EQ(a.despesaSomada.linha, c.somada);
+        if (c.somada) {
+            EXPECT_EQ(a.despesaSomada.prefixo, QStringLiteral("469171"));
+            const auto it = std::find_if(a.despesas.begin(), a.despesas.end(),
+                                         [](const ContaDCA& d) { return d.prefixo == u"469071"; });
+            ASSERT_NE(it, a.despesas.end());
+            EXPECT_EQ(it->linha, c.somada);
+        }
+    }
+    EXPECT_THROW(expandirLinhasDCA("23-25: 3120, 3130"), std::invalid_argument);
+    EXPECT_THROW(expandirTabelaDCA("14-15|369|381|158", 1), std::invalid_argument);
+}
 
 TEST(MapasDCA, EachYearHasTheSheetsRowsInOrder)
 {
@@ -143,6 +226,8 @@ TEST(PreenchimentoDCA2018, FinanceiroAndPermanenteFromMscOnAVersion60Database)
              {"mmaa", QString::fromLatin1(l.mmaa)},
              {"msc", l.msc ? db::Value(QString::fromLatin1(l.msc)) : db::Value()}});
 
+    // The revenue edition a user works with.
+    ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
     const AnoDCA& ano = *anoDCA(2018);
     QTemporaryDir dir;
     const QString caminho = dir.filePath(QStringLiteral("dca2018.xlsx"));

@@ -38,8 +38,10 @@ inline std::string celulaB(int linha)
     return "B" + std::to_string(linha);
 }
 
-inline bool escreverPlanilhaDCA(const QString& caminho, const AnoDCA& ano, bool comHI = true)
+// `semFolha`: a sheet the workbook leaves out.
+inline bool escreverPlanilhaDCA(const QString& caminho, const AnoDCA& ano, const QString& semFolha = QString())
 {
+    const bool comHI = semFolha != kFolhaDCA_HI;
     lxw_workbook* wb = workbook_new(caminho.toLocal8Bit().constData());
     if (!wb)
         return false;
@@ -61,7 +63,7 @@ inline bool escreverPlanilhaDCA(const QString& caminho, const AnoDCA& ano, bool 
     };
     int idHI = 0, idAB = 0, id = 0;
     for (const QString& nome : folhasDCA()) {
-        if (nome == kFolhaDCA_HI && !comHI)
+        if (nome == semFolha)
             continue;
         ++id;
         lxw_worksheet* ws = workbook_add_worksheet(wb, nome.toUtf8().constData());

@@ -1,0 +1,109 @@
+#pragma once
+// The interchange text files a body sends to another installation of the
+// program (the executive consolidates the incorporated bodies' year from
+// them): one file per table, "<UG><TABELA><MMAAAA>.txt", one line per row,
+// every field followed by "|", CR LF after every line, Windows-1252 text.
+//
+// The formats of the fields never depend on the process locale: amounts are
+// "#0.00" with a comma, dates dd/MM/yyyy, whatever LC_NUMERIC and LC_TIME say.
+#include "db/Value.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace tavrin::intercambio {
+
+enum class TipoCampoIntercambio { Texto, Inteiro, Data, Valor };
+
+struct CampoIntercambio {
+    const char* nome;
+    TipoCampoIntercambio tipo;
+    // Inteiro: the least number of digits, zeros on the left (0 = as it is).
+    int digitos = 0;
+};
+
+struct TabelaIntercambio {
+    QString nome; // the TABLE word of the file name
+    std::vector<CampoIntercambio> campos;
+};
+
+// The 31 tables of the interchange set, in the order the export writes them.
+const std::vector<TabelaIntercambio>& tabelasIntercambio();
+// The table of that name; std::out_of_range when there is none.
+const TabelaIntercambio& tabelaIntercambio(QStringView nome);
+
+// "<UG><TABELA><MMAAAA>.txt".
+QString nomeArquivoIntercambio(const QString& unidadeGestora, QStringView tabela, const QString& competencia);
+
+// One field's text by its kind. Text: CR, LF and "|" become a blank (a line
+// break or a separator inside a field would shift every field after it);
+// integer: digits with "-" first, zero-padded to the field's digits; date:
+// dd/MM/yyyy; amount: "#0.00" with a comma, half away from zero, a null
+// written as 0,00. A null text, integer or date is empty.
+QString formatarCampoIntercambio(const db::Value& valor, const CampoIntercambio& campo);
+
+// The record's line without its line end: each field followed by "|".
+// The number of values must be the table's number of fields.
+QString linhaIntercambio(const TabelaIntercambio& tabela, const std::vector<db::Value>& valores);
+
+// Reads the fields of one line in order. Reading never passes the end of the
+// line: a field without its "|" yields the rest of the line.
+class LeitorLinhaIntercambio {
+public:
+    explicit LeitorLinhaIntercambio(QStringView linha);
+    // The next field; Posicao then stands on its "|".
+    QString lerCampo();
+    bool fim() const { return posicao_ >= linha_.size(); }
+    // Fields in the line: the count of "|" (a last field without one counts).
+    static int contarCampos(QStringView linha);
+
+private:
+    QStringView linha_;
+    qsizetype posicao_ = 0;
+};
+
+// The line's fields, checked against the table: a line whose count of fields
+// differs from the record's is refused (std::runtime_error naming the table
+// and the counts). CR LF or LF at the end are dropped first.
+QStringList lerLinhaIntercambio(const TabelaIntercambio& tabela, QStringView linha);
+
+// A file set written as one: every file goes to a temporary name in the
+// folder and only concluir() (after the last one is written and flushed)
+// renames them onto their final names. Until then, and after any failure,
+// older files of the same names are untouched; the destructor removes the
+// temporaries of a set that was not concluded.
+class ConjuntoArquivosIntercambio {
+public:
+    explicit ConjuntoArquivosIntercambio(QString pasta);
+    ~ConjuntoArquivosIntercambio();
+    ConjuntoArquivosIntercambio(const ConjuntoArquivosIntercambio&) = delete;
+    ConjuntoArquivosIntercambio& operator=(const ConjuntoArquivosIntercambio&) = delete;
+
+    // Creates the file (empty) and returns its index for escrever().
+    int criar(const QString& nomeArquivo);
+    // Writes one line, Windows-1252, with CR LF.
+    void escrever(int arquivo, const QString& linha);
+    // Flushes and closes every file, then renames them all.
+    void concluir();
+    int quantidade() const { return static_cast<int>(arquivos_.size()); }
+
+private:
+    struct Arquivo {
+        QString final;
+        QString temporario;
+        std::FILE* fp = nullptr;
+    };
+    void descartar();
+    QString pasta_;
+    std::vector<Arquivo> arquivos_;
+    bool concluido_ = false;
+};
+
+} // namespace tavrin::intercambio

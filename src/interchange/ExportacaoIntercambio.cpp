@@ -1,0 +1,444 @@
+#include "interchange/ExportacaoIntercambio.h"
+
+#include "db/Database.h"
+#include "db/Query.h"
+#include "interchange/ArquivosIntercambio.h"
+
+#include <QDate>
+#include <QDir>
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+
+namespace tavrin::intercambio {
+
+namespace {
+
+using Linha = std::vector<db::Value>;
+using Linhas = std::vector<Linha>;
+
+QString tracos(qsizetype n)
+{
+    return QString(n, u'_');
+}
+
+// The fields of the table as a column list, in the record's order, so a
+// row of the select is the record.
+QString colunas(const TabelaIntercambio& t)
+{
+    QStringList nomes;
+    for (const CampoIntercambio& c : t.campos)
+        nomes << QString::fromLatin1(c.nome);
+    return nomes.join(u", "_s);
+}
+
+int indice(const TabelaIntercambio& t, const char* nome)
+{
+    for (std::size_t i = 0; i < t.campos.size(); ++i)
+        if (qstrcmp(t.campos[i].nome, nome) == 0)
+            return static_cast<int>(i);
+    throw std::out_of_range(std::string("campo ") + nome);
+}
+
+class Exportador {
+public:
+    Exportador(db::Database& banco, db::Transaction& t, const OpcoesExportacao& o, ConjuntoArquivosIntercambio& c,
+               const SaidaExportacao& s)
+        : banco_(banco), t_(t), o_(o), conjunto_(c), saida_(s), op_(o.incorporacao ? u"<="_s : u"="_s)
+    {}
+
+    void passo(int n)
+    {
+        switch (n) {
+        case 0:
+            return orcamento();
+        case 1:
+            return licitacoes();
+        case 2:
+            return simples(u"DIVIDACONSOLIDADA", u"from TBDIVIDACONSOLIDADA order by ID_DIVIDA"_s, false);
+        case 3:
+            return simples(u"OBRAS",
+                           o_.incorporacao ? u"from TBOBRA order by NUMERO"_s
+                                           : u"from TBOBRA where MMAA = :c order by NUMERO"_s,
+                           true);
+        case 4:
+            return simples(u"BENS", u"from TBBENS where MMAA %1 :c order by CODIGO"_s.arg(op_), true);
+        case 5:
+            return fornecedores();
+        case 6:
+            return empenhos();
+        case 7:
+            return simples(u"RESTOSAPG", u"from TBRESTOSAPG where MMAA %1 :c order by NEMP"_s.arg(op_), true);
+        case 8:
+            return simples(u"CANCELRESTOS", u"from TBCANCEL_RESTOS where MMAA %1 :c order by NUMERO_EST"_s.arg(op_),
+                           true);
+        case 9:
+            return simples(u"LIQUIDACAORP", u"from TBLIQUIDACAO_RP where MMAA %1 :c order by MMAA, CODIGO"_s.arg(op_),
+                           true);
+        case 10:
+            return financeiro();
+        }
+    }
+
+private:
+    Linhas ler(const TabelaIntercambio& t, const QString& resto, const db::Params& params = {})
+    {
+        db::Query q(banco_, &t_);
+        q.setSql(u"select "_s + colunas(t) + u" "_s + resto);
+        for (const auto& [nome, valor] : params)
+            q.bind(nome, valor);
+        if (saida_.consulta)
+            saida_.consulta(q.sql(), params);
+        q.open();
+        return q.takeRows();
+    }
+    db::Params comp() const { return {{u"c"_s, o_.competencia}}; }
+
+    int criar(const TabelaIntercambio& t)
+    {
+        return conjunto_.criar(nomeArquivoIntercambio(o_.unidadeGestora, t.nome, o_.competencia));
+    }
+    void escrever(int arquivo, const TabelaIntercambio& t, const Linha& l)
+    {
+        conjunto_.escrever(arquivo, linhaIntercambio(t, l));
+    }
+    void progresso(int pos, int max)
+    {
+        if (saida_.progresso)
+            saida_.progresso(pos, max);
+    }
+
+    void simples(QStringView nome, const QString& resto, bool comCompetencia)
+    {
+        const TabelaIntercambio& t = tabelaIntercambio(nome);
+        const Linhas linhas = ler(t, resto, comCompetencia ? comp() : db::Params{});
+        const int f = criar(t);
+        progresso(0, static_cast<int>(linhas.size()));
+        int n = 0;
+        for (const Linha& l : linhas) {
+            escrever(f, t, l);
+            progresso(++n, static_cast<int>(linhas.size()));
+        }
+    }
+
+    void orcamento()
+    {
+        const TabelaIntercambio& tDec = tabelaIntercambio(u"DECRETO");
+        const TabelaIntercambio& tOrg = tabelaIntercambio(u"ORGAO");
+        const TabelaIntercambio& tPrg = tabelaIntercambio(u"PROGRAMA");
+        const TabelaIntercambio& tAca = tabelaIntercambio(u"ACAO");
+        const TabelaIntercambio& tLei = tabelaIntercambio(u"LEI");
+        const TabelaIntercambio& tLoa = tabelaIntercambio(u"LOADESPESA");
+        const TabelaIntercambio& tRem = tabelaIntercambio(u"REMANEJAMENTO");
+        const QString ano = o_.competencia.mid(2, 4);
+
+        // The registries the decrees point to, read whole once and found by key.
+        const auto porChave = [](const Linhas& linhas, const std::vector<int>& campos) {
+            QHash<QString, const Linha*> mapa;
+            for (const Linha& l : linhas) {
+                QStringList chave;
+                for (int c : campos)
+                    chave << l[static_cast<std::size_t>(c)].asString().trimmed();
+                mapa.insert(chave.join(QChar(0x1f)), &l); // the first row of a key wins, as a locate does
+            }
+            return mapa;
+        };
+        const Linhas orgaos = ler(tOrg, u"from TBORGAO order by CODIGO"_s);
+        const Linhas programas = ler(tPrg, u"from TBPROGRAMA order by CODIGO"_s);
+        const Linhas acoes = ler(tAca, u"from TBACAO order by CODIGO"_s);
+        const Linhas leis = ler(tLei, u"from TBLEIS order by NUMERO"_s);
+        const Linhas dotacoes =
+            ler(tLoa,
+                u"from TBLOADESPESAS where ANOLOA = :a order by ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, "
+                u"NDESP, FONTE"_s,
+                {{u"a"_s, ano}});
+        const auto mOrg = porChave(orgaos, {indice(tOrg, "CODIGO")});
+        const auto mPrg = porChave(programas, {indice(tPrg, "CODIGO")});
+        const auto mAca = porChave(acoes, {indice(tAca, "CODIGO")});
+        const auto mLei = porChave(leis, {indice(tLei, "NUMERO")});
+        const char* classificacao[] = {"ORGAO", "PROGRAMA", "ACAO", "NDESP", "FONTE", "FUNCAO", "SUBFUNCAO"};
+        std::vector<int> chaveLoa;
+        for (const char* c : classificacao)
+            chaveLoa.push_back(indice(tLoa, c));
+        chaveLoa.push_back(indice(tLoa, "ANOLOA"));
+        const auto mLoa = porChave(dotacoes, chaveLoa);
+
+        const Linhas decretos = ler(tDec, u"from TBDECRETO where MMAA %1 :c order by NUMERO"_s.arg(op_), comp());
+        const int fOrg = criar(tOrg), fPrg = criar(tPrg), fAca = criar(tAca), fLei = criar(tLei), fLoa = criar(tLoa),
+                  fDec = criar(tDec);
+        // Writes the located row, or logs the missing one and writes nothing
+        // in its place (a line of another row would be a wrong record).
+        const auto registro = [&](const QHash<QString, const Linha*>& mapa, const QString& chave, int arquivo,
+                                  const TabelaIntercambio& t, const QString& origem) {
+            const auto it = mapa.find(chave);
+            if (it == mapa.end()) {
+                saida_.linha(u"%1 %2 não encontrado(a) para %3."_s.arg(
+                    t.nome, QString(chave).replace(QChar(0x1f), u'.'), origem));
+                return;
+            }
+            escrever(arquivo, t, **it);
+        };
+        const auto chaveClassificacao = [&](const TabelaIntercambio& t, const Linha& l) {
+            QStringList chave;
+            for (const char* c : classificacao)
+                chave << l[static_cast<std::size_t>(indice(t, c))].asString().trimmed();
+            chave << ano;
+            return chave.join(QChar(0x1f));
+        };
+        const auto campo = [](const TabelaIntercambio& t, const Linha& l, const char* nome) {
+            return l[static_cast<std::size_t>(indice(t, nome))].asString().trimmed();
+        };
+        progresso(0, static_cast<int>(decretos.size()));
+        int n = 0;
+        for (const Linha& d : decretos) {
+            const QString tipo = campo(tDec, d, "TIPO");
+            if (tipo == u"E"_s || tipo == u"X"_s) {
+                const QString origem = u"o decreto "_s + campo(tDec, d, "NUMERO");
+                registro(mOrg, campo(tDec, d, "ORGAO"), fOrg, tOrg, origem);
+                registro(mPrg, campo(tDec, d, "PROGRAMA"), fPrg, tPrg, origem);
+                registro(mAca, campo(tDec, d, "ACAO"), fAca, tAca, origem);
+                registro(mLei, campo(tDec, d, "LEI"), fLei, tLei, origem);
+                registro(mLoa, chaveClassificacao(tDec, d), fLoa, tLoa, origem);
+            }
+            escrever(fDec, tDec, d);
+            progresso(++n, static_cast<int>(decretos.size()));
+        }
+        const Linhas remanejamentos =
+            ler(tRem, u"from TBREMANEJAMENTO where MMAA %1 :c order by CODIGO, TIPO"_s.arg(op_), comp());
+        const int fRem = criar(tRem);
+        for (const Linha& r : remanejamentos) {
+            escrever(fRem, tRem, r);
+            registro(mLoa, chaveClassificacao(tRem, r), fLoa, tLoa, u"o remanejamento "_s + campo(tRem, r, "CODIGO"));
+        }
+    }
+
+    void licitacoes()
+    {
+        const TabelaIntercambio& tLic = tabelaIntercambio(u"LICITACAO");
+        const TabelaIntercambio& tFor = tabelaIntercambio(u"FORNECLICITACAO");
+        const TabelaIntercambio& tAdi = tabelaIntercambio(u"ADITIVOLICITACAO");
+        // With the incorporation option only rows of month "000000" or before
+        // go: none, where every procurement has its month.
+        const Linhas lics = o_.incorporacao ? ler(tLic, u"from TBLICITACAO where MMAA <= '000000' order by NUMERO"_s)
+                                            : ler(tLic, u"from TBLICITACAO where MMAA = :c order by NUMERO"_s, comp());
+        const int fLic = criar(tLic), fFor = criar(tFor), fAdi = criar(tAdi);
+        const int iNum = indice(tLic, "NUMERO"), iTipo = indice(tLic, "TIPOLICI"), iUg = indice(tLic, "UND_GESTORA");
+        progresso(0, static_cast<int>(lics.size()));
+        int n = 0;
+        for (const Linha& l : lics) {
+            escrever(fLic, tLic, l);
+            for (const Linha& p : ler(tFor,
+                                      u"from TBLICIFORNEC where NUMERO = :n and TIPOLICI = :t and UND_GESTORA = :u "
+                                      u"order by FORNECEDOR"_s,
+                                      {{u"n"_s, l[iNum]}, {u"t"_s, l[iTipo]}, {u"u"_s, l[iUg]}}))
+                escrever(fFor, tFor, p);
+            progresso(++n, static_cast<int>(lics.size()));
+        }
+        for (const Linha& a : ler(tAdi, u"from TBADITIVOLICI order by LICITACAO, TIPOLICI, UND_GESTORA, NUMERO"_s))
+            escrever(fAdi, tAdi, a);
+    }
+
+    void fornecedores()
+    {
+        simples(u"FORNECEDOR",
+                u"from TBFORNEC where CPFCNPJ in (select FORNECEDOR from TBEMPENHO where MMAA %1 :c) or CPFCNPJ in "
+                u"(select FORNECEDOR from TBCAIXA where MMAA %1 :c) order by CODIGO"_s.arg(op_),
+                true);
+        simples(u"RECIBO", u"from TBRECIBO order by 1, 2, 3"_s, false);
+    }
+
+    void empenhos()
+    {
+        const TabelaIntercambio& tTps = tabelaIntercambio(u"TIPO_SERVICO");
+        const TabelaIntercambio& tEmp = tabelaIntercambio(u"EMPENHO");
+        const TabelaIntercambio& tEst = tabelaIntercambio(u"ESTORNOEMP");
+        const TabelaIntercambio& tGrp = tabelaIntercambio(u"GRUPOFOLHA");
+        const TabelaIntercambio& tLiq = tabelaIntercambio(u"LIQUIDACAO");
+        const TabelaIntercambio& tEsl = tabelaIntercambio(u"ESTORNOLIQUIDACAO");
+        const Linhas empenhos = ler(tEmp, u"from TBEMPENHO where MMAA %1 :c order by NEMP"_s.arg(op_), comp());
+        const Linhas estornos =
+            ler(tEst, u"from TBESTORNOEMP where MMAA %1 :c order by MMAA, CODIGO"_s.arg(op_), comp());
+        const Linhas liquidacoes =
+            ler(tLiq, u"from TBLIQUIDACAO where MMAA %1 :c order by MMAA, CODIGO"_s.arg(op_), comp());
+        const Linhas grupos = o_.incorporacao
+                                  ? ler(tGrp, u"from TBGRUPOFOLHA order by MMAA, CODIGO"_s)
+                                  : ler(tGrp, u"from TBGRUPOFOLHA where MMAA = :c order by CODIGO"_s, comp());
+        const Linhas estornosLiq =
+            ler(tEsl, u"from TBESTORNOLIQ where MMAA %1 :c order by MMAA, CODIGO"_s.arg(op_), comp());
+        // A normal export takes the service types registered after the first
+        // day of the month (strictly).
+        const QDate primeiroDia(o_.competencia.mid(2, 4).toInt(), o_.competencia.left(2).toInt(), 1);
+        const Linhas tipos = o_.incorporacao ? ler(tTps, u"from TBTPSERVICODESP order by CODIGO"_s)
+                                             : ler(tTps, u"from TBTPSERVICODESP where DATACAD > :d order by CODIGO"_s,
+                                                   {{u"d"_s, primeiroDia}});
+        const int total = static_cast<int>(empenhos.size() + estornos.size() + liquidacoes.size() + grupos.size() +
+                                           estornosLiq.size());
+        progresso(0, total);
+        const int fTps = criar(tTps);
+        for (const Linha& l : tipos)
+            escrever(fTps, tTps, l);
+        int n = 0;
+        const int iLici = indice(tEmp, "NUMEROLICI"), iTpLici = indice(tEmp, "TPLICI");
+        const auto gravar = [&](const TabelaIntercambio& t, const Linhas& linhas) {
+            const int f = criar(t);
+            for (const Linha& l : linhas) {
+                if (&t == &tEmp && o_.incorporacao) {
+                    // The consolidation has no procurements: their number and
+                    // type go empty.
+                    Linha c = l;
+                    c[static_cast<std::size_t>(iLici)] = db::Value();
+                    c[static_cast<std::size_t>(iTpLici)] = db::Value();
+                    escrever(f, t, c);
+                } else {
+                    escrever(f, t, l);
+                }
+                progresso(++n, total);
+            }
+        };
+        gravar(tEmp, empenhos);
+        gravar(tEst, estornos);
+        gravar(tGrp, grupos);
+        gravar(tLiq, liquidacoes);
+        gravar(tEsl, estornosLiq);
+    }
+
+    void financeiro()
+    {
+        if (o_.incorporacao) {
+            const QString pcontasDoCaixa = u"(select CODCONTA from TBCAIXA where MMAA <= :c) or CODIGO in "
+                                           u"(select CHAVE from TBCAIXA where MMAA <= :c)"_s;
+            simples(u"CONTABIL",
+                    u"from TBCONTABIL where CODCONTA in (select CODCONTA from TBPCONTAS where CODIGO in "_s +
+                        pcontasDoCaixa + u") order by CODCONTA"_s,
+                    true);
+            simples(u"CONTABILRPPS",
+                    u"from TBCONTABILRPPS where CODCONTA in (select CODCONTA from TBPCONTAS where CODIGO in "_s +
+                        pcontasDoCaixa + u") order by CODCONTA"_s,
+                    true);
+            simples(u"PCONTAS",
+                    u"from TBPCONTAS where CODIGO in "_s + pcontasDoCaixa +
+                        u" or CODIGO in (select PCONTAS from TBBENS) order by CODIGO"_s,
+                    true);
+        } else {
+            simples(u"CONTABIL", u"from TBCONTABIL where MMAA = :c order by CODCONTA"_s, true);
+            simples(u"CONTABILRPPS", u"from TBCONTABILRPPS where MMAA = :c order by CODCONTA"_s, true);
+            simples(u"PCONTAS", u"from TBPCONTAS where MMAA = :c order by CODIGO"_s, true);
+        }
+        simples(u"FONTE_CONTA", u"from TBTPPAGO order by PCONTAS, TPPAGO"_s, false);
+        simples(u"RECEITA_CONTA", u"from TBRECEITACONTA order by 1, 2, 3, 4"_s, false);
+        simples(
+            u"CAIXA",
+            o_.incorporacao
+                ? u"from TBCAIXA where substring(MMAA from 1 for 2) <> '00' and MMAA <= :c order by DATAMOV, CODIGO"_s
+                : u"from TBCAIXA where MMAA = :c order by DATAMOV, CODIGO"_s,
+            true);
+        // The competência is compared as quoted text: within one exercise it
+        // orders the months as the number MMAAAA would.
+        simples(u"CONCILIACAO", u"from TBCONCILIACAO where MMAA %1 :c order by CODIGO"_s.arg(op_), true);
+    }
+
+    db::Database& banco_;
+    db::Transaction& t_;
+    const OpcoesExportacao& o_;
+    ConjuntoArquivosIntercambio& conjunto_;
+    const SaidaExportacao& saida_;
+    const QString op_;
+};
+
+void cabecalho(const SaidaExportacao& s, const QString& titulo)
+{
+    const QString regra = tracos(titulo == u" EXPORTANDO EMPENHOS E REST. A PAGAR "_s ? 37 : 32);
+    s.linha(regra);
+    s.linha(QString());
+    s.linha(titulo);
+    s.linha(regra);
+    s.linha(QString());
+}
+
+} // namespace
+
+const std::vector<PassoExportacao>& passosExportacao()
+{
+    static const std::vector<PassoExportacao> passos = {
+        {u"       EXPORTANDO DECRETOS      "_s,
+         {u"DECRETO"_s, u"ORGAO"_s, u"PROGRAMA"_s, u"ACAO"_s, u"LEI"_s, u"LOADESPESA"_s, u"REMANEJAMENTO"_s},
+         u"E R R O - Não foi possível exportar as informações dos Decretos!"_s,
+         true},
+        {u" EXPORTANDO EMPENHOS E REST. A PAGAR "_s,
+         {u"LICITACAO"_s, u"FORNECLICITACAO"_s},
+         u"E R R O - Não foi possível exportar as informações das Licitações!"_s,
+         false},
+        {{},
+         {u"DIVIDACONSOLIDADA"_s},
+         u"E R R O - Não foi possível exportar as informações d e Dívida Consolidada!"_s,
+         false},
+        {{}, {u"OBRAS"_s}, u"E R R O - Não foi possível exportar as informações das Obras!"_s, false},
+        {{}, {u"BENS"_s}, u"E R R O - Não foi possível exportar as informações dos Bens!"_s, false},
+        {{},
+         {u"FORNECEDOR"_s, u"RECIBO"_s},
+         u"E R R O - Não foi possível exportar as informações dos Fornecedores!"_s,
+         false},
+        {{},
+         {u"EMPENHO"_s, u"TIPO_SERVICO"_s, u"ESTORNOEMP"_s, u"GRUPOFOLHA"_s, u"LIQUIDACAO"_s, u"ESTORNOLIQUIDACAO"_s},
+         u"E R R O - Não foi possível exportar as informações dos Empenhos!"_s,
+         true},
+        {u"   EXPORTANDO RESTOS A PAGAR    "_s,
+         {u"RESTOSAPG"_s},
+         u"E R R O - Não foi possível exportar as informações dos Restos a Pagar!"_s,
+         true},
+        {{},
+         {u"CANCELRESTOS"_s},
+         u"E R R O - Não foi possível exportar as informações dos Cancelamento de restos a pagar!"_s,
+         false},
+        {{},
+         {u"LIQUIDACAORP"_s},
+         u"E R R O - Não foi possível exportar as informações das Liquidações de Restos a Pagar!"_s,
+         false},
+        {u"       EXPORTANDO FINANCEIRO    "_s,
+         {u"CONTABIL"_s, u"CONTABILRPPS"_s, u"PCONTAS"_s, u"FONTE_CONTA"_s, u"RECEITA_CONTA"_s, u"CAIXA"_s,
+          u"CONCILIACAO"_s},
+         u"E R R O - Não foi possível exportar as informações dos Financeiro!"_s,
+         true},
+    };
+    return passos;
+}
+
+int exportarCompetencia(db::Database& banco, const OpcoesExportacao& opcoes, const SaidaExportacao& saida)
+{
+    const auto& passos = passosExportacao();
+    const bool pastaExiste = !opcoes.pasta.isEmpty() && QDir(opcoes.pasta).exists();
+    const auto erro = [&](const PassoExportacao& p) {
+        saida.linha(QString());
+        saida.linha(p.erro);
+        saida.linha(QString());
+        if (p.zerarProgresso && saida.progresso)
+            saida.progresso(0, 0);
+    };
+    if (!pastaExiste) {
+        for (const PassoExportacao& p : passos) {
+            if (!p.titulo.isEmpty())
+                cabecalho(saida, p.titulo);
+            saida.linha(kPastaInvalida);
+            erro(p);
+        }
+        return 0;
+    }
+    ConjuntoArquivosIntercambio conjunto(opcoes.pasta);
+    db::Transaction t(banco, db::TransactionOptions::readOnlySnapshot());
+    Exportador exportador(banco, t, opcoes, conjunto, saida);
+    const QString pasta = QDir::toNativeSeparators(opcoes.pasta);
+    for (std::size_t i = 0; i < passos.size(); ++i) {
+        const PassoExportacao& p = passos[i];
+        if (!p.titulo.isEmpty())
+            cabecalho(saida, p.titulo);
+        exportador.passo(static_cast<int>(i));
+        for (const QString& tabela : p.tabelas)
+            saida.linha(u"O arquivo "_s + pasta + u"\\"_s +
+                        nomeArquivoIntercambio(opcoes.unidadeGestora, tabela, opcoes.competencia) +
+                        u" foi gerado com sucesso!"_s);
+    }
+    conjunto.concluir();
+    return static_cast<int>(passos.size());
+}
+
+} // namespace tavrin::intercambio

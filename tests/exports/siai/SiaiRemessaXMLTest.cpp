@@ -1,0 +1,121 @@
+// The envelope of the SIAI remittance XML files and their amount formats:
+// the eight header lines, the year of the competência, escaped values that
+// read back unchanged, CR LF after every line and no file left by a writer
+// that fails.
+#include "exports/siai/RemessaXML.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <clocale>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace tavrin::test {
+
+namespace {
+
+Currency emCentavos(std::int64_t c)
+{
+    return Currency::fromCents(c);
+}
+
+DadosRemessa dadosRemessa()
+{
+    return {QStringLiteral("P038"), QStringLiteral("52998224725"), QStringLiteral("122020"), QStringLiteral("7.02.043"),
+            QDate(2021, 1, 15)};
+}
+
+QByteArray lerBytes(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(SiaiRemessaXML, AmountFormatsIgnoreTheLocale)
+{
+    struct Caso {
+        QString (*formato)(const Currency&);
+        std::int64_t centavos;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {centavosRemessa, 123456789, "123456789"},
+        {centavosRemessa, 0, "000"},
+        {centavosRemessa, -8000, "8000"},
+        {centavosRemessa, 5, "005"},
+        {inteiroRemessa, 1230, "012"},
+        {inteiroRemessa, 123456, "1235"},
+        {inteiroRemessa, 0, "000"},
+        {inteiroRemessa, 50, "001"},
+        {inteiroRemessa, -123456, "-1235"},
+        {decimalRemessa, 123450, "1234.50"},
+        {decimalRemessa, 0, "0.00"},
+        {decimalRemessa, 1250, "12.50"},
+        {decimalRemessa, -5, "-0.05"},
+    };
+    for (const char* local : {"C", "pt_BR.UTF-8"}) {
+        std::setlocale(LC_ALL, local);
+        for (const Caso& c : casos)
+            EXPECT_EQ(c.formato(emCentavos(c.centavos)), QString::fromLatin1(c.esperado)) << c.centavos << " " << local;
+    }
+    std::setlocale(LC_ALL, "C");
+}
+
+TEST(SiaiRemessaXML, EnvelopeLinesAndEscapedValuesReadBack)
+{
+    QTemporaryDir pasta;
+    {
+        RemessaXML r(pasta.path(), QStringLiteral("ppa.xml"), dadosRemessa(), TipoRemessa::Ppa);
+        r.linha(QStringLiteral("  <programas>"));
+        r.linha(QStringLiteral("    <nome>") + RemessaXML::valor(QStringLiteral("A & B <São>\r\nC")) +
+                QStringLiteral("</nome>"));
+        r.linha(QStringLiteral("  </programas>"));
+        r.concluir();
+    }
+    const QByteArray bytes = lerBytes(pasta.filePath(QStringLiteral("ppa.xml")));
+    const QList<QByteArray> linhas = bytes.split('\n');
+    ASSERT_GE(linhas.size(), 12);
+    const char* esperadas[] = {
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r",
+        "<remessa>\r",
+        "  <codigoOrgao>P038</codigoOrgao>\r",
+        "  <cpfGestor>52998224725</cpfGestor>\r",
+        "  <tipoRemessa>1</tipoRemessa>\r",
+        "  <ano>2020</ano>\r",
+        "  <dataCriacao>2021-01-15</dataCriacao>\r",
+        "  <sistemaGerador>KVEL - Sistema de Contabilidade Publica (V7.02.043)</sistemaGerador>\r",
+    };
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(linhas[i], QByteArray(esperadas[i])) << i;
+    EXPECT_TRUE(bytes.endsWith("</remessa>\r\n"));
+    EXPECT_EQ(bytes.count('\r'), bytes.count('\n')) << "a lone CR or LF";
+    EXPECT_TRUE(bytes.contains("S\xE3o")) << "ISO-8859-1 bytes";
+
+    QXmlStreamReader leitor(bytes);
+    QString nome;
+    while (!leitor.atEnd())
+        if (leitor.readNext() == QXmlStreamReader::StartElement && leitor.name() == QLatin1String("nome"))
+            nome = leitor.readElementText();
+    EXPECT_FALSE(leitor.hasError()) << leitor.errorString().toStdString();
+    EXPECT_EQ(nome, QStringLiteral("A & B <São>\r\nC"));
+}
+
+TEST(SiaiRemessaXML, AFailingWriterLeavesNoFile)
+{
+    QTemporaryDir pasta;
+    try {
+        RemessaXML r(pasta.path(), QStringLiteral("loa.xml"), dadosRemessa(), TipoRemessa::Loa);
+        r.linha(QStringLiteral("  <anexo01>"));
+        throw std::runtime_error("consulta");
+    } catch (const std::runtime_error&) {}
+    EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("loa.xml"))));
+    EXPECT_THROW(RemessaXML(pasta.filePath(QStringLiteral("nao-existe")), QStringLiteral("loa.xml"), dadosRemessa(),
+                            TipoRemessa::Loa)
+                     .concluir(),
+                 FalhaArquivo);
+}
+
+} // namespace tavrin::test

@@ -1,0 +1,114 @@
+// The "Importar e Exportar" window, offscreen, opened by its class name as the
+// execution screen's "Arquivos Externos" page opens it: exercise 2021 locked
+// on export with the incorporation warning, the folder dialog asked twice,
+// the export run; exercise 2018 with no operation chosen.
+#include "AnosGeradosTeste.h"
+#include "GeradorAno.h"
+#include "QuandoAbrir.h"
+#include "ScriptedInteraction.h"
+#include "core/Contexto.h"
+#include "execution/forms/TTelaExecucao.h"
+#include "interchange/ExportacaoIntercambio.h"
+#include "interchange/forms/TFrmImportarExportar.h"
+#include "kit/forms/GrupoRadio.h"
+#include "shell/Bancos.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace tavrin::test {
+
+namespace {
+
+const QString kAviso = u"Você selecionou a opção para EXPORTAR os arquivos da(o) CÂMARA/INSTITUTO/FUNDO para "
+                       u"incorporar ao poder executivo,  objetivando a elaboração do RREO/RGF ou Balanço Anual. "
+                       u"Serão exportados todos os arquivos até a COMPETÊNCIA: "_s;
+
+class JanelaIntercambio : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        pasta_ = std::make_unique<QTemporaryDir>();
+        if (BancoAno().connected())
+            BancoAno().disconnect();
+        abrirAnoGerado(BancoAno(), pasta_->filePath(u"ano-janela-intercambio.fdb"_s),
+                       gerador::ParametrosGeracao::pequeno(1));
+        registrarJanelasIntercambio();
+    }
+    static void TearDownTestSuite()
+    {
+        BancoAno().disconnect();
+        pasta_.reset();
+    }
+    void SetUp() override
+    {
+        ctx().UnidadeGestora = u"201001"_s;
+        ctx().CaminhoGeracao.clear();
+        ctx().TerminalService = false;
+    }
+    static inline std::unique_ptr<QTemporaryDir> pasta_;
+};
+
+TEST_F(JanelaIntercambio, ExerciseFrom2019ExportsForIncorporation)
+{
+    ctx().CompetenciaAtual = u"032021"_s;
+    QTemporaryDir destino;
+    ScriptedInteraction ui;
+    ui.type(destino.filePath(u"nao-existe"_s)).type(destino.path());
+    quandoAbrir(u"TFrmImportarExportar"_s, [&](QWidget* w) {
+        EXPECT_EQ(w->findChild<QLabel*>(u"Label131"_s)->text(), u"03/2021"_s);
+        auto* operacao = w->findChild<GrupoRadio*>(u"RadioGroup1"_s);
+        EXPECT_FALSE(operacao->isEnabled());
+        EXPECT_EQ(operacao->indice(), 1);
+        auto* opcao = w->findChild<QCheckBox*>(u"CheckBox1"_s);
+        EXPECT_TRUE(opcao->isChecked());
+        EXPECT_FALSE(opcao->isEnabled());
+        EXPECT_FALSE(w->findChild<QPushButton*>(u"BitBtn1"_s)->isVisible());
+        EXPECT_EQ(w->findChild<QLineEdit*>(u"Edit1"_s)->text(), u"032021"_s);
+        auto* executar = w->findChild<QPushButton*>(u"BitBtn3"_s);
+        EXPECT_EQ(executar->text(), u"&Exportar"_s);
+        EXPECT_EQ(ui.messages(), QStringList{kAviso + u"032021!"_s});
+
+        w->findChild<QPushButton*>(u"BitBtn2"_s)->click();
+        EXPECT_EQ(w->findChild<QLineEdit*>(u"Edit2"_s)->text(), destino.path());
+        executar->click();
+        const QString memo = w->findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText();
+        EXPECT_TRUE(memo.contains(u"201001CONCILIACAO032021.txt foi gerado com sucesso!"_s)) << memo.toStdString();
+        w->grab().save(QDir::tempPath() + u"/TFrmImportarExportar.png"_s);
+        w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
+    });
+    EXPECT_TRUE(abrirJanelaExecucao(u"TFrmImportarExportar"_s, nullptr));
+    EXPECT_EQ(ui.messages(),
+              (QStringList{kAviso + u"032021!"_s, u"Informe um local válido"_s, intercambio::kExportacaoConcluida}));
+    EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files).size(), 31);
+}
+
+TEST_F(JanelaIntercambio, Exercise2018AsksForTheOperation)
+{
+    ctx().CompetenciaAtual = u"032018"_s;
+    ScriptedInteraction ui;
+    quandoAbrir(u"TFrmImportarExportar"_s, [&](QWidget* w) {
+        EXPECT_TRUE(w->findChild<GrupoRadio*>(u"RadioGroup1"_s)->isEnabled());
+        EXPECT_FALSE(w->findChild<QCheckBox*>(u"CheckBox1"_s)->isChecked());
+        w->findChild<QPushButton*>(u"BitBtn3"_s)->click();
+        w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
+    });
+    abrirJanelaExecucao(u"TFrmImportarExportar"_s, nullptr);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].text, u"Driver para gravação do Arquivo Inválido, ou opção de OPERAÇÂO não selecionada!"_s);
+    EXPECT_EQ(ui.shown()[0].caption, u"Atenção"_s);
+    EXPECT_EQ(ui.shown()[0].icon, MsgIcon::Error);
+}
+
+} // namespace
+
+} // namespace tavrin::test
