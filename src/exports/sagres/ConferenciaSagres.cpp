@@ -1,5 +1,6 @@
 #include "exports/sagres/ConferenciaSagres.h"
 
+#include "core/Currency.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 

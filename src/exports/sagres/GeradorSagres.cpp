@@ -122,12 +122,17 @@ ResultadoSagres GeradorSagres::escreverEmpenhos(const QString& local_sagres, con
 
 ResultadoSagres GeradorSagres::Estorno(const QString& local_sagres, const Dia& sqlCondicaoData)
 {
-    ContadorSagres& contador = contadoresSagres().Estorno;
+    return escreverAnulacoes(local_sagres, kSqlEstorno, sqlCondicaoData, contadoresSagres().Estorno);
+}
+
+ResultadoSagres GeradorSagres::escreverAnulacoes(const QString& local_sagres, const QString& sql, const Dia& dia,
+                                                 ContadorSagres& contador)
+{
     contador = {};
     return executar([&] {
         db::Query q(*c_.banco);
-        abrirMovimentos(q, kSqlEstorno, c_, sqlCondicaoData, u"x");
-        ArquivoRegistros arquivo(local_sagres, codificacaoMovimento(sqlCondicaoData));
+        abrirMovimentos(q, sql, c_, dia, u"x");
+        ArquivoRegistros arquivo(local_sagres, codificacaoMovimento(dia));
         MapaValores v{{QStringLiteral("UND_GESTORA"), c_.unidadeGestora}};
         for (; !q.eof(); q.next()) {
             const Currency valor = q.field(QStringLiteral("VALOR")).asCurrency();

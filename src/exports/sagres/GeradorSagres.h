@@ -45,7 +45,9 @@ public:
     ResultadoSagres AtualizacaoOrcamentatia(const QString& local_sagres, const Dia& sqlCondicaoData,
                                             const QString& CaminhoArqAdicionais) override;
     ResultadoSagres CadastroContas(const QString&, const Dia&) override { return {}; }
-    ResultadoSagres CancelamentoRestos(const QString&) override { return {}; }
+    // The cancellations of restos a pagar of the unit's organs in the
+    // competência, by the annulments' table.
+    ResultadoSagres CancelamentoRestos(const QString& local_sagres) override;
     ResultadoSagres CodigoAgrupamentoFolhaPagamento(const QString&) override { return {}; }
     ResultadoSagres ConciliacaoBancaria(const QString&) override { return {}; }
     ResultadoSagres Decretos(const QString& local_sagres, const Dia& sqlCondicaoData) override;
@@ -59,16 +61,25 @@ public:
     ResultadoSagres EstornoLiquidacaoRestos(const QString& local_sagres) override;
     ResultadoSagres EstornoReceitaExtraOrcamentaria(const QString& local_sagres) override;
     ResultadoSagres EstornoRetencao(const QString& local_sagres, const Dia& sqlCondicaoData) override;
-    ResultadoSagres EstornoRetencaoRestos(const QString&) override { return {}; }
+    // The reversals of retentions of the unit's restos a pagar payments, with
+    // their date and history.
+    ResultadoSagres EstornoRetencaoRestos(const QString& local_sagres) override;
     ResultadoSagres EstornoPagamento(const QString& local_sagres, const Dia& sqlCondicaoData) override;
-    ResultadoSagres EstornoPagamentoRestos(const QString&) override { return {}; }
+    // The reversals of payments of the unit's restos a pagar, by the table
+    // that carries the movement's code.
+    ResultadoSagres EstornoPagamentoRestos(const QString& local_sagres) override;
     ResultadoSagres Fornecedores(const QString&, const Dia&) override { return {}; }
     ResultadoSagres LancamentoContabil(const QString&) override { return {}; }
     ResultadoSagres Liquidacao(const QString& local_sagres, const Dia& sqlCondicaoData, bool folhaTerceiros) override;
-    ResultadoSagres LiquidacaoRestos(const QString&) override { return {}; }
+    // The liquidations of the competência of the unit's restos a pagar; a
+    // liquidation of another unit's, or of one no longer inscribed, is left
+    // out.
+    ResultadoSagres LiquidacaoRestos(const QString& local_sagres) override;
     ResultadoSagres Ordenador(const QString&, const Dia&) override { return {}; }
     ResultadoSagres Pagamentos(const QString& local_sagres, const Dia& sqlCondicaoData) override;
-    ResultadoSagres PagamentosRestos(const QString&) override { return {}; }
+    // The payments of the unit's restos a pagar from its bank accounts, by
+    // the payments' table.
+    ResultadoSagres PagamentosRestos(const QString& local_sagres) override;
     ResultadoSagres PLOAAcao(const QString& local_sagres) override;
     ResultadoSagres PLOADotacao(const QString& local_sagres) override;
     ResultadoSagres PLOAPrograma(const QString& local_sagres) override;
@@ -88,9 +99,12 @@ public:
         return {};
     }
     ResultadoSagres RelacionamentoReceitaExtra(const QString&) override { return {}; }
-    ResultadoSagres RestosInscritos(const QString&) override { return {}; }
+    // The unit's inscriptions of the competência, each with its descriptions.
+    ResultadoSagres RestosInscritos(const QString& local_sagres) override;
     ResultadoSagres Retencao(const QString& local_sagres, const Dia& sqlCondicaoData) override;
-    ResultadoSagres RetencaoRestos(const QString&) override { return {}; }
+    // The retentions of the unit's restos a pagar payments, by the
+    // retentions' table.
+    ResultadoSagres RetencaoRestos(const QString& local_sagres) override;
     ResultadoSagres SaldoInicial(const QString&) override { return {}; }
     ResultadoSagres SaldoMensal(const QString&) override { return {}; }
     ResultadoSagres TransfConcedida(const QString& local_sagres) override;
@@ -129,11 +143,36 @@ protected:
     // organs, in number order, by the year's table.
     ResultadoSagres escreverEmpenhos(const QString& local_sagres, const Dia& dia, const RecordLayout& layout);
 
+    // The annulments' table (annulments of commitments, cancellations of
+    // restos a pagar): a selection of CODIGO, EMPENHO, ORGAO, ANO, DATA,
+    // VALOR, MOTIVO and LIQUIDADO, one line per row, counted.
+    ResultadoSagres escreverAnulacoes(const QString& local_sagres, const QString& sql, const Dia& dia,
+                                      ContadorSagres& contador);
+
+    // The inscriptions by the year's table; from 2021 the whole sub-element
+    // code (`subelementoInteiro`), before its last two characters.
+    ResultadoSagres escreverRestosInscritos(const QString& local_sagres, const RecordLayout& layout,
+                                            bool subelementoInteiro);
+    // The payments' table: a selection of EXERCICIO, NEMP, PARCELA, DATAMOV,
+    // VL_EMP, the cheque and debit document, the paying bank account and the
+    // creditor's; one line per row, counted.
+    ResultadoSagres escreverPagamentos(const QString& local_sagres, const QString& sql, const Dia& dia,
+                                       ContadorSagres& contador);
     // The reversals of payments of the unit's commitments by the year's table.
     ResultadoSagres escreverEstornoPagamento(const QString& local_sagres, const Dia& dia, const RecordLayout& layout);
+    // The reversals of payments of a selection (EXERCICIO, ID, CODIGO, NEMP,
+    // PARCELA, ORGAO, DATAMOV, VL_EMP, HISTORICO) by `layout`, counted.
+    ResultadoSagres escreverEstornosPagamento(const QString& local_sagres, const QString& sql, const Dia& dia,
+                                              const RecordLayout& layout, ContadorSagres& contador);
     // The reversals of retentions by the year's table (which picks the row's
     // CODIGO or its COMPLEMENTO).
     ResultadoSagres escreverEstornoRetencao(const QString& local_sagres, const Dia& dia, const RecordLayout& layout);
+    // The retention rows of a selection (EXERCICIO, NEMP, PARCELA, CODIGO,
+    // VALOR, COMPLEMENTO, ORGAO, TIPO; DATAMOV and HISTORICO for a table that
+    // carries them) in payment order, "Outras Consignações" summed per
+    // payment; the counter may be absent.
+    ResultadoSagres escreverRetencoes(const QString& local_sagres, const QString& sql, const Dia& dia,
+                                      const RecordLayout& layout, ContadorSagres* contador);
     // Extra-budget movements (rd 1 receipts, 2 payments; tplancamento 1
     // entries, 2 reversals), one line each; the counter may be absent.
     ResultadoSagres escreverExtra(const QString& local_sagres, int rd, int tplancamento, ContadorSagres* contador);

@@ -214,6 +214,27 @@ const RecordLayout& layoutEstornoPagamento2020()
     return l;
 }
 
+const RecordLayout& layoutEstornoPagamentoRestos()
+{
+    // clang-format off
+    static const RecordLayout l{QStringLiteral("EstornoPagamentoRestos"), 187, {
+        //  field                 start width kind           source
+        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
+        {"Exercicio",                7,    4, Kind::Number, column("EXERCICIO")},
+        {"Orgao",                   11,    5, Kind::Text,   column("ORGAO")},
+        {"NumeroEmpenho",           16,    7, Kind::Number, column("NEMP")},
+        {"Parcela",                 23,    7, Kind::Number, column("PARCELA")},
+        {"CodigoMovimento",         30,    7, Kind::Number, column("CODIGO")},
+        {"DataEstorno",             37,    8, Kind::Date,   column("DATAMOV")},
+        {"Historico",               45,  120, Kind::Text,   column("HISTORICO")},
+        {"Estorno",                165,    1, Kind::Text,   constant("S")},
+        {"Valor",                  166,   16, Kind::Money,  column("VL_EMP"), V},
+        {"Zeros",                  182,    6, Kind::Number, constant("000000")},
+    }};
+    // clang-format on
+    return l;
+}
+
 const RecordLayout& layoutRetencao()
 {
     // clang-format off
@@ -246,6 +267,27 @@ const RecordLayout& layoutEstornoRetencao2019()
         {"Codigo",                  31,    7, Kind::Number, column("CODIGO")},
         {"Valor",                   38,   16, Kind::Money,  column("VALOR"), V},
         {"Zeros",                   54,    6, Kind::Number, constant("000000")},
+    }};
+    // clang-format on
+    return l;
+}
+
+const RecordLayout& layoutEstornoRetencaoRestos()
+{
+    // clang-format off
+    static const RecordLayout l{QStringLiteral("EstornoRetencaoRestos"), 187, {
+        //  field                 start width kind           source
+        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
+        {"Exercicio",                7,    4, Kind::Number, column("EXERCICIO")},
+        {"Orgao",                   11,    5, Kind::Text,   column("ORGAO")},
+        {"NumeroEmpenho",           16,    7, Kind::Number, column("NEMP")},
+        {"Parcela",                 23,    7, Kind::Number, column("PARCELA")},
+        {"TipoRetencao",            30,    1, Kind::Text,   column("TIPO")},
+        {"Codigo",                  31,    7, Kind::Number, column("CODIGO")},
+        {"DataEstorno",             38,    8, Kind::Date,   column("DATAMOV")},
+        {"Historico",               46,  120, Kind::Text,   column("HISTORICO")},
+        {"Valor",                  166,   16, Kind::Money,  column("VALOR"), V},
+        {"Zeros",                  182,    6, Kind::Number, constant("000000")},
     }};
     // clang-format on
     return l;
@@ -526,19 +568,83 @@ const RecordLayout& layoutPloaReceitaPrevista()
     return l;
 }
 
+const RecordLayout& layoutLiquidacaoRestos()
+{
+    static const RecordLayout l = semCampos(layoutLiquidacao(), QStringLiteral("LiquidacaoRestos"), {"GrupoFolha"});
+    return l;
+}
+
+const RecordLayout& layoutRestosInscritos2019()
+{
+    // clang-format off
+    static const RecordLayout l{QStringLiteral("RestosInscritos"), 3329, {
+        //  field                 start width kind           source
+        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
+        {"NomeEntidade",             7,  250, Kind::Text,   column("RAZSOC")},
+        {"Exercicio",              257,    4, Kind::Text,   column("ANO")},
+        {"Orgao",                  261,    5, Kind::Text,   column("ORGAO")},
+        {"DescricaoOrgao",         266,  250, Kind::Text,   column("DESCR_ORGAO")},
+        {"Funcao",                 516,    2, Kind::Text,   column("FUNCAO")},
+        {"DescricaoFuncao",        518,  100, Kind::Text,   column("DESCR_FUNCAO")},
+        {"Subfuncao",              618,    3, Kind::Text,   column("SUBFUNCAO")},
+        {"DescricaoSubfuncao",     621,  100, Kind::Text,   column("DESCR_SUBFUNCAO")},
+        {"Programa",               721,    4, Kind::Text,   column("PROGRAMA")},
+        {"DescricaoPrograma",      725,  300, Kind::Text,   column("DESCR_PROGRAMA")},
+        {"Acao",                  1025,    4, Kind::Text,   column("ACAO")},
+        {"DescricaoAcao",         1029,  500, Kind::Text,   column("DESCR_ACAO")},
+        {"Natureza",              1529,    6, Kind::Text,   column("NATUREZA")},
+        {"Categoria",             1535,    1, Kind::Text,   column("CATEGORIA")},
+        {"DescricaoCategoria",    1536,   50, Kind::Text,   column("DESCR_CATEGORIA")},
+        {"Grupo",                 1586,    1, Kind::Text,   column("GRUPO")},
+        {"DescricaoGrupo",        1587,   50, Kind::Text,   column("DESCR_GRUPO")},
+        {"Modalidade",            1637,    2, Kind::Text,   column("MODALIDADE")},
+        {"DescricaoModalidade",   1639,  100, Kind::Text,   column("DESCR_MODALIDADE")},
+        {"Elemento",              1739,    2, Kind::Text,   column("ELEMENTO")},
+        {"DescricaoElemento",     1741,  100, Kind::Text,   column("DESCR_NDESP")},
+        {"Subelemento",           1841,    2, Kind::Text,   column("SUBELEMENTO")},
+        {"DescricaoSubelemento",  1843,  100, Kind::Text,   column("DESCR_SUBELEMENTO")},
+        {"NumeroEmpenho",         1943,    7, Kind::Number, column("NEMP")},
+        {"DataEmpenho",           1950,    8, Kind::Date,   column("DATA")},
+        {"Credor",                1958,   14, Kind::Text,   column("FORNECEDOR")},
+        {"NomeCredor",            1972,  150, Kind::Text,   column("NOME_CREDOR")},
+        {"Dois",                  2122,    1, Kind::Number, constant("2")},
+        {"Fonte",                 2123,    3, Kind::Text,   column("FONTE")},
+        {"DescricaoFonte",        2126,  150, Kind::Text,   column("DESCR_FONTE")},
+        {"Historico",             2276, 1000, Kind::Text,   column("HISTORICO")},
+        {"Valor",                 3276,   16, Kind::Money,  column("VALOR_RP"), V},
+        {"ValorProcessado",       3292,   16, Kind::Money,  column("VALOR_RP_P"), V},
+        {"ValorNaoProcessado",    3308,   16, Kind::Money,  column("VALOR_RP_NP"), V},
+        {"Zeros",                 3324,    6, Kind::Number, constant("000000")},
+    }};
+    // clang-format on
+    return l;
+}
+
+const RecordLayout& layoutRestosInscritos2021()
+{
+    static const RecordLayout l = comCampoAlterado(layoutRestosInscritos2019(), QStringLiteral("Subelemento"), 3,
+                                                   column(QStringLiteral("SUBELEMENTO")));
+    return l;
+}
+
 std::vector<const RecordLayout*> layoutsSagres()
 {
-    return {&layoutEmpenhos2019(),
+    return {&layoutRestosInscritos2019(),
+            &layoutRestosInscritos2021(),
+            &layoutEmpenhos2019(),
             &layoutEmpenhos2020(),
             &layoutEstorno(),
             &layoutLiquidacao(),
             &layoutEstornoLiquidacao(),
+            &layoutLiquidacaoRestos(),
             &layoutPagamentos(),
             &layoutEstornoPagamento2019(),
             &layoutEstornoPagamento2020(),
+            &layoutEstornoPagamentoRestos(),
             &layoutRetencao(),
             &layoutEstornoRetencao2018(),
             &layoutEstornoRetencao2019(),
+            &layoutEstornoRetencaoRestos(),
             &layoutReceitaOrcamentaria(),
             &layoutExtraOrcamentaria2018(),
             &layoutExtraOrcamentaria2019(),

@@ -20,25 +20,36 @@ inline const QString kSeparadorValorSagres = QStringLiteral(",");
 const RecordLayout& layoutEmpenhos2019();
 // From 2020 the sub-element has its three characters: 640.
 const RecordLayout& layoutEmpenhos2020();
-// Annulments of commitments, every year: 180.
+// Annulments of commitments, every year, and cancellations of restos a
+// pagar (the same line, the commitment of an earlier year): 180.
 const RecordLayout& layoutEstorno();
 
 // Liquidations, every year: 166.
 const RecordLayout& layoutLiquidacao();
 // Reversals of liquidations, every year: 186.
 const RecordLayout& layoutEstornoLiquidacao();
+// Liquidations of restos a pagar, every year: the liquidation's line
+// without the payroll group, 156.
+const RecordLayout& layoutLiquidacaoRestos();
 // Payments of commitments, every year: 125.
 const RecordLayout& layoutPagamentos();
 // Reversals of payments: 180 in 2018 and 2019; from 2020 the reversal's
 // own ID closes the line: 181.
 const RecordLayout& layoutEstornoPagamento2019();
 const RecordLayout& layoutEstornoPagamento2020();
+// Payments of restos a pagar: the payments' line, the inscription's year,
+// organ and commitment. Their reversals: from 2019 the movement's code after
+// the instalment, 187; in 2018 the commitments' reversal line of 2019, 180.
+const RecordLayout& layoutEstornoPagamentoRestos();
 // Retentions, every year: 52.
 const RecordLayout& layoutRetencao();
 // Reversals of retentions: 59 from 2019 (the treasury row's code); 102 in
 // 2018 (its complement).
 const RecordLayout& layoutEstornoRetencao2018();
 const RecordLayout& layoutEstornoRetencao2019();
+// Reversals of restos a pagar retentions from 2019, with the movement's
+// date and history: 187 (in 2018 the commitments' table of 2018).
+const RecordLayout& layoutEstornoRetencaoRestos();
 // Budget revenue per STN code, every year: 48.
 const RecordLayout& layoutReceitaOrcamentaria();
 // Extra-budget receipts and payments, one per movement from 2019: 601; in
@@ -69,6 +80,19 @@ const RecordLayout& layoutPloaPrograma();
 const RecordLayout& layoutPloaAcao();
 const RecordLayout& layoutPloaDotacao();
 const RecordLayout& layoutPloaReceitaPrevista();
+
+// Restos a pagar inscribed, every code followed by its description: 3,329
+// in 2019 and 2020; from 2021 the whole sub-element code: 3,330.
+const RecordLayout& layoutRestosInscritos2019();
+const RecordLayout& layoutRestosInscritos2021();
+
+// The texts of the natureza da despesa's categoria (digit 1), grupo (digit
+// 2) and modalidade (digits 3-4); empty for a code the table lacks.
+QString textoCategoriaEconomica(const QString& digito);
+QString textoGrupoNatureza(const QString& digito);
+QString textoModalidadeAplicacao(const QString& codigo);
+// The modalidade table itself, for its test.
+const std::vector<std::pair<int, QString>>& modalidadesAplicacao();
 
 // Every table, for the one test that runs over all of them.
 std::vector<const RecordLayout*> layoutsSagres();

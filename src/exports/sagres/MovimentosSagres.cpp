@@ -30,7 +30,8 @@ select x.CODIGO, x.EMPENHO, x.LIQUIDACAO, x.ORGAO, x.DATA, x.VALOR, x.MOTIVO
 // its number) of the unit's work groups; the creditor's bank account for a
 // payment by automatic debit.
 const QString kSqlPagamentos = QStringLiteral(R"(
-select c.ID, c.NEMP, c.PARCELA, c.DATAMOV, c.VL_EMP, c.CHEQUE, c.DOC_DEBAUT, c.FT_EXERCICIO, c.TPPAGO, e.ORGAO,
+select substring(c.MMAA from 3 for 4) EXERCICIO, c.ID, c.NEMP, c.PARCELA, c.DATAMOV, c.VL_EMP, c.CHEQUE,
+       c.DOC_DEBAUT, c.FT_EXERCICIO, c.TPPAGO, e.ORGAO,
        p.CONTA, p.AGENCIA, p.BANCO, p.TIPO_CC,
        f.BANCO BANCO_CREDOR, f.AGENCIA AGENCIA_CREDOR, f.CONTA CONTA_CREDOR
   from TBCAIXA c
@@ -45,7 +46,8 @@ select c.ID, c.NEMP, c.PARCELA, c.DATAMOV, c.VL_EMP, c.CHEQUE, c.DOC_DEBAUT, c.F
  order by c.NEMP, c.ID)");
 
 const QString kSqlEstornoPagamento = QStringLiteral(R"(
-select c.ID, c.NEMP, c.PARCELA, c.DATAMOV, c.VL_EMP, c.HISTORICO, e.ORGAO
+select substring(c.MMAA from 3 for 4) EXERCICIO, c.ID, c.CODIGO, c.NEMP, c.PARCELA, c.DATAMOV, c.VL_EMP,
+       c.HISTORICO, e.ORGAO
   from TBCAIXA c
   join TBEMPENHO e on e.NEMP = c.NEMP
  where c.MMAA = :competencia %1
@@ -56,7 +58,8 @@ select c.ID, c.NEMP, c.PARCELA, c.DATAMOV, c.VL_EMP, c.HISTORICO, e.ORGAO
 // Retention rows (and reversals of revenue rows) of the unit's commitments
 // booked on a retention account, the rows of one payment together.
 const QString kSqlRetencao = QStringLiteral(R"(
-select c.NEMP, c.PARCELA, c.CODIGO, c.VALOR, c.COMPLEMENTO, e.ORGAO, p.RETENCAO TIPO
+select substring(c.MMAA from 3 for 4) EXERCICIO, c.NEMP, c.PARCELA, c.CODIGO, c.VALOR, c.COMPLEMENTO, e.ORGAO,
+       p.RETENCAO TIPO
   from TBCAIXA c
   join TBEMPENHO e on e.NEMP = c.NEMP
   join TBPCONTAS p on p.CODIGO = c.CHAVE
@@ -67,7 +70,8 @@ select c.NEMP, c.PARCELA, c.CODIGO, c.VALOR, c.COMPLEMENTO, e.ORGAO, p.RETENCAO 
  order by c.NEMP, c.PARCELA, c.ID)");
 
 const QString kSqlEstornoRetencao = QStringLiteral(R"(
-select c.NEMP, c.PARCELA, c.CODIGO, c.VALOR, c.COMPLEMENTO, e.ORGAO, p.RETENCAO TIPO
+select substring(c.MMAA from 3 for 4) EXERCICIO, c.NEMP, c.PARCELA, c.CODIGO, c.VALOR, c.COMPLEMENTO, e.ORGAO,
+       p.RETENCAO TIPO
   from TBCAIXA c
   join TBEMPENHO e on e.NEMP = c.NEMP
   join TBPCONTAS p on p.CODIGO = c.CHAVE
@@ -98,28 +102,37 @@ QString grupoFolha(const QString& grupo, bool folhaTerceiros)
     return folhaTerceiros ? grupo : grupo.rightJustified(10, u'0');
 }
 
-// Walks the retention rows payment by payment: a line per retention but
-// those of "Outras Consignações", summed into one line after the payment's
-// others. The sum starts again at zero for every payment, whatever it
-// reached; a sum of zero or less writes no line.
+// Walks the retention rows payment by payment (commitment, its year and
+// instalment): a line per retention but those of "Outras Consignações",
+// summed into one line after the payment's others, with the last row's
+// other values. The sum starts again at zero for every payment, whatever it
+// reached; a sum of zero or less writes no line. A reversal's date and
+// history go along when the selection has them.
 void percorrerRetencoes(db::Query& q, MapaValores& v, const std::function<void(const MapaValores&)>& linha)
 {
+    const auto chave = [&q] {
+        return QStringList{q.field(QStringLiteral("NEMP")).asString(), q.field(QStringLiteral("EXERCICIO")).asString(),
+                           q.field(QStringLiteral("PARCELA")).asString()};
+    };
+    const bool comHistorico = q.hasField(QStringLiteral("HISTORICO"));
     Currency soma;
     MapaValores ultima;
     while (!q.eof()) {
-        const db::Value nemp = q.field(QStringLiteral("NEMP"));
-        const db::Value parcela = q.field(QStringLiteral("PARCELA"));
-        copiar(v, q, {"NEMP", "PARCELA", "CODIGO", "COMPLEMENTO", "ORGAO", "TIPO"});
+        const QStringList pagamento = chave();
+        copiar(v, q, {"EXERCICIO", "NEMP", "PARCELA", "CODIGO", "COMPLEMENTO", "ORGAO", "TIPO"});
         v[QStringLiteral("VALOR")] = q.field(QStringLiteral("VALOR")).asCurrency();
+        if (comHistorico) {
+            v[QStringLiteral("DATAMOV")] = q.field(QStringLiteral("DATAMOV")).asDate();
+            // The first 120 characters, then each line break one blank.
+            v[QStringLiteral("HISTORICO")] = q.field(QStringLiteral("HISTORICO")).asString().left(120);
+        }
         if (q.field(QStringLiteral("TIPO")).asString().trimmed() == kRetencaoConsignacoes)
             soma += q.field(QStringLiteral("VALOR")).asCurrency();
         else
             linha(v);
         ultima = v;
         q.next();
-        const bool fimPagamento = q.eof() || q.field(QStringLiteral("NEMP")).asString() != nemp.asString() ||
-                                  q.field(QStringLiteral("PARCELA")).asString() != parcela.asString();
-        if (!fimPagamento)
+        if (!q.eof() && chave() == pagamento)
             continue;
         if (soma > Currency()) {
             ultima[QStringLiteral("VALOR")] = soma;
@@ -178,18 +191,23 @@ ResultadoSagres GeradorSagres::EstornoLiquidacao(const QString& local_sagres, co
 
 ResultadoSagres GeradorSagres::Pagamentos(const QString& local_sagres, const Dia& sqlCondicaoData)
 {
-    ContadorSagres& contador = contadoresSagres().Pagamentos;
+    return escreverPagamentos(local_sagres, kSqlPagamentos, sqlCondicaoData, contadoresSagres().Pagamentos);
+}
+
+ResultadoSagres GeradorSagres::escreverPagamentos(const QString& local_sagres, const QString& sql, const Dia& dia,
+                                                  ContadorSagres& contador)
+{
     contador = {};
     return executar([&] {
         db::Query q(*c_.banco);
-        abrirMovimentos(q, kSqlPagamentos, c_, sqlCondicaoData, u"c");
-        ArquivoRegistros arquivo(local_sagres, codificacaoMovimento(sqlCondicaoData));
-        MapaValores v{{QStringLiteral("UND_GESTORA"), c_.unidadeGestora}, {QStringLiteral("EXERCICIO"), c_.ano()}};
+        abrirMovimentos(q, sql, c_, dia, u"c");
+        ArquivoRegistros arquivo(local_sagres, codificacaoMovimento(dia));
+        MapaValores v{{QStringLiteral("UND_GESTORA"), c_.unidadeGestora}};
         for (; !q.eof(); q.next()) {
             const Currency valor = q.field(QStringLiteral("VL_EMP")).asCurrency();
             copiar(v, q,
-                   {"NEMP", "PARCELA", "CHEQUE", "DOC_DEBAUT", "FT_EXERCICIO", "TPPAGO", "ORGAO", "CONTA", "AGENCIA",
-                    "BANCO", "TIPO_CC", "BANCO_CREDOR", "AGENCIA_CREDOR", "CONTA_CREDOR"});
+                   {"EXERCICIO", "NEMP", "PARCELA", "CHEQUE", "DOC_DEBAUT", "FT_EXERCICIO", "TPPAGO", "ORGAO", "CONTA",
+                    "AGENCIA", "BANCO", "TIPO_CC", "BANCO_CREDOR", "AGENCIA_CREDOR", "CONTA_CREDOR"});
             // The creditor's bank account goes only with an automatic debit.
             if (q.field(QStringLiteral("DOC_DEBAUT")).asString().trimmed().isEmpty())
                 for (const char* c : {"BANCO_CREDOR", "AGENCIA_CREDOR", "CONTA_CREDOR"})
@@ -211,16 +229,22 @@ ResultadoSagres GeradorSagres::EstornoPagamento(const QString& local_sagres, con
 ResultadoSagres GeradorSagres::escreverEstornoPagamento(const QString& local_sagres, const Dia& dia,
                                                         const RecordLayout& layout)
 {
-    ContadorSagres& contador = contadoresSagres().EstPag;
+    return escreverEstornosPagamento(local_sagres, kSqlEstornoPagamento, dia, layout, contadoresSagres().EstPag);
+}
+
+ResultadoSagres GeradorSagres::escreverEstornosPagamento(const QString& local_sagres, const QString& sql,
+                                                         const Dia& dia, const RecordLayout& layout,
+                                                         ContadorSagres& contador)
+{
     contador = {};
     return executar([&] {
         db::Query q(*c_.banco);
-        abrirMovimentos(q, kSqlEstornoPagamento, c_, dia, u"c");
+        abrirMovimentos(q, sql, c_, dia, u"c");
         ArquivoRegistros arquivo(local_sagres, codificacaoMovimento(dia));
-        MapaValores v{{QStringLiteral("UND_GESTORA"), c_.unidadeGestora}, {QStringLiteral("EXERCICIO"), c_.ano()}};
+        MapaValores v{{QStringLiteral("UND_GESTORA"), c_.unidadeGestora}};
         for (; !q.eof(); q.next()) {
             const Currency valor = q.field(QStringLiteral("VL_EMP")).asCurrency();
-            copiar(v, q, {"ID", "NEMP", "PARCELA", "ORGAO"});
+            copiar(v, q, {"EXERCICIO", "ID", "CODIGO", "NEMP", "PARCELA", "ORGAO"});
             // The first 120 characters, then each line break one blank.
             v[QStringLiteral("HISTORICO")] = q.field(QStringLiteral("HISTORICO")).asString().left(120);
             v[QStringLiteral("DATAMOV")] = q.field(QStringLiteral("DATAMOV")).asDate();
@@ -234,19 +258,8 @@ ResultadoSagres GeradorSagres::escreverEstornoPagamento(const QString& local_sag
 
 ResultadoSagres GeradorSagres::Retencao(const QString& local_sagres, const Dia& sqlCondicaoData)
 {
-    ContadorSagres& contador = contadoresSagres().Retencao;
-    contador = {};
-    return executar([&] {
-        db::Query q(*c_.banco);
-        abrirMovimentos(q, kSqlRetencao, c_, sqlCondicaoData, u"c");
-        ArquivoRegistros arquivo(local_sagres, codificacaoMovimento(sqlCondicaoData));
-        MapaValores v{{QStringLiteral("UND_GESTORA"), c_.unidadeGestora}, {QStringLiteral("EXERCICIO"), c_.ano()}};
-        percorrerRetencoes(q, v, [&](const MapaValores& linha) {
-            arquivo.escrever(layoutRetencao(), linha);
-            contador.somar(std::get<Currency>(linha.at(QStringLiteral("VALOR"))));
-        });
-        arquivo.concluir();
-    });
+    return escreverRetencoes(local_sagres, kSqlRetencao, sqlCondicaoData, layoutRetencao(),
+                             &contadoresSagres().Retencao);
 }
 
 ResultadoSagres GeradorSagres::EstornoRetencao(const QString& local_sagres, const Dia& sqlCondicaoData)
@@ -257,12 +270,24 @@ ResultadoSagres GeradorSagres::EstornoRetencao(const QString& local_sagres, cons
 ResultadoSagres GeradorSagres::escreverEstornoRetencao(const QString& local_sagres, const Dia& dia,
                                                        const RecordLayout& layout)
 {
+    return escreverRetencoes(local_sagres, kSqlEstornoRetencao, dia, layout, nullptr);
+}
+
+ResultadoSagres GeradorSagres::escreverRetencoes(const QString& local_sagres, const QString& sql, const Dia& dia,
+                                                 const RecordLayout& layout, ContadorSagres* contador)
+{
+    if (contador)
+        *contador = {};
     return executar([&] {
         db::Query q(*c_.banco);
-        abrirMovimentos(q, kSqlEstornoRetencao, c_, dia, u"c");
+        abrirMovimentos(q, sql, c_, dia, u"c");
         ArquivoRegistros arquivo(local_sagres, codificacaoMovimento(dia));
-        MapaValores v{{QStringLiteral("UND_GESTORA"), c_.unidadeGestora}, {QStringLiteral("EXERCICIO"), c_.ano()}};
-        percorrerRetencoes(q, v, [&](const MapaValores& linha) { arquivo.escrever(layout, linha); });
+        MapaValores v{{QStringLiteral("UND_GESTORA"), c_.unidadeGestora}};
+        percorrerRetencoes(q, v, [&](const MapaValores& linha) {
+            arquivo.escrever(layout, linha);
+            if (contador)
+                contador->somar(std::get<Currency>(linha.at(QStringLiteral("VALOR"))));
+        });
         arquivo.concluir();
     });
 }

@@ -23,6 +23,14 @@ public:
     ResultadoSagres TransfRecebida(const QString& local_sagres) override;
     ResultadoSagres TransfConcedida(const QString& local_sagres) override;
 
+    // The reversals of restos a pagar payments without the movement's code;
+    // those of their retentions with the complement, as the commitments'.
+    ResultadoSagres EstornoPagamentoRestos(const QString& local_sagres) override;
+    ResultadoSagres EstornoRetencaoRestos(const QString& local_sagres) override;
+
+    // No inscribed restos file in 2018.
+    ResultadoSagres RestosInscritos(const QString&) override { return {}; }
+
     // No proposal files in 2018.
     ResultadoSagres PLOAAcao(const QString&) override { return {}; }
     ResultadoSagres PLOADotacao(const QString&) override { return {}; }

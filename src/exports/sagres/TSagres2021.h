@@ -1,6 +1,7 @@
 #pragma once
 // The SAGRES layouts of 2021: those of 2020 but for the restos a pagar
 // inscribed and the proposal's revenue forecast.
+#include "exports/sagres/LayoutsSagres.h"
 #include "exports/sagres/TSagres2020.h"
 
 namespace tavrin {
@@ -14,6 +15,11 @@ public:
     ResultadoSagres PLOAReceitaPrevista(const QString& local_sagres) override
     {
         return escreverReceitaPrevista(local_sagres, true, true);
+    }
+    // The inscriptions with the whole sub-element code.
+    ResultadoSagres RestosInscritos(const QString& local_sagres) override
+    {
+        return escreverRestosInscritos(local_sagres, layoutRestosInscritos2021(), true);
     }
 };
 

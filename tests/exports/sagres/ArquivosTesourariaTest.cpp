@@ -70,21 +70,6 @@ select count(*), sum(v) from (
                     (select GRUPO_CONT from TBORGAO where UND_GESTORA = :ug))
    group by p.CODIGO))");
 
-struct SomaSelecao {
-    int linhas = 0;
-    Currency valor;
-};
-
-SomaSelecao somaSelecao(db::Database& banco, const QString& sql, const QString& competencia, const QString& unidade)
-{
-    db::Query q(banco);
-    q.setSql(sql);
-    q.bind(QStringLiteral("c"), competencia);
-    q.bind(QStringLiteral("ug"), unidade);
-    q.open();
-    return {q.field(0).asInt(), q.field(1).asCurrency()};
-}
-
 SomaSelecao operator+(SomaSelecao a, const SomaSelecao& b)
 {
     return {a.linhas + b.linhas, a.valor + b.valor};

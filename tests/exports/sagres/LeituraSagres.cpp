@@ -2,11 +2,22 @@
 
 #include "AnoGeradoSagres.h"
 #include "core/Windows1252.h"
+#include "db/Query.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace tavrin::test {
+
+SomaSelecao somaSelecao(db::Database& banco, const QString& sql, const QString& competencia, const QString& unidade)
+{
+    db::Query q(banco);
+    q.setSql(sql);
+    q.bind(QStringLiteral("c"), competencia);
+    q.bind(QStringLiteral("ug"), unidade);
+    q.open();
+    return {q.field(0).asInt(), q.field(1).asCurrency()};
+}
 
 std::vector<RegistroLido> lerArquivoSagres(const QString& caminho, const RecordLayout& layout, Codificacao codificacao)
 {
