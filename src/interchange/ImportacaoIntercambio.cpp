@@ -287,3 +287,32 @@ ResultadoImportacao importarCompetencia(db::Database& banco, const ContextoRotin
 }
 
 } // namespace tavrin::intercambio
+
+namespace tavrin::intercambio {
+
+bool conferirNumeracaoEmpenhos(db::Database& banco, db::Transaction& transacao, const OpcoesImportacao& opcoes)
+{
+    QFile arquivo(
+        QDir(opcoes.pasta).filePath(nomeArquivoIntercambio(opcoes.unidadeGestora, u"EMPENHO"_s, opcoes.competencia)));
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw std::runtime_error(kArquivoImportacaoNaoEncontrado.toStdString());
+    const TabelaIntercambio& tabela = tabelaIntercambio(u"EMPENHO");
+    db::Query q(banco, &transacao);
+    q.setSql(u"select count(*) from TBEMPENHO where NEMP = :nemp"_s);
+    bool repetido = false;
+    while (!arquivo.atEnd()) {
+        const QByteArray linha = arquivo.readLine();
+        if (linha.trimmed().isEmpty())
+            continue;
+        const QStringList campos = lerLinhaIntercambio(tabela, textoWindows1252(linha));
+        q.bind(u"nemp"_s, campos.front().toLongLong());
+        q.open();
+        repetido = repetido || q.field(0).asInteger() > 0;
+        q.close();
+    }
+    if (repetido)
+        ui().error(kEmpenhosComMesmaNumeracao, kCaptionAtencao);
+    return !repetido;
+}
+
+} // namespace tavrin::intercambio

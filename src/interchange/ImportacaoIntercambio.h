@@ -101,3 +101,16 @@ ResultadoImportacao importarCompetencia(db::Database& banco, const ContextoRotin
                                         const std::vector<LeitorArquivos>& leitores, const FazerBackup& backup = {});
 
 } // namespace tavrin::intercambio
+
+namespace tavrin::intercambio {
+
+inline const QString kEmpenhosComMesmaNumeracao = QStringLiteral(
+    "Não será possível realizar a importação, pois existe EMPENHO(S) com a mesma numeração na Base de Dados!");
+
+// The first step of the budget reader: every commitment number of the
+// EMPENHO file must be new to the year database (the competência's own were
+// deleted just before, in the same transaction). On a number already there
+// it shows the refusal and answers false.
+bool conferirNumeracaoEmpenhos(db::Database& banco, db::Transaction& transacao, const OpcoesImportacao& opcoes);
+
+} // namespace tavrin::intercambio

@@ -306,3 +306,40 @@ TEST(ImportacaoIntercambio, RunCommitsOnlyWhenTheLastReaderSucceeds)
 }
 
 } // namespace
+
+namespace {
+
+// The commitment numbers of the kept EMPENHO file are those of the generated
+// year's March: importing them again over it is refused, new numbers pass.
+TEST(ImportacaoIntercambio, CommitmentNumbersAlreadyInTheYearRefuseTheImport)
+{
+    QTemporaryDir pasta;
+    copiarConjuntoEsperadoImportacao(pasta.path());
+    db::Database banco;
+    test::abrirAnoGerado(banco, pasta.filePath(u"ano-numeracao.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+    const OpcoesImportacao opcoes{pasta.path(), u"032021"_s, u"201001"_s};
+    const QString empenho = caminhoImportacao(pasta.path(), u"EMPENHO"_s);
+    const QByteArray original = bytesImportacao(empenho);
+    QByteArray novos;
+    int n = 0;
+    for (const QByteArray& linha : original.split('\n'))
+        if (!linha.isEmpty())
+            novos += QByteArray::number(9990000 + ++n) + linha.mid(linha.indexOf('|')) + '\n';
+    ASSERT_GT(n, 0);
+    QByteArray ultimoRepetido = novos;
+    ultimoRepetido += original.split('\n').front() + '\n';
+
+    for (const auto& [nome, bytes, aceito] :
+         {std::tuple{"numbers of March", original, false}, std::tuple{"new numbers", novos, true},
+          std::tuple{"last line repeats one", ultimoRepetido, false}}) {
+        SCOPED_TRACE(nome);
+        gravarImportacao(empenho, bytes);
+        test::ScriptedInteraction interacao;
+        bool r = false;
+        banco.atomically([&](db::Transaction& t) { r = conferirNumeracaoEmpenhos(banco, t, opcoes); });
+        EXPECT_EQ(r, aceito);
+        EXPECT_EQ(interacao.messages(), aceito ? QStringList{} : QStringList{kEmpenhosComMesmaNumeracao});
+    }
+}
+
+} // namespace
