@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace tavrin::intercambio {
@@ -313,6 +315,27 @@ bool conferirNumeracaoEmpenhos(db::Database& banco, db::Transaction& transacao, 
     if (repetido)
         ui().error(kEmpenhosComMesmaNumeracao, kCaptionAtencao);
     return !repetido;
+}
+
+} // namespace tavrin::intercambio
+
+namespace tavrin::intercambio {
+
+std::vector<qint64> codigosCaixaImportados(qint64 maiorCodigo, const QStringList& codigosArquivo)
+{
+    std::vector<qint64> codigos;
+    if (codigosArquivo.isEmpty())
+        return codigos;
+    qint64 proximo = std::max(maiorCodigo + 1, codigosArquivo.front().toLongLong());
+    QString anterior = codigosArquivo.front();
+    for (const QString& codigo : codigosArquivo) {
+        if (codigo != anterior) {
+            ++proximo;
+            anterior = codigo;
+        }
+        codigos.push_back(proximo);
+    }
+    return codigos;
 }
 
 } // namespace tavrin::intercambio

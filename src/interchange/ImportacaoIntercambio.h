@@ -114,3 +114,14 @@ inline const QString kEmpenhosComMesmaNumeracao = QStringLiteral(
 bool conferirNumeracaoEmpenhos(db::Database& banco, db::Transaction& transacao, const OpcoesImportacao& opcoes);
 
 } // namespace tavrin::intercambio
+
+namespace tavrin::intercambio {
+
+// The cash codes the CAIXA file's rows receive, in the file's order: the
+// first takes the larger of the table's highest code plus 1 and the file's
+// first code, and each change of the file's code moves on by 1, so rows that
+// shared a code in the sending database (one entry and its retentions) still
+// share one here. A file code's text is compared as it stands.
+std::vector<qint64> codigosCaixaImportados(qint64 maiorCodigo, const QStringList& codigosArquivo);
+
+} // namespace tavrin::intercambio

@@ -343,3 +343,24 @@ TEST(ImportacaoIntercambio, CommitmentNumbersAlreadyInTheYearRefuseTheImport)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ImportacaoIntercambio, CashCodesMoveOnWithEachChangeOfTheFileCode)
+{
+    struct Caso {
+        qint64 maior;
+        QStringList arquivo;
+        std::vector<qint64> esperado;
+    };
+    const std::vector<Caso> casos = {
+        {500, {u"120"_s, u"120"_s, u"121"_s, u"125"_s}, {501, 501, 502, 503}},
+        {100, {u"120"_s, u"121"_s, u"121"_s, u"122"_s}, {120, 121, 121, 122}},
+        {0, {u"7"_s, u"3"_s, u"3"_s, u"7"_s}, {7, 8, 8, 9}}, // a code met again is a change, not a return
+        {10, {}, {}},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(codigosCaixaImportados(c.maior, c.arquivo), c.esperado) << c.maior;
+}
+
+} // namespace
