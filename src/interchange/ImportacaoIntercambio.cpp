@@ -149,10 +149,6 @@ std::optional<FalhaArquivoImportacao> conferirArquivosImportacao(const QString& 
     return std::nullopt;
 }
 
-} // namespace tavrin::intercambio
-
-namespace tavrin::intercambio {
-
 void excluirDadosCompetencia(db::Database& banco, db::Transaction& transacao, const QString& competencia)
 {
     const QString mes = competencia.left(2);
@@ -212,10 +208,6 @@ void excluirDadosCompetencia(db::Database& banco, db::Transaction& transacao, co
                  classificacao);
     }
 }
-
-} // namespace tavrin::intercambio
-
-namespace tavrin::intercambio {
 
 namespace {
 
@@ -288,10 +280,6 @@ ResultadoImportacao importarCompetencia(db::Database& banco, const ContextoRotin
     return ResultadoImportacao::Concluida;
 }
 
-} // namespace tavrin::intercambio
-
-namespace tavrin::intercambio {
-
 bool conferirNumeracaoEmpenhos(db::Database& banco, db::Transaction& transacao, const OpcoesImportacao& opcoes)
 {
     QFile arquivo(
@@ -316,10 +304,6 @@ bool conferirNumeracaoEmpenhos(db::Database& banco, db::Transaction& transacao, 
         ui().error(kEmpenhosComMesmaNumeracao, kCaptionAtencao);
     return !repetido;
 }
-
-} // namespace tavrin::intercambio
-
-namespace tavrin::intercambio {
 
 std::vector<qint64> codigosCaixaImportados(qint64 maiorCodigo, const QStringList& codigosArquivo)
 {

@@ -16,6 +16,11 @@
 #include <optional>
 #include <vector>
 
+namespace tavrin::db {
+class Database;
+class Transaction;
+} // namespace tavrin::db
+
 namespace tavrin::intercambio {
 
 struct LeitorImportacao {
@@ -48,15 +53,6 @@ std::optional<FalhaArquivoImportacao> conferirArquivosImportacao(const QString& 
 // The fault of one file's bytes against its table, or an empty text.
 QString conferirConteudoImportacao(const QString& tabela, const QByteArray& bytes, int* linhaFalha = nullptr);
 
-} // namespace tavrin::intercambio
-
-namespace tavrin::db {
-class Database;
-class Transaction;
-} // namespace tavrin::db
-
-namespace tavrin::intercambio {
-
 // Removes from the year database the rows of the competência ("MMAAAA")
 // that the import brings back, in the transaction given: the suppliers of
 // the competência and later are moved to January of its year first, the
@@ -67,10 +63,6 @@ namespace tavrin::intercambio {
 // is bound. A database error throws db::DbError; the caller's transaction
 // then takes all of it back.
 void excluirDadosCompetencia(db::Database& banco, db::Transaction& transacao, const QString& competencia);
-
-} // namespace tavrin::intercambio
-
-namespace tavrin::intercambio {
 
 // One reader of the run: stores its files in the run's transaction and
 // answers false when it fails.
@@ -100,10 +92,6 @@ ResultadoImportacao importarCompetencia(db::Database& banco, const ContextoRotin
                                         const OpcoesImportacao& opcoes, const SaidaImportacao& saida,
                                         const std::vector<LeitorArquivos>& leitores, const FazerBackup& backup = {});
 
-} // namespace tavrin::intercambio
-
-namespace tavrin::intercambio {
-
 inline const QString kEmpenhosComMesmaNumeracao = QStringLiteral(
     "Não será possível realizar a importação, pois existe EMPENHO(S) com a mesma numeração na Base de Dados!");
 
@@ -112,10 +100,6 @@ inline const QString kEmpenhosComMesmaNumeracao = QStringLiteral(
 // deleted just before, in the same transaction). On a number already there
 // it shows the refusal and answers false.
 bool conferirNumeracaoEmpenhos(db::Database& banco, db::Transaction& transacao, const OpcoesImportacao& opcoes);
-
-} // namespace tavrin::intercambio
-
-namespace tavrin::intercambio {
 
 // The cash codes the CAIXA file's rows receive, in the file's order: the
 // first takes the larger of the table's highest code plus 1 and the file's
