@@ -1,0 +1,325 @@
+#include "interchange/ImportacaoIntercambio.h"
+
+#include "core/Interaction.h"
+#include "core/Windows1252.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "interchange/ArquivosIntercambio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace tavrin::intercambio {
+
+const std::vector<LeitorImportacao>& leitoresImportacao()
+{
+    static const std::vector<LeitorImportacao> leitores = {
+        {QStringLiteral("ImportarOrcamento"),
+         {u"EMPENHO"_s, u"LEI"_s, u"ACAO"_s, u"PROGRAMA"_s, u"ORGAO"_s, u"LOADESPESA"_s, u"DECRETO"_s,
+          u"REMANEJAMENTO"_s},
+         QStringLiteral("E R R O - Não foi possível importar as informações dos Decretos!")},
+        {QStringLiteral("ImportarPlanoContas"),
+         {u"CONTABIL"_s, u"CONTABILRPPS"_s, u"PCONTAS"_s, u"FONTE_CONTA"_s, u"RECEITA_CONTA"_s},
+         QStringLiteral("E R R O - Não foi possível importar as informações do Plano de Contas!")},
+        {QStringLiteral("ImportarFornecedores"),
+         {u"FORNECEDOR"_s, u"RECIBO"_s},
+         QStringLiteral("E R R O - Não foi possível importar as informações dos Fornecedores!")},
+        {QStringLiteral("ImportarLicitacoes"),
+         {u"LICITACAO"_s, u"FORNECLICITACAO"_s, u"ADITIVOLICITACAO"_s},
+         QStringLiteral("E R R O - Não foi possível importar as informações das Licitações!")},
+        {QStringLiteral("ImportarObras"),
+         {u"OBRAS"_s},
+         QStringLiteral("E R R O - Não foi possível importar as informações dos Obras!")},
+        {QStringLiteral("ImportarBens"),
+         {u"BENS"_s},
+         QStringLiteral("E R R O - Não foi possível importar as informações dos Bens!")},
+        {QStringLiteral("ImportarEmpenhos"),
+         {u"DIVIDACONSOLIDADA"_s, u"TIPO_SERVICO"_s, u"EMPENHO"_s, u"ESTORNOEMP"_s, u"GRUPOFOLHA"_s, u"LIQUIDACAO"_s,
+          u"ESTORNOLIQUIDACAO"_s},
+         QStringLiteral("E R R O - Não foi possível importar as informações dos Empenho!")},
+        {QStringLiteral("ImportarRestosAPagar"),
+         {u"RESTOSAPG"_s},
+         QStringLiteral("E R R O - Não foi possível importar as informações dos Restos a Pagar!")},
+        {QStringLiteral("ImportarCancelamentosRP"),
+         {u"CANCELRESTOS"_s},
+         QStringLiteral("E R R O - Não foi possível importar as informações dos Cancelamentos de Restos!")},
+        {QStringLiteral("ImportarLiquidacoesRP"),
+         {u"LIQUIDACAORP"_s},
+         QStringLiteral("E R R O - Não foi possível importar as informações das Liquidações de Restos a Pagar!")},
+        {QStringLiteral("ImportarConciliacoes"),
+         {u"CONCILIACAO"_s},
+         QStringLiteral("E R R O - Não foi possível importar as informações das Conciliações!")},
+        {QStringLiteral("ImportarCaixa"),
+         {u"CAIXA"_s},
+         QStringLiteral("E R R O - Não foi possível importar as informações do Caixa/Financeiro!")},
+    };
+    return leitores;
+}
+
+bool arquivoImportacaoOpcional(const QString& tabela)
+{
+    return tabela == u"DIVIDACONSOLIDADA" || tabela == u"GRUPOFOLHA";
+}
+
+namespace {
+
+// Text that decodes as UTF-8 and carries bytes above ASCII was written by
+// something other than the export: read as Windows-1252 every accent would
+// be stored as two wrong characters.
+bool textoUtf8ComAcentos(const QByteArray& bytes)
+{
+    bool acima = false;
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            acima = true;
+            break;
+        }
+    if (!acima)
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    (void)utf8.decode(bytes).operator QString();
+    return !utf8.hasError();
+}
+
+} // namespace
+
+QString conferirConteudoImportacao(const QString& tabela, const QByteArray& bytes, int* linhaFalha)
+{
+    if (linhaFalha)
+        *linhaFalha = 0;
+    if (textoUtf8ComAcentos(bytes))
+        return QStringLiteral("texto em UTF-8 com acentos");
+    const TabelaIntercambio& t = tabelaIntercambio(tabela);
+    const int campos = static_cast<int>(t.campos.size());
+    qsizetype inicio = 0;
+    int numero = 0;
+    while (inicio < bytes.size()) {
+        ++numero;
+        qsizetype fim = bytes.indexOf('\n', inicio);
+        const qsizetype proximo = fim < 0 ? bytes.size() : fim + 1;
+        if (fim < 0)
+            fim = bytes.size();
+        qsizetype corpoFim = fim;
+        if (corpoFim > inicio && bytes.at(corpoFim - 1) == '\r')
+            --corpoFim;
+        const QByteArray corpo = bytes.mid(inicio, corpoFim - inicio);
+        auto falha = [&](const QString& motivo) {
+            if (linhaFalha)
+                *linhaFalha = numero;
+            return motivo;
+        };
+        if (corpo.contains('\r'))
+            return falha(QStringLiteral("linha quebrada só com CR"));
+        if (corpo.isEmpty())
+            return falha(QStringLiteral("linha vazia"));
+        const int lidos = LeitorLinhaIntercambio::contarCampos(textoWindows1252(corpo));
+        if (lidos != campos)
+            return falha(QStringLiteral("%1 campos, o registro tem %2").arg(lidos).arg(campos));
+        inicio = proximo;
+    }
+    return {};
+}
+
+std::optional<FalhaArquivoImportacao> conferirArquivosImportacao(const QString& pasta, const QString& unidadeGestora,
+                                                                 const QString& competencia)
+{
+    const auto& leitores = leitoresImportacao();
+    for (int i = 0; i < static_cast<int>(leitores.size()); ++i) {
+        for (const QString& tabela : leitores[i].arquivos) {
+            const QString caminho = QDir(pasta).filePath(nomeArquivoIntercambio(unidadeGestora, tabela, competencia));
+            QFile arquivo(caminho);
+            if (!arquivo.exists()) {
+                if (arquivoImportacaoOpcional(tabela))
+                    continue;
+                return FalhaArquivoImportacao{i, tabela, 0, QStringLiteral("arquivo ausente")};
+            }
+            if (!arquivo.open(QIODevice::ReadOnly))
+                return FalhaArquivoImportacao{i, tabela, 0, arquivo.errorString()};
+            int linha = 0;
+            const QString motivo = conferirConteudoImportacao(tabela, arquivo.readAll(), &linha);
+            if (!motivo.isEmpty())
+                return FalhaArquivoImportacao{i, tabela, linha, motivo};
+        }
+    }
+    return std::nullopt;
+}
+
+void excluirDadosCompetencia(db::Database& banco, db::Transaction& transacao, const QString& competencia)
+{
+    const QString mes = competencia.left(2);
+    const QString ano = competencia.mid(2, 4);
+    db::Query q(banco, &transacao);
+    const auto executar = [&](const QString& sql, const db::Params& parametros) {
+        q.setSql(sql);
+        q.bind(parametros);
+        q.exec();
+    };
+    const db::Params comp = {{u"comp"_s, competencia}};
+
+    executar(u"update tbFornec set MMAA = :janeiro "
+             u"where substring(MMAA from 3 for 4) || substring(MMAA from 1 for 2) >= :anomes"_s,
+             {{u"janeiro"_s, QString(u"01"_s + ano)}, {u"anomes"_s, QString(ano + mes)}});
+    for (const char16_t* tabela :
+         {u"TBCONCILIACAO", u"TBCAIXA", u"TBCANCEL_RESTOS", u"TBLIQUIDACAO_RP", u"TBRESTOSAPG", u"TBESTORNOLIQ",
+          u"TBLIQUIDACAO", u"TBESTORNOEMP", u"TBEMPENHO", u"TBOBRA", u"TBBENS"})
+        executar(u"delete from %1 where MMAA = :comp"_s.arg(QString::fromUtf16(tabela)), comp);
+    executar(u"delete from TBADITIVOLICI"_s, {});
+
+    db::Query licitacoes(banco, &transacao);
+    licitacoes.setSql(u"select NUMERO, TIPOLICI, UND_GESTORA from TBLicitacao where MMAA = :comp order by NUMERO"_s);
+    licitacoes.bind(comp);
+    licitacoes.open();
+    for (; !licitacoes.eof(); licitacoes.next()) {
+        const db::Params chave = {{u"n"_s, licitacoes.field(u"NUMERO"_s)},
+                                  {u"t"_s, licitacoes.field(u"TIPOLICI"_s)},
+                                  {u"u"_s, licitacoes.field(u"UND_GESTORA"_s)}};
+        executar(u"delete from TBContrato where LICITACAO = :n and TIPOLICI = :t and UND_GESTORA = :u"_s, chave);
+        executar(u"delete from TBLiciFornec where NUMERO = :n and TIPOLICI = :t and UND_GESTORA = :u"_s, chave);
+    }
+    executar(u"delete from TBLicitacao where MMAA = :comp"_s, comp);
+    executar(u"delete from TBRecibo"_s, {});
+    executar(u"delete from TBFornec where MMAA = :comp"_s, comp);
+    executar(u"delete from TBTPPAGO where PCONTAS in (select CODIGO from TBPCONTAS where MMAA = :comp)"_s, comp);
+    executar(u"delete from TBRECEITACONTA where CONTA in (select CODIGO from TBPCONTAS where MMAA = :comp)"_s, comp);
+    for (const char16_t* tabela : {u"TBPCONTAS", u"TBCONTABIL", u"TBCONTABILRPPS", u"TBREMANEJAMENTO"})
+        executar(u"delete from %1 where MMAA = :comp"_s.arg(QString::fromUtf16(tabela)), comp);
+
+    // The appropriations of the competência's "E" and "X" decrees go with
+    // them: read the decrees before they are deleted.
+    db::Query decretos(banco, &transacao);
+    decretos.setSql(u"select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE from TBDecreto "
+                    u"where MMAA = :comp and (TIPO = 'E' or TIPO = 'X')"_s);
+    decretos.bind(comp);
+    decretos.open();
+    executar(u"delete from TBDecreto where MMAA = :comp"_s, comp);
+    for (; !decretos.eof(); decretos.next()) {
+        db::Params classificacao = {{u"ano"_s, ano}};
+        for (const char* coluna : {"ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "NDESP", "FONTE"})
+            classificacao.emplace_back(QString::fromLatin1(coluna).toLower(),
+                                       decretos.field(QString::fromLatin1(coluna)));
+        executar(u"delete from TBLOADESPESAS where ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao "
+                 u"and PROGRAMA = :programa and ACAO = :acao and NDESP = :ndesp and FONTE = :fonte "
+                 u"and ANOLOA = :ano"_s,
+                 classificacao);
+    }
+}
+
+namespace {
+
+// Thrown inside the run's transaction to take back everything a failed
+// reader and the readers before it stored.
+struct LeitorRecusado {
+    int indice;
+};
+
+void blocoErroImportacao(const SaidaImportacao& saida, const QString& erro)
+{
+    saida.linha(QString());
+    saida.linha(erro);
+    saida.linha(QString());
+}
+
+} // namespace
+
+ResultadoImportacao importarCompetencia(db::Database& banco, const ContextoRotinas& contexto,
+                                        const OpcoesImportacao& opcoes, const SaidaImportacao& saida,
+                                        const std::vector<LeitorArquivos>& leitores, const FazerBackup& backup)
+{
+    const QString& comp = opcoes.competencia;
+    ui().warning(u"Certifique-se de que a competência ativa seja igual a dos arquivos o qual você deseja "
+                 u"importar!\r\n\r\nCOMPETÊNCIA ATIVA: "_s +
+                 comp);
+    if (!ui().question(
+            kCaptionAtencao,
+            u"Ao iniciar a importação dos arquivos, os dados relacionados a competência: "_s + comp +
+                u" serão excluidos (É aconselhavel fazer um backup!).\r\n\r\nDeseja iniciar o procedimento?"_s))
+        return ResultadoImportacao::Cancelada;
+    saida.limpar();
+    saida.linha(u"Realizando BACKUP..."_s);
+    if (!backupAntesDaRotina(contexto, u"IMPORT"_s, backup))
+        return ResultadoImportacao::SemBackup;
+
+    // A file the readers would stop on halfway fails the run here, before
+    // the deletion.
+    if (const auto falha = conferirArquivosImportacao(opcoes.pasta, opcoes.unidadeGestora, comp)) {
+        saida.linha(kArquivoImportacaoNaoEncontrado);
+        blocoErroImportacao(saida, leitoresImportacao().at(falha->leitor).erro);
+        return ResultadoImportacao::ArquivosRecusados;
+    }
+
+    const auto& descricao = leitoresImportacao();
+    bool excluindo = true;
+    try {
+        banco.atomically([&](db::Transaction& t) {
+            excluirDadosCompetencia(banco, t, comp);
+            excluindo = false;
+            saida.limpar();
+            saida.linha(u"       IMPORTANDO ARQUIVOS       "_s);
+            for (int i = 0; i < static_cast<int>(leitores.size()); ++i)
+                if (!leitores[i](t))
+                    throw LeitorRecusado{i};
+        });
+    } catch (const LeitorRecusado& r) {
+        blocoErroImportacao(saida, descricao.at(r.indice).erro);
+        return ResultadoImportacao::LeitorFalhou;
+    } catch (const db::DbError& e) {
+        if (!excluindo)
+            throw;
+        ui().error(u"Erro na exclusão dos dados. Informe o seguinte erro a QUINTALEVA INFORMÁTICA: "_s +
+                   QString::fromUtf8(e.what()));
+        return ResultadoImportacao::ErroExclusao;
+    }
+    saida.linha(QString());
+    saida.linha(kImportacaoConcluida);
+    ui().info(u"Importação Concluída. Confira os dados importados."_s);
+    return ResultadoImportacao::Concluida;
+}
+
+bool conferirNumeracaoEmpenhos(db::Database& banco, db::Transaction& transacao, const OpcoesImportacao& opcoes)
+{
+    QFile arquivo(
+        QDir(opcoes.pasta).filePath(nomeArquivoIntercambio(opcoes.unidadeGestora, u"EMPENHO"_s, opcoes.competencia)));
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw std::runtime_error(kArquivoImportacaoNaoEncontrado.toStdString());
+    const TabelaIntercambio& tabela = tabelaIntercambio(u"EMPENHO");
+    db::Query q(banco, &transacao);
+    q.setSql(u"select count(*) from TBEMPENHO where NEMP = :nemp"_s);
+    bool repetido = false;
+    while (!arquivo.atEnd()) {
+        const QByteArray linha = arquivo.readLine();
+        if (linha.trimmed().isEmpty())
+            continue;
+        const QStringList campos = lerLinhaIntercambio(tabela, textoWindows1252(linha));
+        q.bind(u"nemp"_s, campos.front().toLongLong());
+        q.open();
+        repetido = repetido || q.field(0).asInteger() > 0;
+        q.close();
+    }
+    if (repetido)
+        ui().error(kEmpenhosComMesmaNumeracao, kCaptionAtencao);
+    return !repetido;
+}
+
+std::vector<qint64> codigosCaixaImportados(qint64 maiorCodigo, const QStringList& codigosArquivo)
+{
+    std::vector<qint64> codigos;
+    if (codigosArquivo.isEmpty())
+        return codigos;
+    qint64 proximo = std::max(maiorCodigo + 1, codigosArquivo.front().toLongLong());
+    QString anterior = codigosArquivo.front();
+    for (const QString& codigo : codigosArquivo) {
+        if (codigo != anterior) {
+            ++proximo;
+            anterior = codigo;
+        }
+        codigos.push_back(proximo);
+    }
+    return codigos;
+}
+
+} // namespace tavrin::intercambio

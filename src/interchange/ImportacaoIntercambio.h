@@ -1,0 +1,111 @@
+#pragma once
+// The import of one competência's interchange files: the twelve readers in
+// the order the import runs them, and the check of their files that runs
+// before anything in the year database is touched.
+//
+// A file the import would stop on halfway (missing, a line with the wrong
+// count of fields, an empty line, a line broken by CR alone, UTF-8 text with
+// accents that would be stored garbled) is found here, so that a bad file
+// set fails before the competência's rows are deleted.
+#include "execution/ContextoRotinas.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tavrin::db {
+class Database;
+class Transaction;
+} // namespace tavrin::db
+
+namespace tavrin::intercambio {
+
+struct LeitorImportacao {
+    QString nome;         // the reader's name in the run
+    QStringList arquivos; // the TABLE words of the files it reads, in order
+    QString erro;         // the run's error line when the reader fails
+};
+
+// The twelve readers, in the order the import runs them.
+const std::vector<LeitorImportacao>& leitoresImportacao();
+
+// DIVIDACONSOLIDADA and GRUPOFOLHA may be absent from a file set: their
+// readers log the missing file and the run goes on.
+bool arquivoImportacaoOpcional(const QString& tabela);
+
+inline const QString kArquivoImportacaoNaoEncontrado = QStringLiteral("Arquivo de importação não encontrado!");
+
+struct FalhaArquivoImportacao {
+    int leitor = -1; // index in leitoresImportacao()
+    QString tabela;  // the TABLE word of the refused file
+    int linha = 0;   // 1-based line of the fault; 0 for the whole file
+    QString motivo;  // what is wrong, for the log and the tests
+};
+
+// Checks every file the readers will read from the folder. Returns the
+// first fault in the readers' order, or nothing when the set can be read.
+std::optional<FalhaArquivoImportacao> conferirArquivosImportacao(const QString& pasta, const QString& unidadeGestora,
+                                                                 const QString& competencia);
+
+// The fault of one file's bytes against its table, or an empty text.
+QString conferirConteudoImportacao(const QString& tabela, const QByteArray& bytes, int* linhaFalha = nullptr);
+
+// Removes from the year database the rows of the competência ("MMAAAA")
+// that the import brings back, in the transaction given: the suppliers of
+// the competência and later are moved to January of its year first, the
+// amendments and receipts go whole (their files carry the whole table), the
+// procurements' contracts and participants before the procurements, the
+// accounts' links before the accounts, and the appropriations of the
+// competência's "E" and "X" decrees after the decrees are read. Every value
+// is bound. A database error throws db::DbError; the caller's transaction
+// then takes all of it back.
+void excluirDadosCompetencia(db::Database& banco, db::Transaction& transacao, const QString& competencia);
+
+// One reader of the run: stores its files in the run's transaction and
+// answers false when it fails.
+using LeitorArquivos = std::function<bool(db::Transaction&)>;
+
+struct OpcoesImportacao {
+    QString pasta;          // the interchange folder, as the window shows it
+    QString competencia;    // "MMAAAA", the active competência
+    QString unidadeGestora; // the first part of every file name
+};
+
+struct SaidaImportacao {
+    std::function<void()> limpar;              // clears the status memo
+    std::function<void(const QString&)> linha; // one line of the status memo
+};
+
+enum class ResultadoImportacao { Cancelada, SemBackup, ArquivosRecusados, ErroExclusao, LeitorFalhou, Concluida };
+
+inline const QString kImportacaoConcluida = QStringLiteral("Importação concluída!");
+
+// The import run: the warning and the question, the safety backup ("IMPORT"),
+// the check of the files, then the deletion of the competência and the
+// readers (one per entry of leitoresImportacao(), in that order) inside one
+// transaction that commits only when the last reader succeeds. Anything that
+// stops the run after the backup leaves the year database as it was.
+ResultadoImportacao importarCompetencia(db::Database& banco, const ContextoRotinas& contexto,
+                                        const OpcoesImportacao& opcoes, const SaidaImportacao& saida,
+                                        const std::vector<LeitorArquivos>& leitores, const FazerBackup& backup = {});
+
+inline const QString kEmpenhosComMesmaNumeracao = QStringLiteral(
+    "Não será possível realizar a importação, pois existe EMPENHO(S) com a mesma numeração na Base de Dados!");
+
+// The first step of the budget reader: every commitment number of the
+// EMPENHO file must be new to the year database (the competência's own were
+// deleted just before, in the same transaction). On a number already there
+// it shows the refusal and answers false.
+bool conferirNumeracaoEmpenhos(db::Database& banco, db::Transaction& transacao, const OpcoesImportacao& opcoes);
+
+// The cash codes the CAIXA file's rows receive, in the file's order: the
+// first takes the larger of the table's highest code plus 1 and the file's
+// first code, and each change of the file's code moves on by 1, so rows that
+// shared a code in the sending database (one entry and its retentions) still
+// share one here. A file code's text is compared as it stands.
+std::vector<qint64> codigosCaixaImportados(qint64 maiorCodigo, const QStringList& codigosArquivo);
+
+} // namespace tavrin::intercambio
