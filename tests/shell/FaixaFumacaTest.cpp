@@ -123,6 +123,9 @@ TEST_F(FaixaFumaca, EveryRibbonCommandOpensItsWindowOrSaysItIsNotAvailable)
             s.no();
         else if (c.acao == "Action6")
             s.type("lavrista");
+        else if (c.acao == "ActionNovoExercicio")
+            s.no(); // the next exercise is not opened here
+
         Fechador fechador;
         principal.executarAcao(c.acao);
         const QStringList abertas = fechador.encerrar();
@@ -140,6 +143,13 @@ TEST_F(FaixaFumaca, EveryRibbonCommandOpensItsWindowOrSaysItIsNotAvailable)
         } else if (c.acao == "ActionSuporte") {
             ASSERT_EQ(mensagens.size(), 1);
             EXPECT_TRUE(mensagens[0].startsWith(kMsgSuporteAusente));
+        } else if (c.acao == "ActionNovoExercicio") {
+            // The window asks before opening the next exercise and closes itself on the answer.
+            ASSERT_EQ(s.questions().size(), 1);
+            EXPECT_TRUE(s.questions().front().contains(QStringLiteral("Deseja habilitar")))
+                << s.questions().front().toStdString();
+            for (const test::Shown& v : s.shown())
+                EXPECT_NE(v.icon, MsgIcon::Error) << v.text.toStdString();
         } else if (c.acao == "Aut_Empenho") {
             EXPECT_EQ(mensagens, QStringList{kMsgEnteSemControle}); // the unit has no commitment control
         } else {

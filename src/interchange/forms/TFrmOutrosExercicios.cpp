@@ -98,7 +98,16 @@ void TFrmOutrosExercicios::preparar()
     for (QPushButton* b : botoesAnoAnterior)
         b->setEnabled(false);
     // The messages of the mode come after the window has appeared.
-    QTimer::singleShot(0, this, [this] { executarModo(); });
+    QTimer::singleShot(0, this, [this] {
+        // Nothing may leave through the event loop: a failure is shown and the window stays.
+        try {
+            executarModo();
+        } catch (const db::DbError& e) {
+            ui().error(e.message());
+        } catch (const std::exception& e) {
+            ui().error(QString::fromUtf8(e.what()));
+        }
+    });
 }
 
 void TFrmOutrosExercicios::executarModo()
