@@ -286,6 +286,7 @@ TEST_F(SiaiAnoGerado, In2018TheLdoAnnexesDifferFrom2019OnlyInTheFixedLines)
     // A33_: the first seven rows by position; A34_: line 20 is sequences 12 and 13.
     const QStringList a33 = ler(dir, "A33_", 200)[QStringLiteral("1")];
     ASSERT_EQ(a33.size(), 12);
+    ASSERT_GT(colunaLdoPorPosicao(6, 1).size(), 7u); // an eighth row that 2018 does not read
     for (int c = 1; c <= 3; ++c) {
         std::vector<Currency> r6 = colunaLdoPorPosicao(6, c);
         r6.resize(7);
