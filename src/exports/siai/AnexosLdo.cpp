@@ -615,27 +615,6 @@ void GerarSIAI_Anexo37_RiscosFiscais_2019(db::Database& banco, const ValoresSiai
     escreverAnexo37(arquivo, v, lerLinhasLdo(banco, kLdoRiscosFiscais));
 }
 
-// 2018 writes annexes 29 to 32 and 35 to 37 as 2019 does.
-void GerarSIAI_Anexo29_MetasAnuais_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
-{
-    GerarSIAI_Anexo29_MetasAnuais_2019(banco, v, arquivo);
-}
-
-void GerarSIAI_Anexo30_AvaliacaoMetasAnteriores_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
-{
-    GerarSIAI_Anexo30_AvaliacaoMetasAnterior_2019(banco, v, arquivo);
-}
-
-void GerarSIAI_Anexo31_MetasFiscais_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
-{
-    GerarSIAI_Anexo31_MetasFiscais_2019(banco, v, arquivo);
-}
-
-void GerarSIAI_Anexo32_EvolucaoPatrimonioLiquido_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
-{
-    GerarSIAI_Anexo32_EvolucaoPatrimonio_2019(banco, v, arquivo);
-}
-
 void GerarSIAI_Anexo33_AlienacaoAtivos_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
 {
     escreverAnexo33_2018(arquivo, v, lerLinhasLdo(banco, kLdoAlienacaoAtivos));
@@ -644,21 +623,6 @@ void GerarSIAI_Anexo33_AlienacaoAtivos_2018(db::Database& banco, const ValoresSi
 void GerarSIAI_Anexo34_SituacaoAtuarialRPPS_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
 {
     escreverAnexo34_2018(arquivo, v, lerLinhasLdo(banco, kLdoRegimePrevidencia));
-}
-
-void GerarSIAI_Anexo35_RenunciaReceita_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
-{
-    GerarSIAI_Anexo35_RenunciaReceita_2019(banco, v, arquivo);
-}
-
-void GerarSIAI_Anexo36_MargemExpansaoDOCC_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
-{
-    GerarSIAI_Anexo36_MargemExpansao_2019(banco, v, arquivo);
-}
-
-void GerarSIAI_Anexo37_RiscosFiscais_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
-{
-    GerarSIAI_Anexo37_RiscosFiscais_2019(banco, v, arquivo);
 }
 
 } // namespace tavrin

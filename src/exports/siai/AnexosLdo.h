@@ -116,16 +116,16 @@ void GerarSIAI_Anexo35_RenunciaReceita_2019(db::Database& banco, const ValoresSi
 void GerarSIAI_Anexo36_MargemExpansao_2019(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
 void GerarSIAI_Anexo37_RiscosFiscais_2019(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
 
-// The 2018 edition: the same writers, but for the lines of annexes 33 and 34.
-void GerarSIAI_Anexo29_MetasAnuais_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
-void GerarSIAI_Anexo30_AvaliacaoMetasAnteriores_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
-void GerarSIAI_Anexo31_MetasFiscais_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
-void GerarSIAI_Anexo32_EvolucaoPatrimonioLiquido_2018(db::Database& banco, const ValoresSiai& v,
-                                                      const QString& arquivo);
+// The 2018 edition: annexes 29 to 32 and 35 to 37 are the 2019 generators;
+// 33 and 34 have lines of their own.
+inline constexpr auto& GerarSIAI_Anexo29_MetasAnuais_2018 = GerarSIAI_Anexo29_MetasAnuais_2019;
+inline constexpr auto& GerarSIAI_Anexo30_AvaliacaoMetasAnteriores_2018 = GerarSIAI_Anexo30_AvaliacaoMetasAnterior_2019;
+inline constexpr auto& GerarSIAI_Anexo31_MetasFiscais_2018 = GerarSIAI_Anexo31_MetasFiscais_2019;
+inline constexpr auto& GerarSIAI_Anexo32_EvolucaoPatrimonioLiquido_2018 = GerarSIAI_Anexo32_EvolucaoPatrimonio_2019;
 void GerarSIAI_Anexo33_AlienacaoAtivos_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
 void GerarSIAI_Anexo34_SituacaoAtuarialRPPS_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
-void GerarSIAI_Anexo35_RenunciaReceita_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
-void GerarSIAI_Anexo36_MargemExpansaoDOCC_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
-void GerarSIAI_Anexo37_RiscosFiscais_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
+inline constexpr auto& GerarSIAI_Anexo35_RenunciaReceita_2018 = GerarSIAI_Anexo35_RenunciaReceita_2019;
+inline constexpr auto& GerarSIAI_Anexo36_MargemExpansaoDOCC_2018 = GerarSIAI_Anexo36_MargemExpansao_2019;
+inline constexpr auto& GerarSIAI_Anexo37_RiscosFiscais_2018 = GerarSIAI_Anexo37_RiscosFiscais_2019;
 
 } // namespace tavrin

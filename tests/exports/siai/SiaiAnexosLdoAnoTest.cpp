@@ -51,6 +51,19 @@ std::map<QString, QStringList> ler(const QTemporaryDir& dir, const char* codigo,
                               {{"0", 160, 0}, {"1", comprimento, 0}, {"9", 160, 0}});
 }
 
+// Every box with its generator, nine files and no failure.
+testing::AssertionResult gerouOsNoveLdo(const ResultadoGeracaoSiai& r, const QTemporaryDir& dir)
+{
+    if (!r.falha.isEmpty())
+        return testing::AssertionFailure() << r.falha.toStdString();
+    if (!r.semGerador.isEmpty())
+        return testing::AssertionFailure() << r.semGerador.size() << " boxes without a generator";
+    const auto arquivos = QDir(dir.path()).entryList(QDir::Files).size();
+    if (arquivos != 9)
+        return testing::AssertionFailure() << arquivos << " files";
+    return testing::AssertionSuccess();
+}
+
 // A column of the report's rows in their order (GRUPO, SEQUENCIA).
 std::vector<Currency> colunaLdoPorPosicao(int relatorio, int coluna)
 {
@@ -81,10 +94,7 @@ TEST_F(SiaiAnoGerado, LdoAnnexesAgreeWithTbLdo)
     ctx().AnoExercicio = QStringLiteral("2019");
     QTemporaryDir dir;
     ExecucaoSiai e(BancoAno(), ctx());
-    const ResultadoGeracaoSiai r = gerarLdo(e, dir);
-    ASSERT_TRUE(r.falha.isEmpty()) << r.falha.toStdString();
-    EXPECT_TRUE(r.semGerador.isEmpty());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 9);
+    ASSERT_TRUE(gerouOsNoveLdo(gerarLdo(e, dir), dir));
 
     // The rows of the goal annexes, line by line (computed lines skipped).
     struct Metas {
@@ -260,10 +270,7 @@ TEST_F(SiaiAnoGerado, In2018TheLdoAnnexesDifferFrom2019OnlyInTheFixedLines)
     ctx().AnoExercicio = QStringLiteral("2018");
     QTemporaryDir dir;
     ExecucaoSiai e(BancoAno(), ctx());
-    const ResultadoGeracaoSiai r = gerarLdo(e, dir);
-    ASSERT_TRUE(r.falha.isEmpty()) << r.falha.toStdString();
-    EXPECT_TRUE(r.semGerador.isEmpty());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 9);
+    ASSERT_TRUE(gerouOsNoveLdo(gerarLdo(e, dir), dir));
 
     // Each box's 2018 and 2019 generators over the same rows, unit and moment.
     auto bytes = [&](const CaixaSiai& caixa, int ano) {
