@@ -9,7 +9,9 @@
 // (GRUPO, SEQUENCIA), numbering lines as they go and adding their computed
 // lines after the rows that carry them. Annexes 33 and 34 have fixed lines:
 // each one takes the rows of its sequence numbers (or their sum) through a
-// table, so a missing row gives zeros and an added row shifts nothing.
+// table, so a missing row gives zeros and an added row shifts nothing. The
+// 2018 annex 33 takes its rows by position instead; a missing one gives
+// zeros there too.
 //
 // Amounts, shares and variations are Currency, rounded once to cents half
 // away from zero; a zero base gives a zero share.
