@@ -239,7 +239,7 @@ RecordLayout layoutRegistroA37()
     return m.fim();
 }
 
-const std::vector<LinhaFixaLdo>& linhasA33()
+const std::vector<LinhaFixaLdo>& linhasA33(int edicao)
 {
     // Revenue rows are grupo 1 (sequences 1 to 4), their application grupo 2 (5 to 9).
     static const std::vector<LinhaFixaLdo> t{
@@ -247,12 +247,20 @@ const std::vector<LinhaFixaLdo>& linhasA33()
         somaDe(6, 2, 5, 9),  somaDe(7, 2, 5, 7), linhaDe(8, 2, 5),  linhaDe(9, 2, 6), linhaDe(10, 2, 7),
         somaDe(11, 2, 8, 9), linhaDe(12, 2, 8),  linhaDe(13, 2, 9),
     };
-    return t;
+    // 2018: the first seven rows by position, two of revenue and five of
+    // their application; the court's table has no line 12.
+    static const std::vector<LinhaFixaLdo> t2018{
+        somaDe(1, kPorPosicao, 1, 2),  somaDe(2, kPorPosicao, 1, 2), linhaDe(3, kPorPosicao, 1),
+        linhaDe(4, kPorPosicao, 2),    somaDe(5, kPorPosicao, 3, 7), somaDe(6, kPorPosicao, 3, 5),
+        linhaDe(7, kPorPosicao, 3),    linhaDe(8, kPorPosicao, 4),   linhaDe(9, kPorPosicao, 5),
+        somaDe(10, kPorPosicao, 6, 7), linhaDe(11, kPorPosicao, 6),  linhaDe(13, kPorPosicao, 7),
+    };
+    return edicao == 2018 ? t2018 : t;
 }
 
-const std::vector<LinhaFixaLdo>& linhasA34()
+const std::vector<LinhaFixaLdo>& linhasA34(int edicao)
 {
-    static const std::vector<LinhaFixaLdo> t = [] {
+    static const auto montar = [](bool comLinha20) {
         // Revenue of the two plans: the sums less their deductions.
         const std::vector<TermoLdo> receita1{{1, 1, 1, 10}, {-1, 1, 11, 11}};
         const std::vector<TermoLdo> receita2{{1, 1, 12, 19}, {-1, 1, 20, 20}};
@@ -273,7 +281,9 @@ const std::vector<LinhaFixaLdo>& linhasA34()
         l.push_back({17, receita2});
         l.push_back(somaDe(18, 1, 12, 18));
         l.push_back(somaDe(19, 1, 12, 15));
-        // The court's table has no line 20.
+        // Only the 2018 table has a line 20.
+        if (comLinha20)
+            l.push_back(somaDe(20, 1, 12, 13));
         for (int n = 21; n <= 29; ++n)
             l.push_back(linhaDe(n, 1, n - 9));
         l.push_back({30, receitas});
@@ -303,18 +313,22 @@ const std::vector<LinhaFixaLdo>& linhasA34()
         // The fifth contribution row: the fourth has no line of its own.
         l.push_back(linhaDe(54, 3, 33));
         return l;
-    }();
-    return t;
+    };
+    static const std::vector<LinhaFixaLdo> t = montar(false), t2018 = montar(true);
+    return edicao == 2018 ? t2018 : t;
 }
 
 std::array<Currency, 3> valoresLinhaFixa(const LinhaFixaLdo& linha, const std::vector<LinhaLdo>& linhas)
 {
     std::array<Currency, 3> s{};
     for (const TermoLdo& t : linha.termos)
-        for (const LinhaLdo& l : linhas)
-            if (l.grupo == t.grupo && l.sequencia >= t.de && l.sequencia <= t.ate)
+        for (std::size_t n = 0; n < linhas.size(); ++n) {
+            const LinhaLdo& l = linhas[n];
+            const int chave = t.grupo == kPorPosicao ? int(n) + 1 : l.sequencia;
+            if ((t.grupo == kPorPosicao || l.grupo == t.grupo) && chave >= t.de && chave <= t.ate)
                 for (std::size_t i = 0; i < 3; ++i)
                     s[i] += t.sinal < 0 ? -l.valor[i] : l.valor[i];
+        }
     return s;
 }
 
@@ -469,6 +483,16 @@ void escreverAnexo34(const QString& arquivo, const ValoresSiai& v, const std::ve
     escreverLinhasFixas(arquivo, v, QStringLiteral("A34_"), linhasA34(), linhas);
 }
 
+void escreverAnexo33_2018(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaLdo>& linhas)
+{
+    escreverLinhasFixas(arquivo, v, QStringLiteral("A33_"), linhasA33(2018), linhas);
+}
+
+void escreverAnexo34_2018(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaLdo>& linhas)
+{
+    escreverLinhasFixas(arquivo, v, QStringLiteral("A34_"), linhasA34(2018), linhas);
+}
+
 void escreverAnexo35(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaLdo>& linhas)
 {
     static const RecordLayout layout = layoutRegistroA35();
@@ -589,6 +613,16 @@ void GerarSIAI_Anexo36_MargemExpansao_2019(db::Database& banco, const ValoresSia
 void GerarSIAI_Anexo37_RiscosFiscais_2019(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
 {
     escreverAnexo37(arquivo, v, lerLinhasLdo(banco, kLdoRiscosFiscais));
+}
+
+void GerarSIAI_Anexo33_AlienacaoAtivos_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
+{
+    escreverAnexo33_2018(arquivo, v, lerLinhasLdo(banco, kLdoAlienacaoAtivos));
+}
+
+void GerarSIAI_Anexo34_SituacaoAtuarialRPPS_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
+{
+    escreverAnexo34_2018(arquivo, v, lerLinhasLdo(banco, kLdoRegimePrevidencia));
 }
 
 } // namespace tavrin

@@ -9,7 +9,9 @@
 // (GRUPO, SEQUENCIA), numbering lines as they go and adding their computed
 // lines after the rows that carry them. Annexes 33 and 34 have fixed lines:
 // each one takes the rows of its sequence numbers (or their sum) through a
-// table, so a missing row gives zeros and an added row shifts nothing.
+// table, so a missing row gives zeros and an added row shifts nothing. The
+// 2018 annex 33 takes its rows by position instead; a missing one gives
+// zeros there too.
 //
 // Amounts, shares and variations are Currency, rounded once to cents half
 // away from zero; a zero base gives a zero share.
@@ -72,7 +74,9 @@ MolduraAnexoSiai molduraLdo(const QString& codigo);
 
 // One fixed line of annexes 33 and 34: the terms added (or subtracted)
 // column by column, each the rows of one grupo with sequence numbers from
-// `de` to `ate`.
+// `de` to `ate`; grupo kPorPosicao takes instead the rows at positions `de`
+// to `ate` (from 1) of all the rows in their order.
+inline constexpr int kPorPosicao = 0;
 struct TermoLdo {
     int sinal; // +1 or -1
     int grupo, de, ate;
@@ -81,8 +85,11 @@ struct LinhaFixaLdo {
     int linha; // the line number of the code "1 nn"
     std::vector<TermoLdo> termos;
 };
-const std::vector<LinhaFixaLdo>& linhasA33();
-const std::vector<LinhaFixaLdo>& linhasA34();
+// The lines of each edition: 2018 writes annex 33 from seven rows by their
+// position (lines 1 to 11 and 13) and annex 34 with a line 20; 2019 and
+// later from nine rows by their sequence numbers, and without line 20.
+const std::vector<LinhaFixaLdo>& linhasA33(int edicao = 2019);
+const std::vector<LinhaFixaLdo>& linhasA34(int edicao = 2019);
 // The three amounts of a fixed line over the rows.
 std::array<Currency, 3> valoresLinhaFixa(const LinhaFixaLdo& linha, const std::vector<LinhaLdo>& linhas);
 
@@ -94,6 +101,8 @@ void escreverAnexo31(const QString& arquivo, const ValoresSiai& v, const std::ve
 void escreverAnexo32(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaLdo>& linhas);
 void escreverAnexo33(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaLdo>& linhas);
 void escreverAnexo34(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaLdo>& linhas);
+void escreverAnexo33_2018(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaLdo>& linhas);
+void escreverAnexo34_2018(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaLdo>& linhas);
 void escreverAnexo35(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaLdo>& linhas);
 void escreverAnexo36(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaLdo>& linhas);
 void escreverAnexo37(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaLdo>& linhas);
@@ -108,5 +117,17 @@ void GerarSIAI_Anexo34_SituacaoRPPS_2019(db::Database& banco, const ValoresSiai&
 void GerarSIAI_Anexo35_RenunciaReceita_2019(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
 void GerarSIAI_Anexo36_MargemExpansao_2019(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
 void GerarSIAI_Anexo37_RiscosFiscais_2019(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
+
+// The 2018 edition: annexes 29 to 32 and 35 to 37 are the 2019 generators;
+// 33 and 34 have lines of their own.
+inline constexpr auto& GerarSIAI_Anexo29_MetasAnuais_2018 = GerarSIAI_Anexo29_MetasAnuais_2019;
+inline constexpr auto& GerarSIAI_Anexo30_AvaliacaoMetasAnteriores_2018 = GerarSIAI_Anexo30_AvaliacaoMetasAnterior_2019;
+inline constexpr auto& GerarSIAI_Anexo31_MetasFiscais_2018 = GerarSIAI_Anexo31_MetasFiscais_2019;
+inline constexpr auto& GerarSIAI_Anexo32_EvolucaoPatrimonioLiquido_2018 = GerarSIAI_Anexo32_EvolucaoPatrimonio_2019;
+void GerarSIAI_Anexo33_AlienacaoAtivos_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
+void GerarSIAI_Anexo34_SituacaoAtuarialRPPS_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
+inline constexpr auto& GerarSIAI_Anexo35_RenunciaReceita_2018 = GerarSIAI_Anexo35_RenunciaReceita_2019;
+inline constexpr auto& GerarSIAI_Anexo36_MargemExpansaoDOCC_2018 = GerarSIAI_Anexo36_MargemExpansao_2019;
+inline constexpr auto& GerarSIAI_Anexo37_RiscosFiscais_2018 = GerarSIAI_Anexo37_RiscosFiscais_2019;
 
 } // namespace tavrin

@@ -1,13 +1,15 @@
 // SIAI annexes 29 to 37 written by "Gerar" over the small generated year in
-// the exercises 2019 and 2020: every record of its table's length, each
-// amount equal to its tbLDO row or the sum of its rows read by SQL, and 2020
-// writing only A31_, byte for byte as 2019 does; the window of 2019
+// the exercises 2018, 2019 and 2020: every record of its table's length, each
+// amount equal to its tbLDO row or the sum of its rows read by SQL, 2018
+// writing annexes 33 and 34 with their own lines and the others as 2019,
+// and 2020 writing only A31_, byte for byte as 2019 does; the window of 2019
 // writing the nine files.
 #include "LeituraSiai.h"
 #include "SiaiAnoGerado.h"
 
 #include "ScriptedInteraction.h"
 #include "core/Contexto.h"
+#include "db/Query.h"
 #include "exports/forms/TFrmSiaiRN.h"
 #include "exports/siai/ExecucaoSiai.h"
 #include "shell/Bancos.h"
@@ -49,6 +51,33 @@ std::map<QString, QStringList> ler(const QTemporaryDir& dir, const char* codigo,
                               {{"0", 160, 0}, {"1", comprimento, 0}, {"9", 160, 0}});
 }
 
+// Every box with its generator, nine files and no failure.
+testing::AssertionResult gerouOsNoveLdo(const ResultadoGeracaoSiai& r, const QTemporaryDir& dir)
+{
+    if (!r.falha.isEmpty())
+        return testing::AssertionFailure() << r.falha.toStdString();
+    if (!r.semGerador.isEmpty())
+        return testing::AssertionFailure() << r.semGerador.size() << " boxes without a generator";
+    const auto arquivos = QDir(dir.path()).entryList(QDir::Files).size();
+    if (arquivos != 9)
+        return testing::AssertionFailure() << arquivos << " files";
+    return testing::AssertionSuccess();
+}
+
+// A column of the report's rows in their order (GRUPO, SEQUENCIA).
+std::vector<Currency> colunaLdoPorPosicao(int relatorio, int coluna)
+{
+    db::Query q(BancoAno());
+    q.setSql(QStringLiteral("select VALOR%1 from TBLDO where RELATORIO = :r order by GRUPO, SEQUENCIA")
+                 .arg(coluna, 2, 10, QLatin1Char('0')));
+    q.bind(QStringLiteral("r"), relatorio);
+    q.open();
+    std::vector<Currency> valores;
+    for (; !q.eof(); q.next())
+        valores.push_back(q.field(0).asCurrency());
+    return valores;
+}
+
 // "Gerar" with the nine LDO boxes ticked, into `dir`.
 ResultadoGeracaoSiai gerarLdo(ExecucaoSiai& e, const QTemporaryDir& dir)
 {
@@ -65,10 +94,7 @@ TEST_F(SiaiAnoGerado, LdoAnnexesAgreeWithTbLdo)
     ctx().AnoExercicio = QStringLiteral("2019");
     QTemporaryDir dir;
     ExecucaoSiai e(BancoAno(), ctx());
-    const ResultadoGeracaoSiai r = gerarLdo(e, dir);
-    ASSERT_TRUE(r.falha.isEmpty()) << r.falha.toStdString();
-    EXPECT_TRUE(r.semGerador.isEmpty());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 9);
+    ASSERT_TRUE(gerouOsNoveLdo(gerarLdo(e, dir), dir));
 
     // The rows of the goal annexes, line by line (computed lines skipped).
     struct Metas {
@@ -237,6 +263,56 @@ TEST_F(SiaiAnoGerado, In2020OnlyTheComparedGoalsAreWrittenAsIn2019)
     const QByteArray de2019 = bytes(2019);
     EXPECT_FALSE(de2019.isEmpty());
     EXPECT_EQ(bytes(2020), de2019);
+}
+
+TEST_F(SiaiAnoGerado, In2018TheLdoAnnexesDifferFrom2019OnlyInTheFixedLines)
+{
+    ctx().AnoExercicio = QStringLiteral("2018");
+    QTemporaryDir dir;
+    ExecucaoSiai e(BancoAno(), ctx());
+    ASSERT_TRUE(gerouOsNoveLdo(gerarLdo(e, dir), dir));
+
+    // Each box's 2018 and 2019 generators over the same rows, unit and moment.
+    auto bytes = [&](const CaixaSiai& caixa, int ano) {
+        const QString f = dir.filePath(QStringLiteral("%1%2.TXT").arg(caixa.prefixo).arg(ano));
+        caixa.geradores.at(ano)(BancoAno(), e.valores(), f);
+        QFile arquivo(f);
+        EXPECT_TRUE(arquivo.open(QIODevice::ReadOnly));
+        return arquivo.readAll();
+    };
+    for (const CaixaSiai& c : e.caixas()) {
+        if (!kCaixasLdo.contains(c.nome) || c.nome == QStringLiteral("CheckBox33") ||
+            c.nome == QStringLiteral("CheckBox34"))
+            continue;
+        SCOPED_TRACE(c.nome.toStdString());
+        const QByteArray de2018 = bytes(c, 2018);
+        EXPECT_FALSE(de2018.isEmpty());
+        EXPECT_EQ(de2018, bytes(c, 2019));
+    }
+
+    // A33_: the first seven rows by position; A34_: line 20 is sequences 12 and 13.
+    const QStringList a33 = ler(dir, "A33_", 200)[QStringLiteral("1")];
+    ASSERT_EQ(a33.size(), 12);
+    ASSERT_GT(colunaLdoPorPosicao(6, 1).size(), 7u); // an eighth row that 2018 does not read
+    for (int c = 1; c <= 3; ++c) {
+        std::vector<Currency> r6 = colunaLdoPorPosicao(6, c);
+        r6.resize(7);
+        EXPECT_EQ(valorNaLinha(a33[0], 26 + 14 * c), r6[0] + r6[1]) << c;
+        EXPECT_EQ(valorNaLinha(a33[1], 26 + 14 * c), r6[0] + r6[1]) << c;
+        EXPECT_EQ(valorNaLinha(a33[4], 26 + 14 * c), r6[2] + r6[3] + r6[4] + r6[5] + r6[6]) << c;
+        EXPECT_EQ(valorNaLinha(a33[4], 26 + 14 * c),
+                  valorNaLinha(a33[5], 26 + 14 * c) + valorNaLinha(a33[9], 26 + 14 * c)); // 5 = 6 + 10
+        EXPECT_EQ(valorNaLinha(a33[11], 26 + 14 * c), r6[6]) << c;
+    }
+    EXPECT_EQ(a33[11].left(4), QStringLiteral("1 13"));
+    const QStringList a34 = ler(dir, "A34_", 200)[QStringLiteral("1")];
+    ASSERT_EQ(a34.size(), 54);
+    for (int c = 1; c <= 3; ++c) {
+        EXPECT_EQ(valorNaLinha(a34[19], 26 + 14 * c), soma(7, 1, 12, 13, c)) << c;
+        EXPECT_EQ(valorNaLinha(a34[20], 26 + 14 * c), soma(7, 1, 12, 12, c)) << c; // line 21
+        EXPECT_EQ(valorNaLinha(a34[45], 26 + 14 * c),
+                  valorNaLinha(a34[29], 26 + 14 * c) - valorNaLinha(a34[44], 26 + 14 * c)); // 46 = 30 - 45
+    }
 }
 
 TEST_F(SiaiAnoGerado, TheWindowOf2019WritesTheLdoAnnexes)

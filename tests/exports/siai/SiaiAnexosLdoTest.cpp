@@ -1,7 +1,8 @@
 // SIAI annexes 29 to 37 (the LDO goals and risks) over hand-made tbLDO rows:
 // files read back at the positions of the court's tables, the computed
 // lines, shares and variations, the fixed lines of annexes 33 and 34 placed
-// by sequence number, and the empty reports.
+// by sequence number (by position for the 2018 annex 33), and the empty
+// reports.
 #include "LeituraSiai.h"
 #include "exports/siai/AnexosLdo.h"
 
@@ -99,6 +100,8 @@ TEST(SiaiAnexosLdo, EmptyReportsWriteHeaderAndTrailerOrTheirZeroLines)
         {"A32_", escreverAnexo32, 200, 0},
         {"A33_", escreverAnexo33, 200, 13},
         {"A34_", escreverAnexo34, 200, 53},
+        {"A33_ 2018", escreverAnexo33_2018, 200, 12},
+        {"A34_ 2018", escreverAnexo34_2018, 200, 54},
         {"A35_", escreverAnexo35, 218, 0},
         {"A36_", escreverAnexo36, 28, 0},
         {"A37_", escreverAnexo37, 200, 0},
@@ -268,6 +271,63 @@ TEST(SiaiAnexosLdo, PensionRegimeLinesGoBySequenceNumber)
     EXPECT_EQ(valorNaLinha(c.detalhes[52], 40), reais(16));
     EXPECT_EQ(valorNaLinha(c.detalhes[51], 40), reais(8 + 16 + 32));
     EXPECT_EQ(valorNaLinha(c.detalhes[45], 40), reais(32)); // line 47
+}
+
+// The 2018 edition of the fixed lines: annex 33 from the first seven rows by
+// position, with no line 12; annex 34 with a line 20, the rest as 2019.
+TEST(SiaiAnexosLdo, The2018FixedLinesDifferOnlyWhereTheirTablesDo)
+{
+    // Grupos and sequence numbers that 2019 would place elsewhere: 2018 goes by position.
+    std::vector<LinhaLdo> linhas;
+    for (int p = 1; p <= 8; ++p)
+        linhas.push_back(ldo(p <= 2 ? 1 : 2, 10 * p, {double(1 << p), double(p), -1.0 * p}));
+    const Arquivo a33 = escrever(escreverAnexo33_2018, linhas, 200);
+    ASSERT_EQ(a33.detalhes.size(), 12);
+    EXPECT_EQ(a33.trailer.right(10), QStringLiteral("0000000014"));
+    struct Caso33 {
+        int linha;
+        std::vector<int> posicoes;
+    };
+    const Caso33 casos33[] = {
+        {1, {1, 2}}, {2, {1, 2}},  {3, {1}},  {4, {2}},  {5, {3, 4, 5, 6, 7}}, {6, {3, 4, 5}}, {7, {3}}, {8, {4}},
+        {9, {5}},    {10, {6, 7}}, {11, {6}}, {13, {7}}, // the eighth row is not read
+    };
+    for (std::size_t i = 0; i < std::size(casos33); ++i) {
+        const Caso33& c = casos33[i];
+        const QString& registro = a33.detalhes[int(i)];
+        EXPECT_EQ(registro.left(4), QStringLiteral("1 %1").arg(c.linha, 2));
+        for (int coluna = 0; coluna < 3; ++coluna) {
+            Currency esperado;
+            for (int p : c.posicoes)
+                esperado += linhas[std::size_t(p - 1)].valor[std::size_t(coluna)];
+            EXPECT_EQ(valorNaLinha(registro, kInicios3[coluna]), esperado) << c.linha << " " << coluna;
+        }
+    }
+
+    // Annex 34: 2018 is 2019 with line 20 (sequences 12 and 13 of grupo 1)
+    // between 19 and 21, every later sequence number one up.
+    std::vector<LinhaLdo> rpps;
+    for (int s = 1; s <= 20; ++s)
+        rpps.push_back(ldo(1, s, {double(s), 100.0 * s, -1.0 * s}));
+    for (int s = 21; s <= 34; ++s)
+        rpps.push_back(ldo(s <= 28 ? 2 : 3, s, {double(s), 0, 3}));
+    const Arquivo de2019 = escrever(escreverAnexo34, rpps, 200);
+    const Arquivo de2018 = escrever(escreverAnexo34_2018, rpps, 200);
+    ASSERT_EQ(de2018.detalhes.size(), 54);
+    EXPECT_EQ(de2018.trailer.right(10), QStringLiteral("0000000056"));
+    const QString& linha20 = de2018.detalhes[19];
+    EXPECT_EQ(linha20.left(4), QStringLiteral("1 20"));
+    EXPECT_EQ(linha20.right(10), QStringLiteral("0000000021"));
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(valorNaLinha(linha20, kInicios3[c]), rpps[11].valor[std::size_t(c)] + rpps[12].valor[std::size_t(c)]);
+    for (int i = 0; i < 53; ++i) {
+        const QString& x = de2019.detalhes[i];
+        const QString& y = de2018.detalhes[i < 19 ? i : i + 1];
+        EXPECT_EQ(y.left(190), x.left(190)) << i;
+    }
+    for (int c = 0; c < 3; ++c) // 46 = 30 − 45
+        EXPECT_EQ(valorNaLinha(de2018.detalhes[45], kInicios3[c]),
+                  valorNaLinha(de2018.detalhes[29], kInicios3[c]) - valorNaLinha(de2018.detalhes[44], kInicios3[c]));
 }
 
 TEST(SiaiAnexosLdo, WaiversWithEmptyTextsKeepTheirWidth)
