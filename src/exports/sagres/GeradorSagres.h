@@ -47,7 +47,7 @@ public:
     ResultadoSagres CadastroContas(const QString&, const Dia&) override { return {}; }
     ResultadoSagres CancelamentoRestos(const QString&) override { return {}; }
     ResultadoSagres CodigoAgrupamentoFolhaPagamento(const QString&) override { return {}; }
-    ResultadoSagres ConciliacaoBancaria(const QString&) override { return {}; }
+    ResultadoSagres ConciliacaoBancaria(const QString& local_sagres) override;
     ResultadoSagres Decretos(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     ResultadoSagres DespesaExtra(const QString& local_sagres) override;
     ResultadoSagres DiarioFinanceiro(const QString&) override { return {}; }
@@ -92,7 +92,7 @@ public:
     ResultadoSagres Retencao(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     ResultadoSagres RetencaoRestos(const QString&) override { return {}; }
     ResultadoSagres SaldoInicial(const QString&) override { return {}; }
-    ResultadoSagres SaldoMensal(const QString&) override { return {}; }
+    ResultadoSagres SaldoMensal(const QString& local_sagres) override;
     ResultadoSagres TransfConcedida(const QString& local_sagres) override;
     ResultadoSagres TransfRecebida(const QString& local_sagres) override;
     ResultadoSagres UnidadeOrcamentaria(const QString& local_sagres, const Dia& sqlCondicaoData) override;
@@ -154,6 +154,9 @@ protected:
     // Runs a writer: any failure (the database, a value that does not fit,
     // the file) becomes the answer's reason and leaves no new file.
     static ResultadoSagres executar(const std::function<void()>& escritor);
+
+    // The first day after the competência: the balances are those before it.
+    QDate fimDaCompetencia() const;
 
     ContextoSagres c_;
 };
