@@ -8,6 +8,8 @@
 #include "exports/sagres/LayoutsSagres.h"
 #include "shell/ConsultasSaldo.h"
 
+#include <optional>
+
 namespace tavrin {
 
 namespace {
@@ -40,12 +42,68 @@ select coalesce(sum(iif(TIPO in ('2', '3'), -VALOR, VALOR)), 0)
   from TBCONCILIACAO
  where MMAA = :competencia and PCONTAS = :conta)");
 
+// The active bank accounts of the unit, whatever their registration.
+const QString kSqlContasAbertura = QStringLiteral(R"(
+select CODIGO, CONTA, AGENCIA, BANCO, TIPO_CC, CONTABIL_PCASP
+  from TBPCONTAS
+ where TIPOCONTA = '1' and CONTA is not null and CA = '1'
+   and GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade)
+ order by CONTABIL_PCASP, BANCO, CONTA, AGENCIA, CODIGO)");
+
+// An account's opening: its first opening row as the account moved, else
+// minus its first as the counter account, else nothing.
+const QString kSqlAbertura = QStringLiteral(R"(
+select coalesce((select first 1 VALOR from TBCAIXA where RD = 0 and OE = 0 and CODCONTA = :conta order by ID),
+                -(select first 1 VALOR from TBCAIXA where RD = 0 and OE = 0 and CHAVE = :conta order by ID), 0)
+  from RDB$DATABASE)");
+
 // Cash on hand: every account of the unit on this code goes in one line.
 const QString kPcaspCaixa = QStringLiteral("111110100");
 
 ValorFixo textoOuVazio(const db::Value& v)
 {
     return v.isNull() ? ValorFixo{} : ValorFixo{v.asString().trimmed()};
+}
+
+// One line per account of `contas` with its `valor`; the unit's cash
+// accounts, which sort together, are summed into one line that carries the
+// type of current account of the last of them and the number, branch and
+// bank of the first (`identidadeDaPrimeira`) or of the last.
+void escreverSaldos(db::Query& contas, ArquivoRegistros& arquivo, ContadorSagres& contador, const QString& unidade,
+                    const std::function<Currency(int)>& valor, bool identidadeDaPrimeira)
+{
+    std::optional<MapaValores> caixa;
+    const auto escrever = [&](const MapaValores& v) {
+        arquivo.escrever(layoutSaldoMensal(), v);
+        contador.somar(std::get<Currency>(v.at(QStringLiteral("VALOR"))));
+    };
+    for (; !contas.eof(); contas.next()) {
+        MapaValores linha{{QStringLiteral("UND_GESTORA"), unidade}};
+        for (const char* coluna : {"CONTA", "AGENCIA", "BANCO", "TIPO_CC"})
+            linha[QString::fromLatin1(coluna)] = textoOuVazio(contas.field(QString::fromLatin1(coluna)));
+        linha[QStringLiteral("VALOR")] = valor(contas.field(QStringLiteral("CODIGO")).asInt());
+        if (contas.field(QStringLiteral("CONTABIL_PCASP")).asString().trimmed() == kPcaspCaixa) {
+            if (!caixa) {
+                caixa = linha;
+                continue;
+            }
+            const Currency soma = std::get<Currency>(caixa->at(QStringLiteral("VALOR"))) +
+                                  std::get<Currency>(linha.at(QStringLiteral("VALOR")));
+            if (identidadeDaPrimeira)
+                (*caixa)[QStringLiteral("TIPO_CC")] = linha.at(QStringLiteral("TIPO_CC"));
+            else
+                *caixa = linha;
+            (*caixa)[QStringLiteral("VALOR")] = soma;
+            continue;
+        }
+        if (caixa) {
+            escrever(*caixa);
+            caixa.reset();
+        }
+        escrever(linha);
+    }
+    if (caixa)
+        escrever(*caixa);
 }
 
 } // namespace
@@ -105,40 +163,28 @@ ResultadoSagres GeradorSagres::SaldoMensal(const QString& local_sagres)
         q.bind(QStringLiteral("unidade"), c_.unidadeGestora);
         q.open();
         ArquivoRegistros arquivo(local_sagres, codificacaoArquivo());
-        MapaValores v{{QStringLiteral("UND_GESTORA"), c_.unidadeGestora}};
-        const auto escrever = [&](const Currency& valor) {
-            arquivo.escrever(layoutSaldoMensal(), v);
-            contador.somar(valor);
-        };
-        // The cash accounts, wherever they sort, are summed into one line
-        // that carries the last of them.
-        std::optional<Currency> caixa;
-        MapaValores identidadeCaixa;
-        for (; !q.eof(); q.next()) {
-            const Currency valor = saldo(q.field(QStringLiteral("CODIGO")).asInt());
-            MapaValores linha{{QStringLiteral("UND_GESTORA"), c_.unidadeGestora}};
-            for (const char* coluna : {"CONTA", "AGENCIA", "BANCO", "TIPO_CC"})
-                linha[QString::fromLatin1(coluna)] = textoOuVazio(q.field(QString::fromLatin1(coluna)));
-            if (q.field(QStringLiteral("CONTABIL_PCASP")).asString().trimmed() == kPcaspCaixa) {
-                caixa = caixa.value_or(Currency()) + valor;
-                identidadeCaixa = linha;
-                continue;
-            }
-            if (caixa) {
-                v = identidadeCaixa;
-                v[QStringLiteral("VALOR")] = *caixa;
-                escrever(*caixa);
-                caixa.reset();
-            }
-            v = linha;
-            v[QStringLiteral("VALOR")] = valor;
-            escrever(valor);
-        }
-        if (caixa) {
-            v = identidadeCaixa;
-            v[QStringLiteral("VALOR")] = *caixa;
-            escrever(*caixa);
-        }
+        escreverSaldos(q, arquivo, contador, c_.unidadeGestora, saldo, false);
+        arquivo.concluir();
+    });
+}
+
+ResultadoSagres GeradorSagres::SaldoInicial(const QString& local_sagres)
+{
+    ContadorSagres& contador = contadoresSagres().SaldoInicial;
+    contador = {};
+    return executar([&] {
+        db::Database& banco = *c_.banco;
+        db::Query q(banco);
+        q.setSql(kSqlContasAbertura);
+        q.bind(QStringLiteral("unidade"), c_.unidadeGestora);
+        q.open();
+        ArquivoRegistros arquivo(local_sagres, codificacaoArquivo());
+        escreverSaldos(
+            q, arquivo, contador, c_.unidadeGestora,
+            [&](int conta) {
+                return banco.value(kSqlAbertura, {{"conta", conta}}).asCurrency();
+            },
+            true);
         arquivo.concluir();
     });
 }

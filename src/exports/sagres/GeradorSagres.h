@@ -91,7 +91,7 @@ public:
     ResultadoSagres RestosInscritos(const QString&) override { return {}; }
     ResultadoSagres Retencao(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     ResultadoSagres RetencaoRestos(const QString&) override { return {}; }
-    ResultadoSagres SaldoInicial(const QString&) override { return {}; }
+    ResultadoSagres SaldoInicial(const QString& local_sagres) override;
     ResultadoSagres SaldoMensal(const QString& local_sagres) override;
     ResultadoSagres TransfConcedida(const QString& local_sagres) override;
     ResultadoSagres TransfRecebida(const QString& local_sagres) override;

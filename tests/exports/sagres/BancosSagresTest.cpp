@@ -214,3 +214,29 @@ TEST(BancosSagres, SaldoMensalDoAnoGeradoConfereComSql)
 }
 
 } // namespace tavrin::test
+
+namespace tavrin::test {
+
+TEST(BancosSagres, SaldoInicialAberturaContraContaENenhuma)
+{
+    TSagres2021 g({&bancoComUnidadeBancos(), kCompetenciaBancos, kUnidadeBancos});
+    const auto linhas = escreverBancos([&](const QString& a) { return g.SaldoInicial(a); },
+                                       QStringLiteral("SaldoInicial"), layoutSaldoMensal(), Codificacao::Utf8);
+    // Every active account of the unit, registered later or not.
+    ASSERT_EQ(linhas.size(), 4u);
+    // Opening only as the counter account: its value taken away.
+    EXPECT_EQ(linhas[0].texto(QStringLiteral("ContaBancaria")), QStringLiteral("300001"));
+    EXPECT_EQ(linhas[0].bruto(QStringLiteral("Saldo")), QStringLiteral("-000000000012,50"));
+    // The cash run: number of its first account, type of its last.
+    EXPECT_EQ(linhas[1].texto(QStringLiteral("ContaBancaria")), QStringLiteral("200001"));
+    EXPECT_EQ(linhas[1].bruto(QStringLiteral("Saldo")), QStringLiteral("0000000000015,00"));
+    EXPECT_EQ(linhas[1].bruto(QStringLiteral("TipoContaCorrente")), QStringLiteral("2"));
+    EXPECT_EQ(linhas[2].texto(QStringLiteral("ContaBancaria")), QStringLiteral("100001"));
+    EXPECT_EQ(linhas[2].bruto(QStringLiteral("Saldo")), QStringLiteral("0000000001000,00"));
+    // No opening row at all.
+    EXPECT_EQ(linhas[3].texto(QStringLiteral("ContaBancaria")), QStringLiteral("500001"));
+    EXPECT_EQ(linhas[3].bruto(QStringLiteral("Saldo")), QStringLiteral("0000000000000,00"));
+    EXPECT_EQ(contadoresSagres().SaldoInicial.qtd, 4);
+}
+
+} // namespace tavrin::test
