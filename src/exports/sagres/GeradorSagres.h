@@ -49,7 +49,7 @@ public:
     // competência, by the annulments' table.
     ResultadoSagres CancelamentoRestos(const QString& local_sagres) override;
     ResultadoSagres CodigoAgrupamentoFolhaPagamento(const QString&) override { return {}; }
-    ResultadoSagres ConciliacaoBancaria(const QString&) override { return {}; }
+    ResultadoSagres ConciliacaoBancaria(const QString& local_sagres) override;
     ResultadoSagres Decretos(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     ResultadoSagres DespesaExtra(const QString& local_sagres) override;
     ResultadoSagres DiarioFinanceiro(const QString&) override { return {}; }
@@ -105,8 +105,8 @@ public:
     // The retentions of the unit's restos a pagar payments, by the
     // retentions' table.
     ResultadoSagres RetencaoRestos(const QString& local_sagres) override;
-    ResultadoSagres SaldoInicial(const QString&) override { return {}; }
-    ResultadoSagres SaldoMensal(const QString&) override { return {}; }
+    ResultadoSagres SaldoInicial(const QString& local_sagres) override;
+    ResultadoSagres SaldoMensal(const QString& local_sagres) override;
     ResultadoSagres TransfConcedida(const QString& local_sagres) override;
     ResultadoSagres TransfRecebida(const QString& local_sagres) override;
     ResultadoSagres UnidadeOrcamentaria(const QString& local_sagres, const Dia& sqlCondicaoData) override;
@@ -193,6 +193,9 @@ protected:
     // Runs a writer: any failure (the database, a value that does not fit,
     // the file) becomes the answer's reason and leaves no new file.
     static ResultadoSagres executar(const std::function<void()>& escritor);
+
+    // The first day after the competência: the balances are those before it.
+    QDate fimDaCompetencia() const;
 
     ContextoSagres c_;
 };

@@ -661,7 +661,53 @@ std::vector<const RecordLayout*> layoutsSagres()
             &layoutPloaPrograma(),
             &layoutPloaAcao(),
             &layoutPloaDotacao(),
-            &layoutPloaReceitaPrevista()};
+            &layoutPloaReceitaPrevista(),
+            &layoutConciliacaoBancaria(),
+            &layoutSaldoMensal()};
+}
+
+// The account is written whole: number, branch and bank code padded to
+// their widths, so every field keeps its place.
+const RecordLayout& layoutConciliacaoBancaria()
+{
+    // clang-format off
+    static const RecordLayout l{QStringLiteral("ConciliacaoBancaria"), 235, {
+        //  field                 start width kind           source
+        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
+        {"Zero",                     7,    1, Kind::Number, constant("0")},
+        {"ContaBancaria",            8,   12, Kind::Text,   column("CONTA")},
+        {"Agencia",                 20,    6, Kind::Text,   column("AGENCIA")},
+        {"Banco",                   26,    3, Kind::Text,   column("BANCO")},
+        {"Codigo",                  29,    8, Kind::Number, column("CODIGO")},
+        {"Tipo",                    37,    1, Kind::Text,   column("TIPO")},
+        {"Descricao",               38,  150, Kind::Text,   column("DESCRICAO")},
+        {"DataDocumento",          188,    8, Kind::Date,   column("DTDOCUMENTO")},
+        {"Cheque",                 196,    6, Kind::Number, column("CHEQUE")},
+        {"Documento",              202,   11, Kind::Text,   column("DOCUMENTO")},
+        {"Valor",                  213,   16, Kind::Money,  column("VALOR"), V},
+        {"TipoContaCorrente",      229,    1, Kind::Text,   column("TIPO_CC")},
+        {"Zeros",                  230,    6, Kind::Number, constant("000000")},
+    }};
+    // clang-format on
+    return l;
+}
+
+const RecordLayout& layoutSaldoMensal()
+{
+    // clang-format off
+    static const RecordLayout l{QStringLiteral("SaldoMensal"), 51, {
+        //  field                 start width kind           source
+        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
+        {"Zero",                     7,    1, Kind::Number, constant("0")},
+        {"ContaBancaria",            8,   12, Kind::Text,   column("CONTA")},
+        {"Agencia",                 20,    6, Kind::Text,   column("AGENCIA")},
+        {"Banco",                   26,    3, Kind::Text,   column("BANCO")},
+        {"Saldo",                   29,   16, Kind::Money,  column("VALOR"), V},
+        {"TipoContaCorrente",       45,    1, Kind::Text,   column("TIPO_CC")},
+        {"Zeros",                   46,    6, Kind::Number, constant("000000")},
+    }};
+    // clang-format on
+    return l;
 }
 
 } // namespace tavrin

@@ -97,4 +97,9 @@ const std::vector<std::pair<int, QString>>& modalidadesAplicacao();
 // Every table, for the one test that runs over all of them.
 std::vector<const RecordLayout*> layoutsSagres();
 
+// The month's pending bank-reconciliation items: 235.
+const RecordLayout& layoutConciliacaoBancaria();
+// The balance of each bank account at the end of the month: 51.
+const RecordLayout& layoutSaldoMensal();
+
 } // namespace tavrin

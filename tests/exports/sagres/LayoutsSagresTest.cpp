@@ -42,7 +42,9 @@ TEST(LayoutsSagres, TodaTabelaContiguaSemSobreposicaoNoComprimento)
                                                              {&layoutPloaPrograma(), 232},
                                                              {&layoutPloaAcao(), 281},
                                                              {&layoutPloaDotacao(), 54},
-                                                             {&layoutPloaReceitaPrevista(), 41}};
+                                                             {&layoutPloaReceitaPrevista(), 41},
+                                                             {&layoutConciliacaoBancaria(), 235},
+                                                             {&layoutSaldoMensal(), 51}};
     EXPECT_EQ(layoutsSagres().size(), comprimentos.size());
     for (const RecordLayout* l : layoutsSagres()) {
         SCOPED_TRACE(l->nome.toStdString());
