@@ -1,6 +1,7 @@
 #include "exports/siai/LoaXML_2020.h"
 
 #include "db/Query.h"
+#include "exports/siai/xml/BlocosLei4320.h"
 #include "planning/DemonstrativosLOA.h"
 #include "planning/TrabalhoLOA.h"
 
@@ -91,21 +92,6 @@ const CategoriaA01 kAnexo01[] = {
     {"reservaContingencia", "3100000000", true, 5},
 };
 
-const std::pair<const char*, const char*> kFuncoesA09[] = {
-    {"01", "valorFuncaoLegislativa"},       {"04", "valorFuncaoAdministracao"},
-    {"06", "valorFuncaoSegurancaPublica"},  {"08", "valorFuncaoAssistenciaSocial"},
-    {"09", "valorFuncaoPrevidenciaSocial"}, {"10", "valorFuncaoSaude"},
-    {"11", "valorFuncaoTrabalho"},          {"12", "valorFuncaoEducacao"},
-    {"13", "valorFuncaoCultura"},           {"14", "valorFuncaoDireitosCidadania"},
-    {"15", "valorFuncaoUrbanismo"},         {"16", "valorFuncaoHabitacao"},
-    {"17", "valorFuncaoSaneamento"},        {"18", "valorFuncaoGestaoAmbiental"},
-    {"19", "valorFuncaoCienciaTecnologia"}, {"20", "valorFuncaoAgricultura"},
-    {"22", "valorFuncaoIndustria"},         {"23", "valorFuncaoComercioServicos"},
-    {"24", "valorFuncaoComunicacoes"},      {"25", "valorFuncaoEnergia"},
-    {"26", "valorFuncaoTransporte"},        {"27", "valorFuncaoDesportoLazer"},
-    {"28", "valorFuncaoEncargosEspeciais"},
-};
-
 QString elemento(const QString& recuo, const QString& tag, const QString& conteudo)
 {
     return recuo + u'<' + tag + u'>' + conteudo + QStringLiteral("</") + tag + u'>';
@@ -125,7 +111,7 @@ QString codigoUnidadeA06(const QString& u)
 QString nomeOuTraco(const std::map<QString, QString>& nomes, const QString& codigo)
 {
     const auto it = nomes.find(codigo.trimmed());
-    return it == nomes.end() ? QStringLiteral(" - ") : RemessaXML::valor(it->second);
+    return it == nomes.end() ? kSemNomeXML : RemessaXML::valor(it->second);
 }
 
 struct OrgaoLoa {
@@ -331,9 +317,9 @@ void escreverAnexo09(RemessaXML& r, const std::vector<OrgaoLoa>& orgaos, const s
             if (!u.startsWith(o.codigo))
                 continue;
             abrirUnidade(r, u, unidades, QStringLiteral("A09"));
-            for (const auto& [codigo, nome] : kFuncoesA09) {
-                const auto it = funcoes.find(QString::fromLatin1(codigo));
-                r.linha(elemento(QString(10, u' '), QString::fromLatin1(nome),
+            for (const FuncaoAnexo09& fa : funcoesAnexo09()) {
+                const auto it = funcoes.find(QString::fromLatin1(fa.funcao));
+                r.linha(elemento(QString(10, u' '), QString::fromLatin1(fa.elemento),
                                  it == funcoes.end() ? QStringLiteral("0") : centavosRemessa(it->second)));
             }
             r.linha(QStringLiteral("        </unidadeA09>"));
