@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <stdexcept>
 
 namespace tavrin::test {
 
@@ -47,6 +48,25 @@ TEST_F(SiaiAnoGerado, XmlPlanningButtonRunsEveryWriterWithItsMessage)
     const QString foto = qEnvironmentVariable("TAVRIN_FOTO_SIAI_XML");
     if (!foto.isEmpty())
         janela.grab().save(foto);
+}
+
+} // namespace tavrin::test
+
+namespace tavrin::test {
+
+TEST(SiaiRemessasXMLRun, AFailingWriterHasItsMessageAndTheNextStillRuns)
+{
+    QStringList escritos;
+    auto escreve = [&](const char* nome) { return [&escritos, nome] { escritos << QString::fromLatin1(nome); }; };
+    const std::vector<EscritorRemessa> escritores = {
+        {kMsgErroLoaXml, escreve("loa")},
+        {kMsgErroPpaXml, [] { throw std::runtime_error("ppa"); }},
+        {kMsgErroLdoXml, {}},
+        {kMsgErroCreditosEspeciaisXml, escreve("especiais")},
+    };
+    EXPECT_EQ(gerarRemessasXML(escritores), (QStringList{kMsgErroPpaXml, kMsgErroLdoXml}));
+    EXPECT_EQ(escritos, (QStringList{QStringLiteral("loa"), QStringLiteral("especiais")}));
+    EXPECT_TRUE(gerarRemessasXML({{kMsgErroLoaXml, escreve("loa")}}).isEmpty());
 }
 
 } // namespace tavrin::test
