@@ -94,10 +94,15 @@ TEST_F(SiaiAnoGerado, LoaFileReadsBackAndAddsUpByUnit)
     EXPECT_EQ(r.anexo01[23].first, QStringLiteral("reservaContingencia"));
     EXPECT_GT(r.despesasA02, 0);
     EXPECT_FALSE(r.valoresProjeto.isEmpty());
+    // A project's centavos, or " 0 " for an action that is no project.
+    for (const QString& v : r.valoresProjeto)
+        EXPECT_TRUE(v == QLatin1String(" 0 ") || (v.size() >= 3 && v.toLongLong() >= 0)) << v.toStdString();
 
     ASSERT_FALSE(r.anexo09.empty());
     for (const auto& [unidade, funcoes] : r.anexo09) {
         SCOPED_TRACE(unidade.toStdString());
+        for (const char* fora : {"00.", "01.", "99."})
+            EXPECT_FALSE(unidade.startsWith(QLatin1String(fora)));
         ASSERT_EQ(funcoes.size(), 23u);
         EXPECT_EQ(funcoes.front().first, QStringLiteral("valorFuncaoLegislativa"));
         EXPECT_EQ(funcoes.back().first, QStringLiteral("valorFuncaoEncargosEspeciais"));
