@@ -1,5 +1,7 @@
 #include "exports/forms/TFrmSiaiRN.h"
 
+#include "exports/siai/RemessasXML_2020.h"
+
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "kit/forms/GrupoRadio.h"
@@ -136,9 +138,7 @@ TFrmSiaiRN::TFrmSiaiRN(db::Database& banco, QWidget* parent)
     auto* gerarBotao = botao(QStringLiteral("Gerar"), "BitBtn3", this);
     auto* todos = botao(QStringLiteral("Marcar Todos"), "BitBtn4", this);
     auto* nenhum = botao(QStringLiteral("Desmarcar Todos"), "BitBtn5", this);
-    // The planning and credit XML files join this button when their writers do.
     auto* xml = botao(QStringLiteral("XML (PPA/LOA)"), "BitBtnXML", this);
-    xml->setEnabled(false);
     auto* sair = botao(QStringLiteral("Sair"), "BitBtn2", this);
     for (QPushButton* b : {gerarBotao, todos, nenhum, xml})
         botoes->addWidget(b);
@@ -152,6 +152,7 @@ TFrmSiaiRN::TFrmSiaiRN(db::Database& banco, QWidget* parent)
 
     connect(escolher, &QPushButton::clicked, this, &TFrmSiaiRN::escolherPasta);
     connect(gerarBotao, &QPushButton::clicked, this, &TFrmSiaiRN::gerar);
+    connect(xml, &QPushButton::clicked, this, &TFrmSiaiRN::gerarXmlPlanejamento);
     connect(todos, &QPushButton::clicked, this, [this] { marcarTodos(true); });
     connect(nenhum, &QPushButton::clicked, this, [this] { marcarTodos(false); });
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
@@ -231,6 +232,18 @@ void TFrmSiaiRN::gerar()
     }
     if (!r.semGerador.isEmpty())
         ui().info(r.mensagens(execucao_->exercicio()).constLast());
+}
+
+void TFrmSiaiRN::gerarXmlPlanejamento()
+{
+    ValoresSiai& v = execucao_->valores();
+    v.codigoUnidade = codigo_->text();
+    const QStringList falhas = gerarRemessasXML(
+        escritoresRemessaSiai(execucao_->banco(), v, [](const QString& m) { ui().error(m, kCaptionSistema); }));
+    for (const QString& f : falhas)
+        ui().error(f, kCaptionSistema);
+    if (falhas.isEmpty())
+        ui().showMessage(kMsgRemessasSucesso);
 }
 
 void registrarJanelaSiai(TFrmPrincipal& principal)

@@ -33,6 +33,7 @@ public:
 
     void escolherPasta();
     void gerar();
+    void gerarXmlPlanejamento();
     void marcarTodos(bool marcar);
 
 private:

@@ -74,6 +74,7 @@ public:
 
     ValoresSiai& valores() { return valores_; }
     const ValoresSiai& valores() const { return valores_; }
+    db::Database& banco() { return banco_; }
     const std::vector<CaixaSiai>& caixas() const { return caixas_; }
     int exercicio() const { return exercicio_; }
 
