@@ -214,7 +214,8 @@ TEST_F(SiaiAnoGerado, LdoXmlRowsPlacedByTheirKeys)
     {
         const LdoXmlLido l = escreverLdoXml(QStringLiteral("ldo-sem-rpps"));
         EXPECT_EQ(l.elementos.at(QStringLiteral("exercicio")), QStringList{QString()});
-        EXPECT_EQ(l.bytes.count(">000</valorP"), 228);
+        const qsizetype de = l.bytes.indexOf("  <receitasDespesasPrevidenciarias08>");
+        EXPECT_EQ(l.bytes.mid(de, l.bytes.indexOf("  </receitasDespesasPrevidenciarias08>") - de).count(">000</"), 228);
     }
 }
 
