@@ -233,6 +233,20 @@ TEST_F(SiaiAnoGerado, LdoXmlBudgetYearOfTheActionsAndRefusal)
         BancoAno().value(QStringLiteral("select count(*) from DESPESA where PROGRAMA is not null")).asInteger();
     ASSERT_GT(acoes, 0);
 
+    // Three indicators of one programme: the lowest CODIGO alone is delivered.
+    const QString programa =
+        BancoAno().value(QStringLiteral("select first 1 PROGRAMA from DESPESA order by PROGRAMA desc")).asString();
+    for (const char* c : {"990003", "990001", "990002"})
+        BancoAno().execute(QStringLiteral("insert into TBINDICADORES_PROGRAMA (CODIGO, PROGRAMA, DESCRICAO, "
+                                          "UND_MEDIDA, INDICE_DESEJADO) values (%1, :p, 'Indicador %1', '%', 20.5)")
+                               .arg(QString::fromLatin1(c)),
+                           {{QStringLiteral("p"), programa}});
+    struct SemIndicadores {
+        ~SemIndicadores()
+        {
+            BancoAno().execute(QStringLiteral("delete from TBINDICADORES_PROGRAMA where CODIGO >= 990001"));
+        }
+    } semIndicadores;
     BancoAno().execute(QStringLiteral("update TBNOTAS set PERIODOLOA = '2'"));
     {
         const LdoXmlLido l = escreverLdoXml(QStringLiteral("ldo-periodo-2"));
@@ -245,6 +259,9 @@ TEST_F(SiaiAnoGerado, LdoXmlBudgetYearOfTheActionsAndRefusal)
                     "select coalesce(sum(round(VL_ANO_02, 0)), 0) from DESPESA where PROGRAMA is not null"))
                 .asCurrency();
         EXPECT_EQ(soma, esperado);
+        EXPECT_TRUE(l.elementos.at(QStringLiteral("nomeIndicador")).contains(QStringLiteral("Indicador 990001")));
+        EXPECT_FALSE(l.elementos.at(QStringLiteral("nomeIndicador")).contains(QStringLiteral("Indicador 990002")));
+        EXPECT_TRUE(l.bytes.contains("<valorEstimadoIndicador>021</valorEstimadoIndicador>"));
     }
     BancoAno().execute(QStringLiteral("update TBNOTAS set PERIODOLOA = '0'"));
     {
