@@ -11,7 +11,8 @@ namespace tavrin {
 namespace {
 
 const QString kSqlLinhas = QStringLiteral(R"(
-select GRUPO, SEQUENCIA, VALOR01, VALOR02, VALOR03, VALOR04, VALOR05, VALOR06, SPB, TRIBUTO, MODALIDADE, DESCRICAO
+select GRUPO, SEQUENCIA, VALOR01, VALOR02, VALOR03, VALOR04, VALOR05, VALOR06, SPB, TRIBUTO, MODALIDADE, DESCRICAO,
+       COMPENSACAO, PERCENTUAL01, PERCENTUAL02
   from TBLDO
  where RELATORIO = :relatorio
  order by GRUPO, SEQUENCIA)");
@@ -133,6 +134,9 @@ std::vector<LinhaLdo> lerLinhasLdo(db::Database& banco, int relatorio)
         l.tributo = q.field(9).asString();
         l.modalidade = q.field(10).asString();
         l.descricao = q.field(11).asString();
+        l.compensacao = q.field(12).asString();
+        l.percentual = {q.field(13).asCurrency(), q.field(14).asCurrency()};
+        l.valor01Nulo = q.field(2).isNull();
         linhas.push_back(std::move(l));
     }
     return linhas;

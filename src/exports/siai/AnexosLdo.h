@@ -37,6 +37,7 @@ enum RelatorioLdo : int {
     kLdoRegimePrevidencia = 7,
     kLdoRenunciaReceita = 8,
     kLdoMargemExpansao = 9,
+    kLdoRppsFinanceiro = 77,
     kLdoIndices = 99,
 };
 
@@ -45,6 +46,9 @@ struct LinhaLdo {
     int grupo = 0, sequencia = 0;
     std::array<Currency, 6> valor{}; // VALOR01 to VALOR06
     QString spb, tributo, modalidade, descricao;
+    QString compensacao;
+    std::array<Currency, 2> percentual{}; // PERCENTUAL01, PERCENTUAL02
+    bool valor01Nulo = false;             // VALOR01 never entered
 };
 
 // The rows of a report code in (GRUPO, SEQUENCIA) order.

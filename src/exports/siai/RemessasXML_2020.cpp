@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "exports/siai/CreditosXML_2020.h"
+#include "exports/siai/LdoXML_2020.h"
 #include "exports/siai/LoaXML_2020.h"
 #include "exports/siai/PpaXML_2020.h"
 
@@ -42,8 +43,7 @@ std::vector<EscritorRemessa> escritoresRemessaSiai(db::Database& banco, const Va
     return {
         {kMsgErroLoaXml, [=] { GerarSIAI_LOA_XML_2020(*b, pasta, d, operador, avisar); }},
         {kMsgErroPpaXml, [=] { GerarSIAI_PPA_XML_2020(*b, pasta, d, unidade); }},
-        // ldo.xml has no writer yet: the run says so with its failure message.
-        {kMsgErroLdoXml, {}},
+        {kMsgErroLdoXml, [=] { GerarSIAI_LDO_XML_2020(*b, pasta, d); }},
         {kMsgErroCreditosEspeciaisXml, [=] { GerarSIAI_CreditosEspeciais_XML_2020(*b, pasta, d); }},
         {kMsgErroCreditosExtraordinariosXml, [=] { GerarSIAI_CreditosExtraordinarios_XML_2020(*b, pasta, d); }},
         {kMsgErroCreditosSuplementarXml, [=] { GerarSIAI_CreditosSuplementares_XML_2020(*b, pasta, d); }},

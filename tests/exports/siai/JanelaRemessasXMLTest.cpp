@@ -1,7 +1,6 @@
 // "XML (PPA/LOA)" through the window over the small generated year: every
-// writer runs, each failure with its own message, the guidelines-law file
-// that has no writer yet named as not generated, and no success message
-// while a file is missing.
+// writer runs and writes its file, and the success message comes only then;
+// a failing writer has its own message and the next one still runs.
 #include "ScriptedInteraction.h"
 #include "SiaiAnoGerado.h"
 #include "exports/forms/TFrmSiaiRN.h"
@@ -30,11 +29,11 @@ TEST_F(SiaiAnoGerado, XmlPlanningButtonRunsEveryWriterWithItsMessage)
     QTest::mouseClick(xml, Qt::LeftButton);
 
     const QStringList mensagens = ui.messages();
-    EXPECT_TRUE(mensagens.contains(kMsgErroLdoXml));
-    EXPECT_FALSE(mensagens.contains(kMsgRemessasSucesso));
+    EXPECT_EQ(mensagens, QStringList{kMsgRemessasSucesso});
     const std::pair<const char*, QString> arquivos[] = {
         {"loa.xml", kMsgErroLoaXml},
         {"ppa.xml", kMsgErroPpaXml},
+        {"ldo.xml", kMsgErroLdoXml},
         {"creditos_especiais.xml", kMsgErroCreditosEspeciaisXml},
         {"creditos_extraordinarios.xml", kMsgErroCreditosExtraordinariosXml},
         {"creditos_suplementar.xml", kMsgErroCreditosSuplementarXml},
@@ -42,8 +41,7 @@ TEST_F(SiaiAnoGerado, XmlPlanningButtonRunsEveryWriterWithItsMessage)
     for (const auto& [arquivo, erro] : arquivos)
         EXPECT_NE(QDir(dir.path()).exists(QString::fromLatin1(arquivo)), mensagens.contains(erro)) << arquivo;
     EXPECT_TRUE(QDir(dir.path()).exists(QStringLiteral("loa.xml")));
-    EXPECT_TRUE(QDir(dir.path()).exists(QStringLiteral("creditos_suplementar.xml")));
-    EXPECT_FALSE(QDir(dir.path()).exists(QStringLiteral("ldo.xml")));
+    EXPECT_TRUE(QDir(dir.path()).exists(QStringLiteral("ldo.xml")));
 
     const QString foto = qEnvironmentVariable("TAVRIN_FOTO_SIAI_XML");
     if (!foto.isEmpty())
