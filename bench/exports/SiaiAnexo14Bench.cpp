@@ -3,6 +3,7 @@
 // client, with its reading and its writing apart.
 #include "ClienteCru.h"
 #include "exports/MedidasExportacao.h"
+#include "exports/ValoresBenchSiai.h"
 #include "exports/siai/Anexo14EmpenhosPagamentos.h"
 #include "exports/siai/MolduraSiai.h"
 
@@ -12,18 +13,14 @@ namespace tavrin::bench {
 
 namespace {
 
+// A middle bimester of the year, scoped to the managing unit.
 ValoresSiai valoresAnexo14(const MedidaExportacao& m)
 {
-    ValoresSiai v;
-    v.pasta = m.pasta;
-    v.ano = 2021;
+    ValoresSiai v = valoresBenchSiai(m);
     v.bimestre = 3;
     v.competencia = QStringLiteral("062021");
-    v.codigoUnidade = QStringLiteral("P038");
-    v.nomeEntidade = QStringLiteral("PREFEITURA MUNICIPAL");
     v.unidadeGestora = QStringLiteral("201001");
     v.escopo.unidade = v.codigoUnidade;
-    v.momento = QDateTime::currentDateTime();
     return v;
 }
 

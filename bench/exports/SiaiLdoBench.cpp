@@ -3,6 +3,7 @@
 // rows through the raw client.
 #include "ClienteCru.h"
 #include "exports/MedidasExportacao.h"
+#include "exports/ValoresBenchSiai.h"
 #include "exports/siai/AnexosLdo.h"
 
 #include <QElapsedTimer>
@@ -22,13 +23,8 @@ const RegistroMedida anexosLdo{
             {"A35_", GerarSIAI_Anexo35_RenunciaReceita_2019}, {"A36_", GerarSIAI_Anexo36_MargemExpansao_2019},
             {"A37_", GerarSIAI_Anexo37_RiscosFiscais_2019},
         };
-        ValoresSiai v;
-        v.pasta = m.pasta;
-        v.ano = 2019;
-        v.bimestre = 6;
-        v.codigoUnidade = QStringLiteral("P038");
-        v.nomeEntidade = QStringLiteral("PREFEITURA MUNICIPAL");
-        v.momento = QDateTime::currentDateTime();
+        ValoresSiai v = valoresBenchSiai(m);
+        v.ano = 2019; // the LDO annexes' edition
         auto todos = [&] {
             for (const auto& [codigo, gerar] : geradores)
                 gerar(m.banco, v, arquivoAnexoSiai(m.pasta, QString::fromLatin1(codigo), v.periodo()));

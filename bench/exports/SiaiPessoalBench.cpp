@@ -5,6 +5,7 @@
 // and annex 19 (with the 802 builder) beside their builders alone.
 #include "ClienteCru.h"
 #include "exports/MedidasExportacao.h"
+#include "exports/ValoresBenchSiai.h"
 #include "exports/siai/Anexos15e19Siai.h"
 #include "fiscal/anexos/AnexoIII_RCL.h"
 #include "fiscal/emissao/DisponibilidadeCaixa.h"
@@ -15,18 +16,10 @@ namespace tavrin::bench {
 
 namespace {
 
+// The personnel statements read the managing unit's organs.
 ValoresSiai valoresPessoalBench(const MedidaExportacao& m)
 {
-    ValoresSiai v;
-    v.pasta = m.pasta;
-    v.ano = 2021;
-    v.bimestre = 6;
-    v.codigoUnidade = QStringLiteral("P038");
-    v.nomeEntidade = QStringLiteral("PREFEITURA MUNICIPAL");
-    v.momento = QDateTime::currentDateTime();
-    v.cpfOperador = QStringLiteral("52998224725");
-    v.competencia = QStringLiteral("122021");
-    v.versaoReceita = QString::number(kVersaoReceitaPadrao);
+    ValoresSiai v = valoresBenchSiai(m);
     v.unidadeGestora = QStringLiteral("201001");
     return v;
 }
