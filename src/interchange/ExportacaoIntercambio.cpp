@@ -89,8 +89,11 @@ private:
             q.bind(nome, valor);
         if (saida_.consulta)
             saida_.consulta(q.sql(), params);
-        q.open();
-        return q.takeRows();
+        // Every row is written once and dropped: read as fetched, without
+        // sharing repeated texts as kept rows do.
+        Linhas linhas;
+        q.forEachRow([&linhas](std::vector<db::Value>& l) { linhas.push_back(std::move(l)); });
+        return linhas;
     }
     db::Params comp() const { return {{u"c"_s, o_.competencia}}; }
 
