@@ -51,8 +51,8 @@ const std::vector<LinhaFixaDiario>& linhasFixasDiario()
         // The year's opening: a bank leg against equity, a receivable
         // against a bank (both legs sent), two accounts never sent, and
         // another unit's pair under the same PAR.
-        {"002021", "207007", 1, 1, "111110100", 500, 101, "ABERTURA"},
-        {"002021", "207007", 1, 2, "237110100", 500, 101, "ABERTURA"},
+        {"002021", "207007", 1, 1, "111110100", 500, 101, "ABERTURA", "0000777202101001"},
+        {"002021", "207007", 1, 2, "237110100", 500, 101, "ABERTURA", "0000888202201002"},
         {"002021", "207007", 2, 1, "113510100", 70, 102, "ABERTURA"},
         {"002021", "207007", 2, 2, "111110200", 70, 103, "ABERTURA"},
         {"002021", "207007", 3, 1, "211110100", 9, 104, "ABERTURA"},
@@ -217,12 +217,19 @@ TEST(DiarioSagres, CamposDaLinhaEDoDiario)
     EXPECT_EQ(empenho.bruto(QStringLiteral("Extra")), QStringLiteral("1"));
     EXPECT_EQ(empenho.bruto(QStringLiteral("Brancos")), QString(30, u' '));
     EXPECT_EQ(empenho.bruto(QStringLiteral("Valor")), QStringLiteral("0000000000040,00"));
-    // No classification: 16 blanks; the other leg brings its own EXTRA.
+    // The other leg of an opening line: the row's classification, the
+    // counterpart's own EXTRA.
     const RegistroLido& outroLado = jan.lancamentos[1];
     EXPECT_EQ(outroLado.bruto(QStringLiteral("AnoEmpenho")) + outroLado.bruto(QStringLiteral("OrgaoEmpenho")) +
                   outroLado.bruto(QStringLiteral("NumeroEmpenho")),
-              QString(16, u' '));
+              QStringLiteral("2021010010000777"));
     EXPECT_EQ(outroLado.bruto(QStringLiteral("Extra")), QStringLiteral("2"));
+    // No classification: 16 blanks.
+    const RegistroLido& semClassificacao = jan.lancamentos[8];
+    EXPECT_EQ(semClassificacao.bruto(QStringLiteral("AnoEmpenho")) +
+                  semClassificacao.bruto(QStringLiteral("OrgaoEmpenho")) +
+                  semClassificacao.bruto(QStringLiteral("NumeroEmpenho")),
+              QString(16, u' '));
 
     TSagres2021 marco({&b, QStringLiteral("032021"), kExecutivoDiario});
     const ArquivosDiario mar = escreverDiario(marco, QStringLiteral("campos-032021"), Codificacao::Utf8);
