@@ -103,7 +103,7 @@ ResultadoSagres GeradorSagres::LancamentoContabil(const QString& local_sagres)
                 return nullptr;
             const LadoAbertura* melhor = nullptr;
             for (const LadoAbertura& l : it->second) {
-                if (l.dc == dc || l.numero == numero)
+                if (l.dc == dc)
                     continue;
                 const auto chave = [&](const LadoAbertura& x) {
                     return std::pair{x.unidade != unidade, std::llabs(x.numero - numero)};
