@@ -52,7 +52,8 @@ public:
     ResultadoSagres ConciliacaoBancaria(const QString& local_sagres) override;
     ResultadoSagres Decretos(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     ResultadoSagres DespesaExtra(const QString& local_sagres) override;
-    ResultadoSagres DiarioFinanceiro(const QString&) override { return {}; }
+    // One line per financial-journal entry of the competência's journal.
+    ResultadoSagres DiarioFinanceiro(const QString& local_sagres) override;
     ResultadoSagres Dotacao(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     ResultadoSagres Estorno(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     ResultadoSagres EstornoDespesaExtraOrcamentaria(const QString& local_sagres) override;
@@ -69,7 +70,10 @@ public:
     // that carries the movement's code.
     ResultadoSagres EstornoPagamentoRestos(const QString& local_sagres) override;
     ResultadoSagres Fornecedores(const QString&, const Dia&) override { return {}; }
-    ResultadoSagres LancamentoContabil(const QString&) override { return {}; }
+    // Every line of the competência's journal; January adds the opening
+    // lines of cash and bank accounts, each followed by its other leg,
+    // December the closing month 13.
+    ResultadoSagres LancamentoContabil(const QString& local_sagres) override;
     ResultadoSagres Liquidacao(const QString& local_sagres, const Dia& sqlCondicaoData, bool folhaTerceiros) override;
     // The liquidations of the competência of the unit's restos a pagar; a
     // liquidation of another unit's, or of one no longer inscribed, is left
@@ -193,6 +197,10 @@ protected:
     // Runs a writer: any failure (the database, a value that does not fit,
     // the file) becomes the answer's reason and leaves no new file.
     static ResultadoSagres executar(const std::function<void()>& escritor);
+
+    // The journal lines of the competência the journal files read (see
+    // DiarioSagres.cpp), in `ordem`.
+    void abrirDiario(db::Query& q, QStringView ordem) const;
 
     // The first day after the competência: the balances are those before it.
     QDate fimDaCompetencia() const;

@@ -101,5 +101,9 @@ std::vector<const RecordLayout*> layoutsSagres();
 const RecordLayout& layoutConciliacaoBancaria();
 // The balance of each bank account at the end of the month: 51.
 const RecordLayout& layoutSaldoMensal();
+// The journal's lines, debit and credit each: 95.
+const RecordLayout& layoutLancamentoContabil();
+// One line per financial-journal entry: 180.
+const RecordLayout& layoutDiarioFinanceiro();
 
 } // namespace tavrin

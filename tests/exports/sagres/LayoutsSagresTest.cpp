@@ -44,7 +44,9 @@ TEST(LayoutsSagres, TodaTabelaContiguaSemSobreposicaoNoComprimento)
                                                              {&layoutPloaDotacao(), 54},
                                                              {&layoutPloaReceitaPrevista(), 41},
                                                              {&layoutConciliacaoBancaria(), 235},
-                                                             {&layoutSaldoMensal(), 51}};
+                                                             {&layoutSaldoMensal(), 51},
+                                                             {&layoutLancamentoContabil(), 95},
+                                                             {&layoutDiarioFinanceiro(), 180}};
     EXPECT_EQ(layoutsSagres().size(), comprimentos.size());
     for (const RecordLayout* l : layoutsSagres()) {
         SCOPED_TRACE(l->nome.toStdString());
