@@ -95,13 +95,31 @@ select p.CONTABIL_PCASP, p.%1 CODIGO_SAGRES
 constexpr int kLarguraCodigoSagres = 8;
 constexpr int kLarguraCpf = 11;
 
-// A selection of the competência (":competencia") and the unit (":unidade").
+// A selection of the competência (":competencia", or ":anoMes" as AAAAMM)
+// and the unit (":unidade").
 void abrirSelecaoCadastros(db::Query& q, const QString& sql, const ContextoSagres& c)
 {
     q.setSql(sql);
     q.bind(QStringLiteral("competencia"), c.competencia);
+    q.bind(QStringLiteral("anoMes"), c.ano() + c.competencia.left(2));
     q.bind(QStringLiteral("unidade"), c.unidadeGestora);
     q.open();
+}
+
+// One line per row of the selection, its columns copied as they are.
+void escreverSelecaoCadastros(const ContextoSagres& c, const QString& local, Codificacao codificacao,
+                              const QString& sql, std::initializer_list<const char*> colunas,
+                              const RecordLayout& layout)
+{
+    db::Query q(*c.banco);
+    abrirSelecaoCadastros(q, sql, c);
+    ArquivoRegistros arquivo(local, codificacao);
+    MapaValores v{{QStringLiteral("UND_GESTORA"), c.unidadeGestora}};
+    for (; !q.eof(); q.next()) {
+        copiarColunas(v, q, colunas);
+        arquivo.escrever(layout, v);
+    }
+    arquivo.concluir();
 }
 
 bool ehJaneiroCadastros(const ContextoSagres& c)
@@ -274,67 +292,39 @@ ResultadoSagres GeradorSagres::Ordenador(const QString& local_sagres, const Dia&
 ResultadoSagres GeradorSagres::CodigoAgrupamentoFolhaPagamento(const QString& local_sagres)
 {
     return executar([&] {
-        db::Query q(*c_.banco);
-        abrirSelecaoCadastros(q, kSqlGruposFolha.arg(condicaoCompetenciaCadastros(c_, u"g")), c_);
-        ArquivoRegistros arquivo(local_sagres, codificacaoArquivo());
-        MapaValores v{{QStringLiteral("UND_GESTORA"), c_.unidadeGestora}};
-        for (; !q.eof(); q.next()) {
-            copiarColunas(v, q, {"CODIGO", "DESCRICAO"});
-            arquivo.escrever(layoutCodigoAgrupamentoFolhaPagamento(), v);
-        }
-        arquivo.concluir();
+        escreverSelecaoCadastros(c_, local_sagres, codificacaoArquivo(),
+                                 kSqlGruposFolha.arg(condicaoCompetenciaCadastros(c_, u"g")), {"CODIGO", "DESCRICAO"},
+                                 layoutCodigoAgrupamentoFolhaPagamento());
     });
 }
 
 ResultadoSagres GeradorSagres::RelacionamentoEmpenhoObra(const QString& local_sagres)
 {
     return executar([&] {
-        db::Query q(*c_.banco);
-        abrirSelecaoCadastros(q, kSqlEmpenhoObra, c_);
-        ArquivoRegistros arquivo(local_sagres, codificacaoArquivo());
-        MapaValores v{{QStringLiteral("UND_GESTORA"), c_.unidadeGestora}};
-        for (; !q.eof(); q.next()) {
-            copiarColunas(v, q, {"ORGAO", "NEMP", "UND_GESTORA_OBRA", "NUMEROOBRA"});
-            arquivo.escrever(layoutRelacionamentoEmpenhoObra(), v);
-        }
-        arquivo.concluir();
+        escreverSelecaoCadastros(c_, local_sagres, codificacaoArquivo(), kSqlEmpenhoObra,
+                                 {"ORGAO", "NEMP", "UND_GESTORA_OBRA", "NUMEROOBRA"},
+                                 layoutRelacionamentoEmpenhoObra());
     });
 }
 
 ResultadoSagres GeradorSagres::RelacionamentoEmpenhoLicitacao(const QString& local_sagres)
 {
     return executar([&] {
-        db::Query q(*c_.banco);
-        abrirSelecaoCadastros(q, kSqlEmpenhoLicitacao, c_);
-        ArquivoRegistros arquivo(local_sagres, codificacaoArquivo());
-        MapaValores v{{QStringLiteral("UND_GESTORA"), c_.unidadeGestora}};
-        for (; !q.eof(); q.next()) {
-            copiarColunas(v, q, {"ORGAO", "NEMP", "UND_GESTORA_LICI", "NUMEROLICI", "TPLICI"});
-            arquivo.escrever(layoutRelacionamentoEmpenhoLicitacao(), v);
-        }
-        arquivo.concluir();
+        escreverSelecaoCadastros(c_, local_sagres, codificacaoArquivo(), kSqlEmpenhoLicitacao,
+                                 {"ORGAO", "NEMP", "UND_GESTORA_LICI", "NUMEROLICI", "TPLICI"},
+                                 layoutRelacionamentoEmpenhoLicitacao());
     });
 }
 
-// Written straight in the workstation's code page, as the court asked for
-// this file alone.
+// Written in the workstation's code page, as the court asked for this file
+// alone.
 ResultadoSagres GeradorSagres::RelacionamentoEmpenhoTipoMeta(const QString& local_sagres)
 {
     if (!kCompetenciasTipoMeta.contains(c_.competencia))
         return {};
     return executar([&] {
-        db::Query q(*c_.banco);
-        q.setSql(kSqlEmpenhoTipoMeta);
-        q.bind(QStringLiteral("anoMes"), c_.ano() + c_.competencia.left(2));
-        q.bind(QStringLiteral("unidade"), c_.unidadeGestora);
-        q.open();
-        ArquivoRegistros arquivo(local_sagres, Codificacao::Windows1252);
-        MapaValores v{{QStringLiteral("UND_GESTORA"), c_.unidadeGestora}};
-        for (; !q.eof(); q.next()) {
-            copiarColunas(v, q, {"ORGAO", "ANOLOA", "NEMP", "TPMETA"});
-            arquivo.escrever(layoutRelacionamentoEmpenhoTipoMeta(), v);
-        }
-        arquivo.concluir();
+        escreverSelecaoCadastros(c_, local_sagres, Codificacao::Windows1252, kSqlEmpenhoTipoMeta,
+                                 {"ORGAO", "ANOLOA", "NEMP", "TPMETA"}, layoutRelacionamentoEmpenhoTipoMeta());
     });
 }
 
