@@ -236,6 +236,14 @@ TEST(CadastrosSagres, ContasEFontesPagadorasDe2019EDe2018)
             .caminho,
         layoutCadastroContaBancaria(), Codificacao::Windows1252);
     EXPECT_EQ(camposCadastros(contas2018, "ContaBancaria"), QStringList({"1234        "}));
+    // In January every account of the unit, still not the one numbered zeros.
+    TSagres2018 janeiro2018({&b, QStringLiteral("012021"), kUnidadeCadastros});
+    const auto contasJaneiro =
+        lerArquivoSagres(escreverCadastro(pasta.path(), "ContasJaneiro2018",
+                                          [&](const QString& a) { return janeiro2018.CadastroContas(a, {}); })
+                             .caminho,
+                         layoutCadastroContaBancaria(), Codificacao::Windows1252);
+    EXPECT_EQ(camposCadastros(contasJaneiro, "ContaBancaria"), QStringList({"1234        ", "000000009602"}));
     const auto fontes2018 = lerArquivoSagres(
         escreverCadastro(pasta.path(), "Fontes2018",
                          [&](const QString& a) { return g2018.RelacionamentoCCorrenteFontePagadora(a, {}); })
