@@ -723,25 +723,6 @@ const RecordLayout& layoutSaldoMensal()
     return l;
 }
 
-// A journal line carries the pieces of its commitment's classification
-// (budget year, organ, number) in blanks when the line has none.
-const RecordLayout& layoutLancamentoContabil()
-{
-    // clang-format off
-    static const RecordLayout l{QStringLiteral("LancamentoContabil"), 95, {
-        //  field                 start width kind           source
-        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
-        {"DiarioFinanceiro",         7,    8, Kind::Number, column("DIARIO_FIN")},
-        {"ContaContabil",           15,    9, Kind::Number, column("CONTABIL")},
-        {"DebitoCredito",           24,    1, Kind::Number, column("DC")},
-        {"Valor",                   25,   16, Kind::Money,  column("VALOR"), V},
-        {"Brancos",                 41,   30, Kind::Text,   constant("")},
-        {"Zeros1",                  71,    2, Kind::Number, constant("00")},
-        {"Extra",                   73,    1, Kind::Text,   column("EXTRA")},
-        {"AnoEmpenho",              74,    4, Kind::Text,   column("ANO_EMPENHO")},
-        {"OrgaoEmpenho",            78,    5, Kind::Text,   column("ORGAO_EMPENHO")},
-        {"NumeroEmpenho",           83,    7, Kind::Text,   column("NUMERO_EMPENHO")},
-        {"Zeros2",                  90,    6, Kind::Number, constant("000000")},
 // The account as the bank files write it: number, branch and bank padded
 // to their widths, so every field keeps its place; here the situation
 // ("1" active) comes before the bank.
@@ -764,18 +745,6 @@ const RecordLayout& layoutCadastroContaBancaria()
     return l;
 }
 
-const RecordLayout& layoutDiarioFinanceiro()
-{
-    // clang-format off
-    static const RecordLayout l{QStringLiteral("DiarioFinanceiro"), 180, {
-        //  field                 start width kind           source
-        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
-        {"DiarioFinanceiro",         7,    8, Kind::Number, column("DIARIO_FIN")},
-        {"Data",                    15,    8, Kind::Date,   column("DATA")},
-        {"Tipo",                    23,    1, Kind::Number, column("TIPO")},
-        {"TipoMovimento",           24,    1, Kind::Number, column("TPMOVIMENTO")},
-        {"Historico",               25,  150, Kind::Text,   column("HISTORICO")},
-        {"Zeros",                  175,    6, Kind::Number, constant("000000")},
 const RecordLayout& layoutRelacionamentoCCorrenteFontePagadora()
 {
     // clang-format off
@@ -922,6 +891,47 @@ const RecordLayout& layoutRelacionamentoEmpenhoTipoMeta()
         {"Exercicio",               12,    4, Kind::Number, column("ANOLOA")},
         {"NumeroEmpenho",           16,    7, Kind::Number, column("NEMP")},
         {"TipoMeta",                23,    1, Kind::Text,   column("TPMETA")},
+    }};
+    // clang-format on
+    return l;
+}
+
+// A journal line carries the pieces of its commitment's classification
+// (budget year, organ, number) in blanks when the line has none.
+const RecordLayout& layoutLancamentoContabil()
+{
+    // clang-format off
+    static const RecordLayout l{QStringLiteral("LancamentoContabil"), 95, {
+        //  field                 start width kind           source
+        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
+        {"DiarioFinanceiro",         7,    8, Kind::Number, column("DIARIO_FIN")},
+        {"ContaContabil",           15,    9, Kind::Number, column("CONTABIL")},
+        {"DebitoCredito",           24,    1, Kind::Number, column("DC")},
+        {"Valor",                   25,   16, Kind::Money,  column("VALOR"), V},
+        {"Brancos",                 41,   30, Kind::Text,   constant("")},
+        {"Zeros1",                  71,    2, Kind::Number, constant("00")},
+        {"Extra",                   73,    1, Kind::Text,   column("EXTRA")},
+        {"AnoEmpenho",              74,    4, Kind::Text,   column("ANO_EMPENHO")},
+        {"OrgaoEmpenho",            78,    5, Kind::Text,   column("ORGAO_EMPENHO")},
+        {"NumeroEmpenho",           83,    7, Kind::Text,   column("NUMERO_EMPENHO")},
+        {"Zeros2",                  90,    6, Kind::Number, constant("000000")},
+    }};
+    // clang-format on
+    return l;
+}
+
+const RecordLayout& layoutDiarioFinanceiro()
+{
+    // clang-format off
+    static const RecordLayout l{QStringLiteral("DiarioFinanceiro"), 180, {
+        //  field                 start width kind           source
+        {"UnidadeGestora",           1,    6, Kind::Text,   column("UND_GESTORA")},
+        {"DiarioFinanceiro",         7,    8, Kind::Number, column("DIARIO_FIN")},
+        {"Data",                    15,    8, Kind::Date,   column("DATA")},
+        {"Tipo",                    23,    1, Kind::Number, column("TIPO")},
+        {"TipoMovimento",           24,    1, Kind::Number, column("TPMOVIMENTO")},
+        {"Historico",               25,  150, Kind::Text,   column("HISTORICO")},
+        {"Zeros",                  175,    6, Kind::Number, constant("000000")},
     }};
     // clang-format on
     return l;
