@@ -66,38 +66,39 @@ double pisoSqlite(const QString& arquivo, const TabelaZelp& t)
     return gasto;
 }
 
-const RegistroMedida kZelp{"ZELP LOA", [](MedidaExportacao& m) {
-    // The budget of the measured exercise is the LOA the load sends.
-    const QString loaAnterior = m.banco.value(QStringLiteral("select first 1 ANOLOA from TBNOTAS")).asString();
-    m.banco.execute(QStringLiteral("update TBNOTAS set ANOLOA = AA"));
-    const std::vector<TabelaZelp> tabelas = lerTabelasZelp(m.banco);
-    m.banco.execute(QStringLiteral("update TBNOTAS set ANOLOA = :a"), {{"a", loaAnterior}});
-    const TabelaZelp& loa = tabelas.back();
-    const QString odbc = QDir(m.pasta).filePath(QStringLiteral("zelp-odbc.db"));
-    double msOdbc = 0;
-    try {
-        auto dialeto = std::make_shared<const DialetoSqliteBench>(odbc);
-        ConexaoOdbcZelp c(dialeto, {}, {});
-        c.executar(kTabelaLoaSqlite);
-        QElapsedTimer relogio;
-        relogio.start();
-        c.iniciar();
-        c.inserir(loa.insercao(), loa.linhas, {});
-        c.confirmar();
-        msOdbc = ms(relogio);
-    } catch (const std::exception& e) {
-        escrever(QStringLiteral("ZELP LOA: sem o driver ODBC SQLite3 (libsqliteodbc): %1\n")
-                     .arg(QString::fromUtf8(e.what())));
-        return;
-    }
-    const double msPiso = pisoSqlite(QDir(m.pasta).filePath(QStringLiteral("zelp-piso.db")), loa);
-    const auto porSegundo = [&loa](double gasto) { return gasto > 0 ? loa.linhas.size() * 1000.0 / gasto : 0.0; };
-    m.linha(QStringLiteral("ZELP LOA (ODBC)"), msOdbc, msPiso,
-            QStringLiteral("%1 dotações, %2 linhas/s, piso %3 linhas/s")
-                .arg(loa.linhas.size())
-                .arg(porSegundo(msOdbc), 0, 'f', 0)
-                .arg(porSegundo(msPiso), 0, 'f', 0));
-}};
+const RegistroMedida kZelp{
+    "ZELP LOA", [](MedidaExportacao& m) {
+        // The budget of the measured exercise is the LOA the load sends.
+        const QString loaAnterior = m.banco.value(QStringLiteral("select first 1 ANOLOA from TBNOTAS")).asString();
+        m.banco.execute(QStringLiteral("update TBNOTAS set ANOLOA = AA"));
+        const std::vector<TabelaZelp> tabelas = lerTabelasZelp(m.banco);
+        m.banco.execute(QStringLiteral("update TBNOTAS set ANOLOA = :a"), {{"a", loaAnterior}});
+        const TabelaZelp& loa = tabelas.back();
+        const QString odbc = QDir(m.pasta).filePath(QStringLiteral("zelp-odbc.db"));
+        double msOdbc = 0;
+        try {
+            auto dialeto = std::make_shared<const DialetoSqliteBench>(odbc);
+            ConexaoOdbcZelp c(dialeto, {}, {});
+            c.executar(kTabelaLoaSqlite);
+            QElapsedTimer relogio;
+            relogio.start();
+            c.iniciar();
+            c.inserir(loa.insercao(), loa.linhas, {});
+            c.confirmar();
+            msOdbc = ms(relogio);
+        } catch (const std::exception& e) {
+            escrever(QStringLiteral("ZELP LOA: sem o driver ODBC SQLite3 (libsqliteodbc): %1\n")
+                         .arg(QString::fromUtf8(e.what())));
+            return;
+        }
+        const double msPiso = pisoSqlite(QDir(m.pasta).filePath(QStringLiteral("zelp-piso.db")), loa);
+        const auto porSegundo = [&loa](double gasto) { return gasto > 0 ? loa.linhas.size() * 1000.0 / gasto : 0.0; };
+        m.linha(QStringLiteral("ZELP LOA (ODBC)"), msOdbc, msPiso,
+                QStringLiteral("%1 dotações, %2 linhas/s, piso %3 linhas/s")
+                    .arg(loa.linhas.size())
+                    .arg(porSegundo(msOdbc), 0, 'f', 0)
+                    .arg(porSegundo(msPiso), 0, 'f', 0));
+    }};
 
 } // namespace
 

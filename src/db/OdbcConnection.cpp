@@ -37,7 +37,8 @@ void fail(short handleType, void* handle, const QString& fallback)
         const QString thisState = QString::fromUtf16(reinterpret_cast<const char16_t*>(sqlState), 5);
         // A warning (class 01) may come before the error: the error's state
         // is the one a caller tests.
-        if (state.isEmpty() || (state.startsWith(QStringLiteral("01")) && !thisState.startsWith(QStringLiteral("01")))) {
+        if (state.isEmpty() ||
+            (state.startsWith(QStringLiteral("01")) && !thisState.startsWith(QStringLiteral("01")))) {
             state = thisState;
             firstNative = native;
         }
@@ -78,8 +79,8 @@ OdbcConnection::~OdbcConnection()
 
 QString OdbcConnection::attribute(const QString& key, const QString& value)
 {
-    const bool braces = value.contains(u';') || value.contains(u'{') || value.contains(u'}') ||
-                        value.contains(u'=') || value != value.trimmed();
+    const bool braces = value.contains(u';') || value.contains(u'{') || value.contains(u'}') || value.contains(u'=') ||
+                        value != value.trimmed();
     if (!braces)
         return key + u'=' + value + u';';
     QString escaped = value;
@@ -99,8 +100,8 @@ void OdbcConnection::connect(const QString& connectionString, int timeoutSeconds
     SQLHDBC dbc = SQL_NULL_HDBC;
     odbc::check(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc), SQL_HANDLE_ENV, env,
                 QStringLiteral("Conexão ODBC não alocada"));
-    SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT,
-                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeoutSeconds)), 0);
+    SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeoutSeconds)),
+                       0);
     std::u16string text = wide(connectionString);
     const SQLRETURN rc =
         SQLDriverConnectW(dbc, nullptr, reinterpret_cast<SQLWCHAR*>(text.data()), static_cast<SQLSMALLINT>(text.size()),
@@ -182,8 +183,8 @@ void OdbcConnection::endTransaction(bool commit)
         return;
     const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc_, commit ? SQL_COMMIT : SQL_ROLLBACK);
     if (!odbc::ok(rc))
-        odbc::fail(SQL_HANDLE_DBC, dbc_, commit ? QStringLiteral("Confirmação recusada")
-                                                : QStringLiteral("Desfazer recusado"));
+        odbc::fail(SQL_HANDLE_DBC, dbc_,
+                   commit ? QStringLiteral("Confirmação recusada") : QStringLiteral("Desfazer recusado"));
     inTransaction_ = false;
     SQLSetConnectAttrW(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
 }

@@ -3,10 +3,11 @@
 namespace tavrin::db {
 
 OdbcError::OdbcError(const QString& sqlState, int nativeError, const QString& message)
-    : std::runtime_error(QStringLiteral("[%1] %2").arg(sqlState, message).toStdString()), sqlState_(sqlState),
-      nativeError_(nativeError), message_(message)
-{
-}
+    : std::runtime_error(QStringLiteral("[%1] %2").arg(sqlState, message).toStdString()),
+      sqlState_(sqlState),
+      nativeError_(nativeError),
+      message_(message)
+{}
 
 QString OdbcError::text() const
 {

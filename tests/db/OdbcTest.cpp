@@ -101,12 +101,8 @@ TEST(OdbcConnectionString, ValuesThatWouldBreakTheStringGoInBraces)
         const char16_t* valor;
         const char16_t* esperado;
     } casos[] = {
-        {u"2408102", u"K=2408102;"},
-        {u"%kalm3902$", u"K=%kalm3902$;"},
-        {u"a;b", u"K={a;b};"},
-        {u"a}b{", u"K={a}}b{};"},
-        {u"x=y", u"K={x=y};"},
-        {u" lado", u"K={ lado};"},
+        {u"2408102", u"K=2408102;"}, {u"%kalm3902$", u"K=%kalm3902$;"}, {u"a;b", u"K={a;b};"}, {u"a}b{", u"K={a}}b{};"},
+        {u"x=y", u"K={x=y};"},       {u" lado", u"K={ lado};"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(OdbcConnection::attribute(QStringLiteral("K"), QString::fromUtf16(c.valor)),

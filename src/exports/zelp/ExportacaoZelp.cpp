@@ -36,10 +36,10 @@ struct FalhaTeste : std::runtime_error {
 
 QString codigoIbgePadraoZelp(db::Database& ano, const QString& unidadeGestora)
 {
-    const QString codigo =
-        ano.value(QStringLiteral("select CODMUNICIPIO from TBEMPRESA where UND_GESTORA = :ug"), {{"ug", unidadeGestora}})
-            .asString()
-            .trimmed();
+    const QString codigo = ano.value(QStringLiteral("select CODMUNICIPIO from TBEMPRESA where UND_GESTORA = :ug"),
+                                     {{"ug", unidadeGestora}})
+                               .asString()
+                               .trimmed();
     return kSeteDigitos.match(codigo).hasMatch() ? codigo : QString();
 }
 
@@ -55,10 +55,11 @@ ExportacaoZelp::Fabrica ExportacaoZelp::fabricaSqlServer()
 
 ExportacaoZelp::ExportacaoZelp(db::Database& ano, AcompanhamentoZelp acompanhamento, ConfiguracaoZelp configuracao,
                                Fabrica fabrica)
-    : ano_(ano), acompanhamento_(std::move(acompanhamento)), configuracao_(std::move(configuracao)),
+    : ano_(ano),
+      acompanhamento_(std::move(acompanhamento)),
+      configuracao_(std::move(configuracao)),
       fabrica_(std::move(fabrica))
-{
-}
+{}
 
 ExportacaoZelp::~ExportacaoZelp() = default;
 

@@ -50,9 +50,9 @@ QString codigoIbgePadraoZelp(db::Database& ano, const QString& unidadeGestora);
 
 // What the window shows while the work runs.
 struct AcompanhamentoZelp {
-    std::function<void(const QString&)> linha;          // the log (Memo1)
-    std::function<void(int, int)> tabelaAtual;          // rows of the current table (Gauge1): done, of
-    std::function<void(int, int)> total;                // tables (Gauge2): done, of
+    std::function<void(const QString&)> linha; // the log (Memo1)
+    std::function<void(int, int)> tabelaAtual; // rows of the current table (Gauge1): done, of
+    std::function<void(int, int)> total;       // tables (Gauge2): done, of
 };
 
 struct ResultadoZelp {

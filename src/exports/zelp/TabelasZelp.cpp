@@ -124,7 +124,8 @@ TabelaZelp eixos(db::Database& ano)
 {
     TabelaZelp t = tabela("Eixo Integração", "Eixo Integração", "EixoIntegracao", true);
     MontagemZelp m(t, {{"idEixo"}, {"descricao", 80}, {"objetivo", 255}});
-    for (auto q = abrir(ano, QStringLiteral("select CODIGO, DESCRICAO, OBJETIVO from TBEIXO_INTEGRACAO order by CODIGO"));
+    for (auto q =
+             abrir(ano, QStringLiteral("select CODIGO, DESCRICAO, OBJETIVO from TBEIXO_INTEGRACAO order by CODIGO"));
          !q.eof(); q.next()) {
         m.novaLinha(q.field(0).asString());
         m.valor(q.field(0));
@@ -138,8 +139,8 @@ TabelaZelp macroObjetivos(db::Database& ano)
 {
     TabelaZelp t = tabela("Macro Objetivos", "Macro Objetivos", "MacroObjetivo", true);
     MontagemZelp m(t, {{"idMacro"}, {"descricao", 255}, {"eixoIntegracao"}});
-    for (auto q = abrir(ano,
-                        QStringLiteral("select CODIGO, DESCRICAO, EIXO_INTEGRACAO from TBMACROOBJETIVO order by CODIGO"));
+    for (auto q = abrir(
+             ano, QStringLiteral("select CODIGO, DESCRICAO, EIXO_INTEGRACAO from TBMACROOBJETIVO order by CODIGO"));
          !q.eof(); q.next()) {
         m.novaLinha(q.field(0).asString());
         m.valor(q.field(0));
@@ -152,8 +153,8 @@ TabelaZelp macroObjetivos(db::Database& ano)
 TabelaZelp programas(db::Database& ano)
 {
     TabelaZelp t = tabela("Programa", "Programas", "Programa", false);
-    MontagemZelp m(t, {{"codigo"}, {"descricao", 150}, {"tipo"}, {"objMilenio"}, {"publicoAlvo", 70},
-                       {"macroObjetivo"}});
+    MontagemZelp m(t,
+                   {{"codigo"}, {"descricao", 150}, {"tipo"}, {"objMilenio"}, {"publicoAlvo", 70}, {"macroObjetivo"}});
     for (auto q = abrir(ano, QStringLiteral("select CODIGO, DESCR, TIPO, OBJMILENIO, PUB_ALVO, MACROOBJETIVO "
                                             "from TBPROGRAMA order by CODIGO"));
          !q.eof(); q.next()) {
@@ -187,8 +188,8 @@ TabelaZelp objetivos(db::Database& ano)
 {
     TabelaZelp t = tabela("Objetivo dos Programas", "Objetivo dos Programas", "ObjetivoPrograma", true);
     MontagemZelp m(t, {{"idObjetivo"}, {"descricao", 150}, {"programa"}});
-    for (auto q = abrir(ano,
-                        QStringLiteral("select CODIGO, DESCRICAO, PROGRAMA from TBOBJETIVO_PROGRAMA order by CODIGO"));
+    for (auto q =
+             abrir(ano, QStringLiteral("select CODIGO, DESCRICAO, PROGRAMA from TBOBJETIVO_PROGRAMA order by CODIGO"));
          !q.eof(); q.next()) {
         m.novaLinha(q.field(0).asString());
         m.valor(q.field(0));
@@ -201,8 +202,13 @@ TabelaZelp objetivos(db::Database& ano)
 TabelaZelp indicadores(db::Database& ano)
 {
     TabelaZelp t = tabela("Indicadores dos Programas", "Indicadores dos Programas", "IndicadorPrograma", true);
-    MontagemZelp m(t, {{"idIndicador"}, {"descricao", 150}, {"programa"}, {"undMedida", 50}, {"indiceApuracao"},
-                       {"indiceDesejado"}, {"dataApuracao"}});
+    MontagemZelp m(t, {{"idIndicador"},
+                       {"descricao", 150},
+                       {"programa"},
+                       {"undMedida", 50},
+                       {"indiceApuracao"},
+                       {"indiceDesejado"},
+                       {"dataApuracao"}});
     for (auto q = abrir(ano, QStringLiteral("select CODIGO, DESCRICAO, PROGRAMA, UND_MEDIDA, INDICE_APURACAO, "
                                             "INDICE_DESEJADO, DATA from TBINDICADORES_PROGRAMA order by CODIGO"));
          !q.eof(); q.next()) {
@@ -233,8 +239,8 @@ TabelaZelp naturezas(db::Database& ano)
 TabelaZelp acoes(db::Database& ano)
 {
     TabelaZelp t = tabela("Ação", "Ação", "Acao", false);
-    MontagemZelp m(t, {{"codigo"}, {"descricao", 150}, {"undMedida", 50}, {"tipo"}, {"produto"},
-                       {"descDetalhada", 150}});
+    MontagemZelp m(t,
+                   {{"codigo"}, {"descricao", 150}, {"undMedida", 50}, {"tipo"}, {"produto"}, {"descDetalhada", 150}});
     for (auto q = abrir(ano, QStringLiteral("select CODIGO, DESCR, MEDIDA, TIPO, PRODUTO, DESCRICAOMETA "
                                             "from TBACAO order by CODIGO"));
          !q.eof(); q.next()) {
@@ -268,8 +274,14 @@ TabelaZelp acoes(db::Database& ano)
 TabelaZelp unidades(db::Database& ano)
 {
     TabelaZelp t = tabela("Unidade Orçamentária", "Unidade Orçamentária", "UndOrcamentaria", false);
-    MontagemZelp m(t, {{"codigo"}, {"descricao", 50}, {"responsavel", 60}, {"cpfResp", 11}, {"tpAto"},
-                       {"tpNaturezaJuridica"}, {"ordenador", 1}, {"ente"}});
+    MontagemZelp m(t, {{"codigo"},
+                       {"descricao", 50},
+                       {"responsavel", 60},
+                       {"cpfResp", 11},
+                       {"tpAto"},
+                       {"tpNaturezaJuridica"},
+                       {"ordenador", 1},
+                       {"ente"}});
     for (auto q = abrir(ano, QStringLiteral("select CODIGO, DESCR, RESPONSAVEL, CPF, TIPOATO, PODER, ORDENADOR "
                                             "from TBORGAO order by CODIGO"));
          !q.eof(); q.next()) {
@@ -289,8 +301,17 @@ TabelaZelp unidades(db::Database& ano)
 TabelaZelp loaDespesa(db::Database& ano)
 {
     TabelaZelp t = tabela("LOA Despesa", "LOA Despesa", "LOADespesa", true);
-    MontagemZelp m(t, {{"idLOA"}, {"undOrcamentaria"}, {"funcao"}, {"subFuncao"}, {"programa"}, {"acao"},
-                       {"nDesp", 10}, {"fonte", 10}, {"ano", 4}, {"valor"}, {"tipoFS", 1}});
+    MontagemZelp m(t, {{"idLOA"},
+                       {"undOrcamentaria"},
+                       {"funcao"},
+                       {"subFuncao"},
+                       {"programa"},
+                       {"acao"},
+                       {"nDesp", 10},
+                       {"fonte", 10},
+                       {"ano", 4},
+                       {"valor"},
+                       {"tipoFS", 1}});
     const QString anoLoa = ano.value(kSqlAnoLoa).asString();
     int idLoa = 0;
     for (auto q = abrir(ano,
@@ -322,8 +343,8 @@ QString TabelaZelp::insercao() const
     QStringList marcas;
     for (qsizetype i = 0; i < colunas.size(); ++i)
         marcas << QStringLiteral("?");
-    return QStringLiteral("insert into %1 (%2) values (%3)").arg(tabela, colunas.join(QStringLiteral(", ")),
-                                                                 marcas.join(QStringLiteral(", ")));
+    return QStringLiteral("insert into %1 (%2) values (%3)")
+        .arg(tabela, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
 }
 
 std::vector<TabelaZelp> lerTabelasZelp(db::Database& ano)

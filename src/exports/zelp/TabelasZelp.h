@@ -18,9 +18,9 @@ class Database;
 }
 
 struct TabelaZelp {
-    QString titulo; // "# Exportando: " + titulo
-    QString nome;   // the OK and error lines ("Programas" for the programmes)
-    QString tabela; // the ZELP table
+    QString titulo;          // "# Exportando: " + titulo
+    QString nome;            // the OK and error lines ("Programas" for the programmes)
+    QString tabela;          // the ZELP table
     bool identidade = false; // its key is an identity column written as read
     QStringList colunas;
     std::vector<std::vector<db::Value>> linhas;

@@ -24,8 +24,7 @@ public:
     ConexaoGravadaZelp(std::shared_ptr<const DialetoZelp> sqlite, const ConfiguracaoZelp& c, const QString& banco,
                        QStringList& enviados)
         : ConexaoOdbcZelp(std::move(sqlite), c, banco), enviados_(enviados)
-    {
-    }
+    {}
     const DialetoZelp& dialeto() const override { return sqlServer_; }
     void executar(const QString& sql) override
     {
@@ -76,10 +75,10 @@ void conferirIdentidadeDesligada(const QStringList& enviados)
 
 TEST_F(ExportacaoZelpAno, ConnectionTestLogsBothSidesOrTheErrorBlock)
 {
-    const QString nome = BancoAno()
-                             .value(QStringLiteral("select NOMERESUMIDO from TBEMPRESA where UND_GESTORA = :ug"),
-                                    {{"ug", kUgZelpTeste}})
-                             .asString();
+    const QString nome =
+        BancoAno()
+            .value(QStringLiteral("select NOMERESUMIDO from TBEMPRESA where UND_GESTORA = :ug"), {{"ug", kUgZelpTeste}})
+            .asString();
     ConfiguracaoZelp semServidor = configuracaoTeste();
     semServidor.servidor.clear();
     ConfiguracaoZelp portaFechada = configuracaoTeste();
@@ -124,10 +123,9 @@ TEST_F(ExportacaoZelpAno, ConnectionTestLogsBothSidesOrTheErrorBlock)
         if (!c.causa.isEmpty())
             EXPECT_EQ(log[inicio.size() + 1], c.causa);
         EXPECT_FALSE(log.join(u'\n').contains(configuracaoTeste().senha));
-        EXPECT_EQ(log.mid(inicio.size() + 2),
-                  (QStringList{QStringLiteral("################################"),
-                               QStringLiteral("E R R O: SEM CONEXÃO COM O ZELP!"),
-                               QStringLiteral("################################")}));
+        EXPECT_EQ(log.mid(inicio.size() + 2), (QStringList{QStringLiteral("################################"),
+                                                           QStringLiteral("E R R O: SEM CONEXÃO COM O ZELP!"),
+                                                           QStringLiteral("################################")}));
         EXPECT_EQ(z.ExportarTabelasZELP().ok, false) << "an untested connection exported";
     }
 }
@@ -213,24 +211,23 @@ TEST_F(ExportacaoZelpAno, TheNineTablesHoldTheYearsRowsRunAfterRun)
         EXPECT_EQ(esperado, contarZelp(QStringLiteral("LOADespesa")));
 
         // Substitutions, each with its line between its table's two.
-        EXPECT_EQ(textoZelp(QStringLiteral("select publicoAlvo || '/' || macroObjetivo from Programa where codigo = 12")),
-                  QStringLiteral("MUNÍCIPES/1"));
+        EXPECT_EQ(
+            textoZelp(QStringLiteral("select publicoAlvo || '/' || macroObjetivo from Programa where codigo = 12")),
+            QStringLiteral("MUNÍCIPES/1"));
         EXPECT_EQ(textoZelp(QStringLiteral("select produto from Acao where codigo = 2001")), QStringLiteral("3"));
-        const auto depois = [&e](const char* linha) {
-            return e.log.indexOf(QString::fromUtf8(linha));
-        };
+        const auto depois = [&e](const char* linha) { return e.log.indexOf(QString::fromUtf8(linha)); };
         EXPECT_LT(depois("# Exportando: Programa"), depois("# Programa: 12 está com o Público Alvo NULO!"));
         EXPECT_EQ(depois("# Programa: 12 está com o Público Alvo NULO!") + 1,
                   depois("# Programa: 12 está com MacroObjetivo NULO!"));
         EXPECT_LT(depois("# Programa: 12 está com MacroObjetivo NULO!"), depois("# Programas: OK "));
         EXPECT_EQ(depois("# Exportando: Ação") + 1, depois("# Ação: 2001 está com o Produto Inválido!"));
         // An empty source: its two lines, and the ZELP table emptied.
-        EXPECT_EQ(e.log.mid(e.log.indexOf(QStringLiteral("### INÍCIO DA EXPORTAÇÃO ###")), 7),
-                  (QStringList{QStringLiteral("### INÍCIO DA EXPORTAÇÃO ###"), QString(),
-                               QStringLiteral("# Exportando: Eixo Integração"),
-                               QStringLiteral("# Eixo Integração: OK "), QString(),
-                               QStringLiteral("# Exportando: Macro Objetivos"),
-                               QStringLiteral("# Macro Objetivos: OK ")}));
+        EXPECT_EQ(
+            e.log.mid(e.log.indexOf(QStringLiteral("### INÍCIO DA EXPORTAÇÃO ###")), 7),
+            (QStringList{QStringLiteral("### INÍCIO DA EXPORTAÇÃO ###"), QString(),
+                         QStringLiteral("# Exportando: Eixo Integração"), QStringLiteral("# Eixo Integração: OK "),
+                         QString(), QStringLiteral("# Exportando: Macro Objetivos"),
+                         QStringLiteral("# Macro Objetivos: OK ")}));
         EXPECT_EQ(e.log.mid(e.log.size() - 2), (QStringList{QString(), QStringLiteral("### FIM DA EXPORTAÇÃO ###")}));
     }
 }

@@ -40,9 +40,9 @@ const char* const kTabelasZelpSqlite[] = {
     "valor decimal(15,2) not null, tipoFS varchar(1) not null)",
 };
 
-const char* const kNoveTabelasZelp[] = {"EixoIntegracao",  "MacroObjetivo",   "Programa",
-                                        "ObjetivoPrograma", "IndicadorPrograma", "NaturezaDespesa",
-                                        "Acao",             "UndOrcamentaria", "LOADespesa"};
+const char* const kNoveTabelasZelp[] = {"EixoIntegracao",    "MacroObjetivo",   "Programa", "ObjetivoPrograma",
+                                        "IndicadorPrograma", "NaturezaDespesa", "Acao",     "UndOrcamentaria",
+                                        "LOADespesa"};
 
 } // namespace
 
@@ -61,8 +61,7 @@ void AnoGeradoZelp::SetUp()
                       db::OdbcConnection::attribute(QStringLiteral("Database"),
                                                     zelp_dir_.filePath(kIbgeZelpTeste + QStringLiteral(".db"))));
     } catch (const db::OdbcError& e) {
-        GTEST_SKIP() << "driver ODBC SQLite3 ausente (pacote libsqliteodbc), o ZELP de teste não existe: "
-                     << e.what();
+        GTEST_SKIP() << "driver ODBC SQLite3 ausente (pacote libsqliteodbc), o ZELP de teste não existe: " << e.what();
     }
     for (const char* ddl : kTabelasZelpSqlite)
         zelp_.execute(QString::fromLatin1(ddl));
