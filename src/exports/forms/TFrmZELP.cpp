@@ -72,17 +72,8 @@ TFrmZELP::TFrmZELP(QWidget* parent, ExportacaoZelp::Fabrica fabrica) : JanelaMod
     log_->setMinimumHeight(160);
     lr->addWidget(log_);
     raiz->addWidget(resumo);
-    auto barra = [this, raiz](const char* titulo, const char* nome) {
-        auto* grupo = new QGroupBox(QString::fromLatin1(titulo), this);
-        auto* l = new QVBoxLayout(grupo);
-        auto* b = nomeado(new QProgressBar(grupo), nome);
-        b->setValue(0);
-        l->addWidget(b);
-        raiz->addWidget(grupo);
-        return b;
-    };
-    atual_ = barra(" Progresso Atual ", "Gauge1");
-    total_ = barra(" Progresso Total ", "Gauge2");
+    atual_ = barraProgresso(this, raiz, QStringLiteral(" Progresso Atual "), "Gauge1");
+    total_ = barraProgresso(this, raiz, QStringLiteral(" Progresso Total "), "Gauge2");
 
     auto* botoes = new QHBoxLayout;
     exportar_ = nomeado(new QPushButton(QStringLiteral("&Exportar"), this), "BitBtn2");

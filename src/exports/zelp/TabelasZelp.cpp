@@ -4,8 +4,6 @@
 #include "db/Database.h"
 #include "db/Query.h"
 
-#include <optional>
-
 namespace tavrin {
 
 namespace {
@@ -15,10 +13,15 @@ const QString kSqlAnoLoa = QStringLiteral("select first 1 ANOLOA from TBNOTAS");
 // The ZELP's decimal(5,2) indices.
 const Currency kMaiorIndiceZelp = Currency::fromCents(99999);
 
-// A text column of the ZELP and its width; a width of 0 is not text.
+// How a ZELP column takes its source value.
+enum class ComoZelp { Valor, Texto, Inteiro, Indice };
+
+// A column of the ZELP: its name, its width when it is text (0: not text)
+// and, in a table read column for column, how it takes the source's value.
 struct ColunaZelp {
     const char* nome;
     int largura = 0;
+    ComoZelp como = ComoZelp::Valor;
 };
 
 // Builds one table's rows: each source row becomes a ZELP row whose values
@@ -82,6 +85,20 @@ public:
         }
         valor(v);
     }
+    // The next column's value, taken as its declaration says.
+    void declarado(const db::Value& v)
+    {
+        switch (colunas_.at(preenchidas_).como) {
+        case ComoZelp::Texto:
+            return texto(v);
+        case ComoZelp::Inteiro:
+            return inteiro(v);
+        case ComoZelp::Indice:
+            return indice(v);
+        case ComoZelp::Valor:
+            return valor(v);
+        }
+    }
     void aviso(const QString& linha) { t_.avisos << linha; }
 
     static QString rightTrimmed(const QString& s)
@@ -120,34 +137,77 @@ TabelaZelp tabela(const char* titulo, const char* nome, const char* zelp, bool i
     return t;
 }
 
-TabelaZelp eixos(db::Database& ano)
+// A table whose columns are the query's, in order, each taken as declared;
+// the first is the key the problems name.
+TabelaZelp direta(db::Database& ano, TabelaZelp t, const std::vector<ColunaZelp>& colunas, const QString& sql)
 {
-    TabelaZelp t = tabela("Eixo Integração", "Eixo Integração", "EixoIntegracao", true);
-    MontagemZelp m(t, {{"idEixo"}, {"descricao", 80}, {"objetivo", 255}});
-    for (auto q =
-             abrir(ano, QStringLiteral("select CODIGO, DESCRICAO, OBJETIVO from TBEIXO_INTEGRACAO order by CODIGO"));
-         !q.eof(); q.next()) {
-        m.novaLinha(q.field(0).asString());
-        m.valor(q.field(0));
-        m.texto(q.field(1));
-        m.texto(q.field(2));
+    MontagemZelp m(t, colunas);
+    for (auto q = abrir(ano, sql); !q.eof(); q.next()) {
+        m.novaLinha(MontagemZelp::rightTrimmed(q.field(0).asString()));
+        for (std::size_t i = 0; i < colunas.size(); ++i)
+            m.declarado(q.field(static_cast<int>(i)));
     }
     return t;
 }
 
+using enum ComoZelp;
+
+TabelaZelp eixos(db::Database& ano)
+{
+    return direta(ano, tabela("Eixo Integração", "Eixo Integração", "EixoIntegracao", true),
+                  {{"idEixo"}, {"descricao", 80, Texto}, {"objetivo", 255, Texto}},
+                  QStringLiteral("select CODIGO, DESCRICAO, OBJETIVO from TBEIXO_INTEGRACAO order by CODIGO"));
+}
+
 TabelaZelp macroObjetivos(db::Database& ano)
 {
-    TabelaZelp t = tabela("Macro Objetivos", "Macro Objetivos", "MacroObjetivo", true);
-    MontagemZelp m(t, {{"idMacro"}, {"descricao", 255}, {"eixoIntegracao"}});
-    for (auto q = abrir(
-             ano, QStringLiteral("select CODIGO, DESCRICAO, EIXO_INTEGRACAO from TBMACROOBJETIVO order by CODIGO"));
-         !q.eof(); q.next()) {
-        m.novaLinha(q.field(0).asString());
-        m.valor(q.field(0));
-        m.texto(q.field(1));
-        m.valor(q.field(2));
-    }
-    return t;
+    return direta(ano, tabela("Macro Objetivos", "Macro Objetivos", "MacroObjetivo", true),
+                  {{"idMacro"}, {"descricao", 255, Texto}, {"eixoIntegracao"}},
+                  QStringLiteral("select CODIGO, DESCRICAO, EIXO_INTEGRACAO from TBMACROOBJETIVO order by CODIGO"));
+}
+
+TabelaZelp objetivos(db::Database& ano)
+{
+    return direta(ano, tabela("Objetivo dos Programas", "Objetivo dos Programas", "ObjetivoPrograma", true),
+                  {{"idObjetivo"}, {"descricao", 150, Texto}, {"programa", 0, Inteiro}},
+                  QStringLiteral("select CODIGO, DESCRICAO, PROGRAMA from TBOBJETIVO_PROGRAMA order by CODIGO"));
+}
+
+TabelaZelp indicadores(db::Database& ano)
+{
+    return direta(ano, tabela("Indicadores dos Programas", "Indicadores dos Programas", "IndicadorPrograma", true),
+                  {{"idIndicador"},
+                   {"descricao", 150, Texto},
+                   {"programa", 0, Inteiro},
+                   {"undMedida", 50, Texto},
+                   {"indiceApuracao", 0, Indice},
+                   {"indiceDesejado", 0, Indice},
+                   {"dataApuracao"}},
+                  QStringLiteral("select CODIGO, DESCRICAO, PROGRAMA, UND_MEDIDA, INDICE_APURACAO, INDICE_DESEJADO, "
+                                 "DATA from TBINDICADORES_PROGRAMA order by CODIGO"));
+}
+
+TabelaZelp naturezas(db::Database& ano)
+{
+    return direta(ano, tabela("Natureza da Despesa", "Natureza da Despesa", "NaturezaDespesa", false),
+                  {{"codigo", 10, Texto}, {"descricao", 255, Texto}},
+                  QStringLiteral("select CODIGO, DESCR from TBNDESP order by CODIGO"));
+}
+
+TabelaZelp unidades(db::Database& ano)
+{
+    // Every unit belongs to the one body of the ZELP database (ente 1).
+    return direta(ano, tabela("Unidade Orçamentária", "Unidade Orçamentária", "UndOrcamentaria", false),
+                  {{"codigo", 0, Inteiro},
+                   {"descricao", 50, Texto},
+                   {"responsavel", 60, Texto},
+                   {"cpfResp", 11, Texto},
+                   {"tpAto", 0, Inteiro},
+                   {"tpNaturezaJuridica", 0, Inteiro},
+                   {"ordenador", 1, Texto},
+                   {"ente"}},
+                  QStringLiteral("select CODIGO, DESCR, RESPONSAVEL, CPF, TIPOATO, PODER, ORDENADOR, 1 "
+                                 "from TBORGAO order by CODIGO"));
 }
 
 TabelaZelp programas(db::Database& ano)
@@ -184,58 +244,6 @@ TabelaZelp programas(db::Database& ano)
     return t;
 }
 
-TabelaZelp objetivos(db::Database& ano)
-{
-    TabelaZelp t = tabela("Objetivo dos Programas", "Objetivo dos Programas", "ObjetivoPrograma", true);
-    MontagemZelp m(t, {{"idObjetivo"}, {"descricao", 150}, {"programa"}});
-    for (auto q =
-             abrir(ano, QStringLiteral("select CODIGO, DESCRICAO, PROGRAMA from TBOBJETIVO_PROGRAMA order by CODIGO"));
-         !q.eof(); q.next()) {
-        m.novaLinha(q.field(0).asString());
-        m.valor(q.field(0));
-        m.texto(q.field(1));
-        m.inteiro(q.field(2));
-    }
-    return t;
-}
-
-TabelaZelp indicadores(db::Database& ano)
-{
-    TabelaZelp t = tabela("Indicadores dos Programas", "Indicadores dos Programas", "IndicadorPrograma", true);
-    MontagemZelp m(t, {{"idIndicador"},
-                       {"descricao", 150},
-                       {"programa"},
-                       {"undMedida", 50},
-                       {"indiceApuracao"},
-                       {"indiceDesejado"},
-                       {"dataApuracao"}});
-    for (auto q = abrir(ano, QStringLiteral("select CODIGO, DESCRICAO, PROGRAMA, UND_MEDIDA, INDICE_APURACAO, "
-                                            "INDICE_DESEJADO, DATA from TBINDICADORES_PROGRAMA order by CODIGO"));
-         !q.eof(); q.next()) {
-        m.novaLinha(q.field(0).asString());
-        m.valor(q.field(0));
-        m.texto(q.field(1));
-        m.inteiro(q.field(2));
-        m.texto(q.field(3));
-        m.indice(q.field(4));
-        m.indice(q.field(5));
-        m.valor(q.field(6));
-    }
-    return t;
-}
-
-TabelaZelp naturezas(db::Database& ano)
-{
-    TabelaZelp t = tabela("Natureza da Despesa", "Natureza da Despesa", "NaturezaDespesa", false);
-    MontagemZelp m(t, {{"codigo", 10}, {"descricao", 255}});
-    for (auto q = abrir(ano, QStringLiteral("select CODIGO, DESCR from TBNDESP order by CODIGO")); !q.eof(); q.next()) {
-        m.novaLinha(MontagemZelp::rightTrimmed(q.field(0).asString()));
-        m.texto(q.field(0));
-        m.texto(q.field(1));
-    }
-    return t;
-}
-
 TabelaZelp acoes(db::Database& ano)
 {
     TabelaZelp t = tabela("Ação", "Ação", "Acao", false);
@@ -267,33 +275,6 @@ TabelaZelp acoes(db::Database& ano)
         } else {
             m.texto(q.field(5));
         }
-    }
-    return t;
-}
-
-TabelaZelp unidades(db::Database& ano)
-{
-    TabelaZelp t = tabela("Unidade Orçamentária", "Unidade Orçamentária", "UndOrcamentaria", false);
-    MontagemZelp m(t, {{"codigo"},
-                       {"descricao", 50},
-                       {"responsavel", 60},
-                       {"cpfResp", 11},
-                       {"tpAto"},
-                       {"tpNaturezaJuridica"},
-                       {"ordenador", 1},
-                       {"ente"}});
-    for (auto q = abrir(ano, QStringLiteral("select CODIGO, DESCR, RESPONSAVEL, CPF, TIPOATO, PODER, ORDENADOR "
-                                            "from TBORGAO order by CODIGO"));
-         !q.eof(); q.next()) {
-        m.novaLinha(q.field(0).asString());
-        m.inteiro(q.field(0));
-        m.texto(q.field(1));
-        m.texto(q.field(2));
-        m.texto(q.field(3));
-        m.inteiro(q.field(4));
-        m.inteiro(q.field(5));
-        m.texto(q.field(6));
-        m.valor(1);
     }
     return t;
 }
