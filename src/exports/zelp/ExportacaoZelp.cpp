@@ -175,7 +175,7 @@ ResultadoZelp ExportacaoZelp::ExportarTabelasZELP()
     }
 
     const DialetoZelp& dialeto = conexao_->dialeto();
-    QString emCurso = QStringLiteral("Limpeza das Tabelas do ZELP");
+    QString emCurso; // empty while the deletes run
     try {
         conexao_->iniciar();
         LimparTabelasZELP();
@@ -215,7 +215,8 @@ ResultadoZelp ExportacaoZelp::ExportarTabelasZELP()
         }
         conexao_->confirmar();
     } catch (const std::exception& e) {
-        log(QStringLiteral("# ERRO na Tabela de ") + emCurso);
+        log(emCurso.isEmpty() ? QStringLiteral("# ERRO ao limpar as Tabelas do ZELP")
+                              : QStringLiteral("# ERRO na Tabela de ") + emCurso);
         log(QStringLiteral("# ") + textoFalha(e));
         try {
             conexao_->desfazer();

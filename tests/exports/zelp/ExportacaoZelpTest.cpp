@@ -240,25 +240,39 @@ TEST_F(ExportacaoZelpAno, AFailureHalfWayLeavesTheZelpAsItWasAndTheIdentitySwitc
     conferirIdentidadeDesligada(enviados);
     EXPECT_EQ(enviados.first(), QStringLiteral("delete from LOADespesa"));
 
-    // The ZELP refuses objectives now; the year has changed since the first load.
-    zelp().execute(QStringLiteral("create trigger recusa before insert on ObjetivoPrograma "
-                                  "begin select raise(abort, 'objetivo recusado pelo ZELP'); end"));
+    // The year has changed since the first load, and the ZELP refuses at one
+    // point of the run: a delete, or a load of an identity table.
     BancoAno().execute(QStringLiteral("update TBNDESP set DESCR = 'OUTRA DESCRIÇÃO'"));
     BancoAno().execute(QStringLiteral("delete from TBLOADESPESAS where ORGAO = '02002'"));
     const QStringList antes = conteudoZelp();
     ASSERT_GT(antes.size(), 100);
-    enviados.clear();
-    const Execucao falha = exportar(fabricaGravada(pastaZelp(), enviados));
-    EXPECT_FALSE(falha.exportacao.ok);
-    EXPECT_EQ(falha.exportacao.mensagem, kMsgExportacaoZelpDesfeita);
-    const qsizetype erro = falha.log.indexOf(QStringLiteral("# ERRO na Tabela de Objetivo dos Programas"));
-    ASSERT_GE(erro, 0) << falha.log.join(u'\n').toStdString();
-    EXPECT_TRUE(falha.log[erro + 1].contains(QStringLiteral("objetivo recusado pelo ZELP")));
-    EXPECT_FALSE(falha.log.contains(QStringLiteral("### FIM DA EXPORTAÇÃO ###")));
-    EXPECT_FALSE(falha.log.contains(QStringLiteral("# Exportando: Indicadores dos Programas")));
-    EXPECT_EQ(conteudoZelp(), antes);
+    const struct {
+        const char* gatilho;
+        const char* erro;
+        const char* ultimoEnviado;
+    } casos[] = {
+        {"create trigger recusa before delete on Acao begin select raise(abort, 'recusado pelo ZELP'); end",
+         "# ERRO ao limpar as Tabelas do ZELP", "delete from Acao"},
+        {"create trigger recusa before insert on ObjetivoPrograma "
+         "begin select raise(abort, 'recusado pelo ZELP'); end",
+         "# ERRO na Tabela de Objetivo dos Programas", "SET IDENTITY_INSERT ObjetivoPrograma OFF"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.erro);
+        zelp().execute(QString::fromLatin1(c.gatilho));
+        enviados.clear();
+        const Execucao falha = exportar(fabricaGravada(pastaZelp(), enviados));
+        zelp().execute(QStringLiteral("drop trigger recusa"));
+        EXPECT_FALSE(falha.exportacao.ok);
+        EXPECT_EQ(falha.exportacao.mensagem, kMsgExportacaoZelpDesfeita);
+        const qsizetype erro = falha.log.indexOf(QString::fromUtf8(c.erro));
+        ASSERT_GE(erro, 0) << falha.log.join(u'\n').toStdString();
+        EXPECT_TRUE(falha.log[erro + 1].contains(QStringLiteral("recusado pelo ZELP")));
+        EXPECT_FALSE(falha.log.contains(QStringLiteral("### FIM DA EXPORTAÇÃO ###")));
+        EXPECT_EQ(conteudoZelp(), antes);
+        EXPECT_EQ(enviados.last(), QString::fromLatin1(c.ultimoEnviado));
+    }
     conferirIdentidadeDesligada(enviados);
-    EXPECT_EQ(enviados.last(), QStringLiteral("SET IDENTITY_INSERT ObjetivoPrograma OFF"));
 }
 
 TEST_F(ExportacaoZelpAno, RowsTheZelpWouldRefuseAreListedAndNothingIsSent)

@@ -1,6 +1,6 @@
 // The ZELP window offscreen: registered for the ribbon's "Exportar ZELP",
 // the export disabled until a connection test asks for the account and
-// succeeds, "Importar" inert, then the load with both gauges full; a
+// succeeds, "Importar" and a load that is not the first inert, then the load with both gauges full; a
 // screenshot of the window after it.
 #include "QuandoAbrir.h"
 #include "ScriptedInteraction.h"
@@ -33,8 +33,8 @@ TEST_F(JanelaZelp, TestThenExportFromTheWindow)
     }
     ScriptedInteraction ui;
     // No account in the settings: asked at the test. Then the confirmation
-    // of "Importar" and of the export.
-    ui.type(QStringLiteral("planejamento")).type(QStringLiteral("s3gr3do")).yes().yes();
+    // of "Importar", of a load that is not the first and of the export.
+    ui.type(QStringLiteral("planejamento")).type(QStringLiteral("s3gr3do")).yes().yes().yes();
     TFrmZELP janela(nullptr, fabrica());
     quandoAbrir(QStringLiteral("TFrmZELP"), [](QWidget* w) {
         auto botao = [w](const char* nome) { return w->findChild<QPushButton*>(QString::fromLatin1(nome)); };
@@ -54,6 +54,11 @@ TEST_F(JanelaZelp, TestThenExportFromTheWindow)
         botao("BitBtn2")->click();
         EXPECT_EQ(log->toPlainText(), kMsgImportacaoZelpIndisponivel);
         acao->setCurrentIndex(0);
+        auto* carga = w->findChild<QComboBox*>(QStringLiteral("ComboBox2"));
+        carga->setCurrentIndex(1);
+        botao("BitBtn2")->click();
+        EXPECT_EQ(log->toPlainText(), kMsgSoPrimeiraCargaZelp);
+        carga->setCurrentIndex(0);
         botao("BitBtn2")->click();
         for (const char* g : {"Gauge1", "Gauge2"}) {
             auto* b = w->findChild<QProgressBar*>(QString::fromLatin1(g));
@@ -67,13 +72,13 @@ TEST_F(JanelaZelp, TestThenExportFromTheWindow)
     });
     janela.exibir();
 
-    ASSERT_EQ(ui.shown().size(), 6u);
+    ASSERT_EQ(ui.shown().size(), 7u);
     EXPECT_EQ(ui.shown()[1].kind, Shown::Password);
     EXPECT_EQ(ui.shown()[2].text, QStringLiteral("Conexão com o ZELP OK!"));
     EXPECT_EQ(ui.shown()[2].icon, MsgIcon::Information);
     EXPECT_EQ(ui.shown()[3].text, QStringLiteral("Deseja continuar?"));
-    EXPECT_EQ(ui.shown()[4].text, QStringLiteral("Deseja continuar?"));
-    EXPECT_EQ(ui.shown()[5].text, QStringLiteral("Fim da Exportação!"));
+    EXPECT_EQ(ui.shown()[5].text, QStringLiteral("Deseja continuar?"));
+    EXPECT_EQ(ui.shown()[6].text, QStringLiteral("Fim da Exportação!"));
     EXPECT_GT(contarZelp(QStringLiteral("LOADespesa")), 0);
 }
 
