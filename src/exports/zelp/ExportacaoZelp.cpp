@@ -140,6 +140,38 @@ void ExportacaoZelp::LimparTabelasZELP()
         conexao_->executar(QStringLiteral("delete from ") + QString::fromLatin1(t));
 }
 
+void ExportacaoZelp::enviar(const TabelaZelp& t)
+{
+    if (t.linhas.empty())
+        return;
+    const int linhas = static_cast<int>(t.linhas.size());
+    auto tabelaAtual = [this, linhas](int feitas) {
+        if (acompanhamento_.tabelaAtual)
+            acompanhamento_.tabelaAtual(feitas, linhas);
+    };
+    tabelaAtual(0);
+    const DialetoZelp& dialeto = conexao_->dialeto();
+    const QString ligar = t.identidade ? dialeto.insercaoIdentidade(t.tabela, true) : QString();
+    const QString desligar = t.identidade ? dialeto.insercaoIdentidade(t.tabela, false) : QString();
+    if (!ligar.isEmpty())
+        conexao_->executar(ligar);
+    try {
+        conexao_->inserir(t.insercao(), t.linhas, tabelaAtual);
+    } catch (...) {
+        // The switch belongs to the session, not to the transaction: left
+        // on, it would refuse every later identity table of this connection.
+        if (!desligar.isEmpty()) {
+            try {
+                conexao_->executar(desligar);
+            } catch (...) { // the load's own failure is the one to report
+            }
+        }
+        throw;
+    }
+    if (!desligar.isEmpty())
+        conexao_->executar(desligar);
+}
+
 ResultadoZelp ExportacaoZelp::ExportarTabelasZELP()
 {
     if (!conexao_)
@@ -147,10 +179,6 @@ ResultadoZelp ExportacaoZelp::ExportarTabelasZELP()
     auto total = [this](int feitas, int de) {
         if (acompanhamento_.total)
             acompanhamento_.total(feitas, de);
-    };
-    auto tabelaAtual = [this](int feitas, int de) {
-        if (acompanhamento_.tabelaAtual)
-            acompanhamento_.tabelaAtual(feitas, de);
     };
     log(QStringLiteral("### INÍCIO DA EXPORTAÇÃO ###"));
     std::vector<TabelaZelp> tabelas;
@@ -174,7 +202,6 @@ ResultadoZelp ExportacaoZelp::ExportarTabelasZELP()
         return {false, kMsgDadosRecusadosZelp};
     }
 
-    const DialetoZelp& dialeto = conexao_->dialeto();
     QString emCurso; // empty while the deletes run
     try {
         conexao_->iniciar();
@@ -186,30 +213,7 @@ ResultadoZelp ExportacaoZelp::ExportarTabelasZELP()
             log(QStringLiteral("# Exportando: ") + t.titulo);
             for (const QString& a : t.avisos)
                 log(a);
-            if (!t.linhas.empty()) {
-                const int linhas = static_cast<int>(t.linhas.size());
-                tabelaAtual(0, linhas);
-                const QString ligar = t.identidade ? dialeto.insercaoIdentidade(t.tabela, true) : QString();
-                const QString desligar = t.identidade ? dialeto.insercaoIdentidade(t.tabela, false) : QString();
-                if (!ligar.isEmpty())
-                    conexao_->executar(ligar);
-                try {
-                    conexao_->inserir(t.insercao(), t.linhas, [&](int feitas) { tabelaAtual(feitas, linhas); });
-                } catch (...) {
-                    // The switch belongs to the session, not to the
-                    // transaction: left on, it would refuse every later
-                    // identity table of this connection.
-                    if (!desligar.isEmpty()) {
-                        try {
-                            conexao_->executar(desligar);
-                        } catch (...) { // the load's own failure is the one to report
-                        }
-                    }
-                    throw;
-                }
-                if (!desligar.isEmpty())
-                    conexao_->executar(desligar);
-            }
+            enviar(t);
             log(QStringLiteral("# ") + t.nome + QStringLiteral(": OK "));
             total(i + 1, n);
         }

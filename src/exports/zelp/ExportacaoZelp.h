@@ -24,6 +24,7 @@ namespace tavrin {
 namespace db {
 class Database;
 }
+struct TabelaZelp;
 
 inline const QString kMsgConexaoZelpOk = QStringLiteral("Conexão com o ZELP OK!");
 inline const QString kMsgSemConexaoZelp = QStringLiteral("E R R O: SEM CONEXÃO COM O ZELP!");
@@ -89,6 +90,9 @@ public:
 
 private:
     void log(const QString& s) const;
+    // One table's rows, its identity column written as read where the
+    // server needs to be told.
+    void enviar(const TabelaZelp& t);
     bool pedirCredenciais();
 
     db::Database& ano_;

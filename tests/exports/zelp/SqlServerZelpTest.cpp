@@ -51,13 +51,19 @@ const char* const kTabelasZelpSqlServer[] = {
 
 } // namespace
 
-using SqlServerZelp = AnoGeradoZelp;
+class SqlServerZelp : public AnoGeradoZelp {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("TAVRIN_ZELP_SQLSERVER"))
+            GTEST_SKIP() << "TAVRIN_ZELP_SQLSERVER não definida: sem SQL Server para o ZELP";
+        AnoGeradoZelp::SetUp();
+    }
+};
 
 TEST_F(SqlServerZelp, LoadsTwiceIntoARealSqlServer)
 {
     const QString texto = qEnvironmentVariable("TAVRIN_ZELP_SQLSERVER");
-    if (texto.isEmpty())
-        GTEST_SKIP() << "TAVRIN_ZELP_SQLSERVER não definida: sem SQL Server para o ZELP";
     db::OdbcConnection sql;
     sql.connect(texto);
     for (const char* t : {"Ente", "EixoIntegracao", "MacroObjetivo", "Programa", "ObjetivoPrograma",
