@@ -323,6 +323,19 @@ QString juntarImportado(const LinhaImportada& linha, std::initializer_list<QStri
     return partes.join(sep);
 }
 
+// The refusal line most files share: "<rótulo> (<colunas>) já cadastrada no
+// sistema.", the columns joined by `separador`.
+std::function<QString(const LinhaImportada&)> jaCadastrada(const QString& rotulo, const QStringList& colunas,
+                                                           const QString& separador = u" "_s)
+{
+    return [rotulo, colunas, separador](const LinhaImportada& x) {
+        QStringList partes;
+        for (const QString& c : colunas)
+            partes << textoImportado(x, c);
+        return rotulo + u" ("_s + partes.join(separador) + u") já cadastrada no sistema."_s;
+    };
+}
+
 // A liquidation's note number and series mean nothing without its date, and
 // a note value of zero is no note.
 void ajustarNotaFiscal(LinhaImportada& linha)
@@ -379,10 +392,14 @@ bool importarOrcamento(LeituraImportacao& l)
 
 bool importarPlanoContas(LeituraImportacao& l)
 {
-    bool aceito = lerArquivoImportacao(
-        l, {u"CONTABIL", u"TBCONTABIL", Guarda::Adiado, {}, {}, {}, {}, [](const LinhaImportada& x) {
-                return u"CONTA CONTABIL ("_s + textoImportado(x, u"CODCONTA") + u") já cadastrada no sistema."_s;
-            }});
+    bool aceito = lerArquivoImportacao(l, {u"CONTABIL",
+                                           u"TBCONTABIL",
+                                           Guarda::Adiado,
+                                           {},
+                                           {},
+                                           {},
+                                           {},
+                                           jaCadastrada(u"CONTA CONTABIL"_s, {u"CODCONTA"_s})});
     aceito = lerArquivoImportacao(l, {u"CONTABILRPPS",
                                       u"TBCONTABILRPPS",
                                       Guarda::Adiado,
@@ -390,10 +407,7 @@ bool importarPlanoContas(LeituraImportacao& l)
                                       {},
                                       {},
                                       {},
-                                      [](const LinhaImportada& x) {
-                                          return u"CONTA CONTABIL RPPS ("_s + textoImportado(x, u"CODCONTA") +
-                                                 u") já cadastrada no sistema."_s;
-                                      }}) &&
+                                      jaCadastrada(u"CONTA CONTABIL RPPS"_s, {u"CODCONTA"_s})}) &&
              aceito;
     db::Database& banco = l.banco();
     db::Transaction& t = l.transacao();
@@ -417,10 +431,7 @@ bool importarPlanoContas(LeituraImportacao& l)
                                       {},
                                       {},
                                       {},
-                                      [](const LinhaImportada& x) {
-                                          return u"PCONTAS ("_s + textoImportado(x, u"CODIGO") +
-                                                 u") já cadastrada no sistema."_s;
-                                      },
+                                      jaCadastrada(u"PCONTAS"_s, {u"CODIGO"_s}),
                                       {},
                                       receita}) &&
              aceito;
@@ -431,10 +442,7 @@ bool importarPlanoContas(LeituraImportacao& l)
                              {u"PCONTAS"_s, u"TPPAGO"_s},
                              {},
                              {},
-                             [](const LinhaImportada& x) {
-                                 return u"FONTE CONTA ("_s + juntarImportado(x, {u"PCONTAS", u"TPPAGO"}, u" - ") +
-                                        u") já cadastrada no sistema."_s;
-                             }});
+                             jaCadastrada(u"FONTE CONTA"_s, {u"PCONTAS"_s, u"TPPAGO"_s}, u" - "_s)});
     lerArquivoImportacao(l, {u"RECEITA_CONTA",
                              u"TBRECEITACONTA",
                              Guarda::Existente,
@@ -548,10 +556,14 @@ update TBESTORNOLIQ e set LIQUIDACAO =
 bool importarEmpenhos(LeituraImportacao& l)
 {
     importarDividaConsolidada(l);
-    lerArquivoImportacao(
-        l, {u"TIPO_SERVICO", u"TBTPSERVICODESP", Guarda::Imediato, {}, {}, {}, {}, [](const LinhaImportada& x) {
-                return u"TIPO DE SERVIÇO ("_s + textoImportado(x, u"CODIGO") + u") já cadastrada no sistema."_s;
-            }});
+    lerArquivoImportacao(l, {u"TIPO_SERVICO",
+                             u"TBTPSERVICODESP",
+                             Guarda::Imediato,
+                             {},
+                             {},
+                             {},
+                             {},
+                             jaCadastrada(u"TIPO DE SERVIÇO"_s, {u"CODIGO"_s})});
     bool aceito = lerArquivoImportacao(l, {u"EMPENHO",
                                            u"TBEMPENHO",
                                            Guarda::Adiado,
@@ -560,10 +572,7 @@ bool importarEmpenhos(LeituraImportacao& l)
                                            {},
                                            {},
                                            {},
-                                           [](const LinhaImportada& x) {
-                                               return u"EMPENHO ("_s + textoImportado(x, u"NEMP") +
-                                                      u") já cadastrada no sistema."_s;
-                                           }});
+                                           jaCadastrada(u"EMPENHO"_s, {u"NEMP"_s})});
     aceito = lerArquivoImportacao(l, {u"ESTORNOEMP",
                                       u"TBESTORNOEMP",
                                       Guarda::Adiado,
@@ -571,10 +580,7 @@ bool importarEmpenhos(LeituraImportacao& l)
                                       {},
                                       {},
                                       {},
-                                      [](const LinhaImportada& x) {
-                                          return u"ESTORNO DO EMPENHO ("_s + textoImportado(x, u"EMPENHO") +
-                                                 u") já cadastrada no sistema."_s;
-                                      }}) &&
+                                      jaCadastrada(u"ESTORNO DO EMPENHO"_s, {u"EMPENHO"_s})}) &&
              aceito;
     // The payroll groups are optional: whatever goes wrong with them, the
     // liquidations come in all the same.
@@ -582,11 +588,14 @@ bool importarEmpenhos(LeituraImportacao& l)
         l.banco().executeRaw(u"savepoint GRUPOFOLHA_INTERCAMBIO"_s, l.transacao());
         try {
             lerArquivoImportacao(
-                l, {u"GRUPOFOLHA", u"TBGRUPOFOLHA", Guarda::Imediato, {}, {}, {}, {}, [](const LinhaImportada& x) {
-                        return u"CÓDIGO DE AGRUPAMENTO ("_s +
-                               juntarImportado(x, {u"CODIGO", u"DESCRICAO", u"UND_GESTORA"}, u"-") +
-                               u") já cadastrada no sistema."_s;
-                    }});
+                l, {u"GRUPOFOLHA",
+                    u"TBGRUPOFOLHA",
+                    Guarda::Imediato,
+                    {},
+                    {},
+                    {},
+                    {},
+                    jaCadastrada(u"CÓDIGO DE AGRUPAMENTO"_s, {u"CODIGO"_s, u"DESCRICAO"_s, u"UND_GESTORA"_s}, u"-"_s)});
             l.banco().executeRaw(u"release savepoint GRUPOFOLHA_INTERCAMBIO only"_s, l.transacao());
         } catch (const std::exception&) {
             l.banco().executeRaw(u"rollback to savepoint GRUPOFOLHA_INTERCAMBIO"_s, l.transacao());
@@ -611,19 +620,16 @@ bool importarEmpenhos(LeituraImportacao& l)
                                       },
                                       [](LinhaImportada& x, int) { ajustarNotaFiscal(x); }}) &&
              aceito;
-    aceito = lerArquivoImportacao(l, {u"ESTORNOLIQUIDACAO",
-                                      u"TBESTORNOLIQ",
-                                      Guarda::Adiado,
-                                      {},
-                                      {},
-                                      u"CODIGO"_s,
-                                      {},
-                                      [](const LinhaImportada& x) {
-                                          return u"ESTONO DE LIQUIDAÇÃO ("_s +
-                                                 juntarImportado(x, {u"LIQUIDACAO", u"PARCELA"}, u"-") +
-                                                 u") já cadastrada no sistema."_s;
-                                      }}) &&
-             aceito;
+    aceito =
+        lerArquivoImportacao(l, {u"ESTORNOLIQUIDACAO",
+                                 u"TBESTORNOLIQ",
+                                 Guarda::Adiado,
+                                 {},
+                                 {},
+                                 u"CODIGO"_s,
+                                 {},
+                                 jaCadastrada(u"ESTONO DE LIQUIDAÇÃO"_s, {u"LIQUIDACAO"_s, u"PARCELA"_s}, u"-"_s)}) &&
+        aceito;
     if (!aceito)
         return false;
     // A reversal carries the sending database's liquidation code: link it to
@@ -641,19 +647,20 @@ bool importarRestosAPagar(LeituraImportacao& l)
                                     {},
                                     {},
                                     {u"NEMP"_s, u"ANO"_s},
-                                    [](const LinhaImportada& x) {
-                                        return u"RESTOS A PAGAR ("_s + textoImportado(x, u"NEMP") + u" ANO "_s +
-                                               textoImportado(x, u"ANO") + u") já cadastrada no sistema."_s;
-                                    }});
+                                    jaCadastrada(u"RESTOS A PAGAR"_s, {u"NEMP"_s, u"ANO"_s}, u" ANO "_s)});
 }
 
 bool importarCancelamentosRP(LeituraImportacao& l)
 {
-    return lerArquivoImportacao(
-        l, {u"CANCELRESTOS", u"TBCANCEL_RESTOS", Guarda::Adiado, {}, {}, {}, {}, [](const LinhaImportada& x) {
-                return u"CANCELAMENTO DE RESTOS A PAGAR ("_s + textoImportado(x, u"NEMP") + u" ANO "_s +
-                       textoImportado(x, u"ANO") + u") já cadastrada no sistema."_s;
-            }});
+    return lerArquivoImportacao(l,
+                                {u"CANCELRESTOS",
+                                 u"TBCANCEL_RESTOS",
+                                 Guarda::Adiado,
+                                 {},
+                                 {},
+                                 {},
+                                 {},
+                                 jaCadastrada(u"CANCELAMENTO DE RESTOS A PAGAR"_s, {u"NEMP"_s, u"ANO"_s}, u" ANO "_s)});
 }
 
 bool importarLiquidacoesRP(LeituraImportacao& l)
@@ -675,10 +682,14 @@ bool importarLiquidacoesRP(LeituraImportacao& l)
 
 bool importarConciliacoes(LeituraImportacao& l)
 {
-    return lerArquivoImportacao(
-        l, {u"CONCILIACAO", u"TBCONCILIACAO", Guarda::Adiado, {}, {}, u"CODIGO"_s, {}, [](const LinhaImportada& x) {
-                return u"CONCILIAÇÃO ("_s + textoImportado(x, u"CODIGO") + u") já cadastrada no sistema."_s;
-            }});
+    return lerArquivoImportacao(l, {u"CONCILIACAO",
+                                    u"TBCONCILIACAO",
+                                    Guarda::Adiado,
+                                    {},
+                                    {},
+                                    u"CODIGO"_s,
+                                    {},
+                                    jaCadastrada(u"CONCILIAÇÃO"_s, {u"CODIGO"_s})});
 }
 
 bool importarCaixa(LeituraImportacao& l)
@@ -711,10 +722,7 @@ bool importarCaixa(LeituraImportacao& l)
                                     {},
                                     {},
                                     {},
-                                    [](const LinhaImportada& x) {
-                                        return u"CODIGO CAIXA ("_s + textoImportado(x, u"CODIGO") +
-                                               u") já cadastrada no sistema."_s;
-                                    },
+                                    jaCadastrada(u"CODIGO CAIXA"_s, {u"CODIGO"_s}),
                                     [&](LinhaImportada& x, int i) {
                                         definirImportado(x, u"CODIGO"_s, codigos[static_cast<std::size_t>(i)]);
                                         definirImportado(x, u"ID"_s, banco.nextValue(u"GEN_SEQ_CAIXA"_s, &t));

@@ -5,6 +5,7 @@
 #include "interchange/ImportacaoIntercambio.h"
 
 #include "AnosGeradosTeste.h"
+#include "ArquivosIntercambioTeste.h"
 #include "GeradorAno.h"
 #include "ScriptedInteraction.h"
 #include "core/Contexto.h"
@@ -88,6 +89,8 @@ std::map<QString, QString> somasIdaVolta(db::Database& banco)
                     banco.value(u"select coalesce(sum(%2), 0) from %1"_s.arg(tabela, coluna)).asCurrency().format();
             }
     }
+    // Cash rows that shared a code (an entry and its retentions) still do.
+    r[u"TBCAIXA códigos"_s] = banco.value(u"select count(distinct CODIGO) from TBCAIXA"_s).asString();
     return r;
 }
 
@@ -169,6 +172,13 @@ TEST_F(IdaVoltaIntercambio, TwelveMonthsImportedInOrderGiveBackEveryTableAndSum)
     const auto somasB = somasIdaVolta(b);
     for (const auto& [chave, valor] : somasA_)
         EXPECT_EQ(somasB.at(chave), valor) << chave.toStdString();
+
+    // The reversals point at the new codes of their liquidations.
+    ASSERT_GT(b.value(u"select count(*) from TBESTORNOLIQ"_s).asInteger(), 0);
+    EXPECT_EQ(b.value(u"select count(*) from TBESTORNOLIQ e where e.LIQUIDACAO is distinct from (select q.CODIGO "
+                      u"from TBLIQUIDACAO q where q.EMPENHO = e.EMPENHO and q.PARCELA = e.PARCELA)"_s)
+                  .asInteger(),
+              0);
 
     // The last month imported again changes nothing.
     const auto denovo = importarMesIdaVolta(b, u"122021"_s);
@@ -274,20 +284,6 @@ TEST_F(IdaVoltaIntercambio, CashRowSavedMeanwhileByAnotherWorkstationNeverShares
 
 namespace {
 
-QByteArray bytesIdaVolta(const QString& caminho)
-{
-    QFile f(caminho);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-void gravarIdaVolta(const QString& caminho, const QByteArray& bytes)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 // The first line of a file with one field changed.
 QByteArray alterarCampoIdaVolta(const QByteArray& bytes, const QString& tabela, const char* campo, const QString& novo)
 {
@@ -324,6 +320,31 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
         std::function<QByteArray(const QByteArray&)> estragar; // null removes the file
         int leitor;                                            // -1: the run completes
         QString linhaLog;
+        std::function<void()> conferir = {}; // after a completed run
+    };
+    // A reversal of December's first liquidation as the sending database
+    // numbered it (liquidation 57): it must end linked to the code that
+    // liquidation takes here, after the highest code of the year.
+    const QStringList liquidacao = lerLinhaIntercambio(
+        tabelaIntercambio(u"LIQUIDACAO"),
+        textoWindows1252(test::bytesArquivoIntercambioTeste(
+                             QDir(pasta_->filePath(u"122021"_s))
+                                 .filePath(nomeArquivoIntercambio(u"201001"_s, u"LIQUIDACAO", u"122021"_s)))
+                             .split('\r')
+                             .front()));
+    const QString estorno = u"0000001|%1|%2|0000057|%3|31/12/2021|1,00|122021|estorno|00000000191|31/12/2021|"_s.arg(
+        liquidacao[1], liquidacao[9], liquidacao[2]);
+    const qint64 maiorLiquidacao = b.value(u"select max(CODIGO) from TBLIQUIDACAO"_s).asInteger();
+    const auto religado = [&] {
+        const db::Params chave = {{u"e"_s, liquidacao[1].toLongLong()}, {u"p"_s, liquidacao[2].toInt()}};
+        const qint64 codigo =
+            b.value(u"select CODIGO from TBLIQUIDACAO where EMPENHO = :e and PARCELA = :p"_s, chave).asInteger();
+        EXPECT_GT(codigo, maiorLiquidacao);
+        EXPECT_EQ(b.value(u"select min(CODIGO) from TBLIQUIDACAO where MMAA = '122021'"_s).asInteger(),
+                  maiorLiquidacao + 1);
+        EXPECT_EQ(
+            b.value(u"select LIQUIDACAO from TBESTORNOLIQ where EMPENHO = :e and PARCELA = :p"_s, chave).asInteger(),
+            codigo);
     };
     const std::vector<Caso> casos = {
         {"amount with a point", u"EMPENHO"_s,
@@ -346,6 +367,12 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
              return bytesWindows1252(obra.arg(u"01/12/2021"_s) + u"\r\n"_s + obra.arg(u"01/12/2021"_s) + u"\r\n"_s);
          },
          -1, u"OBRA Nº OB-IDA já cadastrada no sistema."_s},
+        {"reversal with the sender's liquidation code",
+         u"ESTORNOLIQUIDACAO"_s,
+         [&](const QByteArray&) { return bytesWindows1252(estorno + u"\r\n"_s); },
+         -1,
+         {},
+         religado},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -355,7 +382,8 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
         for (const QString& nome : origem.entryList(QDir::Files))
             ASSERT_TRUE(QFile::copy(origem.filePath(nome), QDir(pasta).filePath(nome)));
         if (c.estragar)
-            gravarIdaVolta(arquivo(c.tabela), c.estragar(bytesIdaVolta(arquivo(c.tabela))));
+            test::gravarArquivoIntercambioTeste(arquivo(c.tabela),
+                                                c.estragar(test::bytesArquivoIntercambioTeste(arquivo(c.tabela))));
         else
             ASSERT_TRUE(QFile::remove(arquivo(c.tabela)));
         const auto r = importarMesIdaVolta(b, u"122021"_s, pasta);
@@ -367,6 +395,8 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
             EXPECT_EQ(somasIdaVolta(b), antes);
         } else {
             EXPECT_EQ(r.resultado, ResultadoImportacao::Concluida) << r.log.join(u'\n').toStdString();
+            if (c.conferir)
+                c.conferir();
         }
         if (c.leitor == 0)
             EXPECT_TRUE(r.mensagens.contains(kEmpenhosComMesmaNumeracao));
