@@ -13,7 +13,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <QSet>
+
 #include <map>
+#include <memory>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -88,7 +91,7 @@ struct RegraArquivo {
     const char16_t* tabela;  // the table of the year database
     Guarda guarda;
     QStringList nulos;    // columns stored null when their field is empty
-    QStringList chave;    // Testado / Existente: the key looked up
+    QStringList chave;    // the key looked up; empty: the table's own (chaveTabelaImportada)
     QString renumerado;   // the column that takes the highest code plus 1
     QStringList casarPor; // a row with this key is overwritten (update or insert)
     // The refusal line; none when null.
@@ -170,7 +173,7 @@ public:
         QStringList colunas, marcas;
         for (const auto& [nome, valor] : linha) {
             colunas << nome;
-            marcas << u':' + nome;
+            marcas << u"?"_s;
         }
         const QString sql =
             casarPor.isEmpty()
@@ -179,7 +182,7 @@ public:
                       tabela, colunas.join(u", "), marcas.join(u", "), casarPor.join(u", "));
         if (!depois) {
             try {
-                banco_.execute(sql, linha, &t_);
+                executar(sql, linha);
                 return true;
             } catch (const db::DbError& e) {
                 if (e.isLockTimeout() || e.hasCode(db::DbError::kUpdateConflict))
@@ -190,7 +193,7 @@ public:
         banco_.executeRaw(u"savepoint LINHA_INTERCAMBIO"_s, t_);
         bool aceita = false;
         try {
-            banco_.execute(sql, linha, &t_);
+            executar(sql, linha);
             aceita = depois(linha);
         } catch (const db::DbError& e) {
             if (e.isLockTimeout() || e.hasCode(db::DbError::kUpdateConflict))
@@ -201,16 +204,21 @@ public:
         return aceita;
     }
 
-    bool existe(const QString& tabela, const LinhaImportada& linha, const QStringList& chave)
+    // The keys the table holds, as chaveImportada() writes them.
+    QSet<QString> chavesExistentes(const QString& tabela, const QStringList& chave)
     {
-        QStringList condicoes;
-        db::Params valores;
-        for (const QString& c : chave) {
-            condicoes << u"%1 = :%1"_s.arg(c);
-            valores.emplace_back(c, valorImportado(linha, c));
+        db::Query q(banco_, &t_);
+        q.setSql(u"select %2 from %1"_s.arg(tabela, chave.join(u", ")));
+        q.open();
+        QSet<QString> chaves;
+        chaves.reserve(q.recordCount());
+        for (const auto& linha : q.rows()) {
+            QStringList partes;
+            for (const db::Value& v : linha)
+                partes << v.asString().trimmed();
+            chaves.insert(partes.join(u'\x1f'));
         }
-        return banco_.value(u"select count(*) from %1 where %2"_s.arg(tabela, condicoes.join(u" and ")), valores, &t_)
-                   .asInteger() > 0;
+        return chaves;
     }
 
     qint64 maiorCodigo(const QString& tabela, const QString& coluna)
@@ -219,6 +227,20 @@ public:
     }
 
 private:
+    // Every row of a file runs the same statement: one query per text,
+    // bound by position.
+    void executar(const QString& sql, const LinhaImportada& linha)
+    {
+        auto& q = consultas_[sql];
+        if (!q) {
+            q = std::make_unique<db::Query>(banco_, &t_);
+            q->setSql(sql);
+        }
+        for (std::size_t i = 0; i < linha.size(); ++i)
+            q->bind(static_cast<int>(i), linha[i].second);
+        q->exec();
+    }
+
     const std::map<QString, db::FieldType>& tiposColunas(const QString& tabela)
     {
         auto it = tipos_.find(tabela);
@@ -272,7 +294,54 @@ private:
     const ParametrosLeitura& p_;
     std::function<void(const QString&)> log_;
     std::map<QString, std::map<QString, db::FieldType>> tipos_;
+    std::map<QString, std::unique_ptr<db::Query>> consultas_;
 };
+
+// The key of each table the readers fill, from the year database's primary
+// and unique keys; none where the reader numbers the rows itself.
+QStringList chaveTabelaImportada(const QString& tabela)
+{
+    static const std::map<QString, QStringList> chaves = {
+        {u"TBLEIS"_s, {u"NUMERO"_s}},
+        {u"TBACAO"_s, {u"CODIGO"_s}},
+        {u"TBPROGRAMA"_s, {u"CODIGO"_s}},
+        {u"TBORGAO"_s, {u"CODIGO"_s}},
+        {u"TBLOADESPESAS"_s,
+         {u"ORGAO"_s, u"FUNCAO"_s, u"SUBFUNCAO"_s, u"PROGRAMA"_s, u"ACAO"_s, u"NDESP"_s, u"FONTE"_s, u"ANOLOA"_s}},
+        {u"TBDECRETO"_s,
+         {u"NUMERO"_s, u"ANO"_s, u"ORGAO"_s, u"FUNCAO"_s, u"SUBFUNCAO"_s, u"PROGRAMA"_s, u"ACAO"_s, u"NDESP"_s,
+          u"FONTE"_s}},
+        {u"TBCONTABIL"_s, {u"CODCONTA"_s}},
+        {u"TBCONTABILRPPS"_s, {u"CODCONTA"_s}},
+        {u"TBPCONTAS"_s, {u"CODIGO"_s}},
+        {u"TBTPPAGO"_s, {u"PCONTAS"_s, u"TPPAGO"_s}},
+        {u"TBRECEITACONTA"_s, {u"CONTA"_s, u"RECEITA"_s, u"ANO"_s, u"UND_GESTORA"_s}},
+        {u"TBFORNEC"_s, {u"CPFCNPJ"_s}},
+        {u"TBRECIBO"_s, {u"CPFCNPJ"_s}},
+        {u"TBLICITACAO"_s, {u"NUMERO"_s, u"TIPOLICI"_s, u"UND_GESTORA"_s}},
+        {u"TBADITIVOLICI"_s, {u"NUMERO"_s, u"LICITACAO"_s, u"TIPOLICI"_s, u"UND_GESTORA"_s, u"FORNECEDOR"_s}},
+        {u"TBDIVIDACONSOLIDADA"_s, {u"NUMERO"_s, u"ANO"_s}},
+        {u"TBOBRA"_s, {u"NUMERO"_s}},
+        {u"TBBENS"_s, {u"CODIGO"_s}},
+        {u"TBTPSERVICODESP"_s, {u"CODIGO"_s}},
+        {u"TBEMPENHO"_s, {u"NEMP"_s}},
+        {u"TBESTORNOEMP"_s, {u"CODIGO"_s}},
+        {u"TBGRUPOFOLHA"_s, {u"CODIGO"_s, u"UND_GESTORA"_s}},
+        {u"TBLIQUIDACAO"_s, {u"EMPENHO"_s, u"PARCELA"_s}},
+        {u"TBLIQUIDACAO_RP"_s, {u"EMPENHO"_s, u"ANO"_s, u"PARCELA"_s}},
+        {u"TBCANCEL_RESTOS"_s, {u"NUMERO_EST"_s}},
+    };
+    const auto it = chaves.find(tabela);
+    return it == chaves.end() ? QStringList() : it->second;
+}
+
+QString chaveImportada(const LinhaImportada& linha, const QStringList& chave)
+{
+    QStringList partes;
+    for (const QString& c : chave)
+        partes << valorImportado(linha, c).asString().trimmed();
+    return partes.join(u'\x1f');
+}
 
 // Reads one file by its rule. False when a row of a deferred file was
 // refused (every row is still read, so that every refusal is logged).
@@ -282,6 +351,11 @@ bool lerArquivoImportacao(LeituraImportacao& l, const RegraArquivo& r)
     const QString tabela = QString::fromUtf16(r.tabela);
     const auto linhas = l.camposArquivo(arquivo);
     qint64 proximo = r.renumerado.isEmpty() ? 0 : l.maiorCodigo(tabela, r.renumerado) + 1;
+    // A row whose key the table holds (rows of this run included) is
+    // refused here; the database still refuses what breaks another rule.
+    const QStringList chave =
+        r.casarPor.isEmpty() ? (r.chave.isEmpty() ? chaveTabelaImportada(tabela) : r.chave) : QStringList();
+    QSet<QString> chaves = chave.isEmpty() ? QSet<QString>() : l.chavesExistentes(tabela, chave);
     bool aceito = true;
     for (int i = 0; i < static_cast<int>(linhas.size()); ++i) {
         LinhaImportada linha = l.converter(arquivo, tabela, linhas[static_cast<std::size_t>(i)], r.nulos);
@@ -289,22 +363,20 @@ bool lerArquivoImportacao(LeituraImportacao& l, const RegraArquivo& r)
             definirImportado(linha, r.renumerado, proximo);
         if (r.ajustar)
             r.ajustar(linha, i);
-        if (r.guarda == Guarda::Testado || r.guarda == Guarda::Existente) {
-            if (l.existe(tabela, linha, r.chave)) {
-                if (r.guarda == Guarda::Testado && r.recusa)
-                    l.log(r.recusa(linha));
-                continue;
-            }
-        }
-        if (r.guarda == Guarda::Testado) {
-            // The key is new: a refusal now is not a repeated row and ends
-            // the reader.
-            if (!l.inserir(tabela, linha, r.casarPor, r.depois))
+        const QString k = chave.isEmpty() ? QString() : chaveImportada(linha, chave);
+        bool gravada = false;
+        if (chave.isEmpty() || !chaves.contains(k)) {
+            gravada = l.inserir(tabela, linha, r.casarPor, r.depois);
+            // A tested file's new key that the database refuses ends the reader.
+            if (!gravada && r.guarda == Guarda::Testado)
                 throw FalhaLeituraImportacao("linha recusada em " + arquivo.toStdString());
+        } else if (r.guarda == Guarda::Existente) {
             continue;
         }
-        if (l.inserir(tabela, linha, r.casarPor, r.depois)) {
+        if (gravada) {
             ++proximo;
+            if (!chave.isEmpty())
+                chaves.insert(k);
             continue;
         }
         if (r.recusa)
@@ -712,8 +784,8 @@ bool importarCaixa(LeituraImportacao& l)
         maior = proximoCodigoCaixa(l.banco(), l.transacao()) - 1;
     }
     const std::vector<qint64> codigos = codigosCaixaImportados(maior, codigosArquivo);
-    db::Database& banco = l.banco();
-    db::Transaction& t = l.transacao();
+    // ID is not in the file: the table's insert trigger takes it from
+    // GEN_SEQ_CAIXA. ESTORNO_ID stays null (the reversed row is not known).
     return lerArquivoImportacao(l, {u"CAIXA",
                                     u"TBCAIXA",
                                     Guarda::Adiado,
@@ -725,7 +797,6 @@ bool importarCaixa(LeituraImportacao& l)
                                     jaCadastrada(u"CODIGO CAIXA"_s, {u"CODIGO"_s}),
                                     [&](LinhaImportada& x, int i) {
                                         definirImportado(x, u"CODIGO"_s, codigos[static_cast<std::size_t>(i)]);
-                                        definirImportado(x, u"ID"_s, banco.nextValue(u"GEN_SEQ_CAIXA"_s, &t));
                                         if (valorImportado(x, u"DATANF").isNull()) {
                                             definirImportado(x, u"NUMERONF"_s, db::Value::null());
                                             definirImportado(x, u"SERIENF"_s, db::Value::null());

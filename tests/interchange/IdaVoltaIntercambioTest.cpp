@@ -173,6 +173,9 @@ TEST_F(IdaVoltaIntercambio, TwelveMonthsImportedInOrderGiveBackEveryTableAndSum)
     for (const auto& [chave, valor] : somasA_)
         EXPECT_EQ(somasB.at(chave), valor) << chave.toStdString();
 
+    // Imported cash rows know no reversed row; their IDs come from the database.
+    EXPECT_EQ(b.value(u"select count(*) from TBCAIXA where ESTORNO_ID is not null"_s).asInteger(), 0);
+
     // The reversals point at the new codes of their liquidations.
     ASSERT_GT(b.value(u"select count(*) from TBESTORNOLIQ"_s).asInteger(), 0);
     EXPECT_EQ(b.value(u"select count(*) from TBESTORNOLIQ e where e.LIQUIDACAO is distinct from (select q.CODIGO "
