@@ -87,19 +87,19 @@ enum class Guarda {
 };
 
 struct RegraArquivo {
-    const char16_t* arquivo; // the TABLE word
-    const char16_t* tabela;  // the table of the year database
-    Guarda guarda;
-    QStringList nulos;    // columns stored null when their field is empty
-    QStringList chave;    // the key looked up; empty: the table's own (chaveTabelaImportada)
-    QString renumerado;   // the column that takes the highest code plus 1
-    QStringList casarPor; // a row with this key is overwritten (update or insert)
+    const char16_t* arquivo = nullptr; // the TABLE word
+    const char16_t* tabela = nullptr;  // the table of the year database
+    Guarda guarda = Guarda::Imediato;
+    QStringList nulos = {};    // columns stored null when their field is empty
+    QStringList chave = {};    // the key looked up; empty: the table's own (chaveTabelaImportada)
+    QString renumerado = {};   // the column that takes the highest code plus 1
+    QStringList casarPor = {}; // a row with this key is overwritten (update or insert)
     // The refusal line; none when null.
-    std::function<QString(const LinhaImportada&)> recusa;
+    std::function<QString(const LinhaImportada&)> recusa = {};
     // Changes a row before it is stored (its index in the file given).
-    std::function<void(LinhaImportada&, int)> ajustar;
+    std::function<void(LinhaImportada&, int)> ajustar = {};
     // Runs after the row's insert, under the row's savepoint; false refuses the row.
-    std::function<bool(const LinhaImportada&)> depois;
+    std::function<bool(const LinhaImportada&)> depois = {};
 };
 
 class LeituraImportacao {
