@@ -112,7 +112,9 @@ protected:
         for (int mes = 1; mes <= 12; ++mes) {
             const QString pasta = pasta_->filePath(competenciaIdaVolta(mes));
             QDir().mkpath(pasta);
-            exportarCompetencia(a, {pasta, competenciaIdaVolta(mes), u"201001"_s, false}, {[](const QString&) {}});
+            SaidaExportacao saida;
+            saida.linha = [](const QString&) {};
+            exportarCompetencia(a, {pasta, competenciaIdaVolta(mes), u"201001"_s, false}, saida);
         }
         somasA_ = somasIdaVolta(a);
     }

@@ -121,8 +121,9 @@ TEST_F(JanelaIntercambio, Exercise2018ImportsTheFolderFiles)
 {
     QTemporaryDir arquivos;
     QTemporaryDir programa;
-    intercambio::exportarCompetencia(BancoAno(), {arquivos.path(), u"122021"_s, u"201001"_s, false},
-                                     {[](const QString&) {}});
+    intercambio::SaidaExportacao saida;
+    saida.linha = [](const QString&) {};
+    intercambio::exportarCompetencia(BancoAno(), {arquivos.path(), u"122021"_s, u"201001"_s, false}, saida);
     for (const QString& nome : QDir(arquivos.path()).entryList(QDir::Files))
         ASSERT_TRUE(QFile::rename(QDir(arquivos.path()).filePath(nome),
                                   QDir(arquivos.path()).filePath(QString(nome).replace(u"122021"_s, u"122018"_s))));
