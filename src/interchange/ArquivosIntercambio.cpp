@@ -478,6 +478,13 @@ QString nomeArquivoIntercambio(const QString& unidadeGestora, QStringView tabela
     return unidadeGestora + tabela.toString() + competencia + u".txt"_s;
 }
 
+QString linhaArquivoIntercambio(const QString& pasta, const QString& unidadeGestora, const QString& tabela,
+                                const QString& competencia, const QString& sufixo)
+{
+    return u"O arquivo "_s + QDir::toNativeSeparators(pasta) + u"\\"_s +
+           nomeArquivoIntercambio(unidadeGestora, tabela, competencia) + sufixo;
+}
+
 QString formatarCampoIntercambio(const db::Value& valor, const CampoIntercambio& campo)
 {
     switch (campo.tipo) {

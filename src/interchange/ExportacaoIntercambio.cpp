@@ -429,16 +429,14 @@ int exportarCompetencia(db::Database& banco, const OpcoesExportacao& opcoes, con
     ConjuntoArquivosIntercambio conjunto(opcoes.pasta);
     db::Transaction t(banco, db::TransactionOptions::readOnlySnapshot());
     Exportador exportador(banco, t, opcoes, conjunto, saida);
-    const QString pasta = QDir::toNativeSeparators(opcoes.pasta);
     for (std::size_t i = 0; i < passos.size(); ++i) {
         const PassoExportacao& p = passos[i];
         if (!p.titulo.isEmpty())
             cabecalho(saida, p.titulo);
         exportador.passo(static_cast<int>(i));
         for (const QString& tabela : p.tabelas)
-            saida.linha(u"O arquivo "_s + pasta + u"\\"_s +
-                        nomeArquivoIntercambio(opcoes.unidadeGestora, tabela, opcoes.competencia) +
-                        u" foi gerado com sucesso!"_s);
+            saida.linha(linhaArquivoIntercambio(opcoes.pasta, opcoes.unidadeGestora, tabela, opcoes.competencia,
+                                                u" foi gerado com sucesso!"_s));
     }
     conjunto.concluir();
     return static_cast<int>(passos.size());
