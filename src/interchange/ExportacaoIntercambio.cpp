@@ -15,6 +15,9 @@ namespace tavrin::intercambio {
 namespace {
 
 using Linha = std::vector<db::Value>;
+
+const QString kOrgaosIncorporados = u"(select CODIGO from TBORGAO where INCORPORADO = 'S')"_s;
+const QString kUnidadesIncorporadas = u"(select UND_GESTORA from TBORGAO where INCORPORADO = 'S')"_s;
 using Linhas = std::vector<Linha>;
 
 QString tracos(qsizetype n)
@@ -44,7 +47,13 @@ class Exportador {
 public:
     Exportador(db::Database& banco, db::Transaction& t, const OpcoesExportacao& o, ConjuntoArquivosIntercambio& c,
                const SaidaExportacao& s)
-        : banco_(banco), t_(t), o_(o), conjunto_(c), saida_(s), op_(o.incorporacao ? u"<="_s : u"="_s)
+        : banco_(banco),
+          t_(t),
+          o_(o),
+          conjunto_(c),
+          saida_(s),
+          op_(o.incorporacao || o.digitadas ? u"<="_s : u"="_s),
+          doOrgao_(o.digitadas ? u" and ORGAO in "_s + kOrgaosIncorporados : QString())
     {}
 
     void passo(int n)
@@ -58,22 +67,33 @@ public:
             return simples(u"DIVIDACONSOLIDADA", u"from TBDIVIDACONSOLIDADA order by ID_DIVIDA"_s, false);
         case 3:
             return simples(u"OBRAS",
-                           o_.incorporacao ? u"from TBOBRA order by NUMERO"_s
-                                           : u"from TBOBRA where MMAA = :c order by NUMERO"_s,
+                           o_.digitadas ? u"from TBOBRA where MMAA <= :c and NUMERO in "_s + doEmpenho(u"NUMEROOBRA") +
+                                              u" order by NUMERO"_s
+                           : o_.incorporacao ? u"from TBOBRA order by NUMERO"_s
+                                             : u"from TBOBRA where MMAA = :c order by NUMERO"_s,
                            true);
         case 4:
-            return simples(u"BENS", u"from TBBENS where MMAA %1 :c order by CODIGO"_s.arg(op_), true);
+            return simples(u"BENS",
+                           u"from TBBENS where MMAA %1 :c%2 order by CODIGO"_s.arg(
+                               op_, o_.digitadas ? u" and CODIGO in "_s + doEmpenho(u"NUMEROBENS") : QString()),
+                           true);
         case 5:
             return fornecedores();
         case 6:
             return empenhos();
         case 7:
-            return simples(u"RESTOSAPG", u"from TBRESTOSAPG where MMAA %1 :c order by NEMP"_s.arg(op_), true);
-        case 8:
-            return simples(u"CANCELRESTOS", u"from TBCANCEL_RESTOS where MMAA %1 :c order by NUMERO_EST"_s.arg(op_),
+            return simples(u"RESTOSAPG", u"from TBRESTOSAPG where MMAA %1 :c%2 order by NEMP"_s.arg(op_, doOrgao_),
                            true);
+        case 8:
+            return simples(u"CANCELRESTOS",
+                           u"from TBCANCEL_RESTOS where MMAA %1 :c%2 order by NUMERO_EST"_s.arg(op_, doOrgao_), true);
         case 9:
-            return simples(u"LIQUIDACAORP", u"from TBLIQUIDACAO_RP where MMAA %1 :c order by MMAA, CODIGO"_s.arg(op_),
+            return simples(u"LIQUIDACAORP",
+                           u"from TBLIQUIDACAO_RP where MMAA %1 :c%2 order by MMAA, CODIGO"_s.arg(
+                               op_, o_.digitadas ? u" and EMPENHO || ANO in (select NEMP || ANO from TBRESTOSAPG "
+                                                   u"where ORGAO in "_s +
+                                                       kOrgaosIncorporados + u")"_s
+                                                 : QString()),
                            true);
         case 10:
             return financeiro();
@@ -96,6 +116,11 @@ private:
         return linhas;
     }
     db::Params comp() const { return {{u"c"_s, o_.competencia}}; }
+    // The column of the incorporated organs' commitments up to the competência.
+    static QString doEmpenho(QStringView coluna)
+    {
+        return u"(select %1 from TBEMPENHO where MMAA <= :c and ORGAO in "_s.arg(coluna) + kOrgaosIncorporados + u")"_s;
+    }
 
     int criar(const TabelaIntercambio& t)
     {
@@ -166,7 +191,8 @@ private:
         chaveLoa.push_back(indice(tLoa, "ANOLOA"));
         const auto mLoa = porChave(dotacoes, chaveLoa);
 
-        const Linhas decretos = ler(tDec, u"from TBDECRETO where MMAA %1 :c order by NUMERO"_s.arg(op_), comp());
+        const Linhas decretos =
+            ler(tDec, u"from TBDECRETO where MMAA %1 :c%2 order by NUMERO"_s.arg(op_, doOrgao_), comp());
         const int fOrg = criar(tOrg), fPrg = criar(tPrg), fAca = criar(tAca), fLei = criar(tLei), fLoa = criar(tLoa),
                   fDec = criar(tDec);
         // Writes the located row, or logs the missing one and writes nothing
@@ -207,7 +233,7 @@ private:
             progresso(++n, static_cast<int>(decretos.size()));
         }
         const Linhas remanejamentos =
-            ler(tRem, u"from TBREMANEJAMENTO where MMAA %1 :c order by CODIGO, TIPO"_s.arg(op_), comp());
+            ler(tRem, u"from TBREMANEJAMENTO where MMAA %1 :c%2 order by CODIGO, TIPO"_s.arg(op_, doOrgao_), comp());
         const int fRem = criar(tRem);
         for (const Linha& r : remanejamentos) {
             escrever(fRem, tRem, r);
@@ -222,8 +248,12 @@ private:
         const TabelaIntercambio& tAdi = tabelaIntercambio(u"ADITIVOLICITACAO");
         // With the incorporation option only rows of month "000000" or before
         // go: none, where every procurement has its month.
-        const Linhas lics = o_.incorporacao ? ler(tLic, u"from TBLICITACAO where MMAA <= '000000' order by NUMERO"_s)
-                                            : ler(tLic, u"from TBLICITACAO where MMAA = :c order by NUMERO"_s, comp());
+        const QString dasUnidades = u" and UND_GESTORA in "_s + kUnidadesIncorporadas;
+        const Linhas lics =
+            o_.digitadas
+                ? ler(tLic, u"from TBLICITACAO where MMAA <= :c"_s + dasUnidades + u" order by NUMERO"_s, comp())
+            : o_.incorporacao ? ler(tLic, u"from TBLICITACAO where MMAA <= '000000' order by NUMERO"_s)
+                              : ler(tLic, u"from TBLICITACAO where MMAA = :c order by NUMERO"_s, comp());
         const int fLic = criar(tLic), fFor = criar(tFor), fAdi = criar(tAdi);
         const int iNum = indice(tLic, "NUMERO"), iTipo = indice(tLic, "TIPOLICI"), iUg = indice(tLic, "UND_GESTORA");
         progresso(0, static_cast<int>(lics.size()));
@@ -237,12 +267,21 @@ private:
                 escrever(fFor, tFor, p);
             progresso(++n, static_cast<int>(lics.size()));
         }
-        for (const Linha& a : ler(tAdi, u"from TBADITIVOLICI order by LICITACAO, TIPOLICI, UND_GESTORA, NUMERO"_s))
+        for (const Linha& a : ler(tAdi, u"from TBADITIVOLICI where 1 = 1%1 order by LICITACAO, TIPOLICI, UND_GESTORA, "
+                                        u"NUMERO"_s.arg(o_.digitadas ? dasUnidades : QString())))
             escrever(fAdi, tAdi, a);
     }
 
     void fornecedores()
     {
+        if (o_.digitadas) {
+            // The suppliers of the incorporated organs' commitments; no receipts.
+            simples(u"FORNECEDOR",
+                    u"from TBFORNEC where MMAA <= :c and CPFCNPJ in "_s + doEmpenho(u"FORNECEDOR") +
+                        u" order by CODIGO"_s,
+                    true);
+            return;
+        }
         simples(u"FORNECEDOR",
                 u"from TBFORNEC where CPFCNPJ in (select FORNECEDOR from TBEMPENHO where MMAA %1 :c) or CPFCNPJ in "
                 u"(select FORNECEDOR from TBCAIXA where MMAA %1 :c) order by CODIGO"_s.arg(op_),
@@ -258,22 +297,29 @@ private:
         const TabelaIntercambio& tGrp = tabelaIntercambio(u"GRUPOFOLHA");
         const TabelaIntercambio& tLiq = tabelaIntercambio(u"LIQUIDACAO");
         const TabelaIntercambio& tEsl = tabelaIntercambio(u"ESTORNOLIQUIDACAO");
-        const Linhas empenhos = ler(tEmp, u"from TBEMPENHO where MMAA %1 :c order by NEMP"_s.arg(op_), comp());
+        const Linhas empenhos =
+            ler(tEmp, u"from TBEMPENHO where MMAA %1 :c%2 order by NEMP"_s.arg(op_, doOrgao_), comp());
         const Linhas estornos =
-            ler(tEst, u"from TBESTORNOEMP where MMAA %1 :c order by MMAA, CODIGO"_s.arg(op_), comp());
+            ler(tEst, u"from TBESTORNOEMP where MMAA %1 :c%2 order by MMAA, CODIGO"_s.arg(op_, doOrgao_), comp());
         const Linhas liquidacoes =
-            ler(tLiq, u"from TBLIQUIDACAO where MMAA %1 :c order by MMAA, CODIGO"_s.arg(op_), comp());
-        const Linhas grupos = o_.incorporacao
-                                  ? ler(tGrp, u"from TBGRUPOFOLHA order by MMAA, CODIGO"_s)
-                                  : ler(tGrp, u"from TBGRUPOFOLHA where MMAA = :c order by CODIGO"_s, comp());
+            ler(tLiq, u"from TBLIQUIDACAO where MMAA %1 :c%2 order by MMAA, CODIGO"_s.arg(op_, doOrgao_), comp());
+        const Linhas grupos =
+            o_.digitadas      ? ler(tGrp, u"from TBGRUPOFOLHA where MMAA <= :c order by MMAA, CODIGO"_s, comp())
+            : o_.incorporacao ? ler(tGrp, u"from TBGRUPOFOLHA order by MMAA, CODIGO"_s)
+                              : ler(tGrp, u"from TBGRUPOFOLHA where MMAA = :c order by CODIGO"_s, comp());
         const Linhas estornosLiq =
-            ler(tEsl, u"from TBESTORNOLIQ where MMAA %1 :c order by MMAA, CODIGO"_s.arg(op_), comp());
+            ler(tEsl, u"from TBESTORNOLIQ where MMAA %1 :c%2 order by MMAA, CODIGO"_s.arg(op_, doOrgao_), comp());
         // A normal export takes the service types registered after the first
         // day of the month (strictly).
         const QDate primeiroDia(o_.competencia.mid(2, 4).toInt(), o_.competencia.left(2).toInt(), 1);
-        const Linhas tipos = o_.incorporacao ? ler(tTps, u"from TBTPSERVICODESP order by CODIGO"_s)
-                                             : ler(tTps, u"from TBTPSERVICODESP where DATACAD > :d order by CODIGO"_s,
-                                                   {{u"d"_s, primeiroDia}});
+        const Linhas tipos =
+            o_.digitadas
+                ? ler(tTps,
+                      u"from TBTPSERVICODESP where CODIGO in "_s + doEmpenho(u"TPSERVICO") + u" order by CODIGO"_s,
+                      comp())
+            : o_.incorporacao
+                ? ler(tTps, u"from TBTPSERVICODESP order by CODIGO"_s)
+                : ler(tTps, u"from TBTPSERVICODESP where DATACAD > :d order by CODIGO"_s, {{u"d"_s, primeiroDia}});
         const int total = static_cast<int>(empenhos.size() + estornos.size() + liquidacoes.size() + grupos.size() +
                                            estornosLiq.size());
         progresso(0, total);
@@ -285,7 +331,7 @@ private:
         const auto gravar = [&](const TabelaIntercambio& t, const Linhas& linhas) {
             const int f = criar(t);
             for (const Linha& l : linhas) {
-                if (&t == &tEmp && o_.incorporacao) {
+                if (&t == &tEmp && o_.incorporacao && !o_.digitadas) {
                     // The consolidation has no procurements: their number and
                     // type go empty.
                     Linha c = l;
@@ -307,7 +353,12 @@ private:
 
     void financeiro()
     {
-        if (o_.incorporacao) {
+        if (o_.digitadas) {
+            // The chart stays with the receiving database: these files go empty.
+            simples(u"CONTABIL", u"from TBCONTABIL where 1 = 0"_s, false);
+            simples(u"CONTABILRPPS", u"from TBCONTABILRPPS where 1 = 0"_s, false);
+            simples(u"PCONTAS", u"from TBPCONTAS where 1 = 0"_s, false);
+        } else if (o_.incorporacao) {
             const QString pcontasDoCaixa = u"(select CODCONTA from TBCAIXA where MMAA <= :c) or CODIGO in "
                                            u"(select CHAVE from TBCAIXA where MMAA <= :c)"_s;
             simples(u"CONTABIL",
@@ -329,15 +380,23 @@ private:
         }
         simples(u"FONTE_CONTA", u"from TBTPPAGO order by PCONTAS, TPPAGO"_s, false);
         simples(u"RECEITA_CONTA", u"from TBRECEITACONTA order by 1, 2, 3, 4"_s, false);
+        const QString contasIncorporadas =
+            u"(select CODIGO from TBPCONTAS where GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where INCORPORADO = "
+            u"'S'))"_s;
         simples(
             u"CAIXA",
-            o_.incorporacao
+            o_.digitadas ? u"from TBCAIXA where MMAA <= :c and (CODCONTA in "_s + contasIncorporadas +
+                               u" or CHAVE in "_s + contasIncorporadas + u") order by DATAMOV, CODIGO"_s
+            : o_.incorporacao
                 ? u"from TBCAIXA where substring(MMAA from 1 for 2) <> '00' and MMAA <= :c order by DATAMOV, CODIGO"_s
                 : u"from TBCAIXA where MMAA = :c order by DATAMOV, CODIGO"_s,
             true);
         // The competência is compared as quoted text: within one exercise it
         // orders the months as the number MMAAAA would.
-        simples(u"CONCILIACAO", u"from TBCONCILIACAO where MMAA %1 :c order by CODIGO"_s.arg(op_), true);
+        simples(u"CONCILIACAO",
+                u"from TBCONCILIACAO where MMAA %1 :c%2 order by CODIGO"_s.arg(
+                    op_, o_.digitadas ? u" and PCONTAS in "_s + contasIncorporadas : QString()),
+                true);
     }
 
     db::Database& banco_;
@@ -346,6 +405,7 @@ private:
     ConjuntoArquivosIntercambio& conjunto_;
     const SaidaExportacao& saida_;
     const QString op_;
+    const QString doOrgao_; // the keyed-in export: the incorporated organs only
 };
 
 void cabecalho(const SaidaExportacao& s, const QString& titulo)
@@ -406,9 +466,20 @@ const std::vector<PassoExportacao>& passosExportacao()
     return passos;
 }
 
+const std::vector<PassoExportacao>& passosExportacaoDigitadas()
+{
+    static const std::vector<PassoExportacao> passos = [] {
+        std::vector<PassoExportacao> p = passosExportacao();
+        p[5].tabelas.removeAll(u"RECIBO"_s);
+        p[9].erro = u"E R R O - Não foi possível exportar as informações das Liquidações de restos a pagar!"_s;
+        return p;
+    }();
+    return passos;
+}
+
 int exportarCompetencia(db::Database& banco, const OpcoesExportacao& opcoes, const SaidaExportacao& saida)
 {
-    const auto& passos = passosExportacao();
+    const auto& passos = opcoes.digitadas ? passosExportacaoDigitadas() : passosExportacao();
     const bool pastaExiste = !opcoes.pasta.isEmpty() && QDir(opcoes.pasta).exists();
     const auto erro = [&](const PassoExportacao& p) {
         saida.linha(QString());

@@ -31,6 +31,9 @@ struct PassoExportacao {
 
 // The eleven steps, in order.
 const std::vector<PassoExportacao>& passosExportacao();
+// The same steps for the keyed-in incorporations: no receipts file, and the
+// restos-a-pagar liquidations' error line as that window gives it.
+const std::vector<PassoExportacao>& passosExportacaoDigitadas();
 
 struct OpcoesExportacao {
     QString pasta;          // the interchange folder, as the window shows it
@@ -38,6 +41,12 @@ struct OpcoesExportacao {
     QString unidadeGestora; // the first part of every file name
     // Every row up to the competência (the executive's consolidation).
     bool incorporacao = false;
+    // The rows of the incorporated organs keyed in here, up to the
+    // competência, for another installation of the same unit: decrees,
+    // commitments and restos a pagar of those organs, procurements of their
+    // managing units, cash and reconciliations of their groups' accounts.
+    // The chart files go empty and no receipts file is written.
+    bool digitadas = false;
 };
 
 struct SaidaExportacao {
@@ -49,6 +58,8 @@ struct SaidaExportacao {
 
 inline const QString kPastaInvalida = QStringLiteral("Caminho para gravação do arquivo inválido!");
 inline const QString kExportacaoConcluida = QStringLiteral("Exportação com concluida!");
+// The closing box of the keyed-in incorporations and the opening balance.
+inline const QString kExportacaoConcluidaSemCom = QStringLiteral("Exportação concluida!");
 
 // Runs the eleven steps. A missing folder makes every step log its folder
 // line and its error block and writes nothing. A failure while reading or

@@ -1,0 +1,242 @@
+#include "interchange/AberturaBalanco.h"
+
+#include "core/Currency.h"
+#include "core/Interaction.h"
+#include "core/Windows1252.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "execution/ContextoRotinas.h"
+#include "interchange/ArquivosIntercambio.h"
+#include "interchange/ExportacaoIntercambio.h"
+#include "treasury/LancamentoCaixa.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace tavrin::intercambio {
+
+namespace {
+
+const TabelaIntercambio& registroCaixa()
+{
+    return tabelaIntercambio(u"CAIXA");
+}
+
+QString colunasCaixa()
+{
+    QStringList nomes;
+    for (const CampoIntercambio& c : registroCaixa().campos)
+        nomes << QString::fromLatin1(c.nome);
+    return nomes.join(u", "_s);
+}
+
+// One field of a line by its kind. Empty integers and dates are null; an
+// amount is never empty; anything unreadable throws.
+db::Value valorAberturaBalanco(const QString& texto, const CampoIntercambio& campo)
+{
+    const auto recusar = [&] {
+        throw std::runtime_error("campo " + std::string(campo.nome) + " inválido: " + texto.toStdString());
+    };
+    switch (campo.tipo) {
+    case TipoCampoIntercambio::Texto:
+        return texto;
+    case TipoCampoIntercambio::Inteiro: {
+        if (texto.isEmpty())
+            return db::Value::null();
+        bool ok = false;
+        const qlonglong n = texto.toLongLong(&ok);
+        if (!ok)
+            recusar();
+        return n;
+    }
+    case TipoCampoIntercambio::Data: {
+        if (texto.isEmpty())
+            return db::Value::null();
+        const QDate d = QDate::fromString(texto, u"dd/MM/yyyy"_s);
+        if (!d.isValid())
+            recusar();
+        return d;
+    }
+    case TipoCampoIntercambio::Valor: {
+        // "#0.00" with a comma: "1234.50" would be read a hundred times larger.
+        static const QRegularExpression formato(u"^-?[0-9]+(,[0-9]+)?$"_s);
+        const auto v = formato.match(texto).hasMatch() ? Currency::parse(texto) : std::nullopt;
+        if (!v)
+            recusar();
+        return v->rounded(2);
+    }
+    }
+    return db::Value::null();
+}
+
+// Columns stored null when their field is empty (besides integers and dates).
+const QSet<QString>& nulosAberturaBalanco()
+{
+    static const QSet<QString> nulos = {u"CHEQUE"_s, u"ANO_RP"_s, u"COMPLEMENTO"_s, u"CODRECEITA"_s, u"DOC_DEBAUT"_s};
+    return nulos;
+}
+
+} // namespace
+
+bool exportarAberturaBalanco(db::Database& banco, const QString& pasta, const QString& unidadeGestora,
+                             const QString& competencia, const std::function<void(const QString&)>& linha)
+{
+    if (pasta.isEmpty() || !QDir(pasta).exists()) {
+        linha(kPastaInvalida);
+        return false;
+    }
+    ConjuntoArquivosIntercambio conjunto(pasta);
+    const int arquivo = conjunto.criar(nomeArquivoIntercambio(unidadeGestora, kTabelaAberturaBalanco, competencia));
+    db::Transaction t(banco, db::TransactionOptions::readOnlySnapshot());
+    db::Query q(banco, &t);
+    q.setSql(u"select "_s + colunasCaixa() + u" from TBCAIXA where RD = 0 and OE = 0 order by CODIGO, ID"_s);
+    q.forEachRow([&](std::vector<db::Value>& l) { conjunto.escrever(arquivo, linhaIntercambio(registroCaixa(), l)); });
+    t.commit();
+    conjunto.concluir();
+    return true;
+}
+
+bool carregarAberturaBalanco(db::Database& banco, db::Transaction& transacao, const QString& arquivo,
+                             const std::function<void(const QString&)>& linha)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("arquivo ausente: " + arquivo.toStdString());
+    const TabelaIntercambio& t = registroCaixa();
+    std::vector<db::Params> linhas;
+    for (QByteArray bruta : f.readAll().split('\n')) {
+        if (bruta.endsWith('\r'))
+            bruta.chop(1);
+        if (bruta.isEmpty())
+            continue;
+        const QStringList campos = lerLinhaIntercambio(t, textoWindows1252(bruta));
+        db::Params p;
+        for (qsizetype i = 0; i < campos.size(); ++i) {
+            const CampoIntercambio& campo = t.campos[static_cast<std::size_t>(i)];
+            const QString nome = QString::fromLatin1(campo.nome);
+            db::Value v = valorAberturaBalanco(campos[i], campo);
+            if (campo.tipo == TipoCampoIntercambio::Texto && campos[i].isEmpty() &&
+                nulosAberturaBalanco().contains(nome))
+                v = db::Value::null();
+            p.emplace_back(nome, v);
+        }
+        for (const char* obrigatoria : {"DATAMOV", "DATACAD"})
+            for (const auto& [nome, v] : p)
+                if (nome == QLatin1String(obrigatoria) && v.isNull())
+                    throw std::runtime_error(std::string(obrigatoria) + " vazio");
+        linhas.push_back(std::move(p));
+    }
+
+    db::Query exclusao(banco, &transacao);
+    exclusao.setSql(u"delete from TBCAIXA where RD = 0 and OE = 0"_s);
+    exclusao.exec();
+    if (linhas.empty())
+        return true;
+
+    const auto valor = [](const db::Params& p, QStringView nome) -> const db::Value& {
+        for (const auto& [n, v] : p)
+            if (n == nome)
+                return v;
+        throw std::out_of_range("coluna");
+    };
+    // The cash numbering lock every cash writer takes: a workstation saving
+    // a cash row meanwhile numbers after these rows.
+    travarNumeracaoCaixaImportacao(banco, transacao);
+    qint64 codigo =
+        std::max<qint64>(proximoCodigoCaixa(banco, transacao), valor(linhas.front(), u"CODIGO").asInteger());
+
+    db::Query par(banco, &transacao);
+    par.setSql(u"update or insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) "
+               u"values (:p, :t, coalesce((select ATIVA from TBTPPAGO where PCONTAS = :p and TPPAGO = :t), 'S')) "
+               u"matching (PCONTAS, TPPAGO)"_s);
+    QStringList colunas, marcas;
+    for (const auto& [nome, v] : linhas.front()) {
+        colunas << nome;
+        marcas << u"?"_s;
+    }
+    db::Query insercao(banco, &transacao);
+    insercao.setSql(u"insert into TBCAIXA (%1) values (%2)"_s.arg(colunas.join(u", "), marcas.join(u", ")));
+    bool completa = true;
+    for (db::Params& p : linhas) {
+        for (auto& [nome, v] : p) {
+            if (nome == u"CODIGO")
+                v = codigo;
+            else if ((nome == u"NUMERONF" || nome == u"SERIENF") && valor(p, u"DATANF").isNull())
+                v = db::Value::null();
+        }
+        par.bind(u"p"_s, valor(p, u"CODCONTA"));
+        par.bind(u"t"_s, valor(p, u"TPPAGO"));
+        par.exec();
+        for (std::size_t i = 0; i < p.size(); ++i)
+            insercao.bind(static_cast<int>(i), p[i].second);
+        try {
+            insercao.exec();
+        } catch (const db::DbError& e) {
+            if (e.isLockTimeout() || e.hasCode(db::DbError::kUpdateConflict))
+                throw;
+            linha(u"CODIGO CAIXA ("_s + QString::number(codigo) + u") já cadastrada no sistema."_s);
+            completa = false;
+        }
+        ++codigo;
+    }
+    return completa;
+}
+
+ResultadoImportacao importarAberturaBalanco(db::Database& banco, const ContextoRotinas& contexto,
+                                            const OpcoesImportacao& opcoes, const SaidaImportacao& saida,
+                                            const FazerBackup& backup)
+{
+    ui().warning(u"Certifique-se de que a competência ativa seja igual a dos arquivos o qual você deseja importar, "
+                 u"que todos os usuários estejam fora do SISTEMA!\r\r"
+                 u"COMPETÊNCIA ATIVA: "_s +
+                     opcoes.competencia,
+                 kCaptionSistema);
+    if (!ui().question(kCaptionSistema,
+                       u"Ao iniciar a importação dos arquivos, os dados relacionados a ABERTURA DE BALANÇO serão "
+                       u"excluidos (É aconselhavel fazer um backup!).\r\rDeseja iniciar o procedimento?"_s))
+        return ResultadoImportacao::Cancelada;
+    saida.limpar();
+    saida.linha(u"Realizando BACKUP..."_s);
+    if (!backupAntesDaRotina(contexto, u"IMPORT"_s, backup))
+        return ResultadoImportacao::SemBackup;
+
+    const QString regra(32, u'_');
+    saida.limpar();
+    for (const QString& l : {regra, QString(), u"       IMPORTANDO ARQUIVOS       "_s, regra, QString()})
+        saida.linha(l);
+    const QString arquivo =
+        QDir(opcoes.pasta)
+            .filePath(nomeArquivoIntercambio(opcoes.unidadeGestora, kTabelaAberturaBalanco, opcoes.competencia));
+    bool completa = false;
+    try {
+        banco.atomically(
+            [&](db::Transaction& t) { completa = carregarAberturaBalanco(banco, t, arquivo, saida.linha); });
+    } catch (const db::DbError& e) {
+        if (e.isLockTimeout())
+            throw;
+        saida.linha(kArquivoImportacaoNaoEncontrado);
+    } catch (const std::exception&) {
+        saida.linha(kArquivoImportacaoNaoEncontrado);
+    }
+    if (!completa) {
+        saida.linha(QString());
+        saida.linha(kErroImportarAberturaBalanco);
+        saida.linha(QString());
+        return ResultadoImportacao::LeitorFalhou;
+    }
+    saida.linha(linhaArquivoIntercambio(opcoes.pasta, opcoes.unidadeGestora, kTabelaAberturaBalanco, opcoes.competencia,
+                                        u" foi importado com sucesso!"_s));
+    saida.linha(QString());
+    saida.linha(kImportacaoConcluida);
+    ui().info(u"Importação Concluída. Confira os dados importados."_s);
+    return ResultadoImportacao::Concluida;
+}
+
+} // namespace tavrin::intercambio

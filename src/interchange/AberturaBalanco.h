@@ -1,0 +1,52 @@
+#pragma once
+// The opening-balance file: the year database's opening treasury rows (RD 0
+// and OE 0 in tbCaixa) carried to another installation in one interchange
+// file, "<UG>ABERTURA_BALANCO<MMAAAA>.txt", whose lines are CAIXA records.
+//
+// The import replaces every opening row of the receiving year database and
+// registers the account and source pairs the loaded rows use, all in one
+// transaction: a file that cannot be read leaves the opening rows and the
+// account sources as they were.
+#include "interchange/ImportacaoIntercambio.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace tavrin::db {
+class Database;
+class Transaction;
+} // namespace tavrin::db
+
+namespace tavrin::intercambio {
+
+inline const QString kTabelaAberturaBalanco = QStringLiteral("ABERTURA_BALANCO");
+inline const QString kErroExportarAberturaBalanco =
+    QStringLiteral("E R R O - Não foi possível exportar as informações de ABERTURA DE BALANÇO!");
+inline const QString kErroImportarAberturaBalanco =
+    QStringLiteral("E R R O - Não foi possível importar todas as informações de ABERTURA DE BALANÇO!");
+
+// Writes every opening row, one CAIXA record a line, under a temporary name
+// renamed at the end. A missing folder logs kPastaInvalida and answers
+// false; a read or write failure throws with no file changed.
+bool exportarAberturaBalanco(db::Database& banco, const QString& pasta, const QString& unidadeGestora,
+                             const QString& competencia, const std::function<void(const QString&)>& linha);
+
+// Loads the file's rows in the transaction given, after deleting the
+// opening rows there. Codes: the first row takes the larger of the table's
+// highest code plus 1 and the file's first code, each later row the next
+// one. Every (CODCONTA, TPPAGO) pair the file names that tbTPPago lacks is
+// added active. A row the database refuses logs "CODIGO CAIXA (n) já
+// cadastrada no sistema." and makes the answer false; the others stay. A
+// missing file, or a field that cannot be read, throws std::runtime_error.
+bool carregarAberturaBalanco(db::Database& banco, db::Transaction& transacao, const QString& arquivo,
+                             const std::function<void(const QString&)>& linha);
+
+// The import run: the warning, the question, the safety backup ("IMPORT"),
+// then the deletion and the load in one transaction, committed only when
+// the file was read to its end.
+ResultadoImportacao importarAberturaBalanco(db::Database& banco, const ContextoRotinas& contexto,
+                                            const OpcoesImportacao& opcoes, const SaidaImportacao& saida,
+                                            const FazerBackup& backup = {});
+
+} // namespace tavrin::intercambio

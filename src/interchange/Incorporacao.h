@@ -1,0 +1,67 @@
+#pragma once
+// The incorporated bodies of a municipality in the executive's year
+// database: the number blocks a body's rows take there, the check of the
+// managing-unit code that names its files, and the deletions that clear a
+// body's rows (or every keyed-in incorporated row) before its files are
+// loaded again.
+//
+// A body of work group G owns, in the executive's tables, the codes that
+// start with G: accounts and assets G0000 to G9999, commitments G000000 to
+// G999999, and its restos-a-pagar numbers are moved to G × 1.000.000 + n.
+#include <QChar>
+#include <QString>
+#include <QStringView>
+
+namespace tavrin::db {
+class Database;
+class Transaction;
+} // namespace tavrin::db
+
+namespace tavrin::intercambio {
+
+// The code moved into the block of group `grupo` with length k: G followed
+// by the characters 2 to k + 1 of the text. A code at its full width of
+// k + 1 characters has its first character replaced; a shorter one loses
+// its first character, a longer one its tail.
+QString substituirDigitoGrupo(QStringView texto, QChar grupo, int k);
+
+// A restos-a-pagar commitment number of the body: up to 999.999 it becomes
+// grupo × 1.000.000 + n; a larger one is left as it is.
+qint64 numeroRestosIncorporado(qint64 numero, int grupo);
+
+inline const QString kIncorporacaoInvalida =
+    QStringLiteral("Driver para leitura do Arquivo Inválido; ou Código da Unidade Gestora não informado; ou Orgão de "
+                   "Incorporação inválido/não informado!");
+
+// The managing-unit code of an incorporated body: 4 to 6 letters or digits.
+// It names the files read and is compared with the procurements' managing
+// unit; anything else ("../x", "12/45") is refused before any file is read.
+bool unidadeGestoraIncorporadaValida(const QString& codigo);
+
+// Removes, in the caller's transaction, the rows of the body of work group
+// `grupo` (one digit, 1 to 9) that its files bring back, for the whole year
+// of `competencia` ("MMAAAA"): the suppliers registered from December of the
+// year on are moved to January, then reconciliations, cash rows (not those
+// of month 00) and accounts in the account block, restos a pagar and their
+// cancellations and liquidations of its organs, commitments and their
+// liquidations and reversals in the commitment block, its works and assets,
+// its procurements, amendments and participants (managing unit
+// `unidadeGestora`), the account links of its accounts, its reallocations
+// and decrees, and the appropriations its "E" and "X" decrees created.
+// Accounts that the previous year's movements or the retention units still
+// name stay with those rows: no file brings them back. Every value is bound;
+// a database error throws and the caller's transaction takes it all back.
+void excluirDadosIncorporacao(db::Database& banco, db::Transaction& transacao, int grupo, const QString& unidadeGestora,
+                              const QString& competencia);
+
+// Removes, in the caller's transaction, the rows of every incorporated
+// organ keyed in up to `competencia` that the keyed-in export brings: the
+// suppliers from the competência on are moved to January of its year,
+// reconciliations and cash rows of the incorporated groups' accounts,
+// restos a pagar, commitments and their movements, the works and assets of
+// those commitments, the procurements of the incorporated managing units,
+// reallocations, decrees and the appropriations of their "E" and "X"
+// decrees. A database error throws.
+void excluirIncorporacoesDigitadas(db::Database& banco, db::Transaction& transacao, const QString& competencia);
+
+} // namespace tavrin::intercambio

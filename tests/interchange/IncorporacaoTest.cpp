@@ -1,0 +1,316 @@
+#include "interchange/Incorporacao.h"
+
+#include "AnosGeradosTeste.h"
+#include "GeradorAno.h"
+#include "ScriptedInteraction.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "interchange/AberturaBalanco.h"
+#include "interchange/ArquivosIntercambio.h"
+#include "interchange/ExportacaoIntercambio.h"
+#include "shell/Backup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace Qt::StringLiterals;
+using namespace tavrin;
+using namespace tavrin::intercambio;
+
+namespace {
+
+TEST(Incorporacao, GroupDigitTakesTheFirstCharacterAndKeepsKCharacters)
+{
+    struct Caso {
+        const char16_t* texto;
+        int k;
+        const char16_t* esperado;
+    };
+    const Caso casos[] = {
+        {u"00012", 4, u"20012"},       {u"0012", 4, u"2012"},
+        {u"00007", 4, u"20007"},       {u"000041", 5, u"200041"},
+        {u"0000123", 6, u"2000123"},   {u"5", 6, u"2"},
+        {u"00000012", 7, u"20000012"}, {u"ABC000001", 8, u"2BC000001"},
+        {u"0001234567", 4, u"20012"},  {u"", 4, u"2"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QString::fromUtf16(c.texto).toStdString());
+        EXPECT_EQ(substituirDigitoGrupo(QString::fromUtf16(c.texto), u'2', c.k), QString::fromUtf16(c.esperado));
+    }
+    const std::pair<qint64, qint64> restos[] = {
+        {999999, 2999999}, {1, 2000001}, {1000000, 1000000}, {2000001, 2000001}};
+    for (const auto& [n, esperado] : restos)
+        EXPECT_EQ(numeroRestosIncorporado(n, 2), esperado) << n;
+}
+
+TEST(Incorporacao, ManagingUnitCodeIsFourToSixLettersOrDigits)
+{
+    for (const char16_t* bom : {u"501001", u"5010", u"AB12C"})
+        EXPECT_TRUE(unidadeGestoraIncorporadaValida(QString::fromUtf16(bom)));
+    for (const char16_t* ruim : {u"123", u"12/45", u"../x", u"", u"1234567", u"50'01", u"50 01", u"5010ç"})
+        EXPECT_FALSE(unidadeGestoraIncorporadaValida(QString::fromUtf16(ruim)))
+            << QString::fromUtf16(ruim).toStdString();
+}
+
+// The small generated year keeps the foundation 05001 (work group 5,
+// managing unit 501001) as an incorporated body.
+void abrirAnoIncorporacao(db::Database& banco, const QString& caminho)
+{
+    test::abrirAnoGerado(banco, caminho, gerador::ParametrosGeracao::pequeno(1));
+    ASSERT_EQ(banco.value(u"select count(*) from TBORGAO where INCORPORADO = 'S' and GRUPO_CONT = 5"_s).asInteger(), 1);
+}
+
+qint64 contarIncorporacao(db::Database& banco, const QString& sql)
+{
+    return banco.value(u"select count(*) from "_s + sql).asInteger();
+}
+
+// Each table's rows of the body and the others' rows, by the body's blocks.
+std::map<QString, qint64> contagensCorpoIncorporado(db::Database& banco)
+{
+    const QString orgaos = u"(select CODIGO from TBORGAO where INCORPORADO = 'S' and GRUPO_CONT = 5)"_s;
+    const std::pair<const char16_t*, QString> grupos[] = {
+        {u"TBCONCILIACAO", u"PCONTAS between 50000 and 59999"_s},
+        {u"TBCAIXA",
+         u"substring(MMAA from 1 for 2) <> '00' and (CODCONTA between 50000 and 59999 or CHAVE between 50000 "
+         u"and 59999)"_s},
+        {u"TBCANCEL_RESTOS", u"ORGAO in "_s + orgaos},
+        {u"TBRESTOSAPG", u"ORGAO in "_s + orgaos},
+        {u"TBESTORNOLIQ", u"EMPENHO between 5000000 and 5999999"_s},
+        {u"TBLIQUIDACAO", u"EMPENHO between 5000000 and 5999999"_s},
+        {u"TBESTORNOEMP", u"EMPENHO between 5000000 and 5999999"_s},
+        {u"TBEMPENHO", u"NEMP between 5000000 and 5999999"_s},
+        {u"TBOBRA", u"NUMERO starting with '5'"_s},
+        {u"TBBENS", u"CODIGO between 50000 and 59999"_s},
+        {u"TBLICITACAO", u"UND_GESTORA = '501001'"_s},
+        {u"TBTPPAGO", u"PCONTAS between 50000 and 59999"_s},
+        {u"TBREMANEJAMENTO", u"ORGAO in "_s + orgaos},
+        {u"TBDECRETO", u"ORGAO in "_s + orgaos},
+        {u"TBMOVEXERCANT", u"PCONTAS between 50000 and 59999"_s},
+        {u"TBRETENCAO_UG", u"PCONTAS between 50000 and 59999"_s},
+        {u"TBLOADESPESAS", u"1 = 1"_s},
+        {u"TBFORNEC", u"1 = 1"_s},
+    };
+    std::map<QString, qint64> n;
+    for (const auto& [tabela, condicao] : grupos) {
+        const QString t = QString::fromUtf16(tabela);
+        n[t + u" corpo"_s] = contarIncorporacao(banco, t + u" where "_s + condicao);
+        n[t + u" outros"_s] = contarIncorporacao(banco, t + u" where not ("_s + condicao + u")"_s);
+    }
+    n[u"TBPCONTAS corpo"_s] = contarIncorporacao(banco, u"TBPCONTAS where CODIGO between 50000 and 59999"_s);
+    n[u"TBPCONTAS outros"_s] = contarIncorporacao(banco, u"TBPCONTAS where CODIGO not between 50000 and 59999"_s);
+    return n;
+}
+
+TEST(Incorporacao, DeletionTakesTheBodysBlocksAndKeepsEverythingElse)
+{
+    QTemporaryDir pasta;
+    db::Database banco;
+    abrirAnoIncorporacao(banco, pasta.filePath(u"ano-incorporacao.fdb"_s));
+    // An account of the body's block that a previous-year movement and a
+    // retention unit name: no file brings these back, so they stay.
+    const qint64 conta =
+        banco.value(u"select min(CODIGO) from TBPCONTAS where CODIGO between 50000 and 59999"_s).asInteger();
+    ASSERT_GT(conta, 0);
+    banco.execute(
+        u"insert into TBMOVEXERCANT (CODIGO, PCONTAS, MMAA, TIPO, VALOR) values (987654, :p, '002021', 1, 5)"_s,
+        {{u"p"_s, conta}});
+    banco.execute(u"insert into TBRETENCAO_UG (PCONTAS, UND_GESTORA) values (:p, '501001')"_s, {{u"p"_s, conta}});
+    const auto antes = contagensCorpoIncorporado(banco);
+    ASSERT_GT(antes.at(u"TBCAIXA corpo"_s), 0);
+    ASSERT_GT(antes.at(u"TBTPPAGO corpo"_s), 0);
+    const qint64 aberturaDoCorpo = contarIncorporacao(
+        banco, u"TBCAIXA where MMAA starting with '00' and (CODCONTA between 50000 and 59999 or CHAVE between 50000 "
+               u"and 59999)"_s);
+
+    banco.atomically([&](db::Transaction& t) { excluirDadosIncorporacao(banco, t, 5, u"501001"_s, u"032021"_s); });
+    const auto depois = contagensCorpoIncorporado(banco);
+    for (const auto& [chave, n] : depois) {
+        SCOPED_TRACE(chave.toStdString());
+        if (chave.startsWith(u"TBMOVEXERCANT") || chave.startsWith(u"TBRETENCAO_UG") ||
+            chave.startsWith(u"TBLOADESPESAS") || chave.startsWith(u"TBFORNEC"))
+            EXPECT_EQ(n, antes.at(chave));
+        else if (chave == u"TBPCONTAS corpo")
+            EXPECT_EQ(n, 1); // the account the kept rows name
+        else if (chave.endsWith(u" corpo"))
+            EXPECT_EQ(n, 0);
+        else
+            EXPECT_EQ(n, antes.at(chave));
+    }
+    // The opening rows of month 00 are never the import's.
+    EXPECT_EQ(contarIncorporacao(banco, u"TBCAIXA where MMAA starting with '00' and (CODCONTA between 50000 and "
+                                        u"59999 or CHAVE between 50000 and 59999)"_s),
+              aberturaDoCorpo);
+    EXPECT_EQ(contarIncorporacao(banco, u"TBFORNEC where MMAA = '122021'"_s), 0);
+}
+
+// Export of the keyed-in incorporations at 032021, then the deletion that
+// the import runs before loading them.
+TEST(Incorporacao, KeyedInExportAndDeletionTakeTheIncorporatedOrgansUpToTheCompetencia)
+{
+    QTemporaryDir pasta;
+    db::Database banco;
+    abrirAnoIncorporacao(banco, pasta.filePath(u"ano-digitadas.fdb"_s));
+    const QString saida = pasta.filePath(u"saida"_s);
+    QDir().mkpath(saida);
+    QStringList log;
+    OpcoesExportacao o{saida, u"032021"_s, u"201001"_s};
+    o.digitadas = true;
+    EXPECT_EQ(exportarCompetencia(banco, o, {[&](const QString& l) { log << l; }, {}, {}}), 11);
+    EXPECT_FALSE(log.join(u'\n').contains(u"RECIBO"_s));
+    const auto linhas = [&](const QString& tabela) {
+        QFile f(QDir(saida).filePath(nomeArquivoIntercambio(u"201001"_s, tabela, u"032021"_s)));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << tabela.toStdString();
+        return f.readAll().count("\r\n");
+    };
+    EXPECT_EQ(QDir(saida).entryList(QDir::Files).size(), 30);
+    EXPECT_FALSE(QFile::exists(QDir(saida).filePath(nomeArquivoIntercambio(u"201001"_s, u"RECIBO", u"032021"_s))));
+    for (const char16_t* vazio : {u"CONTABIL", u"CONTABILRPPS", u"PCONTAS"})
+        EXPECT_EQ(linhas(QString::fromUtf16(vazio)), 0);
+
+    const QString orgaos = u"ORGAO in (select CODIGO from TBORGAO where INCORPORADO = 'S')"_s;
+    const QString contas = u"(select CODIGO from TBPCONTAS where GRUPO_CONTA in (select GRUPO_CONT from TBORGAO "
+                           u"where INCORPORADO = 'S'))"_s;
+    const std::pair<const char16_t*, QString> arquivos[] = {
+        {u"EMPENHO", u"TBEMPENHO where "_s + orgaos},
+        {u"DECRETO", u"TBDECRETO where "_s + orgaos},
+        {u"LIQUIDACAO", u"TBLIQUIDACAO where "_s + orgaos},
+        {u"RESTOSAPG", u"TBRESTOSAPG where "_s + orgaos},
+        {u"CAIXA", u"TBCAIXA where (CODCONTA in "_s + contas + u" or CHAVE in "_s + contas + u")"_s},
+    };
+    for (const auto& [arquivo, selecao] : arquivos) {
+        SCOPED_TRACE(QString::fromUtf16(arquivo).toStdString());
+        const qint64 ate = contarIncorporacao(banco, selecao + u" and MMAA <= '032021'"_s);
+        EXPECT_EQ(linhas(QString::fromUtf16(arquivo)), ate);
+        if (QStringView(arquivo) != u"RESTOSAPG")
+            EXPECT_GT(ate, 0);
+        ASSERT_GT(contarIncorporacao(banco, selecao + u" and MMAA = '042021'"_s) +
+                      contarIncorporacao(banco, u"TBEMPENHO where MMAA = '042021'"_s),
+                  0);
+    }
+
+    // The deletion takes the same rows and leaves April's and the others'.
+    std::map<QString, qint64> antes;
+    for (const auto& [arquivo, selecao] : arquivos) {
+        const QString t = QString::fromUtf16(arquivo);
+        antes[t + u" abril"_s] = contarIncorporacao(banco, selecao + u" and MMAA > '032021'"_s);
+        antes[t + u" outros"_s] = contarIncorporacao(banco, selecao.section(u" where "_s, 0, 0) + u" where not ("_s +
+                                                                selecao.section(u" where "_s, 1) + u")"_s);
+    }
+    banco.atomically([&](db::Transaction& t) { excluirIncorporacoesDigitadas(banco, t, u"032021"_s); });
+    for (const auto& [arquivo, selecao] : arquivos) {
+        const QString t = QString::fromUtf16(arquivo);
+        SCOPED_TRACE(t.toStdString());
+        EXPECT_EQ(contarIncorporacao(banco, selecao + u" and MMAA <= '032021'"_s), 0);
+        EXPECT_EQ(contarIncorporacao(banco, selecao + u" and MMAA > '032021'"_s), antes[t + u" abril"_s]);
+        EXPECT_EQ(contarIncorporacao(banco, selecao.section(u" where "_s, 0, 0) + u" where not ("_s +
+                                                selecao.section(u" where "_s, 1) + u")"_s),
+                  antes[t + u" outros"_s]);
+    }
+}
+
+// The opening rows as a multiset, without the codes the import gives anew
+// (and the null amounts it stores as 0,00).
+QStringList linhasAbertura(db::Database& banco)
+{
+    QStringList linhas;
+    db::Query q(banco);
+    q.setSql(u"select CHAVE, CODCONTA, DC, DATAMOV, VALOR, FORNECEDOR, HISTORICO, TPPAGO, MMAA, NEMP_RP, "
+             u"coalesce(VL_EMP, 0) "
+             u"from TBCAIXA where RD = 0 and OE = 0"_s);
+    q.open();
+    for (const auto& l : q.rows()) {
+        QStringList c;
+        for (const db::Value& v : l)
+            c << v.asString();
+        linhas << c.join(u'|');
+    }
+    linhas.sort();
+    return linhas;
+}
+
+TEST(Incorporacao, OpeningBalanceGoesAndComesBackWhole)
+{
+    QTemporaryDir pasta;
+    db::Database banco;
+    abrirAnoIncorporacao(banco, pasta.filePath(u"ano-abertura.fdb"_s));
+    const QString saida = pasta.filePath(u"abertura"_s);
+    QDir().mkpath(saida);
+    const qint64 abertura = contarIncorporacao(banco, u"TBCAIXA where RD = 0 and OE = 0"_s);
+    ASSERT_GT(abertura, 0);
+    QStringList log;
+    const auto registrar = [&](const QString& l) { log << l; };
+    ASSERT_TRUE(exportarAberturaBalanco(banco, saida, u"201001"_s, u"032021"_s, registrar));
+    const QString arquivo = QDir(saida).filePath(u"201001ABERTURA_BALANCO032021.txt"_s);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    const QList<QByteArray> linhas = bytes.split('\n');
+    EXPECT_EQ(bytes.count("\r\n"), abertura);
+    EXPECT_EQ(linhas.front().count('|'), 45);
+    EXPECT_FALSE(exportarAberturaBalanco(banco, pasta.filePath(u"nenhuma"_s), u"201001"_s, u"032021"_s, registrar));
+    EXPECT_EQ(log.last(), kPastaInvalida);
+
+    const QStringList antes = linhasAbertura(banco);
+    const auto soma = [&] {
+        return banco.value(u"select sum(VALOR) from TBCAIXA where RD = 0 and OE = 0"_s).asString();
+    };
+    const QString somaAntes = soma();
+    const qint64 pares = contarIncorporacao(banco, u"TBTPPAGO"_s);
+    // A pair the rows use, missing here, comes back active.
+    banco.execute(u"delete from TBTPPAGO p where exists (select 1 from TBCAIXA c where c.RD = 0 and c.OE = 0 "
+                  u"and c.CODCONTA = p.PCONTAS and c.TPPAGO = p.TPPAGO)"_s);
+    const qint64 maior = banco.value(u"select max(CODIGO) from TBCAIXA where not (RD = 0 and OE = 0)"_s).asInteger();
+
+    ContextoRotinas contexto;
+    contexto.competencia = u"032021"_s;
+    contexto.idUnidade = u"01"_s;
+    contexto.pastaPrograma = pasta.path() + u"/"_s;
+    const OpcoesImportacao opcoes{saida, u"032021"_s, u"201001"_s};
+    const auto importar = [&](const QByteArray& conteudo) {
+        QFile g(arquivo);
+        EXPECT_TRUE(g.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        g.write(conteudo);
+        g.close();
+        test::ScriptedInteraction interacao;
+        interacao.yes();
+        log.clear();
+        const auto r = importarAberturaBalanco(banco, contexto, opcoes, {[&] { log.clear(); }, registrar},
+                                               [](const QString&) { return ResultadoBackup::Realizado; });
+        return std::pair(r, interacao.messages());
+    };
+
+    // A line without its DATAMOV: nothing of the run stays, tbTPPago included.
+    QList<QByteArray> estragada = linhas;
+    QList<QByteArray> campos = estragada[1].split('|');
+    campos[6].clear();
+    estragada[1] = campos.join('|');
+    const qint64 paresAntes = contarIncorporacao(banco, u"TBTPPAGO"_s);
+    EXPECT_EQ(importar(estragada.join('\n')).first, ResultadoImportacao::LeitorFalhou);
+    EXPECT_EQ(log.mid(log.size() - 4).join(u'/').toStdString(),
+              (kArquivoImportacaoNaoEncontrado + u"//"_s + kErroImportarAberturaBalanco + u"/"_s).toStdString());
+    EXPECT_EQ(linhasAbertura(banco).join(u'\n').toStdString(), antes.join(u'\n').toStdString());
+    EXPECT_EQ(contarIncorporacao(banco, u"TBTPPAGO"_s), paresAntes);
+
+    const auto [r, mensagens] = importar(bytes);
+    EXPECT_EQ(r, ResultadoImportacao::Concluida);
+    EXPECT_EQ(mensagens.last(), u"Importação Concluída. Confira os dados importados."_s);
+    EXPECT_EQ(linhasAbertura(banco).join(u'\n').toStdString(), antes.join(u'\n').toStdString());
+    EXPECT_EQ(soma(), somaAntes);
+    EXPECT_EQ(contarIncorporacao(banco, u"TBTPPAGO"_s), pares);
+    // Codes after the highest left, one per row.
+    EXPECT_EQ(banco.value(u"select min(CODIGO) from TBCAIXA where RD = 0 and OE = 0"_s).asInteger(),
+              std::max(maior + 1, linhas.front().left(6).toLongLong()));
+
+    // An empty file: the opening rows go and the run succeeds.
+    EXPECT_EQ(importar({}).first, ResultadoImportacao::Concluida);
+    EXPECT_EQ(contarIncorporacao(banco, u"TBCAIXA where RD = 0 and OE = 0"_s), 0);
+}
+
+} // namespace
