@@ -2,6 +2,8 @@
 
 #include "execution/forms/TTelaExecucao.h"
 #include "interchange/forms/TFrmImportarExportar.h"
+#include "interchange/forms/TFrmImportarExportarIncorporacao.h"
+#include "interchange/forms/TFrmOperacoesIntercambio.h"
 #include "interchange/forms/TFrmOutrosExercicios.h"
 #include "shell/forms/TFrmPrincipal.h"
 
@@ -15,12 +17,29 @@ void registrarJanelasIntercambio(TFrmPrincipal& principal)
         janela.exibir();
     });
     registrarJanelaImportarExportar();
+    registrarJanelasIncorporacao();
 }
 
 void registrarJanelaImportarExportar()
 {
     janelasExecucao().insert(QStringLiteral("TFrmImportarExportar"), [](QWidget* dono) {
         TFrmImportarExportar janela(dono);
+        janela.exibir();
+    });
+}
+
+void registrarJanelasIncorporacao()
+{
+    janelasExecucao().insert(QStringLiteral("TFrmImportarExportarIncorporacao"), [](QWidget* dono) {
+        TFrmImportarExportarIncorporacao janela(dono);
+        janela.exibir();
+    });
+    janelasExecucao().insert(QStringLiteral("TFrmImportarExportarIncorporacoesDigitadas"), [](QWidget* dono) {
+        TFrmImportarExportarIncorporacoesDigitadas janela(dono);
+        janela.exibir();
+    });
+    janelasExecucao().insert(QStringLiteral("TFrmImportarExportarAberturaBalanco"), [](QWidget* dono) {
+        TFrmImportarExportarAberturaBalanco janela(dono);
         janela.exibir();
     });
 }

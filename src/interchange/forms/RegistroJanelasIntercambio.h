@@ -9,5 +9,8 @@ class TFrmPrincipal;
 void registrarJanelasIntercambio(TFrmPrincipal& principal);
 // The competência interchange alone, in the execution screen's list.
 void registrarJanelaImportarExportar();
+// The consolidation of an incorporated body, the keyed-in incorporations and
+// the opening-balance file, in the execution screen's list.
+void registrarJanelasIncorporacao();
 
 } // namespace tavrin

@@ -1,0 +1,38 @@
+#pragma once
+// "Importar Incorporações": loads into the executive's year database what
+// an incorporated body (a chamber, a fund, the pension institute) exported
+// of its year, in that body's blocks of codes. The body is chosen among the
+// incorporated organs; its managing-unit code names the files.
+#include "kit/forms/Janela.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace tavrin {
+
+class TFrmImportarExportarIncorporacao : public JanelaModal {
+    Q_OBJECT
+public:
+    explicit TFrmImportarExportarIncorporacao(QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void escolherOrgao();
+    void importar();
+
+    QLabel* competencia_;
+    QComboBox* orgaos_;
+    QLineEdit* unidadeGestora_;
+    QLineEdit* pasta_;
+    QPlainTextEdit* memo_;
+    QProgressBar* gauge_;
+    bool mostrada_ = false;
+};
+
+} // namespace tavrin

@@ -1,0 +1,167 @@
+// The consolidation, keyed-in incorporations and opening-balance windows,
+// offscreen, opened by their class names as the execution screen's
+// "Arquivos Externos" page opens them, over the small generated year (whose
+// foundation, work group 5, is an incorporated body).
+#include "AnosGeradosTeste.h"
+#include "GeradorAno.h"
+#include "QuandoAbrir.h"
+#include "ScriptedInteraction.h"
+#include "core/Contexto.h"
+#include "db/Database.h"
+#include "execution/forms/TTelaExecucao.h"
+#include "interchange/AberturaBalanco.h"
+#include "interchange/ExportacaoIntercambio.h"
+#include "interchange/Incorporacao.h"
+#include "interchange/forms/RegistroJanelasIntercambio.h"
+#include "interchange/forms/TFrmOperacoesIntercambio.h"
+#include "kit/forms/GrupoRadio.h"
+#include "shell/Bancos.h"
+#include "shell/Faixa.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace tavrin::test {
+
+namespace {
+
+class JanelaIncorporacao : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        pasta_ = std::make_unique<QTemporaryDir>();
+        if (BancoAno().connected())
+            BancoAno().disconnect();
+        abrirAnoGerado(BancoAno(), pasta_->filePath(u"ano-janela-incorporacao.fdb"_s),
+                       gerador::ParametrosGeracao::pequeno(1));
+        registrarJanelasIncorporacao();
+    }
+    static void TearDownTestSuite()
+    {
+        BancoAno().disconnect();
+        pasta_.reset();
+    }
+    void SetUp() override
+    {
+        ctx().UnidadeGestora = u"201001"_s;
+        ctx().CompetenciaAtual = u"032021"_s;
+        ctx().CaminhoGeracao.clear();
+        ctx().TerminalService = false;
+    }
+    static inline std::unique_ptr<QTemporaryDir> pasta_;
+};
+
+TEST_F(JanelaIncorporacao, ConsolidationChecksTheBodyAndItsCode)
+{
+    QTemporaryDir destino;
+    ctx().CaminhoGeracao = destino.path();
+    ScriptedInteraction ui;
+    quandoAbrir(u"TFrmImportarExportarIncorporacao"_s, [&](QWidget* w) {
+        EXPECT_EQ(w->findChild<QLabel*>(u"Label131"_s)->text(), u"03/2021"_s);
+        auto* orgaos = w->findChild<QComboBox*>(u"ComboBox1"_s);
+        ASSERT_EQ(orgaos->count(), 1);
+        EXPECT_EQ(orgaos->itemText(0), u"5 - FUNDACAO MUNICIPAL DE CULTURA"_s);
+        auto* codigo = w->findChild<QLineEdit*>(u"Edit3"_s);
+        EXPECT_EQ(codigo->text(), u"000000"_s);
+        EXPECT_FALSE(codigo->isEnabled());
+        emit orgaos->activated(0);
+        EXPECT_EQ(codigo->text(), u"501001"_s);
+        EXPECT_TRUE(codigo->isEnabled());
+        auto* importar = w->findChild<QPushButton*>(u"BitBtn3"_s);
+        for (const char16_t* ruim : {u"123", u"12/45", u"../x"}) {
+            codigo->setText(QString::fromUtf16(ruim));
+            importar->click();
+        }
+        codigo->setText(u"501001"_s);
+        importar->click();
+        w->grab().save(QDir::tempPath() + u"/TFrmImportarExportarIncorporacao.png"_s);
+        w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
+    });
+    EXPECT_TRUE(abrirJanelaExecucao(u"TFrmImportarExportarIncorporacao"_s, nullptr));
+    ASSERT_EQ(ui.shown().size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ui.shown()[i].text, intercambio::kIncorporacaoInvalida);
+        EXPECT_EQ(ui.shown()[i].caption, u"Atenção"_s);
+    }
+    EXPECT_EQ(ui.shown()[3].text, kMsgRotinaIndisponivel);
+}
+
+TEST_F(JanelaIncorporacao, KeyedInWindowExportsAndWaitsForItsReaders)
+{
+    QTemporaryDir destino;
+    ctx().CaminhoGeracao = destino.path();
+    ScriptedInteraction ui;
+    quandoAbrir(u"TFrmImportarExportarIncorporacoesDigitadas"_s, [&](QWidget* w) {
+        auto* executar = w->findChild<QPushButton*>(u"BitBtn3"_s);
+        EXPECT_EQ(executar->text(), u"&Exportar"_s);
+        executar->click(); // no operation chosen
+        auto* operacao = w->findChild<GrupoRadio*>(u"RadioGroup1"_s);
+        operacao->botao(1)->click();
+        executar->click();
+        const QString memo = w->findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText();
+        EXPECT_TRUE(memo.contains(u"201001CAIXA032021.txt foi gerado com sucesso!"_s)) << memo.toStdString();
+        EXPECT_FALSE(memo.contains(u"RECIBO"_s));
+        w->grab().save(QDir::tempPath() + u"/TFrmImportarExportarIncorporacoesDigitadas.png"_s);
+        operacao->botao(0)->click();
+        EXPECT_EQ(executar->text(), u"&Importar"_s);
+        executar->click();
+        w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
+    });
+    abrirJanelaExecucao(u"TFrmImportarExportarIncorporacoesDigitadas"_s, nullptr);
+    EXPECT_EQ(ui.messages(),
+              (QStringList{u"Driver para gravação do Arquivo Inválido, ou opção de OPERAÇÂO não selecionada!"_s,
+                           intercambio::kExportacaoConcluidaSemCom, kMsgRotinaIndisponivel}));
+    EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files).size(), 30);
+}
+
+TEST_F(JanelaIncorporacao, OpeningBalanceWindowExportsAndImportsTheFile)
+{
+    QTemporaryDir destino;
+    QTemporaryDir programa;
+    ctx().CaminhoGeracao = destino.path();
+    ctx().PastaPrograma = programa.path() + u"/"_s;
+    ctx().IdUnidadeTrabalho = u"01"_s;
+    const auto abertura = [] {
+        return BancoAno()
+            .value(u"select count(*) || '/' || sum(VALOR) from TBCAIXA where RD = 0 and OE = 0"_s)
+            .asString();
+    };
+    const QString antes = abertura();
+    ScriptedInteraction ui;
+    ui.yes(); // start the import
+    quandoAbrir(u"TFrmImportarExportarAberturaBalanco"_s, [&](QWidget* w) {
+        static_cast<TFrmOperacoesIntercambio*>(w)->definirBackup(
+            [](const QString&) { return ResultadoBackup::Realizado; });
+        auto* executar = w->findChild<QPushButton*>(u"BitBtn3"_s);
+        auto* operacao = w->findChild<GrupoRadio*>(u"RadioGroup1"_s);
+        operacao->botao(1)->click();
+        executar->click();
+        operacao->botao(0)->click();
+        executar->click();
+        const QString memo = w->findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText();
+        EXPECT_TRUE(memo.contains(u"201001ABERTURA_BALANCO032021.txt foi importado com sucesso!"_s))
+            << memo.toStdString();
+        w->grab().save(QDir::tempPath() + u"/TFrmImportarExportarAberturaBalanco.png"_s);
+        w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
+    });
+    abrirJanelaExecucao(u"TFrmImportarExportarAberturaBalanco"_s, nullptr);
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_EQ(ui.messages().first(), intercambio::kExportacaoConcluidaSemCom);
+    EXPECT_EQ(ui.messages().last(), u"Importação Concluída. Confira os dados importados."_s)
+        << ui.messages().join(u'\n').toStdString();
+    EXPECT_EQ(abertura(), antes);
+}
+
+} // namespace
+
+} // namespace tavrin::test
