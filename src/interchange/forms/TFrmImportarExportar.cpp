@@ -1,4 +1,5 @@
 #include "interchange/forms/TFrmImportarExportar.h"
+#include "interchange/forms/PartesJanelaIntercambio.h"
 
 #include "core/ArquivoTexto.h"
 #include "core/Contexto.h"
@@ -14,7 +15,6 @@
 #include "shell/Faixa.h"
 
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,13 +29,6 @@ using namespace Qt::StringLiterals;
 
 namespace tavrin {
 
-namespace {
-
-const QString kMsgOperacaoInvalida =
-    u"Driver para gravação do Arquivo Inválido, ou opção de OPERAÇÂO não selecionada!"_s;
-
-} // namespace
-
 TFrmImportarExportar::TFrmImportarExportar(QWidget* parent) : JanelaModal(parent)
 {
     setObjectName(u"TFrmImportarExportar"_s);
@@ -44,16 +37,7 @@ TFrmImportarExportar::TFrmImportarExportar(QWidget* parent) : JanelaModal(parent
     auto* raiz = new QVBoxLayout(this);
 
     auto* topo = new QHBoxLayout;
-    auto* grupoComp = nomeado(new QGroupBox(u" Competência Ativa "_s, this), "GroupBox27");
-    auto* lComp = new QVBoxLayout(grupoComp);
-    competencia_ = nomeado(new QLabel(u"mesano"_s, grupoComp), "Label131");
-    QFont grande = competencia_->font();
-    grande.setPointSize(18);
-    grande.setBold(true);
-    competencia_->setFont(grande);
-    competencia_->setStyleSheet(u"color: red"_s);
-    lComp->addWidget(competencia_);
-    topo->addWidget(grupoComp);
+    competencia_ = competenciaJanelaIntercambio(this, topo);
     operacao_ = nomeado(new GrupoRadio(u" Operações "_s, {u"Importar"_s, u"Exportar"_s}, this), "RadioGroup1");
     topo->addWidget(operacao_);
     auto* grupoExcluir = nomeado(new QGroupBox(u"Excluir Arquivos "_s, this), "GroupBox3");
@@ -71,45 +55,18 @@ TFrmImportarExportar::TFrmImportarExportar(QWidget* parent) : JanelaModal(parent
     topo->addWidget(grupoExcluir);
     raiz->addLayout(topo);
 
-    auto* linhaPasta = new QHBoxLayout;
-    auto* botaoPasta = nomeado(new QPushButton(u"..."_s, this), "BitBtn2");
-    botaoPasta->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    linhaPasta->addWidget(botaoPasta);
-    pasta_ = nomeado(new QLineEdit(u"C:/"_s, this), "Edit2");
-    pasta_->setReadOnly(true);
-    pasta_->setEnabled(false);
-    linhaPasta->addWidget(pasta_);
-    raiz->addLayout(linhaPasta);
+    pasta_ = pastaJanelaIntercambio(this, raiz);
     incorporacao_ =
         nomeado(new QCheckBox(u"EXPORTAR DADOS PARA INCORPORAÇÃO (RREO/RGF/Balanço Anual)"_s, this), "CheckBox1");
     raiz->addWidget(incorporacao_);
 
-    auto* grupoStatus = nomeado(new QGroupBox(u" Status das Operações "_s, this), "GroupBox4");
-    auto* lStatus = new QVBoxLayout(grupoStatus);
-    memo_ = nomeado(new QPlainTextEdit(grupoStatus), "Memo1");
-    memo_->setReadOnly(true);
-    memo_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    lStatus->addWidget(memo_);
-    raiz->addWidget(grupoStatus, 1);
-    gauge_ = nomeado(new QProgressBar(this), "Gauge1");
-    gauge_->setValue(0);
-    raiz->addWidget(gauge_);
-
-    auto* botoes = new QHBoxLayout;
-    executar_ = nomeado(new QPushButton(u"&Importar"_s, this), "BitBtn3");
-    auto* fechar = nomeado(new QPushButton(u"&Fechar"_s, this), "BitBtn12");
-    botoes->addStretch();
-    botoes->addWidget(executar_);
-    botoes->addWidget(fechar);
-    raiz->addLayout(botoes);
+    memo_ = statusJanelaIntercambio(this, raiz, u" Status das Operações "_s, &gauge_);
+    executar_ = botoesJanelaIntercambio(this, raiz, u"&Importar"_s);
 
     connect(operacao_, &GrupoRadio::indiceAlterado, this,
             [this](int i) { executar_->setText(i == 0 ? u"&Importar"_s : u"&Exportar"_s); });
     connect(incorporacao_, &QCheckBox::toggled, this, &TFrmImportarExportar::opcaoIncorporacao);
-    connect(botaoPasta, &QPushButton::clicked, this, &TFrmImportarExportar::escolherPasta);
     connect(executar_, &QPushButton::clicked, this, &TFrmImportarExportar::executar);
-    connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFrmImportarExportar::showEvent(QShowEvent* e)
@@ -119,12 +76,9 @@ void TFrmImportarExportar::showEvent(QShowEvent* e)
         return;
     mostrada_ = true;
     const QString comp = ctx().CompetenciaAtual;
-    competencia_->setText(comp.left(2) + u'/' + comp.mid(2, 4));
+    mostrarJanelaIntercambio(competencia_, pasta_);
     edit1_->setText(comp);
     executar_->setText(u"&Exportar"_s);
-    // There is no terminal-service client drive here: the generation path of
-    // the installation, when it has one, is where the files go.
-    pasta_->setText(ctx().CaminhoGeracao.isEmpty() ? u"C:/"_s : ctx().CaminhoGeracao);
     // From exercise 2019 on the bodies only export, and only for incorporation.
     if (comp.mid(2, 4) > u"2018"_s) {
         operacao_->setEnabled(false);
@@ -146,16 +100,10 @@ void TFrmImportarExportar::opcaoIncorporacao(bool marcada)
                  ctx().CompetenciaAtual + u"!"_s);
 }
 
-void TFrmImportarExportar::escolherPasta()
-{
-    if (const auto p = escolherPastaGeracao(pasta_->text()))
-        pasta_->setText(*p);
-}
-
 void TFrmImportarExportar::executar()
 {
     if (pasta_->text().isEmpty() || operacao_->indice() < 0) {
-        ui().error(kMsgOperacaoInvalida, kCaptionAtencao);
+        ui().error(kMsgOperacaoIntercambioInvalida, kCaptionAtencao);
         return;
     }
     if (operacao_->indice() == 1)

@@ -31,7 +31,6 @@ protected:
 
 private:
     void opcaoIncorporacao(bool marcada);
-    void escolherPasta();
     void executar();
     void exportar();
     void importar();

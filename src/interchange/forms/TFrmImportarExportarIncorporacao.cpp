@@ -1,4 +1,5 @@
 #include "interchange/forms/TFrmImportarExportarIncorporacao.h"
+#include "interchange/forms/PartesJanelaIntercambio.h"
 
 #include "core/Contexto.h"
 #include "core/Interaction.h"
@@ -10,7 +11,6 @@
 #include "shell/Faixa.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -39,16 +38,7 @@ TFrmImportarExportarIncorporacao::TFrmImportarExportarIncorporacao(QWidget* pare
     raiz->addLayout(linhaOrgao);
 
     auto* topo = new QHBoxLayout;
-    auto* grupoComp = nomeado(new QGroupBox(u" Competência Ativa "_s, this), "GroupBox27");
-    auto* lComp = new QVBoxLayout(grupoComp);
-    competencia_ = nomeado(new QLabel(u"mesano"_s, grupoComp), "Label131");
-    QFont grande = competencia_->font();
-    grande.setPointSize(18);
-    grande.setBold(true);
-    competencia_->setFont(grande);
-    competencia_->setStyleSheet(u"color: red"_s);
-    lComp->addWidget(competencia_);
-    topo->addWidget(grupoComp);
+    competencia_ = competenciaJanelaIntercambio(this, topo);
     auto* grupoUg = nomeado(new QGroupBox(u"Código no TCE da Unidade Gestora "_s, this), "GroupBox1");
     auto* lUg = new QVBoxLayout(grupoUg);
     unidadeGestora_ = nomeado(new QLineEdit(u"000000"_s, grupoUg), "Edit3");
@@ -57,44 +47,12 @@ TFrmImportarExportarIncorporacao::TFrmImportarExportarIncorporacao(QWidget* pare
     lUg->addWidget(unidadeGestora_);
     topo->addWidget(grupoUg, 1);
     raiz->addLayout(topo);
-
-    auto* linhaPasta = new QHBoxLayout;
-    auto* botaoPasta = nomeado(new QPushButton(u"..."_s, this), "BitBtn2");
-    botaoPasta->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    linhaPasta->addWidget(botaoPasta);
-    pasta_ = nomeado(new QLineEdit(u"C:/"_s, this), "Edit2");
-    pasta_->setReadOnly(true);
-    pasta_->setEnabled(false);
-    linhaPasta->addWidget(pasta_);
-    raiz->addLayout(linhaPasta);
-
-    auto* grupoStatus = nomeado(new QGroupBox(u" Status da Importação "_s, this), "GroupBox4");
-    auto* lStatus = new QVBoxLayout(grupoStatus);
-    memo_ = nomeado(new QPlainTextEdit(grupoStatus), "Memo1");
-    memo_->setReadOnly(true);
-    memo_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    lStatus->addWidget(memo_);
-    raiz->addWidget(grupoStatus, 1);
-    gauge_ = nomeado(new QProgressBar(this), "Gauge1");
-    gauge_->setValue(0);
-    raiz->addWidget(gauge_);
-
-    auto* botoes = new QHBoxLayout;
-    auto* importar = nomeado(new QPushButton(u"&Importar Incorporações"_s, this), "BitBtn3");
-    auto* fechar = nomeado(new QPushButton(u"&Fechar"_s, this), "BitBtn12");
-    botoes->addStretch();
-    botoes->addWidget(importar);
-    botoes->addWidget(fechar);
-    raiz->addLayout(botoes);
+    pasta_ = pastaJanelaIntercambio(this, raiz);
+    memo_ = statusJanelaIntercambio(this, raiz, u" Status da Importação "_s, &gauge_);
+    auto* importar = botoesJanelaIntercambio(this, raiz, u"&Importar Incorporações"_s);
 
     connect(orgaos_, &QComboBox::activated, this, &TFrmImportarExportarIncorporacao::escolherOrgao);
-    connect(botaoPasta, &QPushButton::clicked, this, [this] {
-        if (const auto p = escolherPastaGeracao(pasta_->text()))
-            pasta_->setText(*p);
-    });
     connect(importar, &QPushButton::clicked, this, &TFrmImportarExportarIncorporacao::importar);
-    connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFrmImportarExportarIncorporacao::showEvent(QShowEvent* e)
@@ -103,9 +61,7 @@ void TFrmImportarExportarIncorporacao::showEvent(QShowEvent* e)
     if (mostrada_)
         return;
     mostrada_ = true;
-    const QString comp = ctx().CompetenciaAtual;
-    competencia_->setText(comp.left(2) + u'/' + comp.mid(2, 4));
-    pasta_->setText(ctx().CaminhoGeracao.isEmpty() ? u"C:/"_s : ctx().CaminhoGeracao);
+    mostrarJanelaIntercambio(competencia_, pasta_);
     // One entry per incorporated organ, "GRUPO_CONT - DESCR", sorted; the
     // managing unit rides with it. Selecting the first does not fill the
     // code: the user picks the body.

@@ -1,4 +1,5 @@
 #include "interchange/forms/TFrmOperacoesIntercambio.h"
+#include "interchange/forms/PartesJanelaIntercambio.h"
 
 #include "core/ArquivoTexto.h"
 #include "core/Contexto.h"
@@ -11,15 +12,12 @@
 #include "shell/Bancos.h"
 #include "shell/Faixa.h"
 
-#include <QFontDatabase>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -41,58 +39,17 @@ TFrmOperacoesIntercambio::TFrmOperacoesIntercambio(const QString& classe, const 
     raiz->addWidget(rotulo);
 
     auto* topo = new QHBoxLayout;
-    auto* grupoComp = nomeado(new QGroupBox(u" Competência Ativa "_s, this), "GroupBox27");
-    auto* lComp = new QVBoxLayout(grupoComp);
-    competencia_ = nomeado(new QLabel(u"mesano"_s, grupoComp), "Label131");
-    QFont grande = competencia_->font();
-    grande.setPointSize(18);
-    grande.setBold(true);
-    competencia_->setFont(grande);
-    competencia_->setStyleSheet(u"color: red"_s);
-    lComp->addWidget(competencia_);
-    topo->addWidget(grupoComp);
+    competencia_ = competenciaJanelaIntercambio(this, topo);
     operacao_ = nomeado(new GrupoRadio(u" Operações "_s, {u"Importar"_s, u"Exportar"_s}, this), "RadioGroup1");
     topo->addWidget(operacao_, 1);
     raiz->addLayout(topo);
-
-    auto* linhaPasta = new QHBoxLayout;
-    auto* botaoPasta = nomeado(new QPushButton(u"..."_s, this), "BitBtn2");
-    botaoPasta->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    linhaPasta->addWidget(botaoPasta);
-    pasta_ = nomeado(new QLineEdit(u"C:/"_s, this), "Edit2");
-    pasta_->setReadOnly(true);
-    pasta_->setEnabled(false);
-    linhaPasta->addWidget(pasta_);
-    raiz->addLayout(linhaPasta);
-
-    auto* grupoStatus = nomeado(new QGroupBox(u" Status das Operações "_s, this), "GroupBox4");
-    auto* lStatus = new QVBoxLayout(grupoStatus);
-    memo_ = nomeado(new QPlainTextEdit(grupoStatus), "Memo1");
-    memo_->setReadOnly(true);
-    memo_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    lStatus->addWidget(memo_);
-    raiz->addWidget(grupoStatus, 1);
-    gauge_ = nomeado(new QProgressBar(this), "Gauge1");
-    gauge_->setValue(0);
-    raiz->addWidget(gauge_);
-
-    auto* botoes = new QHBoxLayout;
-    executar_ = nomeado(new QPushButton(u"&Importar"_s, this), "BitBtn3");
-    auto* fechar = nomeado(new QPushButton(u"&Fechar"_s, this), "BitBtn12");
-    botoes->addStretch();
-    botoes->addWidget(executar_);
-    botoes->addWidget(fechar);
-    raiz->addLayout(botoes);
+    pasta_ = pastaJanelaIntercambio(this, raiz);
+    memo_ = statusJanelaIntercambio(this, raiz, u" Status das Operações "_s, &gauge_);
+    executar_ = botoesJanelaIntercambio(this, raiz, u"&Importar"_s);
 
     connect(operacao_, &GrupoRadio::indiceAlterado, this,
             [this](int i) { executar_->setText(i == 0 ? u"&Importar"_s : u"&Exportar"_s); });
-    connect(botaoPasta, &QPushButton::clicked, this, [this] {
-        if (const auto p = escolherPastaGeracao(pasta_->text()))
-            pasta_->setText(*p);
-    });
     connect(executar_, &QPushButton::clicked, this, &TFrmOperacoesIntercambio::executar);
-    connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFrmOperacoesIntercambio::showEvent(QShowEvent* e)
@@ -101,12 +58,8 @@ void TFrmOperacoesIntercambio::showEvent(QShowEvent* e)
     if (mostrada_)
         return;
     mostrada_ = true;
-    const QString comp = ctx().CompetenciaAtual;
-    competencia_->setText(comp.left(2) + u'/' + comp.mid(2, 4));
+    mostrarJanelaIntercambio(competencia_, pasta_);
     executar_->setText(u"&Exportar"_s);
-    // No terminal-service client drive here: the installation's generation
-    // path, when it has one.
-    pasta_->setText(ctx().CaminhoGeracao.isEmpty() ? u"C:/"_s : ctx().CaminhoGeracao);
     raise();
     activateWindow();
 }
@@ -130,8 +83,7 @@ QString TFrmOperacoesIntercambio::pasta() const
 void TFrmOperacoesIntercambio::executar()
 {
     if (pasta_->text().isEmpty() || operacao_->indice() < 0) {
-        ui().error(u"Driver para gravação do Arquivo Inválido, ou opção de OPERAÇÂO não selecionada!"_s,
-                   kCaptionAtencao);
+        ui().error(kMsgOperacaoIntercambioInvalida, kCaptionAtencao);
         return;
     }
     try {
