@@ -147,10 +147,14 @@ bool carregarAberturaBalanco(db::Database& banco, db::Transaction& transacao, co
         throw std::out_of_range("coluna");
     };
     // The cash numbering lock every cash writer takes: a workstation saving
-    // a cash row meanwhile numbers after these rows.
+    // a cash row meanwhile numbers after these rows. Rows that shared a code
+    // in the file (an entry and its retentions) share one here.
     travarNumeracaoCaixaImportacao(banco, transacao);
-    qint64 codigo =
-        std::max<qint64>(proximoCodigoCaixa(banco, transacao), valor(linhas.front(), u"CODIGO").asInteger());
+    QStringList codigosArquivo;
+    for (const db::Params& p : linhas)
+        codigosArquivo << valor(p, u"CODIGO").asString();
+    const std::vector<qint64> codigos =
+        codigosCaixaImportados(proximoCodigoCaixa(banco, transacao) - 1, codigosArquivo);
 
     db::Query par(banco, &transacao);
     par.setSql(u"update or insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) "
@@ -164,7 +168,9 @@ bool carregarAberturaBalanco(db::Database& banco, db::Transaction& transacao, co
     db::Query insercao(banco, &transacao);
     insercao.setSql(u"insert into TBCAIXA (%1) values (%2)"_s.arg(colunas.join(u", "), marcas.join(u", ")));
     bool completa = true;
-    for (db::Params& p : linhas) {
+    for (std::size_t n = 0; n < linhas.size(); ++n) {
+        db::Params& p = linhas[n];
+        const qint64 codigo = codigos[n];
         for (auto& [nome, v] : p) {
             if (nome == u"CODIGO")
                 v = codigo;
@@ -184,7 +190,6 @@ bool carregarAberturaBalanco(db::Database& banco, db::Transaction& transacao, co
             linha(u"CODIGO CAIXA ("_s + QString::number(codigo) + u") já cadastrada no sistema."_s);
             completa = false;
         }
-        ++codigo;
     }
     return completa;
 }

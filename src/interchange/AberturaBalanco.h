@@ -33,9 +33,9 @@ bool exportarAberturaBalanco(db::Database& banco, const QString& pasta, const QS
                              const QString& competencia, const std::function<void(const QString&)>& linha);
 
 // Loads the file's rows in the transaction given, after deleting the
-// opening rows there. Codes: the first row takes the larger of the table's
-// highest code plus 1 and the file's first code, each later row the next
-// one. Every (CODCONTA, TPPAGO) pair the file names that tbTPPago lacks is
+// opening rows there. Codes as the CAIXA file's (codigosCaixaImportados):
+// from the larger of the table's highest code plus 1 and the file's first
+// code, rows that shared a code still sharing one. Every (CODCONTA, TPPAGO) pair the file names that tbTPPago lacks is
 // added active. A row the database refuses logs "CODIGO CAIXA (n) já
 // cadastrada no sistema." and makes the answer false; the others stay. A
 // missing file, or a field that cannot be read, throws std::runtime_error.

@@ -314,3 +314,79 @@ TEST(Incorporacao, OpeningBalanceGoesAndComesBackWhole)
 }
 
 } // namespace
+
+namespace {
+
+// Lines of the opening-balance file made from an exported one: their codes,
+// account sources and note numbers, loaded in a transaction taken back after
+// each case.
+TEST(Incorporacao, OpeningBalanceCodesSourcesAndNotes)
+{
+    QTemporaryDir pasta;
+    db::Database banco;
+    abrirAnoIncorporacao(banco, pasta.filePath(u"ano-abertura-codigos.fdb"_s));
+    ASSERT_TRUE(exportarAberturaBalanco(banco, pasta.path(), u"201001"_s, u"032021"_s, [](const QString&) {}));
+    const QString arquivo = pasta.filePath(u"201001ABERTURA_BALANCO032021.txt"_s);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> modelo = f.readAll().split('\r').front().split('|');
+    f.close();
+    const QByteArray conta = modelo[2];
+    // A pair the year already holds inactive stays as it is.
+    banco.execute(u"update or insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (:p, '997', 'N') "
+                  u"matching (PCONTAS, TPPAGO)"_s,
+                  {{u"p"_s, conta.toLongLong()}});
+    const qint64 maior = banco.value(u"select max(CODIGO) from TBCAIXA where not (RD = 0 and OE = 0)"_s).asInteger();
+    ASSERT_GT(maior, 120);
+    const auto linhaAbertura = [&](qint64 codigo, const char* fonte, const char* dataNota) {
+        QList<QByteArray> c = modelo;
+        c[0] = QByteArray::number(codigo).rightJustified(6, '0');
+        c[16] = fonte;
+        c[17] = dataNota;
+        c[18] = "123";
+        c[19] = "A";
+        return c.join('|');
+    };
+
+    struct Caso {
+        const char* nome;
+        std::vector<qint64> arquivo;
+        std::vector<qint64> esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"first code under the highest", {120, 120, 121}, {maior + 1, maior + 1, maior + 2}},
+        {"first code above the highest keeps its codes", {900000, 5, 5}, {900000, 900001, 900001}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile g(arquivo);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        g.write(linhaAbertura(c.arquivo[0], "998", "") + "\r\n" + linhaAbertura(c.arquivo[1], "998", "02/01/2021") +
+                "\r\n" + linhaAbertura(c.arquivo[2], "997", "") + "\r\n");
+        g.close();
+        db::Transaction t(banco);
+        EXPECT_TRUE(carregarAberturaBalanco(banco, t, arquivo, [](const QString&) {}));
+        db::Query q(banco, &t);
+        q.setSql(u"select CODIGO, NUMERONF, SERIENF from TBCAIXA where RD = 0 and OE = 0 order by ID"_s);
+        q.open();
+        std::vector<qint64> codigos;
+        QStringList notas;
+        for (const auto& l : q.rows()) {
+            codigos.push_back(l[0].asInteger());
+            notas << (l[1].isNull() ? u"null"_s : l[1].asString() + u'/' + l[2].asString());
+        }
+        EXPECT_EQ(codigos, c.esperado);
+        // A note number without its date is not kept.
+        EXPECT_EQ(notas, (QStringList{u"null"_s, u"123/A"_s, u"null"_s}));
+        // The two lines of one pair add one active source; the inactive one stays.
+        EXPECT_EQ(banco
+                      .value(u"select list(TPPAGO || ATIVA, ',') from (select TPPAGO, ATIVA from TBTPPAGO "
+                             u"where PCONTAS = :p and TPPAGO in ('997', '998') order by TPPAGO)"_s,
+                             {{u"p"_s, conta.toLongLong()}}, &t)
+                      .asString(),
+                  u"997N,998S"_s);
+        t.rollback();
+    }
+}
+
+} // namespace

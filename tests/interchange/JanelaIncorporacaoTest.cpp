@@ -94,6 +94,18 @@ TEST_F(JanelaIncorporacao, ConsolidationChecksTheBodyAndItsCode)
         EXPECT_EQ(ui.shown()[i].caption, u"Atenção"_s);
     }
     EXPECT_EQ(ui.shown()[3].text, kMsgRotinaIndisponivel);
+
+    // With no incorporated organ the list is empty and the run stops at the check.
+    BancoAno().execute(u"update TBORGAO set INCORPORADO = 'N' where CODIGO = '05001'"_s);
+    ScriptedInteraction semOrgao;
+    quandoAbrir(u"TFrmImportarExportarIncorporacao"_s, [&](QWidget* w) {
+        EXPECT_EQ(w->findChild<QComboBox*>(u"ComboBox1"_s)->count(), 0);
+        w->findChild<QPushButton*>(u"BitBtn3"_s)->click();
+        w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
+    });
+    abrirJanelaExecucao(u"TFrmImportarExportarIncorporacao"_s, nullptr);
+    BancoAno().execute(u"update TBORGAO set INCORPORADO = 'S' where CODIGO = '05001'"_s);
+    EXPECT_EQ(semOrgao.messages(), QStringList{intercambio::kIncorporacaoInvalida});
 }
 
 TEST_F(JanelaIncorporacao, KeyedInWindowExportsAndWaitsForItsReaders)
