@@ -134,9 +134,15 @@ bool carregarAberturaBalanco(db::Database& banco, db::Transaction& transacao, co
         linhas.push_back(std::move(p));
     }
 
-    db::Query exclusao(banco, &transacao);
-    exclusao.setSql(u"delete from TBCAIXA where RD = 0 and OE = 0"_s);
-    exclusao.exec();
+    try {
+        db::Query exclusao(banco, &transacao);
+        exclusao.setSql(u"delete from TBCAIXA where RD = 0 and OE = 0"_s);
+        exclusao.exec();
+    } catch (const db::DbError& e) {
+        if (e.isLockTimeout())
+            throw;
+        throw FalhaExclusaoAberturaBalanco(e.what());
+    }
     if (linhas.empty())
         return true;
 
@@ -223,6 +229,9 @@ ResultadoImportacao importarAberturaBalanco(db::Database& banco, const ContextoR
     try {
         banco.atomically(
             [&](db::Transaction& t) { completa = carregarAberturaBalanco(banco, t, arquivo, saida.linha); });
+    } catch (const FalhaExclusaoAberturaBalanco&) {
+        ui().error(u"Erro na exclusão dos dados. Informe a QUINTALEVA INFORMÁTICA."_s);
+        return ResultadoImportacao::ErroExclusao;
     } catch (const db::DbError& e) {
         if (e.isLockTimeout())
             throw;

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <stdexcept>
 
 namespace tavrin::db {
 class Database;
@@ -32,13 +33,20 @@ inline const QString kErroImportarAberturaBalanco =
 bool exportarAberturaBalanco(db::Database& banco, const QString& pasta, const QString& unidadeGestora,
                              const QString& competencia, const std::function<void(const QString&)>& linha);
 
+// The opening rows could not be deleted (the run shows its own message).
+struct FalhaExclusaoAberturaBalanco : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // Loads the file's rows in the transaction given, after deleting the
 // opening rows there. Codes as the CAIXA file's (codigosCaixaImportados):
 // from the larger of the table's highest code plus 1 and the file's first
 // code, rows that shared a code still sharing one. Every (CODCONTA, TPPAGO) pair the file names that tbTPPago lacks is
 // added active. A row the database refuses logs "CODIGO CAIXA (n) já
 // cadastrada no sistema." and makes the answer false; the others stay. A
-// missing file, or a field that cannot be read, throws std::runtime_error.
+// missing file, or a field that cannot be read, throws std::runtime_error
+// before anything is deleted; a refused deletion throws
+// FalhaExclusaoAberturaBalanco.
 bool carregarAberturaBalanco(db::Database& banco, db::Transaction& transacao, const QString& arquivo,
                              const std::function<void(const QString&)>& linha);
 

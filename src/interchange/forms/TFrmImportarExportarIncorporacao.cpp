@@ -65,13 +65,16 @@ void TFrmImportarExportarIncorporacao::showEvent(QShowEvent* e)
     // One entry per incorporated organ, "GRUPO_CONT - DESCR", sorted; the
     // managing unit rides with it. Selecting the first does not fill the
     // code: the user picks the body.
-    QStringList entradas;
-    db::Query q(BancoAno());
-    q.setSql(u"select GRUPO_CONT, DESCR, UND_GESTORA from TBORGAO where INCORPORADO = 'S' order by GRUPO_CONT"_s);
-    q.open();
-    for (; !q.eof(); q.next())
-        orgaos_->addItem(q.field(0).asString() + u" - "_s + q.field(1).asString().trimmed(),
-                         q.field(2).asString().trimmed());
+    try {
+        db::Query q(BancoAno());
+        q.setSql(u"select GRUPO_CONT, DESCR, UND_GESTORA from TBORGAO where INCORPORADO = 'S' order by GRUPO_CONT"_s);
+        q.open();
+        for (; !q.eof(); q.next())
+            orgaos_->addItem(q.field(0).asString() + u" - "_s + q.field(1).asString().trimmed(),
+                             q.field(2).asString().trimmed());
+    } catch (const std::exception& e) {
+        ui().error(QString::fromStdString(e.what()));
+    }
     orgaos_->model()->sort(0);
     orgaos_->setCurrentIndex(orgaos_->count() > 0 ? 0 : -1);
     raise();
