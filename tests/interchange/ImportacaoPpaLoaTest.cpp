@@ -5,6 +5,7 @@
 // budget as it was.
 #include "AnosExercicioAnteriorTeste.h"
 #include "ScriptedInteraction.h"
+#include "LinhasConsulta.h"
 #include "TempProgramFolder.h"
 
 #include "db/DbError.h"
@@ -20,21 +21,6 @@
 namespace tavrin::test {
 
 namespace {
-
-QStringList linhasPpaLoa(db::Database& banco, const QString& sql)
-{
-    QStringList r;
-    db::Query q(banco);
-    q.setSql(sql);
-    q.open();
-    for (; !q.eof(); q.next()) {
-        QStringList campos;
-        for (std::size_t i = 0; i < q.columns().size(); ++i)
-            campos << q.field(int(i)).asString();
-        r << campos.join(u'|');
-    }
-    return r;
-}
 
 const QString kDespesaLoa = QStringLiteral(
     "select CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, VL_PROPOSTA, VL_LEIATUAL, OV, FS, "
@@ -99,12 +85,12 @@ protected:
     }
     QStringList orcamento(db::Database& b)
     {
-        return linhasPpaLoa(b, QStringLiteral("select * from RECEITA order by 1, 2")) +
-               linhasPpaLoa(b, QStringLiteral("select * from DESPESA order by CONTROLE, ORGAO")) +
-               linhasPpaLoa(b, QStringLiteral("select * from TBLOARECEITA order by 1, 2, 3, 4, 5, 6, 7")) +
-               linhasPpaLoa(b, kDespesaLoa.arg(QString())) +
-               linhasPpaLoa(b, QStringLiteral("select * from TBRECEITA order by CODIGO, VERSAO")) +
-               linhasPpaLoa(b, QStringLiteral("select * from TBORGAO order by CODIGO"));
+        return linhasConsulta(b, QStringLiteral("select * from RECEITA order by 1, 2")) +
+               linhasConsulta(b, QStringLiteral("select * from DESPESA order by CONTROLE, ORGAO")) +
+               linhasConsulta(b, QStringLiteral("select * from TBLOARECEITA order by 1, 2, 3, 4, 5, 6, 7")) +
+               linhasConsulta(b, kDespesaLoa.arg(QString())) +
+               linhasConsulta(b, QStringLiteral("select * from TBRECEITA order by CODIGO, VERSAO")) +
+               linhasConsulta(b, QStringLiteral("select * from TBORGAO order by CODIGO"));
     }
 
     std::unique_ptr<TempProgramFolder> pasta_;
@@ -136,17 +122,17 @@ TEST_F(ImportacaoPpaLoa, CopiesTheCityHallBudgetForTheUnitsKnownHere)
         << backups_[0].toStdString();
 
     const QString conhecidos = QStringLiteral("and ORGAO <> '09001'");
-    EXPECT_EQ(linhasPpaLoa(atual_, kDespesaLoa.arg(QString())), linhasPpaLoa(origem_, kDespesaLoa.arg(conhecidos)));
-    EXPECT_GT(linhasPpaLoa(atual_, kDespesaLoa.arg(QString())).size(), 1);
+    EXPECT_EQ(linhasConsulta(atual_, kDespesaLoa.arg(QString())), linhasConsulta(origem_, kDespesaLoa.arg(conhecidos)));
+    EXPECT_GT(linhasConsulta(atual_, kDespesaLoa.arg(QString())).size(), 1);
     EXPECT_EQ(atual_.value(QStringLiteral("select count(*) from TBORGAO where CODIGO = '09001'")).asInt(), 0);
-    EXPECT_EQ(linhasPpaLoa(atual_, QStringLiteral("select CODIGO, FONTE, VL_PROPOSTA, VL_LEIATUAL, UND_GESTORA from "
-                                                  "TBLOARECEITA where ANOLOA = '2022' order by 1, 2, 3")),
-              linhasPpaLoa(origem_, QStringLiteral("select CODIGO, FONTE, VL_PROPOSTA, 0.00, UND_GESTORA from "
-                                                   "TBLOARECEITA where ANOLOA = '2022' and UND_GESTORA = '%1' order "
-                                                   "by 1, 2, 3")
-                                        .arg(ug_)));
-    EXPECT_EQ(linhasPpaLoa(atual_, QStringLiteral("select * from RECEITA order by 1, 2")),
-              linhasPpaLoa(origem_, QStringLiteral("select * from RECEITA order by 1, 2")));
+    EXPECT_EQ(linhasConsulta(atual_, QStringLiteral("select CODIGO, FONTE, VL_PROPOSTA, VL_LEIATUAL, UND_GESTORA from "
+                                                    "TBLOARECEITA where ANOLOA = '2022' order by 1, 2, 3")),
+              linhasConsulta(origem_, QStringLiteral("select CODIGO, FONTE, VL_PROPOSTA, 0.00, UND_GESTORA from "
+                                                     "TBLOARECEITA where ANOLOA = '2022' and UND_GESTORA = '%1' order "
+                                                     "by 1, 2, 3")
+                                          .arg(ug_)));
+    EXPECT_EQ(linhasConsulta(atual_, QStringLiteral("select * from RECEITA order by 1, 2")),
+              linhasConsulta(origem_, QStringLiteral("select * from RECEITA order by 1, 2")));
     EXPECT_EQ(atual_.value(QStringLiteral("select count(*) from TBRECEITA where DESCR = 'OUTRA VERSAO'")).asInt(), 1);
 }
 

@@ -4,6 +4,7 @@
 // its cancel, and the bank balances written after "Continuar"; mode 1 only
 // in 2022 with the operator's units listed.
 #include "AnosExercicioAnteriorTeste.h"
+#include "QuandoAbrir.h"
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
 
@@ -60,16 +61,10 @@ protected:
         janela.exibir();
     }
     // `passo` runs on the relation form as soon as it is shown.
-    static void naRelacao(QObject* dono, const std::function<void(TFormStringGridRelacionamentoPContas&)>& passo)
+    static void naRelacao(const std::function<void(TFormStringGridRelacionamentoPContas&)>& passo)
     {
-        auto* relogio = new QTimer(dono);
-        QObject::connect(relogio, &QTimer::timeout, dono, [relogio, passo] {
-            if (auto* f = qobject_cast<TFormStringGridRelacionamentoPContas*>(QApplication::activeModalWidget())) {
-                relogio->stop();
-                passo(*f);
-            }
-        });
-        relogio->start(20);
+        quandoAbrir(QStringLiteral("FormStringGridRelacionamentoPContas"),
+                    [passo](QWidget* w) { passo(*qobject_cast<TFormStringGridRelacionamentoPContas*>(w)); });
     }
     int aberturas() { return BancoAno().value(QStringLiteral("select count(*) from TBCAIXA where RD = 0")).asInt(); }
 
@@ -91,7 +86,7 @@ TEST_F(JanelaSaldosAnteriores, BankBalancesAfterTheAutomaticRelation)
         for (QPushButton* b : j.botoesAnoAnterior)
             EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
         EXPECT_FALSE(j.BitBtn3->isEnabled());
-        naRelacao(&j, [&](TFormStringGridRelacionamentoPContas& f) {
+        naRelacao([&](TFormStringGridRelacionamentoPContas& f) {
             f.grab().save(QStringLiteral("/tmp/TFormStringGridRelacionamentoPContas.png"));
             linhas = f.StringGrid->rowCount();
             for (int i = 0; i < linhas; ++i)
@@ -117,7 +112,7 @@ TEST_F(JanelaSaldosAnteriores, RelationGridRefusesUnknownCodesAndCancelWritesNot
     s.no();
     QStringList passos;
     comJanela([&](TFrmOutrosExercicios& j) {
-        naRelacao(&j, [&](TFormStringGridRelacionamentoPContas& f) {
+        naRelacao([&](TFormStringGridRelacionamentoPContas& f) {
             QTableWidget* g = f.StringGrid;
             passos << g->item(0, 0)->text() + u'=' + g->item(0, 2)->text();
             // Left empty: the question, answered No, keeps the form.

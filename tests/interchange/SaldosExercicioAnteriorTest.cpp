@@ -4,6 +4,7 @@
 // same rows, and a failure midway leaves the tables as they were.
 #include "AnosExercicioAnteriorTeste.h"
 #include "ScriptedInteraction.h"
+#include "LinhasConsulta.h"
 #include "TempProgramFolder.h"
 
 #include "core/Contexto.h"
@@ -23,21 +24,6 @@ namespace tavrin::test {
 namespace {
 
 constexpr int kConversorSaldos = 206;
-
-QStringList linhasSaldos(db::Database& banco, const QString& sql)
-{
-    QStringList r;
-    db::Query q(banco);
-    q.setSql(sql);
-    q.open();
-    for (; !q.eof(); q.next()) {
-        QStringList campos;
-        for (std::size_t i = 0; i < q.columns().size(); ++i)
-            campos << q.field(int(i)).asString();
-        r << campos.join(u'|');
-    }
-    return r;
-}
 
 // Code -> amount of a two-column query.
 std::map<QString, Currency> valoresPorChave(db::Database& banco, const QString& sql)
@@ -101,14 +87,15 @@ protected:
 
     QStringList dumpAberturas()
     {
-        return linhasSaldos(atual_,
-                            QStringLiteral("select CODIGO, CODCONTA, CHAVE, VALOR, TPLANCAMENTO, TPPAGO, DETALHE_FT, "
-                                           "MMAA, DATAMOV, HISTORICO, DC, RETENCAO, FT_EXERCICIO, NOME_EMITENTE from "
-                                           "TBCAIXA order by CODIGO")) +
-               linhasSaldos(atual_, QStringLiteral("select * from TBMOVEXERCANT order by CODIGO")) +
-               linhasSaldos(atual_, QStringLiteral("select CODIGO, CODCONTA, DESCRICAO, TIPOCONTA, CONTABIL_PCASP from "
-                                                   "TBPCONTAS order by CODIGO")) +
-               linhasSaldos(atual_, QStringLiteral("select * from TBTPPAGO order by PCONTAS, TPPAGO"));
+        return linhasConsulta(atual_,
+                              QStringLiteral("select CODIGO, CODCONTA, CHAVE, VALOR, TPLANCAMENTO, TPPAGO, DETALHE_FT, "
+                                             "MMAA, DATAMOV, HISTORICO, DC, RETENCAO, FT_EXERCICIO, NOME_EMITENTE from "
+                                             "TBCAIXA order by CODIGO")) +
+               linhasConsulta(atual_, QStringLiteral("select * from TBMOVEXERCANT order by CODIGO")) +
+               linhasConsulta(atual_,
+                              QStringLiteral("select CODIGO, CODCONTA, DESCRICAO, TIPOCONTA, CONTABIL_PCASP from "
+                                             "TBPCONTAS order by CODIGO")) +
+               linhasConsulta(atual_, QStringLiteral("select * from TBTPPAGO order by PCONTAS, TPPAGO"));
     }
 
     std::unique_ptr<TempProgramFolder> pasta_;
@@ -267,15 +254,15 @@ TEST_F(SaldosExercicioAnterior, NonCurrentBalancesOpenFromThePreviousJournal)
     EXPECT_EQ(s.messages(), QStringList{QStringLiteral("Importação dos saldos de abertura do Ativo não circulante "
                                                        "realizada. Por favor confira os dados!")});
     const QString criada = QString::number(maiorAbaixo10000 + 1);
-    EXPECT_EQ(linhasSaldos(atual_, QStringLiteral("select CODIGO, CODCONTA, TIPOCONTA, ACEITALAN, COD_EXERCANT from "
-                                                  "TBPCONTAS where CONTABIL_PCASP = :c")
-                                       .replace(QStringLiteral(":c"), QLatin1Char('\'') + foraPlano + u'\'')),
+    EXPECT_EQ(linhasConsulta(atual_, QStringLiteral("select CODIGO, CODCONTA, TIPOCONTA, ACEITALAN, COD_EXERCANT from "
+                                                    "TBPCONTAS where CONTABIL_PCASP = :c")
+                                         .replace(QStringLiteral(":c"), QLatin1Char('\'') + foraPlano + u'\'')),
               QStringList{criada + QStringLiteral("|10000000000|7|S|") + criada});
     for (const QString& contabil : {naPlano, foraPlano})
-        EXPECT_EQ(linhasSaldos(atual_, QStringLiteral("select c.VALOR, c.CHAVE, c.TPLANCAMENTO, c.TPPAGO, "
-                                                      "c.NOME_EMITENTE from TBCAIXA c join TBPCONTAS p on p.CODIGO = "
-                                                      "c.CODCONTA where c.RD = 0 and p.CONTABIL_PCASP = '%1'")
-                                           .arg(contabil)),
+        EXPECT_EQ(linhasConsulta(atual_, QStringLiteral("select c.VALOR, c.CHAVE, c.TPLANCAMENTO, c.TPPAGO, "
+                                                        "c.NOME_EMITENTE from TBCAIXA c join TBPCONTAS p on p.CODIGO = "
+                                                        "c.CODCONTA where c.RD = 0 and p.CONTABIL_PCASP = '%1'")
+                                             .arg(contabil)),
                   QStringList{QStringLiteral("1500.00|%1|%2|001|OPERADOR DE TES").arg(kConversorSaldos).arg(grupo)})
             << contabil.toStdString();
 }

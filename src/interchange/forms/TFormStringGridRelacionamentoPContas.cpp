@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/Interaction.h"
+#include "kit/forms/EditorDigitosVirgula.h"
 #include "registries/forms/TFrmPContas.h"
 
 #include <QCloseEvent>
@@ -10,29 +11,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace tavrin {
 
 namespace {
-
-// The related code takes digits and the comma only.
-class EditorCodigoRelacionado : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const override
-    {
-        QWidget* w = QStyledItemDelegate::createEditor(parent, o, i);
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), e));
-        return w;
-    }
-};
 
 QString prefixoGrupo(TipoRelacionamento tipo)
 {
@@ -68,7 +53,7 @@ TFormStringGridRelacionamentoPContas::TFormStringGridRelacionamentoPContas(TipoR
     StringGrid->setColumnWidth(1, 391);
     StringGrid->setColumnWidth(2, 172);
     StringGrid->verticalHeader()->hide();
-    StringGrid->setItemDelegateForColumn(2, new EditorCodigoRelacionado(StringGrid));
+    StringGrid->setItemDelegateForColumn(2, new EditorDigitosVirgula(StringGrid));
     StringGrid->installEventFilter(this);
     la->addWidget(StringGrid);
     raiz->addWidget(grupoAnterior_);

@@ -178,70 +178,66 @@ void TFrmOutrosExercicios::protegido(const std::function<void()>& rotina)
     }
 }
 
-std::vector<ParContas> TFrmOutrosExercicios::relacionarContas(TipoRelacionamento tipo, db::Database& anterior)
+std::shared_ptr<TdmAnoAnterior> TFrmOutrosExercicios::conectarAnoAnterior()
 {
-    TFormStringGridRelacionamentoPContas relacao(tipo, contasRelacionaveis(anterior, tipo), BancoAno(), this);
+    auto dm = TdmAnoAnterior::criar();
+    if (dm->conectar())
+        return dm;
+    ui().warning(mensagemAnoAnteriorNaoLocalizado(ctx().AnoExercicio.toInt() - 1), QStringLiteral("Aviso"));
+    return nullptr;
+}
+
+void TFrmOutrosExercicios::importarRelacionadas(
+    TipoRelacionamento tipo, const QString& semRelacao,
+    const std::function<void(db::Database& anterior, const std::vector<ParContas>& pares)>& importar)
+{
+    const auto dm = conectarAnoAnterior();
+    if (!dm)
+        return;
+    TFormStringGridRelacionamentoPContas relacao(tipo, contasRelacionaveis(dm->MDatabaseAnoAnterior, tipo), BancoAno(),
+                                                 this);
     relacao.exec();
-    return relacao.relacionamento();
+    if (relacao.relacionamento().empty()) {
+        ui().info(semRelacao);
+        return;
+    }
+    importar(dm->MDatabaseAnoAnterior, relacao.relacionamento());
 }
 
 void TFrmOutrosExercicios::BitBtn5Click()
 {
-    const DadosImportacao d = DadosImportacao::atual();
-    auto dm = TdmAnoAnterior::criar();
-    if (!dm->conectar()) {
-        ui().warning(mensagemAnoAnteriorNaoLocalizado(d.anoAnterior()), QStringLiteral("Aviso"));
-        return;
-    }
-    const std::vector<ParContas> pares = relacionarContas(TipoRelacionamento::Bancarias, dm->MDatabaseAnoAnterior);
-    if (pares.empty()) {
-        ui().info(QStringLiteral("Não foram encontradas Contas Bancárias com relacionamento."));
-        return;
-    }
-    const std::optional<int> conversor = perguntarConversor();
-    if (!conversor) {
-        ui().error(QStringLiteral("Erro na importação dos Saldos Bancários!"), QStringLiteral("Aviso"));
-        return;
-    }
-    importarSaldosBancarios(dm->MDatabaseAnoAnterior, BancoAno(), pares, *conversor, d);
+    importarRelacionadas(
+        TipoRelacionamento::Bancarias, QStringLiteral("Não foram encontradas Contas Bancárias com relacionamento."),
+        [](db::Database& anterior, const std::vector<ParContas>& pares) {
+            const std::optional<int> conversor = perguntarConversor();
+            if (!conversor)
+                ui().error(QStringLiteral("Erro na importação dos Saldos Bancários!"), QStringLiteral("Aviso"));
+            else
+                importarSaldosBancarios(anterior, BancoAno(), pares, *conversor, DadosImportacao::atual());
+        });
 }
 
 void TFrmOutrosExercicios::BitBtn7Click()
 {
-    const DadosImportacao d = DadosImportacao::atual();
-    auto dm = TdmAnoAnterior::criar();
-    if (!dm->conectar()) {
-        ui().warning(mensagemAnoAnteriorNaoLocalizado(d.anoAnterior()), QStringLiteral("Aviso"));
-        return;
-    }
-    const std::vector<ParContas> pares =
-        relacionarContas(TipoRelacionamento::Extraorcamentarias, dm->MDatabaseAnoAnterior);
-    if (pares.empty()) {
-        ui().info(QStringLiteral("Não foram encontradas Contas Extraorçamentárias com relacionamento."));
-        return;
-    }
-    const std::optional<int> conversor = perguntarConversor();
-    if (!conversor) {
-        ui().error(QStringLiteral("Erro na importação dos Saldo Extraorçamentário!"), QStringLiteral("Aviso"));
-        return;
-    }
-    importarSaldosExtraorcamentarios(dm->MDatabaseAnoAnterior, BancoAno(), pares, *conversor, d);
+    importarRelacionadas(
+        TipoRelacionamento::Extraorcamentarias,
+        QStringLiteral("Não foram encontradas Contas Extraorçamentárias com relacionamento."),
+        [](db::Database& anterior, const std::vector<ParContas>& pares) {
+            const std::optional<int> conversor = perguntarConversor();
+            if (!conversor)
+                ui().error(QStringLiteral("Erro na importação dos Saldo Extraorçamentário!"), QStringLiteral("Aviso"));
+            else
+                importarSaldosExtraorcamentarios(anterior, BancoAno(), pares, *conversor, DadosImportacao::atual());
+        });
 }
 
 void TFrmOutrosExercicios::BitBtn11Click()
 {
-    const DadosImportacao d = DadosImportacao::atual();
-    auto dm = TdmAnoAnterior::criar();
-    if (!dm->conectar()) {
-        ui().warning(mensagemAnoAnteriorNaoLocalizado(d.anoAnterior()), QStringLiteral("Aviso"));
-        return;
-    }
-    const std::vector<ParContas> pares = relacionarContas(TipoRelacionamento::Transferencias, dm->MDatabaseAnoAnterior);
-    if (pares.empty()) {
-        ui().info(QStringLiteral("Não foram encontradas Contas de Transferência com relacionamento."));
-        return;
-    }
-    importarContasTransferencia(dm->MDatabaseAnoAnterior, BancoAno(), pares, d);
+    importarRelacionadas(TipoRelacionamento::Transferencias,
+                         QStringLiteral("Não foram encontradas Contas de Transferência com relacionamento."),
+                         [](db::Database& anterior, const std::vector<ParContas>& pares) {
+                             importarContasTransferencia(anterior, BancoAno(), pares, DadosImportacao::atual());
+                         });
 }
 
 void TFrmOutrosExercicios::BitBtn12Click()
@@ -254,11 +250,9 @@ void TFrmOutrosExercicios::BitBtn12Click()
                                       "circulante do ano de ") +
                            QString::number(d.anoAnterior()) + QLatin1Char('?')))
         return;
-    auto dm = TdmAnoAnterior::criar();
-    if (!dm->conectar()) {
-        ui().warning(mensagemAnoAnteriorNaoLocalizado(d.anoAnterior()), QStringLiteral("Aviso"));
+    const auto dm = conectarAnoAnterior();
+    if (!dm)
         return;
-    }
     const std::optional<int> conversor = perguntarConversor();
     if (!conversor) {
         ui().error(QStringLiteral("Erro na importação dos saldos de abertura do Ativo não circulante do exercício "

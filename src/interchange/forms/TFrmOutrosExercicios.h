@@ -7,6 +7,7 @@
 #include "kit/forms/Janela.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -15,6 +16,8 @@ class QPushButton;
 class QTabWidget;
 
 namespace tavrin {
+
+class TdmAnoAnterior;
 
 class TFrmOutrosExercicios : public JanelaModal {
     Q_OBJECT
@@ -42,7 +45,13 @@ protected:
 private:
     void preparar();
     static void protegido(const std::function<void()>& rotina);
-    std::vector<ParContas> relacionarContas(TipoRelacionamento tipo, db::Database& anterior);
+    // The previous year's database, or nullptr after its message.
+    std::shared_ptr<TdmAnoAnterior> conectarAnoAnterior();
+    // The relation form of `tipo`, then `importar` with its pairs; with none,
+    // the message `semRelacao`.
+    void importarRelacionadas(
+        TipoRelacionamento tipo, const QString& semRelacao,
+        const std::function<void(db::Database& anterior, const std::vector<ParContas>& pares)>& importar);
     void executarModo();
 
     void listarUnidadesPpaLoa();
