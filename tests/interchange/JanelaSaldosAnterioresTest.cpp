@@ -138,6 +138,41 @@ TEST_F(JanelaSaldosAnteriores, RelationGridRefusesUnknownCodesAndCancelWritesNot
     EXPECT_EQ(aberturas(), 0);
 }
 
+// The other previous-exercise buttons reach their imports: each one's last
+// message is its own.
+TEST_F(JanelaSaldosAnteriores, EachPreviousExerciseButtonRunsItsImport)
+{
+    BancoAno().execute(QStringLiteral("update TBORGAO set AUTARQUIA = 'S'"));
+    struct Caso {
+        int botao; // in botoesAnoAnterior
+        bool continuar;
+        QString ultima;
+    };
+    const Caso casos[] = {
+        {5, true,
+         QStringLiteral("Importação dos Saldos das Contas Extraorçamentárias Concluida. Confira as informações.")},
+        {0, false, QStringLiteral("Não foram encontradas Contas de Transferência com relacionamento.")},
+        {7, false,
+         QStringLiteral("Importação dos saldos de abertura do Ativo não circulante realizada. Por favor confira os "
+                        "dados!")},
+    };
+    for (const Caso& c : casos) {
+        ScriptedInteraction s;
+        if (c.botao == 7)
+            s.yes().yes();
+        s.type(QStringLiteral("0206"));
+        comJanela([&](TFrmOutrosExercicios& j) {
+            if (c.botao != 7)
+                naRelacao([&](TFormStringGridRelacionamentoPContas& f) {
+                    (c.continuar ? f.SpeedButton1 : f.SpeedButton2)->click();
+                });
+            j.botoesAnoAnterior[std::size_t(c.botao)]->click();
+        });
+        EXPECT_EQ(s.messages().value(s.messages().size() - 1), c.ultima) << c.botao;
+    }
+    EXPECT_GT(aberturas(), 0);
+}
+
 TEST_F(JanelaSaldosAnteriores, ModeOneListsTheOperatorsUnitsOnlyIn2022)
 {
     criarAcessoExercicios(pasta_->path(), QStringLiteral("Dados"), {1, 2, 3}, {1, 3});
@@ -153,7 +188,10 @@ TEST_F(JanelaSaldosAnteriores, ModeOneListsTheOperatorsUnitsOnlyIn2022)
         {"2021", {QStringLiteral("Esta opção só está disponível para o exercício de 2022")}, {}, false},
         {"2022",
          {QStringLiteral("Só utileze esta opção se você desejar importa o PPA e a LOA da PREFEITURA para a CÂMARA, "
-                         "FUNDAÇÃO ou INSTITUTO.")},
+                         "FUNDAÇÃO ou INSTITUTO."),
+          QStringLiteral("Esta opção atualizará o PPA e a LOA do ano de 2022."),
+          QStringLiteral("Certifique-se que esta entidade pentence a 03-UNIDADE 3."),
+          QStringLiteral("Banco de dados não localizado no ano de 2022!")},
          {QStringLiteral("01-UNIDADE 1"), QStringLiteral("03-UNIDADE 3")},
          true},
     };
@@ -162,16 +200,24 @@ TEST_F(JanelaSaldosAnteriores, ModeOneListsTheOperatorsUnitsOnlyIn2022)
         ScriptedInteraction s;
         QStringList unidades;
         bool importar = false;
+        bool fechou = false;
+        s.yes();
         comJanela([&](TFrmOutrosExercicios& j) {
             for (int i = 0; i < j.cbAlias->count(); ++i)
                 unidades << j.cbAlias->itemText(i);
             importar = j.BitBtn1->isEnabled();
-            if (c.importar)
+            if (c.importar) {
                 j.grab().save(QStringLiteral("/tmp/TFrmOutrosExercicios-modo1.png"));
+                // Unit 3 has no 2022 database: the window closes after saying so.
+                j.cbAlias->setCurrentIndex(1);
+                j.BitBtn1->click();
+                fechou = !j.isVisible();
+            }
         });
         EXPECT_EQ(s.messages(), c.mensagens) << c.ano;
         EXPECT_EQ(unidades, c.unidades) << c.ano;
         EXPECT_EQ(importar, c.importar) << c.ano;
+        EXPECT_EQ(fechou, c.importar) << c.ano;
     }
 }
 

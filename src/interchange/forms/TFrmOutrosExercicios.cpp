@@ -133,8 +133,10 @@ void TFrmOutrosExercicios::listarUnidadesPpaLoa()
                  QStringLiteral("Aviso"));
     try {
         ModuloAcesso acesso(BancoAcesso());
-        if (!BancoAcesso().connected())
+        if (!BancoAcesso().connected()) {
             acesso.conectar();
+            acessoConectado_ = true;
+        }
         unidadesPpaLoa_ = unidadesPpaLoa(acesso, ContextoRotinas::atual(), c.CpfOperador);
     } catch (const db::DbError&) {
         ui().warning(QStringLiteral("Não foi possível ler a lista das unidades de trabalho."), QStringLiteral("Aviso"));
@@ -294,6 +296,10 @@ void TFrmOutrosExercicios::done(int r)
     } catch (const db::DbError& e) {
         ui().error(e.message());
     }
+    // The access database the unit list opened closes with the window.
+    if (acessoConectado_)
+        BancoAcesso().disconnect();
+    acessoConectado_ = false;
     JanelaModal::done(r);
 }
 

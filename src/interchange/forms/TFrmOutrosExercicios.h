@@ -58,6 +58,7 @@ private:
 
     QTabWidget* PageControl1 = nullptr;
     QList<ItemUnidade> unidadesPpaLoa_;
+    bool acessoConectado_ = false;
     bool preparado_ = false;
 };
 
