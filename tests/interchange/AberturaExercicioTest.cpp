@@ -5,6 +5,7 @@
 // as it was.
 #include "GeradorAno.h"
 #include "AnosGeradosTeste.h"
+#include "LinhasConsulta.h"
 #include "TempProgramFolder.h"
 
 #include "db/Database.h"
@@ -24,21 +25,6 @@
 namespace tavrin::test {
 
 namespace {
-
-QStringList linhasConsulta(db::Database& banco, const QString& sql)
-{
-    QStringList r;
-    db::Query q(banco);
-    q.setSql(sql);
-    q.open();
-    for (; !q.eof(); q.next()) {
-        QStringList campos;
-        for (std::size_t i = 0; i < q.columns().size(); ++i)
-            campos << q.field(int(i)).asString();
-        r << campos.join(u'|');
-    }
-    return r;
-}
 
 const char* const kTabelasMovimento[] = {"TBCAIXA",       "TBCANCEL_RESTOS", "TBLIQUIDACAO_RP", "TBRESTOSAPG",
                                          "TBCONCILIACAO", "TBLANCONTABIL",   "TBESTORNOLIQ",    "TBLIQUIDACAO",
