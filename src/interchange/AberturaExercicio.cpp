@@ -317,7 +317,10 @@ void prepararNovoExercicio(db::Database& banco, db::Transaction& t, int anoNovo,
         banco.execute(QStringLiteral("update TBNOTAS set CONTROLEVERSAO = 59"), {}, &t);
     } else if (anoNovo == 2022) {
         banco.execute(QStringLiteral("delete from TBReceitaFonte"), {}, &t);
-        banco.execute(QStringLiteral("update TBNOTAS set CONTROLEVERSAO = 0"), {}, &t);
+        // The copy keeps the control version of the open year, whose layout
+        // it has: a later build then runs its own newer steps on it, where 0
+        // would replay every step from the start (the first ones reload
+        // reference tables the copy already holds).
         for (const auto& [antigo, novo] : conversaoReceitas2022())
             banco.execute(
                 QStringLiteral("update tbReceitaConta set ANO = '2022', RECEITA = :novo where RECEITA = :antigo"),

@@ -12,12 +12,14 @@
 #include "db/Query.h"
 #include "interchange/AberturaExercicio.h"
 #include "interchange/ConversoesExercicio2022.h"
+#include "shell/CadeiaVersao.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -118,7 +120,7 @@ TEST_F(AberturaExercicioSeguinte, BuildsTheNextYearAsideAndLeavesTheOpenYearAsIt
     db::Database novo;
     novo.connect(arquivo2022());
     EXPECT_EQ(linhasConsulta(novo, QStringLiteral("select MM, AA, ANOLOA, CONTROLEVERSAO from TBNOTAS")),
-              QStringList{QStringLiteral("01|2022|2022|0")});
+              QStringList{QStringLiteral("01|2022|2022|%1").arg(kVersaoAtualSchema)});
     for (const char* t : kTabelasMovimento)
         EXPECT_EQ(novo.value(QStringLiteral("select count(*) from ") + QString::fromLatin1(t)).asInteger(), 0) << t;
     EXPECT_EQ(novo.value(QStringLiteral("select count(*) from TBRECEITAFONTE")).asInteger(), 0);

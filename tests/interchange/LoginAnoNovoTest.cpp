@@ -1,6 +1,7 @@
-// The 2022 the opening of the next exercise makes (control version 0) is
-// entered through the login like any year: the unit opens and the schema
-// chain brings it to this build's version.
+// The 2022 the opening of the next exercise makes is entered through the
+// login like any year: the unit opens at this build's schema version. A 2022
+// database at control version 0 (the number an older rollover wrote) is
+// brought to it without replaying the steps its copied layout already holds.
 #include "AnosExercicioAnteriorTeste.h"
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
@@ -24,7 +25,8 @@ TEST(LoginAnoNovo, TheRolledOverYearOpensThroughTheLoginAndReachesTheCurrentSche
     {
         db::Database anterior;
         abrirAnosExercicioAnterior(anterior, BancoAno(), pasta.path() + QStringLiteral("Dados01/"));
-        ASSERT_EQ(BancoAno().value(QStringLiteral("select CONTROLEVERSAO from TBNOTAS")).asInt(), 0);
+        ASSERT_EQ(BancoAno().value(QStringLiteral("select CONTROLEVERSAO from TBNOTAS")).asInt(), kVersaoAtualSchema);
+        BancoAno().execute(QStringLiteral("update TBNOTAS set CONTROLEVERSAO = 0"));
         BancoAno().disconnect();
     }
     const QString cpf = kCpfOperadorExercicios;
