@@ -1,0 +1,22 @@
+#pragma once
+// The parts the daily and the monthly check-total prints share: the unit
+// and competência lines of their page-starting group and the eight
+// amounts of a row of report 598 or 599 (VALOR01 to VALOR08, each under
+// the name of its movement).
+#include "report/Report.h"
+
+namespace tavrin {
+
+// "Código da Unidade Gestora:" UND_GESTORA and "Competência:" `competencia`
+// from y (mm); answers the y under them.
+double montarUnidadeCompetenciaSagres(report::Band& b, double y, const QString& competencia);
+
+// `titulo` with `coluna` as the heading of the amounts, then "Empenho"
+// VALOR01 to "Estorno de Retenção" VALOR08, from y (mm); answers the y
+// under them.
+double montarValoresSagres(report::Band& b, double y, const QString& titulo, const QString& coluna);
+
+// Where the amounts stand (mm from the band's left edge).
+inline constexpr double kColunaValorSagres = 110, kLarguraValorSagres = 40;
+
+} // namespace tavrin
