@@ -4,6 +4,13 @@ namespace tavrin {
 
 using namespace report;
 
+void iniciarImpressaoSagres(FramedReport& r, const QString& titulo)
+{
+    r.documentName = titulo;
+    r.frame.dados.tituloRelatorio = titulo;
+    r.pageHeader.dateTime(r.page.contentWidth() - 40, 5, 40, 5, QStringLiteral("dd/MM/yyyy"), sans(8), Qt::AlignRight);
+}
+
 double montarUnidadeCompetenciaSagres(Band& b, double y, const QString& competencia)
 {
     b.text(0, y, 50, 5, QStringLiteral("Código da Unidade Gestora:"), sans(9, true));

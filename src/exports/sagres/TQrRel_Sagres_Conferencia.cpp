@@ -1,5 +1,7 @@
 #include "exports/sagres/TQrRel_Sagres_Conferencia.h"
 
+#include "exports/sagres/QuadroValoresSagres.h"
+
 namespace tavrin {
 
 using namespace report;
@@ -14,10 +16,8 @@ TQrRel_Sagres_Conferencia::TQrRel_Sagres_Conferencia(const std::vector<LinhaConf
                                                      const QString& tituloRelatorio, const QString& subtituloRelatorio)
     : FramedReport(HeaderVariant::Subtitle)
 {
-    documentName = tituloRelatorio;
-    frame.dados.tituloRelatorio = tituloRelatorio;
+    iniciarImpressaoSagres(*this, tituloRelatorio);
     frame.dados.subtituloRelatorio = subtituloRelatorio;
-    pageHeader.dateTime(page.contentWidth() - 40, 5, 40, 5, QStringLiteral("dd/MM/yyyy"), sans(8), Qt::AlignRight);
 
     Band& b = summary;
     b.name = QStringLiteral("SummaryBand1");

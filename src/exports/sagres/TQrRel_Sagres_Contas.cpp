@@ -1,6 +1,7 @@
 #include "exports/sagres/TQrRel_Sagres_Contas.h"
 
 #include "execution/RenomearExtratos.h"
+#include "exports/sagres/QuadroValoresSagres.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -56,9 +57,7 @@ TQrRel_Sagres_Contas::TQrRel_Sagres_Contas(std::shared_ptr<const RowSource> cont
                                            const QString& competencia)
     : FramedReport(HeaderVariant::TitleOnly, PageSetup::a4Landscape())
 {
-    documentName = QStringLiteral("CHECK LIST - Contas Bancárias");
-    frame.dados.tituloRelatorio = tituloCheckListContas(competencia);
-    pageHeader.dateTime(page.contentWidth() - 40, 5, 40, 5, QStringLiteral("dd/MM/yyyy"), sans(8), Qt::AlignRight);
+    iniciarImpressaoSagres(*this, tituloCheckListContas(competencia));
     setRows(std::move(contas));
 
     columnHeader.name = QStringLiteral("ColumnHeaderBand1");

@@ -22,9 +22,7 @@ TQrRel_Sagres_Diario_Valores::TQrRel_Sagres_Diario_Valores(std::shared_ptr<const
                                                            const QString& competencia)
     : FramedReport(HeaderVariant::TitleOnly)
 {
-    documentName = kTituloSagresDiarioValores;
-    frame.dados.tituloRelatorio = kTituloSagresDiarioValores;
-    pageHeader.dateTime(page.contentWidth() - 40, 5, 40, 5, QStringLiteral("dd/MM/yyyy"), sans(8), Qt::AlignRight);
+    iniciarImpressaoSagres(*this, kTituloSagresDiarioValores);
     setRows(std::move(linhas));
     const double w = page.contentWidth();
 

@@ -11,9 +11,7 @@ TQrRel_Sagres_Mensal_Valores::TQrRel_Sagres_Mensal_Valores(std::shared_ptr<const
                                                            const QDate& fim)
     : FramedReport(HeaderVariant::TitleOnly)
 {
-    documentName = kTituloSagresMensalValores;
-    frame.dados.tituloRelatorio = kTituloSagresMensalValores;
-    pageHeader.dateTime(page.contentWidth() - 40, 5, 40, 5, QStringLiteral("dd/MM/yyyy"), sans(8), Qt::AlignRight);
+    iniciarImpressaoSagres(*this, kTituloSagresMensalValores);
     setRows(std::move(linhas));
 
     Group& periodo = addGroup(QStringLiteral("SIT"));

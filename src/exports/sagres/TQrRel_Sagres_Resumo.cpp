@@ -1,5 +1,7 @@
 #include "exports/sagres/TQrRel_Sagres_Resumo.h"
 
+#include "exports/sagres/QuadroValoresSagres.h"
+
 namespace tavrin {
 
 using namespace report;
@@ -56,9 +58,7 @@ struct ColResumoSagres {
 
 TQrRel_Sagres_Resumo::TQrRel_Sagres_Resumo(const ContadoresSagres& contadores) : FramedReport(HeaderVariant::TitleOnly)
 {
-    documentName = kTituloSagresResumo;
-    frame.dados.tituloRelatorio = kTituloSagresResumo;
-    pageHeader.dateTime(page.contentWidth() - 40, 5, 40, 5, QStringLiteral("dd/MM/yyyy"), sans(8), Qt::AlignRight);
+    iniciarImpressaoSagres(*this, kTituloSagresResumo);
 
     Band& b = summary;
     b.name = QStringLiteral("SummaryBand1");
