@@ -313,10 +313,11 @@ void TFrmSagresBalanceteMensal::SpeedButton5Click()
 
 void TFrmSagresBalanceteMensal::BitBtn3Click()
 {
-    // A failure leaves the earlier row, which the print then shows, and
-    // says nothing, as the form always did.
+    // A failure says nothing, as the form always did, and shows nothing:
+    // the row left from an earlier check is not of this period.
     const ContextoTrabalho& c = ctx();
-    conferenciaMensalSagres(banco_, {c.UnidadeGestora, c.CpfOperador, inicio_->date(), fim_->date()});
+    if (!conferenciaMensalSagres(banco_, {c.UnidadeGestora, c.CpfOperador, inicio_->date(), fim_->date()}))
+        return;
     const auto linhas = linhasConferenciaSagres(banco_, kRelatorioConferenciaMensal, c.CpfOperador, c.UnidadeGestora);
     if (linhas->rowCount() == 0)
         return;

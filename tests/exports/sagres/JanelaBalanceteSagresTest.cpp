@@ -278,6 +278,16 @@ TEST_F(JanelaBalanceteSagres, ImpressoesDaConferenciaDiariaEDaMensal)
     const QStringList textos = previas_[1].pages[0].texts();
     EXPECT_TRUE(textos.contains(QStringLiteral("Resumo dos Valores de Geração SAGRES Mensal")));
     EXPECT_TRUE(textos.contains(QStringLiteral("01/03/2021 até 20/03/2021")));
+
+    // A monthly check that cannot be stored shows nothing, not the row of the earlier one.
+    banco_->executeRaw(QStringLiteral("alter table TBREL_CONTABIL add constraint CK_TESTE_MENSAL "
+                                      "check (OPERADOR <> '12312312312' or RELATORIO <> 598)"));
+    achar<QDateEdit>(w, "DateTimePicker2")->setDate(QDate(2021, 3, 25));
+    ui.clear();
+    achar<QPushButton>(w, "BitBtn3")->click();
+    banco_->executeRaw(QStringLiteral("alter table TBREL_CONTABIL drop constraint CK_TESTE_MENSAL"));
+    EXPECT_EQ(ui.messages(), QStringList());
+    EXPECT_EQ(previas_.size(), 2u);
 }
 
 TEST_F(JanelaBalanceteSagres, ResumoDaGeracaoOferecidoEm2018)
