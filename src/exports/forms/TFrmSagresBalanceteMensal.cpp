@@ -223,7 +223,7 @@ void TFrmSagresBalanceteMensal::DateTimePicker2Exit()
         return;
     fim_->setDate(comp.ultimoDia());
     fim_->setFocus();
-    ui().warning(kMsgDataForaCompetencia, kCaptionSistema);
+    ui().warning(kMsgDataForaCompetenciaSagres, kCaptionSistema);
 }
 
 void TFrmSagresBalanceteMensal::BitBtn1Click()

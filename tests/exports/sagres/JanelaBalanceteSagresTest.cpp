@@ -188,7 +188,7 @@ TEST_F(JanelaBalanceteSagres, ArquivosMensaisEDataForaDaCompetencia)
 
     achar<QDateEdit>(w, "DateTimePicker1")->setDate(QDate(2021, 2, 15));
     achar<QPushButton>(w, "SpeedButton5")->click();
-    EXPECT_EQ(ui.messages(), QStringList{kMsgDataForaCompetencia});
+    EXPECT_EQ(ui.messages(), QStringList{kMsgDataForaCompetenciaSagres});
     EXPECT_EQ(achar<QDateEdit>(w, "DateTimePicker1")->date(), QDate(2021, 3, 1));
     EXPECT_TRUE(achar<QCheckBox>(w, "ReceitaOrcamentaria")->isChecked());
     EXPECT_EQ(pasta.nomes(), QStringList());
