@@ -6,9 +6,17 @@
 #include "db/DbError.h"
 #include "execution/ContextoRotinas.h"
 #include "interchange/AberturaExercicio.h"
+#include "interchange/FornecedoresAnterior.h"
+#include "interchange/PlanilhaRestosAPagar.h"
+#include "interchange/ReceitasDespesasAnterior.h"
+#include "interchange/RestosAPagarAnterior.h"
 #include "shell/Bancos.h"
+#include "shell/TdmAnoAnterior.h"
 
 #include <QCheckBox>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +24,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -62,6 +71,8 @@ TFrmOutrosExercicios::TFrmOutrosExercicios(QWidget* parent) : JanelaModal(parent
         botoesAnoAnterior.push_back(b);
         l2->addWidget(b);
     }
+    SpeedButton1 = new QPushButton(QStringLiteral("Gerar Planilha RP"));
+    l2->addWidget(SpeedButton1);
     auto* progresso = new QGroupBox(QStringLiteral("Progresso do Procedimento"));
     auto* lp = new QHBoxLayout(progresso);
     lp->addWidget(new QProgressBar);
@@ -70,6 +81,15 @@ TFrmOutrosExercicios::TFrmOutrosExercicios(QWidget* parent) : JanelaModal(parent
     connect(sair2, &QPushButton::clicked, this, &QDialog::reject);
     l2->addWidget(sair2);
     PageControl1->addTab(tab2, QStringLiteral("Importações do Exercício Anterior"));
+    const auto ligar = [this](QPushButton* b, void (TFrmOutrosExercicios::*rotina)()) {
+        connect(b, &QPushButton::clicked, this,
+                [this, rotina] { executarSemEscapar([this, rotina] { (this->*rotina)(); }); });
+    };
+    ligar(botoesAnoAnterior[2], &TFrmOutrosExercicios::BitBtn9Click);
+    ligar(botoesAnoAnterior[3], &TFrmOutrosExercicios::BitBtn6Click);
+    ligar(botoesAnoAnterior[4], &TFrmOutrosExercicios::BitBtn10Click);
+    ligar(botoesAnoAnterior[6], &TFrmOutrosExercicios::BitBtn8Click);
+    ligar(SpeedButton1, &TFrmOutrosExercicios::SpeedButton1Click);
 }
 
 void TFrmOutrosExercicios::showEvent(QShowEvent* e)
@@ -94,20 +114,60 @@ void TFrmOutrosExercicios::preparar()
     PageControl1->setTabVisible(1, !modo1);
     PageControl1->setCurrentIndex(modo1 ? 0 : 1);
     BitBtn3->setEnabled(false);
-    // The imports from the previous exercise come with their own routines.
+    // The imports from the previous exercise are offered when its database opens.
+    bool anteriorDisponivel = false;
+    if (!modo1 && (c.AnoExercicio == QLatin1String("2022") || c.AnoExercicio == QLatin1String("2021")))
+        anteriorDisponivel = TdmAnoAnterior::criar()->conectar();
     for (QPushButton* b : botoesAnoAnterior)
-        b->setEnabled(false);
+        b->setEnabled(anteriorDisponivel);
     // The messages of the mode come after the window has appeared.
-    QTimer::singleShot(0, this, [this] {
-        // Nothing may leave through the event loop: a failure is shown and the window stays.
-        try {
-            executarModo();
-        } catch (const db::DbError& e) {
-            ui().error(e.message());
-        } catch (const std::exception& e) {
-            ui().error(QString::fromUtf8(e.what()));
-        }
-    });
+    QTimer::singleShot(0, this, [this] { executarSemEscapar([this] { executarModo(); }); });
+}
+
+void TFrmOutrosExercicios::executarSemEscapar(const std::function<void()>& rotina)
+{
+    // Nothing may leave through the event loop: a failure is shown and the window stays.
+    try {
+        rotina();
+    } catch (const db::DbError& e) {
+        ui().error(e.message());
+    } catch (const std::exception& e) {
+        ui().error(QString::fromUtf8(e.what()));
+    }
+}
+
+void TFrmOutrosExercicios::BitBtn6Click()
+{
+    importarRestosAPagarComMensagens(BancoAno(), *TdmAnoAnterior::criar(), ParametrosAnoAnterior::atual());
+}
+
+void TFrmOutrosExercicios::BitBtn8Click()
+{
+    importarReceitasDespesasComMensagens(BancoAno(), *TdmAnoAnterior::criar(), ParametrosAnoAnterior::atual());
+}
+
+void TFrmOutrosExercicios::BitBtn9Click()
+{
+    importarConciliacaoComMensagens(BancoAno(), *TdmAnoAnterior::criar(), ParametrosAnoAnterior::atual());
+}
+
+void TFrmOutrosExercicios::BitBtn10Click()
+{
+    importarFornecedoresComMensagens(BancoAno(), *TdmAnoAnterior::criar(), ParametrosAnoAnterior::atual());
+}
+
+void TFrmOutrosExercicios::SpeedButton1Click()
+{
+    const ContextoTrabalho& c = ctx();
+    ParametrosPlanilhaRP p;
+    p.conexaoAtual = BancoAno().connection();
+    p.cabecalho = {c.NomeEntidade, c.CompetenciaAtual, c.CpfOperador, QDate::currentDate()};
+    // A new workbook for the user to look at and save where he wants.
+    p.arquivo = QDir::tempPath() + QStringLiteral("/PlanilhaRP-") +
+                QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")) + QStringLiteral(".xlsx");
+    p.abrir =
+        abridorPlanilha ? abridorPlanilha : [](const QString& f) { QDesktopServices::openUrl(QUrl::fromLocalFile(f)); };
+    gerarPlanilhaRPComMensagens(p);
 }
 
 void TFrmOutrosExercicios::executarModo()

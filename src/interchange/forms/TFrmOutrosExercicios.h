@@ -4,6 +4,7 @@
 // previous-exercise tab; mode 3 opens the next exercise at once and closes.
 #include "kit/forms/Janela.h"
 
+#include <functional>
 #include <vector>
 
 class QPushButton;
@@ -18,6 +19,9 @@ public:
 
     QPushButton* BitBtn3 = nullptr;
     std::vector<QPushButton*> botoesAnoAnterior; // BitBtn5..BitBtn12
+    QPushButton* SpeedButton1 = nullptr;         // "Gerar Planilha RP"
+    // Shows the new RP workbook; empty: the desktop's default program.
+    static inline std::function<void(const QString&)> abridorPlanilha;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -26,6 +30,13 @@ protected:
 private:
     void preparar();
     void executarModo();
+    static void executarSemEscapar(const std::function<void()>& rotina);
+    // The imports from the previous exercise and the RP worksheet.
+    void BitBtn6Click();
+    void BitBtn8Click();
+    void BitBtn9Click();
+    void BitBtn10Click();
+    void SpeedButton1Click();
 
     QTabWidget* PageControl1 = nullptr;
     bool preparado_ = false;

@@ -1,0 +1,50 @@
+#include "interchange/RotinaAnoAnterior.h"
+
+#include "core/Interaction.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "shell/TdmAnoAnterior.h"
+
+namespace tavrin {
+
+bool conectarAnoAnteriorComAviso(TdmAnoAnterior& dm, const db::Database& atual, const ParametrosAnoAnterior& p)
+{
+    if (dm.conectar(atual.connection(), p.contexto.anoExercicio.toInt()))
+        return true;
+    ui().warning(QStringLiteral("Banco de dados de ") + QString::number(p.anoAnterior()) +
+                     QStringLiteral(" não localizado!"),
+                 QStringLiteral("Aviso"));
+    return false;
+}
+
+QString textoFalha(const std::exception& e)
+{
+    if (const auto* d = dynamic_cast<const db::DbError*>(&e))
+        return d->message();
+    return QString::fromUtf8(e.what());
+}
+
+const std::vector<ConversaoFonte2018>& conversoesFonte2018()
+{
+    static const std::vector<ConversaoFonte2018> tabela = {
+        {"001", {0}},      {"111", {1}},      {"211", {2}},
+        {"410", {3}},      {"190", {4, 13}},  {"290", {12, 41}},
+        {"212", {14}},     {"124", {15}},     {"990", {16, 17, 62, 93, 94}},
+        {"112", {18}},     {"113", {19}},     {"311", {29}},
+        {"125", {50, 53}}, {"220", {51, 54}}, {"940", {52, 55}},
+        {"140", {60}},     {"240", {61}},     {"920", {90, 91}},
+        {"930", {92}},
+    };
+    return tabela;
+}
+
+std::optional<QString> fonteConvertida2018(int antiga)
+{
+    for (const ConversaoFonte2018& c : conversoesFonte2018())
+        for (int a : c.antigas)
+            if (a == antiga)
+                return QString::fromLatin1(c.nova);
+    return std::nullopt;
+}
+
+} // namespace tavrin

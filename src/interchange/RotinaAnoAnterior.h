@@ -1,0 +1,53 @@
+#pragma once
+// What the imports from the previous exercise's database share: their
+// parameters, the previous-year connection with its message, and the old
+// two-digit funding sources of 2018 with their three-digit codes.
+#include "execution/ContextoRotinas.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tavrin {
+
+class TdmAnoAnterior;
+
+namespace db {
+class Database;
+}
+
+struct ParametrosAnoAnterior {
+    ContextoRotinas contexto; // competência, exercise, operator, backup names
+    FazerBackup backup;       // empty: RealizarBackup on the year database
+    // Runs after each row written to the current year (tests inject a
+    // failure here).
+    std::function<void(int linha)> aposLinha;
+
+    static ParametrosAnoAnterior atual() { return {ContextoRotinas::atual(), {}, {}}; }
+    int anoAnterior() const { return contexto.anoExercicio.toInt() - 1; }
+    void depoisDaLinha(int linha) const
+    {
+        if (aposLinha)
+            aposLinha(linha);
+    }
+};
+
+// Connects dm to the previous exercise of `atual`; when it does not open,
+// warns "Banco de dados de AAAA não localizado!" and answers false.
+bool conectarAnoAnteriorComAviso(TdmAnoAnterior& dm, const db::Database& atual, const ParametrosAnoAnterior& p);
+
+// The text of a failure for the message after the routine's own.
+QString textoFalha(const std::exception& e);
+
+// The 2018 funding-source change: each new code with its old codes.
+struct ConversaoFonte2018 {
+    const char* nova;
+    std::vector<int> antigas;
+};
+const std::vector<ConversaoFonte2018>& conversoesFonte2018();
+// The new code of an old source read as a number; none when not listed.
+std::optional<QString> fonteConvertida2018(int antiga);
+
+} // namespace tavrin
