@@ -1,5 +1,7 @@
 #include "interchange/PlanilhaRestosAPagar.h"
 
+#include "interchange/RotinaAnoAnterior.h"
+
 #include "core/ArquivosDados.h"
 #include "core/Interaction.h"
 #include "db/Database.h"
@@ -16,16 +18,6 @@
 namespace tavrin {
 
 namespace {
-
-const QString kSqlEmpenhosPlanilha = QStringLiteral(
-    "select e.*, coalesce(a.VALOR, 0) VL_ANULADO, coalesce(l.VALOR, 0) VL_LIQ, coalesce(x.VALOR, 0) VL_ESTLIQ, "
-    "coalesce(p.PAGO, 0) VL_PAGO, coalesce(p.ESTORNO, 0) VL_EST_PAG from TBEMPENHO e "
-    "left join (select EMPENHO, sum(VALOR) VALOR from TBESTORNOEMP group by EMPENHO) a on a.EMPENHO = e.NEMP "
-    "left join (select EMPENHO, sum(VALOR) VALOR from TBLIQUIDACAO group by EMPENHO) l on l.EMPENHO = e.NEMP "
-    "left join (select EMPENHO, sum(VALOR) VALOR from TBESTORNOLIQ group by EMPENHO) x on x.EMPENHO = e.NEMP "
-    "left join (select NEMP, sum(case when TPLANCAMENTO = 1 then VL_EMP else 0 end) PAGO, "
-    "sum(case when TPLANCAMENTO = 2 then VL_EMP else 0 end) ESTORNO from TBCAIXA "
-    "where RD = 2 and OE = 1 and NEMP is not null group by NEMP) p on p.NEMP = e.NEMP order by e.NEMP");
 
 QString texto(const db::Query& q, const char* campo)
 {
@@ -91,7 +83,7 @@ double numero(Currency v)
 void acumularExercicioPlanilhaRP(db::Database& banco, int ano, ListaPlanilhaRP& lista)
 {
     db::Query q(banco);
-    q.setSql(kSqlEmpenhosPlanilha);
+    q.setSql(sqlEmpenhosComMovimentos());
     q.open();
     for (; !q.eof(); q.next()) {
         const Currency anulado = q.field(QStringLiteral("VL_ANULADO")).asCurrency();

@@ -26,18 +26,6 @@ const QString kSqlRestosAnteriores =
                    "where RD = 2 and OE = 2 and NEMP_RP is not null group by NEMP_RP, ANO_RP) p "
                    "on p.NEMP_RP = r.NEMP and p.ANO_RP = r.ANO order by r.ANO, r.NEMP");
 
-// The previous year's commitments with their annulments, liquidations and
-// payments, each table summed once.
-const QString kSqlEmpenhosAnteriores = QStringLiteral(
-    "select e.*, coalesce(a.VALOR, 0) VL_ANULADO, coalesce(l.VALOR, 0) VL_LIQ, coalesce(x.VALOR, 0) VL_ESTLIQ, "
-    "coalesce(p.PAGO, 0) VL_PAGO, coalesce(p.ESTORNO, 0) VL_EST_PAG from TBEMPENHO e "
-    "left join (select EMPENHO, sum(VALOR) VALOR from TBESTORNOEMP group by EMPENHO) a on a.EMPENHO = e.NEMP "
-    "left join (select EMPENHO, sum(VALOR) VALOR from TBLIQUIDACAO group by EMPENHO) l on l.EMPENHO = e.NEMP "
-    "left join (select EMPENHO, sum(VALOR) VALOR from TBESTORNOLIQ group by EMPENHO) x on x.EMPENHO = e.NEMP "
-    "left join (select NEMP, sum(case when TPLANCAMENTO = 1 then VL_EMP else 0 end) PAGO, "
-    "sum(case when TPLANCAMENTO = 2 then VL_EMP else 0 end) ESTORNO from TBCAIXA "
-    "where RD = 2 and OE = 1 and NEMP is not null group by NEMP) p on p.NEMP = e.NEMP order by e.NEMP");
-
 const QString kSqlInserirResto = QStringLiteral(
     "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, DATA, "
     "FORNECEDOR, HISTORICO, TPCRED, NUMEROOBRA, TPMETA, NUMEROLICI, TPEMPENHO, DIVIDACONSOLIDADA, SUBELEMENTO_STN, "
@@ -186,7 +174,7 @@ void importarRestosAPagar(db::Database& atual, db::Database& anterior, const Par
     restos.setSql(kSqlRestosAnteriores);
     restos.open();
     db::Query empenhos(anterior);
-    empenhos.setSql(kSqlEmpenhosAnteriores);
+    empenhos.setSql(sqlEmpenhosComMovimentos());
     empenhos.open();
     const QString anoEmpenhos = QString::number(p.contexto.ano().toInt() - 1);
 

@@ -17,6 +17,20 @@ bool conectarAnoAnteriorComAviso(TdmAnoAnterior& dm, const db::Database& atual, 
     return false;
 }
 
+const QString& sqlEmpenhosComMovimentos()
+{
+    static const QString sql = QStringLiteral(
+        "select e.*, coalesce(a.VALOR, 0) VL_ANULADO, coalesce(l.VALOR, 0) VL_LIQ, coalesce(x.VALOR, 0) VL_ESTLIQ, "
+        "coalesce(p.PAGO, 0) VL_PAGO, coalesce(p.ESTORNO, 0) VL_EST_PAG from TBEMPENHO e "
+        "left join (select EMPENHO, sum(VALOR) VALOR from TBESTORNOEMP group by EMPENHO) a on a.EMPENHO = e.NEMP "
+        "left join (select EMPENHO, sum(VALOR) VALOR from TBLIQUIDACAO group by EMPENHO) l on l.EMPENHO = e.NEMP "
+        "left join (select EMPENHO, sum(VALOR) VALOR from TBESTORNOLIQ group by EMPENHO) x on x.EMPENHO = e.NEMP "
+        "left join (select NEMP, sum(case when TPLANCAMENTO = 1 then VL_EMP else 0 end) PAGO, "
+        "sum(case when TPLANCAMENTO = 2 then VL_EMP else 0 end) ESTORNO from TBCAIXA "
+        "where RD = 2 and OE = 1 and NEMP is not null group by NEMP) p on p.NEMP = e.NEMP order by e.NEMP");
+    return sql;
+}
+
 QString textoFalha(const std::exception& e)
 {
     if (const auto* d = dynamic_cast<const db::DbError*>(&e))

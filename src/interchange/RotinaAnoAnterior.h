@@ -38,6 +38,12 @@ struct ParametrosAnoAnterior {
 // warns "Banco de dados de AAAA não localizado!" and answers false.
 bool conectarAnoAnteriorComAviso(TdmAnoAnterior& dm, const db::Database& atual, const ParametrosAnoAnterior& p);
 
+// A year's commitments (every column of tbEmpenho) with the sums of their
+// annulments VL_ANULADO, liquidations VL_LIQ, liquidation reversals
+// VL_ESTLIQ, payments VL_PAGO and payment reversals VL_EST_PAG (0 when
+// none), each table summed once; by NEMP.
+const QString& sqlEmpenhosComMovimentos();
+
 // The text of a failure for the message after the routine's own.
 QString textoFalha(const std::exception& e);
 

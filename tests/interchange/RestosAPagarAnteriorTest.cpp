@@ -192,6 +192,7 @@ TEST_F(RestosAPagarAnterior, AFailureOrARestoMovedThisYearLeavesTheYearAsItWas)
         s.yes();
         importarRestosAPagarComMensagens(BancoAno(), *dm, falha);
         EXPECT_EQ(s.messages(), QStringList{QStringLiteral("Erro na importação dos Restos a Pagar.\nfalha injetada")});
+        EXPECT_EQ(s.questions().size(), 1); // outside January no clearing question
     }
     EXPECT_EQ(tabelasRestos2022(), antes);
     bool arquivo = false;
@@ -209,6 +210,28 @@ TEST_F(RestosAPagarAnterior, AFailureOrARestoMovedThisYearLeavesTheYearAsItWas)
     const QStringList comPagamento = tabelasRestos2022();
     EXPECT_THROW(importarRestosAPagar(BancoAno(), anterior_, parametros(), false), db::DbError);
     EXPECT_EQ(tabelasRestos2022(), comPagamento);
+}
+
+TEST_F(RestosAPagarAnterior, OnlyA2018CompetenciaGivesTheOldSourcesTheirNewCodes)
+{
+    struct Caso {
+        const char* antiga;
+        const char* em2018;
+    };
+    const Caso casos[] = {{"41", "290"}, {"00", "001"}, {"94", "990"}, {"13", "190"}, {"05", "05"}};
+    for (int i = 0; i < int(std::size(casos)); ++i)
+        copiarLinha(anterior_, QStringLiteral("TBRESTOSAPG"), QStringLiteral("NEMP = 990101"),
+                    {{QStringLiteral("NEMP"), 990401 + i}, {QStringLiteral("FONTE"), casos[i].antiga}});
+    for (const char* competencia : {"032018", "032019"}) {
+        importarRestosAPagar(BancoAno(), anterior_, parametros(QString::fromLatin1(competencia)), false);
+        for (int i = 0; i < int(std::size(casos)); ++i)
+            EXPECT_EQ(BancoAno()
+                          .value(QStringLiteral("select FONTE from TBRESTOSAPG where NEMP = :n"), {{"n", 990401 + i}})
+                          .asString()
+                          .trimmed(),
+                      QString::fromLatin1(competencia == QLatin1String("032018") ? casos[i].em2018 : casos[i].antiga))
+                << competencia << " " << casos[i].antiga;
+    }
 }
 
 } // namespace
