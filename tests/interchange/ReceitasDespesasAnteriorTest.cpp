@@ -25,6 +25,18 @@ protected:
                          {QStringLiteral("VALOR"), Currency::fromCents(centavos)},
                          {QStringLiteral("ID"), db::Value()},
                          {QStringLiteral("ESTORNO_ID"), db::Value()}});
+        // A deduction keeps its sign under its own entry type.
+        copiarLinha(b, QStringLiteral("TBCAIXA"), receita,
+                    {{QStringLiteral("DETALHE_FT"), QStringLiteral("9998")},
+                     {QStringLiteral("TIPO_LAN_REC"), 3},
+                     {QStringLiteral("VALOR"), Currency::fromCents(30000)},
+                     {QStringLiteral("ID"), db::Value()},
+                     {QStringLiteral("ESTORNO_ID"), db::Value()}});
+        // A code neither year registered: left out, and named.
+        copiarLinha(b, QStringLiteral("TBCAIXA"), receita,
+                    {{QStringLiteral("CODRECEITA"), QStringLiteral("1999999992")},
+                     {QStringLiteral("ID"), db::Value()},
+                     {QStringLiteral("ESTORNO_ID"), db::Value()}});
         // A code 2021 registered and 2022 does not know.
         copiarLinha(b, QStringLiteral("TBRECEITA"), QStringLiteral("1 = 1"),
                     {{QStringLiteral("CODIGO"), QStringLiteral("1999999991")}});
@@ -58,13 +70,18 @@ TEST_F(ReceitasDespesasAnterior, RebuildsBothTablesFromThePreviousYearsSums)
         s.yes();
         importarReceitasDespesasComMensagens(BancoAno(), *TdmAnoAnterior::criar(), parametros());
         EXPECT_EQ(s.messages(),
-                  QStringList{QStringLiteral("Importação das Receitas/Despesas do Exercício Anterior realizada com "
-                                             "sucesso!")});
+                  (QStringList{QStringLiteral("As seguintes receitas não estão cadastradas em nenhum dos exercícios e "
+                                              "não foram importadas: 1999999992"),
+                               QStringLiteral("Importação das Receitas/Despesas do Exercício Anterior realizada com "
+                                              "sucesso!")}));
         ASSERT_EQ(backups_.size(), 1);
         EXPECT_TRUE(backups_.front().contains(QStringLiteral("VUSK01-2022-IMPORT_RD_Gerado_no_Dia_")));
     }
     EXPECT_EQ(linhas(BancoAno(), QStringLiteral("select VALOR from TBRECEITAEXERCANT where DETALHE_FT = '9999'")),
               QStringList{QStringLiteral("800.00")});
+    EXPECT_EQ(linhas(BancoAno(), QStringLiteral("select TIPO_LAN_REC, VALOR from TBRECEITAEXERCANT where DETALHE_FT "
+                                                "= '9998'")),
+              QStringList{QStringLiteral("3|300.00")});
     EXPECT_EQ(linhas(BancoAno(), QStringLiteral("select MMAA, VALOR, VALOR_LIQ, VALOR_PG from TBDESPESAEXERCANT "
                                                 "where ACAO = '9999' order by MMAA")),
               (QStringList{QStringLiteral("032021|500.00|0.00|0.00"), QStringLiteral("052021|-100.00|0.00|0.00")}));
@@ -76,14 +93,17 @@ TEST_F(ReceitasDespesasAnterior, RebuildsBothTablesFromThePreviousYearsSums)
                                                "r.CODIGO = c.CODRECEITA where c.CODRECEITA = '1999999991'")));
 
     // Per code and month, and per appropriation and month, 2021's movements summed here.
-    EXPECT_EQ(linhas(BancoAno(), QStringLiteral("select RECEITA, MMAA, sum(VALOR) from TBRECEITAEXERCANT group by 1, "
-                                                "2 having sum(VALOR) <> 0 order by 1, 2")),
-              linhas(anterior_, QStringLiteral("select c.CODRECEITA, c.MMAA, sum(iif(c.TPLANCAMENTO = 2, -c.VALOR, "
-                                               "c.VALOR)) from TBCAIXA c where c.RD = 1 and c.OE = 1 and "
-                                               "c.TPLANCAMENTO in (1, 2, 3) and exists (select 1 from TBPCONTAS p "
-                                               "join TBORGAO o on o.GRUPO_CONT = p.GRUPO_CONTA where p.CODIGO = "
-                                               "c.CODCONTA) group by 1, 2 having sum(iif(c.TPLANCAMENTO = 2, "
-                                               "-c.VALOR, c.VALOR)) <> 0 order by 1, 2")));
+    EXPECT_EQ(
+        linhas(BancoAno(), QStringLiteral("select RECEITA, MMAA, sum(VALOR) from TBRECEITAEXERCANT group by 1, "
+                                          "2 having sum(VALOR) <> 0 order by 1, 2")),
+        linhas(anterior_,
+               QStringLiteral(
+                   "select c.CODRECEITA, c.MMAA, sum(iif(c.TPLANCAMENTO = 2, -c.VALOR, "
+                   "c.VALOR)) from TBCAIXA c where c.RD = 1 and c.OE = 1 and "
+                   "c.TPLANCAMENTO in (1, 2, 3) and c.CODRECEITA <> '1999999992' and exists (select 1 from TBPCONTAS p "
+                   "join TBORGAO o on o.GRUPO_CONT = p.GRUPO_CONTA where p.CODIGO = "
+                   "c.CODCONTA) group by 1, 2 having sum(iif(c.TPLANCAMENTO = 2, "
+                   "-c.VALOR, c.VALOR)) <> 0 order by 1, 2")));
     const QString zero = QStringLiteral("cast(0 as numeric(18, 2))");
     const QString apropriacao = QStringLiteral("e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE");
     EXPECT_EQ(

@@ -208,7 +208,14 @@ TEST_F(RestosAPagarAnterior, AFailureOrARestoMovedThisYearLeavesTheYearAsItWas)
                                       "'pagamento', 'N', '032022', DATE '2022-03-10', '12345678909', 990101, '2020', "
                                       "10.00 from TBPCONTAS"));
     const QStringList comPagamento = tabelasRestos2022();
-    EXPECT_THROW(importarRestosAPagar(BancoAno(), anterior_, parametros(), false), db::DbError);
+    ScriptedInteraction s;
+    s.yes();
+    importarRestosAPagarComMensagens(BancoAno(), *dm, parametros());
+    ASSERT_EQ(s.messages().size(), 1);
+    EXPECT_TRUE(s.messages().front().startsWith(
+        QStringLiteral("Erro na importação dos Restos a Pagar.\nO Resto a Pagar 990101/2020 tem movimentos neste "
+                       "exercício e não pode ser excluído.")))
+        << s.messages().front().toStdString();
     EXPECT_EQ(tabelasRestos2022(), comPagamento);
 }
 
