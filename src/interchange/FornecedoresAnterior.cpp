@@ -132,12 +132,10 @@ void importarConciliacaoDezembro(db::Database& atual, db::Database& anterior, co
 void importarFornecedoresComMensagens(db::Database& atual, TdmAnoAnterior& dm, const ParametrosAnoAnterior& p)
 {
     const QString anterior = QString::number(p.anoAnterior());
-    if (!ui().question(kCaptionSistema, QStringLiteral("Deseja iniciar a importação dos Fornecedores de ") + anterior +
-                                            QStringLiteral("?")))
-        return;
-    if (!backupAntesDaRotina(p.contexto, QStringLiteral("IMPORT_RD"), p.backup))
-        return;
-    if (!conectarAnoAnteriorComAviso(dm, atual, p))
+    if (!iniciarImportacaoAnoAnterior(atual, dm, p,
+                                      QStringLiteral("Deseja iniciar a importação dos Fornecedores de ") + anterior +
+                                          QStringLiteral("?"),
+                                      QStringLiteral("IMPORT_RD")))
         return;
     try {
         importarFornecedores(atual, dm.MDatabaseAnoAnterior, p);
@@ -162,11 +160,12 @@ void importarFornecedoresComMensagens(db::Database& atual, TdmAnoAnterior& dm, c
 void importarConciliacaoComMensagens(db::Database& atual, TdmAnoAnterior& dm, const ParametrosAnoAnterior& p)
 {
     const QString anterior = QString::number(p.anoAnterior());
-    if (!ui().question(kCaptionSistema, QStringLiteral("Deseja iniciar a importação das Conciliações Bancárias do ano "
-                                                       "de ") +
-                                            anterior + QStringLiteral("?")))
-        return;
-    if (!conectarAnoAnteriorComAviso(dm, atual, p))
+    // The reconciliation takes no backup.
+    if (!iniciarImportacaoAnoAnterior(atual, dm, p,
+                                      QStringLiteral("Deseja iniciar a importação das Conciliações Bancárias do ano "
+                                                     "de ") +
+                                          anterior + QStringLiteral("?"),
+                                      QString()))
         return;
     try {
         importarConciliacaoDezembro(atual, dm.MDatabaseAnoAnterior, p);

@@ -207,13 +207,10 @@ ResultadoReceitasDespesas importarReceitasDespesas(db::Database& atual, db::Data
 void importarReceitasDespesasComMensagens(db::Database& atual, TdmAnoAnterior& dm, const ParametrosAnoAnterior& p)
 {
     const QString anterior = QString::number(p.anoAnterior());
-    if (!ui().question(kCaptionSistema,
-                       QStringLiteral("Deseja iniciar a importação das Receitas e Despesas do ano de ") + anterior +
-                           QStringLiteral("?\n\nEste processo levará alguns minutos...")))
-        return;
-    if (!backupAntesDaRotina(p.contexto, QStringLiteral("IMPORT_RD"), p.backup))
-        return;
-    if (!conectarAnoAnteriorComAviso(dm, atual, p))
+    if (!iniciarImportacaoAnoAnterior(atual, dm, p,
+                                      QStringLiteral("Deseja iniciar a importação das Receitas e Despesas do ano de ") +
+                                          anterior + QStringLiteral("?\n\nEste processo levará alguns minutos..."),
+                                      QStringLiteral("IMPORT_RD")))
         return;
     ResultadoReceitasDespesas r;
     try {

@@ -221,13 +221,11 @@ void importarRestosAPagar(db::Database& atual, db::Database& anterior, const Par
 void importarRestosAPagarComMensagens(db::Database& atual, TdmAnoAnterior& dm, const ParametrosAnoAnterior& p)
 {
     const QString aaaa = p.contexto.ano();
-    if (!ui().question(kCaptionSistema,
-                       QStringLiteral("Deseja iniciar a importação dos Restos a Pagar de anos anteriores à ") + aaaa +
-                           QStringLiteral("?")))
-        return;
-    if (!backupAntesDaRotina(p.contexto, QStringLiteral("IMPORT_RP"), p.backup))
-        return;
-    if (!conectarAnoAnteriorComAviso(dm, atual, p))
+    if (!iniciarImportacaoAnoAnterior(
+            atual, dm, p,
+            QStringLiteral("Deseja iniciar a importação dos Restos a Pagar de anos anteriores à ") + aaaa +
+                QStringLiteral("?"),
+            QStringLiteral("IMPORT_RP")))
         return;
     bool limpezaCompleta = false;
     if (p.contexto.mes() == QLatin1String("01")) {

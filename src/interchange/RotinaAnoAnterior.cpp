@@ -31,6 +31,16 @@ const QString& sqlEmpenhosComMovimentos()
     return sql;
 }
 
+bool iniciarImportacaoAnoAnterior(db::Database& atual, TdmAnoAnterior& dm, const ParametrosAnoAnterior& p,
+                                  const QString& pergunta, const QString& marcaBackup)
+{
+    if (!ui().question(kCaptionSistema, pergunta))
+        return false;
+    if (!marcaBackup.isEmpty() && !backupAntesDaRotina(p.contexto, marcaBackup, p.backup))
+        return false;
+    return conectarAnoAnteriorComAviso(dm, atual, p);
+}
+
 QString textoFalha(const std::exception& e)
 {
     if (const auto* d = dynamic_cast<const db::DbError*>(&e))

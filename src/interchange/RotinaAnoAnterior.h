@@ -44,6 +44,12 @@ bool conectarAnoAnteriorComAviso(TdmAnoAnterior& dm, const db::Database& atual, 
 // none), each table summed once; by NEMP.
 const QString& sqlEmpenhosComMovimentos();
 
+// The start every import shares: the operator's confirmation of `pergunta`,
+// the backup marked `marcaBackup` (none when empty) and the previous year's
+// database opened in dm; false, with its message, when the import stops.
+bool iniciarImportacaoAnoAnterior(db::Database& atual, TdmAnoAnterior& dm, const ParametrosAnoAnterior& p,
+                                  const QString& pergunta, const QString& marcaBackup);
+
 // The text of a failure for the message after the routine's own.
 QString textoFalha(const std::exception& e);
 
