@@ -61,6 +61,7 @@ void importarFornecedores(db::Database& atual, db::Database& anterior, const Par
                          QStringLiteral(" where CPFCNPJ = :CPFCNPJ"));
         int linha = 0;
         for (; !origem.eof(); origem.next()) {
+            p.avancar(linha + 1, origem.recordCount());
             const QString cpfCnpj = origem.field(QStringLiteral("CPFCNPJ")).asString();
             if (presentes.contains(cpfCnpj)) {
                 for (const char* c : kCamposEmprego)
@@ -75,6 +76,7 @@ void importarFornecedores(db::Database& atual, db::Database& anterior, const Par
             p.depoisDaLinha(++linha);
         }
     });
+    p.avancar(0, 0);
 }
 
 void importarHistoricosFornecedores(db::Database& atual, db::Database& anterior, const ParametrosAnoAnterior& p)
@@ -88,8 +90,9 @@ void importarHistoricosFornecedores(db::Database& atual, db::Database& anterior,
         db::Query inserir(atual, &t);
         inserir.setSql(QStringLiteral("insert into TBRECIBO (CPFCNPJ, HISTORICO) values (:c, :h)"));
         QSet<QString> feitos;
-        int linha = 0;
+        int feitas = 0, linha = 0;
         for (; !empenhos.eof(); empenhos.next()) {
+            p.avancar(++feitas, empenhos.recordCount());
             const QString cpfCnpj = empenhos.field(0).asString();
             if (feitos.contains(cpfCnpj))
                 continue;
@@ -98,6 +101,7 @@ void importarHistoricosFornecedores(db::Database& atual, db::Database& anterior,
             p.depoisDaLinha(++linha);
         }
     });
+    p.avancar(0, 0);
 }
 
 void importarConciliacaoDezembro(db::Database& atual, db::Database& anterior, const ParametrosAnoAnterior& p)
@@ -121,12 +125,14 @@ void importarConciliacaoDezembro(db::Database& atual, db::Database& anterior, co
                        QStringLiteral(") values (:CODIGO, ") + marcas.join(QStringLiteral(", ")) + QStringLiteral(")"));
         int linha = 0;
         for (; !origem.eof(); origem.next()) {
+            p.avancar(linha + 1, origem.recordCount());
             for (const char* c : campos)
                 inserir.bind(QString::fromLatin1(c), origem.field(QString::fromLatin1(c)));
             inserir.bind(QStringLiteral("CODIGO"), ++codigo).exec();
             p.depoisDaLinha(++linha);
         }
     });
+    p.avancar(0, 0);
 }
 
 void importarFornecedoresComMensagens(db::Database& atual, TdmAnoAnterior& dm, const ParametrosAnoAnterior& p)

@@ -178,10 +178,13 @@ void importarRestosAPagar(db::Database& atual, db::Database& anterior, const Par
     empenhos.open();
     const QString anoEmpenhos = QString::number(p.contexto.ano().toInt() - 1);
 
+    const int total = restos.recordCount() + empenhos.recordCount();
+    int feitas = 0;
     atual.atomically([&](db::Transaction& t) {
         limparRestosAtuais(atual, t, limpezaCompleta);
         GravadorRestos gravador(atual, t, p);
         for (; !restos.eof(); restos.next()) {
+            p.avancar(++feitas, total);
             const Currency pago = valor(restos, "VL_PAGO") - valor(restos, "VL_EST_PAG");
             const Currency cancelado = valor(restos, "VL_CANCELADO");
             const Currency saldo = valor(restos, "VALOR_EMP") - valor(restos, "VALOR_CANC_ANT") - cancelado -
@@ -201,6 +204,7 @@ void importarRestosAPagar(db::Database& atual, db::Database& anterior, const Par
                              restos.field(QStringLiteral("ANO")).asString(), v, false);
         }
         for (; !empenhos.eof(); empenhos.next()) {
+            p.avancar(++feitas, total);
             ValoresResto v;
             v.emp = valor(empenhos, "VALOR");
             v.canc = valor(empenhos, "VL_ANULADO");
@@ -216,6 +220,7 @@ void importarRestosAPagar(db::Database& atual, db::Database& anterior, const Par
         }
         converterCodigosDoAno(atual, t, p.contexto.ano());
     });
+    p.avancar(0, 0);
 }
 
 void importarRestosAPagarComMensagens(db::Database& atual, TdmAnoAnterior& dm, const ParametrosAnoAnterior& p)

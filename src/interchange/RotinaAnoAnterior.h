@@ -24,9 +24,16 @@ struct ParametrosAnoAnterior {
     // Runs after each row written to the current year (tests inject a
     // failure here).
     std::function<void(int linha)> aposLinha;
+    // The rows of the previous year gone through, of how many; (0, 0) when done.
+    std::function<void(int feitas, int total)> progresso;
 
-    static ParametrosAnoAnterior atual() { return {ContextoRotinas::atual(), {}, {}}; }
+    static ParametrosAnoAnterior atual() { return {ContextoRotinas::atual(), {}, {}, {}}; }
     int anoAnterior() const { return contexto.anoExercicio.toInt() - 1; }
+    void avancar(int feitas, int total) const
+    {
+        if (progresso)
+            progresso(feitas, total);
+    }
     void depoisDaLinha(int linha) const
     {
         if (aposLinha)

@@ -126,7 +126,18 @@ protected:
 
 TEST_F(RestosAPagarAnterior, CarriesEachUnpaidBalanceExactlySplitAndARerunGivesTheSameRows)
 {
-    importarRestosAPagar(BancoAno(), anterior_, parametros(), false);
+    auto p = parametros();
+    std::vector<std::pair<int, int>> progresso;
+    p.progresso = [&progresso](int feitas, int total) { progresso.emplace_back(feitas, total); };
+    importarRestosAPagar(BancoAno(), anterior_, p, false);
+    // One step per restos a pagar row and commitment of 2021, then back to 0.
+    const int linhas2021 = anterior_
+                               .value(QStringLiteral("select (select count(*) from TBRESTOSAPG) + (select count(*) "
+                                                     "from TBEMPENHO) from RDB$DATABASE"))
+                               .asInt();
+    ASSERT_EQ(int(progresso.size()), linhas2021 + 1);
+    EXPECT_EQ(progresso[std::size_t(linhas2021) - 1], std::pair(linhas2021, linhas2021));
+    EXPECT_EQ(progresso.back(), std::pair(0, 0));
 
     // The 2021 balances, summed here table by table.
     const Currency esperado =

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tavrin {
 
@@ -75,15 +76,18 @@ TFrmOutrosExercicios::TFrmOutrosExercicios(QWidget* parent) : JanelaModal(parent
     l2->addWidget(SpeedButton1);
     auto* progresso = new QGroupBox(QStringLiteral("Progresso do Procedimento"));
     auto* lp = new QHBoxLayout(progresso);
-    lp->addWidget(new QProgressBar);
+    Gauge3 = new QProgressBar;
+    lp->addWidget(Gauge3);
     l2->addWidget(progresso);
     auto* sair2 = new QPushButton(QStringLiteral("&Sair"));
     connect(sair2, &QPushButton::clicked, this, &QDialog::reject);
     l2->addWidget(sair2);
     PageControl1->addTab(tab2, QStringLiteral("Importações do Exercício Anterior"));
     const auto ligar = [this](QPushButton* b, void (TFrmOutrosExercicios::*rotina)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, rotina] { executarSemEscapar([this, rotina] { (this->*rotina)(); }); });
+        connect(b, &QPushButton::clicked, this, [this, rotina] {
+            executarSemEscapar([this, rotina] { (this->*rotina)(); });
+            Gauge3->setValue(0);
+        });
     };
     ligar(botoesAnoAnterior[2], &TFrmOutrosExercicios::BitBtn9Click);
     ligar(botoesAnoAnterior[3], &TFrmOutrosExercicios::BitBtn6Click);
@@ -136,24 +140,34 @@ void TFrmOutrosExercicios::executarSemEscapar(const std::function<void()>& rotin
     }
 }
 
+ParametrosAnoAnterior TFrmOutrosExercicios::parametrosAnoAnterior()
+{
+    ParametrosAnoAnterior p = ParametrosAnoAnterior::atual();
+    p.progresso = [this](int feitas, int total) {
+        Gauge3->setMaximum(std::max(total, 1)); // 0 would make it a busy indicator
+        Gauge3->setValue(feitas);
+    };
+    return p;
+}
+
 void TFrmOutrosExercicios::BitBtn6Click()
 {
-    importarRestosAPagarComMensagens(BancoAno(), *TdmAnoAnterior::criar(), ParametrosAnoAnterior::atual());
+    importarRestosAPagarComMensagens(BancoAno(), *TdmAnoAnterior::criar(), parametrosAnoAnterior());
 }
 
 void TFrmOutrosExercicios::BitBtn8Click()
 {
-    importarReceitasDespesasComMensagens(BancoAno(), *TdmAnoAnterior::criar(), ParametrosAnoAnterior::atual());
+    importarReceitasDespesasComMensagens(BancoAno(), *TdmAnoAnterior::criar(), parametrosAnoAnterior());
 }
 
 void TFrmOutrosExercicios::BitBtn9Click()
 {
-    importarConciliacaoComMensagens(BancoAno(), *TdmAnoAnterior::criar(), ParametrosAnoAnterior::atual());
+    importarConciliacaoComMensagens(BancoAno(), *TdmAnoAnterior::criar(), parametrosAnoAnterior());
 }
 
 void TFrmOutrosExercicios::BitBtn10Click()
 {
-    importarFornecedoresComMensagens(BancoAno(), *TdmAnoAnterior::criar(), ParametrosAnoAnterior::atual());
+    importarFornecedoresComMensagens(BancoAno(), *TdmAnoAnterior::criar(), parametrosAnoAnterior());
 }
 
 void TFrmOutrosExercicios::SpeedButton1Click()

@@ -2,11 +2,13 @@
 // "Dazorez uz Avadararodizo Derorav": the operations with another exercise's
 // database. Mode 1 shows the city hall's PPA/LOA tab, modes 2 and 3 the
 // previous-exercise tab; mode 3 opens the next exercise at once and closes.
+#include "interchange/RotinaAnoAnterior.h"
 #include "kit/forms/Janela.h"
 
 #include <functional>
 #include <vector>
 
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
@@ -31,6 +33,8 @@ private:
     void preparar();
     void executarModo();
     static void executarSemEscapar(const std::function<void()>& rotina);
+    // The context of the open year, with the progress shown on Gauge3.
+    ParametrosAnoAnterior parametrosAnoAnterior();
     // The imports from the previous exercise and the RP worksheet.
     void BitBtn6Click();
     void BitBtn8Click();
@@ -39,6 +43,7 @@ private:
     void SpeedButton1Click();
 
     QTabWidget* PageControl1 = nullptr;
+    QProgressBar* Gauge3 = nullptr; // "Progresso do Procedimento"
     bool preparado_ = false;
 };
 
