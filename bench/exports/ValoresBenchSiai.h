@@ -1,6 +1,7 @@
 #pragma once
 // The values of a SIAI run on the measured year (its last bimester), shared
 // by the SIAI measures.
+#include "core/Contexto.h"
 #include "exports/MedidasExportacao.h"
 #include "exports/siai/ValoresSiai.h"
 

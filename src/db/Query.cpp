@@ -193,6 +193,17 @@ void Query::openInto(RowSink& sink)
     active_ = false;
 }
 
+void Query::forEachRow(const std::function<void(std::vector<Value>&)>& fn)
+{
+    struct Forward : RowSink {
+        const std::function<void(std::vector<Value>&)>& fn;
+        explicit Forward(const std::function<void(std::vector<Value>&)>& f) : fn(f) {}
+        void columns(const std::vector<Column>&) override {}
+        void row(std::vector<Value>& values) override { fn(values); }
+    } forward(fn);
+    openInto(forward);
+}
+
 QString Query::statementText(std::vector<Value>& values) const
 {
     QStringList names;

@@ -30,6 +30,7 @@
 #include "db/Database.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,11 @@ public:
     // Hands the rows over (the query is left closed): a dataset takes them
     // without copying.
     std::vector<std::vector<Value>> takeRows();
+    // Runs a select handing each row to `fn` as it is fetched, in column
+    // order (the values may be moved from); the query keeps none and is left
+    // closed. For rows used once: repeated texts are not shared as open()
+    // shares them for rows that are kept.
+    void forEachRow(const std::function<void(std::vector<Value>&)>& fn);
 
 private:
     friend class Dataset;

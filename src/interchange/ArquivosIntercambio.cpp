@@ -4,6 +4,7 @@
 #include "core/Currency.h"
 #include "core/Windows1252.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 
@@ -446,9 +447,12 @@ std::vector<TabelaIntercambio> montarTabelas()
 QString semQuebras(QString texto)
 {
     // A line break, CR LF or a lone CR or LF, is one blank.
+    const auto quebra = [](QChar c) { return c == u'\r' || c == u'\n' || c == u'|'; };
+    if (std::none_of(texto.cbegin(), texto.cend(), quebra))
+        return texto; // shared, not copied
     texto.replace(u"\r\n"_s, u" "_s);
     for (QChar& c : texto)
-        if (c == u'\r' || c == u'\n' || c == u'|')
+        if (quebra(c))
             c = u' ';
     return texto;
 }
@@ -474,6 +478,13 @@ QString nomeArquivoIntercambio(const QString& unidadeGestora, QStringView tabela
     return unidadeGestora + tabela.toString() + competencia + u".txt"_s;
 }
 
+QString linhaArquivoIntercambio(const QString& pasta, const QString& unidadeGestora, const QString& tabela,
+                                const QString& competencia, const QString& sufixo)
+{
+    return u"O arquivo "_s + QDir::toNativeSeparators(pasta) + u"\\"_s +
+           nomeArquivoIntercambio(unidadeGestora, tabela, competencia) + sufixo;
+}
+
 QString formatarCampoIntercambio(const db::Value& valor, const CampoIntercambio& campo)
 {
     switch (campo.tipo) {
@@ -492,7 +503,16 @@ QString formatarCampoIntercambio(const db::Value& valor, const CampoIntercambio&
         if (valor.isNull())
             return {};
         const QDate d = valor.asDate();
-        return d.isValid() ? d.toString(u"dd/MM/yyyy"_s) : QString();
+        if (!d.isValid() || d.year() < 1 || d.year() > 9999)
+            return d.isValid() ? d.toString(u"dd/MM/yyyy"_s) : QString();
+        // Millions of dates per year: digits by hand, not a format parsed per call.
+        const int ano = d.year();
+        const char16_t t[10] = {
+            char16_t(u'0' + d.day() / 10),   char16_t(u'0' + d.day() % 10),   u'/',
+            char16_t(u'0' + d.month() / 10), char16_t(u'0' + d.month() % 10), u'/',
+            char16_t(u'0' + ano / 1000),     char16_t(u'0' + ano / 100 % 10), char16_t(u'0' + ano / 10 % 10),
+            char16_t(u'0' + ano % 10)};
+        return QString(reinterpret_cast<const QChar*>(t), 10);
     }
     case T::Valor: {
         const Currency c = valor.isNull() ? Currency() : valor.asCurrency();

@@ -42,6 +42,11 @@ const TabelaIntercambio& tabelaIntercambio(QStringView nome);
 // "<UG><TABELA><MMAAAA>.txt".
 QString nomeArquivoIntercambio(const QString& unidadeGestora, QStringView tabela, const QString& competencia);
 
+// The progress line of one file: "O arquivo <pasta>\<UG><TABELA><MMAAAA>.txt"
+// and the suffix (" foi gerado com sucesso!" or " foi importado com sucesso!").
+QString linhaArquivoIntercambio(const QString& pasta, const QString& unidadeGestora, const QString& tabela,
+                                const QString& competencia, const QString& sufixo);
+
 // One field's text by its kind. Text: CR, LF and "|" become a blank (a line
 // break or a separator inside a field would shift every field after it);
 // integer: digits with "-" first, zero-padded to the field's digits; date:

@@ -89,8 +89,11 @@ private:
             q.bind(nome, valor);
         if (saida_.consulta)
             saida_.consulta(q.sql(), params);
-        q.open();
-        return q.takeRows();
+        // Every row is written once and dropped: read as fetched, without
+        // sharing repeated texts as kept rows do.
+        Linhas linhas;
+        q.forEachRow([&linhas](std::vector<db::Value>& l) { linhas.push_back(std::move(l)); });
+        return linhas;
     }
     db::Params comp() const { return {{u"c"_s, o_.competencia}}; }
 
@@ -426,16 +429,14 @@ int exportarCompetencia(db::Database& banco, const OpcoesExportacao& opcoes, con
     ConjuntoArquivosIntercambio conjunto(opcoes.pasta);
     db::Transaction t(banco, db::TransactionOptions::readOnlySnapshot());
     Exportador exportador(banco, t, opcoes, conjunto, saida);
-    const QString pasta = QDir::toNativeSeparators(opcoes.pasta);
     for (std::size_t i = 0; i < passos.size(); ++i) {
         const PassoExportacao& p = passos[i];
         if (!p.titulo.isEmpty())
             cabecalho(saida, p.titulo);
         exportador.passo(static_cast<int>(i));
         for (const QString& tabela : p.tabelas)
-            saida.linha(u"O arquivo "_s + pasta + u"\\"_s +
-                        nomeArquivoIntercambio(opcoes.unidadeGestora, tabela, opcoes.competencia) +
-                        u" foi gerado com sucesso!"_s);
+            saida.linha(linhaArquivoIntercambio(opcoes.pasta, opcoes.unidadeGestora, tabela, opcoes.competencia,
+                                                u" foi gerado com sucesso!"_s));
     }
     conjunto.concluir();
     return static_cast<int>(passos.size());

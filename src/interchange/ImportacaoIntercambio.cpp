@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "interchange/ArquivosIntercambio.h"
+#include "treasury/LancamentoCaixa.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,41 +23,53 @@ const std::vector<LeitorImportacao>& leitoresImportacao()
         {QStringLiteral("ImportarOrcamento"),
          {u"EMPENHO"_s, u"LEI"_s, u"ACAO"_s, u"PROGRAMA"_s, u"ORGAO"_s, u"LOADESPESA"_s, u"DECRETO"_s,
           u"REMANEJAMENTO"_s},
-         QStringLiteral("E R R O - Não foi possível importar as informações dos Decretos!")},
+         QStringLiteral("E R R O - Não foi possível importar as informações dos Decretos!"),
+         {u"DECRETO"_s, u"ORGAO"_s, u"PROGRAMA"_s, u"ACAO"_s, u"LEI"_s, u"LOADESPESA"_s, u"REMANEJAMENTO"_s}},
         {QStringLiteral("ImportarPlanoContas"),
          {u"CONTABIL"_s, u"CONTABILRPPS"_s, u"PCONTAS"_s, u"FONTE_CONTA"_s, u"RECEITA_CONTA"_s},
-         QStringLiteral("E R R O - Não foi possível importar as informações do Plano de Contas!")},
+         QStringLiteral("E R R O - Não foi possível importar as informações do Plano de Contas!"),
+         {u"CONTABIL"_s, u"CONTABILRPPS"_s, u"PCONTAS"_s}},
         {QStringLiteral("ImportarFornecedores"),
          {u"FORNECEDOR"_s, u"RECIBO"_s},
-         QStringLiteral("E R R O - Não foi possível importar as informações dos Fornecedores!")},
+         QStringLiteral("E R R O - Não foi possível importar as informações dos Fornecedores!"),
+         {u"FORNECEDOR"_s, u"RECIBO"_s}},
         {QStringLiteral("ImportarLicitacoes"),
          {u"LICITACAO"_s, u"FORNECLICITACAO"_s, u"ADITIVOLICITACAO"_s},
-         QStringLiteral("E R R O - Não foi possível importar as informações das Licitações!")},
+         QStringLiteral("E R R O - Não foi possível importar as informações das Licitações!"),
+         {u"LICITACAO"_s}},
         {QStringLiteral("ImportarObras"),
          {u"OBRAS"_s},
-         QStringLiteral("E R R O - Não foi possível importar as informações dos Obras!")},
+         QStringLiteral("E R R O - Não foi possível importar as informações dos Obras!"),
+         {u"OBRAS"_s}},
         {QStringLiteral("ImportarBens"),
          {u"BENS"_s},
-         QStringLiteral("E R R O - Não foi possível importar as informações dos Bens!")},
+         QStringLiteral("E R R O - Não foi possível importar as informações dos Bens!"),
+         {u"BENS"_s}},
         {QStringLiteral("ImportarEmpenhos"),
          {u"DIVIDACONSOLIDADA"_s, u"TIPO_SERVICO"_s, u"EMPENHO"_s, u"ESTORNOEMP"_s, u"GRUPOFOLHA"_s, u"LIQUIDACAO"_s,
           u"ESTORNOLIQUIDACAO"_s},
-         QStringLiteral("E R R O - Não foi possível importar as informações dos Empenho!")},
+         QStringLiteral("E R R O - Não foi possível importar as informações dos Empenho!"),
+         {u"EMPENHO"_s}},
         {QStringLiteral("ImportarRestosAPagar"),
          {u"RESTOSAPG"_s},
-         QStringLiteral("E R R O - Não foi possível importar as informações dos Restos a Pagar!")},
+         QStringLiteral("E R R O - Não foi possível importar as informações dos Restos a Pagar!"),
+         {u"RESTOSAPG"_s}},
         {QStringLiteral("ImportarCancelamentosRP"),
          {u"CANCELRESTOS"_s},
-         QStringLiteral("E R R O - Não foi possível importar as informações dos Cancelamentos de Restos!")},
+         QStringLiteral("E R R O - Não foi possível importar as informações dos Cancelamentos de Restos!"),
+         {u"CANCELRESTOS"_s}},
         {QStringLiteral("ImportarLiquidacoesRP"),
          {u"LIQUIDACAORP"_s},
-         QStringLiteral("E R R O - Não foi possível importar as informações das Liquidações de Restos a Pagar!")},
+         QStringLiteral("E R R O - Não foi possível importar as informações das Liquidações de Restos a Pagar!"),
+         {u"LIQUIDACAORP"_s}},
         {QStringLiteral("ImportarConciliacoes"),
          {u"CONCILIACAO"_s},
-         QStringLiteral("E R R O - Não foi possível importar as informações das Conciliações!")},
+         QStringLiteral("E R R O - Não foi possível importar as informações das Conciliações!"),
+         {u"CONCILIACAO"_s}},
         {QStringLiteral("ImportarCaixa"),
          {u"CAIXA"_s},
-         QStringLiteral("E R R O - Não foi possível importar as informações do Caixa/Financeiro!")},
+         QStringLiteral("E R R O - Não foi possível importar as informações do Caixa/Financeiro!"),
+         {u"CAIXA"_s}},
     };
     return leitores;
 }
@@ -183,7 +196,12 @@ void excluirDadosCompetencia(db::Database& banco, db::Transaction& transacao, co
     }
     executar(u"delete from TBLicitacao where MMAA = :comp"_s, comp);
     executar(u"delete from TBRecibo"_s, {});
-    executar(u"delete from TBFornec where MMAA = :comp"_s, comp);
+    // In January the first statement re-dated every supplier of the year
+    // onto the competência itself: deleting them would take the whole
+    // year's creditors, those of later months too. From February on this
+    // statement finds none of them, so January keeps them as well.
+    if (mes != u"01")
+        executar(u"delete from TBFornec where MMAA = :comp"_s, comp);
     executar(u"delete from TBTPPAGO where PCONTAS in (select CODIGO from TBPCONTAS where MMAA = :comp)"_s, comp);
     executar(u"delete from TBRECEITACONTA where CONTA in (select CODIGO from TBPCONTAS where MMAA = :comp)"_s, comp);
     for (const char16_t* tabela : {u"TBPCONTAS", u"TBCONTABIL", u"TBCONTABILRPPS", u"TBREMANEJAMENTO"})
@@ -256,13 +274,20 @@ ResultadoImportacao importarCompetencia(db::Database& banco, const ContextoRotin
     bool excluindo = true;
     try {
         banco.atomically([&](db::Transaction& t) {
+            travarNumeracaoCaixaImportacao(banco, t);
             excluirDadosCompetencia(banco, t, comp);
             excluindo = false;
             saida.limpar();
             saida.linha(u"       IMPORTANDO ARQUIVOS       "_s);
-            for (int i = 0; i < static_cast<int>(leitores.size()); ++i)
+            for (int i = 0; i < static_cast<int>(leitores.size()); ++i) {
                 if (!leitores[i](t))
                     throw LeitorRecusado{i};
+                if (i == 0)
+                    saida.linha(QString());
+                for (const QString& tabela : descricao.at(i).relatados)
+                    saida.linha(linhaArquivoIntercambio(opcoes.pasta, opcoes.unidadeGestora, tabela, comp,
+                                                        u" foi importado com sucesso!"_s));
+            }
         });
     } catch (const LeitorRecusado& r) {
         blocoErroImportacao(saida, descricao.at(r.indice).erro);
@@ -278,6 +303,20 @@ ResultadoImportacao importarCompetencia(db::Database& banco, const ContextoRotin
     saida.linha(kImportacaoConcluida);
     ui().info(u"Importação Concluída. Confira os dados importados."_s);
     return ResultadoImportacao::Concluida;
+}
+
+void travarNumeracaoCaixaImportacao(db::Database& banco, db::Transaction& transacao)
+{
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            proximoCodigoCaixa(banco, transacao);
+            return;
+        } catch (const db::DbError& e) {
+            const bool conflito = e.hasCode(db::DbError::kUpdateConflict) || e.hasCode(db::DbError::kLockConflict);
+            if (!conflito || tentativa >= 5)
+                throw;
+        }
+    }
 }
 
 bool conferirNumeracaoEmpenhos(db::Database& banco, db::Transaction& transacao, const OpcoesImportacao& opcoes)

@@ -24,9 +24,10 @@ class Transaction;
 namespace tavrin::intercambio {
 
 struct LeitorImportacao {
-    QString nome;         // the reader's name in the run
-    QStringList arquivos; // the TABLE words of the files it reads, in order
-    QString erro;         // the run's error line when the reader fails
+    QString nome;          // the reader's name in the run
+    QStringList arquivos;  // the TABLE words of the files it reads, in order
+    QString erro;          // the run's error line when the reader fails
+    QStringList relatados; // the files its progress lines name, in order
 };
 
 // The twelve readers, in the order the import runs them.
@@ -91,6 +92,14 @@ inline const QString kImportacaoConcluida = QStringLiteral("Importação conclu�
 ResultadoImportacao importarCompetencia(db::Database& banco, const ContextoRotinas& contexto,
                                         const OpcoesImportacao& opcoes, const SaidaImportacao& saida,
                                         const std::vector<LeitorArquivos>& leitores, const FazerBackup& backup = {});
+
+// Takes, in the run's transaction, the lock every cash writer takes before
+// it numbers a row: from then on a workstation saving a cash row waits for
+// the import to end, and the import never meets half of a save (the daily
+// balances a cash row moves included). A save that held the lock when it
+// was asked for and committed meanwhile is waited for and the lock asked
+// again.
+void travarNumeracaoCaixaImportacao(db::Database& banco, db::Transaction& transacao);
 
 inline const QString kEmpenhosComMesmaNumeracao = QStringLiteral(
     "Não será possível realizar a importação, pois existe EMPENHO(S) com a mesma numeração na Base de Dados!");

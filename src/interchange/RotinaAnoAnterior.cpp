@@ -3,6 +3,7 @@
 #include "core/Interaction.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "interchange/SaldosExercicioAnterior.h"
 #include "shell/TdmAnoAnterior.h"
 
 namespace tavrin {
@@ -11,9 +12,7 @@ bool conectarAnoAnteriorComAviso(TdmAnoAnterior& dm, const db::Database& atual, 
 {
     if (dm.conectar(atual.connection(), p.contexto.anoExercicio.toInt()))
         return true;
-    ui().warning(QStringLiteral("Banco de dados de ") + QString::number(p.anoAnterior()) +
-                     QStringLiteral(" não localizado!"),
-                 QStringLiteral("Aviso"));
+    ui().warning(mensagemAnoAnteriorNaoLocalizado(p.anoAnterior()), QStringLiteral("Aviso"));
     return false;
 }
 

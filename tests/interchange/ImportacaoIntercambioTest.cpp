@@ -1,6 +1,7 @@
 #include "interchange/ImportacaoIntercambio.h"
 
 #include "AnosGeradosTeste.h"
+#include "ArquivosIntercambioTeste.h"
 #include "GeradorAno.h"
 #include "ScriptedInteraction.h"
 #include "core/Windows1252.h"
@@ -38,20 +39,6 @@ void copiarConjuntoEsperadoImportacao(const QString& destino)
 QString caminhoImportacao(const QString& pasta, const QString& tabela)
 {
     return QDir(pasta).filePath(nomeArquivoIntercambio(u"201001"_s, tabela, u"032021"_s));
-}
-
-QByteArray bytesImportacao(const QString& caminho)
-{
-    QFile f(caminho);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-void gravarImportacao(const QString& caminho, const QByteArray& bytes)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
 }
 
 TEST(ImportacaoIntercambio, ReadersCoverEveryFileOnceInTheRunOrder)
@@ -110,9 +97,9 @@ TEST(ImportacaoIntercambio, PreflightRefusesSpoiledFilesBeforeAnythingIsDeleted)
         copiarConjuntoEsperadoImportacao(pasta.path());
         const QString caminho = caminhoImportacao(pasta.path(), c.tabela);
         if (c.estragar) {
-            const QByteArray antes = bytesImportacao(caminho);
+            const QByteArray antes = test::bytesArquivoIntercambioTeste(caminho);
             ASSERT_FALSE(antes.isEmpty());
-            gravarImportacao(caminho, c.estragar(antes));
+            test::gravarArquivoIntercambioTeste(caminho, c.estragar(antes));
         } else {
             ASSERT_TRUE(QFile::remove(caminho));
         }
@@ -265,10 +252,10 @@ TEST(ImportacaoIntercambio, RunCommitsOnlyWhenTheLastReaderSucceeds)
          {QString(), kImportacaoConcluida}},
     };
     const QString caixa = QDir(arquivos).filePath(nomeArquivoIntercambio(u"201001"_s, u"CAIXA"_s, comp));
-    const QByteArray caixaOriginal = bytesImportacao(caixa);
+    const QByteArray caixaOriginal = test::bytesArquivoIntercambioTeste(caixa);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        gravarImportacao(caixa, c.estragarCaixa ? caixaOriginal + "\r\n" : caixaOriginal);
+        test::gravarArquivoIntercambioTeste(caixa, c.estragarCaixa ? caixaOriginal + "\r\n" : caixaOriginal);
         test::ScriptedInteraction interacao;
         interacao.yes(); // start the run
         if (c.backup == ResultadoBackup::Falha)
@@ -319,7 +306,7 @@ TEST(ImportacaoIntercambio, CommitmentNumbersAlreadyInTheYearRefuseTheImport)
     test::abrirAnoGerado(banco, pasta.filePath(u"ano-numeracao.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
     const OpcoesImportacao opcoes{pasta.path(), u"032021"_s, u"201001"_s};
     const QString empenho = caminhoImportacao(pasta.path(), u"EMPENHO"_s);
-    const QByteArray original = bytesImportacao(empenho);
+    const QByteArray original = test::bytesArquivoIntercambioTeste(empenho);
     QByteArray novos;
     int n = 0;
     for (const QByteArray& linha : original.split('\n'))
@@ -333,7 +320,7 @@ TEST(ImportacaoIntercambio, CommitmentNumbersAlreadyInTheYearRefuseTheImport)
          {std::tuple{"numbers of March", original, false}, std::tuple{"new numbers", novos, true},
           std::tuple{"last line repeats one", ultimoRepetido, false}}) {
         SCOPED_TRACE(nome);
-        gravarImportacao(empenho, bytes);
+        test::gravarArquivoIntercambioTeste(empenho, bytes);
         test::ScriptedInteraction interacao;
         bool r = false;
         banco.atomically([&](db::Transaction& t) { r = conferirNumeracaoEmpenhos(banco, t, opcoes); });

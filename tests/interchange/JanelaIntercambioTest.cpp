@@ -7,8 +7,10 @@
 #include "QuandoAbrir.h"
 #include "ScriptedInteraction.h"
 #include "core/Contexto.h"
+#include "db/Database.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "interchange/ExportacaoIntercambio.h"
+#include "interchange/ImportacaoIntercambio.h"
 #include "interchange/forms/RegistroJanelasIntercambio.h"
 #include "interchange/forms/TFrmImportarExportar.h"
 #include "kit/forms/GrupoRadio.h"
@@ -16,10 +18,12 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -108,6 +112,61 @@ TEST_F(JanelaIntercambio, Exercise2018AsksForTheOperation)
     EXPECT_EQ(ui.shown()[0].text, u"Driver para gravação do Arquivo Inválido, ou opção de OPERAÇÂO não selecionada!"_s);
     EXPECT_EQ(ui.shown()[0].caption, u"Atenção"_s);
     EXPECT_EQ(ui.shown()[0].icon, MsgIcon::Error);
+}
+
+// Up to exercise 2018 a body imports: December of the generated year,
+// exported and named as the active competência's files, comes back into the
+// year through the window, after the safety backup.
+TEST_F(JanelaIntercambio, Exercise2018ImportsTheFolderFiles)
+{
+    QTemporaryDir arquivos;
+    QTemporaryDir programa;
+    intercambio::SaidaExportacao saida;
+    saida.linha = [](const QString&) {};
+    intercambio::exportarCompetencia(BancoAno(), {arquivos.path(), u"122021"_s, u"201001"_s, false}, saida);
+    for (const QString& nome : QDir(arquivos.path()).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::rename(QDir(arquivos.path()).filePath(nome),
+                                  QDir(arquivos.path()).filePath(QString(nome).replace(u"122021"_s, u"122018"_s))));
+    const auto dezembro = [] {
+        return BancoAno().value(u"select count(*) from TBEMPENHO where MMAA = '122021'"_s).asInteger();
+    };
+    const qint64 empenhos = dezembro();
+    ASSERT_GT(empenhos, 0);
+    BancoAno().atomically([](db::Transaction& t) { intercambio::excluirDadosCompetencia(BancoAno(), t, u"122021"_s); });
+    ASSERT_EQ(dezembro(), 0);
+
+    ctx().CompetenciaAtual = u"122018"_s;
+    ctx().CaminhoGeracao = arquivos.path();
+    ctx().PastaPrograma = programa.path() + u"/"_s;
+    ctx().IdUnidadeTrabalho = u"01"_s;
+    ScriptedInteraction ui;
+    ui.yes(); // start the import
+    // The archive the safety backup writes, and what the year held then.
+    QString arquivoBackup;
+    qint64 empenhosNoBackup = -1;
+    quandoAbrir(u"TFrmImportarExportar"_s, [&](QWidget* w) {
+        static_cast<TFrmImportarExportar*>(w)->definirBackup([&](const QString& zip) {
+            arquivoBackup = zip;
+            empenhosNoBackup = BancoAno().value(u"select count(*) from TBEMPENHO"_s).asInteger();
+            return ResultadoBackup::Realizado;
+        });
+        w->findChild<GrupoRadio*>(u"RadioGroup1"_s)->botao(0)->click();
+        auto* executar = w->findChild<QPushButton*>(u"BitBtn3"_s);
+        EXPECT_EQ(executar->text(), u"&Importar"_s);
+        executar->click();
+        const QString memo = w->findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText();
+        EXPECT_TRUE(memo.contains(u"201001CAIXA122018.txt foi importado com sucesso!"_s)) << memo.toStdString();
+        EXPECT_TRUE(memo.endsWith(intercambio::kImportacaoConcluida)) << memo.toStdString();
+        w->grab().save(QDir::tempPath() + u"/TFrmImportarExportar-importar.png"_s);
+        w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
+    });
+    abrirJanelaExecucao(u"TFrmImportarExportar"_s, nullptr);
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_EQ(ui.messages().last(), u"Importação Concluída. Confira os dados importados."_s)
+        << ui.messages().join(u'\n').toStdString();
+    EXPECT_EQ(dezembro(), empenhos);
+    EXPECT_TRUE(arquivoBackup.contains(u"VUSK01-2018-IMPORT_Gerado_no_Dia_"_s)) << arquivoBackup.toStdString();
+    EXPECT_EQ(empenhosNoBackup, BancoAno().value(u"select count(*) from TBEMPENHO"_s).asInteger() - empenhos);
 }
 
 } // namespace

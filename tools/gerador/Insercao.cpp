@@ -1,6 +1,10 @@
 #include "Insercao.h"
 
+#include "core/Currency.h"
 #include "db/DbError.h"
+
+#include <QDate>
+#include <QElapsedTimer>
 
 namespace tavrin::gerador {
 
@@ -24,6 +28,24 @@ void Insercao::gravar(const std::vector<db::Value>& valores)
         q_.bind(i, valores[std::size_t(i)]);
     q_.exec();
     ++linhas_;
+}
+
+double pisoInsercao(db::Database& banco, int linhas)
+{
+    db::Transaction t(banco);
+    Insercao caixa(banco, t, QStringLiteral("TBCAIXA"),
+                   {"CODIGO", "CHAVE", "CODCONTA", "TPLANCAMENTO", "DATAMOV", "VALOR", "RD", "OE", "DC", "HISTORICO",
+                    "RETENCAO", "MMAA", "DATACAD", "OPERADOR", "ID"});
+    const QDate dia(2021, 6, 1);
+    QElapsedTimer relogio;
+    relogio.start();
+    for (int i = 0; i < linhas; ++i)
+        caixa.gravar({900000 + i, 1, 1, 1, dia, Currency::fromCents(12345), 1, 1, "+",
+                      QStringLiteral("MEDICAO DO PISO DE INSERCAO"), "N", QStringLiteral("062021"), dia,
+                      QStringLiteral("00000000000"), 900000000 + i});
+    const double segundos = double(relogio.nsecsElapsed()) / 1e9;
+    t.rollback();
+    return linhas / segundos;
 }
 
 } // namespace tavrin::gerador

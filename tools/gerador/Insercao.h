@@ -12,6 +12,11 @@
 
 namespace tavrin::gerador {
 
+// Plain inserts of one tbCaixa row shape through the same kept statement,
+// rolled back: the rows per second the data layer writes on this machine
+// (the floor the generator and the imports are measured against).
+double pisoInsercao(db::Database& banco, int linhas);
+
 class Insercao {
 public:
     Insercao(db::Database& banco, db::Transaction& t, const QString& tabela, const QStringList& colunas);

@@ -27,26 +27,6 @@ void escrever(const QString& texto, FILE* saida = stdout)
     std::fflush(saida);
 }
 
-// Plain inserts of one tbCaixa row shape through the same kept statement,
-// rolled back: the fastest the data layer writes rows on this machine.
-double pisoInsercao(db::Database& banco, int linhas)
-{
-    db::Transaction t(banco);
-    gerador::Insercao caixa(banco, t, QStringLiteral("TBCAIXA"),
-                            {"CODIGO", "CHAVE", "CODCONTA", "TPLANCAMENTO", "DATAMOV", "VALOR", "RD", "OE", "DC",
-                             "HISTORICO", "RETENCAO", "MMAA", "DATACAD", "OPERADOR", "ID"});
-    const QDate dia(2021, 6, 1);
-    QElapsedTimer relogio;
-    relogio.start();
-    for (int i = 0; i < linhas; ++i)
-        caixa.gravar({900000 + i, 1, 1, 1, dia, Currency::fromCents(12345), 1, 1, "+",
-                      QStringLiteral("MEDICAO DO PISO DE INSERCAO"), "N", QStringLiteral("062021"), dia,
-                      QStringLiteral("00000000000"), 900000000 + i});
-    const double segundos = double(relogio.nsecsElapsed()) / 1e9;
-    t.rollback();
-    return linhas / segundos;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -108,8 +88,8 @@ int main(int argc, char** argv)
         const gerador::ResultadoConferencia c = gerador::conferirAno(banco, p.ano);
         escrever(gerador::relatorioConferencia(gerador::totaisPorTabela(banco), c));
         if (opcoes.isSet(QStringLiteral("medir"))) {
-            const double piso =
-                pisoInsercao(banco, int(std::min<std::int64_t>(100000, std::max<std::int64_t>(5000, r.linhas / 3))));
+            const double piso = gerador::pisoInsercao(
+                banco, int(std::min<std::int64_t>(100000, std::max<std::int64_t>(5000, r.linhas / 3))));
             escrever(QStringLiteral("Gerador: %1 linhas/s; piso de inserção: %2 linhas/s; razão %3\n")
                          .arg(r.linhas / segundos, 0, 'f', 0)
                          .arg(piso, 0, 'f', 0)

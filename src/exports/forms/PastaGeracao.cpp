@@ -8,9 +8,12 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace tavrin {
 
@@ -63,6 +66,17 @@ QLineEdit* linhaPastaGeracao(QWidget* dono, QFormLayout* form, const QString& ro
             pasta->setText(*p);
     });
     return pasta;
+}
+
+QProgressBar* barraProgresso(QWidget* dono, QBoxLayout* raiz, const QString& titulo, const char* nome)
+{
+    auto* grupo = new QGroupBox(titulo, dono);
+    auto* l = new QVBoxLayout(grupo);
+    auto* b = nomeado(new QProgressBar(grupo), nome);
+    b->setValue(0);
+    l->addWidget(b);
+    raiz->addWidget(grupo);
+    return b;
 }
 
 } // namespace tavrin

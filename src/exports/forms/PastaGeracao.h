@@ -5,8 +5,10 @@
 #include <QString>
 #include <optional>
 
+class QBoxLayout;
 class QFormLayout;
 class QLineEdit;
+class QProgressBar;
 class QWidget;
 
 namespace tavrin {
@@ -34,5 +36,8 @@ std::optional<QString> escolherPastaSagres(bool& recusada);
 // pastaGeracaoInicial() and its "..." button "BitBtn1" that asks for
 // another folder. Answers the box.
 QLineEdit* linhaPastaGeracao(QWidget* dono, QFormLayout* form, const QString& rotulo);
+
+// A gauge at 0 named `nome` in its box titled `titulo`, added to `raiz`.
+QProgressBar* barraProgresso(QWidget* dono, QBoxLayout* raiz, const QString& titulo, const char* nome);
 
 } // namespace tavrin

@@ -9,6 +9,7 @@
 #include "exports/forms/TFrmSagresBalanceteMensal.h"
 #include "exports/forms/TFrmSagresOrcamento.h"
 #include "exports/forms/TFrmSiaiRN.h"
+#include "exports/forms/TFrmZELP.h"
 #include "exports/siai/xml/ContasAnuaisXML.h"
 #include "shell/Bancos.h"
 #include "shell/forms/TFrmPrincipal.h"
@@ -45,6 +46,7 @@ void registrarJanelasExportacao(TFrmPrincipal& principal)
         f.exibir();
     });
     registrarJanelaPlanilhas(principal);
+    registrarJanelaZelp(principal);
 }
 
 } // namespace tavrin

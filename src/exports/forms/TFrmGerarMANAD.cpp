@@ -79,17 +79,8 @@ TFrmGerarMANAD::TFrmGerarMANAD(QWidget* parent) : JanelaModal(parent)
     log_->setReadOnly(true);
     log_->setMaximumHeight(90);
     raiz->addWidget(log_);
-    auto barra = [this, raiz](const char* titulo, const char* nome) {
-        auto* grupo = new QGroupBox(QString::fromLatin1(titulo), this);
-        auto* l = new QVBoxLayout(grupo);
-        auto* b = nomeado(new QProgressBar(grupo), nome);
-        b->setValue(0);
-        l->addWidget(b);
-        raiz->addWidget(grupo);
-        return b;
-    };
-    total_ = barra("  Progresso Total ", "Gauge1");
-    atual_ = barra("  Progresso Atual ", "Gauge2");
+    total_ = barraProgresso(this, raiz, QStringLiteral("  Progresso Total "), "Gauge1");
+    atual_ = barraProgresso(this, raiz, QStringLiteral("  Progresso Atual "), "Gauge2");
     auto* botoes = new QHBoxLayout;
     auto* gerar = nomeado(new QPushButton(QStringLiteral("&Gerar MANAD"), this), "BitBtn3");
     auto* fechar = nomeado(new QPushButton(QStringLiteral("&Fechar"), this), "BitBtn12");

@@ -68,6 +68,15 @@ ValorFixo GeradorSagres::valorColuna(const db::Value& v)
     return v.asString();
 }
 
+void copiarColunas(MapaValores& v, const db::Query& q, std::initializer_list<const char*> colunas)
+{
+    for (const char* coluna : colunas) {
+        const QString nome = QString::fromLatin1(coluna);
+        const db::Value& valor = q.field(nome);
+        v[nome] = valor.isNull() ? ValorFixo{} : ValorFixo{valor.asString()};
+    }
+}
+
 ResultadoSagres GeradorSagres::executar(const std::function<void()>& escritor)
 {
     try {

@@ -37,6 +37,10 @@ std::vector<LinhaCredito> linhasCredito(const QString& tipo, const QString& ndes
                                         const Currency& valor, const Currency& sf, const Currency& ea,
                                         const Currency& ad, const Currency& oc);
 
+// Copies the named columns of the query's row into the record's values,
+// each as text, a null as null.
+void copiarColunas(MapaValores& v, const db::Query& q, std::initializer_list<const char*> colunas);
+
 class GeradorSagres : public ISagres {
 public:
     explicit GeradorSagres(ContextoSagres contexto) : c_(std::move(contexto)) {}
@@ -44,15 +48,20 @@ public:
     ResultadoSagres Acao(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     ResultadoSagres AtualizacaoOrcamentatia(const QString& local_sagres, const Dia& sqlCondicaoData,
                                             const QString& CaminhoArqAdicionais) override;
-    ResultadoSagres CadastroContas(const QString&, const Dia&) override { return {}; }
+    // The unit's bank accounts, active or not; from 2019 only when there is
+    // one (in the daily capture: registered that day).
+    ResultadoSagres CadastroContas(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     // The cancellations of restos a pagar of the unit's organs in the
     // competência, by the annulments' table.
     ResultadoSagres CancelamentoRestos(const QString& local_sagres) override;
-    ResultadoSagres CodigoAgrupamentoFolhaPagamento(const QString&) override { return {}; }
+    // The unit's payroll groups: all in January, those registered in the
+    // competência in other months.
+    ResultadoSagres CodigoAgrupamentoFolhaPagamento(const QString& local_sagres) override;
     ResultadoSagres ConciliacaoBancaria(const QString& local_sagres) override;
     ResultadoSagres Decretos(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     ResultadoSagres DespesaExtra(const QString& local_sagres) override;
-    ResultadoSagres DiarioFinanceiro(const QString&) override { return {}; }
+    // One line per financial-journal entry of the competência's journal.
+    ResultadoSagres DiarioFinanceiro(const QString& local_sagres) override;
     ResultadoSagres Dotacao(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     ResultadoSagres Estorno(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     ResultadoSagres EstornoDespesaExtraOrcamentaria(const QString& local_sagres) override;
@@ -68,14 +77,20 @@ public:
     // The reversals of payments of the unit's restos a pagar, by the table
     // that carries the movement's code.
     ResultadoSagres EstornoPagamentoRestos(const QString& local_sagres) override;
-    ResultadoSagres Fornecedores(const QString&, const Dia&) override { return {}; }
-    ResultadoSagres LancamentoContabil(const QString&) override { return {}; }
+    // Every creditor of the year database; from 2019 only when there is one
+    // (in the daily capture: registered that day).
+    ResultadoSagres Fornecedores(const QString& local_sagres, const Dia& sqlCondicaoData) override;
+    // Every line of the competência's journal; January adds the opening
+    // lines of cash and bank accounts, each followed by its other leg,
+    // December the closing month 13.
+    ResultadoSagres LancamentoContabil(const QString& local_sagres) override;
     ResultadoSagres Liquidacao(const QString& local_sagres, const Dia& sqlCondicaoData, bool folhaTerceiros) override;
     // The liquidations of the competência of the unit's restos a pagar; a
     // liquidation of another unit's, or of one no longer inscribed, is left
     // out.
     ResultadoSagres LiquidacaoRestos(const QString& local_sagres) override;
-    ResultadoSagres Ordenador(const QString&, const Dia&) override { return {}; }
+    // The unit's manager, then every ordering officer of its organs but him.
+    ResultadoSagres Ordenador(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     ResultadoSagres Pagamentos(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     // The payments of the unit's restos a pagar from its bank accounts, by
     // the payments' table.
@@ -89,16 +104,24 @@ public:
     ResultadoSagres ReceitaExtra(const QString& local_sagres) override;
     ResultadoSagres ReceitaOrcamentaria(const QString& local_sagres) override;
     ResultadoSagres ReceitaPrevista(const QString& local_sagres) override;
-    ResultadoSagres RelacionamentoCCorrenteFontePagadora(const QString&, const Dia&) override { return {}; }
-    ResultadoSagres RelacionamentoDespesaExtra(const QString&) override { return {}; }
-    ResultadoSagres RelacionamentoEmpenhoLicitacao(const QString&) override { return {}; }
-    ResultadoSagres RelacionamentoEmpenhoObra(const QString&) override { return {}; }
-    ResultadoSagres RelacionamentoEmpenhoTipoMeta(const QString&) override { return {}; }
-    ResultadoSagres RelacionamentoLiquidacaoCodigoAgrupamentoFolhaPagamento(const QString&, bool) override
-    {
-        return {};
-    }
-    ResultadoSagres RelacionamentoReceitaExtra(const QString&) override { return {}; }
+    // Two lines per paying source of the unit's active bank accounts; from
+    // 2019 only when there is one.
+    ResultadoSagres RelacionamentoCCorrenteFontePagadora(const QString& local_sagres,
+                                                         const Dia& sqlCondicaoData) override;
+    // 2018 only: the SAGRES code of each extra-budget PCASP code.
+    ResultadoSagres RelacionamentoDespesaExtra(const QString& local_sagres) override;
+    // The competência's commitments of the unit with a procurement, and with
+    // a work to be reported.
+    ResultadoSagres RelacionamentoEmpenhoLicitacao(const QString& local_sagres) override;
+    ResultadoSagres RelacionamentoEmpenhoObra(const QString& local_sagres) override;
+    // June and July 2020 only: every commitment of the unit up to the
+    // competência with its kind of target.
+    ResultadoSagres RelacionamentoEmpenhoTipoMeta(const QString& local_sagres) override;
+    // From 2019: the competência's liquidations of the unit with a payroll group.
+    ResultadoSagres RelacionamentoLiquidacaoCodigoAgrupamentoFolhaPagamento(const QString& local_sagres,
+                                                                            bool folhaTerceiros) override;
+    // 2018 only, as the expense one.
+    ResultadoSagres RelacionamentoReceitaExtra(const QString& local_sagres) override;
     // The unit's inscriptions of the competência, each with its descriptions.
     ResultadoSagres RestosInscritos(const QString& local_sagres) override;
     ResultadoSagres Retencao(const QString& local_sagres, const Dia& sqlCondicaoData) override;
@@ -194,8 +217,21 @@ protected:
     // the file) becomes the answer's reason and leaves no new file.
     static ResultadoSagres executar(const std::function<void()>& escritor);
 
+    // The journal lines of the competência the journal files read (see
+    // DiarioSagres.cpp), in `ordem`.
+    void abrirDiario(db::Query& q, QStringView ordem) const;
+
     // The first day after the competência: the balances are those before it.
     QDate fimDaCompetencia() const;
+
+    // The register files as the court read them in 2018: the day ignored;
+    // in January every register, in other months those registered in the
+    // competência; the file made even when empty; a bank account related to
+    // its inactive paying sources too; the extra-budget relations written
+    // and the payroll liquidations' not.
+    virtual bool cadastrosDe2018() const { return false; }
+    // The extra-budget relation of revenue (or expense) for 2018.
+    ResultadoSagres escreverRelacionamentoExtra(const QString& local_sagres, bool receita);
 
     ContextoSagres c_;
 };

@@ -101,5 +101,32 @@ std::vector<const RecordLayout*> layoutsSagres();
 const RecordLayout& layoutConciliacaoBancaria();
 // The balance of each bank account at the end of the month: 51.
 const RecordLayout& layoutSaldoMensal();
+// The journal's lines, debit and credit each: 95.
+const RecordLayout& layoutLancamentoContabil();
+// One line per financial-journal entry: 180.
+const RecordLayout& layoutDiarioFinanceiro();
+
+// The unit's bank accounts: 96.
+const RecordLayout& layoutCadastroContaBancaria();
+// A bank account with each of its paying sources, for the current and the
+// earlier exercises: 39.
+const RecordLayout& layoutRelacionamentoCCorrenteFontePagadora();
+// 2018: an extra-budget account's PCASP code with the SAGRES code of its
+// revenue or expense: 29.
+const RecordLayout& layoutRelacionamentoExtra();
+// The creditors: 104 under an 11-character CPF, 107 under a CNPJ.
+const RecordLayout& layoutFornecedoresCpf();
+const RecordLayout& layoutFornecedoresCnpj();
+// The ordering officers of expense: 73.
+const RecordLayout& layoutOrdenador();
+// The payroll groups: 102; the liquidations that carry one: 41.
+const RecordLayout& layoutCodigoAgrupamentoFolhaPagamento();
+const RecordLayout& layoutRelacionamentoLiquidacaoFolha();
+// A commitment with its public work (38), its procurement (41) and, for
+// June and July 2020 only, its kind of target, a line without the closing
+// "000000" (23).
+const RecordLayout& layoutRelacionamentoEmpenhoObra();
+const RecordLayout& layoutRelacionamentoEmpenhoLicitacao();
+const RecordLayout& layoutRelacionamentoEmpenhoTipoMeta();
 
 } // namespace tavrin

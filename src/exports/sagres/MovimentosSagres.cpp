@@ -81,17 +81,16 @@ select substring(c.MMAA from 3 for 4) EXERCICIO, c.NEMP, c.PARCELA, c.CODIGO, c.
    and p.RETENCAO <> '0'
  order by c.NEMP, c.PARCELA, c.ID)");
 
+// The liquidations of the competência that name a payroll group.
+const QString kSqlLiquidacaoFolha = QStringLiteral(R"(
+select l.ORGAO, l.EMPENHO, l.CODIGO, l.GRUPOFOLHA
+  from TBLIQUIDACAO l
+ where l.MMAA = :competencia and l.GRUPOFOLHA is not null %1
+   and l.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)
+ order by l.CODIGO)");
+
 // "Outras Consignações": summed per payment into one line.
 const QString kRetencaoConsignacoes = QStringLiteral("5");
-
-void copiar(MapaValores& v, const db::Query& q, std::initializer_list<const char*> colunas)
-{
-    for (const char* coluna : colunas) {
-        const QString nome = QString::fromLatin1(coluna);
-        const db::Value& valor = q.field(nome);
-        v[nome] = valor.isNull() ? ValorFixo{} : ValorFixo{valor.asString()};
-    }
-}
 
 // The payroll group: zeros on the left for the unit's own payroll, blanks
 // after it for a third party's; blanks when the liquidation has none.
@@ -119,7 +118,7 @@ void percorrerRetencoes(db::Query& q, MapaValores& v, const std::function<void(c
     MapaValores ultima;
     while (!q.eof()) {
         const QStringList pagamento = chave();
-        copiar(v, q, {"EXERCICIO", "NEMP", "PARCELA", "CODIGO", "COMPLEMENTO", "ORGAO", "TIPO"});
+        copiarColunas(v, q, {"EXERCICIO", "NEMP", "PARCELA", "CODIGO", "COMPLEMENTO", "ORGAO", "TIPO"});
         v[QStringLiteral("VALOR")] = q.field(QStringLiteral("VALOR")).asCurrency();
         if (comHistorico) {
             v[QStringLiteral("DATAMOV")] = q.field(QStringLiteral("DATAMOV")).asDate();
@@ -156,7 +155,7 @@ ResultadoSagres GeradorSagres::Liquidacao(const QString& local_sagres, const Dia
         MapaValores v{{QStringLiteral("UND_GESTORA"), c_.unidadeGestora}};
         for (; !q.eof(); q.next()) {
             const Currency valor = q.field(QStringLiteral("VALOR")).asCurrency();
-            copiar(v, q, {"CODIGO", "EMPENHO", "ANO", "ORGAO", "TIPO_NF", "CHAVE_NFE", "NUMERONF", "SERIENF"});
+            copiarColunas(v, q, {"CODIGO", "EMPENHO", "ANO", "ORGAO", "TIPO_NF", "CHAVE_NFE", "NUMERONF", "SERIENF"});
             v[QStringLiteral("DATA")] = q.field(QStringLiteral("DATA")).asDate();
             v[QStringLiteral("DATANF")] = q.field(QStringLiteral("DATANF")).asDate();
             v[QStringLiteral("VALOR_NF")] = q.field(QStringLiteral("VALOR_NF")).asCurrency();
@@ -180,7 +179,7 @@ ResultadoSagres GeradorSagres::EstornoLiquidacao(const QString& local_sagres, co
         for (; !q.eof(); q.next()) {
             // A line break of the reason becomes one blank (the table's text
             // rule): the record stays on one line.
-            copiar(v, q, {"CODIGO", "EMPENHO", "LIQUIDACAO", "ORGAO", "MOTIVO"});
+            copiarColunas(v, q, {"CODIGO", "EMPENHO", "LIQUIDACAO", "ORGAO", "MOTIVO"});
             v[QStringLiteral("DATA")] = q.field(QStringLiteral("DATA")).asDate();
             v[QStringLiteral("VALOR")] = q.field(QStringLiteral("VALOR")).asCurrency();
             arquivo.escrever(layoutEstornoLiquidacao(), v);
@@ -205,9 +204,9 @@ ResultadoSagres GeradorSagres::escreverPagamentos(const QString& local_sagres, c
         MapaValores v{{QStringLiteral("UND_GESTORA"), c_.unidadeGestora}};
         for (; !q.eof(); q.next()) {
             const Currency valor = q.field(QStringLiteral("VL_EMP")).asCurrency();
-            copiar(v, q,
-                   {"EXERCICIO", "NEMP", "PARCELA", "CHEQUE", "DOC_DEBAUT", "FT_EXERCICIO", "TPPAGO", "ORGAO", "CONTA",
-                    "AGENCIA", "BANCO", "TIPO_CC", "BANCO_CREDOR", "AGENCIA_CREDOR", "CONTA_CREDOR"});
+            copiarColunas(v, q,
+                          {"EXERCICIO", "NEMP", "PARCELA", "CHEQUE", "DOC_DEBAUT", "FT_EXERCICIO", "TPPAGO", "ORGAO",
+                           "CONTA", "AGENCIA", "BANCO", "TIPO_CC", "BANCO_CREDOR", "AGENCIA_CREDOR", "CONTA_CREDOR"});
             // The creditor's bank account goes only with an automatic debit.
             if (q.field(QStringLiteral("DOC_DEBAUT")).asString().trimmed().isEmpty())
                 for (const char* c : {"BANCO_CREDOR", "AGENCIA_CREDOR", "CONTA_CREDOR"})
@@ -244,7 +243,7 @@ ResultadoSagres GeradorSagres::escreverEstornosPagamento(const QString& local_sa
         MapaValores v{{QStringLiteral("UND_GESTORA"), c_.unidadeGestora}};
         for (; !q.eof(); q.next()) {
             const Currency valor = q.field(QStringLiteral("VL_EMP")).asCurrency();
-            copiar(v, q, {"EXERCICIO", "ID", "CODIGO", "NEMP", "PARCELA", "ORGAO"});
+            copiarColunas(v, q, {"EXERCICIO", "ID", "CODIGO", "NEMP", "PARCELA", "ORGAO"});
             // The first 120 characters, then each line break one blank.
             v[QStringLiteral("HISTORICO")] = q.field(QStringLiteral("HISTORICO")).asString().left(120);
             v[QStringLiteral("DATAMOV")] = q.field(QStringLiteral("DATAMOV")).asDate();
@@ -288,6 +287,27 @@ ResultadoSagres GeradorSagres::escreverRetencoes(const QString& local_sagres, co
             if (contador)
                 contador->somar(std::get<Currency>(linha.at(QStringLiteral("VALOR"))));
         });
+        arquivo.concluir();
+    });
+}
+
+// The payroll group as the liquidation file writes it; none in 2018.
+ResultadoSagres GeradorSagres::RelacionamentoLiquidacaoCodigoAgrupamentoFolhaPagamento(const QString& local_sagres,
+                                                                                       bool folhaTerceiros)
+{
+    if (cadastrosDe2018())
+        return {};
+    return executar([&] {
+        db::Query q(*c_.banco);
+        abrirMovimentos(q, kSqlLiquidacaoFolha, c_, std::nullopt, u"l");
+        ArquivoRegistros arquivo(local_sagres, codificacaoArquivo());
+        MapaValores v{{QStringLiteral("UND_GESTORA"), c_.unidadeGestora}};
+        for (; !q.eof(); q.next()) {
+            copiarColunas(v, q, {"ORGAO", "EMPENHO", "CODIGO"});
+            v[QStringLiteral("GRUPOFOLHA")] =
+                grupoFolha(q.field(QStringLiteral("GRUPOFOLHA")).asString().trimmed(), folhaTerceiros);
+            arquivo.escrever(layoutRelacionamentoLiquidacaoFolha(), v);
+        }
         arquivo.concluir();
     });
 }

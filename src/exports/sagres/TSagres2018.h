@@ -40,6 +40,7 @@ public:
 
 protected:
     int anoOrcamento() const override { return 2018; }
+    bool cadastrosDe2018() const override { return true; }
     Codificacao codificacaoMovimento(const Dia& dia) const override
     {
         return dia ? Codificacao::Utf8 : Codificacao::Windows1252;

@@ -7,6 +7,8 @@
 #include "execution/forms/TTelaExecucao.h"
 #include "exports/forms/PastaGeracao.h"
 #include "interchange/ExportacaoIntercambio.h"
+#include "interchange/ImportacaoIntercambio.h"
+#include "interchange/LeitoresImportacao.h"
 #include "kit/forms/GrupoRadio.h"
 #include "shell/Bancos.h"
 #include "shell/Faixa.h"
@@ -159,7 +161,23 @@ void TFrmImportarExportar::executar()
     if (operacao_->indice() == 1)
         exportar();
     else
-        ui().info(kMsgRotinaIndisponivel);
+        importar();
+}
+
+void TFrmImportarExportar::importar()
+{
+    const intercambio::OpcoesImportacao opcoes{pasta_->text(), ctx().CompetenciaAtual, ctx().UnidadeGestora};
+    const auto linha = [this](const QString& l) { memo_->appendPlainText(l); };
+    const intercambio::SaidaImportacao saida{[this] { memo_->clear(); }, linha};
+    db::Database& banco = BancoAno();
+    const auto leitores = intercambio::leitoresArquivosImportacao(
+        banco, {opcoes, intercambio::ModoImportacao::Competencia, ctx().CpfOperador}, linha);
+    try {
+        intercambio::importarCompetencia(banco, ContextoRotinas::atual(), opcoes, saida, leitores, backup_);
+    } catch (const std::exception& e) {
+        ui().error(QString::fromStdString(e.what()));
+    }
+    gauge_->setValue(0);
 }
 
 void TFrmImportarExportar::exportar()

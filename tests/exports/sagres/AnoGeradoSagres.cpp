@@ -46,17 +46,21 @@ QString modeloGerado(int ano)
 
 } // namespace
 
+void abrirCopiaAnoGeradoSagres(db::Database& banco, const QString& caminho, int ano)
+{
+    QFile::copy(modeloGerado(ano), caminho);
+    QFile(caminho).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    banco.connect(caminho);
+}
+
 db::Database& anoGeradoSagres(int ano)
 {
     static std::map<int, std::pair<std::unique_ptr<QTemporaryDir>, std::unique_ptr<db::Database>>> anos;
     auto& [pasta, banco] = anos[ano];
     if (!banco) {
         pasta = std::make_unique<QTemporaryDir>();
-        const QString caminho = pasta->filePath(QStringLiteral("ano%1.fdb").arg(ano));
-        QFile::copy(modeloGerado(ano), caminho);
-        QFile(caminho).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         banco = std::make_unique<db::Database>();
-        banco->connect(caminho);
+        abrirCopiaAnoGeradoSagres(*banco, pasta->filePath(QStringLiteral("ano%1.fdb").arg(ano)), ano);
     }
     return *banco;
 }

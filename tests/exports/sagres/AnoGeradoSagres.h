@@ -22,6 +22,9 @@ namespace tavrin::test {
 inline const QString kUnidadeSagres = QStringLiteral("201001");
 
 db::Database& anoGeradoSagres(int ano);
+// A copy of its own of the generated year as generated, at `caminho`, for a
+// test that must not see what other tests of the process added.
+void abrirCopiaAnoGeradoSagres(db::Database& banco, const QString& caminho, int ano);
 
 QByteArray lerBytes(const QString& caminho);
 

@@ -21,8 +21,8 @@ namespace {
 
 const QString kUnidadeBancos = QStringLiteral("209005");
 const QString kCompetenciaBancos = QStringLiteral("032021");
-constexpr int kContaCorrenteBancos = 9501, kCaixaUmBancos = 9502, kCaixaDoisBancos = 9503, kSemPcaspBancos = 9504,
-              kInativaBancos = 9505, kPosteriorBancos = 9506, kOutraUnidadeBancos = 9507, kContraBancos = 9508;
+constexpr int kContaCorrenteBancos = 9521, kCaixaUmBancos = 9522, kCaixaDoisBancos = 9523, kSemPcaspBancos = 9524,
+              kInativaBancos = 9525, kPosteriorBancos = 9526, kOutraUnidadeBancos = 9527, kContraBancos = 9528;
 
 // A bank account of the unit on the first PCASP code after cash on hand.
 void contaBancosSagres(db::Database& b, int codigo, const QString& numero, const db::Params& extra)

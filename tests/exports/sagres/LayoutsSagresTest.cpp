@@ -44,7 +44,20 @@ TEST(LayoutsSagres, TodaTabelaContiguaSemSobreposicaoNoComprimento)
                                                              {&layoutPloaDotacao(), 54},
                                                              {&layoutPloaReceitaPrevista(), 41},
                                                              {&layoutConciliacaoBancaria(), 235},
-                                                             {&layoutSaldoMensal(), 51}};
+                                                             {&layoutSaldoMensal(), 51},
+                                                             {&layoutLancamentoContabil(), 95},
+                                                             {&layoutDiarioFinanceiro(), 180},
+                                                             {&layoutCadastroContaBancaria(), 96},
+                                                             {&layoutRelacionamentoCCorrenteFontePagadora(), 39},
+                                                             {&layoutRelacionamentoExtra(), 29},
+                                                             {&layoutFornecedoresCpf(), 104},
+                                                             {&layoutFornecedoresCnpj(), 107},
+                                                             {&layoutOrdenador(), 73},
+                                                             {&layoutCodigoAgrupamentoFolhaPagamento(), 102},
+                                                             {&layoutRelacionamentoLiquidacaoFolha(), 41},
+                                                             {&layoutRelacionamentoEmpenhoObra(), 38},
+                                                             {&layoutRelacionamentoEmpenhoLicitacao(), 41},
+                                                             {&layoutRelacionamentoEmpenhoTipoMeta(), 23}};
     EXPECT_EQ(layoutsSagres().size(), comprimentos.size());
     for (const RecordLayout* l : layoutsSagres()) {
         SCOPED_TRACE(l->nome.toStdString());

@@ -7,11 +7,15 @@
 
 #include "PastaArquivosTeste.h"
 #include "core/Contexto.h"
+#include "db/Query.h"
 #include "exports/siai/LoaXML_2020.h"
+#include "exports/siai/xml/BlocosLei4320.h"
 #include "shell/Bancos.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -27,6 +31,9 @@ struct LoaLida {
     // unit -> the function elements of annex 09 in file order
     std::map<QString, std::vector<std::pair<QString, QString>>> anexo09;
     QStringList valoresProjeto;
+    // action -> (valorProjeto, valorAtividade) of annex 06
+    std::map<QString, std::pair<QString, QString>> acoes06;
+    qint64 ordinarioA08 = 0, vinculadoA08 = 0;
 };
 
 LoaLida lerLoaXml(const QString& caminho)
@@ -36,7 +43,7 @@ LoaLida lerLoaXml(const QString& caminho)
     LoaLida r;
     r.bytes = f.readAll();
     QXmlStreamReader x(r.bytes);
-    QString anexo, unidade;
+    QString anexo, unidade, acao;
     while (!x.atEnd()) {
         if (x.readNext() != QXmlStreamReader::StartElement)
             continue;
@@ -49,8 +56,16 @@ LoaLida lerLoaXml(const QString& caminho)
             r.anexo01.emplace_back(nome, x.readElementText());
         else if (nome == QLatin1String("despesaA02"))
             ++r.despesasA02;
+        else if (anexo == QLatin1String("anexo06") && nome == QLatin1String("codigoAcao"))
+            acao = x.readElementText();
         else if (anexo == QLatin1String("anexo06") && nome == QLatin1String("valorProjeto"))
-            r.valoresProjeto << x.readElementText();
+            r.valoresProjeto << (r.acoes06[acao].first = x.readElementText());
+        else if (anexo == QLatin1String("anexo06") && nome == QLatin1String("valorAtividade"))
+            r.acoes06[acao].second = x.readElementText();
+        else if (anexo == QLatin1String("anexo08") && nome == QLatin1String("valorOrdinario"))
+            r.ordinarioA08 += x.readElementText().toLongLong();
+        else if (anexo == QLatin1String("anexo08") && nome == QLatin1String("valorVinculado"))
+            r.vinculadoA08 += x.readElementText().toLongLong();
         else if (anexo == QLatin1String("anexo09") && nome == QLatin1String("codigoUnidadeGestora"))
             unidade = x.readElementText();
         else if (anexo == QLatin1String("anexo09") && nome.startsWith(QLatin1String("valorFuncao")))
@@ -66,18 +81,30 @@ DadosRemessa dadosLoaTeste()
             QDate::currentDate()};
 }
 
+// The budget law of the generated year itself while it lives; the year's
+// own ANOLOA again afterwards.
+struct AnoLoaDoAnoGerado {
+    const QString ano = QStringLiteral("2020");
+    QString antes = BancoAno().value(QStringLiteral("select first 1 ANOLOA from TBNOTAS")).asString();
+    AnoLoaDoAnoGerado() { BancoAno().execute(QStringLiteral("update TBNOTAS set ANOLOA = :a"), {{"a", ano}}); }
+    ~AnoLoaDoAnoGerado() { BancoAno().execute(QStringLiteral("update TBNOTAS set ANOLOA = :a"), {{"a", antes}}); }
+};
+
+Currency somaPropostaLoa(const QString& filtro, const db::Params& p = {})
+{
+    return BancoAno()
+        .value(QStringLiteral("select coalesce(sum(VL_PROPOSTA), 0) from TBLOADESPESAS where ANOLOA = '2020' and ") +
+                   filtro,
+               p)
+        .asCurrency();
+}
+
 } // namespace
 
 TEST_F(SiaiAnoGerado, LoaFileReadsBackAndAddsUpByUnit)
 {
-    // The budget law of the generated year itself.
-    const QString ano = QStringLiteral("2020");
-    const QString anoLoaAntes = BancoAno().value(QStringLiteral("select first 1 ANOLOA from TBNOTAS")).asString();
-    BancoAno().execute(QStringLiteral("update TBNOTAS set ANOLOA = :ano"), {{QStringLiteral("ano"), ano}});
-    struct RestauraAnoLoa {
-        QString antes;
-        ~RestauraAnoLoa() { BancoAno().execute(QStringLiteral("update TBNOTAS set ANOLOA = :a"), {{"a", antes}}); }
-    } restaura{anoLoaAntes};
+    const AnoLoaDoAnoGerado loa;
+    const QString& ano = loa.ano;
     // No work row of the LOA screen: the expense summary is rebuilt.
     BancoAno().execute(QStringLiteral("delete from TBREL01 where OPERADOR = :op"), {{"op", ctx().CpfOperador}});
 
@@ -145,6 +172,88 @@ TEST_F(SiaiAnoGerado, LoaFileReadsBackAndAddsUpByUnit)
     BancoAno().execute(QStringLiteral("delete from TBLOARECEITA where FONTE = '--'"));
     EXPECT_EQ(avisos, QStringList{kMsgReceitaSemFonteLoa});
     EXPECT_TRUE(lerLoaXml(pasta2.arquivo(QStringLiteral("loa.xml"))).bytes.endsWith("</remessa>\r\n"));
+}
+
+// Cases the generated year does not force: a revenue line that sums to an
+// exact zero ("000", beside "0" for a line with no row), a project of
+// 1.500,00, annex 09 function by function for a function two units share,
+// and annex 08's ordinary and earmarked resources against the proposal.
+TEST_F(SiaiAnoGerado, LoaHandMadeCasesMatchTheProposal)
+{
+    const AnoLoaDoAnoGerado loa;
+    // The property revenues proposed at zero: a line that sums to an exact zero.
+    struct PropostaReceita {
+        QString codigo, fonte, unidade;
+        int tipo;
+        Currency valor;
+    };
+    std::vector<PropostaReceita> patrimoniais;
+    {
+        db::Query q(BancoAno());
+        q.setSql(QStringLiteral("select CODIGO, FONTE, UND_GESTORA, TIPO_LANC, VL_PROPOSTA from TBLOARECEITA where "
+                                "ANOLOA = '2020' and CODIGO starting with '13' and TIPO_LANC < 3"));
+        q.open();
+        for (; !q.eof(); q.next())
+            patrimoniais.push_back({q.field(0).asString(), q.field(1).asString(), q.field(2).asString(),
+                                    q.field(3).asInt(), q.field(4).asCurrency()});
+    }
+    ASSERT_FALSE(patrimoniais.empty());
+    const QString chaveReceita = QStringLiteral(" where ANOLOA = '2020' and CODIGO = :c and FONTE = :f and "
+                                                "UND_GESTORA = :u and TIPO_LANC = :t");
+    const auto gravarProposta = [&](const PropostaReceita& p, const Currency& valor) {
+        BancoAno().execute(QStringLiteral("update TBLOARECEITA set VL_PROPOSTA = :v") + chaveReceita,
+                           {{"v", valor}, {"c", p.codigo}, {"f", p.fonte}, {"u", p.unidade}, {"t", p.tipo}});
+    };
+    for (const PropostaReceita& p : patrimoniais)
+        gravarProposta(p, Currency());
+    BancoAno().execute(QStringLiteral("insert into TBACAO (CODIGO, TIPO, DESCR) values ('T901', 'P', 'PROJETO T')"));
+    BancoAno().execute(QStringLiteral(
+        "insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, VL_PROPOSTA, "
+        "OV, FS, ANOLOA) select first 1 CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, 'T901', NDESP, FONTE, 1500, "
+        "'V', FS, ANOLOA from TBLOADESPESAS where ANOLOA = '2020' and ORGAO >= '02' and ORGAO < '99' order by ORGAO"));
+    struct DesfazCasos {
+        std::function<void()> desfazer;
+        ~DesfazCasos() { desfazer(); }
+    } desfaz{[&] {
+        BancoAno().execute(QStringLiteral("delete from TBLOADESPESAS where ACAO = 'T901'"));
+        BancoAno().execute(QStringLiteral("delete from TBACAO where CODIGO = 'T901'"));
+        for (const PropostaReceita& p : patrimoniais)
+            gravarProposta(p, p.valor);
+    }};
+
+    PastaArquivosTeste pasta(QStringLiteral("siai"), QStringLiteral("loa-casos"));
+    GerarSIAI_LOA_XML_2020(BancoAno(), pasta.caminho(), dadosLoaTeste(), ctx().CpfOperador, {});
+    const LoaLida r = lerLoaXml(pasta.arquivo(QStringLiteral("loa.xml")));
+
+    const std::map<QString, QString> a01(r.anexo01.begin(), r.anexo01.end());
+    EXPECT_EQ(a01.at(QStringLiteral("receitaPatrimonial")), QStringLiteral("000"));
+    EXPECT_EQ(a01.at(QStringLiteral("receitaIndustrial")), QStringLiteral("0"));
+    ASSERT_TRUE(r.acoes06.count(QStringLiteral("T901")));
+    EXPECT_EQ(r.acoes06.at(QStringLiteral("T901")), std::make_pair(QStringLiteral("150000"), QStringLiteral(" 0 ")));
+
+    // Organs 00, 01 and 99 are not in the file.
+    const QString listados = QStringLiteral("ORGAO >= '02' and ORGAO < '99'");
+    EXPECT_EQ(r.ordinarioA08,
+              somaPropostaLoa(listados + QStringLiteral(" and OV = 'O'")).cents(Rounding::HalfAwayFromZero));
+    EXPECT_EQ(r.vinculadoA08,
+              somaPropostaLoa(listados + QStringLiteral(" and OV = 'V'")).cents(Rounding::HalfAwayFromZero));
+
+    std::map<QString, QString> funcaoDoElemento;
+    for (const FuncaoAnexo09& f : funcoesAnexo09())
+        funcaoDoElemento.emplace(QString::fromLatin1(f.elemento), QString::fromLatin1(f.funcao));
+    std::map<QString, int> unidadesPorFuncao;
+    for (const auto& [unidade, funcoes] : r.anexo09)
+        for (const auto& [elemento, valor] : funcoes) {
+            const QString funcao = funcaoDoElemento.at(elemento);
+            const Currency sql = somaPropostaLoa(QStringLiteral("ORGAO = :u and FUNCAO = :f"),
+                                                 {{"u", QString(unidade).remove(u'.')}, {"f", funcao}});
+            EXPECT_EQ(valor.toLongLong(), sql.cents(Rounding::HalfAwayFromZero))
+                << unidade.toStdString() << ' ' << elemento.toStdString();
+            if (!sql.isZero())
+                ++unidadesPorFuncao[funcao];
+        }
+    EXPECT_TRUE(
+        std::any_of(unidadesPorFuncao.begin(), unidadesPorFuncao.end(), [](const auto& f) { return f.second >= 2; }));
 }
 
 } // namespace tavrin::test

@@ -1,0 +1,832 @@
+#include "interchange/LeitoresImportacao.h"
+
+#include "core/Currency.h"
+#include "core/Windows1252.h"
+#include "db/Column.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "interchange/ArquivosIntercambio.h"
+#include "registries/CadastrarReceitaInexistente.h"
+#include "treasury/LancamentoCaixa.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+
+#include <QSet>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace tavrin::intercambio {
+
+namespace {
+
+// A field or a file the reader cannot take: the reader's catch-all line.
+struct FalhaLeituraImportacao : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// One row as it is stored: column and value, in the file's field order.
+using LinhaImportada = db::Params;
+
+db::Value valorImportado(const LinhaImportada& linha, QStringView coluna)
+{
+    for (const auto& [nome, valor] : linha)
+        if (nome == coluna)
+            return valor;
+    return db::Value::null();
+}
+
+QString textoImportado(const LinhaImportada& linha, QStringView coluna)
+{
+    return valorImportado(linha, coluna).asString();
+}
+
+void definirImportado(LinhaImportada& linha, const QString& coluna, const db::Value& valor)
+{
+    for (auto& [nome, v] : linha)
+        if (nome == coluna) {
+            v = valor;
+            return;
+        }
+    linha.emplace_back(coluna, valor);
+}
+
+// An amount as the export writes it: sign, digits, a comma and decimals.
+// "1234.50" is refused: read with the point as a thousands mark it would
+// store a hundred times the amount.
+Currency valorArquivoImportado(const QString& texto)
+{
+    qsizetype i = texto.startsWith(u'-') ? 1 : 0;
+    const qsizetype virgula = texto.indexOf(u',');
+    const QString inteiros = texto.mid(i, (virgula < 0 ? texto.size() : virgula) - i);
+    const QString decimais = virgula < 0 ? QString() : texto.mid(virgula + 1);
+    const auto digitos = [](const QString& s) {
+        for (const QChar c : s)
+            if (!c.isDigit() || c.unicode() > 0x7f)
+                return false;
+        return true;
+    };
+    if (inteiros.isEmpty() || !digitos(inteiros) || !digitos(decimais) || (virgula >= 0 && decimais.isEmpty()) ||
+        decimais.size() > 4)
+        throw FalhaLeituraImportacao("valor inválido: " + texto.toStdString());
+    const qint64 escalado = (inteiros + decimais).toLongLong();
+    const Currency c = Currency::fromScaled(escalado, static_cast<int>(decimais.size()));
+    return i ? -c : c;
+}
+
+enum class Guarda {
+    Testado,   // key looked up first; a repeated key is logged and skipped
+    Imediato,  // a refused row is logged and skipped
+    Adiado,    // a refused row is logged and fails the reader
+    Existente, // a key already there is skipped silently; a refused row is logged
+};
+
+struct RegraArquivo {
+    const char16_t* arquivo = nullptr; // the TABLE word
+    const char16_t* tabela = nullptr;  // the table of the year database
+    Guarda guarda = Guarda::Imediato;
+    QStringList nulos = {};    // columns stored null when their field is empty
+    QStringList chave = {};    // the key looked up; empty: the table's own (chaveTabelaImportada)
+    QString renumerado = {};   // the column that takes the highest code plus 1
+    QStringList casarPor = {}; // a row with this key is overwritten (update or insert)
+    // The refusal line; none when null.
+    std::function<QString(const LinhaImportada&)> recusa = {};
+    // Changes a row before it is stored (its index in the file given).
+    std::function<void(LinhaImportada&, int)> ajustar = {};
+    // Runs after the row's insert, under the row's savepoint; false refuses the row.
+    std::function<bool(const LinhaImportada&)> depois = {};
+};
+
+class LeituraImportacao {
+public:
+    LeituraImportacao(db::Database& banco, db::Transaction& t, const ParametrosLeitura& p,
+                      const std::function<void(const QString&)>& linha)
+        : banco_(banco), t_(t), p_(p), log_(linha)
+    {}
+
+    db::Database& banco() { return banco_; }
+    db::Transaction& transacao() { return t_; }
+    const ParametrosLeitura& parametros() const { return p_; }
+    void log(const QString& l) const { log_(l); }
+
+    // The fields of every line of the file, in order. A missing file fails
+    // the reader.
+    std::vector<QStringList> camposArquivo(QStringView tabela) const
+    {
+        const OpcoesImportacao& o = p_.opcoes;
+        QFile arquivo(QDir(o.pasta).filePath(nomeArquivoIntercambio(o.unidadeGestora, tabela, o.competencia)));
+        if (!arquivo.open(QIODevice::ReadOnly))
+            throw FalhaLeituraImportacao("arquivo ausente: " + arquivo.fileName().toStdString());
+        const TabelaIntercambio& t = tabelaIntercambio(tabela);
+        std::vector<QStringList> linhas;
+        const QByteArray bytes = arquivo.readAll();
+        for (QByteArray linha : bytes.split('\n')) {
+            if (linha.endsWith('\r'))
+                linha.chop(1);
+            if (linha.isEmpty())
+                continue;
+            try {
+                linhas.push_back(lerLinhaIntercambio(t, textoWindows1252(linha)));
+            } catch (const std::runtime_error& e) {
+                throw FalhaLeituraImportacao(e.what());
+            }
+        }
+        return linhas;
+    }
+
+    // The line's values by the columns' types: text as it stands, an empty
+    // number, date or amount null; a number, a date (dd/MM/yyyy) or an
+    // amount that cannot be read fails the reader.
+    LinhaImportada converter(QStringView arquivo, const QString& tabela, const QStringList& campos,
+                             const QStringList& nulos)
+    {
+        const TabelaIntercambio& t = tabelaIntercambio(arquivo);
+        const auto& tipos = tiposColunas(tabela);
+        LinhaImportada linha;
+        linha.reserve(campos.size());
+        for (qsizetype i = 0; i < campos.size(); ++i) {
+            const QString nome = QString::fromLatin1(t.campos[static_cast<std::size_t>(i)].nome);
+            const QString& texto = campos[i];
+            const auto tipo = tipos.find(nome);
+            if (tipo == tipos.end())
+                throw FalhaLeituraImportacao("coluna ausente: " + nome.toStdString());
+            if (texto.isEmpty() && nulos.contains(nome)) {
+                linha.emplace_back(nome, db::Value::null());
+                continue;
+            }
+            linha.emplace_back(nome, valorColuna(texto, tipo->second, nome));
+        }
+        return linha;
+    }
+
+    // Stores the row; false when the database refuses it. A statement that
+    // fails is undone by the database alone; `depois` joins the row's own
+    // insert under a savepoint.
+    bool inserir(const QString& tabela, const LinhaImportada& linha, const QStringList& casarPor = {},
+                 const std::function<bool(const LinhaImportada&)>& depois = {})
+    {
+        QStringList colunas, marcas;
+        for (const auto& [nome, valor] : linha) {
+            colunas << nome;
+            marcas << u"?"_s;
+        }
+        const QString sql =
+            casarPor.isEmpty()
+                ? u"insert into %1 (%2) values (%3)"_s.arg(tabela, colunas.join(u", "), marcas.join(u", "))
+                : u"update or insert into %1 (%2) values (%3) matching (%4)"_s.arg(
+                      tabela, colunas.join(u", "), marcas.join(u", "), casarPor.join(u", "));
+        if (!depois) {
+            try {
+                executar(sql, linha);
+                return true;
+            } catch (const db::DbError& e) {
+                if (e.isLockTimeout() || e.hasCode(db::DbError::kUpdateConflict))
+                    throw;
+                return false;
+            }
+        }
+        banco_.executeRaw(u"savepoint LINHA_INTERCAMBIO"_s, t_);
+        bool aceita = false;
+        try {
+            executar(sql, linha);
+            aceita = depois(linha);
+        } catch (const db::DbError& e) {
+            if (e.isLockTimeout() || e.hasCode(db::DbError::kUpdateConflict))
+                throw;
+        }
+        banco_.executeRaw(
+            aceita ? u"release savepoint LINHA_INTERCAMBIO only"_s : u"rollback to savepoint LINHA_INTERCAMBIO"_s, t_);
+        return aceita;
+    }
+
+    // The keys the table holds, as chaveImportada() writes them.
+    QSet<QString> chavesExistentes(const QString& tabela, const QStringList& chave)
+    {
+        db::Query q(banco_, &t_);
+        q.setSql(u"select %2 from %1"_s.arg(tabela, chave.join(u", ")));
+        q.open();
+        QSet<QString> chaves;
+        chaves.reserve(q.recordCount());
+        for (const auto& linha : q.rows()) {
+            QStringList partes;
+            for (const db::Value& v : linha)
+                partes << v.asString().trimmed();
+            chaves.insert(partes.join(u'\x1f'));
+        }
+        return chaves;
+    }
+
+    qint64 maiorCodigo(const QString& tabela, const QString& coluna)
+    {
+        return banco_.value(u"select max(%2) from %1"_s.arg(tabela, coluna), {}, &t_).asInteger();
+    }
+
+private:
+    // Every row of a file runs the same statement: one query per text,
+    // bound by position.
+    void executar(const QString& sql, const LinhaImportada& linha)
+    {
+        auto& q = consultas_[sql];
+        if (!q) {
+            q = std::make_unique<db::Query>(banco_, &t_);
+            q->setSql(sql);
+        }
+        for (std::size_t i = 0; i < linha.size(); ++i)
+            q->bind(static_cast<int>(i), linha[i].second);
+        q->exec();
+    }
+
+    const std::map<QString, db::FieldType>& tiposColunas(const QString& tabela)
+    {
+        auto it = tipos_.find(tabela);
+        if (it != tipos_.end())
+            return it->second;
+        db::Query q(banco_, &t_);
+        q.setSql(u"select * from %1 where 1 = 0"_s.arg(tabela));
+        q.open();
+        std::map<QString, db::FieldType> tipos;
+        for (const db::Column& c : q.columns())
+            tipos[c.name.toUpper()] = c.type;
+        return tipos_.emplace(tabela, std::move(tipos)).first->second;
+    }
+
+    static db::Value valorColuna(const QString& texto, db::FieldType tipo, const QString& nome)
+    {
+        using F = db::FieldType;
+        switch (tipo) {
+        case F::SmallInt:
+        case F::Integer:
+        case F::LargeInt: {
+            if (texto.isEmpty())
+                return db::Value::null();
+            bool ok = false;
+            const qlonglong n = texto.toLongLong(&ok);
+            if (!ok)
+                throw FalhaLeituraImportacao("número inválido em " + nome.toStdString() + ": " + texto.toStdString());
+            return n;
+        }
+        case F::Currency:
+        case F::Float:
+            if (texto.isEmpty())
+                return db::Value::null();
+            return valorArquivoImportado(texto);
+        case F::Date:
+        case F::DateTime: {
+            if (texto.isEmpty())
+                return db::Value::null();
+            const QDate d = QDate::fromString(texto, u"dd/MM/yyyy"_s);
+            if (!d.isValid())
+                throw FalhaLeituraImportacao("data inválida em " + nome.toStdString() + ": " + texto.toStdString());
+            return d;
+        }
+        default:
+            return texto;
+        }
+    }
+
+    db::Database& banco_;
+    db::Transaction& t_;
+    const ParametrosLeitura& p_;
+    std::function<void(const QString&)> log_;
+    std::map<QString, std::map<QString, db::FieldType>> tipos_;
+    std::map<QString, std::unique_ptr<db::Query>> consultas_;
+};
+
+// The key of each table the readers fill, from the year database's primary
+// and unique keys; none where the reader numbers the rows itself.
+QStringList chaveTabelaImportada(const QString& tabela)
+{
+    static const std::map<QString, QStringList> chaves = {
+        {u"TBLEIS"_s, {u"NUMERO"_s}},
+        {u"TBACAO"_s, {u"CODIGO"_s}},
+        {u"TBPROGRAMA"_s, {u"CODIGO"_s}},
+        {u"TBORGAO"_s, {u"CODIGO"_s}},
+        {u"TBLOADESPESAS"_s,
+         {u"ORGAO"_s, u"FUNCAO"_s, u"SUBFUNCAO"_s, u"PROGRAMA"_s, u"ACAO"_s, u"NDESP"_s, u"FONTE"_s, u"ANOLOA"_s}},
+        {u"TBDECRETO"_s,
+         {u"NUMERO"_s, u"ANO"_s, u"ORGAO"_s, u"FUNCAO"_s, u"SUBFUNCAO"_s, u"PROGRAMA"_s, u"ACAO"_s, u"NDESP"_s,
+          u"FONTE"_s}},
+        {u"TBCONTABIL"_s, {u"CODCONTA"_s}},
+        {u"TBCONTABILRPPS"_s, {u"CODCONTA"_s}},
+        {u"TBPCONTAS"_s, {u"CODIGO"_s}},
+        {u"TBTPPAGO"_s, {u"PCONTAS"_s, u"TPPAGO"_s}},
+        {u"TBRECEITACONTA"_s, {u"CONTA"_s, u"RECEITA"_s, u"ANO"_s, u"UND_GESTORA"_s}},
+        {u"TBFORNEC"_s, {u"CPFCNPJ"_s}},
+        {u"TBRECIBO"_s, {u"CPFCNPJ"_s}},
+        {u"TBLICITACAO"_s, {u"NUMERO"_s, u"TIPOLICI"_s, u"UND_GESTORA"_s}},
+        {u"TBADITIVOLICI"_s, {u"NUMERO"_s, u"LICITACAO"_s, u"TIPOLICI"_s, u"UND_GESTORA"_s, u"FORNECEDOR"_s}},
+        {u"TBDIVIDACONSOLIDADA"_s, {u"NUMERO"_s, u"ANO"_s}},
+        {u"TBOBRA"_s, {u"NUMERO"_s}},
+        {u"TBBENS"_s, {u"CODIGO"_s}},
+        {u"TBTPSERVICODESP"_s, {u"CODIGO"_s}},
+        {u"TBEMPENHO"_s, {u"NEMP"_s}},
+        {u"TBESTORNOEMP"_s, {u"CODIGO"_s}},
+        {u"TBGRUPOFOLHA"_s, {u"CODIGO"_s, u"UND_GESTORA"_s}},
+        {u"TBLIQUIDACAO"_s, {u"EMPENHO"_s, u"PARCELA"_s}},
+        {u"TBLIQUIDACAO_RP"_s, {u"EMPENHO"_s, u"ANO"_s, u"PARCELA"_s}},
+        {u"TBCANCEL_RESTOS"_s, {u"NUMERO_EST"_s}},
+    };
+    const auto it = chaves.find(tabela);
+    return it == chaves.end() ? QStringList() : it->second;
+}
+
+QString chaveImportada(const LinhaImportada& linha, const QStringList& chave)
+{
+    QStringList partes;
+    for (const QString& c : chave)
+        partes << valorImportado(linha, c).asString().trimmed();
+    return partes.join(u'\x1f');
+}
+
+// Reads one file by its rule. False when a row of a deferred file was
+// refused (every row is still read, so that every refusal is logged).
+bool lerArquivoImportacao(LeituraImportacao& l, const RegraArquivo& r)
+{
+    const QString arquivo = QString::fromUtf16(r.arquivo);
+    const QString tabela = QString::fromUtf16(r.tabela);
+    const auto linhas = l.camposArquivo(arquivo);
+    qint64 proximo = r.renumerado.isEmpty() ? 0 : l.maiorCodigo(tabela, r.renumerado) + 1;
+    // A row whose key the table holds (rows of this run included) is
+    // refused here; the database still refuses what breaks another rule.
+    const QStringList chave =
+        r.casarPor.isEmpty() ? (r.chave.isEmpty() ? chaveTabelaImportada(tabela) : r.chave) : QStringList();
+    QSet<QString> chaves = chave.isEmpty() ? QSet<QString>() : l.chavesExistentes(tabela, chave);
+    bool aceito = true;
+    for (int i = 0; i < static_cast<int>(linhas.size()); ++i) {
+        LinhaImportada linha = l.converter(arquivo, tabela, linhas[static_cast<std::size_t>(i)], r.nulos);
+        if (!r.renumerado.isEmpty())
+            definirImportado(linha, r.renumerado, proximo);
+        if (r.ajustar)
+            r.ajustar(linha, i);
+        const QString k = chave.isEmpty() ? QString() : chaveImportada(linha, chave);
+        bool gravada = false;
+        if (chave.isEmpty() || !chaves.contains(k)) {
+            gravada = l.inserir(tabela, linha, r.casarPor, r.depois);
+            // A tested file's new key that the database refuses ends the reader.
+            if (!gravada && r.guarda == Guarda::Testado)
+                throw FalhaLeituraImportacao("linha recusada em " + arquivo.toStdString());
+        } else if (r.guarda == Guarda::Existente) {
+            continue;
+        }
+        if (gravada) {
+            ++proximo;
+            if (!chave.isEmpty())
+                chaves.insert(k);
+            continue;
+        }
+        if (r.recusa)
+            l.log(r.recusa(linha));
+        if (r.guarda == Guarda::Adiado)
+            aceito = false;
+    }
+    return aceito;
+}
+
+QString juntarImportado(const LinhaImportada& linha, std::initializer_list<QStringView> colunas, QStringView sep)
+{
+    QStringList partes;
+    for (const QStringView c : colunas)
+        partes << textoImportado(linha, c);
+    return partes.join(sep);
+}
+
+// The refusal line most files share: "<rótulo> (<colunas>) já cadastrada no
+// sistema.", the columns joined by `separador`.
+std::function<QString(const LinhaImportada&)> jaCadastrada(const QString& rotulo, const QStringList& colunas,
+                                                           const QString& separador = u" "_s)
+{
+    return [rotulo, colunas, separador](const LinhaImportada& x) {
+        QStringList partes;
+        for (const QString& c : colunas)
+            partes << textoImportado(x, c);
+        return rotulo + u" ("_s + partes.join(separador) + u") já cadastrada no sistema."_s;
+    };
+}
+
+// A liquidation's note number and series mean nothing without its date, and
+// a note value of zero is no note.
+void ajustarNotaFiscal(LinhaImportada& linha)
+{
+    if (valorImportado(linha, u"DATANF").isNull()) {
+        definirImportado(linha, u"NUMERONF"_s, db::Value::null());
+        definirImportado(linha, u"SERIENF"_s, db::Value::null());
+    }
+    const db::Value nota = valorImportado(linha, u"VALOR_NF");
+    if (!nota.isNull() && nota.asCurrency() == Currency())
+        definirImportado(linha, u"VALOR_NF"_s, db::Value::null());
+}
+
+bool importarOrcamento(LeituraImportacao& l)
+{
+    if (!conferirNumeracaoEmpenhos(l.banco(), l.transacao(), l.parametros().opcoes))
+        return false;
+    const auto codigoDescr = [](const char* rotulo) {
+        return [rotulo](const LinhaImportada& x) {
+            return QString::fromUtf8(rotulo) + u": ("_s + juntarImportado(x, {u"CODIGO", u"DESCR"}, u" ") +
+                   u") - já cadastrada no sistema"_s;
+        };
+    };
+    lerArquivoImportacao(l,
+                         {u"LEI", u"TBLEIS", Guarda::Testado, {}, {u"NUMERO"_s}, {}, {}, [](const LinhaImportada& x) {
+                              return u"LEI Nº "_s + textoImportado(x, u"NUMERO") + u" já cadastrada no sistema."_s;
+                          }});
+    lerArquivoImportacao(l, {u"ACAO", u"TBACAO", Guarda::Testado, {}, {u"CODIGO"_s}, {}, {}, codigoDescr("AÇÃO")});
+    lerArquivoImportacao(
+        l, {u"PROGRAMA", u"TBPROGRAMA", Guarda::Testado, {}, {u"CODIGO"_s}, {}, {}, codigoDescr("PROGRAMA")});
+    lerArquivoImportacao(l, {u"ORGAO", u"TBORGAO", Guarda::Testado, {}, {u"CODIGO"_s}, {}, {}, codigoDescr("ORGÃO")});
+    lerArquivoImportacao(
+        l, {u"LOADESPESA", u"TBLOADESPESAS", Guarda::Imediato, {}, {}, {}, {}, [](const LinhaImportada& x) {
+                return u"FICHA ORÇAMENTÁRIA: ("_s +
+                       juntarImportado(
+                           x, {u"ORGAO", u"FUNCAO", u"SUBFUNCAO", u"PROGRAMA", u"ACAO", u"NDESP", u"FONTE", u"ANOLOA"},
+                           u" ") +
+                       u") - já cadastrada."_s;
+            }});
+    bool aceito =
+        lerArquivoImportacao(l, {u"DECRETO", u"TBDECRETO", Guarda::Adiado, {}, {}, {}, {}, [](const LinhaImportada& x) {
+                                     return u"DECRETO: ("_s + juntarImportado(x, {u"NUMERO"}, u"") + u"/"_s +
+                                            juntarImportado(x,
+                                                            {u"ANO", u"ORGAO", u"FUNCAO", u"SUBFUNCAO", u"PROGRAMA",
+                                                             u"ACAO", u"NDESP", u"FONTE", u"TIPO"},
+                                                            u" ") +
+                                            u") - ERRO ao importar"_s;
+                                 }});
+    aceito = lerArquivoImportacao(
+                 l, {u"REMANEJAMENTO", u"TBREMANEJAMENTO", Guarda::Adiado, {u"OFICIO"_s}, {}, u"CODIGO"_s}) &&
+             aceito;
+    return aceito;
+}
+
+bool importarPlanoContas(LeituraImportacao& l)
+{
+    bool aceito = lerArquivoImportacao(l, {u"CONTABIL",
+                                           u"TBCONTABIL",
+                                           Guarda::Adiado,
+                                           {},
+                                           {},
+                                           {},
+                                           {},
+                                           jaCadastrada(u"CONTA CONTABIL"_s, {u"CODCONTA"_s})});
+    aceito = lerArquivoImportacao(l, {u"CONTABILRPPS",
+                                      u"TBCONTABILRPPS",
+                                      Guarda::Adiado,
+                                      {},
+                                      {},
+                                      {},
+                                      {},
+                                      jaCadastrada(u"CONTA CONTABIL RPPS"_s, {u"CODCONTA"_s})}) &&
+             aceito;
+    db::Database& banco = l.banco();
+    db::Transaction& t = l.transacao();
+    // A revenue account brings its revenue code and the unit's forecast row
+    // in with it; an account whose kind is not a number is refused.
+    const auto receita = [&banco, &t](const LinhaImportada& x) {
+        bool numero = false;
+        const int tipo = textoImportado(x, u"TIPOCONTA").trimmed().toInt(&numero);
+        if (!numero)
+            return false;
+        if (tipo == 2)
+            CadastrarReceitaInexistente(banco, textoImportado(x, u"NREC"), textoImportado(x, u"DESCRICAO"), u"001"_s,
+                                        &t);
+        return true;
+    };
+    aceito = lerArquivoImportacao(l, {u"PCONTAS",
+                                      u"TBPCONTAS",
+                                      Guarda::Adiado,
+                                      {u"TIPO_CC"_s, u"TIPO_RETENCAO"_s, u"CODCONTARPPS"_s, u"FUNCAO"_s,
+                                       u"CONTABIL_PCASP"_s, u"GRUPOPCASP"_s},
+                                      {},
+                                      {},
+                                      {},
+                                      jaCadastrada(u"PCONTAS"_s, {u"CODIGO"_s}),
+                                      {},
+                                      receita}) &&
+             aceito;
+    lerArquivoImportacao(l, {u"FONTE_CONTA",
+                             u"TBTPPAGO",
+                             Guarda::Existente,
+                             {},
+                             {u"PCONTAS"_s, u"TPPAGO"_s},
+                             {},
+                             {},
+                             jaCadastrada(u"FONTE CONTA"_s, {u"PCONTAS"_s, u"TPPAGO"_s}, u" - "_s)});
+    lerArquivoImportacao(l, {u"RECEITA_CONTA",
+                             u"TBRECEITACONTA",
+                             Guarda::Existente,
+                             {},
+                             {u"CONTA"_s, u"RECEITA"_s, u"ANO"_s, u"UND_GESTORA"_s}});
+    return aceito;
+}
+
+bool importarFornecedores(LeituraImportacao& l)
+{
+    lerArquivoImportacao(l, {u"FORNECEDOR",
+                             u"TBFORNEC",
+                             Guarda::Imediato,
+                             {u"CBO"_s, u"CATEGORIA"_s},
+                             {},
+                             u"CODIGO"_s,
+                             {},
+                             [](const LinhaImportada& x) {
+                                 return u"FORNECEDOR ("_s + textoImportado(x, u"NOME") + u" CPF/CNPJ "_s +
+                                        textoImportado(x, u"CPFCNPJ") + u") já cadastrada no sistema."_s;
+                             }});
+    lerArquivoImportacao(l, {u"RECIBO", u"TBRECIBO", Guarda::Imediato});
+    return true;
+}
+
+bool importarLicitacoes(LeituraImportacao& l)
+{
+    lerArquivoImportacao(l,
+                         {u"LICITACAO", u"TBLICITACAO", Guarda::Imediato, {}, {}, {}, {}, [](const LinhaImportada& x) {
+                              return u"LICITAÇÃO Nº "_s + textoImportado(x, u"NUMERO") + u" TIPO "_s +
+                                     textoImportado(x, u"TIPOLICI") + u" UNID. GEST "_s +
+                                     textoImportado(x, u"UND_GESTORA") + u" já cadastrada no sistema."_s;
+                          }});
+    // Each participant brings its contract number 1; a participant already
+    // stored stays when its contract is refused.
+    for (const QStringList& campos : l.camposArquivo(u"FORNECLICITACAO")) {
+        const LinhaImportada participante = l.converter(u"FORNECLICITACAO", u"TBLICIFORNEC"_s, campos, {});
+        bool gravado = l.inserir(u"TBLICIFORNEC"_s, participante);
+        if (gravado) {
+            const LinhaImportada contrato = {
+                {u"NUMERO"_s, u"1"_s},
+                {u"LICITACAO"_s, valorImportado(participante, u"NUMERO")},
+                {u"TIPOLICI"_s, valorImportado(participante, u"TIPOLICI")},
+                {u"FORNECEDOR"_s, valorImportado(participante, u"FORNECEDOR")},
+                {u"UND_GESTORA"_s, valorImportado(participante, u"UND_GESTORA")},
+                {u"VALOR"_s, valorImportado(participante, u"VALOR")},
+                {u"DATA"_s, valorImportado(participante, u"DATA")},
+                {u"OPERADOR"_s, l.parametros().cpfOperador},
+                {u"DATACAD"_s, QDate::currentDate()},
+            };
+            gravado = l.inserir(u"TBCONTRATO"_s, contrato);
+        }
+        if (!gravado)
+            l.log(u"FORNECLICITACAO: Erro fornecedor ("_s + textoImportado(participante, u"FORNECEDOR") +
+                  u") já cadstrado, para a licitação ("_s +
+                  juntarImportado(participante, {u"NUMERO", u"TIPOLICI", u"UND_GESTORA"}, u" - ") + u")."_s);
+    }
+    lerArquivoImportacao(
+        l, {u"ADITIVOLICITACAO", u"TBADITIVOLICI", Guarda::Imediato, {}, {}, {}, {}, [](const LinhaImportada& x) {
+                return u"ADITIVO LICITAÇÃO: ("_s + textoImportado(x, u"NUMERO") +
+                       u") já cadstrado, para a licitação ("_s +
+                       juntarImportado(x, {u"LICITACAO", u"TIPOLICI", u"UND_GESTORA"}, u"/") + u")."_s;
+            }});
+    return true;
+}
+
+bool importarObras(LeituraImportacao& l)
+{
+    lerArquivoImportacao(l, {u"OBRAS", u"TBOBRA", Guarda::Imediato, {}, {}, {}, {}, [](const LinhaImportada& x) {
+                                 return u"OBRA Nº "_s + textoImportado(x, u"NUMERO") + u" já cadastrada no sistema."_s;
+                             }});
+    return true;
+}
+
+bool importarBens(LeituraImportacao& l)
+{
+    lerArquivoImportacao(
+        l, {u"BENS", u"TBBENS", Guarda::Imediato, {u"PCONTAS"_s}, {}, {}, {}, [](const LinhaImportada& x) {
+                return u"BENS Nº "_s + textoImportado(x, u"CODIGO") + u" já cadastrada no sistema."_s;
+            }});
+    return true;
+}
+
+void importarDividaConsolidada(LeituraImportacao& l)
+{
+    try {
+        lerArquivoImportacao(l, {u"DIVIDACONSOLIDADA",
+                                 u"TBDIVIDACONSOLIDADA",
+                                 Guarda::Imediato,
+                                 {},
+                                 {},
+                                 {},
+                                 {},
+                                 [](const LinhaImportada& x) {
+                                     return u"Dívida Nº "_s + textoImportado(x, u"NUMERO") + u" do ano "_s +
+                                            textoImportado(x, u"ANO") + u" já cadastrada no sistema."_s;
+                                 }});
+    } catch (const std::exception&) {
+        // The debts are not needed by the commitments that follow.
+        l.log(kArquivoImportacaoNaoEncontrado);
+    }
+}
+
+const QString kSqlReligarEstornosLiquidacao = uR"(
+update TBESTORNOLIQ e set LIQUIDACAO =
+  (select min(q.CODIGO) from TBLIQUIDACAO q where q.EMPENHO = e.EMPENHO and q.PARCELA = e.PARCELA)
+ where exists (select 1 from TBLIQUIDACAO q where q.EMPENHO = e.EMPENHO and q.PARCELA = e.PARCELA)
+   and e.LIQUIDACAO is distinct from
+       (select min(q.CODIGO) from TBLIQUIDACAO q where q.EMPENHO = e.EMPENHO and q.PARCELA = e.PARCELA))"_s;
+
+bool importarEmpenhos(LeituraImportacao& l)
+{
+    importarDividaConsolidada(l);
+    lerArquivoImportacao(l, {u"TIPO_SERVICO",
+                             u"TBTPSERVICODESP",
+                             Guarda::Imediato,
+                             {},
+                             {},
+                             {},
+                             {},
+                             jaCadastrada(u"TIPO DE SERVIÇO"_s, {u"CODIGO"_s})});
+    bool aceito = lerArquivoImportacao(l, {u"EMPENHO",
+                                           u"TBEMPENHO",
+                                           Guarda::Adiado,
+                                           {u"DIVIDACONSOLIDADA"_s, u"NUMEROLICI"_s, u"TPLICI"_s, u"UND_GESTORA_LICI"_s,
+                                            u"NUMEROOBRA"_s, u"NUMEROBENS"_s, u"CONVENIO"_s},
+                                           {},
+                                           {},
+                                           {},
+                                           jaCadastrada(u"EMPENHO"_s, {u"NEMP"_s})});
+    aceito = lerArquivoImportacao(l, {u"ESTORNOEMP",
+                                      u"TBESTORNOEMP",
+                                      Guarda::Adiado,
+                                      {},
+                                      {},
+                                      {},
+                                      {},
+                                      jaCadastrada(u"ESTORNO DO EMPENHO"_s, {u"EMPENHO"_s})}) &&
+             aceito;
+    // The payroll groups are optional: whatever goes wrong with them, the
+    // liquidations come in all the same.
+    try {
+        l.banco().executeRaw(u"savepoint GRUPOFOLHA_INTERCAMBIO"_s, l.transacao());
+        try {
+            lerArquivoImportacao(
+                l, {u"GRUPOFOLHA",
+                    u"TBGRUPOFOLHA",
+                    Guarda::Imediato,
+                    {},
+                    {},
+                    {},
+                    {},
+                    jaCadastrada(u"CÓDIGO DE AGRUPAMENTO"_s, {u"CODIGO"_s, u"DESCRICAO"_s, u"UND_GESTORA"_s}, u"-"_s)});
+            l.banco().executeRaw(u"release savepoint GRUPOFOLHA_INTERCAMBIO only"_s, l.transacao());
+        } catch (const std::exception&) {
+            l.banco().executeRaw(u"rollback to savepoint GRUPOFOLHA_INTERCAMBIO"_s, l.transacao());
+            throw;
+        }
+    } catch (const std::exception&) {
+        l.log(kGrupoFolhaNaoEncontrado);
+    }
+    const QStringList nulosLiquidacao = {u"GRUPOFOLHA"_s, u"TIPO_NF"_s, u"CHAVE_NFE"_s};
+    aceito = lerArquivoImportacao(l, {u"LIQUIDACAO",
+                                      u"TBLIQUIDACAO",
+                                      Guarda::Adiado,
+                                      nulosLiquidacao,
+                                      {},
+                                      u"CODIGO"_s,
+                                      {},
+                                      [](const LinhaImportada& x) {
+                                          return u"LIQUIDAÇÃO DO EMPENHO ( NE: "_s + textoImportado(x, u"EMPENHO") +
+                                                 u" - PARC: "_s +
+                                                 textoImportado(x, u"PARCELA").rightJustified(2, u'0') +
+                                                 u") já cadastrada no sistema."_s;
+                                      },
+                                      [](LinhaImportada& x, int) { ajustarNotaFiscal(x); }}) &&
+             aceito;
+    aceito =
+        lerArquivoImportacao(l, {u"ESTORNOLIQUIDACAO",
+                                 u"TBESTORNOLIQ",
+                                 Guarda::Adiado,
+                                 {},
+                                 {},
+                                 u"CODIGO"_s,
+                                 {},
+                                 jaCadastrada(u"ESTONO DE LIQUIDAÇÃO"_s, {u"LIQUIDACAO"_s, u"PARCELA"_s}, u"-"_s)}) &&
+        aceito;
+    if (!aceito)
+        return false;
+    // A reversal carries the sending database's liquidation code: link it to
+    // the liquidation of the same commitment and parcel here.
+    l.banco().execute(kSqlReligarEstornosLiquidacao, {}, &l.transacao());
+    return true;
+}
+
+bool importarRestosAPagar(LeituraImportacao& l)
+{
+    return lerArquivoImportacao(l, {u"RESTOSAPG",
+                                    u"TBRESTOSAPG",
+                                    Guarda::Adiado,
+                                    {u"DIVIDACONSOLIDADA"_s},
+                                    {},
+                                    {},
+                                    {u"NEMP"_s, u"ANO"_s},
+                                    jaCadastrada(u"RESTOS A PAGAR"_s, {u"NEMP"_s, u"ANO"_s}, u" ANO "_s)});
+}
+
+bool importarCancelamentosRP(LeituraImportacao& l)
+{
+    return lerArquivoImportacao(l,
+                                {u"CANCELRESTOS",
+                                 u"TBCANCEL_RESTOS",
+                                 Guarda::Adiado,
+                                 {},
+                                 {},
+                                 {},
+                                 {},
+                                 jaCadastrada(u"CANCELAMENTO DE RESTOS A PAGAR"_s, {u"NEMP"_s, u"ANO"_s}, u" ANO "_s)});
+}
+
+bool importarLiquidacoesRP(LeituraImportacao& l)
+{
+    lerArquivoImportacao(l, {u"LIQUIDACAORP",
+                             u"TBLIQUIDACAO_RP",
+                             Guarda::Imediato,
+                             {u"TIPO_NF"_s, u"CHAVE_NFE"_s},
+                             {},
+                             u"CODIGO"_s,
+                             {},
+                             [](const LinhaImportada& x) {
+                                 return u"LIQUIDAÇÃO DO EMPENHO DE RESTOS A PAGAR ("_s + textoImportado(x, u"EMPENHO") +
+                                        u" ANO "_s + textoImportado(x, u"ANO") + u") já cadastrado no sistema."_s;
+                             },
+                             [](LinhaImportada& x, int) { ajustarNotaFiscal(x); }});
+    return true;
+}
+
+bool importarConciliacoes(LeituraImportacao& l)
+{
+    return lerArquivoImportacao(l, {u"CONCILIACAO",
+                                    u"TBCONCILIACAO",
+                                    Guarda::Adiado,
+                                    {},
+                                    {},
+                                    u"CODIGO"_s,
+                                    {},
+                                    jaCadastrada(u"CONCILIAÇÃO"_s, {u"CODIGO"_s})});
+}
+
+bool importarCaixa(LeituraImportacao& l)
+{
+    const auto linhas = l.camposArquivo(u"CAIXA");
+    QStringList codigosArquivo;
+    for (const QStringList& campos : linhas) {
+        bool numero = false;
+        campos.front().toLongLong(&numero);
+        if (!numero)
+            throw FalhaLeituraImportacao("código de caixa inválido: " + campos.front().toStdString());
+        codigosArquivo << campos.front();
+    }
+    // Under the cash numbering lock (taken again when the run already
+    // holds it): a workstation saving a cash row waits for this run and
+    // numbers after its rows.
+    qint64 maior = 0;
+    if (!linhas.empty()) {
+        travarNumeracaoCaixaImportacao(l.banco(), l.transacao());
+        maior = proximoCodigoCaixa(l.banco(), l.transacao()) - 1;
+    }
+    const std::vector<qint64> codigos = codigosCaixaImportados(maior, codigosArquivo);
+    // ID is not in the file: the table's insert trigger takes it from
+    // GEN_SEQ_CAIXA. ESTORNO_ID stays null (the reversed row is not known).
+    return lerArquivoImportacao(l, {u"CAIXA",
+                                    u"TBCAIXA",
+                                    Guarda::Adiado,
+                                    {u"TIPO_LAN_REC"_s, u"NEMP"_s, u"NEMP_RP"_s, u"ANO_RP"_s, u"CODRECEITA"_s,
+                                     u"CHEQUE"_s, u"COMPLEMENTO"_s, u"DOC_DEBAUT"_s},
+                                    {},
+                                    {},
+                                    {},
+                                    jaCadastrada(u"CODIGO CAIXA"_s, {u"CODIGO"_s}),
+                                    [&](LinhaImportada& x, int i) {
+                                        definirImportado(x, u"CODIGO"_s, codigos[static_cast<std::size_t>(i)]);
+                                        if (valorImportado(x, u"DATANF").isNull()) {
+                                            definirImportado(x, u"NUMERONF"_s, db::Value::null());
+                                            definirImportado(x, u"SERIENF"_s, db::Value::null());
+                                        }
+                                    }});
+}
+
+} // namespace
+
+std::vector<LeitorArquivos> leitoresArquivosImportacao(db::Database& banco, const ParametrosLeitura& parametros,
+                                                       const std::function<void(const QString&)>& linha)
+{
+    using Corpo = bool (*)(LeituraImportacao&);
+    const Corpo corpos[] = {importarOrcamento,       importarPlanoContas,   importarFornecedores, importarLicitacoes,
+                            importarObras,           importarBens,          importarEmpenhos,     importarRestosAPagar,
+                            importarCancelamentosRP, importarLiquidacoesRP, importarConciliacoes, importarCaixa};
+    std::vector<LeitorArquivos> leitores;
+    for (const Corpo corpo : corpos)
+        leitores.push_back([&banco, parametros, linha, corpo](db::Transaction& t) {
+            LeituraImportacao l(banco, t, parametros, linha);
+            try {
+                return corpo(l);
+            } catch (const db::DbError& e) {
+                if (e.isLockTimeout())
+                    throw;
+            } catch (const std::exception&) {}
+            linha(kArquivoImportacaoNaoEncontrado);
+            return false;
+        });
+    return leitores;
+}
+
+} // namespace tavrin::intercambio

@@ -1,0 +1,411 @@
+// The import over real files: the small generated year A exported month by
+// month and imported, in the order a user does it, into B, a copy of A whose
+// months were deleted as the import deletes them. Every table of the
+// interchange must come back with A's row count and A's sums.
+#include "interchange/ImportacaoIntercambio.h"
+
+#include "AnosGeradosTeste.h"
+#include "ArquivosIntercambioTeste.h"
+#include "GeradorAno.h"
+#include "ScriptedInteraction.h"
+#include "core/Contexto.h"
+#include "core/Currency.h"
+#include "core/Windows1252.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "interchange/ArquivosIntercambio.h"
+#include "interchange/ExportacaoIntercambio.h"
+#include "interchange/LeitoresImportacao.h"
+#include "treasury/LancamentoCaixa.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <chrono>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+using namespace tavrin;
+using namespace tavrin::intercambio;
+
+namespace {
+
+// The year database table each interchange file fills.
+const std::map<QString, QString>& tabelasBancoIdaVolta()
+{
+    static const std::map<QString, QString> t = {
+        {u"DECRETO"_s, u"TBDECRETO"_s},
+        {u"ORGAO"_s, u"TBORGAO"_s},
+        {u"PROGRAMA"_s, u"TBPROGRAMA"_s},
+        {u"ACAO"_s, u"TBACAO"_s},
+        {u"LEI"_s, u"TBLEIS"_s},
+        {u"LOADESPESA"_s, u"TBLOADESPESAS"_s},
+        {u"REMANEJAMENTO"_s, u"TBREMANEJAMENTO"_s},
+        {u"LICITACAO"_s, u"TBLICITACAO"_s},
+        {u"FORNECLICITACAO"_s, u"TBLICIFORNEC"_s},
+        {u"ADITIVOLICITACAO"_s, u"TBADITIVOLICI"_s},
+        {u"DIVIDACONSOLIDADA"_s, u"TBDIVIDACONSOLIDADA"_s},
+        {u"OBRAS"_s, u"TBOBRA"_s},
+        {u"BENS"_s, u"TBBENS"_s},
+        {u"FORNECEDOR"_s, u"TBFORNEC"_s},
+        {u"RECIBO"_s, u"TBRECIBO"_s},
+        {u"TIPO_SERVICO"_s, u"TBTPSERVICODESP"_s},
+        {u"EMPENHO"_s, u"TBEMPENHO"_s},
+        {u"ESTORNOEMP"_s, u"TBESTORNOEMP"_s},
+        {u"GRUPOFOLHA"_s, u"TBGRUPOFOLHA"_s},
+        {u"LIQUIDACAO"_s, u"TBLIQUIDACAO"_s},
+        {u"ESTORNOLIQUIDACAO"_s, u"TBESTORNOLIQ"_s},
+        {u"RESTOSAPG"_s, u"TBRESTOSAPG"_s},
+        {u"LIQUIDACAORP"_s, u"TBLIQUIDACAO_RP"_s},
+        {u"CANCELRESTOS"_s, u"TBCANCEL_RESTOS"_s},
+        {u"CONTABIL"_s, u"TBCONTABIL"_s},
+        {u"CONTABILRPPS"_s, u"TBCONTABILRPPS"_s},
+        {u"PCONTAS"_s, u"TBPCONTAS"_s},
+        {u"FONTE_CONTA"_s, u"TBTPPAGO"_s},
+        {u"RECEITA_CONTA"_s, u"TBRECEITACONTA"_s},
+        {u"CAIXA"_s, u"TBCAIXA"_s},
+        {u"CONCILIACAO"_s, u"TBCONCILIACAO"_s},
+    };
+    return t;
+}
+
+// Per table: the row count and the exact sum of every amount column.
+std::map<QString, QString> somasIdaVolta(db::Database& banco)
+{
+    std::map<QString, QString> r;
+    for (const TabelaIntercambio& t : tabelasIntercambio()) {
+        const QString tabela = tabelasBancoIdaVolta().at(t.nome);
+        r[tabela + u" linhas"_s] = banco.value(u"select count(*) from %1"_s.arg(tabela)).asString();
+        for (const CampoIntercambio& c : t.campos)
+            if (c.tipo == TipoCampoIntercambio::Valor) {
+                const QString coluna = QString::fromLatin1(c.nome);
+                r[tabela + u'.' + coluna] =
+                    banco.value(u"select coalesce(sum(%2), 0) from %1"_s.arg(tabela, coluna)).asCurrency().format();
+            }
+    }
+    // Cash rows that shared a code (an entry and its retentions) still do.
+    r[u"TBCAIXA códigos"_s] = banco.value(u"select count(distinct CODIGO) from TBCAIXA"_s).asString();
+    return r;
+}
+
+QString competenciaIdaVolta(int mes)
+{
+    return u"%1"_s.arg(mes, 2, 10, QChar(u'0')) + u"2021"_s;
+}
+
+class IdaVoltaIntercambio : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        pasta_ = std::make_unique<QTemporaryDir>();
+        ctx().UnidadeGestora = u"201001"_s;
+        ctx().CpfOperador = u"00000000191"_s;
+        ctx().VersaoReceita = u"2"_s;
+        db::Database a;
+        test::abrirAnoGerado(a, pasta_->filePath(u"ano-a.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+        for (int mes = 1; mes <= 12; ++mes) {
+            const QString pasta = pasta_->filePath(competenciaIdaVolta(mes));
+            QDir().mkpath(pasta);
+            SaidaExportacao saida;
+            saida.linha = [](const QString&) {};
+            exportarCompetencia(a, {pasta, competenciaIdaVolta(mes), u"201001"_s, false}, saida);
+        }
+        somasA_ = somasIdaVolta(a);
+    }
+    static void TearDownTestSuite() { pasta_.reset(); }
+
+    // B: a copy of A whose twelve months were deleted, the latest first (a
+    // later month's reversal points at an earlier commitment).
+    static void abrirAnoSemMovimentos(db::Database& b, const QString& nome)
+    {
+        test::abrirAnoGerado(b, pasta_->filePath(nome), gerador::ParametrosGeracao::pequeno(1));
+        b.atomically([&](db::Transaction& t) {
+            for (int mes = 12; mes >= 1; --mes)
+                excluirDadosCompetencia(b, t, competenciaIdaVolta(mes));
+        });
+    }
+
+    struct ResultadoMes {
+        ResultadoImportacao resultado;
+        QStringList log;
+        QStringList mensagens;
+    };
+    static ResultadoMes importarMesIdaVolta(db::Database& b, const QString& comp, const QString& pasta = {},
+                                            const std::function<void(std::vector<LeitorArquivos>&)>& envolver = {})
+    {
+        ctx().CompetenciaAtual = comp;
+        ContextoRotinas contexto;
+        contexto.competencia = comp;
+        contexto.idUnidade = u"01"_s;
+        contexto.pastaPrograma = pasta_->path() + u"/"_s;
+        const OpcoesImportacao opcoes{pasta.isEmpty() ? pasta_->filePath(comp) : pasta, comp, u"201001"_s};
+        test::ScriptedInteraction interacao;
+        interacao.yes();
+        ResultadoMes r;
+        const auto linha = [&r](const QString& l) { r.log << l; };
+        auto leitores = leitoresArquivosImportacao(b, {opcoes, ModoImportacao::Competencia, u"00000000191"_s}, linha);
+        if (envolver)
+            envolver(leitores);
+        r.resultado = importarCompetencia(b, contexto, opcoes, {[&r] { r.log.clear(); }, linha}, leitores,
+                                          [](const QString&) { return ResultadoBackup::Realizado; });
+        r.mensagens = interacao.messages();
+        return r;
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> pasta_;
+    static inline std::map<QString, QString> somasA_;
+};
+
+TEST_F(IdaVoltaIntercambio, TwelveMonthsImportedInOrderGiveBackEveryTableAndSum)
+{
+    db::Database b;
+    abrirAnoSemMovimentos(b, u"ano-b.fdb"_s);
+    ASSERT_NE(somasIdaVolta(b), somasA_);
+    for (int mes = 1; mes <= 12; ++mes) {
+        const auto r = importarMesIdaVolta(b, competenciaIdaVolta(mes));
+        ASSERT_EQ(r.resultado, ResultadoImportacao::Concluida) << mes << "\n" << r.log.join(u'\n').toStdString();
+    }
+    const auto somasB = somasIdaVolta(b);
+    for (const auto& [chave, valor] : somasA_)
+        EXPECT_EQ(somasB.at(chave), valor) << chave.toStdString();
+
+    // Imported cash rows know no reversed row; their IDs come from the database.
+    EXPECT_EQ(b.value(u"select count(*) from TBCAIXA where ESTORNO_ID is not null"_s).asInteger(), 0);
+
+    // The reversals point at the new codes of their liquidations.
+    ASSERT_GT(b.value(u"select count(*) from TBESTORNOLIQ"_s).asInteger(), 0);
+    EXPECT_EQ(b.value(u"select count(*) from TBESTORNOLIQ e where e.LIQUIDACAO is distinct from (select q.CODIGO "
+                      u"from TBLIQUIDACAO q where q.EMPENHO = e.EMPENHO and q.PARCELA = e.PARCELA)"_s)
+                  .asInteger(),
+              0);
+
+    // The last month imported again changes nothing.
+    const auto denovo = importarMesIdaVolta(b, u"122021"_s);
+    ASSERT_EQ(denovo.resultado, ResultadoImportacao::Concluida) << denovo.log.join(u'\n').toStdString();
+    EXPECT_EQ(somasIdaVolta(b), somasB);
+
+    // March cannot go while later months point at its commitments: the
+    // deletion is refused and nothing is lost.
+    const auto marco = importarMesIdaVolta(b, u"032021"_s);
+    EXPECT_EQ(marco.resultado, ResultadoImportacao::ErroExclusao);
+    ASSERT_FALSE(marco.mensagens.isEmpty());
+    EXPECT_TRUE(marco.mensagens.last().startsWith(
+        u"Erro na exclusão dos dados. Informe o seguinte erro a QUINTALEVA INFORMÁTICA: "_s));
+    EXPECT_EQ(somasIdaVolta(b), somasB);
+}
+
+} // namespace
+
+namespace {
+
+// A cash row another workstation saves while December is imported:
+// whichever holds the cash numbering lock first, the other waits and numbers
+// after it, and no code is shared between them.
+TEST_F(IdaVoltaIntercambio, CashRowSavedMeanwhileByAnotherWorkstationNeverSharesACode)
+{
+    const QString caminho = pasta_->filePath(u"ano-caixa-concorrente.fdb"_s);
+    db::Database importacao;
+    test::abrirAnoGerado(importacao, caminho, gerador::ParametrosGeracao::pequeno(1));
+    db::Database estacao;
+    estacao.connect(caminho);
+    const auto linhaEstacao = [](int id) {
+        return LinhaCaixa{{u"CHAVE"_s, 1},
+                          {u"CODCONTA"_s, 1},
+                          {u"TPLANCAMENTO"_s, 1},
+                          {u"DATAMOV"_s, QDate(2021, 11, 30)},
+                          {u"VALOR"_s, Currency::fromCents(100)},
+                          {u"RD"_s, 1},
+                          {u"OE"_s, 2},
+                          {u"HISTORICO"_s, u"estação"_s},
+                          {u"RETENCAO"_s, u"N"_s},
+                          {u"MMAA"_s, u"112021"_s}, // a month the import leaves alone
+                          {u"DATACAD"_s, QDate(2021, 11, 30)},
+                          {u"OPERADOR"_s, u"00000000191"_s},
+                          {u"ID"_s, id}};
+    };
+    const auto codigosImportados = [&] {
+        std::vector<qint64> c;
+        db::Query q(importacao);
+        q.setSql(u"select distinct CODIGO from TBCAIXA where MMAA = '122021' and HISTORICO <> 'estação'"_s);
+        q.open();
+        for (; !q.eof(); q.next())
+            c.push_back(q.field(0).asInteger());
+        return c;
+    };
+
+    // The workstation first: the import waits for its commit.
+    int primeiro = 0;
+    {
+        db::Transaction t(estacao);
+        primeiro = gravarLinhaCaixaComoEsta(estacao, t, linhaEstacao(999999999));
+        ResultadoMes r{};
+        std::thread importar([&] { r = importarMesIdaVolta(importacao, u"122021"_s); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        t.commit();
+        importar.join();
+        ASSERT_EQ(r.resultado, ResultadoImportacao::Concluida) << r.log.join(u'\n').toStdString();
+    }
+    ASSERT_FALSE(codigosImportados().empty());
+    for (const qint64 c : codigosImportados())
+        EXPECT_GT(c, primeiro);
+
+    // The import first: the workstation saves while the run, its cash rows
+    // stored, has not committed yet; the save waits and numbers after them.
+    int depois = 0;
+    QString falha;
+    std::thread salvar;
+    const auto r = importarMesIdaVolta(importacao, u"122021"_s, {}, [&](std::vector<LeitorArquivos>& leitores) {
+        leitores.back() = [&, caixa = leitores.back()](db::Transaction& t) {
+            const bool lido = caixa(t);
+            salvar = std::thread([&] {
+                try {
+                    executarSerializadoCaixa(estacao, [&](db::Transaction& te) {
+                        depois = gravarLinhaCaixaComoEsta(estacao, te, linhaEstacao(999999998));
+                    });
+                } catch (const std::exception& e) {
+                    falha = QString::fromUtf8(e.what());
+                }
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            return lido;
+        };
+    });
+    salvar.join();
+    ASSERT_EQ(r.resultado, ResultadoImportacao::Concluida) << r.log.join(u'\n').toStdString();
+    EXPECT_TRUE(falha.isEmpty()) << falha.toStdString();
+    for (const qint64 c : codigosImportados())
+        EXPECT_LT(c, depois);
+    EXPECT_EQ(importacao.value(u"select count(*) from TBCAIXA where CODIGO = :c"_s, {{u"c"_s, depois}}).asInteger(), 1);
+    estacao.disconnect();
+}
+
+} // namespace
+
+namespace {
+
+// The first line of a file with one field changed.
+QByteArray alterarCampoIdaVolta(const QByteArray& bytes, const QString& tabela, const char* campo, const QString& novo)
+{
+    const TabelaIntercambio& t = tabelaIntercambio(tabela);
+    const qsizetype fim = bytes.indexOf("\r\n");
+    QStringList campos = lerLinhaIntercambio(t, textoWindows1252(bytes.left(fim)));
+    for (std::size_t i = 0; i < t.campos.size(); ++i)
+        if (qstrcmp(t.campos[i].nome, campo) == 0)
+            campos[static_cast<qsizetype>(i)] = novo;
+    return bytesWindows1252(campos.join(u'|') + u'|') + bytes.mid(fim);
+}
+
+// December of the small year imported into A without its December, with one
+// file spoiled per case: a reader's fault takes the whole run back, a
+// refused row of an immediate file is logged and the run completes.
+TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLogged)
+{
+    db::Database b;
+    test::abrirAnoGerado(b, pasta_->filePath(u"ano-sem-dezembro.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+    b.atomically([&](db::Transaction& t) { excluirDadosCompetencia(b, t, u"122021"_s); });
+    const auto antes = somasIdaVolta(b);
+    const QString novembro = b.value(u"select first 1 NEMP from TBEMPENHO where MMAA = '112021'"_s).asString();
+    const QString pasta = pasta_->filePath(u"dezembro-estragado"_s);
+    const auto arquivo = [&](const QString& tabela) {
+        return QDir(pasta).filePath(nomeArquivoIntercambio(u"201001"_s, tabela, u"122021"_s));
+    };
+    const QString obra =
+        u"OB-IDA|Obra|Centro|1|1|1|1|12|%1||||0,00|0,00|N|S|122021|00000000191|01/12/2021|10,00|201001|"_s;
+    const auto& leitores = leitoresImportacao();
+
+    struct Caso {
+        const char* nome;
+        QString tabela;
+        std::function<QByteArray(const QByteArray&)> estragar; // null removes the file
+        int leitor;                                            // -1: the run completes
+        QString linhaLog;
+        std::function<void()> conferir = {}; // after a completed run
+    };
+    // A reversal of December's first liquidation as the sending database
+    // numbered it (liquidation 57): it must end linked to the code that
+    // liquidation takes here, after the highest code of the year.
+    const QStringList liquidacao = lerLinhaIntercambio(
+        tabelaIntercambio(u"LIQUIDACAO"),
+        textoWindows1252(test::bytesArquivoIntercambioTeste(
+                             QDir(pasta_->filePath(u"122021"_s))
+                                 .filePath(nomeArquivoIntercambio(u"201001"_s, u"LIQUIDACAO", u"122021"_s)))
+                             .split('\r')
+                             .front()));
+    const QString estorno = u"0000001|%1|%2|0000057|%3|31/12/2021|1,00|122021|estorno|00000000191|31/12/2021|"_s.arg(
+        liquidacao[1], liquidacao[9], liquidacao[2]);
+    const qint64 maiorLiquidacao = b.value(u"select max(CODIGO) from TBLIQUIDACAO"_s).asInteger();
+    const auto religado = [&] {
+        const db::Params chave = {{u"e"_s, liquidacao[1].toLongLong()}, {u"p"_s, liquidacao[2].toInt()}};
+        const qint64 codigo =
+            b.value(u"select CODIGO from TBLIQUIDACAO where EMPENHO = :e and PARCELA = :p"_s, chave).asInteger();
+        EXPECT_GT(codigo, maiorLiquidacao);
+        EXPECT_EQ(b.value(u"select min(CODIGO) from TBLIQUIDACAO where MMAA = '122021'"_s).asInteger(),
+                  maiorLiquidacao + 1);
+        EXPECT_EQ(
+            b.value(u"select LIQUIDACAO from TBESTORNOLIQ where EMPENHO = :e and PARCELA = :p"_s, chave).asInteger(),
+            codigo);
+    };
+    const std::vector<Caso> casos = {
+        {"amount with a point", u"EMPENHO"_s,
+         [](const QByteArray& x) { return alterarCampoIdaVolta(x, u"EMPENHO"_s, "VALOR", u"1234.50"_s); }, 6,
+         kArquivoImportacaoNaoEncontrado},
+        {"commitment number of November",
+         u"EMPENHO"_s,
+         [&](const QByteArray& x) { return alterarCampoIdaVolta(x, u"EMPENHO"_s, "NEMP", novembro); },
+         0,
+         {}},
+        {"cash code not a number", u"CAIXA"_s,
+         [](const QByteArray& x) { return alterarCampoIdaVolta(x, u"CAIXA"_s, "CODIGO", u"ABC"_s); }, 11,
+         kArquivoImportacaoNaoEncontrado},
+        {"work dated 31/02", u"OBRAS"_s,
+         [&](const QByteArray&) { return bytesWindows1252(obra.arg(u"31/02/2021"_s) + u"\r\n"_s); }, 4,
+         kArquivoImportacaoNaoEncontrado},
+        {"no payroll groups", u"GRUPOFOLHA"_s, nullptr, -1, kGrupoFolhaNaoEncontrado},
+        {"the same work twice", u"OBRAS"_s,
+         [&](const QByteArray&) {
+             return bytesWindows1252(obra.arg(u"01/12/2021"_s) + u"\r\n"_s + obra.arg(u"01/12/2021"_s) + u"\r\n"_s);
+         },
+         -1, u"OBRA Nº OB-IDA já cadastrada no sistema."_s},
+        {"reversal with the sender's liquidation code",
+         u"ESTORNOLIQUIDACAO"_s,
+         [&](const QByteArray&) { return bytesWindows1252(estorno + u"\r\n"_s); },
+         -1,
+         {},
+         religado},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QDir(pasta).removeRecursively();
+        QDir().mkpath(pasta);
+        const QDir origem(pasta_->filePath(u"122021"_s));
+        for (const QString& nome : origem.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(origem.filePath(nome), QDir(pasta).filePath(nome)));
+        if (c.estragar)
+            test::gravarArquivoIntercambioTeste(arquivo(c.tabela),
+                                                c.estragar(test::bytesArquivoIntercambioTeste(arquivo(c.tabela))));
+        else
+            ASSERT_TRUE(QFile::remove(arquivo(c.tabela)));
+        const auto r = importarMesIdaVolta(b, u"122021"_s, pasta);
+        if (!c.linhaLog.isEmpty())
+            EXPECT_TRUE(r.log.contains(c.linhaLog)) << r.log.join(u'\n').toStdString();
+        if (c.leitor >= 0) {
+            EXPECT_EQ(r.resultado, ResultadoImportacao::LeitorFalhou);
+            EXPECT_EQ(r.log.mid(r.log.size() - 2), (QStringList{leitores[c.leitor].erro, QString()}));
+            EXPECT_EQ(somasIdaVolta(b), antes);
+        } else {
+            EXPECT_EQ(r.resultado, ResultadoImportacao::Concluida) << r.log.join(u'\n').toStdString();
+            if (c.conferir)
+                c.conferir();
+        }
+        if (c.leitor == 0)
+            EXPECT_TRUE(r.mensagens.contains(kEmpenhosComMesmaNumeracao));
+    }
+}
+
+} // namespace
