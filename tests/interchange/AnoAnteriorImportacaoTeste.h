@@ -1,15 +1,14 @@
 #pragma once
-// A generated 2021 (small preset) and the 2022 the opening of the next
-// exercise makes from it, with BancoAno() connected to 2022: the previous
-// and current years of the imports from the previous exercise.
-#include "AnosGeradosTeste.h"
-#include "GeradorAno.h"
+// The generated 2021 and the 2022 the opening of the next exercise makes from
+// it (the shared pair of the previous-exercise imports), with BancoAno()
+// connected to 2022 and the working context of that year.
+#include "AnosExercicioAnteriorTeste.h"
+#include "LinhasConsulta.h"
 #include "TempProgramFolder.h"
 
 #include "core/Contexto.h"
 #include "db/Database.h"
 #include "db/Query.h"
-#include "interchange/AberturaExercicio.h"
 #include "interchange/RotinaAnoAnterior.h"
 #include "shell/Bancos.h"
 
@@ -27,20 +26,8 @@ protected:
     {
         pasta_ = std::make_unique<TempProgramFolder>();
         pasta2021_ = pasta_->path() + QStringLiteral("Dados01/2021/");
-        QDir().mkpath(pasta2021_);
-        abrirAnoGerado(anterior_, pasta2021_ + QStringLiteral("DBKVEL.FDB"), gerador::ParametrosGeracao::pequeno(1));
+        abrirAnosExercicioAnterior(anterior_, BancoAno(), pasta_->path() + QStringLiteral("Dados01/"));
         prepararAnterior();
-        ParametrosAbertura a;
-        a.pastaExercicio = pasta2021_;
-        a.anoAtual = 2021;
-        a.contexto.idUnidade = QStringLiteral("01");
-        a.contexto.pastaPrograma = pasta_->path();
-        a.backup = [](const QString&) { return ResultadoBackup::Realizado; };
-        anterior_.disconnect();
-        const ResultadoAbertura r = habilitarExercicioSeguinte(a);
-        ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
-        anterior_.connect(pasta2021_ + QStringLiteral("DBKVEL.FDB"));
-        BancoAno().connect(pasta_->path() + QStringLiteral("Dados01/2022/DBKVEL.FDB"));
         ContextoTrabalho& c = ctx();
         c.AnoExercicio = QStringLiteral("2022");
         c.CompetenciaAtual = QStringLiteral("032022");
@@ -56,7 +43,7 @@ protected:
         anterior_.disconnect();
         pasta_.reset();
     }
-    // What each suite adds to 2021 before 2022 is made from it.
+    // What each suite adds to 2021 (2022 is already made from it).
     virtual void prepararAnterior() {}
 
     ParametrosAnoAnterior parametros(const QString& competencia = QStringLiteral("032022"))
@@ -69,21 +56,6 @@ protected:
             return ResultadoBackup::Realizado;
         };
         return p;
-    }
-
-    static QStringList linhas(db::Database& banco, const QString& sql)
-    {
-        QStringList r;
-        db::Query q(banco);
-        q.setSql(sql);
-        q.open();
-        for (; !q.eof(); q.next()) {
-            QStringList campos;
-            for (std::size_t i = 0; i < q.columns().size(); ++i)
-                campos << q.field(int(i)).asString().trimmed();
-            r << campos.join(u'|');
-        }
-        return r;
     }
 
     // Inserts a copy of the first row `onde` selects, with `trocas` replacing

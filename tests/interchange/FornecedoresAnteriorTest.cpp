@@ -70,25 +70,28 @@ TEST_F(FornecedoresAnterior, CreditorsTakeTheEmploymentFieldsNewOnesTheNextCodeA
         ASSERT_EQ(backups_.size(), 1);
         EXPECT_TRUE(backups_.front().contains(QStringLiteral("-IMPORT_RD_Gerado_no_Dia_")));
     }
-    EXPECT_EQ(linhas(BancoAno(), QStringLiteral("select NOME, CTPS, SERIE, PISPASEP, coalesce(CBO, 'nulo'), "
-                                                "CATEGORIA, MOVIMENTO from TBFORNEC where CPFCNPJ = '") +
-                                     cpfComum_ + QStringLiteral("'")),
+    EXPECT_EQ(linhasConsulta(BancoAno(), QStringLiteral("select NOME, CTPS, SERIE, PISPASEP, coalesce(CBO, 'nulo'), "
+                                                        "CATEGORIA, MOVIMENTO from TBFORNEC where CPFCNPJ = '") +
+                                             cpfComum_ + QStringLiteral("'")),
               QStringList{QStringLiteral("NOME DE 2022|1234567|123|12345678901|nulo|01|N1")});
-    EXPECT_EQ(linhas(BancoAno(), QStringLiteral("select CODIGO, NOME, MMAA, DATACAD from TBFORNEC where CPFCNPJ = "
-                                                "'99999999000191'")),
-              QStringList{QStringLiteral("%1|CREDOR SÓ DE 2021|112021|03/11/2021").arg(maior + 1)});
+    EXPECT_EQ(
+        linhasConsulta(BancoAno(), QStringLiteral("select CODIGO, NOME, MMAA, DATACAD from TBFORNEC where CPFCNPJ = "
+                                                  "'99999999000191'")),
+        QStringList{QStringLiteral("%1|CREDOR SÓ DE 2021|112021|03/11/2021").arg(maior + 1)});
     EXPECT_EQ(BancoAno().value(QStringLiteral("select count(*) from TBFORNEC")).asInteger(),
               anterior_.value(QStringLiteral("select count(*) from TBFORNEC")).asInteger());
 
     // Each creditor's latest November/December commitment, found here another way.
-    EXPECT_EQ(linhas(BancoAno(), QStringLiteral("select CPFCNPJ, HISTORICO from TBRECIBO order by 1")),
-              linhas(anterior_, QStringLiteral("select e.FORNECEDOR, e.HISTORICO from TBEMPENHO e where "
-                                               "substring(e.MMAA from 1 for 2) in ('11', '12') and not exists "
-                                               "(select 1 from TBEMPENHO f where f.FORNECEDOR = e.FORNECEDOR and "
-                                               "substring(f.MMAA from 1 for 2) in ('11', '12') and (f.MMAA > e.MMAA "
-                                               "or (f.MMAA = e.MMAA and f.NEMP > e.NEMP))) order by 1")));
-    EXPECT_EQ(linhas(BancoAno(), QStringLiteral("select HISTORICO from TBRECIBO where CPFCNPJ = '99999999000191'")),
-              QStringList{QStringLiteral("texto 990302")});
+    EXPECT_EQ(
+        linhasConsulta(BancoAno(), QStringLiteral("select CPFCNPJ, HISTORICO from TBRECIBO order by 1")),
+        linhasConsulta(anterior_, QStringLiteral("select e.FORNECEDOR, e.HISTORICO from TBEMPENHO e where "
+                                                 "substring(e.MMAA from 1 for 2) in ('11', '12') and not exists "
+                                                 "(select 1 from TBEMPENHO f where f.FORNECEDOR = e.FORNECEDOR and "
+                                                 "substring(f.MMAA from 1 for 2) in ('11', '12') and (f.MMAA > e.MMAA "
+                                                 "or (f.MMAA = e.MMAA and f.NEMP > e.NEMP))) order by 1")));
+    EXPECT_EQ(
+        linhasConsulta(BancoAno(), QStringLiteral("select HISTORICO from TBRECIBO where CPFCNPJ = '99999999000191'")),
+        QStringList{QStringLiteral("texto 990302")});
 }
 
 TEST_F(FornecedoresAnterior, DecemberReconciliationIsCopiedUnderNewCodesAndReplacedByASecondRun)
@@ -107,12 +110,13 @@ TEST_F(FornecedoresAnterior, DecemberReconciliationIsCopiedUnderNewCodesAndRepla
         importarConciliacaoComMensagens(BancoAno(), *TdmAnoAnterior::criar(), parametros());
         EXPECT_EQ(s.messages(),
                   QStringList{QStringLiteral("Importação das Conciliações Bancárias realizada com sucesso!")});
-        EXPECT_EQ(linhas(BancoAno(), itens), linhas(anterior_, itens)) << vez;
-        EXPECT_EQ(linhas(BancoAno(), QStringLiteral("select min(CODIGO), count(*) from TBCONCILIACAO where MMAA = "
-                                                    "'122021'")),
-                  QStringList{QStringLiteral("6|%1").arg(linhas(anterior_, itens).size())});
-        EXPECT_EQ(linhas(BancoAno(), QStringLiteral("select CODIGO, DESCRICAO from TBCONCILIACAO where MMAA <> "
-                                                    "'122021'")),
+        EXPECT_EQ(linhasConsulta(BancoAno(), itens), linhasConsulta(anterior_, itens)) << vez;
+        EXPECT_EQ(
+            linhasConsulta(BancoAno(), QStringLiteral("select min(CODIGO), count(*) from TBCONCILIACAO where MMAA = "
+                                                      "'122021'")),
+            QStringList{QStringLiteral("6|%1").arg(linhasConsulta(anterior_, itens).size())});
+        EXPECT_EQ(linhasConsulta(BancoAno(), QStringLiteral("select CODIGO, DESCRICAO from TBCONCILIACAO where MMAA <> "
+                                                            "'122021'")),
                   QStringList{QStringLiteral("5|de 2022")});
     }
     EXPECT_TRUE(backups_.isEmpty());

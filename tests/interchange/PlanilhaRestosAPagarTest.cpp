@@ -52,9 +52,9 @@ TEST_F(PlanilhaRestosAPagar, ListsTheUnpaidCommitmentsOfTheYearsFoundWithTheirFo
 {
     criarAno(2014);
     criarAno(2015);
-    const QStringList emAberto = linhas(anterior_, kSqlEmAbertoPlanilha);
+    const QStringList emAberto = linhasConsulta(anterior_, kSqlEmAbertoPlanilha);
     ASSERT_FALSE(emAberto.isEmpty());
-    const QStringList todos = linhas(anterior_, QStringLiteral("select NEMP from TBEMPENHO order by NEMP"));
+    const QStringList todos = linhasConsulta(anterior_, QStringLiteral("select NEMP from TBEMPENHO order by NEMP"));
     ASSERT_GT(todos.size(), emAberto.size()); // some are paid in full
     {
         ScriptedInteraction s;

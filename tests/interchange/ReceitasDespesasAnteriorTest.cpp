@@ -56,10 +56,12 @@ protected:
     }
     QStringList tabelas2022()
     {
-        return linhas(BancoAno(), QStringLiteral("select * from TBRECEITAEXERCANT order by RECEITA, MMAA, FONTE, "
-                                                 "DETALHE_FT, UND_GESTORA, TIPO_LAN_REC")) +
-               linhas(BancoAno(), QStringLiteral("select * from TBDESPESAEXERCANT order by ORGAO, FUNCAO, SUBFUNCAO, "
-                                                 "PROGRAMA, ACAO, NDESP, FONTE, MMAA"));
+        return linhasConsulta(BancoAno(),
+                              QStringLiteral("select * from TBRECEITAEXERCANT order by RECEITA, MMAA, FONTE, "
+                                             "DETALHE_FT, UND_GESTORA, TIPO_LAN_REC")) +
+               linhasConsulta(BancoAno(),
+                              QStringLiteral("select * from TBDESPESAEXERCANT order by ORGAO, FUNCAO, SUBFUNCAO, "
+                                             "PROGRAMA, ACAO, NDESP, FONTE, MMAA"));
     }
 };
 
@@ -77,50 +79,57 @@ TEST_F(ReceitasDespesasAnterior, RebuildsBothTablesFromThePreviousYearsSums)
         ASSERT_EQ(backups_.size(), 1);
         EXPECT_TRUE(backups_.front().contains(QStringLiteral("VUSK01-2022-IMPORT_RD_Gerado_no_Dia_")));
     }
-    EXPECT_EQ(linhas(BancoAno(), QStringLiteral("select VALOR from TBRECEITAEXERCANT where DETALHE_FT = '9999'")),
-              QStringList{QStringLiteral("800.00")});
-    EXPECT_EQ(linhas(BancoAno(), QStringLiteral("select TIPO_LAN_REC, VALOR from TBRECEITAEXERCANT where DETALHE_FT "
-                                                "= '9998'")),
-              QStringList{QStringLiteral("3|300.00")});
-    EXPECT_EQ(linhas(BancoAno(), QStringLiteral("select MMAA, VALOR, VALOR_LIQ, VALOR_PG from TBDESPESAEXERCANT "
-                                                "where ACAO = '9999' order by MMAA")),
-              (QStringList{QStringLiteral("032021|500.00|0.00|0.00"), QStringLiteral("052021|-100.00|0.00|0.00")}));
-    EXPECT_EQ(linhas(BancoAno(), QStringLiteral("select VERSAO from TBRECEITA where CODIGO = '1999999991'")),
-              linhas(anterior_, QStringLiteral("select VERSAO from TBRECEITA where CODIGO = '1999999991'")));
-    EXPECT_EQ(linhas(BancoAno(), QStringLiteral("select VERSAO_REC, VALOR from TBRECEITAEXERCANT where RECEITA = "
-                                                "'1999999991'")),
-              linhas(anterior_, QStringLiteral("select r.VERSAO, c.VALOR from TBCAIXA c join TBRECEITA r on "
-                                               "r.CODIGO = c.CODRECEITA where c.CODRECEITA = '1999999991'")));
+    EXPECT_EQ(
+        linhasConsulta(BancoAno(), QStringLiteral("select VALOR from TBRECEITAEXERCANT where DETALHE_FT = '9999'")),
+        QStringList{QStringLiteral("800.00")});
+    EXPECT_EQ(
+        linhasConsulta(BancoAno(), QStringLiteral("select TIPO_LAN_REC, VALOR from TBRECEITAEXERCANT where DETALHE_FT "
+                                                  "= '9998'")),
+        QStringList{QStringLiteral("3|300.00")});
+    EXPECT_EQ(
+        linhasConsulta(BancoAno(), QStringLiteral("select MMAA, VALOR, VALOR_LIQ, VALOR_PG from TBDESPESAEXERCANT "
+                                                  "where ACAO = '9999' order by MMAA")),
+        (QStringList{QStringLiteral("032021|500.00|0.00|0.00"), QStringLiteral("052021|-100.00|0.00|0.00")}));
+    EXPECT_EQ(linhasConsulta(BancoAno(), QStringLiteral("select VERSAO from TBRECEITA where CODIGO = '1999999991'")),
+              linhasConsulta(anterior_, QStringLiteral("select VERSAO from TBRECEITA where CODIGO = '1999999991'")));
+    EXPECT_EQ(
+        linhasConsulta(BancoAno(), QStringLiteral("select VERSAO_REC, VALOR from TBRECEITAEXERCANT where RECEITA = "
+                                                  "'1999999991'")),
+        linhasConsulta(anterior_, QStringLiteral("select r.VERSAO, c.VALOR from TBCAIXA c join TBRECEITA r on "
+                                                 "r.CODIGO = c.CODRECEITA where c.CODRECEITA = '1999999991'")));
 
     // Per code and month, and per appropriation and month, 2021's movements summed here.
     EXPECT_EQ(
-        linhas(BancoAno(), QStringLiteral("select RECEITA, MMAA, sum(VALOR) from TBRECEITAEXERCANT group by 1, "
-                                          "2 having sum(VALOR) <> 0 order by 1, 2")),
-        linhas(anterior_,
-               QStringLiteral(
-                   "select c.CODRECEITA, c.MMAA, sum(iif(c.TPLANCAMENTO = 2, -c.VALOR, "
-                   "c.VALOR)) from TBCAIXA c where c.RD = 1 and c.OE = 1 and "
-                   "c.TPLANCAMENTO in (1, 2, 3) and c.CODRECEITA <> '1999999992' and exists (select 1 from TBPCONTAS p "
-                   "join TBORGAO o on o.GRUPO_CONT = p.GRUPO_CONTA where p.CODIGO = "
-                   "c.CODCONTA) group by 1, 2 having sum(iif(c.TPLANCAMENTO = 2, "
-                   "-c.VALOR, c.VALOR)) <> 0 order by 1, 2")));
+        linhasConsulta(BancoAno(), QStringLiteral("select RECEITA, MMAA, sum(VALOR) from TBRECEITAEXERCANT group by 1, "
+                                                  "2 having sum(VALOR) <> 0 order by 1, 2")),
+        linhasConsulta(
+            anterior_,
+            QStringLiteral(
+                "select c.CODRECEITA, c.MMAA, sum(iif(c.TPLANCAMENTO = 2, -c.VALOR, "
+                "c.VALOR)) from TBCAIXA c where c.RD = 1 and c.OE = 1 and "
+                "c.TPLANCAMENTO in (1, 2, 3) and c.CODRECEITA <> '1999999992' and exists (select 1 from TBPCONTAS p "
+                "join TBORGAO o on o.GRUPO_CONT = p.GRUPO_CONTA where p.CODIGO = "
+                "c.CODCONTA) group by 1, 2 having sum(iif(c.TPLANCAMENTO = 2, "
+                "-c.VALOR, c.VALOR)) <> 0 order by 1, 2")));
     const QString zero = QStringLiteral("cast(0 as numeric(18, 2))");
     const QString apropriacao = QStringLiteral("e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE");
     EXPECT_EQ(
-        linhas(BancoAno(), QStringLiteral("select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, MMAA, "
-                                          "sum(VALOR), sum(VALOR_LIQ), sum(VALOR_PG) from TBDESPESAEXERCANT group by "
-                                          "1, 2, 3, 4, 5, 6, 7, 8 order by 1, 2, 3, 4, 5, 6, 7, 8")),
-        linhas(anterior_,
-               QStringLiteral("select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, MMAA, sum(V), sum(L), "
-                              "sum(P) from (select %1, e.MMAA, cast(e.VALOR as numeric(18, 2)) V, %2 L, %2 P from "
-                              "TBEMPENHO e union all select %1, a.MMAA, -a.VALOR, %2, %2 from TBESTORNOEMP a join "
-                              "TBEMPENHO e on e.NEMP = a.EMPENHO union all select %1, l.MMAA, %2, l.VALOR, %2 from "
-                              "TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO union all select %1, x.MMAA, %2, "
-                              "-x.VALOR, %2 from TBESTORNOLIQ x join TBEMPENHO e on e.NEMP = x.EMPENHO union all "
-                              "select %1, c.MMAA, %2, %2, iif(c.TPLANCAMENTO = 1, c.VL_EMP, -c.VL_EMP) from TBCAIXA c "
-                              "join TBEMPENHO e on e.NEMP = c.NEMP where c.RD = 2 and c.OE = 1 and c.TPLANCAMENTO in "
-                              "(1, 2)) group by 1, 2, 3, 4, 5, 6, 7, 8 order by 1, 2, 3, 4, 5, 6, 7, 8")
-                   .arg(apropriacao, zero)));
+        linhasConsulta(BancoAno(),
+                       QStringLiteral("select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, MMAA, "
+                                      "sum(VALOR), sum(VALOR_LIQ), sum(VALOR_PG) from TBDESPESAEXERCANT group by "
+                                      "1, 2, 3, 4, 5, 6, 7, 8 order by 1, 2, 3, 4, 5, 6, 7, 8")),
+        linhasConsulta(
+            anterior_,
+            QStringLiteral("select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, MMAA, sum(V), sum(L), "
+                           "sum(P) from (select %1, e.MMAA, cast(e.VALOR as numeric(18, 2)) V, %2 L, %2 P from "
+                           "TBEMPENHO e union all select %1, a.MMAA, -a.VALOR, %2, %2 from TBESTORNOEMP a join "
+                           "TBEMPENHO e on e.NEMP = a.EMPENHO union all select %1, l.MMAA, %2, l.VALOR, %2 from "
+                           "TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO union all select %1, x.MMAA, %2, "
+                           "-x.VALOR, %2 from TBESTORNOLIQ x join TBEMPENHO e on e.NEMP = x.EMPENHO union all "
+                           "select %1, c.MMAA, %2, %2, iif(c.TPLANCAMENTO = 1, c.VL_EMP, -c.VL_EMP) from TBCAIXA c "
+                           "join TBEMPENHO e on e.NEMP = c.NEMP where c.RD = 2 and c.OE = 1 and c.TPLANCAMENTO in "
+                           "(1, 2)) group by 1, 2, 3, 4, 5, 6, 7, 8 order by 1, 2, 3, 4, 5, 6, 7, 8")
+                .arg(apropriacao, zero)));
 
     const QStringList primeira = tabelas2022();
     importarReceitasDespesas(BancoAno(), anterior_, parametros());

@@ -112,14 +112,14 @@ protected:
 
     QStringList restos2022()
     {
-        return linhas(BancoAno(), QStringLiteral("select * from TBRESTOSAPG order by ANO, NEMP"));
+        return linhasConsulta(BancoAno(), QStringLiteral("select * from TBRESTOSAPG order by ANO, NEMP"));
     }
     QStringList tabelasRestos2022()
     {
         QStringList r = restos2022();
-        r << linhas(BancoAno(), QStringLiteral("select * from TBCANCEL_RESTOS order by NUMERO_EST"));
-        r << linhas(BancoAno(), QStringLiteral("select * from TBLIQUIDACAO_RP order by CODIGO"));
-        r << linhas(BancoAno(), QStringLiteral("select ID, NEMP_RP, ANO_RP, VL_EMP from TBCAIXA order by ID"));
+        r << linhasConsulta(BancoAno(), QStringLiteral("select * from TBCANCEL_RESTOS order by NUMERO_EST"));
+        r << linhasConsulta(BancoAno(), QStringLiteral("select * from TBLIQUIDACAO_RP order by CODIGO"));
+        r << linhasConsulta(BancoAno(), QStringLiteral("select ID, NEMP_RP, ANO_RP, VL_EMP from TBCAIXA order by ID"));
         return r;
     }
 };
@@ -161,9 +161,10 @@ TEST_F(RestosAPagarAnterior, CarriesEachUnpaidBalanceExactlySplitAndARerunGivesT
               0);
 
     for (const CasoRestoTeste& c : casosRestoTeste()) {
-        const QStringList r = linhas(BancoAno(), QStringLiteral("select ANO, MMAA, VALOR_RP_P, VALOR_RP_NP, "
-                                                                "INSC_SEM_DISPONIB from TBRESTOSAPG where NEMP = ") +
-                                                     QString::number(c.nemp));
+        const QStringList r =
+            linhasConsulta(BancoAno(), QStringLiteral("select ANO, MMAA, VALOR_RP_P, VALOR_RP_NP, "
+                                                      "INSC_SEM_DISPONIB from TBRESTOSAPG where NEMP = ") +
+                                           QString::number(c.nemp));
         if (!c.levado) {
             EXPECT_TRUE(r.isEmpty()) << c.nome;
             continue;
@@ -174,10 +175,11 @@ TEST_F(RestosAPagarAnterior, CarriesEachUnpaidBalanceExactlySplitAndARerunGivesT
             << c.nome;
     }
     // 2020's resto: 2021's cancellation, liquidation and payment added.
-    EXPECT_EQ(linhas(BancoAno(), QStringLiteral("select ANO, VALOR_EMP, VALOR_CANC_ANT, VALOR_LIQ_ANT, VALOR_PG_ANT, "
-                                                "VALOR_PG_EXERC_ANT, VALOR_RP_P, VALOR_RP_NP from TBRESTOSAPG where "
-                                                "NEMP in (990101, 990102)")),
-              QStringList{QStringLiteral("2020|400.00|50.00|300.00|200.00|100.00|100.00|50.00")});
+    EXPECT_EQ(
+        linhasConsulta(BancoAno(), QStringLiteral("select ANO, VALOR_EMP, VALOR_CANC_ANT, VALOR_LIQ_ANT, VALOR_PG_ANT, "
+                                                  "VALOR_PG_EXERC_ANT, VALOR_RP_P, VALOR_RP_NP from TBRESTOSAPG where "
+                                                  "NEMP in (990101, 990102)")),
+        QStringList{QStringLiteral("2020|400.00|50.00|300.00|200.00|100.00|100.00|50.00")});
 
     const QStringList primeira = restos2022();
     importarRestosAPagar(BancoAno(), anterior_, parametros(), false);
