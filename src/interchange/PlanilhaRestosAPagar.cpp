@@ -10,8 +10,6 @@
 #include "shell/TdmAnoAnterior.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QUuid>
 #include <set>
 #include <xlsxwriter.h>
 
@@ -168,8 +166,7 @@ void acumularExercicioPlanilhaRP(db::Database& banco, int ano, ListaPlanilhaRP& 
 
 bool gravarPlanilhaRP(const ListaPlanilhaRP& lista, const CabecalhoPlanilhaRP& c, const QString& arquivo)
 {
-    const QString temp = QFileInfo(arquivo).absolutePath() + QStringLiteral("/.") + QFileInfo(arquivo).fileName() +
-                         QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".tmp");
+    const QString temp = arquivoTemporarioAoLado(arquivo);
     const QByteArray nome = QFile::encodeName(temp);
     lxw_workbook* wb = prepararArquivoDados(temp) ? workbook_new(nome.constData()) : nullptr;
     if (!wb) {
