@@ -6,7 +6,11 @@
 #include "db/DbError.h"
 #include "execution/ContextoRotinas.h"
 #include "interchange/AberturaExercicio.h"
+#include "interchange/FornecedoresAnterior.h"
 #include "interchange/ImportacaoPpaLoa.h"
+#include "interchange/PlanilhaRestosAPagar.h"
+#include "interchange/ReceitasDespesasAnterior.h"
+#include "interchange/RestosAPagarAnterior.h"
 #include "interchange/SaldosExercicioAnterior.h"
 #include "interchange/forms/TFormStringGridRelacionamentoPContas.h"
 #include "shell/Bancos.h"
@@ -14,6 +18,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,7 +28,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tavrin {
 
@@ -76,9 +85,12 @@ TFrmOutrosExercicios::TFrmOutrosExercicios(QWidget* parent) : JanelaModal(parent
         botoesAnoAnterior.push_back(b);
         l2->addWidget(b);
     }
+    SpeedButton1 = new QPushButton(QStringLiteral("Gerar Planilha RP"));
+    l2->addWidget(SpeedButton1);
     auto* progresso = new QGroupBox(QStringLiteral("Progresso do Procedimento"));
     auto* lp = new QHBoxLayout(progresso);
-    lp->addWidget(new QProgressBar);
+    Gauge3 = new QProgressBar;
+    lp->addWidget(Gauge3);
     l2->addWidget(progresso);
     auto* sair2 = new QPushButton(QStringLiteral("&Sair"));
     connect(sair2, &QPushButton::clicked, this, &QDialog::reject);
@@ -88,6 +100,17 @@ TFrmOutrosExercicios::TFrmOutrosExercicios(QWidget* parent) : JanelaModal(parent
     connect(botoesAnoAnterior[1], &QPushButton::clicked, this, [this] { protegido([this] { BitBtn5Click(); }); });
     connect(botoesAnoAnterior[5], &QPushButton::clicked, this, [this] { protegido([this] { BitBtn7Click(); }); });
     connect(botoesAnoAnterior[7], &QPushButton::clicked, this, [this] { protegido([this] { BitBtn12Click(); }); });
+    const auto ligar = [this](QPushButton* b, void (TFrmOutrosExercicios::*rotina)()) {
+        connect(b, &QPushButton::clicked, this, [this, rotina] {
+            protegido([this, rotina] { (this->*rotina)(); });
+            Gauge3->setValue(0);
+        });
+    };
+    ligar(botoesAnoAnterior[2], &TFrmOutrosExercicios::BitBtn9Click);
+    ligar(botoesAnoAnterior[3], &TFrmOutrosExercicios::BitBtn6Click);
+    ligar(botoesAnoAnterior[4], &TFrmOutrosExercicios::BitBtn10Click);
+    ligar(botoesAnoAnterior[6], &TFrmOutrosExercicios::BitBtn8Click);
+    ligar(SpeedButton1, &TFrmOutrosExercicios::SpeedButton1Click);
 }
 
 void TFrmOutrosExercicios::showEvent(QShowEvent* e)
@@ -287,6 +310,50 @@ void TFrmOutrosExercicios::executarModo()
     p.contexto = ContextoRotinas::atual();
     habilitarExercicioComMensagens(p);
     reject();
+}
+
+ParametrosAnoAnterior TFrmOutrosExercicios::parametrosAnoAnterior()
+{
+    ParametrosAnoAnterior p = ParametrosAnoAnterior::atual();
+    p.progresso = [this](int feitas, int total) {
+        Gauge3->setMaximum(std::max(total, 1)); // 0 would make it a busy indicator
+        Gauge3->setValue(feitas);
+    };
+    return p;
+}
+
+void TFrmOutrosExercicios::BitBtn6Click()
+{
+    importarRestosAPagarComMensagens(BancoAno(), *TdmAnoAnterior::criar(), parametrosAnoAnterior());
+}
+
+void TFrmOutrosExercicios::BitBtn8Click()
+{
+    importarReceitasDespesasComMensagens(BancoAno(), *TdmAnoAnterior::criar(), parametrosAnoAnterior());
+}
+
+void TFrmOutrosExercicios::BitBtn9Click()
+{
+    importarConciliacaoComMensagens(BancoAno(), *TdmAnoAnterior::criar(), parametrosAnoAnterior());
+}
+
+void TFrmOutrosExercicios::BitBtn10Click()
+{
+    importarFornecedoresComMensagens(BancoAno(), *TdmAnoAnterior::criar(), parametrosAnoAnterior());
+}
+
+void TFrmOutrosExercicios::SpeedButton1Click()
+{
+    const ContextoTrabalho& c = ctx();
+    ParametrosPlanilhaRP p;
+    p.conexaoAtual = BancoAno().connection();
+    p.cabecalho = {c.NomeEntidade, c.CompetenciaAtual, c.CpfOperador, QDate::currentDate()};
+    // A new workbook for the user to look at and save where he wants.
+    p.arquivo = QDir::tempPath() + QStringLiteral("/PlanilhaRP-") +
+                QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")) + QStringLiteral(".xlsx");
+    p.abrir =
+        abridorPlanilha ? abridorPlanilha : [](const QString& f) { QDesktopServices::openUrl(QUrl::fromLocalFile(f)); };
+    gerarPlanilhaRPComMensagens(p);
 }
 
 void TFrmOutrosExercicios::done(int r)

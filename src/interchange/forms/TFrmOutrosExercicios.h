@@ -3,8 +3,9 @@
 // database. Mode 1 shows the city hall's PPA/LOA tab, modes 2 and 3 the
 // previous-exercise tab; mode 3 opens the next exercise at once and closes.
 #include "interchange/RelacionamentoContas.h"
-#include "shell/Acesso.h"
+#include "interchange/RotinaAnoAnterior.h"
 #include "kit/forms/Janela.h"
+#include "shell/Acesso.h"
 
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 
 class QComboBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
@@ -29,6 +31,9 @@ public:
     QPushButton* BitBtn1 = nullptr; // "&Importar"
     QPushButton* BitBtn3 = nullptr;
     std::vector<QPushButton*> botoesAnoAnterior; // BitBtn5..BitBtn12
+    QPushButton* SpeedButton1 = nullptr;         // "Gerar Planilha RP"
+    // Shows the new RP workbook; empty: the desktop's default program.
+    static inline std::function<void(const QString&)> abridorPlanilha;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -53,12 +58,21 @@ private:
         TipoRelacionamento tipo, const QString& semRelacao,
         const std::function<void(db::Database& anterior, const std::vector<ParContas>& pares)>& importar);
     void executarModo();
+    // The context of the open year, with the progress shown on Gauge3.
+    ParametrosAnoAnterior parametrosAnoAnterior();
+    // The imports from the previous exercise and the RP worksheet.
+    void BitBtn6Click();
+    void BitBtn8Click();
+    void BitBtn9Click();
+    void BitBtn10Click();
+    void SpeedButton1Click();
 
     void listarUnidadesPpaLoa();
 
     QTabWidget* PageControl1 = nullptr;
     QList<ItemUnidade> unidadesPpaLoa_;
     bool acessoConectado_ = false;
+    QProgressBar* Gauge3 = nullptr; // "Progresso do Procedimento"
     bool preparado_ = false;
 };
 
