@@ -181,6 +181,8 @@ struct Group {
 // Text width and line height in mm, measured as the PDF writer measures them.
 double textWidth(const QString& text, const Font& f);
 double lineHeight(const Font& f);
+// From the top of a line of text to its baseline, in mm.
+double textAscent(const Font& f);
 QStringList wrapText(const QString& text, const Font& f, double widthMm);
 // A one-line text cut to the width with an ellipsis ("…"); unchanged when it fits.
 QString elideText(const QString& text, const Font& f, double widthMm);
