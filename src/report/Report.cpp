@@ -14,22 +14,7 @@ namespace tavrin::report {
 
 namespace {
 
-// Text is measured on a 1200 dpi device, the resolution the PDF writer uses,
-// so layout and PDF agree on every width.
-constexpr int kMeasureDpi = 1200;
 constexpr double kMmPerPx = 25.4 / kMeasureDpi;
-
-const QImage& measureDevice()
-{
-    static const QImage img = [] {
-        QImage i(1, 1, QImage::Format_ARGB32);
-        const int dpm = qRound(kMeasureDpi / 0.0254);
-        i.setDotsPerMeterX(dpm);
-        i.setDotsPerMeterY(dpm);
-        return i;
-    }();
-    return img;
-}
 
 // A font's metrics on the measuring device with the advance of each Latin
 // character, made once per font: a long report measures hundreds of
@@ -82,6 +67,18 @@ Medidas& medidasDe(const Font& f)
 }
 
 } // namespace
+
+const QImage& measureDevice()
+{
+    static const QImage img = [] {
+        QImage i(1, 1, QImage::Format_ARGB32);
+        const int dpm = qRound(kMeasureDpi / 0.0254);
+        i.setDotsPerMeterX(dpm);
+        i.setDotsPerMeterY(dpm);
+        return i;
+    }();
+    return img;
+}
 
 double textWidth(const QString& text, const Font& f)
 {

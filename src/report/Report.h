@@ -178,6 +178,10 @@ struct Group {
     bool keepTogether = false;
 };
 
+// Text is measured on a device of the resolution the PDF writer sets
+// text at, so layout and PDF agree on every width.
+constexpr int kMeasureDpi = 1200;
+const QImage& measureDevice();
 // Text width and line height in mm, measured as the PDF writer measures them.
 double textWidth(const QString& text, const Font& f);
 double lineHeight(const Font& f);

@@ -135,6 +135,22 @@ TEST(PdfWriterReport, TextsReadBackAsQtWritesThem)
         EXPECT_NEAR(lidas[i].yMin, esperadas[i].yMin, 0.1) << lidas[i].texto.toStdString();
     }
 
+    // Readers find every object where the file's index says it is (poppler
+    // would rebuild a wrong index without a word).
+    QFile arquivo(nosso);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray bytes = arquivo.readAll();
+    const qsizetype inicioIndice = bytes.mid(bytes.lastIndexOf("startxref\n") + 10).split('\n').front().toLongLong();
+    ASSERT_TRUE(bytes.mid(inicioIndice).startsWith("xref\n0 "));
+    const QList<QByteArray> indice = bytes.mid(inicioIndice).split('\n');
+    const int objetos = indice[1].split(' ')[1].toInt();
+    ASSERT_GT(objetos, 10);
+    for (int n = 1; n < objetos; ++n) {
+        const QByteArray entrada = indice[2 + n];
+        ASSERT_TRUE(entrada.endsWith(" 00000 n ")) << entrada.toStdString();
+        EXPECT_TRUE(bytes.mid(entrada.left(10).toLongLong()).startsWith(QByteArray::number(n) + " 0 obj")) << n;
+    }
+
     // Sheets of their own size and turn; the fonts travel in the file with their texts.
     QProcess info;
     info.start(QStringLiteral("pdfinfo"),
@@ -224,18 +240,12 @@ TEST(PdfWriterReport, LinesFillsAndPicturesLookAsQtDrawsThem)
 // PDF draws with instead of shaping every text that may not fit.
 TEST(PdfWriterReport, ElisionIsQtsOwn)
 {
-    const QImage dispositivo = [] {
-        QImage i(1, 1, QImage::Format_ARGB32);
-        i.setDotsPerMeterX(qRound(1200 / 0.0254));
-        i.setDotsPerMeterY(qRound(1200 / 0.0254));
-        return i;
-    }();
-    const double mmPorPixel = 25.4 / 1200;
+    const double mmPorPixel = 25.4 / kMeasureDpi;
     for (const Font& f : {sans(7), sans(8, true), mono(8)})
         for (const QString& t : {QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOSÉ DO RIO DO PEIXE"),
                                  QStringLiteral("Pagamento ref. à NF 12.345 - fiscalização de obras"),
                                  QStringLiteral("Abcd"), QStringLiteral("Wii")}) {
-            const QFontMetricsF fm(f.qfont(), &dispositivo);
+            const QFontMetricsF fm(f.qfont(), &measureDevice());
             const double inteiro = fm.horizontalAdvance(t) * mmPorPixel;
             for (double w = 0; w <= inteiro + 1; w += 0.05)
                 EXPECT_EQ(elideText(t, f, w), fm.elidedText(t, Qt::ElideRight, w / mmPorPixel))
