@@ -85,14 +85,22 @@ double lineHeight(const Font& f)
 QStringList wrapText(const QString& text, const Font& f, double widthMm)
 {
     QStringList out;
-    const QFontMetricsF& fm = medidasDe(f).fm;
+    Medidas& m = medidasDe(f);
+    const QFontMetricsF& fm = m.fm;
     const double width = widthMm / kMmPerPx;
+    // A line whose bound fits is not shaped: only the last words before a
+    // break are, so a paragraph costs about one shaping per line.
+    const auto cabe = [&](const QString& t) {
+        if (const auto limite = m.limite(t); limite && *limite * 1.02 <= width)
+            return true;
+        return fm.horizontalAdvance(t) <= width;
+    };
     for (const QString& para : text.split('\n')) {
         const QStringList words = para.split(' ', Qt::SkipEmptyParts);
         QString line;
         for (QString word : words) {
             QString tryLine = line.isEmpty() ? word : line + ' ' + word;
-            if (fm.horizontalAdvance(tryLine) <= width) {
+            if (cabe(tryLine)) {
                 line = tryLine;
                 continue;
             }
