@@ -1,5 +1,7 @@
 #include "report/Report.h"
 
+#include "core/Currency.h"
+
 #include <array>
 #include <limits>
 #include <memory>
@@ -350,7 +352,7 @@ Report::Placed Report::layoutBand(Band& b)
             const db::Value v = row_[e.field];
             text = formatValue(v, e.mask);
             if (v.type() == db::Value::Type::Money)
-                op.amount = v.asCurrency();
+                op.amountRaw = v.asCurrency().raw();
             break;
         }
         case Element::Kind::Expression:

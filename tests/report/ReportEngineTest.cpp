@@ -3,6 +3,7 @@
 #include "report/Report.h"
 
 #include "core/Contexto.h"
+#include "core/Currency.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
