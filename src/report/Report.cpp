@@ -1,5 +1,7 @@
 #include "report/Report.h"
 
+#include "core/Currency.h"
+
 #include <array>
 #include <cmath>
 #include <limits>
@@ -98,14 +100,22 @@ double textAscent(const Font& f)
 QStringList wrapText(const QString& text, const Font& f, double widthMm)
 {
     QStringList out;
-    const QFontMetricsF& fm = medidasDe(f).fm;
+    Medidas& m = medidasDe(f);
+    const QFontMetricsF& fm = m.fm;
     const double width = widthMm / kMmPerPx;
+    // A line whose bound fits is not shaped: only the last words before a
+    // break are, so a paragraph costs about one shaping per line.
+    const auto cabe = [&](const QString& t) {
+        if (const auto limite = m.limite(t); limite && *limite * 1.02 <= width)
+            return true;
+        return fm.horizontalAdvance(t) <= width;
+    };
     for (const QString& para : text.split('\n')) {
         const QStringList words = para.split(' ', Qt::SkipEmptyParts);
         QString line;
         for (QString word : words) {
             QString tryLine = line.isEmpty() ? word : line + ' ' + word;
-            if (fm.horizontalAdvance(tryLine) <= width) {
+            if (cabe(tryLine)) {
                 line = tryLine;
                 continue;
             }
@@ -373,7 +383,7 @@ Report::Placed Report::layoutBand(Band& b)
             const db::Value v = row_[e.field];
             text = formatValue(v, e.mask);
             if (v.type() == db::Value::Type::Money)
-                op.amount = v.asCurrency();
+                op.amountRaw = v.asCurrency().raw();
             break;
         }
         case Element::Kind::Expression:
