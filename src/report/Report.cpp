@@ -106,7 +106,7 @@ QStringList wrapText(const QString& text, const Font& f, double widthMm)
     // A line whose bound fits is not shaped: only the last words before a
     // break are, so a paragraph costs about one shaping per line.
     const auto cabe = [&](const QString& t) {
-        if (const auto limite = m.limite(t); limite && *limite * 1.02 <= width)
+        if (const auto soma = m.largura(t); soma && *soma * 1.02 <= width)
             return true;
         return fm.horizontalAdvance(t) <= width;
     };
