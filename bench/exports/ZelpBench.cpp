@@ -94,7 +94,8 @@ const RegistroMedida kZelp{
         QElapsedTimer relogio;
         relogio.start();
         const bool copiou = servidor->psql(
-            QStringLiteral("copy LOADespesa (%1) from stdin").arg(loa.colunas.join(QStringLiteral(", "))), &erro, copia);
+            QStringLiteral("copy LOADespesa (%1) from stdin").arg(loa.colunas.join(QStringLiteral(", "))), &erro,
+            copia);
         const double msCopy = ms(relogio);
         if (!copiou) {
             escrever(QStringLiteral("ZELP LOA: COPY do psql falhou: %1\n").arg(erro));

@@ -106,7 +106,8 @@ TEST_F(OdbcPostgres, FailuresCarryTheDriversStateAndText)
          OdbcConnection::attribute(QStringLiteral("DRIVER"), QStringLiteral("NaoExiste")) +
              OdbcConnection::attribute(QStringLiteral("PWD"), QStringLiteral("segredo")),
          QStringLiteral("NaoExiste")},
-        {"senha errada", servidor_->textoConexao(QStringLiteral("odbc"), QStringLiteral("odbc"), QStringLiteral("segredo")),
+        {"senha errada",
+         servidor_->textoConexao(QStringLiteral("odbc"), QStringLiteral("odbc"), QStringLiteral("segredo")),
          QStringLiteral("odbc")},
         {"banco inexistente",
          servidor_->textoConexao(QStringLiteral("nao_existe"), QStringLiteral("odbc"), kSenhaOdbcPostgres),

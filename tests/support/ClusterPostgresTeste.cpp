@@ -46,8 +46,9 @@ bool rodarPostgres(const QString& programa, const QStringList& argumentos, QStri
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     if (comoServidor && ::geteuid() == 0) {
-        const QString runuser = QFileInfo::exists(QStringLiteral("/usr/sbin/runuser")) ? QStringLiteral("/usr/sbin/runuser")
-                                                                                      : QStringLiteral("runuser");
+        const QString runuser = QFileInfo::exists(QStringLiteral("/usr/sbin/runuser"))
+                                    ? QStringLiteral("/usr/sbin/runuser")
+                                    : QStringLiteral("runuser");
         p.start(runuser, QStringList{QStringLiteral("-u"), QString::fromLatin1(kContaServidorPostgres),
                                      QStringLiteral("--"), programa} +
                              argumentos);
@@ -112,8 +113,7 @@ std::unique_ptr<ClusterPostgresTeste> ClusterPostgresTeste::iniciar(QString& mot
     const QString hba = pasta + QStringLiteral("/pg_hba.conf");
     {
         QFile f(hba);
-        if (!f.open(QIODevice::WriteOnly) ||
-            f.write("local all postgres trust\nlocal all all scram-sha-256\n") < 0) {
+        if (!f.open(QIODevice::WriteOnly) || f.write("local all postgres trust\nlocal all all scram-sha-256\n") < 0) {
             motivo = QStringLiteral("pg_hba.conf não gravado em ") + pasta;
             return nullptr;
         }
@@ -172,12 +172,12 @@ bool ClusterPostgresTeste::psql(const QString& sql, QString* erro, const QByteAr
                                 const QString& banco) const
 {
     QString saida;
-    const bool ok = rodarPostgres(programa("psql"),
-                                  {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
-                                   QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), pasta_.path(),
-                                   QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-d"), banco,
-                                   QStringLiteral("-c"), sql},
-                                  saida, false, entrada);
+    const bool ok =
+        rodarPostgres(programa("psql"),
+                      {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
+                       QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), pasta_.path(), QStringLiteral("-U"),
+                       QStringLiteral("postgres"), QStringLiteral("-d"), banco, QStringLiteral("-c"), sql},
+                      saida, false, entrada);
     if (!ok && erro)
         *erro = saida;
     return ok;

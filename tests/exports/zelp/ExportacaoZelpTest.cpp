@@ -200,10 +200,10 @@ TEST_F(ExportacaoZelpAno, TheNineTablesHoldTheYearsRowsRunAfterRun)
             EXPECT_EQ(contarZelp(QString::fromLatin1(t.zelp)),
                       b.value(t.origem, t.origem.contains(u':') ? ano : db::Params{}).asInteger())
                 << t.zelp;
-        EXPECT_EQ(Currency::fromCents(
-                      textoZelp(QStringLiteral("select cast(sum(valor) * 100 as bigint) from LOADespesa"))
-                          .toLongLong()),
-                  proposta);
+        EXPECT_EQ(
+            Currency::fromCents(
+                textoZelp(QStringLiteral("select cast(sum(valor) * 100 as bigint) from LOADespesa")).toLongLong()),
+            proposta);
         EXPECT_EQ(textoZelp(QStringLiteral("select count(*) from LOADespesa where ano <> '%1'").arg(anoLoa)),
                   QStringLiteral("0"));
         // idLOA numbers the rows in the order read, from 1 on every run.

@@ -55,9 +55,10 @@ void AnoGeradoZelp::SetUpTestSuite()
 {
     servidor_ = clusterPostgresDoPrograma(motivo_);
     QString erro;
-    for (const QString& sql : {QStringLiteral("drop database if exists \"%1\"").arg(kIbgeZelpTeste),
-                               QStringLiteral("drop role if exists ") + kUsuarioZelpTeste,
-                               QStringLiteral("create role %1 login password '%2'").arg(kUsuarioZelpTeste, kSenhaZelpTeste)})
+    for (const QString& sql :
+         {QStringLiteral("drop database if exists \"%1\"").arg(kIbgeZelpTeste),
+          QStringLiteral("drop role if exists ") + kUsuarioZelpTeste,
+          QStringLiteral("create role %1 login password '%2'").arg(kUsuarioZelpTeste, kSenhaZelpTeste)})
         if (servidor_ && !servidor_->psql(sql, &erro)) {
             motivo_ = erro;
             servidor_ = nullptr;
@@ -70,8 +71,9 @@ void AnoGeradoZelp::SetUp()
         GTEST_SKIP() << "sem o PostgreSQL que faz as vezes do SQL Server no ZELP de teste: " << motivo_.toStdString();
     // A fresh ZELP database for each test.
     QString erro;
-    for (const QString& sql : {QStringLiteral("drop database if exists \"%1\" with (force)").arg(kIbgeZelpTeste),
-                               QStringLiteral("create database \"%1\" owner %2").arg(kIbgeZelpTeste, kUsuarioZelpTeste)})
+    for (const QString& sql :
+         {QStringLiteral("drop database if exists \"%1\" with (force)").arg(kIbgeZelpTeste),
+          QStringLiteral("create database \"%1\" owner %2").arg(kIbgeZelpTeste, kUsuarioZelpTeste)})
         ASSERT_TRUE(servidor_->psql(sql, &erro)) << erro.toStdString();
     programa_ = std::make_unique<TempProgramFolder>();
     zelp_.connect(servidor_->textoConexao(kIbgeZelpTeste, kUsuarioZelpTeste, kSenhaZelpTeste));
