@@ -1,9 +1,8 @@
-// The ZELP first load against its stand-in for SQL Server (PostgreSQL through
-// psqlODBC) on the
-// small generated year of 2021: the connection test, the nine tables equal
-// to the year's rows, a failure half-way leaving the ZELP as it was, the
-// SQL Server identity switches always turned off again, and rows the ZELP
-// would refuse listed before anything is sent.
+// The ZELP first load against its stand-in for SQL Server (PostgreSQL
+// through psqlODBC) on the small generated year of 2021: the connection
+// test, the nine tables equal to the year's rows, a failure half-way leaving
+// the ZELP as it was, the SQL Server identity switches always turned off
+// again, and rows the ZELP would refuse listed before anything is sent.
 #include "ScriptedInteraction.h"
 #include "ZelpTeste.h"
 
@@ -251,7 +250,7 @@ TEST_F(ExportacaoZelpAno, AFailureHalfWayLeavesTheZelpAsItWasAndTheIdentitySwitc
     BancoAno().execute(QStringLiteral("delete from TBLOADESPESAS where ORGAO = '02002'"));
     const QStringList antes = conteudoZelp();
     ASSERT_GT(antes.size(), 100);
-    // Through psql: the ODBC driver cuts a command at its semicolons.
+    // Through psql: psqlODBC does not pass a dollar-quoted body on as written.
     QString erro;
     ASSERT_TRUE(servidorZelp().psql(QStringLiteral("create function recusa() returns trigger language plpgsql as "
                                                    "$$ begin raise exception 'recusado pelo ZELP'; end $$"),
