@@ -250,7 +250,7 @@ TEST_F(ExportacaoZelpAno, AFailureHalfWayLeavesTheZelpAsItWasAndTheIdentitySwitc
     BancoAno().execute(QStringLiteral("delete from TBLOADESPESAS where ORGAO = '02002'"));
     const QStringList antes = conteudoZelp();
     ASSERT_GT(antes.size(), 100);
-    // Through psql: psqlODBC does not pass a dollar-quoted body on as written.
+    // The refusing function, created by the server's owner through psql.
     QString erro;
     ASSERT_TRUE(servidorZelp().psql(QStringLiteral("create function recusa() returns trigger language plpgsql as "
                                                    "$$ begin raise exception 'recusado pelo ZELP'; end $$"),
