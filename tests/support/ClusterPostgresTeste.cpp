@@ -5,8 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
+#include <csignal>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <unistd.h>
@@ -39,12 +43,9 @@ bool driverOdbcInstalado(const QString& nome)
     return achou;
 }
 
-// Runs `programa`, as the server's account when this process is root.
-bool rodarPostgres(const QString& programa, const QStringList& argumentos, QString& saida, bool comoServidor,
-                   const QByteArray& entrada = {})
+// Starts `programa`, as the server's account when this process is root.
+void iniciarPostgres(QProcess& p, const QString& programa, const QStringList& argumentos, bool comoServidor)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
     if (comoServidor && ::geteuid() == 0) {
         const QString runuser = QFileInfo::exists(QStringLiteral("/usr/sbin/runuser"))
                                     ? QStringLiteral("/usr/sbin/runuser")
@@ -55,6 +56,15 @@ bool rodarPostgres(const QString& programa, const QStringList& argumentos, QStri
     } else {
         p.start(programa, argumentos);
     }
+}
+
+// Runs `programa` to its end.
+bool rodarPostgres(const QString& programa, const QStringList& argumentos, QString& saida, bool comoServidor,
+                   const QByteArray& entrada = {})
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    iniciarPostgres(p, programa, argumentos, comoServidor);
     if (!p.waitForStarted(10000)) {
         saida = programa + QStringLiteral(": ") + p.errorString();
         return false;
@@ -118,33 +128,50 @@ std::unique_ptr<ClusterPostgresTeste> ClusterPostgresTeste::iniciar(QString& mot
             return nullptr;
         }
     }
+    // A child of this program, not a daemon: when the program dies without
+    // stopping it (a crash), the server is told to end too.
+    c->servidor_ = std::make_unique<QProcess>();
+    QProcess& servidor = *c->servidor_;
+    servidor.setProcessChannelMode(QProcess::MergedChannels);
+    servidor.setStandardOutputFile(pasta + QStringLiteral("/servidor.log"));
+    servidor.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     // A throwaway server: nothing waits for the disk.
-    const QString opcoes = QStringLiteral("-k %1 -c listen_addresses= -c hba_file=%2 -c fsync=off "
-                                          "-c synchronous_commit=off -c full_page_writes=off")
-                               .arg(pasta, hba);
-    if (!rodarPostgres(c->programa("pg_ctl"),
-                       {QStringLiteral("start"), QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"),
-                        QStringLiteral("-D"), dados, QStringLiteral("-l"), pasta + QStringLiteral("/servidor.log"),
-                        QStringLiteral("-o"), opcoes},
-                       saida, true)) {
-        QFile log(pasta + QStringLiteral("/servidor.log"));
-        log.open(QIODevice::ReadOnly);
-        motivo = QStringLiteral("o PostgreSQL não iniciou: ") + saida + u'\n' + QString::fromUtf8(log.readAll());
-        return nullptr;
+    iniciarPostgres(servidor, c->programa("postgres"),
+                    {QStringLiteral("-D"), dados, QStringLiteral("-k"), pasta, QStringLiteral("-c"),
+                     QStringLiteral("listen_addresses="), QStringLiteral("-c"), QStringLiteral("hba_file=") + hba,
+                     QStringLiteral("-c"), QStringLiteral("fsync=off"), QStringLiteral("-c"),
+                     QStringLiteral("synchronous_commit=off"), QStringLiteral("-c"),
+                     QStringLiteral("full_page_writes=off")},
+                    true);
+    QElapsedTimer espera;
+    espera.start();
+    while (!c->psql(QStringLiteral("select 1"))) {
+        if (servidor.state() == QProcess::NotRunning || espera.elapsed() > 60000) {
+            servidor.waitForFinished(1000);
+            QFile log(pasta + QStringLiteral("/servidor.log"));
+            log.open(QIODevice::ReadOnly);
+            motivo = QStringLiteral("o PostgreSQL não iniciou: ") + QString::fromUtf8(log.readAll());
+            c->servidor_.reset();
+            return nullptr;
+        }
+        QThread::msleep(20);
     }
-    c->iniciado_ = true;
     return c;
 }
 
 ClusterPostgresTeste::~ClusterPostgresTeste()
 {
-    if (!iniciado_)
+    if (!servidor_)
         return;
     QString saida;
     rodarPostgres(programa("pg_ctl"),
                   {QStringLiteral("stop"), QStringLiteral("-w"), QStringLiteral("-m"), QStringLiteral("immediate"),
                    QStringLiteral("-D"), pasta_.path() + QStringLiteral("/dados")},
                   saida, true);
+    if (!servidor_->waitForFinished(10000)) {
+        servidor_->terminate();
+        servidor_->waitForFinished(10000);
+    }
     // A refused connection leaves the driver's log in /tmp whatever the
     // connection string says: this program's go with its server.
     QDir tmp(QStringLiteral("/tmp"));

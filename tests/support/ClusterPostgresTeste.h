@@ -4,7 +4,8 @@
 // the benchmark's stand-in for the SQL Server of other systems. It listens
 // only on a Unix socket in that folder, so nothing outside the machine sees
 // it and two programs running at once never meet. Started once per program
-// (a few hundred milliseconds) and stopped when the object goes.
+// (a few hundred milliseconds) and stopped when the object goes, or when
+// the program dies without stopping it.
 //
 //   QString motivo;
 //   auto pg = ClusterPostgresTeste::iniciar(motivo);
@@ -19,6 +20,8 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+
+class QProcess;
 
 namespace tavrin::test {
 
@@ -48,7 +51,7 @@ private:
     QString programa(const char* nome) const;
 
     QTemporaryDir pasta_;
-    bool iniciado_ = false;
+    std::unique_ptr<QProcess> servidor_;
 };
 
 // The test program's one server: started at the first call (from a
