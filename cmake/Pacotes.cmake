@@ -15,7 +15,6 @@ set(TAVRIN_DEBIAN_CURL libcurl4-openssl-dev)
 set(TAVRIN_DEBIAN_PkgConfig pkg-config)
 set(TAVRIN_DEBIAN_ZLIB zlib1g-dev)
 set(TAVRIN_DEBIAN_ODBC unixodbc-dev)
-set(TAVRIN_DEBIAN_SQLite3 libsqlite3-dev)
 
 function(tavrin_faltando what debian)
   message(FATAL_ERROR "${what} was not found: install the Debian package(s) ${debian} "

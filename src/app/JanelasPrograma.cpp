@@ -10,6 +10,7 @@
 #include "execution/TdmFinanceiro.h"
 #include "execution/forms/RegistroJanelasExecucao.h"
 #include "execution/forms/TTelaExecucao.h"
+#include "exports/forms/RegistroImpressoesSagres.h"
 #include "exports/forms/RegistroJanelasExportacao.h"
 #include "fiscal/TdmRREOeRGF.h"
 #include "fiscal/emissao/forms/TFrmRelatoriosReoRgf.h"
@@ -62,6 +63,7 @@ void registrarJanelasPrograma(TFrmPrincipal& principal)
     layoutBalancoPatrimonialAbertura() = balancoPatrimonialAbertura;
     registrarJanelasDividaRP(principal);
     registrarJanelasExportacao(principal);
+    registrarImpressoesSagres();
     registrarJanelasIntercambio(principal);
     janelasExecucao().insert(QStringLiteral("TFrm_Cad_EventosContabeis"), abrirEventosContabeis);
     // The data modules of higher areas the execution screen and the table hub hold while open.

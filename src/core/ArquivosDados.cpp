@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 
 namespace tavrin {
 
@@ -50,6 +51,13 @@ bool prepararArquivoDados(const QString& arquivo, TipoArquivoDados tipo)
 bool protegerArquivoDados(const QString& arquivo, TipoArquivoDados tipo)
 {
     return QFile::setPermissions(arquivo, permissoesArquivoDados(pastaDe(arquivo), tipo));
+}
+
+QString arquivoTemporarioAoLado(const QString& destino)
+{
+    const QFileInfo f(destino);
+    return f.absolutePath() + QStringLiteral("/.") + f.fileName() + QLatin1Char('.') +
+           QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".tmp");
 }
 
 bool criarPastaDados(const QString& pasta)

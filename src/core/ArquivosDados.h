@@ -28,6 +28,9 @@ bool abrirArquivoDados(QFileDevice& arquivo, QIODevice::OpenMode modo = QIODevic
 bool prepararArquivoDados(const QString& arquivo, TipoArquivoDados tipo = TipoArquivoDados::Copia);
 // Gives those permissions to a file something else wrote.
 bool protegerArquivoDados(const QString& arquivo, TipoArquivoDados tipo = TipoArquivoDados::Copia);
+// A hidden name of its own beside `destino` ("." + name + "." + 8 random
+// characters + ".tmp"), for a file written whole and then renamed over it.
+QString arquivoTemporarioAoLado(const QString& destino);
 // Creates the folder (and the ones above it) where such files are made
 // before they go to their place: only its owner may enter it, or also its
 // group, to work in it too, when the folder above is shared with the group.

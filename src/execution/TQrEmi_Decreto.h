@@ -6,6 +6,7 @@
 //
 //   auto linhas = consultaDecretoImpressao(banco, "0001", "2021", ctx().UnidadeGestora);
 //   TQrEmi_Decreto rel(1);  rel.setRows(linhas);  report::writePdf(rel.prepararComTotal(), pdf);
+#include "core/Currency.h"
 #include "report/PageFrame.h"
 #include "report/RowSource.h"
 

@@ -9,6 +9,7 @@
 //
 //   const auto [razaoSocial, gestor] = unidadeEGestor(banco, ctx().UnidadeGestora);
 //   TQrEmi_Oficio rel(razaoSocial, gestor);  rel.setRows(consultaOficio(banco, "0012"));
+#include "core/Currency.h"
 #include "report/PageFrame.h"
 #include "report/RowSource.h"
 

@@ -8,6 +8,7 @@
 //
 //   TQr_Emi_Rel_Remanejamento rel(titulo, "COMPETÊNCIA: 012021");
 //   rel.setRows(consultaRelRemanejamento(banco, "012021", entreElementos));
+#include "core/Currency.h"
 #include "execution/TQrEmi_Oficio.h"
 #include "report/PageFrame.h"
 #include "report/RowSource.h"

@@ -20,15 +20,17 @@ namespace {
 
 const QString kNomeTemporario = QStringLiteral("DBKVEL-NOVO_ANO.FDB");
 
-// Step 12: the first statement reads tables the later ones empty.
+// Step 12: the first statement reads tables the later ones empty. The debt's
+// movements are reached from its commitments (joins on their keys: an
+// "in (select...)" would read every liquidation once per debt).
 const char* const kLimpezaExercicio[] = {
     "update tbdividaconsolidada d set d.valor_principal = d.valor_principal - d.valor_cancelado - "
-    "coalesce((select sum(valor) from tbliquidacao_rp where empenho||ano in (select nemp||ano from tbrestosapg "
-    "where dividaconsolidada = d.id_divida)), 0) - "
-    "coalesce((select sum(valor) from tbliquidacao where empenho in (select nemp from tbempenho "
-    "where dividaconsolidada = d.id_divida)), 0) + "
-    "coalesce((select sum(valor) from tbestornoliq where empenho in (select nemp from tbempenho "
-    "where dividaconsolidada = d.id_divida)), 0) + "
+    "coalesce((select sum(l.valor) from tbliquidacao_rp l join tbrestosapg r on r.nemp = l.empenho and r.ano = l.ano "
+    "where r.dividaconsolidada = d.id_divida), 0) - "
+    "coalesce((select sum(l.valor) from tbliquidacao l join tbempenho e on e.nemp = l.empenho "
+    "where e.dividaconsolidada = d.id_divida), 0) + "
+    "coalesce((select sum(l.valor) from tbestornoliq l join tbempenho e on e.nemp = l.empenho "
+    "where e.dividaconsolidada = d.id_divida), 0) + "
     "coalesce((select sum(valor) from tbJuros_Divida where substring(contabil_pcasp from 1 for 1) = '3' "
     "and id_divida = d.id_divida), 0) - "
     "coalesce((select sum(valor) from tbJuros_Divida where substring(contabil_pcasp from 1 for 1) = '4' "
@@ -57,6 +59,8 @@ void passo(const std::function<void(int)>& aposPasso, int n)
 
 // The procurement suppliers' totals gain the exercise's net committed amount
 // (commitments less their annulments) before the commitments are deleted.
+// The annulments are reached through their commitment's procurement index
+// (an "in (select...)" here would read every annulment per supplier).
 void acumularValorAnoAnteriorLicitacao(db::Database& banco, db::Transaction& t)
 {
     banco.execute(
@@ -64,9 +68,9 @@ void acumularValorAnoAnteriorLicitacao(db::Database& banco, db::Transaction& t)
             "update TBLiciFornec f set f.VALOR_ANO_ANTERIOR = coalesce(f.VALOR_ANO_ANTERIOR, 0) + "
             "coalesce((select sum(e.VALOR) from TBEMPENHO e where e.FORNECEDOR = f.FORNECEDOR "
             "and e.NUMEROLICI = f.NUMERO and e.TPLICI = f.TIPOLICI and e.UND_GESTORA_LICI = f.UND_GESTORA), 0) - "
-            "coalesce((select sum(a.VALOR) from TBESTORNOEMP a where a.EMPENHO in (select e.NEMP from TBEMPENHO e "
+            "coalesce((select sum(a.VALOR) from TBESTORNOEMP a join TBEMPENHO e on e.NEMP = a.EMPENHO "
             "where e.FORNECEDOR = f.FORNECEDOR and e.NUMEROLICI = f.NUMERO and e.TPLICI = f.TIPOLICI "
-            "and e.UND_GESTORA_LICI = f.UND_GESTORA)), 0)"),
+            "and e.UND_GESTORA_LICI = f.UND_GESTORA), 0)"),
         {}, &t);
 }
 
@@ -313,7 +317,10 @@ void prepararNovoExercicio(db::Database& banco, db::Transaction& t, int anoNovo,
         banco.execute(QStringLiteral("update TBNOTAS set CONTROLEVERSAO = 59"), {}, &t);
     } else if (anoNovo == 2022) {
         banco.execute(QStringLiteral("delete from TBReceitaFonte"), {}, &t);
-        banco.execute(QStringLiteral("update TBNOTAS set CONTROLEVERSAO = 0"), {}, &t);
+        // The copy keeps the control version of the open year, whose layout
+        // it has: a later build then runs its own newer steps on it, where 0
+        // would replay every step from the start (the first ones reload
+        // reference tables the copy already holds).
         for (const auto& [antigo, novo] : conversaoReceitas2022())
             banco.execute(
                 QStringLiteral("update tbReceitaConta set ANO = '2022', RECEITA = :novo where RECEITA = :antigo"),

@@ -277,14 +277,20 @@ private:
         if (o_.digitadas) {
             // The suppliers of the incorporated organs' commitments; no receipts.
             simples(u"FORNECEDOR",
-                    u"from TBFORNEC where MMAA <= :c and CPFCNPJ in "_s + doEmpenho(u"FORNECEDOR") +
-                        u" order by CODIGO"_s,
+                    u"from TBFORNEC join (select distinct FORNECEDOR from TBEMPENHO where MMAA <= :c and ORGAO in "_s +
+                        kOrgaosIncorporados +
+                        u") DIGITADOS on DIGITADOS.FORNECEDOR = TBFORNEC.CPFCNPJ where TBFORNEC.MMAA <= :c "
+                        u"order by TBFORNEC.CODIGO"_s,
                     true);
             return;
         }
+        // The creditors of the period's rows, found once and joined by the
+        // unique CPFCNPJ: tested per creditor ("in" or "exists"), the engine
+        // walked the month's rows again for each of the registry's creditors.
         simples(u"FORNECEDOR",
-                u"from TBFORNEC where CPFCNPJ in (select FORNECEDOR from TBEMPENHO where MMAA %1 :c) or CPFCNPJ in "
-                u"(select FORNECEDOR from TBCAIXA where MMAA %1 :c) order by CODIGO"_s.arg(op_),
+                u"from TBFORNEC join (select FORNECEDOR from TBEMPENHO where MMAA %1 :c union select FORNECEDOR "
+                u"from TBCAIXA where MMAA %1 :c) PERIODO on PERIODO.FORNECEDOR = TBFORNEC.CPFCNPJ "
+                u"order by TBFORNEC.CODIGO"_s.arg(op_),
                 true);
         simples(u"RECIBO", u"from TBRECIBO order by 1, 2, 3"_s, false);
     }

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QUuid>
 #include <xlsxwriter.h>
 
 namespace tavrin {
@@ -29,8 +28,7 @@ QString msgCriar(const QString& arquivo)
 bool gravarXlsx(const VisaoGrade& v, const QString& destino, QString* erro)
 {
     // A name of its own beside the destination; renamed over it at the end.
-    const QString temp = QFileInfo(destino).absolutePath() + QStringLiteral("/.") + QFileInfo(destino).fileName() +
-                         QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".tmp");
+    const QString temp = arquivoTemporarioAoLado(destino);
     const QByteArray nome = QFile::encodeName(temp);
     // The library writes the file by name and keeps the mode it finds.
     lxw_workbook* wb = prepararArquivoDados(temp) ? workbook_new(nome.constData()) : nullptr;

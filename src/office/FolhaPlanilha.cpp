@@ -22,6 +22,8 @@ int inteiro(const char* s)
 
 // The longest value text read as a number or a shared string's index.
 constexpr std::size_t kValorCurto = 400;
+// Excel's own limit for a formula's text; anything longer is not kept.
+constexpr std::size_t kFormulaMaxima = 8192;
 
 class LeitorFolha : public Leitor {
 public:
@@ -49,6 +51,9 @@ public:
         if (profundidade == 5) {
             if (nome == "v" && !vLido_ && !inline_) {
                 emValor_ = true;
+            } else if (nome == "f") {
+                emFormula_ = true;
+                formula_.clear();
             } else if (nome == "is" && !isLido_ && inline_) {
                 emInline_ = true;
                 rico_.reiniciar();
@@ -64,6 +69,11 @@ public:
         } else if (profundidade == 4 && emCelula_) {
             concluirCelula();
         } else if (profundidade == 5) {
+            if (emFormula_ && !formula_.empty()) {
+                dados_.formulas.push_back({std::int32_t(linhaCelula_), std::uint16_t(coluna_), formula_});
+                l_.memoria.mais(sizeof(FormulaCelula) + formula_.size());
+            }
+            emFormula_ = false;
             if (emValor_)
                 vLido_ = true;
             if (emInline_)
@@ -77,6 +87,8 @@ public:
     {
         if (emValor_ || (emInline_ && rico_.coletando()))
             dados_.textos.acrescentar(s, l_.memoria);
+        else if (emFormula_ && formula_.size() + s.size() <= kFormulaMaxima)
+            formula_.append(s);
     }
 
 private:
@@ -154,6 +166,8 @@ private:
     int linha_ = 0, linhaCelula_ = 0, coluna_ = 0;
     bool emLinha_ = false, emCelula_ = false, inline_ = false;
     bool vLido_ = false, isLido_ = false, emValor_ = false, emInline_ = false;
+    bool emFormula_ = false;
+    std::string formula_;
 };
 
 // Cells in row and column order, the last one written kept where two share

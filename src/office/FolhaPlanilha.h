@@ -28,9 +28,17 @@ inline bool antes(const Celula& a, const Celula& b)
     return a.linha != b.linha ? a.linha < b.linha : a.coluna < b.coluna;
 }
 
+// A cell's formula as written in its <f>, without '='.
+struct FormulaCelula {
+    std::int32_t linha;
+    std::uint16_t coluna;
+    std::string texto;
+};
+
 // The cells of one sheet part, by row and column, and the texts they own.
 struct DadosFolha {
     std::deque<Celula> celulas;
+    std::deque<FormulaCelula> formulas; // in the order read
     Textos textos;
     std::uint64_t bytes = 0; // what the part unpacked to
 };

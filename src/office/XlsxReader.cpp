@@ -80,6 +80,22 @@ QString Sheet::text(const QString& ref) const
     return text(row, column);
 }
 
+QString Sheet::formula(int row, int column) const
+{
+    if (!dados_)
+        return {};
+    for (const FormulaCelula& f : dados_->formulas)
+        if (f.linha == row && f.coluna == column)
+            return QLatin1Char('=') + QString::fromStdString(f.texto);
+    return {};
+}
+
+QString Sheet::formula(const QString& ref) const
+{
+    const auto [row, column] = parseCellReference(ref);
+    return formula(row, column);
+}
+
 int Sheet::lastRow() const
 {
     return dados_ && !dados_->celulas.empty() ? dados_->celulas.back().linha : 0;

@@ -2,7 +2,8 @@
 // Reads the cells of an existing Excel workbook (.xlsx): the sheet list, the
 // shared strings, and each sheet's cells as the text they hold (numbers in
 // their plain decimal form, inline and shared strings as written, booleans
-// as 0/1). Styles, formulas and dates as dates are not interpreted. A file
+// as 0/1), with the text of a cell's formula. Styles, formulas' meaning and
+// dates as dates are not interpreted. A file
 // that is not a readable workbook throws XlsxError with a clear text, before
 // any cell is handed back.
 //
@@ -70,6 +71,10 @@ public:
     // The cell's text, "" for an empty or missing cell. Rows and columns from 1.
     QString text(int row, int column) const;
     QString text(const QString& ref) const;
+    // The cell's formula as Excel shows it ("=(X3-Y3)-AC3"), "" for a cell
+    // without one (a shared formula's other cells included).
+    QString formula(int row, int column) const;
+    QString formula(const QString& ref) const;
     // The highest row that holds any cell (0 for an empty sheet).
     int lastRow() const;
 

@@ -17,8 +17,8 @@ constexpr double kSame = 0.5;
 
 std::optional<Currency> amountIn(const DrawOp& op)
 {
-    if (op.amount)
-        return op.amount;
+    if (op.amountRaw)
+        return op.amount();
     // Totals are texts a handler wrote with the amount mask.
     static const QRegularExpression printed(QStringLiteral(R"(^-?\d{1,3}(\.\d{3})*,\d{2}$)"));
     if (printed.match(op.text).hasMatch())

@@ -4,6 +4,7 @@
 // one row, and every text goes to the column of its position on the page
 // (its left edge), so an empty field leaves an empty cell and the columns
 // line up as they do on paper.
+#include "core/Currency.h"
 #include "report/Page.h"
 
 namespace tavrin::report {

@@ -1,5 +1,7 @@
 #include "report/Page.h"
 
+#include "core/Currency.h"
+
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
@@ -25,6 +27,11 @@ QFont Font::qfont() const
     f.setKerning(false);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
+}
+
+std::optional<Currency> DrawOp::amount() const
+{
+    return amountRaw ? std::optional<Currency>(Currency::fromRaw(*amountRaw)) : std::nullopt;
 }
 
 QStringList Page::texts() const

@@ -1,8 +1,6 @@
 #pragma once
 // Laid-out pages: what the layout engine produces and the renderers draw.
 // Every position and size is in millimetres from the sheet's top-left corner.
-#include "core/Currency.h"
-
 #include <QColor>
 #include <QImage>
 #include <QPageLayout>
@@ -10,10 +8,15 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 class QFont;
+
+namespace tavrin {
+class Currency;
+}
 
 namespace tavrin::report {
 
@@ -46,16 +49,20 @@ inline Font mono(double pt, bool bold = false)
 struct DrawOp {
     enum class Kind { Text, Line, Frame, Image, Fill };
     Kind kind = Kind::Text;
-    QRectF rect;                    // mm; for a line, from topLeft to bottomRight
-    QString text;                   // one line of text
-    QString pagePattern;            // page-number texts: the pattern Document::numberPages() fills
-    std::optional<Currency> amount; // the amount a money field shows (spreadsheet cells)
-    QColor fill;                    // Fill: the colour of the rectangle (a band's background)
+    QRectF rect;         // mm; for a line, from topLeft to bottomRight
+    QString text;        // one line of text
+    QString pagePattern; // page-number texts: the pattern Document::numberPages() fills
+    // The amount a money field shows (spreadsheet cells), as Currency::raw():
+    // the pages, which nearly every report file sees, need no money type.
+    std::optional<std::int64_t> amountRaw;
+    QColor fill; // Fill: the colour of the rectangle (a band's background)
     Font font;
     int align = 0;         // Qt::AlignmentFlag (horizontal part)
     double penWidth = 0.2; // pen width in mm for lines and frames
     QImage image;
     QString name; // name of the element that made it
+
+    std::optional<Currency> amount() const;
 };
 
 struct Page {

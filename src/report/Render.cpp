@@ -2,6 +2,7 @@
 
 #include "core/ArquivosDados.h"
 #include "core/Funcoes.h"
+#include "report/PdfWriter.h"
 #include "report/Report.h"
 
 #include <QDataStream>
@@ -9,31 +10,15 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
-#include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
-#include <zlib.h>
 
 namespace tavrin::report {
-
-namespace {
-
-QPageLayout layoutOf(const Page& p)
-{
-    // Page sizes are kept as the sheet is held; QPageSize wants portrait.
-    QSizeF s = p.size;
-    if (p.orientation == QPageLayout::Landscape)
-        s.transpose();
-    return QPageLayout(QPageSize(s, QPageSize::Millimeter, QString(), QPageSize::FuzzyOrientationMatch), p.orientation,
-                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-}
-
-} // namespace
 
 void paintPage(QPainter& painter, const Page& page)
 {
@@ -113,7 +98,7 @@ namespace {
 bool drawSheet(QPagedPaintDevice& device, QPainter& painter, const Page& page, bool first)
 {
     if (!first) {
-        device.setPageLayout(layoutOf(page));
+        device.setPageLayout(sheetLayout(page));
         if (!device.newPage())
             return false;
     }
@@ -129,28 +114,18 @@ bool drawSheet(QPagedPaintDevice& device, QPainter& painter, const Page& page, b
     return true;
 }
 
-// Set while one of our PDFs is written (see deflateInit_ below).
-thread_local bool escrevendoPdf = false;
-
-struct CompressaoRapida {
-    CompressaoRapida() { escrevendoPdf = true; }
-    ~CompressaoRapida() { escrevendoPdf = false; }
-    CompressaoRapida(const CompressaoRapida&) = delete;
-    CompressaoRapida& operator=(const CompressaoRapida&) = delete;
-};
-
 // A PDF file written page by page under a temporary name; it takes its own
 // name only once complete.
 class PdfFile {
 public:
-    explicit PdfFile(const QString& path) : path_(path), tmp_(path + QStringLiteral(".part")) {}
+    explicit PdfFile(const QString& path) : path_(path), file_(path + QStringLiteral(".part")) {}
     ~PdfFile()
     {
-        if (painter_.isActive())
-            painter_.end();
         writer_.reset();
-        if (!done_)
-            QFile::remove(tmp_);
+        if (!done_) {
+            file_.close();
+            file_.remove();
+        }
     }
     PdfFile(const PdfFile&) = delete;
     PdfFile& operator=(const PdfFile&) = delete;
@@ -158,46 +133,35 @@ public:
     bool open(QString* error)
     {
         QDir().mkpath(QFileInfo(path_).absolutePath());
-        // The writer writes the file by name and keeps the mode it finds.
-        if (!prepararArquivoDados(tmp_))
+        if (!abrirArquivoDados(file_))
             return failed(error, QStringLiteral("Não foi possível gerar o arquivo ") + path_);
-        writer_ = std::make_unique<QPdfWriter>(tmp_);
-        writer_->setResolution(1200);
-        writer_->setCreator(QStringLiteral("TAVRIN"));
-        writer_->setTitle(QFileInfo(path_).completeBaseName());
+        writer_ = std::make_unique<PdfWriter>(file_, QFileInfo(path_).completeBaseName());
         return true;
     }
 
     bool add(const Page& page, QString* error)
     {
-        const bool first = pages_ == 0;
-        if (first) {
-            writer_->setPageLayout(layoutOf(page));
-            if (!painter_.begin(writer_.get()))
-                return failed(error, QStringLiteral("Não foi possível gerar o arquivo ") + path_);
-        }
-        if (!drawSheet(*writer_, painter_, page, first))
+        if (!writer_->addPage(page))
             return failed(error, QStringLiteral("Não foi possível gerar o arquivo ") + path_);
-        ++pages_;
         return true;
     }
 
     bool close(QString* error)
     {
-        if (pages_ == 0)
+        if (writer_->pages() == 0)
             return failed(error, QStringLiteral("Relatório sem páginas."));
-        const bool ended = painter_.end();
-        writer_.reset();
-        if (!ended)
+        const bool written = writer_->finish() && file_.flush();
+        file_.close();
+        if (!written || file_.error() != QFileDevice::NoError)
             return failed(error, QStringLiteral("Não foi possível gerar o arquivo ") + path_);
         QFile::remove(path_);
-        if (!QFile::rename(tmp_, path_))
+        if (!file_.rename(path_))
             return failed(error, QStringLiteral("Não foi possível gravar o arquivo ") + path_);
         done_ = true;
         return true;
     }
 
-    int pages() const { return pages_; }
+    int pages() const { return writer_ ? writer_->pages() : 0; }
 
 private:
     static bool failed(QString* error, const QString& message)
@@ -206,10 +170,9 @@ private:
             *error = message;
         return false;
     }
-    QString path_, tmp_;
-    std::unique_ptr<QPdfWriter> writer_;
-    QPainter painter_;
-    int pages_ = 0;
+    QString path_;
+    QFile file_;
+    std::unique_ptr<PdfWriter> writer_;
     bool done_ = false;
 };
 
@@ -295,7 +258,7 @@ bool paintDocument(const Document& doc, QPagedPaintDevice& device)
 {
     if (doc.pages.empty())
         return false;
-    device.setPageLayout(layoutOf(doc.pages.front()));
+    device.setPageLayout(sheetLayout(doc.pages.front()));
     QPainter painter;
     if (!painter.begin(&device))
         return false;
@@ -312,7 +275,6 @@ bool writePdf(const Document& doc, const QString& path, QString* error)
             *error = QStringLiteral("Relatório sem páginas.");
         return false;
     }
-    const CompressaoRapida rapida;
     PdfFile pdf(path);
     if (!pdf.open(error))
         return false;
@@ -324,7 +286,6 @@ bool writePdf(const Document& doc, const QString& path, QString* error)
 
 bool writePdf(Report& report, const QString& path, QString* error, int* pages)
 {
-    const CompressaoRapida rapida;
     PdfFile pdf(path);
     if (!pdf.open(error))
         return false;
@@ -397,18 +358,3 @@ QString pdfFileName(const QString& folder, const QString& title, const QString& 
 }
 
 } // namespace tavrin::report
-
-// QPdfWriter deflates every page's stream at zlib's default level and has no
-// setting for it; on a report of thousands of pages that compression took
-// the largest part of the time. While one of our PDFs is being written, a
-// stream opened at the default level opens at the fastest level instead
-// (the file grows by about half; what it shows is the same). Any other
-// caller, and any other moment, gets zlib's own behaviour: the rest is
-// exactly what zlib's deflateInit_ does.
-extern "C" __attribute__((visibility("default"))) int deflateInit_(z_streamp strm, int level, const char* version,
-                                                                   int streamSize)
-{
-    if (level == Z_DEFAULT_COMPRESSION && tavrin::report::escrevendoPdf)
-        level = Z_BEST_SPEED;
-    return deflateInit2_(strm, level, Z_DEFLATED, MAX_WBITS, 8, Z_DEFAULT_STRATEGY, version, streamSize);
-}

@@ -1,7 +1,8 @@
 #pragma once
-// Drawing laid-out pages: one page painter shared by the PDF writer, the
-// printer and the preview (the printer and the preview themselves are in
-// report/forms/ReportOutput.h, away from the logic).
+// Drawing laid-out pages: one page painter shared by the printer and the
+// preview (the printer and the preview themselves are in
+// report/forms/ReportOutput.h, away from the logic), and the PDF files,
+// written by the report layer's own writer (report/PdfWriter.h).
 #include "report/Page.h"
 
 #include <QString>

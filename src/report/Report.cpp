@@ -1,6 +1,9 @@
 #include "report/Report.h"
 
+#include "core/Currency.h"
+
 #include <array>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -13,22 +16,7 @@ namespace tavrin::report {
 
 namespace {
 
-// Text is measured on a 1200 dpi device, the resolution the PDF writer uses,
-// so layout and PDF agree on every width.
-constexpr int kMeasureDpi = 1200;
 constexpr double kMmPerPx = 25.4 / kMeasureDpi;
-
-const QImage& measureDevice()
-{
-    static const QImage img = [] {
-        QImage i(1, 1, QImage::Format_ARGB32);
-        const int dpm = qRound(kMeasureDpi / 0.0254);
-        i.setDotsPerMeterX(dpm);
-        i.setDotsPerMeterY(dpm);
-        return i;
-    }();
-    return img;
-}
 
 // A font's metrics on the measuring device with the advance of each Latin
 // character, made once per font: a long report measures hundreds of
@@ -36,23 +24,33 @@ const QImage& measureDevice()
 struct Medidas {
     Font font;
     QFontMetricsF fm;
-    std::array<double, 0x180> avanco; // 0: not read yet
-    explicit Medidas(const Font& f) : font(f), fm(f.qfont(), &measureDevice()) { avanco.fill(0); }
+    std::array<double, 0x180> avancos; // negative: not read yet
+    explicit Medidas(const Font& f) : font(f), fm(f.qfont(), &measureDevice()) { avancos.fill(-1); }
 
-    // An upper bound of the text's width in device units, from its
-    // characters one by one; nullopt when a character is outside the table.
-    // A ligature is never wider than the letters it joins (and kerning is
-    // off), so the text as shaped is no wider than this.
-    std::optional<double> limite(const QString& text)
+    // The advance of a character the PDF writer sets from the font's glyph
+    // table (report/PdfWriter.h); nullopt for any other.
+    std::optional<double> avanco(QChar c)
+    {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u >= avancos.size() || (u >= 0x7F && u < 0xA0) || u == 0xAD)
+            return std::nullopt;
+        if (avancos[u] < 0)
+            avancos[u] = fm.horizontalAdvance(c);
+        return avancos[u];
+    }
+
+    // The text's width in device units as Qt lays it out and the PDF
+    // writer sets it, glyph after glyph (kerning is off); nullopt when a
+    // character is outside the table. The advances are Qt's own, in its
+    // 1/64 pixel steps, so the sum is exact.
+    std::optional<double> largura(const QString& text)
     {
         double soma = 0;
         for (const QChar c : text) {
-            const ushort u = c.unicode();
-            if (u >= avanco.size())
+            const auto a = avanco(c);
+            if (!a)
                 return std::nullopt;
-            if (avanco[u] == 0)
-                avanco[u] = std::max(fm.horizontalAdvance(c), 1e-9);
-            soma += avanco[u];
+            soma += *a;
         }
         return soma;
     }
@@ -72,6 +70,18 @@ Medidas& medidasDe(const Font& f)
 
 } // namespace
 
+const QImage& measureDevice()
+{
+    static const QImage img = [] {
+        QImage i(1, 1, QImage::Format_ARGB32);
+        const int dpm = qRound(kMeasureDpi / 0.0254);
+        i.setDotsPerMeterX(dpm);
+        i.setDotsPerMeterY(dpm);
+        return i;
+    }();
+    return img;
+}
+
 double textWidth(const QString& text, const Font& f)
 {
     return medidasDe(f).fm.horizontalAdvance(text) * kMmPerPx;
@@ -82,17 +92,30 @@ double lineHeight(const Font& f)
     return medidasDe(f).fm.height() * kMmPerPx;
 }
 
+double textAscent(const Font& f)
+{
+    return medidasDe(f).fm.ascent() * kMmPerPx;
+}
+
 QStringList wrapText(const QString& text, const Font& f, double widthMm)
 {
     QStringList out;
-    const QFontMetricsF& fm = medidasDe(f).fm;
+    Medidas& m = medidasDe(f);
+    const QFontMetricsF& fm = m.fm;
     const double width = widthMm / kMmPerPx;
+    // A line whose bound fits is not shaped: only the last words before a
+    // break are, so a paragraph costs about one shaping per line.
+    const auto cabe = [&](const QString& t) {
+        if (const auto soma = m.largura(t); soma && *soma * 1.02 <= width)
+            return true;
+        return fm.horizontalAdvance(t) <= width;
+    };
     for (const QString& para : text.split('\n')) {
         const QStringList words = para.split(' ', Qt::SkipEmptyParts);
         QString line;
         for (QString word : words) {
             QString tryLine = line.isEmpty() ? word : line + ' ' + word;
-            if (fm.horizontalAdvance(tryLine) <= width) {
+            if (cabe(tryLine)) {
                 line = tryLine;
                 continue;
             }
@@ -118,13 +141,31 @@ QString elideText(const QString& text, const Font& f, double widthMm)
     if (widthMm >= std::numeric_limits<double>::max() / 2)
         return text; // nothing to its right
     Medidas& m = medidasDe(f);
-    const QFontMetricsF& fm = m.fm;
     const double width = widthMm / kMmPerPx;
-    // Most texts fit with room to spare: the bound says so without shaping them.
-    if (const auto limite = m.limite(text); limite && *limite * 1.02 <= width)
+    const auto soma = m.largura(text);
+    if (!soma)
+        return m.fm.elidedText(text, Qt::ElideRight, width);
+    // Qt's own rule, without shaping the text: in Qt's 1/64 pixel steps, a
+    // text that fits or of one character stays whole; else it keeps the
+    // characters up to the one that reaches the room left beside the
+    // ellipsis (the font's own, else three dots), that one excluded.
+    const double w = std::trunc(width * 64) / 64;
+    if (*soma <= w || text.size() <= 1)
         return text;
-    // Shapes the text once: a text that fits comes back as it is.
-    return fm.elidedText(text, Qt::ElideRight, width);
+    const QChar reticencias(0x2026);
+    const bool temReticencias = m.fm.inFont(reticencias);
+    const QString sufixo = temReticencias ? QString(reticencias) : QStringLiteral("...");
+    const double disponivel =
+        w - (temReticencias ? m.fm.horizontalAdvance(reticencias) : 3 * m.fm.horizontalAdvance(QLatin1Char('.')));
+    if (disponivel < 0)
+        return {};
+    double atual = 0;
+    qsizetype pos = 0, proximo = 0;
+    do {
+        pos = proximo++;
+        atual += *m.avanco(text[pos]);
+    } while (proximo < text.size() && atual < disponivel);
+    return text.left(pos) + sufixo;
 }
 
 double roomOnLine(const std::deque<Element>& elements, const Element& e)
@@ -342,7 +383,7 @@ Report::Placed Report::layoutBand(Band& b)
             const db::Value v = row_[e.field];
             text = formatValue(v, e.mask);
             if (v.type() == db::Value::Type::Money)
-                op.amount = v.asCurrency();
+                op.amountRaw = v.asCurrency().raw();
             break;
         }
         case Element::Kind::Expression:

@@ -178,9 +178,15 @@ struct Group {
     bool keepTogether = false;
 };
 
+// Text is measured on a device of the resolution the PDF writer sets
+// text at, so layout and PDF agree on every width.
+constexpr int kMeasureDpi = 1200;
+const QImage& measureDevice();
 // Text width and line height in mm, measured as the PDF writer measures them.
 double textWidth(const QString& text, const Font& f);
 double lineHeight(const Font& f);
+// From the top of a line of text to its baseline, in mm.
+double textAscent(const Font& f);
 QStringList wrapText(const QString& text, const Font& f, double widthMm);
 // A one-line text cut to the width with an ellipsis ("…"); unchanged when it fits.
 QString elideText(const QString& text, const Font& f, double widthMm);

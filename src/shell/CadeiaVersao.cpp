@@ -20,6 +20,7 @@ struct Teste {
     QStringList arquivos;
     QString aviso;
     bool espera = false;
+    bool soVersao = false; // the version is written without a step
 };
 
 Teste unico(int versao, int alvo, QStringList arquivos = {}, QString texto = {}, bool espera = false)
@@ -36,7 +37,13 @@ void faixa(std::vector<Teste>& t, int de, int ate)
 
 std::vector<std::vector<Teste>> despachantes()
 {
-    std::vector<Teste> d2018, d2019, d2020, d2021;
+    std::vector<Teste> d2022, d2018, d2019, d2020, d2021;
+
+    // A 2022 database is the opening of the next exercise's copy of a 2021
+    // one, taken after the login had brought it to this build's layout; the
+    // copy starts the new exercise's control at 0.
+    d2022.push_back(
+        {[](int v, const QString& ano) { return v == 0 && ano == u"2022"; }, kVersaoAtualSchema, {}, {}, false, true});
 
     d2018.push_back(
         unico(0, 1, {"TBReceita_STNTCE_2018.sql", "TBCONTABIL_PCASP_2018.sql"},
@@ -104,7 +111,7 @@ std::vector<std::vector<Teste>> despachantes()
     d2021.push_back(unico(85, 86));
     d2021.push_back(unico(86, 87));
 
-    return {d2018, d2019, d2020, d2021};
+    return {d2022, d2018, d2019, d2020, d2021};
 }
 
 } // namespace
@@ -119,9 +126,11 @@ QString MensagemArquivosAusentes(const QString& site)
 bool ExecutarCadeiaVersao(const AmbienteVersao& amb)
 {
     static const std::vector<std::vector<Teste>> grupos = despachantes();
-    // Entry test of each dispatcher: below 15, then from 15, 33 and 59 up.
-    const std::function<bool(int)> entrada[] = {[](int v) { return v < 15; }, [](int v) { return v >= 15; },
-                                                [](int v) { return v >= 33; }, [](int v) { return v >= 59; }};
+    // Entry test of each dispatcher: the new exercise's 0, below 15, then
+    // from 15, 33 and 59 up.
+    const std::function<bool(int)> entrada[] = {[](int v) { return v == 0; }, [](int v) { return v < 15; },
+                                                [](int v) { return v >= 15; }, [](int v) { return v >= 33; },
+                                                [](int v) { return v >= 59; }};
 
     bool ok = true;
     for (std::size_t g = 0; g < grupos.size(); ++g) {
@@ -142,7 +151,7 @@ bool ExecutarCadeiaVersao(const AmbienteVersao& amb)
                 ui().message(kCaptionSistema, t.aviso, MsgIcon::Information);
             if (t.espera)
                 amb.espera(true);
-            const bool passou = amb.executarPasso(t.alvo);
+            const bool passou = t.soVersao ? amb.gravarVersao(t.alvo) : amb.executarPasso(t.alvo);
             if (t.espera)
                 amb.espera(false);
             ok = passou;

@@ -17,6 +17,8 @@ struct AmbienteVersao {
     std::function<int()> lerVersao;
     // Runs the step that writes version `alvo`; false when it failed.
     std::function<bool(int alvo)> executarPasso;
+    // Writes CONTROLEVERSAO without a step; false when it failed.
+    std::function<bool(int versao)> gravarVersao;
     // Shows or hides the wait form around the steps that ask for it.
     std::function<void(bool)> espera = [](bool) {};
     QString anoExercicio;

@@ -183,6 +183,15 @@ bool AtualizarVersaoBanco(db::Database& banco, const std::function<void(bool)>& 
             banco.value(QStringLiteral("select coalesce(CONTROLEVERSAO, 0) from TBNOTAS")).asInteger());
     };
     amb.executarPasso = [&banco](int alvo) { return ExecutarPassoVersao(banco, alvo); };
+    amb.gravarVersao = [&banco](int versao) {
+        try {
+            banco.execute(QStringLiteral("update TBNOTAS set CONTROLEVERSAO = :v"), {{"v", versao}});
+            return true;
+        } catch (const db::DbError& e) {
+            ui().error(MensagemFalhaPasso(versao, e.message()), kCaptionSistema);
+            return false;
+        }
+    };
     if (espera)
         amb.espera = espera;
     amb.anoExercicio = ctx().AnoExercicio;

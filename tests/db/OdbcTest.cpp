@@ -1,12 +1,12 @@
-// The ODBC layer through a real driver that every development machine has:
-// SQLite's (registered as "SQLite3" by libsqliteodbc) on a file in a
-// temporary folder. Values go and come back exact, a rolled-back
-// transaction leaves nothing, and failures carry the driver's SQLSTATE.
+// The ODBC layer through a real driver and server: psqlODBC on a PostgreSQL
+// of the program's own (ClusterPostgresTeste.h), standing in for SQL Server.
+// Values go and come back exact, a rolled-back transaction leaves nothing,
+// and failures carry the driver's SQLSTATE, never the password.
+#include "ClusterPostgresTeste.h"
 #include "core/Currency.h"
 #include "db/OdbcConnection.h"
 #include "db/OdbcStatement.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace tavrin;
@@ -14,16 +14,29 @@ using namespace tavrin::db;
 
 namespace {
 
-class OdbcSqlite : public ::testing::Test {
+const QString kSenhaOdbcPostgres = QStringLiteral("uma; {senha}=");
+
+class OdbcPostgres : public ::testing::Test {
 protected:
+    static void SetUpTestSuite()
+    {
+        servidor_ = tavrin::test::clusterPostgresDoPrograma(motivo_);
+        QString erro;
+        for (const QString& sql :
+             {QStringLiteral("drop database if exists odbc"), QStringLiteral("drop role if exists odbc"),
+              QStringLiteral("create role odbc login password '%1'").arg(kSenhaOdbcPostgres),
+              QStringLiteral("create database odbc owner odbc")})
+            if (servidor_ && !servidor_->psql(sql, &erro)) {
+                motivo_ = erro;
+                servidor_ = nullptr;
+            }
+    }
     void SetUp() override
     {
-        try {
-            c_.connect(OdbcConnection::attribute(QStringLiteral("DRIVER"), QStringLiteral("SQLite3")) +
-                       OdbcConnection::attribute(QStringLiteral("Database"), dir_.filePath(QStringLiteral("t.db"))));
-        } catch (const OdbcError& e) {
-            GTEST_SKIP() << "driver ODBC SQLite3 ausente (pacote libsqliteodbc): " << e.what();
-        }
+        if (!servidor_)
+            GTEST_SKIP() << "sem o PostgreSQL que faz as vezes do SQL Server: " << motivo_.toStdString();
+        c_.connect(servidor_->textoConexao(QStringLiteral("odbc"), QStringLiteral("odbc"), kSenhaOdbcPostgres));
+        c_.execute(QStringLiteral("drop table if exists T"));
         c_.execute(QStringLiteral("create table T (id integer not null, nome varchar(80) not null, "
                                   "valor decimal(15,2), dia date)"));
     }
@@ -34,11 +47,12 @@ protected:
         EXPECT_TRUE(s.next());
         return s.value(0).asString().toLong();
     }
-    QTemporaryDir dir_;
+    static inline tavrin::test::ClusterPostgresTeste* servidor_ = nullptr;
+    static inline QString motivo_;
     OdbcConnection c_;
 };
 
-TEST_F(OdbcSqlite, BoundValuesComeBackExact)
+TEST_F(OdbcPostgres, BoundValuesComeBackExact)
 {
     OdbcStatement ins(c_, QStringLiteral("insert into T (id, nome, valor, dia) values (?, ?, ?, ?)"));
     const auto grande = Currency::parse(u"9876543210123.45").value();
@@ -58,7 +72,7 @@ TEST_F(OdbcSqlite, BoundValuesComeBackExact)
     EXPECT_FALSE(sel.next());
 }
 
-TEST_F(OdbcSqlite, RollbackLeavesNothingAndCommitKeeps)
+TEST_F(OdbcPostgres, RollbackLeavesNothingAndCommitKeeps)
 {
     OdbcStatement ins(c_, QStringLiteral("insert into T (id, nome) values (?, ?)"));
     c_.begin();
@@ -72,26 +86,45 @@ TEST_F(OdbcSqlite, RollbackLeavesNothingAndCommitKeeps)
     EXPECT_EQ(contar(), 1);
 }
 
-TEST_F(OdbcSqlite, FailuresCarryTheDriversStateAndText)
+TEST_F(OdbcPostgres, FailuresCarryTheDriversStateAndText)
 {
     OdbcStatement ins(c_, QStringLiteral("insert into T (id, nome) values (?, ?)"));
     try {
         ins.execute({1, Value()});
         FAIL() << "a null in a NOT NULL column was accepted";
     } catch (const OdbcError& e) {
-        EXPECT_EQ(e.sqlState().size(), 5);
-        EXPECT_TRUE(e.message().contains(QStringLiteral("NOT NULL"), Qt::CaseInsensitive)) << e.what();
+        EXPECT_EQ(e.sqlState(), QStringLiteral("23502")) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("not-null"), Qt::CaseInsensitive)) << e.what();
     }
-    try {
-        OdbcConnection outra;
-        outra.connect(OdbcConnection::attribute(QStringLiteral("DRIVER"), QStringLiteral("NaoExiste")) +
-                      OdbcConnection::attribute(QStringLiteral("PWD"), QStringLiteral("segredo")));
-        FAIL() << "an unknown driver connected";
-    } catch (const OdbcError& e) {
-        // unixODBC names the driver it could not load, never the rest of the text.
-        EXPECT_EQ(e.sqlState().size(), 5);
-        EXPECT_TRUE(e.message().contains(QStringLiteral("NaoExiste"))) << e.what();
-        EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QStringLiteral("segredo")));
+    // Connections refused: the error names what failed, never the password.
+    const struct {
+        const char* caso;
+        QString texto;
+        QString citado;
+    } recusas[] = {
+        {"driver desconhecido",
+         OdbcConnection::attribute(QStringLiteral("DRIVER"), QStringLiteral("NaoExiste")) +
+             OdbcConnection::attribute(QStringLiteral("PWD"), QStringLiteral("segredo")),
+         QStringLiteral("NaoExiste")},
+        {"senha errada",
+         servidor_->textoConexao(QStringLiteral("odbc"), QStringLiteral("odbc"), QStringLiteral("segredo")),
+         QStringLiteral("odbc")},
+        {"banco inexistente",
+         servidor_->textoConexao(QStringLiteral("nao_existe"), QStringLiteral("odbc"), kSenhaOdbcPostgres),
+         QStringLiteral("nao_existe")},
+    };
+    for (const auto& r : recusas) {
+        SCOPED_TRACE(r.caso);
+        try {
+            OdbcConnection outra;
+            outra.connect(r.texto);
+            FAIL() << "connected";
+        } catch (const OdbcError& e) {
+            EXPECT_EQ(e.sqlState().size(), 5);
+            EXPECT_TRUE(e.message().contains(r.citado)) << e.what();
+            for (const QString& senha : {QStringLiteral("segredo"), kSenhaOdbcPostgres})
+                EXPECT_FALSE(QString::fromUtf8(e.what()).contains(senha)) << e.what();
+        }
     }
 }
 

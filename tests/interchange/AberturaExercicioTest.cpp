@@ -5,18 +5,21 @@
 // as it was.
 #include "GeradorAno.h"
 #include "AnosGeradosTeste.h"
+#include "LinhasConsulta.h"
 #include "TempProgramFolder.h"
 
 #include "db/Database.h"
 #include "db/Query.h"
 #include "interchange/AberturaExercicio.h"
 #include "interchange/ConversoesExercicio2022.h"
+#include "shell/CadeiaVersao.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -24,21 +27,6 @@
 namespace tavrin::test {
 
 namespace {
-
-QStringList linhasConsulta(db::Database& banco, const QString& sql)
-{
-    QStringList r;
-    db::Query q(banco);
-    q.setSql(sql);
-    q.open();
-    for (; !q.eof(); q.next()) {
-        QStringList campos;
-        for (std::size_t i = 0; i < q.columns().size(); ++i)
-            campos << q.field(int(i)).asString();
-        r << campos.join(u'|');
-    }
-    return r;
-}
 
 const char* const kTabelasMovimento[] = {"TBCAIXA",       "TBCANCEL_RESTOS", "TBLIQUIDACAO_RP", "TBRESTOSAPG",
                                          "TBCONCILIACAO", "TBLANCONTABIL",   "TBESTORNOLIQ",    "TBLIQUIDACAO",
@@ -132,7 +120,7 @@ TEST_F(AberturaExercicioSeguinte, BuildsTheNextYearAsideAndLeavesTheOpenYearAsIt
     db::Database novo;
     novo.connect(arquivo2022());
     EXPECT_EQ(linhasConsulta(novo, QStringLiteral("select MM, AA, ANOLOA, CONTROLEVERSAO from TBNOTAS")),
-              QStringList{QStringLiteral("01|2022|2022|0")});
+              QStringList{QStringLiteral("01|2022|2022|%1").arg(kVersaoAtualSchema)});
     for (const char* t : kTabelasMovimento)
         EXPECT_EQ(novo.value(QStringLiteral("select count(*) from ") + QString::fromLatin1(t)).asInteger(), 0) << t;
     EXPECT_EQ(novo.value(QStringLiteral("select count(*) from TBRECEITAFONTE")).asInteger(), 0);

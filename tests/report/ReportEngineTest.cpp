@@ -3,6 +3,7 @@
 #include "report/Report.h"
 
 #include "core/Contexto.h"
+#include "core/Currency.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -582,6 +583,33 @@ TEST_F(ReportEngine, ALongDescriptionStopsBeforeTheNextColumn)
     EXPECT_EQ(descricoes[1], "Curta");
     EXPECT_EQ(sozinhas, (QStringList{longa, "Curta"}));
     EXPECT_EQ(elideText(longa, sans(8), 1000), longa);
+}
+
+// Wrapping keeps every word in order and fills each line as far as it goes:
+// a line fits its width and would not with the next line's first word.
+TEST_F(ReportEngine, WrappedLinesFitAndTakeEveryWordThatFits)
+{
+    const QString declaracao = QStringLiteral(
+        "        Pela presente Guia de Despesa declara-se que fica autorizado, a Tesouraria desta Entidade, a pagar "
+        "ao credor acima citado, a importância de R$ 1.234.567,89 (um milhão, duzentos e trinta e quatro mil, "
+        "quinhentos e sessenta e sete reais e oitenta e nove centavos).");
+    const struct {
+        Font fonte;
+        double largura;
+    } casos[] = {{sans(8), 60}, {sans(10, true), 120}, {mono(9), 45}, {sans(7), 190}};
+    for (const auto& c : casos) {
+        const QStringList linhas = wrapText(declaracao, c.fonte, c.largura);
+        SCOPED_TRACE(c.largura);
+        ASSERT_GT(linhas.size(), 1);
+        EXPECT_EQ(linhas.join(u' ').split(u' ', Qt::SkipEmptyParts), declaracao.split(u' ', Qt::SkipEmptyParts));
+        for (int i = 0; i < linhas.size(); ++i) {
+            EXPECT_LE(textWidth(linhas[i], c.fonte), c.largura + 1e-6) << linhas[i].toStdString();
+            if (i + 1 < linhas.size()) {
+                const QString seguinte = linhas[i] + u' ' + linhas[i + 1].section(u' ', 0, 0);
+                EXPECT_GT(textWidth(seguinte, c.fonte), c.largura) << seguinte.toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "report/forms/ReportOutput.h"
 
 #include "core/Contexto.h"
+#include "core/Currency.h"
 
 #include <QApplication>
 #include <QPrinter>

@@ -18,8 +18,11 @@
 #include "shell/TdmRelFinanceiro.h"
 #include "treasury/ClassificacaoMovimento.h"
 #include "treasury/conciliacao/TQrEmi_ExtratoConta.h"
+#include "report/Render.h"
 
 #include <QDir>
+#include <QPdfWriter>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace tavrin::test {
@@ -89,6 +92,37 @@ TEST_F(DiarioAnoGerado, YearToPdfKeepsItsPagesAndItsTotal)
     for (int i = 0; i < paginas - 1; ++i)
         EXPECT_TRUE(pdfTextoPlano(folhas[i]).contains(QStringLiteral("Página: %1/%2").arg(i + 1).arg(paginas)))
             << "folha " << i + 1;
+}
+
+// The report layer writes its PDFs itself: the year's diary reads back,
+// laid out as printed, exactly as Qt's own PDF writer drew the same pages.
+TEST_F(DiarioAnoGerado, YearReadsBackAsQtsPdfWriterDrewIt)
+{
+    const FiltroExecucao f = ano();
+    TQrEmi_Diario_Financeiro relatorio;
+    relatorio.frame.dados.tituloRelatorio = QStringLiteral("DIÁRIO FINANCEIRO");
+    relatorio.setRows(consultaDiario(BancoAno(), SelecaoDiario{f.inicio, f.fim}));
+    report::Document doc = relatorio.prepare();
+    doc.numberPages();
+    ASSERT_EQ(doc.pages.size(), 29u);
+    const QString nosso = pasta->path() + QStringLiteral("diario-nosso.pdf");
+    const QString qt = pasta->path() + QStringLiteral("diario-qt.pdf");
+    ASSERT_TRUE(report::writePdf(doc, nosso));
+    {
+        QPdfWriter escritor(qt);
+        escritor.setResolution(1200);
+        ASSERT_TRUE(report::paintDocument(doc, escritor));
+    }
+    const auto comoImpresso = [](const QString& pdf) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString esperado = comoImpresso(qt);
+    ASSERT_TRUE(esperado.contains(QStringLiteral("Total até o Dia (30/12/2021)")));
+    EXPECT_EQ(comoImpresso(nosso), esperado);
 }
 
 // The bank balance summary sums the year per account on the server; each

@@ -104,6 +104,26 @@ TEST(CadeiaVersao, FromZeroReachesTheCurrentVersionInOneRun)
                                "Isso poderá levar alguns minutos... \rPor favor aguarde..."));
 }
 
+// A 2022 database at 0 is the next exercise's copy of a current 2021: its
+// control is written at once, no step runs and no script is needed.
+TEST(CadeiaVersao, Year2022AtZeroTakesTheCurrentVersionWithoutSteps)
+{
+    test::ScriptedInteraction ui;
+    test::TempProgramFolder pasta;
+    Banco b;
+    std::vector<int> gravadas;
+    AmbienteVersao a = b.ambiente("2022", pasta.path());
+    a.gravarVersao = [&](int v) {
+        gravadas.push_back(v);
+        b.versao = v;
+        return true;
+    };
+    EXPECT_TRUE(ExecutarCadeiaVersao(a));
+    EXPECT_EQ(gravadas, std::vector<int>{kVersaoAtualSchema});
+    EXPECT_TRUE(b.passos.empty());
+    EXPECT_TRUE(ui.shown().empty());
+}
+
 TEST(CadeiaVersao, Version15OfOtherYearsSkipsThe2019Reload)
 {
     for (const char* ano : {"2018", "2020", "2021"}) {

@@ -5,6 +5,7 @@
 // credit column by its sign; beneath it the entity's accounts linked to it
 // (TBPCONTAS.CODCONTARPPS), which alone add into the class subtotals and the
 // grand total; A4 landscape.
+#include "core/Currency.h"
 #include "report/PageFrame.h"
 #include "report/RowSource.h"
 

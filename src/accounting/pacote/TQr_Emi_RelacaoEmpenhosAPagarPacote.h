@@ -7,6 +7,7 @@
 //
 //   TQr_Emi_RelacaoEmpenhosAPagarPacote rel(titulo, subtitulo);
 //   rel.setRows(consultaEmpenhosAPagar(banco, competencia, escopo));
+#include "core/Currency.h"
 #include "core/Competencia.h"
 #include "db/Database.h"
 #include "report/PageFrame.h"

@@ -37,6 +37,20 @@ void protegido(F&& rotina)
     }
 }
 
+// The SAGRES tab's items run by a higher area through a hook; null when the
+// item has none or its hook is not filled.
+const std::function<void(QWidget*)>* rotinaSagres(const QString& item)
+{
+    const std::function<void(QWidget*)>* r = nullptr;
+    if (item == kItemDemonstrativoFinanceiroSagres)
+        r = &demonstrativoFinanceiroSagres();
+    else if (item == kItemConferenciaCvdSagres)
+        r = &impressaoConferenciaCvdSagres();
+    else if (item == kItemCheckListContasSagres)
+        r = &impressaoCheckListContasSagres();
+    return r && *r ? r : nullptr;
+}
+
 } // namespace
 
 void TTelaExecucao::ligarRotinas()
@@ -71,13 +85,14 @@ void TTelaExecucao::montarRotinas(QWidget* grupo, QBoxLayout* layout)
 
 bool TTelaExecucao::temRotina(AbaExecucao aba, const QString& item)
 {
-    // Every item of these two tabs is run below; of the SAGRES tab only the renaming of the statements.
+    // Every item of these two tabs is run below; of the SAGRES tab the renaming of the statements and the
+    // items whose hooks are filled.
     if (aba == AbaExecucao::Rotinas)
         return true;
     if (aba == AbaExecucao::ArquivosExternos)
         return item.startsWith(QStringLiteral("LabPI")) || item == QStringLiteral("MSC SICONFI - XBRL") ||
                item == QStringLiteral("MSC SICONFI - .CSV");
-    if (aba == AbaExecucao::Sagres && item == kItemDemonstrativoFinanceiroSagres && demonstrativoFinanceiroSagres())
+    if (aba == AbaExecucao::Sagres && rotinaSagres(item))
         return true;
     return aba == AbaExecucao::Sagres && item == QStringLiteral("Renomear EXTRATOS para o SAGRES CAPTURA");
 }
@@ -114,9 +129,11 @@ void TTelaExecucao::executarRotina(AbaExecucao aba, const QString& item)
             a.gerarMscCsv();
         return;
     }
-    if (aba == AbaExecucao::Sagres && item == kItemDemonstrativoFinanceiroSagres && demonstrativoFinanceiroSagres()) {
-        demonstrativoFinanceiroSagres()(this);
-        return;
+    if (aba == AbaExecucao::Sagres) {
+        if (const auto* rotina = rotinaSagres(item)) {
+            (*rotina)(this);
+            return;
+        }
     }
     if (aba == AbaExecucao::Sagres && item == QStringLiteral("Renomear EXTRATOS para o SAGRES CAPTURA")) {
         RenomearExtratos(BancoAno(), c, pastaExtratos_ ? pastaExtratos_->text() : ctx().PastaExtratos,

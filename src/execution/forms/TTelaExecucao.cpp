@@ -67,6 +67,18 @@ DemonstrativoFinanceiroSagres& demonstrativoFinanceiroSagres()
     return d;
 }
 
+ImpressaoSagres& impressaoConferenciaCvdSagres()
+{
+    static ImpressaoSagres i;
+    return i;
+}
+
+ImpressaoSagres& impressaoCheckListContasSagres()
+{
+    static ImpressaoSagres i;
+    return i;
+}
+
 FinanceiroPatrimonial& financeiroPatrimonial()
 {
     static FinanceiroPatrimonial f;

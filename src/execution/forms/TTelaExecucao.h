@@ -58,6 +58,16 @@ using DemonstrativoFinanceiroSagres = std::function<void(QWidget* dono)>;
 DemonstrativoFinanceiroSagres& demonstrativoFinanceiroSagres();
 inline const QString kItemDemonstrativoFinanceiroSagres =
     QStringLiteral("Relatório para Conferência do Demonstrativo Financeiro - SAGRES ");
+// The SAGRES tab's "Relatório para Conferência do CVD SAGRES " (the
+// managing-unit choice, then the CVD conference sheet) and "Emisão do
+// 'Check List' das Contas Bancárias" (the bank accounts' check list), each
+// previewed over `dono`. The export area fills them at start; empty, the
+// item says the routine is not available.
+using ImpressaoSagres = std::function<void(QWidget* dono)>;
+ImpressaoSagres& impressaoConferenciaCvdSagres();
+ImpressaoSagres& impressaoCheckListContasSagres();
+inline const QString kItemConferenciaCvdSagres = QStringLiteral("Relatório para Conferência do CVD SAGRES ");
+inline const QString kItemCheckListContasSagres = QStringLiteral("Emisão do 'Check List' das Contas Bancárias");
 // The "Financeiro Patrimonial" button (SpeedButton4) of the "Atualização" tab:
 // the trial balance rebuilt and previewed over the screen `dono`. The
 // accounting area fills it at start; empty, the button stays disabled.

@@ -4,9 +4,13 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "execution/ArquivosExternos.h"
-#include "exports/sagres/ConferenciaSagres.h"
 #include "exports/forms/PastaGeracao.h"
+#include "exports/sagres/ConferenciaSagres.h"
+#include "exports/sagres/TQrRel_Sagres_Diario_Valores.h"
+#include "exports/sagres/TQrRel_Sagres_Mensal_Valores.h"
+#include "exports/sagres/TQrRel_Sagres_Resumo.h"
 #include "kit/forms/Botao.h"
+#include "report/forms/ReportOutput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,6 +44,7 @@ TFrmSagresBalanceteMensal::TFrmSagresBalanceteMensal(db::Database& banco, QWidge
 {
     setObjectName(QStringLiteral("TFrmSagresBalanceteMensal"));
     setWindowTitle(kCaptionBalanceteSagres);
+    visualizar = [this](report::Report& r) { report::showPreview(report::preparerOf(r), {}, this); };
     auto* layout = new QVBoxLayout(this);
 
     auto* arquivos = new QGroupBox(QStringLiteral(" Arquivos "), this);
@@ -218,7 +223,7 @@ void TFrmSagresBalanceteMensal::DateTimePicker2Exit()
         return;
     fim_->setDate(comp.ultimoDia());
     fim_->setFocus();
-    ui().warning(kMsgDataForaCompetencia, kCaptionSistema);
+    ui().warning(kMsgDataForaCompetenciaSagres, kCaptionSistema);
 }
 
 void TFrmSagresBalanceteMensal::BitBtn1Click()
@@ -291,14 +296,33 @@ void TFrmSagresBalanceteMensal::SpeedButton5Click()
         ui().error(resultado_.mensagem());
     item_->clear();
     progresso_->setValue(0);
+    // The summary is offered in the 2018 layout only.
+    if (p.competencia.mid(2, 4) == QLatin1String("2018") && ui().question(kCaptionSistema, kPerguntaResumoSagres)) {
+        TQrRel_Sagres_Resumo resumo(contadoresSagres());
+        visualizar(resumo);
+    }
+    if (resultado_.conferenciaDiaria && *resultado_.conferenciaDiaria) {
+        const auto linhas = linhasConferenciaSagres(banco_, kRelatorioConferenciaDiaria, p.operador, p.unidadeGestora);
+        if (linhas->rowCount() > 0) {
+            TQrRel_Sagres_Diario_Valores rel(linhas, p.competencia);
+            visualizar(rel);
+        }
+    }
     diario_->setChecked(false);
 }
 
 void TFrmSagresBalanceteMensal::BitBtn3Click()
 {
-    // The accountant looks at the stored row (its print reads it); a failure
-    // leaves the earlier row and says nothing, as the form always did.
-    conferenciaMensalSagres(banco_, {ctx().UnidadeGestora, ctx().CpfOperador, inicio_->date(), fim_->date()});
+    // A failure says nothing, as the form always did, and shows nothing:
+    // the row left from an earlier check is not of this period.
+    const ContextoTrabalho& c = ctx();
+    if (!conferenciaMensalSagres(banco_, {c.UnidadeGestora, c.CpfOperador, inicio_->date(), fim_->date()}))
+        return;
+    const auto linhas = linhasConferenciaSagres(banco_, kRelatorioConferenciaMensal, c.CpfOperador, c.UnidadeGestora);
+    if (linhas->rowCount() == 0)
+        return;
+    TQrRel_Sagres_Mensal_Valores rel(linhas, c.CompetenciaAtual, inicio_->date(), fim_->date());
+    visualizar(rel);
 }
 
 void TFrmSagresBalanceteMensal::transferir(const QStringList& arquivos)

@@ -7,8 +7,10 @@
 // competência follows the combo; closing puts the saved one back.
 #include "exports/sagres/BalanceteSagres.h"
 #include "kit/forms/Janela.h"
+#include "report/Report.h"
 
 #include <QMap>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -33,6 +35,8 @@ public:
     QString pastaPerfil;
     // The last run's answer (tests read it).
     const ResultadoBalancete& ultimoResultado() const { return resultado_; }
+    // Shows a check print: the modal preview over the window (tests keep the report).
+    std::function<void(report::Report&)> visualizar;
 
     void done(int r) override;
 

@@ -209,7 +209,7 @@ void aplicarArquivosMensais(EstadoCaixas& e, const QString& competencia)
 std::optional<QString> conferirPeriodo(const PedidoBalancete& p)
 {
     if (p.inicio.month() != p.competencia.left(2).toInt())
-        return kMsgDataForaCompetencia;
+        return kMsgDataForaCompetenciaSagres;
     return std::nullopt;
 }
 

@@ -23,7 +23,7 @@
 namespace tavrin {
 
 inline const QString kCaptionBalanceteSagres = QStringLiteral("Geração Balancete Mensal Para o SAGRES ");
-inline const QString kMsgDataForaCompetencia =
+inline const QString kMsgDataForaCompetenciaSagres =
     QStringLiteral("A data escolhida deverá estar dentro da competência ativada!");
 inline const QString kMsgIntervaloDiario =
     QStringLiteral("Não esqueça de selecionar um intervalo de data para geração dos arquivos!");

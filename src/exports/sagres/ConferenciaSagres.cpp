@@ -3,6 +3,7 @@
 #include "core/Currency.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "report/DbRowSources.h"
 
 #include <array>
 #include <functional>
@@ -50,6 +51,13 @@ select c.DATAMOV,
 
 const QString kSqlApagar = QStringLiteral(
     "delete from TBREL_CONTABIL where RELATORIO = :relatorio and OPERADOR = :operador and UND_GESTORA = :unidade");
+
+const QString kSqlLinhasConferencia = QStringLiteral(R"(
+select SEQUENCIA, SIT, UND_GESTORA, VALOR01, VALOR02, VALOR03, VALOR04, VALOR05, VALOR06, VALOR07, VALOR08,
+       TOTAL01, TOTAL02, TOTAL03, TOTAL04, TOTAL05, TOTAL06
+  from TBREL_CONTABIL
+ where RELATORIO = :relatorio and OPERADOR = :operador and UND_GESTORA = :unidade
+ order by SEQUENCIA)");
 
 const QString kSqlInserir = QStringLiteral(R"(
 insert into TBREL_CONTABIL (RELATORIO, SEQUENCIA, SIT, VALOR01, VALOR02, VALOR03, VALOR04, VALOR05, VALOR06,
@@ -180,6 +188,13 @@ ResultadoSagres conferenciaMensalSagres(db::Database& banco, const PedidoConfere
 ResultadoSagres conferenciaDiariaSagres(db::Database& banco, const PedidoConferencia& p)
 {
     return gravar(banco, kRelatorioConferenciaDiaria, p, [&](const Somas& s) { return linhasDiarias(s, p); });
+}
+
+std::shared_ptr<report::MemoryRowSource> linhasConferenciaSagres(db::Database& banco, int relatorio,
+                                                                 const QString& operador, const QString& unidadeGestora)
+{
+    return report::queryRows(banco, kSqlLinhasConferencia,
+                             {{"relatorio", relatorio}, {"operador", operador}, {"unidade", unidadeGestora}});
 }
 
 } // namespace tavrin

@@ -15,9 +15,11 @@
 //   PedidoConferencia p{"201001", ctx().CpfOperador, inicio, fim};
 //   if (!conferenciaDiariaSagres(banco, p)) ui().error(kMsgErroConferenciaDiaria);
 #include "exports/sagres/ISagres.h"
+#include "report/RowSource.h"
 
 #include <QDate>
 #include <QString>
+#include <memory>
 
 namespace tavrin {
 
@@ -45,5 +47,11 @@ ResultadoSagres conferenciaMensalSagres(db::Database& banco, const PedidoConfere
 // liquidations and payments net of their reversals from the first of the
 // month, TOTAL04-06 the same over every date up to the day.
 ResultadoSagres conferenciaDiariaSagres(db::Database& banco, const PedidoConferencia& p);
+
+// The stored rows of report 598 or 599 of the operator and the unit, in
+// sequence order (SIT, UND_GESTORA, VALOR01-08, TOTAL01-06): what the
+// check-total prints show. No rows: nothing stored, nothing to show.
+std::shared_ptr<report::MemoryRowSource>
+linhasConferenciaSagres(db::Database& banco, int relatorio, const QString& operador, const QString& unidadeGestora);
 
 } // namespace tavrin

@@ -20,6 +20,7 @@
 // category lines are left out (the group prints the two categories and line
 // IV); in group "0004" the twelfth line (VI) is the last printed and the
 // row after it (VII, the percentage) feeds the summary with line VI.
+#include "core/Currency.h"
 #include "fiscal/anexos/MolduraFiscal.h"
 #include "report/RowSource.h"
 

@@ -13,6 +13,7 @@
 //
 //   TQr_Rel_Rec_Corrente_Liquida_AnexoIII rel(banco, EdicaoRREO::E2019, valores.MesesJanelaRCL);
 //   rel.setRows(consultaAnexoIII(banco, cpf));
+#include "core/Currency.h"
 #include "fiscal/anexos/EdicoesRREO.h"
 #include "fiscal/anexos/MolduraFiscal.h"
 #include "report/RowSource.h"

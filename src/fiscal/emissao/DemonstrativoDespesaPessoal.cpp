@@ -157,27 +157,28 @@ DemonstrativoDespesaPessoal calcularDespesaPessoal(db::Database& banco, const Ed
 {
     DemonstrativoDespesaPessoal d;
     const int porTabela = SemExercicioAnterior ? 2 : 3;
-    // The window: every computation in one pass over each table.
-    std::vector<std::array<Currency, 12>> janelas;
+    std::vector<ComputoJanelaPessoal> filtros;
+    for (const ComputoDespesaPessoal& c : edicao.computos)
+        filtros.push_back({c.Elementos, c.FontesVinculadas, c.CondicaoEmpenho, c.CondicaoExercicioAnterior});
+    // The window: every computation in one pass over each table; month by
+    // month: every computation in one pass over each month's rows.
+    std::vector<std::array<Currency, 12>> meses12(filtros.size());
     if (calculo == CalculoDespesaPessoal::Janela) {
-        std::vector<ComputoJanelaPessoal> filtros;
-        for (const ComputoDespesaPessoal& c : edicao.computos)
-            filtros.push_back({c.Elementos, c.FontesVinculadas, c.CondicaoEmpenho, c.CondicaoExercicioAnterior});
-        janelas = CalcularDespesaPessoalJanelas(banco, escopo, SemExercicioAnterior, meses, filtros);
+        meses12 = CalcularDespesaPessoalJanelas(banco, escopo, SemExercicioAnterior, meses, filtros);
         d.consultas += porTabela + 1;
+    } else {
+        for (std::size_t k = 0; k < 12; ++k) {
+            const std::vector<Currency> mes =
+                CalcularDespesaPessoalMes(banco, escopo, SemExercicioAnterior, meses[k], filtros);
+            for (std::size_t i = 0; i < mes.size(); ++i)
+                meses12[i][k] = mes[i];
+            d.consultas += porTabela;
+        }
     }
     for (std::size_t i = 0; i < edicao.computos.size(); ++i) {
         const ComputoDespesaPessoal& c = edicao.computos[i];
         LinhaDespesaPessoal l;
-        if (calculo == CalculoDespesaPessoal::Janela) {
-            l.meses = janelas[i];
-        } else {
-            for (std::size_t k = 0; k < 12; ++k)
-                l.meses[k] =
-                    CalcularDespesaPessoalMes(banco, escopo, SemExercicioAnterior, meses[k], c.Elementos,
-                                              c.FontesVinculadas, c.CondicaoEmpenho, c.CondicaoExercicioAnterior);
-            d.consultas += 12 * porTabela;
-        }
+        l.meses = meses12[i];
         for (const Currency& v : l.meses)
             l.total += v;
         if (c.parte == ParteDespesaPessoal::Bruta)

@@ -4,9 +4,8 @@
 #include "db/Query.h"
 #include "fiscal/anexos/AnexoII_FuncaoSubfuncao.h"
 #include "fiscal/anexos/DespesaRREO.h"
-#include "shell/ConsultasValor.h"
-#include "shell/TdmRelFinanceiro.h"
 
+#include <map>
 #include <optional>
 
 namespace tavrin {
@@ -86,49 +85,47 @@ LinhasAnexo montarLinhas(const SomaDoEscopo& soma, const Classificacoes& classif
     return linhas;
 }
 
-// The sums of one row, one statement each, as the report defines them.
+// The sums of each row as the report defines them, every amount by its own
+// statement. A statement is read once, grouped by section and
+// classification, and each row adds up the groups inside its scope: a large
+// year has hundreds of rows, and a statement per row and amount read the
+// movement tables once for every row.
 class SomasPorLinha {
 public:
-    SomasPorLinha(const ContextoAnexo& c, int& consultas)
-        : c_(c), bimestre_(mesesDoBimestre(c.competencia)), ultimo_(ultimoBimestre(c)), consultas_(consultas)
+    SomasPorLinha(db::Database& banco, const ContextoAnexo& c, int& consultas)
+        : banco_(banco),
+          c_(c),
+          bimestre_(mesesDoBimestre(c.competencia)),
+          ultimo_(ultimoBimestre(c)),
+          consultas_(consultas)
     {}
 
     ColunasDespesa operator()(const Escopo& e)
     {
-        const QString escopo = clausula(e);
-        const QString empenhos = QStringLiteral("select NEMP from TBEMPENHO where MMAA <= :competencia") + escopo;
-        const QString bimestre = QStringLiteral(" and MMAA in (:mes1, :mes2)");
+        const QString bimestre = QStringLiteral(" and m.MMAA in (:mes1, :mes2)");
         SomasDespesa s;
-        s.dotacaoInicial = somar(QStringLiteral("select sum(VL_LEIATUAL) soma_valor from TBLOADESPESAS "
-                                                "where ANOLOA = :ano") +
-                                     escopo,
-                                 e);
-        s.creditos = somar(QStringLiteral("select sum(VALOR) soma_valor from TBDECRETO "
-                                          "where TIPO in ('S', 'E', 'X') and MMAA <= :competencia") +
-                               escopo,
-                           e) +
-                     somar(QStringLiteral("select sum(VALOR) soma_valor from TBREMANEJAMENTO "
-                                          "where TIPO = 'S' and MMAA <= :competencia") +
-                               escopo,
-                           e);
-        s.reducoes = somar(QStringLiteral("select sum(VALOR) soma_valor from TBDECRETO "
-                                          "where TIPO = 'A' and MMAA <= :competencia") +
-                               escopo,
-                           e) +
-                     somar(QStringLiteral("select sum(VALOR) soma_valor from TBREMANEJAMENTO "
-                                          "where TIPO = 'A' and MMAA <= :competencia") +
-                               escopo,
-                           e);
-        s.empenhadoBimestre = somar(
-            QStringLiteral("select sum(VALOR) soma_valor from TBEMPENHO where MMAA is not null") + bimestre + escopo,
-            e);
-        s.empenhado =
-            somar(QStringLiteral("select sum(VALOR) soma_valor from TBEMPENHO where MMAA <= :competencia") + escopo, e);
+        s.dotacaoInicial = somar(QStringLiteral("from TBLOADESPESAS t where t.ANOLOA = :ano"), QStringLiteral("t"),
+                                 QStringLiteral("t.VL_LEIATUAL"), e);
+        s.creditos =
+            somar(QStringLiteral("from TBDECRETO t where t.TIPO in ('S', 'E', 'X') and t.MMAA <= :competencia"),
+                  QStringLiteral("t"), QStringLiteral("t.VALOR"), e) +
+            somar(QStringLiteral("from TBREMANEJAMENTO t where t.TIPO = 'S' and t.MMAA <= :competencia"),
+                  QStringLiteral("t"), QStringLiteral("t.VALOR"), e);
+        s.reducoes = somar(QStringLiteral("from TBDECRETO t where t.TIPO = 'A' and t.MMAA <= :competencia"),
+                           QStringLiteral("t"), QStringLiteral("t.VALOR"), e) +
+                     somar(QStringLiteral("from TBREMANEJAMENTO t where t.TIPO = 'A' and t.MMAA <= :competencia"),
+                           QStringLiteral("t"), QStringLiteral("t.VALOR"), e);
+        s.empenhadoBimestre = somar(QStringLiteral("from TBEMPENHO m where m.MMAA is not null") + bimestre,
+                                    QStringLiteral("m"), QStringLiteral("m.VALOR"), e);
+        s.empenhado = somar(QStringLiteral("from TBEMPENHO m where m.MMAA <= :competencia"), QStringLiteral("m"),
+                            QStringLiteral("m.VALOR"), e);
+        // The rows of the commitments up to the competência.
         const auto movimento = [&](const char* tabela, bool noBimestre) {
-            return somar(QStringLiteral("select sum(VALOR) soma_valor from %1 where EMPENHO in (%2)")
-                                 .arg(QLatin1String(tabela), empenhos) +
-                             (noBimestre ? bimestre : QStringLiteral(" and MMAA <= :competencia")),
-                         e);
+            return somar(QStringLiteral("from %1 m join TBEMPENHO e on e.NEMP = m.EMPENHO "
+                                        "where e.MMAA <= :competencia")
+                                 .arg(QLatin1String(tabela)) +
+                             (noBimestre ? bimestre : QStringLiteral(" and m.MMAA <= :competencia")),
+                         QStringLiteral("e"), QStringLiteral("m.VALOR"), e);
         };
         s.anuladoBimestre = movimento("TBESTORNOEMP", true);
         s.anulado = movimento("TBESTORNOEMP", false);
@@ -136,48 +133,71 @@ public:
         s.estornadoBimestre = movimento("TBESTORNOLIQ", true);
         s.liquidado = movimento("TBLIQUIDACAO", false);
         s.estornado = movimento("TBESTORNOLIQ", false);
-        const QString pagamentos = QStringLiteral("select sum(VL_EMP) soma_valor from TBCAIXA where RD = 2 and OE = 1 "
-                                                  "and TPLANCAMENTO = %1 and MMAA <= :competencia and NEMP in (%2)");
-        s.pago = somar(pagamentos.arg(QStringLiteral("1"), empenhos), e);
-        s.pagoEstornado = somar(pagamentos.arg(QStringLiteral("2"), empenhos), e);
+        const QString pagamentos = QStringLiteral("from TBCAIXA m join TBEMPENHO e on e.NEMP = m.NEMP "
+                                                  "where m.RD = 2 and m.OE = 1 and m.TPLANCAMENTO = %1 "
+                                                  "and m.MMAA <= :competencia and e.MMAA <= :competencia");
+        s.pago = somar(pagamentos.arg(1), QStringLiteral("e"), QStringLiteral("m.VL_EMP"), e);
+        s.pagoEstornado = somar(pagamentos.arg(2), QStringLiteral("e"), QStringLiteral("m.VL_EMP"), e);
         return colunasDespesa(s, ultimo_);
     }
 
 private:
-    static QString clausula(const Escopo& e)
+    struct Grupo {
+        bool intra = false;
+        QString funcao, subfuncao, fonte;
+        Currency valor;
+    };
+
+    // The sum of `valor` over the rows of `origem` inside the scope; `classe`
+    // is the alias whose columns classify (a row without NDESP is in neither
+    // section).
+    Currency somar(const QString& origem, const QString& classe, const QString& valor, const Escopo& e)
     {
-        QString t = e.intra ? QStringLiteral(" and substring(NDESP from 3 for 2) = '91'")
-                            : QStringLiteral(" and substring(NDESP from 3 for 2) <> '91'");
-        if (e.funcao)
-            t += QStringLiteral(" and FUNCAO = :funcao");
-        if (e.subfuncao)
-            t += QStringLiteral(" and SUBFUNCAO = :subfuncao");
-        if (e.fonte)
-            t += QStringLiteral(" and FONTE = :fonte");
-        return t;
+        const QString sql = QStringLiteral("select case when substring(%1.NDESP from 3 for 2) = '91' then 1 "
+                                           "when substring(%1.NDESP from 3 for 2) <> '91' then 0 end, %1.FUNCAO, "
+                                           "%1.SUBFUNCAO, %1.FONTE, sum(%2) %3 group by 1, 2, 3, 4")
+                                .arg(classe, valor, origem);
+        auto it = lidas_.find(sql);
+        if (it == lidas_.end())
+            it = lidas_.emplace(sql, ler(sql)).first;
+        Currency soma;
+        for (const Grupo& g : it->second)
+            if (g.intra == e.intra && (!e.funcao || g.funcao == *e.funcao) &&
+                (!e.subfuncao || g.subfuncao == *e.subfuncao) && (!e.fonte || g.fonte == *e.fonte))
+                soma += g.valor;
+        return soma;
     }
 
-    Currency somar(const QString& sql, const Escopo& e)
+    std::vector<Grupo> ler(const QString& sql)
     {
-        db::Params todos{{"ano", c_.ano},
-                         {"competencia", c_.competencia},
-                         {"mes1", bimestre_.value(0)},
-                         {"mes2", bimestre_.value(1)},
-                         {"funcao", e.funcao.value_or(QString())},
-                         {"subfuncao", e.subfuncao.value_or(QString())},
-                         {"fonte", e.fonte.value_or(QString())}};
+        const db::Params todos{{"ano", c_.ano},
+                               {"competencia", c_.competencia},
+                               {"mes1", bimestre_.value(0)},
+                               {"mes2", bimestre_.value(1)}};
         db::Params usados;
-        for (auto& p : todos)
+        for (const auto& p : todos)
             if (sql.contains(u':' + p.first))
                 usados.push_back(p);
+        db::Query q(banco_);
+        q.setSql(sql);
+        q.bind(usados);
+        q.open();
         ++consultas_;
-        return ConsultarValor(sql, usados);
+        std::vector<Grupo> grupos;
+        for (; !q.eof(); q.next())
+            if (!q.field(0).isNull())
+                grupos.push_back({q.field(0).asInt() == 1, q.field(1).asString().trimmed(),
+                                  q.field(2).asString().trimmed(), q.field(3).asString().trimmed(),
+                                  q.field(4).asCurrency()});
+        return grupos;
     }
 
+    db::Database& banco_;
     const ContextoAnexo& c_;
     QStringList bimestre_;
     bool ultimo_;
     int& consultas_;
+    std::map<QString, std::vector<Grupo>> lidas_;
 };
 
 const QString kSqlClassificacoes = QStringLiteral(R"(
@@ -207,9 +227,8 @@ ResultadoPorFonte montarDespesaFuncaoSubfuncaoFonte(db::Database& banco, const C
 
 ResultadoPorFonte montarDespesaFuncaoSubfuncaoFontePorLinha(db::Database& banco, const ContextoAnexo& c)
 {
-    const auto financeiro = db::sharedModule<TdmRelFinanceiro>(banco);
     ResultadoPorFonte r;
-    SomasPorLinha somas(c, r.consultas);
+    SomasPorLinha somas(banco, c, r.consultas);
     r.linhas = montarLinhas(std::ref(somas), [&](bool intra) {
         std::vector<std::tuple<QString, QString, QString>> v;
         db::Query q(banco);

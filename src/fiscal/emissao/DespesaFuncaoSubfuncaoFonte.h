@@ -17,9 +17,9 @@
 // appropriation counts in the three lines only.
 //
 // The amounts are read in a few grouped statements (DespesaRREO by fonte);
-// montarDespesaFuncaoSubfuncaoFontePorLinha sums every row on its own, with
-// one statement per amount, and gives the same rows (kept for checks and
-// the benchmark).
+// montarDespesaFuncaoSubfuncaoFontePorLinha sums every row on its own from
+// one statement per amount, each grouped by section and classification,
+// and gives the same rows (kept for checks and the benchmark).
 #include "fiscal/anexos/MolduraAnexo.h"
 
 namespace tavrin {
@@ -32,7 +32,6 @@ struct ResultadoPorFonte {
 };
 
 ResultadoPorFonte montarDespesaFuncaoSubfuncaoFonte(db::Database& banco, const ContextoAnexo& c);
-// Its sums run through dmRelFinanceiro (made over `banco` when there is none).
 ResultadoPorFonte montarDespesaFuncaoSubfuncaoFontePorLinha(db::Database& banco, const ContextoAnexo& c);
 
 // Builds the rows and replaces the operator's rows of the code with them,

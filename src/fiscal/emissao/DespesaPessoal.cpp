@@ -128,12 +128,46 @@ FiltroPessoal filtroPessoal(const EscopoDespesaPessoal& escopo, const QString& e
     return f;
 }
 
-// Liquidations (or their reversals) of the month of commitments of the filter.
-QString sqlMes(const QString& tabela, const FiltroPessoal& f)
+// Every computation's tests as a mark of a commitment (and of a registry
+// row), with the values they bind once (the scope's and AN_INICIO's are the
+// same for all).
+struct MarcasPessoal {
+    db::Params params;
+    QStringList empenho, registro;
+};
+
+MarcasPessoal marcasPessoal(const EscopoDespesaPessoal& escopo, const std::vector<ComputoJanelaPessoal>& computos)
 {
-    return QStringLiteral("select sum(VALOR) from %1 where MMAA = :mes and EMPENHO in "
-                          "(select NEMP from TBEMPENHO where %2 and %3 <= :anoMes)")
-        .arg(tabela, f.empenho, kAnoMesColuna);
+    MarcasPessoal m;
+    for (std::size_t i = 0; i < computos.size(); ++i) {
+        const ComputoJanelaPessoal& c = computos[i];
+        const FiltroPessoal f = filtroPessoal(escopo, c.Elementos, c.FontesVinculadas, c.CondicaoEmpenho,
+                                              c.CondicaoExercicioAnterior, QStringLiteral("elemento%1_").arg(i));
+        for (const auto& p : f.params)
+            if (std::none_of(m.params.cbegin(), m.params.cend(), [&p](const auto& q) { return q.first == p.first; }))
+                m.params.push_back(p);
+        m.empenho << QStringLiteral("case when %1 then 1 else 0 end").arg(f.empenho);
+        m.registro << QStringLiteral("case when %1 then 1 else 0 end").arg(f.registro);
+    }
+    return m;
+}
+
+// The liquidations (or their reversals) of one month summed by every
+// computation, in one statement over the month's rows: each commitment of
+// category 1 (every test begins with it) marked by the computations it
+// enters, counting from its own month on.
+QString sqlMes(const QString& tabela, const MarcasPessoal& m)
+{
+    QStringList marcas, somas;
+    for (int i = 0; i < m.empenho.size(); ++i) {
+        marcas << QStringLiteral("%1 M%2").arg(m.empenho[i]).arg(i);
+        somas << QStringLiteral("sum(case when e.M%1 = 1 then l.VALOR end)").arg(i);
+    }
+    return QStringLiteral(
+               "select %1 from %2 l "
+               "join (select NEMP, %3 ANOMES, %4 from TBEMPENHO where substring(NDESP from 2 for 1) = '1') e "
+               "on e.NEMP = l.EMPENHO where l.MMAA = :mes and e.ANOMES <= :anoMes")
+        .arg(somas.join(QStringLiteral(", ")), tabela, kAnoMesColuna, marcas.join(QStringLiteral(", ")));
 }
 
 // The same for the months of the window, grouped by month.
@@ -190,19 +224,38 @@ Currency CalcularDespesaPessoalMes(db::Database& banco, const EscopoDespesaPesso
                                    const QString& MesAno, const QString& Elementos, bool FontesVinculadas,
                                    const QString& CondicaoEmpenho, const QString& CondicaoExercicioAnterior)
 {
-    const FiltroPessoal f =
-        filtroPessoal(escopo, Elementos, FontesVinculadas, CondicaoEmpenho, CondicaoExercicioAnterior);
-    db::Params p = f.params;
+    return CalcularDespesaPessoalMes(banco, escopo, SemExercicioAnterior, MesAno,
+                                     {{Elementos, FontesVinculadas, CondicaoEmpenho, CondicaoExercicioAnterior}})
+        .front();
+}
+
+std::vector<Currency> CalcularDespesaPessoalMes(db::Database& banco, const EscopoDespesaPessoal& escopo,
+                                                bool SemExercicioAnterior, const QString& MesAno,
+                                                const std::vector<ComputoJanelaPessoal>& computos)
+{
+    const MarcasPessoal m = marcasPessoal(escopo, computos);
+    db::Params p = m.params;
     p.emplace_back(QStringLiteral("mes"), MesAno);
     p.emplace_back(QStringLiteral("anoMes"), anoMes(MesAno));
-    Currency r = banco.value(sqlMes(QStringLiteral("TBLIQUIDACAO"), f), p).asCurrency() -
-                 banco.value(sqlMes(QStringLiteral("TBESTORNOLIQ"), f), p).asCurrency();
-    if (!SemExercicioAnterior)
-        r += banco
-                 .value(QStringLiteral("select sum(VALOR_LIQ) from TBDESPESAEXERCANT where MMAA = :mes and %1")
-                            .arg(f.registro),
-                        p)
-                 .asCurrency();
+    std::vector<Currency> r(computos.size());
+    const auto somar = [&](const QString& sql, int sinal) {
+        db::Query q(banco);
+        q.setSql(sql);
+        q.bind(p);
+        q.open();
+        for (std::size_t i = 0; i < r.size(); ++i)
+            r[i] += sinal * q.field(int(i)).asCurrency();
+    };
+    somar(sqlMes(QStringLiteral("TBLIQUIDACAO"), m), 1);
+    somar(sqlMes(QStringLiteral("TBESTORNOLIQ"), m), -1);
+    if (!SemExercicioAnterior) {
+        QStringList somas;
+        for (int i = 0; i < m.registro.size(); ++i)
+            somas << QStringLiteral("sum(case when %1 = 1 then VALOR_LIQ end)").arg(m.registro[i]);
+        somar(
+            QStringLiteral("select %1 from TBDESPESAEXERCANT where MMAA = :mes").arg(somas.join(QStringLiteral(", "))),
+            1);
+    }
     return r;
 }
 
@@ -241,20 +294,8 @@ std::vector<std::array<Currency, 12>>
 CalcularDespesaPessoalJanelas(db::Database& banco, const EscopoDespesaPessoal& escopo, bool SemExercicioAnterior,
                               const std::array<QString, 12>& meses, const std::vector<ComputoJanelaPessoal>& computos)
 {
-    // Each computation's tests as a mark of the row; the values they bind
-    // once (the scope's and AN_INICIO's are the same for all).
-    db::Params params;
-    QStringList marcasEmpenho, marcasRegistro;
-    for (std::size_t i = 0; i < computos.size(); ++i) {
-        const ComputoJanelaPessoal& c = computos[i];
-        const FiltroPessoal f = filtroPessoal(escopo, c.Elementos, c.FontesVinculadas, c.CondicaoEmpenho,
-                                              c.CondicaoExercicioAnterior, QStringLiteral("elemento%1_").arg(i));
-        for (const auto& p : f.params)
-            if (std::none_of(params.cbegin(), params.cend(), [&p](const auto& q) { return q.first == p.first; }))
-                params.push_back(p);
-        marcasEmpenho << QStringLiteral("case when %1 then 1 else 0 end").arg(f.empenho);
-        marcasRegistro << QStringLiteral("case when %1 then 1 else 0 end").arg(f.registro);
-    }
+    const MarcasPessoal marcas = marcasPessoal(escopo, computos);
+    const db::Params& params = marcas.params;
     std::vector<db::Value> lista;
     for (const QString& m : meses)
         lista.emplace_back(m);
@@ -276,7 +317,7 @@ CalcularDespesaPessoalJanelas(db::Database& banco, const EscopoDespesaPessoal& e
     {
         db::Query q(banco);
         abrir(q, QStringLiteral("select NEMP, %1, %2 from TBEMPENHO where substring(NDESP from 2 for 1) = '1'")
-                     .arg(kAnoMesColuna, marcasEmpenho.join(QStringLiteral(", "))));
+                     .arg(kAnoMesColuna, marcas.empenho.join(QStringLiteral(", "))));
         for (; !q.eof(); q.next()) {
             Empenho e;
             if (!q.field(1).isNull())
@@ -321,7 +362,7 @@ CalcularDespesaPessoalJanelas(db::Database& banco, const EscopoDespesaPessoal& e
     if (!SemExercicioAnterior) {
         db::Query q(banco);
         abrir(q, QStringLiteral("select MMAA, VALOR_LIQ, %1 from TBDESPESAEXERCANT where MMAA in (:meses)")
-                     .arg(marcasRegistro.join(QStringLiteral(", "))));
+                     .arg(marcas.registro.join(QStringLiteral(", "))));
         for (; !q.eof(); q.next()) {
             const Currency valor = q.field(1).asCurrency();
             for (std::size_t k : posicoes(q.field(0).asString()))

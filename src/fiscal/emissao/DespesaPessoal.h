@@ -50,6 +50,13 @@ struct EscopoDespesaPessoal {
     static EscopoDespesaPessoal atual(db::Database& banco);
 };
 
+// One computation's arguments.
+struct ComputoJanelaPessoal {
+    QString Elementos;
+    bool FontesVinculadas = false;
+    QString CondicaoEmpenho, CondicaoExercicioAnterior;
+};
+
 // One month (MMAAAA). SemExercicioAnterior false adds the registry amount.
 Currency CalcularDespesaPessoalMes(db::Database& banco, bool SemExercicioAnterior, const QString& MesAno,
                                    const QString& Elementos, bool FontesVinculadas, const QString& CondicaoEmpenho,
@@ -57,6 +64,12 @@ Currency CalcularDespesaPessoalMes(db::Database& banco, bool SemExercicioAnterio
 Currency CalcularDespesaPessoalMes(db::Database& banco, const EscopoDespesaPessoal& escopo, bool SemExercicioAnterior,
                                    const QString& MesAno, const QString& Elementos, bool FontesVinculadas,
                                    const QString& CondicaoEmpenho, const QString& CondicaoExercicioAnterior);
+// Several computations of one month, reading the month's rows of each table
+// once (one statement per table); one amount per computation, each equal
+// to the call above with its arguments.
+std::vector<Currency> CalcularDespesaPessoalMes(db::Database& banco, const EscopoDespesaPessoal& escopo,
+                                                bool SemExercicioAnterior, const QString& MesAno,
+                                                const std::vector<ComputoJanelaPessoal>& computos);
 
 // The same for twelve months at once, one grouped statement per table; each
 // month equals the monthly routine's. An empty month key gives 0.
@@ -71,11 +84,6 @@ std::array<Currency, 12> CalcularDespesaPessoalJanela(db::Database& banco, const
 // liquidations and reversals of the months by commitment and month, and
 // the registry's rows marked the same way. Each answer equals that of
 // CalcularDespesaPessoalJanela with the computation's arguments.
-struct ComputoJanelaPessoal {
-    QString Elementos;
-    bool FontesVinculadas = false;
-    QString CondicaoEmpenho, CondicaoExercicioAnterior;
-};
 std::vector<std::array<Currency, 12>>
 CalcularDespesaPessoalJanelas(db::Database& banco, const EscopoDespesaPessoal& escopo, bool SemExercicioAnterior,
                               const std::array<QString, 12>& meses, const std::vector<ComputoJanelaPessoal>& computos);

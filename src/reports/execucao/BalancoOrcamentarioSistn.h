@@ -5,6 +5,7 @@
 // name the inscription ("RESTOS A PAGAR", "INSCRITOS", "CANCELADOS", "SALDO
 // EMP. RP"). The summary prints "Total - R$" with the seven totals of the
 // rows the form counts (each amount once), then the signature block.
+#include "core/Currency.h"
 #include "report/PageFrame.h"
 
 #include <array>

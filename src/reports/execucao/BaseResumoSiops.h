@@ -8,6 +8,7 @@
 // and in the month, liquidated up to and in the month, paid up to and in the
 // month, and the balance to pay (committed up to the month − paid up to the
 // month).
+#include "core/Currency.h"
 #include "report/PageFrame.h"
 
 #include <array>

@@ -3,6 +3,7 @@
 // commitments still to be paid, by the creditor's name, with their value,
 // annulments, net payments and balance, and the report's totals. Rows from
 // consultaEmpenhosAPagar with the alphabetical order.
+#include "core/Currency.h"
 #include "report/PageFrame.h"
 
 #include <array>

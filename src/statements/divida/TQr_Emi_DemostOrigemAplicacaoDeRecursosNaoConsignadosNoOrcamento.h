@@ -6,6 +6,7 @@
 // red where it stands against the account's nature (A4 landscape,
 // execution frame). Rows of GerarAnexoXX_RecursosNaoConsignados in TIPO,
 // SIT order; the natures of the chart's accounts are handed in.
+#include "core/Currency.h"
 #include "report/PageFrame.h"
 
 #include <QHash>

@@ -5,6 +5,7 @@
 // VALOR05 on the right, and a "Soma" per group of VALOR02 and VALOR05
 // (A4 landscape, annual accounts frame). Each print adds its own summary
 // from the report's sums.
+#include "core/Currency.h"
 #include "report/PageFrame.h"
 
 #include <QMap>

@@ -3,6 +3,7 @@
 // collected and difference on the left, expense authorised, committed and
 // difference on the right, closed by "Soma", the deficit or surplus and
 // "Total" on both sides (A4 landscape, annual accounts frame).
+#include "core/Currency.h"
 #include "report/PageFrame.h"
 
 #include <array>

@@ -1,38 +1,18 @@
 #include "treasury/forms/TFormStringGrid.h"
 
 #include "core/Interaction.h"
+#include "kit/forms/EditorDigitosVirgula.h"
 #include "kit/forms/LarguraColunas.h"
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace tavrin {
-
-namespace {
-
-// The amount cells take digits and the comma only.
-class DelegadoValorRetencao : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override
-    {
-        QWidget* editor = QStyledItemDelegate::createEditor(pai, opcao, indice);
-        if (auto* linha = qobject_cast<QLineEdit*>(editor))
-            linha->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), linha));
-        return editor;
-    }
-};
-
-} // namespace
 
 TFormStringGrid::TFormStringGrid(const QString& nemp, const QString& parcela, Currency bruto, Currency liquido,
                                  std::vector<LinhaRetencao> linhas, QWidget* parent)
@@ -57,7 +37,7 @@ TFormStringGrid::TFormStringGrid(const QString& nemp, const QString& parcela, Cu
         }
         grade_->setItem(i, 3, new QTableWidgetItem());
     }
-    grade_->setItemDelegateForColumn(3, new DelegadoValorRetencao(grade_));
+    grade_->setItemDelegateForColumn(3, new EditorDigitosVirgula(grade_));
     grade_->horizontalHeader()->setStretchLastSection(true);
     // Every column in sight: the amount is typed in the last one.
     ajustarColunas(grade_);

@@ -2,6 +2,7 @@
 // the journal check, same data giving the same journal, and a failure that
 // leaves the journal row for row as it was.
 #include "DiarioTeste.h"
+#include "LinhasConsulta.h"
 #include "TempProgramFolder.h"
 
 #include "GeradorAno.h"
@@ -53,20 +54,7 @@ protected:
     static QString caminho() { return pasta_->path() + QStringLiteral("ano-gerado.fdb"); }
     static QString trava() { return banco().value(QStringLiteral("select PCONTAS_TRAVADO from TBNOTAS")).asString(); }
     // The rows of a query, each as one text.
-    static QStringList linhas(const QString& sql)
-    {
-        QStringList r;
-        db::Query q(banco());
-        q.setSql(sql);
-        q.open();
-        for (; !q.eof(); q.next()) {
-            QStringList campos;
-            for (std::size_t i = 0; i < q.columns().size(); ++i)
-                campos << q.field(int(i)).asString();
-            r << campos.join(u'|');
-        }
-        return r;
-    }
+    static QStringList linhas(const QString& sql) { return linhasConsulta(banco(), sql); }
 
     static std::unique_ptr<TempProgramFolder> pasta_;
     static std::unique_ptr<db::Database> banco_;

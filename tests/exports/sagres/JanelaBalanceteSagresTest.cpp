@@ -1,7 +1,8 @@
 // The window driven offscreen on the small generated 2021: the daily
 // capture from its box to the files and the send date, the decrees the
-// unit sends daily, "Arquivos Mensais", and a start date outside the
-// competência.
+// unit sends daily, "Arquivos Mensais", a start date outside the
+// competência, and the check prints it shows (the daily totals after a
+// daily capture, the monthly ones, the summary offered in 2018 only).
 #include "AnoGeradoSagres.h"
 #include "ScriptedInteraction.h"
 
@@ -9,6 +10,7 @@
 #include "execution/ArquivosExternos.h"
 #include "exports/forms/TFrmSagresBalanceteMensal.h"
 #include "exports/sagres/ConferenciaSagres.h"
+#include "exports/sagres/TQrRel_Sagres_Resumo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,8 +56,14 @@ protected:
         ui.type(pasta);
         achar<QPushButton>(w, "BitBtn1")->click();
     }
+    // The check prints the window shows, laid out instead of previewed.
+    void capturarPrevias(TFrmSagresBalanceteMensal& w)
+    {
+        w.visualizar = [this](report::Report& r) { previas_.push_back(r.prepare()); };
+    }
     db::Database* banco_ = nullptr;
     db::Value antes_;
+    std::vector<report::Document> previas_;
 };
 
 } // namespace
@@ -65,6 +73,7 @@ TEST_F(JanelaBalanceteSagres, DiarioDaCaixaAosArquivosEADataDeEnvio)
     ScriptedInteraction ui;
     PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("janela-diario"));
     TFrmSagresBalanceteMensal w(*banco_);
+    capturarPrevias(w);
     escolherPasta(w, ui, pasta.caminho());
     achar<QCheckBox>(w, "CheckBox33")->setChecked(true);
     EXPECT_EQ(ui.messages(), QStringList{kMsgIntervaloDiario});
@@ -108,6 +117,7 @@ TEST_F(JanelaBalanceteSagres, ConferenciaMensalEFalhaDaConferenciaDiaria)
     PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("janela-conferencia"));
     ctx().CpfOperador = QStringLiteral("55555555555");
     TFrmSagresBalanceteMensal w(*banco_);
+    capturarPrevias(w);
     escolherPasta(w, ui, pasta.caminho());
     achar<QDateEdit>(w, "DateTimePicker1")->setDate(QDate(2021, 3, 1));
     achar<QDateEdit>(w, "DateTimePicker2")->setDate(QDate(2021, 3, 20));
@@ -146,6 +156,7 @@ TEST_F(JanelaBalanceteSagres, DecretoDiarioLidoACadaAbertura)
                     {{"ug", kUnidadeSagres}});
     {
         TFrmSagresBalanceteMensal w(*banco_);
+        capturarPrevias(w);
         EXPECT_TRUE(decretoDiarioSagres());
         escolherPasta(w, ui, pasta.caminho());
         for (const char* caixa : {"AtualizacaoOrcamentatia", "Decretos"})
@@ -159,6 +170,7 @@ TEST_F(JanelaBalanceteSagres, DecretoDiarioLidoACadaAbertura)
     banco_->execute(QStringLiteral("update TBEMPRESA set DECRETO_DIARIO = 'N' where UND_GESTORA = :ug"),
                     {{"ug", kUnidadeSagres}});
     TFrmSagresBalanceteMensal w(*banco_);
+    capturarPrevias(w);
     EXPECT_FALSE(decretoDiarioSagres());
 }
 
@@ -167,6 +179,7 @@ TEST_F(JanelaBalanceteSagres, ArquivosMensaisEDataForaDaCompetencia)
     ScriptedInteraction ui;
     PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("janela-mensal"));
     TFrmSagresBalanceteMensal w(*banco_);
+    capturarPrevias(w);
     escolherPasta(w, ui, pasta.caminho());
     achar<QPushButton>(w, "SpeedButton1")->click();
     EXPECT_FALSE(achar<QCheckBox>(w, "Empenhos")->isChecked());
@@ -175,7 +188,7 @@ TEST_F(JanelaBalanceteSagres, ArquivosMensaisEDataForaDaCompetencia)
 
     achar<QDateEdit>(w, "DateTimePicker1")->setDate(QDate(2021, 2, 15));
     achar<QPushButton>(w, "SpeedButton5")->click();
-    EXPECT_EQ(ui.messages(), QStringList{kMsgDataForaCompetencia});
+    EXPECT_EQ(ui.messages(), QStringList{kMsgDataForaCompetenciaSagres});
     EXPECT_EQ(achar<QDateEdit>(w, "DateTimePicker1")->date(), QDate(2021, 3, 1));
     EXPECT_TRUE(achar<QCheckBox>(w, "ReceitaOrcamentaria")->isChecked());
     EXPECT_EQ(pasta.nomes(), QStringList());
@@ -205,6 +218,7 @@ TEST_F(JanelaBalanceteSagres, ServicoDeTerminalCopiaParaOClienteEGuardaOQueFalha
     const QString ocupado = cliente.arquivo(QStringLiteral("20100104032021Empenhos.txt"));
     ASSERT_TRUE(QDir().mkpath(ocupado + QStringLiteral("/outro")));
     TFrmSagresBalanceteMensal w(*banco_);
+    capturarPrevias(w);
     w.pastaPerfil = perfil.caminho();
     achar<QCheckBox>(w, "CheckBox33")->setChecked(true);
     achar<QDateEdit>(w, "DateTimePicker1")->setDate(QDate(2021, 3, 3));
@@ -223,6 +237,83 @@ TEST_F(JanelaBalanceteSagres, ServicoDeTerminalCopiaParaOClienteEGuardaOQueFalha
             QFileInfo(cliente.arquivo(kUnidadeSagres + QString::fromLatin1(dia) + QStringLiteral("032021Empenhos.txt")))
                 .isFile())
             << dia;
+}
+
+TEST_F(JanelaBalanceteSagres, ImpressoesDaConferenciaDiariaEDaMensal)
+{
+    ScriptedInteraction ui;
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("janela-impressoes"));
+    ctx().CpfOperador = QStringLiteral("12312312312");
+    TFrmSagresBalanceteMensal w(*banco_);
+    capturarPrevias(w);
+    escolherPasta(w, ui, pasta.caminho());
+    const auto diario = [&](int de, int ate) {
+        achar<QCheckBox>(w, "CheckBox33")->setChecked(true);
+        achar<QDateEdit>(w, "DateTimePicker1")->setDate(QDate(2021, 3, de));
+        achar<QDateEdit>(w, "DateTimePicker2")->setDate(QDate(2021, 3, ate));
+        ui.clear();
+        achar<QPushButton>(w, "SpeedButton5")->click();
+    };
+    diario(1, 3);
+    // 2021: no summary offered; the daily print, a page per day.
+    EXPECT_EQ(ui.messages(), QStringList{kMsgArquivosGerados});
+    EXPECT_EQ(ui.questions(), QStringList());
+    ASSERT_EQ(previas_.size(), 1u);
+    ASSERT_EQ(previas_[0].pages.size(), 3u);
+    for (int n = 0; n < 3; ++n)
+        EXPECT_TRUE(previas_[0].pages[std::size_t(n)].findText(
+            QStringLiteral("referentes ao dia %1/03/2021").arg(n + 1, 2, 10, QChar(u'0'))))
+            << n;
+
+    // No day in the interval: no row stored, nothing shown.
+    diario(5, 4);
+    EXPECT_EQ(ui.messages(), QStringList{kMsgArquivosGerados});
+    EXPECT_EQ(previas_.size(), 1u);
+
+    achar<QDateEdit>(w, "DateTimePicker1")->setDate(QDate(2021, 3, 10));
+    achar<QDateEdit>(w, "DateTimePicker2")->setDate(QDate(2021, 3, 20));
+    achar<QPushButton>(w, "BitBtn3")->click();
+    ASSERT_EQ(previas_.size(), 2u);
+    ASSERT_EQ(previas_[1].pages.size(), 1u);
+    const QStringList textos = previas_[1].pages[0].texts();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Resumo dos Valores de Geração SAGRES Mensal")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("01/03/2021 até 20/03/2021")));
+
+    // A monthly check that cannot be stored shows nothing, not the row of the earlier one.
+    banco_->executeRaw(QStringLiteral("alter table TBREL_CONTABIL add constraint CK_TESTE_MENSAL "
+                                      "check (OPERADOR <> '12312312312' or RELATORIO <> 598)"));
+    achar<QDateEdit>(w, "DateTimePicker2")->setDate(QDate(2021, 3, 25));
+    ui.clear();
+    achar<QPushButton>(w, "BitBtn3")->click();
+    banco_->executeRaw(QStringLiteral("alter table TBREL_CONTABIL drop constraint CK_TESTE_MENSAL"));
+    EXPECT_EQ(ui.messages(), QStringList());
+    EXPECT_EQ(previas_.size(), 2u);
+}
+
+TEST_F(JanelaBalanceteSagres, ResumoDaGeracaoOferecidoEm2018)
+{
+    ScriptedInteraction ui;
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("janela-resumo"));
+    ctx().CompetenciaAtual = QStringLiteral("032018");
+    TFrmSagresBalanceteMensal w(anoGeradoSagres(2018));
+    capturarPrevias(w);
+    escolherPasta(w, ui, pasta.caminho());
+    for (bool sim : {true, false}) {
+        achar<QCheckBox>(w, "Empenhos")->setChecked(true);
+        ui.clear();
+        (sim ? ui.yes() : ui.no());
+        achar<QPushButton>(w, "SpeedButton5")->click();
+        EXPECT_EQ(ui.messages(), QStringList{kMsgArquivosGerados});
+        EXPECT_EQ(ui.questions(), QStringList{kPerguntaResumoSagres});
+    }
+    ASSERT_EQ(previas_.size(), 1u);
+    const QStringList textos = previas_[0].allText().split(u'\n');
+    EXPECT_TRUE(textos.contains(kTituloSagresResumo));
+    // The count of the file just written, after its caption.
+    ASSERT_GT(contadoresSagres().Empenhos.qtd, 0);
+    const qsizetype empenhos = textos.indexOf(QStringLiteral("Empenhos"));
+    ASSERT_GE(empenhos, 0);
+    EXPECT_EQ(textos.value(empenhos + 1), QString::number(contadoresSagres().Empenhos.qtd));
 }
 
 } // namespace tavrin::test

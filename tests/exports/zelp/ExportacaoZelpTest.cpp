@@ -1,8 +1,8 @@
-// The ZELP first load against its stand-in (SQLite through ODBC) on the
-// small generated year of 2021: the connection test, the nine tables equal
-// to the year's rows, a failure half-way leaving the ZELP as it was, the
-// SQL Server identity switches always turned off again, and rows the ZELP
-// would refuse listed before anything is sent.
+// The ZELP first load against its stand-in for SQL Server (PostgreSQL
+// through psqlODBC) on the small generated year of 2021: the connection
+// test, the nine tables equal to the year's rows, a failure half-way leaving
+// the ZELP as it was, the SQL Server identity switches always turned off
+// again, and rows the ZELP would refuse listed before anything is sent.
 #include "ScriptedInteraction.h"
 #include "ZelpTeste.h"
 
@@ -16,14 +16,14 @@ namespace {
 
 using ExportacaoZelpAno = AnoGeradoZelp;
 
-// SQL Server as the export sees it, the SQLite stand-in underneath: every
-// command and load is recorded; SET IDENTITY_INSERT, which SQLite does not
-// know, is recorded and not sent.
+// SQL Server as the export sees it, the PostgreSQL stand-in underneath:
+// every command and load is recorded; SET IDENTITY_INSERT, which PostgreSQL
+// does not know, is recorded and not sent.
 class ConexaoGravadaZelp : public ConexaoOdbcZelp {
 public:
-    ConexaoGravadaZelp(std::shared_ptr<const DialetoZelp> sqlite, const ConfiguracaoZelp& c, const QString& banco,
+    ConexaoGravadaZelp(std::shared_ptr<const DialetoZelp> postgres, const ConfiguracaoZelp& c, const QString& banco,
                        QStringList& enviados)
-        : ConexaoOdbcZelp(std::move(sqlite), c, banco), enviados_(enviados)
+        : ConexaoOdbcZelp(std::move(postgres), c, banco), enviados_(enviados)
     {}
     const DialetoZelp& dialeto() const override { return sqlServer_; }
     void executar(const QString& sql) override
@@ -44,11 +44,11 @@ private:
     QStringList& enviados_;
 };
 
-ExportacaoZelp::Fabrica fabricaGravada(const QString& pasta, QStringList& enviados)
+ExportacaoZelp::Fabrica fabricaGravada(const ClusterPostgresTeste& servidor, QStringList& enviados)
 {
-    auto sqlite = std::make_shared<const DialetoSqliteZelpTeste>(pasta);
-    return [sqlite, &enviados](const ConfiguracaoZelp& c, const QString& banco) -> std::unique_ptr<ConexaoZelp> {
-        return std::make_unique<ConexaoGravadaZelp>(sqlite, c, banco, enviados);
+    auto postgres = std::make_shared<const DialetoPostgresZelpTeste>(servidor);
+    return [postgres, &enviados](const ConfiguracaoZelp& c, const QString& banco) -> std::unique_ptr<ConexaoZelp> {
+        return std::make_unique<ConexaoGravadaZelp>(postgres, c, banco, enviados);
     };
 }
 
@@ -81,6 +81,8 @@ TEST_F(ExportacaoZelpAno, ConnectionTestLogsBothSidesOrTheErrorBlock)
             .asString();
     ConfiguracaoZelp semServidor = configuracaoTeste();
     semServidor.servidor.clear();
+    ConfiguracaoZelp senhaErrada = configuracaoTeste();
+    senhaErrada.senha = QStringLiteral("s3gr3do");
     ConfiguracaoZelp portaFechada = configuracaoTeste();
     portaFechada.porta = 1; // nothing listens: FreeTDS answers at once
     const struct {
@@ -88,14 +90,16 @@ TEST_F(ExportacaoZelpAno, ConnectionTestLogsBothSidesOrTheErrorBlock)
         QString ibge;
         ConfiguracaoZelp configuracao;
         bool sqlServer;
+        bool conecta;
         QString causa; // the line before the error block; empty: a driver's text
     } casos[] = {
-        {"a base do município", kIbgeZelpTeste, configuracaoTeste(), false, {}},
-        {"base inexistente", QStringLiteral("2513704"), configuracaoTeste(), false, {}},
-        {"código curto", QStringLiteral("25137"), configuracaoTeste(), false, kMsgIbgeInvalido},
-        {"código com letras", QStringLiteral("25137O3"), configuracaoTeste(), false, kMsgIbgeInvalido},
-        {"SQL Server sem servidor configurado", kIbgeZelpTeste, semServidor, true, kMsgServidorZelpAusente},
-        {"SQL Server que não responde", kIbgeZelpTeste, portaFechada, true, {}},
+        {"a base do município", kIbgeZelpTeste, configuracaoTeste(), false, true, {}},
+        {"base inexistente", QStringLiteral("2513704"), configuracaoTeste(), false, false, {}},
+        {"senha recusada", kIbgeZelpTeste, senhaErrada, false, false, {}},
+        {"código curto", QStringLiteral("25137"), configuracaoTeste(), false, false, kMsgIbgeInvalido},
+        {"código com letras", QStringLiteral("25137O3"), configuracaoTeste(), false, false, kMsgIbgeInvalido},
+        {"SQL Server sem servidor configurado", kIbgeZelpTeste, semServidor, true, false, kMsgServidorZelpAusente},
+        {"SQL Server que não responde", kIbgeZelpTeste, portaFechada, true, false, {}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -109,7 +113,7 @@ TEST_F(ExportacaoZelpAno, ConnectionTestLogsBothSidesOrTheErrorBlock)
                                  QStringLiteral("TAVRIN: ") + nome, QString()};
         ASSERT_GE(log.size(), inicio.size()) << log.join(u'\n').toStdString();
         EXPECT_EQ(log.mid(0, inicio.size()), inicio);
-        if (c.ibge == kIbgeZelpTeste && !c.sqlServer) {
+        if (c.conecta) {
             EXPECT_TRUE(r.ok);
             EXPECT_EQ(r.mensagem, QStringLiteral("Conexão com o ZELP OK!"));
             EXPECT_EQ(log.mid(inicio.size()), (QStringList{QStringLiteral("ZELP: ") + kEnteZelpTeste, QString(),
@@ -122,7 +126,7 @@ TEST_F(ExportacaoZelpAno, ConnectionTestLogsBothSidesOrTheErrorBlock)
         EXPECT_EQ(log[inicio.size()], QString());
         if (!c.causa.isEmpty())
             EXPECT_EQ(log[inicio.size() + 1], c.causa);
-        EXPECT_FALSE(log.join(u'\n').contains(configuracaoTeste().senha));
+        EXPECT_FALSE(log.join(u'\n').contains(c.configuracao.senha));
         EXPECT_EQ(log.mid(inicio.size() + 2), (QStringList{QStringLiteral("################################"),
                                                            QStringLiteral("E R R O: SEM CONEXÃO COM O ZELP!"),
                                                            QStringLiteral("################################")}));
@@ -140,7 +144,7 @@ TEST_F(ExportacaoZelpAno, NoAccountIsBuiltInTheTestAsksForIt)
     EXPECT_EQ(c.porta, 1433);
 
     ScriptedInteraction ui;
-    ui.cancel().type(QStringLiteral("planejamento")).type(QStringLiteral("s3gr3do"));
+    ui.cancel().type(kUsuarioZelpTeste).type(kSenhaZelpTeste);
     QStringList log;
     AcompanhamentoZelp a;
     a.linha = [&log](const QString& s) { log << s; };
@@ -155,7 +159,7 @@ TEST_F(ExportacaoZelpAno, NoAccountIsBuiltInTheTestAsksForIt)
     EXPECT_EQ(ui.shown()[1].kind, Shown::Input);
     EXPECT_EQ(ui.shown()[2].kind, Shown::Password);
     EXPECT_EQ(ui.shown()[2].text, kPerguntaSenhaZelp);
-    EXPECT_FALSE(log.join(u'\n').contains(QStringLiteral("s3gr3do")));
+    EXPECT_FALSE(log.join(u'\n').contains(kSenhaZelpTeste));
 }
 
 TEST_F(ExportacaoZelpAno, TheNineTablesHoldTheYearsRowsRunAfterRun)
@@ -195,10 +199,10 @@ TEST_F(ExportacaoZelpAno, TheNineTablesHoldTheYearsRowsRunAfterRun)
             EXPECT_EQ(contarZelp(QString::fromLatin1(t.zelp)),
                       b.value(t.origem, t.origem.contains(u':') ? ano : db::Params{}).asInteger())
                 << t.zelp;
-        EXPECT_EQ(Currency::fromCents(
-                      textoZelp(QStringLiteral("select sum(cast(round(valor * 100) as integer)) from LOADespesa"))
-                          .toLongLong()),
-                  proposta);
+        EXPECT_EQ(
+            Currency::fromCents(
+                textoZelp(QStringLiteral("select cast(sum(valor) * 100 as bigint) from LOADespesa")).toLongLong()),
+            proposta);
         EXPECT_EQ(textoZelp(QStringLiteral("select count(*) from LOADespesa where ano <> '%1'").arg(anoLoa)),
                   QStringLiteral("0"));
         // idLOA numbers the rows in the order read, from 1 on every run.
@@ -235,7 +239,7 @@ TEST_F(ExportacaoZelpAno, TheNineTablesHoldTheYearsRowsRunAfterRun)
 TEST_F(ExportacaoZelpAno, AFailureHalfWayLeavesTheZelpAsItWasAndTheIdentitySwitchesOff)
 {
     QStringList enviados;
-    const Execucao primeira = exportar(fabricaGravada(pastaZelp(), enviados));
+    const Execucao primeira = exportar(fabricaGravada(servidorZelp(), enviados));
     ASSERT_TRUE(primeira.exportacao.ok) << primeira.log.join(u'\n').toStdString();
     conferirIdentidadeDesligada(enviados);
     EXPECT_EQ(enviados.first(), QStringLiteral("delete from LOADespesa"));
@@ -246,23 +250,30 @@ TEST_F(ExportacaoZelpAno, AFailureHalfWayLeavesTheZelpAsItWasAndTheIdentitySwitc
     BancoAno().execute(QStringLiteral("delete from TBLOADESPESAS where ORGAO = '02002'"));
     const QStringList antes = conteudoZelp();
     ASSERT_GT(antes.size(), 100);
+    // The refusing function, created by the server's owner through psql.
+    QString erro;
+    ASSERT_TRUE(servidorZelp().psql(QStringLiteral("create function recusa() returns trigger language plpgsql as "
+                                                   "$$ begin raise exception 'recusado pelo ZELP'; end $$"),
+                                    &erro, {}, kIbgeZelpTeste))
+        << erro.toStdString();
     const struct {
         const char* gatilho;
+        const char* tabela;
         const char* erro;
         const char* ultimoEnviado;
     } casos[] = {
-        {"create trigger recusa before delete on Acao begin select raise(abort, 'recusado pelo ZELP'); end",
-         "# ERRO ao limpar as Tabelas do ZELP", "delete from Acao"},
-        {"create trigger recusa before insert on ObjetivoPrograma "
-         "begin select raise(abort, 'recusado pelo ZELP'); end",
-         "# ERRO na Tabela de Objetivo dos Programas", "SET IDENTITY_INSERT ObjetivoPrograma OFF"},
+        {"before delete", "Acao", "# ERRO ao limpar as Tabelas do ZELP", "delete from Acao"},
+        {"before insert", "ObjetivoPrograma", "# ERRO na Tabela de Objetivo dos Programas",
+         "SET IDENTITY_INSERT ObjetivoPrograma OFF"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.erro);
-        zelp().execute(QString::fromLatin1(c.gatilho));
+        const QString tabela = QString::fromLatin1(c.tabela);
+        zelp().execute(QStringLiteral("create trigger recusa %1 on %2 for each row execute function recusa()")
+                           .arg(QString::fromLatin1(c.gatilho), tabela));
         enviados.clear();
-        const Execucao falha = exportar(fabricaGravada(pastaZelp(), enviados));
-        zelp().execute(QStringLiteral("drop trigger recusa"));
+        const Execucao falha = exportar(fabricaGravada(servidorZelp(), enviados));
+        zelp().execute(QStringLiteral("drop trigger recusa on ") + tabela);
         EXPECT_FALSE(falha.exportacao.ok);
         EXPECT_EQ(falha.exportacao.mensagem, kMsgExportacaoZelpDesfeita);
         const qsizetype erro = falha.log.indexOf(QString::fromUtf8(c.erro));
@@ -294,7 +305,7 @@ TEST_F(ExportacaoZelpAno, RowsTheZelpWouldRefuseAreListedAndNothingIsSent)
         BancoAno().execute(QString::fromLatin1(c.alteracao));
     const QStringList antes = conteudoZelp();
     QStringList enviados;
-    const Execucao e = exportar(fabricaGravada(pastaZelp(), enviados));
+    const Execucao e = exportar(fabricaGravada(servidorZelp(), enviados));
     EXPECT_FALSE(e.exportacao.ok);
     EXPECT_EQ(e.exportacao.mensagem, kMsgDadosRecusadosZelp);
     QStringList esperadas;

@@ -34,7 +34,7 @@ TEST_F(JanelaZelp, TestThenExportFromTheWindow)
     ScriptedInteraction ui;
     // No account in the settings: asked at the test. Then the confirmation
     // of "Importar", of a load that is not the first and of the export.
-    ui.type(QStringLiteral("planejamento")).type(QStringLiteral("s3gr3do")).yes().yes().yes();
+    ui.type(kUsuarioZelpTeste).type(kSenhaZelpTeste).yes().yes().yes();
     TFrmZELP janela(nullptr, fabrica());
     quandoAbrir(QStringLiteral("TFrmZELP"), [](QWidget* w) {
         auto botao = [w](const char* nome) { return w->findChild<QPushButton*>(QString::fromLatin1(nome)); };
@@ -46,7 +46,8 @@ TEST_F(JanelaZelp, TestThenExportFromTheWindow)
         botao("BitBtn1")->click();
         EXPECT_TRUE(botao("BitBtn2")->isEnabled());
         EXPECT_FALSE(botao("BitBtn1")->isEnabled());
-        EXPECT_TRUE(log->toPlainText().endsWith(QStringLiteral("### CONEXÃO COM O ZELP OK! ###")));
+        EXPECT_TRUE(log->toPlainText().endsWith(QStringLiteral("### CONEXÃO COM O ZELP OK! ###")))
+            << log->toPlainText().toStdString();
 
         auto* acao = w->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
         acao->setCurrentIndex(1);

@@ -53,6 +53,12 @@ const char* const kTabelasZelpSqlServer[] = {
 
 class SqlServerZelp : public AnoGeradoZelp {
 protected:
+    // The fixture's PostgreSQL only when the test runs.
+    static void SetUpTestSuite()
+    {
+        if (!qEnvironmentVariableIsEmpty("TAVRIN_ZELP_SQLSERVER"))
+            AnoGeradoZelp::SetUpTestSuite();
+    }
     void SetUp() override
     {
         if (qEnvironmentVariableIsEmpty("TAVRIN_ZELP_SQLSERVER"))

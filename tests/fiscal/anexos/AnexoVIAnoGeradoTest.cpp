@@ -50,13 +50,13 @@ std::vector<Currency> valoresNaLinha(const report::Document& d, const QString& l
             continue;
         std::vector<const report::DrawOp*> ops;
         for (const report::DrawOp& o : p.ops)
-            if (o.amount && qAbs(o.rect.center().y() - linha->rect.center().y()) < 1)
+            if (o.amount() && qAbs(o.rect.center().y() - linha->rect.center().y()) < 1)
                 ops.push_back(&o);
         std::sort(ops.begin(), ops.end(),
                   [](const report::DrawOp* a, const report::DrawOp* b) { return a->rect.left() < b->rect.left(); });
         std::vector<Currency> v;
         for (const report::DrawOp* o : ops)
-            v.push_back(*o->amount);
+            v.push_back(*o->amount());
         return v;
     }
     ADD_FAILURE() << "sem a legenda " << legenda.toStdString();

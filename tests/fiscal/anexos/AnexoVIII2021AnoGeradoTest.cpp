@@ -184,8 +184,8 @@ TEST_F(AnexoVIII2021AnoGerado, PrintShowsTheRowsAmountsByGroup)
     rel.setRows(linhas);
     for (const report::Page& p : rel.prepare().pages)
         for (const report::DrawOp& op : p.ops)
-            if (op.name.startsWith(u"VALOR") && op.amount)
-                desenhados.insert({op.name, op.amount->raw()});
+            if (op.name.startsWith(u"VALOR") && op.amount())
+                desenhados.insert({op.name, op.amount()->raw()});
     EXPECT_EQ(linhas->rowCount(), 108);
     EXPECT_TRUE(esperados == desenhados);
 }

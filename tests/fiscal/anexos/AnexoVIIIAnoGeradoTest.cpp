@@ -165,8 +165,8 @@ TEST_F(AnexoVIIIAnoGerado, PrintShowsTheRowsAmountsByGroup)
     rel.setRows(linhas);
     for (const report::Page& p : rel.prepare().pages)
         for (const report::DrawOp& op : p.ops)
-            if (op.name.startsWith(u"VALOR") && op.amount)
-                desenhados.insert({op.name, op.amount->raw()});
+            if (op.name.startsWith(u"VALOR") && op.amount())
+                desenhados.insert({op.name, op.amount()->raw()});
     // 51 revenue rows of four columns, 28 expense rows of seven, 22 single values, 16 pairs.
     EXPECT_EQ(esperados.size(), 4u * 51 + 7u * 28 + 22u + 2u * 16);
     EXPECT_TRUE(esperados == desenhados);

@@ -225,9 +225,9 @@ std::optional<Currency> naColuna(const report::Document& d, const QString& legen
         if (!linha || !coluna)
             continue;
         for (const report::DrawOp& o : p.ops)
-            if (o.amount && qAbs(o.rect.center().y() - linha->rect.center().y()) < 1 &&
+            if (o.amount() && qAbs(o.rect.center().y() - linha->rect.center().y()) < 1 &&
                 qAbs(o.rect.center().x() - coluna->rect.center().x()) < 5)
-                return o.amount;
+                return o.amount();
     }
     return std::nullopt;
 }
@@ -288,7 +288,7 @@ TEST_F(AnexosIeIIAnoGerado, AnexoIIITotalsAreTheSumOfTheirPrintedMonths)
         // The amounts of each printed line, left to right.
         std::map<int, std::vector<const report::DrawOp*>> linhas;
         for (const report::DrawOp& o : p.ops)
-            if (o.amount)
+            if (o.amount())
                 linhas[int(o.rect.center().y() * 10)].push_back(&o);
         for (auto& [y, ops] : linhas) {
             std::sort(ops.begin(), ops.end(),
@@ -297,8 +297,8 @@ TEST_F(AnexosIeIIAnoGerado, AnexoIIITotalsAreTheSumOfTheirPrintedMonths)
                 continue;
             Currency meses;
             for (std::size_t k = 0; k < 12; ++k)
-                meses += *ops[k]->amount;
-            EXPECT_EQ(meses, *ops[12]->amount) << "linha em y " << y;
+                meses += *ops[k]->amount();
+            EXPECT_EQ(meses, *ops[12]->amount()) << "linha em y " << y;
             ++conferidas;
             if (!meses.isZero())
                 ++naoNulas;

@@ -65,7 +65,7 @@ TEST_F(AnexoIAnoGerado, TheBimesterIsTheCompetenciasAndTheLongestDescriptionEnds
             return;
         pdfReceita = arquivo;
         for (const report::DrawOp& op : d.pages.front().ops)
-            if (op.kind == report::DrawOp::Kind::Text && op.align == Qt::AlignRight && op.amount &&
+            if (op.kind == report::DrawOp::Kind::Text && op.align == Qt::AlignRight && op.amount() &&
                 (colunaValores == 0 || op.rect.left() < colunaValores))
                 colunaValores = op.rect.left();
     };

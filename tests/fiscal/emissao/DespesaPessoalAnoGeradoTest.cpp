@@ -200,7 +200,8 @@ TEST_F(DespesaPessoalAnoGerado, TheWindowVariantEqualsTwelveMonthlyCallsInBothEd
             EXPECT_EQ(janela.liquida.meses, porMes.liquida.meses);
             EXPECT_EQ(janela.computos[0].meses[6],
                       sem ? Currency() : dinheiro(QStringLiteral("123.45"))); // December 2020
-            EXPECT_LT(janela.consultas * 10, porMes.consultas);
+            // Month by month, each table is read once a month whatever the computations.
+            EXPECT_EQ(porMes.consultas, 12 * (sem ? 2 : 3));
         }
 }
 

@@ -33,7 +33,8 @@ TEST_F(PorFonteAnoGerado, GroupedEqualsEveryRowSummedOnItsOwn)
         const ResultadoPorFonte agrupado = montarDespesaFuncaoSubfuncaoFonte(BancoAno(), c);
         const ResultadoPorFonte porLinha = montarDespesaFuncaoSubfuncaoFontePorLinha(BancoAno(), c);
         EXPECT_LE(agrupado.consultas, 4);
-        EXPECT_GT(porLinha.consultas, 10 * agrupado.linhas.tamanho());
+        // Each amount's statement is read once, not once per row.
+        EXPECT_LT(porLinha.consultas, agrupado.linhas.tamanho());
         ASSERT_EQ(agrupado.linhas.tamanho(), porLinha.linhas.tamanho());
         ASSERT_GT(agrupado.linhas.tamanho(), 10);
         for (int i = 0; i < agrupado.linhas.tamanho(); ++i) {

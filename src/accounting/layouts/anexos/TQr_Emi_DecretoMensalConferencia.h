@@ -2,6 +2,7 @@
 // The credit decrees of the competência, for checking: each decree with
 // its organs and appropriations, the kind of credit and the source of the
 // money, a total per decree and the grand total.
+#include "core/Currency.h"
 #include "report/PageFrame.h"
 
 #include <array>

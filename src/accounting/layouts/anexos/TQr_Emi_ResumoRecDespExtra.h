@@ -4,6 +4,7 @@
 // debited to it (accumulated and of the month) and its balance with its
 // side, in red where the balance stands against the account's nature
 // (A4 landscape).
+#include "core/Currency.h"
 #include "report/PageFrame.h"
 
 #include <QColor>

@@ -6,6 +6,7 @@
 //
 //   TQrRelConferenciaEmpenhoEstornoLiquidacaoPagamento rel("032021");
 //   rel.setRows(consultaConferenciaEmpenhos(banco, "032021", false));
+#include "core/Currency.h"
 #include "db/Database.h"
 #include "report/PageFrame.h"
 

@@ -7,6 +7,7 @@
 //   GerarFuncaoSubfuncaoPrograma(banco, 1, "132", 1, competencia, cpf);
 //   TQr_Emi_AnexoIA_FuncaoSubfuncaoPrograma rel;
 //   rel.setRows(consultaFuncaoSubfuncaoPrograma(banco, "132", cpf));
+#include "core/Currency.h"
 #include "db/Database.h"
 #include "report/PageFrame.h"
 

@@ -7,6 +7,7 @@
 //
 //   imprimirResumoGeralDespesa(banco, kTituloAnexoIIResumo,
 //                              [&](report::Report& r) { report::emitir(r, destino, pdf); });
+#include "core/Currency.h"
 #include "db/Database.h"
 #include "report/PageFrame.h"
 

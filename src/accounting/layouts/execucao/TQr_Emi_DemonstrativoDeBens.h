@@ -7,6 +7,7 @@
 //
 //   TQr_Emi_DemonstrativoDeBens rel;
 //   rel.setRows(consultaDemonstrativoDeBens(banco, "032021", escopo));
+#include "core/Currency.h"
 #include "db/Database.h"
 #include "report/PageFrame.h"
 #include "shell/EscopoImpressao.h"

@@ -8,6 +8,7 @@
 //
 //   auto linhas = consultaDemonstrativoDeObras(banco, "052021", std::nullopt);
 //   TQr_Emi_DemonstrativoDeObras rel;  rel.setRows(linhas);
+#include "core/Currency.h"
 #include "db/Database.h"
 #include "report/PageFrame.h"
 #include "shell/EscopoImpressao.h"

@@ -5,6 +5,7 @@
 //
 //   TQr_Emi_Exe_Convenios rel;
 //   rel.setRows(consultaConvenios(banco, "032021", escopo));
+#include "core/Currency.h"
 #include "db/Database.h"
 #include "report/PageFrame.h"
 #include "shell/EscopoImpressao.h"

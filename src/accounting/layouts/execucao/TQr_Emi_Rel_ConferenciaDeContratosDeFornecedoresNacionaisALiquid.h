@@ -7,6 +7,7 @@
 //
 //   TQr_Emi_Rel_ConferenciaDeContratosDeFornecedoresNacionaisALiquid rel;
 //   rel.setRows(consultaContratosALiquidar(banco, cpf));
+#include "core/Currency.h"
 #include "db/Database.h"
 #include "report/PageFrame.h"
 

@@ -5,6 +5,7 @@
 //
 //   TQr_Emi_RelacaoDosEmpenhosOrdemAlfa rel;
 //   rel.setRows(consultaEmpenhosOrdemAlfa(banco, "032021", escopo));
+#include "core/Currency.h"
 #include "db/Database.h"
 #include "report/PageFrame.h"
 #include "shell/EscopoImpressao.h"

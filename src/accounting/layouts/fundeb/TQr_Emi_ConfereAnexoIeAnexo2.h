@@ -9,6 +9,7 @@
 //   TQr_Emi_ConfereAnexoIeAnexo2 rel;
 //   rel.frame.dados.tituloRelatorio = kTituloAnexoIVA;
 //   rel.setRows(consultaConfereAnexoIeAnexo2(banco, kRelDemonstrativoFundeb, cpf));
+#include "core/Currency.h"
 #include "report/PageFrame.h"
 
 #include <array>

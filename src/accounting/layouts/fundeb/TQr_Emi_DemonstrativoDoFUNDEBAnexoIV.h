@@ -8,6 +8,7 @@
 //
 //   auto linhas = consultaAnexoDespesaEducacaoSaude(banco, kRelDespesaEducacao, cpf, versaoFonte);
 //   TQr_Emi_DemonstrativoDoFUNDEBAnexoIV rel;  rel.setRows(linhas);
+#include "core/Currency.h"
 #include "report/PageFrame.h"
 
 #include <array>

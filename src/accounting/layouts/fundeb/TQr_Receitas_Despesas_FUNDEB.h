@@ -8,6 +8,7 @@
 //   TQr_Receitas_Despesas_FUNDEB rel;
 //   rel.frame.dados.subtituloRelatorio = subtituloReceitasDespesasFUNDEB(competencia);
 //   rel.setRows(consultaReceitasDespesasFUNDEB(banco, cpf));
+#include "core/Currency.h"
 #include "core/Competencia.h"
 #include "report/PageFrame.h"
 

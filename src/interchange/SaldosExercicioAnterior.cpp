@@ -1,0 +1,523 @@
+#include "interchange/SaldosExercicioAnterior.h"
+
+#include "core/Contexto.h"
+#include "core/Interaction.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+
+#include <map>
+#include <tuple>
+
+namespace tavrin {
+
+namespace {
+
+const QString kContasBancarias =
+    QStringLiteral("select CODIGO from TBPCONTAS where ACEITALAN = 'S' and TIPOCONTA = '1'");
+const QString kContasExtra = QStringLiteral("select CODIGO from TBPCONTAS where EXTRAORC <> 0");
+const QString kContasTransferencia = QStringLiteral(
+    "select CODIGO from TBPCONTAS where substring(CONTABIL_PCASP from 1 for 3) in ('351', '451', '357', '457')");
+const QString kContasNaoCirculante =
+    QStringLiteral("select CODIGO from TBPCONTAS where substring(CONTABIL_PCASP from 1 for 2) in ('12', '22')");
+
+// The opening rows (RD 0 / OE 0) touching the accounts `contas` selects.
+void excluirAberturas(db::Database& atual, db::Transaction& t, const QString& contas)
+{
+    atual.execute(QStringLiteral("delete from TBCAIXA where RD = 0 and OE = 0 and (CODCONTA in (%1) or CHAVE in (%1))")
+                      .arg(contas),
+                  {}, &t);
+}
+
+int proximoCodigo(db::Database& banco, db::Transaction& t, const QString& tabela)
+{
+    return banco.value(QStringLiteral("select coalesce(max(CODIGO), 0) + 1 from ") + tabela, {}, &t).asInt();
+}
+
+// One opening row of tbCaixa: CODCONTA debited, CHAVE credited, VALOR
+// positive, dated 1 January of the open year.
+struct LinhaAbertura {
+    int codigo = 0;
+    int codconta = 0;
+    int chave = 0;
+    Currency valor;
+    int tplancamento = 0;
+    QString tppago;
+    QString detalheFt;
+    db::Value nomeEmitente;
+};
+
+void gravarAbertura(db::Database& atual, db::Transaction& t, const LinhaAbertura& l, const DadosImportacao& d)
+{
+    const QString ano = d.ano();
+    atual.execute(
+        QStringLiteral("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, FORNECEDOR, RD, "
+                       "OE, DC, HISTORICO, RETENCAO, TPPAGO, MMAA, DATACAD, OPERADOR, NOME_EMITENTE, FT_EXERCICIO, "
+                       "DETALHE_FT) values (:codigo, :chave, :codconta, :tpl, :datamov, :valor, :fornecedor, 0, 0, "
+                       "'-', :historico, 'N', :tppago, :mmaa, :datacad, :operador, :emitente, 2, :detalhe)"),
+        {{"codigo", l.codigo},
+         {"chave", l.chave},
+         {"codconta", l.codconta},
+         {"tpl", l.tplancamento},
+         {"datamov", QDate(ano.toInt(), 1, 1)},
+         {"valor", l.valor},
+         {"fornecedor", d.cnpjEntidade},
+         {"historico", QStringLiteral("Saldo de abertura de balanço ") + ano},
+         {"tppago", l.tppago.isEmpty() ? db::Value() : db::Value(l.tppago)},
+         {"mmaa", QStringLiteral("01") + ano},
+         {"datacad", d.hoje},
+         {"operador", d.cpfOperador},
+         {"emitente", l.nomeEmitente},
+         {"detalhe", l.detalheFt}},
+        &t);
+}
+
+void depoisDaLinha(const DadosImportacao& d, int codigo)
+{
+    if (d.aposLinha)
+        d.aposLinha(codigo);
+}
+
+// Balance positive: the account is debited against the converter; negative:
+// the converter is debited and the amount turns positive.
+void ladosAbertura(LinhaAbertura& l, int conta, int conversor, Currency saldo)
+{
+    l.codconta = saldo > Currency() ? conta : conversor;
+    l.chave = saldo > Currency() ? conversor : conta;
+    l.valor = saldo.abs();
+}
+
+QString detalheFonte(const QString& tppago)
+{
+    const QString f = tppago.trimmed();
+    return f == QLatin1String("410") || f == QLatin1String("420") ? QStringLiteral("0131") : QStringLiteral("0000");
+}
+
+// TBMOVEXERCANT rows of one run: key PCONTAS, MMAA, UND_GESTORA, TIPO; a
+// second amount of a key adds to its row.
+struct MovimentoAnterior {
+    Currency valor, debito, credito;
+    bool temValor = false;
+};
+using ChaveMovimento = std::tuple<int, QString, QString, int>;
+
+void gravarMovimentos(db::Database& atual, db::Transaction& t,
+                      const std::map<ChaveMovimento, MovimentoAnterior>& movimentos, const DadosImportacao& d)
+{
+    int codigo = proximoCodigo(atual, t, QStringLiteral("TBMOVEXERCANT"));
+    for (const auto& [k, m] : movimentos) {
+        const auto& [pcontas, mmaa, und, tipo] = k;
+        atual.execute(QStringLiteral("insert into TBMOVEXERCANT (CODIGO, PCONTAS, MMAA, UND_GESTORA, TIPO, VALOR, "
+                                     "VL_DEBITO, VL_CREDITO, REFERENCIA, ANO) values (:codigo, :pcontas, :mmaa, "
+                                     ":und, :tipo, :valor, :deb, :cred, :ref, :ano)"),
+                      {{"codigo", codigo++},
+                       {"pcontas", pcontas},
+                       {"mmaa", mmaa},
+                       {"und", und.isEmpty() ? db::Value() : db::Value(und)},
+                       {"tipo", tipo},
+                       {"valor", m.temValor ? db::Value(m.valor) : db::Value()},
+                       {"deb", m.temValor ? db::Value() : db::Value(m.debito)},
+                       {"cred", m.temValor ? db::Value() : db::Value(m.credito)},
+                       {"ref", m.temValor ? db::Value(QStringLiteral("SD INI E.A")) : db::Value()},
+                       {"ano", m.temValor ? db::Value(mmaa.mid(2, 4)) : db::Value()}},
+                      &t);
+        depoisDaLinha(d, codigo - 1);
+    }
+}
+
+// The managing unit of a work group in the open year's órgãos.
+QString unidadeDoGrupo(db::Database& atual, db::Transaction& t, const db::Value& grupo)
+{
+    if (grupo.isNull())
+        return {};
+    return atual
+        .value(QStringLiteral("select first 1 UND_GESTORA from TBORGAO where GRUPO_CONT = :g order by CODIGO"),
+               {{"g", grupo}}, &t)
+        .asString();
+}
+
+} // namespace
+
+QString mensagemAnoAnteriorNaoLocalizado(int anoAnterior)
+{
+    return QStringLiteral("Banco de dados de ") + QString::number(anoAnterior) + QStringLiteral(" não localizado!");
+}
+
+DadosImportacao DadosImportacao::atual()
+{
+    const ContextoTrabalho& c = ctx();
+    return {c.CompetenciaAtual, c.AnoExercicio, c.CpfOperador,        c.NomeOperador,
+            c.CnpjEntidade,     c.VersaoFonte,  QDate::currentDate(), {}};
+}
+
+std::optional<int> perguntarConversor()
+{
+    const std::optional<QString> r =
+        ui().input(kCaptionSistema, QStringLiteral("Confirme o Conversor da Conta do Patrimônio Líquido: "),
+                   QStringLiteral("0206"));
+    const QString texto = !r || r->trimmed().isEmpty() ? QStringLiteral("0206") : r->trimmed();
+    bool numero = false;
+    const int conversor = texto.toInt(&numero);
+    if (!numero)
+        return std::nullopt;
+    return conversor;
+}
+
+Currency saldoContaAnoAnterior(db::Database& anterior, int conta, const QDate& corte)
+{
+    // Opening rows whatever their date; then the movements before the
+    // cut-off: a transfer leaves the account in CODCONTA and enters the one
+    // in CHAVE; a "+" row enters when it is an extra-budget receipt, a
+    // revenue receipt or a reversed deduction, and leaves otherwise; any
+    // other row leaves when TPLANCAMENTO is 1 and comes back otherwise.
+    const db::Value abertura =
+        anterior.value(QStringLiteral("select sum(case when CODCONTA = :a then VALOR else -VALOR end) from TBCAIXA "
+                                      "where RD = 0 and OE = 0 and (CODCONTA = :a or CHAVE = :a)"),
+                       {{"a", conta}});
+    const db::Value movimento = anterior.value(
+        QStringLiteral("select sum(case "
+                       "when RD = 3 then case when CODCONTA = :a then -VALOR when CHAVE = :a then VALOR else 0 end "
+                       "when DC = '+' then case when (OE = 2 and TPLANCAMENTO = 1) "
+                       "or (OE = 1 and TPLANCAMENTO = 1 and coalesce(TIPO_LAN_REC, 0) = 1) "
+                       "or (OE = 1 and TPLANCAMENTO = 2 and coalesce(TIPO_LAN_REC, 0) > 1) then VALOR else -VALOR end "
+                       "else case when TPLANCAMENTO = 1 then -VALOR else VALOR end end) "
+                       "from TBCAIXA where DATAMOV < :corte and RD not in (0, 4) and RETENCAO = 'N' "
+                       "and (CODCONTA = :a or CHAVE = :a)"),
+        {{"a", conta}, {"corte", corte}});
+    return abertura.asCurrency() + movimento.asCurrency();
+}
+
+bool importarSaldosBancarios(db::Database& anterior, db::Database& atual, const std::vector<ParContas>& pares,
+                             int conversor, const DadosImportacao& d)
+{
+    const QDate corte(d.anoExercicio.toInt(), 1, 1);
+    try {
+        atual.atomically([&](db::Transaction& t) {
+            // Every bank account, so a repeated run replaces all its rows.
+            excluirAberturas(atual, t, kContasBancarias);
+            atual.execute(QStringLiteral("delete from TBMOVEXERCANT where TIPO = 1"), {}, &t);
+            int codigo = proximoCodigo(atual, t, QStringLiteral("TBCAIXA"));
+            for (const ParContas& p : pares) {
+                const Currency saldo = saldoContaAnoAnterior(anterior, p.codigoAnterior.toInt(), corte);
+                if (saldo.isZero())
+                    continue;
+                LinhaAbertura l;
+                ladosAbertura(l, p.codigoAtual.toInt(), conversor, saldo);
+                l.tplancamento = atual
+                                     .value(QStringLiteral("select GRUPO_CONTA from TBPCONTAS where CODIGO = :c"),
+                                            {{"c", l.codconta}}, &t)
+                                     .asInt();
+                l.tppago = atual
+                               .value(QStringLiteral("select first 1 TPPAGO from TBTPPAGO where ATIVA = 'S' and "
+                                                     "PCONTAS = :c order by TPPAGO"),
+                                      {{"c", l.codconta}}, &t)
+                               .asString()
+                               .trimmed();
+                const QString conta = QStringLiteral("Não foi possível importar o Saldo da conta: ") +
+                                      QString::number(l.codconta) + QStringLiteral("\rValor R$: ") + l.valor.format();
+                if (l.tppago.isEmpty()) {
+                    ui().error(conta + QStringLiteral(". Uma vez que a mesma se encontra sem FONTE de recurso "
+                                                      "relacionada."));
+                    continue;
+                }
+                l.detalheFt = detalheFonte(l.tppago);
+                l.codigo = codigo;
+                try {
+                    gravarAbertura(atual, t, l, d);
+                } catch (...) {
+                    ui().error(conta);
+                    throw;
+                }
+                depoisDaLinha(d, codigo++);
+            }
+            // The opening each related account had in the previous exercise.
+            std::map<ChaveMovimento, MovimentoAnterior> movimentos;
+            for (const ParContas& p : pares) {
+                db::Query q(anterior);
+                q.setSql(QStringLiteral("select first 1 VALOR, MMAA from TBCAIXA where RD = 0 and OE = 0 and "
+                                        "CODCONTA = :a and CODCONTA in (%1) order by CODIGO")
+                             .arg(kContasBancarias));
+                q.bind("a", p.codigoAnterior.toInt());
+                q.open();
+                if (q.eof() || q.field(0).asCurrency().isZero())
+                    continue;
+                const QString und =
+                    unidadeDoGrupo(atual, t,
+                                   atual.value(QStringLiteral("select GRUPO_CONTA from TBPCONTAS where CODIGO = :c"),
+                                               {{"c", p.codigoAnterior.toInt()}}, &t));
+                MovimentoAnterior& m =
+                    movimentos[{p.codigoAtual.toInt(), QStringLiteral("00") + q.field(1).asString().mid(2, 4), und, 1}];
+                m.temValor = true;
+                m.valor += q.field(0).asCurrency();
+            }
+            gravarMovimentos(atual, t, movimentos, d);
+        });
+    } catch (const db::DbError&) {
+        ui().error(QStringLiteral("Não foi possível gravar as informações dos Saldo da Conta bancárias"));
+        return false;
+    }
+    // The previous exercise's FUNDEB parameter: its own database, its own
+    // transaction, once the open year holds the new rows.
+    try {
+        anterior.execute(QStringLiteral("update TBINFOR_REORGF set VL_SD_FIN_FUNDEB = (select sum(VALOR) from "
+                                        "TBCAIXA where RD = 0 and OE = 0 and CODCONTA in (select CODIGO from "
+                                        "TBPCONTAS where TPESPECIAL = 1 and TIPOCONTA = '1'))"));
+    } catch (const db::DbError&) {
+        ui().error(QStringLiteral("Não foi possível gravar as informações dos Saldo da Conta bancárias"));
+        return false;
+    }
+    ui().info(QStringLiteral("Importação dos Saldos das Contas Bancárias Realizado com Sucesso."));
+    return true;
+}
+
+bool importarSaldosExtraorcamentarios(db::Database& anterior, db::Database& atual, const std::vector<ParContas>& pares,
+                                      int conversor, const DadosImportacao& d)
+{
+    try {
+        atual.atomically([&](db::Transaction& t) {
+            excluirAberturas(atual, t, kContasExtra);
+            atual.execute(QStringLiteral("delete from TBMOVEXERCANT where TIPO = 2"), {}, &t);
+            int codigo = proximoCodigo(atual, t, QStringLiteral("TBCAIXA"));
+            for (const ParContas& p : pares) {
+                // Per work group: the opening rows, and the payments (restos a
+                // pagar left out) and receipts through the group's bank
+                // accounts, reversals negative.
+                db::Query q(anterior);
+                q.setSql(QStringLiteral(
+                    "select distinct o.GRUPO_CONT, "
+                    "coalesce((select sum(VALOR) from TBCAIXA where RD = 0 and OE = 0 and CODCONTA = :p "
+                    "and TPLANCAMENTO = o.GRUPO_CONT), 0) - "
+                    "coalesce((select sum(VALOR) from TBCAIXA where RD = 0 and OE = 0 and CHAVE = :p "
+                    "and TPLANCAMENTO = o.GRUPO_CONT), 0) + "
+                    "coalesce((select sum(VALOR * (case when TPLANCAMENTO = 1 then 1 else -1 end)) from TBCAIXA "
+                    "where RD = 2 and OE = 2 and NEMP_RP is null and CHAVE = :p and CODCONTA in (select CODIGO "
+                    "from TBPCONTAS where TIPOCONTA = '1' and GRUPO_CONTA = o.GRUPO_CONT)), 0) - "
+                    "coalesce((select sum(VALOR * (case when TPLANCAMENTO = 1 then 1 else -1 end)) from TBCAIXA "
+                    "where RD = 1 and OE = 2 and CHAVE = :p and CODCONTA in (select CODIGO from TBPCONTAS "
+                    "where TIPOCONTA = '1' and GRUPO_CONTA = o.GRUPO_CONT)), 0) "
+                    "from TBORGAO o order by o.GRUPO_CONT"));
+                q.bind("p", p.codigoAnterior.toInt());
+                q.open();
+                for (; !q.eof(); q.next()) {
+                    const Currency saldo = q.field(1).asCurrency();
+                    if (saldo.isZero())
+                        continue;
+                    LinhaAbertura l;
+                    ladosAbertura(l, p.codigoAtual.toInt(), conversor, saldo);
+                    l.tplancamento = q.field(0).asInt();
+                    l.tppago = atual
+                                   .value(QStringLiteral("select first 1 TPPAGO from TBTPPAGO where PCONTAS = :c "
+                                                         "order by TPPAGO"),
+                                          {{"c", l.codconta}}, &t)
+                                   .asString()
+                                   .trimmed();
+                    if (l.tppago.isEmpty()) {
+                        const QString fonte =
+                            d.versaoFonte == QLatin1String("1") ? QStringLiteral("00") : QStringLiteral("001");
+                        try {
+                            atual.execute(QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (:c, "
+                                                         ":f, 'S')"),
+                                          {{"c", l.codconta}, {"f", fonte}}, &t);
+                            l.tppago = fonte;
+                        } catch (const db::DbError&) {
+                            // The row is written without a source, as before.
+                        }
+                    }
+                    l.detalheFt = detalheFonte(l.tppago);
+                    l.codigo = codigo;
+                    bool gravada = true;
+                    try {
+                        gravarAbertura(atual, t, l, d);
+                    } catch (const db::DbError&) {
+                        gravada = false;
+                        const ContaRelacionavel c{
+                            p.codigoAnterior.toInt(),
+                            anterior
+                                .value(QStringLiteral("select DESCRICAO from TBPCONTAS where CODIGO = :c"),
+                                       {{"c", p.codigoAnterior.toInt()}})
+                                .asString()};
+                        ui().warning(QStringLiteral("Não foi possível importar o Saldo da conta Extra ") +
+                                         QString::number(c.codigo) + QLatin1Char('-') + c.descricao +
+                                         QStringLiteral("\rValor R$: ") + l.valor.format(),
+                                     kCaptionSistema);
+                    }
+                    if (gravada)
+                        depoisDaLinha(d, codigo++);
+                }
+            }
+            // The monthly movement per managing unit, for the months the
+            // account moved through a bank account of that unit.
+            std::map<ChaveMovimento, MovimentoAnterior> movimentos;
+            for (const ParContas& p : pares) {
+                db::Query q(anterior);
+                q.setSql(QStringLiteral(
+                    "select c.MMAA, o.UND_GESTORA, "
+                    "(select sum(VALOR) from TBCAIXA where CODCONTA = c.CHAVE and OE = 0 and MMAA = c.MMAA and "
+                    "TPLANCAMENTO in (select GRUPO_CONT from TBORGAO where UND_GESTORA = o.UND_GESTORA)), "
+                    "(select sum(VALOR) from TBCAIXA where CHAVE = c.CHAVE and OE = 0 and MMAA = c.MMAA and "
+                    "TPLANCAMENTO in (select GRUPO_CONT from TBORGAO where UND_GESTORA = o.UND_GESTORA)), "
+                    "(select sum(case when TPLANCAMENTO = 1 then VALOR when TPLANCAMENTO = 2 then -VALOR end) "
+                    "from TBCAIXA where CHAVE = c.CHAVE and RD = 2 and OE = 2 and MMAA = c.MMAA and CODCONTA in "
+                    "(select CODIGO from TBPCONTAS where GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where "
+                    "UND_GESTORA = o.UND_GESTORA))), "
+                    "(select sum(case when TPLANCAMENTO = 1 then VALOR when TPLANCAMENTO = 2 then -VALOR end) "
+                    "from TBCAIXA where CHAVE = c.CHAVE and RD = 1 and OE = 2 and MMAA = c.MMAA and CODCONTA in "
+                    "(select CODIGO from TBPCONTAS where GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where "
+                    "UND_GESTORA = o.UND_GESTORA))) "
+                    "from TBCAIXA c, TBPCONTAS p, TBORGAO o where c.CODCONTA = p.CODIGO and p.GRUPO_CONTA = "
+                    "o.GRUPO_CONT and c.OE = 2 and c.CHAVE = :p group by c.CHAVE, c.MMAA, o.UND_GESTORA "
+                    "order by c.MMAA, o.UND_GESTORA"));
+                q.bind("p", p.codigoAnterior.toInt());
+                q.open();
+                for (; !q.eof(); q.next()) {
+                    const QString mmaa = q.field(0).asString();
+                    const QString und = q.field(1).asString();
+                    const Currency debIni = q.field(2).asCurrency(), credIni = q.field(3).asCurrency();
+                    const Currency debMes = q.field(4).asCurrency(), credMes = q.field(5).asCurrency();
+                    if (mmaa.left(2) == QLatin1String("01") && (!debIni.isZero() || !credIni.isZero())) {
+                        MovimentoAnterior& m =
+                            movimentos[{p.codigoAtual.toInt(), QStringLiteral("00") + mmaa.mid(2, 4), und, 2}];
+                        m.debito += debIni;
+                        m.credito += credIni;
+                    }
+                    if (!debMes.isZero() || !credMes.isZero()) {
+                        MovimentoAnterior& m = movimentos[{p.codigoAtual.toInt(), mmaa, und, 2}];
+                        m.debito += debMes;
+                        m.credito += credMes;
+                    }
+                }
+            }
+            gravarMovimentos(atual, t, movimentos, d);
+        });
+    } catch (const db::DbError& e) {
+        ui().error(QStringLiteral("Erro na importação dos Saldo Extraorçamentário!") + QLatin1Char('\r') + e.message(),
+                   QStringLiteral("Aviso"));
+        return false;
+    }
+    ui().info(QStringLiteral("Importação dos Saldos das Contas Extraorçamentárias Concluida. Confira as informações."));
+    return true;
+}
+
+bool importarContasTransferencia(db::Database& anterior, db::Database& atual, const std::vector<ParContas>& pares,
+                                 const DadosImportacao& d)
+{
+    try {
+        atual.atomically([&](db::Transaction& t) {
+            excluirAberturas(atual, t, kContasTransferencia);
+            atual.execute(QStringLiteral("delete from TBMOVEXERCANT where TIPO = 3"), {}, &t);
+            std::map<ChaveMovimento, MovimentoAnterior> movimentos;
+            for (const ParContas& p : pares) {
+                // Sent (the account in CODCONTA) is a credit, received a
+                // debit; the managing unit is the other account's.
+                db::Query q(anterior);
+                q.setSql(QStringLiteral(
+                    "select c.MMAA, case when c.CODCONTA = :p then 1 else 0 end, o.GRUPO_CONTA, sum(c.VALOR) "
+                    "from TBCAIXA c left join TBPCONTAS o on o.CODIGO = case when c.CODCONTA = :p then c.CHAVE "
+                    "else c.CODCONTA end where c.RD = 3 and c.OE = 3 and (c.CODCONTA = :p or c.CHAVE = :p) "
+                    "group by 1, 2, 3 order by 1, 2, 3"));
+                q.bind("p", p.codigoAnterior.toInt());
+                q.open();
+                for (; !q.eof(); q.next()) {
+                    const QString und = unidadeDoGrupo(atual, t, q.field(2));
+                    MovimentoAnterior& m = movimentos[{p.codigoAtual.toInt(), q.field(0).asString(), und, 3}];
+                    (q.field(1).asInt() == 1 ? m.credito : m.debito) += q.field(3).asCurrency();
+                }
+            }
+            gravarMovimentos(atual, t, movimentos, d);
+        });
+    } catch (const db::DbError& e) {
+        ui().error(QStringLiteral("Erro na importação no movimento das Contas de Transferência!") + QLatin1Char('\r') +
+                       e.message(),
+                   QStringLiteral("Aviso"));
+        return false;
+    }
+    ui().info(QStringLiteral("Importação dos Saldos das Contas de Transferência Concluida. Confira as informações."));
+    return true;
+}
+
+bool importarSaldosNaoCirculante(db::Database& anterior, const QString& linhasSql, db::Database& atual, int conversor,
+                                 const DadosImportacao& d)
+{
+    struct Linha {
+        QString contabil, und;
+        Currency saldo;
+    };
+    const QString erro = QStringLiteral("Erro na importação dos saldos de abertura do Ativo não circulante do "
+                                        "exercício de ") +
+                         QString::number(d.anoAnterior()) + QLatin1Char('!');
+    std::vector<Linha> linhas;
+    try {
+        db::Query q(anterior);
+        q.setSql(linhasSql);
+        q.open();
+        for (; !q.eof(); q.next())
+            linhas.push_back(
+                {q.field(QStringLiteral("CONTABIL")).asString(), q.field(QStringLiteral("UND_GESTORA")).asString(),
+                 q.field(QStringLiteral("VL_DEB")).asCurrency() - q.field(QStringLiteral("VL_CRED")).asCurrency()});
+        atual.atomically([&](db::Transaction& t) {
+            excluirAberturas(atual, t, kContasNaoCirculante);
+            int proximaConta = atual
+                                   .value(QStringLiteral("select coalesce(max(CODIGO), 0) + 1 from TBPCONTAS "
+                                                         "where CODIGO < 10000"),
+                                          {}, &t)
+                                   .asInt();
+            int codigo = proximoCodigo(atual, t, QStringLiteral("TBCAIXA"));
+            const QString tppago = d.versaoFonte == QLatin1String("1") ? QStringLiteral("00") : QStringLiteral("001");
+            const db::Value emitente = d.nomeOperador.isEmpty() ? db::Value() : db::Value(d.nomeOperador.left(15));
+            for (const Linha& l : linhas) {
+                db::Value conta = atual.value(QStringLiteral("select first 1 CODIGO from TBPCONTAS where "
+                                                             "CONTABIL_PCASP = :c order by CODIGO"),
+                                              {{"c", l.contabil}}, &t);
+                if (conta.isNull()) {
+                    const db::Value descricao =
+                        atual.value(QStringLiteral("select DESCRICAO from TBCONTABIL_PCASP where CODIGO = :c and "
+                                                   "ESCRITURACAO = 'S'"),
+                                    {{"c", l.contabil}}, &t);
+                    if (descricao.isNull())
+                        continue;
+                    conta = proximaConta++;
+                    atual.execute(
+                        QStringLiteral("insert into TBPCONTAS (CODIGO, CODCONTA, DESCRICAO, ACEITALAN, TPESPECIAL, "
+                                       "EXTRAORC, TRANSFERENCIA, RPEXERCICIO, NS, CA, TIPOCONTA, OPERADOR, DATACAD, "
+                                       "MMAA, RETENCAO, CONTABIL_PCASP, GRUPOPCASP, COD_EXERCANT) values (:codigo, "
+                                       "'10000000000', :descricao, 'S', 0, 0, 0, 'N', '2', '1', '7', :operador, "
+                                       ":hoje, :mmaa, '0', :contabil, '00000', :codigo)"),
+                        {{"codigo", conta},
+                         {"descricao", descricao.asString().left(50)},
+                         {"operador", d.cpfOperador},
+                         {"hoje", d.hoje},
+                         {"mmaa", d.competencia},
+                         {"contabil", l.contabil}},
+                        &t);
+                }
+                atual.execute(QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) select :c, '001', 'S' "
+                                             "from RDB$DATABASE where not exists (select 1 from TBTPPAGO where "
+                                             "PCONTAS = :c and TPPAGO = '001')"),
+                              {{"c", conta}}, &t);
+                const db::Value grupo =
+                    atual.value(QStringLiteral("select first 1 GRUPO_CONT from TBORGAO where AUTARQUIA = 'S' and "
+                                               "UND_GESTORA = :u order by CODIGO"),
+                                {{"u", l.und}}, &t);
+                if (grupo.isNull() || l.saldo.isZero())
+                    continue;
+                LinhaAbertura a;
+                ladosAbertura(a, conta.asInt(), conversor, l.saldo);
+                a.codigo = codigo++;
+                a.tplancamento = grupo.asInt();
+                a.tppago = tppago;
+                a.detalheFt = QStringLiteral("0000");
+                a.nomeEmitente = emitente;
+                gravarAbertura(atual, t, a, d);
+                depoisDaLinha(d, a.codigo);
+            }
+        });
+    } catch (const db::DbError& e) {
+        ui().error(erro + QLatin1Char('\r') + e.message(), QStringLiteral("Aviso"));
+        return false;
+    }
+    ui().info(QStringLiteral("Importação dos saldos de abertura do Ativo não circulante realizada. Por favor confira "
+                             "os dados!"));
+    return true;
+}
+
+} // namespace tavrin

@@ -1,0 +1,71 @@
+#pragma once
+// The opening balances the open exercise takes from the previous one: bank
+// accounts, extra-budget accounts per work group, the transfer accounts'
+// monthly movement, and the non-current assets and liabilities from the
+// previous journal. Each import runs in one transaction on the open year:
+// its deletions and the rows it writes commit together or not at all, so a
+// repeated run replaces what the one before wrote.
+//
+//   auto pares = ...the relation form...;
+//   auto conversor = perguntarConversor();
+//   if (conversor) importarSaldosBancarios(anterior, atual, pares, *conversor, DadosImportacao::atual());
+#include "core/Currency.h"
+#include "interchange/RelacionamentoContas.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tavrin {
+
+namespace db {
+class Database;
+}
+
+// What the imports read from the working context.
+struct DadosImportacao {
+    QString competencia;  // "MMAAAA"
+    QString anoExercicio; // "AAAA"
+    QString cpfOperador;
+    QString nomeOperador;
+    QString cnpjEntidade;
+    QString versaoFonte;
+    QDate hoje;
+    // Runs after each row an import writes (tests inject a failure here).
+    std::function<void(int linha)> aposLinha;
+
+    QString ano() const { return competencia.mid(2, 4); }
+    int anoAnterior() const { return anoExercicio.toInt() - 1; }
+    static DadosImportacao atual();
+};
+
+// "Banco de dados de " + year + " não localizado!"
+QString mensagemAnoAnteriorNaoLocalizado(int anoAnterior);
+
+// The converter account of the net equity asked once per run; "0206" when
+// the box is left empty or cancelled, nullopt when the text is not a whole
+// number (the caller's error).
+std::optional<int> perguntarConversor();
+
+// Balance of a previous-year bank account: its opening rows and its
+// movements dated before `corte` (retentions and manual entries left out);
+// positive when available, negative when overdrawn.
+Currency saldoContaAnoAnterior(db::Database& anterior, int conta, const QDate& corte);
+
+// The imports, each with its messages; true when it committed.
+bool importarSaldosBancarios(db::Database& anterior, db::Database& atual, const std::vector<ParContas>& pares,
+                             int conversor, const DadosImportacao& d);
+bool importarSaldosExtraorcamentarios(db::Database& anterior, db::Database& atual, const std::vector<ParContas>& pares,
+                                      int conversor, const DadosImportacao& d);
+bool importarContasTransferencia(db::Database& anterior, db::Database& atual, const std::vector<ParContas>& pares,
+                                 const DadosImportacao& d);
+// The non-current lines are read before anything is deleted; `linhasSql`
+// is the previous-year query of balances per PCASP account and managing
+// unit (CONTABIL, UND_GESTORA, VL_DEB, VL_CRED).
+bool importarSaldosNaoCirculante(db::Database& anterior, const QString& linhasSql, db::Database& atual, int conversor,
+                                 const DadosImportacao& d);
+
+} // namespace tavrin

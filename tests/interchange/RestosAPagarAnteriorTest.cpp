@@ -1,0 +1,259 @@
+// The restos a pagar of 2022 from a generated 2021 with commitments and a
+// resto a pagar of known movements added: each carried balance exact to the
+// cent and split into processed and unprocessed parts, the total against the
+// 2021 balances summed here, a rerun giving the same rows, and a failure or
+// a resto still moved in 2022 leaving the year as it was.
+#include "AnoAnteriorImportacaoTeste.h"
+#include "ScriptedInteraction.h"
+
+#include "interchange/RestosAPagarAnterior.h"
+#include "shell/TdmAnoAnterior.h"
+
+#include <QDirIterator>
+#include <stdexcept>
+
+namespace tavrin::test {
+
+namespace {
+
+struct PagamentoRestoTeste {
+    int tipo; // TPLANCAMENTO: 1 payment, 2 reversal
+    std::int64_t centavos;
+};
+
+struct CasoRestoTeste {
+    const char* nome;
+    int nemp;
+    std::int64_t valor, anulado, liquidado;
+    std::vector<PagamentoRestoTeste> pagamentos;
+    bool levado;
+    std::int64_t processado, naoProcessado;
+};
+
+const std::vector<CasoRestoTeste>& casosRestoTeste()
+{
+    static const std::vector<CasoRestoTeste> casos = {
+        {"liquidated, half paid", 990001, 100000, 0, 100000, {{1, 50000}}, true, 50000, 0},
+        {"never liquidated", 990002, 100000, 10000, 0, {}, true, 0, 90000},
+        {"paid in full", 990003, 30000, 0, 30000, {{1, 30000}}, false, 0, 0},
+        {"one cent open", 990004, 30001, 0, 30001, {{1, 30000}}, true, 1, 0},
+        {"payment reversed", 990005, 20000, 0, 20000, {{1, 20000}, {2, 20000}}, true, 20000, 0},
+        {"liquidated above net", 990006, 100000, 30000, 100000, {{1, 10000}}, true, 60000, 0},
+    };
+    return casos;
+}
+
+class RestosAPagarAnterior : public AnosImportacaoAnterior {
+protected:
+    void prepararAnterior() override
+    {
+        db::Database& b = anterior_;
+        const QString modeloEmpenho = QStringLiteral("NEMP = (select min(NEMP) from TBEMPENHO)");
+        const QString modeloPagamento = QStringLiteral("RD = 2 and OE = 1 and TPLANCAMENTO = 1 and NEMP is not null");
+        int codigoLiq = b.value(QStringLiteral("select max(CODIGO) from TBLIQUIDACAO")).asInt();
+        int codigoAnu = b.value(QStringLiteral("select coalesce(max(CODIGO), 0) from TBESTORNOEMP")).asInt();
+        for (const CasoRestoTeste& c : casosRestoTeste()) {
+            copiarLinha(b, QStringLiteral("TBEMPENHO"), modeloEmpenho,
+                        {{QStringLiteral("NEMP"), c.nemp}, {QStringLiteral("VALOR"), Currency::fromCents(c.valor)}});
+            if (c.liquidado)
+                copiarLinha(b, QStringLiteral("TBLIQUIDACAO"), QStringLiteral("1 = 1"),
+                            {{QStringLiteral("CODIGO"), ++codigoLiq},
+                             {QStringLiteral("EMPENHO"), c.nemp},
+                             {QStringLiteral("PARCELA"), 1},
+                             {QStringLiteral("VALOR"), Currency::fromCents(c.liquidado)}});
+            if (c.anulado)
+                b.execute(QStringLiteral("insert into TBESTORNOEMP (CODIGO, EMPENHO, ORGAO, ANO, DATA, VALOR, MOTIVO, "
+                                         "LIQUIDADO, MMAA, DATACAD, OPERADOR) select :cod, NEMP, ORGAO, '2021', DATA, "
+                                         ":v, 'anulação', 'N', MMAA, DATACAD, OPERADOR from TBEMPENHO where NEMP = :n"),
+                          {{"cod", ++codigoAnu}, {"v", Currency::fromCents(c.anulado)}, {"n", c.nemp}});
+            for (const PagamentoRestoTeste& pg : c.pagamentos)
+                copiarLinha(b, QStringLiteral("TBCAIXA"), modeloPagamento,
+                            {{QStringLiteral("NEMP"), c.nemp},
+                             {QStringLiteral("TPLANCAMENTO"), pg.tipo},
+                             {QStringLiteral("VALOR"), Currency::fromCents(pg.centavos)},
+                             {QStringLiteral("VL_EMP"), Currency::fromCents(pg.centavos)},
+                             {QStringLiteral("ID"), db::Value()},
+                             {QStringLiteral("ESTORNO_ID"), db::Value()}});
+        }
+        // Two restos a pagar of 2020: one still open after 2021's movements, one paid off.
+        for (const auto& [nemp, pgAnt] : {std::pair{990101, 10000}, std::pair{990102, 4000}}) {
+            b.execute(QStringLiteral("insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, "
+                                     "NDESP, FONTE, SUBELEMENTO, DATA, FORNECEDOR, HISTORICO, TPCRED, TPMETA, "
+                                     "TPEMPENHO, MMAA, DATACAD, OPERADOR, VALOR_EMP, VALOR_CANC_ANT, VALOR_LIQ_ANT, "
+                                     "VALOR_PG_ANT, VALOR_EMP_EXERC_ANT, VALOR_CANC_EXERC_ANT, VALOR_LIQ_EXERC_ANT, "
+                                     "VALOR_PG_EXERC_ANT, INSC_SEM_DISPONIB) select :n, '2020', ORGAO, FUNCAO, "
+                                     "SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, DATE '2020-05-04', "
+                                     "FORNECEDOR, 'resto de 2020', '1', TPMETA, TPEMPENHO, '012021', DATE "
+                                     "'2021-01-01', OPERADOR, :e, 0, :l, :p, :e, 0, :l, :p, 'N' from TBEMPENHO where "
+                                     "NEMP = (select min(NEMP) from TBEMPENHO)"),
+                      {{"n", nemp},
+                       {"e", Currency::fromCents(nemp == 990101 ? 40000 : 10000)},
+                       {"l", Currency::fromCents(20000)},
+                       {"p", Currency::fromCents(pgAnt)}});
+        }
+        b.execute(QStringLiteral("insert into TBCANCEL_RESTOS (NUMERO_EST, NEMP, ANO, ORGAO, DATA, LIQUIDADO, VALOR, "
+                                 "HISTORICO, MMAA, DATACAD, OPERADOR) select coalesce(max(NUMERO_EST), 0) + 1, 990101, "
+                                 "'2020', '02001', DATE '2021-04-01', 'N', 50.00, 'cancelamento', '042021', "
+                                 "DATE '2021-04-01', '12345678909' from TBCANCEL_RESTOS"));
+        b.execute(QStringLiteral("insert into TBLIQUIDACAO_RP (CODIGO, EMPENHO, ANO, DATA, VALOR, MMAA, OPERADOR, "
+                                 "DATACAD) select coalesce(max(CODIGO), 0) + 1, 990101, '2020', DATE '2021-04-02', "
+                                 "100.00, '042021', '12345678909', DATE '2021-04-02' from TBLIQUIDACAO_RP"));
+        for (const auto& [nemp, v] : {std::pair{990101, 10000}, std::pair{990102, 6000}})
+            copiarLinha(b, QStringLiteral("TBCAIXA"), modeloPagamento,
+                        {{QStringLiteral("NEMP"), db::Value()},
+                         {QStringLiteral("OE"), 2},
+                         {QStringLiteral("NEMP_RP"), nemp},
+                         {QStringLiteral("ANO_RP"), QStringLiteral("2020")},
+                         {QStringLiteral("VALOR"), Currency::fromCents(v)},
+                         {QStringLiteral("VL_EMP"), Currency::fromCents(v)},
+                         {QStringLiteral("ID"), db::Value()},
+                         {QStringLiteral("ESTORNO_ID"), db::Value()}});
+    }
+
+    QStringList restos2022()
+    {
+        return linhasConsulta(BancoAno(), QStringLiteral("select * from TBRESTOSAPG order by ANO, NEMP"));
+    }
+    QStringList tabelasRestos2022()
+    {
+        QStringList r = restos2022();
+        r << linhasConsulta(BancoAno(), QStringLiteral("select * from TBCANCEL_RESTOS order by NUMERO_EST"));
+        r << linhasConsulta(BancoAno(), QStringLiteral("select * from TBLIQUIDACAO_RP order by CODIGO"));
+        r << linhasConsulta(BancoAno(), QStringLiteral("select ID, NEMP_RP, ANO_RP, VL_EMP from TBCAIXA order by ID"));
+        return r;
+    }
+};
+
+TEST_F(RestosAPagarAnterior, CarriesEachUnpaidBalanceExactlySplitAndARerunGivesTheSameRows)
+{
+    auto p = parametros();
+    std::vector<std::pair<int, int>> progresso;
+    p.progresso = [&progresso](int feitas, int total) { progresso.emplace_back(feitas, total); };
+    importarRestosAPagar(BancoAno(), anterior_, p, false);
+    // One step per restos a pagar row and commitment of 2021, then back to 0.
+    const int linhas2021 = anterior_
+                               .value(QStringLiteral("select (select count(*) from TBRESTOSAPG) + (select count(*) "
+                                                     "from TBEMPENHO) from RDB$DATABASE"))
+                               .asInt();
+    ASSERT_EQ(int(progresso.size()), linhas2021 + 1);
+    EXPECT_EQ(progresso[std::size_t(linhas2021) - 1], std::pair(linhas2021, linhas2021));
+    EXPECT_EQ(progresso.back(), std::pair(0, 0));
+
+    // The 2021 balances, summed here table by table.
+    const Currency esperado =
+        anterior_
+            .value(QStringLiteral(
+                "select sum(s) from (select e.VALOR - coalesce((select sum(a.VALOR) from TBESTORNOEMP a where "
+                "a.EMPENHO = e.NEMP), 0) - coalesce((select sum(iif(c.TPLANCAMENTO = 1, c.VL_EMP, -c.VL_EMP)) from "
+                "TBCAIXA c where c.NEMP = e.NEMP and c.RD = 2 and c.OE = 1 and c.TPLANCAMENTO in (1, 2)), 0) s from "
+                "TBEMPENHO e union all select r.VALOR_EMP - r.VALOR_CANC_ANT - r.VALOR_PG_ANT - coalesce((select "
+                "sum(x.VALOR) from TBCANCEL_RESTOS x where x.NEMP = r.NEMP and x.ANO = r.ANO), 0) - coalesce((select "
+                "sum(iif(c.TPLANCAMENTO = 1, c.VL_EMP, -c.VL_EMP)) from TBCAIXA c where c.NEMP_RP = r.NEMP and "
+                "c.ANO_RP = r.ANO and c.RD = 2 and c.OE = 2 and c.TPLANCAMENTO in (1, 2)), 0) from TBRESTOSAPG r) "
+                "where s > 0"))
+            .asCurrency();
+    ASSERT_GT(esperado, Currency());
+    EXPECT_EQ(BancoAno().value(QStringLiteral("select sum(VALOR_RP_P + VALOR_RP_NP) from TBRESTOSAPG")).asCurrency(),
+              esperado);
+    EXPECT_EQ(BancoAno()
+                  .value(QStringLiteral("select count(*) from TBRESTOSAPG where VALOR_RP_P + VALOR_RP_NP <= 0"))
+                  .asInteger(),
+              0);
+
+    for (const CasoRestoTeste& c : casosRestoTeste()) {
+        const QStringList r =
+            linhasConsulta(BancoAno(), QStringLiteral("select ANO, MMAA, VALOR_RP_P, VALOR_RP_NP, "
+                                                      "INSC_SEM_DISPONIB from TBRESTOSAPG where NEMP = ") +
+                                           QString::number(c.nemp));
+        if (!c.levado) {
+            EXPECT_TRUE(r.isEmpty()) << c.nome;
+            continue;
+        }
+        EXPECT_EQ(r, QStringList{QStringLiteral("2021|012022|%1|%2|N")
+                                     .arg(Currency::fromCents(c.processado).toPlainString(),
+                                          Currency::fromCents(c.naoProcessado).toPlainString())})
+            << c.nome;
+    }
+    // 2020's resto: 2021's cancellation, liquidation and payment added.
+    EXPECT_EQ(
+        linhasConsulta(BancoAno(), QStringLiteral("select ANO, VALOR_EMP, VALOR_CANC_ANT, VALOR_LIQ_ANT, VALOR_PG_ANT, "
+                                                  "VALOR_PG_EXERC_ANT, VALOR_RP_P, VALOR_RP_NP from TBRESTOSAPG where "
+                                                  "NEMP in (990101, 990102)")),
+        QStringList{QStringLiteral("2020|400.00|50.00|300.00|200.00|100.00|100.00|50.00")});
+
+    const QStringList primeira = restos2022();
+    importarRestosAPagar(BancoAno(), anterior_, parametros(), false);
+    EXPECT_EQ(restos2022(), primeira);
+}
+
+TEST_F(RestosAPagarAnterior, AFailureOrARestoMovedThisYearLeavesTheYearAsItWas)
+{
+    importarRestosAPagar(BancoAno(), anterior_, parametros(), false);
+    const QStringList antes = tabelasRestos2022();
+    const int carregadas = BancoAno().value(QStringLiteral("select count(*) from TBRESTOSAPG")).asInt();
+    ASSERT_GT(carregadas, 4);
+
+    auto falha = parametros();
+    falha.backup = {}; // the program's own backup of the year database
+    falha.aposLinha = [carregadas](int linha) {
+        if (linha == carregadas / 2)
+            throw std::runtime_error("falha injetada");
+    };
+    auto dm = TdmAnoAnterior::criar();
+    {
+        ScriptedInteraction s;
+        s.yes();
+        importarRestosAPagarComMensagens(BancoAno(), *dm, falha);
+        EXPECT_EQ(s.messages(), QStringList{QStringLiteral("Erro na importação dos Restos a Pagar.\nfalha injetada")});
+        EXPECT_EQ(s.questions().size(), 1); // outside January no clearing question
+    }
+    EXPECT_EQ(tabelasRestos2022(), antes);
+    bool arquivo = false;
+    for (QDirIterator it(pasta_->path() + QStringLiteral("Backup"), QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        arquivo = arquivo || it.next().contains(QStringLiteral("VUSK01-2022-IMPORT_RP_Gerado_no_Dia_"));
+    EXPECT_TRUE(arquivo);
+
+    // A resto paid in 2022 cannot be rebuilt: outside January the import stops whole.
+    BancoAno().execute(QStringLiteral("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, "
+                                      "RD, OE, HISTORICO, RETENCAO, MMAA, DATACAD, OPERADOR, NEMP_RP, ANO_RP, VL_EMP) "
+                                      "select 1, min(CODIGO), min(CODIGO), 1, DATE '2022-03-10', 10.00, 2, 2, "
+                                      "'pagamento', 'N', '032022', DATE '2022-03-10', '12345678909', 990101, '2020', "
+                                      "10.00 from TBPCONTAS"));
+    const QStringList comPagamento = tabelasRestos2022();
+    ScriptedInteraction s;
+    s.yes();
+    importarRestosAPagarComMensagens(BancoAno(), *dm, parametros());
+    ASSERT_EQ(s.messages().size(), 1);
+    EXPECT_TRUE(s.messages().front().startsWith(
+        QStringLiteral("Erro na importação dos Restos a Pagar.\nO Resto a Pagar 990101/2020 tem movimentos neste "
+                       "exercício e não pode ser excluído.")))
+        << s.messages().front().toStdString();
+    EXPECT_EQ(tabelasRestos2022(), comPagamento);
+}
+
+TEST_F(RestosAPagarAnterior, OnlyA2018CompetenciaGivesTheOldSourcesTheirNewCodes)
+{
+    struct Caso {
+        const char* antiga;
+        const char* em2018;
+    };
+    const Caso casos[] = {{"41", "290"}, {"00", "001"}, {"94", "990"}, {"13", "190"}, {"05", "05"}};
+    for (int i = 0; i < int(std::size(casos)); ++i)
+        copiarLinha(anterior_, QStringLiteral("TBRESTOSAPG"), QStringLiteral("NEMP = 990101"),
+                    {{QStringLiteral("NEMP"), 990401 + i}, {QStringLiteral("FONTE"), casos[i].antiga}});
+    for (const char* competencia : {"032018", "032019"}) {
+        importarRestosAPagar(BancoAno(), anterior_, parametros(QString::fromLatin1(competencia)), false);
+        for (int i = 0; i < int(std::size(casos)); ++i)
+            EXPECT_EQ(BancoAno()
+                          .value(QStringLiteral("select FONTE from TBRESTOSAPG where NEMP = :n"), {{"n", 990401 + i}})
+                          .asString()
+                          .trimmed(),
+                      QString::fromLatin1(competencia == QLatin1String("032018") ? casos[i].em2018 : casos[i].antiga))
+                << competencia << " " << casos[i].antiga;
+    }
+}
+
+} // namespace
+
+} // namespace tavrin::test

@@ -1,0 +1,335 @@
+// The previous exercise's balances brought into a 2022 made by the opening
+// of the next exercise from the generator's small 2021 with its journal:
+// each account opens at its 2021 closing exactly, a second run gives the
+// same rows, and a failure midway leaves the tables as they were.
+#include "AnosExercicioAnteriorTeste.h"
+#include "ScriptedInteraction.h"
+#include "LinhasConsulta.h"
+#include "TempProgramFolder.h"
+
+#include "core/Contexto.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "interchange/SaldosExercicioAnterior.h"
+#include "shell/TdmAnoAnterior.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+namespace tavrin::test {
+
+namespace {
+
+constexpr int kConversorSaldos = 206;
+
+// Code -> amount of a two-column query.
+std::map<QString, Currency> valoresPorChave(db::Database& banco, const QString& sql)
+{
+    std::map<QString, Currency> r;
+    db::Query q(banco);
+    q.setSql(sql);
+    q.open();
+    for (; !q.eof(); q.next())
+        if (!q.field(1).asCurrency().isZero())
+            r[q.field(0).asString()] = q.field(1).asCurrency();
+    return r;
+}
+
+class SaldosExercicioAnterior : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pasta_ = std::make_unique<TempProgramFolder>();
+        abrirAnosExercicioAnterior(anterior_, atual_, pasta_->path() + QStringLiteral("Dados01/"));
+        d_.competencia = QStringLiteral("012022");
+        d_.anoExercicio = QStringLiteral("2022");
+        d_.cpfOperador = QStringLiteral("12345678901");
+        d_.nomeOperador = QStringLiteral("OPERADOR DE TESTE LONGO");
+        d_.cnpjEntidade = QStringLiteral("12345678000199");
+        d_.versaoFonte = QStringLiteral("2");
+        d_.hoje = QDate(2022, 1, 10);
+    }
+    void TearDown() override
+    {
+        anterior_.disconnect();
+        atual_.disconnect();
+        pasta_.reset();
+    }
+
+    // Every previous-year account of a kind related to the same code.
+    std::vector<ParContas> paresAutomaticos(TipoRelacionamento tipo)
+    {
+        std::vector<ParContas> pares;
+        const auto atuais = contasRelacionaveis(atual_, tipo);
+        for (const ContaRelacionavel& c : contasRelacionaveis(anterior_, tipo)) {
+            const QString codigo = codigoRelacionadoAutomatico(c, atuais);
+            if (!codigo.isEmpty())
+                pares.push_back({QString::number(c.codigo).rightJustified(5, u'0'), codigo});
+        }
+        return pares;
+    }
+
+    // Opening balance (debits minus credits) of each account in 2022, per
+    // work group when `porGrupo`.
+    std::map<QString, Currency> aberturas2022(bool porGrupo)
+    {
+        const QString chave = porGrupo ? QStringLiteral("CONTA || '/' || TPLANCAMENTO") : QStringLiteral("CONTA");
+        return valoresPorChave(
+            atual_, QStringLiteral("select %1, sum(V) from (select CODCONTA CONTA, TPLANCAMENTO, VALOR V from TBCAIXA "
+                                   "where RD = 0 and OE = 0 union all select CHAVE, TPLANCAMENTO, -VALOR from TBCAIXA "
+                                   "where RD = 0 and OE = 0) where CONTA <> %2 group by 1")
+                        .arg(chave)
+                        .arg(kConversorSaldos));
+    }
+
+    QStringList dumpAberturas()
+    {
+        return linhasConsulta(atual_,
+                              QStringLiteral("select CODIGO, CODCONTA, CHAVE, VALOR, TPLANCAMENTO, TPPAGO, DETALHE_FT, "
+                                             "MMAA, DATAMOV, HISTORICO, DC, RETENCAO, FT_EXERCICIO, NOME_EMITENTE from "
+                                             "TBCAIXA order by CODIGO")) +
+               linhasConsulta(atual_, QStringLiteral("select * from TBMOVEXERCANT order by CODIGO")) +
+               linhasConsulta(atual_,
+                              QStringLiteral("select CODIGO, CODCONTA, DESCRICAO, TIPOCONTA, CONTABIL_PCASP from "
+                                             "TBPCONTAS order by CODIGO")) +
+               linhasConsulta(atual_, QStringLiteral("select * from TBTPPAGO order by PCONTAS, TPPAGO"));
+    }
+
+    std::unique_ptr<TempProgramFolder> pasta_;
+    db::Database anterior_;
+    db::Database atual_;
+    DadosImportacao d_;
+};
+
+// 2021 closing of each bank account, from the rule: opening rows by side;
+// transfers leave CODCONTA and enter CHAVE; a "+" row enters on an
+// extra-budget receipt, a revenue receipt or a reversed deduction; any
+// other row leaves on TPLANCAMENTO 1. Retentions and manual entries apart.
+const char* const kFechamentoBancario2021 = R"(
+select CONTA, sum(V) from (
+  select c.CODCONTA CONTA, c.VALOR V from TBCAIXA c where c.RD = 0 and c.OE = 0
+  union all select c.CHAVE, -c.VALOR from TBCAIXA c where c.RD = 0 and c.OE = 0 and c.CHAVE <> c.CODCONTA
+  union all select c.CODCONTA, -c.VALOR from TBCAIXA c where c.RD = 3 and c.RETENCAO = 'N'
+  union all select c.CHAVE, c.VALOR from TBCAIXA c where c.RD = 3 and c.RETENCAO = 'N' and c.CHAVE <> c.CODCONTA
+  union all select x.CONTA, case when x.ENTRA = 1 then x.VALOR else -x.VALOR end from (
+      select c.CODCONTA CONTA, c.VALOR,
+             case when c.DC = '+' then
+                    case when (c.OE = 2 and c.TPLANCAMENTO = 1)
+                           or (c.OE = 1 and c.TPLANCAMENTO = 1 and coalesce(c.TIPO_LAN_REC, 0) = 1)
+                           or (c.OE = 1 and c.TPLANCAMENTO = 2 and coalesce(c.TIPO_LAN_REC, 0) > 1) then 1 else 0 end
+                  else case when c.TPLANCAMENTO = 1 then 0 else 1 end end ENTRA
+        from TBCAIXA c where c.RD not in (0, 3, 4) and c.RETENCAO = 'N'
+      union all
+      select c.CHAVE, c.VALOR,
+             case when c.DC = '+' then
+                    case when (c.OE = 2 and c.TPLANCAMENTO = 1)
+                           or (c.OE = 1 and c.TPLANCAMENTO = 1 and coalesce(c.TIPO_LAN_REC, 0) = 1)
+                           or (c.OE = 1 and c.TPLANCAMENTO = 2 and coalesce(c.TIPO_LAN_REC, 0) > 1) then 1 else 0 end
+                  else case when c.TPLANCAMENTO = 1 then 0 else 1 end end
+        from TBCAIXA c where c.RD not in (0, 3, 4) and c.RETENCAO = 'N' and c.CHAVE <> c.CODCONTA) x
+) where CONTA in (select CODIGO from TBPCONTAS where ACEITALAN = 'S' and TIPOCONTA = '1')
+group by CONTA)";
+
+TEST_F(SaldosExercicioAnterior, BankAccountsOpenAtTheirPreviousClosingToTheCent)
+{
+    const auto pares = paresAutomaticos(TipoRelacionamento::Bancarias);
+    ASSERT_GT(pares.size(), 1u);
+    const auto fechamento = valoresPorChave(anterior_, QString::fromLatin1(kFechamentoBancario2021));
+    ASSERT_FALSE(fechamento.empty());
+    ScriptedInteraction s;
+    ASSERT_TRUE(importarSaldosBancarios(anterior_, atual_, pares, kConversorSaldos, d_));
+    EXPECT_EQ(s.messages(),
+              QStringList{QStringLiteral("Importação dos Saldos das Contas Bancárias Realizado com Sucesso.")});
+    EXPECT_EQ(aberturas2022(false), fechamento);
+    // The previous opening of each account in TIPO 1, and the FUNDEB parameter of 2021.
+    EXPECT_EQ(atual_
+                  .value(QStringLiteral("select sum(VALOR) from TBMOVEXERCANT where TIPO = 1 and MMAA = '002021' "
+                                        "and REFERENCIA = 'SD INI E.A' and ANO = '2021'"))
+                  .asCurrency(),
+              anterior_
+                  .value(QStringLiteral("select sum(VALOR) from TBCAIXA where RD = 0 and OE = 0 and CODCONTA in "
+                                        "(select CODIGO from TBPCONTAS where ACEITALAN = 'S' and TIPOCONTA = '1')"))
+                  .asCurrency());
+    EXPECT_EQ(anterior_.value(QStringLiteral("select VL_SD_FIN_FUNDEB from TBINFOR_REORGF")).asString(),
+              anterior_
+                  .value(QStringLiteral("select sum(VALOR) from TBCAIXA where RD = 0 and OE = 0 and CODCONTA in "
+                                        "(select CODIGO from TBPCONTAS where TPESPECIAL = 1 and TIPOCONTA = '1')"))
+                  .asString());
+    EXPECT_EQ(atual_
+                  .value(QStringLiteral("select count(*) from TBCAIXA where RD = 0 and (MMAA <> '012022' or "
+                                        "DATAMOV <> '2022-01-01' or HISTORICO <> 'Saldo de abertura de balanço "
+                                        "2022' or TPPAGO is null or ID is null)"))
+                  .asInt(),
+              0);
+}
+
+// 2021 balance of each extra-budget account per work group: its opening
+// rows in the group, payments (restos a pagar apart) less their reversals
+// and receipts less theirs, through the group's bank accounts.
+const char* const kSaldoExtra2021 = R"(
+select CONTA || '/' || GRUPO, sum(V) from (
+  select c.CODCONTA CONTA, c.TPLANCAMENTO GRUPO, c.VALOR V from TBCAIXA c where c.RD = 0 and c.OE = 0
+  union all select c.CHAVE, c.TPLANCAMENTO, -c.VALOR from TBCAIXA c where c.RD = 0 and c.OE = 0
+  union all select c.CHAVE, b.GRUPO_CONTA, case when c.TPLANCAMENTO = 1 then c.VALOR else -c.VALOR end
+    from TBCAIXA c join TBPCONTAS b on b.CODIGO = c.CODCONTA and b.TIPOCONTA = '1'
+   where c.RD = 2 and c.OE = 2 and c.NEMP_RP is null
+  union all select c.CHAVE, b.GRUPO_CONTA, case when c.TPLANCAMENTO = 1 then -c.VALOR else c.VALOR end
+    from TBCAIXA c join TBPCONTAS b on b.CODIGO = c.CODCONTA and b.TIPOCONTA = '1'
+   where c.RD = 1 and c.OE = 2
+) where CONTA in (select CODIGO from TBPCONTAS where EXTRAORC <> 0)
+    and GRUPO in (select GRUPO_CONT from TBORGAO)
+group by 1)";
+
+TEST_F(SaldosExercicioAnterior, ExtraBudgetAccountsOpenPerWorkGroupAtTheirPreviousBalance)
+{
+    const auto pares = paresAutomaticos(TipoRelacionamento::Extraorcamentarias);
+    ASSERT_FALSE(pares.empty());
+    const auto saldos = valoresPorChave(anterior_, QString::fromLatin1(kSaldoExtra2021));
+    ASSERT_FALSE(saldos.empty());
+    ScriptedInteraction s;
+    ASSERT_TRUE(importarSaldosExtraorcamentarios(anterior_, atual_, pares, kConversorSaldos, d_));
+    EXPECT_EQ(s.messages(), QStringList{QStringLiteral("Importação dos Saldos das Contas Extraorçamentárias "
+                                                       "Concluida. Confira as informações.")});
+    EXPECT_EQ(aberturas2022(true), saldos);
+    // The monthly movement: receipts and payments net of reversals per month.
+    EXPECT_EQ(atual_
+                  .value(QStringLiteral("select sum(VL_DEBITO) - sum(VL_CREDITO) from TBMOVEXERCANT where TIPO = 2 "
+                                        "and MMAA <> '002021'"))
+                  .asCurrency(),
+              anterior_
+                  .value(QStringLiteral(
+                      "select sum(case when c.RD = 2 then 1 else -1 end * case when c.TPLANCAMENTO = 1 then 1 else "
+                      "-1 end * c.VALOR) from TBCAIXA c join TBPCONTAS b on b.CODIGO = c.CODCONTA join (select "
+                      "distinct GRUPO_CONT, UND_GESTORA from TBORGAO) o on o.GRUPO_CONT = b.GRUPO_CONTA where c.OE = 2 "
+                      "and c.RD in (1, 2) and c.TPLANCAMENTO in (1, 2) "
+                      "and c.CHAVE in (select CODIGO from TBPCONTAS where EXTRAORC <> 0)"))
+                  .asCurrency());
+}
+
+TEST_F(SaldosExercicioAnterior, NonCurrentBalancesOpenFromThePreviousJournal)
+{
+    // One account of the chart and one PCASP account the chart lacks, with
+    // 1.500,00 debited in the journal of a unit whose órgão is an autarchy.
+    const QString und =
+        anterior_.value(QStringLiteral("select first 1 UND_GESTORA from TBORGAO order by CODIGO")).asString();
+    const int grupo = atual_
+                          .value(QStringLiteral("select first 1 GRUPO_CONT from TBORGAO where UND_GESTORA = :u "
+                                                "order by CODIGO"),
+                                 {{"u", und}})
+                          .asInt();
+    atual_.execute(QStringLiteral("update TBORGAO set AUTARQUIA = 'S' where UND_GESTORA = :u"), {{"u", und}});
+    // The generated chart has no non-current account: one is registered.
+    const QString naPlano = QStringLiteral("123110101");
+    atual_.execute(QStringLiteral("insert into TBPCONTAS (CODIGO, CODCONTA, DESCRICAO, ACEITALAN, TPESPECIAL, "
+                                  "EXTRAORC, TRANSFERENCIA, RPEXERCICIO, NS, CA, TIPOCONTA, OPERADOR, DATACAD, MMAA, "
+                                  "RETENCAO, CONTABIL_PCASP, GRUPOPCASP, COD_EXERCANT) values (8888, '10000000000', "
+                                  "'IMOVEIS', 'S', 0, 0, 0, 'N', '2', '1', '7', '1', '2022-01-01', '012022', '0', "
+                                  ":c, '00000', 8888)"),
+                   {{"c", naPlano}});
+    const QString foraPlano = atual_
+                                  .value(QStringLiteral("select first 1 c.CODIGO from TBCONTABIL_PCASP c where "
+                                                        "c.CODIGO starting with '12' and c.ESCRITURACAO = 'S' and not "
+                                                        "exists (select 1 from TBPCONTAS p where p.CONTABIL_PCASP = "
+                                                        "c.CODIGO) order by c.CODIGO"))
+                                  .asString();
+    ASSERT_FALSE(naPlano.isEmpty());
+    ASSERT_FALSE(foraPlano.isEmpty());
+    for (const QString& contabil : {naPlano, foraPlano}) {
+        anterior_.execute(QStringLiteral("delete from TBLANCONTABIL where CONTABIL = :c"), {{"c", contabil}});
+        anterior_.execute(QStringLiteral("insert into TBLANCONTABIL (NUMERO, CONTABIL, DATA, TIPO, TPMOVIMENTO, "
+                                         "HISTORICO, DC, VALOR, EXTRA, UND_GESTORA, MMAA) values ((select "
+                                         "coalesce(max(NUMERO), 0) + 1 from TBLANCONTABIL), :c, '2021-06-30', 1, 2, "
+                                         "'TESTE', 1, 1500.00, '0', :u, '062021')"),
+                          {{"c", contabil}, {"u", und}});
+    }
+    const int maiorAbaixo10000 =
+        atual_.value(QStringLiteral("select max(CODIGO) from TBPCONTAS where CODIGO < 10000")).asInt();
+    ScriptedInteraction s;
+    TdmAnoAnterior dm;
+    ASSERT_TRUE(importarSaldosNaoCirculante(anterior_, dm.cdsGrupoLCAtivoNaoCirculante.commandText(), atual_,
+                                            kConversorSaldos, d_));
+    EXPECT_EQ(s.messages(), QStringList{QStringLiteral("Importação dos saldos de abertura do Ativo não circulante "
+                                                       "realizada. Por favor confira os dados!")});
+    const QString criada = QString::number(maiorAbaixo10000 + 1);
+    EXPECT_EQ(linhasConsulta(atual_, QStringLiteral("select CODIGO, CODCONTA, TIPOCONTA, ACEITALAN, COD_EXERCANT from "
+                                                    "TBPCONTAS where CONTABIL_PCASP = :c")
+                                         .replace(QStringLiteral(":c"), QLatin1Char('\'') + foraPlano + u'\'')),
+              QStringList{criada + QStringLiteral("|10000000000|7|S|") + criada});
+    for (const QString& contabil : {naPlano, foraPlano})
+        EXPECT_EQ(linhasConsulta(atual_, QStringLiteral("select c.VALOR, c.CHAVE, c.TPLANCAMENTO, c.TPPAGO, "
+                                                        "c.NOME_EMITENTE from TBCAIXA c join TBPCONTAS p on p.CODIGO = "
+                                                        "c.CODCONTA where c.RD = 0 and p.CONTABIL_PCASP = '%1'")
+                                             .arg(contabil)),
+                  QStringList{QStringLiteral("1500.00|%1|%2|001|OPERADOR DE TES").arg(kConversorSaldos).arg(grupo)})
+            << contabil.toStdString();
+}
+
+// Every import: a second run gives the same rows, and a failure after its
+// first written row leaves the open year's tables as they were.
+TEST_F(SaldosExercicioAnterior, RerunGivesTheSameRowsAndAFailureMidwayChangesNothing)
+{
+    TdmAnoAnterior dm;
+    const QString linhasNaoCirculante = dm.cdsGrupoLCAtivoNaoCirculante.commandText();
+    atual_.execute(QStringLiteral("update TBORGAO set AUTARQUIA = 'S'"));
+    // The generator's transfers run between bank accounts: one of them is
+    // made a transfer account in both years.
+    const int transferencia =
+        anterior_.value(QStringLiteral("select first 1 CODCONTA from TBCAIXA where RD = 3 and OE = 3 order by CODIGO"))
+            .asInt();
+    for (db::Database* b : {&anterior_, &atual_})
+        b->execute(QStringLiteral("update TBPCONTAS set CONTABIL_PCASP = '451120100' where CODIGO = :c"),
+                   {{"c", transferencia}});
+    struct Caso {
+        const char* nome;
+        std::function<bool()> importar;
+    };
+    const Caso casos[] = {
+        {"bancos",
+         [&] {
+             return importarSaldosBancarios(anterior_, atual_, paresAutomaticos(TipoRelacionamento::Bancarias),
+                                            kConversorSaldos, d_);
+         }},
+        {"extraorcamentarias",
+         [&] {
+             return importarSaldosExtraorcamentarios(
+                 anterior_, atual_, paresAutomaticos(TipoRelacionamento::Extraorcamentarias), kConversorSaldos, d_);
+         }},
+        {"transferencias",
+         [&] {
+             return importarContasTransferencia(anterior_, atual_, paresAutomaticos(TipoRelacionamento::Transferencias),
+                                                d_);
+         }},
+        {"nao circulante",
+         [&] { return importarSaldosNaoCirculante(anterior_, linhasNaoCirculante, atual_, kConversorSaldos, d_); }},
+    };
+    for (const Caso& c : casos) {
+        ScriptedInteraction s;
+        d_.aposLinha = {};
+        ASSERT_TRUE(c.importar()) << c.nome << s.messages().join(u'\n').toStdString();
+        const QStringList primeira = dumpAberturas();
+        ASSERT_TRUE(c.importar()) << c.nome;
+        EXPECT_EQ(dumpAberturas(), primeira) << c.nome;
+        int linhas = 0;
+        d_.aposLinha = [&](int) {
+            if (++linhas == 2)
+                throw db::DbError(QStringLiteral("falha simulada"));
+        };
+        EXPECT_FALSE(c.importar()) << c.nome;
+        EXPECT_EQ(linhas, 2) << c.nome;
+        EXPECT_EQ(dumpAberturas(), primeira) << c.nome;
+    }
+    // Sent is a credit, received a debit.
+    const QString somaTransferencias =
+        QStringLiteral("select sum(VALOR) from TBCAIXA where RD = 3 and OE = 3 and %1 = :c and CODCONTA <> CHAVE");
+    EXPECT_EQ(atual_.value(QStringLiteral("select sum(VL_CREDITO) from TBMOVEXERCANT where TIPO = 3")).asCurrency(),
+              anterior_.value(somaTransferencias.arg(QStringLiteral("CODCONTA")), {{"c", transferencia}}).asCurrency());
+    EXPECT_EQ(atual_.value(QStringLiteral("select sum(VL_DEBITO) from TBMOVEXERCANT where TIPO = 3")).asCurrency(),
+              anterior_.value(somaTransferencias.arg(QStringLiteral("CHAVE")), {{"c", transferencia}}).asCurrency());
+}
+
+} // namespace
+
+} // namespace tavrin::test
