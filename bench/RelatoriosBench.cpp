@@ -759,7 +759,14 @@ std::vector<Medida> relatoriosBens(db::Database& banco, int ano)
              return rel01(b, "420", "TIPO, REFERENCIA1, DESC0, REFERENCIA2");
          },
          [=] { return std::make_unique<TQr_Rel_Incorpora_Bens_Moveis_Imoveis_Anexo21>(
-                   cadastrosAnexoXXI(BancoAno(), todos)); }},
+                   cadastrosAnexoXXI(BancoAno(), todos)); },
+         // The floor reads what the statement sums: liquidations, restos, balances, write-offs.
+         [=] {
+             std::vector<ConsultaRelatorio> l;
+             for (const auto& [sql, params] : leiturasAnexoXXI(competencia, todos))
+                 l.push_back({sql, params});
+             return l;
+         }},
         {"Conferência de Contratos a Liquidar", [=] { return contratos; },
          [=](db::Database& b) {
              GerarConferenciaContratosALiquidar(b, competencia, operador, unidades);
