@@ -5,7 +5,8 @@
 // the same run through the Firebird client alone: the grouped selects the
 // steps need (cash rows by RD, OE, accounts and month; the commitments;
 // annulments, liquidations and their reversals by commitment) and one bulk
-// update of tbPContas and of tbLOADespesas, in a transaction rolled back.
+// update of tbPContas, of tbLOADespesas and of the commitments' balances, in
+// a transaction rolled back.
 // Also the sizes of the run's maps and the peak memory of each run.
 // Usage: atualizacao_bench [--banco ano.fdb] [--divisor N] [--semente N]
 // A database given is copied into a temporary folder first (the benchmark
@@ -69,18 +70,26 @@ QStringList totais(db::Database& banco)
 }
 
 // The floor's reading and writing, through the client interface alone.
+// The cash rows are grouped as the run groups them: the budget receipts by
+// their MMAA and the budget payments by commitment too.
 const char* const kSelectsPiso[] = {
-    "select RD, OE, CODCONTA, CHAVE, TPLANCAMENTO, extract(month from DATAMOV), sum(VALOR), sum(VL_EMP) from TBCAIXA "
-    "where extract(month from DATAMOV) <= 12 group by 1, 2, 3, 4, 5, 6",
+    "select RD, OE, CODCONTA, CHAVE, TPLANCAMENTO, extract(month from DATAMOV), case when RD = 1 and OE = 1 then MMAA "
+    "end, case when MMAA <= '122021' then 1 else 0 end, CODRECEITA, TIPO_LAN_REC, case when RD = 2 and OE = 1 then "
+    "NEMP end, case when NEMP_RP is null then 0 else 1 end, sum(VALOR), sum(VL_EMP) from TBCAIXA "
+    "where (RD = 1 and OE = 1 and CODRECEITA is not null) or (extract(month from DATAMOV) <= 12 and ((RD = 0 and OE = "
+    "0) or (RD = 1 and OE = 2) or (RD = 2 and OE = 2) or (RD = 2 and OE = 1 and NEMP is not null) or (RD = 3 and OE = "
+    "3) or (RD = 4 and OE in (4, 5, 6)))) group by 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12",
     "select NEMP, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, VALOR, MMAA, DATA, VL_SDFICHA from TBEMPENHO "
     "order by DATA, NEMP",
     "select EMPENHO, sum(VALOR) from TBESTORNOEMP group by EMPENHO",
     "select EMPENHO, sum(VALOR) from TBLIQUIDACAO group by EMPENHO",
     "select EMPENHO, sum(VALOR) from TBESTORNOLIQ group by EMPENHO",
 };
+// The run's first pass also writes every commitment's balance (VL_SDFICHA).
 const char* const kUpdatesPiso[] = {
     "update TBPCONTAS set DEBITO = DEBITO",
     "update TBLOADESPESAS set VL_VEMES = VL_VEMES",
+    "update TBEMPENHO set VL_SDFICHA = VL_SDFICHA",
 };
 
 struct Piso {

@@ -93,6 +93,8 @@ struct Medida {
     std::function<ConsultaRelatorio()> sql;
     std::function<std::shared_ptr<const report::RowSource>(db::Database&)> consulta;
     SaidaRelatorio::CriarLayout criar;
+    // The other readings the report sums, run in the floor after the main query.
+    std::function<std::vector<ConsultaRelatorio>()> outrasLeituras = {};
 };
 
 // A batch row of the guides tab or a single document: its raw selection as
@@ -419,9 +421,11 @@ std::vector<Medida> relatorios(int ano, int contaMaisPaga)
         {"Consolidado Órgão, Fonte, Conta e Nat.", [=] { return sqlConsultaConsolidadoOrgaoFonte(orgaoFonte); },
          [=](db::Database& b) { return consultaConsolidadoOrgaoFonte(b, orgaoFonte); },
          [] { return std::make_unique<TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp>(true); }},
+        // Floor: the suppliers and the month cells they are printed with.
         {"Despesa Mensal por Fornecedor (Média)", [=] { return sqlConsultaDespesaMensalFornecedor(media); },
          [=](db::Database& b) { return consultaDespesaMensalFornecedor(b, media); },
-         [=] { return std::make_unique<TQr_Emi_DespesaMensalFornecedorMedia>(competencia); }},
+         [=] { return std::make_unique<TQr_Emi_DespesaMensalFornecedorMedia>(competencia); },
+         [=] { return std::vector<ConsultaRelatorio>{sqlMesesDespesaMensalFornecedor(media)}; }},
         {"Despesa Empenhada por Função", [=] { return sqlConsultaDespesaFuncao(funcao); },
          [=](db::Database& b) { return consultaDespesaFuncao(b, funcao); },
          [] { return std::make_unique<TQrEmi_Funcao>(); }},
@@ -467,11 +471,13 @@ std::vector<Medida> relatoriosRestos(db::Database& banco, int ano)
         {"Pagamento de Restos a Pagar", [=] { return sqlConsultaPagamentoRP(pagamentos); },
          [=](db::Database& b) { return consultaPagamentoRP(b, pagamentos); },
          [] { return std::make_unique<TQr_Emi_Rel_PagamentoRP>(false); }},
-        // The total holds the exercise section's grouped query, read when the layout is made.
+        // The total holds the exercise section's grouped query, read when the
+        // layout is made: the floor reads it too.
         {"Restos a Pagar para Abertura", [=] { return sqlConsultaRestosParaAbertura(ugs); },
          [=](db::Database& b) { return consultaRestosParaAbertura(b, ugs); },
          [=, &banco] { return std::make_unique<TQrEmi_RestosAPagar_para_balanco>(
-               QString::number(ano), linhasExercicioRP(exercicioParaAbertura(banco, ugs))); }},
+               QString::number(ano), linhasExercicioRP(exercicioParaAbertura(banco, ugs))); },
+         [=] { return std::vector<ConsultaRelatorio>{sqlExercicioParaAbertura(ugs)}; }},
         {"Consulta de Licitação", [=] { return sqlConsultaLicitacao(licitacao); },
          [=](db::Database& b) { return consultaLicitacao(b, licitacao); },
          [] { return std::make_unique<TQr_Emi_Rel_ConsultaLicitacao>(); }},
@@ -753,7 +759,14 @@ std::vector<Medida> relatoriosBens(db::Database& banco, int ano)
              return rel01(b, "420", "TIPO, REFERENCIA1, DESC0, REFERENCIA2");
          },
          [=] { return std::make_unique<TQr_Rel_Incorpora_Bens_Moveis_Imoveis_Anexo21>(
-                   cadastrosAnexoXXI(BancoAno(), todos)); }},
+                   cadastrosAnexoXXI(BancoAno(), todos)); },
+         // The floor reads what the statement sums: liquidations, restos, balances, write-offs.
+         [=] {
+             std::vector<ConsultaRelatorio> l;
+             for (const auto& [sql, params] : leiturasAnexoXXI(competencia, todos))
+                 l.push_back({sql, params});
+             return l;
+         }},
         {"Conferência de Contratos a Liquidar", [=] { return contratos; },
          [=](db::Database& b) {
              GerarConferenciaContratosALiquidar(b, competencia, operador, unidades);
@@ -819,9 +832,16 @@ int main(int argc, char** argv)
         q.setSql(c.sql);
         q.bind(c.params);
         q.open();
-        const double piso = segundos(t);
         const int linhas = int(q.rows().size());
         q.close(); // the floor's rows are no part of the report's memory
+        if (m.outrasLeituras)
+            for (const ConsultaRelatorio& outra : m.outrasLeituras()) {
+                db::Query o(banco);
+                o.setSql(outra.sql);
+                o.bind(outra.params);
+                o.open();
+            }
+        const double piso = segundos(t);
 
         // Total to PDF through the road: query function, layout, file.
         SaidaRelatorio saida(Destino::Pdf, pasta.path(), QStringLiteral("12%1").arg(ano));

@@ -7,6 +7,7 @@
 #include "shell/ListaCodigos.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace tavrin {
 
@@ -25,14 +26,6 @@ const QString kContas = QStringLiteral("(select CODIGO from TBPCONTAS where GRUP
 const QString kSqlReceitaPrevista = QStringLiteral(R"(
 select FONTE, sum(case when TIPO_LANC = 1 then VL_LEIATUAL else -VL_LEIATUAL end)
   from TBLOARECEITA where ANOLOA = :ano and UND_GESTORA in ({U}) group by FONTE)");
-// (b) The revenue collected: a revenue entry and the reversal of a deduction
-// add; a deduction and the reversal of a revenue entry subtract.
-const QString kSqlArrecadada = QStringLiteral(R"(
-select TPPAGO, sum(case when (TPLANCAMENTO = 1 and TIPO_LAN_REC = 1) or (TPLANCAMENTO = 2 and TIPO_LAN_REC > 1)
-                        then VALOR
-                        when (TPLANCAMENTO = 1 and TIPO_LAN_REC > 1) or (TPLANCAMENTO = 2 and TIPO_LAN_REC = 1)
-                        then -VALOR else 0 end)
-  from TBCAIXA where RD = 1 and OE = 1 and MMAA <= :competencia and CODCONTA in {C} group by TPPAGO)");
 // (c) The expense forecast.
 const QString kSqlDespesaPrevista = QStringLiteral(R"(
 select FONTE, sum(VL_LEIATUAL) from TBLOADESPESAS where ANOLOA = :ano and ORGAO in {O} group by FONTE)");
@@ -55,11 +48,6 @@ select e.FONTE, sum(case c.TPLANCAMENTO when 1 then c.VL_EMP when 2 then -c.VL_E
  where c.RD = 2 and c.OE = 1 and c.MMAA <= :competencia and c.TPPAGO = e.FONTE
    and e.MMAA <= :competencia and e.ORGAO in {O}
  group by e.FONTE)");
-// The opening rows of the units' work groups on the accounts {C} (what enters
-// an account adds, what leaves it subtracts), with no competência bound.
-const QString kSqlAbertura = QStringLiteral(R"(
-select TPPAGO, sum(case when CODCONTA in {C} then VALOR else 0 end) - sum(case when CHAVE in {C} then VALOR else 0 end)
-  from TBCAIXA where RD = 0 and OE = 0 and TPLANCAMENTO in {G} group by TPPAGO)");
 const QString kContasBancarias = QStringLiteral("(select CODIGO from TBPCONTAS where TIPOCONTA = '1')");
 const QString kContasDisponibilidade = QStringLiteral(
     "(select CODIGO from TBPCONTAS where substring(CONTABIL_PCASP from 1 for 4) in ('1111', '1132', '2188') or "
@@ -74,14 +62,6 @@ select FONTE, sum(V) from (
   union all
   select r.FONTE, -c.VALOR from TBCANCEL_RESTOS c join TBRESTOSAPG r on r.NEMP = c.NEMP and r.ANO = c.ANO
    where c.MMAA <= :competencia and r.ORGAO in {O}) x group by FONTE)");
-// (e) of the DDR: transfers into the units' accounts less transfers out of them.
-const QString kSqlTransferenciasPorFonte = QStringLiteral(R"(
-select TPPAGO, sum(case when CHAVE in {C} then VALOR else 0 end) - sum(case when CODCONTA in {C} then VALOR else 0 end)
-  from TBCAIXA where RD = 3 and OE = 3 and MMAA <= :competencia group by TPPAGO)");
-// (f) of the DDR: the units' adjustment entries, with no competência bound.
-const QString kSqlAjustes = QStringLiteral(R"(
-select TPPAGO, sum(case when CODCONTA in {C} then VALOR else 0 end) - sum(case when CHAVE in {C} then VALOR else 0 end)
-  from TBCAIXA where RD = 4 and TPLANCAMENTO in {G} group by TPPAGO)");
 
 // The texts with the units' markers and their values.
 struct Textos {
@@ -107,6 +87,96 @@ Textos textos(const SelecaoReceitaDespesaFonte& s)
     t.orgaos = kOrgaos;
     t.contas = kContas;
     return t;
+}
+
+// The cash rows every figure by fonte sums, in one pass grouped by the
+// columns the figures test: the accounts' and groups' lists are read apart
+// and tested here (a list tested in SQL runs its subquery for every row).
+// R is the revenue's signed amount as (b) sums it.
+const QString kSqlCaixaPorFonte = QStringLiteral(R"(
+select RD, TPPAGO, CODCONTA, CHAVE, TPLANCAMENTO, sum(VALOR) V,
+       sum(case when (TPLANCAMENTO = 1 and TIPO_LAN_REC = 1) or (TPLANCAMENTO = 2 and TIPO_LAN_REC > 1) then VALOR
+                when (TPLANCAMENTO = 1 and TIPO_LAN_REC > 1) or (TPLANCAMENTO = 2 and TIPO_LAN_REC = 1) then -VALOR
+                else 0 end) R
+  from TBCAIXA
+ where (RD = 0 and OE = 0) or (RD = 1 and OE = 1 and MMAA <= :competencia)
+    or (RD = 3 and OE = 3 and MMAA <= :competencia) or RD = 4
+ group by RD, TPPAGO, CODCONTA, CHAVE, TPLANCAMENTO)");
+
+// By fonte (TPPAGO): (a) the opening rows of the units' work groups on the
+// opening accounts (what enters adds, what leaves subtracts), with no
+// competência bound; (b) the revenue collected on the units' accounts; the
+// DDR's (e) transfers into the units' accounts less those out of them and
+// (f) the units' adjustment entries on the adjustment accounts.
+struct SomasCaixaFonte {
+    QHash<QString, Currency> abertura, arrecadada, transferencias, ajustes;
+};
+
+QSet<qint64> codigos(db::Database& banco, const QString& sql, const db::Params& p)
+{
+    QSet<qint64> r;
+    db::Query q(banco);
+    q.setSql(sql);
+    q.bind(p);
+    q.open();
+    for (; !q.eof(); q.next())
+        r.insert(q.field(0).asInteger());
+    return r;
+}
+
+// The list's subquery text (in parentheses) as a query of its own.
+QString consultaDaLista(const QString& lista)
+{
+    return lista.mid(1, lista.size() - 2);
+}
+
+SomasCaixaFonte somasCaixaFonte(db::Database& banco, const Textos& t, const QString& contasAbertura)
+{
+    const QSet<qint64> grupos = codigos(banco, consultaDaLista(t.montar(t.grupos)), t.p);
+    const QSet<qint64> contas = codigos(banco, consultaDaLista(t.montar(t.contas)), t.p);
+    const QSet<qint64> abertura = codigos(banco, consultaDaLista(t.montar(contasAbertura)), t.p);
+    const QSet<qint64> ajuste = codigos(banco, consultaDaLista(t.montar(kContasAjuste)), t.p);
+    SomasCaixaFonte s;
+    db::Query q(banco);
+    q.setSql(kSqlCaixaPorFonte);
+    q.bind(t.p);
+    q.open();
+    for (; !q.eof(); q.next()) {
+        const auto em = [&q](int coluna, const QSet<qint64>& lista) {
+            return !q.field(coluna).isNull() && lista.contains(q.field(coluna).asInteger());
+        };
+        // What enters a listed account adds, what leaves one subtracts.
+        const auto entraMenosSai = [&](const QSet<qint64>& lista, int entra, int sai) {
+            const Currency v = q.field(5).asCurrency();
+            return (em(entra, lista) ? v : Currency()) - (em(sai, lista) ? v : Currency());
+        };
+        const QString fonte = q.field(1).asString().trimmed();
+        switch (q.field(0).asInteger()) {
+        case 0:
+            if (em(4, grupos))
+                s.abertura[fonte] += entraMenosSai(abertura, 2, 3);
+            break;
+        case 1:
+            if (em(2, contas))
+                s.arrecadada[fonte] += q.field(6).asCurrency();
+            break;
+        case 3:
+            s.transferencias[fonte] += entraMenosSai(contas, 3, 2);
+            break;
+        case 4:
+            if (em(4, grupos))
+                s.ajustes[fonte] += entraMenosSai(ajuste, 2, 3);
+            break;
+        default:
+            break;
+        }
+    }
+    return s;
+}
+
+Currency somaDe(const QHash<QString, Currency>& somas, const QString& fonte)
+{
+    return somas.value(fonte);
 }
 
 using Colunas = std::vector<std::pair<QString, std::function<Currency(const QString&)>>>;
@@ -149,22 +219,23 @@ std::shared_ptr<MemoryRowSource> consultaReceitaDespesaFonte(db::Database& banco
 {
     const Textos t = textos(s);
     const auto prevista = somasPorChave(banco, t.montar(kSqlReceitaPrevista), t.p);
-    const auto arrecadada = somasPorChave(banco, t.montar(kSqlArrecadada), t.p);
+    const SomasCaixaFonte caixa = somasCaixaFonte(banco, t, kContasBancarias);
     const auto despesa = somasPorChave(banco, t.montar(kSqlDespesaPrevista), t.p);
     const auto empenhado = somasPorChave(banco, t.montar(kSqlEmpenhado), t.p);
     const auto pago = somasPorChave(banco, t.montar(kSqlPago), t.p);
-    const auto anterior = somasPorChave(banco, t.montar(kSqlAbertura, kContasBancarias), t.p);
-    const auto saldo = [&](const QString& f) { return arrecadada.valor(f) - pago.valor(f); };
+    const auto arrecadada = [&](const QString& f) { return somaDe(caixa.arrecadada, f); };
+    const auto anterior = [&](const QString& f) { return somaDe(caixa.abertura, f); };
+    const auto saldo = [&](const QString& f) { return arrecadada(f) - pago.valor(f); };
     const Colunas c{
         {QStringLiteral("VL_REC_PREV"), [&](const QString& f) { return prevista.valor(f); }},
-        {QStringLiteral("VL_REC_ARREC"), [&](const QString& f) { return arrecadada.valor(f); }},
+        {QStringLiteral("VL_REC_ARREC"), arrecadada},
         {QStringLiteral("VL_DESP_PREV"), [&](const QString& f) { return despesa.valor(f); }},
         {QStringLiteral("VL_EMP"), [&](const QString& f) { return empenhado.valor(f, 0); }},
         {QStringLiteral("VL_LIQ"), [&](const QString& f) { return empenhado.valor(f, 1); }},
         {QStringLiteral("VL_PAGO"), [&](const QString& f) { return pago.valor(f); }},
         {QStringLiteral("VL_ARREC_PG"), saldo},
-        {QStringLiteral("VL_EXERC_ANT"), [&](const QString& f) { return anterior.valor(f); }},
-        {QStringLiteral("VL_SALDO"), [&](const QString& f) { return saldo(f) + anterior.valor(f); }},
+        {QStringLiteral("VL_EXERC_ANT"), anterior},
+        {QStringLiteral("VL_SALDO"), [&](const QString& f) { return saldo(f) + anterior(f); }},
     };
     return linhasPorFonte(banco, s, c);
 }
@@ -172,23 +243,23 @@ std::shared_ptr<MemoryRowSource> consultaReceitaDespesaFonte(db::Database& banco
 std::shared_ptr<MemoryRowSource> consultaDDR(db::Database& banco, const SelecaoReceitaDespesaFonte& s)
 {
     const Textos t = textos(s);
-    const auto inicial = somasPorChave(banco, t.montar(kSqlAbertura, kContasDisponibilidade), t.p);
-    const auto arrecadada = somasPorChave(banco, t.montar(kSqlArrecadada), t.p);
+    const SomasCaixaFonte caixa = somasCaixaFonte(banco, t, kContasDisponibilidade);
     const auto restos = somasPorChave(banco, t.montar(kSqlRestosPorFonte), t.p);
     const auto empenhado = somasPorChave(banco, t.montar(kSqlEmpenhado), t.p);
-    const auto transf = somasPorChave(banco, t.montar(kSqlTransferenciasPorFonte), t.p);
-    const auto ajustes = somasPorChave(banco, t.montar(kSqlAjustes, kContasAjuste), t.p);
+    const auto inicial = [&](const QString& f) { return somaDe(caixa.abertura, f); };
+    const auto arrecadada = [&](const QString& f) { return somaDe(caixa.arrecadada, f); };
+    const auto transf = [&](const QString& f) { return somaDe(caixa.transferencias, f); };
+    const auto ajustes = [&](const QString& f) { return somaDe(caixa.ajustes, f); };
     const Colunas c{
-        {QStringLiteral("VL_SD_INICIAL"), [&](const QString& f) { return inicial.valor(f); }},
-        {QStringLiteral("VL_REC_ARREC"), [&](const QString& f) { return arrecadada.valor(f); }},
+        {QStringLiteral("VL_SD_INICIAL"), inicial},
+        {QStringLiteral("VL_REC_ARREC"), arrecadada},
         {QStringLiteral("VL_RP"), [&](const QString& f) { return restos.valor(f); }},
         {QStringLiteral("VL_EMP"), [&](const QString& f) { return empenhado.valor(f, 0); }},
-        {QStringLiteral("VL_TRANSF"), [&](const QString& f) { return transf.valor(f); }},
-        {QStringLiteral("VL_AJUSTE"), [&](const QString& f) { return ajustes.valor(f); }},
+        {QStringLiteral("VL_TRANSF"), transf},
+        {QStringLiteral("VL_AJUSTE"), ajustes},
         {QStringLiteral("VL_SALDO"),
          [&](const QString& f) {
-             return inicial.valor(f) + arrecadada.valor(f) - restos.valor(f) - empenhado.valor(f, 0) + transf.valor(f) +
-                    ajustes.valor(f);
+             return inicial(f) + arrecadada(f) - restos.valor(f) - empenhado.valor(f, 0) + transf(f) + ajustes(f);
          }},
     };
     return linhasPorFonte(banco, s, c);

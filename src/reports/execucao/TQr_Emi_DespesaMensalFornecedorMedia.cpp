@@ -80,17 +80,22 @@ ConsultaRelatorio sqlConsultaDespesaMensalFornecedor(const SelecaoDespesaMensalF
     return {kSqlFornecedores.arg(e.empenho, e.conta, ordem), p};
 }
 
+ConsultaRelatorio sqlMesesDespesaMensalFornecedor(const SelecaoDespesaMensalFornecedor& s)
+{
+    db::Params p{{QStringLiteral("competencia"), s.competencia},
+                 {QStringLiteral("janeiro"), QStringLiteral("01") + s.competencia.mid(2, 4)}};
+    const Escopo e = escopoDe(s, p);
+    return {kSqlMeses.arg(e.empenho, e.conta), p};
+}
+
 std::shared_ptr<MemoryRowSource> consultaDespesaMensalFornecedor(db::Database& banco,
                                                                  const SelecaoDespesaMensalFornecedor& s)
 {
     const ConsultaRelatorio c = sqlConsultaDespesaMensalFornecedor(s);
     const auto fornecedores = queryRows(banco, c.sql, c.params);
-    const QString ano = s.competencia.mid(2, 4);
     const int n = s.competencia.left(2).toInt();
-    db::Params p{{QStringLiteral("competencia"), s.competencia},
-                 {QStringLiteral("janeiro"), QStringLiteral("01") + ano}};
-    const Escopo e = escopoDe(s, p);
-    const auto meses = queryRows(banco, kSqlMeses.arg(e.empenho, e.conta), p);
+    const ConsultaRelatorio m = sqlMesesDespesaMensalFornecedor(s);
+    const auto meses = queryRows(banco, m.sql, m.params);
     // Supplier → month (1..12) → committed, liquidated, paid.
     QHash<QString, std::array<std::array<Currency, 3>, 13>> celulas;
     for (int i = 0; i < meses->rowCount(); ++i) {

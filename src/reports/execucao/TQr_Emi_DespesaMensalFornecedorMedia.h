@@ -37,6 +37,8 @@ std::shared_ptr<report::MemoryRowSource> consultaDespesaMensalFornecedor(db::Dat
                                                                          const SelecaoDespesaMensalFornecedor& s);
 // The suppliers with their net payments (the main query).
 ConsultaRelatorio sqlConsultaDespesaMensalFornecedor(const SelecaoDespesaMensalFornecedor& s);
+// Every month cell of every supplier, grouped by supplier and month.
+ConsultaRelatorio sqlMesesDespesaMensalFornecedor(const SelecaoDespesaMensalFornecedor& s);
 
 class TQr_Emi_DespesaMensalFornecedorMedia : public report::FramedReport {
 public:

@@ -66,12 +66,14 @@ select CONTABIL, sum(VALOR * (case when DC = 1 then 1 else -1 end)) BAIXA
  where (CONTABIL starting with '123' or CONTABIL starting with '124') and substring(MSC_NR from 1 for 2) = '22' %1
  group by CONTABIL)");
 
+// One pass over the cash rows for both: an opening row (RD 0) counts on the
+// account it enters, a manual entry (RD 4) on the account it takes from.
 const QString kSqlSaldosConta = QStringLiteral(R"(
-select p.CONTABIL_PCASP, sum(c.VALOR)
+select p.CONTABIL_PCASP, c.RD, sum(c.VALOR)
   from TBCAIXA c
-  join TBPCONTAS p on p.CODIGO = %1
- where c.RD = :rd %2
- group by p.CONTABIL_PCASP)");
+  join TBPCONTAS p on p.CODIGO = case when c.RD = 0 then c.CODCONTA else c.CHAVE end
+ where c.RD in (0, 4) %1
+ group by 1, 2)");
 
 std::map<QString, Currency> somasPorConta(db::Database& banco, const QString& sql, const db::Params& p)
 {
@@ -83,6 +85,32 @@ std::map<QString, Currency> somasPorConta(db::Database& banco, const QString& sq
     for (; !q.eof(); q.next())
         m[q.field(0).asString().trimmed()] += q.field(1).asCurrency();
     return m;
+}
+
+using Leitura = std::pair<QString, db::Params>;
+
+Leitura leituraEmpenhos(const QString& competencia, const EscopoPacote& escopo)
+{
+    db::Params p{{QStringLiteral("competencia"), competencia}};
+    return {kSqlEmpenhos.arg(escopo.empenho(QStringLiteral("e.NEMP"), QStringLiteral("e.ORGAO"), p)), p};
+}
+
+Leitura leituraRestos(const EscopoPacote& escopo)
+{
+    db::Params p;
+    return {kSqlRestos.arg(escopo.empenho(QStringLiteral("r.NEMP"), QStringLiteral("r.ORGAO"), p)), p};
+}
+
+Leitura leituraBaixas(const EscopoPacote& escopo)
+{
+    db::Params p;
+    return {kSqlBaixas.arg(escopo.contas(QStringLiteral("PCONTAS"), p)), p};
+}
+
+Leitura leituraSaldos(const EscopoPacote& escopo)
+{
+    db::Params p;
+    return {kSqlSaldosConta.arg(escopo.tipoLancamento(QStringLiteral("c.TPLANCAMENTO"), p)), p};
 }
 
 } // namespace
@@ -107,15 +135,14 @@ Currency SaldosContasAnexoXXI::aberturaDoPrefixo(const QString& prefixo) const
 SaldosContasAnexoXXI saldosContasAnexoXXI(db::Database& banco, const EscopoPacote& escopo)
 {
     SaldosContasAnexoXXI s;
-    db::Params p{{QStringLiteral("rd"), 0}};
-    s.abertura = somasPorConta(
-        banco,
-        kSqlSaldosConta.arg(QStringLiteral("c.CODCONTA"), escopo.tipoLancamento(QStringLiteral("c.TPLANCAMENTO"), p)),
-        p);
-    db::Params m{{QStringLiteral("rd"), 4}};
-    s.desincorporacao = somasPorConta(
-        banco,
-        kSqlSaldosConta.arg(QStringLiteral("c.CHAVE"), escopo.tipoLancamento(QStringLiteral("c.TPLANCAMENTO"), m)), m);
+    const Leitura l = leituraSaldos(escopo);
+    db::Query q(banco);
+    q.setSql(l.first);
+    q.bind(l.second);
+    q.open();
+    for (; !q.eof(); q.next())
+        (q.field(1).asInteger() == 0 ? s.abertura : s.desincorporacao)[q.field(0).asString().trimmed()] +=
+            q.field(2).asCurrency();
     return s;
 }
 
@@ -140,10 +167,10 @@ void GerarAnexoXXI_BensIncorporadosBaixados(db::Database& banco, const QString& 
     const std::map<QString, Incorporado> bens = incorporados(banco, kSqlBens);
     const std::map<QString, Incorporado> obras = incorporados(banco, kSqlObras);
     {
-        db::Params p{{QStringLiteral("competencia"), competencia}};
+        const Leitura l = leituraEmpenhos(competencia, escopo);
         db::Query q(banco);
-        q.setSql(kSqlEmpenhos.arg(escopo.empenho(QStringLiteral("e.NEMP"), QStringLiteral("e.ORGAO"), p)));
-        q.bind(p);
+        q.setSql(l.first);
+        q.bind(l.second);
         q.open();
         for (; !q.eof(); q.next()) {
             const Currency liquidado = q.field(QStringLiteral("LIQUIDADO")).asCurrency();
@@ -178,10 +205,10 @@ void GerarAnexoXXI_BensIncorporadosBaixados(db::Database& banco, const QString& 
         }
     }
     {
-        db::Params p;
+        const Leitura l = leituraRestos(escopo);
         db::Query q(banco);
-        q.setSql(kSqlRestos.arg(escopo.empenho(QStringLiteral("r.NEMP"), QStringLiteral("r.ORGAO"), p)));
-        q.bind(p);
+        q.setSql(l.first);
+        q.bind(l.second);
         q.open();
         const struct {
             const char *coluna, *sit, *tipo, *conta, *ndesp;
@@ -201,9 +228,8 @@ void GerarAnexoXXI_BensIncorporadosBaixados(db::Database& banco, const QString& 
     }
 
     const SaldosContasAnexoXXI saldos = saldosContasAnexoXXI(banco, escopo);
-    db::Params pb;
-    const std::map<QString, Currency> baixas =
-        somasPorConta(banco, kSqlBaixas.arg(escopo.contas(QStringLiteral("PCONTAS"), pb)), pb);
+    const Leitura lb = leituraBaixas(escopo);
+    const std::map<QString, Currency> baixas = somasPorConta(banco, lb.first, lb.second);
     db::Query contas(banco);
     contas.setSql(kSqlContas);
     contas.open();
@@ -225,6 +251,15 @@ void GerarAnexoXXI_BensIncorporadosBaixados(db::Database& banco, const QString& 
         }
     }
     linhas.gravar(banco, rel, operador);
+}
+
+std::vector<std::pair<QString, db::Params>> leiturasAnexoXXI(const QString& competencia, const EscopoPacote& escopo)
+{
+    return {leituraEmpenhos(competencia, escopo),
+            leituraRestos(escopo),
+            leituraSaldos(escopo),
+            leituraBaixas(escopo),
+            {kSqlContas, {}}};
 }
 
 } // namespace tavrin

@@ -19,6 +19,8 @@
 
 #include <QString>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace tavrin {
 
@@ -50,5 +52,9 @@ struct SaldosContasAnexoXXI {
     Currency aberturaDoPrefixo(const QString& prefixo) const;
 };
 SaldosContasAnexoXXI saldosContasAnexoXXI(db::Database& banco, const EscopoPacote& escopo);
+
+// Every reading the builder and the print make, each once, with its
+// parameters: what the statement cannot do without.
+std::vector<std::pair<QString, db::Params>> leiturasAnexoXXI(const QString& competencia, const EscopoPacote& escopo);
 
 } // namespace tavrin

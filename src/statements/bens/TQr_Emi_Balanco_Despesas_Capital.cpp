@@ -8,14 +8,18 @@ using namespace report;
 
 namespace {
 
-const QString kSqlAnulado =
-    QStringLiteral("select EMPENHO, sum(VALOR) from TBESTORNOEMP where MMAA <= :competencia group by EMPENHO");
-// The budget payments of the commitments and their reversals.
-const QString kSqlPago = QStringLiteral(R"(
-select NEMP, sum(case when TPLANCAMENTO = 1 then coalesce(VL_EMP, 0) else -coalesce(VL_EMP, 0) end)
-  from TBCAIXA
- where RD = 2 and OE = 1 and NEMP is not null and MMAA <= :competencia
- group by NEMP)");
+// Only the capital commitments the statement lists are summed: each one's
+// annulments and budget payments (less their reversals) are reached through
+// the commitment indexes; the annulments' month is read as an expression so
+// the lookup does not also walk their month index over the whole year.
+const QString kSqlSomas = QStringLiteral(R"(
+select e.NEMP,
+       (select sum(a.VALOR) from TBESTORNOEMP a where a.EMPENHO = e.NEMP and a.MMAA || '' <= :competencia),
+       (select sum(case when c.TPLANCAMENTO = 1 then coalesce(c.VL_EMP, 0) else -coalesce(c.VL_EMP, 0) end)
+          from TBCAIXA c
+         where c.NEMP = e.NEMP and c.RD = 2 and c.OE = 1 and c.MMAA <= :competencia)
+  from TBEMPENHO e
+ where e.MMAA <= :competencia and substring(e.NDESP from 1 for 1) = '4')");
 
 template <class F>
 void ler(db::Database& banco, const QString& sql, const db::Params& p, F&& f)
@@ -34,8 +38,14 @@ CadastrosDespesasCapital cadastrosDespesasCapital(db::Database& banco, const QSt
 {
     CadastrosDespesasCapital c;
     const db::Params p{{QStringLiteral("competencia"), competencia}};
-    ler(banco, kSqlAnulado, p, [&](db::Query& q) { c.anulado[q.field(0).asInteger()] = q.field(1).asCurrency(); });
-    ler(banco, kSqlPago, p, [&](db::Query& q) { c.pago[q.field(0).asInteger()] = q.field(1).asCurrency(); });
+    // A commitment with no annulment or payment has no entry.
+    ler(banco, kSqlSomas, p, [&](db::Query& q) {
+        const qint64 nemp = q.field(0).asInteger();
+        if (!q.field(1).isNull())
+            c.anulado[nemp] = q.field(1).asCurrency();
+        if (!q.field(2).isNull())
+            c.pago[nemp] = q.field(2).asCurrency();
+    });
     ler(banco, QStringLiteral("select NUMERO, DESCRICAO, LOCALIZACAO from TBOBRA"), {}, [&](db::Query& q) {
         c.obras[q.field(0).asString().trimmed()] = {q.field(1).asString().trimmed(), q.field(2).asString().trimmed()};
     });

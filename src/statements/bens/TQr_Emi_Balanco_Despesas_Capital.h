@@ -19,7 +19,7 @@ namespace tavrin {
 inline const QString kTituloAnexoXVIII =
     QStringLiteral("ANEXO XVIII - QUADRO DEMONSTRATIVO DA DESPESA DE CAPITAL - LEI 4320 de 1964");
 
-// What the print looks up, read once for all commitments.
+// What the print looks up, read once for all capital commitments.
 struct CadastrosDespesasCapital {
     std::map<qint64, Currency> anulado; // per commitment, up to the competência
     std::map<qint64, Currency> pago;    // per commitment: RD 2, OE 1, entries less reversals, up to the competência

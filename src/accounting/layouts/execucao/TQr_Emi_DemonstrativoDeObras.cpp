@@ -16,7 +16,7 @@ select e.NUMEROOBRA, e.NEMP, e.DATA, e.VALOR, e.FORNECEDOR, f.NOME, o.DESCRICAO,
   from TBEMPENHO e
   left join TBOBRA o on o.NUMERO = e.NUMEROOBRA
   left join TBFORNEC f on f.CPFCNPJ = e.FORNECEDOR
- where e.OBRA = 'S' and e.MMAA <= :competencia %1
+ where %1
  order by e.NUMEROOBRA, e.NEMP)");
 
 } // namespace
@@ -26,14 +26,15 @@ std::shared_ptr<MemoryRowSource> consultaDemonstrativoDeObras(db::Database& banc
                                                               EscopoImpressao escopo, int grupoTrabalho)
 {
     db::Params p{{QStringLiteral("competencia"), competencia}};
-    QString cond;
+    QString cond = QStringLiteral("e.OBRA = 'S' and e.MMAA <= :competencia");
     if (obra) {
         cond += QStringLiteral(" and e.NUMEROOBRA = %1").arg(TextoLivre(QStringLiteral("obra")));
         p.push_back({QStringLiteral("obra"), *obra});
     }
     cond += EscopoPacote{escopo, grupoTrabalho, {}}.empenho(QStringLiteral("e.NEMP"), QStringLiteral("e.ORGAO"), p);
     const auto empenhos = queryRows(banco, kSqlObras.arg(cond), p);
-    const auto somas = somasPorEmpenho(banco, competencia);
+    // The works commitments are few: only their movements are summed.
+    const auto somas = somasPorEmpenho(banco, competencia, cond, p);
 
     auto linhas = std::make_shared<MemoryRowSource>(
         QStringList{"NUMEROOBRA", "NEMP", "DATA", "FORNECEDOR", "NOME", "DESCRICAO", "LOCALIZACAO", "DTINICIO",
