@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 namespace tavrin::test {
 
@@ -47,7 +48,13 @@ protected:
         EXPECT_TRUE(item);
         item->setChecked(true);
         QStringList textosPrevia;
-        std::function<void()> responder = [&] {
+        // The answerer keeps looking until a dialog shows; once this call is
+        // over, a copy still waiting in the event loop must not touch its
+        // locals (a later test's loop would run it).
+        const auto ativo = std::make_shared<bool>(true);
+        std::function<void()> responder = [&, ativo] {
+            if (!*ativo)
+                return;
             QWidget* w = QApplication::activeModalWidget();
             if (auto* selecao = qobject_cast<TFrmSelecaoGenerica*>(w)) {
                 escolher(*selecao);
@@ -63,6 +70,7 @@ protected:
         ScriptedInteraction ui;
         QTest::mouseClick(tela.botaoOk(AbaExecucao::Sagres), Qt::LeftButton);
         EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
+        *ativo = false;
         return textosPrevia;
     }
 };
