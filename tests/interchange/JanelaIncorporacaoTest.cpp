@@ -66,6 +66,7 @@ TEST_F(JanelaIncorporacao, ConsolidationChecksTheBodyAndItsCode)
     QTemporaryDir destino;
     ctx().CaminhoGeracao = destino.path();
     ScriptedInteraction ui;
+    ui.no(); // the question before the body's rows are deleted
     quandoAbrir(u"TFrmImportarExportarIncorporacao"_s, [&](QWidget* w) {
         EXPECT_EQ(w->findChild<QLabel*>(u"Label131"_s)->text(), u"03/2021"_s);
         auto* orgaos = w->findChild<QComboBox*>(u"ComboBox1"_s);
@@ -88,12 +89,14 @@ TEST_F(JanelaIncorporacao, ConsolidationChecksTheBodyAndItsCode)
         w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
     });
     EXPECT_TRUE(abrirJanelaExecucao(u"TFrmImportarExportarIncorporacao"_s, nullptr));
-    ASSERT_EQ(ui.shown().size(), 4u);
+    ASSERT_EQ(ui.shown().size(), 5u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(ui.shown()[i].text, intercambio::kIncorporacaoInvalida);
         EXPECT_EQ(ui.shown()[i].caption, u"Atenção"_s);
     }
-    EXPECT_EQ(ui.shown()[3].text, kMsgRotinaIndisponivel);
+    EXPECT_TRUE(ui.shown()[3].text.endsWith(u"COMPETÊNCIA ATIVA: 032021"_s));
+    EXPECT_TRUE(ui.shown()[4].text.contains(u"INCORPORAÇÕES da(o) \"5 - FUNDACAO MUNICIPAL DE CULTURA\" serão"_s))
+        << ui.shown()[4].text.toStdString();
 
     // With no incorporated organ the list is empty and the run stops at the check.
     BancoAno().execute(u"update TBORGAO set INCORPORADO = 'N' where CODIGO = '05001'"_s);
@@ -108,11 +111,12 @@ TEST_F(JanelaIncorporacao, ConsolidationChecksTheBodyAndItsCode)
     EXPECT_EQ(semOrgao.messages(), QStringList{intercambio::kIncorporacaoInvalida});
 }
 
-TEST_F(JanelaIncorporacao, KeyedInWindowExportsAndWaitsForItsReaders)
+TEST_F(JanelaIncorporacao, KeyedInWindowExportsAndAsksBeforeImporting)
 {
     QTemporaryDir destino;
     ctx().CaminhoGeracao = destino.path();
     ScriptedInteraction ui;
+    ui.no(); // the question before the incorporated rows are deleted
     quandoAbrir(u"TFrmImportarExportarIncorporacoesDigitadas"_s, [&](QWidget* w) {
         auto* executar = w->findChild<QPushButton*>(u"BitBtn3"_s);
         EXPECT_EQ(executar->text(), u"&Exportar"_s);
@@ -132,7 +136,10 @@ TEST_F(JanelaIncorporacao, KeyedInWindowExportsAndWaitsForItsReaders)
     abrirJanelaExecucao(u"TFrmImportarExportarIncorporacoesDigitadas"_s, nullptr);
     EXPECT_EQ(ui.messages(),
               (QStringList{u"Driver para gravação do Arquivo Inválido, ou opção de OPERAÇÂO não selecionada!"_s,
-                           intercambio::kExportacaoConcluidaSemCom, kMsgRotinaIndisponivel}));
+                           intercambio::kExportacaoConcluidaSemCom,
+                           u"Certifique-se de que a competência ativa seja igual a dos arquivos o qual você deseja "
+                           u"importar!\r\n\r\nCOMPETÊNCIA ATIVA: 032021"_s}));
+    EXPECT_EQ(ui.pending(), 0u);
     EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files).size(), 30);
 }
 
