@@ -61,36 +61,30 @@ QSet<QString> escreverCorpoConsolidacao(const QString& origem, const QString& de
     QDir().mkpath(destino);
     const QString g = QString::number(grupo);
     for (const TabelaIntercambio& t : tabelasIntercambio()) {
-        QFile entrada(QDir(origem).filePath(nomeArquivoIntercambio(u"201001"_s, t.nome, kCompetenciaConsolidacao)));
-        if (!entrada.open(QIODevice::ReadOnly))
+        const QString entrada =
+            QDir(origem).filePath(nomeArquivoIntercambio(u"201001"_s, t.nome, kCompetenciaConsolidacao));
+        if (!QFile::exists(entrada))
             continue;
-        QByteArray saida;
-        for (QByteArray bruta : entrada.readAll().split('\n')) {
-            if (bruta.endsWith('\r'))
-                bruta.chop(1);
-            if (bruta.isEmpty())
-                continue;
-            QStringList campos = lerLinhaIntercambio(t, textoWindows1252(bruta));
+        auto linhas = test::camposArquivoIntercambioTeste(entrada, t);
+        for (QStringList& campos : linhas)
             for (qsizetype i = 0; i < campos.size(); ++i) {
                 const QString nome = QString::fromLatin1(t.campos[std::size_t(i)].nome);
                 QString& c = campos[i];
                 const bool orgao = nome == u"ORGAO" || (t.nome == u"ORGAO" && nome == u"CODIGO");
-                if ((orgao || nome == u"UND_GESTORA" || nome == u"UND_GESTORA_LICI") && !c.isEmpty())
+                if (c.isEmpty())
+                    continue;
+                if (orgao || nome == u"UND_GESTORA" || nome == u"UND_GESTORA_LICI")
                     c = g + c.mid(1);
-                if (orgao && !c.isEmpty())
-                    orgaos.insert(c);
                 else if (nome == u"NEMP" || nome == u"EMPENHO" || nome == u"NEMP_RP" ||
                          (t.nome == u"ESTORNOEMP" && nome == u"CODIGO"))
                     c = numeroCorpoConsolidacao(c, grupo);
                 else if (t.nome == u"ORGAO" && nome == u"GRUPO_CONT")
                     c = g;
-                else if (t.nome == u"ORGAO" && nome == u"INCORPORADO")
-                    c = u"S"_s;
+                if (orgao)
+                    orgaos.insert(c);
             }
-            saida += bytesWindows1252(campos.join(u'|') + u"|\r\n"_s);
-        }
-        test::gravarArquivoIntercambioTeste(
-            QDir(destino).filePath(nomeArquivoIntercambio(ug, t.nome, kCompetenciaConsolidacao)), saida);
+        test::gravarCamposIntercambioTeste(
+            QDir(destino).filePath(nomeArquivoIntercambio(ug, t.nome, kCompetenciaConsolidacao)), linhas);
     }
     return orgaos;
 }
@@ -152,15 +146,10 @@ std::map<QString, QString> somasArquivosConsolidacao(const QString& pasta, const
         for (const CampoIntercambio& c : t.campos)
             if (c.tipo == TipoCampoIntercambio::Valor)
                 somas[QString::fromLatin1(c.nome)] = Currency();
-        const QByteArray bytes = test::bytesArquivoIntercambioTeste(
-            QDir(pasta).filePath(nomeArquivoIntercambio(ug, t.nome, kCompetenciaConsolidacao)));
-        for (QByteArray bruta : bytes.split('\n')) {
-            if (bruta.endsWith('\r'))
-                bruta.chop(1);
-            if (bruta.isEmpty())
-                continue;
+        const auto arquivo = test::camposArquivoIntercambioTeste(
+            QDir(pasta).filePath(nomeArquivoIntercambio(ug, t.nome, kCompetenciaConsolidacao)), t);
+        for (const QStringList& campos : arquivo) {
             ++linhas;
-            const QStringList campos = lerLinhaIntercambio(t, textoWindows1252(bruta));
             for (qsizetype i = 0; i < campos.size(); ++i) {
                 const QString nome = QString::fromLatin1(t.campos[std::size_t(i)].nome);
                 if (somas.contains(nome))
@@ -281,6 +270,18 @@ TEST_F(ConsolidacaoIncorporacao, EachBodyLandsInItsBlockToTheCentAndAReimportCha
             if (!tabela.contains(u'.'))
                 ASSERT_EQ(linhas, u"0"_s) << tabela.toStdString() << " " << grupo;
     const auto foraAntes = somasConsolidacao(e, 8, false);
+    // One of B8's suppliers is already E's (under E's own name and code).
+    const TabelaIntercambio& tForn = tabelaIntercambio(u"FORNECEDOR");
+    const QByteArray fornecedores = test::bytesArquivoIntercambioTeste(
+        QDir(pastaCorpo(8)).filePath(nomeArquivoIntercambio(ugCorpo(8), u"FORNECEDOR", kCompetenciaConsolidacao)));
+    const QStringList fornecedor =
+        lerLinhaIntercambio(tForn, textoWindows1252(fornecedores.left(fornecedores.indexOf('\r'))));
+    const QString cpf = fornecedor[test::campoIntercambioTeste(tForn, "CPFCNPJ")];
+    if (e.value(u"select count(*) from TBFORNEC where CPFCNPJ = :c"_s, {{u"c"_s, cpf}}).asInteger() == 0)
+        e.execute(u"update TBFORNEC set CPFCNPJ = :c where CODIGO = (select min(CODIGO) from TBFORNEC)"_s,
+                  {{u"c"_s, cpf}});
+    const QString fornecedorE =
+        e.value(u"select CODIGO || ' ' || NOME from TBFORNEC where CPFCNPJ = :c"_s, {{u"c"_s, cpf}}).asString();
 
     for (int grupo : {8, 9}) {
         const auto r = importarCorpo(e, grupo);
@@ -305,7 +306,11 @@ TEST_F(ConsolidacaoIncorporacao, EachBodyLandsInItsBlockToTheCentAndAReimportCha
             EXPECT_EQ(fora.at(chave).toLongLong() - dentro9.at(chave).toLongLong(), valor.toLongLong())
                 << chave.toStdString();
     }
-    // No contract, no receipt, no expense service type from a body.
+    // The supplier E already had is left as it was, and no second one made.
+    EXPECT_EQ(
+        e.value(u"select list(CODIGO || ' ' || NOME) from TBFORNEC where CPFCNPJ = :c"_s, {{u"c"_s, cpf}}).asString(),
+        fornecedorE);
+    // No contract from a body.
     EXPECT_EQ(e.value(u"select count(*) from TBCONTRATO where UND_GESTORA starting with '8' or UND_GESTORA "
                       u"starting with '9'"_s)
                   .asInteger(),

@@ -1,6 +1,7 @@
 #include "interchange/Incorporacao.h"
 
 #include "AnosGeradosTeste.h"
+#include "ArquivosIntercambioTeste.h"
 #include "GeradorAno.h"
 #include "ScriptedInteraction.h"
 #include "db/Database.h"
@@ -394,44 +395,6 @@ TEST(Incorporacao, OpeningBalanceCodesSourcesAndNotes)
 
 } // namespace
 
-namespace {
-
-// The lines of an interchange file, as fields.
-std::vector<QStringList> camposDigitadas(const QString& caminho, const TabelaIntercambio& t)
-{
-    QFile f(caminho);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
-    std::vector<QStringList> linhas;
-    for (QByteArray bruta : f.readAll().split('\n')) {
-        if (bruta.endsWith('\r'))
-            bruta.chop(1);
-        if (!bruta.isEmpty())
-            linhas.push_back(lerLinhaIntercambio(t, textoWindows1252(bruta)));
-    }
-    return linhas;
-}
-
-void gravarCamposDigitadas(const QString& caminho, const std::vector<QStringList>& linhas)
-{
-    QByteArray bytes;
-    for (const QStringList& campos : linhas)
-        bytes += bytesWindows1252(campos.join(u'|') + u"|\r\n"_s);
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-qsizetype campoDigitadas(const TabelaIntercambio& t, const char* nome)
-{
-    for (std::size_t i = 0; i < t.campos.size(); ++i)
-        if (qstrcmp(t.campos[i].nome, nome) == 0)
-            return qsizetype(i);
-    ADD_FAILURE() << nome;
-    return 0;
-}
-
-} // namespace
-
 // The keyed-in rows of 032021 carried to another installation of the unit
 // whose incorporated rows of the year are gone: commitments and their
 // movements come back as they were, cancellations of restos a pagar take
@@ -466,10 +429,10 @@ TEST(Incorporacao, KeyedInImportStoresWhatItCanAndNumbersCancellationsAfterTheHi
         std::vector<QStringList> linhas;
         for (const char16_t* numero : {u"000007", u"000003", u"000900"}) {
             QStringList campos = lerLinhaIntercambio(tCanc, linhaIntercambio(tCanc, q.rows().front()));
-            campos[campoDigitadas(tCanc, "NUMERO_EST")] = QString::fromUtf16(numero);
+            campos[test::campoIntercambioTeste(tCanc, "NUMERO_EST")] = QString::fromUtf16(numero);
             linhas.push_back(campos);
         }
-        gravarCamposDigitadas(arquivo(u"CANCELRESTOS"), linhas);
+        test::gravarCamposIntercambioTeste(arquivo(u"CANCELRESTOS"), linhas);
     }
     db::Database destino;
     abrirAnoIncorporacao(destino, pasta.filePath(u"destino.fdb"_s));
@@ -500,18 +463,18 @@ TEST(Incorporacao, KeyedInImportStoresWhatItCanAndNumbersCancellationsAfterTheHi
 
     // A cash date that does not exist is no refused row: the whole run goes back.
     const TabelaIntercambio& tCaixa = tabelaIntercambio(u"CAIXA");
-    auto caixa = camposDigitadas(arquivo(u"CAIXA"), tCaixa);
+    auto caixa = test::camposArquivoIntercambioTeste(arquivo(u"CAIXA"), tCaixa);
     ASSERT_GT(caixa.size(), 2u);
     auto ruim = caixa;
-    ruim[0][campoDigitadas(tCaixa, "DATAMOV")] = u"31/02/2021"_s;
-    gravarCamposDigitadas(arquivo(u"CAIXA"), ruim);
+    ruim[0][test::campoIntercambioTeste(tCaixa, "DATAMOV")] = u"31/02/2021"_s;
+    test::gravarCamposIntercambioTeste(arquivo(u"CAIXA"), ruim);
     EXPECT_EQ(importar(), ResultadoImportacao::LeitorFalhou);
     EXPECT_TRUE(log.contains(kArquivoImportacaoNaoEncontrado)) << log.join(u'\n').toStdString();
     EXPECT_EQ(contar(destino, u"TBEMPENHO"_s).asInteger(), empenhosAntes);
     EXPECT_EQ(contar(destino, u"TBCANCEL_RESTOS"_s).asInteger(), 1);
 
-    caixa[1][campoDigitadas(tCaixa, "CODCONTA")].clear();
-    gravarCamposDigitadas(arquivo(u"CAIXA"), caixa);
+    caixa[1][test::campoIntercambioTeste(tCaixa, "CODCONTA")].clear();
+    test::gravarCamposIntercambioTeste(arquivo(u"CAIXA"), caixa);
     const auto r = importar();
     EXPECT_EQ(r, ResultadoImportacao::LeitorFalhou) << log.join(u'\n').toStdString();
     ASSERT_GE(log.size(), 2);

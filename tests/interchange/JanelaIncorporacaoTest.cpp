@@ -143,6 +143,47 @@ TEST_F(JanelaIncorporacao, KeyedInWindowExportsAndAsksBeforeImporting)
     EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files).size(), 30);
 }
 
+// The year's keyed-in rows exported at December and imported back through
+// the window: every incorporated row deleted and stored again.
+TEST_F(JanelaIncorporacao, KeyedInWindowImportsBackItsOwnExport)
+{
+    QTemporaryDir destino;
+    QTemporaryDir programa;
+    ctx().CaminhoGeracao = destino.path();
+    ctx().PastaPrograma = programa.path() + u"/"_s;
+    ctx().IdUnidadeTrabalho = u"01"_s;
+    ctx().CompetenciaAtual = u"122021"_s;
+    const auto somas = [] {
+        return BancoAno()
+            .value(u"select (select count(*) || '/' || sum(VALOR) from TBEMPENHO where ORGAO = '05001') || ' ' || "
+                   u"(select count(*) || '/' || sum(VALOR) from TBCAIXA where CODCONTA between 50000 and 59999) "
+                   u"from RDB$DATABASE"_s)
+            .asString();
+    };
+    const QString antes = somas();
+    ScriptedInteraction ui;
+    ui.yes(); // start the import
+    quandoAbrir(u"TFrmImportarExportarIncorporacoesDigitadas"_s, [&](QWidget* w) {
+        static_cast<TFrmOperacoesIntercambio*>(w)->definirBackup(
+            [](const QString&) { return ResultadoBackup::Realizado; });
+        auto* executar = w->findChild<QPushButton*>(u"BitBtn3"_s);
+        auto* operacao = w->findChild<GrupoRadio*>(u"RadioGroup1"_s);
+        operacao->botao(1)->click();
+        executar->click();
+        operacao->botao(0)->click();
+        executar->click();
+        const QString memo = w->findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText();
+        EXPECT_TRUE(memo.endsWith(u"Importação concluída!"_s)) << memo.toStdString();
+        w->grab().save(QDir::tempPath() + u"/TFrmImportarExportarIncorporacoesDigitadas-importar.png"_s);
+        w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
+    });
+    abrirJanelaExecucao(u"TFrmImportarExportarIncorporacoesDigitadas"_s, nullptr);
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_EQ(ui.messages().last(), u"Importação Concluída. Confira os dados importados."_s)
+        << ui.messages().join(u'\n').toStdString();
+    EXPECT_EQ(somas(), antes);
+}
+
 TEST_F(JanelaIncorporacao, OpeningBalanceWindowExportsAndImportsTheFile)
 {
     QTemporaryDir destino;
