@@ -58,6 +58,43 @@ protected:
         ctx().CaminhoGeracao.clear();
         ctx().TerminalService = false;
     }
+    // Exports through the window `classe`, imports the files back and
+    // answers the memo; the database's `somas` must come out as they were.
+    static QString exportarEImportarNaJanela(const QString& classe, const std::function<QString()>& somas)
+    {
+        QTemporaryDir destino;
+        QTemporaryDir programa;
+        ctx().CaminhoGeracao = destino.path();
+        ctx().PastaPrograma = programa.path() + u"/"_s;
+        ctx().IdUnidadeTrabalho = u"01"_s;
+        const QString antes = somas();
+        ScriptedInteraction ui;
+        ui.yes(); // start the import
+        QString memo;
+        quandoAbrir(classe, [&](QWidget* w) {
+            static_cast<TFrmOperacoesIntercambio*>(w)->definirBackup(
+                [](const QString&) { return ResultadoBackup::Realizado; });
+            auto* executar = w->findChild<QPushButton*>(u"BitBtn3"_s);
+            auto* operacao = w->findChild<GrupoRadio*>(u"RadioGroup1"_s);
+            operacao->botao(1)->click();
+            executar->click();
+            operacao->botao(0)->click();
+            executar->click();
+            memo = w->findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText();
+            w->grab().save(QDir::tempPath() + u"/"_s + classe + u"-importar.png"_s);
+            w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
+        });
+        abrirJanelaExecucao(classe, nullptr);
+        EXPECT_FALSE(ui.messages().isEmpty());
+        if (!ui.messages().isEmpty()) {
+            EXPECT_EQ(ui.messages().first(), intercambio::kExportacaoConcluidaSemCom);
+            EXPECT_EQ(ui.messages().last(), u"Importação Concluída. Confira os dados importados."_s)
+                << ui.messages().join(u'\n').toStdString();
+        }
+        EXPECT_EQ(somas(), antes);
+        return memo;
+    }
+
     static inline std::unique_ptr<QTemporaryDir> pasta_;
 };
 
@@ -147,79 +184,25 @@ TEST_F(JanelaIncorporacao, KeyedInWindowExportsAndAsksBeforeImporting)
 // the window: every incorporated row deleted and stored again.
 TEST_F(JanelaIncorporacao, KeyedInWindowImportsBackItsOwnExport)
 {
-    QTemporaryDir destino;
-    QTemporaryDir programa;
-    ctx().CaminhoGeracao = destino.path();
-    ctx().PastaPrograma = programa.path() + u"/"_s;
-    ctx().IdUnidadeTrabalho = u"01"_s;
     ctx().CompetenciaAtual = u"122021"_s;
-    const auto somas = [] {
+    const QString memo = exportarEImportarNaJanela(u"TFrmImportarExportarIncorporacoesDigitadas"_s, [] {
         return BancoAno()
             .value(u"select (select count(*) || '/' || sum(VALOR) from TBEMPENHO where ORGAO = '05001') || ' ' || "
                    u"(select count(*) || '/' || sum(VALOR) from TBCAIXA where CODCONTA between 50000 and 59999) "
                    u"from RDB$DATABASE"_s)
             .asString();
-    };
-    const QString antes = somas();
-    ScriptedInteraction ui;
-    ui.yes(); // start the import
-    quandoAbrir(u"TFrmImportarExportarIncorporacoesDigitadas"_s, [&](QWidget* w) {
-        static_cast<TFrmOperacoesIntercambio*>(w)->definirBackup(
-            [](const QString&) { return ResultadoBackup::Realizado; });
-        auto* executar = w->findChild<QPushButton*>(u"BitBtn3"_s);
-        auto* operacao = w->findChild<GrupoRadio*>(u"RadioGroup1"_s);
-        operacao->botao(1)->click();
-        executar->click();
-        operacao->botao(0)->click();
-        executar->click();
-        const QString memo = w->findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText();
-        EXPECT_TRUE(memo.endsWith(u"Importação concluída!"_s)) << memo.toStdString();
-        w->grab().save(QDir::tempPath() + u"/TFrmImportarExportarIncorporacoesDigitadas-importar.png"_s);
-        w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
     });
-    abrirJanelaExecucao(u"TFrmImportarExportarIncorporacoesDigitadas"_s, nullptr);
-    ASSERT_FALSE(ui.messages().isEmpty());
-    EXPECT_EQ(ui.messages().last(), u"Importação Concluída. Confira os dados importados."_s)
-        << ui.messages().join(u'\n').toStdString();
-    EXPECT_EQ(somas(), antes);
+    EXPECT_TRUE(memo.endsWith(u"Importação concluída!"_s)) << memo.toStdString();
 }
 
 TEST_F(JanelaIncorporacao, OpeningBalanceWindowExportsAndImportsTheFile)
 {
-    QTemporaryDir destino;
-    QTemporaryDir programa;
-    ctx().CaminhoGeracao = destino.path();
-    ctx().PastaPrograma = programa.path() + u"/"_s;
-    ctx().IdUnidadeTrabalho = u"01"_s;
-    const auto abertura = [] {
+    const QString memo = exportarEImportarNaJanela(u"TFrmImportarExportarAberturaBalanco"_s, [] {
         return BancoAno()
             .value(u"select count(*) || '/' || sum(VALOR) from TBCAIXA where RD = 0 and OE = 0"_s)
             .asString();
-    };
-    const QString antes = abertura();
-    ScriptedInteraction ui;
-    ui.yes(); // start the import
-    quandoAbrir(u"TFrmImportarExportarAberturaBalanco"_s, [&](QWidget* w) {
-        static_cast<TFrmOperacoesIntercambio*>(w)->definirBackup(
-            [](const QString&) { return ResultadoBackup::Realizado; });
-        auto* executar = w->findChild<QPushButton*>(u"BitBtn3"_s);
-        auto* operacao = w->findChild<GrupoRadio*>(u"RadioGroup1"_s);
-        operacao->botao(1)->click();
-        executar->click();
-        operacao->botao(0)->click();
-        executar->click();
-        const QString memo = w->findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText();
-        EXPECT_TRUE(memo.contains(u"201001ABERTURA_BALANCO032021.txt foi importado com sucesso!"_s))
-            << memo.toStdString();
-        w->grab().save(QDir::tempPath() + u"/TFrmImportarExportarAberturaBalanco.png"_s);
-        w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
     });
-    abrirJanelaExecucao(u"TFrmImportarExportarAberturaBalanco"_s, nullptr);
-    ASSERT_FALSE(ui.messages().isEmpty());
-    EXPECT_EQ(ui.messages().first(), intercambio::kExportacaoConcluidaSemCom);
-    EXPECT_EQ(ui.messages().last(), u"Importação Concluída. Confira os dados importados."_s)
-        << ui.messages().join(u'\n').toStdString();
-    EXPECT_EQ(abertura(), antes);
+    EXPECT_TRUE(memo.contains(u"201001ABERTURA_BALANCO032021.txt foi importado com sucesso!"_s)) << memo.toStdString();
 }
 
 } // namespace
