@@ -253,6 +253,7 @@ namespace {
 // What tells the imports that share the run apart.
 struct QuadroImportacao {
     QString pergunta;                              // the question before the backup
+    QString legenda = kCaptionAtencao;             // its caption
     std::function<void(db::Transaction&)> excluir; // the rows the files bring back
     QStringList naoLidos;                          // files of the set the readers skip
     bool manterAteRecusa = false;                  // a reader's false keeps what was stored
@@ -273,7 +274,7 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
     ui().warning(u"Certifique-se de que a competência ativa seja igual a dos arquivos o qual você deseja "
                  u"importar!\r\n\r\nCOMPETÊNCIA ATIVA: "_s +
                  comp);
-    if (!ui().question(kCaptionAtencao, quadro.pergunta))
+    if (!ui().question(quadro.legenda, quadro.pergunta))
         return ResultadoImportacao::Cancelada;
     saida.limpar();
     saida.linha(u"Realizando BACKUP..."_s);
@@ -372,6 +373,7 @@ ResultadoImportacao importarIncorporacao(db::Database& banco, const ContextoRoti
     quadro.excluir = [&](db::Transaction& t) {
         excluirDadosIncorporacao(banco, t, grupo, opcoes.unidadeGestora, u"12"_s + opcoes.competencia.mid(2, 4));
     };
+    quadro.legenda = kCaptionSistema;
     quadro.naoLidos = {u"RECIBO"_s, u"TIPO_SERVICO"_s};
     return executarImportacao(banco, contexto, opcoes, saida, leitores, backup, quadro);
 }
@@ -384,6 +386,7 @@ ResultadoImportacao importarIncorporacoesDigitadas(db::Database& banco, const Co
     QuadroImportacao quadro;
     quadro.pergunta = kPerguntaCompetencia.arg(opcoes.competencia);
     quadro.excluir = [&](db::Transaction& t) { excluirIncorporacoesDigitadas(banco, t, opcoes.competencia); };
+    quadro.legenda = kCaptionSistema;
     quadro.naoLidos = {u"RECIBO"_s};
     quadro.manterAteRecusa = true;
     quadro.erroCaixa = kErroCaixaDigitadas;

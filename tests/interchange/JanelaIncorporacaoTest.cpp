@@ -132,6 +132,7 @@ TEST_F(JanelaIncorporacao, ConsolidationChecksTheBodyAndItsCode)
         EXPECT_EQ(ui.shown()[i].caption, u"Atenção"_s);
     }
     EXPECT_TRUE(ui.shown()[3].text.endsWith(u"COMPETÊNCIA ATIVA: 032021"_s));
+    EXPECT_EQ(ui.shown()[4].caption, u"TAVRIN"_s);
     EXPECT_TRUE(ui.shown()[4].text.contains(u"INCORPORAÇÕES da(o) \"5 - FUNDACAO MUNICIPAL DE CULTURA\" serão"_s))
         << ui.shown()[4].text.toStdString();
 
