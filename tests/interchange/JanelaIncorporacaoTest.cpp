@@ -13,6 +13,7 @@
 #include "interchange/ExportacaoIntercambio.h"
 #include "interchange/Incorporacao.h"
 #include "interchange/forms/RegistroJanelasIntercambio.h"
+#include "interchange/forms/TFrmImportarExportarIncorporacao.h"
 #include "interchange/forms/TFrmOperacoesIntercambio.h"
 #include "kit/forms/GrupoRadio.h"
 #include "shell/Bancos.h"
@@ -102,8 +103,10 @@ TEST_F(JanelaIncorporacao, ConsolidationChecksTheBodyAndItsCode)
 {
     QTemporaryDir destino;
     ctx().CaminhoGeracao = destino.path();
+    const QString antes = BancoAno().value(u"select count(*) from TBEMPENHO"_s).asString();
     ScriptedInteraction ui;
     ui.no(); // the question before the body's rows are deleted
+    ui.yes();
     quandoAbrir(u"TFrmImportarExportarIncorporacao"_s, [&](QWidget* w) {
         EXPECT_EQ(w->findChild<QLabel*>(u"Label131"_s)->text(), u"03/2021"_s);
         auto* orgaos = w->findChild<QComboBox*>(u"ComboBox1"_s);
@@ -122,11 +125,21 @@ TEST_F(JanelaIncorporacao, ConsolidationChecksTheBodyAndItsCode)
         }
         codigo->setText(u"501001"_s);
         importar->click();
+        // Yes, after the backup: the folder holds no body's files, so the
+        // run stops at their check, before anything is deleted.
+        static_cast<TFrmImportarExportarIncorporacao*>(w)->definirBackup(
+            [](const QString&) { return ResultadoBackup::Realizado; });
+        importar->click();
+        const QString memo = w->findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText();
+        EXPECT_TRUE(memo.contains(u"Arquivo de importação não encontrado!\n\nE R R O - Não foi possível importar as "
+                                  u"informações dos Decretos!"_s))
+            << memo.toStdString();
         w->grab().save(QDir::tempPath() + u"/TFrmImportarExportarIncorporacao.png"_s);
         w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
     });
     EXPECT_TRUE(abrirJanelaExecucao(u"TFrmImportarExportarIncorporacao"_s, nullptr));
-    ASSERT_EQ(ui.shown().size(), 5u);
+    EXPECT_EQ(BancoAno().value(u"select count(*) from TBEMPENHO"_s).asString(), antes);
+    ASSERT_EQ(ui.shown().size(), 7u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(ui.shown()[i].text, intercambio::kIncorporacaoInvalida);
         EXPECT_EQ(ui.shown()[i].caption, u"Atenção"_s);
