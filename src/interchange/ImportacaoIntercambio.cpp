@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "interchange/ArquivosIntercambio.h"
+#include "interchange/Incorporacao.h"
 #include "treasury/LancamentoCaixa.h"
 
 #include <QDir>
@@ -139,11 +140,14 @@ QString conferirConteudoImportacao(const QString& tabela, const QByteArray& byte
 }
 
 std::optional<FalhaArquivoImportacao> conferirArquivosImportacao(const QString& pasta, const QString& unidadeGestora,
-                                                                 const QString& competencia)
+                                                                 const QString& competencia,
+                                                                 const QStringList& naoLidos)
 {
     const auto& leitores = leitoresImportacao();
     for (int i = 0; i < static_cast<int>(leitores.size()); ++i) {
         for (const QString& tabela : leitores[i].arquivos) {
+            if (naoLidos.contains(tabela))
+                continue;
             const QString caminho = QDir(pasta).filePath(nomeArquivoIntercambio(unidadeGestora, tabela, competencia));
             QFile arquivo(caminho);
             if (!arquivo.exists()) {
@@ -244,53 +248,84 @@ void blocoErroImportacao(const SaidaImportacao& saida, const QString& erro)
 
 } // namespace
 
-ResultadoImportacao importarCompetencia(db::Database& banco, const ContextoRotinas& contexto,
-                                        const OpcoesImportacao& opcoes, const SaidaImportacao& saida,
-                                        const std::vector<LeitorArquivos>& leitores, const FazerBackup& backup)
+namespace {
+
+// What tells the imports that share the run apart.
+struct QuadroImportacao {
+    QString pergunta;                              // the question before the backup
+    QString legenda = kCaptionAtencao;             // its caption
+    std::function<void(db::Transaction&)> excluir; // the rows the files bring back
+    QStringList naoLidos;                          // files of the set the readers skip
+    bool manterAteRecusa = false;                  // a reader's false keeps what was stored
+    QString erroCaixa;                             // the cash reader's own error line, if any
+};
+
+// The run every import shares: the warning and the question, the safety
+// backup ("IMPORT"), the check of the files, then the deletion and the
+// readers inside one transaction. A reader answering false takes the run
+// back, unless the import keeps what its readers stored up to the refusal;
+// LeitorDesfeito, a deletion error or any other error always does.
+ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotinas& contexto,
+                                       const OpcoesImportacao& opcoes, const SaidaImportacao& saida,
+                                       const std::vector<LeitorArquivos>& leitores, const FazerBackup& backup,
+                                       const QuadroImportacao& quadro)
 {
     const QString& comp = opcoes.competencia;
     ui().warning(u"Certifique-se de que a competência ativa seja igual a dos arquivos o qual você deseja "
                  u"importar!\r\n\r\nCOMPETÊNCIA ATIVA: "_s +
                  comp);
-    if (!ui().question(
-            kCaptionAtencao,
-            u"Ao iniciar a importação dos arquivos, os dados relacionados a competência: "_s + comp +
-                u" serão excluidos (É aconselhavel fazer um backup!).\r\n\r\nDeseja iniciar o procedimento?"_s))
+    if (!ui().question(quadro.legenda, quadro.pergunta))
         return ResultadoImportacao::Cancelada;
     saida.limpar();
     saida.linha(u"Realizando BACKUP..."_s);
     if (!backupAntesDaRotina(contexto, u"IMPORT"_s, backup))
         return ResultadoImportacao::SemBackup;
 
+    const auto& descricao = leitoresImportacao();
+    const auto erro = [&](int i) {
+        return i == static_cast<int>(descricao.size()) - 1 && !quadro.erroCaixa.isEmpty() ? quadro.erroCaixa
+                                                                                          : descricao.at(i).erro;
+    };
     // A file the readers would stop on halfway fails the run here, before
     // the deletion.
-    if (const auto falha = conferirArquivosImportacao(opcoes.pasta, opcoes.unidadeGestora, comp)) {
+    if (const auto falha = conferirArquivosImportacao(opcoes.pasta, opcoes.unidadeGestora, comp, quadro.naoLidos)) {
         saida.linha(kArquivoImportacaoNaoEncontrado);
-        blocoErroImportacao(saida, leitoresImportacao().at(falha->leitor).erro);
+        blocoErroImportacao(saida, erro(falha->leitor));
         return ResultadoImportacao::ArquivosRecusados;
     }
 
-    const auto& descricao = leitoresImportacao();
     bool excluindo = true;
+    std::optional<int> interrompido;
     try {
         banco.atomically([&](db::Transaction& t) {
             travarNumeracaoCaixaImportacao(banco, t);
-            excluirDadosCompetencia(banco, t, comp);
+            quadro.excluir(t);
             excluindo = false;
             saida.limpar();
             saida.linha(u"       IMPORTANDO ARQUIVOS       "_s);
             for (int i = 0; i < static_cast<int>(leitores.size()); ++i) {
-                if (!leitores[i](t))
+                bool aceito = false;
+                try {
+                    aceito = leitores[i](t);
+                } catch (const LeitorDesfeito&) {
                     throw LeitorRecusado{i};
+                }
+                if (!aceito && !quadro.manterAteRecusa)
+                    throw LeitorRecusado{i};
+                if (!aceito) {
+                    interrompido = i;
+                    return;
+                }
                 if (i == 0)
                     saida.linha(QString());
                 for (const QString& tabela : descricao.at(i).relatados)
-                    saida.linha(linhaArquivoIntercambio(opcoes.pasta, opcoes.unidadeGestora, tabela, comp,
-                                                        u" foi importado com sucesso!"_s));
+                    if (!quadro.naoLidos.contains(tabela))
+                        saida.linha(linhaArquivoIntercambio(opcoes.pasta, opcoes.unidadeGestora, tabela, comp,
+                                                            u" foi importado com sucesso!"_s));
             }
         });
     } catch (const LeitorRecusado& r) {
-        blocoErroImportacao(saida, descricao.at(r.indice).erro);
+        blocoErroImportacao(saida, erro(r.indice));
         return ResultadoImportacao::LeitorFalhou;
     } catch (const db::DbError& e) {
         if (!excluindo)
@@ -299,10 +334,63 @@ ResultadoImportacao importarCompetencia(db::Database& banco, const ContextoRotin
                    QString::fromUtf8(e.what()));
         return ResultadoImportacao::ErroExclusao;
     }
+    if (interrompido) {
+        // What the readers stored up to the refused rows is kept.
+        blocoErroImportacao(saida, erro(*interrompido));
+        return ResultadoImportacao::LeitorFalhou;
+    }
     saida.linha(QString());
     saida.linha(kImportacaoConcluida);
     ui().info(u"Importação Concluída. Confira os dados importados."_s);
     return ResultadoImportacao::Concluida;
+}
+
+const QString kPerguntaCompetencia =
+    u"Ao iniciar a importação dos arquivos, os dados relacionados a competência: %1 serão excluidos (É aconselhavel "
+    u"fazer um backup!).\r\n\r\nDeseja iniciar o procedimento?"_s;
+
+} // namespace
+
+ResultadoImportacao importarCompetencia(db::Database& banco, const ContextoRotinas& contexto,
+                                        const OpcoesImportacao& opcoes, const SaidaImportacao& saida,
+                                        const std::vector<LeitorArquivos>& leitores, const FazerBackup& backup)
+{
+    QuadroImportacao quadro;
+    quadro.pergunta = kPerguntaCompetencia.arg(opcoes.competencia);
+    quadro.excluir = [&](db::Transaction& t) { excluirDadosCompetencia(banco, t, opcoes.competencia); };
+    return executarImportacao(banco, contexto, opcoes, saida, leitores, backup, quadro);
+}
+
+ResultadoImportacao importarIncorporacao(db::Database& banco, const ContextoRotinas& contexto,
+                                         const OpcoesImportacao& opcoes, int grupo, const QString& orgao,
+                                         const SaidaImportacao& saida, const std::vector<LeitorArquivos>& leitores,
+                                         const FazerBackup& backup)
+{
+    QuadroImportacao quadro;
+    quadro.pergunta = u"Ao iniciar a importação dos arquivos, os dados referente as INCORPORAÇÕES da(o) \""_s + orgao +
+                      u"\" serão excluidos (É aconselhavel fazer um backup!).\r\n\r\nDeseja iniciar o procedimento?"_s;
+    // The body's whole year goes: December of the competência's year.
+    quadro.excluir = [&](db::Transaction& t) {
+        excluirDadosIncorporacao(banco, t, grupo, opcoes.unidadeGestora, u"12"_s + opcoes.competencia.mid(2, 4));
+    };
+    quadro.legenda = kCaptionSistema;
+    quadro.naoLidos = {u"RECIBO"_s, u"TIPO_SERVICO"_s};
+    return executarImportacao(banco, contexto, opcoes, saida, leitores, backup, quadro);
+}
+
+ResultadoImportacao importarIncorporacoesDigitadas(db::Database& banco, const ContextoRotinas& contexto,
+                                                   const OpcoesImportacao& opcoes, const SaidaImportacao& saida,
+                                                   const std::vector<LeitorArquivos>& leitores,
+                                                   const FazerBackup& backup)
+{
+    QuadroImportacao quadro;
+    quadro.pergunta = kPerguntaCompetencia.arg(opcoes.competencia);
+    quadro.excluir = [&](db::Transaction& t) { excluirIncorporacoesDigitadas(banco, t, opcoes.competencia); };
+    quadro.legenda = kCaptionSistema;
+    quadro.naoLidos = {u"RECIBO"_s};
+    quadro.manterAteRecusa = true;
+    quadro.erroCaixa = kErroCaixaDigitadas;
+    return executarImportacao(banco, contexto, opcoes, saida, leitores, backup, quadro);
 }
 
 void travarNumeracaoCaixaImportacao(db::Database& banco, db::Transaction& transacao)

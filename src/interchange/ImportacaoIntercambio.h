@@ -48,8 +48,10 @@ struct FalhaArquivoImportacao {
 
 // Checks every file the readers will read from the folder. Returns the
 // first fault in the readers' order, or nothing when the set can be read.
+// Files named in `naoLidos` are files of the set the readers skip.
 std::optional<FalhaArquivoImportacao> conferirArquivosImportacao(const QString& pasta, const QString& unidadeGestora,
-                                                                 const QString& competencia);
+                                                                 const QString& competencia,
+                                                                 const QStringList& naoLidos = {});
 
 // The fault of one file's bytes against its table, or an empty text.
 QString conferirConteudoImportacao(const QString& tabela, const QByteArray& bytes, int* linhaFalha = nullptr);
@@ -66,8 +68,12 @@ QString conferirConteudoImportacao(const QString& tabela, const QByteArray& byte
 void excluirDadosCompetencia(db::Database& banco, db::Transaction& transacao, const QString& competencia);
 
 // One reader of the run: stores its files in the run's transaction and
-// answers false when it fails.
+// answers false when it fails. Where a run keeps what its readers stored up
+// to a reader answering false (the keyed-in incorporations), a reader that
+// must take the whole run back throws LeitorDesfeito.
 using LeitorArquivos = std::function<bool(db::Transaction&)>;
+
+struct LeitorDesfeito {};
 
 struct OpcoesImportacao {
     QString pasta;          // the interchange folder, as the window shows it
@@ -100,6 +106,29 @@ ResultadoImportacao importarCompetencia(db::Database& banco, const ContextoRotin
 // was asked for and committed meanwhile is waited for and the lock asked
 // again.
 void travarNumeracaoCaixaImportacao(db::Database& banco, db::Transaction& transacao);
+
+// The consolidation of one incorporated body (work group `grupo`, managing
+// unit opcoes.unidadeGestora, `orgao` the entry the question names): the
+// run of importarCompetencia with the body's whole year deleted
+// (excluirDadosIncorporacao) before the readers of the Consolidacao mode.
+// The receipts and the expense service types are not part of its file set.
+ResultadoImportacao importarIncorporacao(db::Database& banco, const ContextoRotinas& contexto,
+                                         const OpcoesImportacao& opcoes, int grupo, const QString& orgao,
+                                         const SaidaImportacao& saida, const std::vector<LeitorArquivos>& leitores,
+                                         const FazerBackup& backup = {});
+
+inline const QString kErroCaixaDigitadas =
+    QStringLiteral("E R R O - Não foi possível importar todas as informações do Caixa/Financeiro!");
+
+// The keyed-in incorporations: the run of importarCompetencia with every
+// incorporated row up to the competência deleted (excluirIncorporacoesDigitadas)
+// before the readers of the Digitadas mode. A reader answering false stops
+// the run and keeps what the readers stored up to it; a reader throwing
+// LeitorDesfeito, a deletion error or any other error takes everything back.
+ResultadoImportacao importarIncorporacoesDigitadas(db::Database& banco, const ContextoRotinas& contexto,
+                                                   const OpcoesImportacao& opcoes, const SaidaImportacao& saida,
+                                                   const std::vector<LeitorArquivos>& leitores,
+                                                   const FazerBackup& backup = {});
 
 inline const QString kEmpenhosComMesmaNumeracao = QStringLiteral(
     "Não será possível realizar a importação, pois existe EMPENHO(S) com a mesma numeração na Base de Dados!");

@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "interchange/ArquivosIntercambio.h"
+#include "interchange/Incorporacao.h"
 #include "registries/CadastrarReceitaInexistente.h"
 #include "treasury/LancamentoCaixa.h"
 
@@ -84,6 +85,7 @@ enum class Guarda {
     Imediato,  // a refused row is logged and skipped
     Adiado,    // a refused row is logged and fails the reader
     Existente, // a key already there is skipped silently; a refused row is logged
+    Parcial,   // a refused row is logged and skipped, the others stay, the reader answers false
 };
 
 struct RegraArquivo {
@@ -100,6 +102,8 @@ struct RegraArquivo {
     std::function<void(LinhaImportada&, int)> ajustar = {};
     // Runs after the row's insert, under the row's savepoint; false refuses the row.
     std::function<bool(const LinhaImportada&)> depois = {};
+    // A key already there is logged and skipped without failing the reader.
+    bool descartarExistente = false;
 };
 
 class LeituraImportacao {
@@ -113,6 +117,11 @@ public:
     db::Transaction& transacao() { return t_; }
     const ParametrosLeitura& parametros() const { return p_; }
     void log(const QString& l) const { log_(l); }
+    bool consolidacao() const { return p_.modo == ModoImportacao::Consolidacao; }
+    bool digitadas() const { return p_.modo == ModoImportacao::Digitadas; }
+    // A file stored whole refused a row: the whole run goes back.
+    void marcarDesfazer() { desfazer_ = true; }
+    bool desfazer() const { return desfazer_; }
 
     // The fields of every line of the file, in order. A missing file fails
     // the reader.
@@ -295,6 +304,7 @@ private:
     std::function<void(const QString&)> log_;
     std::map<QString, std::map<QString, db::FieldType>> tipos_;
     std::map<QString, std::unique_ptr<db::Query>> consultas_;
+    bool desfazer_ = false;
 };
 
 // The key of each table the readers fill, from the year database's primary
@@ -372,6 +382,10 @@ bool lerArquivoImportacao(LeituraImportacao& l, const RegraArquivo& r)
                 throw FalhaLeituraImportacao("linha recusada em " + arquivo.toStdString());
         } else if (r.guarda == Guarda::Existente) {
             continue;
+        } else if (r.descartarExistente) {
+            if (r.recusa)
+                l.log(r.recusa(linha));
+            continue;
         }
         if (gravada) {
             ++proximo;
@@ -382,9 +396,42 @@ bool lerArquivoImportacao(LeituraImportacao& l, const RegraArquivo& r)
         if (r.recusa)
             l.log(r.recusa(linha));
         if (r.guarda == Guarda::Adiado)
+            l.marcarDesfazer();
+        if (r.guarda == Guarda::Adiado || r.guarda == Guarda::Parcial)
             aceito = false;
     }
     return aceito;
+}
+
+// An incorporated body's code moved into its group's block: the column's
+// text as the file writes it (integers zero-padded to the field's width)
+// becomes G and its characters 2 to k + 1. A null stays null.
+void moverParaGrupo(const LeituraImportacao& l, LinhaImportada& linha, QStringView arquivo, const QString& coluna,
+                    int k)
+{
+    const db::Value valor = valorImportado(linha, coluna);
+    if (valor.isNull())
+        return;
+    for (const CampoIntercambio& campo : tabelaIntercambio(arquivo).campos) {
+        if (coluna != QLatin1StringView(campo.nome))
+            continue;
+        const QString texto =
+            substituirDigitoGrupo(formatarCampoIntercambio(valor, campo), QChar(u'0' + l.parametros().grupo), k);
+        if (valor.type() == db::Value::Type::Integer)
+            definirImportado(linha, coluna, texto.toLongLong());
+        else
+            definirImportado(linha, coluna, texto);
+        return;
+    }
+}
+
+// A restos-a-pagar commitment number of an incorporated body moved into its
+// block (up to 999.999); a null stays null.
+void moverRestosParaGrupo(const LeituraImportacao& l, LinhaImportada& linha, const QString& coluna)
+{
+    const db::Value valor = valorImportado(linha, coluna);
+    if (!valor.isNull())
+        definirImportado(linha, coluna, numeroRestosIncorporado(valor.asInteger(), l.parametros().grupo));
 }
 
 QString juntarImportado(const LinhaImportada& linha, std::initializer_list<QStringView> colunas, QStringView sep)
@@ -447,15 +494,16 @@ bool importarOrcamento(LeituraImportacao& l)
                            u" ") +
                        u") - já cadastrada."_s;
             }});
-    bool aceito =
-        lerArquivoImportacao(l, {u"DECRETO", u"TBDECRETO", Guarda::Adiado, {}, {}, {}, {}, [](const LinhaImportada& x) {
-                                     return u"DECRETO: ("_s + juntarImportado(x, {u"NUMERO"}, u"") + u"/"_s +
-                                            juntarImportado(x,
-                                                            {u"ANO", u"ORGAO", u"FUNCAO", u"SUBFUNCAO", u"PROGRAMA",
-                                                             u"ACAO", u"NDESP", u"FONTE", u"TIPO"},
-                                                            u" ") +
-                                            u") - ERRO ao importar"_s;
-                                 }});
+    const QString fimDecreto = l.digitadas() ? u") - já cadastrado."_s : u") - ERRO ao importar"_s;
+    bool aceito = lerArquivoImportacao(
+        l, {u"DECRETO", u"TBDECRETO", Guarda::Adiado, {}, {}, {}, {}, [fimDecreto](const LinhaImportada& x) {
+                return u"DECRETO: ("_s + juntarImportado(x, {u"NUMERO"}, u"") + u"/"_s +
+                       juntarImportado(x,
+                                       {u"ANO", u"ORGAO", u"FUNCAO", u"SUBFUNCAO", u"PROGRAMA", u"ACAO", u"NDESP",
+                                        u"FONTE", u"TIPO"},
+                                       u" ") +
+                       fimDecreto;
+            }});
     aceito = lerArquivoImportacao(
                  l, {u"REMANEJAMENTO", u"TBREMANEJAMENTO", Guarda::Adiado, {u"OFICIO"_s}, {}, u"CODIGO"_s}) &&
              aceito;
@@ -464,23 +512,23 @@ bool importarOrcamento(LeituraImportacao& l)
 
 bool importarPlanoContas(LeituraImportacao& l)
 {
-    bool aceito = lerArquivoImportacao(l, {u"CONTABIL",
-                                           u"TBCONTABIL",
-                                           Guarda::Adiado,
-                                           {},
-                                           {},
-                                           {},
-                                           {},
-                                           jaCadastrada(u"CONTA CONTABIL"_s, {u"CODCONTA"_s})});
-    aceito = lerArquivoImportacao(l, {u"CONTABILRPPS",
-                                      u"TBCONTABILRPPS",
-                                      Guarda::Adiado,
-                                      {},
-                                      {},
-                                      {},
-                                      {},
-                                      jaCadastrada(u"CONTA CONTABIL RPPS"_s, {u"CODCONTA"_s})}) &&
-             aceito;
+    // An incorporated body's chart accounts the executive already has (all
+    // of them on a second import: the deletion keeps the chart) are dropped
+    // with their line; the reader goes on.
+    RegraArquivo contabil{
+        u"CONTABIL", u"TBCONTABIL", Guarda::Adiado, {}, {}, {}, {}, jaCadastrada(u"CONTA CONTABIL"_s, {u"CODCONTA"_s})};
+    contabil.descartarExistente = l.consolidacao();
+    bool aceito = lerArquivoImportacao(l, contabil);
+    RegraArquivo contabilRpps{u"CONTABILRPPS",
+                              u"TBCONTABILRPPS",
+                              Guarda::Adiado,
+                              {},
+                              {},
+                              {},
+                              {},
+                              jaCadastrada(u"CONTA CONTABIL RPPS"_s, {u"CODCONTA"_s})};
+    contabilRpps.descartarExistente = l.consolidacao();
+    aceito = lerArquivoImportacao(l, contabilRpps) && aceito;
     db::Database& banco = l.banco();
     db::Transaction& t = l.transacao();
     // A revenue account brings its revenue code and the unit's forecast row
@@ -495,65 +543,93 @@ bool importarPlanoContas(LeituraImportacao& l)
                                         &t);
         return true;
     };
-    aceito = lerArquivoImportacao(l, {u"PCONTAS",
-                                      u"TBPCONTAS",
-                                      Guarda::Adiado,
-                                      {u"TIPO_CC"_s, u"TIPO_RETENCAO"_s, u"CODCONTARPPS"_s, u"FUNCAO"_s,
-                                       u"CONTABIL_PCASP"_s, u"GRUPOPCASP"_s},
-                                      {},
-                                      {},
-                                      {},
-                                      jaCadastrada(u"PCONTAS"_s, {u"CODIGO"_s}),
-                                      {},
-                                      receita}) &&
-             aceito;
-    lerArquivoImportacao(l, {u"FONTE_CONTA",
-                             u"TBTPPAGO",
-                             Guarda::Existente,
-                             {},
-                             {u"PCONTAS"_s, u"TPPAGO"_s},
-                             {},
-                             {},
-                             jaCadastrada(u"FONTE CONTA"_s, {u"PCONTAS"_s, u"TPPAGO"_s}, u" - "_s)});
-    lerArquivoImportacao(l, {u"RECEITA_CONTA",
-                             u"TBRECEITACONTA",
-                             Guarda::Existente,
-                             {},
-                             {u"CONTA"_s, u"RECEITA"_s, u"ANO"_s, u"UND_GESTORA"_s}});
+    RegraArquivo pcontas{
+        u"PCONTAS",
+        u"TBPCONTAS",
+        Guarda::Adiado,
+        {u"TIPO_CC"_s, u"TIPO_RETENCAO"_s, u"CODCONTARPPS"_s, u"FUNCAO"_s, u"CONTABIL_PCASP"_s, u"GRUPOPCASP"_s},
+        {},
+        {},
+        {},
+        jaCadastrada(u"PCONTAS"_s, {u"CODIGO"_s}),
+        {},
+        receita};
+    if (l.consolidacao()) {
+        pcontas.descartarExistente = true;
+        pcontas.ajustar = [&l](LinhaImportada& x, int) {
+            moverParaGrupo(l, x, u"PCONTAS", u"CODIGO"_s, 4);
+            if (textoImportado(x, u"CONTA").isEmpty())
+                for (const QString& c : {u"BANCO"_s, u"AGENCIA"_s, u"CONTA"_s})
+                    definirImportado(x, c, db::Value::null());
+        };
+    }
+    aceito = lerArquivoImportacao(l, pcontas) && aceito;
+    RegraArquivo fonteConta{u"FONTE_CONTA",
+                            u"TBTPPAGO",
+                            Guarda::Existente,
+                            {},
+                            {u"PCONTAS"_s, u"TPPAGO"_s},
+                            {},
+                            {},
+                            jaCadastrada(u"FONTE CONTA"_s, {u"PCONTAS"_s, u"TPPAGO"_s}, u" - "_s)};
+    RegraArquivo receitaConta{u"RECEITA_CONTA",
+                              u"TBRECEITACONTA",
+                              Guarda::Existente,
+                              {},
+                              {u"CONTA"_s, u"RECEITA"_s, u"ANO"_s, u"UND_GESTORA"_s}};
+    if (l.consolidacao()) {
+        fonteConta.ajustar = [&l](LinhaImportada& x, int) { moverParaGrupo(l, x, u"FONTE_CONTA", u"PCONTAS"_s, 4); };
+        receitaConta.ajustar = [&l](LinhaImportada& x, int) { moverParaGrupo(l, x, u"RECEITA_CONTA", u"CONTA"_s, 4); };
+    }
+    lerArquivoImportacao(l, fonteConta);
+    lerArquivoImportacao(l, receitaConta);
     return aceito;
 }
 
 bool importarFornecedores(LeituraImportacao& l)
 {
-    lerArquivoImportacao(l, {u"FORNECEDOR",
-                             u"TBFORNEC",
-                             Guarda::Imediato,
-                             {u"CBO"_s, u"CATEGORIA"_s},
-                             {},
-                             u"CODIGO"_s,
-                             {},
-                             [](const LinhaImportada& x) {
-                                 return u"FORNECEDOR ("_s + textoImportado(x, u"NOME") + u" CPF/CNPJ "_s +
-                                        textoImportado(x, u"CPFCNPJ") + u") já cadastrada no sistema."_s;
-                             }});
-    lerArquivoImportacao(l, {u"RECIBO", u"TBRECIBO", Guarda::Imediato});
+    RegraArquivo fornecedor{u"FORNECEDOR",
+                            u"TBFORNEC",
+                            Guarda::Imediato,
+                            {u"CBO"_s, u"CATEGORIA"_s},
+                            {},
+                            u"CODIGO"_s,
+                            {},
+                            [](const LinhaImportada& x) {
+                                return u"FORNECEDOR ("_s + textoImportado(x, u"NOME") + u" CPF/CNPJ "_s +
+                                       textoImportado(x, u"CPFCNPJ") + u") já cadastrada no sistema."_s;
+                            }};
+    // A supplier the executive already has stays as it is, silently, and
+    // uses up no code.
+    if (l.consolidacao())
+        fornecedor.guarda = Guarda::Existente;
+    lerArquivoImportacao(l, fornecedor);
+    // The receipts are the sending unit's own.
+    if (l.parametros().modo == ModoImportacao::Competencia)
+        lerArquivoImportacao(l, {u"RECIBO", u"TBRECIBO", Guarda::Imediato});
     return true;
 }
 
 bool importarLicitacoes(LeituraImportacao& l)
 {
-    lerArquivoImportacao(l,
-                         {u"LICITACAO", u"TBLICITACAO", Guarda::Imediato, {}, {}, {}, {}, [](const LinhaImportada& x) {
-                              return u"LICITAÇÃO Nº "_s + textoImportado(x, u"NUMERO") + u" TIPO "_s +
-                                     textoImportado(x, u"TIPOLICI") + u" UNID. GEST "_s +
-                                     textoImportado(x, u"UND_GESTORA") + u" já cadastrada no sistema."_s;
-                          }});
-    // Each participant brings its contract number 1; a participant already
-    // stored stays when its contract is refused.
+    RegraArquivo licitacao{u"LICITACAO", u"TBLICITACAO", Guarda::Imediato, {}, {}, {}, {}, [](const LinhaImportada& x) {
+                               return u"LICITAÇÃO Nº "_s + textoImportado(x, u"NUMERO") + u" TIPO "_s +
+                                      textoImportado(x, u"TIPOLICI") + u" UNID. GEST "_s +
+                                      textoImportado(x, u"UND_GESTORA") + u" já cadastrada no sistema."_s;
+                           }};
+    if (l.consolidacao())
+        licitacao.ajustar = [&l](LinhaImportada& x, int) { moverParaGrupo(l, x, u"LICITACAO", u"NUMERO"_s, 8); };
+    lerArquivoImportacao(l, licitacao);
+    // In the interchange each participant brings its contract number 1 (a
+    // participant already stored stays when its contract is refused); the
+    // incorporations bring the participant alone.
+    const bool contrato = l.parametros().modo == ModoImportacao::Competencia;
     for (const QStringList& campos : l.camposArquivo(u"FORNECLICITACAO")) {
-        const LinhaImportada participante = l.converter(u"FORNECLICITACAO", u"TBLICIFORNEC"_s, campos, {});
+        LinhaImportada participante = l.converter(u"FORNECLICITACAO", u"TBLICIFORNEC"_s, campos, {});
+        if (l.consolidacao())
+            moverParaGrupo(l, participante, u"FORNECLICITACAO", u"NUMERO"_s, 8);
         bool gravado = l.inserir(u"TBLICIFORNEC"_s, participante);
-        if (gravado) {
+        if (gravado && contrato) {
             const LinhaImportada contrato = {
                 {u"NUMERO"_s, u"1"_s},
                 {u"LICITACAO"_s, valorImportado(participante, u"NUMERO")},
@@ -583,18 +659,26 @@ bool importarLicitacoes(LeituraImportacao& l)
 
 bool importarObras(LeituraImportacao& l)
 {
-    lerArquivoImportacao(l, {u"OBRAS", u"TBOBRA", Guarda::Imediato, {}, {}, {}, {}, [](const LinhaImportada& x) {
-                                 return u"OBRA Nº "_s + textoImportado(x, u"NUMERO") + u" já cadastrada no sistema."_s;
-                             }});
+    RegraArquivo obras{u"OBRAS", u"TBOBRA", Guarda::Imediato, {}, {}, {}, {}, [](const LinhaImportada& x) {
+                           return u"OBRA Nº "_s + textoImportado(x, u"NUMERO") + u" já cadastrada no sistema."_s;
+                       }};
+    if (l.consolidacao())
+        obras.ajustar = [&l](LinhaImportada& x, int) { moverParaGrupo(l, x, u"OBRAS", u"NUMERO"_s, 7); };
+    lerArquivoImportacao(l, obras);
     return true;
 }
 
 bool importarBens(LeituraImportacao& l)
 {
-    lerArquivoImportacao(
-        l, {u"BENS", u"TBBENS", Guarda::Imediato, {u"PCONTAS"_s}, {}, {}, {}, [](const LinhaImportada& x) {
-                return u"BENS Nº "_s + textoImportado(x, u"CODIGO") + u" já cadastrada no sistema."_s;
-            }});
+    RegraArquivo bens{u"BENS", u"TBBENS", Guarda::Imediato, {u"PCONTAS"_s}, {}, {}, {}, [](const LinhaImportada& x) {
+                          return u"BENS Nº "_s + textoImportado(x, u"CODIGO") + u" já cadastrada no sistema."_s;
+                      }};
+    if (l.consolidacao())
+        bens.ajustar = [&l](LinhaImportada& x, int) {
+            moverParaGrupo(l, x, u"BENS", u"CODIGO"_s, 4);
+            moverParaGrupo(l, x, u"BENS", u"PCONTAS"_s, 4);
+        };
+    lerArquivoImportacao(l, bens);
     return true;
 }
 
@@ -628,32 +712,42 @@ update TBESTORNOLIQ e set LIQUIDACAO =
 bool importarEmpenhos(LeituraImportacao& l)
 {
     importarDividaConsolidada(l);
-    lerArquivoImportacao(l, {u"TIPO_SERVICO",
-                             u"TBTPSERVICODESP",
-                             Guarda::Imediato,
-                             {},
-                             {},
-                             {},
-                             {},
-                             jaCadastrada(u"TIPO DE SERVIÇO"_s, {u"CODIGO"_s})});
-    bool aceito = lerArquivoImportacao(l, {u"EMPENHO",
-                                           u"TBEMPENHO",
-                                           Guarda::Adiado,
-                                           {u"DIVIDACONSOLIDADA"_s, u"NUMEROLICI"_s, u"TPLICI"_s, u"UND_GESTORA_LICI"_s,
-                                            u"NUMEROOBRA"_s, u"NUMEROBENS"_s, u"CONVENIO"_s},
-                                           {},
-                                           {},
-                                           {},
-                                           jaCadastrada(u"EMPENHO"_s, {u"NEMP"_s})});
-    aceito = lerArquivoImportacao(l, {u"ESTORNOEMP",
-                                      u"TBESTORNOEMP",
-                                      Guarda::Adiado,
-                                      {},
-                                      {},
-                                      {},
-                                      {},
-                                      jaCadastrada(u"ESTORNO DO EMPENHO"_s, {u"EMPENHO"_s})}) &&
-             aceito;
+    // The expense service types are the sending unit's own.
+    if (!l.consolidacao())
+        lerArquivoImportacao(l, {u"TIPO_SERVICO",
+                                 u"TBTPSERVICODESP",
+                                 Guarda::Imediato,
+                                 {},
+                                 {},
+                                 {},
+                                 {},
+                                 jaCadastrada(u"TIPO DE SERVIÇO"_s, {u"CODIGO"_s})});
+    // The keyed-in incorporations store what they can, row by row.
+    const Guarda guarda = l.digitadas() ? Guarda::Parcial : Guarda::Adiado;
+    RegraArquivo empenho{u"EMPENHO",
+                         u"TBEMPENHO",
+                         guarda,
+                         {u"DIVIDACONSOLIDADA"_s, u"NUMEROLICI"_s, u"TPLICI"_s, u"UND_GESTORA_LICI"_s, u"NUMEROOBRA"_s,
+                          u"NUMEROBENS"_s, u"CONVENIO"_s},
+                         {},
+                         {},
+                         {},
+                         jaCadastrada(u"EMPENHO"_s, {u"NEMP"_s})};
+    if (l.consolidacao())
+        empenho.ajustar = [&l](LinhaImportada& x, int) {
+            definirImportado(x, u"TPSERVICO"_s, 0);
+            moverParaGrupo(l, x, u"EMPENHO", u"NUMEROOBRA"_s, 7);
+            moverParaGrupo(l, x, u"EMPENHO", u"CONVENIO"_s, 7);
+            moverParaGrupo(l, x, u"EMPENHO", u"NUMEROBENS"_s, 4);
+        };
+    bool aceito = lerArquivoImportacao(l, empenho);
+    RegraArquivo estorno{
+        u"ESTORNOEMP", u"TBESTORNOEMP", guarda, {}, {}, {}, {}, jaCadastrada(u"ESTORNO DO EMPENHO"_s, {u"EMPENHO"_s})};
+    if (l.consolidacao())
+        estorno.ajustar = [&l](LinhaImportada& x, int) { moverParaGrupo(l, x, u"ESTORNOEMP", u"CODIGO"_s, 6); };
+    if (l.digitadas())
+        estorno.renumerado = u"CODIGO"_s;
+    aceito = lerArquivoImportacao(l, estorno) && aceito;
     // The payroll groups are optional: whatever goes wrong with them, the
     // liquidations come in all the same.
     try {
@@ -677,91 +771,118 @@ bool importarEmpenhos(LeituraImportacao& l)
         l.log(kGrupoFolhaNaoEncontrado);
     }
     const QStringList nulosLiquidacao = {u"GRUPOFOLHA"_s, u"TIPO_NF"_s, u"CHAVE_NFE"_s};
+    std::function<QString(const LinhaImportada&)> recusaLiquidacao = [](const LinhaImportada& x) {
+        return u"LIQUIDAÇÃO DO EMPENHO ( NE: "_s + textoImportado(x, u"EMPENHO") + u" - PARC: "_s +
+               textoImportado(x, u"PARCELA").rightJustified(2, u'0') + u") já cadastrada no sistema."_s;
+    };
+    if (l.parametros().modo != ModoImportacao::Competencia)
+        recusaLiquidacao = [](const LinhaImportada& x) {
+            return u"LIQUIDAÇÃO DO EMPENHO ("_s + textoImportado(x, u"EMPENHO").rightJustified(7, u'0') + u"-"_s +
+                   textoImportado(x, u"PARCELA") + u") já cadastrada no sistema."_s;
+        };
     aceito = lerArquivoImportacao(l, {u"LIQUIDACAO",
                                       u"TBLIQUIDACAO",
-                                      Guarda::Adiado,
+                                      guarda,
                                       nulosLiquidacao,
                                       {},
                                       u"CODIGO"_s,
                                       {},
-                                      [](const LinhaImportada& x) {
-                                          return u"LIQUIDAÇÃO DO EMPENHO ( NE: "_s + textoImportado(x, u"EMPENHO") +
-                                                 u" - PARC: "_s +
-                                                 textoImportado(x, u"PARCELA").rightJustified(2, u'0') +
-                                                 u") já cadastrada no sistema."_s;
-                                      },
+                                      recusaLiquidacao,
                                       [](LinhaImportada& x, int) { ajustarNotaFiscal(x); }}) &&
              aceito;
     aceito =
         lerArquivoImportacao(l, {u"ESTORNOLIQUIDACAO",
                                  u"TBESTORNOLIQ",
-                                 Guarda::Adiado,
+                                 guarda,
                                  {},
                                  {},
                                  u"CODIGO"_s,
                                  {},
                                  jaCadastrada(u"ESTONO DE LIQUIDAÇÃO"_s, {u"LIQUIDACAO"_s, u"PARCELA"_s}, u"-"_s)}) &&
         aceito;
-    if (!aceito)
+    if (!aceito && !l.digitadas())
         return false;
     // A reversal carries the sending database's liquidation code: link it to
-    // the liquidation of the same commitment and parcel here.
+    // the liquidation of the same commitment and parcel here (the keyed-in
+    // rows that were stored included).
     l.banco().execute(kSqlReligarEstornosLiquidacao, {}, &l.transacao());
-    return true;
+    return aceito;
 }
 
 bool importarRestosAPagar(LeituraImportacao& l)
 {
-    return lerArquivoImportacao(l, {u"RESTOSAPG",
-                                    u"TBRESTOSAPG",
-                                    Guarda::Adiado,
-                                    {u"DIVIDACONSOLIDADA"_s},
-                                    {},
-                                    {},
-                                    {u"NEMP"_s, u"ANO"_s},
-                                    jaCadastrada(u"RESTOS A PAGAR"_s, {u"NEMP"_s, u"ANO"_s}, u" ANO "_s)});
+    // An incorporated body's number is matched in its own block, so a row of
+    // the executive or of another body with the number as read is left alone.
+    RegraArquivo restos{u"RESTOSAPG",
+                        u"TBRESTOSAPG",
+                        l.digitadas() ? Guarda::Imediato : Guarda::Adiado,
+                        {u"DIVIDACONSOLIDADA"_s},
+                        {},
+                        {},
+                        {u"NEMP"_s, u"ANO"_s},
+                        jaCadastrada(u"RESTOS A PAGAR"_s, {u"NEMP"_s, u"ANO"_s}, u" ANO "_s)};
+    if (l.consolidacao())
+        restos.ajustar = [&l](LinhaImportada& x, int) { moverRestosParaGrupo(l, x, u"NEMP"_s); };
+    const bool aceito = lerArquivoImportacao(l, restos);
+    return aceito || l.digitadas();
 }
 
 bool importarCancelamentosRP(LeituraImportacao& l)
 {
-    return lerArquivoImportacao(l,
-                                {u"CANCELRESTOS",
-                                 u"TBCANCEL_RESTOS",
-                                 Guarda::Adiado,
-                                 {},
-                                 {},
-                                 {},
-                                 {},
-                                 jaCadastrada(u"CANCELAMENTO DE RESTOS A PAGAR"_s, {u"NEMP"_s, u"ANO"_s}, u" ANO "_s)});
+    RegraArquivo cancelamento{u"CANCELRESTOS",
+                              u"TBCANCEL_RESTOS",
+                              l.digitadas() ? Guarda::Parcial : Guarda::Adiado,
+                              {},
+                              {},
+                              {},
+                              {},
+                              jaCadastrada(u"CANCELAMENTO DE RESTOS A PAGAR"_s, {u"NEMP"_s, u"ANO"_s}, u" ANO "_s)};
+    if (l.consolidacao())
+        cancelamento.ajustar = [&l](LinhaImportada& x, int) {
+            moverParaGrupo(l, x, u"CANCELRESTOS", u"NUMERO_EST"_s, 5);
+            moverRestosParaGrupo(l, x, u"NEMP"_s);
+        };
+    if (l.digitadas())
+        cancelamento.renumerado = u"NUMERO_EST"_s;
+    return lerArquivoImportacao(l, cancelamento);
 }
 
 bool importarLiquidacoesRP(LeituraImportacao& l)
 {
-    lerArquivoImportacao(l, {u"LIQUIDACAORP",
-                             u"TBLIQUIDACAO_RP",
-                             Guarda::Imediato,
-                             {u"TIPO_NF"_s, u"CHAVE_NFE"_s},
-                             {},
-                             u"CODIGO"_s,
-                             {},
-                             [](const LinhaImportada& x) {
-                                 return u"LIQUIDAÇÃO DO EMPENHO DE RESTOS A PAGAR ("_s + textoImportado(x, u"EMPENHO") +
-                                        u" ANO "_s + textoImportado(x, u"ANO") + u") já cadastrado no sistema."_s;
-                             },
-                             [](LinhaImportada& x, int) { ajustarNotaFiscal(x); }});
+    RegraArquivo liquidacao{u"LIQUIDACAORP",
+                            u"TBLIQUIDACAO_RP",
+                            Guarda::Imediato,
+                            {u"TIPO_NF"_s, u"CHAVE_NFE"_s},
+                            {},
+                            u"CODIGO"_s,
+                            {},
+                            [](const LinhaImportada& x) {
+                                return u"LIQUIDAÇÃO DO EMPENHO DE RESTOS A PAGAR ("_s + textoImportado(x, u"EMPENHO") +
+                                       u" ANO "_s + textoImportado(x, u"ANO") + u") já cadastrado no sistema."_s;
+                            },
+                            [&l](LinhaImportada& x, int) {
+                                ajustarNotaFiscal(x);
+                                if (l.consolidacao())
+                                    moverRestosParaGrupo(l, x, u"EMPENHO"_s);
+                            }};
+    lerArquivoImportacao(l, liquidacao);
     return true;
 }
 
 bool importarConciliacoes(LeituraImportacao& l)
 {
-    return lerArquivoImportacao(l, {u"CONCILIACAO",
-                                    u"TBCONCILIACAO",
-                                    Guarda::Adiado,
-                                    {},
-                                    {},
-                                    u"CODIGO"_s,
-                                    {},
-                                    jaCadastrada(u"CONCILIAÇÃO"_s, {u"CODIGO"_s})});
+    RegraArquivo conciliacao{u"CONCILIACAO",
+                             u"TBCONCILIACAO",
+                             l.digitadas() ? Guarda::Imediato : Guarda::Adiado,
+                             {},
+                             {},
+                             u"CODIGO"_s,
+                             {},
+                             jaCadastrada(u"CONCILIAÇÃO"_s, {u"CODIGO"_s})};
+    if (l.consolidacao())
+        conciliacao.ajustar = [&l](LinhaImportada& x, int) { moverParaGrupo(l, x, u"CONCILIACAO", u"PCONTAS"_s, 4); };
+    const bool aceito = lerArquivoImportacao(l, conciliacao);
+    return aceito || l.digitadas();
 }
 
 bool importarCaixa(LeituraImportacao& l)
@@ -788,7 +909,7 @@ bool importarCaixa(LeituraImportacao& l)
     // GEN_SEQ_CAIXA. ESTORNO_ID stays null (the reversed row is not known).
     return lerArquivoImportacao(l, {u"CAIXA",
                                     u"TBCAIXA",
-                                    Guarda::Adiado,
+                                    l.digitadas() ? Guarda::Parcial : Guarda::Adiado,
                                     {u"TIPO_LAN_REC"_s, u"NEMP"_s, u"NEMP_RP"_s, u"ANO_RP"_s, u"CODRECEITA"_s,
                                      u"CHEQUE"_s, u"COMPLEMENTO"_s, u"DOC_DEBAUT"_s},
                                     {},
@@ -800,6 +921,11 @@ bool importarCaixa(LeituraImportacao& l)
                                         if (valorImportado(x, u"DATANF").isNull()) {
                                             definirImportado(x, u"NUMERONF"_s, db::Value::null());
                                             definirImportado(x, u"SERIENF"_s, db::Value::null());
+                                        }
+                                        if (l.consolidacao()) {
+                                            moverParaGrupo(l, x, u"CAIXA", u"CHAVE"_s, 4);
+                                            moverParaGrupo(l, x, u"CAIXA", u"CODCONTA"_s, 4);
+                                            moverRestosParaGrupo(l, x, u"NEMP_RP"_s);
                                         }
                                     }});
 }
@@ -817,13 +943,23 @@ std::vector<LeitorArquivos> leitoresArquivosImportacao(db::Database& banco, cons
     for (const Corpo corpo : corpos)
         leitores.push_back([&banco, parametros, linha, corpo](db::Transaction& t) {
             LeituraImportacao l(banco, t, parametros, linha);
+            // Where a reader's false keeps what the run stored, a file stored
+            // whole that refused a row, or an error, takes the run back.
+            const bool manter = parametros.modo == ModoImportacao::Digitadas;
             try {
-                return corpo(l);
+                const bool aceito = corpo(l);
+                if (!aceito && manter && l.desfazer())
+                    throw LeitorDesfeito{};
+                return aceito;
             } catch (const db::DbError& e) {
                 if (e.isLockTimeout())
                     throw;
+            } catch (const LeitorDesfeito&) {
+                throw;
             } catch (const std::exception&) {}
             linha(kArquivoImportacaoNaoEncontrado);
+            if (manter)
+                throw LeitorDesfeito{};
             return false;
         });
     return leitores;

@@ -33,14 +33,26 @@ class Database;
 
 namespace tavrin::intercambio {
 
-// What the readers are importing. The competência interchange brings one
-// body's month into its own year database.
-enum class ModoImportacao { Competencia };
+// What the readers are importing.
+//   - Competencia: one body's month into its own year database.
+//   - Consolidacao: an incorporated body's year, exported by its own
+//     installation, into the executive's database: its codes are moved into
+//     the number blocks of its work group, the receipts and the expense
+//     service types are not read, chart accounts and suppliers the executive
+//     already has are dropped (the accounts with a log line).
+//   - Digitadas: the incorporated bodies' rows keyed in at another
+//     installation of the same unit: commitment reversals and restos-a-pagar
+//     cancellations take new codes, commitments, their movements,
+//     cancellations and cash rows are stored row by row (a refused row is
+//     logged, the others stay and the reader answers false, which stops the
+//     run keeping what was stored); no contract and no receipt is made.
+enum class ModoImportacao { Competencia, Consolidacao, Digitadas };
 
 struct ParametrosLeitura {
     OpcoesImportacao opcoes; // folder, competência, the files' managing unit
     ModoImportacao modo = ModoImportacao::Competencia;
     QString cpfOperador; // the contracts a procurement participant creates
+    int grupo = 0;       // Consolidacao: the body's work group digit, 1 to 9
 };
 
 // The log lines of the readers that the run's memo shows.
@@ -49,7 +61,9 @@ inline const QString kGrupoFolhaNaoEncontrado = QStringLiteral("GRUPOFOLHA.txt n
 // The twelve readers, in the order of leitoresImportacao(). Each writes its
 // refusals to `linha` and answers false when the run must stop; any error
 // outside a row's storing (a missing file, a date, a number or an amount
-// that cannot be read) logs kArquivoImportacaoNaoEncontrado and answers false.
+// that cannot be read) logs kArquivoImportacaoNaoEncontrado and answers false;
+// in the Digitadas mode, where false keeps what was stored, such an error
+// and a refused row of a file stored whole throw LeitorDesfeito instead.
 std::vector<LeitorArquivos> leitoresArquivosImportacao(db::Database& banco, const ParametrosLeitura& parametros,
                                                        const std::function<void(const QString&)>& linha);
 

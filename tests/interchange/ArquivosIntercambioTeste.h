@@ -1,6 +1,9 @@
 #pragma once
 // Reading and writing the bytes of an interchange file in the import tests,
-// to spoil one file of a set.
+// to spoil one file of a set or rewrite some of its fields.
+#include "core/Windows1252.h"
+#include "interchange/ArquivosIntercambio.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -21,6 +24,38 @@ inline void gravarArquivoIntercambioTeste(const QString& caminho, const QByteArr
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
+}
+
+// The lines of an interchange file, as fields.
+inline std::vector<QStringList> camposArquivoIntercambioTeste(const QString& caminho,
+                                                              const intercambio::TabelaIntercambio& t)
+{
+    std::vector<QStringList> linhas;
+    for (QByteArray bruta : bytesArquivoIntercambioTeste(caminho).split('\n')) {
+        if (bruta.endsWith('\r'))
+            bruta.chop(1);
+        if (!bruta.isEmpty())
+            linhas.push_back(intercambio::lerLinhaIntercambio(t, textoWindows1252(bruta)));
+    }
+    return linhas;
+}
+
+inline void gravarCamposIntercambioTeste(const QString& caminho, const std::vector<QStringList>& linhas)
+{
+    QByteArray bytes;
+    for (const QStringList& campos : linhas)
+        bytes += bytesWindows1252(campos.join(u'|') + QStringLiteral("|\r\n"));
+    gravarArquivoIntercambioTeste(caminho, bytes);
+}
+
+// The position of a field in its record.
+inline qsizetype campoIntercambioTeste(const intercambio::TabelaIntercambio& t, const char* nome)
+{
+    for (std::size_t i = 0; i < t.campos.size(); ++i)
+        if (qstrcmp(t.campos[i].nome, nome) == 0)
+            return qsizetype(i);
+    ADD_FAILURE() << nome;
+    return 0;
 }
 
 } // namespace tavrin::test

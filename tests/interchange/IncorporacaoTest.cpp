@@ -1,13 +1,17 @@
 #include "interchange/Incorporacao.h"
 
 #include "AnosGeradosTeste.h"
+#include "ArquivosIntercambioTeste.h"
 #include "GeradorAno.h"
 #include "ScriptedInteraction.h"
 #include "db/Database.h"
+#include "core/Windows1252.h"
 #include "db/Query.h"
 #include "interchange/AberturaBalanco.h"
 #include "interchange/ArquivosIntercambio.h"
 #include "interchange/ExportacaoIntercambio.h"
+#include "interchange/ImportacaoIntercambio.h"
+#include "interchange/LeitoresImportacao.h"
 #include "shell/Backup.h"
 
 #include <QDir>
@@ -390,3 +394,111 @@ TEST(Incorporacao, OpeningBalanceCodesSourcesAndNotes)
 }
 
 } // namespace
+
+// The keyed-in rows of 032021 carried to another installation of the unit
+// whose incorporated rows of the year are gone: commitments and their
+// movements come back as they were, cancellations of restos a pagar take
+// the numbers after the highest there, a cash row the database refuses is
+// logged, the others stay and the run ends with the cash error line.
+TEST(Incorporacao, KeyedInImportStoresWhatItCanAndNumbersCancellationsAfterTheHighest)
+{
+    QTemporaryDir pasta;
+    db::Database origem;
+    abrirAnoIncorporacao(origem, pasta.filePath(u"origem.fdb"_s));
+    const QString comp = u"032021"_s;
+    const QString arquivos = pasta.filePath(u"digitadas"_s);
+    QDir().mkpath(arquivos);
+    OpcoesExportacao o{arquivos, comp, u"201001"_s};
+    o.digitadas = true;
+    exportarCompetencia(origem, o, {[](const QString&) {}, {}, {}});
+    const auto arquivo = [&](const char16_t* tabela) {
+        return QDir(arquivos).filePath(nomeArquivoIntercambio(u"201001"_s, tabela, comp));
+    };
+
+    // Three cancellations whatever their numbers in the file, built from the
+    // year's one cancellation; one cash row without its account.
+    const TabelaIntercambio& tCanc = tabelaIntercambio(u"CANCELRESTOS");
+    {
+        db::Query q(origem);
+        QStringList colunas;
+        for (const CampoIntercambio& c : tCanc.campos)
+            colunas << QString::fromLatin1(c.nome);
+        q.setSql(u"select %1 from TBCANCEL_RESTOS"_s.arg(colunas.join(u", ")));
+        q.open();
+        ASSERT_FALSE(q.eof());
+        std::vector<QStringList> linhas;
+        for (const char16_t* numero : {u"000007", u"000003", u"000900"}) {
+            QStringList campos = lerLinhaIntercambio(tCanc, linhaIntercambio(tCanc, q.rows().front()));
+            campos[test::campoIntercambioTeste(tCanc, "NUMERO_EST")] = QString::fromUtf16(numero);
+            linhas.push_back(campos);
+        }
+        test::gravarCamposIntercambioTeste(arquivo(u"CANCELRESTOS"), linhas);
+    }
+    db::Database destino;
+    abrirAnoIncorporacao(destino, pasta.filePath(u"destino.fdb"_s));
+    destino.atomically([&](db::Transaction& t) { excluirIncorporacoesDigitadas(destino, t, u"122021"_s); });
+    destino.execute(u"update TBCANCEL_RESTOS set NUMERO_EST = 41"_s);
+    const auto contar = [&](db::Database& b, const QString& sql) { return b.value(u"select count(*) from "_s + sql); };
+    const qint64 contratos = contar(destino, u"TBCONTRATO"_s).asInteger();
+    const qint64 recibos = contar(destino, u"TBRECIBO"_s).asInteger();
+    const qint64 caixaAntes = contar(destino, u"TBCAIXA"_s).asInteger();
+    const qint64 empenhosAntes = contar(destino, u"TBEMPENHO"_s).asInteger();
+    const qint64 maiorEstorno = destino.value(u"select coalesce(max(CODIGO), 0) from TBESTORNOEMP"_s).asInteger();
+
+    ContextoRotinas contexto;
+    contexto.competencia = comp;
+    contexto.idUnidade = u"01"_s;
+    contexto.pastaPrograma = pasta.path() + u"/"_s;
+    const OpcoesImportacao opcoes{arquivos, comp, u"201001"_s};
+    QStringList log;
+    const auto importar = [&] {
+        test::ScriptedInteraction ui;
+        ui.yes();
+        const auto linha = [&log](const QString& l) { log << l; };
+        const auto leitores =
+            leitoresArquivosImportacao(destino, {opcoes, ModoImportacao::Digitadas, u"00000000191"_s}, linha);
+        return importarIncorporacoesDigitadas(destino, contexto, opcoes, {[&log] { log.clear(); }, linha}, leitores,
+                                              [](const QString&) { return ResultadoBackup::Realizado; });
+    };
+
+    // A cash date that does not exist is no refused row: the whole run goes back.
+    const TabelaIntercambio& tCaixa = tabelaIntercambio(u"CAIXA");
+    auto caixa = test::camposArquivoIntercambioTeste(arquivo(u"CAIXA"), tCaixa);
+    ASSERT_GT(caixa.size(), 2u);
+    auto ruim = caixa;
+    ruim[0][test::campoIntercambioTeste(tCaixa, "DATAMOV")] = u"31/02/2021"_s;
+    test::gravarCamposIntercambioTeste(arquivo(u"CAIXA"), ruim);
+    EXPECT_EQ(importar(), ResultadoImportacao::LeitorFalhou);
+    EXPECT_TRUE(log.contains(kArquivoImportacaoNaoEncontrado)) << log.join(u'\n').toStdString();
+    EXPECT_EQ(contar(destino, u"TBEMPENHO"_s).asInteger(), empenhosAntes);
+    EXPECT_EQ(contar(destino, u"TBCANCEL_RESTOS"_s).asInteger(), 1);
+
+    caixa[1][test::campoIntercambioTeste(tCaixa, "CODCONTA")].clear();
+    test::gravarCamposIntercambioTeste(arquivo(u"CAIXA"), caixa);
+    const auto r = importar();
+    EXPECT_EQ(r, ResultadoImportacao::LeitorFalhou) << log.join(u'\n').toStdString();
+    ASSERT_GE(log.size(), 2);
+    EXPECT_EQ(log[log.size() - 2], kErroCaixaDigitadas) << log.join(u'\n').toStdString();
+    EXPECT_EQ(log.filter(u"CODIGO CAIXA ("_s).size(), 1);
+    EXPECT_EQ(contar(destino, u"TBCAIXA"_s).asInteger(), caixaAntes + qint64(caixa.size()) - 1);
+
+    EXPECT_EQ(destino
+                  .value(u"select list(NUMERO_EST, ',') from (select NUMERO_EST from TBCANCEL_RESTOS "
+                         u"order by NUMERO_EST)"_s)
+                  .asString(),
+              u"41,42,43,44"_s);
+    // Commitment reversals follow the highest code; everything else of the
+    // incorporated organs up to the competência is back.
+    const QString doCorpo = u" where ORGAO in (select CODIGO from TBORGAO where INCORPORADO = 'S') and MMAA <= "
+                            u"'032021'"_s;
+    for (const char16_t* tabela : {u"TBEMPENHO", u"TBLIQUIDACAO", u"TBESTORNOEMP", u"TBDECRETO"}) {
+        const QString sql = QString::fromUtf16(tabela) + doCorpo;
+        EXPECT_EQ(contar(destino, sql).asInteger(), contar(origem, sql).asInteger()) << sql.toStdString();
+    }
+    EXPECT_GT(contar(destino, u"TBESTORNOEMP"_s + doCorpo).asInteger(), 0);
+    EXPECT_EQ(
+        contar(destino, u"TBESTORNOEMP"_s + doCorpo + u" and CODIGO <= "_s + QString::number(maiorEstorno)).asInteger(),
+        0);
+    EXPECT_EQ(contar(destino, u"TBCONTRATO"_s).asInteger(), contratos);
+    EXPECT_EQ(contar(destino, u"TBRECIBO"_s).asInteger(), recibos);
+}

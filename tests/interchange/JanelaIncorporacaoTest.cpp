@@ -13,6 +13,7 @@
 #include "interchange/ExportacaoIntercambio.h"
 #include "interchange/Incorporacao.h"
 #include "interchange/forms/RegistroJanelasIntercambio.h"
+#include "interchange/forms/TFrmImportarExportarIncorporacao.h"
 #include "interchange/forms/TFrmOperacoesIntercambio.h"
 #include "kit/forms/GrupoRadio.h"
 #include "shell/Bancos.h"
@@ -58,6 +59,43 @@ protected:
         ctx().CaminhoGeracao.clear();
         ctx().TerminalService = false;
     }
+    // Exports through the window `classe`, imports the files back and
+    // answers the memo; the database's `somas` must come out as they were.
+    static QString exportarEImportarNaJanela(const QString& classe, const std::function<QString()>& somas)
+    {
+        QTemporaryDir destino;
+        QTemporaryDir programa;
+        ctx().CaminhoGeracao = destino.path();
+        ctx().PastaPrograma = programa.path() + u"/"_s;
+        ctx().IdUnidadeTrabalho = u"01"_s;
+        const QString antes = somas();
+        ScriptedInteraction ui;
+        ui.yes(); // start the import
+        QString memo;
+        quandoAbrir(classe, [&](QWidget* w) {
+            static_cast<TFrmOperacoesIntercambio*>(w)->definirBackup(
+                [](const QString&) { return ResultadoBackup::Realizado; });
+            auto* executar = w->findChild<QPushButton*>(u"BitBtn3"_s);
+            auto* operacao = w->findChild<GrupoRadio*>(u"RadioGroup1"_s);
+            operacao->botao(1)->click();
+            executar->click();
+            operacao->botao(0)->click();
+            executar->click();
+            memo = w->findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText();
+            w->grab().save(QDir::tempPath() + u"/"_s + classe + u"-importar.png"_s);
+            w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
+        });
+        abrirJanelaExecucao(classe, nullptr);
+        EXPECT_FALSE(ui.messages().isEmpty());
+        if (!ui.messages().isEmpty()) {
+            EXPECT_EQ(ui.messages().first(), intercambio::kExportacaoConcluidaSemCom);
+            EXPECT_EQ(ui.messages().last(), u"Importação Concluída. Confira os dados importados."_s)
+                << ui.messages().join(u'\n').toStdString();
+        }
+        EXPECT_EQ(somas(), antes);
+        return memo;
+    }
+
     static inline std::unique_ptr<QTemporaryDir> pasta_;
 };
 
@@ -65,7 +103,10 @@ TEST_F(JanelaIncorporacao, ConsolidationChecksTheBodyAndItsCode)
 {
     QTemporaryDir destino;
     ctx().CaminhoGeracao = destino.path();
+    const QString antes = BancoAno().value(u"select count(*) from TBEMPENHO"_s).asString();
     ScriptedInteraction ui;
+    ui.no(); // the question before the body's rows are deleted
+    ui.yes();
     quandoAbrir(u"TFrmImportarExportarIncorporacao"_s, [&](QWidget* w) {
         EXPECT_EQ(w->findChild<QLabel*>(u"Label131"_s)->text(), u"03/2021"_s);
         auto* orgaos = w->findChild<QComboBox*>(u"ComboBox1"_s);
@@ -84,16 +125,29 @@ TEST_F(JanelaIncorporacao, ConsolidationChecksTheBodyAndItsCode)
         }
         codigo->setText(u"501001"_s);
         importar->click();
+        // Yes, after the backup: the folder holds no body's files, so the
+        // run stops at their check, before anything is deleted.
+        static_cast<TFrmImportarExportarIncorporacao*>(w)->definirBackup(
+            [](const QString&) { return ResultadoBackup::Realizado; });
+        importar->click();
+        const QString memo = w->findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText();
+        EXPECT_TRUE(memo.contains(u"Arquivo de importação não encontrado!\n\nE R R O - Não foi possível importar as "
+                                  u"informações dos Decretos!"_s))
+            << memo.toStdString();
         w->grab().save(QDir::tempPath() + u"/TFrmImportarExportarIncorporacao.png"_s);
         w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
     });
     EXPECT_TRUE(abrirJanelaExecucao(u"TFrmImportarExportarIncorporacao"_s, nullptr));
-    ASSERT_EQ(ui.shown().size(), 4u);
+    EXPECT_EQ(BancoAno().value(u"select count(*) from TBEMPENHO"_s).asString(), antes);
+    ASSERT_EQ(ui.shown().size(), 7u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(ui.shown()[i].text, intercambio::kIncorporacaoInvalida);
         EXPECT_EQ(ui.shown()[i].caption, u"Atenção"_s);
     }
-    EXPECT_EQ(ui.shown()[3].text, kMsgRotinaIndisponivel);
+    EXPECT_TRUE(ui.shown()[3].text.endsWith(u"COMPETÊNCIA ATIVA: 032021"_s));
+    EXPECT_EQ(ui.shown()[4].caption, u"TAVRIN"_s);
+    EXPECT_TRUE(ui.shown()[4].text.contains(u"INCORPORAÇÕES da(o) \"5 - FUNDACAO MUNICIPAL DE CULTURA\" serão"_s))
+        << ui.shown()[4].text.toStdString();
 
     // With no incorporated organ the list is empty and the run stops at the check.
     BancoAno().execute(u"update TBORGAO set INCORPORADO = 'N' where CODIGO = '05001'"_s);
@@ -108,11 +162,12 @@ TEST_F(JanelaIncorporacao, ConsolidationChecksTheBodyAndItsCode)
     EXPECT_EQ(semOrgao.messages(), QStringList{intercambio::kIncorporacaoInvalida});
 }
 
-TEST_F(JanelaIncorporacao, KeyedInWindowExportsAndWaitsForItsReaders)
+TEST_F(JanelaIncorporacao, KeyedInWindowExportsAndAsksBeforeImporting)
 {
     QTemporaryDir destino;
     ctx().CaminhoGeracao = destino.path();
     ScriptedInteraction ui;
+    ui.no(); // the question before the incorporated rows are deleted
     quandoAbrir(u"TFrmImportarExportarIncorporacoesDigitadas"_s, [&](QWidget* w) {
         auto* executar = w->findChild<QPushButton*>(u"BitBtn3"_s);
         EXPECT_EQ(executar->text(), u"&Exportar"_s);
@@ -132,46 +187,36 @@ TEST_F(JanelaIncorporacao, KeyedInWindowExportsAndWaitsForItsReaders)
     abrirJanelaExecucao(u"TFrmImportarExportarIncorporacoesDigitadas"_s, nullptr);
     EXPECT_EQ(ui.messages(),
               (QStringList{u"Driver para gravação do Arquivo Inválido, ou opção de OPERAÇÂO não selecionada!"_s,
-                           intercambio::kExportacaoConcluidaSemCom, kMsgRotinaIndisponivel}));
+                           intercambio::kExportacaoConcluidaSemCom,
+                           u"Certifique-se de que a competência ativa seja igual a dos arquivos o qual você deseja "
+                           u"importar!\r\n\r\nCOMPETÊNCIA ATIVA: 032021"_s}));
+    EXPECT_EQ(ui.pending(), 0u);
     EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files).size(), 30);
+}
+
+// The year's keyed-in rows exported at December and imported back through
+// the window: every incorporated row deleted and stored again.
+TEST_F(JanelaIncorporacao, KeyedInWindowImportsBackItsOwnExport)
+{
+    ctx().CompetenciaAtual = u"122021"_s;
+    const QString memo = exportarEImportarNaJanela(u"TFrmImportarExportarIncorporacoesDigitadas"_s, [] {
+        return BancoAno()
+            .value(u"select (select count(*) || '/' || sum(VALOR) from TBEMPENHO where ORGAO = '05001') || ' ' || "
+                   u"(select count(*) || '/' || sum(VALOR) from TBCAIXA where CODCONTA between 50000 and 59999) "
+                   u"from RDB$DATABASE"_s)
+            .asString();
+    });
+    EXPECT_TRUE(memo.endsWith(u"Importação concluída!"_s)) << memo.toStdString();
 }
 
 TEST_F(JanelaIncorporacao, OpeningBalanceWindowExportsAndImportsTheFile)
 {
-    QTemporaryDir destino;
-    QTemporaryDir programa;
-    ctx().CaminhoGeracao = destino.path();
-    ctx().PastaPrograma = programa.path() + u"/"_s;
-    ctx().IdUnidadeTrabalho = u"01"_s;
-    const auto abertura = [] {
+    const QString memo = exportarEImportarNaJanela(u"TFrmImportarExportarAberturaBalanco"_s, [] {
         return BancoAno()
             .value(u"select count(*) || '/' || sum(VALOR) from TBCAIXA where RD = 0 and OE = 0"_s)
             .asString();
-    };
-    const QString antes = abertura();
-    ScriptedInteraction ui;
-    ui.yes(); // start the import
-    quandoAbrir(u"TFrmImportarExportarAberturaBalanco"_s, [&](QWidget* w) {
-        static_cast<TFrmOperacoesIntercambio*>(w)->definirBackup(
-            [](const QString&) { return ResultadoBackup::Realizado; });
-        auto* executar = w->findChild<QPushButton*>(u"BitBtn3"_s);
-        auto* operacao = w->findChild<GrupoRadio*>(u"RadioGroup1"_s);
-        operacao->botao(1)->click();
-        executar->click();
-        operacao->botao(0)->click();
-        executar->click();
-        const QString memo = w->findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText();
-        EXPECT_TRUE(memo.contains(u"201001ABERTURA_BALANCO032021.txt foi importado com sucesso!"_s))
-            << memo.toStdString();
-        w->grab().save(QDir::tempPath() + u"/TFrmImportarExportarAberturaBalanco.png"_s);
-        w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
     });
-    abrirJanelaExecucao(u"TFrmImportarExportarAberturaBalanco"_s, nullptr);
-    ASSERT_FALSE(ui.messages().isEmpty());
-    EXPECT_EQ(ui.messages().first(), intercambio::kExportacaoConcluidaSemCom);
-    EXPECT_EQ(ui.messages().last(), u"Importação Concluída. Confira os dados importados."_s)
-        << ui.messages().join(u'\n').toStdString();
-    EXPECT_EQ(abertura(), antes);
+    EXPECT_TRUE(memo.contains(u"201001ABERTURA_BALANCO032021.txt foi importado com sucesso!"_s)) << memo.toStdString();
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "exports/forms/PastaGeracao.h"
+#include "interchange/ImportacaoIntercambio.h"
 #include "interchange/Incorporacao.h"
+#include "interchange/LeitoresImportacao.h"
 #include "shell/Bancos.h"
 #include "shell/Faixa.h"
 
@@ -100,9 +102,20 @@ void TFrmImportarExportarIncorporacao::importar()
         ui().error(intercambio::kIncorporacaoInvalida, kCaptionAtencao);
         return;
     }
-    // The consolidation readers are not in this version: nothing of the
-    // body is deleted before there is something to load in its place.
-    ui().info(kMsgRotinaIndisponivel);
+    const int grupo = entrada[0].digitValue();
+    const intercambio::OpcoesImportacao opcoes{pasta_->text(), ctx().CompetenciaAtual, unidadeGestora_->text()};
+    const auto linha = [this](const QString& l) { memo_->appendPlainText(l); };
+    db::Database& banco = BancoAno();
+    intercambio::ParametrosLeitura parametros{opcoes, intercambio::ModoImportacao::Consolidacao, ctx().CpfOperador};
+    parametros.grupo = grupo;
+    const auto leitores = intercambio::leitoresArquivosImportacao(banco, parametros, linha);
+    try {
+        intercambio::importarIncorporacao(banco, ContextoRotinas::atual(), opcoes, grupo, entrada,
+                                          {[this] { memo_->clear(); }, linha}, leitores, backup_);
+    } catch (const std::exception& e) {
+        ui().error(QString::fromStdString(e.what()));
+    }
+    gauge_->setValue(0);
 }
 
 } // namespace tavrin

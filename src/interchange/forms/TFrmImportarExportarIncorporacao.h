@@ -3,6 +3,7 @@
 // an incorporated body (a chamber, a fund, the pension institute) exported
 // of its year, in that body's blocks of codes. The body is chosen among the
 // incorporated organs; its managing-unit code names the files.
+#include "execution/ContextoRotinas.h"
 #include "kit/forms/Janela.h"
 
 class QComboBox;
@@ -18,6 +19,8 @@ class TFrmImportarExportarIncorporacao : public JanelaModal {
     Q_OBJECT
 public:
     explicit TFrmImportarExportarIncorporacao(QWidget* parent = nullptr);
+    // The safety backup before the import; empty: the program's own.
+    void definirBackup(FazerBackup backup) { backup_ = std::move(backup); }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -32,6 +35,7 @@ private:
     QLineEdit* pasta_;
     QPlainTextEdit* memo_;
     QProgressBar* gauge_;
+    FazerBackup backup_;
     bool mostrada_ = false;
 };
 

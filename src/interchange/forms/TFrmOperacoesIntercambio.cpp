@@ -8,6 +8,8 @@
 #include "interchange/AberturaBalanco.h"
 #include "interchange/ArquivosIntercambio.h"
 #include "interchange/ExportacaoIntercambio.h"
+#include "interchange/ImportacaoIntercambio.h"
+#include "interchange/LeitoresImportacao.h"
 #include "kit/forms/GrupoRadio.h"
 #include "shell/Bancos.h"
 #include "shell/Faixa.h"
@@ -118,9 +120,13 @@ void TFrmImportarExportarIncorporacoesDigitadas::exportar()
 
 void TFrmImportarExportarIncorporacoesDigitadas::importar()
 {
-    // The keyed-in readers are not in this version: nothing is deleted
-    // before there is something to load in its place.
-    ui().info(kMsgRotinaIndisponivel);
+    const intercambio::OpcoesImportacao opcoes{pasta(), ctx().CompetenciaAtual, ctx().UnidadeGestora};
+    const auto saida = [this](const QString& l) { linha(l); };
+    db::Database& banco = BancoAno();
+    const auto leitores = intercambio::leitoresArquivosImportacao(
+        banco, {opcoes, intercambio::ModoImportacao::Digitadas, ctx().CpfOperador}, saida);
+    intercambio::importarIncorporacoesDigitadas(banco, ContextoRotinas::atual(), opcoes,
+                                                {[this] { memo_->clear(); }, saida}, leitores, backup_);
 }
 
 TFrmImportarExportarAberturaBalanco::TFrmImportarExportarAberturaBalanco(QWidget* parent)

@@ -1,0 +1,356 @@
+// The consolidation of incorporated bodies over real files: the executive E
+// is the small generated 2021 (seed 1); the bodies B8 and B9 are the small
+// generated 2021 of seeds 2 and 3, exported with the incorporation option at
+// 122021 and turned into what a body of work group 8 or 9 writes: every
+// organ, managing unit and commitment number of the body's year moved into
+// its group (the generator numbers commitments by their organ's group, so a
+// year whose organs are all of group G numbers them in G000000 to G999999).
+// What the import must place in the blocks is then the files' own rows.
+#include "interchange/ImportacaoIntercambio.h"
+
+#include "AnosGeradosTeste.h"
+#include "ArquivosIntercambioTeste.h"
+#include "GeradorAno.h"
+#include "ScriptedInteraction.h"
+#include "core/Contexto.h"
+#include "core/Currency.h"
+#include "core/Windows1252.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "interchange/ArquivosIntercambio.h"
+#include "interchange/ExportacaoIntercambio.h"
+#include "interchange/LeitoresImportacao.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace tavrin;
+using namespace tavrin::intercambio;
+
+namespace {
+
+const QString kCompetenciaConsolidacao = u"122021"_s;
+
+// A commitment-like number of the body's year (group digit g, n below
+// 100.000) moved into block G: G, g, then n on five digits.
+QString numeroCorpoConsolidacao(const QString& texto, int grupo)
+{
+    const qint64 x = texto.toLongLong();
+    if (texto.isEmpty() || x < 1000000)
+        return texto;
+    EXPECT_LT(x % 1000000, 100000) << texto.toStdString();
+    return QString::number(grupo * 1000000LL + (x / 1000000) * 100000 + x % 1000000);
+}
+
+// The body's files as its own installation of work group `grupo` writes
+// them: organs "0xxxx" and managing units "x01001" take G as their first
+// character, organs are of group G, commitment numbers (and the annulment
+// codes numbered like them) lie in G's block. Named after the body's unit.
+// Returns the organs the files name.
+QSet<QString> escreverCorpoConsolidacao(const QString& origem, const QString& destino, int grupo, const QString& ug)
+{
+    QSet<QString> orgaos;
+    QDir().mkpath(destino);
+    const QString g = QString::number(grupo);
+    for (const TabelaIntercambio& t : tabelasIntercambio()) {
+        const QString entrada =
+            QDir(origem).filePath(nomeArquivoIntercambio(u"201001"_s, t.nome, kCompetenciaConsolidacao));
+        if (!QFile::exists(entrada))
+            continue;
+        auto linhas = test::camposArquivoIntercambioTeste(entrada, t);
+        for (QStringList& campos : linhas)
+            for (qsizetype i = 0; i < campos.size(); ++i) {
+                const QString nome = QString::fromLatin1(t.campos[std::size_t(i)].nome);
+                QString& c = campos[i];
+                const bool orgao = nome == u"ORGAO" || (t.nome == u"ORGAO" && nome == u"CODIGO");
+                if (c.isEmpty())
+                    continue;
+                if (orgao || nome == u"UND_GESTORA" || nome == u"UND_GESTORA_LICI")
+                    c = g + c.mid(1);
+                else if (nome == u"NEMP" || nome == u"EMPENHO" || nome == u"NEMP_RP" ||
+                         (t.nome == u"ESTORNOEMP" && nome == u"CODIGO"))
+                    c = numeroCorpoConsolidacao(c, grupo);
+                else if (t.nome == u"ORGAO" && nome == u"GRUPO_CONT")
+                    c = g;
+                if (orgao)
+                    orgaos.insert(c);
+            }
+        test::gravarCamposIntercambioTeste(
+            QDir(destino).filePath(nomeArquivoIntercambio(ug, t.nome, kCompetenciaConsolidacao)), linhas);
+    }
+    return orgaos;
+}
+
+struct MovimentoConsolidacao {
+    const char16_t* arquivo;
+    const char16_t* tabela;
+    const char16_t* bloco; // the body's rows in E; @ the group digit
+};
+
+const std::vector<MovimentoConsolidacao>& movimentosConsolidacao()
+{
+    static const std::vector<MovimentoConsolidacao> m = {
+        {u"EMPENHO", u"TBEMPENHO", u"NEMP between @000000 and @999999"},
+        {u"ESTORNOEMP", u"TBESTORNOEMP", u"EMPENHO between @000000 and @999999"},
+        {u"LIQUIDACAO", u"TBLIQUIDACAO", u"EMPENHO between @000000 and @999999"},
+        {u"ESTORNOLIQUIDACAO", u"TBESTORNOLIQ", u"EMPENHO between @000000 and @999999"},
+        {u"RESTOSAPG", u"TBRESTOSAPG", u"NEMP between @000000 and @999999"},
+        {u"CANCELRESTOS", u"TBCANCEL_RESTOS", u"NUMERO_EST between @00000 and @99999"},
+        {u"LIQUIDACAORP", u"TBLIQUIDACAO_RP", u"EMPENHO between @000000 and @999999"},
+        {u"CAIXA", u"TBCAIXA", u"CODCONTA between @0000 and @9999"},
+        {u"CONCILIACAO", u"TBCONCILIACAO", u"PCONTAS between @0000 and @9999"},
+    };
+    return m;
+}
+
+// Per movement table and amount column: the exact sum and the row count of
+// the body's block in E ("dentro") or of the rest of E ("fora").
+std::map<QString, QString> somasConsolidacao(db::Database& e, int grupo, bool dentro)
+{
+    std::map<QString, QString> r;
+    for (const MovimentoConsolidacao& m : movimentosConsolidacao()) {
+        const QString tabela = QString::fromUtf16(m.tabela);
+        QString onde = QString::fromUtf16(m.bloco).replace(u'@', QString::number(grupo));
+        if (!dentro)
+            onde = u"not ("_s + onde + u")"_s;
+        r[tabela] = e.value(u"select count(*) from %1 where %2"_s.arg(tabela, onde)).asString();
+        for (const CampoIntercambio& c : tabelaIntercambio(m.arquivo).campos)
+            if (c.tipo == TipoCampoIntercambio::Valor) {
+                const QString coluna = QString::fromLatin1(c.nome);
+                r[tabela + u'.' + coluna] =
+                    e.value(u"select coalesce(sum(%2), 0) from %1 where %3"_s.arg(tabela, coluna, onde))
+                        .asCurrency()
+                        .format();
+            }
+    }
+    return r;
+}
+
+// The same sums over the body's files: the rows its export selected.
+std::map<QString, QString> somasArquivosConsolidacao(const QString& pasta, const QString& ug)
+{
+    std::map<QString, QString> r;
+    for (const MovimentoConsolidacao& m : movimentosConsolidacao()) {
+        const QString tabela = QString::fromUtf16(m.tabela);
+        const TabelaIntercambio& t = tabelaIntercambio(m.arquivo);
+        std::map<QString, Currency> somas;
+        int linhas = 0;
+        for (const CampoIntercambio& c : t.campos)
+            if (c.tipo == TipoCampoIntercambio::Valor)
+                somas[QString::fromLatin1(c.nome)] = Currency();
+        const auto arquivo = test::camposArquivoIntercambioTeste(
+            QDir(pasta).filePath(nomeArquivoIntercambio(ug, t.nome, kCompetenciaConsolidacao)), t);
+        for (const QStringList& campos : arquivo) {
+            ++linhas;
+            for (qsizetype i = 0; i < campos.size(); ++i) {
+                const QString nome = QString::fromLatin1(t.campos[std::size_t(i)].nome);
+                if (somas.contains(nome))
+                    somas[nome] += Currency::parse(campos[i]).value();
+            }
+        }
+        r[tabela] = QString::number(linhas);
+        for (const auto& [coluna, soma] : somas)
+            r[tabela + u'.' + coluna] = soma.format();
+    }
+    return r;
+}
+
+// Every row of the interchange's tables, sorted: the whole of E to compare.
+QStringList despejoConsolidacao(db::Database& e)
+{
+    static const QStringList tabelas = {
+        u"TBDECRETO"_s,     u"TBORGAO"_s,         u"TBPROGRAMA"_s,  u"TBACAO"_s,          u"TBLEIS"_s,
+        u"TBLOADESPESAS"_s, u"TBREMANEJAMENTO"_s, u"TBLICITACAO"_s, u"TBLICIFORNEC"_s,    u"TBADITIVOLICI"_s,
+        u"TBOBRA"_s,        u"TBBENS"_s,          u"TBFORNEC"_s,    u"TBEMPENHO"_s,       u"TBESTORNOEMP"_s,
+        u"TBLIQUIDACAO"_s,  u"TBESTORNOLIQ"_s,    u"TBRESTOSAPG"_s, u"TBLIQUIDACAO_RP"_s, u"TBCANCEL_RESTOS"_s,
+        u"TBCONTABIL"_s,    u"TBPCONTAS"_s,       u"TBTPPAGO"_s,    u"TBRECEITACONTA"_s,  u"TBCAIXA"_s,
+        u"TBCONCILIACAO"_s, u"TBCONTRATO"_s,      u"TBRECIBO"_s};
+    QStringList linhas;
+    for (const QString& t : tabelas) {
+        db::Query q(e);
+        q.setSql(u"select * from %1"_s.arg(t));
+        q.open();
+        for (const auto& linha : q.rows()) {
+            QStringList partes{t};
+            for (const db::Value& v : linha)
+                partes << v.asString();
+            linhas << partes.join(u'|');
+        }
+    }
+    linhas.sort();
+    return linhas;
+}
+
+class ConsolidacaoIncorporacao : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        pasta_ = std::make_unique<QTemporaryDir>();
+        ctx().CpfOperador = u"00000000191"_s;
+        ctx().VersaoReceita = u"2"_s;
+        for (const auto& [grupo, semente] : {std::pair{8, 2}, std::pair{9, 3}}) {
+            db::Database b;
+            test::abrirAnoGerado(b, pasta_->filePath(u"corpo-%1.fdb"_s.arg(grupo)),
+                                 gerador::ParametrosGeracao::pequeno(semente));
+            const QString exportada = pasta_->filePath(u"exportado-%1"_s.arg(grupo));
+            QDir().mkpath(exportada);
+            SaidaExportacao saida;
+            saida.linha = [](const QString&) {};
+            OpcoesExportacao opcoes{exportada, kCompetenciaConsolidacao, u"201001"_s};
+            opcoes.incorporacao = true;
+            exportarCompetencia(b, opcoes, saida);
+            orgaosCorpo_[grupo] = escreverCorpoConsolidacao(exportada, pastaCorpo(grupo), grupo, ugCorpo(grupo));
+        }
+    }
+    static void TearDownTestSuite() { pasta_.reset(); }
+
+    static QString pastaCorpo(int grupo) { return pasta_->filePath(u"corpo-%1"_s.arg(grupo)); }
+    static QString ugCorpo(int grupo) { return QString::number(grupo) + u"01001"_s; }
+
+    // E with the bodies' organs registered as incorporated, of their group
+    // and managing unit, as the executive keeps them.
+    static void abrirExecutivo(db::Database& e, const QString& nome)
+    {
+        test::abrirAnoGerado(e, pasta_->filePath(nome), gerador::ParametrosGeracao::pequeno(1));
+        for (int grupo : {8, 9})
+            for (const QString& codigo : orgaosCorpo_.at(grupo))
+                e.execute(u"insert into TBORGAO (CODIGO, DESCR, PODER, GRUPO_CONT, AUTARQUIA, INCORPORADO, "
+                          u"UND_GESTORA) values (:codigo, :descr, '2', :grupo, 'N', 'S', :ug)"_s,
+                          {{u"codigo"_s, codigo},
+                           {u"descr"_s, u"CORPO %1 ÓRGÃO %2"_s.arg(grupo).arg(codigo)},
+                           {u"grupo"_s, grupo},
+                           {u"ug"_s, ugCorpo(grupo)}});
+    }
+
+    struct ResultadoConsolidacao {
+        ResultadoImportacao resultado;
+        QStringList log;
+    };
+    static ResultadoConsolidacao importarCorpo(db::Database& e, int grupo, const QString& pasta = {})
+    {
+        ctx().CompetenciaAtual = kCompetenciaConsolidacao;
+        ContextoRotinas contexto;
+        contexto.competencia = kCompetenciaConsolidacao;
+        contexto.idUnidade = u"01"_s;
+        contexto.pastaPrograma = pasta_->path() + u"/"_s;
+        const OpcoesImportacao opcoes{pasta.isEmpty() ? pastaCorpo(grupo) : pasta, kCompetenciaConsolidacao,
+                                      ugCorpo(grupo)};
+        test::ScriptedInteraction interacao;
+        interacao.yes();
+        ResultadoConsolidacao r;
+        const auto linha = [&r](const QString& l) { r.log << l; };
+        ParametrosLeitura parametros{opcoes, ModoImportacao::Consolidacao, u"00000000191"_s};
+        parametros.grupo = grupo;
+        const auto leitores = leitoresArquivosImportacao(e, parametros, linha);
+        r.resultado = importarIncorporacao(e, contexto, opcoes, grupo, u"%1 - CORPO %1"_s.arg(grupo),
+                                           {[&r] { r.log.clear(); }, linha}, leitores,
+                                           [](const QString&) { return ResultadoBackup::Realizado; });
+        return r;
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> pasta_;
+    static inline std::map<int, QSet<QString>> orgaosCorpo_;
+};
+
+TEST_F(ConsolidacaoIncorporacao, EachBodyLandsInItsBlockToTheCentAndAReimportChangesNothing)
+{
+    db::Database e;
+    abrirExecutivo(e, u"executivo.fdb"_s);
+    // E's own rows use neither digit.
+    for (int grupo : {8, 9})
+        for (const auto& [tabela, linhas] : somasConsolidacao(e, grupo, true))
+            if (!tabela.contains(u'.'))
+                ASSERT_EQ(linhas, u"0"_s) << tabela.toStdString() << " " << grupo;
+    const auto foraAntes = somasConsolidacao(e, 8, false);
+    // One of B8's suppliers is already E's (under E's own name and code).
+    const TabelaIntercambio& tForn = tabelaIntercambio(u"FORNECEDOR");
+    const QByteArray fornecedores = test::bytesArquivoIntercambioTeste(
+        QDir(pastaCorpo(8)).filePath(nomeArquivoIntercambio(ugCorpo(8), u"FORNECEDOR", kCompetenciaConsolidacao)));
+    const QStringList fornecedor =
+        lerLinhaIntercambio(tForn, textoWindows1252(fornecedores.left(fornecedores.indexOf('\r'))));
+    const QString cpf = fornecedor[test::campoIntercambioTeste(tForn, "CPFCNPJ")];
+    if (e.value(u"select count(*) from TBFORNEC where CPFCNPJ = :c"_s, {{u"c"_s, cpf}}).asInteger() == 0)
+        e.execute(u"update TBFORNEC set CPFCNPJ = :c where CODIGO = (select min(CODIGO) from TBFORNEC)"_s,
+                  {{u"c"_s, cpf}});
+    const QString fornecedorE =
+        e.value(u"select CODIGO || ' ' || NOME from TBFORNEC where CPFCNPJ = :c"_s, {{u"c"_s, cpf}}).asString();
+
+    for (int grupo : {8, 9}) {
+        const auto r = importarCorpo(e, grupo);
+        ASSERT_EQ(r.resultado, ResultadoImportacao::Concluida) << grupo << "\n" << r.log.join(u'\n').toStdString();
+        // The chart accounts E already has are dropped with their line.
+        EXPECT_TRUE(r.log.filter(u"já cadastrada no sistema."_s).filter(u"CONTA CONTABIL ("_s).size() > 0);
+    }
+    for (int grupo : {8, 9}) {
+        const auto arquivos = somasArquivosConsolidacao(pastaCorpo(grupo), ugCorpo(grupo));
+        ASSERT_NE(arquivos.at(u"TBEMPENHO"_s), u"0"_s);
+        EXPECT_EQ(somasConsolidacao(e, grupo, true), arquivos) << grupo;
+    }
+    // Nothing of E outside the two blocks changed.
+    auto fora = somasConsolidacao(e, 8, false);
+    const auto dentro9 = somasConsolidacao(e, 9, true);
+    for (const auto& [chave, valor] : foraAntes) {
+        if (chave.contains(u'.'))
+            EXPECT_EQ((Currency::parse(fora.at(chave)).value() - Currency::parse(dentro9.at(chave)).value()).format(),
+                      valor)
+                << chave.toStdString();
+        else
+            EXPECT_EQ(fora.at(chave).toLongLong() - dentro9.at(chave).toLongLong(), valor.toLongLong())
+                << chave.toStdString();
+    }
+    // The supplier E already had is left as it was, and no second one made.
+    EXPECT_EQ(
+        e.value(u"select list(CODIGO || ' ' || NOME) from TBFORNEC where CPFCNPJ = :c"_s, {{u"c"_s, cpf}}).asString(),
+        fornecedorE);
+    // No contract from a body.
+    EXPECT_EQ(e.value(u"select count(*) from TBCONTRATO where UND_GESTORA starting with '8' or UND_GESTORA "
+                      u"starting with '9'"_s)
+                  .asInteger(),
+              0);
+
+    // B8 again: the body's rows replaced, every sum as it was.
+    const auto antes = despejoConsolidacao(e);
+    const auto somas8 = somasConsolidacao(e, 8, true);
+    const auto r = importarCorpo(e, 8);
+    ASSERT_EQ(r.resultado, ResultadoImportacao::Concluida) << r.log.join(u'\n').toStdString();
+    EXPECT_EQ(somasConsolidacao(e, 8, true), somas8);
+    EXPECT_EQ(somasConsolidacao(e, 9, true), dentro9);
+    EXPECT_EQ(somasConsolidacao(e, 8, false), fora);
+    EXPECT_EQ(despejoConsolidacao(e).size(), antes.size());
+}
+
+TEST_F(ConsolidacaoIncorporacao, BadCashDateLeavesTheExecutiveAsItWas)
+{
+    db::Database e;
+    abrirExecutivo(e, u"executivo-falha.fdb"_s);
+    ASSERT_EQ(importarCorpo(e, 8).resultado, ResultadoImportacao::Concluida);
+    const auto antes = despejoConsolidacao(e);
+
+    // B8's set with one cash date that does not exist.
+    const QString ruim = pasta_->filePath(u"corpo-8-data-ruim"_s);
+    QDir().mkpath(ruim);
+    for (const QString& nome : QDir(pastaCorpo(8)).entryList(QDir::Files))
+        QFile::copy(QDir(pastaCorpo(8)).filePath(nome), QDir(ruim).filePath(nome));
+    const QString caixa = QDir(ruim).filePath(nomeArquivoIntercambio(ugCorpo(8), u"CAIXA", kCompetenciaConsolidacao));
+    QByteArray bytes = test::bytesArquivoIntercambioTeste(caixa);
+    const qsizetype data = bytes.indexOf("/2021|");
+    ASSERT_GT(data, 5);
+    bytes.replace(data - 5, 5, "31/02");
+    test::gravarArquivoIntercambioTeste(caixa, bytes);
+
+    const auto r = importarCorpo(e, 8, ruim);
+    EXPECT_EQ(r.resultado, ResultadoImportacao::LeitorFalhou);
+    EXPECT_TRUE(r.log.contains(kArquivoImportacaoNaoEncontrado)) << r.log.join(u'\n').toStdString();
+    EXPECT_TRUE(r.log.contains(u"E R R O - Não foi possível importar as informações do Caixa/Financeiro!"_s));
+    EXPECT_EQ(despejoConsolidacao(e), antes);
+}
+
+} // namespace
