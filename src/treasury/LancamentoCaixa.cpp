@@ -142,12 +142,18 @@ void gravarCaixaSomandoAoFim(db::Database& banco, db::Transaction& t, const std:
     try {
         gravar();
     } catch (...) {
-        banco.value(marcar, {{QStringLiteral("v"), db::Value::null()}}, &t);
+        // The transaction is to be rolled back: the writer's own error is
+        // the one that counts.
+        try {
+            banco.value(marcar, {{QStringLiteral("v"), db::Value::null()}}, &t);
+        } catch (...) {}
         throw;
     }
     banco.value(marcar, {{QStringLiteral("v"), db::Value::null()}}, &t);
     // What the trigger adds for a row is its VALOR times a sign its other
-    // columns decide: the rows of equal columns are added as one.
+    // columns decide: the rows of equal columns are added as one. The
+    // block's parameter is named quoted: the data layer would take :NAME for
+    // a parameter of the statement.
     banco.execute(QStringLiteral(R"(
 execute block (ID_ANTES type of column TBCAIXA.ID = :id) as
 declare CODCONTA integer; declare CHAVE integer; declare DATAMOV date; declare RD integer; declare OE integer;
