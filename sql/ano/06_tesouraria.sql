@@ -205,11 +205,15 @@ END^
 
 -- Keeps TBCAIXA_SALDODIA: a change takes the old row away and adds the new
 -- one; a change of none of the columns a balance reads (a renumbering, a
--- history text) leaves the sums alone.
+-- history text) leaves the sums alone. A writer that stores many rows at
+-- once sets the transaction's TBCAIXA_SALDODIA_ADIADO and adds their sums
+-- itself in one statement (see shell/versoes/Passos88.cpp).
 CREATE TRIGGER TBCAIXA_SALDODIA_MANTER FOR TBCAIXA
 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10
 AS
 BEGIN
+    IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'TBCAIXA_SALDODIA_ADIADO') IS NOT NULL) THEN
+        EXIT;
     IF (UPDATING) THEN
         IF (NEW.CODCONTA IS NOT DISTINCT FROM OLD.CODCONTA AND NEW.CHAVE IS NOT DISTINCT FROM OLD.CHAVE
             AND NEW.DATAMOV IS NOT DISTINCT FROM OLD.DATAMOV AND NEW.RD IS NOT DISTINCT FROM OLD.RD

@@ -23,22 +23,23 @@ QString textoWindows1252(const QByteArray& bytes)
     return t;
 }
 
+char byteWindows1252(char16_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return char(u);
+    char byte = '?';
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252[i] == u && u != 0xFFFD)
+            byte = char(0x80 + i);
+    return byte;
+}
+
 QByteArray bytesWindows1252(QStringView texto)
 {
     QByteArray b;
     b.reserve(texto.size());
-    for (const QChar c : texto) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            b.append(char(u));
-            continue;
-        }
-        char byte = '?';
-        for (int i = 0; i < 32; ++i)
-            if (kCp1252[i] == u && u != 0xFFFD)
-                byte = char(0x80 + i);
-        b.append(byte);
-    }
+    for (const QChar c : texto)
+        b.append(byteWindows1252(c.unicode()));
     return b;
 }
 

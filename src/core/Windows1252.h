@@ -12,6 +12,8 @@ namespace tavrin {
 QString textoWindows1252(const QByteArray& bytes);
 // Text as Windows-1252 bytes; a character that code page lacks becomes '?'.
 QByteArray bytesWindows1252(QStringView texto);
+// The Windows-1252 byte of one UTF-16 unit, as bytesWindows1252 writes it.
+char byteWindows1252(char16_t u);
 // Text every byte of which, once in Windows-1252, is also ISO-8859-1, for
 // files that declare that charset: dashes, curly quotes and the ellipsis
 // become their ASCII forms first (– — to "-", “ ” to '"', ‘ ’ to "'", … to

@@ -485,43 +485,85 @@ QString linhaArquivoIntercambio(const QString& pasta, const QString& unidadeGest
            nomeArquivoIntercambio(unidadeGestora, tabela, competencia) + sufixo;
 }
 
-QString formatarCampoIntercambio(const db::Value& valor, const CampoIntercambio& campo)
+namespace {
+
+void acrescentarDigitos(std::string& destino, std::uint64_t n, int minimo)
+{
+    char digitos[20];
+    int k = 0;
+    do {
+        digitos[k++] = char('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    for (int i = k; i < minimo; ++i)
+        destino += '0';
+    while (k > 0)
+        destino += digitos[--k];
+}
+
+// One field's bytes; a text field's Windows-1252 bytes once semQuebras has
+// taken its breaks out.
+void acrescentarCampo(std::string& destino, const db::Value& valor, const CampoIntercambio& campo)
 {
     switch (campo.tipo) {
-    case T::Texto:
-        return semQuebras(valor.asString());
+    case T::Texto: {
+        const QString texto = semQuebras(valor.asString());
+        for (const QChar c : texto)
+            destino += byteWindows1252(c.unicode());
+        return;
+    }
     case T::Inteiro: {
         if (valor.isNull())
-            return {};
+            return;
         const std::int64_t n = valor.asInteger();
-        QString digitos = QString::number(n < 0 ? -static_cast<quint64>(n) : static_cast<quint64>(n));
-        if (digitos.size() < campo.digitos)
-            digitos = digitos.rightJustified(campo.digitos, u'0');
-        return n < 0 ? u'-' + digitos : digitos;
+        if (n < 0)
+            destino += '-';
+        acrescentarDigitos(destino, n < 0 ? -static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n),
+                           campo.digitos);
+        return;
     }
     case T::Data: {
         if (valor.isNull())
-            return {};
+            return;
         const QDate d = valor.asDate();
-        if (!d.isValid() || d.year() < 1 || d.year() > 9999)
-            return d.isValid() ? d.toString(u"dd/MM/yyyy"_s) : QString();
+        if (!d.isValid())
+            return;
+        if (d.year() < 1 || d.year() > 9999) {
+            destino += d.toString(u"dd/MM/yyyy"_s).toStdString();
+            return;
+        }
         // Millions of dates per year: digits by hand, not a format parsed per call.
-        const int ano = d.year();
-        const char16_t t[10] = {
-            char16_t(u'0' + d.day() / 10),   char16_t(u'0' + d.day() % 10),   u'/',
-            char16_t(u'0' + d.month() / 10), char16_t(u'0' + d.month() % 10), u'/',
-            char16_t(u'0' + ano / 1000),     char16_t(u'0' + ano / 100 % 10), char16_t(u'0' + ano / 10 % 10),
-            char16_t(u'0' + ano % 10)};
-        return QString(reinterpret_cast<const QChar*>(t), 10);
+        acrescentarDigitos(destino, static_cast<std::uint64_t>(d.day()), 2);
+        destino += '/';
+        acrescentarDigitos(destino, static_cast<std::uint64_t>(d.month()), 2);
+        destino += '/';
+        acrescentarDigitos(destino, static_cast<std::uint64_t>(d.year()), 4);
+        return;
     }
     case T::Valor: {
-        const Currency c = valor.isNull() ? Currency() : valor.asCurrency();
-        QString texto = c.rounded(2, Rounding::HalfAwayFromZero).toPlainString(2);
-        texto.replace(u'.', u',');
-        return texto;
+        // "#0.00" with a comma, half away from zero; a null is 0,00.
+        const std::int64_t centavos = valor.isNull() ? 0 : valor.asCurrency().cents(Rounding::HalfAwayFromZero);
+        if (centavos < 0)
+            destino += '-';
+        const std::uint64_t absoluto =
+            centavos < 0 ? -static_cast<std::uint64_t>(centavos) : static_cast<std::uint64_t>(centavos);
+        acrescentarDigitos(destino, absoluto / 100, 1);
+        destino += ',';
+        acrescentarDigitos(destino, absoluto % 100, 2);
+        return;
     }
     }
-    return {};
+}
+
+} // namespace
+
+QString formatarCampoIntercambio(const db::Value& valor, const CampoIntercambio& campo)
+{
+    if (campo.tipo == T::Texto)
+        return semQuebras(valor.asString());
+    std::string bytes;
+    acrescentarCampo(bytes, valor, campo);
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 QString linhaIntercambio(const TabelaIntercambio& tabela, const std::vector<db::Value>& valores)
@@ -535,6 +577,18 @@ QString linhaIntercambio(const TabelaIntercambio& tabela, const std::vector<db::
         linha += u'|';
     }
     return linha;
+}
+
+void acrescentarLinhaIntercambio(std::string& destino, const TabelaIntercambio& tabela,
+                                 const std::vector<db::Value>& valores)
+{
+    if (valores.size() != tabela.campos.size())
+        throw std::invalid_argument("registro " + tabela.nome.toStdString() + " com número de campos errado");
+    for (std::size_t i = 0; i < valores.size(); ++i) {
+        acrescentarCampo(destino, valores[i], tabela.campos[i]);
+        destino += '|';
+    }
+    destino += "\r\n";
 }
 
 LeitorLinhaIntercambio::LeitorLinhaIntercambio(QStringView linha) : linha_(linha)
@@ -611,11 +665,22 @@ int ConjuntoArquivosIntercambio::criar(const QString& nomeArquivo)
 
 void ConjuntoArquivosIntercambio::escrever(int arquivo, const QString& linha)
 {
-    Arquivo& a = arquivos_.at(static_cast<std::size_t>(arquivo));
     QByteArray bytes = bytesWindows1252(linha);
     bytes += "\r\n";
-    if (std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), a.fp) !=
-        static_cast<std::size_t>(bytes.size()))
+    gravar(arquivos_.at(static_cast<std::size_t>(arquivo)), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void ConjuntoArquivosIntercambio::escrever(int arquivo, const TabelaIntercambio& tabela,
+                                           const std::vector<db::Value>& valores)
+{
+    linha_.clear();
+    acrescentarLinhaIntercambio(linha_, tabela, valores);
+    gravar(arquivos_.at(static_cast<std::size_t>(arquivo)), linha_.data(), linha_.size());
+}
+
+void ConjuntoArquivosIntercambio::gravar(Arquivo& a, const char* bytes, std::size_t n)
+{
+    if (std::fwrite(bytes, 1, n, a.fp) != n)
         throw FalhaArquivo(u"Falha ao gravar o arquivo %1."_s.arg(a.final));
 }
 

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace tavrin::intercambio {
@@ -58,6 +59,12 @@ QString formatarCampoIntercambio(const db::Value& valor, const CampoIntercambio&
 // The number of values must be the table's number of fields.
 QString linhaIntercambio(const TabelaIntercambio& tabela, const std::vector<db::Value>& valores);
 
+// The record's line as its file holds it: linhaIntercambio's text in
+// Windows-1252, then CR LF, appended to `destino`. Hundreds of thousands of
+// lines a run: no text per field or per line in between.
+void acrescentarLinhaIntercambio(std::string& destino, const TabelaIntercambio& tabela,
+                                 const std::vector<db::Value>& valores);
+
 // Reads the fields of one line in order. Reading never passes the end of the
 // line: a field without its "|" yields the rest of the line.
 class LeitorLinhaIntercambio {
@@ -95,6 +102,8 @@ public:
     int criar(const QString& nomeArquivo);
     // Writes one line, Windows-1252, with CR LF.
     void escrever(int arquivo, const QString& linha);
+    // Writes one record's line (acrescentarLinhaIntercambio).
+    void escrever(int arquivo, const TabelaIntercambio& tabela, const std::vector<db::Value>& valores);
     // Flushes and closes every file, then renames them all.
     void concluir();
     int quantidade() const { return static_cast<int>(arquivos_.size()); }
@@ -106,7 +115,9 @@ private:
         std::FILE* fp = nullptr;
     };
     void descartar();
+    void gravar(Arquivo& a, const char* bytes, std::size_t n);
     QString pasta_;
+    std::string linha_; // reused by every record
     std::vector<Arquivo> arquivos_;
     bool concluido_ = false;
 };

@@ -126,10 +126,7 @@ private:
     {
         return conjunto_.criar(nomeArquivoIntercambio(o_.unidadeGestora, t.nome, o_.competencia));
     }
-    void escrever(int arquivo, const TabelaIntercambio& t, const Linha& l)
-    {
-        conjunto_.escrever(arquivo, linhaIntercambio(t, l));
-    }
+    void escrever(int arquivo, const TabelaIntercambio& t, const Linha& l) { conjunto_.escrever(arquivo, t, l); }
     void progresso(int pos, int max)
     {
         if (saida_.progresso)

@@ -907,27 +907,33 @@ bool importarCaixa(LeituraImportacao& l)
     const std::vector<qint64> codigos = codigosCaixaImportados(maior, codigosArquivo);
     // ID is not in the file: the table's insert trigger takes it from
     // GEN_SEQ_CAIXA. ESTORNO_ID stays null (the reversed row is not known).
-    return lerArquivoImportacao(l, {u"CAIXA",
-                                    u"TBCAIXA",
-                                    l.digitadas() ? Guarda::Parcial : Guarda::Adiado,
-                                    {u"TIPO_LAN_REC"_s, u"NEMP"_s, u"NEMP_RP"_s, u"ANO_RP"_s, u"CODRECEITA"_s,
-                                     u"CHEQUE"_s, u"COMPLEMENTO"_s, u"DOC_DEBAUT"_s},
-                                    {},
-                                    {},
-                                    {},
-                                    jaCadastrada(u"CODIGO CAIXA"_s, {u"CODIGO"_s}),
-                                    [&](LinhaImportada& x, int i) {
-                                        definirImportado(x, u"CODIGO"_s, codigos[static_cast<std::size_t>(i)]);
-                                        if (valorImportado(x, u"DATANF").isNull()) {
-                                            definirImportado(x, u"NUMERONF"_s, db::Value::null());
-                                            definirImportado(x, u"SERIENF"_s, db::Value::null());
-                                        }
-                                        if (l.consolidacao()) {
-                                            moverParaGrupo(l, x, u"CAIXA", u"CHAVE"_s, 4);
-                                            moverParaGrupo(l, x, u"CAIXA", u"CODCONTA"_s, 4);
-                                            moverRestosParaGrupo(l, x, u"NEMP_RP"_s);
-                                        }
-                                    }});
+    // A month holds thousands of cash rows: their daily sums are added
+    // once, after the last row.
+    bool aceito = false;
+    gravarCaixaSomandoAoFim(l.banco(), l.transacao(), [&] {
+        aceito = lerArquivoImportacao(l, {u"CAIXA",
+                                          u"TBCAIXA",
+                                          l.digitadas() ? Guarda::Parcial : Guarda::Adiado,
+                                          {u"TIPO_LAN_REC"_s, u"NEMP"_s, u"NEMP_RP"_s, u"ANO_RP"_s, u"CODRECEITA"_s,
+                                           u"CHEQUE"_s, u"COMPLEMENTO"_s, u"DOC_DEBAUT"_s},
+                                          {},
+                                          {},
+                                          {},
+                                          jaCadastrada(u"CODIGO CAIXA"_s, {u"CODIGO"_s}),
+                                          [&](LinhaImportada& x, int i) {
+                                              definirImportado(x, u"CODIGO"_s, codigos[static_cast<std::size_t>(i)]);
+                                              if (valorImportado(x, u"DATANF").isNull()) {
+                                                  definirImportado(x, u"NUMERONF"_s, db::Value::null());
+                                                  definirImportado(x, u"SERIENF"_s, db::Value::null());
+                                              }
+                                              if (l.consolidacao()) {
+                                                  moverParaGrupo(l, x, u"CAIXA", u"CHAVE"_s, 4);
+                                                  moverParaGrupo(l, x, u"CAIXA", u"CODCONTA"_s, 4);
+                                                  moverRestosParaGrupo(l, x, u"NEMP_RP"_s);
+                                              }
+                                          }});
+    });
+    return aceito;
 }
 
 } // namespace

@@ -118,6 +118,58 @@ int gravarLinhaCaixaComoEsta(db::Database& banco, db::Transaction& t, LinhaCaixa
     return codigo;
 }
 
+void gravarCaixaSomandoAoFim(db::Database& banco, db::Transaction& t, const std::function<void()>& gravar)
+{
+    // The daily sums trigger exits while this variable of the transaction is set.
+    const QString marcar =
+        QStringLiteral("select rdb$set_context('USER_TRANSACTION', 'TBCAIXA_SALDODIA_ADIADO', :v) from RDB$DATABASE");
+    // A year whose trigger does not know the variable yet keeps its sums row by row.
+    const bool adiavel =
+        !banco
+             .value(QStringLiteral("select 1 from RDB$TRIGGERS where RDB$TRIGGER_NAME = 'TBCAIXA_SALDODIA_MANTER' "
+                                   "and RDB$TRIGGER_SOURCE containing 'TBCAIXA_SALDODIA_ADIADO'"),
+                    {}, &t)
+             .isNull();
+    if (!adiavel) {
+        gravar();
+        return;
+    }
+    // IDs come from the sequence: the rows inserted from here on lie above
+    // its current value, and the record version tells this transaction's
+    // from another workstation's.
+    const db::Value idAntes = banco.value(QStringLiteral("select gen_id(GEN_SEQ_CAIXA, 0) from RDB$DATABASE"), {}, &t);
+    banco.value(marcar, {{QStringLiteral("v"), QStringLiteral("1")}}, &t);
+    try {
+        gravar();
+    } catch (...) {
+        // The transaction is to be rolled back: the writer's own error is
+        // the one that counts.
+        try {
+            banco.value(marcar, {{QStringLiteral("v"), db::Value::null()}}, &t);
+        } catch (...) {}
+        throw;
+    }
+    banco.value(marcar, {{QStringLiteral("v"), db::Value::null()}}, &t);
+    // What the trigger adds for a row is its VALOR times a sign its other
+    // columns decide: the rows of equal columns are added as one. The
+    // block's parameter is named quoted: the data layer would take :NAME for
+    // a parameter of the statement.
+    banco.execute(QStringLiteral(R"(
+execute block (ID_ANTES type of column TBCAIXA.ID = :id) as
+declare CODCONTA integer; declare CHAVE integer; declare DATAMOV date; declare RD integer; declare OE integer;
+declare DC varchar(1); declare TPLANCAMENTO integer; declare TIPO_LAN_REC integer; declare RETENCAO varchar(1);
+declare VALOR numeric(18,2);
+begin
+  for select CODCONTA, CHAVE, DATAMOV, RD, OE, DC, TPLANCAMENTO, TIPO_LAN_REC, RETENCAO, sum(VALOR) from TBCAIXA
+       where ID > :"ID_ANTES" and RDB$RECORD_VERSION = current_transaction
+       group by CODCONTA, CHAVE, DATAMOV, RD, OE, DC, TPLANCAMENTO, TIPO_LAN_REC, RETENCAO
+      into CODCONTA, CHAVE, DATAMOV, RD, OE, DC, TPLANCAMENTO, TIPO_LAN_REC, RETENCAO, VALOR do
+    execute procedure TBCAIXA_SALDODIA_SOMAR(1, CODCONTA, CHAVE, DATAMOV, RD, OE, DC, TPLANCAMENTO, TIPO_LAN_REC,
+                                             RETENCAO, VALOR);
+end)"),
+                  {{QStringLiteral("id"), idAntes}}, &t);
+}
+
 void definirCampoCaixa(LinhaCaixa& linha, const QString& nome, const db::Value& valor)
 {
     definir(linha, nome, valor);

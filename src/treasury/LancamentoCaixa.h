@@ -63,6 +63,13 @@ void definirCampoCaixa(LinhaCaixa& linha, const QString& nome, const db::Value& 
 // first code.
 std::vector<int> gravarLinhasCaixa(db::Database& banco, db::Transaction& t, const std::vector<LinhaCaixa>& linhas);
 
+// Runs `gravar`, which only inserts cash rows, with the daily sums
+// (TBCAIXA_SALDODIA) left out of each row's insert, then adds the sums of
+// every row this transaction inserted meanwhile in one statement: the same
+// sums, without one update of the same daily rows per row's statement. An
+// exception from `gravar` passes on with the transaction to be rolled back.
+void gravarCaixaSomandoAoFim(db::Database& banco, db::Transaction& t, const std::function<void()>& gravar);
+
 // ---- checks of the entry fields (empty text: passes)
 
 // Month and year of the active competência ("mmaaaa").

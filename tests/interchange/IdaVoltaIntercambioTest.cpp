@@ -91,6 +91,18 @@ std::map<QString, QString> somasIdaVolta(db::Database& banco)
     }
     // Cash rows that shared a code (an entry and its retentions) still do.
     r[u"TBCAIXA códigos"_s] = banco.value(u"select count(distinct CODIGO) from TBCAIXA"_s).asString();
+    // The daily cash sums the bank balances read, kept beside the rows.
+    QStringList diarias;
+    db::Query q(banco);
+    q.setSql(u"select CONTA, DATAMOV, LADO, OUTRA, GRUPO, ABERTURA, BANCO, EXTRA from TBCAIXA_SALDODIA "
+             u"where ABERTURA <> 0 or BANCO <> 0 or EXTRA <> 0 order by CONTA, DATAMOV, LADO, OUTRA, GRUPO"_s);
+    q.forEachRow([&diarias](std::vector<db::Value>& v) {
+        QStringList campos;
+        for (const db::Value& c : v)
+            campos << c.asString();
+        diarias << campos.join(u' ');
+    });
+    r[u"TBCAIXA_SALDODIA"_s] = diarias.join(u'\n');
     return r;
 }
 

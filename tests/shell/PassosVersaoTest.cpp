@@ -586,6 +586,9 @@ TEST(PassosVersao, Step79SumsTheCashRowsAlreadyThereByAccountAndDay)
 
     ASSERT_TRUE(PassosVersao().at(79)(a.banco));
     EXPECT_EQ(versao(a.banco), 79);
+    // The trigger as a later step rewrites it (a writer of many rows adds
+    // their sums itself), the one a new year is created with.
+    ASSERT_TRUE(PassosVersao().at(88)(a.banco));
     ASSERT_FALSE(esquemaModelo().somasDiarias.isEmpty());
     EXPECT_EQ(somasDiarias(a.banco).toStdString(), esquemaModelo().somasDiarias.toStdString());
 

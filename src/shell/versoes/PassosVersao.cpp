@@ -30,6 +30,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos85(p);
         versoes::registrarPassos86(p);
         versoes::registrarPassos87(p);
+        versoes::registrarPassos88(p);
         return p;
     }();
     return passos;
