@@ -27,6 +27,25 @@ bool unidadeGestoraIncorporadaValida(const QString& codigo)
     return formato.match(codigo).hasMatch();
 }
 
+std::vector<OrgaoIncorporado> orgaosIncorporados(db::Database& banco)
+{
+    db::Query q(banco);
+    q.setSql(u"select GRUPO_CONT, DESCR, UND_GESTORA from TBORGAO where INCORPORADO = 'S' order by GRUPO_CONT"_s);
+    q.open();
+    std::vector<OrgaoIncorporado> orgaos;
+    for (; !q.eof(); q.next())
+        orgaos.push_back(
+            {q.field(0).asString() + u" - "_s + q.field(1).asString().trimmed(), q.field(2).asString().trimmed()});
+    return orgaos;
+}
+
+int grupoOrgaoIncorporado(const QString& texto)
+{
+    const bool umDigito =
+        texto.size() > 1 && texto[0].isDigit() && texto[0] != u'0' && texto.mid(1).startsWith(u" - "_s);
+    return umDigito ? texto[0].digitValue() : 0;
+}
+
 namespace {
 
 class ExclusaoIncorporacao {

@@ -11,6 +11,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringView>
+#include <vector>
 
 namespace tavrin::db {
 class Database;
@@ -37,6 +38,19 @@ inline const QString kIncorporacaoInvalida =
 // It names the files read and is compared with the procurements' managing
 // unit; anything else ("../x", "12/45") is refused before any file is read.
 bool unidadeGestoraIncorporadaValida(const QString& codigo);
+
+// An incorporated organ as the consolidation window lists it: "GRUPO_CONT -
+// DESCR", with its managing unit.
+struct OrgaoIncorporado {
+    QString texto;
+    QString unidadeGestora;
+};
+// The year's incorporated organs in work-group order.
+std::vector<OrgaoIncorporado> orgaosIncorporados(db::Database& banco);
+// The work group an entry of that list names: its first character when it
+// is a digit 1 to 9 followed by " - "; 0 otherwise (a group of two digits
+// names no block of codes).
+int grupoOrgaoIncorporado(const QString& texto);
 
 // Removes, in the caller's transaction, the rows of the body of work group
 // `grupo` (one digit, 1 to 9) that its files bring back, for the whole year

@@ -96,8 +96,7 @@ TFrmSagresOrcamento::TFrmSagresOrcamento(db::Database& banco, QWidget* parent) :
     // FormShow
     drive_->setChecked(true);
     pasta_->setText(c.TerminalService ? c.CaminhoGeracao : QStringLiteral("C:/"));
-    const int unidades = banco_.value(QStringLiteral("select count(*) from TBEMPRESA")).asInt();
-    soPrefeitura_ = orcamentoSoDaPrefeitura(c.UnidadeGestora, unidades, c.CompetenciaAtual);
+    soPrefeitura_ = orcamentoSoDaPrefeitura(c.UnidadeGestora, unidadesGestorasNoBanco(banco_), c.CompetenciaAtual);
     if (soPrefeitura_) {
         for (std::size_t l = 0; l < tabela.size(); ++l)
             if (tabela[l].estrutura)

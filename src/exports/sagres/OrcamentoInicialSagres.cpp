@@ -99,6 +99,11 @@ bool orcamentoSoDaPrefeitura(const QString& unidadeGestora, int unidadesNoBanco,
            competencia.mid(2, 4) > QStringLiteral("2018");
 }
 
+int unidadesGestorasNoBanco(db::Database& banco)
+{
+    return banco.value(QStringLiteral("select count(*) from TBEMPRESA")).asInt();
+}
+
 MarcasOrcamento selecionarTodasOrcamento(bool soPrefeitura)
 {
     const auto& c = caixasOrcamento();

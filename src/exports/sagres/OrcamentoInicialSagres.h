@@ -57,6 +57,8 @@ QString legendaPloa(const QString& competencia);
 // The boxes of the budget structure are the city's: a unit whose code
 // begins above "2", in a database with several managing units, from 2019.
 bool orcamentoSoDaPrefeitura(const QString& unidadeGestora, int unidadesNoBanco, const QString& competencia);
+// The managing units the year database registers (TBEMPRESA).
+int unidadesGestorasNoBanco(db::Database& banco);
 
 // Ticks per box (rows of caixasOrcamento()).
 using MarcasOrcamento = std::vector<bool>;

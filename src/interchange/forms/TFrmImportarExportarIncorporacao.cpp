@@ -4,7 +4,6 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/Database.h"
-#include "db/Query.h"
 #include "exports/forms/PastaGeracao.h"
 #include "interchange/ImportacaoIntercambio.h"
 #include "interchange/Incorporacao.h"
@@ -68,12 +67,8 @@ void TFrmImportarExportarIncorporacao::showEvent(QShowEvent* e)
     // managing unit rides with it. Selecting the first does not fill the
     // code: the user picks the body.
     try {
-        db::Query q(BancoAno());
-        q.setSql(u"select GRUPO_CONT, DESCR, UND_GESTORA from TBORGAO where INCORPORADO = 'S' order by GRUPO_CONT"_s);
-        q.open();
-        for (; !q.eof(); q.next())
-            orgaos_->addItem(q.field(0).asString() + u" - "_s + q.field(1).asString().trimmed(),
-                             q.field(2).asString().trimmed());
+        for (const intercambio::OrgaoIncorporado& o : intercambio::orgaosIncorporados(BancoAno()))
+            orgaos_->addItem(o.texto, o.unidadeGestora);
     } catch (const std::exception& e) {
         ui().error(QString::fromStdString(e.what()));
     }
@@ -92,17 +87,13 @@ void TFrmImportarExportarIncorporacao::escolherOrgao()
 
 void TFrmImportarExportarIncorporacao::importar()
 {
-    // The work group is the entry's first character: a group of two or more
-    // digits cannot name one block of codes.
     const QString entrada = orgaos_->currentText();
-    const bool grupoDeUmDigito =
-        entrada.size() > 1 && entrada[0].isDigit() && entrada[0] != u'0' && entrada.mid(1).startsWith(u" - "_s);
+    const int grupo = intercambio::grupoOrgaoIncorporado(entrada);
     if (pasta_->text().isEmpty() || !intercambio::unidadeGestoraIncorporadaValida(unidadeGestora_->text()) ||
-        orgaos_->currentIndex() < 0 || !grupoDeUmDigito) {
+        orgaos_->currentIndex() < 0 || grupo == 0) {
         ui().error(intercambio::kIncorporacaoInvalida, kCaptionAtencao);
         return;
     }
-    const int grupo = entrada[0].digitValue();
     const intercambio::OpcoesImportacao opcoes{pasta_->text(), ctx().CompetenciaAtual, unidadeGestora_->text()};
     const auto linha = [this](const QString& l) { memo_->appendPlainText(l); };
     db::Database& banco = BancoAno();
