@@ -122,4 +122,14 @@ private:
     bool concluido_ = false;
 };
 
+// The condition of a restos a pagar liquidation (alias l) whose commitment
+// belongs to one of `orgaos` (a sub-select of organ codes), matched on both
+// key columns so each row finds its commitment through the key's index.
+inline QString restoDosOrgaos(const QString& orgaos)
+{
+    return QStringLiteral("exists (select 1 from TBRESTOSAPG r where r.NEMP = l.EMPENHO and r.ANO = l.ANO and "
+                          "r.ORGAO in %1)")
+        .arg(orgaos);
+}
+
 } // namespace tavrin::intercambio

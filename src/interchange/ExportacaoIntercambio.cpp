@@ -89,11 +89,8 @@ public:
                            u"from TBCANCEL_RESTOS where MMAA %1 :c%2 order by NUMERO_EST"_s.arg(op_, doOrgao_), true);
         case 9:
             return simples(u"LIQUIDACAORP",
-                           u"from TBLIQUIDACAO_RP where MMAA %1 :c%2 order by MMAA, CODIGO"_s.arg(
-                               op_, o_.digitadas ? u" and EMPENHO || ANO in (select NEMP || ANO from TBRESTOSAPG "
-                                                   u"where ORGAO in "_s +
-                                                       kOrgaosIncorporados + u")"_s
-                                                 : QString()),
+                           u"from TBLIQUIDACAO_RP l where MMAA %1 :c%2 order by MMAA, CODIGO"_s.arg(
+                               op_, o_.digitadas ? u" and "_s + restoDosOrgaos(kOrgaosIncorporados) : QString()),
                            true);
         case 10:
             return financeiro();

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/Query.h"
+#include "interchange/ArquivosIntercambio.h"
 
 #include <QRegularExpression>
 
@@ -135,10 +136,7 @@ void excluirDadosIncorporacao(db::Database& banco, db::Transaction& transacao, i
                u"and (CODCONTA between :a and :b or CHAVE between :a and :b)"_s,
                contas);
     e.executar(u"delete from TBCANCEL_RESTOS where MMAA <= :c and ORGAO in "_s + dosOrgaos, orgaos);
-    e.executar(u"delete from TBLIQUIDACAO_RP where MMAA <= :c and EMPENHO || ANO in "
-               u"(select NEMP || ANO from TBRESTOSAPG where ORGAO in "_s +
-                   dosOrgaos + u")"_s,
-               orgaos);
+    e.executar(u"delete from TBLIQUIDACAO_RP l where MMAA <= :c and "_s + restoDosOrgaos(dosOrgaos), orgaos);
     e.executar(u"delete from TBRESTOSAPG where MMAA <= :c and ORGAO in "_s + dosOrgaos, orgaos);
     for (const char16_t* tabela : {u"TBESTORNOLIQ", u"TBLIQUIDACAO", u"TBESTORNOEMP"})
         e.executar(u"delete from %1 where MMAA <= :c and EMPENHO between :a and :b"_s.arg(QString::fromUtf16(tabela)),
@@ -190,10 +188,7 @@ void excluirIncorporacoesDigitadas(db::Database& banco, db::Transaction& transac
                    u")"_s,
                comp);
     e.executar(u"delete from TBCANCEL_RESTOS where MMAA <= :c and ORGAO in "_s + orgaos, comp);
-    e.executar(u"delete from TBLIQUIDACAO_RP where MMAA <= :c and EMPENHO || ANO in "
-               u"(select NEMP || ANO from TBRESTOSAPG where ORGAO in "_s +
-                   orgaos + u")"_s,
-               comp);
+    e.executar(u"delete from TBLIQUIDACAO_RP l where MMAA <= :c and "_s + restoDosOrgaos(orgaos), comp);
     for (const char16_t* tabela : {u"TBRESTOSAPG", u"TBESTORNOLIQ", u"TBLIQUIDACAO", u"TBESTORNOEMP"})
         e.executar(u"delete from %1 where MMAA <= :c and ORGAO in "_s.arg(QString::fromUtf16(tabela)) + orgaos, comp);
     // Works and assets are found through the commitments: before these go.

@@ -27,10 +27,13 @@ update RECEITA set LEIATUAL = :lei, VL_ANO_01 = :v1, VL_ANO_02 = :v2, VL_ANO_03 
        DATALAN = :hoje, DATACAD = :hoje, OPERADOR = :operador
  where CODIGO = :codigo and TIPO_LANC = :tipo and VERSAO_REC = :versao)");
 
+// Matched column by column, each action finds its budget lines through the
+// LOA key's index.
 const QString kSqlZeraAcoesForaDaLOA = QStringLiteral(R"(
-update DESPESA set %1 = 0.00
- where ORGAO || FUNCAO || SUBFUNCAO || PROGRAMA || ACAO not in
-       (select distinct ORGAO || FUNCAO || SUBFUNCAO || PROGRAMA || ACAO from TBLOADESPESAS where ANOLOA = :anoloa))");
+update DESPESA d set %1 = 0.00
+ where not exists (select 1 from TBLOADESPESAS l
+                    where l.ORGAO = d.ORGAO and l.FUNCAO = d.FUNCAO and l.SUBFUNCAO = d.SUBFUNCAO
+                      and l.PROGRAMA = d.PROGRAMA and l.ACAO = d.ACAO and l.ANOLOA = :anoloa))");
 const QString kSqlMaiorControleAtualizacao =
     QStringLiteral("select first 1 CONTROLE from DESPESA order by CONTROLE desc");
 const QString kSqlAcoesDaLOA = QStringLiteral(R"(

@@ -462,8 +462,9 @@ std::vector<Currency> RestosPagarProcessadosAPagarPorMes(const QStringList& mese
     FecharConsulta fechar{q};
     const SomasPorMes cancelados(
         q,
-        QStringLiteral("select {mes}, sum(valor) from TbCancel_Restos where mmaa <= :competencia and nemp || ano in "
-                       "(select nemp || ano from TbRestosAPG where coalesce(valor_rp_p, 0) > 0.00){agrupar}"),
+        QStringLiteral("select {mes}, sum(valor) from TbCancel_Restos c where mmaa <= :competencia and exists "
+                       "(select 1 from TbRestosAPG r where r.nemp = c.nemp and r.ano = c.ano and "
+                       "coalesce(r.valor_rp_p, 0) > 0.00){agrupar}"),
         QStringLiteral("mmaa"), varios, pc);
     db::Params p = pc;
     const QString cond =

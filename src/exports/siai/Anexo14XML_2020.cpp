@@ -48,10 +48,13 @@ const QString kXmlColunasLiquidacao =
 const QString kXmlSqlLiquidacoes =
     QStringLiteral("select ORGAO, %2 from TBLIQUIDACAO where DATA between :ini and :fim and EMPENHO in (select NEMP "
                    "from TBEMPENHO where DATA <= :fim and ORGAO in %1) order by CODIGO");
+// The restos a pagar of the unit's organs, matched on both key columns so
+// each liquidation finds its commitment through the key's index.
+const QString kXmlRestoDaUnidade =
+    QStringLiteral("exists (select 1 from TBRESTOSAPG r where r.NEMP = l.EMPENHO and r.ANO = l.ANO and r.ORGAO in %1)");
 // %3: the range, or nothing in December.
-const QString kXmlSqlLiquidacoesRP =
-    QStringLiteral("select ANO, %2 from TBLIQUIDACAO_RP where %3 EMPENHO || ANO in (select NEMP || ANO from "
-                   "TBRESTOSAPG where ORGAO in %1) order by CODIGO");
+const QString kXmlSqlLiquidacoesRP = QStringLiteral("select ANO, %2 from TBLIQUIDACAO_RP l where %3 ") +
+                                     kXmlRestoDaUnidade + QStringLiteral(" order by CODIGO");
 const QString kXmlSqlAnulacoesLiquidacao = QStringLiteral(
     "select ORGAO, LIQUIDACAO, CODIGO, VALOR, DATA, MOTIVO from TBESTORNOLIQ where DATA between :ini and :fim "
     "and EMPENHO in (select NEMP from TBEMPENHO where DATA <= :fim and ORGAO in %1) order by EMPENHO");
@@ -63,8 +66,8 @@ const QString kXmlSqlLiquidacoesAteFim =
 const QString kXmlSqlRestos =
     QStringLiteral("select NEMP, ANO, ORGAO, FORNECEDOR, TPCRED from TBRESTOSAPG where ORGAO in %1");
 const QString kXmlSqlLiquidacoesRPTodas =
-    QStringLiteral("select CODIGO, EMPENHO, ANO, PARCELA from TBLIQUIDACAO_RP where EMPENHO || ANO in (select NEMP "
-                   "|| ANO from TBRESTOSAPG where ORGAO in %1) order by CODIGO");
+    QStringLiteral("select CODIGO, EMPENHO, ANO, PARCELA from TBLIQUIDACAO_RP l where ") + kXmlRestoDaUnidade +
+    QStringLiteral(" order by CODIGO");
 const QString kXmlSqlContas = QStringLiteral("select CODIGO, BANCO, AGENCIA, CONTA, TIPO_RETENCAO from TBPCONTAS");
 // %1 the range or nothing, %2 the condition, %3 the order.
 const QString kXmlSqlCaixa = QStringLiteral(

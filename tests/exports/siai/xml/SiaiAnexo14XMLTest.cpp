@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QSet>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <iterator>
 
 namespace tavrin::test {
 
@@ -447,6 +449,45 @@ TEST_F(SiaiAnexo14XMLAno, BoxFourteenOf2020WritesThePairThroughTheFormsRun)
     const ResultadoGeracaoSiai recusa = e.gerar(marcadas);
     EXPECT_TRUE(recusa.falha.contains(QStringLiteral("\"X999\""))) << recusa.falha.toStdString();
     EXPECT_TRUE(QDir(saida->path()).entryList(QDir::Files).isEmpty());
+}
+
+// December's restos a pagar liquidations are those of the unit's organs
+// only, matched on the commitment and its year: an organ moved to another
+// unit takes its liquidations out of the list.
+TEST_F(SiaiAnexo14XMLAno, DecemberRestosAPagarLiquidationsAreThoseOfTheUnitsOrgans)
+{
+    banco.execute(QStringLiteral("update TBORGAO set UND_GESTORA = '201001' where CODIGO = (select min(r.ORGAO) "
+                                 "from TBRESTOSAPG r join TBLIQUIDACAO_RP l on l.EMPENHO = r.NEMP and l.ANO = r.ANO)"));
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select CODIGO from TBLIQUIDACAO_RP where EMPENHO || ANO in (select NEMP || ANO from "
+                            "TBRESTOSAPG where ORGAO in %1)")
+                 .arg(kOrgaos));
+    q.open();
+    QStringList esperadas;
+    for (; !q.eof(); q.next())
+        esperadas << chaveXmlSiai(q.field(0).asInteger());
+    ASSERT_FALSE(esperadas.isEmpty()) << "the unit kept no restos a pagar liquidation";
+    ASSERT_LT(esperadas.size(), valor(QStringLiteral("select count(*) from TBLIQUIDACAO_RP")).asInt());
+    esperadas.sort();
+
+    p.competencia = QStringLiteral("122020");
+    p.inicio = QDate(2020, 12, 1);
+    p.fim = QDate(2020, 12, 31);
+    const auto liquidacoes = [&](bool restos) {
+        p.restos = restos;
+        QStringList codigos;
+        const ArquivosAnexo14XML a = gerar(QStringLiteral("anexo14-rp-orgaos-%1").arg(int(restos)));
+        for (const auto& i : itens(lerXML(a.anexo14), QStringLiteral("Anexo14"), QStringLiteral("ListaLiquidacao")))
+            codigos << i.at(QStringLiteral("NumeroDocumentoLiquidacao"));
+        codigos.sort();
+        return codigos;
+    };
+    // The current year's liquidations are in both lists; a code they share
+    // with a restos a pagar one stays once for each.
+    const QStringList todas = liquidacoes(true), correntes = liquidacoes(false);
+    QStringList restos;
+    std::set_difference(todas.begin(), todas.end(), correntes.begin(), correntes.end(), std::back_inserter(restos));
+    EXPECT_EQ(restos, esperadas);
 }
 
 } // namespace
