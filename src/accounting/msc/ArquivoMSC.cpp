@@ -6,52 +6,38 @@
 #include "core/Currency.h"
 #include "db/Query.h"
 
+#include <array>
 #include <map>
+#include <optional>
 #include <tuple>
 
 namespace tavrin {
 
 namespace {
 
-// The three value kinds of a line: balance before the period, the period's
-// movements (one line per nature), balance at the end.
-const QString kSqlMensal = QStringLiteral(R"(
-select CONTABIL, MSC_PO, MSC_FP, MSC_DC, MSC_FR, MSC_CF, MSC_NR, MSC_ND, MSC_FS, MSC_AI, MSC_ES, MSC_CO,
-       1, 1, sum(VALOR * (case when DC = 1 then 1 else -1 end))
+// One pass over the journal: for each account, combination of
+// complementary items and side (DC), the count and sum of its lines before
+// the period, the same of the period's, and the sum of all of them up to
+// its end. %1 the lines read, %2 those before the period, %3 the period's.
+const QString kSqlUmaPassada = QStringLiteral(R"(
+select CONTABIL, MSC_PO, MSC_FP, MSC_DC, MSC_FR, MSC_CF, MSC_NR, MSC_ND, MSC_FS, MSC_AI, MSC_ES, MSC_CO, DC,
+       count(case when %2 then 1 end), sum(case when %2 then VALOR end),
+       count(case when %3 then 1 end), sum(case when %3 then VALOR end), sum(VALOR)
   from TBLANCONTABIL
- where MMAA < :competencia and MSC_PO in (:poderes) and TPMOVIMENTO < 3
- group by CONTABIL, MSC_PO, MSC_FP, MSC_DC, MSC_FR, MSC_CF, MSC_NR, MSC_ND, MSC_FS, MSC_AI, MSC_ES, MSC_CO
-union all
-select CONTABIL, MSC_PO, MSC_FP, MSC_DC, MSC_FR, MSC_CF, MSC_NR, MSC_ND, MSC_FS, MSC_AI, MSC_ES, MSC_CO,
-       2, DC, sum(VALOR)
-  from TBLANCONTABIL
- where MMAA = :competencia and MSC_PO in (:poderes) and TPMOVIMENTO < 3
- group by CONTABIL, MSC_PO, MSC_FP, MSC_DC, MSC_FR, MSC_CF, MSC_NR, MSC_ND, MSC_FS, MSC_AI, MSC_ES, MSC_CO, DC
-union all
-select CONTABIL, MSC_PO, MSC_FP, MSC_DC, MSC_FR, MSC_CF, MSC_NR, MSC_ND, MSC_FS, MSC_AI, MSC_ES, MSC_CO,
-       3, 3, sum(VALOR * (case when DC = 1 then 1 else -1 end))
-  from TBLANCONTABIL
- where MMAA <= :competencia and MSC_PO in (:poderes) and TPMOVIMENTO < 3
- group by CONTABIL, MSC_PO, MSC_FP, MSC_DC, MSC_FR, MSC_CF, MSC_NR, MSC_ND, MSC_FS, MSC_AI, MSC_ES, MSC_CO)");
+ where %1 and MSC_PO in (:poderes)
+ group by CONTABIL, MSC_PO, MSC_FP, MSC_DC, MSC_FR, MSC_CF, MSC_NR, MSC_ND, MSC_FS, MSC_AI, MSC_ES, MSC_CO, DC)");
 
-const QString kSqlEncerramento = QStringLiteral(R"(
-select CONTABIL, MSC_PO, MSC_FP, MSC_DC, MSC_FR, MSC_CF, MSC_NR, MSC_ND, MSC_FS, MSC_AI, MSC_ES, MSC_CO,
-       1, 1, sum(VALOR * (case when DC = 1 then 1 else -1 end))
-  from TBLANCONTABIL
- where MSC_PO in (:poderes) and TPMOVIMENTO < 3
- group by CONTABIL, MSC_PO, MSC_FP, MSC_DC, MSC_FR, MSC_CF, MSC_NR, MSC_ND, MSC_FS, MSC_AI, MSC_ES, MSC_CO
-union all
-select CONTABIL, MSC_PO, MSC_FP, MSC_DC, MSC_FR, MSC_CF, MSC_NR, MSC_ND, MSC_FS, MSC_AI, MSC_ES, MSC_CO,
-       2, DC, sum(VALOR)
-  from TBLANCONTABIL
- where MSC_PO in (:poderes) and TPMOVIMENTO = 3
- group by CONTABIL, MSC_PO, MSC_FP, MSC_DC, MSC_FR, MSC_CF, MSC_NR, MSC_ND, MSC_FS, MSC_AI, MSC_ES, MSC_CO, DC
-union all
-select CONTABIL, MSC_PO, MSC_FP, MSC_DC, MSC_FR, MSC_CF, MSC_NR, MSC_ND, MSC_FS, MSC_AI, MSC_ES, MSC_CO,
-       3, 3, sum(VALOR * (case when DC = 1 then 1 else -1 end))
-  from TBLANCONTABIL
- where MSC_PO in (:poderes) and TPMOVIMENTO <= 3
- group by CONTABIL, MSC_PO, MSC_FP, MSC_DC, MSC_FR, MSC_CF, MSC_NR, MSC_ND, MSC_FS, MSC_AI, MSC_ES, MSC_CO)");
+// Monthly: before the month (opening month 00 included), the month, up to
+// its end; closing entries (TPMOVIMENTO 3) left out. Closing: the whole
+// year before the closing entries, the closing entries, all of it.
+const QString kSqlMensal =
+    kSqlUmaPassada.arg(QStringLiteral("MMAA <= :competencia and TPMOVIMENTO < 3"),
+                       QStringLiteral("MMAA < :competencia"), QStringLiteral("MMAA = :competencia"));
+const QString kSqlEncerramento = kSqlUmaPassada.arg(
+    QStringLiteral("TPMOVIMENTO <= 3"), QStringLiteral("TPMOVIMENTO < 3"), QStringLiteral("TPMOVIMENTO = 3"));
+
+constexpr std::size_t kColunasChave = 12; // CONTABIL and the eleven items
+enum ColunaPassada { pDC = kColunasChave, pQtdAntes, pAntes, pQtdPeriodo, pPeriodo, pFim };
 
 // The municipality code of line 1: the first row of the managing units.
 const QString kSqlCodigoMunicipio =
@@ -152,6 +138,68 @@ QString sqlMsc(TipoMSC tipo)
     return tipo == TipoMSC::Encerramento ? kSqlEncerramento : kSqlMensal;
 }
 
+std::vector<std::vector<db::Value>> lerLinhasMsc(db::Database& banco, const QStringList& poderes, TipoMSC tipo,
+                                                 const Competencia& competencia)
+{
+    db::Query q(banco);
+    q.setSql(sqlMsc(tipo));
+    if (tipo == TipoMSC::Mensal)
+        q.bind("competencia", competencia.mmaaaa());
+    std::vector<db::Value> codigos;
+    for (const QString& p : poderes)
+        codigos.emplace_back(p);
+    q.bindList("poderes", codigos);
+
+    // The engine's sides of one combination come as separate rows: the
+    // balances join them (debits plus, credits minus), each side's
+    // movements stay its own line. A combination is keyed as the engine
+    // groups it: texts without their trailing blanks, a null apart.
+    struct Combinacao {
+        std::vector<db::Value> colunas;
+        bool temAntes = false;
+        Currency antes, fim;
+    };
+    using Chave = std::array<std::optional<QString>, kColunasChave>;
+    std::map<Chave, Combinacao> combinacoes;
+    std::vector<std::vector<db::Value>> linhas;
+    const auto linha = [](const std::vector<db::Value>& colunas, int tipoValor, const db::Value& natureza,
+                          const db::Value& valor) {
+        std::vector<db::Value> l = colunas;
+        l.emplace_back(tipoValor);
+        l.push_back(natureza);
+        l.push_back(valor);
+        return l;
+    };
+    q.forEachRow([&](std::vector<db::Value>& r) {
+        Chave chave;
+        for (std::size_t c = 0; c < kColunasChave; ++c)
+            if (!r[c].isNull()) {
+                QString t = r[c].asString();
+                while (t.endsWith(u' '))
+                    t.chop(1);
+                chave[c] = std::move(t);
+            }
+        Combinacao& k = combinacoes[chave];
+        if (k.colunas.empty())
+            k.colunas.assign(r.begin(), r.begin() + kColunasChave);
+        const bool debito = r[pDC].asInteger() == 1;
+        const auto comSinal = [debito](const db::Value& v) { return debito ? v.asCurrency() : -v.asCurrency(); };
+        if (r[pQtdAntes].asInteger() > 0) {
+            k.temAntes = true;
+            k.antes += comSinal(r[pAntes]);
+        }
+        k.fim += comSinal(r[pFim]);
+        if (r[pQtdPeriodo].asInteger() > 0)
+            linhas.push_back(linha(k.colunas, 2, r[pDC], r[pPeriodo]));
+    });
+    for (const auto& [chave, k] : combinacoes) {
+        if (k.temAntes)
+            linhas.push_back(linha(k.colunas, 1, 1, k.antes));
+        linhas.push_back(linha(k.colunas, 3, 3, k.fim));
+    }
+    return linhas;
+}
+
 void gerarMscCsv(db::Database& banco, const QString& arquivo, const QStringList& poderes, TipoMSC tipo,
                  const Competencia& competencia, const ProgressoArquivo& progresso)
 {
@@ -165,22 +213,12 @@ void gerarMscCsv(db::Database& banco, const QString& arquivo, const QStringList&
     const int pares = antigo ? paresLeiauteAntigo(competencia.ano()) : 6;
     const LayoutDelimitado<LinhaMSC> layout = layoutMSC(pares, antigo);
 
-    db::Query q(banco);
-    q.setSql(sqlMsc(tipo));
-    if (tipo == TipoMSC::Mensal)
-        q.bind("competencia", competencia.mmaaaa());
-    std::vector<db::Value> codigos;
-    for (const QString& p : poderes)
-        codigos.emplace_back(p);
-    q.bindList("poderes", codigos);
-    q.open();
-
     // Rows that differ only in what the file does not show (the source
     // detail beyond FR's four digits, a complement in CO or in CF) are one
     // line of the file: summed here, so no key appears twice.
     using Chave = std::tuple<QString, QString, int, int>; // account, pairs, kind, nature
     std::map<Chave, std::pair<QStringList, Currency>> linhas;
-    for (const auto& r : q.rows()) {
+    for (const auto& r : lerLinhasMsc(banco, poderes, tipo, competencia)) {
         const QString conta = coluna(r, cConta);
         const auto it = modelo.tagsPorConta.find(conta);
         const bool doTemplate = it != modelo.tagsPorConta.end();

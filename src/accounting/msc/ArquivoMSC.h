@@ -23,12 +23,14 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace tavrin {
 
 namespace db {
 class Database;
-}
+class Value;
+} // namespace db
 
 enum class TipoMSC { Mensal, Encerramento };
 
@@ -39,9 +41,20 @@ using ProgressoArquivo = std::function<void(int, int)>;
 inline const QString kCabecalhoMSC =
     QStringLiteral("CONTA;IC1;TIPO1;IC2;TIPO2;IC3;TIPO3;IC4;TIPO4;IC5;TIPO5;IC6;TIPO6;Valor;Tipo_valor;Natureza_valor");
 
-// The union query of the file (":competencia" MMAAAA, monthly only, and the
-// list ":poderes"), for the benchmark's floor.
+// The file's one query over the journal (":competencia" MMAAAA, monthly
+// only, and the list ":poderes"), for the benchmark's floor: one row per
+// account, combination of complementary items and side (DC).
 QString sqlMsc(TipoMSC tipo);
+
+// The rows the file is written from: the account and the eleven items
+// (CONTABIL, MSC_PO, MSC_FP, MSC_DC, MSC_FR, MSC_CF, MSC_NR, MSC_ND, MSC_FS,
+// MSC_AI, MSC_ES, MSC_CO), the kind of value (1 the balance before the
+// period, debits less credits; 2 the period's movements of one side; 3 the
+// balance at its end), the nature (1 for kind 1, the side DC for kind 2, 3
+// for kind 3) and the value. A combination has a kind-1 row only when it
+// has lines before the period. In no particular order.
+std::vector<std::vector<db::Value>> lerLinhasMsc(db::Database& banco, const QStringList& poderes, TipoMSC tipo,
+                                                 const Competencia& competencia);
 
 // Writes the file (replacing an older one only once complete). Throws
 // FalhaArquivo (a file that cannot be written, an account with more filled
