@@ -2,13 +2,15 @@
 // one run, on an embedded database in a temporary folder:
 //   1. inserting 100,000 rows: Database::execute in one transaction, and a
 //      dataset's applyUpdates, against a raw loop over one prepared statement;
-//   2. 10,000 sums: ScalarReader against one raw kept statement;
+//   2. 10,000 sums: ScalarReader against one raw kept statement, and the
+//      fetch of the 100,000 rows through db::Query against the raw client;
 //   3. 100,000 locates on 100,000 rows through the dataset's index (and a
 //      sample of scans, for comparison);
 //   4. resident memory of a read-only 100,000-row dataset of 6 columns
 //      against the size of the data itself (and the peak while opening:
 //      the rows are never held twice);
 //   5. deleting every row of a 100,000-row dataset one by one.
+#include "ClienteCru.h"
 #include "Medicao.h"
 #include "core/Currency.h"
 #include "db/Dataset.h"
@@ -312,6 +314,22 @@ int main()
     line("10,000 sums: ScalarReader vs one raw kept statement", layerSum, rawSum, "target within 1.5x");
     if (rawTotal != layerTotal)
         std::printf("  !! totals differ: %s vs %s\n", qPrintable(layerTotal.format()), qPrintable(rawTotal.format()));
+
+    // Fetching the 100,000 rows of 6 columns: db::Query (every value decoded
+    // into the rows it keeps) against the raw client fetching the same select
+    // in a transaction of its own, as the query runs in one.
+    const char* kTodas = "select ID, CONTA, UG, DC, VALOR, DATA from BENCH";
+    double rawFetch = 1e9, layerFetch = 1e9;
+    for (int round = 0; round < 5; ++round) {
+        rawFetch = std::min(rawFetch, piso(path, {kTodas}) / 1000);
+        QElapsedTimer t;
+        t.start();
+        Query q(db);
+        q.setSql(QString::fromLatin1(kTodas));
+        q.open();
+        layerFetch = std::min(layerFetch, seconds(t));
+    }
+    line("fetch 100,000 rows: db::Query::open vs raw client", layerFetch, rawFetch, "target within 1.3x");
 
     // 3 and 4. A read-only dataset of 6 columns: memory, then locates.
     malloc_trim(0);

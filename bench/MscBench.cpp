@@ -1,7 +1,8 @@
 // The MSC of a generated year's journal (the generator's large preset, or a
 // part of it): the complementary-information validation, the December and
-// the closing files, each beside the file's union query alone, fetched
-// through the Firebird client with no layer of ours between.
+// the closing files, each beside the file's one query over the journal
+// alone and the three grouped reads it replaced, fetched through the
+// Firebird client with no layer of ours between.
 // Usage: msc_bench [--banco ano.fdb] [--divisor N] [--semente N]
 // A database given is copied into a temporary folder first (the benchmark
 // writes); without one, the year is generated there. Either way the journal
@@ -59,6 +60,36 @@ std::string sqlLiteral(TipoMSC tipo)
     for (const QString& p : kPoderes)
         lista << u'\'' + p + u'\'';
     QString sql = sqlMsc(tipo);
+    sql.replace(QStringLiteral(":competencia"), u'\'' + kDezembro.mmaaaa() + u'\'');
+    sql.replace(QStringLiteral(":poderes"), lista.join(u','));
+    return sql.toStdString();
+}
+
+// The three grouped reads of the journal the file's one pass replaced
+// (before the period, the period by side, up to its end), as one union: the
+// time the one pass is measured against.
+std::string sqlTresLeituras(TipoMSC tipo)
+{
+    const bool mensal = tipo == TipoMSC::Mensal;
+    const QString antes =
+        mensal ? QStringLiteral("MMAA < :competencia and TPMOVIMENTO < 3") : QStringLiteral("TPMOVIMENTO < 3");
+    const QString periodo =
+        mensal ? QStringLiteral("MMAA = :competencia and TPMOVIMENTO < 3") : QStringLiteral("TPMOVIMENTO = 3");
+    const QString fim =
+        mensal ? QStringLiteral("MMAA <= :competencia and TPMOVIMENTO < 3") : QStringLiteral("TPMOVIMENTO <= 3");
+    const QString colunas = QStringLiteral(
+        "CONTABIL, MSC_PO, MSC_FP, MSC_DC, MSC_FR, MSC_CF, MSC_NR, MSC_ND, MSC_FS, MSC_AI, MSC_ES, MSC_CO");
+    const QString saldo = QStringLiteral(
+        "select %1, %2, %2, sum(VALOR * (case when DC = 1 then 1 else -1 end)) from TBLANCONTABIL where %3 and "
+        "MSC_PO in (:poderes) group by %1");
+    QString sql = saldo.arg(colunas, QStringLiteral("1"), antes) +
+                  QStringLiteral(" union all select %1, 2, DC, sum(VALOR) from TBLANCONTABIL where %2 and MSC_PO in "
+                                 "(:poderes) group by %1, DC union all ")
+                      .arg(colunas, periodo) +
+                  saldo.arg(colunas, QStringLiteral("3"), fim);
+    QStringList lista;
+    for (const QString& p : kPoderes)
+        lista << u'\'' + p + u'\'';
     sql.replace(QStringLiteral(":competencia"), u'\'' + kDezembro.mmaaaa() + u'\'');
     sql.replace(QStringLiteral(":poderes"), lista.join(u','));
     return sql.toStdString();
@@ -149,6 +180,11 @@ int main(int argc, char** argv)
                          .arg(nome)
                          .arg(consulta, 9, 'f', 1)
                          .arg(linhasConsulta));
+            const std::string tres = sqlTresLeituras(tipo);
+            const double antes = medir([&] { consultaCrua(destino, tres); });
+            escrever(QStringLiteral("  as três leituras agrupadas     %1 ms  (a passada única: %2x)\n")
+                         .arg(antes, 9, 'f', 1)
+                         .arg(consulta / std::max(antes, 0.001), 0, 'f', 2));
             escrever(QStringLiteral("  MSC %1 (arquivo)        %2 ms  (%3 linhas, %4x a consulta)\n")
                          .arg(nome)
                          .arg(msc, 9, 'f', 1)
