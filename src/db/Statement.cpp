@@ -3,10 +3,12 @@
 #include "core/Currency.h"
 #include "db/RowSink.h"
 
-#include <QSet>
-
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 using namespace Firebird;
 
@@ -42,6 +44,31 @@ bool isText(unsigned t)
 {
     return t == SQL_TEXT || t == SQL_VARYING;
 }
+
+// The fetched bytes of a text column's value (not of a binary one); none
+// for a null or another type.
+std::optional<std::string_view> bytesOfText(const OutCol& c, const unsigned char* msg)
+{
+    if (c.charset == 1 || (c.type != SQL_TEXT && c.type != SQL_VARYING))
+        return std::nullopt;
+    short nul;
+    std::memcpy(&nul, msg + c.nullOffset, 2);
+    if (nul)
+        return std::nullopt;
+    const char* p = reinterpret_cast<const char*>(msg + c.offset);
+    if (c.type == SQL_TEXT)
+        return std::string_view(p, c.length);
+    unsigned short len;
+    std::memcpy(&len, p, 2);
+    return std::string_view(p + 2, len);
+}
+
+// The texts of one column already decoded, by their fetched bytes.
+struct HashBytes {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view b) const { return std::hash<std::string_view>()(b); }
+};
+using TextosVistos = std::unordered_map<std::string, QString, HashBytes, std::equal_to<>>;
 
 // Amounts meet NUMERIC columns with Firebird's own rule (half away from
 // zero), so a value bound from the program stores what the same computation
@@ -150,11 +177,11 @@ Value decode(IAttachment* att, ITransaction* tra, const OutCol& c, const unsigne
     case SQL_BOOLEAN:
         return Value(*p != 0);
     case SQL_TYPE_DATE: {
+        // Days since 17 November 1858, whose Julian day is 2400001: no call
+        // into the client for each date of a large result.
         ISC_DATE d;
         std::memcpy(&d, p, sizeof d);
-        unsigned y, m, dd;
-        util()->decodeDate(d, &y, &m, &dd);
-        return Value(QDate(int(y), int(m), int(dd)));
+        return Value(QDate::fromJulianDay(qint64(d) + 2400001));
     }
     case SQL_TYPE_TIME: {
         ISC_TIME t;
@@ -509,9 +536,10 @@ RunResult runStatement(IAttachment* att, ITransaction* tra, Statement& s, const 
     if (sink)
         sink->columns(*s.columns);
     // Texts repeated down a column (units, account codes, 'S'/'N') share one
-    // copy, so a large result holds each distinct text once. A sink keeps
-    // the rows its own way.
-    std::vector<QSet<QString>> seen(sink ? 0 : outCount);
+    // copy, so a large result holds each distinct text once; they are found
+    // by the bytes fetched, so a repeated text is neither decoded nor hashed
+    // again. A sink keeps the rows its own way.
+    std::vector<TextosVistos> seen(sink ? 0 : outCount);
     std::vector<Value> sunk;
     std::size_t fetched = 0;
     auto readRow = [&] {
@@ -526,15 +554,20 @@ RunResult runStatement(IAttachment* att, ITransaction* tra, Statement& s, const 
         std::vector<Value> row;
         row.reserve(outCount);
         for (std::size_t i = 0; i < outCount; ++i) {
-            Value v = decode(att, tra, s.outCols[i], outBuf.data());
-            if (v.type() == Value::Type::Text && isText(s.outCols[i].type)) {
-                QSet<QString>& known = seen[i];
-                const QString text = v.asString();
-                if (const auto it = known.constFind(text); it != known.constEnd())
-                    v = Value(*it);
-                else if (known.size() < 65536)
-                    known.insert(text);
+            const OutCol& c = s.outCols[i];
+            const std::optional<std::string_view> bytes = bytesOfText(c, outBuf.data());
+            if (!bytes) {
+                row.push_back(decode(att, tra, c, outBuf.data()));
+                continue;
             }
+            TextosVistos& known = seen[i];
+            if (const auto it = known.find(*bytes); it != known.end()) {
+                row.emplace_back(it->second);
+                continue;
+            }
+            Value v = decode(att, tra, c, outBuf.data());
+            if (known.size() < 65536)
+                known.emplace(std::string(*bytes), v.asString());
             row.push_back(std::move(v));
         }
         res.rows.push_back(std::move(row));
