@@ -176,7 +176,6 @@ public:
     {
         const TabelaIntercambio& t = tabelaIntercambio(arquivo);
         const auto& tipos = tiposColunas(tabela);
-        const int ano = p_.opcoes.competencia.mid(2, 4).toInt();
         LinhaImportada linha;
         linha.reserve(campos.size());
         for (qsizetype i = 0; i < campos.size(); ++i) {
@@ -192,14 +191,19 @@ public:
                 linha.emplace_back(nome, db::Value::null());
                 continue;
             }
-            db::Value valor = valorColuna(texto, tipo->second.type, nome);
-            // A movement dated in another exercise would be stored under this
-            // one's month and counted in its balances.
+            linha.emplace_back(nome, valorColuna(texto, tipo->second.type, nome));
+        }
+        // A movement dated in another exercise would be stored under its
+        // month (MMAA; the competência's year where the row has none) and
+        // counted in that exercise's balances.
+        const QString mmaa = textoImportado(linha, u"MMAA");
+        const int ano = (mmaa.size() == 6 ? mmaa : p_.opcoes.competencia).mid(2, 4).toInt();
+        for (const auto& [nome, valor] : linha)
             if (valor.type() == db::Value::Type::Date && dataDoExercicio(arquivo, nome) && valor.asDate().year() != ano)
                 throw FalhaLeituraImportacao(
-                    u"data %1 do campo %2 fora do exercício de %3"_s.arg(texto, nome).arg(ano).toStdString());
-            linha.emplace_back(nome, std::move(valor));
-        }
+                    u"data %1 do campo %2 fora do exercício de %3"_s.arg(valor.asDate().toString(u"dd/MM/yyyy"_s), nome)
+                        .arg(ano)
+                        .toStdString());
         return linha;
     }
 
