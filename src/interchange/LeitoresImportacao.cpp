@@ -169,8 +169,9 @@ public:
     const QString& ultimaRecusa() const { return ultimaRecusa_; }
 
     // The line's values by the columns' types: text as it stands, an empty
-    // number, date or amount null; a number, a date (dd/MM/yyyy) or an
-    // amount that cannot be read fails the reader.
+    // field null where the column takes one; a number, a date (dd/MM/yyyy),
+    // an amount that cannot be read or a movement dated outside its
+    // exercise fails the reader.
     LinhaImportada converter(QStringView arquivo, const QString& tabela, const QStringList& campos,
                              const QStringList& nulos)
     {
