@@ -176,6 +176,16 @@ protected:
         return r;
     }
 
+    // `pasta` made anew with December's files as exported, for a case to spoil one.
+    static void copiarDezembroIdaVolta(const QString& pasta)
+    {
+        QDir(pasta).removeRecursively();
+        QDir().mkpath(pasta);
+        const QDir origem(pasta_->filePath(u"122021"_s));
+        for (const QString& nome : origem.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(origem.filePath(nome), QDir(pasta).filePath(nome)));
+    }
+
     static inline std::unique_ptr<QTemporaryDir> pasta_;
     static inline std::map<QString, QString> somasA_;
 };
@@ -399,11 +409,7 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        QDir(pasta).removeRecursively();
-        QDir().mkpath(pasta);
-        const QDir origem(pasta_->filePath(u"122021"_s));
-        for (const QString& nome : origem.entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(origem.filePath(nome), QDir(pasta).filePath(nome)));
+        copiarDezembroIdaVolta(pasta);
         if (c.estragar)
             test::gravarArquivoIntercambioTeste(arquivo(c.tabela),
                                                 c.estragar(test::bytesArquivoIntercambioTeste(arquivo(c.tabela))));
@@ -643,11 +649,8 @@ TEST_F(IdaVoltaIntercambio, HostileFilesAreRefusedNamingFileLineAndReasonAndChan
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        QDir(pasta).removeRecursively();
-        QDir().mkpath(pasta);
+        copiarDezembroIdaVolta(pasta);
         const QDir origem(pasta_->filePath(u"122021"_s));
-        for (const QString& n : origem.entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(origem.filePath(n), QDir(pasta).filePath(n)));
         const QString caminho = QDir(pasta).filePath(nome(c.tabela));
         ASSERT_TRUE(QFile::remove(caminho));
         switch (c.como) {
