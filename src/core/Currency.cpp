@@ -33,8 +33,14 @@ Currency Currency::fromScaled(std::int64_t value, int decimals, Rounding rule)
 {
     if (decimals < 0 || decimals > 9)
         throw std::out_of_range("Currency::fromScaled: decimals");
-    if (decimals <= kDecimals)
-        return Currency(value * detail::kPow10[kDecimals - decimals]);
+    if (decimals <= kDecimals) {
+        // Past the type's range the product would wrap into another amount
+        // (1.000.000.000.000.000,00 read as -844.674.407.370.955,16): refuse it.
+        std::int64_t escalado = 0;
+        if (__builtin_mul_overflow(value, detail::kPow10[kDecimals - decimals], &escalado))
+            throw std::overflow_error("Currency::fromScaled: valor fora do limite do tipo monetário");
+        return Currency(escalado);
+    }
     return Currency(divRound(value, detail::kPow10[decimals - kDecimals], rule));
 }
 

@@ -1,6 +1,7 @@
 #include "core/RecordLayout.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 namespace tavrin {
@@ -281,7 +282,8 @@ std::optional<Currency> RegistroLido::valor(const QString& campo) const
         return std::nullopt;
     bool ok = false;
     const std::int64_t centavos = t.toLongLong(&ok);
-    if (!ok)
+    // More cents than an amount holds would wrap into another amount.
+    if (!ok || centavos > std::numeric_limits<std::int64_t>::max() / 100)
         return std::nullopt;
     return Currency::fromCents(neg ? -centavos : centavos);
 }

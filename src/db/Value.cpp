@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace tavrin::db {
 
@@ -169,13 +170,17 @@ Currency Value::asCurrency() const
     case Type::Money:
         return Currency::fromRaw(i_);
     case Type::Integer:
-        return Currency::fromUnits(i_);
+        return Currency::fromScaled(i_, 0); // checked: a count past the money range throws
     case Type::Text:
         return Currency::parse(s_).value_or(Currency());
-    case Type::Double:
+    case Type::Double: {
         // Only figures computed in floating point by the database (FLOAT or
         // DOUBLE PRECISION columns) come here; round them to four places.
-        return Currency::fromRaw(static_cast<std::int64_t>(std::llround(d_ * Currency::kScale)));
+        const double escalado = std::round(d_ * Currency::kScale);
+        if (!(std::fabs(escalado) < 9.2e18))
+            throw std::overflow_error("valor fora do limite do tipo monetário");
+        return Currency::fromRaw(static_cast<std::int64_t>(escalado));
+    }
     default:
         return Currency();
     }

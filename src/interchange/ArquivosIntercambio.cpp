@@ -1,6 +1,7 @@
 #include "interchange/ArquivosIntercambio.h"
 
 #include "core/ArquivoTexto.h"
+#include "core/ArquivosDados.h"
 #include "core/Currency.h"
 #include "core/Windows1252.h"
 
@@ -591,6 +592,35 @@ void acrescentarLinhaIntercambio(std::string& destino, const TabelaIntercambio& 
     destino += "\r\n";
 }
 
+Currency lerValorIntercambio(QStringView texto)
+{
+    const auto recusar = [&texto](const QString& motivo) {
+        return std::runtime_error(u"valor \"%1\" %2"_s.arg(texto, motivo).toStdString());
+    };
+    const bool negativo = texto.startsWith(u'-');
+    const QStringView corpo = negativo ? texto.sliced(1) : texto;
+    const qsizetype virgula = corpo.indexOf(u',');
+    const QStringView inteiros = virgula < 0 ? corpo : corpo.first(virgula);
+    const QStringView decimais = virgula < 0 ? QStringView() : corpo.sliced(virgula + 1);
+    const auto digitos = [](QStringView s) {
+        return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    if (inteiros.isEmpty() || !digitos(inteiros) || !digitos(decimais) || (virgula >= 0 && decimais.isEmpty()))
+        throw recusar(u"não é um valor no formato 0,00"_s);
+    if (decimais.size() > 2)
+        throw recusar(u"tem mais de duas casas decimais"_s);
+    bool ok = false;
+    const qint64 escalado = (inteiros.toString() + decimais.toString()).toLongLong(&ok);
+    try {
+        if (!ok)
+            throw std::overflow_error("");
+        const Currency c = Currency::fromScaled(escalado, static_cast<int>(decimais.size()));
+        return negativo ? -c : c;
+    } catch (const std::overflow_error&) {
+        throw recusar(u"passa do maior valor aceito (922337203685477,58)"_s);
+    }
+}
+
 LeitorLinhaIntercambio::LeitorLinhaIntercambio(QStringView linha) : linha_(linha)
 {}
 
@@ -656,7 +686,11 @@ int ConjuntoArquivosIntercambio::criar(const QString& nomeArquivo)
     Arquivo a;
     a.final = QDir(pasta_).filePath(nomeArquivo);
     a.temporario = QDir(pasta_).filePath(u"."_s + nomeArquivo + u".parcial"_s);
-    a.fp = std::fopen(QFile::encodeName(a.temporario).constData(), "wb");
+    // A year's movements: readable by their owner only, as every other data
+    // file the program writes (the mode is set while the file is empty, and
+    // the rename keeps it).
+    if (prepararArquivoDados(a.temporario))
+        a.fp = std::fopen(QFile::encodeName(a.temporario).constData(), "wb");
     if (!a.fp)
         throw FalhaArquivo(u"Não foi possível criar o arquivo %1."_s.arg(a.final));
     arquivos_.push_back(std::move(a));

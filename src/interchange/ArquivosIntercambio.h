@@ -65,6 +65,14 @@ QString linhaIntercambio(const TabelaIntercambio& tabela, const std::vector<db::
 void acrescentarLinhaIntercambio(std::string& destino, const TabelaIntercambio& tabela,
                                  const std::vector<db::Value>& valores);
 
+// An amount field as the export writes it: "-" for a negative amount,
+// digits, and a comma with at most two decimals. Refused with the reason
+// (std::runtime_error): a point ("1234.50" read with the point as a
+// thousands mark would store a hundred times the amount), a third decimal
+// (the column would round it away), anything but digits, and an amount past
+// what the money type holds (it would wrap into another amount).
+Currency lerValorIntercambio(QStringView texto);
+
 // Reads the fields of one line in order. Reading never passes the end of the
 // line: a field without its "|" yields the rest of the line.
 class LeitorLinhaIntercambio {

@@ -100,17 +100,50 @@ public:
 private:
     Linhas ler(const TabelaIntercambio& t, const QString& resto, const db::Params& params = {})
     {
+        Linhas linhas;
+        percorrer(t, resto, params, [&linhas](Linha& l) { linhas.push_back(std::move(l)); });
+        return linhas;
+    }
+    // Hands each row of the selection over as it is fetched: a year's cash
+    // rows are written to their file one by one, never held all at once.
+    void percorrer(const TabelaIntercambio& t, const QString& resto, const db::Params& params,
+                   const std::function<void(Linha&)>& linha)
+    {
         db::Query q(banco_, &t_);
         q.setSql(u"select "_s + colunas(t) + u" "_s + resto);
         for (const auto& [nome, valor] : params)
             q.bind(nome, valor);
         if (saida_.consulta)
             saida_.consulta(q.sql(), params);
-        // Every row is written once and dropped: read as fetched, without
-        // sharing repeated texts as kept rows do.
-        Linhas linhas;
-        q.forEachRow([&linhas](std::vector<db::Value>& l) { linhas.push_back(std::move(l)); });
-        return linhas;
+        q.forEachRow(linha);
+    }
+    // The rows the selection will give, for the gauge's maximum (the
+    // snapshot transaction sees the same rows when they are read).
+    int contar(const QString& resto, const db::Params& params)
+    {
+        // The order does not change the count (and "order by 1, 2" would
+        // name columns the count has not).
+        const qsizetype ordem = resto.lastIndexOf(u" order by "_s, -1, Qt::CaseInsensitive);
+        db::Query q(banco_, &t_);
+        q.setSql(u"select count(*) "_s + (ordem < 0 ? resto : resto.left(ordem)));
+        for (const auto& [nome, valor] : params)
+            q.bind(nome, valor);
+        q.open();
+        return static_cast<int>(q.field(0).asInteger());
+    }
+    // Writes every row of the selection to its own new file, the gauge
+    // moving one step per row from `feitas` on, out of `total`.
+    int gravarSelecao(const TabelaIntercambio& t, const QString& resto, const db::Params& params, int feitas, int total,
+                      const std::function<void(Linha&)>& ajustar = {})
+    {
+        const int f = criar(t);
+        percorrer(t, resto, params, [&](Linha& l) {
+            if (ajustar)
+                ajustar(l);
+            escrever(f, t, l);
+            progresso(++feitas, total);
+        });
+        return feitas;
     }
     db::Params comp() const { return {{u"c"_s, o_.competencia}}; }
     // The column of the incorporated organs' commitments up to the competência.
@@ -133,14 +166,10 @@ private:
     void simples(QStringView nome, const QString& resto, bool comCompetencia)
     {
         const TabelaIntercambio& t = tabelaIntercambio(nome);
-        const Linhas linhas = ler(t, resto, comCompetencia ? comp() : db::Params{});
-        const int f = criar(t);
-        progresso(0, static_cast<int>(linhas.size()));
-        int n = 0;
-        for (const Linha& l : linhas) {
-            escrever(f, t, l);
-            progresso(++n, static_cast<int>(linhas.size()));
-        }
+        const db::Params params = comCompetencia ? comp() : db::Params{};
+        const int total = contar(resto, params);
+        progresso(0, total);
+        gravarSelecao(t, resto, params, 0, total);
     }
 
     void orcamento()
@@ -297,18 +326,14 @@ private:
         const TabelaIntercambio& tGrp = tabelaIntercambio(u"GRUPOFOLHA");
         const TabelaIntercambio& tLiq = tabelaIntercambio(u"LIQUIDACAO");
         const TabelaIntercambio& tEsl = tabelaIntercambio(u"ESTORNOLIQUIDACAO");
-        const Linhas empenhos =
-            ler(tEmp, u"from TBEMPENHO where MMAA %1 :c%2 order by NEMP"_s.arg(op_, doOrgao_), comp());
-        const Linhas estornos =
-            ler(tEst, u"from TBESTORNOEMP where MMAA %1 :c%2 order by MMAA, CODIGO"_s.arg(op_, doOrgao_), comp());
-        const Linhas liquidacoes =
-            ler(tLiq, u"from TBLIQUIDACAO where MMAA %1 :c%2 order by MMAA, CODIGO"_s.arg(op_, doOrgao_), comp());
-        const Linhas grupos =
-            o_.digitadas      ? ler(tGrp, u"from TBGRUPOFOLHA where MMAA <= :c order by MMAA, CODIGO"_s, comp())
-            : o_.incorporacao ? ler(tGrp, u"from TBGRUPOFOLHA order by MMAA, CODIGO"_s)
-                              : ler(tGrp, u"from TBGRUPOFOLHA where MMAA = :c order by CODIGO"_s, comp());
-        const Linhas estornosLiq =
-            ler(tEsl, u"from TBESTORNOLIQ where MMAA %1 :c%2 order by MMAA, CODIGO"_s.arg(op_, doOrgao_), comp());
+        const QString sEmpenhos = u"from TBEMPENHO where MMAA %1 :c%2 order by NEMP"_s.arg(op_, doOrgao_);
+        const QString sEstornos = u"from TBESTORNOEMP where MMAA %1 :c%2 order by MMAA, CODIGO"_s.arg(op_, doOrgao_);
+        const QString sLiquidacoes = u"from TBLIQUIDACAO where MMAA %1 :c%2 order by MMAA, CODIGO"_s.arg(op_, doOrgao_);
+        const QString sGrupos = o_.digitadas      ? u"from TBGRUPOFOLHA where MMAA <= :c order by MMAA, CODIGO"_s
+                                : o_.incorporacao ? u"from TBGRUPOFOLHA order by MMAA, CODIGO"_s
+                                                  : u"from TBGRUPOFOLHA where MMAA = :c order by CODIGO"_s;
+        const db::Params pGrupos = o_.incorporacao && !o_.digitadas ? db::Params{} : comp();
+        const QString sEstornosLiq = u"from TBESTORNOLIQ where MMAA %1 :c%2 order by MMAA, CODIGO"_s.arg(op_, doOrgao_);
         // A normal export takes the service types registered after the first
         // day of the month (strictly).
         const QDate primeiroDia(o_.competencia.mid(2, 4).toInt(), o_.competencia.left(2).toInt(), 1);
@@ -320,35 +345,23 @@ private:
             : o_.incorporacao
                 ? ler(tTps, u"from TBTPSERVICODESP order by CODIGO"_s)
                 : ler(tTps, u"from TBTPSERVICODESP where DATACAD > :d order by CODIGO"_s, {{u"d"_s, primeiroDia}});
-        const int total = static_cast<int>(empenhos.size() + estornos.size() + liquidacoes.size() + grupos.size() +
-                                           estornosLiq.size());
+        const int total = contar(sEmpenhos, comp()) + contar(sEstornos, comp()) + contar(sLiquidacoes, comp()) +
+                          contar(sGrupos, pGrupos) + contar(sEstornosLiq, comp());
         progresso(0, total);
         const int fTps = criar(tTps);
         for (const Linha& l : tipos)
             escrever(fTps, tTps, l);
-        int n = 0;
-        const int iLici = indice(tEmp, "NUMEROLICI"), iTpLici = indice(tEmp, "TPLICI");
-        const auto gravar = [&](const TabelaIntercambio& t, const Linhas& linhas) {
-            const int f = criar(t);
-            for (const Linha& l : linhas) {
-                if (&t == &tEmp && o_.incorporacao && !o_.digitadas) {
-                    // The consolidation has no procurements: their number and
-                    // type go empty.
-                    Linha c = l;
-                    c[static_cast<std::size_t>(iLici)] = db::Value();
-                    c[static_cast<std::size_t>(iTpLici)] = db::Value();
-                    escrever(f, t, c);
-                } else {
-                    escrever(f, t, l);
-                }
-                progresso(++n, total);
-            }
-        };
-        gravar(tEmp, empenhos);
-        gravar(tEst, estornos);
-        gravar(tGrp, grupos);
-        gravar(tLiq, liquidacoes);
-        gravar(tEsl, estornosLiq);
+        const std::size_t iLici = static_cast<std::size_t>(indice(tEmp, "NUMEROLICI"));
+        const std::size_t iTpLici = static_cast<std::size_t>(indice(tEmp, "TPLICI"));
+        std::function<void(Linha&)> semLicitacao;
+        if (o_.incorporacao && !o_.digitadas)
+            // The consolidation has no procurements: their number and type go empty.
+            semLicitacao = [&](Linha& l) { l[iLici] = l[iTpLici] = db::Value(); };
+        int n = gravarSelecao(tEmp, sEmpenhos, comp(), 0, total, semLicitacao);
+        n = gravarSelecao(tEst, sEstornos, comp(), n, total);
+        n = gravarSelecao(tGrp, sGrupos, pGrupos, n, total);
+        n = gravarSelecao(tLiq, sLiquidacoes, comp(), n, total);
+        gravarSelecao(tEsl, sEstornosLiq, comp(), n, total);
     }
 
     void financeiro()

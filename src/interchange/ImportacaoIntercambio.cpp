@@ -10,9 +10,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <filesystem>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -80,24 +83,71 @@ bool arquivoImportacaoOpcional(const QString& tabela)
     return tabela == u"DIVIDACONSOLIDADA" || tabela == u"GRUPOFOLHA";
 }
 
+QString linhaMotivoImportacao(const QString& arquivo, int linha, const QString& motivo)
+{
+    QString texto = motivo.simplified(); // the database's text comes in several lines
+    return linha > 0 ? u"Arquivo %1, linha %2: %3"_s.arg(arquivo).arg(linha).arg(texto)
+                     : u"Arquivo %1: %2"_s.arg(arquivo, texto);
+}
+
+QByteArray bytesArquivoImportacao(const QString& caminho)
+{
+    namespace fs = std::filesystem;
+    const fs::path p(QFile::encodeName(caminho).toStdString());
+    std::error_code erro;
+    const fs::file_status estado = fs::status(p, erro); // a link is followed to what it names
+    if (erro || !fs::exists(estado))
+        throw std::runtime_error("arquivo ausente");
+    if (!fs::is_regular_file(estado))
+        throw std::runtime_error("não é um arquivo comum (pasta, dispositivo, FIFO ou ligação para um deles)");
+    const auto tamanho = fs::file_size(p, erro);
+    if (erro)
+        throw std::runtime_error(erro.message());
+    if (tamanho > static_cast<std::uintmax_t>(kLimiteArquivoImportacao))
+        throw std::runtime_error(u"arquivo com %1 bytes passa do limite de %2 MiB"_s.arg(tamanho)
+                                     .arg(kLimiteArquivoImportacao / (1024 * 1024))
+                                     .toStdString());
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw std::runtime_error(arquivo.errorString().toStdString());
+    // Read no further than the limit, whatever the file grew to meanwhile.
+    QByteArray bytes = arquivo.read(kLimiteArquivoImportacao + 1);
+    if (bytes.size() > kLimiteArquivoImportacao)
+        throw std::runtime_error(
+            u"arquivo passa do limite de %1 MiB"_s.arg(kLimiteArquivoImportacao / (1024 * 1024)).toStdString());
+    return bytes;
+}
+
 namespace {
 
-// Text that decodes as UTF-8 and carries bytes above ASCII was written by
-// something other than the export: read as Windows-1252 every accent would
-// be stored as two wrong characters.
-bool textoUtf8ComAcentos(const QByteArray& bytes)
+// What is wrong with the bytes of one line's body, or an empty text. The
+// field is named so that a user finds it.
+QString conferirBytesLinhaImportacao(const TabelaIntercambio& t, const QByteArray& corpo)
 {
+    const auto campo = [&t, &corpo](qsizetype pos) {
+        const auto i = static_cast<std::size_t>(corpo.left(pos).count('|'));
+        return i < t.campos.size() ? QString::fromLatin1(t.campos[i].nome) : u"depois do último campo"_s;
+    };
     bool acima = false;
-    for (const char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            acima = true;
-            break;
-        }
-    if (!acima)
-        return false;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    (void)utf8.decode(bytes).operator QString();
-    return !utf8.hasError();
+    for (qsizetype i = 0; i < corpo.size(); ++i) {
+        const auto b = static_cast<unsigned char>(corpo.at(i));
+        if ((b < 0x20 && b != '\t') || b == 0x7f)
+            return u"caractere de controle 0x%1 no campo %2"_s.arg(b, 2, 16, QChar(u'0')).arg(campo(i));
+        // The five bytes Windows-1252 leaves without a character.
+        if (b == 0x81 || b == 0x8d || b == 0x8f || b == 0x90 || b == 0x9d)
+            return u"byte 0x%1 sem caractere no Windows-1252 no campo %2"_s.arg(b, 2, 16, QChar(u'0')).arg(campo(i));
+        acima = acima || b >= 0x80;
+    }
+    // Accented Portuguese in Windows-1252 is almost never valid UTF-8 (a
+    // "ç" or "ã" byte would have to be followed by two continuation bytes):
+    // a line that decodes as UTF-8 was written as UTF-8.
+    if (acima) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        (void)utf8.decode(corpo).operator QString();
+        if (!utf8.hasError())
+            return u"texto em UTF-8; o arquivo é lido como Windows-1252"_s;
+    }
+    return {};
 }
 
 } // namespace
@@ -106,8 +156,6 @@ QString conferirConteudoImportacao(const QString& tabela, const QByteArray& byte
 {
     if (linhaFalha)
         *linhaFalha = 0;
-    if (textoUtf8ComAcentos(bytes))
-        return QStringLiteral("texto em UTF-8 com acentos");
     const TabelaIntercambio& t = tabelaIntercambio(tabela);
     const int campos = static_cast<int>(t.campos.size());
     qsizetype inicio = 0;
@@ -131,6 +179,8 @@ QString conferirConteudoImportacao(const QString& tabela, const QByteArray& byte
             return falha(QStringLiteral("linha quebrada só com CR"));
         if (corpo.isEmpty())
             return falha(QStringLiteral("linha vazia"));
+        if (const QString motivo = conferirBytesLinhaImportacao(t, corpo); !motivo.isEmpty())
+            return falha(motivo);
         const int lidos = LeitorLinhaIntercambio::contarCampos(textoWindows1252(corpo));
         if (lidos != campos)
             return falha(QStringLiteral("%1 campos, o registro tem %2").arg(lidos).arg(campos));
@@ -149,16 +199,16 @@ std::optional<FalhaArquivoImportacao> conferirArquivosImportacao(const QString& 
             if (naoLidos.contains(tabela))
                 continue;
             const QString caminho = QDir(pasta).filePath(nomeArquivoIntercambio(unidadeGestora, tabela, competencia));
-            QFile arquivo(caminho);
-            if (!arquivo.exists()) {
-                if (arquivoImportacaoOpcional(tabela))
-                    continue;
-                return FalhaArquivoImportacao{i, tabela, 0, QStringLiteral("arquivo ausente")};
+            if (!QFileInfo::exists(caminho) && arquivoImportacaoOpcional(tabela))
+                continue;
+            QByteArray bytes;
+            try {
+                bytes = bytesArquivoImportacao(caminho);
+            } catch (const std::runtime_error& e) {
+                return FalhaArquivoImportacao{i, tabela, 0, QString::fromUtf8(e.what())};
             }
-            if (!arquivo.open(QIODevice::ReadOnly))
-                return FalhaArquivoImportacao{i, tabela, 0, arquivo.errorString()};
             int linha = 0;
-            const QString motivo = conferirConteudoImportacao(tabela, arquivo.readAll(), &linha);
+            const QString motivo = conferirConteudoImportacao(tabela, bytes, &linha);
             if (!motivo.isEmpty())
                 return FalhaArquivoImportacao{i, tabela, linha, motivo};
         }
@@ -185,7 +235,9 @@ void excluirDadosCompetencia(db::Database& banco, db::Transaction& transacao, co
          {u"TBCONCILIACAO", u"TBCAIXA", u"TBCANCEL_RESTOS", u"TBLIQUIDACAO_RP", u"TBRESTOSAPG", u"TBESTORNOLIQ",
           u"TBLIQUIDACAO", u"TBESTORNOEMP", u"TBEMPENHO", u"TBOBRA", u"TBBENS"})
         executar(u"delete from %1 where MMAA = :comp"_s.arg(QString::fromUtf16(tabela)), comp);
-    executar(u"delete from TBADITIVOLICI"_s, {});
+    // The amendments are not deleted although their file carries the whole
+    // table: it lacks their contract (CONTRATO), so the reader matches them
+    // by key, updates them and deletes those the file no longer brings.
 
     db::Query licitacoes(banco, &transacao);
     licitacoes.setSql(u"select NUMERO, TIPOLICI, UND_GESTORA from TBLicitacao where MMAA = :comp order by NUMERO"_s);
@@ -290,6 +342,8 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
     // the deletion.
     if (const auto falha = conferirArquivosImportacao(opcoes.pasta, opcoes.unidadeGestora, comp, quadro.naoLidos)) {
         saida.linha(kArquivoImportacaoNaoEncontrado);
+        saida.linha(linhaMotivoImportacao(nomeArquivoIntercambio(opcoes.unidadeGestora, falha->tabela, comp),
+                                          falha->linha, falha->motivo));
         blocoErroImportacao(saida, erro(falha->leitor));
         return ResultadoImportacao::ArquivosRecusados;
     }
@@ -409,16 +463,13 @@ void travarNumeracaoCaixaImportacao(db::Database& banco, db::Transaction& transa
 
 bool conferirNumeracaoEmpenhos(db::Database& banco, db::Transaction& transacao, const OpcoesImportacao& opcoes)
 {
-    QFile arquivo(
+    const QByteArray bytes = bytesArquivoImportacao(
         QDir(opcoes.pasta).filePath(nomeArquivoIntercambio(opcoes.unidadeGestora, u"EMPENHO"_s, opcoes.competencia)));
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw std::runtime_error(kArquivoImportacaoNaoEncontrado.toStdString());
     const TabelaIntercambio& tabela = tabelaIntercambio(u"EMPENHO");
     db::Query q(banco, &transacao);
     q.setSql(u"select count(*) from TBEMPENHO where NEMP = :nemp"_s);
     bool repetido = false;
-    while (!arquivo.atEnd()) {
-        const QByteArray linha = arquivo.readLine();
+    for (const QByteArray& linha : bytes.split('\n')) {
         if (linha.trimmed().isEmpty())
             continue;
         const QStringList campos = lerLinhaIntercambio(tabela, textoWindows1252(linha));

@@ -39,6 +39,21 @@ bool arquivoImportacaoOpcional(const QString& tabela);
 
 inline const QString kArquivoImportacaoNaoEncontrado = QStringLiteral("Arquivo de importação não encontrado!");
 
+// The line the log shows under a refusal or a fault: the file, the line
+// (none for the whole file) and why, the database's own text for a row it
+// refused: "Arquivo 201001EMPENHO122021.txt, linha 3: <motivo>".
+QString linhaMotivoImportacao(const QString& arquivo, int linha, const QString& motivo);
+
+// The largest interchange file read: a year's cash rows of a large body fit
+// in a tenth of it.
+inline constexpr qint64 kLimiteArquivoImportacao = 256LL * 1024 * 1024;
+
+// The bytes of one interchange file. Only a regular file (a link to one is
+// followed) of at most kLimiteArquivoImportacao bytes is read: a device, a
+// FIFO or a folder would never end or never fit. Anything else throws
+// std::runtime_error with the reason, the limit named.
+QByteArray bytesArquivoImportacao(const QString& caminho);
+
 struct FalhaArquivoImportacao {
     int leitor = -1; // index in leitoresImportacao()
     QString tabela;  // the TABLE word of the refused file
@@ -53,13 +68,18 @@ std::optional<FalhaArquivoImportacao> conferirArquivosImportacao(const QString& 
                                                                  const QString& competencia,
                                                                  const QStringList& naoLidos = {});
 
-// The fault of one file's bytes against its table, or an empty text.
+// The fault of one file's bytes against its table, or an empty text: a
+// line without the record's count of fields, empty or broken by CR alone,
+// a control character (a NUL would be stored inside a history), a byte
+// Windows-1252 has no character for, or UTF-8 text (its accents would be
+// stored as two wrong characters each).
 QString conferirConteudoImportacao(const QString& tabela, const QByteArray& bytes, int* linhaFalha = nullptr);
 
 // Removes from the year database the rows of the competência ("MMAAAA")
 // that the import brings back, in the transaction given: the suppliers of
 // the competência and later are moved to January of its year first, the
-// amendments and receipts go whole (their files carry the whole table), the
+// receipts go whole (their file carries the whole table; the amendments'
+// reader replaces theirs in place, keeping the contract the file lacks), the
 // procurements' contracts and participants before the procurements, the
 // accounts' links before the accounts, and the appropriations of the
 // competência's "E" and "X" decrees after the decrees are read. Every value

@@ -34,6 +34,23 @@ struct FalhaLeituraImportacao : std::runtime_error {
 // One row as it is stored: column and value, in the file's field order.
 using LinhaImportada = db::Params;
 
+// One line of a file: its fields and its number in the file (1 for the first).
+struct LinhaArquivo {
+    QStringList campos;
+    int numero = 0;
+};
+
+// The dates that place a movement in its exercise: a commitment, a
+// liquidation, a cash row... dated in another year is refused.
+bool dataDoExercicio(QStringView arquivo, QStringView coluna)
+{
+    static const QSet<QString> datas = {
+        u"DECRETO.DATA"_s,    u"REMANEJAMENTO.DATA"_s,       u"EMPENHO.DATA"_s,      u"ESTORNOEMP.DATA"_s,
+        u"LIQUIDACAO.DATA"_s, u"ESTORNOLIQUIDACAO.DATA"_s,   u"LIQUIDACAORP.DATA"_s, u"CANCELRESTOS.DATA"_s,
+        u"CAIXA.DATAMOV"_s,   u"CONCILIACAO.DTCONCILIACAO"_s};
+    return datas.contains(arquivo.toString() + u'.' + coluna.toString());
+}
+
 db::Value valorImportado(const LinhaImportada& linha, QStringView coluna)
 {
     for (const auto& [nome, valor] : linha)
@@ -55,29 +72,6 @@ void definirImportado(LinhaImportada& linha, const QString& coluna, const db::Va
             return;
         }
     linha.emplace_back(coluna, valor);
-}
-
-// An amount as the export writes it: sign, digits, a comma and decimals.
-// "1234.50" is refused: read with the point as a thousands mark it would
-// store a hundred times the amount.
-Currency valorArquivoImportado(const QString& texto)
-{
-    qsizetype i = texto.startsWith(u'-') ? 1 : 0;
-    const qsizetype virgula = texto.indexOf(u',');
-    const QString inteiros = texto.mid(i, (virgula < 0 ? texto.size() : virgula) - i);
-    const QString decimais = virgula < 0 ? QString() : texto.mid(virgula + 1);
-    const auto digitos = [](const QString& s) {
-        for (const QChar c : s)
-            if (!c.isDigit() || c.unicode() > 0x7f)
-                return false;
-        return true;
-    };
-    if (inteiros.isEmpty() || !digitos(inteiros) || !digitos(decimais) || (virgula >= 0 && decimais.isEmpty()) ||
-        decimais.size() > 4)
-        throw FalhaLeituraImportacao("valor inválido: " + texto.toStdString());
-    const qint64 escalado = (inteiros + decimais).toLongLong();
-    const Currency c = Currency::fromScaled(escalado, static_cast<int>(decimais.size()));
-    return i ? -c : c;
 }
 
 enum class Guarda {
@@ -104,6 +98,11 @@ struct RegraArquivo {
     std::function<bool(const LinhaImportada&)> depois = {};
     // A key already there is logged and skipped without failing the reader.
     bool descartarExistente = false;
+    // The file carries the whole table: a row whose key is there is updated
+    // (the columns the file lacks keep their values), a new key inserted, a
+    // key repeated in the file refused, and the rows whose key the file
+    // does not bring deleted at the end.
+    bool tabelaInteira = false;
 };
 
 class LeituraImportacao {
@@ -123,34 +122,56 @@ public:
     void marcarDesfazer() { desfazer_ = true; }
     bool desfazer() const { return desfazer_; }
 
-    // The fields of every line of the file, in order. A missing file fails
-    // the reader.
-    std::vector<QStringList> camposArquivo(QStringView tabela) const
+    // The fields of every line of the file, in order, with the line's
+    // number in the file. A missing file fails the reader. From here on
+    // the reader stands in this file (onde()).
+    std::vector<LinhaArquivo> camposArquivo(QStringView tabela)
     {
         const OpcoesImportacao& o = p_.opcoes;
-        QFile arquivo(QDir(o.pasta).filePath(nomeArquivoIntercambio(o.unidadeGestora, tabela, o.competencia)));
-        if (!arquivo.open(QIODevice::ReadOnly))
-            throw FalhaLeituraImportacao("arquivo ausente: " + arquivo.fileName().toStdString());
+        posicionar(nomeArquivoIntercambio(o.unidadeGestora, tabela, o.competencia), 0);
+        QByteArray bytes;
+        try {
+            bytes = bytesArquivoImportacao(QDir(o.pasta).filePath(arquivo_));
+        } catch (const std::runtime_error& e) {
+            throw FalhaLeituraImportacao(e.what());
+        }
         const TabelaIntercambio& t = tabelaIntercambio(tabela);
-        std::vector<QStringList> linhas;
-        const QByteArray bytes = arquivo.readAll();
+        std::vector<LinhaArquivo> linhas;
+        int numero = 0;
         for (QByteArray linha : bytes.split('\n')) {
+            ++numero;
             if (linha.endsWith('\r'))
                 linha.chop(1);
             if (linha.isEmpty())
                 continue;
+            posicionar(arquivo_, numero);
             try {
-                linhas.push_back(lerLinhaIntercambio(t, textoWindows1252(linha)));
+                linhas.push_back({lerLinhaIntercambio(t, textoWindows1252(linha)), numero});
             } catch (const std::runtime_error& e) {
                 throw FalhaLeituraImportacao(e.what());
             }
         }
+        posicionar(arquivo_, 0);
         return linhas;
     }
 
+    // The file and line the reader stands on, for the log line under a
+    // refusal or a fault.
+    void posicionar(const QString& arquivo, int linha)
+    {
+        arquivo_ = arquivo;
+        linha_ = linha;
+    }
+    QString onde(const QString& motivo) const { return linhaMotivoImportacao(arquivo_, linha_, motivo); }
+    void naLinha(int numero) { linha_ = numero; }
+    bool posicionado() const { return !arquivo_.isEmpty(); }
+    // Why the database refused the last row it refused, in its own words.
+    const QString& ultimaRecusa() const { return ultimaRecusa_; }
+
     // The line's values by the columns' types: text as it stands, an empty
-    // number, date or amount null; a number, a date (dd/MM/yyyy) or an
-    // amount that cannot be read fails the reader.
+    // field null where the column takes one; a number, a date (dd/MM/yyyy),
+    // an amount that cannot be read or a movement dated outside its
+    // exercise fails the reader.
     LinhaImportada converter(QStringView arquivo, const QString& tabela, const QStringList& campos,
                              const QStringList& nulos)
     {
@@ -164,12 +185,26 @@ public:
             const auto tipo = tipos.find(nome);
             if (tipo == tipos.end())
                 throw FalhaLeituraImportacao("coluna ausente: " + nome.toStdString());
-            if (texto.isEmpty() && nulos.contains(nome)) {
+            // An empty field is a null where the column takes one: the file
+            // writes a null text as an empty field, and the program stores
+            // no empty text where it means "none".
+            if (texto.isEmpty() && (nulos.contains(nome) || tipo->second.nullable)) {
                 linha.emplace_back(nome, db::Value::null());
                 continue;
             }
-            linha.emplace_back(nome, valorColuna(texto, tipo->second, nome));
+            linha.emplace_back(nome, valorColuna(texto, tipo->second.type, nome));
         }
+        // A movement dated in another exercise would be stored under its
+        // month (MMAA; the competência's year where the row has none) and
+        // counted in that exercise's balances.
+        const QString mmaa = textoImportado(linha, u"MMAA");
+        const int ano = (mmaa.size() == 6 ? mmaa : p_.opcoes.competencia).mid(2, 4).toInt();
+        for (const auto& [nome, valor] : linha)
+            if (valor.type() == db::Value::Type::Date && dataDoExercicio(arquivo, nome) && valor.asDate().year() != ano)
+                throw FalhaLeituraImportacao(
+                    u"data %1 do campo %2 fora do exercício de %3"_s.arg(valor.asDate().toString(u"dd/MM/yyyy"_s), nome)
+                        .arg(ano)
+                        .toStdString());
         return linha;
     }
 
@@ -189,6 +224,7 @@ public:
                 ? u"insert into %1 (%2) values (%3)"_s.arg(tabela, colunas.join(u", "), marcas.join(u", "))
                 : u"update or insert into %1 (%2) values (%3) matching (%4)"_s.arg(
                       tabela, colunas.join(u", "), marcas.join(u", "), casarPor.join(u", "));
+        ultimaRecusa_.clear();
         if (!depois) {
             try {
                 executar(sql, linha);
@@ -196,6 +232,7 @@ public:
             } catch (const db::DbError& e) {
                 if (e.isLockTimeout() || e.hasCode(db::DbError::kUpdateConflict))
                     throw;
+                ultimaRecusa_ = e.message();
                 return false;
             }
         }
@@ -204,9 +241,12 @@ public:
         try {
             executar(sql, linha);
             aceita = depois(linha);
+            if (!aceita)
+                ultimaRecusa_ = u"linha recusada pela regra do arquivo"_s;
         } catch (const db::DbError& e) {
             if (e.isLockTimeout() || e.hasCode(db::DbError::kUpdateConflict))
                 throw;
+            ultimaRecusa_ = e.message();
         }
         banco_.executeRaw(
             aceita ? u"release savepoint LINHA_INTERCAMBIO only"_s : u"rollback to savepoint LINHA_INTERCAMBIO"_s, t_);
@@ -230,6 +270,29 @@ public:
         return chaves;
     }
 
+    // Deletes the rows whose key (as chaveImportada() writes it) is not in `manter`.
+    void excluirAusentes(const QString& tabela, const QStringList& chave, const QSet<QString>& manter)
+    {
+        db::Query q(banco_, &t_);
+        q.setSql(u"select %2 from %1"_s.arg(tabela, chave.join(u", ")));
+        q.open();
+        QStringList condicoes;
+        for (const QString& c : chave)
+            condicoes << c + u" = ?"_s;
+        db::Query excluir(banco_, &t_);
+        excluir.setSql(u"delete from %1 where %2"_s.arg(tabela, condicoes.join(u" and ")));
+        for (const auto& linha : q.rows()) {
+            QStringList partes;
+            for (const db::Value& v : linha)
+                partes << v.asString().trimmed();
+            if (manter.contains(partes.join(u'\x1f')))
+                continue;
+            for (std::size_t i = 0; i < linha.size(); ++i)
+                excluir.bind(static_cast<int>(i), linha[i]);
+            excluir.exec();
+        }
+    }
+
     qint64 maiorCodigo(const QString& tabela, const QString& coluna)
     {
         return banco_.value(u"select max(%2) from %1"_s.arg(tabela, coluna), {}, &t_).asInteger();
@@ -250,7 +313,7 @@ private:
         q->exec();
     }
 
-    const std::map<QString, db::FieldType>& tiposColunas(const QString& tabela)
+    const std::map<QString, db::Column>& tiposColunas(const QString& tabela)
     {
         auto it = tipos_.find(tabela);
         if (it != tipos_.end())
@@ -258,9 +321,9 @@ private:
         db::Query q(banco_, &t_);
         q.setSql(u"select * from %1 where 1 = 0"_s.arg(tabela));
         q.open();
-        std::map<QString, db::FieldType> tipos;
+        std::map<QString, db::Column> tipos;
         for (const db::Column& c : q.columns())
-            tipos[c.name.toUpper()] = c.type;
+            tipos[c.name.toUpper()] = c;
         return tipos_.emplace(tabela, std::move(tipos)).first->second;
     }
 
@@ -283,7 +346,11 @@ private:
         case F::Float:
             if (texto.isEmpty())
                 return db::Value::null();
-            return valorArquivoImportado(texto);
+            try {
+                return lerValorIntercambio(texto);
+            } catch (const std::runtime_error& e) {
+                throw FalhaLeituraImportacao("campo " + nome.toStdString() + ": " + e.what());
+            }
         case F::Date:
         case F::DateTime: {
             if (texto.isEmpty())
@@ -302,9 +369,12 @@ private:
     db::Transaction& t_;
     const ParametrosLeitura& p_;
     std::function<void(const QString&)> log_;
-    std::map<QString, std::map<QString, db::FieldType>> tipos_;
+    std::map<QString, std::map<QString, db::Column>> tipos_;
     std::map<QString, std::unique_ptr<db::Query>> consultas_;
     bool desfazer_ = false;
+    QString arquivo_;
+    int linha_ = 0;
+    QString ultimaRecusa_;
 };
 
 // The key of each table the readers fill, from the year database's primary
@@ -361,31 +431,47 @@ bool lerArquivoImportacao(LeituraImportacao& l, const RegraArquivo& r)
     const QString tabela = QString::fromUtf16(r.tabela);
     const auto linhas = l.camposArquivo(arquivo);
     qint64 proximo = r.renumerado.isEmpty() ? 0 : l.maiorCodigo(tabela, r.renumerado) + 1;
+    // A file that carries its whole table matches the rows by their key:
+    // the columns it does not carry keep what they hold.
+    const QStringList casarPor = r.tabelaInteira ? chaveTabelaImportada(tabela) : r.casarPor;
     // A row whose key the table holds (rows of this run included) is
     // refused here; the database still refuses what breaks another rule.
-    const QStringList chave =
-        r.casarPor.isEmpty() ? (r.chave.isEmpty() ? chaveTabelaImportada(tabela) : r.chave) : QStringList();
-    QSet<QString> chaves = chave.isEmpty() ? QSet<QString>() : l.chavesExistentes(tabela, chave);
+    const QStringList chave = r.tabelaInteira      ? casarPor
+                              : casarPor.isEmpty() ? (r.chave.isEmpty() ? chaveTabelaImportada(tabela) : r.chave)
+                                                   : QStringList();
+    QSet<QString> chaves = chave.isEmpty() || r.tabelaInteira ? QSet<QString>() : l.chavesExistentes(tabela, chave);
+    const auto jaCadastradaEm = [&](const LinhaImportada& linha) {
+        return u"a chave (%1) = (%2) já está em %3"_s.arg(
+            chave.join(u", "), chaveImportada(linha, chave).replace(QChar(0x1f), u", "_s), tabela);
+    };
     bool aceito = true;
     for (int i = 0; i < static_cast<int>(linhas.size()); ++i) {
-        LinhaImportada linha = l.converter(arquivo, tabela, linhas[static_cast<std::size_t>(i)], r.nulos);
+        const LinhaArquivo& lida = linhas[static_cast<std::size_t>(i)];
+        l.naLinha(lida.numero);
+        LinhaImportada linha = l.converter(arquivo, tabela, lida.campos, r.nulos);
         if (!r.renumerado.isEmpty())
             definirImportado(linha, r.renumerado, proximo);
         if (r.ajustar)
             r.ajustar(linha, i);
         const QString k = chave.isEmpty() ? QString() : chaveImportada(linha, chave);
         bool gravada = false;
+        QString motivo;
         if (chave.isEmpty() || !chaves.contains(k)) {
-            gravada = l.inserir(tabela, linha, r.casarPor, r.depois);
+            gravada = l.inserir(tabela, linha, casarPor, r.depois);
+            motivo = l.ultimaRecusa();
             // A tested file's new key that the database refuses ends the reader.
             if (!gravada && r.guarda == Guarda::Testado)
-                throw FalhaLeituraImportacao("linha recusada em " + arquivo.toStdString());
+                throw FalhaLeituraImportacao(motivo.toStdString());
         } else if (r.guarda == Guarda::Existente) {
             continue;
         } else if (r.descartarExistente) {
             if (r.recusa)
                 l.log(r.recusa(linha));
+            l.log(l.onde(jaCadastradaEm(linha)));
             continue;
+        } else {
+            motivo =
+                r.tabelaInteira ? u"a chave (%1) se repete no arquivo"_s.arg(chave.join(u", ")) : jaCadastradaEm(linha);
         }
         if (gravada) {
             ++proximo;
@@ -395,11 +481,16 @@ bool lerArquivoImportacao(LeituraImportacao& l, const RegraArquivo& r)
         }
         if (r.recusa)
             l.log(r.recusa(linha));
+        l.log(l.onde(motivo));
         if (r.guarda == Guarda::Adiado)
             l.marcarDesfazer();
         if (r.guarda == Guarda::Adiado || r.guarda == Guarda::Parcial)
             aceito = false;
     }
+    l.naLinha(0);
+    // The rows the file no longer carries were deleted where it was written.
+    if (r.tabelaInteira)
+        l.excluirAusentes(tabela, chave, chaves);
     return aceito;
 }
 
@@ -624,8 +715,9 @@ bool importarLicitacoes(LeituraImportacao& l)
     // participant already stored stays when its contract is refused); the
     // incorporations bring the participant alone.
     const bool contrato = l.parametros().modo == ModoImportacao::Competencia;
-    for (const QStringList& campos : l.camposArquivo(u"FORNECLICITACAO")) {
-        LinhaImportada participante = l.converter(u"FORNECLICITACAO", u"TBLICIFORNEC"_s, campos, {});
+    for (const LinhaArquivo& lida : l.camposArquivo(u"FORNECLICITACAO")) {
+        l.naLinha(lida.numero);
+        LinhaImportada participante = l.converter(u"FORNECLICITACAO", u"TBLICIFORNEC"_s, lida.campos, {});
         if (l.consolidacao())
             moverParaGrupo(l, participante, u"FORNECLICITACAO", u"NUMERO"_s, 8);
         bool gravado = l.inserir(u"TBLICIFORNEC"_s, participante);
@@ -643,17 +735,24 @@ bool importarLicitacoes(LeituraImportacao& l)
             };
             gravado = l.inserir(u"TBCONTRATO"_s, contrato);
         }
-        if (!gravado)
+        if (!gravado) {
             l.log(u"FORNECLICITACAO: Erro fornecedor ("_s + textoImportado(participante, u"FORNECEDOR") +
                   u") já cadstrado, para a licitação ("_s +
                   juntarImportado(participante, {u"NUMERO", u"TIPOLICI", u"UND_GESTORA"}, u" - ") + u")."_s);
+            l.log(l.onde(l.ultimaRecusa()));
+        }
     }
-    lerArquivoImportacao(
-        l, {u"ADITIVOLICITACAO", u"TBADITIVOLICI", Guarda::Imediato, {}, {}, {}, {}, [](const LinhaImportada& x) {
-                return u"ADITIVO LICITAÇÃO: ("_s + textoImportado(x, u"NUMERO") +
-                       u") já cadstrado, para a licitação ("_s +
-                       juntarImportado(x, {u"LICITACAO", u"TIPOLICI", u"UND_GESTORA"}, u"/") + u")."_s;
-            }});
+    l.naLinha(0);
+    RegraArquivo aditivo{
+        u"ADITIVOLICITACAO", u"TBADITIVOLICI", Guarda::Imediato, {}, {}, {}, {}, [](const LinhaImportada& x) {
+            return u"ADITIVO LICITAÇÃO: ("_s + textoImportado(x, u"NUMERO") + u") já cadstrado, para a licitação ("_s +
+                   juntarImportado(x, {u"LICITACAO", u"TIPOLICI", u"UND_GESTORA"}, u"/") + u")."_s;
+        }};
+    // The interchange carries the whole table but not the amendment's
+    // contract (CONTRATO): the amendments stay through the deletion and are
+    // matched here by their key, so that their contract stays too.
+    aditivo.tabelaInteira = l.parametros().modo == ModoImportacao::Competencia;
+    lerArquivoImportacao(l, aditivo);
     return true;
 }
 
@@ -696,9 +795,10 @@ void importarDividaConsolidada(LeituraImportacao& l)
                                      return u"Dívida Nº "_s + textoImportado(x, u"NUMERO") + u" do ano "_s +
                                             textoImportado(x, u"ANO") + u" já cadastrada no sistema."_s;
                                  }});
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The debts are not needed by the commitments that follow.
         l.log(kArquivoImportacaoNaoEncontrado);
+        l.log(l.onde(QString::fromUtf8(e.what())));
     }
 }
 
@@ -767,8 +867,9 @@ bool importarEmpenhos(LeituraImportacao& l)
             l.banco().executeRaw(u"rollback to savepoint GRUPOFOLHA_INTERCAMBIO"_s, l.transacao());
             throw;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         l.log(kGrupoFolhaNaoEncontrado);
+        l.log(l.onde(QString::fromUtf8(e.what())));
     }
     const QStringList nulosLiquidacao = {u"GRUPOFOLHA"_s, u"TIPO_NF"_s, u"CHAVE_NFE"_s};
     std::function<QString(const LinhaImportada&)> recusaLiquidacao = [](const LinhaImportada& x) {
@@ -889,12 +990,15 @@ bool importarCaixa(LeituraImportacao& l)
 {
     const auto linhas = l.camposArquivo(u"CAIXA");
     QStringList codigosArquivo;
-    for (const QStringList& campos : linhas) {
+    for (const LinhaArquivo& lida : linhas) {
         bool numero = false;
-        campos.front().toLongLong(&numero);
-        if (!numero)
-            throw FalhaLeituraImportacao("código de caixa inválido: " + campos.front().toStdString());
-        codigosArquivo << campos.front();
+        const QString& codigo = lida.campos.front();
+        codigo.toLongLong(&numero);
+        if (!numero) {
+            l.naLinha(lida.numero);
+            throw FalhaLeituraImportacao("o código de caixa " + codigo.toStdString() + " não é um número");
+        }
+        codigosArquivo << codigo;
     }
     // Under the cash numbering lock (taken again when the run already
     // holds it): a workstation saving a cash row waits for this run and
@@ -952,6 +1056,7 @@ std::vector<LeitorArquivos> leitoresArquivosImportacao(db::Database& banco, cons
             // Where a reader's false keeps what the run stored, a file stored
             // whole that refused a row, or an error, takes the run back.
             const bool manter = parametros.modo == ModoImportacao::Digitadas;
+            QString motivo;
             try {
                 const bool aceito = corpo(l);
                 if (!aceito && manter && l.desfazer())
@@ -960,10 +1065,16 @@ std::vector<LeitorArquivos> leitoresArquivosImportacao(db::Database& banco, cons
             } catch (const db::DbError& e) {
                 if (e.isLockTimeout())
                     throw;
+                motivo = e.message();
             } catch (const LeitorDesfeito&) {
                 throw;
-            } catch (const std::exception&) {}
+            } catch (const std::exception& e) {
+                motivo = QString::fromUtf8(e.what());
+            }
+            // The readers' fixed line, then where and why.
             linha(kArquivoImportacaoNaoEncontrado);
+            if (l.posicionado())
+                linha(l.onde(motivo));
             if (manter)
                 throw LeitorDesfeito{};
             return false;

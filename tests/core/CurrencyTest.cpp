@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <utility>
+
 using tavrin::Currency;
 
 namespace {
@@ -94,6 +97,17 @@ TEST(Currency, ScaledDatabaseValuesAreExact)
     EXPECT_EQ(Currency::fromScaled(123455, 5).raw(), 12346); // 1.23455 -> 1.2346 (half even up, 5 odd)
     EXPECT_EQ(Currency::fromScaled(123445, 5).raw(), 12344);
     EXPECT_EQ(C("12,3456").toPlainString(), "12.35");
+}
+
+TEST(Currency, ScaledValuesPastTheRangeAreRefusedNotWrapped)
+{
+    // The largest amount held, 922.337.203.685.477,58 in cents, and the first past it.
+    EXPECT_EQ(Currency::fromScaled(92233720368547758LL, 2).toScaled(2), 92233720368547758LL);
+    EXPECT_EQ(Currency::fromScaled(-92233720368547758LL, 2).toScaled(2), -92233720368547758LL);
+    for (const auto& [valor, casas] :
+         {std::pair{92233720368547759LL, 2}, std::pair{-92233720368547759LL, 2}, std::pair{100000000000000000LL, 2},
+          std::pair{922337203685478LL, 0}, std::pair{9223372036854775807LL, 1}})
+        EXPECT_THROW(Currency::fromScaled(valor, casas), std::overflow_error) << valor << " " << casas;
 }
 
 TEST(Currency, TheCallerChoosesTheRoundingRule)

@@ -158,6 +158,16 @@ TEST(Windows1252, TextForAnIso88591FileKeepsLatin1AndTurnsTheRestIntoAscii)
     }
 }
 
+TEST(RecordLayout, AnAmountPastTheMoneyRangeReadsAsNoAmount)
+{
+    const RecordLayout l{"Grande", 20, {{"Valor", 1, 20, Kind::Money, column("VALOR")}}};
+    // The largest amount in cents, then one cent more: wrapped, it would read as another amount.
+    EXPECT_EQ(lerRegistro(l, QStringLiteral("00092233720368547758")).valor(QStringLiteral("Valor")),
+              Currency::fromCents(92233720368547758LL));
+    EXPECT_EQ(lerRegistro(l, QStringLiteral("00092233720368547759")).valor(QStringLiteral("Valor")), std::nullopt);
+    EXPECT_EQ(lerRegistro(l, QStringLiteral("99999999999999999999")).valor(QStringLiteral("Valor")), std::nullopt);
+}
+
 TEST(RecordLayout, AnAmountWithItsSignOutsideTheWidthGrowsTheRecordAndReadsBackAndALastLineMayHaveNoEnd)
 {
     RecordLayout l{"Sinal",

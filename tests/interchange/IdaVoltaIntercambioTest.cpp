@@ -18,17 +18,23 @@
 #include "interchange/LeitoresImportacao.h"
 #include "treasury/LancamentoCaixa.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <chrono>
 #include <thread>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using namespace tavrin;
@@ -168,6 +174,16 @@ protected:
                                           [](const QString&) { return ResultadoBackup::Realizado; });
         r.mensagens = interacao.messages();
         return r;
+    }
+
+    // `pasta` made anew with December's files as exported, for a case to spoil one.
+    static void copiarDezembroIdaVolta(const QString& pasta)
+    {
+        QDir(pasta).removeRecursively();
+        QDir().mkpath(pasta);
+        const QDir origem(pasta_->filePath(u"122021"_s));
+        for (const QString& nome : origem.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(origem.filePath(nome), QDir(pasta).filePath(nome)));
     }
 
     static inline std::unique_ptr<QTemporaryDir> pasta_;
@@ -393,11 +409,7 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        QDir(pasta).removeRecursively();
-        QDir().mkpath(pasta);
-        const QDir origem(pasta_->filePath(u"122021"_s));
-        for (const QString& nome : origem.entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(origem.filePath(nome), QDir(pasta).filePath(nome)));
+        copiarDezembroIdaVolta(pasta);
         if (c.estragar)
             test::gravarArquivoIntercambioTeste(arquivo(c.tabela),
                                                 c.estragar(test::bytesArquivoIntercambioTeste(arquivo(c.tabela))));
@@ -417,6 +429,263 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
         }
         if (c.leitor == 0)
             EXPECT_TRUE(r.mensagens.contains(kEmpenhosComMesmaNumeracao));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every row of every interchange table, each column as "NAME=value" (a
+// null apart from an empty text), the columns in `fora` left out; the rows
+// sorted, so that two states compare row for row whatever their order.
+std::map<QString, QStringList> linhasCompletasIdaVolta(db::Database& banco, const std::map<QString, QStringList>& fora)
+{
+    std::map<QString, QStringList> r;
+    for (const auto& [arquivo, tabela] : tabelasBancoIdaVolta()) {
+        const QStringList semColunas = fora.count(tabela) ? fora.at(tabela) : QStringList();
+        db::Query q(banco);
+        q.setSql(u"select * from %1"_s.arg(tabela));
+        q.open();
+        const auto colunas = q.columns();
+        QStringList linhas;
+        for (const auto& linha : q.rows()) {
+            QStringList campos;
+            for (std::size_t i = 0; i < colunas.size(); ++i) {
+                const QString nome = colunas[i].name.toUpper();
+                if (semColunas.contains(nome))
+                    continue;
+                const db::Value& v = linha[i];
+                // A null amount goes into the file as 0,00 and comes back as zero.
+                const bool valor = colunas[i].type == db::FieldType::Currency;
+                campos << nome + u'=' +
+                              (v.isNull()
+                                   ? (valor ? u"0"_s : u"<nulo>"_s)
+                                   : (valor ? QString::number(v.asCurrency().raw()) : u'"' + v.asString() + u'"'));
+            }
+            linhas << campos.join(u' ');
+        }
+        linhas.sort();
+        r[tabela] = linhas;
+    }
+    return r;
+}
+
+// The generated year's December exported, then imported over the same year
+// (the import deletes the month first): every column of every row comes
+// back as it was, a null apart from an empty text, but for what the
+// exchange changes on purpose.
+TEST_F(IdaVoltaIntercambio, DecemberExportedAndImportedBackKeepsEveryColumnOfEveryRow)
+{
+    db::Database b;
+    test::abrirAnoGerado(b, pasta_->filePath(u"ano-dezembro-ida-volta.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+    // The amendments name their contract, which their file does not carry.
+    ASSERT_GT(b.value(u"select count(*) from TBADITIVOLICI"_s).asInteger(), 0);
+    b.execute(u"update TBADITIVOLICI set CONTRATO = 'CT-' || NUMERO"_s);
+    const std::map<QString, QStringList> fora = {
+        // Codes the receiving database gives (the highest plus 1), and the
+        // reversals linked again to their liquidations' new codes.
+        {u"TBLIQUIDACAO"_s, {u"CODIGO"_s}},
+        {u"TBESTORNOLIQ"_s, {u"CODIGO"_s, u"LIQUIDACAO"_s}},
+        {u"TBLIQUIDACAO_RP"_s, {u"CODIGO"_s}},
+        {u"TBCONCILIACAO"_s, {u"CODIGO"_s}},
+        {u"TBREMANEJAMENTO"_s, {u"CODIGO"_s}},
+        // The cash rows keep the file's grouping under new codes; the ID is
+        // the database's and the reversed row is not carried.
+        {u"TBCAIXA"_s, {u"CODIGO"_s, u"ID"_s, u"ESTORNO_ID"_s}},
+        // The deletion moves the suppliers of the month and later to January.
+        {u"TBFORNEC"_s, {u"MMAA"_s}},
+        // The commitment's democratic-budget mark is not written.
+        {u"TBEMPENHO"_s, {u"ORC_DEMOC"_s}},
+    };
+    const auto antes = linhasCompletasIdaVolta(b, fora);
+    std::size_t comLinhas = 0;
+    for (const auto& [tabela, linhas] : antes)
+        comLinhas += linhas.isEmpty() ? 0 : 1;
+    ASSERT_GE(comLinhas, 20u);
+    const auto r = importarMesIdaVolta(b, u"122021"_s);
+    ASSERT_EQ(r.resultado, ResultadoImportacao::Concluida) << r.log.join(u'\n').toStdString();
+    const auto depois = linhasCompletasIdaVolta(b, fora);
+    for (const auto& [tabela, linhas] : antes) {
+        const QStringList& voltaram = depois.at(tabela);
+        QStringList perdidas, novas;
+        std::set_difference(linhas.begin(), linhas.end(), voltaram.begin(), voltaram.end(),
+                            std::back_inserter(perdidas));
+        std::set_difference(voltaram.begin(), voltaram.end(), linhas.begin(), linhas.end(), std::back_inserter(novas));
+        EXPECT_EQ(voltaram.size(), linhas.size()) << tabela.toStdString();
+        EXPECT_TRUE(perdidas.isEmpty() && novas.isEmpty())
+            << tabela.toStdString() << "\nantes:  " << perdidas.mid(0, 3).join(u"\n        ").toStdString()
+            << "\ndepois: " << novas.mid(0, 3).join(u"\n        ").toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A digest of every table of the year database, so that a refused import
+// shows it left nothing behind, in any table.
+std::map<QString, QByteArray> resumoTabelasIdaVolta(db::Database& banco)
+{
+    std::map<QString, QByteArray> r;
+    db::Query tabelas(banco);
+    tabelas.setSql(u"select trim(RDB$RELATION_NAME) from RDB$RELATIONS "
+                   u"where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$VIEW_BLR is null order by 1"_s);
+    tabelas.open();
+    for (const auto& t : tabelas.rows()) {
+        const QString tabela = t.front().asString();
+        db::Query q(banco);
+        q.setSql(u"select * from \"%1\""_s.arg(tabela));
+        q.open();
+        QStringList linhas;
+        for (const auto& linha : q.rows()) {
+            QStringList campos;
+            for (const db::Value& v : linha)
+                campos << (v.isNull() ? u"<nulo>"_s : u'"' + v.asString() + u'"');
+            linhas << campos.join(u'|');
+        }
+        linhas.sort();
+        r[tabela] = QCryptographicHash::hash(linhas.join(u'\n').toUtf8(), QCryptographicHash::Sha256);
+    }
+    return r;
+}
+
+// Line `n` (1 for the first) of a file's bytes changed by `mudar`.
+QByteArray alterarLinhaIdaVolta(const QByteArray& bytes, int n, const std::function<void(QByteArray&)>& mudar)
+{
+    QList<QByteArray> linhas = bytes.split('\n');
+    EXPECT_GT(linhas.size(), n) << "o arquivo tem menos linhas";
+    QByteArray& linha = linhas[n - 1];
+    linha.chop(1); // its CR
+    mudar(linha);
+    linha += '\r';
+    return linhas.join('\n');
+}
+
+// Field `campo` of line `n` set to `novo`, as raw bytes.
+QByteArray campoLinhaIdaVolta(const QByteArray& bytes, const QString& tabela, int n, const char* campo,
+                              const QByteArray& novo)
+{
+    const qsizetype i = test::campoIntercambioTeste(tabelaIntercambio(tabela), campo);
+    return alterarLinhaIdaVolta(bytes, n, [&](QByteArray& linha) {
+        QList<QByteArray> campos = linha.split('|');
+        campos[i] = novo;
+        linha = campos.join('|');
+    });
+}
+
+// December over the generated year, from a set with one hostile file per
+// case: the run is refused with the readers' line and, under it, the file,
+// the line and why; and no table of the year changes.
+TEST_F(IdaVoltaIntercambio, HostileFilesAreRefusedNamingFileLineAndReasonAndChangeNoTable)
+{
+    db::Database b;
+    test::abrirAnoGerado(b, pasta_->filePath(u"ano-arquivos-hostis.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+    const auto antes = resumoTabelasIdaVolta(b);
+    const QString pasta = pasta_->filePath(u"dezembro-hostil"_s);
+    const auto nome = [](const QString& tabela) { return nomeArquivoIntercambio(u"201001"_s, tabela, u"122021"_s); };
+    const QString limite = QString::number(kLimiteArquivoImportacao / (1024 * 1024));
+    enum Como { Bytes, Ausente, LigacaoDevZero, Fifo, Grande };
+    struct Caso {
+        const char* nome;
+        QString tabela;
+        Como como;
+        std::function<QByteArray(const QByteArray&)> estragar;
+        QString detalhe; // the line under the readers' line, as typed here
+    };
+    const auto campo = [](const QString& t, int n, const char* c, const QByteArray& novo) {
+        return [=](const QByteArray& x) { return campoLinhaIdaVolta(x, t, n, c, novo); };
+    };
+    const std::vector<Caso> casos = {
+        {"line cut after its tenth field", u"EMPENHO"_s, Bytes,
+         [](const QByteArray& x) {
+             return alterarLinhaIdaVolta(x, 2, [](QByteArray& l) {
+                 qsizetype pos = -1;
+                 for (int i = 0; i < 10; ++i)
+                     pos = l.indexOf('|', pos + 1);
+                 l.truncate(pos + 1);
+             });
+         },
+         u"linha 2: 10 campos, o registro tem 37"_s},
+        {"a field too many", u"CAIXA"_s, Bytes,
+         [](const QByteArray& x) { return alterarLinhaIdaVolta(x, 2, [](QByteArray& l) { l += "x|"; }); },
+         u"linha 2: 46 campos, o registro tem 45"_s},
+        {"a field too few", u"LIQUIDACAO"_s, Bytes,
+         [](const QByteArray& x) {
+             return alterarLinhaIdaVolta(x, 1, [](QByteArray& l) { l.truncate(l.lastIndexOf('|', l.size() - 2) + 1); });
+         },
+         u"linha 1: 16 campos, o registro tem 17"_s},
+        {"a NUL inside a history", u"EMPENHO"_s, Bytes, campo(u"EMPENHO"_s, 2, "HISTORICO", QByteArray("a\0b", 3)),
+         u"linha 2: caractere de controle 0x00 no campo HISTORICO"_s},
+        {"UTF-8 text in a Windows-1252 file", u"EMPENHO"_s, Bytes,
+         campo(u"EMPENHO"_s, 2, "HISTORICO", u"aquisição"_s.toUtf8()),
+         u"linha 2: texto em UTF-8; o arquivo é lido como Windows-1252"_s},
+        {"a byte Windows-1252 lacks", u"CAIXA"_s, Bytes, campo(u"CAIXA"_s, 1, "HISTORICO", "a\x81"),
+         u"linha 1: byte 0x81 sem caractere no Windows-1252 no campo HISTORICO"_s},
+        {"a letter in an amount", u"EMPENHO"_s, Bytes, campo(u"EMPENHO"_s, 2, "VALOR", "12a,00"),
+         u"linha 2: campo VALOR: valor \"12a,00\" não é um valor no formato 0,00"_s},
+        {"an amount past the money range", u"EMPENHO"_s, Bytes, campo(u"EMPENHO"_s, 2, "VALOR", "1000000000000000,00"),
+         u"linha 2: campo VALOR: valor \"1000000000000000,00\" passa do maior valor aceito (922337203685477,58)"_s},
+        {"three decimals", u"CAIXA"_s, Bytes, campo(u"CAIXA"_s, 2, "VALOR", "100,005"),
+         u"linha 2: campo VALOR: valor \"100,005\" tem mais de duas casas decimais"_s},
+        {"a commitment dated in 2031", u"EMPENHO"_s, Bytes, campo(u"EMPENHO"_s, 2, "DATA", "15/12/2031"),
+         u"linha 2: data 15/12/2031 do campo DATA fora do exercício de 2021"_s},
+        {"a link to /dev/zero",
+         u"CAIXA"_s,
+         LigacaoDevZero,
+         {},
+         u"não é um arquivo comum (pasta, dispositivo, FIFO ou ligação para um deles)"_s},
+        {"a FIFO",
+         u"LIQUIDACAO"_s,
+         Fifo,
+         {},
+         u"não é um arquivo comum (pasta, dispositivo, FIFO ou ligação para um deles)"_s},
+        {"a missing file", u"ORGAO"_s, Ausente, {}, u"arquivo ausente"_s},
+        {"a file past the size limit",
+         u"CAIXA"_s,
+         Grande,
+         {},
+         u"arquivo com %1 bytes passa do limite de %2 MiB"_s.arg(kLimiteArquivoImportacao + 1).arg(limite)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        copiarDezembroIdaVolta(pasta);
+        const QDir origem(pasta_->filePath(u"122021"_s));
+        const QString caminho = QDir(pasta).filePath(nome(c.tabela));
+        ASSERT_TRUE(QFile::remove(caminho));
+        switch (c.como) {
+        case Bytes:
+            test::gravarArquivoIntercambioTeste(
+                caminho, c.estragar(test::bytesArquivoIntercambioTeste(origem.filePath(nome(c.tabela)))));
+            break;
+        case Ausente:
+            break;
+        case LigacaoDevZero:
+            if (!QFileInfo::exists(u"/dev/zero"_s))
+                GTEST_SKIP() << "sem /dev/zero nesta máquina";
+            ASSERT_TRUE(QFile::link(u"/dev/zero"_s, caminho));
+            break;
+        case Fifo:
+            ASSERT_EQ(::mkfifo(QFile::encodeName(caminho).constData(), 0600), 0);
+            break;
+        case Grande: {
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(f.resize(kLimiteArquivoImportacao + 1)); // sparse: no disk taken
+            break;
+        }
+        }
+        const auto r = importarMesIdaVolta(b, u"122021"_s, pasta);
+        EXPECT_TRUE(r.resultado == ResultadoImportacao::ArquivosRecusados ||
+                    r.resultado == ResultadoImportacao::LeitorFalhou)
+            << r.log.join(u'\n').toStdString();
+        const qsizetype i = r.log.indexOf(kArquivoImportacaoNaoEncontrado);
+        ASSERT_GE(i, 0) << r.log.join(u'\n').toStdString();
+        ASSERT_LT(i + 1, r.log.size());
+        const QString esperado =
+            u"Arquivo "_s + nome(c.tabela) + (c.detalhe.startsWith(u"linha "_s) ? u", "_s : u": "_s) + c.detalhe;
+        EXPECT_EQ(r.log[i + 1], esperado);
+        EXPECT_TRUE(resumoTabelasIdaVolta(b) == antes);
     }
 }
 

@@ -88,7 +88,7 @@ TEST(ImportacaoIntercambio, PreflightRefusesSpoiledFilesBeforeAnythingIsDeleted)
          2},
         {"CR-only line ends", u"LIQUIDACAO"_s, [](QByteArray b) { return b.replace("\r\n", "\r"); }, 6, 1},
         {"UTF-8 with an accent", u"FORNECEDOR"_s,
-         [](QByteArray b) { return textoWindows1252(b).replace(u'|', u"ç|"_s).toUtf8(); }, 2, 0},
+         [](QByteArray b) { return textoWindows1252(b).replace(u'|', u"ç|"_s).toUtf8(); }, 2, 1},
         {"LF line ends read", u"EMPENHO"_s, [](QByteArray b) { return b.replace("\r\n", "\n"); }, -1, 0},
     };
     for (const Caso& c : casos) {
@@ -171,8 +171,10 @@ TEST(ImportacaoIntercambio, DeletionOfTheCompetenciaIsAllOrNothing)
     const auto depois = contagensExclusaoCompetencia(banco, comp);
     for (const auto& [chave, n] : depois) {
         SCOPED_TRACE(chave.toStdString());
-        if (chave == u"TBADITIVOLICI" || chave == u"TBRECIBO")
-            EXPECT_EQ(n, 0); // their files carry the whole table
+        if (chave == u"TBRECIBO")
+            EXPECT_EQ(n, 0); // its file carries the whole table
+        else if (chave == u"TBADITIVOLICI")
+            EXPECT_EQ(n, antes.at(chave)); // their reader replaces them in place, keeping their contract
         else if (chave.endsWith(u" comp"))
             EXPECT_EQ(n, 0);
         else if (chave == u"TBFORNEC outros")
@@ -221,6 +223,11 @@ TEST(ImportacaoIntercambio, RunCommitsOnlyWhenTheLastReaderSucceeds)
         QStringList fimDoLog;
     };
     const QString erroCaixa = leitoresImportacao().back().erro;
+    const QString caixa = QDir(arquivos).filePath(nomeArquivoIntercambio(u"201001"_s, u"CAIXA"_s, comp));
+    const QByteArray caixaOriginal = test::bytesArquivoIntercambioTeste(caixa);
+    // The empty line added after the file's last line, named under the readers' line.
+    const QString linhaVazia =
+        u"Arquivo 201001CAIXA%1.txt, linha %2: linha vazia"_s.arg(comp).arg(caixaOriginal.count('\n') + 1);
     const std::vector<Caso> casos = {
         {"backup failed, answered No",
          -1,
@@ -235,7 +242,7 @@ TEST(ImportacaoIntercambio, RunCommitsOnlyWhenTheLastReaderSucceeds)
          true,
          true,
          ResultadoImportacao::ArquivosRecusados,
-         {kArquivoImportacaoNaoEncontrado, QString(), erroCaixa, QString()}},
+         {kArquivoImportacaoNaoEncontrado, linhaVazia, QString(), erroCaixa, QString()}},
         {"fault after reader 11",
          11,
          ResultadoBackup::Realizado,
@@ -251,8 +258,6 @@ TEST(ImportacaoIntercambio, RunCommitsOnlyWhenTheLastReaderSucceeds)
          ResultadoImportacao::Concluida,
          {QString(), kImportacaoConcluida}},
     };
-    const QString caixa = QDir(arquivos).filePath(nomeArquivoIntercambio(u"201001"_s, u"CAIXA"_s, comp));
-    const QByteArray caixaOriginal = test::bytesArquivoIntercambioTeste(caixa);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         test::gravarArquivoIntercambioTeste(caixa, c.estragarCaixa ? caixaOriginal + "\r\n" : caixaOriginal);
