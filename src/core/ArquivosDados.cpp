@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <filesystem>
+
 namespace tavrin {
 
 namespace {
@@ -58,6 +60,32 @@ QString arquivoTemporarioAoLado(const QString& destino)
     const QFileInfo f(destino);
     return f.absolutePath() + QStringLiteral("/.") + f.fileName() + QLatin1Char('.') +
            QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".tmp");
+}
+
+namespace {
+
+std::filesystem::path caminhoFs(const QString& arquivo)
+{
+    return std::filesystem::path(QFile::encodeName(arquivo).toStdString());
+}
+
+} // namespace
+
+bool renomearPorCima(const QString& origem, const QString& destino)
+{
+    std::error_code erro;
+    std::filesystem::rename(caminhoFs(origem), caminhoFs(destino), erro);
+    return !erro;
+}
+
+bool guardarComOutroNome(const QString& arquivo, const QString& outroNome)
+{
+    std::error_code erro;
+    std::filesystem::create_hard_link(caminhoFs(arquivo), caminhoFs(outroNome), erro);
+    if (!erro || QFile::copy(arquivo, outroNome))
+        return true;
+    QFile::remove(outroNome);
+    return false;
 }
 
 bool criarPastaDados(const QString& pasta)

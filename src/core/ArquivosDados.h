@@ -31,6 +31,14 @@ bool protegerArquivoDados(const QString& arquivo, TipoArquivoDados tipo = TipoAr
 // A hidden name of its own beside `destino` ("." + name + "." + 8 random
 // characters + ".tmp"), for a file written whole and then renamed over it.
 QString arquivoTemporarioAoLado(const QString& destino);
+// Puts `origem` in the place of `destino` in one rename: whenever the
+// program stops, `destino` is the old file or the new one, never missing.
+// False when the rename failed, both files left as they were.
+bool renomearPorCima(const QString& origem, const QString& destino);
+// A second name for `arquivo` (a hard link, or a copy where the file system
+// has none), so that the file survives being replaced by a rename. False,
+// with no `outroNome` left behind, when neither could be made.
+bool guardarComOutroNome(const QString& arquivo, const QString& outroNome);
 // Creates the folder (and the ones above it) where such files are made
 // before they go to their place: only its owner may enter it, or also its
 // group, to work in it too, when the folder above is shared with the group.

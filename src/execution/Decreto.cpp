@@ -243,6 +243,23 @@ bool numeroDecretoLivre(db::Database& banco, const QString& numero)
     return true;
 }
 
+std::optional<QString> numeroDecretoDigitado(const QString& texto)
+{
+    qsizetype zeros = 0;
+    while (zeros < texto.size() && texto.at(zeros) == QLatin1Char('0'))
+        ++zeros;
+    const QString numero = texto.mid(zeros);
+    if (!texto.isEmpty() && numero.isEmpty()) {
+        ui().warning(kMsgNumeroDecretoZero, kCaptionSistema);
+        return std::nullopt;
+    }
+    if (numero.size() > 4) {
+        ui().warning(kMsgNumeroDecretoLongo.arg(texto), kCaptionSistema);
+        return std::nullopt;
+    }
+    return texto.size() <= 4 ? texto : numero.rightJustified(4, QLatin1Char('0'));
+}
+
 bool verificarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, LinhaDecreto& l, ModoDecreto modo,
                            const std::optional<LinhaDecreto>& anterior)
 {
@@ -252,6 +269,12 @@ bool verificarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, LinhaD
     }
     if (modo == ModoDecreto::Alterar && anterior && dataEnviada(c, anterior->DATA)) {
         ui().warning(kMsgEnviadoTCEAlterar, kCaptionSistema);
+        return false;
+    }
+    // A decree numbered 0000 is no decree: a number cut to four digits
+    // from a longer one typed would otherwise be saved as it.
+    if (modo == ModoDecreto::Incluir && l.NUMERO == QStringLiteral("0000")) {
+        ui().warning(kMsgNumeroDecretoZero, kCaptionSistema);
         return false;
     }
     if (modo == ModoDecreto::Incluir && l.NUMERO.size() == 4 && !numeroDecretoLivre(banco, l.NUMERO))

@@ -69,6 +69,13 @@ inline const QString kMsgConfirmaExclusaoDecreto =
                    "deste Decreto?");
 inline const QString kMsgNaoFoiPossivelExcluirDecreto = QStringLiteral("Não foi possivel excluir este Decreto!");
 inline const QString kMsgNumeroReservado = QStringLiteral("Número do Decreto reservado para outra entidade.");
+inline const QString kMsgNumeroDecretoZero = QStringLiteral("O Número do Decreto não pode ser zero.");
+// %1: the number as typed.
+inline const QString kMsgNumeroDecretoLongo =
+    QStringLiteral("O Número do Decreto tem quatro dígitos: %1 não cabe neles.");
+// How many digits the number's field takes, more than the four it keeps: a
+// longer number typed is told apart instead of being cut to fit.
+inline constexpr int kDigitosCampoNumeroDecreto = 12;
 inline const QString kMsgDuasLeisOrcamentarias =
     QStringLiteral("Há mais de uma Lei Orçamentária (LOA) cadastrada para o exercício. Corrija o cadastro de Leis "
                    "antes de continuar.");
@@ -86,6 +93,13 @@ struct ContextoDecreto {
     QString ano() const { return competencia.mid(2, 4); }
     static ContextoDecreto atual();
 };
+
+// The decree number as typed into its field, in its four digits: zeros typed
+// ahead of a longer number are dropped down to four ("00012" is 0012); a
+// shorter number is left as typed (the save asks for four digits). Empty,
+// after the message saying why, when the number is zero or does not fit in
+// four digits.
+std::optional<QString> numeroDecretoDigitado(const QString& texto);
 
 // Level 4 (consultation) may not open the decree and reallocation forms.
 bool nivelDecretoPermitido(int nivel);

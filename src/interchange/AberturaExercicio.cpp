@@ -1,5 +1,6 @@
 #include "interchange/AberturaExercicio.h"
 
+#include "core/ArquivosDados.h"
 #include "core/Interaction.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -17,8 +18,6 @@
 namespace tavrin {
 
 namespace {
-
-const QString kNomeTemporario = QStringLiteral("DBKVEL-NOVO_ANO.FDB");
 
 // Step 12: the first statement reads tables the later ones empty. The debt's
 // movements are reached from its commitments (joins on their keys: an
@@ -338,7 +337,8 @@ ResultadoAbertura habilitarExercicioSeguinte(const ParametrosAbertura& p)
     const QString n = QString::number(anoNovo);
     const QString destino = CaminhoBancoExercicio(p.pastaExercicio + kArquivoBancoAno, anoNovo);
     const QString pastaNova = QFileInfo(destino).path() + QLatin1Char('/');
-    const QString temporario = pastaNova + kNomeTemporario;
+    const QString temporario = pastaNova + kArquivoNovoExercicio;
+    const QString anterior = destino + QStringLiteral(".anterior");
     if (!QDir().mkpath(pastaNova))
         return {false, QStringLiteral("Não foi possível criar a pasta ") + pastaNova};
     QFile::remove(temporario);
@@ -353,6 +353,7 @@ ResultadoAbertura habilitarExercicioSeguinte(const ParametrosAbertura& p)
             novo.atomically([&](db::Transaction& t) { prepararNovoExercicio(novo, t, anoNovo, p.aposPasso); });
             novo.disconnect();
         }
+        passo(p.aposPasso, kPassoAberturaNovoPronto);
         if (QFileInfo::exists(destino)) {
             ContextoRotinas c = p.contexto;
             c.competencia = QStringLiteral("01") + n;
@@ -362,16 +363,26 @@ ResultadoAbertura habilitarExercicioSeguinte(const ParametrosAbertura& p)
                 QFile::remove(temporario);
                 return {false, QString()};
             }
-            if (!QFile::remove(destino))
-                throw db::DbError(QStringLiteral("Não foi possível substituir ") + destino);
+            passo(p.aposPasso, kPassoAberturaBackupFeito);
+            // The year in use keeps a second name until the new one has its
+            // place, which it takes in one rename: whenever the program
+            // stops, DBKVEL.FDB is the old year or the complete new one.
+            QFile::remove(anterior);
+            if (!guardarComOutroNome(destino, anterior))
+                throw db::DbError(QStringLiteral("Não foi possível guardar ") + destino);
+            passo(p.aposPasso, kPassoAberturaAnteriorGuardado);
         }
-        if (!QFile::rename(temporario, destino))
+        if (!renomearPorCima(temporario, destino))
             throw db::DbError(QStringLiteral("Não foi possível gravar ") + destino);
+        passo(p.aposPasso, kPassoAberturaTrocado);
+        QFile::remove(anterior);
     } catch (const db::DbError& e) {
         QFile::remove(temporario);
+        QFile::remove(anterior);
         return {false, e.message()};
     } catch (const std::exception& e) {
         QFile::remove(temporario);
+        QFile::remove(anterior);
         return {false, QString::fromUtf8(e.what())};
     }
     return {true, QStringLiteral("EXECÍCIO de ") + n + QStringLiteral(" habilitado.") + QLatin1Char('\n') +

@@ -2,7 +2,10 @@
 // The opening of the next exercise: the open year's database copied aside
 // into the next year's folder, turned into the new year's database in one
 // transaction on its own connection, and only then put in place as
-// DBKVEL.FDB. A failure leaves no new file and an existing one untouched.
+// DBKVEL.FDB in one rename. A failure leaves no new file and an existing one
+// untouched; a kill or a power cut at any moment leaves DBKVEL.FDB the old
+// year or the complete new one (what it leaves beside it goes when the year
+// next opens).
 //
 //   ResultadoAbertura r = habilitarExercicioSeguinte(p);
 //   if (!r.ok) ui().showError(r.mensagem);
@@ -26,10 +29,19 @@ struct ParametrosAbertura {
     ContextoRotinas contexto; // names the backup of an existing next-year database
     // Backs up the existing next-year database; empty: RealizarBackup.
     FazerBackup backup;
-    // Runs after each data step on the new database, with its number (tests
-    // inject a failure here).
+    // Runs after each data step on the new database, with its number, and
+    // after each step on the files (kPassoAbertura...) (tests inject a
+    // failure or a kill here).
     std::function<void(int passo)> aposPasso;
 };
+
+// The steps on the files, after the data steps: the new database complete
+// under its temporary name; the existing next-year database backed up; that
+// one given its second name (DBKVEL.FDB.anterior); the new one in its place.
+inline constexpr int kPassoAberturaNovoPronto = 20;
+inline constexpr int kPassoAberturaBackupFeito = 21;
+inline constexpr int kPassoAberturaAnteriorGuardado = 22;
+inline constexpr int kPassoAberturaTrocado = 23;
 
 struct ResultadoAbertura {
     bool ok = false;

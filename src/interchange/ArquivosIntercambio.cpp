@@ -3,6 +3,7 @@
 #include "core/ArquivoTexto.h"
 #include "core/ArquivosDados.h"
 #include "core/Currency.h"
+#include "core/Interaction.h"
 #include "core/Windows1252.h"
 
 #include <algorithm>
@@ -662,8 +663,14 @@ QStringList lerLinhaIntercambio(const TabelaIntercambio& tabela, QStringView lin
     return valores;
 }
 
-ConjuntoArquivosIntercambio::ConjuntoArquivosIntercambio(QString pasta) : pasta_(std::move(pasta))
-{}
+ConjuntoArquivosIntercambio::ConjuntoArquivosIntercambio(QString pasta)
+    : pasta_(std::move(pasta)), marca_(pasta_, QStringLiteral("INTERCAMBIO"))
+{
+    if (marca_.interrompido())
+        ui().warning(kMsgConjuntoInterrompido.arg(QDir::toNativeSeparators(pasta_)), kCaptionSistema);
+    // What a run cut short left under the temporary names.
+    marca_.removerSobras({u".*.parcial"_s});
+}
 
 ConjuntoArquivosIntercambio::~ConjuntoArquivosIntercambio()
 {
@@ -728,7 +735,13 @@ void ConjuntoArquivosIntercambio::concluir()
             throw FalhaArquivo(u"Falha ao gravar o arquivo %1."_s.arg(a.final));
     }
     // Every file is complete on disk before the first one takes its final
-    // name, so a reader never sees a set that mixes two runs' files.
+    // name; while the renames run, the set's mark tells that the folder
+    // mixes two runs' files, should they stop halfway.
+    QStringList finais;
+    for (const Arquivo& a : arquivos_)
+        finais << a.final;
+    if (!marca_.iniciarTroca(finais))
+        throw FalhaArquivo(u"Não foi possível gravar o arquivo %1."_s.arg(marca_.arquivo()));
     for (Arquivo& a : arquivos_) {
         std::error_code erro;
         std::filesystem::rename(std::filesystem::path(QFile::encodeName(a.temporario).toStdString()),
@@ -736,6 +749,7 @@ void ConjuntoArquivosIntercambio::concluir()
         if (erro)
             throw FalhaArquivo(u"Não foi possível gravar o arquivo %1."_s.arg(a.final));
     }
+    marca_.concluirTroca();
     concluido_ = true;
 }
 

@@ -6,6 +6,7 @@
 //
 // The formats of the fields never depend on the process locale: amounts are
 // "#0.00" with a comma, dates dd/MM/yyyy, whatever LC_NUMERIC and LC_TIME say.
+#include "core/MarcaConjunto.h"
 #include "db/Value.h"
 
 #include <QByteArray>
@@ -98,7 +99,9 @@ QStringList lerLinhaIntercambio(const TabelaIntercambio& tabela, QStringView lin
 // folder and only concluir() (after the last one is written and flushed)
 // renames them onto their final names. Until then, and after any failure,
 // older files of the same names are untouched; the destructor removes the
-// temporaries of a set that was not concluded.
+// temporaries of a set that was not concluded, and the next set in the
+// folder those a killed run left; a run killed during the renames is told by
+// the next one in the folder (MarcaConjunto).
 class ConjuntoArquivosIntercambio {
 public:
     explicit ConjuntoArquivosIntercambio(QString pasta);
@@ -125,6 +128,7 @@ private:
     void descartar();
     void gravar(Arquivo& a, const char* bytes, std::size_t n);
     QString pasta_;
+    MarcaConjunto marca_;
     std::string linha_; // reused by every record
     std::vector<Arquivo> arquivos_;
     bool concluido_ = false;

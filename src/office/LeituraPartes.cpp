@@ -53,14 +53,43 @@ namespace {
 
 constexpr std::size_t kPedacoLeitura = 64 * 1024;
 
-// Expat's allocator takes no context: the reading under way is found here.
-thread_local Memoria* memoriaAnalisador = nullptr;
+// Expat's allocator takes no context: the reading under way is found here,
+// with what the parser itself holds, which it may not take past
+// kMemoriaAnalisadorPlanilha (a refused allocation stops it with an error).
+struct MemoriaAnalisador {
+    Memoria* leitura = nullptr;
+    std::uint64_t propria = 0;
+    bool recusada = false;
+
+    bool cabe(std::uint64_t mais, std::uint64_t menos)
+    {
+        if (propria - std::min(menos, propria) + mais <= kMemoriaAnalisadorPlanilha)
+            return true;
+        recusada = true;
+        return false;
+    }
+    void mais(std::uint64_t n)
+    {
+        propria += n;
+        if (leitura)
+            leitura->mais(n);
+    }
+    void menos(std::uint64_t n)
+    {
+        propria -= std::min(n, propria);
+        if (leitura)
+            leitura->menos(n);
+    }
+};
+thread_local MemoriaAnalisador* memoriaAnalisador = nullptr;
 
 // Each block carries its size ahead of it, so that what is freed is counted.
 constexpr std::size_t kCabecalhoBloco = 16;
 
 void* alocar(std::size_t n)
 {
+    if (memoriaAnalisador && !memoriaAnalisador->cabe(n, 0))
+        return nullptr;
     auto* p = static_cast<char*>(std::malloc(n + kCabecalhoBloco));
     if (!p)
         return nullptr;
@@ -89,6 +118,8 @@ void* realocar(void* q, std::size_t n)
     char* p = static_cast<char*>(q) - kCabecalhoBloco;
     std::size_t antes;
     std::memcpy(&antes, p, sizeof antes);
+    if (memoriaAnalisador && !memoriaAnalisador->cabe(n, antes))
+        return nullptr;
     auto* novo = static_cast<char*>(std::realloc(p, n + kCabecalhoBloco));
     if (!novo)
         return nullptr;
@@ -112,6 +143,7 @@ std::string_view local(const char* nome)
 struct EstadoAnalise {
     XML_Parser analisador;
     Leitor& leitor;
+    const Leitura& leitura;
     const QString& parte;
     int profundidade = 0;
     std::exception_ptr erro;
@@ -133,7 +165,15 @@ void protegido(void* dados, F&& f)
 
 void XMLCALL aoIniciar(void* dados, const XML_Char* nome, const XML_Char** atributos)
 {
-    protegido(dados, [&](EstadoAnalise& e) { e.leitor.inicio(++e.profundidade, local(nome), atributos); });
+    protegido(dados, [&](EstadoAnalise& e) {
+        // Expat keeps every open element: the depth is bounded before it
+        // can grow with the part.
+        if (e.profundidade >= kProfundidadeMaximaPlanilha)
+            grandeDemais(e.leitura, QStringLiteral("a parte \"%1\" aninha elementos além de %2 níveis")
+                                        .arg(e.parte)
+                                        .arg(kProfundidadeMaximaPlanilha));
+        e.leitor.inicio(++e.profundidade, local(nome), atributos);
+    });
 }
 
 void XMLCALL aoTerminar(void* dados, const XML_Char* nome)
@@ -157,9 +197,11 @@ void XMLCALL aoDeclararTipo(void* dados, const XML_Char*, const XML_Char*, const
 
 struct Analisador {
     XML_Parser p;
+    MemoriaAnalisador memoria;
     explicit Analisador(Memoria& m)
     {
-        memoriaAnalisador = &m;
+        memoria.leitura = &m;
+        memoriaAnalisador = &memoria;
         p = XML_ParserCreate_MM(nullptr, &kAlocador, nullptr);
         if (!p)
             throw std::bad_alloc();
@@ -200,7 +242,7 @@ bool lerParte(zip_t* z, const std::string& nome, Leitor& leitor, Leitura& l, boo
         falhar(QStringLiteral("Planilha inválida: parte \"%1\" ilegível.").arg(parte));
 
     Analisador a(l.memoria);
-    EstadoAnalise estado{a.p, leitor, parte, 0, nullptr};
+    EstadoAnalise estado{a.p, leitor, l, parte, 0, nullptr};
     XML_SetUserData(a.p, &estado);
     XML_SetElementHandler(a.p, aoIniciar, aoTerminar);
     XML_SetCharacterDataHandler(a.p, aoLerTexto);
@@ -210,6 +252,10 @@ bool lerParte(zip_t* z, const std::string& nome, Leitor& leitor, Leitura& l, boo
             return;
         if (estado.erro)
             std::rethrow_exception(estado.erro);
+        if (a.memoria.recusada)
+            grandeDemais(l, QStringLiteral("a parte \"%1\" leva o analisador de XML além de %2 MB")
+                                .arg(parte)
+                                .arg(kMemoriaAnalisadorPlanilha / (1024 * 1024)));
         falhar(QStringLiteral("Planilha inválida: XML malformado em \"%1\" (%2).")
                    .arg(parte, QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(a.p)))));
     };

@@ -38,6 +38,12 @@ public:
 // take the machine.
 inline constexpr std::uint64_t kOrcamentoBytesPlanilha = 64ull * 1024 * 1024;
 inline constexpr std::uint64_t kOrcamentoCelulasPlanilha = 2'000'000;
+// The deepest a part may nest its elements, and the most the XML parser may
+// hold while it reads one part. Real workbooks nest a handful of levels and
+// the parser holds a few of its reading pieces; a small part nested millions
+// deep would have it hold gigabytes before the end tells it is malformed.
+inline constexpr int kProfundidadeMaximaPlanilha = 256;
+inline constexpr std::uint64_t kMemoriaAnalisadorPlanilha = 16ull * 1024 * 1024;
 // Refusal of a workbook past its budget: %1 the file, %2 what passed it.
 inline const QString kMsgPlanilhaGrandeDemais = QStringLiteral("Planilha %1 recusada: arquivo grande demais (%2).");
 

@@ -150,24 +150,17 @@ std::filesystem::path caminhoFs(const QString& arquivo)
 
 // Puts `origem` in the place of `destino` in one step: `destino` is the old
 // file or the new one at every moment, never missing.
-void renomearPorCima(const QString& origem, const QString& destino)
+void colocarNoLugar(const QString& origem, const QString& destino)
 {
-    std::error_code erro;
-    std::filesystem::rename(caminhoFs(origem), caminhoFs(destino), erro);
-    if (erro)
+    if (!renomearPorCima(origem, destino))
         throw ErroArquivoZip(QStringLiteral("Não foi possível substituir o banco de dados atual."));
 }
 
-// A second name for `arquivo` (a hard link, or a copy where the file system
-// has none), so that the file survives being replaced by a rename.
+// A second name for `arquivo`, so that the file survives being replaced by a rename.
 void guardarCom(const QString& arquivo, const QString& outroNome)
 {
-    std::error_code erro;
-    std::filesystem::create_hard_link(caminhoFs(arquivo), caminhoFs(outroNome), erro);
-    if (erro && !QFile::copy(arquivo, outroNome)) {
-        QFile::remove(outroNome);
+    if (!guardarComOutroNome(arquivo, outroNome))
         throw ErroArquivoZip(QStringLiteral("Não foi possível guardar o banco de dados atual."));
-    }
 }
 
 // The safety or batch backup of the local database; true when the archive exists.
@@ -374,6 +367,7 @@ void RemoverSobrasRestauracao(const QString& pastaExercicio)
     const QString banco = comBarraFinal(pastaExercicio) + kArquivoBancoAno;
     for (const char* sufixo : {".anterior", ".restaurando"})
         QFile::remove(banco + QLatin1String(sufixo));
+    QFile::remove(comBarraFinal(pastaExercicio) + kArquivoNovoExercicio);
 }
 
 bool ConfirmarBackupOperacao(ResultadoBackup resultado)
@@ -616,7 +610,7 @@ void ProcessoBackup::restaurarArquivo(const QString& arquivoZip)
     const auto voltar = [&] {
         banco_.disconnect();
         if (QFileInfo::exists(anterior))
-            renomearPorCima(anterior, banco_arquivo_);
+            colocarNoLugar(anterior, banco_arquivo_);
         QFile::remove(novo);
         banco_.connect(conexao);
     };
@@ -631,7 +625,7 @@ void ProcessoBackup::restaurarArquivo(const QString& arquivoZip)
     }
     amb_.aposPasso(PassoRestauracao::AnteriorGuardado);
     try {
-        renomearPorCima(novo, banco_arquivo_);
+        colocarNoLugar(novo, banco_arquivo_);
     } catch (const std::exception&) {
         voltar();
         throw;

@@ -135,9 +135,14 @@ ResultadoBackup RealizarBackup(db::Database& banco, const QString& arquivoZip, c
 // tells the operator (kMsgBancoRecolocado).
 bool RecolocarBancoInterrompido(const QString& pastaExercicio);
 
-// Removes what an earlier restore left beside a unit's database
-// (DBKVEL.FDB.anterior, DBKVEL.FDB.restaurando), once that database has
-// opened: the restore is over, whichever way it ended.
+// The name a year's database is built under in its folder by the opening of
+// the exercise, before it takes the place of DBKVEL.FDB.
+inline const QString kArquivoNovoExercicio = QStringLiteral("DBKVEL-NOVO_ANO.FDB");
+
+// Removes what an earlier restore or opening of the exercise left beside a
+// unit's database (DBKVEL.FDB.anterior, DBKVEL.FDB.restaurando,
+// DBKVEL-NOVO_ANO.FDB), once that database has opened: the work that left
+// them is over, whichever way it ended.
 void RemoverSobrasRestauracao(const QString& pastaExercicio);
 
 // The reaction every caller of RealizarBackup shares: true when the

@@ -1,6 +1,7 @@
 // The decree and reallocation windows driven through their controls, offscreen.
 #include "MovimentosTeste.h"
 
+#include "execution/Decreto.h"
 #include "execution/TdmFinanceiro.h"
 #include "execution/forms/JanelasDecreto.h"
 #include "execution/forms/TFrmDecreto.h"
@@ -90,6 +91,46 @@ TEST_F(JanelasDecreto, ALineTypedAndSaved)
     QAbstractItemModel* decretos = achar<QTableView>(&form, "DBGrid1")->model();
     EXPECT_EQ(decretos->rowCount(), 1);
     EXPECT_EQ(titulos(decretos), (QStringList{"Número", "Ano", "Data", "Valor do Decreto R$", "Nº da LEI"}));
+}
+
+// The number as typed: zeros ahead of a longer number dropped down to four
+// digits; a number of zeros, or one past four digits, refused as the field
+// is left, with its message, and nothing saved.
+TEST_F(JanelasDecreto, ANumberTypedLongerIsKeptWholeOrRefusedNeverCut)
+{
+    const struct {
+        const char* digitado;
+        const char* gravado;
+        QString mensagem;
+    } casos[] = {
+        {"0000", nullptr, kMsgNumeroDecretoZero},
+        {"000000", nullptr, kMsgNumeroDecretoZero},
+        {"12345", nullptr, kMsgNumeroDecretoLongo.arg(QStringLiteral("12345"))},
+        {"00012", "0012", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        ScriptedInteraction ui;
+        TFrmDecreto form;
+        form.show();
+        achar<QPushButton>(&form, "btnIncluir")->click();
+        digitar(achar<QLineEdit>(&form, "EditNumero"), QString::fromLatin1(c.digitado));
+        digitar(achar<QLineEdit>(&form, "EditData"), QStringLiteral("15012021"));
+        digitar(achar<QLineEdit>(&form, "EditCodigoReduzido"), QStringLiteral("1"));
+        digitar(achar<QLineEdit>(&form, "EditValor"), QStringLiteral("100,00"));
+        if (c.gravado)
+            ui.yes();
+        achar<QPushButton>(&form, "btnGravar")->click();
+        if (c.gravado) {
+            EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
+            EXPECT_EQ(banco().value(QStringLiteral("select list(NUMERO) from TBDECRETO")).asString(),
+                      QString::fromLatin1(c.gravado));
+        } else {
+            ASSERT_FALSE(ui.messages().isEmpty());
+            EXPECT_EQ(ui.messages().first(), c.mensagem);
+            EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBDECRETO")).asInteger(), 0);
+        }
+    }
 }
 
 TEST_F(JanelasDecreto, ReservedNumbersListedUnderTheirTitles)

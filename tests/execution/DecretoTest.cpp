@@ -302,6 +302,7 @@ TEST_F(Decretos, TheSaveChecksEveryFieldItself)
     } casos[] = {
         {"number longer than its mask", [](LinhaDecreto& l) { l.NUMERO = "00012"; }, {kMsgTodosCampos}},
         {"number with a letter", [](LinhaDecreto& l) { l.NUMERO = "00A1"; }, {kMsgTodosCampos}},
+        {"number of zeros", [](LinhaDecreto& l) { l.NUMERO = "0000"; }, {kMsgNumeroDecretoZero}},
         {"value of three decimals",
          [](LinhaDecreto& l) { l.VALOR = l.VALOR_AD = Currency::fromRaw(1000050); },
          {kMsgValorCasasDecimais, kMsgTodosCampos}},

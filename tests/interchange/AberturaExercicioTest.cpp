@@ -12,11 +12,15 @@
 #include "db/Query.h"
 #include "interchange/AberturaExercicio.h"
 #include "interchange/ConversoesExercicio2022.h"
+#include "shell/Acesso.h"
+#include "shell/Bancos.h"
 #include "shell/CadeiaVersao.h"
+#include "shell/Sessao.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -186,6 +190,88 @@ TEST_F(AberturaExercicioSeguinte, AFailureMidwayLeavesNoNewFileAndTheExistingYea
     db::Database novo;
     novo.connect(arquivo2022());
     EXPECT_EQ(novo.value(QStringLiteral("select MM from TBNOTAS")).asString(), QStringLiteral("01"));
+}
+
+// The opening killed after each of its steps, over no next year and over
+// one in use: the next start of the next year opens the year in use or the
+// complete new one, never no year, and what the kill left beside it goes as
+// it opens; over no next year, a kill before the new one has its place
+// leaves none.
+TEST_F(AberturaExercicioSeguinte, AKillAtAnyStepLeavesTheYearInUseOrTheCompleteNewOne)
+{
+    // The next year in use, told apart by its month.
+    ASSERT_TRUE(habilitarExercicioSeguinte(parametros()).ok);
+    {
+        db::Database emUso;
+        emUso.connect(arquivo2022());
+        emUso.execute(QStringLiteral("update TBNOTAS set MM = '07'"));
+    }
+    const QString modeloEmUso = pasta_->path() + QStringLiteral("2022-em-uso.FDB");
+    ASSERT_TRUE(QFile::copy(arquivo2022(), modeloEmUso));
+    // The killed process opens the year alone, as the program does.
+    banco_.disconnect();
+
+    enum class Abre { Nenhum, EmUso, Novo };
+    struct Caso {
+        int passo;
+        bool anoSeguinteEmUso;
+        Abre abre;
+    };
+    const Caso casos[] = {
+        {9, false, Abre::Nenhum},
+        {12, false, Abre::Nenhum},
+        {14, false, Abre::Nenhum},
+        {kPassoAberturaNovoPronto, false, Abre::Nenhum},
+        {kPassoAberturaTrocado, false, Abre::Novo},
+        {9, true, Abre::EmUso},
+        {14, true, Abre::EmUso},
+        {kPassoAberturaNovoPronto, true, Abre::EmUso},
+        {kPassoAberturaBackupFeito, true, Abre::EmUso},
+        {kPassoAberturaAnteriorGuardado, true, Abre::EmUso},
+        {kPassoAberturaTrocado, true, Abre::Novo},
+    };
+    const QString pasta2022 = pasta_->path() + QStringLiteral("Dados01/2022/");
+    UnidadeTrabalho unidade;
+    unidade.id = 1;
+    unidade.codigo = QStringLiteral("01");
+    unidade.caminho = pasta_->path() + QStringLiteral("Dados01/");
+    unidade.municipio = QStringLiteral("Sousa");
+    unidade.estado = QStringLiteral("PB");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << "step " << c.passo << (c.anoSeguinteEmUso ? " over 2022 in use" : ""));
+        ASSERT_TRUE(QDir(pasta2022).removeRecursively());
+        if (c.anoSeguinteEmUso) {
+            ASSERT_TRUE(QDir().mkpath(pasta2022));
+            ASSERT_TRUE(QFile::copy(modeloEmUso, arquivo2022()));
+        }
+        QProcess abertura;
+        abertura.setProcessChannelMode(QProcess::MergedChannels);
+        abertura.start(QStringLiteral(TAVRIN_ABERTURA_INTERROMPIDA),
+                       {pasta_->path(), pastaAno_, QStringLiteral("2021"), QString::number(c.passo)});
+        ASSERT_TRUE(abertura.waitForFinished(300000));
+        ASSERT_EQ(abertura.exitStatus(), QProcess::CrashExit) << abertura.readAll().toStdString();
+
+        // The next start of 2022.
+        if (c.abre == Abre::Nenhum) {
+            EXPECT_FALSE(QFileInfo::exists(arquivo2022()));
+            continue;
+        }
+        ASSERT_NO_THROW(AbrirBancoUnidade(unidade, QStringLiteral("2022"), false));
+        db::Database& ano = BancoAno();
+        if (c.abre == Abre::EmUso) {
+            EXPECT_EQ(linhasConsulta(ano, QStringLiteral("select MM, AA from TBNOTAS")),
+                      QStringList{QStringLiteral("07|2022")});
+        } else {
+            EXPECT_EQ(linhasConsulta(ano, QStringLiteral("select MM, AA, ANOLOA from TBNOTAS")),
+                      QStringList{QStringLiteral("01|2022|2022")});
+            for (const char* t : kTabelasMovimento)
+                EXPECT_EQ(ano.value(QStringLiteral("select count(*) from ") + QString::fromLatin1(t)).asInteger(), 0)
+                    << t;
+            EXPECT_EQ(ano.value(QStringLiteral("select count(*) from TBRECEITAFONTE")).asInteger(), 0);
+        }
+        FecharBancoUnidade();
+        EXPECT_EQ(QDir(pasta2022).entryList(QDir::Files), QStringList{QStringLiteral("DBKVEL.FDB")});
+    }
 }
 
 TEST(AberturaExercicioRegras, GrowthAtFourDecimalsTiesToEvenAndTheCodeTables)

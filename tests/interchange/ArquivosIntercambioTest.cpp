@@ -1,4 +1,6 @@
 #include "interchange/ArquivosIntercambio.h"
+#include "ScriptedInteraction.h"
+#include "core/MarcaConjunto.h"
 
 #include "core/ArquivoTexto.h"
 #include "core/Currency.h"
@@ -6,16 +8,22 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <set>
 
 using namespace Qt::StringLiterals;
 using namespace tavrin;
 using namespace tavrin::intercambio;
+using tavrin::kMsgConjuntoInterrompido;
+using tavrin::test::ScriptedInteraction;
 
 namespace {
 
@@ -185,6 +193,62 @@ TEST(ArquivosIntercambio, FailedSetLeavesThePreviousFilesUntouched)
     EXPECT_EQ(arquivos.size(), 31);
     for (const QString& nome : arquivos)
         EXPECT_EQ(lerBytes(pasta.filePath(nome)), QByteArray("velho|\r\n")) << nome.toStdString();
+}
+
+// A run killed while writing leaves the previous set whole and its own hidden
+// temporaries, which the next run removes; a run cut during its renames
+// leaves files of two runs, which the next run in the folder says before it
+// writes its own.
+TEST(ArquivosIntercambio, ARunCutShortIsToldOrCleanedByTheNextOne)
+{
+    QTemporaryDir pasta;
+    const auto nome = [&](int n) { return pasta.filePath(u"01T%1032021.txt"_s.arg(n, 2, 10, QChar(u'0'))); };
+    const auto escreverTodos = [&](ConjuntoArquivosIntercambio& conjunto, const QString& conteudo) {
+        for (int n = 0; n < 3; ++n)
+            conjunto.escrever(conjunto.criar(QFileInfo(nome(n)).fileName()), conteudo);
+    };
+    const auto gravar = [&](const QString& conteudo) {
+        ConjuntoArquivosIntercambio conjunto(pasta.path());
+        escreverTodos(conjunto, conteudo);
+        conjunto.concluir();
+    };
+    const auto ocultos = [&] { return QDir(pasta.path()).entryList({u".*"_s}, QDir::Files | QDir::Hidden); };
+    const auto conteudos = [&] {
+        QList<QByteArray> r;
+        for (int n = 0; n < 3; ++n)
+            r << lerBytes(nome(n));
+        return r;
+    };
+    ScriptedInteraction ui;
+    gravar(u"velho|"_s);
+    EXPECT_TRUE(ocultos().isEmpty());
+
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        ConjuntoArquivosIntercambio conjunto(pasta.path());
+        escreverTodos(conjunto, u"morto|"_s);
+        ::raise(SIGKILL);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
+    EXPECT_EQ(ocultos().size(), 3);
+    EXPECT_EQ(conteudos(), QList<QByteArray>(3, "velho|\r\n"));
+
+    // The second file's name taken by a folder: the renames stop after the
+    // first, as a kill there would stop them; the killed run's temporaries
+    // went as this one started.
+    ASSERT_TRUE(QFile::remove(nome(1)));
+    ASSERT_TRUE(QDir().mkpath(nome(1) + u"/ocupado"_s));
+    EXPECT_THROW(gravar(u"novo|"_s), FalhaArquivo);
+    EXPECT_EQ(ocultos(), QStringList{u".CONJUNTO-INTERCAMBIO.em-andamento"_s});
+    EXPECT_TRUE(ui.messages().isEmpty());
+
+    ASSERT_TRUE(QDir(nome(1)).removeRecursively());
+    gravar(u"novo|"_s);
+    EXPECT_EQ(ui.messages(), QStringList{kMsgConjuntoInterrompido.arg(QDir::toNativeSeparators(pasta.path()))});
+    EXPECT_TRUE(ocultos().isEmpty());
+    EXPECT_EQ(conteudos(), QList<QByteArray>(3, "novo|\r\n"));
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <zip.h>
@@ -459,6 +461,106 @@ TEST_F(Xlsx, WorkbooksPastTheBudgetAreRefusedNamingTheFile)
                     static_cast<unsigned long long>(uso.memoriaPico));
         EXPECT_LT(uso.memoriaPico, c.memoriaMaxima) << c.arquivo;
         EXPECT_GT(uso.memoriaPico, 0u) << c.arquivo;
+    }
+}
+
+// What a workbook's reading did in a process of its own: the reader's
+// message (empty when it read the workbook), and the most that process held
+// resident (VmHWM), so that nothing else this program did counts.
+struct LeituraIsolada {
+    std::string mensagem;
+    qint64 picoKb = -1;
+    bool terminou = false;
+};
+
+LeituraIsolada lerEmOutroProcesso(const QString& arquivo)
+{
+    int canal[2];
+    if (::pipe(canal) != 0)
+        return {};
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        ::close(canal[0]);
+        std::string saida;
+        try {
+            Workbook::open(arquivo);
+        } catch (const std::exception& e) {
+            saida = e.what();
+        }
+        saida = std::to_string(picoMemoriaKb()) + '\n' + saida;
+        [[maybe_unused]] const ssize_t n = ::write(canal[1], saida.data(), saida.size());
+        ::_exit(0);
+    }
+    ::close(canal[1]);
+    std::string lido;
+    char pedaco[4096];
+    for (ssize_t n; (n = ::read(canal[0], pedaco, sizeof pedaco)) > 0;)
+        lido.append(pedaco, std::size_t(n));
+    ::close(canal[0]);
+    int estado = 0;
+    LeituraIsolada r;
+    r.terminou = filho > 0 && ::waitpid(filho, &estado, 0) == filho && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+    const std::size_t fimLinha = lido.find('\n');
+    if (!r.terminou || fimLinha == std::string::npos)
+        return r;
+    r.picoKb = std::stoll(lido.substr(0, fimLinha));
+    r.mensagem = lido.substr(fimLinha + 1);
+    return r;
+}
+
+// Parts nested millions deep in a few tens of KB (the parser would keep
+// every open element), and a start tag longer than the parser may hold, are
+// refused with the budget's message, the process that reads them staying
+// under 100 MB.
+TEST_F(Xlsx, DeepNestingAndHugeTokensAreRefusedWithinTheParsersOwnBound)
+{
+    const auto repetido = [](const std::string& texto, std::size_t bytes) {
+        std::string b;
+        while (b.size() + texto.size() <= bytes)
+            b += texto;
+        return b;
+    };
+    const zip_uint64_t mib = 1024 * 1024;
+    const std::string abrir = repetido("<a>", mib);
+    // 21 million elements opened and never closed.
+    ParteRepetida semFim("<worksheet><sheetData>", abrir, 21'000'000 / (abrir.size() / 3), "");
+    // 2 million shared strings, each inside the one before, all closed.
+    const std::string abrirTextos = repetido("<si>", mib);
+    const zip_uint64_t blocos = 2'000'000 / (abrirTextos.size() / 4) + 1;
+    ParteRepetida fechada("<sst>", abrirTextos, blocos,
+                          repetido("</si>", blocos * abrirTextos.size() / 4 * 5) + "</sst>");
+    // One start tag of 40 MB.
+    ParteRepetida marcaLonga("<worksheet a=\"", std::string(mib, 'A'), 40, "\"><sheetData/></worksheet>");
+    const std::string folhaPequena = "<worksheet><sheetData/></worksheet>";
+    struct Caso {
+        const char* arquivo;
+        std::vector<std::pair<const char*, std::string>> pequenas;
+        std::pair<const char*, ParteRepetida*> grande;
+        const char* motivo;
+    };
+    std::vector<Caso> casos = {
+        {"aninhada.xlsx", estrutura(), {kFolha, &semFim}, "além de 256 níveis"},
+        {"textos-aninhados.xlsx", estrutura({"rId1"}, true), {kTextos, &fechada}, "além de 256 níveis"},
+        {"marca-longa.xlsx", estrutura(), {kFolha, &marcaLonga}, "analisador de XML além de 16 MB"},
+    };
+    casos[1].pequenas.push_back({kFolha, folhaPequena});
+    for (const Caso& c : casos) {
+        const QString arquivo = caminho(c.arquivo);
+        ASSERT_TRUE(escreverPastaTrabalho(arquivo, c.pequenas, {c.grande})) << c.arquivo;
+        EXPECT_LT(QFile(arquivo).size(), 100 * 1024) << c.arquivo;
+        const LeituraIsolada r = lerEmOutroProcesso(arquivo);
+        ASSERT_TRUE(r.terminou) << c.arquivo;
+        const QString texto = QString::fromStdString(r.mensagem);
+        EXPECT_TRUE(texto.startsWith(
+            QStringLiteral("Planilha %1 recusada: arquivo grande demais").arg(QString::fromLatin1(c.arquivo))))
+            << r.mensagem;
+        EXPECT_TRUE(texto.contains(QString::fromLatin1(c.grande.first))) << r.mensagem;
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.motivo))) << r.mensagem;
+        std::printf("%s: %lld bytes, %llu unpacked, refused by a process that held at most %lld kB\n", c.arquivo,
+                    static_cast<long long>(QFile(arquivo).size()),
+                    static_cast<unsigned long long>(c.grande.second->tamanho), r.picoKb);
+        EXPECT_GT(r.picoKb, 0) << c.arquivo;
+        EXPECT_LT(r.picoKb, 100 * 1024) << c.arquivo;
     }
 }
 

@@ -134,7 +134,7 @@ TFrmDecreto::TFrmDecreto(QWidget* parent)
 
     painelLinha_ = new QWidget(manutencao_);
     auto* f = new QFormLayout(painelLinha_);
-    numero_ = new EditCodigo(4, painelLinha_);
+    numero_ = new EditCodigo(kDigitosCampoNumeroDecreto, painelLinha_);
     numero_->setObjectName(QStringLiteral("EditNumero"));
     f->addRow(QStringLiteral("Número"), numero_);
     data_ = new EditMascara(kMascaraData, painelLinha_);
@@ -490,7 +490,17 @@ void TFrmDecreto::localizarCodigo(const QString& codigo)
 
 void TFrmDecreto::sairNumero()
 {
-    if (!modo_ || *modo_ != ModoDecreto::Incluir || numero_->text().size() != 4)
+    if (!modo_ || *modo_ != ModoDecreto::Incluir)
+        return;
+    const std::optional<QString> numero = numeroDecretoDigitado(numero_->text());
+    if (!numero) {
+        numero_->clear();
+        numero_->setFocus();
+        return;
+    }
+    if (*numero != numero_->text())
+        numero_->setText(*numero);
+    if (numero_->text().size() != 4)
         return;
     if (!numeroDecretoLivre(banco_, numero_->text())) {
         numero_->clear();
