@@ -153,6 +153,15 @@ function(tavrin_aplicar_cabecalhos_precompilados)
       list(APPEND libs GTest::gtest)
       list(APPEND cabecalhos ${TAVRIN_PCH_TESTES})
     endif()
+    # A target that reaches Gui or Widgets only through a library's private link
+    # (a static library's PRIVATE Qt6::Gui) compiles on the shared header of those
+    # classes: it needs their include folders and definitions too.
+    foreach(lib IN LISTS libs)
+      if(NOT lib STREQUAL "GTest::gtest")
+        target_include_directories(${alvo} SYSTEM PRIVATE $<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>)
+        target_compile_definitions(${alvo} PRIVATE $<TARGET_PROPERTY:${lib},INTERFACE_COMPILE_DEFINITIONS>)
+      endif()
+    endforeach()
     set(compartilhado tavrin_pch_${tipo_pch})
     if(NOT compartilhado IN_LIST criados)
       tavrin_pch_compartilhado(${compartilhado} ${libs})

@@ -6,7 +6,9 @@
 // the DCASP statements, the December and closing MSC and the RREO Anexo I.
 // Each identity is checked against sums of the movement tables written here,
 // never against a table the run wrote or the program's own scope filters; a
-// miss names the accounts, codes and amounts that make it.
+// miss names the accounts, codes and amounts that make it. Every edition runs
+// on two seeds; a table of faults planted in a copy of a year shows that the
+// checks of cash, fontes and revenue fail when a figure is wrong.
 #include "DiarioTeste.h"
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
@@ -33,6 +35,9 @@
 #include <QDir>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
+#include <functional>
+#include <tuple>
 #include <memory>
 
 namespace tavrin {
@@ -65,7 +70,8 @@ struct LinhaRel {
 // What one edition's run left: its database and what the hooks answered.
 struct Cadeia {
     int ano = 0;
-    QString caminho;
+    std::uint64_t semente = 0;
+    QString pasta, caminho;
     std::unique_ptr<db::Database> banco;
     QString unidades;       // the unit dialog's answer
     QString respostaDiario; // what the rebuild's hook answered (shown to the user)
@@ -87,7 +93,10 @@ struct Cadeia {
 };
 
 std::unique_ptr<TempProgramFolder> gPasta;
-std::map<int, std::unique_ptr<Cadeia>> gCadeias;
+std::map<std::pair<int, std::uint64_t>, std::unique_ptr<Cadeia>> gCadeias;
+
+// A change to the generated year before the chain runs (the planted faults).
+using Plantio = std::function<void(db::Database&)>;
 
 // The managing units, as the unit dialog answers all of them.
 QString todasUnidades(db::Database& b)
@@ -103,7 +112,7 @@ QString todasUnidades(db::Database& b)
 
 void gerarMsc(Cadeia& c, Cadeia::Msc& m, const QString& tipo)
 {
-    const QString pasta = gPasta->path() + QString::number(c.ano);
+    const QString pasta = c.pasta + QStringLiteral("/msc");
     QDir().mkpath(pasta);
     ScriptedInteraction ui;
     ui.type(tipo).type(QStringLiteral("N"));
@@ -114,24 +123,26 @@ void gerarMsc(Cadeia& c, Cadeia::Msc& m, const QString& tipo)
                 ctx().CompetenciaAtual + QStringLiteral(".csv");
 }
 
-// The chain of one edition, run once and kept for its cases.
-Cadeia& cadeia(int ano)
+// The chain of a year of `ano` and `semente`, `plantar` applied to it first,
+// written under `pasta`.
+std::unique_ptr<Cadeia> rodarCadeia(int ano, std::uint64_t semente, const QString& pasta, const Plantio& plantar = {})
 {
-    auto& slot = gCadeias[ano];
-    if (slot)
-        return *slot;
-    slot = std::make_unique<Cadeia>();
+    auto slot = std::make_unique<Cadeia>();
     Cadeia& c = *slot;
     c.ano = ano;
-    const QString dir = gPasta->path() + QStringLiteral("Dados/01/%1").arg(ano);
+    c.semente = semente;
+    c.pasta = gPasta->path() + pasta;
+    const QString dir = c.pasta + QStringLiteral("/Dados/01/%1").arg(ano);
     QDir().mkpath(dir);
     c.caminho = dir + QStringLiteral("/DBKVEL.FDB");
     if (BancoAno().connected())
         BancoAno().disconnect();
-    gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
+    gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(semente);
     p.ano = ano;
     p.receitasFiscais = true;
     abrirAnoGerado(BancoAno(), c.caminho, p);
+    if (plantar)
+        plantar(BancoAno());
 
     ContextoTrabalho& w = ctx();
     w.AnoExercicio = QString::number(ano);
@@ -203,10 +214,263 @@ Cadeia& cadeia(int ano)
     BancoAno().disconnect();
     c.banco = std::make_unique<db::Database>();
     c.banco->connect(db::Database::connectionText(QString(), c.caminho));
-    return c;
+    return slot;
 }
 
-class CadeiaContabil : public ::testing::TestWithParam<int> {
+// The chain of one edition and seed, run once and kept for its cases.
+Cadeia& cadeia(int ano, std::uint64_t semente)
+{
+    auto& slot = gCadeias[{ano, semente}];
+    if (!slot)
+        slot = rodarCadeia(ano, semente, QStringLiteral("semente%1").arg(semente));
+    return *slot;
+}
+
+// A statement row by its key, or none.
+const LinhaRel* achar(const std::vector<LinhaRel>& ls, const QString& chave)
+{
+    for (const LinhaRel& l : ls)
+        if (l.chave == chave)
+            return &l;
+    return nullptr;
+}
+
+std::vector<LinhaRel> relatorioDe(db::Database& b, int r, const QString& operador = {})
+{
+    db::Query q(b);
+    q.setSql(QStringLiteral("select SEQUENCIA, REFERENCIA1, VALOR01, VALOR02, VALOR03, VALOR04, VALOR05, VALOR06, "
+                            "VALOR07, VALOR08 from TBREL_CONTABIL where RELATORIO = :r %1 order by TIPO, SEQUENCIA")
+                 .arg(operador.isEmpty() ? QString() : QStringLiteral("and OPERADOR = :o")));
+    q.bind(QStringLiteral("r"), r);
+    if (!operador.isEmpty())
+        q.bind(QStringLiteral("o"), operador);
+    q.open();
+    std::vector<LinhaRel> ls;
+    for (; !q.eof(); q.next()) {
+        LinhaRel l;
+        l.sequencia = q.field(0).asInt();
+        l.chave = q.field(1).asString().trimmed();
+        for (int k = 0; k < 8; ++k)
+            l.v[std::size_t(k)] = q.field(2 + k).asCurrency();
+        ls.push_back(l);
+    }
+    return ls;
+}
+
+// The bank accounts' cash from the treasury's rows, as the bank balance
+// counts them: opening rows debiting (CODCONTA) or crediting (CHAVE) a bank
+// account, transfers out of CODCONTA into CHAVE, budget receipts (a
+// deduction and a reversal each turn the sign), extra-budget receipts in and
+// payments out (a reversal turns the sign), budget payments out at their net
+// amount; withholding rows stay in the bank. Up to the day before `ate`.
+Currency caixaDaTesouraria(db::Database& b, const QDate& ate)
+{
+    return b
+        .value(QStringLiteral(R"(
+select coalesce(sum(case
+    when c.RD = 0 and c.OE = 0 then iif(pc.TIPOCONTA = '1', c.VALOR, 0) - iif(pk.TIPOCONTA = '1', c.VALOR, 0)
+    when c.RD = 3 then iif(pk.TIPOCONTA = '1', c.VALOR, 0) - iif(pc.TIPOCONTA = '1', c.VALOR, 0)
+    when pc.TIPOCONTA is distinct from '1' then 0
+    when c.RD = 2 and c.OE = 1 then -c.VALOR * iif(c.TPLANCAMENTO = 1, 1, -1)
+    when c.RETENCAO is distinct from 'N' then 0
+    when c.RD = 1 and c.OE = 1 then c.VALOR * iif(c.TIPO_LAN_REC > 1, -1, 1) * iif(c.TPLANCAMENTO = 1, 1, -1)
+    when c.OE = 2 and c.RD in (1, 2) then c.VALOR * iif(c.RD = 1, 1, -1) * iif(c.TPLANCAMENTO = 1, 1, -1)
+    else 0 end), 0)
+  from TBCAIXA c left join TBPCONTAS pc on pc.CODIGO = c.CODCONTA left join TBPCONTAS pk on pk.CODIGO = c.CHAVE
+ where c.DATAMOV < :ate or (c.RD = 0 and c.OE = 0))"),
+               {{"ate", ate}})
+        .asCurrency();
+}
+
+QString dinheiro(Currency v)
+{
+    return v.format();
+}
+
+// The year's budget receipts net of reversals, deductions subtracted
+// (a deduction's reversal adds back), per revenue code: every row of
+// the treasury, whatever its code.
+std::map<QString, Currency> receitasPorCodigo(db::Database& b, bool soReceitaPropria)
+{
+    db::Query q(b);
+    q.setSql(QStringLiteral(R"(
+select trim(CODRECEITA),
+       sum(case when (TPLANCAMENTO = 1 and TIPO_LAN_REC = 1) or (TPLANCAMENTO <> 1 and TIPO_LAN_REC > 1) then VALOR
+                else -VALOR end)
+  from TBCAIXA where RD = 1 and OE = 1 %1 group by 1)")
+                 .arg(soReceitaPropria ? QStringLiteral("and TIPO_LAN_REC = 1") : QString()));
+    q.open();
+    std::map<QString, Currency> r;
+    for (; !q.eof(); q.next())
+        r[q.field(0).asString()] = q.field(1).asCurrency();
+    return r;
+}
+// The receipts' amounts the journal debits to their bank account (a
+// reversal's credit subtracted), per revenue code. The other side is the
+// rule's: a VPA, or the liability of a credit operation, the asset a
+// sale or a loan repayment gives.
+std::map<QString, Currency> receitasNoBanco(db::Database& b)
+{
+    db::Query q(b);
+    q.setSql(QStringLiteral(R"(
+select l.HISTORICO, sum(case when l.DC = 1 then l.VALOR else -l.VALOR end)
+  from TBLANCONTABIL l join TBPCONTAS p on p.CODIGO = l.PCONTAS and p.CONTABIL_PCASP = l.CONTABIL
+ where p.TIPOCONTA = '1' and (l.HISTORICO starting with :r or l.HISTORICO starting with :e)
+ group by l.HISTORICO)"));
+    q.bind(QStringLiteral("r"), QStringLiteral("Receita Orçamentária Arrecadada "));
+    q.bind(QStringLiteral("e"), QStringLiteral("Estorno da Receita Orçamentária Arrecadada "));
+    q.open();
+    std::map<QString, Currency> r;
+    for (; !q.eof(); q.next())
+        r[q.field(0).asString().trimmed().section(u' ', -1)] += q.field(1).asCurrency();
+    return r;
+}
+QString codigoStn(db::Database& b, const QString& codigo)
+{
+    return b
+        .value(QStringLiteral("select CODIGOSTN from TBRECEITA where CODIGO = :c and VERSAO = :v"),
+               {{"c", codigo}, {"v", ctx().VersaoReceita}})
+        .asString()
+        .trimmed();
+}
+// The receipts the journal leaves off their bank: "code (STN):
+// collected, in the bank".
+QStringList receitasDescobertas(db::Database& b)
+{
+    const auto diario = receitasNoBanco(b);
+    QStringList r;
+    Currency total;
+    for (const auto& [codigo, valor] : receitasPorCodigo(b, true)) {
+        const auto it = diario.find(codigo);
+        const Currency comPar = it == diario.end() ? Currency() : it->second;
+        if (comPar != valor) {
+            r << QStringLiteral("%1 (STN %2): arrecadado %3, no banco %4")
+                     .arg(codigo, codigoStn(b, codigo), valor.format(), comPar.format());
+            total += valor - comPar;
+        }
+    }
+    if (!r.isEmpty())
+        r << QStringLiteral("total fora do banco: %1").arg(total.format());
+    return r;
+}
+// The cash every statement closes with beside the treasury's: the DFC's
+// opening, closing and net flow, the BP's cash and equivalents, the BF's
+// balances from and to the next exercise; the program's own bank balances
+// too. One line per miss.
+QStringList caixaDasDemonstracoes(Cadeia& c)
+{
+    db::Database& b = *c.banco;
+    const Currency inicial = caixaDaTesouraria(b, QDate(c.ano, 1, 1));
+    const Currency final = caixaDaTesouraria(b, QDate(c.ano + 1, 1, 1));
+    QStringList falhas;
+    auto comparar = [&](const QString& oQue, const LinhaRel* l, int coluna, Currency esperado) {
+        if (!l)
+            falhas << oQue + QStringLiteral(": linha ausente");
+        else if (l->v[std::size_t(coluna)] != esperado)
+            falhas << QStringLiteral("%1 %2, tesouraria %3, diferença %4")
+                          .arg(oQue, dinheiro(l->v[std::size_t(coluna)]), dinheiro(esperado),
+                               dinheiro(l->v[std::size_t(coluna)] - esperado));
+    };
+    const auto dfc = relatorioDe(b, kRelatorioFluxosCaixa);
+    auto seq = [&](int n) -> const LinhaRel* {
+        for (const LinhaRel& l : dfc)
+            if (l.sequencia == n)
+                return &l;
+        return nullptr;
+    };
+    comparar(QStringLiteral("DFC caixa inicial"), seq(43), 0, inicial);
+    comparar(QStringLiteral("DFC caixa final"), seq(44), 0, final);
+    comparar(QStringLiteral("DFC fluxo líquido"), seq(40), 0, final - inicial);
+    const auto bp = relatorioDe(b, kRelatorioBalancoPatrimonial);
+    comparar(QStringLiteral("BP caixa e equivalentes"), achar(bp, QStringLiteral("111")), 0, final);
+    const auto bf = relatorioDe(b, kRelatorioBalancoFinanceiro);
+    comparar(QStringLiteral("BF saldo do exercício anterior"), achar(bf, QStringLiteral("SALDO A-S")), 0, inicial);
+    comparar(QStringLiteral("BF saldo para o exercício seguinte"), achar(bf, QStringLiteral("SALDO A-S")), 2, final);
+    if (c.caixaInicial != inicial || c.caixaFinal != final)
+        falhas << QStringLiteral("saldos bancários do programa %1 a %2, tesouraria %3 a %4")
+                      .arg(dinheiro(c.caixaInicial), dinheiro(c.caixaFinal), dinheiro(inicial), dinheiro(final));
+    return falhas;
+}
+
+// The FR items of both MSC files that name a fonte the year does not have.
+QStringList fontesForaDaMsc(Cadeia& c)
+{
+    std::set<QString> doAno;
+    db::Query q(*c.banco);
+    q.setSql(QStringLiteral("select distinct CODIGO from TBFONTE"));
+    q.open();
+    for (; !q.eof(); q.next())
+        doAno.insert(q.field(0).asString().trimmed());
+    QStringList falhas;
+    for (const Cadeia::Msc* m : {&c.dezembro, &c.encerramento}) {
+        if (!m->escrito) {
+            falhas << QStringLiteral("%1 não escrito").arg(m->arquivo);
+            continue;
+        }
+        const auto fontes = fontesDoArquivoMSC(m->arquivo);
+        if (fontes.empty())
+            falhas << QStringLiteral("%1 sem FR").arg(m->arquivo);
+        for (const auto& [fonte, linhas] : fontes)
+            if (!doAno.count(fonte))
+                falhas << QStringLiteral("%1: FR da fonte '%2', que o ano não tem, em %3 linhas")
+                              .arg(m->arquivo, fonte)
+                              .arg(linhas);
+    }
+    return falhas;
+}
+
+// The receipts the journal leaves off their bank, and the rebuild's own
+// refusal or list of them.
+QStringList receitasForaDoBanco(Cadeia& c)
+{
+    QStringList falhas = receitasDescobertas(*c.banco);
+    for (const QString& m : {kMsgErrosGeracaoLancamentos, kMsgReceitasSemBancoVpa})
+        if (c.respostaDiario.contains(m))
+            falhas << c.respostaDiario;
+    return falhas;
+}
+
+// The year's opening carries one balance per bank account and work group
+// (the closing of the year before): an account opened twice would count
+// its cash twice in every statement.
+QStringList aberturasRepetidas(Cadeia& c)
+{
+    db::Query q(*c.banco);
+    q.setSql(QStringLiteral("select CODCONTA, TPLANCAMENTO, count(*), sum(VALOR) from TBCAIXA where RD = 0 and OE = 0 "
+                            "group by 1, 2 having count(*) > 1"));
+    q.open();
+    QStringList falhas;
+    for (; !q.eof(); q.next())
+        falhas << QStringLiteral("conta %1 do grupo %2 aberta %3 vezes, somando %4")
+                      .arg(q.field(0).asString(), q.field(1).asString())
+                      .arg(q.field(2).asInteger())
+                      .arg(dinheiro(q.field(3).asCurrency()));
+    if (c.banco->value(QStringLiteral("select count(*) from TBCAIXA where RD = 0 and OE = 0")).asInteger() == 0)
+        falhas << QStringLiteral("nenhuma abertura");
+    return falhas;
+}
+
+// The checks a planted fault must trip, by name.
+struct Verificacao {
+    const char* nome;
+    QStringList (*verificar)(Cadeia&);
+};
+const Verificacao kVerificacoes[] = {
+    {"caixa das demonstrações", caixaDasDemonstracoes},
+    {"fontes da MSC", fontesForaDaMsc},
+    {"receitas no banco", receitasForaDoBanco},
+    {"uma abertura por conta", aberturasRepetidas},
+};
+
+QStringList verificar(Cadeia& c, const char* nome)
+{
+    for (const Verificacao& v : kVerificacoes)
+        if (QLatin1String(v.nome) == QLatin1String(nome))
+            return v.verificar(c);
+    return {QStringLiteral("verificação desconhecida: ") + QString::fromUtf8(nome)};
+}
+
+class CadeiaContabil : public ::testing::TestWithParam<std::tuple<int, std::uint64_t>> {
 protected:
     static void SetUpTestSuite()
     {
@@ -222,33 +486,13 @@ protected:
     }
     void SetUp() override
     {
-        c_ = &cadeia(GetParam());
+        c_ = &cadeia(std::get<0>(GetParam()), std::get<1>(GetParam()));
         ASSERT_TRUE(c_->banco && c_->banco->connected());
     }
 
     db::Database& banco() { return *c_->banco; }
     Currency soma(const QString& sql, const db::Params& p = {}) { return banco().value(sql, p).asCurrency(); }
-    std::vector<LinhaRel> relatorio(int r, const QString& operador = {})
-    {
-        db::Query q(banco());
-        q.setSql(QStringLiteral("select SEQUENCIA, REFERENCIA1, VALOR01, VALOR02, VALOR03, VALOR04, VALOR05, VALOR06, "
-                                "VALOR07, VALOR08 from TBREL_CONTABIL where RELATORIO = :r %1 order by TIPO, SEQUENCIA")
-                     .arg(operador.isEmpty() ? QString() : QStringLiteral("and OPERADOR = :o")));
-        q.bind(QStringLiteral("r"), r);
-        if (!operador.isEmpty())
-            q.bind(QStringLiteral("o"), operador);
-        q.open();
-        std::vector<LinhaRel> ls;
-        for (; !q.eof(); q.next()) {
-            LinhaRel l;
-            l.sequencia = q.field(0).asInt();
-            l.chave = q.field(1).asString().trimmed();
-            for (int k = 0; k < 8; ++k)
-                l.v[std::size_t(k)] = q.field(2 + k).asCurrency();
-            ls.push_back(l);
-        }
-        return ls;
-    }
+    std::vector<LinhaRel> relatorio(int r, const QString& operador = {}) { return relatorioDe(banco(), r, operador); }
     static const LinhaRel& linha(const std::vector<LinhaRel>& ls, const QString& chave)
     {
         for (const LinhaRel& l : ls)
@@ -268,72 +512,6 @@ protected:
         return vazia;
     }
 
-    // The year's budget receipts net of reversals, deductions subtracted
-    // (a deduction's reversal adds back), per revenue code: every row of
-    // the treasury, whatever its code.
-    std::map<QString, Currency> receitasPorCodigo(bool soReceitaPropria)
-    {
-        db::Query q(banco());
-        q.setSql(QStringLiteral(R"(
-select trim(CODRECEITA),
-       sum(case when (TPLANCAMENTO = 1 and TIPO_LAN_REC = 1) or (TPLANCAMENTO <> 1 and TIPO_LAN_REC > 1) then VALOR
-                else -VALOR end)
-  from TBCAIXA where RD = 1 and OE = 1 %1 group by 1)")
-                     .arg(soReceitaPropria ? QStringLiteral("and TIPO_LAN_REC = 1") : QString()));
-        q.open();
-        std::map<QString, Currency> r;
-        for (; !q.eof(); q.next())
-            r[q.field(0).asString()] = q.field(1).asCurrency();
-        return r;
-    }
-    // The receipts' amounts the journal debits to their bank account (a
-    // reversal's credit subtracted), per revenue code. The other side is the
-    // rule's: a VPA, or the liability of a credit operation, the asset a
-    // sale or a loan repayment gives.
-    std::map<QString, Currency> receitasNoBanco()
-    {
-        db::Query q(banco());
-        q.setSql(QStringLiteral(R"(
-select l.HISTORICO, sum(case when l.DC = 1 then l.VALOR else -l.VALOR end)
-  from TBLANCONTABIL l join TBPCONTAS p on p.CODIGO = l.PCONTAS and p.CONTABIL_PCASP = l.CONTABIL
- where p.TIPOCONTA = '1' and (l.HISTORICO starting with :r or l.HISTORICO starting with :e)
- group by l.HISTORICO)"));
-        q.bind(QStringLiteral("r"), QStringLiteral("Receita Orçamentária Arrecadada "));
-        q.bind(QStringLiteral("e"), QStringLiteral("Estorno da Receita Orçamentária Arrecadada "));
-        q.open();
-        std::map<QString, Currency> r;
-        for (; !q.eof(); q.next())
-            r[q.field(0).asString().trimmed().section(u' ', -1)] += q.field(1).asCurrency();
-        return r;
-    }
-    QString codigoStn(const QString& codigo)
-    {
-        return banco()
-            .value(QStringLiteral("select CODIGOSTN from TBRECEITA where CODIGO = :c and VERSAO = :v"),
-                   {{"c", codigo}, {"v", ctx().VersaoReceita}})
-            .asString()
-            .trimmed();
-    }
-    // The receipts the journal leaves off their bank: "code (STN):
-    // collected, in the bank".
-    QStringList receitasDescobertas()
-    {
-        const auto diario = receitasNoBanco();
-        QStringList r;
-        Currency total;
-        for (const auto& [codigo, valor] : receitasPorCodigo(true)) {
-            const auto it = diario.find(codigo);
-            const Currency comPar = it == diario.end() ? Currency() : it->second;
-            if (comPar != valor) {
-                r << QStringLiteral("%1 (STN %2): arrecadado %3, no banco %4")
-                         .arg(codigo, codigoStn(codigo), valor.format(), comPar.format());
-                total += valor - comPar;
-            }
-        }
-        if (!r.isEmpty())
-            r << QStringLiteral("total fora do banco: %1").arg(total.format());
-        return r;
-    }
     // The cash balances in the journal less the treasury's, grouped by the
     // account of the other side of the pair: where a difference comes from.
     std::string caixaPorContrapartida(int conta)
@@ -392,7 +570,7 @@ select sum(case when l.DC = 1 then l.VALOR else -l.VALOR end) from TBLANCONTABIL
  where p.TIPOCONTA = '1' and l.MMAA starting with '00')"));
         std::string s = "  caixa inicial da tesouraria " + c_->caixaInicial.format().toStdString() +
                         ", abertura das contas bancárias no diário " + aberturaDiario.format().toStdString() + "\n";
-        const QStringList descobertas = receitasDescobertas();
+        const QStringList descobertas = receitasDescobertas(banco());
         s += "  receitas fora do banco no diário: " +
              (descobertas.isEmpty() ? std::string("nenhuma") : descobertas.last().toStdString()) + "\n";
         // Reversals and deductions: the rows whose DC the cash reads twice.
@@ -444,7 +622,7 @@ TEST_P(CadeiaContabil, EveryReceiptReachesItsBank)
     // The rebuild's own list, as its hook shows it, and the same from the
     // journal and the treasury, per code with the amounts.
     EXPECT_FALSE(c_->respostaDiario.contains(kMsgReceitasSemBancoVpa)) << c_->respostaDiario.toStdString();
-    const QStringList descobertas = receitasDescobertas();
+    const QStringList descobertas = receitasDescobertas(banco());
     EXPECT_TRUE(descobertas.isEmpty()) << lista(descobertas);
 }
 
@@ -545,22 +723,43 @@ TEST_P(CadeiaContabil, TheCashFlowsExplainTheChangeInCash)
         << explicacaoCaixa();
 }
 
-TEST_P(CadeiaContabil, TheDvpResultIsTheClosingEntry)
+TEST_P(CadeiaContabil, TheStatementsCloseWithTheTreasurysCash)
+{
+    const QStringList falhas = caixaDasDemonstracoes(*c_);
+    EXPECT_TRUE(falhas.isEmpty()) << lista(falhas) << "\n" << explicacaoCaixa();
+}
+
+TEST_P(CadeiaContabil, EachBankAccountOpensOnce)
+{
+    const QStringList falhas = aberturasRepetidas(*c_);
+    EXPECT_TRUE(falhas.isEmpty()) << lista(falhas);
+}
+
+TEST_P(CadeiaContabil, EveryMscFrNamesAFonteOfTheYear)
+{
+    const QStringList falhas = fontesForaDaMsc(*c_);
+    EXPECT_TRUE(falhas.isEmpty()) << lista(falhas);
+}
+
+TEST_P(CadeiaContabil, TheDvpResultIsTheYearsVariations)
 {
     const auto dvp = relatorio(kRelatorioVariacoesPatrimoniais);
     ASSERT_FALSE(dvp.empty());
-    // The closing of the result accounts: what it takes out of the VPA
-    // less what it takes out of the VPD.
-    const Currency vpa = soma(QStringLiteral("select sum(case when DC = 1 then VALOR else -VALOR end) from "
-                                             "TBLANCONTABIL where TPMOVIMENTO = 3 and CONTABIL starting with '4'"));
-    const Currency vpd = soma(QStringLiteral("select sum(case when DC = 2 then VALOR else -VALOR end) from "
-                                             "TBLANCONTABIL where TPMOVIMENTO = 3 and CONTABIL starting with '3'"));
+    // The variations of the year's months, before any closing: credits less
+    // debits of the VPA, debits less credits of the VPD.
+    const QString meses = QStringLiteral("substring(MMAA from 1 for 2) between '01' and '12' and TPMOVIMENTO <> 3");
+    const Currency vpa = soma(QStringLiteral("select sum(case when DC = 2 then VALOR else -VALOR end) from "
+                                             "TBLANCONTABIL where CONTABIL starting with '4' and %1")
+                                  .arg(meses));
+    const Currency vpd = soma(QStringLiteral("select sum(case when DC = 1 then VALOR else -VALOR end) from "
+                                             "TBLANCONTABIL where CONTABIL starting with '3' and %1")
+                                  .arg(meses));
     EXPECT_GT(vpa, Currency());
     const LinhaRel& tvpa = linha(dvp, QStringLiteral("TVPA"));
     const LinhaRel& tvpd = linha(dvp, QStringLiteral("TVPD"));
     EXPECT_EQ(linha(dvp, QStringLiteral("RES_PATRIM")).v[0], vpa - vpd)
         << "DVP: VPA " << tvpa.v[0].format().toStdString() << " - VPD " << tvpd.v[0].format().toStdString()
-        << "; encerramento: VPA " << vpa.format().toStdString() << " - VPD " << vpd.format().toStdString();
+        << "; diário dos meses: VPA " << vpa.format().toStdString() << " - VPD " << vpd.format().toStdString();
     EXPECT_EQ(tvpa.v[0], vpa);
     EXPECT_EQ(tvpd.v[0], vpd);
 }
@@ -570,7 +769,7 @@ TEST_P(CadeiaContabil, TheBudgetBalanceIsTheMovementTablesAndAnexoI)
     const auto bo = relatorio(kRelatorioBalancoOrcamentario);
     ASSERT_FALSE(bo.empty());
     Currency arrecadado;
-    for (const auto& [codigo, v] : receitasPorCodigo(false))
+    for (const auto& [codigo, v] : receitasPorCodigo(banco(), false))
         arrecadado += v;
     const Currency empenhado = soma(QStringLiteral("select sum(VALOR) from TBEMPENHO")) -
                                soma(QStringLiteral("select sum(VALOR) from TBESTORNOEMP"));
@@ -624,7 +823,68 @@ TEST_P(CadeiaContabil, TheMscFilesAreWrittenInTheFederalLayout)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Edicoes, CadeiaContabil, ::testing::Values(2018, 2019, 2020, 2021),
-                         [](const ::testing::TestParamInfo<int>& i) { return std::to_string(i.param); });
+INSTANTIATE_TEST_SUITE_P(Edicoes, CadeiaContabil,
+                         ::testing::Combine(::testing::Values(2018, 2019, 2020, 2021),
+                                            ::testing::Values(std::uint64_t(7), std::uint64_t(3))),
+                         [](const ::testing::TestParamInfo<std::tuple<int, std::uint64_t>>& i) {
+                             return std::to_string(std::get<0>(i.param)) + "_semente" +
+                                    std::to_string(std::get<1>(i.param));
+                         });
+
+// A fault planted in a copy of the 2021 year before the chain runs makes the
+// named checks fail (they pass on the same year unplanted, above).
+class CadeiaPlantada : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ctx().iniciar();
+        gPasta = std::make_unique<TempProgramFolder>();
+    }
+    static void TearDownTestSuite()
+    {
+        if (BancoAno().connected())
+            BancoAno().disconnect();
+        gPasta.reset();
+    }
+};
+
+TEST_F(CadeiaPlantada, EachFaultFailsANamedCheck)
+{
+    const struct {
+        const char* falha;
+        QString sql;
+        std::vector<const char*> verificacoes;
+    } casos[] = {
+        // The IPTU receipts (STN 1118011101) lose every rule of their code
+        // (those of the taxes and of the patrimony taxes with it), the pair
+        // that debits their bank among them.
+        {"regras da receita do IPTU removidas",
+         QStringLiteral("delete from TBEVENTO_CONTABIL where EVENTO = 2 and REFERENCIA <> '0000000000' and "
+                        "'1118011101' starting with trim(REFERENCIA)"),
+         {"receitas no banco", "caixa das demonstrações"}},
+        {"pagamento extraorçamentário de uma fonte que o ano não tem",
+         QStringLiteral("update TBCAIXA set TPPAGO = '998' where ID = (select min(ID) from TBCAIXA where RD = 2 and "
+                        "OE = 2 and NEMP_RP is null and TPLANCAMENTO = 1)"),
+         {"fontes da MSC"}},
+        {"abertura de uma conta bancária em dobro",
+         QStringLiteral(
+             "insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, RD, OE, DC, HISTORICO, "
+             "RETENCAO, TPPAGO, MMAA, DATACAD, OPERADOR, FT_EXERCICIO, FORNECEDOR, ATRIBUTO_SF_DEB, ATRIBUTO_SF_CRED, "
+             "DETALHE_FT, ID) "
+             "select (select max(CODIGO) + 1 from TBCAIXA), CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, RD, OE, DC, "
+             "HISTORICO, RETENCAO, TPPAGO, MMAA, DATACAD, OPERADOR, FT_EXERCICIO, FORNECEDOR, ATRIBUTO_SF_DEB, "
+             "ATRIBUTO_SF_CRED, DETALHE_FT, (select max(ID) + 1 from TBCAIXA) "
+             "from TBCAIXA where ID = (select min(ID) from TBCAIXA where RD = 0 and OE = 0)"),
+         {"uma abertura por conta"}},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.falha);
+        const auto cadeia = rodarCadeia(2021, 7, QStringLiteral("plantada%1").arg(++n),
+                                        [&](db::Database& b) { ASSERT_GT(b.execute(c.sql), 0); });
+        for (const char* nome : c.verificacoes)
+            EXPECT_FALSE(verificar(*cadeia, nome).isEmpty()) << nome << " passou com a falha plantada";
+    }
+}
 
 } // namespace tavrin::test

@@ -120,12 +120,20 @@ TEST(ArquivosIntercambio, FieldKindsAreFixedWhateverTheLocale)
         {u"X|Y"_s, {"DESCRICAO", T::Texto}, u"X Y"_s},
         {u"São João  "_s, {"DESCRICAO", T::Texto}, u"São João  "_s},
     };
+    std::string ausentes;
     for (const char* local : {"C", "en_US.UTF-8", "pt_BR.UTF-8"}) {
-        std::setlocale(LC_ALL, local);
+        // A locale the machine lacks leaves the process in the one before:
+        // its cases would prove nothing.
+        if (!std::setlocale(LC_ALL, local)) {
+            ausentes += std::string(" ") + local;
+            continue;
+        }
         for (const Caso& c : casos)
             EXPECT_EQ(formatarCampoIntercambio(c.valor, c.campo), c.texto) << local << " " << c.texto.toStdString();
     }
     std::setlocale(LC_ALL, "C");
+    if (!ausentes.empty())
+        GTEST_SKIP() << "locale ausente nesta máquina:" << ausentes;
 }
 
 TEST(ArquivosIntercambio, LineHasOneBarPerFieldAndRefusesAnotherCount)

@@ -232,6 +232,24 @@ TEST_F(IdaVoltaIntercambio, TwelveMonthsImportedInOrderGiveBackEveryTableAndSum)
 
 namespace {
 
+// Waits until another attachment runs the statement that takes the cash
+// numbering lock, which the caller's side holds: the other side then waits
+// on it. True when seen within a minute.
+bool esperarPelaTravaDoCaixa(db::Database& observador)
+{
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < limite) {
+        // Each read is a transaction of its own, with a fresh snapshot of the monitoring tables.
+        if (observador
+                .value(u"select count(*) from MON$STATEMENTS s where s.MON$STATE = 1 and s.MON$ATTACHMENT_ID <> "
+                       "current_connection and s.MON$SQL_TEXT containing 'TBNOTAS with lock'"_s)
+                .asInteger() > 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 // A cash row another workstation saves while December is imported:
 // whichever holds the cash numbering lock first, the other waits and numbers
 // after it, and no code is shared between them.
@@ -242,6 +260,8 @@ TEST_F(IdaVoltaIntercambio, CashRowSavedMeanwhileByAnotherWorkstationNeverShares
     test::abrirAnoGerado(importacao, caminho, gerador::ParametrosGeracao::pequeno(1));
     db::Database estacao;
     estacao.connect(caminho);
+    db::Database observador;
+    observador.connect(caminho);
     const auto linhaEstacao = [](int id) {
         return LinhaCaixa{{u"CHAVE"_s, 1},
                           {u"CODCONTA"_s, 1},
@@ -274,9 +294,10 @@ TEST_F(IdaVoltaIntercambio, CashRowSavedMeanwhileByAnotherWorkstationNeverShares
         primeiro = gravarLinhaCaixaComoEsta(estacao, t, linhaEstacao(999999999));
         ResultadoMes r{};
         std::thread importar([&] { r = importarMesIdaVolta(importacao, u"122021"_s); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        const bool esperou = esperarPelaTravaDoCaixa(observador);
         t.commit();
         importar.join();
+        EXPECT_TRUE(esperou) << "a importação não chegou à trava da numeração do caixa";
         ASSERT_EQ(r.resultado, ResultadoImportacao::Concluida) << r.log.join(u'\n').toStdString();
     }
     ASSERT_FALSE(codigosImportados().empty());
@@ -288,6 +309,7 @@ TEST_F(IdaVoltaIntercambio, CashRowSavedMeanwhileByAnotherWorkstationNeverShares
     int depois = 0;
     QString falha;
     std::thread salvar;
+    bool salvarEsperou = false;
     const auto r = importarMesIdaVolta(importacao, u"122021"_s, {}, [&](std::vector<LeitorArquivos>& leitores) {
         leitores.back() = [&, caixa = leitores.back()](db::Transaction& t) {
             const bool lido = caixa(t);
@@ -300,17 +322,19 @@ TEST_F(IdaVoltaIntercambio, CashRowSavedMeanwhileByAnotherWorkstationNeverShares
                     falha = QString::fromUtf8(e.what());
                 }
             });
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            salvarEsperou = esperarPelaTravaDoCaixa(observador);
             return lido;
         };
     });
     salvar.join();
+    EXPECT_TRUE(salvarEsperou) << "a estação não chegou à trava da numeração do caixa";
     ASSERT_EQ(r.resultado, ResultadoImportacao::Concluida) << r.log.join(u'\n').toStdString();
     EXPECT_TRUE(falha.isEmpty()) << falha.toStdString();
     for (const qint64 c : codigosImportados())
         EXPECT_LT(c, depois);
     EXPECT_EQ(importacao.value(u"select count(*) from TBCAIXA where CODIGO = :c"_s, {{u"c"_s, depois}}).asInteger(), 1);
     estacao.disconnect();
+    observador.disconnect();
 }
 
 } // namespace

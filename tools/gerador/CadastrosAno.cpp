@@ -195,6 +195,9 @@ struct FonteFixa {
 };
 const FonteFixa kFontes[] = {
     {"001", "Recursos Ordinarios"},
+    {"111", "Receitas de Impostos e de Transferencia de Impostos - Educacao"},
+    {"211", "Receitas de Impostos e de Transferencia de Impostos - Saude"},
+    {"213", "Transferencias Fundo a Fundo de Recursos do SUS provenientes do Governo Estadual"},
     {"112", "Transferencias do FUNDEB - Impostos 70%"},
     {"113", "Transferencias do FUNDEB - Impostos 30%"},
     {"190", "Outros Recursos Vinculados a Educacao"},
@@ -313,6 +316,13 @@ int especialidadeDaFonte(const QString& fonte)
     static const QStringList tres{QStringLiteral("112"), QStringLiteral("114"), QStringLiteral("118"),
                                   QStringLiteral("151")};
     return um.contains(fonte) ? 1 : dois.contains(fonte) ? 2 : tres.contains(fonte) ? 3 : 0;
+}
+
+void fixarValorLeiOrcamentaria(db::Database& banco, db::Transaction& t, int ano)
+{
+    banco.execute(QStringLiteral("update TBLEIS set VALOR = (select coalesce(sum(VL_LEIATUAL), 0) from TBLOADESPESAS "
+                                 "where ANOLOA = :ano) where TIPO = :tipo"),
+                  {{"ano", QString::number(ano)}, {"tipo", kTipoLeiLoa}}, &t);
 }
 
 QString mmaa(const QDate& d)
@@ -532,12 +542,16 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
 
     Insercao empresa(banco, t, QStringLiteral("TBEMPRESA"),
                      {"CNPJ", "RAZSOC", "UND_GESTORA", "NOMERESUMIDO", "CIDADE", "UF", "GESTOR", "CONTADOR", "CRC",
-                      "MSC_PO", "CODMUNICIPIO"});
+                      "MSC_PO", "CODMUNICIPIO", "CPF_GESTOR", "NOMERESP", "CPFRESP"});
     bool primeira = true;
     std::uint64_t semente = 0;
     for (QChar c : m.cnpjEntidade)
         semente = semente * 10 + std::uint64_t(c.unicode() - u'0');
     Sorteio cnpjs(semente); // the other units' CNPJs follow from the city's
+    // The managers', the DIRF responsible's and the ordering officers' CPFs
+    // from a draw of their own, so that the rest of the year stays as it was.
+    Sorteio cpfs(semente ^ 0xC0F6E57011ULL);
+    std::map<QString, QString> cpfGestor;
     for (const UgFixa& u : kUgs) {
         bool usada = false;
         for (const Orgao& o : m.orgaos)
@@ -548,17 +562,23 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
                         QString::fromLatin1(u.ug), QString::fromLatin1(u.nome).left(40),
                         QStringLiteral("SAO BENTO DO ORIENTE"), QStringLiteral("PB"),
                         QStringLiteral("GESTOR MUNICIPAL"), QStringLiteral("CONTADOR RESPONSAVEL"),
-                        QStringLiteral("PB-012345/O"), QString::fromLatin1(u.poder), kCodigoMunicipio});
+                        QStringLiteral("PB-012345/O"), QString::fromLatin1(u.poder), kCodigoMunicipio,
+                        cpfGestor[QString::fromLatin1(u.ug)] = gerarCpf(cpfs), QStringLiteral("CONTADOR RESPONSAVEL"),
+                        gerarCpf(cpfs)});
         conta(empresa);
         primeira = false;
     }
 
-    Insercao orgao(
-        banco, t, QStringLiteral("TBORGAO"),
-        {"CODIGO", "DESCR", "PODER", "GRUPO_CONT", "AUTARQUIA", "INCORPORADO", "UND_GESTORA", "DATACAD", "OPERADOR"});
+    Insercao orgao(banco, t, QStringLiteral("TBORGAO"),
+                   {"CODIGO", "DESCR", "PODER", "GRUPO_CONT", "AUTARQUIA", "INCORPORADO", "UND_GESTORA", "DATACAD",
+                    "OPERADOR", "RESPONSAVEL", "CPF", "ORDENADOR"});
     for (const Orgao& o : m.orgaos) {
+        // The health fund and the pension institute order their own
+        // expense; the other bodies' officers sign under the unit's manager.
+        const bool ordenador = o.ug == u"301001" || o.ug == u"401001";
         orgao.gravar({o.codigo, o.descr, o.poder, o.grupo, o.autarquia ? "S" : "N", o.incorporado ? "S" : "N", o.ug,
-                      cadastro, m.operador});
+                      cadastro, m.operador, QStringLiteral("SECRETARIO DE ") + o.descr.left(36), gerarCpf(cpfs),
+                      ordenador ? "S" : "N"});
         conta(orgao);
     }
 
@@ -655,11 +675,22 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
         conta(fornec);
     }
 
+    // The budget law (its value, the budget, is set once the budget is
+    // written), the LDO and the multi-year plan that precede it.
     Insercao leis(banco, t, QStringLiteral("TBLEIS"),
                   {"NUMERO", "DATA", "TIPO", "DESCRICAO", "DATACAD", "PERCENTUAL", "OPERADOR", "DECRETO"});
-    leis.gravar({leiOrcamentaria(m.ano), QDate(m.ano - 1, 12, 15), 1,
+    leis.gravar({leiOrcamentaria(m.ano), QDate(m.ano - 1, 12, 15), kTipoLeiLoa,
                  QStringLiteral("LEI ORCAMENTARIA ANUAL DO EXERCICIO DE %1").arg(m.ano), cadastro,
-                 Currency::fromUnits(30), m.operador, "S"});
+                 Currency::fromUnits(30), m.operador, "N"});
+    conta(leis);
+    leis.gravar({QStringLiteral("060/%1").arg(m.ano - 1), QDate(m.ano - 1, 7, 10), kTipoLeiLdo,
+                 QStringLiteral("LEI DE DIRETRIZES ORCAMENTARIAS PARA %1").arg(m.ano), cadastro, db::Value(),
+                 m.operador, "N"});
+    conta(leis);
+    const int inicioPpa = m.ano - ((m.ano - 2018) % 4 + 4) % 4;
+    leis.gravar({QStringLiteral("080/%1").arg(inicioPpa - 1), QDate(inicioPpa - 1, 11, 20), kTipoLeiPpa,
+                 QStringLiteral("PLANO PLURIANUAL %1-%2").arg(inicioPpa).arg(inicioPpa + 3), cadastro, db::Value(),
+                 m.operador, "N"});
     conta(leis);
 
     gravarPatrimonio(m, banco, t, r);

@@ -27,6 +27,14 @@ void gravarOrcamento(const ModeloAno& m, db::Database& banco, db::Transaction& t
                      const std::map<std::pair<QString, QString>, Currency>& arrecadadoPorReceitaFonte, Sorteio& s,
                      ResumoGeracao& r);
 
+// Kinds of law (TBLEIS.TIPO) a year registers: its budget law (one a
+// year), the multi-year plan and the budget guidelines.
+inline constexpr int kTipoLeiLoa = 0, kTipoLeiPpa = 1, kTipoLeiLdo = 2;
+
+// The budget law's value, the year's initial expense budget, once the
+// budget is final.
+void fixarValorLeiOrcamentaria(db::Database& banco, db::Transaction& t, int ano);
+
 // Number of the budget law of `ano` (passed the year before), which also
 // authorises the year's decrees.
 QString leiOrcamentaria(int ano);

@@ -2,6 +2,7 @@
 
 #include "CadastrosAno.h"
 #include "GeradorAno.h"
+#include "Insercao.h"
 #include "LdoAberturaAno.h"
 
 #include "core/CpfCnpj.h"
@@ -301,6 +302,49 @@ select r.NEMP, r.ANO, r.VALOR_RP_P, r.VALOR_RP_NP,
        (select coalesce(sum(iif(c.TPLANCAMENTO = 2, -c.VL_PG_RPNP, c.VL_PG_RPNP)), 0) from TBCAIXA c
          where c.NEMP_RP = r.NEMP and c.ANO_RP = r.ANO and c.RD = 2 and c.OE = 2) PAGO_NP
   from TBRESTOSAPG r)");
+
+// The sequences of the database the program numbers rows with.
+const QString kSqlSequencias = QStringLiteral(R"(
+select trim(RDB$GENERATOR_NAME) from RDB$GENERATORS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 order by 1)");
+// Movements and budget rows whose fonte the year's table of fontes (the
+// edition of the years the generator writes) does not have: the MSC would
+// carry an FR of no fonte and the statements a fonte without description.
+const QString kSqlFontesForaDoAno = QStringLiteral(R"(
+select 'Movimento ' || c.CODIGO || ' (RD ' || c.RD || ', OE ' || c.OE || ')', coalesce(c.TPPAGO, '') from TBCAIXA c
+ where not exists (select 1 from TBFONTE f where f.CODIGO = c.TPPAGO and f.VERSAO = :versao)
+union all
+select 'Dotação ' || d.SEQUENCIA, d.FONTE from TBLOADESPESAS d
+ where not exists (select 1 from TBFONTE f where f.CODIGO = d.FONTE and f.VERSAO = :versao)
+union all
+select 'Empenho ' || e.NEMP, e.FONTE from TBEMPENHO e
+ where not exists (select 1 from TBFONTE f where f.CODIGO = e.FONTE and f.VERSAO = :versao)
+union all
+select 'Restos a pagar ' || r.NEMP || '/' || r.ANO, r.FONTE from TBRESTOSAPG r
+ where not exists (select 1 from TBFONTE f where f.CODIGO = r.FONTE and f.VERSAO = :versao))");
+const QString kSqlLeisPorTipo = QStringLiteral(R"(
+select count(*), min(coalesce(VALOR, 0)) from TBLEIS where TIPO = :tipo)");
+// The people the export files name: each unit's manager and the DIRF
+// responsible, each body's officer, and whether it orders expense.
+const QString kSqlGestores = QStringLiteral(R"(
+select 'Unidade gestora ' || UND_GESTORA, 'gestor', coalesce(CPF_GESTOR, '') from TBEMPRESA
+union all
+select 'Unidade gestora ' || UND_GESTORA, 'responsável da DIRF', coalesce(CPFRESP, '') from TBEMPRESA
+union all
+select 'Órgão ' || CODIGO, 'ordenador de despesa', coalesce(CPF, '') from TBORGAO where ORDENADOR = 'S')");
+const QString kSqlOrdenadores = QStringLiteral(R"(select count(*) from TBORGAO where ORDENADOR = 'S')");
+// Restos a pagar whose columns of the earlier exercises do not make their
+// processed and unprocessed balances (what the next carry reads).
+const QString kSqlRestosSemAnteriores = QStringLiteral(R"(
+select NEMP, ANO, VALOR_LIQ_ANT from TBRESTOSAPG
+ where VALOR_LIQ_ANT is null
+    or VALOR_LIQ_ANT - coalesce(VALOR_PG_ANT, 0) <> coalesce(VALOR_RP_P, 0)
+    or coalesce(VALOR_EMP, 0) - coalesce(VALOR_CANC_ANT, 0) - VALOR_LIQ_ANT <> coalesce(VALOR_RP_NP, 0))");
+// Commitments of an appropriation the budget does not have.
+const QString kSqlEmpenhosSemDotacao = QStringLiteral(R"(
+select e.NEMP, e.FUNCAO, e.SUBFUNCAO from TBEMPENHO e
+ where not exists (select 1 from TBLOADESPESAS d where d.ANOLOA = e.ANOLOA and d.ORGAO = e.ORGAO
+                     and d.FUNCAO = e.FUNCAO and d.SUBFUNCAO = e.SUBFUNCAO and d.PROGRAMA = e.PROGRAMA
+                     and d.ACAO = e.ACAO and d.NDESP = e.NDESP and d.FONTE = e.FONTE))");
 
 struct Movimento {
     QDate data;
@@ -638,6 +682,89 @@ void conferirTesouraria(db::Database& banco, Falhas& falha)
                   .arg(kVersaoReceitaFiscal));
 }
 
+// What the program and the outside files read of the year's own setting:
+// sequences ahead of their tables, fontes of the year on every movement and
+// budget row, the budget law (with its value) and the LDO, the managers' and
+// officers' CPFs, the restos' earlier-exercise columns.
+void conferirRegistrosDoAno(db::Database& banco, Falhas& falha, QStringList& avisos)
+{
+    db::Query q(banco);
+    auto abrir = [&](const QString& sql, const db::Params& p = {}) { abrirConsulta(q, sql, p); };
+    QStringList sequencias;
+    abrir(kSqlSequencias);
+    for (; !q.eof(); q.next())
+        sequencias << q.field(0).asString();
+    for (const QString& nome : sequencias) {
+        const auto s = std::find_if(std::begin(kSequencias), std::end(kSequencias),
+                                    [&](const SequenciaTabela& k) { return nome == QLatin1String(k.sequencia); });
+        if (s == std::end(kSequencias)) {
+            falha(QStringLiteral("sequencia"), QStringLiteral("Sequência %1 sem a tabela que ela numera").arg(nome));
+            continue;
+        }
+        // Names from the database's catalogue and the fixed list.
+        const std::int64_t valor =
+            banco.value(QStringLiteral("select gen_id(%1, 0) from RDB$DATABASE").arg(nome)).asInteger();
+        const std::int64_t maior = banco
+                                       .value(QStringLiteral("select coalesce(max(%1), 0) from %2")
+                                                  .arg(QLatin1String(s->coluna), QLatin1String(s->tabela)))
+                                       .asInteger();
+        if (valor < maior)
+            falha(QStringLiteral("sequencia"), QStringLiteral("Sequência %1 em %2, abaixo do maior %3 de %4 (%5): a "
+                                                              "próxima linha gravada pelo programa repetiria um %3")
+                                                   .arg(nome)
+                                                   .arg(valor)
+                                                   .arg(QLatin1String(s->coluna), QLatin1String(s->tabela))
+                                                   .arg(maior));
+    }
+
+    abrir(kSqlFontesForaDoAno, {{"versao", kVersaoFonteGerada}});
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("fonte"), QStringLiteral("%1 com a fonte '%2', que não está entre as fontes do ano")
+                                           .arg(q.field(0).asString(), q.field(1).asString().trimmed()));
+
+    const struct {
+        int tipo;
+        const char* nome;
+    } leis[] = {{kTipoLeiLoa, "Lei Orçamentária (LOA, tipo 0)"}, {kTipoLeiLdo, "Lei de Diretrizes (LDO, tipo 2)"}};
+    for (const auto& l : leis) {
+        abrir(kSqlLeisPorTipo, {{"tipo", l.tipo}});
+        const std::int64_t n = q.field(0).asInteger();
+        if (n == 0 || (l.tipo == kTipoLeiLoa && n > 1))
+            falha(QStringLiteral("leis"),
+                  QStringLiteral("%1 cadastrada %2 vez(es): o ano pede uma").arg(QString::fromUtf8(l.nome)).arg(n));
+        else if (l.tipo == kTipoLeiLoa && q.field(1).asCurrency() <= Currency())
+            falha(QStringLiteral("leis"),
+                  QStringLiteral("%1 sem o valor do orçamento (o limite dos decretos parte dele)")
+                      .arg(QString::fromUtf8(l.nome)));
+    }
+
+    abrir(kSqlGestores);
+    for (; !q.eof(); q.next()) {
+        const QString cpf = q.field(2).asString().trimmed();
+        if (cpf.size() != 11 || !ValidarCPF(cpf))
+            falha(QStringLiteral("cpf"),
+                  QStringLiteral("%1 com CPF do %2 '%3' inválido")
+                      .arg(q.field(0).asString().trimmed(), q.field(1).asString().trimmed(), cpf));
+    }
+    if (banco.value(kSqlOrdenadores).asInteger() == 0)
+        falha(QStringLiteral("cpf"), QStringLiteral("Nenhum órgão com ordenador de despesa (ORDENADOR 'S')"));
+
+    abrir(kSqlRestosSemAnteriores);
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("restos anteriores"),
+              QStringLiteral("Restos a pagar %1/%2: liquidado em exercícios anteriores '%3' não fecha com os saldos "
+                             "processado e não processado")
+                  .arg(q.field(0).asString(), q.field(1).asString(),
+                       q.field(2).isNull() ? QString() : q.field(2).asCurrency().format()));
+
+    abrir(kSqlEmpenhosSemDotacao);
+    for (; !q.eof(); q.next())
+        avisos << QStringLiteral(
+                      "Empenho %1 sem dotação no orçamento (função %2, subfunção %3): mantido de propósito, "
+                      "os Anexos I e II do RREO leem uma despesa de função sem dotação; o \"Atualizar\" o acusa")
+                      .arg(q.field(0).asString(), q.field(1).asString(), q.field(2).asString());
+}
+
 } // namespace
 
 std::vector<TotalTabela> totaisPorTabela(db::Database& banco)
@@ -885,6 +1012,7 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
     conferirCadastros(banco, ano, falha);
     conferirArquivosExternos(banco, ano, falha);
     conferirTesouraria(banco, falha);
+    conferirRegistrosDoAno(banco, falha, c.avisos);
     return c;
 }
 
@@ -905,6 +1033,8 @@ QString relatorioConferencia(const std::vector<TotalTabela>& totais, const Resul
                          : QStringLiteral("%1 inconsistência(s)").arg(c.falhas.size()));
     for (const QString& f : c.falhas)
         r += QStringLiteral("  ") + f + u'\n';
+    for (const QString& a : c.avisos)
+        r += QStringLiteral("  aviso: ") + a + u'\n';
     return r;
 }
 

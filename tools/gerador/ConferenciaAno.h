@@ -34,6 +34,7 @@ std::vector<TotalTabela> totaisPorTabela(db::Database& banco);
 
 struct ResultadoConferencia {
     QStringList falhas; // one line per broken rule (at most a few per rule)
+    QStringList avisos; // what the year keeps on purpose though a form would not write it
     int empenhos = 0, dotacoes = 0, pagamentos = 0, restos = 0;
     bool ok() const { return falhas.isEmpty(); }
 };
@@ -59,7 +60,13 @@ struct ResultadoConferencia {
 // rows under that edition; every
 // commitment's work, asset, procurement (with the creditor among its
 // participants) and agreement registered, and within the participant's
-// contract and amendments; every debt with its interest.
+// contract and amendments; every debt with its interest; every sequence at
+// or above the highest value of the column it numbers; the fonte of every
+// cash row, appropriation, commitment and resto among the year's fontes; one
+// budget law (TIPO 0) with its value and an LDO (TIPO 2); valid CPFs of
+// every unit's manager and DIRF responsible and of every ordering officer,
+// with at least one; the restos' earlier-exercise columns making their
+// balances. A commitment with no appropriation is reported in `avisos`.
 ResultadoConferencia conferirAno(db::Database& banco, int ano);
 
 // The short report printed after a run: counts, totals and the result.

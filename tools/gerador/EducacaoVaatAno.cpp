@@ -242,10 +242,11 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
             grupo = o.grupo;
     const Credor& credor = m.credores.front();
     Insercao restos(banco, t, QStringLiteral("TBRESTOSAPG"),
-                    {"NEMP",      "ANO",        "ORGAO",       "FUNCAO",      "SUBFUNCAO", "PROGRAMA",
-                     "ACAO",      "NDESP",      "FONTE",       "SUBELEMENTO", "DATA",      "FORNECEDOR",
-                     "HISTORICO", "TPCRED",     "TPMETA",      "TPEMPENHO",   "MMAA",      "DATACAD",
-                     "VALOR_EMP", "VALOR_RP_P", "VALOR_RP_NP", "OPERADOR",    "DETALHE_FT"});
+                    {"NEMP",        "ANO",        "ORGAO",      "FUNCAO",        "SUBFUNCAO",
+                     "PROGRAMA",    "ACAO",       "NDESP",      "FONTE",         "SUBELEMENTO",
+                     "DATA",        "FORNECEDOR", "HISTORICO",  "TPCRED",        "TPMETA",
+                     "TPEMPENHO",   "MMAA",       "DATACAD",    "VALOR_EMP",     "VALOR_RP_P",
+                     "VALOR_RP_NP", "OPERADOR",   "DETALHE_FT", "VALOR_LIQ_ANT", "VALOR_PG_ANT"});
     Insercao cancelamentos(banco, t, QStringLiteral("TBCANCEL_RESTOS"),
                            {"NUMERO_EST", "NEMP", "ANO", "ORGAO", "DATA", "LIQUIDADO", "VALOR", "HISTORICO", "MMAA",
                             "DATACAD", "OPERADOR"});
@@ -291,7 +292,9 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                        p,
                        np,
                        m.operador,
-                       QStringLiteral("0000")});
+                       QStringLiteral("0000"),
+                       p,
+                       Currency()});
         const QDate liquidado(m.ano, 3, 10), pago(m.ano, 4, 15), cancelado(m.ano, 5, 20);
         const Currency parteLiquidada = Currency::fromCents(np.cents() / 2);
         liquidacoes.gravar({++liquidacao, 1, nemp, anoResto, liquidado, parteLiquidada,

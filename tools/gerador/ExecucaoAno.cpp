@@ -861,7 +861,7 @@ void ExecucaoAno::pagar(Empenho& e, Currency bruto, int liquidacao)
             ligarReceitaConta(banco, r.receita, o.ug);
             arrecadado_[{r.receita, q.tpPago}] += r.valor;
         } else {
-            aRecolher_[{hoje_.month(), r.conta, banco}] += r.valor;
+            aRecolher_[{hoje_.month(), r.conta, banco, q.tpPago}] += r.valor;
         }
         gravarCaixa(q);
         if (e.estornarPag)
@@ -928,7 +928,7 @@ void ExecucaoAno::estornarPagamento(Empenho& e, int id, int parcela, Currency br
             arrecadado_[{r.codReceita, r.tpPago}] -= r.valor;
         } else {
             // Not yet paid over: the month's remittance shrinks.
-            const auto a = aRecolher_.find({r.data.month(), r.chave, r.conta});
+            const auto a = aRecolher_.find({r.data.month(), r.chave, r.conta, r.tpPago});
             if (a != aRecolher_.end() && a->second >= r.valor)
                 a->second -= r.valor;
         }

@@ -149,7 +149,9 @@ private:
     int decretos_ = 0, codigoLiquidacaoResto_ = 0, codigoCancelamento_ = 0;
     int remanejamentos_ = 0;
     std::int64_t ultimoAviso_ = 0;
-    std::map<std::tuple<int, int, int>, Currency> aRecolher_; // (month, retention account, bank) -> withheld
+    // (month, retention account, bank, fonte) -> withheld: each remittance
+    // pays over the fonte the withheld amounts came in under.
+    std::map<std::tuple<int, int, int, QString>, Currency> aRecolher_;
     std::map<std::pair<QString, QString>, Currency> arrecadado_;
     std::map<std::pair<int, int>, Currency> empenhadoLicitacao_; // (procurement, creditor) -> committed
     std::set<std::tuple<int, QString, QString>> receitaConta_;

@@ -140,7 +140,7 @@ void ExecucaoAno::transferir(int de, int para, Currency valor)
 void ExecucaoAno::recolher(int mes)
 {
     for (auto i = aRecolher_.begin(); i != aRecolher_.end();) {
-        const auto [m, conta, banco] = i->first;
+        const auto& [m, conta, banco, fonte] = i->first;
         if (m != mes) {
             ++i;
             continue;
@@ -155,6 +155,7 @@ void ExecucaoAno::recolher(int mes)
         c.dc = QStringLiteral("-");
         c.valor = i->second;
         c.data = hoje_;
+        c.tpPago = fonte;
         c.competenciaRef = QStringLiteral("%1%2").arg(mes, 2, 10, QLatin1Char('0')).arg(m_.ano);
         c.doc = QStringLiteral("GPS %1").arg(CompletarZeros(c.codigo, 6));
         c.historico =

@@ -5,6 +5,7 @@
 #include "EducacaoFiscalAno.h"
 #include "EducacaoVaatAno.h"
 #include "ExecucaoAno.h"
+#include "Insercao.h"
 #include "LdoAberturaAno.h"
 #include "ReceitasFiscaisAno.h"
 #include "RestosFiscaisAno.h"
@@ -65,7 +66,10 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
             gravarSaudeAdicional(m, banco, t, p.semente, r);
         // Last: the LDO goals repeat the budget as the fiscal rows left it.
         gravarLdo(m, banco, t, p.semente, r);
+        fixarValorLeiOrcamentaria(banco, t, m.ano);
         gravarMovimentoAnterior(m, banco, t, p.semente, r);
+        // The fiscal additions number their cash rows after the highest ID.
+        alinharSequencias(banco, t);
     });
     return r;
 }

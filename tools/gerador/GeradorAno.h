@@ -60,6 +60,9 @@ struct ResumoGeracao {
 // multi-year plan rows name (VERSAO_REC). Every collected code also has a row
 // under version 1, linked to itself.
 inline constexpr int kVersaoReceitaFiscal = kVersaoReceitaPadrao;
+// The edition of the fontes (TBFONTE.VERSAO) of the years 2018 to 2021 the
+// generator writes.
+inline constexpr int kVersaoFonteGerada = 2;
 
 // Called now and then with the rows written so far and the day reached.
 using Progresso = std::function<void(std::int64_t linhas, int diaDoAno)>;

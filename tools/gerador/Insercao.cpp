@@ -30,6 +30,24 @@ void Insercao::gravar(const std::vector<db::Value>& valores)
     ++linhas_;
 }
 
+void alinharSequencias(db::Database& banco, db::Transaction& t)
+{
+    for (const SequenciaTabela& s : kSequencias) {
+        // Names come from the fixed list above, never from outside.
+        const QString sequencia = QString::fromLatin1(s.sequencia);
+        const std::int64_t atual =
+            banco.value(QStringLiteral("select gen_id(%1, 0) from RDB$DATABASE").arg(sequencia), {}, &t).asInteger();
+        const std::int64_t maior = banco
+                                       .value(QStringLiteral("select coalesce(max(%1), 0) from %2")
+                                                  .arg(QLatin1String(s.coluna), QLatin1String(s.tabela)),
+                                              {}, &t)
+                                       .asInteger();
+        if (maior > atual)
+            banco.value(QStringLiteral("select gen_id(%1, cast(:passo as bigint)) from RDB$DATABASE").arg(sequencia),
+                        {{"passo", maior - atual}}, &t);
+    }
+}
+
 double pisoInsercao(db::Database& banco, int linhas)
 {
     db::Transaction t(banco);

@@ -32,6 +32,21 @@ private:
     std::int64_t linhas_ = 0;
 };
 
+// The sequences of a year database, each with the table and column it
+// numbers. A writer that numbers its own rows (the generator's IDs follow
+// one another in memory) leaves the sequence behind them; the program's next
+// row would then take an ID already used.
+struct SequenciaTabela {
+    const char* sequencia;
+    const char* tabela;
+    const char* coluna;
+};
+inline constexpr SequenciaTabela kSequencias[] = {{"GEN_SEQ_CAIXA", "TBCAIXA", "ID"}};
+
+// Moves each sequence of kSequencias up to the highest value of its column,
+// inside `t`.
+void alinharSequencias(db::Database& banco, db::Transaction& t);
+
 // One liquidation of the whole amount of a commitment, numbered after the
 // table's last one.
 inline const QString kSqlLiquidacaoNova = QStringLiteral(R"(

@@ -87,6 +87,13 @@ QString CaixaFonte::origem() const
     return QStringLiteral("TBCAIXA CODIGO ") + QString::number(CODIGO) + QStringLiteral(" ID ") + QString::number(ID);
 }
 
+QString CaixaFonte::fonteRecursos() const
+{
+    if (TPPAGO.trimmed().isEmpty())
+        throw FalhaLancamento(QStringLiteral("movimento de caixa sem fonte de recursos (TPPAGO)"));
+    return FT_EXERCICIO + TPPAGO + DETALHE_FT;
+}
+
 RegrasReceita::RegrasReceita(const std::vector<RegraEvento>& regrasDoEvento)
 {
     bool deducao = false;

@@ -43,6 +43,10 @@ struct CaixaFonte {
     bool estorno() const { return TPLANCAMENTO != 1; }
     // Names the row in a failure of the rebuild.
     QString origem() const;
+    // The MSC fonte of the row (FT_EXERCICIO, TPPAGO and DETALHE_FT). A row
+    // without its fonte (TPPAGO) cannot be posted, as a rule on a summary
+    // account cannot (FalhaLancamento): an FR of no fonte would reach the MSC.
+    QString fonteRecursos() const;
 };
 struct EstornoLiquidacaoFonte {
     int CODIGO = 0, EMPENHO = 0, PARCELA = 0;

@@ -38,7 +38,7 @@ void gerarLancamentosReceitaOrcamentaria(GeracaoMes& g)
         ParLancamento p = parDaCaixa(c, unidadeDoGrupo(g.fontes, banco));
         p.valor = c.VALOR;
         p.pcontas = c.CODCONTA;
-        p.msc.FR = c.FT_EXERCICIO + c.TPPAGO + c.DETALHE_FT;
+        p.msc.FR = c.fonteRecursos();
         p.msc.CF = c.DETALHE_FT;
         p.msc.NR = stn;
         const QString codigo = stn.leftJustified(10, u'0');

@@ -27,11 +27,6 @@ bool fonteOrdinariaTransferencia(const QString& tpPago)
     return tpPago == u"001" || tpPago == u"099";
 }
 
-QString fonteMsc(const CaixaFonte& c)
-{
-    return c.FT_EXERCICIO + c.TPPAGO + c.DETALHE_FT;
-}
-
 LadoPar lado(const QString& conta, const QString& historico, const QString& referencia, const char* fp)
 {
     LadoPar l = LadoPar::de(conta, historico, referencia);
@@ -75,7 +70,7 @@ ParLancamento parExtraorcamentario(const GeracaoMes& g, const CaixaFonte& c, boo
     p.extra = QStringLiteral("1");
     p.pcontas = c.CODCONTA;
     p.pcontasExtra = c.CHAVE;
-    p.msc.FR = fonteMsc(c);
+    p.msc.FR = c.fonteRecursos();
     p.msc.CF = c.DETALHE_FT;
     QString debito = FontesTesouraria::contabil(entrada ? banco : extra);
     QString credito = FontesTesouraria::contabil(entrada ? extra : banco);
@@ -143,7 +138,7 @@ void gerarLancamentosTransferencias(GeracaoMes& g)
         // on who rebuilds it.
         ParLancamento p = parDaCaixa(c, unidadeDoGrupo(g.fontes, cede.bancaria() ? cede : recebe));
         p.valor = c.VALOR;
-        p.msc.FR = fonteMsc(c);
+        p.msc.FR = c.fonteRecursos();
         const QString k = FontesTesouraria::contabil(recebe), b = FontesTesouraria::contabil(cede);
         const QString historico = c.estorno() ? QStringLiteral("Estorno de Transferência Entre Contas")
                                               : QStringLiteral("Transferência Entre Contas");

@@ -193,6 +193,40 @@ TEST_F(DiarioAnoGerado, ALiquidationThatCannotBePostedKeepsTheJournalRowForRow)
     EXPECT_EQ(diarioCompleto(banco()), antes);
 }
 
+// A cash row without its fonte cannot be posted, of whatever kind: the
+// rebuild names it and keeps the journal, and never writes an FR of no fonte.
+TEST_F(DiarioAnoGerado, ACashRowWithoutItsFonteKeepsTheJournalAndIsNamed)
+{
+    ASSERT_FALSE(gerar(ModoGeracao::AteCompetencia, 12).falhou);
+    const auto antes = diarioCompleto(banco());
+    const struct {
+        const char* tipo;
+        const char* condicao;
+    } casos[] = {
+        {"receita orçamentária", "RD = 1 and OE = 1 and TPLANCAMENTO = 1"},
+        {"receita extraorçamentária", "RD = 1 and OE = 2 and TPLANCAMENTO = 1"},
+        {"recolhimento de retenções", "RD = 2 and OE = 2 and NEMP_RP is null"},
+        {"transferência", "RD = 3"},
+    };
+    for (const auto& c : casos) {
+        // Table columns and conditions are the fixed texts above.
+        const db::Value id = banco().value(
+            QStringLiteral("select min(ID) from TBCAIXA where %1 and MMAA = '032021'").arg(QLatin1String(c.condicao)));
+        ASSERT_FALSE(id.isNull()) << c.tipo << ": the small year has one in March";
+        const db::Value codigo = banco().value(QStringLiteral("select CODIGO from TBCAIXA where ID = :i"), {{"i", id}});
+        const db::Value fonte = banco().value(QStringLiteral("select TPPAGO from TBCAIXA where ID = :i"), {{"i", id}});
+        banco().execute(QStringLiteral("update TBCAIXA set TPPAGO = null where ID = :i"), {{"i", id}});
+        const ResultadoGeracao r = gerar(ModoGeracao::AteCompetencia, 12);
+        banco().execute(QStringLiteral("update TBCAIXA set TPPAGO = :f where ID = :i"), {{"f", fonte}, {"i", id}});
+        EXPECT_TRUE(r.falhou) << c.tipo;
+        const QString linha = QStringLiteral(" - TBCAIXA CODIGO %1 ID %2: movimento de caixa sem fonte de recursos "
+                                             "(TPPAGO)")
+                                  .arg(codigo.asString(), id.asString());
+        EXPECT_TRUE(r.texto.contains(QStringLiteral("032021") + linha)) << c.tipo << "\n" << r.texto.toStdString();
+        EXPECT_EQ(diarioCompleto(banco()), antes) << c.tipo;
+    }
+}
+
 // The opening and closing run after a full one: the movement lines stay as
 // they were, the opening and closing lines come back the same in account,
 // side, amount, month and history (the year's opening, the extra-budget

@@ -125,6 +125,20 @@ std::map<QString, std::map<QString, Currency>> valoresPorChave(const QString& ca
     return v;
 }
 
+std::map<QString, int> fontesDoArquivoMSC(const QString& caminho)
+{
+    std::map<QString, int> fontes;
+    for (const QString& linha : linhasArquivo(caminho, true)) {
+        const QStringList c = linha.split(u';');
+        if (c.size() != 16)
+            continue;
+        for (int p = 0; p < 6; ++p)
+            if (c[2 + 2 * p] == u"FR")
+                ++fontes[c[1 + 2 * p].mid(1)];
+    }
+    return fontes;
+}
+
 QStringList verificarArquivoMSC(const QString& caminho)
 {
     QStringList problemas;

@@ -30,4 +30,8 @@ QStringList linhasArquivo(const QString& caminho, bool semCabecalho = false);
 // "beginning_balance", "ending_balance" (D +, C -), "D" and "C" (movements).
 std::map<QString, std::map<QString, Currency>> valoresPorChave(const QString& caminho);
 
+// The fontes the FR items of a file name (the three digits after the
+// exercise's), each with how many lines name it.
+std::map<QString, int> fontesDoArquivoMSC(const QString& caminho);
+
 } // namespace tavrin::test

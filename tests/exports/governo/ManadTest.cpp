@@ -164,8 +164,25 @@ TEST_F(Manad, TheFileOfTheGeneratedYearCountsItsLinesAndAddsUpToTheDatabase)
                                       "e.SUBFUNCAO and a.PROGRAMA = e.PROGRAMA and a.ACAO = e.ACAO and a.NDESP = "
                                       "e.NDESP and a.FONTE = e.FONTE)"));
     const auto l200 = registro(ls, QStringLiteral("L200"));
-    EXPECT_EQ(soma(l200, 4), sql("select sum(VALORLEI) from TBRECFOR"));
-    EXPECT_EQ(soma(l200, 5), sql("select sum(VALORATMES) from TBRECFOR"));
+    // The year's revenue forecast and what was collected up to December, net
+    // of reversals and deductions (a deduction's reversal adds back), from
+    // the budget and the treasury's rows, not from the summary the monthly
+    // update wrote: the lines of the codes forecast or collected (the file
+    // also carries the levels above them).
+    std::vector<QStringList> l200Codigos;
+    for (const QStringList& l : l200)
+        if (banco()
+                .value(QStringLiteral("select count(*) from RDB$DATABASE where exists (select 1 from TBLOARECEITA "
+                                      "where CODIGO = :c and ANOLOA = '2021') or exists (select 1 from TBCAIXA where "
+                                      "CODRECEITA = :c and RD = 1 and OE = 1)"),
+                       {{"c", l[2]}})
+                .asInteger() > 0)
+            l200Codigos.push_back(l);
+    EXPECT_EQ(soma(l200Codigos, 4), sql("select sum(VL_LEIATUAL) from TBLOARECEITA where ANOLOA = '2021'"));
+    EXPECT_EQ(soma(l200Codigos, 5),
+              sql("select sum(case when (TPLANCAMENTO = 1 and TIPO_LAN_REC = 1) or (TPLANCAMENTO <> 1 and "
+                  "TIPO_LAN_REC > 1) then VALOR else -VALOR end) from TBCAIXA where RD = 1 and OE = 1 and "
+                  "DATAMOV < '2022-01-01'"));
     EXPECT_NE(soma(l200, 5), Currency());
 }
 

@@ -371,7 +371,9 @@ TEST_F(AtosDoMes, DecretosEOficios)
     ASSERT_TRUE(QFile::exists(arquivo));
     EXPECT_EQ(lerBytes(arquivo).size(), 0);
 
-    // No budget law of kind 0: the letter's law is blanks, the line whole.
+    // No budget law of kind 0 (the generated year's own is made a PPA law
+    // here): the letter's law is blanks, the line whole.
+    ASSERT_EQ(banco_->execute(QStringLiteral("update TBLEIS set TIPO = 1 where TIPO = 0")), 1);
     oficio(9101, "55", "A", 12);
     oficio(9102, "55", "S", 4);
     decreto("911", "S", "3190110000", "T0", 10, 0, 0, 0, 10);

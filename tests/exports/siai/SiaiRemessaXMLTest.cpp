@@ -56,12 +56,20 @@ TEST(SiaiRemessaXML, AmountFormatsIgnoreTheLocale)
         {decimalRemessa, 1250, "12.50"},
         {decimalRemessa, -5, "-0.05"},
     };
+    std::string ausentes;
     for (const char* local : {"C", "pt_BR.UTF-8"}) {
-        std::setlocale(LC_ALL, local);
+        // A locale the machine lacks leaves the process in the one before:
+        // its cases would prove nothing.
+        if (!std::setlocale(LC_ALL, local)) {
+            ausentes += std::string(" ") + local;
+            continue;
+        }
         for (const Caso& c : casos)
             EXPECT_EQ(c.formato(emCentavos(c.centavos)), QString::fromLatin1(c.esperado)) << c.centavos << " " << local;
     }
     std::setlocale(LC_ALL, "C");
+    if (!ausentes.empty())
+        GTEST_SKIP() << "locale ausente nesta máquina:" << ausentes;
 }
 
 TEST(SiaiRemessaXML, EnvelopeLinesAndEscapedValuesReadBack)

@@ -162,7 +162,10 @@ TEST(MapasDCA, EachYearHasTheSheetsRowsInOrder)
 TEST(MapasDCA, RealWorkbooksLabelEachMappedRowWithItsCode)
 {
     const QDir dados(QStringLiteral(TAVRIN_DADOS_DCA));
-    for (const QString& nome : dados.entryList({QStringLiteral("DCA_*.xlsx")}, QDir::Files)) {
+    const QStringList planilhas = dados.entryList({QStringLiteral("DCA_*.xlsx")}, QDir::Files);
+    if (planilhas.isEmpty())
+        GTEST_SKIP() << "nenhuma planilha DCA_*.xlsx do SICONFI em " << dados.absolutePath().toStdString();
+    for (const QString& nome : planilhas) {
         SCOPED_TRACE(nome.toStdString());
         const AnoDCA* ano = anoDCA(nome.mid(4, 4).toInt());
         ASSERT_NE(ano, nullptr);

@@ -9,6 +9,7 @@
 #include "shell/CriacaoBancoAno.h"
 #include "shell/Bancos.h"
 #include "shell/ScriptsReferencia.h"
+#include "treasury/LancamentoCaixa.h"
 
 #include "TempProgramFolder.h"
 
@@ -73,7 +74,7 @@ protected:
     }
     // Generates the small year of `semente` into a new copy and leaves it
     // open as the year database.
-    static ResumoGeracao gerar(const QString& nome, std::uint64_t semente, int ano = 2021)
+    static ResumoGeracao gerar(const QString& nome, std::uint64_t semente, int ano = 2021, bool fiscal = false)
     {
         if (BancoAno().connected())
             BancoAno().disconnect();
@@ -83,6 +84,7 @@ protected:
         BancoAno().connect(caminho);
         ParametrosGeracao p = ParametrosGeracao::pequeno(semente);
         p.ano = ano;
+        p.receitasFiscais = fiscal;
         return gerarAno(BancoAno(), p);
     }
     // What the SEFIP and DIRF files, the LDO annexes, the incorporation
@@ -230,6 +232,46 @@ TEST_F(GeradorAnoTest, Ano2018ConfereComOQueOsArquivosLeem)
     gerar(QStringLiteral("ano7d.fdb"), 7); // the others expect seed 7 of 2021
 }
 
+// A year with the fiscal additions, whose cash rows are numbered after the
+// main run's, passes the check; the cash row the treasury saves next takes
+// the ID after them, and saves.
+TEST_F(GeradorAnoTest, AnoFiscalConfereEOCaixaSeguinteSalva)
+{
+    gerar(QStringLiteral("ano7-fiscal.fdb"), 7, 2021, true);
+    const ResultadoConferencia c = conferirAno(BancoAno(), 2021);
+    EXPECT_TRUE(c.ok()) << c.falhas.join(u'\n').toStdString();
+    const std::int64_t maior = contar(QStringLiteral("select max(ID) from TBCAIXA"));
+    db::Query deposito(BancoAno());
+    deposito.setSql(QStringLiteral("select first 1 CHAVE, CODCONTA, TPPAGO from TBCAIXA where RD = 1 and OE = 2 and "
+                                   "RETENCAO = 'N' and TPLANCAMENTO = 1 order by ID"));
+    deposito.open();
+    ASSERT_FALSE(deposito.eof());
+    // A guarantee deposit as the extra-budget receipt form writes it.
+    const QDate dia(2021, 12, 20);
+    const LinhaCaixa linha{{"CHAVE", deposito.field(0)},
+                           {"CODCONTA", deposito.field(1)},
+                           {"TPPAGO", deposito.field(2)},
+                           {"TPLANCAMENTO", 1},
+                           {"DATAMOV", dia},
+                           {"VALOR", Currency::fromUnits(250)},
+                           {"RD", 1},
+                           {"OE", 2},
+                           {"DC", QStringLiteral("+")},
+                           {"HISTORICO", QStringLiteral("CAUCAO DE GARANTIA CONTRATUAL")},
+                           {"RETENCAO", QStringLiteral("N")},
+                           {"MMAA", QStringLiteral("122021")},
+                           {"DATACAD", dia},
+                           {"OPERADOR", QStringLiteral("52998224725")},
+                           {"FT_EXERCICIO", 1}};
+    std::vector<int> codigos;
+    executarSerializadoCaixa(BancoAno(), [&](db::Transaction& t) {
+        gravarCaixaSomandoAoFim(BancoAno(), t, [&] { codigos = gravarLinhasCaixa(BancoAno(), t, {linha}); });
+    });
+    ASSERT_EQ(codigos.size(), 1u);
+    EXPECT_EQ(contar(QStringLiteral("select ID from TBCAIXA where CODIGO = %1").arg(codigos.front())), maior + 1);
+    gerar(QStringLiteral("ano7e.fdb"), 7); // the others expect seed 7 of 2021
+}
+
 // Each rule of the check catches a year broken on purpose (and put back).
 TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
 {
@@ -253,6 +295,12 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
     const QString pisErrado = pis.left(10) + QChar(u'0' + (pis.at(10).unicode() - u'0' + 1) % 10);
     const int chaveRetencao =
         int(b.value(QStringLiteral("select CHAVE from TBCAIXA where ID = :n"), {{"n", retencao}}).asInteger());
+    const int ultimoCaixa = int(contar(QStringLiteral("select max(ID) from TBCAIXA")));
+    const int receita001 = int(contar(
+        QStringLiteral("select min(ID) from TBCAIXA where RD = 1 and OE = 1 and TPPAGO = '001' and NEMP is null")));
+    const QString cpfGestor =
+        b.value(QStringLiteral("select CPF_GESTOR from TBEMPRESA where UND_GESTORA = '201001'")).asString();
+    const QString cpfErrado = cpfGestor.left(10) + QChar(u'0' + (cpfGestor.at(10).unicode() - u'0' + 1) % 10);
     const struct {
         const char* regra;
         QString quebrar, consertar;
@@ -426,6 +474,55 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          QStringLiteral("update TBLOARECEITA set VERSAO_REC = 2 where CODIGO = :c"),
          {{"c", QStringLiteral("1112500100")}},
          "Previsão TBLOARECEITA da receita 1112500100 na versão '1'"},
+        {"sequência do caixa atrás do maior ID",
+         QStringLiteral("update TBCAIXA set ID = 999999998 where ID = :n"),
+         QStringLiteral("update TBCAIXA set ID = :n where ID = 999999998"),
+         {{"n", ultimoCaixa}},
+         "abaixo do maior ID de TBCAIXA (999999998)"},
+        {"receita numa fonte que o ano não tem",
+         QStringLiteral("update TBCAIXA set TPPAGO = '998' where ID = :n"),
+         QStringLiteral("update TBCAIXA set TPPAGO = '001' where ID = :n"),
+         {{"n", receita001}},
+         "com a fonte '998', que não está entre as fontes do ano"},
+        {"lei orçamentária gravada como PPA",
+         QStringLiteral("update TBLEIS set TIPO = 1 where NUMERO = :lei"),
+         QStringLiteral("update TBLEIS set TIPO = 0 where NUMERO = :lei"),
+         {{"lei", leiOrcamentaria(2021)}},
+         "Lei Orçamentária (LOA, tipo 0) cadastrada 0 vez(es)"},
+        {"lei orçamentária sem o valor do orçamento",
+         QStringLiteral("update TBLEIS set VALOR = null where NUMERO = :lei"),
+         QStringLiteral("update TBLEIS set VALOR = (select sum(VL_LEIATUAL) from TBLOADESPESAS where ANOLOA = '2021') "
+                        "where NUMERO = :lei"),
+         {{"lei", leiOrcamentaria(2021)}},
+         "sem o valor do orçamento"},
+        {"sem a LDO",
+         QStringLiteral("update TBLEIS set TIPO = 3 where TIPO = 2 and :n > 0"),
+         QStringLiteral("update TBLEIS set TIPO = 2 where NUMERO = '060/2020' and :n > 0"),
+         {{"n", 1}},
+         "Lei de Diretrizes (LDO, tipo 2) cadastrada 0 vez(es)"},
+        {"CPF do gestor com o dígito errado",
+         QStringLiteral("update TBEMPRESA set CPF_GESTOR = :errado where UND_GESTORA = '201001' and "
+                        "cast(:certo as varchar(11)) > ''"),
+         QStringLiteral("update TBEMPRESA set CPF_GESTOR = :certo where UND_GESTORA = '201001' and "
+                        "cast(:errado as varchar(11)) > ''"),
+         {{"errado", cpfErrado}, {"certo", cpfGestor}},
+         "Unidade gestora 201001 com CPF do gestor"},
+        {"responsável da DIRF sem CPF",
+         QStringLiteral("update TBEMPRESA set CPFRESP = null where UND_GESTORA = '101001' and "
+                        "cast(:cpf as varchar(11)) > ''"),
+         QStringLiteral("update TBEMPRESA set CPFRESP = :cpf where UND_GESTORA = '101001'"),
+         {{"cpf", b.value(QStringLiteral("select CPFRESP from TBEMPRESA where UND_GESTORA = '101001'")).asString()}},
+         "Unidade gestora 101001 com CPF do responsável da DIRF ''"},
+        {"nenhum órgão ordena despesa",
+         QStringLiteral("update TBORGAO set ORDENADOR = 'N' where ORDENADOR = 'S' and :n > 0"),
+         QStringLiteral("update TBORGAO set ORDENADOR = 'S' where UND_GESTORA in ('301001', '401001') and :n > 0"),
+         {{"n", 1}},
+         "Nenhum órgão com ordenador de despesa"},
+        {"restos sem o liquidado dos exercícios anteriores",
+         QStringLiteral("update TBRESTOSAPG set VALOR_LIQ_ANT = VALOR_LIQ_ANT + 1 where NEMP = :n"),
+         QStringLiteral("update TBRESTOSAPG set VALOR_LIQ_ANT = VALOR_LIQ_ANT - 1 where NEMP = :n"),
+         {{"n", resto}},
+         "não fecha com os saldos processado e não processado"},
     };
     for (const auto& c : casos) {
         ASSERT_GT(b.execute(c.quebrar, c.p), 0) << c.regra;
