@@ -226,10 +226,12 @@ void TFrmSiaiRN::gerar()
         ui().error(r.falha);
     } else {
         progresso_->setValue(progresso_->maximum());
-        if (!r.arquivos.isEmpty())
+        if (r.sucesso())
             ui().showMessage(kMsgSiaiSucesso);
         progresso_->setValue(0);
     }
+    if (!r.semDados.isEmpty())
+        ui().warning(kMsgSiaiSemRegistros.arg(r.semDados.join(u'\r')));
     if (!r.semGerador.isEmpty())
         ui().info(r.mensagens(execucao_->exercicio()).constLast());
 }

@@ -89,7 +89,8 @@ TEST_F(SiaiAnoGerado, TheFiscalAnnexesCarryTheirBuildersRows)
     // Annex 04: the group's amounts from position 12; the line where its group puts it.
     {
         const QStringList a = arquivo("A04_");
-        larguras(a, 418);
+        ASSERT_GE(a.size(), 2);
+        larguras({a.front(), a.back()}, 418);
         auto linhas = linhasDoRelatorio(kRelatorioAnexoIV, cpf, [](db::Query& q) {
             const QString sit = chaveSit(q);
             return sit == u"150" && q.field(2).asString().trimmed() == u"XVI" ? QStringLiteral("158") : sit;
@@ -106,6 +107,8 @@ TEST_F(SiaiAnoGerado, TheFiscalAnnexesCarryTheirBuildersRows)
             Colunas c = grupos.at(g);
             if (linha == u"158")
                 c = {1, 2, 3, 4, 5, 6};
+            // Line 158's six amounts make a record of 390; every other one is 418.
+            EXPECT_EQ(a[i].size(), linha == u"158" ? 390 : 418) << linha.toStdString();
             conferirValores(a[i], 12, c, linhas[linha], QStringLiteral("A04_ ") + linha);
             if (g == u'1' || g == u'2' || g == u'4')
                 EXPECT_EQ(a[i][2], linha.toInt() <= 60 ? u'1' : u'2') << linha.toStdString();
@@ -224,6 +227,7 @@ TEST_F(SiaiAnoGerado, The2018And2019EditionsWriteTheirBuildersLinesByKey)
     for (const EdicaoRREO e : {EdicaoRREO::E2018, EdicaoRREO::E2019}) {
         SCOPED_TRACE(e == EdicaoRREO::E2018 ? "2018" : "2019");
         QTemporaryDir dir;
+        ctx().AnoExercicio = e == EdicaoRREO::E2018 ? QStringLiteral("2018") : QStringLiteral("2019");
         ExecucaoSiai x(BancoAno(), ctx());
         x.valores().pasta = dir.path();
         x.valores().codigoUnidade = QStringLiteral("P038");
@@ -261,8 +265,8 @@ TEST_F(SiaiAnoGerado, The2018And2019EditionsWriteTheirBuildersLinesByKey)
         EXPECT_EQ(a03[13].mid(6, 6), QStringLiteral("PA03  "));
         EXPECT_EQ(a03[377].mid(6, 6), QStringLiteral("PA03  "));
 
-        // Annex 04: a record per row and the count in the trailer; the plan
-        // mark from the line's plan.
+        // Annex 04: a record per row, the trailer numbered as the last row;
+        // the plan mark from the line's plan.
         gerarAnexo04(BancoAno(), v, dir.filePath(QStringLiteral("A04_%1.TXT").arg(v.periodo())), e);
         const QStringList a04 = arquivo("A04_");
         const int linhas204 = BancoAno()
@@ -271,7 +275,8 @@ TEST_F(SiaiAnoGerado, The2018And2019EditionsWriteTheirBuildersLinesByKey)
                                          {{"o", cpf}})
                                   .asInteger();
         ASSERT_EQ(a04.size(), linhas204 + 2);
-        EXPECT_EQ(a04.back().right(10).toInt(), a04.size());
+        EXPECT_EQ(a04.back().right(10).toInt(), a04.size() - 1);
+        EXPECT_EQ(a04.back().right(10), a04[a04.size() - 2].right(10));
         EXPECT_EQ(a04.size(), e == EdicaoRREO::E2018 ? 114 : 112);
         for (int i = 1; i + 1 < a04.size(); ++i) {
             const QChar g = a04[i][0];
@@ -285,9 +290,10 @@ TEST_F(SiaiAnoGerado, The2018And2019EditionsWriteTheirBuildersLinesByKey)
                 EXPECT_TRUE((linha >= 52 && linha <= 53) || (linha >= 58 && linha <= 60)) << linha;
         }
 
-        // Annex 06: the types of the edition's results and balances.
+        // Annex 06: lines 77 to 82 are type 07 and every later line type 08,
+        // in 2019 as in 2018.
         gerarAnexo06(BancoAno(), v, dir.filePath(QStringLiteral("A06_%1.TXT").arg(v.periodo())), e);
-        const int fim07 = e == EdicaoRREO::E2018 ? 82 : 84;
+        const int fim07 = 82;
         for (const QString& r : arquivo("A06_").mid(1)) {
             const int linha = r.mid(2, 2).trimmed().toInt();
             if (r.startsWith(QStringLiteral("10 ")))
@@ -310,8 +316,11 @@ TEST_F(SiaiAnoGerado, The2018And2019EditionsWriteTheirBuildersLinesByKey)
         for (const QString& r : a12)
             EXPECT_EQ(r.size(), 160);
 
-        // Annex 11: the edition's line table, unsigned amounts.
-        gerarAnexo11(BancoAno(), v, dir.filePath(QStringLiteral("A11_%1.TXT").arg(v.periodo())), e);
+        // Annex 11 through the run's box: the edition's line table, unsigned amounts.
+        QSet<QString> caixa11{QStringLiteral("CheckBox11")};
+        const ResultadoGeracaoSiai r11 = x.gerar(caixa11);
+        EXPECT_TRUE(r11.falha.isEmpty()) << r11.falha.toStdString();
+        EXPECT_TRUE(r11.semGerador.isEmpty());
         const QStringList a11 = arquivo("A11_");
         EXPECT_EQ(a11.size(), int(linhasAnexo11(e).size()) + 2);
         for (const QString& r : a11) {

@@ -48,11 +48,16 @@ TEST_F(SiaiAnoGerado, Edicao2018TheEditionReportsTheUnitsOrgansWhateverTheScope)
     ASSERT_EQ(l2018.size(), l2020.size());
     ASSERT_GT(l2018.size(), 2);
     EXPECT_LT(lerDotacoesSiai(BancoAno(), unidade).size(), lerDotacoesSiai(BancoAno(), geral).size());
-    // Records differ only in the source of type 4 (and the sequence stays).
+    // Records differ only in the source of type 4 and the action kind of
+    // type 2 (267, 1), blank before 2020 (and the sequence stays).
     for (qsizetype i = 1; i + 1 < l2018.size(); ++i)
         if (l2018[i].startsWith(QStringLiteral("4 ")))
             EXPECT_EQ(l2018[i].left(10) + l2018[i].mid(21), l2020[i].left(10) + l2020[i].mid(21)) << i;
-        else
+        else if (l2018[i].startsWith(u'2')) {
+            EXPECT_EQ(l2018[i].mid(266, 143), QString(143, u' ')) << i;
+            EXPECT_TRUE(QStringLiteral("123").contains(l2020[i].at(266))) << i;
+            EXPECT_EQ(l2018[i].left(266) + l2018[i].mid(267), l2020[i].left(266) + l2020[i].mid(267)) << i;
+        } else
             EXPECT_EQ(l2018[i], l2020[i]) << i;
 }
 
