@@ -531,13 +531,17 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
     };
 
     Insercao empresa(banco, t, QStringLiteral("TBEMPRESA"),
-                     {"CNPJ", "RAZSOC", "UND_GESTORA", "NOMERESUMIDO", "CIDADE", "UF", "GESTOR", "CONTADOR", "CRC",
-                      "MSC_PO", "CODMUNICIPIO"});
+                     {"CNPJ", "RAZSOC", "UND_GESTORA", "NOMERESUMIDO", "CIDADE", "UF", "GESTOR", "CPF_GESTOR",
+                      "CONTADOR", "CRC", "MSC_PO", "CODMUNICIPIO"});
     bool primeira = true;
     std::uint64_t semente = 0;
     for (QChar c : m.cnpjEntidade)
         semente = semente * 10 + std::uint64_t(c.unicode() - u'0');
     Sorteio cnpjs(semente); // the other units' CNPJs follow from the city's
+    // The manager's CPF, which the court's remittances carry, also from the
+    // city's, apart so the CNPJs stay as they were.
+    Sorteio gestores(semente + 1);
+    const QString cpfGestor = gerarCpf(gestores);
     for (const UgFixa& u : kUgs) {
         bool usada = false;
         for (const Orgao& o : m.orgaos)
@@ -547,7 +551,7 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
         empresa.gravar({primeira ? m.cnpjEntidade : gerarCnpj(cnpjs), QString::fromLatin1(u.nome).left(40),
                         QString::fromLatin1(u.ug), QString::fromLatin1(u.nome).left(40),
                         QStringLiteral("SAO BENTO DO ORIENTE"), QStringLiteral("PB"),
-                        QStringLiteral("GESTOR MUNICIPAL"), QStringLiteral("CONTADOR RESPONSAVEL"),
+                        QStringLiteral("GESTOR MUNICIPAL"), cpfGestor, QStringLiteral("CONTADOR RESPONSAVEL"),
                         QStringLiteral("PB-012345/O"), QString::fromLatin1(u.poder), kCodigoMunicipio});
         conta(empresa);
         primeira = false;

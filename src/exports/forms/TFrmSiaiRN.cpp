@@ -240,6 +240,10 @@ void TFrmSiaiRN::gerarXmlPlanejamento()
 {
     ValoresSiai& v = execucao_->valores();
     v.codigoUnidade = codigo_->text();
+    if (const QString falta = faltaRemessaSiai(dadosRemessaSiai(execucao_->banco(), v)); !falta.isEmpty()) {
+        ui().error(falta, kCaptionSistema);
+        return;
+    }
     const QStringList falhas = gerarRemessasXML(
         escritoresRemessaSiai(execucao_->banco(), v, [](const QString& m) { ui().error(m, kCaptionSistema); }));
     for (const QString& f : falhas)

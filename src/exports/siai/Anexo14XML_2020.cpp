@@ -313,10 +313,15 @@ public:
     }
 
 private:
+    // The organ's ordering officer, else the manager; a document the court
+    // requires is never written empty.
     QString ordenador(const QString& orgao) const
     {
         const auto o = ordenadores_.find(orgao);
-        return o == ordenadores_.end() ? cpfGestor_ : o->second;
+        const QString cpf = o == ordenadores_.end() ? cpfGestor_ : o->second;
+        if (cpf.isEmpty())
+            throw FalhaArquivo(kMsgOrdenadorSemCpf.arg(orgao));
+        return cpf;
     }
 
     void carregarRestos()

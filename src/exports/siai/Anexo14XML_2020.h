@@ -44,6 +44,10 @@ std::optional<QString> codigoJurisdicionadoSiai(const QString& unidade);
 inline const QString kMsgUnidadeSemJurisdicionado =
     QStringLiteral("O Código TCE/RN \"%1\" não tem código de unidade jurisdicionada no SIAI "
                    "(P038, C038, F038 ou A038). Nenhum arquivo foi gerado.");
+// %1 the organ.
+inline const QString kMsgOrdenadorSemCpf =
+    QStringLiteral("O órgão %1 não tem ordenador com CPF e o CPF do gestor não está informado em Tabelas → "
+                   "\"Informações da Unidade Gestora\". Nenhum arquivo foi gerado.");
 // %1 the creditors, one "code - name" a line.
 inline const QString kMsgCredoresInvalidos =
     QStringLiteral("Credores com CPF/CNPJ inválido (corrija o cadastro e gere novamente):\r%1");

@@ -183,8 +183,13 @@ TEST_F(SiaiAnoGerado, ARunWithNothingToWriteSaysSoAndNeverSucceeds)
         std::vector<const char*> caixas;
         bool pastaProtegida;
         std::function<QStringList(const QStringList& mensagens)> esperado;
-        QStringList arquivos; // left in the folder
+        QStringList arquivos;        // left in the folder
+        QStringList sql, desfazer{}; // the missing data, and back
     };
+    const QString empenhos = QStringLiteral("14 - Empenhos, anulações e Pagamentos");
+    const QString cpfGestor =
+        BancoAno().value(QStringLiteral("select CPF_GESTOR from TBEMPRESA where UND_GESTORA = '201001'")).asString();
+    ASSERT_FALSE(cpfGestor.isEmpty());
     const QString rcl = QStringLiteral("03 - Demonstrativo das Receitas Correntes Liquidas");
     const Caso casos[] = {
         {"nada marcado",
@@ -227,9 +232,28 @@ TEST_F(SiaiAnoGerado, ARunWithNothingToWriteSaysSoAndNeverSucceeds)
              return QStringList{kMsgSiaiAguarde, m.value(1)};
          },
          {}},
+        // No ordering officer and no manager's CPF: the annex-14 pair would name nobody.
+        {"sem CPF de ordenador",
+         "2020",
+         "201001",
+         {"CheckBox14"},
+         false,
+         [empenhos](const QStringList& m) {
+             EXPECT_EQ(m.size(), 2);
+             EXPECT_TRUE(m.value(1).startsWith(kMsgSiaiFalha.arg(empenhos, QString()))) << m.value(1).toStdString();
+             EXPECT_TRUE(m.value(1).contains(QStringLiteral("não tem ordenador com CPF"))) << m.value(1).toStdString();
+             return QStringList{kMsgSiaiAguarde, m.value(1)};
+         },
+         {},
+         {QStringLiteral("update TBORGAO set ORDENADOR = 'X' where ORDENADOR = 'S'"),
+          QStringLiteral("update TBEMPRESA set CPF_GESTOR = null where UND_GESTORA = '201001'")},
+         {QStringLiteral("update TBORGAO set ORDENADOR = 'S' where ORDENADOR = 'X'"),
+          QStringLiteral("update TBEMPRESA set CPF_GESTOR = '%1' where UND_GESTORA = '201001'").arg(cpfGestor)}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
+        for (const QString& sql : c.sql)
+            BancoAno().execute(sql);
         ctx().AnoExercicio = QString::fromLatin1(c.ano);
         ctx().UnidadeGestora = QString::fromLatin1(c.unidade);
         ScriptedInteraction ui;
@@ -241,6 +265,9 @@ TEST_F(SiaiAnoGerado, ARunWithNothingToWriteSaysSoAndNeverSucceeds)
         TFrmSiaiRN janela(BancoAno());
         janela.show();
         escolherPastaECodigoSiai(janela, ui, pasta);
+        // Annex 14's range: June, whose commitments name their ordering officers.
+        janela.findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(QDate(2020, 6, 1));
+        janela.findChild<QDateEdit*>(QStringLiteral("DateTimePicker2"))->setDate(QDate(2020, 6, 30));
         for (const char* caixa : c.caixas)
             janela.caixa(QString::fromLatin1(caixa))->setChecked(true);
         ui.clear();
@@ -251,6 +278,8 @@ TEST_F(SiaiAnoGerado, ARunWithNothingToWriteSaysSoAndNeverSucceeds)
                   c.arquivos);
         if (c.pastaProtegida)
             QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        for (const QString& sql : c.desfazer)
+            BancoAno().execute(sql);
     }
 }
 
