@@ -380,8 +380,12 @@ TEST_F(ContasAnuaisXML, TheAnnualBalanceWindowsXmlButtonWritesTheFile)
     }
     GerarXMLContasAnuais() = nullptr;
     ctx().CaminhoGeracao.clear();
-    // No 2020 database beside the fixture's: the message says its amounts are 0.00.
-    EXPECT_EQ(ui.messages(), QStringList{kMsgXMLConcluido + QStringLiteral("\n\n") + avisoSemAnoAnterior(2020)});
+    // The fixture ran neither the monthly update nor the journal nor the
+    // statements, and has no 2020 database beside it: the message names
+    // each, as the amounts they feed are 0.00.
+    const QStringList avisos{kAvisoSemAtualizacaoMensal, kAvisoSemDiario, kAvisoSemDemonstracoes,
+                             avisoSemAnoAnterior(2020)};
+    EXPECT_EQ(ui.messages(), QStringList{kMsgXMLConcluido + QStringLiteral("\n\n") + avisos.join(u'\n')});
     const QString arquivo = pasta.arquivo(kArquivoContasAnuais);
     EXPECT_EQ(lerXML(arquivo).erro, QString());
     EXPECT_EQ(errosEsquema(arquivo), QString());
