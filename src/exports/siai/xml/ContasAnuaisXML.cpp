@@ -158,6 +158,8 @@ ResultadoContasAnuais GerarXMLContasAnuais(db::Database& banco, const Parametros
 {
     ResultadoContasAnuais r;
     r.avisos = etapasPendentesContasAnuais(banco);
+    if (p.cpfGestor.trimmed().isEmpty())
+        r.avisos << kAvisoSemCpfGestor;
     pugi::xml_document doc;
     montarXMLContasAnuais(banco, p, doc, r.falhas, &r.avisos);
     if (!r.falhas.isEmpty())

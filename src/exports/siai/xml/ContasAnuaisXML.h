@@ -106,6 +106,10 @@ inline const QString kAvisoSemDiario =
 inline const QString kAvisoSemDemonstracoes = QStringLiteral(
     "As demonstrações contábeis (DCASP) não foram atualizadas: os balanços e as variações saíram zerados.");
 QStringList etapasPendentesContasAnuais(db::Database& banco);
+// The envelope's cpfGestor would go out empty.
+inline const QString kAvisoSemCpfGestor =
+    QStringLiteral("O CPF do gestor não está informado em Tabelas → \"Informações da Unidade Gestora\": o "
+                   "envelope do arquivo (cpfGestor) saiu vazio.");
 
 // The manager's CPF of the managing unit, as stored (empty when unknown).
 QString cpfGestorUnidade(db::Database& banco, const QString& unidade);

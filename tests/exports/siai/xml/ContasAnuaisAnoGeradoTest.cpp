@@ -71,14 +71,10 @@ protected:
         arquivos_ = std::make_unique<PastaArquivosTeste>(QStringLiteral("siai"), QStringLiteral("ano-gerado"));
         // The units as the unit dialog's list gives them, quoted.
         unidades_ = CodigosDaLista(unidades.join(u','));
-        const ParametrosContasAnuais p{arquivos_->path(),
-                                       2021,
-                                       unidades_,
-                                       QStringLiteral("52998224725"),
-                                       QStringLiteral("1.0"),
-                                       QString(),
-                                       QStringLiteral("122021"),
-                                       QStringLiteral("2")};
+        const ParametrosContasAnuais p{
+            arquivos_->path(), 2021, unidades_, QStringLiteral("52998224725"), QStringLiteral("1.0"),
+            // The manager of the last unit chosen, as the launcher takes it.
+            cpfGestorUnidade(*banco_, unidades_.last()), QStringLiteral("122021"), QStringLiteral("2")};
         const ResultadoContasAnuais r = GerarXMLContasAnuais(*banco_, p);
         ASSERT_TRUE(r.ok) << r.falhas.join(u'\n').toStdString();
         // 2020 is read beside 2021.

@@ -362,6 +362,19 @@ TEST_F(ContasAnuaisXML, AFailedBlockWritesNothingAndNamesItself)
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{kArquivoContasAnuais});
 }
 
+TEST_F(ContasAnuaisXML, TheEndMessageNamesAnEmptyManagersCpf)
+{
+    PastaArquivosTeste pasta(QStringLiteral("siai"), QStringLiteral("sem-cpf-gestor"));
+    ParametrosContasAnuais p = parametros(pasta);
+    const ResultadoContasAnuais com = GerarXMLContasAnuais(banco(), p);
+    p.cpfGestor.clear();
+    const ResultadoContasAnuais sem = GerarXMLContasAnuais(banco(), p);
+    EXPECT_TRUE(com.ok && sem.ok);
+    EXPECT_FALSE(com.avisos.contains(kAvisoSemCpfGestor));
+    EXPECT_TRUE(sem.avisos.contains(kAvisoSemCpfGestor));
+    EXPECT_EQ(lerXML(pasta.arquivo(kArquivoContasAnuais)).texto(QStringLiteral("remessa/cpfGestor")), QString());
+}
+
 TEST_F(ContasAnuaisXML, TheAnnualBalanceWindowsXmlButtonWritesTheFile)
 {
     ScriptedInteraction ui;
