@@ -9,6 +9,7 @@
 #include "core/Contexto.h"
 #include "exports/forms/TFrmSiaiRN.h"
 #include "exports/siai/ExecucaoSiai.h"
+#include "exports/siai/PessoasSiai.h"
 #include "shell/Bancos.h"
 
 #include <QCheckBox>
@@ -232,6 +233,19 @@ TEST_F(SiaiAnoGerado, ARunWithNothingToWriteSaysSoAndNeverSucceeds)
              return QStringList{kMsgSiaiAguarde, m.value(1)};
          },
          {}},
+        // 2019's people file names the manager: without the CPF neither A14_ nor PES_.
+        {"sem CPF do gestor (PES_)",
+         "2019",
+         "201001",
+         {"CheckBox14"},
+         false,
+         [empenhos](const QStringList& m) {
+             EXPECT_EQ(m.value(1), kMsgSiaiFalha.arg(empenhos, kMsgPessoasSemCpfGestor));
+             return QStringList{kMsgSiaiAguarde, kMsgSiaiFalha.arg(empenhos, kMsgPessoasSemCpfGestor)};
+         },
+         {},
+         {QStringLiteral("update TBEMPRESA set CPF_GESTOR = null where UND_GESTORA = '201001'")},
+         {QStringLiteral("update TBEMPRESA set CPF_GESTOR = '%1' where UND_GESTORA = '201001'").arg(cpfGestor)}},
         // No ordering officer and no manager's CPF: the annex-14 pair would name nobody.
         {"sem CPF de ordenador",
          "2020",
