@@ -68,13 +68,6 @@ const RecordLayout kLeituraA08{QStringLiteral("A08_"),
                                {x("Rotulo", 1, 11), x("V1", 12, 14, Kind::Money), x("V2", 26, 14, Kind::Money),
                                 x("V3", 40, 14, Kind::Money), x("B", 54, 97), x("Seq", 151, 10, Kind::Number)}};
 
-// The detail record is 157 characters, three fewer than its header and trailer.
-const RecordLayout kLeituraA10{QStringLiteral("A10_"),
-                               157,
-                               {x("Tipo", 1, 1), x("Linha", 2, 2), x("B1", 4, 8), x("C1", 12, 14, Kind::Money),
-                                x("C2", 26, 14, Kind::Money), x("C3", 40, 14, Kind::Money),
-                                x("C4", 54, 14, Kind::Money), x("B2", 68, 80), x("Seq", 148, 10, Kind::Number)}};
-
 LinhaDotacaoSiai linha(const char* orgao, const char* programa, const char* acao, const char* ndesp)
 {
     LinhaDotacaoSiai l;
