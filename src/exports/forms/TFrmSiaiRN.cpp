@@ -226,10 +226,12 @@ void TFrmSiaiRN::gerar()
         ui().error(r.falha);
     } else {
         progresso_->setValue(progresso_->maximum());
-        if (!r.arquivos.isEmpty())
+        if (r.sucesso())
             ui().showMessage(kMsgSiaiSucesso);
         progresso_->setValue(0);
     }
+    if (!r.semDados.isEmpty())
+        ui().warning(kMsgSiaiSemRegistros.arg(r.semDados.join(u'\r')));
     if (!r.semGerador.isEmpty())
         ui().info(r.mensagens(execucao_->exercicio()).constLast());
 }
@@ -238,6 +240,10 @@ void TFrmSiaiRN::gerarXmlPlanejamento()
 {
     ValoresSiai& v = execucao_->valores();
     v.codigoUnidade = codigo_->text();
+    if (const QString falta = faltaRemessaSiai(dadosRemessaSiai(execucao_->banco(), v)); !falta.isEmpty()) {
+        ui().error(falta, kCaptionSistema);
+        return;
+    }
     const QStringList falhas = gerarRemessasXML(
         escritoresRemessaSiai(execucao_->banco(), v, [](const QString& m) { ui().error(m, kCaptionSistema); }));
     for (const QString& f : falhas)

@@ -51,6 +51,16 @@ const RecordLayout kAcao2020{QStringLiteral("SIAI A1D_ registro 2 (ação)"), 41
     sequencia(410),
 }};
 
+// Before 2020 the record carries no action kind: blanks from 267.
+const RecordLayout kAcao2018{QStringLiteral("SIAI A1D_ registro 2 (ação, 2018)"), 419, {
+    {QStringLiteral("TipoRegistro"), 1, 1, Kind::Text, constant(QStringLiteral("2"))},
+    codigo("Programa", 2, 5, "PROGRAMA"),
+    codigo("Acao", 7, 5, "ACAO"),
+    {QStringLiteral("Descricao"), 12, 255, Kind::Text, column(QStringLiteral("DESCR"))},
+    brancos("Brancos", 267, 143),
+    sequencia(410),
+}};
+
 const RecordLayout kOrgao2020{QStringLiteral("SIAI A1D_ registro 3 (órgão)"), 419, {
     {QStringLiteral("TipoRegistro"), 1, 1, Kind::Text, constant(QStringLiteral("3"))},
     codigo("Orgao", 2, 11, "ORGAO"),
@@ -310,18 +320,32 @@ const EdicaoAnexo01& edicaoAnexo01_2020()
                                  kFonte2020,         kReceita2020,
                                  fonteComoEsta,      chaveFonte2020,
                                  registrosFonte2020,
-                                 /*fonte450=*/false, /*sempreUnidade=*/false};
+                                 /*fonte450=*/false, /*sempreUnidade=*/false,
+                                 /*tipoAcao=*/true};
+    return e;
+}
+
+const EdicaoAnexo01& edicaoAnexo01_2019()
+{
+    static const EdicaoAnexo01 e{kPrograma2020,      kAcao2018,
+                                 kOrgao2020,         kDotacao2020,
+                                 kFonte2020,         kReceita2020,
+                                 fonteComoEsta,      chaveFonte2020,
+                                 registrosFonte2020,
+                                 /*fonte450=*/false, /*sempreUnidade=*/false,
+                                 /*tipoAcao=*/false};
     return e;
 }
 
 const EdicaoAnexo01& edicaoAnexo01_2018()
 {
-    static const EdicaoAnexo01 e{kPrograma2020,      kAcao2020,
+    static const EdicaoAnexo01 e{kPrograma2020,      kAcao2018,
                                  kOrgao2020,         kDotacao2018,
                                  kFonte2018,         kReceita2018,
                                  fonteSiai2018Texto, chaveFonte2018,
                                  registrosFonte2018,
-                                 /*fonte450=*/true,  /*sempreUnidade=*/true};
+                                 /*fonte450=*/true,  /*sempreUnidade=*/true,
+                                 /*tipoAcao=*/false};
     return e;
 }
 
@@ -413,10 +437,12 @@ void escreverAnexo01Despesa(const QString& arquivo, const ValoresSiai& v, const 
         const auto p = programaDaAcao.constFind(c.codigo);
         if (p == programaDaAcao.cend())
             continue;
-        a.escrever(edicao.acao, MapaValores{{QStringLiteral("PROGRAMA"), zerosEsquerda(*p, 5)},
-                                            {QStringLiteral("ACAO"), zerosEsquerda(c.codigo, 5)},
-                                            {QStringLiteral("DESCR"), c.descricao},
-                                            {QStringLiteral("TIPO"), tipoAcao(c)}});
+        MapaValores acao{{QStringLiteral("PROGRAMA"), zerosEsquerda(*p, 5)},
+                         {QStringLiteral("ACAO"), zerosEsquerda(c.codigo, 5)},
+                         {QStringLiteral("DESCR"), c.descricao}};
+        if (edicao.tipoAcao)
+            acao[QStringLiteral("TIPO")] = tipoAcao(c);
+        a.escrever(edicao.acao, acao);
     }
     for (const CadastroSiai& o : dados.orgaos)
         if (orgaos.contains(o.codigo))
@@ -451,6 +477,11 @@ void escreverAnexo01Despesa(const QString& arquivo, const ValoresSiai& v, const 
 void GerarSIAI_Anexo01_Despesa_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
 {
     escreverAnexo01Despesa(arquivo, v, lerDadosDespesaSiai(banco, v));
+}
+
+void GerarSIAI_Anexo01_Despesa_2019(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
+{
+    escreverAnexo01Despesa(arquivo, v, lerDadosDespesaSiai(banco, v), edicaoAnexo01_2019());
 }
 
 void GerarSIAI_Anexo01_Despesa_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo)

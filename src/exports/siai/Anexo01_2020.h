@@ -36,9 +36,12 @@ struct EdicaoAnexo01 {
     bool fonte450; // source 450 is listed among the source records
     // The unit's organs whatever the "Tipo de Geração" (2018 has no choice).
     bool sempreUnidade;
+    // The action record carries the action's kind (from 2020).
+    bool tipoAcao;
 };
-// 2019 writes the records of 2020.
 const EdicaoAnexo01& edicaoAnexo01_2020();
+// 2019 writes the records of 2020 but the action's, which has no kind.
+const EdicaoAnexo01& edicaoAnexo01_2019();
 // "A fonte \"%1\" não é numérica: a tabela de fontes do SIAI de 2018 a codifica pelo número."
 inline const QString kMsgFonteNaoNumericaSiai =
     QStringLiteral("A fonte \"%1\" não é numérica: a tabela de fontes do SIAI de 2018 a codifica pelo número.");
@@ -101,6 +104,7 @@ inline const QString kMsgTipoAcaoSiai = QStringLiteral("Ação %1 com tipo \"%2\
 void escreverAnexo01Despesa(const QString& arquivo, const ValoresSiai& v, const DadosDespesaSiai& dados,
                             const EdicaoAnexo01& edicao = edicaoAnexo01_2020());
 void GerarSIAI_Anexo01_Despesa_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
+void GerarSIAI_Anexo01_Despesa_2019(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
 void GerarSIAI_Anexo01_Despesa_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
 
 // ---- A1R_ ----

@@ -618,9 +618,12 @@ private:
 
 void gerarAnexo14(db::Database& banco, const ValoresSiai& v, const QString& arquivo, int edicao)
 {
+    // The people first: a person the file cannot name stops the run before
+    // either file is written.
+    const std::vector<PessoaSiai> pessoas = lerPessoasSiai(banco, v, edicao);
     escreverAnexo14(arquivo, v, edicao, lerMovimentoAnexo14(banco, v), lerOperadoresSiai(v.pastaConfiguracao));
     const QString pes = arquivoAnexoSiai(QFileInfo(arquivo).absolutePath(), QStringLiteral("PES_"), v.periodo());
-    escreverPessoasSiai(pes, v, lerPessoasSiai(banco, v, edicao));
+    escreverPessoasSiai(pes, v, pessoas);
 }
 
 } // namespace

@@ -26,7 +26,7 @@ const Jurisdicionado kJurisdicionados[] = {{"P038", "372"}, {"C038", "55"}, {"F0
 // The modality list of the commitment form, by item number.
 const char* const kModalidades[] = {"42", "1", "2", "3", "4", "5", "36", "36", "37", "42", "7", "6", "24", "33"};
 
-// Every list is scoped by the unit code and the range, bound as values.
+// Every list is scoped by the working unit and the range, bound as values.
 const QString kXmlOrgaosUnidade = QStringLiteral("(select CODIGO from TBORGAO where UND_GESTORA = :unidade)");
 
 const QString kXmlSqlPessoas = QStringLiteral("select CODIGO, NOME, TIPOCREDOR, CPFCNPJ from TBFORNEC");
@@ -133,10 +133,12 @@ class Montagem {
 public:
     Montagem(db::Database& banco, const ParametrosAnexo14XML& p) : banco_(banco), p_(p)
     {
-        unidade_ = {{QStringLiteral("unidade"), p.unidade}};
-        faixa_ = {
-            {QStringLiteral("unidade"), p.unidade}, {QStringLiteral("ini"), p.inicio}, {QStringLiteral("fim"), p.fim}};
-        ateFim_ = {{QStringLiteral("unidade"), p.unidade}, {QStringLiteral("fim"), p.fim}};
+        // The movements are the working unit's; the typed code only names
+        // the unit to the court.
+        const QString& u = p.unidadeGestora;
+        unidade_ = {{QStringLiteral("unidade"), u}};
+        faixa_ = {{QStringLiteral("unidade"), u}, {QStringLiteral("ini"), p.inicio}, {QStringLiteral("fim"), p.fim}};
+        ateFim_ = {{QStringLiteral("unidade"), u}, {QStringLiteral("fim"), p.fim}};
         dezembro_ = p.competencia.left(2) == QStringLiteral("12");
         percorrer(banco, kXmlSqlOrdenadores, {{QStringLiteral("gestora"), p.unidadeGestora}},
                   [&](const db::Query& q) { ordenadores_[textoCampo(q.field(0))] = textoCampo(q.field(1)); });
@@ -314,10 +316,15 @@ public:
     }
 
 private:
+    // The organ's ordering officer, else the manager; a document the court
+    // requires is never written empty.
     QString ordenador(const QString& orgao) const
     {
         const auto o = ordenadores_.find(orgao);
-        return o == ordenadores_.end() ? cpfGestor_ : o->second;
+        const QString cpf = o == ordenadores_.end() ? cpfGestor_ : o->second;
+        if (cpf.isEmpty())
+            throw FalhaArquivo(kMsgOrdenadorSemCpf.arg(orgao));
+        return cpf;
     }
 
     void carregarRestos()

@@ -1,7 +1,7 @@
 #pragma once
 // SIAI annex 14 of the 2020 edition: two XML files in place of the A14_ text
-// annex. The first lists the creditors register and, for the unit code and
-// the date range, every commitment, annulment, liquidation (with its
+// annex. The first lists the creditors register and, for the working unit
+// and the date range, every commitment, annulment, liquidation (with its
 // invoice), payment, retention and the reversal of each, with the restos a
 // pagar movements when asked; the second, the budget programs and the
 // program instruments the commitments point to. Both are built whole in
@@ -26,12 +26,12 @@ namespace tavrin {
 
 struct ParametrosAnexo14XML {
     QString pasta;
-    QString unidade;        // the front form's "Código TCE/RN", P038
+    QString unidade;        // the front form's "Código TCE/RN", P038: the court's code of the files
     QDate inicio, fim;      // the range, inside the competência's month
     bool restos = false;    // the restos a pagar movements too
     QString competencia;    // MMAAAA
     QString versaoSistema;  // of the SistemaGerador element
-    QString unidadeGestora; // the working context's: its ordering organs and its manager's CPF
+    QString unidadeGestora; // the working context's: its organs' movements, ordering organs and manager's CPF
     QDate hoje;             // of the liquidation deadline
 };
 
@@ -44,6 +44,10 @@ std::optional<QString> codigoJurisdicionadoSiai(const QString& unidade);
 inline const QString kMsgUnidadeSemJurisdicionado =
     QStringLiteral("O Código TCE/RN \"%1\" não tem código de unidade jurisdicionada no SIAI "
                    "(P038, C038, F038 ou A038). Nenhum arquivo foi gerado.");
+// %1 the organ.
+inline const QString kMsgOrdenadorSemCpf =
+    QStringLiteral("O órgão %1 não tem ordenador com CPF e o CPF do gestor não está informado em Tabelas → "
+                   "\"Informações da Unidade Gestora\". Nenhum arquivo foi gerado.");
 // %1 the creditors, one "code - name" a line.
 inline const QString kMsgCredoresInvalidos =
     QStringLiteral("Credores com CPF/CNPJ inválido (corrija o cadastro e gere novamente):\r%1");

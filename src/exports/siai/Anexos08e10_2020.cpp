@@ -15,8 +15,9 @@ const RecordLayout kRegistroA08_2020{QStringLiteral("SIAI A08_ registro"), 160, 
     {QStringLiteral("Sequencia"), 151, 10, Kind::Number, column(QStringLiteral("SEQUENCIA"))},
 }};
 
-// Padded to the file's 160 like its header and trailer, the sequence last.
-const RecordLayout kRegistroA10_2020{QStringLiteral("SIAI A10_ registro"), 160, {
+// 157 characters, three fewer than its header and trailer: the court's
+// layout of the detail record.
+const RecordLayout kRegistroA10_2020{QStringLiteral("SIAI A10_ registro"), 157, {
     {QStringLiteral("TipoRegistro"), 1, 1, Kind::Text, constant(QStringLiteral("1"))},
     {QStringLiteral("Linha"),        2, 2, Kind::Code, column(QStringLiteral("LINHA"))},
     {QStringLiteral("Brancos1"),     4, 8, Kind::Text, constant({})},
@@ -24,8 +25,8 @@ const RecordLayout kRegistroA10_2020{QStringLiteral("SIAI A10_ registro"), 160, 
     campoValorSiai(QStringLiteral("Coluna2"), 26, QStringLiteral("V2")),
     campoValorSiai(QStringLiteral("Coluna3"), 40, QStringLiteral("V3")),
     campoValorSiai(QStringLiteral("Coluna4"), 54, QStringLiteral("V4")),
-    {QStringLiteral("Brancos2"),    68, 83, Kind::Text, constant({})},
-    {QStringLiteral("Sequencia"),  151, 10, Kind::Number, column(QStringLiteral("SEQUENCIA"))},
+    {QStringLiteral("Brancos2"),    68, 80, Kind::Text, constant({})},
+    {QStringLiteral("Sequencia"),  148, 10, Kind::Number, column(QStringLiteral("SEQUENCIA"))},
 }};
 
 const RecordLayout kRegistroA08_2018{QStringLiteral("SIAI A08_ registro (2018)"), 160, {
@@ -149,6 +150,18 @@ LinhasAnexo08 linhasAnexo08(const SomasAnexo08& s)
     }};
 }
 
+LinhasAnexo08 linhasAnexo08_2019(const SomasAnexo08& s)
+{
+    // 2019's result line takes what was realised less what was committed:
+    // the balance the revenue leaves, where 2020 reads it the other way.
+    LinhasAnexo08 l = linhasAnexo08(s);
+    const Currency prev = s.operacoesCredito.previsao, real = s.operacoesCredito.realizado;
+    const DespesaCapitalSiai& d = s.grupos[0];
+    const Currency dot = dotacao08(d);
+    l[8] = {prev - dot, real - d.empenhado, (prev - real) - (dot - d.empenhado)};
+    return l;
+}
+
 LinhasAnexo10 linhasAnexo10(const SomasAnexo10& s)
 {
     LinhasAnexo10 l{};
@@ -225,10 +238,11 @@ SomasAnexo10 lerSomasAnexo10(db::Database& banco, const ValoresSiai& v)
     return s;
 }
 
-void escreverAnexo08_2020(const QString& arquivo, const ValoresSiai& v, const SomasAnexo08& s)
+namespace {
+
+void escreverLinhasAnexo08(const QString& arquivo, const ValoresSiai& v, const LinhasAnexo08& linhas)
 {
     ArquivoAnexoSiai a(arquivo, molduraSiai2020(QStringLiteral("A08_")), v.cabecalho());
-    const LinhasAnexo08 linhas = linhasAnexo08(s);
     for (std::size_t i = 0; i < linhas.size(); ++i)
         a.escrever(kRegistroA08_2020, MapaValores{{QStringLiteral("ROTULO"), QStringLiteral("1  %1").arg(i + 1)},
                                                   {QStringLiteral("V1"), linhas[i][0]},
@@ -236,8 +250,6 @@ void escreverAnexo08_2020(const QString& arquivo, const ValoresSiai& v, const So
                                                   {QStringLiteral("V3"), linhas[i][2]}});
     a.concluir();
 }
-
-namespace {
 
 template <std::size_t N>
 void escreverLinhasAnexo10(const QString& arquivo, const ValoresSiai& v,
@@ -255,6 +267,16 @@ void escreverLinhasAnexo10(const QString& arquivo, const ValoresSiai& v,
 }
 
 } // namespace
+
+void escreverAnexo08_2020(const QString& arquivo, const ValoresSiai& v, const SomasAnexo08& s)
+{
+    escreverLinhasAnexo08(arquivo, v, linhasAnexo08(s));
+}
+
+void escreverAnexo08_2019(const QString& arquivo, const ValoresSiai& v, const SomasAnexo08& s)
+{
+    escreverLinhasAnexo08(arquivo, v, linhasAnexo08_2019(s));
+}
 
 void escreverAnexo10_2020(const QString& arquivo, const ValoresSiai& v, const SomasAnexo10& s)
 {
@@ -287,6 +309,11 @@ void GerarSIAI_Anexo08_OperacoesCredito_2018(db::Database& banco, const ValoresS
 void GerarSIAI_Anexo10_AlienacaoAtivos_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
 {
     escreverAnexo10_2018(arquivo, v, lerSomasAnexo10(banco, v));
+}
+
+void GerarSIAI_Anexo08_OperacoesCredito_2019(db::Database& banco, const ValoresSiai& v, const QString& arquivo)
+{
+    escreverAnexo08_2019(arquivo, v, lerSomasAnexo08(banco, v));
 }
 
 void GerarSIAI_Anexo08_OperacoesCredito_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo)

@@ -48,6 +48,9 @@ struct SomasAnexo10 {
 using LinhasAnexo08 = std::array<std::array<Currency, 3>, 9>;
 using LinhasAnexo10 = std::array<std::array<Currency, 4>, 14>;
 LinhasAnexo08 linhasAnexo08(const SomasAnexo08& s);
+// 2019: the same lines but the result (line 9): realised less committed,
+// and the forecast's balance less the appropriation's.
+LinhasAnexo08 linhasAnexo08_2019(const SomasAnexo08& s);
 LinhasAnexo10 linhasAnexo10(const SomasAnexo10& s);
 // 2018: six lines of five (forecast or appropriation without reallocations,
 // committed, liquidated or realised, unprocessed, balance), and annex 10's
@@ -72,11 +75,13 @@ SomasAnexo10 lerSomasAnexo10(db::Database& banco, const ValoresSiai& v);
 void escreverAnexo08_2020(const QString& arquivo, const ValoresSiai& v, const SomasAnexo08& s);
 void escreverAnexo10_2020(const QString& arquivo, const ValoresSiai& v, const SomasAnexo10& s);
 
+void escreverAnexo08_2019(const QString& arquivo, const ValoresSiai& v, const SomasAnexo08& s);
 void escreverAnexo08_2018(const QString& arquivo, const ValoresSiai& v, const SomasAnexo08& s);
 void escreverAnexo10_2018(const QString& arquivo, const ValoresSiai& v, const SomasAnexo10& s);
 
 void GerarSIAI_Anexo08_OperacoesCredito_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
 void GerarSIAI_Anexo10_AlienacaoAtivos_2018(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
+void GerarSIAI_Anexo08_OperacoesCredito_2019(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
 void GerarSIAI_Anexo08_OperacoesCredito_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
 void GerarSIAI_Anexo10_AlienacaoAtivos_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
 

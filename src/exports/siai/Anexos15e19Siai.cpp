@@ -284,21 +284,20 @@ const EdicaoAnexo19Siai& edicaoAnexo19Siai(int ano, const QString& unidadeGestor
     static const EdicaoAnexo19Siai legislativo{GerarRGF_AnexoV_DisponibilidadeCaixa_Legislativo,
                                                &registroA19Legislativo(), totais, moldura};
     // 2018: one statement for every unit; "01" the linked groups (TIPO
-    // 0001), "14" the unlinked (0002), "17" both. Its trailer is as long as
-    // its records (379 blanks), as every other annex's.
+    // 0001), "14" the unlinked (0002), "17" both. Its trailer has the 380
+    // blanks of the later editions, one character longer than its records.
     static const EdicaoAnexo19Siai e2018{GerarRGF_AnexoV_DisponibilidadeCaixa_2018,
                                          &registroA19_2018(),
                                          {{QStringLiteral("01"), {QStringLiteral("0001")}},
                                           {QStringLiteral("14"), {QStringLiteral("0002")}},
                                           {QStringLiteral("17"), {QStringLiteral("0001"), QStringLiteral("0002")}}},
-                                         [&moldura] {
-                                             MolduraAnexoSiai m = moldura;
-                                             m.brancosTrailer = 379;
-                                             return m;
-                                         }()};
+                                         moldura};
     if (ano <= 2018)
         return e2018;
-    return unidadeLegislativa(unidadeGestora) ? legislativo : executivo;
+    // The court takes the legislative statement from the câmara's code
+    // alone ("C..."); every other unit, one whose code begins with "1"
+    // included, sends the executive's ten amounts.
+    return unidadeGestora.startsWith(u'C') ? legislativo : executivo;
 }
 
 std::vector<LinhaCaixaSiai> lerLinhasCaixaSiai(db::Database& banco, const QString& cpf)

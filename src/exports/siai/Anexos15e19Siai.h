@@ -117,7 +117,8 @@ struct EdicaoAnexo19Siai {
     std::vector<TotalAnexo19Siai> totais;
     MolduraAnexoSiai moldura;
 };
-// The edition of the year for the managing unit (legislative or executive side).
+// The edition of the year for the managing unit: the legislative side for a
+// code beginning with "C", the executive for any other.
 const EdicaoAnexo19Siai& edicaoAnexo19Siai(int ano, const QString& unidadeGestora);
 
 // Detail and totals records: the executive side's ten amounts (404

@@ -195,8 +195,9 @@ const std::vector<FaixaLinhasSiai>& faixasAnexo04(EdicaoRREO e)
         if (planoFinanceiroCompleto) {
             t.push_back({153, 154, grupoA04("6", 418, semPlano({2, 4, 6, 8}))});
             t.push_back({155, 157, grupoA04("7", 418, semPlano({1, 2, 3, 4, 5, 6, 7, 8}))});
-            // Six amounts, padded to the length of every other record.
-            t.push_back({158, 158, grupoA04("7", 418, semPlano({1, 2, 3, 4, 5, 6}))});
+            // Six amounts and the blanks of the eight-amount records: the
+            // court reads this line 28 characters shorter (390).
+            t.push_back({158, 158, grupoA04("7", 390, semPlano({1, 2, 3, 4, 5, 6}))});
         }
         return t;
     };
@@ -207,8 +208,9 @@ const std::vector<FaixaLinhasSiai>& faixasAnexo04(EdicaoRREO e)
 const std::vector<FaixaLinhasSiai>& faixasAnexo06(EdicaoRREO e)
 {
     // The results below the line (type 07) and the previous years' balances
-    // with the RPPS reserve (type 08) end where each edition's statement
-    // puts them: 82 and 86 in 2018, 84 and 88 in 2019, 85 and 89 in 2020.
+    // with the RPPS reserve (type 08): 2018 and 2019 share the court's
+    // ranges, 77 to 82 and 83 to 86, so 2019's lines 83 to 88 are all type
+    // 08; 2020 ends them at 85 and 89.
     const auto montar = [](int fim07, int fim08) {
         auto so07 = [](const char* tipo) { return tipoA06(tipo, valores({7})); };
         return std::vector<FaixaLinhasSiai>{
@@ -225,7 +227,7 @@ const std::vector<FaixaLinhasSiai>& faixasAnexo06(EdicaoRREO e)
             {fim07 + 1, fim08, so07("08")},
         };
     };
-    static const std::vector<FaixaLinhasSiai> t2018 = montar(82, 86), t2019 = montar(84, 88), t2020 = montar(85, 89);
+    static const std::vector<FaixaLinhasSiai> t2018 = montar(82, 86), t2019 = montar(82, 88), t2020 = montar(85, 89);
     return e == EdicaoRREO::E2018 ? t2018 : e == EdicaoRREO::E2019 ? t2019 : t2020;
 }
 
@@ -234,6 +236,12 @@ MolduraAnexoSiai molduraSiai(EdicaoRREO e, const QString& codigo)
     // Before 2020 annex 12 had records of 160 and the plain header.
     if (e < EdicaoRREO::E2020 && codigo == u"A12_")
         return {codigo, 10, QStringLiteral("9"), 149};
+    // Before 2020 the trailer of annex 04 repeats the last record's number.
+    if (e < EdicaoRREO::E2020 && codigo == u"A04_") {
+        MolduraAnexoSiai m = molduraSiai2020(codigo);
+        m.trailerRepeteSequencia = true;
+        return m;
+    }
     return molduraSiai2020(codigo);
 }
 

@@ -10,6 +10,7 @@
 #include "exports/siai/Anexos15e19Siai.h"
 
 #include <QDir>
+#include <QFile>
 #include <exception>
 
 namespace tavrin {
@@ -139,7 +140,7 @@ std::vector<CaixaSiai> montarCaixas()
     using GeradorEdicao = void (*)(db::Database&, const ValoresSiai&, const QString&, EdicaoRREO);
     const std::pair<const char*, GeradorEdicao> porEdicao[] = {
         {"CheckBox3", gerarAnexo03}, {"CheckBox4", gerarAnexo04},  {"CheckBox6", gerarAnexo06},
-        {"CheckBox7", gerarAnexo07}, {"CheckBox12", gerarAnexo12},
+        {"CheckBox7", gerarAnexo07}, {"CheckBox11", gerarAnexo11}, {"CheckBox12", gerarAnexo12},
     };
     for (CaixaSiai& c : t)
         for (const auto& par : porEdicao)
@@ -158,12 +159,13 @@ std::vector<CaixaSiai> montarCaixas()
     for (CaixaSiai& c : t)
         if (const auto g = execucao2020.find(c.nome); g != execucao2020.end())
             c.geradores[2020] = g->second;
-    // 2019 writes the 2020 files with the same generators; 2018 has its own.
+    // 2019 writes the 2020 files but for the action record of A1D_ and the
+    // result line of A08_; 2018 has its own.
     const std::map<QString, std::pair<GeradorSiai, GeradorSiai>> execucao2018e2019{
-        {QStringLiteral("CheckBox1D"), {GerarSIAI_Anexo01_Despesa_2018, GerarSIAI_Anexo01_Despesa_2020}},
+        {QStringLiteral("CheckBox1D"), {GerarSIAI_Anexo01_Despesa_2018, GerarSIAI_Anexo01_Despesa_2019}},
         {QStringLiteral("CheckBox1R"), {GerarSIAI_Anexo01_Receita_2018, GerarSIAI_Anexo01_Receita_2020}},
         {QStringLiteral("CheckBox8"),
-         {GerarSIAI_Anexo08_OperacoesCredito_2018, GerarSIAI_Anexo08_OperacoesCredito_2020}},
+         {GerarSIAI_Anexo08_OperacoesCredito_2018, GerarSIAI_Anexo08_OperacoesCredito_2019}},
         {QStringLiteral("CheckBox10"),
          {GerarSIAI_Anexo10_AlienacaoAtivos_2018, GerarSIAI_Anexo10_AlienacaoAtivos_2020}},
     };
@@ -173,6 +175,18 @@ std::vector<CaixaSiai> montarCaixas()
             c.geradores[2019] = g->second.second;
         }
     return t;
+}
+
+// A text annex whose file holds its header and trailer alone.
+bool soMoldura(const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    int linhas = 0;
+    while (linhas < 3 && !f.readLine().isEmpty())
+        ++linhas;
+    return linhas <= 2;
 }
 
 } // namespace
@@ -188,8 +202,10 @@ QStringList ResultadoGeracaoSiai::mensagens(int exercicio) const
     QStringList m;
     if (!falha.isEmpty())
         m << falha;
-    else if (!arquivos.isEmpty())
+    else if (sucesso())
         m << kMsgSiaiSucesso;
+    if (!semDados.isEmpty())
+        m << kMsgSiaiSemRegistros.arg(semDados.join(u'\r'));
     if (!semGerador.isEmpty())
         m << kMsgSiaiSemGerador.arg(exercicio).arg(semGerador.join(u'\r'));
     return m;
@@ -263,11 +279,18 @@ ResultadoGeracaoSiai ExecucaoSiai::gerar(QSet<QString>& marcadas, const std::fun
 {
     ResultadoGeracaoSiai r;
     ValoresSiai& v = valores_;
+    if (marcadas.isEmpty()) {
+        r.falha = kMsgSiaiNadaMarcado;
+        return r;
+    }
     if (!codigoUnidadeSiaiValido(v.codigoUnidade)) {
         r.falha = kMsgCodigoUnidadeSiai;
         return r;
     }
-    v.escopo.unidade = v.codigoUnidade;
+    // The typed code is how the court knows the unit, and it goes in every
+    // header; the organs and accounts of the files are those of the unit
+    // the user works in, whose code the court's need not match.
+    v.escopo.unidade = v.unidadeGestora;
     v.momento = QDateTime::currentDateTime();
     db::Value nome = banco_.value(kSqlEntidade, {{QStringLiteral("unidade"), v.unidadeGestora}});
     if (nome.isNull())
@@ -295,6 +318,8 @@ ResultadoGeracaoSiai ExecucaoSiai::gerar(QSet<QString>& marcadas, const std::fun
             return r;
         }
         r.arquivos << (arquivo.isEmpty() ? c.legenda.trimmed() : arquivo);
+        if (!arquivo.isEmpty() && soMoldura(arquivo))
+            r.semDados << c.legenda.trimmed();
         marcadas.remove(c.nome);
         if (progresso)
             progresso(++feito, total);

@@ -38,6 +38,11 @@ inline const QString kMsgSiaiRegeracao =
 inline const QString kMsgSiaiSemGerador = QStringLiteral("Não há arquivo do exercício %1 para:\r%2");
 // %1 the annex's caption, %2 the reason.
 inline const QString kMsgSiaiFalha = QStringLiteral("Erro na geração do anexo \"%1\":\r%2");
+inline const QString kMsgSiaiNadaMarcado = QStringLiteral("Marque ao menos um anexo para gerar.");
+// Files written with their header and trailer alone; %1 the captions.
+inline const QString kMsgSiaiSemRegistros =
+    QStringLiteral("Não há registros do período para os anexos abaixo; seus arquivos têm só o cabeçalho e o "
+                   "trailer:\r%1");
 
 // Writes one annex: the run's values and the text file's full name (a
 // writer of XML files, such as annex 14's in 2020, takes the folder from the
@@ -61,8 +66,12 @@ const std::vector<CaixaSiai>& caixasSiai();
 struct ResultadoGeracaoSiai {
     QStringList arquivos;   // written, in order
     QStringList semGerador; // captions of the ticked boxes without a generator for the year
+    QStringList semDados;   // captions of the text annexes written without a detail record
     QString falha;          // why the run stopped; empty when it did not
-    // The messages to show, in order (the failure, the success, the boxes without a file).
+    // Some file holds records: the success message is true.
+    bool sucesso() const { return falha.isEmpty() && arquivos.size() > semDados.size(); }
+    // The messages to show, in order (the failure or the success, the
+    // annexes without records, the boxes without a file).
     QStringList mensagens(int exercicio) const;
 };
 
@@ -91,7 +100,8 @@ public:
     // Boxes with a generator in the exercise.
     int caixasComGerador(const QSet<QString>& marcadas) const;
 
-    // Writes the ticked boxes in the table's order; each box leaves
+    // Writes the ticked boxes in the table's order (nothing ticked is a
+    // failure that writes nothing); each box leaves
     // `marcadas` when its generator returns (or when the year has none).
     // The first failure stops the run: its box and the later ones stay
     // ticked, and its file is not written. `progresso` gets the boxes done

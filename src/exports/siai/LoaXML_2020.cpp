@@ -340,6 +340,14 @@ void GerarSIAI_LOA_XML_2020(db::Database& banco, const QString& pasta, const Dad
     notas.setSql(QStringLiteral("select first 1 ANOLOA from TBNOTAS"));
     notas.open();
     const QString ano = notas.eof() ? QString() : notas.field(0).asString().trimmed();
+    // Without the proposal of the LOA year every amount of the file would be
+    // zero: a budget law the court would take as empty.
+    if (ano.isEmpty() ||
+        banco.value(
+                 QStringLiteral("select count(*) from TBLOADESPESAS where ANOLOA = :ano and VL_PROPOSTA is not null"),
+                 {{QStringLiteral("ano"), ano}})
+                .asInteger() == 0)
+        throw FalhaArquivo(kMsgLoaSemProposta.arg(ano.isEmpty() ? QStringLiteral("?") : ano));
 
     db::Query semFonte(banco);
     semFonte.setSql(QStringLiteral("select first 1 1 from TBLOARECEITA where FONTE = '--' and ANOLOA = :ano"));

@@ -22,6 +22,11 @@ inline const QString kMsgReceitaSemFonteLoa =
     QStringLiteral("Existe Receita Orçamentária SEM FONTE. Corrija este problema para poder emitir os Anexos do "
                    "Orçamento.");
 
+// %1 the LOA year (TBNOTAS.ANOLOA).
+inline const QString kMsgLoaSemProposta =
+    QStringLiteral("Não há proposta de despesa do orçamento de %1 (Planejamento → PPA/LOA \"Despesas Previstas\"): "
+                   "o loa.xml não foi gerado.");
+
 // `avisar` receives the revenue-without-source message; the run goes on
 // after it. Failures throw (FalhaArquivo, db errors) and leave no loa.xml of
 // this run.

@@ -134,7 +134,10 @@ void ArquivoAnexoSiai::escreverForaDaSequencia(const RecordLayout& layout, const
 
 void ArquivoAnexoSiai::concluir()
 {
-    escrever(layoutTrailerSiai(moldura_), MapaValores{});
+    if (moldura_.trailerRepeteSequencia)
+        escreverForaDaSequencia(layoutTrailerSiai(moldura_), MapaValores{}, sequencia_);
+    else
+        escrever(layoutTrailerSiai(moldura_), MapaValores{});
     arquivo_.concluir();
 }
 

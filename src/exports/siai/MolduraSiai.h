@@ -3,7 +3,7 @@
 // after every record, written under a temporary name and renamed only when
 // complete), the header, the trailer and the ten-digit sequence number that
 // ends every record (1 for the header, the count of records for the
-// trailer). Each annex gives its code and filler widths as a row of the
+// trailer, or the last record's number where the annex's frame says so). Each annex gives its code and filler widths as a row of the
 // table below and its detail records as RecordLayout tables whose column
 // "SEQUENCIA" the frame answers.
 //
@@ -27,6 +27,9 @@ struct MolduraAnexoSiai {
     int brancosTrailer = 0;
     // The header type is "0 " (a blank before the code): A12_ only.
     bool brancoAposTipo = false;
+    // The trailer carries the last record's number instead of the next
+    // (A04_ before 2020).
+    bool trailerRepeteSequencia = false;
 };
 
 // The frames of the 2020 text annexes.

@@ -1,5 +1,6 @@
 #include "exports/siai/PessoasSiai.h"
 
+#include "core/ArquivoTexto.h"
 #include "db/Query.h"
 #include "exports/siai/MolduraSiai.h"
 
@@ -66,6 +67,10 @@ std::vector<PessoaSiai> lerPessoasSiai(db::Database& banco, const ValoresSiai& v
         q.setSql(kSqlEntidadePES);
         q.bind(unidade);
         q.open();
+        // The manager is a person of the file: without the CPF the record
+        // would name nobody.
+        if (q.eof() || q.field(3).asString().trimmed().isEmpty())
+            throw FalhaArquivo(kMsgPessoasSemCpfGestor);
         p.push_back({QStringLiteral("1"), q.field(0).asString().trimmed(), q.field(1).asString().trimmed(), false});
         p.push_back(pessoaFisica(q.field(3).asString(), q.field(2).asString(), true));
     }

@@ -15,6 +15,10 @@
 
 namespace tavrin {
 
+inline const QString kMsgPessoasSemCpfGestor =
+    QStringLiteral("O CPF do gestor não está informado em Tabelas → \"Informações da Unidade Gestora\": o arquivo "
+                   "de pessoas (PES_) o leva. Nenhum arquivo foi gerado.");
+
 // The people file's header: the period once.
 // clang-format off
 inline const RecordLayout kCabecalhoPES{QStringLiteral("SIAI PES_ cabeçalho"), 418, {

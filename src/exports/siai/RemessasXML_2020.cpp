@@ -19,6 +19,11 @@ DadosRemessa dadosRemessaSiai(db::Database& banco, const ValoresSiai& v)
     return {v.codigoUnidade, cpf, v.competencia, v.versaoSistema, QDate::currentDate()};
 }
 
+QString faltaRemessaSiai(const DadosRemessa& d)
+{
+    return d.cpfGestor.trimmed().isEmpty() ? kMsgRemessaSemCpfGestor : QString();
+}
+
 QStringList gerarRemessasXML(const std::vector<EscritorRemessa>& escritores)
 {
     QStringList falhas;
@@ -27,6 +32,8 @@ QStringList gerarRemessasXML(const std::vector<EscritorRemessa>& escritores)
             if (!e.escrever)
                 throw std::runtime_error("not available");
             e.escrever();
+        } catch (const FalhaArquivo& f) {
+            falhas << e.mensagemErro + u'\r' + f.motivo();
         } catch (const std::exception&) {
             falhas << e.mensagemErro;
         }

@@ -29,6 +29,12 @@ inline const QString kMsgErroCreditosSuplementarXml =
 // managing unit, the competência, the system's version and today.
 DadosRemessa dadosRemessaSiai(db::Database& banco, const ValoresSiai& v);
 
+inline const QString kMsgRemessaSemCpfGestor =
+    QStringLiteral("O CPF do gestor não está informado em Tabelas → \"Informações da Unidade Gestora\"; os "
+                   "arquivos XML o levam no envelope. Nenhum arquivo foi gerado.");
+// What the envelope lacks, to say before any file; empty when complete.
+QString faltaRemessaSiai(const DadosRemessa& d);
+
 // One writer of the run; `escrever` throws on failure.
 struct EscritorRemessa {
     QString mensagemErro;
@@ -36,7 +42,8 @@ struct EscritorRemessa {
 };
 
 // Runs every writer; answers the failure messages in order (a writer that is
-// not available counts as failed: its file is not there).
+// not available counts as failed: its file is not there). A writer that
+// knows why it failed (FalhaArquivo) has its reason after its message.
 QStringList gerarRemessasXML(const std::vector<EscritorRemessa>& escritores);
 
 // The six writers of the button for `v`'s run; `avisar` shows loa.xml's

@@ -4,19 +4,33 @@
 #include "ScriptedInteraction.h"
 #include "SiaiAnoGerado.h"
 #include "exports/forms/TFrmSiaiRN.h"
+#include "exports/siai/LoaXML_2020.h"
 #include "exports/siai/RemessasXML_2020.h"
 #include "shell/Bancos.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace tavrin::test {
 
+// The generated year's LOA year (TBNOTAS.ANOLOA) is the next one, without a
+// proposal yet; its own year's budget stands for the proposal, and the year
+// comes back afterwards.
+struct AnoLoaComProposta {
+    QString antes = BancoAno().value(QStringLiteral("select first 1 ANOLOA from TBNOTAS")).asString();
+    AnoLoaComProposta() { BancoAno().execute(QStringLiteral("update TBNOTAS set ANOLOA = '2020'")); }
+    ~AnoLoaComProposta() { BancoAno().execute(QStringLiteral("update TBNOTAS set ANOLOA = :a"), {{"a", antes}}); }
+};
+
 TEST_F(SiaiAnoGerado, XmlPlanningButtonRunsEveryWriterWithItsMessage)
 {
+    AnoLoaComProposta anoLoa;
     ScriptedInteraction ui;
     QTemporaryDir dir;
     TFrmSiaiRN janela(BancoAno());
@@ -46,6 +60,80 @@ TEST_F(SiaiAnoGerado, XmlPlanningButtonRunsEveryWriterWithItsMessage)
     const QString foto = qEnvironmentVariable("TAVRIN_FOTO_SIAI_XML");
     if (!foto.isEmpty())
         janela.grab().save(foto);
+}
+
+// What a run could not write is named, never followed by the success: the
+// manager's CPF the envelope needs, a LOA year without proposal, a folder
+// that cannot be written.
+TEST_F(SiaiAnoGerado, XmlPlanningButtonNamesWhatItCouldNotWrite)
+{
+    db::Database& b = BancoAno();
+    AnoLoaComProposta anoLoa;
+    const QString cpf =
+        b.value(QStringLiteral("select CPF_GESTOR from TBEMPRESA where UND_GESTORA = '201001'")).asString();
+    ASSERT_FALSE(cpf.trimmed().isEmpty()); // the generated unit has its manager's CPF, as a user types it
+    struct Caso {
+        const char* nome;
+        QString sql, desfazer; // the missing data, and back
+        bool pastaProtegida;
+        QStringList esperadas; // each the beginning of a message (a writer's reason may follow)
+        QStringList arquivos;  // written
+    };
+    const QStringList todos{QStringLiteral("creditos_especiais.xml"), QStringLiteral("creditos_extraordinarios.xml"),
+                            QStringLiteral("creditos_suplementar.xml"), QStringLiteral("ldo.xml"),
+                            QStringLiteral("ppa.xml")};
+    const Caso casos[] = {
+        {"sem CPF do gestor",
+         QStringLiteral("update TBEMPRESA set CPF_GESTOR = null where UND_GESTORA = '201001'"),
+         QStringLiteral("update TBEMPRESA set CPF_GESTOR = '%1' where UND_GESTORA = '201001'").arg(cpf),
+         false,
+         {kMsgRemessaSemCpfGestor},
+         {}},
+        {"sem proposta",
+         QStringLiteral("update TBNOTAS set ANOLOA = '2031'"),
+         QStringLiteral("update TBNOTAS set ANOLOA = '2020'"),
+         false,
+         {kMsgErroLoaXml + u'\r' + kMsgLoaSemProposta.arg(QStringLiteral("2031"))},
+         todos},
+        {"pasta protegida",
+         {},
+         {},
+         true,
+         {kMsgErroLoaXml, kMsgErroPpaXml, kMsgErroLdoXml, kMsgErroCreditosEspeciaisXml,
+          kMsgErroCreditosExtraordinariosXml, kMsgErroCreditosSuplementarXml},
+         {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (!c.sql.isEmpty())
+            b.execute(c.sql);
+        ScriptedInteraction ui;
+        QTemporaryDir dir;
+        // Root writes in any folder: a folder of a read-only file system stands for it.
+        const QString pasta = c.pastaProtegida && geteuid() == 0 ? QStringLiteral("/proc") : dir.path();
+        if (c.pastaProtegida)
+            QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        {
+            TFrmSiaiRN janela(BancoAno());
+            janela.show();
+            escolherPastaECodigoSiai(janela, ui, pasta);
+            ui.clear();
+            QTest::mouseClick(janela.findChild<QPushButton*>(QStringLiteral("BitBtnXML")), Qt::LeftButton);
+        }
+        const QStringList mensagens = ui.messages();
+        for (const QString& m : c.esperadas)
+            EXPECT_TRUE(
+                std::any_of(mensagens.begin(), mensagens.end(), [&](const QString& x) { return x.startsWith(m); }))
+                << m.toStdString() << "\n"
+                << mensagens.join(u'\n').toStdString();
+        EXPECT_EQ(mensagens.size(), c.esperadas.size());
+        EXPECT_FALSE(mensagens.contains(kMsgRemessasSucesso));
+        EXPECT_EQ(QDir(pasta).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name), c.arquivos);
+        if (c.pastaProtegida)
+            QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (!c.desfazer.isEmpty())
+            b.execute(c.desfazer);
+    }
 }
 
 } // namespace tavrin::test

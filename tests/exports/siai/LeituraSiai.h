@@ -97,6 +97,32 @@ inline RecordLayout leituraA07()
     return l;
 }
 
+inline CampoFixo campoLido(const char* nome, int inicio, int largura, Kind k = Kind::Text)
+{
+    return {QString::fromLatin1(nome), inicio, largura, k, column(QStringLiteral("x"))};
+}
+
+// The A10_ detail record is 157 characters, three fewer than its header and trailer.
+inline const RecordLayout kLeituraA10{QStringLiteral("A10_"),
+                                      157,
+                                      {campoLido("Tipo", 1, 1), campoLido("Linha", 2, 2), campoLido("B1", 4, 8),
+                                       campoLido("C1", 12, 14, Kind::Money), campoLido("C2", 26, 14, Kind::Money),
+                                       campoLido("C3", 40, 14, Kind::Money), campoLido("C4", 54, 14, Kind::Money),
+                                       campoLido("B2", 68, 80), campoLido("Seq", 148, 10, Kind::Number)}};
+
+// The A11_ detail record of 169: line number at 3, ten unsigned amounts from 12.
+inline RecordLayout leituraA11()
+{
+    RecordLayout l{
+        QStringLiteral("A11_"), 169, {campoLido("Tipo", 1, 2), campoLido("Linha", 3, 3), campoLido("B1", 6, 6)}};
+    for (int i = 0; i < 10; ++i)
+        l.campos.push_back(
+            {QStringLiteral("S%1").arg(i + 1), 12 + 14 * i, 14, Kind::Money, column(QStringLiteral("x"))});
+    l.campos.push_back(campoLido("B2", 152, 8));
+    l.campos.push_back(campoLido("Seq", 160, 10, Kind::Number));
+    return l;
+}
+
 // The file's lines in Windows-1252 without their CR LF; a line not ended by CR LF fails the test.
 inline QStringList linhasArquivo(const QString& caminho)
 {

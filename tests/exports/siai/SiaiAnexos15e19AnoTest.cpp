@@ -260,7 +260,7 @@ TEST_F(SiaiAnoGerado, The2018CashAnnexIsTheSameAfterThePersonnelOneAndTheOperato
     banco().execute(QStringLiteral("delete from TBREL_CONTABIL where OPERADOR = '11144477735'"));
     const QStringList a = linhasArquivo(sozinho);
     EXPECT_EQ(a, linhasArquivo(depois));
-    lerArquivoTabelado(sozinho, {{"0A19_", 160, 0}, {"1 ", 390, 12}, {"9", 390, 0}});
+    lerArquivoTabelado(sozinho, {{"0A19_", 160, 0}, {"1 ", 390, 12}, {"9", 391, 0}});
     ASSERT_EQ(a.size(), 19);
     for (const QString& r : a)
         EXPECT_NE(r.mid(2, 2), QStringLiteral("99"));

@@ -133,7 +133,8 @@ TEST(SiaiAnexo19, TheSideDecidesTheRecordAndTheTotalsSumByType)
         const char* unidade;
         int comprimento;
     };
-    for (const Caso& c : {Caso{"C038", 390}, Caso{"101001", 390}, Caso{"201001", 404}}) {
+    // Only the câmara's "C" code takes the legislative side; "1..." is executive.
+    for (const Caso& c : {Caso{"C038", 390}, Caso{"101001", 404}, Caso{"201001", 404}, Caso{"1038", 404}}) {
         SCOPED_TRACE(c.unidade);
         const EdicaoAnexo19Siai& e = edicaoAnexo19Siai(2020, QString::fromLatin1(c.unidade));
         EXPECT_EQ(&e, &edicaoAnexo19Siai(2019, QString::fromLatin1(c.unidade)));
@@ -193,7 +194,7 @@ TEST(SiaiAnexo19, The2018EditionTakesTheStatementsOrderAndItsOwnTotals)
     const EdicaoAnexo19Siai& e = edicaoAnexo19Siai(2018, QStringLiteral("C038"));
     EXPECT_EQ(&e, &edicaoAnexo19Siai(2018, QStringLiteral("201001"))); // one statement for every unit
     EXPECT_EQ(conferirLayout(*e.registro), QStringList{});
-    const std::vector<RegistroTabelado> tabela{{"0A19_", 160, 0}, {"1 ", 390, 12}, {"9", 390, 0}};
+    const std::vector<RegistroTabelado> tabela{{"0A19_", 160, 0}, {"1 ", 390, 12}, {"9", 391, 0}};
     QTemporaryDir dir;
 
     // No movement: the builder's fourteen zero rows, three zero totals.
@@ -239,7 +240,7 @@ TEST(SiaiAnexo19, The2018EditionTakesTheStatementsOrderAndItsOwnTotals)
         EXPECT_EQ(valorNaLinha(l[5], inicio), a + b) << i;
     }
     EXPECT_EQ(l[2].mid(95, 14), QStringLiteral("-0000005000000"));
-    EXPECT_EQ(l[6], QStringLiteral("9") + QString(379, u' ') + QStringLiteral("0000000007"));
+    EXPECT_EQ(l[6], QStringLiteral("9") + QString(380, u' ') + QStringLiteral("0000000007"));
 }
 
 } // namespace tavrin::test

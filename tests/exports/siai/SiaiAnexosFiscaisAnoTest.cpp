@@ -55,6 +55,72 @@ void conferirValores(const QString& registro, int inicio, const Colunas& colunas
     }
 }
 
+// Annex 11 of 2018 and 2019 by the court's walk over the operator's rows of
+// the education statement in REFERENCIA1, SIT, TIPO order (plain character
+// order): each line's ten amounts, unsigned.
+std::vector<std::array<Currency, 10>> caminhoAnexo11(const QString& cpf)
+{
+    struct Linha {
+        QString ref, sit, tipo;
+        std::array<Currency, 8> v{}; // VALOR01..07 from 1
+    };
+    std::vector<Linha> rows;
+    db::Query q(BancoAno());
+    q.setSql(QStringLiteral("select REFERENCIA1, SIT, TIPO, VALOR01, VALOR02, VALOR03, VALOR04, VALOR05, VALOR06, "
+                            "VALOR07 from TBREL_CONTABIL where RELATORIO = :r and OPERADOR = :o"));
+    q.bind(QStringLiteral("r"), kRelatorioAnexoVIII);
+    q.bind(QStringLiteral("o"), cpf);
+    q.open();
+    for (; !q.eof(); q.next()) {
+        Linha l{q.field(0).asString(), q.field(1).asString(), q.field(2).asString().trimmed(), {}};
+        for (int i = 1; i <= 7; ++i)
+            l.v[std::size_t(i)] = q.field(2 + i).asCurrency();
+        rows.push_back(l);
+    }
+    std::sort(rows.begin(), rows.end(), [](const Linha& a, const Linha& b) {
+        return std::tie(a.ref, a.sit, a.tipo) < std::tie(b.ref, b.sit, b.tipo);
+    });
+    std::vector<std::array<Currency, 10>> linhas;
+    const auto tipoEm = [](const Linha& r, std::initializer_list<const char*> ts) {
+        for (const char* t : ts)
+            if (r.tipo == QLatin1String(t))
+                return true;
+        return false;
+    };
+    for (std::size_t i = 0, l = 1; i < rows.size(); ++l) {
+        std::array<Currency, 10> s{};
+        if (tipoEm(rows[i], {"0001", "0002", "0003"})) {
+            const int somadas = l == 4 || l == 7 || l == 10 || l == 14 ? 4 : 1;
+            for (int k = 0; k < somadas && i < rows.size(); ++k, ++i) {
+                const auto& v = rows[i].v;
+                s[0] += v[2], s[1] += v[4], s[2] += v[6], s[4] += v[7];
+            }
+            --i; // left on the last row summed
+        }
+        const auto& v = rows[i].v;
+        if (tipoEm(rows[i], {"0004", "0009", "0011"}))
+            s = std::array<Currency, 10>{v[1], v[2], v[3], v[7], v[4], v[5], v[6], s[7], s[8], s[9]};
+        if (tipoEm(rows[i], {"0005", "0006", "0007", "0010"}))
+            s[2] = v[7];
+        if (tipoEm(rows[i], {"0013"}))
+            s[2] = v[4];
+        if (tipoEm(rows[i], {"0012"}))
+            s[2] = v[4], s[7] = v[7];
+        if (l == 18 || l == 19)
+            s = {};
+        if (l >= 107)
+            s = std::array<Currency, 10>{Currency(), Currency(), Currency(), Currency(), Currency(),
+                                         Currency(), Currency(), Currency(), v[4],       v[7]};
+        i += l == 11 ? 5 : l == 52 ? 2 : 0;
+        for (Currency& c : s)
+            c = c.abs();
+        linhas.push_back(s);
+        if (l != 18 && l != 19)
+            ++i;
+    }
+    return linhas;
+}
+
 QString chaveSit(db::Query& q)
 {
     return q.field(1).asString().trimmed();
@@ -89,7 +155,8 @@ TEST_F(SiaiAnoGerado, TheFiscalAnnexesCarryTheirBuildersRows)
     // Annex 04: the group's amounts from position 12; the line where its group puts it.
     {
         const QStringList a = arquivo("A04_");
-        larguras(a, 418);
+        ASSERT_GE(a.size(), 2);
+        larguras({a.front(), a.back()}, 418);
         auto linhas = linhasDoRelatorio(kRelatorioAnexoIV, cpf, [](db::Query& q) {
             const QString sit = chaveSit(q);
             return sit == u"150" && q.field(2).asString().trimmed() == u"XVI" ? QStringLiteral("158") : sit;
@@ -106,6 +173,8 @@ TEST_F(SiaiAnoGerado, TheFiscalAnnexesCarryTheirBuildersRows)
             Colunas c = grupos.at(g);
             if (linha == u"158")
                 c = {1, 2, 3, 4, 5, 6};
+            // Line 158's six amounts make a record of 390; every other one is 418.
+            EXPECT_EQ(a[i].size(), linha == u"158" ? 390 : 418) << linha.toStdString();
             conferirValores(a[i], 12, c, linhas[linha], QStringLiteral("A04_ ") + linha);
             if (g == u'1' || g == u'2' || g == u'4')
                 EXPECT_EQ(a[i][2], linha.toInt() <= 60 ? u'1' : u'2') << linha.toStdString();
@@ -224,6 +293,7 @@ TEST_F(SiaiAnoGerado, The2018And2019EditionsWriteTheirBuildersLinesByKey)
     for (const EdicaoRREO e : {EdicaoRREO::E2018, EdicaoRREO::E2019}) {
         SCOPED_TRACE(e == EdicaoRREO::E2018 ? "2018" : "2019");
         QTemporaryDir dir;
+        ctx().AnoExercicio = e == EdicaoRREO::E2018 ? QStringLiteral("2018") : QStringLiteral("2019");
         ExecucaoSiai x(BancoAno(), ctx());
         x.valores().pasta = dir.path();
         x.valores().codigoUnidade = QStringLiteral("P038");
@@ -261,8 +331,8 @@ TEST_F(SiaiAnoGerado, The2018And2019EditionsWriteTheirBuildersLinesByKey)
         EXPECT_EQ(a03[13].mid(6, 6), QStringLiteral("PA03  "));
         EXPECT_EQ(a03[377].mid(6, 6), QStringLiteral("PA03  "));
 
-        // Annex 04: a record per row and the count in the trailer; the plan
-        // mark from the line's plan.
+        // Annex 04: a record per row, the trailer numbered as the last row;
+        // the plan mark from the line's plan.
         gerarAnexo04(BancoAno(), v, dir.filePath(QStringLiteral("A04_%1.TXT").arg(v.periodo())), e);
         const QStringList a04 = arquivo("A04_");
         const int linhas204 = BancoAno()
@@ -271,7 +341,8 @@ TEST_F(SiaiAnoGerado, The2018And2019EditionsWriteTheirBuildersLinesByKey)
                                          {{"o", cpf}})
                                   .asInteger();
         ASSERT_EQ(a04.size(), linhas204 + 2);
-        EXPECT_EQ(a04.back().right(10).toInt(), a04.size());
+        EXPECT_EQ(a04.back().right(10).toInt(), a04.size() - 1);
+        EXPECT_EQ(a04.back().right(10), a04[a04.size() - 2].right(10));
         EXPECT_EQ(a04.size(), e == EdicaoRREO::E2018 ? 114 : 112);
         for (int i = 1; i + 1 < a04.size(); ++i) {
             const QChar g = a04[i][0];
@@ -285,9 +356,10 @@ TEST_F(SiaiAnoGerado, The2018And2019EditionsWriteTheirBuildersLinesByKey)
                 EXPECT_TRUE((linha >= 52 && linha <= 53) || (linha >= 58 && linha <= 60)) << linha;
         }
 
-        // Annex 06: the types of the edition's results and balances.
+        // Annex 06: lines 77 to 82 are type 07 and every later line type 08,
+        // in 2019 as in 2018.
         gerarAnexo06(BancoAno(), v, dir.filePath(QStringLiteral("A06_%1.TXT").arg(v.periodo())), e);
-        const int fim07 = e == EdicaoRREO::E2018 ? 82 : 84;
+        const int fim07 = 82;
         for (const QString& r : arquivo("A06_").mid(1)) {
             const int linha = r.mid(2, 2).trimmed().toInt();
             if (r.startsWith(QStringLiteral("10 ")))
@@ -310,14 +382,48 @@ TEST_F(SiaiAnoGerado, The2018And2019EditionsWriteTheirBuildersLinesByKey)
         for (const QString& r : a12)
             EXPECT_EQ(r.size(), 160);
 
-        // Annex 11: the edition's line table, unsigned amounts.
-        gerarAnexo11(BancoAno(), v, dir.filePath(QStringLiteral("A11_%1.TXT").arg(v.periodo())), e);
+        // Annex 11 through the run's box: the edition's line table, unsigned amounts.
+        QSet<QString> caixa11{QStringLiteral("CheckBox11")};
+        const ResultadoGeracaoSiai r11 = x.gerar(caixa11);
+        EXPECT_TRUE(r11.falha.isEmpty()) << r11.falha.toStdString();
+        EXPECT_TRUE(r11.semGerador.isEmpty());
         const QStringList a11 = arquivo("A11_");
         EXPECT_EQ(a11.size(), int(linhasAnexo11(e).size()) + 2);
         for (const QString& r : a11) {
             EXPECT_EQ(r.size(), 169);
             EXPECT_FALSE(r.contains(u'-'));
         }
+        // Read by the court's record. 2019 against the court's walk over
+        // the builder's rows (run again: the box deletes them); 2018 keeps
+        // the court's line numbers for its statement lines rather than
+        // letting its three ITR rows shift every later line, so there only
+        // the frame, the zero lines 18/19 and the unsigned amounts.
+        EXPECT_TRUE(a11.front().startsWith(QStringLiteral("0A11_")));
+        std::vector<std::array<Currency, 10>> esperado;
+        if (e == EdicaoRREO::E2019) {
+            (*construtorAnexoRREO(kRelatorioAnexoVIII, e))(BancoAno(), x.valores().contextoAnexo(BancoAno()), e);
+            esperado = caminhoAnexo11(cpf);
+            ASSERT_EQ(a11.size(), int(esperado.size()) + 2);
+        }
+        const RecordLayout l11 = leituraA11();
+        for (int i = 1; i + 1 < a11.size(); ++i) {
+            const RegistroLido d = lerRegistro(l11, a11[i]);
+            EXPECT_EQ(d.bruto(QStringLiteral("Tipo")), QStringLiteral("1 "));
+            EXPECT_EQ(d.bruto(QStringLiteral("Linha")), QStringLiteral("%1").arg(i, 3));
+            EXPECT_EQ(d.bruto(QStringLiteral("B1")) + d.bruto(QStringLiteral("B2")), QString(14, u' ')) << i;
+            EXPECT_EQ(d.numero(QStringLiteral("Seq")), i + 1);
+            for (int k = 1; k <= 10; ++k) {
+                const std::optional<Currency> lido = d.valor(QStringLiteral("S%1").arg(k));
+                ASSERT_TRUE(lido.has_value()) << "A11_ linha " << i << " valor " << k;
+                if (!esperado.empty())
+                    EXPECT_EQ(*lido, esperado[std::size_t(i - 1)][std::size_t(k - 1)])
+                        << "A11_ linha " << i << " valor " << k;
+                else if (i == 18 || i == 19)
+                    EXPECT_TRUE(lido->isZero()) << "A11_ linha " << i << " valor " << k;
+            }
+        }
+        EXPECT_EQ(a11.back(), QStringLiteral("9") + QString(158, u' ') +
+                                  QStringLiteral("%1").arg(a11.size(), 10, 10, QLatin1Char('0')));
 
         // Annex 07: the powers and the total.
         gerarAnexo07(BancoAno(), v, dir.filePath(QStringLiteral("A07_%1.TXT").arg(v.periodo())), e);

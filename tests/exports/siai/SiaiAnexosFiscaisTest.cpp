@@ -112,7 +112,9 @@ TEST(SiaiAnexosFiscais, Annex04TakesTheGroupAndPlanOfEachLineFromItsNumber)
     for (std::size_t i = 0; i < std::size(casos); ++i) {
         const Caso& c = casos[i];
         const QString corpo = c.inicio + valores(c.sit, c.colunas);
-        EXPECT_EQ(l[int(i) + 1], corpo + QString(408 - corpo.size(), u' ') + seq(int(i) + 2)) << c.sit;
+        // Line 158 keeps the blanks of the eight-amount records: 390 characters, not 418.
+        const int comprimento = c.sit == 158 ? 390 : 418;
+        EXPECT_EQ(l[int(i) + 1], corpo + QString(comprimento - 10 - corpo.size(), u' ') + seq(int(i) + 2)) << c.sit;
     }
 
     // A line outside both plans, a line twice or out of order: the run

@@ -48,12 +48,62 @@ TEST_F(SiaiAnoGerado, Edicao2018TheEditionReportsTheUnitsOrgansWhateverTheScope)
     ASSERT_EQ(l2018.size(), l2020.size());
     ASSERT_GT(l2018.size(), 2);
     EXPECT_LT(lerDotacoesSiai(BancoAno(), unidade).size(), lerDotacoesSiai(BancoAno(), geral).size());
-    // Records differ only in the source of type 4 (and the sequence stays).
+    // Records differ only in the source of type 4 and the action kind of
+    // type 2 (267, 1), blank before 2020 (and the sequence stays).
     for (qsizetype i = 1; i + 1 < l2018.size(); ++i)
         if (l2018[i].startsWith(QStringLiteral("4 ")))
             EXPECT_EQ(l2018[i].left(10) + l2018[i].mid(21), l2020[i].left(10) + l2020[i].mid(21)) << i;
-        else
+        else if (l2018[i].startsWith(u'2')) {
+            EXPECT_EQ(l2018[i].mid(266, 143), QString(143, u' ')) << i;
+            EXPECT_TRUE(QStringLiteral("123").contains(l2020[i].at(266))) << i;
+            EXPECT_EQ(l2018[i].left(266) + l2018[i].mid(267), l2020[i].left(266) + l2020[i].mid(267)) << i;
+        } else
             EXPECT_EQ(l2018[i], l2020[i]) << i;
+}
+
+// Before 2020 the action record has no kind: 143 blanks from 267.
+TEST_F(SiaiAnoGerado, Edicoes2018E2019WriteTheActionRecordWithoutItsKind)
+{
+    const RecordLayout acao{QStringLiteral("A1D_ 2"),
+                            419,
+                            {campoLido("Tipo", 1, 1), campoLido("Programa", 2, 5), campoLido("Acao", 7, 5),
+                             campoLido("Descr", 12, 255), campoLido("B", 267, 143),
+                             campoLido("Seq", 410, 10, Kind::Number)}};
+    const struct {
+        const char* nome;
+        void (*gerar)(db::Database&, const ValoresSiai&, const QString&);
+    } casos[] = {{"2018", &GerarSIAI_Anexo01_Despesa_2018}, {"2019", &GerarSIAI_Anexo01_Despesa_2019}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("A1D_.TXT"));
+        c.gerar(BancoAno(), valores2018Ano(TipoGeracaoSiai::UnidadeGestora), arquivo);
+        const QStringList ls = linhasArquivo(arquivo);
+        int acoes = 0;
+        for (int i = 1; i + 1 < ls.size(); ++i) {
+            if (!ls[i].startsWith(u'2'))
+                continue;
+            ++acoes;
+            const RegistroLido r = lerRegistro(acao, ls[i]);
+            EXPECT_EQ(r.bruto(QStringLiteral("B")), QString(143, u' ')) << i;
+            EXPECT_EQ(r.numero(QStringLiteral("Seq")), i + 1);
+            const QString codigo = r.bruto(QStringLiteral("Acao")), programa = r.bruto(QStringLiteral("Programa"));
+            ASSERT_TRUE(codigo.startsWith(u'0') && programa.startsWith(u'0')) << ls[i].left(11).toStdString();
+            EXPECT_EQ(r.texto(QStringLiteral("Descr")),
+                      BancoAno()
+                          .value(QStringLiteral("select DESCR from TBACAO where CODIGO = :c"), {{"c", codigo.mid(1)}})
+                          .asString()
+                          .trimmed())
+                << codigo.toStdString();
+            EXPECT_GT(BancoAno()
+                          .value(QStringLiteral("select count(*) from DESPESA where ACAO = :a and PROGRAMA = :p"),
+                                 {{"a", codigo.mid(1)}, {"p", programa.mid(1)}})
+                          .asInteger(),
+                      0)
+                << codigo.toStdString() << " " << programa.toStdString();
+        }
+        EXPECT_GT(acoes, 0);
+    }
 }
 
 TEST_F(SiaiAnoGerado, Edicao2018RevenueSumsTheSourcesTheEditionCodesAlike)

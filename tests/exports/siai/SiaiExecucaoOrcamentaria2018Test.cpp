@@ -176,10 +176,13 @@ TEST(SiaiExecucaoOrcamentaria2018, Annex08HasSixLinesOfFiveAndAnnex10TwelveLines
     // The 2019 lines without 223 and the zero line after the revenue.
     const int origem[] = {0, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13};
     for (int i = 0; i < 12; ++i) {
-        const RegistroLido r = lerRegistro(kRegistroA10_2020, ls[1 + i]);
-        EXPECT_EQ(ls[1 + i].left(11), QStringLiteral("1%1        ").arg(i + 1, 2));
+        const RegistroLido r = lerRegistro(kLeituraA10, ls[1 + i]);
+        EXPECT_EQ(r.bruto(QStringLiteral("Tipo")) + r.bruto(QStringLiteral("Linha")) + r.bruto(QStringLiteral("B1")),
+                  QStringLiteral("1%1        ").arg(i + 1, 2));
+        EXPECT_EQ(r.bruto(QStringLiteral("B2")), QString(80, u' '));
+        EXPECT_EQ(r.numero(QStringLiteral("Seq")), i + 2);
         for (int c = 0; c < 4; ++c)
-            EXPECT_EQ(r.valor(QStringLiteral("Coluna%1").arg(c + 1)), l2019[std::size_t(origem[i])][std::size_t(c)])
+            EXPECT_EQ(r.valor(QStringLiteral("C%1").arg(c + 1)), l2019[std::size_t(origem[i])][std::size_t(c)])
                 << i << " " << c;
     }
     EXPECT_EQ(ls.back().right(10), QStringLiteral("0000000014"));

@@ -68,12 +68,6 @@ const RecordLayout kLeituraA08{QStringLiteral("A08_"),
                                {x("Rotulo", 1, 11), x("V1", 12, 14, Kind::Money), x("V2", 26, 14, Kind::Money),
                                 x("V3", 40, 14, Kind::Money), x("B", 54, 97), x("Seq", 151, 10, Kind::Number)}};
 
-const RecordLayout kLeituraA10{QStringLiteral("A10_"),
-                               160,
-                               {x("Tipo", 1, 1), x("Linha", 2, 2), x("B1", 4, 8), x("C1", 12, 14, Kind::Money),
-                                x("C2", 26, 14, Kind::Money), x("C3", 40, 14, Kind::Money),
-                                x("C4", 54, 14, Kind::Money), x("B2", 68, 83), x("Seq", 151, 10, Kind::Number)}};
-
 LinhaDotacaoSiai linha(const char* orgao, const char* programa, const char* acao, const char* ndesp)
 {
     LinhaDotacaoSiai l;
@@ -95,7 +89,9 @@ TEST(SiaiExecucaoOrcamentaria, EveryRecordTableIsContiguousAtTheFilesLength)
     for (const RecordLayout* l :
          {&e.programa, &e.acao, &e.orgao, &e.dotacao, &e.fonte, &e.receita, &kRegistroA08_2020, &kRegistroA10_2020}) {
         EXPECT_TRUE(conferirLayout(*l).isEmpty()) << conferirLayout(*l).join(u'\n').toStdString();
-        EXPECT_EQ(l->comprimento, l == &kRegistroA08_2020 || l == &kRegistroA10_2020 ? 160 : 419)
+        EXPECT_EQ(l->comprimento, l == &kRegistroA08_2020   ? 160
+                                  : l == &kRegistroA10_2020 ? 157
+                                                            : 419)
             << l->nome.toStdString();
     }
     // The bimester's two months, the ones the header names.
@@ -228,34 +224,44 @@ TEST(SiaiExecucaoOrcamentaria, Annex08WritesNineFixedRecordsAndAnnex10Sixteen)
     s8.grupos[0] = {reais(1000), reais(200), reais(50), reais(30), reais(10), reais(700), reais(0)};
     s8.grupos[1] = {reais(600), {}, {}, {}, {}, reais(650), {}};
     const QString a08 = arquivoAnexoSiai(dir.path(), QStringLiteral("A08_"), v.periodo());
-    for (const bool comOperacoes : {false, true}) {
-        s8.operacoesCredito = comOperacoes ? ReceitaCapitalSiai{reais(400), reais(150)} : ReceitaCapitalSiai{};
-        escreverAnexo08_2020(a08, v, s8);
-        const QStringList ls = linhasArquivo(a08);
-        ASSERT_EQ(ls.size(), 11);
-        std::vector<std::array<std::optional<Currency>, 3>> r;
-        for (int i = 1; i <= 9; ++i) {
-            const RegistroLido d = lerRegistro(kLeituraA08, ls[i]);
-            EXPECT_EQ(d.bruto(QStringLiteral("Rotulo")), QStringLiteral("1  %1       ").arg(i));
-            EXPECT_EQ(d.numero(QStringLiteral("Seq")), i + 1);
-            r.push_back({d.valor(QStringLiteral("V1")), d.valor(QStringLiteral("V2")), d.valor(QStringLiteral("V3"))});
+    // 2019 and 2020 differ only in the result line, the one with credit-operation revenue shows.
+    for (const int edicao : {2020, 2019})
+        for (const bool comOperacoes : {false, true}) {
+            SCOPED_TRACE(edicao);
+            s8.operacoesCredito = comOperacoes ? ReceitaCapitalSiai{reais(400), reais(150)} : ReceitaCapitalSiai{};
+            (edicao == 2020 ? escreverAnexo08_2020 : escreverAnexo08_2019)(a08, v, s8);
+            const QStringList ls = linhasArquivo(a08);
+            ASSERT_EQ(ls.size(), 11);
+            std::vector<std::array<std::optional<Currency>, 3>> r;
+            for (int i = 1; i <= 9; ++i) {
+                const RegistroLido d = lerRegistro(kLeituraA08, ls[i]);
+                EXPECT_EQ(d.bruto(QStringLiteral("Rotulo")), QStringLiteral("1  %1       ").arg(i));
+                EXPECT_EQ(d.numero(QStringLiteral("Seq")), i + 1);
+                r.push_back(
+                    {d.valor(QStringLiteral("V1")), d.valor(QStringLiteral("V2")), d.valor(QStringLiteral("V3"))});
+            }
+            EXPECT_EQ(ls.back(), QStringLiteral("9") + QString(149, u' ') + QStringLiteral("0000000011"));
+            const Currency dot4 = reais(1000 + 200 - 50 + 30 - 10);
+            EXPECT_EQ(r[1], (std::array<std::optional<Currency>, 3>{dot4, reais(700), dot4 - reais(700)}));
+            EXPECT_EQ(r[1], r[7]);
+            EXPECT_EQ(r[2][2], reais(-50)); // group 44 committed beyond its appropriation: signed
+            for (int i : {5, 6})
+                EXPECT_EQ(r[std::size_t(i)], (std::array<std::optional<Currency>, 3>{reais(0), reais(0), reais(0)}));
+            if (!comOperacoes) {
+                EXPECT_EQ(r[0], (std::array<std::optional<Currency>, 3>{reais(0), reais(0), reais(0)}));
+                EXPECT_EQ(r[8][0], -dot4);
+            } else {
+                EXPECT_EQ(r[0], (std::array<std::optional<Currency>, 3>{reais(400), reais(150), reais(250)}));
+                // 2020: committed less realised; 2019: realised less committed, and
+                // the forecast's balance less the appropriation's.
+                if (edicao == 2020)
+                    EXPECT_EQ(r[8], (std::array<std::optional<Currency>, 3>{reais(400) - dot4, reais(550),
+                                                                            dot4 - reais(700) - reais(250)}));
+                else
+                    EXPECT_EQ(r[8], (std::array<std::optional<Currency>, 3>{reais(400) - dot4, reais(-550),
+                                                                            reais(250) - (dot4 - reais(700))}));
+            }
         }
-        EXPECT_EQ(ls.back(), QStringLiteral("9") + QString(149, u' ') + QStringLiteral("0000000011"));
-        const Currency dot4 = reais(1000 + 200 - 50 + 30 - 10);
-        EXPECT_EQ(r[1], (std::array<std::optional<Currency>, 3>{dot4, reais(700), dot4 - reais(700)}));
-        EXPECT_EQ(r[1], r[7]);
-        EXPECT_EQ(r[2][2], reais(-50)); // group 44 committed beyond its appropriation: signed
-        for (int i : {5, 6})
-            EXPECT_EQ(r[std::size_t(i)], (std::array<std::optional<Currency>, 3>{reais(0), reais(0), reais(0)}));
-        if (!comOperacoes) {
-            EXPECT_EQ(r[0], (std::array<std::optional<Currency>, 3>{reais(0), reais(0), reais(0)}));
-            EXPECT_EQ(r[8][0], -dot4);
-        } else {
-            EXPECT_EQ(r[0], (std::array<std::optional<Currency>, 3>{reais(400), reais(150), reais(250)}));
-            EXPECT_EQ(r[8], (std::array<std::optional<Currency>, 3>{reais(400) - dot4, reais(550),
-                                                                    dot4 - reais(700) - reais(250)}));
-        }
-    }
 
     SomasAnexo10 s10;
     s10.alienacoes[0] = {reais(100), reais(130)}; // more realised than forecast
@@ -270,8 +276,9 @@ TEST(SiaiExecucaoOrcamentaria, Annex08WritesNineFixedRecordsAndAnnex10Sixteen)
         escreverAnexo10_2020(a10, v, s10);
         const QStringList ls = linhasArquivo(a10);
         ASSERT_EQ(ls.size(), 16);
-        for (const QString& l : ls)
-            EXPECT_EQ(l.size(), 160);
+        // Header and trailer of 160 around detail records of 157.
+        for (int i = 0; i < ls.size(); ++i)
+            EXPECT_EQ(ls[i].size(), i == 0 || i == 15 ? 160 : 157) << i;
         std::vector<RegistroLido> r;
         for (int i = 1; i <= 14; ++i) {
             r.push_back(lerRegistro(kLeituraA10, ls[i]));

@@ -33,9 +33,11 @@ select TIPO, 0, trim(REFERENCIA1), trim(REFERENCIA2), DESC1, VALOR01, VALOR02, V
 
 // The action rows of the organ, function, subfunction, programme and action
 // listing (the upper levels carry "..." / "...." in the deeper columns),
-// organ 99 left out, with the registries' names beside them.
+// organ 99 left out, with the registries' names beside them. The court's
+// anexo06 and anexo09 carry projects and activities alone: the special
+// operations (VALOR03) are not theirs.
 const QString kSqlAcoesListadas = QStringLiteral(R"(
-select r.ORGAO, r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.ACAO, r.VALOR01, r.VALOR02, r.VALOR03,
+select r.ORGAO, r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.ACAO, r.VALOR01, r.VALOR02,
        o.CODIGO, o.DESCR, o.PODER, p.CODIGO, p.DESCR, a.CODIGO, a.DESCR
   from TBREL01 r
   left join TBORGAO o on o.CODIGO = r.ORGAO
@@ -100,7 +102,7 @@ const std::vector<ValorXML> kValoresAnexo01{
 
 struct AcaoListada {
     QString orgao, funcao, subfuncao, programa, acao;
-    Currency projeto, atividade, especial;
+    Currency projeto, atividade;
     std::optional<QString> nomeUnidade, nomePrograma, nomeAcao; // none: not registered
     QString poder;
 };
@@ -117,8 +119,8 @@ std::vector<AcaoListada> lerAcoes(db::Database& banco, const LinhasListagem& l)
     std::vector<AcaoListada> acoes;
     for (const auto& r : q.rows())
         acoes.push_back({textoCampo(r[0]), textoCampo(r[1]), textoCampo(r[2]), textoCampo(r[3]), textoCampo(r[4]),
-                         r[5].asCurrency(), r[6].asCurrency(), r[7].asCurrency(), registrado(r[8], r[9]),
-                         registrado(r[11], r[12]), registrado(r[13], r[14]), textoCampo(r[10])});
+                         r[5].asCurrency(), r[6].asCurrency(), registrado(r[7], r[8]), registrado(r[10], r[11]),
+                         registrado(r[12], r[13]), textoCampo(r[9])});
     return acoes;
 }
 
@@ -167,13 +169,6 @@ void escreverOrgaos(pugi::xml_node bloco, const NomesOrgaos& n, const std::vecto
     }
 }
 
-// What an action spends outside projects: its activities and its special
-// operations, as anexo07 counts them, so that no executed expense drops out.
-Currency atividadeEOperacoes(const AcaoListada& a)
-{
-    return a.atividade + a.especial;
-}
-
 void unidadeAnexo06(pugi::xml_node unidade, std::span<const AcaoListada> acoes)
 {
     pugi::xml_node funcoes = unidade.append_child("funcoesA06");
@@ -202,7 +197,7 @@ void unidadeAnexo06(pugi::xml_node unidade, std::span<const AcaoListada> acoes)
                     if (a.nomeAcao)
                         folhaXML(acao, "nomeAcao", *a.nomeAcao);
                     escreverValor(acao, "valorProjeto", a.projeto);
-                    escreverValor(acao, "valorAtividade", atividadeEOperacoes(a));
+                    escreverValor(acao, "valorAtividade", a.atividade);
                 }
                 k += doPrograma.size();
             }
@@ -215,7 +210,7 @@ void unidadeAnexo09(pugi::xml_node unidade, std::span<const AcaoListada> acoes)
 {
     QHash<QString, Currency> porFuncao;
     for (const AcaoListada& a : acoes)
-        porFuncao[a.funcao] += a.projeto + atividadeEOperacoes(a);
+        porFuncao[a.funcao] += a.projeto + a.atividade;
     for (const FuncaoAnexo09& f : funcoesAnexo09())
         escreverValor(unidade, f.elemento, porFuncao.value(QString::fromLatin1(f.funcao)));
 }

@@ -9,6 +9,7 @@
 #include "exports/siai/xml/BlocosLei4320.h"
 #include "exports/siai/xml/BlocosQuadros.h"
 #include "office/DocumentoXML.h"
+#include "statements/dcasp/DemonstracoesDCASP.h"
 #include "shell/Bancos.h"
 #include "shell/ListaCodigos.h"
 #include "statements/balanco/BalancoAnual.h"
@@ -132,9 +133,33 @@ void montarXMLContasAnuais(db::Database& banco, const ParametrosContasAnuais& p,
         *avisos << c.avisos;
 }
 
+QStringList etapasPendentesContasAnuais(db::Database& banco)
+{
+    // The monthly update's expense summary, the journal, and the statements
+    // the balance blocks copy.
+    const std::pair<QString, const QString*> etapas[] = {
+        {QStringLiteral("select count(*) from TBDESPFOR"), &kAvisoSemAtualizacaoMensal},
+        {QStringLiteral("select count(*) from TBLANCONTABIL"), &kAvisoSemDiario},
+        {QStringLiteral("select count(*) from TBREL_CONTABIL where RELATORIO in (%1, %2, %3, %4)")
+             .arg(kRelatorioBalancoOrcamentario)
+             .arg(kRelatorioBalancoPatrimonial)
+             .arg(kRelatorioVariacoesPatrimoniais)
+             .arg(kRelatorioFluxosCaixa),
+         &kAvisoSemDemonstracoes},
+    };
+    QStringList r;
+    for (const auto& [sql, aviso] : etapas)
+        if (banco.value(sql).asInteger() == 0)
+            r << *aviso;
+    return r;
+}
+
 ResultadoContasAnuais GerarXMLContasAnuais(db::Database& banco, const ParametrosContasAnuais& p)
 {
     ResultadoContasAnuais r;
+    r.avisos = etapasPendentesContasAnuais(banco);
+    if (p.cpfGestor.trimmed().isEmpty())
+        r.avisos << kAvisoSemCpfGestor;
     pugi::xml_document doc;
     montarXMLContasAnuais(banco, p, doc, r.falhas, &r.avisos);
     if (!r.falhas.isEmpty())

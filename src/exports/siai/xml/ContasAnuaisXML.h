@@ -97,6 +97,20 @@ void montarXMLContasAnuais(db::Database& banco, const ParametrosContasAnuais& p,
 // The tree written into <pasta>/contas_anuais.xml when every block succeeded.
 ResultadoContasAnuais GerarXMLContasAnuais(db::Database& banco, const ParametrosContasAnuais& p);
 
+// The runs the file is read from, named when the year shows they were not
+// made: every amount they feed would go out as zero.
+inline const QString kAvisoSemAtualizacaoMensal =
+    QStringLiteral("A atualização mensal não foi executada no exercício: os anexos da Lei 4.320 saíram zerados.");
+inline const QString kAvisoSemDiario =
+    QStringLiteral("O diário do exercício não tem lançamentos: o Balanço Financeiro (anexo13) saiu zerado.");
+inline const QString kAvisoSemDemonstracoes = QStringLiteral(
+    "As demonstrações contábeis (DCASP) não foram atualizadas: os balanços e as variações saíram zerados.");
+QStringList etapasPendentesContasAnuais(db::Database& banco);
+// The envelope's cpfGestor would go out empty.
+inline const QString kAvisoSemCpfGestor =
+    QStringLiteral("O CPF do gestor não está informado em Tabelas → \"Informações da Unidade Gestora\": o "
+                   "envelope do arquivo (cpfGestor) saiu vazio.");
+
 // The manager's CPF of the managing unit, as stored (empty when unknown).
 QString cpfGestorUnidade(db::Database& banco, const QString& unidade);
 

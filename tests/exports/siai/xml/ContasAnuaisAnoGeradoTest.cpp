@@ -71,14 +71,10 @@ protected:
         arquivos_ = std::make_unique<PastaArquivosTeste>(QStringLiteral("siai"), QStringLiteral("ano-gerado"));
         // The units as the unit dialog's list gives them, quoted.
         unidades_ = CodigosDaLista(unidades.join(u','));
-        const ParametrosContasAnuais p{arquivos_->path(),
-                                       2021,
-                                       unidades_,
-                                       QStringLiteral("52998224725"),
-                                       QStringLiteral("1.0"),
-                                       QString(),
-                                       QStringLiteral("122021"),
-                                       QStringLiteral("2")};
+        const ParametrosContasAnuais p{
+            arquivos_->path(), 2021, unidades_, QStringLiteral("52998224725"), QStringLiteral("1.0"),
+            // The manager of the last unit chosen, as the launcher takes it.
+            cpfGestorUnidade(*banco_, unidades_.last()), QStringLiteral("122021"), QStringLiteral("2")};
         const ResultadoContasAnuais r = GerarXMLContasAnuais(*banco_, p);
         ASSERT_TRUE(r.ok) << r.falhas.join(u'\n').toStdString();
         // 2020 is read beside 2021.
@@ -186,7 +182,10 @@ TEST_F(ContasAnuaisAnoGerado, TheLei4320BlocksAddUpToTheBudgetAndTheMonthlyTotal
               executado);
     EXPECT_EQ(soma(*xml_, QStringLiteral("remessa/anexo11"), u"valorRealizada"), executado);
 
-    // anexo06 and anexo09 leave out organ 99; anexo09 the functions it has no element for.
+    // anexo06 and anexo09 leave out organ 99 and the special operations (programme 0000 or an action of
+    // type E); anexo09 the functions it has no element for.
+    const QString projetosEAtividades =
+        QStringLiteral(" and PROGRAMA <> '0000' and ACAO in (select CODIGO from TBACAO where TIPO in ('P', 'A'))");
     Currency anexo09;
     for (const FuncaoAnexo09& f : funcoesAnexo09())
         anexo09 += soma(*xml_, QStringLiteral("remessa/anexo09"), QString::fromLatin1(f.elemento));
@@ -196,7 +195,8 @@ TEST_F(ContasAnuaisAnoGerado, TheLei4320BlocksAddUpToTheBudgetAndTheMonthlyTotal
     db::Query q(b);
     q.setSql(QStringLiteral("select sum(coalesce(VL_VEMES, 0) + coalesce(VL_VEATMES, 0)) from TBLOADESPESAS "
                             "where ANOLOA = '2021' and substring(ORGAO from 1 for 2) <> '99' and FUNCAO in "
-                            "(:funcoes)"));
+                            "(:funcoes)") +
+             projetosEAtividades);
     q.bindList(QStringLiteral("funcoes"), funcoes);
     q.open();
     EXPECT_EQ(anexo09, q.field(0).asCurrency());
@@ -204,8 +204,15 @@ TEST_F(ContasAnuaisAnoGerado, TheLei4320BlocksAddUpToTheBudgetAndTheMonthlyTotal
                              soma(*xml_, QStringLiteral("remessa/anexo06"), u"valorAtividade");
     EXPECT_EQ(anexo06, b.value(QStringLiteral("select sum(coalesce(VL_VEMES, 0) + coalesce(VL_VEATMES, 0)) from "
                                               "TBLOADESPESAS where ANOLOA = '2021' and substring(ORGAO from 1 for "
-                                              "2) <> '99' and FUNCAO <> '99'"))
+                                              "2) <> '99' and FUNCAO <> '99'") +
+                               projetosEAtividades)
                            .asCurrency());
+    // A generated year has special operations, so the test tells the two readings apart.
+    EXPECT_GT(b.value(QStringLiteral("select sum(coalesce(VL_VEMES, 0) + coalesce(VL_VEATMES, 0)) from TBLOADESPESAS "
+                                     "where ANOLOA = '2021' and (PROGRAMA = '0000' or ACAO in (select CODIGO from "
+                                     "TBACAO where TIPO = 'E'))"))
+                  .asCurrency(),
+              Currency());
 
     // The first level carries the whole collected revenue, net of its deductions.
     Currency nivel1;

@@ -284,7 +284,8 @@ TEST_F(ContasAnuaisDividaRestos, BalancoFinanceiroSemAnoAnteriorSomasDoDiario)
 
     ResultadoContasAnuais r;
     const XMLLido x = gerar(QStringLiteral("anexo13"), 2021, &r);
-    EXPECT_EQ(r.avisos, QStringList{avisoSemAnoAnterior(2020)});
+    // The journal has entries; neither the monthly update nor the statements ran.
+    EXPECT_EQ(r.avisos, (QStringList{kAvisoSemAtualizacaoMensal, kAvisoSemDemonstracoes, avisoSemAnoAnterior(2020)}));
     const QString a = QStringLiteral("remessa/anexo13/anexoDados13/blocoAIngressosA13/");
     const QString d = QStringLiteral("remessa/anexo13/anexoDados13/blocoADispendiosA13/");
     const QString b = QStringLiteral("remessa/anexo13/anexoDados13/blocoBA13/");
@@ -364,7 +365,7 @@ TEST_F(ContasAnuaisDividaRestos, BalancoFinanceiroFontesDeCadaExercicio)
                   k.comAnterior ? QStringLiteral("10.00") : QStringLiteral("0.00"));
         EXPECT_EQ(x.texto(b13 + QStringLiteral("valorReceitaOrcamentariaOrdinariaAnterior")),
                   k.comAnterior ? QStringLiteral("20.00") : QStringLiteral("0.00"));
-        EXPECT_EQ(res.avisos.isEmpty(), k.comAnterior);
+        EXPECT_EQ(res.avisos.contains(avisoSemAnoAnterior(k.ano - 1)), !k.comAnterior);
         if (anterior)
             QFile::remove(caminhoAnterior);
     }

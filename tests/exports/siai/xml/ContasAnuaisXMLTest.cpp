@@ -362,6 +362,19 @@ TEST_F(ContasAnuaisXML, AFailedBlockWritesNothingAndNamesItself)
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{kArquivoContasAnuais});
 }
 
+TEST_F(ContasAnuaisXML, TheEndMessageNamesAnEmptyManagersCpf)
+{
+    PastaArquivosTeste pasta(QStringLiteral("siai"), QStringLiteral("sem-cpf-gestor"));
+    ParametrosContasAnuais p = parametros(pasta);
+    const ResultadoContasAnuais com = GerarXMLContasAnuais(banco(), p);
+    p.cpfGestor.clear();
+    const ResultadoContasAnuais sem = GerarXMLContasAnuais(banco(), p);
+    EXPECT_TRUE(com.ok && sem.ok);
+    EXPECT_FALSE(com.avisos.contains(kAvisoSemCpfGestor));
+    EXPECT_TRUE(sem.avisos.contains(kAvisoSemCpfGestor));
+    EXPECT_EQ(lerXML(pasta.arquivo(kArquivoContasAnuais)).texto(QStringLiteral("remessa/cpfGestor")), QString());
+}
+
 TEST_F(ContasAnuaisXML, TheAnnualBalanceWindowsXmlButtonWritesTheFile)
 {
     ScriptedInteraction ui;
@@ -380,8 +393,12 @@ TEST_F(ContasAnuaisXML, TheAnnualBalanceWindowsXmlButtonWritesTheFile)
     }
     GerarXMLContasAnuais() = nullptr;
     ctx().CaminhoGeracao.clear();
-    // No 2020 database beside the fixture's: the message says its amounts are 0.00.
-    EXPECT_EQ(ui.messages(), QStringList{kMsgXMLConcluido + QStringLiteral("\n\n") + avisoSemAnoAnterior(2020)});
+    // The fixture ran neither the monthly update nor the journal nor the
+    // statements, and has no 2020 database beside it: the message names
+    // each, as the amounts they feed are 0.00.
+    const QStringList avisos{kAvisoSemAtualizacaoMensal, kAvisoSemDiario, kAvisoSemDemonstracoes,
+                             avisoSemAnoAnterior(2020)};
+    EXPECT_EQ(ui.messages(), QStringList{kMsgXMLConcluido + QStringLiteral("\n\n") + avisos.join(u'\n')});
     const QString arquivo = pasta.arquivo(kArquivoContasAnuais);
     EXPECT_EQ(lerXML(arquivo).erro, QString());
     EXPECT_EQ(errosEsquema(arquivo), QString());
