@@ -1303,6 +1303,12 @@ void Estrada::balancoPatrimonial()
     });
     const QString texto = pdfDaPasta(destino, QStringLiteral("BALANÇO PATRIMONIAL"));
     EXPECT_TRUE(mostra(texto, caixaSql())) << texto.toStdString();
+    // A statement of position balances in any month: the liabilities plus
+    // the equity (the period's result in it) reach the assets, here the cash.
+    const qsizetype passivo = texto.indexOf(QStringLiteral("PASSIVO E PATRIMÔNIO LÍQUIDO"));
+    const qsizetype quadro = texto.indexOf(QStringLiteral("QUADRO DOS ATIVOS"));
+    ASSERT_TRUE(passivo > 0 && quadro > passivo) << texto.toStdString();
+    EXPECT_TRUE(mostra(texto.mid(passivo, quadro - passivo), caixaSql())) << texto.toStdString();
     ui.clear();
 }
 
