@@ -57,6 +57,8 @@ INSERT INTO TBFONTE (CODIGO, DESCR, DATACAD, OPERADOR, ATIVA, VERSAO) VALUES ('7
 
 -- Extra-budget code for deposits.
 INSERT INTO TBRECDESP_EXTRA (CODIGO, DESCR, TIPO) VALUES ('10000016', 'Depósitos', 1);
+-- The same deposits paid out: a withholding account needs both codes.
+INSERT INTO TBRECDESP_EXTRA (CODIGO, DESCR, TIPO) VALUES ('10000016', 'Depósitos', 2);
 
 -- LDO annex 6: two rows of group 1 that the annex layout expects.
 INSERT INTO TBLDO (RELATORIO, SEQUENCIA, GRUPO, VALOR01, VALOR02, VALOR03) VALUES (6, 3, 1, 0.00, 0.00, 0.00);

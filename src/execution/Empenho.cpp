@@ -300,6 +300,13 @@ bool GravacaoEmpenho::conferir(Empenho& e, EstadoEmpenho& estado)
         ui().error(kMsgCamposObrigatoriosEmpenho);
         return false;
     }
+    if (banco_
+            .value(QStringLiteral("select count(*) from TBTPSERVICODESP where CODIGO = :codigo"),
+                   {{"codigo", e.TPSERVICO}})
+            .asInteger() == 0) {
+        ui().error(kMsgTipoServicoNaoCadastrado);
+        return false;
+    }
     // The contract may have been used by another commitment since the value was typed.
     if (estado.inclusao && !valorCabeNaLicitacao(banco_, ctx_, e))
         return false;

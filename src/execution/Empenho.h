@@ -30,6 +30,10 @@ inline const QString kCaptionEmpenho = QStringLiteral("Cadastro de Empenhos");
 inline const QString kMsgErrosEmpenho = QStringLiteral("Os seguintes erro(s) devem ser solucionados: \r");
 inline const QString kMsgCamposObrigatoriosEmpenho =
     QStringLiteral("Campos de preenchimento obrigatórios vazio. Por favor preencher para continuar.");
+// A service type typed that the registry lacks (a new year ships none).
+inline const QString kMsgTipoServicoNaoCadastrado =
+    QStringLiteral("O Tipo de Serviço informado não está cadastrado. Cadastre-o pelo botão \"...\" ao lado de \"Tipo "
+                   "de Serviço*\" ou em Tabelas → Tabelas → \"Tipo de Serviço de Despesa\".");
 inline const QString kMsgConfirmarGravacaoEmpenho = QStringLiteral("Confirmar a gravação deste Empenho?");
 inline const QString kMsgSaldoFichaInsuficiente = QStringLiteral("Saldo da Ficha Finaceira Insuficiente.");
 inline const QString kMsgEmpenhoJaCadastrado = QStringLiteral("Número do Empenho já cadastrado no Sistema.");

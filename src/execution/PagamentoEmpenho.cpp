@@ -116,6 +116,30 @@ LinhaMovimento linhaPagamento(const Pagamento& pg, int chave)
 
 } // namespace
 
+QString msgCampoVazioPagamento(const QString& campo)
+{
+    return QStringLiteral("O campo \"") + campo +
+           QStringLiteral("\" está vazio ou inválido. Por favor preencha-o para gravar o pagamento.");
+}
+
+std::optional<QString> campoVazioPagamento(const Pagamento& p)
+{
+    const std::pair<bool, const char*> campos[] = {
+        {p.NEMP > 0, "Número"},
+        {p.PARCELA >= 1, "Parcela"},
+        {p.CODCONTA > 0, "Conta"},
+        {!p.TPPAGO.trimmed().isEmpty(), "FT Recurso"},
+        {p.VL_EMP > Currency(), "Valor Bruto R$"},
+        {p.DATAMOV.isValid(), "Data"},
+        {!p.DETALHE_FT.isEmpty(), "Detalhe FT"},
+        {!p.DOC_DEBAUT.trimmed().isEmpty() || !p.CHEQUE.trimmed().isEmpty(), "Cheque ou Deb. Automatico"},
+    };
+    for (const auto& [preenchido, campo] : campos)
+        if (!preenchido)
+            return QString::fromUtf8(campo);
+    return std::nullopt;
+}
+
 QString msgLiquidadoMenorAteData(const QDate& data)
 {
     return QStringLiteral("A soma dos valores LIQUIDADOS para este empenho até a data ") +
@@ -357,6 +381,10 @@ select NUMERONF, SERIENF, DATANF from TBLIQUIDACAO
 
 std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const GradeRetencoes& grade)
 {
+    if (const auto vazio = campoVazioPagamento(p)) {
+        ui().error(msgCampoVazioPagamento(*vazio), kCaptionAtencao);
+        return std::nullopt;
+    }
     const int chave = contaEmpenhosAPagar();
     const auto s = situacao(p.NEMP);
     if (!s) {
@@ -857,7 +885,8 @@ select c.*, f.NOME from TBCAIXA c, TBFORNEC f
         return c;
     }
     if (!f.documento.trimmed().isEmpty()) {
-        c.sql += QStringLiteral(" and c.FORNECEDOR like :documento escape '\\' order by c.FORNECEDOR");
+        c.sql +=
+            QStringLiteral(" and c.FORNECEDOR like cast(:documento as varchar(40)) escape '\\' order by c.FORNECEDOR");
         c.params.emplace_back(QStringLiteral("documento"), (f.cpf ? QStringLiteral("000") : QString()) +
                                                                escaparLike(SomenteDigitos(f.documento)) +
                                                                QLatin1Char('%'));

@@ -36,8 +36,10 @@ inline const QString kMsgExcluirPagoNegativo =
 inline const QString kMsgPagamentoExcluido = QStringLiteral("Pagamento excluído.");
 inline const QString kMsgAlteracaoTce =
     QStringLiteral("Infomações já encaminhada para o TCE. Não é permitido alteração.");
-inline const QString kMsgSemContaEmpenhosAPagar =
-    QStringLiteral("É necessário identificar a conta de \"EMPENHOS A PAGAR DO EXERCÍCIO\" no Plano de Contas.");
+inline const QString kMsgSemContaEmpenhosAPagar = QStringLiteral(
+    "É necessário identificar a conta de \"EMPENHOS A PAGAR DO EXERCÍCIO\" no Plano de Contas.\rCadastre "
+    "em Tabelas → \"Plano de Contas\" uma conta do tipo \"3 - Despesa\" com \"Conta Empenhos a Pagar "
+    "do Execício\" em \"Sim\" (aba \"Detalhamento\").");
 inline const QString kMsgEmpenhoNaoCadastrado =
     QStringLiteral("Empenho não cadastrado no sistema, ou fora da competência ativa, ou pertence a outro grupo de "
                    "trabalho.");
@@ -52,6 +54,9 @@ inline const QString kMsgCamposObrigatorios =
 
 // "A soma dos valores LIQUIDADOS para este empenho até a data ..."
 QString msgLiquidadoMenorAteData(const QDate& data);
+// A required field of the payment left empty (or a date that is no date),
+// named by its caption.
+QString msgCampoVazioPagamento(const QString& campo);
 
 // One payment (or reversal) row; fields spelled as the columns.
 struct Pagamento {
@@ -64,6 +69,12 @@ struct Pagamento {
     std::optional<Currency> VIBINSS, VIBIRRF, VIBRPPS;
     std::optional<int> ESTORNO_ID;
 };
+
+// The caption of the first required field of a new payment left empty, in
+// the order the form shows them; nothing when every one is filled. Checked
+// before any other rule, so a blank field is named at once instead of
+// surfacing as the refusal of a rule that read it.
+std::optional<QString> campoVazioPagamento(const Pagamento& p);
 
 // Amounts of a commitment for the balance labels.
 struct SituacaoEmpenho {

@@ -204,6 +204,58 @@ select * from TBPCONTAS where DESCRICAO like '%' || :texto || '%' order by DESCR
 const QString kSqlContasPorNumero = QStringLiteral(R"(
 select * from TBPCONTAS where CONTA starting with :texto order by DESCRICAO)");
 
+void rotularColunasPlano(db::Dataset& contas)
+{
+    static const std::pair<const char*, const char*> rotulos[] = {
+        {"CODIGO", "Código Reduzido"},
+        {"CODCONTA", "Código Contábil"},
+        {"CONTABIL_PCASP", "Contábil PCASP"},
+        {"GRUPOPCASP", "Grupo PCASP"},
+        {"DESCRICAO", "Descrição"},
+        {"ACEITALAN", "Aceita Lançamento"},
+        {"EXTRAORC", "Extraorçamentária"},
+        {"RPEXERCICIO", "Empenhos a Pagar"},
+        {"BANCO", "Banco"},
+        {"AGENCIA", "Agência"},
+        {"CONTA", "Conta"},
+        {"NS", "Natureza do Saldo"},
+        {"CA", "Situação"},
+        {"GRUPO_CONTA", "Grupo da Conta"},
+        {"SAGRESREC", "Receita Extra (SAGRES)"},
+        {"SAGRESDESP", "Despesa Extra (SAGRES)"},
+        {"TIPOCONTA", "Tipo da Conta"},
+        {"TRANSFERENCIA", "Transferência"},
+        {"DATACAD", "Data de Cadastro"},
+        {"NREC", "Código da Receita"},
+        {"RETENCAO", "Retenção"},
+        {"FUNCAO", "Função"},
+        {"VALORANTC", "Crédito Anterior"},
+        {"VALORANTD", "Débito Anterior"},
+        {"VANOD", "Débito no Ano"},
+        {"VANOC", "Crédito no Ano"},
+        {"DEBITO", "Débito no Mês"},
+        {"CREDITO", "Crédito no Mês"},
+        {"BIMESTREDEB", "Débito no Bimestre"},
+        {"BIMESTRECRE", "Crédito no Bimestre"},
+        {"MMAA", "Competência"},
+        {"TPESPECIAL", "Especialidade"},
+        {"CODCONTARPPS", "Contábil RPPS"},
+        {"UG_SAGRES", "Unid. Gestora (Transf)"},
+        {"ANO_RP", "Ano de R.P."},
+        {"VCANCELAMENTODEB", "Cancelamento Débito"},
+        {"VCANCELAMENTOCRED", "Cancelamento Crédito"},
+        {"OPERADOR", "Operador"},
+        {"TIPO_RETENCAO", "Tipo de Retenção"},
+        {"COD_EXERCANT", "Código Exerc. Anterior"},
+        {"TIPO_CC", "Tipo de Conta Corrente"},
+        {"COVID", "COVID-19"},
+        {"CONVENIO", "Convênio"},
+    };
+    for (const auto& [coluna, rotulo] : rotulos)
+        if (contas.fieldIndex(QString::fromLatin1(coluna)) >= 0)
+            contas.field(QString::fromLatin1(coluna)).setLabel(QString::fromUtf8(rotulo));
+}
+
 db::Params parametrosBusca(const QString& texto)
 {
     return {{"texto", texto}};

@@ -10,6 +10,7 @@
 //   if (gravarConta(banco, g)) use(g.conta.CODIGO);
 #include "core/Mensagens.h"
 #include "db/Database.h"
+#include "db/Dataset.h"
 
 #include <QDate>
 #include <QString>
@@ -143,6 +144,9 @@ enum class OrdemContas { CodigoReduzido, CodigoContabil, Descricao, NumeroConta 
 enum class SelecaoContas { Todas, Bancarias, ExtraOrcamentarias, Receita, Transferencia, RestosAPagar };
 QString sqlListaContas(OrdemContas ordem);
 QString sqlListaContas(SelecaoContas selecao);
+// The chart grid's column titles: the captions the account's fields carry
+// in its window, for the columns of TBPCONTAS the dataset holds.
+void rotularColunasPlano(db::Dataset& contas);
 // Searches by any part of the description and by the start of the account
 // number (parameter :texto).
 extern const QString kSqlContasPorDescricao;

@@ -166,8 +166,14 @@ void Registry::marcar(const QString& nome, bool sim)
 {
     marcas_[nome] = sim;
     if (auto it = def_.aoSair.find(nome); it != def_.aoSair.end()) {
+        // The hook may send the cursor elsewhere; when it does not, the field
+        // awaited (the code after "Incluir") keeps it, or the keys typed next
+        // would go to no field at all.
+        const QString antes = foco_;
         foco_.clear();
         it->second(*this);
+        if (foco_.isEmpty())
+            foco_ = antes;
     }
     avisar();
 }

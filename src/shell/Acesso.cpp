@@ -253,6 +253,16 @@ QList<ItemUnidade> ModuloAcesso::itensDoAno(const QString& ano, const QString& c
     return itens;
 }
 
+QString ModuloAcesso::anoMaisRecente(const QString& cpf, const QString& maximo)
+{
+    return banco_
+        .value(QStringLiteral("select max(N.ANO) from ACESSOANO N join ACESSO_OPERADOR O on O.ENTIDADE = "
+                              "N.ID_ENTIDADE where O.CPF_OPERADOR = :cpf and N.ANO <= :maximo"),
+               {{"cpf", cpf}, {"maximo", maximo}})
+        .asString()
+        .trimmed();
+}
+
 bool ModuloAcesso::anoHabilitado(const QString& ano, int idUnidade, const QString& cpf)
 {
     const db::Value v = banco_.value(

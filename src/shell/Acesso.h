@@ -78,6 +78,9 @@ public:
     bool anoHabilitado(const QString& ano, int idUnidade, const QString& cpf);
     // The unit list for the year and operator.
     QList<ItemUnidade> itensDoAno(const QString& ano, const QString& cpf, bool terminalService);
+    // The latest year, up to `maximo`, of the units the operator may open
+    // (empty when there is none): the year the login proposes.
+    QString anoMaisRecente(const QString& cpf, const QString& maximo);
 
     // Creates an empty access database at `caminho` with the current layout.
     static void criarBanco(db::Database& banco, const QString& caminho);

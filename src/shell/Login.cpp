@@ -15,12 +15,13 @@
 
 namespace tavrin {
 
-QString PerguntarAnoExercicio()
+QString PerguntarAnoExercicio(const QString& proposto)
 {
+    const QString inicial = proposto.isEmpty() ? kAnoMaximo : proposto;
     const QString prompt =
         QStringLiteral("Informe o ANO que deseja abrir: \rExemplo: ") + QString::number(QDate::currentDate().year());
     for (;;) {
-        const QString ano = ui().inputBox(kCaptionAno, prompt, kAnoMaximo);
+        const QString ano = ui().inputBox(kCaptionAno, prompt, inicial);
         if (ano.size() != 4)
             continue;
         // Text comparison, as the year has always been checked: "abcd" is
@@ -33,6 +34,21 @@ QString PerguntarAnoExercicio()
             return ano;
     }
 }
+
+namespace {
+
+// A year the operator's units have (not one past the installation's); the
+// box proposes the program's latest when the access database cannot say.
+QString anoProposto(ModuloAcesso& acesso, const QString& cpf)
+{
+    try {
+        return acesso.anoMaisRecente(cpf, kAnoMaximo);
+    } catch (const db::DbError&) {
+        return {};
+    }
+}
+
+} // namespace
 
 QString CpfDaLinhaDeComando(const QStringList& argumentos)
 {
@@ -145,7 +161,7 @@ bool ProcessoLogin::confirmar(const QString& cpf, const QString& senha)
     c.CpfOperador = op->cpf;
     c.NomeOperador = op->nome;
     c.GruposTrabalhoOperador = op->gruposTrabalho;
-    c.AnoExercicio = PerguntarAnoExercicio();
+    c.AnoExercicio = PerguntarAnoExercicio(anoProposto(acesso_, c.CpfOperador));
     try {
         montarLista();
     } catch (const db::DbError&) {
@@ -248,7 +264,7 @@ void ProcessoLogin::naoAbriu(const QString& motivo)
     // Missing: another year is asked; the list stays the one built, and the
     // open step, run again with nothing chosen, asks for a unit.
     ui().warning(kMsgBancoNaoLocalizado, kCaptionAviso);
-    c.AnoExercicio = PerguntarAnoExercicio();
+    c.AnoExercicio = PerguntarAnoExercicio(anoProposto(acesso_, c.CpfOperador));
     ui().warning(kMsgSelecioneUnidade, kCaptionAcessoSistema);
 }
 

@@ -36,9 +36,10 @@ inline constexpr int kTamanhoMaximoSenha = 11;
 
 // Asks the exercise year: an answer that is not four characters long is
 // asked again at once; then, until it lies between 2018 and 2021, the
-// range message is shown and the year asked again. A cancelled box answers
-// "2021".
-QString PerguntarAnoExercicio();
+// range message is shown and the year asked again. The box proposes
+// `proposto` (a year the operator's units have), else the latest year the
+// program takes; a cancelled box answers what it proposed.
+QString PerguntarAnoExercicio(const QString& proposto = {});
 
 // The first command-line argument when it has exactly eleven characters.
 QString CpfDaLinhaDeComando(const QStringList& argumentos);

@@ -26,7 +26,7 @@ bool MudancaEntidade::iniciar()
     anoAntes_ = c.AnoExercicio;
     linhaAntes_ = c.DescricaoUnidadeSelecionada;
     if (modo_ == 3)
-        c.AnoExercicio = PerguntarAnoExercicio();
+        c.AnoExercicio = PerguntarAnoExercicio(c.AnoExercicio);
     c.ServidorBanco = lerConfigServidor(QStringLiteral("ipServidor.ini"));
     try {
         acesso_.conectar();

@@ -262,7 +262,9 @@ void aplicarGrupo(const OrgaoGrupo& o, bool comOrgao)
     c.GrupoTrabalho = o.grupoCont;
     c.OrgaoGrupoTrabalho = comOrgao ? o.codigo : QString();
     c.DescricaoGrupoTrabalho = QString::number(o.grupoCont) + QStringLiteral(" - ") + o.descr;
-    c.NomeEntidade = c.NomeUnidadeTrabalho + QStringLiteral(" (") + o.descr + u')';
+    // Before the year's first organ there is no group name to add: the unit alone.
+    c.NomeEntidade =
+        o.descr.isEmpty() ? c.NomeUnidadeTrabalho : c.NomeUnidadeTrabalho + QStringLiteral(" (") + o.descr + u')';
     c.OrgaoIncorporado = o.incorporado;
 }
 

@@ -477,7 +477,9 @@ ConsultaCaixa consultaListaCaixa(const FiltroListaCaixa& f)
         ordem = QStringLiteral(" order by f.nome");
     } else if (!f.cpf.isEmpty() || !f.cnpj.isEmpty()) {
         const QString prefixo = f.cpf.isEmpty() ? f.cnpj : QStringLiteral("000") + f.cpf;
-        c.sql += QStringLiteral(" and c.fornecedor like :doc escape '\\'");
+        // Cast: typed from the parameter, the pattern (the whole document and
+        // its '%') would not fit the column's width and the query would fail.
+        c.sql += QStringLiteral(" and c.fornecedor like cast(:doc as varchar(40)) escape '\\'");
         c.params.push_back({"doc", escaparLike(prefixo) + u'%'});
         ordem = QStringLiteral(" order by c.fornecedor");
     }

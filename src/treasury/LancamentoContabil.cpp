@@ -232,7 +232,7 @@ ConsultaLancamentoContabil consultaLancamentosContabeis(const FiltroLancamentoCo
         return c;
     }
     if (!f.cpf.isEmpty() || !f.cnpj.isEmpty()) {
-        c.sql += QStringLiteral(" and f.CPFCNPJ like :doc escape '\\' order by f.CPFCNPJ");
+        c.sql += QStringLiteral(" and f.CPFCNPJ like cast(:doc as varchar(40)) escape '\\' order by f.CPFCNPJ");
         c.params.push_back({"doc", escaparLike(f.cpf.isEmpty() ? f.cnpj : QStringLiteral("000") + f.cpf) + u'%'});
         return c;
     }

@@ -119,7 +119,11 @@ bool alterarReceitaOrcamentaria(db::Database& banco, int codigo, const EntradaRe
 
 namespace tavrin {
 
-const QString kMsgReceitaSemConta = QStringLiteral("O Código da Receita não foi localizad no Plano de Contas.");
+// The receipt is posted against the chart account that collects the code:
+// without one the user must be told which account to add and where.
+const QString kMsgReceitaSemConta =
+    QStringLiteral("O Código da Receita não foi localizad no Plano de Contas.\rCadastre em Tabelas → \"Plano de "
+                   "Contas\" uma conta do tipo \"2 - Receita\" com este Código da Receita.");
 
 DadosReceita dadosDaReceita(db::Database& banco, const QString& codReceita, int conta, const QString& versaoReceita)
 {

@@ -271,7 +271,7 @@ ConsultaCaixa consultaTransferencias(const FiltroTransferencias& f)
         return c;
     }
     if (!f.cpf.isEmpty() || !f.cnpj.isEmpty()) {
-        c.sql += QStringLiteral(" and c.FORNECEDOR like :doc escape '\\' order by c.FORNECEDOR");
+        c.sql += QStringLiteral(" and c.FORNECEDOR like cast(:doc as varchar(40)) escape '\\' order by c.FORNECEDOR");
         c.params.push_back({"doc", escaparLike(f.cpf.isEmpty() ? f.cnpj : QStringLiteral("000") + f.cpf) + u'%'});
         return c;
     }

@@ -9,7 +9,9 @@
 // shown by the program must equal the figure plain SQL gives over the
 // tables; every report read back from its PDF shows the figure plain SQL
 // gives over the movement tables. The windows open by their names, through
-// the main window's registration, as the ribbon opens them.
+// the main window's registration, as the ribbon opens them. The road does
+// only what a user can: every widget it touches is visible and enabled, and
+// each code it types was registered through its window first.
 //
 // With TAVRIN_CAPTURA set to a folder, some windows are also saved there as
 // pictures for a person to look at.
@@ -28,6 +30,7 @@
 #include "execution/forms/TFrmLiquidacao.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "kit/forms/ComboLookup.h"
+#include "kit/forms/ConferenciaLeiaute.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GrupoRadio.h"
 #include "kit/forms/ListaDupla.h"
@@ -76,6 +79,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -125,10 +129,33 @@ T* achar(QWidget* w, const QString& nome)
 
 // Typing as an operator does: focus, the old text selected, the keys, and
 // the leaving of the field.
+// The page of the tabs holding `w` brought to the front, as a click on its
+// tab does (only a tab the operator can click).
+void mostrarAba(QWidget* w)
+{
+    for (QWidget *filho = w, *p = w->parentWidget(); p; filho = p, p = p->parentWidget())
+        if (auto* pilha = qobject_cast<QStackedWidget*>(p))
+            if (auto* abas = qobject_cast<QTabWidget*>(pilha->parentWidget())) {
+                const int i = abas->indexOf(filho);
+                if (i >= 0 && i != abas->currentIndex() && abas->isTabVisible(i) && abas->isTabEnabled(i))
+                    abas->setCurrentIndex(i);
+            }
+}
+
+// A widget the operator can reach: shown and enabled.
+bool alcancavel(const QWidget* w)
+{
+    EXPECT_TRUE(w->isVisible() && w->isEnabled()) << w->objectName().toStdString() << " fora do alcance";
+    return w->isVisible() && w->isEnabled();
+}
+
 void digitar(QWidget* w, const QString& nome, const QString& texto)
 {
     auto* e = achar<QLineEdit>(w, nome);
     if (!e)
+        return;
+    mostrarAba(e);
+    if (!alcancavel(e))
         return;
     e->setFocus();
     e->selectAll();
@@ -149,6 +176,7 @@ void mostrar(QWidget* w)
 void escolher(ComboLookup* combo, const QString& chave)
 {
     ASSERT_TRUE(combo);
+    ASSERT_TRUE(alcancavel(combo));
     combo->definirChave(chave);
     ASSERT_GE(combo->currentIndex(), 0) << chave.toStdString();
     emit combo->activated(combo->currentIndex());
@@ -156,8 +184,48 @@ void escolher(ComboLookup* combo, const QString& chave)
 
 void clicar(QWidget* w, const QString& nome)
 {
-    if (auto* b = achar<QPushButton>(w, nome))
+    if (auto* b = achar<QPushButton>(w, nome); b && alcancavel(b))
         b->click();
+}
+
+void apertar(QAbstractButton* b)
+{
+    ASSERT_TRUE(b);
+    if (alcancavel(b))
+        b->click();
+}
+
+// A masked edit typed in as the operator does: a click near its right end
+// (where typing must still begin at the first blank), then the keys.
+void digitarMascara(QLineEdit* e, const QString& texto)
+{
+    ASSERT_TRUE(e && alcancavel(e));
+    QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() - 4, e->height() / 2));
+    QTest::keyClicks(e, texto);
+    emit e->editingFinished();
+}
+
+// The row of the window's grid whose first column reads `texto` (as typed or
+// as the same number), made the current one as a click does; the grid.
+QTableView* marcarNaGrade(QWidget* janela, const QString& texto)
+{
+    QTableView* grade = nullptr;
+    for (auto* g : janela->findChildren<QTableView*>())
+        if (g->isVisible())
+            grade = g;
+    EXPECT_TRUE(grade) << janela->objectName().toStdString();
+    if (!grade)
+        return nullptr;
+    for (int i = 0; i < grade->model()->rowCount(); ++i) {
+        const QString celula = grade->model()->index(i, 0).data().toString().trimmed();
+        if (celula == texto || (celula.toInt() > 0 && celula.toInt() == texto.toInt())) {
+            grade->setFocus();
+            grade->setCurrentIndex(grade->model()->index(i, 0));
+            return grade;
+        }
+    }
+    ADD_FAILURE() << texto.toStdString() << " não está na grade de " << janela->objectName().toStdString();
+    return nullptr;
 }
 
 // A picture of the window for a person to look at (TAVRIN_CAPTURA set).
@@ -403,7 +471,8 @@ void Estrada::entrar()
     mostrar(&login);
     digitar(&login, login.campoCpf()->objectName(), kCpfAdm);
     login.campoSenha()->setText(QStringLiteral("s3nha"));
-    ui.type(QStringLiteral("2021"));
+    // The year box proposes the installed year; it is taken as proposed.
+    ui.cancel();
     login.botaoOk()->click();
     ASSERT_EQ(login.listaUnidades()->count(), 1) << mensagens().toStdString();
     emit login.listaUnidades()->activated(0);
@@ -464,43 +533,47 @@ void Estrada::registros()
     {
         RegistryForm f(registroOrgao());
         mostrar(&f);
-        f.botao(QStringLiteral("btnIncluir"))->click();
-        digitar(&f, f.entrada(QStringLiteral("CODIGO"))->objectName(), kOrgao);
+        apertar(f.botao(QStringLiteral("btnIncluir")));
+        // "Incluir" puts the cursor in the code: the operator just types it.
+        ASSERT_EQ(QApplication::focusWidget(), f.entrada(QStringLiteral("CODIGO")));
+        QTest::keyClicks(QApplication::focusWidget(), kOrgao);
         digitar(&f, f.entrada(QStringLiteral("DESCR"))->objectName(), QStringLiteral("GABINETE DO PREFEITO"));
         digitar(&f, f.entrada(QStringLiteral("RESPONSAVEL"))->objectName(), QStringLiteral("JOSE DA SILVA"));
-        if (auto* cpf = qobject_cast<EditMascara*>(f.entrada(QStringLiteral("CPF"))))
-            cpf->definirValor(kCpfAdm);
+        digitarMascara(qobject_cast<QLineEdit*>(f.entrada(QStringLiteral("CPF"))), kCpfAdm);
         digitar(&f, f.entrada(QStringLiteral("GRUPO_CONT"))->objectName(), QStringLiteral("1"));
         escolher(qobject_cast<ComboLookup*>(f.entrada(QStringLiteral("UND_GESTORA"))), ug);
         capturar(&f, QStringLiteral("04-orgao.png"));
         ui.yes();
-        f.botao(QStringLiteral("btnGravar"))->click();
+        apertar(f.botao(QStringLiteral("btnGravar")));
         EXPECT_EQ(ano().value(QStringLiteral("select UND_GESTORA from TBORGAO where CODIGO = '02001'")).asString(), ug)
             << mensagens().toStdString();
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBORGAO where CODIGO = '02001' and GRUPO_CONT = 1 and "
+                                        "CPF = '52998224725' and DESCR = 'GABINETE DO PREFEITO'")),
+                  1);
     }
     ui.clear();
     {
         RegistryForm f(registroPrograma());
         mostrar(&f);
-        f.botao(QStringLiteral("btnIncluir"))->click();
+        apertar(f.botao(QStringLiteral("btnIncluir")));
         digitar(&f, f.entrada(QStringLiteral("CODIGO"))->objectName(), kPrograma);
         digitar(&f, f.entrada(QStringLiteral("DESCR"))->objectName(), QStringLiteral("GESTAO ADMINISTRATIVA"));
         digitar(&f, f.entrada(QStringLiteral("PUB_ALVO"))->objectName(), QStringLiteral("POPULACAO"));
         // A new programme asks at once for its objectives.
         quandoAbrir(QStringLiteral("TFrmObjetivo_Programa"), [this](QWidget* w) {
             auto* objetivos = static_cast<RegistryForm*>(w);
-            objetivos->botao(QStringLiteral("btnIncluir"))->click();
+            apertar(objetivos->botao(QStringLiteral("btnIncluir")));
             auto* descricao = qobject_cast<QPlainTextEdit*>(objetivos->entrada(QStringLiteral("DESCRICAO")));
             ASSERT_TRUE(descricao);
             descricao->setPlainText(QStringLiteral("MANTER A ADMINISTRACAO EM FUNCIONAMENTO"));
             ui.yes();
-            objetivos->botao(QStringLiteral("btnGravar"))->click();
+            apertar(objetivos->botao(QStringLiteral("btnGravar")));
             EXPECT_EQ(contar(QStringLiteral("select count(*) from TBOBJETIVO_PROGRAMA where PROGRAMA = '0002'")), 1)
                 << mensagens().toStdString();
             objetivos->reject();
         });
         ui.yes();
-        f.botao(QStringLiteral("btnGravar"))->click();
+        apertar(f.botao(QStringLiteral("btnGravar")));
         EXPECT_EQ(contar(QStringLiteral("select count(*) from TBPROGRAMA where CODIGO = '0002'")), 1)
             << mensagens().toStdString();
         f.reject();
@@ -509,13 +582,13 @@ void Estrada::registros()
     {
         RegistryForm f(registroAcao());
         mostrar(&f);
-        f.botao(QStringLiteral("btnIncluir"))->click();
+        apertar(f.botao(QStringLiteral("btnIncluir")));
         digitar(&f, f.entrada(QStringLiteral("CODIGO"))->objectName(), kAcao);
         digitar(&f, f.entrada(QStringLiteral("DESCR"))->objectName(), QStringLiteral("MANUTENCAO DO GABINETE"));
         digitar(&f, f.entrada(QStringLiteral("MEDIDA"))->objectName(), QStringLiteral("UNIDADE"));
         digitar(&f, f.entrada(QStringLiteral("DESCRICAOMETA"))->objectName(), QStringLiteral("GABINETE MANTIDO"));
         ui.yes();
-        f.botao(QStringLiteral("btnGravar"))->click();
+        apertar(f.botao(QStringLiteral("btnGravar")));
         EXPECT_EQ(contar(QStringLiteral("select count(*) from TBACAO where CODIGO = '2001'")), 1)
             << mensagens().toStdString();
     }
@@ -524,7 +597,7 @@ void Estrada::registros()
         // A revenue nature of the year, to be received in a bank account.
         RegistryForm f(*registroDaClasse(QStringLiteral("TTBReceitaNovo")));
         mostrar(&f);
-        f.botao(QStringLiteral("btnIncluir"))->click();
+        apertar(f.botao(QStringLiteral("btnIncluir")));
         auto* codigo = qobject_cast<EditMascara*>(f.entrada(QStringLiteral("CODIGO")));
         ASSERT_TRUE(codigo);
         // "Incluir" puts the cursor in the code: the operator just types.
@@ -534,7 +607,7 @@ void Estrada::registros()
         digitar(&f, f.entrada(QStringLiteral("DESCR"))->objectName(), QStringLiteral("IPTU PRINCIPAL"));
         capturar(&f, QStringLiteral("05-receita.png"));
         ui.yes();
-        f.botao(QStringLiteral("btnGravar"))->click();
+        apertar(f.botao(QStringLiteral("btnGravar")));
         EXPECT_EQ(contar(QStringLiteral("select count(*) from TBRECEITA where CODIGO = '1112500100' and VERSAO = 2 "
                                         "and CODIGOSTN = '11125001'")),
                   1)
@@ -611,55 +684,99 @@ int Estrada::novaConta(const NovaConta& c)
     TFrmPContas f(ano());
     mostrar(&f);
     clicar(&f, QStringLiteral("btnIncluir"));
+    // The window grown by the account's pages still lies inside the screen.
+    QApplication::processEvents();
+    EXPECT_TRUE(conferirLeiaute(&f).filter(QStringLiteral("janela além da tela")).isEmpty())
+        << conferirLeiaute(&f).join(u'\n').toStdString();
     digitar(&f, QStringLiteral("edDescricaoConta"), c.descricao);
     escolher(achar<ComboLookup>(&f, QStringLiteral("cbContabilPCASP")), c.pcasp);
-    // The account's group, from the groups a new year brings: its first five digits.
-    EXPECT_GT(achar<ComboLookup>(&f, QStringLiteral("cbGrupoPCASP"))->count(), 2000);
-    escolher(achar<ComboLookup>(&f, QStringLiteral("cbGrupoPCASP")), c.pcasp.left(5));
-    achar<GrupoRadio>(&f, QStringLiteral("rgTipoConta"))->botao(c.tipo)->click();
-    auto escolher = [&](const char* nome, const QVariant& valor) {
-        auto* cb = achar<QComboBox>(&f, QString::fromLatin1(nome));
-        cb->setCurrentIndex(cb->findData(valor));
-        EXPECT_GE(cb->currentIndex(), 0) << nome;
-        emit cb->activated(cb->currentIndex());
-    };
+    apertar(achar<GrupoRadio>(&f, QStringLiteral("rgTipoConta"))->botao(c.tipo));
+    // The account's group: the one the window proposes, else one of the
+    // groups a new year brings (the first five digits of the PCASP account).
+    auto* grupo = achar<ComboLookup>(&f, QStringLiteral("cbGrupoPCASP"));
+    EXPECT_GT(grupo->count(), 0);
+    if (grupo->chave().isNull())
+        escolher(grupo, c.pcasp.left(5));
+    const QString grupoEscolhido = grupo->chave().asString().trimmed();
     if (c.tipo == 0) {
         digitar(&f, QStringLiteral("edBanco"), c.banco);
         digitar(&f, QStringLiteral("edAgencia"), c.agencia);
         digitar(&f, QStringLiteral("edConta"), c.conta);
-        digitar(&f, QStringLiteral("edGrupoConta"), QStringLiteral("1"));
         auto* fontes = achar<ListaDupla>(&f, QStringLiteral("lstFontes"));
         const auto itens = fontes->disponiveis()->findItems(kFonte, Qt::MatchStartsWith);
         EXPECT_EQ(itens.size(), 1);
         for (auto* i : itens)
             i->setSelected(true);
-        fontes->botaoIncluir()->click();
-        quandoAbrir(QStringLiteral("TFrmCadReceitaConta"), [](QWidget* w) { w->close(); });
+        apertar(fontes->botaoIncluir());
     }
+    capturar(&f, QStringLiteral("06-conta-") + QString::number(c.tipo) + c.retencao + QStringLiteral(".png"));
+    clicar(&f, QStringLiteral("btnContinuar"));
+    // A choice is only made where it differs from what the type set: a list
+    // the type locks is never touched.
+    auto escolher = [&](const char* nome, const QVariant& valor) {
+        auto* cb = achar<QComboBox>(&f, QString::fromLatin1(nome));
+        if (cb->currentData() == valor)
+            return;
+        ASSERT_TRUE(alcancavel(cb)) << nome;
+        cb->setCurrentIndex(cb->findData(valor));
+        EXPECT_GE(cb->currentIndex(), 0) << nome;
+        emit cb->activated(cb->currentIndex());
+    };
     escolher("cbExtraorc", c.extraorc);
     escolher("cbRPExercicio", c.rpExercicio);
     escolher("cbRetencao", c.retencao);
+    if (c.tipo == 0)
+        digitar(&f, QStringLiteral("edGrupoConta"), QStringLiteral("1"));
     if (!c.receita.isEmpty())
         digitar(&f, QStringLiteral("edReceita"), c.receita);
-    if (!c.sagres.isEmpty()) {
-        digitar(&f, QStringLiteral("edSagresRec"), c.sagres);
-        digitar(&f, QStringLiteral("edSagresDesp"), c.sagres);
-    }
+    // The audit court's codes, each picked in its look-up as the operator does.
+    if (!c.sagres.isEmpty())
+        for (const char* botao : {"btnExtraRec", "btnExtraDesp"}) {
+            quandoAbrir(QStringLiteral("TFrmExibirCodigoRecDes_Extra"), [c](QWidget* w) {
+                marcarNaGrade(w, c.sagres);
+                apertar(w->findChild<QPushButton*>(QStringLiteral("btnSelecionar")));
+            });
+            clicar(&f, QString::fromLatin1(botao));
+        }
+    if (c.tipo == 0)
+        quandoAbrir(QStringLiteral("TFrmCadReceitaConta"), [](QWidget* w) { w->close(); });
     if (c.retencao != QStringLiteral("0"))
         quandoAbrir(QStringLiteral("TFrmCad_Retencao_UG"), [](QWidget* w) {
             auto* ugs = w->findChild<ListaDupla*>(QStringLiteral("lstUG"));
             for (int i = 0; i < ugs->disponiveis()->count(); ++i)
                 ugs->disponiveis()->item(i)->setSelected(true);
-            ugs->botaoIncluir()->click();
-            w->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+            apertar(ugs->botaoIncluir());
+            apertar(w->findChild<QPushButton*>(QStringLiteral("btnOK")));
         });
-    capturar(&f, QStringLiteral("06-conta-") + QString::number(c.tipo) + c.retencao + QStringLiteral(".png"));
+    capturar(&f, QStringLiteral("06-conta-") + QString::number(c.tipo) + c.retencao + QStringLiteral("-detalhe.png"));
     ui.yes();
     clicar(&f, QStringLiteral("btnGravar"));
     QApplication::processEvents();
     const int codigo =
         contar(QStringLiteral("select max(CODIGO) from TBPCONTAS where DESCRICAO = '") + c.descricao + u'\'');
     EXPECT_GT(codigo, 0) << c.descricao.toStdString() << ": " << mensagens().toStdString();
+    // Every flag as the account's kind and the choices made store it.
+    db::Query q(ano());
+    q.setSql(QStringLiteral("select TIPOCONTA, EXTRAORC, RPEXERCICIO, RETENCAO, SAGRESREC, SAGRESDESP, NREC, "
+                            "GRUPO_CONTA, CONTABIL_PCASP, GRUPOPCASP, BANCO, AGENCIA, CONTA from TBPCONTAS where "
+                            "CODIGO = :c"));
+    q.bind({{"c", codigo}});
+    q.open();
+    EXPECT_FALSE(q.eof());
+    if (!q.eof()) {
+        auto texto = [&q](const char* coluna) { return q.field(coluna).asString().trimmed(); };
+        EXPECT_EQ(texto("TIPOCONTA"), QString::number(c.tipo + 1));
+        EXPECT_EQ(q.field("EXTRAORC").asInt(), c.extraorc);
+        EXPECT_EQ(texto("RPEXERCICIO"), c.rpExercicio);
+        EXPECT_EQ(texto("RETENCAO"), c.retencao);
+        EXPECT_EQ(texto("SAGRESREC"), c.sagres);
+        EXPECT_EQ(texto("SAGRESDESP"), c.sagres);
+        EXPECT_EQ(texto("NREC"), c.receita);
+        EXPECT_EQ(texto("GRUPO_CONTA"), c.tipo == 0 ? QStringLiteral("1") : QString());
+        EXPECT_EQ(texto("CONTABIL_PCASP"), c.pcasp);
+        EXPECT_EQ(texto("GRUPOPCASP"), grupoEscolhido);
+        EXPECT_EQ(texto("BANCO") + texto("AGENCIA") + texto("CONTA"), c.banco + c.agencia + c.conta);
+    }
     ui.clear();
     return codigo;
 }
@@ -682,11 +799,13 @@ void Estrada::contas()
     banco.banco = QStringLiteral("104");
     banco.conta = QStringLiteral("000000077777");
     contaBanco2 = novaConta(banco);
-    NovaConta aPagar = conta(QStringLiteral("EMPENHOS A PAGAR"), QStringLiteral("213110101"), 5);
+    // The year's payable commitments: a "3 - Despesa" account, the only kind
+    // whose "Conta Empenhos a Pagar do Execício" can be set.
+    NovaConta aPagar = conta(QStringLiteral("EMPENHOS A PAGAR"), QStringLiteral("213110101"), 2);
     aPagar.rpExercicio = QStringLiteral("S");
-    aPagar.extraorc = 1;
-    aPagar.sagres = QStringLiteral("10000016");
     const int empenhosAPagar = novaConta(aPagar);
+    // The INSS withheld: an extra-budget revenue account, with the audit
+    // court's revenue and expense codes a new year ships.
     NovaConta inss = conta(QStringLiteral("INSS RETIDO"), QStringLiteral("218810102"), 4);
     inss.extraorc = 1;
     inss.retencao = QStringLiteral("3");
@@ -726,33 +845,59 @@ int Estrada::empenhar()
     TFrmEmpenho f;
     mostrar(&f);
     clicar(&f, QStringLiteral("btnIncluir"));
-    achar<QLineEdit>(&f, QStringLiteral("edtCodReduzido"))->setText(QStringLiteral("1"));
-    f.localizarCodigo();
+    // Leaving the reduced code finds the appropriation.
+    digitar(&f, QStringLiteral("edtCodReduzido"), QStringLiteral("1"));
     EXPECT_EQ(achar<QLabel>(&f, QStringLiteral("lblSaldoFicha"))->text(), QStringLiteral("10.000,00"));
     clicar(&f, QStringLiteral("btnSelecionarFornecedor"));
     EXPECT_EQ(achar<QLabel>(&f, QStringLiteral("lblNomeFornecedor"))->text(),
               QStringLiteral("CONSTRUTORA EXEMPLO LTDA"));
-    achar<QLineEdit>(&f, QStringLiteral("edtData"))->setText(QStringLiteral("04/01/2021"));
-    achar<QLineEdit>(&f, QStringLiteral("edtSubElemento"))->setText(QStringLiteral("099"));
-    achar<QLineEdit>(&f, QStringLiteral("edtSeStn"))->setText(QStringLiteral("17"));
-    achar<QLineEdit>(&f, QStringLiteral("edtValor"))->setText(QStringLiteral("1.000,00"));
-    achar<QLineEdit>(&f, QStringLiteral("edtTipoServico"))->setText(QStringLiteral("1"));
+    digitarMascara(achar<QLineEdit>(&f, QStringLiteral("edtData")), QStringLiteral("04012021"));
+    digitar(&f, QStringLiteral("edtSubElemento"), QStringLiteral("099"));
+    digitar(&f, QStringLiteral("edtSeStn"), QStringLiteral("17"));
+    digitar(&f, QStringLiteral("edtValor"), QStringLiteral("1.000,00"));
     // A global commitment: paid in parcels, its rest annulled at the end.
     auto* tipo = achar<QComboBox>(&f, QStringLiteral("cbTipoEmpenho"));
+    mostrarAba(tipo);
+    alcancavel(tipo);
     tipo->setCurrentIndex(2);
     emit tipo->activated(2);
-    achar<QPlainTextEdit>(&f, QStringLiteral("memHistorico"))
-        ->setPlainText(QStringLiteral("VALOR QUE ORA SE EMPENHA P/ ATENDER DESPESA COM MANUTENCAO DE MAQUINAS DO "
-                                      "GABINETE DO PREFEITO, CONFORME CONTRATO 1/2021"));
+    // A new year has no service types: the first is registered from the
+    // commitment, through the "..." beside "Tipo de Serviço*", and picked there.
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBTPSERVICODESP")), 0);
+    quandoAbrir(QStringLiteral("TFrmServicoDesp"), [this](QWidget* w) {
+        auto* servicos = static_cast<RegistryForm*>(w);
+        apertar(servicos->botao(QStringLiteral("btnIncluir")));
+        digitar(servicos, servicos->entrada(QStringLiteral("CODIGO"))->objectName(), QStringLiteral("1"));
+        digitar(servicos, servicos->entrada(QStringLiteral("DESCRICAO"))->objectName(),
+                QStringLiteral("SERVICOS DE TERCEIROS"));
+        ui.yes();
+        apertar(servicos->botao(QStringLiteral("btnGravar")));
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBTPSERVICODESP where CODIGO = 1")), 1)
+            << mensagens().toStdString();
+        if (QTableView* grade = marcarNaGrade(servicos, QStringLiteral("1")))
+            QTest::keyClick(grade, Qt::Key_Return);
+    });
+    clicar(&f, QStringLiteral("btnRegistroServico"));
+    EXPECT_EQ(achar<QLineEdit>(&f, QStringLiteral("edtTipoServico"))->text().toInt(), 1);
+    auto* historico = achar<QPlainTextEdit>(&f, QStringLiteral("memHistorico"));
+    mostrarAba(historico);
+    alcancavel(historico);
+    historico->setPlainText(QStringLiteral("VALOR QUE ORA SE EMPENHA P/ ATENDER DESPESA COM MANUTENCAO DE MAQUINAS DO "
+                                           "GABINETE DO PREFEITO, CONFORME CONTRATO 1/2021"));
     capturar(&f, QStringLiteral("07-empenho.png"));
     ui.yes().no(); // confirm; not liquidated now
     // The save offers the commitment's note to print; closed unprinted.
     quandoAbrir(QStringLiteral("TFrmPrepararImpressao"),
                 [](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("BtnFechar"))->click(); });
-    const auto nemp = f.gravar();
-    EXPECT_TRUE(nemp) << mensagens().toStdString();
+    clicar(&f, QStringLiteral("btnGravar"));
+    const int nemp = contar(QStringLiteral("select max(NEMP) from TBEMPENHO"));
+    EXPECT_GT(nemp, 0) << mensagens().toStdString();
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO where NEMP = %1 and TPSERVICO = 1 and VALOR = "
+                                    "1000 and DATA = '2021-01-04' and SUBELEMENTO = '099'")
+                         .arg(nemp)),
+              1);
     ui.clear();
-    return nemp.value_or(0);
+    return nemp;
 }
 
 void Estrada::liquidar(int nemp)
@@ -816,21 +961,21 @@ void Estrada::pagar(int nemp)
         EXPECT_TRUE(previa->printTo(impressora));
         w->findChild<QPushButton*>(QStringLiteral("fechar"))->click();
     });
-    f.incluir();
+    clicar(&f, QStringLiteral("btnIncluir"));
     digitar(&f, QStringLiteral("edtNumero"), QString::number(nemp));
     digitar(&f, QStringLiteral("edtParcela"), QStringLiteral("1"));
     digitar(&f, QStringLiteral("edtConta"), QString::number(contaBanco));
     digitar(&f, QStringLiteral("edtFonte"), kFonte);
     digitar(&f, QStringLiteral("edtCheque"), QStringLiteral("000321"));
-    digitar(&f, QStringLiteral("edtData"), QStringLiteral("04/01/2021"));
+    digitarMascara(achar<QLineEdit>(&f, QStringLiteral("edtData")), QStringLiteral("04012021"));
     digitar(&f, QStringLiteral("edtBruto"), QStringLiteral("600,00"));
     digitar(&f, QStringLiteral("edtLiquido"), QStringLiteral("540,00"));
     achar<QPlainTextEdit>(&f, QStringLiteral("memHistorico"))
         ->setPlainText(QStringLiteral("VALOR DO PAGAMENTO DO EMPENHO, ORA LIQUIDADO, CONFORME NOTA FISCAL 12 DE 2021"));
     capturar(&f, QStringLiteral("08-pagamento.png"));
     ui.yes();
-    const auto codigo = f.gravar();
-    ASSERT_TRUE(codigo) << mensagens().toStdString();
+    clicar(&f, QStringLiteral("btnGravar"));
+    ASSERT_EQ(f.modoEntrada(), 0) << mensagens().toStdString();
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA where RD = 2 and OE = 1 and NEMP = %1 and VL_EMP = "
                                     "600 and VALOR = 540")
                          .arg(nemp)),
@@ -1158,6 +1303,12 @@ void Estrada::balancoPatrimonial()
     });
     const QString texto = pdfDaPasta(destino, QStringLiteral("BALANÇO PATRIMONIAL"));
     EXPECT_TRUE(mostra(texto, caixaSql())) << texto.toStdString();
+    // A statement of position balances in any month: the liabilities plus
+    // the equity (the period's result in it) reach the assets, here the cash.
+    const qsizetype passivo = texto.indexOf(QStringLiteral("PASSIVO E PATRIMÔNIO LÍQUIDO"));
+    const qsizetype quadro = texto.indexOf(QStringLiteral("QUADRO DOS ATIVOS"));
+    ASSERT_TRUE(passivo > 0 && quadro > passivo) << texto.toStdString();
+    EXPECT_TRUE(mostra(texto.mid(passivo, quadro - passivo), caixaSql())) << texto.toStdString();
     ui.clear();
 }
 

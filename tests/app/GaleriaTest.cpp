@@ -5,11 +5,16 @@
 // person to look through; each state passes the mechanical layout checks
 // (conferirLeiaute): no two captions alike, no field past the window, every
 // required field marked, no caption cut. Pictures are never compared.
+// Every masked edit the operator can type in, found by its type (a line edit
+// with an input mask), is the kit's and keeps what is typed after a click
+// right of what it holds.
 #include "app/JanelasPrograma.h"
 #include "AnosGeradosTeste.h"
 #include "core/Contexto.h"
 #include "execution/forms/TTelaExecucao.h"
+#include "kit/Mascaras.h"
 #include "kit/forms/ConferenciaLeiaute.h"
+#include "kit/forms/EditMascara.h"
 #include "shell/Acesso.h"
 #include "shell/Bancos.h"
 #include "shell/CriacaoBancoAno.h"
@@ -27,9 +32,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSet>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -88,6 +95,8 @@ public:
     QStringList problemas() const { return problemas_; }
     QStringList arquivos() const { return arquivos_; }
     int janelas() const { return janelas_; }
+    QStringList falhasMascaras() const { return falhasMascaras_; }
+    int mascarasConferidas() const { return int(conferidas_.size()); }
 
 private:
     // The modal window on top, unless it is being pictured already.
@@ -110,6 +119,7 @@ private:
         const QString base = janelas_++ == 0 ? classe_ : classe_ + QStringLiteral("--") + w->objectName();
         salvar(w, base + QStringLiteral(".png"));
         problemas_ << conferirLeiaute(w);
+        conferirMascaras(w);
         // Every page the window shows and lets the operator choose, each a
         // state the operator sees.
         QSet<const QWidget*> feitas;
@@ -187,12 +197,43 @@ private:
                     salvar(janela, nome + QStringLiteral(".png"));
                     for (const QString& p : conferirLeiaute(janela))
                         problemas_ << p + QStringLiteral(" (aba \"") + t->tabText(i) + QStringLiteral("\")");
+                    conferirMascaras(janela);
                 }
                 percorrer(janela, t->widget(i), nome, feitas, abertura && i == atual);
             }
             if (atual >= 0 && atual < t->count() && t->isTabVisible(atual))
                 t->setCurrentIndex(atual);
             assentar();
+        }
+    }
+    // The masked edits of the window in view that the operator can type in:
+    // each must be the kit's; emptied, clicked near its right end and typed
+    // in, it must keep every key. Its value is put back after.
+    void conferirMascaras(QWidget* janela)
+    {
+        for (QLineEdit* e : janela->findChildren<QLineEdit*>()) {
+            if (e->inputMask().isEmpty() || e->window() != janela || !e->isVisible() || !e->isEnabled() ||
+                e->isReadOnly() || conferidas_.contains(e))
+                continue;
+            conferidas_.insert(e);
+            const QString nome = classe_ + QStringLiteral(": ") + e->objectName();
+            auto* m = qobject_cast<EditMascara*>(e);
+            if (!m) {
+                falhasMascaras_ << nome + QStringLiteral(": edit com máscara fora do kit (") + e->inputMask() + u')';
+                continue;
+            }
+            QString digitado;
+            for (QChar c : m->mascara())
+                if (posicaoDigitavel(c))
+                    digitado += QStringLiteral("AaLl").contains(c) ? u'A' : u'1';
+            const QString antes = m->valor();
+            m->definirValor(QString());
+            QTest::mouseClick(m, Qt::LeftButton, {}, QPoint(m->width() - 4, m->height() / 2));
+            QTest::keyClicks(m, digitado);
+            if (m->valor() != digitado)
+                falhasMascaras_ << nome + QStringLiteral(": digitado \"") + digitado +
+                                       QStringLiteral("\", guardado \"") + m->valor() + u'"';
+            m->definirValor(antes);
         }
     }
     void salvar(QWidget* w, const QString& arquivo)
@@ -209,6 +250,8 @@ private:
     int janelas_ = 0;
     QStringList problemas_;
     QStringList arquivos_;
+    QSet<const QLineEdit*> conferidas_;
+    QStringList falhasMascaras_;
 };
 
 class Galeria : public ::testing::Test {
@@ -273,12 +316,16 @@ protected:
             if (!kExcecoes.contains(chave))
                 ADD_FAILURE() << p.toStdString();
         }
+        for (const QString& p : f.falhasMascaras())
+            ADD_FAILURE() << p.toStdString();
+        mascaras += f.mascarasConferidas();
     }
 
     TempProgramFolder pasta;
     ScriptedInteraction ui;
     QStringList fotografadas;
     QStringList semJanela;
+    int mascaras = 0; // masked edits typed in
 };
 
 } // namespace
@@ -314,10 +361,13 @@ TEST_F(Galeria, EveryRegisteredWindowIsPicturedAndPassesTheLayoutChecks)
         const auto abrirJanela = it.value();
         abrir(it.key(), [&] { abrirJanela(&principal); });
     }
-    std::cout << "Galeria em " << pastaGaleria().toStdString() << ": " << fotografadas.size() << " janelas\n";
+    std::cout << "Galeria em " << pastaGaleria().toStdString() << ": " << fotografadas.size() << " janelas, "
+              << mascaras << " edits com máscara digitados\n";
     if (!semJanela.isEmpty())
         std::cout << "Não abriram aqui: " << semJanela.join(QStringLiteral("; ")).toStdString() << '\n';
     EXPECT_GE(fotografadas.size(), classes.size());
+    // The payment's date, the creditors' CPF/CNPJ, the registries' dates...
+    EXPECT_GT(mascaras, 20);
 }
 
 } // namespace tavrin::test

@@ -8,6 +8,10 @@ void ExecucaoTeste::SetUp()
 {
     BancoAnoTeste::SetUp();
     ctx().NivelAcesso = 1;
+    // The service type the commitments name, registered as a user registers it.
+    banco().execute(QStringLiteral(
+        "update or insert into TBTPSERVICODESP (CODIGO, DESCRICAO, DATACAD, OPERADOR) values (1, 'SERVICOS "
+        "DE TERCEIROS', '2021-01-04', '52998224725') matching (CODIGO)"));
     ctx().CpfOperador = QStringLiteral("52998224725");
     ctx().VersaoFonte = QStringLiteral("2");
     ctx().NomeMunicipio = QStringLiteral("Sousa");

@@ -262,6 +262,34 @@ TEST_F(Pagamentos, AGravacaoConfereCadaCampoElaMesma)
     }
 }
 
+// A required field left empty is named at once, alone: no rule that reads
+// it (the liquidations up to a blank date) speaks first, nothing is stored.
+TEST_F(Pagamentos, UmCampoObrigatorioVazioENomeadoSozinho)
+{
+    const struct {
+        const char* campo;
+        std::function<void(Pagamento&)> esvazia;
+    } casos[] = {
+        {"Número", [](Pagamento& p) { p.NEMP = 0; }},
+        {"Parcela", [](Pagamento& p) { p.PARCELA = 0; }},
+        {"Conta", [](Pagamento& p) { p.CODCONTA = 0; }},
+        {"FT Recurso", [](Pagamento& p) { p.TPPAGO.clear(); }},
+        {"Valor Bruto R$", [](Pagamento& p) { p.VL_EMP = Currency(); }},
+        {"Data", [](Pagamento& p) { p.DATAMOV = {}; }},
+        {"Cheque ou Deb. Automatico", [](Pagamento& p) { p.CHEQUE.clear(); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        ScriptedInteraction ui;
+        ui.yes();
+        auto p = pagamento("100.00", "100.00");
+        c.esvazia(p);
+        EXPECT_FALSE(GravacaoPagamento(banco()).gravar(p));
+        EXPECT_EQ(ui.messages(), QStringList{msgCampoVazioPagamento(QString::fromUtf8(c.campo))});
+        EXPECT_EQ(contar(), 0);
+    }
+}
+
 TEST_F(Pagamentos, SaldoBancarioBloqueadoOuAvisado)
 {
     ScriptedInteraction ui;

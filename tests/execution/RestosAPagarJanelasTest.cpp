@@ -10,6 +10,8 @@
 #include "execution/forms/TTelaExecucao.h"
 #include "execution/forms/TfrmCadRestosAPg.h"
 #include "execution/forms/TfrmCanRestosAPg.h"
+#include "kit/Mascaras.h"
+#include "kit/forms/EditMascara.h"
 #include "kit/forms/GrupoRadio.h"
 #include "report/Render.h"
 #include "report/Report.h"
@@ -154,7 +156,7 @@ TEST_F(JanelasRestos, RedatedRowIsStillNotDeletableAndShowsAnIndividual)
     ASSERT_EQ(janela.lista().recordCount(), 1);
     ASSERT_TRUE(janela.alterar());
     EXPECT_EQ(achar<GrupoRadio>(&janela, "rgTipoCredor")->indice(), 0); // "P. Física"
-    EXPECT_EQ(achar<QLineEdit>(&janela, "EditCpfCnpj")->inputMask(), QStringLiteral("000.000.000-00;_"));
+    EXPECT_EQ(achar<EditMascara>(&janela, "EditCpfCnpj")->mascara(), kMascaraCpf);
     EXPECT_FALSE(achar<QLineEdit>(&janela, "EditVALOR_EMP")->isEnabled());
     achar<QCheckBox>(&janela, "cbAlterarDataCad")->setChecked(true);
     achar<QLineEdit>(&janela, "EditDataCad")->setText(QStringLiteral("10/03/2021"));

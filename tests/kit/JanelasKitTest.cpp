@@ -8,6 +8,7 @@
 #include "core/Currency.h"
 #include "db/Dataset.h"
 #include "kit/Mascaras.h"
+#include "kit/forms/ConferenciaLeiaute.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/EditTexto.h"
@@ -20,6 +21,7 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -188,6 +190,44 @@ TEST(JanelaEscape, AsksOnlyOverUnsavedChanges)
     QTest::keyClick(nome, Qt::Key_Escape);
     EXPECT_FALSE(janela.isVisible());
     EXPECT_EQ(respostas.questions().size(), 2);
+}
+
+// A window that grows while shown (its record's pages joining) comes back
+// inside the screen where it stood near the edge; the layout check names
+// a window left past the edge.
+TEST(JanelaNaTela, AWindowThatGrowsStaysInsideTheScreen)
+{
+    JanelaModal janela;
+    auto* layout = new QVBoxLayout(&janela);
+    auto* campo = new QPlainTextEdit(&janela);
+    campo->setMinimumSize(200, 100);
+    layout->addWidget(campo);
+    janela.show();
+    QApplication::processEvents();
+    const QRect tela = janela.screen()->availableGeometry();
+    janela.move(tela.right() + 1 - janela.frameGeometry().width() - 10, tela.top() + 10);
+    QApplication::processEvents();
+    EXPECT_TRUE(conferirLeiaute(&janela).filter(QStringLiteral("além da tela")).isEmpty());
+
+    campo->setMinimumSize(tela.width() / 2, tela.height() / 2);
+    QApplication::processEvents();
+    const QRect quadro = janela.frameGeometry();
+    ASSERT_GE(quadro.width(), tela.width() / 2);
+    EXPECT_TRUE(tela.contains(quadro)) << quadro.x() << "," << quadro.y() << " " << quadro.width() << "x"
+                                       << quadro.height();
+    EXPECT_TRUE(conferirLeiaute(&janela).filter(QStringLiteral("além da tela")).isEmpty());
+
+    // A plain dialog is not moved: the check names it.
+    QDialog simples;
+    (new QVBoxLayout(&simples))->addWidget(new QPlainTextEdit(&simples));
+    simples.show();
+    simples.move(tela.right() - 20, tela.top());
+    QApplication::processEvents();
+    EXPECT_EQ(conferirLeiaute(&simples).filter(QStringLiteral("além da tela")).size(), 1)
+        << conferirLeiaute(&simples).join(u'|').toStdString();
+
+    // Larger than the screen: at its top-left corner.
+    EXPECT_EQ(posicaoNaTela({300, 40}, {tela.width() + 100, 200}, tela), QPoint(tela.left(), 40));
 }
 
 TEST(KitGridColumns, TitlesMasksAlignmentAndWidths)

@@ -120,6 +120,34 @@ TEST_F(JanelasPlanejamento, PpaRevenueProjectionThroughTheWindow)
     EXPECT_EQ(TdmCadastroPPA_LOA::criar()->cdsConsultaReceita.recordCount(), 1);
 }
 
+// Tab from each code box of the PPA expense goes to the next code box: the
+// list beside it is not entered, so no type-ahead changes the code typed.
+TEST_F(JanelasPlanejamento, TabGoesFromCodeToCodeOfThePpaExpense)
+{
+    ScriptedInteraction ui;
+    TDespesaNovo janela;
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    clicar(&janela, "btnIncluir");
+    const std::pair<const char*, const char*> codigos[] = {{"EditOrgao", "02001"},
+                                                           {"EditFuncao", "04"},
+                                                           {"EditSubFuncao", "122"},
+                                                           {"EditPrograma", "0002"},
+                                                           {"EditAcao", "2001"}};
+    achar<QLineEdit>(&janela, codigos[0].first)->setFocus();
+    for (size_t i = 0; i < std::size(codigos); ++i) {
+        auto* e = achar<QLineEdit>(&janela, codigos[i].first);
+        ASSERT_TRUE(e->hasFocus()) << codigos[i].first;
+        QTest::keyClicks(e, QString::fromLatin1(codigos[i].second));
+        QTest::keyClick(e, Qt::Key_Tab);
+        EXPECT_EQ(e->text(), QString::fromLatin1(codigos[i].second));
+        if (i + 1 < std::size(codigos))
+            EXPECT_EQ(QApplication::focusWidget(), achar<QLineEdit>(&janela, codigos[i + 1].first)) << codigos[i].first;
+    }
+    EXPECT_EQ(achar<QComboBox>(&janela, "LookupFuncao")->currentText(), QStringLiteral("04 - ADMINISTRACAO"));
+}
+
 TEST_F(JanelasPlanejamento, AppropriationAndPpaActionWindowsSave)
 {
     ScriptedInteraction ui;

@@ -3,6 +3,8 @@
 #include "PlanoReferencia.h"
 
 #include "kit/forms/ComboLookup.h"
+#include "kit/forms/ConferenciaLeiaute.h"
+#include "kit/forms/Janela.h"
 #include "kit/forms/GrupoRadio.h"
 #include "kit/forms/ListaDupla.h"
 #include "registries/EventosContabeis.h"
@@ -18,6 +20,8 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 using namespace tavrin;
@@ -96,6 +100,42 @@ TEST_F(JanelaPlano, NewBankAccountThroughTheControls)
               1);
     EXPECT_EQ(contar("select count(*) from TBTPPAGO where PCONTAS = 1"), 2);
     EXPECT_EQ(f.contas().value("CODIGO").asInt(), 1);
+}
+
+// The list titles its columns with captions, not with the columns' names;
+// the window grown by the account's pages on "Incluir" still lies on the
+// screen where it stood at its right edge; Escape over the account being
+// entered asks before dropping it.
+TEST_F(JanelaPlano, TheAccountWindowOnTheScreenTitledAndAskingOnEscape)
+{
+    TFrmPContas f(banco());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QStringList titulos;
+    auto* grade = filho<QTableView>(f, "DBGrid1");
+    for (int i = 0; i < grade->model()->columnCount(); ++i)
+        titulos << grade->model()->headerData(i, Qt::Horizontal).toString();
+    for (const char* titulo : {"Receita Extra (SAGRES)", "Despesa Extra (SAGRES)", "Débito no Ano", "Tipo da Conta"})
+        EXPECT_TRUE(titulos.contains(QString::fromUtf8(titulo))) << titulo;
+    for (const char* nome : {"Sagresrec", "Sagresdesp", "Vanod", "Vanoc", "Tipoconta", "Valorantc"})
+        EXPECT_FALSE(titulos.contains(QString::fromLatin1(nome))) << nome;
+
+    // The account's pages joining the tabs leave the window inside the screen, at a size it holds.
+    filho<QPushButton>(f, "btnIncluir")->click();
+    QApplication::processEvents();
+    for (const QString& p : conferirLeiaute(&f))
+        EXPECT_FALSE(p.contains(QStringLiteral("além da tela")) || p.contains(QStringLiteral("janela maior")))
+            << p.toStdString();
+
+    filho<QLineEdit>(f, "edDescricaoConta")->setText("BANCO DO BRASIL");
+    ui_.no();
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_EQ(ui_.questions(), QStringList{kMsgDescartarAlteracoes});
+    EXPECT_TRUE(f.isVisible());
+    ui_.yes();
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
 }
 
 TEST_F(JanelaPlano, EventRegisterIsConsultedOnly)

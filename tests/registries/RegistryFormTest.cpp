@@ -253,6 +253,51 @@ TEST_F(Janela, ExitHooksLeaveTheCursorWhereTheOperatorSendsIt)
     apagar();
 }
 
+// "Incluir" leaves the cursor in the code (also where the window's own
+// preparation of the new record ticks a box): the keys typed next are the
+// code, and it is stored.
+TEST_F(Janela, TheCodeTypedRightAfterIncluirIsStored)
+{
+    ctx().UnidadeGestora = QStringLiteral("201001");
+    const struct {
+        std::function<RegistryDef()> def;
+        const char* codigo;
+        std::function<void(Registry&)> completar;
+        const char* gravado;
+        const char* apagar;
+    } casos[] = {
+        {registroOrgao, "09002",
+         [](Registry& r) {
+             r.definir("DESCR", "SECRETARIA DE SAUDE");
+             r.definir("RESPONSAVEL", "JOSE DA SILVA");
+             r.definir("CPF", "52998224725");
+         },
+         "select count(*) from TBORGAO where CODIGO = '09002' and DESCR = 'SECRETARIA DE SAUDE'",
+         "delete from TBORGAO where CODIGO = '09002'"},
+        {registroServicoDesp, "77", [](Registry& r) { r.definir("DESCRICAO", "LOCACAO"); },
+         "select count(*) from TBTPSERVICODESP where CODIGO = 77 and DESCRICAO = 'LOCACAO'",
+         "delete from TBTPSERVICODESP where CODIGO = 77"},
+    };
+    for (const auto& c : casos) {
+        const RegistryDef def = c.def();
+        SCOPED_TRACE(def.classe.toStdString());
+        banco().execute(QString::fromLatin1(c.apagar));
+        RegistryForm f(def);
+        mostrarAtiva(f);
+        f.botao("btnIncluir")->click();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), f.entrada(def.codigo));
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.codigo));
+        c.completar(f.registro());
+        ui_.yes();
+        f.botao("btnGravar")->click();
+        EXPECT_EQ(contar(QString::fromLatin1(c.gravado)), 1) << ui_.messages().join(" | ").toStdString();
+        f.reject();
+        ui_.clear();
+        banco().execute(QString::fromLatin1(c.apagar));
+    }
+}
+
 // A hook that refuses the value says why and calls the cursor back to it.
 TEST_F(Janela, ARefusedValueCallsTheCursorBack)
 {

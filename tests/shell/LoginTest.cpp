@@ -87,6 +87,18 @@ TEST(Login, YearAnswersShorterOrLongerThanFourAreAskedAgainSilently)
     EXPECT_EQ(s.shown().front().caption, "COMPETÊNCIA ");
 }
 
+// The box proposes a year that exists (the latest of the operator's units),
+// so closing it opens that year; with none known, the program's latest.
+TEST(Login, TheYearProposedIsTheOneAClosedBoxAnswers)
+{
+    const std::pair<QString, QString> casos[] = {{"2021", "2021"}, {"2019", "2019"}, {"", kAnoMaximo}};
+    for (const auto& [proposto, esperado] : casos) {
+        test::ScriptedInteraction s;
+        s.cancel();
+        EXPECT_EQ(PerguntarAnoExercicio(proposto), esperado) << proposto.toStdString();
+    }
+}
+
 TEST(Login, AccessDatabaseIsNeverTakenFromTheCurrentFolder)
 {
     test::TempProgramFolder programa;

@@ -244,6 +244,13 @@ TEST_F(Instalacao, WorkGroupsOfTheOperator)
         EXPECT_EQ(ctx().UnidadeGestora, "201001");
         EXPECT_EQ(PaineisStatus(ctx()).at(5), "0 - PREFEITURA");
     }
+    {
+        // A new year before its first organ: the unit's name alone, no empty brackets.
+        test::ScriptedInteraction s;
+        y.execute("delete from TBORGAO");
+        ASSERT_TRUE(CarregarGrupoTrabalho(y));
+        EXPECT_EQ(ctx().NomeEntidade, "01-SOUSA");
+    }
 }
 
 TEST_F(Instalacao, ReloadAfterAChangeAndSessionFailuresEndTheProgram)

@@ -7,7 +7,9 @@
 #include "db/Query.h"
 #include "execution/TelaExecucao.h"
 #include "execution/forms/TTelaExecucao.h"
+#include "kit/Mascaras.h"
 #include "kit/forms/CorpoRolavel.h"
+#include "kit/forms/EditMascara.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/GradeCampos.h"
 #include "shell/ConsultasSaldo.h"
@@ -174,8 +176,7 @@ void TEXECaixaDespesaOrcamentaria::montarLista(QWidget* pagina)
     filtroCnpj_->setChecked(true);
     fornecedor->addWidget(filtroCpf_);
     fornecedor->addWidget(filtroCnpj_);
-    filtroDocumento_ = nomeado(new QLineEdit(pagina), "edtFiltroDocumento");
-    filtroDocumento_->setInputMask(QStringLiteral("99.999.999/9999-99;_"));
+    filtroDocumento_ = nomeado(new EditMascara(kMascaraCnpj, pagina, u'_'), "edtFiltroDocumento");
     ajustarLargura(filtroDocumento_); // the CNPJ, the longer of the two masks
     fornecedor->addWidget(filtroDocumento_);
     fornecedor->addStretch();
@@ -230,10 +231,8 @@ void TEXECaixaDespesaOrcamentaria::montarLista(QWidget* pagina)
     connect(ordem_, &QComboBox::currentIndexChanged, this, &TEXECaixaDespesaOrcamentaria::recarregarLista);
     connect(filtroNome_, &QLineEdit::textChanged, this, &TEXECaixaDespesaOrcamentaria::recarregarLista);
     connect(filtroDocumento_, &QLineEdit::textChanged, this, &TEXECaixaDespesaOrcamentaria::recarregarLista);
-    connect(filtroCpf_, &QRadioButton::toggled, this, [this](bool cpf) {
-        filtroDocumento_->setInputMask(cpf ? QStringLiteral("999.999.999-99;_")
-                                           : QStringLiteral("99.999.999/9999-99;_"));
-    });
+    connect(filtroCpf_, &QRadioButton::toggled, this,
+            [this](bool cpf) { filtroDocumento_->trocarMascara(cpf ? kMascaraCpf : kMascaraCnpj); });
 }
 
 void TEXECaixaDespesaOrcamentaria::montarEntrada(QWidget* pagina)
@@ -291,8 +290,8 @@ void TEXECaixaDespesaOrcamentaria::montarEntrada(QWidget* pagina)
     f->addWidget(liquido_, linha, 3);
     ++linha;
     rotulo("Data*");
-    data_ = edit("edtData");
-    data_->setInputMask(QStringLiteral("99/99/9999;_"));
+    data_ = nomeado(new EditMascara(kMascaraData, pagina), "edtData");
+    f->addWidget(data_, linha, 1);
     rotulo("Deb. Automatico*", 2);
     debito_ = edit("edtDebito", 3);
     debito_->setMaxLength(11);

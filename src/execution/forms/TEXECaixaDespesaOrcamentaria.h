@@ -23,6 +23,7 @@ class QWidget;
 namespace tavrin {
 
 class EditDinheiro;
+class EditMascara;
 
 class TEXECaixaDespesaOrcamentaria : public JanelaModal {
     Q_OBJECT
@@ -43,6 +44,8 @@ public:
     void cancelar();
     void recarregarLista();
     int modoEntrada() const { return modo_; }
+    // A payment being entered or altered.
+    bool alteracoesPendentes() const override { return modo_ != 0; }
 
 protected:
     bool eventFilter(QObject* alvo, QEvent* e) override;
@@ -81,11 +84,13 @@ private:
     QTableWidget* grade_;
     QLineEdit *buscaEmpenho_, *buscaConta_, *buscaCheque_, *buscaDebito_, *buscaNota_, *buscaControle_;
     QComboBox* ordem_;
-    QLineEdit *filtroNome_, *filtroDocumento_;
+    QLineEdit* filtroNome_;
+    EditMascara* filtroDocumento_;
     QRadioButton *filtroCpf_, *filtroCnpj_;
     QPushButton *incluir_, *alterar_, *excluir_;
 
-    QLineEdit *numero_, *parcela_, *conta_, *fonte_, *data_, *cheque_, *debito_, *complemento_, *documento_;
+    QLineEdit *numero_, *parcela_, *conta_, *fonte_, *cheque_, *debito_, *complemento_, *documento_;
+    EditMascara* data_;
     QComboBox *contas_, *fontes_, *detalhe_, *tipoFonte_;
     QLabel *contribuinte_, *numeroNF_, *serieNF_, *dataNF_;
     EditDinheiro *bruto_, *liquido_;

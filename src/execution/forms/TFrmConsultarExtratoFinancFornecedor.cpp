@@ -6,7 +6,9 @@
 #include "execution/TQr_Emi_Rel_ExtraDespesaFornecedorPagamentoDetalhado.h"
 #include "execution/TQr_Emi_Rel_ExtraDespesaFornecedorRP.h"
 #include "execution/TQr_Emi_Rel_ImpostosRecolhidos.h"
+#include "kit/Mascaras.h"
 #include "kit/forms/EditCodigo.h"
+#include "kit/forms/EditMascara.h"
 #include "kit/forms/GradeDataset.h"
 #include "kit/forms/GrupoRadio.h"
 #include "report/forms/ReportOutput.h"
@@ -74,12 +76,10 @@ TFrmConsultarExtratoFinancFornecedor::TFrmConsultarExtratoFinancFornecedor(bool 
     auto* topo = new QHBoxLayout;
     auto* pesquisa = new QGroupBox(QStringLiteral("Pesquisar por Fornecedor"), this);
     auto* lp = new QGridLayout(pesquisa);
-    porCnpj_ = new QLineEdit(pesquisa);
+    porCnpj_ = new EditMascara(kMascaraCnpj, pesquisa, u'_');
     porCnpj_->setObjectName(QStringLiteral("EditCnpj"));
-    porCnpj_->setInputMask(QStringLiteral("00.000.000/0000-00;_"));
-    porCpf_ = new QLineEdit(pesquisa);
+    porCpf_ = new EditMascara(kMascaraCpf, pesquisa, u'_');
     porCpf_->setObjectName(QStringLiteral("EditCpf"));
-    porCpf_->setInputMask(QStringLiteral("000.000.000-00;_"));
     porNome_ = new QLineEdit(pesquisa);
     porNome_->setObjectName(QStringLiteral("EditNome"));
     lp->addWidget(new QLabel(QStringLiteral("Por C.N.P.J"), pesquisa), 0, 0);

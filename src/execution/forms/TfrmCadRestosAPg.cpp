@@ -153,7 +153,7 @@ TfrmCadRestosAPg::TfrmCadRestosAPg(QWidget* parent)
     auto* tipoDoc = new GrupoRadio({}, {QStringLiteral("CPF"), QStringLiteral("CNPJ")}, porFornecedor);
     tipoDoc->setObjectName(QStringLiteral("rgTipoDocumento"));
     tipoDoc->definirIndice(0);
-    auto* doc = new QLineEdit(porFornecedor);
+    auto* doc = new EditMascara(kMascaraCpf, porFornecedor, u'_');
     doc->setObjectName(QStringLiteral("EditDocumentoFiltro"));
     lf->addWidget(new QLabel(QStringLiteral("Nome"), porFornecedor));
     lf->addWidget(nome, 1);
@@ -225,7 +225,7 @@ TfrmCadRestosAPg::TfrmCadRestosAPg(QWidget* parent)
         {QStringLiteral("P. Física"), QStringLiteral("P. Jurídica"), QStringLiteral("Folha de Pag.")}, grupoCredor);
     tpCred_->setObjectName(QStringLiteral("rgTipoCredor"));
     lc->addRow(tpCred_);
-    documento_ = new QLineEdit(grupoCredor);
+    documento_ = new EditMascara(kMascaraCpf, grupoCredor, u'_');
     documento_->setObjectName(QStringLiteral("EditCpfCnpj"));
     auto* buscaDoc = botaoRestos(QStringLiteral("..."), "btnBuscaDocumento", grupoCredor);
     auto* linhaDoc = new QHBoxLayout;
@@ -293,11 +293,10 @@ TfrmCadRestosAPg::TfrmCadRestosAPg(QWidget* parent)
         filtrar(tipoDoc->indice() == 0 ? FiltroListaRP::Cpf : FiltroListaRP::Cnpj, SomenteDigitos(doc->text()));
     };
     connect(doc, &QLineEdit::textChanged, this, porDocumento);
-    connect(tipoDoc, &GrupoRadio::indiceAlterado, this, [doc](int i) {
-        doc->setInputMask(i == 0 ? QStringLiteral("000.000.000-00;_") : QStringLiteral("00.000.000/0000-00;_"));
-    });
+    connect(tipoDoc, &GrupoRadio::indiceAlterado, this,
+            [doc](int i) { doc->trocarMascara(i == 0 ? kMascaraCpf : kMascaraCnpj); });
     connect(tpCred_, &GrupoRadio::indiceAlterado, this, [this](int i) {
-        documento_->setInputMask(i == 0 ? QStringLiteral("000.000.000-00;_") : QStringLiteral("00.000.000/0000-00;_"));
+        documento_->trocarMascara(i == 0 ? kMascaraCpf : kMascaraCnpj);
         documento_->clear();
     });
     connect(buscaDoc, &QPushButton::clicked, this, [this] {
@@ -420,8 +419,7 @@ void TfrmCadRestosAPg::preencher(const RestoAPagar& rp)
         tpCred_->definirIndice(std::max(0, rp.tpCred.toInt() - 1));
     }
     // The document mask follows the stored creditor kind: CPF for '1'.
-    documento_->setInputMask(documentoCpf(rp.tpCred) ? QStringLiteral("000.000.000-00;_")
-                                                     : QStringLiteral("00.000.000/0000-00;_"));
+    documento_->trocarMascara(documentoCpf(rp.tpCred) ? kMascaraCpf : kMascaraCnpj);
     documento_->clear();
     fornecedor_ = rp.fornecedor;
     carregarCredores();
@@ -540,7 +538,7 @@ void TfrmCadRestosAPg::incluir()
     RestoAPagar novo;
     preencher(novo);
     tpCred_->definirIndice(0);
-    documento_->setInputMask(QStringLiteral("000.000.000-00;_"));
+    documento_->trocarMascara(kMascaraCpf);
     tpMeta_->setCurrentIndex(0);
     const bool ate2019 = ContextoRP::atual().exercicio() <= 2019;
     detalhe_->setEnabled(!ate2019);

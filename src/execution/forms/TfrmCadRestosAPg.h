@@ -67,7 +67,7 @@ private:
     QCheckBox* alterarDataCad_;
     QComboBox *tpEmpenho_, *tpMeta_, *detalhe_, *credor_, *divida_;
     GrupoRadio* tpCred_;
-    QLineEdit* documento_;
+    EditMascara* documento_;
     QPlainTextEdit* historico_;
     QString fornecedor_; // CPFCNPJ of the chosen creditor
 };

@@ -2,6 +2,7 @@
 
 #include "kit/forms/CorpoRolavel.h"
 #include "kit/forms/GradeCampos.h"
+#include "kit/forms/Janela.h"
 #include "kit/forms/ListaLegendas.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,7 @@
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTextEdit>
 
 namespace tavrin {
@@ -108,6 +110,20 @@ QStringList conferirLeiaute(QWidget* janela)
                                  .arg(kAlturaMaximaJanela)
                                  .arg(tamanho.width())
                                  .arg(tamanho.height());
+        // Where it stands: a window grown after it was placed may reach past
+        // the screen's edge although its size would fit.
+        if (!tela && janela->isVisible() && janela->screen()) {
+            const QRect quadro = janela->frameGeometry();
+            const QRect area = janela->screen()->availableGeometry();
+            if (posicaoNaTela(quadro.topLeft(), quadro.size(), area) != quadro.topLeft())
+                problemas << nomeJanela + QStringLiteral(": janela além da tela (em %1,%2, %3x%4; tela %5x%6)")
+                                              .arg(quadro.left())
+                                              .arg(quadro.top())
+                                              .arg(quadro.width())
+                                              .arg(quadro.height())
+                                              .arg(area.width())
+                                              .arg(area.height());
+        }
     }
     QMap<std::pair<const QGroupBox*, QString>, const QWidget*> legendas;
     auto legenda = [&](const QWidget* w, const QString& texto) {

@@ -14,6 +14,16 @@ EditMascara::EditMascara(const QString& mascara, QWidget* parent, QChar branco)
     setInputMask(mascara + u';' + branco);
 }
 
+void EditMascara::trocarMascara(const QString& mascara)
+{
+    if (mascara == mascara_)
+        return;
+    const QString antes = valor();
+    mascara_ = mascara;
+    setInputMask(mascara + u';' + branco_);
+    definirValor(antes);
+}
+
 QString EditMascara::valor() const
 {
     QString texto = displayText();

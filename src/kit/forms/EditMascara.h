@@ -18,6 +18,9 @@ public:
     explicit EditMascara(const QString& mascara, QWidget* parent = nullptr, QChar branco = u' ');
 
     const QString& mascara() const { return mascara_; }
+    // Another mask for the same box (a CPF or a CNPJ as a radio chooses);
+    // what was typed is laid into the new one.
+    void trocarMascara(const QString& mascara);
     // The typed characters without the literals.
     QString valor() const;
     void definirValor(const QString& valor);

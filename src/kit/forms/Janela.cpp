@@ -5,8 +5,17 @@
 #include "kit/forms/Vinculador.h"
 
 #include <QKeyEvent>
+#include <algorithm>
+#include <QScreen>
 
 namespace tavrin {
+
+QPoint posicaoNaTela(const QPoint& posicao, const QSize& tamanho, const QRect& area)
+{
+    const int x = std::max(area.left(), std::min(posicao.x(), area.left() + area.width() - tamanho.width()));
+    const int y = std::max(area.top(), std::min(posicao.y(), area.top() + area.height() - tamanho.height()));
+    return {x, y};
+}
 
 JanelaModal::JanelaModal(QWidget* parent) : QDialog(parent)
 {
@@ -30,8 +39,25 @@ bool JanelaModal::alteracoesPendentes() const
 void JanelaModal::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    manterNaTela();
     raise();
     activateWindow();
+}
+
+void JanelaModal::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    manterNaTela();
+}
+
+void JanelaModal::manterNaTela()
+{
+    if (!isWindow() || !isVisible() || !screen() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect quadro = frameGeometry();
+    const QPoint destino = posicaoNaTela(quadro.topLeft(), quadro.size(), screen()->availableGeometry());
+    if (destino != quadro.topLeft())
+        move(destino);
 }
 
 void JanelaModal::keyPressEvent(QKeyEvent* e)

@@ -6,11 +6,17 @@
 //
 //   class TFrmX : public JanelaModal { ... };   TFrmX f(this); f.exibir();
 #include <QDialog>
+#include <QRect>
 
 namespace tavrin {
 
 // Escape over typed changes not saved yet.
 inline const QString kMsgDescartarAlteracoes = QStringLiteral("Existem alterações não gravadas. Deseja descartá-las?");
+
+// Where a top-level window of `tamanho` at `posicao` belongs on a screen
+// whose available area is `area`: inside it, or, when larger, at its top-left
+// corner (the title bar and the first fields in view).
+QPoint posicaoNaTela(const QPoint& posicao, const QSize& tamanho, const QRect& area);
 
 class JanelaModal : public QDialog {
     Q_OBJECT
@@ -27,7 +33,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // A window that grows while shown (the pages of a record joining its tabs
+    // on "Incluir") would reach past the screen's edge where it stood.
+    void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void manterNaTela();
 };
 
 } // namespace tavrin

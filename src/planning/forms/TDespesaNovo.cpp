@@ -89,6 +89,12 @@ TDespesaNovo::TDespesaNovo(QWidget* parent)
         connect(codigo, &QLineEdit::textChanged, nome, [nome](const QString& t) { nome->definirChave(t); });
         connect(nome, &ComboLookup::chaveAlterada, codigo,
                 [codigo, nome] { codigo->setText(nome->chave().asString().trimmed()); });
+        // Tab goes from code to code: a list reached by Tab takes the next
+        // keys as a search and would silently change the code just typed
+        // ("04" becoming "01 - Legislativa"). The list is chosen with the mouse.
+        nome->setFocusPolicy(Qt::ClickFocus);
+        if (i > 0)
+            setTabOrder(classe_[i - 1], classe_[i]);
     }
     leiAtual_ = new EditDinheiro(manutencao_);
     leiAtual_->setObjectName(QStringLiteral("EditLeiAtual"));

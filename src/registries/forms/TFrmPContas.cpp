@@ -87,6 +87,12 @@ TFrmPContas::TFrmPContas(db::Database& banco, QWidget* parent)
     setObjectName(QStringLiteral("TFrmPContas"));
     setWindowTitle(kCaptionPlanoContas);
     contas_.setReadOnly(true);
+    // Every reopening (an order, a selection, a search) reads the columns
+    // anew: their titles are laid on each time, before the grid reads them.
+    rotulos_ = contas_.subscribe([this](db::Dataset::Event e) {
+        if (e == db::Dataset::Event::Reset && contas_.active())
+            rotularColunasPlano(contas_);
+    });
     contas_.reopen(sqlListaContas(SelecaoContas::Todas));
     pcasp_.reopen(kSqlContasPcaspEscrituracao);
     grupos_.reopen(kSqlGruposPcaspLista);
@@ -439,6 +445,11 @@ void TFrmPContas::mostrarManutencao(bool sim)
     } else {
         abas_->addTab(lista_, QStringLiteral("Plano de Contas"));
     }
+}
+
+bool TFrmPContas::alteracoesPendentes() const
+{
+    return abas_->indexOf(lista_) < 0;
 }
 
 void TFrmPContas::incluir()

@@ -40,6 +40,8 @@ public:
     void relacionarReceitas();
     void relacionarRetencao();
     void desabilitarFontes();
+    // An account being included or altered (its pages in the tabs).
+    bool alteracoesPendentes() const override;
 
 private:
     QWidget* montarLista();
@@ -54,6 +56,7 @@ private:
 
     db::Database& banco_;
     db::Dataset contas_, pcasp_, grupos_;
+    db::Subscription rotulos_;
     GravacaoConta g_;
     QTabWidget* abas_;
     QWidget *lista_, *especificacao_, *detalhamento_;

@@ -7,6 +7,7 @@
 #include "core/Interaction.h"
 #include "db/DbError.h"
 #include "core/ValoresExecucao.h"
+#include "kit/Mascaras.h"
 #include "kit/forms/CorpoRolavel.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
@@ -220,9 +221,8 @@ void JanelaCaixa::montarLista()
     cpf_->setChecked(true);
     radios->addWidget(cpf_);
     radios->addWidget(cnpj_);
-    documento_ = new QLineEdit(fornecedor);
+    documento_ = new EditMascara(kMascaraCpf, fornecedor);
     documento_->setObjectName(QStringLiteral("MaskEdit5"));
-    documento_->setInputMask(QStringLiteral("999.999.999-99;"));
     radios->addWidget(documento_);
     ff->addRow(radios);
     filtros->addWidget(fornecedor);
@@ -251,10 +251,7 @@ void JanelaCaixa::montarLista()
         listar();
     });
     connect(documento_, &QLineEdit::textChanged, this, [this] { listar(); });
-    const auto mascara = [this] {
-        documento_->setInputMask(cpf_->isChecked() ? QStringLiteral("999.999.999-99;")
-                                                   : QStringLiteral("99.999.999/9999-99;"));
-    };
+    const auto mascara = [this] { documento_->trocarMascara(cpf_->isChecked() ? kMascaraCpf : kMascaraCnpj); };
     connect(cpf_, &QRadioButton::toggled, this, mascara);
     paginas_->addTab(abaLista_, cfg_.legendaLista);
 }

@@ -215,7 +215,7 @@ private:
     QWidget *abaLista_, *abaEntrada_;
     GradeDataset* grade_ = nullptr;
     QLineEdit *controle_, *codigoFiltro_, *contaFiltro_, *nome_;
-    QLineEdit* documento_;
+    EditMascara* documento_;
     QRadioButton *cpf_, *cnpj_;
     QComboBox *tipoFiltro_, *ordem_;
     GradeCampos* formulario_;
