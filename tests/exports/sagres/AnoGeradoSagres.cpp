@@ -1,6 +1,7 @@
 #include "AnoGeradoSagres.h"
 
 #include "GeradorAno.h"
+#include "exports/sagres/BalanceteSagres.h"
 #include "shell/CriacaoBancoAno.h"
 
 #include <QCoreApplication>
@@ -71,6 +72,35 @@ QByteArray lerBytes(const QString& caminho)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+::testing::AssertionResult sucessoSagres(const QString& mensagem, const QStringList& pastas)
+{
+    QStringList linhas = mensagem.split(u'\r');
+    if (linhas.takeFirst() != kMsgArquivosGerados)
+        return ::testing::AssertionFailure() << "not a success: " << mensagem.toStdString();
+    QStringList vazios;
+    for (const QString& pasta : pastas)
+        for (const QFileInfo& f : QDir(pasta).entryInfoList(QDir::Files))
+            if (f.size() == 0)
+                vazios << f.fileName();
+    const QString prefixo = kMsgArquivosVaziosSagres.arg(QString());
+    QStringList ditos;
+    if (!linhas.isEmpty() && linhas.front().startsWith(prefixo))
+        ditos = linhas.takeFirst().mid(prefixo.size()).split(QStringLiteral(", "));
+    vazios.sort();
+    ditos.sort();
+    // The files a done operation did not write must be nowhere.
+    const QString prefixoAusentes = kMsgArquivosNaoEscritosSagres.arg(QString());
+    if (!linhas.isEmpty() && linhas.front().startsWith(prefixoAusentes))
+        for (const QString& nome : linhas.takeFirst().mid(prefixoAusentes.size()).split(QStringLiteral(", ")))
+            for (const QString& pasta : pastas)
+                if (QFileInfo::exists(pasta + u'/' + nome))
+                    return ::testing::AssertionFailure() << nome.toStdString() << " said not written, but is there";
+    if (ditos != vazios || !linhas.isEmpty())
+        return ::testing::AssertionFailure()
+               << "empty files " << vazios.join(u' ').toStdString() << "; message " << mensagem.toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace tavrin::test

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <memory>
 
 class QTemporaryDir;
@@ -27,5 +28,10 @@ db::Database& anoGeradoSagres(int ano);
 void abrirCopiaAnoGeradoSagres(db::Database& banco, const QString& caminho, int ano);
 
 QByteArray lerBytes(const QString& caminho);
+
+// Whether `mensagem` is the closing message of a run whose files lie in
+// `pastas`: the success line, then, when some file there is empty, the line
+// naming exactly those files.
+::testing::AssertionResult sucessoSagres(const QString& mensagem, const QStringList& pastas);
 
 } // namespace tavrin::test
