@@ -236,7 +236,8 @@ QString nomeArquivoBalancete(const PedidoBalancete& p, const CaixaBalancete& c, 
     return base + p.competencia + c.arquivo;
 }
 
-QString ResultadoBalancete::mensagem() const
+QStringList linhasFimGeracaoSagres(const QStringList& falhas, const QStringList& arquivos, const QStringList& vazios,
+                                   const QStringList& naoEscritos)
 {
     QStringList linhas;
     if (!falhas.isEmpty())
@@ -247,6 +248,12 @@ QString ResultadoBalancete::mensagem() const
         linhas << kMsgArquivosVaziosSagres.arg(vazios.join(QStringLiteral(", ")));
     if (!naoEscritos.isEmpty())
         linhas << kMsgArquivosNaoEscritosSagres.arg(naoEscritos.join(QStringLiteral(", ")));
+    return linhas;
+}
+
+QString ResultadoBalancete::mensagem() const
+{
+    QStringList linhas = linhasFimGeracaoSagres(falhas, arquivos, vazios, naoEscritos);
     linhas << avisos;
     if (decretosSoNoDiario)
         linhas << kMsgDecretosSoNoDiario;

@@ -134,6 +134,12 @@ struct ResultadoBalancete {
     QString mensagem() const;
 };
 
+// The closing lines both SAGRES runs share: the failures or the success (or
+// that nothing was written), then the files written empty and those a done
+// operation did not write, named.
+QStringList linhasFimGeracaoSagres(const QStringList& falhas, const QStringList& arquivos, const QStringList& vazios,
+                                   const QStringList& naoEscritos);
+
 // Called before a box runs and after it ran (the window unticks it then).
 struct AcompanhamentoBalancete {
     std::function<void(int linha)> inicio;

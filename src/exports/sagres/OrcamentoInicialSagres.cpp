@@ -148,16 +148,7 @@ QString nomeArquivoOrcamento(const PedidoOrcamento& p, const CaixaOrcamento& c, 
 
 QString ResultadoOrcamento::mensagem() const
 {
-    QStringList linhas;
-    if (!falhas.isEmpty())
-        linhas << kMsgErroGeracaoArquivos << falhas;
-    else
-        linhas << (arquivos.isEmpty() ? kMsgNenhumArquivoGerado : kMsgArquivosGerados);
-    if (!vazios.isEmpty())
-        linhas << kMsgArquivosVaziosSagres.arg(vazios.join(QStringLiteral(", ")));
-    if (!naoEscritos.isEmpty())
-        linhas << kMsgArquivosNaoEscritosSagres.arg(naoEscritos.join(QStringLiteral(", ")));
-    return linhas.join(u'\r');
+    return linhasFimGeracaoSagres(falhas, arquivos, vazios, naoEscritos).join(u'\r');
 }
 
 ResultadoOrcamento gerarOrcamentoSagres(const PedidoOrcamento& p, int versaoReceita, const FabricaSagres& fabrica,
