@@ -60,15 +60,7 @@ TEST_F(ExecucoesGoverno, NoRunCallsAFolderItCannotWriteOrAMonthWithoutDataASucce
     };
     const auto manad = [](const QString& pasta) {
         return [=] {
-            OpcoesManad o;
-            o.anoExercicio = QStringLiteral("2021");
-            o.undGestora = kUgTeste;
-            o.pasta = pasta;
-            o.nome = QStringLiteral("MARIA RESPONSAVEL");
-            o.cargo = QStringLiteral("CONTADORA");
-            o.cpf = QStringLiteral("529.982.247-25");
-            o.telefone = QStringLiteral("(83) 3222-1234");
-            o.codigoSecretaria = QStringLiteral("01010");
+            const OpcoesManad o = opcoesManad(pasta);
             const ResultadoManad r = GeradorManad(banco()).gerar(o);
             return Resposta{r.gerado(), r.mensagem()};
         };

@@ -24,21 +24,6 @@ const std::map<QString, int> kCampos = {
     {"L400", 6},  {"L450", 3},  {"L500", 3}, {"L550", 3},  {"L650", 4}, {"L700", 5},  {"L750", 12}, {"L800", 7},
     {"L990", 1},  {"9001", 1},  {"9900", 2}, {"9990", 1},  {"9999", 1}};
 
-OpcoesManad opcoesManad(const QString& pasta)
-{
-    OpcoesManad o;
-    o.anoExercicio = QStringLiteral("2021");
-    o.undGestora = kUgTeste;
-    o.pasta = pasta;
-    o.nome = QStringLiteral("MARIA RESPONSAVEL");
-    o.cargo = QStringLiteral("CONTADORA");
-    o.cpf = QStringLiteral("529.982.247-25");
-    o.telefone = QStringLiteral("(83) 3222-1234");
-    o.email = QStringLiteral("contabil@saobento.pb.gov.br");
-    o.codigoSecretaria = QStringLiteral("01010");
-    return o;
-}
-
 // The file's lines, each split at "|".
 std::vector<QStringList> linhas(const QString& arquivo)
 {

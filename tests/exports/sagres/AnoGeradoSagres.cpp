@@ -4,13 +4,17 @@
 #include "exports/sagres/BalanceteSagres.h"
 #include "shell/CriacaoBancoAno.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <map>
 
 namespace tavrin::test {
@@ -101,6 +105,20 @@ QByteArray lerBytes(const QString& caminho)
         return ::testing::AssertionFailure()
                << "empty files " << vazios.join(u' ').toStdString() << "; message " << mensagem.toStdString();
     return ::testing::AssertionSuccess();
+}
+
+void gerarPelaJanela(QWidget& janela, const QString& local, const QStringList& caixas)
+{
+    janela.show();
+    auto* pasta = janela.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    ASSERT_NE(pasta, nullptr);
+    ASSERT_TRUE(pasta->isEnabled() && !pasta->isReadOnly());
+    EXPECT_NE(pasta->text(), QStringLiteral("C:/"));
+    pasta->selectAll();
+    QTest::keyClicks(pasta, local);
+    for (const QString& caixa : caixas)
+        janela.findChild<QCheckBox*>(caixa)->setChecked(true);
+    janela.findChild<QPushButton*>(QStringLiteral("SpeedButton5"))->click();
 }
 
 } // namespace tavrin::test

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QTemporaryDir;
+class QWidget;
 
 #include "PastaArquivosTeste.h"
 
@@ -33,5 +34,10 @@ QByteArray lerBytes(const QString& caminho);
 // `pastas`: the success line, then, when some file there is empty, the line
 // naming exactly those files.
 ::testing::AssertionResult sucessoSagres(const QString& mensagem, const QStringList& pastas);
+
+// A SAGRES window's run as the user makes it: the folder typed over the
+// "Local" box (which must take typing and not start at "C:/"), the boxes
+// named ticked, "Gerar" pressed.
+void gerarPelaJanela(QWidget& janela, const QString& local, const QStringList& caixas);
 
 } // namespace tavrin::test

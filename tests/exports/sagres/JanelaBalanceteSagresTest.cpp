@@ -402,15 +402,7 @@ TEST_F(JanelaBalanceteSagres, CadaGeracaoDizOQueFezSemSucessoSobreArquivoAusente
         ctx().CompetenciaAtual = c.competencia;
         ScriptedInteraction ui;
         TFrmSagresBalanceteMensal w(*banco_);
-        w.show();
-        auto* local = achar<QLineEdit>(w, "Edit1");
-        ASSERT_TRUE(local->isEnabled() && !local->isReadOnly());
-        EXPECT_NE(local->text(), QStringLiteral("C:/"));
-        local->selectAll();
-        QTest::keyClicks(local, c.local);
-        for (const QString& caixa : c.caixas)
-            w.findChild<QCheckBox*>(caixa)->setChecked(true);
-        achar<QPushButton>(w, "SpeedButton5")->click();
+        gerarPelaJanela(w, c.local, c.caixas);
         EXPECT_EQ(ui.messages(), c.mensagens);
         QStringList nomes = pasta.nomes();
         nomes.removeAll(QStringLiteral("um-arquivo"));

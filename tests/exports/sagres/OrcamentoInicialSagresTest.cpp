@@ -260,15 +260,7 @@ TEST_F(JanelaOrcamentoSagres, CadaGeracaoDizOQueFezSemSucessoSobreArquivoAusente
         ctx().CompetenciaAtual = c.competencia;
         ScriptedInteraction ui;
         TFrmSagresOrcamento w(*banco_);
-        w.show();
-        auto* local = achar<QLineEdit>(w, "Edit1");
-        ASSERT_TRUE(local->isEnabled() && !local->isReadOnly());
-        EXPECT_NE(local->text(), QStringLiteral("C:/"));
-        local->selectAll();
-        QTest::keyClicks(local, c.local);
-        for (const QString& caixa : c.caixas)
-            w.findChild<QCheckBox*>(caixa)->setChecked(true);
-        achar<QPushButton>(w, "SpeedButton5")->click();
+        gerarPelaJanela(w, c.local, c.caixas);
         ASSERT_EQ(ui.shown().size(), 1u);
         EXPECT_EQ(ui.shown()[0].text, c.mensagem);
         EXPECT_EQ(pasta.nomes(), c.arquivos);

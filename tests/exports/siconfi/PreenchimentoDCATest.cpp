@@ -238,20 +238,23 @@ QStringList avisosOrcamento(db::Transaction& t, const QString& competencia)
     return out;
 }
 
-class PreenchimentoDCA : public ::testing::Test {
+// The small generated year `Ano` with its journal written by the engine up
+// to December, made once for the suite.
+template <int Ano>
+class AnoGeradoDCA : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         pasta_ = std::make_unique<TempProgramFolder>();
         if (BancoAno().connected())
             BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-dca.fdb"), 2020);
+        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-dca-%1.fdb").arg(Ano), Ano);
         gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(5);
-        p.ano = 2020;
+        p.ano = Ano;
         gerador::gerarAno(BancoAno(), p);
         ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
         const ResultadoGeracao r =
-            gerarLancamentosContabeis(BancoAno(), ModoGeracao::AteCompetencia, Competencia(12, 2020));
+            gerarLancamentosContabeis(BancoAno(), ModoGeracao::AteCompetencia, Competencia(12, Ano));
         ASSERT_FALSE(r.falhou) << r.texto.toStdString();
     }
     static void TearDownTestSuite()
@@ -259,10 +262,11 @@ protected:
         BancoAno().disconnect();
         pasta_.reset();
     }
-    static std::unique_ptr<TempProgramFolder> pasta_;
+    static inline std::unique_ptr<TempProgramFolder> pasta_;
     QTemporaryDir dir_;
 };
-std::unique_ptr<TempProgramFolder> PreenchimentoDCA::pasta_;
+
+using PreenchimentoDCA = AnoGeradoDCA<2020>;
 
 } // namespace
 
@@ -590,31 +594,7 @@ TEST_F(PreenchimentoDCA, AFailedBudgetSheetLeavesTheOthersFilled)
 // SQL here equals what the filled cells hold plus what the warnings name
 // (the prefixes without a row and the accounts the 2019 map does not carry),
 // so no amount is lost without a word.
-class PreenchimentoDCA2019 : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        pasta_ = std::make_unique<TempProgramFolder>();
-        if (BancoAno().connected())
-            BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-dca-2019.fdb"), 2019);
-        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(5);
-        p.ano = 2019;
-        gerador::gerarAno(BancoAno(), p);
-        ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
-        const ResultadoGeracao r =
-            gerarLancamentosContabeis(BancoAno(), ModoGeracao::AteCompetencia, Competencia(12, 2019));
-        ASSERT_FALSE(r.falhou) << r.texto.toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        BancoAno().disconnect();
-        pasta_.reset();
-    }
-    static std::unique_ptr<TempProgramFolder> pasta_;
-    QTemporaryDir dir_;
-};
-std::unique_ptr<TempProgramFolder> PreenchimentoDCA2019::pasta_;
+using PreenchimentoDCA2019 = AnoGeradoDCA<2019>;
 
 TEST_F(PreenchimentoDCA2019, EveryAmountOfTheTrialBalanceLandsInACellOrIsNamed)
 {
