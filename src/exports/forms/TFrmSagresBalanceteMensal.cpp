@@ -105,7 +105,6 @@ TFrmSagresBalanceteMensal::TFrmSagresBalanceteMensal(db::Database& banco, QWidge
     local->setObjectName(QStringLiteral("RadioButton1"));
     pasta_ = new QLineEdit(this);
     pasta_->setObjectName(QStringLiteral("Edit1"));
-    pasta_->setReadOnly(true);
     auto* escolher = botaoNomeado(QStringLiteral("..."), QStringLiteral("BitBtn1"), this);
     destino->addWidget(local);
     destino->addWidget(pasta_, 1);
@@ -143,7 +142,7 @@ TFrmSagresBalanceteMensal::TFrmSagresBalanceteMensal(db::Database& banco, QWidge
     competencias_->setCurrentIndex(salva_.left(2).toInt() - 1);
     local->setChecked(true);
     mostrarCaixas(estadoInicialCaixas(salva_));
-    pasta_->setText(c.TerminalService ? c.CaminhoGeracao : QStringLiteral("C:/"));
+    pasta_->setText(c.TerminalService ? c.CaminhoGeracao : pastaGeracaoInicial());
     const QDate hoje = QDate::currentDate();
     const Competencia comp = competenciaAtual();
     const QDate data = hoje.month() == comp.mes() ? hoje : comp.ultimoDia();
@@ -266,14 +265,18 @@ void TFrmSagresBalanceteMensal::SpeedButton5Click()
     for (std::size_t l = 0; l < caixas_.size(); ++l)
         if (caixas_[l]->isChecked())
             p.marcadas.push_back(int(l));
+    if (c.TerminalService)
+        QDir().mkpath(pastaPerfil);
+    if (const auto erro = conferirGeracaoSagres(p.competencia, p.pasta, !p.marcadas.empty())) {
+        ui().warning(*erro, kCaptionSistema);
+        return;
+    }
     ContextoSagres contexto{&banco_, p.competencia, p.unidadeGestora};
     if (!c.VersaoReceita.isEmpty())
         contexto.versaoReceita = c.VersaoReceita.toInt();
     const auto gerador = criarGeradorSagres(contexto);
     if (!gerador)
         return;
-    if (c.TerminalService)
-        QDir().mkpath(pastaPerfil);
     progresso_->setValue(0);
     progresso_->setMaximum(int(p.marcadas.size()));
     AcompanhamentoBalancete a;
@@ -290,7 +293,9 @@ void TFrmSagresBalanceteMensal::SpeedButton5Click()
         transferir(resultado_.arquivos);
     if (resultado_.conferenciaDiaria && !*resultado_.conferenciaDiaria)
         ui().error(kMsgErroConferenciaDiaria);
-    if (resultado_.ok())
+    if (resultado_.nadaGerado())
+        ui().warning(resultado_.mensagem(), kCaptionSistema);
+    else if (resultado_.ok())
         ui().showMessage(resultado_.mensagem());
     else
         ui().error(resultado_.mensagem());

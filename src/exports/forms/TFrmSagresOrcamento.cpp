@@ -66,7 +66,6 @@ TFrmSagresOrcamento::TFrmSagresOrcamento(db::Database& banco, QWidget* parent) :
     drive_->setObjectName(QStringLiteral("RadioButton1"));
     pasta_ = new QLineEdit(destino);
     pasta_->setObjectName(QStringLiteral("Edit1"));
-    pasta_->setReadOnly(true);
     auto* escolher = botaoNomeado(QStringLiteral("..."), QStringLiteral("BitBtn1"), destino);
     importar_ = new QRadioButton(QStringLiteral("Pasta Importar"), destino);
     importar_->setObjectName(QStringLiteral("RadioButton3"));
@@ -95,7 +94,7 @@ TFrmSagresOrcamento::TFrmSagresOrcamento(db::Database& banco, QWidget* parent) :
 
     // FormShow
     drive_->setChecked(true);
-    pasta_->setText(c.TerminalService ? c.CaminhoGeracao : QStringLiteral("C:/"));
+    pasta_->setText(c.TerminalService ? c.CaminhoGeracao : pastaGeracaoInicial());
     soPrefeitura_ = orcamentoSoDaPrefeitura(c.UnidadeGestora, unidadesGestorasNoBanco(banco_), c.CompetenciaAtual);
     if (soPrefeitura_) {
         for (std::size_t l = 0; l < tabela.size(); ++l)
@@ -157,6 +156,10 @@ void TFrmSagresOrcamento::SpeedButton5Click()
             p.marcadas.push_back(int(l));
             arquivos += int(caixasOrcamento()[l].arquivos.size());
         }
+    if (const auto erro = conferirGeracaoSagres(p.competencia, pastaOrcamento(p), !p.marcadas.empty())) {
+        ui().warning(*erro, kCaptionSistema);
+        return;
+    }
     progresso_->setValue(0);
     progresso_->setMaximum(std::max(arquivos, 1));
     AcompanhamentoOrcamento a;
@@ -169,7 +172,7 @@ void TFrmSagresOrcamento::SpeedButton5Click()
     resultado_ = gerarOrcamentoSagres(p, versao, fabrica, a);
     item_->setText(kMsgOrganizandoArquivos);
     if (resultado_.ok())
-        ui().warning(resultado_.mensagem(), kCaptionSistema);
+        ui().warning(resultado_.mensagem(), kCaptionSistema); // the success too, as the window always said it
     else
         ui().error(resultado_.mensagem());
     item_->clear();

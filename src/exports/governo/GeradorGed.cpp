@@ -133,20 +133,25 @@ void Escrita::orcamento(ArquivoRegistros& a, const RecordLayout& l)
 {
     const auto leis = ler(kSqlLeis);
     MapaValores v{{QStringLiteral("ANO"), ano()}};
-    // The budget law (TIPO 0) and the guidelines law (TIPO 2); a law not
-    // registered leaves its fields empty.
-    for (const auto& [tipo, prefixo] : {std::pair{0, QStringLiteral("LOA_")}, std::pair{2, QStringLiteral("LDO_")}})
+    // The budget law (TIPO 0) and the guidelines law (TIPO 2), each looked
+    // for from the row the search before it stopped on: a law of neither
+    // kind takes the first row of the table, a missing guidelines law the
+    // budget law's row. The GED reads an empty table as the zero date
+    // (30/12/1899) with no number, and so a law without a date.
+    const LinhaBanco* atual = leis.empty() ? nullptr : &leis.front();
+    for (const auto& [tipo, prefixo] : {std::pair{0, QStringLiteral("LOA_")}, std::pair{2, QStringLiteral("LDO_")}}) {
         for (const LinhaBanco& r : leis)
-            if (r.valor("TIPO").asInt() == tipo && !r.valor("TIPO").isNull()) {
-                const QDate d = r.valor("DATA").asDate();
-                if (d.isValid()) {
-                    v[prefixo + QStringLiteral("DIA")] = std::int64_t(d.day());
-                    v[prefixo + QStringLiteral("MES")] = std::int64_t(d.month());
-                    v[prefixo + QStringLiteral("ANO")] = std::int64_t(d.year());
-                }
-                v[prefixo + QStringLiteral("NUMERO")] = r.texto("NUMERO");
+            if (!r.valor("TIPO").isNull() && r.valor("TIPO").asInt() == tipo) {
+                atual = &r;
                 break;
             }
+        const QDate lida = atual ? atual->valor("DATA").asDate() : QDate();
+        const QDate d = lida.isValid() ? lida : QDate(1899, 12, 30);
+        v[prefixo + QStringLiteral("DIA")] = std::int64_t(d.day());
+        v[prefixo + QStringLiteral("MES")] = std::int64_t(d.month());
+        v[prefixo + QStringLiteral("ANO")] = std::int64_t(d.year());
+        v[prefixo + QStringLiteral("NUMERO")] = atual ? atual->texto("NUMERO") : QString();
+    }
     a.escreverSemFimDeLinha(l, v);
 }
 

@@ -408,13 +408,19 @@ ResultadoManad GeradorManad::gerar(const OpcoesManad& o, const ProgressoManad& p
                                 : tipo == QLatin1String("E") ? QStringLiteral("2")
                                 : tipo == QLatin1String("X") ? QStringLiteral("3")
                                                              : QString();
+        // The source of the credit and the amount it gives, each source from
+        // its own column; with several, the last of the court's order wins;
+        // with none, an empty code and zero.
         QString origem;
+        Currency valorOrigem;
         for (const auto& [coluna, codigo] : {std::pair{"VALOR_SF", "1"}, std::pair{"VALOR_EA", "2"},
                                              std::pair{"VALOR_AD", "5"}, std::pair{"VALOR_OC", "3"}})
-            if (d.valor(coluna).asCurrency() > Currency())
+            if (const Currency v = d.valor(coluna).asCurrency(); v > Currency()) {
                 origem = QString::fromLatin1(codigo);
+                valorOrigem = v;
+            }
         f.linha(QStringLiteral("L300"), {d.texto("NUMERO"), data(d.valor("DATA")), valor(d.valor("VALOR")),
-                                         valor(d.valor("VALOR_AD")), especie, origem});
+                                         valorOrigem.format(u"#0.00"), especie, origem});
     }
     avancar();
     // L350 to L800: the registries.

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 #include <map>
 
@@ -96,6 +97,22 @@ void conferirUnidade(db::Database& banco, const db::Query& u, const OpcoesSefip&
         problemas << QStringLiteral("Informe a data de recolhimento do INSS (em atraso).");
 }
 
+// The SEFIP program refuses a worker's name with one letter three times in
+// a row ("MARIAAA"), a typing slip it will not guess at; a roman numeral
+// ("JOAO III") is a name's own part. Answers the run found, or nothing.
+QString letrasRepetidas(const QString& nome)
+{
+    static const QRegularExpression romano(QStringLiteral("^[IVX]+$"));
+    for (const QString& palavra : nome.split(u' ', Qt::SkipEmptyParts)) {
+        if (romano.match(palavra).hasMatch())
+            continue;
+        for (qsizetype i = 2; i < palavra.size(); ++i)
+            if (palavra[i].isLetter() && palavra[i] == palavra[i - 1] && palavra[i] == palavra[i - 2])
+                return palavra.mid(i - 2, 3);
+    }
+    return {};
+}
+
 // What the SEFIP program would refuse in the worker records.
 void conferirPrestadores(const std::vector<PrestadorSefip>& ps, QStringList& problemas)
 {
@@ -113,6 +130,8 @@ void conferirPrestadores(const std::vector<PrestadorSefip>& ps, QStringList& pro
                              .arg(rotulo(p), p.CATEGORIA.trimmed());
         if (p.CBO.trimmed().isEmpty())
             problemas << QStringLiteral("%1: sem CBO.").arg(rotulo(p));
+        if (const QString repetidas = letrasRepetidas(nomeSefip(p.NOME)); !repetidas.isEmpty())
+            problemas << kMsgSefipLetrasRepetidas.arg(rotulo(p), repetidas);
     }
     QStringList pis = porPis.keys();
     pis.sort();

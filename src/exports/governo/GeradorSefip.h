@@ -30,6 +30,10 @@ inline const QString kMsgSefipNaoGerado = QStringLiteral("O arquivo da SEFIP nã
 inline const QString kMsgSefipSemPagamentos = QStringLiteral(
     "Não há pagamentos a prestadores de serviços com base de INSS na competência %1: o arquivo da SEFIP não foi "
     "gerado.");
+// %1: the creditor ("NOME (CPFCNPJ)"), %2: the repeated letters.
+inline const QString kMsgSefipLetrasRepetidas = QStringLiteral(
+    "%1: o nome tem a mesma letra três vezes seguidas (\"%2\"), que a SEFIP recusa; corrija o nome no cadastro do "
+    "credor.");
 // The FGTS indicators of the form's list ("1 - GRF no prazo" ...), by their digit.
 inline const QStringList kIndicadoresFgts = {QStringLiteral("1 - GRF no prazo"), QStringLiteral("2 - GRF em atraso"),
                                              QStringLiteral("3 - GRF em atraso - Ação Fiscal"),

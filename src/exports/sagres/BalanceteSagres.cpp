@@ -213,6 +213,18 @@ std::optional<QString> conferirPeriodo(const PedidoBalancete& p)
     return std::nullopt;
 }
 
+std::optional<QString> conferirGeracaoSagres(const QString& competencia, const QString& pasta, bool algumaMarcada)
+{
+    const int ano = competencia.mid(2, 4).toInt();
+    if (ano < 2018 || ano > 2021)
+        return kMsgExercicioSemSagres.arg(competencia.mid(2, 4));
+    if (pasta.trimmed().isEmpty() || !QFileInfo(pasta).isDir())
+        return kMsgPastaInexistenteSagres.arg(pasta);
+    if (!algumaMarcada)
+        return kMsgNenhumArquivoMarcado;
+    return std::nullopt;
+}
+
 QString nomeArquivoBalancete(const PedidoBalancete& p, const CaixaBalancete& c, std::optional<int> dia)
 {
     const QString base = p.pasta + u'/' + p.unidadeGestora;
@@ -224,11 +236,28 @@ QString nomeArquivoBalancete(const PedidoBalancete& p, const CaixaBalancete& c, 
     return base + p.competencia + c.arquivo;
 }
 
+QStringList linhasFimGeracaoSagres(const QStringList& falhas, const QStringList& arquivos, const QStringList& vazios,
+                                   const QStringList& naoEscritos)
+{
+    QStringList linhas;
+    if (!falhas.isEmpty())
+        linhas << kMsgErroGeracaoArquivos << falhas;
+    else
+        linhas << (arquivos.isEmpty() ? kMsgNenhumArquivoGerado : kMsgArquivosGerados);
+    if (!vazios.isEmpty())
+        linhas << kMsgArquivosVaziosSagres.arg(vazios.join(QStringLiteral(", ")));
+    if (!naoEscritos.isEmpty())
+        linhas << kMsgArquivosNaoEscritosSagres.arg(naoEscritos.join(QStringLiteral(", ")));
+    return linhas;
+}
+
 QString ResultadoBalancete::mensagem() const
 {
-    if (falhas.isEmpty())
-        return kMsgArquivosGerados;
-    return kMsgErroGeracaoArquivos + u'\r' + falhas.join(u'\r');
+    QStringList linhas = linhasFimGeracaoSagres(falhas, arquivos, vazios, naoEscritos);
+    linhas << avisos;
+    if (decretosSoNoDiario)
+        linhas << kMsgDecretosSoNoDiario;
+    return linhas.join(u'\r');
 }
 
 ResultadoBalancete gerarBalanceteSagres(db::Database& banco, ISagres& gerador, const PedidoBalancete& p,
@@ -241,8 +270,13 @@ ResultadoBalancete gerarBalanceteSagres(db::Database& banco, ISagres& gerador, c
         if (!feito) {
             r.falhas << QFileInfo(chamada.local).fileName() + QStringLiteral(": ") + feito.motivo;
             diariasCompletas = diariasCompletas && !diaria;
-        } else if (QFileInfo::exists(chamada.local)) {
+        } else if (const QFileInfo escrito(chamada.local); escrito.exists()) {
             r.arquivos << chamada.local;
+            if (escrito.size() == 0)
+                r.vazios << escrito.fileName();
+            r.avisos << feito.avisos;
+        } else {
+            r.naoEscritos << escrito.fileName();
         }
     };
     std::vector<int> linhas = p.marcadas;
@@ -265,6 +299,8 @@ ResultadoBalancete gerarBalanceteSagres(db::Database& banco, ISagres& gerador, c
                    (c.operacao != u"AtualizacaoOrcamentatia" && c.operacao != u"Decretos")) {
             chamar(c, {nomeArquivoBalancete(p, c, std::nullopt), std::nullopt, base + p.competencia, p.folhaTerceiros},
                    false);
+        } else {
+            r.decretosSoNoDiario = true;
         }
         if (acompanhamento.fim)
             acompanhamento.fim(linha);

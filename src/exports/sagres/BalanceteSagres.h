@@ -34,6 +34,22 @@ inline const QString kMsgArquivosGerados = QStringLiteral("Arquivo(s) gerado(s) 
 inline const QString kMsgErroGeracaoArquivos =
     QStringLiteral("Ocorreu um erro na geração do(s) seguinte(s) arquivo(s): ");
 inline const QString kMsgOrganizandoArquivos = QStringLiteral("Organizando os arquivos utilizados.");
+inline const QString kMsgNenhumArquivoMarcado =
+    QStringLiteral("Nenhum arquivo foi marcado: marque os arquivos a gerar e clique em \"Gerar\".");
+// %1: the exercise year of the competência.
+inline const QString kMsgExercicioSemSagres = QStringLiteral(
+    "O SAGRES é gerado para os exercícios de 2018 a 2021; a competência é do exercício %1: nenhum arquivo foi "
+    "gerado.");
+inline const QString kMsgNenhumArquivoGerado = QStringLiteral("Nenhum arquivo foi gerado.");
+// %1: the folder.
+inline const QString kMsgPastaInexistenteSagres =
+    QStringLiteral("A pasta \"%1\" não existe: informe um local válido. Nenhum arquivo foi gerado.");
+// %1: the names of the files.
+inline const QString kMsgArquivosVaziosSagres = QStringLiteral("Sem registros na competência (arquivo vazio): %1");
+inline const QString kMsgArquivosNaoEscritosSagres =
+    QStringLiteral("Sem registros na competência (arquivo não gerado): %1");
+inline const QString kMsgDecretosSoNoDiario =
+    QStringLiteral("Atualização Orçamentária e Decretos e Ofícios desta unidade vão apenas com o SAGRES Diário.");
 
 // What one call of an operation is given.
 struct ChamadaSagres {
@@ -92,21 +108,37 @@ struct PedidoBalancete {
 
 // The refusal of a start date outside the competência; nothing when sound.
 std::optional<QString> conferirPeriodo(const PedidoBalancete& p);
+// What stops a SAGRES run before any file (both capture windows): an
+// exercise year without a layout, a folder that is not there, no box
+// ticked; nothing when the run may go.
+std::optional<QString> conferirGeracaoSagres(const QString& competencia, const QString& pasta, bool algumaMarcada);
 
 // The full name of a file of the run: the monthly one, or that of day `dia`.
 QString nomeArquivoBalancete(const PedidoBalancete& p, const CaixaBalancete& c, std::optional<int> dia);
 
 struct ResultadoBalancete {
-    QStringList falhas;   // "file: reason", in the order of the run
-    QStringList arquivos; // the files written, full names
+    QStringList falhas;              // "file: reason", in the order of the run
+    QStringList arquivos;            // the files written, full names
+    QStringList vazios;              // the names of those written without a record
+    QStringList naoEscritos;         // the names of those a done operation did not write (nothing to send)
+    QStringList avisos;              // what the operations said of the files they wrote
+    bool decretosSoNoDiario = false; // ticked budget-update and decree boxes the monthly capture skipped
     // The send date after the run, when the daily capture moved it.
     std::optional<QDate> dataEnvio;
     // The daily check totals (report 599) computed after the daily capture.
     std::optional<ResultadoSagres> conferenciaDiaria;
     bool ok() const { return falhas.isEmpty(); }
+    // No failure, but no file either: the user is told so, not "success".
+    bool nadaGerado() const { return falhas.isEmpty() && arquivos.isEmpty(); }
     // The message the user is shown at the end.
     QString mensagem() const;
 };
+
+// The closing lines both SAGRES runs share: the failures or the success (or
+// that nothing was written), then the files written empty and those a done
+// operation did not write, named.
+QStringList linhasFimGeracaoSagres(const QStringList& falhas, const QStringList& arquivos, const QStringList& vazios,
+                                   const QStringList& naoEscritos);
 
 // Called before a box runs and after it ran (the window unticks it then).
 struct AcompanhamentoBalancete {

@@ -34,6 +34,19 @@ select CODIGO, CONTA, AGENCIA, BANCO, TIPO_CC, CONTABIL_PCASP
    and GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade)
  order by CONTABIL_PCASP, CONTA, AGENCIA, CODIGO)");
 
+// The active bank accounts of the unit the balance file leaves out: those
+// registered after the competência (the registration follows the day an
+// account is entered, often later than the months it already moved in) and
+// those without a registration competência.
+const QString kSqlContasForaDoSaldo = QStringLiteral(R"(
+select CONTA, AGENCIA, BANCO, MMAA
+  from TBPCONTAS
+ where TIPOCONTA = '1' and CONTA is not null and CA = '1'
+   and (MMAA is null or char_length(trim(MMAA)) <> 6
+        or substring(MMAA from 3 for 4) || substring(MMAA from 1 for 2) > :anoMes)
+   and GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade)
+ order by CONTA, AGENCIA, BANCO)");
+
 // The month's pending items of one account: entries the bank has not seen
 // and exits the books have not seen ("2", "3") lower the balance, every
 // other kind raises it.
@@ -150,7 +163,8 @@ ResultadoSagres GeradorSagres::SaldoMensal(const QString& local_sagres)
 {
     ContadorSagres& contador = contadoresSagres().SaldoMensal;
     contador = {};
-    return executar([&] {
+    QStringList foraDoSaldo;
+    ResultadoSagres r = executar([&] {
         db::Database& banco = *c_.banco;
         const QDate fim = fimDaCompetencia();
         const auto saldo = [&](int conta) {
@@ -165,7 +179,31 @@ ResultadoSagres GeradorSagres::SaldoMensal(const QString& local_sagres)
         ArquivoRegistros arquivo(local_sagres, codificacaoArquivo());
         escreverSaldos(q, arquivo, contador, c_.unidadeGestora, saldo, false);
         arquivo.concluir();
+        foraDoSaldo = contasForaDoSaldo(banco);
     });
+    if (r && !foraDoSaldo.isEmpty())
+        r.avisos << kMsgContasForaDoSaldoMensal.arg(c_.competencia.left(2) + u'/' + c_.ano(),
+                                                    foraDoSaldo.join(QStringLiteral("; ")));
+    return r;
+}
+
+QStringList GeradorSagres::contasForaDoSaldo(db::Database& banco) const
+{
+    db::Query q(banco);
+    q.setSql(kSqlContasForaDoSaldo);
+    q.bind(QStringLiteral("anoMes"), c_.ano() + c_.competencia.left(2));
+    q.bind(QStringLiteral("unidade"), c_.unidadeGestora);
+    q.open();
+    QStringList contas;
+    for (; !q.eof(); q.next()) {
+        const QString mmaa = q.field(QStringLiteral("MMAA")).asString().trimmed();
+        contas << QStringLiteral("conta %1 agência %2 banco %3 (cadastro %4)")
+                      .arg(q.field(QStringLiteral("CONTA")).asString().trimmed(),
+                           q.field(QStringLiteral("AGENCIA")).asString().trimmed(),
+                           q.field(QStringLiteral("BANCO")).asString().trimmed(),
+                           mmaa.size() == 6 ? mmaa.left(2) + u'/' + mmaa.mid(2) : QStringLiteral("sem competência"));
+    }
+    return contas;
 }
 
 ResultadoSagres GeradorSagres::SaldoInicial(const QString& local_sagres)

@@ -17,6 +17,12 @@ namespace tavrin {
 
 struct ContadorSagres;
 
+// %1: the competência (MM/AAAA), %2: the accounts.
+inline const QString kMsgContasForaDoSaldoMensal = QStringLiteral(
+    "Saldo Mensal: contas bancárias ativas cadastradas depois da competência %1 ficaram fora do arquivo (o SAGRES "
+    "só recebe as contas cadastradas até a competência; corrija a data de cadastro da conta no Plano de Contas se "
+    "ela já existia): %2");
+
 namespace db {
 class Query;
 class Value;
@@ -223,6 +229,9 @@ protected:
 
     // The first day after the competência: the balances are those before it.
     QDate fimDaCompetencia() const;
+    // The unit's active bank accounts the monthly balance leaves out, each
+    // named with its registration competência.
+    QStringList contasForaDoSaldo(db::Database& banco) const;
 
     // The register files as the court read them in 2018: the day ignored;
     // in January every register, in other months those registered in the

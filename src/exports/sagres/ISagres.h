@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -30,9 +31,12 @@ struct FiltroDia {
 using Dia = std::optional<FiltroDia>;
 
 // Done, or not done and why (the file, the field and the record named).
+// Done files may come with what the user must know about them (records the
+// file leaves out, named).
 struct ResultadoSagres {
     bool ok = true;
     QString motivo;
+    QStringList avisos;
     explicit operator bool() const { return ok; }
 };
 

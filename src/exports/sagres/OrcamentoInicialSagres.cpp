@@ -148,9 +148,7 @@ QString nomeArquivoOrcamento(const PedidoOrcamento& p, const CaixaOrcamento& c, 
 
 QString ResultadoOrcamento::mensagem() const
 {
-    if (falhas.isEmpty())
-        return kMsgArquivosGerados;
-    return kMsgErroGeracaoArquivos + u'\r' + falhas.join(u'\r');
+    return linhasFimGeracaoSagres(falhas, arquivos, vazios, naoEscritos).join(u'\r');
 }
 
 ResultadoOrcamento gerarOrcamentoSagres(const PedidoOrcamento& p, int versaoReceita, const FabricaSagres& fabrica,
@@ -168,7 +166,9 @@ ResultadoOrcamento gerarOrcamentoSagres(const PedidoOrcamento& p, int versaoRece
                 acompanhamento.arquivo(a.rotulo);
             const QString local = nomeArquivoOrcamento(p, c, a);
             ResultadoSagres feito;
-            if (!existePasta) {
+            if (!gerador) {
+                feito = {false, kMsgExercicioSemSagres.arg(p.competencia.mid(2, 4))};
+            } else if (!existePasta) {
                 // No folder is made: the capture program's own must be there.
                 feito = {false, QStringLiteral("pasta inexistente: %1").arg(pastaOrcamento(p))};
             } else if (a.arquivo == u"PloaReceitaPrevista.txt" && p.competencia.mid(2, 4) == u"2021") {
@@ -180,6 +180,12 @@ ResultadoOrcamento gerarOrcamentoSagres(const PedidoOrcamento& p, int versaoRece
             if (!feito) {
                 r.falhas << a.falha;
                 r.motivos << QFileInfo(local).fileName() + QStringLiteral(": ") + feito.motivo;
+            } else if (const QFileInfo escrito(local); escrito.exists()) {
+                r.arquivos << local;
+                if (escrito.size() == 0)
+                    r.vazios << escrito.fileName();
+            } else {
+                r.naoEscritos << escrito.fileName();
             }
         }
         if (acompanhamento.fim)

@@ -84,9 +84,14 @@ QString pastaOrcamento(const PedidoOrcamento& p);
 QString nomeArquivoOrcamento(const PedidoOrcamento& p, const CaixaOrcamento& c, const ArquivoOrcamento& a);
 
 struct ResultadoOrcamento {
-    QStringList falhas;  // the failure texts, in the order of the run
-    QStringList motivos; // "file: reason", for the log
+    QStringList falhas;      // the failure texts, in the order of the run
+    QStringList motivos;     // "file: reason", for the log
+    QStringList arquivos;    // the files written, full names
+    QStringList vazios;      // the names of those written without a record
+    QStringList naoEscritos; // the names of those a done operation did not write (nothing to send)
     bool ok() const { return falhas.isEmpty(); }
+    // No failure, but no file either: the user is told so, not "success".
+    bool nadaGerado() const { return falhas.isEmpty() && arquivos.isEmpty(); }
     QString mensagem() const;
 };
 
@@ -100,7 +105,8 @@ struct AcompanhamentoOrcamento {
 };
 
 // Runs the ticked boxes in the table's order; a failure does not stop the
-// run. A file whose folder does not exist fails without being tried.
+// run. A file whose folder does not exist fails without being tried; an
+// exercise year without a layout fails every file.
 ResultadoOrcamento gerarOrcamentoSagres(const PedidoOrcamento& p, int versaoReceita, const FabricaSagres& fabrica,
                                         const AcompanhamentoOrcamento& acompanhamento);
 

@@ -516,11 +516,12 @@ select r.OFICIO, r.ORGAO, r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.ACAO, substring(r
                 ++k.AtuOrc.qtd;
             }
         }
-        // 2018's monthly capture sends the file even empty.
-        if (!arquivo && ano == 2018 && mensal)
+        // Written even with no line, as every other kind of the capture: a
+        // month (or day) without credit changes is told with an empty file,
+        // not with a file missing from the set.
+        if (!arquivo)
             arquivo.emplace(local_sagres, Codificacao::Utf8);
-        if (arquivo)
-            arquivo->concluir();
+        arquivo->concluir();
     });
 }
 

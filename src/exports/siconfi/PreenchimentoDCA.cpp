@@ -85,6 +85,27 @@ public:
         return b.ativo ? s : -s;
     }
 
+    // The accounts of `classes` with a balance that no prefix of `contas`
+    // takes, each with its balance as the sheet would show it.
+    std::vector<std::pair<QString, Currency>> semPrefixo(const std::vector<ContaDCA>& contas, QStringView classes) const
+    {
+        std::vector<std::pair<QString, Currency>> r;
+        for (const auto& par : todas_) {
+            const QString& conta = par.first;
+            const Lados& lados = par.second;
+            if (conta.isEmpty() || !classes.contains(conta.front()))
+                continue;
+            if (std::any_of(contas.begin(), contas.end(),
+                            [&](const ContaDCA& c) { return conta.startsWith(c.prefixo); }))
+                continue;
+            const Currency devedor = lados.debito - lados.credito;
+            const Currency valor = conta.front() == u'1' || conta.front() == u'3' ? devedor : -devedor;
+            if (!valor.isZero())
+                r.emplace_back(conta, valor);
+        }
+        return r;
+    }
+
 private:
     static void somar(Lados& l, bool debito, Currency valor) { (debito ? l.debito : l.credito) += valor; }
 
@@ -94,9 +115,17 @@ private:
 
 // The account rows: class 1 (and 3) as debits minus credits, the others as
 // credits minus debits; a zero balance leaves the cell as the workbook has it.
+// An account of the sheet's `classes` that the year's map has no prefix for
+// (the chart moves on faster than the workbook) is named with its balance, so
+// no amount of the trial balance leaves the sheet unsaid.
 void preencherContas(ContextoDCA& c, const QString& folha, const std::vector<ContaDCA>& contas,
-                     const SaldosDiario& saldos)
+                     const SaldosDiario& saldos, QStringView classes)
 {
+    QStringList foraDoMapa;
+    for (const auto& [conta, valor] : saldos.semPrefixo(contas, classes))
+        foraDoMapa << QStringLiteral("%1 (%2)").arg(conta, valor.format());
+    if (!foraDoMapa.isEmpty())
+        c.avisos << kMsgDCAContasForaDoMapa.arg(folha).arg(c.ano.ano).arg(foraDoMapa.join(QStringLiteral("; ")));
     for (const ContaDCA& conta : contas) {
         const Currency devedor = saldos.devedor(conta.prefixo);
         const QChar classe = conta.prefixo.front();
@@ -114,7 +143,7 @@ bool PreencherDCA_AnexoI_HI(ContextoDCA& c)
 {
     try {
         const SaldosDiario saldos(c.banco, c.t, kSqlSaldosHI, c.competencia);
-        preencherContas(c, kFolhaDCA_HI, c.ano.contasHI, saldos);
+        preencherContas(c, kFolhaDCA_HI, c.ano.contasHI, saldos, u"34");
         return true;
     } catch (const std::exception&) {
         return false;
@@ -125,7 +154,7 @@ bool PreencherDCA_AnexoI_AB(ContextoDCA& c)
 {
     try {
         const SaldosDiario saldos(c.banco, c.t, kSqlSaldosAB, c.competencia);
-        preencherContas(c, kFolhaDCA_AB, c.ano.contasAB, saldos);
+        preencherContas(c, kFolhaDCA_AB, c.ano.contasAB, saldos, u"12");
         for (const CelulaBlocoDCA& b : c.ano.bloco)
             c.planilha.escreverNumero(kFolhaDCA_AB, b.linha, kColunaValorDCA, saldos.bloco(b));
         // The period's result as the variações sheet computes it now, 0 when

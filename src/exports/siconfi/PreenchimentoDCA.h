@@ -49,6 +49,9 @@ inline const QString kMsgDCAFormatoXls = QStringLiteral(
 // %1 prefix, %2 amount, %3 sheet, %4 year.
 inline const QString kMsgDCAContaSemLinha =
     QStringLiteral("A conta %1 tem saldo de %2, mas a planilha %3 de %4 não tem linha para ela: valor não preenchido.");
+// %1 sheet, %2 year, %3 "account (amount); ...".
+inline const QString kMsgDCAContasForaDoMapa =
+    QStringLiteral("A planilha %1 de %2 não tem linha para estas contas com saldo: valores não preenchidos: %3");
 // %1: "'DCA-Anexo I-AB'!B970: reason".
 inline const QString kMsgDCAFormula = QStringLiteral("Fórmula não recalculada em %1");
 inline const QString kFiltroPlanilhaDCA = QStringLiteral("Planilha Excel (*.xlsx)");

@@ -321,4 +321,54 @@ TEST_F(Ged, ARunThatFailsOnItsTwentiethFileLeavesThePreviousSetAsItWas)
         EXPECT_EQ(lerArquivo(anteriores[int(i)]), bytes[i]) << anteriores[int(i)].toStdString();
 }
 
+// "Orcamento.txt" over the law sets a registry can hold: each law found by
+// its kind; a budget law missing takes the first law (in number order), a
+// guidelines law missing takes the row the budget law's search stopped on;
+// no law at all gives the zero date 30/12/1899 and no number.
+TEST_F(Ged, TheBudgetFileTakesEachLawByItsKindAndTheRowLeftWhenOneIsMissing)
+{
+    struct Lei {
+        const char* numero;
+        const char* data;
+        int tipo;
+    };
+    struct Caso {
+        const char* nome;
+        std::vector<Lei> leis;
+        const char* loa; // DIA MES ANO NUMERO, the number trimmed
+        const char* ldo;
+    };
+    const Lei ppa{"0900", "2017-11-20", 1}, loa{"1000", "2020-12-15", 0}, ldo{"1001", "2020-07-10", 2},
+        credito{"0950", "2021-03-01", 3};
+    const Caso casos[] = {
+        {"both", {ppa, loa, ldo}, "15122020 1000", "10072020 1001"},
+        {"no LDO", {ppa, loa}, "15122020 1000", "15122020 1000"},
+        {"no LOA", {ppa, ldo}, "20112017 0900", "10072020 1001"},
+        {"neither", {ppa, credito}, "20112017 0900", "20112017 0900"},
+        {"no law", {}, "30121899 ", "30121899 "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        banco().execute(QStringLiteral("delete from TBLEIS"));
+        for (const Lei& l : c.leis)
+            banco().execute(QStringLiteral("insert into TBLEIS (NUMERO, DATA, TIPO, DESCRICAO, DATACAD, OPERADOR) "
+                                           "values (:n, :d, :t, 'LEI', :d, '00000000000')"),
+                            {{"n", QString::fromLatin1(l.numero)},
+                             {"d", QDate::fromString(QString::fromLatin1(l.data), Qt::ISODate)},
+                             {"t", l.tipo}});
+        const OpcoesGed o = opcoesGed(pastaArquivos(QStringLiteral("ged-leis")));
+        GeradorGed(banco()).gerar(o);
+        const auto set = lerConjunto(o);
+        ASSERT_EQ(set.at("Orcamento.txt").size(), 1u);
+        const auto& r = set.at("Orcamento.txt")[0];
+        EXPECT_EQ(r.at("ANO"), QStringLiteral("2021"));
+        const auto lei = [&r](const char* p) {
+            const QString x = QString::fromLatin1(p);
+            return r.at(x + "DIA") + r.at(x + "MES") + r.at(x + "ANO") + u' ' + r.at(x + "NUMERO").trimmed();
+        };
+        EXPECT_EQ(lei("LOA_"), QString::fromLatin1(c.loa));
+        EXPECT_EQ(lei("LDO_"), QString::fromLatin1(c.ldo));
+    }
+}
+
 } // namespace tavrin::test

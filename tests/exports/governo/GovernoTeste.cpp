@@ -1,5 +1,7 @@
 #include "GovernoTeste.h"
 
+#include "exports/governo/GeradorManad.h"
+
 #include "GeradorAno.h"
 #include "accounting/atualizacao/AtualizacaoMensal.h"
 #include "core/Contexto.h"
@@ -249,6 +251,21 @@ QString cpfComDigitos(const QString& nove)
         t += QString::number(r == 10 ? 0 : r);
     }
     return t;
+}
+
+OpcoesManad opcoesManad(const QString& pasta)
+{
+    OpcoesManad o;
+    o.anoExercicio = QStringLiteral("2021");
+    o.undGestora = kUgTeste;
+    o.pasta = pasta;
+    o.nome = QStringLiteral("MARIA RESPONSAVEL");
+    o.cargo = QStringLiteral("CONTADORA");
+    o.cpf = QStringLiteral("529.982.247-25");
+    o.telefone = QStringLiteral("(83) 3222-1234");
+    o.email = QStringLiteral("contabil@saobento.pb.gov.br");
+    o.codigoSecretaria = QStringLiteral("01010");
+    return o;
 }
 
 } // namespace tavrin::test

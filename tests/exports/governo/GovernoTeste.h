@@ -16,7 +16,8 @@
 
 namespace tavrin {
 class TTelaExecucao;
-}
+struct OpcoesManad;
+} // namespace tavrin
 
 namespace tavrin::test {
 
@@ -70,6 +71,9 @@ private:
 // fails the test when the ends are not so.
 QStringList linhasCrLf(const QByteArray& bytes);
 QByteArray lerArquivo(const QString& caminho);
+// A MANAD run of 2021 for the prefeitura's unit with every required field of
+// the form filled, into `pasta`.
+OpcoesManad opcoesManad(const QString& pasta);
 // Chooses the item of the execution screen's "Arquivos Externos" page and
 // presses its "Ok".
 void abrirArquivoExterno(TTelaExecucao& tela, const char* legenda);

@@ -24,21 +24,6 @@ const std::map<QString, int> kCampos = {
     {"L400", 6},  {"L450", 3},  {"L500", 3}, {"L550", 3},  {"L650", 4}, {"L700", 5},  {"L750", 12}, {"L800", 7},
     {"L990", 1},  {"9001", 1},  {"9900", 2}, {"9990", 1},  {"9999", 1}};
 
-OpcoesManad opcoesManad(const QString& pasta)
-{
-    OpcoesManad o;
-    o.anoExercicio = QStringLiteral("2021");
-    o.undGestora = kUgTeste;
-    o.pasta = pasta;
-    o.nome = QStringLiteral("MARIA RESPONSAVEL");
-    o.cargo = QStringLiteral("CONTADORA");
-    o.cpf = QStringLiteral("529.982.247-25");
-    o.telefone = QStringLiteral("(83) 3222-1234");
-    o.email = QStringLiteral("contabil@saobento.pb.gov.br");
-    o.codigoSecretaria = QStringLiteral("01010");
-    return o;
-}
-
 // The file's lines, each split at "|".
 std::vector<QStringList> linhas(const QString& arquivo)
 {
@@ -260,6 +245,50 @@ TEST_F(Manad, FieldRulesOnRowsMadeForThemAndWhatTheAuditWouldRefuse)
     EXPECT_TRUE(recusa.mensagem().startsWith(kMsgManadNaoGerado)) << recusa.mensagem().toStdString();
     EXPECT_TRUE(recusa.mensagem().contains(QStringLiteral("11111111111112"))) << recusa.mensagem().toStdString();
     EXPECT_TRUE(recusa.mensagem().contains(QStringLiteral("obra"))) << recusa.mensagem().toStdString();
+}
+
+// One supplementary decree per source of its credit, each made from a
+// generated decree row: the L300 line carries the amount of its own source
+// column; two sources give the later one of the court's order; none gives
+// no code and zero.
+TEST_F(Manad, EachSourceOfACreditDecreeCarriesItsOwnAmount)
+{
+    struct Caso {
+        const char* numero;
+        int sf, ea, ad, oc;
+        const char* valorOrigem;
+        const char* origem;
+    };
+    const Caso casos[] = {
+        {"9801", 300, 0, 0, 0, "300,00", "1"},   {"9802", 0, 310, 0, 0, "310,00", "2"},
+        {"9803", 0, 0, 320, 0, "320,00", "5"},   {"9804", 0, 0, 0, 330, "330,00", "3"},
+        {"9805", 0, 0, 140, 200, "200,00", "3"}, {"9806", 0, 0, 0, 0, "0,00", ""},
+    };
+    for (const Caso& c : casos)
+        copiarLinha(
+            QStringLiteral("TBDECRETO"),
+            QStringLiteral("NUMERO = (select min(NUMERO) from TBDECRETO where TIPO = 'S') and TIPO = 'S' rows 1"), {},
+            {{QStringLiteral("NUMERO"), QString::fromLatin1(c.numero)},
+             {QStringLiteral("VALOR"), Currency::fromUnits(c.sf + c.ea + c.ad + c.oc + 1)},
+             {QStringLiteral("VALOR_SF"), Currency::fromUnits(c.sf)},
+             {QStringLiteral("VALOR_EA"), Currency::fromUnits(c.ea)},
+             {QStringLiteral("VALOR_AD"), Currency::fromUnits(c.ad)},
+             {QStringLiteral("VALOR_OC"), Currency::fromUnits(c.oc)}});
+    const ResultadoManad r = GeradorManad(banco()).gerar(opcoesManad(pastaArquivos(QStringLiteral("manad-fontes"))));
+    ASSERT_TRUE(r.gerado()) << r.mensagem().toStdString();
+    std::map<QString, QStringList> porNumero;
+    for (const QStringList& l : registro(linhas(r.arquivo), QStringLiteral("L300")))
+        porNumero[l[1]] = l;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numero);
+        ASSERT_TRUE(porNumero.count(QString::fromLatin1(c.numero)));
+        const QStringList& l = porNumero.at(QString::fromLatin1(c.numero));
+        ASSERT_EQ(l.size(), 7);
+        EXPECT_EQ(l[3], QStringLiteral("%1,00").arg(c.sf + c.ea + c.ad + c.oc + 1));
+        EXPECT_EQ(l[4], QString::fromLatin1(c.valorOrigem));
+        EXPECT_EQ(l[5], QStringLiteral("1"));
+        EXPECT_EQ(l[6], QString::fromLatin1(c.origem));
+    }
 }
 
 } // namespace tavrin::test

@@ -56,7 +56,8 @@ QString digitoErrado(const QString& pis)
 TEST_F(Sefip, TheProvidersBaseLessItsReversalsReadBackFromEveryFieldOfTheFile)
 {
     const QString pisJose = pisComDigito(QStringLiteral("1999000001"));
-    const QString nomeLongo = QStringLiteral("JOSÉ ") + QString(70, u'A');
+    // Longer than the field, and without one letter three times in a row.
+    const QString nomeLongo = QStringLiteral("JOSÉ ") + QStringLiteral("AB").repeated(35);
     const QString jose = credor(nomeLongo, cpfComDigitos(QStringLiteral("199900001")), pisJose);
     const int ne = empenho(jose);
     pagar({jose, ne, 1, QStringLiteral("1000.00"), QStringLiteral("20.00")});
@@ -120,7 +121,8 @@ TEST_F(Sefip, TheProvidersBaseLessItsReversalsReadBackFromEveryFieldOfTheFile)
         ASSERT_TRUE(t.count(pisJose));
         const RegistroLido& j = t.at(pisJose);
         EXPECT_EQ(j.bruto(QStringLiteral("Remuneracao")), QStringLiteral("000000000050000"));
-        EXPECT_EQ(j.bruto(QStringLiteral("Nome")), (QStringLiteral("JOSE ") + QString(65, u'A')));
+        EXPECT_EQ(j.bruto(QStringLiteral("Nome")),
+                  (QStringLiteral("JOSE ") + QStringLiteral("AB").repeated(35).left(65)));
         EXPECT_EQ(j.texto(QStringLiteral("Categoria")), QStringLiteral("13"));
         EXPECT_EQ(j.texto(QStringLiteral("Cbo")), QStringLiteral("02235"));
         EXPECT_FALSE(t.count(pisMaria));
@@ -169,10 +171,20 @@ TEST_F(Sefip, WhatTheSefipProgramWouldRefuseIsListedAtOnceAndNoFileIsWritten)
          "a categoria 01 exige datas"},
         {"DUPLO UM", repetido, QStringLiteral("13"), QStringLiteral("02235"), "PIS/PASEP"},
         {"DUPLO DOIS", repetido, QStringLiteral("13"), QStringLiteral("02235"), "em mais de um credor"},
+        // Three equal letters in a row, also once the accents are off.
+        {"Rosaaa Lima", pisComDigito(QStringLiteral("1999000007")), QStringLiteral("13"), QStringLiteral("02235"),
+         "a mesma letra três vezes seguidas (\"AAA\")"},
+        {"Joããão Leite", pisComDigito(QStringLiteral("1999000008")), QStringLiteral("13"), QStringLiteral("02235"),
+         "a mesma letra três vezes seguidas (\"AAA\")"},
     };
+    // A roman numeral is part of a name: nothing to refuse.
+    const QString terceiro = credor(QStringLiteral("PEDRO SILVA III"), cpfComDigitos(QStringLiteral("199900099")),
+                                    pisComDigito(QStringLiteral("1999000009")));
+    pagar({terceiro, empenho(terceiro), 1, QStringLiteral("100.00"), QStringLiteral("100.00"), QStringLiteral("100.00"),
+           11});
     int n = 10;
     for (const auto& c : casos) {
-        const QString doc = credor(QString::fromLatin1(c.nome), cpfComDigitos(QStringLiteral("1999000%1").arg(++n)),
+        const QString doc = credor(QString::fromUtf8(c.nome), cpfComDigitos(QStringLiteral("1999000%1").arg(++n)),
                                    c.pis, c.categoria, c.cbo);
         pagar({doc, empenho(doc), 1, QStringLiteral("100.00"), QStringLiteral("100.00"), QStringLiteral("100.00"), 11});
     }
@@ -186,9 +198,10 @@ TEST_F(Sefip, WhatTheSefipProgramWouldRefuseIsListedAtOnceAndNoFileIsWritten)
     const QString m = r.mensagem();
     EXPECT_TRUE(m.startsWith(kMsgSefipNaoGerado));
     for (const auto& c : casos)
-        EXPECT_TRUE(m.contains(QString::fromLatin1(c.nome)) && m.contains(QString::fromUtf8(c.problema)))
+        EXPECT_TRUE(m.contains(QString::fromUtf8(c.nome)) && m.contains(QString::fromUtf8(c.problema)))
             << c.nome << "\n"
             << m.toStdString();
+    EXPECT_FALSE(m.contains(QStringLiteral("PEDRO SILVA III"))) << m.toStdString();
     EXPECT_TRUE(m.contains(QStringLiteral("Código de recolhimento 150")));
     EXPECT_TRUE(m.contains(QStringLiteral("Código de Pagamento GPS deve ter 4 dígitos: \"24\"")));
 }

@@ -10,9 +10,11 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <memory>
 
 class QTemporaryDir;
+class QWidget;
 
 #include "PastaArquivosTeste.h"
 
@@ -27,5 +29,15 @@ db::Database& anoGeradoSagres(int ano);
 void abrirCopiaAnoGeradoSagres(db::Database& banco, const QString& caminho, int ano);
 
 QByteArray lerBytes(const QString& caminho);
+
+// Whether `mensagem` is the closing message of a run whose files lie in
+// `pastas`: the success line, then, when some file there is empty, the line
+// naming exactly those files.
+::testing::AssertionResult sucessoSagres(const QString& mensagem, const QStringList& pastas);
+
+// A SAGRES window's run as the user makes it: the folder typed over the
+// "Local" box (which must take typing and not start at "C:/"), the boxes
+// named ticked, "Gerar" pressed.
+void gerarPelaJanela(QWidget& janela, const QString& local, const QStringList& caixas);
 
 } // namespace tavrin::test

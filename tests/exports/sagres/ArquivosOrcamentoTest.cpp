@@ -13,6 +13,7 @@
 #include "exports/sagres/TSagres2021.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace tavrin::test {
@@ -323,9 +324,10 @@ TEST_F(AtosDoMes, AtualizacaoOrcamentariaPorDecreto)
     preparar(2019);
     PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("atualizacao-2019"));
     const QString arquivo = pasta.arquivo(QStringLiteral("AtualizacaoOrcamentaria.txt"));
-    // No rows: no file, done.
+    // No rows: an empty file, as every other kind of the capture writes.
     ASSERT_TRUE(gerador(*banco_, mes_)->AtualizacaoOrcamentatia(arquivo, std::nullopt, pasta.caminho()));
-    EXPECT_FALSE(QFile::exists(arquivo));
+    ASSERT_TRUE(QFile::exists(arquivo));
+    EXPECT_EQ(QFileInfo(arquivo).size(), 0);
 
     lei("T6", 6);
     decreto("901", "S", "3190110000", "T6", 100, 0, 100, 0, 200);

@@ -144,7 +144,7 @@ TEST(BalanceteSagres, DiarioMoveADataSoComTodosOsArquivos)
 
     r = gerarBalanceteSagres(banco, g, p, {});
     EXPECT_TRUE(r.ok()) << r.mensagem().toStdString();
-    EXPECT_EQ(r.mensagem(), kMsgArquivosGerados);
+    EXPECT_TRUE(sucessoSagres(r.mensagem(), {pasta.caminho()}));
     EXPECT_EQ(dataEnvio(banco), QDate(2021, 3, 5));
     EXPECT_EQ(r.dataEnvio, QDate(2021, 3, 5));
     db::Query q(banco);

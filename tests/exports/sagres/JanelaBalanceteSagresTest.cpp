@@ -7,6 +7,7 @@
 #include "ScriptedInteraction.h"
 
 #include "core/Contexto.h"
+#include "db/Query.h"
 #include "execution/ArquivosExternos.h"
 #include "exports/forms/TFrmSagresBalanceteMensal.h"
 #include "exports/sagres/ConferenciaSagres.h"
@@ -18,7 +19,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace tavrin::test {
@@ -87,7 +90,8 @@ TEST_F(JanelaBalanceteSagres, DiarioDaCaixaAosArquivosEADataDeEnvio)
 
     ui.clear();
     achar<QPushButton>(w, "SpeedButton5")->click();
-    EXPECT_EQ(ui.messages(), QStringList{kMsgArquivosGerados});
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(sucessoSagres(ui.messages()[0], {pasta.caminho()}));
     for (const char* dia : {"03", "04", "05"})
         EXPECT_TRUE(QFile::exists(
             pasta.arquivo(kUnidadeSagres + QString::fromLatin1(dia) + QStringLiteral("032021Empenhos.txt"))))
@@ -145,7 +149,9 @@ TEST_F(JanelaBalanceteSagres, ConferenciaMensalEFalhaDaConferenciaDiaria)
     ui.clear();
     achar<QPushButton>(w, "SpeedButton5")->click();
     banco_->executeRaw(QStringLiteral("alter table TBREL_CONTABIL drop constraint CK_TESTE_JANELA"));
-    EXPECT_EQ(ui.messages(), (QStringList{kMsgErroConferenciaDiaria, kMsgArquivosGerados}));
+    ASSERT_EQ(ui.messages().size(), 2);
+    EXPECT_EQ(ui.messages()[0], kMsgErroConferenciaDiaria);
+    EXPECT_TRUE(sucessoSagres(ui.messages()[1], {pasta.caminho()}));
 }
 
 TEST_F(JanelaBalanceteSagres, DecretoDiarioLidoACadaAbertura)
@@ -162,7 +168,8 @@ TEST_F(JanelaBalanceteSagres, DecretoDiarioLidoACadaAbertura)
         for (const char* caixa : {"AtualizacaoOrcamentatia", "Decretos"})
             achar<QCheckBox>(w, caixa)->setChecked(true);
         achar<QPushButton>(w, "SpeedButton5")->click();
-        EXPECT_EQ(ui.messages(), QStringList{kMsgArquivosGerados});
+        // Nothing written is no success: the user is told why.
+        EXPECT_EQ(ui.messages(), QStringList{kMsgNenhumArquivoGerado + u'\r' + kMsgDecretosSoNoDiario});
         for (const char* caixa : {"AtualizacaoOrcamentatia", "Decretos"})
             EXPECT_FALSE(achar<QCheckBox>(w, caixa)->isChecked()) << caixa;
         EXPECT_EQ(pasta.nomes(), QStringList());
@@ -229,7 +236,7 @@ TEST_F(JanelaBalanceteSagres, ServicoDeTerminalCopiaParaOClienteEGuardaOQueFalha
     ASSERT_EQ(mensagens.size(), 2);
     EXPECT_TRUE(mensagens[0].startsWith(kMsgErroTransferencia)) << mensagens[0].toStdString();
     EXPECT_TRUE(mensagens[0].contains(QStringLiteral("20100104032021Empenhos.txt")));
-    EXPECT_EQ(mensagens[1], kMsgArquivosGerados);
+    EXPECT_TRUE(sucessoSagres(mensagens[1], {perfil.caminho(), cliente.caminho()}));
     // What could not be copied stays staged; the rest moved to the client.
     EXPECT_EQ(perfil.nomes(), QStringList{QStringLiteral("20100104032021Empenhos.txt")});
     for (const char* dia : {"03", "05"})
@@ -256,7 +263,8 @@ TEST_F(JanelaBalanceteSagres, ImpressoesDaConferenciaDiariaEDaMensal)
     };
     diario(1, 3);
     // 2021: no summary offered; the daily print, a page per day.
-    EXPECT_EQ(ui.messages(), QStringList{kMsgArquivosGerados});
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(sucessoSagres(ui.messages()[0], {pasta.caminho()}));
     EXPECT_EQ(ui.questions(), QStringList());
     ASSERT_EQ(previas_.size(), 1u);
     ASSERT_EQ(previas_[0].pages.size(), 3u);
@@ -265,9 +273,9 @@ TEST_F(JanelaBalanceteSagres, ImpressoesDaConferenciaDiariaEDaMensal)
             QStringLiteral("referentes ao dia %1/03/2021").arg(n + 1, 2, 10, QChar(u'0'))))
             << n;
 
-    // No day in the interval: no row stored, nothing shown.
+    // No day in the interval: no file, no row stored, nothing shown.
     diario(5, 4);
-    EXPECT_EQ(ui.messages(), QStringList{kMsgArquivosGerados});
+    EXPECT_EQ(ui.messages(), QStringList{kMsgNenhumArquivoGerado});
     EXPECT_EQ(previas_.size(), 1u);
 
     achar<QDateEdit>(w, "DateTimePicker1")->setDate(QDate(2021, 3, 10));
@@ -314,6 +322,97 @@ TEST_F(JanelaBalanceteSagres, ResumoDaGeracaoOferecidoEm2018)
     const qsizetype empenhos = textos.indexOf(QStringLiteral("Empenhos"));
     ASSERT_GE(empenhos, 0);
     EXPECT_EQ(textos.value(empenhos + 1), QString::number(contadoresSagres().Empenhos.qtd));
+}
+
+// A run through the window as the user makes it, the folder typed in the
+// "Local" box: nothing ticked, a year without a layout, a folder that is not
+// there or is a file, and the month's balance of bank accounts registered
+// after the competência. Each says what it did; none calls a missing or
+// empty file a success.
+TEST_F(JanelaBalanceteSagres, CadaGeracaoDizOQueFezSemSucessoSobreArquivoAusenteOuVazio)
+{
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("janela-casos"));
+    const QString arquivoComum = pasta.arquivo(QStringLiteral("um-arquivo"));
+    {
+        QFile f(arquivoComum);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // The unit's active bank accounts, registered in December as a window
+    // entering them then would stamp them: none is in the January balance.
+    const QString contasUnidade =
+        QStringLiteral("from TBPCONTAS where TIPOCONTA = '1' and CONTA is not null and CA = '1' and GRUPO_CONTA in "
+                       "(select GRUPO_CONT from TBORGAO where UND_GESTORA = '201001')");
+    const db::Value mmaaAntes = banco_->value(QStringLiteral("select list(CODIGO || ':' || MMAA) ") + contasUnidade);
+    banco_->execute(QStringLiteral("update TBPCONTAS set MMAA = '122021', DATACAD = '2021-12-10' where CODIGO in "
+                                   "(select CODIGO ") +
+                    contasUnidade + u')');
+    QStringList contas;
+    db::Query q(*banco_);
+    q.setSql(QStringLiteral("select CONTA, AGENCIA, BANCO ") + contasUnidade +
+             QStringLiteral(" order by CONTA, AGENCIA, BANCO"));
+    q.open();
+    for (; !q.eof(); q.next())
+        contas << QStringLiteral("conta %1 agência %2 banco %3 (cadastro 12/2021)")
+                      .arg(q.field(0).asString().trimmed(), q.field(1).asString().trimmed(),
+                           q.field(2).asString().trimmed());
+    ASSERT_FALSE(contas.isEmpty());
+
+    struct Caso {
+        const char* nome;
+        QString competencia;
+        QString local;
+        QStringList caixas;
+        QStringList mensagens;
+        QStringList arquivos; // what the folder holds after
+    };
+    const Caso casos[] = {
+        {"nada marcado", QStringLiteral("012021"), pasta.caminho(), {}, {kMsgNenhumArquivoMarcado}, {}},
+        {"exercício sem leiaute",
+         QStringLiteral("012022"),
+         pasta.caminho(),
+         {QStringLiteral("SaldoMensal")},
+         {kMsgExercicioSemSagres.arg(QStringLiteral("2022"))},
+         {}},
+        {"pasta inexistente",
+         QStringLiteral("012021"),
+         pasta.arquivo(QStringLiteral("nao-existe")),
+         {QStringLiteral("SaldoMensal")},
+         {kMsgPastaInexistenteSagres.arg(pasta.arquivo(QStringLiteral("nao-existe")))},
+         {}},
+        {"arquivo no lugar da pasta",
+         QStringLiteral("012021"),
+         arquivoComum,
+         {QStringLiteral("SaldoMensal")},
+         {kMsgPastaInexistenteSagres.arg(arquivoComum)},
+         {}},
+        {"contas cadastradas depois",
+         QStringLiteral("012021"),
+         pasta.caminho(),
+         {QStringLiteral("SaldoMensal")},
+         {kMsgArquivosGerados + u'\r' + kMsgArquivosVaziosSagres.arg(QStringLiteral("201001012021SaldoMensal.txt")) +
+          u'\r' +
+          QStringLiteral("Saldo Mensal: contas bancárias ativas cadastradas depois da competência 01/2021 ficaram "
+                         "fora do arquivo (o SAGRES só recebe as contas cadastradas até a competência; corrija a "
+                         "data de cadastro da conta no Plano de Contas se ela já existia): ") +
+          contas.join(QStringLiteral("; "))},
+         {QStringLiteral("201001012021SaldoMensal.txt")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ctx().CompetenciaAtual = c.competencia;
+        ScriptedInteraction ui;
+        TFrmSagresBalanceteMensal w(*banco_);
+        gerarPelaJanela(w, c.local, c.caixas);
+        EXPECT_EQ(ui.messages(), c.mensagens);
+        QStringList nomes = pasta.nomes();
+        nomes.removeAll(QStringLiteral("um-arquivo"));
+        EXPECT_EQ(nomes, c.arquivos);
+        w.close();
+    }
+    ctx().CompetenciaAtual = QStringLiteral("032021");
+    for (const QString& par : mmaaAntes.asString().split(u','))
+        banco_->execute(QStringLiteral("update TBPCONTAS set MMAA = :m where CODIGO = :c"),
+                        {{"m", par.section(u':', 1)}, {"c", par.section(u':', 0, 0).toInt()}});
 }
 
 } // namespace tavrin::test

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace tavrin::test {
@@ -111,7 +113,11 @@ TEST(OrcamentoInicialSagres, FalhasListadasEReceitaDaPropostaNaEdicaoSeguinte)
                   linhaCaixaOrcamento(QStringLiteral("CheckBox2"))};
     std::vector<int> fim;
     const ResultadoOrcamento r = gerarOrcamentoSagres(p, 2, fabrica, {{}, [&](int l) { fim.push_back(l); }});
-    EXPECT_EQ(r.mensagem(), kMsgErroGeracaoArquivos + QStringLiteral("\rPrograma;\rAção;"));
+    // The proposal's operations answered done without a file: named as not written.
+    EXPECT_EQ(r.mensagem(), kMsgErroGeracaoArquivos + QStringLiteral("\rPrograma;\rAção;\r") +
+                                kMsgArquivosNaoEscritosSagres.arg(QStringLiteral(
+                                    "2010012022PloaAcao.txt, 2010012022PloaDotacao.txt, 2010012022PloaPrograma.txt, "
+                                    "2010012022PloaReceitaPrevista.txt, 2010012022PloaUnidadeOrcamentaria.txt")));
     // The proposal of 2022 under the 2022 revenue table; once per box, in order.
     EXPECT_EQ(versoes, std::vector<int>{3});
     EXPECT_EQ(fim, (std::vector<int>{1, 2, 3}));
@@ -189,7 +195,8 @@ TEST_F(JanelaOrcamentoSagres, DiarioEGeracaoNaPastaEscolhida)
     ui.clear();
     achar<QPushButton>(w, "SpeedButton5")->click();
     ASSERT_EQ(ui.shown().size(), 1u);
-    EXPECT_EQ(ui.shown()[0].text, kMsgArquivosGerados) << w.ultimoResultado().motivos.join(u'\n').toStdString();
+    EXPECT_TRUE(sucessoSagres(ui.shown()[0].text, {pasta.caminho()}))
+        << w.ultimoResultado().motivos.join(u'\n').toStdString();
     EXPECT_EQ(ui.shown()[0].icon, MsgIcon::Warning);
     EXPECT_EQ(ctx().VersaoReceita, QStringLiteral("2"));
     EXPECT_FALSE(achar<QCheckBox>(w, "CheckBox4")->isChecked());
@@ -204,6 +211,61 @@ TEST_F(JanelaOrcamentoSagres, DiarioEGeracaoNaPastaEscolhida)
     EXPECT_TRUE(QFile::exists(pasta.arquivo(QStringLiteral("201001012021UnidadeOrcamentaria.txt"))));
     // No proposal rows in the generated year: only its appropriation file, empty.
     EXPECT_EQ(lerBytes(pasta.arquivo(QStringLiteral("2010012022PloaDotacao.txt"))).size(), 0);
+}
+
+// The initial-budget run through the window, the folder typed in its box:
+// nothing ticked, a year without a layout, a folder that is not there, and
+// a box whose file has no record, named as written empty.
+TEST_F(JanelaOrcamentoSagres, CadaGeracaoDizOQueFezSemSucessoSobreArquivoAusenteOuVazio)
+{
+    ctx().UnidadeGestora = kUnidadeSagres;
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("janela-orcamento-casos"));
+    const QString ausente = pasta.arquivo(QStringLiteral("nao-existe"));
+    struct Caso {
+        const char* nome;
+        QString competencia;
+        QString local;
+        QStringList caixas;
+        QString mensagem;
+        QStringList arquivos;
+    };
+    const Caso casos[] = {
+        {"nada marcado", QStringLiteral("012021"), pasta.caminho(), {}, kMsgNenhumArquivoMarcado, {}},
+        {"exercício sem leiaute",
+         QStringLiteral("012017"),
+         pasta.caminho(),
+         {QStringLiteral("CheckBox13")},
+         kMsgExercicioSemSagres.arg(QStringLiteral("2017")),
+         {}},
+        {"pasta inexistente",
+         QStringLiteral("012021"),
+         ausente,
+         {QStringLiteral("CheckBox13")},
+         kMsgPastaInexistenteSagres.arg(ausente + u'/'),
+         {}},
+        // The generated year has no proposal rows: its appropriation file is empty.
+        {"proposta sem registros",
+         QStringLiteral("012021"),
+         pasta.caminho(),
+         {QStringLiteral("CheckBox1")},
+         kMsgArquivosGerados + u'\r' + kMsgArquivosVaziosSagres.arg(QStringLiteral("2010012022PloaDotacao.txt")) +
+             u'\r' +
+             kMsgArquivosNaoEscritosSagres.arg(QStringLiteral("2010012022PloaAcao.txt, 2010012022PloaPrograma.txt, "
+                                                              "2010012022PloaReceitaPrevista.txt, "
+                                                              "2010012022PloaUnidadeOrcamentaria.txt")),
+         {QStringLiteral("2010012022PloaDotacao.txt")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ctx().CompetenciaAtual = c.competencia;
+        ScriptedInteraction ui;
+        TFrmSagresOrcamento w(*banco_);
+        gerarPelaJanela(w, c.local, c.caixas);
+        ASSERT_EQ(ui.shown().size(), 1u);
+        EXPECT_EQ(ui.shown()[0].text, c.mensagem);
+        EXPECT_EQ(pasta.nomes(), c.arquivos);
+        w.close();
+    }
 }
 
 } // namespace tavrin::test

@@ -22,6 +22,7 @@
 #include "shell/CriacaoBancoAno.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -237,20 +238,23 @@ QStringList avisosOrcamento(db::Transaction& t, const QString& competencia)
     return out;
 }
 
-class PreenchimentoDCA : public ::testing::Test {
+// The small generated year `Ano` with its journal written by the engine up
+// to December, made once for the suite.
+template <int Ano>
+class AnoGeradoDCA : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         pasta_ = std::make_unique<TempProgramFolder>();
         if (BancoAno().connected())
             BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-dca.fdb"), 2020);
+        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-dca-%1.fdb").arg(Ano), Ano);
         gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(5);
-        p.ano = 2020;
+        p.ano = Ano;
         gerador::gerarAno(BancoAno(), p);
         ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
         const ResultadoGeracao r =
-            gerarLancamentosContabeis(BancoAno(), ModoGeracao::AteCompetencia, Competencia(12, 2020));
+            gerarLancamentosContabeis(BancoAno(), ModoGeracao::AteCompetencia, Competencia(12, Ano));
         ASSERT_FALSE(r.falhou) << r.texto.toStdString();
     }
     static void TearDownTestSuite()
@@ -258,10 +262,11 @@ protected:
         BancoAno().disconnect();
         pasta_.reset();
     }
-    static std::unique_ptr<TempProgramFolder> pasta_;
+    static inline std::unique_ptr<TempProgramFolder> pasta_;
     QTemporaryDir dir_;
 };
-std::unique_ptr<TempProgramFolder> PreenchimentoDCA::pasta_;
+
+using PreenchimentoDCA = AnoGeradoDCA<2020>;
 
 } // namespace
 
@@ -582,6 +587,105 @@ TEST_F(PreenchimentoDCA, AFailedBudgetSheetLeavesTheOthersFilled)
         EXPECT_TRUE(office::numeroDaCelula(folha(wb, nome).text(nome == kFolhaDCA_C ? 28 : 211, 2)).has_value())
             << nome.toStdString();
     EXPECT_NE(folha(wb, kFolhaDCA_AB).text(ano.linhaResultadoAB, 2), QString());
+}
+
+// The variações and balance sheets of a generated 2019 year (the journal
+// written by the engine first): for each class, the trial balance summed in
+// SQL here equals what the filled cells hold plus what the warnings name
+// (the prefixes without a row and the accounts the 2019 map does not carry),
+// so no amount is lost without a word.
+using PreenchimentoDCA2019 = AnoGeradoDCA<2019>;
+
+TEST_F(PreenchimentoDCA2019, EveryAmountOfTheTrialBalanceLandsInACellOrIsNamed)
+{
+    const QString competencia = QStringLiteral("122019");
+    const AnoDCA& ano = *anoDCA(2019);
+    const QString caminho = dir_.filePath(QStringLiteral("DCA 2019.xlsx"));
+    ASSERT_TRUE(escreverPlanilhaDCA(caminho, ano));
+    // The 2019 chart's accounts the 2019 workbook has no row for, as the
+    // journal books them on other years: a variation pair and a liability
+    // against cash, each pair balanced.
+    const struct {
+        const char* conta;
+        int dc;
+        const char* valor;
+        const char* msc;
+    } lancamentos[] = {{"355110100", 1, "100.00", "2"},
+                       {"449110100", 2, "100.00", "2"},
+                       {"211110101", 2, "50.00", "2"},
+                       {"111110100", 1, "50.00", "1"}};
+    for (const auto& l : lancamentos)
+        BancoAno().execute(
+            QStringLiteral("insert into TBLANCONTABIL (NUMERO, CONTABIL, DATA, TIPO, TPMOVIMENTO, HISTORICO, DC, "
+                           "VALOR, EXTRA, MMAA, MSC_FP) values ((select coalesce(max(NUMERO), 0) + 1 from "
+                           "TBLANCONTABIL), :c, '2019-06-28', 1, 2, 'TESTE', :dc, :v, '2', '062019', :msc)"),
+            {{"c", QString::fromLatin1(l.conta)},
+             {"dc", l.dc},
+             {"v", *Currency::parse(QString::fromLatin1(l.valor).replace(u'.', u','))},
+             {"msc", QString::fromLatin1(l.msc)}});
+    const ResultadoDCA r = PreencherPlanilhaDCA(BancoAno(), competencia, caminho);
+    for (const QString& erro : r.erros)
+        EXPECT_FALSE(erro.startsWith(kMsgDCAErroFolha.arg(QString()))) << erro.toStdString();
+
+    // What the warnings name, by sheet and class: "prefix has a balance of X"
+    // and "account (X); ...".
+    std::map<std::pair<QString, QChar>, Currency> nomeados;
+    QStringList foraDoMapa;
+    const QRegularExpression semLinha(
+        QStringLiteral("^A conta (\\d+) tem saldo de (\\S+), mas a planilha (.+) de 2019"));
+    const QRegularExpression conta(QStringLiteral("(\\d+) \\(([^)]+)\\)"));
+    for (const QString& erro : r.erros) {
+        if (const auto m = semLinha.match(erro); m.hasMatch()) {
+            nomeados[{m.captured(3), m.captured(1).front()}] += *Currency::parse(m.captured(2));
+            continue;
+        }
+        for (const QString& folha : {kFolhaDCA_HI, kFolhaDCA_AB}) {
+            const QString prefixo = kMsgDCAContasForaDoMapa.arg(folha).arg(2019).arg(QString());
+            if (!erro.startsWith(prefixo))
+                continue;
+            for (auto it = conta.globalMatch(erro.mid(prefixo.size())); it.hasNext();) {
+                const auto m = it.next();
+                nomeados[{folha, m.captured(1).front()}] += *Currency::parse(m.captured(2));
+                foraDoMapa << m.captured(1);
+            }
+        }
+    }
+    for (const char* conta : {"3551101", "4491101", "2111101"})
+        EXPECT_TRUE(foraDoMapa.contains(QString::fromLatin1(conta)))
+            << conta << " " << foraDoMapa.join(u' ').toStdString();
+
+    const office::Workbook wb = office::Workbook::open(caminho);
+    db::Transaction t(BancoAno(), db::TransactionOptions::readOnlySnapshot());
+    const struct {
+        QString folha;
+        const std::vector<ContaDCA>* contas;
+        bool variacoes;
+        char classe;
+    } casos[] = {{kFolhaDCA_HI, &ano.contasHI, true, '3'},
+                 {kFolhaDCA_HI, &ano.contasHI, true, '4'},
+                 {kFolhaDCA_AB, &ano.contasAB, false, '1'},
+                 {kFolhaDCA_AB, &ano.contasAB, false, '2'}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.folha.toStdString() + " " + c.classe);
+        const office::Sheet& s = folha(wb, c.folha);
+        Currency celulas;
+        for (const ContaDCA& x : *c.contas) {
+            if (x.linha == 0 || x.prefixo.front() != QLatin1Char(c.classe))
+                continue;
+            // The result's row holds the period's result, not its account's
+            // own balance, which counts here as landed there.
+            if (!c.variacoes && x.linha == ano.linhaResultadoAB) {
+                celulas += saldoSql(t, x.prefixo, competencia, false);
+                continue;
+            }
+            const Currency v = lido(s, x.linha);
+            celulas += v == marca() ? Currency() : v;
+        }
+        const Currency balancete = saldoSql(t, QString(QLatin1Char(c.classe)), competencia, c.variacoes);
+        EXPECT_NE(balancete, Currency());
+        const Currency ditos = nomeados[{c.folha, QLatin1Char(c.classe)}];
+        EXPECT_EQ(celulas + ditos, balancete);
+    }
 }
 
 } // namespace tavrin::test
