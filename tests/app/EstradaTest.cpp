@@ -613,9 +613,6 @@ int Estrada::novaConta(const NovaConta& c)
     clicar(&f, QStringLiteral("btnIncluir"));
     digitar(&f, QStringLiteral("edDescricaoConta"), c.descricao);
     escolher(achar<ComboLookup>(&f, QStringLiteral("cbContabilPCASP")), c.pcasp);
-    // The account's group, from the groups a new year brings: its first five digits.
-    EXPECT_GT(achar<ComboLookup>(&f, QStringLiteral("cbGrupoPCASP"))->count(), 2000);
-    escolher(achar<ComboLookup>(&f, QStringLiteral("cbGrupoPCASP")), c.pcasp.left(5));
     achar<GrupoRadio>(&f, QStringLiteral("rgTipoConta"))->botao(c.tipo)->click();
     auto escolher = [&](const char* nome, const QVariant& valor) {
         auto* cb = achar<QComboBox>(&f, QString::fromLatin1(nome));
@@ -660,6 +657,16 @@ int Estrada::novaConta(const NovaConta& c)
     const int codigo =
         contar(QStringLiteral("select max(CODIGO) from TBPCONTAS where DESCRICAO = '") + c.descricao + u'\'');
     EXPECT_GT(codigo, 0) << c.descricao.toStdString() << ": " << mensagens().toStdString();
+    // The window proposed the account's group, one a new year brings, of the
+    // power of the work group that holds it (the session's for the other kinds).
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBPCONTAS p join TBGRUPOPCASP g on g.CODIGO = p.GRUPOPCASP "
+                                    "where p.CODIGO = %1 and substring(p.GRUPOPCASP from 1 for 1) = iif(exists "
+                                    "(select 1 from TBORGAO o where o.GRUPO_CONT = coalesce(p.GRUPO_CONTA, %2) and "
+                                    "o.PODER = '1'), '1', '2')")
+                         .arg(codigo)
+                         .arg(ctx().GrupoTrabalho)),
+              1)
+        << c.descricao.toStdString();
     ui.clear();
     return codigo;
 }
