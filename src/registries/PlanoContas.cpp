@@ -1,6 +1,7 @@
 #include "registries/PlanoContas.h"
 
 #include "core/Contexto.h"
+#include "core/GrupoPcasp.h"
 #include "core/Interaction.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -389,6 +390,32 @@ bool aceitarExtraOrcamentaria(ContaPlano& c, int extraorc)
     if (extraorc == 0 || extraorc == 1)
         c.ANO_RP.clear();
     return true;
+}
+
+namespace {
+
+const QString kSqlGrupoLegislativo =
+    QStringLiteral("select count(*) from TBORGAO where GRUPO_CONT = :grupo and PODER = '1'");
+const QString kSqlGrupoPcaspExiste = QStringLiteral("select count(*) from TBGRUPOPCASP where CODIGO = :codigo");
+
+} // namespace
+
+QString grupoPcaspProposto(db::Database& banco, const ContaPlano& c, int grupoSessao)
+{
+    const int grupo = c.GRUPO_CONTA.value_or(grupoSessao);
+    const bool legislativo = banco.value(kSqlGrupoLegislativo, {{"grupo", grupo}}).asInt() > 0;
+    const QString codigo = codigoGrupoPcasp(legislativo, c.TIPOCONTA, c.EXTRAORC);
+    if (codigo.isEmpty() || banco.value(kSqlGrupoPcaspExiste, {{"codigo", codigo}}).asInt() == 0)
+        return {};
+    return codigo;
+}
+
+void proporGrupoPcasp(db::Database& banco, ContaPlano& c, QString& proposto, int grupoSessao)
+{
+    const QString novo = grupoPcaspProposto(banco, c, grupoSessao);
+    if (c.GRUPOPCASP.trimmed().isEmpty() || c.GRUPOPCASP == proposto)
+        c.GRUPOPCASP = novo;
+    proposto = novo;
 }
 
 ContaPlano novaConta(db::Database& banco)

@@ -96,6 +96,15 @@ struct GravacaoConta {
 // A new account with the defaults of "Incluir" (today's session date, the
 // first code of the old chart in CODCONTA).
 ContaPlano novaConta(db::Database& banco);
+// The group proposed for `c` (core/GrupoPcasp.h): the power of the work
+// group that holds it (a bank account's own, or else `grupoSessao`, the
+// session's), the legislature's when an organ of that work group is
+// (PODER '1'), then the account's kind. Empty when the year lacks that group.
+QString grupoPcaspProposto(db::Database& banco, const ContaPlano& c, int grupoSessao);
+// Puts the proposal into c.GRUPOPCASP while the group is empty or still the
+// one proposed before (`proposto`), so a group the user chose stays; keeps
+// the new proposal in `proposto`.
+void proporGrupoPcasp(db::Database& banco, ContaPlano& c, QString& proposto, int grupoSessao);
 // The row of `codigo`; nullopt when there is none.
 std::optional<ContaPlano> lerConta(db::Database& banco, int codigo);
 // The fonte codes the account has in tbTPPago (active or not), in code order.

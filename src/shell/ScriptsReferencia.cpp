@@ -38,6 +38,9 @@ QList<ScriptReferencia> ScriptsReferenciaDoAno(int ano)
         {QStringLiteral("tbLDO77.sql"), AntesDasChaves},
         {QStringLiteral("TBLDO_Metas_Anuais_2021.sql"), AntesDasChaves},
         {QStringLiteral("TBReceita_2022.sql"), AntesDasChaves},
+        // The parent levels of the 2018-2021 revenue codes, from the STN
+        // table above: the annexes head each code with them.
+        {QStringLiteral("TBReceita_Niveis_V2.sql"), AntesDasChaves},
         {QStringLiteral("TBFONTE_2019.sql"), DepoisDosDados},
         {QStringLiteral("TBFonte_2022.sql"), DepoisDosDados},
         // The budget classification a first budget needs (functions,

@@ -691,13 +691,6 @@ int Estrada::novaConta(const NovaConta& c)
     digitar(&f, QStringLiteral("edDescricaoConta"), c.descricao);
     escolher(achar<ComboLookup>(&f, QStringLiteral("cbContabilPCASP")), c.pcasp);
     apertar(achar<GrupoRadio>(&f, QStringLiteral("rgTipoConta"))->botao(c.tipo));
-    // The account's group: the one the window proposes, else one of the
-    // groups a new year brings (the first five digits of the PCASP account).
-    auto* grupo = achar<ComboLookup>(&f, QStringLiteral("cbGrupoPCASP"));
-    EXPECT_GT(grupo->count(), 0);
-    if (grupo->chave().isNull())
-        escolher(grupo, c.pcasp.left(5));
-    const QString grupoEscolhido = grupo->chave().asString().trimmed();
     if (c.tipo == 0) {
         digitar(&f, QStringLiteral("edBanco"), c.banco);
         digitar(&f, QStringLiteral("edAgencia"), c.agencia);
@@ -749,6 +742,11 @@ int Estrada::novaConta(const NovaConta& c)
             apertar(w->findChild<QPushButton*>(QStringLiteral("btnOK")));
         });
     capturar(&f, QStringLiteral("06-conta-") + QString::number(c.tipo) + c.retencao + QStringLiteral("-detalhe.png"));
+    // The account's group is the one the window proposed for what was typed;
+    // the operator picks none.
+    auto* grupo = achar<ComboLookup>(&f, QStringLiteral("cbGrupoPCASP"));
+    EXPECT_FALSE(grupo->chave().isNull()) << c.descricao.toStdString();
+    const QString grupoEscolhido = grupo->chave().asString().trimmed();
     ui.yes();
     clicar(&f, QStringLiteral("btnGravar"));
     QApplication::processEvents();
@@ -777,6 +775,16 @@ int Estrada::novaConta(const NovaConta& c)
         EXPECT_EQ(texto("GRUPOPCASP"), grupoEscolhido);
         EXPECT_EQ(texto("BANCO") + texto("AGENCIA") + texto("CONTA"), c.banco + c.agencia + c.conta);
     }
+    // The window proposed the account's group, one a new year brings, of the
+    // power of the work group that holds it (the session's for the other kinds).
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBPCONTAS p join TBGRUPOPCASP g on g.CODIGO = p.GRUPOPCASP "
+                                    "where p.CODIGO = %1 and substring(p.GRUPOPCASP from 1 for 1) = iif(exists "
+                                    "(select 1 from TBORGAO o where o.GRUPO_CONT = coalesce(p.GRUPO_CONTA, %2) and "
+                                    "o.PODER = '1'), '1', '2')")
+                         .arg(codigo)
+                         .arg(ctx().GrupoTrabalho)),
+              1)
+        << c.descricao.toStdString();
     ui.clear();
     return codigo;
 }

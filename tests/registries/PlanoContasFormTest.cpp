@@ -71,17 +71,26 @@ TEST_F(JanelaPlano, NewBankAccountThroughTheControls)
     filho<QLineEdit>(f, "edBanco")->setText("001");
     filho<QLineEdit>(f, "edAgencia")->setText("001234");
     filho<QLineEdit>(f, "edConta")->setText("000000055555");
-    filho<QLineEdit>(f, "edGrupoConta")->setText("1");
+    // The work group of the Câmara: the group proposed is the legislature's bank group.
+    banco().execute("update or insert into TBORGAO (CODIGO, DESCR, PODER, GRUPO_CONT, AUTARQUIA) "
+                    "values ('07001', 'CAMARA MUNICIPAL', '1', 7, 'N') matching (CODIGO)");
+    auto* grupo = filho<ComboLookup>(f, "cbGrupoPCASP");
+    auto* grupoConta = filho<QLineEdit>(f, "edGrupoConta");
+    grupoConta->setFocus();
+    QTest::keyClicks(grupoConta, "7");
+    QTest::keyClick(grupoConta, Qt::Key_Return);
+    EXPECT_EQ(grupo->chave().asString(), "10100");
     auto* fontes = filho<ListaDupla>(f, "lstFontes");
     ASSERT_EQ(fontes->disponiveis()->count(), 2);
     fontes->botaoIncluirTodos()->click();
     // Without a PCASP group the save is refused with the one warning.
+    grupo->definirChave(db::Value());
     filho<QPushButton>(f, "btnGravar")->click();
     ASSERT_EQ(ui_.messages().size(), 1);
     EXPECT_TRUE(ui_.messages().first().contains(kMsgSelecioneGrupoPcasp));
     EXPECT_EQ(abas->count(), 2);
     // With the group the account is written with both fontes and the list comes back.
-    filho<ComboLookup>(f, "cbGrupoPCASP")->definirChave(QStringLiteral("10100"));
+    grupo->definirChave(QStringLiteral("10100"));
     ui_.clear();
     ui_.yes();
     // A bank account goes on to the revenues it collects.
@@ -96,7 +105,8 @@ TEST_F(JanelaPlano, NewBankAccountThroughTheControls)
     EXPECT_EQ(aberta, "TFrmCadReceitaConta");
     EXPECT_EQ(ui_.questions(), QStringList{kMsgConfirmarGravacaoConta});
     EXPECT_EQ(abas->count(), 1);
-    EXPECT_EQ(contar("select count(*) from TBPCONTAS where CODIGO = 1 and CONTA = '000000055555' and GRUPO_CONTA = 1"),
+    EXPECT_EQ(contar("select count(*) from TBPCONTAS where CODIGO = 1 and CONTA = '000000055555' and GRUPO_CONTA = 7 "
+                     "and GRUPOPCASP = '10100'"),
               1);
     EXPECT_EQ(contar("select count(*) from TBTPPAGO where PCONTAS = 1"), 2);
     EXPECT_EQ(f.contas().value("CODIGO").asInt(), 1);

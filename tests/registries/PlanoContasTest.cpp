@@ -4,11 +4,16 @@
 #include "BancoRegistros.h"
 #include "PlanoReferencia.h"
 
+#include "TempProgramFolder.h"
+
 #include "db/Query.h"
+#include "db/Script.h"
 
 #include "registries/CadastrarReceitaInexistente.h"
 #include "registries/LigacoesConta.h"
 #include "registries/PlanoContas.h"
+
+#include <QFile>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -440,4 +445,65 @@ TEST_F(PlanoContas, RetentionTypeOnlyInRioGrandeDoNorte)
         EXPECT_EQ(lerConta(banco(), g.conta.CODIGO)->TIPO_RETENCAO, c.tipo) << c.retencao;
     }
     ctx().TituloEstado.clear();
+}
+
+// The group proposed for an account: the power of the work group that holds
+// it (a bank account's own, else the session's), then the kind of account,
+// among the groups a new year ships.
+TEST_F(PlanoContas, TheProposedGroupIsThePowerOfTheWorkGroupAndTheKindOfAccount)
+{
+    QFile grupos(sourceDir() + QStringLiteral("/sql/referencia/TBGRUPOPCASP.sql"));
+    ASSERT_TRUE(grupos.open(QIODevice::ReadOnly));
+    db::runScriptLines(banco(), QString::fromUtf8(grupos.readAll()));
+    for (const char* sql : {"update or insert into TBORGAO (CODIGO, DESCR, PODER, GRUPO_CONT, AUTARQUIA) "
+                            "values ('07001', 'CAMARA MUNICIPAL', '1', 7, 'N') matching (CODIGO)",
+                            "update or insert into TBORGAO (CODIGO, DESCR, PODER, GRUPO_CONT, AUTARQUIA) "
+                            "values ('08001', 'SECRETARIA DE FINANCAS', '2', 8, 'N') matching (CODIGO)"})
+        banco().execute(QString::fromLatin1(sql));
+    const struct {
+        const char* tipo;
+        int extraorc;
+        std::optional<int> grupoConta;
+        int grupoSessao;
+        const char* esperado;
+    } casos[] = {
+        {"1", 0, 7, 8, "10100"},            // the chamber's bank account, whatever the session
+        {"1", 0, 8, 7, "20100"},            // the executive's
+        {"1", 0, 9, 7, "20100"},            // a work group of no organ of the legislature
+        {"2", 0, std::nullopt, 8, "20500"}, // budget revenue, as the upgrade files it
+        {"2", 0, std::nullopt, 7, "10500"},
+        {"3", 0, std::nullopt, 8, "20300"},
+        {"4", 0, std::nullopt, 8, "20400"},
+        {"5", 1, std::nullopt, 7, "10600"},
+        {"6", 1, std::nullopt, 8, "20700"},
+        {"6", 4, std::nullopt, 8, "20800"}, // restos a pagar
+        {"7", 0, std::nullopt, 7, "10900"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(std::string(caso.tipo) + "/" + std::to_string(caso.extraorc));
+        ContaPlano c = novaConta(banco());
+        c.TIPOCONTA = QString::fromLatin1(caso.tipo);
+        c.EXTRAORC = caso.extraorc;
+        c.GRUPO_CONTA = caso.grupoConta;
+        EXPECT_EQ(grupoPcaspProposto(banco(), c, caso.grupoSessao), QString::fromLatin1(caso.esperado));
+    }
+
+    // A new proposal replaces the one before; the group the user chose stays.
+    ContaPlano c = novaConta(banco());
+    c.GRUPO_CONTA = 8;
+    QString proposto;
+    proporGrupoPcasp(banco(), c, proposto, 8);
+    EXPECT_EQ(c.GRUPOPCASP, "20100");
+    c.GRUPO_CONTA = 7;
+    proporGrupoPcasp(banco(), c, proposto, 8);
+    EXPECT_EQ(c.GRUPOPCASP, "10100");
+    c.GRUPOPCASP = QStringLiteral("10200");
+    c.GRUPO_CONTA = 8;
+    proporGrupoPcasp(banco(), c, proposto, 8);
+    EXPECT_EQ(c.GRUPOPCASP, "10200");
+    // A group the year does not register is not proposed.
+    banco().execute("delete from TBGRUPOPCASP where CODIGO = '20500'");
+    c.TIPOCONTA = QStringLiteral("2");
+    c.GRUPO_CONTA.reset();
+    EXPECT_EQ(grupoPcaspProposto(banco(), c, 8), QString());
 }

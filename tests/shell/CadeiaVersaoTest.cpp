@@ -63,6 +63,7 @@ void criarScripts(const test::TempProgramFolder& p)
                           "TBCONTABIL_PCASP_2021.sql",
                           "TBFonte_2022.sql",
                           "TBReceita_2022.sql",
+                          "TBReceita_Niveis_V2.sql",
                           "TBEVENTO_CONTABIL_PADRAO.sql",
                           "TBGRUPOPCASP.sql",
                           "TBTIPO_NF.sql"})
@@ -130,11 +131,11 @@ TEST(CadeiaVersao, Version15OfOtherYearsSkipsThe2019Reload)
         test::ScriptedInteraction ui;
         test::TempProgramFolder pasta;
         pasta.write("tbLDO77.sql", "");
-        for (const char* f :
-             {"TBTEMPLATE_MSC_2020.sql", "TBCONTABIL_PCASP_2020.sql", "TBSUBELEMENTO_STN_2020.sql",
-              "TBTEMPLATE_MSC_2020_v2.sql", "TBLDO_Metas_Anuais_2021.sql", "TBRECEITA_STN_2021.sql",
-              "TBTEMPLATE_MSC_2021.sql", "TBSUBELEMENTO_STN_2021.sql", "TBCONTABIL_PCASP_2021.sql", "TBFonte_2022.sql",
-              "TBReceita_2022.sql", "TBEVENTO_CONTABIL_PADRAO.sql", "TBGRUPOPCASP.sql", "TBTIPO_NF.sql"})
+        for (const char* f : {"TBTEMPLATE_MSC_2020.sql", "TBCONTABIL_PCASP_2020.sql", "TBSUBELEMENTO_STN_2020.sql",
+                              "TBTEMPLATE_MSC_2020_v2.sql", "TBLDO_Metas_Anuais_2021.sql", "TBRECEITA_STN_2021.sql",
+                              "TBTEMPLATE_MSC_2021.sql", "TBSUBELEMENTO_STN_2021.sql", "TBCONTABIL_PCASP_2021.sql",
+                              "TBFonte_2022.sql", "TBReceita_2022.sql", "TBReceita_Niveis_V2.sql",
+                              "TBEVENTO_CONTABIL_PADRAO.sql", "TBGRUPOPCASP.sql", "TBTIPO_NF.sql"})
             pasta.write(f, "");
         Banco b;
         b.versao = 15;

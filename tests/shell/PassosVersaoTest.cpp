@@ -662,7 +662,7 @@ TEST(PassosVersao, Step84AddsTheGroupsAndDocumentKindsTheYearLacks)
     PassosVersao() = todos;
     ASSERT_EQ(versao(a.banco), 83);
     EXPECT_EQ(a.banco.value("select count(*) from TBGRUPOPCASP").asInt(), 0);
-    a.banco.execute("insert into TBGRUPOPCASP (CODIGO, DESCRICAO) values ('11111', 'BANCOS DA PREFEITURA')");
+    a.banco.execute("insert into TBGRUPOPCASP (CODIGO, DESCRICAO) values ('20100', 'BANCOS DA PREFEITURA')");
     a.banco.execute("insert into TBTIPO_NF (CODIGO, DESCRICAO, UF) values (38, 'SEM NOTA FISCAL', 'PB')");
     a.banco.execute("insert into TBTIPO_NF (CODIGO, DESCRICAO, UF) values (90, 'NOTA DO MUNICIPIO', 'PB')");
 
@@ -675,7 +675,7 @@ TEST(PassosVersao, Step84AddsTheGroupsAndDocumentKindsTheYearLacks)
     };
     EXPECT_GT(linhas("TBGRUPOPCASP.sql"), 0);
     EXPECT_EQ(a.banco.value("select count(*) from TBGRUPOPCASP").asInt(), linhas("TBGRUPOPCASP.sql"));
-    EXPECT_EQ(a.banco.value("select DESCRICAO from TBGRUPOPCASP where CODIGO = '11111'").asString(),
+    EXPECT_EQ(a.banco.value("select DESCRICAO from TBGRUPOPCASP where CODIGO = '20100'").asString(),
               "BANCOS DA PREFEITURA");
     EXPECT_EQ(a.banco.value("select count(*) from TBTIPO_NF").asInt(), linhas("TBTIPO_NF.sql") + 1);
     EXPECT_EQ(a.banco.value("select DESCRICAO from TBTIPO_NF where CODIGO = 38 and UF = 'PB'").asString(),
@@ -752,4 +752,54 @@ TEST(PassosVersao, Step87AddsTheSefipCodesAYearLacks)
     a.banco.execute("update TBNOTAS set CONTROLEVERSAO = 86");
     ASSERT_TRUE(PassosVersao().at(87)(a.banco));
     EXPECT_EQ(a.banco.value("select count(*) from TBCODRECSEFIP").asInt(), 2);
+}
+
+// The groups of the entity's accounts mean the power from version 90. A
+// year that received the former groups (the first five digits of each PCASP
+// account, with the chart's title) loses those still as shipped and unused;
+// a group an account is filed under or whose text the user wrote stays, and
+// the account keeps its group. The parent revenue levels arrive too.
+TEST(PassosVersao, Step90FilesTheGroupsByPowerAndDropsTheFormerOnesLeftAsShipped)
+{
+    Ambiente a(2021);
+    const std::map<int, PassoVersao> todos = PassosVersao();
+    PassosVersao().erase(PassosVersao().upper_bound(88), PassosVersao().end());
+    AtualizarVersaoBanco(a.banco);
+    PassosVersao() = todos;
+    ASSERT_EQ(versao(a.banco), 88);
+    a.banco.execute("delete from TBGRUPOPCASP");
+    a.banco.execute("delete from TBRECEITA where VERSAO = 2 and CODIGO = '1110000000'");
+    const struct {
+        const char* codigo;
+        const char* descricao;
+        bool fica;
+    } antigos[] = {
+        {"10000", "ATIVO", false},
+        {"11111", "CAIXA E EQUIVALENTES DE CAIXA EM MOEDA NACIONAL", false},
+        {"21311", "FORNECEDORES E CONTAS A PAGAR NACIONAIS A CURTO PR", true}, // an account is filed under it
+        {"11381", "CREDITOS DA CAMARA", true},                                 // the user's text
+    };
+    for (const auto& g : antigos)
+        a.banco.execute("insert into TBGRUPOPCASP (CODIGO, DESCRICAO) values (:c, :d)",
+                        {{"c", g.codigo}, {"d", QString::fromUtf8(g.descricao)}});
+    a.banco.execute(
+        "insert into TBPCONTAS (CODIGO, CODCONTA, DESCRICAO, ACEITALAN, EXTRAORC, NS, CA, TIPOCONTA, "
+        "TRANSFERENCIA, DATACAD, RETENCAO, MMAA, TPESPECIAL, OPERADOR, COD_EXERCANT, GRUPOPCASP) values (77, "
+        "'21311000077', "
+        "'FORNECEDORES', 'S', 0, '1', '1', '3', 0, '2021-01-04', '0', '012021', 0, '52998224725', 77, '21311')");
+
+    ASSERT_TRUE(PassosVersao().at(90)(a.banco));
+    EXPECT_EQ(versao(a.banco), 90);
+    for (const auto& g : antigos)
+        EXPECT_EQ(a.banco.value("select count(*) from TBGRUPOPCASP where CODIGO = :c", {{"c", g.codigo}}).asInt(),
+                  g.fica ? 1 : 0)
+            << g.codigo;
+    EXPECT_EQ(a.banco.value("select GRUPOPCASP from TBPCONTAS where CODIGO = 77").asString(), "21311");
+    EXPECT_EQ(a.banco.value("select count(*) from TBGRUPOPCASP where CODIGO < '20000'").asInt(), 9 + 1);
+    EXPECT_EQ(a.banco.value("select count(*) from TBGRUPOPCASP where CODIGO > '20000' and CODIGO < '30000'").asInt(),
+              9 + 1);
+    EXPECT_EQ(a.banco.value("select DESCRICAO from TBGRUPOPCASP where CODIGO = '20100'").asString(),
+              "EXECUTIVO - CAIXA E BANCOS CONTA MOVIMENTO");
+    EXPECT_EQ(a.banco.value("select DESCR from TBRECEITA where CODIGO = '1110000000' and VERSAO = 2").asString(),
+              "Impostos");
 }

@@ -171,14 +171,22 @@ TEST_F(InstalacaoFeita, YearHoldsTheClassificationTheFirstUnitAndItsOwnLoa)
     const struct {
         const char* tabela;
         int linhas;
-    } tabelas[] = {
-        {"TBFUNCAO", 29}, {"TBSUBFUNCAO", 111}, {"TBNDESP", 1200}, {"TBGRUPOPCASP", 2518}, {"TBTIPO_NF", 36}};
+    } tabelas[] = {{"TBFUNCAO", 29}, {"TBSUBFUNCAO", 111}, {"TBNDESP", 1200}, {"TBGRUPOPCASP", 18}, {"TBTIPO_NF", 36}};
     for (const auto& t : tabelas) {
         const QString tabela = QString::fromLatin1(t.tabela);
         EXPECT_EQ(ano.value("select count(*) from " + tabela).asInt(), t.linhas) << t.tabela;
         EXPECT_EQ(linhasDoArquivo(tabela + ".sql"), t.linhas) << t.tabela;
     }
     EXPECT_EQ(texto(ano, "select DESCR from TBFUNCAO where CODIGO = '04'"), "Administração");
+    // The parent levels the revenue annexes head a 2021 code with (IPTU's).
+    for (const auto& [codigo, descr] :
+         {std::pair{"1000000000", "Receitas Correntes."},
+          std::pair{"1100000000", "Impostos, Taxas e Contribuições de Melhoria"}, std::pair{"1110000000", "Impostos"},
+          std::pair{"1112000000", "Impostos sobre o Patrimônio"}})
+        EXPECT_EQ(texto(ano, QStringLiteral("select DESCR from TBRECEITA where VERSAO = 2 and CODIGO = '%1'")
+                                 .arg(QLatin1String(codigo))),
+                  QString::fromUtf8(descr))
+            << codigo;
     EXPECT_EQ(texto(ano, "select DESCR from TBSUBFUNCAO where CODIGO = '122'"), "Administração Geral");
     // Subfunctions the federal list keeps only for old restos a pagar stay out.
     EXPECT_EQ(ano.value("select count(*) from TBSUBFUNCAO where CODIGO in ('601', '602', '603', '604')").asInt(), 0);

@@ -121,16 +121,33 @@ const std::vector<Arquivo>& arquivos()
          "SELECT COUNT(*) FROM TBRECEITA WHERE VERSAO = 3",
          {"SELECT COUNT(*) FROM TBRECEITA WHERE CODIGO = '1112500100' AND VERSAO = 3 AND CODIGOSTN = '11125001'",
           "SELECT COUNT(*) FROM TBRECEITA WHERE CODIGO = '1000000000' AND VERSAO = 3 AND ACEITA = 'N'"}},
-        // After the chart above: a group for every account it holds.
+        // One statement: the parent levels of the 2018-2021 revenue codes
+        // from the STN table loaded above (891 synthetic natures).
+        {"TBReceita_Niveis_V2.sql",
+         "TBRECEITA",
+         true,
+         {},
+         "SELECT IIF(COUNT(*) = 891, 1, 0) FROM TBRECEITA WHERE VERSAO = 2 AND ACEITA = 'N'",
+         {"SELECT IIF(COUNT(*) = 5, 1, 0) FROM TBRECEITA WHERE VERSAO = 2 AND CODIGO IN ('1000000000', '1100000000', "
+          "'1110000000', '1112000000', '1112500000')",
+          "SELECT COUNT(*) FROM TBRECEITA WHERE CODIGO = '1100000000' AND VERSAO = 2 AND CODIGOSTN = '11000000' "
+          "AND DESCR = 'Impostos, Taxas e Contribuições de Melhoria'",
+          // an analytic nature is the user's own code to register
+          "SELECT 1 - COUNT(*) FROM TBRECEITA WHERE CODIGO = '1112500100' AND VERSAO = 2"}},
+        // The groups of the entity's accounts: the power first, as the
+        // Balanço Financeiro reads it (below '20000' the legislature's).
         {"TBGRUPOPCASP.sql",
          "TBGRUPOPCASP",
          true,
          {"DELETE FROM TBGRUPOPCASP"},
          "SELECT COUNT(*) FROM TBGRUPOPCASP",
-         {"SELECT 1 - COUNT(*) FROM TBCONTABIL_PCASP P WHERE NOT EXISTS "
-          "(SELECT 1 FROM TBGRUPOPCASP G WHERE G.CODIGO = SUBSTRING(P.CODIGO FROM 1 FOR 5))",
-          "SELECT COUNT(*) FROM TBGRUPOPCASP WHERE CODIGO = '11111' "
-          "AND DESCRICAO = 'CAIXA E EQUIVALENTES DE CAIXA EM MOEDA NACIONAL'"}},
+         {"SELECT IIF(COUNT(*) = 9, 1, 0) FROM TBGRUPOPCASP WHERE CODIGO < '20000'",
+          "SELECT IIF(COUNT(*) = 9, 1, 0) FROM TBGRUPOPCASP WHERE CODIGO > '20000' AND CODIGO < '30000'",
+          "SELECT COUNT(*) FROM TBGRUPOPCASP WHERE CODIGO = '10100' "
+          "AND DESCRICAO = 'LEGISLATIVO - CAIXA E BANCOS CONTA MOVIMENTO'",
+          // the group the upgrade gives the revenue accounts it creates
+          "SELECT COUNT(*) FROM TBGRUPOPCASP WHERE CODIGO = '20500' AND DESCRICAO = 'EXECUTIVO - RECEITA "
+          "ORÇAMENTÁRIA'"}},
         {"TBTIPO_NF.sql",
          "TBTIPO_NF",
          true,

@@ -3,6 +3,7 @@
 #include "Insercao.h"
 
 #include "core/Funcoes.h"
+#include "core/GrupoPcasp.h"
 #include "db/Database.h"
 #include "db/Query.h"
 
@@ -71,6 +72,18 @@ QString codConta(const Conta& c)
 {
     return c.codigo >= 10000 ? c.pcasp.left(6) + CompletarZeros(c.codigo, 5)
                              : c.pcasp.left(7) + CompletarZeros(c.codigo, 4);
+}
+
+// The group the account is filed under: the power of its work group (the
+// legislature's when an organ of that group is, the executive's otherwise
+// and for the accounts of no work group), then its kind.
+QString grupoPcasp(const ModeloAno& m, const Conta& c)
+{
+    bool legislativo = false;
+    if (!c.grupo.isNull())
+        for (const Orgao& o : m.orgaos)
+            legislativo = legislativo || (o.grupo == c.grupo.asInt() && o.poder == u"1");
+    return codigoGrupoPcasp(legislativo, c.tipo, c.extra);
 }
 
 } // namespace
@@ -221,7 +234,7 @@ void gravarContas(const ModeloAno& m, db::Database& banco, db::Transaction& t, R
         pcontas.gravar({c.codigo,
                         codConta(c),
                         c.pcasp,
-                        c.pcasp.left(5),
+                        grupoPcasp(m, c),
                         c.descricao.left(50),
                         "S",
                         c.extra,
@@ -246,7 +259,7 @@ void gravarContas(const ModeloAno& m, db::Database& banco, db::Transaction& t, R
                         c.codigo,
                         c.anoRp,
                         c.tipoCc});
-        grupos.insert(c.pcasp.left(5));
+        grupos.insert(grupoPcasp(m, c));
         // The levels of the older chart: 11, 9, 7, 5, 4, 3, 2 and 1 characters.
         const QString cod = codConta(c);
         contabeis[cod] = {c.descricao, true};
@@ -261,19 +274,13 @@ void gravarContas(const ModeloAno& m, db::Database& banco, db::Transaction& t, R
     r.linhasPorTabela[pcontas.tabela()] += pcontas.linhas();
     r.linhas += pcontas.linhas();
 
-    // A year database brings the chart's groups already (sql/referencia):
-    // the groups the accounts name take the generator's texts, the others stay.
-    db::Query grupo(banco, &t);
-    grupo.setSql(QStringLiteral(
-        "update or insert into TBGRUPOPCASP (CODIGO, DESCRICAO) values (:codigo, :descricao) matching (CODIGO)"));
-    for (const QString& g : grupos) {
-        const auto i = plano.find(g + QStringLiteral("0000"));
-        grupo.bind({{"codigo", g},
-                    {"descricao", (i != plano.end() ? i->second.descricao : QStringLiteral("GRUPO ") + g).left(50)}});
-        grupo.exec();
-    }
-    r.linhasPorTabela[QStringLiteral("TBGRUPOPCASP")] += std::int64_t(grupos.size());
-    r.linhas += std::int64_t(grupos.size());
+    // A year database brings the groups already (sql/referencia): one the
+    // accounts name and the year lacks is a fault of the year's creation.
+    for (const QString& g : grupos)
+        if (banco.value(QStringLiteral("select count(*) from TBGRUPOPCASP where CODIGO = :codigo"), {{"codigo", g}}, &t)
+                .asInt() == 0)
+            throw std::logic_error(
+                QStringLiteral("Grupo %1 ausente da tabela de grupos do exercício").arg(g).toStdString());
 
     Insercao contabil(
         banco, t, QStringLiteral("TBCONTABIL"),

@@ -388,6 +388,13 @@ QWidget* TFrmPContas::montarDetalhamento()
     // Asked of every bank account ("Informe o GRUPO DA CONTA."); the other kinds leave it disabled.
     grupoConta_->setProperty(kPropriedadeObrigatorio, true);
     f->addRow(QStringLiteral("Grupo da Conta*"), grupoConta_);
+    // The work group says whose the bank account is: the group of its power follows.
+    connect(grupoConta_, &QLineEdit::editingFinished, this, [this] {
+        g_.conta.GRUPO_CONTA = inteiroOpcional(grupoConta_->text());
+        g_.conta.GRUPOPCASP = grupoPcasp_->chave().asString();
+        proporGrupoPcasp(banco_, g_.conta, grupoProposto_, ctx().GrupoTrabalho);
+        grupoPcasp_->definirChave(g_.conta.GRUPOPCASP.isEmpty() ? db::Value() : db::Value(g_.conta.GRUPOPCASP));
+    });
     auto* linhaConvenio = new QHBoxLayout;
     auto* limpar = botaoConta(w, QStringLiteral("btnLimparConvenio"), QStringLiteral("Limpar"));
     linhaConvenio->addWidget(convenio_);
@@ -410,6 +417,7 @@ QWidget* TFrmPContas::montarDetalhamento()
     connect(extraorc_, qOverload<int>(&QComboBox::activated), this, [this] {
         daTela();
         aceitarExtraOrcamentaria(g_.conta, extraorc_->currentData().toInt());
+        proporGrupoPcasp(banco_, g_.conta, grupoProposto_, ctx().GrupoTrabalho);
         paraTela();
     });
     connect(usarConversor_, &QCheckBox::toggled, this, [this](bool on) {
@@ -464,6 +472,8 @@ void TFrmPContas::incluir()
         itens.append({codigo, codigo + QStringLiteral(" - ") + descr});
     fontes_->definirItens(itens);
     aplicarTipoConta(g_.conta, true, g_.fontesUsadas);
+    grupoProposto_.clear();
+    proporGrupoPcasp(banco_, g_.conta, grupoProposto_, ctx().GrupoTrabalho);
     paraTela();
     mostrarManutencao(true);
 }
@@ -481,6 +491,7 @@ void TFrmPContas::alterar()
         itens.append({codigo, codigo + QStringLiteral("-") + descr});
     fontes_->definirItens(itens);
     aplicarTipoConta(g_.conta, false, g_.fontesUsadas);
+    grupoProposto_.clear();
     paraTela();
     mostrarManutencao(true);
 }
@@ -597,6 +608,7 @@ void TFrmPContas::tipoAlterado()
 {
     daTela();
     aplicarTipoConta(g_.conta, g_.modo == ModoConta::Inclusao, g_.fontesUsadas);
+    proporGrupoPcasp(banco_, g_.conta, grupoProposto_, ctx().GrupoTrabalho);
     paraTela();
 }
 

@@ -58,6 +58,7 @@ private:
     db::Dataset contas_, pcasp_, grupos_;
     db::Subscription rotulos_;
     GravacaoConta g_;
+    QString grupoProposto_; // the group last proposed, replaced while the user keeps it
     QTabWidget* abas_;
     QWidget *lista_, *especificacao_, *detalhamento_;
     GradeDataset* grade_;

@@ -6,6 +6,7 @@
 #include "statements/dcasp/SomasDiario.h"
 
 #include <QHash>
+#include <QSet>
 #include <map>
 #include <set>
 
@@ -55,6 +56,15 @@ select CONTABIL, UND_GESTORA, MSC_AI, DC, substring(MMAA from 1 for 2),
  group by CONTABIL, UND_GESTORA, MSC_AI, DC, substring(MMAA from 1 for 2),
        case when HISTORICO starting with 'Encer' then 1 else 0 end,
        case when TPMOVIMENTO = 3 then 1 else 0 end)");
+
+// The result of the period of each unit as the trial balance reads it (no
+// closing line): the variations (classes 3 and 4) by side and month.
+const QString kSqlResultadoPeriodo = QStringLiteral(R"(
+select UND_GESTORA, DC, substring(MMAA from 1 for 2), sum(VALOR)
+  from TBLANCONTABIL
+ where UND_GESTORA in (:unidades) and (CONTABIL starting with '3' or CONTABIL starting with '4')
+   and not (HISTORICO starting with 'Encer')
+ group by UND_GESTORA, DC, substring(MMAA from 1 for 2))");
 
 // The financial and permanent split: class prefix (the three accounts of
 // financial liabilities on their own), MSC_FP and side.
@@ -162,6 +172,7 @@ public:
                 acumularResultado(d);
             detalhe_[d.conta].push_back(std::move(d));
         }
+        somarResultadoPeriodo(dcasp::consultarDiario(c.banco, kSqlResultadoPeriodo, fim, c.unidades, c.consultas));
     }
 
     void ativo()
@@ -265,20 +276,44 @@ private:
         }
     }
 
-    // The result lines the trial balance left out: the closing entries
-    // (whatever their month) and the opening ones, overall and by unit.
+    // The result lines the trial balance left out: the closing entries and
+    // the opening ones, overall and by unit. A closing entry counts from the
+    // month it was made (any month in December's statement): a statement of
+    // an earlier month of a closed year shows that month's position.
     void acumularResultado(const Detalhe& d)
     {
         if (!d.fora)
             return;
         const Currency v = credora(d.dc, d.valor);
-        if (d.encerramento) {
+        if (d.encerramento && (d.ate || c.competencia.mes() == 12)) {
             r_ += v;
             rUnidade_[d.unidade] += v;
+            encerradas_.insert(d.unidade);
         }
         if (d.abertura) {
             a_ += v;
             aUnidade_[d.unidade] += v;
+        }
+    }
+
+    // Until a unit's closing carries the result into the net equity, the
+    // variations of the period stand apart from both sides of the trial
+    // balance; the result of the period goes with the exercise's result, so
+    // the statement balances in any month.
+    void somarResultadoPeriodo(const Linhas& linhas)
+    {
+        QHash<QString, Currency> porUnidade;
+        for (const auto& r : linhas) {
+            const int mes = r[2].asString().toInt();
+            if (mes >= 1 && mes <= c.competencia.mes())
+                porUnidade[r[0].asString().trimmed()] += credora(r[1].asInt(), r[3].asCurrency());
+        }
+        for (auto i = porUnidade.cbegin(); i != porUnidade.cend(); ++i) {
+            if (encerradas_.contains(i.key()))
+                continue;
+            r_ += i.value();
+            rUnidade_[i.key()] += i.value();
+            periodo_[i.key()] += i.value();
         }
     }
 
@@ -395,7 +430,7 @@ private:
         for (const QString& u : escolhidas) {
             if (!razao_.contains(u))
                 continue;
-            Par v;
+            Par v{periodo_.value(u), {}};
             for (const Detalhe& d : detalhe(kContaResultado)) {
                 if (d.unidade != u || !d.ate)
                     continue;
@@ -480,6 +515,8 @@ private:
     QHash<QString, std::vector<Detalhe>> detalhe_;
     Currency r_, a_;
     QHash<QString, Currency> rUnidade_, aUnidade_;
+    QSet<QString> encerradas_;         // the units whose closing the statement counts
+    QHash<QString, Currency> periodo_; // the result of the period of the units not closed
     Par somaPL_;
     Par superavit_;   // financial assets less financial liabilities
     int tabelas_ = 0; // reads of the trial balance and registers (not of the journal)

@@ -38,11 +38,14 @@ protected:
         ctx().AnoExercicio = QStringLiteral("2021");
         ctx().CpfOperador = QStringLiteral("52998224725");
         lista_ = u' ' + codigos.join(QStringLiteral(" , ")) + u' ';
+        atualizar(Competencia(1, 2021));
+        bpJaneiro_ = ler(3);
         atualizar(Competencia(3, 2021));
         marco_ = ler(2);
         atualizar(Competencia(12, 2021));
         dezembro_ = ler(2);
         dvp_ = ler(4);
+        bpDezembro_ = ler(3);
     }
     static void TearDownTestSuite()
     {
@@ -80,6 +83,22 @@ protected:
             r.emplace_back(chave, v);
         }
         return r;
+    }
+    // Debits less credits of the cash lines of the units whose bank account
+    // (PCONTAS or PCONTAS_EXTRA) belongs to a work group of the legislature
+    // (an organ of PODER '1') or not, in the opening or up to `fim`.
+    static Currency caixaDoPoder(bool legislativo, const QString& periodo)
+    {
+        return banco_
+            ->value(QStringLiteral(R"(
+select sum(case when l.DC = 1 then l.VALOR else -l.VALOR end) from TBLANCONTABIL l
+ where l.CONTABIL starting with '111' and %1 and l.UND_GESTORA in (%2)
+   and exists (select 1 from TBPCONTAS b where b.TIPOCONTA = '1' and b.CODIGO in (l.PCONTAS, l.PCONTAS_EXTRA)
+                  and iif(exists (select 1 from TBORGAO o where o.GRUPO_CONT = b.GRUPO_CONTA and o.PODER = '1'),
+                          1, 0) = :legislativo))")
+                        .arg(periodo, lista_),
+                    {{"legislativo", legislativo ? 1 : 0}})
+            .asCurrency();
     }
     static const Valores& v(const Linhas& ls, const char* chave)
     {
@@ -119,7 +138,7 @@ select o.CONTABIL, o.TPMOVIMENTO, o.TIPO, sum(d.VALOR) from TBLANCONTABIL d
     static std::unique_ptr<TempProgramFolder> pasta_;
     static std::unique_ptr<db::Database> banco_, anterior_;
     static QString lista_;
-    static Linhas marco_, dezembro_, dvp_;
+    static Linhas marco_, dezembro_, dvp_, bpJaneiro_, bpDezembro_;
 };
 
 std::unique_ptr<TempProgramFolder> BalancoFinanceiroAnoGerado::pasta_;
@@ -129,6 +148,8 @@ QString BalancoFinanceiroAnoGerado::lista_;
 Linhas BalancoFinanceiroAnoGerado::marco_;
 Linhas BalancoFinanceiroAnoGerado::dezembro_;
 Linhas BalancoFinanceiroAnoGerado::dvp_;
+Linhas BalancoFinanceiroAnoGerado::bpJaneiro_;
+Linhas BalancoFinanceiroAnoGerado::bpDezembro_;
 
 } // namespace
 
@@ -181,6 +202,41 @@ TEST_F(BalancoFinanceiroAnoGerado, TheDvpResultIsWhatTheClosingCarriedIntoEquity
                                    "CONTABIL = '237110100' and TPMOVIMENTO = 3"))
             .asCurrency();
     EXPECT_EQ(v(dvp_, "RES_PATRIM")[0], fechamento);
+}
+
+// The cash of the Câmara's bank accounts is the legislature's, the rest the
+// executive's: each side as the journal holds it for the bank accounts of
+// its work groups.
+TEST_F(BalancoFinanceiroAnoGerado, TheCashSplitsBetweenThePowersAsTheirBankAccountsHoldIt)
+{
+    using Caso = std::pair<Competencia, const Linhas*>;
+    for (const auto& [competencia, ls] :
+         {Caso{Competencia(3, 2021), &marco_}, Caso{Competencia(12, 2021), &dezembro_}}) {
+        SCOPED_TRACE(competencia.mmaaaa().toStdString());
+        const QString ate = QStringLiteral("l.MMAA <= '%1'").arg(competencia.mmaaaa());
+        const QString abertura = QStringLiteral("l.MMAA = '002021'");
+        for (const auto& [chave, legislativo] : {std::pair{"SD LEGISLA", true}, std::pair{"SD EXCUTIV", false}}) {
+            SCOPED_TRACE(chave);
+            EXPECT_GT(caixaDoPoder(legislativo, ate), Currency());
+            EXPECT_EQ(v(*ls, chave)[0], caixaDoPoder(legislativo, abertura));
+            EXPECT_EQ(v(*ls, chave)[2], caixaDoPoder(legislativo, ate));
+        }
+    }
+}
+
+// The balance sheet balances in January, before the closing carries the
+// result into the net equity, and in December after it.
+TEST_F(BalancoFinanceiroAnoGerado, TheBalanceSheetBalancesInJanuaryAndInDecember)
+{
+    for (const Linhas* ls : {&bpJaneiro_, &bpDezembro_}) {
+        SCOPED_TRACE(ls == &bpJaneiro_ ? "01/2021" : "12/2021");
+        EXPECT_GT(v(*ls, "TOTAL_AT")[0], Currency());
+        for (int k : {0, 1}) {
+            EXPECT_EQ(v(*ls, "TOTAL_AT")[k], v(*ls, "TOTAL_PA")[k]) << k;
+            EXPECT_EQ(v(*ls, "TOTAL_PA")[k], v(*ls, "TOTAL_PAC")[k] + v(*ls, "TOTAL_PANC")[k] + v(*ls, "TOTAL_PAPL")[k])
+                << k;
+        }
+    }
 }
 
 } // namespace tavrin::test

@@ -206,13 +206,44 @@ TEST_F(BalancoPatrimonial, TheSidesBalanceWithEveryResultLineCountedOnce)
                            QStringLiteral("|") + blanks(16) + kCamara + QStringLiteral("|-340.00|0.00")}));
 }
 
-TEST_F(BalancoPatrimonial, WithoutTheClosingTheSidesDifferByTheResult)
+// Until the closing carries the result into the net equity, the result of
+// the period stands there with the exercise's result, so the statement of
+// any month balances; a closed year's earlier month shows that month.
+TEST_F(BalancoPatrimonial, BeforeTheClosingTheResultOfThePeriodStandsInTheNetEquity)
 {
-    anoCompleto(false);
-    const auto ls = balanco();
-    // Revenue 500 less expense 600.
-    EXPECT_EQ(v(ls, "TOTAL_AT") - v(ls, "TOTAL_PA"), dinheiro("-100.00"));
-    EXPECT_EQ(v(ls, "TOTAL_AT", 1), v(ls, "TOTAL_PA", 1));
+    const struct {
+        const char* nome;
+        bool encerrado;
+        Competencia competencia;
+        const char* ativo;     // cash and depreciation up to the month
+        const char* resultado; // 237110100: the opening, the kept closing entry and the result of the period
+        const char* camara;    // the chamber's unit line under 237110100
+    } casos[] = {
+        // 1000 + 500 - 200; 1000 + revenue 500 - expense 200.
+        {"April, not closed", false, Competencia(4, 2021), "1300.00", "1300.00", nullptr},
+        {"April of a closed year", true, Competencia(4, 2021), "1300.00", "1300.00", nullptr},
+        // 1000 + 500 - 200 + 50 - 60 and the payroll 340 owed; 1000 + 50 + 500 - 600.
+        {"December, not closed", false, Competencia(12, 2021), "1290.00", "950.00", "-340.00"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        SetUp();
+        anoCompleto(caso.encerrado);
+        const auto ls = balanco(caso.competencia);
+        EXPECT_EQ(v(ls, "TOTAL_AT"), dinheiro(caso.ativo));
+        EXPECT_EQ(v(ls, "TOTAL_AT"), v(ls, "TOTAL_PA"));
+        EXPECT_EQ(v(ls, "TOTAL_AT", 1), v(ls, "TOTAL_PA", 1));
+        EXPECT_EQ(v(ls, "TOTAL_PAPL"), v(ls, "23"));
+        for (const char* chave : {"23", "237", "2371", "237110100"})
+            EXPECT_EQ(v(ls, chave), dinheiro(caso.resultado)) << chave;
+        if (!caso.camara)
+            continue;
+        const QStringList pl = quadro(ls, "02");
+        const int resultado = pl.indexOf(QRegularExpression(QStringLiteral("237110100\\|.*")));
+        ASSERT_GE(resultado, 0);
+        EXPECT_EQ(pl.value(resultado + 2), QStringLiteral("|") + blanks(16) + kCamara + QStringLiteral("|") +
+                                               caso.camara + QStringLiteral("|0.00"));
+    }
 }
 
 TEST_F(BalancoPatrimonial, TheResultChainStandsWhereTheTrialBalanceLacksIt)
