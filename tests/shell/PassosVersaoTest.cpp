@@ -758,7 +758,8 @@ TEST(PassosVersao, Step87AddsTheSefipCodesAYearLacks)
 // year that received the former groups (the first five digits of each PCASP
 // account, with the chart's title) loses those still as shipped and unused;
 // a group an account is filed under or whose text the user wrote stays, and
-// the account keeps its group. The parent revenue levels arrive too.
+// the account keeps its group. The parent revenue levels arrive too, and
+// the deposits' SAGRES code on the expense side.
 TEST(PassosVersao, Step90FilesTheGroupsByPowerAndDropsTheFormerOnesLeftAsShipped)
 {
     Ambiente a(2021);
@@ -769,6 +770,7 @@ TEST(PassosVersao, Step90FilesTheGroupsByPowerAndDropsTheFormerOnesLeftAsShipped
     ASSERT_EQ(versao(a.banco), 88);
     a.banco.execute("delete from TBGRUPOPCASP");
     a.banco.execute("delete from TBRECEITA where VERSAO = 2 and CODIGO = '1110000000'");
+    a.banco.execute("delete from TBRECDESP_EXTRA where CODIGO = '10000016' and TIPO = 2");
     const struct {
         const char* codigo;
         const char* descricao;
@@ -802,4 +804,5 @@ TEST(PassosVersao, Step90FilesTheGroupsByPowerAndDropsTheFormerOnesLeftAsShipped
               "EXECUTIVO - CAIXA E BANCOS CONTA MOVIMENTO");
     EXPECT_EQ(a.banco.value("select DESCR from TBRECEITA where CODIGO = '1110000000' and VERSAO = 2").asString(),
               "Impostos");
+    EXPECT_EQ(a.banco.value("select count(*) from TBRECDESP_EXTRA where CODIGO = '10000016' and TIPO = 2").asInt(), 1);
 }

@@ -8,7 +8,10 @@
 // group the user wrote over or files an account under stays, and so does
 // the group of every saved account. It also adds the parent levels of the
 // revenue codes of the 2018-2021 structure (TBReceita_Niveis_V2.sql), which
-// the annexes head the revenue codes with.
+// the annexes head the revenue codes with. And the deposits' SAGRES code
+// also on the expense side, where a withholding account (INSS, ISS) must
+// name one before it saves: a year that had it only as revenue left that
+// look-up empty.
 #include "db/Query.h"
 #include "shell/versoes/Passos.h"
 
@@ -79,6 +82,10 @@ bool passo90(db::Database& banco)
         apagarGruposAntigos(a, t);
         a.script(t, QStringLiteral("TBGRUPOPCASP.sql"));
         a.script(t, QStringLiteral("TBReceita_Niveis_V2.sql"));
+        a.exec(t, QStringLiteral(R"(
+insert into TBRECDESP_EXTRA (CODIGO, DESCR, TIPO)
+select '10000016', 'Depósitos', 2 from RDB$DATABASE
+ where not exists (select 1 from TBRECDESP_EXTRA where CODIGO = '10000016' and TIPO = 2))"));
     });
     return true;
 }
