@@ -252,6 +252,17 @@ TEST_F(SiaiAnoGerado, TheFiscalAnnexesCarryTheirBuildersRows)
             linhasDoRelatorio(kRelatorioAnexoVIII, cpf, [](db::Query& q) { return q.field(2).asString().trimmed(); });
         const auto& tabela = linhasAnexo11(EdicaoRREO::E2020);
         ASSERT_EQ(a.size(), int(tabela.size()) + 2);
+        // The same file by the court's walk over the rows, read by its record.
+        const std::vector<std::array<Currency, 10>> caminho = caminhoAnexo11(cpf);
+        ASSERT_EQ(a.size(), int(caminho.size()) + 2);
+        const RecordLayout l11 = leituraA11();
+        for (int i = 1; i + 1 < a.size(); ++i) {
+            const RegistroLido d = lerRegistro(l11, a[i]);
+            EXPECT_EQ(d.bruto(QStringLiteral("Linha")), QStringLiteral("%1").arg(i, 3));
+            for (int k = 1; k <= 10; ++k)
+                EXPECT_EQ(d.valor(QStringLiteral("S%1").arg(k)), caminho[std::size_t(i - 1)][std::size_t(k - 1)])
+                    << "A11_ linha " << i << " valor " << k;
+        }
         Currency soma;
         for (std::size_t i = 0; i < tabela.size(); ++i) {
             const QString& rec = a[int(i) + 1];
