@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "interchange/ArquivosIntercambio.h"
+#include "interchange/Incorporacao.h"
 
 #include <QDate>
 #include <QDir>
@@ -17,7 +18,6 @@ namespace {
 using Linha = std::vector<db::Value>;
 
 const QString kOrgaosIncorporados = u"(select CODIGO from TBORGAO where INCORPORADO = 'S')"_s;
-const QString kUnidadesIncorporadas = u"(select UND_GESTORA from TBORGAO where INCORPORADO = 'S')"_s;
 using Linhas = std::vector<Linha>;
 
 QString tracos(qsizetype n)

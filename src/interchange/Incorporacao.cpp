@@ -145,7 +145,6 @@ void excluirDadosIncorporacao(db::Database& banco, db::Transaction& transacao, i
     e.executar(u"delete from TBOBRA where MMAA <= :c and substring(NUMERO from 1 for 1) = :g"_s,
                {{u"c"_s, c}, {u"g"_s, QString::number(grupo)}});
     e.executar(u"delete from TBBENS where MMAA <= :c and CODIGO between :a and :b"_s, contas);
-    e.executar(u"delete from TBADITIVOLICI where UND_GESTORA = :u"_s, {{u"u"_s, unidadeGestora}});
     e.excluirLicitacoes(u"MMAA <= :c and UND_GESTORA = :u"_s, unidade);
 
     // The accounts of the block, with their sources and revenue links. An
@@ -195,9 +194,7 @@ void excluirIncorporacoesDigitadas(db::Database& banco, db::Transaction& transac
     e.executar(u"delete from TBOBRA where MMAA <= :c and NUMERO in "_s + empenhos.arg(u"OBRA"_s), comp);
     e.executar(u"delete from TBBENS where MMAA <= :c and CODIGO in "_s + empenhos.arg(u"BENS"_s), comp);
     e.executar(u"delete from TBEMPENHO where MMAA <= :c and ORGAO in "_s + orgaos, comp);
-    const QString unidades = u"(select UND_GESTORA from TBORGAO where INCORPORADO = 'S')"_s;
-    e.executar(u"delete from TBADITIVOLICI where UND_GESTORA in "_s + unidades, {});
-    e.excluirLicitacoes(u"MMAA <= :c and UND_GESTORA in "_s + unidades, comp);
+    e.excluirLicitacoes(u"MMAA <= :c and UND_GESTORA in "_s + kUnidadesIncorporadas, comp);
     e.executar(u"delete from TBREMANEJAMENTO where MMAA <= :c and ORGAO in "_s + orgaos, comp);
     const auto decretos =
         e.ler(u"select %1 from TBDECRETO where MMAA <= :c and ORGAO in "_s.arg(kColunasDecretoExcluido) + orgaos +

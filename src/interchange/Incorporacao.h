@@ -52,6 +52,10 @@ std::vector<OrgaoIncorporado> orgaosIncorporados(db::Database& banco);
 // names no block of codes).
 int grupoOrgaoIncorporado(const QString& texto);
 
+// The managing units of the incorporated organs, for "UND_GESTORA in".
+inline const QString kUnidadesIncorporadas =
+    QStringLiteral("(select UND_GESTORA from TBORGAO where INCORPORADO = 'S')");
+
 // Removes, in the caller's transaction, the rows of the body of work group
 // `grupo` (one digit, 1 to 9) that its files bring back, for the whole year
 // of `competencia` ("MMAAAA"): the suppliers registered from December of the
@@ -59,8 +63,9 @@ int grupoOrgaoIncorporado(const QString& texto);
 // of month 00) and accounts in the account block, restos a pagar and their
 // cancellations and liquidations of its organs, commitments and their
 // liquidations and reversals in the commitment block, its works and assets,
-// its procurements, amendments and participants (managing unit
-// `unidadeGestora`), the account links of its accounts, its reallocations
+// its procurements and participants (managing unit `unidadeGestora`; its
+// amendments stay for the reader, which matches them by their key and
+// deletes those the file no longer brings), the account links of its accounts, its reallocations
 // and decrees, and the appropriations its "E" and "X" decrees created.
 // Accounts that the previous year's movements or the retention units still
 // name stay with those rows: no file brings them back. Every value is bound;
@@ -73,7 +78,9 @@ void excluirDadosIncorporacao(db::Database& banco, db::Transaction& transacao, i
 // suppliers from the competência on are moved to January of its year,
 // reconciliations and cash rows of the incorporated groups' accounts,
 // restos a pagar, commitments and their movements, the works and assets of
-// those commitments, the procurements of the incorporated managing units,
+// those commitments, the procurements of the incorporated managing units
+// (not their amendments: the reader matches them by their key, which keeps
+// their contract, and deletes those the file no longer brings),
 // reallocations, decrees and the appropriations of their "E" and "X"
 // decrees. A database error throws.
 void excluirIncorporacoesDigitadas(db::Database& banco, db::Transaction& transacao, const QString& competencia);

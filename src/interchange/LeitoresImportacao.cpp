@@ -103,6 +103,11 @@ struct RegraArquivo {
     // key repeated in the file refused, and the rows whose key the file
     // does not bring deleted at the end.
     bool tabelaInteira = false;
+    // With tabelaInteira, the rows the file carries whole (a condition on the
+    // table, with its parameters); empty: all of them. Only these are
+    // deleted at the end, and a key of a row outside them is refused.
+    QString escopo = {};
+    db::Params escopoParametros = {};
 };
 
 class LeituraImportacao {
@@ -254,10 +259,12 @@ public:
     }
 
     // The keys the table holds, as chaveImportada() writes them.
-    QSet<QString> chavesExistentes(const QString& tabela, const QStringList& chave)
+    QSet<QString> chavesExistentes(const QString& tabela, const QStringList& chave, const QString& condicao = {},
+                                   const db::Params& parametros = {})
     {
         db::Query q(banco_, &t_);
-        q.setSql(u"select %2 from %1"_s.arg(tabela, chave.join(u", ")));
+        q.setSql(u"select %2 from %1%3"_s.arg(tabela, chave.join(u", "), ondeCondicao(condicao)));
+        q.bind(parametros);
         q.open();
         QSet<QString> chaves;
         chaves.reserve(q.recordCount());
@@ -270,11 +277,14 @@ public:
         return chaves;
     }
 
-    // Deletes the rows whose key (as chaveImportada() writes it) is not in `manter`.
-    void excluirAusentes(const QString& tabela, const QStringList& chave, const QSet<QString>& manter)
+    // Deletes the rows (those the condition takes, when given) whose key (as
+    // chaveImportada() writes it) is not in `manter`.
+    void excluirAusentes(const QString& tabela, const QStringList& chave, const QSet<QString>& manter,
+                         const QString& condicao = {}, const db::Params& parametros = {})
     {
         db::Query q(banco_, &t_);
-        q.setSql(u"select %2 from %1"_s.arg(tabela, chave.join(u", ")));
+        q.setSql(u"select %2 from %1%3"_s.arg(tabela, chave.join(u", "), ondeCondicao(condicao)));
+        q.bind(parametros);
         q.open();
         QStringList condicoes;
         for (const QString& c : chave)
@@ -299,6 +309,11 @@ public:
     }
 
 private:
+    static QString ondeCondicao(const QString& condicao)
+    {
+        return condicao.isEmpty() ? QString() : u" where "_s + condicao;
+    }
+
     // Every row of a file runs the same statement: one query per text,
     // bound by position.
     void executar(const QString& sql, const LinhaImportada& linha)
@@ -439,7 +454,16 @@ bool lerArquivoImportacao(LeituraImportacao& l, const RegraArquivo& r)
     const QStringList chave = r.tabelaInteira      ? casarPor
                               : casarPor.isEmpty() ? (r.chave.isEmpty() ? chaveTabelaImportada(tabela) : r.chave)
                                                    : QStringList();
-    QSet<QString> chaves = chave.isEmpty() || r.tabelaInteira ? QSet<QString>() : l.chavesExistentes(tabela, chave);
+    QSet<QString> chaves = chave.isEmpty() || (r.tabelaInteira && r.escopo.isEmpty())
+                               ? QSet<QString>()
+                               : l.chavesExistentes(tabela, chave);
+    // A file carrying only some of the table's rows leaves the others as
+    // they are: a row of the file whose key is among them is refused. They
+    // are taken as the table less the rows the file carries, so that a null
+    // in the condition's subquery cannot hide one.
+    if (r.tabelaInteira && !r.escopo.isEmpty())
+        chaves.subtract(l.chavesExistentes(tabela, chave, r.escopo, r.escopoParametros));
+    const QSet<QString> alheias = r.tabelaInteira ? chaves : QSet<QString>();
     const auto jaCadastradaEm = [&](const LinhaImportada& linha) {
         return u"a chave (%1) = (%2) já está em %3"_s.arg(
             chave.join(u", "), chaveImportada(linha, chave).replace(QChar(0x1f), u", "_s), tabela);
@@ -470,8 +494,9 @@ bool lerArquivoImportacao(LeituraImportacao& l, const RegraArquivo& r)
             l.log(l.onde(jaCadastradaEm(linha)));
             continue;
         } else {
-            motivo =
-                r.tabelaInteira ? u"a chave (%1) se repete no arquivo"_s.arg(chave.join(u", ")) : jaCadastradaEm(linha);
+            motivo = r.tabelaInteira && !alheias.contains(k)
+                         ? u"a chave (%1) se repete no arquivo"_s.arg(chave.join(u", "))
+                         : jaCadastradaEm(linha);
         }
         if (gravada) {
             ++proximo;
@@ -490,7 +515,7 @@ bool lerArquivoImportacao(LeituraImportacao& l, const RegraArquivo& r)
     l.naLinha(0);
     // The rows the file no longer carries were deleted where it was written.
     if (r.tabelaInteira)
-        l.excluirAusentes(tabela, chave, chaves);
+        l.excluirAusentes(tabela, chave, chaves, r.escopo, r.escopoParametros);
     return aceito;
 }
 
@@ -748,10 +773,17 @@ bool importarLicitacoes(LeituraImportacao& l)
             return u"ADITIVO LICITAÇÃO: ("_s + textoImportado(x, u"NUMERO") + u") já cadstrado, para a licitação ("_s +
                    juntarImportado(x, {u"LICITACAO", u"TIPOLICI", u"UND_GESTORA"}, u"/") + u")."_s;
         }};
-    // The interchange carries the whole table but not the amendment's
-    // contract (CONTRATO): the amendments stay through the deletion and are
-    // matched here by their key, so that their contract stays too.
-    aditivo.tabelaInteira = l.parametros().modo == ModoImportacao::Competencia;
+    // The interchange carries the amendments whole (those of the units
+    // imported, when importing incorporated bodies) but not their contract
+    // (CONTRATO): the amendments stay through the deletion and are matched
+    // here by their key, so that their contract stays too.
+    aditivo.tabelaInteira = true;
+    if (l.consolidacao()) {
+        aditivo.escopo = u"UND_GESTORA = :u"_s;
+        aditivo.escopoParametros = {{u"u"_s, l.parametros().opcoes.unidadeGestora}};
+    } else if (l.digitadas()) {
+        aditivo.escopo = u"UND_GESTORA in "_s + kUnidadesIncorporadas;
+    }
     lerArquivoImportacao(l, aditivo);
     return true;
 }

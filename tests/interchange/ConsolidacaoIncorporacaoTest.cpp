@@ -353,4 +353,42 @@ TEST_F(ConsolidacaoIncorporacao, BadCashDateLeavesTheExecutiveAsItWas)
     EXPECT_EQ(despejoConsolidacao(e), antes);
 }
 
+TEST_F(ConsolidacaoIncorporacao, ReimportKeepsTheAmendmentsContractAndDropsOnlyTheBodysAmendmentsItsFilesLack)
+{
+    db::Database e;
+    abrirExecutivo(e, u"executivo-aditivos.fdb"_s);
+    ASSERT_EQ(importarCorpo(e, 8).resultado, ResultadoImportacao::Concluida);
+    const QString ug = ugCorpo(8);
+    const auto aditivos = test::camposArquivoIntercambioTeste(
+        QDir(pastaCorpo(8)).filePath(nomeArquivoIntercambio(ug, u"ADITIVOLICITACAO", kCompetenciaConsolidacao)),
+        tabelaIntercambio(u"ADITIVOLICITACAO"));
+    if (aditivos.empty())
+        GTEST_SKIP() << "the generated body has no amendment to import";
+    const qint64 doArquivo = static_cast<qint64>(aditivos.size());
+    const db::Params unidade = {{u"u"_s, ug}};
+    const auto contar = [&e, &unidade](const QString& onde) {
+        return e.value(u"select count(*) from TBADITIVOLICI where "_s + onde, unidade).asInteger();
+    };
+    ASSERT_EQ(contar(u"UND_GESTORA = :u"_s), doArquivo);
+
+    // The contracts a user links to the amendments (the file has no such
+    // field), one amendment of the body its files no longer bring, and E's
+    // own amendments with their contracts.
+    e.execute(u"update TBADITIVOLICI set CONTRATO = 'CT-' || NUMERO where UND_GESTORA = :u"_s, unidade);
+    e.execute(u"insert into TBADITIVOLICI (NUMERO, LICITACAO, TIPOLICI, UND_GESTORA, FORNECEDOR, DATA, VALOR, "
+              u"DATACAD, OPERADOR, CONTRATO) select first 1 'ZZ000001', LICITACAO, TIPOLICI, UND_GESTORA, "
+              u"FORNECEDOR, DATA, VALOR, DATACAD, OPERADOR, 'CT-SOBRA' from TBADITIVOLICI where UND_GESTORA = :u"_s,
+              unidade);
+    e.execute(u"update TBADITIVOLICI set CONTRATO = 'E-' || NUMERO where UND_GESTORA <> :u"_s, unidade);
+    const qint64 doExecutivo = contar(u"UND_GESTORA <> :u"_s);
+
+    const auto r = importarCorpo(e, 8);
+    ASSERT_EQ(r.resultado, ResultadoImportacao::Concluida) << r.log.join(u'\n').toStdString();
+    EXPECT_EQ(contar(u"UND_GESTORA = :u"_s), doArquivo);
+    EXPECT_EQ(contar(u"UND_GESTORA = :u and CONTRATO = 'CT-' || NUMERO"_s), doArquivo);
+    EXPECT_EQ(contar(u"NUMERO = 'ZZ000001'"_s), 0);
+    EXPECT_EQ(contar(u"UND_GESTORA <> :u and CONTRATO = 'E-' || NUMERO"_s), doExecutivo);
+    EXPECT_EQ(contar(u"UND_GESTORA <> :u"_s), doExecutivo);
+}
+
 } // namespace
