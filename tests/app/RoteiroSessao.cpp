@@ -6,6 +6,14 @@
 // answered by its default button and written on standard error. Once the main
 // window shows with nothing in front of it, it writes "SESSAO ABERTA" on
 // standard error, once.
+//
+// With TAVRIN_ROTEIRO_SINAL set, it goes on as the operator who rebuilds the
+// journal: the ribbon tab "Execução Orçamentária", "Atualização", "Financeiro
+// Patrimonial", and "S" to the question whether to rebuild the journal. Once
+// the answered question has gone it sends that signal to the program and
+// writes "SINAL NA RECONSTRUCAO": the rebuild is what runs next, and it reads
+// no events until it returns, so the signal meets it as one sent at any
+// moment of it would.
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -14,8 +22,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -64,6 +76,61 @@ void login(QWidget* janela)
     }
 }
 
+void responderReconstrucao(QInputDialog* entrada)
+{
+    const int sinal = qEnvironmentVariableIntValue("TAVRIN_ROTEIRO_SINAL");
+    entrada->setTextValue(sinal ? QStringLiteral("S") : QStringLiteral("N"));
+    // Sent once the question has gone, answered, so that the rebuild is what
+    // runs when it arrives.
+    if (sinal)
+        QObject::connect(entrada, &QObject::destroyed, [sinal] {
+            std::fprintf(stderr, "SINAL NA RECONSTRUCAO\n");
+            std::fflush(stderr);
+            std::raise(sinal);
+        });
+    QTimer::singleShot(0, entrada, &QDialog::accept);
+    feito();
+}
+
+// The road from the main window to the journal rebuild, one control a step.
+void irReconstrucao(QWidget* frente)
+{
+    static bool pedido = false;
+    if (pedido)
+        return;
+    QWidget* tela = frente && frente->objectName() == QLatin1String("TTelaExecucao") ? frente : nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!frente && w->objectName() == QLatin1String("TTelaExecucao") && w->isVisible())
+            tela = w;
+    if (tela) {
+        if (QPushButton* b = botao(tela, QStringLiteral("Financeiro Patrimonial"))) {
+            pedido = true;
+            clicar(b);
+        }
+        return;
+    }
+    if (frente)
+        return;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != QLatin1String("TFrmPrincipal") || !w->isVisible())
+            continue;
+        auto* faixa = w->findChild<QTabWidget*>(QStringLiteral("faixa"));
+        if (!faixa)
+            return;
+        for (int i = 0; i < faixa->count(); ++i)
+            if (faixa->tabText(i) == QStringLiteral("Execução Orçamentária") && faixa->currentIndex() != i &&
+                faixa->isTabEnabled(i) && faixa->isTabVisible(i)) {
+                faixa->tabBar()->setCurrentIndex(i);
+                feito();
+                return;
+            }
+        auto* atualizacao = faixa->currentWidget()->findChild<QToolButton*>(QStringLiteral("ActionAtualizacao"));
+        if (atualizacao && atualizacao->isVisible() && atualizacao->isEnabled())
+            clicar(atualizacao);
+        return;
+    }
+}
+
 void passo()
 {
     if (QDateTime::currentMSecsSinceEpoch() < proximoPasso)
@@ -79,6 +146,10 @@ void passo()
         return;
     }
     if (auto* entrada = qobject_cast<QInputDialog*>(frente)) {
+        if (entrada->labelText().contains(QStringLiteral("Lançamento Contábeis"))) {
+            responderReconstrucao(entrada);
+            return;
+        }
         entrada->setTextValue(qEnvironmentVariable("TAVRIN_ROTEIRO_ANO"));
         QTimer::singleShot(0, entrada, &QDialog::accept);
         feito();
@@ -89,6 +160,10 @@ void passo()
         return;
     }
     static bool avisado = false;
+    if (avisado && !qEnvironmentVariableIsEmpty("TAVRIN_ROTEIRO_SINAL")) {
+        irReconstrucao(frente);
+        return;
+    }
     if (frente || avisado)
         return;
     for (QWidget* w : QApplication::topLevelWidgets())
