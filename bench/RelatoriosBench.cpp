@@ -548,9 +548,9 @@ FiltroExecucao filtroGuiasDezembro(db::Database& banco, int ano)
 
 // The rows 01 to 10 of "EMISSÃO DE GUIAS" run through their registered
 // branches with the launcher's values `f` (the ordinary guides: retention
-// "N"). Rows 01 to 07: the floor is the row's own select, with its joins and
-// sums and the context's edition and competência; rows 08 to 10 read the
-// table they list.
+// "N"). The floor is the row's own select, with its joins and sums and the
+// context's edition and competência; row 08, whose notes the print dialog
+// reads, the month's commitments.
 std::vector<MedidaDocumento> emissaoGuias(const FiltroExecucao& f)
 {
     const db::Params periodo{{QStringLiteral("d1"), f.inicio}, {QStringLiteral("d2"), f.fim}};
@@ -562,12 +562,6 @@ std::vector<MedidaDocumento> emissaoGuias(const FiltroExecucao& f)
         ConsultaRelatorio piso = sqlEmissaoGuias(linha, g, {QStringLiteral("N"), {}});
         if (linha == 8)
             piso = {QStringLiteral("select * from TBEMPENHO where DATA between :d1 and :d2 order by NEMP"), periodo};
-        else if (linha == 9)
-            piso = {QStringLiteral("select * from TBLIQUIDACAO where DATA between :d1 and :d2 order by DATA, EMPENHO"),
-                    periodo};
-        else if (linha == 10)
-            piso = {QStringLiteral("select * from TBESTORNOEMP where DATA between :d1 and :d2 order by DATA, CODIGO"),
-                    periodo};
         m.push_back({QStringLiteral("Guias %1 (dezembro)").arg(linha, 2, 10, QLatin1Char('0')),
                      std::move(piso),
                      {},

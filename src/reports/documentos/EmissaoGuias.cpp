@@ -89,9 +89,13 @@ FiltroGuias filtroDaLinha(int linha, const FiltroEmissaoGuias& f, const Resposta
 
 ConsultaRelatorio sqlEmissaoGuias(int linha, const FiltroEmissaoGuias& f, const RespostasEmissao& r)
 {
-    if (linha < 1 || linha > 7)
-        return {};
-    return sqlCaixaPeriodo(kSelecoesLinha[linha - 1], filtroDaLinha(linha, f, r));
+    if (linha >= 1 && linha <= 7)
+        return sqlCaixaPeriodo(kSelecoesLinha[linha - 1], filtroDaLinha(linha, f, r));
+    if (linha == 9)
+        return sqlLiquidacoesPeriodo(f.inicio, f.fim, f.escopo, f.grupoTrabalho, ufTiposNotaFiscal(f.tituloEstado));
+    if (linha == 10)
+        return sqlAnulacoesPeriodo(f.inicio, f.fim, f.escopo, f.grupoTrabalho);
+    return {};
 }
 
 EmissaoPreparada prepararEmissaoGuias(db::Database& banco, int linha, const FiltroEmissaoGuias& f,

@@ -622,11 +622,7 @@ ConsultaRelatorio sqlCaixaPeriodo(SelecaoCaixa s, const FiltroGuias& f)
 std::shared_ptr<MemoryRowSource> consultaCaixaPeriodo(db::Database& banco, SelecaoCaixa s, const FiltroGuias& f)
 {
     const ConsultaRelatorio c = sqlCaixaPeriodo(s, f);
-    db::Query q(banco);
-    q.setSql(c.sql);
-    q.bind(c.params);
-    q.open();
-    return copyRows(q);
+    return queryRows(banco, c.sql, c.params);
 }
 
 QString nomePdfGuia(SelecaoCaixa s, const Row& primeira)
