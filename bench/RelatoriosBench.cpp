@@ -31,6 +31,7 @@
 #include "reports/documentos/EmissaoGuias.h"
 #include "reports/documentos/RelatoriosEmissaoGuias.h"
 #include "reports/documentos/ImpressaoDocumentos.h"
+#include "reports/documentos/TQrEmi_Empenho.h"
 #include "reports/documentos/TQrEmi_Liquidacao.h"
 #include "reports/execucao/TQr_Emi_EmpenhosAnulados.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp.h"
@@ -549,19 +550,18 @@ FiltroExecucao filtroGuiasDezembro(db::Database& banco, int ano)
 // The rows 01 to 10 of "EMISSÃO DE GUIAS" run through their registered
 // branches with the launcher's values `f` (the ordinary guides: retention
 // "N"). The floor is the row's own select, with its joins and sums and the
-// context's edition and competência; row 08, whose notes the print dialog
-// reads, the month's commitments.
+// context's edition and competência.
 std::vector<MedidaDocumento> emissaoGuias(const FiltroExecucao& f)
 {
-    const db::Params periodo{{QStringLiteral("d1"), f.inicio}, {QStringLiteral("d2"), f.fim}};
     const FiltroEmissaoGuias g = filtroEmissaoGuias(f, ctx().TituloEstado);
     const char* botoes[] = {"RadioButton6",  "RadioButton10", "RadioButton7",  "RadioButton8",  "RadioButton9",
                             "RadioButton45", "RadioButton15", "RadioButton16", "RadioButton57", "RadioButton62"};
     std::vector<MedidaDocumento> m;
     for (int linha = 1; linha <= kLinhasEmissaoGuias; ++linha) {
         ConsultaRelatorio piso = sqlEmissaoGuias(linha, g, {QStringLiteral("N"), {}});
+        // Row 08: the month's notes, which the print dialog lays out.
         if (linha == 8)
-            piso = {QStringLiteral("select * from TBEMPENHO where DATA between :d1 and :d2 order by NEMP"), periodo};
+            piso = sqlNotasEmpenhoPeriodo(f.inicio, f.fim, g.escopo, g.grupoTrabalho);
         m.push_back({QStringLiteral("Guias %1 (dezembro)").arg(linha, 2, 10, QLatin1Char('0')),
                      std::move(piso),
                      {},
