@@ -10,8 +10,12 @@
 //
 // Every report of the launcher gets a line in relatorios() below; the rows
 // of the guides tab and the single documents theirs in emissaoGuias() and
-// documentos().
+// documentos(). Those run as the launcher's window runs them, beside their
+// select read through the raw Firebird client (ClienteCru.h).
+#include "ClienteCru.h"
 #include "Medicao.h"
+#include "core/Contexto.h"
+#include "core/Interaction.h"
 #include "db/Query.h"
 #include "report/DbRowSources.h"
 #include "db/Dataset.h"
@@ -23,8 +27,11 @@
 #include "reports/SaidaRelatorio.h"
 #include "reports/execucao/TQrEmi_Funcao.h"
 #include "reports/execucao/TQr_Emi_DespesaMensalFornecedorMedia.h"
+#include "reports/LancadorRelatorios.h"
 #include "reports/documentos/EmissaoGuias.h"
+#include "reports/documentos/RelatoriosEmissaoGuias.h"
 #include "reports/documentos/ImpressaoDocumentos.h"
+#include "reports/documentos/TQrEmi_Empenho.h"
 #include "reports/documentos/TQrEmi_Liquidacao.h"
 #include "reports/execucao/TQr_Emi_EmpenhosAnulados.h"
 #include "reports/execucao/TQr_Emi_Rel_ConsolidadoOrgaoFonteNDesp.h"
@@ -97,12 +104,38 @@ struct Medida {
     std::function<std::vector<ConsultaRelatorio>()> outrasLeituras = {};
 };
 
-// A batch row of the guides tab or a single document: its raw selection as
-// the floor, and the whole run up to the laid-out report (null: no row).
+// A batch row of the guides tab or a single document: the select it runs
+// (or, for a document, its raw selection) as the floor, and either the
+// launcher's branch of the row (`botao`) or the run up to the laid-out
+// report (null: no row).
 struct MedidaDocumento {
     QString nome;
     ConsultaRelatorio piso;
     std::function<std::unique_ptr<report::Report>(db::Database&)> preparar;
+    QString botao = {};
+};
+
+// The answers of the operator the batch asks: "N" to the retention question
+// (the ordinary guides) and No to any question (row 02 without a source).
+class RespostasLote : public Interaction {
+public:
+    void message(const QString&, const QString&, MsgIcon) override {}
+    bool question(const QString&, const QString&) override { return false; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override
+    {
+        return QStringLiteral("N");
+    }
+    std::optional<QString> password(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<int> pick(const QString&, const QString&, const QStringList&, int) override { return std::nullopt; }
+    std::optional<QString> chooseFolder(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> chooseOpenFile(const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> chooseSaveFile(const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
 };
 
 // The first `n` rows of a source: the rows of the first page.
@@ -495,59 +528,44 @@ std::vector<Medida> relatoriosRestos(db::Database& banco, int ano)
     // clang-format on
 }
 
-// The rows 01 to 10 of "EMISSÃO DE GUIAS" for December, every work group,
-// with no filter 01 (every extra-budget account) and the ordinary guides
-// (retention "N"); row 02 on December's most frequent revenue code.
-std::vector<MedidaDocumento> emissaoGuias(db::Database& banco, int ano)
+// The launcher's values for the guides tab in December: filter 03 on the
+// whole month, every body, no filter 01 (every extra-budget account) and
+// filter 04 on December's most frequent revenue code (row 02).
+FiltroExecucao filtroGuiasDezembro(db::Database& banco, int ano)
 {
-    FiltroEmissaoGuias f;
-    f.inicio = QDate(ano, 12, 1);
-    f.fim = QDate(ano, 12, 31);
-    f.codReceita = banco
-                       .value(QStringLiteral("select first 1 CODRECEITA from TBCAIXA where RD = 1 and OE = 1 and "
-                                             "DATAMOV between :d1 and :d2 group by CODRECEITA order by count(*) desc"),
-                              {{QStringLiteral("d1"), f.inicio}, {QStringLiteral("d2"), f.fim}})
-                       .asString()
-                       .trimmed();
-    const db::Params periodo{{QStringLiteral("d1"), f.inicio}, {QStringLiteral("d2"), f.fim}};
-    const auto caixa = [&](const char* condicao) {
-        return ConsultaRelatorio{QStringLiteral("select * from TBCAIXA where DATAMOV between :d1 and :d2 and ") +
-                                     QString::fromLatin1(condicao) + QStringLiteral(" order by DATAMOV"),
-                                 periodo};
-    };
-    db::Params receita = periodo;
-    receita.push_back({QStringLiteral("receita"), f.codReceita});
-    const ConsultaRelatorio pisos[] = {
-        caixa("RD = 1 and OE = 1 and RETENCAO = 'N'"),
-        {caixa("RD = 1 and OE = 1 and RETENCAO = 'N' and CODRECEITA = :receita").sql, receita},
-        caixa("RD = 1 and OE = 2 and RETENCAO = 'N'"),
-        caixa("NEMP is not null and RD = 2 and OE = 1"),
-        caixa("RD = 2 and OE = 2 and NEMP_RP is null"),
-        caixa("RD = 2 and OE = 2 and NEMP_RP is not null"),
-        caixa("OE = 3"),
-        {QStringLiteral("select * from TBEMPENHO where DATA between :d1 and :d2 order by NEMP"), periodo},
-        {QStringLiteral("select * from TBLIQUIDACAO where DATA between :d1 and :d2 order by DATA, EMPENHO"), periodo},
-        {QStringLiteral("select * from TBESTORNOEMP where DATA between :d1 and :d2 order by DATA, CODIGO"), periodo},
-    };
+    FiltroExecucao f;
+    f.competencia = Competencia(12, ano);
+    std::tie(f.inicio, f.fim) = LancadorRelatorios::periodoDaCompetencia(f.competencia);
+    f.escopo = EscopoImpressao::Incorporacoes;
+    f.codigoReceita = banco
+                          .value(QStringLiteral("select first 1 CODRECEITA from TBCAIXA where RD = 1 and OE = 1 and "
+                                                "DATAMOV between :d1 and :d2 group by CODRECEITA order by count(*) "
+                                                "desc"),
+                                 {{QStringLiteral("d1"), f.inicio}, {QStringLiteral("d2"), f.fim}})
+                          .asString()
+                          .trimmed();
+    return f;
+}
+
+// The rows 01 to 10 of "EMISSÃO DE GUIAS" run through their registered
+// branches with the launcher's values `f` (the ordinary guides: retention
+// "N"). The floor is the row's own select, with its joins and sums and the
+// context's edition and competência.
+std::vector<MedidaDocumento> emissaoGuias(const FiltroExecucao& f)
+{
+    const FiltroEmissaoGuias g = filtroEmissaoGuias(f, ctx().TituloEstado);
+    const char* botoes[] = {"RadioButton6",  "RadioButton10", "RadioButton7",  "RadioButton8",  "RadioButton9",
+                            "RadioButton45", "RadioButton15", "RadioButton16", "RadioButton57", "RadioButton62"};
     std::vector<MedidaDocumento> m;
     for (int linha = 1; linha <= kLinhasEmissaoGuias; ++linha) {
-        const QString nome = QStringLiteral("Guias %1 (dezembro)").arg(linha, 2, 10, QLatin1Char('0'));
-        if (linha == 8) {
-            // The notes of the month, as the print dialog lays them out.
-            m.push_back({nome, pisos[linha - 1], [f](db::Database& b) {
-                             IntervaloEmpenho mes;
-                             mes.porMes = true;
-                             mes.inicio = f.inicio;
-                             mes.fim = f.fim;
-                             PedidoDocumento p;
-                             p.empenhos = empenhosDaEmissao(b, mes, f);
-                             return prepararDocumento(b, p, DocumentoImpressao::Empenho).relatorio;
-                         }});
-            continue;
-        }
-        m.push_back({nome, pisos[linha - 1], [f, linha](db::Database& b) {
-                         return prepararEmissaoGuias(b, linha, f, {QStringLiteral("N"), {}}).relatorio;
-                     }});
+        ConsultaRelatorio piso = sqlEmissaoGuias(linha, g, {QStringLiteral("N"), {}});
+        // Row 08: the month's notes, which the print dialog lays out.
+        if (linha == 8)
+            piso = sqlNotasEmpenhoPeriodo(f.inicio, f.fim, g.escopo, g.grupoTrabalho);
+        m.push_back({QStringLiteral("Guias %1 (dezembro)").arg(linha, 2, 10, QLatin1Char('0')),
+                     std::move(piso),
+                     {},
+                     QString::fromLatin1(botoes[linha - 1])});
     }
     return m;
 }
@@ -876,52 +894,87 @@ int main(int argc, char** argv)
                      .arg(double(pico) / 1024, 9, 'f', 0));
     }
 
-    // The batch rows and the single documents: the floor is their raw
-    // selection; the whole run goes from the selection to the PDF file.
-    std::vector<MedidaDocumento> lotes = emissaoGuias(banco, ano);
+    // The batch rows and the single documents: the floor is their select
+    // read through the raw client; the whole run goes from the launcher's
+    // branch (or the selection) to the PDF file, as the launcher's window
+    // sends it. The launcher sets the competência for printing; the edition
+    // stays the session's.
+    RespostasLote respostas;
+    setInteraction(&respostas);
+    registrarEmissaoGuias();
+    ctx().AnoExercicio = QString::number(ano);
+    LancadorRelatorios lancador;
+    lancador.escolherCompetencia(QStringLiteral("12%1").arg(ano));
+    const FiltroExecucao filtroGuias = filtroGuiasDezembro(banco, ano);
+    std::vector<MedidaDocumento> lotes = emissaoGuias(filtroGuias);
     for (MedidaDocumento& m : documentos(banco, ano))
         lotes.push_back(std::move(m));
     // The batch as a whole: every row of the guides tab, beside the sum of their floors.
     double pisoLote = 0, totalLote = 0;
-    int linhasLote = 0, rodadasLote = 0;
+    int linhasLote = 0, rodadasLote = 0, paginasLote = 0;
+    long picoLote = 0;
+    const QString arquivoBanco = opcoes.value(QStringLiteral("banco"));
     for (const MedidaDocumento& m : lotes) {
         if (opcoes.isSet(QStringLiteral("so")) && !m.nome.contains(opcoes.value(QStringLiteral("so"))))
             continue;
+        const bench::PisoCru cru = bench::pisoCru(arquivoBanco, {bench::selectCru(m.piso.sql, m.piso.params)});
+        const double piso = cru.ms / 1000;
+        const int linhas = int(cru.linhas);
+        SaidaRelatorio saida(Destino::Pdf, pasta.path(), QStringLiteral("12%1").arg(ano));
+        int paginas = 0;
+        saida.enviar = [&paginas](report::Report& r, Destino d, const QString& arquivo) {
+            paginas += gravarArquivoRelatorio(r, d, arquivo);
+        };
+        // Row 08 hands the month's notes to the print dialog, which lays them out.
+        DialogosRelatorio dialogos;
+        dialogos.escolherIntervaloEmpenho = [&filtroGuias] {
+            return std::optional<IntervaloEmpenho>(IntervaloEmpenho{true, filtroGuias.inicio, filtroGuias.fim});
+        };
+        dialogos.imprimirDocumento = [&](const PedidoDocumento& p) {
+            if (auto r = prepararDocumento(banco, p, DocumentoImpressao::Empenho).relatorio)
+                saida.emitirRelatorio(*r, m.nome);
+        };
+        bench::zerarPico();
+        const long antes = bench::picoKiB();
         QElapsedTimer t;
         t.start();
-        db::Query q(banco);
-        q.setSql(m.piso.sql);
-        q.bind(m.piso.params);
-        q.open();
-        const double piso = segundos(t);
-        const int linhas = int(q.rows().size());
-        t.restart();
-        std::unique_ptr<report::Report> r = m.preparar(banco);
-        if (r)
-            report::writePdf(r->prepare(), report::pdfFileName(pasta.path(), m.nome, QStringLiteral("12%1").arg(ano)));
+        if (!m.botao.isEmpty()) {
+            ExecucaoRelatorio x{banco, filtroGuias, saida, dialogos};
+            lancador.executar(m.botao, x);
+        } else if (std::unique_ptr<report::Report> r = m.preparar(banco)) {
+            saida.emitirRelatorio(*r, m.nome);
+        }
         const double total = segundos(t);
-        escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+        const long pico = std::max(antes, bench::picoKiB());
+        escrever(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
                      .arg(m.nome, -40)
                      .arg(linhas, 8)
                      .arg(piso, 8, 'f', 3)
                      .arg(QStringLiteral("-"), 9)
                      .arg(total, 8, 'f', 3)
-                     .arg(piso > 0 ? total / piso : 0, 6, 'f', 1));
+                     .arg(piso > 0 ? total / piso : 0, 6, 'f', 1)
+                     .arg(paginas, 6)
+                     .arg(double(pico) / 1024, 9, 'f', 0));
         if (m.nome.startsWith(QLatin1String("Guias "))) {
             pisoLote += piso;
             totalLote += total;
             linhasLote += linhas;
+            paginasLote += paginas;
+            picoLote = std::max(picoLote, pico);
             ++rodadasLote;
         }
     }
     if (rodadasLote == kLinhasEmissaoGuias)
-        escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+        escrever(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
                      .arg(QStringLiteral("Guias 01-%1 (lote de dezembro)").arg(kLinhasEmissaoGuias), -40)
                      .arg(linhasLote, 8)
                      .arg(pisoLote, 8, 'f', 3)
                      .arg(QStringLiteral("-"), 9)
                      .arg(totalLote, 8, 'f', 3)
-                     .arg(pisoLote > 0 ? totalLote / pisoLote : 0, 6, 'f', 1));
+                     .arg(pisoLote > 0 ? totalLote / pisoLote : 0, 6, 'f', 1)
+                     .arg(paginasLote, 6)
+                     .arg(double(picoLote) / 1024, 9, 'f', 0));
+    lancador.fechar();
     // The INSS workbook of the year: the rows by órgão written to a file.
     if (!opcoes.isSet(QStringLiteral("so")) ||
         QStringLiteral("Planilha do INSS").contains(opcoes.value(QStringLiteral("so")))) {

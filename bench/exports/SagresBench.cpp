@@ -1,11 +1,14 @@
 // The SAGRES capture of the executive's managing unit: December with every
 // box ticked, and one week of the daily capture, each beside the bare
 // reading of the same rows (the commitment, annulment, liquidation and
-// treasury selects).
+// treasury selects; the daily capture also reads the check totals' grouped
+// sums of every date up to its end, read raw with the same values), with
+// the peak memory of the run.
 #include "ClienteCru.h"
 #include "Medicao.h"
 #include "exports/MedidasExportacao.h"
 #include "exports/sagres/BalanceteSagres.h"
+#include "exports/sagres/ConferenciaSagres.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -54,19 +57,32 @@ std::int64_t linhasEscritas(const QStringList& arquivos)
 void medir(MedidaExportacao& m, const QString& nome, PedidoBalancete p)
 {
     const auto gerador = criarGeradorSagres({&m.banco, p.competencia, p.unidadeGestora});
+    zerarPico();
+    const long antes = picoKiB();
     QElapsedTimer t;
     t.start();
     const ResultadoBalancete r = gerarBalanceteSagres(m.banco, *gerador, p, {});
     const double trabalho = ms(t);
+    const long pico = std::max(antes, picoKiB());
     const std::int64_t linhas = linhasEscritas(r.arquivos);
-    const double chao = p.diario ? piso(m.caminhoBanco, selectsDoPeriodo(p.competencia, p.inicio, p.fim))
-                                 : piso(m.caminhoBanco, selectsDoPeriodo(p.competencia, {}, {}));
+    double chao = 0;
+    if (p.diario) {
+        std::vector<SelectCru> leituras;
+        for (const std::string& sql : selectsDoPeriodo(p.competencia, p.inicio, p.fim))
+            leituras.push_back({sql, {}});
+        for (const auto& [sql, valores] : leiturasConferenciaSagres({p.unidadeGestora, p.operador, p.inicio, p.fim}))
+            leituras.push_back(selectCru(sql, valores));
+        chao = pisoCru(m.caminhoBanco, leituras).ms;
+    } else {
+        chao = piso(m.caminhoBanco, selectsDoPeriodo(p.competencia, {}, {}));
+    }
     m.linha(nome, trabalho, chao,
-            QStringLiteral("%1 arquivos, %2 linhas, %3 linhas/s%4")
+            QStringLiteral("%1 arquivos, %2 linhas, %3 linhas/s, pico %5 MiB%4")
                 .arg(r.arquivos.size())
                 .arg(linhas)
                 .arg(trabalho > 0 ? double(linhas) * 1000 / trabalho : 0, 0, 'f', 0)
-                .arg(r.ok() ? QString() : QStringLiteral(", falhas: ") + r.falhas.join(u"; ")));
+                .arg(r.ok() ? QString() : QStringLiteral(", falhas: ") + r.falhas.join(u"; "))
+                .arg(double(pico) / 1024, 0, 'f', 0));
 }
 
 const RegistroMedida registro{"SAGRES balancete", [](MedidaExportacao& m) {

@@ -88,13 +88,12 @@ private:
 using Somas = std::array<SomaPorData, 8>;
 
 // Sums `colunas` of the query's rows (date first) into the sums from `primeira` on.
-void ler(db::Database& banco, const QString& sql, const PedidoConferencia& p, Somas& s, std::size_t primeira,
+void ler(db::Database& banco, const QString& sql, const db::Params& valores, Somas& s, std::size_t primeira,
          int colunas)
 {
     db::Query q(banco);
     q.setSql(sql);
-    q.bind(QStringLiteral("fim"), p.fim);
-    q.bind(QStringLiteral("unidade"), p.unidadeGestora);
+    q.bind(valores);
     q.open();
     for (; !q.eof(); q.next())
         for (int c = 0; c < colunas; ++c)
@@ -104,9 +103,10 @@ void ler(db::Database& banco, const QString& sql, const PedidoConferencia& p, So
 Somas lerSomas(db::Database& banco, const PedidoConferencia& p)
 {
     Somas s;
+    const auto leituras = leiturasConferenciaSagres(p);
     for (std::size_t i = 0; i < kSqlExecucao.size(); ++i)
-        ler(banco, kSqlExecucao[i], p, s, i, 1);
-    ler(banco, kSqlTesouraria, p, s, kSqlExecucao.size(), 4);
+        ler(banco, leituras[i].first, leituras[i].second, s, i, 1);
+    ler(banco, leituras.back().first, leituras.back().second, s, kSqlExecucao.size(), 4);
     return s;
 }
 
@@ -174,6 +174,16 @@ ResultadoSagres gravar(db::Database& banco, int relatorio, const PedidoConferenc
 }
 
 } // namespace
+
+std::vector<std::pair<QString, db::Params>> leiturasConferenciaSagres(const PedidoConferencia& p)
+{
+    const db::Params valores{{QStringLiteral("fim"), p.fim}, {QStringLiteral("unidade"), p.unidadeGestora}};
+    std::vector<std::pair<QString, db::Params>> l;
+    for (const QString& sql : kSqlExecucao)
+        l.emplace_back(sql, valores);
+    l.emplace_back(kSqlTesouraria, valores);
+    return l;
+}
 
 ResultadoSagres conferenciaMensalSagres(db::Database& banco, const PedidoConferencia& p)
 {

@@ -20,6 +20,8 @@
 #include <QDate>
 #include <QString>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace tavrin {
 
@@ -47,6 +49,11 @@ ResultadoSagres conferenciaMensalSagres(db::Database& banco, const PedidoConfere
 // liquidations and payments net of their reversals from the first of the
 // month, TOTAL04-06 the same over every date up to the day.
 ResultadoSagres conferenciaDiariaSagres(db::Database& banco, const PedidoConferencia& p);
+
+// The grouped reads both reports sum, every date up to the end date, with
+// their bound values (the execution tables, then the treasury in one pass):
+// what a benchmark reads bare beside the capture.
+std::vector<std::pair<QString, db::Params>> leiturasConferenciaSagres(const PedidoConferencia& p);
 
 // The stored rows of report 598 or 599 of the operator and the unit, in
 // sequence order (SIT, UND_GESTORA, VALOR01-08, TOTAL01-06): what the

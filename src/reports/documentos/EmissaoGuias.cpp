@@ -62,7 +62,41 @@ std::optional<int> contaDoFiltro(const QString& texto)
     return ok ? std::optional<int>(n) : std::nullopt;
 }
 
+// Rows 01 to 07: the movements each prints, with the row's own filters.
+const SelecaoCaixa kSelecoesLinha[] = {SelecaoCaixa::ReceitaOrcamentaria, SelecaoCaixa::ReceitaOrcamentaria,
+                                       SelecaoCaixa::ReceitaExtra,        SelecaoCaixa::DespesaOrcamentaria,
+                                       SelecaoCaixa::DespesaExtra,        SelecaoCaixa::DespesaRestos,
+                                       SelecaoCaixa::Transferencia};
+
+FiltroGuias filtroDaLinha(int linha, const FiltroEmissaoGuias& f, const RespostasEmissao& r)
+{
+    FiltroGuias g{f.inicio, f.fim, f.escopo, f.grupoTrabalho, {}, {}, {}, {}};
+    if (linha <= 3)
+        g.retencao = r.retencao;
+    if (linha == 2) {
+        g.codReceita = f.codReceita.trimmed();
+        if (!r.fonte.isEmpty())
+            g.fonte = r.fonte;
+    }
+    const QString conta = f.contaReduzida.trimmed();
+    // A filter that is not a number is an account that does not exist.
+    if ((linha == 3 || linha == 5) && !conta.isEmpty())
+        g.chave = contaDoFiltro(conta).value_or(-1);
+    return g;
+}
+
 } // namespace
+
+ConsultaRelatorio sqlEmissaoGuias(int linha, const FiltroEmissaoGuias& f, const RespostasEmissao& r)
+{
+    if (linha >= 1 && linha <= 7)
+        return sqlCaixaPeriodo(kSelecoesLinha[linha - 1], filtroDaLinha(linha, f, r));
+    if (linha == 9)
+        return sqlLiquidacoesPeriodo(f.inicio, f.fim, f.escopo, f.grupoTrabalho, ufTiposNotaFiscal(f.tituloEstado));
+    if (linha == 10)
+        return sqlAnulacoesPeriodo(f.inicio, f.fim, f.escopo, f.grupoTrabalho);
+    return {};
+}
 
 EmissaoPreparada prepararEmissaoGuias(db::Database& banco, int linha, const FiltroEmissaoGuias& f,
                                       const RespostasEmissao& r)
@@ -70,26 +104,10 @@ EmissaoPreparada prepararEmissaoGuias(db::Database& banco, int linha, const Filt
     EmissaoPreparada e;
     e.titulo = legendaEmissaoGuias(linha);
     if (linha >= 1 && linha <= 7) {
-        static const SelecaoCaixa selecoes[] = {SelecaoCaixa::ReceitaOrcamentaria, SelecaoCaixa::ReceitaOrcamentaria,
-                                                SelecaoCaixa::ReceitaExtra,        SelecaoCaixa::DespesaOrcamentaria,
-                                                SelecaoCaixa::DespesaExtra,        SelecaoCaixa::DespesaRestos,
-                                                SelecaoCaixa::Transferencia};
-        const SelecaoCaixa s = selecoes[linha - 1];
-        FiltroGuias g{f.inicio, f.fim, f.escopo, f.grupoTrabalho, {}, {}, {}, {}};
-        if (linha <= 3)
-            g.retencao = r.retencao;
-        if (linha == 2) {
-            g.codReceita = f.codReceita.trimmed();
-            if (!r.fonte.isEmpty())
-                g.fonte = r.fonte;
-        }
-        if (linha == 3 || linha == 5) {
+        const SelecaoCaixa s = kSelecoesLinha[linha - 1];
+        if (linha == 3 || linha == 5)
             e.conta = f.contaReduzida.trimmed();
-            if (!e.conta.isEmpty()) {
-                // A filter that is not a number is an account that does not exist.
-                g.chave = contaDoFiltro(e.conta).value_or(-1);
-            }
-        }
+        const FiltroGuias g = filtroDaLinha(linha, f, r);
         auto linhas = consultaCaixaPeriodo(banco, s, g);
         if (linhas->rowCount() == 0)
             return e;

@@ -61,6 +61,10 @@ struct EmissaoPreparada {
 // the no-movement page under their title.
 EmissaoPreparada prepararEmissaoGuias(db::Database& banco, int linha, const FiltroEmissaoGuias& f,
                                       const RespostasEmissao& r = {});
+// The select rows 01 to 07, 09 and 10 run, with every value bound (row 08,
+// which hands its notes to the print dialog: empty): what a benchmark reads
+// bare beside the row.
+ConsultaRelatorio sqlEmissaoGuias(int linha, const FiltroEmissaoGuias& f, const RespostasEmissao& r);
 
 // Row 08: the commitments of the interval typed (compared as numbers), or,
 // when the interval is not complete, of the dates in `f`; inside the scope.

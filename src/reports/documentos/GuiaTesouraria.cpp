@@ -590,7 +590,7 @@ std::shared_ptr<MemoryRowSource> consultaCaixa(db::Database& banco, SelecaoCaixa
     return abrirComVersaoReceita(q);
 }
 
-std::shared_ptr<MemoryRowSource> consultaCaixaPeriodo(db::Database& banco, SelecaoCaixa s, const FiltroGuias& f)
+ConsultaRelatorio sqlCaixaPeriodo(SelecaoCaixa s, const FiltroGuias& f)
 {
     QString condicao = QStringLiteral("c.DATAMOV between :d1 and :d2 and ") + condicaoSelecao(s);
     db::Params p{{QStringLiteral("d1"), f.inicio}, {QStringLiteral("d2"), f.fim}};
@@ -614,10 +614,15 @@ std::shared_ptr<MemoryRowSource> consultaCaixaPeriodo(db::Database& banco, Selec
     if (s == SelecaoCaixa::DespesaExtra)
         condicao += QStringLiteral(" and c.NEMP_RP is null");
     condicao += condicaoEscopo(f.escopo, f.grupoTrabalho, ColunasEscopo::deConta(QStringLiteral("c.CODCONTA")), p);
-    db::Query q(banco);
-    q.setSql(kSqlCaixa.arg(condicao));
-    q.bind(p);
-    return abrirComVersaoReceita(q);
+    p.push_back({QStringLiteral("versaoReceita"), ctx().VersaoReceita.toInt()});
+    p.push_back({QStringLiteral("mmaa"), ctx().CompetenciaAtual});
+    return {kSqlCaixa.arg(condicao), std::move(p)};
+}
+
+std::shared_ptr<MemoryRowSource> consultaCaixaPeriodo(db::Database& banco, SelecaoCaixa s, const FiltroGuias& f)
+{
+    const ConsultaRelatorio c = sqlCaixaPeriodo(s, f);
+    return queryRows(banco, c.sql, c.params);
 }
 
 QString nomePdfGuia(SelecaoCaixa s, const Row& primeira)

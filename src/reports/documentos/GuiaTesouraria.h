@@ -112,6 +112,9 @@ struct FiltroGuias {
 };
 std::shared_ptr<report::MemoryRowSource> consultaCaixaPeriodo(db::Database& banco, SelecaoCaixa s,
                                                               const FiltroGuias& f);
+// Its select with every value bound, the edition and competência of the
+// working context included (what it runs; a benchmark reads it bare).
+ConsultaRelatorio sqlCaixaPeriodo(SelecaoCaixa s, const FiltroGuias& f);
 
 // The PDF name of the selection's guide for the run's first row:
 // "RO_Controle_" + CODIGO, "RP_" + NEMP_RP + "-" + ANO_RP, ...

@@ -32,19 +32,22 @@ std::shared_ptr<MemoryRowSource> consultaAnulacaoEmpenho(db::Database& banco, in
     return copyRows(q);
 }
 
-std::shared_ptr<MemoryRowSource> consultaAnulacoesPeriodo(db::Database& banco, const QDate& inicio, const QDate& fim,
-                                                          EscopoImpressao escopo, int grupoTrabalho)
+ConsultaRelatorio sqlAnulacoesPeriodo(const QDate& inicio, const QDate& fim, EscopoImpressao escopo, int grupoTrabalho)
 {
     db::Params p{{QStringLiteral("d1"), inicio}, {QStringLiteral("d2"), fim}};
     const QString condicao = condicaoEscopo(
         escopo, grupoTrabalho, ColunasEscopo::deEmpenho(QStringLiteral("e2.NEMP"), QStringLiteral("e2.ORGAO")), p);
-    db::Query q(banco);
-    q.setSql(kSqlAnulacoes.arg(QStringLiteral("a.DATA between :d1 and :d2 and a.EMPENHO in (select e2.NEMP from "
-                                              "TBEMPENHO e2 where e2.NEMP is not null") +
-                               condicao + QStringLiteral(")")));
-    q.bind(p);
-    q.open();
-    return copyRows(q);
+    return {kSqlAnulacoes.arg(QStringLiteral("a.DATA between :d1 and :d2 and a.EMPENHO in (select e2.NEMP from "
+                                             "TBEMPENHO e2 where e2.NEMP is not null") +
+                              condicao + QStringLiteral(")")),
+            std::move(p)};
+}
+
+std::shared_ptr<MemoryRowSource> consultaAnulacoesPeriodo(db::Database& banco, const QDate& inicio, const QDate& fim,
+                                                          EscopoImpressao escopo, int grupoTrabalho)
+{
+    const ConsultaRelatorio c = sqlAnulacoesPeriodo(inicio, fim, escopo, grupoTrabalho);
+    return queryRows(banco, c.sql, c.params);
 }
 
 TQrEmi_AnulacaoEmpenho::TQrEmi_AnulacaoEmpenho() : FramedReport(HeaderVariant::TitleOnly)

@@ -21,6 +21,8 @@ std::shared_ptr<report::MemoryRowSource> consultaAnulacaoEmpenho(db::Database& b
 std::shared_ptr<report::MemoryRowSource> consultaAnulacoesPeriodo(db::Database& banco, const QDate& inicio,
                                                                   const QDate& fim, EscopoImpressao escopo,
                                                                   int grupoTrabalho);
+// Its select with every value bound (what it runs; a benchmark reads it bare).
+ConsultaRelatorio sqlAnulacoesPeriodo(const QDate& inicio, const QDate& fim, EscopoImpressao escopo, int grupoTrabalho);
 
 class TQrEmi_AnulacaoEmpenho : public report::FramedReport {
 public:

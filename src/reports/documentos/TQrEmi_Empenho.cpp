@@ -139,15 +139,20 @@ std::shared_ptr<MemoryRowSource> consultaNotasEmpenhoFaixa(db::Database& banco, 
     return abrir(q);
 }
 
-std::shared_ptr<MemoryRowSource> consultaNotasEmpenhoPeriodo(db::Database& banco, const QDate& inicio, const QDate& fim,
-                                                             EscopoImpressao escopo, int grupoTrabalho)
+ConsultaRelatorio sqlNotasEmpenhoPeriodo(const QDate& inicio, const QDate& fim, EscopoImpressao escopo,
+                                         int grupoTrabalho)
 {
     db::Params p{{QStringLiteral("d1"), inicio}, {QStringLiteral("d2"), fim}};
     const QString condicao = condicaoEscopo(escopo, grupoTrabalho, kColunasNota, p);
-    db::Query q(banco);
-    q.setSql(kSqlNotas.arg(QStringLiteral("e.DATA between :d1 and :d2") + condicao));
-    q.bind(p);
-    return abrir(q);
+    p.push_back({QStringLiteral("versao"), ctx().VersaoFonte.toInt()});
+    return {kSqlNotas.arg(QStringLiteral("e.DATA between :d1 and :d2") + condicao), std::move(p)};
+}
+
+std::shared_ptr<MemoryRowSource> consultaNotasEmpenhoPeriodo(db::Database& banco, const QDate& inicio, const QDate& fim,
+                                                             EscopoImpressao escopo, int grupoTrabalho)
+{
+    const ConsultaRelatorio c = sqlNotasEmpenhoPeriodo(inicio, fim, escopo, grupoTrabalho);
+    return queryRows(banco, c.sql, c.params);
 }
 
 TQrEmi_Empenho::TQrEmi_Empenho() : FramedReport(HeaderVariant::TitleOnly)

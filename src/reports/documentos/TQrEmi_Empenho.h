@@ -35,6 +35,10 @@ std::shared_ptr<report::MemoryRowSource> consultaNotasEmpenhoFaixa(db::Database&
 std::shared_ptr<report::MemoryRowSource> consultaNotasEmpenhoPeriodo(db::Database& banco, const QDate& inicio,
                                                                      const QDate& fim, EscopoImpressao escopo,
                                                                      int grupoTrabalho);
+// Its select with every value bound, the context's source edition included
+// (what it runs; a benchmark reads it bare).
+ConsultaRelatorio sqlNotasEmpenhoPeriodo(const QDate& inicio, const QDate& fim, EscopoImpressao escopo,
+                                         int grupoTrabalho);
 
 class TQrEmi_Empenho : public report::FramedReport {
 public:

@@ -32,20 +32,24 @@ std::shared_ptr<MemoryRowSource> consultaLiquidacao(db::Database& banco, int cod
     return copyRows(q);
 }
 
-std::shared_ptr<MemoryRowSource> consultaLiquidacoesPeriodo(db::Database& banco, const QDate& inicio, const QDate& fim,
-                                                            EscopoImpressao escopo, int grupoTrabalho,
-                                                            const QString& uf)
+ConsultaRelatorio sqlLiquidacoesPeriodo(const QDate& inicio, const QDate& fim, EscopoImpressao escopo,
+                                        int grupoTrabalho, const QString& uf)
 {
     db::Params p{{QStringLiteral("d1"), inicio}, {QStringLiteral("d2"), fim}, {QStringLiteral("uf"), uf}};
     const QString condicao = condicaoEscopo(
         escopo, grupoTrabalho, ColunasEscopo::deEmpenho(QStringLiteral("e2.NEMP"), QStringLiteral("e2.ORGAO")), p);
-    db::Query q(banco);
-    q.setSql(kSqlLiquidacoesNota.arg(QStringLiteral("l.DATA between :d1 and :d2 and l.EMPENHO in (select e2.NEMP from "
-                                                    "TBEMPENHO e2 where e2.NEMP is not null") +
-                                     condicao + QStringLiteral(")")));
-    q.bind(p);
-    q.open();
-    return copyRows(q);
+    return {kSqlLiquidacoesNota.arg(QStringLiteral("l.DATA between :d1 and :d2 and l.EMPENHO in (select e2.NEMP from "
+                                                   "TBEMPENHO e2 where e2.NEMP is not null") +
+                                    condicao + QStringLiteral(")")),
+            std::move(p)};
+}
+
+std::shared_ptr<MemoryRowSource> consultaLiquidacoesPeriodo(db::Database& banco, const QDate& inicio, const QDate& fim,
+                                                            EscopoImpressao escopo, int grupoTrabalho,
+                                                            const QString& uf)
+{
+    const ConsultaRelatorio c = sqlLiquidacoesPeriodo(inicio, fim, escopo, grupoTrabalho, uf);
+    return queryRows(banco, c.sql, c.params);
 }
 
 TQrEmi_Liquidacao::TQrEmi_Liquidacao() : FramedReport(HeaderVariant::TitleOnly)

@@ -23,6 +23,9 @@ std::shared_ptr<report::MemoryRowSource> consultaLiquidacao(db::Database& banco,
 std::shared_ptr<report::MemoryRowSource> consultaLiquidacoesPeriodo(db::Database& banco, const QDate& inicio,
                                                                     const QDate& fim, EscopoImpressao escopo,
                                                                     int grupoTrabalho, const QString& uf);
+// Its select with every value bound (what it runs; a benchmark reads it bare).
+ConsultaRelatorio sqlLiquidacoesPeriodo(const QDate& inicio, const QDate& fim, EscopoImpressao escopo,
+                                        int grupoTrabalho, const QString& uf);
 
 class TQrEmi_Liquidacao : public report::FramedReport {
 public:
