@@ -111,6 +111,7 @@ std::vector<std::vector<Teste>> despachantes()
     d2021.push_back(unico(85, 86));
     d2021.push_back(unico(86, 87));
     d2021.push_back(unico(87, 88));
+    d2021.push_back(unico(88, 89, {"TBEVENTO_CONTABIL_PADRAO.sql"}));
 
     return {d2022, d2018, d2019, d2020, d2021};
 }
