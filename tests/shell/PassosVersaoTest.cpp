@@ -764,10 +764,10 @@ TEST(PassosVersao, Step90FilesTheGroupsByPowerAndDropsTheFormerOnesLeftAsShipped
 {
     Ambiente a(2021);
     const std::map<int, PassoVersao> todos = PassosVersao();
-    PassosVersao().erase(PassosVersao().upper_bound(88), PassosVersao().end());
+    PassosVersao().erase(PassosVersao().upper_bound(89), PassosVersao().end());
     AtualizarVersaoBanco(a.banco);
     PassosVersao() = todos;
-    ASSERT_EQ(versao(a.banco), 88);
+    ASSERT_EQ(versao(a.banco), 89);
     a.banco.execute("delete from TBGRUPOPCASP");
     a.banco.execute("delete from TBRECEITA where VERSAO = 2 and CODIGO = '1110000000'");
     a.banco.execute("delete from TBRECDESP_EXTRA where CODIGO = '10000016' and TIPO = 2");

@@ -28,6 +28,7 @@ void registrarPassos85(std::map<int, PassoVersao>& passos);
 void registrarPassos86(std::map<int, PassoVersao>& passos);
 void registrarPassos87(std::map<int, PassoVersao>& passos);
 void registrarPassos88(std::map<int, PassoVersao>& passos);
+void registrarPassos89(std::map<int, PassoVersao>& passos);
 void registrarPassos90(std::map<int, PassoVersao>& passos);
 
 // The foreign key from TBRECEITA.CODIGOSTN to the STN revenue table (TBRECEITA_STNTCE).

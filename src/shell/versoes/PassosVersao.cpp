@@ -31,6 +31,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos86(p);
         versoes::registrarPassos87(p);
         versoes::registrarPassos88(p);
+        versoes::registrarPassos89(p);
         versoes::registrarPassos90(p);
         return p;
     }();

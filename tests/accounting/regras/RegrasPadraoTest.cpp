@@ -117,7 +117,7 @@ void instalarArquivoRegras(const TempProgramFolder& pasta)
 }
 
 // The upgrade steps that add the rules a year lacks.
-const int kPassosRegras[] = {80, 82};
+const int kPassosRegras[] = {80, 82, 89};
 
 void rodarPasso(db::Database& banco, int passo)
 {
