@@ -404,12 +404,13 @@ protected:
     Currency caixaSql();
     QString livroCaixa();
     Currency empenhadoSql();
-    void atualizar();
+    void atualizar(bool mesDoMovimento = true);
     void pacoteMensal();
     void financeiroPatrimonial();
     void msc();
-    void balancoPatrimonial();
+    void balancoPatrimonial(const QString& pastaBalanco);
     void rreoRgf();
+    void competenciaDezembro();
 
     TempProgramFolder pasta;
     ScriptedInteraction ui;
@@ -1184,7 +1185,7 @@ Currency Estrada::empenhadoSql()
 }
 
 // The month's "Atualizar" on the execution screen's update tab.
-void Estrada::atualizar()
+void Estrada::atualizar(bool mesDoMovimento)
 {
     QString log;
     abrir(QStringLiteral("ActionAtualizacao"), QStringLiteral("TTelaExecucao"), [&log](QWidget* w) {
@@ -1200,14 +1201,16 @@ void Estrada::atualizar()
     });
     EXPECT_TRUE(ui.messages().contains(QStringLiteral("Atualização Concluida."))) << mensagens().toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Demonstrativo Financeiro - OK"))) << log.toStdString();
-    // The bank account's month totals are its movement.
+    // The bank account's month totals are its movement: all of it in January,
+    // none in a later month the road moves nothing in.
     const Currency debito =
         ano().value(QStringLiteral("select DEBITO from TBPCONTAS where CODIGO = :c"), {{"c", contaBanco}}).asCurrency();
     const Currency credito =
         ano()
             .value(QStringLiteral("select CREDITO from TBPCONTAS where CODIGO = :c"), {{"c", contaBanco}})
             .asCurrency();
-    EXPECT_EQ((debito - credito).format(), bancoSql(contaBanco).format()) << livroCaixa().toStdString();
+    EXPECT_EQ((debito - credito).format(), (mesDoMovimento ? bancoSql(contaBanco) : Currency()).format())
+        << livroCaixa().toStdString();
     ui.clear();
 }
 
@@ -1290,11 +1293,11 @@ void Estrada::msc()
     ui.clear();
 }
 
-// The Balanço Patrimonial (DCASP) of January, its data brought up to date
-// first, to PDF.
-void Estrada::balancoPatrimonial()
+// The Balanço Patrimonial (DCASP) of the session's month, its data brought
+// up to date first, to PDF.
+void Estrada::balancoPatrimonial(const QString& pastaBalanco)
 {
-    const QString destino = pastaSaida(QStringLiteral("balanco"));
+    const QString destino = pastaSaida(pastaBalanco);
     abrir(QStringLiteral("Action3"), QStringLiteral("TFrmBalancoAnual"), [this, destino](QWidget* w) {
         w->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(2);
         for (const char* c : {"CheckBox28", "CheckBox31"})
@@ -1317,6 +1320,27 @@ void Estrada::balancoPatrimonial()
     const qsizetype quadro = texto.indexOf(QStringLiteral("QUADRO DOS ATIVOS"));
     ASSERT_TRUE(passivo > 0 && quadro > passivo) << texto.toStdString();
     EXPECT_TRUE(mostra(texto.mid(passivo, quadro - passivo), caixaSql())) << texto.toStdString();
+    ui.clear();
+}
+
+// The session moves to December through "Mudar Competência", as the
+// accountant does before the year's last statements.
+void Estrada::competenciaDezembro()
+{
+    quandoAbrir(QStringLiteral("TFormMudarEntiOUComp"), [](QWidget* w) {
+        auto* mes = w->findChild<QLineEdit*>(QStringLiteral("edMM"));
+        ASSERT_TRUE(mes && alcancavel(mes));
+        mes->setFocus();
+        mes->selectAll();
+        QTest::keyClicks(mes, QStringLiteral("12"));
+        for (auto* b : w->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Definir Competência") && alcancavel(b))
+                b->click();
+    });
+    ui.yes(); // the competência kept for this work unit
+    ASSERT_TRUE(principal->acaoMudarCompetencia()->isEnabled());
+    principal->acaoMudarCompetencia()->trigger();
+    EXPECT_EQ(ctx().CompetenciaAtual, QStringLiteral("122021")) << mensagens().toStdString();
     ui.clear();
 }
 
@@ -1378,8 +1402,12 @@ TEST_F(Estrada, FromTheInstallationToAPaidCommitmentThroughTheWindows)
     ASSERT_NO_FATAL_FAILURE(pacoteMensal());
     ASSERT_NO_FATAL_FAILURE(financeiroPatrimonial());
     ASSERT_NO_FATAL_FAILURE(msc());
-    ASSERT_NO_FATAL_FAILURE(balancoPatrimonial());
+    ASSERT_NO_FATAL_FAILURE(balancoPatrimonial(QStringLiteral("balanco")));
     ASSERT_NO_FATAL_FAILURE(rreoRgf());
+    // December, before the closing: the statement of position still balances.
+    ASSERT_NO_FATAL_FAILURE(competenciaDezembro());
+    ASSERT_NO_FATAL_FAILURE(atualizar(false));
+    ASSERT_NO_FATAL_FAILURE(balancoPatrimonial(QStringLiteral("balanco-dezembro")));
 }
 
 // Trying the program without typing a budget: a year written by the

@@ -145,8 +145,10 @@ TEST_F(Empresas, AuthorisationTotalsAgainstTheForecast)
     test::ScriptedInteraction s;
     ano.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, UND_GESTORA) values ('02001', 'GABINETE', "
                 "1, 'N', '201001')");
-    ano.execute("insert into TBRECEITA (CODIGO, DESCR, VERSAO, ACEITA, DATACAD, OPERADOR) "
-                "values ('1112010000', 'IPTU', 2, 'S', '2021-01-01', :op)",
+    // The year ships the code as a parent level of the revenue structure: the
+    // test's own row, accepting entries, takes its place.
+    ano.execute("update or insert into TBRECEITA (CODIGO, DESCR, VERSAO, ACEITA, DATACAD, OPERADOR) "
+                "values ('1112010000', 'IPTU', 2, 'S', '2021-01-01', :op) matching (CODIGO, VERSAO)",
                 {{"op", kCpf}});
     ano.execute("insert into TBLOARECEITA (CODIGO, ANOLOA, UND_GESTORA, FONTE, TIPO_LANC, VERSAO_REC, VL_LEIATUAL) "
                 "values ('1112010000', '2021', '201001', '001', 1, 2, 1000)");

@@ -221,8 +221,8 @@ TEST_F(Acoes, PcaspLinksCheckedBeforeTheUpdateRun)
 
     // A revenue code without its STN code counts only when the year's LOA uses it.
     ano.execute("update TBBENS set CONTABIL_PCASP = (select first 1 CODIGO from TBCONTABIL_PCASP)");
-    ano.execute("insert into TBRECEITA (CODIGO, DESCR, VERSAO, ACEITA, DATACAD, OPERADOR) "
-                "values ('1112010000', 'IPTU', 2, 'S', '2021-01-01', '52998224725')");
+    ano.execute("update or insert into TBRECEITA (CODIGO, DESCR, VERSAO, ACEITA, DATACAD, OPERADOR) "
+                "values ('1112010000', 'IPTU', 2, 'S', '2021-01-01', '52998224725') matching (CODIGO, VERSAO)");
     EXPECT_EQ(VerificarRelacionamentosPCASP(ano), "");
 }
 

@@ -52,7 +52,9 @@ TEST_F(Unidades, IncluirProposesTheNextUnitAndCreatesItsFoldersAndYearDatabase)
     // The model is completed with the classification a first budget needs.
     EXPECT_EQ(ano.value("select DESCR from TBFUNCAO where CODIGO = '04'").asString(), "Administração");
     EXPECT_GT(ano.value("select count(*) from TBNDESP").asInt(), 1000);
-    EXPECT_GT(ano.value("select count(*) from TBGRUPOPCASP").asInt(), 2000);
+    // The account groups, nine kinds for each power.
+    EXPECT_EQ(ano.value("select count(*) from TBGRUPOPCASP where CODIGO starting with '1'").asInt(), 9);
+    EXPECT_EQ(ano.value("select count(*) from TBGRUPOPCASP where CODIGO starting with '2'").asInt(), 9);
     EXPECT_GT(ano.value("select count(*) from TBTIPO_NF").asInt(), 0);
     EXPECT_EQ(c.unidades().value("ID").asInt(), 5);
 }

@@ -394,11 +394,12 @@ TEST_F(ContasAnuaisXML, TheAnnualBalanceWindowsXmlButtonWritesTheFile)
     GerarXMLContasAnuais() = nullptr;
     ctx().CaminhoGeracao.clear();
     // The fixture ran neither the monthly update nor the journal nor the
-    // statements, and has no 2020 database beside it: the message names
-    // each, as the amounts they feed are 0.00.
-    const QStringList avisos{kAvisoSemAtualizacaoMensal, kAvisoSemDiario, kAvisoSemDemonstracoes,
+    // statements, has no manager's CPF and no 2020 database beside it: the
+    // message names each, as the amounts they feed are 0.00.
+    const QStringList avisos{kAvisoSemAtualizacaoMensal, kAvisoSemDiario, kAvisoSemDemonstracoes, kAvisoSemCpfGestor,
                              avisoSemAnoAnterior(2020)};
-    EXPECT_EQ(ui.messages(), QStringList{kMsgXMLConcluido + QStringLiteral("\n\n") + avisos.join(u'\n')});
+    EXPECT_EQ(ui.messages().join(u'|').toStdString(),
+              (kMsgXMLConcluido + QStringLiteral("\n\n") + avisos.join(u'\n')).toStdString());
     const QString arquivo = pasta.arquivo(kArquivoContasAnuais);
     EXPECT_EQ(lerXML(arquivo).erro, QString());
     EXPECT_EQ(errosEsquema(arquivo), QString());
