@@ -1,7 +1,9 @@
 #include "exports/sagres/BalanceteSagres.h"
 
+#include "core/MarcaConjunto.h"
 #include "exports/sagres/ConferenciaSagres.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <initializer_list>
@@ -282,6 +284,14 @@ ResultadoBalancete gerarBalanceteSagres(db::Database& banco, ISagres& gerador, c
     std::vector<int> linhas = p.marcadas;
     std::sort(linhas.begin(), linhas.end());
     const QString base = p.pasta + u'/' + p.unidadeGestora;
+    // A run killed halfway leaves the folder mixing its files with an earlier
+    // run's: a hidden mark kept while the files are written tells the next
+    // run so. Without it (a folder that takes no file) each file's own
+    // failure says what happened.
+    const MarcaConjunto marca(p.pasta, QStringLiteral("SAGRES"));
+    if (marca.interrompido())
+        r.avisos << kMsgConjuntoInterrompido.arg(QDir::toNativeSeparators(p.pasta));
+    marca.iniciarTroca({base + p.competencia});
     for (const int linha : linhas) {
         const CaixaBalancete& c = caixasBalancete()[std::size_t(linha)];
         if (acompanhamento.inicio)
@@ -305,6 +315,7 @@ ResultadoBalancete gerarBalanceteSagres(db::Database& banco, ISagres& gerador, c
         if (acompanhamento.fim)
             acompanhamento.fim(linha);
     }
+    marca.concluirTroca();
     // The entry forms freeze the movements up to this date: it only moves
     // once every daily file up to it is written.
     if (p.diario && diariasCompletas)

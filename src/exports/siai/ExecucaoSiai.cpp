@@ -1,5 +1,7 @@
 #include "exports/siai/ExecucaoSiai.h"
 
+#include "core/MarcaConjunto.h"
+
 #include "exports/siai/Anexo14EmpenhosPagamentos.h"
 #include "exports/siai/Anexos03e07_2020.h"
 #include "exports/siai/Anexo14XML_2020.h"
@@ -208,6 +210,8 @@ QStringList ResultadoGeracaoSiai::mensagens(int exercicio) const
         m << kMsgSiaiSemRegistros.arg(semDados.join(u'\r'));
     if (!semGerador.isEmpty())
         m << kMsgSiaiSemGerador.arg(exercicio).arg(semGerador.join(u'\r'));
+    if (!interrompida.isEmpty())
+        m << kMsgConjuntoInterrompido.arg(interrompida);
     return m;
 }
 
@@ -297,6 +301,14 @@ ResultadoGeracaoSiai ExecucaoSiai::gerar(QSet<QString>& marcadas, const std::fun
         nome = banco_.value(kSqlPrimeiraEntidade);
     v.nomeEntidade = nome.asString();
 
+    // A run killed halfway leaves the folder mixing its annexes with an
+    // earlier run's: a hidden mark kept while the annexes are written tells
+    // the next run so.
+    const MarcaConjunto marca(v.pasta, QStringLiteral("SIAI"));
+    if (marca.interrompido())
+        r.interrompida = QDir::toNativeSeparators(v.pasta);
+    marca.iniciarTroca({v.periodo()});
+
     const int total = caixasComGerador(marcadas);
     int feito = 0;
     if (progresso)
@@ -315,6 +327,9 @@ ResultadoGeracaoSiai ExecucaoSiai::gerar(QSet<QString>& marcadas, const std::fun
             g->second(banco_, v, arquivo);
         } catch (const std::exception& e) {
             r.falha = kMsgSiaiFalha.arg(c.legenda.trimmed(), QString::fromUtf8(e.what()));
+            // The failure says itself; only a run that never came back
+            // leaves the mark.
+            marca.concluirTroca();
             return r;
         }
         r.arquivos << (arquivo.isEmpty() ? c.legenda.trimmed() : arquivo);
@@ -324,6 +339,7 @@ ResultadoGeracaoSiai ExecucaoSiai::gerar(QSet<QString>& marcadas, const std::fun
         if (progresso)
             progresso(++feito, total);
     }
+    marca.concluirTroca();
     return r;
 }
 

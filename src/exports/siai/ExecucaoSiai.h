@@ -68,6 +68,7 @@ struct ResultadoGeracaoSiai {
     QStringList semGerador; // captions of the ticked boxes without a generator for the year
     QStringList semDados;   // captions of the text annexes written without a detail record
     QString falha;          // why the run stopped; empty when it did not
+    QString interrompida;   // the folder an earlier run left before its end; empty when none did
     // Some file holds records: the success message is true.
     bool sucesso() const { return falha.isEmpty() && arquivos.size() > semDados.size(); }
     // The messages to show, in order (the failure or the success, the

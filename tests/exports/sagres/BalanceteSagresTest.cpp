@@ -4,6 +4,7 @@
 #include "AnoGeradoSagres.h"
 #include "LeituraSagres.h"
 
+#include "core/MarcaConjunto.h"
 #include "db/Query.h"
 #include "exports/sagres/BalanceteSagres.h"
 #include "exports/sagres/LayoutsSagres.h"
@@ -116,6 +117,27 @@ TEST(BalanceteSagres, ChamadasNomesEDias)
         EXPECT_TRUE(r.ok());
         EXPECT_EQ(g.chamadas, c.esperado);
     }
+}
+
+// A capture cut off halfway (the program stopped between two boxes) leaves
+// the folder mixing two runs' files: the next capture says so, and a whole
+// one clears it.
+TEST(BalanceteSagres, UmaGeracaoCortadaEAvisadaPelaSeguinte)
+{
+    db::Database& banco = anoGeradoSagres(2021);
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("cortada"));
+    TSagres2021 g({&banco, QStringLiteral("032021"), kUnidadeSagres});
+    const PedidoBalancete p =
+        pedido(pasta.caminho(), false, {QStringLiteral("Empenhos"), QStringLiteral("Pagamentos")});
+    const QString aviso = kMsgConjuntoInterrompido.arg(QDir::toNativeSeparators(pasta.caminho()));
+    struct Corte {};
+    AcompanhamentoBalancete corte;
+    corte.fim = [](int) { throw Corte{}; };
+    EXPECT_THROW(gerarBalanceteSagres(banco, g, p, corte), Corte);
+    const ResultadoBalancete seguinte = gerarBalanceteSagres(banco, g, p, {});
+    EXPECT_TRUE(seguinte.ok());
+    EXPECT_TRUE(seguinte.avisos.contains(aviso)) << seguinte.avisos.join(u'\n').toStdString();
+    EXPECT_FALSE(gerarBalanceteSagres(banco, g, p, {}).avisos.contains(aviso));
 }
 
 TEST(BalanceteSagres, DiarioMoveADataSoComTodosOsArquivos)

@@ -6,6 +6,7 @@
 #include "SiaiAnoGerado.h"
 
 #include "core/Contexto.h"
+#include "core/MarcaConjunto.h"
 #include "db/Query.h"
 #include "exports/siai/Anexos03e07_2020.h"
 #include "exports/siai/ExecucaoSiai.h"
@@ -34,6 +35,31 @@ select coalesce(sum(case when r.VALOR_RP_P > 0 then r.VALOR_RP_P else 0 end), 0)
  where r.ANO %1 :ano)");
 
 } // namespace
+
+// A run cut off halfway (the program stopped between two annexes) leaves
+// the folder with annexes of two runs: the next run says so, and a whole run
+// clears it.
+TEST_F(SiaiAnoGerado, ARunCutOffHalfwayIsToldByTheNextOne)
+{
+    ctx().UnidadeGestora = QStringLiteral("0123  ");
+    QTemporaryDir dir;
+    const QString aviso = kMsgConjuntoInterrompido.arg(QDir::toNativeSeparators(dir.path()));
+    struct Corte {};
+    auto rodar = [&](bool cortar) {
+        ExecucaoSiai e(BancoAno(), ctx());
+        e.valores().pasta = dir.path();
+        QSet<QString> marcadas{QStringLiteral("CheckBox3"), QStringLiteral("CheckBox7")};
+        return e.gerar(marcadas, [cortar](int feito, int) {
+            if (cortar && feito == 1)
+                throw Corte{};
+        });
+    };
+    EXPECT_THROW(rodar(true), Corte);
+    const ResultadoGeracaoSiai seguinte = rodar(false);
+    EXPECT_TRUE(seguinte.falha.isEmpty()) << seguinte.falha.toStdString();
+    EXPECT_EQ(seguinte.mensagens(2020), (QStringList{kMsgSiaiSucesso, aviso}));
+    EXPECT_EQ(rodar(false).mensagens(2020), QStringList{kMsgSiaiSucesso});
+}
 
 TEST_F(SiaiAnoGerado, FirstShowValuesAndTheUnitCode)
 {
