@@ -6,6 +6,7 @@
 #include "core/TerminoPorSinal.h"
 #include "core/forms/QtInteraction.h"
 #include "core/forms/TraducaoQt.h"
+#include "db/SinaisCliente.h"
 #include "kit/forms/Aplicacao.h"
 #include "shell/Acesso.h"
 #include "shell/Bancos.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     // SIGTERM or SIGINT ends every event loop, and main() leaves as when the
     // main window closes; whichever way it leaves, the session ends here.
     TerminoPorSinal termino;
+    db::deixarSinaisAoPrograma();
     FimDeSessao fimDeSessao;
     QApplication::setApplicationName(kTituloAplicacao);
     instalarTraducaoQt(app);
