@@ -1,6 +1,7 @@
 // "XML (PPA/LOA)" through the window over the small generated year: every
 // writer runs and writes its file, and the success message comes only then;
 // a failing writer has its own message and the next one still runs.
+#include "PastaArquivosTeste.h"
 #include "ScriptedInteraction.h"
 #include "SiaiAnoGerado.h"
 #include "exports/forms/TFrmSiaiRN.h"
@@ -32,7 +33,7 @@ TEST_F(SiaiAnoGerado, XmlPlanningButtonRunsEveryWriterWithItsMessage)
 {
     AnoLoaComProposta anoLoa;
     ScriptedInteraction ui;
-    QTemporaryDir dir;
+    PastaArquivosTeste dir(QStringLiteral("siai"), QStringLiteral("remessas-janela"));
     TFrmSiaiRN janela(BancoAno());
     janela.show();
     escolherPastaECodigoSiai(janela, ui, dir.path());
