@@ -2,6 +2,8 @@
 
 #include "db/Query.h"
 
+#include <vector>
+
 namespace tavrin {
 
 namespace {
@@ -9,6 +11,15 @@ namespace {
 const QString kSqlDecretos = QStringLiteral(
     "select NUMERO, LEI, VALOR_SF, VALOR_EA, VALOR_AD, VALOR_OC from TBDecreto where ANO = :ano and TIPO = :tipo "
     "order by NUMERO, ANO, TIPO desc, ORGAO, ACAO, NDESP, FONTE");
+
+// The special and extraordinary files keep a blank after some closing tags,
+// as the court's layout has them.
+const LeiauteRemessa kLeiauteCreditosComLei = {
+    {.elemento = "lei", .brancoAposFecho = true},
+    {.elemento = "valorExcessoArrecadacao", .brancoAposFecho = true},
+    {.elemento = "creditosEspeciais", .brancoAposFecho = true},
+    {.elemento = "creditosExtraordinarios", .brancoAposFecho = true},
+};
 
 // How the three files of the family differ.
 struct FamiliaCredito {
@@ -20,51 +31,47 @@ struct FamiliaCredito {
     bool suplementar; // no law line, "###0.00" annulments, the exceptions line
 };
 
+struct DecretoCredito {
+    QString lei, numero, sf, ea, ad, oc;
+    QString excecoes{}; // only the supplementary file has the line
+};
+
 void gerarCreditos(db::Database& banco, const QString& pasta, const DadosRemessa& dados, const FamiliaCredito& f)
 {
-    RemessaXML r(pasta, QString::fromLatin1(f.arquivo), dados, f.tipo);
-    const QString lista = QString::fromLatin1(f.lista);
-    const QString abre = QStringLiteral("    <%1>").arg(QString::fromLatin1(f.item));
-    const QString fecha = QStringLiteral("    </%1>").arg(QString::fromLatin1(f.item));
-    r.linha(QStringLiteral("  <%1>").arg(lista));
-
-    // The court's layout keeps a blank after some lines of the special and
-    // extraordinary files.
-    const QString branco = f.suplementar ? QString() : QStringLiteral(" ");
-    auto item = [&](const QString& lei, const QString& numero, const QString& sf, const QString& ea, const QString& ad,
-                    const QString& oc, const QString& excecoes) {
-        r.linha(abre);
-        if (!f.suplementar)
-            r.linha(QStringLiteral("      <lei>") + lei + QStringLiteral("</lei> "));
-        r.linha(QStringLiteral("      <numeroDecreto>") + numero + QStringLiteral("</numeroDecreto>"));
-        r.linha(QStringLiteral("      <valorSupervavitFinanceiro>") + sf +
-                QStringLiteral("</valorSupervavitFinanceiro>"));
-        r.linha(QStringLiteral("      <valorExcessoArrecadacao>") + ea + QStringLiteral("</valorExcessoArrecadacao>") +
-                branco);
-        r.linha(QStringLiteral("      <valorAnulacao>") + ad + QStringLiteral("</valorAnulacao>"));
-        r.linha(QStringLiteral("      <valorOpercaoCredito>") + oc + QStringLiteral("</valorOpercaoCredito>"));
-        if (f.suplementar)
-            r.linha(QStringLiteral("      <excecoesLoa>") + excecoes + QStringLiteral("</excecoesLoa>"));
-        r.linha(fecha);
-    };
-
+    std::vector<DecretoCredito> decretos;
     db::Query q(banco);
     q.setSql(kSqlDecretos);
     q.bind(QStringLiteral("ano"), dados.competencia.mid(2, 4));
     q.bind(QStringLiteral("tipo"), QString::fromLatin1(f.tipoDecreto));
-    q.open();
-    if (q.eof()) {
-        const QString zero = QStringLiteral("0.00");
-        item(QStringLiteral("00"), QStringLiteral("00"), zero, zero, zero, zero, QStringLiteral("0"));
-    }
-    for (; !q.eof(); q.next()) {
+    for (q.open(); !q.eof(); q.next()) {
         const Currency anulacao = q.field(4).asCurrency();
-        item(RemessaXML::valor(q.field(1).asString()), RemessaXML::valor(q.field(0).asString()),
-             inteiroRemessa(q.field(2).asCurrency()), inteiroRemessa(q.field(3).asCurrency()),
-             f.suplementar ? decimalRemessa(anulacao) : inteiroRemessa(anulacao),
-             inteiroRemessa(q.field(5).asCurrency()), QString());
+        decretos.push_back({q.field(1).asString(), q.field(0).asString(), inteiroRemessa(q.field(2).asCurrency()),
+                            inteiroRemessa(q.field(3).asCurrency()),
+                            f.suplementar ? decimalRemessa(anulacao) : inteiroRemessa(anulacao),
+                            inteiroRemessa(q.field(5).asCurrency())});
     }
-    r.linha(QStringLiteral("  </%1>").arg(lista) + branco);
+    // A year without decrees still delivers one item of zeros.
+    if (decretos.empty()) {
+        const QString zero = QStringLiteral("0.00");
+        decretos.push_back({QStringLiteral("00"), QStringLiteral("00"), zero, zero, zero, zero, QStringLiteral("0")});
+    }
+
+    ElementoRemessa lista(QString::fromLatin1(f.lista));
+    for (const DecretoCredito& d : decretos) {
+        ElementoRemessa& item = lista.filho(QString::fromLatin1(f.item));
+        if (!f.suplementar)
+            item.valor(QStringLiteral("lei"), d.lei);
+        item.valor(QStringLiteral("numeroDecreto"), d.numero)
+            .valor(QStringLiteral("valorSupervavitFinanceiro"), d.sf)
+            .valor(QStringLiteral("valorExcessoArrecadacao"), d.ea)
+            .valor(QStringLiteral("valorAnulacao"), d.ad)
+            .valor(QStringLiteral("valorOpercaoCredito"), d.oc);
+        if (f.suplementar)
+            item.valor(QStringLiteral("excecoesLoa"), d.excecoes);
+    }
+    RemessaXML r(pasta, QString::fromLatin1(f.arquivo), dados, f.tipo,
+                 f.suplementar ? LeiauteRemessa{} : kLeiauteCreditosComLei);
+    r.escrever(lista);
     r.concluir();
 }
 

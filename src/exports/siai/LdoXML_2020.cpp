@@ -45,11 +45,18 @@ private:
     std::map<int, const LinhaLdo*> porSequencia_;
 };
 
-QString elementoLdo(int brancos, const QString& nome, const QString& conteudo)
-{
-    return QString(brancos, QLatin1Char(' ')) + QLatin1Char('<') + nome + QLatin1Char('>') + conteudo +
-           QStringLiteral("</") + nome + QLatin1Char('>');
-}
+// Where the court's layout departs from two blanks per level.
+const LeiauteRemessa kLeiauteLdo = {
+    {.elemento = "indicador01", .recuo = 4},
+    {.elemento = "justificativaAusenciaIndicador", .recuo = 4},
+    // Its closing tag stands level with its items, not with its opening tag.
+    {.elemento = "passivosContingentes02", .recuoFecho = 2},
+    {.elemento = "providenciaSimples02", .recuo = 0},
+    {.elemento = "metasExerciciosAnteriores04", .recuoFilhos = 4},
+    // Two closing tags of the court's sample carry a trailing blank.
+    {.elemento = "valorInversoesFinanceiras_Ano_4", .brancoAposFecho = true},
+    {.elemento = "valorAmortizacaoDivida_Ano_3", .brancoAposFecho = true},
+};
 
 // An element of a value table: its name and where its amount is kept.
 struct ValorLdoXml {
@@ -57,10 +64,10 @@ struct ValorLdoXml {
     int grupo, sequencia, coluna;
 };
 
-void escreverValoresLdo(RemessaXML& r, int brancos, const std::vector<ValorLdoXml>& tabela, const LinhasLdoXml& linhas)
+void escreverValoresLdo(ElementoRemessa& bloco, const std::vector<ValorLdoXml>& tabela, const LinhasLdoXml& linhas)
 {
     for (const ValorLdoXml& e : tabela)
-        r.linha(elementoLdo(brancos, e.nome, centavosRemessa(linhas.valor(e.grupo, e.sequencia, e.coluna))));
+        bloco.valor(e.nome, centavosRemessa(linhas.valor(e.grupo, e.sequencia, e.coluna)));
 }
 
 const char* const kAssuntosMetasLdo[] = {
@@ -144,56 +151,43 @@ ProgramasLdoXml lerProgramasLdo(db::Database& banco)
     return p;
 }
 
-void escreverProgramasLdo(RemessaXML& r, const ProgramasLdoXml& p)
+ElementoRemessa programasLdo(const ProgramasLdoXml& p)
 {
-    auto v = [](const QString& s) { return RemessaXML::valor(s); };
-    r.linha(QStringLiteral("  <programas01>"));
+    ElementoRemessa bloco(QStringLiteral("programas01"));
     for (const QString& programa : p.programas) {
-        r.linha(QStringLiteral("    <programa01>"));
-        r.linha(elementoLdo(6, QStringLiteral("codigoPrograma"), v(programa)));
+        ElementoRemessa& e = bloco.filho(QStringLiteral("programa01"));
         const auto nome = p.nomesPrograma.find(programa);
-        r.linha(elementoLdo(6, QStringLiteral("nomePrograma"),
-                            nome == p.nomesPrograma.end() ? QStringLiteral(" - ") : v(nome->second)));
-        r.linha(QStringLiteral("      <indicadoresPrograma01>"));
-        const auto ind = p.indicador.find(programa);
-        if (ind != p.indicador.end()) {
-            r.linha(QStringLiteral("        <indicadores01>"));
-            r.linha(QStringLiteral("            <indicador01>"));
-            r.linha(elementoLdo(14, QStringLiteral("nomeIndicador"), v(ind->second.first)));
-            r.linha(elementoLdo(14, QStringLiteral("valorEstimadoIndicador"), inteiroRemessa(ind->second.second)));
-            r.linha(QStringLiteral("            </indicador01>"));
-            r.linha(QStringLiteral("        </indicadores01>"));
-        } else {
-            r.linha(QStringLiteral(
-                "          <justificativaAusenciaIndicador>INDICADOR AUSENTE</justificativaAusenciaIndicador>"));
+        e.valor(QStringLiteral("codigoPrograma"), programa)
+            .valor(QStringLiteral("nomePrograma"),
+                   nome == p.nomesPrograma.end() ? QStringLiteral(" - ") : nome->second);
+        ElementoRemessa& indicadores = e.filho(QStringLiteral("indicadoresPrograma01"));
+        if (const auto ind = p.indicador.find(programa); ind != p.indicador.end())
+            indicadores.filho(QStringLiteral("indicadores01"))
+                .filho(QStringLiteral("indicador01"))
+                .valor(QStringLiteral("nomeIndicador"), ind->second.first)
+                .valor(QStringLiteral("valorEstimadoIndicador"), inteiroRemessa(ind->second.second));
+        else
+            indicadores.valor(QStringLiteral("justificativaAusenciaIndicador"), QStringLiteral("INDICADOR AUSENTE"));
+        ElementoRemessa& acoes = e.filho(QStringLiteral("acoes01"));
+        const auto lista = p.acoes.find(programa);
+        if (lista == p.acoes.end()) {
+            acoes.filho(QStringLiteral("acao01"))
+                .valor(QStringLiteral("codigoAcao"), QStringLiteral("0"))
+                .valor(QStringLiteral("nomeAcao"), QStringLiteral("0"))
+                .valor(QStringLiteral("valorMeta"), QStringLiteral("0"));
+            continue;
         }
-        r.linha(QStringLiteral("      </indicadoresPrograma01>"));
-        r.linha(QStringLiteral("      <acoes01>"));
-        const auto acoes = p.acoes.find(programa);
-        if (acoes == p.acoes.end()) {
-            r.linha(QStringLiteral("        <acao01>"));
-            r.linha(QStringLiteral("          <codigoAcao>0</codigoAcao>"));
-            r.linha(QStringLiteral("          <nomeAcao>0</nomeAcao>"));
-            r.linha(QStringLiteral("          <valorMeta>0</valorMeta>"));
-            r.linha(QStringLiteral("        </acao01>"));
-        } else {
-            for (const AcaoLdoXml& a : acoes->second) {
-                r.linha(QStringLiteral("        <acao01>"));
-                r.linha(elementoLdo(10, QStringLiteral("codigoAcao"), v(a.acao)));
-                const auto nomeAcao = p.nomesAcao.find(a.acao);
-                r.linha(elementoLdo(10, QStringLiteral("nomeAcao"),
-                                    nomeAcao == p.nomesAcao.end() ? QStringLiteral(" - ")
-                                                                  : QLatin1Char(' ') + v(nomeAcao->second)));
-                if (p.periodoLoa >= 1 && p.periodoLoa <= 4)
-                    r.linha(elementoLdo(10, QStringLiteral("valorMeta"),
-                                        inteiroRemessa(a.anos[std::size_t(p.periodoLoa - 1)])));
-                r.linha(QStringLiteral("        </acao01>"));
-            }
+        for (const AcaoLdoXml& a : lista->second) {
+            ElementoRemessa& acao = acoes.filho(QStringLiteral("acao01"));
+            const auto nomeAcao = p.nomesAcao.find(a.acao);
+            acao.valor(QStringLiteral("codigoAcao"), a.acao)
+                .valor(QStringLiteral("nomeAcao"),
+                       nomeAcao == p.nomesAcao.end() ? QStringLiteral(" - ") : QLatin1Char(' ') + nomeAcao->second);
+            if (p.periodoLoa >= 1 && p.periodoLoa <= 4)
+                acao.valor(QStringLiteral("valorMeta"), inteiroRemessa(a.anos[std::size_t(p.periodoLoa - 1)]));
         }
-        r.linha(QStringLiteral("      </acoes01>"));
-        r.linha(QStringLiteral("    </programa01>"));
     }
-    r.linha(QStringLiteral("  </programas01>"));
+    return bloco;
 }
 
 // ---- riscosFiscaisProvidencias02 ----
@@ -206,58 +200,47 @@ const char* const kRotulosRiscoLdo[] = {
     "Discrepância de Projeções",    "Outros Riscos Fiscais",
 };
 
-void escreverRiscosLdo(RemessaXML& r, const LinhasLdoXml& linhas)
+ElementoRemessa riscosLdo(const LinhasLdoXml& linhas)
 {
-    r.linha(QStringLiteral("  <riscosFiscaisProvidencias02>"));
+    ElementoRemessa bloco(QStringLiteral("riscosFiscaisProvidencias02"));
     // Sequences 1 to 6 are contingent liabilities, 7 to 10 other risks; a
     // risk is written only when its value is above zero.
     for (int grupo = 0; grupo < 2; ++grupo) {
-        bool aberto = false;
+        ElementoRemessa lista(grupo == 0 ? QStringLiteral("passivosContingentes02")
+                                         : QStringLiteral("demaisRiscosFiscaisPassivos02"));
         for (int seq = grupo == 0 ? 1 : 7; seq <= (grupo == 0 ? 6 : 10); ++seq) {
             const LinhaLdo* l = linhas.linha(0, seq);
             if (!l || l->valor[0] <= Currency())
                 continue;
             const QString rotulo = QString::fromUtf8(kRotulosRiscoLdo[seq - 1]);
-            if (!aberto)
-                r.linha(grupo == 0 ? QStringLiteral("    <passivosContingentes02>")
-                                   : QStringLiteral("    <demaisRiscosFiscaisPassivos02>"));
-            aberto = true;
-            if (grupo == 0) {
-                r.linha(QStringLiteral("      <passivoContingente02>"));
-                r.linha(elementoLdo(8, QStringLiteral("descricaoPassivoContingente"), RemessaXML::valor(rotulo)));
-            } else {
-                r.linha(QStringLiteral("      <outroRiscoFiscalPassivo02>"));
-                r.linha(elementoLdo(8, QStringLiteral("descricaoOutroRiscoFiscalPassivo"), RemessaXML::valor(rotulo)));
-            }
-            r.linha(QStringLiteral("        <providencias02>"));
-            r.linha(QStringLiteral("        <providenciaSimples02>"));
-            const QString descricao =
-                grupo == 0 ? QLatin1Char(' ') + RemessaXML::valor(l->descricao.isEmpty() ? rotulo : l->descricao)
-                           : QLatin1Char(' ') + RemessaXML::valor(l->descricao) + QLatin1Char(' ');
-            r.linha(elementoLdo(10, QStringLiteral("descricaoProvidencia"), descricao));
-            r.linha(elementoLdo(10, QStringLiteral("valor"), centavosRemessa(l->valor[0])));
-            r.linha(QStringLiteral("        </providenciaSimples02>"));
-            r.linha(QStringLiteral("        </providencias02>"));
-            r.linha(grupo == 0 ? QStringLiteral("      </passivoContingente02>")
-                               : QStringLiteral("      </outroRiscoFiscalPassivo02>"));
+            ElementoRemessa& risco = grupo == 0
+                                         ? lista.filho(QStringLiteral("passivoContingente02"))
+                                               .valor(QStringLiteral("descricaoPassivoContingente"), rotulo)
+                                         : lista.filho(QStringLiteral("outroRiscoFiscalPassivo02"))
+                                               .valor(QStringLiteral("descricaoOutroRiscoFiscalPassivo"), rotulo);
+            const QString descricao = grupo == 0 ? QLatin1Char(' ') + (l->descricao.isEmpty() ? rotulo : l->descricao)
+                                                 : QLatin1Char(' ') + l->descricao + QLatin1Char(' ');
+            risco.filho(QStringLiteral("providencias02"))
+                .filho(QStringLiteral("providenciaSimples02"))
+                .valor(QStringLiteral("descricaoProvidencia"), descricao)
+                .valor(QStringLiteral("valor"), centavosRemessa(l->valor[0]));
         }
-        if (aberto)
-            r.linha(grupo == 0 ? QStringLiteral("      </passivosContingentes02>")
-                               : QStringLiteral("    </demaisRiscosFiscaisPassivos02>"));
+        if (!lista.filhos().empty())
+            bloco.acrescentar(std::move(lista));
     }
-    r.linha(QStringLiteral("  </riscosFiscaisProvidencias02>"));
+    return bloco;
 }
 
 // ---- metasAnuais03, metasExerciciosAnteriores04, metasComparadas05 ----
 
-void escreverMetasAnuaisLdo(RemessaXML& r, const LinhasLdoXml& metas, const LinhasLdoXml& indice)
+ElementoRemessa metasAnuaisLdo(const LinhasLdoXml& metas, const LinhasLdoXml& indice)
 {
     const LinhaLdo* i = indice.todas().empty() ? nullptr : &indice.todas().front();
     const Currency inflacao1 = i ? i->percentual[0] : Currency();
     const Currency inflacao2 = i ? i->percentual[1] : Currency();
     const Currency pib = i ? i->valor[0] : Currency();
     const Currency rcl = i ? i->valor[1] : Currency();
-    r.linha(QStringLiteral("  <metasAnuais03>"));
+    ElementoRemessa bloco(QStringLiteral("metasAnuais03"));
     // There is no third current-value inflation index: the year after next
     // repeats the next year's.
     const std::pair<const char*, Currency> indices[] = {
@@ -272,7 +255,7 @@ void escreverMetasAnuaisLdo(RemessaXML& r, const LinhasLdoXml& metas, const Linh
         {"valorProjecaoRCL_Ano_2", rcl},
     };
     for (const auto& [nome, valor] : indices)
-        r.linha(elementoLdo(4, QString::fromLatin1(nome), centavosRemessa(valor)));
+        bloco.valor(QString::fromLatin1(nome), centavosRemessa(valor));
     std::vector<ValorLdoXml> tabela;
     for (int n = 1; n <= 9; ++n) {
         const QString x = QStringLiteral("valor") + QString::fromLatin1(kAssuntosMetasLdo[n - 1]);
@@ -280,37 +263,37 @@ void escreverMetasAnuaisLdo(RemessaXML& r, const LinhasLdoXml& metas, const Linh
         tabela.push_back({x + QStringLiteral("_Ano_1"), 0, n, 3});
         tabela.push_back({x + QStringLiteral("_Ano_2"), 0, n, 5});
     }
-    escreverValoresLdo(r, 4, tabela, metas);
-    r.linha(QStringLiteral("  </metasAnuais03>"));
+    escreverValoresLdo(bloco, tabela, metas);
+    return bloco;
 }
 
-void escreverMetasAnterioresLdo(RemessaXML& r, const LinhasLdoXml& avaliacao, const LinhasLdoXml& indice)
+ElementoRemessa metasAnterioresLdo(const LinhasLdoXml& avaliacao, const LinhasLdoXml& indice)
 {
     const LinhaLdo* i = indice.todas().empty() ? nullptr : &indice.todas().front();
     const Currency pib = i ? i->valor[0] : Currency();
-    r.linha(QStringLiteral("  <metasExerciciosAnteriores04>"));
-    r.linha(elementoLdo(6, QStringLiteral("valorProjecaoPIB"), centavosRemessa(pib)));
-    r.linha(elementoLdo(6, QStringLiteral("valorRealizacaoPIB"), centavosRemessa(pib)));
-    r.linha(elementoLdo(6, QStringLiteral("valorRCL"), centavosRemessa(i ? i->valor[1] : Currency())));
+    ElementoRemessa bloco(QStringLiteral("metasExerciciosAnteriores04"));
+    bloco.valor(QStringLiteral("valorProjecaoPIB"), centavosRemessa(pib))
+        .valor(QStringLiteral("valorRealizacaoPIB"), centavosRemessa(pib))
+        .valor(QStringLiteral("valorRCL"), centavosRemessa(i ? i->valor[1] : Currency()));
     for (int n = 1; n <= 7; ++n) {
         const QString x = QString::fromLatin1(kAssuntosMetasLdo[n - 1]);
         // The primary revenue and expense are not evaluated: the court's
         // layout takes a fixed 1 for them.
         if (n == 2 || n == 4) {
-            r.linha(elementoLdo(6, QStringLiteral("valorPrevisto") + x, QStringLiteral("1")));
-            r.linha(elementoLdo(6, QStringLiteral("valorRealizado") + x, QStringLiteral("1")));
+            bloco.valor(QStringLiteral("valorPrevisto") + x, QStringLiteral("1"))
+                .valor(QStringLiteral("valorRealizado") + x, QStringLiteral("1"));
             continue;
         }
         escreverValoresLdo(
-            r, 6, {{QStringLiteral("valorPrevisto") + x, 0, n, 1}, {QStringLiteral("valorRealizado") + x, 0, n, 2}},
+            bloco, {{QStringLiteral("valorPrevisto") + x, 0, n, 1}, {QStringLiteral("valorRealizado") + x, 0, n, 2}},
             avaliacao);
     }
-    r.linha(QStringLiteral("  </metasExerciciosAnteriores04>"));
+    return bloco;
 }
 
-void escreverMetasComparadasLdo(RemessaXML& r, const LinhasLdoXml& comparadas)
+ElementoRemessa metasComparadasLdo(const LinhasLdoXml& comparadas)
 {
-    r.linha(QStringLiteral("  <metasComparadas05>"));
+    ElementoRemessa bloco(QStringLiteral("metasComparadas05"));
     const char* const sufixos[] = {"_Ano_3", "_Ano_2", "_Ano_1", "Ano", "_1_Ano", "_2_Ano"};
     std::vector<ValorLdoXml> tabela;
     for (int grupo = 1; grupo <= 2; ++grupo)
@@ -320,8 +303,8 @@ void escreverMetasComparadasLdo(RemessaXML& r, const LinhasLdoXml& comparadas)
                                       QString::fromLatin1(kAssuntosMetasLdo[n - 1]) +
                                       QString::fromLatin1(sufixos[c - 1]),
                                   grupo, n, c});
-    escreverValoresLdo(r, 4, tabela, comparadas);
-    r.linha(QStringLiteral("  </metasComparadas05>"));
+    escreverValoresLdo(bloco, tabela, comparadas);
+    return bloco;
 }
 
 // ---- evolucaoPL06, alienacaoAtivo07 ----
@@ -342,16 +325,16 @@ std::vector<ValorLdoXml> tabelaTresAnosLdo(std::initializer_list<const char*> as
     return tabela;
 }
 
-void escreverEvolucaoPLLdo(RemessaXML& r, const LinhasLdoXml& linhas)
+ElementoRemessa evolucaoPLLdo(const LinhasLdoXml& linhas)
 {
-    r.linha(QStringLiteral("  <evolucaoPL06>"));
+    ElementoRemessa bloco(QStringLiteral("evolucaoPL06"));
     escreverValoresLdo(
-        r, 4, tabelaTresAnosLdo({"Patrimonio", "Reservas", "Resultado", "PatrimonioRP", "ReservasRP", "ResultadoRP"}),
+        bloco, tabelaTresAnosLdo({"Patrimonio", "Reservas", "Resultado", "PatrimonioRP", "ReservasRP", "ResultadoRP"}),
         linhas);
-    r.linha(QStringLiteral("  </evolucaoPL06>"));
+    return bloco;
 }
 
-void escreverAlienacaoLdo(RemessaXML& r, const LinhasLdoXml& linhas)
+ElementoRemessa alienacaoLdo(const LinhasLdoXml& linhas)
 {
     // Report 6 keeps nine rows: receipts from movable assets (1), immovable
     // assets (2), intangible assets (3) and financial income (4), then the
@@ -367,19 +350,12 @@ void escreverAlienacaoLdo(RemessaXML& r, const LinhasLdoXml& linhas)
         {"RGPS", 8},
         {"RPPS", 9},
     };
-    r.linha(QStringLiteral("  <alienacaoAtivo07>"));
+    ElementoRemessa bloco(QStringLiteral("alienacaoAtivo07"));
     for (const auto& [assunto, seq] : assuntos)
-        for (int c = 1; c <= 3; ++c) {
-            const QString nome =
-                QStringLiteral("valor") + QString::fromLatin1(assunto) + QStringLiteral("_Ano_%1").arg(c + 1);
-            QString linha = elementoLdo(4, nome, centavosRemessa(linhas.valor(0, seq, c)));
-            // Two closing tags of the court's sample carry a trailing blank.
-            if (nome == QLatin1String("valorInversoesFinanceiras_Ano_4") ||
-                nome == QLatin1String("valorAmortizacaoDivida_Ano_3"))
-                linha += QLatin1Char(' ');
-            r.linha(linha);
-        }
-    r.linha(QStringLiteral("  </alienacaoAtivo07>"));
+        for (int c = 1; c <= 3; ++c)
+            bloco.valor(QStringLiteral("valor") + QString::fromLatin1(assunto) + QStringLiteral("_Ano_%1").arg(c + 1),
+                        centavosRemessa(linhas.valor(0, seq, c)));
+    return bloco;
 }
 
 // ---- receitasDespesasPrevidenciarias08, projecaoRPPS09 ----
@@ -463,70 +439,60 @@ const std::pair<int, const char*> kPosicoesRppsLdo[] = {
     {123, "valorPFARecursosFormacaoReserva"},
 };
 
-void escreverProjecaoRppsLdo(RemessaXML& r, const LinhasLdoXml& linhas, int ano)
+ElementoRemessa projecaoRppsLdo(const LinhasLdoXml& linhas, int ano)
 {
-    r.linha(QStringLiteral("  <projecaoRPPS09>"));
-    if (linhas.todas().empty()) {
-        r.linha(QStringLiteral("    <projecaoExercicioRPPS09>"));
-        r.linha(QStringLiteral("      <exercicio></exercicio>"));
-        r.linha(QStringLiteral("      <valorReceitasPrevidenciarias></valorReceitasPrevidenciarias>"));
-        r.linha(QStringLiteral("      <valorDespesasPrevidenciarias></valorDespesasPrevidenciarias>"));
-        r.linha(QStringLiteral("    </projecaoExercicioRPPS09>"));
-    } else {
+    ElementoRemessa bloco(QStringLiteral("projecaoRPPS09"));
+    if (linhas.todas().empty())
+        bloco.filho(QStringLiteral("projecaoExercicioRPPS09"))
+            .valor(QStringLiteral("exercicio"), QString())
+            .valor(QStringLiteral("valorReceitasPrevidenciarias"), QString())
+            .valor(QStringLiteral("valorDespesasPrevidenciarias"), QString());
+    else
         // Revenue is the total of SEQUENCIA 3, expense that of SEQUENCIA 53;
         // the court's layout takes the same pair 76 times.
         for (int vez = 0; vez < 76; ++vez)
-            for (int k = 0; k < 2; ++k) {
-                r.linha(QStringLiteral("    <projecaoExercicioRPPS09>"));
-                r.linha(elementoLdo(6, QStringLiteral("exercicio"), QString::number(ano - 2 + k)));
-                r.linha(elementoLdo(6, QStringLiteral("valorReceitasPrevidenciarias"),
-                                    centavosRemessa(linhas.valor(0, 3, 2 + k))));
-                r.linha(elementoLdo(6, QStringLiteral("valorDespesasPrevidenciarias"),
-                                    centavosRemessa(linhas.valor(0, 53, 2 + k))));
-                r.linha(QStringLiteral("    </projecaoExercicioRPPS09>"));
-            }
-    }
-    r.linha(QStringLiteral("  </projecaoRPPS09>"));
+            for (int k = 0; k < 2; ++k)
+                bloco.filho(QStringLiteral("projecaoExercicioRPPS09"))
+                    .valor(QStringLiteral("exercicio"), QString::number(ano - 2 + k))
+                    .valor(QStringLiteral("valorReceitasPrevidenciarias"), centavosRemessa(linhas.valor(0, 3, 2 + k)))
+                    .valor(QStringLiteral("valorDespesasPrevidenciarias"), centavosRemessa(linhas.valor(0, 53, 2 + k)));
+    return bloco;
 }
 
 // ---- renunciaReceitas10, margemExpansaoDespesas11 ----
 
-void escreverRenunciaLdo(RemessaXML& r, const LinhasLdoXml& linhas)
+ElementoRemessa renunciaLdo(const LinhasLdoXml& linhas)
 {
-    auto v = [](const QString& s) { return RemessaXML::valor(s); };
-    r.linha(QStringLiteral("  <renunciaReceitas10>"));
-    if (linhas.todas().empty()) {
-        r.linha(QStringLiteral("    <renunciaReceita10>"));
-        r.linha(QStringLiteral("      <tributo>00</tributo>"));
-        r.linha(QStringLiteral("      <modalidade>00</modalidade>"));
-        r.linha(QStringLiteral("      <beneficiarios>00</beneficiarios>"));
-        r.linha(QStringLiteral("      <ValorAnoReferencia>0</ValorAnoReferencia>"));
-        r.linha(QStringLiteral("      <ValorAnoReferencia_1>0</ValorAnoReferencia_1>"));
-        r.linha(QStringLiteral("      <ValorAnoReferencia_2>0</ValorAnoReferencia_2>"));
-        r.linha(QStringLiteral("      <compensacao>00</compensacao>"));
-        r.linha(QStringLiteral("    </renunciaReceita10>"));
-    }
+    ElementoRemessa bloco(QStringLiteral("renunciaReceitas10"));
+    if (linhas.todas().empty())
+        bloco.filho(QStringLiteral("renunciaReceita10"))
+            .valor(QStringLiteral("tributo"), QStringLiteral("00"))
+            .valor(QStringLiteral("modalidade"), QStringLiteral("00"))
+            .valor(QStringLiteral("beneficiarios"), QStringLiteral("00"))
+            .valor(QStringLiteral("ValorAnoReferencia"), QStringLiteral("0"))
+            .valor(QStringLiteral("ValorAnoReferencia_1"), QStringLiteral("0"))
+            .valor(QStringLiteral("ValorAnoReferencia_2"), QStringLiteral("0"))
+            .valor(QStringLiteral("compensacao"), QStringLiteral("00"));
     for (const LinhaLdo& l : linhas.todas()) {
         // A waiver not fully described is not delivered.
         if (l.tributo.isEmpty() || l.modalidade.isEmpty() || l.spb.isEmpty())
             continue;
-        r.linha(QStringLiteral("    <renunciaReceita10>"));
-        r.linha(elementoLdo(6, QStringLiteral("tributo"), v(l.tributo)));
-        r.linha(elementoLdo(6, QStringLiteral("modalidade"), v(l.modalidade)));
-        r.linha(elementoLdo(6, QStringLiteral("beneficiarios"), v(l.spb)));
-        r.linha(elementoLdo(6, QStringLiteral("ValorAnoReferencia"), centavosRemessa(l.valor[0])));
-        r.linha(elementoLdo(6, QStringLiteral("ValorAnoReferencia_1"), centavosRemessa(l.valor[1])));
-        r.linha(elementoLdo(6, QStringLiteral("ValorAnoReferencia_2"), centavosRemessa(l.valor[2])));
-        r.linha(elementoLdo(6, QStringLiteral("compensacao"), v(l.compensacao)));
-        r.linha(QStringLiteral("    </renunciaReceita10>"));
+        bloco.filho(QStringLiteral("renunciaReceita10"))
+            .valor(QStringLiteral("tributo"), l.tributo)
+            .valor(QStringLiteral("modalidade"), l.modalidade)
+            .valor(QStringLiteral("beneficiarios"), l.spb)
+            .valor(QStringLiteral("ValorAnoReferencia"), centavosRemessa(l.valor[0]))
+            .valor(QStringLiteral("ValorAnoReferencia_1"), centavosRemessa(l.valor[1]))
+            .valor(QStringLiteral("ValorAnoReferencia_2"), centavosRemessa(l.valor[2]))
+            .valor(QStringLiteral("compensacao"), l.compensacao);
     }
-    r.linha(QStringLiteral("  </renunciaReceitas10>"));
+    return bloco;
 }
 
-void escreverMargemLdo(RemessaXML& r, const LinhasLdoXml& linhas)
+ElementoRemessa margemLdo(const LinhasLdoXml& linhas)
 {
-    r.linha(QStringLiteral("  <margemExpansaoDespesas11>"));
-    escreverValoresLdo(r, 4,
+    ElementoRemessa bloco(QStringLiteral("margemExpansaoDespesas11"));
+    escreverValoresLdo(bloco,
                        {{QStringLiteral("valorAumentoPermanenteReceita"), 0, 1, 1},
                         {QStringLiteral("valorTransferenciasConstitucionais"), 0, 2, 1},
                         {QStringLiteral("valorTransferenciasFUNDEB"), 0, 3, 1},
@@ -535,10 +501,11 @@ void escreverMargemLdo(RemessaXML& r, const LinhasLdoXml& linhas)
     // The impact of new expenses never entered is delivered as 1, as the
     // court's layout takes it.
     const LinhaLdo* novas = linhas.linha(0, 5);
-    r.linha(elementoLdo(4, QStringLiteral("valorNovasDOCC"),
-                        novas && !novas->valor01Nulo ? centavosRemessa(novas->valor[0]) : QStringLiteral("1")));
-    r.linha(QStringLiteral("    <valorNovasDOCCGeradasPPP>1</valorNovasDOCCGeradasPPP>"));
-    r.linha(QStringLiteral("  </margemExpansaoDespesas11>"));
+    bloco
+        .valor(QStringLiteral("valorNovasDOCC"),
+               novas && !novas->valor01Nulo ? centavosRemessa(novas->valor[0]) : QStringLiteral("1"))
+        .valor(QStringLiteral("valorNovasDOCCGeradasPPP"), QStringLiteral("1"));
+    return bloco;
 }
 
 } // namespace
@@ -546,15 +513,15 @@ void escreverMargemLdo(RemessaXML& r, const LinhasLdoXml& linhas)
 void GerarSIAI_LDO_ReceitasDespesasRPPS_XML_2020(RemessaXML& r, const std::vector<LinhaLdo>& linhas77)
 {
     const LinhasLdoXml linhas(linhas77);
-    r.linha(QStringLiteral("  <receitasDespesasPrevidenciarias08>"));
+    ElementoRemessa bloco(QStringLiteral("receitasDespesasPrevidenciarias08"));
     // Each position is the row of that SEQUENCIA: "_Ano_4" from VALOR01,
     // "_Ano_3" from VALOR02, "_Ano_2" from VALOR03.
     std::vector<ValorLdoXml> tabela;
     for (const auto& [seq, nome] : kPosicoesRppsLdo)
         for (int c = 1; c <= 3; ++c)
             tabela.push_back({QString::fromLatin1(nome) + QStringLiteral("_Ano_%1").arg(5 - c), 0, seq, c});
-    escreverValoresLdo(r, 4, tabela, linhas);
-    r.linha(QStringLiteral("  </receitasDespesasPrevidenciarias08>"));
+    escreverValoresLdo(bloco, tabela, linhas);
+    r.escrever(bloco);
 }
 
 void GerarSIAI_LDO_XML_2020(db::Database& banco, const QString& pasta, const DadosRemessa& dados)
@@ -573,18 +540,18 @@ void GerarSIAI_LDO_XML_2020(db::Database& banco, const QString& pasta, const Dad
     const LinhasLdoXml margem(lerLinhasLdo(banco, kLdoMargemExpansao));
     const LinhasLdoXml indice(lerLinhasLdo(banco, kLdoIndices));
 
-    RemessaXML r(pasta, QStringLiteral("ldo.xml"), dados, TipoRemessa::Ldo);
-    escreverProgramasLdo(r, programas);
-    escreverRiscosLdo(r, riscos);
-    escreverMetasAnuaisLdo(r, metas, indice);
-    escreverMetasAnterioresLdo(r, avaliacao, indice);
-    escreverMetasComparadasLdo(r, comparadas);
-    escreverEvolucaoPLLdo(r, patrimonio);
-    escreverAlienacaoLdo(r, alienacao);
+    RemessaXML r(pasta, QStringLiteral("ldo.xml"), dados, TipoRemessa::Ldo, kLeiauteLdo);
+    r.escrever(programasLdo(programas));
+    r.escrever(riscosLdo(riscos));
+    r.escrever(metasAnuaisLdo(metas, indice));
+    r.escrever(metasAnterioresLdo(avaliacao, indice));
+    r.escrever(metasComparadasLdo(comparadas));
+    r.escrever(evolucaoPLLdo(patrimonio));
+    r.escrever(alienacaoLdo(alienacao));
     GerarSIAI_LDO_ReceitasDespesasRPPS_XML_2020(r, linhas77);
-    escreverProjecaoRppsLdo(r, rpps, dados.competencia.mid(2, 4).toInt());
-    escreverRenunciaLdo(r, renuncia);
-    escreverMargemLdo(r, margem);
+    r.escrever(projecaoRppsLdo(rpps, dados.competencia.mid(2, 4).toInt()));
+    r.escrever(renunciaLdo(renuncia));
+    r.escrever(margemLdo(margem));
     r.concluir();
 }
 

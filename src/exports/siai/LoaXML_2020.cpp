@@ -5,6 +5,7 @@
 #include "planning/DemonstrativosLOA.h"
 #include "planning/TrabalhoLOA.h"
 
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
@@ -92,10 +93,25 @@ const CategoriaA01 kAnexo01[] = {
     {"reservaContingencia", "3100000000", true, 5},
 };
 
-QString elemento(const QString& recuo, const QString& tag, const QString& conteudo)
-{
-    return recuo + u'<' + tag + u'>' + conteudo + QStringLiteral("</") + tag + u'>';
-}
+// Where the court's layout departs from two blanks per level.
+const LeiauteRemessa kLeiauteLoa = {
+    {.elemento = "despesasA02", .recuo = 1},
+    {.elemento = "despesaA02", .recuo = 1},
+    {.elemento = "receitasA02", .recuo = 1},
+    {.elemento = "receitaA02", .recuo = 1},
+    {.elemento = "unidadeA06", .recuo = 0},
+    {.elemento = "unidadeA09", .recuo = 0},
+    {.elemento = "funcaoA06", .recuo = 1},
+    {.elemento = "funcaoA07", .recuo = 7},
+    {.elemento = "funcaoA08", .recuo = 7},
+    {.elemento = "codigoFuncao", .recuo = 1},
+    {.elemento = "programaA06", .recuo = 0},
+    {.elemento = "programaA07", .recuo = 0},
+    {.elemento = "programaA08", .recuo = 0},
+    // The function lists of annexes 07 and 08 end in an empty line.
+    {.elemento = "funcoesA07", .linhaVaziaAntesFecho = true},
+    {.elemento = "funcoesA08", .linhaVaziaAntesFecho = true},
+};
 
 QString centavosOuZero(const std::optional<Currency>& v)
 {
@@ -111,7 +127,7 @@ QString codigoUnidadeA06(const QString& u)
 QString nomeOuTraco(const std::map<QString, QString>& nomes, const QString& codigo)
 {
     const auto it = nomes.find(codigo.trimmed());
-    return it == nomes.end() ? kSemNomeXML : RemessaXML::valor(it->second);
+    return it == nomes.end() ? kSemNomeXML : it->second;
 }
 
 struct OrgaoLoa {
@@ -151,28 +167,85 @@ bool detalhe108(const LinhaRelLoa& l)
            l.acao != QLatin1String("....");
 }
 
-void abrirOrgao(RemessaXML& r, const OrgaoLoa& o, const QString& sufixo)
+// The organ's element, its code and power, and its (still empty) list of
+// units, which it returns.
+ElementoRemessa& orgaoLoa(ElementoRemessa& orgaos, const OrgaoLoa& o, const QString& sufixo)
 {
-    r.linha(QStringLiteral("      <orgao%1>").arg(sufixo));
-    r.linha(elemento(QStringLiteral("        "), QStringLiteral("codigoOrgao"), o.codigo + QStringLiteral(".0000")));
-    r.linha(elemento(QStringLiteral("        "), QStringLiteral("nomeOrgao"),
-                     o.legislativo ? QStringLiteral("LEGISLATIVO") : QStringLiteral("EXECUTIVO")));
-    r.linha(QStringLiteral("        <unidades%1>").arg(sufixo));
+    return orgaos.filho(QStringLiteral("orgao") + sufixo)
+        .valor(QStringLiteral("codigoOrgao"), o.codigo + QStringLiteral(".0000"))
+        .valor(QStringLiteral("nomeOrgao"), o.legislativo ? QStringLiteral("LEGISLATIVO") : QStringLiteral("EXECUTIVO"))
+        .filho(QStringLiteral("unidades") + sufixo);
 }
 
-void abrirUnidade(RemessaXML& r, const QString& u, const std::map<QString, QString>& nomes, const QString& sufixo)
+ElementoRemessa& unidadeLoa(ElementoRemessa& unidades, const QString& u, const std::map<QString, QString>& nomes,
+                            const QString& sufixo)
 {
-    r.linha(QStringLiteral("        <unidade%1>").arg(sufixo));
-    r.linha(elemento(QStringLiteral("          "), QStringLiteral("codigoUnidadeGestora"), codigoUnidadeA06(u)));
-    r.linha(elemento(QStringLiteral("          "), QStringLiteral("nomeUnidadeGestora"), nomeOuTraco(nomes, u)));
+    return unidades.filho(QStringLiteral("unidade") + sufixo)
+        .valor(QStringLiteral("codigoUnidadeGestora"), codigoUnidadeA06(u))
+        .valor(QStringLiteral("nomeUnidadeGestora"), nomeOuTraco(nomes, u));
 }
 
-// Annexes 06 to 08 in one pass over the listing's detail rows; 07 and 08 are
-// collected and written after 06.
-void escreverAnexos06a08(RemessaXML& r, const std::vector<OrgaoLoa>& orgaos, const std::vector<LinhaRelLoa>& linhas108,
-                         const std::map<QString, QString>& unidades, const std::map<QString, QString>& programas,
-                         const std::map<QString, QString>& acoes,
-                         const std::map<std::tuple<QString, QString, QString, QString, QString>, Currency>& ov)
+// What the programme annexes read besides the listing's rows.
+struct NomesLoa {
+    std::map<QString, QString> unidades, programas, acoes;
+    // The proposal by unit, function, subfunction, programme and OV.
+    std::map<std::tuple<QString, QString, QString, QString, QString>, Currency> ov;
+};
+
+// Annexes 06 to 08 share their function, subfunction and programme heads:
+// one level of the three trees at a time, in the order 06, 07, 08.
+using TresAnexos = std::array<ElementoRemessa*, 3>;
+const char* const kSufixos06a08[] = {"A06", "A07", "A08"};
+
+// The element `nome` with its code under each parent; with `lista`, the
+// (still empty) list inside it, else the element itself.
+TresAnexos filhosLoa(const TresAnexos& pais, const char* nome, const char* elementoCodigo, const QString& codigo,
+                     const char* lista)
+{
+    TresAnexos filhos{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const QString s = QString::fromLatin1(kSufixos06a08[k]);
+        filhos[k] = &pais[k]->filho(QString::fromLatin1(nome) + s).valor(QString::fromLatin1(elementoCodigo), codigo);
+        if (lista)
+            filhos[k] = &filhos[k]->filho(QString::fromLatin1(lista) + s);
+    }
+    return filhos;
+}
+
+// The actions of one programme in annex 06, their sums in 07 and the
+// proposal by OV in 08.
+void programaLoa(const TresAnexos& programa, const std::vector<const LinhaRelLoa*>& linhasAcao,
+                 const std::tuple<QString, QString, QString, QString>& chave, const NomesLoa& n)
+{
+    ElementoRemessa& acoes = programa[0]->filho(QStringLiteral("acoesA06"));
+    Currency projeto, atividade;
+    for (const LinhaRelLoa* a : linhasAcao) {
+        projeto += a->v1.value_or(Currency());
+        atividade += a->v2.value_or(Currency());
+        ElementoRemessa& acao = acoes.filho(QStringLiteral("acaoA06"));
+        acao.valor(QStringLiteral("codigoAcao"), a->acao);
+        if (const auto nome = n.acoes.find(a->acao.trimmed()); nome != n.acoes.end())
+            acao.valor(QStringLiteral("nomeAcao"), nome->second);
+        acao.valor(QStringLiteral("valorProjeto"), a->v1 ? centavosRemessa(*a->v1) : QStringLiteral(" 0 "))
+            .valor(QStringLiteral("valorAtividade"), a->v2 ? centavosRemessa(*a->v2) : QStringLiteral(" 0 "));
+    }
+    programa[1]
+        ->valor(QStringLiteral("valorProjeto"), centavosRemessa(projeto))
+        .valor(QStringLiteral("valorAtividade"), centavosRemessa(atividade));
+    const auto somaOv = [&](const char* tipo) {
+        const auto& [u, f, sf, p] = chave;
+        const auto it = n.ov.find({u.trimmed(), f, sf, p, QString::fromLatin1(tipo)});
+        return it == n.ov.end() ? Currency() : it->second;
+    };
+    programa[2]
+        ->valor(QStringLiteral("valorOrdinario"), centavosRemessa(somaOv("O")))
+        .valor(QStringLiteral("valorVinculado"), centavosRemessa(somaOv("V")));
+}
+
+// Annexes 06 to 08 in one pass over the listing's detail rows: 06 by organ
+// and unit, 07 and 08 the functions of every unit in one list.
+std::array<ElementoRemessa, 3> anexos06a08(const std::vector<OrgaoLoa>& orgaos,
+                                           const std::vector<LinhaRelLoa>& linhas108, const NomesLoa& n)
 {
     // unit -> function -> subfunction -> programme -> action rows
     std::map<QString, std::map<QString, std::map<QString, std::map<QString, std::vector<const LinhaRelLoa*>>>>> arvore;
@@ -182,159 +255,120 @@ void escreverAnexos06a08(RemessaXML& r, const std::vector<OrgaoLoa>& orgaos, con
         if (detalhe108(l))
             arvore[l.orgao][l.funcao][l.subfuncao][l.programa].push_back(&l);
     }
-    for (auto& [u, f] : arvore)
-        for (auto& [fc, s] : f)
-            for (auto& [sc, p] : s)
-                for (auto& [pc, a] : p)
-                    std::stable_sort(a.begin(), a.end(),
-                                     [](const LinhaRelLoa* x, const LinhaRelLoa* y) { return x->acao < y->acao; });
-
-    QStringList a07, a08;
-    auto tres = [&](const QString& linha06, const QString& linha07, const QString& linha08) {
-        r.linha(linha06);
-        a07 << linha07;
-        a08 << linha08;
-    };
-    const QString r11 = QString(11, u' '), r13 = QString(13, u' '), r15 = QString(15, u' '), r17 = QString(17, u' '),
-                  r19 = QString(19, u' '), r21 = QString(21, u' '), r23 = QString(23, u' ');
-    auto tag = [](const QString& recuo, const char* nome, const QString& sufixo, bool fecha = false) {
-        return recuo + (fecha ? QStringLiteral("</") : QStringLiteral("<")) + QString::fromLatin1(nome) + sufixo + u'>';
-    };
-
-    r.linha(QStringLiteral("  <anexo06>"));
-    r.linha(QStringLiteral("    <orgaosA06>"));
+    std::array<ElementoRemessa, 3> anexos{ElementoRemessa(QStringLiteral("anexo06")),
+                                          ElementoRemessa(QStringLiteral("anexo07")),
+                                          ElementoRemessa(QStringLiteral("anexo08"))};
+    ElementoRemessa& orgaos06 = anexos[0].filho(QStringLiteral("orgaosA06"));
+    ElementoRemessa& funcoes07 = anexos[1].filho(QStringLiteral("funcoesA07"));
+    ElementoRemessa& funcoes08 = anexos[2].filho(QStringLiteral("funcoesA08"));
     for (const OrgaoLoa& o : orgaos) {
-        abrirOrgao(r, o, QStringLiteral("A06"));
+        ElementoRemessa& unidades = orgaoLoa(orgaos06, o, QStringLiteral("A06"));
         for (const QString& u : todasUnidades) {
             if (!u.startsWith(o.codigo))
                 continue;
-            abrirUnidade(r, u, unidades, QStringLiteral("A06"));
-            r.linha(QStringLiteral("          <funcoesA06>"));
-            for (const auto& [f, subfuncoes] : arvore[u]) {
-                for (const char* n : {"A06", "A07", "A08"}) {
-                    const QString s = QString::fromLatin1(n);
-                    const QStringList linhas = {tag(r11, "funcao", s),
-                                                elemento(QString(12, u' '), QStringLiteral("codigoFuncao"), f),
-                                                tag(r13, "subfuncoes", s)};
-                    if (s == QLatin1String("A06"))
-                        for (const QString& l : linhas)
-                            r.linha(l);
-                    else
-                        (s == QLatin1String("A07") ? a07 : a08) << linhas;
-                }
-                for (const auto& [sf, prog] : subfuncoes) {
-                    const QString linhaSf = elemento(r17, QStringLiteral("codigoSubfuncao"), sf);
-                    tres(tag(r15, "subfuncao", QStringLiteral("A06")), tag(r15, "subfuncao", QStringLiteral("A07")),
-                         tag(r15, "subfuncao", QStringLiteral("A08")));
-                    tres(linhaSf, linhaSf, linhaSf);
-                    tres(tag(r17, "programas", QStringLiteral("A06")), tag(r17, "programas", QStringLiteral("A07")),
-                         tag(r17, "programas", QStringLiteral("A08")));
-                    for (const auto& [p, linhasAcao] : prog) {
-                        const QString linhaP = elemento(r19, QStringLiteral("codigoPrograma"), p);
-                        const QString nomeP = elemento(r19, QStringLiteral("nomePrograma"), nomeOuTraco(programas, p));
-                        tres(tag(r17, "programa", QStringLiteral("A06")), tag(r17, "programa", QStringLiteral("A07")),
-                             tag(r17, "programa", QStringLiteral("A08")));
-                        tres(linhaP, linhaP, linhaP);
-                        tres(nomeP, nomeP, nomeP);
-                        r.linha(tag(r19, "acoes", QStringLiteral("A06")));
-                        Currency projeto, atividade;
-                        const QString codF = f, codSf = sf, codP = p;
-                        const auto somaOv = [&](const char* tipo) {
-                            const auto it = ov.find({u.trimmed(), codF, codSf, codP, QString::fromLatin1(tipo)});
-                            return it == ov.end() ? Currency() : it->second;
-                        };
-                        const Currency ordinario = somaOv("O"), vinculado = somaOv("V");
-                        for (const LinhaRelLoa* a : linhasAcao) {
-                            projeto += a->v1.value_or(Currency());
-                            atividade += a->v2.value_or(Currency());
-                            r.linha(r21 + QStringLiteral("<acaoA06>"));
-                            r.linha(elemento(r23, QStringLiteral("codigoAcao"), RemessaXML::valor(a->acao)));
-                            const auto nome = acoes.find(a->acao.trimmed());
-                            if (nome != acoes.end())
-                                r.linha(elemento(r23, QStringLiteral("nomeAcao"), RemessaXML::valor(nome->second)));
-                            r.linha(elemento(r23, QStringLiteral("valorProjeto"),
-                                             a->v1 ? centavosRemessa(*a->v1) : QStringLiteral(" 0 ")));
-                            r.linha(elemento(r23, QStringLiteral("valorAtividade"),
-                                             a->v2 ? centavosRemessa(*a->v2) : QStringLiteral(" 0 ")));
-                            r.linha(r21 + QStringLiteral("</acaoA06>"));
-                        }
-                        r.linha(tag(r19, "acoes", QStringLiteral("A06"), true));
-                        r.linha(tag(r17, "programa", QStringLiteral("A06"), true));
-                        a07 << elemento(r19, QStringLiteral("valorProjeto"), centavosRemessa(projeto))
-                            << elemento(r19, QStringLiteral("valorAtividade"), centavosRemessa(atividade))
-                            << tag(r17, "programa", QStringLiteral("A07"), true);
-                        a08 << elemento(r19, QStringLiteral("valorOrdinario"), centavosRemessa(ordinario))
-                            << elemento(r19, QStringLiteral("valorVinculado"), centavosRemessa(vinculado))
-                            << tag(r17, "programa", QStringLiteral("A08"), true);
+            ElementoRemessa& funcoes06 =
+                unidadeLoa(unidades, u, n.unidades, QStringLiteral("A06")).filho(QStringLiteral("funcoesA06"));
+            for (auto& [f, subfuncoes] : arvore[u]) {
+                const TresAnexos porSubfuncao =
+                    filhosLoa({&funcoes06, &funcoes07, &funcoes08}, "funcao", "codigoFuncao", f, "subfuncoes");
+                for (auto& [sf, prog] : subfuncoes) {
+                    const TresAnexos porPrograma =
+                        filhosLoa(porSubfuncao, "subfuncao", "codigoSubfuncao", sf, "programas");
+                    for (auto& [p, linhasAcao] : prog) {
+                        std::stable_sort(linhasAcao.begin(), linhasAcao.end(),
+                                         [](const LinhaRelLoa* x, const LinhaRelLoa* y) { return x->acao < y->acao; });
+                        const TresAnexos programa = filhosLoa(porPrograma, "programa", "codigoPrograma", p, nullptr);
+                        for (ElementoRemessa* e : programa)
+                            e->valor(QStringLiteral("nomePrograma"), nomeOuTraco(n.programas, p));
+                        programaLoa(programa, linhasAcao, {u, f, sf, p}, n);
                     }
-                    tres(tag(r17, "programas", QStringLiteral("A06"), true),
-                         tag(r17, "programas", QStringLiteral("A07"), true),
-                         tag(r17, "programas", QStringLiteral("A08"), true));
-                    tres(tag(r15, "subfuncao", QStringLiteral("A06"), true),
-                         tag(r15, "subfuncao", QStringLiteral("A07"), true),
-                         tag(r15, "subfuncao", QStringLiteral("A08"), true));
                 }
-                tres(tag(r13, "subfuncoes", QStringLiteral("A06"), true),
-                     tag(r13, "subfuncoes", QStringLiteral("A07"), true),
-                     tag(r13, "subfuncoes", QStringLiteral("A08"), true));
-                tres(tag(r11, "funcao", QStringLiteral("A06"), true), tag(r11, "funcao", QStringLiteral("A07"), true),
-                     tag(r11, "funcao", QStringLiteral("A08"), true));
             }
-            r.linha(QStringLiteral("          </funcoesA06>"));
-            r.linha(QStringLiteral("        </unidadeA06>"));
         }
-        r.linha(QStringLiteral("        </unidadesA06>"));
-        r.linha(QStringLiteral("      </orgaoA06>"));
     }
-    r.linha(QStringLiteral("    </orgaosA06>"));
-    r.linha(QStringLiteral("  </anexo06>"));
-
-    // Every line of the two collected annexes ends in CR LF like the rest of
-    // the file; the empty line that closes each list stays.
-    for (const auto& [n, linhas] : {std::pair{"07", &a07}, std::pair{"08", &a08}}) {
-        const QString num = QString::fromLatin1(n);
-        r.linha(QStringLiteral("  <anexo%1>").arg(num));
-        r.linha(QStringLiteral("    <funcoesA%1>").arg(num));
-        for (const QString& l : *linhas)
-            r.linha(l);
-        r.linha(QString());
-        r.linha(QStringLiteral("    </funcoesA%1>").arg(num));
-        r.linha(QStringLiteral("  </anexo%1>").arg(num));
-    }
+    return anexos;
 }
 
-void escreverAnexo09(RemessaXML& r, const std::vector<OrgaoLoa>& orgaos, const std::vector<LinhaRelLoa>& linhas110,
-                     const std::map<QString, QString>& unidades)
+ElementoRemessa anexo09(const std::vector<OrgaoLoa>& orgaos, const std::vector<LinhaRelLoa>& linhas110,
+                        const std::map<QString, QString>& unidades)
 {
     std::map<QString, std::map<QString, Currency>> porUnidade;
     for (const LinhaRelLoa& l : linhas110)
         porUnidade[l.orgao].emplace(l.funcao.trimmed(), l.v1.value_or(Currency()));
-    r.linha(QStringLiteral("  <anexo09>"));
-    r.linha(QStringLiteral("    <orgaosA09>"));
+    ElementoRemessa anexo(QStringLiteral("anexo09"));
+    ElementoRemessa& lista = anexo.filho(QStringLiteral("orgaosA09"));
     for (const OrgaoLoa& o : orgaos) {
-        abrirOrgao(r, o, QStringLiteral("A09"));
+        ElementoRemessa& unidadesOrgao = orgaoLoa(lista, o, QStringLiteral("A09"));
         for (const auto& [u, funcoes] : porUnidade) {
             if (!u.startsWith(o.codigo))
                 continue;
-            abrirUnidade(r, u, unidades, QStringLiteral("A09"));
+            ElementoRemessa& unidade = unidadeLoa(unidadesOrgao, u, unidades, QStringLiteral("A09"));
             for (const FuncaoAnexo09& fa : funcoesAnexo09()) {
                 const auto it = funcoes.find(QString::fromLatin1(fa.funcao));
-                r.linha(elemento(QString(10, u' '), QString::fromLatin1(fa.elemento),
-                                 it == funcoes.end() ? QStringLiteral("0") : centavosRemessa(it->second)));
+                unidade.valor(QString::fromLatin1(fa.elemento),
+                              it == funcoes.end() ? QStringLiteral("0") : centavosRemessa(it->second));
             }
-            r.linha(QStringLiteral("        </unidadeA09>"));
         }
-        r.linha(QStringLiteral("        </unidadesA09>"));
-        r.linha(QStringLiteral("      </orgaoA09>"));
     }
-    r.linha(QStringLiteral("    </orgaosA09>"));
-    r.linha(QStringLiteral("  </anexo09>"));
+    return anexo;
 }
 
-} // namespace
+// Annex 01: each category's amount from the listing by economic category.
+ElementoRemessa anexo01(const std::vector<LinhaRelLoa>& linhas103)
+{
+    ElementoRemessa anexo(QStringLiteral("anexo01"));
+    for (const CategoriaA01& c : kAnexo01) {
+        std::optional<Currency> v;
+        const QString chave = QString::fromLatin1(c.chave);
+        if (!chave.isEmpty())
+            for (const LinhaRelLoa& l : linhas103)
+                if ((c.despesa ? l.ref2 : l.ref1) == chave) {
+                    v = c.coluna == 1 ? l.v1 : c.coluna == 3 ? l.v3 : l.v5;
+                    break;
+                }
+        anexo.valor(QString::fromLatin1(c.elemento), centavosOuZero(v));
+    }
+    return anexo;
+}
 
-void GerarSIAI_LOA_XML_2020(db::Database& banco, const QString& pasta, const DadosRemessa& dados,
-                            const QString& operador, const std::function<void(const QString&)>& avisar)
+// Annex 02: the expense summary's rows and the forecast revenue.
+ElementoRemessa anexo02(db::Database& banco, const std::vector<LinhaRelLoa>& linhas107)
+{
+    ElementoRemessa anexo(QStringLiteral("anexo02"));
+    ElementoRemessa& despesas = anexo.filho(QStringLiteral("despesasA02"));
+    for (const LinhaRelLoa& l : linhas107)
+        despesas.filho(QStringLiteral("despesaA02"))
+            .valor(QStringLiteral("codigoDespesa"), l.ndesp.left(8))
+            .valor(QStringLiteral("valorDespesa"), l.v1 ? centavosRemessa(*l.v1) : QString());
+    ElementoRemessa& receitas = anexo.filho(QStringLiteral("receitasA02"));
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select CODIGO, VALORANO1PPA, VALORANO1PPA_RED from TBRECFOR order by CODIGO"));
+    for (q.open(); !q.eof(); q.next())
+        receitas.filho(QStringLiteral("receitaA02"))
+            .valor(QStringLiteral("codigoReceita"), q.field(0).asString())
+            .valor(QStringLiteral("valorReceita"), centavosRemessa(q.field(1).asCurrency() + q.field(2).asCurrency()));
+    return anexo;
+}
+
+NomesLoa lerNomesLoa(db::Database& banco, const QString& ano)
+{
+    NomesLoa n;
+    n.unidades = lerDescricoes(banco, QStringLiteral("select CODIGO, DESCR from TBORGAO"));
+    n.programas = lerDescricoes(banco, QStringLiteral("select CODIGO, DESCR from TBPROGRAMA"));
+    n.acoes = lerDescricoes(banco, QStringLiteral("select CODIGO, DESCR from TBACAO"));
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, OV, sum(VL_PROPOSTA) from TBLOADESPESAS "
+                            "where ANOLOA = :ano group by ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, OV"));
+    q.bind(QStringLiteral("ano"), ano);
+    q.open();
+    for (; !q.eof(); q.next())
+        n.ov[{q.field(0).asString().trimmed(), q.field(1).asString(), q.field(2).asString(), q.field(3).asString(),
+              q.field(4).asString().trimmed()}] += q.field(5).asCurrency();
+    return n;
+}
+
+// The LOA year of TBNOTAS; refused when it has no proposal.
+QString anoLoaComProposta(db::Database& banco)
 {
     db::Query notas(banco);
     notas.setSql(QStringLiteral("select first 1 ANOLOA from TBNOTAS"));
@@ -348,7 +382,15 @@ void GerarSIAI_LOA_XML_2020(db::Database& banco, const QString& pasta, const Dad
                  {{QStringLiteral("ano"), ano}})
                 .asInteger() == 0)
         throw FalhaArquivo(kMsgLoaSemProposta.arg(ano.isEmpty() ? QStringLiteral("?") : ano));
+    return ano;
+}
 
+} // namespace
+
+void GerarSIAI_LOA_XML_2020(db::Database& banco, const QString& pasta, const DadosRemessa& dados,
+                            const QString& operador, const std::function<void(const QString&)>& avisar)
+{
+    const QString ano = anoLoaComProposta(banco);
     db::Query semFonte(banco);
     semFonte.setSql(QStringLiteral("select first 1 1 from TBLOARECEITA where FONTE = '--' and ANOLOA = :ano"));
     semFonte.bind(QStringLiteral("ano"), ano);
@@ -379,69 +421,16 @@ void GerarSIAI_LOA_XML_2020(db::Database& banco, const QString& pasta, const Dad
     const std::vector<LinhaRelLoa> linhas110 =
         lerRelLoa(banco, QStringLiteral("110"), operador, QStringLiteral("ORGAO, FUNCAO"));
 
-    const auto unidades = lerDescricoes(banco, QStringLiteral("select CODIGO, DESCR from TBORGAO"));
-    const auto poderes = lerDescricoes(banco, QStringLiteral("select CODIGO, PODER from TBORGAO"));
-    const auto programas = lerDescricoes(banco, QStringLiteral("select CODIGO, DESCR from TBPROGRAMA"));
-    const auto acoes = lerDescricoes(banco, QStringLiteral("select CODIGO, DESCR from TBACAO"));
-    std::map<std::tuple<QString, QString, QString, QString, QString>, Currency> ov;
-    {
-        db::Query q(banco);
-        q.setSql(QStringLiteral("select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, OV, sum(VL_PROPOSTA) from TBLOADESPESAS "
-                                "where ANOLOA = :ano group by ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, OV"));
-        q.bind(QStringLiteral("ano"), ano);
-        q.open();
-        for (; !q.eof(); q.next())
-            ov[{q.field(0).asString().trimmed(), q.field(1).asString(), q.field(2).asString(), q.field(3).asString(),
-                q.field(4).asString().trimmed()}] += q.field(5).asCurrency();
-    }
-    const std::vector<OrgaoLoa> orgaos = listaOrgaosLoa(linhas108, poderes);
+    const NomesLoa nomes = lerNomesLoa(banco, ano);
+    const std::vector<OrgaoLoa> orgaos =
+        listaOrgaosLoa(linhas108, lerDescricoes(banco, QStringLiteral("select CODIGO, PODER from TBORGAO")));
 
-    RemessaXML r(pasta, QStringLiteral("loa.xml"), dados, TipoRemessa::Loa);
-
-    r.linha(QStringLiteral("  <anexo01>"));
-    for (const CategoriaA01& c : kAnexo01) {
-        std::optional<Currency> v;
-        const QString chave = QString::fromLatin1(c.chave);
-        if (!chave.isEmpty())
-            for (const LinhaRelLoa& l : linhas103)
-                if ((c.despesa ? l.ref2 : l.ref1) == chave) {
-                    v = c.coluna == 1 ? l.v1 : c.coluna == 3 ? l.v3 : l.v5;
-                    break;
-                }
-        r.linha(elemento(QStringLiteral("    "), QString::fromLatin1(c.elemento), centavosOuZero(v)));
-    }
-    r.linha(QStringLiteral("  </anexo01>"));
-
-    r.linha(QStringLiteral("  <anexo02>"));
-    r.linha(QStringLiteral("   <despesasA02>"));
-    for (const LinhaRelLoa& l : linhas107) {
-        r.linha(QStringLiteral("    <despesaA02>"));
-        r.linha(
-            elemento(QStringLiteral("      "), QStringLiteral("codigoDespesa"), RemessaXML::valor(l.ndesp.left(8))));
-        r.linha(elemento(QStringLiteral("      "), QStringLiteral("valorDespesa"),
-                         l.v1 ? centavosRemessa(*l.v1) : QString()));
-        r.linha(QStringLiteral("    </despesaA02>"));
-    }
-    r.linha(QStringLiteral("   </despesasA02>"));
-    r.linha(QStringLiteral("   <receitasA02>"));
-    {
-        db::Query q(banco);
-        q.setSql(QStringLiteral("select CODIGO, VALORANO1PPA, VALORANO1PPA_RED from TBRECFOR order by CODIGO"));
-        q.open();
-        for (; !q.eof(); q.next()) {
-            r.linha(QStringLiteral("    <receitaA02>"));
-            r.linha(elemento(QStringLiteral("      "), QStringLiteral("codigoReceita"),
-                             RemessaXML::valor(q.field(0).asString())));
-            r.linha(elemento(QStringLiteral("      "), QStringLiteral("valorReceita"),
-                             centavosRemessa(q.field(1).asCurrency() + q.field(2).asCurrency())));
-            r.linha(QStringLiteral("    </receitaA02>"));
-        }
-    }
-    r.linha(QStringLiteral("   </receitasA02>"));
-    r.linha(QStringLiteral("  </anexo02>"));
-
-    escreverAnexos06a08(r, orgaos, linhas108, unidades, programas, acoes, ov);
-    escreverAnexo09(r, orgaos, linhas110, unidades);
+    RemessaXML r(pasta, QStringLiteral("loa.xml"), dados, TipoRemessa::Loa, kLeiauteLoa);
+    r.escrever(anexo01(linhas103));
+    r.escrever(anexo02(banco, linhas107));
+    for (const ElementoRemessa& anexo : anexos06a08(orgaos, linhas108, nomes))
+        r.escrever(anexo);
+    r.escrever(anexo09(orgaos, linhas110, nomes.unidades));
     r.concluir();
 
     banco.execute(QStringLiteral("delete from TBREL01 where OPERADOR = :op and REL in ('103', '108', '110')"),

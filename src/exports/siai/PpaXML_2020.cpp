@@ -48,17 +48,109 @@ QString tipoAcao(const QString& tipo)
     return {};
 }
 
+// The programme's code stands level with the programme's own tag.
+const LeiauteRemessa kLeiautePpa = {
+    {.elemento = "codigoPrograma", .recuo = 0},
+};
+
+// What every programme and action of the file shares.
+struct ContextoPpa {
+    QString ano, inicio, termino;
+    QString undGestora, razao, resumido; // TBEMPRESA of the managing unit
+    std::map<QString, ProgramaPpa> programas;
+    std::map<QString, std::vector<IndicadorPpa>> indicadores;
+    std::map<QString, QString> esferas; // FS of the programme's first budget line of the year
+    std::map<QString, Currency> valorPrograma;
+    std::map<std::pair<QString, QString>, Currency> valorAcao;
+};
+
+// The programme's elements up to its (still empty) list of actions, which
+// it returns.
+ElementoRemessa& escreverProgramaPpa(ElementoRemessa& e, const ContextoPpa& c, const QString& programa)
+{
+    // A programme missing from its table gives empty values.
+    const auto achado = c.programas.find(programa);
+    const ProgramaPpa p = achado == c.programas.end() ? ProgramaPpa{} : achado->second;
+    e.valor(QStringLiteral("codigoPrograma"), achado == c.programas.end() ? QString() : programa)
+        .valor(QStringLiteral("nomePrograma"), p.descricao)
+        .valor(QStringLiteral("codigoOrgao"), c.undGestora)
+        .valor(QStringLiteral("nomeOrgao"), c.razao);
+    if (p.objetivo >= 1 && p.objetivo <= 9)
+        e.valor(QStringLiteral("objetivo"), texto(kObjetivos[p.objetivo - 1]));
+    e.valor(QStringLiteral("metas"), p.descricao).valor(QStringLiteral("publicoAlvo"), p.publicoAlvo);
+    if (p.tipo >= 1 && p.tipo <= 3)
+        e.valor(QStringLiteral("tipoPrograma"), texto(kTiposPrograma[p.tipo - 1]));
+    const auto fs = c.esferas.find(programa);
+    const auto valor = c.valorPrograma.find(programa);
+    e.valor(QStringLiteral("dataInicio"), c.inicio)
+        .valor(QStringLiteral("dataTermino"), c.termino)
+        .valor(QStringLiteral("justificativa"), p.descricao)
+        .valor(QStringLiteral("esferaOrcamentaria"), fs != c.esferas.end() && fs->second == QLatin1String("F")
+                                                         ? QStringLiteral("FISCAL")
+                                                         : QStringLiteral("SEGURIDADE SOCIAL"));
+    e.filho(QStringLiteral("fonteFinanciamento"))
+        .valor(QStringLiteral("valorFonteMunicipal"), QStringLiteral("0"))
+        .valor(QStringLiteral("valorFonteEstadual"), QStringLiteral("0"))
+        .valor(QStringLiteral("valorFonteFederal"), QStringLiteral("0"))
+        .valor(QStringLiteral("valorFonteOperacaoCredito"), QStringLiteral("0"))
+        .valor(QStringLiteral("valorFonteOutros"),
+               inteiroRemessa(valor == c.valorPrograma.end() ? Currency() : valor->second));
+    ElementoRemessa& indicadores = e.filho(QStringLiteral("indicadoresPrograma")).filho(QStringLiteral("indicadores"));
+    if (const auto lista = c.indicadores.find(programa); lista != c.indicadores.end())
+        for (const IndicadorPpa& i : lista->second)
+            indicadores.filho(QStringLiteral("indicador"))
+                .valor(QStringLiteral("nomeIndicador"), i.descricao)
+                .valor(QStringLiteral("unidadeMedida"), i.medida)
+                .valor(QStringLiteral("dataMedida"), i.data.isValid() ? i.data.toString(QStringLiteral("yyyy-MM-dd"))
+                                                                      : c.ano + QStringLiteral("-12-31"))
+                .valor(QStringLiteral("valorAuferidoIndicador"), decimalRemessa(i.apuracao))
+                .valor(QStringLiteral("valorEstimadoIndicador"), decimalRemessa(i.desejado));
+    return e.filho(QStringLiteral("acoes"));
+}
+
+// One action of the current row of the DESPESA query.
+void escreverAcaoPpa(ElementoRemessa& e, const ContextoPpa& c, const db::Query& d)
+{
+    const QString programa = d.field(0).asString();
+    const QString acao = d.field(1).asString();
+    const QString funcao = d.field(3).asString();
+    const QString subfuncao = d.field(4).asString();
+    const auto valor = c.valorAcao.find({programa, acao});
+    e.valor(QStringLiteral("codigoAcao"), acao)
+        .valor(QStringLiteral("nomeAcao"), d.field(5).asString())
+        .valor(QStringLiteral("codigoUnidadeGestora"), c.undGestora)
+        .valor(QStringLiteral("nomeUnidadeGestora"), c.resumido)
+        .valor(QStringLiteral("codigoUnidadeOrcamentaria"), d.field(2).asString())
+        .valor(QStringLiteral("nomeUnidadeOrcamentaria"), d.field(9).asString())
+        .valor(QStringLiteral("objetivo"), d.field(5).asString())
+        .valor(QStringLiteral("meta"), d.field(6).asString())
+        .valor(QStringLiteral("unidadeMedidaMeta"), d.field(7).asString())
+        .valor(QStringLiteral("valorMeta"), inteiroRemessa(valor == c.valorAcao.end() ? Currency() : valor->second));
+    const QString tipo = tipoAcao(d.field(8).asString());
+    if (!tipo.isEmpty())
+        e.valor(QStringLiteral("tipoAcao"), tipo);
+    e.valor(QStringLiteral("dataInicio"), c.inicio)
+        .valor(QStringLiteral("dataTermino"), c.termino)
+        .valor(QStringLiteral("codigoFuncao"), funcao == QLatin1String("99") ? QStringLiteral("04") : funcao)
+        .valor(QStringLiteral("codigoSubfuncao"), subfuncao == QLatin1String("999") ? QStringLiteral("122") : subfuncao)
+        .valor(QStringLiteral("valorDespesaCorrenteTesouro"), QStringLiteral("0"))
+        .valor(QStringLiteral("valorDespesaCorrenteOutras"), QStringLiteral("0"))
+        .valor(QStringLiteral("valorDespesaCapitalTesouro"), QStringLiteral("0"))
+        .valor(QStringLiteral("valorDespesaCapitalOutras"), QStringLiteral("0"));
+}
+
 } // namespace
 
 void GerarSIAI_PPA_XML_2020(db::Database& banco, const QString& pasta, const DadosRemessa& dados,
                             const QString& unidadeGestora)
 {
-    const QString ano = dados.competencia.mid(2, 4);
+    ContextoPpa c;
+    c.ano = dados.competencia.mid(2, 4);
     db::Query notas(banco);
     notas.setSql(QStringLiteral("select first 1 ANO1PPA, ANO4PPA, PERIODOLOA from TBNOTAS"));
     notas.open();
-    const QString ano1 = notas.eof() ? QString() : notas.field(0).asString();
-    const QString ano4 = notas.eof() ? QString() : notas.field(1).asString();
+    c.inicio = (notas.eof() ? QString() : notas.field(0).asString()) + QStringLiteral("-01-01");
+    c.termino = (notas.eof() ? QString() : notas.field(1).asString()) + QStringLiteral("-12-31");
     const QString periodo = notas.eof() ? QString() : notas.field(2).asString().trimmed();
     bool numero = false;
     const int periodoLoa = periodo.toInt(&numero);
@@ -71,47 +163,42 @@ void GerarSIAI_PPA_XML_2020(db::Database& banco, const QString& pasta, const Dad
                                   "where UND_GESTORA = :u"));
     empresa.bind(QStringLiteral("u"), unidadeGestora);
     empresa.open();
-    const QString undGestora = RemessaXML::valor(empresa.eof() ? QString() : empresa.field(0).asString());
-    const QString razao = RemessaXML::valor(empresa.eof() ? QString() : empresa.field(1).asString());
-    const QString resumido = RemessaXML::valor(empresa.eof() ? QString() : empresa.field(2).asString());
-
-    std::map<QString, ProgramaPpa> programas;
+    if (!empresa.eof()) {
+        c.undGestora = empresa.field(0).asString();
+        c.razao = empresa.field(1).asString();
+        c.resumido = empresa.field(2).asString();
+    }
     {
         db::Query q(banco);
         q.setSql(QStringLiteral("select CODIGO, DESCR, PUB_ALVO, OBJMILENIO, TIPO from TBPROGRAMA"));
         for (q.open(); !q.eof(); q.next())
-            programas[q.field(0).asString()] = {q.field(1).asString(), q.field(2).asString(),
-                                                int(q.field(3).asInteger()), int(q.field(4).asInteger())};
+            c.programas[q.field(0).asString()] = {q.field(1).asString(), q.field(2).asString(),
+                                                  int(q.field(3).asInteger()), int(q.field(4).asInteger())};
     }
-    std::map<QString, std::vector<IndicadorPpa>> indicadores;
     {
         db::Query q(banco);
         q.setSql(QStringLiteral("select PROGRAMA, DESCRICAO, UND_MEDIDA, DATA, INDICE_APURACAO, INDICE_DESEJADO "
                                 "from TBINDICADORES_PROGRAMA order by CODIGO"));
         for (q.open(); !q.eof(); q.next())
-            indicadores[q.field(0).asString()].push_back({q.field(1).asString(), q.field(2).asString(),
-                                                          q.field(3).asDate(), q.field(4).asCurrency(),
-                                                          q.field(5).asCurrency()});
+            c.indicadores[q.field(0).asString()].push_back({q.field(1).asString(), q.field(2).asString(),
+                                                            q.field(3).asDate(), q.field(4).asCurrency(),
+                                                            q.field(5).asCurrency()});
     }
-    // The sphere of a programme: FS of its first budget line of the year.
-    std::map<QString, QString> esferas;
     {
         db::Query q(banco);
         q.setSql(QStringLiteral("select PROGRAMA, FS from TBLOADESPESAS where ANOLOA = :ano "
                                 "order by ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE"));
-        q.bind(QStringLiteral("ano"), ano);
+        q.bind(QStringLiteral("ano"), c.ano);
         for (q.open(); !q.eof(); q.next())
-            esferas.try_emplace(q.field(0).asString(), q.field(1).asString());
+            c.esferas.try_emplace(q.field(0).asString(), q.field(1).asString());
     }
-    std::map<QString, Currency> valorPrograma;
-    std::map<std::pair<QString, QString>, Currency> valorAcao;
     {
         db::Query q(banco);
         q.setSql(QStringLiteral("select PROGRAMA, ACAO, coalesce(sum(%1), 0) from DESPESA group by PROGRAMA, ACAO")
                      .arg(colunaAno));
         for (q.open(); !q.eof(); q.next()) {
-            valorPrograma[q.field(0).asString()] += q.field(2).asCurrency();
-            valorAcao[{q.field(0).asString(), q.field(1).asString()}] = q.field(2).asCurrency();
+            c.valorPrograma[q.field(0).asString()] += q.field(2).asCurrency();
+            c.valorAcao[{q.field(0).asString(), q.field(1).asString()}] = q.field(2).asCurrency();
         }
     }
 
@@ -121,117 +208,20 @@ void GerarSIAI_PPA_XML_2020(db::Database& banco, const QString& pasta, const Dad
         "o.DESCR from DESPESA d left join TBACAO a on a.CODIGO = d.ACAO left join TBORGAO o on o.CODIGO = d.ORGAO "
         "order by d.PROGRAMA, d.ACAO"));
     d.open();
-
-    RemessaXML r(pasta, QStringLiteral("ppa.xml"), dados, TipoRemessa::Ppa);
-    auto v = [](const QString& s) { return RemessaXML::valor(s); };
-    const QString inicio = v(ano1) + QStringLiteral("-01-01");
-    const QString termino = v(ano4) + QStringLiteral("-12-31");
-    r.linha(QStringLiteral("  <programas>"));
+    ElementoRemessa programas(QStringLiteral("programas"));
+    ElementoRemessa* acoes = nullptr;
     QString atual;
-    bool aberto = false;
     for (; !d.eof(); d.next()) {
         const QString programa = d.field(0).asString();
-        if (!aberto || programa != atual) {
-            if (aberto) {
-                r.linha(QStringLiteral("      </acoes>"));
-                r.linha(QStringLiteral("    </programa>"));
-            }
+        if (!acoes || programa != atual) {
             atual = programa;
-            aberto = true;
-            // A programme missing from its table gives empty values.
-            const auto achado = programas.find(programa);
-            const ProgramaPpa p = achado == programas.end() ? ProgramaPpa{} : achado->second;
-            r.linha(QStringLiteral("    <programa>"));
-            r.linha(QStringLiteral("    <codigoPrograma>") + (achado == programas.end() ? QString() : v(programa)) +
-                    QStringLiteral("</codigoPrograma>"));
-            r.linha(QStringLiteral("      <nomePrograma>") + v(p.descricao) + QStringLiteral("</nomePrograma>"));
-            r.linha(QStringLiteral("      <codigoOrgao>") + undGestora + QStringLiteral("</codigoOrgao>"));
-            r.linha(QStringLiteral("      <nomeOrgao>") + razao + QStringLiteral("</nomeOrgao>"));
-            if (p.objetivo >= 1 && p.objetivo <= 9)
-                r.linha(QStringLiteral("      <objetivo>") + texto(kObjetivos[p.objetivo - 1]) +
-                        QStringLiteral("</objetivo>"));
-            r.linha(QStringLiteral("      <metas>") + v(p.descricao) + QStringLiteral("</metas>"));
-            r.linha(QStringLiteral("      <publicoAlvo>") + v(p.publicoAlvo) + QStringLiteral("</publicoAlvo>"));
-            if (p.tipo >= 1 && p.tipo <= 3)
-                r.linha(QStringLiteral("      <tipoPrograma>") + texto(kTiposPrograma[p.tipo - 1]) +
-                        QStringLiteral("</tipoPrograma>"));
-            r.linha(QStringLiteral("      <dataInicio>") + inicio + QStringLiteral("</dataInicio>"));
-            r.linha(QStringLiteral("      <dataTermino>") + termino + QStringLiteral("</dataTermino>"));
-            r.linha(QStringLiteral("      <justificativa>") + v(p.descricao) + QStringLiteral("</justificativa>"));
-            const auto fs = esferas.find(programa);
-            r.linha(fs != esferas.end() && fs->second == QLatin1String("F")
-                        ? QStringLiteral("      <esferaOrcamentaria>FISCAL</esferaOrcamentaria>")
-                        : QStringLiteral("      <esferaOrcamentaria>SEGURIDADE SOCIAL</esferaOrcamentaria>"));
-            r.linha(QStringLiteral("      <fonteFinanciamento>"));
-            r.linha(QStringLiteral("        <valorFonteMunicipal>0</valorFonteMunicipal>"));
-            r.linha(QStringLiteral("        <valorFonteEstadual>0</valorFonteEstadual>"));
-            r.linha(QStringLiteral("        <valorFonteFederal>0</valorFonteFederal>"));
-            r.linha(QStringLiteral("        <valorFonteOperacaoCredito>0</valorFonteOperacaoCredito>"));
-            r.linha(QStringLiteral("        <valorFonteOutros>") + inteiroRemessa(valorPrograma[programa]) +
-                    QStringLiteral("</valorFonteOutros>"));
-            r.linha(QStringLiteral("      </fonteFinanciamento>"));
-            r.linha(QStringLiteral("      <indicadoresPrograma>"));
-            r.linha(QStringLiteral("        <indicadores>"));
-            for (const IndicadorPpa& i : indicadores[programa]) {
-                r.linha(QStringLiteral("          <indicador>"));
-                r.linha(QStringLiteral("            <nomeIndicador>") + v(i.descricao) +
-                        QStringLiteral("</nomeIndicador>"));
-                r.linha(QStringLiteral("            <unidadeMedida>") + v(i.medida) +
-                        QStringLiteral("</unidadeMedida>"));
-                r.linha(QStringLiteral("            <dataMedida>") +
-                        (i.data.isValid() ? i.data.toString(QStringLiteral("yyyy-MM-dd"))
-                                          : ano + QStringLiteral("-12-31")) +
-                        QStringLiteral("</dataMedida>"));
-                r.linha(QStringLiteral("            <valorAuferidoIndicador>") + decimalRemessa(i.apuracao) +
-                        QStringLiteral("</valorAuferidoIndicador>"));
-                r.linha(QStringLiteral("            <valorEstimadoIndicador>") + decimalRemessa(i.desejado) +
-                        QStringLiteral("</valorEstimadoIndicador>"));
-                r.linha(QStringLiteral("          </indicador>"));
-            }
-            r.linha(QStringLiteral("        </indicadores>"));
-            r.linha(QStringLiteral("      </indicadoresPrograma>"));
-            r.linha(QStringLiteral("      <acoes>"));
+            acoes = &escreverProgramaPpa(programas.filho(QStringLiteral("programa")), c, programa);
         }
-        const QString acao = d.field(1).asString();
-        const QString funcao = d.field(3).asString();
-        const QString subfuncao = d.field(4).asString();
-        r.linha(QStringLiteral("        <acao>"));
-        r.linha(QStringLiteral("          <codigoAcao>") + v(acao) + QStringLiteral("</codigoAcao>"));
-        r.linha(QStringLiteral("          <nomeAcao>") + v(d.field(5).asString()) + QStringLiteral("</nomeAcao>"));
-        r.linha(QStringLiteral("          <codigoUnidadeGestora>") + undGestora +
-                QStringLiteral("</codigoUnidadeGestora>"));
-        r.linha(QStringLiteral("          <nomeUnidadeGestora>") + resumido + QStringLiteral("</nomeUnidadeGestora>"));
-        r.linha(QStringLiteral("          <codigoUnidadeOrcamentaria>") + v(d.field(2).asString()) +
-                QStringLiteral("</codigoUnidadeOrcamentaria>"));
-        r.linha(QStringLiteral("          <nomeUnidadeOrcamentaria>") + v(d.field(9).asString()) +
-                QStringLiteral("</nomeUnidadeOrcamentaria>"));
-        r.linha(QStringLiteral("          <objetivo>") + v(d.field(5).asString()) + QStringLiteral("</objetivo>"));
-        r.linha(QStringLiteral("          <meta>") + v(d.field(6).asString()) + QStringLiteral("</meta>"));
-        r.linha(QStringLiteral("          <unidadeMedidaMeta>") + v(d.field(7).asString()) +
-                QStringLiteral("</unidadeMedidaMeta>"));
-        r.linha(QStringLiteral("          <valorMeta>") + inteiroRemessa(valorAcao[{programa, acao}]) +
-                QStringLiteral("</valorMeta>"));
-        const QString tipo = tipoAcao(d.field(8).asString());
-        if (!tipo.isEmpty())
-            r.linha(QStringLiteral("          <tipoAcao>") + tipo + QStringLiteral("</tipoAcao>"));
-        r.linha(QStringLiteral("          <dataInicio>") + inicio + QStringLiteral("</dataInicio>"));
-        r.linha(QStringLiteral("          <dataTermino>") + termino + QStringLiteral("</dataTermino>"));
-        r.linha(QStringLiteral("          <codigoFuncao>") +
-                (funcao == QLatin1String("99") ? QStringLiteral("04") : v(funcao)) + QStringLiteral("</codigoFuncao>"));
-        r.linha(QStringLiteral("          <codigoSubfuncao>") +
-                (subfuncao == QLatin1String("999") ? QStringLiteral("122") : v(subfuncao)) +
-                QStringLiteral("</codigoSubfuncao>"));
-        r.linha(QStringLiteral("          <valorDespesaCorrenteTesouro>0</valorDespesaCorrenteTesouro>"));
-        r.linha(QStringLiteral("          <valorDespesaCorrenteOutras>0</valorDespesaCorrenteOutras>"));
-        r.linha(QStringLiteral("          <valorDespesaCapitalTesouro>0</valorDespesaCapitalTesouro>"));
-        r.linha(QStringLiteral("          <valorDespesaCapitalOutras>0</valorDespesaCapitalOutras>"));
-        r.linha(QStringLiteral("        </acao>"));
+        escreverAcaoPpa(acoes->filho(QStringLiteral("acao")), c, d);
     }
-    if (aberto) {
-        r.linha(QStringLiteral("      </acoes>"));
-        r.linha(QStringLiteral("    </programa>"));
-    }
-    r.linha(QStringLiteral("  </programas>"));
+
+    RemessaXML r(pasta, QStringLiteral("ppa.xml"), dados, TipoRemessa::Ppa, kLeiautePpa);
+    r.escrever(programas);
     r.concluir();
 }
 

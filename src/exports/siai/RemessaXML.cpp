@@ -4,22 +4,24 @@
 
 #include <QDir>
 #include <cstdlib>
+#include <utility>
 
 namespace tavrin {
 
-RemessaXML::RemessaXML(const QString& pasta, const QString& nomeArquivo, const DadosRemessa& dados, TipoRemessa tipo)
-    : arquivo_(QDir(pasta).filePath(nomeArquivo), Codificacao::Windows1252)
+RemessaXML::RemessaXML(const QString& pasta, const QString& nomeArquivo, const DadosRemessa& dados, TipoRemessa tipo,
+                       LeiauteRemessa leiaute)
+    : arquivo_(QDir(pasta).filePath(nomeArquivo), Codificacao::Windows1252), leiaute_(std::move(leiaute))
 {
     linha(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
     linha(QStringLiteral("<remessa>"));
-    linha(QStringLiteral("  <codigoOrgao>") + valor(dados.codigoUnidade) + QStringLiteral("</codigoOrgao>"));
-    linha(QStringLiteral("  <cpfGestor>") + valor(dados.cpfGestor) + QStringLiteral("</cpfGestor>"));
-    linha(QStringLiteral("  <tipoRemessa>%1</tipoRemessa>").arg(int(tipo)));
-    linha(QStringLiteral("  <ano>") + valor(dados.competencia.mid(2, 4)) + QStringLiteral("</ano>"));
-    linha(QStringLiteral("  <dataCriacao>") + dados.dataCriacao.toString(QStringLiteral("yyyy-MM-dd")) +
-          QStringLiteral("</dataCriacao>"));
-    linha(QStringLiteral("  <sistemaGerador>KVEL - Sistema de Contabilidade Publica (V") + valor(dados.versaoSistema) +
-          QStringLiteral(")</sistemaGerador>"));
+    escrever(ElementoRemessa(QStringLiteral("codigoOrgao"), dados.codigoUnidade));
+    escrever(ElementoRemessa(QStringLiteral("cpfGestor"), dados.cpfGestor));
+    escrever(ElementoRemessa(QStringLiteral("tipoRemessa"), QString::number(int(tipo))));
+    escrever(ElementoRemessa(QStringLiteral("ano"), dados.competencia.mid(2, 4)));
+    escrever(ElementoRemessa(QStringLiteral("dataCriacao"), dados.dataCriacao.toString(QStringLiteral("yyyy-MM-dd"))));
+    escrever(
+        ElementoRemessa(QStringLiteral("sistemaGerador"),
+                        QStringLiteral("KVEL - Sistema de Contabilidade Publica (V") + dados.versaoSistema + u')'));
 }
 
 void RemessaXML::linha(const QString& texto)
@@ -27,6 +29,38 @@ void RemessaXML::linha(const QString& texto)
     // The declared charset is ISO-8859-1: characters beyond it take their
     // ASCII forms, so the Windows-1252 bytes are Latin-1 bytes.
     arquivo_.escreverLinha(textoLatin1(texto));
+}
+
+void RemessaXML::escrever(const ElementoRemessa& bloco)
+{
+    escrever(bloco, 0, kRecuoRemessa);
+}
+
+const PassoRemessa* RemessaXML::passo(const QString& elemento) const
+{
+    for (const PassoRemessa& p : leiaute_)
+        if (elemento == QLatin1String(p.elemento))
+            return &p;
+    return nullptr;
+}
+
+void RemessaXML::escrever(const ElementoRemessa& e, int recuoPai, int passoPai)
+{
+    const PassoRemessa* p = passo(e.nome());
+    const int recuo = recuoPai + (p && p->recuo ? *p->recuo : passoPai);
+    const QString fecho =
+        QStringLiteral("</") + e.nome() + u'>' + (p && p->brancoAposFecho ? QStringLiteral(" ") : QString());
+    if (e.texto()) {
+        linha(QString(recuo, u' ') + u'<' + e.nome() + u'>' + valor(*e.texto()) + fecho);
+        return;
+    }
+    linha(QString(recuo, u' ') + u'<' + e.nome() + u'>');
+    const int passoFilhos = p && p->recuoFilhos ? *p->recuoFilhos : kRecuoRemessa;
+    for (const auto& filho : e.filhos())
+        escrever(*filho, recuo, passoFilhos);
+    if (p && p->linhaVaziaAntesFecho)
+        linha(QString());
+    linha(QString(recuo + (p ? p->recuoFecho : 0), u' ') + fecho);
 }
 
 void RemessaXML::concluir()

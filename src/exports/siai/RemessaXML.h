@@ -2,17 +2,20 @@
 // The remittance XML files of the SIAI planning deliveries (plan, budget
 // law, guidelines law and the additional-credit decrees): one envelope
 // ("<remessa>" with the sending unit, the manager's CPF, the kind of
-// delivery, the year, the creation date and the generating system), a body
-// of one element per line with the leading blanks the court's layout gives,
-// CR LF after every line, ISO-8859-1 bytes. Values are XML-escaped; the file
-// is written under a temporary name and appears only when complete.
+// delivery, the year, the creation date and the generating system), then
+// the blocks of the body, each an ElementoRemessa tree written one element
+// per line, its blanks from its depth and the file's LeiauteRemessa; CR LF
+// after every line, ISO-8859-1 bytes. Values are XML-escaped; the file is
+// written under a temporary name and appears only when complete.
 //
-//   RemessaXML r(pasta, "loa.xml", dados, TipoRemessa::Loa);  // FalhaArquivo
-//   r.linha("  <anexo01>");
-//   r.linha("    <x>" + RemessaXML::valor(texto) + "</x>");
-//   r.concluir();                                              // "</remessa>"
+//   RemessaXML r(pasta, "loa.xml", dados, TipoRemessa::Loa, kLeiauteLoa);  // FalhaArquivo
+//   ElementoRemessa anexo(QStringLiteral("anexo01"));
+//   anexo.valor(QStringLiteral("receitaTributaria"), centavosRemessa(valor));
+//   r.escrever(anexo);
+//   r.concluir();                                                          // "</remessa>"
 #include "core/ArquivoTexto.h"
 #include "core/Currency.h"
+#include "exports/siai/ElementoRemessa.h"
 
 #include <QDate>
 #include <QString>
@@ -39,10 +42,11 @@ struct DadosRemessa {
 
 class RemessaXML {
 public:
-    RemessaXML(const QString& pasta, const QString& nomeArquivo, const DadosRemessa& dados, TipoRemessa tipo);
+    RemessaXML(const QString& pasta, const QString& nomeArquivo, const DadosRemessa& dados, TipoRemessa tipo,
+               LeiauteRemessa leiaute = {});
 
-    // One line as it stands (its values already escaped).
-    void linha(const QString& texto);
+    // One block of the body, a child of "<remessa>", with all it holds.
+    void escrever(const ElementoRemessa& bloco);
     // Closes the envelope and puts the file in place.
     void concluir();
 
@@ -50,7 +54,12 @@ public:
     static QString valor(const QString& texto);
 
 private:
+    void linha(const QString& texto);
+    void escrever(const ElementoRemessa& e, int recuoPai, int passo);
+    const PassoRemessa* passo(const QString& elemento) const;
+
     ArquivoTexto arquivo_;
+    LeiauteRemessa leiaute_;
 };
 
 // Amount formats of these files, never the process's locale:

@@ -1,13 +1,15 @@
 // The envelope of the SIAI remittance XML files and their amount formats:
 // the eight header lines, the year of the competência, escaped values that
 // read back unchanged, CR LF after every line and no file left by a writer
-// that fails.
+// that fails; the body's blanks from each element's depth and the file's
+// declared steps.
 #include "exports/siai/RemessaXML.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <clocale>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -77,10 +79,9 @@ TEST(SiaiRemessaXML, EnvelopeLinesAndEscapedValuesReadBack)
     QTemporaryDir pasta;
     {
         RemessaXML r(pasta.path(), QStringLiteral("ppa.xml"), dadosRemessa(), TipoRemessa::Ppa);
-        r.linha(QStringLiteral("  <programas>"));
-        r.linha(QStringLiteral("    <nome>") + RemessaXML::valor(QStringLiteral("A & B <São>\r\nC")) +
-                QStringLiteral("</nome>"));
-        r.linha(QStringLiteral("  </programas>"));
+        ElementoRemessa programas(QStringLiteral("programas"));
+        programas.valor(QStringLiteral("nome"), QStringLiteral("A & B <São>\r\nC"));
+        r.escrever(programas);
         r.concluir();
     }
     const QByteArray bytes = lerBytes(pasta.filePath(QStringLiteral("ppa.xml")));
@@ -116,7 +117,7 @@ TEST(SiaiRemessaXML, AFailingWriterLeavesNoFile)
     QTemporaryDir pasta;
     try {
         RemessaXML r(pasta.path(), QStringLiteral("loa.xml"), dadosRemessa(), TipoRemessa::Loa);
-        r.linha(QStringLiteral("  <anexo01>"));
+        r.escrever(ElementoRemessa(QStringLiteral("anexo01")));
         throw std::runtime_error("consulta");
     } catch (const std::runtime_error&) {}
     EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("loa.xml"))));
@@ -124,6 +125,73 @@ TEST(SiaiRemessaXML, AFailingWriterLeavesNoFile)
                             TipoRemessa::Loa)
                      .concluir(),
                  FalhaArquivo);
+}
+
+// Each case: the file's declared steps, one block, and the body lines the
+// file must hold between the envelope and "</remessa>".
+TEST(SiaiRemessaXML, BodyLinesTakeTheirBlanksFromDepthAndTheDeclaredSteps)
+{
+    using Bloco = std::function<ElementoRemessa()>;
+    struct Caso {
+        const char* nome;
+        LeiauteRemessa leiaute;
+        Bloco bloco;
+        std::vector<const char*> linhas;
+    };
+    const auto arvore = [] {
+        ElementoRemessa a(QStringLiteral("a"));
+        ElementoRemessa& b = a.filho(QStringLiteral("b"));
+        b.valor(QStringLiteral("c"), QStringLiteral("1"));
+        b.filho(QStringLiteral("d")).valor(QStringLiteral("e"), QStringLiteral("2"));
+        a.valor(QStringLiteral("f"), QString());
+        return a;
+    };
+    const Caso casos[] = {
+        {"two blanks per level; an empty value on one line",
+         {},
+         arvore,
+         {"  <a>", "    <b>", "      <c>1</c>", "      <d>", "        <e>2</e>", "      </d>", "    </b>",
+          "    <f></f>", "  </a>"}},
+        {"a declared step moves the element and all below it",
+         {{.elemento = "b", .recuo = 0}, {.elemento = "e", .recuo = 1}},
+         arvore,
+         {"  <a>", "  <b>", "    <c>1</c>", "    <d>", "     <e>2</e>", "    </d>", "  </b>", "    <f></f>", "  </a>"}},
+        {"the children's step, and an own step before it",
+         {{.elemento = "b", .recuoFilhos = 4}, {.elemento = "d", .recuo = 1}},
+         arvore,
+         {"  <a>", "    <b>", "        <c>1</c>", "     <d>", "       <e>2</e>", "     </d>", "    </b>", "    <f></f>",
+          "  </a>"}},
+        {"closing tag further in, blanks after closing tags, empty line before one",
+         {{.elemento = "d", .recuoFecho = 2},
+          {.elemento = "c", .brancoAposFecho = true},
+          {.elemento = "a", .brancoAposFecho = true, .linhaVaziaAntesFecho = true}},
+         arvore,
+         {"  <a>", "    <b>", "      <c>1</c> ", "      <d>", "        <e>2</e>", "        </d>", "    </b>",
+          "    <f></f>", "", "  </a> "}},
+        {"a parent without children keeps its two lines; values escaped once",
+         {},
+         [] {
+             ElementoRemessa a(QStringLiteral("a"));
+             a.filho(QStringLiteral("vazio"));
+             a.valor(QStringLiteral("x"), QStringLiteral("P&D <1> \"2\""));
+             return a;
+         },
+         {"  <a>", "    <vazio>", "    </vazio>", "    <x>P&amp;D &lt;1&gt; &quot;2&quot;</x>", "  </a>"}},
+    };
+    for (const Caso& c : casos) {
+        QTemporaryDir pasta;
+        {
+            RemessaXML r(pasta.path(), QStringLiteral("ldo.xml"), dadosRemessa(), TipoRemessa::Ldo, c.leiaute);
+            r.escrever(c.bloco());
+            r.concluir();
+        }
+        const QList<QByteArray> linhas = lerBytes(pasta.filePath(QStringLiteral("ldo.xml"))).split('\n');
+        // 8 envelope lines, the body, "</remessa>" and the empty piece after the last LF
+        ASSERT_EQ(linhas.size(), qsizetype(c.linhas.size()) + 10) << c.nome;
+        for (std::size_t i = 0; i < c.linhas.size(); ++i)
+            EXPECT_EQ(linhas[qsizetype(i) + 8], QByteArray(c.linhas[i]) + '\r') << c.nome << ", line " << i;
+        EXPECT_EQ(linhas[linhas.size() - 2], QByteArray("</remessa>\r")) << c.nome;
+    }
 }
 
 } // namespace tavrin::test
