@@ -1,6 +1,7 @@
 // SIAI annex 14 of 2019 and its people file written by "Gerar" over the
 // small generated year, read back against the court's record lengths and
 // added up against the year's own tables; a folder that cannot be written.
+#include "PastaArquivosTeste.h"
 #include "LeituraSiai.h"
 #include "SiaiAnoGerado.h"
 
@@ -46,7 +47,8 @@ void escrever(const QString& caminho, const QByteArray& texto)
 TEST_F(SiaiAnoGerado, Annex14AndItsPeopleAgreeWithTheYearsTables)
 {
     ctx().AnoExercicio = QStringLiteral("2019");
-    QTemporaryDir dir, config;
+    QTemporaryDir config;
+    PastaArquivosTeste dir(QStringLiteral("siai"), QStringLiteral("anexo14-texto-2019"));
     escrever(config.filePath(QStringLiteral("siai-pessoas-2019.txt")),
              "00011122233;PESSOA FIXA UM\n00044455566;PESSOA FIXA DOIS\n");
     ExecucaoSiai e(BancoAno(), ctx());
@@ -59,7 +61,7 @@ TEST_F(SiaiAnoGerado, Annex14AndItsPeopleAgreeWithTheYearsTables)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               (QStringList{QStringLiteral("A14_202003.TXT"), QStringLiteral("PES_202003.TXT")}));
 
-    auto a14 = lerArquivoTabelado(dir.filePath(QStringLiteral("A14_202003.TXT")), kTabelaA14_2019);
+    auto a14 = lerArquivoTabelado(dir.arquivo(QStringLiteral("A14_202003.TXT")), kTabelaA14_2019);
     db::Database& b = BancoAno();
     const std::int64_t empenhos =
         b.value(QStringLiteral("select count(*) from TBEMPENHO where %1 and ORGAO in %2").arg(kBimestre, kOrgaos))
@@ -99,7 +101,7 @@ TEST_F(SiaiAnoGerado, Annex14AndItsPeopleAgreeWithTheYearsTables)
             .asCurrency();
     EXPECT_EQ(somaDe(a14[QStringLiteral("50")], 83), liquidacoesEstornadas);
 
-    auto pes = lerArquivoTabelado(dir.filePath(QStringLiteral("PES_202003.TXT")), kTabelaPES);
+    auto pes = lerArquivoTabelado(dir.arquivo(QStringLiteral("PES_202003.TXT")), kTabelaPES);
     const std::int64_t credores = b.value(QStringLiteral("select count(*) from TBFORNEC")).asInteger();
     const std::int64_t ordenadores =
         b.value(QStringLiteral("select count(*) from TBORGAO where ORDENADOR = 'S' and UND_GESTORA = '201001'"))

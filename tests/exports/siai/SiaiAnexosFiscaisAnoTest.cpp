@@ -1,6 +1,7 @@
 // Annexes 04, 06, 11 and 12 of the small generated year: "Gerar" runs the
 // 2020 builders, and every amount of every file equals the builder's row
 // read back by SQL, at the positions of the court's tables typed here.
+#include "PastaArquivosTeste.h"
 #include "LeituraSiai.h"
 #include "SiaiAnoGerado.h"
 
@@ -134,7 +135,7 @@ TEST_F(SiaiAnoGerado, TheFiscalAnnexesCarryTheirBuildersRows)
     BancoAno().execute(QStringLiteral("insert into TBREL_CONTABIL (RELATORIO, OPERADOR, SEQUENCIA, TIPO) values "
                                       "(:r, :o, 1, '0001')"),
                        {{"r", kRelatorioAnexoVIII}, {"o", QStringLiteral("11144477735")}});
-    QTemporaryDir dir;
+    PastaArquivosTeste dir(QStringLiteral("siai"), QStringLiteral("fiscais-2020"));
     ExecucaoSiai e(BancoAno(), ctx());
     e.valores().pasta = dir.path();
     e.valores().codigoUnidade = QStringLiteral("P038");
@@ -145,7 +146,7 @@ TEST_F(SiaiAnoGerado, TheFiscalAnnexesCarryTheirBuildersRows)
     EXPECT_TRUE(marcadas.isEmpty());
     const QString cpf = ctx().CpfOperador;
     const auto arquivo = [&](const char* a) {
-        return linhasArquivo(dir.filePath(QStringLiteral("%1%2.TXT").arg(QLatin1String(a), e.valores().periodo())));
+        return linhasArquivo(dir.arquivo(QStringLiteral("%1%2.TXT").arg(QLatin1String(a), e.valores().periodo())));
     };
     const auto larguras = [](const QStringList& l, int n) {
         for (const QString& r : l)
@@ -303,7 +304,8 @@ TEST_F(SiaiAnoGerado, The2018And2019EditionsWriteTheirBuildersLinesByKey)
     const QString cpf = ctx().CpfOperador;
     for (const EdicaoRREO e : {EdicaoRREO::E2018, EdicaoRREO::E2019}) {
         SCOPED_TRACE(e == EdicaoRREO::E2018 ? "2018" : "2019");
-        QTemporaryDir dir;
+        PastaArquivosTeste dir(QStringLiteral("siai"), e == EdicaoRREO::E2018 ? QStringLiteral("fiscais-2018")
+                                                                              : QStringLiteral("fiscais-2019"));
         ctx().AnoExercicio = e == EdicaoRREO::E2018 ? QStringLiteral("2018") : QStringLiteral("2019");
         ExecucaoSiai x(BancoAno(), ctx());
         x.valores().pasta = dir.path();
@@ -311,12 +313,12 @@ TEST_F(SiaiAnoGerado, The2018And2019EditionsWriteTheirBuildersLinesByKey)
         x.valores().momento = QDateTime::currentDateTime();
         const ValoresSiai& v = x.valores();
         const auto arquivo = [&](const char* a) {
-            return linhasArquivo(dir.filePath(QStringLiteral("%1%2.TXT").arg(QLatin1String(a), v.periodo())));
+            return linhasArquivo(dir.arquivo(QStringLiteral("%1%2.TXT").arg(QLatin1String(a), v.periodo())));
         };
 
         // Annex 03: 28 lines of thirteen records, then the thirteen signed
         // totals of line "3": line I with line II's deductions.
-        gerarAnexo03(BancoAno(), v, dir.filePath(QStringLiteral("A03_%1.TXT").arg(v.periodo())), e);
+        gerarAnexo03(BancoAno(), v, dir.arquivo(QStringLiteral("A03_%1.TXT").arg(v.periodo())), e);
         const QStringList a03 = arquivo("A03_");
         ASSERT_EQ(a03.size(), 379);
         const auto l203 =
@@ -344,7 +346,7 @@ TEST_F(SiaiAnoGerado, The2018And2019EditionsWriteTheirBuildersLinesByKey)
 
         // Annex 04: a record per row, the trailer numbered as the last row;
         // the plan mark from the line's plan.
-        gerarAnexo04(BancoAno(), v, dir.filePath(QStringLiteral("A04_%1.TXT").arg(v.periodo())), e);
+        gerarAnexo04(BancoAno(), v, dir.arquivo(QStringLiteral("A04_%1.TXT").arg(v.periodo())), e);
         const QStringList a04 = arquivo("A04_");
         const int linhas204 = BancoAno()
                                   .value(QStringLiteral("select count(*) from TBREL_CONTABIL where RELATORIO = 204 "
@@ -369,7 +371,7 @@ TEST_F(SiaiAnoGerado, The2018And2019EditionsWriteTheirBuildersLinesByKey)
 
         // Annex 06: lines 77 to 82 are type 07 and every later line type 08,
         // in 2019 as in 2018.
-        gerarAnexo06(BancoAno(), v, dir.filePath(QStringLiteral("A06_%1.TXT").arg(v.periodo())), e);
+        gerarAnexo06(BancoAno(), v, dir.arquivo(QStringLiteral("A06_%1.TXT").arg(v.periodo())), e);
         const int fim07 = 82;
         for (const QString& r : arquivo("A06_").mid(1)) {
             const int linha = r.mid(2, 2).trimmed().toInt();
@@ -382,7 +384,7 @@ TEST_F(SiaiAnoGerado, The2018And2019EditionsWriteTheirBuildersLinesByKey)
         }
 
         // Annex 12: a record of 160 per row.
-        gerarAnexo12(BancoAno(), v, dir.filePath(QStringLiteral("A12_%1.TXT").arg(v.periodo())), e);
+        gerarAnexo12(BancoAno(), v, dir.arquivo(QStringLiteral("A12_%1.TXT").arg(v.periodo())), e);
         const QStringList a12 = arquivo("A12_");
         EXPECT_EQ(a12.size(), BancoAno()
                                       .value(QStringLiteral("select count(*) from TBREL_CONTABIL where RELATORIO = "
@@ -437,7 +439,7 @@ TEST_F(SiaiAnoGerado, The2018And2019EditionsWriteTheirBuildersLinesByKey)
                                   QStringLiteral("%1").arg(a11.size(), 10, 10, QLatin1Char('0')));
 
         // Annex 07: the powers and the total.
-        gerarAnexo07(BancoAno(), v, dir.filePath(QStringLiteral("A07_%1.TXT").arg(v.periodo())), e);
+        gerarAnexo07(BancoAno(), v, dir.arquivo(QStringLiteral("A07_%1.TXT").arg(v.periodo())), e);
         EXPECT_EQ(arquivo("A07_").size(), 8);
     }
 }

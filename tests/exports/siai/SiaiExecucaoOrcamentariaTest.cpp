@@ -1,6 +1,7 @@
 // SIAI 2020 annexes 01, 08 and 10 over the small generated year: the files
 // add up to the year's tables in every scope, and rows added to the year
 // (removed again at the end of each test) move the columns they should.
+#include "PastaArquivosTeste.h"
 #include "LeituraSiai.h"
 #include "SiaiAnoGerado.h"
 
@@ -226,7 +227,7 @@ TEST_F(SiaiAnoGerado, ExpenseAndRevenueAddUpToTheYearsTablesInEveryScope)
     // "Gerar" writes the four files in the table's order.
     ctx().UnidadeGestora = QStringLiteral("P038  ");
     ExecucaoSiai e(BancoAno(), ctx());
-    QTemporaryDir outra;
+    PastaArquivosTeste outra(QStringLiteral("siai"), QStringLiteral("execucao-orcamentaria-2020"));
     e.valores().pasta = outra.path();
     QSet<QString> marcadas{QStringLiteral("CheckBox1D"), QStringLiteral("CheckBox1R"), QStringLiteral("CheckBox8"),
                            QStringLiteral("CheckBox10")};
