@@ -536,6 +536,34 @@ QString sqlRecebimentosSiai(const ValoresSiai& v)
                                          "(select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade))"));
 }
 
+namespace {
+
+// The STN code of each revenue code of the edition.
+QHash<QString, QString> lerCodigosStnSiai(db::Database& banco, const QString& versaoReceita)
+{
+    QHash<QString, QString> stn;
+    db::Query q(banco);
+    q.setSql(kSqlCodigosStn);
+    q.bind(QStringLiteral("versao"), versaoReceita.toInt());
+    for (q.open(); !q.eof(); q.next())
+        stn.insert(q.field(0).asString().trimmed(), q.field(1).asString().trimmed());
+    return stn;
+}
+
+// The revenue codes forecast in the year.
+QSet<QString> lerCodigosPrevistosSiai(db::Database& banco, int ano)
+{
+    QSet<QString> previstos;
+    db::Query q(banco);
+    q.setSql(kSqlCodigosPrevistos);
+    q.bind(QStringLiteral("ano"), QString::number(ano));
+    for (q.open(); !q.eof(); q.next())
+        previstos.insert(q.field(0).asString().trimmed());
+    return previstos;
+}
+
+} // namespace
+
 DadosReceitaSiai lerDadosReceitaSiai(db::Database& banco, const ValoresSiai& escolhido, const EdicaoAnexo01& edicao)
 {
     const ValoresSiai v = comEscopo(escolhido, edicao);
@@ -550,30 +578,14 @@ DadosReceitaSiai lerDadosReceitaSiai(db::Database& banco, const ValoresSiai& esc
             d.descricoes << q.field(1).asString().trimmed();
         }
     }
-    QHash<QString, QString> stn;
-    {
-        db::Query q(banco);
-        q.setSql(kSqlCodigosStn);
-        q.bind(QStringLiteral("versao"), v.versaoReceita.toInt());
-        q.open();
-        for (; !q.eof(); q.next())
-            stn.insert(q.field(0).asString().trimmed(), q.field(1).asString().trimmed());
-    }
+    const QHash<QString, QString> stn = lerCodigosStnSiai(banco, v.versaoReceita);
     const auto codigoStn = [&](const QString& codigo) {
         const auto i = stn.constFind(codigo);
         if (i == stn.cend())
             throw FalhaArquivo(kMsgReceitaSemCadastroSiai.arg(codigo, v.versaoReceita));
         return *i;
     };
-    QSet<QString> previstos;
-    {
-        db::Query q(banco);
-        q.setSql(kSqlCodigosPrevistos);
-        q.bind(QStringLiteral("ano"), QString::number(v.ano));
-        q.open();
-        for (; !q.eof(); q.next())
-            previstos.insert(q.field(0).asString().trimmed());
-    }
+    const QSet<QString> previstos = lerCodigosPrevistosSiai(banco, v.ano);
     const bool geral = balancoGeral(v);
     const db::Params unidade{{QStringLiteral("unidade"), v.escopo.unidade}};
 

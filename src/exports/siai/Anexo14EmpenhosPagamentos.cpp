@@ -237,44 +237,14 @@ std::map<QString, QString> lerOperadoresSiai(const QString& pastaConfiguracao)
     return t;
 }
 
-MovimentoAnexo14 lerMovimentoAnexo14(db::Database& banco, const ValoresSiai& v)
+namespace {
+
+// The look-ups of the rows read: commitments and liquidations by number,
+// the payment documents of the reversed payments, the tenders, the
+// organs' authorisers, the bank accounts and the entity.
+void lerConsultasAnexo14(db::Database& banco, MovimentoAnexo14& m, const db::Params& pMeses, const db::Params& unidade,
+                         const std::set<std::int64_t>& contasDaUnidade)
 {
-    MovimentoAnexo14 m;
-    const int primeiro = v.bimestre * 2 - 1;
-    const auto mes = [&](int n) { return QStringLiteral("%1%2").arg(n, 2, 10, QLatin1Char('0')).arg(v.ano); };
-    const db::Params unidade{{QStringLiteral("unidade"), v.unidadeGestora}};
-    const db::Params meses =
-        juntar({{QStringLiteral("mes1"), mes(primeiro)}, {QStringLiteral("mes2"), mes(primeiro + 1)}}, unidade);
-    const CondicaoSql empenhos = v.escopo.empenhos();
-    const QString doEscopo = kSqlEmpenhosDoEscopo.arg(empenhos.sql);
-    const db::Params pEscopo =
-        juntar(juntar(meses, empenhos.parametros), {{QStringLiteral("competencia"), v.competencia}});
-
-    percorrer(banco, kSqlEmpenhosBimestre.arg(kColunasEmpenho, empenhos.sql), juntar(meses, empenhos.parametros),
-              [&](const db::Query& q) { m.empenhos.push_back(lerEmpenho(q)); });
-    percorrer(banco, kSqlLiquidacoesBimestre.arg(kColunasLiquidacao, doEscopo), pEscopo,
-              [&](const db::Query& q) { m.liquidacoes.push_back(lerLiquidacao(q)); });
-    std::set<std::int64_t> contasDaUnidade, contasDoEscopo;
-    percorrer(banco, kSqlContasDaUnidade.arg(QString()), unidade,
-              [&](const db::Query& q) { contasDaUnidade.insert(q.field(0).asInteger()); });
-    const CondicaoSql contas = v.escopo.contas(QStringLiteral("CODIGO"));
-    percorrer(banco, kSqlContasDaUnidade.arg(contas.sql), juntar(unidade, contas.parametros),
-              [&](const db::Query& q) { contasDoEscopo.insert(q.field(0).asInteger()); });
-    const db::Params pMeses{meses[0], meses[1]};
-    percorrer(banco, kSqlPagamentos.arg(kColunasCaixa), pMeses, [&](const db::Query& q) {
-        if (contasDoEscopo.count(q.field(QStringLiteral("CODCONTA")).asInteger()))
-            m.pagamentos.push_back(lerCaixa(q));
-    });
-    percorrer(banco, kSqlEstornosPagamento.arg(kColunasCaixa), pMeses, [&](const db::Query& q) {
-        if (contasDoEscopo.count(q.field(QStringLiteral("CODCONTA")).asInteger()))
-            m.estornosPagamento.push_back(lerCaixa(q));
-    });
-    percorrer(banco, kSqlEstornos.arg(QStringLiteral("TBESTORNOEMP"), QStringLiteral("0"), doEscopo), pEscopo,
-              [&](const db::Query& q) { m.anulacoes.push_back(lerEstorno(q)); });
-    percorrer(banco, kSqlEstornos.arg(QStringLiteral("TBESTORNOLIQ"), QStringLiteral("LIQUIDACAO"), doEscopo), pEscopo,
-              [&](const db::Query& q) { m.estornosLiquidacao.push_back(lerEstorno(q)); });
-
-    // The look-ups of the rows read.
     percorrer(banco, kSqlEmpenhosNomeados, pMeses, [&](const db::Query& q) {
         EmpenhoA14 e;
         e.NEMP = q.field(0).asInteger();
@@ -317,6 +287,48 @@ MovimentoAnexo14 lerMovimentoAnexo14(db::Database& banco, const ValoresSiai& v)
         m.cnpjEntidade = texto(q, "CNPJ");
         m.cpfGestor = texto(q, "CPF_GESTOR");
     });
+}
+
+} // namespace
+
+MovimentoAnexo14 lerMovimentoAnexo14(db::Database& banco, const ValoresSiai& v)
+{
+    MovimentoAnexo14 m;
+    const int primeiro = v.bimestre * 2 - 1;
+    const auto mes = [&](int n) { return QStringLiteral("%1%2").arg(n, 2, 10, QLatin1Char('0')).arg(v.ano); };
+    const db::Params unidade{{QStringLiteral("unidade"), v.unidadeGestora}};
+    const db::Params meses =
+        juntar({{QStringLiteral("mes1"), mes(primeiro)}, {QStringLiteral("mes2"), mes(primeiro + 1)}}, unidade);
+    const CondicaoSql empenhos = v.escopo.empenhos();
+    const QString doEscopo = kSqlEmpenhosDoEscopo.arg(empenhos.sql);
+    const db::Params pEscopo =
+        juntar(juntar(meses, empenhos.parametros), {{QStringLiteral("competencia"), v.competencia}});
+
+    percorrer(banco, kSqlEmpenhosBimestre.arg(kColunasEmpenho, empenhos.sql), juntar(meses, empenhos.parametros),
+              [&](const db::Query& q) { m.empenhos.push_back(lerEmpenho(q)); });
+    percorrer(banco, kSqlLiquidacoesBimestre.arg(kColunasLiquidacao, doEscopo), pEscopo,
+              [&](const db::Query& q) { m.liquidacoes.push_back(lerLiquidacao(q)); });
+    std::set<std::int64_t> contasDaUnidade, contasDoEscopo;
+    percorrer(banco, kSqlContasDaUnidade.arg(QString()), unidade,
+              [&](const db::Query& q) { contasDaUnidade.insert(q.field(0).asInteger()); });
+    const CondicaoSql contas = v.escopo.contas(QStringLiteral("CODIGO"));
+    percorrer(banco, kSqlContasDaUnidade.arg(contas.sql), juntar(unidade, contas.parametros),
+              [&](const db::Query& q) { contasDoEscopo.insert(q.field(0).asInteger()); });
+    const db::Params pMeses{meses[0], meses[1]};
+    percorrer(banco, kSqlPagamentos.arg(kColunasCaixa), pMeses, [&](const db::Query& q) {
+        if (contasDoEscopo.count(q.field(QStringLiteral("CODCONTA")).asInteger()))
+            m.pagamentos.push_back(lerCaixa(q));
+    });
+    percorrer(banco, kSqlEstornosPagamento.arg(kColunasCaixa), pMeses, [&](const db::Query& q) {
+        if (contasDoEscopo.count(q.field(QStringLiteral("CODCONTA")).asInteger()))
+            m.estornosPagamento.push_back(lerCaixa(q));
+    });
+    percorrer(banco, kSqlEstornos.arg(QStringLiteral("TBESTORNOEMP"), QStringLiteral("0"), doEscopo), pEscopo,
+              [&](const db::Query& q) { m.anulacoes.push_back(lerEstorno(q)); });
+    percorrer(banco, kSqlEstornos.arg(QStringLiteral("TBESTORNOLIQ"), QStringLiteral("LIQUIDACAO"), doEscopo), pEscopo,
+              [&](const db::Query& q) { m.estornosLiquidacao.push_back(lerEstorno(q)); });
+
+    lerConsultasAnexo14(banco, m, pMeses, unidade, contasDaUnidade);
     return m;
 }
 

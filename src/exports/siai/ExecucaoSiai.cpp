@@ -46,40 +46,93 @@ CaixaSiai inativa(const char* nome, const char* legenda)
     return c;
 }
 
+// A box "Desmarcar Todos" clears though it is greyed; `marcar`: "Marcar
+// Todos" ticks it too.
+CaixaSiai nosBotoesTodos(CaixaSiai c, bool marcar)
+{
+    c.marcarTodos = marcar;
+    c.desmarcarTodos = true;
+    return c;
+}
+
+// A box shown in red.
+CaixaSiai destacada(CaixaSiai c)
+{
+    c.emDestaque = true;
+    return c;
+}
+
+// 2018 and 2019 over that edition's builder of a fiscal-statement annex,
+// and the 2020 generator.
+using GeradorEdicao = void (*)(db::Database&, const ValoresSiai&, const QString&, EdicaoRREO);
+std::map<int, GeradorSiai> porEdicao(GeradorEdicao gerar, GeradorSiai de2020)
+{
+    std::map<int, GeradorSiai> g{{2020, std::move(de2020)}};
+    for (const EdicaoRREO e : {EdicaoRREO::E2018, EdicaoRREO::E2019})
+        g[e == EdicaoRREO::E2018 ? 2018 : 2019] = [gerar, e](db::Database& b, const ValoresSiai& v, const QString& a) {
+            gerar(b, v, a, e);
+        };
+    return g;
+}
+
 std::vector<CaixaSiai> montarCaixas()
 {
-    std::vector<CaixaSiai> t{
-        anexo("CheckBox1D", "01 - Despesa", "A1D_"),
-        anexo("CheckBox1R", "01 - Receita", "A1R_"),
+    return {
+        // 2019 writes the 2020 files but for the action record of A1D_ and
+        // the result line of A08_; 2018 has its own.
+        anexo("CheckBox1D", "01 - Despesa", "A1D_",
+              {{2018, GerarSIAI_Anexo01_Despesa_2018},
+               {2019, GerarSIAI_Anexo01_Despesa_2019},
+               {2020, GerarSIAI_Anexo01_Despesa_2020}}),
+        anexo("CheckBox1R", "01 - Receita", "A1R_",
+              {{2018, GerarSIAI_Anexo01_Receita_2018},
+               {2019, GerarSIAI_Anexo01_Receita_2020},
+               {2020, GerarSIAI_Anexo01_Receita_2020}}),
         inativa("CheckBox2", "02 - Despesa por Função"),
         anexo("CheckBox3", "03 - Demonstrativo das Receitas Correntes Liquidas", "A03_",
-              {{2020, GerarSIAI_Anexo03_RCL_2020}}),
-        anexo("CheckBox4", "04 - Demonstrativo das Rec. e Desp. Prev. do Reg. Próprio", "A04_"),
-        anexo("CheckBox6", "06 - Demonstrativo do Resultado Primário", "A06_"),
+              porEdicao(gerarAnexo03, GerarSIAI_Anexo03_RCL_2020)),
+        anexo("CheckBox4", "04 - Demonstrativo das Rec. e Desp. Prev. do Reg. Próprio", "A04_",
+              porEdicao(gerarAnexo04, GerarSIAI_Anexo04_RPPS_2020)),
+        anexo("CheckBox6", "06 - Demonstrativo do Resultado Primário", "A06_",
+              porEdicao(gerarAnexo06, GerarSIAI_Anexo06_ResultadoPrimario_2020)),
         anexo("CheckBox7", "07 - Demonstrativo dos Restos a Pagar", "A07_",
-              {{2020, GerarSIAI_Anexo07_RestosPagar_2020}}),
-        anexo("CheckBox8", "08 - Demonstrativo das Rec. de Operações de Créd. e Desp. de Capital", "A08_"),
+              porEdicao(gerarAnexo07, GerarSIAI_Anexo07_RestosPagar_2020)),
+        anexo("CheckBox8", "08 - Demonstrativo das Rec. de Operações de Créd. e Desp. de Capital", "A08_",
+              {{2018, GerarSIAI_Anexo08_OperacoesCredito_2018},
+               {2019, GerarSIAI_Anexo08_OperacoesCredito_2019},
+               {2020, GerarSIAI_Anexo08_OperacoesCredito_2020}}),
         inativa("CheckBox9", "09 - Demonstrativo da Projeção Atuarial do RPPS"),
-        anexo("CheckBox10", "10 - Demonstrativo da Rec. de Alien. Ativos e Aplicações de Recursos ", "A10_"),
-        anexo("CheckBox11", "11 - Demonstrativo MDE", "A11_"),
-        anexo("CheckBox12", "12 - Demonstrativo da Rec. de Impostos e das Desp. Próprias com Saúde", "A12_"),
-        inativa("CheckBox13", "13 - Licitações"),
+        anexo("CheckBox10", "10 - Demonstrativo da Rec. de Alien. Ativos e Aplicações de Recursos ", "A10_",
+              {{2018, GerarSIAI_Anexo10_AlienacaoAtivos_2018},
+               {2019, GerarSIAI_Anexo10_AlienacaoAtivos_2020},
+               {2020, GerarSIAI_Anexo10_AlienacaoAtivos_2020}}),
+        anexo("CheckBox11", "11 - Demonstrativo MDE", "A11_", porEdicao(gerarAnexo11, GerarSIAI_Anexo11_MDE_2020)),
+        anexo("CheckBox12", "12 - Demonstrativo da Rec. de Impostos e das Desp. Próprias com Saúde", "A12_",
+              porEdicao(gerarAnexo12, GerarSIAI_Anexo12_Saude_2020)),
+        destacada(inativa("CheckBox13", "13 - Licitações")),
         // 2018 and 2019 write A14_; 2020 writes the two XML files of annex 14 instead.
         anexo("CheckBox14", "14 - Empenhos, anulações e Pagamentos", "A14_",
               {{2018, GerarSIAI_Anexo14_EmpenhosPagamentos_2018},
                {2019, GerarSIAI_Anexo14_EmpenhosPagamentos_2019},
                {2020, geradorAnexo14XML_2020}}),
-        anexo("CheckBox15", "15 - Demonstrativo Despesa de Pessoal", "A15_"),
+        anexo("CheckBox15", "15 - Demonstrativo Despesa de Pessoal", "A15_",
+              {{2018, GerarSIAI_Anexo15_DespesaPessoal_2018},
+               {2019, GerarSIAI_Anexo15_DespesaPessoal_2019},
+               {2020, GerarSIAI_Anexo15_DespesaPessoal_2020}}),
         inativa("CheckBox16", "16 - Demonstrativo da Dívida Consolidada Líquida"),
         inativa("CheckBox17", "17 - Demonstrativo das Garantias e Contragarantias de Valores"),
         inativa("CheckBox18", "18 - Demonstrativo das Operações de Crédito"),
-        anexo("CheckBox19", "19 - Disponibilidade de Caixa", "A19_"),
-        inativa("CheckBox20", "20 - Demonstrativo dos Restos a Pagar"),
+        anexo("CheckBox19", "19 - Disponibilidade de Caixa", "A19_",
+              {{2018, GerarSIAI_Anexo19_DisponibilidadeCaixa_2018},
+               {2019, GerarSIAI_Anexo19_DisponibilidadeCaixa_2019},
+               {2020, GerarSIAI_Anexo19_DisponibilidadeCaixa_2020}}),
+        nosBotoesTodos(inativa("CheckBox20", "20 - Demonstrativo dos Restos a Pagar"), false),
         inativa("CheckBox21", "21 - Convênios"),
         inativa("CheckBox23", "23 - Obras"),
         inativa("CheckBox24", "24 - Demonstrativo do Poder Legislativo"),
         inativa("CheckBox25", "25 - Suprimento de Fundos"),
-        inativa("CheckBox26", "26 - Cadastro de Contas Correntes"),
+        // "Marcar Todos" ticks the accounts register too, greyed as it is.
+        destacada(nosBotoesTodos(inativa("CheckBox26", "26 - Cadastro de Contas Correntes"), true)),
         inativa("CheckBox27F", "27 - Despesa com Pessoal do FUNDEF"),
         inativa("CheckBox27B", "27 - Despesa com Pessoal do FUNDEB"),
         inativa("CheckBox28", "28 - Relação da Frota de Veículos Automotores "),
@@ -109,74 +162,6 @@ std::vector<CaixaSiai> montarCaixas()
         inativa("CheckBox39", "39 - Desp. Caráter Cont. Derivadas Parc. Púb-Privadas Contrat."),
         inativa("CheckBox42", "42 - Unidades Administrativas e Estrutura/Dirigentes"),
     };
-    for (CaixaSiai& c : t) {
-        if (c.nome == QStringLiteral("CheckBox15"))
-            c.geradores.insert({{2018, GerarSIAI_Anexo15_DespesaPessoal_2018},
-                                {2019, GerarSIAI_Anexo15_DespesaPessoal_2019},
-                                {2020, GerarSIAI_Anexo15_DespesaPessoal_2020}});
-        if (c.nome == QStringLiteral("CheckBox19"))
-            c.geradores.insert({{2018, GerarSIAI_Anexo19_DisponibilidadeCaixa_2018},
-                                {2019, GerarSIAI_Anexo19_DisponibilidadeCaixa_2019},
-                                {2020, GerarSIAI_Anexo19_DisponibilidadeCaixa_2020}});
-        if (c.nome == QStringLiteral("CheckBox13") || c.nome == QStringLiteral("CheckBox26"))
-            c.emDestaque = true;
-        // "Marcar Todos" ticks the accounts register too, greyed as it is;
-        // "Desmarcar Todos" clears it and box 20.
-        if (c.nome == QStringLiteral("CheckBox26"))
-            c.marcarTodos = c.desmarcarTodos = true;
-        if (c.nome == QStringLiteral("CheckBox20"))
-            c.desmarcarTodos = true;
-    }
-    // The 2020 fiscal-statement annexes.
-    for (CaixaSiai& c : t) {
-        if (c.nome == QStringLiteral("CheckBox4"))
-            c.geradores[2020] = GerarSIAI_Anexo04_RPPS_2020;
-        if (c.nome == QStringLiteral("CheckBox6"))
-            c.geradores[2020] = GerarSIAI_Anexo06_ResultadoPrimario_2020;
-        if (c.nome == QStringLiteral("CheckBox11"))
-            c.geradores[2020] = GerarSIAI_Anexo11_MDE_2020;
-        if (c.nome == QStringLiteral("CheckBox12"))
-            c.geradores[2020] = GerarSIAI_Anexo12_Saude_2020;
-    }
-    // The same annexes in 2018 and 2019, over those editions' builders.
-    using GeradorEdicao = void (*)(db::Database&, const ValoresSiai&, const QString&, EdicaoRREO);
-    const std::pair<const char*, GeradorEdicao> porEdicao[] = {
-        {"CheckBox3", gerarAnexo03}, {"CheckBox4", gerarAnexo04},  {"CheckBox6", gerarAnexo06},
-        {"CheckBox7", gerarAnexo07}, {"CheckBox11", gerarAnexo11}, {"CheckBox12", gerarAnexo12},
-    };
-    for (CaixaSiai& c : t)
-        for (const auto& par : porEdicao)
-            if (c.nome == QLatin1String(par.first))
-                for (const EdicaoRREO e : {EdicaoRREO::E2018, EdicaoRREO::E2019})
-                    c.geradores[e == EdicaoRREO::E2018 ? 2018 : 2019] = [gerar = par.second,
-                                                                         e](db::Database& b, const ValoresSiai& v,
-                                                                            const QString& a) { gerar(b, v, a, e); };
-    // The 2020 budget-execution annexes.
-    const std::map<QString, GeradorSiai> execucao2020{
-        {QStringLiteral("CheckBox1D"), GerarSIAI_Anexo01_Despesa_2020},
-        {QStringLiteral("CheckBox1R"), GerarSIAI_Anexo01_Receita_2020},
-        {QStringLiteral("CheckBox8"), GerarSIAI_Anexo08_OperacoesCredito_2020},
-        {QStringLiteral("CheckBox10"), GerarSIAI_Anexo10_AlienacaoAtivos_2020},
-    };
-    for (CaixaSiai& c : t)
-        if (const auto g = execucao2020.find(c.nome); g != execucao2020.end())
-            c.geradores[2020] = g->second;
-    // 2019 writes the 2020 files but for the action record of A1D_ and the
-    // result line of A08_; 2018 has its own.
-    const std::map<QString, std::pair<GeradorSiai, GeradorSiai>> execucao2018e2019{
-        {QStringLiteral("CheckBox1D"), {GerarSIAI_Anexo01_Despesa_2018, GerarSIAI_Anexo01_Despesa_2019}},
-        {QStringLiteral("CheckBox1R"), {GerarSIAI_Anexo01_Receita_2018, GerarSIAI_Anexo01_Receita_2020}},
-        {QStringLiteral("CheckBox8"),
-         {GerarSIAI_Anexo08_OperacoesCredito_2018, GerarSIAI_Anexo08_OperacoesCredito_2019}},
-        {QStringLiteral("CheckBox10"),
-         {GerarSIAI_Anexo10_AlienacaoAtivos_2018, GerarSIAI_Anexo10_AlienacaoAtivos_2020}},
-    };
-    for (CaixaSiai& c : t)
-        if (const auto g = execucao2018e2019.find(c.nome); g != execucao2018e2019.end()) {
-            c.geradores[2018] = g->second.first;
-            c.geradores[2019] = g->second.second;
-        }
-    return t;
 }
 
 // A text annex whose file holds its header and trailer alone.

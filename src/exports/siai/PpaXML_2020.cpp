@@ -139,10 +139,9 @@ void escreverAcaoPpa(ElementoRemessa& e, const ContextoPpa& c, const db::Query& 
         .valor(QStringLiteral("valorDespesaCapitalOutras"), QStringLiteral("0"));
 }
 
-} // namespace
-
-void GerarSIAI_PPA_XML_2020(db::Database& banco, const QString& pasta, const DadosRemessa& dados,
-                            const QString& unidadeGestora)
+// Everything the file's programmes and actions read besides the DESPESA
+// rows; refused before any file is opened when the LOA period is not 1 to 4.
+ContextoPpa lerContextoPpa(db::Database& banco, const DadosRemessa& dados, const QString& unidadeGestora)
 {
     ContextoPpa c;
     c.ano = dados.competencia.mid(2, 4);
@@ -201,6 +200,15 @@ void GerarSIAI_PPA_XML_2020(db::Database& banco, const QString& pasta, const Dad
             c.valorAcao[{q.field(0).asString(), q.field(1).asString()}] = q.field(2).asCurrency();
         }
     }
+    return c;
+}
+
+} // namespace
+
+void GerarSIAI_PPA_XML_2020(db::Database& banco, const QString& pasta, const DadosRemessa& dados,
+                            const QString& unidadeGestora)
+{
+    const ContextoPpa c = lerContextoPpa(banco, dados, unidadeGestora);
 
     db::Query d(banco);
     d.setSql(QStringLiteral(
