@@ -47,58 +47,8 @@ TFrmSagresBalanceteMensal::TFrmSagresBalanceteMensal(db::Database& banco, QWidge
     visualizar = [this](report::Report& r) { report::showPreview(report::preparerOf(r), {}, this); };
     auto* layout = new QVBoxLayout(this);
 
-    auto* arquivos = new QGroupBox(QStringLiteral(" Arquivos "), this);
-    auto* grade = new QGridLayout(arquivos);
-    const auto& tabela = caixasBalancete();
-    for (std::size_t l = 0; l < tabela.size(); ++l) {
-        auto* c = new QCheckBox(tabela[l].caixa, arquivos);
-        c->setObjectName(tabela[l].operacao);
-        grade->addWidget(c, int(l) / 3, int(l) % 3);
-        caixas_.push_back(c);
-    }
-    // The journal files go by no form: shown, never ticked.
-    int proxima = int(tabela.size());
-    for (const auto& [texto, nome] :
-         {std::pair{"Diário Financeiro", "CheckBox18"}, std::pair{"Lançamento Contábil", "CheckBox19"}}) {
-        auto* c = new QCheckBox(QString::fromUtf8(texto), arquivos);
-        c->setObjectName(QString::fromLatin1(nome));
-        c->setEnabled(false);
-        grade->addWidget(c, proxima / 3, proxima % 3);
-        ++proxima;
-    }
-    layout->addWidget(arquivos, 1);
-
-    auto* opcoes = new QHBoxLayout;
-    diario_ = new QCheckBox(QStringLiteral("SAGRES \"Diário\""), this);
-    diario_->setObjectName(QStringLiteral("CheckBox33"));
-    folhaTerceiros_ = new QCheckBox(QStringLiteral("Folha de Terceiros"), this);
-    folhaTerceiros_->setObjectName(QStringLiteral("CheckBox35"));
-    opcoes->addWidget(diario_);
-    opcoes->addWidget(folhaTerceiros_);
-
-    auto* grupoComp = new QGroupBox(QStringLiteral(" Competência para Geração"), this);
-    auto* lc = new QHBoxLayout(grupoComp);
-    competencias_ = new QComboBox(grupoComp);
-    competencias_->setObjectName(QStringLiteral("ComboBox2"));
-    lc->addWidget(competencias_);
-    opcoes->addWidget(grupoComp);
-
-    auto* intervalo = new QGroupBox(QStringLiteral("Intervalo de datas:"), this);
-    auto* li = new QHBoxLayout(intervalo);
-    inicio_ = new QDateEdit(intervalo);
-    inicio_->setObjectName(QStringLiteral("DateTimePicker1"));
-    fim_ = new QDateEdit(intervalo);
-    fim_->setObjectName(QStringLiteral("DateTimePicker2"));
-    for (QDateEdit* d : {inicio_, fim_}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    }
-    li->addWidget(new QLabel(QStringLiteral("De:"), intervalo));
-    li->addWidget(inicio_);
-    li->addWidget(new QLabel(QStringLiteral("até:"), intervalo));
-    li->addWidget(fim_);
-    opcoes->addWidget(intervalo);
-    layout->addLayout(opcoes);
+    montarArquivos(layout);
+    montarOpcoes(layout);
 
     auto* destino = new QHBoxLayout;
     auto* local = new QRadioButton(QStringLiteral("Local:"), this);
@@ -158,6 +108,65 @@ TFrmSagresBalanceteMensal::TFrmSagresBalanceteMensal(db::Database& banco, QWidge
     connect(gerar, &QPushButton::clicked, this, [this] { SpeedButton5Click(); });
     connect(conferencia, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     connect(sair, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void TFrmSagresBalanceteMensal::montarArquivos(QVBoxLayout* layout)
+{
+    auto* arquivos = new QGroupBox(QStringLiteral(" Arquivos "), this);
+    auto* grade = new QGridLayout(arquivos);
+    const auto& tabela = caixasBalancete();
+    for (std::size_t l = 0; l < tabela.size(); ++l) {
+        auto* c = new QCheckBox(tabela[l].caixa, arquivos);
+        c->setObjectName(tabela[l].operacao);
+        grade->addWidget(c, int(l) / 3, int(l) % 3);
+        caixas_.push_back(c);
+    }
+    // The journal files go by no form: shown, never ticked.
+    int proxima = int(tabela.size());
+    for (const auto& [texto, nome] :
+         {std::pair{"Diário Financeiro", "CheckBox18"}, std::pair{"Lançamento Contábil", "CheckBox19"}}) {
+        auto* c = new QCheckBox(QString::fromUtf8(texto), arquivos);
+        c->setObjectName(QString::fromLatin1(nome));
+        c->setEnabled(false);
+        grade->addWidget(c, proxima / 3, proxima % 3);
+        ++proxima;
+    }
+    layout->addWidget(arquivos, 1);
+}
+
+void TFrmSagresBalanceteMensal::montarOpcoes(QVBoxLayout* layout)
+{
+    auto* opcoes = new QHBoxLayout;
+    diario_ = new QCheckBox(QStringLiteral("SAGRES \"Diário\""), this);
+    diario_->setObjectName(QStringLiteral("CheckBox33"));
+    folhaTerceiros_ = new QCheckBox(QStringLiteral("Folha de Terceiros"), this);
+    folhaTerceiros_->setObjectName(QStringLiteral("CheckBox35"));
+    opcoes->addWidget(diario_);
+    opcoes->addWidget(folhaTerceiros_);
+
+    auto* grupoComp = new QGroupBox(QStringLiteral(" Competência para Geração"), this);
+    auto* lc = new QHBoxLayout(grupoComp);
+    competencias_ = new QComboBox(grupoComp);
+    competencias_->setObjectName(QStringLiteral("ComboBox2"));
+    lc->addWidget(competencias_);
+    opcoes->addWidget(grupoComp);
+
+    auto* intervalo = new QGroupBox(QStringLiteral("Intervalo de datas:"), this);
+    auto* li = new QHBoxLayout(intervalo);
+    inicio_ = new QDateEdit(intervalo);
+    inicio_->setObjectName(QStringLiteral("DateTimePicker1"));
+    fim_ = new QDateEdit(intervalo);
+    fim_->setObjectName(QStringLiteral("DateTimePicker2"));
+    for (QDateEdit* d : {inicio_, fim_}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    }
+    li->addWidget(new QLabel(QStringLiteral("De:"), intervalo));
+    li->addWidget(inicio_);
+    li->addWidget(new QLabel(QStringLiteral("até:"), intervalo));
+    li->addWidget(fim_);
+    opcoes->addWidget(intervalo);
+    layout->addLayout(opcoes);
 }
 
 void TFrmSagresBalanceteMensal::done(int r)

@@ -12,6 +12,7 @@
 #include <QMap>
 #include <functional>
 
+class QVBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -41,6 +42,9 @@ public:
     void done(int r) override;
 
 private:
+    // The files' boxes; the options, competência and dates band.
+    void montarArquivos(QVBoxLayout* layout);
+    void montarOpcoes(QVBoxLayout* layout);
     void CheckBox33Click();
     void CheckBox35Click();
     void ComboBox2Change();

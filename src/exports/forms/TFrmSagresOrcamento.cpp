@@ -36,29 +36,7 @@ TFrmSagresOrcamento::TFrmSagresOrcamento(db::Database& banco, QWidget* parent) :
     auto* titulo = new QLabel(kTituloOrcamentoSagres, this);
     layout->addWidget(titulo);
 
-    auto* arquivos = new QGroupBox(QStringLiteral(" Arquivos "), this);
-    auto* grade = new QGridLayout(arquivos);
-    const auto& tabela = caixasOrcamento();
-    for (std::size_t l = 0; l < tabela.size(); ++l) {
-        const bool ploa = tabela[l].periodo == PeriodoNome::ProximoAno;
-        auto* cx = new QCheckBox(ploa ? legendaPloa(c.CompetenciaAtual) : tabela[l].caixa, arquivos);
-        cx->setObjectName(tabela[l].nomeObjeto);
-        grade->addWidget(cx, int(l) / 2, int(l) % 2);
-        caixas_.push_back(cx);
-    }
-    layout->addWidget(arquivos, 1);
-
-    diario_ = new QCheckBox(QStringLiteral("SAGRES \"Diário\""), this);
-    diario_->setObjectName(QStringLiteral("CheckBox5"));
-    auto* competencia = new QGroupBox(QStringLiteral(" Competência "), this);
-    auto* lc = new QHBoxLayout(competencia);
-    auto* mes = new QLabel(c.CompetenciaAtual.left(2) + u'/' + c.CompetenciaAtual.mid(2, 4), competencia);
-    mes->setObjectName(QStringLiteral("Label5"));
-    lc->addWidget(mes);
-    auto* opcoes = new QHBoxLayout;
-    opcoes->addWidget(diario_);
-    opcoes->addWidget(competencia);
-    layout->addLayout(opcoes);
+    montarArquivos(layout);
 
     auto* destino = new QGroupBox(QStringLiteral(" Destino "), this);
     auto* ld = new QHBoxLayout(destino);
@@ -97,6 +75,7 @@ TFrmSagresOrcamento::TFrmSagresOrcamento(db::Database& banco, QWidget* parent) :
     pasta_->setText(c.TerminalService ? c.CaminhoGeracao : pastaGeracaoInicial());
     soPrefeitura_ = orcamentoSoDaPrefeitura(c.UnidadeGestora, unidadesGestorasNoBanco(banco_), c.CompetenciaAtual);
     if (soPrefeitura_) {
+        const auto& tabela = caixasOrcamento();
         for (std::size_t l = 0; l < tabela.size(); ++l)
             if (tabela[l].estrutura)
                 caixas_[l]->setEnabled(false);
@@ -108,6 +87,34 @@ TFrmSagresOrcamento::TFrmSagresOrcamento(db::Database& banco, QWidget* parent) :
     connect(selecionar, &QPushButton::clicked, this, [this] { SpeedButton6Click(); });
     connect(gerar, &QPushButton::clicked, this, [this] { SpeedButton5Click(); });
     connect(sair, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void TFrmSagresOrcamento::montarArquivos(QVBoxLayout* layout)
+{
+    const ContextoTrabalho& c = ctx();
+    auto* arquivos = new QGroupBox(QStringLiteral(" Arquivos "), this);
+    auto* grade = new QGridLayout(arquivos);
+    const auto& tabela = caixasOrcamento();
+    for (std::size_t l = 0; l < tabela.size(); ++l) {
+        const bool ploa = tabela[l].periodo == PeriodoNome::ProximoAno;
+        auto* cx = new QCheckBox(ploa ? legendaPloa(c.CompetenciaAtual) : tabela[l].caixa, arquivos);
+        cx->setObjectName(tabela[l].nomeObjeto);
+        grade->addWidget(cx, int(l) / 2, int(l) % 2);
+        caixas_.push_back(cx);
+    }
+    layout->addWidget(arquivos, 1);
+
+    diario_ = new QCheckBox(QStringLiteral("SAGRES \"Diário\""), this);
+    diario_->setObjectName(QStringLiteral("CheckBox5"));
+    auto* competencia = new QGroupBox(QStringLiteral(" Competência "), this);
+    auto* lc = new QHBoxLayout(competencia);
+    auto* mes = new QLabel(c.CompetenciaAtual.left(2) + u'/' + c.CompetenciaAtual.mid(2, 4), competencia);
+    mes->setObjectName(QStringLiteral("Label5"));
+    lc->addWidget(mes);
+    auto* opcoes = new QHBoxLayout;
+    opcoes->addWidget(diario_);
+    opcoes->addWidget(competencia);
+    layout->addLayout(opcoes);
 }
 
 void TFrmSagresOrcamento::BitBtn1Click()

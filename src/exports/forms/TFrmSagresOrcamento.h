@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace tavrin {
 
@@ -29,6 +30,8 @@ public:
     const ResultadoOrcamento& ultimoResultado() const { return resultado_; }
 
 private:
+    // The files' boxes, the journal option and the competência.
+    void montarArquivos(QVBoxLayout* layout);
     void BitBtn1Click();
     void CheckBox5Click();
     void SpeedButton6Click();

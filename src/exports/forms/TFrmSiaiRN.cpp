@@ -49,9 +49,18 @@ TFrmSiaiRN::TFrmSiaiRN(db::Database& banco, QWidget* parent)
 {
     setObjectName(QStringLiteral("TFrmSiaiRN"));
     setWindowTitle(kCaptionSiai);
-    const ValoresSiai& v = execucao_->valores();
     auto* raiz = new QVBoxLayout(this);
+    montarLocal(raiz);
+    montarTopo(raiz);
+    montarAnexos(raiz);
+    montarDatas(raiz);
+    montarBotoes(raiz);
+    setFixedSize(sizeHint());
+}
 
+void TFrmSiaiRN::montarLocal(QVBoxLayout* raiz)
+{
+    const ValoresSiai& v = execucao_->valores();
     auto* local = new QGroupBox(QStringLiteral(" Local onde os arquivos serão salvos "), this);
     auto* layLocal = new QHBoxLayout(local);
     pasta_ = new QLineEdit(v.pasta, local);
@@ -62,6 +71,12 @@ TFrmSiaiRN::TFrmSiaiRN(db::Database& banco, QWidget* parent)
     layLocal->addWidget(escolher);
     raiz->addWidget(local);
 
+    connect(escolher, &QPushButton::clicked, this, &TFrmSiaiRN::escolherPasta);
+}
+
+void TFrmSiaiRN::montarTopo(QVBoxLayout* raiz)
+{
+    const ValoresSiai& v = execucao_->valores();
     auto* topo = new QHBoxLayout;
     tipoArquivo_ = new GrupoRadio(QStringLiteral(" Tipo do Arquivo "),
                                   {QStringLiteral("Original"), QStringLiteral("Regeração")}, this);
@@ -101,6 +116,14 @@ TFrmSiaiRN::TFrmSiaiRN(db::Database& banco, QWidget* parent)
     topo->addWidget(unidade);
     raiz->addLayout(topo);
 
+    connect(tipoArquivo_, &GrupoRadio::indiceAlterado, this, [this](int i) {
+        if (i == 1 && !ui().question(kCaptionSistema, kMsgSiaiRegeracao))
+            tipoArquivo_->definirIndice(0);
+    });
+}
+
+void TFrmSiaiRN::montarAnexos(QVBoxLayout* raiz)
+{
     auto* anexos = new QGroupBox(QStringLiteral(" Anexos "), this);
     auto* grade = new QGridLayout(anexos);
     // Thirty-nine boxes in two columns: tight rows keep the window within a small screen.
@@ -118,7 +141,11 @@ TFrmSiaiRN::TFrmSiaiRN(db::Database& banco, QWidget* parent)
         grade->addWidget(caixa, i % porColuna, i / porColuna);
     }
     raiz->addWidget(anexos);
+}
 
+void TFrmSiaiRN::montarDatas(QVBoxLayout* raiz)
+{
+    const ValoresSiai& v = execucao_->valores();
     auto* datas = new QHBoxLayout;
     datas->addWidget(new QLabel(QStringLiteral("Intervalo de datas:"), this));
     datas->addWidget(new QLabel(QStringLiteral("De:"), this));
@@ -134,6 +161,12 @@ TFrmSiaiRN::TFrmSiaiRN(db::Database& banco, QWidget* parent)
     datas->addStretch();
     raiz->addLayout(datas);
 
+    connect(dataInicial_, &QDateEdit::editingFinished, this, [this] { conferirData(dataInicial_); });
+    connect(dataFinal_, &QDateEdit::editingFinished, this, [this] { conferirData(dataFinal_); });
+}
+
+void TFrmSiaiRN::montarBotoes(QVBoxLayout* raiz)
+{
     auto* botoes = new QHBoxLayout;
     auto* gerarBotao = botao(QStringLiteral("Gerar"), "BitBtn3", this);
     auto* todos = botao(QStringLiteral("Marcar Todos"), "BitBtn4", this);
@@ -150,20 +183,12 @@ TFrmSiaiRN::TFrmSiaiRN(db::Database& banco, QWidget* parent)
     botoes->addWidget(sair);
     raiz->addLayout(botoes);
 
-    connect(escolher, &QPushButton::clicked, this, &TFrmSiaiRN::escolherPasta);
     connect(gerarBotao, &QPushButton::clicked, this, &TFrmSiaiRN::gerar);
     connect(xml, &QPushButton::clicked, this, &TFrmSiaiRN::gerarXmlPlanejamento);
     connect(todos, &QPushButton::clicked, this, [this] { marcarTodos(true); });
     connect(nenhum, &QPushButton::clicked, this, [this] { marcarTodos(false); });
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
-    connect(dataInicial_, &QDateEdit::editingFinished, this, [this] { conferirData(dataInicial_); });
-    connect(dataFinal_, &QDateEdit::editingFinished, this, [this] { conferirData(dataFinal_); });
-    connect(tipoArquivo_, &GrupoRadio::indiceAlterado, this, [this](int i) {
-        if (i == 1 && !ui().question(kCaptionSistema, kMsgSiaiRegeracao))
-            tipoArquivo_->definirIndice(0);
-    });
     todos->setFocus();
-    setFixedSize(sizeHint());
 }
 
 TFrmSiaiRN::~TFrmSiaiRN() = default;

@@ -16,6 +16,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QVBoxLayout;
 
 namespace tavrin {
 
@@ -37,6 +38,12 @@ public:
     void marcarTodos(bool marcar);
 
 private:
+    // The window's bands, top to bottom, each with its own connections.
+    void montarLocal(QVBoxLayout* raiz);
+    void montarTopo(QVBoxLayout* raiz);
+    void montarAnexos(QVBoxLayout* raiz);
+    void montarDatas(QVBoxLayout* raiz);
+    void montarBotoes(QVBoxLayout* raiz);
     void conferirData(QDateEdit* data);
     void mostrarMarcadas(const QSet<QString>& marcadas);
 

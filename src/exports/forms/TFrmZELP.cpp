@@ -33,28 +33,7 @@ TFrmZELP::TFrmZELP(QWidget* parent, ExportacaoZelp::Fabrica fabrica) : JanelaMod
     rotulo->setFont(f);
     raiz->addWidget(rotulo);
 
-    auto* bancos = new QGroupBox(QStringLiteral(" Conexão com os Bancos "), this);
-    auto* fb = new QFormLayout(bancos);
-    fb->addRow(nomeado(new QLabel(QStringLiteral("TAVRIN:"), bancos), "Label10"),
-               nomeado(new QLabel(BancoAno().connection(), bancos), "Label12"));
-    ibge_ = nomeado(new QLineEdit(codigoIbgePadraoZelp(BancoAno(), ctx().UnidadeGestora), bancos), "Edit1");
-    ibge_->setMaxLength(7);
-    fb->addRow(nomeado(new QLabel(QStringLiteral("ZELP (IBGE):"), bancos), "Label11"), ibge_);
-    testar_ = nomeado(new QPushButton(QStringLiteral("Testar Conexão"), bancos), "BitBtn1");
-    testar_->setAutoDefault(false);
-    fb->addRow(QString(), testar_);
-    raiz->addWidget(bancos);
-
-    auto* versoes = new QGroupBox(QStringLiteral(" Versão dos Bancos "), this);
-    auto* lv = new QHBoxLayout(versoes);
-    for (const char* nome : {" TAVRIN ", " ZELP "}) {
-        auto* caixa = new QGroupBox(QString::fromLatin1(nome), versoes);
-        auto* fc = new QFormLayout(caixa);
-        fc->addRow(QStringLiteral("Versão:"), new QLabel(QStringLiteral("7.00.027"), caixa));
-        fc->addRow(QStringLiteral("Data:"), new QLabel(QStringLiteral("18/07/2019"), caixa));
-        lv->addWidget(caixa);
-    }
-    raiz->addWidget(versoes);
+    montarConexao(raiz);
 
     auto* opcoes = new QFormLayout;
     acao_ = nomeado(new QComboBox(this), "ComboBox1");
@@ -87,6 +66,42 @@ TFrmZELP::TFrmZELP(QWidget* parent, ExportacaoZelp::Fabrica fabrica) : JanelaMod
     raiz->addLayout(botoes);
     setMinimumWidth(460);
 
+    iniciarExportacao(std::move(fabrica));
+
+    connect(testar_, &QPushButton::clicked, this, &TFrmZELP::testarConexao);
+    connect(exportar_, &QPushButton::clicked, this, &TFrmZELP::executar);
+    connect(acao_, &QComboBox::currentTextChanged, exportar_, &QPushButton::setText);
+    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFrmZELP::montarConexao(QVBoxLayout* raiz)
+{
+    auto* bancos = new QGroupBox(QStringLiteral(" Conexão com os Bancos "), this);
+    auto* fb = new QFormLayout(bancos);
+    fb->addRow(nomeado(new QLabel(QStringLiteral("TAVRIN:"), bancos), "Label10"),
+               nomeado(new QLabel(BancoAno().connection(), bancos), "Label12"));
+    ibge_ = nomeado(new QLineEdit(codigoIbgePadraoZelp(BancoAno(), ctx().UnidadeGestora), bancos), "Edit1");
+    ibge_->setMaxLength(7);
+    fb->addRow(nomeado(new QLabel(QStringLiteral("ZELP (IBGE):"), bancos), "Label11"), ibge_);
+    testar_ = nomeado(new QPushButton(QStringLiteral("Testar Conexão"), bancos), "BitBtn1");
+    testar_->setAutoDefault(false);
+    fb->addRow(QString(), testar_);
+    raiz->addWidget(bancos);
+
+    auto* versoes = new QGroupBox(QStringLiteral(" Versão dos Bancos "), this);
+    auto* lv = new QHBoxLayout(versoes);
+    for (const char* nome : {" TAVRIN ", " ZELP "}) {
+        auto* caixa = new QGroupBox(QString::fromLatin1(nome), versoes);
+        auto* fc = new QFormLayout(caixa);
+        fc->addRow(QStringLiteral("Versão:"), new QLabel(QStringLiteral("7.00.027"), caixa));
+        fc->addRow(QStringLiteral("Data:"), new QLabel(QStringLiteral("18/07/2019"), caixa));
+        lv->addWidget(caixa);
+    }
+    raiz->addWidget(versoes);
+}
+
+void TFrmZELP::iniciarExportacao(ExportacaoZelp::Fabrica fabrica)
+{
     AcompanhamentoZelp a;
     a.linha = [this](const QString& s) {
         log_->appendPlainText(s);
@@ -102,11 +117,6 @@ TFrmZELP::TFrmZELP(QWidget* parent, ExportacaoZelp::Fabrica fabrica) : JanelaMod
     a.tabelaAtual = gauge(atual_);
     a.total = gauge(total_);
     exportacao_ = std::make_unique<ExportacaoZelp>(BancoAno(), std::move(a), lerConfiguracaoZelp(), std::move(fabrica));
-
-    connect(testar_, &QPushButton::clicked, this, &TFrmZELP::testarConexao);
-    connect(exportar_, &QPushButton::clicked, this, &TFrmZELP::executar);
-    connect(acao_, &QComboBox::currentTextChanged, exportar_, &QPushButton::setText);
-    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TFrmZELP::~TFrmZELP() = default;

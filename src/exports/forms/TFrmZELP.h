@@ -14,6 +14,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QVBoxLayout;
 
 namespace tavrin {
 
@@ -30,6 +31,11 @@ public:
     void executar();      // "&Exportar" / "Importar"
 
 private:
+    // The connection and versions bands.
+    void montarConexao(QVBoxLayout* raiz);
+    // The export with its log and gauges on this window.
+    void iniciarExportacao(ExportacaoZelp::Fabrica fabrica);
+
     std::unique_ptr<ExportacaoZelp> exportacao_;
     QLineEdit* ibge_ = nullptr;
     QComboBox* acao_ = nullptr;
