@@ -55,7 +55,8 @@ public:
 
 private:
     void linha(const QString& texto);
-    void escrever(const ElementoRemessa& e, int recuoPai, int passo);
+    // `passoPai`: the blanks beyond `recuoPai` of an element without a step of its own.
+    void escrever(const ElementoRemessa& e, int recuoPai, int passoPai);
     const PassoRemessa* passo(const QString& elemento) const;
 
     ArquivoTexto arquivo_;
