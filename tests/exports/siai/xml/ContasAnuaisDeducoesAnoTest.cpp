@@ -4,8 +4,7 @@
 // category is the collected revenue gross of its deductions and the
 // deductions are the deduction element, both summed here with SQL over the
 // receipts, for the whole body to December and for one work group to June.
-#include "AnosGeradosTeste.h"
-#include "TempProgramFolder.h"
+#include "ApoioAnexosTeste.h"
 
 #include "GeradorAno.h"
 #include "accounting/atualizacao/AtualizacaoMensal.h"
@@ -37,33 +36,16 @@ select coalesce(sum(case when TPLANCAMENTO = 2 then -VALOR else VALOR end), 0) f
 const QString kSqlDoGrupo =
     QStringLiteral(" and CODCONTA in (select CODIGO from TBPCONTAS where GRUPO_CONTA = :grupo)");
 
-class ContasAnuaisDeducoesAno : public ::testing::Test {
+// The small generated year with its deductions, as the fiscal annexes read it.
+class ContasAnuaisDeducoesAno : public AnoGeradoFiscal {
 protected:
-    static void SetUpTestSuite()
-    {
-        pasta_ = std::make_unique<TempProgramFolder>();
-        if (BancoAno().connected())
-            BancoAno().disconnect();
-        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
-        p.receitasFiscais = true;
-        abrirAnoGerado(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-deducoes.fdb"), p);
-    }
-    static void TearDownTestSuite()
-    {
-        BancoAno().disconnect();
-        pasta_.reset();
-    }
     void SetUp() override
     {
         ctx().CpfOperador = kOperador;
         ctx().AnoExercicio = QStringLiteral("2021");
         ctx().VersaoReceita = QString::number(gerador::kVersaoReceitaFiscal);
     }
-
-    static std::unique_ptr<TempProgramFolder> pasta_;
 };
-
-std::unique_ptr<TempProgramFolder> ContasAnuaisDeducoesAno::pasta_;
 
 Currency somaSql(const QString& sql, const QString& origem, const QString& competencia, int grupo)
 {
@@ -121,7 +103,7 @@ TEST_F(ContasAnuaisDeducoesAno, TheCategoriesAreGrossAndTheDeductionsTheirOwnEle
         const atualizacao::ResultadoAtualizacao ra = atualizacao::AtualizacaoMensal(b, pa).executar();
         ASSERT_TRUE(ra.concluida) << ra.mensagem.toStdString();
 
-        const ParametrosContasAnuais p{pasta_->path(),
+        const ParametrosContasAnuais p{QString(),
                                        2021,
                                        {QStringLiteral("201001")},
                                        kOperador,
