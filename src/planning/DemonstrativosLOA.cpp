@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "planning/LinhasRel01.h"
+#include "shell/EscopoImpressao.h"
 
 #include <QHash>
 #include <functional>
@@ -37,6 +38,19 @@ const QString kSqlDotacoes = QStringLiteral(R"(
 select NDESP, VL_PROPOSTA, VL_VEMES, VL_VEATMES from TBLOADESPESAS where ANOLOA = :ano order by ANOLOA, NDESP)");
 const QString kSqlArrecadado = QStringLiteral(R"(
 select CODIGO, sum(VALORATMES) as VALOR from TBRECFOR group by CODIGO)");
+
+// Receipts of an ordinary revenue code with a deduction kind (TIPO_LAN_REC 3,
+// 4 or 5), by the code's two-digit origin: the monthly update nets them into
+// that code's own totals, while the statement shows its categories gross and
+// the deductions on their own line. The same rows as the update's (up to the
+// competência, the bank accounts of its scope); a reversal gives back.
+const QString kSqlDeducoesCodigosComuns = QStringLiteral(R"(
+select substring(CODRECEITA from 1 for 2), sum(case when TPLANCAMENTO = 2 then -VALOR else VALOR end)
+  from TBCAIXA
+ where RD = 1 and OE = 1 and TIPO_LAN_REC > 1 and CODRECEITA is not null
+   and CODRECEITA not starting with '9' and MMAA <= :competencia %1
+ group by 1)");
+const QString kSqlMarcadorAtualizacao = QStringLiteral("select ULTIMA_ATUALIZACAO from TBNOTAS");
 
 struct Grupo {
     QString orgao, ndesp, funcao, subfuncao, programa, acao, ov;
@@ -295,8 +309,42 @@ const QString kColunaValor1 = QStringLiteral("VALOR01"), kColunaValor2 = QString
 
 } // namespace
 
+namespace {
+
+// The deductions of the ordinary codes collected up to `competencia`, by
+// two-digit origin, positive, in the scope of the last monthly update.
+QHash<QString, Currency> deducoesCodigosComuns(db::Database& banco, const QString& competencia)
+{
+    const db::Value marcador = banco.value(kSqlMarcadorAtualizacao);
+    EscopoPacote escopo;
+    if (!marcador.isNull() && marcador.asInt() == 98)
+        escopo.escopo = EscopoImpressao::UG;
+    else if (!marcador.isNull() && marcador.asInt() != 99) {
+        escopo.escopo = EscopoImpressao::GrupoTrabalho;
+        escopo.grupoTrabalho = marcador.asInt();
+    }
+    db::Params params{{QStringLiteral("competencia"), competencia}};
+    const QString filtro = escopo.contas(QStringLiteral("CODCONTA"), params);
+    db::Query q(banco);
+    q.setSql(kSqlDeducoesCodigosComuns.arg(filtro));
+    q.bind(params);
+    q.open();
+    QHash<QString, Currency> deducoes;
+    for (; !q.eof(); q.next())
+        deducoes.insert(q.field(0).asString(), q.field(1).asCurrency());
+    return deducoes;
+}
+
+} // namespace
+
 void GerarDemonstrativoCategoriaEconomica(db::Database& banco, const QString& rel, const QString& ano, int modo,
                                           const QString& operador)
+{
+    GerarDemonstrativoCategoriaEconomica(banco, rel, ano, modo, operador, QStringLiteral("12") + ano);
+}
+
+void GerarDemonstrativoCategoriaEconomica(db::Database& banco, const QString& rel, const QString& ano, int modo,
+                                          const QString& operador, const QString& competencia)
 {
     QHash<QString, Currency> arrecadado;
     if (modo != kModoProposta) {
@@ -329,6 +377,25 @@ void GerarDemonstrativoCategoriaEconomica(db::Database& banco, const QString& re
             for (const char* d : {"9100000000", "9500000000", "9700000000"})
                 if (arrecadado.contains(QString::fromLatin1(d)))
                     LinhasRel01::somar(l, kColunaValor1, arrecadado.value(QString::fromLatin1(d)));
+        }
+    }
+    if (modo != kModoProposta) {
+        // Moved from the category the update netted them into to the
+        // deductions' line; an origin without a line of its own keeps them
+        // where they are, so the statement's total stays the update's.
+        const int deducoes = linhas.achar(chavePartes({QStringLiteral("0001"), QStringLiteral("9000000000")}));
+        const QHash<QString, Currency> porOrigem = deducoesCodigosComuns(banco, competencia);
+        for (auto d = porOrigem.cbegin(); d != porOrigem.cend(); ++d) {
+            const QString& origem = d.key();
+            const Currency valor = d.value();
+            for (const LinhaCategoria& c : kLinhasCategoria) {
+                const QString receita = QString::fromLatin1(c.receita);
+                if (c.arrecadado != LinhaCategoria::Propria || receita != origem + QStringLiteral("00000000"))
+                    continue;
+                LinhasRel01::somar(linhas[linhas.achar(chavePartes({QString::fromLatin1(c.tipo), receita}))],
+                                   kColunaValor1, valor);
+                LinhasRel01::somar(linhas[deducoes], kColunaValor1, -valor);
+            }
         }
     }
     // The expense lines of a block, by their expense code.

@@ -41,9 +41,15 @@ void GerarDemonstrativoFuncaoProgramaOV(db::Database& banco, const QString& rel,
 // TIPO "0001", ORGAO and FUNCAO with their descriptions in DESC0 and DESC1.
 void GerarDemonstrativoOrgaoFuncao(db::Database& banco, const QString& rel, const QString& ano, int modo,
                                    const QString& operador);
-// The nineteen fixed lines of revenue and expense by economic category.
+// The nineteen fixed lines of revenue and expense by economic category. In
+// the executed mode the revenue is the monthly update's (TBRECFOR) with the
+// categories gross: a deduction receipt of an ordinary code (TIPO_LAN_REC 3,
+// 4, 5) collected up to `competencia` (MMAAAA; December of `ano` when not
+// given) is moved to line 9000000000 with the deduction codes.
 void GerarDemonstrativoCategoriaEconomica(db::Database& banco, const QString& rel, const QString& ano, int modo,
                                           const QString& operador);
+void GerarDemonstrativoCategoriaEconomica(db::Database& banco, const QString& rel, const QString& ano, int modo,
+                                          const QString& operador, const QString& competencia);
 
 // The value column of an amount by its programme and its action's type:
 // programme "0000" or type "E" (special operations) VALOR03, "P" (projects)

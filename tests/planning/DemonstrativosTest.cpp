@@ -205,6 +205,73 @@ TEST_F(Demonstrativos, EconomicCategoryExecutedReadsCollectedRevenueEvenAfterThe
     EXPECT_EQ(v("VALOR02")["1000000000"], dinheiro("800.00"));
 }
 
+TEST_F(Demonstrativos, EconomicCategoryExecutedMovesTheOrdinaryCodesDeductionsToTheirLine)
+{
+    // The monthly update's totals, net of the deductions it found on ordinary
+    // codes: 17 collected 1,000.00 less 300.00 deducted and 50.00 given back,
+    // 13 collected 200.00 less 20.00; origin 18 has no line of its own.
+    for (const auto& [codigo, valor] : {std::pair{"1700000000", "750.00"},
+                                        {"1300000000", "180.00"},
+                                        {"1800000000", "-7.00"},
+                                        {"9500000000", "-5.00"}})
+        banco().execute(QStringLiteral("insert into TBRECFOR (CODIGO, VALORATMES) values (:c, :v)"),
+                        {{"c", QString::fromLatin1(codigo)}, {"v", dinheiro(QString::fromLatin1(valor))}});
+    // Bank account 9010 of work group 2, 9011 of group 3.
+    for (const auto& [conta, grupo] : {std::pair{9010, 2}, {9011, 3}})
+        banco().execute(
+            QStringLiteral(
+                "insert into TBPCONTAS (CODIGO, CODCONTA, DESCRICAO, ACEITALAN, EXTRAORC, NS, CA, TIPOCONTA, "
+                "TRANSFERENCIA, DATACAD, RETENCAO, MMAA, TPESPECIAL, OPERADOR, COD_EXERCANT, GRUPO_CONTA) "
+                "values (:c, :c, 'BANCO', 'S', 0, 'C', 'A', '1', 0, '2022-01-01', 'N', '012022', 0, :op, 0, "
+                ":g)"),
+            {{"c", conta}, {"g", grupo}, {"op", kOperadorA}});
+    struct Recebimento {
+        const char* receita;
+        int tipoLanRec, tpLancamento, conta;
+        const char *valor, *mmaa;
+    };
+    int codigo = 0;
+    for (const Recebimento& r : {
+             Recebimento{"1718012100", 1, 1, 9010, "1000.00", "052022"},
+             {"1718012100", 3, 1, 9010, "300.00", "052022"},
+             {"1718012100", 3, 2, 9010, "50.00", "062022"}, // a reversal gives back
+             {"1321001100", 4, 1, 9011, "20.00", "062022"},
+             {"1810000000", 5, 1, 9010, "7.00", "062022"},   // no line: stays in the update's total
+             {"1718012100", 3, 1, 9010, "999.00", "072022"}, // after the competência
+             {"9500000000", 3, 1, 9010, "5.00", "062022"},   // a deduction code: already on its line
+         })
+        banco().execute(
+            QStringLiteral("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, CODRECEITA, DATAMOV, VALOR, "
+                           "RD, OE, DC, HISTORICO, RETENCAO, MMAA, DATACAD, OPERADOR, TIPO_LAN_REC, ID) values (:c, "
+                           "90, :conta, :tpl, :rec, '2022-06-10', :v, 1, 1, '+', 'RECEITA', 'N', :m, '2022-06-10', "
+                           ":op, :tipo, :c)"),
+            {{"c", ++codigo},
+             {"conta", r.conta},
+             {"tpl", r.tpLancamento},
+             {"rec", QString::fromLatin1(r.receita)},
+             {"v", dinheiro(QString::fromLatin1(r.valor))},
+             {"m", QString::fromLatin1(r.mmaa)},
+             {"op", kOperadorA},
+             {"tipo", r.tipoLanRec}});
+    const struct {
+        const char* marcador; // TBNOTAS.ULTIMA_ATUALIZACAO: 99 every body, 2 work group 2
+        const char *transferencias, *patrimonial, *deducoes, *correntes;
+    } casos[] = {{"99", "1000.00", "200.00", "-275.00", "1200.00"}, {"2", "1000.00", "180.00", "-255.00", "1180.00"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.marcador);
+        banco().execute(QStringLiteral("update TBNOTAS set ULTIMA_ATUALIZACAO = :m"),
+                        {{"m", QString::fromLatin1(c.marcador).toInt()}});
+        GerarDemonstrativoCategoriaEconomica(banco(), "402", "2022", kModoExecutado, kOperadorA,
+                                             QStringLiteral("062022"));
+        auto v = [](const char* col) { return valores("402", "REFERENCIA1", QString::fromLatin1(col)); };
+        EXPECT_EQ(v("VALOR01")["1700000000"], dinheiro(QString::fromLatin1(c.transferencias)));
+        EXPECT_EQ(v("VALOR01")["1300000000"], dinheiro(QString::fromLatin1(c.patrimonial)));
+        EXPECT_EQ(v("VALOR01")["9000000000"], dinheiro(QString::fromLatin1(c.deducoes)));
+        EXPECT_EQ(v("VALOR02")["9000000000"], dinheiro(QString::fromLatin1(c.deducoes)));
+        EXPECT_EQ(v("VALOR02")["1000000000"], dinheiro(QString::fromLatin1(c.correntes)));
+    }
+}
+
 } // namespace
 
 } // namespace tavrin::test

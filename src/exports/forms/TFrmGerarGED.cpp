@@ -82,8 +82,9 @@ void TFrmGerarGED::gerar()
         return;
     const OpcoesGed o = opcoes();
     progresso_->setRange(0, 27);
+    QStringList escritos;
     try {
-        GeradorGed(BancoAno()).gerar(o, [this](int i, const QString& nome) {
+        escritos = GeradorGed(BancoAno()).gerar(o, [this](int i, const QString& nome) {
             passo_->setText(nome);
             progresso_->setValue(i - 1);
         });
@@ -93,7 +94,7 @@ void TFrmGerarGED::gerar()
         ui().error(QString::fromStdString(e.what()));
         return;
     }
-    ui().showMessage(kMsgGedGerado);
+    ui().showMessage(GeradorGed::mensagemFim(escritos));
     passo_->clear();
     progresso_->setValue(0);
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <filesystem>
 
@@ -420,6 +421,17 @@ QStringList GeradorGed::gerar(const OpcoesGed& o, const ProgressoGed& progresso)
         }
     }
     return feitos;
+}
+
+QString GeradorGed::mensagemFim(const QStringList& escritos)
+{
+    QStringList vazios;
+    for (const QString& f : escritos)
+        if (const QFileInfo i(f); i.exists() && i.size() == 0)
+            vazios << i.fileName();
+    if (vazios.isEmpty())
+        return kMsgGedGerado;
+    return kMsgGedGerado + u'\r' + kMsgGedArquivosVazios.arg(vazios.join(QStringLiteral(", ")));
 }
 
 } // namespace tavrin

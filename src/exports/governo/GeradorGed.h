@@ -21,6 +21,7 @@ class Database;
 }
 
 inline const QString kMsgGedGerado = QStringLiteral("Arquivo(s) gerado(s) com sucesso!");
+inline const QString kMsgGedArquivosVazios = QStringLiteral("Sem registros na competência (arquivo vazio): %1");
 
 struct OpcoesGed {
     Competencia competencia{1, 2000};
@@ -48,6 +49,10 @@ public:
     static QString caminho(const OpcoesGed& o, const QString& nome);
     // Writes the set; answers the files in order.
     QStringList gerar(const OpcoesGed& o, const ProgressoGed& progresso = {}) const;
+    // The message closing a run that wrote `escritos`: the success, then the
+    // names of the files written without a record (a month without
+    // movements still has its set, and says which files came out empty).
+    static QString mensagemFim(const QStringList& escritos);
 
 private:
     db::Database& banco_;

@@ -5,8 +5,10 @@
 #include "fiscal/anexos/AnexoVIII_MDE.h"
 #include "fiscal/anexos/TabelaAnexos.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace tavrin {
 
@@ -510,36 +512,81 @@ const std::vector<LinhaArquivoA11> kLinhasAnexo11_2019{
 
 } // namespace
 
-const std::vector<LinhaArquivoA11>& linhasAnexo11(EdicaoRREO e)
+const std::vector<LinhaArquivoA11>& linhasAnexo11(EdicaoRREO)
 {
-    // 2018 numbers the same statement lines one higher from line 31 on and
-    // lacks 50.2 and 50.3, whose file lines are zero lines there; its three
-    // ITR lines (1.5 to 1.5.2) have no line of their own in the file.
-    static const std::vector<std::string> refs2018 = [] {
-        std::vector<std::string> r;
-        for (const LinhaArquivoA11& l : kLinhasAnexo11_2019)
-            for (const char* ref : l.referencias)
-                r.push_back(referenciaMDE2018(QString::fromLatin1(ref)).toStdString());
-        return r;
-    }();
-    static const std::vector<LinhaArquivoA11> t2018 = [] {
-        std::vector<LinhaArquivoA11> t = kLinhasAnexo11_2019;
-        std::size_t k = 0;
-        for (LinhaArquivoA11& l : t) {
-            std::vector<const char*> refs;
-            for (std::size_t i = 0; i < l.referencias.size(); ++i, ++k)
-                if (!refs2018[k].empty())
-                    refs.push_back(refs2018[k].c_str());
-            l.referencias = std::move(refs);
+    return kLinhasAnexo11_2019;
+}
+
+namespace {
+
+bool tipoEntre(const LinhaRelatorioSiai& l, std::initializer_list<const char*> tipos)
+{
+    for (const char* t : tipos)
+        if (l.tipo == QLatin1String(t))
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<std::array<Currency, 10>> caminhoAnexo11(std::vector<LinhaRelatorioSiai> linhas)
+{
+    std::sort(linhas.begin(), linhas.end(), [](const LinhaRelatorioSiai& a, const LinhaRelatorioSiai& b) {
+        return std::tie(a.referencia1, a.sit, a.tipo) < std::tie(b.referencia1, b.sit, b.tipo);
+    });
+    std::vector<std::array<Currency, 10>> registros;
+    for (std::size_t i = 0, linha = 1; i < linhas.size(); ++linha) {
+        std::array<Currency, 10> s{};
+        if (tipoEntre(linhas[i], {"0001", "0002", "0003"})) {
+            const bool quatro = linha == 4 || linha == 7 || linha == 10 || linha == 14;
+            for (std::size_t k = 0; k < (quatro ? 4u : 1u) && i < linhas.size(); ++k, ++i) {
+                const auto& v = linhas[i].valor;
+                s[0] += v[1], s[1] += v[3], s[2] += v[5], s[4] += v[6];
+            }
+            --i; // left on the last row summed
         }
-        return t;
-    }();
-    return e == EdicaoRREO::E2018 ? t2018 : kLinhasAnexo11_2019;
+        const auto& v = linhas[i].valor;
+        if (tipoEntre(linhas[i], {"0004", "0009", "0011"}))
+            s = std::array<Currency, 10>{v[0], v[1], v[2], v[6], v[3], v[4], v[5], s[7], s[8], s[9]};
+        if (tipoEntre(linhas[i], {"0005", "0006", "0007", "0010"}))
+            s[2] = v[6];
+        if (tipoEntre(linhas[i], {"0013"}))
+            s[2] = v[3];
+        if (tipoEntre(linhas[i], {"0012"}))
+            s[2] = v[3], s[7] = v[6];
+        if (linha == 18 || linha == 19)
+            s = {};
+        if (linha >= 107)
+            s = std::array<Currency, 10>{Currency(), Currency(), Currency(), Currency(), Currency(),
+                                         Currency(), Currency(), Currency(), v[3],       v[6]};
+        i += linha == 11 ? 5 : linha == 52 ? 2 : 0;
+        for (Currency& c : s)
+            c = c.abs();
+        registros.push_back(s);
+        // The two zero lines come before the row they stopped on.
+        if (linha != 18 && linha != 19)
+            ++i;
+    }
+    return registros;
 }
 
 void escreverAnexo11(const QString& arquivo, const ValoresSiai& v, const std::vector<LinhaRelatorioSiai>& linhas,
                      EdicaoRREO e)
 {
+    if (e == EdicaoRREO::E2018) {
+        // The 2018 statement's three ITR rows (1.5 to 1.5.2) are walked like
+        // any other: the court's line rules fall on the rows at their numbers.
+        ArquivoAnexoSiai a(arquivo, molduraSiai2020(QStringLiteral("A11_")), v.cabecalho());
+        int linha = 0;
+        for (const std::array<Currency, 10>& x : caminhoAnexo11(linhas)) {
+            MapaValores m{{QStringLiteral("LINHA"), QStringLiteral("%1").arg(++linha, 3)}};
+            for (int i = 0; i < 10; ++i)
+                m[QStringLiteral("A%1").arg(i + 1)] = x[std::size_t(i)];
+            a.escrever(registroA11(), m);
+        }
+        a.concluir();
+        return;
+    }
     std::map<QString, const LinhaRelatorioSiai*> porReferencia;
     for (const LinhaRelatorioSiai& l : linhas)
         if (!porReferencia.emplace(l.referencia1, &l).second)

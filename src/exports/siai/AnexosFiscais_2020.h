@@ -14,6 +14,7 @@
 #include "exports/siai/ValoresSiai.h"
 #include "fiscal/anexos/EdicoesRREO.h"
 
+#include <array>
 #include <vector>
 
 namespace tavrin {
@@ -58,8 +59,15 @@ struct LinhaArquivoA11 {
     RegraLinhaA11 regra;
     std::vector<const char*> referencias;
 };
-// The lines of 2019 and 2020 (the same statement lines); 2018's from them.
+// The lines of 2019 and 2020 (the same statement lines), any edition given.
 const std::vector<LinhaArquivoA11>& linhasAnexo11(EdicaoRREO e);
+// The court's line walk over the education rows, as 2018 is written: the
+// rows in REFERENCIA1, SIT, TIPO order (plain character order), one per line,
+// lines 4, 7, 10 and 14 of a revenue row summing four rows, line 11 passing
+// over five rows and line 52 over two, lines 18 and 19 zero lines before
+// the row they stop on, lines from 107 on VALOR04 and VALOR07 alone; the
+// amounts by the TIPO of the line's last row, without sign.
+std::vector<std::array<Currency, 10>> caminhoAnexo11(std::vector<LinhaRelatorioSiai> linhas);
 
 // A row of annex 12 is written in its TIPO's block; the nine blocks.
 struct BlocoAnexo12 {

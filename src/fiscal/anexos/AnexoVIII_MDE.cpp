@@ -1319,13 +1319,6 @@ private:
 
 } // namespace
 
-QString referenciaMDE2018(const QString& referencia2019)
-{
-    if (referencia2019 == u"50.2" || referencia2019 == u"50.3")
-        return {};
-    return numero2018(referencia2019);
-}
-
 const EdicaoAnexoVIII& edicaoAnexoVIII(EdicaoRREO e)
 {
     static const EdicaoAnexoVIII e2018 = montarMDE2018();

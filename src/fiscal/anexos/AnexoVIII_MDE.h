@@ -169,9 +169,6 @@ struct EdicaoAnexoVIII {
 
 // The lines of 2018, 2019, 2020 and 2021.
 const EdicaoAnexoVIII& edicaoAnexoVIII(EdicaoRREO e);
-// The 2018 REFERENCIA1 of a 2019 line: one higher from line 31 on, "50.4"
-// as "51.2"; empty for "50.2" and "50.3", which 2018 does not have.
-QString referenciaMDE2018(const QString& referencia2019);
 
 struct ResultadoAnexoVIII {
     LinhasAnexo linhas;

@@ -384,7 +384,10 @@ QMap<int, ConstrutorBalanco>& construtoresBalancoAnual()
                 gerar(banco, QString::fromLatin1(p.rel), e.pedido.ano(), kModoExecutado, e.pedido.operador);
             };
         };
-        c.insert(1, anexo(GerarDemonstrativoCategoriaEconomica));
+        c.insert(1, [](db::Database& banco, const PassoBalanco& p, const ExecucaoPasso& e) {
+            GerarDemonstrativoCategoriaEconomica(banco, QString::fromLatin1(p.rel), e.pedido.ano(), kModoExecutado,
+                                                 e.pedido.operador, e.pedido.competencia);
+        });
         c.insert(4, [](db::Database& banco, const PassoBalanco& p, const ExecucaoPasso& e) {
             GerarDemonstrativoDespesaOrgaoNatureza(banco, QString::fromLatin1(p.rel), e.pedido.ano(), kModoExecutado,
                                                    false, e.pedido.operador);

@@ -372,3 +372,50 @@ TEST_F(Ged, TheBudgetFileTakesEachLawByItsKindAndTheRowLeftWhenOneIsMissing)
 }
 
 } // namespace tavrin::test
+
+namespace tavrin::test {
+
+TEST_F(Ged, TheClosingMessageNamesTheFilesWrittenWithoutARecord)
+{
+    // A unit with no budget row and no movement: its set is still written,
+    // and the closing message names the movement files that came out empty.
+    // The prefeitura's March names exactly its own empty files, if any.
+    struct Caso {
+        const char* nome;
+        QString ug;
+        QStringList vaziosEsperados; // at least these, after the unit and MMAAAA
+    };
+    const Caso casos[] = {
+        {"unidade sem movimentos",
+         QStringLiteral("999999"),
+         {"UnidadeOrcamentaria.txt", "Empenhos.txt", "LiquidacaoEmpenho.txt", "PagamentosEmpenho.txt",
+          "ReceitaOrcamentaria.txt"}},
+        {"unidade da prefeitura", kUgTeste, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        OpcoesGed o = opcoesGed(pastaArquivos(QStringLiteral("ged-vazios-") + c.ug));
+        o.undGestora = c.ug;
+        const QStringList escritos = GeradorGed(banco()).gerar(o);
+        ASSERT_EQ(escritos.size(), 27);
+        const QString prefixo = c.ug + QStringLiteral("032021");
+        QStringList vazios;
+        for (const QString& f : escritos) {
+            const QFileInfo i(f);
+            ASSERT_TRUE(i.exists()) << f.toStdString();
+            if (i.size() == 0)
+                vazios << i.fileName();
+        }
+        for (const QString& n : c.vaziosEsperados)
+            EXPECT_TRUE(vazios.contains(prefixo + n)) << n.toStdString();
+        const QString mensagem = GeradorGed::mensagemFim(escritos);
+        if (vazios.isEmpty())
+            EXPECT_EQ(mensagem, kMsgGedGerado);
+        else
+            EXPECT_EQ(mensagem, kMsgGedGerado + u'\r' +
+                                    QStringLiteral("Sem registros na competência (arquivo vazio): ") +
+                                    vazios.join(QStringLiteral(", ")));
+    }
+}
+
+} // namespace tavrin::test

@@ -15,6 +15,7 @@
 #include "exports/forms/TFrmGerarMANAD.h"
 #include "exports/governo/GeradorGed.h"
 #include "exports/governo/GeradorManad.h"
+#include "exports/governo/LeiauteGed.h"
 #include "kit/forms/EditMascara.h"
 #include "shell/forms/TFrmPrincipal.h"
 #include "treasury/TdmRestoAPagar.h"
@@ -91,8 +92,17 @@ TEST_F(JanelasGedManad, GedThenManadFromTheExecutionScreen)
     });
     abrir("MANAD");
     EXPECT_EQ(tela.janelasAbertas(), (QStringList{QStringLiteral("TFrmGerarGED"), QStringLiteral("TFrmGerarMANAD")}));
-    EXPECT_EQ(ui.messages(), (QStringList{QStringLiteral("Informe um local válido"), kMsgGedGerado, kMsgManadInvalidas,
-                                          kMsgManadGerado}));
+    // March's set has files without a record (no annulment in the month...): the success names them.
+    QStringList vazios;
+    for (const ArquivoGed& a : arquivosGed())
+        if (const QFileInfo f(QDir(ged).filePath(QStringLiteral("201001032021") + a.nome)); f.size() == 0)
+            vazios << f.fileName();
+    EXPECT_FALSE(vazios.isEmpty());
+    EXPECT_EQ(ui.messages(),
+              (QStringList{QStringLiteral("Informe um local válido"),
+                           kMsgGedGerado + QStringLiteral("\rSem registros na competência (arquivo vazio): ") +
+                               vazios.join(QStringLiteral(", ")),
+                           kMsgManadInvalidas, kMsgManadGerado}));
     EXPECT_TRUE(QFileInfo::exists(QDir(manad).filePath(QStringLiteral("MANAD2021.txt"))));
 }
 

@@ -4,13 +4,17 @@
 // what the court would.
 #include "core/RecordLayout.h"
 #include "core/Windows1252.h"
+#include "exports/siai/Anexos03e07_2020.h"
 #include "exports/siai/ValoresSiai.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <array>
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace tavrin::test {
@@ -121,6 +125,54 @@ inline RecordLayout leituraA11()
     l.campos.push_back(campoLido("B2", 152, 8));
     l.campos.push_back(campoLido("Seq", 160, 10, Kind::Number));
     return l;
+}
+
+// Annex 11 by the court's walk over the rows of the education statement in
+// REFERENCIA1, SIT, TIPO order (plain character order): each line's ten
+// amounts, unsigned (VALORk in valor[k - 1]).
+inline std::vector<std::array<Currency, 10>> caminhoTribunalA11(std::vector<LinhaRelatorioSiai> rows)
+{
+    std::sort(rows.begin(), rows.end(), [](const LinhaRelatorioSiai& a, const LinhaRelatorioSiai& b) {
+        return std::tie(a.referencia1, a.sit, a.tipo) < std::tie(b.referencia1, b.sit, b.tipo);
+    });
+    std::vector<std::array<Currency, 10>> linhas;
+    const auto tipoEm = [](const LinhaRelatorioSiai& r, std::initializer_list<const char*> ts) {
+        for (const char* t : ts)
+            if (r.tipo.trimmed() == QLatin1String(t))
+                return true;
+        return false;
+    };
+    for (std::size_t i = 0, l = 1; i < rows.size(); ++l) {
+        // VALORk of the row the walk is on.
+        const auto V = [&](int k) { return rows[i].valor[std::size_t(k - 1)]; };
+        std::array<Currency, 10> s{};
+        if (tipoEm(rows[i], {"0001", "0002", "0003"})) {
+            const int somadas = l == 4 || l == 7 || l == 10 || l == 14 ? 4 : 1;
+            for (int k = 0; k < somadas && i < rows.size(); ++k, ++i)
+                s[0] += V(2), s[1] += V(4), s[2] += V(6), s[4] += V(7);
+            --i; // left on the last row summed
+        }
+        if (tipoEm(rows[i], {"0004", "0009", "0011"}))
+            s = std::array<Currency, 10>{V(1), V(2), V(3), V(7), V(4), V(5), V(6), s[7], s[8], s[9]};
+        if (tipoEm(rows[i], {"0005", "0006", "0007", "0010"}))
+            s[2] = V(7);
+        if (tipoEm(rows[i], {"0013"}))
+            s[2] = V(4);
+        if (tipoEm(rows[i], {"0012"}))
+            s[2] = V(4), s[7] = V(7);
+        if (l == 18 || l == 19)
+            s = {};
+        if (l >= 107)
+            s = std::array<Currency, 10>{Currency(), Currency(), Currency(), Currency(), Currency(),
+                                         Currency(), Currency(), Currency(), V(4),       V(7)};
+        i += l == 11 ? 5 : l == 52 ? 2 : 0;
+        for (Currency& c : s)
+            c = c.abs();
+        linhas.push_back(s);
+        if (l != 18 && l != 19)
+            ++i;
+    }
+    return linhas;
 }
 
 // The file's lines in Windows-1252 without their CR LF; a line not ended by CR LF fails the test.

@@ -56,16 +56,10 @@ void conferirValores(const QString& registro, int inicio, const Colunas& colunas
     }
 }
 
-// Annex 11 of 2018 and 2019 by the court's walk over the operator's rows of
-// the education statement in REFERENCIA1, SIT, TIPO order (plain character
-// order): each line's ten amounts, unsigned.
+// The operator's rows of the education statement, as stored (untrimmed), walked as the court does.
 std::vector<std::array<Currency, 10>> caminhoAnexo11(const QString& cpf)
 {
-    struct Linha {
-        QString ref, sit, tipo;
-        std::array<Currency, 8> v{}; // VALOR01..07 from 1
-    };
-    std::vector<Linha> rows;
+    std::vector<LinhaRelatorioSiai> rows;
     db::Query q(BancoAno());
     q.setSql(QStringLiteral("select REFERENCIA1, SIT, TIPO, VALOR01, VALOR02, VALOR03, VALOR04, VALOR05, VALOR06, "
                             "VALOR07 from TBREL_CONTABIL where RELATORIO = :r and OPERADOR = :o"));
@@ -73,53 +67,15 @@ std::vector<std::array<Currency, 10>> caminhoAnexo11(const QString& cpf)
     q.bind(QStringLiteral("o"), cpf);
     q.open();
     for (; !q.eof(); q.next()) {
-        Linha l{q.field(0).asString(), q.field(1).asString(), q.field(2).asString().trimmed(), {}};
-        for (int i = 1; i <= 7; ++i)
-            l.v[std::size_t(i)] = q.field(2 + i).asCurrency();
+        LinhaRelatorioSiai l;
+        l.referencia1 = q.field(0).asString();
+        l.sit = q.field(1).asString();
+        l.tipo = q.field(2).asString();
+        for (int i = 0; i < 7; ++i)
+            l.valor[std::size_t(i)] = q.field(3 + i).asCurrency();
         rows.push_back(l);
     }
-    std::sort(rows.begin(), rows.end(), [](const Linha& a, const Linha& b) {
-        return std::tie(a.ref, a.sit, a.tipo) < std::tie(b.ref, b.sit, b.tipo);
-    });
-    std::vector<std::array<Currency, 10>> linhas;
-    const auto tipoEm = [](const Linha& r, std::initializer_list<const char*> ts) {
-        for (const char* t : ts)
-            if (r.tipo == QLatin1String(t))
-                return true;
-        return false;
-    };
-    for (std::size_t i = 0, l = 1; i < rows.size(); ++l) {
-        std::array<Currency, 10> s{};
-        if (tipoEm(rows[i], {"0001", "0002", "0003"})) {
-            const int somadas = l == 4 || l == 7 || l == 10 || l == 14 ? 4 : 1;
-            for (int k = 0; k < somadas && i < rows.size(); ++k, ++i) {
-                const auto& v = rows[i].v;
-                s[0] += v[2], s[1] += v[4], s[2] += v[6], s[4] += v[7];
-            }
-            --i; // left on the last row summed
-        }
-        const auto& v = rows[i].v;
-        if (tipoEm(rows[i], {"0004", "0009", "0011"}))
-            s = std::array<Currency, 10>{v[1], v[2], v[3], v[7], v[4], v[5], v[6], s[7], s[8], s[9]};
-        if (tipoEm(rows[i], {"0005", "0006", "0007", "0010"}))
-            s[2] = v[7];
-        if (tipoEm(rows[i], {"0013"}))
-            s[2] = v[4];
-        if (tipoEm(rows[i], {"0012"}))
-            s[2] = v[4], s[7] = v[7];
-        if (l == 18 || l == 19)
-            s = {};
-        if (l >= 107)
-            s = std::array<Currency, 10>{Currency(), Currency(), Currency(), Currency(), Currency(),
-                                         Currency(), Currency(), Currency(), v[4],       v[7]};
-        i += l == 11 ? 5 : l == 52 ? 2 : 0;
-        for (Currency& c : s)
-            c = c.abs();
-        linhas.push_back(s);
-        if (l != 18 && l != 19)
-            ++i;
-    }
-    return linhas;
+    return caminhoTribunalA11(rows);
 }
 
 QString chaveSit(db::Query& q)
@@ -395,30 +351,32 @@ TEST_F(SiaiAnoGerado, The2018And2019EditionsWriteTheirBuildersLinesByKey)
         for (const QString& r : a12)
             EXPECT_EQ(r.size(), 160);
 
-        // Annex 11 through the run's box: the edition's line table, unsigned amounts.
+        // Annex 11 through the run's box, read by the court's record against
+        // the court's walk over the builder's rows (run again: the box
+        // deletes them). In 2018 the walk also steps over the statement's
+        // three ITR rows, so its line rules fall where their numbers fall.
         QSet<QString> caixa11{QStringLiteral("CheckBox11")};
         const ResultadoGeracaoSiai r11 = x.gerar(caixa11);
         EXPECT_TRUE(r11.falha.isEmpty()) << r11.falha.toStdString();
         EXPECT_TRUE(r11.semGerador.isEmpty());
         const QStringList a11 = arquivo("A11_");
-        EXPECT_EQ(a11.size(), int(linhasAnexo11(e).size()) + 2);
         for (const QString& r : a11) {
             EXPECT_EQ(r.size(), 169);
             EXPECT_FALSE(r.contains(u'-'));
         }
-        // Read by the court's record. 2019 against the court's walk over
-        // the builder's rows (run again: the box deletes them); 2018 keeps
-        // the court's line numbers for its statement lines rather than
-        // letting its three ITR rows shift every later line, so there only
-        // the frame, the zero lines 18/19 and the unsigned amounts.
         EXPECT_TRUE(a11.front().startsWith(QStringLiteral("0A11_")));
-        std::vector<std::array<Currency, 10>> esperado;
-        if (e == EdicaoRREO::E2019) {
-            (*construtorAnexoRREO(kRelatorioAnexoVIII, e))(BancoAno(), x.valores().contextoAnexo(BancoAno()), e);
-            esperado = caminhoAnexo11(cpf);
-            ASSERT_EQ(a11.size(), int(esperado.size()) + 2);
-        }
+        (*construtorAnexoRREO(kRelatorioAnexoVIII, e))(BancoAno(), x.valores().contextoAnexo(BancoAno()), e);
+        const std::vector<std::array<Currency, 10>> esperado = caminhoAnexo11(cpf);
+        ASSERT_EQ(a11.size(), int(esperado.size()) + 2);
+        // The 2018 statement has the three ITR rows more.
+        EXPECT_EQ(BancoAno()
+                      .value(QStringLiteral("select count(*) from TBREL_CONTABIL where RELATORIO = :r and OPERADOR = "
+                                            ":o and REFERENCIA1 in ('1.5', '1.5.1', '1.5.2')"),
+                             {{"r", kRelatorioAnexoVIII}, {"o", cpf}})
+                      .asInteger(),
+                  e == EdicaoRREO::E2018 ? 3 : 0);
         const RecordLayout l11 = leituraA11();
+        Currency soma;
         for (int i = 1; i + 1 < a11.size(); ++i) {
             const RegistroLido d = lerRegistro(l11, a11[i]);
             EXPECT_EQ(d.bruto(QStringLiteral("Tipo")), QStringLiteral("1 "));
@@ -428,13 +386,12 @@ TEST_F(SiaiAnoGerado, The2018And2019EditionsWriteTheirBuildersLinesByKey)
             for (int k = 1; k <= 10; ++k) {
                 const std::optional<Currency> lido = d.valor(QStringLiteral("S%1").arg(k));
                 ASSERT_TRUE(lido.has_value()) << "A11_ linha " << i << " valor " << k;
-                if (!esperado.empty())
-                    EXPECT_EQ(*lido, esperado[std::size_t(i - 1)][std::size_t(k - 1)])
-                        << "A11_ linha " << i << " valor " << k;
-                else if (i == 18 || i == 19)
-                    EXPECT_TRUE(lido->isZero()) << "A11_ linha " << i << " valor " << k;
+                EXPECT_EQ(*lido, esperado[std::size_t(i - 1)][std::size_t(k - 1)])
+                    << "A11_ linha " << i << " valor " << k;
+                soma += *lido;
             }
         }
+        EXPECT_FALSE(soma.isZero());
         EXPECT_EQ(a11.back(), QStringLiteral("9") + QString(158, u' ') +
                                   QStringLiteral("%1").arg(a11.size(), 10, 10, QLatin1Char('0')));
 

@@ -227,37 +227,67 @@ TEST(SiaiAnexosFiscais, Annex12Before2020WritesTheLinesThenTheTablesByExercise)
     EXPECT_EQ(l.back(), QStringLiteral("9") + QString(149, u' ') + seq(8));
 }
 
-TEST(SiaiAnexosFiscais, Annex11WalksTheEducationRowsAsTheCourtsLineTable)
+// The builder's rows of an edition in its order, VALORk = SEQUENCIA * 1000 + k
+// centavos, negative on even SEQUENCIA.
+std::vector<LinhaRelatorioSiai> linhasEducacao(EdicaoRREO e)
 {
-    // The 2020 builder's 117 rows in its order, VALORk = SEQUENCIA * 1000 + k
-    // centavos, negative on even SEQUENCIA: the file is the one the court's
-    // line walk gives over the rows in REFERENCIA1 order.
     std::vector<LinhaRelatorioSiai> linhas;
     int sequencia = 0;
-    for (const LinhaEdicaoAnexoVIII& e : edicaoAnexoVIII(EdicaoRREO::E2020).linhas) {
+    for (const LinhaEdicaoAnexoVIII& x : edicaoAnexoVIII(e).linhas) {
         ++sequencia;
         LinhaRelatorioSiai l;
-        l.tipo = e.tipo;
-        l.referencia1 = e.referencia1;
-        l.sit = e.sit;
+        l.tipo = x.tipo;
+        l.referencia1 = x.referencia1;
+        l.sit = x.sit;
         for (int k = 0; k < 12; ++k)
             l.valor[std::size_t(k)] = Currency::fromCents((sequencia % 2 ? 1 : -1) * (sequencia * 1000 + k + 1));
         linhas.push_back(l);
     }
-    ASSERT_EQ(linhas.size(), 117u);
+    return linhas;
+}
+
+TEST(SiaiAnexosFiscais, Annex11WalksTheEducationRowsAsTheCourtsLineTable)
+{
+    // The file is the one the court's line walk gives over the rows in
+    // REFERENCIA1 order, read at the court's positions: 2020 by its line
+    // table, 2018 walked over its three ITR rows as well.
+    struct Caso {
+        EdicaoRREO edicao;
+        std::size_t linhas, registros;
+    };
     QTemporaryDir dir;
     const QString arq = dir.filePath(QStringLiteral("A11_202003.TXT"));
-    escreverAnexo11(arq, valoresFiscais(), linhas, EdicaoRREO::E2020);
-    QFile escrito(arq), esperado(QStringLiteral(TAVRIN_ESPERADO_DIR "/A11_202003.TXT"));
-    ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(esperado.open(QIODevice::ReadOnly));
-    EXPECT_EQ(escrito.readAll(), esperado.readAll());
-    const QStringList l = linhasArquivo(arq);
-    for (const QString& r : l)
-        EXPECT_EQ(r.size(), 169);
-    EXPECT_EQ(l[18].mid(11, 140), QString(140, u'0'));
-    EXPECT_EQ(l[19].mid(11, 140), QString(140, u'0'));
-    EXPECT_EQ(l[18].left(5), QStringLiteral("1  18"));
+    for (const Caso& c : {Caso{EdicaoRREO::E2020, 117, 103}, Caso{EdicaoRREO::E2018, 118, 101}}) {
+        SCOPED_TRACE(int(c.linhas));
+        const std::vector<LinhaRelatorioSiai> linhas = linhasEducacao(c.edicao);
+        ASSERT_EQ(linhas.size(), c.linhas);
+        escreverAnexo11(arq, valoresFiscais(), linhas, c.edicao);
+        const std::vector<std::array<Currency, 10>> esperado = caminhoTribunalA11(linhas);
+        ASSERT_EQ(esperado.size(), c.registros);
+        const QStringList l = linhasArquivo(arq);
+        ASSERT_EQ(l.size(), int(c.registros) + 2);
+        const RegistroLido cab = lerRegistro(leituraCabecalho(19), l.front());
+        EXPECT_EQ(cab.bruto(QStringLiteral("Anexo")), QStringLiteral("A11_"));
+        EXPECT_EQ(cab.bruto(QStringLiteral("Unidade")), QStringLiteral("P038"));
+        EXPECT_EQ(l.back(), QStringLiteral("9") + QString(158, u' ') + seq(l.size()));
+        const RecordLayout l11 = leituraA11();
+        for (int i = 1; i + 1 < l.size(); ++i) {
+            EXPECT_EQ(l[i].size(), 169);
+            const RegistroLido d = lerRegistro(l11, l[i]);
+            EXPECT_EQ(d.bruto(QStringLiteral("Tipo")), QStringLiteral("1 "));
+            EXPECT_EQ(d.bruto(QStringLiteral("Linha")), QStringLiteral("%1").arg(i, 3));
+            EXPECT_EQ(d.bruto(QStringLiteral("B1")) + d.bruto(QStringLiteral("B2")), QString(14, u' '));
+            EXPECT_EQ(d.numero(QStringLiteral("Seq")), i + 1);
+            for (int k = 1; k <= 10; ++k)
+                EXPECT_EQ(d.valor(QStringLiteral("S%1").arg(k)), esperado[std::size_t(i - 1)][std::size_t(k - 1)])
+                    << "linha " << i << " valor " << k;
+        }
+        // Lines 18 and 19 are zero lines; the amounts carry no sign.
+        EXPECT_EQ(l[18].mid(11, 140), QString(140, u'0'));
+        EXPECT_EQ(l[19].mid(11, 140), QString(140, u'0'));
+        EXPECT_FALSE(l.join(QString()).contains(u'-'));
+    }
+    const std::vector<LinhaRelatorioSiai> linhas = linhasEducacao(EdicaoRREO::E2020);
 
     // A row the walk needs and the builder did not write stops the run
     // naming the file line, with no file.
@@ -273,9 +303,8 @@ TEST(SiaiAnexosFiscais, Annex11WalksTheEducationRowsAsTheCourtsLineTable)
     }
     EXPECT_FALSE(QFile::exists(arq));
 
-    // Every edition's table reads rows its builder writes, and the same
-    // statement line lands on the same file line in 2018 as in 2019.
-    for (const EdicaoRREO e : {EdicaoRREO::E2018, EdicaoRREO::E2019, EdicaoRREO::E2020}) {
+    // The 2019 and 2020 line table reads rows their builders write.
+    for (const EdicaoRREO e : {EdicaoRREO::E2019, EdicaoRREO::E2020}) {
         QSet<QString> refs;
         for (const LinhaEdicaoAnexoVIII& x : edicaoAnexoVIII(e).linhas)
             refs.insert(x.referencia1);
@@ -283,14 +312,6 @@ TEST(SiaiAnexosFiscais, Annex11WalksTheEducationRowsAsTheCourtsLineTable)
             for (const char* ref : f.referencias)
                 EXPECT_TRUE(refs.contains(QString::fromLatin1(ref))) << ref << " linha " << f.linha;
     }
-    std::map<QString, int> linha2018;
-    for (const LinhaArquivoA11& f : linhasAnexo11(EdicaoRREO::E2018))
-        for (const char* ref : f.referencias)
-            linha2018[QString::fromLatin1(ref)] = f.linha;
-    for (const LinhaArquivoA11& f : linhasAnexo11(EdicaoRREO::E2019))
-        for (const char* ref : f.referencias)
-            if (const QString r = referenciaMDE2018(QString::fromLatin1(ref)); !r.isEmpty())
-                EXPECT_EQ(linha2018[r], f.linha) << ref;
 
     // No rows: the header and the trailer.
     escreverAnexo11(arq, valoresFiscais(), {}, EdicaoRREO::E2020);

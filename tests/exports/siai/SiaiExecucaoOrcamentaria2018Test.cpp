@@ -168,13 +168,19 @@ TEST(SiaiExecucaoOrcamentaria2018, Annex08HasSixLinesOfFiveAndAnnex10TwelveLines
     s10.grupos[0] = {reais2018(1000), {}, {}, {}, {}, reais2018(800), reais2018(500)};
     s10.grupos[3] = {reais2018(50), {}, {}, {}, {}, reais2018(20), reais2018(10)};
     s10.dezembro = true;
-    const LinhasAnexo10 l2019 = linhasAnexo10(s10);
     const QString a10 = arquivoAnexoSiai(dir.path(), QStringLiteral("A10_"), v.periodo());
     escreverAnexo10_2018(a10, v, s10);
     const QStringList ls = linhasArquivo(a10);
     ASSERT_EQ(ls.size(), 14);
-    // The 2019 lines without 223 and the zero line after the revenue.
-    const int origem[] = {0, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    // The twelve lines in reais, from the sums above: revenue 22, 221, 222
+    // (forecast, realised, their difference); expense 4 twice, 44, 45, 46
+    // (appropriation, liquidated, appropriation less liquidated and
+    // unprocessed, unprocessed = committed less liquidated in December);
+    // three zero lines; the balance of previous years against realised 22
+    // less what 4 applied (0 and 130 - (500 + 300)).
+    const std::int64_t esperado[12][4] = {{100, 130, -30, 0},    {0, 0, 0, 0}, {0, 0, 0, 0}, {1000, 500, 200, 300},
+                                          {1000, 500, 200, 300}, {0, 0, 0, 0}, {0, 0, 0, 0}, {50, 10, 30, 10},
+                                          {0, 0, 0, 0},          {0, 0, 0, 0}, {0, 0, 0, 0}, {0, -670, 670, 0}};
     for (int i = 0; i < 12; ++i) {
         const RegistroLido r = lerRegistro(kLeituraA10, ls[1 + i]);
         EXPECT_EQ(r.bruto(QStringLiteral("Tipo")) + r.bruto(QStringLiteral("Linha")) + r.bruto(QStringLiteral("B1")),
@@ -182,8 +188,7 @@ TEST(SiaiExecucaoOrcamentaria2018, Annex08HasSixLinesOfFiveAndAnnex10TwelveLines
         EXPECT_EQ(r.bruto(QStringLiteral("B2")), QString(80, u' '));
         EXPECT_EQ(r.numero(QStringLiteral("Seq")), i + 2);
         for (int c = 0; c < 4; ++c)
-            EXPECT_EQ(r.valor(QStringLiteral("C%1").arg(c + 1)), l2019[std::size_t(origem[i])][std::size_t(c)])
-                << i << " " << c;
+            EXPECT_EQ(r.valor(QStringLiteral("C%1").arg(c + 1)), reais2018(esperado[i][c])) << i << " " << c;
     }
     EXPECT_EQ(ls.back().right(10), QStringLiteral("0000000014"));
 }

@@ -300,7 +300,11 @@ const std::vector<FuncaoAnexo09>& funcoesAnexo09()
 
 void GerarXMLAnexo01_CategoriaEconomica(ContextoContasAnuais& c, pugi::xml_node bloco)
 {
-    LinhasListagem l(c, kRelAnexo01, GerarDemonstrativoCategoriaEconomica);
+    // The deductions collected up to the run's competência, as the update's totals.
+    LinhasTrabalho l(c, kRelAnexo01, [&] {
+        GerarDemonstrativoCategoriaEconomica(c.banco, kRelAnexo01, QString::number(c.p.ano), kModoExecutado,
+                                             c.p.operador, c.p.limite());
+    });
     const RelatorioContabil linhas(c.banco, kSqlCategoriaEconomica, l.params());
     escreverValores(bloco.append_child("anexoDados01"), linhas, kValoresAnexo01);
     l.apagar();
