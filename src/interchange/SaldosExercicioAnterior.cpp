@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "shell/SelecaoUnidade.h"
 
 #include <map>
 #include <tuple>
@@ -351,22 +352,21 @@ bool importarSaldosExtraorcamentarios(db::Database& anterior, db::Database& atua
             for (const ParContas& p : pares) {
                 db::Query q(anterior);
                 q.setSql(QStringLiteral(
-                    "select c.MMAA, o.UND_GESTORA, "
-                    "(select sum(VALOR) from TBCAIXA where CODCONTA = c.CHAVE and OE = 0 and MMAA = c.MMAA and "
-                    "TPLANCAMENTO in (select GRUPO_CONT from TBORGAO where UND_GESTORA = o.UND_GESTORA)), "
-                    "(select sum(VALOR) from TBCAIXA where CHAVE = c.CHAVE and OE = 0 and MMAA = c.MMAA and "
-                    "TPLANCAMENTO in (select GRUPO_CONT from TBORGAO where UND_GESTORA = o.UND_GESTORA)), "
-                    "(select sum(case when TPLANCAMENTO = 1 then VALOR when TPLANCAMENTO = 2 then -VALOR end) "
-                    "from TBCAIXA where CHAVE = c.CHAVE and RD = 2 and OE = 2 and MMAA = c.MMAA and CODCONTA in "
-                    "(select CODIGO from TBPCONTAS where GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where "
-                    "UND_GESTORA = o.UND_GESTORA))), "
-                    "(select sum(case when TPLANCAMENTO = 1 then VALOR when TPLANCAMENTO = 2 then -VALOR end) "
-                    "from TBCAIXA where CHAVE = c.CHAVE and RD = 1 and OE = 2 and MMAA = c.MMAA and CODCONTA in "
-                    "(select CODIGO from TBPCONTAS where GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where "
-                    "UND_GESTORA = o.UND_GESTORA))) "
-                    "from TBCAIXA c, TBPCONTAS p, TBORGAO o where c.CODCONTA = p.CODIGO and p.GRUPO_CONTA = "
-                    "o.GRUPO_CONT and c.OE = 2 and c.CHAVE = :p group by c.CHAVE, c.MMAA, o.UND_GESTORA "
-                    "order by c.MMAA, o.UND_GESTORA"));
+                             "select c.MMAA, o.UND_GESTORA, "
+                             "(select sum(VALOR) from TBCAIXA where CODCONTA = c.CHAVE and OE = 0 and MMAA = c.MMAA "
+                             "and TPLANCAMENTO in %1), "
+                             "(select sum(VALOR) from TBCAIXA where CHAVE = c.CHAVE and OE = 0 and MMAA = c.MMAA and "
+                             "TPLANCAMENTO in %1), "
+                             "(select sum(case when TPLANCAMENTO = 1 then VALOR when TPLANCAMENTO = 2 then -VALOR end) "
+                             "from TBCAIXA where CHAVE = c.CHAVE and RD = 2 and OE = 2 and MMAA = c.MMAA and CODCONTA "
+                             "in (select CODIGO from TBPCONTAS where GRUPO_CONTA in %1)), "
+                             "(select sum(case when TPLANCAMENTO = 1 then VALOR when TPLANCAMENTO = 2 then -VALOR end) "
+                             "from TBCAIXA where CHAVE = c.CHAVE and RD = 1 and OE = 2 and MMAA = c.MMAA and CODCONTA "
+                             "in (select CODIGO from TBPCONTAS where GRUPO_CONTA in %1)) "
+                             "from TBCAIXA c, TBPCONTAS p, TBORGAO o where c.CODCONTA = p.CODIGO and p.GRUPO_CONTA = "
+                             "o.GRUPO_CONT and c.OE = 2 and c.CHAVE = :p group by c.CHAVE, c.MMAA, o.UND_GESTORA "
+                             "order by c.MMAA, o.UND_GESTORA")
+                             .arg(gruposContaDaUnidade(QStringLiteral("o.UND_GESTORA"))));
                 q.bind("p", p.codigoAnterior.toInt());
                 q.open();
                 for (; !q.eof(); q.next()) {

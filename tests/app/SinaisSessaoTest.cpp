@@ -125,10 +125,6 @@ TEST(SinaisSessao, SigtermAndSigintEndASessionWithAYearOpenCleanly)
 
 TEST(SinaisSessao, SigtermDuringTheJournalRebuildLeavesTheOldJournalOrTheWholeNewOne)
 {
-    // Once the rebuild finishes, the way out crashes in a grid of the
-    // execution screen (its header asks a dataset already gone for a column's
-    // title): a fault of the program this test found and that is still open.
-    GTEST_SKIP() << "SIGTERM after the journal rebuild: the way out still crashes in a grid of the execution screen";
     TempProgramFolder pasta;
     const QString arquivo = instalar(pasta);
     ASSERT_FALSE(::testing::Test::HasFailure());

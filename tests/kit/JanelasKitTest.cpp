@@ -23,8 +23,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace tavrin;
 using db::FieldType;
@@ -296,4 +298,94 @@ TEST(KitGridColumns, TitlesMasksAlignmentAndWidths)
     // The long history is capped; a short column stays narrow.
     EXPECT_EQ(grade.columnWidth(4), kLarguraMaximaColuna);
     EXPECT_LT(grade.columnWidth(0), 150);
+}
+
+namespace {
+
+// A window as the system's windows are: its dataset a member, freed before
+// the grid its base class frees; what the grid hears when hidden reads the
+// record (a caption, a total), the way a control of a form can.
+class JanelaComDados : public JanelaModal {
+public:
+    explicit JanelaComDados(QString* lido) : lido_(lido)
+    {
+        ds.addField("CODIGO", FieldType::String, 6);
+        ds.addField("NOME", FieldType::String, 40);
+        ds.createDataset();
+        for (const char* nome : {"Prefeitura", "Câmara"}) {
+            ds.append();
+            ds.setValue("CODIGO", QString::number(ds.recordCount() + 1));
+            ds.setValue("NOME", QString::fromUtf8(nome));
+            ds.post();
+        }
+        ds.first();
+        grade = new GradeDataset(ds, this);
+        grade->installEventFilter(this);
+        (new QVBoxLayout(this))->addWidget(grade);
+    }
+    db::Dataset ds{"cdsMembro"};
+    GradeDataset* grade;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == grade && e->type() == QEvent::Hide)
+            *lido_ = ds.value("NOME").asString();
+        return JanelaModal::eventFilter(o, e);
+    }
+
+private:
+    QString* lido_;
+};
+
+} // namespace
+
+// A signal ends the program by ending every event loop: a dialog's exec
+// returns with the dialog still shown. The window hides as its loop ends, so
+// its controls hear of it while its dataset still exists; and a
+// grid whose dataset is gone reads nothing from it (no rows, no columns, no
+// titles), however it is shown, hidden or freed.
+TEST(JanelaFechadaPorFora, NoControlReadsADatasetAlreadyGone)
+{
+    QString lido;
+    {
+        JanelaComDados janela(&lido);
+        QTimer::singleShot(0, &janela, [] { QCoreApplication::exit(0); });
+        janela.exibir();
+        EXPECT_FALSE(janela.isVisible());
+        EXPECT_EQ(lido, "Prefeitura");
+    }
+    // The loops end at once after exit(0) until the application's own loop runs again.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+
+    // Shown and freed without its loop: the dataset goes first, then the
+    // dialog hides its grid.
+    {
+        auto janela = std::make_unique<JanelaComDados>(&lido);
+        janela->show();
+        QApplication::processEvents();
+        janela.reset();
+    }
+
+    auto ds = std::make_unique<db::Dataset>("cdsSolto");
+    ds->addField("NOME", FieldType::String, 40);
+    ds->createDataset();
+    ds->append();
+    ds->setValue("NOME", "Prefeitura");
+    ds->post();
+    GradeDataset grade(*ds);
+    grade.show();
+    ASSERT_EQ(grade.model()->columnCount(), 1);
+    ASSERT_EQ(grade.model()->rowCount(), 1);
+    ds.reset();
+    const QAbstractItemModel* m = grade.model();
+    EXPECT_EQ(m->rowCount(), 0);
+    EXPECT_EQ(m->columnCount(), 0);
+    EXPECT_FALSE(m->headerData(0, Qt::Horizontal).isValid());
+    EXPECT_FALSE(m->data(m->index(0, 0)).isValid());
+    grade.hide();
+    grade.show();
+    grade.selectRow(0);
+    EXPECT_FALSE(grade.grab().isNull());
 }

@@ -2,7 +2,8 @@
 
 namespace tavrin::db {
 
-DatasetModel::DatasetModel(Dataset& dataset, QObject* parent) : QAbstractTableModel(parent), ds_(dataset)
+DatasetModel::DatasetModel(Dataset& dataset, QObject* parent)
+    : QAbstractTableModel(parent), ds_(dataset), life_(dataset.lifetime())
 {
     rebuildColumns();
     rows_ = rowCount();
@@ -85,17 +86,17 @@ void DatasetModel::rebuildColumns()
 
 int DatasetModel::fieldOfColumn(int column) const
 {
-    return column >= 0 && column < int(columns_.size()) ? columns_[std::size_t(column)] : -1;
+    return datasetAlive() && column >= 0 && column < int(columns_.size()) ? columns_[std::size_t(column)] : -1;
 }
 
 int DatasetModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || !ds_.active() ? 0 : ds_.recordCount();
+    return parent.isValid() || !datasetAlive() || !ds_.active() ? 0 : ds_.recordCount();
 }
 
 int DatasetModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(columns_.size());
+    return parent.isValid() || !datasetAlive() ? 0 : int(columns_.size());
 }
 
 bool DatasetModel::isChecked(const Field& f, const Value& v) const

@@ -4,8 +4,10 @@
 // reaches the views as the change of one row (changed, moved by the index
 // order, added, or gone from the filter), so their current cell and
 // selection stay on the rows they were on; other changes reset the views.
-// Rows with
-// an odd record number painted light blue (#E6F2FF) and the others in the
+// A dataset freed before its views (a form's members go before the widgets
+// its base class frees, and a dialog hides its grids in its base's
+// destructor) leaves a model of no rows and no columns that reads nothing.
+// Rows with an odd record number painted light blue (#E6F2FF) and the others in the
 // window colour, Boolean and pick columns (Field::checkBox) as check boxes
 // that the user can tick; and a delegate that paints the selected cell grey
 // (#808080) with black text.
@@ -28,8 +30,11 @@ public:
     explicit DatasetModel(Dataset& dataset, QObject* parent = nullptr);
     ~DatasetModel() override;
 
+    // Only while datasetAlive(): callers that run on a view's events ask first.
     Dataset& dataset() const { return ds_; }
-    // Field index in the dataset of a model column; -1 when out of range.
+    bool datasetAlive() const { return !life_.expired(); }
+    // Field index in the dataset of a model column; -1 when out of range or
+    // the dataset is gone.
     int fieldOfColumn(int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -50,6 +55,7 @@ private:
     bool isChecked(const Field& f, const Value& v) const;
 
     Dataset& ds_;
+    std::weak_ptr<const void> life_;
     Subscription listener_;
     std::vector<int> columns_;
     // What the views were last told: row count and current row, and whether

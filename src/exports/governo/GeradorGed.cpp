@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "exports/governo/LeiauteGed.h"
 #include "exports/governo/LinhasBanco.h"
+#include "shell/SelecaoUnidade.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,8 +15,8 @@ namespace tavrin {
 
 namespace {
 
-const QString kOrgaosUg = QStringLiteral("(select CODIGO from TBORGAO where UND_GESTORA = :ug)");
-const QString kGruposUg = QStringLiteral("(select GRUPO_CONT from TBORGAO where UND_GESTORA = :ug)");
+const QString kOrgaosUg = orgaosDaUnidade(QStringLiteral(":ug"));
+const QString kGruposUg = gruposContaDaUnidade(QStringLiteral(":ug"));
 
 const QString kSqlLeis = QStringLiteral("select NUMERO, DATA, TIPO from TBLEIS order by NUMERO");
 const QString kSqlUnidades =

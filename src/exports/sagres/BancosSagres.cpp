@@ -7,6 +7,7 @@
 #include "exports/sagres/ContadoresSagres.h"
 #include "exports/sagres/LayoutsSagres.h"
 #include "shell/ConsultasSaldo.h"
+#include "shell/SelecaoUnidade.h"
 
 #include <optional>
 
@@ -22,7 +23,8 @@ select i.CODIGO, i.CHEQUE, i.DOCUMENTO, i.TIPO, i.DESCRICAO, i.DTDOCUMENTO, i.VA
   from TBCONCILIACAO i
   join TBPCONTAS p on p.CODIGO = i.PCONTAS
  where i.MMAA = :competencia and p.TIPOCONTA = '1' and p.CONTA is not null
-   and p.GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade)
+   and p.GRUPO_CONTA in )") + gruposContaDaUnidade() +
+                                QStringLiteral(R"(
  order by p.CODIGO, i.CODIGO)");
 
 // The active bank accounts of the unit registered up to the competência.
@@ -31,7 +33,8 @@ select CODIGO, CONTA, AGENCIA, BANCO, TIPO_CC, CONTABIL_PCASP
   from TBPCONTAS
  where TIPOCONTA = '1' and CONTA is not null and CA = '1'
    and substring(MMAA from 3 for 4) || substring(MMAA from 1 for 2) <= :anoMes
-   and GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade)
+   and GRUPO_CONTA in )") + gruposContaDaUnidade() +
+                                QStringLiteral(R"(
  order by CONTABIL_PCASP, CONTA, AGENCIA, CODIGO)");
 
 // The active bank accounts of the unit the balance file leaves out: those
@@ -44,7 +47,8 @@ select CONTA, AGENCIA, BANCO, MMAA
  where TIPOCONTA = '1' and CONTA is not null and CA = '1'
    and (MMAA is null or char_length(trim(MMAA)) <> 6
         or substring(MMAA from 3 for 4) || substring(MMAA from 1 for 2) > :anoMes)
-   and GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade)
+   and GRUPO_CONTA in )") + gruposContaDaUnidade() +
+                                      QStringLiteral(R"(
  order by CONTA, AGENCIA, BANCO)");
 
 // The month's pending items of one account: entries the bank has not seen
@@ -60,7 +64,8 @@ const QString kSqlContasAbertura = QStringLiteral(R"(
 select CODIGO, CONTA, AGENCIA, BANCO, TIPO_CC, CONTABIL_PCASP
   from TBPCONTAS
  where TIPOCONTA = '1' and CONTA is not null and CA = '1'
-   and GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade)
+   and GRUPO_CONTA in )") + gruposContaDaUnidade() +
+                                   QStringLiteral(R"(
  order by CONTABIL_PCASP, BANCO, CONTA, AGENCIA, CODIGO)");
 
 // An account's opening: its first opening row as the account moved, else

@@ -9,6 +9,7 @@
 #include "db/Query.h"
 #include "exports/sagres/ContadoresSagres.h"
 #include "exports/sagres/LayoutsSagres.h"
+#include "shell/SelecaoUnidade.h"
 
 #include <set>
 
@@ -21,7 +22,8 @@ const QString kSqlCadastroContas = QStringLiteral(R"(
 select p.CONTA, p.CA, p.BANCO, p.AGENCIA, p.DESCRICAO, p.TIPO_CC
   from TBPCONTAS p
  where p.TIPOCONTA = '1' and p.CONTA is not null %1
-   and p.GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade)
+   and p.GRUPO_CONTA in )") + gruposContaDaUnidade() +
+                                   QStringLiteral(R"(
  order by p.CODIGO)");
 
 // Each paying source with its account, the sources of one account together.
@@ -30,7 +32,8 @@ select p.CONTA, p.AGENCIA, p.BANCO, p.TIPO_CC, t.TPPAGO
   from TBTPPAGO t
   join TBPCONTAS p on p.CODIGO = t.PCONTAS
  where p.TIPOCONTA = '1' and p.CONTA is not null and p.CA = '1' %1
-   and p.GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade)
+   and p.GRUPO_CONTA in )") + gruposContaDaUnidade() +
+                                    QStringLiteral(R"(
  order by p.CONTABIL_PCASP, p.CONTA, p.CODIGO, t.TPPAGO)");
 
 // Every creditor of the year, whatever unit committed to it.
@@ -61,7 +64,8 @@ select e.ORGAO, e.NEMP, o.UND_GESTORA UND_GESTORA_OBRA, e.NUMEROOBRA
   from TBEMPENHO e
   join TBOBRA o on o.NUMERO = e.NUMEROOBRA
  where e.MMAA = :competencia and o.GERAR_INFO = 'S'
-   and e.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)
+   and e.ORGAO in )") + orgaosDaUnidade() +
+                                QStringLiteral(R"(
  order by e.NEMP)");
 
 // A blank procurement number is no procurement, as in the commitment file.
@@ -69,7 +73,8 @@ const QString kSqlEmpenhoLicitacao = QStringLiteral(R"(
 select e.ORGAO, e.NEMP, e.UND_GESTORA_LICI, e.NUMEROLICI, e.TPLICI
   from TBEMPENHO e
  where e.MMAA = :competencia and trim(e.NUMEROLICI) <> ''
-   and e.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)
+   and e.ORGAO in )") + orgaosDaUnidade() +
+                                     QStringLiteral(R"(
  order by e.NEMP)");
 
 // Up to the competência by year and month.
@@ -77,7 +82,8 @@ const QString kSqlEmpenhoTipoMeta = QStringLiteral(R"(
 select e.ORGAO, e.ANOLOA, e.NEMP, e.TPMETA
   from TBEMPENHO e
  where substring(e.MMAA from 3 for 4) || substring(e.MMAA from 1 for 2) <= :anoMes
-   and e.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)
+   and e.ORGAO in )") + orgaosDaUnidade() +
+                                    QStringLiteral(R"(
  order by e.NEMP)");
 
 // The competências the court asked the kind of target for.

@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "report/DbRowSources.h"
+#include "shell/SelecaoUnidade.h"
 
 #include <array>
 #include <functional>
@@ -16,19 +17,20 @@ namespace {
 // The eight amounts per date up to the end date, one grouped query per
 // table (the four treasury amounts in one pass); the windows (the day, the
 // month to the day, every date to the day) are sums over these.
+QString somaPorDataDaUnidade(const QString& tabela)
+{
+    return QStringLiteral("select DATA, sum(VALOR) from %1 where DATA <= :fim and ORGAO in ").arg(tabela) +
+           orgaosDaUnidade() + QStringLiteral(" group by DATA");
+}
 const std::array<QString, 4> kSqlExecucao = {
     // 1 commitments
-    QStringLiteral("select DATA, sum(VALOR) from TBEMPENHO where DATA <= :fim and ORGAO in "
-                   "(select CODIGO from TBORGAO where UND_GESTORA = :unidade) group by DATA"),
+    somaPorDataDaUnidade(QStringLiteral("TBEMPENHO")),
     // 2 annulments
-    QStringLiteral("select DATA, sum(VALOR) from TBESTORNOEMP where DATA <= :fim and ORGAO in "
-                   "(select CODIGO from TBORGAO where UND_GESTORA = :unidade) group by DATA"),
+    somaPorDataDaUnidade(QStringLiteral("TBESTORNOEMP")),
     // 3 liquidations
-    QStringLiteral("select DATA, sum(VALOR) from TBLIQUIDACAO where DATA <= :fim and ORGAO in "
-                   "(select CODIGO from TBORGAO where UND_GESTORA = :unidade) group by DATA"),
+    somaPorDataDaUnidade(QStringLiteral("TBLIQUIDACAO")),
     // 4 liquidation reversals
-    QStringLiteral("select DATA, sum(VALOR) from TBESTORNOLIQ where DATA <= :fim and ORGAO in "
-                   "(select CODIGO from TBORGAO where UND_GESTORA = :unidade) group by DATA"),
+    somaPorDataDaUnidade(QStringLiteral("TBESTORNOLIQ")),
 };
 
 // 5 payments from the unit's bank accounts, 6 payment reversals whatever
@@ -37,7 +39,8 @@ const std::array<QString, 4> kSqlExecucao = {
 const QString kSqlTesouraria = QStringLiteral(R"(
 select c.DATAMOV,
        sum(iif(c.RD = 2 and c.OE = 1 and c.TPLANCAMENTO = 1 and pc.TIPOCONTA = '1' and pc.CONTA is not null
-               and pc.GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade), c.VL_EMP, 0)),
+               and pc.GRUPO_CONTA in )") +
+                               gruposContaDaUnidade() + QStringLiteral(R"(, c.VL_EMP, 0)),
        sum(iif(c.RD = 2 and c.OE = 1 and c.TPLANCAMENTO = 2, c.VL_EMP, 0)),
        sum(iif(c.RETENCAO = 'S' and c.TPLANCAMENTO = 1 and pk.RETENCAO <> '0', c.VALOR, 0)),
        sum(iif(c.RD = 1 and c.TPLANCAMENTO = 2 and pk.RETENCAO <> '0', c.VALOR, 0))

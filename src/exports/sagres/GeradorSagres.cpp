@@ -5,6 +5,7 @@
 #include "db/Query.h"
 #include "exports/sagres/ContadoresSagres.h"
 #include "exports/sagres/LayoutsSagres.h"
+#include "shell/SelecaoUnidade.h"
 
 namespace tavrin {
 
@@ -21,14 +22,16 @@ select e.NEMP, e.DATA, e.FORNECEDOR, e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA,
        (select first 1 o.CPF from TBORGAO o where o.CODIGO = e.ORGAO and o.ORDENADOR = 'S') CPF_ORDENADOR
   from TBEMPENHO e
  where e.MMAA = :competencia %1
-   and e.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)
+   and e.ORGAO in )") + orgaosDaUnidade() +
+                             QStringLiteral(R"(
  order by e.NEMP)");
 
 const QString kSqlEstorno = QStringLiteral(R"(
 select x.CODIGO, x.EMPENHO, x.ORGAO, x.ANO, x.DATA, x.VALOR, x.MOTIVO, x.LIQUIDADO
   from TBESTORNOEMP x
  where x.MMAA = :competencia %1
-   and x.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)
+   and x.ORGAO in )") + orgaosDaUnidade() +
+                            QStringLiteral(R"(
  order by x.CODIGO)");
 
 const QString kSqlCpfGestor = QStringLiteral("select first 1 CPF_GESTOR from TBEMPRESA where UND_GESTORA = :unidade");

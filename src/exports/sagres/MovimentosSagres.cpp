@@ -6,6 +6,7 @@
 #include "db/Query.h"
 #include "exports/sagres/ContadoresSagres.h"
 #include "exports/sagres/LayoutsSagres.h"
+#include "shell/SelecaoUnidade.h"
 
 namespace tavrin {
 
@@ -16,14 +17,16 @@ select l.CODIGO, l.EMPENHO, l.ANO, l.ORGAO, l.DATA, l.VALOR, l.TIPO_NF, l.CHAVE_
        l.DATANF, l.VALOR_NF, l.GRUPOFOLHA
   from TBLIQUIDACAO l
  where l.MMAA = :competencia %1
-   and l.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)
+   and l.ORGAO in )") + orgaosDaUnidade() +
+                               QStringLiteral(R"(
  order by l.CODIGO)");
 
 const QString kSqlEstornoLiquidacao = QStringLiteral(R"(
 select x.CODIGO, x.EMPENHO, x.LIQUIDACAO, x.ORGAO, x.DATA, x.VALOR, x.MOTIVO
   from TBESTORNOLIQ x
  where x.MMAA = :competencia %1
-   and x.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)
+   and x.ORGAO in )") + orgaosDaUnidade() +
+                                      QStringLiteral(R"(
  order by x.CODIGO)");
 
 // Payments of the unit's commitments from a bank account (kind "1", with
@@ -40,9 +43,11 @@ select substring(c.MMAA from 3 for 4) EXERCICIO, c.ID, c.NEMP, c.PARCELA, c.DATA
   left join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR
  where c.MMAA = :competencia %1
    and c.RD = 2 and c.OE = 1 and c.TPLANCAMENTO = 1
-   and e.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)
+   and e.ORGAO in )") + orgaosDaUnidade() +
+                               QStringLiteral(R"(
    and p.TIPOCONTA = '1' and p.CONTA is not null
-   and p.GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade)
+   and p.GRUPO_CONTA in )") + gruposContaDaUnidade() +
+                               QStringLiteral(R"(
  order by c.NEMP, c.ID)");
 
 const QString kSqlEstornoPagamento = QStringLiteral(R"(
@@ -52,7 +57,8 @@ select substring(c.MMAA from 3 for 4) EXERCICIO, c.ID, c.CODIGO, c.NEMP, c.PARCE
   join TBEMPENHO e on e.NEMP = c.NEMP
  where c.MMAA = :competencia %1
    and c.RD = 2 and c.OE = 1 and c.TPLANCAMENTO = 2
-   and e.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)
+   and e.ORGAO in )") + orgaosDaUnidade() +
+                                     QStringLiteral(R"(
  order by c.NEMP, c.ID)");
 
 // Retention rows (and reversals of revenue rows) of the unit's commitments
@@ -65,7 +71,8 @@ select substring(c.MMAA from 3 for 4) EXERCICIO, c.NEMP, c.PARCELA, c.CODIGO, c.
   join TBPCONTAS p on p.CODIGO = c.CHAVE
  where c.MMAA = :competencia %1
    and c.RETENCAO = 'S' and c.TPLANCAMENTO = 1
-   and e.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)
+   and e.ORGAO in )") + orgaosDaUnidade() +
+                             QStringLiteral(R"(
    and p.RETENCAO <> '0'
  order by c.NEMP, c.PARCELA, c.ID)");
 
@@ -77,7 +84,8 @@ select substring(c.MMAA from 3 for 4) EXERCICIO, c.NEMP, c.PARCELA, c.CODIGO, c.
   join TBPCONTAS p on p.CODIGO = c.CHAVE
  where c.MMAA = :competencia %1
    and c.RD = 1 and c.TPLANCAMENTO = 2
-   and e.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)
+   and e.ORGAO in )") + orgaosDaUnidade() +
+                                    QStringLiteral(R"(
    and p.RETENCAO <> '0'
  order by c.NEMP, c.PARCELA, c.ID)");
 
@@ -86,7 +94,8 @@ const QString kSqlLiquidacaoFolha = QStringLiteral(R"(
 select l.ORGAO, l.EMPENHO, l.CODIGO, l.GRUPOFOLHA
   from TBLIQUIDACAO l
  where l.MMAA = :competencia and l.GRUPOFOLHA is not null %1
-   and l.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)
+   and l.ORGAO in )") + orgaosDaUnidade() +
+                                    QStringLiteral(R"(
  order by l.CODIGO)");
 
 // "Outras Consignações": summed per payment into one line.

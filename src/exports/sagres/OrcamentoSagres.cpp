@@ -9,12 +9,20 @@
 #include "exports/sagres/BalanceteSagres.h"
 #include "exports/sagres/ContadoresSagres.h"
 #include "exports/sagres/LayoutsSagres.h"
+#include "shell/SelecaoUnidade.h"
 
 #include <QDate>
 
 namespace tavrin {
 
 namespace {
+
+// " and <coluna> in" the unit's organs, and the legislative's with them.
+QString condicaoOrgaos(const QString& coluna, bool comLegislativo)
+{
+    return QStringLiteral(" and %1 in ").arg(coluna) +
+           (comLegislativo ? orgaosDaUnidadeELegislativo() : orgaosDaUnidade());
+}
 
 // An item is registered in the competência or later: from its first day.
 const QString kDesdeCompetencia = QStringLiteral("DATACAD >= :inicioCompetencia");
@@ -70,6 +78,65 @@ QString objetivoMilenio(const db::Value& v)
     return t.right(2);
 }
 
+// The programmes or actions of a file. 2020: one line per item and
+// managing unit (UG_LINHA); before, one per item, of the proposal's
+// appropriations, or of the competência's decrees (and in January of the
+// law's appropriations and the expenses' items).
+QString sqlItens(Item item, int ano, bool ploa, bool janeiro, const Dia& dia)
+{
+    const QString coluna = colunaItem(item);
+    const QString valor = ploa ? QStringLiteral("VL_PROPOSTA") : QStringLiteral("VL_LEIATUAL");
+    const QString decretos = QStringLiteral("select d.%1 from TBDECRETO d where d.MMAA = :competencia "
+                                            "and d.TIPO in (%2)%3 and d.%1 in (select CODIGO from %4 where %5)")
+                                 .arg(coluna, ano == 2020 ? QStringLiteral("'E', 'X'") : QStringLiteral("'E'"),
+                                      diaDaSelecao(dia, QStringLiteral("d")), tabela(item), kDesdeCompetencia);
+    const QString objetivo = item == Item::Programa
+                                 ? QStringLiteral(", (select first 1 b.DESCRICAO from TBOBJETIVO_PROGRAMA b "
+                                                  "where b.PROGRAMA = i.CODIGO order by b.CODIGO) OBJETIVO")
+                                 : QString();
+    if (ano == 2020) {
+        // One line per item and managing unit: of the law's
+        // appropriations in January, of the competência's special and
+        // extraordinary credits otherwise.
+        const QString pares =
+            janeiro ? QStringLiteral("select l.%1 ITEM, o.UND_GESTORA from TBLOADESPESAS l join TBORGAO o on "
+                                     "o.CODIGO = l.ORGAO where l.ANOLOA = :anoLoa and l.VL_LEIATUAL is not null")
+                          .arg(coluna)
+                    : QStringLiteral("select d.%1 ITEM, o.UND_GESTORA from TBDECRETO d join TBORGAO o on "
+                                     "o.CODIGO = d.ORGAO where d.MMAA = :competencia and d.TIPO in ('E', 'X')%2 "
+                                     "and d.%1 in (select CODIGO from %3 where %4)")
+                          .arg(coluna, diaDaSelecao(dia, QStringLiteral("d")), tabela(item), kDesdeCompetencia);
+        return QStringLiteral("select p.UND_GESTORA UG_LINHA, i.*%1 from (%2 group by 1, 2) p "
+                              "join %3 i on i.CODIGO = p.ITEM order by p.UND_GESTORA, p.ITEM")
+            .arg(objetivo, pares, tabela(item));
+    }
+    QStringList ramos;
+    if (ploa) {
+        ramos << kExisteDotacao.arg(valor, coluna);
+    } else {
+        if (janeiro)
+            ramos << u'(' + kExisteDotacao.arg(valor, coluna) +
+                         QStringLiteral(" or exists (select 1 from DESPESA x where x.%1 = i.CODIGO))").arg(coluna);
+        ramos << QStringLiteral("i.CODIGO in (%1)").arg(decretos);
+    }
+    return QStringLiteral("select null UG_LINHA, i.*%1 from %2 i where %3 order by i.CODIGO")
+        .arg(objetivo, tabela(item), ramos.join(QStringLiteral(" or ")));
+}
+
+// An item's values of its file, as sqlItens reads them.
+void lerItem(const db::Query& q, Item item, MapaValores& v)
+{
+    v[QStringLiteral("CODIGO")] = textoDe(q, "CODIGO");
+    copiarColunas(v, q, {"DESCR"});
+    if (item == Item::Programa) {
+        copiarColunas(v, q, {"OBJETIVO"});
+        v[QStringLiteral("OBJMILENIO")] = objetivoMilenio(q.field(QStringLiteral("OBJMILENIO")));
+    } else {
+        v[QStringLiteral("TIPOACAO")] = tipoAcao(textoDe(q, "TIPO").trimmed());
+        copiarColunas(v, q, {"DESCRICAOMETA", "MEDIDA"});
+    }
+}
+
 // The organ condition on a selection's alias ("%1" stands for it).
 QString doAlias(const QString& condicao, const QString& alias)
 {
@@ -78,6 +145,100 @@ QString doAlias(const QString& condicao, const QString& alias)
 
 // The act behind a line: a decree or an official letter.
 enum class TipoAto { Decreto = 1, Oficio = 2 };
+
+// The competência's decrees summed per act and appropriation, with the
+// day's, the numbers' and the organs' conditions.
+QString sqlDecretosAtualizacao(const QString& doDia, const QString& numeros, const QString& orgaos)
+{
+    return QStringLiteral(R"(
+select NUMERO, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, substring(NDESP from 1 for 6) NDESP, FONTE, DATA, TIPO,
+       MMAA, LEI, sum(VALOR) SVALOR, sum(VALOR_SF) SVL_SF, sum(VALOR_EA) SVL_EA, sum(VALOR_AD) SVL_AD,
+       sum(VALOR_OC) SVL_OC,
+       (select o.UND_GESTORA from TBORGAO o where o.CODIGO = d.ORGAO) UG_ORGAO,
+       (select count(*) from TBLEIS e where e.NUMERO = d.LEI and e.TIPO in (5, 6)) LEI_REMANEJAMENTO
+  from TBDECRETO d
+ where MMAA = :competencia%1%2%3
+ group by NUMERO, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, 8, FONTE, DATA, TIPO, MMAA, LEI
+ order by NUMERO, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, 8, FONTE, DATA, TIPO desc, MMAA, LEI)")
+        .arg(doDia, numeros, orgaos);
+}
+
+// Which decrees a capture sends: those of special (from 2020 also
+// extraordinary) credits go with the daily capture, the others with the
+// monthly one; 2018 sends all of them, 2020 all with the daily capture of a
+// unit that sends its decrees daily.
+QString numerosDecretos(int ano, const Dia& dia)
+{
+    if (ano == 2018 || (ano == 2020 && dia && decretoDiarioSagres()))
+        return {};
+    const QString tipos = ano == 2020 ? QStringLiteral("'E', 'X'") : QStringLiteral("'E'");
+    return QStringLiteral(" and NUMERO %1 (select distinct NUMERO from TBDECRETO where TIPO in (%2))")
+        .arg(dia ? QStringLiteral("in") : QStringLiteral("not in"), tipos);
+}
+
+// The competência's letters summed per letter and appropriation, with the
+// day's, the filter's and the organs' conditions.
+QString sqlOficiosAtualizacao(const QString& doDia, const QString& filtro, const QString& orgaos)
+{
+    return QStringLiteral(R"(
+select r.OFICIO, r.ORGAO, r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.ACAO, substring(r.NDESP from 1 for 6) NDESP, r.FONTE,
+       r.TIPO, sum(r.VALOR) VALOR, (select o.UND_GESTORA from TBORGAO o where o.CODIGO = r.ORGAO) UG_ORGAO
+  from TBREMANEJAMENTO r
+ where r.OFICIO is not null and r.MMAA = :competencia%1%2%3
+ group by r.OFICIO, r.ORGAO, r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.ACAO, 7, r.FONTE, r.TIPO
+ order by r.OFICIO, r.ORGAO, r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.ACAO, 7, r.FONTE, r.TIPO desc)")
+        .arg(doDia, filtro, orgaos);
+}
+
+// From 2020 the letters the capture sends: monthly, those that touch no
+// appropriation entered since the competência began; daily, those that
+// touch one entered that day (all of them for a unit that sends its
+// decrees daily).
+QString filtroOficios(int ano, bool mensal, bool decretoDiario)
+{
+    if (ano != 2020)
+        return {};
+    const QString tocam =
+        QStringLiteral(" and r.OFICIO %1 (select x.OFICIO from TBREMANEJAMENTO x where exists (select 1 from "
+                       "TBLOADESPESAS l where l.ORGAO = x.ORGAO and l.FUNCAO = x.FUNCAO and l.SUBFUNCAO = x.SUBFUNCAO "
+                       "and l.PROGRAMA = x.PROGRAMA and l.ACAO = x.ACAO and substring(l.NDESP from 1 for 6) = "
+                       "substring(x.NDESP from 1 for 6) and l.FONTE = x.FONTE and l.ANOLOA = :ano and %2))");
+    if (mensal)
+        return tocam.arg(QStringLiteral("not in"), QStringLiteral("l.DATALAN >= :inicioCompetencia"));
+    if (!decretoDiario)
+        return tocam.arg(QStringLiteral("in"), QStringLiteral("l.DATALAN = :dia"));
+    return {};
+}
+
+// A decree's line of the budget update but its credit and amount, and the
+// credit lines it makes.
+std::vector<LinhaCredito> lerDecreto(const db::Query& q, MapaValores& v)
+{
+    for (const char* coluna : {"ANO", "ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "NUMERO", "FONTE"})
+        v[QString::fromLatin1(coluna)] = textoDe(q, coluna).trimmed();
+    const QString ndesp = textoDe(q, "NDESP").trimmed();
+    v[QStringLiteral("NDESP")] = ndesp;
+    v[QStringLiteral("TIPOATO")] = QString::number(int(TipoAto::Decreto));
+    auto moeda = [&](const char* c) { return q.field(QString::fromLatin1(c)).asCurrency(); };
+    return linhasCredito(textoDe(q, "TIPO").trimmed(), ndesp, q.field(QStringLiteral("LEI_REMANEJAMENTO")).asInt() > 0,
+                         moeda("SVALOR"), moeda("SVL_SF"), moeda("SVL_EA"), moeda("SVL_AD"), moeda("SVL_OC"));
+}
+
+// A letter's line of the budget update, its credit by the letter's kind
+// ("14" for "A", "15" for "S", blank for any other).
+void lerOficio(const db::Query& q, const QString& ano, MapaValores& v)
+{
+    for (const char* coluna : {"ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "NDESP", "FONTE"})
+        v[QString::fromLatin1(coluna)] = textoDe(q, coluna).trimmed();
+    v[QStringLiteral("ANO")] = ano;
+    v[QStringLiteral("NUMERO")] = textoDe(q, "OFICIO").trimmed();
+    v[QStringLiteral("TIPOATO")] = QString::number(int(TipoAto::Oficio));
+    const QString tipo = textoDe(q, "TIPO").trimmed();
+    v[QStringLiteral("CREDITO")] = tipo == u"A"   ? QStringLiteral("14")
+                                   : tipo == u"S" ? QStringLiteral("15")
+                                                  : QStringLiteral("  ");
+    v[QStringLiteral("VALOR")] = q.field(QStringLiteral("VALOR")).asCurrency();
+}
 
 } // namespace
 
@@ -182,44 +343,8 @@ ResultadoSagres GeradorSagres::escreverItens(const QString& local_sagres, const 
         const QString coluna = colunaItem(item);
         const QString valor = ploa ? QStringLiteral("VL_PROPOSTA") : QStringLiteral("VL_LEIATUAL");
         const bool janeiro = c_.competencia.startsWith(QStringLiteral("01")) && !dia;
-        const QString decretos = QStringLiteral("select d.%1 from TBDECRETO d where d.MMAA = :competencia "
-                                                "and d.TIPO in (%2)%3 and d.%1 in (select CODIGO from %4 where %5)")
-                                     .arg(coluna, ano == 2020 ? QStringLiteral("'E', 'X'") : QStringLiteral("'E'"),
-                                          diaDaSelecao(dia, QStringLiteral("d")), tabela(item), kDesdeCompetencia);
-        const QString objetivo = item == Item::Programa
-                                     ? QStringLiteral(", (select first 1 b.DESCRICAO from TBOBJETIVO_PROGRAMA b "
-                                                      "where b.PROGRAMA = i.CODIGO order by b.CODIGO) OBJETIVO")
-                                     : QString();
         db::Query q(*c_.banco);
-        if (ano == 2020) {
-            // One line per item and managing unit: of the law's
-            // appropriations in January, of the competência's special and
-            // extraordinary credits otherwise.
-            const QString pares =
-                janeiro ? QStringLiteral("select l.%1 ITEM, o.UND_GESTORA from TBLOADESPESAS l join TBORGAO o on "
-                                         "o.CODIGO = l.ORGAO where l.ANOLOA = :anoLoa and l.VL_LEIATUAL is not null")
-                              .arg(coluna)
-                        : QStringLiteral("select d.%1 ITEM, o.UND_GESTORA from TBDECRETO d join TBORGAO o on "
-                                         "o.CODIGO = d.ORGAO where d.MMAA = :competencia and d.TIPO in ('E', 'X')%2 "
-                                         "and d.%1 in (select CODIGO from %3 where %4)")
-                              .arg(coluna, diaDaSelecao(dia, QStringLiteral("d")), tabela(item), kDesdeCompetencia);
-            q.setSql(QStringLiteral("select p.UND_GESTORA UG_LINHA, i.*%1 from (%2 group by 1, 2) p "
-                                    "join %3 i on i.CODIGO = p.ITEM order by p.UND_GESTORA, p.ITEM")
-                         .arg(objetivo, pares, tabela(item)));
-        } else {
-            QStringList ramos;
-            if (ploa) {
-                ramos << kExisteDotacao.arg(valor, coluna);
-            } else {
-                if (janeiro)
-                    ramos << u'(' + kExisteDotacao.arg(valor, coluna) +
-                                 QStringLiteral(" or exists (select 1 from DESPESA x where x.%1 = i.CODIGO))")
-                                     .arg(coluna);
-                ramos << QStringLiteral("i.CODIGO in (%1)").arg(decretos);
-            }
-            q.setSql(QStringLiteral("select null UG_LINHA, i.*%1 from %2 i where %3 order by i.CODIGO")
-                         .arg(objetivo, tabela(item), ramos.join(QStringLiteral(" or "))));
-        }
+        q.setSql(sqlItens(item, ano, ploa, janeiro, dia));
         bindComum(q, c_, dia);
         q.bind(QStringLiteral("anoLoa"), ploa ? proximoAno() : c_.ano());
         q.open();
@@ -243,16 +368,7 @@ ResultadoSagres GeradorSagres::escreverItens(const QString& local_sagres, const 
         };
         MapaValores v;
         for (; !q.eof(); q.next()) {
-            v[QStringLiteral("CODIGO")] = textoDe(q, "CODIGO");
-            v[QStringLiteral("DESCR")] = valorColuna(q.field(QStringLiteral("DESCR")));
-            if (item == Item::Programa) {
-                v[QStringLiteral("OBJETIVO")] = valorColuna(q.field(QStringLiteral("OBJETIVO")));
-                v[QStringLiteral("OBJMILENIO")] = objetivoMilenio(q.field(QStringLiteral("OBJMILENIO")));
-            } else {
-                v[QStringLiteral("TIPOACAO")] = tipoAcao(textoDe(q, "TIPO").trimmed());
-                v[QStringLiteral("DESCRICAOMETA")] = valorColuna(q.field(QStringLiteral("DESCRICAOMETA")));
-                v[QStringLiteral("MEDIDA")] = valorColuna(q.field(QStringLiteral("MEDIDA")));
-            }
+            lerItem(q, item, v);
             if (ano == 2020) {
                 escrever(v, textoDe(q, "UG_LINHA").trimmed());
                 continue;
@@ -299,12 +415,9 @@ ResultadoSagres GeradorSagres::escreverDotacao(const QString& local_sagres, bool
         if (ano == 2018)
             // The unit's organs and the legislative's, but only its own when
             // the executive belongs to another unit.
-            orgaos = existeExecutivo(false)
-                         ? QStringLiteral(" and l.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)")
-                         : QStringLiteral(" and l.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade "
-                                          "or PODER = '1')");
+            orgaos = condicaoOrgaos(QStringLiteral("l.ORGAO"), !existeExecutivo(false));
         else if (ano == 2019 && c_.unidadeGestora.startsWith(u'1'))
-            orgaos = QStringLiteral(" and l.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)");
+            orgaos = condicaoOrgaos(QStringLiteral("l.ORGAO"), false);
         db::Query q(*c_.banco);
         q.setSql(QStringLiteral(R"(
 select l.ANOLOA, l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, substring(l.NDESP from 1 for 6) NATDESP, l.FONTE,
@@ -401,71 +514,23 @@ ResultadoSagres GeradorSagres::AtualizacaoOrcamentatia(const QString& local_sagr
     }
     return executar([&] {
         // Which organs' decrees and letters the unit sends.
-        QString orgaos;
-        if (ano == 2018)
-            orgaos = existeExecutivo(false) ? QStringLiteral(" and %1ORGAO in (select CODIGO from TBORGAO where "
-                                                             "UND_GESTORA = :unidade)")
-                                            : QStringLiteral(" and %1ORGAO in (select CODIGO from TBORGAO where "
-                                                             "UND_GESTORA = :unidade or PODER = '1')");
-        else if (ano == 2019)
-            orgaos = existeExecutivo(true) ? QStringLiteral(" and %1ORGAO in (select CODIGO from TBORGAO where "
-                                                            "UND_GESTORA = :unidade or PODER = '1')")
-                                           : QStringLiteral(" and %1ORGAO in (select CODIGO from TBORGAO where "
-                                                            "UND_GESTORA = :unidade)");
-        // The decrees of special (from 2020 also extraordinary) credits go
-        // with the daily capture, the others with the monthly one; 2018 sends
-        // all of them, 2020 all with the daily capture of a unit that sends
-        // its decrees daily.
-        QString numeros;
-        const QString tipos = ano == 2020 ? QStringLiteral("'E', 'X'") : QStringLiteral("'E'");
-        if (ano != 2018 && !(ano == 2020 && dia && decretoDiarioSagres()))
-            numeros = QStringLiteral(" and NUMERO %1 (select distinct NUMERO from TBDECRETO where TIPO in (%2))")
-                          .arg(mensal ? QStringLiteral("not in") : QStringLiteral("in"), tipos);
+        const QString orgaos = ano == 2018   ? condicaoOrgaos(QStringLiteral("%1ORGAO"), !existeExecutivo(false))
+                               : ano == 2019 ? condicaoOrgaos(QStringLiteral("%1ORGAO"), existeExecutivo(true))
+                                             : QString();
         db::Query decretos(*c_.banco);
-        decretos.setSql(QStringLiteral(R"(
-select NUMERO, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, substring(NDESP from 1 for 6) NDESP, FONTE, DATA, TIPO,
-       MMAA, LEI, sum(VALOR) SVALOR, sum(VALOR_SF) SVL_SF, sum(VALOR_EA) SVL_EA, sum(VALOR_AD) SVL_AD,
-       sum(VALOR_OC) SVL_OC,
-       (select o.UND_GESTORA from TBORGAO o where o.CODIGO = d.ORGAO) UG_ORGAO,
-       (select count(*) from TBLEIS e where e.NUMERO = d.LEI and e.TIPO in (5, 6)) LEI_REMANEJAMENTO
-  from TBDECRETO d
- where MMAA = :competencia%1%2%3
- group by NUMERO, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, 8, FONTE, DATA, TIPO, MMAA, LEI
- order by NUMERO, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, 8, FONTE, DATA, TIPO desc, MMAA, LEI)")
-                            .arg(ano == 2018 && existeExecutivo(false) ? QString() : diaDaSelecao(dia), numeros,
-                                 doAlias(orgaos, QString())));
+        decretos.setSql(sqlDecretosAtualizacao(ano == 2018 && existeExecutivo(false) ? QString() : diaDaSelecao(dia),
+                                               numerosDecretos(ano, dia), doAlias(orgaos, QString())));
         bindComum(decretos, c_, dia);
         decretos.open();
 
         // Letters: 2019 with the monthly capture only; 2018 always, the
-        // whole competência; from 2020 with the monthly capture those that
-        // touch no appropriation entered since the competência began, with
-        // the daily one those that touch one entered that day (any letter
-        // of the day for a unit that sends its decrees daily).
+        // whole competência; from 2020 those filtroOficios picks.
         db::Query oficios(*c_.banco);
         const bool comOficios = ano != 2019 || mensal;
         if (comOficios) {
-            QString filtro;
-            if (ano == 2020) {
-                const QString tocam = QStringLiteral(
-                    " and r.OFICIO %1 (select x.OFICIO from TBREMANEJAMENTO x where exists (select 1 from "
-                    "TBLOADESPESAS l where l.ORGAO = x.ORGAO and l.FUNCAO = x.FUNCAO and l.SUBFUNCAO = x.SUBFUNCAO "
-                    "and l.PROGRAMA = x.PROGRAMA and l.ACAO = x.ACAO and substring(l.NDESP from 1 for 6) = "
-                    "substring(x.NDESP from 1 for 6) and l.FONTE = x.FONTE and l.ANOLOA = :ano and %2))");
-                if (mensal)
-                    filtro = tocam.arg(QStringLiteral("not in"), QStringLiteral("l.DATALAN >= :inicioCompetencia"));
-                else if (!decretoDiarioSagres())
-                    filtro = tocam.arg(QStringLiteral("in"), QStringLiteral("l.DATALAN = :dia"));
-            }
-            oficios.setSql(QStringLiteral(R"(
-select r.OFICIO, r.ORGAO, r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.ACAO, substring(r.NDESP from 1 for 6) NDESP, r.FONTE,
-       r.TIPO, sum(r.VALOR) VALOR, (select o.UND_GESTORA from TBORGAO o where o.CODIGO = r.ORGAO) UG_ORGAO
-  from TBREMANEJAMENTO r
- where r.OFICIO is not null and r.MMAA = :competencia%1%2%3
- group by r.OFICIO, r.ORGAO, r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.ACAO, 7, r.FONTE, r.TIPO
- order by r.OFICIO, r.ORGAO, r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.ACAO, 7, r.FONTE, r.TIPO desc)")
-                               .arg(ano == 2020 ? diaDaSelecao(dia, QStringLiteral("r")) : QString(), filtro,
-                                    doAlias(orgaos, QStringLiteral("r."))));
+            oficios.setSql(sqlOficiosAtualizacao(ano == 2020 ? diaDaSelecao(dia, QStringLiteral("r")) : QString(),
+                                                 filtroOficios(ano, mensal, decretoDiarioSagres()),
+                                                 doAlias(orgaos, QStringLiteral("r."))));
             bindComum(oficios, c_, dia);
             oficios.bind(QStringLiteral("ano"), c_.ano());
             oficios.open();
@@ -482,17 +547,8 @@ select r.OFICIO, r.ORGAO, r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.ACAO, substring(r
         };
         MapaValores v;
         for (; !decretos.eof(); decretos.next()) {
-            for (const char* coluna : {"ANO", "ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "NUMERO", "FONTE"})
-                v[QString::fromLatin1(coluna)] = textoDe(decretos, coluna).trimmed();
-            const QString ndesp = textoDe(decretos, "NDESP").trimmed();
-            v[QStringLiteral("NDESP")] = ndesp;
             v[QStringLiteral("UND_GESTORA")] = unidadeLinha(decretos);
-            v[QStringLiteral("TIPOATO")] = QString::number(int(TipoAto::Decreto));
-            auto moeda = [&](const char* c) { return decretos.field(QString::fromLatin1(c)).asCurrency(); };
-            for (const LinhaCredito& l :
-                 linhasCredito(textoDe(decretos, "TIPO").trimmed(), ndesp,
-                               decretos.field(QStringLiteral("LEI_REMANEJAMENTO")).asInt() > 0, moeda("SVALOR"),
-                               moeda("SVL_SF"), moeda("SVL_EA"), moeda("SVL_AD"), moeda("SVL_OC"))) {
+            for (const LinhaCredito& l : lerDecreto(decretos, v)) {
                 v[QStringLiteral("CREDITO")] = l.codigo;
                 v[QStringLiteral("VALOR")] = l.valor;
                 escrever(v);
@@ -501,17 +557,8 @@ select r.OFICIO, r.ORGAO, r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.ACAO, substring(r
         }
         if (comOficios) {
             for (; !oficios.eof(); oficios.next()) {
-                for (const char* coluna : {"ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "NDESP", "FONTE"})
-                    v[QString::fromLatin1(coluna)] = textoDe(oficios, coluna).trimmed();
-                v[QStringLiteral("ANO")] = c_.ano();
-                v[QStringLiteral("NUMERO")] = textoDe(oficios, "OFICIO").trimmed();
+                lerOficio(oficios, c_.ano(), v);
                 v[QStringLiteral("UND_GESTORA")] = unidadeLinha(oficios);
-                v[QStringLiteral("TIPOATO")] = QString::number(int(TipoAto::Oficio));
-                const QString tipo = textoDe(oficios, "TIPO").trimmed();
-                v[QStringLiteral("CREDITO")] = tipo == u"A"   ? QStringLiteral("14")
-                                               : tipo == u"S" ? QStringLiteral("15")
-                                                              : QStringLiteral("  ");
-                v[QStringLiteral("VALOR")] = oficios.field(QStringLiteral("VALOR")).asCurrency();
                 escrever(v);
                 ++k.AtuOrc.qtd;
             }
@@ -534,7 +581,7 @@ ResultadoSagres GeradorSagres::Decretos(const QString& local_sagres, const Dia& 
         // file the acts of all organs, of the day in the daily capture.
         QString orgaos;
         if ((ano == 2019 && !existeExecutivo(true)) || (ano == 2018 && existeExecutivo(false)))
-            orgaos = QStringLiteral(" and ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)");
+            orgaos = condicaoOrgaos(QStringLiteral("ORGAO"), false);
         const QString dia = ano == 2020 ? diaDaSelecao(sqlCondicaoData) : QString();
         db::Query decretos(*c_.banco);
         decretos.setSql(

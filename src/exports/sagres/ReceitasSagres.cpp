@@ -6,6 +6,7 @@
 #include "db/Query.h"
 #include "exports/sagres/ContadoresSagres.h"
 #include "exports/sagres/LayoutsSagres.h"
+#include "shell/SelecaoUnidade.h"
 
 namespace tavrin {
 
@@ -26,7 +27,8 @@ select NATUREZA, TPLANCAMENTO, FT_EXERCICIO, TPPAGO, TIPO_LAN_REC, sum(VALOR) VA
           join TBRECEITA r on r.CODIGO = c.CODRECEITA
          where r.VERSAO = :versao and c.MMAA = :competencia and c.RD = 1 and c.OE = 1
            and c.CODCONTA in (select CODIGO from TBPCONTAS where GRUPO_CONTA in
-                                (select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade)))
+                                )") + gruposContaDaUnidade() +
+                                        QStringLiteral(R"())
  group by NATUREZA, TPLANCAMENTO, FT_EXERCICIO, TPPAGO, TIPO_LAN_REC
  order by NATUREZA, TPLANCAMENTO, FT_EXERCICIO, TPPAGO, TIPO_LAN_REC)");
 
@@ -40,7 +42,8 @@ select c.ID, c.ESTORNO_ID, c.DATAMOV, c.VALOR, c.VL_EMP, c.FORNECEDOR, c.FT_EXER
   left join TBPCONTAS x on x.CODIGO = c.CHAVE
  where c.MMAA = :competencia and c.RD = :rd and c.OE = 2 and c.TPLANCAMENTO = :tplancamento
    and c.CODCONTA in (select CODIGO from TBPCONTAS where GRUPO_CONTA in
-                        (select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade))
+                        )") +
+                          gruposContaDaUnidade() + QStringLiteral(R"()
  order by c.CODIGO, c.ID)");
 
 // 2018: one line per extra-budget account and kind of row.
@@ -50,7 +53,8 @@ select p.CONTABIL_PCASP, c.TPLANCAMENTO, sum(c.VALOR) VALOR, sum(c.VL_EMP) VALOR
   join TBCAIXA c on c.CHAVE = p.CODIGO
  where c.RD = :rd and c.OE = 2 and c.MMAA = :competencia
    and c.CODCONTA in (select CODIGO from TBPCONTAS where GRUPO_CONTA in
-                        (select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade))
+                        )") + gruposContaDaUnidade() +
+                              QStringLiteral(R"()
  group by p.CONTABIL_PCASP, c.TPLANCAMENTO
  order by p.CONTABIL_PCASP, c.TPLANCAMENTO)");
 
@@ -66,7 +70,8 @@ select p.CODIGO, p.TRANSFERENCIA, p.UG_SAGRES, sum(c.VALOR) VALOR
    and p.TRANSFERENCIA > 0 and p.TRANSFERENCIA < 90 and p.UG_SAGRES is not null
    and iif(:parceiroNaConta = 1, c.CHAVE, c.CODCONTA) in
          (select CODIGO from TBPCONTAS where GRUPO_CONTA in
-            (select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade))
+            )") + gruposContaDaUnidade() +
+                                   QStringLiteral(R"()
  group by p.CODIGO, p.TRANSFERENCIA, p.UG_SAGRES
  order by p.CODIGO)");
 

@@ -9,6 +9,7 @@
 #include "exports/sagres/ContadoresSagres.h"
 #include "exports/sagres/LayoutsSagres.h"
 #include "exports/sagres/TSagres2018.h"
+#include "shell/SelecaoUnidade.h"
 
 namespace tavrin {
 
@@ -22,7 +23,8 @@ select l.CODIGO, l.EMPENHO, l.ANO, r.ORGAO, l.DATA, l.VALOR, l.TIPO_NF, l.CHAVE_
   from TBLIQUIDACAO_RP l
   join TBRESTOSAPG r on r.NEMP = l.EMPENHO and r.ANO = l.ANO
  where l.MMAA = :competencia %1
-   and r.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)
+   and r.ORGAO in )") + orgaosDaUnidade() +
+                                     QStringLiteral(R"(
  order by l.CODIGO, l.EMPENHO, l.ANO)");
 
 // The annulments' columns under the names of the annulments' table.
@@ -30,7 +32,8 @@ const QString kSqlCancelamentoRestos = QStringLiteral(R"(
 select x.NUMERO_EST CODIGO, x.NEMP EMPENHO, x.ORGAO, x.ANO, x.DATA, x.VALOR, x.HISTORICO MOTIVO, x.LIQUIDADO
   from TBCANCEL_RESTOS x
  where x.MMAA = :competencia %1
-   and x.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)
+   and x.ORGAO in )") + orgaosDaUnidade() +
+                                       QStringLiteral(R"(
  order by x.NUMERO_EST)");
 
 // Payments of the unit's restos a pagar (the commitment and year of an
@@ -47,9 +50,11 @@ select c.ANO_RP EXERCICIO, c.NEMP_RP NEMP, c.PARCELA, c.DATAMOV, c.VL_EMP, c.CHE
   left join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR
  where c.MMAA = :competencia %1
    and c.RD = 2 and c.OE = 2 and c.TPLANCAMENTO = 1
-   and r.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)
+   and r.ORGAO in )") + orgaosDaUnidade() +
+                                     QStringLiteral(R"(
    and p.TIPOCONTA = '1' and p.CONTA is not null
-   and p.GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade)
+   and p.GRUPO_CONTA in )") + gruposContaDaUnidade() +
+                                     QStringLiteral(R"(
  order by c.NEMP_RP, c.ID)");
 
 const QString kSqlEstornoPagamentoRestos = QStringLiteral(R"(
@@ -58,7 +63,7 @@ select c.ANO_RP EXERCICIO, c.ID, c.CODIGO, c.NEMP_RP NEMP, c.PARCELA, c.DATAMOV,
   join TBRESTOSAPG r on r.NEMP = c.NEMP_RP and r.ANO = c.ANO_RP
  where c.MMAA = :competencia %1
    and c.RD = 2 and c.OE = 2 and c.TPLANCAMENTO = 2
-   and r.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)
+   and r.ORGAO in )") + orgaosDaUnidade() + QStringLiteral(R"(
  order by c.NEMP_RP, c.ID)");
 
 // Retention rows (RD 1) of payments of the unit's restos a pagar booked on
@@ -72,7 +77,8 @@ select c.ANO_RP EXERCICIO, c.NEMP_RP NEMP, c.PARCELA, c.CODIGO, c.VALOR, c.COMPL
   join TBPCONTAS p on p.CODIGO = c.CHAVE
  where c.MMAA = :competencia %1
    and c.RD = 1 and %2
-   and r.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)
+   and r.ORGAO in )") + orgaosDaUnidade() +
+                                   QStringLiteral(R"(
    and p.RETENCAO <> '0'
  order by c.NEMP_RP, c.ANO_RP, c.PARCELA, c.ID)");
 
@@ -103,7 +109,8 @@ select r.NEMP, r.ANO, r.ORGAO, r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.ACAO, r.NDES
        (select first 1 x.DESCR from TBFONTE x where x.CODIGO = r.FONTE) DESCR_FONTE
   from TBRESTOSAPG r
  where r.MMAA = :competencia and r.DATACAD > :inicio
-   and r.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)
+   and r.ORGAO in )") + orgaosDaUnidade() +
+                                    QStringLiteral(R"(
  order by r.NEMP, r.ANO)");
 
 QString textoDaTabela(const std::vector<std::pair<int, QString>>& tabela, const QString& codigo)

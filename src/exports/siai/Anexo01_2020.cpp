@@ -4,6 +4,7 @@
 #include "exports/siai/Anexo14EmpenhosPagamentos.h"
 #include "exports/siai/FormatacaoSiai.h"
 #include "exports/siai/LayoutsAnexo14.h"
+#include "shell/SelecaoUnidade.h"
 
 #include <QHash>
 #include <QSet>
@@ -532,8 +533,8 @@ QString sqlRecebimentosSiai(const ValoresSiai& v)
 {
     return kSqlRecebimentos.arg(
         balancoGeral(v) ? QString()
-                        : QStringLiteral(" and CODCONTA in (select CODIGO from TBPCONTAS where GRUPO_CONTA in "
-                                         "(select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade))"));
+                        : QStringLiteral(" and CODCONTA in (select CODIGO from TBPCONTAS where GRUPO_CONTA in ") +
+                              gruposContaDaUnidade() + u')');
 }
 
 namespace {

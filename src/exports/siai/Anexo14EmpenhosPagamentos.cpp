@@ -5,6 +5,7 @@
 #include "exports/siai/LayoutsAnexo14.h"
 #include "exports/siai/MolduraSiai.h"
 #include "exports/siai/PessoasSiai.h"
+#include "shell/SelecaoUnidade.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,7 +22,7 @@ namespace {
 const QString kSqlEmpenhosDoEscopo = QStringLiteral(R"(
 select NEMP from TBEMPENHO
  where MMAA <= :competencia %1
-   and ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade))");
+   and ORGAO in )") + orgaosDaUnidade();
 
 const QString kColunasEmpenho = QStringLiteral(
     "NEMP, DATA, VALOR, FORNECEDOR, TPCREDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, DETALHE_FT, "
@@ -31,7 +32,8 @@ const QString kColunasEmpenho = QStringLiteral(
 const QString kSqlEmpenhosBimestre = QStringLiteral(R"(
 select %1 from TBEMPENHO
  where (MMAA = :mes1 or MMAA = :mes2) %2
-   and ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :unidade)
+   and ORGAO in )") + orgaosDaUnidade() +
+                                     QStringLiteral(R"(
  order by NEMP)");
 
 // The commitments and liquidations the bimester's rows name, joined by
@@ -67,7 +69,8 @@ select CODIGO, EMPENHO, %2, ORGAO, DATA, VALOR, MOTIVO from %1
 // condition on accounts in each treasury query would be weighed row by row.
 const QString kSqlContasDaUnidade = QStringLiteral(R"(
 select CODIGO from TBPCONTAS
- where GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade) %1)");
+ where GRUPO_CONTA in )") + gruposContaDaUnidade() +
+                                    QStringLiteral(R"( %1)");
 
 const QString kColunasCaixa = QStringLiteral(
     "CODIGO, CHAVE, CODCONTA, NEMP, RD, PARCELA, DATAMOV, VALOR, VL_EMP, RETENCAO, CHEQUE, DOC_DEBAUT, HISTORICO");

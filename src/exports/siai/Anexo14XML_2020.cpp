@@ -6,6 +6,7 @@
 #include "exports/siai/ConsultaSiai.h"
 #include "db/Query.h"
 #include "office/DocumentoXML.h"
+#include "shell/SelecaoUnidade.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -27,7 +28,7 @@ const Jurisdicionado kJurisdicionados[] = {{"P038", "372"}, {"C038", "55"}, {"F0
 const char* const kModalidades[] = {"42", "1", "2", "3", "4", "5", "36", "36", "37", "42", "7", "6", "24", "33"};
 
 // Every list is scoped by the working unit and the range, bound as values.
-const QString kXmlOrgaosUnidade = QStringLiteral("(select CODIGO from TBORGAO where UND_GESTORA = :unidade)");
+const QString kXmlOrgaosUnidade = orgaosDaUnidade();
 
 const QString kXmlSqlPessoas = QStringLiteral("select CODIGO, NOME, TIPOCREDOR, CPFCNPJ from TBFORNEC");
 const QString kXmlSqlLicitacoes = QStringLiteral("select NUMERO, TIPOLICI, UND_GESTORA, RECIBO_TCE from TBLICITACAO");
@@ -70,10 +71,11 @@ const QString kXmlSqlLiquidacoesRPTodas =
     QStringLiteral(" order by CODIGO");
 const QString kXmlSqlContas = QStringLiteral("select CODIGO, BANCO, AGENCIA, CONTA, TIPO_RETENCAO from TBPCONTAS");
 // %1 the range or nothing, %2 the condition, %3 the order.
-const QString kXmlSqlCaixa = QStringLiteral(
-    "select ID, ESTORNO_ID, NEMP, PARCELA, NEMP_RP, ANO_RP, CODCONTA, CHAVE, DATAMOV, VL_EMP, VALOR, HISTORICO, "
-    "CHEQUE from TBCAIXA where %1 %2 and CODCONTA in (select CODIGO from TBPCONTAS where GRUPO_CONTA in (select "
-    "GRUPO_CONT from TBORGAO where UND_GESTORA = :unidade)) order by %3");
+const QString kXmlSqlCaixa =
+    QStringLiteral(
+        "select ID, ESTORNO_ID, NEMP, PARCELA, NEMP_RP, ANO_RP, CODCONTA, CHAVE, DATAMOV, VL_EMP, VALOR, HISTORICO, "
+        "CHEQUE from TBCAIXA where %1 %2 and CODCONTA in (select CODIGO from TBPCONTAS where GRUPO_CONTA in ") +
+    gruposContaDaUnidade() + QStringLiteral(") order by %3");
 const QString kXmlRangeCaixa = QStringLiteral("DATAMOV between :ini and :fim and");
 
 const QString kXmlSqlProgramas = QStringLiteral("select CODIGO, DESCR from TBPROGRAMA order by CODIGO");

@@ -53,7 +53,7 @@ GradeDataset::GradeDataset(db::Dataset& dataset, QWidget* parent) : QTableView(p
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& atual) {
-        if (movendo_ || !atual.isValid())
+        if (movendo_ || !atual.isValid() || !modelo_->datasetAlive())
             return;
         db::Dataset& ds = this->dataset();
         if (ds.state() == db::Dataset::State::Browse && ds.recNo() != atual.row() + 1) {
@@ -64,7 +64,10 @@ GradeDataset::GradeDataset(db::Dataset& dataset, QWidget* parent) : QTableView(p
         emit registroAtual(atual.row());
     });
     connect(modelo_, &db::DatasetModel::currentRowChanged, this, &GradeDataset::seguirCursor);
-    connect(modelo_, &QAbstractItemModel::modelReset, this, [this] { seguirCursor(this->dataset().recNo() - 1); });
+    connect(modelo_, &QAbstractItemModel::modelReset, this, [this] {
+        if (modelo_->datasetAlive())
+            seguirCursor(this->dataset().recNo() - 1);
+    });
     seguirCursor(dataset.recNo() - 1);
     ajustarColunasAoConteudo(this);
 }

@@ -25,7 +25,14 @@ JanelaModal::JanelaModal(QWidget* parent) : QDialog(parent)
 int JanelaModal::exibir()
 {
     EnterAvanca::aplicar(this);
-    return exec();
+    const int resposta = exec();
+    // A loop ended from outside (a signal ending the program) returns with the
+    // window still shown. Hidden now, its controls lose focus and hear of it
+    // while what the derived window owns still exists; QDialog's destructor
+    // would hide it only after those members are gone.
+    if (isVisible())
+        hide();
+    return resposta;
 }
 
 bool JanelaModal::alteracoesPendentes() const

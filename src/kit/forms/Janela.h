@@ -23,7 +23,8 @@ class JanelaModal : public QDialog {
 public:
     explicit JanelaModal(QWidget* parent = nullptr);
     // Installs Enter-advances over every control (call once the controls exist)
-    // and shows the dialog modally.
+    // and shows the dialog modally; it returns with the dialog hidden, even
+    // when its loop was ended from outside.
     int exibir();
 
     // Typed changes not saved yet: by default, a field binder of the window
