@@ -175,6 +175,15 @@ std::vector<const CampoFixo*> porPosicao(const RecordLayout& layout)
     return campos;
 }
 
+// The layout's fields by width, in the order of their positions.
+std::vector<CampoLargura> larguras(const RecordLayout& layout)
+{
+    std::vector<CampoLargura> r;
+    for (const CampoFixo* c : porPosicao(layout))
+        r.push_back({c->nome, c->largura, c->kind, c->origem, c->formato, c->sinalAMais});
+    return r;
+}
+
 ValorFixo valorDe(const CampoFixo& campo, const ValoresRegistro& valores)
 {
     if (campo.origem.tipo == Origem::Tipo::Constante)
@@ -240,14 +249,6 @@ RecordLayout layoutPorLarguras(QString nome, const std::vector<CampoLargura>& ca
         l.comprimento += c.largura;
     }
     return l;
-}
-
-std::vector<CampoLargura> larguras(const RecordLayout& layout)
-{
-    std::vector<CampoLargura> r;
-    for (const CampoFixo* c : porPosicao(layout))
-        r.push_back({c->nome, c->largura, c->kind, c->origem, c->formato, c->sinalAMais});
-    return r;
 }
 
 RecordLayout trocarCampos(const RecordLayout& base, const QString& de, const QString& ate,

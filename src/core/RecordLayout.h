@@ -105,8 +105,6 @@ struct CampoLargura {
 // The fields one after the other from position 1; the record is as long as
 // they are together.
 RecordLayout layoutPorLarguras(QString nome, const std::vector<CampoLargura>& campos);
-// The layout's fields by width, in the order of their positions.
-std::vector<CampoLargura> larguras(const RecordLayout& layout);
 // `base` with its fields from `de` to `ate` (both included, in the order of
 // their positions) replaced by `novos`, every later field moved by the
 // difference; `novoNome` names the new table when given. A name the table
