@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <set>
+#include <stdexcept>
 
 namespace tavrin {
 
@@ -72,7 +73,13 @@ QString numero(const RecordLayout& layout, const CampoFixo& campo, const ValorFi
     throw FalhaArquivo(tipoErrado(layout, campo, textoDe(v)));
 }
 
-QString dinheiro(const RecordLayout& layout, const CampoFixo& campo, const ValorFixo& v)
+// The amount's digits in cents, with the field's decimal separator when it has one.
+struct Centavos {
+    bool negativo = false;
+    QString digitos;
+};
+
+Centavos centavos(const RecordLayout& layout, const CampoFixo& campo, const ValorFixo& v)
 {
     Currency valor;
     if (const auto* c = std::get_if<Currency>(&v))
@@ -81,16 +88,31 @@ QString dinheiro(const RecordLayout& layout, const CampoFixo& campo, const Valor
         valor = Currency::fromUnits(*n);
     else if (!std::holds_alternative<std::monostate>(v))
         throw FalhaArquivo(tipoErrado(layout, campo, textoDe(v)));
-    const std::int64_t centavos = valor.cents(Rounding::HalfAwayFromZero);
-    const bool neg = centavos < 0;
-    QString digitos = QString::number(neg ? 0 - std::uint64_t(centavos) : std::uint64_t(centavos));
+    const std::int64_t cents = valor.cents(Rounding::HalfAwayFromZero);
+    const bool neg = cents < 0;
+    QString digitos = QString::number(neg ? 0 - std::uint64_t(cents) : std::uint64_t(cents));
     if (digitos.size() < 3)
         digitos = QString(3 - digitos.size(), u'0') + digitos;
     if (!campo.formato.isEmpty())
         digitos.insert(digitos.size() - 2, campo.formato);
+    return {neg, digitos};
+}
+
+QString dinheiro(const RecordLayout& layout, const CampoFixo& campo, const ValorFixo& v)
+{
+    const Centavos c = centavos(layout, campo, v);
     if (campo.sinalAMais)
-        return (neg ? QStringLiteral("-") : QString()) + comZeros(layout, campo, false, digitos);
-    return comZeros(layout, campo, neg, digitos);
+        return (c.negativo ? QStringLiteral("-") : QString()) + comZeros(layout, campo, false, c.digitos);
+    return comZeros(layout, campo, c.negativo, c.digitos);
+}
+
+QString dinheiroComBrancos(const RecordLayout& layout, const CampoFixo& campo, const ValorFixo& v)
+{
+    const Centavos c = centavos(layout, campo, v);
+    const QString t = (c.negativo ? QStringLiteral("-") : QString()) + c.digitos;
+    if (t.size() > campo.largura)
+        throw FalhaArquivo(naoCabe(layout, campo, t));
+    return t.rightJustified(campo.largura, u' ');
 }
 
 QString texto(const RecordLayout& layout, const CampoFixo& campo, const ValorFixo& v)
@@ -105,12 +127,26 @@ QString texto(const RecordLayout& layout, const CampoFixo& campo, const ValorFix
 }
 
 // A code cut would name another code: it fits whole or the record fails.
-QString codigo(const RecordLayout& layout, const CampoFixo& campo, const ValorFixo& v)
+QString codigoInteiro(const RecordLayout& layout, const CampoFixo& campo, const ValorFixo& v)
 {
-    const QString t = textoDe(v);
+    QString t = textoDe(v);
     if (t.size() > campo.largura || t.contains(u'\r') || t.contains(u'\n'))
         throw FalhaArquivo(naoCabe(layout, campo, t));
-    return t.leftJustified(campo.largura, u' ');
+    return t;
+}
+
+QString codigo(const RecordLayout& layout, const CampoFixo& campo, const ValorFixo& v)
+{
+    return codigoInteiro(layout, campo, v).leftJustified(campo.largura, u' ');
+}
+
+// No code at all is blanks; an empty one is all zeros.
+QString codigoComZeros(const RecordLayout& layout, const CampoFixo& campo, const ValorFixo& v, bool aEsquerda)
+{
+    if (std::holds_alternative<std::monostate>(v))
+        return QString(campo.largura, u' ');
+    const QString t = codigoInteiro(layout, campo, v);
+    return aEsquerda ? t.rightJustified(campo.largura, u'0') : t.leftJustified(campo.largura, u'0');
 }
 
 template <class T>
@@ -127,6 +163,25 @@ QString dataHora(const RecordLayout& layout, const CampoFixo& campo, const Valor
     if (t.size() != campo.largura)
         throw FalhaArquivo(naoCabe(layout, campo, t));
     return t;
+}
+
+std::vector<const CampoFixo*> porPosicao(const RecordLayout& layout)
+{
+    std::vector<const CampoFixo*> campos;
+    for (const CampoFixo& c : layout.campos)
+        campos.push_back(&c);
+    std::stable_sort(campos.begin(), campos.end(),
+                     [](const CampoFixo* a, const CampoFixo* b) { return a->inicio < b->inicio; });
+    return campos;
+}
+
+// The layout's fields by width, in the order of their positions.
+std::vector<CampoLargura> larguras(const RecordLayout& layout)
+{
+    std::vector<CampoLargura> r;
+    for (const CampoFixo* c : porPosicao(layout))
+        r.push_back({c->nome, c->largura, c->kind, c->origem, c->formato, c->sinalAMais});
+    return r;
 }
 
 ValorFixo valorDe(const CampoFixo& campo, const ValoresRegistro& valores)
@@ -159,6 +214,12 @@ QString formatarCampoFixo(const RecordLayout& layout, const CampoFixo& campo, co
         return dataHora<QTime>(layout, campo, valor, QStringLiteral("HH:mm:ss"));
     case Kind::Code:
         return codigo(layout, campo, valor);
+    case Kind::ZeroFilledCode:
+        return codigoComZeros(layout, campo, valor, true);
+    case Kind::RightFilledCode:
+        return codigoComZeros(layout, campo, valor, false);
+    case Kind::BlankFilledMoney:
+        return dinheiroComBrancos(layout, campo, valor);
     case Kind::Text:
         break;
     }
@@ -180,6 +241,36 @@ QString montarRegistro(const RecordLayout& layout, const ValoresRegistro& valore
     return linha;
 }
 
+RecordLayout layoutPorLarguras(QString nome, const std::vector<CampoLargura>& campos)
+{
+    RecordLayout l{std::move(nome), 0, {}};
+    for (const CampoLargura& c : campos) {
+        l.campos.push_back({c.nome, l.comprimento + 1, c.largura, c.kind, c.origem, c.formato, c.sinalAMais});
+        l.comprimento += c.largura;
+    }
+    return l;
+}
+
+RecordLayout trocarCampos(const RecordLayout& base, const QString& de, const QString& ate,
+                          const std::vector<CampoLargura>& novos, const QString& novoNome)
+{
+    std::vector<CampoLargura> campos = larguras(base);
+    const auto chamado = [](const QString& nome) { return [&nome](const CampoLargura& c) { return c.nome == nome; }; };
+    const auto primeiro = std::find_if(campos.begin(), campos.end(), chamado(de));
+    const auto ultimo = std::find_if(primeiro, campos.end(), chamado(ate));
+    if (ultimo == campos.end())
+        throw std::logic_error(
+            QStringLiteral("%1: não há os campos de %2 a %3").arg(base.nome, de, ate).toUtf8().toStdString());
+    int larguraBase = 0;
+    for (const CampoFixo& c : base.campos)
+        larguraBase += c.largura;
+    campos.insert(campos.erase(primeiro, ultimo + 1), novos.begin(), novos.end());
+    RecordLayout r = layoutPorLarguras(novoNome.isEmpty() ? base.nome : novoNome, campos);
+    // Blanks the table keeps after its last field stay after it.
+    r.comprimento += base.comprimento - larguraBase;
+    return r;
+}
+
 ValoresRegistro valoresDoMapa(const MapaValores& valores)
 {
     return [&valores](const QString& coluna) -> ValorFixo {
@@ -196,19 +287,15 @@ QString montarRegistro(const RecordLayout& layout, const MapaValores& valores)
 QStringList conferirLayout(const RecordLayout& layout)
 {
     QStringList faltas;
-    std::vector<const CampoFixo*> campos;
     std::set<QString> nomes;
     for (const CampoFixo& c : layout.campos) {
-        campos.push_back(&c);
         if (!nomes.insert(c.nome).second)
             faltas << QStringLiteral("%1: o campo %2 aparece duas vezes").arg(layout.nome, c.nome);
         if (c.largura <= 0)
             faltas << QStringLiteral("%1: o campo %2 não tem largura").arg(layout.nome, c.nome);
     }
-    std::stable_sort(campos.begin(), campos.end(),
-                     [](const CampoFixo* a, const CampoFixo* b) { return a->inicio < b->inicio; });
     int proximo = 1;
-    for (const CampoFixo* c : campos) {
+    for (const CampoFixo* c : porPosicao(layout)) {
         if (c->inicio > proximo)
             faltas << QStringLiteral("%1: posições %2 a %3 sem campo antes de %4")
                           .arg(layout.nome)
@@ -270,6 +357,8 @@ std::optional<Currency> RegistroLido::valor(const QString& campo) const
 {
     const CampoFixo& c = achar(campo);
     QString t = bruto(campo);
+    if (c.kind == Kind::BlankFilledMoney)
+        t = t.trimmed();
     const bool neg = t.startsWith(u'-') || std::find(negativos_.begin(), negativos_.end(), c.nome) != negativos_.end();
     if (t.startsWith(u'-'))
         t.remove(0, 1);
@@ -298,13 +387,8 @@ RegistroLido lerRegistro(const RecordLayout& layout, QStringView lida)
 {
     RegistroLido r;
     QString linha = lida.toString();
-    std::vector<const CampoFixo*> campos;
-    for (const CampoFixo& c : layout.campos)
-        campos.push_back(&c);
-    std::stable_sort(campos.begin(), campos.end(),
-                     [](const CampoFixo* a, const CampoFixo* b) { return a->inicio < b->inicio; });
     // The "-" of an amount outside its width shifts what follows by one.
-    for (const CampoFixo* c : campos)
+    for (const CampoFixo* c : porPosicao(layout))
         if (c->sinalAMais && linha.size() > layout.comprimento && c->inicio - 1 < linha.size() &&
             linha[c->inicio - 1] == u'-') {
             linha.remove(c->inicio - 1, 1);

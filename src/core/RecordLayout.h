@@ -12,11 +12,19 @@
 //           blank, so a record never splits;
 //   Code    a code held as text: blanks on the right, never cut (a longer
 //           one is an error, as for numbers);
+//   ZeroFilledCode   a code held as text with zeros on its left, never cut;
+//   RightFilledCode  a code held as text with zeros on its right, never cut;
+//           for both an empty code is all zeros and no value at all blanks;
+//   BlankFilledMoney the amount with its two decimals (the separator as for
+//           Money), "-" just before the digits when negative and blanks on
+//           the left;
 //   Date    and Time in the field's `formato` ("ddMMyyyy" and "HH:mm:ss" by
 //           default); an empty date is blanks.
 // A number or amount that does not fit is an error naming the layout, the
 // field and the value (FalhaArquivo), never a silent cut. The same table
-// reads a record back, so tests read the files as the body would.
+// reads a record back, so tests read the files as the body would. A table
+// may also be declared by widths alone (layoutPorLarguras), and a later
+// edition made from an earlier one by replacing a run of fields (trocarCampos).
 //
 //   inline const RecordLayout kEmpenho{"Empenho", 36, {
 //       //  field            start width kind          source
@@ -44,7 +52,7 @@
 
 namespace tavrin {
 
-enum class Kind { Number, Money, Text, Code, Date, Time };
+enum class Kind { Number, Money, Text, Code, Date, Time, ZeroFilledCode, RightFilledCode, BlankFilledMoney };
 
 // Where a field's value comes from: a fixed text, or a column of the record.
 struct Origem {
@@ -83,6 +91,26 @@ struct RecordLayout {
 
     const CampoFixo* campo(const QString& nome) const;
 };
+
+// A field declared by its width alone: it starts where the one before ends.
+struct CampoLargura {
+    QString nome;
+    int largura = 0;
+    Kind kind = Kind::Text;
+    Origem origem;
+    QString formato = {};
+    bool sinalAMais = false;
+};
+
+// The fields one after the other from position 1; the record is as long as
+// they are together.
+RecordLayout layoutPorLarguras(QString nome, const std::vector<CampoLargura>& campos);
+// `base` with its fields from `de` to `ate` (both included, in the order of
+// their positions) replaced by `novos`, every later field moved by the
+// difference; `novoNome` names the new table when given. A name the table
+// lacks is a fault of the table (std::logic_error).
+RecordLayout trocarCampos(const RecordLayout& base, const QString& de, const QString& ate,
+                          const std::vector<CampoLargura>& novos, const QString& novoNome = {});
 
 // The values of a record by column name; an unknown column is null.
 using ValoresRegistro = std::function<ValorFixo(const QString& coluna)>;

@@ -198,3 +198,104 @@ TEST(RecordLayout, AnAmountWithItsSignOutsideTheWidthGrowsTheRecordAndReadsBackA
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("AB0000000,00CD\r\nAB0000000,00CD"));
 }
+
+TEST(RecordLayout, FilledCodesStayWholeAndAnAmountFilledWithBlanksReadsBack)
+{
+    const RecordLayout l{"Preenchidos",
+                         24,
+                         {
+                             {"Esquerda", 1, 6, Kind::ZeroFilledCode, column("E")},
+                             {"Direita", 7, 8, Kind::RightFilledCode, column("D")},
+                             {"Valor", 15, 10, Kind::BlankFilledMoney, column("V"), ","},
+                         }};
+    const Caso casos[] = {
+        {"Esquerda", QStringLiteral("123"), "000123"},
+        {"Esquerda", QStringLiteral("12A"), "00012A"},
+        {"Esquerda", QString(), "000000"},
+        {"Esquerda", ValorFixo{}, "      "},
+        {"Esquerda", std::int64_t(42), "000042"},
+        {"Esquerda", QStringLiteral("1234567"), nullptr},
+        {"Esquerda", QStringLiteral("1\n2"), nullptr},
+        {"Direita", QStringLiteral("1234"), "12340000"},
+        {"Direita", QString(), "00000000"},
+        {"Direita", ValorFixo{}, "        "},
+        {"Direita", QStringLiteral("123456789"), nullptr},
+        {"Valor", Currency::fromCents(123456), "   1234,56"},
+        {"Valor", Currency::fromCents(-5), "     -0,05"},
+        {"Valor", Currency::fromRaw(-50), "     -0,01"}, // -0,005: half away from zero
+        {"Valor", ValorFixo{}, "      0,00"},
+        {"Valor", Currency::fromCents(999999999), "9999999,99"},
+        {"Valor", Currency::fromCents(-99999999), "-999999,99"},
+        {"Valor", Currency::fromCents(1000000000), nullptr},
+        {"Valor", Currency::fromCents(-100000000), nullptr},
+        {"Valor", QStringLiteral("12,00"), nullptr},
+    };
+    for (const Caso& c : casos) {
+        const CampoFixo* campo = l.campo(QString::fromLatin1(c.campo));
+        ASSERT_NE(campo, nullptr);
+        if (c.esperado) {
+            EXPECT_EQ(formatarCampoFixo(l, *campo, c.valor), QString::fromLatin1(c.esperado)) << c.campo;
+            continue;
+        }
+        try {
+            formatarCampoFixo(l, *campo, c.valor);
+            ADD_FAILURE() << c.campo << " should not fit";
+        } catch (const FalhaArquivo& f) {
+            EXPECT_TRUE(f.motivo().contains(QString::fromLatin1(c.campo))) << f.motivo().toStdString();
+        }
+    }
+    const RegistroLido r = lerRegistro(l, QStringLiteral("00012300000000     -0,05"));
+    EXPECT_EQ(r.valor(QStringLiteral("Valor")), Currency::fromCents(-5));
+    EXPECT_EQ(lerRegistro(l, QStringLiteral("000123000000009999999,99")).valor(QStringLiteral("Valor")),
+              Currency::fromCents(999999999));
+    EXPECT_EQ(lerRegistro(l, QStringLiteral("00012300000000    12 ,00")).valor(QStringLiteral("Valor")), std::nullopt);
+}
+
+TEST(RecordLayout, ATableByWidthsPlacesEachFieldAfterTheOneBeforeAndALaterEditionReplacesARunOfFields)
+{
+    const RecordLayout base = layoutPorLarguras(QStringLiteral("Base"), {
+                                                                            {"Tipo", 2, Kind::Text, constant("10")},
+                                                                            {"Numero", 4, Kind::Number, column("N")},
+                                                                            {"Zeros", 3, Kind::Number, constant("0")},
+                                                                            {"Nome", 5, Kind::Text, column("NOME")},
+                                                                        });
+    struct Posicao {
+        const char* campo;
+        int inicio, largura;
+    };
+    const auto conferir = [](const RecordLayout& l, int comprimento, std::initializer_list<Posicao> posicoes) {
+        EXPECT_EQ(l.comprimento, comprimento) << l.nome.toStdString();
+        ASSERT_EQ(l.campos.size(), posicoes.size()) << l.nome.toStdString();
+        auto c = l.campos.begin();
+        for (const Posicao& p : posicoes) {
+            EXPECT_EQ(c->nome, QString::fromLatin1(p.campo)) << l.nome.toStdString();
+            EXPECT_EQ(c->inicio, p.inicio) << p.campo;
+            EXPECT_EQ(c->largura, p.largura) << p.campo;
+            ++c;
+        }
+        EXPECT_TRUE(conferirLayout(l).isEmpty()) << conferirLayout(l).join(u'\n').toStdString();
+    };
+    conferir(base, 14, {{"Tipo", 1, 2}, {"Numero", 3, 4}, {"Zeros", 7, 3}, {"Nome", 10, 5}});
+    const MapaValores valores{{"N", std::int64_t(7)}, {"NOME", QStringLiteral("Ana")}, {"ID", std::int64_t(12)}};
+    EXPECT_EQ(montarRegistro(base, valores), QStringLiteral("100007000Ana  "));
+
+    // One field for two, one wider, none: what follows moves by the difference.
+    const RecordLayout dois = trocarCampos(base, QStringLiteral("Numero"), QStringLiteral("Zeros"),
+                                           {{"Id", 3, Kind::Number, column("ID")}}, QStringLiteral("Dois"));
+    conferir(dois, 10, {{"Tipo", 1, 2}, {"Id", 3, 3}, {"Nome", 6, 5}});
+    EXPECT_EQ(montarRegistro(dois, valores), QStringLiteral("10012Ana  "));
+    EXPECT_EQ(dois.nome, QStringLiteral("Dois"));
+    const RecordLayout largo = trocarCampos(base, QStringLiteral("Zeros"), QStringLiteral("Zeros"),
+                                            {{"Zeros", 6, Kind::Number, constant("0")}});
+    conferir(largo, 17, {{"Tipo", 1, 2}, {"Numero", 3, 4}, {"Zeros", 7, 6}, {"Nome", 13, 5}});
+    EXPECT_EQ(largo.nome, QStringLiteral("Base"));
+    conferir(trocarCampos(base, QStringLiteral("Tipo"), QStringLiteral("Tipo"), {}), 12,
+             {{"Numero", 1, 4}, {"Zeros", 5, 3}, {"Nome", 8, 5}});
+
+    // Blanks a table keeps after its last field stay after it.
+    RecordLayout comSobra = base;
+    comSobra.comprimento = 20;
+    EXPECT_EQ(trocarCampos(comSobra, QStringLiteral("Nome"), QStringLiteral("Nome"), {}).comprimento, 15);
+    EXPECT_THROW(trocarCampos(base, QStringLiteral("Nome"), QStringLiteral("Tipo"), {}), std::logic_error);
+    EXPECT_THROW(trocarCampos(base, QStringLiteral("Outro"), QStringLiteral("Nome"), {}), std::logic_error);
+}

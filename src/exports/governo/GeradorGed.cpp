@@ -263,13 +263,13 @@ void Escrita::extraOrcamentaria(ArquivoRegistros& a, const RecordLayout& l, cons
         // An account not found gives empty fields.
         const Conta extra = todas.value(r.valor("CHAVE").asInt());
         const Conta banco = todas.value(r.valor("CODCONTA").asInt());
-        a.escrever(l, r.valores({{QStringLiteral("SAGRESREC"), extra.sagresRec.leftJustified(8, u'0')},
+        a.escrever(l, r.valores({{QStringLiteral("SAGRESREC"), extra.sagresRec},
                                  {QStringLiteral("TPLANCAMENTO"), r.texto("TPLANCAMENTO").left(1)},
                                  {QStringLiteral("BANCO"), banco.banco},
                                  {QStringLiteral("AGENCIA"), banco.agencia},
                                  {QStringLiteral("CONTA"), banco.conta},
                                  {QStringLiteral("COMPETENCIA"), o_.competencia.mmaaaa()},
-                                 {QStringLiteral("VALOR"), valorExtraGed(r.valor("VALOR").asCurrency())}}));
+                                 {QStringLiteral("VALOR"), r.valor("VALOR").asCurrency()}}));
     }
 }
 
@@ -358,11 +358,6 @@ QString temporario(const QString& caminho)
 }
 
 } // namespace
-
-QString valorExtraGed(Currency valor)
-{
-    return valor.format(u"#0.00").rightJustified(18, u' ');
-}
 
 QStringList consultasGed()
 {

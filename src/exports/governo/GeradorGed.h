@@ -34,9 +34,6 @@ struct OpcoesGed {
 // Before each file: its position (1 to 27) and its name.
 using ProgressoGed = std::function<void(int arquivo, const QString& nome)>;
 
-// The extra-budget amount: "1234,56" right-aligned in 18 characters.
-QString valorExtraGed(Currency valor);
-
 // The selections the run reads, parameters as markers: what the benchmark
 // runs alone as the floor of a run.
 QStringList consultasGed();

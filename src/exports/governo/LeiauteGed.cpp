@@ -4,29 +4,23 @@ namespace tavrin {
 
 RecordLayout leiauteGed(const QString& arquivo, const std::vector<CampoGed>& campos)
 {
-    RecordLayout l{arquivo, 0, {}};
-    auto mais = [&l](CampoFixo c) {
-        c.inicio = l.comprimento + 1;
-        l.comprimento += c.largura;
-        l.campos.push_back(std::move(c));
-    };
-    mais({QStringLiteral("MolduraInicio"), 0, 6, Kind::Text, constant(kMolduraGed)});
+    std::vector<CampoLargura> l{{QStringLiteral("MolduraInicio"), 6, Kind::Text, constant(kMolduraGed)}};
     for (const CampoGed& c : campos) {
-        CampoFixo f{c.nome, 0, c.largura, c.kind,
-                    c.constante.isEmpty() ? column(c.coluna.isEmpty() ? c.nome : c.coluna) : constant(c.constante)};
-        if (c.kind == Kind::Money) {
+        CampoLargura f{c.nome, c.largura, c.kind,
+                       c.constante.isEmpty() ? column(c.coluna.isEmpty() ? c.nome : c.coluna) : constant(c.constante)};
+        if (c.kind == Kind::Money || c.kind == Kind::BlankFilledMoney)
             f.formato = QStringLiteral(",");
-            f.sinalAMais = true;
-        }
-        mais(std::move(f));
+        f.sinalAMais = c.kind == Kind::Money;
+        l.push_back(std::move(f));
     }
-    mais({QStringLiteral("MolduraFim"), 0, 6, Kind::Text, constant(kMolduraGed)});
-    return l;
+    l.push_back({QStringLiteral("MolduraFim"), 6, Kind::Text, constant(kMolduraGed)});
+    return layoutPorLarguras(arquivo, l);
 }
 
 namespace {
 
-constexpr Kind N = Kind::Number, C = Kind::Code, T = Kind::Text, D = Kind::Date, M = Kind::Money;
+constexpr Kind N = Kind::Number, C = Kind::Code, T = Kind::Text, D = Kind::Date, M = Kind::Money,
+               Z = Kind::RightFilledCode, B = Kind::BlankFilledMoney;
 
 ArquivoGed arquivo(const char* nome, const std::vector<CampoGed>& campos)
 {
@@ -57,8 +51,8 @@ std::vector<CampoGed> estornoPagamento()
 
 std::vector<CampoGed> extraOrcamentaria()
 {
-    return {{"SAGRESREC", 8, C},   {"TPLANCAMENTO", 1, N}, {"BANCO", 3, C},   {"AGENCIA", 6, C}, {"CONTA", 12, C},
-            {"COMPETENCIA", 6, C}, {"FORNECEDOR", 14, C},  {"DATAMOV", 8, D}, {"VALOR", 18, C},  {"DOC", 40, T}};
+    return {{"SAGRESREC", 8, Z},   {"TPLANCAMENTO", 1, N}, {"BANCO", 3, C},   {"AGENCIA", 6, C}, {"CONTA", 12, C},
+            {"COMPETENCIA", 6, C}, {"FORNECEDOR", 14, C},  {"DATAMOV", 8, D}, {"VALOR", 18, B},  {"DOC", 40, T}};
 }
 
 std::vector<ArquivoGed> montar()

@@ -4,7 +4,8 @@
 // the fields follow one another without separators, so each table lists
 // only its fields and widths and leiauteGed() places them and the frames.
 // Amounts are "0000000000000,00" (a negative one takes its "-" in one more
-// position), dates DDMMAAAA, both fixed whatever the machine's settings.
+// position), but for the extra-budget files' "1234,56" right-aligned in
+// blanks; dates DDMMAAAA, all fixed whatever the machine's settings.
 #include "core/RecordLayout.h"
 
 #include <vector>

@@ -154,7 +154,7 @@ ResultadoSagres GeradorSagres::ConciliacaoBancaria(const QString& local_sagres)
                 v[QString::fromLatin1(coluna)] = textoOuVazio(q.field(QString::fromLatin1(coluna)));
             // The document number is zero-filled; no document stays blank.
             const QString documento = q.field(QStringLiteral("DOCUMENTO")).asString().trimmed();
-            v[QStringLiteral("DOCUMENTO")] = documento.isEmpty() ? documento : documento.rightJustified(11, u'0');
+            v[QStringLiteral("DOCUMENTO")] = documento.isEmpty() ? ValorFixo{} : ValorFixo{documento};
             v[QStringLiteral("DTDOCUMENTO")] = q.field(QStringLiteral("DTDOCUMENTO")).asDate();
             v[QStringLiteral("VALOR")] = valor;
             arquivo.escrever(layoutConciliacaoBancaria(), v);

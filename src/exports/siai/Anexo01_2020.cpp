@@ -28,15 +28,15 @@ CampoFixo brancos(const char* nome, int inicio, int largura)
     return {QString::fromLatin1(nome), inicio, largura, Kind::Text, constant({})};
 }
 
-CampoFixo codigo(const char* nome, int inicio, int largura, const char* coluna)
+CampoFixo codigo(const char* nome, int inicio, int largura, const char* coluna, Kind kind = Kind::Code)
 {
-    return {QString::fromLatin1(nome), inicio, largura, Kind::Code, column(QString::fromLatin1(coluna))};
+    return {QString::fromLatin1(nome), inicio, largura, kind, column(QString::fromLatin1(coluna))};
 }
 
 // clang-format off
 const RecordLayout kPrograma2020{QStringLiteral("SIAI A1D_ registro 1 (programa)"), 419, {
     {QStringLiteral("TipoRegistro"), 1, 1, Kind::Text, constant(QStringLiteral("1"))},
-    codigo("Programa", 2, 5, "PROGRAMA"),
+    codigo("Programa", 2, 5, "PROGRAMA", Kind::ZeroFilledCode),
     {QStringLiteral("Descricao"), 7, 255, Kind::Text, column(QStringLiteral("DESCR"))},
     brancos("Brancos", 262, 148),
     sequencia(410),
@@ -44,8 +44,8 @@ const RecordLayout kPrograma2020{QStringLiteral("SIAI A1D_ registro 1 (programa)
 
 const RecordLayout kAcao2020{QStringLiteral("SIAI A1D_ registro 2 (ação)"), 419, {
     {QStringLiteral("TipoRegistro"), 1, 1, Kind::Text, constant(QStringLiteral("2"))},
-    codigo("Programa", 2, 5, "PROGRAMA"),
-    codigo("Acao", 7, 5, "ACAO"),
+    codigo("Programa", 2, 5, "PROGRAMA", Kind::ZeroFilledCode),
+    codigo("Acao", 7, 5, "ACAO", Kind::ZeroFilledCode),
     {QStringLiteral("Descricao"), 12, 255, Kind::Text, column(QStringLiteral("DESCR"))},
     codigo("TipoAcao", 267, 1, "TIPO"),
     brancos("Brancos", 268, 142),
@@ -55,8 +55,8 @@ const RecordLayout kAcao2020{QStringLiteral("SIAI A1D_ registro 2 (ação)"), 41
 // Before 2020 the record carries no action kind: blanks from 267.
 const RecordLayout kAcao2018{QStringLiteral("SIAI A1D_ registro 2 (ação, 2018)"), 419, {
     {QStringLiteral("TipoRegistro"), 1, 1, Kind::Text, constant(QStringLiteral("2"))},
-    codigo("Programa", 2, 5, "PROGRAMA"),
-    codigo("Acao", 7, 5, "ACAO"),
+    codigo("Programa", 2, 5, "PROGRAMA", Kind::ZeroFilledCode),
+    codigo("Acao", 7, 5, "ACAO", Kind::ZeroFilledCode),
     {QStringLiteral("Descricao"), 12, 255, Kind::Text, column(QStringLiteral("DESCR"))},
     brancos("Brancos", 267, 143),
     sequencia(410),
@@ -80,8 +80,8 @@ const RecordLayout kDotacao2020{QStringLiteral("SIAI A1D_ registro 4 (dotação)
     codigo("Orgao", 22, 11, "ORGAO"),
     codigo("Funcao", 33, 2, "FUNCAO"),
     codigo("Subfuncao", 35, 3, "SUBFUNCAO"),
-    codigo("Programa", 38, 5, "PROGRAMA"),
-    codigo("Acao", 43, 5, "ACAO"),
+    codigo("Programa", 38, 5, "PROGRAMA", Kind::ZeroFilledCode),
+    codigo("Acao", 43, 5, "ACAO", Kind::ZeroFilledCode),
     campoValorSiai(QStringLiteral("DotacaoInicial"), 48, QStringLiteral("V1")),
     campoValorSiai(QStringLiteral("DotacaoAtualizada"), 62, QStringLiteral("V2")),
     campoValorSiai(QStringLiteral("EmpenhadoBimestre"), 76, QStringLiteral("V3")),
@@ -104,7 +104,7 @@ const RecordLayout kFonte2020{QStringLiteral("SIAI A1R_ registro 1 (fonte)"), 41
 
 const RecordLayout kReceita2020{QStringLiteral("SIAI A1R_ registro 2 (receita)"), 419, {
     {QStringLiteral("TipoRegistro"), 1, 2, Kind::Text, constant(QStringLiteral("2"))},
-    codigo("CodigoTce", 3, 10, "CODIGOTCE"),
+    codigo("CodigoTce", 3, 10, "CODIGOTCE", Kind::RightFilledCode),
     campoValorSiai(QStringLiteral("PrevisaoInicial"), 13, QStringLiteral("VALORLEI")),
     campoValorSiai(QStringLiteral("PrevisaoAtualizada"), 27, QStringLiteral("VALORLEI")),
     campoValorSiai(QStringLiteral("RealizadoBimestre"), 41, QStringLiteral("VALORBIM")),
@@ -119,16 +119,16 @@ const RecordLayout kReceita2020{QStringLiteral("SIAI A1R_ registro 2 (receita)")
 // clang-format on
 
 // 2018: the source field of records 4 and 2 is "0" and a ten-character key.
-std::vector<CampoFixo> fonte2018()
+std::vector<CampoLargura> fonte2018()
 {
-    return {{QStringLiteral("ZeroFonte"), 0, 1, Kind::Text, constant(QStringLiteral("0"))},
-            {QStringLiteral("Fonte"), 0, 10, Kind::Code, column(QStringLiteral("FONTE"))}};
+    return {{QStringLiteral("ZeroFonte"), 1, Kind::Text, constant(QStringLiteral("0"))},
+            {QStringLiteral("Fonte"), 10, Kind::Code, column(QStringLiteral("FONTE"))}};
 }
 
 const RecordLayout kDotacao2018 =
-    trocarCamposSiai(kDotacao2020, QStringLiteral("Brancos1"), QStringLiteral("Brancos2"), fonte2018());
+    trocarCampos(kDotacao2020, QStringLiteral("Brancos1"), QStringLiteral("Brancos2"), fonte2018());
 const RecordLayout kReceita2018 =
-    trocarCamposSiai(kReceita2020, QStringLiteral("Branco1"), QStringLiteral("Brancos2"), fonte2018());
+    trocarCampos(kReceita2020, QStringLiteral("Branco1"), QStringLiteral("Brancos2"), fonte2018());
 
 // clang-format off
 const RecordLayout kFonte2018{QStringLiteral("SIAI A1R_ registro 1 (fonte, 2018)"), 419, {
@@ -140,13 +140,6 @@ const RecordLayout kFonte2018{QStringLiteral("SIAI A1R_ registro 1 (fonte, 2018)
     sequencia(410),
 }};
 // clang-format on
-
-// A code with zeros on its left up to the width; a longer one stays whole
-// (the field then refuses it).
-QString zerosEsquerda(const QString& codigo, int largura)
-{
-    return codigo.trimmed().rightJustified(largura, u'0');
-}
 
 QString fonteComoEsta(const QString& fonte)
 {
@@ -432,14 +425,14 @@ void escreverAnexo01Despesa(const QString& arquivo, const ValoresSiai& v, const 
     ArquivoAnexoSiai a(arquivo, molduraSiai2020(QStringLiteral("A1D_")), v.cabecalho());
     for (const CadastroSiai& p : dados.programas)
         if (programas.contains(p.codigo))
-            a.escrever(edicao.programa, MapaValores{{QStringLiteral("PROGRAMA"), zerosEsquerda(p.codigo, 5)},
-                                                    {QStringLiteral("DESCR"), p.descricao}});
+            a.escrever(edicao.programa,
+                       MapaValores{{QStringLiteral("PROGRAMA"), p.codigo}, {QStringLiteral("DESCR"), p.descricao}});
     for (const CadastroSiai& c : dados.acoes) {
         const auto p = programaDaAcao.constFind(c.codigo);
         if (p == programaDaAcao.cend())
             continue;
-        MapaValores acao{{QStringLiteral("PROGRAMA"), zerosEsquerda(*p, 5)},
-                         {QStringLiteral("ACAO"), zerosEsquerda(c.codigo, 5)},
+        MapaValores acao{{QStringLiteral("PROGRAMA"), *p},
+                         {QStringLiteral("ACAO"), c.codigo},
                          {QStringLiteral("DESCR"), c.descricao}};
         if (edicao.tipoAcao)
             acao[QStringLiteral("TIPO")] = tipoAcao(c);
@@ -460,8 +453,8 @@ void escreverAnexo01Despesa(const QString& arquivo, const ValoresSiai& v, const 
                                        {QStringLiteral("ORGAO"), l.orgao},
                                        {QStringLiteral("FUNCAO"), l.funcao},
                                        {QStringLiteral("SUBFUNCAO"), l.subfuncao},
-                                       {QStringLiteral("PROGRAMA"), zerosEsquerda(l.programa, 5)},
-                                       {QStringLiteral("ACAO"), zerosEsquerda(l.acao, 5)},
+                                       {QStringLiteral("PROGRAMA"), l.programa},
+                                       {QStringLiteral("ACAO"), l.acao},
                                        {QStringLiteral("V1"), l.leiAtual},
                                        {QStringLiteral("V2"), l.dotacaoAtualizada()},
                                        {QStringLiteral("V3"), l.empenhadoLiquidoBim()},
@@ -650,7 +643,7 @@ void escreverAnexo01Receita(const QString& arquivo, const ValoresSiai& v, const 
                                                  {QStringLiteral("DESCR"), dados.descricoes.value(i)}});
     for (const LinhaReceitaSiai& l : dados.linhas)
         a.escrever(edicao.receita, MapaValores{
-                                       {QStringLiteral("CODIGOTCE"), l.codigoStn.leftJustified(10, u'0')},
+                                       {QStringLiteral("CODIGOTCE"), l.codigoStn},
                                        {QStringLiteral("VALORLEI"), l.previsao},
                                        {QStringLiteral("VALORBIM"), l.realizadoBim},
                                        {QStringLiteral("VALORATMES"), l.realizadoAte},

@@ -483,7 +483,7 @@ private:
         const auto lic = m_.licitacoes.find({e.NUMEROLICI, e.TPLICI});
         if (lic != m_.licitacoes.end()) {
             r[QStringLiteral("MODALIDADE")] = modalidadeLicitacaoSiai(lic->second.TIPOLICI);
-            r[QStringLiteral("RECIBO_TCE")] = lic->second.RECIBO_TCE.rightJustified(10, u'0');
+            r[QStringLiteral("RECIBO_TCE")] = lic->second.RECIBO_TCE;
             r[QStringLiteral("DTHOMOLOG")] = lic->second.DTHOMOLOG;
         } else {
             r[QStringLiteral("MODALIDADE")] = QStringLiteral("0042");
@@ -530,11 +530,10 @@ private:
         r[QStringLiteral("EMPENHO")] = l.EMPENHO;
         r[QStringLiteral("CODIGO")] = l.CODIGO;
         r[QStringLiteral("TIPO_NF")] = l.TIPO_NF;
-        r[QStringLiteral("NUMERONF")] = l.NUMERONF.left(9).rightJustified(9, u'0');
-        r[QStringLiteral("SERIENF")] = l.SERIENF.left(3).rightJustified(3, u'0');
+        r[QStringLiteral("NUMERONF")] = l.NUMERONF.left(9);
+        r[QStringLiteral("SERIENF")] = l.SERIENF.left(3);
         r[QStringLiteral("DATANF")] = l.DATANF;
-        r[QStringLiteral("CHAVE_NFE")] =
-            (l.CHAVE_NFE.isEmpty() ? QStringLiteral("0") : l.CHAVE_NFE).leftJustified(44, u'0');
+        r[QStringLiteral("CHAVE_NFE")] = l.CHAVE_NFE;
         r[QStringLiteral("VALOR")] = l.VALOR;
         r[QStringLiteral("DATA")] = l.DATA;
         a_.escreverForaDaSequencia(edicao_ == 2018 ? kRegistro21A14_2018 : kRegistro21A14_2019, r, numero);

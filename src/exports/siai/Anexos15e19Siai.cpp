@@ -50,21 +50,14 @@ QStringList colunas(std::initializer_list<int> numeros)
 
 RecordLayout registroLinhaSiai(const QString& nome, const QString& tipo, const QStringList& valores, int brancos)
 {
-    RecordLayout l{nome,
-                   0,
-                   {{QStringLiteral("TipoRegistro"), 1, 2, Kind::Text, constant(tipo)},
-                    {QStringLiteral("Linha"), 3, 2, Kind::Text, column(QStringLiteral("LINHA"))},
-                    {QStringLiteral("Brancos1"), 5, 7, Kind::Text, constant({})}}};
-    int inicio = 12;
-    for (const QString& c : valores) {
-        l.campos.push_back(campoValorSiai(c, inicio, c));
-        inicio += 14;
-    }
-    l.campos.push_back({QStringLiteral("Brancos2"), inicio, brancos, Kind::Text, constant({})});
-    l.campos.push_back(
-        {QStringLiteral("Sequencia"), inicio + brancos, 10, Kind::Number, column(QStringLiteral("SEQUENCIA"))});
-    l.comprimento = inicio + brancos + 9;
-    return l;
+    std::vector<CampoLargura> campos{{QStringLiteral("TipoRegistro"), 2, Kind::Text, constant(tipo)},
+                                     {QStringLiteral("Linha"), 2, Kind::Text, column(QStringLiteral("LINHA"))},
+                                     {QStringLiteral("Brancos1"), 7, Kind::Text, constant({})}};
+    for (const QString& c : valores)
+        campos.push_back(campoValorSiai(c, c));
+    campos.push_back({QStringLiteral("Brancos2"), brancos, Kind::Text, constant({})});
+    campos.push_back({QStringLiteral("Sequencia"), 10, Kind::Number, column(QStringLiteral("SEQUENCIA"))});
+    return layoutPorLarguras(nome, campos);
 }
 
 const RecordLayout& registroA15Tipo1()

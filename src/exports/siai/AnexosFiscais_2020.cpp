@@ -1,6 +1,7 @@
 #include "exports/siai/AnexosFiscais_2020.h"
 
 #include "db/Query.h"
+#include "exports/siai/FormatacaoSiai.h"
 #include "exports/siai/MolduraSiai.h"
 #include "fiscal/anexos/AnexoVIII_MDE.h"
 #include "fiscal/anexos/TabelaAnexos.h"
@@ -19,26 +20,26 @@ QString colunaFiscal(int i)
     return QStringLiteral("VALOR%1").arg(i, 2, 10, QLatin1Char('0'));
 }
 
-PecaSiai texto(const char* nome, int largura, const char* valor = "")
+CampoLargura texto(const char* nome, int largura, const char* valor = "")
 {
     return {QString::fromLatin1(nome), largura, Kind::Text, constant(QString::fromLatin1(valor))};
 }
 
-PecaSiai codigo(const char* nome, int largura, const char* col)
+CampoLargura codigo(const char* nome, int largura, const char* col)
 {
     return {QString::fromLatin1(nome), largura, Kind::Code, column(QString::fromLatin1(col))};
 }
 
 // The amounts of the columns, in the order given.
-std::vector<PecaSiai> valores(std::initializer_list<int> colunas)
+std::vector<CampoLargura> valores(std::initializer_list<int> colunas)
 {
-    std::vector<PecaSiai> p;
+    std::vector<CampoLargura> p;
     for (int c : colunas)
-        p.push_back({colunaFiscal(c), 14, Kind::Money, column(colunaFiscal(c))});
+        p.push_back(campoValorSiai(colunaFiscal(c), colunaFiscal(c)));
     return p;
 }
 
-std::vector<PecaSiai> operator+(std::vector<PecaSiai> a, const std::vector<PecaSiai>& b)
+std::vector<CampoLargura> operator+(std::vector<CampoLargura> a, const std::vector<CampoLargura>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -46,32 +47,32 @@ std::vector<PecaSiai> operator+(std::vector<PecaSiai> a, const std::vector<PecaS
 
 // ---- Annex 04 ---------------------------------------------------------------
 
-RecordLayout grupoA04(const char* grupo, int comprimento, std::vector<PecaSiai> pecas)
+RecordLayout grupoA04(const char* grupo, int comprimento, std::vector<CampoLargura> pecas)
 {
     return layoutSequencialSiai(QStringLiteral("SIAI A04_ grupo %1").arg(QLatin1String(grupo)), comprimento,
-                                std::vector<PecaSiai>{texto("Grupo", 1, grupo)} + pecas);
+                                std::vector<CampoLargura>{texto("Grupo", 1, grupo)} + pecas);
 }
 
 // Groups 1 and 2: the plan mark between blanks, then the line.
-std::vector<PecaSiai> comPlano(std::initializer_list<int> colunas)
+std::vector<CampoLargura> comPlano(std::initializer_list<int> colunas)
 {
-    return std::vector<PecaSiai>{texto("Branco1", 1), codigo("Plano", 1, "PLANO"), texto("Branco2", 1),
-                                 codigo("Linha", 3, "LINHA"), texto("Brancos", 4)} +
+    return std::vector<CampoLargura>{texto("Branco1", 1), codigo("Plano", 1, "PLANO"), texto("Branco2", 1),
+                                     codigo("Linha", 3, "LINHA"), texto("Brancos", 4)} +
            valores(colunas);
 }
 
-std::vector<PecaSiai> semPlano(std::initializer_list<int> colunas)
+std::vector<CampoLargura> semPlano(std::initializer_list<int> colunas)
 {
-    return std::vector<PecaSiai>{texto("Branco1", 1), codigo("Linha", 3, "LINHA"), texto("Brancos", 6)} +
+    return std::vector<CampoLargura>{texto("Branco1", 1), codigo("Linha", 3, "LINHA"), texto("Brancos", 6)} +
            valores(colunas);
 }
 
 // ---- Annex 06 ---------------------------------------------------------------
 
-RecordLayout tipoA06(const char* tipo, std::vector<PecaSiai> valoresTipo)
+RecordLayout tipoA06(const char* tipo, std::vector<CampoLargura> valoresTipo)
 {
     return layoutSequencialSiai(QStringLiteral("SIAI A06_ tipo %1").arg(QLatin1String(tipo)), 418,
-                                std::vector<PecaSiai>{texto("Tipo", 2, tipo), codigo("Linha", 2, "LINHA")} +
+                                std::vector<CampoLargura>{texto("Tipo", 2, tipo), codigo("Linha", 2, "LINHA")} +
                                     valoresTipo);
 }
 
@@ -157,19 +158,16 @@ ContextoAnexo construir(db::Database& banco, const ValoresSiai& v, int relatorio
 
 } // namespace
 
-RecordLayout layoutSequencialSiai(const QString& nome, int comprimento, const std::vector<PecaSiai>& pecas)
+RecordLayout layoutSequencialSiai(const QString& nome, int comprimento, std::vector<CampoLargura> campos)
 {
-    RecordLayout l{nome, comprimento, {}};
-    int inicio = 1;
-    for (const PecaSiai& p : pecas) {
-        l.campos.push_back({p.nome, inicio, p.largura, p.kind, p.origem});
-        inicio += p.largura;
-    }
-    if (comprimento - 10 > inicio - 1)
-        l.campos.push_back(
-            {QStringLiteral("BrancosFinais"), inicio, comprimento - 10 - (inicio - 1), Kind::Text, constant({})});
-    l.campos.push_back(
-        {QStringLiteral("Sequencia"), comprimento - 9, 10, Kind::Number, column(QStringLiteral("SEQUENCIA"))});
+    int largura = 0;
+    for (const CampoLargura& c : campos)
+        largura += c.largura;
+    if (comprimento - 10 > largura)
+        campos.push_back({QStringLiteral("BrancosFinais"), comprimento - 10 - largura, Kind::Text, constant({})});
+    campos.push_back({QStringLiteral("Sequencia"), 10, Kind::Number, column(QStringLiteral("SEQUENCIA"))});
+    RecordLayout l = layoutPorLarguras(nome, campos);
+    l.comprimento = comprimento;
     return l;
 }
 
@@ -180,8 +178,8 @@ const std::vector<FaixaLinhasSiai>& faixasAnexo04(EdicaoRREO e)
         const RecordLayout g2 = grupoA04("2", 418, comPlano({1, 2, 3, 4, 5, 6, 7, 8}));
         // Group 4 has its blank after the line, not before it.
         const RecordLayout g4 = grupoA04("4", 418,
-                                         std::vector<PecaSiai>{texto("Branco1", 1), codigo("Plano", 1, "PLANO"),
-                                                               codigo("Linha", 3, "LINHA"), texto("Brancos", 5)} +
+                                         std::vector<CampoLargura>{texto("Branco1", 1), codigo("Plano", 1, "PLANO"),
+                                                                   codigo("Linha", 3, "LINHA"), texto("Brancos", 5)} +
                                              valores({8}));
         std::vector<FaixaLinhasSiai> t{
             {1, 34, g1},
@@ -219,7 +217,7 @@ const std::vector<FaixaLinhasSiai>& faixasAnexo06(EdicaoRREO e)
             {1, 43, tipoA06("01", valores({1, 7}))},
             {44, 63,
              tipoA06("02", valores({1}) +
-                               std::vector<PecaSiai>{texto("Zeros", 35, "00000000000000000000000000000000000")} +
+                               std::vector<CampoLargura>{texto("Zeros", 35, "00000000000000000000000000000000000")} +
                                valores({2, 3, 4, 5, 6, 7}))},
             {64, 64, so07("03")},
             {65, 67, so07("04")},
@@ -258,28 +256,28 @@ const RecordLayout* layoutDaLinhaSiai(const std::vector<FaixaLinhasSiai>& faixas
 const std::vector<BlocoAnexo12>& blocosAnexo12_2020()
 {
     static const std::vector<BlocoAnexo12> t = [] {
-        auto bloco = [](int k, std::vector<PecaSiai> pecas) {
+        auto bloco = [](int k, std::vector<CampoLargura> pecas) {
             const QString tipo = QStringLiteral("000%1").arg(k);
-            std::vector<PecaSiai> p{{QStringLiteral("Tipo"), 3, Kind::Text, constant(QString::number(k))},
-                                    codigo("Linha", 3, "LINHA")};
+            std::vector<CampoLargura> p{{QStringLiteral("Tipo"), 3, Kind::Text, constant(QString::number(k))},
+                                        codigo("Linha", 3, "LINHA")};
             // Type 5's ten amounts begin right after the line.
             if (k != 5)
                 p.push_back(texto("Brancos", 6));
             return BlocoAnexo12{tipo, layoutSequencialSiai(QStringLiteral("SIAI A12_ tipo %1").arg(k), 179, p + pecas)};
         };
-        const std::vector<PecaSiai> seis = valores({2, 3, 4, 6, 8, 10});
-        const std::vector<PecaSiai> tres = valores({3, 5, 8});
-        const std::vector<PecaSiai> cinco = valores({5, 6, 7, 8, 10});
+        const std::vector<CampoLargura> seis = valores({2, 3, 4, 6, 8, 10});
+        const std::vector<CampoLargura> tres = valores({3, 5, 8});
+        const std::vector<CampoLargura> cinco = valores({5, 6, 7, 8, 10});
         // The fourth amount of type 3 and the tenth of type 5 are their own
         // column: the row's VALOR10 on the lines that carry it, else zero.
         return std::vector<BlocoAnexo12>{
             bloco(1, tres),
             bloco(2, seis),
-            bloco(3, valores({6, 8, 10}) + std::vector<PecaSiai>{{QStringLiteral("Minimo"), 14, Kind::Money,
-                                                                  column(QStringLiteral("EXTRA"))}}),
+            bloco(3, valores({6, 8, 10}) + std::vector<CampoLargura>{{QStringLiteral("Minimo"), 14, Kind::Money,
+                                                                      column(QStringLiteral("EXTRA"))}}),
             bloco(4, cinco),
             bloco(5, valores({1, 2, 3, 4, 5, 6, 7, 8, 9}) +
-                         std::vector<PecaSiai>{
+                         std::vector<CampoLargura>{
                              {QStringLiteral("Cancelados"), 14, Kind::Money, column(QStringLiteral("EXTRA"))}}),
             bloco(6, cinco),
             bloco(7, tres),
@@ -382,9 +380,9 @@ void escreverAnexo12_2020(const QString& arquivo, const ValoresSiai& v,
 const RecordLayout& registroA11()
 {
     static const RecordLayout l = [] {
-        std::vector<PecaSiai> p{texto("Tipo", 2, "1"),
-                                {QStringLiteral("Linha"), 3, Kind::Text, column(QStringLiteral("LINHA"))},
-                                texto("Brancos", 6)};
+        std::vector<CampoLargura> p{texto("Tipo", 2, "1"),
+                                    {QStringLiteral("Linha"), 3, Kind::Text, column(QStringLiteral("LINHA"))},
+                                    texto("Brancos", 6)};
         for (int i = 1; i <= 10; ++i)
             p.push_back({QStringLiteral("A%1").arg(i), 14, Kind::Money, column(QStringLiteral("A%1").arg(i))});
         return layoutSequencialSiai(QStringLiteral("SIAI A11_ registro 1"), 169, p);
@@ -658,7 +656,7 @@ const std::map<QString, RecordLayout>& registrosAnexo12_2019()
 {
     static const std::map<QString, RecordLayout> t = [] {
         auto registro = [](const char* tipo, int amounts) {
-            std::vector<PecaSiai> p{texto("Tipo", 2, tipo), codigo("Linha", 3, "LINHA"), texto("Brancos", 6)};
+            std::vector<CampoLargura> p{texto("Tipo", 2, tipo), codigo("Linha", 3, "LINHA"), texto("Brancos", 6)};
             for (int i = 1; i <= amounts; ++i)
                 p.push_back({QStringLiteral("A%1").arg(i), 14, Kind::Money, column(QStringLiteral("A%1").arg(i))});
             return layoutSequencialSiai(QStringLiteral("SIAI A12_ registro %1").arg(QLatin1String(tipo)), 160, p);

@@ -21,13 +21,7 @@ namespace tavrin {
 
 // A record of the annexes: fields laid one after the other from position 1,
 // blanks up to the sequence number, the ten-digit sequence last.
-struct PecaSiai {
-    QString nome;
-    int largura;
-    Kind kind;
-    Origem origem;
-};
-RecordLayout layoutSequencialSiai(const QString& nome, int comprimento, const std::vector<PecaSiai>& pecas);
+RecordLayout layoutSequencialSiai(const QString& nome, int comprimento, std::vector<CampoLargura> campos);
 
 // A record layout for the rows whose line number lies in [de, ate].
 struct FaixaLinhasSiai {

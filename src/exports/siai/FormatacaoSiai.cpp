@@ -19,6 +19,11 @@ CampoFixo campoValorSiai(const QString& nome, int inicio, const QString& coluna)
     return {nome, inicio, kLarguraValor, Kind::Money, column(coluna)};
 }
 
+CampoLargura campoValorSiai(const QString& nome, const QString& coluna)
+{
+    return {nome, kLarguraValor, Kind::Money, column(coluna)};
+}
+
 QString FormatarValorSIAI_2020(const Currency& valor)
 {
     return formatarCampoFixo(layoutValor(), layoutValor().campos.front(), valor);

@@ -20,6 +20,8 @@ namespace tavrin {
 
 // The field of a record that holds such an amount (Kind::Money, implied cents).
 CampoFixo campoValorSiai(const QString& nome, int inicio, const QString& coluna);
+// The same field in a table declared by widths.
+CampoLargura campoValorSiai(const QString& nome, const QString& coluna);
 
 QString FormatarValorSIAI_2020(const Currency& valor);
 QString FormatarValorAbsolutoSIAI_2020(const Currency& valor);

@@ -4,44 +4,14 @@
 // reversals), as the court's tables give them. Record types have two
 // characters; the header is 419 characters, the invoice record 480 in 2019
 // and every other record 460. Texts are cut at their width and codes wider
-// than theirs are an error, so a record always has its stated length.
+// than theirs are an error, so a record always has its stated length. The
+// procurement's receipt and the invoice's number and series are filled with
+// zeros on the left, the electronic invoice's key with zeros on the right.
 #include "core/RecordLayout.h"
 
 #include <vector>
 
 namespace tavrin {
-
-// The layout with the fields `de` to `ate` replaced by `novos` (their
-// starts counted here) and every later field moved up or down: a 2018
-// record is the 2019 one but for a run of fields.
-inline RecordLayout trocarCamposSiai(RecordLayout base, const QString& de, const QString& ate,
-                                     std::vector<CampoFixo> novos)
-{
-    std::vector<CampoFixo> campos;
-    int proximo = 1;
-    bool trocando = false;
-    for (const CampoFixo& c : base.campos) {
-        if (c.nome == de) {
-            trocando = true;
-            for (CampoFixo& n : novos) {
-                n.inicio = proximo;
-                proximo += n.largura;
-                campos.push_back(n);
-            }
-        }
-        if (trocando) {
-            trocando = c.nome != ate;
-            continue;
-        }
-        CampoFixo m = c;
-        m.inicio = proximo;
-        proximo += m.largura;
-        campos.push_back(m);
-    }
-    base.comprimento = proximo - 1;
-    base.campos = std::move(campos);
-    return base;
-}
 
 // The header: the two-digit type, the maker of the software and the form's kind of file.
 // clang-format off
@@ -70,7 +40,7 @@ inline const RecordLayout kRegistro10A14_2019{QStringLiteral("SIAI A14_ registro
     {QStringLiteral("Periodo"),                    3,   6, Kind::Number, column(QStringLiteral("PERIODO"))},
     {QStringLiteral("NumeroEmpenho"),              9,  20, Kind::Number, column(QStringLiteral("NEMP"))},
     {QStringLiteral("Modalidade"),                29,   4, Kind::Code,   column(QStringLiteral("MODALIDADE"))},
-    {QStringLiteral("ReciboLicitacao"),           33,  10, Kind::Code,   column(QStringLiteral("RECIBO_TCE"))},
+    {QStringLiteral("ReciboLicitacao"),           33,  10, Kind::ZeroFilledCode, column(QStringLiteral("RECIBO_TCE"))},
     {QStringLiteral("DataHomologacao"),           43,  10, Kind::Date,   column(QStringLiteral("DTHOMOLOG")), QStringLiteral("dd/MM/yyyy")},
     {QStringLiteral("NumeroEmpenho15"),           53,  15, Kind::Number, column(QStringLiteral("NEMP"))},
     {QStringLiteral("TipoEmpenho"),               68,   1, Kind::Code,   column(QStringLiteral("TPEMPENHO"))},
@@ -103,9 +73,9 @@ inline const RecordLayout kRegistro10A14_2019{QStringLiteral("SIAI A14_ registro
 // Record 10 of 2018: the resource is "0", then "01", the source's 2018 code
 // and "00000", with no blank after it.
 inline const RecordLayout kRegistro10A14_2018 =
-    trocarCamposSiai(kRegistro10A14_2019, QStringLiteral("Brancos2"), QStringLiteral("Brancos3"),
-                     {{QStringLiteral("ZeroRecurso"), 0, 1, Kind::Text, constant(QStringLiteral("0"))},
-                      {QStringLiteral("Recurso"), 0, 10, Kind::Code, column(QStringLiteral("RECURSO"))}});
+    trocarCampos(kRegistro10A14_2019, QStringLiteral("Brancos2"), QStringLiteral("Brancos3"),
+                 {{QStringLiteral("ZeroRecurso"), 1, Kind::Text, constant(QStringLiteral("0"))},
+                  {QStringLiteral("Recurso"), 10, Kind::Code, column(QStringLiteral("RECURSO"))}});
 
 // Record 20, a liquidation of the bimester.
 // clang-format off
@@ -138,10 +108,10 @@ inline const RecordLayout kRegistro21A14_2019{QStringLiteral("SIAI A14_ registro
     {QStringLiteral("NumeroEmpenho"),              9,  20, Kind::Number, column(QStringLiteral("EMPENHO"))},
     {QStringLiteral("NumeroLiquidacao"),          29,  15, Kind::Number, column(QStringLiteral("CODIGO"))},
     {QStringLiteral("TipoNota"),                  44,   4, Kind::Number, column(QStringLiteral("TIPO_NF"))},
-    {QStringLiteral("NumeroNota"),                48,   9, Kind::Code,   column(QStringLiteral("NUMERONF"))},
-    {QStringLiteral("SerieNota"),                 57,   3, Kind::Code,   column(QStringLiteral("SERIENF"))},
+    {QStringLiteral("NumeroNota"),                48,   9, Kind::ZeroFilledCode, column(QStringLiteral("NUMERONF"))},
+    {QStringLiteral("SerieNota"),                 57,   3, Kind::ZeroFilledCode, column(QStringLiteral("SERIENF"))},
     {QStringLiteral("DataNota"),                  60,  10, Kind::Date,   column(QStringLiteral("DATANF")), QStringLiteral("dd/MM/yyyy")},
-    {QStringLiteral("ChaveNfe"),                  70,  44, Kind::Code,   column(QStringLiteral("CHAVE_NFE"))},
+    {QStringLiteral("ChaveNfe"),                  70,  44, Kind::RightFilledCode, column(QStringLiteral("CHAVE_NFE"))},
     {QStringLiteral("Valor"),                    114,  14, Kind::Money,  column(QStringLiteral("VALOR"))},
     {QStringLiteral("DataLiquidacao"),           128,  10, Kind::Date,   column(QStringLiteral("DATA")), QStringLiteral("dd/MM/yyyy")},
     {QStringLiteral("DataLiquidacao2"),          138,  10, Kind::Date,   column(QStringLiteral("DATA")), QStringLiteral("dd/MM/yyyy")},
@@ -152,7 +122,7 @@ inline const RecordLayout kRegistro21A14_2019{QStringLiteral("SIAI A14_ registro
 
 // Record 21 of 2018, without the commitment number.
 inline const RecordLayout kRegistro21A14_2018 =
-    trocarCamposSiai(kRegistro21A14_2019, QStringLiteral("NumeroEmpenho"), QStringLiteral("NumeroEmpenho"), {});
+    trocarCampos(kRegistro21A14_2019, QStringLiteral("NumeroEmpenho"), QStringLiteral("NumeroEmpenho"), {});
 
 // Record 30, a payment or a retention withheld from it.
 // clang-format off
