@@ -138,6 +138,11 @@ ValorFixo valorDe(const CampoFixo& campo, const ValoresRegistro& valores)
 
 } // namespace
 
+QString textoDoValor(const ValorFixo& valor)
+{
+    return textoDe(valor);
+}
+
 const CampoFixo* RecordLayout::campo(const QString& nome) const
 {
     for (const CampoFixo& c : campos)

@@ -84,6 +84,9 @@ struct RecordLayout {
     const CampoFixo* campo(const QString& nome) const;
 };
 
+// A value as text: a date dd/MM/yyyy, a time HH:mm:ss, money "0.00", null empty.
+QString textoDoValor(const ValorFixo& valor);
+
 // The values of a record by column name; an unknown column is null.
 using ValoresRegistro = std::function<ValorFixo(const QString& coluna)>;
 using MapaValores = std::map<QString, ValorFixo>;
