@@ -114,14 +114,10 @@ void numero(Saida& saida, const DelimitedLayout& layout, const CampoDelimitado& 
 template <class Saida>
 void dinheiro(Saida& saida, const DelimitedLayout& layout, const CampoDelimitado& campo, const ValorFixo& v)
 {
-    Currency valor;
-    if (const auto* c = std::get_if<Currency>(&v))
-        valor = *c;
-    else if (const auto* n = std::get_if<std::int64_t>(&v))
-        valor = Currency::fromUnits(*n);
-    else if (!std::holds_alternative<std::monostate>(v))
+    const std::optional<Currency> valor = dinheiroDoValor(v);
+    if (!valor)
         throw FalhaArquivo(tipoErrado(layout, campo));
-    const std::int64_t centavos = valor.cents(layout.formato.arredondamento);
+    const std::int64_t centavos = valor->cents(layout.formato.arredondamento);
     if (centavos < 0)
         saida.ascii('-');
     const std::uint64_t abs = centavos < 0 ? 0 - static_cast<std::uint64_t>(centavos) : std::uint64_t(centavos);
@@ -221,12 +217,17 @@ QString formatarCampoDelimitado(const DelimitedLayout& layout, const CampoDelimi
     return t;
 }
 
-QString montarRegistroDelimitado(const DelimitedLayout& layout, const ValoresRegistro& valores)
+QString montarRegistroDelimitado(const DelimitedLayout& layout, const ValorPorCampo& valores)
 {
     QString t;
     delimitado::SaidaTexto s{t};
-    delimitado::registro(s, layout, delimitado::porColuna(valores));
+    delimitado::registro(s, layout, valores);
     return t;
+}
+
+QString montarRegistroDelimitado(const DelimitedLayout& layout, const ValoresRegistro& valores)
+{
+    return montarRegistroDelimitado(layout, delimitado::porColuna(valores));
 }
 
 QString montarRegistroDelimitado(const DelimitedLayout& layout, const MapaValores& valores)

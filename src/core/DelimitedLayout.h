@@ -71,6 +71,7 @@ QString formatarCampoDelimitado(const DelimitedLayout& layout, const CampoDelimi
 // The record's text (no line end).
 QString montarRegistroDelimitado(const DelimitedLayout& layout, const ValoresRegistro& valores);
 QString montarRegistroDelimitado(const DelimitedLayout& layout, const MapaValores& valores);
+QString montarRegistroDelimitado(const DelimitedLayout& layout, const ValorPorCampo& valores);
 
 // The record's Windows-1252 bytes, then `fimDeLinha`, appended to `destino`:
 // for files of hundreds of thousands of lines, with no text per field or per

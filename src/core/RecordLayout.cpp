@@ -74,14 +74,10 @@ QString numero(const RecordLayout& layout, const CampoFixo& campo, const ValorFi
 
 QString dinheiro(const RecordLayout& layout, const CampoFixo& campo, const ValorFixo& v)
 {
-    Currency valor;
-    if (const auto* c = std::get_if<Currency>(&v))
-        valor = *c;
-    else if (const auto* n = std::get_if<std::int64_t>(&v))
-        valor = Currency::fromUnits(*n);
-    else if (!std::holds_alternative<std::monostate>(v))
+    const std::optional<Currency> valor = dinheiroDoValor(v);
+    if (!valor)
         throw FalhaArquivo(tipoErrado(layout, campo, textoDe(v)));
-    const std::int64_t centavos = valor.cents(Rounding::HalfAwayFromZero);
+    const std::int64_t centavos = valor->cents(Rounding::HalfAwayFromZero);
     const bool neg = centavos < 0;
     QString digitos = QString::number(neg ? 0 - std::uint64_t(centavos) : std::uint64_t(centavos));
     if (digitos.size() < 3)
@@ -141,6 +137,17 @@ ValorFixo valorDe(const CampoFixo& campo, const ValoresRegistro& valores)
 QString textoDoValor(const ValorFixo& valor)
 {
     return textoDe(valor);
+}
+
+std::optional<Currency> dinheiroDoValor(const ValorFixo& valor)
+{
+    if (const auto* c = std::get_if<Currency>(&valor))
+        return *c;
+    if (const auto* n = std::get_if<std::int64_t>(&valor))
+        return Currency::fromUnits(*n);
+    if (std::holds_alternative<std::monostate>(valor))
+        return Currency();
+    return std::nullopt;
 }
 
 const CampoFixo* RecordLayout::campo(const QString& nome) const

@@ -86,6 +86,9 @@ struct RecordLayout {
 
 // A value as text: a date dd/MM/yyyy, a time HH:mm:ss, money "0.00", null empty.
 QString textoDoValor(const ValorFixo& valor);
+// A value as an amount: whole numbers are units, null is zero; empty for a
+// text, a date or a time.
+std::optional<Currency> dinheiroDoValor(const ValorFixo& valor);
 
 // The values of a record by column name; an unknown column is null.
 using ValoresRegistro = std::function<ValorFixo(const QString& coluna)>;
