@@ -3,6 +3,7 @@
 #include "core/Windows1252.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace tavrin {
 
@@ -127,44 +128,41 @@ void dinheiro(Saida& saida, const DelimitedLayout& layout, const CampoDelimitado
     digitos(saida, abs % 100, 2);
 }
 
+// A date by hand when its format is one of the files' own: millions of
+// dates in a year's files, not a format parsed per call.
 template <class Saida>
-void data(Saida& saida, const DelimitedLayout& layout, const CampoDelimitado& campo, const ValorFixo& v)
+bool dataRapida(Saida& saida, const QDate& d, const QString& formato)
+{
+    const bool barras = formato == u"dd/MM/yyyy";
+    if (!(barras || formato == u"ddMMyyyy") || d.year() < 1 || d.year() > 9999)
+        return false;
+    digitos(saida, std::uint64_t(d.day()), 2);
+    if (barras)
+        saida.ascii('/');
+    digitos(saida, std::uint64_t(d.month()), 2);
+    if (barras)
+        saida.ascii('/');
+    digitos(saida, std::uint64_t(d.year()), 4);
+    return true;
+}
+
+template <class T, class Saida>
+void dataHora(Saida& saida, const DelimitedLayout& layout, const CampoDelimitado& campo, const ValorFixo& v,
+              const QString& padrao)
 {
     if (std::holds_alternative<std::monostate>(v))
         return;
-    const auto* d = std::get_if<QDate>(&v);
+    const auto* d = std::get_if<T>(&v);
     if (!d)
         throw FalhaArquivo(tipoErrado(layout, campo));
     if (!d->isValid())
         return;
-    const QString& formato = campo.formato;
-    const bool barras = formato == u"dd/MM/yyyy";
-    if ((barras || formato.isEmpty() || formato == u"ddMMyyyy") && d->year() >= 1 && d->year() <= 9999) {
-        // Millions of dates in a year's files: digits by hand, not a format parsed per call.
-        digitos(saida, std::uint64_t(d->day()), 2);
-        if (barras)
-            saida.ascii('/');
-        digitos(saida, std::uint64_t(d->month()), 2);
-        if (barras)
-            saida.ascii('/');
-        digitos(saida, std::uint64_t(d->year()), 4);
-        return;
-    }
-    for (const QChar c : d->toString(formato.isEmpty() ? QStringLiteral("ddMMyyyy") : formato))
+    const QString& formato = campo.formato.isEmpty() ? padrao : campo.formato;
+    if constexpr (std::is_same_v<T, QDate>)
+        if (dataRapida(saida, *d, formato))
+            return;
+    for (const QChar c : d->toString(formato))
         saida(c);
-}
-
-template <class Saida>
-void hora(Saida& saida, const DelimitedLayout& layout, const CampoDelimitado& campo, const ValorFixo& v)
-{
-    if (std::holds_alternative<std::monostate>(v))
-        return;
-    const auto* t = std::get_if<QTime>(&v);
-    if (!t)
-        throw FalhaArquivo(tipoErrado(layout, campo));
-    if (t->isValid())
-        for (const QChar c : t->toString(campo.formato.isEmpty() ? QStringLiteral("HH:mm:ss") : campo.formato))
-            saida(c);
 }
 
 template <class Saida>
@@ -176,9 +174,9 @@ void campo(Saida& saida, const DelimitedLayout& layout, const CampoDelimitado& c
     case Kind::Money:
         return dinheiro(saida, layout, c, v);
     case Kind::Date:
-        return data(saida, layout, c, v);
+        return dataHora<QDate>(saida, layout, c, v, QStringLiteral("ddMMyyyy"));
     case Kind::Time:
-        return hora(saida, layout, c, v);
+        return dataHora<QTime>(saida, layout, c, v, QStringLiteral("HH:mm:ss"));
     case Kind::Text:
     case Kind::Code:
         break;
