@@ -81,14 +81,10 @@ struct Centavos {
 
 Centavos centavos(const RecordLayout& layout, const CampoFixo& campo, const ValorFixo& v)
 {
-    Currency valor;
-    if (const auto* c = std::get_if<Currency>(&v))
-        valor = *c;
-    else if (const auto* n = std::get_if<std::int64_t>(&v))
-        valor = Currency::fromUnits(*n);
-    else if (!std::holds_alternative<std::monostate>(v))
+    const std::optional<Currency> valor = dinheiroDoValor(v);
+    if (!valor)
         throw FalhaArquivo(tipoErrado(layout, campo, textoDe(v)));
-    const std::int64_t cents = valor.cents(Rounding::HalfAwayFromZero);
+    const std::int64_t cents = valor->cents(Rounding::HalfAwayFromZero);
     const bool neg = cents < 0;
     QString digitos = QString::number(neg ? 0 - std::uint64_t(cents) : std::uint64_t(cents));
     if (digitos.size() < 3)
@@ -192,6 +188,22 @@ ValorFixo valorDe(const CampoFixo& campo, const ValoresRegistro& valores)
 }
 
 } // namespace
+
+QString textoDoValor(const ValorFixo& valor)
+{
+    return textoDe(valor);
+}
+
+std::optional<Currency> dinheiroDoValor(const ValorFixo& valor)
+{
+    if (const auto* c = std::get_if<Currency>(&valor))
+        return *c;
+    if (const auto* n = std::get_if<std::int64_t>(&valor))
+        return Currency::fromUnits(*n);
+    if (std::holds_alternative<std::monostate>(valor))
+        return Currency();
+    return std::nullopt;
+}
 
 const CampoFixo* RecordLayout::campo(const QString& nome) const
 {

@@ -112,6 +112,12 @@ RecordLayout layoutPorLarguras(QString nome, const std::vector<CampoLargura>& ca
 RecordLayout trocarCampos(const RecordLayout& base, const QString& de, const QString& ate,
                           const std::vector<CampoLargura>& novos, const QString& novoNome = {});
 
+// A value as text: a date dd/MM/yyyy, a time HH:mm:ss, money "0.00", null empty.
+QString textoDoValor(const ValorFixo& valor);
+// A value as an amount: whole numbers are units, null is zero; empty for a
+// text, a date or a time.
+std::optional<Currency> dinheiroDoValor(const ValorFixo& valor);
+
 // The values of a record by column name; an unknown column is null.
 using ValoresRegistro = std::function<ValorFixo(const QString& coluna)>;
 using MapaValores = std::map<QString, ValorFixo>;

@@ -6,6 +6,7 @@
 //
 // The formats of the fields never depend on the process locale: amounts are
 // "#0.00" with a comma, dates dd/MM/yyyy, whatever LC_NUMERIC and LC_TIME say.
+#include "core/DelimitedLayout.h"
 #include "core/MarcaConjunto.h"
 #include "db/Value.h"
 
@@ -32,8 +33,11 @@ struct CampoIntercambio {
 };
 
 struct TabelaIntercambio {
+    TabelaIntercambio(QString nome, std::vector<CampoIntercambio> campos);
     QString nome; // the TABLE word of the file name
     std::vector<CampoIntercambio> campos;
+    // The record as the delimited writer takes it, made from `campos`.
+    DelimitedLayout layout;
 };
 
 // The 31 tables of the interchange set, in the order the export writes them.

@@ -1,6 +1,6 @@
 #include "exports/governo/GeradorDirf.h"
 
-#include "core/ArquivoTexto.h"
+#include "core/DelimitedLayout.h"
 #include "core/CpfCnpj.h"
 #include "core/Funcoes.h"
 #include "db/Query.h"
@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QSet>
 #include <map>
+
+using namespace Qt::StringLiterals;
 
 namespace tavrin {
 
@@ -106,21 +108,67 @@ bool diaria(const QString& ndesp)
 using Meses = std::array<Currency, 12>;
 using PorCredor = std::map<QString, Meses>;
 
-QString linha(const QStringList& campos)
-{
-    return campos.join(u'|') + u'|';
-}
-
 QString zeros(const QString& texto, int n)
 {
     return texto.trimmed().rightJustified(n, u'0');
 }
 
-// A text a field may hold: the separator taken out.
-QString semSeparador(QString texto)
+// The records of the file: the record's name, then every field followed by
+// "|"; a "|" inside a text is taken out and its blanks at the ends go; a line
+// break inside a text stays; amounts in whole cents of at least three digits.
+constexpr FormatoDelimitado kFormatoDirf{.separadorAposCada = true,
+                                         .separadorNoTexto = FormatoDelimitado::Separador::Retirado,
+                                         .quebras = FormatoDelimitado::Quebra::Mantida,
+                                         .aparar = true};
+
+DelimitedLayout registro(const char* codigo, std::vector<CampoDelimitado> campos)
 {
-    return texto.remove(u'|').trimmed();
+    campos.insert(campos.begin(), {"REG", Kind::Code, constant(codigo)});
+    return {QString::fromLatin1(codigo), kFormatoDirf, std::move(campos)};
 }
+CampoDelimitado texto(const char* nome)
+{
+    return {nome, Kind::Text, column(nome)};
+}
+CampoDelimitado fixo(const char* nome, const char* valor)
+{
+    return {nome, Kind::Code, constant(valor)};
+}
+
+const DelimitedLayout kDirf = registro("Dirf", {{"ANO_REFERENCIA", Kind::Number, column("ANO_REFERENCIA")},
+                                                {"ANO_CALENDARIO", Kind::Number, column("ANO_CALENDARIO")},
+                                                texto("RETIFICADORA"),
+                                                texto("NUMERO_RECIBO"),
+                                                texto("IDENTIFICADOR_LEIAUTE")});
+const DelimitedLayout kRespo = registro("RESPO", {texto("CPF"), texto("NOME"), texto("DDD"), texto("TELEFONE"),
+                                                  fixo("RAMAL", ""), fixo("FAX", ""), texto("EMAIL")});
+const DelimitedLayout kDecpj =
+    registro("DECPJ", {texto("CNPJ"), texto("NOME"), fixo("NATUREZA_DECLARANTE", "2"), texto("CPF_RESPONSAVEL"),
+                       fixo("SOCIO_OSTENSIVO", "N"), fixo("DEPOSITARIO_CREDITO_JUDICIAL", "N"),
+                       fixo("ADMINISTRADORA_FUNDOS", "N"), fixo("RENDIMENTOS_EXTERIOR", "N"), fixo("PLANO_SAUDE", "N"),
+                       fixo("COPA_DO_MUNDO", "N"), fixo("OLIMPIADAS", "N"), fixo("SITUACAO_ESPECIAL", "N"),
+                       fixo("DATA_EVENTO", "")});
+const DelimitedLayout kIdrec = registro("IDREC", {texto("CODIGO_RECEITA")});
+const DelimitedLayout kBpfdec = registro("BPFDEC", {texto("CPF"), texto("NOME"), fixo("DATA_LAUDO", ""),
+                                                    fixo("ALIMENTANDO", "N"), fixo("PREVIDENCIA_PRIVADA", "N")});
+const DelimitedLayout kBpjdec = registro("BPJDEC", {texto("CNPJ"), texto("NOME")});
+const DelimitedLayout kFim = registro("FIMDirf", {});
+
+// Twelve months of one kind of amount, then the thirteenth salary's (for
+// individuals "000", for companies empty).
+DelimitedLayout valoresMensais(const char* codigo)
+{
+    std::vector<CampoDelimitado> campos;
+    for (int m = 1; m <= 12; ++m)
+        campos.push_back(
+            {QStringLiteral("MES_%1").arg(m, 2, 10, QLatin1Char('0')), Kind::Money, column(QString::number(m))});
+    campos.push_back(texto("DECIMO_TERCEIRO"));
+    return registro(codigo, std::move(campos));
+}
+const DelimitedLayout kRtrt = valoresMensais("RTRT");
+const DelimitedLayout kRtpo = valoresMensais("RTPO");
+const DelimitedLayout kRtirf = valoresMensais("RTIRF");
+const DelimitedLayout kRidac = valoresMensais("RIDAC");
 
 // The CPF of an individual creditor: CPFCNPJ keeps it as "000" + its eleven digits.
 QString cpfDoCredor(const QString& cpfCnpj)
@@ -201,28 +249,87 @@ Valores lerValores(db::Database& banco, const OpcoesDirf& o, int irrf, int inss,
 }
 
 // Dirf, RESPO, DECPJ and the individuals' receipt code.
-void escreverCabecalho(ArquivoTexto& arquivo, const OpcoesDirf& o, const EdicaoDirf& edicao, const ResumoDirf& s,
+void escreverCabecalho(ArquivoDelimitado& arquivo, const OpcoesDirf& o, const EdicaoDirf& edicao, const ResumoDirf& s,
                        const QString& cpfResp, const db::Query& u)
 {
     auto campo = [&u](const char* c) { return u.field(QString::fromLatin1(c)).asString().trimmed(); };
-    arquivo.escreverLinha(
-        linha({QStringLiteral("Dirf"), QString::number(o.anoCalendario + 1), QString::number(o.anoCalendario),
-               o.retificadora ? QStringLiteral("S") : QStringLiteral("N"), s.reciboAnterior, edicao.identificador}));
-    arquivo.escreverLinha(linha({QStringLiteral("RESPO"),
-                                 cpfResp,
-                                 semSeparador(campo("NOMERESP")),
-                                 zeros(campo("DDD"), 2),
-                                 zeros(campo("TELCONTATO"), 8),
-                                 {},
-                                 {},
-                                 semSeparador(campo("EMAIL"))}));
-    QStringList decpj{QStringLiteral("DECPJ"), s.cnpjDeclarante, semSeparador(campo("RAZSOC")), QStringLiteral("2"),
-                      cpfResp};
-    for (int i = 0; i < 8; ++i)
-        decpj << QStringLiteral("N");
-    decpj << QString();
-    arquivo.escreverLinha(linha(decpj));
-    arquivo.escreverLinha(linha({QStringLiteral("IDREC"), QStringLiteral("0588")}));
+    arquivo.escrever(kDirf, MapaValores{{u"ANO_REFERENCIA"_s, std::int64_t(o.anoCalendario + 1)},
+                                        {u"ANO_CALENDARIO"_s, std::int64_t(o.anoCalendario)},
+                                        {u"RETIFICADORA"_s, o.retificadora ? u"S"_s : u"N"_s},
+                                        {u"NUMERO_RECIBO"_s, s.reciboAnterior},
+                                        {u"IDENTIFICADOR_LEIAUTE"_s, edicao.identificador}});
+    arquivo.escrever(kRespo, MapaValores{{u"CPF"_s, cpfResp},
+                                         {u"NOME"_s, campo("NOMERESP")},
+                                         {u"DDD"_s, zeros(campo("DDD"), 2)},
+                                         {u"TELEFONE"_s, zeros(campo("TELCONTATO"), 8)},
+                                         {u"EMAIL"_s, campo("EMAIL")}});
+    arquivo.escrever(
+        kDecpj,
+        MapaValores{{u"CNPJ"_s, s.cnpjDeclarante}, {u"NOME"_s, campo("RAZSOC")}, {u"CPF_RESPONSAVEL"_s, cpfResp}});
+    arquivo.escrever(kIdrec, MapaValores{{u"CODIGO_RECEITA"_s, u"0588"_s}});
+}
+
+// The unit's bank accounts, bound as a list in the selects of the run.
+std::vector<db::Value> lerContasUnidade(db::Database& banco, const QString& undGestora)
+{
+    std::vector<db::Value> contas;
+    db::Query q(banco);
+    q.setSql(kSqlContasUnidade);
+    q.bind(QStringLiteral("ug"), undGestora);
+    q.open();
+    for (; !q.eof(); q.next())
+        contas.push_back(q.field(0));
+    return contas;
+}
+
+// MontarValoresMensaisDIRF: the record unless every month is zero; each
+// month's amount goes into its total.
+void escreverMeses(ArquivoDelimitado& arquivo, const DelimitedLayout& registro, const PorCredor& fonte,
+                   const QString& credor, Currency& total, bool decimoTerceiro)
+{
+    const auto it = fonte.find(credor);
+    if (it == fonte.end())
+        return;
+    MapaValores meses{{u"DECIMO_TERCEIRO"_s, decimoTerceiro ? u"000"_s : QString()}};
+    bool algum = false;
+    for (std::size_t m = 0; m < it->second.size(); ++m) {
+        total += it->second[m];
+        meses.emplace(QString::number(m + 1), it->second[m]);
+        algum = algum || it->second[m].cents(Rounding::HalfAwayFromZero) != 0;
+    }
+    if (algum)
+        arquivo.escrever(registro, meses);
+}
+
+using Beneficiarios = std::vector<std::vector<db::Value>>;
+
+// The individuals (receipt code 0588) and then the companies (1708), each
+// with its monthly amounts.
+void escreverBeneficiarios(ArquivoDelimitado& arquivo, const EdicaoDirf& edicao, const Beneficiarios& fisicas,
+                           const Beneficiarios& juridicas, const Valores& v, ResumoDirf& s)
+{
+    for (const auto& b : fisicas) {
+        const QString credor = b[1].asString();
+        arquivo.escrever(kBpfdec, MapaValores{{u"CPF"_s, zeros(cpfDoCredor(credor), 11)},
+                                              {u"NOME"_s, RemoverSimbolos(b[0].asString())}});
+        ++s.quantidadeBeneficiarios;
+        escreverMeses(arquivo, kRtrt, v.tributaveis, credor, s.TotalRTRTDIRF, true);
+        escreverMeses(arquivo, kRtpo, v.retidoInss, credor, s.TotalRTPODIRF, true);
+        escreverMeses(arquivo, kRtirf, v.retidoIrrf, credor, s.TotalRTIRFDIRF, true);
+        if (edicao.ridac)
+            escreverMeses(arquivo, kRidac, v.isentos, credor, s.TotalRIDACDIRF, true);
+    }
+    if (juridicas.empty())
+        return;
+    arquivo.escrever(kIdrec, MapaValores{{u"CODIGO_RECEITA"_s, u"1708"_s}});
+    for (const auto& b : juridicas) {
+        const QString credor = b[1].asString();
+        arquivo.escrever(kBpjdec,
+                         MapaValores{{u"CNPJ"_s, credor.trimmed()}, {u"NOME"_s, RemoverSimbolos(b[0].asString())}});
+        ++s.quantidadeBeneficiarios;
+        escreverMeses(arquivo, kRtrt, v.tributaveis, credor, s.TotalRTRTDIRF, false);
+        escreverMeses(arquivo, kRtirf, v.retidoIrrf, credor, s.TotalRTIRFDIRF, false);
+    }
 }
 
 } // namespace
@@ -252,7 +359,7 @@ QStringList consultasDirf()
 
 QString valorDirf(Currency valor)
 {
-    return QString::number(valor.cents(Rounding::HalfAwayFromZero)).rightJustified(3, u'0');
+    return formatarCampoDelimitado(kRtrt, kRtrt.campos[1], valor);
 }
 
 GeradorDirf::GeradorDirf(db::Database& banco) : banco_(banco)
@@ -296,15 +403,7 @@ ResultadoDirf GeradorDirf::gerar(const OpcoesDirf& o) const
     if (!u.eof() && !ValidarCPF(cpfResp))
         problemas << QStringLiteral("C.P.F. do responsável (CPFRESP) inválido: \"%1\".").arg(campo("CPFRESP"));
 
-    std::vector<db::Value> contasUnidade;
-    {
-        db::Query q(banco_);
-        q.setSql(kSqlContasUnidade);
-        q.bind(QStringLiteral("ug"), o.undGestora);
-        q.open();
-        for (; !q.eof(); q.next())
-            contasUnidade.push_back(q.field(0));
-    }
+    const std::vector<db::Value> contasUnidade = lerContasUnidade(banco_, o.undGestora);
     auto beneficiarios = [&](const QString& sql) {
         db::Query q(banco_);
         q.setSql(comContas(sql));
@@ -317,8 +416,7 @@ ResultadoDirf GeradorDirf::gerar(const OpcoesDirf& o) const
         return q.takeRows();
     };
     const auto fisicas = beneficiarios(kSqlPessoasFisicas);
-    const auto juridicas =
-        edicao->juridicas ? beneficiarios(kSqlPessoasJuridicas) : std::vector<std::vector<db::Value>>{};
+    const auto juridicas = edicao->juridicas ? beneficiarios(kSqlPessoasJuridicas) : Beneficiarios{};
     for (const auto& b : fisicas)
         if (!ValidarCPF(cpfDoCredor(b[1].asString())))
             problemas << QStringLiteral("%1: C.P.F. inválido \"%2\".").arg(b[0].asString().trimmed(), b[1].asString());
@@ -335,54 +433,11 @@ ResultadoDirf GeradorDirf::gerar(const OpcoesDirf& o) const
     const Valores v = lerValores(banco_, o, irrf, inss, contasUnidade);
 
     s.arquivo = QDir(o.pasta).filePath(QStringLiteral("DIRF%1.txt").arg(o.anoCalendario));
-    ArquivoTexto arquivo(s.arquivo, Codificacao::Windows1252);
+    ArquivoDelimitado arquivo(s.arquivo, Codificacao::Windows1252);
     escreverCabecalho(arquivo, o, *edicao, s, cpfResp, u);
 
-    // MontarValoresMensaisDIRF: the record unless every month is zero; each
-    // month's amount goes into its total.
-    auto valores = [&arquivo](const QString& registro, const PorCredor& fonte, const QString& credor, Currency& total,
-                              bool decimoTerceiro) {
-        const auto it = fonte.find(credor);
-        if (it == fonte.end())
-            return;
-        QStringList campos{registro};
-        bool algum = false;
-        for (const Currency& m : it->second) {
-            total += m;
-            campos << valorDirf(m);
-            algum = algum || campos.back() != u"000";
-        }
-        campos << (decimoTerceiro ? QStringLiteral("000") : QString());
-        if (algum)
-            arquivo.escreverLinha(linha(campos));
-    };
-    for (const auto& b : fisicas) {
-        const QString credor = b[1].asString();
-        arquivo.escreverLinha(linha({QStringLiteral("BPFDEC"),
-                                     zeros(cpfDoCredor(credor), 11),
-                                     semSeparador(RemoverSimbolos(b[0].asString())),
-                                     {},
-                                     QStringLiteral("N"),
-                                     QStringLiteral("N")}));
-        ++s.quantidadeBeneficiarios;
-        valores(QStringLiteral("RTRT"), v.tributaveis, credor, s.TotalRTRTDIRF, true);
-        valores(QStringLiteral("RTPO"), v.retidoInss, credor, s.TotalRTPODIRF, true);
-        valores(QStringLiteral("RTIRF"), v.retidoIrrf, credor, s.TotalRTIRFDIRF, true);
-        if (edicao->ridac)
-            valores(QStringLiteral("RIDAC"), v.isentos, credor, s.TotalRIDACDIRF, true);
-    }
-    if (!juridicas.empty()) {
-        arquivo.escreverLinha(linha({QStringLiteral("IDREC"), QStringLiteral("1708")}));
-        for (const auto& b : juridicas) {
-            const QString credor = b[1].asString();
-            arquivo.escreverLinha(
-                linha({QStringLiteral("BPJDEC"), credor.trimmed(), semSeparador(RemoverSimbolos(b[0].asString()))}));
-            ++s.quantidadeBeneficiarios;
-            valores(QStringLiteral("RTRT"), v.tributaveis, credor, s.TotalRTRTDIRF, false);
-            valores(QStringLiteral("RTIRF"), v.retidoIrrf, credor, s.TotalRTIRFDIRF, false);
-        }
-    }
-    arquivo.escreverLinha(QStringLiteral("FIMDirf|"));
+    escreverBeneficiarios(arquivo, *edicao, fisicas, juridicas, v, s);
+    arquivo.escrever(kFim, MapaValores{});
     arquivo.concluir();
     return r;
 }

@@ -1,14 +1,17 @@
 #include "exports/governo/GeradorManad.h"
 
-#include "core/ArquivoTexto.h"
+#include "core/DelimitedLayout.h"
 #include "core/CpfCnpj.h"
 #include "core/Currency.h"
 #include "core/CurrencyFormat.h"
 #include "core/Funcoes.h"
 #include "exports/governo/LinhasBanco.h"
+#include "exports/governo/RegistrosManad.h"
 
 #include <QDate>
 #include <QDir>
+
+using namespace Qt::StringLiterals;
 
 namespace tavrin {
 
@@ -124,14 +127,6 @@ const QString kSqlObras =
                    "from TBEMPENHO e where e.OBRA = 'S' order by e.NEMP")
         .arg(kCredor);
 
-QString valor(const db::Value& v)
-{
-    return v.asCurrency().format(u"#0.00");
-}
-QString data(const db::Value& v)
-{
-    return v.isNull() ? QString() : v.asDate().toString(QStringLiteral("ddMMyyyy"));
-}
 QString inteiro(const db::Value& v, int digitos)
 {
     return v.isNull() ? QString() : formatInteger(v.asInteger(), QString(digitos, u'0'));
@@ -164,28 +159,40 @@ QString poder(const QString& p)
     return ok && n >= 1 && n <= 9 ? kCodigos[n - 1] : QStringLiteral("01");
 }
 
-// Writes "|" lines and counts them.
+// Writes the registers' lines and counts them by register, block and file.
 class LinhasManad {
 public:
     explicit LinhasManad(const QString& caminho) : arquivo_(caminho, Codificacao::Windows1252) {}
-    void linha(const QString& registro, QStringList campos)
+    void linha(const DelimitedLayout& registro, const ValoresRegistro& valores)
     {
-        QString l = registro;
-        for (QString& c : campos) {
-            // A separator or line break inside a text would split the field or the line.
-            c.replace(u'|', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
-            l += u'|' + c;
-        }
-        arquivo_.escreverLinha(l);
-        ++c_.registros[registro];
-        ++c_.blocos[registro.at(0)];
+        arquivo_.escrever(registro, valores);
+        ++c_.registros[registro.nome];
+        ++c_.blocos[registro.nome.at(0)];
         ++c_.total;
+    }
+    void linha(const DelimitedLayout& registro, const MapaValores& valores = {})
+    {
+        linha(registro, valoresDoMapa(valores));
+    }
+    // A row's columns, `extra` put over them.
+    void linha(const DelimitedLayout& registro, const LinhaBanco& l, const MapaValores& extra = {})
+    {
+        linha(registro, [&](const QString& coluna) -> ValorFixo {
+            const auto i = extra.find(coluna);
+            return i != extra.end() ? i->second : valorFixo(l.valor(coluna));
+        });
+    }
+    // The block's closing register: its lines, this one included.
+    void fecharBloco(QChar bloco, const char* registro)
+    {
+        const auto i = c_.blocos.find(bloco);
+        linha(manad::encerramento(registro), {{u"QTD_LIN"_s, std::int64_t(i == c_.blocos.end() ? 1 : i->second + 1)}});
     }
     const ContagemManad& contagem() const { return c_; }
     void concluir() { arquivo_.concluir(); }
 
 private:
-    ArquivoTexto arquivo_;
+    ArquivoDelimitado arquivo_;
     ContagemManad c_;
 };
 
@@ -238,13 +245,238 @@ QStringList consultasManad()
 GeradorManad::GeradorManad(db::Database& banco) : banco_(banco)
 {}
 
+namespace {
+
+using Leitura = std::function<std::vector<LinhaBanco>(const QString& sql)>;
+
+// What the writers of one run share.
+struct EscritaManad {
+    LinhasManad& f;
+    const OpcoesManad& o;
+    const Leitura& ler;
+    const std::function<void()>& avancar;
+    // The exercise year and what else a register takes besides its row.
+    MapaValores comAno(MapaValores extra = {}) const
+    {
+        extra.emplace(u"ANO"_s, o.anoExercicio);
+        return extra;
+    }
+};
+
+// Block 0 (the body and the person responsible) and blocks I and K, which
+// this system leaves empty.
+void escreverBlocosSemDados(const EscritaManad& e, const LinhaBanco& unidade, const QString& cnpj, const QString& cpf)
+{
+    static const QStringList kFinalidades = {QStringLiteral("61"), QStringLiteral("62"), QStringLiteral("90")};
+    const OpcoesManad& o = e.o;
+    const MapaValores periodo{{u"DT_INI"_s, u"0101"_s + o.anoExercicio}, {u"DT_FIN"_s, u"3112"_s + o.anoExercicio}};
+    MapaValores abertura = periodo;
+    abertura.insert({{u"CNPJ"_s, cnpj}, {u"COD_FIN"_s, kFinalidades.value(o.finalidade, kFinalidades[0])}});
+    e.f.linha(manad::k0000, unidade, abertura);
+    e.f.linha(manad::abertura("0001"), {{u"IND_MOV"_s, u"0"_s}});
+    MapaValores responsavel = periodo;
+    responsavel.insert({{u"NOME"_s, o.nome.trimmed()},
+                        {u"CARGO"_s, o.cargo.trimmed()},
+                        {u"CPF"_s, cpf},
+                        {u"FONE"_s, SomenteDigitos(o.telefone)},
+                        {u"EMAIL"_s, o.email.trimmed()}});
+    e.f.linha(manad::k0100, responsavel);
+    e.f.fecharBloco(u'0', "0990");
+    e.f.linha(manad::abertura("I001"), {{u"IND_MOV"_s, u"1"_s}});
+    e.f.fecharBloco(u'I', "I990");
+    e.f.linha(manad::abertura("K001"), {{u"IND_MOV"_s, u"1"_s}});
+    e.f.fecharBloco(u'K', "K990");
+}
+
+// L050: commitments, then their annulments, with the commitment's classification.
+void escreverL050(const EscritaManad& e)
+{
+    const auto unidade = [](const LinhaBanco& l) { return unidadeManad(l.texto("ORGAO")); };
+    for (const LinhaBanco& l : e.ler(kSqlEmpenhos))
+        e.f.linha(manad::kL050, l, {{u"UNIDADE"_s, unidade(l)}, {u"DC"_s, u"D"_s}});
+    for (const LinhaBanco& l : e.ler(kSqlAnulacoes))
+        e.f.linha(manad::kL050, l,
+                  {{u"UNIDADE"_s, unidade(l)},
+                   {u"DC"_s, u"C"_s},
+                   {u"NEMP"_s, valorFixo(l.valor("EMPENHO"))},
+                   {u"HISTORICO"_s, valorFixo(l.valor("MOTIVO"))}});
+}
+
+// L100: liquidations, then their reversals.
+void escreverL100(const EscritaManad& e)
+{
+    for (const LinhaBanco& l : e.ler(kSqlLiquidacoes))
+        e.f.linha(manad::kL100, l,
+                  {{u"DC"_s, u"D"_s}, {u"HISTORICO"_s, u"LIQUIDACAO DO EMPENHO "_s + inteiro(l.valor("EMPENHO"), 7)}});
+    for (const LinhaBanco& l : e.ler(kSqlEstornosLiq))
+        e.f.linha(manad::kL100Estorno, l,
+                  {{u"DC"_s, u"C"_s},
+                   {u"HISTORICO"_s, u"ESTORNO DA LIQUIDACAO DO EMPENHO "_s + inteiro(l.valor("EMPENHO"), 7)}});
+}
+
+// L150: budget payments and their reversals.
+void escreverL150(const EscritaManad& e)
+{
+    for (const LinhaBanco& c : e.ler(kSqlPagamentos)) {
+        const QString orgao = c.texto("EORGAO");
+        e.f.linha(manad::kL150, c,
+                  {{u"UNIDADE"_s, orgao + unidadeManad(orgao)},
+                   {u"DC"_s, c.valor("TPLANCAMENTO").asInt() == 2 ? u"C"_s : u"D"_s}});
+    }
+}
+
+// L200: the revenue items with forecast and collection.
+void escreverL200(const EscritaManad& e)
+{
+    for (const LinhaBanco& rc : e.ler(kSqlReceitas)) {
+        const QString codigo = rc.texto("CODIGO");
+        QString nivel = QStringLiteral("3");
+        if (codigo.mid(2, 8) == QLatin1String("00000000"))
+            nivel = QStringLiteral("2");
+        if (codigo.mid(1, 9) == QLatin1String("000000000"))
+            nivel = QStringLiteral("1");
+        e.f.linha(manad::kL200, rc,
+                  e.comAno({{u"UNIDADE"_s, e.o.codigoSecretaria + u"02000"_s},
+                            {u"TIPO"_s, rc.texto("ESCRITURADA") == QLatin1String("N") ? u"S"_s : u"A"_s},
+                            {u"NIVEL"_s, nivel}}));
+    }
+}
+
+// L250: the appropriations with their credits and execution.
+void escreverL250(const EscritaManad& e)
+{
+    for (const LinhaBanco& d : e.ler(kSqlDotacoes)) {
+        auto v = [&d](const char* c) { return d.valor(c).asCurrency(); };
+        e.f.linha(manad::kL250, d,
+                  e.comAno({{u"UNIDADE"_s, unidadeManad(d.texto("ORGAO"))},
+                            {u"EMPENHADO"_s, v("VL_EMP") - v("VL_ANUEMP")},
+                            {u"LIQUIDADO"_s, v("VL_LIQUIDADO") - v("VL_ESTLIQUIDACAO")},
+                            {u"PAGO"_s, v("VL_PAG") - v("VL_ESTPAG")}}));
+    }
+}
+
+// L300: credit decrees, with the appropriations they reduce.
+void escreverL300(const EscritaManad& e)
+{
+    for (const LinhaBanco& d : e.ler(kSqlDecretos)) {
+        const QString tipo = d.texto("TIPO");
+        const QString especie = tipo == QLatin1String("S")   ? QStringLiteral("1")
+                                : tipo == QLatin1String("E") ? QStringLiteral("2")
+                                : tipo == QLatin1String("X") ? QStringLiteral("3")
+                                                             : QString();
+        // The source of the credit and the amount it gives, each source from
+        // its own column; with several, the last of the court's order wins;
+        // with none, an empty code and zero.
+        QString origem;
+        Currency valorOrigem;
+        for (const auto& [coluna, codigo] : {std::pair{"VALOR_SF", "1"}, std::pair{"VALOR_EA", "2"},
+                                             std::pair{"VALOR_AD", "5"}, std::pair{"VALOR_OC", "3"}})
+            if (const Currency v = d.valor(coluna).asCurrency(); v > Currency()) {
+                origem = QString::fromLatin1(codigo);
+                valorOrigem = v;
+            }
+        e.f.linha(manad::kL300, d, {{u"ESPECIE"_s, especie}, {u"ORIGEM"_s, origem}, {u"VALOR_ORIGEM"_s, valorOrigem}});
+    }
+}
+
+// L050 to L300: the budget and its execution, one step each.
+void escreverExecucao(const EscritaManad& e)
+{
+    for (const auto escrever : {escreverL050, escreverL100, escreverL150, escreverL200, escreverL250, escreverL300}) {
+        escrever(e);
+        e.avancar();
+    }
+}
+
+// L700's level of an expense nature: the last of its parts not zero.
+QString nivelNatureza(const QString& c)
+{
+    QString nivel;
+    if (c.mid(0, 1) != QLatin1String("0"))
+        nivel = QStringLiteral("1");
+    if (c.mid(1, 1) != QLatin1String("0"))
+        nivel = QStringLiteral("2");
+    if (c.mid(2, 2) != QLatin1String("00"))
+        nivel = QStringLiteral("3");
+    if (c.mid(4, 2) != QLatin1String("00"))
+        nivel = QStringLiteral("4");
+    return nivel;
+}
+
+// L750: the creditors of the commitments.
+void escreverCredores(const EscritaManad& e, const std::vector<LinhaBanco>& credores)
+{
+    for (const LinhaBanco& c : credores) {
+        const QString doc = c.texto("CPFCNPJ");
+        const bool pj = c.texto("TIPOCREDOR") == QLatin1String("2");
+        QString cep = RemoverSimbolosEspacos(c.texto("CEP"));
+        if (cep.size() != 8)
+            cep = QStringLiteral("58000000");
+        e.f.linha(manad::kL750, c,
+                  e.comAno({{u"CNPJ"_s, pj ? doc : QString()},
+                            {u"CPF"_s, pj ? QString() : doc.mid(3, 11)},
+                            {u"CEP_MANAD"_s, cep}}));
+    }
+}
+
+// L350 to L800: the registries.
+void escreverCadastros(const EscritaManad& e, const QString& cnpjEntidade, const std::vector<LinhaBanco>& credores,
+                       const std::vector<LinhaBanco>& obras)
+{
+    const auto orgaos = e.ler(kSqlOrgaos);
+    for (const LinhaBanco& g : orgaos)
+        e.f.linha(manad::kL350, g, e.comAno());
+    for (const LinhaBanco& g : orgaos)
+        e.f.linha(manad::kL400, g,
+                  e.comAno({{u"UNIDADE"_s, unidadeManad(g.texto("CODIGO"))},
+                            {u"PODER"_s, poder(g.texto("PODER"))},
+                            {u"CNPJ"_s, cnpjEntidade}}));
+    e.avancar();
+    for (const auto& [registro, sql] : {std::pair{&manad::kL450, kSqlFuncoes}, std::pair{&manad::kL500, kSqlSubFuncoes},
+                                        std::pair{&manad::kL550, kSqlProgramas}, std::pair{&manad::kL650, kSqlAcoes}}) {
+        for (const LinhaBanco& c : e.ler(sql))
+            e.f.linha(*registro, c, e.comAno());
+        e.avancar();
+    }
+    for (const LinhaBanco& n : e.ler(kSqlNaturezas))
+        e.f.linha(manad::kL700, n,
+                  e.comAno({{u"TIPO"_s, n.texto("ACEITA") == QLatin1String("S") ? u"A"_s : u"S"_s},
+                            {u"NIVEL"_s, nivelNatureza(n.texto("CODIGO"))}}));
+    e.avancar();
+    escreverCredores(e, credores);
+    e.avancar();
+    for (const LinhaBanco& w : obras)
+        e.f.linha(manad::kL800, w, e.comAno({{u"TIPO_OBRA"_s, tipoObra(w.texto("TIPO"))}}));
+    e.avancar();
+}
+
+// Block 9: every register with its lines; 9900, 9990 and 9999 count the
+// lines about to be written.
+void escreverBloco9(LinhasManad& f)
+{
+    f.linha(manad::abertura("9001"), {{u"IND_MOV"_s, u"0"_s}});
+    const QStringList& todos = registrosManad();
+    for (const QString& reg : todos) {
+        int n = f.contagem().registro(reg);
+        if (reg == QLatin1String("9900"))
+            n = int(todos.size());
+        else if (reg == QLatin1String("9990") || reg == QLatin1String("9999"))
+            n = 1;
+        f.linha(manad::k9900, {{u"REG_BLC"_s, reg}, {u"QTD_LIN"_s, std::int64_t(n)}});
+    }
+    f.linha(manad::k9990, {{u"QTD_LIN"_s, std::int64_t(f.contagem().blocos.at(u'9') + 2)}});
+    f.linha(manad::k9999, {{u"QTD_LIN"_s, std::int64_t(f.contagem().total + 1)}});
+}
+
+} // namespace
+
 ResultadoManad GeradorManad::gerar(const OpcoesManad& o, const ProgressoManad& progresso) const
 {
     ResultadoManad r;
     const db::Params params{{QStringLiteral("ug"), o.undGestora},
                             {QStringLiteral("ano"), o.anoExercicio},
                             {QStringLiteral("vr"), o.versaoReceita.toInt()}};
-    auto ler = [&](const QString& sql) { return lerLinhas(banco_, sql, params); };
+    const Leitura ler = [&](const QString& sql) { return lerLinhas(banco_, sql, params); };
 
     const auto unidades = ler(kSqlUnidade);
     if (unidades.empty()) {
@@ -275,235 +507,22 @@ ResultadoManad GeradorManad::gerar(const OpcoesManad& o, const ProgressoManad& p
     if (!r.problemas.isEmpty())
         return r;
 
-    const QString& ano = o.anoExercicio;
-    const QString caminho = QDir(o.pasta).filePath(QStringLiteral("MANAD") + ano + QStringLiteral(".txt"));
+    const QString caminho = QDir(o.pasta).filePath(QStringLiteral("MANAD") + o.anoExercicio + QStringLiteral(".txt"));
     LinhasManad f(caminho);
     const int passos = 20;
     int passo = 0;
-    auto avancar = [&] {
+    const std::function<void()> avancar = [&] {
         if (progresso)
             progresso(++passo, passos);
     };
-    static const QStringList kFinalidades = {QStringLiteral("61"), QStringLiteral("62"), QStringLiteral("90")};
-    const QString inicio = QStringLiteral("0101") + ano, fim = QStringLiteral("3112") + ano;
-    f.linha(QStringLiteral("0000"), {u.texto("RAZSOC"),
-                                     cnpj,
-                                     {},
-                                     {},
-                                     {},
-                                     u.texto("UF"),
-                                     {},
-                                     u.texto("CODMUNICIPIO"),
-                                     {},
-                                     {},
-                                     QStringLiteral("1"),
-                                     inicio,
-                                     fim,
-                                     QStringLiteral("003"),
-                                     kFinalidades.value(o.finalidade, kFinalidades[0]),
-                                     QStringLiteral("2")});
-    f.linha(QStringLiteral("0001"), {QStringLiteral("0")});
-    f.linha(
-        QStringLiteral("0100"),
-        {o.nome.trimmed(), o.cargo.trimmed(), inicio, fim, {}, cpf, SomenteDigitos(o.telefone), {}, o.email.trimmed()});
-    auto fecharBloco = [&f](QChar bloco, const QString& registro) {
-        f.linha(registro, {QString::number(f.contagem().blocos.count(bloco) ? f.contagem().blocos.at(bloco) + 1 : 1)});
-    };
-    fecharBloco(u'0', QStringLiteral("0990"));
-    f.linha(QStringLiteral("I001"), {QStringLiteral("1")});
-    fecharBloco(u'I', QStringLiteral("I990"));
-    f.linha(QStringLiteral("K001"), {QStringLiteral("1")});
-    fecharBloco(u'K', QStringLiteral("K990"));
+    const EscritaManad e{f, o, ler, avancar};
+    escreverBlocosSemDados(e, u, cnpj, cpf);
     avancar();
-
-    f.linha(QStringLiteral("L001"), {QStringLiteral("0")});
-    auto classificacao = [](const LinhaBanco& e) {
-        const QString orgao = e.texto("ORGAO");
-        return QStringList{orgao, unidadeManad(orgao), e.texto("FUNCAO"), e.texto("SUBFUNCAO"), e.texto("PROGRAMA"),
-                           {},    e.texto("ACAO"),     e.texto("NDESP"),  e.texto("FONTE"),     {}};
-    };
-    // L050: commitments, then their annulments.
-    for (const LinhaBanco& e : ler(kSqlEmpenhos))
-        f.linha(QStringLiteral("L050"), classificacao(e) << inteiro(e.valor("NEMP"), 7) << data(e.valor("DATA"))
-                                                         << valor(e.valor("VALOR")) << QStringLiteral("D")
-                                                         << inteiro(e.valor("CODCREDOR"), 5) << e.texto("HISTORICO"));
-    for (const LinhaBanco& e : ler(kSqlAnulacoes))
-        f.linha(QStringLiteral("L050"), classificacao(e) << inteiro(e.valor("EMPENHO"), 7) << data(e.valor("DATA"))
-                                                         << valor(e.valor("VALOR")) << QStringLiteral("C")
-                                                         << inteiro(e.valor("CODCREDOR"), 5) << e.texto("MOTIVO"));
-    avancar();
-    // L100: liquidations, then their reversals.
-    for (const LinhaBanco& l : ler(kSqlLiquidacoes)) {
-        const QString nemp = inteiro(l.valor("EMPENHO"), 7);
-        f.linha(QStringLiteral("L100"),
-                {nemp, inteiro(l.valor("CODIGO"), 7), data(l.valor("DATA")), valor(l.valor("VALOR")),
-                 QStringLiteral("D"), QStringLiteral("LIQUIDACAO DO EMPENHO ") + nemp});
-    }
-    for (const LinhaBanco& l : ler(kSqlEstornosLiq)) {
-        const QString nemp = inteiro(l.valor("EMPENHO"), 7);
-        f.linha(QStringLiteral("L100"),
-                {nemp, l.texto("CODIGO"), data(l.valor("DATA")), valor(l.valor("VALOR")), QStringLiteral("C"),
-                 QStringLiteral("ESTORNO DA LIQUIDACAO DO EMPENHO ") + nemp});
-    }
-    avancar();
-    // L150: budget payments and their reversals.
-    for (const LinhaBanco& c : ler(kSqlPagamentos)) {
-        const QString orgao = c.texto("EORGAO");
-        const QString unidade = orgao + unidadeManad(orgao);
-        f.linha(QStringLiteral("L150"),
-                {inteiro(c.valor("NEMP"), 7), inteiro(c.valor("CODIGO"), 6), data(c.valor("DATAMOV")),
-                 valor(c.valor("VL_EMP")),
-                 c.valor("TPLANCAMENTO").asInt() == 2 ? QStringLiteral("C") : QStringLiteral("D"), c.texto("HISTORICO"),
-                 c.texto("PCASP_CONTA"), unidade, c.texto("PCASP_CHAVE"), unidade});
-    }
-    avancar();
-    // L200: the revenue items with forecast and collection.
-    for (const LinhaBanco& rc : ler(kSqlReceitas)) {
-        const QString codigo = rc.texto("CODIGO");
-        QString nivel = QStringLiteral("3");
-        if (codigo.mid(2, 8) == QLatin1String("00000000"))
-            nivel = QStringLiteral("2");
-        if (codigo.mid(1, 9) == QLatin1String("000000000"))
-            nivel = QStringLiteral("1");
-        f.linha(QStringLiteral("L200"),
-                {ano, codigo, o.codigoSecretaria + QStringLiteral("02000"), valor(rc.valor("VALORLEI")),
-                 valor(rc.valor("VALORATMES")), QStringLiteral("000"), rc.texto("DESCR"),
-                 rc.texto("ESCRITURADA") == QLatin1String("N") ? QStringLiteral("S") : QStringLiteral("A"), nivel});
-    }
-    avancar();
-    // L250: the appropriations with their credits and execution.
-    for (const LinhaBanco& d : ler(kSqlDotacoes)) {
-        auto v = [&d](const char* c) { return d.valor(c).asCurrency(); };
-        const QString orgao = d.texto("ORGAO");
-        f.linha(QStringLiteral("L250"), {ano,
-                                         orgao,
-                                         unidadeManad(orgao),
-                                         d.texto("FUNCAO"),
-                                         d.texto("SUBFUNCAO"),
-                                         d.texto("PROGRAMA"),
-                                         {},
-                                         d.texto("ACAO"),
-                                         {},
-                                         d.texto("NDESP"),
-                                         d.texto("FONTE"),
-                                         v("VL_LEIATUAL").format(u"#0.00"),
-                                         // No monetary update of appropriations in municipal budgets.
-                                         Currency().format(u"#0.00"),
-                                         v("VALOR_SUP").format(u"#0.00"),
-                                         v("VALOR_ESP").format(u"#0.00"),
-                                         v("VALOR_EXT").format(u"#0.00"),
-                                         v("VALOR_ANU").format(u"#0.00"),
-                                         {},
-                                         {},
-                                         (v("VL_EMP") - v("VL_ANUEMP")).format(u"#0.00"),
-                                         (v("VL_LIQUIDADO") - v("VL_ESTLIQUIDACAO")).format(u"#0.00"),
-                                         (v("VL_PAG") - v("VL_ESTPAG")).format(u"#0.00"),
-                                         {}});
-    }
-    avancar();
-    // L300: credit decrees, with the appropriations they reduce.
-    for (const LinhaBanco& d : ler(kSqlDecretos)) {
-        const QString tipo = d.texto("TIPO");
-        const QString especie = tipo == QLatin1String("S")   ? QStringLiteral("1")
-                                : tipo == QLatin1String("E") ? QStringLiteral("2")
-                                : tipo == QLatin1String("X") ? QStringLiteral("3")
-                                                             : QString();
-        // The source of the credit and the amount it gives, each source from
-        // its own column; with several, the last of the court's order wins;
-        // with none, an empty code and zero.
-        QString origem;
-        Currency valorOrigem;
-        for (const auto& [coluna, codigo] : {std::pair{"VALOR_SF", "1"}, std::pair{"VALOR_EA", "2"},
-                                             std::pair{"VALOR_AD", "5"}, std::pair{"VALOR_OC", "3"}})
-            if (const Currency v = d.valor(coluna).asCurrency(); v > Currency()) {
-                origem = QString::fromLatin1(codigo);
-                valorOrigem = v;
-            }
-        f.linha(QStringLiteral("L300"), {d.texto("NUMERO"), data(d.valor("DATA")), valor(d.valor("VALOR")),
-                                         valorOrigem.format(u"#0.00"), especie, origem});
-    }
-    avancar();
-    // L350 to L800: the registries.
-    const auto orgaos = ler(kSqlOrgaos);
-    for (const LinhaBanco& g : orgaos)
-        f.linha(QStringLiteral("L350"), {ano, g.texto("CODIGO"), g.texto("DESCR")});
-    const QString cnpjEntidade = o.cnpjEntidade.isEmpty() ? cnpj : o.cnpjEntidade;
-    for (const LinhaBanco& g : orgaos)
-        f.linha(QStringLiteral("L400"), {ano, g.texto("CODIGO"), unidadeManad(g.texto("CODIGO")), g.texto("DESCR"),
-                                         poder(g.texto("PODER")), cnpjEntidade});
-    avancar();
-    for (const auto& [registro, sql] : {std::pair{"L450", kSqlFuncoes}, std::pair{"L500", kSqlSubFuncoes},
-                                        std::pair{"L550", kSqlProgramas}, std::pair{"L650", kSqlAcoes}}) {
-        const QString reg = QString::fromLatin1(registro);
-        for (const LinhaBanco& c : ler(sql)) {
-            QStringList campos{ano, c.texto("CODIGO"), c.texto("DESCR")};
-            if (reg == QLatin1String("L650"))
-                campos << QStringLiteral("02");
-            f.linha(reg, campos);
-        }
-        avancar();
-    }
-    for (const LinhaBanco& n : ler(kSqlNaturezas)) {
-        const QString c = n.texto("CODIGO");
-        QString nivel;
-        if (c.mid(0, 1) != QLatin1String("0"))
-            nivel = QStringLiteral("1");
-        if (c.mid(1, 1) != QLatin1String("0"))
-            nivel = QStringLiteral("2");
-        if (c.mid(2, 2) != QLatin1String("00"))
-            nivel = QStringLiteral("3");
-        if (c.mid(4, 2) != QLatin1String("00"))
-            nivel = QStringLiteral("4");
-        f.linha(QStringLiteral("L700"),
-                {ano, c, n.texto("DESCR"),
-                 n.texto("ACEITA") == QLatin1String("S") ? QStringLiteral("A") : QStringLiteral("S"), nivel});
-    }
-    avancar();
-    for (const LinhaBanco& c : credores) {
-        const QString doc = c.texto("CPFCNPJ");
-        const bool pj = c.texto("TIPOCREDOR") == QLatin1String("2");
-        QString cep = RemoverSimbolosEspacos(c.texto("CEP"));
-        if (cep.size() != 8)
-            cep = QStringLiteral("58000000");
-        f.linha(QStringLiteral("L750"), {ano,
-                                         inteiro(c.valor("CODIGO"), 5),
-                                         c.texto("NOME"),
-                                         c.texto("TIPOCREDOR"),
-                                         pj ? doc : QString(),
-                                         pj ? QString() : doc.mid(3, 11),
-                                         c.texto("PISPASEP"),
-                                         c.texto("RUA"),
-                                         c.texto("CIDADE"),
-                                         c.texto("UF"),
-                                         cep,
-                                         {}});
-    }
-    avancar();
-    for (const LinhaBanco& w : obras)
-        f.linha(QStringLiteral("L800"), {ano,
-                                         w.texto("NDESP"),
-                                         inteiro(w.valor("CODCREDOR"), 5),
-                                         inteiro(w.valor("NEMP"), 7),
-                                         tipoObra(w.texto("TIPO")),
-                                         {},
-                                         w.texto("DESCRICAO")});
-    avancar();
-    fecharBloco(u'L', QStringLiteral("L990"));
-
-    // Block 9: every register with its lines; 9900, 9990 and 9999 count
-    // the lines about to be written.
-    f.linha(QStringLiteral("9001"), {QStringLiteral("0")});
-    const QStringList& todos = registrosManad();
-    for (const QString& reg : todos) {
-        int n = f.contagem().registro(reg);
-        if (reg == QLatin1String("9900"))
-            n = int(todos.size());
-        else if (reg == QLatin1String("9990") || reg == QLatin1String("9999"))
-            n = 1;
-        f.linha(QStringLiteral("9900"), {reg, QString::number(n)});
-    }
-    f.linha(QStringLiteral("9990"), {QString::number(f.contagem().blocos.at(u'9') + 2)});
-    f.linha(QStringLiteral("9999"), {QString::number(f.contagem().total + 1)});
+    f.linha(manad::abertura("L001"), {{u"IND_MOV"_s, u"0"_s}});
+    escreverExecucao(e);
+    escreverCadastros(e, o.cnpjEntidade.isEmpty() ? cnpj : o.cnpjEntidade, credores, obras);
+    f.fecharBloco(u'L', "L990");
+    escreverBloco9(f);
     f.concluir();
     avancar();
     r.arquivo = caminho;

@@ -106,6 +106,20 @@ TEST_F(Dirf, AnIndividualsMonthlyValuesAndTheRectifyingHeaderReadBackLineByLine)
     EXPECT_EQ(r.resumo.reteveIrrf, u"SIM");
 }
 
+// The receipt number is typed by the user: a "|" in it would add a field to
+// the header, so it is taken out as from every other text of the file.
+TEST_F(Dirf, ASeparatorTypedInTheReceiptNumberIsTakenOut)
+{
+    OpcoesDirf o = opcoes();
+    o.retificadora = true;
+    o.reciboAnterior = QStringLiteral(" 12|34 ");
+    const ResultadoDirf r = GeradorDirf(banco()).gerar(o);
+    ASSERT_TRUE(r.gerado()) << r.mensagem.toStdString();
+    const QStringList linhas = linhasCrLf(lerArquivo(arquivo()));
+    ASSERT_FALSE(linhas.isEmpty());
+    EXPECT_EQ(linhas[0], QStringLiteral("Dirf|2022|2021|S|1234|XJFSFHB|"));
+}
+
 TEST_F(Dirf, AConverterKeyNotGivenOrAYearWithoutLayoutWritesNothingAndChangesNothing)
 {
     const QByteArray antes = somaCaixa();

@@ -43,10 +43,12 @@ TEST(LeiauteSefip, TextsArePlainAsciiUpperCaseAndNamesOnlyLettersDigitsAndSingle
 
 TEST(LeiauteDirf, MonthValuesAreWholeCentsOfAtLeastThreeDigitsHalvesAwayFromZero)
 {
+    // A negative amount has its "-" first, before the zeros.
     const struct {
         std::int64_t decimosMilesimos;
         const char* texto;
-    } casos[] = {{0, "000"}, {5000, "050"}, {12345600, "123456"}, {50, "001"}, {49, "000"}, {10000, "100"}};
+    } casos[] = {{0, "000"},     {5000, "050"},  {12345600, "123456"}, {50, "001"}, {49, "000"},
+                 {10000, "100"}, {-500, "-005"}, {-5000, "-050"},      {-49, "000"}};
     for (const auto& c : casos)
         EXPECT_EQ(valorDirf(Currency::fromRaw(c.decimosMilesimos)), QString::fromLatin1(c.texto)) << c.texto;
 }
