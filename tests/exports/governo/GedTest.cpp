@@ -167,7 +167,7 @@ TEST_F(Ged, TheSetOfTheGeneratedYearReadsBackAndItsMovementsAddUpToTheDatabase)
     EXPECT_EQ(vistos.size(), 27);
     for (const QString& f : escritos)
         EXPECT_TRUE(QFileInfo(f).fileName().startsWith(QStringLiteral("201001032021"))) << f.toStdString();
-    EXPECT_EQ(QDir(o.pasta).entryList(QDir::Files).size(), 27); // no temporary left
+    EXPECT_EQ(QDir(o.pasta).entryList(QDir::Files | QDir::Hidden).size(), 27); // no temporary left
     const auto set = lerConjunto(o);
     EXPECT_EQ(set.at("Orcamento.txt").size(), 1u);
     EXPECT_EQ(set.at("Orcamento.txt")[0].at("ANO"), QStringLiteral("2021"));
@@ -316,7 +316,7 @@ TEST_F(Ged, ARunThatFailsOnItsTwentiethFileLeavesThePreviousSetAsItWas)
         EXPECT_TRUE(f.motivo().contains(QStringLiteral("registro 1"))) << f.motivo().toStdString();
     }
     EXPECT_EQ(ultimo, 20);
-    EXPECT_EQ(QDir(o.pasta).entryList(QDir::Files).size(), 27);
+    EXPECT_EQ(QDir(o.pasta).entryList(QDir::Files | QDir::Hidden).size(), 27);
     for (std::size_t i = 0; i < bytes.size(); ++i)
         EXPECT_EQ(lerArquivo(anteriores[int(i)]), bytes[i]) << anteriores[int(i)].toStdString();
 }
