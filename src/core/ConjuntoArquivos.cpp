@@ -54,7 +54,9 @@ ConjuntoArquivos::ConjuntoArquivos(QString pasta, QString conjunto)
 
 ConjuntoArquivos::~ConjuntoArquivos()
 {
-    if (!concluido_)
+    // Left mid-swap (an exception out of aposPasso): the mark and the older
+    // files stay, as a kill there leaves them, for the next set to put back.
+    if (!concluido_ && !trocando_)
         descartar();
 }
 
@@ -110,6 +112,7 @@ QStringList ConjuntoArquivos::concluir()
         descartar();
         throw falhaGravar(marca_.arquivo());
     }
+    trocando_ = true;
     if (aposPasso)
         aposPasso(0);
     for (std::size_t i = 0; i < escritos.size(); ++i) {
@@ -117,6 +120,7 @@ QStringList ConjuntoArquivos::concluir()
             for (std::size_t j = 0; j < i; ++j)
                 voltarAnterior(pasta_, QFileInfo(escritos[j].final).fileName());
             marca_.concluirTroca();
+            trocando_ = false;
             descartar();
             throw falhaGravar(escritos[i].final);
         }
@@ -124,6 +128,7 @@ QStringList ConjuntoArquivos::concluir()
             aposPasso(static_cast<int>(i) + 1);
     }
     marca_.concluirTroca();
+    trocando_ = false;
     concluido_ = true;
     descartar();
     return finais;

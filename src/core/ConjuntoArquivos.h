@@ -49,7 +49,8 @@ public:
     // Returns the final paths put in place.
     QStringList concluir();
     // Called after each step of concluir(): 0 with the mark written, then n
-    // after the n-th rename; for the tests that stop a run there.
+    // after the n-th rename; for the tests that stop a run there (an
+    // exception out of it leaves the folder as a kill there would).
     std::function<void(int)> aposPasso;
 
 private:
@@ -64,6 +65,7 @@ private:
     MarcaConjunto marca_;
     std::vector<Arquivo> arquivos_;
     bool interrompido_ = false;
+    bool trocando_ = false;
     bool concluido_ = false;
 };
 

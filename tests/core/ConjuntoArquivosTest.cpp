@@ -90,46 +90,61 @@ TEST(ConjuntoArquivos, ARenameFailingHalfwayPutsTheEarlierSetBack)
     }
 }
 
-// A run killed at each point of its work: while writing (-1), with the mark
-// written (0), after each rename (1..4). The folder right after the kill
-// holds the earlier set or the whole new one wherever the kill came before
-// the mark; past it, the next set in the folder says the run was cut, puts
-// the earlier set back whole and removes every hidden leftover; then it
-// writes its own whole.
-TEST(ConjuntoArquivos, ARunKilledAtEachPointLeavesOneWholeSetToTheNext)
+// A run stopped at each point of its work, killed or by an exception: while
+// writing (-1), with the mark written (0), after each rename (1..4). Stopped
+// before the mark, the folder holds the earlier set; past it, the next set in
+// the folder says the run was cut, puts the earlier set back whole and
+// removes every hidden leftover; then it writes its own whole.
+void pararEm(const PastaConjunto& pasta, int passo)
 {
-    for (int passo = -1; passo <= 4; ++passo) {
-        SCOPED_TRACE(passo);
-        PastaConjunto pasta;
-        const pid_t filho = ::fork();
-        if (filho == 0) {
-            ConjuntoArquivos conjunto(pasta.dir.path(), u"TESTE"_s);
-            PastaConjunto::escrever(conjunto);
-            if (passo < 0)
-                ::raise(SIGKILL);
-            conjunto.aposPasso = [passo](int p) {
-                if (p == passo)
-                    ::raise(SIGKILL);
-            };
-            conjunto.concluir();
-            ::_exit(0);
-        }
-        int estado = 0;
-        ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
-        ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
-        const bool marcado = pasta.ocultos().contains(u".CONJUNTO-TESTE.em-andamento"_s);
-        EXPECT_EQ(marcado, passo >= 0);
-        if (passo < 0)
-            EXPECT_EQ(pasta.conteudos(), kAntes);
+    struct Parada {};
+    ConjuntoArquivos conjunto(pasta.dir.path(), u"TESTE"_s);
+    PastaConjunto::escrever(conjunto);
+    if (passo < 0)
+        throw Parada{};
+    conjunto.aposPasso = [passo](int p) {
+        if (p == passo)
+            throw Parada{};
+    };
+    conjunto.concluir();
+}
 
-        ConjuntoArquivos seguinte(pasta.dir.path(), u"TESTE"_s);
-        EXPECT_EQ(seguinte.interrompido(), passo >= 0);
-        EXPECT_EQ(pasta.conteudos(), kAntes);
-        EXPECT_TRUE(pasta.ocultos().isEmpty()) << pasta.ocultos().join(u' ').toStdString();
-        PastaConjunto::escrever(seguinte);
-        EXPECT_EQ(seguinte.concluir().size(), 4);
-        EXPECT_EQ(pasta.conteudos(), kDepois);
-        EXPECT_TRUE(pasta.ocultos().isEmpty());
+TEST(ConjuntoArquivos, ARunStoppedAtEachPointLeavesOneWholeSetToTheNext)
+{
+    for (const bool morto : {true, false}) {
+        for (int passo = -1; passo <= 4; ++passo) {
+            SCOPED_TRACE(u"%1 em %2"_s.arg(morto ? u"morto"_s : u"exceção"_s).arg(passo).toStdString());
+            PastaConjunto pasta;
+            if (morto) {
+                const pid_t filho = ::fork();
+                if (filho == 0) {
+                    try {
+                        pararEm(pasta, passo);
+                    } catch (...) {
+                        ::raise(SIGKILL);
+                    }
+                    ::_exit(0);
+                }
+                int estado = 0;
+                ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+                ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
+            } else {
+                EXPECT_ANY_THROW(pararEm(pasta, passo));
+            }
+            const bool marcado = pasta.ocultos().contains(u".CONJUNTO-TESTE.em-andamento"_s);
+            EXPECT_EQ(marcado, passo >= 0);
+            if (passo < 0)
+                EXPECT_EQ(pasta.conteudos(), kAntes);
+
+            ConjuntoArquivos seguinte(pasta.dir.path(), u"TESTE"_s);
+            EXPECT_EQ(seguinte.interrompido(), passo >= 0);
+            EXPECT_EQ(pasta.conteudos(), kAntes);
+            EXPECT_TRUE(pasta.ocultos().isEmpty()) << pasta.ocultos().join(u' ').toStdString();
+            PastaConjunto::escrever(seguinte);
+            EXPECT_EQ(seguinte.concluir().size(), 4);
+            EXPECT_EQ(pasta.conteudos(), kDepois);
+            EXPECT_TRUE(pasta.ocultos().isEmpty());
+        }
     }
 }
 
