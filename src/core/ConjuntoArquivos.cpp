@@ -107,6 +107,10 @@ QStringList ConjuntoArquivos::concluir()
             finais << a.final;
         }
     }
+    if (escritos.empty()) {
+        concluido_ = true;
+        return finais;
+    }
     guardarAnteriores(escritos);
     if (!marca_.iniciarTroca(finais)) {
         descartar();
