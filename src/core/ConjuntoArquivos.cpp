@@ -21,15 +21,23 @@ QString anteriorDe(const QString& pasta, const QString& nome)
     return oculto(pasta, nome, u".anterior");
 }
 
-// Puts back the file `nome` had before a set started its renames: its older
-// file, or no file when the set brought it new.
-void voltarAnterior(const QString& pasta, const QString& nome)
+// How the mark names a file the set brings new (no older file to put back).
+constexpr QStringView kNovo = u"\tnovo";
+
+// Puts back the file a mark's line names as it was before its set started
+// the renames: its older file, or no file when the set brought it new. A
+// line without either (a mark an older version of the program left) leaves
+// the file as it is.
+void voltarAnterior(const QString& pasta, QString linha)
 {
-    const QString anterior = anteriorDe(pasta, nome);
-    const QString final = QDir(pasta).filePath(nome);
+    const bool novo = linha.endsWith(kNovo);
+    if (novo)
+        linha.chop(kNovo.size());
+    const QString anterior = anteriorDe(pasta, linha);
+    const QString final = QDir(pasta).filePath(linha);
     if (QFileInfo::exists(anterior))
         renomearPorCima(anterior, final);
-    else if (QFileInfo(final).isFile())
+    else if (novo && QFileInfo(final).isFile())
         QFile::remove(final);
 }
 
@@ -112,7 +120,10 @@ QStringList ConjuntoArquivos::concluir()
         return finais;
     }
     guardarAnteriores(escritos);
-    if (!marca_.iniciarTroca(finais)) {
+    QStringList linhas;
+    for (const Arquivo& a : escritos)
+        linhas << (QFileInfo::exists(a.anterior) ? a.final : a.final + kNovo.toString());
+    if (!marca_.iniciarTroca(linhas)) {
         descartar();
         throw falhaGravar(marca_.arquivo());
     }
@@ -122,7 +133,7 @@ QStringList ConjuntoArquivos::concluir()
     for (std::size_t i = 0; i < escritos.size(); ++i) {
         if (!renomearPorCima(escritos[i].temporario, escritos[i].final)) {
             for (std::size_t j = 0; j < i; ++j)
-                voltarAnterior(pasta_, QFileInfo(escritos[j].final).fileName());
+                voltarAnterior(pasta_, QFileInfo(linhas[static_cast<qsizetype>(j)]).fileName());
             marca_.concluirTroca();
             trocando_ = false;
             descartar();

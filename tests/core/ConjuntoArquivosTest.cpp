@@ -170,4 +170,18 @@ TEST(ConjuntoArquivos, OnlyWrittenFilesTakeTheirPlace)
     EXPECT_TRUE(pasta.ocultos().isEmpty());
 }
 
+// A mark left by an earlier version of the program names the files without
+// saying which were new: the next set says the run was cut, and takes no file
+// away.
+TEST(ConjuntoArquivos, AnOlderMarkTakesNoFileAway)
+{
+    PastaConjunto pasta;
+    pasta.gravar(kNomes[3], "novo\r\n");
+    pasta.gravar(u".CONJUNTO-TESTE.em-andamento"_s, "A.txt\r\nD.txt\r\n");
+    ConjuntoArquivos seguinte(pasta.dir.path(), u"TESTE"_s);
+    EXPECT_TRUE(seguinte.interrompido());
+    EXPECT_EQ(pasta.conteudos(), QStringList({u"velho\r\n"_s, u"velho\r\n"_s, u"velho\r\n"_s, u"novo\r\n"_s}));
+    EXPECT_TRUE(pasta.ocultos().isEmpty());
+}
+
 } // namespace
