@@ -389,6 +389,7 @@ QStringList GeradorGed::gerar(const OpcoesGed& o, const ProgressoGed& progresso)
     ConjuntoArquivos conjunto(o.pasta, QStringLiteral("GED"));
     if (conjunto.interrompido())
         ui().warning(kMsgConjuntoInterrompido.arg(QDir::toNativeSeparators(o.pasta)), kCaptionSistema);
+    conjunto.aposPasso = aposTroca;
     int i = 0;
     for (const ArquivoGed& a : arquivosGed()) {
         if (progresso)

@@ -48,6 +48,8 @@ public:
     static QString caminho(const OpcoesGed& o, const QString& nome);
     // Writes the set; answers the files in order.
     QStringList gerar(const OpcoesGed& o, const ProgressoGed& progresso = {}) const;
+    // ConjuntoArquivos::aposPasso of the run's files.
+    std::function<void(int passo)> aposTroca;
 
 private:
     db::Database& banco_;
