@@ -21,6 +21,14 @@ bool MarcaConjunto::interrompido() const
     return QFileInfo::exists(arquivo());
 }
 
+QStringList MarcaConjunto::arquivos() const
+{
+    QFile f(arquivo());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
 void MarcaConjunto::removerSobras(const QStringList& filtros) const
 {
     const QDir d(pasta_);

@@ -34,6 +34,8 @@ public:
     // Whether a run of this set was cut short during its renames: the
     // folder's files may come from two runs.
     bool interrompido() const;
+    // The file names the mark holds (none when there is no mark).
+    QStringList arquivos() const;
     // Removes the hidden files of the folder matching `filtros` (the run's
     // own temporary names), left by a run that was cut short.
     void removerSobras(const QStringList& filtros) const;

@@ -83,28 +83,9 @@ const QSet<QString>& nulosAberturaBalanco()
     return nulos;
 }
 
-} // namespace
-
-bool exportarAberturaBalanco(db::Database& banco, const QString& pasta, const QString& unidadeGestora,
-                             const QString& competencia, const std::function<void(const QString&)>& linha)
-{
-    if (pasta.isEmpty() || !QDir(pasta).exists()) {
-        linha(kPastaInvalida);
-        return false;
-    }
-    ConjuntoArquivosIntercambio conjunto(pasta);
-    const int arquivo = conjunto.criar(nomeArquivoIntercambio(unidadeGestora, kTabelaAberturaBalanco, competencia));
-    db::Transaction t(banco, db::TransactionOptions::readOnlySnapshot());
-    db::Query q(banco, &t);
-    q.setSql(u"select "_s + colunasCaixa() + u" from TBCAIXA where RD = 0 and OE = 0 order by CODIGO, ID"_s);
-    q.forEachRow([&](std::vector<db::Value>& l) { conjunto.escrever(arquivo, linhaIntercambio(registroCaixa(), l)); });
-    t.commit();
-    conjunto.concluir();
-    return true;
-}
-
-bool carregarAberturaBalanco(db::Database& banco, db::Transaction& transacao, const QString& arquivo,
-                             const std::function<void(const QString&)>& linha)
+// The file's rows as columns and values, in the record's field order; a row
+// without its movement or registration date ends the reading.
+std::vector<db::Params> lerLinhasAberturaBalanco(const QString& arquivo)
 {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
@@ -133,6 +114,33 @@ bool carregarAberturaBalanco(db::Database& banco, db::Transaction& transacao, co
                     throw std::runtime_error(std::string(obrigatoria) + " vazio");
         linhas.push_back(std::move(p));
     }
+    return linhas;
+}
+
+} // namespace
+
+bool exportarAberturaBalanco(db::Database& banco, const QString& pasta, const QString& unidadeGestora,
+                             const QString& competencia, const std::function<void(const QString&)>& linha)
+{
+    if (pasta.isEmpty() || !QDir(pasta).exists()) {
+        linha(kPastaInvalida);
+        return false;
+    }
+    ConjuntoArquivosIntercambio conjunto(pasta);
+    const int arquivo = conjunto.criar(nomeArquivoIntercambio(unidadeGestora, kTabelaAberturaBalanco, competencia));
+    db::Transaction t(banco, db::TransactionOptions::readOnlySnapshot());
+    db::Query q(banco, &t);
+    q.setSql(u"select "_s + colunasCaixa() + u" from TBCAIXA where RD = 0 and OE = 0 order by CODIGO, ID"_s);
+    q.forEachRow([&](std::vector<db::Value>& l) { conjunto.escrever(arquivo, linhaIntercambio(registroCaixa(), l)); });
+    t.commit();
+    conjunto.concluir();
+    return true;
+}
+
+bool carregarAberturaBalanco(db::Database& banco, db::Transaction& transacao, const QString& arquivo,
+                             const std::function<void(const QString&)>& linha)
+{
+    std::vector<db::Params> linhas = lerLinhasAberturaBalanco(arquivo);
 
     try {
         db::Query exclusao(banco, &transacao);

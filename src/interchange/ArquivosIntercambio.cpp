@@ -183,27 +183,23 @@ QStringList lerLinhaIntercambio(const TabelaIntercambio& tabela, QStringView lin
 }
 
 ConjuntoArquivosIntercambio::ConjuntoArquivosIntercambio(QString pasta)
-    : pasta_(std::move(pasta)), marca_(pasta_, QStringLiteral("INTERCAMBIO"))
+    : pasta_(std::move(pasta)), conjunto_(pasta_, QStringLiteral("INTERCAMBIO"))
 {
-    if (marca_.interrompido())
+    if (conjunto_.interrompido())
         ui().warning(kMsgConjuntoInterrompido.arg(QDir::toNativeSeparators(pasta_)), kCaptionSistema);
-    // What a run cut short left under the temporary names.
-    marca_.removerSobras({u".*.parcial"_s});
 }
 
 ConjuntoArquivosIntercambio::~ConjuntoArquivosIntercambio()
 {
-    if (!concluido_)
-        descartar();
+    fechar();
 }
 
-void ConjuntoArquivosIntercambio::descartar()
+void ConjuntoArquivosIntercambio::fechar()
 {
     for (Arquivo& a : arquivos_) {
         if (a.fp)
             std::fclose(a.fp);
         a.fp = nullptr;
-        QFile::remove(a.temporario);
     }
 }
 
@@ -211,7 +207,7 @@ int ConjuntoArquivosIntercambio::criar(const QString& nomeArquivo)
 {
     Arquivo a;
     a.final = QDir(pasta_).filePath(nomeArquivo);
-    a.temporario = QDir(pasta_).filePath(u"."_s + nomeArquivo + u".parcial"_s);
+    a.temporario = conjunto_.temporario(nomeArquivo);
     // A year's movements: readable by their owner only, as every other data
     // file the program writes (the mode is set while the file is empty, and
     // the rename keeps it).
@@ -254,22 +250,8 @@ void ConjuntoArquivosIntercambio::concluir()
             throw FalhaArquivo(u"Falha ao gravar o arquivo %1."_s.arg(a.final));
     }
     // Every file is complete on disk before the first one takes its final
-    // name; while the renames run, the set's mark tells that the folder
-    // mixes two runs' files, should they stop halfway.
-    QStringList finais;
-    for (const Arquivo& a : arquivos_)
-        finais << a.final;
-    if (!marca_.iniciarTroca(finais))
-        throw FalhaArquivo(u"Não foi possível gravar o arquivo %1."_s.arg(marca_.arquivo()));
-    for (Arquivo& a : arquivos_) {
-        std::error_code erro;
-        std::filesystem::rename(std::filesystem::path(QFile::encodeName(a.temporario).toStdString()),
-                                std::filesystem::path(QFile::encodeName(a.final).toStdString()), erro);
-        if (erro)
-            throw FalhaArquivo(u"Não foi possível gravar o arquivo %1."_s.arg(a.final));
-    }
-    marca_.concluirTroca();
-    concluido_ = true;
+    // name.
+    conjunto_.concluir();
 }
 
 } // namespace tavrin::intercambio

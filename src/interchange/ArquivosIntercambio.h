@@ -8,6 +8,7 @@
 // "#0.00" with a comma, dates dd/MM/yyyy, whatever LC_NUMERIC and LC_TIME say.
 #include "core/DelimitedLayout.h"
 #include "core/MarcaConjunto.h"
+#include "core/ConjuntoArquivos.h"
 #include "db/Value.h"
 
 #include <QByteArray>
@@ -99,13 +100,9 @@ private:
 // and the counts). CR LF or LF at the end are dropped first.
 QStringList lerLinhaIntercambio(const TabelaIntercambio& tabela, QStringView linha);
 
-// A file set written as one: every file goes to a temporary name in the
-// folder and only concluir() (after the last one is written and flushed)
-// renames them onto their final names. Until then, and after any failure,
-// older files of the same names are untouched; the destructor removes the
-// temporaries of a set that was not concluded, and the next set in the
-// folder those a killed run left; a run killed during the renames is told by
-// the next one in the folder (MarcaConjunto).
+// The interchange files of a run, written as one set (ConjuntoArquivos): each
+// file under a hidden temporary name until concluir() puts them all in place;
+// after any failure, or a kill, the folder holds one whole set.
 class ConjuntoArquivosIntercambio {
 public:
     explicit ConjuntoArquivosIntercambio(QString pasta);
@@ -122,6 +119,8 @@ public:
     // Flushes and closes every file, then renames them all.
     void concluir();
     int quantidade() const { return static_cast<int>(arquivos_.size()); }
+    // ConjuntoArquivos::aposPasso.
+    std::function<void(int)>& aposPasso() { return conjunto_.aposPasso; }
 
 private:
     struct Arquivo {
@@ -129,13 +128,12 @@ private:
         QString temporario;
         std::FILE* fp = nullptr;
     };
-    void descartar();
+    void fechar();
     void gravar(Arquivo& a, const char* bytes, std::size_t n);
     QString pasta_;
-    MarcaConjunto marca_;
+    ConjuntoArquivos conjunto_;
     std::string linha_; // reused by every record
     std::vector<Arquivo> arquivos_;
-    bool concluido_ = false;
 };
 
 // The condition of a restos a pagar liquidation (alias l) whose commitment

@@ -43,6 +43,25 @@ int indice(const TabelaIntercambio& t, const char* nome)
     throw std::out_of_range(std::string("campo ") + nome);
 }
 
+// Rows read whole once and found by the key of `campos` (the registries the
+// decrees point to).
+QHash<QString, const Linha*> porChave(const Linhas& linhas, const std::vector<int>& campos)
+{
+    QHash<QString, const Linha*> mapa;
+    for (const Linha& l : linhas) {
+        QStringList chave;
+        for (int c : campos)
+            chave << l[static_cast<std::size_t>(c)].asString().trimmed();
+        mapa.insert(chave.join(QChar(0x1f)), &l); // the first row of a key wins, as a locate does
+    }
+    return mapa;
+}
+
+QString campoTexto(const TabelaIntercambio& t, const Linha& l, const char* nome)
+{
+    return l[static_cast<std::size_t>(indice(t, nome))].asString().trimmed();
+}
+
 class Exportador {
 public:
     Exportador(db::Database& banco, db::Transaction& t, const OpcoesExportacao& o, ConjuntoArquivosIntercambio& c,
@@ -183,17 +202,6 @@ private:
         const TabelaIntercambio& tRem = tabelaIntercambio(u"REMANEJAMENTO");
         const QString ano = o_.competencia.mid(2, 4);
 
-        // The registries the decrees point to, read whole once and found by key.
-        const auto porChave = [](const Linhas& linhas, const std::vector<int>& campos) {
-            QHash<QString, const Linha*> mapa;
-            for (const Linha& l : linhas) {
-                QStringList chave;
-                for (int c : campos)
-                    chave << l[static_cast<std::size_t>(c)].asString().trimmed();
-                mapa.insert(chave.join(QChar(0x1f)), &l); // the first row of a key wins, as a locate does
-            }
-            return mapa;
-        };
         const Linhas orgaos = ler(tOrg, u"from TBORGAO order by CODIGO"_s);
         const Linhas programas = ler(tPrg, u"from TBPROGRAMA order by CODIGO"_s);
         const Linhas acoes = ler(tAca, u"from TBACAO order by CODIGO"_s);
@@ -237,19 +245,16 @@ private:
             chave << ano;
             return chave.join(QChar(0x1f));
         };
-        const auto campo = [](const TabelaIntercambio& t, const Linha& l, const char* nome) {
-            return l[static_cast<std::size_t>(indice(t, nome))].asString().trimmed();
-        };
         progresso(0, static_cast<int>(decretos.size()));
         int n = 0;
         for (const Linha& d : decretos) {
-            const QString tipo = campo(tDec, d, "TIPO");
+            const QString tipo = campoTexto(tDec, d, "TIPO");
             if (tipo == u"E"_s || tipo == u"X"_s) {
-                const QString origem = u"o decreto "_s + campo(tDec, d, "NUMERO");
-                registro(mOrg, campo(tDec, d, "ORGAO"), fOrg, tOrg, origem);
-                registro(mPrg, campo(tDec, d, "PROGRAMA"), fPrg, tPrg, origem);
-                registro(mAca, campo(tDec, d, "ACAO"), fAca, tAca, origem);
-                registro(mLei, campo(tDec, d, "LEI"), fLei, tLei, origem);
+                const QString origem = u"o decreto "_s + campoTexto(tDec, d, "NUMERO");
+                registro(mOrg, campoTexto(tDec, d, "ORGAO"), fOrg, tOrg, origem);
+                registro(mPrg, campoTexto(tDec, d, "PROGRAMA"), fPrg, tPrg, origem);
+                registro(mAca, campoTexto(tDec, d, "ACAO"), fAca, tAca, origem);
+                registro(mLei, campoTexto(tDec, d, "LEI"), fLei, tLei, origem);
                 registro(mLoa, chaveClassificacao(tDec, d), fLoa, tLoa, origem);
             }
             escrever(fDec, tDec, d);
@@ -260,7 +265,8 @@ private:
         const int fRem = criar(tRem);
         for (const Linha& r : remanejamentos) {
             escrever(fRem, tRem, r);
-            registro(mLoa, chaveClassificacao(tRem, r), fLoa, tLoa, u"o remanejamento "_s + campo(tRem, r, "CODIGO"));
+            registro(mLoa, chaveClassificacao(tRem, r), fLoa, tLoa,
+                     u"o remanejamento "_s + campoTexto(tRem, r, "CODIGO"));
         }
     }
 

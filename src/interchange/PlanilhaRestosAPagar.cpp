@@ -76,6 +76,39 @@ double numero(Currency v)
     return double(v.raw()) / double(Currency::kScale);
 }
 
+// A commitment of the year as a row of the sheet.
+LinhaPlanilhaRP linhaEmpenhoPlanilhaRP(db::Query& q, int nemp, const QString& anoLoa, Currency valor, Currency anulado,
+                                       Currency pago)
+{
+    LinhaPlanilhaRP l;
+    l.nemp = nemp;
+    l.ano = anoLoa;
+    l.orgao = texto(q, "ORGAO");
+    l.funcao = texto(q, "FUNCAO");
+    l.subfuncao = texto(q, "SUBFUNCAO");
+    l.programa = texto(q, "PROGRAMA");
+    l.acao = texto(q, "ACAO");
+    l.ndesp = texto(q, "NDESP");
+    l.fonte = texto(q, "FONTE");
+    l.subelemento = texto(q, "SUBELEMENTO");
+    l.data = q.field(QStringLiteral("DATA")).asDate();
+    l.fornecedor = texto(q, "FORNECEDOR");
+    l.historico = texto(q, "HISTORICO");
+    l.tpcred = texto(q, "TPCREDOR");
+    l.numeroObra = texto(q, "NUMEROOBRA");
+    l.tpmeta = texto(q, "TPMETA");
+    l.numeroLici = texto(q, "NUMEROLICI");
+    l.tpempenho = texto(q, "TPEMPENHO");
+    // The annulments are counted once, in the cancelled amount.
+    l.valorEmp = valor;
+    l.valorCanc = anulado;
+    l.valorLiq = q.field(QStringLiteral("VL_LIQ")).asCurrency() - q.field(QStringLiteral("VL_ESTLIQ")).asCurrency();
+    l.valorPg = pago;
+    if (l.valorPg > l.valorLiq)
+        l.valorLiq = l.valorPg;
+    return l;
+}
+
 } // namespace
 
 void acumularExercicioPlanilhaRP(db::Database& banco, int ano, ListaPlanilhaRP& lista)
@@ -92,32 +125,7 @@ void acumularExercicioPlanilhaRP(db::Database& banco, int ano, ListaPlanilhaRP& 
         const QString anoLoa = texto(q, "ANOLOA");
         if (!(valor - anulado - pago > Currency()) || linhaDe(lista, nemp, anoLoa))
             continue;
-        LinhaPlanilhaRP l;
-        l.nemp = nemp;
-        l.ano = anoLoa;
-        l.orgao = texto(q, "ORGAO");
-        l.funcao = texto(q, "FUNCAO");
-        l.subfuncao = texto(q, "SUBFUNCAO");
-        l.programa = texto(q, "PROGRAMA");
-        l.acao = texto(q, "ACAO");
-        l.ndesp = texto(q, "NDESP");
-        l.fonte = texto(q, "FONTE");
-        l.subelemento = texto(q, "SUBELEMENTO");
-        l.data = q.field(QStringLiteral("DATA")).asDate();
-        l.fornecedor = texto(q, "FORNECEDOR");
-        l.historico = texto(q, "HISTORICO");
-        l.tpcred = texto(q, "TPCREDOR");
-        l.numeroObra = texto(q, "NUMEROOBRA");
-        l.tpmeta = texto(q, "TPMETA");
-        l.numeroLici = texto(q, "NUMEROLICI");
-        l.tpempenho = texto(q, "TPEMPENHO");
-        // The annulments are counted once, in the cancelled amount.
-        l.valorEmp = valor;
-        l.valorCanc = anulado;
-        l.valorLiq = q.field(QStringLiteral("VL_LIQ")).asCurrency() - q.field(QStringLiteral("VL_ESTLIQ")).asCurrency();
-        l.valorPg = pago;
-        if (l.valorPg > l.valorLiq)
-            l.valorLiq = l.valorPg;
+        const LinhaPlanilhaRP l = linhaEmpenhoPlanilhaRP(q, nemp, anoLoa, valor, anulado, pago);
         lista.emplace(std::pair{l.ano, l.nemp}, l);
     }
     if (ano <= 2012)

@@ -97,13 +97,106 @@ std::optional<int> copiarReceita(db::Database& atual, db::Transaction& t, db::Da
     return q.field(QStringLiteral("VERSAO")).asInt();
 }
 
+// The previous year's revenues summed by their key, stored with the version
+// each code has in the current year (the highest; copied from the previous
+// year when the current one lacks the code). Answers the codes neither year
+// registers.
+std::set<QString> gravarReceitasAnteriores(db::Database& atual, db::Transaction& t, db::Database& anterior,
+                                           db::Query& receitas, const ParametrosAnoAnterior& p, int& linha)
+{
+    const QString c = p.contexto.ano();
+    const bool conversao2018 = c == QLatin1String("2018");
+    // The version each code has in the current year (the highest).
+    std::map<QString, int> versoes;
+    {
+        db::Query q(atual, &t);
+        q.setSql(QStringLiteral("select CODIGO, max(VERSAO) from TBRECEITA group by CODIGO"));
+        q.open();
+        for (; !q.eof(); q.next())
+            versoes[q.field(0).asString().trimmed()] = q.field(1).asInt();
+    }
+    using ChaveReceita = std::array<QString, 6>;
+    std::map<ChaveReceita, std::pair<int, Currency>> porReceita;
+    std::set<QString> semCadastro;
+    for (; !receitas.eof(); receitas.next()) {
+        const QString codigo = receitas.field(0).asString().trimmed();
+        auto v = versoes.find(codigo);
+        if (v == versoes.end()) {
+            if (semCadastro.count(codigo))
+                continue;
+            const std::optional<int> copiada = copiarReceita(atual, t, anterior, codigo, c > QLatin1String("2018"));
+            if (!copiada) {
+                semCadastro.insert(codigo);
+                continue;
+            }
+            v = versoes.emplace(codigo, *copiada).first;
+        }
+        const ChaveReceita chave = {codigo,
+                                    receitas.field(1).asString(),
+                                    fonteDoAno(receitas.field(2).asString(), conversao2018),
+                                    receitas.field(3).asString(),
+                                    receitas.field(4).asString(),
+                                    receitas.field(5).asString()};
+        auto& linha = porReceita.try_emplace(chave, v->second, Currency()).first->second;
+        linha.second = linha.second + receitas.field(6).asCurrency() - receitas.field(7).asCurrency();
+    }
+    db::Query inserirReceita(atual, &t);
+    inserirReceita.setSql(QStringLiteral("insert into TBRECEITAEXERCANT (RECEITA, MMAA, FONTE, DETALHE_FT, "
+                                         "UND_GESTORA, TIPO_LAN_REC, VERSAO_REC, VALOR) values (:r, :m, :f, :d, "
+                                         ":u, :t, :v, :valor)"));
+    for (const auto& [k, v] : porReceita) {
+        inserirReceita.bind(QStringLiteral("r"), k[0])
+            .bind(QStringLiteral("m"), k[1])
+            .bind(QStringLiteral("f"), k[2])
+            .bind(QStringLiteral("d"), k[3])
+            .bind(QStringLiteral("u"), k[4])
+            .bind(QStringLiteral("t"), k[5].toInt())
+            .bind(QStringLiteral("v"), v.first)
+            .bind(QStringLiteral("valor"), v.second)
+            .exec();
+        p.depoisDaLinha(++linha);
+    }
+
+    return semCadastro;
+}
+
+// The previous year's expenses: each step's column summed by its key.
+void gravarDespesasAnteriores(db::Database& atual, db::Transaction& t, const std::vector<PassoDespesa>& passos,
+                              const std::vector<std::unique_ptr<db::Query>>& despesas, const ParametrosAnoAnterior& p,
+                              int& linha)
+{
+    const bool conversao2018 = p.contexto.ano() == QLatin1String("2018");
+    using ChaveDespesa = std::array<QString, 8>;
+    std::map<ChaveDespesa, std::array<Currency, 3>> porDespesa;
+    for (std::size_t i = 0; i < passos.size(); ++i) {
+        db::Query& q = *despesas[i];
+        for (; !q.eof(); q.next()) {
+            ChaveDespesa chave;
+            for (int k = 0; k < 8; ++k)
+                chave[k] = q.field(k).asString().trimmed();
+            chave[6] = fonteDoAno(chave[6], conversao2018);
+            Currency& alvo = porDespesa[chave][passos[i].coluna];
+            alvo = alvo + q.field(8).asCurrency() - q.field(9).asCurrency();
+        }
+    }
+    db::Query inserirDespesa(atual, &t);
+    inserirDespesa.setSql(QStringLiteral("insert into TBDESPESAEXERCANT (ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, "
+                                         "ACAO, NDESP, FONTE, MMAA, VALOR, VALOR_LIQ, VALOR_PG) values (:k0, "
+                                         ":k1, :k2, :k3, :k4, :k5, :k6, :k7, :v, :l, :p)"));
+    for (const auto& [k, v] : porDespesa) {
+        for (int i = 0; i < 8; ++i)
+            inserirDespesa.bind(QStringLiteral("k%1").arg(i), k[i]);
+        inserirDespesa.bind(QStringLiteral("v"), v[0]).bind(QStringLiteral("l"), v[1]).bind(QStringLiteral("p"), v[2]);
+        inserirDespesa.exec();
+        p.depoisDaLinha(++linha);
+    }
+}
+
 } // namespace
 
 ResultadoReceitasDespesas importarReceitasDespesas(db::Database& atual, db::Database& anterior,
                                                    const ParametrosAnoAnterior& p)
 {
-    const QString c = p.contexto.ano();
-    const bool conversao2018 = c == QLatin1String("2018");
     ResultadoReceitasDespesas resultado;
 
     db::Query receitas(anterior);
@@ -121,84 +214,9 @@ ResultadoReceitasDespesas importarReceitasDespesas(db::Database& atual, db::Data
         atual.execute(QStringLiteral("delete from TBRECEITAEXERCANT"), {}, &t);
         atual.execute(QStringLiteral("delete from TBDESPESAEXERCANT"), {}, &t);
 
-        // The version each code has in the current year (the highest).
-        std::map<QString, int> versoes;
-        {
-            db::Query q(atual, &t);
-            q.setSql(QStringLiteral("select CODIGO, max(VERSAO) from TBRECEITA group by CODIGO"));
-            q.open();
-            for (; !q.eof(); q.next())
-                versoes[q.field(0).asString().trimmed()] = q.field(1).asInt();
-        }
-        using ChaveReceita = std::array<QString, 6>;
-        std::map<ChaveReceita, std::pair<int, Currency>> porReceita;
-        std::set<QString> semCadastro;
-        for (; !receitas.eof(); receitas.next()) {
-            const QString codigo = receitas.field(0).asString().trimmed();
-            auto v = versoes.find(codigo);
-            if (v == versoes.end()) {
-                if (semCadastro.count(codigo))
-                    continue;
-                const std::optional<int> copiada = copiarReceita(atual, t, anterior, codigo, c > QLatin1String("2018"));
-                if (!copiada) {
-                    semCadastro.insert(codigo);
-                    continue;
-                }
-                v = versoes.emplace(codigo, *copiada).first;
-            }
-            const ChaveReceita chave = {codigo,
-                                        receitas.field(1).asString(),
-                                        fonteDoAno(receitas.field(2).asString(), conversao2018),
-                                        receitas.field(3).asString(),
-                                        receitas.field(4).asString(),
-                                        receitas.field(5).asString()};
-            auto& linha = porReceita.try_emplace(chave, v->second, Currency()).first->second;
-            linha.second = linha.second + receitas.field(6).asCurrency() - receitas.field(7).asCurrency();
-        }
-        db::Query inserirReceita(atual, &t);
-        inserirReceita.setSql(QStringLiteral("insert into TBRECEITAEXERCANT (RECEITA, MMAA, FONTE, DETALHE_FT, "
-                                             "UND_GESTORA, TIPO_LAN_REC, VERSAO_REC, VALOR) values (:r, :m, :f, :d, "
-                                             ":u, :t, :v, :valor)"));
         int linha = 0;
-        for (const auto& [k, v] : porReceita) {
-            inserirReceita.bind(QStringLiteral("r"), k[0])
-                .bind(QStringLiteral("m"), k[1])
-                .bind(QStringLiteral("f"), k[2])
-                .bind(QStringLiteral("d"), k[3])
-                .bind(QStringLiteral("u"), k[4])
-                .bind(QStringLiteral("t"), k[5].toInt())
-                .bind(QStringLiteral("v"), v.first)
-                .bind(QStringLiteral("valor"), v.second)
-                .exec();
-            p.depoisDaLinha(++linha);
-        }
-
-        using ChaveDespesa = std::array<QString, 8>;
-        std::map<ChaveDespesa, std::array<Currency, 3>> porDespesa;
-        for (std::size_t i = 0; i < passos.size(); ++i) {
-            db::Query& q = *despesas[i];
-            for (; !q.eof(); q.next()) {
-                ChaveDespesa chave;
-                for (int k = 0; k < 8; ++k)
-                    chave[k] = q.field(k).asString().trimmed();
-                chave[6] = fonteDoAno(chave[6], conversao2018);
-                Currency& alvo = porDespesa[chave][passos[i].coluna];
-                alvo = alvo + q.field(8).asCurrency() - q.field(9).asCurrency();
-            }
-        }
-        db::Query inserirDespesa(atual, &t);
-        inserirDespesa.setSql(QStringLiteral("insert into TBDESPESAEXERCANT (ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, "
-                                             "ACAO, NDESP, FONTE, MMAA, VALOR, VALOR_LIQ, VALOR_PG) values (:k0, "
-                                             ":k1, :k2, :k3, :k4, :k5, :k6, :k7, :v, :l, :p)"));
-        for (const auto& [k, v] : porDespesa) {
-            for (int i = 0; i < 8; ++i)
-                inserirDespesa.bind(QStringLiteral("k%1").arg(i), k[i]);
-            inserirDespesa.bind(QStringLiteral("v"), v[0])
-                .bind(QStringLiteral("l"), v[1])
-                .bind(QStringLiteral("p"), v[2]);
-            inserirDespesa.exec();
-            p.depoisDaLinha(++linha);
-        }
+        const std::set<QString> semCadastro = gravarReceitasAnteriores(atual, t, anterior, receitas, p, linha);
+        gravarDespesasAnteriores(atual, t, passos, despesas, p, linha);
         resultado.receitasSemCadastro = QStringList(semCadastro.begin(), semCadastro.end());
     });
     return resultado;

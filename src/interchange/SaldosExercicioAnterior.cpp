@@ -188,6 +188,37 @@ Currency saldoContaAnoAnterior(db::Database& anterior, int conta, const QDate& c
     return abertura.asCurrency() + movimento.asCurrency();
 }
 
+namespace {
+
+// The opening each related account had in the previous exercise, as the
+// movement of its managing unit.
+std::map<ChaveMovimento, MovimentoAnterior> movimentosBancarios(db::Database& anterior, db::Database& atual,
+                                                                db::Transaction& t, const std::vector<ParContas>& pares)
+{
+    std::map<ChaveMovimento, MovimentoAnterior> movimentos;
+    for (const ParContas& p : pares) {
+        db::Query q(anterior);
+        q.setSql(QStringLiteral("select first 1 VALOR, MMAA from TBCAIXA where RD = 0 and OE = 0 and "
+                                "CODCONTA = :a and CODCONTA in (%1) order by CODIGO")
+                     .arg(kContasBancarias));
+        q.bind("a", p.codigoAnterior.toInt());
+        q.open();
+        if (q.eof() || q.field(0).asCurrency().isZero())
+            continue;
+        const QString und =
+            unidadeDoGrupo(atual, t,
+                           atual.value(QStringLiteral("select GRUPO_CONTA from TBPCONTAS where CODIGO = :c"),
+                                       {{"c", p.codigoAnterior.toInt()}}, &t));
+        MovimentoAnterior& m =
+            movimentos[{p.codigoAtual.toInt(), QStringLiteral("00") + q.field(1).asString().mid(2, 4), und, 1}];
+        m.temValor = true;
+        m.valor += q.field(0).asCurrency();
+    }
+    return movimentos;
+}
+
+} // namespace
+
 bool importarSaldosBancarios(db::Database& anterior, db::Database& atual, const std::vector<ParContas>& pares,
                              int conversor, const DadosImportacao& d)
 {
@@ -231,27 +262,7 @@ bool importarSaldosBancarios(db::Database& anterior, db::Database& atual, const 
                 }
                 depoisDaLinha(d, codigo++);
             }
-            // The opening each related account had in the previous exercise.
-            std::map<ChaveMovimento, MovimentoAnterior> movimentos;
-            for (const ParContas& p : pares) {
-                db::Query q(anterior);
-                q.setSql(QStringLiteral("select first 1 VALOR, MMAA from TBCAIXA where RD = 0 and OE = 0 and "
-                                        "CODCONTA = :a and CODCONTA in (%1) order by CODIGO")
-                             .arg(kContasBancarias));
-                q.bind("a", p.codigoAnterior.toInt());
-                q.open();
-                if (q.eof() || q.field(0).asCurrency().isZero())
-                    continue;
-                const QString und =
-                    unidadeDoGrupo(atual, t,
-                                   atual.value(QStringLiteral("select GRUPO_CONTA from TBPCONTAS where CODIGO = :c"),
-                                               {{"c", p.codigoAnterior.toInt()}}, &t));
-                MovimentoAnterior& m =
-                    movimentos[{p.codigoAtual.toInt(), QStringLiteral("00") + q.field(1).asString().mid(2, 4), und, 1}];
-                m.temValor = true;
-                m.valor += q.field(0).asCurrency();
-            }
-            gravarMovimentos(atual, t, movimentos, d);
+            gravarMovimentos(atual, t, movimentosBancarios(anterior, atual, t, pares), d);
         });
     } catch (const db::DbError&) {
         ui().error(QStringLiteral("Não foi possível gravar as informações dos Saldo da Conta bancárias"));
@@ -271,6 +282,137 @@ bool importarSaldosBancarios(db::Database& anterior, db::Database& atual, const 
     return true;
 }
 
+namespace {
+
+// The payment kind of an opening row: the account's first, or the default
+// source registered for it when it has none (left empty when that fails).
+QString tipoPagamentoAbertura(db::Database& atual, db::Transaction& t, int codconta, const DadosImportacao& d)
+{
+    QString tppago = atual
+                         .value(QStringLiteral("select first 1 TPPAGO from TBTPPAGO where PCONTAS = :c "
+                                               "order by TPPAGO"),
+                                {{"c", codconta}}, &t)
+                         .asString()
+                         .trimmed();
+    if (tppago.isEmpty()) {
+        const QString fonte = d.versaoFonte == QLatin1String("1") ? QStringLiteral("00") : QStringLiteral("001");
+        try {
+            atual.execute(QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (:c, "
+                                         ":f, 'S')"),
+                          {{"c", codconta}, {"f", fonte}}, &t);
+            tppago = fonte;
+        } catch (const db::DbError&) {
+            // The row is written without a source, as before.
+        }
+    }
+    return tppago;
+}
+
+// The opening rows of the extra-budget accounts, per work group.
+void gravarAberturasExtra(db::Database& anterior, db::Database& atual, db::Transaction& t,
+                          const std::vector<ParContas>& pares, int conversor, const DadosImportacao& d)
+{
+    int codigo = proximoCodigo(atual, t, QStringLiteral("TBCAIXA"));
+    for (const ParContas& p : pares) {
+        // Per work group: the opening rows, and the payments (restos a
+        // pagar left out) and receipts through the group's bank
+        // accounts, reversals negative.
+        db::Query q(anterior);
+        q.setSql(
+            QStringLiteral("select distinct o.GRUPO_CONT, "
+                           "coalesce((select sum(VALOR) from TBCAIXA where RD = 0 and OE = 0 and CODCONTA = :p "
+                           "and TPLANCAMENTO = o.GRUPO_CONT), 0) - "
+                           "coalesce((select sum(VALOR) from TBCAIXA where RD = 0 and OE = 0 and CHAVE = :p "
+                           "and TPLANCAMENTO = o.GRUPO_CONT), 0) + "
+                           "coalesce((select sum(VALOR * (case when TPLANCAMENTO = 1 then 1 else -1 end)) from TBCAIXA "
+                           "where RD = 2 and OE = 2 and NEMP_RP is null and CHAVE = :p and CODCONTA in (select CODIGO "
+                           "from TBPCONTAS where TIPOCONTA = '1' and GRUPO_CONTA = o.GRUPO_CONT)), 0) - "
+                           "coalesce((select sum(VALOR * (case when TPLANCAMENTO = 1 then 1 else -1 end)) from TBCAIXA "
+                           "where RD = 1 and OE = 2 and CHAVE = :p and CODCONTA in (select CODIGO from TBPCONTAS "
+                           "where TIPOCONTA = '1' and GRUPO_CONTA = o.GRUPO_CONT)), 0) "
+                           "from TBORGAO o order by o.GRUPO_CONT"));
+        q.bind("p", p.codigoAnterior.toInt());
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const Currency saldo = q.field(1).asCurrency();
+            if (saldo.isZero())
+                continue;
+            LinhaAbertura l;
+            ladosAbertura(l, p.codigoAtual.toInt(), conversor, saldo);
+            l.tplancamento = q.field(0).asInt();
+            l.tppago = tipoPagamentoAbertura(atual, t, l.codconta, d);
+            l.detalheFt = detalheFonte(l.tppago);
+            l.codigo = codigo;
+            bool gravada = true;
+            try {
+                gravarAbertura(atual, t, l, d);
+            } catch (const db::DbError&) {
+                gravada = false;
+                const ContaRelacionavel c{
+                    p.codigoAnterior.toInt(),
+                    anterior
+                        .value(QStringLiteral("select DESCRICAO from TBPCONTAS where CODIGO = :c"),
+                               {{"c", p.codigoAnterior.toInt()}})
+                        .asString()};
+                ui().warning(QStringLiteral("Não foi possível importar o Saldo da conta Extra ") +
+                                 QString::number(c.codigo) + QLatin1Char('-') + c.descricao +
+                                 QStringLiteral("\rValor R$: ") + l.valor.format(),
+                             kCaptionSistema);
+            }
+            if (gravada)
+                depoisDaLinha(d, codigo++);
+        }
+    }
+}
+
+// The monthly movement per managing unit, for the months the account moved
+// through a bank account of that unit.
+std::map<ChaveMovimento, MovimentoAnterior> movimentosExtra(db::Database& anterior, const std::vector<ParContas>& pares)
+{
+    std::map<ChaveMovimento, MovimentoAnterior> movimentos;
+    for (const ParContas& p : pares) {
+        db::Query q(anterior);
+        q.setSql(
+            QStringLiteral("select c.MMAA, o.UND_GESTORA, "
+                           "(select sum(VALOR) from TBCAIXA where CODCONTA = c.CHAVE and OE = 0 and MMAA = c.MMAA "
+                           "and TPLANCAMENTO in %1), "
+                           "(select sum(VALOR) from TBCAIXA where CHAVE = c.CHAVE and OE = 0 and MMAA = c.MMAA and "
+                           "TPLANCAMENTO in %1), "
+                           "(select sum(case when TPLANCAMENTO = 1 then VALOR when TPLANCAMENTO = 2 then -VALOR end) "
+                           "from TBCAIXA where CHAVE = c.CHAVE and RD = 2 and OE = 2 and MMAA = c.MMAA and CODCONTA "
+                           "in (select CODIGO from TBPCONTAS where GRUPO_CONTA in %1)), "
+                           "(select sum(case when TPLANCAMENTO = 1 then VALOR when TPLANCAMENTO = 2 then -VALOR end) "
+                           "from TBCAIXA where CHAVE = c.CHAVE and RD = 1 and OE = 2 and MMAA = c.MMAA and CODCONTA "
+                           "in (select CODIGO from TBPCONTAS where GRUPO_CONTA in %1)) "
+                           "from TBCAIXA c, TBPCONTAS p, TBORGAO o where c.CODCONTA = p.CODIGO and p.GRUPO_CONTA = "
+                           "o.GRUPO_CONT and c.OE = 2 and c.CHAVE = :p group by c.CHAVE, c.MMAA, o.UND_GESTORA "
+                           "order by c.MMAA, o.UND_GESTORA")
+                .arg(gruposContaDaUnidade(QStringLiteral("o.UND_GESTORA"))));
+        q.bind("p", p.codigoAnterior.toInt());
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const QString mmaa = q.field(0).asString();
+            const QString und = q.field(1).asString();
+            const Currency debIni = q.field(2).asCurrency(), credIni = q.field(3).asCurrency();
+            const Currency debMes = q.field(4).asCurrency(), credMes = q.field(5).asCurrency();
+            if (mmaa.left(2) == QLatin1String("01") && (!debIni.isZero() || !credIni.isZero())) {
+                MovimentoAnterior& m =
+                    movimentos[{p.codigoAtual.toInt(), QStringLiteral("00") + mmaa.mid(2, 4), und, 2}];
+                m.debito += debIni;
+                m.credito += credIni;
+            }
+            if (!debMes.isZero() || !credMes.isZero()) {
+                MovimentoAnterior& m = movimentos[{p.codigoAtual.toInt(), mmaa, und, 2}];
+                m.debito += debMes;
+                m.credito += credMes;
+            }
+        }
+    }
+    return movimentos;
+}
+
+} // namespace
+
 bool importarSaldosExtraorcamentarios(db::Database& anterior, db::Database& atual, const std::vector<ParContas>& pares,
                                       int conversor, const DadosImportacao& d)
 {
@@ -278,116 +420,8 @@ bool importarSaldosExtraorcamentarios(db::Database& anterior, db::Database& atua
         atual.atomically([&](db::Transaction& t) {
             excluirAberturas(atual, t, kContasExtra);
             atual.execute(QStringLiteral("delete from TBMOVEXERCANT where TIPO = 2"), {}, &t);
-            int codigo = proximoCodigo(atual, t, QStringLiteral("TBCAIXA"));
-            for (const ParContas& p : pares) {
-                // Per work group: the opening rows, and the payments (restos a
-                // pagar left out) and receipts through the group's bank
-                // accounts, reversals negative.
-                db::Query q(anterior);
-                q.setSql(QStringLiteral(
-                    "select distinct o.GRUPO_CONT, "
-                    "coalesce((select sum(VALOR) from TBCAIXA where RD = 0 and OE = 0 and CODCONTA = :p "
-                    "and TPLANCAMENTO = o.GRUPO_CONT), 0) - "
-                    "coalesce((select sum(VALOR) from TBCAIXA where RD = 0 and OE = 0 and CHAVE = :p "
-                    "and TPLANCAMENTO = o.GRUPO_CONT), 0) + "
-                    "coalesce((select sum(VALOR * (case when TPLANCAMENTO = 1 then 1 else -1 end)) from TBCAIXA "
-                    "where RD = 2 and OE = 2 and NEMP_RP is null and CHAVE = :p and CODCONTA in (select CODIGO "
-                    "from TBPCONTAS where TIPOCONTA = '1' and GRUPO_CONTA = o.GRUPO_CONT)), 0) - "
-                    "coalesce((select sum(VALOR * (case when TPLANCAMENTO = 1 then 1 else -1 end)) from TBCAIXA "
-                    "where RD = 1 and OE = 2 and CHAVE = :p and CODCONTA in (select CODIGO from TBPCONTAS "
-                    "where TIPOCONTA = '1' and GRUPO_CONTA = o.GRUPO_CONT)), 0) "
-                    "from TBORGAO o order by o.GRUPO_CONT"));
-                q.bind("p", p.codigoAnterior.toInt());
-                q.open();
-                for (; !q.eof(); q.next()) {
-                    const Currency saldo = q.field(1).asCurrency();
-                    if (saldo.isZero())
-                        continue;
-                    LinhaAbertura l;
-                    ladosAbertura(l, p.codigoAtual.toInt(), conversor, saldo);
-                    l.tplancamento = q.field(0).asInt();
-                    l.tppago = atual
-                                   .value(QStringLiteral("select first 1 TPPAGO from TBTPPAGO where PCONTAS = :c "
-                                                         "order by TPPAGO"),
-                                          {{"c", l.codconta}}, &t)
-                                   .asString()
-                                   .trimmed();
-                    if (l.tppago.isEmpty()) {
-                        const QString fonte =
-                            d.versaoFonte == QLatin1String("1") ? QStringLiteral("00") : QStringLiteral("001");
-                        try {
-                            atual.execute(QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (:c, "
-                                                         ":f, 'S')"),
-                                          {{"c", l.codconta}, {"f", fonte}}, &t);
-                            l.tppago = fonte;
-                        } catch (const db::DbError&) {
-                            // The row is written without a source, as before.
-                        }
-                    }
-                    l.detalheFt = detalheFonte(l.tppago);
-                    l.codigo = codigo;
-                    bool gravada = true;
-                    try {
-                        gravarAbertura(atual, t, l, d);
-                    } catch (const db::DbError&) {
-                        gravada = false;
-                        const ContaRelacionavel c{
-                            p.codigoAnterior.toInt(),
-                            anterior
-                                .value(QStringLiteral("select DESCRICAO from TBPCONTAS where CODIGO = :c"),
-                                       {{"c", p.codigoAnterior.toInt()}})
-                                .asString()};
-                        ui().warning(QStringLiteral("Não foi possível importar o Saldo da conta Extra ") +
-                                         QString::number(c.codigo) + QLatin1Char('-') + c.descricao +
-                                         QStringLiteral("\rValor R$: ") + l.valor.format(),
-                                     kCaptionSistema);
-                    }
-                    if (gravada)
-                        depoisDaLinha(d, codigo++);
-                }
-            }
-            // The monthly movement per managing unit, for the months the
-            // account moved through a bank account of that unit.
-            std::map<ChaveMovimento, MovimentoAnterior> movimentos;
-            for (const ParContas& p : pares) {
-                db::Query q(anterior);
-                q.setSql(QStringLiteral(
-                             "select c.MMAA, o.UND_GESTORA, "
-                             "(select sum(VALOR) from TBCAIXA where CODCONTA = c.CHAVE and OE = 0 and MMAA = c.MMAA "
-                             "and TPLANCAMENTO in %1), "
-                             "(select sum(VALOR) from TBCAIXA where CHAVE = c.CHAVE and OE = 0 and MMAA = c.MMAA and "
-                             "TPLANCAMENTO in %1), "
-                             "(select sum(case when TPLANCAMENTO = 1 then VALOR when TPLANCAMENTO = 2 then -VALOR end) "
-                             "from TBCAIXA where CHAVE = c.CHAVE and RD = 2 and OE = 2 and MMAA = c.MMAA and CODCONTA "
-                             "in (select CODIGO from TBPCONTAS where GRUPO_CONTA in %1)), "
-                             "(select sum(case when TPLANCAMENTO = 1 then VALOR when TPLANCAMENTO = 2 then -VALOR end) "
-                             "from TBCAIXA where CHAVE = c.CHAVE and RD = 1 and OE = 2 and MMAA = c.MMAA and CODCONTA "
-                             "in (select CODIGO from TBPCONTAS where GRUPO_CONTA in %1)) "
-                             "from TBCAIXA c, TBPCONTAS p, TBORGAO o where c.CODCONTA = p.CODIGO and p.GRUPO_CONTA = "
-                             "o.GRUPO_CONT and c.OE = 2 and c.CHAVE = :p group by c.CHAVE, c.MMAA, o.UND_GESTORA "
-                             "order by c.MMAA, o.UND_GESTORA")
-                             .arg(gruposContaDaUnidade(QStringLiteral("o.UND_GESTORA"))));
-                q.bind("p", p.codigoAnterior.toInt());
-                q.open();
-                for (; !q.eof(); q.next()) {
-                    const QString mmaa = q.field(0).asString();
-                    const QString und = q.field(1).asString();
-                    const Currency debIni = q.field(2).asCurrency(), credIni = q.field(3).asCurrency();
-                    const Currency debMes = q.field(4).asCurrency(), credMes = q.field(5).asCurrency();
-                    if (mmaa.left(2) == QLatin1String("01") && (!debIni.isZero() || !credIni.isZero())) {
-                        MovimentoAnterior& m =
-                            movimentos[{p.codigoAtual.toInt(), QStringLiteral("00") + mmaa.mid(2, 4), und, 2}];
-                        m.debito += debIni;
-                        m.credito += credIni;
-                    }
-                    if (!debMes.isZero() || !credMes.isZero()) {
-                        MovimentoAnterior& m = movimentos[{p.codigoAtual.toInt(), mmaa, und, 2}];
-                        m.debito += debMes;
-                        m.credito += credMes;
-                    }
-                }
-            }
-            gravarMovimentos(atual, t, movimentos, d);
+            gravarAberturasExtra(anterior, atual, t, pares, conversor, d);
+            gravarMovimentos(atual, t, movimentosExtra(anterior, pares), d);
         });
     } catch (const db::DbError& e) {
         ui().error(QStringLiteral("Erro na importação dos Saldo Extraorçamentário!") + QLatin1Char('\r') + e.message(),
@@ -435,6 +469,43 @@ bool importarContasTransferencia(db::Database& anterior, db::Database& atual, co
     return true;
 }
 
+namespace {
+
+// The current year's account of a PCASP account: the first one bound to it,
+// or one made for it (numbered from `proximaConta`) when the PCASP account
+// takes entries; null when it does not.
+db::Value contaDoPcasp(db::Database& atual, db::Transaction& t, const QString& contabil, int& proximaConta,
+                       const DadosImportacao& d)
+{
+    db::Value conta = atual.value(QStringLiteral("select first 1 CODIGO from TBPCONTAS where "
+                                                 "CONTABIL_PCASP = :c order by CODIGO"),
+                                  {{"c", contabil}}, &t);
+    if (conta.isNull()) {
+        const db::Value descricao =
+            atual.value(QStringLiteral("select DESCRICAO from TBCONTABIL_PCASP where CODIGO = :c and "
+                                       "ESCRITURACAO = 'S'"),
+                        {{"c", contabil}}, &t);
+        if (descricao.isNull())
+            return {};
+        conta = proximaConta++;
+        atual.execute(QStringLiteral("insert into TBPCONTAS (CODIGO, CODCONTA, DESCRICAO, ACEITALAN, TPESPECIAL, "
+                                     "EXTRAORC, TRANSFERENCIA, RPEXERCICIO, NS, CA, TIPOCONTA, OPERADOR, DATACAD, "
+                                     "MMAA, RETENCAO, CONTABIL_PCASP, GRUPOPCASP, COD_EXERCANT) values (:codigo, "
+                                     "'10000000000', :descricao, 'S', 0, 0, 0, 'N', '2', '1', '7', :operador, "
+                                     ":hoje, :mmaa, '0', :contabil, '00000', :codigo)"),
+                      {{"codigo", conta},
+                       {"descricao", descricao.asString().left(50)},
+                       {"operador", d.cpfOperador},
+                       {"hoje", d.hoje},
+                       {"mmaa", d.competencia},
+                       {"contabil", contabil}},
+                      &t);
+    }
+    return conta;
+}
+
+} // namespace
+
 bool importarSaldosNaoCirculante(db::Database& anterior, const QString& linhasSql, db::Database& atual, int conversor,
                                  const DadosImportacao& d)
 {
@@ -465,31 +536,9 @@ bool importarSaldosNaoCirculante(db::Database& anterior, const QString& linhasSq
             const QString tppago = d.versaoFonte == QLatin1String("1") ? QStringLiteral("00") : QStringLiteral("001");
             const db::Value emitente = d.nomeOperador.isEmpty() ? db::Value() : db::Value(d.nomeOperador.left(15));
             for (const Linha& l : linhas) {
-                db::Value conta = atual.value(QStringLiteral("select first 1 CODIGO from TBPCONTAS where "
-                                                             "CONTABIL_PCASP = :c order by CODIGO"),
-                                              {{"c", l.contabil}}, &t);
-                if (conta.isNull()) {
-                    const db::Value descricao =
-                        atual.value(QStringLiteral("select DESCRICAO from TBCONTABIL_PCASP where CODIGO = :c and "
-                                                   "ESCRITURACAO = 'S'"),
-                                    {{"c", l.contabil}}, &t);
-                    if (descricao.isNull())
-                        continue;
-                    conta = proximaConta++;
-                    atual.execute(
-                        QStringLiteral("insert into TBPCONTAS (CODIGO, CODCONTA, DESCRICAO, ACEITALAN, TPESPECIAL, "
-                                       "EXTRAORC, TRANSFERENCIA, RPEXERCICIO, NS, CA, TIPOCONTA, OPERADOR, DATACAD, "
-                                       "MMAA, RETENCAO, CONTABIL_PCASP, GRUPOPCASP, COD_EXERCANT) values (:codigo, "
-                                       "'10000000000', :descricao, 'S', 0, 0, 0, 'N', '2', '1', '7', :operador, "
-                                       ":hoje, :mmaa, '0', :contabil, '00000', :codigo)"),
-                        {{"codigo", conta},
-                         {"descricao", descricao.asString().left(50)},
-                         {"operador", d.cpfOperador},
-                         {"hoje", d.hoje},
-                         {"mmaa", d.competencia},
-                         {"contabil", l.contabil}},
-                        &t);
-                }
+                const db::Value conta = contaDoPcasp(atual, t, l.contabil, proximaConta, d);
+                if (conta.isNull())
+                    continue;
                 atual.execute(QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) select :c, '001', 'S' "
                                              "from RDB$DATABASE where not exists (select 1 from TBTPPAGO where "
                                              "PCONTAS = :c and TPPAGO = '001')"),

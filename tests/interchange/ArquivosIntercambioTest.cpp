@@ -204,9 +204,9 @@ TEST(ArquivosIntercambio, FailedSetLeavesThePreviousFilesUntouched)
 }
 
 // A run killed while writing leaves the previous set whole and its own hidden
-// temporaries, which the next run removes; a run cut during its renames
-// leaves files of two runs, which the next run in the folder says before it
-// writes its own.
+// temporaries, which the next run removes; a rename failing halfway puts the
+// previous set back; a run killed during its renames is told by the next run
+// in the folder before it writes its own.
 TEST(ArquivosIntercambio, ARunCutShortIsToldOrCleanedByTheNextOne)
 {
     QTemporaryDir pasta;
@@ -244,15 +244,35 @@ TEST(ArquivosIntercambio, ARunCutShortIsToldOrCleanedByTheNextOne)
     EXPECT_EQ(conteudos(), QList<QByteArray>(3, "velho|\r\n"));
 
     // The second file's name taken by a folder: the renames stop after the
-    // first, as a kill there would stop them; the killed run's temporaries
-    // went as this one started.
+    // first, which is put back as it was; the killed run's temporaries went
+    // as this one started.
     ASSERT_TRUE(QFile::remove(nome(1)));
     ASSERT_TRUE(QDir().mkpath(nome(1) + u"/ocupado"_s));
     EXPECT_THROW(gravar(u"novo|"_s), FalhaArquivo);
-    EXPECT_EQ(ocultos(), QStringList{u".CONJUNTO-INTERCAMBIO.em-andamento"_s});
+    EXPECT_TRUE(ocultos().isEmpty());
+    EXPECT_EQ(conteudos(), QList<QByteArray>({"velho|\r\n", "", "velho|\r\n"}));
+    EXPECT_TRUE(ui.messages().isEmpty());
+    ASSERT_TRUE(QDir(nome(1)).removeRecursively());
+    gravar(u"velho|"_s);
+
+    // Killed after the second rename: the set's mark stays, and the next run
+    // in the folder says so before it writes its own.
+    const pid_t cortado = ::fork();
+    if (cortado == 0) {
+        ConjuntoArquivosIntercambio conjunto(pasta.path());
+        escreverTodos(conjunto, u"morto|"_s);
+        conjunto.aposPasso() = [](int passo) {
+            if (passo == 2)
+                ::raise(SIGKILL);
+        };
+        conjunto.concluir();
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(cortado, &estado, 0), cortado);
+    ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
+    EXPECT_TRUE(ocultos().contains(u".CONJUNTO-INTERCAMBIO.em-andamento"_s));
     EXPECT_TRUE(ui.messages().isEmpty());
 
-    ASSERT_TRUE(QDir(nome(1)).removeRecursively());
     gravar(u"novo|"_s);
     EXPECT_EQ(ui.messages(), QStringList{kMsgConjuntoInterrompido.arg(QDir::toNativeSeparators(pasta.path()))});
     EXPECT_TRUE(ocultos().isEmpty());

@@ -1,5 +1,7 @@
 #include "exports/governo/GeradorGed.h"
 
+#include "core/ConjuntoArquivos.h"
+#include "core/Interaction.h"
 #include "db/Query.h"
 #include "exports/governo/LeiauteGed.h"
 #include "exports/governo/LinhasBanco.h"
@@ -9,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <filesystem>
 
 namespace tavrin {
 
@@ -352,11 +353,6 @@ void Escrita::arquivo(ArquivoRegistros& a, const QString& nome)
         tabela(a, l, kSqlConvenios);
 }
 
-QString temporario(const QString& caminho)
-{
-    return caminho + QStringLiteral(".novo");
-}
-
 } // namespace
 
 QStringList consultasGed()
@@ -386,37 +382,21 @@ QString GeradorGed::caminho(const OpcoesGed& o, const QString& nome)
 QStringList GeradorGed::gerar(const OpcoesGed& o, const ProgressoGed& progresso) const
 {
     Escrita e(banco_, o);
-    QStringList feitos;
-    auto descartar = [&feitos] {
-        for (const QString& f : feitos)
-            QFile::remove(temporario(f));
-    };
-    try {
-        int i = 0;
-        for (const ArquivoGed& a : arquivosGed()) {
-            if (progresso)
-                progresso(++i, a.nome);
-            const QString final = caminho(o, a.nome);
-            ArquivoRegistros arquivo(temporario(final), Codificacao::Windows1252);
-            e.arquivo(arquivo, a.nome);
-            arquivo.concluir();
-            feitos << final;
-        }
-    } catch (...) {
-        descartar();
-        throw;
+    // Every file is complete before the set replaces the previous one.
+    ConjuntoArquivos conjunto(o.pasta, QStringLiteral("GED"));
+    if (conjunto.interrompido())
+        ui().warning(kMsgConjuntoInterrompido.arg(QDir::toNativeSeparators(o.pasta)), kCaptionSistema);
+    conjunto.aposPasso = aposTroca;
+    int i = 0;
+    for (const ArquivoGed& a : arquivosGed()) {
+        if (progresso)
+            progresso(++i, a.nome);
+        ArquivoRegistros arquivo(conjunto.temporario(QFileInfo(caminho(o, a.nome)).fileName()),
+                                 Codificacao::Windows1252);
+        e.arquivo(arquivo, a.nome);
+        arquivo.concluir();
     }
-    // Every file is complete: only now the set replaces the previous one.
-    for (const QString& f : feitos) {
-        std::error_code erro;
-        std::filesystem::rename(temporario(f).toStdU16String(), f.toStdU16String(), erro);
-        if (erro) {
-            descartar();
-            throw FalhaArquivo(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                   .arg(f, QString::fromStdString(erro.message())));
-        }
-    }
-    return feitos;
+    return conjunto.concluir();
 }
 
 QString GeradorGed::mensagemFim(const QStringList& escritos)

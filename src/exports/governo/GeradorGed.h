@@ -1,9 +1,9 @@
 #pragma once
 // The GED file set of one managing unit for one competência: the 27 files
 // of arquivosGed(), named unit + MMAAAA + file name, in their fixed order.
-// The set is written under temporary names and put in place only after the
-// last file is complete: a run that fails leaves the previous run's files as
-// they were, never a set of two runs.
+// The set is written as one (ConjuntoArquivos): a run that fails leaves the
+// previous run's files as they were, never a set of two runs; the run after
+// one killed while its files took their names says so.
 //
 //   GeradorGed g(banco);
 //   const QStringList escritos = g.gerar(opcoes, progresso);  // FalhaArquivo / db error: nothing replaced
@@ -50,6 +50,8 @@ public:
     // names of the files written without a record (a month without
     // movements still has its set, and says which files came out empty).
     static QString mensagemFim(const QStringList& escritos);
+    // ConjuntoArquivos::aposPasso of the run's files.
+    std::function<void(int passo)> aposTroca;
 
 private:
     db::Database& banco_;

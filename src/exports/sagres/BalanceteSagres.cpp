@@ -1,6 +1,7 @@
 #include "exports/sagres/BalanceteSagres.h"
 
-#include "core/MarcaConjunto.h"
+#include "core/ArquivoTexto.h"
+#include "core/ConjuntoArquivos.h"
 #include "exports/sagres/ConferenciaSagres.h"
 
 #include <QDir>
@@ -267,31 +268,39 @@ ResultadoBalancete gerarBalanceteSagres(db::Database& banco, ISagres& gerador, c
 {
     ResultadoBalancete r;
     bool diariasCompletas = true;
+    // The files of the run are written as one set: a run stopped halfway
+    // leaves the earlier files as they were, and the one killed while its
+    // files took their names is told by the next one in the folder.
+    ConjuntoArquivos conjunto(p.pasta, QStringLiteral("SAGRES"));
+    if (conjunto.interrompido())
+        r.avisos << kMsgConjuntoInterrompido.arg(QDir::toNativeSeparators(p.pasta));
+    conjunto.aposPasso = acompanhamento.aposTroca;
     auto chamar = [&](const CaixaBalancete& c, ChamadaSagres chamada, bool diaria) {
+        const QFileInfo final(chamada.local);
+        const auto falhou = [&](const QString& motivo) {
+            r.falhas << final.fileName() + QStringLiteral(": ") + motivo;
+            diariasCompletas = diariasCompletas && !diaria;
+        };
+        // A name taken by a folder can never be written: the other files go
+        // in place without it.
+        if (final.isDir())
+            return falhou(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(chamada.local));
+        chamada.local = conjunto.temporario(final.fileName());
         const ResultadoSagres feito = c.chamar(gerador, chamada);
         if (!feito) {
-            r.falhas << QFileInfo(chamada.local).fileName() + QStringLiteral(": ") + feito.motivo;
-            diariasCompletas = diariasCompletas && !diaria;
+            falhou(feito.motivo);
         } else if (const QFileInfo escrito(chamada.local); escrito.exists()) {
-            r.arquivos << chamada.local;
+            r.arquivos << final.filePath();
             if (escrito.size() == 0)
-                r.vazios << escrito.fileName();
+                r.vazios << final.fileName();
             r.avisos << feito.avisos;
         } else {
-            r.naoEscritos << escrito.fileName();
+            r.naoEscritos << final.fileName();
         }
     };
     std::vector<int> linhas = p.marcadas;
     std::sort(linhas.begin(), linhas.end());
     const QString base = p.pasta + u'/' + p.unidadeGestora;
-    // A run killed halfway leaves the folder mixing its files with an earlier
-    // run's: a hidden mark kept while the files are written tells the next
-    // run so. Without it (a folder that takes no file) each file's own
-    // failure says what happened.
-    const MarcaConjunto marca(p.pasta, QStringLiteral("SAGRES"));
-    if (marca.interrompido())
-        r.avisos << kMsgConjuntoInterrompido.arg(QDir::toNativeSeparators(p.pasta));
-    marca.iniciarTroca({base + p.competencia});
     for (const int linha : linhas) {
         const CaixaBalancete& c = caixasBalancete()[std::size_t(linha)];
         if (acompanhamento.inicio)
@@ -315,7 +324,15 @@ ResultadoBalancete gerarBalanceteSagres(db::Database& banco, ISagres& gerador, c
         if (acompanhamento.fim)
             acompanhamento.fim(linha);
     }
-    marca.concluirTroca();
+    try {
+        conjunto.concluir();
+    } catch (const FalhaArquivo& f) {
+        // The earlier files are back in place: none of this run's is there.
+        r.falhas << f.motivo();
+        r.arquivos.clear();
+        r.vazios.clear();
+        diariasCompletas = false;
+    }
     // The entry forms freeze the movements up to this date: it only moves
     // once every daily file up to it is written.
     if (p.diario && diariasCompletas)

@@ -144,6 +144,8 @@ QStringList linhasFimGeracaoSagres(const QStringList& falhas, const QStringList&
 struct AcompanhamentoBalancete {
     std::function<void(int linha)> inicio;
     std::function<void(int linha)> fim;
+    // ConjuntoArquivos::aposPasso of the run's files.
+    std::function<void(int passo)> aposTroca;
 };
 
 // Runs the ticked boxes in the table's order; a failure does not stop the

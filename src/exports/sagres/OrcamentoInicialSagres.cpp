@@ -1,5 +1,7 @@
 #include "exports/sagres/OrcamentoInicialSagres.h"
 
+#include "core/ArquivoTexto.h"
+#include "core/ConjuntoArquivos.h"
 #include "core/Contexto.h"
 #include "exports/sagres/BalanceteSagres.h"
 #include "execution/RenomearExtratos.h"
@@ -148,7 +150,10 @@ QString nomeArquivoOrcamento(const PedidoOrcamento& p, const CaixaOrcamento& c, 
 
 QString ResultadoOrcamento::mensagem() const
 {
-    return linhasFimGeracaoSagres(falhas, arquivos, vazios, naoEscritos).join(u'\r');
+    QStringList linhas = linhasFimGeracaoSagres(falhas, arquivos, vazios, naoEscritos);
+    if (!interrompida.isEmpty())
+        linhas << kMsgConjuntoInterrompido.arg(interrompida);
+    return linhas.join(u'\r');
 }
 
 ResultadoOrcamento gerarOrcamentoSagres(const PedidoOrcamento& p, int versaoReceita, const FabricaSagres& fabrica,
@@ -159,12 +164,18 @@ ResultadoOrcamento gerarOrcamentoSagres(const PedidoOrcamento& p, int versaoRece
     std::vector<int> linhas = p.marcadas;
     std::sort(linhas.begin(), linhas.end());
     const bool existePasta = QDir(pastaOrcamento(p)).exists();
+    // The files of the run are written as one set (ConjuntoArquivos).
+    ConjuntoArquivos conjunto(pastaOrcamento(p), QStringLiteral("SAGRES-ORCAMENTO"));
+    if (conjunto.interrompido())
+        r.interrompida = QDir::toNativeSeparators(pastaOrcamento(p));
+    conjunto.aposPasso = acompanhamento.aposTroca;
     for (const int linha : linhas) {
         const CaixaOrcamento& c = caixasOrcamento()[std::size_t(linha)];
         for (const ArquivoOrcamento& a : c.arquivos) {
             if (acompanhamento.arquivo)
                 acompanhamento.arquivo(a.rotulo);
-            const QString local = nomeArquivoOrcamento(p, c, a);
+            const QString final = nomeArquivoOrcamento(p, c, a);
+            const QString local = conjunto.temporario(QFileInfo(final).fileName());
             ResultadoSagres feito;
             if (!gerador) {
                 feito = {false, kMsgExercicioSemSagres.arg(p.competencia.mid(2, 4))};
@@ -177,19 +188,29 @@ ResultadoOrcamento gerarOrcamentoSagres(const PedidoOrcamento& p, int versaoRece
             } else {
                 feito = a.chamar(*gerador, local);
             }
+            const QString nome = QFileInfo(final).fileName();
             if (!feito) {
                 r.falhas << a.falha;
-                r.motivos << QFileInfo(local).fileName() + QStringLiteral(": ") + feito.motivo;
+                r.motivos << nome + QStringLiteral(": ") + feito.motivo;
             } else if (const QFileInfo escrito(local); escrito.exists()) {
-                r.arquivos << local;
+                r.arquivos << final;
                 if (escrito.size() == 0)
-                    r.vazios << escrito.fileName();
+                    r.vazios << nome;
             } else {
-                r.naoEscritos << escrito.fileName();
+                r.naoEscritos << nome;
             }
         }
         if (acompanhamento.fim)
             acompanhamento.fim(linha);
+    }
+    try {
+        conjunto.concluir();
+    } catch (const FalhaArquivo& f) {
+        // The earlier files are back in place: none of this run's is there.
+        r.falhas << f.motivo();
+        r.motivos << f.motivo();
+        r.arquivos.clear();
+        r.vazios.clear();
     }
     return r;
 }

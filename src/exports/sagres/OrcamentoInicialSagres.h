@@ -89,6 +89,7 @@ struct ResultadoOrcamento {
     QStringList arquivos;    // the files written, full names
     QStringList vazios;      // the names of those written without a record
     QStringList naoEscritos; // the names of those a done operation did not write (nothing to send)
+    QString interrompida;    // the folder an earlier run left cut during its renames; empty when none did
     bool ok() const { return falhas.isEmpty(); }
     // No failure, but no file either: the user is told so, not "success".
     bool nadaGerado() const { return falhas.isEmpty() && arquivos.isEmpty(); }
@@ -102,6 +103,8 @@ using FabricaSagres = std::function<std::unique_ptr<ISagres>(int versaoReceita)>
 struct AcompanhamentoOrcamento {
     std::function<void(const QString& rotulo)> arquivo;
     std::function<void(int linha)> fim;
+    // ConjuntoArquivos::aposPasso of the run's files.
+    std::function<void(int passo)> aposTroca;
 };
 
 // Runs the ticked boxes in the table's order; a failure does not stop the

@@ -1,6 +1,7 @@
 #include "exports/siai/ExecucaoSiai.h"
 
-#include "core/MarcaConjunto.h"
+#include "core/ArquivoTexto.h"
+#include "core/ConjuntoArquivos.h"
 
 #include "exports/siai/Anexo14EmpenhosPagamentos.h"
 #include "exports/siai/Anexos03e07_2020.h"
@@ -286,13 +287,24 @@ ResultadoGeracaoSiai ExecucaoSiai::gerar(QSet<QString>& marcadas, const std::fun
         nome = banco_.value(kSqlPrimeiraEntidade);
     v.nomeEntidade = nome.asString();
 
-    // A run killed halfway leaves the folder mixing its annexes with an
-    // earlier run's: a hidden mark kept while the annexes are written tells
-    // the next run so.
-    const MarcaConjunto marca(v.pasta, QStringLiteral("SIAI"));
-    if (marca.interrompido())
+    // The annexes are written as one set: a run stopped halfway leaves the
+    // earlier annexes as they were, and one killed while its annexes took
+    // their names is told by the next run in the folder.
+    ConjuntoArquivos conjunto(v.pasta, QStringLiteral("SIAI"));
+    if (conjunto.interrompido())
         r.interrompida = QDir::toNativeSeparators(v.pasta);
-    marca.iniciarTroca({v.periodo()});
+    conjunto.aposPasso = aposTroca;
+    // Puts the annexes written so far in place; false when it could not.
+    const auto concluir = [&r, &conjunto] {
+        try {
+            conjunto.concluir();
+            return true;
+        } catch (const FalhaArquivo& f) {
+            r.falha = f.motivo();
+            r.arquivos.clear();
+            return false;
+        }
+    };
 
     const int total = caixasComGerador(marcadas);
     int feito = 0;
@@ -307,24 +319,26 @@ ResultadoGeracaoSiai ExecucaoSiai::gerar(QSet<QString>& marcadas, const std::fun
             marcadas.remove(c.nome);
             continue;
         }
-        const QString arquivo = c.prefixo.isEmpty() ? QString() : arquivoAnexoSiai(v.pasta, c.prefixo, v.periodo());
+        const QString final = c.prefixo.isEmpty() ? QString() : arquivoAnexoSiai(v.pasta, c.prefixo, v.periodo());
+        const QString arquivo = final.isEmpty() ? QString() : conjunto.temporario(QFileInfo(final).fileName());
         try {
             g->second(banco_, v, arquivo);
         } catch (const std::exception& e) {
-            r.falha = kMsgSiaiFalha.arg(c.legenda.trimmed(), QString::fromUtf8(e.what()));
-            // The failure says itself; only a run that never came back
-            // leaves the mark.
-            marca.concluirTroca();
+            QFile::remove(arquivo);
+            // The annexes written before the failure still take their names.
+            const QString falha = kMsgSiaiFalha.arg(c.legenda.trimmed(), QString::fromUtf8(e.what()));
+            concluir();
+            r.falha = falha;
             return r;
         }
-        r.arquivos << (arquivo.isEmpty() ? c.legenda.trimmed() : arquivo);
+        r.arquivos << (final.isEmpty() ? c.legenda.trimmed() : final);
         if (!arquivo.isEmpty() && soMoldura(arquivo))
             r.semDados << c.legenda.trimmed();
         marcadas.remove(c.nome);
         if (progresso)
             progresso(++feito, total);
     }
-    marca.concluirTroca();
+    concluir();
     return r;
 }
 

@@ -106,9 +106,12 @@ public:
     // `marcadas` when its generator returns (or when the year has none).
     // The first failure stops the run: its box and the later ones stay
     // ticked, and its file is not written. `progresso` gets the boxes done
-    // and the total of those with a generator.
+    // and the total of those with a generator. The annexes are written as
+    // one set (ConjuntoArquivos): they take their names after the last one.
     ResultadoGeracaoSiai gerar(QSet<QString>& marcadas,
                                const std::function<void(int feito, int total)>& progresso = {});
+    // ConjuntoArquivos::aposPasso of the run's annexes.
+    std::function<void(int passo)> aposTroca;
 
 private:
     db::Database& banco_;

@@ -5,8 +5,10 @@
 // rows made for them, and a run that fails on its 20th file leaving the
 // previous set untouched.
 #include "GovernoTeste.h"
+#include "ScriptedInteraction.h"
 
 #include "core/ArquivoTexto.h"
+#include "core/MarcaConjunto.h"
 #include "db/Query.h"
 #include "exports/governo/GeradorGed.h"
 #include "exports/governo/LeiauteGed.h"
@@ -167,7 +169,7 @@ TEST_F(Ged, TheSetOfTheGeneratedYearReadsBackAndItsMovementsAddUpToTheDatabase)
     EXPECT_EQ(vistos.size(), 27);
     for (const QString& f : escritos)
         EXPECT_TRUE(QFileInfo(f).fileName().startsWith(QStringLiteral("201001032021"))) << f.toStdString();
-    EXPECT_EQ(QDir(o.pasta).entryList(QDir::Files).size(), 27); // no temporary left
+    EXPECT_EQ(QDir(o.pasta).entryList(QDir::Files | QDir::Hidden).size(), 27); // no temporary left
     const auto set = lerConjunto(o);
     EXPECT_EQ(set.at("Orcamento.txt").size(), 1u);
     EXPECT_EQ(set.at("Orcamento.txt")[0].at("ANO"), QStringLiteral("2021"));
@@ -316,9 +318,37 @@ TEST_F(Ged, ARunThatFailsOnItsTwentiethFileLeavesThePreviousSetAsItWas)
         EXPECT_TRUE(f.motivo().contains(QStringLiteral("registro 1"))) << f.motivo().toStdString();
     }
     EXPECT_EQ(ultimo, 20);
-    EXPECT_EQ(QDir(o.pasta).entryList(QDir::Files).size(), 27);
+    EXPECT_EQ(QDir(o.pasta).entryList(QDir::Files | QDir::Hidden).size(), 27);
     for (std::size_t i = 0; i < bytes.size(); ++i)
         EXPECT_EQ(lerArquivo(anteriores[int(i)]), bytes[i]) << anteriores[int(i)].toStdString();
+}
+
+// A run cut while its files take their names leaves its mark: the next run
+// says so (the files there may come from two runs) and leaves the whole set,
+// the same bytes as a run never cut, and nothing hidden.
+TEST_F(Ged, ARunCutDuringItsRenamesIsToldByTheNextOne)
+{
+    ScriptedInteraction ui;
+    const OpcoesGed o = opcoesGed(pastaArquivos(QStringLiteral("ged-cortada")));
+    const QStringList escritos = GeradorGed(banco()).gerar(o);
+    std::vector<QByteArray> bytes;
+    for (const QString& f : escritos)
+        bytes.push_back(lerArquivo(f));
+    struct Corte {};
+    GeradorGed cortado(banco());
+    cortado.aposTroca = [](int passo) {
+        if (passo == 10)
+            throw Corte{};
+    };
+    EXPECT_THROW(cortado.gerar(o), Corte);
+    EXPECT_TRUE(QFileInfo::exists(QDir(o.pasta).filePath(QStringLiteral(".CONJUNTO-GED.em-andamento"))));
+    EXPECT_TRUE(ui.messages().isEmpty());
+
+    EXPECT_EQ(GeradorGed(banco()).gerar(o), escritos);
+    EXPECT_EQ(ui.messages(), QStringList{kMsgConjuntoInterrompido.arg(QDir::toNativeSeparators(o.pasta))});
+    EXPECT_EQ(QDir(o.pasta).entryList(QDir::Files | QDir::Hidden).size(), 27);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        EXPECT_EQ(lerArquivo(escritos[int(i)]), bytes[i]) << escritos[int(i)].toStdString();
 }
 
 // "Orcamento.txt" over the law sets a registry can hold: each law found by

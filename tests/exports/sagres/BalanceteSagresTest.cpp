@@ -40,7 +40,11 @@ private:
         if (d)
             dia = QStringLiteral("%1 %2").arg(d->coluna == ColunaDia::DataMov ? "DATAMOV" : "DATA",
                                               d->dia.toString(u"MM/dd/yyyy"));
-        chamadas << QFileInfo(l).fileName() + u'|' + dia;
+        // The run hands each file its hidden temporary name (".name.parcial").
+        QString nome = QFileInfo(l).fileName();
+        EXPECT_TRUE(nome.startsWith(u'.') && nome.endsWith(QStringLiteral(".parcial"))) << nome.toStdString();
+        nome = nome.mid(1).chopped(8);
+        chamadas << nome + u'|' + dia;
         return {};
     }
 };
@@ -119,8 +123,9 @@ TEST(BalanceteSagres, ChamadasNomesEDias)
     }
 }
 
-// A capture cut off halfway (the program stopped between two boxes) leaves
-// the folder mixing two runs' files: the next capture says so, and a whole
+// A capture cut off between two boxes leaves the earlier capture's files as
+// they were and nothing hidden, so the next one has nothing to say; one cut
+// while its files take their names is told by the next capture, and a whole
 // one clears it.
 TEST(BalanceteSagres, UmaGeracaoCortadaEAvisadaPelaSeguinte)
 {
@@ -130,13 +135,40 @@ TEST(BalanceteSagres, UmaGeracaoCortadaEAvisadaPelaSeguinte)
     const PedidoBalancete p =
         pedido(pasta.caminho(), false, {QStringLiteral("Empenhos"), QStringLiteral("Pagamentos")});
     const QString aviso = kMsgConjuntoInterrompido.arg(QDir::toNativeSeparators(pasta.caminho()));
+    const QStringList arquivos{QStringLiteral("201001032021Empenhos.txt"),
+                               QStringLiteral("201001032021Pagamentos.txt")};
+    // The earlier capture: Empenhos only, Pagamentos never written.
+    ASSERT_TRUE(gerarBalanceteSagres(banco, g, pedido(pasta.caminho(), false, {QStringLiteral("Empenhos")}), {}).ok());
+    ASSERT_EQ(pasta.nomes(), QStringList{arquivos[0]});
+    QFile anterior(pasta.arquivo(arquivos[0]));
+    ASSERT_TRUE(anterior.open(QIODevice::ReadWrite | QIODevice::Append));
+    anterior.write("anterior\r\n");
+    anterior.close();
+    const auto conteudo = [&](const QString& nome) {
+        QFile f(pasta.arquivo(nome));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("-");
+    };
+    const QByteArray antes = conteudo(arquivos[0]);
+
     struct Corte {};
-    AcompanhamentoBalancete corte;
-    corte.fim = [](int) { throw Corte{}; };
-    EXPECT_THROW(gerarBalanceteSagres(banco, g, p, corte), Corte);
+    AcompanhamentoBalancete entreCaixas;
+    entreCaixas.fim = [](int) { throw Corte{}; };
+    EXPECT_THROW(gerarBalanceteSagres(banco, g, p, entreCaixas), Corte);
+    EXPECT_EQ(pasta.nomes(), QStringList{arquivos[0]});
+    EXPECT_EQ(conteudo(arquivos[0]), antes);
+    EXPECT_FALSE(gerarBalanceteSagres(banco, g, p, {}).avisos.contains(aviso));
+    EXPECT_EQ(pasta.nomes(), arquivos);
+
+    AcompanhamentoBalancete naTroca;
+    naTroca.aposTroca = [](int passo) {
+        if (passo == 1)
+            throw Corte{};
+    };
+    EXPECT_THROW(gerarBalanceteSagres(banco, g, p, naTroca), Corte);
     const ResultadoBalancete seguinte = gerarBalanceteSagres(banco, g, p, {});
     EXPECT_TRUE(seguinte.ok());
     EXPECT_TRUE(seguinte.avisos.contains(aviso)) << seguinte.avisos.join(u'\n').toStdString();
+    EXPECT_EQ(pasta.nomes(), arquivos);
     EXPECT_FALSE(gerarBalanceteSagres(banco, g, p, {}).avisos.contains(aviso));
 }
 

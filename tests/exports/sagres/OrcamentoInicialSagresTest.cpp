@@ -7,6 +7,7 @@
 #include "ScriptedInteraction.h"
 
 #include "core/Contexto.h"
+#include "core/MarcaConjunto.h"
 #include "exports/forms/TFrmSagresOrcamento.h"
 #include "exports/sagres/BalanceteSagres.h"
 #include "exports/sagres/LayoutsSagres.h"
@@ -131,6 +132,74 @@ TEST(OrcamentoInicialSagres, FalhasListadasEReceitaDaPropostaNaEdicaoSeguinte)
                                             "PLOA Unidade Orçamentária;", "Fornecedores;"}));
     EXPECT_EQ(versoes.size(), 1u);
     EXPECT_FALSE(QDir(pasta.caminho() + QStringLiteral("/201001")).exists());
+}
+
+// The proposal's files written as one set: a run cut during the renames is
+// told by the next one, which leaves the whole set; a rename failing halfway
+// puts the earlier files back.
+TEST(OrcamentoInicialSagres, OsArquivosDaGeracaoEntramJuntos)
+{
+    class GeradorEscreve : public GeradorFalho {
+    public:
+        using GeradorFalho::GeradorFalho;
+        ResultadoSagres PLOAAcao(const QString& l) override { return escrever(l); }
+        ResultadoSagres PLOADotacao(const QString& l) override { return escrever(l); }
+
+    private:
+        static ResultadoSagres escrever(const QString& l)
+        {
+            QFile f(l);
+            return {f.open(QIODevice::WriteOnly) && f.write("novo\r\n") == 6, QStringLiteral("não gravou")};
+        }
+    };
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("orcamento-conjunto"));
+    std::vector<int> versoes;
+    const FabricaSagres fabrica = [&](int versao) { return std::make_unique<GeradorEscreve>(versao, versoes); };
+    PedidoOrcamento p = pedido(pasta.caminho());
+    p.marcadas = {linhaCaixaOrcamento(QStringLiteral("CheckBox1")), linhaCaixaOrcamento(QStringLiteral("CheckBox2"))};
+    const QString acao = pasta.arquivo(QStringLiteral("2010012022PloaAcao.txt"));
+    const QString dotacao = pasta.arquivo(QStringLiteral("2010012022PloaDotacao.txt"));
+    const auto conteudo = [](const QString& arquivo) {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("-");
+    };
+    for (const QString& a : {acao, dotacao}) {
+        QFile f(a);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("velho\r\n");
+    }
+    const QStringList nomes = pasta.nomes();
+
+    AcompanhamentoOrcamento corte;
+    struct Corte {};
+    corte.aposTroca = [](int passo) {
+        if (passo == 1)
+            throw Corte{};
+    };
+    EXPECT_THROW(gerarOrcamentoSagres(p, 2, fabrica, corte), Corte);
+    const ResultadoOrcamento seguinte = gerarOrcamentoSagres(p, 2, fabrica, {});
+    EXPECT_TRUE(seguinte.mensagem().endsWith(
+        kMsgConjuntoInterrompido.arg(QDir::toNativeSeparators(pasta.caminho() + QStringLiteral("/")))))
+        << seguinte.mensagem().toStdString();
+    EXPECT_EQ(seguinte.arquivos, (QStringList{acao, dotacao}));
+    EXPECT_EQ(conteudo(acao), "novo\r\n");
+    EXPECT_EQ(conteudo(dotacao), "novo\r\n");
+    EXPECT_EQ(pasta.nomes(), nomes);
+
+    // The second file's name taken by a folder: the first goes back as it was.
+    for (const QString& a : {acao, dotacao}) {
+        QFile f(a);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("velho\r\n");
+    }
+    ASSERT_TRUE(QFile::remove(dotacao));
+    ASSERT_TRUE(QDir().mkpath(dotacao + QStringLiteral("/ocupado")));
+    const ResultadoOrcamento falha = gerarOrcamentoSagres(p, 2, fabrica, {});
+    EXPECT_TRUE(falha.arquivos.isEmpty());
+    EXPECT_TRUE(falha.falhas.contains(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(dotacao)))
+        << falha.falhas.join(u'\n').toStdString();
+    EXPECT_EQ(conteudo(acao), "velho\r\n");
+    EXPECT_EQ(pasta.nomes(), nomes);
 }
 
 class JanelaOrcamentoSagres : public ::testing::Test {

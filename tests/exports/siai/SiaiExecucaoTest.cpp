@@ -36,8 +36,9 @@ select coalesce(sum(case when r.VALOR_RP_P > 0 then r.VALOR_RP_P else 0 end), 0)
 
 } // namespace
 
-// A run cut off halfway (the program stopped between two annexes) leaves
-// the folder with annexes of two runs: the next run says so, and a whole run
+// A run cut off between two annexes leaves the folder as the earlier run
+// left it, nothing hidden, and nothing for the next run to say; one cut while
+// its annexes take their names is told by the next run, and a whole run
 // clears it.
 TEST_F(SiaiAnoGerado, ARunCutOffHalfwayIsToldByTheNextOne)
 {
@@ -45,20 +46,36 @@ TEST_F(SiaiAnoGerado, ARunCutOffHalfwayIsToldByTheNextOne)
     QTemporaryDir dir;
     const QString aviso = kMsgConjuntoInterrompido.arg(QDir::toNativeSeparators(dir.path()));
     struct Corte {};
-    auto rodar = [&](bool cortar) {
+    enum class Onde { Nenhum, EntreAnexos, NaTroca };
+    auto rodar = [&](Onde onde) {
         ExecucaoSiai e(BancoAno(), ctx());
         e.valores().pasta = dir.path();
+        if (onde == Onde::NaTroca)
+            e.aposTroca = [](int passo) {
+                if (passo == 1)
+                    throw Corte{};
+            };
         QSet<QString> marcadas{QStringLiteral("CheckBox3"), QStringLiteral("CheckBox7")};
-        return e.gerar(marcadas, [cortar](int feito, int) {
-            if (cortar && feito == 1)
+        return e.gerar(marcadas, [onde](int feito, int) {
+            if (onde == Onde::EntreAnexos && feito == 1)
                 throw Corte{};
         });
     };
-    EXPECT_THROW(rodar(true), Corte);
-    const ResultadoGeracaoSiai seguinte = rodar(false);
+    const auto nomes = [&] {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    EXPECT_THROW(rodar(Onde::EntreAnexos), Corte);
+    EXPECT_TRUE(nomes().isEmpty()) << nomes().join(u' ').toStdString();
+    EXPECT_EQ(rodar(Onde::Nenhum).mensagens(2020), QStringList{kMsgSiaiSucesso});
+    const QStringList inteiros = nomes();
+    EXPECT_EQ(inteiros.size(), 2) << inteiros.join(u' ').toStdString();
+
+    EXPECT_THROW(rodar(Onde::NaTroca), Corte);
+    const ResultadoGeracaoSiai seguinte = rodar(Onde::Nenhum);
     EXPECT_TRUE(seguinte.falha.isEmpty()) << seguinte.falha.toStdString();
     EXPECT_EQ(seguinte.mensagens(2020), (QStringList{kMsgSiaiSucesso, aviso}));
-    EXPECT_EQ(rodar(false).mensagens(2020), QStringList{kMsgSiaiSucesso});
+    EXPECT_EQ(nomes(), inteiros);
+    EXPECT_EQ(rodar(Onde::Nenhum).mensagens(2020), QStringList{kMsgSiaiSucesso});
 }
 
 TEST_F(SiaiAnoGerado, FirstShowValuesAndTheUnitCode)

@@ -1,0 +1,218 @@
+#include "interchange/LeituraImportacao.h"
+
+#include "interchange/Incorporacao.h"
+
+namespace tavrin::intercambio::leitura {
+
+bool dataDoExercicio(QStringView arquivo, QStringView coluna)
+{
+    static const QSet<QString> datas = {
+        u"DECRETO.DATA"_s,    u"REMANEJAMENTO.DATA"_s,       u"EMPENHO.DATA"_s,      u"ESTORNOEMP.DATA"_s,
+        u"LIQUIDACAO.DATA"_s, u"ESTORNOLIQUIDACAO.DATA"_s,   u"LIQUIDACAORP.DATA"_s, u"CANCELRESTOS.DATA"_s,
+        u"CAIXA.DATAMOV"_s,   u"CONCILIACAO.DTCONCILIACAO"_s};
+    return datas.contains(arquivo.toString() + u'.' + coluna.toString());
+}
+
+db::Value valorImportado(const LinhaImportada& linha, QStringView coluna)
+{
+    for (const auto& [nome, valor] : linha)
+        if (nome == coluna)
+            return valor;
+    return db::Value::null();
+}
+
+QString textoImportado(const LinhaImportada& linha, QStringView coluna)
+{
+    return valorImportado(linha, coluna).asString();
+}
+
+void definirImportado(LinhaImportada& linha, const QString& coluna, const db::Value& valor)
+{
+    for (auto& [nome, v] : linha)
+        if (nome == coluna) {
+            v = valor;
+            return;
+        }
+    linha.emplace_back(coluna, valor);
+}
+
+QStringList chaveTabelaImportada(const QString& tabela)
+{
+    static const std::map<QString, QStringList> chaves = {
+        {u"TBLEIS"_s, {u"NUMERO"_s}},
+        {u"TBACAO"_s, {u"CODIGO"_s}},
+        {u"TBPROGRAMA"_s, {u"CODIGO"_s}},
+        {u"TBORGAO"_s, {u"CODIGO"_s}},
+        {u"TBLOADESPESAS"_s,
+         {u"ORGAO"_s, u"FUNCAO"_s, u"SUBFUNCAO"_s, u"PROGRAMA"_s, u"ACAO"_s, u"NDESP"_s, u"FONTE"_s, u"ANOLOA"_s}},
+        {u"TBDECRETO"_s,
+         {u"NUMERO"_s, u"ANO"_s, u"ORGAO"_s, u"FUNCAO"_s, u"SUBFUNCAO"_s, u"PROGRAMA"_s, u"ACAO"_s, u"NDESP"_s,
+          u"FONTE"_s}},
+        {u"TBCONTABIL"_s, {u"CODCONTA"_s}},
+        {u"TBCONTABILRPPS"_s, {u"CODCONTA"_s}},
+        {u"TBPCONTAS"_s, {u"CODIGO"_s}},
+        {u"TBTPPAGO"_s, {u"PCONTAS"_s, u"TPPAGO"_s}},
+        {u"TBRECEITACONTA"_s, {u"CONTA"_s, u"RECEITA"_s, u"ANO"_s, u"UND_GESTORA"_s}},
+        {u"TBFORNEC"_s, {u"CPFCNPJ"_s}},
+        {u"TBRECIBO"_s, {u"CPFCNPJ"_s}},
+        {u"TBLICITACAO"_s, {u"NUMERO"_s, u"TIPOLICI"_s, u"UND_GESTORA"_s}},
+        {u"TBADITIVOLICI"_s, {u"NUMERO"_s, u"LICITACAO"_s, u"TIPOLICI"_s, u"UND_GESTORA"_s, u"FORNECEDOR"_s}},
+        {u"TBDIVIDACONSOLIDADA"_s, {u"NUMERO"_s, u"ANO"_s}},
+        {u"TBOBRA"_s, {u"NUMERO"_s}},
+        {u"TBBENS"_s, {u"CODIGO"_s}},
+        {u"TBTPSERVICODESP"_s, {u"CODIGO"_s}},
+        {u"TBEMPENHO"_s, {u"NEMP"_s}},
+        {u"TBESTORNOEMP"_s, {u"CODIGO"_s}},
+        {u"TBGRUPOFOLHA"_s, {u"CODIGO"_s, u"UND_GESTORA"_s}},
+        {u"TBLIQUIDACAO"_s, {u"EMPENHO"_s, u"PARCELA"_s}},
+        {u"TBLIQUIDACAO_RP"_s, {u"EMPENHO"_s, u"ANO"_s, u"PARCELA"_s}},
+        {u"TBCANCEL_RESTOS"_s, {u"NUMERO_EST"_s}},
+    };
+    const auto it = chaves.find(tabela);
+    return it == chaves.end() ? QStringList() : it->second;
+}
+
+QString chaveImportada(const LinhaImportada& linha, const QStringList& chave)
+{
+    QStringList partes;
+    for (const QString& c : chave)
+        partes << valorImportado(linha, c).asString().trimmed();
+    return partes.join(u'\x1f');
+}
+
+bool lerArquivoImportacao(LeituraImportacao& l, const RegraArquivo& r)
+{
+    const QString arquivo = QString::fromUtf16(r.arquivo);
+    const QString tabela = QString::fromUtf16(r.tabela);
+    const auto linhas = l.camposArquivo(arquivo);
+    qint64 proximo = r.renumerado.isEmpty() ? 0 : l.maiorCodigo(tabela, r.renumerado) + 1;
+    // A file that carries its whole table matches the rows by their key:
+    // the columns it does not carry keep what they hold.
+    const QStringList casarPor = r.tabelaInteira ? chaveTabelaImportada(tabela) : r.casarPor;
+    // A row whose key the table holds (rows of this run included) is
+    // refused here; the database still refuses what breaks another rule.
+    const QStringList chave = r.tabelaInteira      ? casarPor
+                              : casarPor.isEmpty() ? (r.chave.isEmpty() ? chaveTabelaImportada(tabela) : r.chave)
+                                                   : QStringList();
+    QSet<QString> chaves = chave.isEmpty() || (r.tabelaInteira && r.escopo.isEmpty())
+                               ? QSet<QString>()
+                               : l.chavesExistentes(tabela, chave);
+    // A file carrying only some of the table's rows leaves the others as
+    // they are: a row of the file whose key is among them is refused. They
+    // are taken as the table less the rows the file carries, so that a null
+    // in the condition's subquery cannot hide one.
+    if (r.tabelaInteira && !r.escopo.isEmpty())
+        chaves.subtract(l.chavesExistentes(tabela, chave, r.escopo, r.escopoParametros));
+    const QSet<QString> alheias = r.tabelaInteira ? chaves : QSet<QString>();
+    const auto jaCadastradaEm = [&](const LinhaImportada& linha) {
+        return u"a chave (%1) = (%2) já está em %3"_s.arg(
+            chave.join(u", "), chaveImportada(linha, chave).replace(QChar(0x1f), u", "_s), tabela);
+    };
+    bool aceito = true;
+    for (int i = 0; i < static_cast<int>(linhas.size()); ++i) {
+        const LinhaArquivo& lida = linhas[static_cast<std::size_t>(i)];
+        l.naLinha(lida.numero);
+        LinhaImportada linha = l.converter(arquivo, tabela, lida.campos, r.nulos);
+        if (!r.renumerado.isEmpty())
+            definirImportado(linha, r.renumerado, proximo);
+        if (r.ajustar)
+            r.ajustar(linha, i);
+        const QString k = chave.isEmpty() ? QString() : chaveImportada(linha, chave);
+        bool gravada = false;
+        QString motivo;
+        if (chave.isEmpty() || !chaves.contains(k)) {
+            gravada = l.inserir(tabela, linha, casarPor, r.depois);
+            motivo = l.ultimaRecusa();
+            // A tested file's new key that the database refuses ends the reader.
+            if (!gravada && r.guarda == Guarda::Testado)
+                throw FalhaLeituraImportacao(motivo.toStdString());
+        } else if (r.guarda == Guarda::Existente) {
+            continue;
+        } else if (r.descartarExistente) {
+            if (r.recusa)
+                l.log(r.recusa(linha));
+            l.log(l.onde(jaCadastradaEm(linha)));
+            continue;
+        } else {
+            motivo = r.tabelaInteira && !alheias.contains(k)
+                         ? u"a chave (%1) se repete no arquivo"_s.arg(chave.join(u", "))
+                         : jaCadastradaEm(linha);
+        }
+        if (gravada) {
+            ++proximo;
+            if (!chave.isEmpty())
+                chaves.insert(k);
+            continue;
+        }
+        if (r.recusa)
+            l.log(r.recusa(linha));
+        l.log(l.onde(motivo));
+        if (r.guarda == Guarda::Adiado)
+            l.marcarDesfazer();
+        if (r.guarda == Guarda::Adiado || r.guarda == Guarda::Parcial)
+            aceito = false;
+    }
+    l.naLinha(0);
+    // The rows the file no longer carries were deleted where it was written.
+    if (r.tabelaInteira)
+        l.excluirAusentes(tabela, chave, chaves, r.escopo, r.escopoParametros);
+    return aceito;
+}
+
+void moverParaGrupo(const LeituraImportacao& l, LinhaImportada& linha, QStringView arquivo, const QString& coluna,
+                    int k)
+{
+    const db::Value valor = valorImportado(linha, coluna);
+    if (valor.isNull())
+        return;
+    for (const CampoIntercambio& campo : tabelaIntercambio(arquivo).campos) {
+        if (coluna != QLatin1StringView(campo.nome))
+            continue;
+        const QString texto =
+            substituirDigitoGrupo(formatarCampoIntercambio(valor, campo), QChar(u'0' + l.parametros().grupo), k);
+        if (valor.type() == db::Value::Type::Integer)
+            definirImportado(linha, coluna, texto.toLongLong());
+        else
+            definirImportado(linha, coluna, texto);
+        return;
+    }
+}
+
+void moverRestosParaGrupo(const LeituraImportacao& l, LinhaImportada& linha, const QString& coluna)
+{
+    const db::Value valor = valorImportado(linha, coluna);
+    if (!valor.isNull())
+        definirImportado(linha, coluna, numeroRestosIncorporado(valor.asInteger(), l.parametros().grupo));
+}
+
+QString juntarImportado(const LinhaImportada& linha, std::initializer_list<QStringView> colunas, QStringView sep)
+{
+    QStringList partes;
+    for (const QStringView c : colunas)
+        partes << textoImportado(linha, c);
+    return partes.join(sep);
+}
+
+std::function<QString(const LinhaImportada&)> jaCadastrada(const QString& rotulo, const QStringList& colunas,
+                                                           const QString& separador)
+{
+    return [rotulo, colunas, separador](const LinhaImportada& x) {
+        QStringList partes;
+        for (const QString& c : colunas)
+            partes << textoImportado(x, c);
+        return rotulo + u" ("_s + partes.join(separador) + u") já cadastrada no sistema."_s;
+    };
+}
+
+void ajustarNotaFiscal(LinhaImportada& linha)
+{
+    if (valorImportado(linha, u"DATANF").isNull()) {
+        definirImportado(linha, u"NUMERONF"_s, db::Value::null());
+        definirImportado(linha, u"SERIENF"_s, db::Value::null());
+    }
+    const db::Value nota = valorImportado(linha, u"VALOR_NF");
+    if (!nota.isNull() && nota.asCurrency() == Currency())
+        definirImportado(linha, u"VALOR_NF"_s, db::Value::null());
+}
+
+} // namespace tavrin::intercambio::leitura

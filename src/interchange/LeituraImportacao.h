@@ -1,0 +1,402 @@
+#pragma once
+// The engine the interchange readers share: the files read line by line into
+// rows typed by the year database's columns, each row stored under its own
+// savepoint by the rule of its file (RegraArquivo), the refusals logged.
+// The readers themselves (one per group of files) are in LeitoresImportacao.cpp.
+#include "interchange/LeitoresImportacao.h"
+
+#include "core/Currency.h"
+#include "core/Windows1252.h"
+#include "db/Column.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "interchange/ArquivosIntercambio.h"
+
+#include <QDate>
+#include <QFile>
+#include <QSet>
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+namespace tavrin::intercambio::leitura {
+
+using namespace Qt::StringLiterals;
+
+// A field or a file the reader cannot take: the reader's catch-all line.
+struct FalhaLeituraImportacao : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// One row as it is stored: column and value, in the file's field order.
+using LinhaImportada = db::Params;
+
+// One line of a file: its fields and its number in the file (1 for the first).
+struct LinhaArquivo {
+    QStringList campos;
+    int numero = 0;
+};
+
+class LeituraImportacao;
+struct RegraArquivo;
+
+// The dates that place a movement in its exercise: a commitment, a
+// liquidation, a cash row... dated in another year is refused.
+bool dataDoExercicio(QStringView arquivo, QStringView coluna);
+
+db::Value valorImportado(const LinhaImportada& linha, QStringView coluna);
+
+QString textoImportado(const LinhaImportada& linha, QStringView coluna);
+
+void definirImportado(LinhaImportada& linha, const QString& coluna, const db::Value& valor);
+
+// The key of each table the readers fill, from the year database's primary
+// and unique keys; none where the reader numbers the rows itself.
+QStringList chaveTabelaImportada(const QString& tabela);
+
+QString chaveImportada(const LinhaImportada& linha, const QStringList& chave);
+
+// Reads one file by its rule. False when a row of a deferred file was
+// refused (every row is still read, so that every refusal is logged).
+bool lerArquivoImportacao(LeituraImportacao& l, const RegraArquivo& r);
+
+// An incorporated body's code moved into its group's block: the column's
+// text as the file writes it (integers zero-padded to the field's width)
+// becomes G and its characters 2 to k + 1. A null stays null.
+void moverParaGrupo(const LeituraImportacao& l, LinhaImportada& linha, QStringView arquivo, const QString& coluna,
+                    int k);
+
+// A restos-a-pagar commitment number of an incorporated body moved into its
+// block (up to 999.999); a null stays null.
+void moverRestosParaGrupo(const LeituraImportacao& l, LinhaImportada& linha, const QString& coluna);
+
+QString juntarImportado(const LinhaImportada& linha, std::initializer_list<QStringView> colunas, QStringView sep);
+
+// The refusal line most files share: "<rótulo> (<colunas>) já cadastrada no
+// sistema.", the columns joined by `separador`.
+std::function<QString(const LinhaImportada&)> jaCadastrada(const QString& rotulo, const QStringList& colunas,
+                                                           const QString& separador = u" "_s);
+
+// A liquidation's note number and series mean nothing without its date, and
+// a note value of zero is no note.
+void ajustarNotaFiscal(LinhaImportada& linha);
+
+enum class Guarda {
+    Testado,   // key looked up first; a repeated key is logged and skipped
+    Imediato,  // a refused row is logged and skipped
+    Adiado,    // a refused row is logged and fails the reader
+    Existente, // a key already there is skipped silently; a refused row is logged
+    Parcial,   // a refused row is logged and skipped, the others stay, the reader answers false
+};
+
+struct RegraArquivo {
+    const char16_t* arquivo = nullptr; // the TABLE word
+    const char16_t* tabela = nullptr;  // the table of the year database
+    Guarda guarda = Guarda::Imediato;
+    QStringList nulos = {};    // columns stored null when their field is empty
+    QStringList chave = {};    // the key looked up; empty: the table's own (chaveTabelaImportada)
+    QString renumerado = {};   // the column that takes the highest code plus 1
+    QStringList casarPor = {}; // a row with this key is overwritten (update or insert)
+    // The refusal line; none when null.
+    std::function<QString(const LinhaImportada&)> recusa = {};
+    // Changes a row before it is stored (its index in the file given).
+    std::function<void(LinhaImportada&, int)> ajustar = {};
+    // Runs after the row's insert, under the row's savepoint; false refuses the row.
+    std::function<bool(const LinhaImportada&)> depois = {};
+    // A key already there is logged and skipped without failing the reader.
+    bool descartarExistente = false;
+    // The file carries the whole table: a row whose key is there is updated
+    // (the columns the file lacks keep their values), a new key inserted, a
+    // key repeated in the file refused, and the rows whose key the file
+    // does not bring deleted at the end.
+    bool tabelaInteira = false;
+    // With tabelaInteira, the rows the file carries whole (a condition on the
+    // table, with its parameters); empty: all of them. Only these are
+    // deleted at the end, and a key of a row outside them is refused.
+    QString escopo = {};
+    db::Params escopoParametros = {};
+};
+
+class LeituraImportacao {
+public:
+    LeituraImportacao(db::Database& banco, db::Transaction& t, const ParametrosLeitura& p,
+                      const std::function<void(const QString&)>& linha)
+        : banco_(banco), t_(t), p_(p), log_(linha)
+    {}
+
+    db::Database& banco() { return banco_; }
+    db::Transaction& transacao() { return t_; }
+    const ParametrosLeitura& parametros() const { return p_; }
+    void log(const QString& l) const { log_(l); }
+    bool consolidacao() const { return p_.modo == ModoImportacao::Consolidacao; }
+    bool digitadas() const { return p_.modo == ModoImportacao::Digitadas; }
+    // A file stored whole refused a row: the whole run goes back.
+    void marcarDesfazer() { desfazer_ = true; }
+    bool desfazer() const { return desfazer_; }
+
+    // The fields of every line of the file, in order, with the line's
+    // number in the file. A missing file fails the reader. From here on
+    // the reader stands in this file (onde()).
+    std::vector<LinhaArquivo> camposArquivo(QStringView tabela)
+    {
+        const OpcoesImportacao& o = p_.opcoes;
+        posicionar(nomeArquivoIntercambio(o.unidadeGestora, tabela, o.competencia), 0);
+        QByteArray bytes;
+        try {
+            bytes = bytesArquivoImportacao(QDir(o.pasta).filePath(arquivo_));
+        } catch (const std::runtime_error& e) {
+            throw FalhaLeituraImportacao(e.what());
+        }
+        const TabelaIntercambio& t = tabelaIntercambio(tabela);
+        std::vector<LinhaArquivo> linhas;
+        int numero = 0;
+        for (QByteArray linha : bytes.split('\n')) {
+            ++numero;
+            if (linha.endsWith('\r'))
+                linha.chop(1);
+            if (linha.isEmpty())
+                continue;
+            posicionar(arquivo_, numero);
+            try {
+                linhas.push_back({lerLinhaIntercambio(t, textoWindows1252(linha)), numero});
+            } catch (const std::runtime_error& e) {
+                throw FalhaLeituraImportacao(e.what());
+            }
+        }
+        posicionar(arquivo_, 0);
+        return linhas;
+    }
+
+    // The file and line the reader stands on, for the log line under a
+    // refusal or a fault.
+    void posicionar(const QString& arquivo, int linha)
+    {
+        arquivo_ = arquivo;
+        linha_ = linha;
+    }
+    QString onde(const QString& motivo) const { return linhaMotivoImportacao(arquivo_, linha_, motivo); }
+    void naLinha(int numero) { linha_ = numero; }
+    bool posicionado() const { return !arquivo_.isEmpty(); }
+    // Why the database refused the last row it refused, in its own words.
+    const QString& ultimaRecusa() const { return ultimaRecusa_; }
+
+    // The line's values by the columns' types: text as it stands, an empty
+    // field null where the column takes one; a number, a date (dd/MM/yyyy),
+    // an amount that cannot be read or a movement dated outside its
+    // exercise fails the reader.
+    LinhaImportada converter(QStringView arquivo, const QString& tabela, const QStringList& campos,
+                             const QStringList& nulos)
+    {
+        const TabelaIntercambio& t = tabelaIntercambio(arquivo);
+        const auto& tipos = tiposColunas(tabela);
+        LinhaImportada linha;
+        linha.reserve(campos.size());
+        for (qsizetype i = 0; i < campos.size(); ++i) {
+            const QString nome = QString::fromLatin1(t.campos[static_cast<std::size_t>(i)].nome);
+            const QString& texto = campos[i];
+            const auto tipo = tipos.find(nome);
+            if (tipo == tipos.end())
+                throw FalhaLeituraImportacao("coluna ausente: " + nome.toStdString());
+            // An empty field is a null where the column takes one: the file
+            // writes a null text as an empty field, and the program stores
+            // no empty text where it means "none".
+            if (texto.isEmpty() && (nulos.contains(nome) || tipo->second.nullable)) {
+                linha.emplace_back(nome, db::Value::null());
+                continue;
+            }
+            linha.emplace_back(nome, valorColuna(texto, tipo->second.type, nome));
+        }
+        // A movement dated in another exercise would be stored under its
+        // month (MMAA; the competência's year where the row has none) and
+        // counted in that exercise's balances.
+        const QString mmaa = textoImportado(linha, u"MMAA");
+        const int ano = (mmaa.size() == 6 ? mmaa : p_.opcoes.competencia).mid(2, 4).toInt();
+        for (const auto& [nome, valor] : linha)
+            if (valor.type() == db::Value::Type::Date && dataDoExercicio(arquivo, nome) && valor.asDate().year() != ano)
+                throw FalhaLeituraImportacao(
+                    u"data %1 do campo %2 fora do exercício de %3"_s.arg(valor.asDate().toString(u"dd/MM/yyyy"_s), nome)
+                        .arg(ano)
+                        .toStdString());
+        return linha;
+    }
+
+    // Stores the row; false when the database refuses it. A statement that
+    // fails is undone by the database alone; `depois` joins the row's own
+    // insert under a savepoint.
+    bool inserir(const QString& tabela, const LinhaImportada& linha, const QStringList& casarPor = {},
+                 const std::function<bool(const LinhaImportada&)>& depois = {})
+    {
+        QStringList colunas, marcas;
+        for (const auto& [nome, valor] : linha) {
+            colunas << nome;
+            marcas << u"?"_s;
+        }
+        const QString sql =
+            casarPor.isEmpty()
+                ? u"insert into %1 (%2) values (%3)"_s.arg(tabela, colunas.join(u", "), marcas.join(u", "))
+                : u"update or insert into %1 (%2) values (%3) matching (%4)"_s.arg(
+                      tabela, colunas.join(u", "), marcas.join(u", "), casarPor.join(u", "));
+        ultimaRecusa_.clear();
+        if (!depois) {
+            try {
+                executar(sql, linha);
+                return true;
+            } catch (const db::DbError& e) {
+                if (e.isLockTimeout() || e.hasCode(db::DbError::kUpdateConflict))
+                    throw;
+                ultimaRecusa_ = e.message();
+                return false;
+            }
+        }
+        banco_.executeRaw(u"savepoint LINHA_INTERCAMBIO"_s, t_);
+        bool aceita = false;
+        try {
+            executar(sql, linha);
+            aceita = depois(linha);
+            if (!aceita)
+                ultimaRecusa_ = u"linha recusada pela regra do arquivo"_s;
+        } catch (const db::DbError& e) {
+            if (e.isLockTimeout() || e.hasCode(db::DbError::kUpdateConflict))
+                throw;
+            ultimaRecusa_ = e.message();
+        }
+        banco_.executeRaw(
+            aceita ? u"release savepoint LINHA_INTERCAMBIO only"_s : u"rollback to savepoint LINHA_INTERCAMBIO"_s, t_);
+        return aceita;
+    }
+
+    // The keys the table holds, as chaveImportada() writes them.
+    QSet<QString> chavesExistentes(const QString& tabela, const QStringList& chave, const QString& condicao = {},
+                                   const db::Params& parametros = {})
+    {
+        db::Query q(banco_, &t_);
+        q.setSql(u"select %2 from %1%3"_s.arg(tabela, chave.join(u", "), ondeCondicao(condicao)));
+        q.bind(parametros);
+        q.open();
+        QSet<QString> chaves;
+        chaves.reserve(q.recordCount());
+        for (const auto& linha : q.rows()) {
+            QStringList partes;
+            for (const db::Value& v : linha)
+                partes << v.asString().trimmed();
+            chaves.insert(partes.join(u'\x1f'));
+        }
+        return chaves;
+    }
+
+    // Deletes the rows (those the condition takes, when given) whose key (as
+    // chaveImportada() writes it) is not in `manter`.
+    void excluirAusentes(const QString& tabela, const QStringList& chave, const QSet<QString>& manter,
+                         const QString& condicao = {}, const db::Params& parametros = {})
+    {
+        db::Query q(banco_, &t_);
+        q.setSql(u"select %2 from %1%3"_s.arg(tabela, chave.join(u", "), ondeCondicao(condicao)));
+        q.bind(parametros);
+        q.open();
+        QStringList condicoes;
+        for (const QString& c : chave)
+            condicoes << c + u" = ?"_s;
+        db::Query excluir(banco_, &t_);
+        excluir.setSql(u"delete from %1 where %2"_s.arg(tabela, condicoes.join(u" and ")));
+        for (const auto& linha : q.rows()) {
+            QStringList partes;
+            for (const db::Value& v : linha)
+                partes << v.asString().trimmed();
+            if (manter.contains(partes.join(u'\x1f')))
+                continue;
+            for (std::size_t i = 0; i < linha.size(); ++i)
+                excluir.bind(static_cast<int>(i), linha[i]);
+            excluir.exec();
+        }
+    }
+
+    qint64 maiorCodigo(const QString& tabela, const QString& coluna)
+    {
+        return banco_.value(u"select max(%2) from %1"_s.arg(tabela, coluna), {}, &t_).asInteger();
+    }
+
+private:
+    static QString ondeCondicao(const QString& condicao)
+    {
+        return condicao.isEmpty() ? QString() : u" where "_s + condicao;
+    }
+
+    // Every row of a file runs the same statement: one query per text,
+    // bound by position.
+    void executar(const QString& sql, const LinhaImportada& linha)
+    {
+        auto& q = consultas_[sql];
+        if (!q) {
+            q = std::make_unique<db::Query>(banco_, &t_);
+            q->setSql(sql);
+        }
+        for (std::size_t i = 0; i < linha.size(); ++i)
+            q->bind(static_cast<int>(i), linha[i].second);
+        q->exec();
+    }
+
+    const std::map<QString, db::Column>& tiposColunas(const QString& tabela)
+    {
+        auto it = tipos_.find(tabela);
+        if (it != tipos_.end())
+            return it->second;
+        db::Query q(banco_, &t_);
+        q.setSql(u"select * from %1 where 1 = 0"_s.arg(tabela));
+        q.open();
+        std::map<QString, db::Column> tipos;
+        for (const db::Column& c : q.columns())
+            tipos[c.name.toUpper()] = c;
+        return tipos_.emplace(tabela, std::move(tipos)).first->second;
+    }
+
+    static db::Value valorColuna(const QString& texto, db::FieldType tipo, const QString& nome)
+    {
+        using F = db::FieldType;
+        switch (tipo) {
+        case F::SmallInt:
+        case F::Integer:
+        case F::LargeInt: {
+            if (texto.isEmpty())
+                return db::Value::null();
+            bool ok = false;
+            const qlonglong n = texto.toLongLong(&ok);
+            if (!ok)
+                throw FalhaLeituraImportacao("número inválido em " + nome.toStdString() + ": " + texto.toStdString());
+            return n;
+        }
+        case F::Currency:
+        case F::Float:
+            if (texto.isEmpty())
+                return db::Value::null();
+            try {
+                return lerValorIntercambio(texto);
+            } catch (const std::runtime_error& e) {
+                throw FalhaLeituraImportacao("campo " + nome.toStdString() + ": " + e.what());
+            }
+        case F::Date:
+        case F::DateTime: {
+            if (texto.isEmpty())
+                return db::Value::null();
+            const QDate d = QDate::fromString(texto, u"dd/MM/yyyy"_s);
+            if (!d.isValid())
+                throw FalhaLeituraImportacao("data inválida em " + nome.toStdString() + ": " + texto.toStdString());
+            return d;
+        }
+        default:
+            return texto;
+        }
+    }
+
+    db::Database& banco_;
+    db::Transaction& t_;
+    const ParametrosLeitura& p_;
+    std::function<void(const QString&)> log_;
+    std::map<QString, std::map<QString, db::Column>> tipos_;
+    std::map<QString, std::unique_ptr<db::Query>> consultas_;
+    bool desfazer_ = false;
+    QString arquivo_;
+    int linha_ = 0;
+    QString ultimaRecusa_;
+};
+
+} // namespace tavrin::intercambio::leitura
