@@ -8,7 +8,7 @@
 // never against a table the run wrote or the program's own scope filters; a
 // miss names the accounts, codes and amounts that make it. Every edition runs
 // on two seeds; a table of faults planted in a copy of a year shows that the
-// checks of cash, fontes and revenue fail when a figure is wrong.
+// checks of cash, fontes, revenue and debt collection fail when a figure is wrong.
 #include "DiarioTeste.h"
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
@@ -450,16 +450,56 @@ QStringList aberturasRepetidas(Cadeia& c)
     return falhas;
 }
 
+// The collection of dívida ativa and of its fines and interest (the tax
+// codes whose nature in the program's revenue edition is of dívida ativa:
+// eighth digit 3, or 4 for its fines and interest) settles the receivable the
+// debt was inscribed in: per code, the journal lines of its receipts and
+// reversals credit the short- and long-term credits (112, 121) by what the
+// treasury collected, and no VPA. One line per miss.
+QStringList cobrancaForaDoCredito(Cadeia& c)
+{
+    db::Database& b = *c.banco;
+    db::Query q(b);
+    q.setSql(QStringLiteral(R"(
+select trim(c.CODRECEITA), sum(case when c.TPLANCAMENTO = 1 then c.VALOR else -c.VALOR end)
+  from TBCAIXA c join TBRECEITA r on r.CODIGO = c.CODRECEITA and r.VERSAO = :v
+ where c.RD = 1 and c.OE = 1 and c.TIPO_LAN_REC = 1 and r.CODIGOSTN starting with '11'
+   and substring(r.CODIGOSTN from 8 for 1) in ('3', '4')
+ group by 1 order by 1)"));
+    q.bind(QStringLiteral("v"), ctx().VersaoReceita.toInt());
+    q.open();
+    std::map<QString, Currency> arrecadado;
+    for (; !q.eof(); q.next())
+        arrecadado[q.field(0).asString()] = q.field(1).asCurrency();
+    QStringList falhas;
+    if (arrecadado.empty())
+        falhas << QStringLiteral("nenhuma arrecadação de dívida ativa na tesouraria");
+    const QString porClasse = QStringLiteral(R"(
+select coalesce(sum(case when DC = 2 then VALOR else -VALOR end), 0) from TBLANCONTABIL
+ where HISTORICO in (:r, :e) and (%1))");
+    for (const auto& [codigo, valor] : arrecadado) {
+        const db::Params p{{"r", QStringLiteral("Receita Orçamentária Arrecadada ") + codigo},
+                           {"e", QStringLiteral("Estorno da Receita Orçamentária Arrecadada ") + codigo}};
+        const Currency credito =
+            b.value(porClasse.arg(QStringLiteral("CONTABIL starting with '112' or CONTABIL starting with '121'")), p)
+                .asCurrency();
+        const Currency vpa = b.value(porClasse.arg(QStringLiteral("CONTABIL starting with '4'")), p).asCurrency();
+        if (credito != valor || vpa != Currency())
+            falhas << QStringLiteral("%1 (STN %2): arrecadado %3, baixa do crédito %4, VPA %5")
+                          .arg(codigo, codigoStn(b, codigo), dinheiro(valor), dinheiro(credito), dinheiro(vpa));
+    }
+    return falhas;
+}
+
 // The checks a planted fault must trip, by name.
 struct Verificacao {
     const char* nome;
     QStringList (*verificar)(Cadeia&);
 };
 const Verificacao kVerificacoes[] = {
-    {"caixa das demonstrações", caixaDasDemonstracoes},
-    {"fontes da MSC", fontesForaDaMsc},
-    {"receitas no banco", receitasForaDoBanco},
-    {"uma abertura por conta", aberturasRepetidas},
+    {"caixa das demonstrações", caixaDasDemonstracoes}, {"fontes da MSC", fontesForaDaMsc},
+    {"receitas no banco", receitasForaDoBanco},         {"uma abertura por conta", aberturasRepetidas},
+    {"cobrança no crédito", cobrancaForaDoCredito},
 };
 
 QStringList verificar(Cadeia& c, const char* nome)
@@ -741,6 +781,12 @@ TEST_P(CadeiaContabil, EveryMscFrNamesAFonteOfTheYear)
     EXPECT_TRUE(falhas.isEmpty()) << lista(falhas);
 }
 
+TEST_P(CadeiaContabil, DebtCollectionSettlesTheReceivableNotAVpa)
+{
+    const QStringList falhas = cobrancaForaDoCredito(*c_);
+    EXPECT_TRUE(falhas.isEmpty()) << lista(falhas);
+}
+
 TEST_P(CadeiaContabil, TheDvpResultIsTheYearsVariations)
 {
     const auto dvp = relatorio(kRelatorioVariacoesPatrimoniais);
@@ -876,6 +922,13 @@ TEST_F(CadeiaPlantada, EachFaultFailsANamedCheck)
              "ATRIBUTO_SF_CRED, DETALHE_FT, (select max(ID) + 1 from TBCAIXA) "
              "from TBCAIXA where ID = (select min(ID) from TBCAIXA where RD = 0 and OE = 0)"),
          {"uma abertura por conta"}},
+        // Without the pairs of the 2018-2021 dívida-ativa natures of IPTU and
+        // ISS their collection falls back to the tax's own rule: a new VPA,
+        // the receivable left open.
+        {"pares da dívida ativa do IPTU e do ISS removidos",
+         QStringLiteral("delete from TBEVENTO_CONTABIL where EVENTO = 2 and REFERENCIA in ('11180113', '11180114', "
+                        "'11180233', '11180234')"),
+         {"cobrança no crédito"}},
     };
     int n = 0;
     for (const auto& c : casos) {

@@ -80,15 +80,22 @@ TEST_F(DiarioAnoGerado, YearToPdfKeepsItsPagesAndItsTotal)
     EXPECT_EQ(pdfPages(arquivo), paginas);
     const QStringList folhas = pdfText(arquivo).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(folhas.size(), paginas);
-    const QString total = QStringLiteral("4.256.901,28");
+    // Every cash row of the year, a commitment's payment (of the year or of
+    // restos a pagar) at its gross amount.
+    const QString total =
+        BancoAno()
+            .value(QStringLiteral("select sum(case when RD = 2 and (OE = 1 or (OE = 2 and NEMP_RP is not null)) then "
+                                  "VL_EMP else VALOR end) from TBCAIXA where DATAMOV between '2021-01-01' and "
+                                  "'2021-12-31'"))
+            .asCurrency()
+            .format(u"#,##0.00");
     EXPECT_EQ(totalDiario(BancoAno(), SelecaoDiario{f.inicio, f.fim}).format(u"#,##0.00"), total);
-    // The last sheet: the period's total under "Total R$" and the footer that counts every page.
+    // The last sheet: the last day of movement closing on the period's total,
+    // that total under "Total R$" and the footer that counts every page.
     const QString ultima = pdfTextoPlano(folhas.back());
-    EXPECT_TRUE(ultima.contains(QStringLiteral("Total R$"))) << qPrintable(ultima);
-    EXPECT_TRUE(ultima.contains(total)) << qPrintable(ultima);
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Total até o Dia (30/12/2021) R$ ") + total)) << qPrintable(ultima);
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Total R$ ") + total)) << qPrintable(ultima);
     EXPECT_TRUE(ultima.contains(QStringLiteral("Página: %1/%1").arg(paginas))) << qPrintable(ultima);
-    // The last day of movement closes on the page before.
-    EXPECT_TRUE(pdfTextoPlano(folhas[paginas - 2]).contains(QStringLiteral("Total até o Dia (30/12/2021) R$")));
     for (int i = 0; i < paginas - 1; ++i)
         EXPECT_TRUE(pdfTextoPlano(folhas[i]).contains(QStringLiteral("Página: %1/%2").arg(i + 1).arg(paginas)))
             << "folha " << i + 1;

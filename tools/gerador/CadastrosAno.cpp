@@ -330,6 +330,14 @@ QString mmaa(const QDate& d)
     return QStringLiteral("%1%2").arg(d.month(), 2, 10, QLatin1Char('0')).arg(d.year());
 }
 
+std::uint64_t sementeDaEntidade(const ModeloAno& m)
+{
+    std::uint64_t semente = 0;
+    for (QChar c : m.cnpjEntidade)
+        semente = semente * 10 + std::uint64_t(c.unicode() - u'0');
+    return semente;
+}
+
 QString leiOrcamentaria(int ano)
 {
     return QStringLiteral("100/%1").arg(ano - 1);
@@ -544,9 +552,7 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
                      {"CNPJ", "RAZSOC", "UND_GESTORA", "NOMERESUMIDO", "CIDADE", "UF", "GESTOR", "CONTADOR", "CRC",
                       "MSC_PO", "CODMUNICIPIO", "CPF_GESTOR", "NOMERESP", "CPFRESP"});
     bool primeira = true;
-    std::uint64_t semente = 0;
-    for (QChar c : m.cnpjEntidade)
-        semente = semente * 10 + std::uint64_t(c.unicode() - u'0');
+    const std::uint64_t semente = sementeDaEntidade(m);
     Sorteio cnpjs(semente); // the other units' CNPJs follow from the city's
     // The managers', the DIRF responsible's and the ordering officers' CPFs
     // from a draw of their own, so that the rest of the year stays as it was.

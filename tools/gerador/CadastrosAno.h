@@ -35,6 +35,10 @@ inline constexpr int kTipoLeiLoa = 0, kTipoLeiPpa = 1, kTipoLeiLdo = 2;
 // budget is final.
 void fixarValorLeiOrcamentaria(db::Database& banco, db::Transaction& t, int ano);
 
+// The city's CNPJ read as a number: the seed of the draws kept apart from
+// the year's own, so that what they add leaves the rest of a year as it was.
+std::uint64_t sementeDaEntidade(const ModeloAno& m);
+
 // Number of the budget law of `ano` (passed the year before), which also
 // authorises the year's decrees.
 QString leiOrcamentaria(int ano);

@@ -339,6 +339,24 @@ select NEMP, ANO, VALOR_LIQ_ANT from TBRESTOSAPG
  where VALOR_LIQ_ANT is null
     or VALOR_LIQ_ANT - coalesce(VALOR_PG_ANT, 0) <> coalesce(VALOR_RP_P, 0)
     or coalesce(VALOR_EMP, 0) - coalesce(VALOR_CANC_ANT, 0) - VALOR_LIQ_ANT <> coalesce(VALOR_RP_NP, 0))");
+// Receipts of the city's taxes (codes of its chart, 11...) of a kind read
+// from two digits: the eighth of the city's code (3 dívida ativa, 5 and 7
+// fines, 6 and 8 interest, of the tax or of its dívida ativa) and the eighth
+// of the nature the edition of the journal links it to (3 dívida ativa, 2
+// and 4 fines and interest of the tax and of its dívida ativa).
+const QString kSqlCobrancas = QStringLiteral(R"(
+select count(*) from TBCAIXA c join TBRECEITA r on r.CODIGO = c.CODRECEITA and r.VERSAO = :versao
+ where c.RD = 1 and c.OE = 1 and c.TPLANCAMENTO = 1 and c.TIPO_LAN_REC = 1 and c.CODRECEITA starting with '11'
+   and position(substring(c.CODRECEITA from 8 for 1) in cast(:codigo as varchar(4))) > 0
+   and position(substring(r.CODIGOSTN from 8 for 1) in cast(:natureza as varchar(4))) > 0)");
+// Restos a pagar of a debt element (71 to 77, 91) liquidated and paid in
+// the year.
+const QString kSqlRestosDaDivida = QStringLiteral(R"(
+select count(*) from TBRESTOSAPG r
+ where substring(r.NDESP from 5 for 2) in ('71', '72', '73', '74', '75', '76', '77', '91')
+   and exists (select 1 from TBLIQUIDACAO_RP l where l.EMPENHO = r.NEMP and l.ANO = r.ANO)
+   and exists (select 1 from TBCAIXA c where c.NEMP_RP = r.NEMP and c.ANO_RP = r.ANO and c.RD = 2 and c.OE = 2
+                 and c.TPLANCAMENTO = 1 and c.VL_PG_RPNP > 0))");
 // Commitments of an appropriation the budget does not have.
 const QString kSqlEmpenhosSemDotacao = QStringLiteral(R"(
 select e.NEMP, e.FUNCAO, e.SUBFUNCAO from TBEMPENHO e
@@ -685,7 +703,8 @@ void conferirTesouraria(db::Database& banco, Falhas& falha)
 // What the program and the outside files read of the year's own setting:
 // sequences ahead of their tables, fontes of the year on every movement and
 // budget row, the budget law (with its value) and the LDO, the managers' and
-// officers' CPFs, the restos' earlier-exercise columns.
+// officers' CPFs, the restos' earlier-exercise columns; the collection of
+// dívida ativa, fines and interest, and a debt element's restos paid.
 void conferirRegistrosDoAno(db::Database& banco, Falhas& falha, QStringList& avisos)
 {
     db::Query q(banco);
@@ -756,6 +775,25 @@ void conferirRegistrosDoAno(db::Database& banco, Falhas& falha, QStringList& avi
                              "processado e não processado")
                   .arg(q.field(0).asString(), q.field(1).asString(),
                        q.field(2).isNull() ? QString() : q.field(2).asCurrency().format()));
+
+    const struct {
+        const char *codigo, *natureza, *oQue;
+    } cobrancas[] = {{"3", "3", "dívida ativa de tributo"},
+                     {"57", "24", "multas de tributo ou da sua dívida ativa"},
+                     {"68", "24", "juros de mora de tributo ou da sua dívida ativa"}};
+    for (const auto& c : cobrancas)
+        if (banco
+                .value(kSqlCobrancas, {{"versao", kVersaoReceitaFiscal},
+                                       {"codigo", QString::fromLatin1(c.codigo)},
+                                       {"natureza", QString::fromLatin1(c.natureza)}})
+                .asInteger() == 0)
+            falha(QStringLiteral("cobranca"),
+                  QStringLiteral("Nenhuma arrecadação de %1 com natureza dessa cobrança na versão %2 da receita")
+                      .arg(QString::fromUtf8(c.oQue))
+                      .arg(kVersaoReceitaFiscal));
+    if (banco.value(kSqlRestosDaDivida).asInteger() == 0)
+        falha(QStringLiteral("restos da divida"),
+              QStringLiteral("Nenhum resto a pagar de elemento da dívida (71 a 77, 91) liquidado e pago"));
 
     abrir(kSqlEmpenhosSemDotacao);
     for (; !q.eof(); q.next())

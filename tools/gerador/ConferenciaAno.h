@@ -66,7 +66,10 @@ struct ResultadoConferencia {
 // budget law (TIPO 0) with its value and an LDO (TIPO 2); valid CPFs of
 // every unit's manager and DIRF responsible and of every ordering officer,
 // with at least one; the restos' earlier-exercise columns making their
-// balances. A commitment with no appropriation is reported in `avisos`.
+// balances; receipts of dívida ativa, of fines and of interest of the
+// city's taxes under natures of that collection, and a resto a pagar of a
+// debt element liquidated and paid. A commitment with no appropriation is
+// reported in `avisos`.
 ResultadoConferencia conferirAno(db::Database& banco, int ano);
 
 // The short report printed after a run: counts, totals and the result.

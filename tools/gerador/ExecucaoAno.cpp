@@ -194,6 +194,9 @@ void ExecucaoAno::executar(int movimentos)
     abrirRestos(std::max(4, movimentos / 250));
     for (QDate d = inicio; d.year() == m_.ano; d = d.addDays(1))
         rodarDia(d);
+    Sorteio cobranca(sementeDaEntidade(m_) ^ 0xD1DA0A71AULL);
+    cobrarDividaAtiva(cobranca);
+    liquidarRestoDaDivida(cobranca);
 
     for (Insercao* i :
          {empenho_.get(), liquidacao_.get(), estornoEmp_.get(), estornoLiq_.get(), caixa_.get(), decreto_.get(),
@@ -553,7 +556,7 @@ void ExecucaoAno::aplicar(const Evento& e)
         liquidarResto(restos_[std::size_t(e.alvo)], e.valor);
         break;
     case Tipo::PagarResto:
-        pagarResto(restos_[std::size_t(e.alvo)], e.valor, e.aux == 1);
+        pagarResto(restos_[std::size_t(e.alvo)], e.valor, e.aux == 1, s_);
         break;
     case Tipo::CancelarResto:
         cancelarResto(restos_[std::size_t(e.alvo)], e.valor, e.aux == 1);

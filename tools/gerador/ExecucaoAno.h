@@ -113,6 +113,9 @@ private:
     void estornarPagamento(Empenho& e, int id, int parcela, Currency bruto, int liquidacao);
     void anular(Empenho& e, Currency valor);
     void receber(int receita, Currency valor, bool estornar);
+    // Writes a receipt of `rc` today into its revenue account and the bank
+    // of its fonte.
+    Caixa arrecadar(const Receita& rc, int contaReceita, Currency valor);
     void estornarReceita(int id, int codigo, int receita, Currency valor);
     void transferir(int de, int para, Currency valor);
     void recolher(int mes);
@@ -121,8 +124,16 @@ private:
     void decretar(bool forcar);
     void remanejar(bool forcar);
     void abrirRestos(int quantos);
+    void gravarResto(const Resto& r, const QDate& data, Currency valor, Currency liquidado, Currency pago);
     void liquidarResto(Resto& r, Currency valor);
-    void pagarResto(Resto& r, Currency valor, bool processado);
+    void gravarLiquidacaoResto(Resto& r, Currency valor, Sorteio& s);
+    void pagarResto(Resto& r, Currency valor, bool processado, Sorteio& s);
+    // Drawn from `s`, apart from the year's draw, after the year's run: a
+    // few receipts of the city's dívida ativa, of its fines and of its
+    // interest, and a resto a pagar of the debt's service liquidated and
+    // paid.
+    void cobrarDividaAtiva(Sorteio& s);
+    void liquidarRestoDaDivida(Sorteio& s);
     void cancelarResto(Resto& r, Currency valor, bool processado);
     void saldosIniciais();
 

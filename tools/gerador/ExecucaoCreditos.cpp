@@ -127,6 +127,47 @@ void ExecucaoAno::remanejar(bool forcar)
     s.remDeb += valor;
 }
 
+void ExecucaoAno::gravarResto(const Resto& r, const QDate& data, Currency valor, Currency liquidado, Currency pago)
+{
+    const Dotacao& d = m_.dotacoes[std::size_t(r.dotacao)];
+    const Orgao& o = m_.orgaos[std::size_t(d.orgao)];
+    const Natureza& n = m_.naturezas[std::size_t(d.natureza)];
+    const QDate registro(m_.ano, 1, 4);
+    const Credor& c = m_.credores[std::size_t(r.credor)];
+    restosApg_->gravar({r.nemp,
+                        QString::number(m_.ano - 1),
+                        o.codigo,
+                        d.funcao,
+                        d.subfuncao,
+                        d.programa,
+                        d.acao,
+                        d.ndesp,
+                        d.fonte,
+                        QStringLiteral("001"),
+                        data,
+                        c.doc,
+                        QStringLiteral("EMPENHO DO EXERCICIO ANTERIOR - %1").arg(n.descr),
+                        c.pj ? "2" : "1",
+                        "7",
+                        "1",
+                        mmaa(registro),
+                        registro,
+                        valor,
+                        valor,
+                        pago,
+                        pago,
+                        liquidado,
+                        liquidado,
+                        Currency(),
+                        Currency(),
+                        r.processado,
+                        r.naoProcessado,
+                        m_.operador,
+                        QStringLiteral("0000"),
+                        "N",
+                        QStringLiteral("0000")});
+}
+
 void ExecucaoAno::abrirRestos(int quantos)
 {
     // Commitments of last year left open, registered at the opening of this
@@ -136,7 +177,6 @@ void ExecucaoAno::abrirRestos(int quantos)
         if (!m_.naturezas[std::size_t(m_.dotacoes[i].natureza)].folha)
             outras.push_back(int(i));
     const int anterior = m_.ano - 1;
-    const QDate registro(m_.ano, 1, 4);
     std::map<int, int> sequencia;
     for (int k = 0; k < quantos; ++k) {
         Resto r;
@@ -157,40 +197,8 @@ void ExecucaoAno::abrirRestos(int quantos)
         }
         r.processado = liquidado - pago;
         r.naoProcessado = valor - liquidado;
-        const Credor& c = m_.credores[std::size_t(r.credor)];
         const QDate data(anterior, int(s_.inteiro(9, 12)), int(s_.inteiro(1, 28)));
-        restosApg_->gravar({r.nemp,
-                            QString::number(anterior),
-                            o.codigo,
-                            d.funcao,
-                            d.subfuncao,
-                            d.programa,
-                            d.acao,
-                            d.ndesp,
-                            d.fonte,
-                            QStringLiteral("001"),
-                            data,
-                            c.doc,
-                            QStringLiteral("EMPENHO DO EXERCICIO ANTERIOR - %1").arg(n.descr),
-                            c.pj ? "2" : "1",
-                            "7",
-                            "1",
-                            mmaa(registro),
-                            registro,
-                            valor,
-                            valor,
-                            pago,
-                            pago,
-                            liquidado,
-                            liquidado,
-                            Currency(),
-                            Currency(),
-                            r.processado,
-                            r.naoProcessado,
-                            m_.operador,
-                            QStringLiteral("0000"),
-                            "N",
-                            QStringLiteral("0000")});
+        gravarResto(r, data, valor, liquidado, pago);
         const int i = int(restos_.size());
         restos_.push_back(r);
         if (processado) {
@@ -214,15 +222,20 @@ void ExecucaoAno::liquidarResto(Resto& r, Currency valor)
     const Currency v = std::min(valor, r.naoProcessado);
     if (v <= Currency())
         return;
-    const QString nf = QString::number(s_.inteiro(1, 99999));
+    gravarLiquidacaoResto(r, v, s_);
+    agendar(hoje_.addDays(s_.inteiro(3, 20)), {Tipo::PagarResto, int(&r - restos_.data()), v, 0});
+}
+
+void ExecucaoAno::gravarLiquidacaoResto(Resto& r, Currency v, Sorteio& s)
+{
+    const QString nf = QString::number(s.inteiro(1, 99999));
     liquidacaoRp_->gravar({++codigoLiquidacaoResto_, 1, r.nemp, QString::number(m_.ano - 1), hoje_, v, hoje_, nf, "1",
                            mmaa(hoje_), m_.operador, hoje_, v});
     r.naoProcessado -= v;
     r.liquidadoAPagar += v;
-    agendar(hoje_.addDays(s_.inteiro(3, 20)), {Tipo::PagarResto, int(&r - restos_.data()), v, 0});
 }
 
-void ExecucaoAno::pagarResto(Resto& r, Currency valor, bool processado)
+void ExecucaoAno::pagarResto(Resto& r, Currency valor, bool processado, Sorteio& s)
 {
     Currency& saldo = processado ? r.processado : r.liquidadoAPagar;
     const Currency v = std::min(valor, saldo);
@@ -250,7 +263,7 @@ void ExecucaoAno::pagarResto(Resto& r, Currency valor, bool processado)
     c.data = hoje_;
     c.fornecedor = m_.credores[std::size_t(r.credor)].doc;
     c.tpPago = d.fonte;
-    c.cheque = CompletarZeros(s_.inteiro(1, 999999), 6);
+    c.cheque = CompletarZeros(s.inteiro(1, 999999), 6);
     c.doc = QStringLiteral("RP: %1/%2").arg(CompletarZeros(r.nemp, 7)).arg(m_.ano - 1);
     c.historico = historico(QStringLiteral("PAGAMENTO DE RESTOS A PAGAR %1 DO EMPENHO %2/%3")
                                 .arg(processado ? QStringLiteral("PROCESSADOS") : QStringLiteral("NAO PROCESSADOS"),

@@ -64,6 +64,15 @@ void ExecucaoAno::ligarReceitaConta(int conta, const QString& receita, const QSt
 void ExecucaoAno::receber(int receita, Currency valor, bool estornar)
 {
     const Receita& rc = m_.receitas[std::size_t(receita)];
+    const Caixa c = arrecadar(rc, m_.contaReceita.at(rc.codigo), valor);
+    arrecadado_[{rc.codigo, rc.fonte}] += valor;
+    if (estornar)
+        agendar(hoje_.addDays(s_.inteiro(1, 3)),
+                {Tipo::EstornarReceita, receita, parte(valor, s_.inteiro(10, 100)), c.id, c.codigo});
+}
+
+ExecucaoAno::Caixa ExecucaoAno::arrecadar(const Receita& rc, int contaReceita, Currency valor)
+{
     const int grupo = rc.fonte == u"214" ? 3 : rc.fonte == u"410" ? 4 : 2;
     const QString ug = grupo == 3   ? QStringLiteral("301001")
                        : grupo == 4 ? QStringLiteral("401001")
@@ -72,7 +81,7 @@ void ExecucaoAno::receber(int receita, Currency valor, bool estornar)
     c.codigo = ++codigoCaixa_;
     c.id = ++idCaixa_;
     c.conta = m_.banco(grupo, rc.fonte);
-    c.chave = m_.contaReceita.at(rc.codigo);
+    c.chave = contaReceita;
     c.rd = 1;
     c.oe = 1;
     c.codReceita = rc.codigo;
@@ -85,10 +94,7 @@ void ExecucaoAno::receber(int receita, Currency valor, bool estornar)
     c.historico = historico(QStringLiteral("ARRECADACAO DE %1").arg(rc.descr));
     gravarCaixa(c);
     ligarReceitaConta(c.conta, rc.codigo, ug);
-    arrecadado_[{rc.codigo, rc.fonte}] += valor;
-    if (estornar)
-        agendar(hoje_.addDays(s_.inteiro(1, 3)),
-                {Tipo::EstornarReceita, receita, parte(valor, s_.inteiro(10, 100)), c.id, c.codigo});
+    return c;
 }
 
 void ExecucaoAno::estornarReceita(int /*id*/, int codigo, int receita, Currency valor)

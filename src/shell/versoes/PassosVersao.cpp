@@ -33,6 +33,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos88(p);
         versoes::registrarPassos89(p);
         versoes::registrarPassos90(p);
+        versoes::registrarPassos91(p);
         return p;
     }();
     return passos;

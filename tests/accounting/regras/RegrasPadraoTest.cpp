@@ -117,7 +117,7 @@ void instalarArquivoRegras(const TempProgramFolder& pasta)
 }
 
 // The upgrade steps that add the rules a year lacks.
-const int kPassosRegras[] = {80, 82, 89};
+const int kPassosRegras[] = {80, 82, 89, 91};
 
 void rodarPasso(db::Database& banco, int passo)
 {
@@ -375,6 +375,40 @@ TEST(RegrasPadrao, EveryShippedRevenueCodeReachesARuleThatDebitsTheBank)
         }
         EXPECT_GT(lancaveis, 4000) << tabela.arquivo;
         EXPECT_EQ(semBanco, QStringList()) << tabela.arquivo;
+    }
+}
+
+// The collection of a municipal tax's dívida ativa, or of the fines and
+// interest of its dívida ativa, settles the receivable registered when the
+// debt was inscribed: the bank against the kind's short-term credit, the
+// long-term part first moved to short term. One code of each kind of
+// receivable, in the structure of 2018 to 2021 and in the current one.
+TEST(RegrasPadrao, ACollectionOfDividaAtivaSettlesTheKindsReceivable)
+{
+    TempProgramFolder pasta;
+    db::Database banco;
+    abrirCopiaBancoComReferencia(banco, pasta.file(QStringLiteral("ANO.FDB")));
+    const RegrasReceita regras = regrasDaReceita(banco);
+    const struct {
+        const char *stn, *credito;
+    } casos[] = {
+        {"1118011301", "112510105"}, // IPTU, 2018 to 2021
+        {"1118023401", "112510107"}, // ISS, fines and interest, 2018 to 2021
+        {"1112500800", "112510105"}, // IPTU, interest
+        {"1121010300", "112510201"}, // fees of police power
+        {"1122010400", "112510202"}, // fees for services
+        {"1122020300", "112510202"}, // judicial costs and fees
+        {"1122500700", "112510202"}, // judicial fees, fines
+        {"1122510300", "112510202"}, // extrajudicial fees
+        {"1122520800", "112510202"}, // neighbourhood-impact study fee, interest
+        {"1131500300", "112510301"}, // improvement contribution
+        {"1241500400", "112510401"}, // public lighting contribution
+    };
+    for (const auto& c : casos) {
+        const QString credito = QString::fromLatin1(c.credito);
+        EXPECT_EQ(pares(regras.daReceita(QString::fromLatin1(c.stn), false).especificas),
+                  (std::vector<Par>{{"111110200", credito}, {credito, "121150400"}}))
+            << c.stn;
     }
 }
 

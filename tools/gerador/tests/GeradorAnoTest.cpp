@@ -296,6 +296,14 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
     const int chaveRetencao =
         int(b.value(QStringLiteral("select CHAVE from TBCAIXA where ID = :n"), {{"n", retencao}}).asInteger());
     const int ultimoCaixa = int(contar(QStringLiteral("select max(ID) from TBCAIXA")));
+    // Links code :c of the journal's revenue edition to the nature :para,
+    // from the other one.
+    const auto naturezaDe = [](QStringView para) {
+        const QString de = para == u"principal" ? QStringLiteral("natureza") : QStringLiteral("principal");
+        return QStringLiteral(
+                   "update TBRECEITA set CODIGOSTN = :%1 where CODIGO = :c and VERSAO = 2 and CODIGOSTN = :%2")
+            .arg(para, de);
+    };
     const int receita001 = int(contar(
         QStringLiteral("select min(ID) from TBCAIXA where RD = 1 and OE = 1 and TPPAGO = '001' and NEMP is null")));
     const QString cpfGestor =
@@ -523,6 +531,34 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          QStringLiteral("update TBRESTOSAPG set VALOR_LIQ_ANT = VALOR_LIQ_ANT - 1 where NEMP = :n"),
          {{"n", resto}},
          "não fecha com os saldos processado e não processado"},
+        // A collection code linked to the tax's own nature is booked as the
+        // tax: the year then collects none of that kind.
+        {"dívida ativa do IPTU na natureza do imposto",
+         naturezaDe(u"principal"),
+         naturezaDe(u"natureza"),
+         {{"c", QStringLiteral("1112500300")},
+          {"principal", QStringLiteral("1118011101")},
+          {"natureza", QStringLiteral("1118011301")}},
+         "Nenhuma arrecadação de dívida ativa de tributo"},
+        {"multas da dívida ativa do IPTU na natureza do imposto",
+         naturezaDe(u"principal"),
+         naturezaDe(u"natureza"),
+         {{"c", QStringLiteral("1112500700")},
+          {"principal", QStringLiteral("1118011101")},
+          {"natureza", QStringLiteral("1118011401")}},
+         "Nenhuma arrecadação de multas de tributo ou da sua dívida ativa"},
+        {"juros da dívida ativa do ISS na natureza do imposto",
+         naturezaDe(u"principal"),
+         naturezaDe(u"natureza"),
+         {{"c", QStringLiteral("1114511800")},
+          {"principal", QStringLiteral("1118023101")},
+          {"natureza", QStringLiteral("1118023401")}},
+         "Nenhuma arrecadação de juros de mora de tributo ou da sua dívida ativa"},
+        {"restos da dívida como outro elemento",
+         QStringLiteral("update TBRESTOSAPG set NDESP = :outro where NDESP = :divida"),
+         QStringLiteral("update TBRESTOSAPG set NDESP = :divida where NDESP = :outro"),
+         {{"divida", QStringLiteral("4690710000")}, {"outro", QStringLiteral("4690700000")}},
+         "Nenhum resto a pagar de elemento da dívida (71 a 77, 91) liquidado e pago"},
     };
     for (const auto& c : casos) {
         ASSERT_GT(b.execute(c.quebrar, c.p), 0) << c.regra;
