@@ -1,17 +1,21 @@
 #pragma once
 // The floors of the benchmarks read through the Firebird client alone:
 // attaching with the configured user and fetching a select's rows.
+#include "core/Currency.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "db/StatementObserver.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QString>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,30 +65,76 @@ struct SelectCru {
     std::vector<std::optional<std::string>> valores;
 };
 
+// A value as the text the server reads back into the parameter's type.
+inline std::optional<std::string> textoCru(const db::Value& v)
+{
+    using T = db::Value::Type;
+    switch (v.type()) {
+    case T::Null:
+        return std::nullopt;
+    case T::Money:
+        return v.asCurrency().toPlainString(4).toStdString();
+    case T::Date:
+        return v.asDate().toString(Qt::ISODate).toStdString();
+    case T::DateTime:
+        return v.asDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
+    case T::Time:
+        return v.asTime().toString(QStringLiteral("HH:mm:ss.zzz")).toStdString();
+    case T::Boolean:
+        return v.asBool() ? "TRUE" : "FALSE";
+    case T::Bytes:
+        return v.asBytes().toStdString();
+    default:
+        return v.asString().toStdString();
+    }
+}
+
 inline SelectCru selectCru(const QString& sql, const db::Params& params)
 {
     QStringList nomes;
     SelectCru s{db::convertNamedParams(sql, &nomes).toStdString(), {}};
     for (const QString& nome : nomes) {
         const auto p = std::find_if(params.begin(), params.end(), [&](const auto& v) { return v.first == nome; });
-        if (p == params.end() || p->second.isNull())
-            s.valores.push_back(std::nullopt);
-        else if (p->second.type() == db::Value::Type::Date)
-            s.valores.push_back(p->second.asDate().toString(Qt::ISODate).toStdString());
-        else
-            s.valores.push_back(p->second.asString().toStdString());
+        s.valores.push_back(p == params.end() ? std::nullopt : textoCru(p->second));
     }
     return s;
 }
 
-// Every row of the select with its values; answers how many.
-inline std::int64_t lerTudoCru(Firebird::IAttachment* att, Firebird::ThrowStatusWrapper& st,
-                               Firebird::ITransaction* tra, const SelectCru& s)
+// The statements a run sends through `banco` while this lives, as the raw
+// client sends them: the floor of that run is the same statements read (or
+// executed) by the bare client.
+class SentencasGravadas {
+public:
+    // `todas`: every statement; otherwise the selects alone.
+    explicit SentencasGravadas(db::Database& banco, bool todas = false) : banco_(banco)
+    {
+        db::setStatementObserver(banco, [this, todas](const QString& texto, const std::vector<db::Value>& valores) {
+            if (!todas && !texto.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive) &&
+                !texto.trimmed().startsWith(QLatin1String("with"), Qt::CaseInsensitive))
+                return;
+            SelectCru s{texto.toStdString(), {}};
+            for (const db::Value& v : valores)
+                s.valores.push_back(textoCru(v));
+            sentencas_.push_back(std::move(s));
+        });
+    }
+    ~SentencasGravadas() { parar(); }
+    SentencasGravadas(const SentencasGravadas&) = delete;
+    SentencasGravadas& operator=(const SentencasGravadas&) = delete;
+    void parar() { db::setStatementObserver(banco_, {}); }
+    const std::vector<SelectCru>& sentencas() const { return sentencas_; }
+
+private:
+    db::Database& banco_;
+    std::vector<SelectCru> sentencas_;
+};
+
+// Every row of the select with its values (or the command run, its
+// returned row read); answers how many rows. `stmt` is prepared on `s.sql`.
+inline std::int64_t executarCru(Firebird::IStatement* stmt, Firebird::ThrowStatusWrapper& st,
+                                Firebird::ITransaction* tra, const SelectCru& s)
 {
     using namespace Firebird;
-    if (s.valores.empty())
-        return lerTudoCru(att, st, tra, s.sql.c_str());
-    IStatement* stmt = att->prepare(&st, tra, 0, s.sql.c_str(), 3, IStatement::PREPARE_PREFETCH_METADATA);
     IMessageMetadata* pedida = stmt->getInputMetadata(&st);
     IMetadataBuilder* construtor = pedida->getBuilder(&st);
     for (unsigned i = 0; i < s.valores.size(); ++i) {
@@ -107,13 +157,32 @@ inline std::int64_t lerTudoCru(Firebird::IAttachment* att, Firebird::ThrowStatus
     }
     IMessageMetadata* saida = stmt->getOutputMetadata(&st);
     std::vector<unsigned char> linha(saida->getMessageLength(&st));
-    IResultSet* rs = stmt->openCursor(&st, tra, entrada, valores.data(), saida, 0);
     std::int64_t n = 0;
-    while (rs->fetchNext(&st, linha.data()) == IStatus::RESULT_OK)
-        ++n;
-    rs->close(&st);
+    const unsigned tipo = stmt->getType(&st);
+    if (tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd) {
+        IResultSet* rs = stmt->openCursor(&st, tra, entrada, valores.data(), saida, 0);
+        while (rs->fetchNext(&st, linha.data()) == IStatus::RESULT_OK)
+            ++n;
+        rs->close(&st);
+    } else {
+        const bool devolve = saida->getCount(&st) > 0;
+        stmt->execute(&st, tra, entrada, valores.data(), devolve ? saida : nullptr, devolve ? linha.data() : nullptr);
+        n = std::int64_t(stmt->getAffectedRecords(&st));
+    }
     saida->release();
     entrada->release();
+    return n;
+}
+
+// Every row of the select with its values; answers how many.
+inline std::int64_t lerTudoCru(Firebird::IAttachment* att, Firebird::ThrowStatusWrapper& st,
+                               Firebird::ITransaction* tra, const SelectCru& s)
+{
+    using namespace Firebird;
+    if (s.valores.empty())
+        return lerTudoCru(att, st, tra, s.sql.c_str());
+    IStatement* stmt = att->prepare(&st, tra, 0, s.sql.c_str(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+    const std::int64_t n = executarCru(stmt, st, tra, s);
     stmt->free(&st);
     return n;
 }
@@ -139,6 +208,37 @@ inline PisoCru pisoCru(const QString& caminho, const std::vector<SelectCru>& sel
     for (const SelectCru& s : selects)
         p.linhas += lerTudoCru(att, st, tra, s);
     tra->commit(&st);
+    p.ms = double(r.nsecsElapsed()) / 1e6;
+    att->detach(&st);
+    st.dispose();
+    return p;
+}
+
+// The floor of a run that writes: its statements, each prepared once, run
+// by the raw client in one read-write transaction rolled back at the end;
+// the time in ms and the rows read or touched.
+inline PisoCru pisoCruEscrita(const QString& caminho, const std::vector<SelectCru>& sentencas)
+{
+    using namespace Firebird;
+    IMaster* master = fb_get_master_interface();
+    ThrowStatusWrapper st(master->getStatus());
+    IAttachment* att = conectarCru(master, st, caminho);
+    const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                                 isc_tpb_wait};
+    PisoCru p;
+    QElapsedTimer r;
+    r.start();
+    ITransaction* tra = att->startTransaction(&st, sizeof tpb, tpb);
+    std::map<std::string, IStatement*> preparadas;
+    for (const SelectCru& s : sentencas) {
+        IStatement*& stmt = preparadas[s.sql];
+        if (!stmt)
+            stmt = att->prepare(&st, tra, 0, s.sql.c_str(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+        p.linhas += executarCru(stmt, st, tra, s);
+    }
+    for (auto& [texto, stmt] : preparadas)
+        stmt->free(&st);
+    tra->rollback(&st);
     p.ms = double(r.nsecsElapsed()) / 1e6;
     att->detach(&st);
     st.dispose();

@@ -35,7 +35,9 @@ int main(int argc, char** argv)
             QTemporaryDir pasta;
             MedidaExportacao medida{banco, caminho, pasta.path()};
             escrever(QStringLiteral("== %1\n").arg(m.nome));
+            zerarPico();
             m.executar(medida);
+            escrever(QStringLiteral("   pico de memória %1 MiB\n").arg(double(picoKiB()) / 1024, 0, 'f', 0));
         }
         if (medidasExportacao().empty())
             escrever(QStringLiteral("Nenhuma medida registrada.\n"));

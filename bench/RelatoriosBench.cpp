@@ -647,6 +647,12 @@ std::vector<MedidaDocumento> documentos(db::Database& banco, int ano)
     return m;
 }
 
+// The goal of a launcher report and of a guide: at most 3 times its floor.
+QString acimaDaMeta(double piso, double total)
+{
+    return piso > 0 && total / piso > 3 ? QStringLiteral("  > 3") : QString();
+}
+
 double segundos(const QElapsedTimer& t)
 {
     return double(t.nsecsElapsed()) / 1e9;
@@ -811,7 +817,8 @@ int main(int argc, char** argv)
         return 2;
     }
     db::Database& banco = BancoAno();
-    banco.connect(opcoes.value(QStringLiteral("banco")));
+    const QString arquivoBanco = opcoes.value(QStringLiteral("banco"));
+    banco.connect(arquivoBanco);
     const int ano = opcoes.value(QStringLiteral("ano")).toInt();
     QTemporaryDir pasta;
     auto relFinanceiro = TdmRelFinanceiro::criar(); // the balance functions read through it
@@ -843,23 +850,16 @@ int main(int argc, char** argv)
         if (opcoes.isSet(QStringLiteral("so")) && !m.nome.contains(opcoes.value(QStringLiteral("so"))))
             continue;
         QElapsedTimer t;
-        // Raw floor: the main query alone.
+        // The floor: the main query, then the other readings it sums, read
+        // by the raw client with the same bound values.
         const ConsultaRelatorio c = m.sql();
-        t.start();
-        db::Query q(banco);
-        q.setSql(c.sql);
-        q.bind(c.params);
-        q.open();
-        const int linhas = int(q.rows().size());
-        q.close(); // the floor's rows are no part of the report's memory
+        const bench::PisoCru principal = bench::pisoCru(arquivoBanco, {bench::selectCru(c.sql, c.params)});
+        std::vector<bench::SelectCru> outras;
         if (m.outrasLeituras)
-            for (const ConsultaRelatorio& outra : m.outrasLeituras()) {
-                db::Query o(banco);
-                o.setSql(outra.sql);
-                o.bind(outra.params);
-                o.open();
-            }
-        const double piso = segundos(t);
+            for (const ConsultaRelatorio& outra : m.outrasLeituras())
+                outras.push_back(bench::selectCru(outra.sql, outra.params));
+        const int linhas = int(principal.linhas);
+        const double piso = (principal.ms + (outras.empty() ? 0 : bench::pisoCru(arquivoBanco, outras).ms)) / 1000;
 
         // Total to PDF through the road: query function, layout, file.
         SaidaRelatorio saida(Destino::Pdf, pasta.path(), QStringLiteral("12%1").arg(ano));
@@ -883,7 +883,7 @@ int main(int argc, char** argv)
         layout->prepare();
         const double primeira = segundos(t);
 
-        escrever(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+        escrever(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8%9\n")
                      .arg(m.nome, -40)
                      .arg(linhas, 8)
                      .arg(piso, 8, 'f', 3)
@@ -891,7 +891,8 @@ int main(int argc, char** argv)
                      .arg(total, 8, 'f', 3)
                      .arg(piso > 0 ? total / piso : 0, 6, 'f', 1)
                      .arg(paginas, 6)
-                     .arg(double(pico) / 1024, 9, 'f', 0));
+                     .arg(double(pico) / 1024, 9, 'f', 0)
+                     .arg(acimaDaMeta(piso, total)));
     }
 
     // The batch rows and the single documents: the floor is their select
@@ -913,7 +914,6 @@ int main(int argc, char** argv)
     double pisoLote = 0, totalLote = 0;
     int linhasLote = 0, rodadasLote = 0, paginasLote = 0;
     long picoLote = 0;
-    const QString arquivoBanco = opcoes.value(QStringLiteral("banco"));
     for (const MedidaDocumento& m : lotes) {
         if (opcoes.isSet(QStringLiteral("so")) && !m.nome.contains(opcoes.value(QStringLiteral("so"))))
             continue;
@@ -946,7 +946,7 @@ int main(int argc, char** argv)
         }
         const double total = segundos(t);
         const long pico = std::max(antes, bench::picoKiB());
-        escrever(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+        escrever(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8%9\n")
                      .arg(m.nome, -40)
                      .arg(linhas, 8)
                      .arg(piso, 8, 'f', 3)
@@ -954,7 +954,8 @@ int main(int argc, char** argv)
                      .arg(total, 8, 'f', 3)
                      .arg(piso > 0 ? total / piso : 0, 6, 'f', 1)
                      .arg(paginas, 6)
-                     .arg(double(pico) / 1024, 9, 'f', 0));
+                     .arg(double(pico) / 1024, 9, 'f', 0)
+                     .arg(acimaDaMeta(piso, total)));
         if (m.nome.startsWith(QLatin1String("Guias "))) {
             pisoLote += piso;
             totalLote += total;
@@ -965,7 +966,7 @@ int main(int argc, char** argv)
         }
     }
     if (rodadasLote == kLinhasEmissaoGuias)
-        escrever(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+        escrever(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8%9\n")
                      .arg(QStringLiteral("Guias 01-%1 (lote de dezembro)").arg(kLinhasEmissaoGuias), -40)
                      .arg(linhasLote, 8)
                      .arg(pisoLote, 8, 'f', 3)
@@ -973,7 +974,8 @@ int main(int argc, char** argv)
                      .arg(totalLote, 8, 'f', 3)
                      .arg(pisoLote > 0 ? totalLote / pisoLote : 0, 6, 'f', 1)
                      .arg(paginasLote, 6)
-                     .arg(double(picoLote) / 1024, 9, 'f', 0));
+                     .arg(double(picoLote) / 1024, 9, 'f', 0)
+                     .arg(acimaDaMeta(pisoLote, totalLote)));
     lancador.fechar();
     // The INSS workbook of the year: the rows by órgão written to a file.
     if (!opcoes.isSet(QStringLiteral("so")) ||

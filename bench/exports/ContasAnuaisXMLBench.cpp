@@ -1,7 +1,8 @@
 // contas_anuais.xml on the measured year, its DCASP statements computed
 // first (the journal, the trial balances and the five statements, not
 // timed): each block beside the raw read of the statement rows it carries,
-// and the whole file.
+// and the whole file beside every statement it sent, run again through the
+// raw client.
 #include "AnoMedido.h"
 #include "ClienteCru.h"
 #include "exports/MedidasExportacao.h"
@@ -72,12 +73,14 @@ const RegistroMedida kContasAnuais{
             pisoTotal += chao;
             m.linha(QString::fromLatin1(b.elemento), trabalho, chao);
         }
-        QElapsedTimer t;
-        t.start();
-        const ResultadoContasAnuais r = GerarXMLContasAnuais(m.banco, p);
-        if (!r.ok)
-            throw std::runtime_error(r.falhas.join(u'\n').toStdString());
-        m.linha(QStringLiteral("contas_anuais.xml"), ms(t), pisoTotal);
+        // The whole file beside every statement it sent, run again through the raw client.
+        const RodadaMedida r = medirRodada(m, [&] {
+            const ResultadoContasAnuais x = GerarXMLContasAnuais(m.banco, p);
+            if (!x.ok)
+                throw std::runtime_error(x.falhas.join(u'\n').toStdString());
+        });
+        m.linha(QStringLiteral("contas_anuais.xml"), r.ms, r.piso.ms,
+                QStringLiteral("%1; linhas dos blocos lidas cruas: %2 ms").arg(r.resumo()).arg(pisoTotal, 0, 'f', 0));
     }};
 
 } // namespace

@@ -1,9 +1,8 @@
 // The interchange import of December: the deletion of the competência and
 // the twelve readers over the files of a plain export of that month, in one
 // transaction rolled back at the end (the measured year stays as it was),
-// beside the generator's floor of raw inserts measured in the same run.
-#include "GeradorAno.h"
-#include "Insercao.h"
+// beside every statement it sent (the deletes, reads and inserts), run again
+// through the raw client in one transaction rolled back.
 #include "db/Database.h"
 #include "exports/MedidasExportacao.h"
 #include "interchange/ExportacaoIntercambio.h"
@@ -11,10 +10,7 @@
 #include "interchange/LeitoresImportacao.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-
-#include <algorithm>
 
 namespace tavrin::bench {
 
@@ -42,25 +38,21 @@ const RegistroMedida kImportacaoIntercambio{
             m.banco, {opcoes, intercambio::ModoImportacao::Competencia, QStringLiteral("00000000000")},
             [&refusadas](const QString&) { ++refusadas; });
         bool concluida = true;
-        QElapsedTimer t;
-        t.start();
-        {
+        const RodadaMedida r = medirRodada(m, [&] {
             db::Transaction tr(m.banco);
             intercambio::travarNumeracaoCaixaImportacao(m.banco, tr);
             intercambio::excluirDadosCompetencia(m.banco, tr, comp);
+            concluida = true;
             for (const auto& leitor : leitores)
                 concluida = concluida && leitor(tr);
             tr.rollback();
-        }
-        const double msTrabalho = ms(t);
-        const double porSegundoPiso = gerador::pisoInsercao(m.banco, int(std::clamp<qint64>(linhas, 5000, 100000)));
-        const double msPiso = porSegundoPiso > 0 ? double(linhas) * 1000 / porSegundoPiso : 0;
-        m.linha(QStringLiteral("Importação 12/2021"), msTrabalho, msPiso,
-                QStringLiteral("%1 linhas, %2 linhas/s, piso de inserção %3 linhas/s, %4 linhas no registro%5")
+        });
+        m.linha(QStringLiteral("Importação 12/2021"), r.ms, r.piso.ms,
+                QStringLiteral("%1 linhas nos arquivos, %2 linhas/s, %3, %4 linhas no registro%5")
                     .arg(linhas)
-                    .arg(msTrabalho > 0 ? double(linhas) * 1000 / msTrabalho : 0, 0, 'f', 0)
-                    .arg(porSegundoPiso, 0, 'f', 0)
-                    .arg(refusadas)
+                    .arg(r.ms > 0 ? double(linhas) * 1000 / r.ms : 0, 0, 'f', 0)
+                    .arg(r.resumo())
+                    .arg(refusadas / 2)
                     .arg(concluida ? QString() : QStringLiteral(", NÃO CONCLUÍDA")));
     }};
 

@@ -5,9 +5,11 @@
 // time beside its floor (the same rows read alone through the raw client).
 //
 //   static const RegistroMedida r{"SIAI A14_", [](MedidaExportacao& m) { ... m.linha(...); }};
+#include "ClienteCru.h"
 #include "Medicao.h"
 #include "db/Database.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <functional>
 #include <string>
@@ -32,6 +34,33 @@ struct MedidaExportacao {
                      .arg(extra.isEmpty() ? QString() : QStringLiteral("  ") + extra));
     }
 };
+
+// A run beside its own statements: run once (statements prepared and pages
+// read once), then again, timed and recorded; the floor is every statement
+// of that second run, with its values, through the raw client in one
+// transaction rolled back.
+struct RodadaMedida {
+    double ms = 0;
+    PisoCru piso;
+    std::size_t sentencas = 0;
+
+    // "N sentenças, M linhas" for the measure's line.
+    QString resumo() const { return QStringLiteral("%1 sentenças, %2 linhas").arg(sentencas).arg(piso.linhas); }
+};
+inline RodadaMedida medirRodada(const MedidaExportacao& m, const std::function<void()>& rodar)
+{
+    rodar();
+    RodadaMedida r;
+    SentencasGravadas gravadas(m.banco, true);
+    QElapsedTimer t;
+    t.start();
+    rodar();
+    r.ms = bench::ms(t);
+    gravadas.parar();
+    r.sentencas = gravadas.sentencas().size();
+    r.piso = pisoCruEscrita(m.caminhoBanco, gravadas.sentencas());
+    return r;
+}
 
 // A select with its markers written in as literals (the raw client binds nothing).
 inline std::string comValores(QString sql, const std::vector<std::pair<QString, QString>>& valores)

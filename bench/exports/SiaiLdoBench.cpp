@@ -1,12 +1,9 @@
 // SIAI annexes 29 to 37 (the LDO goals and risks) on the measured year: the
-// nine generators of 2019 together beside the bare reading of their tbLDO
-// rows through the raw client.
-#include "ClienteCru.h"
+// nine generators of 2019 together beside every statement they sent, run
+// again through the raw client.
 #include "exports/MedidasExportacao.h"
 #include "exports/ValoresBenchSiai.h"
 #include "exports/siai/AnexosLdo.h"
-
-#include <QElapsedTimer>
 
 namespace tavrin::bench {
 
@@ -25,20 +22,11 @@ const RegistroMedida anexosLdo{
         };
         ValoresSiai v = valoresBenchSiai(m);
         v.ano = 2019; // the LDO annexes' edition
-        auto todos = [&] {
+        const RodadaMedida r = medirRodada(m, [&] {
             for (const auto& [codigo, gerar] : geradores)
                 gerar(m.banco, v, arquivoAnexoSiai(m.pasta, QString::fromLatin1(codigo), v.periodo()));
-        };
-        todos(); // statements prepared and pages read once
-        QElapsedTimer r;
-        r.start();
-        todos();
-        const double msGeradores = ms(r);
-        std::vector<std::string> selects;
-        for (int relatorio : {1, 2, 3, 4, 5, 6, 7, 8, 9, 99})
-            selects.push_back("select * from TBLDO where RELATORIO = " + std::to_string(relatorio) +
-                              " order by GRUPO, SEQUENCIA");
-        m.linha(QStringLiteral("A29_-A37_ (tbLDO)"), msGeradores, piso(m.caminhoBanco, selects));
+        });
+        m.linha(QStringLiteral("A29_-A37_ (tbLDO)"), r.ms, r.piso.ms, r.resumo());
     }};
 
 } // namespace

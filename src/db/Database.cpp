@@ -212,6 +212,11 @@ int Database::statementCacheSize() const
 {
     return d_->capacity;
 }
+void setStatementObserver(Database& db, StatementObserver observer)
+{
+    db.impl()->observer = std::move(observer);
+}
+
 int Database::cachedStatementCount() const
 {
     return int(d_->kept.size());

@@ -3,6 +3,7 @@
 // Database.cpp and Query.cpp. Inside the data layer only.
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "db/StatementObserver.h"
 
 #include <QHash>
 #include <QStringList>
@@ -37,6 +38,12 @@ struct Database::Impl {
     std::list<Entry> kept;
     QHash<QString, std::list<Entry>::iterator> byText;
     int capacity = 64;
+    StatementObserver observer;
+    void told(const QString& text, const std::vector<Value>& values) const
+    {
+        if (observer)
+            observer(text, values);
+    }
     // Statements are kept only while a transaction of this connection is
     // open: a kept statement holds its tables, and another workstation's
     // DROP TABLE (a schema upgrade) would wait for it without end.

@@ -270,6 +270,7 @@ int Query::run(RowSink* sink)
         throw DbError(QStringLiteral("Banco de dados não conectado"), 0, {}, sql_);
     std::vector<Value> values;
     const QString text = statementText(values);
+    db_.impl()->told(text, values);
 
     std::unique_ptr<Transaction> own;
     Transaction* t = transaction_;
@@ -341,6 +342,7 @@ Cursor::Cursor(Database& db, const QString& sql, const Params& params)
     q.bind(params);
     std::vector<Value> values;
     const QString text = q.statementText(values);
+    db.impl()->told(text, values);
     d_ = std::make_unique<Impl>(db, sql);
     try {
         // A statement of its own: the connection's kept ones may be run

@@ -514,8 +514,7 @@ ResultCursor::~ResultCursor()
 
 bool ResultCursor::fetch()
 {
-    Status st;
-    return rs_->fetchNext(&st, s_.outBuf.data()) == IStatus::RESULT_OK;
+    return rs_->fetchNext(&fetchStatus_, s_.outBuf.data()) == IStatus::RESULT_OK;
 }
 
 Value ResultCursor::column(std::size_t i) const

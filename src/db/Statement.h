@@ -85,6 +85,9 @@ private:
     Firebird::ITransaction* tra_;
     Statement& s_;
     Firebird::IResultSet* rs_ = nullptr;
+    // One status for every fetch: a new one each row costs the client an
+    // allocation and a release per row.
+    Status fetchStatus_;
 };
 
 // Runs a prepared statement with its values, in `tra`. The rows of a select

@@ -4,6 +4,7 @@
 #include "db/Query.h"
 #include "db/ScalarReader.h"
 #include "db/Script.h"
+#include "db/StatementObserver.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -87,6 +88,34 @@ TEST_F(Statements, InListGivesOneMarkerPerValueAndAnEmptyListNoRow)
 
     std::vector<Value> demais(Query::kMaxListValues + 1, Value(1));
     EXPECT_THROW(nao.bindList(QStringLiteral("lista"), demais), DbError);
+}
+
+TEST_F(Statements, TheObserverIsToldEachStatementAsSentWithItsValuesInMarkerOrder)
+{
+    std::vector<std::pair<QString, std::vector<Value>>> ditas;
+    setStatementObserver(
+        db(), [&](const QString& texto, const std::vector<Value>& valores) { ditas.emplace_back(texto, valores); });
+    Query q(db());
+    q.setSql(QStringLiteral("select CODIGO from CONTA where CODIGO <> :fora and GRUPO in (:grupos)"));
+    q.bind(QStringLiteral("fora"), 2);
+    q.bindList(QStringLiteral("grupos"), {QStringLiteral("A"), QStringLiteral("C")});
+    q.open();
+    db().execute(QStringLiteral("update CONTA set VALOR = :v where CODIGO = :c"),
+                 {{QStringLiteral("c"), 4}, {QStringLiteral("v"), Currency::fromCents(675)}});
+    {
+        Cursor c(db(), QStringLiteral("select GRUPO from CONTA where CODIGO = :c"), {{QStringLiteral("c"), 1}});
+    }
+    setStatementObserver(db(), {});
+    db().value(QStringLiteral("select count(*) from CONTA"));
+
+    ASSERT_EQ(ditas.size(), 3u);
+    EXPECT_EQ(ditas[0].first.simplified(),
+              QStringLiteral("select CODIGO from CONTA where CODIGO <> ? and GRUPO in (?, ?)"));
+    EXPECT_EQ(ditas[0].second, (std::vector<Value>{2, QStringLiteral("A"), QStringLiteral("C")}));
+    EXPECT_EQ(ditas[1].first.simplified(), QStringLiteral("update CONTA set VALOR = ? where CODIGO = ?"));
+    EXPECT_EQ(ditas[1].second, (std::vector<Value>{Currency::fromCents(675), 4}));
+    EXPECT_EQ(ditas[2].first.simplified(), QStringLiteral("select GRUPO from CONTA where CODIGO = ?"));
+    EXPECT_EQ(ditas[2].second, (std::vector<Value>{1}));
 }
 
 TEST_F(Statements, KeptStatementsNeverHoldATableAgainstDdl)

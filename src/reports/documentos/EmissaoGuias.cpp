@@ -146,19 +146,12 @@ EmissaoPreparada prepararEmissaoGuias(db::Database& banco, int linha, const Filt
 
 QList<int> empenhosDaEmissao(db::Database& banco, const IntervaloEmpenho& i, const FiltroEmissaoGuias& f)
 {
-    std::shared_ptr<MemoryRowSource> linhas;
     if (!i.porMes && i.inicial > 0 && i.final_ > 0)
-        linhas = consultaNotasEmpenhoFaixa(banco, i.inicial, i.final_, f.escopo, f.grupoTrabalho);
-    else if (i.porMes)
-        linhas = consultaNotasEmpenhoPeriodo(banco, i.inicio, i.fim, f.escopo, f.grupoTrabalho);
-    else
-        // A single number is not an interval: the launcher's period.
-        linhas = consultaNotasEmpenhoPeriodo(banco, f.inicio, f.fim, f.escopo, f.grupoTrabalho);
-    QList<int> nemps;
-    const int c = linhas->columnIndex(QStringLiteral("NEMP"));
-    for (int n = 0; n < linhas->rowCount(); ++n)
-        nemps << linhas->value(n, c).asInt();
-    return nemps;
+        return numerosNotasEmpenhoFaixa(banco, i.inicial, i.final_, f.escopo, f.grupoTrabalho);
+    if (i.porMes)
+        return numerosNotasEmpenhoPeriodo(banco, i.inicio, i.fim, f.escopo, f.grupoTrabalho);
+    // A single number is not an interval: the launcher's period.
+    return numerosNotasEmpenhoPeriodo(banco, f.inicio, f.fim, f.escopo, f.grupoTrabalho);
 }
 
 } // namespace tavrin

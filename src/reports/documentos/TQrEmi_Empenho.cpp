@@ -128,31 +128,55 @@ std::shared_ptr<MemoryRowSource> consultaNotasEmpenho(db::Database& banco, const
     return todas;
 }
 
-std::shared_ptr<MemoryRowSource> consultaNotasEmpenhoFaixa(db::Database& banco, int inicial, int final,
-                                                           EscopoImpressao escopo, int grupoTrabalho)
+namespace {
+
+// The notes numbered from `inicial` to `final`, or dated within [d1, d2],
+// inside the print scope: the condition and its values.
+ConsultaRelatorio condicaoNotasFaixa(int inicial, int final, EscopoImpressao escopo, int grupoTrabalho)
 {
     db::Params p{{QStringLiteral("ini"), inicial}, {QStringLiteral("fim"), final}};
     const QString condicao = condicaoEscopo(escopo, grupoTrabalho, kColunasNota, p);
+    return {QStringLiteral("e.NEMP between :ini and :fim") + condicao, std::move(p)};
+}
+
+ConsultaRelatorio condicaoNotasPeriodo(const QDate& inicio, const QDate& fim, EscopoImpressao escopo, int grupoTrabalho)
+{
+    db::Params p{{QStringLiteral("d1"), inicio}, {QStringLiteral("d2"), fim}};
+    const QString condicao = condicaoEscopo(escopo, grupoTrabalho, kColunasNota, p);
+    return {QStringLiteral("e.DATA between :d1 and :d2") + condicao, std::move(p)};
+}
+
+// Only the numbers: the notes themselves are read once, when printed.
+QList<int> numerosNotas(db::Database& banco, const ConsultaRelatorio& condicao)
+{
     db::Query q(banco);
-    q.setSql(kSqlNotas.arg(QStringLiteral("e.NEMP between :ini and :fim") + condicao));
-    q.bind(p);
-    return abrir(q);
+    q.setSql(QStringLiteral("select e.NEMP from TBEMPENHO e where %1 order by e.NEMP").arg(condicao.sql));
+    q.bind(condicao.params);
+    QList<int> nemps;
+    q.forEachRow([&nemps](std::vector<db::Value>& linha) { nemps << linha[0].asInt(); });
+    return nemps;
+}
+
+} // namespace
+
+QList<int> numerosNotasEmpenhoFaixa(db::Database& banco, int inicial, int final, EscopoImpressao escopo,
+                                    int grupoTrabalho)
+{
+    return numerosNotas(banco, condicaoNotasFaixa(inicial, final, escopo, grupoTrabalho));
+}
+
+QList<int> numerosNotasEmpenhoPeriodo(db::Database& banco, const QDate& inicio, const QDate& fim,
+                                      EscopoImpressao escopo, int grupoTrabalho)
+{
+    return numerosNotas(banco, condicaoNotasPeriodo(inicio, fim, escopo, grupoTrabalho));
 }
 
 ConsultaRelatorio sqlNotasEmpenhoPeriodo(const QDate& inicio, const QDate& fim, EscopoImpressao escopo,
                                          int grupoTrabalho)
 {
-    db::Params p{{QStringLiteral("d1"), inicio}, {QStringLiteral("d2"), fim}};
-    const QString condicao = condicaoEscopo(escopo, grupoTrabalho, kColunasNota, p);
-    p.push_back({QStringLiteral("versao"), ctx().VersaoFonte.toInt()});
-    return {kSqlNotas.arg(QStringLiteral("e.DATA between :d1 and :d2") + condicao), std::move(p)};
-}
-
-std::shared_ptr<MemoryRowSource> consultaNotasEmpenhoPeriodo(db::Database& banco, const QDate& inicio, const QDate& fim,
-                                                             EscopoImpressao escopo, int grupoTrabalho)
-{
-    const ConsultaRelatorio c = sqlNotasEmpenhoPeriodo(inicio, fim, escopo, grupoTrabalho);
-    return queryRows(banco, c.sql, c.params);
+    ConsultaRelatorio c = condicaoNotasPeriodo(inicio, fim, escopo, grupoTrabalho);
+    c.params.push_back({QStringLiteral("versao"), ctx().VersaoFonte.toInt()});
+    return {kSqlNotas.arg(c.sql), std::move(c.params)};
 }
 
 TQrEmi_Empenho::TQrEmi_Empenho() : FramedReport(HeaderVariant::TitleOnly)

@@ -28,15 +28,15 @@ QString tipoNotaEmpenho(const QString& tpEmpenho);
 // The commitments `nemps` in number order, with the creditor, the names of
 // the classification codes and the procurement's receipt.
 std::shared_ptr<report::MemoryRowSource> consultaNotasEmpenho(db::Database& banco, const QList<int>& nemps);
-// The commitments numbered from `inicial` to `final` (compared as numbers),
-// or dated within [inicio, fim], inside the print scope.
-std::shared_ptr<report::MemoryRowSource> consultaNotasEmpenhoFaixa(db::Database& banco, int inicial, int final,
-                                                                   EscopoImpressao escopo, int grupoTrabalho);
-std::shared_ptr<report::MemoryRowSource> consultaNotasEmpenhoPeriodo(db::Database& banco, const QDate& inicio,
-                                                                     const QDate& fim, EscopoImpressao escopo,
-                                                                     int grupoTrabalho);
-// Its select with every value bound, the context's source edition included
-// (what it runs; a benchmark reads it bare).
+// The numbers of the commitments numbered from `inicial` to `final`
+// (compared as numbers), or dated within [inicio, fim], inside the print
+// scope, in number order.
+QList<int> numerosNotasEmpenhoFaixa(db::Database& banco, int inicial, int final, EscopoImpressao escopo,
+                                    int grupoTrabalho);
+QList<int> numerosNotasEmpenhoPeriodo(db::Database& banco, const QDate& inicio, const QDate& fim,
+                                      EscopoImpressao escopo, int grupoTrabalho);
+// The notes dated within [inicio, fim] whole: their select with every value
+// bound, the context's source edition included (a benchmark reads it bare).
 ConsultaRelatorio sqlNotasEmpenhoPeriodo(const QDate& inicio, const QDate& fim, EscopoImpressao escopo,
                                          int grupoTrabalho);
 
