@@ -6,8 +6,11 @@
 // kind's), booking the collection as new revenue and leaving the
 // receivable open; they now settle the fees' dívida ativa (112510202) as
 // the general fees for services already did, the long-term part first
-// moving to short term. As at version 89, only the rules a year lacks are
-// added (concluirComRegrasPadrao).
+// moving to short term. The dívida ativa of the servants' and employer's
+// contributions to the RPPS (and its fines and interest) fell to the
+// contribution's own VPA the same way; it now settles the inscribed
+// previdenciary credits (112510600, long term 121110402). As at version 89,
+// only the rules a year lacks are added (concluirComRegrasPadrao).
 #include "shell/versoes/Passos.h"
 
 namespace tavrin::versoes {

@@ -390,7 +390,7 @@ TEST(RegrasPadrao, ACollectionOfDividaAtivaSettlesTheKindsReceivable)
     abrirCopiaBancoComReferencia(banco, pasta.file(QStringLiteral("ANO.FDB")));
     const RegrasReceita regras = regrasDaReceita(banco);
     const struct {
-        const char *stn, *credito;
+        const char *stn, *credito, *longoPrazo = "121150400";
     } casos[] = {
         {"1118011301", "112510105"}, // IPTU, 2018 to 2021
         {"1118023401", "112510107"}, // ISS, fines and interest, 2018 to 2021
@@ -403,11 +403,13 @@ TEST(RegrasPadrao, ACollectionOfDividaAtivaSettlesTheKindsReceivable)
         {"1122520800", "112510202"}, // neighbourhood-impact study fee, interest
         {"1131500300", "112510301"}, // improvement contribution
         {"1241500400", "112510401"}, // public lighting contribution
+        // The servant's contribution to the RPPS settles inscribed previdenciary credits.
+        {"1215011300", "112510600", "121110402"},
     };
     for (const auto& c : casos) {
         const QString credito = QString::fromLatin1(c.credito);
         EXPECT_EQ(pares(regras.daReceita(QString::fromLatin1(c.stn), false).especificas),
-                  (std::vector<Par>{{"111110200", credito}, {credito, "121150400"}}))
+                  (std::vector<Par>{{"111110200", credito}, {credito, QString::fromLatin1(c.longoPrazo)}}))
             << c.stn;
     }
 }
