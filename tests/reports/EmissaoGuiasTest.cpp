@@ -3,9 +3,11 @@
 // names, and the interval dialog of the commitment notes.
 #include "DocumentosTeste.h"
 
+#include "db/Query.h"
 #include "report/PageFrame.h"
 #include "report/Render.h"
 #include "reports/documentos/EmissaoGuias.h"
+#include "reports/documentos/ImpressaoDocumentos.h"
 #include "reports/forms/TFrmIntervaloEmpenho.h"
 
 #include "PdfTools.h"
@@ -170,6 +172,67 @@ TEST_F(EmissaoGuias, CommitmentIntervalComparedAsNumbersInsideTheScope)
     EXPECT_EQ(mes.fim, QDate(2021, 2, 28));
     EXPECT_TRUE(dialogo.findChild<QLineEdit*>(QStringLiteral("MaskEdit1"))->text().trimmed().isEmpty());
     EXPECT_EQ(empenhosDaEmissao(banco(), mes, janeiro()).size(), 0);
+}
+
+TEST_F(EmissaoGuias, NotesOfAnIntervalOrAMonthPrintTheNumbersOfTheirOwnCondition)
+{
+    empenho(1000001, QStringLiteral("10.00"), QStringLiteral("012021"));
+    for (int n : {1000003, 1000009, 1000012, 2000003})
+        empenho(n, QStringLiteral("%1.00").arg(n % 100), QStringLiteral("022021"));
+    // Two creditors, a company and a person.
+    banco().execute(QStringLiteral("update TBEMPENHO set FORNECEDOR = '00012345678909' where NEMP = 1000009"));
+    const auto numeros = [this](const QString& sql) {
+        QList<int> n;
+        db::Query q(banco());
+        q.setSql(sql);
+        q.forEachRow([&n](std::vector<db::Value>& l) { n << l[0].asInt(); });
+        return n;
+    };
+    const auto texto = [this](const PedidoDocumento& p, const QString& nome) {
+        DocumentoPreparado doc = prepararDocumento(banco(), p, DocumentoImpressao::Empenho);
+        if (!doc.relatorio)
+            return QString();
+        const QString caminho = pasta.filePath(nome);
+        EXPECT_TRUE(report::writePdf(doc.relatorio->prepare(), caminho));
+        return caminho;
+    };
+    FiltroEmissaoGuias grupo = janeiro();
+    grupo.escopo = EscopoImpressao::GrupoTrabalho;
+    grupo.grupoTrabalho = 1;
+    IntervaloEmpenho faixa;
+    faixa.inicial = 1000001;
+    faixa.final_ = 2000010;
+    IntervaloEmpenho fevereiro;
+    fevereiro.porMes = true;
+    fevereiro.inicio = QDate(2021, 2, 1);
+    fevereiro.fim = QDate(2021, 2, 28);
+    const struct {
+        IntervaloEmpenho intervalo;
+        FiltroEmissaoGuias filtro;
+        QString sql;
+    } casos[] = {
+        {faixa, grupo,
+         QStringLiteral("select NEMP from TBEMPENHO where NEMP between 1000001 and 2000010 and NEMP > 1000000 and "
+                        "NEMP < 2000000 order by NEMP")},
+        {fevereiro, janeiro(),
+         QStringLiteral("select NEMP from TBEMPENHO where DATA between '2021-02-01' and '2021-02-28' order by NEMP")},
+    };
+    for (const auto& c : casos) {
+        const QList<int> esperados = numeros(c.sql);
+        ASSERT_GE(esperados.size(), 3) << c.sql.toStdString();
+        PedidoDocumento pedido;
+        pedido.selecaoEmpenhos = selecaoNotasDaEmissao(c.intervalo, c.filtro);
+        pedido.empenhos = empenhosDaEmissao(banco(), c.intervalo, c.filtro);
+        EXPECT_EQ(pedido.empenhos, esperados);
+        const QString pdf = texto(pedido, QStringLiteral("selecao.pdf"));
+        ASSERT_EQ(pdfPages(pdf), esperados.size()) << c.sql.toStdString();
+        for (int i = 0; i < esperados.size(); ++i)
+            EXPECT_TRUE(textoPdf(pdf, i + 1).contains(QStringLiteral("Número: %1 ").arg(esperados[i]))) << esperados[i];
+        // The same notes as the numbers picked one by one, word for word.
+        PedidoDocumento umAUm;
+        umAUm.empenhos = esperados;
+        EXPECT_EQ(textoPdf(pdf), textoPdf(texto(umAUm, QStringLiteral("numeros.pdf"))));
+    }
 }
 
 TEST_F(EmissaoGuias, LiquidationsWithTheStateInvoiceTypesOrTheNoMovementPage)

@@ -144,14 +144,26 @@ EmissaoPreparada prepararEmissaoGuias(db::Database& banco, int linha, const Filt
     return e;
 }
 
+SelecaoNotasEmpenho selecaoNotasDaEmissao(const IntervaloEmpenho& i, const FiltroEmissaoGuias& f)
+{
+    SelecaoNotasEmpenho s;
+    s.escopo = static_cast<int>(f.escopo);
+    s.grupoTrabalho = f.grupoTrabalho;
+    if (!i.porMes && i.inicial > 0 && i.final_ > 0) {
+        s.inicial = i.inicial;
+        s.final_ = i.final_;
+        return s;
+    }
+    s.porData = true;
+    // A single number is not an interval: the launcher's period.
+    s.inicio = i.porMes ? i.inicio : f.inicio;
+    s.fim = i.porMes ? i.fim : f.fim;
+    return s;
+}
+
 QList<int> empenhosDaEmissao(db::Database& banco, const IntervaloEmpenho& i, const FiltroEmissaoGuias& f)
 {
-    if (!i.porMes && i.inicial > 0 && i.final_ > 0)
-        return numerosNotasEmpenhoFaixa(banco, i.inicial, i.final_, f.escopo, f.grupoTrabalho);
-    if (i.porMes)
-        return numerosNotasEmpenhoPeriodo(banco, i.inicio, i.fim, f.escopo, f.grupoTrabalho);
-    // A single number is not an interval: the launcher's period.
-    return numerosNotasEmpenhoPeriodo(banco, f.inicio, f.fim, f.escopo, f.grupoTrabalho);
+    return numerosNotasEmpenho(banco, selecaoNotasDaEmissao(i, f));
 }
 
 } // namespace tavrin

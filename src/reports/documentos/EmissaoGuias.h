@@ -8,6 +8,7 @@
 //   FiltroEmissaoGuias f{inicio, fim, escopo, "21001"};
 //   auto e = prepararEmissaoGuias(banco, 3, f, {.retencao = "S"});
 //   if (e.relatorio) report::emitir(*e.relatorio, destino, pdfFileName(pasta, e.titulo, competencia, e.conta));
+#include "core/ValoresExecucao.h"
 #include "report/Report.h"
 #include "reports/FiltroExecucao.h"
 
@@ -73,6 +74,8 @@ struct IntervaloEmpenho {
     QDate inicio, fim;           // "Por Mês"
     int inicial = 0, final_ = 0; // "Por Intervalo de Empenho" (0: not typed)
 };
+// The choice of notes row 08 prints (their condition), and its numbers.
+SelecaoNotasEmpenho selecaoNotasDaEmissao(const IntervaloEmpenho& i, const FiltroEmissaoGuias& f);
 QList<int> empenhosDaEmissao(db::Database& banco, const IntervaloEmpenho& i, const FiltroEmissaoGuias& f);
 
 } // namespace tavrin

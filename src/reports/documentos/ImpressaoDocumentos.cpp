@@ -122,7 +122,7 @@ DocumentoPreparado prepararDocumento(db::Database& banco, const PedidoDocumento&
     using D = DocumentoImpressao;
     switch (d) {
     case D::Empenho: {
-        auto linhas = consultaNotasEmpenho(banco, p.empenhos);
+        auto linhas = consultaNotasEmpenho(banco, p);
         if (linhas->rowCount() == 0)
             return {};
         auto nota = std::make_unique<TQrEmi_Empenho>();

@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/ValoresExecucao.h"
+#include "reports/documentos/TQrEmi_Empenho.h"
 
 namespace tavrin {
 
@@ -33,7 +34,10 @@ void notasPorIntervalo(ExecucaoRelatorio& x)
         return;
     PedidoDocumento pedido;
     pedido.tipo = 0;
-    pedido.empenhos = empenhosDaEmissao(x.banco, *intervalo, filtroEmissaoGuias(x.filtro, ctx().TituloEstado));
+    // The notes are printed with the interval's or period's own condition,
+    // in one read; the numbers are the dialog's list.
+    pedido.selecaoEmpenhos = selecaoNotasDaEmissao(*intervalo, filtroEmissaoGuias(x.filtro, ctx().TituloEstado));
+    pedido.empenhos = numerosNotasEmpenho(x.banco, *pedido.selecaoEmpenhos);
     x.dialogos.imprimirDocumento(pedido);
 }
 

@@ -146,9 +146,18 @@ ConsultaRelatorio condicaoNotasPeriodo(const QDate& inicio, const QDate& fim, Es
     return {QStringLiteral("e.DATA between :d1 and :d2") + condicao, std::move(p)};
 }
 
-// Only the numbers: the notes themselves are read once, when printed.
-QList<int> numerosNotas(db::Database& banco, const ConsultaRelatorio& condicao)
+ConsultaRelatorio condicaoNotas(const SelecaoNotasEmpenho& s)
 {
+    const auto escopo = static_cast<EscopoImpressao>(s.escopo);
+    return s.porData ? condicaoNotasPeriodo(s.inicio, s.fim, escopo, s.grupoTrabalho)
+                     : condicaoNotasFaixa(s.inicial, s.final_, escopo, s.grupoTrabalho);
+}
+
+} // namespace
+
+QList<int> numerosNotasEmpenho(db::Database& banco, const SelecaoNotasEmpenho& s)
+{
+    const ConsultaRelatorio condicao = condicaoNotas(s);
     db::Query q(banco);
     q.setSql(QStringLiteral("select e.NEMP from TBEMPENHO e where %1 order by e.NEMP").arg(condicao.sql));
     q.bind(condicao.params);
@@ -157,18 +166,19 @@ QList<int> numerosNotas(db::Database& banco, const ConsultaRelatorio& condicao)
     return nemps;
 }
 
-} // namespace
-
-QList<int> numerosNotasEmpenhoFaixa(db::Database& banco, int inicial, int final, EscopoImpressao escopo,
-                                    int grupoTrabalho)
+std::shared_ptr<MemoryRowSource> consultaNotasEmpenho(db::Database& banco, const SelecaoNotasEmpenho& s)
 {
-    return numerosNotas(banco, condicaoNotasFaixa(inicial, final, escopo, grupoTrabalho));
+    const ConsultaRelatorio condicao = condicaoNotas(s);
+    db::Query q(banco);
+    q.setSql(kSqlNotas.arg(condicao.sql));
+    q.bind(condicao.params);
+    return abrir(q);
 }
 
-QList<int> numerosNotasEmpenhoPeriodo(db::Database& banco, const QDate& inicio, const QDate& fim,
-                                      EscopoImpressao escopo, int grupoTrabalho)
+std::shared_ptr<MemoryRowSource> consultaNotasEmpenho(db::Database& banco, const PedidoDocumento& p)
 {
-    return numerosNotas(banco, condicaoNotasPeriodo(inicio, fim, escopo, grupoTrabalho));
+    return p.selecaoEmpenhos ? consultaNotasEmpenho(banco, *p.selecaoEmpenhos)
+                             : consultaNotasEmpenho(banco, p.empenhos);
 }
 
 ConsultaRelatorio sqlNotasEmpenhoPeriodo(const QDate& inicio, const QDate& fim, EscopoImpressao escopo,

@@ -5,6 +5,7 @@
 //
 //   auto nota = std::make_unique<TQrEmi_Empenho>();
 //   nota->setRows(consultaNotasEmpenho(banco, {1000001}));
+#include "core/ValoresExecucao.h"
 #include "report/PageFrame.h"
 #include "reports/FiltroExecucao.h"
 #include "report/RowSource.h"
@@ -28,13 +29,16 @@ QString tipoNotaEmpenho(const QString& tpEmpenho);
 // The commitments `nemps` in number order, with the creditor, the names of
 // the classification codes and the procurement's receipt.
 std::shared_ptr<report::MemoryRowSource> consultaNotasEmpenho(db::Database& banco, const QList<int>& nemps);
-// The numbers of the commitments numbered from `inicial` to `final`
-// (compared as numbers), or dated within [inicio, fim], inside the print
+// The numbers of the commitments of `s` (numbered from `inicial` to `final`,
+// compared as numbers, or dated within [inicio, fim]) inside its print
 // scope, in number order.
-QList<int> numerosNotasEmpenhoFaixa(db::Database& banco, int inicial, int final, EscopoImpressao escopo,
-                                    int grupoTrabalho);
-QList<int> numerosNotasEmpenhoPeriodo(db::Database& banco, const QDate& inicio, const QDate& fim,
-                                      EscopoImpressao escopo, int grupoTrabalho);
+QList<int> numerosNotasEmpenho(db::Database& banco, const SelecaoNotasEmpenho& s);
+// The notes of `s` in number order, read with its own condition: the same
+// rows `consultaNotasEmpenho` gives for its numbers.
+std::shared_ptr<report::MemoryRowSource> consultaNotasEmpenho(db::Database& banco, const SelecaoNotasEmpenho& s);
+// The notes of a request: by the choice they came from when it has one,
+// otherwise by its numbers.
+std::shared_ptr<report::MemoryRowSource> consultaNotasEmpenho(db::Database& banco, const PedidoDocumento& p);
 // The notes dated within [inicio, fim] whole: their select with every value
 // bound, the context's source edition included (a benchmark reads it bare).
 ConsultaRelatorio sqlNotasEmpenhoPeriodo(const QDate& inicio, const QDate& fim, EscopoImpressao escopo,
