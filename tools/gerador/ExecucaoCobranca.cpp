@@ -55,8 +55,10 @@ void ExecucaoAno::liquidarRestoDaDivida(Sorteio& s)
     const Dotacao& d = m_.dotacoes[std::size_t(r.dotacao)];
     r.grupo = m_.orgaos[std::size_t(d.orgao)].grupo;
     r.credor = m_.dividas.empty() ? 1 : m_.dividas.back().credor; // the bank loan
-    // Past the numbers the year's other restos of the work group take.
-    r.nemp = r.grupo * 1000000 + 990000 + int(s.inteiro(1, 9999));
+    // Past the numbers the year's other restos of the work group take, and
+    // still within the hundred thousand a work group's commitments number
+    // (a body's files merged into another keep five digits of each).
+    r.nemp = r.grupo * 1000000 + 90000 + int(s.inteiro(1, 9999));
     const Currency valor = s.centavos(500000, 3000000);
     r.naoProcessado = valor;
     gravarResto(r, QDate(m_.ano - 1, 12, int(s.inteiro(1, 20))), valor, Currency(), Currency());
