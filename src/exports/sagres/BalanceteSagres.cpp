@@ -286,6 +286,11 @@ ResultadoBalancete gerarBalanceteSagres(db::Database& banco, ISagres& gerador, c
         if (final.isDir())
             return falhou(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(chamada.local));
         chamada.local = conjunto.temporario(final.fileName());
+        // The structure files the budget update brings along belong to the
+        // same set.
+        chamada.caminhoArqAdicionais.gravarEm = [&conjunto](const QString& adicional) {
+            return conjunto.temporario(QFileInfo(adicional).fileName());
+        };
         const ResultadoSagres feito = c.chamar(gerador, chamada);
         if (!feito) {
             falhou(feito.motivo);

@@ -55,7 +55,7 @@ inline const QString kMsgDecretosSoNoDiario =
 struct ChamadaSagres {
     QString local;
     Dia dia;
-    QString caminhoArqAdicionais;
+    ArquivosAdicionaisSagres caminhoArqAdicionais;
     bool folhaTerceiros = false;
 };
 

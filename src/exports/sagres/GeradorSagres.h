@@ -53,7 +53,7 @@ public:
 
     ResultadoSagres Acao(const QString& local_sagres, const Dia& sqlCondicaoData) override;
     ResultadoSagres AtualizacaoOrcamentatia(const QString& local_sagres, const Dia& sqlCondicaoData,
-                                            const QString& CaminhoArqAdicionais) override;
+                                            const ArquivosAdicionaisSagres& CaminhoArqAdicionais) override;
     // The unit's bank accounts, active or not; from 2019 only when there is
     // one (in the daily capture: registered that day).
     ResultadoSagres CadastroContas(const QString& local_sagres, const Dia& sqlCondicaoData) override;

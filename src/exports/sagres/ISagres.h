@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,6 +30,22 @@ struct FiltroDia {
     QDate dia;
 };
 using Dia = std::optional<FiltroDia>;
+
+// Where the budget update writes the structure files it brings along: each
+// at a name prefix followed by its own name. A capture that writes its files
+// as one set also says where each is written meanwhile (gravarEm, given the
+// final path), so that they take their names with the others.
+struct ArquivosAdicionaisSagres {
+    ArquivosAdicionaisSagres(QString prefixo = {}) : prefixo(std::move(prefixo)) {}
+    QString prefixo;
+    std::function<QString(const QString& final)> gravarEm;
+    // The path the file `nome` is written to.
+    QString caminho(const QString& nome) const
+    {
+        const QString final = prefixo + nome;
+        return gravarEm ? gravarEm(final) : final;
+    }
+};
 
 // Done, or not done and why (the file, the field and the record named).
 // Done files may come with what the user must know about them (records the
@@ -57,7 +74,7 @@ public:
 
     virtual ResultadoSagres Acao(const QString& local_sagres, const Dia& sqlCondicaoData) = 0;
     virtual ResultadoSagres AtualizacaoOrcamentatia(const QString& local_sagres, const Dia& sqlCondicaoData,
-                                                    const QString& CaminhoArqAdicionais) = 0;
+                                                    const ArquivosAdicionaisSagres& CaminhoArqAdicionais) = 0;
     virtual ResultadoSagres CadastroContas(const QString& local_sagres, const Dia& sqlCondicaoData) = 0;
     virtual ResultadoSagres CancelamentoRestos(const QString& local_sagres) = 0;
     virtual ResultadoSagres CodigoAgrupamentoFolhaPagamento(const QString& local_sagres) = 0;

@@ -495,7 +495,7 @@ std::vector<LinhaCredito> linhasCredito(const QString& tipo, const QString& ndes
 }
 
 ResultadoSagres GeradorSagres::AtualizacaoOrcamentatia(const QString& local_sagres, const Dia& sqlCondicaoData,
-                                                       const QString& CaminhoArqAdicionais)
+                                                       const ArquivosAdicionaisSagres& CaminhoArqAdicionais)
 {
     ContadoresSagres& k = contadoresSagres();
     k.AtuOrc = {};
@@ -508,9 +508,9 @@ ResultadoSagres GeradorSagres::AtualizacaoOrcamentatia(const QString& local_sagr
     // The structure files of what the day's decrees create (2018: also in
     // the monthly capture, but for January), through this year's bodies.
     if (dia || (ano == 2018 && !c_.competencia.startsWith(QStringLiteral("01")))) {
-        UnidadeOrcamentaria(CaminhoArqAdicionais + QStringLiteral("UnidadeOrcamentaria.txt"), dia);
-        Programas(CaminhoArqAdicionais + QStringLiteral("Programas.txt"), dia);
-        Acao(CaminhoArqAdicionais + QStringLiteral("Acao.txt"), dia);
+        UnidadeOrcamentaria(CaminhoArqAdicionais.caminho(QStringLiteral("UnidadeOrcamentaria.txt")), dia);
+        Programas(CaminhoArqAdicionais.caminho(QStringLiteral("Programas.txt")), dia);
+        Acao(CaminhoArqAdicionais.caminho(QStringLiteral("Acao.txt")), dia);
     }
     return executar([&] {
         // Which organs' decrees and letters the unit sends.

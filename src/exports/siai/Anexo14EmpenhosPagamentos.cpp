@@ -637,7 +637,7 @@ void gerarAnexo14(db::Database& banco, const ValoresSiai& v, const QString& arqu
     const std::vector<PessoaSiai> pessoas = lerPessoasSiai(banco, v, edicao);
     escreverAnexo14(arquivo, v, edicao, lerMovimentoAnexo14(banco, v), lerOperadoresSiai(v.pastaConfiguracao));
     const QString pes = arquivoAnexoSiai(QFileInfo(arquivo).absolutePath(), QStringLiteral("PES_"), v.periodo());
-    escreverPessoasSiai(pes, v, pessoas);
+    escreverPessoasSiai(v.caminhoGravacao(pes), v, pessoas);
 }
 
 } // namespace

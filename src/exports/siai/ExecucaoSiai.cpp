@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <exception>
 
 namespace tavrin {
@@ -294,6 +295,14 @@ ResultadoGeracaoSiai ExecucaoSiai::gerar(QSet<QString>& marcadas, const std::fun
     if (conjunto.interrompido())
         r.interrompida = QDir::toNativeSeparators(v.pasta);
     conjunto.aposPasso = aposTroca;
+    // The files an annex brings besides its own belong to the same set; the
+    // names of the annex being written, to remove them when it fails.
+    QStringList doAnexo;
+    v.gravarEm = [&conjunto, &doAnexo](const QString& final) {
+        doAnexo << conjunto.temporario(QFileInfo(final).fileName());
+        return doAnexo.back();
+    };
+    const auto soltar = qScopeGuard([&v] { v.gravarEm = nullptr; });
     // Puts the annexes written so far in place; false when it could not.
     const auto concluir = [&r, &conjunto] {
         try {
@@ -321,10 +330,12 @@ ResultadoGeracaoSiai ExecucaoSiai::gerar(QSet<QString>& marcadas, const std::fun
         }
         const QString final = c.prefixo.isEmpty() ? QString() : arquivoAnexoSiai(v.pasta, c.prefixo, v.periodo());
         const QString arquivo = final.isEmpty() ? QString() : conjunto.temporario(QFileInfo(final).fileName());
+        doAnexo = {arquivo};
         try {
             g->second(banco_, v, arquivo);
         } catch (const std::exception& e) {
-            QFile::remove(arquivo);
+            for (const QString& escrito : doAnexo)
+                QFile::remove(escrito);
             // The annexes written before the failure still take their names.
             const QString falha = kMsgSiaiFalha.arg(c.legenda.trimmed(), QString::fromUtf8(e.what()));
             concluir();

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 namespace tavrin {
 
@@ -57,6 +58,12 @@ struct ValoresSiai {
     // The program's Config folder: the installation's own data of annex 14
     // (legacy operator codes, the fixed persons of its people file).
     QString pastaConfiguracao;
+    // Where a file an annex brings besides its own (annex 14's PES_) is
+    // written, given its final path: a run writing its annexes as one set
+    // hands the set's temporary name, so that the file takes its name with
+    // them. Unset: the final path itself.
+    std::function<QString(const QString& final)> gravarEm;
+    QString caminhoGravacao(const QString& final) const { return gravarEm ? gravarEm(final) : final; }
 
     // What the report builders read of the working context.
     QString cpfOperador;

@@ -24,9 +24,11 @@ public:
     using TSagres2021::TSagres2021;
     QStringList chamadas; // "file|day"
 
-    ResultadoSagres AtualizacaoOrcamentatia(const QString& l, const Dia& d, const QString&) override
+    // Its structure files are named, hidden, in the same set.
+    ResultadoSagres AtualizacaoOrcamentatia(const QString& l, const Dia& d, const ArquivosAdicionaisSagres& a) override
     {
-        return anotar(l, d);
+        anotar(l, d);
+        return anotar(a.caminho(QStringLiteral("Acao.txt")), d);
     }
     ResultadoSagres Decretos(const QString& l, const Dia& d) override { return anotar(l, d); }
     ResultadoSagres Empenhos(const QString& l, const Dia& d) override { return anotar(l, d); }
@@ -84,7 +86,7 @@ TEST(BalanceteSagres, ChamadasNomesEDias)
     } casos[] = {
         {false,
          false,
-         {"20100105032021AtualizacaoOrcamentaria.txt|", "20100105032021DecretoseOficios.txt|",
+         {"20100105032021AtualizacaoOrcamentaria.txt|", "201001032021Acao.txt|", "20100105032021DecretoseOficios.txt|",
           "201001032021Empenhos.txt|", "201001032021Pagamentos.txt|", "201001032021ReceitaOrcamentaria.txt|"}},
         // The unit sends its budget updates and decrees only daily.
         {false,
@@ -92,9 +94,9 @@ TEST(BalanceteSagres, ChamadasNomesEDias)
          {"201001032021Empenhos.txt|", "201001032021Pagamentos.txt|", "201001032021ReceitaOrcamentaria.txt|"}},
         {true,
          true,
-         {"20100103032021AtualizacaoOrcamentaria.txt|DATA 03/03/2021",
-          "20100104032021AtualizacaoOrcamentaria.txt|DATA 03/04/2021",
-          "20100105032021AtualizacaoOrcamentaria.txt|DATA 03/05/2021",
+         {"20100103032021AtualizacaoOrcamentaria.txt|DATA 03/03/2021", "20100103032021Acao.txt|DATA 03/03/2021",
+          "20100104032021AtualizacaoOrcamentaria.txt|DATA 03/04/2021", "20100104032021Acao.txt|DATA 03/04/2021",
+          "20100105032021AtualizacaoOrcamentaria.txt|DATA 03/05/2021", "20100105032021Acao.txt|DATA 03/05/2021",
           "20100103032021DecretoseOficios.txt|DATA 03/03/2021", "20100104032021DecretoseOficios.txt|DATA 03/04/2021",
           "20100105032021DecretoseOficios.txt|DATA 03/05/2021", "20100103032021Empenhos.txt|DATA 03/03/2021",
           "20100104032021Empenhos.txt|DATA 03/04/2021", "20100105032021Empenhos.txt|DATA 03/05/2021",

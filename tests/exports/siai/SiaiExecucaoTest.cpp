@@ -76,6 +76,23 @@ TEST_F(SiaiAnoGerado, ARunCutOffHalfwayIsToldByTheNextOne)
     EXPECT_EQ(seguinte.mensagens(2020), (QStringList{kMsgSiaiSucesso, aviso}));
     EXPECT_EQ(nomes(), inteiros);
     EXPECT_EQ(rodar(Onde::Nenhum).mensagens(2020), QStringList{kMsgSiaiSucesso});
+
+    // Annex 14 of 2019 brings its people file along, in the same set: cut
+    // once both are written, neither is left.
+    ctx().AnoExercicio = QStringLiteral("2019");
+    ctx().UnidadeGestora = QStringLiteral("201001");
+    QTemporaryDir com14;
+    ExecucaoSiai e14(BancoAno(), ctx());
+    e14.valores().pasta = com14.path();
+    e14.valores().codigoUnidade = QStringLiteral("P038");
+    QSet<QString> anexo14{QStringLiteral("CheckBox14")};
+    EXPECT_THROW(e14.gerar(anexo14,
+                           [](int feito, int) {
+                               if (feito == 1)
+                                   throw Corte{};
+                           }),
+                 Corte);
+    EXPECT_EQ(QDir(com14.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
 }
 
 TEST_F(SiaiAnoGerado, FirstShowValuesAndTheUnitCode)
