@@ -186,7 +186,7 @@ TEST(SiaiRemessaXML, BodyLinesTakeTheirBlanksFromDepthAndTheDeclaredSteps)
             r.concluir();
         }
         const QList<QByteArray> linhas = lerBytes(pasta.filePath(QStringLiteral("ldo.xml"))).split('\n');
-        // 8 envelope lines, the body, "</remessa>" and the empty piece after the last LF
+        // 8 envelope lines, the body, "</remessa>" and the empty string after the last LF
         ASSERT_EQ(linhas.size(), qsizetype(c.linhas.size()) + 10) << c.nome;
         for (std::size_t i = 0; i < c.linhas.size(); ++i)
             EXPECT_EQ(linhas[qsizetype(i) + 8], QByteArray(c.linhas[i]) + '\r') << c.nome << ", line " << i;
