@@ -315,14 +315,10 @@ namespace {
 // two-digit origin, positive, in the scope of the last monthly update.
 QHash<QString, Currency> deducoesCodigosComuns(db::Database& banco, const QString& competencia)
 {
+    // A work group's update keeps its group as the mark; none yet is every body.
     const db::Value marcador = banco.value(kSqlMarcadorAtualizacao);
-    EscopoPacote escopo;
-    if (!marcador.isNull() && marcador.asInt() == 98)
-        escopo.escopo = EscopoImpressao::UG;
-    else if (!marcador.isNull() && marcador.asInt() != 99) {
-        escopo.escopo = EscopoImpressao::GrupoTrabalho;
-        escopo.grupoTrabalho = marcador.asInt();
-    }
+    const int m = marcador.isNull() ? 99 : marcador.asInt();
+    const EscopoPacote escopo = escopoUltimaAtualizacao(m, m, {});
     db::Params params{{QStringLiteral("competencia"), competencia}};
     const QString filtro = escopo.contas(QStringLiteral("CODCONTA"), params);
     db::Query q(banco);

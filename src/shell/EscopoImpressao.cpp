@@ -82,4 +82,15 @@ QString EscopoPacote::unidadeGestoraCond(const QString& coluna, db::Params& para
     return {};
 }
 
+EscopoPacote escopoUltimaAtualizacao(int ultimaAtualizacao, int grupoTrabalho, const QString& unidadeGestora)
+{
+    EscopoPacote e;
+    e.escopo = ultimaAtualizacao == 99   ? EscopoImpressao::Incorporacoes
+               : ultimaAtualizacao == 98 ? EscopoImpressao::UG
+                                         : EscopoImpressao::GrupoTrabalho;
+    e.grupoTrabalho = grupoTrabalho;
+    e.unidadeGestora = unidadeGestora;
+    return e;
+}
+
 } // namespace tavrin

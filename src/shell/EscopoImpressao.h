@@ -52,4 +52,9 @@ private:
     QString grupo(const QString& coluna, db::Params& params) const;
 };
 
+// The scope the last monthly update ran with (TBNOTAS.ULTIMA_ATUALIZACAO): 99
+// every body, 98 the managing units without the incorporated bodies, any
+// other value the work group.
+EscopoPacote escopoUltimaAtualizacao(int ultimaAtualizacao, int grupoTrabalho, const QString& unidadeGestora);
+
 } // namespace tavrin

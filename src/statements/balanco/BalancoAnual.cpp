@@ -213,17 +213,6 @@ EscopoProgramaBalanco& escopoProgramaBalanco()
     return e;
 }
 
-EscopoPacote escopoBalancoAnual(int ultimaAtualizacao, int grupoTrabalho, const QString& unidadeGestora)
-{
-    EscopoPacote e;
-    e.escopo = ultimaAtualizacao == 99   ? EscopoImpressao::Incorporacoes
-               : ultimaAtualizacao == 98 ? EscopoImpressao::UG
-                                         : EscopoImpressao::GrupoTrabalho;
-    e.grupoTrabalho = grupoTrabalho;
-    e.unidadeGestora = unidadeGestora;
-    return e;
-}
-
 PedidoBalancoAnual pedidoBalancoAnual(const QSet<QString>& marcados, const ContextoTrabalho& c)
 {
     PedidoBalancoAnual p;
@@ -300,7 +289,7 @@ QString subtituloPassoBalanco(db::Database& banco, const PassoBalanco& p, const 
 SelecaoPasso selecaoPassoBalanco(const PassoBalanco& p, const ExecucaoPasso& e)
 {
     const PedidoBalancoAnual& pd = e.pedido;
-    const EscopoPacote escopo = escopoBalancoAnual(pd.ultimaAtualizacao, pd.grupoTrabalho, pd.unidadeGestora);
+    const EscopoPacote escopo = escopoUltimaAtualizacao(pd.ultimaAtualizacao, pd.grupoTrabalho, pd.unidadeGestora);
     const QString ordem = QStringLiteral(" order by ") + texto(p.ordem);
     SelecaoPasso s;
     if (p.tipo == T::Dcasp) {
@@ -400,7 +389,7 @@ QMap<int, ConstrutorBalanco>& construtoresBalancoAnual()
             const PedidoBalancoAnual& pd = e.pedido;
             GerarAnexoXXI_BensIncorporadosBaixados(
                 banco, QString::fromLatin1(p.rel), pd.competencia, pd.operador,
-                escopoBalancoAnual(pd.ultimaAtualizacao, pd.grupoTrabalho, pd.unidadeGestora));
+                escopoUltimaAtualizacao(pd.ultimaAtualizacao, pd.grupoTrabalho, pd.unidadeGestora));
         });
         c.insert(17, [](db::Database& banco, const PassoBalanco& p, const ExecucaoPasso& e) {
             GerarAnexo17_DividaFlutuante(banco, QString::fromLatin1(p.rel), e.unidades, e.pedido.competencia,
@@ -465,8 +454,8 @@ QMap<int, FabricaLayoutBalanco>& layoutsBalancoAnual()
             const PedidoBalancoAnual& p = e.pedido;
             auto layout = std::make_unique<TQrRel_ReceitaPrevistaArrecadada>();
             layout->setDados(consultaReceitaPrevistaArrecadada(
-                banco, competenciaDe(p), escopoBalancoAnual(p.ultimaAtualizacao, p.grupoTrabalho, p.unidadeGestora),
-                p.versaoReceita));
+                banco, competenciaDe(p),
+                escopoUltimaAtualizacao(p.ultimaAtualizacao, p.grupoTrabalho, p.unidadeGestora), p.versaoReceita));
             return std::unique_ptr<report::FramedReport>(std::move(layout));
         });
         f.insert(18, [](db::Database& banco, const PassoBalanco& p, const ExecucaoPasso& e) {
@@ -476,9 +465,10 @@ QMap<int, FabricaLayoutBalanco>& layoutsBalancoAnual()
         });
         f.insert(21, [](db::Database& banco, const PassoBalanco& p, const ExecucaoPasso& e) {
             const PedidoBalancoAnual& pd = e.pedido;
-            return comLinhas(std::make_unique<TQr_Rel_Incorpora_Bens_Moveis_Imoveis_Anexo21>(cadastrosAnexoXXI(
-                                 banco, escopoBalancoAnual(pd.ultimaAtualizacao, pd.grupoTrabalho, pd.unidadeGestora))),
-                             linhasPassoBalanco(banco, p, e));
+            return comLinhas(
+                std::make_unique<TQr_Rel_Incorpora_Bens_Moveis_Imoveis_Anexo21>(cadastrosAnexoXXI(
+                    banco, escopoUltimaAtualizacao(pd.ultimaAtualizacao, pd.grupoTrabalho, pd.unidadeGestora))),
+                linhasPassoBalanco(banco, p, e));
         });
         f.insert(15, [](db::Database& banco, const PassoBalanco&, const ExecucaoPasso& e) {
             return layoutDividaFundadaInterna(banco, e.unidades, e.pedido.competencia);
@@ -509,7 +499,8 @@ QMap<int, FabricaLayoutBalanco>& layoutsBalancoAnual()
         f.insert(23, [](db::Database& banco, const PassoBalanco&, const ExecucaoPasso& e) {
             const PedidoBalancoAnual& p = e.pedido;
             const TermoConferencia t = consultaTermoConferencia(
-                banco, competenciaDe(p), escopoBalancoAnual(p.ultimaAtualizacao, p.grupoTrabalho, p.unidadeGestora));
+                banco, competenciaDe(p),
+                escopoUltimaAtualizacao(p.ultimaAtualizacao, p.grupoTrabalho, p.unidadeGestora));
             if (t.contas == 0)
                 return std::unique_ptr<report::FramedReport>();
             auto layout = std::make_unique<TQr_Emi_TermoDeConferenciaBancaria>();

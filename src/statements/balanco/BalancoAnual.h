@@ -112,8 +112,6 @@ struct EscopoProgramaBalanco {
     QString empenhoGrupo;
 };
 EscopoProgramaBalanco& escopoProgramaBalanco();
-// The same scope for the layouts that bind their conditions.
-EscopoPacote escopoBalancoAnual(int ultimaAtualizacao, int grupoTrabalho, const QString& unidadeGestora);
 
 // The run's request: the ticked boxes and the working-context values it reads.
 struct PedidoBalancoAnual {

@@ -11,7 +11,7 @@
 // transaction; the print adds the opening balances and the write-offs by
 // manual entry per account and group, from sums read once.
 //
-//   const EscopoPacote e = escopoBalancoAnual(ultimaAtualizacao, grupo, ug);
+//   const EscopoPacote e = escopoUltimaAtualizacao(ultimaAtualizacao, grupo, ug);
 //   GerarAnexoXXI_BensIncorporadosBaixados(banco, "420", "122021", cpf, e);
 #include "core/Currency.h"
 #include "db/Database.h"

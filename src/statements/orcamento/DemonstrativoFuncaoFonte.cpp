@@ -35,17 +35,6 @@ QString chave(const db::Query& q)
 
 } // namespace
 
-EscopoPacote escopoUltimaAtualizacao(int ultimaAtualizacao, int grupoTrabalho, const QString& unidadeGestora)
-{
-    EscopoPacote e;
-    e.escopo = ultimaAtualizacao == 99   ? EscopoImpressao::Incorporacoes
-               : ultimaAtualizacao == 98 ? EscopoImpressao::UG
-                                         : EscopoImpressao::GrupoTrabalho;
-    e.grupoTrabalho = grupoTrabalho;
-    e.unidadeGestora = unidadeGestora;
-    return e;
-}
-
 void GerarDemonstrativoFuncaoFonte(db::Database& banco, const QString& rel, const QString& competencia,
                                    const EscopoPacote& escopo, const QString& operador, const QString& versaoFonte)
 {

@@ -24,9 +24,4 @@ void GerarDemonstrativoFuncaoFonte(db::Database& banco, const QString& rel, cons
                                    const EscopoPacote& escopo, const QString& operador,
                                    const QString& versaoFonte = {});
 
-// The scope of the annual package from the last monthly update: 99 every
-// body, 98 the managing units without the incorporated bodies, any other
-// value the work group.
-EscopoPacote escopoUltimaAtualizacao(int ultimaAtualizacao, int grupoTrabalho, const QString& unidadeGestora);
-
 } // namespace tavrin

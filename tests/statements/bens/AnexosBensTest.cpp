@@ -122,7 +122,7 @@ protected:
     }
     static EscopoPacote escopo(int ultimaAtualizacao, int grupo = 1)
     {
-        return escopoBalancoAnual(ultimaAtualizacao, grupo, QStringLiteral("201001"));
+        return escopoUltimaAtualizacao(ultimaAtualizacao, grupo, QStringLiteral("201001"));
     }
 };
 
