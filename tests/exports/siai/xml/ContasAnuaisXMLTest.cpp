@@ -46,6 +46,9 @@ protected:
         BancoAnoTeste::SetUp();
         banco().execute(QStringLiteral("delete from TBREL_CONTABIL"));
         banco().execute(QStringLiteral("delete from TBREL01"));
+        // The fixture's body has no manager's CPF; a test that types one
+        // must not hand it to the next test of the same process.
+        banco().execute(QStringLiteral("update TBEMPRESA set CPF_GESTOR = null"));
         ctx().CpfOperador = kOperador;
         ctx().CompetenciaAtual = QStringLiteral("122021");
         ctx().VersaoSistema = QStringLiteral("3.1.0");
