@@ -245,8 +245,8 @@ std::vector<Medida> relatoriosTesouraria(int ano, int conta, int extra)
         {"Despesas Extra a Pagar", [=] { return sqlConsultaDEAPagar(deAPagar); },
          [=](db::Database& b) { return consultaDEAPagar(b, deAPagar); },
          [] { return std::make_unique<TQr_Emi_Rel_DE_APagarDoExercicio>(); }},
-        // Floor: the account's movements of the year, which the sixteen sections sum.
-        {"Resumo Detalhado da Conta", [=] { return comoConsulta(sqlConsultaExtratoConta(orcamentario)); },
+        // Floor: the statements that sum the account's movements of the year into the sixteen sections.
+        {"Resumo Detalhado da Conta", {},
          [=](db::Database& b) {
              return linhasResumoDetalhado(corpoResumoDetalhado(saldo("N"), consultaResumoDetalhado(b, detalhado)));
          },
