@@ -104,6 +104,26 @@ struct Medida {
     std::function<std::vector<ConsultaRelatorio>()> outrasLeituras = {};
 };
 
+// The floor of a report without a main query of its own (`sql` empty): the
+// statements one run of its query function sends, run again by the raw
+// client (a run that writes its rows to a work table: in a transaction
+// rolled back). The rows are those the report prints.
+bench::PisoCru pisoDaRodada(const Medida& m, db::Database& banco, const QString& arquivoBanco)
+{
+    bench::SentencasGravadas gravadas(banco, true);
+    const int linhas = m.consulta(banco)->rowCount();
+    gravadas.parar();
+    const auto& s = gravadas.sentencas();
+    const bool escreve = std::any_of(s.begin(), s.end(), [](const bench::SelectCru& c) {
+        const QString t = QString::fromStdString(c.sql).trimmed();
+        return !t.startsWith(QLatin1String("select"), Qt::CaseInsensitive) &&
+               !t.startsWith(QLatin1String("with"), Qt::CaseInsensitive);
+    });
+    bench::PisoCru p = escreve ? bench::pisoCruEscrita(arquivoBanco, s) : bench::pisoCru(arquivoBanco, s);
+    p.linhas = linhas;
+    return p;
+}
+
 // A batch row of the guides tab or a single document: the select it runs
 // (or, for a document, its raw selection) as the floor, and either the
 // launcher's branch of the row (`botao`) or the run up to the laid-out
@@ -225,8 +245,8 @@ std::vector<Medida> relatoriosTesouraria(int ano, int conta, int extra)
         {"Despesas Extra a Pagar", [=] { return sqlConsultaDEAPagar(deAPagar); },
          [=](db::Database& b) { return consultaDEAPagar(b, deAPagar); },
          [] { return std::make_unique<TQr_Emi_Rel_DE_APagarDoExercicio>(); }},
-        // Floor: the account's movements of the year, which the sixteen sections sum.
-        {"Resumo Detalhado da Conta", [=] { return comoConsulta(sqlConsultaExtratoConta(orcamentario)); },
+        // Floor: the statements that sum the account's movements of the year into the sixteen sections.
+        {"Resumo Detalhado da Conta", {},
          [=](db::Database& b) {
              return linhasResumoDetalhado(corpoResumoDetalhado(saldo("N"), consultaResumoDetalhado(b, detalhado)));
          },
@@ -518,10 +538,8 @@ std::vector<Medida> relatoriosRestos(db::Database& banco, int ano)
          [](db::Database& b) { return consultaLicitacaoVencida(b, EscopoImpressao::Incorporacoes, {}); },
          [fimDoAno] { return std::make_unique<TQr_Emi_Rel_ConsultaLicitacaoVencida>(FiltroVencimento::Ate45Dias,
                                                                                    fimDoAno); }},
-        // The floor: the works commitments alone (the sums come from one grouped pass).
-        {"Consulta por Obra (Demonstrativo)",
-         [=] { return ConsultaRelatorio{QStringLiteral("select * from TBEMPENHO where OBRA = 'S' and MMAA <= :c "
-                                                       "order by NUMEROOBRA, NEMP"), {{QStringLiteral("c"), competencia}}}; },
+        // The floor: the statement that reads the works commitments with their sums.
+        {"Consulta por Obra (Demonstrativo)", {},
          [=](db::Database& b) { return consultaDemonstrativoDeObras(b, competencia, std::nullopt); },
          [] { return std::make_unique<TQr_Emi_DemonstrativoDeObras>(); }},
     };
@@ -743,7 +761,8 @@ void medirGradesEGraficos(db::Database& banco, int ano, const QString& so)
 
 // The annual capital-expense statements for December, every body: Anexo
 // XVIII over the capital commitments, Anexo XXI and the contracts check
-// built and read back. Floors: the commitments each one starts from.
+// built and read back. Floors: the commitments each one starts from, and
+// what the statement reads; the contracts check's, its run's statements.
 std::vector<Medida> relatoriosBens(db::Database& banco, int ano)
 {
     const QString competencia = QStringLiteral("12%1").arg(ano);
@@ -762,9 +781,6 @@ std::vector<Medida> relatoriosBens(db::Database& banco, int ano)
     const ConsultaRelatorio bens{QStringLiteral("select * from TBEMPENHO where (OBRA = 'S' or BENS = 'S') and MMAA <= "
                                                 ":c order by NEMP, MMAA"),
                                  {{"c", competencia}}};
-    const ConsultaRelatorio contratos{QStringLiteral("select * from TBEMPENHO where substring(NDESP from 5 for 2) in "
-                                                     "('36', '39') and MMAA <= :c order by NEMP"),
-                                      {{"c", competencia}}};
     const auto rel01 = [operador](db::Database& b, const char* rel, const char* ordem) {
         return report::queryRows(b,
                                  QStringLiteral("select * from TBREL01 where REL = :r and OPERADOR = :o order by ") +
@@ -791,10 +807,12 @@ std::vector<Medida> relatoriosBens(db::Database& banco, int ano)
                  l.push_back({sql, params});
              return l;
          }},
-        {"Conferência de Contratos a Liquidar", [=] { return contratos; },
+        // The floor: the readings of the commitments and their sums, the
+        // rows written to the work table and read back.
+        {"Conferência de Contratos a Liquidar", {},
          [=](db::Database& b) {
              GerarConferenciaContratosALiquidar(b, competencia, operador, unidades);
-             return rel01(b, "267", "TIPO, SIT");
+             return consultaContratosALiquidar(b, operador);
          },
          [] { return std::make_unique<TQr_Emi_Rel_ConferenciaDeContratosDeFornecedoresNacionaisALiquid>(); }},
     };
@@ -852,8 +870,13 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         // The floor: the main query, then the other readings it sums, read
         // by the raw client with the same bound values.
-        const ConsultaRelatorio c = m.sql();
-        const bench::PisoCru principal = bench::pisoCru(arquivoBanco, {bench::selectCru(c.sql, c.params)});
+        bench::PisoCru principal;
+        if (m.sql) {
+            const ConsultaRelatorio c = m.sql();
+            principal = bench::pisoCru(arquivoBanco, {bench::selectCru(c.sql, c.params)});
+        } else {
+            principal = pisoDaRodada(m, banco, arquivoBanco);
+        }
         std::vector<bench::SelectCru> outras;
         if (m.outrasLeituras)
             for (const ConsultaRelatorio& outra : m.outrasLeituras())

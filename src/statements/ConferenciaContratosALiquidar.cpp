@@ -7,26 +7,25 @@
 #include "shell/ListaCodigos.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace tavrin {
 
 namespace {
 
-// The commitments of the units' organs up to the competência; their
-// annulments (of the same organs, up to it), liquidations and reversals are
-// summed by commitment in grouped queries and joined here, so the engine
-// never sums per commitment. %1 the managing units.
+// The commitments up to the competência; their annulments (up to it),
+// liquidations and reversals are summed by commitment in grouped queries
+// and joined here, so the engine never sums per commitment. The rows are
+// kept by their organ and given their creditor's name here too: a subquery
+// per row for the organ and a registry lookup per commitment cost the
+// engine more than the whole read.
 const QString kSqlEmpenhos = QStringLiteral(R"(
-select e.NEMP, e.ANOLOA, e.ORGAO, e.ACAO, e.NDESP, e.FONTE, e.DATA, e.VALOR, f.NOME
-  from TBEMPENHO e
-  left join TBFORNEC f on f.CPFCNPJ = e.FORNECEDOR
- where substring(e.NDESP from 5 for 2) in ('36', '39') and e.MMAA <= :competencia
-   and e.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA in (%1))
- order by e.NEMP)");
-const QString kSqlAnulado = QStringLiteral(R"(
-select EMPENHO, sum(VALOR) from TBESTORNOEMP
- where MMAA <= :competencia and ORGAO in (select CODIGO from TBORGAO where UND_GESTORA in (%1))
- group by EMPENHO)");
+select NEMP, ANOLOA, ORGAO, ACAO, NDESP, FONTE, DATA, VALOR, FORNECEDOR
+  from TBEMPENHO
+ where substring(NDESP from 5 for 2) in ('36', '39') and MMAA <= :competencia
+ order by NEMP)");
+const QString kSqlAnulado = QStringLiteral(
+    "select EMPENHO, ORGAO, sum(VALOR) from TBESTORNOEMP where MMAA <= :competencia group by EMPENHO, ORGAO");
 const QString kSqlLiquidado =
     QStringLiteral("select EMPENHO, sum(VALOR) from TBLIQUIDACAO where MMAA <= :competencia group by EMPENHO");
 const QString kSqlEstornado =
@@ -35,35 +34,72 @@ const QString kSqlEstornado =
 // The restos a pagar have no competência bound: every cancellation of a
 // liquidated part and every liquidation in the year's database counts.
 const QString kSqlRestos = QStringLiteral(R"(
-select r.NEMP, r.ANO, r.ORGAO, r.ACAO, r.NDESP, r.FONTE, r.DATA, f.NOME,
-       coalesce(r.VALOR_RP_P, 0) + coalesce(r.VALOR_RP_NP, 0) VALOR_RP, coalesce(r.VALOR_RP_P, 0) VALOR_RP_P
-  from TBRESTOSAPG r
-  left join TBFORNEC f on f.CPFCNPJ = r.FORNECEDOR
- where substring(r.NDESP from 5 for 2) in ('36', '39')
-   and r.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA in (%1))
- order by r.NEMP, r.ANO)");
-const QString kSqlCancelado = QStringLiteral(R"(
-select NEMP, ANO, sum(VALOR) from TBCANCEL_RESTOS
- where LIQUIDADO = 'S' and ORGAO in (select CODIGO from TBORGAO where UND_GESTORA in (%1))
- group by NEMP, ANO)");
+select NEMP, ANO, ORGAO, ACAO, NDESP, FONTE, DATA, FORNECEDOR,
+       coalesce(VALOR_RP_P, 0) + coalesce(VALOR_RP_NP, 0) VALOR_RP, coalesce(VALOR_RP_P, 0) VALOR_RP_P
+  from TBRESTOSAPG
+ where substring(NDESP from 5 for 2) in ('36', '39')
+ order by NEMP, ANO)");
+const QString kSqlCancelado = QStringLiteral(
+    "select NEMP, ANO, ORGAO, sum(VALOR) from TBCANCEL_RESTOS where LIQUIDADO = 'S' group by NEMP, ANO, ORGAO");
 const QString kSqlLiquidadoRP =
     QStringLiteral("select EMPENHO, ANO, sum(VALOR) from TBLIQUIDACAO_RP group by EMPENHO, ANO");
+const QString kSqlOrgaos = QStringLiteral("select CODIGO from TBORGAO where UND_GESTORA in (%1)");
+const QString kSqlCredores = QStringLiteral("select CPFCNPJ, NOME from TBFORNEC");
 
-// Sums keyed by the text of their first column (and the second, when `chaves` is 2).
-QHash<QString, Currency> somas(db::Database& banco, const QString& sql, const db::Params& p, int chaves = 1)
+// A code as the database compares it: trailing blanks do not count.
+QString codigo(const db::Value& v)
+{
+    QString s = v.asString();
+    while (s.endsWith(u' '))
+        s.chop(1);
+    return s;
+}
+
+// Sums (the last column) keyed by the text of the first column (and the
+// second, when `chaves` is 2); with `orgaos`, only the rows whose organ (the
+// column before the sum) is one of them.
+QHash<QString, Currency> somas(db::Database& banco, const QString& sql, const db::Params& p, int chaves = 1,
+                               const QSet<QString>* orgaos = nullptr)
 {
     QHash<QString, Currency> m;
     db::Query q(banco);
     q.setSql(sql);
     q.bind(p);
-    q.open();
-    for (; !q.eof(); q.next()) {
-        QString chave = q.field(0).asString().trimmed();
+    q.forEachRow([&](std::vector<db::Value>& r) {
+        const size_t valor = r.size() - 1;
+        if (orgaos && !orgaos->contains(codigo(r[valor - 1])))
+            return;
+        QString chave = r[0].asString().trimmed();
         if (chaves == 2)
-            chave += u'|' + q.field(1).asString().trimmed();
-        m[chave] += q.field(chaves).asCurrency();
-    }
+            chave += u'|' + r[1].asString().trimmed();
+        m[chave] += r[valor].asCurrency();
+    });
     return m;
+}
+
+// The first column of every row, as a code.
+QSet<QString> codigos(db::Database& banco, const QString& sql, const db::Params& p)
+{
+    QSet<QString> c;
+    db::Query q(banco);
+    q.setSql(sql);
+    q.bind(p);
+    q.open();
+    for (; !q.eof(); q.next())
+        c.insert(codigo(q.field(0)));
+    return c;
+}
+
+// Every creditor's name by its CPF/CNPJ.
+QHash<QString, QString> nomesDosCredores(db::Database& banco)
+{
+    QHash<QString, QString> n;
+    db::Query q(banco);
+    q.setSql(kSqlCredores);
+    q.open();
+    for (; !q.eof(); q.next())
+        n.insert(codigo(q.field(0)), q.field(1).asString());
+    return n;
 }
 
 } // namespace
@@ -73,6 +109,7 @@ void GerarConferenciaContratosALiquidar(db::Database& banco, const QString& comp
 {
     LinhasRel01 linhas;
     int sit = 0;
+    QHash<QString, QString> nomes;
     auto linha = [&](const char* tipo, db::Query& q, const QString& referencia2, Currency aLiquidar) {
         auto& l = linhas.inserir(QString::number(sit));
         l[QStringLiteral("TIPO")] = QString::fromLatin1(tipo);
@@ -82,23 +119,31 @@ void GerarConferenciaContratosALiquidar(db::Database& banco, const QString& comp
         for (const char* c : {"ORGAO", "ACAO", "NDESP", "FONTE"})
             l[QString::fromLatin1(c)] = q.field(QString::fromLatin1(c)).asString().trimmed();
         // A creditor missing from the registry leaves the name empty.
-        l[QStringLiteral("DESC0")] = q.field(QStringLiteral("NOME")).asString().left(50);
+        const db::Value credor = q.field(QStringLiteral("FORNECEDOR"));
+        l[QStringLiteral("DESC0")] = credor.isNull() ? QString() : nomes.value(codigo(credor)).left(50);
         l[QStringLiteral("DESC1")] = q.field(QStringLiteral("DATA")).asDate().toString(QStringLiteral("dd/MM/yyyy"));
         l[QStringLiteral("VALOR01")] = aLiquidar;
     };
     if (!unidadesGestoras.isEmpty()) {
+        db::Params pu;
+        const QSet<QString> orgaos =
+            codigos(banco, kSqlOrgaos.arg(MarcadoresDaLista(QStringLiteral("ug"), unidadesGestoras, pu)), pu);
+        nomes = nomesDosCredores(banco);
+        const auto doOrgao = [&orgaos](db::Query& q) {
+            return orgaos.contains(codigo(q.field(QStringLiteral("ORGAO"))));
+        };
         {
-            db::Params p{{QStringLiteral("competencia"), competencia}};
-            const QString ugs = MarcadoresDaLista(QStringLiteral("ug"), unidadesGestoras, p);
-            const QHash<QString, Currency> anulado = somas(banco, kSqlAnulado.arg(ugs), p);
-            const db::Params mes{{QStringLiteral("competencia"), competencia}};
-            const QHash<QString, Currency> liquidado = somas(banco, kSqlLiquidado, mes);
-            const QHash<QString, Currency> estornado = somas(banco, kSqlEstornado, mes);
+            const db::Params p{{QStringLiteral("competencia"), competencia}};
+            const QHash<QString, Currency> anulado = somas(banco, kSqlAnulado, p, 1, &orgaos);
+            const QHash<QString, Currency> liquidado = somas(banco, kSqlLiquidado, p);
+            const QHash<QString, Currency> estornado = somas(banco, kSqlEstornado, p);
             db::Query q(banco);
-            q.setSql(kSqlEmpenhos.arg(ugs));
+            q.setSql(kSqlEmpenhos);
             q.bind(p);
             q.open();
             for (; !q.eof(); q.next()) {
+                if (!doOrgao(q))
+                    continue;
                 const QString nemp = q.field(QStringLiteral("NEMP")).asString().trimmed();
                 const Currency saldo = q.field(QStringLiteral("VALOR")).asCurrency() - anulado.value(nemp) -
                                        (liquidado.value(nemp) - estornado.value(nemp));
@@ -106,15 +151,14 @@ void GerarConferenciaContratosALiquidar(db::Database& banco, const QString& comp
                     linha("0001", q, q.field(QStringLiteral("ANOLOA")).asString().trimmed(), saldo);
             }
         }
-        db::Params p;
-        const QString ugs = MarcadoresDaLista(QStringLiteral("ug"), unidadesGestoras, p);
-        const QHash<QString, Currency> cancelado = somas(banco, kSqlCancelado.arg(ugs), p, 2);
+        const QHash<QString, Currency> cancelado = somas(banco, kSqlCancelado, {}, 2, &orgaos);
         const QHash<QString, Currency> liquidadoRP = somas(banco, kSqlLiquidadoRP, {}, 2);
         db::Query q(banco);
-        q.setSql(kSqlRestos.arg(ugs));
-        q.bind(p);
+        q.setSql(kSqlRestos);
         q.open();
         for (; !q.eof(); q.next()) {
+            if (!doOrgao(q))
+                continue;
             const QString chave = q.field(QStringLiteral("NEMP")).asString().trimmed() + u'|' +
                                   q.field(QStringLiteral("ANO")).asString().trimmed();
             const Currency liquidado = q.field(QStringLiteral("VALOR_RP_P")).asCurrency() + liquidadoRP.value(chave);

@@ -2,6 +2,9 @@
 
 #include "db/Query.h"
 
+#include <algorithm>
+#include <map>
+
 namespace tavrin {
 
 using namespace report;
@@ -155,10 +158,20 @@ const std::vector<Secao>& secoes()
     return s;
 }
 
-QString sqlSecao(const Secao& s, const Consulta& c, bool recebida)
+// The queries of every section with the same key (and, for the
+// transfers, the same side): one statement reads the account's movements
+// once for all of them, each query its own sum and count (a key appears in
+// a query's lines when one of its movements met the query's condition).
+struct Leitura {
+    Chave chave;
+    bool recebida;
+    std::vector<const Consulta*> consultas;
+};
+
+QString sqlLeitura(const Leitura& l)
 {
     QString chave, descricao, juncao;
-    switch (s.chave) {
+    switch (l.chave) {
     case Chave::Receita:
         chave = QStringLiteral("c.CODRECEITA");
         descricao = QStringLiteral("(select first 1 p.DESCRICAO from TBPCONTAS p where p.NREC = c.CODRECEITA)");
@@ -173,15 +186,23 @@ QString sqlSecao(const Secao& s, const Consulta& c, bool recebida)
         juncao = QStringLiteral(" join TBEMPENHO em on em.NEMP = c.NEMP");
         break;
     case Chave::Fixa:
-        chave = recebida ? QStringLiteral("c.CHAVE") : QStringLiteral("c.CODCONTA");
+        chave = l.recebida ? QStringLiteral("c.CHAVE") : QStringLiteral("c.CODCONTA");
         descricao = QStringLiteral("cast(null as varchar(10))");
         break;
     }
-    const QString conta = recebida ? QStringLiteral("c.CHAVE") : QStringLiteral("c.CODCONTA");
-    return QStringLiteral("select %1 as CODIGO, %2 as DESCRICAO, sum(%3) as SOMA from TBCAIXA c%4"
-                          " where c.DATAMOV between :inicio and :fim and %5 = :conta and %6"
+    const QString conta = l.recebida ? QStringLiteral("c.CHAVE") : QStringLiteral("c.CODCONTA");
+    QStringList somas, condicoes;
+    for (size_t i = 0; i < l.consultas.size(); ++i) {
+        const Consulta& c = *l.consultas[i];
+        somas << QStringLiteral("sum(case when %1 then %2 end) as SOMA%3, count(case when %1 then 1 end) as N%3")
+                     .arg(c.condicao, c.soma)
+                     .arg(i);
+        condicoes << QLatin1Char('(') + c.condicao + QLatin1Char(')');
+    }
+    return QStringLiteral("select %1 as CODIGO, %2 as DESCRICAO, %3 from TBCAIXA c%4"
+                          " where c.DATAMOV between :inicio and :fim and %5 = :conta and (%6)"
                           " group by %1 order by %1")
-        .arg(chave, descricao, c.soma, juncao, conta, c.condicao);
+        .arg(chave, descricao, somas.join(QStringLiteral(", ")), juncao, conta, condicoes.join(QStringLiteral(" or ")));
 }
 
 QString preencher(const QString& texto, int n)
@@ -201,28 +222,47 @@ QString campo(Currency v, int n)
 
 std::vector<SecaoResumo> consultaResumoDetalhado(db::Database& banco, const SelecaoResumoDetalhado& sel)
 {
+    // Each query's reading and its place there, the readings in the order first met.
+    std::vector<Leitura> leituras;
+    std::map<const Consulta*, std::pair<size_t, int>> onde;
+    for (const Secao& s : secoes()) {
+        // The transfers received are the eighth section, on CHAVE.
+        const bool recebida = s.chave == Chave::Fixa && s.debito;
+        auto l = std::find_if(leituras.begin(), leituras.end(),
+                              [&](const Leitura& x) { return x.chave == s.chave && x.recebida == recebida; });
+        if (l == leituras.end())
+            l = leituras.insert(leituras.end(), Leitura{s.chave, recebida, {}});
+        for (const Consulta& c : s.consultas) {
+            onde[&c] = {size_t(l - leituras.begin()), int(l->consultas.size())};
+            l->consultas.push_back(&c);
+        }
+    }
+    // Each reading's rows: key, description, then sum and count per query.
+    std::vector<std::vector<std::vector<db::Value>>> linhas;
+    for (const Leitura& l : leituras) {
+        db::Query q(banco);
+        q.setSql(sqlLeitura(l));
+        q.bind({{QStringLiteral("inicio"), sel.inicio},
+                {QStringLiteral("fim"), sel.fim},
+                {QStringLiteral("conta"), sel.conta}});
+        q.open();
+        linhas.push_back(q.takeRows());
+    }
+
     std::vector<SecaoResumo> r;
-    for (size_t i = 0; i < secoes().size(); ++i) {
-        const Secao& s = secoes()[i];
+    for (const Secao& s : secoes()) {
         SecaoResumo sr{QString::fromUtf8(s.titulo),
                        QString::fromUtf8(s.rotuloTotal),
                        s.debito,
                        s.textoFixo ? QString::fromUtf8(s.textoFixo) : QString(),
                        s.linhasBrancas,
                        {}};
-        // The transfers received are the eighth section, on CHAVE.
-        const bool recebida = s.chave == Chave::Fixa && s.debito;
         for (const Consulta& c : s.consultas) {
-            db::Query q(banco);
-            q.setSql(sqlSecao(s, c, recebida));
-            q.bind({{QStringLiteral("inicio"), sel.inicio},
-                    {QStringLiteral("fim"), sel.fim},
-                    {QStringLiteral("conta"), sel.conta}});
-            q.open();
-            for (; !q.eof(); q.next())
-                sr.linhas.push_back({q.field(QStringLiteral("CODIGO")).asString().trimmed(),
-                                     q.field(QStringLiteral("DESCRICAO")).asString().trimmed(),
-                                     q.field(QStringLiteral("SOMA")).asCurrency(), c.efeito});
+            const auto [leitura, i] = onde.at(&c);
+            for (const std::vector<db::Value>& x : linhas[leitura])
+                if (x[size_t(3 + 2 * i)].asInteger() > 0)
+                    sr.linhas.push_back({x[0].asString().trimmed(), x[1].asString().trimmed(),
+                                         x[size_t(2 + 2 * i)].asCurrency(), c.efeito});
         }
         r.push_back(std::move(sr));
     }

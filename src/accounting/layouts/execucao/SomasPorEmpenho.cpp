@@ -2,8 +2,6 @@
 
 #include "db/Query.h"
 
-#include <algorithm>
-
 namespace tavrin {
 
 namespace {
@@ -31,13 +29,6 @@ select NEMP, sum(ANULADO) ANULADO, sum(LIQUIDADO) LIQUIDADO, sum(PAGO) PAGO, sum
          where RD = 2 and OE = 1 and NEMP is not null and %1 <= :competencia)
  group by NEMP)");
 
-// Only the commitments a condition on e (TBEMPENHO) selects: the outer join
-// keeps them as the outer stream, so each one's movements are reached
-// through the commitment indexes; MMAA is read as an expression there, or
-// each lookup would also walk the month index over the whole year.
-const QString kSqlSomasDe = QStringLiteral(R"(
-select s.* from TBEMPENHO e left join (%1) s on s.NEMP = e.NEMP where %2)");
-
 QHash<qint64, SomasEmpenho> lerSomas(db::Database& banco, const QString& sql, const db::Params& p)
 {
     db::Query q(banco);
@@ -62,14 +53,12 @@ QHash<qint64, SomasEmpenho> somasPorEmpenho(db::Database& banco, const QString& 
     return lerSomas(banco, kSqlMovimentos.arg(QStringLiteral("MMAA")), {{QStringLiteral("competencia"), competencia}});
 }
 
-QHash<qint64, SomasEmpenho> somasPorEmpenho(db::Database& banco, const QString& competencia,
-                                            const QString& condicaoEmpenho, db::Params params)
+QString sqlSomasPorEmpenhoJuntaveis()
 {
-    // The condition may bind the competência itself.
-    const auto nomeado = [](const auto& par) { return par.first == QLatin1String("competencia"); };
-    if (std::none_of(params.begin(), params.end(), nomeado))
-        params.push_back({QStringLiteral("competencia"), competencia});
-    return lerSomas(banco, kSqlSomasDe.arg(kSqlMovimentos.arg(QStringLiteral("MMAA || ''")), condicaoEmpenho), params);
+    // MMAA is read as an expression: joined on NEMP, each commitment's
+    // movements are reached through the commitment indexes, and a month
+    // index would make each lookup walk the whole year.
+    return kSqlMovimentos.arg(QStringLiteral("MMAA || ''"));
 }
 
 } // namespace tavrin

@@ -25,10 +25,10 @@ struct SomasEmpenho {
 // MMAA up to `competencia` (MMAAAA, compared as text within the year);
 // "in the month" is MMAA equal to it.
 QHash<qint64, SomasEmpenho> somasPorEmpenho(db::Database& banco, const QString& competencia);
-// The same for the commitments a condition on `e` (TBEMPENHO) selects,
-// with the condition's parameters: a list of a few commitments reads only
-// their movements.
-QHash<qint64, SomasEmpenho> somasPorEmpenho(db::Database& banco, const QString& competencia,
-                                            const QString& condicaoEmpenho, db::Params params);
+// The same sums as a grouped select to left join on NEMP inside the
+// statement that reads a few commitments, so only their movements are read:
+// columns NEMP, ANULADO, LIQUIDADO, PAGO, ESTORNADO, PAGO_MES and
+// ESTORNADO_MES (null for a commitment without movements); binds :competencia.
+QString sqlSomasPorEmpenhoJuntaveis();
 
 } // namespace tavrin

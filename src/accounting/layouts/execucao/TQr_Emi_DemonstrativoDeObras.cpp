@@ -10,12 +10,18 @@ using namespace report;
 
 namespace {
 
+// The works commitments with their sums, read in one statement: the sums
+// are grouped for these commitments alone, joined to each one. %1 the
+// condition on e, %2 the grouped movements.
 const QString kSqlObras = QStringLiteral(R"(
-select e.NUMEROOBRA, e.NEMP, e.DATA, e.VALOR, e.FORNECEDOR, f.NOME, o.DESCRICAO, o.LOCALIZACAO, o.DTINICIO,
-       o.VLEMPANT, o.VLPAGANT
+select e.NUMEROOBRA, e.NEMP, e.DATA, e.FORNECEDOR, f.NOME, o.DESCRICAO, o.LOCALIZACAO, o.DTINICIO,
+       o.VLEMPANT, o.VLPAGANT, e.VALOR - coalesce(s.ANULADO, 0) VL_EMPENHADO, coalesce(s.LIQUIDADO, 0) VL_LIQUIDADO,
+       coalesce(s.PAGO_MES, 0) - coalesce(s.ESTORNADO_MES, 0) VL_PAGO_MES,
+       coalesce(s.PAGO, 0) - coalesce(s.ESTORNADO, 0) VL_PAGO
   from TBEMPENHO e
   left join TBOBRA o on o.NUMERO = e.NUMEROOBRA
   left join TBFORNEC f on f.CPFCNPJ = e.FORNECEDOR
+  left join (%2) s on s.NEMP = e.NEMP
  where %1
  order by e.NUMEROOBRA, e.NEMP)");
 
@@ -32,23 +38,7 @@ std::shared_ptr<MemoryRowSource> consultaDemonstrativoDeObras(db::Database& banc
         p.push_back({QStringLiteral("obra"), *obra});
     }
     cond += EscopoPacote{escopo, grupoTrabalho, {}}.empenho(QStringLiteral("e.NEMP"), QStringLiteral("e.ORGAO"), p);
-    const auto empenhos = queryRows(banco, kSqlObras.arg(cond), p);
-    // The works commitments are few: only their movements are summed.
-    const auto somas = somasPorEmpenho(banco, competencia, cond, p);
-
-    auto linhas = std::make_shared<MemoryRowSource>(
-        QStringList{"NUMEROOBRA", "NEMP", "DATA", "FORNECEDOR", "NOME", "DESCRICAO", "LOCALIZACAO", "DTINICIO",
-                    "VLEMPANT", "VLPAGANT", "VL_EMPENHADO", "VL_LIQUIDADO", "VL_PAGO_MES", "VL_PAGO"});
-    for (int i = 0; i < empenhos->rowCount(); ++i) {
-        const Row r(empenhos.get(), i);
-        const SomasEmpenho s = somas.value(r.integer(QStringLiteral("NEMP")));
-        linhas->addRow({r[QStringLiteral("NUMEROOBRA")], r[QStringLiteral("NEMP")], r[QStringLiteral("DATA")],
-                        r[QStringLiteral("FORNECEDOR")], r[QStringLiteral("NOME")], r[QStringLiteral("DESCRICAO")],
-                        r[QStringLiteral("LOCALIZACAO")], r[QStringLiteral("DTINICIO")], r[QStringLiteral("VLEMPANT")],
-                        r[QStringLiteral("VLPAGANT")], r.currency(QStringLiteral("VALOR")) - s.anulado, s.liquidado,
-                        s.pagoLiquidoMes(), s.pagoLiquido()});
-    }
-    return linhas;
+    return queryRows(banco, kSqlObras.arg(cond, sqlSomasPorEmpenhoJuntaveis()), p);
 }
 
 TQr_Emi_DemonstrativoDeObras::TQr_Emi_DemonstrativoDeObras()

@@ -8,9 +8,13 @@ using namespace report;
 
 namespace {
 
+// By commitment number (and exercise, for the restos), the order the rows
+// were written in: SIT, three digits, runs past 999 back to 000, so it
+// orders a run of a thousand rows or more no longer.
 const QString kSqlLinhas = QStringLiteral(R"(
 select TIPO, SIT, REFERENCIA1, REFERENCIA2, ORGAO, ACAO, NDESP, FONTE, DESC0, DESC1, VALOR01
-  from TBREL01 where REL = '267' and OPERADOR = :operador order by TIPO, SIT)");
+  from TBREL01 where REL = '267' and OPERADOR = :operador
+ order by TIPO, cast(REFERENCIA1 as integer), REFERENCIA2)");
 
 bool restos(const Row& r)
 {

@@ -18,7 +18,8 @@ namespace tavrin {
 inline const QString kTituloContratosALiquidar =
     QStringLiteral("CONFERÊNCIA DE CONTRATOS DE FORNECEDORES NACIONAIS À LIQUIDAR");
 
-// The rows of rel '267' of the operator, by TIPO and SIT.
+// The rows of rel '267' of the operator, by TIPO, then by commitment number
+// (and exercise, for the restos).
 std::shared_ptr<report::MemoryRowSource> consultaContratosALiquidar(db::Database& banco, const QString& operador);
 
 class TQr_Emi_Rel_ConferenciaDeContratosDeFornecedoresNacionaisALiquid : public report::FramedReport {

@@ -205,4 +205,41 @@ TEST_F(ConveniosConferencias, ContractsStillToBeLiquidated)
     EXPECT_EQ(consultaContratosALiquidar(banco(), kCpf)->rowCount(), 0);
 }
 
+// A run of more than a thousand rows still lists them by commitment number:
+// the three-digit running number written with each row starts over at 000.
+TEST_F(ConveniosConferencias, AThousandContractsAndMoreListedByCommitmentNumber)
+{
+    Chave servicos;
+    servicos.ndesp = QStringLiteral("3390390000");
+    empenhoEm(1000001, servicos, QStringLiteral("1.00"), QStringLiteral("032021"));
+    // 1001 copies of it, numbered on, in one statement.
+    db::Query c(banco());
+    c.setSql(QStringLiteral("select * from TBEMPENHO where NEMP = 1000001"));
+    c.open();
+    QStringList colunas, valores;
+    for (const db::Column& coluna : c.columns()) {
+        colunas << coluna.name;
+        valores << (coluna.name == QLatin1String("NEMP") ? QStringLiteral(":i") : coluna.name);
+    }
+    banco().executeRaw(QStringLiteral("execute block as declare i integer = 1000002; begin while (i <= 1001002) do "
+                                      "begin insert into TBEMPENHO (%1) select %2 from TBEMPENHO where NEMP = 1000001; "
+                                      "i = i + 1; end end")
+                           .arg(colunas.join(u','), valores.join(u',')));
+    GerarConferenciaContratosALiquidar(banco(), QStringLiteral("032021"), kCpf, {QStringLiteral("201001")});
+
+    QStringList esperado;
+    db::Query q(banco());
+    q.setSql(QStringLiteral("select NEMP from TBEMPENHO where substring(NDESP from 5 for 2) in ('36', '39') "
+                            "order by NEMP"));
+    q.open();
+    for (; !q.eof(); q.next())
+        esperado << q.field(0).asString();
+    ASSERT_EQ(esperado.size(), 1002);
+    const auto linhas = consultaContratosALiquidar(banco(), kCpf);
+    QStringList listados;
+    for (int i = 0; i < linhas->rowCount(); ++i)
+        listados << report::Row(linhas.get(), i).text(QStringLiteral("REFERENCIA1")).trimmed();
+    EXPECT_EQ(listados, esperado);
+}
+
 } // namespace tavrin::test
