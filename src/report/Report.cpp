@@ -349,6 +349,7 @@ Report::Placed Report::layoutBand(Band& b)
 {
     Placed p;
     p.height = b.height;
+    p.ops.reserve(b.elements_.size() + (b.background.isValid() ? 1 : 0));
     const double x0 = page.margins.left();
     for (Element& e : b.elements_) {
         if (!e.visible)
