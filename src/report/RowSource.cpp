@@ -29,6 +29,25 @@ QString formatDate(QDate d, const QString& mask)
     return d.toString(mask.isEmpty() ? kDiaMesAno : mask);
 }
 
+// A code's zeros ("000000"): the digits padded on the left, as the mask
+// reads them, without parsing the mask for each row.
+bool soZeros(const QString& mask)
+{
+    for (const QChar c : mask)
+        if (c != u'0')
+            return false;
+    return true;
+}
+
+QString inteiroComMascara(std::int64_t v, const QString& mask)
+{
+    if (mask.isEmpty())
+        return QString::number(v);
+    if (v >= 0 && soZeros(mask))
+        return QString::number(v).rightJustified(mask.size(), u'0');
+    return tavrin::formatInteger(v, mask);
+}
+
 } // namespace
 
 QString formatValue(const db::Value& v, const QString& mask)
@@ -38,7 +57,7 @@ QString formatValue(const db::Value& v, const QString& mask)
     case T::Null:
         return {};
     case T::Integer:
-        return mask.isEmpty() ? QString::number(v.asInteger()) : formatInteger(v.asInteger(), mask);
+        return inteiroComMascara(v.asInteger(), mask);
     case T::Money:
         return v.asCurrency().format(mask.isEmpty() ? QStringView(u"#,##0.00") : QStringView(mask));
     case T::Double:

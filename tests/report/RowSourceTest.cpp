@@ -131,6 +131,28 @@ TEST(RowSources, DatesPrintAsDayMonthYearUnlessMasked)
     EXPECT_EQ(formatValue(db::Value(), QStringLiteral("dd/MM/yyyy")), QString());
 }
 
+TEST(RowSources, IntegersPrintThroughTheirMask)
+{
+    const struct {
+        std::int64_t valor;
+        const char* mascara;
+        const char* esperado;
+    } casos[] = {
+        {123, "000000", "000123"},
+        {1234567, "00000", "1234567"},
+        {0, "00000", "00000"},
+        {-12, "0000", "-0012"},
+        {1234, "#,##0", "1.234"},
+        {42, "", "42"},
+        {-7, "", "-7"},
+        {5, "0", "5"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(formatValue(db::Value(qint64(c.valor)), QString::fromLatin1(c.mascara)),
+                  QString::fromLatin1(c.esperado))
+            << c.valor << " " << c.mascara;
+}
+
 TEST(RowSources, ColumnsFoundByNameInAnyCaseAsOftenAsAsked)
 {
     MemoryRowSource linhas(QStringList{"CONTA", "Data", "VALOR"});
