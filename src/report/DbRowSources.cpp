@@ -57,9 +57,12 @@ void CursorRowSource::restart() const
 {
     cursor_.reset();
     cursor_ = std::make_unique<db::Cursor>(banco_, sql_, params_);
-    if (columns_.isEmpty())
+    if (columns_.isEmpty()) {
+        QStringList nomes;
         for (const db::Column& c : cursor_->columns())
-            columns_ << c.name;
+            nomes << c.name;
+        columns_ = ColumnNames(std::move(nomes));
+    }
     pos_ = -1;
     ended_ = false;
     current_.clear();
@@ -100,7 +103,7 @@ int CursorRowSource::columnIndex(const QString& name) const
 {
     if (!cursor_ && columns_.isEmpty())
         restart();
-    return columnIn(columns_, name);
+    return columns_.indexOf(name);
 }
 
 db::Value CursorRowSource::value(int row, int column) const

@@ -64,7 +64,7 @@ private:
     QString sql_;
     db::Params params_;
     mutable std::unique_ptr<db::Cursor> cursor_;
-    mutable QStringList columns_;
+    mutable ColumnNames columns_;
     mutable int pos_ = -1; // the row in current_
     mutable bool ended_ = false;
     mutable std::vector<db::Value> current_, previous_, next_;

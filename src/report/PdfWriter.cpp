@@ -35,12 +35,15 @@ constexpr double kPtPorMm = 72.0 / 25.4;
 constexpr double kMmPorPixel = 25.4 / kMeasureDpi;
 
 // A number as the page description wants it: at most three decimals,
-// no exponent, followed by a blank.
+// no exponent, followed by a blank. Composed aside and appended at once:
+// a page of a long report writes thousands of them.
 void numero(QByteArray& out, double v)
 {
     long long m = std::llround(v * 1000);
+    char texto[48];
+    int t = 0;
     if (m < 0) {
-        out += '-';
+        texto[t++] = '-';
         m = -m;
     }
     char buf[32];
@@ -51,28 +54,27 @@ void numero(QByteArray& out, double v)
         inteiro /= 10;
     } while (inteiro);
     while (n)
-        out += buf[--n];
+        texto[t++] = buf[--n];
     int frac = int(m % 1000);
     if (frac) {
-        out += '.';
+        texto[t++] = '.';
         int casas = 3;
         while (frac % 10 == 0) {
             frac /= 10;
             --casas;
         }
         for (int div = casas == 3 ? 100 : casas == 2 ? 10 : 1; div; div /= 10)
-            out += char('0' + (frac / div) % 10);
+            texto[t++] = char('0' + (frac / div) % 10);
     }
-    out += ' ';
+    texto[t++] = ' ';
+    out.append(texto, t);
 }
 
 void hex4(QByteArray& out, quint32 g)
 {
     static const char d[] = "0123456789ABCDEF";
-    out += d[(g >> 12) & 15];
-    out += d[(g >> 8) & 15];
-    out += d[(g >> 4) & 15];
-    out += d[g & 15];
+    const char texto[4] = {d[(g >> 12) & 15], d[(g >> 8) & 15], d[(g >> 4) & 15], d[g & 15]};
+    out.append(texto, 4);
 }
 
 void cor(QByteArray& out, const QColor& c, const char* op)
@@ -308,7 +310,7 @@ struct PdfWriter::Impl {
     bool textoSimples(const DrawOp& op, const FonteRelatorio& fr, int h)
     {
         FontePdf& f = *fr.pdf;
-        glifos.clear();
+        glifos.resize(0); // keeps its room for the next text
         double avanco = 0;
         for (const QChar c : op.text) {
             const int at = FontePdf::posicao(c.unicode());
@@ -326,11 +328,15 @@ struct PdfWriter::Impl {
             x = op.rect.right() - larguraMm;
         else if (h & Qt::AlignHCenter)
             x = op.rect.x() + (op.rect.width() - larguraMm) / 2;
-        conteudo += "BT /F" + QByteArray::number(f.indice) + ' ';
+        conteudo += "BT /F";
+        conteudo += QByteArray::number(f.indice);
+        conteudo += ' ';
         numero(conteudo, fr.pixels * kMmPorPixel * kPtPorMm);
         conteudo += "Tf ";
         ponto(x, op.rect.y() + fr.ascenteMm);
-        conteudo += "Td <" + glifos + "> Tj ET\n";
+        conteudo += "Td <";
+        conteudo += glifos;
+        conteudo += "> Tj ET\n";
         return true;
     }
 
@@ -501,7 +507,7 @@ struct PdfWriter::Impl {
     {
         const QRectF folha = sheetLayout(page).fullRectPoints();
         alturaPt = folha.height();
-        conteudo.clear();
+        conteudo.resize(0); // keeps the room of the page before
         preenchimento = QColor();
         espessura = -1;
         // Lines end square and join bevelled, as the report's pens draw them.

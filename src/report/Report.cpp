@@ -349,6 +349,7 @@ Report::Placed Report::layoutBand(Band& b)
 {
     Placed p;
     p.height = b.height;
+    p.ops.reserve(b.elements_.size() + (b.background.isValid() ? 1 : 0));
     const double x0 = page.margins.left();
     for (Element& e : b.elements_) {
         if (!e.visible)
@@ -363,18 +364,18 @@ Report::Placed Report::layoutBand(Band& b)
         switch (e.kind) {
         case Element::Kind::Line:
             op.kind = DrawOp::Kind::Line;
-            p.ops.push_back(op);
+            p.ops.push_back(std::move(op));
             continue;
         case Element::Kind::Frame:
             op.kind = DrawOp::Kind::Frame;
-            p.ops.push_back(op);
+            p.ops.push_back(std::move(op));
             continue;
         case Element::Kind::Image:
             if (e.image.isNull())
                 continue;
             op.kind = DrawOp::Kind::Image;
             op.image = e.image;
-            p.ops.push_back(op);
+            p.ops.push_back(std::move(op));
             continue;
         case Element::Kind::Text:
             text = e.text;
@@ -395,17 +396,21 @@ Report::Placed Report::layoutBand(Band& b)
         case Element::Kind::PageNumber:
             op.name = e.name.isEmpty() ? QStringLiteral("#page") : e.name;
             op.pagePattern = e.text;
-            p.ops.push_back(op);
+            p.ops.push_back(std::move(op));
             continue;
         }
         op.kind = DrawOp::Kind::Text;
-        const QStringList lines = e.wordWrap ? wrapText(text, e.font, e.rect.width()) : text.split('\n');
-        if (lines.size() == 1) {
-            op.text = lines.front();
+        // Most texts are one line: they go as they are, without a list of lines.
+        const bool umaLinha = !e.wordWrap && !text.contains(u'\n');
+        const QStringList lines = umaLinha     ? QStringList()
+                                  : e.wordWrap ? wrapText(text, e.font, e.rect.width())
+                                               : text.split('\n');
+        if (umaLinha || lines.size() == 1) {
+            op.text = umaLinha ? std::move(text) : lines.front();
             // A left-aligned text stops before the next column.
             if (!e.wordWrap && (e.align & Qt::AlignHorizontal_Mask & ~Qt::AlignLeft) == 0)
                 op.text = elideText(op.text, e.font, roomOnLine(b.elements_, e));
-            p.ops.push_back(op);
+            p.ops.push_back(std::move(op));
             continue;
         }
         const double lh = lineHeight(e.font);
@@ -474,7 +479,7 @@ void Report::place(Placed& p, bool allowBreak)
         }
         if (here.empty())
             break; // nothing fits even on a fresh page
-        for (auto op : here) {
+        for (auto& op : here) {
             op.rect.translate(0, y_);
             cur_->ops.push_back(std::move(op));
         }
@@ -486,7 +491,8 @@ void Report::place(Placed& p, bool allowBreak)
         finishPage(false);
         startPage(false);
     }
-    for (auto op : p.ops) {
+    // The band is placed once: its ops move onto the page.
+    for (auto& op : p.ops) {
         op.rect.translate(0, y_);
         cur_->ops.push_back(std::move(op));
     }
@@ -565,6 +571,7 @@ void Report::flushHeld()
 void Report::handOver()
 {
     if (page_) {
+        opsPerPage_ = page_->ops.size();
         (*sink_)(std::move(*page_));
         page_.reset();
     }
@@ -575,6 +582,8 @@ void Report::startPage(bool restartNumber)
 {
     handOver();
     Page& pg = page_.emplace();
+    // The pages of a report hold about as many ops as the one before.
+    pg.ops.reserve(opsPerPage_);
     ++pagesStarted_;
     cur_ = &pg;
     pg.size = page.size;
@@ -650,6 +659,7 @@ int Report::layOut(const PageSink& sink)
     page_.reset();
     cur_ = nullptr;
     pagesStarted_ = 0;
+    opsPerPage_ = 0;
     pageNumber_ = 0;
     section_ = 0;
     pendingNewPage_ = false;

@@ -282,6 +282,7 @@ private:
     std::optional<Page> page_; // the page under way
     Page* cur_ = nullptr;
     int pagesStarted_ = 0;
+    size_t opsPerPage_ = 0; // ops of the page handed over last
     double y_ = 0;
     int pageNumber_ = 0;
     int section_ = 0;

@@ -4,6 +4,52 @@
 
 namespace tavrin::report {
 
+namespace {
+
+// dd/MM/yyyy written digit by digit: QDate::toString goes through the
+// calendar and locale machinery, once for every date of a year's rows.
+QString diaMesAno(QDate d)
+{
+    int dia = 0, mes = 0, ano = 0;
+    d.getDate(&ano, &mes, &dia);
+    const char16_t texto[10] = {
+        char16_t(u'0' + dia / 10),   char16_t(u'0' + dia % 10),       u'/',
+        char16_t(u'0' + mes / 10),   char16_t(u'0' + mes % 10),       u'/',
+        char16_t(u'0' + ano / 1000), char16_t(u'0' + ano / 100 % 10), char16_t(u'0' + ano / 10 % 10),
+        char16_t(u'0' + ano % 10)};
+    return QString(reinterpret_cast<const QChar*>(texto), 10);
+}
+
+QString formatDate(QDate d, const QString& mask)
+{
+    static const QString kDiaMesAno = QStringLiteral("dd/MM/yyyy");
+    const bool comum = mask.isEmpty() || mask == kDiaMesAno;
+    if (comum && d.isValid() && d.year() >= 1000 && d.year() <= 9999)
+        return diaMesAno(d);
+    return d.toString(mask.isEmpty() ? kDiaMesAno : mask);
+}
+
+// A code's zeros ("000000"): the digits padded on the left, as the mask
+// reads them, without parsing the mask for each row.
+bool soZeros(const QString& mask)
+{
+    for (const QChar c : mask)
+        if (c != u'0')
+            return false;
+    return true;
+}
+
+QString inteiroComMascara(std::int64_t v, const QString& mask)
+{
+    if (mask.isEmpty())
+        return QString::number(v);
+    if (v >= 0 && soZeros(mask))
+        return QString::number(v).rightJustified(mask.size(), u'0');
+    return tavrin::formatInteger(v, mask);
+}
+
+} // namespace
+
 QString formatValue(const db::Value& v, const QString& mask)
 {
     using T = db::Value::Type;
@@ -11,14 +57,14 @@ QString formatValue(const db::Value& v, const QString& mask)
     case T::Null:
         return {};
     case T::Integer:
-        return mask.isEmpty() ? QString::number(v.asInteger()) : formatInteger(v.asInteger(), mask);
+        return inteiroComMascara(v.asInteger(), mask);
     case T::Money:
         return v.asCurrency().format(mask.isEmpty() ? QStringView(u"#,##0.00") : QStringView(mask));
     case T::Double:
         // Floating figures (FLOAT columns) print as amounts when masked.
         return mask.isEmpty() ? v.asString() : v.asCurrency().format(mask);
     case T::Date:
-        return v.asDate().toString(mask.isEmpty() ? QStringLiteral("dd/MM/yyyy") : mask);
+        return formatDate(v.asDate(), mask);
     case T::Time:
         return v.asTime().toString(mask.isEmpty() ? QStringLiteral("HH:mm:ss") : mask);
     case T::DateTime:
@@ -33,7 +79,7 @@ QString formatValue(const db::Value& v, const QString& mask)
 
 void MemoryRowSource::addRow(std::vector<db::Value> row)
 {
-    row.resize(size_t(columns_.size()));
+    row.resize(size_t(columns_.names().size()));
     rows_.push_back(std::move(row));
 }
 
@@ -45,14 +91,23 @@ int columnIn(const QStringList& columns, const QString& name)
     return -1;
 }
 
+int ColumnNames::indexOf(const QString& name) const
+{
+    if (const auto it = found_.constFind(name); it != found_.constEnd())
+        return *it;
+    const int i = columnIn(names_, name);
+    found_.insert(name, i);
+    return i;
+}
+
 int MemoryRowSource::columnIndex(const QString& name) const
 {
-    return columnIn(columns_, name);
+    return columns_.indexOf(name);
 }
 
 db::Value MemoryRowSource::value(int row, int column) const
 {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columns_.size())
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columns_.names().size())
         return {};
     return rows_[size_t(row)][size_t(column)];
 }

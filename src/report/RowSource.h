@@ -5,6 +5,7 @@
 // it stands, without copying its rows.
 #include "db/Value.h"
 
+#include <QHash>
 #include <QStringList>
 #include <vector>
 
@@ -17,6 +18,23 @@ QString formatValue(const db::Value& v, const QString& mask = {});
 
 // The place of a column in a list of names (case-insensitive); -1 when absent.
 int columnIn(const QStringList& columns, const QString& name);
+
+// A result's column names, found as columnIn() finds them. Each name asked
+// for is remembered as it was spelled: a layout reads the same few columns
+// of every row by name, and a year's rows would otherwise search the list
+// again for each one.
+class ColumnNames {
+public:
+    ColumnNames() = default;
+    explicit ColumnNames(QStringList names) : names_(std::move(names)) {}
+    const QStringList& names() const { return names_; }
+    bool isEmpty() const { return names_.isEmpty(); }
+    int indexOf(const QString& name) const;
+
+private:
+    QStringList names_;
+    mutable QHash<QString, int> found_;
+};
 
 // A result set read row by row, columns found by name (case-insensitive).
 // The layout engine asks for rows in order, going back at most one row (a
@@ -42,8 +60,8 @@ public:
     MemoryRowSource(QStringList columns, std::vector<std::vector<db::Value>> rows)
         : columns_(std::move(columns)), rows_(std::move(rows))
     {}
-    void setColumns(QStringList columns) { columns_ = std::move(columns); }
-    const QStringList& columns() const { return columns_; }
+    void setColumns(QStringList columns) { columns_ = ColumnNames(std::move(columns)); }
+    const QStringList& columns() const { return columns_.names(); }
     // Missing trailing values are null.
     void addRow(std::vector<db::Value> row);
 
@@ -52,7 +70,7 @@ public:
     db::Value value(int row, int column) const override;
 
 private:
-    QStringList columns_;
+    ColumnNames columns_;
     std::vector<std::vector<db::Value>> rows_;
 };
 

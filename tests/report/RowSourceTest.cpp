@@ -113,4 +113,60 @@ TEST(RowSources, QueryDatasetAndMemoryGiveTheSameReport)
     EXPECT_EQ(cursor->value(0, cursor->columnIndex("historico")).asString(), "Pagamento de pessoal");
 }
 
+TEST(RowSources, DatesPrintAsDayMonthYearUnlessMasked)
+{
+    const struct {
+        QDate data;
+        const char* mascara;
+        const char* esperado;
+    } casos[] = {
+        {{2021, 5, 3}, "", "03/05/2021"},     {{1999, 12, 31}, "dd/MM/yyyy", "31/12/1999"},
+        {{2021, 5, 3}, "MM/yyyy", "05/2021"}, {{2021, 11, 30}, "dd.MM.yy", "30.11.21"},
+        {{999, 1, 2}, "", "02/01/0999"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(formatValue(db::Value(c.data), QString::fromLatin1(c.mascara)), QString::fromLatin1(c.esperado))
+            << c.esperado;
+    EXPECT_EQ(formatValue(db::Value(QDate()), {}), QString());
+    EXPECT_EQ(formatValue(db::Value(), QStringLiteral("dd/MM/yyyy")), QString());
+}
+
+TEST(RowSources, IntegersPrintThroughTheirMask)
+{
+    const struct {
+        std::int64_t valor;
+        const char* mascara;
+        const char* esperado;
+    } casos[] = {
+        {123, "000000", "000123"},
+        {1234567, "00000", "1234567"},
+        {0, "00000", "00000"},
+        {-12, "0000", "-0012"},
+        {1234, "#,##0", "1.234"},
+        {42, "", "42"},
+        {-7, "", "-7"},
+        {5, "0", "5"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(formatValue(db::Value(qint64(c.valor)), QString::fromLatin1(c.mascara)),
+                  QString::fromLatin1(c.esperado))
+            << c.valor << " " << c.mascara;
+}
+
+TEST(RowSources, ColumnsFoundByNameInAnyCaseAsOftenAsAsked)
+{
+    MemoryRowSource linhas(QStringList{"CONTA", "Data", "VALOR"});
+    linhas.addRow({"00001", QDate(2021, 5, 3), Currency::fromCents(150)});
+    for (int vez = 0; vez < 2; ++vez) {
+        EXPECT_EQ(linhas.columnIndex("conta"), 0);
+        EXPECT_EQ(linhas.columnIndex("CONTA"), 0);
+        EXPECT_EQ(linhas.columnIndex("DATA"), 1);
+        EXPECT_EQ(linhas.columnIndex("historico"), -1);
+        EXPECT_EQ(Row(&linhas, 0).currency("valor"), Currency::fromCents(150));
+    }
+    linhas.setColumns({"HISTORICO", "CONTA"});
+    EXPECT_EQ(linhas.columnIndex("historico"), 0);
+    EXPECT_EQ(linhas.columnIndex("conta"), 1);
+}
+
 } // namespace

@@ -110,7 +110,7 @@ void receitasExercicio(ExecucaoRelatorio& x)
 void conferencia(ExecucaoRelatorio& x, SelecaoConferencia::Tipo tipo, const QString& titulo)
 {
     const SelecaoConferencia s{tipo, x.filtro};
-    x.saida.emitir(titulo + periodo(x.filtro), {}, consultaConferencia(x.banco, s),
+    x.saida.emitir(titulo + periodo(x.filtro), {}, cursorConferencia(x.banco, s),
                    [] { return std::make_unique<TQrEmiRelConferenciaConta>(); });
 }
 
@@ -134,14 +134,14 @@ void conferenciaLancamentos(ExecucaoRelatorio& x)
 
 void impostosRecolhidos(ExecucaoRelatorio& x)
 {
-    x.saida.emitir(kTituloImpostosRecolhidos + periodo(x.filtro), {}, consultaImpostos(x.banco, {x.filtro, false}),
+    x.saida.emitir(kTituloImpostosRecolhidos + periodo(x.filtro), {}, cursorImpostos(x.banco, {x.filtro, false}),
                    [] { return std::make_unique<TQr_Emi_Rel_ImpostosRecolhidos>(true); });
 }
 
 void receitasRetencao(ExecucaoRelatorio& x)
 {
     x.saida.emitir(
-        kTituloReceitasRetencao + periodo(x.filtro), {}, consultaImpostos(x.banco, {x.filtro, true}),
+        kTituloReceitasRetencao + periodo(x.filtro), {}, cursorImpostos(x.banco, {x.filtro, true}),
         [] { return std::make_unique<TQr_Emi_Rel_ImpostosRecolhidos>(false); }, x.filtro.conta.trimmed());
 }
 
@@ -325,6 +325,12 @@ std::shared_ptr<report::MemoryRowSource> consultaImpostos(db::Database& banco, c
 {
     const ConsultaRelatorio c = sqlConsultaImpostos(s);
     return report::queryRows(banco, c.sql, c.params);
+}
+
+std::shared_ptr<const report::RowSource> cursorImpostos(db::Database& banco, const SelecaoImpostos& s)
+{
+    const ConsultaRelatorio c = sqlConsultaImpostos(s);
+    return std::make_shared<report::CursorRowSource>(banco, c.sql, c.params);
 }
 
 void registrarRelatoriosReceita()

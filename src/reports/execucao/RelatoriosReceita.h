@@ -22,6 +22,8 @@ struct SelecaoImpostos {
 };
 ConsultaRelatorio sqlConsultaImpostos(const SelecaoImpostos& s);
 std::shared_ptr<report::MemoryRowSource> consultaImpostos(db::Database& banco, const SelecaoImpostos& s);
+// The same rows read through a cursor as the layout walks them.
+std::shared_ptr<const report::RowSource> cursorImpostos(db::Database& banco, const SelecaoImpostos& s);
 
 // Registers these branches in ramosRelatorios().
 void registrarRelatoriosReceita();

@@ -62,8 +62,8 @@ void razaoLiquido(ExecucaoRelatorio& x)
     if (const auto conta = contaDoFiltro(f)) {
         s.contas = {*conta};
         const Currency anterior = CalcularSaldoConta(*conta, dataSql(f.inicio), QStringLiteral("N"), {});
-        auto linhas = consultaExtratoConta(x.banco, s);
-        if (linhas->rowCount() == 0)
+        auto linhas = cursorExtratoConta(x.banco, s);
+        if (!linhas->hasRow(0))
             return semMovimentacaoConta(x, titulo, *conta, anterior);
         const auto plano = contaDoPlano(x.banco, *conta);
         const QString linha = linhaDaConta(plano, *conta);
@@ -83,11 +83,11 @@ void razaoLiquido(ExecucaoRelatorio& x)
     if (!contas || contas->isEmpty())
         return;
     s.contas = *contas;
-    auto linhas = consultaExtratoConta(x.banco, s);
+    auto linhas = cursorExtratoConta(x.banco, s);
     TQrEmi_ExtratoConta::Saldos saldos;
     for (int c : *contas)
         saldos[c] = CalcularSaldoConta(c, dataSql(f.inicio), QStringLiteral("N"), {});
-    if (linhas->rowCount() == 0) {
+    if (!linhas->hasRow(0)) {
         // Each account ticked gets its own page, with its balance.
         for (int c : *contas)
             semMovimentacaoConta(x, titulo, c, saldos[c], contas->size() > 1 ? codigoConta(c) : QString());
@@ -112,7 +112,7 @@ void razaoOrcamentario(ExecucaoRelatorio& x)
     const QString linha = linhaDaConta(contaDoPlano(x.banco, *conta), *conta);
     const int codigo = *conta;
     x.saida.emitir(
-        titulo, {}, consultaExtratoConta(x.banco, s),
+        titulo, {}, cursorExtratoConta(x.banco, s),
         [=] { return std::make_unique<TQrEmi_ExtratoContaOrcamentario>(titulo, linha, codigo, anterior); },
         f.conta.trimmed());
 }
@@ -130,8 +130,8 @@ void extratoExtra(ExecucaoRelatorio& x)
     SelecaoExtratoConta s{{*conta}, f.inicio, f.fim, VisaoRazao::Extra, {}, {}};
     s.condicaoEscopo = condicaoEscopo(f.escopo, f.grupoTrabalho, ColunasEscopo::deConta(QStringLiteral("c.CODCONTA")),
                                       s.parametrosEscopo);
-    auto linhas = consultaExtratoConta(x.banco, s);
-    if (linhas->rowCount() == 0)
+    auto linhas = cursorExtratoConta(x.banco, s);
+    if (!linhas->hasRow(0))
         return semMovimentacaoConta(x, titulo, *conta, anterior);
     const QString linha = linhaDaConta(contaDoPlano(x.banco, *conta), *conta);
     const int codigo = *conta;
@@ -280,8 +280,8 @@ void emitirExtratoCaixa(db::Database& banco, const PedidoExtrato& pedido, SaidaR
 {
     const auto plano = contaDoPlano(banco, pedido.conta);
     SelecaoExtratoConta s{{pedido.conta}, pedido.inicio, pedido.fim, VisaoRazao::Liquido, {}, {}};
-    auto linhas = consultaExtratoConta(banco, s);
-    if (linhas->rowCount() == 0) {
+    auto linhas = cursorExtratoConta(banco, s);
+    if (!linhas->hasRow(0)) {
         report::TQr_Emi_ContaBancariaSemMovimentacao pagina(pedido.titulo, codigoConta(pedido.conta),
                                                             plano ? plano->descricao : QString(),
                                                             plano ? plano->conta : QString(), pedido.saldoAnterior);

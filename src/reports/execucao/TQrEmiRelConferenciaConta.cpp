@@ -83,6 +83,12 @@ std::shared_ptr<MemoryRowSource> consultaConferencia(db::Database& banco, const 
     return queryRows(banco, c.sql, c.params);
 }
 
+std::shared_ptr<const RowSource> cursorConferencia(db::Database& banco, const SelecaoConferencia& s)
+{
+    const ConsultaRelatorio c = sqlConsultaConferencia(s);
+    return std::make_shared<CursorRowSource>(banco, c.sql, c.params);
+}
+
 TQrEmiRelConferenciaConta::TQrEmiRelConferenciaConta() : FramedReport(HeaderVariant::TitleOnly)
 {
     documentName = QStringLiteral("TQrEmiRelConferenciaConta");

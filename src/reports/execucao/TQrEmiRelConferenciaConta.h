@@ -32,6 +32,9 @@ struct SelecaoConferencia {
 // CHAVE_RETENCAO (the counterpart's kind of withholding); by day.
 ConsultaRelatorio sqlConsultaConferencia(const SelecaoConferencia& s);
 std::shared_ptr<report::MemoryRowSource> consultaConferencia(db::Database& banco, const SelecaoConferencia& s);
+// The same rows read through a cursor as the layout walks them (a year's
+// movements are never held whole).
+std::shared_ptr<const report::RowSource> cursorConferencia(db::Database& banco, const SelecaoConferencia& s);
 
 // The kind of withholding of an account (its RETENCAO): 1 ISS to 5 others;
 // 0 for none (empty, "0", "N" or a counterpart that is no withholding account).

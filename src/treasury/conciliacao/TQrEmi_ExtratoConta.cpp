@@ -74,6 +74,12 @@ std::shared_ptr<MemoryRowSource> consultaExtratoConta(db::Database& banco, const
     return queryRows(banco, c.sql, c.params);
 }
 
+std::shared_ptr<const RowSource> cursorExtratoConta(db::Database& banco, const SelecaoExtratoConta& s)
+{
+    const ConsultaRazao c = sqlConsultaExtratoConta(s);
+    return std::make_shared<CursorRowSource>(banco, c.sql, c.params);
+}
+
 MovimentoCaixa movimentoDaLinha(const Row& r)
 {
     MovimentoCaixa m;

@@ -40,6 +40,9 @@ struct SelecaoExtratoConta {
 // ledgers without the retention rows; the extra-budget ledger the receipts
 // and payments (RD 1 and 2, OE 2) whose counterpart is the account.
 std::shared_ptr<report::MemoryRowSource> consultaExtratoConta(db::Database& banco, const SelecaoExtratoConta& s);
+// The same rows read through a cursor as the layout walks them, for a ledger
+// printed once: a year's movements are never held whole.
+std::shared_ptr<const report::RowSource> cursorExtratoConta(db::Database& banco, const SelecaoExtratoConta& s);
 struct ConsultaRazao {
     QString sql;
     db::Params params;
