@@ -39,40 +39,41 @@ constexpr double kMmPorPixel = 25.4 / kMeasureDpi;
 void numero(QByteArray& out, double v)
 {
     long long m = std::llround(v * 1000);
-    if (m < 0) {
-        out += '-';
-        m = -m;
-    }
     char buf[32];
-    int n = 0;
-    long long inteiro = m / 1000;
-    do {
-        buf[n++] = char('0' + inteiro % 10);
-        inteiro /= 10;
-    } while (inteiro);
-    while (n)
-        out += buf[--n];
+    char* fim = buf + sizeof buf;
+    char* p = fim;
+    *--p = ' ';
+    const bool negativo = m < 0;
+    if (negativo)
+        m = -m;
     int frac = int(m % 1000);
     if (frac) {
-        out += '.';
         int casas = 3;
         while (frac % 10 == 0) {
             frac /= 10;
             --casas;
         }
-        for (int div = casas == 3 ? 100 : casas == 2 ? 10 : 1; div; div /= 10)
-            out += char('0' + (frac / div) % 10);
+        while (casas--) {
+            *--p = char('0' + frac % 10);
+            frac /= 10;
+        }
+        *--p = '.';
     }
-    out += ' ';
+    long long inteiro = m / 1000;
+    do {
+        *--p = char('0' + inteiro % 10);
+        inteiro /= 10;
+    } while (inteiro);
+    if (negativo)
+        *--p = '-';
+    out.append(p, fim - p);
 }
 
 void hex4(QByteArray& out, quint32 g)
 {
     static const char d[] = "0123456789ABCDEF";
-    out += d[(g >> 12) & 15];
-    out += d[(g >> 8) & 15];
-    out += d[(g >> 4) & 15];
-    out += d[g & 15];
+    const char c[4] = {d[(g >> 12) & 15], d[(g >> 8) & 15], d[(g >> 4) & 15], d[g & 15]};
+    out.append(c, 4);
 }
 
 void cor(QByteArray& out, const QColor& c, const char* op)
@@ -84,16 +85,41 @@ void cor(QByteArray& out, const QColor& c, const char* op)
     out += '\n';
 }
 
-QByteArray comprimir(const QByteArray& dados)
-{
-    uLongf tamanho = compressBound(uLong(dados.size()));
-    QByteArray out(qsizetype(tamanho), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &tamanho, reinterpret_cast<const Bytef*>(dados.constData()),
-                  uLong(dados.size()), Z_BEST_SPEED) != Z_OK)
-        return {};
-    out.resize(qsizetype(tamanho));
-    return out;
-}
+// The compressor of the file's streams: one deflate state for the whole
+// file, reset for each stream (a page's stream is a few kilobytes, so
+// making and freeing the state for every page cost more than compressing
+// it). A reset state writes the same bytes as a fresh one.
+class Compressor {
+public:
+    Compressor() { pronto_ = deflateInit(&z_, Z_BEST_SPEED) == Z_OK; }
+    ~Compressor()
+    {
+        if (pronto_)
+            deflateEnd(&z_);
+    }
+    Compressor(const Compressor&) = delete;
+    Compressor& operator=(const Compressor&) = delete;
+
+    // Empty when the data could not be compressed.
+    QByteArray operator()(const QByteArray& dados)
+    {
+        if (!pronto_ || deflateReset(&z_) != Z_OK)
+            return {};
+        QByteArray out(qsizetype(deflateBound(&z_, uLong(dados.size()))), Qt::Uninitialized);
+        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.constData()));
+        z_.avail_in = uInt(dados.size());
+        z_.next_out = reinterpret_cast<Bytef*>(out.data());
+        z_.avail_out = uInt(out.size());
+        if (deflate(&z_, Z_FINISH) != Z_STREAM_END)
+            return {};
+        out.resize(qsizetype(z_.total_out));
+        return out;
+    }
+
+private:
+    z_stream z_{};
+    bool pronto_ = false;
+};
 
 // A text string of the document information: UTF-16 with its mark, in hex.
 QByteArray textoPdf(const QString& s)
@@ -201,6 +227,7 @@ struct PdfWriter::Impl {
     QColor preenchimento;
     double espessura = -1;
     QByteArray glifos;
+    Compressor comprimir;
 
     Impl(QIODevice& o, const QString& t) : out(o), titulo(t) {}
 
@@ -308,7 +335,8 @@ struct PdfWriter::Impl {
     bool textoSimples(const DrawOp& op, const FonteRelatorio& fr, int h)
     {
         FontePdf& f = *fr.pdf;
-        glifos.clear();
+        // Emptied, keeping its room: a page sets dozens of texts.
+        glifos.resize(0);
         double avanco = 0;
         for (const QChar c : op.text) {
             const int at = FontePdf::posicao(c.unicode());
@@ -326,11 +354,15 @@ struct PdfWriter::Impl {
             x = op.rect.right() - larguraMm;
         else if (h & Qt::AlignHCenter)
             x = op.rect.x() + (op.rect.width() - larguraMm) / 2;
-        conteudo += "BT /F" + QByteArray::number(f.indice) + ' ';
+        conteudo += "BT /F";
+        conteudo += QByteArray::number(f.indice);
+        conteudo += ' ';
         numero(conteudo, fr.pixels * kMmPorPixel * kPtPorMm);
         conteudo += "Tf ";
         ponto(x, op.rect.y() + fr.ascenteMm);
-        conteudo += "Td <" + glifos + "> Tj ET\n";
+        conteudo += "Td <";
+        conteudo += glifos;
+        conteudo += "> Tj ET\n";
         return true;
     }
 
@@ -501,7 +533,7 @@ struct PdfWriter::Impl {
     {
         const QRectF folha = sheetLayout(page).fullRectPoints();
         alturaPt = folha.height();
-        conteudo.clear();
+        conteudo.resize(0);
         preenchimento = QColor();
         espessura = -1;
         // Lines end square and join bevelled, as the report's pens draw them.

@@ -103,11 +103,17 @@ QStringList wrapText(const QString& text, const Font& f, double widthMm)
     Medidas& m = medidasDe(f);
     const QFontMetricsF& fm = m.fm;
     const double width = widthMm / kMmPerPx;
-    // A line whose bound fits is not shaped: only the last words before a
-    // break are, so a paragraph costs about one shaping per line.
+    // Shaping moves a Latin text's width by far less than 2 % either way:
+    // a line whose glyph sum is well inside the width fits and one well
+    // over it does not, unshaped; only a line within 2 % of the width is
+    // shaped, so a paragraph costs at most about one shaping per line.
     const auto cabe = [&](const QString& t) {
-        if (const auto soma = m.largura(t); soma && *soma * 1.02 <= width)
-            return true;
+        if (const auto soma = m.largura(t)) {
+            if (*soma * 1.02 <= width)
+                return true;
+            if (*soma > width * 1.02)
+                return false;
+        }
         return fm.horizontalAdvance(t) <= width;
     };
     for (const QString& para : text.split('\n')) {
@@ -122,7 +128,7 @@ QStringList wrapText(const QString& text, const Font& f, double widthMm)
             if (!line.isEmpty())
                 out << line;
             // A word wider than the column is cut where it overflows.
-            while (fm.horizontalAdvance(word) > width && word.size() > 1) {
+            while (word.size() > 1 && !cabe(word)) {
                 int n = word.size() - 1;
                 while (n > 1 && fm.horizontalAdvance(word.left(n)) > width)
                     --n;
