@@ -104,11 +104,12 @@ QStringList wrapText(const QString& text, const Font& f, double widthMm)
     const QFontMetricsF& fm = m.fm;
     const double width = widthMm / kMmPerPx;
     // Shaping moves a Latin text's width by far less than 2 % either way:
-    // a line whose glyph sum is well inside the width fits and one well
-    // over it does not, unshaped; only a line within 2 % of the width is
-    // shaped, so a paragraph costs at most about one shaping per line.
-    const auto cabe = [&](const QString& t) {
-        if (const auto soma = m.largura(t)) {
+    // a line whose glyph sum (`soma`, kept as the line grows) is well
+    // inside the width fits and one well over it does not, unshaped; only
+    // a line within 2 % of the width is shaped, so a paragraph costs at
+    // most about one shaping per line.
+    const auto cabe = [&](std::optional<double> soma, const QString& t) {
+        if (soma) {
             if (*soma * 1.02 <= width)
                 return true;
             if (*soma > width * 1.02)
@@ -116,26 +117,35 @@ QStringList wrapText(const QString& text, const Font& f, double widthMm)
         }
         return fm.horizontalAdvance(t) <= width;
     };
+    const std::optional<double> espaco = m.avanco(QLatin1Char(' '));
     for (const QString& para : text.split('\n')) {
         const QStringList words = para.split(' ', Qt::SkipEmptyParts);
         QString line;
+        std::optional<double> somaLinha = 0.0;
         for (QString word : words) {
+            const std::optional<double> somaPalavra = m.largura(word);
+            std::optional<double> soma = somaPalavra;
+            if (!line.isEmpty())
+                soma = somaLinha && espaco && somaPalavra ? std::optional<double>(*somaLinha + *espaco + *somaPalavra)
+                                                          : std::nullopt;
             QString tryLine = line.isEmpty() ? word : line + ' ' + word;
-            if (cabe(tryLine)) {
-                line = tryLine;
+            if (cabe(soma, tryLine)) {
+                line = std::move(tryLine);
+                somaLinha = soma;
                 continue;
             }
             if (!line.isEmpty())
                 out << line;
             // A word wider than the column is cut where it overflows.
-            while (word.size() > 1 && !cabe(word)) {
+            while (word.size() > 1 && !cabe(m.largura(word), word)) {
                 int n = word.size() - 1;
                 while (n > 1 && fm.horizontalAdvance(word.left(n)) > width)
                     --n;
                 out << word.left(n);
                 word = word.mid(n);
             }
-            line = word;
+            somaLinha = m.largura(word);
+            line = std::move(word);
         }
         out << line;
     }
