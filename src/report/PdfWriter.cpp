@@ -12,7 +12,12 @@
 #include <QRawFont>
 #include <QTextLayout>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <zlib.h>
 
 namespace tavrin::report {
@@ -121,6 +126,133 @@ private:
     bool pronto_ = false;
 };
 
+// The file's bytes. Objects are numbered as the pages are laid out and
+// are written in that order by a second thread, which also deflates their
+// streams, while the layout of the next pages goes on: the bytes are those
+// of a writer doing both in turn. At most `kPendentes` objects wait.
+class Gravador {
+public:
+    explicit Gravador(QIODevice& out) : out_(out), linha_([this] { trabalhar(); }) {}
+    ~Gravador() { parar(); }
+    Gravador(const Gravador&) = delete;
+    Gravador& operator=(const Gravador&) = delete;
+
+    void bruto(QByteArray b) { pedir({0, Tipo::Bruto, {}, std::move(b)}); }
+    void objeto(int id, QByteArray corpo) { pedir({id, Tipo::Objeto, {}, std::move(corpo)}); }
+    void fluxo(int id, QByteArray dicionario, QByteArray dados, bool comprimido)
+    {
+        pedir({id, comprimido ? Tipo::Fluxo : Tipo::FluxoCru, std::move(dicionario), std::move(dados)});
+    }
+
+    // Waits until everything asked is written; after it, the positions
+    // and the count are final and the file is the caller's again.
+    void parar()
+    {
+        {
+            const std::lock_guard l(m_);
+            fim_ = true;
+        }
+        tem_.notify_one();
+        if (linha_.joinable())
+            linha_.join();
+    }
+    // Whether every byte so far was written (a failure shows up within a
+    // few pages of the one that met it).
+    bool ok() const { return ok_; }
+    qint64 escritos() const { return escritos_; }
+    // By object number; -1 for an object not written.
+    const std::vector<qint64>& posicoes() const { return posicoes_; }
+    // Only once stopped.
+    void escrever(const QByteArray& b)
+    {
+        if (!ok_)
+            return;
+        if (out_.write(b) != b.size())
+            ok_ = false;
+        escritos_ += b.size();
+    }
+
+private:
+    enum class Tipo { Bruto, Objeto, Fluxo, FluxoCru };
+    struct Pedido {
+        int id = 0;
+        Tipo tipo = Tipo::Bruto;
+        QByteArray dicionario, dados;
+    };
+    static constexpr size_t kPendentes = 32;
+
+    void pedir(Pedido p)
+    {
+        {
+            std::unique_lock l(m_);
+            cheio_.wait(l, [this] { return fila_.size() < kPendentes; });
+            fila_.push_back(std::move(p));
+        }
+        tem_.notify_one();
+    }
+
+    void trabalhar()
+    {
+        for (;;) {
+            Pedido p;
+            {
+                std::unique_lock l(m_);
+                tem_.wait(l, [this] { return !fila_.empty() || fim_; });
+                if (fila_.empty())
+                    return;
+                p = std::move(fila_.front());
+                fila_.pop_front();
+            }
+            cheio_.notify_one();
+            gravar(p);
+        }
+    }
+
+    void abrirObjeto(int id)
+    {
+        if (size_t(id) >= posicoes_.size())
+            posicoes_.resize(size_t(id) + 1, -1);
+        posicoes_[size_t(id)] = escritos_;
+        escrever(QByteArray::number(id) + " 0 obj\n");
+    }
+
+    void gravar(const Pedido& p)
+    {
+        switch (p.tipo) {
+        case Tipo::Bruto:
+            escrever(p.dados);
+            return;
+        case Tipo::Objeto:
+            abrirObjeto(p.id);
+            escrever(p.dados + "\nendobj\n");
+            return;
+        case Tipo::Fluxo:
+        case Tipo::FluxoCru: {
+            const bool comprimido = p.tipo == Tipo::Fluxo;
+            const QByteArray d = comprimido ? comprimir_(p.dados) : p.dados;
+            abrirObjeto(p.id);
+            escrever("<<" + p.dicionario + (comprimido ? " /Filter /FlateDecode" : "") + " /Length " +
+                     QByteArray::number(d.size()) + ">>\nstream\n");
+            escrever(d);
+            escrever("\nendstream\nendobj\n");
+            return;
+        }
+        }
+    }
+
+    QIODevice& out_;
+    std::atomic<bool> ok_ = true;
+    qint64 escritos_ = 0;
+    std::vector<qint64> posicoes_{-1};
+    Compressor comprimir_;
+    std::mutex m_;
+    std::condition_variable tem_, cheio_;
+    std::deque<Pedido> fila_;
+    bool fim_ = false;
+    // Last: it starts once everything above is in place.
+    std::thread linha_;
+};
+
 // A text string of the document information: UTF-16 with its mark, in hex.
 QByteArray textoPdf(const QString& s)
 {
@@ -201,11 +333,9 @@ struct FontePdf {
 } // namespace
 
 struct PdfWriter::Impl {
-    QIODevice& out;
     QString titulo;
-    qint64 escritos = 0;
-    bool ok = true;
-    std::vector<qint64> posicoes{-1, -1, -1, -1, -1}; // by object number; 1-4 are fixed below
+    Gravador gravador;
+    int objetos = 4; // the last number given; 1-4 are fixed below
     static constexpr int kCatalogo = 1, kPaginas = 2, kRecursos = 3, kInfo = 4;
     std::vector<int> paginas;
     std::vector<std::unique_ptr<FontePdf>> fontes;
@@ -227,45 +357,16 @@ struct PdfWriter::Impl {
     QColor preenchimento;
     double espessura = -1;
     QByteArray glifos;
-    Compressor comprimir;
 
-    Impl(QIODevice& o, const QString& t) : out(o), titulo(t) {}
+    Impl(QIODevice& o, const QString& t) : titulo(t), gravador(o) {}
 
-    void escrever(const QByteArray& b)
+    int novoObjeto() { return ++objetos; }
+
+    void objeto(int id, QByteArray corpo) { gravador.objeto(id, std::move(corpo)); }
+
+    void fluxo(int id, QByteArray dicionario, QByteArray dados, bool comprimido = true)
     {
-        if (!ok)
-            return;
-        if (out.write(b) != b.size())
-            ok = false;
-        escritos += b.size();
-    }
-
-    int novoObjeto()
-    {
-        posicoes.push_back(-1);
-        return int(posicoes.size()) - 1;
-    }
-
-    void abrirObjeto(int id)
-    {
-        posicoes[size_t(id)] = escritos;
-        escrever(QByteArray::number(id) + " 0 obj\n");
-    }
-
-    void objeto(int id, const QByteArray& corpo)
-    {
-        abrirObjeto(id);
-        escrever(corpo + "\nendobj\n");
-    }
-
-    void fluxo(int id, const QByteArray& dicionario, const QByteArray& dados, bool comprimido = true)
-    {
-        const QByteArray d = comprimido ? comprimir(dados) : dados;
-        abrirObjeto(id);
-        escrever("<<" + dicionario + (comprimido ? " /Filter /FlateDecode" : "") + " /Length " +
-                 QByteArray::number(d.size()) + ">>\nstream\n");
-        escrever(d);
-        escrever("\nendstream\nendobj\n");
+        gravador.fluxo(id, std::move(dicionario), std::move(dados), comprimido);
     }
 
     FontePdf& fonteDe(const QRawFont& raw)
@@ -564,9 +665,9 @@ struct PdfWriter::Impl {
         numero(corpo, folha.width());
         numero(corpo, folha.height());
         corpo += "] /Contents " + QByteArray::number(idConteudo) + " 0 R>>";
-        objeto(id, corpo);
+        objeto(id, std::move(corpo));
         paginas.push_back(id);
-        return ok;
+        return gravador.ok();
     }
 
     void escreverFonte(const FontePdf& f, int id)
@@ -660,7 +761,11 @@ struct PdfWriter::Impl {
         objeto(kCatalogo, "<</Type /Catalog /Pages 2 0 R>>");
         objeto(kInfo, "<</Creator " + textoPdf(QStringLiteral("TAVRIN")) + " /Title " + textoPdf(titulo) + ">>");
 
-        const qint64 xref = escritos;
+        gravador.parar();
+        const std::vector<qint64>& posicoes = gravador.posicoes();
+        if (posicoes.size() != size_t(objetos) + 1)
+            return false;
+        const qint64 xref = gravador.escritos();
         QByteArray indice = "xref\n0 " + QByteArray::number(qulonglong(posicoes.size())) + "\n0000000000 65535 f \n";
         for (size_t i = 1; i < posicoes.size(); ++i) {
             if (posicoes[i] < 0)
@@ -669,14 +774,14 @@ struct PdfWriter::Impl {
         }
         indice += "trailer\n<</Size " + QByteArray::number(qulonglong(posicoes.size())) +
                   " /Root 1 0 R /Info 4 0 R>>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-        escrever(indice);
-        return ok;
+        gravador.escrever(indice);
+        return gravador.ok();
     }
 };
 
 PdfWriter::PdfWriter(QIODevice& out, const QString& title) : d_(std::make_unique<Impl>(out, title))
 {
-    d_->escrever("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    d_->gravador.bruto("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
 }
 
 PdfWriter::~PdfWriter() = default;
