@@ -277,6 +277,7 @@ struct FontePdf {
         quint32 glifo = 0;
         double avanco = 0;
         bool lido = false;
+        char hex[4] = {}; // the glyph as the page's text strings write it
     };
     // Latin text and the common punctuation and symbols (the reports' own
     // texts, the ellipsis of a cut text) are set from this table without
@@ -323,6 +324,9 @@ struct FontePdf {
             if (c.glifo) {
                 usar(c.glifo, QString(ch));
                 c.avanco = avancos[c.glifo];
+                QByteArray h;
+                hex4(h, c.glifo);
+                std::copy(h.begin(), h.end(), c.hex);
             }
             c.lido = true;
         }
@@ -345,7 +349,8 @@ struct PdfWriter::Impl {
         Font font;
         FontePdf* pdf;
         double ascenteMm;
-        double pixels; // its size in whole pixels of the layout's device, as Qt sets it
+        double pixels;       // its size in whole pixels of the layout's device, as Qt sets it
+        QByteArray abertura; // "BT /F<n> <size> Tf ": how a text in it starts
     };
     std::vector<FonteRelatorio> fontesRelatorio;
     QHash<qint64, int> imagens; // picture → its number in `idsImagens`
@@ -392,7 +397,11 @@ struct PdfWriter::Impl {
             if (f.font == font)
                 return f;
         FontePdf& pdf = fonteDe(QRawFont::fromFont(font.qfont()));
-        fontesRelatorio.push_back({font, &pdf, textAscent(font), std::round(font.points * kMeasureDpi / 72.0)});
+        const double pixels = std::round(font.points * kMeasureDpi / 72.0);
+        QByteArray abertura = "BT /F" + QByteArray::number(pdf.indice) + ' ';
+        numero(abertura, pixels * kMmPorPixel * kPtPorMm);
+        abertura += "Tf ";
+        fontesRelatorio.push_back({font, &pdf, textAscent(font), pixels, abertura});
         return fontesRelatorio.back();
     }
 
@@ -446,7 +455,7 @@ struct PdfWriter::Impl {
             const FontePdf::Caractere& ch = f.latino(c.unicode(), at);
             if (!ch.glifo)
                 return false;
-            hex4(glifos, ch.glifo);
+            glifos.append(ch.hex, 4);
             avanco += ch.avanco;
         }
         const double larguraMm = avanco / f.unidades * fr.pixels * kMmPorPixel;
@@ -455,11 +464,7 @@ struct PdfWriter::Impl {
             x = op.rect.right() - larguraMm;
         else if (h & Qt::AlignHCenter)
             x = op.rect.x() + (op.rect.width() - larguraMm) / 2;
-        conteudo += "BT /F";
-        conteudo += QByteArray::number(f.indice);
-        conteudo += ' ';
-        numero(conteudo, fr.pixels * kMmPorPixel * kPtPorMm);
-        conteudo += "Tf ";
+        conteudo += fr.abertura;
         ponto(x, op.rect.y() + fr.ascenteMm);
         conteudo += "Td <";
         conteudo += glifos;

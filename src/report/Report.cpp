@@ -379,18 +379,18 @@ Report::Placed Report::layoutBand(Band& b)
         switch (e.kind) {
         case Element::Kind::Line:
             op.kind = DrawOp::Kind::Line;
-            p.ops.push_back(op);
+            p.ops.push_back(std::move(op));
             continue;
         case Element::Kind::Frame:
             op.kind = DrawOp::Kind::Frame;
-            p.ops.push_back(op);
+            p.ops.push_back(std::move(op));
             continue;
         case Element::Kind::Image:
             if (e.image.isNull())
                 continue;
             op.kind = DrawOp::Kind::Image;
             op.image = e.image;
-            p.ops.push_back(op);
+            p.ops.push_back(std::move(op));
             continue;
         case Element::Kind::Text:
             text = e.text;
@@ -411,17 +411,20 @@ Report::Placed Report::layoutBand(Band& b)
         case Element::Kind::PageNumber:
             op.name = e.name.isEmpty() ? QStringLiteral("#page") : e.name;
             op.pagePattern = e.text;
-            p.ops.push_back(op);
+            p.ops.push_back(std::move(op));
             continue;
         }
         op.kind = DrawOp::Kind::Text;
-        const QStringList lines = e.wordWrap ? wrapText(text, e.font, e.rect.width()) : text.split('\n');
-        if (lines.size() == 1) {
-            op.text = lines.front();
+        // Most texts are one line: they are not split.
+        const QStringList lines = e.wordWrap             ? wrapText(text, e.font, e.rect.width())
+                                  : text.contains(u'\n') ? text.split('\n')
+                                                         : QStringList();
+        if (lines.size() <= 1) {
+            op.text = lines.isEmpty() ? std::move(text) : lines.front();
             // A left-aligned text stops before the next column.
             if (!e.wordWrap && (e.align & Qt::AlignHorizontal_Mask & ~Qt::AlignLeft) == 0)
                 op.text = elideText(op.text, e.font, roomOnLine(b.elements_, e));
-            p.ops.push_back(op);
+            p.ops.push_back(std::move(op));
             continue;
         }
         const double lh = lineHeight(e.font);
