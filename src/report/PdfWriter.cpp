@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -445,8 +446,9 @@ struct PdfWriter::Impl {
     bool textoSimples(const DrawOp& op, const FonteRelatorio& fr, int h)
     {
         FontePdf& f = *fr.pdf;
-        // Emptied, keeping its room: a page sets dozens of texts.
-        glifos.resize(0);
+        // Its room is kept from text to text: a page sets dozens of them.
+        glifos.resize(op.text.size() * 4);
+        char* g = glifos.data();
         double avanco = 0;
         for (const QChar c : op.text) {
             const int at = FontePdf::posicao(c.unicode());
@@ -455,7 +457,8 @@ struct PdfWriter::Impl {
             const FontePdf::Caractere& ch = f.latino(c.unicode(), at);
             if (!ch.glifo)
                 return false;
-            glifos.append(ch.hex, 4);
+            std::memcpy(g, ch.hex, 4);
+            g += 4;
             avanco += ch.avanco;
         }
         const double larguraMm = avanco / f.unidades * fr.pixels * kMmPorPixel;

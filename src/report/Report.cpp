@@ -184,6 +184,18 @@ QString elideText(const QString& text, const Font& f, double widthMm)
     return text.left(pos) + sufixo;
 }
 
+namespace {
+
+// Whether elideText() keeps `text` whole in a box `widthMm` wide, known
+// without shaping it: a text that fits its own box fits the room beside it.
+bool fitsUnelided(const QString& text, const Font& f, double widthMm)
+{
+    const auto soma = medidasDe(f).largura(text);
+    return soma && *soma <= std::trunc(widthMm / kMmPerPx * 64) / 64;
+}
+
+} // namespace
+
 double roomOnLine(const std::deque<Element>& elements, const Element& e)
 {
     const double inicio = e.rect.x();
@@ -422,7 +434,8 @@ Report::Placed Report::layoutBand(Band& b)
         if (lines.size() <= 1) {
             op.text = lines.isEmpty() ? std::move(text) : lines.front();
             // A left-aligned text stops before the next column.
-            if (!e.wordWrap && (e.align & Qt::AlignHorizontal_Mask & ~Qt::AlignLeft) == 0)
+            if (!e.wordWrap && (e.align & Qt::AlignHorizontal_Mask & ~Qt::AlignLeft) == 0 &&
+                !fitsUnelided(op.text, e.font, e.rect.width()))
                 op.text = elideText(op.text, e.font, roomOnLine(b.elements_, e));
             p.ops.push_back(std::move(op));
             continue;
