@@ -155,12 +155,19 @@ ConsultaRelatorio condicaoNotas(const SelecaoNotasEmpenho& s)
 
 } // namespace
 
+ConsultaRelatorio sqlNumerosNotasEmpenho(const SelecaoNotasEmpenho& s)
+{
+    ConsultaRelatorio c = condicaoNotas(s);
+    c.sql = QStringLiteral("select e.NEMP from TBEMPENHO e where %1 order by e.NEMP").arg(c.sql);
+    return c;
+}
+
 QList<int> numerosNotasEmpenho(db::Database& banco, const SelecaoNotasEmpenho& s)
 {
-    const ConsultaRelatorio condicao = condicaoNotas(s);
+    const ConsultaRelatorio c = sqlNumerosNotasEmpenho(s);
     db::Query q(banco);
-    q.setSql(QStringLiteral("select e.NEMP from TBEMPENHO e where %1 order by e.NEMP").arg(condicao.sql));
-    q.bind(condicao.params);
+    q.setSql(c.sql);
+    q.bind(c.params);
     QList<int> nemps;
     q.forEachRow([&nemps](std::vector<db::Value>& linha) { nemps << linha[0].asInt(); });
     return nemps;
