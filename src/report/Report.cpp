@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QImageReader>
+#include <QStringTokenizer>
 
 namespace tavrin::report {
 
@@ -43,7 +44,7 @@ struct Medidas {
     // writer sets it, glyph after glyph (kerning is off); nullopt when a
     // character is outside the table. The advances are Qt's own, in its
     // 1/64 pixel steps, so the sum is exact.
-    std::optional<double> largura(const QString& text)
+    std::optional<double> largura(QStringView text)
     {
         double soma = 0;
         for (const QChar c : text) {
@@ -108,36 +109,40 @@ QStringList wrapText(const QString& text, const Font& f, double widthMm)
     // inside the width fits and one well over it does not, unshaped; only
     // a line within 2 % of the width is shaped, so a paragraph costs at
     // most about one shaping per line.
-    const auto cabe = [&](std::optional<double> soma, const QString& t) {
+    const auto cabe = [&](std::optional<double> soma, const auto& texto) {
         if (soma) {
             if (*soma * 1.02 <= width)
                 return true;
             if (*soma > width * 1.02)
                 return false;
         }
-        return fm.horizontalAdvance(t) <= width;
+        return fm.horizontalAdvance(texto()) <= width;
     };
     const std::optional<double> espaco = m.avanco(QLatin1Char(' '));
-    for (const QString& para : text.split('\n')) {
-        const QStringList words = para.split(' ', Qt::SkipEmptyParts);
+    for (const QStringView para : QStringTokenizer(text, u'\n')) {
         QString line;
         std::optional<double> somaLinha = 0.0;
-        for (QString word : words) {
-            const std::optional<double> somaPalavra = m.largura(word);
+        for (const QStringView palavra : QStringTokenizer(para, u' ', Qt::SkipEmptyParts)) {
+            const std::optional<double> somaPalavra = m.largura(palavra);
             std::optional<double> soma = somaPalavra;
             if (!line.isEmpty())
                 soma = somaLinha && espaco && somaPalavra ? std::optional<double>(*somaLinha + *espaco + *somaPalavra)
                                                           : std::nullopt;
-            QString tryLine = line.isEmpty() ? word : line + ' ' + word;
-            if (cabe(soma, tryLine)) {
-                line = std::move(tryLine);
+            const auto tentativa = [&] {
+                return line.isEmpty() ? palavra.toString() : QString(line + u' ').append(palavra);
+            };
+            if (cabe(soma, tentativa)) {
+                if (!line.isEmpty())
+                    line += u' ';
+                line += palavra;
                 somaLinha = soma;
                 continue;
             }
             if (!line.isEmpty())
                 out << line;
             // A word wider than the column is cut where it overflows.
-            while (word.size() > 1 && !cabe(m.largura(word), word)) {
+            QString word = palavra.toString();
+            while (word.size() > 1 && !cabe(m.largura(word), [&word] { return word; })) {
                 int n = word.size() - 1;
                 while (n > 1 && fm.horizontalAdvance(word.left(n)) > width)
                     --n;
@@ -377,6 +382,7 @@ Report::Placed Report::layoutBand(Band& b)
 {
     Placed p;
     p.height = b.height;
+    p.ops.reserve(b.elements_.size() + 1);
     const double x0 = page.margins.left();
     for (Element& e : b.elements_) {
         if (!e.visible)
