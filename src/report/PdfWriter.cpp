@@ -642,7 +642,6 @@ struct PdfWriter::Impl {
     {
         const QRectF folha = sheetLayout(page).fullRectPoints();
         alturaPt = folha.height();
-        conteudo.resize(0);
         preenchimento = QColor();
         espessura = -1;
         // Lines end square and join bevelled, as the report's pens draw them.
@@ -667,7 +666,12 @@ struct PdfWriter::Impl {
             }
         }
         const int idConteudo = novoObjeto();
-        fluxo(idConteudo, {}, conteudo);
+        // The page's bytes go to the writing thread; the next page starts
+        // with room for as many.
+        const qsizetype tamanho = conteudo.size();
+        fluxo(idConteudo, {}, std::move(conteudo));
+        conteudo = QByteArray();
+        conteudo.reserve(tamanho + tamanho / 4);
         const int id = novoObjeto();
         QByteArray corpo = "<</Type /Page /Parent 2 0 R /Resources 3 0 R /MediaBox [0 0 ";
         numero(corpo, folha.width());
