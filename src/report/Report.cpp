@@ -433,12 +433,13 @@ Report::Placed Report::layoutBand(Band& b)
             continue;
         }
         op.kind = DrawOp::Kind::Text;
-        // Most texts are one line: they are not split.
-        const QStringList lines = e.wordWrap             ? wrapText(text, e.font, e.rect.width())
-                                  : text.contains(u'\n') ? text.split('\n')
-                                                         : QStringList();
-        if (lines.size() <= 1) {
-            op.text = lines.isEmpty() ? std::move(text) : lines.front();
+        // Most texts are one line: they go as they are, without a list of lines.
+        const bool umaLinha = !e.wordWrap && !text.contains(u'\n');
+        const QStringList lines = umaLinha     ? QStringList()
+                                  : e.wordWrap ? wrapText(text, e.font, e.rect.width())
+                                               : text.split('\n');
+        if (umaLinha || lines.size() == 1) {
+            op.text = umaLinha ? std::move(text) : lines.front();
             // A left-aligned text stops before the next column.
             if (!e.wordWrap && (e.align & Qt::AlignHorizontal_Mask & ~Qt::AlignLeft) == 0 &&
                 !fitsUnelided(op.text, e.font, e.rect.width()))
