@@ -104,18 +104,12 @@ QStringList wrapText(const QString& text, const Font& f, double widthMm)
     Medidas& m = medidasDe(f);
     const QFontMetricsF& fm = m.fm;
     const double width = widthMm / kMmPerPx;
-    // Shaping moves a Latin text's width by far less than 2 % either way:
-    // a line whose glyph sum (`soma`, kept as the line grows) is well
-    // inside the width fits and one well over it does not, unshaped; only
-    // a line within 2 % of the width is shaped, so a paragraph costs at
-    // most about one shaping per line.
+    // A line's glyph sum (`soma`, kept as the line grows) is its width as
+    // Qt lays it out (see Medidas::largura): only a line with a character
+    // outside the table is shaped.
     const auto cabe = [&](std::optional<double> soma, const auto& texto) {
-        if (soma) {
-            if (*soma * 1.02 <= width)
-                return true;
-            if (*soma > width * 1.02)
-                return false;
-        }
+        if (soma)
+            return *soma <= width;
         return fm.horizontalAdvance(texto()) <= width;
     };
     const std::optional<double> espaco = m.avanco(QLatin1Char(' '));
