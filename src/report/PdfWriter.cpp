@@ -130,7 +130,8 @@ private:
 // The file's bytes. Objects are numbered as the pages are laid out and
 // are written in that order by a second thread, which also deflates their
 // streams, while the layout of the next pages goes on: the bytes are those
-// of a writer doing both in turn. At most `kPendentes` objects wait.
+// of a writer doing both in turn. At most `kPendentes` objects wait; when
+// half as many do, the caller deflates its streams itself.
 class Gravador {
 public:
     explicit Gravador(QIODevice& out) : out_(out), linha_([this] { trabalhar(); }) {}
@@ -142,6 +143,12 @@ public:
     void objeto(int id, QByteArray corpo) { pedir({id, Tipo::Objeto, {}, std::move(corpo)}); }
     void fluxo(int id, QByteArray dicionario, QByteArray dados, bool comprimido)
     {
+        // With the thread behind, the caller deflates the stream itself
+        // rather than wait for room.
+        if (comprimido && atrasado()) {
+            pedir({id, Tipo::FluxoComprimido, std::move(dicionario), comprimirAqui_(dados)});
+            return;
+        }
         pedir({id, comprimido ? Tipo::Fluxo : Tipo::FluxoCru, std::move(dicionario), std::move(dados)});
     }
 
@@ -174,13 +181,19 @@ public:
     }
 
 private:
-    enum class Tipo { Bruto, Objeto, Fluxo, FluxoCru };
+    enum class Tipo { Bruto, Objeto, Fluxo, FluxoCru, FluxoComprimido };
     struct Pedido {
         int id = 0;
         Tipo tipo = Tipo::Bruto;
         QByteArray dicionario, dados;
     };
     static constexpr size_t kPendentes = 32;
+
+    bool atrasado()
+    {
+        const std::lock_guard l(m_);
+        return fila_.size() >= kPendentes / 2;
+    }
 
     void pedir(Pedido p)
     {
@@ -228,9 +241,10 @@ private:
             escrever(p.dados + "\nendobj\n");
             return;
         case Tipo::Fluxo:
-        case Tipo::FluxoCru: {
-            const bool comprimido = p.tipo == Tipo::Fluxo;
-            const QByteArray d = comprimido ? comprimir_(p.dados) : p.dados;
+        case Tipo::FluxoCru:
+        case Tipo::FluxoComprimido: {
+            const bool comprimido = p.tipo != Tipo::FluxoCru;
+            const QByteArray d = p.tipo == Tipo::Fluxo ? comprimir_(p.dados) : p.dados;
             abrirObjeto(p.id);
             escrever("<<" + p.dicionario + (comprimido ? " /Filter /FlateDecode" : "") + " /Length " +
                      QByteArray::number(d.size()) + ">>\nstream\n");
@@ -245,7 +259,8 @@ private:
     std::atomic<bool> ok_ = true;
     qint64 escritos_ = 0;
     std::vector<qint64> posicoes_{-1};
-    Compressor comprimir_;
+    Compressor comprimir_;     // the thread's
+    Compressor comprimirAqui_; // the caller's
     std::mutex m_;
     std::condition_variable tem_, cheio_;
     std::deque<Pedido> fila_;
