@@ -42,9 +42,22 @@ constexpr double kMmPorPixel = 25.4 / kMeasureDpi;
 
 // A number as the page description wants it: at most three decimals,
 // no exponent, followed by a blank.
+// Rounded half away from zero, as std::llround, without the library call
+// (a page writes hundreds of numbers): x - trunc(x) is exact.
+long long arredondado(double x)
+{
+    long long t = static_cast<long long>(x);
+    const double resto = x - double(t);
+    if (resto >= 0.5)
+        ++t;
+    else if (resto <= -0.5)
+        --t;
+    return t;
+}
+
 void numero(QByteArray& out, double v)
 {
-    long long m = std::llround(v * 1000);
+    long long m = arredondado(v * 1000);
     char buf[32];
     char* fim = buf + sizeof buf;
     char* p = fim;
