@@ -133,6 +133,8 @@ struct MedidaDocumento {
     ConsultaRelatorio piso;
     std::function<std::unique_ptr<report::Report>(db::Database&)> preparar;
     QString botao = {};
+    // The statements the run sends before `piso`, which its floor reads too.
+    std::vector<ConsultaRelatorio> pisoAntes = {};
 };
 
 // The answers of the operator the batch asks: "N" to the retention question
@@ -577,13 +579,18 @@ std::vector<MedidaDocumento> emissaoGuias(const FiltroExecucao& f)
     std::vector<MedidaDocumento> m;
     for (int linha = 1; linha <= kLinhasEmissaoGuias; ++linha) {
         ConsultaRelatorio piso = sqlEmissaoGuias(linha, g, {QStringLiteral("N"), {}});
-        // Row 08: the month's notes, which the print dialog lays out.
-        if (linha == 8)
+        std::vector<ConsultaRelatorio> antes;
+        // Row 08: the month's notes, which the print dialog lays out, after
+        // the list of their numbers the dialog is handed.
+        if (linha == 8) {
             piso = sqlNotasEmpenhoPeriodo(f.inicio, f.fim, g.escopo, g.grupoTrabalho);
+            antes.push_back(sqlNumerosNotasEmpenho(selecaoNotasDaEmissao(IntervaloEmpenho{true, f.inicio, f.fim}, g)));
+        }
         m.push_back({QStringLiteral("Guias %1 (dezembro)").arg(linha, 2, 10, QLatin1Char('0')),
                      std::move(piso),
                      {},
-                     QString::fromLatin1(botoes[linha - 1])});
+                     QString::fromLatin1(botoes[linha - 1]),
+                     std::move(antes)});
     }
     return m;
 }
@@ -940,7 +947,11 @@ int main(int argc, char** argv)
     for (const MedidaDocumento& m : lotes) {
         if (opcoes.isSet(QStringLiteral("so")) && !m.nome.contains(opcoes.value(QStringLiteral("so"))))
             continue;
-        const bench::PisoCru cru = bench::pisoCru(arquivoBanco, {bench::selectCru(m.piso.sql, m.piso.params)});
+        std::vector<bench::SelectCru> selects;
+        for (const ConsultaRelatorio& c : m.pisoAntes)
+            selects.push_back(bench::selectCru(c.sql, c.params));
+        selects.push_back(bench::selectCru(m.piso.sql, m.piso.params));
+        const bench::PisoCru cru = bench::pisoCru(arquivoBanco, selects);
         const double piso = cru.ms / 1000;
         const int linhas = int(cru.linhas);
         SaidaRelatorio saida(Destino::Pdf, pasta.path(), QStringLiteral("12%1").arg(ano));

@@ -118,10 +118,10 @@ PageFrame::PageFrame(Report& r, HeaderVariant header, FooterVariant footer)
     rodape = &f.expression(
                    0, 1.5, w, 4,
                    [this] {
-                       const QDateTime agora = relogio();
-                       // The DCASP statements print the note alone.
+                       // The DCASP statements print the note alone. The clock
+                       // is read only for a footer that shows it.
                        const bool dataHora = dados.imprimirDataHora && header_ != HeaderVariant::Dcasp;
-                       return rodapeNota(dados.notaRodape, dataHora, agora);
+                       return rodapeNota(dados.notaRodape, dataHora, dataHora ? relogio() : QDateTime());
                    },
                    sans(7), Qt::AlignHCenter)
                   .named(QStringLiteral("LbRodaPe"));

@@ -12,7 +12,13 @@
 #include <QRawFont>
 #include <QTextLayout>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <zlib.h>
 
 namespace tavrin::report {
@@ -35,46 +41,58 @@ constexpr double kPtPorMm = 72.0 / 25.4;
 constexpr double kMmPorPixel = 25.4 / kMeasureDpi;
 
 // A number as the page description wants it: at most three decimals,
-// no exponent, followed by a blank. Composed aside and appended at once:
-// a page of a long report writes thousands of them.
+// no exponent, followed by a blank.
+// Rounded half away from zero, as std::llround, without the library call
+// (a page writes hundreds of numbers): x - trunc(x) is exact.
+long long arredondado(double x)
+{
+    long long t = static_cast<long long>(x);
+    const double resto = x - double(t);
+    if (resto >= 0.5)
+        ++t;
+    else if (resto <= -0.5)
+        --t;
+    return t;
+}
+
 void numero(QByteArray& out, double v)
 {
-    long long m = std::llround(v * 1000);
-    char texto[48];
-    int t = 0;
-    if (m < 0) {
-        texto[t++] = '-';
-        m = -m;
-    }
+    long long m = arredondado(v * 1000);
     char buf[32];
-    int n = 0;
-    long long inteiro = m / 1000;
-    do {
-        buf[n++] = char('0' + inteiro % 10);
-        inteiro /= 10;
-    } while (inteiro);
-    while (n)
-        texto[t++] = buf[--n];
+    char* fim = buf + sizeof buf;
+    char* p = fim;
+    *--p = ' ';
+    const bool negativo = m < 0;
+    if (negativo)
+        m = -m;
     int frac = int(m % 1000);
     if (frac) {
-        texto[t++] = '.';
         int casas = 3;
         while (frac % 10 == 0) {
             frac /= 10;
             --casas;
         }
-        for (int div = casas == 3 ? 100 : casas == 2 ? 10 : 1; div; div /= 10)
-            texto[t++] = char('0' + (frac / div) % 10);
+        while (casas--) {
+            *--p = char('0' + frac % 10);
+            frac /= 10;
+        }
+        *--p = '.';
     }
-    texto[t++] = ' ';
-    out.append(texto, t);
+    long long inteiro = m / 1000;
+    do {
+        *--p = char('0' + inteiro % 10);
+        inteiro /= 10;
+    } while (inteiro);
+    if (negativo)
+        *--p = '-';
+    out.append(p, fim - p);
 }
 
 void hex4(QByteArray& out, quint32 g)
 {
     static const char d[] = "0123456789ABCDEF";
-    const char texto[4] = {d[(g >> 12) & 15], d[(g >> 8) & 15], d[(g >> 4) & 15], d[g & 15]};
-    out.append(texto, 4);
+    const char c[4] = {d[(g >> 12) & 15], d[(g >> 8) & 15], d[(g >> 4) & 15], d[g & 15]};
+    out.append(c, 4);
 }
 
 void cor(QByteArray& out, const QColor& c, const char* op)
@@ -86,16 +104,183 @@ void cor(QByteArray& out, const QColor& c, const char* op)
     out += '\n';
 }
 
-QByteArray comprimir(const QByteArray& dados)
-{
-    uLongf tamanho = compressBound(uLong(dados.size()));
-    QByteArray out(qsizetype(tamanho), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &tamanho, reinterpret_cast<const Bytef*>(dados.constData()),
-                  uLong(dados.size()), Z_BEST_SPEED) != Z_OK)
-        return {};
-    out.resize(qsizetype(tamanho));
-    return out;
-}
+// The compressor of the file's streams: one deflate state for the whole
+// file, reset for each stream (a page's stream is a few kilobytes, so
+// making and freeing the state for every page cost more than compressing
+// it). A reset state writes the same bytes as a fresh one.
+class Compressor {
+public:
+    Compressor() { pronto_ = deflateInit(&z_, Z_BEST_SPEED) == Z_OK; }
+    ~Compressor()
+    {
+        if (pronto_)
+            deflateEnd(&z_);
+    }
+    Compressor(const Compressor&) = delete;
+    Compressor& operator=(const Compressor&) = delete;
+
+    // Empty when the data could not be compressed.
+    QByteArray operator()(const QByteArray& dados)
+    {
+        if (!pronto_ || deflateReset(&z_) != Z_OK)
+            return {};
+        QByteArray out(qsizetype(deflateBound(&z_, uLong(dados.size()))), Qt::Uninitialized);
+        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.constData()));
+        z_.avail_in = uInt(dados.size());
+        z_.next_out = reinterpret_cast<Bytef*>(out.data());
+        z_.avail_out = uInt(out.size());
+        if (deflate(&z_, Z_FINISH) != Z_STREAM_END)
+            return {};
+        out.resize(qsizetype(z_.total_out));
+        return out;
+    }
+
+private:
+    z_stream z_{};
+    bool pronto_ = false;
+};
+
+// The file's bytes. Objects are numbered as the pages are laid out and
+// are written in that order by a second thread, which also deflates their
+// streams, while the layout of the next pages goes on: the bytes are those
+// of a writer doing both in turn. At most `kPendentes` objects wait; when
+// half as many do, the caller deflates its streams itself.
+class Gravador {
+public:
+    explicit Gravador(QIODevice& out) : out_(out), linha_([this] { trabalhar(); }) {}
+    ~Gravador() { parar(); }
+    Gravador(const Gravador&) = delete;
+    Gravador& operator=(const Gravador&) = delete;
+
+    void bruto(QByteArray b) { pedir({0, Tipo::Bruto, {}, std::move(b)}); }
+    void objeto(int id, QByteArray corpo) { pedir({id, Tipo::Objeto, {}, std::move(corpo)}); }
+    void fluxo(int id, QByteArray dicionario, QByteArray dados, bool comprimido)
+    {
+        // With the thread behind, the caller deflates the stream itself
+        // rather than wait for room.
+        if (comprimido && atrasado()) {
+            pedir({id, Tipo::FluxoComprimido, std::move(dicionario), comprimirAqui_(dados)});
+            return;
+        }
+        pedir({id, comprimido ? Tipo::Fluxo : Tipo::FluxoCru, std::move(dicionario), std::move(dados)});
+    }
+
+    // Waits until everything asked is written; after it, the positions
+    // and the count are final and the file is the caller's again.
+    void parar()
+    {
+        {
+            const std::lock_guard l(m_);
+            fim_ = true;
+        }
+        tem_.notify_one();
+        if (linha_.joinable())
+            linha_.join();
+    }
+    // Whether every byte so far was written (a failure shows up within a
+    // few pages of the one that met it).
+    bool ok() const { return ok_; }
+    qint64 escritos() const { return escritos_; }
+    // By object number; -1 for an object not written.
+    const std::vector<qint64>& posicoes() const { return posicoes_; }
+    // Only once stopped.
+    void escrever(const QByteArray& b)
+    {
+        if (!ok_)
+            return;
+        if (out_.write(b) != b.size())
+            ok_ = false;
+        escritos_ += b.size();
+    }
+
+private:
+    enum class Tipo { Bruto, Objeto, Fluxo, FluxoCru, FluxoComprimido };
+    struct Pedido {
+        int id = 0;
+        Tipo tipo = Tipo::Bruto;
+        QByteArray dicionario, dados;
+    };
+    static constexpr size_t kPendentes = 32;
+
+    bool atrasado()
+    {
+        const std::lock_guard l(m_);
+        return fila_.size() >= kPendentes / 2;
+    }
+
+    void pedir(Pedido p)
+    {
+        {
+            std::unique_lock l(m_);
+            cheio_.wait(l, [this] { return fila_.size() < kPendentes; });
+            fila_.push_back(std::move(p));
+        }
+        tem_.notify_one();
+    }
+
+    void trabalhar()
+    {
+        for (;;) {
+            Pedido p;
+            {
+                std::unique_lock l(m_);
+                tem_.wait(l, [this] { return !fila_.empty() || fim_; });
+                if (fila_.empty())
+                    return;
+                p = std::move(fila_.front());
+                fila_.pop_front();
+            }
+            cheio_.notify_one();
+            gravar(p);
+        }
+    }
+
+    void abrirObjeto(int id)
+    {
+        if (size_t(id) >= posicoes_.size())
+            posicoes_.resize(size_t(id) + 1, -1);
+        posicoes_[size_t(id)] = escritos_;
+        escrever(QByteArray::number(id) + " 0 obj\n");
+    }
+
+    void gravar(const Pedido& p)
+    {
+        switch (p.tipo) {
+        case Tipo::Bruto:
+            escrever(p.dados);
+            return;
+        case Tipo::Objeto:
+            abrirObjeto(p.id);
+            escrever(p.dados + "\nendobj\n");
+            return;
+        case Tipo::Fluxo:
+        case Tipo::FluxoCru:
+        case Tipo::FluxoComprimido: {
+            const bool comprimido = p.tipo != Tipo::FluxoCru;
+            const QByteArray d = p.tipo == Tipo::Fluxo ? comprimir_(p.dados) : p.dados;
+            abrirObjeto(p.id);
+            escrever("<<" + p.dicionario + (comprimido ? " /Filter /FlateDecode" : "") + " /Length " +
+                     QByteArray::number(d.size()) + ">>\nstream\n");
+            escrever(d);
+            escrever("\nendstream\nendobj\n");
+            return;
+        }
+        }
+    }
+
+    QIODevice& out_;
+    std::atomic<bool> ok_ = true;
+    qint64 escritos_ = 0;
+    std::vector<qint64> posicoes_{-1};
+    Compressor comprimir_;     // the thread's
+    Compressor comprimirAqui_; // the caller's
+    std::mutex m_;
+    std::condition_variable tem_, cheio_;
+    std::deque<Pedido> fila_;
+    bool fim_ = false;
+    // Last: it starts once everything above is in place.
+    std::thread linha_;
+};
 
 // A text string of the document information: UTF-16 with its mark, in hex.
 QByteArray textoPdf(const QString& s)
@@ -121,6 +306,7 @@ struct FontePdf {
         quint32 glifo = 0;
         double avanco = 0;
         bool lido = false;
+        char hex[4] = {}; // the glyph as the page's text strings write it
     };
     // Latin text and the common punctuation and symbols (the reports' own
     // texts, the ellipsis of a cut text) are set from this table without
@@ -167,6 +353,9 @@ struct FontePdf {
             if (c.glifo) {
                 usar(c.glifo, QString(ch));
                 c.avanco = avancos[c.glifo];
+                QByteArray h;
+                hex4(h, c.glifo);
+                std::copy(h.begin(), h.end(), c.hex);
             }
             c.lido = true;
         }
@@ -177,11 +366,9 @@ struct FontePdf {
 } // namespace
 
 struct PdfWriter::Impl {
-    QIODevice& out;
     QString titulo;
-    qint64 escritos = 0;
-    bool ok = true;
-    std::vector<qint64> posicoes{-1, -1, -1, -1, -1}; // by object number; 1-4 are fixed below
+    Gravador gravador;
+    int objetos = 4; // the last number given; 1-4 are fixed below
     static constexpr int kCatalogo = 1, kPaginas = 2, kRecursos = 3, kInfo = 4;
     std::vector<int> paginas;
     std::vector<std::unique_ptr<FontePdf>> fontes;
@@ -191,7 +378,8 @@ struct PdfWriter::Impl {
         Font font;
         FontePdf* pdf;
         double ascenteMm;
-        double pixels; // its size in whole pixels of the layout's device, as Qt sets it
+        double pixels;       // its size in whole pixels of the layout's device, as Qt sets it
+        QByteArray abertura; // "BT /F<n> <size> Tf ": how a text in it starts
     };
     std::vector<FonteRelatorio> fontesRelatorio;
     QHash<qint64, int> imagens; // picture → its number in `idsImagens`
@@ -204,43 +392,15 @@ struct PdfWriter::Impl {
     double espessura = -1;
     QByteArray glifos;
 
-    Impl(QIODevice& o, const QString& t) : out(o), titulo(t) {}
+    Impl(QIODevice& o, const QString& t) : titulo(t), gravador(o) {}
 
-    void escrever(const QByteArray& b)
-    {
-        if (!ok)
-            return;
-        if (out.write(b) != b.size())
-            ok = false;
-        escritos += b.size();
-    }
+    int novoObjeto() { return ++objetos; }
 
-    int novoObjeto()
-    {
-        posicoes.push_back(-1);
-        return int(posicoes.size()) - 1;
-    }
+    void objeto(int id, QByteArray corpo) { gravador.objeto(id, std::move(corpo)); }
 
-    void abrirObjeto(int id)
+    void fluxo(int id, QByteArray dicionario, QByteArray dados, bool comprimido = true)
     {
-        posicoes[size_t(id)] = escritos;
-        escrever(QByteArray::number(id) + " 0 obj\n");
-    }
-
-    void objeto(int id, const QByteArray& corpo)
-    {
-        abrirObjeto(id);
-        escrever(corpo + "\nendobj\n");
-    }
-
-    void fluxo(int id, const QByteArray& dicionario, const QByteArray& dados, bool comprimido = true)
-    {
-        const QByteArray d = comprimido ? comprimir(dados) : dados;
-        abrirObjeto(id);
-        escrever("<<" + dicionario + (comprimido ? " /Filter /FlateDecode" : "") + " /Length " +
-                 QByteArray::number(d.size()) + ">>\nstream\n");
-        escrever(d);
-        escrever("\nendstream\nendobj\n");
+        gravador.fluxo(id, std::move(dicionario), std::move(dados), comprimido);
     }
 
     FontePdf& fonteDe(const QRawFont& raw)
@@ -266,7 +426,11 @@ struct PdfWriter::Impl {
             if (f.font == font)
                 return f;
         FontePdf& pdf = fonteDe(QRawFont::fromFont(font.qfont()));
-        fontesRelatorio.push_back({font, &pdf, textAscent(font), std::round(font.points * kMeasureDpi / 72.0)});
+        const double pixels = std::round(font.points * kMeasureDpi / 72.0);
+        QByteArray abertura = "BT /F" + QByteArray::number(pdf.indice) + ' ';
+        numero(abertura, pixels * kMmPorPixel * kPtPorMm);
+        abertura += "Tf ";
+        fontesRelatorio.push_back({font, &pdf, textAscent(font), pixels, abertura});
         return fontesRelatorio.back();
     }
 
@@ -310,7 +474,9 @@ struct PdfWriter::Impl {
     bool textoSimples(const DrawOp& op, const FonteRelatorio& fr, int h)
     {
         FontePdf& f = *fr.pdf;
-        glifos.resize(0); // keeps its room for the next text
+        // Its room is kept from text to text: a page sets dozens of them.
+        glifos.resize(op.text.size() * 4);
+        char* g = glifos.data();
         double avanco = 0;
         for (const QChar c : op.text) {
             const int at = FontePdf::posicao(c.unicode());
@@ -319,7 +485,8 @@ struct PdfWriter::Impl {
             const FontePdf::Caractere& ch = f.latino(c.unicode(), at);
             if (!ch.glifo)
                 return false;
-            hex4(glifos, ch.glifo);
+            std::memcpy(g, ch.hex, 4);
+            g += 4;
             avanco += ch.avanco;
         }
         const double larguraMm = avanco / f.unidades * fr.pixels * kMmPorPixel;
@@ -328,11 +495,7 @@ struct PdfWriter::Impl {
             x = op.rect.right() - larguraMm;
         else if (h & Qt::AlignHCenter)
             x = op.rect.x() + (op.rect.width() - larguraMm) / 2;
-        conteudo += "BT /F";
-        conteudo += QByteArray::number(f.indice);
-        conteudo += ' ';
-        numero(conteudo, fr.pixels * kMmPorPixel * kPtPorMm);
-        conteudo += "Tf ";
+        conteudo += fr.abertura;
         ponto(x, op.rect.y() + fr.ascenteMm);
         conteudo += "Td <";
         conteudo += glifos;
@@ -507,7 +670,6 @@ struct PdfWriter::Impl {
     {
         const QRectF folha = sheetLayout(page).fullRectPoints();
         alturaPt = folha.height();
-        conteudo.resize(0); // keeps the room of the page before
         preenchimento = QColor();
         espessura = -1;
         // Lines end square and join bevelled, as the report's pens draw them.
@@ -532,15 +694,20 @@ struct PdfWriter::Impl {
             }
         }
         const int idConteudo = novoObjeto();
-        fluxo(idConteudo, {}, conteudo);
+        // The page's bytes go to the writing thread; the next page starts
+        // with room for as many.
+        const qsizetype tamanho = conteudo.size();
+        fluxo(idConteudo, {}, std::move(conteudo));
+        conteudo = QByteArray();
+        conteudo.reserve(tamanho + tamanho / 4);
         const int id = novoObjeto();
         QByteArray corpo = "<</Type /Page /Parent 2 0 R /Resources 3 0 R /MediaBox [0 0 ";
         numero(corpo, folha.width());
         numero(corpo, folha.height());
         corpo += "] /Contents " + QByteArray::number(idConteudo) + " 0 R>>";
-        objeto(id, corpo);
+        objeto(id, std::move(corpo));
         paginas.push_back(id);
-        return ok;
+        return gravador.ok();
     }
 
     void escreverFonte(const FontePdf& f, int id)
@@ -634,7 +801,11 @@ struct PdfWriter::Impl {
         objeto(kCatalogo, "<</Type /Catalog /Pages 2 0 R>>");
         objeto(kInfo, "<</Creator " + textoPdf(QStringLiteral("TAVRIN")) + " /Title " + textoPdf(titulo) + ">>");
 
-        const qint64 xref = escritos;
+        gravador.parar();
+        const std::vector<qint64>& posicoes = gravador.posicoes();
+        if (posicoes.size() != size_t(objetos) + 1)
+            return false;
+        const qint64 xref = gravador.escritos();
         QByteArray indice = "xref\n0 " + QByteArray::number(qulonglong(posicoes.size())) + "\n0000000000 65535 f \n";
         for (size_t i = 1; i < posicoes.size(); ++i) {
             if (posicoes[i] < 0)
@@ -643,14 +814,14 @@ struct PdfWriter::Impl {
         }
         indice += "trailer\n<</Size " + QByteArray::number(qulonglong(posicoes.size())) +
                   " /Root 1 0 R /Info 4 0 R>>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-        escrever(indice);
-        return ok;
+        gravador.escrever(indice);
+        return gravador.ok();
     }
 };
 
 PdfWriter::PdfWriter(QIODevice& out, const QString& title) : d_(std::make_unique<Impl>(out, title))
 {
-    d_->escrever("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    d_->gravador.bruto("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
 }
 
 PdfWriter::~PdfWriter() = default;

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QImageReader>
+#include <QStringTokenizer>
 
 namespace tavrin::report {
 
@@ -43,7 +44,7 @@ struct Medidas {
     // writer sets it, glyph after glyph (kerning is off); nullopt when a
     // character is outside the table. The advances are Qt's own, in its
     // 1/64 pixel steps, so the sum is exact.
-    std::optional<double> largura(const QString& text)
+    std::optional<double> largura(QStringView text)
     {
         double soma = 0;
         for (const QChar c : text) {
@@ -103,33 +104,47 @@ QStringList wrapText(const QString& text, const Font& f, double widthMm)
     Medidas& m = medidasDe(f);
     const QFontMetricsF& fm = m.fm;
     const double width = widthMm / kMmPerPx;
-    // A line whose bound fits is not shaped: only the last words before a
-    // break are, so a paragraph costs about one shaping per line.
-    const auto cabe = [&](const QString& t) {
-        if (const auto soma = m.largura(t); soma && *soma * 1.02 <= width)
-            return true;
-        return fm.horizontalAdvance(t) <= width;
+    // A line's glyph sum (`soma`, kept as the line grows) is its width as
+    // Qt lays it out (see Medidas::largura): only a line with a character
+    // outside the table is shaped.
+    const auto cabe = [&](std::optional<double> soma, const auto& texto) {
+        if (soma)
+            return *soma <= width;
+        return fm.horizontalAdvance(texto()) <= width;
     };
-    for (const QString& para : text.split('\n')) {
-        const QStringList words = para.split(' ', Qt::SkipEmptyParts);
+    const std::optional<double> espaco = m.avanco(QLatin1Char(' '));
+    for (const QStringView para : QStringTokenizer(text, u'\n')) {
         QString line;
-        for (QString word : words) {
-            QString tryLine = line.isEmpty() ? word : line + ' ' + word;
-            if (cabe(tryLine)) {
-                line = tryLine;
+        std::optional<double> somaLinha = 0.0;
+        for (const QStringView palavra : QStringTokenizer(para, u' ', Qt::SkipEmptyParts)) {
+            const std::optional<double> somaPalavra = m.largura(palavra);
+            std::optional<double> soma = somaPalavra;
+            if (!line.isEmpty())
+                soma = somaLinha && espaco && somaPalavra ? std::optional<double>(*somaLinha + *espaco + *somaPalavra)
+                                                          : std::nullopt;
+            const auto tentativa = [&] {
+                return line.isEmpty() ? palavra.toString() : QString(line + u' ').append(palavra);
+            };
+            if (cabe(soma, tentativa)) {
+                if (!line.isEmpty())
+                    line += u' ';
+                line += palavra;
+                somaLinha = soma;
                 continue;
             }
             if (!line.isEmpty())
                 out << line;
             // A word wider than the column is cut where it overflows.
-            while (fm.horizontalAdvance(word) > width && word.size() > 1) {
+            QString word = palavra.toString();
+            while (word.size() > 1 && !cabe(m.largura(word), [&word] { return word; })) {
                 int n = word.size() - 1;
                 while (n > 1 && fm.horizontalAdvance(word.left(n)) > width)
                     --n;
                 out << word.left(n);
                 word = word.mid(n);
             }
-            line = word;
+            somaLinha = m.largura(word);
+            line = std::move(word);
         }
         out << line;
     }
@@ -167,6 +182,18 @@ QString elideText(const QString& text, const Font& f, double widthMm)
     } while (proximo < text.size() && atual < disponivel);
     return text.left(pos) + sufixo;
 }
+
+namespace {
+
+// Whether elideText() keeps `text` whole in a box `widthMm` wide, known
+// without shaping it: a text that fits its own box fits the room beside it.
+bool fitsUnelided(const QString& text, const Font& f, double widthMm)
+{
+    const auto soma = medidasDe(f).largura(text);
+    return soma && *soma <= std::trunc(widthMm / kMmPerPx * 64) / 64;
+}
+
+} // namespace
 
 double roomOnLine(const std::deque<Element>& elements, const Element& e)
 {
@@ -408,7 +435,8 @@ Report::Placed Report::layoutBand(Band& b)
         if (umaLinha || lines.size() == 1) {
             op.text = umaLinha ? std::move(text) : lines.front();
             // A left-aligned text stops before the next column.
-            if (!e.wordWrap && (e.align & Qt::AlignHorizontal_Mask & ~Qt::AlignLeft) == 0)
+            if (!e.wordWrap && (e.align & Qt::AlignHorizontal_Mask & ~Qt::AlignLeft) == 0 &&
+                !fitsUnelided(op.text, e.font, e.rect.width()))
                 op.text = elideText(op.text, e.font, roomOnLine(b.elements_, e));
             p.ops.push_back(std::move(op));
             continue;

@@ -85,8 +85,12 @@ void MemoryRowSource::addRow(std::vector<db::Value> row)
 
 int columnIn(const QStringList& columns, const QString& name)
 {
+    // Names of another length never match; the one written alike is
+    // found without folding case (a report reads its fields by name on
+    // every row).
     for (int i = 0; i < columns.size(); ++i)
-        if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
+        if (columns[i].size() == name.size() &&
+            (columns[i] == name || columns[i].compare(name, Qt::CaseInsensitive) == 0))
             return i;
     return -1;
 }

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace tavrin::report;
 
@@ -251,4 +252,68 @@ TEST(PdfWriterReport, ElisionIsQtsOwn)
                 EXPECT_EQ(elideText(t, f, w), fm.elidedText(t, Qt::ElideRight, w / mmPorPixel))
                     << t.toStdString() << " em " << w << " mm";
         }
+}
+
+namespace {
+
+// A device that takes `limite` bytes and refuses the rest, as a full disk.
+class DispositivoLimitado : public QIODevice {
+public:
+    explicit DispositivoLimitado(qint64 limite) : limite_(limite) {}
+    QByteArray dados;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* d, qint64 n) override
+    {
+        if (dados.size() + n > limite_)
+            return -1;
+        dados.append(d, n);
+        return n;
+    }
+
+private:
+    qint64 limite_;
+};
+
+} // namespace
+
+// Many pages go through the writer, its objects written while the next
+// pages are laid out: every object sits where the file's index says, and a
+// device that stops taking bytes is a file not written.
+TEST(PdfWriterReport, ManyPagesKeepTheirIndexAndAFullDeviceIsNotWritten)
+{
+    constexpr int kPaginas = 300;
+    DispositivoLimitado inteiro(std::numeric_limits<qint64>::max());
+    ASSERT_TRUE(inteiro.open(QIODevice::WriteOnly));
+    {
+        PdfWriter w(inteiro, QStringLiteral("muitas"));
+        for (int i = 0; i < kPaginas; ++i)
+            ASSERT_TRUE(w.addPage(paginaDeTextos()));
+        ASSERT_TRUE(w.finish());
+        EXPECT_EQ(w.pages(), kPaginas);
+    }
+    const QByteArray& pdf = inteiro.dados;
+    // The index: "xref\n0 N\n" then one line of 20 bytes per object.
+    const qsizetype xref = pdf.lastIndexOf("\nxref\n") + 1;
+    ASSERT_GT(xref, 0);
+    const qsizetype fimCabecalho = pdf.indexOf('\n', xref + 5);
+    const int objetos = pdf.mid(xref + 7, fimCabecalho - xref - 7).toInt();
+    // Each page is its contents and its page object, beside the fixed ones and the fonts.
+    ASSERT_GT(objetos, 2 * kPaginas);
+    for (int id = 1; id < objetos; ++id) {
+        const qsizetype linha = fimCabecalho + 1 + qsizetype(id) * 20;
+        const qint64 posicao = pdf.mid(linha, 10).toLongLong();
+        EXPECT_TRUE(pdf.mid(posicao).startsWith(QByteArray::number(id) + " 0 obj\n")) << "objeto " << id;
+    }
+    EXPECT_TRUE(pdf.endsWith("startxref\n" + QByteArray::number(xref) + "\n%%EOF\n"));
+
+    // The same pages on a device that fills up halfway.
+    DispositivoLimitado cheio(pdf.size() / 2);
+    ASSERT_TRUE(cheio.open(QIODevice::WriteOnly));
+    PdfWriter w(cheio, QStringLiteral("muitas"));
+    bool aceitas = true;
+    for (int i = 0; i < kPaginas && aceitas; ++i)
+        aceitas = w.addPage(paginaDeTextos());
+    EXPECT_FALSE(aceitas && w.finish());
 }

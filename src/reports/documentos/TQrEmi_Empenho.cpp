@@ -155,12 +155,19 @@ ConsultaRelatorio condicaoNotas(const SelecaoNotasEmpenho& s)
 
 } // namespace
 
+ConsultaRelatorio sqlNumerosNotasEmpenho(const SelecaoNotasEmpenho& s)
+{
+    ConsultaRelatorio c = condicaoNotas(s);
+    c.sql = QStringLiteral("select e.NEMP from TBEMPENHO e where %1 order by e.NEMP").arg(c.sql);
+    return c;
+}
+
 QList<int> numerosNotasEmpenho(db::Database& banco, const SelecaoNotasEmpenho& s)
 {
-    const ConsultaRelatorio condicao = condicaoNotas(s);
+    const ConsultaRelatorio c = sqlNumerosNotasEmpenho(s);
     db::Query q(banco);
-    q.setSql(QStringLiteral("select e.NEMP from TBEMPENHO e where %1 order by e.NEMP").arg(condicao.sql));
-    q.bind(condicao.params);
+    q.setSql(c.sql);
+    q.bind(c.params);
     QList<int> nemps;
     q.forEachRow([&nemps](std::vector<db::Value>& linha) { nemps << linha[0].asInt(); });
     return nemps;
@@ -266,15 +273,17 @@ void TQrEmi_Empenho::montarDotacao(double& y)
     };
     for (const auto& l : linhas) {
         detail.text(0, y, 48, 4.5, QString::fromUtf8(l.legenda), sans(8, true));
-        const std::vector<const char*> colunas(l.colunas);
-        const bool funcional = colunas.size() == 4;
+        QStringList colunas;
+        for (const char* c : l.colunas)
+            colunas << QString::fromLatin1(c);
+        const QString separador = colunas.size() == 4 ? QStringLiteral("  ") : QStringLiteral(" - ");
         detail.expression(
             48, y, w - 48, 4.5,
-            [this, colunas, funcional] {
+            [this, colunas, separador] {
                 QStringList partes;
-                for (const char* c : colunas)
-                    partes << row().text(QString::fromLatin1(c)).trimmed();
-                return partes.join(funcional ? QStringLiteral("  ") : QStringLiteral(" - "));
+                for (const QString& c : colunas)
+                    partes << row().text(c).trimmed();
+                return partes.join(separador);
             },
             sans(9));
         y += 5;

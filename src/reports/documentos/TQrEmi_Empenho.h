@@ -33,6 +33,8 @@ std::shared_ptr<report::MemoryRowSource> consultaNotasEmpenho(db::Database& banc
 // compared as numbers, or dated within [inicio, fim]) inside its print
 // scope, in number order.
 QList<int> numerosNotasEmpenho(db::Database& banco, const SelecaoNotasEmpenho& s);
+// The select of those numbers with its values (a benchmark reads it bare).
+ConsultaRelatorio sqlNumerosNotasEmpenho(const SelecaoNotasEmpenho& s);
 // The notes of `s` in number order, read with its own condition: the same
 // rows `consultaNotasEmpenho` gives for its numbers.
 std::shared_ptr<report::MemoryRowSource> consultaNotasEmpenho(db::Database& banco, const SelecaoNotasEmpenho& s);
