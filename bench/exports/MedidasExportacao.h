@@ -36,13 +36,14 @@ struct MedidaExportacao {
     }
 };
 
-// A short measure is mostly noise (the scheduler, the page cache, the other
-// work of the machine, which comes in bursts): one whose first timing is
-// under kPrazoMedidaCurtaMs is timed again, at least kVezesMedidaCurta times
-// in all and until that much wall time has passed (at most
-// kVezesMedidaCurtaMaximas times), and the best time counts. The run and its
-// floor are each timed so, so that the ratio and the growth between two
-// years compare like with like; a measure of a second or more is timed once.
+// A measure is noisy (the scheduler, the page cache, the other work of the
+// machine, which comes in bursts), so each is timed kVezesMedida times and
+// the best time counts; a short one, whose first timing is under
+// kPrazoMedidaCurtaMs, at least kVezesMedidaCurta times and until that much
+// wall time has passed (at most kVezesMedidaCurtaMaximas times). The run and
+// its floor are each timed so, so that the ratio and the growth between two
+// years compare like with like.
+constexpr int kVezesMedida = 3;
 constexpr int kVezesMedidaCurta = 5;
 constexpr int kVezesMedidaCurtaMaximas = 50;
 constexpr double kPrazoMedidaCurtaMs = 1000;
@@ -54,10 +55,12 @@ inline double melhorTempo(const std::function<double()>& medir, int* vezes = nul
     QElapsedTimer relogio;
     relogio.start();
     double melhor = medir();
+    const bool curta = melhor < kPrazoMedidaCurtaMs;
     int vez = 1;
-    if (melhor < kPrazoMedidaCurtaMs)
-        for (; vez < kVezesMedidaCurtaMaximas && (vez < kVezesMedidaCurta || ms(relogio) < kPrazoMedidaCurtaMs); ++vez)
-            melhor = std::min(melhor, medir());
+    for (; curta ? vez < kVezesMedidaCurtaMaximas && (vez < kVezesMedidaCurta || ms(relogio) < kPrazoMedidaCurtaMs)
+                 : vez < kVezesMedida;
+         ++vez)
+        melhor = std::min(melhor, medir());
     if (vezes)
         *vezes = vez;
     return melhor;
@@ -65,7 +68,7 @@ inline double melhorTempo(const std::function<double()>& medir, int* vezes = nul
 
 // A run beside its own statements: run once (statements prepared and pages
 // read once), then again, timed while every statement it sends is recorded
-// (the best of several when short, see melhorTempo); the floor is the
+// (the best of several, see melhorTempo); the floor is the
 // statements of the first timed run, with their values, through the raw
 // client in one transaction rolled back, timed the same way.
 struct RodadaMedida {
