@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -20,17 +21,23 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCommandLineParser opcoes;
-    const QCommandLineOption soMedida(QStringLiteral("medida"), QStringLiteral("Só as medidas que contêm este texto."),
-                                      QStringLiteral("texto"));
+    const QCommandLineOption soMedida(
+        QStringLiteral("medida"), QStringLiteral("Só as medidas que contêm este texto (ou só a que tem este nome)."),
+        QStringLiteral("texto"));
     lerOpcoesAnoMedido(opcoes, app, QStringLiteral("Arquivos de exportação sobre um ano gerado."), {soMedida});
     try {
         QTemporaryDir dir;
         const QString caminho = dir.filePath(QStringLiteral("ano.fdb"));
         db::Database banco;
         abrirAnoMedido(banco, caminho, opcoes);
+        // A measure named exactly as the text runs alone (one name may hold another's).
         const QString filtro = opcoes.value(soMedida);
+        const bool exata = std::any_of(medidasExportacao().begin(), medidasExportacao().end(), [&](const Medida& m) {
+            return m.nome.compare(filtro, Qt::CaseInsensitive) == 0;
+        });
         for (const Medida& m : medidasExportacao()) {
-            if (!filtro.isEmpty() && !m.nome.contains(filtro, Qt::CaseInsensitive))
+            if (!filtro.isEmpty() && (exata ? m.nome.compare(filtro, Qt::CaseInsensitive) != 0
+                                            : !m.nome.contains(filtro, Qt::CaseInsensitive)))
                 continue;
             QTemporaryDir pasta;
             MedidaExportacao medida{banco, caminho, pasta.path()};

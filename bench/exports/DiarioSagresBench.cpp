@@ -1,14 +1,11 @@
 // The SAGRES journal files of the unit with the most movements: January
 // (with the year's opening lines and their other legs) and December, beside
-// the bare reading of the journal lines they select. The journal is rebuilt
-// first when the measured year has none.
-#include "ClienteCru.h"
-#include "Medicao.h"
+// every statement they sent, run again through the raw client. The journal
+// is rebuilt first when the measured year has none.
 #include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "exports/MedidasExportacao.h"
 #include "exports/sagres/ISagres.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <stdexcept>
 
@@ -38,30 +35,16 @@ void medirDiarioSagres(MedidaExportacao& m)
         if (!gerador)
             return;
         const QString prefixo = m.pasta + u'/' + unidade + competencia;
-        QElapsedTimer t;
-        t.start();
-        const bool ok = gerador->LancamentoContabil(prefixo + QStringLiteral("LancamentoContabil.txt")) &&
-                        gerador->DiarioFinanceiro(prefixo + QStringLiteral("DiarioFinanceiro.txt"));
-        const double trabalho = ms(t);
-        const QString periodo = mes == 1 ? QStringLiteral("(MMAA = '%1' or MMAA = '00%2')")
-                                         : QStringLiteral("(MMAA = '%1' or MMAA = '13%2')");
-        const std::string linhas = comValores(QStringLiteral("select * from TBLANCONTABIL where ") + periodo +
-                                                  QStringLiteral(" and UND_GESTORA = ':ug' order by NUMERO"),
-                                              {{QStringLiteral("%1"), competencia},
-                                               {QStringLiteral("%2"), QString::number(ano)},
-                                               {QStringLiteral(":ug"), unidade}});
-        const std::string entradas = comValores(QStringLiteral("select * from TBLANCONTABIL where ") + periodo +
-                                                    QStringLiteral(" and UND_GESTORA = ':ug' order by DIARIO_FIN, "
-                                                                   "NUMERO"),
-                                                {{QStringLiteral("%1"), competencia},
-                                                 {QStringLiteral("%2"), QString::number(ano)},
-                                                 {QStringLiteral(":ug"), unidade}});
-        const double chao = piso(m.caminhoBanco, {linhas, entradas});
-        m.linha(QStringLiteral("SAGRES diário contábil ") + competencia, trabalho, chao,
-                QStringLiteral("%1 + %2 linhas%3")
+        bool ok = false;
+        const RodadaMedida r = medirRodada(m, [&] {
+            ok = gerador->LancamentoContabil(prefixo + QStringLiteral("LancamentoContabil.txt")) &&
+                 gerador->DiarioFinanceiro(prefixo + QStringLiteral("DiarioFinanceiro.txt"));
+        });
+        m.linha(QStringLiteral("SAGRES diário contábil ") + competencia, r.ms, r.piso.ms,
+                QStringLiteral("%1 + %2 linhas, %3%4")
                     .arg(linhasDoArquivo(prefixo + QStringLiteral("LancamentoContabil.txt")))
                     .arg(linhasDoArquivo(prefixo + QStringLiteral("DiarioFinanceiro.txt")))
-                    .arg(ok ? QString() : QStringLiteral(", falhou")));
+                    .arg(r.resumo(), ok ? QString() : QStringLiteral(", falhou")));
     }
 }
 

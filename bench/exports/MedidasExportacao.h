@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -35,39 +36,84 @@ struct MedidaExportacao {
     }
 };
 
+// A measure is noisy (the scheduler, the page cache, the other work of the
+// machine, which comes in bursts), so each is timed kVezesMedida times and
+// the best time counts; a short one, whose first timing is under
+// kPrazoMedidaCurtaMs, at least kVezesMedidaCurta times and until that much
+// wall time has passed (at most kVezesMedidaCurtaMaximas times). The run and
+// its floor are each timed so, so that the ratio and the growth between two
+// years compare like with like.
+constexpr int kVezesMedida = 3;
+constexpr int kVezesMedidaCurta = 5;
+constexpr int kVezesMedidaCurtaMaximas = 50;
+constexpr double kPrazoMedidaCurtaMs = 1000;
+
+// The best time of `medir` (which answers its own time in ms); `vezes`,
+// when given, takes how many times it ran.
+inline double melhorTempo(const std::function<double()>& medir, int* vezes = nullptr)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    double melhor = medir();
+    const bool curta = melhor < kPrazoMedidaCurtaMs;
+    int vez = 1;
+    for (; curta ? vez < kVezesMedidaCurtaMaximas && (vez < kVezesMedidaCurta || ms(relogio) < kPrazoMedidaCurtaMs)
+                 : vez < kVezesMedida;
+         ++vez)
+        melhor = std::min(melhor, medir());
+    if (vezes)
+        *vezes = vez;
+    return melhor;
+}
+
 // A run beside its own statements: run once (statements prepared and pages
-// read once), then again, timed and recorded; the floor is every statement
-// of that second run, with its values, through the raw client in one
-// transaction rolled back.
+// read once), then again, timed while every statement it sends is recorded
+// (the best of several, see melhorTempo); the floor is the
+// statements of the first timed run, with their values, through the raw
+// client in one transaction rolled back, timed the same way.
 struct RodadaMedida {
     double ms = 0;
     PisoCru piso;
     std::size_t sentencas = 0;
+    int vezes = 1, vezesPiso = 1; // how many timed runs each best time is of
 
-    // "N sentenças, M linhas" for the measure's line.
-    QString resumo() const { return QStringLiteral("%1 sentenças, %2 linhas").arg(sentencas).arg(piso.linhas); }
+    // "N sentenças, M linhas" for the measure's line, and the timed runs when more than one.
+    QString resumo() const
+    {
+        const QString texto = QStringLiteral("%1 sentenças, %2 linhas").arg(sentencas).arg(piso.linhas);
+        return vezes == 1 && vezesPiso == 1 ? texto
+                                            : texto + QStringLiteral(", melhor de %1/%2").arg(vezes).arg(vezesPiso);
+    }
 };
 inline RodadaMedida medirRodada(const MedidaExportacao& m, const std::function<void()>& rodar)
 {
     rodar();
     RodadaMedida r;
-    SentencasGravadas gravadas(m.banco, true);
-    QElapsedTimer t;
-    t.start();
-    rodar();
-    r.ms = bench::ms(t);
-    gravadas.parar();
-    r.sentencas = gravadas.sentencas().size();
-    r.piso = pisoCruEscrita(m.caminhoBanco, gravadas.sentencas());
+    std::vector<SelectCru> sentencas;
+    bool primeira = true;
+    r.ms = melhorTempo(
+        [&] {
+            SentencasGravadas gravadas(m.banco, true);
+            QElapsedTimer t;
+            t.start();
+            rodar();
+            const double tempo = bench::ms(t);
+            gravadas.parar();
+            if (primeira)
+                sentencas = gravadas.sentencas();
+            primeira = false;
+            return tempo;
+        },
+        &r.vezes);
+    r.sentencas = sentencas.size();
+    r.piso.ms = melhorTempo(
+        [&] {
+            const PisoCru p = pisoCruEscrita(m.caminhoBanco, sentencas);
+            r.piso.linhas = p.linhas;
+            return p.ms;
+        },
+        &r.vezesPiso);
     return r;
-}
-
-// A select with its markers written in as literals (the raw client binds nothing).
-inline std::string comValores(QString sql, const std::vector<std::pair<QString, QString>>& valores)
-{
-    for (const auto& [marcador, valor] : valores)
-        sql.replace(marcador, valor);
-    return sql.toStdString();
 }
 
 // The managing unit with the most treasury movements on its accounts.

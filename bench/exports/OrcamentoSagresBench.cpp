@@ -1,13 +1,8 @@
 // The SAGRES initial budget of the executive's managing unit: every box of
-// "Orçamento Inicial para o SAGRES" ticked, the proposal's too, beside the
-// bare reading of the budget rows the files are made of.
-#include "ClienteCru.h"
-#include "Medicao.h"
+// "Orçamento Inicial para o SAGRES" ticked, the proposal's too, beside every
+// statement the run sent, run again through the raw client.
 #include "exports/MedidasExportacao.h"
 #include "exports/sagres/OrcamentoInicialSagres.h"
-
-#include <QDir>
-#include <QElapsedTimer>
 
 namespace tavrin::bench {
 
@@ -26,17 +21,11 @@ const RegistroMedida registroOrcamento{
             c.versaoReceita = versao;
             return criarGeradorSagres(c);
         };
-        QElapsedTimer t;
-        t.start();
-        const ResultadoOrcamento r = gerarOrcamentoSagres(p, kVersaoReceitaPadrao, fabrica, {});
-        const double trabalho = ms(t);
-        const double chao =
-            piso(m.caminhoBanco, {"select * from TBLOADESPESAS where ANOLOA in ('2021', '2022') order by ORGAO",
-                                  "select * from TBLOARECEITA where ANOLOA in ('2021', '2022') order by CODIGO",
-                                  "select * from TBORGAO order by CODIGO", "select * from TBPROGRAMA order by CODIGO",
-                                  "select * from TBACAO order by CODIGO"});
-        m.linha(QStringLiteral("SAGRES orçamento inicial, todas as caixas"), trabalho, chao,
-                r.ok() ? QString() : QStringLiteral("falhas: ") + r.motivos.join(u"; "));
+        ResultadoOrcamento r;
+        const RodadaMedida rodada =
+            medirRodada(m, [&] { r = gerarOrcamentoSagres(p, kVersaoReceitaPadrao, fabrica, {}); });
+        m.linha(QStringLiteral("SAGRES orçamento inicial, todas as caixas"), rodada.ms, rodada.piso.ms,
+                r.ok() ? rodada.resumo() : QStringLiteral("falhas: ") + r.motivos.join(u"; "));
     }};
 
 } // namespace

@@ -95,18 +95,27 @@ select ID_DIVIDA, NUMERO, DATA, ORIGEM, VALOR_ENTE, VALOR_SEGURADO, VALOR_ACRESC
 
 // The payments of the agreements, budget (RD 2, OE 1, by the commitment)
 // and of restos a pagar (RD 2, OE 2), net of reversals, by instalment and
-// date; what was fully reversed is left out.
+// date; what was fully reversed is left out. Read from the few agreements
+// down (a commitment's or resto's agreement is always one of them, a foreign
+// key): their commitments and restos through the agreement's index, then
+// their cash rows through the commitment's. The cash rows are joined "left"
+// so the engine keeps that order, and the conditions on them drop what has
+// none; as an inner join it walks the whole cash table instead.
 const QString kSqlPagamentosParcelamentos = QStringLiteral(R"(
 select x.DIVIDA, x.PARCELA, x.DATAMOV, sum(x.VALOR)
   from (select e.DIVIDACONSOLIDADA DIVIDA, c.PARCELA, c.DATAMOV,
                case when c.TPLANCAMENTO = 1 then c.VL_EMP else -c.VL_EMP end VALOR
-          from TBCAIXA c join TBEMPENHO e on e.NEMP = c.NEMP
-         where c.RD = 2 and c.OE = 1 and e.DIVIDACONSOLIDADA is not null
+          from TBDIVIDACONSOLIDADA d
+          join TBEMPENHO e on e.DIVIDACONSOLIDADA = d.ID_DIVIDA
+          left join TBCAIXA c on c.NEMP = e.NEMP
+         where c.RD = 2 and c.OE = 1
         union all
         select r.DIVIDACONSOLIDADA, c.PARCELA, c.DATAMOV,
                case when c.TPLANCAMENTO = 1 then c.VL_EMP else -c.VL_EMP end
-          from TBCAIXA c join TBRESTOSAPG r on r.NEMP = c.NEMP_RP and r.ANO = c.ANO_RP
-         where c.RD = 2 and c.OE = 2 and r.DIVIDACONSOLIDADA is not null) x
+          from TBDIVIDACONSOLIDADA d
+          join TBRESTOSAPG r on r.DIVIDACONSOLIDADA = d.ID_DIVIDA
+          left join TBCAIXA c on c.NEMP_RP = r.NEMP and c.ANO_RP = r.ANO
+         where c.RD = 2 and c.OE = 2) x
  group by x.DIVIDA, x.PARCELA, x.DATAMOV
 having sum(x.VALOR) > 0
  order by x.DIVIDA, x.DATAMOV, x.PARCELA)");

@@ -136,11 +136,13 @@ void montarXMLContasAnuais(db::Database& banco, const ParametrosContasAnuais& p,
 QStringList etapasPendentesContasAnuais(db::Database& banco)
 {
     // The monthly update's expense summary, the journal, and the statements
-    // the balance blocks copy.
+    // the balance blocks copy: whether each has a row (the first found, not
+    // a count of the whole journal).
     const std::pair<QString, const QString*> etapas[] = {
-        {QStringLiteral("select count(*) from TBDESPFOR"), &kAvisoSemAtualizacaoMensal},
-        {QStringLiteral("select count(*) from TBLANCONTABIL"), &kAvisoSemDiario},
-        {QStringLiteral("select count(*) from TBREL_CONTABIL where RELATORIO in (%1, %2, %3, %4)")
+        {QStringLiteral("select count(*) from (select first 1 1 UM from TBDESPFOR)"), &kAvisoSemAtualizacaoMensal},
+        {QStringLiteral("select count(*) from (select first 1 1 UM from TBLANCONTABIL)"), &kAvisoSemDiario},
+        {QStringLiteral(
+             "select count(*) from (select first 1 1 UM from TBREL_CONTABIL where RELATORIO in (%1, %2, %3, %4))")
              .arg(kRelatorioBalancoOrcamentario)
              .arg(kRelatorioBalancoPatrimonial)
              .arg(kRelatorioVariacoesPatrimoniais)

@@ -324,6 +324,15 @@ TEST_F(ContasAnuaisQuadros, SocialSecurityMonthsAndAgreements)
     // Fully reversed on its date: no element.
     pagamento(5, 7, 1, "100.00", QDate(2021, 5, 10), 4);
     pagamento(6, 7, 2, "100.00", QDate(2021, 5, 10), 4);
+    // Agreement 3 (2019) paid through a resto a pagar of 2020 (RD 2, OE 2).
+    acordo(3, "3", "2019", 1, "300.00");
+    banco().execute(QStringLiteral(
+        "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, "
+        "DATA, FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, VALOR_RP_P, VALOR_RP_NP, OPERADOR, "
+        "DIVIDACONSOLIDADA) values (8, '2020', '02001', '04', '122', '0002', '2001', '3190130000', '001', '00', "
+        "'2020-05-10', '11222333000181', 'RESTOS', '2', '2', '1', '052020', '2021-01-01', 300, 0, '52998224725', 3)"));
+    pagamento(8, 0, 1, "50.00", QDate(2021, 6, 10), 1);
+    banco().execute(QStringLiteral("update TBCAIXA set OE = 2, NEMP_RP = 8, ANO_RP = '2020' where CODIGO = 8"));
 
     const XMLLido x = gerar(QStringLiteral("quadro09"));
     const QString q = QStringLiteral("remessa/quadro09/quadroDados09/");
@@ -346,7 +355,9 @@ TEST_F(ContasAnuaisQuadros, SocialSecurityMonthsAndAgreements)
                            "dataRepasse=2021-02-10", "valorParcela=100.00",    "saldoDivida=900.00",
                            "numeroOrdem=2",          "dataRepasse=2021-03-10", "valorParcela=100.00",
                            "saldoDivida=800.00",     "numeroOrdem=3",          "dataRepasse=2021-04-10",
-                           "valorParcela=100.00",    "saldoDivida=700.00"}));
+                           "valorParcela=100.00",    "saldoDivida=700.00",     "numeroTermo=3",
+                           "dataTermo=2019-03-07",   "numeroOrdem=1",          "dataRepasse=2021-06-10",
+                           "valorParcela=50.00",     "saldoDivida=250.00"}));
     EXPECT_EQ(x.texto(q + "blocoCQ09/parcelamentosCQ09/parcelamentoCQ09/informacoesGeraisCQ09/dataVencimento"),
               QStringLiteral("5"));
 }
