@@ -380,9 +380,6 @@ TEST_F(ContasAnuaisXML, TheEndMessageNamesAnEmptyManagersCpf)
 
 TEST_F(ContasAnuaisXML, TheAnnualBalanceWindowsXmlButtonWritesTheFile)
 {
-    // The unit as a fresh installation has it: no manager's CPF (the hook's
-    // test gives the suite's units one).
-    banco().execute(QStringLiteral("update TBEMPRESA set CPF_GESTOR = null"));
     ScriptedInteraction ui;
     PastaArquivosTeste pasta(QStringLiteral("siai"), QStringLiteral("janela"));
     ctx().CaminhoGeracao = pasta.path();
