@@ -692,42 +692,36 @@ void escrever(const QString& texto)
 } // namespace
 
 // The grid consultations that sum per row, opened as their windows open
-// them, each beside the raw fetch of the table it lists; and chart 2's
-// balances, the four balance functions at every month's end of the year.
-void medirGradesEGraficos(db::Database& banco, int ano, const QString& so)
+// them, each beside the statements its opening sent read by the raw client;
+// and chart 2's balances, the four balance functions at every month's end
+// of the year.
+void medirGradesEGraficos(db::Database& banco, const QString& arquivoBanco, int ano, const QString& so)
 {
     const QString competencia = QStringLiteral("12%1").arg(ano);
-    const struct {
-        const char* janela;
-        const char* piso;
-    } grades[] = {{"TFrmCXGridEmpenhos", "select * from TBEMPENHO"},
-                  {"TFrmCXGridDotacaoOrcamentaria", "select * from TBLOADESPESAS"},
-                  {"TFrmCXGridRP", "select * from TBRESTOSAPG"}};
-    for (const auto& g : grades) {
-        const ConsultaGrade& c = *consultaGrade(QString::fromLatin1(g.janela));
+    for (const char* janela : {"TFrmCXGridEmpenhos", "TFrmCXGridDotacaoOrcamentaria", "TFrmCXGridRP"}) {
+        const ConsultaGrade& c = *consultaGrade(QString::fromLatin1(janela));
         const QString nome = QStringLiteral("Grade ") + c.legenda;
         if (!so.isEmpty() && !nome.contains(so))
             continue;
+        TdmGrupos dm(banco);
+        db::Dataset& ds = c.dataset(dm);
+        bench::SentencasGravadas gravadas(banco);
         QElapsedTimer t;
         t.start();
-        db::Query q(banco);
-        q.setSql(QString::fromLatin1(g.piso));
-        q.open();
-        const double piso = segundos(t);
-        TdmGrupos dm(banco);
-        t.restart();
-        db::Dataset& ds = c.dataset(dm);
         if (c.preparar)
             c.preparar(ds, competencia);
         ds.open();
         const double abrir = segundos(t);
-        escrever(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+        gravadas.parar();
+        const double piso = bench::pisoCru(arquivoBanco, gravadas.sentencas()).ms / 1000;
+        escrever(QStringLiteral("%1 %2 %3 %4 %5 %6%7\n")
                      .arg(nome, -40)
                      .arg(ds.recordCount(), 8)
                      .arg(piso, 8, 'f', 3)
                      .arg(QStringLiteral("-"), 9)
                      .arg(abrir, 8, 'f', 3)
-                     .arg(piso > 0 ? abrir / piso : 0, 6, 'f', 1));
+                     .arg(piso > 0 ? abrir / piso : 0, 6, 'f', 1)
+                     .arg(acimaDaMeta(piso, abrir)));
     }
     // Each series on its own, then the chart's whole build.
     const std::function<Currency(const QString&)> funcoes[] = {
@@ -1037,7 +1031,7 @@ int main(int argc, char** argv)
                      .arg(total, 8, 'f', 3)
                      .arg(piso > 0 ? total / piso : 0, 6, 'f', 1));
     }
-    medirGradesEGraficos(banco, ano, opcoes.value(QStringLiteral("so")));
+    medirGradesEGraficos(banco, arquivoBanco, ano, opcoes.value(QStringLiteral("so")));
     banco.disconnect();
     return 0;
 }
