@@ -71,12 +71,16 @@ select TIPO, SEQUENCIA, REFERENCIA1, REFERENCIA2, DESC1, VALOR05, VALOR06, VALOR
 constexpr int kValor05 = 1, kValor06 = 2, kValor07 = 3;
 
 // The payments less reversals, up to the competência, of the health
-// commitments (função 10) up to it.
+// commitments (função 10) up to it. A commitment number is its key, so the
+// join counts each cash row once; the "+ 0" on both sides keeps the engine
+// from looking the commitment up by its key for every cash row of the
+// period and has it hash the few health commitments instead.
 const QString kSqlPagoSaude = QStringLiteral(R"(
 select sum(case when c.TPLANCAMENTO = 1 then c.VL_EMP when c.TPLANCAMENTO = 2 then -c.VL_EMP else 0 end)
   from TBCAIXA c
+  join TBEMPENHO e on e.NEMP + 0 = c.NEMP + 0
  where c.MMAA <= :competencia and c.RD = 2 and c.OE = 1
-   and c.NEMP in (select e.NEMP from TBEMPENHO e where e.MMAA <= :competencia and e.FUNCAO = '10'))");
+   and e.MMAA <= :competencia and e.FUNCAO = '10')");
 
 // ---- quadro09 ----
 
@@ -141,11 +145,18 @@ select PROGRAMA, DESCRICAO, INDICE_DESEJADO from TBINDICADORES_PROGRAMA order by
 
 // Per programme and action, over the whole year database: committed less
 // annulled (E), final appropriation (D: law plus supplemented, plus
-// credits, less annulled credits) and liquidated less reversed (L).
+// credits, less annulled credits) and liquidated less reversed (L). The
+// annulments, liquidations and reversals are first summed per commitment
+// (in the order of their commitment index, without a sort), so each
+// commitment is looked up once and the sort by programme and action takes
+// one row per commitment instead of one per movement.
 const QString kSqlSomasAcoes = QStringLiteral(R"(
 select e.PROGRAMA, e.ACAO, 'E', sum(e.VALOR) from TBEMPENHO e group by 1, 2
 union all
-select e.PROGRAMA, e.ACAO, 'E', -sum(a.VALOR) from TBESTORNOEMP a join TBEMPENHO e on e.NEMP = a.EMPENHO group by 1, 2
+select e.PROGRAMA, e.ACAO, 'E', -sum(a.VALOR)
+  from (select EMPENHO, sum(VALOR) from TBESTORNOEMP group by EMPENHO) a (EMPENHO, VALOR)
+  join TBEMPENHO e on e.NEMP = a.EMPENHO
+ group by 1, 2
 union all
 select d.PROGRAMA, d.ACAO, 'D', sum(coalesce(d.VL_LEIATUAL, 0) + coalesce(d.VL_SUP, 0)) from TBLOADESPESAS d
  group by 1, 2
@@ -154,9 +165,14 @@ select x.PROGRAMA, x.ACAO, 'D',
        sum(case when x.TIPO in ('S', 'E', 'X') then x.VALOR when x.TIPO = 'A' then -x.VALOR else 0 end)
   from TBDECRETO x group by 1, 2
 union all
-select e.PROGRAMA, e.ACAO, 'L', sum(l.VALOR) from TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO group by 1, 2
+select e.PROGRAMA, e.ACAO, 'L', sum(l.VALOR)
+  from (select EMPENHO, sum(VALOR) from TBLIQUIDACAO group by EMPENHO) l (EMPENHO, VALOR)
+  join TBEMPENHO e on e.NEMP = l.EMPENHO
+ group by 1, 2
 union all
-select e.PROGRAMA, e.ACAO, 'L', -sum(l.VALOR) from TBESTORNOLIQ l join TBEMPENHO e on e.NEMP = l.EMPENHO
+select e.PROGRAMA, e.ACAO, 'L', -sum(l.VALOR)
+  from (select EMPENHO, sum(VALOR) from TBESTORNOLIQ group by EMPENHO) l (EMPENHO, VALOR)
+  join TBEMPENHO e on e.NEMP = l.EMPENHO
  group by 1, 2)");
 
 std::vector<Linha> linhas(db::Database& banco, const QString& sql, const db::Params& params = {})
