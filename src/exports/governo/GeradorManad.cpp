@@ -235,13 +235,6 @@ const QStringList& registrosManad()
     return r;
 }
 
-QStringList consultasManad()
-{
-    return {kSqlEmpenhos, kSqlAnulacoes, kSqlLiquidacoes, kSqlEstornosLiq, kSqlPagamentos, kSqlReceitas,
-            kSqlDotacoes, kSqlDecretos,  kSqlOrgaos,      kSqlFuncoes,     kSqlSubFuncoes, kSqlProgramas,
-            kSqlAcoes,    kSqlNaturezas, kSqlCredores,    kSqlObras};
-}
-
 GeradorManad::GeradorManad(db::Database& banco) : banco_(banco)
 {}
 
