@@ -349,14 +349,6 @@ const EdicaoDirf* edicaoDirf(int anoCalendario)
     return nullptr;
 }
 
-QStringList consultasDirf()
-{
-    QStringList r{kSqlContasUnidade};
-    for (const QString& sql : {kSqlPessoasFisicas, kSqlPessoasJuridicas, kSqlPagamentos, kSqlRetencoes})
-        r << comContas(sql);
-    return r << kSqlEstornos;
-}
-
 QString valorDirf(Currency valor)
 {
     return formatarCampoDelimitado(kRtrt, kRtrt.campos[1], valor);

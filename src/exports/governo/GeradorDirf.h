@@ -82,11 +82,6 @@ struct ResultadoDirf {
 // digits (0,50 is "050", zero "000"), halves away from zero.
 QString valorDirf(Currency valor);
 
-// The selects of a run, parameters as markers (":ug", ":irrf", ":inss",
-// ":todos", ":declarante", ":meses"): what the benchmark reads alone as the
-// run's floor.
-QStringList consultasDirf();
-
 class GeradorDirf {
 public:
     explicit GeradorDirf(db::Database& banco);

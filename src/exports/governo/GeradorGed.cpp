@@ -355,22 +355,6 @@ void Escrita::arquivo(ArquivoRegistros& a, const QString& nome)
 
 } // namespace
 
-QStringList consultasGed()
-{
-    QStringList r;
-    for (const QString& s :
-         {kSqlLeis,           kSqlUnidades,         kSqlFuncoes,          kSqlSubFuncoes,    kSqlProgramas,
-          kSqlAcoes,          kSqlNaturezas,        kSqlFontes,           kSqlReceitas,      kSqlDecretos,
-          kSqlEmpenhos,       kSqlEstornos,         kSqlLiquidacoes,      kSqlPagamentos,    kSqlEmpenhosUg,
-          kSqlContasBancoUg,  kSqlCredores,         kSqlPagamentos,       kSqlEmpenhosUg,    kSqlReceitaOrcamentaria,
-          kSqlContas,         kSqlReceitaExtra,     kSqlContas,           kSqlDespesaExtra,  kSqlContas,
-          kSqlTransferencias, kSqlCancelamentos,    kSqlPagamentosRestos, kSqlRestosUg,      kSqlContasBancoUg,
-          kSqlCredores,       kSqlPagamentosRestos, kSqlRestosUg,         kSqlContasBancoUg, kSqlLicitacoes,
-          kSqlFornecedores,   kSqlFornecLicitacao,  kSqlConvenios})
-        r << comUg(s);
-    return r;
-}
-
 GeradorGed::GeradorGed(db::Database& banco) : banco_(banco)
 {}
 

@@ -34,10 +34,6 @@ struct OpcoesGed {
 // Before each file: its position (1 to 27) and its name.
 using ProgressoGed = std::function<void(int arquivo, const QString& nome)>;
 
-// The selections the run reads, parameters as markers: what the benchmark
-// runs alone as the floor of a run.
-QStringList consultasGed();
-
 class GeradorGed {
 public:
     explicit GeradorGed(db::Database& banco);

@@ -235,25 +235,22 @@ const QStringList& registrosManad()
     return r;
 }
 
-QStringList consultasManad()
-{
-    return {kSqlEmpenhos, kSqlAnulacoes, kSqlLiquidacoes, kSqlEstornosLiq, kSqlPagamentos, kSqlReceitas,
-            kSqlDotacoes, kSqlDecretos,  kSqlOrgaos,      kSqlFuncoes,     kSqlSubFuncoes, kSqlProgramas,
-            kSqlAcoes,    kSqlNaturezas, kSqlCredores,    kSqlObras};
-}
-
 GeradorManad::GeradorManad(db::Database& banco) : banco_(banco)
 {}
 
 namespace {
 
 using Leitura = std::function<std::vector<LinhaBanco>(const QString& sql)>;
+using Percurso = std::function<void(const QString& sql, const std::function<void(const LinhaBanco&)>& linha)>;
 
 // What the writers of one run share.
 struct EscritaManad {
     LinhasManad& f;
     const OpcoesManad& o;
     const Leitura& ler;
+    // The movements' selects are written out as they are fetched: held whole,
+    // a year's rows cost memory that grows faster than the year.
+    const Percurso& percorrer;
     const std::function<void()>& avancar;
     // The exercise year and what else a register takes besides its row.
     MapaValores comAno(MapaValores extra = {}) const
@@ -292,37 +289,41 @@ void escreverBlocosSemDados(const EscritaManad& e, const LinhaBanco& unidade, co
 void escreverL050(const EscritaManad& e)
 {
     const auto unidade = [](const LinhaBanco& l) { return unidadeManad(l.texto("ORGAO")); };
-    for (const LinhaBanco& l : e.ler(kSqlEmpenhos))
+    e.percorrer(kSqlEmpenhos, [&](const LinhaBanco& l) {
         e.f.linha(manad::kL050, l, {{u"UNIDADE"_s, unidade(l)}, {u"DC"_s, u"D"_s}});
-    for (const LinhaBanco& l : e.ler(kSqlAnulacoes))
+    });
+    e.percorrer(kSqlAnulacoes, [&](const LinhaBanco& l) {
         e.f.linha(manad::kL050, l,
                   {{u"UNIDADE"_s, unidade(l)},
                    {u"DC"_s, u"C"_s},
                    {u"NEMP"_s, valorFixo(l.valor("EMPENHO"))},
                    {u"HISTORICO"_s, valorFixo(l.valor("MOTIVO"))}});
+    });
 }
 
 // L100: liquidations, then their reversals.
 void escreverL100(const EscritaManad& e)
 {
-    for (const LinhaBanco& l : e.ler(kSqlLiquidacoes))
+    e.percorrer(kSqlLiquidacoes, [&](const LinhaBanco& l) {
         e.f.linha(manad::kL100, l,
                   {{u"DC"_s, u"D"_s}, {u"HISTORICO"_s, u"LIQUIDACAO DO EMPENHO "_s + inteiro(l.valor("EMPENHO"), 7)}});
-    for (const LinhaBanco& l : e.ler(kSqlEstornosLiq))
+    });
+    e.percorrer(kSqlEstornosLiq, [&](const LinhaBanco& l) {
         e.f.linha(manad::kL100Estorno, l,
                   {{u"DC"_s, u"C"_s},
                    {u"HISTORICO"_s, u"ESTORNO DA LIQUIDACAO DO EMPENHO "_s + inteiro(l.valor("EMPENHO"), 7)}});
+    });
 }
 
 // L150: budget payments and their reversals.
 void escreverL150(const EscritaManad& e)
 {
-    for (const LinhaBanco& c : e.ler(kSqlPagamentos)) {
+    e.percorrer(kSqlPagamentos, [&](const LinhaBanco& c) {
         const QString orgao = c.texto("EORGAO");
         e.f.linha(manad::kL150, c,
                   {{u"UNIDADE"_s, orgao + unidadeManad(orgao)},
                    {u"DC"_s, c.valor("TPLANCAMENTO").asInt() == 2 ? u"C"_s : u"D"_s}});
-    }
+    });
 }
 
 // L200: the revenue items with forecast and collection.
@@ -477,6 +478,9 @@ ResultadoManad GeradorManad::gerar(const OpcoesManad& o, const ProgressoManad& p
                             {QStringLiteral("ano"), o.anoExercicio},
                             {QStringLiteral("vr"), o.versaoReceita.toInt()}};
     const Leitura ler = [&](const QString& sql) { return lerLinhas(banco_, sql, params); };
+    const Percurso percorrer = [&](const QString& sql, const std::function<void(const LinhaBanco&)>& linha) {
+        paraCadaLinha(banco_, sql, params, linha);
+    };
 
     const auto unidades = ler(kSqlUnidade);
     if (unidades.empty()) {
@@ -515,7 +519,7 @@ ResultadoManad GeradorManad::gerar(const OpcoesManad& o, const ProgressoManad& p
         if (progresso)
             progresso(++passo, passos);
     };
-    const EscritaManad e{f, o, ler, avancar};
+    const EscritaManad e{f, o, ler, percorrer, avancar};
     escreverBlocosSemDados(e, u, cnpj, cpf);
     avancar();
     f.linha(manad::abertura("L001"), {{u"IND_MOV"_s, u"0"_s}});

@@ -67,10 +67,6 @@ struct ResultadoManad {
 // The registers of block L in the order of the file, and what 9900 lists.
 const QStringList& registrosManad();
 
-// The selections of block L, parameters as markers: what the benchmark runs
-// alone as the floor of a run.
-QStringList consultasManad();
-
 // Before each step (of `total`).
 using ProgressoManad = std::function<void(int passo, int total)>;
 

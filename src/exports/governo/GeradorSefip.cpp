@@ -192,11 +192,6 @@ MapaValores valores10(const db::Query& u, const OpcoesSefip& o, const QString& f
 
 } // namespace
 
-QString consultaPrestadoresSefip()
-{
-    return kSqlPrestadores;
-}
-
 QString ResultadoSefip::mensagem() const
 {
     if (!semPagamentos.isEmpty())

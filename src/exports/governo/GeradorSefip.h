@@ -77,10 +77,6 @@ struct ResultadoSefip {
     QString mensagem() const;
 };
 
-// The select of the providers, parameters as markers (":tpl", ":mmaa",
-// ":todos", ":ug"): what the benchmark reads alone as the run's floor.
-QString consultaPrestadoresSefip();
-
 class GeradorSefip {
 public:
     explicit GeradorSefip(db::Database& banco);

@@ -40,19 +40,38 @@ MapaValores LinhaBanco::valores(const MapaValores& extra) const
     return r;
 }
 
+namespace {
+
+std::shared_ptr<const QHash<QString, int>> colunasPorNome(const std::vector<db::Column>& colunas)
+{
+    auto r = std::make_shared<QHash<QString, int>>();
+    for (std::size_t i = 0; i < colunas.size(); ++i)
+        r->insert(colunas[i].name.toUpper(), int(i));
+    return r;
+}
+
+} // namespace
+
 std::vector<LinhaBanco> lerLinhas(db::Database& banco, const QString& sql, const db::Params& params)
 {
     db::Query q(banco);
     q.setSql(sql);
     q.bind(params);
     q.open();
-    auto colunas = std::make_shared<QHash<QString, int>>();
-    for (std::size_t i = 0; i < q.columns().size(); ++i)
-        colunas->insert(q.columns()[i].name.toUpper(), int(i));
+    const auto colunas = colunasPorNome(q.columns());
     std::vector<LinhaBanco> r;
     for (auto& valores : q.takeRows())
         r.emplace_back(colunas, std::move(valores));
     return r;
+}
+
+void paraCadaLinha(db::Database& banco, const QString& sql, const db::Params& params,
+                   const std::function<void(const LinhaBanco&)>& fn)
+{
+    db::Cursor c(banco, sql, params);
+    const auto colunas = colunasPorNome(c.columns());
+    for (std::vector<db::Value> valores; c.fetch(valores);)
+        fn(LinhaBanco(colunas, std::move(valores)));
 }
 
 } // namespace tavrin

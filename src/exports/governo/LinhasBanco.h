@@ -8,6 +8,7 @@
 #include "db/Value.h"
 
 #include <QHash>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,5 +35,10 @@ private:
 ValorFixo valorFixo(const db::Value& v);
 
 std::vector<LinhaBanco> lerLinhas(db::Database& banco, const QString& sql, const db::Params& params = {});
+
+// Hands each row to `fn` as it is fetched and keeps none: a select written out
+// once, start to end, costs the memory of one row whatever the year's size.
+void paraCadaLinha(db::Database& banco, const QString& sql, const db::Params& params,
+                   const std::function<void(const LinhaBanco&)>& fn);
 
 } // namespace tavrin
