@@ -136,13 +136,12 @@ void montarXMLContasAnuais(db::Database& banco, const ParametrosContasAnuais& p,
 QStringList etapasPendentesContasAnuais(db::Database& banco)
 {
     // The monthly update's expense summary, the journal, and the statements
-    // the balance blocks copy: whether each has a row (the first found, not
-    // a count of the whole journal).
+    // the balance blocks copy: whether each has a row (the first one found
+    // answers it; a count would read the whole journal).
     const std::pair<QString, const QString*> etapas[] = {
-        {QStringLiteral("select count(*) from (select first 1 1 UM from TBDESPFOR)"), &kAvisoSemAtualizacaoMensal},
-        {QStringLiteral("select count(*) from (select first 1 1 UM from TBLANCONTABIL)"), &kAvisoSemDiario},
-        {QStringLiteral(
-             "select count(*) from (select first 1 1 UM from TBREL_CONTABIL where RELATORIO in (%1, %2, %3, %4))")
+        {QStringLiteral("select first 1 1 from TBDESPFOR"), &kAvisoSemAtualizacaoMensal},
+        {QStringLiteral("select first 1 1 from TBLANCONTABIL"), &kAvisoSemDiario},
+        {QStringLiteral("select first 1 1 from TBREL_CONTABIL where RELATORIO in (%1, %2, %3, %4)")
              .arg(kRelatorioBalancoOrcamentario)
              .arg(kRelatorioBalancoPatrimonial)
              .arg(kRelatorioVariacoesPatrimoniais)
@@ -151,7 +150,7 @@ QStringList etapasPendentesContasAnuais(db::Database& banco)
     };
     QStringList r;
     for (const auto& [sql, aviso] : etapas)
-        if (banco.value(sql).asInteger() == 0)
+        if (banco.value(sql).isNull())
             r << *aviso;
     return r;
 }
