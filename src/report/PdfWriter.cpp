@@ -40,8 +40,47 @@ constexpr double kPtPorMm = 72.0 / 25.4;
 // device; their positions come back in its pixels.
 constexpr double kMmPorPixel = 25.4 / kMeasureDpi;
 
-// A number as the page description wants it: at most three decimals,
-// no exponent, followed by a blank.
+// A page's bytes as they are written: appending is most of the writing of
+// a page, so it is a plain copy into room kept from page to page.
+class Conteudo {
+public:
+    void append(const char* p, qsizetype n)
+    {
+        if (n_ + n > qsizetype(buf_.size()))
+            buf_.resize(size_t(std::max(2 * (n_ + n), qsizetype(4096))));
+        std::memcpy(buf_.data() + n_, p, size_t(n));
+        n_ += n;
+    }
+    // A literal: its length known where it is written.
+    template <size_t N>
+    Conteudo& operator+=(const char (&s)[N])
+    {
+        append(s, qsizetype(N - 1));
+        return *this;
+    }
+    Conteudo& operator+=(char c)
+    {
+        append(&c, 1);
+        return *this;
+    }
+    Conteudo& operator+=(const QByteArray& b)
+    {
+        append(b.constData(), b.size());
+        return *this;
+    }
+    // The bytes so far; the next page starts empty with the same room.
+    QByteArray tomar()
+    {
+        QByteArray out(buf_.data(), n_);
+        n_ = 0;
+        return out;
+    }
+
+private:
+    std::vector<char> buf_;
+    qsizetype n_ = 0;
+};
+
 // Rounded half away from zero, as std::llround, without the library call
 // (a page writes hundreds of numbers): x - trunc(x) is exact.
 long long arredondado(double x)
@@ -55,7 +94,10 @@ long long arredondado(double x)
     return t;
 }
 
-void numero(QByteArray& out, double v)
+// A number as the page description wants it: at most three decimals,
+// no exponent, followed by a blank.
+template <class Saida>
+void numero(Saida& out, double v)
 {
     long long m = arredondado(v * 1000);
     char buf[32];
@@ -88,19 +130,20 @@ void numero(QByteArray& out, double v)
     out.append(p, fim - p);
 }
 
-void hex4(QByteArray& out, quint32 g)
+template <class Saida>
+void hex4(Saida& out, quint32 g)
 {
     static const char d[] = "0123456789ABCDEF";
     const char c[4] = {d[(g >> 12) & 15], d[(g >> 8) & 15], d[(g >> 4) & 15], d[g & 15]};
     out.append(c, 4);
 }
 
-void cor(QByteArray& out, const QColor& c, const char* op)
+void cor(Conteudo& out, const QColor& c, const char* op)
 {
     numero(out, c.redF());
     numero(out, c.greenF());
     numero(out, c.blueF());
-    out += op;
+    out.append(op, qsizetype(std::strlen(op)));
     out += '\n';
 }
 
@@ -143,8 +186,7 @@ private:
 // The file's bytes. Objects are numbered as the pages are laid out and
 // are written in that order by a second thread, which also deflates their
 // streams, while the layout of the next pages goes on: the bytes are those
-// of a writer doing both in turn. At most `kPendentes` objects wait; when
-// half as many do, the caller deflates its streams itself.
+// of a writer doing both in turn.
 class Gravador {
 public:
     explicit Gravador(QIODevice& out) : out_(out), linha_([this] { trabalhar(); }) {}
@@ -158,7 +200,7 @@ public:
     {
         // With the thread behind, the caller deflates the stream itself
         // rather than wait for room.
-        if (comprimido && atrasado()) {
+        if (comprimido && pendentes_ >= kPendentes / 2) {
             pedir({id, Tipo::FluxoComprimido, std::move(dicionario), comprimirAqui_(dados)});
             return;
         }
@@ -169,6 +211,7 @@ public:
     // and the count are final and the file is the caller's again.
     void parar()
     {
+        entregar();
         {
             const std::lock_guard l(m_);
             fim_ = true;
@@ -200,38 +243,65 @@ private:
         Tipo tipo = Tipo::Bruto;
         QByteArray dicionario, dados;
     };
-    static constexpr size_t kPendentes = 32;
-
-    bool atrasado()
-    {
-        const std::lock_guard l(m_);
-        return fila_.size() >= kPendentes / 2;
-    }
+    // Requests go over in lots (a page makes two): one lock and at most one
+    // wake-up a lot, not a pair of system calls a page. At most
+    // `kPendentes` wait; when half as many do, the caller deflates.
+    static constexpr size_t kLote = 16;
+    static constexpr size_t kPendentes = 4 * kLote;
 
     void pedir(Pedido p)
     {
-        {
-            std::unique_lock l(m_);
-            cheio_.wait(l, [this] { return fila_.size() < kPendentes; });
-            fila_.push_back(std::move(p));
-        }
-        tem_.notify_one();
+        lote_.push_back(std::move(p));
+        if (lote_.size() >= kLote)
+            entregar();
     }
 
+    void entregar()
+    {
+        if (lote_.empty())
+            return;
+        bool acordar = false;
+        {
+            std::unique_lock l(m_);
+            if (fila_.size() + lote_.size() > kPendentes) {
+                esperandoVaga_ = true;
+                cheio_.wait(l, [this] { return fila_.size() + lote_.size() <= kPendentes; });
+                esperandoVaga_ = false;
+            }
+            for (Pedido& p : lote_)
+                fila_.push_back(std::move(p));
+            pendentes_ = fila_.size();
+            acordar = dormindo_;
+        }
+        lote_.clear();
+        if (acordar)
+            tem_.notify_one();
+    }
+
+    // Each side wakes the other only when it sleeps.
     void trabalhar()
     {
+        std::deque<Pedido> vez;
         for (;;) {
-            Pedido p;
+            bool acordar = false;
             {
                 std::unique_lock l(m_);
-                tem_.wait(l, [this] { return !fila_.empty() || fim_; });
+                if (fila_.empty() && !fim_) {
+                    dormindo_ = true;
+                    tem_.wait(l, [this] { return !fila_.empty() || fim_; });
+                    dormindo_ = false;
+                }
                 if (fila_.empty())
                     return;
-                p = std::move(fila_.front());
-                fila_.pop_front();
+                vez.swap(fila_);
+                pendentes_ = 0;
+                acordar = esperandoVaga_;
             }
-            cheio_.notify_one();
-            gravar(p);
+            if (acordar)
+                cheio_.notify_one();
+            for (const Pedido& p : vez)
+                gravar(p);
+            vez.clear();
         }
     }
 
@@ -274,10 +344,15 @@ private:
     std::vector<qint64> posicoes_{-1};
     Compressor comprimir_;     // the thread's
     Compressor comprimirAqui_; // the caller's
+    std::vector<Pedido> lote_; // the caller's, not yet handed over
     std::mutex m_;
     std::condition_variable tem_, cheio_;
     std::deque<Pedido> fila_;
+    // What the thread has not taken yet, read by the caller without the lock.
+    std::atomic<size_t> pendentes_ = 0;
     bool fim_ = false;
+    bool dormindo_ = false;      // the thread waits for a request
+    bool esperandoVaga_ = false; // the caller waits for room
     // Last: it starts once everything above is in place.
     std::thread linha_;
 };
@@ -306,7 +381,10 @@ struct FontePdf {
         quint32 glifo = 0;
         double avanco = 0;
         bool lido = false;
-        char hex[4] = {}; // the glyph as the page's text strings write it
+        // The glyph as the page's text strings write it: its two bytes in a
+        // literal string, a parenthesis, backslash or carriage return escaped.
+        char bytes[4] = {};
+        int nBytes = 0;
     };
     // Latin text and the common punctuation and symbols (the reports' own
     // texts, the ellipsis of a cut text) are set from this table without
@@ -353,9 +431,16 @@ struct FontePdf {
             if (c.glifo) {
                 usar(c.glifo, QString(ch));
                 c.avanco = avancos[c.glifo];
-                QByteArray h;
-                hex4(h, c.glifo);
-                std::copy(h.begin(), h.end(), c.hex);
+                for (const int b : {int(c.glifo >> 8) & 0xFF, int(c.glifo) & 0xFF}) {
+                    if (b == '(' || b == ')' || b == '\\')
+                        c.bytes[c.nBytes++] = '\\';
+                    if (b == '\r') {
+                        c.bytes[c.nBytes++] = '\\';
+                        c.bytes[c.nBytes++] = 'r';
+                        continue;
+                    }
+                    c.bytes[c.nBytes++] = char(b);
+                }
             }
             c.lido = true;
         }
@@ -386,7 +471,7 @@ struct PdfWriter::Impl {
     std::vector<int> idsImagens;
 
     // The page under way.
-    QByteArray conteudo;
+    Conteudo conteudo;
     double alturaPt = 0;
     QColor preenchimento;
     double espessura = -1;
@@ -476,7 +561,8 @@ struct PdfWriter::Impl {
         FontePdf& f = *fr.pdf;
         // Its room is kept from text to text: a page sets dozens of them.
         glifos.resize(op.text.size() * 4);
-        char* g = glifos.data();
+        char* const inicio = glifos.data();
+        char* g = inicio;
         double avanco = 0;
         for (const QChar c : op.text) {
             const int at = FontePdf::posicao(c.unicode());
@@ -485,8 +571,8 @@ struct PdfWriter::Impl {
             const FontePdf::Caractere& ch = f.latino(c.unicode(), at);
             if (!ch.glifo)
                 return false;
-            std::memcpy(g, ch.hex, 4);
-            g += 4;
+            std::memcpy(g, ch.bytes, 4);
+            g += ch.nBytes;
             avanco += ch.avanco;
         }
         const double larguraMm = avanco / f.unidades * fr.pixels * kMmPorPixel;
@@ -497,9 +583,9 @@ struct PdfWriter::Impl {
             x = op.rect.x() + (op.rect.width() - larguraMm) / 2;
         conteudo += fr.abertura;
         ponto(x, op.rect.y() + fr.ascenteMm);
-        conteudo += "Td <";
-        conteudo += glifos;
-        conteudo += "> Tj ET\n";
+        conteudo += "Td (";
+        conteudo.append(inicio, g - inicio);
+        conteudo += ") Tj ET\n";
         return true;
     }
 
@@ -694,12 +780,9 @@ struct PdfWriter::Impl {
             }
         }
         const int idConteudo = novoObjeto();
-        // The page's bytes go to the writing thread; the next page starts
-        // with room for as many.
-        const qsizetype tamanho = conteudo.size();
-        fluxo(idConteudo, {}, std::move(conteudo));
-        conteudo = QByteArray();
-        conteudo.reserve(tamanho + tamanho / 4);
+        // The page's bytes go to the writing thread; the next page reuses
+        // their room.
+        fluxo(idConteudo, {}, conteudo.tomar());
         const int id = novoObjeto();
         QByteArray corpo = "<</Type /Page /Parent 2 0 R /Resources 3 0 R /MediaBox [0 0 ";
         numero(corpo, folha.width());

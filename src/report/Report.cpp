@@ -193,6 +193,20 @@ bool fitsUnelided(const QString& text, const Font& f, double widthMm)
     return soma && *soma <= std::trunc(widthMm / kMmPerPx * 64) / 64;
 }
 
+// fitsUnelided() for the element's own box, answered from its note when
+// the text, font and width are the ones measured last.
+bool cabeNaCaixa(Element& e, const QString& text)
+{
+    Element::Medida& m = e.medida;
+    if (m.largura != e.rect.width() || m.texto != text || !(m.fonte == e.font)) {
+        m.cabe = fitsUnelided(text, e.font, e.rect.width());
+        m.texto = text;
+        m.fonte = e.font;
+        m.largura = e.rect.width();
+    }
+    return m.cabe;
+}
+
 } // namespace
 
 double roomOnLine(const std::deque<Element>& elements, const Element& e)
@@ -381,7 +395,8 @@ Report::Placed Report::layoutBand(Band& b)
     for (Element& e : b.elements_) {
         if (!e.visible)
             continue;
-        DrawOp op;
+        // Made where it stays: a page of a form lays out a hundred of them.
+        DrawOp& op = p.ops.emplace_back();
         op.name = e.name;
         op.font = e.font;
         op.align = e.align;
@@ -391,18 +406,17 @@ Report::Placed Report::layoutBand(Band& b)
         switch (e.kind) {
         case Element::Kind::Line:
             op.kind = DrawOp::Kind::Line;
-            p.ops.push_back(std::move(op));
             continue;
         case Element::Kind::Frame:
             op.kind = DrawOp::Kind::Frame;
-            p.ops.push_back(std::move(op));
             continue;
         case Element::Kind::Image:
-            if (e.image.isNull())
+            if (e.image.isNull()) {
+                p.ops.pop_back();
                 continue;
+            }
             op.kind = DrawOp::Kind::Image;
             op.image = e.image;
-            p.ops.push_back(std::move(op));
             continue;
         case Element::Kind::Text:
             text = e.text;
@@ -423,7 +437,6 @@ Report::Placed Report::layoutBand(Band& b)
         case Element::Kind::PageNumber:
             op.name = e.name.isEmpty() ? QStringLiteral("#page") : e.name;
             op.pagePattern = e.text;
-            p.ops.push_back(std::move(op));
             continue;
         }
         op.kind = DrawOp::Kind::Text;
@@ -435,18 +448,18 @@ Report::Placed Report::layoutBand(Band& b)
         if (umaLinha || lines.size() == 1) {
             op.text = umaLinha ? std::move(text) : lines.front();
             // A left-aligned text stops before the next column.
-            if (!e.wordWrap && (e.align & Qt::AlignHorizontal_Mask & ~Qt::AlignLeft) == 0 &&
-                !fitsUnelided(op.text, e.font, e.rect.width()))
+            if (!e.wordWrap && (e.align & Qt::AlignHorizontal_Mask & ~Qt::AlignLeft) == 0 && !cabeNaCaixa(e, op.text))
                 op.text = elideText(op.text, e.font, roomOnLine(b.elements_, e));
-            p.ops.push_back(std::move(op));
             continue;
         }
+        // One op a line, each a copy of this one.
+        const DrawOp base = std::move(op);
+        p.ops.pop_back();
         const double lh = lineHeight(e.font);
         for (int i = 0; i < lines.size(); ++i) {
-            DrawOp l = op;
+            DrawOp& l = p.ops.emplace_back(base);
             l.text = lines[i];
-            l.rect = QRectF(op.rect.x(), op.rect.y() + i * lh, op.rect.width(), lh);
-            p.ops.push_back(l);
+            l.rect = QRectF(base.rect.x(), base.rect.y() + i * lh, base.rect.width(), lh);
         }
         const double needed = e.rect.y() + lines.size() * lh;
         if (needed > p.height) {

@@ -77,6 +77,15 @@ struct Element {
     QImage image;
     double penWidth = 0.2;
     QString name;
+    // The layout's note of the last one-line text measured in this box (a
+    // band's labels are the same on every page): the text, font and width,
+    // and whether it fit without being cut.
+    struct Medida {
+        QString texto;
+        Font fonte;
+        double largura = -1;
+        bool cabe = false;
+    } medida;
 
     // Fluent setters for layout code.
     Element& withFont(const Font& f)

@@ -74,8 +74,9 @@ DrawOp textoEscritor(double x, double y, double w, const QString& t, const Font&
 
 // The texts a report sets, each kind of them once: plain Latin in every
 // alignment, accents, the ellipsis of a cut text, the fixed-width font,
-// bold and italic, and the texts the glyph table does not set (a combining
-// accent, a tab, a character the font lacks, other scripts).
+// bold and italic, the texts the glyph table does not set (a combining
+// accent, a tab, a character the font lacks, other scripts) and every
+// printable ASCII character.
 Page paginaDeTextos()
 {
     Page p;
@@ -100,6 +101,10 @@ Page paginaDeTextos()
         {QStringLiteral("Boneco \u2603 de neve"), sans(8), Qt::AlignLeft},
         {QStringLiteral("Ελληνικά и кириллица"), sans(8), Qt::AlignRight},
         {QStringLiteral("Justificado à esquerda"), sans(8), Qt::AlignJustify},
+        // Every printable ASCII character: among their glyph numbers are
+        // the bytes a string of the page escapes ( "(", ")", "\\", CR).
+        {QStringLiteral("!\"#$%&'()*+,-./0123456789:;<=>?@[\\]^_`{|}~"), sans(8), Qt::AlignLeft},
+        {QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), sans(8), Qt::AlignLeft},
     };
     double y = 10;
     for (const auto& c : casos) {

@@ -585,6 +585,39 @@ TEST_F(ReportEngine, ALongDescriptionStopsBeforeTheNextColumn)
     EXPECT_EQ(elideText(longa, sans(8), 1000), longa);
 }
 
+// A label a handler rewrites (or widens) between rows is measured again:
+// whether it is cut follows its text and box of the moment, not the first.
+TEST_F(ReportEngine, ALabelRewrittenByAHandlerIsMeasuredAgain)
+{
+    const QString longa = QString(QStringLiteral("RÓTULO MUITO LONGO ")).repeated(10);
+    auto rows = std::make_shared<MemoryRowSource>(QStringList{"DESCR", "LARGURA"});
+    for (const auto& [texto, largura] : {std::pair{longa, 1000},
+                                         {longa, 60},
+                                         {QStringLiteral("Curto"), 1000},
+                                         {QStringLiteral("Curto"), 60},
+                                         {longa, 60}})
+        rows->addRow({texto, largura});
+    Report rel;
+    rel.setRows(rows);
+    rel.detail.height = 5;
+    Element& rotulo = rel.detail.text(0, 0, 60, 4, {}).named("rotulo");
+    rel.detail.text(100, 0, 30, 4, "1.234,56", sans(8), Qt::AlignRight);
+    rel.detail.beforePrint = [&](Band&) {
+        rotulo.text = rel.row().text(QStringLiteral("DESCR"));
+        rotulo.rect.setWidth(double(rel.row().integer(QStringLiteral("LARGURA"))));
+    };
+    QStringList lidos;
+    for (const auto& p : rel.prepare().pages)
+        for (const auto& op : p.ops)
+            if (op.name == "rotulo")
+                lidos << op.text;
+    ASSERT_EQ(lidos.size(), 5);
+    const QString cortado = lidos[1];
+    EXPECT_TRUE(cortado.endsWith(QChar(0x2026))) << cortado.toStdString();
+    EXPECT_TRUE(longa.startsWith(cortado.chopped(1)));
+    EXPECT_EQ(lidos, (QStringList{longa, cortado, "Curto", "Curto", cortado}));
+}
+
 // Wrapping keeps every word in order and fills each line as far as it goes:
 // a line fits its width and would not with the next line's first word.
 TEST_F(ReportEngine, WrappedLinesFitAndTakeEveryWordThatFits)

@@ -123,7 +123,7 @@ DocumentoPreparado prepararDocumento(db::Database& banco, const PedidoDocumento&
     switch (d) {
     case D::Empenho: {
         auto linhas = consultaNotasEmpenho(banco, p);
-        if (linhas->rowCount() == 0)
+        if (!linhas->hasRow(0))
             return {};
         auto nota = std::make_unique<TQrEmi_Empenho>();
         const QString nome = nomePdfNotaEmpenho(int(Row(linhas.get(), 0).integer(QStringLiteral("NEMP"))));

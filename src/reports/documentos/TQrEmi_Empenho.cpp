@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "db/Query.h"
 #include "execution/Empenho.h"
+#include "report/DbRowSources.h"
 #include "report/Voucher.h"
 #include "reports/documentos/PaginaDocumento.h"
 
@@ -173,19 +174,18 @@ QList<int> numerosNotasEmpenho(db::Database& banco, const SelecaoNotasEmpenho& s
     return nemps;
 }
 
-std::shared_ptr<MemoryRowSource> consultaNotasEmpenho(db::Database& banco, const SelecaoNotasEmpenho& s)
+std::shared_ptr<RowSource> cursorNotasEmpenho(db::Database& banco, const SelecaoNotasEmpenho& s)
 {
-    const ConsultaRelatorio condicao = condicaoNotas(s);
-    db::Query q(banco);
-    q.setSql(kSqlNotas.arg(condicao.sql));
-    q.bind(condicao.params);
-    return abrir(q);
+    ConsultaRelatorio c = condicaoNotas(s);
+    c.params.push_back({QStringLiteral("versao"), ctx().VersaoFonte.toInt()});
+    return std::make_shared<CursorRowSource>(banco, kSqlNotas.arg(c.sql), std::move(c.params));
 }
 
-std::shared_ptr<MemoryRowSource> consultaNotasEmpenho(db::Database& banco, const PedidoDocumento& p)
+std::shared_ptr<RowSource> consultaNotasEmpenho(db::Database& banco, const PedidoDocumento& p)
 {
-    return p.selecaoEmpenhos ? consultaNotasEmpenho(banco, *p.selecaoEmpenhos)
-                             : consultaNotasEmpenho(banco, p.empenhos);
+    if (p.selecaoEmpenhos)
+        return cursorNotasEmpenho(banco, *p.selecaoEmpenhos);
+    return consultaNotasEmpenho(banco, p.empenhos);
 }
 
 ConsultaRelatorio sqlNotasEmpenhoPeriodo(const QDate& inicio, const QDate& fim, EscopoImpressao escopo,

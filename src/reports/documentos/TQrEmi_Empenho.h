@@ -36,11 +36,12 @@ QList<int> numerosNotasEmpenho(db::Database& banco, const SelecaoNotasEmpenho& s
 // The select of those numbers with its values (a benchmark reads it bare).
 ConsultaRelatorio sqlNumerosNotasEmpenho(const SelecaoNotasEmpenho& s);
 // The notes of `s` in number order, read with its own condition: the same
-// rows `consultaNotasEmpenho` gives for its numbers.
-std::shared_ptr<report::MemoryRowSource> consultaNotasEmpenho(db::Database& banco, const SelecaoNotasEmpenho& s);
+// rows `consultaNotasEmpenho` gives for its numbers. A month reprinted is
+// thousands of notes: they are fetched as the pages are laid out, not held.
+std::shared_ptr<report::RowSource> cursorNotasEmpenho(db::Database& banco, const SelecaoNotasEmpenho& s);
 // The notes of a request: by the choice they came from when it has one,
 // otherwise by its numbers.
-std::shared_ptr<report::MemoryRowSource> consultaNotasEmpenho(db::Database& banco, const PedidoDocumento& p);
+std::shared_ptr<report::RowSource> consultaNotasEmpenho(db::Database& banco, const PedidoDocumento& p);
 // The notes dated within [inicio, fim] whole: their select with every value
 // bound, the context's source edition included (a benchmark reads it bare).
 ConsultaRelatorio sqlNotasEmpenhoPeriodo(const QDate& inicio, const QDate& fim, EscopoImpressao escopo,
