@@ -46,6 +46,8 @@ class Conteudo {
 public:
     void append(const char* p, qsizetype n)
     {
+        if (n <= 0)
+            return;
         if (n_ + n > qsizetype(buf_.size()))
             buf_.resize(size_t(std::max(2 * (n_ + n), qsizetype(4096))));
         std::memcpy(buf_.data() + n_, p, size_t(n));
