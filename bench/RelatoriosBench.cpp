@@ -583,8 +583,9 @@ std::vector<MedidaDocumento> emissaoGuias(const FiltroExecucao& f)
         // Row 08: the month's notes, which the print dialog lays out, after
         // the list of their numbers the dialog is handed.
         if (linha == 8) {
-            piso = sqlNotasEmpenhoPeriodo(f.inicio, f.fim, g.escopo, g.grupoTrabalho);
-            antes.push_back(sqlNumerosNotasEmpenho(selecaoNotasDaEmissao(IntervaloEmpenho{true, f.inicio, f.fim}, g)));
+            const SelecaoNotasEmpenho notas = selecaoNotasDaEmissao(IntervaloEmpenho{true, f.inicio, f.fim}, g);
+            piso = sqlNotasEmpenho(notas);
+            antes.push_back(sqlNumerosNotasEmpenho(notas));
         }
         m.push_back({QStringLiteral("Guias %1 (dezembro)").arg(linha, 2, 10, QLatin1Char('0')),
                      std::move(piso),

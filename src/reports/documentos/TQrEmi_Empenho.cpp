@@ -174,11 +174,17 @@ QList<int> numerosNotasEmpenho(db::Database& banco, const SelecaoNotasEmpenho& s
     return nemps;
 }
 
-std::shared_ptr<RowSource> cursorNotasEmpenho(db::Database& banco, const SelecaoNotasEmpenho& s)
+ConsultaRelatorio sqlNotasEmpenho(const SelecaoNotasEmpenho& s)
 {
     ConsultaRelatorio c = condicaoNotas(s);
     c.params.push_back({QStringLiteral("versao"), ctx().VersaoFonte.toInt()});
-    return std::make_shared<CursorRowSource>(banco, kSqlNotas.arg(c.sql), std::move(c.params));
+    return {kSqlNotas.arg(c.sql), std::move(c.params)};
+}
+
+std::shared_ptr<RowSource> cursorNotasEmpenho(db::Database& banco, const SelecaoNotasEmpenho& s)
+{
+    ConsultaRelatorio c = sqlNotasEmpenho(s);
+    return std::make_shared<CursorRowSource>(banco, std::move(c.sql), std::move(c.params));
 }
 
 std::shared_ptr<RowSource> consultaNotasEmpenho(db::Database& banco, const PedidoDocumento& p)
@@ -186,14 +192,6 @@ std::shared_ptr<RowSource> consultaNotasEmpenho(db::Database& banco, const Pedid
     if (p.selecaoEmpenhos)
         return cursorNotasEmpenho(banco, *p.selecaoEmpenhos);
     return consultaNotasEmpenho(banco, p.empenhos);
-}
-
-ConsultaRelatorio sqlNotasEmpenhoPeriodo(const QDate& inicio, const QDate& fim, EscopoImpressao escopo,
-                                         int grupoTrabalho)
-{
-    ConsultaRelatorio c = condicaoNotasPeriodo(inicio, fim, escopo, grupoTrabalho);
-    c.params.push_back({QStringLiteral("versao"), ctx().VersaoFonte.toInt()});
-    return {kSqlNotas.arg(c.sql), std::move(c.params)};
 }
 
 TQrEmi_Empenho::TQrEmi_Empenho() : FramedReport(HeaderVariant::TitleOnly)

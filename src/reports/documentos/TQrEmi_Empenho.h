@@ -39,13 +39,12 @@ ConsultaRelatorio sqlNumerosNotasEmpenho(const SelecaoNotasEmpenho& s);
 // rows `consultaNotasEmpenho` gives for its numbers. A month reprinted is
 // thousands of notes: they are fetched as the pages are laid out, not held.
 std::shared_ptr<report::RowSource> cursorNotasEmpenho(db::Database& banco, const SelecaoNotasEmpenho& s);
+// Their select with every value bound, the context's source edition
+// included (a benchmark reads it bare).
+ConsultaRelatorio sqlNotasEmpenho(const SelecaoNotasEmpenho& s);
 // The notes of a request: by the choice they came from when it has one,
 // otherwise by its numbers.
 std::shared_ptr<report::RowSource> consultaNotasEmpenho(db::Database& banco, const PedidoDocumento& p);
-// The notes dated within [inicio, fim] whole: their select with every value
-// bound, the context's source edition included (a benchmark reads it bare).
-ConsultaRelatorio sqlNotasEmpenhoPeriodo(const QDate& inicio, const QDate& fim, EscopoImpressao escopo,
-                                         int grupoTrabalho);
 
 class TQrEmi_Empenho : public report::FramedReport {
 public:
