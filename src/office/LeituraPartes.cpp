@@ -169,9 +169,10 @@ void XMLCALL aoIniciar(void* dados, const XML_Char* nome, const XML_Char** atrib
         // Expat keeps every open element: the depth is bounded before it
         // can grow with the part.
         if (e.profundidade >= kProfundidadeMaximaPlanilha)
-            grandeDemais(e.leitura, QStringLiteral("a parte \"%1\" aninha elementos além de %2 níveis")
-                                        .arg(e.parte)
-                                        .arg(kProfundidadeMaximaPlanilha));
+            falhar(kMsgPlanilhaAninhadaDemais.arg(e.leitura.arquivo,
+                                                  QStringLiteral("a parte \"%1\" aninha elementos além de %2 níveis")
+                                                      .arg(e.parte)
+                                                      .arg(kProfundidadeMaximaPlanilha)));
         e.leitor.inicio(++e.profundidade, local(nome), atributos);
     });
 }

@@ -46,6 +46,10 @@ inline constexpr int kProfundidadeMaximaPlanilha = 256;
 inline constexpr std::uint64_t kMemoriaAnalisadorPlanilha = 16ull * 1024 * 1024;
 // Refusal of a workbook past its budget: %1 the file, %2 what passed it.
 inline const QString kMsgPlanilhaGrandeDemais = QStringLiteral("Planilha %1 recusada: arquivo grande demais (%2).");
+// Refusal of a part nested past kProfundidadeMaximaPlanilha: a small file can
+// do it, so the message names the nesting, not the size.
+inline const QString kMsgPlanilhaAninhadaDemais =
+    QStringLiteral("Planilha %1 recusada: elementos aninhados além do que uma planilha usa (%2).");
 
 // What reading one workbook took, filled whether it was read or refused.
 struct UsoPlanilha {

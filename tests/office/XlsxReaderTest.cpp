@@ -509,9 +509,9 @@ LeituraIsolada lerEmOutroProcesso(const QString& arquivo)
 }
 
 // Parts nested millions deep in a few tens of KB (the parser would keep
-// every open element), and a start tag longer than the parser may hold, are
-// refused with the budget's message, the process that reads them staying
-// under 100 MB.
+// every open element) are refused for their nesting, not their size; a start
+// tag longer than the parser may hold with the budget's message; the process
+// that reads them staying under 100 MB.
 TEST_F(Xlsx, DeepNestingAndHugeTokensAreRefusedWithinTheParsersOwnBound)
 {
     const auto repetido = [](const std::string& texto, std::size_t bytes) {
@@ -537,11 +537,14 @@ TEST_F(Xlsx, DeepNestingAndHugeTokensAreRefusedWithinTheParsersOwnBound)
         std::vector<std::pair<const char*, std::string>> pequenas;
         std::pair<const char*, ParteRepetida*> grande;
         const char* motivo;
+        const char* recusa;
     };
+    const char* aninhada = "elementos aninhados além do que uma planilha usa";
+    const char* grande = "arquivo grande demais";
     std::vector<Caso> casos = {
-        {"aninhada.xlsx", estrutura(), {kFolha, &semFim}, "além de 256 níveis"},
-        {"textos-aninhados.xlsx", estrutura({"rId1"}, true), {kTextos, &fechada}, "além de 256 níveis"},
-        {"marca-longa.xlsx", estrutura(), {kFolha, &marcaLonga}, "analisador de XML além de 16 MB"},
+        {"aninhada.xlsx", estrutura(), {kFolha, &semFim}, "além de 256 níveis", aninhada},
+        {"textos-aninhados.xlsx", estrutura({"rId1"}, true), {kTextos, &fechada}, "além de 256 níveis", aninhada},
+        {"marca-longa.xlsx", estrutura(), {kFolha, &marcaLonga}, "analisador de XML além de 16 MB", grande},
     };
     casos[1].pequenas.push_back({kFolha, folhaPequena});
     for (const Caso& c : casos) {
@@ -551,8 +554,8 @@ TEST_F(Xlsx, DeepNestingAndHugeTokensAreRefusedWithinTheParsersOwnBound)
         const LeituraIsolada r = lerEmOutroProcesso(arquivo);
         ASSERT_TRUE(r.terminou) << c.arquivo;
         const QString texto = QString::fromStdString(r.mensagem);
-        EXPECT_TRUE(texto.startsWith(
-            QStringLiteral("Planilha %1 recusada: arquivo grande demais").arg(QString::fromLatin1(c.arquivo))))
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("Planilha %1 recusada: %2")
+                                         .arg(QString::fromLatin1(c.arquivo), QString::fromUtf8(c.recusa))))
             << r.mensagem;
         EXPECT_TRUE(texto.contains(QString::fromLatin1(c.grande.first))) << r.mensagem;
         EXPECT_TRUE(texto.contains(QString::fromUtf8(c.motivo))) << r.mensagem;

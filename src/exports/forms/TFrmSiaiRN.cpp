@@ -265,6 +265,10 @@ void TFrmSiaiRN::gerarXmlPlanejamento()
 {
     ValoresSiai& v = execucao_->valores();
     v.codigoUnidade = codigo_->text();
+    if (const QString recusa = execucao_->codigoDeOutraUnidade(); !recusa.isEmpty()) {
+        ui().error(recusa, kCaptionSistema);
+        return;
+    }
     if (const QString falta = faltaRemessaSiai(dadosRemessaSiai(execucao_->banco(), v)); !falta.isEmpty()) {
         ui().error(falta, kCaptionSistema);
         return;

@@ -563,12 +563,14 @@ ResultadoSagres GeradorSagres::AtualizacaoOrcamentatia(const QString& local_sagr
                 ++k.AtuOrc.qtd;
             }
         }
-        // Written even with no line, as every other kind of the capture: a
-        // month (or day) without credit changes is told with an empty file,
-        // not with a file missing from the set.
-        if (!arquivo)
+        // Unlike the appropriations, the file goes only when it has a line
+        // (the court tells "no credit change" by its absence; the run's
+        // closing message names it among the files not written). 2018's
+        // monthly capture still sends it empty.
+        if (!arquivo && ano == 2018 && mensal)
             arquivo.emplace(local_sagres, Codificacao::Utf8);
-        arquivo->concluir();
+        if (arquivo)
+            arquivo->concluir();
     });
 }
 

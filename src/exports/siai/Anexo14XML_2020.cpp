@@ -77,6 +77,22 @@ const QString kXmlSqlCaixa =
         "CHEQUE from TBCAIXA where %1 %2 and CODCONTA in (select CODIGO from TBPCONTAS where GRUPO_CONTA in ") +
     gruposContaDaUnidade() + QStringLiteral(") order by %3");
 const QString kXmlRangeCaixa = QStringLiteral("DATAMOV between :ini and :fim and");
+// The organs whose ordering officer the file names: those of the range's
+// commitments and of the payments of the unit's commitments (and of its
+// restos a pagar, with them; in December all of their payments).
+const QString kXmlSqlOrgaosOrdenados =
+    QStringLiteral("select ORGAO from TBEMPENHO where DATA between :ini and :fim and ORGAO in %1 "
+                   "union select e.ORGAO from TBCAIXA c join TBEMPENHO e on e.NEMP = c.NEMP "
+                   "where c.DATAMOV between :ini and :fim and c.RD = 2 and c.OE = 1 and c.TPLANCAMENTO = 1 "
+                   "and e.DATA <= :fim and e.ORGAO in %1 and c.CODCONTA in (select CODIGO from TBPCONTAS where "
+                   "GRUPO_CONTA in ") +
+    gruposContaDaUnidade() + u')';
+const QString kXmlSqlOrgaosOrdenadosRestos =
+    QStringLiteral("select r.ORGAO from TBCAIXA c join TBRESTOSAPG r on r.NEMP = c.NEMP_RP and r.ANO = c.ANO_RP "
+                   "where %2 c.RD = 2 and c.OE = 2 and c.TPLANCAMENTO = 1 and r.ORGAO in %1 and c.CODCONTA in "
+                   "(select CODIGO from TBPCONTAS where GRUPO_CONTA in ") +
+    gruposContaDaUnidade() + QStringLiteral(") group by r.ORGAO");
+const QString kXmlRangeCaixaRestos = QStringLiteral("c.DATAMOV between :ini and :fim and");
 
 const QString kXmlSqlProgramas = QStringLiteral("select CODIGO, DESCR from TBPROGRAMA order by CODIGO");
 const QString kXmlSqlAcoes = QStringLiteral("select CODIGO, TIPO, DESCR from TBACAO order by CODIGO");
@@ -315,6 +331,18 @@ public:
         lista(raiz, "ListaAnulacaoRetencaoPagamento", Lista::AnulacaoRetencao,
               QStringLiteral("RD = 1 and TPLANCAMENTO = 2 and RETENCAO = 'S' and NEMP is not null"),
               QStringLiteral("RD = 1 and TPLANCAMENTO = 2 and RETENCAO = 'S' and NEMP_RP is not null"));
+    }
+
+    // Every organ the file will name an ordering officer for has one (or
+    // the manager's CPF stands in): throws the refusal of the first that
+    // has not, before anything is written.
+    void conferirOrdenadores()
+    {
+        percorrer(banco_, kXmlSqlOrgaosOrdenados.arg(kXmlOrgaosUnidade), faixa_,
+                  [&](const db::Query& q) { ordenador(textoCampo(q.field(0))); });
+        if (p_.restos)
+            percorrer(banco_, kXmlSqlOrgaosOrdenadosRestos.arg(kXmlOrgaosUnidade, dezembro_ ? QString() : kXmlRangeCaixaRestos),
+                      dezembro_ ? unidade_ : faixa_, [&](const db::Query& q) { ordenador(textoCampo(q.field(0))); });
     }
 
 private:
@@ -642,6 +670,23 @@ ArquivosAnexo14XML GerarSIAI_Anexo14_XML_2020(db::Database& banco, const Paramet
     f1.concluir();
     f2.concluir();
     return a;
+}
+
+std::optional<QString> conferirAnexo14XML(db::Database& banco, const ParametrosAnexo14XML& p)
+{
+    if (!codigoJurisdicionadoSiai(p.unidade))
+        return kMsgUnidadeSemJurisdicionado.arg(p.unidade);
+    try {
+        Montagem(banco, p).conferirOrdenadores();
+    } catch (const FalhaArquivo& f) {
+        return f.motivo();
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> conferenciaAnexo14XML_2020(db::Database& banco, const ValoresSiai& v)
+{
+    return conferirAnexo14XML(banco, parametrosAnexo14XML(v));
 }
 
 void geradorAnexo14XML_2020(db::Database& banco, const ValoresSiai& v, const QString&)

@@ -83,5 +83,12 @@ void montarDadosComplementaresXML(db::Database& banco, const ParametrosAnexo14XM
 ArquivosAnexo14XML GerarSIAI_Anexo14_XML_2020(db::Database& banco, const ParametrosAnexo14XML& p);
 // The box's generator: the folder from the values, `arquivo` unused.
 void geradorAnexo14XML_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
+// What would stop the two files halfway, said before a run writes its first
+// annex: a unit code without a jurisdictional code (kMsgUnidadeSemJurisdicionado)
+// or an organ the files name without an ordering officer's CPF nor the
+// manager's (kMsgOrdenadorSemCpf); nothing when neither.
+std::optional<QString> conferirAnexo14XML(db::Database& banco, const ParametrosAnexo14XML& p);
+// The same for the box, from the run's values.
+std::optional<QString> conferenciaAnexo14XML_2020(db::Database& banco, const ValoresSiai& v);
 
 } // namespace tavrin

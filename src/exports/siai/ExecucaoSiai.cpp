@@ -2,6 +2,7 @@
 
 #include "core/ArquivoTexto.h"
 #include "core/ConjuntoArquivos.h"
+#include "db/Query.h"
 
 #include "exports/siai/Anexo14EmpenhosPagamentos.h"
 #include "exports/siai/Anexos03e07_2020.h"
@@ -25,9 +26,12 @@ const QString kSqlEntidade = QStringLiteral("select RAZSOC from TBEMPRESA where 
 // Without the unit's row the first one names the entity, as the form's
 // dataset stays on its first row when the search fails.
 const QString kSqlPrimeiraEntidade = QStringLiteral("select first 1 RAZSOC from TBEMPRESA order by UND_GESTORA");
+const QString kSqlOutrasUnidades =
+    QStringLiteral("select UND_GESTORA, RAZSOC from TBEMPRESA where UND_GESTORA <> :unidade order by UND_GESTORA");
 
 // A box of an annex: ticked and unticked by the two buttons.
-CaixaSiai anexo(const char* nome, const char* legenda, const char* prefixo, std::map<int, GeradorSiai> geradores = {})
+CaixaSiai anexo(const char* nome, const char* legenda, const char* prefixo, std::map<int, GeradorSiai> geradores = {},
+                decltype(CaixaSiai::conferencias) conferencias = {})
 {
     CaixaSiai c;
     c.nome = QString::fromLatin1(nome);
@@ -35,6 +39,7 @@ CaixaSiai anexo(const char* nome, const char* legenda, const char* prefixo, std:
     c.prefixo = QString::fromLatin1(prefixo);
     c.marcarTodos = c.desmarcarTodos = true;
     c.geradores = std::move(geradores);
+    c.conferencias = std::move(conferencias);
     return c;
 }
 
@@ -116,7 +121,8 @@ std::vector<CaixaSiai> montarCaixas()
         anexo("CheckBox14", "14 - Empenhos, anulações e Pagamentos", "A14_",
               {{2018, GerarSIAI_Anexo14_EmpenhosPagamentos_2018},
                {2019, GerarSIAI_Anexo14_EmpenhosPagamentos_2019},
-               {2020, geradorAnexo14XML_2020}}),
+               {2020, geradorAnexo14XML_2020}},
+              {{2020, conferenciaAnexo14XML_2020}}),
         anexo("CheckBox15", "15 - Demonstrativo Despesa de Pessoal", "A15_",
               {{2018, GerarSIAI_Anexo15_DespesaPessoal_2018},
                {2019, GerarSIAI_Anexo15_DespesaPessoal_2019},
@@ -250,6 +256,21 @@ QString ExecucaoSiai::codigoDaUnidade(const QString& unidadeGestora)
     return unidadeGestora;
 }
 
+QString ExecucaoSiai::codigoDeOutraUnidade() const
+{
+    const QString& codigo = valores_.codigoUnidade;
+    db::Query q(banco_);
+    q.setSql(kSqlOutrasUnidades);
+    q.bind(QStringLiteral("unidade"), valores_.unidadeGestora);
+    q.open();
+    for (; !q.eof(); q.next()) {
+        const QString unidade = q.field(0).asString();
+        if (codigoDaUnidade(unidade) == codigo || unidade.trimmed() == codigo)
+            return kMsgCodigoDeOutraUnidadeSiai.arg(codigo, unidade.trimmed(), q.field(1).asString().trimmed());
+    }
+    return {};
+}
+
 bool ExecucaoSiai::foraDaCompetencia(const QDate& data) const
 {
     return data.month() != mesCompetencia_;
@@ -278,6 +299,10 @@ ResultadoGeracaoSiai ExecucaoSiai::gerar(QSet<QString>& marcadas, const std::fun
         r.falha = kMsgCodigoUnidadeSiai;
         return r;
     }
+    if (const QString recusa = codigoDeOutraUnidade(); !recusa.isEmpty()) {
+        r.falha = recusa;
+        return r;
+    }
     // The typed code is how the court knows the unit, and it goes in every
     // header; the organs and accounts of the files are those of the unit
     // the user works in, whose code the court's need not match.
@@ -287,6 +312,17 @@ ResultadoGeracaoSiai ExecucaoSiai::gerar(QSet<QString>& marcadas, const std::fun
     if (nome.isNull())
         nome = banco_.value(kSqlPrimeiraEntidade);
     v.nomeEntidade = nome.asString();
+    // What a generator would refuse halfway stops the run before its first
+    // file, the folder's older files staying as they were.
+    for (const CaixaSiai& c : caixas_) {
+        const auto f = c.conferencias.find(exercicio_);
+        if (!marcadas.contains(c.nome) || f == c.conferencias.end())
+            continue;
+        if (const std::optional<QString> recusa = f->second(banco_, v)) {
+            r.falha = *recusa;
+            return r;
+        }
+    }
 
     // The annexes are written as one set: a run stopped halfway leaves the
     // earlier annexes as they were, and one killed while its annexes took

@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace tavrin {
@@ -39,6 +40,11 @@ inline const QString kMsgSiaiSemGerador = QStringLiteral("Não há arquivo do ex
 // %1 the annex's caption, %2 the reason.
 inline const QString kMsgSiaiFalha = QStringLiteral("Erro na geração do anexo \"%1\":\r%2");
 inline const QString kMsgSiaiNadaMarcado = QStringLiteral("Marque ao menos um anexo para gerar.");
+// A typed code that is another registered unit's: the files would carry the
+// working unit's data under that unit's name. %1 the code, %2 the unit, %3 its name.
+inline const QString kMsgCodigoDeOutraUnidadeSiai =
+    QStringLiteral("O Código TCE/RN \"%1\" é o da unidade gestora %2 - %3, não o desta. Para enviar os dados "
+                   "daquela unidade, entre nela. Nenhum arquivo foi gerado.");
 // Files written with their header and trailer alone; %1 the captions.
 inline const QString kMsgSiaiSemRegistros =
     QStringLiteral("Não há registros do período para os anexos abaixo; seus arquivos têm só o cabeçalho e o "
@@ -58,6 +64,9 @@ struct CaixaSiai {
     bool marcarTodos = false;             // ticked by "Marcar Todos"
     bool desmarcarTodos = false;          // unticked by "Desmarcar Todos"
     std::map<int, GeradorSiai> geradores; // by exercise year
+    // What the generator of a year would refuse halfway, asked before the
+    // run writes any file: the refusal, or nothing.
+    std::map<int, std::function<std::optional<QString>(db::Database&, const ValoresSiai&)>> conferencias;
 };
 
 // Every box of the form, in the order the form shows and "Gerar" writes them.
@@ -98,6 +107,9 @@ public:
     static QString codigoDaUnidade(const QString& unidadeGestora);
     // A date outside the competência's month (the pickers warn of it).
     bool foraDaCompetencia(const QDate& data) const;
+    // The refusal of a typed code (valores().codigoUnidade) that is another
+    // registered unit's, naming that unit; empty when it is not.
+    QString codigoDeOutraUnidade() const;
     // Boxes with a generator in the exercise.
     int caixasComGerador(const QSet<QString>& marcadas) const;
 

@@ -1,6 +1,7 @@
 #include "planning/forms/RegistroJanelasPlanejamento.h"
 
 #include "planning/forms/TDespesaNovo.h"
+#include "planning/forms/TFrmCadComplemenrLDO.h"
 #include "planning/forms/TLOADespesaNovo.h"
 #include "planning/forms/TReceitaANTLOANovo.h"
 #include "planning/forms/TReceitaLOANovo.h"
@@ -8,6 +9,7 @@
 #include "planning/forms/TTelaLOA.h"
 #include "planning/forms/TTelaLOACompetencia.h"
 #include "planning/forms/TTelaLaPPA.h"
+#include "shell/Bancos.h"
 #include "shell/forms/TFrmPrincipal.h"
 
 namespace tavrin {
@@ -34,6 +36,10 @@ void registrarJanelasPlanejamento(TFrmPrincipal& principal)
     // "Evolução da Receita" and "Evolução da Despesa": the kind is in TipoHistoricoLOA.
     registrar<TReceitaANTLOANovo>(principal, QStringLiteral("TReceitaANTLOANovo"));
     registrar<TTelaLaPPA>(principal, QStringLiteral("TTelaLaPPA"));
+    principal.registrarJanela(QStringLiteral("TFrmCadComplemenrLDO"), [](QWidget* dono, const ComandoFaixa&) {
+        TFrmCadComplemenrLDO janela(BancoAno(), dono);
+        janela.exibir();
+    });
     // The LOA's "Competência" and "Relatórios" share the class: each opens its own tab.
     principal.registrarJanela(QStringLiteral("TTelaLOA"), [](QWidget* dono, const ComandoFaixa& comando) {
         if (comando.acao == QLatin1String("ActionLOACompetencia")) {

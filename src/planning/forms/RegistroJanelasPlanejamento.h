@@ -1,5 +1,5 @@
 #pragma once
-// Wires the PPA and LOA entry windows to the ribbon's actions.
+// Wires the PPA, LOA and LDO windows to the ribbon's actions.
 namespace tavrin {
 
 class TFrmPrincipal;

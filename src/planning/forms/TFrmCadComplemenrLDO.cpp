@@ -1,0 +1,147 @@
+#include "planning/forms/TFrmCadComplemenrLDO.h"
+
+#include "core/Interaction.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+TFrmCadComplemenrLDO::TFrmCadComplemenrLDO(db::Database& banco, QWidget* parent) : JanelaModal(parent), banco_(banco)
+{
+    setObjectName(QStringLiteral("FrmCadComplemenrLDO"));
+    setWindowTitle(QStringLiteral("Informações Complementares da LDO"));
+    resize(1000, 600);
+    auto* layout = new QVBoxLayout(this);
+    paginas_ = new QTabWidget(this);
+    paginas_->setObjectName(QStringLiteral("Paginas"));
+    layout->addWidget(paginas_, 1);
+    for (std::size_t i = 0; i < anexosLdo().size(); ++i) {
+        const AnexoLdo& a = anexosLdo()[i];
+        auto* pagina = new QWidget(paginas_);
+        auto* v = new QVBoxLayout(pagina);
+        auto* g = new QTableWidget(pagina);
+        g->setObjectName(QStringLiteral("Grade%1").arg(a.relatorio));
+        QStringList titulos{a.livre() ? QStringLiteral("Linha") : QStringLiteral("Descrição")};
+        for (const ColunaLdo& c : a.colunas)
+            titulos << c.titulo;
+        g->setColumnCount(int(titulos.size()));
+        g->setHorizontalHeaderLabels(titulos);
+        g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        v->addWidget(g, 1);
+        if (a.livre()) {
+            auto* botoes = new QHBoxLayout;
+            auto* incluir = new QPushButton(QStringLiteral("Incluir Linha"), pagina);
+            incluir->setObjectName(QStringLiteral("BtnIncluirLinha"));
+            auto* excluir = new QPushButton(QStringLiteral("Excluir Linha"), pagina);
+            excluir->setObjectName(QStringLiteral("BtnExcluirLinha"));
+            botoes->addWidget(incluir);
+            botoes->addWidget(excluir);
+            botoes->addStretch();
+            v->addLayout(botoes);
+            connect(incluir, &QPushButton::clicked, this, [this, g] {
+                const int r = g->rowCount();
+                g->insertRow(r);
+                auto* rotulo = new QTableWidgetItem(QString::number(r + 1));
+                rotulo->setFlags(rotulo->flags() & ~Qt::ItemIsEditable);
+                g->setItem(r, 0, rotulo);
+                for (int c = 1; c < g->columnCount(); ++c)
+                    g->setItem(r, c, new QTableWidgetItem);
+                g->setCurrentCell(r, 1);
+                pendente_ = true;
+            });
+            connect(excluir, &QPushButton::clicked, this, [this, g] {
+                if (g->currentRow() < 0)
+                    return;
+                g->removeRow(g->currentRow());
+                pendente_ = true;
+            });
+        }
+        paginas_->addTab(pagina, a.titulo);
+        grades_.push_back(g);
+        chaves_.emplace_back();
+        carregar(i);
+        connect(g, &QTableWidget::itemChanged, this, [this] { pendente_ = true; });
+    }
+    pendente_ = false;
+
+    auto* botoes = new QHBoxLayout;
+    auto* gravarBotao = new QPushButton(QStringLiteral("&Gravar"), this);
+    gravarBotao->setObjectName(QStringLiteral("BtnGravar"));
+    auto* sair = new QPushButton(QStringLiteral("&Sair"), this);
+    sair->setObjectName(QStringLiteral("BtnSair"));
+    botoes->addStretch();
+    botoes->addWidget(gravarBotao);
+    botoes->addWidget(sair);
+    layout->addLayout(botoes);
+    connect(gravarBotao, &QPushButton::clicked, this, [this] { gravar(); });
+    connect(sair, &QPushButton::clicked, this, &QDialog::close);
+}
+
+QTableWidget* TFrmCadComplemenrLDO::grade(int relatorio) const
+{
+    for (std::size_t i = 0; i < anexosLdo().size(); ++i)
+        if (anexosLdo()[i].relatorio == relatorio)
+            return grades_[i];
+    return nullptr;
+}
+
+void TFrmCadComplemenrLDO::carregar(std::size_t pagina)
+{
+    QTableWidget* g = grades_[pagina];
+    const QSignalBlocker bloqueio(g);
+    chaves_[pagina] = lerAnexoLdo(banco_, anexosLdo()[pagina]);
+    g->setRowCount(int(chaves_[pagina].size()));
+    for (int r = 0; r < g->rowCount(); ++r) {
+        const LinhaDigitadaLdo& l = chaves_[pagina][std::size_t(r)];
+        auto* rotulo = new QTableWidgetItem(l.rotulo);
+        rotulo->setFlags(rotulo->flags() & ~Qt::ItemIsEditable);
+        g->setItem(r, 0, rotulo);
+        for (int c = 0; c < l.textos.size(); ++c) {
+            auto* item = new QTableWidgetItem(l.textos[c]);
+            if (!anexosLdo()[pagina].colunas[std::size_t(c)].texto())
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            g->setItem(r, c + 1, item);
+        }
+    }
+}
+
+std::vector<LinhaDigitadaLdo> TFrmCadComplemenrLDO::digitadas(std::size_t pagina) const
+{
+    const QTableWidget* g = grades_[pagina];
+    const AnexoLdo& a = anexosLdo()[pagina];
+    std::vector<LinhaDigitadaLdo> linhas;
+    for (int r = 0; r < g->rowCount(); ++r) {
+        LinhaDigitadaLdo l;
+        if (!a.livre())
+            l = chaves_[pagina][std::size_t(r)];
+        else
+            l.rotulo = QString::number(r + 1);
+        l.textos.clear();
+        for (int c = 1; c < g->columnCount(); ++c)
+            l.textos << (g->item(r, c) ? g->item(r, c)->text() : QString());
+        linhas.push_back(l);
+    }
+    return linhas;
+}
+
+bool TFrmCadComplemenrLDO::gravar()
+{
+    if (QTableWidget* g = grades_[std::size_t(paginas_->currentIndex())]; g->state() == QAbstractItemView::EditingState)
+        g->setCurrentItem(nullptr); // the cell being typed in keeps its text
+    const std::size_t pagina = std::size_t(paginas_->currentIndex());
+    if (const auto recusa = gravarAnexoLdo(banco_, anexosLdo()[pagina], digitadas(pagina))) {
+        ui().error(*recusa);
+        return false;
+    }
+    carregar(pagina);
+    pendente_ = false;
+    ui().showMessage(kMsgInformacoesLdoGravadas);
+    return true;
+}
+
+} // namespace tavrin
