@@ -106,15 +106,14 @@ std::vector<AnexoLdo> montar()
     t.push_back(patrimonio);
 
     // Grupo 1 the revenue from the sales (1 to 4), grupo 2 its uses (5 to 9).
-    AnexoLdo alienacao{kRelLdoAlienacao, QStringLiteral("Origem e Aplicação dos Recursos da Alienação de Ativos"),
-                       tresAnos(), {}};
+    AnexoLdo alienacao{
+        kRelLdoAlienacao, QStringLiteral("Origem e Aplicação dos Recursos da Alienação de Ativos"), tresAnos(), {}};
     acrescentar(alienacao.linhas, 1, 1,
                 {"(RECEITA) Alienação de Bens Móveis", "(RECEITA) Alienação de Bens Imóveis",
                  "(RECEITA) Alienação de Bens Intangíveis", "(RECEITA) Rendimentos de Aplic. Financeiras"});
     acrescentar(alienacao.linhas, 2, 5,
                 {"(DESPESAS) Investimentos", "(DESPESAS CAPITAL) Inversões Financeiras",
-                 "(DESPESAS CAPITAL) Amortização da Dívida", "(DESPESAS CORRENTES) RGPS",
-                 "(DESPESAS CORRENTES) RPPS"});
+                 "(DESPESAS CAPITAL) Amortização da Dívida", "(DESPESAS CORRENTES) RGPS", "(DESPESAS CORRENTES) RPPS"});
     t.push_back(alienacao);
 
     // Revenue (grupo 1, sequences 1 to 20), expense (grupo 2, 21 to 28) and

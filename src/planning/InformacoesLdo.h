@@ -77,8 +77,7 @@ std::vector<LinhaDigitadaLdo> lerAnexoLdo(db::Database& banco, const AnexoLdo& a
 inline const QString kMsgValorLdoInvalido =
     QStringLiteral("Valor inválido em \"%1\" na linha \"%2\": \"%3\". Digite o valor como 1.234,56.");
 // %1 the column, %2 the row, %3 the largest length.
-inline const QString kMsgTextoLdoLongo =
-    QStringLiteral("O texto de \"%1\" na linha \"%2\" passa de %3 caracteres.");
+inline const QString kMsgTextoLdoLongo = QStringLiteral("O texto de \"%1\" na linha \"%2\" passa de %3 caracteres.");
 inline const QString kMsgInformacoesLdoGravadas = QStringLiteral("Informações Complementares da LDO gravadas.");
 
 // The first fault of the typed rows (an amount that is not one, or one with

@@ -341,7 +341,8 @@ public:
         percorrer(banco_, kXmlSqlOrgaosOrdenados.arg(kXmlOrgaosUnidade), faixa_,
                   [&](const db::Query& q) { ordenador(textoCampo(q.field(0))); });
         if (p_.restos)
-            percorrer(banco_, kXmlSqlOrgaosOrdenadosRestos.arg(kXmlOrgaosUnidade, dezembro_ ? QString() : kXmlRangeCaixaRestos),
+            percorrer(banco_,
+                      kXmlSqlOrgaosOrdenadosRestos.arg(kXmlOrgaosUnidade, dezembro_ ? QString() : kXmlRangeCaixaRestos),
                       dezembro_ ? unidade_ : faixa_, [&](const db::Query& q) { ordenador(textoCampo(q.field(0))); });
     }
 

@@ -319,7 +319,7 @@ ResultadoGeracaoSiai ExecucaoSiai::gerar(QSet<QString>& marcadas, const std::fun
         if (!marcadas.contains(c.nome) || f == c.conferencias.end())
             continue;
         if (const std::optional<QString> recusa = f->second(banco_, v)) {
-            r.falha = *recusa;
+            r.falha = kMsgSiaiFalha.arg(c.legenda.trimmed(), *recusa);
             return r;
         }
     }

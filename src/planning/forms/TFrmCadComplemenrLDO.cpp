@@ -131,9 +131,9 @@ std::vector<LinhaDigitadaLdo> TFrmCadComplemenrLDO::digitadas(std::size_t pagina
 
 bool TFrmCadComplemenrLDO::gravar()
 {
-    if (QTableWidget* g = grades_[std::size_t(paginas_->currentIndex())]; g->state() == QAbstractItemView::EditingState)
-        g->setCurrentItem(nullptr); // the cell being typed in keeps its text
     const std::size_t pagina = std::size_t(paginas_->currentIndex());
+    // Leaving the cell being typed in keeps its text.
+    grades_[pagina]->setCurrentItem(nullptr);
     if (const auto recusa = gravarAnexoLdo(banco_, anexosLdo()[pagina], digitadas(pagina))) {
         ui().error(*recusa);
         return false;

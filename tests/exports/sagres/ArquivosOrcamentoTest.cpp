@@ -5,8 +5,10 @@
 // (and taken away again).
 #include "AnoGeradoSagres.h"
 #include "LeituraSagres.h"
+#include "PastaArquivosTeste.h"
 
 #include "db/Query.h"
+#include "exports/sagres/BalanceteSagres.h"
 #include "exports/sagres/ContadoresSagres.h"
 #include "exports/sagres/LayoutsSagres.h"
 #include "exports/sagres/TSagres2018.h"
@@ -324,10 +326,9 @@ TEST_F(AtosDoMes, AtualizacaoOrcamentariaPorDecreto)
     preparar(2019);
     PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("atualizacao-2019"));
     const QString arquivo = pasta.arquivo(QStringLiteral("AtualizacaoOrcamentaria.txt"));
-    // No rows: an empty file, as every other kind of the capture writes.
+    // No rows: no file, done.
     ASSERT_TRUE(gerador(*banco_, mes_)->AtualizacaoOrcamentatia(arquivo, std::nullopt, pasta.caminho()));
-    ASSERT_TRUE(QFile::exists(arquivo));
-    EXPECT_EQ(QFileInfo(arquivo).size(), 0);
+    EXPECT_FALSE(QFile::exists(arquivo));
 
     lei("T6", 6);
     decreto("901", "S", "3190110000", "T6", 100, 0, 100, 0, 200);
@@ -342,6 +343,41 @@ TEST_F(AtosDoMes, AtualizacaoOrcamentariaPorDecreto)
     EXPECT_EQ(campos(linhas, "NumeroAto"), (QStringList{"901", "901", "902", "903", "904"}));
     EXPECT_EQ(soma(linhas), Currency::fromUnits(100 + 100 + 100 + 30 + 20));
     EXPECT_EQ(linhas.front().texto(QStringLiteral("UnidadeGestora")), kUnidadeSagres);
+}
+
+// A month without credit changes: from 2019 the run writes no budget-update
+// file and names it among the files not written, while the appropriations
+// go even without a line (a legislative unit without organs has none in 2019).
+TEST_F(AtosDoMes, AtualizacaoSemLinhaNaoEscritaEDitaNaMensagem)
+{
+    for (int ano = 2019; ano <= 2021; ++ano) {
+        SCOPED_TRACE(ano);
+        preparar(ano);
+        PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("atualizacao-vazia-%1").arg(ano));
+        PedidoBalancete p;
+        p.pasta = pasta.caminho();
+        p.unidadeGestora = kUnidadeSagres;
+        p.competencia = mes_;
+        p.inicio = dia(1);
+        p.fim = dia(1).addMonths(1).addDays(-1);
+        p.marcadas = {linhaCaixa(QStringLiteral("AtualizacaoOrcamentatia"))};
+        const QString nome =
+            kUnidadeSagres + p.fim.toString(u"ddMMyyyy") + QStringLiteral("AtualizacaoOrcamentaria.txt");
+        const ResultadoBalancete r = gerarBalanceteSagres(*banco_, *gerador(*banco_, mes_), p, {});
+        EXPECT_TRUE(r.ok()) << r.mensagem().toStdString();
+        EXPECT_EQ(r.naoEscritos, QStringList{nome});
+        EXPECT_TRUE(r.mensagem().split(u'\r').contains(kMsgArquivosNaoEscritosSagres.arg(nome)))
+            << r.mensagem().toStdString();
+        EXPECT_FALSE(r.mensagem().contains(kMsgArquivosGerados)) << r.mensagem().toStdString();
+        EXPECT_TRUE(pasta.nomes().isEmpty()) << pasta.nomes().join(u' ').toStdString();
+    }
+    preparar(2019);
+    const ContextoSagres legislativo{banco_, mes_, QStringLiteral("109999")};
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("dotacao-vazia"));
+    const QString dotacao = pasta.arquivo(QStringLiteral("Dotacao.txt"));
+    ASSERT_TRUE(criarGeradorSagres(legislativo)->Dotacao(dotacao, std::nullopt));
+    ASSERT_TRUE(QFile::exists(dotacao));
+    EXPECT_EQ(QFileInfo(dotacao).size(), 0);
 }
 
 TEST_F(AtosDoMes, AtualizacaoVazia2018EOficiosDoMes)

@@ -63,6 +63,7 @@ void digitar(QTableWidget* g, int linha, int coluna, const QString& texto)
             editor = e;
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
     QTest::keyClicks(editor, texto);
     g->setCurrentCell(linha, coluna == 1 ? 2 : 1);
 }
@@ -95,7 +96,7 @@ Currency reais(const QString& texto)
     return *Currency::parse(texto);
 }
 
-// The first element of the name in the file, its text.
+// The text of the first element of each name without children, in file order.
 std::map<QString, QString> elementosXml(const QString& caminho)
 {
     std::map<QString, QString> e;
@@ -105,14 +106,27 @@ std::map<QString, QString> elementosXml(const QString& caminho)
         return e;
     }
     QXmlStreamReader x(&f);
+    // The open elements: name, text, whether a child was seen.
+    struct Aberto {
+        QString nome, texto;
+        bool comFilhos = false;
+    };
+    std::vector<Aberto> abertos;
     while (!x.atEnd()) {
         x.readNext();
         if (x.isStartElement()) {
-            const QString nome = x.name().toString();
-            const QString texto = x.readElementText(QXmlStreamReader::IncludeChildElements);
-            e.try_emplace(nome, texto.trimmed());
+            if (!abertos.empty())
+                abertos.back().comFilhos = true;
+            abertos.push_back({x.name().toString(), {}, false});
+        } else if (x.isCharacters() && !abertos.empty()) {
+            abertos.back().texto += x.text();
+        } else if (x.isEndElement() && !abertos.empty()) {
+            if (!abertos.back().comFilhos)
+                e.try_emplace(abertos.back().nome, abertos.back().texto.trimmed());
+            abertos.pop_back();
         }
     }
+    EXPECT_FALSE(x.hasError()) << x.errorString().toStdString();
     return e;
 }
 
@@ -196,33 +210,37 @@ TEST_F(SiaiAnoGerado, LdoComplementaryInformationTypedThroughTheRibbonReachesThe
         }
     }));
 
-    // tbLDO holds them by their keys.
+    // tbLDO holds them by their keys, as typed.
     const auto valores = [&](const QString& sql) {
         db::Query q(b);
         q.setSql(sql);
         q.open();
         QStringList l;
         if (!q.eof())
-            for (int c = 0; c < q.fieldCount(); ++c)
+            for (int c = 0; c < int(q.columns().size()); ++c)
                 l << (q.field(c).isNull() ? QStringLiteral("null") : q.field(c).asString().trimmed());
         return l;
     };
-    EXPECT_EQ(valores("select VALOR01, DESCRICAO, VALOR02 from TBLDO where RELATORIO = 1 and GRUPO = 1 and "
-                      "SEQUENCIA = 1"),
-              (QStringList{"12345.67", "PROVIDENCIA DIGITADA NA JANELA", "2345.67"}));
-    EXPECT_EQ(valores("select VALOR01, VALOR02, VALOR03, VALOR04, VALOR05, VALOR06 from TBLDO where RELATORIO = 2 "
-                      "and GRUPO = 1 and SEQUENCIA = 1"),
-              (QStringList{"1111.11", "2222.22", "3333.33", "4444.44", "5555.55", "6666.66"}));
-    EXPECT_EQ(valores("select VALOR01, VALOR02, VALOR03 from TBLDO where RELATORIO = 7 and GRUPO = 1 and SEQUENCIA = "
-                      "1"),
-              (QStringList{"701.00", "702.00", "703.00"}));
-    EXPECT_EQ(valores("select count(*) from TBLDO where RELATORIO = 8 and TRIBUTO = 'ITBI' and MODALIDADE = "
-                      "'ISENCAO' and SPB = 'PRIMEIRO IMOVEL' and VALOR01 = 801 and VALOR02 = 802 and VALOR03 = 803 "
-                      "and COMPENSACAO = 'AUMENTO DE ARRECADACAO' and DESCRICAO = 'RENUNCIA DIGITADA'"),
-              QStringList{"1"});
-    EXPECT_EQ(valores("select count(*), min(PERCENTUAL01), min(VALOR01), min(VALOR02) from TBLDO where "
-                      "RELATORIO = 99"),
-              (QStringList{"1", "4.50", "100000.00", "50000.00"}));
+    const char* const guardadas[] = {
+        "RELATORIO = 1 and GRUPO = 1 and SEQUENCIA = 1 and VALOR01 = 12345.67 and DESCRICAO = 'PROVIDENCIA DIGITADA "
+        "NA JANELA' and VALOR02 = 2345.67",
+        "RELATORIO = 2 and GRUPO = 1 and SEQUENCIA = 1 and VALOR01 = 1111.11 and VALOR02 = 2222.22 and VALOR03 = "
+        "3333.33 and VALOR04 = 4444.44 and VALOR05 = 5555.55 and VALOR06 = 6666.66",
+        "RELATORIO = 3 and GRUPO = 1 and SEQUENCIA = 1 and VALOR01 = 7777.77 and VALOR02 = 8888.88",
+        "RELATORIO = 4 and GRUPO = 1 and SEQUENCIA = 1 and VALOR01 = 100 and VALOR06 = 161.05",
+        "RELATORIO = 5 and GRUPO = 1 and SEQUENCIA = 1 and VALOR01 = 9000 and VALOR02 = 9100 and VALOR03 = 9200",
+        "RELATORIO = 6 and GRUPO = 1 and SEQUENCIA = 1 and VALOR01 = 501 and VALOR02 = 502 and VALOR03 = 503",
+        "RELATORIO = 7 and GRUPO = 1 and SEQUENCIA = 1 and VALOR01 = 701 and VALOR02 = 702 and VALOR03 = 703",
+        "RELATORIO = 8 and TRIBUTO = 'ITBI' and MODALIDADE = 'ISENCAO' and SPB = 'PRIMEIRO IMOVEL' and VALOR01 = 801 "
+        "and VALOR02 = 802 and VALOR03 = 803 and COMPENSACAO = 'AUMENTO DE ARRECADACAO' and DESCRICAO = 'RENUNCIA "
+        "DIGITADA'",
+        "RELATORIO = 9 and GRUPO = 1 and SEQUENCIA = 1 and VALOR01 = 9999.99",
+        "RELATORIO = 99 and PERCENTUAL01 = 4.5 and PERCENTUAL02 is null and VALOR01 = 100000 and VALOR02 = 50000",
+    };
+    for (const char* onde : guardadas)
+        EXPECT_EQ(b.value(QStringLiteral("select count(*) from TBLDO where ") + QString::fromUtf8(onde)).asInt(), 1)
+            << onde;
+    EXPECT_EQ(b.value(QStringLiteral("select count(*) from TBLDO where RELATORIO = 99")).asInt(), 1);
 
     // A refused save (a text where an amount goes) changes no row, not
     // even the sound one typed beside it.
@@ -240,8 +258,10 @@ TEST_F(SiaiAnoGerado, LdoComplementaryInformationTypedThroughTheRibbonReachesThe
                                                                   QStringLiteral("Receitas Primárias (I)"),
                                                                   QStringLiteral("mil reais"))});
     EXPECT_EQ(valores(todas), antes);
-    EXPECT_EQ(valores("select VALOR02 from TBLDO where RELATORIO = 2 and GRUPO = 1 and SEQUENCIA = 1"),
-              QStringList{"2222.22"});
+    EXPECT_EQ(b.value(QStringLiteral("select count(*) from TBLDO where RELATORIO = 2 and GRUPO = 1 and SEQUENCIA = 1 "
+                                     "and VALOR02 = 2222.22"))
+                  .asInt(),
+              1);
 
     // The 2019 annex files carry the typed figures where the court's
     // layouts put them (positions from 1).
@@ -256,14 +276,14 @@ TEST_F(SiaiAnoGerado, LdoComplementaryInformationTypedThroughTheRibbonReachesThe
     const ResultadoGeracaoSiai r = e.gerar(marcadas);
     ASSERT_TRUE(r.falha.isEmpty()) << r.falha.toStdString();
     const auto detalhe = [&](const char* codigo, int comprimento) {
-        return lerArquivoTabelado(dir.filePath(QString::fromLatin1(codigo) + e.valores().periodo() +
-                                               QStringLiteral(".TXT")),
-                                  {{"0", 160, 0}, {"1", comprimento, 0}, {"9", 160, 0}})[QStringLiteral("1")];
+        return lerArquivoTabelado(
+            dir.filePath(QString::fromLatin1(codigo) + e.valores().periodo() + QStringLiteral(".TXT")),
+            {{"0", 160, 0}, {"1", comprimento, 0}, {"9", 160, 0}})[QStringLiteral("1")];
     };
     // A29_, line 1: the six values, each pair's share of the GDP typed in the indices.
     const QString a29 = detalhe("A29_", 200).value(0);
-    const std::pair<int, const char*> a29Campos[] = {{40, "1.111,11"}, {54, "2.222,22"}, {68, "1,11"},
-                                                     {82, "3.333,33"}, {96, "4.444,44"}, {110, "3,33"},
+    const std::pair<int, const char*> a29Campos[] = {{40, "1.111,11"},  {54, "2.222,22"},  {68, "1,11"},
+                                                     {82, "3.333,33"},  {96, "4.444,44"},  {110, "3,33"},
                                                      {124, "5.555,55"}, {138, "6.666,66"}, {152, "5,56"}};
     for (const auto& [inicio, texto] : a29Campos)
         EXPECT_EQ(valorNaLinha(a29, inicio), reais(QString::fromUtf8(texto))) << inicio;
@@ -286,7 +306,8 @@ TEST_F(SiaiAnoGerado, LdoComplementaryInformationTypedThroughTheRibbonReachesThe
     EXPECT_EQ(valorNaLinha(a32, 68), reais("9.100,00"));
     EXPECT_EQ(valorNaLinha(a32, 96), reais("9.200,00"));
     // A33_, line 2 is the first revenue row; A34_, line 4 the first row of grupo 1.
-    for (const auto& [codigo, linha, primeiro] : {std::tuple{"A33_", "1  2", "501,00"}, {"A34_", "1  4", "701,00"}}) {
+    for (const auto& [codigo, linha, primeiro] :
+         {std::tuple{"A33_", "1  2", "501,00"}, std::tuple{"A34_", "1  4", "701,00"}}) {
         const QString l = registro(detalhe(codigo, 200), 1, QString::fromLatin1(linha));
         EXPECT_EQ(valorNaLinha(l, 40), reais(QString::fromUtf8(primeiro))) << codigo;
         EXPECT_EQ(valorNaLinha(l, 54), reais(QString::fromUtf8(primeiro)) + reais("1,00")) << codigo;

@@ -7,7 +7,9 @@
 #include "SiaiAnoGerado.h"
 
 #include "core/Contexto.h"
+#include "db/Query.h"
 #include "exports/forms/TFrmSiaiRN.h"
+#include "exports/siai/Anexo14XML_2020.h"
 #include "exports/siai/ExecucaoSiai.h"
 #include "exports/siai/PessoasSiai.h"
 #include "shell/Bancos.h"
@@ -22,6 +24,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 #include <functional>
+#include <map>
 #include <unistd.h>
 
 namespace tavrin::test {
@@ -294,6 +297,92 @@ TEST_F(SiaiAnoGerado, ARunWithNothingToWriteSaysSoAndNeverSucceeds)
             QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         for (const QString& sql : c.desfazer)
             BancoAno().execute(sql);
+    }
+}
+
+// What the annex-14 XML pair would refuse halfway (a court code without a
+// jurisdictional code, an organ with neither ordering officer nor manager's
+// CPF), and a court code that is another registered unit's, stop the run
+// before its first file: the annex ticked before box 14 is not written and
+// the folder's older files stay as they were.
+TEST_F(SiaiAnoGerado, CodesAndOrderingOfficersTheRunWouldRefuseStopItBeforeAnyFile)
+{
+    db::Database& b = BancoAno();
+    const QString empenhos = QStringLiteral("14 - Empenhos, anulações e Pagamentos");
+    const QString cpfGestor =
+        b.value(QStringLiteral("select CPF_GESTOR from TBEMPRESA where UND_GESTORA = '201001'")).asString();
+    ASSERT_FALSE(cpfGestor.isEmpty());
+    // The organs of June's commitments of the unit: the refusal names one of them.
+    QStringList orgaosJunho;
+    db::Query q(b);
+    q.setSql(QStringLiteral("select distinct ORGAO from TBEMPENHO where DATA between '2020-06-01' and '2020-06-30' "
+                            "and ORGAO in %1")
+                 .arg(kOrgaos));
+    for (q.open(); !q.eof(); q.next())
+        orgaosJunho << kMsgSiaiFalha.arg(empenhos, kMsgOrdenadorSemCpf.arg(q.field(0).asString().trimmed()));
+    ASSERT_FALSE(orgaosJunho.isEmpty());
+
+    struct Caso {
+        const char* nome;
+        const char* codigo;
+        QStringList sql, desfazer;
+        QStringList falhas; // the run's failure is one of these
+    };
+    const Caso casos[] = {
+        {"código sem unidade jurisdicionada",
+         "X038",
+         {},
+         {},
+         {kMsgSiaiFalha.arg(empenhos, kMsgUnidadeSemJurisdicionado.arg(QStringLiteral("X038")))}},
+        {"órgão sem ordenador nem CPF do gestor",
+         "P038",
+         {QStringLiteral("update TBORGAO set ORDENADOR = 'X' where ORDENADOR = 'S'"),
+          QStringLiteral("update TBEMPRESA set CPF_GESTOR = null where UND_GESTORA = '201001'")},
+         {QStringLiteral("update TBORGAO set ORDENADOR = 'S' where ORDENADOR = 'X'"),
+          QStringLiteral("update TBEMPRESA set CPF_GESTOR = '%1' where UND_GESTORA = '201001'").arg(cpfGestor)},
+         orgaosJunho},
+        // A second unit registered under the court's code of the câmara.
+        {"código de outra unidade",
+         "C038",
+         {QStringLiteral("insert into TBEMPRESA (CNPJ, RAZSOC, UND_GESTORA) values ('11222333000181', "
+                         "'CAMARA MUNICIPAL DE TESTE', 'C038  ')")},
+         {QStringLiteral("delete from TBEMPRESA where UND_GESTORA = 'C038  '")},
+         {kMsgCodigoDeOutraUnidadeSiai.arg(QStringLiteral("C038"), QStringLiteral("C038"),
+                                           QStringLiteral("CAMARA MUNICIPAL DE TESTE"))}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& sql : c.sql)
+            b.execute(sql);
+        // The files of an earlier run.
+        QTemporaryDir dir;
+        std::map<QString, QByteArray> antes;
+        for (const QString& nome : {QStringLiteral("A1D_202003.TXT"), QStringLiteral("372_062020_Anexo14.xml"),
+                                    QStringLiteral("55_062020_Anexo14.xml")}) {
+            QFile f(dir.filePath(nome));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            antes[nome] = "de uma geração anterior: " + nome.toUtf8();
+            f.write(antes[nome]);
+        }
+        ExecucaoSiai e(b, ctx());
+        e.valores().pasta = dir.path();
+        e.valores().codigoUnidade = QString::fromLatin1(c.codigo);
+        e.valores().dataInicial = QDate(2020, 6, 1);
+        e.valores().dataFinal = QDate(2020, 6, 30);
+        QSet<QString> marcadas{QStringLiteral("CheckBox1D"), QStringLiteral("CheckBox14")};
+        const ResultadoGeracaoSiai r = e.gerar(marcadas);
+        EXPECT_TRUE(c.falhas.contains(r.falha)) << r.falha.toStdString();
+        EXPECT_TRUE(r.arquivos.isEmpty());
+        EXPECT_EQ(marcadas.size(), 2);
+        std::map<QString, QByteArray> depois;
+        for (const QString& nome : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+            QFile f(dir.filePath(nome));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            depois[nome] = f.readAll();
+        }
+        EXPECT_EQ(depois, antes);
+        for (const QString& sql : c.desfazer)
+            b.execute(sql);
     }
 }
 
