@@ -236,17 +236,43 @@ std::vector<LinhaDigitadaLdo> lerAnexoLdo(db::Database& banco, const AnexoLdo& a
             l.rotulo = QString::number(l.sequencia);
         return lidas;
     }
+    const auto doLeiaute = [&](int grupo, int sequencia) {
+        for (const LinhaAnexoLdo& f : anexo.linhas)
+            if (f.grupo == grupo && f.sequencia == sequencia)
+                return true;
+        return false;
+    };
+    const auto sequenciaUnica = [&](int sequencia) {
+        int n = 0;
+        for (const LinhaAnexoLdo& f : anexo.linhas)
+            n += f.sequencia == sequencia ? 1 : 0;
+        return n == 1;
+    };
     std::vector<LinhaDigitadaLdo> linhas;
     for (const LinhaAnexoLdo& f : anexo.linhas) {
         LinhaDigitadaLdo l{f.grupo, f.sequencia, f.rotulo, {}};
         for (std::size_t c = 0; c < anexo.colunas.size(); ++c)
             l.textos << QString();
-        // The first stored row of the key, as the annex files read it.
+        // The first stored row of the key, as the annex files read it; a row
+        // an older version filed under another grupo is found by its
+        // sequence (the single indices row by being the first), and keeps
+        // its key when saved.
+        const LinhaDigitadaLdo* guardada = nullptr;
         for (const LinhaDigitadaLdo& s : lidas)
             if (s.grupo == f.grupo && s.sequencia == f.sequencia) {
-                l.textos = s.textos;
+                guardada = &s;
                 break;
             }
+        for (const LinhaDigitadaLdo& s : lidas)
+            if (!guardada &&
+                (anexo.linhas.size() == 1 || (s.sequencia == f.sequencia && sequenciaUnica(f.sequencia))) &&
+                !doLeiaute(s.grupo, s.sequencia))
+                guardada = &s;
+        if (guardada) {
+            l.grupo = guardada->grupo;
+            l.sequencia = guardada->sequencia;
+            l.textos = guardada->textos;
+        }
         linhas.push_back(l);
     }
     return linhas;
