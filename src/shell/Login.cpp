@@ -178,6 +178,20 @@ bool ProcessoLogin::confirmar(const QString& cpf, const QString& senha)
 void ProcessoLogin::montarLista()
 {
     unidades_ = acesso_.itensDoAno(ctx().AnoExercicio, ctx().CpfOperador, ctx().TerminalService);
+    if (unidades_.isEmpty())
+        if (const QString msg = MsgAnoSemUnidades(acesso_, ctx().AnoExercicio, ctx().CpfOperador); !msg.isEmpty())
+            ui().warning(msg, kCaptionAcessoSistema);
+}
+
+QString MsgAnoSemUnidades(ModuloAcesso& acesso, const QString& ano, const QString& cpf)
+{
+    for (const UnidadeTrabalho& u : acesso.unidadesForaDoAno(ano, cpf))
+        if (QFile::exists(ArquivoBancoUnidade(u, ano)))
+            return QStringLiteral("O banco de dados de %1 da unidade %2 existe, mas a unidade não participa do "
+                                  "exercício de %1.\rUm administrador a inclui no botão \"Entidades/Exercício\" "
+                                  "da tela de acesso e entra de novo.")
+                .arg(ano, u.prefeitura.trimmed());
+    return {};
 }
 
 bool ProcessoLogin::escolherUnidade(std::optional<int> id)

@@ -31,6 +31,9 @@ bool MudancaEntidade::iniciar()
     try {
         acesso_.conectar();
         unidades_ = acesso_.itensDoAno(c.AnoExercicio, c.CpfOperador, c.TerminalService);
+        if (unidades_.isEmpty())
+            if (const QString msg = MsgAnoSemUnidades(acesso_, c.AnoExercicio, c.CpfOperador); !msg.isEmpty())
+                ui().warning(msg, kCaptionAcessoSistema);
     } catch (const db::DbError& e) {
         ui().error(kMsgNaoConectou.arg(e.message(),
                                        c.ServidorBanco.isEmpty() ? QStringLiteral("Acesso Local") : c.ServidorBanco));

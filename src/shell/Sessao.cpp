@@ -384,6 +384,24 @@ bool CarregarGrupoTrabalho(db::Database& banco)
     return true;
 }
 
+std::function<void()>& AoMudarGrupoTrabalho()
+{
+    static std::function<void()> aviso;
+    return aviso;
+}
+
+bool AtualizarGrupoSemOrgao(db::Database& banco)
+{
+    if (!orgaoDoGrupo().codigo.isEmpty())
+        return false;
+    const bool haOrgao = banco.value(QStringLiteral("select count(*) from TBORGAO")).asInteger() > 0;
+    if (!haOrgao || !CarregarGrupoTrabalho(banco))
+        return false;
+    if (AoMudarGrupoTrabalho())
+        AoMudarGrupoTrabalho()();
+    return true;
+}
+
 void RecarregarUnidadeGestora(db::Database& banco)
 {
     OrgaoGrupo atual;

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QGridLayout>
@@ -39,6 +40,11 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent), acoes_(Banc
 {
     setObjectName(QStringLiteral("TFrmPrincipal"));
     setWindowTitle(kCaptionPrincipal);
+    // The group read again after the year's first organ shows at once.
+    AoMudarGrupoTrabalho() = [janela = QPointer<TFrmPrincipal>(this)] {
+        if (janela)
+            janela->atualizarTela();
+    };
     resize(1024, 700);
 
     // Top of the window: the application menu and the bar's caption, then the ribbon.
