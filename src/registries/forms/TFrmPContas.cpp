@@ -360,6 +360,7 @@ QWidget* TFrmPContas::montarDetalhamento()
     usarConversor_ = new QCheckBox(QStringLiteral("Controle da sequência do CONVERSOR feita pelo usuário:"), w);
     conversor_ = editConta(w, QStringLiteral("edConversor"), 5);
     alterarData_ = new QCheckBox(QStringLiteral("Alterar data de cadastro"), w);
+    alterarData_->setObjectName(QStringLiteral("chkAlterarData"));
     dataCad_ = new EditMascara(kMascaraData, w);
     dataCad_->setObjectName(QStringLiteral("edDataCad"));
     f->addRow(QStringLiteral("Extraorçamentária"), extraorc_);
@@ -429,7 +430,15 @@ QWidget* TFrmPContas::montarDetalhamento()
         if (on)
             conversor_->setFocus();
     });
-    connect(alterarData_, &QCheckBox::toggled, dataCad_, &QWidget::setEnabled);
+    // Ticked: the date is enabled with its text selected, so the digits
+    // typed next replace it.
+    connect(alterarData_, &QCheckBox::toggled, this, [this](bool on) {
+        dataCad_->setEnabled(on);
+        if (on) {
+            dataCad_->setFocus();
+            dataCad_->selectAll();
+        }
+    });
     auto* botoes = new QHBoxLayout;
     auto* gravar = botaoConta(w, QStringLiteral("btnGravar"), QStringLiteral("&Gravar"));
     auto* voltar = botaoConta(w, QStringLiteral("btnVoltar"), QStringLiteral("<<"));
