@@ -181,8 +181,8 @@ QString conversorProposto(db::Database& atual)
 std::optional<int> perguntarConversor(db::Database& atual)
 {
     const QString proposto = conversorProposto(atual);
-    const std::optional<QString> r = ui().input(
-        kCaptionSistema, QStringLiteral("Confirme o Conversor da Conta do Patrimônio Líquido: "), proposto);
+    const std::optional<QString> r =
+        ui().input(kCaptionSistema, QStringLiteral("Confirme o Conversor da Conta do Patrimônio Líquido: "), proposto);
     const QString texto = !r || r->trimmed().isEmpty() ? proposto : r->trimmed();
     bool numero = false;
     const int conversor = texto.toInt(&numero);

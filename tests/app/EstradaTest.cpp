@@ -742,7 +742,8 @@ int Estrada::novaConta(const NovaConta& c)
         auto* data = achar<QLineEdit>(&f, QStringLiteral("edDataCad"));
         EXPECT_EQ(QApplication::focusWidget(), data);
         QTest::keyClicks(data, c.dataCadastro);
-        EXPECT_EQ(data->text(), c.dataCadastro.left(2) + u'/' + c.dataCadastro.mid(2, 2) + u'/' + c.dataCadastro.mid(4));
+        EXPECT_EQ(data->text(),
+                  c.dataCadastro.left(2) + u'/' + c.dataCadastro.mid(2, 2) + u'/' + c.dataCadastro.mid(4));
     }
     // The audit court's codes, each picked in its look-up as the operator does.
     if (!c.sagres.isEmpty())
@@ -1459,7 +1460,8 @@ void Estrada::saldosDeAbertura()
     // which account to register and where, and writes nothing.
     ASSERT_FALSE(importarSaldosBancos()) << mensagens().toStdString();
     const QString recusa = mensagens();
-    EXPECT_TRUE(recusa.contains(QStringLiteral("Cadastre em Tabelas → \"Plano de Contas\" uma conta do PCASP 237110200")))
+    EXPECT_TRUE(
+        recusa.contains(QStringLiteral("Cadastre em Tabelas → \"Plano de Contas\" uma conta do PCASP 237110200")))
         << recusa.toStdString();
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA")), 0);
     ui.clear();

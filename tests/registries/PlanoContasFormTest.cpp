@@ -141,7 +141,8 @@ TEST_F(JanelaPlano, TheRegistrationDateIsTypedAndAnUnreadableOneIsRefused)
     ui_.clear();
     filho<QPushButton>(f, "btnGravar")->click();
     ASSERT_EQ(ui_.messages().size(), 1);
-    EXPECT_TRUE(ui_.messages().first().startsWith(QStringLiteral("A Data de cadastro \"01/01/\" não é uma data válida")))
+    EXPECT_TRUE(
+        ui_.messages().first().startsWith(QStringLiteral("A Data de cadastro \"01/01/\" não é uma data válida")))
         << ui_.messages().first().toStdString();
     EXPECT_EQ(contar("select count(*) from TBPCONTAS"), antes);
     EXPECT_EQ(filho<QTabWidget>(f, "PageControl1")->count(), 2);
