@@ -18,9 +18,6 @@ inline const QString kMsgMultiplosSo339048 =
     QStringLiteral("Múltiplos empenhos só sera permitido na classificação da despesa 339048.");
 inline const QString kMsgGrupoOrgaoDiferente =
     QStringLiteral("O Grupo de Trabalho do Órgão é diferente do Grupo de Trabalho Selecionado.");
-// How the operator takes the organ's group for the session.
-inline const QString kMsgUsarMudarGrupo =
-    QStringLiteral("Para trabalhar com o grupo do órgão, use Arquivo → \"Mudar Grupo de Trabalho\".");
 // The refusal naming both groups, each as "G - name":
 // "...Selecionado.\rÓrgão: 1 - SECRETARIA ...; sessão: 0 - PREFEITURA ...".
 QString msgGrupoOrgaoDiferente(const QString& grupoOrgao, const QString& grupoSessao);

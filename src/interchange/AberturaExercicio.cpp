@@ -10,6 +10,7 @@
 #include "shell/Acesso.h"
 #include "shell/Backup.h"
 #include "shell/Bancos.h"
+#include "shell/UnidadesAno.h"
 #include "shell/TdmAnoAnterior.h"
 
 #include <QDir>
@@ -179,10 +180,9 @@ bool habilitarExercicioComMensagens(const ParametrosAbertura& p)
         // The login lists only the units that take part in a year: the new
         // year is of no use until the unit takes part in it.
         try {
-            ModuloAcesso acesso(BancoAcesso());
             if (!BancoAcesso().connected())
-                acesso.conectar();
-            acesso.incluirNoAno(n, p.contexto.idUnidade.toInt());
+                ModuloAcesso(BancoAcesso()).conectar();
+            IncluirUnidadeNoAno(BancoAcesso(), n, p.contexto.idUnidade.toInt());
         } catch (const db::DbError& e) {
             ui().error(QStringLiteral("O exercício de ") + n +
                        QStringLiteral(" foi habilitado, mas a unidade não foi incluída nele: ") + e.message() +

@@ -5,7 +5,7 @@
 #include "kit/Mascaras.h"
 #include "registries/Registry.h"
 #include "shell/CadastroEmpresa.h"
-#include "shell/Sessao.h"
+#include "shell/UnidadesAno.h"
 
 #include <QDate>
 

@@ -234,32 +234,6 @@ QList<UnidadeTrabalho> ModuloAcesso::unidadesDoAno(const QString& ano, const QSt
     return out;
 }
 
-QList<UnidadeTrabalho> ModuloAcesso::unidadesForaDoAno(const QString& ano, const QString& cpf)
-{
-    db::Query q(banco_);
-    q.setSql(
-        QStringLiteral("select A.ID, A.CODIGO, A.PREFEITURA, A.CAMINHO, A.MUNICIPIO, A.ESTADO from ACESSO A "
-                       "where not exists (select 1 from ACESSOANO N where N.ANO = :ano and N.ID_ENTIDADE = A.ID) "
-                       "and exists (select 1 from ACESSO_OPERADOR O where O.ENTIDADE = A.ID and O.CPF_OPERADOR = :cpf) "
-                       "order by A.ID, A.CODIGO"));
-    q.bind("ano", ano).bind("cpf", cpf);
-    q.open();
-    QList<UnidadeTrabalho> out;
-    for (; !q.eof(); q.next())
-        out << lerUnidade(q);
-    return out;
-}
-
-bool ModuloAcesso::incluirNoAno(const QString& ano, int idUnidade)
-{
-    return banco_.execute(
-               QStringLiteral(
-                   "insert into ACESSOANO (ANO, ID_ENTIDADE) select cast(:ano as varchar(4)), ID from ACESSO "
-                   "where ID = :id and not exists (select 1 from ACESSOANO where ANO = :ano "
-                   "and ID_ENTIDADE = :id)"),
-               {{"ano", ano}, {"id", idUnidade}}) > 0;
-}
-
 std::optional<UnidadeTrabalho> ModuloAcesso::unidade(int id)
 {
     db::Query q(banco_);

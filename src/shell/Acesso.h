@@ -74,12 +74,6 @@ public:
     // operator, in ID, CODIGO order.
     QList<UnidadeTrabalho> unidadesDoAno(const QString& ano, const QString& cpf);
     std::optional<UnidadeTrabalho> unidade(int id);
-    // Units the operator may open that do not take part in the year (no
-    // ACESSOANO row), in ID order.
-    QList<UnidadeTrabalho> unidadesForaDoAno(const QString& ano, const QString& cpf);
-    // The unit made to take part in the year when it does not yet; true
-    // when the row was added.
-    bool incluirNoAno(const QString& ano, int idUnidade);
     // True when the unit takes part in the year and the operator may open it.
     bool anoHabilitado(const QString& ano, int idUnidade, const QString& cpf);
     // The unit list for the year and operator.

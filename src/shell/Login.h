@@ -34,11 +34,6 @@ inline const QString kMsgBancoNaoAbriu =
 // The password field and every password the program stores: at most this long.
 inline constexpr int kTamanhoMaximoSenha = 11;
 
-// The year's unit list came out empty: when the year database of a unit the
-// operator may open exists but the unit does not take part in the year, the
-// message says what to do; otherwise empty (nothing to tell).
-QString MsgAnoSemUnidades(ModuloAcesso& acesso, const QString& ano, const QString& cpf);
-
 // Asks the exercise year: an answer that is not four characters long is
 // asked again at once; then, until it lies between 2018 and 2021, the
 // range message is shown and the year asked again. The box proposes

@@ -1,4 +1,5 @@
 #include "shell/Sessao.h"
+#include "shell/UnidadesAno.h"
 
 #include "core/ConfigFiles.h"
 #include "core/Contexto.h"

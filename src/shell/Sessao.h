@@ -85,17 +85,6 @@ bool PrepararBancoAno(db::Database& banco, const QDate& hoje, const std::functio
 // operator's group list is malformed (the message has been shown).
 bool CarregarGrupoTrabalho(db::Database& banco);
 
-// After an organ was saved: a session whose work group was read before the
-// year had any organ takes its group now, as "Mudar Grupo de Trabalho" does,
-// and whoever shows the context is told (AoMudarGrupoTrabalho). True when
-// the group was read again; a session that already works in an organ's
-// group keeps it.
-bool AtualizarGrupoSemOrgao(db::Database& banco);
-
-// Called after the work group was read again outside the change actions
-// (the main window shows the new group); empty by default.
-std::function<void()>& AoMudarGrupoTrabalho();
-
 // Reads the managing unit's values (officials, CNPJ, dates, folders) into
 // the working context again, for the work group already chosen: after the
 // unit's row was saved, the reports of the same session sign with its new

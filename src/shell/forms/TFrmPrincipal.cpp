@@ -8,6 +8,7 @@
 #include "shell/Inicio.h"
 #include "shell/Paineis.h"
 #include "shell/Sessao.h"
+#include "shell/UnidadesAno.h"
 #include "shell/forms/TFormMudarEntiOUComp.h"
 #include "shell/forms/TFrmCad_AutorEmpenho.h"
 #include "shell/forms/TFrmCad_Empresa.h"
