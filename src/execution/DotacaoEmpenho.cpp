@@ -106,7 +106,8 @@ bool subelementoDoElemento(db::Database& banco, const QString& elemento, const Q
 QString msgGrupoOrgaoDiferente(const QString& grupoOrgao, const QString& grupoSessao)
 {
     return kMsgGrupoOrgaoDiferente + u'\r' + QStringLiteral("Órgão: ") + grupoOrgao + QStringLiteral("; sessão: ") +
-           grupoSessao;
+           grupoSessao + u'\r' +
+           QStringLiteral("Para trabalhar com o grupo do órgão, use Arquivo → \"Mudar Grupo de Trabalho\".");
 }
 
 DotacaoEscolhida localizarDotacao(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e, EstadoEmpenho& estado,

@@ -7,7 +7,10 @@
 #include "db/Query.h"
 #include "db/Servico.h"
 #include "interchange/ConversoesExercicio2022.h"
+#include "shell/Acesso.h"
 #include "shell/Backup.h"
+#include "shell/Bancos.h"
+#include "shell/UnidadesAno.h"
 #include "shell/TdmAnoAnterior.h"
 
 #include <QDir>
@@ -173,9 +176,21 @@ bool habilitarExercicioComMensagens(const ParametrosAbertura& p)
     if (!ui().question(kCaptionSistema, QStringLiteral("Deseja habilitar o EXECÍCIO de ") + n + QLatin1Char('?')))
         return false;
     const ResultadoAbertura r = habilitarExercicioSeguinte(p);
-    if (r.ok)
+    if (r.ok) {
+        // The login lists only the units that take part in a year: the new
+        // year is of no use until the unit takes part in it.
+        try {
+            if (!BancoAcesso().connected())
+                ModuloAcesso(BancoAcesso()).conectar();
+            IncluirUnidadeNoAno(BancoAcesso(), n, p.contexto.idUnidade.toInt());
+        } catch (const db::DbError& e) {
+            ui().error(QStringLiteral("O exercício de ") + n +
+                       QStringLiteral(" foi habilitado, mas a unidade não foi incluída nele: ") + e.message() +
+                       QStringLiteral("\rUm administrador a inclui no botão \"Entidades/Exercício\" da tela de "
+                                      "acesso."));
+        }
         ui().info(r.mensagem);
-    else if (!r.mensagem.isEmpty())
+    } else if (!r.mensagem.isEmpty())
         ui().error(r.mensagem);
     return r.ok;
 }

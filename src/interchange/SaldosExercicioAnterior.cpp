@@ -151,17 +151,70 @@ DadosImportacao DadosImportacao::atual()
             c.CnpjEntidade,     c.VersaoFonte,  QDate::currentDate(), {}};
 }
 
-std::optional<int> perguntarConversor()
+namespace {
+
+// The first account of the open year's chart under the converter's PCASP account.
+db::Value contaConversora(db::Database& atual)
 {
+    return atual.value(QStringLiteral("select min(CODIGO) from TBPCONTAS where CONTABIL_PCASP = :pcasp"),
+                       {{"pcasp", kPcaspConversor}});
+}
+
+// The import refused before anything changes when the converter cannot take
+// the other side of its rows; true when it can.
+bool conversorAceito(db::Database& atual, int conversor)
+{
+    const QString recusa = recusaConversor(atual, conversor);
+    if (!recusa.isEmpty())
+        ui().error(recusa);
+    return recusa.isEmpty();
+}
+
+} // namespace
+
+QString conversorProposto(db::Database& atual)
+{
+    const db::Value conta = contaConversora(atual);
+    return conta.isNull() ? QStringLiteral("0206") : QString::number(conta.asInt()).rightJustified(4, u'0');
+}
+
+std::optional<int> perguntarConversor(db::Database& atual)
+{
+    const QString proposto = conversorProposto(atual);
     const std::optional<QString> r =
-        ui().input(kCaptionSistema, QStringLiteral("Confirme o Conversor da Conta do Patrimônio Líquido: "),
-                   QStringLiteral("0206"));
-    const QString texto = !r || r->trimmed().isEmpty() ? QStringLiteral("0206") : r->trimmed();
+        ui().input(kCaptionSistema, QStringLiteral("Confirme o Conversor da Conta do Patrimônio Líquido: "), proposto);
+    const QString texto = !r || r->trimmed().isEmpty() ? proposto : r->trimmed();
     bool numero = false;
     const int conversor = texto.toInt(&numero);
     if (!numero)
         return std::nullopt;
     return conversor;
+}
+
+QString recusaConversor(db::Database& atual, int conversor)
+{
+    db::Query q(atual);
+    q.setSql(QStringLiteral("select CONTABIL_PCASP from TBPCONTAS where CODIGO = :c"));
+    q.bind("c", conversor);
+    q.open();
+    const QString conta = QStringLiteral("A conta ") + QString::number(conversor);
+    if (!q.eof() && q.field(0).asString().trimmed().startsWith(QLatin1String("23")))
+        return {};
+    QString msg = q.eof() ? conta + QStringLiteral(", conversor da conta do Patrimônio Líquido, não existe no Plano "
+                                                   "de Contas deste exercício.")
+                          : conta + QStringLiteral(" (PCASP ") + q.field(0).asString().trimmed() +
+                                QStringLiteral(") não pode ser o conversor da conta do Patrimônio Líquido: a sua "
+                                               "conta PCASP não é do grupo 23 (Patrimônio Líquido).");
+    const db::Value proposto = contaConversora(atual);
+    if (proposto.isNull())
+        msg += QStringLiteral("\rCadastre em Tabelas → \"Plano de Contas\" uma conta do PCASP ") + kPcaspConversor +
+               QStringLiteral(" (Superávits ou Déficits de Exercícios Anteriores) e informe o seu código como "
+                              "conversor.");
+    else
+        msg += QStringLiteral("\rO conversor do Plano de Contas é a conta ") + QString::number(proposto.asInt()) +
+               QStringLiteral(" (PCASP ") + kPcaspConversor + QStringLiteral(").");
+    msg += QStringLiteral("\rNada foi importado.");
+    return msg;
 }
 
 Currency saldoContaAnoAnterior(db::Database& anterior, int conta, const QDate& corte)
@@ -222,6 +275,8 @@ std::map<ChaveMovimento, MovimentoAnterior> movimentosBancarios(db::Database& an
 bool importarSaldosBancarios(db::Database& anterior, db::Database& atual, const std::vector<ParContas>& pares,
                              int conversor, const DadosImportacao& d)
 {
+    if (!conversorAceito(atual, conversor))
+        return false;
     const QDate corte(d.anoExercicio.toInt(), 1, 1);
     try {
         atual.atomically([&](db::Transaction& t) {
@@ -416,6 +471,8 @@ std::map<ChaveMovimento, MovimentoAnterior> movimentosExtra(db::Database& anteri
 bool importarSaldosExtraorcamentarios(db::Database& anterior, db::Database& atual, const std::vector<ParContas>& pares,
                                       int conversor, const DadosImportacao& d)
 {
+    if (!conversorAceito(atual, conversor))
+        return false;
     try {
         atual.atomically([&](db::Transaction& t) {
             excluirAberturas(atual, t, kContasExtra);
@@ -509,6 +566,8 @@ db::Value contaDoPcasp(db::Database& atual, db::Transaction& t, const QString& c
 bool importarSaldosNaoCirculante(db::Database& anterior, const QString& linhasSql, db::Database& atual, int conversor,
                                  const DadosImportacao& d)
 {
+    if (!conversorAceito(atual, conversor))
+        return false;
     struct Linha {
         QString contabil, und;
         Currency saldo;

@@ -7,7 +7,7 @@
 // repeated run replaces what the one before wrote.
 //
 //   auto pares = ...the relation form...;
-//   auto conversor = perguntarConversor();
+//   auto conversor = perguntarConversor(atual);
 //   if (conversor) importarSaldosBancarios(anterior, atual, pares, *conversor, DadosImportacao::atual());
 #include "core/Currency.h"
 #include "interchange/RelacionamentoContas.h"
@@ -45,10 +45,27 @@ struct DadosImportacao {
 // "Banco de dados de " + year + " não localizado!"
 QString mensagemAnoAnteriorNaoLocalizado(int anoAnterior);
 
-// The converter account of the net equity asked once per run; "0206" when
-// the box is left empty or cancelled, nullopt when the text is not a whole
-// number (the caller's error).
-std::optional<int> perguntarConversor();
+// The PCASP account of the accumulated results of previous exercises: the
+// entity's own account of it is the converter the box proposes.
+inline const QString kPcaspConversor = QStringLiteral("237110200");
+
+// The converter the box proposes: the first account of the open year's chart
+// under kPcaspConversor, "0206" when the chart has none.
+QString conversorProposto(db::Database& atual);
+
+// The converter account of the net equity asked once per run, proposing
+// conversorProposto(atual); the proposal when the box is left empty or
+// cancelled, nullopt when the text is not a whole number (the caller's
+// error).
+std::optional<int> perguntarConversor(db::Database& atual);
+
+// Why `conversor` cannot take the other side of the opening rows (it is not
+// an account of the open year's chart, or its PCASP account is not of the
+// net equity, group 23), naming it and, when the chart has no account of
+// kPcaspConversor, the one to register; empty when it can. Every import
+// that takes a converter refuses with this message before it deletes
+// anything.
+QString recusaConversor(db::Database& atual, int conversor);
 
 // Balance of a previous-year bank account: its opening rows and its
 // movements dated before `corte` (retentions and manual entries left out);

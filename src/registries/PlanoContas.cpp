@@ -570,6 +570,20 @@ QStringList verificarConta(db::Database& banco, const GravacaoConta& g)
     return falhas;
 }
 
+std::optional<QDate> lerDataCadastroConta(const QString& texto)
+{
+    const QDate data = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!data.isValid())
+        return std::nullopt;
+    return data;
+}
+
+QString msgDataCadastroInvalida(const QString& texto)
+{
+    return QStringLiteral("A Data de cadastro \"") + texto.trimmed() +
+           QStringLiteral("\" não é uma data válida.\rDigite o dia, o mês e o ano: dd/mm/aaaa.");
+}
+
 bool gravarConta(db::Database& banco, GravacaoConta& g)
 {
     ContaPlano& c = g.conta;

@@ -124,6 +124,12 @@ QString limparCodigoBancario(const QString& texto);
 // asked by gravarConta before these), in the order the message lists them.
 QStringList verificarConta(db::Database& banco, const GravacaoConta& g);
 
+// The date typed in "Data de cadastro" (dd/mm/aaaa); nullopt when it is no
+// date (the caller refuses the save with msgDataCadastroInvalida: the
+// registration date is never replaced silently).
+std::optional<QDate> lerDataCadastroConta(const QString& texto);
+QString msgDataCadastroInvalida(const QString& texto);
+
 // The whole save: checks (one warning listing all), confirmation, code,
 // the row, the revenue code of a revenue account and the fontes. True when
 // written; the account's CODIGO is set then.

@@ -5,6 +5,7 @@
 #include "kit/Mascaras.h"
 #include "registries/Registry.h"
 #include "shell/CadastroEmpresa.h"
+#include "shell/UnidadesAno.h"
 
 #include <QDate>
 
@@ -144,6 +145,8 @@ RegistryDef registroOrgao()
     };
     d.carimbos = false;
     d.antesGravar = [](Registry& r) { carimbar(r, false); };
+    // The year's first organ gives a session opened before it its work group.
+    d.depoisGravar = [](Registry& r) { AtualizarGrupoSemOrgao(r.banco()); };
     return d;
 }
 

@@ -5,8 +5,10 @@
 #include "core/Download.h"
 #include "core/Interaction.h"
 #include "db/Database.h"
+#include "db/Query.h"
 #include "shell/Bancos.h"
 #include "shell/Sessao.h"
+#include "shell/UnidadesAno.h"
 
 #include <QDate>
 #include <QDir>
@@ -178,6 +180,39 @@ bool ProcessoLogin::confirmar(const QString& cpf, const QString& senha)
 void ProcessoLogin::montarLista()
 {
     unidades_ = acesso_.itensDoAno(ctx().AnoExercicio, ctx().CpfOperador, ctx().TerminalService);
+    if (unidades_.isEmpty())
+        if (const QString msg = MsgAnoSemUnidades(BancoAcesso(), ctx().AnoExercicio, ctx().CpfOperador); !msg.isEmpty())
+            ui().warning(msg, kCaptionAcessoSistema);
+}
+
+QString MsgAnoSemUnidades(db::Database& acesso, const QString& ano, const QString& cpf)
+{
+    // Units the operator may open that do not take part in the year.
+    db::Query q(acesso);
+    q.setSql(QStringLiteral("select A.PREFEITURA, A.CAMINHO from ACESSO A where not exists (select 1 from ACESSOANO N "
+                            "where N.ANO = :ano and N.ID_ENTIDADE = A.ID) and exists (select 1 from ACESSO_OPERADOR O "
+                            "where O.ENTIDADE = A.ID and O.CPF_OPERADOR = :cpf) order by A.ID, A.CODIGO"));
+    q.bind("ano", ano).bind("cpf", cpf);
+    q.open();
+    for (; !q.eof(); q.next()) {
+        UnidadeTrabalho u;
+        u.prefeitura = q.field(0).asString().trimmed();
+        u.caminho = q.field(1).asString().trimmed();
+        if (QFile::exists(ArquivoBancoUnidade(u, ano)))
+            return QStringLiteral("O banco de dados de %1 da unidade %2 existe, mas a unidade não participa do "
+                                  "exercício de %1.\rUm administrador a inclui no botão \"Entidades/Exercício\" "
+                                  "da tela de acesso e entra de novo.")
+                .arg(ano, u.prefeitura);
+    }
+    return {};
+}
+
+bool IncluirUnidadeNoAno(db::Database& acesso, const QString& ano, int idUnidade)
+{
+    return acesso.execute(QStringLiteral("insert into ACESSOANO (ANO, ID_ENTIDADE) select cast(:ano as varchar(4)), ID "
+                                         "from ACESSO where ID = :id and not exists (select 1 from ACESSOANO where "
+                                         "ANO = :ano and ID_ENTIDADE = :id)"),
+                          {{"ano", ano}, {"id", idUnidade}}) > 0;
 }
 
 bool ProcessoLogin::escolherUnidade(std::optional<int> id)

@@ -9,6 +9,7 @@
 #include "shell/RegrasCompetencia.h"
 #include "shell/Login.h"
 #include "shell/Sessao.h"
+#include "shell/UnidadesAno.h"
 
 #include <QDate>
 #include <QDir>
@@ -31,6 +32,9 @@ bool MudancaEntidade::iniciar()
     try {
         acesso_.conectar();
         unidades_ = acesso_.itensDoAno(c.AnoExercicio, c.CpfOperador, c.TerminalService);
+        if (unidades_.isEmpty())
+            if (const QString msg = MsgAnoSemUnidades(BancoAcesso(), c.AnoExercicio, c.CpfOperador); !msg.isEmpty())
+                ui().warning(msg, kCaptionAcessoSistema);
     } catch (const db::DbError& e) {
         ui().error(kMsgNaoConectou.arg(e.message(),
                                        c.ServidorBanco.isEmpty() ? QStringLiteral("Acesso Local") : c.ServidorBanco));

@@ -1,4 +1,5 @@
 #include "shell/Sessao.h"
+#include "shell/UnidadesAno.h"
 
 #include "core/ConfigFiles.h"
 #include "core/Contexto.h"
@@ -381,6 +382,24 @@ bool CarregarGrupoTrabalho(db::Database& banco)
     lerUnidadeGestora(banco, atual);
     c.ArquivoLogo =
         c.caminhoPrograma(QStringLiteral("Config/prefeitura") + c.IdUnidadeTrabalho + QStringLiteral(".bmp"));
+    return true;
+}
+
+std::function<void()>& AoMudarGrupoTrabalho()
+{
+    static std::function<void()> aviso;
+    return aviso;
+}
+
+bool AtualizarGrupoSemOrgao(db::Database& banco)
+{
+    if (!orgaoDoGrupo().codigo.isEmpty())
+        return false;
+    const bool haOrgao = banco.value(QStringLiteral("select count(*) from TBORGAO")).asInteger() > 0;
+    if (!haOrgao || !CarregarGrupoTrabalho(banco))
+        return false;
+    if (AoMudarGrupoTrabalho())
+        AoMudarGrupoTrabalho()();
     return true;
 }
 

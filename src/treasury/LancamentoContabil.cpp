@@ -27,11 +27,13 @@ update TBCAIXA set OE = :oe, CODCONTA = :codconta, CHAVE = :chave, TPPAGO = :tpp
        NOME_EMITENTE = :nome
  where RD = 4 and CODIGO = :codigo)");
 
+// Rows whose creditor is not registered (the opening balances the year's
+// imports write name the entity's own CNPJ) are listed too, without a name.
 const QString kSqlLista = QStringLiteral(R"(
 select c.*, f.NOME,
        (select CONTABIL_PCASP from TBPCONTAS where CODIGO = c.CODCONTA) PCASP_DEB,
        (select CONTABIL_PCASP from TBPCONTAS where CODIGO = c.CHAVE) PCASP_CRED
-  from TBCAIXA c join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR
+  from TBCAIXA c left join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR
  where c.RD = :rd)");
 
 // The first digit of a PCASP code; 0 when it has none.

@@ -16,15 +16,14 @@ void erroReceita(const QString& texto)
     ui().message(kCaptionSistema, texto, MsgIcon::Error);
 }
 
-// The codes of a new receipt as their lookups offer them: a bank account, a
-// fonte it accepts, a registered creditor. The revenue's own account is
+// The codes of a new receipt as their lookups offer them: a bank account and
+// a fonte it accepts (the creditor is checked apart, with its own message). The revenue's own account is
 // looked up again from the code (empty: the code has none).
 bool codigosDaReceita(db::Database& banco, EntradaReceita& e, const OperadorCaixa& op)
 {
     if (!e.codReceita.isEmpty())
         e.chave = dadosDaReceita(banco, e.codReceita, e.conta, op.versaoReceita).chave;
-    return contaBancaria(banco, e.conta) && fontesAtivasDaConta(banco, e.conta).contains(e.fonte) &&
-           fornecedorCadastrado(banco, e.fornecedor);
+    return contaBancaria(banco, e.conta) && fontesAtivasDaConta(banco, e.conta).contains(e.fonte);
 }
 
 // The own checks, what the fields' exits check, the required fields, the
@@ -38,13 +37,18 @@ bool conferirEntrada(db::Database& banco, EntradaReceita& e, const OperadorCaixa
     const bool codigos = !inclusao || codigosDaReceita(banco, e, op);
     if (inclusao && !e.codReceita.isEmpty() && e.chave == 0)
         proprias << kMsgReceitaSemConta;
+    // A contributor typed but not registered is named, not just "empty".
+    const bool contribuinteAusente = inclusao && !e.fornecedor.isEmpty() && !fornecedorCadastrado(banco, e.fornecedor);
+    if (contribuinteAusente)
+        proprias << msgContribuinteNaoCadastrado(e.fornecedor);
     for (const QString& m : proprias)
         erroReceita(m);
     const bool faltando = !codigos || e.chave == 0 || e.conta == 0 || e.codReceita.isEmpty() ||
                           e.fornecedor.isEmpty() || e.ftExercicio == 0 || !e.data.isValid() || e.valor <= Currency() ||
                           e.historico.size() <= 5 || e.fonte.isEmpty() || e.detalheFt.isEmpty();
     if (!proprias.isEmpty() || faltando) {
-        erroReceita(kMsgCampoObrigatorio);
+        if (faltando || proprias.size() > (contribuinteAusente ? 1 : 0))
+            erroReceita(kMsgCampoObrigatorio);
         return false;
     }
     if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
@@ -121,6 +125,13 @@ namespace tavrin {
 
 // The receipt is posted against the chart account that collects the code:
 // without one the user must be told which account to add and where.
+QString msgContribuinteNaoCadastrado(const QString& documento)
+{
+    return QStringLiteral("O contribuinte ") + documento +
+           QStringLiteral(" não está cadastrado.\rCadastre-o em Execução Orçamentária → \"Fornecedores\" ou escolha-o "
+                          "no \"...\" ao lado do contribuinte.");
+}
+
 const QString kMsgReceitaSemConta =
     QStringLiteral("O Código da Receita não foi localizad no Plano de Contas.\rCadastre em Tabelas → \"Plano de "
                    "Contas\" uma conta do tipo \"2 - Receita\" com este Código da Receita.");

@@ -29,6 +29,7 @@
 #include "execution/forms/TFrmEstornoEmpenho.h"
 #include "execution/forms/TFrmLiquidacao.h"
 #include "execution/forms/TTelaExecucao.h"
+#include "interchange/forms/TFormStringGridRelacionamentoPContas.h"
 #include "kit/forms/ComboLookup.h"
 #include "kit/forms/ConferenciaLeiaute.h"
 #include "kit/forms/EditMascara.h"
@@ -70,6 +71,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -86,6 +88,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -318,6 +321,7 @@ struct NovaConta {
     QString banco, agencia, conta;
     int extraorc = 0;
     QString rpExercicio = QStringLiteral("N"), retencao = QStringLiteral("0"), sagres, receita;
+    QString dataCadastro; // digits typed in "Data de cadastro" (empty: the day of the save)
 };
 
 class Estrada : public ::testing::Test {
@@ -381,7 +385,7 @@ protected:
 
     void instalarPelaJanela();
     void instalar();
-    void entrar();
+    void entrar(const QDate& dia = QDate(2021, 1, 4));
     void unidadeGestora();
     void registros();
     void orcamento();
@@ -406,11 +410,14 @@ protected:
     Currency empenhadoSql();
     void atualizar(bool mesDoMovimento = true);
     void pacoteMensal();
-    void financeiroPatrimonial();
+    QString financeiroPatrimonial();
     void msc();
     void balancoPatrimonial(const QString& pastaBalanco);
     void rreoRgf();
     void competenciaDezembro();
+    void habilitarAnoSeguinte();
+    bool importarSaldosBancos();
+    void saldosDeAbertura();
 
     TempProgramFolder pasta;
     ScriptedInteraction ui;
@@ -419,6 +426,7 @@ protected:
     std::unique_ptr<TFrmPrincipal> principal;
     QString ug; // the managing unit
     int contaBanco = 0, contaBanco2 = 0;
+    Currency caixa2021; // both banks at the end of 2021, by SQL over 2021's cash book
 };
 
 void Estrada::instalarPelaJanela()
@@ -465,16 +473,19 @@ void Estrada::instalar()
     ui.clear();
 }
 
-void Estrada::entrar()
+void Estrada::entrar(const QDate& dia)
 {
     ModuloAcesso acesso(BancoAcesso());
     TFrmSenha login(acesso);
     mostrar(&login);
     digitar(&login, login.campoCpf()->objectName(), kCpfAdm);
     login.campoSenha()->setText(QStringLiteral("s3nha"));
-    // The year box proposes the installed year; it is taken as proposed.
+    // The year box proposes the latest year of the operator's units (the
+    // installed one, then the one opened at the year's end); it is taken as
+    // proposed.
     ui.cancel();
     login.botaoOk()->click();
+    EXPECT_EQ(ctx().AnoExercicio, QString::number(dia.year()));
     ASSERT_EQ(login.listaUnidades()->count(), 1) << mensagens().toStdString();
     emit login.listaUnidades()->activated(0);
     capturar(&login, QStringLiteral("02-login.png"));
@@ -482,7 +493,7 @@ void Estrada::entrar()
     ASSERT_EQ(login.result(), QDialog::Accepted) << mensagens().toStdString();
     ASSERT_TRUE(ctx().LoginConfirmado);
     // A January day of the year: the year opening is a January task.
-    ASSERT_TRUE(CarregarSessao(BancoAno(), QDate(2021, 1, 4))) << mensagens().toStdString();
+    ASSERT_TRUE(CarregarSessao(BancoAno(), dia)) << mensagens().toStdString();
     principal = std::make_unique<TFrmPrincipal>();
     // What the program registers at its start: every window by its name and
     // the journal and MSC writers.
@@ -551,6 +562,12 @@ void Estrada::registros()
         EXPECT_EQ(contar(QStringLiteral("select count(*) from TBORGAO where CODIGO = '02001' and GRUPO_CONT = 1 and "
                                         "CPF = '52998224725' and DESCR = 'GABINETE DO PREFEITO'")),
                   1);
+        // The session, opened before the year had an organ, works in the
+        // first organ's group from its save on; the main window shows it.
+        EXPECT_EQ(ctx().GrupoTrabalho, 1);
+        EXPECT_EQ(ctx().UnidadeGestora, ug);
+        EXPECT_TRUE(principal->textoUnidade().contains(QStringLiteral("1 - GABINETE DO PREFEITO")))
+            << principal->textoUnidade().toStdString();
     }
     ui.clear();
     {
@@ -618,11 +635,6 @@ void Estrada::registros()
                              .arg(kReceitaStn)),
                   1);
     }
-    ui.clear();
-    // The organ's work group becomes the session's, as a change of group does.
-    principal->acaoMudarGrupo()->trigger();
-    EXPECT_EQ(ctx().UnidadeGestora, ug);
-    EXPECT_EQ(ctx().GrupoTrabalho, 1);
     ui.clear();
 }
 
@@ -723,6 +735,16 @@ int Estrada::novaConta(const NovaConta& c)
         digitar(&f, QStringLiteral("edGrupoConta"), QStringLiteral("1"));
     if (!c.receita.isEmpty())
         digitar(&f, QStringLiteral("edReceita"), c.receita);
+    if (!c.dataCadastro.isEmpty()) {
+        // Ticking "Alterar data de cadastro" puts the cursor in the date: the
+        // operator just types its digits.
+        apertar(achar<QCheckBox>(&f, QStringLiteral("chkAlterarData")));
+        auto* data = achar<QLineEdit>(&f, QStringLiteral("edDataCad"));
+        EXPECT_EQ(QApplication::focusWidget(), data);
+        QTest::keyClicks(data, c.dataCadastro);
+        EXPECT_EQ(data->text(),
+                  c.dataCadastro.left(2) + u'/' + c.dataCadastro.mid(2, 2) + u'/' + c.dataCadastro.mid(4));
+    }
     // The audit court's codes, each picked in its look-up as the operator does.
     if (!c.sagres.isEmpty())
         for (const char* botao : {"btnExtraRec", "btnExtraDesp"}) {
@@ -1035,7 +1057,22 @@ void Estrada::receber()
     digitar(&f, QStringLiteral("DBEdit5"), kFonte);
     digitar(&f, QStringLiteral("DBEdit8"), QStringLiteral("05012021"));
     digitar(&f, QStringLiteral("DBEdit9"), QStringLiteral("2.500,00"));
-    digitar(&f, QStringLiteral("DBEdit10"), kCnpjCredor);
+    // The contributor picked in the creditors' list of the "..." beside it:
+    // its row marked and Enter pressed.
+    quandoAbrir(QStringLiteral("TFrmFornecedor"), [](QWidget* w) {
+        auto* grade = w->findChild<QTableView*>(QStringLiteral("gridFornecedores"));
+        ASSERT_TRUE(grade);
+        for (int i = 0; i < grade->model()->rowCount(); ++i)
+            for (int c = 0; c < grade->model()->columnCount(); ++c)
+                if (grade->model()->index(i, c).data().toString().contains(QStringLiteral("CONSTRUTORA EXEMPLO")))
+                    grade->setCurrentIndex(grade->model()->index(i, c));
+        grade->setFocus();
+        QTest::keyClick(grade, Qt::Key_Return);
+    });
+    auto* buscar = f.findChild<QToolButton*>(QStringLiteral("SpeedButton1"));
+    ASSERT_TRUE(buscar && alcancavel(buscar));
+    buscar->click();
+    EXPECT_EQ(achar<QLineEdit>(&f, QStringLiteral("DBEdit10"))->text(), kCnpjCredor);
     achar<QPlainTextEdit>(&f, QStringLiteral("DBMemo1"))->setPlainText(QStringLiteral("IPTU DE JANEIRO DE 2021"));
     capturar(&f, QStringLiteral("11-receita.png"));
     ui.yes();
@@ -1239,7 +1276,7 @@ void Estrada::pacoteMensal()
 
 // The trial balance of the month ("Financeiro Patrimonial", 898/899) for
 // the managing unit, the journal rebuilt first.
-void Estrada::financeiroPatrimonial()
+QString Estrada::financeiroPatrimonial()
 {
     const QString arquivo = saidas.filePath(QStringLiteral("financeiro-patrimonial.pdf"));
     QString texto;
@@ -1254,8 +1291,8 @@ void Estrada::financeiroPatrimonial()
         texto = pdfDaPrevia([w] { w->findChild<QPushButton*>(QStringLiteral("SpeedButton4"))->click(); }, arquivo);
     });
     EXPECT_TRUE(texto.contains(QStringLiteral("DEMONSTRATIVO FINANCEIRO PATRIMONIAL"))) << texto.toStdString();
-    EXPECT_TRUE(mostra(texto, caixaSql())) << texto.toStdString();
     ui.clear();
+    return texto;
 }
 
 // The month's MSC file from the outside-files page.
@@ -1372,6 +1409,91 @@ void Estrada::rreoRgf()
     ui.clear();
 }
 
+// "Habilitar Exercício Seguinte" from the 2021 session; then the program is
+// left, as its message asks.
+void Estrada::habilitarAnoSeguinte()
+{
+    caixa2021 = caixaSql();
+    ui.yes(); // "Deseja habilitar o EXECÍCIO de 2022?"
+    // The window runs the opening as it appears and closes itself.
+    principal->executarAcao(QStringLiteral("ActionNovoExercicio"));
+    EXPECT_TRUE(ui.messages().contains(QStringLiteral("EXECÍCIO de 2022 habilitado.\nSaia do Sistema e entre como o "
+                                                      "novo ano.")))
+        << mensagens().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(pasta.path() + QStringLiteral("Dados/01/2022/DBKVEL.FDB")));
+    principal.reset();
+    BancoAno().disconnect();
+    BancoAcesso().disconnect();
+    ui.clear();
+}
+
+// "Importar Informações do Exercício Anterior" → "Saldo das Contas
+// Bancárias - 2021": every account related as the grid proposes, the
+// converter taken as proposed. True when the program says it imported.
+bool Estrada::importarSaldosBancos()
+{
+    abrir(QStringLiteral("ActionNovoExecicio"), QStringLiteral("TFrmOutrosExercicios"), [this](QWidget* w) {
+        QPushButton* saldos = nullptr;
+        for (auto* b : w->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Saldo das Contas Bancárias - 2021"))
+                saldos = b;
+        ASSERT_TRUE(saldos);
+        quandoAbrir(QStringLiteral("FormStringGridRelacionamentoPContas"), [](QWidget* r) {
+            capturar(r, QStringLiteral("18-relacao-contas.png"));
+            static_cast<TFormStringGridRelacionamentoPContas*>(r)->SpeedButton1->click();
+        });
+        ui.cancel(); // the converter as the box proposes it
+        capturar(w, QStringLiteral("17-exercicio-anterior.png"));
+        apertar(saldos);
+    });
+    return ui.messages().contains(QStringLiteral("Importação dos Saldos das Contas Bancárias Realizado com Sucesso."));
+}
+
+// The first day of 2022: the bank balances of the end of 2021 brought in
+// against the entity's net-equity converter, registered through the chart
+// window when the program asks for it; the journal rebuilt; the trial
+// balance shows the banks and the equity at 2021's closing cash.
+void Estrada::saldosDeAbertura()
+{
+    ASSERT_GT(caixa2021, Currency());
+    // The chart a new installation starts has no converter: the import says
+    // which account to register and where, and writes nothing.
+    ASSERT_FALSE(importarSaldosBancos()) << mensagens().toStdString();
+    const QString recusa = mensagens();
+    EXPECT_TRUE(
+        recusa.contains(QStringLiteral("Cadastre em Tabelas → \"Plano de Contas\" uma conta do PCASP 237110200")))
+        << recusa.toStdString();
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA")), 0);
+    ui.clear();
+    NovaConta conversor;
+    conversor.descricao = QStringLiteral("SUPERAVITS DE EXERCICIOS ANTERIORES");
+    conversor.pcasp = QStringLiteral("237110200");
+    conversor.tipo = 2;
+    conversor.dataCadastro = QStringLiteral("01012022");
+    const int codigoConversor = novaConta(conversor);
+    ASSERT_GT(codigoConversor, 0);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBPCONTAS where CODIGO = %1 and DATACAD = '2022-01-01'")
+                         .arg(codigoConversor)),
+              1);
+    ASSERT_TRUE(importarSaldosBancos()) << mensagens().toStdString();
+    // Each bank opens at its 2021 closing, against the converter proposed.
+    EXPECT_EQ(ano()
+                  .value(QStringLiteral("select sum(VALOR) from TBCAIXA where RD = 0 and OE = 0 and CHAVE = :c and "
+                                        "CODCONTA in (:b1, :b2)"),
+                         {{"c", codigoConversor}, {"b1", contaBanco}, {"b2", contaBanco2}})
+                  .asCurrency()
+                  .format(),
+              caixa2021.format());
+    ui.clear();
+    const QString texto = financeiroPatrimonial();
+    // The banks' PCASP account and the equity's both stand at the cash.
+    for (const char* conta : {"111110200", "237110200"}) {
+        const qsizetype i = texto.indexOf(QString::fromLatin1(conta));
+        EXPECT_GE(i, 0) << conta << ": " << texto.toStdString();
+        EXPECT_TRUE(i >= 0 && mostra(texto.mid(i, 300), caixa2021)) << conta << ": " << texto.toStdString();
+    }
+}
+
 } // namespace
 
 TEST_F(Estrada, FromTheInstallationToAPaidCommitmentThroughTheWindows)
@@ -1400,7 +1522,10 @@ TEST_F(Estrada, FromTheInstallationToAPaidCommitmentThroughTheWindows)
     ASSERT_NO_FATAL_FAILURE(conferirSaldo("fim", QStringLiteral("9.400,00")));
     ASSERT_NO_FATAL_FAILURE(atualizar());
     ASSERT_NO_FATAL_FAILURE(pacoteMensal());
-    ASSERT_NO_FATAL_FAILURE(financeiroPatrimonial());
+    {
+        const QString texto = financeiroPatrimonial();
+        EXPECT_TRUE(mostra(texto, caixaSql())) << texto.toStdString();
+    }
     ASSERT_NO_FATAL_FAILURE(msc());
     ASSERT_NO_FATAL_FAILURE(balancoPatrimonial(QStringLiteral("balanco")));
     ASSERT_NO_FATAL_FAILURE(rreoRgf());
@@ -1408,6 +1533,12 @@ TEST_F(Estrada, FromTheInstallationToAPaidCommitmentThroughTheWindows)
     ASSERT_NO_FATAL_FAILURE(competenciaDezembro());
     ASSERT_NO_FATAL_FAILURE(atualizar(false));
     ASSERT_NO_FATAL_FAILURE(balancoPatrimonial(QStringLiteral("balanco-dezembro")));
+    // The year's end: the next year opened, entered through the login's own
+    // list, and its opening balances brought in.
+    ASSERT_NO_FATAL_FAILURE(habilitarAnoSeguinte());
+    ASSERT_NO_FATAL_FAILURE(entrar(QDate(2022, 1, 4)));
+    EXPECT_EQ(ctx().CompetenciaAtual, QStringLiteral("012022"));
+    ASSERT_NO_FATAL_FAILURE(saldosDeAbertura());
 }
 
 // Trying the program without typing a budget: a year written by the

@@ -9,6 +9,7 @@
 #include "core/Contexto.h"
 #include "db/Database.h"
 #include "interchange/forms/TFrmOutrosExercicios.h"
+#include "shell/Acesso.h"
 #include "shell/Bancos.h"
 
 #include <QDir>
@@ -37,9 +38,23 @@ protected:
         c.IdUnidadeTrabalho = QStringLiteral("01");
         c.ServidorBanco.clear();
         c.ModoOperacao = 3;
+        // The unit takes part in 2021 only, as an installation of 2021 leaves it.
+        ModuloAcesso::criarBanco(BancoAcesso(), pasta_->path() + QStringLiteral("DBACESSO.FDB"));
+        BancoAcesso().execute(QStringLiteral("insert into ACESSO (ID, CODIGO, PREFEITURA, CAMINHO, MUNICIPIO, ESTADO) "
+                                             "values (1, '01', 'PREFEITURA', :caminho, 'SOUSA', 'PARAÍBA')"),
+                              {{"caminho", pasta_->path() + QStringLiteral("Dados01/")}});
+        BancoAcesso().execute(QStringLiteral("insert into ACESSOANO (ANO, ID_ENTIDADE) values ('2021', 1)"));
+    }
+    int anosDaUnidade(const char* ano)
+    {
+        return int(BancoAcesso()
+                       .value(QStringLiteral("select count(*) from ACESSOANO where ID_ENTIDADE = 1 and ANO = :ano"),
+                              {{"ano", QString::fromLatin1(ano)}})
+                       .asInteger());
     }
     void TearDown() override
     {
+        BancoAcesso().disconnect();
         BancoAno().disconnect();
         ctx().ServidorBanco.clear();
         pasta_.reset();
@@ -75,6 +90,14 @@ TEST_F(JanelaOutrosExercicios, ModeThreeConfirmedOnTheServerOpensTheNextYearAndC
                                                         "novo ano.")}));
     EXPECT_EQ(s.questions(), QStringList{QStringLiteral("Deseja habilitar o EXECÍCIO de 2022?")});
     EXPECT_TRUE(QFileInfo::exists(arquivo2022()));
+    // The unit takes part in the new year, so the login lists it there; a
+    // second opening of the year adds no second row.
+    EXPECT_EQ(anosDaUnidade("2022"), 1);
+    ScriptedInteraction outra;
+    outra.yes();
+    ASSERT_TRUE(exibir());
+    EXPECT_EQ(anosDaUnidade("2022"), 1);
+    EXPECT_EQ(anosDaUnidade("2021"), 1);
 }
 
 TEST_F(JanelaOutrosExercicios, RefusalsAndDeclineCopyNothing)
@@ -104,6 +127,7 @@ TEST_F(JanelaOutrosExercicios, RefusalsAndDeclineCopyNothing)
         EXPECT_FALSE(QFileInfo::exists(pasta_->path() + QStringLiteral("Dados01/2022")) &&
                      !QDir(pasta_->path() + QStringLiteral("Dados01/2022")).isEmpty())
             << c.ano << c.servidor;
+        EXPECT_EQ(anosDaUnidade("2022"), 0) << c.ano << c.servidor;
     }
 }
 

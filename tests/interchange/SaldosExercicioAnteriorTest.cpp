@@ -7,11 +7,13 @@
 #include "LinhasConsulta.h"
 #include "TempProgramFolder.h"
 
+#include "accounting/abertura/LancamentoAbertura.h"
 #include "core/Contexto.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "interchange/SaldosExercicioAnterior.h"
+#include "shell/CriacaoBancoAno.h"
 #include "shell/TdmAnoAnterior.h"
 
 #include <QDir>
@@ -164,6 +166,20 @@ TEST_F(SaldosExercicioAnterior, BankAccountsOpenAtTheirPreviousClosingToTheCent)
                                         "2022' or TPPAGO is null or ID is null)"))
                   .asInt(),
               0);
+    // The "Lançamentos de Abertura" list shows every row written, though the
+    // entity's CNPJ they name is no registered creditor.
+    ASSERT_EQ(atual_.value(QStringLiteral("select count(*) from TBFORNEC where CPFCNPJ = :c"), {{"c", d_.cnpjEntidade}})
+                  .asInt(),
+              0);
+    const ConsultaCaixa lista = consultaLancamentosAbertura({});
+    db::Query q(atual_);
+    q.setSql(lista.sql);
+    q.bind(lista.params);
+    q.open();
+    int listadas = 0;
+    for (; !q.eof(); q.next())
+        ++listadas;
+    EXPECT_EQ(listadas, atual_.value(QStringLiteral("select count(*) from TBCAIXA where RD = 0")).asInt());
 }
 
 // 2021 balance of each extra-budget account per work group: its opening
@@ -284,40 +300,63 @@ TEST_F(SaldosExercicioAnterior, RerunGivesTheSameRowsAndAFailureMidwayChangesNot
                    {{"c", transferencia}});
     struct Caso {
         const char* nome;
-        std::function<bool()> importar;
+        std::function<bool(int conversor)> importar;
+        bool comConversor = true;
     };
     const Caso casos[] = {
         {"bancos",
-         [&] {
+         [&](int conversor) {
              return importarSaldosBancarios(anterior_, atual_, paresAutomaticos(TipoRelacionamento::Bancarias),
-                                            kConversorSaldos, d_);
+                                            conversor, d_);
          }},
         {"extraorcamentarias",
-         [&] {
+         [&](int conversor) {
              return importarSaldosExtraorcamentarios(
-                 anterior_, atual_, paresAutomaticos(TipoRelacionamento::Extraorcamentarias), kConversorSaldos, d_);
+                 anterior_, atual_, paresAutomaticos(TipoRelacionamento::Extraorcamentarias), conversor, d_);
          }},
         {"transferencias",
-         [&] {
+         [&](int) {
              return importarContasTransferencia(anterior_, atual_, paresAutomaticos(TipoRelacionamento::Transferencias),
                                                 d_);
-         }},
+         },
+         false},
         {"nao circulante",
-         [&] { return importarSaldosNaoCirculante(anterior_, linhasNaoCirculante, atual_, kConversorSaldos, d_); }},
+         [&](int conversor) {
+             return importarSaldosNaoCirculante(anterior_, linhasNaoCirculante, atual_, conversor, d_);
+         }},
     };
+    // A converter outside the net equity (a bank account) or outside the
+    // chart is refused, named, before anything is deleted.
+    const int banco = atual_
+                          .value(QStringLiteral("select min(CODIGO) from TBPCONTAS where ACEITALAN = 'S' and "
+                                                "TIPOCONTA = '1'"))
+                          .asInt();
     for (const Caso& c : casos) {
         ScriptedInteraction s;
         d_.aposLinha = {};
-        ASSERT_TRUE(c.importar()) << c.nome << s.messages().join(u'\n').toStdString();
+        ASSERT_TRUE(c.importar(kConversorSaldos)) << c.nome << s.messages().join(u'\n').toStdString();
         const QStringList primeira = dumpAberturas();
-        ASSERT_TRUE(c.importar()) << c.nome;
+        ASSERT_TRUE(c.importar(kConversorSaldos)) << c.nome;
         EXPECT_EQ(dumpAberturas(), primeira) << c.nome;
+        for (const int recusado : {banco, 99999}) {
+            if (!c.comConversor)
+                break;
+            ScriptedInteraction r;
+            EXPECT_FALSE(c.importar(recusado)) << c.nome << recusado;
+            EXPECT_EQ(dumpAberturas(), primeira) << c.nome << recusado;
+            ASSERT_EQ(r.messages().size(), 1) << c.nome;
+            EXPECT_TRUE(r.messages().front().startsWith(QStringLiteral("A conta %1").arg(recusado)))
+                << r.messages().front().toStdString();
+            // The chart's own converter is named as the one to use.
+            EXPECT_TRUE(r.messages().front().contains(QStringLiteral("conta 206 (PCASP 237110200)")))
+                << r.messages().front().toStdString();
+        }
         int linhas = 0;
         d_.aposLinha = [&](int) {
             if (++linhas == 2)
                 throw db::DbError(QStringLiteral("falha simulada"));
         };
-        EXPECT_FALSE(c.importar()) << c.nome;
+        EXPECT_FALSE(c.importar(kConversorSaldos)) << c.nome;
         EXPECT_EQ(linhas, 2) << c.nome;
         EXPECT_EQ(dumpAberturas(), primeira) << c.nome;
     }
@@ -328,6 +367,31 @@ TEST_F(SaldosExercicioAnterior, RerunGivesTheSameRowsAndAFailureMidwayChangesNot
               anterior_.value(somaTransferencias.arg(QStringLiteral("CODCONTA")), {{"c", transferencia}}).asCurrency());
     EXPECT_EQ(atual_.value(QStringLiteral("select sum(VL_DEBITO) from TBMOVEXERCANT where TIPO = 3")).asCurrency(),
               anterior_.value(somaTransferencias.arg(QStringLiteral("CHAVE")), {{"c", transferencia}}).asCurrency());
+}
+
+// The box proposes the chart's account of the accumulated results of
+// previous exercises; a fresh chart has none, so the proposal is refused and
+// the message says which account to register and where.
+TEST_F(SaldosExercicioAnterior, TheConverterProposedIsTheChartsNetEquityAccountAndAFreshChartIsToldWhatToRegister)
+{
+    ScriptedInteraction s;
+    s.cancel();
+    EXPECT_EQ(perguntarConversor(atual_), std::optional<int>(kConversorSaldos));
+    EXPECT_TRUE(recusaConversor(atual_, kConversorSaldos).isEmpty());
+
+    db::Database novo;
+    QDir().mkpath(pasta_->path() + QStringLiteral("Novo/2022"));
+    CriarBancoAno(novo, pasta_->path() + QStringLiteral("Novo/2022/DBKVEL.FDB"), 2022);
+    ASSERT_EQ(novo.value(QStringLiteral("select count(*) from TBPCONTAS where CONTABIL_PCASP = '237110200'")).asInt(),
+              0);
+    EXPECT_EQ(conversorProposto(novo), QStringLiteral("0206"));
+    const QString recusa = recusaConversor(novo, kConversorSaldos);
+    EXPECT_TRUE(recusa.startsWith(QStringLiteral("A conta 206, conversor da conta do Patrimônio Líquido, não existe")))
+        << recusa.toStdString();
+    EXPECT_TRUE(recusa.contains(QStringLiteral("Cadastre em Tabelas → \"Plano de Contas\" uma conta do PCASP "
+                                               "237110200")))
+        << recusa.toStdString();
+    novo.disconnect();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "registries/forms/TFrmExibirGrupoPCASP.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -110,6 +111,45 @@ TEST_F(JanelaPlano, NewBankAccountThroughTheControls)
               1);
     EXPECT_EQ(contar("select count(*) from TBTPPAGO where PCONTAS = 1"), 2);
     EXPECT_EQ(f.contas().value("CODIGO").asInt(), 1);
+}
+
+// "Data de cadastro" is a masked date: digits typed fill it; one that is no
+// date is refused by the save, named, and nothing is written; the next
+// "Incluir" starts with the box unticked and the date locked again.
+TEST_F(JanelaPlano, TheRegistrationDateIsTypedAndAnUnreadableOneIsRefused)
+{
+    TFrmPContas f(banco());
+    f.show();
+    QApplication::processEvents();
+    const int antes = contar("select count(*) from TBPCONTAS");
+    filho<QPushButton>(f, "btnIncluir")->click();
+    auto* marcar = filho<QCheckBox>(f, "chkAlterarData");
+    auto* data = filho<QLineEdit>(f, "edDataCad");
+    EXPECT_FALSE(data->isEnabled());
+    marcar->setChecked(true);
+    ASSERT_TRUE(data->isEnabled());
+    const struct {
+        const char* digitos;
+        const char* texto;
+    } casos[] = {{"01012021", "01/01/2021"}, {"31022021", "31/02/2021"}, {"0101", "01/01/"}};
+    for (const auto& c : casos) {
+        data->setFocus();
+        data->selectAll();
+        QTest::keyClicks(data, QString::fromLatin1(c.digitos));
+        EXPECT_EQ(data->text().trimmed(), QString::fromLatin1(c.texto)) << c.digitos;
+    }
+    ui_.clear();
+    filho<QPushButton>(f, "btnGravar")->click();
+    ASSERT_EQ(ui_.messages().size(), 1);
+    EXPECT_TRUE(
+        ui_.messages().first().startsWith(QStringLiteral("A Data de cadastro \"01/01/\" não é uma data válida")))
+        << ui_.messages().first().toStdString();
+    EXPECT_EQ(contar("select count(*) from TBPCONTAS"), antes);
+    EXPECT_EQ(filho<QTabWidget>(f, "PageControl1")->count(), 2);
+    f.findChild<QPushButton*>(QStringLiteral("btnSairDetalhe"))->click();
+    filho<QPushButton>(f, "btnIncluir")->click();
+    EXPECT_FALSE(marcar->isChecked());
+    EXPECT_FALSE(data->isEnabled());
 }
 
 // The list titles its columns with captions, not with the columns' names;

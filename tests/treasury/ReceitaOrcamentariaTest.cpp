@@ -108,7 +108,17 @@ TEST_F(SalvarReceita, TheSaveChecksEveryFieldItself)
          [](EntradaReceita& e) { e.codReceita = "1321000000"; },
          {kMsgReceitaSemConta, kMsgCampoObrigatorio}},
         {"fonte the account does not accept", [](EntradaReceita& e) { e.fonte = "003"; }, {kMsgCampoObrigatorio}},
-        {"creditor not registered", [](EntradaReceita& e) { e.fornecedor = "99999999000191"; }, {kMsgCampoObrigatorio}},
+        // An unregistered contributor is named instead of an "empty field";
+        // with another fault the required-fields message still follows.
+        {"creditor not registered",
+         [](EntradaReceita& e) { e.fornecedor = "99999999000191"; },
+         {msgContribuinteNaoCadastrado(QStringLiteral("99999999000191"))}},
+        {"creditor not registered and a bad fonte",
+         [](EntradaReceita& e) {
+             e.fornecedor = "99999999000191";
+             e.fonte = "003";
+         },
+         {msgContribuinteNaoCadastrado(QStringLiteral("99999999000191")), kMsgCampoObrigatorio}},
         {"account not a bank account", [](EntradaReceita& e) { e.conta = 50; }, {kMsgCampoObrigatorio}},
         {"date of the next year",
          [](EntradaReceita& e) { e.data = QDate(2022, 1, 15); },

@@ -256,8 +256,10 @@ QStringList linhasFimGeracaoSagres(const QStringList& falhas, const QStringList&
 
 QString ResultadoBalancete::mensagem() const
 {
-    QStringList linhas = linhasFimGeracaoSagres(falhas, arquivos, vazios, naoEscritos);
-    linhas << avisos;
+    // The warnings first: what needs the user's correction is read before
+    // the success line and the list of files.
+    QStringList linhas = avisos;
+    linhas << linhasFimGeracaoSagres(falhas, arquivos, vazios, naoEscritos);
     if (decretosSoNoDiario)
         linhas << kMsgDecretosSoNoDiario;
     return linhas.join(u'\r');

@@ -234,7 +234,7 @@ void TFrmOutrosExercicios::BitBtn5Click()
     importarRelacionadas(
         TipoRelacionamento::Bancarias, QStringLiteral("Não foram encontradas Contas Bancárias com relacionamento."),
         [](db::Database& anterior, const std::vector<ParContas>& pares) {
-            const std::optional<int> conversor = perguntarConversor();
+            const std::optional<int> conversor = perguntarConversor(BancoAno());
             if (!conversor)
                 ui().error(QStringLiteral("Erro na importação dos Saldos Bancários!"), QStringLiteral("Aviso"));
             else
@@ -248,7 +248,7 @@ void TFrmOutrosExercicios::BitBtn7Click()
         TipoRelacionamento::Extraorcamentarias,
         QStringLiteral("Não foram encontradas Contas Extraorçamentárias com relacionamento."),
         [](db::Database& anterior, const std::vector<ParContas>& pares) {
-            const std::optional<int> conversor = perguntarConversor();
+            const std::optional<int> conversor = perguntarConversor(BancoAno());
             if (!conversor)
                 ui().error(QStringLiteral("Erro na importação dos Saldo Extraorçamentário!"), QStringLiteral("Aviso"));
             else
@@ -278,7 +278,7 @@ void TFrmOutrosExercicios::BitBtn12Click()
     const auto dm = conectarAnoAnterior();
     if (!dm)
         return;
-    const std::optional<int> conversor = perguntarConversor();
+    const std::optional<int> conversor = perguntarConversor(BancoAno());
     if (!conversor) {
         ui().error(QStringLiteral("Erro na importação dos saldos de abertura do Ativo não circulante do exercício "
                                   "de ") +

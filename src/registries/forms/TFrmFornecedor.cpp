@@ -24,6 +24,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -91,6 +92,9 @@ QWidget* TFrmFornecedor::montarLista()
     auto* w = new QWidget(this);
     auto* l = new QVBoxLayout(w);
     auto* grade = nomeado(new GradeDataset(cadastro_->lista(), w), QStringLiteral("gridFornecedores"));
+    grade_ = grade;
+    grade->installEventFilter(this);
+    connect(grade, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) { escolherLinha(i.row()); });
     l->addWidget(grade);
     auto* consulta = new QGroupBox(QStringLiteral(" Consulta "), w);
     auto* c = new QFormLayout(consulta);
@@ -505,8 +509,24 @@ QWidget* TFrmFornecedor::montarAtualizacao()
     return w;
 }
 
+void TFrmFornecedor::escolherLinha(int linha)
+{
+    if (!escolha_ || linha < 0 || linha >= cadastro_->lista().recordCount())
+        return;
+    cadastro_->lista().setRecNo(linha + 1);
+    CodigoFornecedorGravado() = cadastro_->lista().value(QStringLiteral("CODIGO")).asInt();
+    accept();
+}
+
 bool TFrmFornecedor::eventFilter(QObject* alvo, QEvent* evento)
 {
+    if (alvo == grade_ && evento->type() == QEvent::KeyPress && escolha_) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            escolherLinha(grade_->currentIndex().row());
+            return true;
+        }
+    }
     if (evento->type() == QEvent::FocusOut) {
         if (alvo == documento() && documento()->isEnabled() && !documento()->valor().isEmpty()) {
             cadastro_->definirDocumento(documento()->valor());

@@ -23,6 +23,7 @@ class CadastroFornecedor;
 class ComboLookup;
 class EditDinheiro;
 class EditMascara;
+class GradeDataset;
 class GrupoRadio;
 class ReciboFornecedor;
 class TdmFornec;
@@ -34,6 +35,9 @@ public:
     explicit TFrmFornecedor(QWidget* parent = nullptr);
     ~TFrmFornecedor() override;
     CadastroFornecedor& cadastro() const { return *cadastro_; }
+    // Opened to pick a creditor: a double-click or Enter on a row of the
+    // list closes the window with that creditor as CodigoFornecedorGravado().
+    void escolherAoAtivar() { escolha_ = true; }
 
 protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override;
@@ -49,6 +53,7 @@ private:
     void abrirRecibo();
     void emitirRecibo(bool imprimir);
     void percentual(int deducao);
+    void escolherLinha(int linha);
 
     std::shared_ptr<TdmFornec> dm_;
     std::unique_ptr<CadastroFornecedor> cadastro_;
@@ -74,6 +79,8 @@ private:
     std::array<QComboBox*, 6> campos_{};
     QCheckBox* cabecalho_;
     QProgressBar* progresso_;
+    GradeDataset* grade_ = nullptr;
+    bool escolha_ = false;
 };
 
 } // namespace tavrin

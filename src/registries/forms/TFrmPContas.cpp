@@ -3,7 +3,9 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/DbError.h"
+#include "kit/Mascaras.h"
 #include "kit/forms/ComboLookup.h"
+#include "kit/forms/EditMascara.h"
 #include "kit/forms/EnterAvanca.h"
 #include "kit/forms/GradeCampos.h"
 #include "kit/forms/GradeDataset.h"
@@ -358,7 +360,9 @@ QWidget* TFrmPContas::montarDetalhamento()
     usarConversor_ = new QCheckBox(QStringLiteral("Controle da sequência do CONVERSOR feita pelo usuário:"), w);
     conversor_ = editConta(w, QStringLiteral("edConversor"), 5);
     alterarData_ = new QCheckBox(QStringLiteral("Alterar data de cadastro"), w);
-    dataCad_ = editConta(w, QStringLiteral("edDataCad"), 10);
+    alterarData_->setObjectName(QStringLiteral("chkAlterarData"));
+    dataCad_ = new EditMascara(kMascaraData, w);
+    dataCad_->setObjectName(QStringLiteral("edDataCad"));
     f->addRow(QStringLiteral("Extraorçamentária"), extraorc_);
     f->addRow(QStringLiteral("Ano da Conta de R.P."), anoRP_);
     f->addRow(QStringLiteral("Conta Empenhos a Pagar do Execício "), rpExercicio_);
@@ -426,7 +430,15 @@ QWidget* TFrmPContas::montarDetalhamento()
         if (on)
             conversor_->setFocus();
     });
-    connect(alterarData_, &QCheckBox::toggled, dataCad_, &QWidget::setEnabled);
+    // Ticked: the date is enabled with its text selected, so the digits
+    // typed next replace it.
+    connect(alterarData_, &QCheckBox::toggled, this, [this](bool on) {
+        dataCad_->setEnabled(on);
+        if (on) {
+            dataCad_->setFocus();
+            dataCad_->selectAll();
+        }
+    });
     auto* botoes = new QHBoxLayout;
     auto* gravar = botaoConta(w, QStringLiteral("btnGravar"), QStringLiteral("&Gravar"));
     auto* voltar = botaoConta(w, QStringLiteral("btnVoltar"), QStringLiteral("<<"));
@@ -463,6 +475,9 @@ bool TFrmPContas::alteracoesPendentes() const
 void TFrmPContas::incluir()
 {
     g_ = GravacaoConta{ModoConta::Inclusao, novaConta(banco_), {}, std::nullopt};
+    // Each account starts with the date of its own save unless the operator
+    // asks otherwise for it.
+    alterarData_->setChecked(false);
     buscaCodigo_->clear();
     buscaDescricao_->blockSignals(true);
     buscaDescricao_->clear();
@@ -486,6 +501,7 @@ void TFrmPContas::alterar()
     if (!conta)
         return;
     g_ = GravacaoConta{ModoConta::Alteracao, *conta, fontesDaConta(banco_, conta->CODIGO), std::nullopt};
+    alterarData_->setChecked(false);
     QList<ListaDupla::Item> itens;
     for (const auto& [codigo, descr] : fontesAtivas(banco_, true))
         itens.append({codigo, codigo + QStringLiteral("-") + descr});
@@ -509,6 +525,12 @@ void TFrmPContas::excluir()
 
 void TFrmPContas::gravar()
 {
+    if (alterarData_->isChecked() && !lerDataCadastroConta(dataCad_->text())) {
+        ui().error(msgDataCadastroInvalida(dataCad_->text()));
+        abas_->setCurrentWidget(detalhamento_);
+        dataCad_->setFocus();
+        return;
+    }
     daTela();
     const ModoConta modo = g_.modo;
     if (!gravarConta(banco_, g_))
@@ -703,9 +725,11 @@ void TFrmPContas::daTela()
     c.GRUPO_CONTA = inteiroOpcional(grupoConta_->text());
     c.CONVENIO = convenio_->text().trimmed();
     c.CODCONTARPPS = rpps_->text().trimmed();
-    const QDate data = QDate::fromString(dataCad_->text(), QStringLiteral("dd/MM/yyyy"));
-    if (data.isValid())
-        c.DATACAD = data;
+    // The date typed counts only when the operator chose to change it; an
+    // unreadable one is refused by the save.
+    if (alterarData_->isChecked())
+        if (const auto data = lerDataCadastroConta(dataCad_->text()))
+            c.DATACAD = *data;
     g_.conversor = usarConversor_->isChecked() ? std::optional<QString>(conversor_->text()) : std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 #include "shell/Inicio.h"
 #include "shell/Paineis.h"
 #include "shell/Sessao.h"
+#include "shell/UnidadesAno.h"
 #include "shell/forms/TFormMudarEntiOUComp.h"
 #include "shell/forms/TFrmCad_AutorEmpenho.h"
 #include "shell/forms/TFrmCad_Empresa.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QGridLayout>
@@ -39,6 +41,11 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent), acoes_(Banc
 {
     setObjectName(QStringLiteral("TFrmPrincipal"));
     setWindowTitle(kCaptionPrincipal);
+    // The group read again after the year's first organ shows at once.
+    AoMudarGrupoTrabalho() = [janela = QPointer<TFrmPrincipal>(this)] {
+        if (janela)
+            janela->atualizarTela();
+    };
     resize(1024, 700);
 
     // Top of the window: the application menu and the bar's caption, then the ribbon.

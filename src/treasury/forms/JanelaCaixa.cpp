@@ -588,6 +588,7 @@ QWidget* JanelaCaixa::comCadastroFornecedor(QLineEdit* fornecedor)
         CodigoFornecedorGravado() = 0;
         {
             TFrmFornecedor cadastro(this);
+            cadastro.escolherAoAtivar();
             cadastro.exibir();
         }
         if (CodigoFornecedorGravado() <= 0)

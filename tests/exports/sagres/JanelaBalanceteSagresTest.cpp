@@ -389,12 +389,12 @@ TEST_F(JanelaBalanceteSagres, CadaGeracaoDizOQueFezSemSucessoSobreArquivoAusente
          QStringLiteral("012021"),
          pasta.caminho(),
          {QStringLiteral("SaldoMensal")},
-         {kMsgArquivosGerados + u'\r' + kMsgArquivosVaziosSagres.arg(QStringLiteral("201001012021SaldoMensal.txt")) +
-          u'\r' +
-          QStringLiteral("Saldo Mensal: contas bancárias ativas cadastradas depois da competência 01/2021 ficaram "
+         // The warning stands above the success line.
+         {QStringLiteral("Saldo Mensal: contas bancárias ativas cadastradas depois da competência 01/2021 ficaram "
                          "fora do arquivo (o SAGRES só recebe as contas cadastradas até a competência; corrija a "
                          "data de cadastro da conta no Plano de Contas se ela já existia): ") +
-          contas.join(QStringLiteral("; "))},
+          contas.join(QStringLiteral("; ")) + u'\r' + kMsgArquivosGerados + u'\r' +
+          kMsgArquivosVaziosSagres.arg(QStringLiteral("201001012021SaldoMensal.txt"))},
          {QStringLiteral("201001012021SaldoMensal.txt")}},
     };
     for (const Caso& c : casos) {

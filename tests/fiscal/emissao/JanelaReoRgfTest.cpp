@@ -80,9 +80,17 @@ TEST_F(JanelaReoRgf, OpeningShowsTheCompetenciaZeroesTheTotalsAndRunsTheCurrentN
         abas->setCurrentIndex(i);
         EXPECT_EQ(conferirLeiaute(&janela), QStringList()) << i;
     }
-    EXPECT_EQ(
-        janela.findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Label(1[89]|2[0-3]|[3-9]|1[0-7])$"))).size(),
-        21);
+    const auto links =
+        janela.findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Label(1[89]|2[0-3]|[3-9]|1[0-7])$")));
+    EXPECT_EQ(links.size(), 21);
+    // No link lies over the legend of a box ("... - (Anual)") nor past its tab.
+    for (QLabel* link : links) {
+        QWidget* pagina = link->parentWidget();
+        EXPECT_LE(link->geometry().right(), pagina->width()) << link->objectName().toStdString();
+        for (QCheckBox* c : pagina->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly))
+            EXPECT_FALSE(link->geometry().intersects(c->geometry()))
+                << link->objectName().toStdString() << " sobre " << c->text().toStdString();
+    }
 }
 
 TEST_F(JanelaReoRgf, AFailingItemStopsTheRunLeavesItAndTheLaterItemsTickedAndGivesTheControlsBack)

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -125,9 +126,30 @@ TFrmRelatoriosReoRgf::TFrmRelatoriosReoRgf(QWidget* parent) : JanelaModal(parent
             }
     }
 
+    // The links stand in one column right of the longest box of their tab
+    // (a legend such as "... - (Anual)" runs past the column of the layout
+    // in this font); the tabs and the window widen to hold it.
+    int larguraAbas = 580;
+    for (int aba = 0; aba < 2; ++aba) {
+        int coluna = aba == 0 ? 503 : 509;
+        for (const CaixaDaAba& c : kCaixas)
+            if (c.aba == aba)
+                coluna = std::max(coluna, caixas_.value(QString::fromLatin1(c.nome))->geometry().right() + 8);
+        for (const NotaReoRgf& n : notasReoRgf())
+            if ((n.tipo == QLatin1String("RREO")) == (aba == 0)) {
+                QLabel* link = notas_.value(n.rotulo);
+                link->adjustSize();
+                link->move(coluna, n.topo);
+                larguraAbas = std::max(larguraAbas, coluna + link->width() + 12);
+            }
+    }
+    const int direita = 4 + larguraAbas + 6;
+    abas_->resize(larguraAbas, abas_->height());
+    setFixedSize(direita + 174, 485);
+
     auto* grupoComp = new QGroupBox(QStringLiteral(" Competência "), this);
     grupoComp->setObjectName(QStringLiteral("GroupBox1"));
-    grupoComp->setGeometry(590, 4, 170, 70);
+    grupoComp->setGeometry(direita, 4, 170, 70);
     competencia_ = new QLabel(grupoComp);
     competencia_->setObjectName(QStringLiteral("Label1"));
     competencia_->setAlignment(Qt::AlignCenter);
@@ -137,7 +159,7 @@ TFrmRelatoriosReoRgf::TFrmRelatoriosReoRgf(QWidget* parent) : JanelaModal(parent
 
     auto* grupoImp = new QGroupBox(QStringLiteral(" Impressão "), this);
     grupoImp->setObjectName(QStringLiteral("GroupBox2"));
-    grupoImp->setGeometry(590, 80, 170, 220);
+    grupoImp->setGeometry(direita, 80, 170, 220);
     auto* lista = new QVBoxLayout(grupoImp);
     const auto botao = [&](const QString& texto, const char* nome) {
         auto* b = new QPushButton(texto, grupoImp);
