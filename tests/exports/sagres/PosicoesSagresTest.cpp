@@ -198,7 +198,8 @@ bool conferir(const Registro& r, int edicao)
         const QString achada = candidatas.takeAt(igual >= 0 ? igual : 0);
         EXPECT_EQ(achada.size(), r.comprimento) << achada.toStdString();
         for (const Campo& f : r.campos)
-            EXPECT_EQ(achada.mid(f.inicio - 1, f.largura), esperada.mid(f.inicio - 1, f.largura))
+            EXPECT_EQ(achada.mid(f.inicio - 1, f.largura).toStdString(),
+                      esperada.mid(f.inicio - 1, f.largura).toStdString())
                 << k.toStdString() << " field at " << f.inicio << " (" << f.fonte << ")";
     }
     return true;
