@@ -245,6 +245,113 @@ std::vector<Campo> empenho(int larguraSubelemento)
     };
 }
 
+std::vector<Campo> mais(std::vector<Campo> campos, std::initializer_list<Campo> resto)
+{
+    campos.insert(campos.end(), resto);
+    return campos;
+}
+
+// The budget's structure records up to their closing zeros, under the
+// managing unit of `ug`.
+std::vector<Campo> unidade(Campo ug)
+{
+    return {
+        ug,
+        {7, 5, Forma::Texto, "CODIGO"},
+        {12, 50, Forma::Texto, "DESCR"},
+        {62, 60, Forma::Texto, "RESPONSAVEL"},
+        {122, 11, Forma::Texto, "CPF"},
+        {133, 1, Forma::Texto, "TIPOATO"},
+        {134, 1, Forma::Texto, "PODER"},
+    };
+}
+
+std::vector<Campo> programa(Campo ug)
+{
+    return {
+        ug,
+        {7, 4, Forma::Texto, "CODIGO"},
+        {11, 70, Forma::Texto, "DESCR"},
+        {81, 150, Forma::Texto, "OBJETIVO"},
+        {231, 2, Forma::Zeros, "OBJMILENIO"},
+    };
+}
+
+std::vector<Campo> acao(Campo ug)
+{
+    return {
+        ug,
+        {7, 4, Forma::Texto, "CODIGO"},
+        {11, 70, Forma::Texto, "DESCR"},
+        {81, 1, Forma::Texto, "TIPO"},
+        {82, 150, Forma::Texto, "DESCRICAOMETA"},
+        {232, 50, Forma::Texto, "MEDIDA"},
+    };
+}
+
+// A revenue forecast line up to its closing zeros.
+std::vector<Campo> receitaPrevista(Campo ug, Campo ano, const char* codigo)
+{
+    return {
+        ug,
+        ano,
+        {11, 10, Forma::Texto, codigo},
+        {21, 1, Forma::Fixo, "1"},
+        {22, 3, Forma::Texto, "FONTE"},
+        {25, 1, Forma::Texto, "TIPO_LANC"},
+        {26, 16, Forma::Valor, "VALOR"},
+    };
+}
+
+// The liquidation's fields up to its amount.
+std::vector<Campo> liquidacao()
+{
+    return {
+        {1, 6, Forma::Fixo, "{ug}"},       {7, 4, Forma::Texto, "ANO"},         {11, 5, Forma::Texto, "ORGAO"},
+        {16, 7, Forma::Zeros, "EMPENHO"},  {23, 7, Forma::Zeros, "CODIGO"},     {30, 8, Forma::Data, "DATA"},
+        {38, 2, Forma::Zeros, "TIPO_NF"},  {40, 44, Forma::Texto, "CHAVE_NFE"}, {84, 15, Forma::Texto, "NUMERONF"},
+        {99, 12, Forma::Texto, "SERIENF"}, {111, 8, Forma::Data, "DATANF"},     {119, 16, Forma::Valor, "VALOR_NF"},
+        {135, 16, Forma::Valor, "VALOR"},
+    };
+}
+
+// A payment's fields: the year and the commitment of a budget payment or of
+// a payment of restos a pagar, then the same fields.
+std::vector<Campo> pagamento(Campo ano, const char* empenho)
+{
+    return {
+        {1, 6, Forma::Fixo, "{ug}"},
+        ano,
+        {11, 5, Forma::Texto, "ORGAO"},
+        {16, 7, Forma::Zeros, empenho},
+        {23, 7, Forma::Zeros, "PARCELA"},
+        {30, 8, Forma::Data, "DATAMOV"},
+        {38, 16, Forma::Valor, "VL_EMP"},
+        {54, 1, Forma::Fixo, "0"},
+        {55, 12, Forma::Texto, "CONTA"},
+        {67, 6, Forma::Texto, "AGENCIA"},
+        {73, 3, Forma::Texto, "BANCO"},
+        {76, 6, Forma::Zeros, "CHEQUE"},
+        {82, 11, Forma::Zeros, "DOC_DEBAUT"},
+        {93, 3, Forma::Texto, "BANCO_CREDOR"},
+        {96, 6, Forma::Texto, "AGENCIA_CREDOR"},
+        {102, 13, Forma::Texto, "CONTA_CREDOR"},
+        {115, 1, Forma::Texto, "FT_EXERCICIO"},
+        {116, 3, Forma::Texto, "TPPAGO"},
+        {119, 1, Forma::Texto, "TIPO_CC"},
+        {120, 6, Forma::Fixo, "000000"},
+    };
+}
+
+// The cheque, the automatic-debit document and, for a payment by automatic
+// debit, the creditor's bank account; the source and the account's kind.
+#define DOCUMENTOS_DO_PAGAMENTO                                                                                        \
+    "coalesce(c.CHEQUE, '') CHEQUE, coalesce(c.DOC_DEBAUT, '') DOC_DEBAUT, "                                           \
+    "case when coalesce(c.DOC_DEBAUT, '') <> '' then f.BANCO end BANCO_CREDOR, "                                       \
+    "case when coalesce(c.DOC_DEBAUT, '') <> '' then f.AGENCIA end AGENCIA_CREDOR, "                                   \
+    "case when coalesce(c.DOC_DEBAUT, '') <> '' then f.CONTA end CONTA_CREDOR, "                                       \
+    "c.FT_EXERCICIO, c.TPPAGO, p.TIPO_CC "
+
 const QString kSqlEmpenhos = QStringLiteral(
     "select e.NEMP, e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, substring(e.NDESP from 1 for 6) NDESP6, "
     "substring(e.SUBELEMENTO from 2 for 2) SUBELEMENTO23, e.SUBELEMENTO, "
@@ -261,12 +368,7 @@ const QString kSqlEmpenhos = QStringLiteral(
     "from TBEMPENHO e where e.MMAA = :c and e.ORGAO in " ORGAOS_DA_UNIDADE);
 
 const QString kSqlPagamentos = QStringLiteral(
-    "select e.ORGAO, c.NEMP, c.PARCELA, c.DATAMOV, c.VL_EMP, p.CONTA, p.AGENCIA, p.BANCO, "
-    "coalesce(c.CHEQUE, '') CHEQUE, coalesce(c.DOC_DEBAUT, '') DOC_DEBAUT, "
-    "case when coalesce(c.DOC_DEBAUT, '') <> '' then f.BANCO end BANCO_CREDOR, "
-    "case when coalesce(c.DOC_DEBAUT, '') <> '' then f.AGENCIA end AGENCIA_CREDOR, "
-    "case when coalesce(c.DOC_DEBAUT, '') <> '' then f.CONTA end CONTA_CREDOR, "
-    "c.FT_EXERCICIO, c.TPPAGO, p.TIPO_CC "
+    "select e.ORGAO, c.NEMP, c.PARCELA, c.DATAMOV, c.VL_EMP, p.CONTA, p.AGENCIA, p.BANCO, " DOCUMENTOS_DO_PAGAMENTO
     "from TBCAIXA c join TBEMPENHO e on e.NEMP = c.NEMP join TBPCONTAS p on p.CODIGO = c.CODCONTA "
     "left join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR "
     "where c.MMAA = :c and c.RD = 2 and c.OE = 1 and c.TPLANCAMENTO = 1 and e.ORGAO in " ORGAOS_DA_UNIDADE
@@ -349,23 +451,7 @@ std::vector<Registro> registrosMovimento()
         {QStringLiteral("Liquidacao"),
          {2018, 2019, 2020, 2021},
          166,
-         {
-             {1, 6, Forma::Fixo, "{ug}"},
-             {7, 4, Forma::Texto, "ANO"},
-             {11, 5, Forma::Texto, "ORGAO"},
-             {16, 7, Forma::Zeros, "EMPENHO"},
-             {23, 7, Forma::Zeros, "CODIGO"},
-             {30, 8, Forma::Data, "DATA"},
-             {38, 2, Forma::Zeros, "TIPO_NF"},
-             {40, 44, Forma::Texto, "CHAVE_NFE"},
-             {84, 15, Forma::Texto, "NUMERONF"},
-             {99, 12, Forma::Texto, "SERIENF"},
-             {111, 8, Forma::Data, "DATANF"},
-             {119, 16, Forma::Valor, "VALOR_NF"},
-             {135, 16, Forma::Valor, "VALOR"},
-             {151, 10, Forma::Texto, "GRUPOFOLHA"},
-             {161, 6, Forma::Fixo, "000000"},
-         },
+         mais(liquidacao(), {{151, 10, Forma::Texto, "GRUPOFOLHA"}, {161, 6, Forma::Fixo, "000000"}}),
          // Without "Folha de Terceiros" the payroll group goes with zeros in
          // front, an empty one as blanks.
          QStringLiteral("select ANO, ORGAO, EMPENHO, CODIGO, DATA, TIPO_NF, CHAVE_NFE, NUMERONF, SERIENF, DATANF, "
@@ -397,28 +483,7 @@ std::vector<Registro> registrosMovimento()
         {QStringLiteral("Pagamentos"),
          {2018, 2019, 2020, 2021},
          125,
-         {
-             {1, 6, Forma::Fixo, "{ug}"},
-             {7, 4, Forma::Fixo, "{ano}"},
-             {11, 5, Forma::Texto, "ORGAO"},
-             {16, 7, Forma::Zeros, "NEMP"},
-             {23, 7, Forma::Zeros, "PARCELA"},
-             {30, 8, Forma::Data, "DATAMOV"},
-             {38, 16, Forma::Valor, "VL_EMP"},
-             {54, 1, Forma::Fixo, "0"},
-             {55, 12, Forma::Texto, "CONTA"},
-             {67, 6, Forma::Texto, "AGENCIA"},
-             {73, 3, Forma::Texto, "BANCO"},
-             {76, 6, Forma::Zeros, "CHEQUE"},
-             {82, 11, Forma::Zeros, "DOC_DEBAUT"},
-             {93, 3, Forma::Texto, "BANCO_CREDOR"},
-             {96, 6, Forma::Texto, "AGENCIA_CREDOR"},
-             {102, 13, Forma::Texto, "CONTA_CREDOR"},
-             {115, 1, Forma::Texto, "FT_EXERCICIO"},
-             {116, 3, Forma::Texto, "TPPAGO"},
-             {119, 1, Forma::Texto, "TIPO_CC"},
-             {120, 6, Forma::Fixo, "000000"},
-         },
+         pagamento({7, 4, Forma::Fixo, "{ano}"}, "NEMP"),
          kSqlPagamentos,
          {3, 4, 5, 6},
          [](ISagres& g, const QString& a) { return g.Pagamentos(a, {}); }},
@@ -531,18 +596,14 @@ QString sqlTransferencia(bool recebida, bool reversoSemTipo)
                                       reversoSemTipo ? QStringLiteral("0") : QStringLiteral("p.TRANSFERENCIA"));
 }
 
-const QString kSqlPagamentosRestos = QStringLiteral(
-    "select c.ANO_RP, r.ORGAO, c.NEMP_RP, c.PARCELA, c.CODIGO, c.DATAMOV, c.VL_EMP, p.CONTA, p.AGENCIA, p.BANCO, "
-    "coalesce(c.CHEQUE, '') CHEQUE, coalesce(c.DOC_DEBAUT, '') DOC_DEBAUT, "
-    "case when coalesce(c.DOC_DEBAUT, '') <> '' then f.BANCO end BANCO_CREDOR, "
-    "case when coalesce(c.DOC_DEBAUT, '') <> '' then f.AGENCIA end AGENCIA_CREDOR, "
-    "case when coalesce(c.DOC_DEBAUT, '') <> '' then f.CONTA end CONTA_CREDOR, "
-    "c.FT_EXERCICIO, c.TPPAGO, p.TIPO_CC "
-    "from TBCAIXA c " RESTOS_DA_UNIDADE " join TBPCONTAS p on p.CODIGO = c.CODCONTA "
-    "left join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR "
-    "where c.MMAA = :c and c.NEMP_RP is not null and c.RD = 2 and c.OE = 2 and c.TPLANCAMENTO = 1 "
-    "and p.TIPOCONTA = '1' and p.CONTA is not null "
-    "and p.GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where UND_GESTORA = :ug)");
+const QString kSqlPagamentosRestos =
+    QStringLiteral("select c.ANO_RP, r.ORGAO, c.NEMP_RP, c.PARCELA, c.CODIGO, c.DATAMOV, c.VL_EMP, p.CONTA, p.AGENCIA, "
+                   "p.BANCO, " DOCUMENTOS_DO_PAGAMENTO "from TBCAIXA c " RESTOS_DA_UNIDADE
+                   " join TBPCONTAS p on p.CODIGO = c.CODCONTA "
+                   "left join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR "
+                   "where c.MMAA = :c and c.NEMP_RP is not null and c.RD = 2 and c.OE = 2 and c.TPLANCAMENTO = 1 "
+                   "and p.TIPOCONTA = '1' and p.CONTA is not null "
+                   "and p.GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where UND_GESTORA = :ug)");
 
 const QString kSqlEstornoPagamentoRestos =
     QStringLiteral("select c.ANO_RP, r.ORGAO, c.NEMP_RP, c.PARCELA, c.CODIGO, c.DATAMOV, c.VL_EMP, "
@@ -866,22 +927,7 @@ std::vector<Registro> registrosReceitaERestos()
         {QStringLiteral("LiquidacaoRestos"),
          {2018, 2019, 2020, 2021},
          156,
-         {
-             {1, 6, Forma::Fixo, "{ug}"},
-             {7, 4, Forma::Texto, "ANO"},
-             {11, 5, Forma::Texto, "ORGAO"},
-             {16, 7, Forma::Zeros, "EMPENHO"},
-             {23, 7, Forma::Zeros, "CODIGO"},
-             {30, 8, Forma::Data, "DATA"},
-             {38, 2, Forma::Zeros, "TIPO_NF"},
-             {40, 44, Forma::Texto, "CHAVE_NFE"},
-             {84, 15, Forma::Texto, "NUMERONF"},
-             {99, 12, Forma::Texto, "SERIENF"},
-             {111, 8, Forma::Data, "DATANF"},
-             {119, 16, Forma::Valor, "VALOR_NF"},
-             {135, 16, Forma::Valor, "VALOR"},
-             {151, 6, Forma::Fixo, "000000"},
-         },
+         mais(liquidacao(), {{151, 6, Forma::Fixo, "000000"}}),
          QStringLiteral("select l.ANO, r.ORGAO, l.EMPENHO, l.CODIGO, l.DATA, l.TIPO_NF, l.CHAVE_NFE, l.NUMERONF, "
                         "l.SERIENF, l.DATANF, l.VALOR_NF, l.VALOR from TBLIQUIDACAO_RP l "
                         "join TBRESTOSAPG r on r.NEMP = l.EMPENHO and r.ANO = l.ANO "
@@ -891,28 +937,7 @@ std::vector<Registro> registrosReceitaERestos()
         {QStringLiteral("PagamentosRestos"),
          {2018, 2019, 2020, 2021},
          125,
-         {
-             {1, 6, Forma::Fixo, "{ug}"},
-             {7, 4, Forma::Texto, "ANO_RP"},
-             {11, 5, Forma::Texto, "ORGAO"},
-             {16, 7, Forma::Zeros, "NEMP_RP"},
-             {23, 7, Forma::Zeros, "PARCELA"},
-             {30, 8, Forma::Data, "DATAMOV"},
-             {38, 16, Forma::Valor, "VL_EMP"},
-             {54, 1, Forma::Fixo, "0"},
-             {55, 12, Forma::Texto, "CONTA"},
-             {67, 6, Forma::Texto, "AGENCIA"},
-             {73, 3, Forma::Texto, "BANCO"},
-             {76, 6, Forma::Zeros, "CHEQUE"},
-             {82, 11, Forma::Zeros, "DOC_DEBAUT"},
-             {93, 3, Forma::Texto, "BANCO_CREDOR"},
-             {96, 6, Forma::Texto, "AGENCIA_CREDOR"},
-             {102, 13, Forma::Texto, "CONTA_CREDOR"},
-             {115, 1, Forma::Texto, "FT_EXERCICIO"},
-             {116, 3, Forma::Texto, "TPPAGO"},
-             {119, 1, Forma::Texto, "TIPO_CC"},
-             {120, 6, Forma::Fixo, "000000"},
-         },
+         pagamento({7, 4, Forma::Texto, "ANO_RP"}, "NEMP_RP"),
          kSqlPagamentosRestos,
          {1, 3, 4, 5, 6},
          [](ISagres& g, const QString& a) { return g.PagamentosRestos(a); },
@@ -1015,12 +1040,6 @@ std::vector<Campo> contaBancaria()
             {26, 3, Forma::Texto, "BANCO"}};
 }
 
-std::vector<Campo> mais(std::vector<Campo> campos, std::initializer_list<Campo> resto)
-{
-    campos.insert(campos.end(), resto);
-    return campos;
-}
-
 // Opening balances of the bank accounts outside the run of cash accounts,
 // those with at most one opening row: its amount, taken away when the
 // account is the row's counterpart.
@@ -1102,9 +1121,29 @@ Registro relacionamentoExtra(const QString& nome, const char* coluna, Escrita es
             false};
 }
 
+// The creditors under an 11-character CPF or a 14-character CNPJ: the
+// document's width moves the rest of the line.
+Registro fornecedores(int largura)
+{
+    const int d = largura - 11;
+    return {
+        QStringLiteral("Fornecedores"),
+        {2018, 2019, 2020, 2021},
+        104 + d,
+        {{1, 6, Forma::Fixo, "{ug}"},
+         {7, largura, Forma::Texto, "CPFCNPJ"},
+         {18 + d, 80, Forma::Texto, "NOME"},
+         {98 + d, 1, Forma::Texto, "TIPOCREDOR"},
+         {99 + d, 6, Forma::Fixo, "000000"}},
+        QStringLiteral("select CPFCNPJ, NOME, TIPOCREDOR from TBFORNEC where char_length(CPFCNPJ) = %1").arg(largura),
+        {1},
+        [](ISagres& g, const QString& a) { return g.Fornecedores(a, {}); },
+        QStringLiteral("01"),
+        false};
+}
+
 std::vector<Registro> registrosCadastrosEDiario()
 {
-    const std::vector<Campo> fornecedorInicio = {{1, 6, Forma::Fixo, "{ug}"}};
     return {
         cadastroContas({2019, 2020, 2021}, QStringLiteral("1 = 1")),
         // In 2018 without the accounts numbered all zeros.
@@ -1148,30 +1187,8 @@ std::vector<Registro> registrosCadastrosEDiario()
                         "where k.MMAA = :c and " CONTAS_BANCARIAS_DA_UNIDADE),
          {5},
          [](ISagres& g, const QString& a) { return g.ConciliacaoBancaria(a); }},
-        {QStringLiteral("Fornecedores"),
-         {2018, 2019, 2020, 2021},
-         104,
-         mais(fornecedorInicio, {{7, 11, Forma::Texto, "CPFCNPJ"},
-                                 {18, 80, Forma::Texto, "NOME"},
-                                 {98, 1, Forma::Texto, "TIPOCREDOR"},
-                                 {99, 6, Forma::Fixo, "000000"}}),
-         QStringLiteral("select CPFCNPJ, NOME, TIPOCREDOR from TBFORNEC where char_length(CPFCNPJ) = 11"),
-         {1},
-         [](ISagres& g, const QString& a) { return g.Fornecedores(a, {}); },
-         QStringLiteral("01"),
-         false},
-        {QStringLiteral("Fornecedores"),
-         {2018, 2019, 2020, 2021},
-         107,
-         mais(fornecedorInicio, {{7, 14, Forma::Texto, "CPFCNPJ"},
-                                 {21, 80, Forma::Texto, "NOME"},
-                                 {101, 1, Forma::Texto, "TIPOCREDOR"},
-                                 {102, 6, Forma::Fixo, "000000"}}),
-         QStringLiteral("select CPFCNPJ, NOME, TIPOCREDOR from TBFORNEC where char_length(CPFCNPJ) = 14"),
-         {1},
-         [](ISagres& g, const QString& a) { return g.Fornecedores(a, {}); },
-         QStringLiteral("01"),
-         false},
+        fornecedores(11),
+        fornecedores(14),
         {QStringLiteral("Ordenador"),
          {2018, 2019, 2020, 2021},
          73,
@@ -1336,16 +1353,7 @@ std::vector<Registro> registrosOrcamento()
         {QStringLiteral("UnidadeOrcamentaria"),
          {2020, 2021},
          140,
-         {
-             {1, 6, Forma::Texto, "UND_GESTORA"},
-             {7, 5, Forma::Texto, "CODIGO"},
-             {12, 50, Forma::Texto, "DESCR"},
-             {62, 60, Forma::Texto, "RESPONSAVEL"},
-             {122, 11, Forma::Texto, "CPF"},
-             {133, 1, Forma::Texto, "TIPOATO"},
-             {134, 1, Forma::Texto, "PODER"},
-             {135, 6, Forma::Fixo, "000000"},
-         },
+         mais(unidade({1, 6, Forma::Texto, "UND_GESTORA"}), {{135, 6, Forma::Fixo, "000000"}}),
          // In January the organs of the law's appropriations.
          QStringLiteral(
              "select o.UND_GESTORA, o.CODIGO, o.DESCR, o.RESPONSAVEL, o.CPF, o.TIPOATO, o.PODER from TBORGAO o "
@@ -1358,14 +1366,7 @@ std::vector<Registro> registrosOrcamento()
         {QStringLiteral("Programas"),
          {2020, 2021},
          238,
-         {
-             {1, 6, Forma::Texto, "UND_GESTORA"},
-             {7, 4, Forma::Texto, "CODIGO"},
-             {11, 70, Forma::Texto, "DESCR"},
-             {81, 150, Forma::Texto, "OBJETIVO"},
-             {231, 2, Forma::Zeros, "OBJMILENIO"},
-             {233, 6, Forma::Fixo, "000000"},
-         },
+         mais(programa({1, 6, Forma::Texto, "UND_GESTORA"}), {{233, 6, Forma::Fixo, "000000"}}),
          // Each programme of the law once per managing unit of its organs,
          // with its first objective.
          QStringLiteral(
@@ -1380,15 +1381,7 @@ std::vector<Registro> registrosOrcamento()
         {QStringLiteral("Acao"),
          {2020, 2021},
          287,
-         {
-             {1, 6, Forma::Texto, "UND_GESTORA"},
-             {7, 4, Forma::Texto, "CODIGO"},
-             {11, 70, Forma::Texto, "DESCR"},
-             {81, 1, Forma::Texto, "TIPO"},
-             {82, 150, Forma::Texto, "DESCRICAOMETA"},
-             {232, 50, Forma::Texto, "MEDIDA"},
-             {282, 6, Forma::Fixo, "000000"},
-         },
+         mais(acao({1, 6, Forma::Texto, "UND_GESTORA"}), {{282, 6, Forma::Fixo, "000000"}}),
          QStringLiteral("select distinct o.UND_GESTORA, a.CODIGO, a.DESCR, a.DESCRICAOMETA, a.MEDIDA, "
                         "case a.TIPO when 'P' then '1' when 'A' then '2' else '0' end TIPO "
                         "from TBLOADESPESAS l join TBORGAO o on o.CODIGO = l.ORGAO join TBACAO a on a.CODIGO = l.ACAO "
@@ -1425,16 +1418,8 @@ std::vector<Registro> registrosOrcamento()
         {QStringLiteral("ReceitaPrevista"),
          {2019, 2020, 2021},
          47,
-         {
-             {1, 6, Forma::Texto, "UND_GESTORA"},
-             {7, 4, Forma::Fixo, "{ano}"},
-             {11, 10, Forma::Texto, "CODIGOSTN"},
-             {21, 1, Forma::Fixo, "1"},
-             {22, 3, Forma::Texto, "FONTE"},
-             {25, 1, Forma::Texto, "TIPO_LANC"},
-             {26, 16, Forma::Valor, "VALOR"},
-             {42, 6, Forma::Fixo, "000000"},
-         },
+         mais(receitaPrevista({1, 6, Forma::Texto, "UND_GESTORA"}, {7, 4, Forma::Fixo, "{ano}"}, "CODIGOSTN"),
+              {{42, 6, Forma::Fixo, "000000"}}),
          QStringLiteral("select r.CODIGOSTN, l.FONTE, l.UND_GESTORA, l.TIPO_LANC, sum(l.VL_LEIATUAL) VALOR "
                         "from TBLOARECEITA l join TBRECEITA r on r.CODIGO = l.CODIGO and r.VERSAO = :versao "
                         "where l.ANOLOA = '2021' group by 1, 2, 3, 4 having sum(l.VL_LEIATUAL) <> 0"),
@@ -1446,16 +1431,7 @@ std::vector<Registro> registrosOrcamento()
         {QStringLiteral("UnidadeOrcamentaria"),
          {2019},
          140,
-         {
-             {1, 6, Forma::Texto, "UND_GESTORA"},
-             {7, 5, Forma::Texto, "CODIGO"},
-             {12, 50, Forma::Texto, "DESCR"},
-             {62, 60, Forma::Texto, "RESPONSAVEL"},
-             {122, 11, Forma::Texto, "CPF"},
-             {133, 1, Forma::Texto, "TIPOATO"},
-             {134, 1, Forma::Texto, "PODER"},
-             {135, 6, Forma::Fixo, "000000"},
-         },
+         mais(unidade({1, 6, Forma::Texto, "UND_GESTORA"}), {{135, 6, Forma::Fixo, "000000"}}),
          QStringLiteral("select " UNIDADE_DO_ORGAO(
              "o") " UND_GESTORA, o.CODIGO, o.DESCR, o.RESPONSAVEL, o.CPF, "
                   "o.TIPOATO, o.PODER from TBORGAO o where o.CODIGO in (select ORGAO from TBLOADESPESAS "
@@ -1467,16 +1443,7 @@ std::vector<Registro> registrosOrcamento()
         {QStringLiteral("UnidadeOrcamentaria"),
          {2018},
          140,
-         {
-             {1, 6, Forma::Fixo, "{ug}"},
-             {7, 5, Forma::Texto, "CODIGO"},
-             {12, 50, Forma::Texto, "DESCR"},
-             {62, 60, Forma::Texto, "RESPONSAVEL"},
-             {122, 11, Forma::Texto, "CPF"},
-             {133, 1, Forma::Texto, "TIPOATO"},
-             {134, 1, Forma::Texto, "PODER"},
-             {135, 6, Forma::Fixo, "000000"},
-         },
+         mais(unidade({1, 6, Forma::Fixo, "{ug}"}), {{135, 6, Forma::Fixo, "000000"}}),
          QStringLiteral("select o.CODIGO, o.DESCR, o.RESPONSAVEL, o.CPF, o.TIPOATO, o.PODER from TBORGAO o "
                         "where o.CODIGO in (select ORGAO from TBLOADESPESAS where ANOLOA = '2018' "
                         "and VL_LEIATUAL is not null)"),
@@ -1489,14 +1456,7 @@ std::vector<Registro> registrosOrcamento()
         {QStringLiteral("Programas"),
          {2018, 2019},
          238,
-         {
-             {1, 6, Forma::Fixo, "{ug}"},
-             {7, 4, Forma::Texto, "CODIGO"},
-             {11, 70, Forma::Texto, "DESCR"},
-             {81, 150, Forma::Texto, "OBJETIVO"},
-             {231, 2, Forma::Zeros, "OBJMILENIO"},
-             {233, 6, Forma::Fixo, "000000"},
-         },
+         mais(programa({1, 6, Forma::Fixo, "{ug}"}), {{233, 6, Forma::Fixo, "000000"}}),
          QStringLiteral("select p.CODIGO, p.DESCR, p.OBJMILENIO, "
                         "(select first 1 substring(j.DESCRICAO from 1 for 150) from TBOBJETIVO_PROGRAMA j "
                         "where j.PROGRAMA = p.CODIGO order by j.CODIGO) OBJETIVO from TBPROGRAMA p "
@@ -1508,15 +1468,7 @@ std::vector<Registro> registrosOrcamento()
         {QStringLiteral("Acao"),
          {2018, 2019},
          287,
-         {
-             {1, 6, Forma::Fixo, "{ug}"},
-             {7, 4, Forma::Texto, "CODIGO"},
-             {11, 70, Forma::Texto, "DESCR"},
-             {81, 1, Forma::Texto, "TIPO"},
-             {82, 150, Forma::Texto, "DESCRICAOMETA"},
-             {232, 50, Forma::Texto, "MEDIDA"},
-             {282, 6, Forma::Fixo, "000000"},
-         },
+         mais(acao({1, 6, Forma::Fixo, "{ug}"}), {{282, 6, Forma::Fixo, "000000"}}),
          QStringLiteral("select a.CODIGO, a.DESCR, a.DESCRICAOMETA, a.MEDIDA, "
                         "case a.TIPO when 'P' then '1' when 'A' then '2' else '0' end TIPO from TBACAO a "
                         "where a.CODIGO in (select ACAO from TBLOADESPESAS where VL_LEIATUAL is not null)"),
@@ -1527,16 +1479,8 @@ std::vector<Registro> registrosOrcamento()
         {QStringLiteral("ReceitaPrevista"),
          {2018},
          47,
-         {
-             {1, 6, Forma::Fixo, "{ug}"},
-             {7, 4, Forma::Fixo, "{ano}"},
-             {11, 10, Forma::Texto, "CODIGOSTN"},
-             {21, 1, Forma::Fixo, "1"},
-             {22, 3, Forma::Texto, "FONTE"},
-             {25, 1, Forma::Texto, "TIPO_LANC"},
-             {26, 16, Forma::Valor, "VALOR"},
-             {42, 6, Forma::Fixo, "000000"},
-         },
+         mais(receitaPrevista({1, 6, Forma::Fixo, "{ug}"}, {7, 4, Forma::Fixo, "{ano}"}, "CODIGOSTN"),
+              {{42, 6, Forma::Fixo, "000000"}}),
          // Only the forecast of the unit exporting.
          QStringLiteral("select r.CODIGOSTN, l.FONTE, l.TIPO_LANC, sum(l.VL_LEIATUAL) VALOR "
                         "from TBLOARECEITA l join TBRECEITA r on r.CODIGO = l.CODIGO and r.VERSAO = :versao "
@@ -1622,15 +1566,7 @@ std::vector<Registro> registrosProposta()
         {QStringLiteral("PloaUnidadeOrcamentaria"),
          {2019, 2020, 2021},
          134,
-         {
-             {1, 6, Forma::Texto, "UG"},
-             {7, 5, Forma::Texto, "CODIGO"},
-             {12, 50, Forma::Texto, "DESCR"},
-             {62, 60, Forma::Texto, "RESPONSAVEL"},
-             {122, 11, Forma::Texto, "CPF"},
-             {133, 1, Forma::Texto, "TIPOATO"},
-             {134, 1, Forma::Texto, "PODER"},
-         },
+         unidade({1, 6, Forma::Texto, "UG"}),
          QStringLiteral("select " UNIDADE_DO_ORGAO(
              "o") " UG, o.CODIGO, o.DESCR, o.RESPONSAVEL, o.CPF, o.TIPOATO, "
                   "o.PODER from TBORGAO o where o.CODIGO in (select ORGAO from TBLOADESPESAS "
@@ -1640,13 +1576,7 @@ std::vector<Registro> registrosProposta()
         {QStringLiteral("PloaPrograma"),
          {2019, 2020, 2021},
          232,
-         {
-             {1, 6, Forma::Fixo, "{ug}"},
-             {7, 4, Forma::Texto, "CODIGO"},
-             {11, 70, Forma::Texto, "DESCR"},
-             {81, 150, Forma::Texto, "OBJETIVO"},
-             {231, 2, Forma::Zeros, "OBJMILENIO"},
-         },
+         programa({1, 6, Forma::Fixo, "{ug}"}),
          // The main line of each programme of the proposal.
          QStringLiteral("select p.CODIGO, p.DESCR, p.OBJMILENIO, "
                         "(select first 1 substring(j.DESCRICAO from 1 for 150) from TBOBJETIVO_PROGRAMA j "
@@ -1660,14 +1590,7 @@ std::vector<Registro> registrosProposta()
         {QStringLiteral("PloaAcao"),
          {2019, 2020, 2021},
          281,
-         {
-             {1, 6, Forma::Fixo, "{ug}"},
-             {7, 4, Forma::Texto, "CODIGO"},
-             {11, 70, Forma::Texto, "DESCR"},
-             {81, 1, Forma::Texto, "TIPO"},
-             {82, 150, Forma::Texto, "DESCRICAOMETA"},
-             {232, 50, Forma::Texto, "MEDIDA"},
-         },
+         acao({1, 6, Forma::Fixo, "{ug}"}),
          QStringLiteral("select a.CODIGO, a.DESCR, a.DESCRICAOMETA, a.MEDIDA, "
                         "case a.TIPO when 'P' then '1' when 'A' then '2' else '0' end TIPO from TBACAO a "
                         "where a.CODIGO in (select ACAO from TBLOADESPESAS where ANOLOA = '2022' "
@@ -1704,15 +1627,7 @@ std::vector<Registro> registrosProposta()
         {QStringLiteral("PloaReceitaPrevista"),
          {2019, 2020},
          41,
-         {
-             {1, 6, Forma::Texto, "UND_GESTORA"},
-             {7, 4, Forma::Fixo, "2022"},
-             {11, 10, Forma::Texto, "CODIGO"},
-             {21, 1, Forma::Fixo, "1"},
-             {22, 3, Forma::Texto, "FONTE"},
-             {25, 1, Forma::Texto, "TIPO_LANC"},
-             {26, 16, Forma::Valor, "VALOR"},
-         },
+         receitaPrevista({1, 6, Forma::Texto, "UND_GESTORA"}, {7, 4, Forma::Fixo, "2022"}, "CODIGO"),
          QStringLiteral("select r.CODIGOSTN CODIGO, l.FONTE, l.UND_GESTORA, l.TIPO_LANC, sum(l.VL_PROPOSTA) VALOR "
                         "from TBLOARECEITA l join TBRECEITA r on r.CODIGO = l.CODIGO and r.VERSAO = :versao "
                         "where l.ANOLOA = '2022' group by 1, 2, 3, 4 having sum(l.VL_PROPOSTA) > 0"),
@@ -1721,15 +1636,7 @@ std::vector<Registro> registrosProposta()
         {QStringLiteral("PloaReceitaPrevista"),
          {2021},
          41,
-         {
-             {1, 6, Forma::Texto, "UND_GESTORA"},
-             {7, 4, Forma::Fixo, "2022"},
-             {11, 10, Forma::Texto, "CODIGO"},
-             {21, 1, Forma::Fixo, "1"},
-             {22, 3, Forma::Texto, "FONTE"},
-             {25, 1, Forma::Texto, "TIPO_LANC"},
-             {26, 16, Forma::Valor, "VALOR"},
-         },
+         receitaPrevista({1, 6, Forma::Texto, "UND_GESTORA"}, {7, 4, Forma::Fixo, "2022"}, "CODIGO"),
          QStringLiteral("select substring(r.CODIGO from 1 for 8) CODIGO, l.FONTE, l.UND_GESTORA, l.TIPO_LANC, "
                         "sum(l.VL_PROPOSTA) VALOR "
                         "from TBLOARECEITA l join TBRECEITA r on r.CODIGO = l.CODIGO and r.VERSAO = :versao "
