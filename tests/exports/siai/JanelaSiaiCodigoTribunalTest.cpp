@@ -312,11 +312,14 @@ TEST_F(SiaiAnoGerado, CodesAndOrderingOfficersTheRunWouldRefuseStopItBeforeAnyFi
     const QString cpfGestor =
         b.value(QStringLiteral("select CPF_GESTOR from TBEMPRESA where UND_GESTORA = '201001'")).asString();
     ASSERT_FALSE(cpfGestor.isEmpty());
-    // The organs of June's commitments of the unit: the refusal names one of them.
+    // The organs of June's commitments and payments of the unit: the refusal
+    // names one of them.
     QStringList orgaosJunho;
     db::Query q(b);
-    q.setSql(QStringLiteral("select distinct ORGAO from TBEMPENHO where DATA between '2020-06-01' and '2020-06-30' "
-                            "and ORGAO in %1")
+    q.setSql(QStringLiteral("select ORGAO from TBEMPENHO where DATA between '2020-06-01' and '2020-06-30' and ORGAO "
+                            "in %1 union select e.ORGAO from TBCAIXA c join TBEMPENHO e on e.NEMP = c.NEMP where "
+                            "c.DATAMOV between '2020-06-01' and '2020-06-30' and c.RD = 2 and c.OE = 1 and e.ORGAO in "
+                            "%1")
                  .arg(kOrgaos));
     for (q.open(); !q.eof(); q.next())
         orgaosJunho << kMsgSiaiFalha.arg(empenhos, kMsgOrdenadorSemCpf.arg(q.field(0).asString().trimmed()));
