@@ -170,6 +170,23 @@ TEST(ConjuntoArquivos, OnlyWrittenFilesTakeTheirPlace)
     EXPECT_TRUE(pasta.ocultos().isEmpty());
 }
 
+// A run killed (SIGKILL, in a child process) right after step `passo`.
+void cortarEm(const PastaConjunto& pasta, int passo)
+{
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        try {
+            pararEm(pasta, passo);
+        } catch (...) {
+            ::raise(SIGKILL);
+        }
+        ::_exit(0);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
+}
+
 // A mark left by an earlier version of the program names the files without
 // saying which were new nor where their older files are: the next set says
 // the run was cut, takes no file away and keeps the mark (the folder may
@@ -198,20 +215,7 @@ TEST(ConjuntoArquivos, AnotherSetInTheFolderLeavesTheCutSetsFilesAlone)
 {
     PastaConjunto pasta;
     pasta.gravar(u"OUTRO.txt"_s, "outro velho\r\n");
-    const auto cortar = [&pasta](int passo) {
-        const pid_t filho = ::fork();
-        if (filho == 0) {
-            try {
-                pararEm(pasta, passo);
-            } catch (...) {
-                ::raise(SIGKILL);
-            }
-            ::_exit(0);
-        }
-        int estado = 0;
-        ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
-        ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
-    };
+    const auto cortar = [&pasta](int passo) { cortarEm(pasta, passo); };
     cortar(2);
     ASSERT_NE(pasta.conteudos(), kAntes); // A and B new, C and D not
     const QStringList deixados = pasta.ocultos();
@@ -235,6 +239,34 @@ TEST(ConjuntoArquivos, AnotherSetInTheFolderLeavesTheCutSetsFilesAlone)
     QFile outro(pasta.caminho(u"OUTRO.txt"_s));
     ASSERT_TRUE(outro.open(QIODevice::ReadOnly));
     EXPECT_EQ(outro.readAll(), "outro novo\r\n");
+}
+
+// A cut set whose older file is gone (removed by hand, or by an older
+// version of the program) cannot be put back: its mark stays, through
+// another cut run too, so the folder is never taken for one set until a run
+// of the set concludes.
+TEST(ConjuntoArquivos, ASetThatCannotBePutBackKeepsItsMarkUntilARunConcludes)
+{
+    PastaConjunto pasta;
+    const QString marca = u".CONJUNTO-TESTE.em-andamento"_s;
+    cortarEm(pasta, 2);
+    ASSERT_TRUE(QFile::remove(pasta.caminho(u".B.txt.TESTE.anterior"_s)));
+    {
+        ConjuntoArquivos seguinte(pasta.dir.path(), u"TESTE"_s);
+        EXPECT_TRUE(seguinte.interrompido());
+    }
+    EXPECT_EQ(pasta.ocultos(), QStringList{marca});
+    cortarEm(pasta, 1);
+    {
+        ConjuntoArquivos seguinte(pasta.dir.path(), u"TESTE"_s);
+        EXPECT_TRUE(seguinte.interrompido());
+    }
+    EXPECT_EQ(pasta.ocultos(), QStringList{marca});
+    ConjuntoArquivos inteiro(pasta.dir.path(), u"TESTE"_s);
+    PastaConjunto::escrever(inteiro);
+    inteiro.concluir();
+    EXPECT_EQ(pasta.conteudos(), kDepois);
+    EXPECT_TRUE(pasta.ocultos().isEmpty());
 }
 
 } // namespace
