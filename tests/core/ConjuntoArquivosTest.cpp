@@ -109,6 +109,23 @@ void pararEm(const PastaConjunto& pasta, int passo)
     conjunto.concluir();
 }
 
+// A run killed (SIGKILL, in a child process) right after step `passo`.
+void cortarEm(const PastaConjunto& pasta, int passo)
+{
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        try {
+            pararEm(pasta, passo);
+        } catch (...) {
+            ::raise(SIGKILL);
+        }
+        ::_exit(0);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
+}
+
 TEST(ConjuntoArquivos, ARunStoppedAtEachPointLeavesOneWholeSetToTheNext)
 {
     for (const bool morto : {true, false}) {
@@ -116,18 +133,9 @@ TEST(ConjuntoArquivos, ARunStoppedAtEachPointLeavesOneWholeSetToTheNext)
             SCOPED_TRACE(u"%1 em %2"_s.arg(morto ? u"morto"_s : u"exceção"_s).arg(passo).toStdString());
             PastaConjunto pasta;
             if (morto) {
-                const pid_t filho = ::fork();
-                if (filho == 0) {
-                    try {
-                        pararEm(pasta, passo);
-                    } catch (...) {
-                        ::raise(SIGKILL);
-                    }
-                    ::_exit(0);
-                }
-                int estado = 0;
-                ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
-                ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
+                cortarEm(pasta, passo);
+                if (testing::Test::HasFatalFailure())
+                    return;
             } else {
                 EXPECT_ANY_THROW(pararEm(pasta, passo));
             }
@@ -168,23 +176,6 @@ TEST(ConjuntoArquivos, OnlyWrittenFilesTakeTheirPlace)
     EXPECT_EQ(conjunto.concluir(), QStringList{pasta.caminho(kNomes[1])});
     EXPECT_EQ(pasta.conteudos(), QStringList({u"velho\r\n"_s, u"novo\r\n"_s, u"velho\r\n"_s, u"-"_s}));
     EXPECT_TRUE(pasta.ocultos().isEmpty());
-}
-
-// A run killed (SIGKILL, in a child process) right after step `passo`.
-void cortarEm(const PastaConjunto& pasta, int passo)
-{
-    const pid_t filho = ::fork();
-    if (filho == 0) {
-        try {
-            pararEm(pasta, passo);
-        } catch (...) {
-            ::raise(SIGKILL);
-        }
-        ::_exit(0);
-    }
-    int estado = 0;
-    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
-    ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
 }
 
 // A mark left by an earlier version of the program names the files without
