@@ -7,38 +7,52 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace tavrin {
 
 namespace {
 
-QString oculto(const QString& pasta, const QString& nome, QStringView sufixo)
+// A hidden name of the set's own: ".<nome>.<conjunto>.parcial" or
+// ".<nome>.<conjunto>.anterior". Sets written to the same folder (the
+// interchange files and a SIAI or SAGRES run, say) thus never take each
+// other's hidden files for leftovers of their own.
+QString oculto(const QString& pasta, const QString& conjunto, const QString& nome, QStringView sufixo)
 {
-    return QDir(pasta).filePath(u'.' + nome + sufixo.toString());
+    return QDir(pasta).filePath(u'.' + nome + u'.' + conjunto + sufixo.toString());
 }
 
-QString anteriorDe(const QString& pasta, const QString& nome)
+QString anteriorDe(const QString& pasta, const QString& conjunto, const QString& nome)
 {
-    return oculto(pasta, nome, u".anterior");
+    return oculto(pasta, conjunto, nome, u".anterior");
 }
 
 // How the mark names a file the set brings new (no older file to put back).
 constexpr QStringView kNovo = u"\tnovo";
+// The line a mark carries when the folder, before its set started the
+// renames, already mixed two runs (an earlier cut run whose files could not
+// all be put back): putting this set's older files back leaves it mixed.
+constexpr QStringView kMisturada = u"\tmisturada";
 
 // Puts back the file a mark's line names as it was before its set started
-// the renames: its older file, or no file when the set brought it new. A
-// line without either (a mark an older version of the program left) leaves
-// the file as it is.
-void voltarAnterior(const QString& pasta, QString linha)
+// the renames: its older file, or no file when the set brought it new. False
+// when it cannot be: the rename or the removal failed, the older file is
+// gone (or the mark, left by an older version of the program, never said
+// whether there was one), or the line says the folder was already mixed.
+bool voltarAnterior(const QString& pasta, const QString& conjunto, QString linha)
 {
+    if (linha == kMisturada)
+        return false;
     const bool novo = linha.endsWith(kNovo);
     if (novo)
         linha.chop(kNovo.size());
-    const QString anterior = anteriorDe(pasta, linha);
+    const QString anterior = anteriorDe(pasta, conjunto, linha);
     const QString final = QDir(pasta).filePath(linha);
     if (QFileInfo::exists(anterior))
-        renomearPorCima(anterior, final);
-    else if (novo && QFileInfo(final).isFile())
-        QFile::remove(final);
+        return renomearPorCima(anterior, final);
+    if (novo)
+        return !QFileInfo(final).isFile() || QFile::remove(final);
+    return false;
 }
 
 FalhaArquivo falhaGravar(const QString& arquivo)
@@ -49,15 +63,22 @@ FalhaArquivo falhaGravar(const QString& arquivo)
 } // namespace
 
 ConjuntoArquivos::ConjuntoArquivos(QString pasta, QString conjunto)
-    : pasta_(std::move(pasta)), marca_(pasta_, std::move(conjunto))
+    : pasta_(std::move(pasta)), conjunto_(std::move(conjunto)), marca_(pasta_, conjunto_)
 {
     if (marca_.interrompido()) {
         interrompido_ = true;
+        bool inteiro = true;
         for (const QString& nome : marca_.arquivos())
-            voltarAnterior(pasta_, nome);
-        marca_.concluirTroca();
+            inteiro = voltarAnterior(pasta_, conjunto_, nome) && inteiro;
+        // A set that could not be put back whole keeps the mark: the folder
+        // still mixes two runs, and the import refuses it until a run of
+        // this set concludes.
+        if (inteiro)
+            marca_.concluirTroca();
+        else
+            misturada_ = true;
     }
-    marca_.removerSobras({QStringLiteral(".*.parcial"), QStringLiteral(".*.anterior")});
+    marca_.removerSobras({u".*."_s + conjunto_ + u".parcial"_s, u".*."_s + conjunto_ + u".anterior"_s});
 }
 
 ConjuntoArquivos::~ConjuntoArquivos()
@@ -74,7 +95,7 @@ QString ConjuntoArquivos::temporario(const QString& nome)
     for (const Arquivo& a : arquivos_)
         if (a.final == final)
             return a.temporario;
-    arquivos_.push_back({final, oculto(pasta_, nome, u".parcial"), anteriorDe(pasta_, nome)});
+    arquivos_.push_back({final, oculto(pasta_, conjunto_, nome, u".parcial"), anteriorDe(pasta_, conjunto_, nome)});
     return arquivos_.back().temporario;
 }
 
@@ -123,6 +144,8 @@ QStringList ConjuntoArquivos::concluir()
     QStringList linhas;
     for (const Arquivo& a : escritos)
         linhas << (QFileInfo::exists(a.anterior) ? a.final : a.final + kNovo.toString());
+    if (misturada_)
+        linhas << kMisturada.toString();
     if (!marca_.iniciarTroca(linhas)) {
         descartar();
         throw falhaGravar(marca_.arquivo());
@@ -133,8 +156,9 @@ QStringList ConjuntoArquivos::concluir()
     for (std::size_t i = 0; i < escritos.size(); ++i) {
         if (!renomearPorCima(escritos[i].temporario, escritos[i].final)) {
             for (std::size_t j = 0; j < i; ++j)
-                voltarAnterior(pasta_, QFileInfo(linhas[static_cast<qsizetype>(j)]).fileName());
-            marca_.concluirTroca();
+                voltarAnterior(pasta_, conjunto_, QFileInfo(linhas[static_cast<qsizetype>(j)]).fileName());
+            if (!misturada_)
+                marca_.concluirTroca();
             trocando_ = false;
             descartar();
             throw falhaGravar(escritos[i].final);
@@ -143,6 +167,7 @@ QStringList ConjuntoArquivos::concluir()
             aposPasso(static_cast<int>(i) + 1);
     }
     marca_.concluirTroca();
+    misturada_ = false;
     trocando_ = false;
     concluido_ = true;
     descartar();

@@ -4,7 +4,8 @@
 // concluir(), once every file is written, puts them all on their final names.
 // Before the first rename each older file of the set gets a second hidden
 // name (a hard link, or a copy), so that the previous set can be put back
-// whole:
+// whole. Every hidden name carries the set's name, so a set removes and puts
+// back only its own files, never those another set left in the folder:
 // - a failure during the writing leaves the older files untouched and the
 //   temporaries removed (the destructor of a set never concluded);
 // - a rename failing halfway puts every renamed file back as it was (a file
@@ -12,7 +13,8 @@
 // - a run killed during the renames leaves the set's hidden mark
 //   (MarcaConjunto): the next set in that folder puts the previous set back
 //   whole, says so through interrompido(), and removes what a killed run left
-//   under the hidden names.
+//   under the set's hidden names; when a file cannot be put back the mark
+//   stays (the folder still mixes two runs) until a run of the set concludes.
 // The mark's removal, after the last rename, is what tells that the set in
 // the folder is complete.
 //
@@ -62,9 +64,11 @@ private:
     void descartar() const;
     void guardarAnteriores(const std::vector<Arquivo>& escritos) const;
     QString pasta_;
+    QString conjunto_;
     MarcaConjunto marca_;
     std::vector<Arquivo> arquivos_;
     bool interrompido_ = false;
+    bool misturada_ = false; // the folder mixes two runs until this set concludes
     bool trocando_ = false;
     bool concluido_ = false;
 };

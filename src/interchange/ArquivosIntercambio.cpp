@@ -183,7 +183,7 @@ QStringList lerLinhaIntercambio(const TabelaIntercambio& tabela, QStringView lin
 }
 
 ConjuntoArquivosIntercambio::ConjuntoArquivosIntercambio(QString pasta)
-    : pasta_(std::move(pasta)), conjunto_(pasta_, QStringLiteral("INTERCAMBIO"))
+    : pasta_(std::move(pasta)), conjunto_(pasta_, kConjuntoIntercambio)
 {
     if (conjunto_.interrompido())
         ui().warning(kMsgConjuntoInterrompido.arg(QDir::toNativeSeparators(pasta_)), kCaptionSistema);

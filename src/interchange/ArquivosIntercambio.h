@@ -100,6 +100,9 @@ private:
 // and the counts). CR LF or LF at the end are dropped first.
 QStringList lerLinhaIntercambio(const TabelaIntercambio& tabela, QStringView linha);
 
+// The name of the interchange set's mark and hidden files (MarcaConjunto).
+inline const QString kConjuntoIntercambio = QStringLiteral("INTERCAMBIO");
+
 // The interchange files of a run, written as one set (ConjuntoArquivos): each
 // file under a hidden temporary name until concluir() puts them all in place;
 // after any failure, or a kill, the folder holds one whole set.

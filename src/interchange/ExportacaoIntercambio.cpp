@@ -517,6 +517,8 @@ int exportarCompetencia(db::Database& banco, const OpcoesExportacao& opcoes, con
         return 0;
     }
     ConjuntoArquivosIntercambio conjunto(opcoes.pasta);
+    if (saida.aposPasso)
+        conjunto.aposPasso() = saida.aposPasso;
     db::Transaction t(banco, db::TransactionOptions::readOnlySnapshot());
     Exportador exportador(banco, t, opcoes, conjunto, saida);
     for (std::size_t i = 0; i < passos.size(); ++i) {

@@ -54,6 +54,9 @@ struct SaidaExportacao {
     std::function<void(int, int)> progresso;   // position and maximum of the gauge
     // Each select as it runs, with its parameters (the benchmark reads the same rows alone).
     std::function<void(const QString&, const std::vector<std::pair<QString, db::Value>>&)> consulta;
+    // ConjuntoArquivos::aposPasso of the run's files (the tests that cut a
+    // run during its renames).
+    std::function<void(int)> aposPasso;
 };
 
 inline const QString kPastaInvalida = QStringLiteral("Caminho para gravação do arquivo inválido!");

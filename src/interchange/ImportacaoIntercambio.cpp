@@ -1,6 +1,7 @@
 #include "interchange/ImportacaoIntercambio.h"
 
 #include "core/Interaction.h"
+#include "core/MarcaConjunto.h"
 #include "core/Windows1252.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -323,6 +324,14 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
                                        const QuadroImportacao& quadro)
 {
     const QString& comp = opcoes.competencia;
+    // Before anything else: the set in the folder is not one export.
+    if (MarcaConjunto(opcoes.pasta, kConjuntoIntercambio).interrompido()) {
+        const QString motivo = kMsgPastaIntercambioInterrompida.arg(QDir::toNativeSeparators(opcoes.pasta));
+        saida.limpar();
+        saida.linha(motivo);
+        ui().error(motivo);
+        return ResultadoImportacao::ArquivosRecusados;
+    }
     ui().warning(u"Certifique-se de que a competência ativa seja igual a dos arquivos o qual você deseja "
                  u"importar!\r\n\r\nCOMPETÊNCIA ATIVA: "_s +
                  comp);

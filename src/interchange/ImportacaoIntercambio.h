@@ -110,7 +110,16 @@ enum class ResultadoImportacao { Cancelada, SemBackup, ArquivosRecusados, ErroEx
 
 inline const QString kImportacaoConcluida = QStringLiteral("Importação concluída!");
 
-// The import run: the warning and the question, the safety backup ("IMPORT"),
+// %1: the folder. An export cut during the renames of its files left the
+// folder mixing two exports (the set's mark is still there).
+inline const QString kMsgPastaIntercambioInterrompida = QStringLiteral(
+    "A última exportação de arquivos para %1 foi interrompida antes do fim: a pasta mistura arquivos de duas "
+    "exportações, e nada foi importado nem excluído. Exporte os arquivos da competência novamente para esta pasta e "
+    "então importe.");
+
+// The import run: a folder whose last export was cut during its renames is
+// refused first (kMsgPastaIntercambioInterrompida); then the warning and the
+// question, the safety backup ("IMPORT"),
 // the check of the files, then the deletion of the competência and the
 // readers (one per entry of leitoresImportacao(), in that order) inside one
 // transaction that commits only when the last reader succeeds. Anything that

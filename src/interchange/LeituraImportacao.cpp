@@ -13,6 +13,82 @@ bool dataDoExercicio(QStringView arquivo, QStringView coluna)
     return datas.contains(arquivo.toString() + u'.' + coluna.toString());
 }
 
+bool movimentoDaCompetencia(QStringView arquivo)
+{
+    static const QSet<QString> arquivos = {u"DECRETO"_s,     u"REMANEJAMENTO"_s, u"LICITACAO"_s,
+                                           u"OBRAS"_s,       u"BENS"_s,          u"EMPENHO"_s,
+                                           u"ESTORNOEMP"_s,  u"LIQUIDACAO"_s,    u"ESTORNOLIQUIDACAO"_s,
+                                           u"RESTOSAPG"_s,   u"LIQUIDACAORP"_s,  u"CANCELRESTOS"_s,
+                                           u"CONTABIL"_s,    u"CONTABILRPPS"_s,  u"PCONTAS"_s,
+                                           u"CONCILIACAO"_s, u"CAIXA"_s};
+    return arquivos.contains(arquivo.toString());
+}
+
+const QStringList& camposChaveIntercambio(QStringView arquivo)
+{
+    const QStringList classificacao = {u"ORGAO"_s, u"FUNCAO"_s, u"SUBFUNCAO"_s, u"PROGRAMA"_s,
+                                       u"ACAO"_s,  u"NDESP"_s,  u"FONTE"_s};
+    static const std::map<QString, QStringList> chaves = {
+        {u"DECRETO"_s, QStringList{u"NUMERO"_s, u"ANO"_s} + classificacao},
+        {u"ORGAO"_s, {u"CODIGO"_s}},
+        {u"PROGRAMA"_s, {u"CODIGO"_s}},
+        {u"ACAO"_s, {u"CODIGO"_s}},
+        {u"LEI"_s, {u"NUMERO"_s}},
+        {u"LOADESPESA"_s, classificacao + QStringList{u"ANOLOA"_s}},
+        {u"REMANEJAMENTO"_s, classificacao},
+        {u"LICITACAO"_s, {u"NUMERO"_s, u"TIPOLICI"_s, u"UND_GESTORA"_s}},
+        {u"FORNECLICITACAO"_s, {u"NUMERO"_s, u"TIPOLICI"_s, u"FORNECEDOR"_s, u"UND_GESTORA"_s}},
+        {u"ADITIVOLICITACAO"_s, {u"NUMERO"_s, u"LICITACAO"_s, u"TIPOLICI"_s, u"UND_GESTORA"_s, u"FORNECEDOR"_s}},
+        {u"DIVIDACONSOLIDADA"_s, {u"ID_DIVIDA"_s, u"NUMERO"_s, u"ANO"_s}},
+        {u"OBRAS"_s, {u"NUMERO"_s}},
+        {u"BENS"_s, {u"CODIGO"_s}},
+        {u"FORNECEDOR"_s, {u"CPFCNPJ"_s}},
+        {u"RECIBO"_s, {u"CPFCNPJ"_s}},
+        {u"TIPO_SERVICO"_s, {u"CODIGO"_s}},
+        {u"EMPENHO"_s, QStringList{u"NEMP"_s} + classificacao},
+        {u"ESTORNOEMP"_s, {u"CODIGO"_s, u"EMPENHO"_s, u"ORGAO"_s}},
+        {u"GRUPOFOLHA"_s, {u"CODIGO"_s, u"UND_GESTORA"_s}},
+        {u"LIQUIDACAO"_s, {u"EMPENHO"_s, u"PARCELA"_s, u"ORGAO"_s}},
+        {u"ESTORNOLIQUIDACAO"_s, {u"EMPENHO"_s, u"ORGAO"_s, u"PARCELA"_s}},
+        {u"RESTOSAPG"_s, QStringList{u"NEMP"_s, u"ANO"_s} + classificacao},
+        {u"LIQUIDACAORP"_s, {u"PARCELA"_s, u"EMPENHO"_s, u"ANO"_s}},
+        {u"CANCELRESTOS"_s, {u"NUMERO_EST"_s, u"NEMP"_s, u"ANO"_s}},
+        {u"CONTABIL"_s, {u"CODCONTA"_s}},
+        {u"CONTABILRPPS"_s, {u"CODCONTA"_s}},
+        {u"PCONTAS"_s, {u"CODIGO"_s, u"CODCONTA"_s}},
+        {u"FONTE_CONTA"_s, {u"PCONTAS"_s, u"TPPAGO"_s}},
+        {u"RECEITA_CONTA"_s, {u"CONTA"_s, u"RECEITA"_s, u"ANO"_s, u"UND_GESTORA"_s}},
+        {u"CAIXA"_s, {u"CODIGO"_s, u"CODCONTA"_s}},
+        {u"CONCILIACAO"_s, {u"PCONTAS"_s}},
+    };
+    static const QStringList nenhum;
+    const auto it = chaves.find(arquivo.toString());
+    return it == chaves.end() ? nenhum : it->second;
+}
+
+const QStringList& nulosQuandoVazios(QStringView arquivo)
+{
+    // The program's own writers leave these null when there is nothing to
+    // store, and some of its readers test them for null: the opening of the
+    // next exercise marks the cash rows whose surplus attributes are null,
+    // a schema step fills the null STN sub-elements, the previous year's
+    // creditors are the commitments' non-null ones. An empty text there
+    // would change what those readers see.
+    static const std::map<QString, QStringList> nulos = {
+        {u"LICITACAO"_s, {u"RECIBO_TCE"_s}},
+        {u"EMPENHO"_s, {u"PROCESSO"_s, u"MMAAFOLHA"_s, u"COMP_HISTORICO"_s, u"SUBELEMENTO_STN"_s}},
+        {u"RESTOSAPG"_s, {u"NUMEROOBRA"_s, u"NUMEROLICI"_s, u"SUBELEMENTO_STN"_s}},
+        {u"PCONTAS"_s,
+         {u"BANCO"_s, u"AGENCIA"_s, u"CONTA"_s, u"SAGRESREC"_s, u"SAGRESDESP"_s, u"NREC"_s, u"UG_SAGRES"_s}},
+        {u"CAIXA"_s,
+         {u"FORNECEDOR"_s, u"DOC"_s, u"SITCHEQUE"_s, u"COMPETENCIA_REF"_s, u"ANO_REF_EXTRA"_s, u"ATRIBUTO_SF_DEB"_s,
+          u"ATRIBUTO_SF_CRED"_s}},
+    };
+    static const QStringList nenhum;
+    const auto it = nulos.find(arquivo.toString());
+    return it == nulos.end() ? nenhum : it->second;
+}
+
 db::Value valorImportado(const LinhaImportada& linha, QStringView coluna)
 {
     for (const auto& [nome, valor] : linha)

@@ -44,6 +44,21 @@ struct RegraArquivo;
 // liquidation, a cash row... dated in another year is refused.
 bool dataDoExercicio(QStringView arquivo, QStringView coluna);
 
+// The files whose rows the import deletes by the competência's MMAA (the
+// movements, the chart and the procurements of the month): in an ordinary
+// import each row must carry the competência being imported.
+bool movimentoDaCompetencia(QStringView arquivo);
+
+// The fields of a record that name it or what it refers to (the columns of
+// its table's key and the references the record carries): an empty one is
+// refused.
+const QStringList& camposChaveIntercambio(QStringView arquivo);
+
+// The text columns, besides those a reader marks, where an empty field is
+// stored null: the program itself stores null there for "none", and its
+// reports and screens test the column for null.
+const QStringList& nulosQuandoVazios(QStringView arquivo);
+
 db::Value valorImportado(const LinhaImportada& linha, QStringView coluna);
 
 QString textoImportado(const LinhaImportada& linha, QStringView coluna);
@@ -180,15 +195,22 @@ public:
     // Why the database refused the last row it refused, in its own words.
     const QString& ultimaRecusa() const { return ultimaRecusa_; }
 
-    // The line's values by the columns' types: text as it stands, an empty
-    // field null where the column takes one; a number, a date (dd/MM/yyyy),
-    // an amount that cannot be read or a movement dated outside its
-    // exercise fails the reader.
+    // The line's values by the columns' types: text as it stands (an empty
+    // field an empty text, but for the columns `nulos` and
+    // nulosQuandoVazios() name), an empty number or date null; a number, a
+    // date (dd/MM/yyyy) or an amount that cannot be read, a movement of
+    // another competência (an ordinary import) or dated outside the
+    // competência's exercise fails the reader. A row with an empty key field
+    // is refused by the next inserir(), as the database refuses a row, by
+    // the storing rule of its file.
     LinhaImportada converter(QStringView arquivo, const QString& tabela, const QStringList& campos,
                              const QStringList& nulos)
     {
         const TabelaIntercambio& t = tabelaIntercambio(arquivo);
         const auto& tipos = tiposColunas(tabela);
+        const QStringList& chave = camposChaveIntercambio(arquivo);
+        const QStringList& nulosPrograma = nulosQuandoVazios(arquivo);
+        recusaChave_.clear();
         LinhaImportada linha;
         linha.reserve(campos.size());
         for (qsizetype i = 0; i < campos.size(); ++i) {
@@ -197,20 +219,27 @@ public:
             const auto tipo = tipos.find(nome);
             if (tipo == tipos.end())
                 throw FalhaLeituraImportacao("coluna ausente: " + nome.toStdString());
-            // An empty field is a null where the column takes one: the file
-            // writes a null text as an empty field, and the program stores
-            // no empty text where it means "none".
-            if (texto.isEmpty() && (nulos.contains(nome) || tipo->second.nullable)) {
+            if (texto.trimmed().isEmpty() && chave.contains(nome) && recusaChave_.isEmpty())
+                recusaChave_ = u"campo %1 vazio; ele é chave do registro"_s.arg(nome);
+            if (texto.isEmpty() && (nulos.contains(nome) || nulosPrograma.contains(nome))) {
                 linha.emplace_back(nome, db::Value::null());
                 continue;
             }
             linha.emplace_back(nome, valorColuna(texto, tipo->second.type, nome));
         }
-        // A movement dated in another exercise would be stored under its
-        // month (MMAA; the competência's year where the row has none) and
-        // counted in that exercise's balances.
-        const QString mmaa = textoImportado(linha, u"MMAA");
-        const int ano = (mmaa.size() == 6 ? mmaa : p_.opcoes.competencia).mid(2, 4).toInt();
+        // The import deletes the competência's movements by their MMAA before
+        // it reads them back: a row of another month would stay behind the
+        // next import of this one, and be stored again beside itself.
+        const QString& competencia = p_.opcoes.competencia;
+        if (p_.modo == ModoImportacao::Competencia && movimentoDaCompetencia(arquivo)) {
+            const QString mmaa = textoImportado(linha, u"MMAA");
+            if (mmaa != competencia)
+                throw FalhaLeituraImportacao(
+                    u"campo MMAA \"%1\" não é a competência importada (%2)"_s.arg(mmaa, competencia).toStdString());
+        }
+        // A movement dated in another exercise would be counted in that
+        // exercise's balances.
+        const int ano = competencia.mid(2, 4).toInt();
         for (const auto& [nome, valor] : linha)
             if (valor.type() == db::Value::Type::Date && dataDoExercicio(arquivo, nome) && valor.asDate().year() != ano)
                 throw FalhaLeituraImportacao(
@@ -237,6 +266,10 @@ public:
                 : u"update or insert into %1 (%2) values (%3) matching (%4)"_s.arg(
                       tabela, colunas.join(u", "), marcas.join(u", "), casarPor.join(u", "));
         ultimaRecusa_.clear();
+        if (!recusaChave_.isEmpty()) {
+            ultimaRecusa_ = recusaChave_;
+            return false;
+        }
         if (!depois) {
             try {
                 executar(sql, linha);
@@ -397,6 +430,7 @@ private:
     QString arquivo_;
     int linha_ = 0;
     QString ultimaRecusa_;
+    QString recusaChave_; // the last row converted lacks a key field
 };
 
 } // namespace tavrin::intercambio::leitura

@@ -109,6 +109,23 @@ void pararEm(const PastaConjunto& pasta, int passo)
     conjunto.concluir();
 }
 
+// A run killed (SIGKILL, in a child process) right after step `passo`.
+void cortarEm(const PastaConjunto& pasta, int passo)
+{
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        try {
+            pararEm(pasta, passo);
+        } catch (...) {
+            ::raise(SIGKILL);
+        }
+        ::_exit(0);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
+}
+
 TEST(ConjuntoArquivos, ARunStoppedAtEachPointLeavesOneWholeSetToTheNext)
 {
     for (const bool morto : {true, false}) {
@@ -116,18 +133,9 @@ TEST(ConjuntoArquivos, ARunStoppedAtEachPointLeavesOneWholeSetToTheNext)
             SCOPED_TRACE(u"%1 em %2"_s.arg(morto ? u"morto"_s : u"exceção"_s).arg(passo).toStdString());
             PastaConjunto pasta;
             if (morto) {
-                const pid_t filho = ::fork();
-                if (filho == 0) {
-                    try {
-                        pararEm(pasta, passo);
-                    } catch (...) {
-                        ::raise(SIGKILL);
-                    }
-                    ::_exit(0);
-                }
-                int estado = 0;
-                ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
-                ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
+                cortarEm(pasta, passo);
+                if (testing::Test::HasFatalFailure())
+                    return;
             } else {
                 EXPECT_ANY_THROW(pararEm(pasta, passo));
             }
@@ -171,9 +179,10 @@ TEST(ConjuntoArquivos, OnlyWrittenFilesTakeTheirPlace)
 }
 
 // A mark left by an earlier version of the program names the files without
-// saying which were new: the next set says the run was cut, and takes no file
-// away.
-TEST(ConjuntoArquivos, AnOlderMarkTakesNoFileAway)
+// saying which were new nor where their older files are: the next set says
+// the run was cut, takes no file away and keeps the mark (the folder may
+// still mix two runs) until a set of its own concludes.
+TEST(ConjuntoArquivos, AnOlderMarkTakesNoFileAwayAndStaysUntilASetConcludes)
 {
     PastaConjunto pasta;
     pasta.gravar(kNomes[3], "novo\r\n");
@@ -181,6 +190,73 @@ TEST(ConjuntoArquivos, AnOlderMarkTakesNoFileAway)
     ConjuntoArquivos seguinte(pasta.dir.path(), u"TESTE"_s);
     EXPECT_TRUE(seguinte.interrompido());
     EXPECT_EQ(pasta.conteudos(), QStringList({u"velho\r\n"_s, u"velho\r\n"_s, u"velho\r\n"_s, u"novo\r\n"_s}));
+    EXPECT_EQ(pasta.ocultos(), QStringList{u".CONJUNTO-TESTE.em-andamento"_s});
+    PastaConjunto::escrever(seguinte);
+    seguinte.concluir();
+    EXPECT_EQ(pasta.conteudos(), kDepois);
+    EXPECT_TRUE(pasta.ocultos().isEmpty());
+}
+
+// Two sets in one folder: a set cut during its renames (killed), then another
+// set written whole there, then the first set again. The other set neither
+// removes nor puts back the first one's hidden files, so the first set's
+// next run puts its older files back whole; a cut of that run, too, leaves
+// its mark for the run after it.
+TEST(ConjuntoArquivos, AnotherSetInTheFolderLeavesTheCutSetsFilesAlone)
+{
+    PastaConjunto pasta;
+    pasta.gravar(u"OUTRO.txt"_s, "outro velho\r\n");
+    const auto cortar = [&pasta](int passo) { cortarEm(pasta, passo); };
+    cortar(2);
+    ASSERT_NE(pasta.conteudos(), kAntes); // A and B new, C and D not
+    const QStringList deixados = pasta.ocultos();
+    {
+        ConjuntoArquivos outro(pasta.dir.path(), u"OUTRO"_s);
+        EXPECT_FALSE(outro.interrompido());
+        ArquivoTexto a(outro.temporario(u"OUTRO.txt"_s), Codificacao::Windows1252);
+        a.escreverLinha(u"outro novo");
+        a.concluir();
+        outro.concluir();
+    }
+    EXPECT_EQ(pasta.ocultos(), deixados);
+
+    cortar(1); // the next run of the first set is cut too
+    {
+        ConjuntoArquivos seguinte(pasta.dir.path(), u"TESTE"_s);
+        EXPECT_TRUE(seguinte.interrompido());
+        EXPECT_EQ(pasta.conteudos(), kAntes);
+        EXPECT_TRUE(pasta.ocultos().isEmpty()) << pasta.ocultos().join(u' ').toStdString();
+    }
+    QFile outro(pasta.caminho(u"OUTRO.txt"_s));
+    ASSERT_TRUE(outro.open(QIODevice::ReadOnly));
+    EXPECT_EQ(outro.readAll(), "outro novo\r\n");
+}
+
+// A cut set whose older file is gone (removed by hand, or by an older
+// version of the program) cannot be put back: its mark stays, through
+// another cut run too, so the folder is never taken for one set until a run
+// of the set concludes.
+TEST(ConjuntoArquivos, ASetThatCannotBePutBackKeepsItsMarkUntilARunConcludes)
+{
+    PastaConjunto pasta;
+    const QString marca = u".CONJUNTO-TESTE.em-andamento"_s;
+    cortarEm(pasta, 2);
+    ASSERT_TRUE(QFile::remove(pasta.caminho(u".B.txt.TESTE.anterior"_s)));
+    {
+        ConjuntoArquivos seguinte(pasta.dir.path(), u"TESTE"_s);
+        EXPECT_TRUE(seguinte.interrompido());
+    }
+    EXPECT_EQ(pasta.ocultos(), QStringList{marca});
+    cortarEm(pasta, 1);
+    {
+        ConjuntoArquivos seguinte(pasta.dir.path(), u"TESTE"_s);
+        EXPECT_TRUE(seguinte.interrompido());
+    }
+    EXPECT_EQ(pasta.ocultos(), QStringList{marca});
+    ConjuntoArquivos inteiro(pasta.dir.path(), u"TESTE"_s);
+    PastaConjunto::escrever(inteiro);
+    inteiro.concluir();
+    EXPECT_EQ(pasta.conteudos(), kDepois);
     EXPECT_TRUE(pasta.ocultos().isEmpty());
 }
 

@@ -190,7 +190,7 @@ TEST(ArquivosIntercambio, FailedSetLeavesThePreviousFilesUntouched)
         for (int n = 0; n < 31; ++n) {
             const QString nome = u"01T%1032021.txt"_s.arg(n, 2, 10, QChar(u'0'));
             if (n == falhaEm) // a folder where the temporary goes makes its creation fail
-                QDir(pasta.path()).mkdir(u"."_s + nome + u".parcial"_s);
+                QDir(pasta.path()).mkdir(u"."_s + nome + u".INTERCAMBIO.parcial"_s);
             conjunto.escrever(conjunto.criar(nome), conteudo);
         }
         conjunto.concluir();

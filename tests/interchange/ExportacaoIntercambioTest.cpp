@@ -395,7 +395,7 @@ TEST_F(ExportacaoIntercambio, FailedRunKeepsThePreviousFilesWhole)
     for (const QString& n : nomes)
         antes[n] = conteudo(dir.filePath(n));
     // The twentieth file created (LIQUIDACAO) cannot be created.
-    const QString bloqueio = u".201001LIQUIDACAO032021.txt.parcial"_s;
+    const QString bloqueio = u".201001LIQUIDACAO032021.txt.INTERCAMBIO.parcial"_s;
     ASSERT_TRUE(dir.mkdir(bloqueio));
     EXPECT_THROW(exportar(pasta.path(), true), FalhaArquivo);
     dir.rmdir(bloqueio);

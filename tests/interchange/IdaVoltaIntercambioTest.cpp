@@ -21,6 +21,7 @@
 #include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <memory>
 #include <chrono>
 #include <thread>
@@ -419,6 +421,9 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
          [&](const QByteArray&) { return bytesWindows1252(obra.arg(u"31/02/2021"_s) + u"\r\n"_s); }, 4,
          kArquivoImportacaoNaoEncontrado},
         {"no payroll groups", u"GRUPOFOLHA"_s, nullptr, -1, kGrupoFolhaNaoEncontrado},
+        {"a supplier without its CPF or CNPJ", u"FORNECEDOR"_s,
+         [](const QByteArray& x) { return alterarCampoIdaVolta(x, u"FORNECEDOR"_s, "CPFCNPJ", {}); }, -1,
+         u"Arquivo 201001FORNECEDOR122021.txt, linha 1: campo CPFCNPJ vazio; ele é chave do registro"_s},
         {"the same work twice", u"OBRAS"_s,
          [&](const QByteArray&) {
              return bytesWindows1252(obra.arg(u"01/12/2021"_s) + u"\r\n"_s + obra.arg(u"01/12/2021"_s) + u"\r\n"_s);
@@ -495,18 +500,10 @@ std::map<QString, QStringList> linhasCompletasIdaVolta(db::Database& banco, cons
     return r;
 }
 
-// The generated year's December exported, then imported over the same year
-// (the import deletes the month first): every column of every row comes
-// back as it was, a null apart from an empty text, but for what the
-// exchange changes on purpose.
-TEST_F(IdaVoltaIntercambio, DecemberExportedAndImportedBackKeepsEveryColumnOfEveryRow)
+// The columns the exchange changes on purpose, left out of a comparison.
+const std::map<QString, QStringList>& foraIdaVolta()
 {
-    db::Database b;
-    test::abrirAnoGerado(b, pasta_->filePath(u"ano-dezembro-ida-volta.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
-    // The amendments name their contract, which their file does not carry.
-    ASSERT_GT(b.value(u"select count(*) from TBADITIVOLICI"_s).asInteger(), 0);
-    b.execute(u"update TBADITIVOLICI set CONTRATO = 'CT-' || NUMERO"_s);
-    const std::map<QString, QStringList> fora = {
+    static const std::map<QString, QStringList> fora = {
         // Codes the receiving database gives (the highest plus 1), and the
         // reversals linked again to their liquidations' new codes.
         {u"TBLIQUIDACAO"_s, {u"CODIGO"_s}},
@@ -522,6 +519,21 @@ TEST_F(IdaVoltaIntercambio, DecemberExportedAndImportedBackKeepsEveryColumnOfEve
         // The commitment's democratic-budget mark is not written.
         {u"TBEMPENHO"_s, {u"ORC_DEMOC"_s}},
     };
+    return fora;
+}
+
+// The generated year's December exported, then imported over the same year
+// (the import deletes the month first): every column of every row comes
+// back as it was, a null apart from an empty text, but for what the
+// exchange changes on purpose.
+TEST_F(IdaVoltaIntercambio, DecemberExportedAndImportedBackKeepsEveryColumnOfEveryRow)
+{
+    db::Database b;
+    test::abrirAnoGerado(b, pasta_->filePath(u"ano-dezembro-ida-volta.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+    // The amendments name their contract, which their file does not carry.
+    ASSERT_GT(b.value(u"select count(*) from TBADITIVOLICI"_s).asInteger(), 0);
+    b.execute(u"update TBADITIVOLICI set CONTRATO = 'CT-' || NUMERO"_s);
+    const std::map<QString, QStringList>& fora = foraIdaVolta();
     const auto antes = linhasCompletasIdaVolta(b, fora);
     std::size_t comLinhas = 0;
     for (const auto& [tabela, linhas] : antes)
@@ -710,6 +722,185 @@ TEST_F(IdaVoltaIntercambio, HostileFilesAreRefusedNamingFileLineAndReasonAndChan
             u"Arquivo "_s + nome(c.tabela) + (c.detalhe.startsWith(u"linha "_s) ? u", "_s : u": "_s) + c.detalhe;
         EXPECT_EQ(r.log[i + 1], esperado);
         EXPECT_TRUE(resumoTabelasIdaVolta(b) == antes);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The rows of every interchange table of `b` as they must stay through a run.
+std::map<QString, QStringList> linhasIdaVolta(db::Database& b)
+{
+    return linhasCompletasIdaVolta(b, foraIdaVolta());
+}
+
+// December over the generated year, from a set where one line of one file
+// belongs to another month or lacks a key field: the run is refused naming
+// the file, the line and the field, and no table changes; then December's
+// set as exported imports and gives back every column as it was.
+TEST_F(IdaVoltaIntercambio, RowsOfAnotherMonthAndEmptyKeysAreRefusedThenDecemberComesBackWhole)
+{
+    db::Database b;
+    test::abrirAnoGerado(b, pasta_->filePath(u"ano-outro-mes.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+    const auto antes = resumoTabelasIdaVolta(b);
+    const auto linhasAntes = linhasIdaVolta(b);
+    const QString pasta = pasta_->filePath(u"dezembro-outro-mes"_s);
+    const auto nome = [](const QString& tabela) { return nomeArquivoIntercambio(u"201001"_s, tabela, u"122021"_s); };
+
+    struct Caso {
+        QString tabela;
+        const char* campo;
+        QByteArray valor;
+        const char* data = nullptr; // the row's date field set to 15/12/2031 too
+    };
+    std::vector<Caso> casos;
+    const std::vector<std::pair<QString, const char*>> movimentos = {{u"EMPENHO"_s, "DATA"},
+                                                                     {u"CAIXA"_s, "DATAMOV"},
+                                                                     {u"ESTORNOLIQUIDACAO"_s, "DATA"},
+                                                                     {u"CONCILIACAO"_s, "DTCONCILIACAO"}};
+    for (const auto& [tabela, data] : movimentos) {
+        casos.push_back({tabela, "MMAA", ""});
+        casos.push_back({tabela, "MMAA", "112021"});
+        casos.push_back({tabela, "MMAA", "122031", data});
+        casos.push_back({tabela, "MMAA", "1e5"});
+    }
+    // Key fields of files stored whole: the commitment's organ (empty, and
+    // blanks), what a liquidation, a cash row and a reconciliation name.
+    casos.push_back({u"EMPENHO"_s, "ORGAO", ""});
+    casos.push_back({u"EMPENHO"_s, "ORGAO", "     "});
+    casos.push_back({u"LIQUIDACAO"_s, "EMPENHO", ""});
+    casos.push_back({u"CAIXA"_s, "CODCONTA", ""});
+    casos.push_back({u"CONCILIACAO"_s, "PCONTAS", ""});
+
+    const QDir origem(pasta_->filePath(u"122021"_s));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(
+            u"%1 %2 \"%3\""_s.arg(c.tabela, QLatin1StringView(c.campo), QString::fromLatin1(c.valor)).toStdString());
+        copiarDezembroIdaVolta(pasta);
+        QByteArray bytes = test::bytesArquivoIntercambioTeste(origem.filePath(nome(c.tabela)));
+        // December reverses no liquidation and reconciles nothing: a
+        // reversal of its first liquidation, a reconciliation of its first
+        // cash row's account.
+        const auto primeira = [&](const QString& tabela) {
+            return lerLinhaIntercambio(
+                tabelaIntercambio(tabela),
+                textoWindows1252(
+                    test::bytesArquivoIntercambioTeste(origem.filePath(nome(tabela))).split('\r').front()));
+        };
+        if (bytes.isEmpty() && c.tabela == u"ESTORNOLIQUIDACAO") {
+            const QStringList l = primeira(u"LIQUIDACAO"_s);
+            bytes = bytesWindows1252(
+                u"0000001|%1|%2|0000001|%3|31/12/2021|1,00|122021|estorno|00000000191|31/12/2021|\r\n"_s.arg(l[1], l[9],
+                                                                                                             l[2]));
+        }
+        if (bytes.isEmpty() && c.tabela == u"CONCILIACAO")
+            bytes = bytesWindows1252(
+                u"0000001|%1||DOC1|1|conciliação|31/12/2021|1,00|122021|00000000191|31/12/2021|31/12/2021|\r\n"_s.arg(
+                    primeira(u"CAIXA"_s)[2]));
+        ASSERT_FALSE(bytes.isEmpty()) << "dezembro sem linhas em " << c.tabela.toStdString();
+        bytes = campoLinhaIdaVolta(bytes, c.tabela, 1, c.campo, c.valor);
+        if (c.data)
+            bytes = campoLinhaIdaVolta(bytes, c.tabela, 1, c.data, "15/12/2031");
+        test::gravarArquivoIntercambioTeste(QDir(pasta).filePath(nome(c.tabela)), bytes);
+
+        const auto r = importarMesIdaVolta(b, u"122021"_s, pasta);
+        EXPECT_EQ(r.resultado, ResultadoImportacao::LeitorFalhou) << r.log.join(u'\n').toStdString();
+        const QString motivo =
+            qstrcmp(c.campo, "MMAA") == 0
+                ? u"campo MMAA \"%1\" não é a competência importada (122021)"_s.arg(QString::fromLatin1(c.valor))
+                : u"campo %1 vazio; ele é chave do registro"_s.arg(QLatin1StringView(c.campo));
+        EXPECT_TRUE(r.log.contains(u"Arquivo %1, linha 1: %2"_s.arg(nome(c.tabela), motivo)))
+            << r.log.join(u'\n').toStdString();
+        EXPECT_TRUE(resumoTabelasIdaVolta(b) == antes);
+    }
+
+    const auto r = importarMesIdaVolta(b, u"122021"_s);
+    ASSERT_EQ(r.resultado, ResultadoImportacao::Concluida) << r.log.join(u'\n').toStdString();
+    EXPECT_TRUE(linhasIdaVolta(b) == linhasAntes);
+}
+
+// An export of December killed (SIGKILL, in a process of its own) after its
+// nineteenth rename leaves the folder mixing two exports: the import refuses
+// it before anything is deleted, saying what happened and what to do; once
+// December is exported again the import completes.
+TEST_F(IdaVoltaIntercambio, AFolderWhoseExportWasCutIsRefusedUntilItIsExportedAgain)
+{
+    db::Database b;
+    const QString caminho = pasta_->filePath(u"ano-exportacao-cortada.fdb"_s);
+    test::abrirAnoGerado(b, caminho, gerador::ParametrosGeracao::pequeno(1));
+    const QString pasta = pasta_->filePath(u"dezembro-cortado"_s);
+    copiarDezembroIdaVolta(pasta); // the older set the cut export replaces
+    b.disconnect();
+    QProcess exportacao;
+    exportacao.setProcessChannelMode(QProcess::MergedChannels);
+    exportacao.start(QStringLiteral(TAVRIN_EXPORTACAO_INTERROMPIDA), {caminho, pasta, u"122021"_s, u"19"_s});
+    ASSERT_TRUE(exportacao.waitForFinished(300000));
+    ASSERT_EQ(exportacao.exitStatus(), QProcess::CrashExit) << exportacao.readAll().toStdString();
+    b.connect(caminho);
+    ASSERT_TRUE(QFileInfo::exists(QDir(pasta).filePath(u".CONJUNTO-INTERCAMBIO.em-andamento"_s)));
+
+    const auto antes = resumoTabelasIdaVolta(b);
+    auto r = importarMesIdaVolta(b, u"122021"_s, pasta);
+    EXPECT_EQ(r.resultado, ResultadoImportacao::ArquivosRecusados);
+    const QString motivo = kMsgPastaIntercambioInterrompida.arg(QDir::toNativeSeparators(pasta));
+    EXPECT_EQ(r.mensagens, QStringList{motivo});
+    EXPECT_EQ(r.log, QStringList{motivo});
+    EXPECT_TRUE(resumoTabelasIdaVolta(b) == antes);
+
+    {
+        test::ScriptedInteraction interacao;
+        SaidaExportacao saida;
+        saida.linha = [](const QString&) {};
+        exportarCompetencia(b, {pasta, u"122021"_s, u"201001"_s, false}, saida);
+    }
+    r = importarMesIdaVolta(b, u"122021"_s, pasta);
+    EXPECT_EQ(r.resultado, ResultadoImportacao::Concluida) << r.log.join(u'\n').toStdString();
+}
+
+// One receipt line whose VALOR is each case, imported with December: the
+// amount stored as written (a comma, "-" first, at most two decimals), or
+// the run refused naming the file, the line and why.
+TEST_F(IdaVoltaIntercambio, AmountsAreStoredExactlyAsWrittenOrRefusedWithTheirLine)
+{
+    db::Database b;
+    test::abrirAnoGerado(b, pasta_->filePath(u"ano-valores.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+    const QString pasta = pasta_->filePath(u"dezembro-valores"_s);
+    const QString recibo = QDir(pasta).filePath(nomeArquivoIntercambio(u"201001"_s, u"RECIBO", u"122021"_s));
+    struct Caso {
+        const char* texto;
+        std::optional<std::int64_t> centavos; // none: refused
+        QString motivo = {};
+    };
+    const QString formato = u"não é um valor no formato 0,00"_s;
+    const std::vector<Caso> casos = {
+        {"-0,50", -50},
+        {"-0,00", 0},
+        {"0,01", 1},
+        {"12,50", 1250},
+        {"12,5", 1250},
+        {"1.000,00", {}, formato},
+        {"922337203685477,58", 92233720368547758},
+        {"100,005", {}, u"tem mais de duas casas decimais"_s},
+        {"1e3", {}, formato},
+        {" 5,00", {}, formato},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        copiarDezembroIdaVolta(pasta);
+        test::gravarArquivoIntercambioTeste(recibo, "12345678000195|recibo|" + QByteArray(c.texto) +
+                                                        "|0,00|0,00|0,00|0,00|0,00|\r\n");
+        const auto r = importarMesIdaVolta(b, u"122021"_s, pasta);
+        if (c.centavos) {
+            ASSERT_EQ(r.resultado, ResultadoImportacao::Concluida) << r.log.join(u'\n').toStdString();
+            const db::Value v = b.value(u"select VALOR from TBRECIBO where CPFCNPJ = '12345678000195'"_s);
+            EXPECT_EQ(v.asCurrency().raw(), Currency::fromCents(*c.centavos).raw());
+            continue;
+        }
+        EXPECT_NE(r.resultado, ResultadoImportacao::Concluida);
+        EXPECT_TRUE(r.log.contains(u"Arquivo %1, linha 1: campo VALOR: valor \"%2\" %3"_s.arg(
+            QFileInfo(recibo).fileName(), QLatin1StringView(c.texto), c.motivo)))
+            << r.log.join(u'\n').toStdString();
     }
 }
 

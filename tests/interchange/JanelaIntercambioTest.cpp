@@ -124,16 +124,26 @@ TEST_F(JanelaIntercambio, Exercise2018ImportsTheFolderFiles)
     intercambio::SaidaExportacao saida;
     saida.linha = [](const QString&) {};
     intercambio::exportarCompetencia(BancoAno(), {arquivos.path(), u"122021"_s, u"201001"_s, false}, saida);
-    for (const QString& nome : QDir(arquivos.path()).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::rename(QDir(arquivos.path()).filePath(nome),
-                                  QDir(arquivos.path()).filePath(QString(nome).replace(u"122021"_s, u"122018"_s))));
-    const auto dezembro = [] {
-        return BancoAno().value(u"select count(*) from TBEMPENHO where MMAA = '122021'"_s).asInteger();
+    // December of 2021 made December of 2018: the files' names, the rows'
+    // month and their dates.
+    const QDir pasta(arquivos.path());
+    for (const QString& nome : pasta.entryList(QDir::Files)) {
+        QFile f(pasta.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll().replace("|122021|", "|122018|").replace("/2021|", "/2018|");
+        f.close();
+        ASSERT_TRUE(f.remove());
+        QFile novo(pasta.filePath(QString(nome).replace(u"122021"_s, u"122018"_s)));
+        ASSERT_TRUE(novo.open(QIODevice::WriteOnly));
+        ASSERT_EQ(novo.write(bytes), bytes.size());
+    }
+    const auto dezembro = [](const QString& mmaa) {
+        return BancoAno().value(u"select count(*) from TBEMPENHO where MMAA = :m"_s, {{u"m"_s, mmaa}}).asInteger();
     };
-    const qint64 empenhos = dezembro();
+    const qint64 empenhos = dezembro(u"122021"_s);
     ASSERT_GT(empenhos, 0);
     BancoAno().atomically([](db::Transaction& t) { intercambio::excluirDadosCompetencia(BancoAno(), t, u"122021"_s); });
-    ASSERT_EQ(dezembro(), 0);
+    ASSERT_EQ(dezembro(u"122021"_s), 0);
 
     ctx().CompetenciaAtual = u"122018"_s;
     ctx().CaminhoGeracao = arquivos.path();
@@ -164,7 +174,7 @@ TEST_F(JanelaIntercambio, Exercise2018ImportsTheFolderFiles)
     ASSERT_FALSE(ui.messages().isEmpty());
     EXPECT_EQ(ui.messages().last(), u"Importação Concluída. Confira os dados importados."_s)
         << ui.messages().join(u'\n').toStdString();
-    EXPECT_EQ(dezembro(), empenhos);
+    EXPECT_EQ(dezembro(u"122018"_s), empenhos);
     EXPECT_TRUE(arquivoBackup.contains(u"VUSK01-2018-IMPORT_Gerado_no_Dia_"_s)) << arquivoBackup.toStdString();
     EXPECT_EQ(empenhosNoBackup, BancoAno().value(u"select count(*) from TBEMPENHO"_s).asInteger() - empenhos);
 }

@@ -42,10 +42,11 @@ private:
         if (d)
             dia = QStringLiteral("%1 %2").arg(d->coluna == ColunaDia::DataMov ? "DATAMOV" : "DATA",
                                               d->dia.toString(u"MM/dd/yyyy"));
-        // The run hands each file its hidden temporary name (".name.parcial").
+        // The run hands each file its set's hidden temporary name
+        // (".name.SAGRES.parcial").
         QString nome = QFileInfo(l).fileName();
-        EXPECT_TRUE(nome.startsWith(u'.') && nome.endsWith(QStringLiteral(".parcial"))) << nome.toStdString();
-        nome = nome.mid(1).chopped(8);
+        EXPECT_TRUE(nome.startsWith(u'.') && nome.endsWith(QStringLiteral(".SAGRES.parcial"))) << nome.toStdString();
+        nome = nome.mid(1).chopped(15);
         chamadas << nome + u'|' + dia;
         return {};
     }
