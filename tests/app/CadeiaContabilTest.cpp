@@ -33,6 +33,7 @@
 #include "statements/dcasp/AtualizacaoMCASP.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -42,11 +43,8 @@
 
 namespace tavrin {
 
-// Amounts and texts as a reader writes them in the failure messages.
-inline void PrintTo(const Currency& v, std::ostream* os)
-{
-    *os << v.format().toStdString();
-}
+// Texts as a reader writes them in the failure messages (amounts print so
+// in every test program).
 inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
@@ -392,7 +390,9 @@ QStringList caixaDasDemonstracoes(Cadeia& c)
     return falhas;
 }
 
-// The FR items of both MSC files that name a fonte the year does not have.
+// The FR items of both MSC files that name a fonte the year does not have,
+// and the balances by account and FR (exercise digit and fonte) that differ
+// from the journal's.
 QStringList fontesForaDaMsc(Cadeia& c)
 {
     std::set<QString> doAno;
@@ -410,11 +410,18 @@ QStringList fontesForaDaMsc(Cadeia& c)
         const auto fontes = fontesDoArquivoMSC(m->arquivo);
         if (fontes.empty())
             falhas << QStringLiteral("%1 sem FR").arg(m->arquivo);
-        for (const auto& [fonte, linhas] : fontes)
-            if (!doAno.count(fonte))
+        for (const auto& [fr, linhas] : fontes)
+            if (!doAno.count(fr.mid(1)))
                 falhas << QStringLiteral("%1: FR da fonte '%2', que o ano não tem, em %3 linhas")
-                              .arg(m->arquivo, fonte)
+                              .arg(m->arquivo, fr.mid(1))
                               .arg(linhas);
+        const bool mensal = m == &c.dezembro;
+        const QString linhasDoArquivo =
+            mensal ? QStringLiteral("MMAA <= :c and TPMOVIMENTO < 3") : QStringLiteral("TPMOVIMENTO <= 3");
+        const db::Params competencia =
+            mensal ? db::Params{{"c", QFileInfo(m->arquivo).completeBaseName().right(6)}} : db::Params{};
+        for (const QString& f : frDiferentesDoDiario(m->arquivo, *c.banco, linhasDoArquivo, competencia))
+            falhas << m->arquivo + QStringLiteral(": ") + f;
     }
     return falhas;
 }

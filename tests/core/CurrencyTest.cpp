@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -130,4 +131,13 @@ TEST(Currency, TheCallerChoosesTheRoundingRule)
     }
     EXPECT_EQ(Currency::fromScaled(123445, 5, Rounding::HalfAwayFromZero).raw(), 12345);
     EXPECT_EQ(Currency::fromScaled(-123445, 5, Rounding::HalfAwayFromZero).raw(), -12345);
+}
+
+// A failed comparison shows the amounts as the user reads them, also inside
+// an optional (the test support's printer, forced into every test file).
+TEST(Currency, FailuresPrintTheAmountAsTheUserReadsIt)
+{
+    EXPECT_EQ(::testing::PrintToString(C("1234,56")), "1.234,56");
+    EXPECT_EQ(::testing::PrintToString(C("-0,05")), "-0,05");
+    EXPECT_EQ(::testing::PrintToString(std::optional<Currency>(C("7"))), "(7,00)");
 }

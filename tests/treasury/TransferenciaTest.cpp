@@ -10,6 +10,8 @@
 #include "core/Contexto.h"
 #include "db/Query.h"
 #include "report/Render.h"
+#include "shell/ConsultasSaldo.h"
+#include "shell/TdmRelFinanceiro.h"
 #include "treasury/FormularioCaixa.h"
 #include "treasury/LancamentoContabil.h"
 #include "treasury/TQrEmi_ConferenciaLancamentoCaixa.h"
@@ -279,6 +281,52 @@ TEST_F(Transferencias, ReversalSwapsTheAccountsOnceOnly)
                          {{"c", outra}})
                   .asInteger(),
               255);
+}
+
+// The balance of a date counts a transfer from the day after it on: one
+// saved on the first day of a month and one on its last day, against the
+// account's rows summed here.
+TEST_F(Transferencias, TheBalanceOfADateCountsTheTransfersOfTheDaysBeforeIt)
+{
+    saldoInicial(10, "1000.00");
+    OperadorCaixa marco = op_;
+    marco.competencia = QStringLiteral("032021");
+    marco.hoje = QDate(2021, 3, 31);
+    for (const auto& [dia, valor] : {std::pair{QDate(2021, 3, 1), "100.00"}, std::pair{QDate(2021, 3, 31), "40.00"}}) {
+        Transferencia t = transferencia(2, 10, 11, valor);
+        t.dataMov = dia;
+        gravarTransferencia(banco(), t, marco, 1, QStringLiteral("N"));
+    }
+    ASSERT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA where RD = 3")), 2);
+    const auto modulo = TdmRelFinanceiro::criar();
+    // The opening whatever its day; a transfer into the account adds, out of it subtracts.
+    const auto somaSql = [](int conta, QDate dia) {
+        return banco()
+            .value(QStringLiteral("select coalesce(sum(case when RD = 0 and CODCONTA = :c then VALOR when RD = 0 "
+                                  "then -VALOR when CHAVE = :c then VALOR else -VALOR end), 0) from TBCAIXA where "
+                                  "(CODCONTA = :c or CHAVE = :c) and (RD = 0 or (RD = 3 and DATAMOV < :d))"),
+                   {{"c", conta}, {"d", dia}})
+            .asCurrency();
+    };
+    const struct {
+        QDate dia;
+        const char *conta10, *conta11;
+    } casos[] = {
+        {QDate(2021, 3, 1), "1000.00", "0.00"},
+        {QDate(2021, 3, 2), "900.00", "100.00"},
+        {QDate(2021, 3, 31), "900.00", "100.00"},
+        {QDate(2021, 4, 1), "860.00", "140.00"},
+    };
+    for (const auto& c : casos) {
+        const QString data = c.dia.toString(QStringLiteral("MM/dd/yyyy"));
+        SCOPED_TRACE(data.toStdString());
+        for (const auto& [conta, esperado] : {std::pair{10, c.conta10}, std::pair{11, c.conta11}}) {
+            const Currency soma = somaSql(conta, c.dia);
+            EXPECT_EQ(soma, dinheiro(esperado)) << conta;
+            EXPECT_EQ(CalcularSaldoContaBancaria(conta, data, QStringLiteral("N")), soma) << conta;
+            EXPECT_EQ(CalcularSaldoConta(conta, data, QStringLiteral("N"), {}), soma) << conta;
+        }
+    }
 }
 
 TEST_F(Transferencias, BlockedBalanceRefusesOverdrawingAlsoFromTwoStations)

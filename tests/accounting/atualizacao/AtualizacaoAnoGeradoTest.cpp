@@ -195,6 +195,73 @@ TEST_F(AtualizacaoAnoGerado, TheSummariesAddUpToTheAppropriationsAndTheAccounts)
     EXPECT_GT(comValor, 0);
 }
 
+// The revenue summary per code and month against the budget receipts
+// summed here: a revenue entry and a deduction's reversal add, a deduction
+// and a revenue's reversal subtract, on the code and each of its levels
+// (8, 6, 4, 3, 2 and 1 digits, padded with zeros).
+TEST_F(AtualizacaoAnoGerado, TheRevenueSummaryNetsReversalsAndDeductionsPerCodeAndMonth)
+{
+    const QString receitas = QStringLiteral(" from TBCAIXA where RD = 1 and OE = 1 and CODRECEITA is not null");
+    const QString mesDeEstorno = BancoAno()
+                                     .value(QStringLiteral("select max(MMAA)") + receitas +
+                                            QStringLiteral(" and TPLANCAMENTO = 2 and "
+                                                           "TIPO_LAN_REC = 1 and MMAA < '122021'"))
+                                     .asString();
+    ASSERT_FALSE(mesDeEstorno.isEmpty()) << "the generated year reverses no revenue";
+
+    for (const QString& competencia : {mesDeEstorno, QStringLiteral("122021")}) {
+        SCOPED_TRACE(competencia.toStdString());
+        const int mes = competencia.left(2).toInt();
+        rodar(competencia);
+        struct Valores {
+            Currency mes, ateMes, bimestre;
+            bool operator==(const Valores&) const = default;
+        };
+        std::map<QString, Valores> esperado;
+        db::Query q(BancoAno());
+        q.setSql(QStringLiteral("select CODRECEITA, substring(MMAA from 1 for 2), sum(case when (TPLANCAMENTO = 1 and "
+                                "TIPO_LAN_REC = 1) or (TPLANCAMENTO = 2 and TIPO_LAN_REC > 1) then VALOR else -VALOR "
+                                "end)") +
+                 receitas + QStringLiteral(" and MMAA <= :c group by 1, 2"));
+        q.bind(QStringLiteral("c"), competencia);
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const QString codigo = q.field(0).asString().trimmed();
+            const int m = q.field(1).asString().toInt();
+            const Currency v = q.field(2).asCurrency();
+            std::set<QString> niveis;
+            for (int n : {10, 8, 6, 4, 3, 2, 1})
+                niveis.insert(codigo.left(n).leftJustified(10, u'0'));
+            for (const QString& nivel : niveis) {
+                Valores& e = esperado[nivel];
+                e.ateMes += v;
+                if (m == mes)
+                    e.mes += v;
+                if (m == mes || m == mes - 1)
+                    e.bimestre += v;
+            }
+        }
+        ASSERT_FALSE(esperado.empty());
+        std::map<QString, Valores> gravado;
+        q.setSql(QStringLiteral("select CODIGO, VALORMES, VALORATMES, VALORBIM from TBRECFOR"));
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const Valores v{q.field(1).asCurrency(), q.field(2).asCurrency(), q.field(3).asCurrency()};
+            // A forecast's row without receipts holds nothing collected.
+            if (v != Valores{} || esperado.count(q.field(0).asString().trimmed()))
+                gravado[q.field(0).asString().trimmed()] = v;
+        }
+        for (const auto& [codigo, e] : esperado) {
+            const auto g = gravado.find(codigo);
+            ASSERT_NE(g, gravado.end()) << codigo.toStdString();
+            EXPECT_EQ(g->second.mes, e.mes) << codigo.toStdString() << " VALORMES";
+            EXPECT_EQ(g->second.ateMes, e.ateMes) << codigo.toStdString() << " VALORATMES";
+            EXPECT_EQ(g->second.bimestre, e.bimestre) << codigo.toStdString() << " VALORBIM";
+        }
+        EXPECT_EQ(gravado.size(), esperado.size());
+    }
+}
+
 TEST_F(AtualizacaoAnoGerado, AFailingWriteOfTheExpenseSummaryLeavesEveryTableAsBefore)
 {
     rodar(QStringLiteral("032021"));

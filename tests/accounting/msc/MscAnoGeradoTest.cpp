@@ -121,6 +121,16 @@ TEST_F(MscAnoGerado, MarchAndClosingFilesFollowTheLayoutAndTheJournal)
     for (auto it = doDiario.begin(); it != doDiario.end();)
         it = it->second == Currency() && !doArquivo.count(it->first) ? doDiario.erase(it) : std::next(it);
     EXPECT_EQ(doArquivo, doDiario);
+
+    // By account and whole FR: the lines of the earlier years' resources
+    // (exercise digit 2) stay apart from the year's own.
+    const db::Params marcoParams{{"c", QStringLiteral("032021")}};
+    EXPECT_EQ(frDiferentesDoDiario(marco, banco(), QStringLiteral("MMAA <= :c and TPMOVIMENTO < 3"), marcoParams),
+              QStringList{});
+    EXPECT_EQ(frDiferentesDoDiario(marco, banco(), QStringLiteral("MMAA < :c and TPMOVIMENTO < 3"), marcoParams,
+                                   QStringLiteral("beginning_balance")),
+              QStringList{});
+    EXPECT_EQ(frDiferentesDoDiario(encerramento, banco(), QStringLiteral("TPMOVIMENTO <= 3")), QStringList{});
 }
 
 // December's and the closing files through the outside-files page's writer,
@@ -146,14 +156,34 @@ TEST_F(MscAnoGerado, DecemberAndClosingFilesAreWrittenWithNoLineOnASummaryAccoun
     registrarArquivosMSC(banco());
     ctx().CompetenciaAtual = QStringLiteral("122021");
     const auto& gerar = escritoresContabeis().GerarMSCCsv;
+    const QString dezembro = pasta_->path() + QStringLiteral("SiconfiMSC_122021.csv");
     for (const char* tipo : {"", "2"}) {
-        const QString arquivo = pasta_->path() + QStringLiteral("SiconfiMSC_%1122021.csv").arg(QLatin1String(tipo));
+        const QString arquivo =
+            *tipo ? pasta_->path() + QStringLiteral("SiconfiMSC_Encerramento_122021.csv") : dezembro;
         const ResultadoEscritor r = gerar(arquivo, kCodigosPoderesMsc, QString::fromLatin1(tipo));
         ASSERT_TRUE(r.ok) << r.motivo.toStdString();
         EXPECT_EQ(verificarArquivoMSC(arquivo), QStringList{}) << tipo;
         EXPECT_GT(linhasArquivo(arquivo).size(), 20) << tipo;
     }
     escritoresContabeis() = {};
+
+    // The year opened with cash of earlier years' resources: December's
+    // file carries each such bank account and fonte with the exercise digit
+    // 2, from its beginning balance on.
+    db::Query q(banco());
+    q.setSql(QStringLiteral("select distinct p.CONTABIL_PCASP, c.FT_EXERCICIO || c.TPPAGO from TBCAIXA c join "
+                            "TBPCONTAS p on p.CODIGO = c.CODCONTA where c.RD = 0 and c.OE = 0 and p.TIPOCONTA = '1' "
+                            "and c.FT_EXERCICIO = '2' and coalesce(c.ATRIBUTO_SF_DEB, '') <> 'P'"));
+    q.open();
+    ASSERT_FALSE(q.eof()) << "the generated year opens no cash of earlier years' resources";
+    const auto inicio = saldosPorContaFR(dezembro, QStringLiteral("beginning_balance"));
+    for (; !q.eof(); q.next()) {
+        const std::pair<QString, QString> chave{q.field(0).asString().trimmed(), q.field(1).asString().trimmed()};
+        EXPECT_TRUE(inicio.count(chave)) << chave.first.toStdString() << " FR " << chave.second.toStdString();
+    }
+    EXPECT_EQ(frDiferentesDoDiario(dezembro, banco(), QStringLiteral("MMAA < '122021' and TPMOVIMENTO < 3"), {},
+                                   QStringLiteral("beginning_balance")),
+              QStringList{});
 }
 
 } // namespace tavrin::test

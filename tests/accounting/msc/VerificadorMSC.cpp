@@ -1,6 +1,7 @@
 #include "VerificadorMSC.h"
 
 #include "core/Windows1252.h"
+#include "db/Query.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -134,9 +135,75 @@ std::map<QString, int> fontesDoArquivoMSC(const QString& caminho)
             continue;
         for (int p = 0; p < 6; ++p)
             if (c[2 + 2 * p] == u"FR")
-                ++fontes[c[1 + 2 * p].mid(1)];
+                ++fontes[c[1 + 2 * p]];
     }
     return fontes;
+}
+
+std::map<std::pair<QString, QString>, Currency> saldosPorContaFR(const QString& caminho, const QString& tipo)
+{
+    std::map<std::pair<QString, QString>, Currency> saldos;
+    for (const auto& [chave, valores] : valoresPorChave(caminho)) {
+        const auto v = valores.find(tipo);
+        if (v == valores.end())
+            continue;
+        const QStringList c = chave.split(u';');
+        QString fr;
+        for (int p = 0; p < 6; ++p)
+            if (c.value(2 + 2 * p) == u"FR")
+                fr = c.value(1 + 2 * p);
+        saldos[{c.value(0), fr}] += v->second;
+    }
+    return saldos;
+}
+
+QStringList frDiferentesDoDiario(const QString& caminho, db::Database& banco, const QString& condicao,
+                                 const db::Params& params, const QString& tipo)
+{
+    const auto doArquivo = saldosPorContaFR(caminho, tipo);
+    std::set<QString> comFR;
+    for (const auto& [chave, valor] : doArquivo)
+        if (!chave.second.isEmpty())
+            comFR.insert(chave.first);
+    std::vector<db::Value> poderes;
+    std::set<QString> vistos;
+    for (const QString& linha : linhasArquivo(caminho, true)) {
+        const QStringList c = linha.split(u';');
+        for (int p = 0; p < 6; ++p)
+            if (c.value(2 + 2 * p) == u"PO" && vistos.insert(c.value(1 + 2 * p)).second)
+                poderes.emplace_back(c.value(1 + 2 * p));
+    }
+    if (poderes.empty())
+        return {QStringLiteral("nenhum PO em ") + caminho};
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select CONTABIL, substring(MSC_FR from 1 for 4), sum(case when DC = 1 then VALOR else "
+                            "-VALOR end) from TBLANCONTABIL where MSC_PO in (:poderes) and (%1) group by 1, 2")
+                 .arg(condicao));
+    q.bindList(QStringLiteral("poderes"), poderes);
+    q.bind(params);
+    q.open();
+    std::map<std::pair<QString, QString>, Currency> doDiario;
+    for (; !q.eof(); q.next()) {
+        const QString conta = q.field(0).asString().trimmed();
+        doDiario[{conta, comFR.count(conta) ? q.field(1).asString().trimmed() : QString()}] += q.field(2).asCurrency();
+    }
+    QStringList problemas;
+    std::set<std::pair<QString, QString>> chaves;
+    for (const auto& m : {doArquivo, doDiario})
+        for (const auto& [chave, valor] : m)
+            chaves.insert(chave);
+    for (const auto& chave : chaves) {
+        const auto a = doArquivo.find(chave);
+        const auto d = doDiario.find(chave);
+        const Currency noArquivo = a == doArquivo.end() ? Currency() : a->second;
+        const Currency noDiario = d == doDiario.end() ? Currency() : d->second;
+        if (noArquivo != noDiario || (a == doArquivo.end()) != (d == doDiario.end()))
+            problemas << QStringLiteral("conta %1 FR '%2': %3 no arquivo (%4), %5 no diário")
+                             .arg(chave.first, chave.second, noArquivo.format(),
+                                  a == doArquivo.end() ? QStringLiteral("sem linha") : QStringLiteral("com linha"),
+                                  noDiario.format());
+    }
+    return problemas.mid(0, 40);
 }
 
 QStringList verificarArquivoMSC(const QString& caminho)

@@ -12,10 +12,12 @@
 //
 //   EXPECT_EQ(verificarArquivoMSC(caminho), QStringList{});
 #include "core/Currency.h"
+#include "db/Database.h"
 
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <utility>
 
 namespace tavrin::test {
 
@@ -30,8 +32,23 @@ QStringList linhasArquivo(const QString& caminho, bool semCabecalho = false);
 // "beginning_balance", "ending_balance" (D +, C -), "D" and "C" (movements).
 std::map<QString, std::map<QString, Currency>> valoresPorChave(const QString& caminho);
 
-// The fontes the FR items of a file name (the three digits after the
-// exercise's), each with how many lines name it.
+// The FR items of a file, whole (the exercise digit, 1 for the year's own
+// resources and 2 for earlier years', then the fonte), each with how many
+// lines name it.
 std::map<QString, int> fontesDoArquivoMSC(const QString& caminho);
+
+// The signed balances of one kind ("beginning_balance" or "ending_balance",
+// D +, C -) by account and whole FR item (empty on a line without one),
+// summed over the other items.
+std::map<std::pair<QString, QString>, Currency> saldosPorContaFR(const QString& caminho, const QString& tipo);
+
+// The accounts whose balances by whole FR item in the file (ending, or
+// beginning with `tipo` "beginning_balance") differ from the journal's lines
+// of the file's POs by the first four characters of MSC_FR, the exercise
+// digit and the fonte the generators wrote: `condicao` chooses the journal
+// lines (an SQL condition on TBLANCONTABIL, values bound from `params`). An
+// account the file writes without FR is compared whole.
+QStringList frDiferentesDoDiario(const QString& caminho, db::Database& banco, const QString& condicao,
+                                 const db::Params& params = {}, const QString& tipo = QStringLiteral("ending_balance"));
 
 } // namespace tavrin::test

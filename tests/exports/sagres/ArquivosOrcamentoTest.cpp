@@ -197,8 +197,7 @@ TEST_P(ArquivosOrcamentoAno, JaneiroEPropostaLidosDeVoltaESomados)
 
     // The credit changes and acts of the busiest month.
     const QString mes = mesComMaisDecretos(banco);
-    if (mes.isEmpty())
-        return;
+    ASSERT_FALSE(mes.isEmpty()) << "the generated year has no decree: its credit changes go unchecked";
     const auto gm = gerador(banco, mes);
     ASSERT_TRUE(gm->AtualizacaoOrcamentatia(arquivo("AtualizacaoOrcamentaria.txt"), std::nullopt, pasta.caminho()));
     ASSERT_TRUE(gm->Decretos(arquivo("DecretoseOficios.txt"), std::nullopt));

@@ -9,6 +9,8 @@
 #include "execution/TravaPlanoContas.h"
 
 #include <QRegularExpression>
+#include <map>
+#include <set>
 
 namespace tavrin::test {
 
@@ -204,6 +206,53 @@ TEST_F(BalancoPatrimonial, TheSidesBalanceWithEveryResultLineCountedOnce)
     EXPECT_EQ(pl.mid(resultado + 1, 2),
               (QStringList{QStringLiteral("|") + blanks(16) + kPrefeitura + QStringLiteral("|1290.00|1000.00"),
                            QStringLiteral("|") + blanks(16) + kCamara + QStringLiteral("|-340.00|0.00")}));
+}
+
+// Each unit line under a posting account is the unit's balance by the
+// account's nature over the journal lines the trial balance reads, at the
+// competência and at the opening, also where a unit's account moves on
+// both sides.
+TEST_F(BalancoPatrimonial, EachUnitLineIsTheUnitsBalanceByTheAccountsNature)
+{
+    anoCompleto(false);
+    // The chamber pays part of its payroll and collects revenue.
+    lancar({{"211110101", 1, "120.00", "082021", "201002", "PAGAMENTO", 2, "2020", "1"},
+            {"111110100", 2, "120.00", "082021", "201002", "PAGAMENTO", 2, nullptr, "1"},
+            {"111110100", 1, "200.00", "092021", "201002", "RECEITA", 2, nullptr, "1"},
+            {"411210100", 2, "200.00", "092021", "201002"}});
+    const auto ls = balanco();
+    const auto saldo = [](const QString& conta, const QString& ug, const char* meses) {
+        return banco()
+            .value(QStringLiteral("select coalesce(sum(case when l.DC = 1 then l.VALOR else -l.VALOR end), 0) * "
+                                  "max(case when p.NATUREZA = 'C' then -1 else 1 end) from TBLANCONTABIL l join "
+                                  "TBCONTABIL_PCASP p on p.CODIGO = l.CONTABIL where l.CONTABIL = :c and "
+                                  "l.UND_GESTORA = :u and l.HISTORICO not starting with 'Encer' and %1")
+                       .arg(QLatin1String(meses)),
+                   {{"c", conta}, {"u", ug}})
+            .asCurrency();
+    };
+    const std::map<QString, QString> unidades{{kPrefeitura, QStringLiteral("201001")},
+                                              {kCamara, QStringLiteral("201002")}};
+    QString conta;
+    std::set<QString> vistas;
+    for (const LinhaLida& l : ls) {
+        if (l.tipo != u"01" && l.tipo != u"02")
+            continue;
+        if (!l.referencia1.isEmpty()) {
+            conta = l.referencia1.size() == 9 && l.referencia1 != u"237110100" ? l.referencia1 : QString();
+            continue;
+        }
+        if (conta.isEmpty() || !l.desc1.startsWith(blanks(16)) || l.desc1.startsWith(blanks(20)))
+            continue;
+        const QString ug = unidades.at(l.desc1.trimmed());
+        SCOPED_TRACE((conta + u' ' + ug).toStdString());
+        EXPECT_EQ(l.v[0], saldo(conta, ug, "l.MMAA <= '122021'"));
+        EXPECT_EQ(l.v[1], saldo(conta, ug, "l.MMAA = '002021'"));
+        vistas.insert(conta + u' ' + ug);
+    }
+    // Cash and the payroll owed with movements on both sides.
+    for (const char* linha : {"111110100 201001", "111110100 201002", "211110101 201002", "123810101 201001"})
+        EXPECT_TRUE(vistas.count(QString::fromLatin1(linha))) << linha;
 }
 
 // Until the closing carries the result into the net equity, the result of

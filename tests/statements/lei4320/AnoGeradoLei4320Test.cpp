@@ -145,8 +145,14 @@ TEST_F(AnoGeradoLei4320, TheBudgetBalanceSheetsEqualTheStoredRevenueAndExpenseSu
 TEST_F(AnoGeradoLei4320, ThePatrimonialStatementsCloseOnThemselves)
 {
     GerarAnexo15_VariacoesPatrimoniaisRPPS(banco(), QStringLiteral("421"), QStringLiteral("2021"), kCpfOperador);
-    EXPECT_EQ(valor(QStringLiteral("421"), QStringLiteral("1.01.01.00"), QStringLiteral("VALOR01")),
-              soma(QStringLiteral("select coalesce(sum(VALORATMES), 0) from TBRECFOR where CODIGO = '1000000000'")));
+    // The current revenue collected in the year: receipts and reversed
+    // deductions add, deductions and reversed receipts subtract.
+    const Currency receitaCorrente = soma(QStringLiteral(
+        "select coalesce(sum(case when (TPLANCAMENTO = 1 and TIPO_LAN_REC = 1) or (TPLANCAMENTO = 2 and "
+        "TIPO_LAN_REC > 1) then VALOR else -VALOR end), 0) from TBCAIXA where RD = 1 and OE = 1 and CODRECEITA "
+        "starting with '1' and MMAA <= '122021'"));
+    EXPECT_FALSE(receitaCorrente.isZero());
+    EXPECT_EQ(valor(QStringLiteral("421"), QStringLiteral("1.01.01.00"), QStringLiteral("VALOR01")), receitaCorrente);
     EXPECT_EQ(valor(QStringLiteral("421"), QStringLiteral("1.01.01.00"), QStringLiteral("VALOR02")),
               soma(QStringLiteral("select coalesce(sum(VL_VEMES + VL_VEATMES), 0) from TBLOADESPESAS where ANOLOA = "
                                   "'2021' and NDESP starting with '3'")));
