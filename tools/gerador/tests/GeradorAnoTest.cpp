@@ -172,8 +172,11 @@ TEST_F(GeradorAnoTest, AnoPequenoConfereETemTodoTipoDeMovimento)
         " + (select count(*) from TBESTORNOLIQ) + (select count(*) from TBCAIXA) + (select count(*) from TBDECRETO)"
         " + (select count(*) from TBREMANEJAMENTO) + (select count(*) from TBLIQUIDACAO_RP)"
         " + (select count(*) from TBCANCEL_RESTOS) from RDB$DATABASE"));
+    // A few hundred: the requested 400 plus what the year always writes (the
+    // opening balances, and each month's shares as two rows, granted and
+    // received).
     EXPECT_GT(movimentos, 250);
-    EXPECT_LT(movimentos, 700);
+    EXPECT_LT(movimentos, 800);
 
     const struct {
         const char* oQue;
