@@ -74,6 +74,7 @@ struct Cadeia {
     std::uint64_t semente = 0;
     QString pasta, caminho;
     std::unique_ptr<db::Database> banco;
+    QStringList listaUnidades;
     QString unidades;       // the unit dialog's answer
     QString respostaDiario; // what the rebuild's hook answered (shown to the user)
     QStringList logAtualizacao, mensagensAtualizacao;
@@ -97,7 +98,7 @@ struct Cadeia {
         Currency caixaBP, concedidas, recebidas;
         bool comBP = false;
     };
-    std::map<QString, Unidade> porUnidade;
+    std::map<QString, Unidade> porUnidade; // filled by porUnidade()
 };
 
 std::unique_ptr<TempProgramFolder> gPasta;
@@ -137,7 +138,7 @@ struct Demonstracoes {
     SituacaoAtualizacaoMCASP mcasp = SituacaoAtualizacaoMCASP::Falhou;
     QStringList mensagensMcasp;
 };
-Demonstracoes demonstracoes(int ano, const QString& unidades)
+Demonstracoes demonstracoes(db::Database& banco, int ano, const QString& unidades)
 {
     Demonstracoes r;
     const auto escolher = [&unidades] { return std::optional<QString>(unidades); };
@@ -146,15 +147,28 @@ Demonstracoes demonstracoes(int ano, const QString& unidades)
         ui.type(QStringLiteral("N"));
         PassosAtualizacaoBalancete passos;
         passos.escolherUnidades = escolher;
-        r.balancete = AtualizarBalanceteContabil(BancoAno(), Competencia(12, ano), kCpf, passos).situacao;
+        r.balancete = AtualizarBalanceteContabil(banco, Competencia(12, ano), kCpf, passos).situacao;
     }
     ScriptedInteraction ui;
     ui.type(QStringLiteral("N"));
     PassosAtualizacaoMCASP passos;
     passos.escolherUnidades = escolher;
-    r.mcasp = AtualizarInformacoesMCASP(BancoAno(), Competencia(12, ano), kCpf, passos);
+    r.mcasp = AtualizarInformacoesMCASP(banco, Competencia(12, ano), kCpf, passos);
     r.mensagensMcasp = ui.messages();
     return r;
+}
+
+void gerarMsc(Cadeia& c, Cadeia::Msc& m, const QString& tipo)
+{
+    const QString pasta = c.pasta + QStringLiteral("/msc");
+    QDir().mkpath(pasta);
+    ScriptedInteraction ui;
+    ui.type(tipo).type(QStringLiteral("N"));
+    ArquivosExternos externos(BancoAno(), ContextoRotinas::atual(), pasta);
+    m.escrito = externos.gerarMscCsv();
+    m.mensagens = ui.messages();
+    m.arquivo = pasta + (tipo == u"2" ? QStringLiteral("/SiconfiMSC_Encerramento_") : QStringLiteral("/SiconfiMSC_")) +
+                ctx().CompetenciaAtual + QStringLiteral(".csv");
 }
 
 // The chain of a year of `ano` and `semente`, `plantar` applied to it first,
@@ -183,8 +197,8 @@ std::unique_ptr<Cadeia> rodarCadeia(int ano, std::uint64_t semente, const QStrin
     w.CompetenciaAtual = QStringLiteral("12%1").arg(ano);
     w.CpfOperador = kCpf;
     w.UnidadeGestora = BancoAno().value(QStringLiteral("select min(UND_GESTORA) from TBEMPRESA")).asString();
-    const QStringList unidades = unidadesGestoras(BancoAno());
-    c.unidades = respostaUnidades(unidades);
+    c.listaUnidades = unidadesGestoras(BancoAno());
+    c.unidades = respostaUnidades(c.listaUnidades);
     registrarLancamentosContabeis(BancoAno());
     registrarArquivosMSC(BancoAno());
 
@@ -198,23 +212,7 @@ std::unique_ptr<Cadeia> rodarCadeia(int ano, std::uint64_t semente, const QStrin
             atualizacao::ComIncorporacoes, [&c](const QString& l) { c.logAtualizacao << l; }, {});
         c.mensagensAtualizacao = ui.messages();
     }
-    // Each unit alone first, as its own statements are asked for; the whole
-    // body's, after them, are the ones the database keeps.
-    for (const QString& u : unidades) {
-        const Demonstracoes d = demonstracoes(ano, respostaUnidades({u}));
-        Cadeia::Unidade& r = c.porUnidade[u];
-        const auto bp = relatorioDe(BancoAno(), kRelatorioBalancoPatrimonial);
-        const auto dvp = relatorioDe(BancoAno(), kRelatorioVariacoesPatrimoniais);
-        const auto valor = [](const std::vector<LinhaRel>& ls, const char* chave) {
-            const LinhaRel* l = achar(ls, QString::fromLatin1(chave));
-            return l ? l->v[0] : Currency();
-        };
-        r.comBP = d.mcasp == SituacaoAtualizacaoMCASP::Atualizado && achar(bp, QStringLiteral("TOTAL_AT"));
-        r.caixaBP = valor(bp, "111");
-        r.concedidas = valor(dvp, "350000000");
-        r.recebidas = valor(dvp, "450000000");
-    }
-    const Demonstracoes todas = demonstracoes(ano, c.unidades);
+    const Demonstracoes todas = demonstracoes(BancoAno(), ano, c.unidades);
     c.balancete = todas.balancete;
     c.mcasp = todas.mcasp;
     c.mensagensMcasp = todas.mensagensMcasp;
@@ -254,6 +252,31 @@ std::unique_ptr<Cadeia> rodarCadeia(int ano, std::uint64_t semente, const QStrin
     c.banco = std::make_unique<db::Database>();
     c.banco->connect(db::Database::connectionText(QString(), c.caminho));
     return slot;
+}
+
+// The statements of each unit alone, run once on the chain's database when
+// a case asks; the whole body's are then run again, as the other cases read
+// them.
+const std::map<QString, Cadeia::Unidade>& porUnidade(Cadeia& c)
+{
+    if (!c.porUnidade.empty())
+        return c.porUnidade;
+    for (const QString& u : c.listaUnidades) {
+        const Demonstracoes d = demonstracoes(*c.banco, c.ano, respostaUnidades({u}));
+        Cadeia::Unidade& r = c.porUnidade[u];
+        const auto bp = relatorioDe(*c.banco, kRelatorioBalancoPatrimonial);
+        const auto dvp = relatorioDe(*c.banco, kRelatorioVariacoesPatrimoniais);
+        const auto valor = [](const std::vector<LinhaRel>& ls, const char* chave) {
+            const LinhaRel* l = achar(ls, QString::fromLatin1(chave));
+            return l ? l->v[0] : Currency();
+        };
+        r.comBP = d.mcasp == SituacaoAtualizacaoMCASP::Atualizado && achar(bp, QStringLiteral("TOTAL_AT"));
+        r.caixaBP = valor(bp, "111");
+        r.concedidas = valor(dvp, "350000000");
+        r.recebidas = valor(dvp, "450000000");
+    }
+    demonstracoes(*c.banco, c.ano, c.unidades);
+    return c.porUnidade;
 }
 
 // The chain of one edition and seed, run once and kept for its cases.
@@ -868,8 +891,8 @@ TEST_P(CadeiaContabil, TheBudgetBalanceIsTheMovementTablesAndAnexoI)
 // (the whole body's is checked with the other statements above).
 TEST_P(CadeiaContabil, EachUnitsBalanceSheetCashIsItsBanks)
 {
-    ASSERT_GT(c_->porUnidade.size(), 2u);
-    for (const auto& [unidade, r] : c_->porUnidade) {
+    ASSERT_GT(porUnidade(*c_).size(), 2u);
+    for (const auto& [unidade, r] : porUnidade(*c_)) {
         SCOPED_TRACE(unidade.toStdString());
         EXPECT_TRUE(r.comBP);
         EXPECT_EQ(r.caixaBP,
@@ -879,7 +902,7 @@ TEST_P(CadeiaContabil, EachUnitsBalanceSheetCashIsItsBanks)
 
 // The monthly shares as the units book them: each unit's DVP holds its
 // transfers granted and received as its own journal lines do; the executive
-// grants what the units it keeps receive, and the chamber receives what its
+// grants what the other units receive, and the chamber receives what its
 // bank was given by transfer.
 TEST_P(CadeiaContabil, EachUnitsDvpHoldsItsTransfersGrantedAndReceived)
 {
@@ -892,16 +915,18 @@ select coalesce(sum(case when DC = %1 then VALOR else -VALOR end), 0) from TBLAN
                                   outras ? QStringLiteral("<> :u") : QStringLiteral("= :u")),
                     {{"classe", QString::fromLatin1(classe)}, {"u", unidade}});
     };
-    for (const auto& [unidade, r] : c_->porUnidade) {
+    for (const auto& [unidade, r] : porUnidade(*c_)) {
         SCOPED_TRACE(unidade.toStdString());
         EXPECT_EQ(r.concedidas, doDiario("35", unidade));
         EXPECT_EQ(r.recebidas, doDiario("45", unidade));
     }
     const QString executivo = QStringLiteral("201001"), camara = QStringLiteral("101001");
-    ASSERT_TRUE(c_->porUnidade.count(executivo) && c_->porUnidade.count(camara));
-    const Currency concedidas = c_->porUnidade.at(executivo).concedidas;
+    ASSERT_TRUE(porUnidade(*c_).count(executivo) && porUnidade(*c_).count(camara));
+    // Within the body (3.5.1.1 and 4.5.1.1: the other 4.5 are the Union's
+    // and the state's transfers to the city).
+    const Currency concedidas = doDiario("3511", executivo);
     EXPECT_GT(concedidas, Currency());
-    EXPECT_EQ(concedidas, doDiario("45", executivo, true));
+    EXPECT_EQ(concedidas, doDiario("4511", executivo, true));
     // What the chamber's banks were given by a transfer-received account.
     const Currency naCamara = soma(QStringLiteral(R"(
 select coalesce(sum(iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR)), 0) from TBCAIXA c
@@ -910,7 +935,7 @@ select coalesce(sum(iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR)), 0) from TBCAIXA
    and )") + kBancosDaUnidade.arg(QStringLiteral("k")),
                                    {{"unidade", camara}});
     EXPECT_GT(naCamara, Currency());
-    EXPECT_EQ(c_->porUnidade.at(camara).recebidas, naCamara);
+    EXPECT_EQ(porUnidade(*c_).at(camara).recebidas, naCamara);
 }
 
 // The Balanço Financeiro's cash of each power, opening and closing, is what
