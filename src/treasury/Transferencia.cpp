@@ -19,6 +19,8 @@ select CODIGO from TBPCONTAS
  order by CODIGO)");
 
 const QString kSqlConta = QStringLiteral(R"(select TIPOCONTA, CONTABIL_PCASP from TBPCONTAS where CODIGO = :codigo)");
+const QString kSqlBancoDeOutroGrupo = QStringLiteral(R"(
+select count(*) from TBPCONTAS where CODIGO = :codigo and TIPOCONTA = '1' and GRUPO_CONTA is distinct from :grupo)");
 
 const QString kSqlTransferencia = QStringLiteral(R"(
 select ID, CODIGO, CODCONTA, CHAVE, RD, OE, DC, VALOR, FORNECEDOR, RETENCAO, CHEQUE, TPPAGO, DOC_DEBAUT,
@@ -41,6 +43,10 @@ const QString kMsgTransferenciaBancariaNestaOpcao =
     QStringLiteral("Transferência Bancária não pode ser realizada nesta opção.");
 const QString kMsgTransferenciaSemContaBancaria =
     QStringLiteral("A conta de despesa ou a conta de receita deve ser uma conta bancária.");
+const QString kMsgTransferenciaBancoOutroGrupo = QStringLiteral(
+    "A conta bancária %1 não é do grupo de trabalho %2. Entre grupos de trabalho o valor não passa de banco a banco: "
+    "um grupo o concede (Transferência Financeira, conta de transferência concedida) e o outro o recebe (conta de "
+    "transferência recebida).");
 const QString kMsgEstornarEstornoTransferencia =
     QStringLiteral("Não é permitido estornar um \"estorno de transferência\"!");
 const QString kMsgDataEstornoInvalida = QStringLiteral("Data inválida!");
@@ -99,6 +105,11 @@ QString checarTransferencia(db::Database& banco, const Transferencia& t, int gru
         checarCamposCaixa(t.valor, t.detalheEscolhido ? t.tpPago : QString(), t.detalheFt, exercicio(op.competencia));
     if (!campos.isEmpty())
         return campos.first();
+    // A bank account of another work group is no side here: said so, since
+    // moving the money between groups takes a grant and a receipt.
+    for (int conta : {t.codConta, t.chave})
+        if (banco.value(kSqlBancoDeOutroGrupo, {{"codigo", conta}, {"grupo", grupoTrabalho}}).asInteger() > 0)
+            return kMsgTransferenciaBancoOutroGrupo.arg(conta).arg(grupoTrabalho);
     const bool preenchido = contasTransferencia(banco, t.tipo, true, grupoTrabalho).contains(t.codConta) &&
                             contasTransferencia(banco, t.tipo, false, grupoTrabalho).contains(t.chave) &&
                             fornecedorCadastrado(banco, t.fornecedor) &&

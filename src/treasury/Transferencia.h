@@ -23,6 +23,7 @@ namespace tavrin {
 
 extern const QString kMsgTransferenciaBancariaNestaOpcao;
 extern const QString kMsgTransferenciaSemContaBancaria;
+extern const QString kMsgTransferenciaBancoOutroGrupo; // %1 the bank account, %2 the work group
 extern const QString kMsgEstornarEstornoTransferencia;
 extern const QString kMsgDataEstornoInvalida;
 extern const QString kMsgTransferenciaJaEstornada;
@@ -52,7 +53,8 @@ struct Transferencia {
 
 // The form's checks in order: the kind-1 account rules, what the fields'
 // exits check (the date in the competência of `op` and not after its day,
-// the value in cents, the detail of the fonte), then the required fields
+// the value in cents, the detail of the fonte), a bank account of another
+// work group (kMsgTransferenciaBancoOutroGrupo), then the required fields
 // (kMsgCampoObrigatorio). Empty: passes.
 QString checarTransferencia(db::Database& banco, const Transferencia& t, int grupoTrabalho, const OperadorCaixa& op);
 

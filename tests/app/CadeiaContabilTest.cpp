@@ -9,6 +9,7 @@
 // miss names the accounts, codes and amounts that make it. Every edition runs
 // on two seeds; a table of faults planted in a copy of a year shows that the
 // checks of cash, fontes, revenue and debt collection fail when a figure is wrong.
+#include "CaixaTesourariaTeste.h"
 #include "DiarioTeste.h"
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
@@ -71,6 +72,7 @@ struct Cadeia {
     std::uint64_t semente = 0;
     QString pasta, caminho;
     std::unique_ptr<db::Database> banco;
+    QStringList listaUnidades;
     QString unidades;       // the unit dialog's answer
     QString respostaDiario; // what the rebuild's hook answered (shown to the user)
     QStringList logAtualizacao, mensagensAtualizacao;
@@ -88,6 +90,13 @@ struct Cadeia {
     // year's opening and end.
     std::map<int, std::pair<Currency, Currency>> tesouraria;
     Currency caixaInicial, caixaFinal;
+    // The statements of each managing unit alone: the BP's cash and
+    // equivalents, the DVP's transfers granted (3.5) and received (4.5).
+    struct Unidade {
+        Currency caixaBP, concedidas, recebidas;
+        bool comBP = false;
+    };
+    std::map<QString, Unidade> porUnidade; // filled by porUnidade()
 };
 
 std::unique_ptr<TempProgramFolder> gPasta;
@@ -96,16 +105,55 @@ std::map<std::pair<int, std::uint64_t>, std::unique_ptr<Cadeia>> gCadeias;
 // A change to the generated year before the chain runs (the planted faults).
 using Plantio = std::function<void(db::Database&)>;
 
-// The managing units, as the unit dialog answers all of them.
-QString todasUnidades(db::Database& b)
+// The managing units.
+QStringList unidadesGestoras(db::Database& b)
 {
     db::Query q(b);
     q.setSql(QStringLiteral("select UND_GESTORA from TBEMPRESA order by UND_GESTORA"));
     q.open();
     QStringList u;
     for (; !q.eof(); q.next())
-        u << u'\'' + q.field(0).asString().trimmed() + u'\'';
+        u << q.field(0).asString().trimmed();
+    return u;
+}
+
+// A list of units as the unit dialog answers it.
+QString respostaUnidades(const QStringList& unidades)
+{
+    QStringList u;
+    for (const QString& x : unidades)
+        u << u'\'' + x + u'\'';
     return u' ' + u.join(QStringLiteral(" , ")) + u' ';
+}
+
+std::vector<LinhaRel> relatorioDe(db::Database& b, int r, const QString& operador = {});
+const LinhaRel* achar(const std::vector<LinhaRel>& ls, const QString& chave);
+
+// The trial balance and the statements of the units answered, at December,
+// and what their updates answered.
+struct Demonstracoes {
+    SituacaoAtualizacaoBalancete balancete = SituacaoAtualizacaoBalancete::Ocupado;
+    SituacaoAtualizacaoMCASP mcasp = SituacaoAtualizacaoMCASP::Falhou;
+    QStringList mensagensMcasp;
+};
+Demonstracoes demonstracoes(db::Database& banco, int ano, const QString& unidades)
+{
+    Demonstracoes r;
+    const auto escolher = [&unidades] { return std::optional<QString>(unidades); };
+    {
+        ScriptedInteraction ui;
+        ui.type(QStringLiteral("N"));
+        PassosAtualizacaoBalancete passos;
+        passos.escolherUnidades = escolher;
+        r.balancete = AtualizarBalanceteContabil(banco, Competencia(12, ano), kCpf, passos).situacao;
+    }
+    ScriptedInteraction ui;
+    ui.type(QStringLiteral("N"));
+    PassosAtualizacaoMCASP passos;
+    passos.escolherUnidades = escolher;
+    r.mcasp = AtualizarInformacoesMCASP(banco, Competencia(12, ano), kCpf, passos);
+    r.mensagensMcasp = ui.messages();
+    return r;
 }
 
 void gerarMsc(Cadeia& c, Cadeia::Msc& m, const QString& tipo)
@@ -147,7 +195,8 @@ std::unique_ptr<Cadeia> rodarCadeia(int ano, std::uint64_t semente, const QStrin
     w.CompetenciaAtual = QStringLiteral("12%1").arg(ano);
     w.CpfOperador = kCpf;
     w.UnidadeGestora = BancoAno().value(QStringLiteral("select min(UND_GESTORA) from TBEMPRESA")).asString();
-    c.unidades = todasUnidades(BancoAno());
+    c.listaUnidades = unidadesGestoras(BancoAno());
+    c.unidades = respostaUnidades(c.listaUnidades);
     registrarLancamentosContabeis(BancoAno());
     registrarArquivosMSC(BancoAno());
 
@@ -161,22 +210,10 @@ std::unique_ptr<Cadeia> rodarCadeia(int ano, std::uint64_t semente, const QStrin
             atualizacao::ComIncorporacoes, [&c](const QString& l) { c.logAtualizacao << l; }, {});
         c.mensagensAtualizacao = ui.messages();
     }
-    const auto unidades = [&c] { return std::optional<QString>(c.unidades); };
-    {
-        ScriptedInteraction ui;
-        ui.type(QStringLiteral("N"));
-        PassosAtualizacaoBalancete passos;
-        passos.escolherUnidades = unidades;
-        c.balancete = AtualizarBalanceteContabil(BancoAno(), Competencia(12, ano), kCpf, passos).situacao;
-    }
-    {
-        ScriptedInteraction ui;
-        ui.type(QStringLiteral("N"));
-        PassosAtualizacaoMCASP passos;
-        passos.escolherUnidades = unidades;
-        c.mcasp = AtualizarInformacoesMCASP(BancoAno(), Competencia(12, ano), kCpf, passos);
-        c.mensagensMcasp = ui.messages();
-    }
+    const Demonstracoes todas = demonstracoes(BancoAno(), ano, c.unidades);
+    c.balancete = todas.balancete;
+    c.mcasp = todas.mcasp;
+    c.mensagensMcasp = todas.mensagensMcasp;
     gerarMsc(c, c.dezembro, QStringLiteral("1"));
     gerarMsc(c, c.encerramento, QStringLiteral("2"));
 
@@ -215,6 +252,31 @@ std::unique_ptr<Cadeia> rodarCadeia(int ano, std::uint64_t semente, const QStrin
     return slot;
 }
 
+// The statements of each unit alone, run once on the chain's database when
+// a case asks; the whole body's are then run again, as the other cases read
+// them.
+const std::map<QString, Cadeia::Unidade>& porUnidade(Cadeia& c)
+{
+    if (!c.porUnidade.empty())
+        return c.porUnidade;
+    for (const QString& u : c.listaUnidades) {
+        const Demonstracoes d = demonstracoes(*c.banco, c.ano, respostaUnidades({u}));
+        Cadeia::Unidade& r = c.porUnidade[u];
+        const auto bp = relatorioDe(*c.banco, kRelatorioBalancoPatrimonial);
+        const auto dvp = relatorioDe(*c.banco, kRelatorioVariacoesPatrimoniais);
+        const auto valor = [](const std::vector<LinhaRel>& ls, const char* chave) {
+            const LinhaRel* l = achar(ls, QString::fromLatin1(chave));
+            return l ? l->v[0] : Currency();
+        };
+        r.comBP = d.mcasp == SituacaoAtualizacaoMCASP::Atualizado && achar(bp, QStringLiteral("TOTAL_AT"));
+        r.caixaBP = valor(bp, "111");
+        r.concedidas = valor(dvp, "350000000");
+        r.recebidas = valor(dvp, "450000000");
+    }
+    demonstracoes(*c.banco, c.ano, c.unidades);
+    return c.porUnidade;
+}
+
 // The chain of one edition and seed, run once and kept for its cases.
 Cadeia& cadeia(int ano, std::uint64_t semente)
 {
@@ -233,7 +295,7 @@ const LinhaRel* achar(const std::vector<LinhaRel>& ls, const QString& chave)
     return nullptr;
 }
 
-std::vector<LinhaRel> relatorioDe(db::Database& b, int r, const QString& operador = {})
+std::vector<LinhaRel> relatorioDe(db::Database& b, int r, const QString& operador)
 {
     db::Query q(b);
     q.setSql(QStringLiteral("select SEQUENCIA, REFERENCIA1, VALOR01, VALOR02, VALOR03, VALOR04, VALOR05, VALOR06, "
@@ -253,31 +315,6 @@ std::vector<LinhaRel> relatorioDe(db::Database& b, int r, const QString& operado
         ls.push_back(l);
     }
     return ls;
-}
-
-// The bank accounts' cash from the treasury's rows, as the bank balance
-// counts them: opening rows debiting (CODCONTA) or crediting (CHAVE) a bank
-// account, transfers out of CODCONTA into CHAVE, budget receipts (a
-// deduction and a reversal each turn the sign), extra-budget receipts in and
-// payments out (a reversal turns the sign), budget payments out at their net
-// amount; withholding rows stay in the bank. Up to the day before `ate`.
-Currency caixaDaTesouraria(db::Database& b, const QDate& ate)
-{
-    return b
-        .value(QStringLiteral(R"(
-select coalesce(sum(case
-    when c.RD = 0 and c.OE = 0 then iif(pc.TIPOCONTA = '1', c.VALOR, 0) - iif(pk.TIPOCONTA = '1', c.VALOR, 0)
-    when c.RD = 3 then iif(pk.TIPOCONTA = '1', c.VALOR, 0) - iif(pc.TIPOCONTA = '1', c.VALOR, 0)
-    when pc.TIPOCONTA is distinct from '1' then 0
-    when c.RD = 2 and c.OE = 1 then -c.VALOR * iif(c.TPLANCAMENTO = 1, 1, -1)
-    when c.RETENCAO is distinct from 'N' then 0
-    when c.RD = 1 and c.OE = 1 then c.VALOR * iif(c.TIPO_LAN_REC > 1, -1, 1) * iif(c.TPLANCAMENTO = 1, 1, -1)
-    when c.OE = 2 and c.RD in (1, 2) then c.VALOR * iif(c.RD = 1, 1, -1) * iif(c.TPLANCAMENTO = 1, 1, -1)
-    else 0 end), 0)
-  from TBCAIXA c left join TBPCONTAS pc on pc.CODIGO = c.CODCONTA left join TBPCONTAS pk on pk.CODIGO = c.CHAVE
- where c.DATAMOV < :ate or (c.RD = 0 and c.OE = 0))"),
-               {{"ate", ate}})
-        .asCurrency();
 }
 
 QString dinheiro(Currency v)
@@ -855,6 +892,73 @@ TEST_P(CadeiaContabil, TheBudgetBalanceIsTheMovementTablesAndAnexoI)
     EXPECT_EQ(xii.v[3], despesa.v[2]) << "Anexo I empenhado até o bimestre";
     EXPECT_EQ(xii.v[5], despesa.v[3]) << "Anexo I liquidado até o bimestre";
     EXPECT_EQ(xii.v[6], despesa.v[4]) << "Anexo I pago até o bimestre";
+}
+
+// Each unit's balance sheet alone holds the cash of its own bank accounts
+// (the whole body's is checked with the other statements above).
+TEST_P(CadeiaContabil, EachUnitsBalanceSheetCashIsItsBanks)
+{
+    ASSERT_GT(porUnidade(*c_).size(), 2u);
+    for (const auto& [unidade, r] : porUnidade(*c_)) {
+        SCOPED_TRACE(unidade.toStdString());
+        EXPECT_TRUE(r.comBP);
+        EXPECT_EQ(r.caixaBP,
+                  caixaDaTesouraria(banco(), QDate(c_->ano + 1, 1, 1), kBancosDaUnidade, {{"unidade", unidade}}));
+    }
+}
+
+// The monthly shares as the units book them: each unit's DVP holds its
+// transfers granted and received as its own journal lines do; the executive
+// grants what the other units receive, and the chamber receives what its
+// bank was given by transfer.
+TEST_P(CadeiaContabil, EachUnitsDvpHoldsItsTransfersGrantedAndReceived)
+{
+    const QString variacoes = QStringLiteral(R"(
+select coalesce(sum(case when DC = %1 then VALOR else -VALOR end), 0) from TBLANCONTABIL
+ where CONTABIL starting with :classe and substring(MMAA from 1 for 2) between '01' and '12'
+   and TPMOVIMENTO <> 3 and UND_GESTORA %2)");
+    const auto doDiario = [&](const char* classe, const QString& unidade, bool outras = false) {
+        return soma(variacoes.arg(QLatin1String(*classe == '3' ? "1" : "2"),
+                                  outras ? QStringLiteral("<> :u") : QStringLiteral("= :u")),
+                    {{"classe", QString::fromLatin1(classe)}, {"u", unidade}});
+    };
+    for (const auto& [unidade, r] : porUnidade(*c_)) {
+        SCOPED_TRACE(unidade.toStdString());
+        EXPECT_EQ(r.concedidas, doDiario("35", unidade));
+        EXPECT_EQ(r.recebidas, doDiario("45", unidade));
+    }
+    const QString executivo = QStringLiteral("201001"), camara = QStringLiteral("101001");
+    ASSERT_TRUE(porUnidade(*c_).count(executivo) && porUnidade(*c_).count(camara));
+    // Within the body (3.5.1.1 and 4.5.1.1: the other 4.5 are the Union's
+    // and the state's transfers to the city).
+    const Currency concedidas = doDiario("3511", executivo);
+    EXPECT_GT(concedidas, Currency());
+    EXPECT_EQ(concedidas, doDiario("4511", executivo, true));
+    // What the chamber's banks were given by a transfer-received account.
+    const Currency naCamara = soma(QStringLiteral(R"(
+select coalesce(sum(iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR)), 0) from TBCAIXA c
+  join TBPCONTAS g on g.CODIGO = c.CODCONTA join TBPCONTAS k on k.CODIGO = c.CHAVE
+ where c.RD = 3 and g.CONTABIL_PCASP starting with '45' and k.TIPOCONTA = '1'
+   and )") + kBancosDaUnidade.arg(QStringLiteral("k")),
+                                   {{"unidade", camara}});
+    EXPECT_GT(naCamara, Currency());
+    EXPECT_EQ(porUnidade(*c_).at(camara).recebidas, naCamara);
+}
+
+// The Balanço Financeiro's cash of each power, opening and closing, is what
+// the bank accounts of that power's work groups hold.
+TEST_P(CadeiaContabil, EachPowersFinancialBalanceCashIsItsBanks)
+{
+    const auto bf = relatorio(kRelatorioBalancoFinanceiro);
+    for (const auto& [chave, bancos] :
+         {std::pair{"SD LEGISLA", kBancosDoLegislativo}, std::pair{"SD EXCUTIV", kBancosDoExecutivo}}) {
+        SCOPED_TRACE(chave);
+        const LinhaRel& l = linha(bf, QString::fromLatin1(chave));
+        const Currency fim = caixaDaTesouraria(banco(), QDate(c_->ano + 1, 1, 1), bancos);
+        EXPECT_GT(fim, Currency());
+        EXPECT_EQ(l.v[0], caixaDaTesouraria(banco(), QDate(c_->ano, 1, 1), bancos));
+        EXPECT_EQ(l.v[2], fim);
+    }
 }
 
 TEST_P(CadeiaContabil, TheMscFilesAreWrittenInTheFederalLayout)

@@ -290,14 +290,6 @@ TEST_F(SaldosExercicioAnterior, RerunGivesTheSameRowsAndAFailureMidwayChangesNot
     TdmAnoAnterior dm;
     const QString linhasNaoCirculante = dm.cdsGrupoLCAtivoNaoCirculante.commandText();
     atual_.execute(QStringLiteral("update TBORGAO set AUTARQUIA = 'S'"));
-    // The generator's transfers run between bank accounts: one of them is
-    // made a transfer account in both years.
-    const int transferencia =
-        anterior_.value(QStringLiteral("select first 1 CODCONTA from TBCAIXA where RD = 3 and OE = 3 order by CODIGO"))
-            .asInt();
-    for (db::Database* b : {&anterior_, &atual_})
-        b->execute(QStringLiteral("update TBPCONTAS set CONTABIL_PCASP = '451120100' where CODIGO = :c"),
-                   {{"c", transferencia}});
     struct Caso {
         const char* nome;
         std::function<bool(int conversor)> importar;
@@ -360,13 +352,17 @@ TEST_F(SaldosExercicioAnterior, RerunGivesTheSameRowsAndAFailureMidwayChangesNot
         EXPECT_EQ(linhas, 2) << c.nome;
         EXPECT_EQ(dumpAberturas(), primeira) << c.nome;
     }
-    // Sent is a credit, received a debit.
-    const QString somaTransferencias =
-        QStringLiteral("select sum(VALOR) from TBCAIXA where RD = 3 and OE = 3 and %1 = :c and CODCONTA <> CHAVE");
+    // The generator's monthly shares move transfer accounts (3.5 granted,
+    // 4.5 received) of the year before: sent is a credit, received a debit.
+    const QString somaTransferencias = QStringLiteral(
+        "select sum(c.VALOR) from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.%1 where c.RD = 3 and c.OE = 3 and "
+        "substring(p.CONTABIL_PCASP from 1 for 3) in ('351', '451', '357', '457') and c.CODCONTA <> c.CHAVE");
+    const Currency enviado = anterior_.value(somaTransferencias.arg(QStringLiteral("CODCONTA"))).asCurrency();
+    EXPECT_GT(enviado, Currency());
     EXPECT_EQ(atual_.value(QStringLiteral("select sum(VL_CREDITO) from TBMOVEXERCANT where TIPO = 3")).asCurrency(),
-              anterior_.value(somaTransferencias.arg(QStringLiteral("CODCONTA")), {{"c", transferencia}}).asCurrency());
+              enviado);
     EXPECT_EQ(atual_.value(QStringLiteral("select sum(VL_DEBITO) from TBMOVEXERCANT where TIPO = 3")).asCurrency(),
-              anterior_.value(somaTransferencias.arg(QStringLiteral("CHAVE")), {{"c", transferencia}}).asCurrency());
+              anterior_.value(somaTransferencias.arg(QStringLiteral("CHAVE"))).asCurrency());
 }
 
 // The box proposes the chart's account of the accumulated results of

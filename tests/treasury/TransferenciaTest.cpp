@@ -130,6 +130,14 @@ TEST_F(Transferencias, AccountRulesOfEachKind)
     for (const Caso& c : casos)
         EXPECT_EQ(checarTransferencia(banco(), transferencia(c.tipo, c.de, c.para), 1, op_), c.mensagem)
             << c.tipo << ' ' << c.de << ' ' << c.para;
+    // A bank account of another work group: the refusal says so, on either
+    // side and in either kind.
+    banco().execute(QStringLiteral("update TBPCONTAS set GRUPO_CONTA = 12 where CODIGO = 11"));
+    for (const Caso& c : {Caso{2, 10, 11, {}}, Caso{2, 11, 10, {}}, Caso{1, 11, 61, {}}, Caso{1, 60, 11, {}}})
+        EXPECT_EQ(checarTransferencia(banco(), transferencia(c.tipo, c.de, c.para), 1, op_),
+                  kMsgTransferenciaBancoOutroGrupo.arg(11).arg(1))
+            << c.tipo << ' ' << c.de << ' ' << c.para;
+    banco().execute(QStringLiteral("update TBPCONTAS set GRUPO_CONTA = 1 where CODIGO = 11"));
     Transferencia semDocumento = transferencia(2, 10, 11);
     semDocumento.cheque.clear();
     EXPECT_EQ(checarTransferencia(banco(), semDocumento, 1, op_), kMsgCampoObrigatorio);

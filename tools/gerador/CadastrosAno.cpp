@@ -537,6 +537,14 @@ void montarCadastros(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p, int c
     m.contaIRRF = 702;
     m.contaINSS = 703;
     m.contaRPPS = 704;
+    // The chamber, the health fund and the foundation receive their share
+    // by transfer; an incorporated body's account lies in its own block.
+    for (int grupo : {1, 3, 5}) {
+        const auto b = blocoIncorporado.find(grupo);
+        for (const Orgao& o : m.orgaos)
+            if (o.grupo == grupo)
+                m.contaRepasse[grupo] = {710 + grupo, b != blocoIncorporado.end() ? grupo * 10000 + 900 : 720 + grupo};
+    }
 }
 
 void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t, ResumoGeracao& r)

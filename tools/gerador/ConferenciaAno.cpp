@@ -4,6 +4,7 @@
 #include "GeradorAno.h"
 #include "Insercao.h"
 #include "LdoAberturaAno.h"
+#include "ReceitasFiscaisAno.h"
 
 #include "core/CpfCnpj.h"
 #include "execution/PagamentoEmpenho.h"
@@ -227,6 +228,33 @@ select m.CODIGO, m.PCONTAS, m.MMAA, m.TIPO, m.UND_GESTORA, p.TIPOCONTA, p.ACEITA
        (select count(*) from TBORGAO o where o.UND_GESTORA = m.UND_GESTORA
            and (m.TIPO <> 1 or o.GRUPO_CONT = p.GRUPO_CONTA))
   from TBMOVEXERCANT m left join TBPCONTAS p on p.CODIGO = m.PCONTAS)");
+// Transfers from a bank account straight into one of another work group.
+const QString kSqlTransferenciasEntreGrupos = QStringLiteral(R"(
+select c.CODIGO, a.CODIGO, a.GRUPO_CONTA, b.CODIGO, b.GRUPO_CONTA from TBCAIXA c
+  join TBPCONTAS a on a.CODIGO = c.CODCONTA join TBPCONTAS b on b.CODIGO = c.CHAVE
+ where c.RD = 3 and c.OE = 3 and a.TIPOCONTA = '1' and b.TIPOCONTA = '1' and a.GRUPO_CONTA <> b.GRUPO_CONTA)");
+// By month: transfers granted (a 3.5 account receiving, CHAVE) and received
+// (a 4.5 account giving, CODCONTA), the latter also on the legislature's
+// accounts (group below '20000'), reversals subtracted.
+const QString kSqlRepassesPorMes = QStringLiteral(R"(
+select c.MMAA,
+       sum(iif(k.CONTABIL_PCASP starting with '35', iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR), 0)),
+       sum(iif(g.CONTABIL_PCASP starting with '45', iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR), 0)),
+       sum(iif(g.CONTABIL_PCASP starting with '45' and g.GRUPOPCASP < '20000',
+               iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR), 0))
+  from TBCAIXA c join TBPCONTAS k on k.CODIGO = c.CHAVE join TBPCONTAS g on g.CODIGO = c.CODCONTA
+ where c.RD = 3 and c.OE = 3 and (k.CONTABIL_PCASP starting with '35' or g.CONTABIL_PCASP starting with '45')
+ group by c.MMAA)");
+const QString kSqlDotacoesDoLegislativo = QStringLiteral(R"(
+select count(*) from TBLOADESPESAS d join TBORGAO o on o.CODIGO = d.ORGAO where o.PODER = '1' and d.FONTE = '001')");
+// By base and month: receipts and FUNDEB deductions, net of their reversals.
+const QString kSqlFundebPorMes = QStringLiteral(R"(
+select CODRECEITA, MMAA,
+       sum(iif(TIPO_LAN_REC = 1, iif(TPLANCAMENTO = 1, VALOR, -VALOR), 0)),
+       sum(iif(TIPO_LAN_REC = 3, iif(TPLANCAMENTO = 1, VALOR, -VALOR), 0)),
+       sum(iif(TIPO_LAN_REC = 3, 1, 0))
+  from TBCAIXA where RD = 1 and OE = 1 and CODRECEITA in ('1718012100', '1728011100')
+ group by CODRECEITA, MMAA)");
 // The converter account of net equity the opening rows are written against.
 const int kContaConversora = 206;
 const QString kSqlConversora = QStringLiteral(R"(select CONTABIL_PCASP from TBPCONTAS where CODIGO = :conta)");
@@ -700,6 +728,53 @@ void conferirTesouraria(db::Database& banco, Falhas& falha)
                   .arg(kVersaoReceitaFiscal));
 }
 
+// The monthly shares and the FUNDEB deductions as a city books them: no
+// transfer straight from one work group's bank to another's (the executive
+// grants, on a 3.5 account, and the unit receives, on a 4.5 one), as much
+// received as granted each month, the legislature's share received on an
+// account of its own power; each base's deduction of a month 20 % of its
+// receipts of that month.
+void conferirRepassesEFundeb(db::Database& banco, Falhas& falha)
+{
+    db::Query q(banco);
+    q.setSql(kSqlTransferenciasEntreGrupos);
+    q.open();
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("repasse"),
+              QStringLiteral("Transferência %1 do banco %2 do grupo %3 direto ao banco %4 do grupo %5, sem concessão "
+                             "e recebimento")
+                  .arg(q.field(0).asString(), q.field(1).asString(), q.field(2).asString(), q.field(3).asString(),
+                       q.field(4).asString()));
+    q.setSql(kSqlRepassesPorMes);
+    q.open();
+    bool legislativo = false;
+    for (; !q.eof(); q.next()) {
+        legislativo = legislativo || q.field(3).asCurrency() > Currency();
+        if (q.field(1).asCurrency() != q.field(2).asCurrency())
+            falha(QStringLiteral("repasse"), QStringLiteral("Repasses de %1: concedidos %2, recebidos %3")
+                                                 .arg(q.field(0).asString(), dinheiro(q.field(1).asCurrency()),
+                                                      dinheiro(q.field(2).asCurrency())));
+    }
+    if (!legislativo && banco.value(kSqlDotacoesDoLegislativo).asInteger() > 0)
+        falha(QStringLiteral("repasse"), QStringLiteral("Nenhum repasse recebido em conta do legislativo"));
+
+    q.setSql(kSqlFundebPorMes);
+    q.open();
+    std::vector<std::tuple<QString, QString, Currency, Currency>> meses;
+    bool deduz = false;
+    for (; !q.eof(); q.next()) {
+        meses.emplace_back(q.field(0).asString().trimmed(), q.field(1).asString(), q.field(2).asCurrency(),
+                           q.field(3).asCurrency());
+        deduz = deduz || q.field(4).asInteger() > 0;
+    }
+    // A year without the fiscal rows deducts nothing at all.
+    for (const auto& [receita, mmaa, arrecadado, deduzido] : meses)
+        if (deduz && deduzido != vintePorCento(arrecadado))
+            falha(QStringLiteral("fundeb"),
+                  QStringLiteral("Dedução do FUNDEB da receita %1 em %2: %3, não 20 % da arrecadação de %4")
+                      .arg(receita, mmaa, dinheiro(deduzido), dinheiro(arrecadado)));
+}
+
 // What the program and the outside files read of the year's own setting:
 // sequences ahead of their tables, fontes of the year on every movement and
 // budget row, the budget law (with its value) and the LDO, the managers' and
@@ -1050,6 +1125,7 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
     conferirCadastros(banco, ano, falha);
     conferirArquivosExternos(banco, ano, falha);
     conferirTesouraria(banco, falha);
+    conferirRepassesEFundeb(banco, falha);
     conferirRegistrosDoAno(banco, falha, c.avisos);
     return c;
 }

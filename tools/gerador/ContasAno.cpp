@@ -30,6 +30,8 @@ const char* const kPcaspIss = "218810108";
 const char* const kPcaspIrrf = "218810104";
 const char* const kPcaspInss = "218810102";
 const char* const kPcaspRpps = "218810101";
+const char* const kPcaspRepasseConcedido = "351120200";
+const char* const kPcaspRepasseRecebido = "451120200";
 
 // Control accounts found by NREC, with their PCASP account.
 struct Controle {
@@ -62,6 +64,8 @@ struct Conta {
     int codigo = 0;
     QString descricao, pcasp, tipo = QStringLiteral("3"), rp = QStringLiteral("N"), retencao = QStringLiteral("0");
     int extra = 0;
+    int transferencia = 0; // offered by the transfer window
+    int grupoDoPoder = 0;  // the work group whose power files an account of no work group
     db::Value grupo, banco, agencia, numero, tipoCc, nrec, funcao, anoRp, sagres;
 };
 
@@ -80,9 +84,9 @@ QString codConta(const Conta& c)
 QString grupoPcasp(const ModeloAno& m, const Conta& c)
 {
     bool legislativo = false;
-    if (!c.grupo.isNull())
-        for (const Orgao& o : m.orgaos)
-            legislativo = legislativo || (o.grupo == c.grupo.asInt() && o.poder == u"1");
+    const int grupo = c.grupo.isNull() ? c.grupoDoPoder : c.grupo.asInt();
+    for (const Orgao& o : m.orgaos)
+        legislativo = legislativo || (o.grupo == grupo && o.poder == u"1");
     return codigoGrupoPcasp(legislativo, c.tipo, c.extra);
 }
 
@@ -188,6 +192,27 @@ void gravarContas(const ModeloAno& m, db::Database& banco, db::Transaction& t, R
         contas.push_back(c);
     }
 
+    // The accounts of the monthly share: inter-body accounts the transfer
+    // window offers, the granted one the executive's, the received one of
+    // the receiving unit's power.
+    for (const auto& [grupo, r] : m.contaRepasse) {
+        QString orgao;
+        for (const Orgao& o : m.orgaos)
+            if (o.grupo == grupo && orgao.isEmpty())
+                orgao = o.descr;
+        for (const bool concedida : {true, false}) {
+            Conta c;
+            c.codigo = concedida ? r.concedida : r.recebida;
+            c.descricao =
+                (concedida ? QStringLiteral("REPASSE CONCEDIDO - ") : QStringLiteral("REPASSE RECEBIDO - ")) + orgao;
+            c.pcasp = pcasp(concedida ? kPcaspRepasseConcedido : kPcaspRepasseRecebido);
+            c.tipo = QStringLiteral("7");
+            c.transferencia = 1;
+            c.grupoDoPoder = concedida ? 2 : grupo;
+            contas.push_back(c);
+        }
+    }
+
     // The control accounts of the monthly update.
     int codigo = 800;
     for (const QString& nrec : nrecsDeControle(m)) {
@@ -248,7 +273,7 @@ void gravarContas(const ModeloAno& m, db::Database& banco, db::Transaction& t, R
                         c.sagres,
                         c.sagres,
                         c.tipo,
-                        0,
+                        c.transferencia,
                         cadastro,
                         c.nrec,
                         c.retencao,

@@ -446,15 +446,16 @@ void ExecucaoAno::planejarTesouraria(int movimentos)
     }
     for (int mes = 1; mes <= 12; ++mes) {
         // The chamber, the health fund and the incorporated foundation live on
-        // the prefeitura's ordinary resources.
-        for (int grupo : {1, 3, 5}) {
+        // the prefeitura's ordinary resources: a twelfth of their budget each
+        // month, granted by the executive and received by the unit.
+        for (const auto& repasse : m_.contaRepasse) {
+            const int grupo = repasse.first;
             const auto l = lei.find({grupo, QStringLiteral("001")});
             if (l == lei.end() || !m_.contaBanco.count({2, QStringLiteral("001")}))
                 continue;
             const Currency duodecimo =
                 Currency::fromCents(l->second.cents() / 12 + (mes == 12 ? l->second.cents() % 12 : 0));
-            agendar(QDate(m_.ano, mes, 5), {Tipo::Transferir, m_.banco(2, QStringLiteral("001")), duodecimo,
-                                            m_.banco(grupo, QStringLiteral("001"))});
+            agendar(QDate(m_.ano, mes, 5), {Tipo::Repassar, grupo, duodecimo});
         }
         if (mes > 1)
             agendar(QDate(m_.ano, mes, 15), {Tipo::Recolher, mes - 1, {}});
@@ -534,8 +535,8 @@ void ExecucaoAno::aplicar(const Evento& e)
     case Tipo::EstornarReceita:
         estornarReceita(e.aux, e.aux2, e.alvo, e.valor);
         break;
-    case Tipo::Transferir:
-        transferir(e.alvo, e.aux, e.valor);
+    case Tipo::Repassar:
+        repassar(e.alvo, e.valor);
         break;
     case Tipo::Recolher:
         recolher(e.alvo);

@@ -37,7 +37,7 @@ private:
         Anular,
         Receber,
         EstornarReceita,
-        Transferir,
+        Repassar,
         Recolher,
         Depositar,
         DevolverDeposito,
@@ -117,7 +117,9 @@ private:
     // of its fonte.
     Caixa arrecadar(const Receita& rc, int contaReceita, Currency valor);
     void estornarReceita(int id, int codigo, int receita, Currency valor);
-    void transferir(int de, int para, Currency valor);
+    // The monthly share of work group `grupo`: the executive's grant from
+    // its ordinary bank, the unit's receipt into its own.
+    void repassar(int grupo, Currency valor);
     void recolher(int mes);
     void depositar(Currency valor, int credor);
     void devolverDeposito(Currency valor, int credor);

@@ -125,22 +125,28 @@ void ExecucaoAno::estornarReceita(int /*id*/, int codigo, int receita, Currency 
     arrecadado_[{rc.codigo, rc.fonte}] -= valor;
 }
 
-void ExecucaoAno::transferir(int de, int para, Currency valor)
+void ExecucaoAno::repassar(int grupo, Currency valor)
 {
-    Caixa c;
-    c.codigo = ++codigoCaixa_;
-    c.id = ++idCaixa_;
-    c.conta = de;
-    c.chave = para;
-    c.rd = 3;
-    c.oe = 3;
-    c.dc = QStringLiteral("-");
-    c.valor = valor;
-    c.data = hoje_;
-    c.tpPago = QStringLiteral("001");
-    c.doc = QStringLiteral("TED %1").arg(CompletarZeros(c.codigo, 6));
-    c.historico = historico(QStringLiteral("TRANSFERENCIA FINANCEIRA DO MES %1").arg(mmaa(hoje_)));
-    gravarCaixa(c);
+    // As the transfer window writes each side: CODCONTA gives, CHAVE receives.
+    const ModeloAno::Repasse& contas = m_.contaRepasse.at(grupo);
+    const std::pair<int, int> lados[] = {{m_.banco(2, QStringLiteral("001")), contas.concedida},
+                                         {contas.recebida, m_.banco(grupo, QStringLiteral("001"))}};
+    for (const auto& [de, para] : lados) {
+        Caixa c;
+        c.codigo = ++codigoCaixa_;
+        c.id = ++idCaixa_;
+        c.conta = de;
+        c.chave = para;
+        c.rd = 3;
+        c.oe = 3;
+        c.dc = QStringLiteral("-");
+        c.valor = valor;
+        c.data = hoje_;
+        c.tpPago = QStringLiteral("001");
+        c.doc = QStringLiteral("TED %1").arg(CompletarZeros(c.codigo, 6));
+        c.historico = historico(QStringLiteral("REPASSE FINANCEIRO DO MES %1").arg(mmaa(hoje_)));
+        gravarCaixa(c);
+    }
 }
 
 void ExecucaoAno::recolher(int mes)

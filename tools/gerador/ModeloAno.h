@@ -123,6 +123,14 @@ struct ModeloAno {
     // the opening balances, as the previous-exercise imports write them.
     int contaResultadoAnterior = 0;
     int contaISS = 0, contaIRRF = 0, contaINSS = 0, contaRPPS = 0;
+    // The monthly share the prefeitura passes to a unit that lives on its
+    // ordinary resources: the executive grants it on an account of its own
+    // (3.5, transfer granted) and the unit receives it on one of the unit's
+    // power (4.5, transfer received), each side under its managing unit.
+    struct Repasse {
+        int concedida = 0, recebida = 0;
+    };
+    std::map<int, Repasse> contaRepasse; // receiving work group -> its accounts
     QString receitaISS, receitaIRRF;
     QString operador; // CPF stamped in OPERADOR
 

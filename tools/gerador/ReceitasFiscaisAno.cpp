@@ -33,7 +33,23 @@ const CodigoFiscal kCodigos[] = {
     {"7218011100", "7218011101", "CONTRIBUICAO PATRONAL INTRAORCAMENTARIA"},
 };
 
+// Receipts of revenue code `receita` in the month, net of their reversals.
+Currency arrecadadoNoMes(db::Database& banco, db::Transaction& t, const QString& receita, const Competencia& comp)
+{
+    return banco
+        .value(
+            QStringLiteral("select coalesce(sum(iif(TPLANCAMENTO = 1, VALOR, -VALOR)), 0) from TBCAIXA "
+                           "where RD = 1 and OE = 1 and TIPO_LAN_REC = 1 and CODRECEITA = :receita and MMAA = :mmaa"),
+            {{"receita", receita}, {"mmaa", comp.mmaaaa()}}, &t)
+        .asCurrency();
+}
+
 } // namespace
+
+Currency vintePorCento(Currency base)
+{
+    return Currency::fromCents((base.cents() * 20 + 50) / 100);
+}
 
 void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transaction& t, std::uint64_t semente,
                            ResumoGeracao& r)
@@ -66,9 +82,11 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
         const char* detalhe;
         std::int64_t centavos;
     };
+    // A FUNDEB deduction (amount 0) is 20 % of its base's receipts of the
+    // month, net of their reversals.
     const Movimento movimentos[] = {
-        {"1718012100", 3, "0000", 4000000}, // FUNDEB deduction of the FPM
-        {"1728011100", 3, "0000", 2500000}, // and of the ICMS
+        {"1718012100", 3, "0000", 0},       // FUNDEB deduction of the FPM
+        {"1728011100", 3, "0000", 0},       // and of the ICMS
         {"1321001100", 4, "0000", 30000},   // deduction of investment yields
         {"1114511100", 5, "0000", 50000},   // another deduction
         {"1713311100", 1, "3110", 1500000}, // individual amendments
@@ -86,8 +104,19 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
                 continue;
             const int grupo = rc->fonte == u"214" ? 3 : rc->fonte == u"410" ? 4 : 2;
             const QDate dia(m.ano, mes, int(s.inteiro(5, 25)));
-            const Currency valor = s.centavos(mv.centavos / 2, mv.centavos);
+            const bool fundeb = mv.centavos == 0;
+            Currency valor = fundeb ? vintePorCento(arrecadadoNoMes(banco, t, receita, comp))
+                                    : s.centavos(mv.centavos / 2, mv.centavos);
+            if (valor <= Currency())
+                continue;
             const bool deducao = mv.tipo > 1;
+            // Some deductions are reversed in part a few days later; a FUNDEB
+            // one was booked with that much too much, so that what stays is
+            // its 20 %.
+            const bool estornada = deducao && s.chance(300);
+            const Currency estorno = Currency::fromCents(valor.cents() / 4);
+            if (fundeb && estornada)
+                valor += estorno;
             const std::int64_t original = ++codigo;
             caixa.gravar({original,
                           m.contaReceita.at(receita),
@@ -112,8 +141,7 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
                           ++id,
                           db::Value(),
                           1});
-            // Some deductions are reversed in part a few days later.
-            if (deducao && s.chance(300)) {
+            if (estornada) {
                 ++codigo;
                 caixa.gravar({codigo,
                               m.contaReceita.at(receita),
@@ -121,7 +149,7 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
                               2,
                               receita,
                               dia.addDays(2),
-                              Currency::fromCents(valor.cents() / 4),
+                              estorno,
                               1,
                               1,
                               "+",

@@ -43,7 +43,10 @@ constexpr auto kContasExtra = "('1132', '1138', '1212', '2188')";
 // list the statement prints comes from these groups too. The legislature /
 // executive flags (the line's bank or extra account of group below or above
 // 20000) are set only on the cash accounts (111...), the only ones whose
-// rows split by power. The transfer accounts keep their lowest NUMERO (the
+// rows split by power. A line between two bank accounts (a transfer from
+// one bank to another) is its own account's, PCONTAS: counted for both
+// powers it would vanish from each, and a bank-to-bank transfer between
+// them would leave each power's cash off its banks by the amount moved. The transfer accounts keep their lowest NUMERO (the
 // bank account's first line). The rows are those of the managing units
 // (DA_UNIDADE 1), and the restos a pagar paid of every unit (the years of
 // the restos listed are those of every unit).
@@ -54,9 +57,11 @@ select CONTABIL, DC, TIPO, TPMOVIMENTO, PERIODO, FONTE, LEGISLATIVO, EXECUTIVO, 
                case when l.MMAA = :abertura then 0 when l.MMAA > :abertura then 1 else 2 end PERIODO,
                substring(l.MSC_FR from 2 for 3) FONTE,
                case when substring(l.CONTABIL from 1 for 3) = '111'
-                     and (b.GRUPOPCASP < '20000' or x.GRUPOPCASP < '20000') then 1 else 0 end LEGISLATIVO,
+                     and (b.GRUPOPCASP < '20000' or b.CODIGO is null and x.GRUPOPCASP < '20000') then 1 else 0
+                     end LEGISLATIVO,
                case when substring(l.CONTABIL from 1 for 3) = '111'
-                     and (b.GRUPOPCASP > '20000' or x.GRUPOPCASP > '20000') then 1 else 0 end EXECUTIVO,
+                     and (b.GRUPOPCASP > '20000' or b.CODIGO is null and x.GRUPOPCASP > '20000') then 1 else 0
+                     end EXECUTIVO,
                case when substring(l.CONTABIL from 1 for 4) in %1 then l.PCONTAS end PCONTAS,
                case when substring(l.CONTABIL from 1 for 4) in %2 then l.PCONTAS_EXTRA end PCONTAS_EXTRA,
                case when substring(l.CONTABIL from 1 for 4) in ('6314', '6322') then substring(l.REFERENCIA from 1 for 4)

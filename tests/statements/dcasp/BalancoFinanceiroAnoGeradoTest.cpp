@@ -4,6 +4,7 @@
 // plus the opening balance meet payments plus the closing balance at
 // 12/2021 and at 03/2021, the groups add up, and the DVP's result is the
 // one the closing carried into equity.
+#include "CaixaTesourariaTeste.h"
 #include "DemonstracoesTeste.h"
 #include "DiarioTeste.h"
 #include "ScriptedInteraction.h"
@@ -83,22 +84,6 @@ protected:
             r.emplace_back(chave, v);
         }
         return r;
-    }
-    // Debits less credits of the cash lines of the units whose bank account
-    // (PCONTAS or PCONTAS_EXTRA) belongs to a work group of the legislature
-    // (an organ of PODER '1') or not, in the opening or up to `fim`.
-    static Currency caixaDoPoder(bool legislativo, const QString& periodo)
-    {
-        return banco_
-            ->value(QStringLiteral(R"(
-select sum(case when l.DC = 1 then l.VALOR else -l.VALOR end) from TBLANCONTABIL l
- where l.CONTABIL starting with '111' and %1 and l.UND_GESTORA in (%2)
-   and exists (select 1 from TBPCONTAS b where b.TIPOCONTA = '1' and b.CODIGO in (l.PCONTAS, l.PCONTAS_EXTRA)
-                  and iif(exists (select 1 from TBORGAO o where o.GRUPO_CONT = b.GRUPO_CONTA and o.PODER = '1'),
-                          1, 0) = :legislativo))")
-                        .arg(periodo, lista_),
-                    {{"legislativo", legislativo ? 1 : 0}})
-            .asCurrency();
     }
     static const Valores& v(const Linhas& ls, const char* chave)
     {
@@ -205,21 +190,21 @@ TEST_F(BalancoFinanceiroAnoGerado, TheDvpResultIsWhatTheClosingCarriedIntoEquity
 }
 
 // The cash of the Câmara's bank accounts is the legislature's, the rest the
-// executive's: each side as the journal holds it for the bank accounts of
-// its work groups.
+// executive's: each side what the treasury's rows leave in the bank accounts
+// of its work groups, at the opening and up to the competência.
 TEST_F(BalancoFinanceiroAnoGerado, TheCashSplitsBetweenThePowersAsTheirBankAccountsHoldIt)
 {
     using Caso = std::pair<Competencia, const Linhas*>;
     for (const auto& [competencia, ls] :
          {Caso{Competencia(3, 2021), &marco_}, Caso{Competencia(12, 2021), &dezembro_}}) {
         SCOPED_TRACE(competencia.mmaaaa().toStdString());
-        const QString ate = QStringLiteral("l.MMAA <= '%1'").arg(competencia.mmaaaa());
-        const QString abertura = QStringLiteral("l.MMAA = '002021'");
-        for (const auto& [chave, legislativo] : {std::pair{"SD LEGISLA", true}, std::pair{"SD EXCUTIV", false}}) {
+        const QDate ate = QDate(2021, competencia.mes(), 1).addMonths(1);
+        for (const auto& [chave, bancos] :
+             {std::pair{"SD LEGISLA", kBancosDoLegislativo}, std::pair{"SD EXCUTIV", kBancosDoExecutivo}}) {
             SCOPED_TRACE(chave);
-            EXPECT_GT(caixaDoPoder(legislativo, ate), Currency());
-            EXPECT_EQ(v(*ls, chave)[0], caixaDoPoder(legislativo, abertura));
-            EXPECT_EQ(v(*ls, chave)[2], caixaDoPoder(legislativo, ate));
+            EXPECT_GT(caixaDaTesouraria(*banco_, ate, bancos), Currency());
+            EXPECT_EQ(v(*ls, chave)[0], caixaDaTesouraria(*banco_, QDate(2021, 1, 1), bancos));
+            EXPECT_EQ(v(*ls, chave)[2], caixaDaTesouraria(*banco_, ate, bancos));
         }
     }
 }

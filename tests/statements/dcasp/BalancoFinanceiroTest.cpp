@@ -45,6 +45,9 @@ protected:
         conta(990003, "CONSIGNAÇÕES INSS", "2", "", 88003);
         conta(990004, "DEPÓSITO JUDICIAL", "2", "", 0);
         conta(990005, "CX", "1", "20000", 0);
+        conta(990006, "BANCO DO BRASIL PREFEITURA", "1", "20100", 0);
+        conta(990007, "REPASSE CONCEDIDO", "7", "20900", 0);
+        conta(990008, "REPASSE RECEBIDO", "7", "10900", 0);
     }
     static void conta(int codigo, const char* descricao, const char* tipo, const char* grupo, int anterior)
     {
@@ -308,6 +311,54 @@ TEST_F(BalancoFinanceiro, DetailRowsOfBankAccountsYearsAndExtraBudgetAccounts)
     for (const LinhaBF& l : sem) {
         EXPECT_EQ(c(l.v[1]), Currency()) << l.referencia1.toStdString();
         EXPECT_EQ(c(l.v[3]), Currency()) << l.referencia1.toStdString();
+    }
+}
+
+// Each power's cash is what its bank accounts hold, however the money
+// moved between them: a line between two bank accounts counts for its own
+// (PCONTAS) alone, one beside a non-bank account for its bank. Legislative
+// bank 990001 opens with 500,00, the executive's 990006 with 300,00.
+TEST_F(BalancoFinanceiro, EachPowersCashIsWhatItsBankAccountsHold)
+{
+    const QString caixa = QStringLiteral("111111900");
+    const int leg = 990001, exe = 990006, cx = 990005;
+    auto transferencia = [&](int de, int para, const char* valor) {
+        return std::vector<Lancamento>{{caixa, 1, valor, QStringLiteral("032021"), para, de},
+                                       {caixa, 2, valor, QStringLiteral("032021"), de, para}};
+    };
+    const struct {
+        const char* nome;
+        std::vector<Lancamento> linhas;
+        const char *legislativo, *executivo;
+    } casos[] = {
+        {"bank to bank, legislature to executive", transferencia(leg, exe, "100"), "400", "400"},
+        {"bank to bank, executive to legislature", transferencia(exe, leg, "60"), "560", "240"},
+        {"granted by the executive, received by the legislature",
+         {{caixa, 2, "70", QStringLiteral("032021"), exe, 990007},
+          {QStringLiteral("351120200"), 1, "70", QStringLiteral("032021"), 990007, exe},
+          {caixa, 1, "70", QStringLiteral("032021"), leg, 990008},
+          {QStringLiteral("451120200"), 2, "70", QStringLiteral("032021"), 990008, leg}},
+         "570",
+         "230"},
+        {"a cash line whose bank stands in the extra account only",
+         {{caixa, 1, "50", QStringLiteral("032021"), 990003, exe}},
+         "500",
+         "350"},
+        {"from a bank of neither power into the legislature's", transferencia(cx, leg, "40"), "540", "300"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        banco().execute(QStringLiteral("delete from TBLANCONTABIL"));
+        std::vector<Lancamento> linhas = {{caixa, 1, "500", QStringLiteral("002021"), leg},
+                                          {caixa, 1, "300", QStringLiteral("002021"), exe}};
+        linhas.insert(linhas.end(), caso.linhas.begin(), caso.linhas.end());
+        lancar(linhas);
+        ASSERT_EQ(gerarBF(Competencia(12, 2021), false), QString());
+        const auto ls = linhasBF();
+        EXPECT_EQ(c(bf(ls, "SD LEGISLA").v[2]), dinheiro(caso.legislativo));
+        EXPECT_EQ(c(bf(ls, "SD EXCUTIV").v[2]), dinheiro(caso.executivo));
+        EXPECT_EQ(c(bf(ls, "SD LEGISLA").v[0]), dinheiro("500"));
+        EXPECT_EQ(c(bf(ls, "SD EXCUTIV").v[0]), dinheiro("300"));
     }
 }
 

@@ -172,8 +172,11 @@ TEST_F(GeradorAnoTest, AnoPequenoConfereETemTodoTipoDeMovimento)
         " + (select count(*) from TBESTORNOLIQ) + (select count(*) from TBCAIXA) + (select count(*) from TBDECRETO)"
         " + (select count(*) from TBREMANEJAMENTO) + (select count(*) from TBLIQUIDACAO_RP)"
         " + (select count(*) from TBCANCEL_RESTOS) from RDB$DATABASE"));
+    // A few hundred: the requested 400 plus what the year always writes (the
+    // opening balances, and each month's shares as two rows, granted and
+    // received).
     EXPECT_GT(movimentos, 250);
-    EXPECT_LT(movimentos, 700);
+    EXPECT_LT(movimentos, 800);
 
     const struct {
         const char* oQue;
@@ -309,6 +312,17 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
     const QString cpfGestor =
         b.value(QStringLiteral("select CPF_GESTOR from TBEMPRESA where UND_GESTORA = '201001'")).asString();
     const QString cpfErrado = cpfGestor.left(10) + QChar(u'0' + (cpfGestor.at(10).unicode() - u'0' + 1) % 10);
+    const int repasseRecebido = int(contar(
+        QStringLiteral("select min(c.ID) from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CODCONTA where c.RD = 3 and "
+                       "p.CONTABIL_PCASP starting with '45'")));
+    const int repasseConcedido = int(contar(
+        QStringLiteral("select min(c.ID) from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CHAVE where c.RD = 3 and "
+                       "p.CONTABIL_PCASP starting with '35'")));
+    const int contaConcedida =
+        int(b.value(QStringLiteral("select CHAVE from TBCAIXA where ID = :n"), {{"n", repasseConcedido}}).asInteger());
+    const int bancoCamara =
+        int(contar(QStringLiteral("select min(CODIGO) from TBPCONTAS where TIPOCONTA = '1' and GRUPO_CONTA = 1")));
+    const int contaFpm = int(contar(QStringLiteral("select min(CODIGO) from TBPCONTAS where NREC = '1718012100'")));
     const struct {
         const char* regra;
         QString quebrar, consertar;
@@ -559,6 +573,25 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          QStringLiteral("update TBRESTOSAPG set NDESP = :divida where NDESP = :outro"),
          {{"divida", QStringLiteral("4690710000")}, {"outro", QStringLiteral("4690700000")}},
          "Nenhum resto a pagar de elemento da dívida (71 a 77, 91) liquidado e pago"},
+        {"repasse recebido diferente do concedido",
+         QStringLiteral("update TBCAIXA set VALOR = VALOR + 1 where ID = :n"),
+         QStringLiteral("update TBCAIXA set VALOR = VALOR - 1 where ID = :n"),
+         {{"n", repasseRecebido}},
+         "Repasses de"},
+        // The share paid from the prefeitura's bank straight into the chamber's.
+        {"repasse de banco a banco",
+         QStringLiteral("update TBCAIXA set CHAVE = :banco where ID = :n and :conta > 0"),
+         QStringLiteral("update TBCAIXA set CHAVE = :conta where ID = :n and :banco > 0"),
+         {{"n", repasseConcedido}, {"conta", contaConcedida}, {"banco", bancoCamara}},
+         "direto ao banco"},
+        {"dedução do FUNDEB fora dos 20 %",
+         QStringLiteral("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, CODRECEITA, DATAMOV, VALOR, RD, "
+                        "OE, DC, HISTORICO, RETENCAO, TPPAGO, MMAA, DATACAD, OPERADOR, TIPO_LAN_REC, FT_EXERCICIO, "
+                        "ID) values (999998, :conta, :banco, 1, '1718012100', '2021-12-20', 1, 1, 1, '+', 'TESTE', "
+                        "'N', '001', '122021', '2021-12-20', '00000000000', 3, 1, 999999998)"),
+         QStringLiteral("delete from TBCAIXA where ID = 999999998 and :conta > 0 and :banco > 0"),
+         {{"conta", contaFpm}, {"banco", bancoCamara}},
+         "Dedução do FUNDEB da receita 1718012100 em"},
     };
     for (const auto& c : casos) {
         ASSERT_GT(b.execute(c.quebrar, c.p), 0) << c.regra;
