@@ -8,6 +8,7 @@
 #include "execution/AnulacaoEmpenho.h"
 #include "execution/Liquidacao.h"
 
+#include "EsperaOutraConexao.h"
 #include "ScriptedInteraction.h"
 #include "core/Mensagens.h"
 
@@ -124,8 +125,9 @@ TEST_F(Anulacoes, TwoWorkstationsSavingAtOnceGetTwoCodes)
         ui.yes();
         codigo = gravarAnulacao(segunda, a, true, c) ? a.CODIGO : 0;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(codigo.load(), -1); // waiting on the code the other one holds
+    // Waiting on the code the other one holds.
+    EXPECT_TRUE(esperarOutraConexao(banco(), QStringLiteral("insert into TBESTORNOEMP")));
+    EXPECT_EQ(codigo.load(), -1);
     outra->commit();
     estacao.join();
     EXPECT_EQ(codigo.load(), 3000002);
@@ -157,8 +159,9 @@ TEST_F(Anulacoes, TwoWorkstationsCannotTogetherAnnulMoreThanTheBalance)
         gravou = gravarAnulacao(segunda, a, true, c) ? 1 : 0;
         mensagens = ui.messages();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(gravou.load(), -1); // waiting on the commitment the other one holds
+    // Waiting on the commitment the other one holds.
+    EXPECT_TRUE(esperarOutraConexao(banco(), kTravaEmpenho));
+    EXPECT_EQ(gravou.load(), -1);
     outra->commit();
     estacao.join();
     EXPECT_EQ(gravou.load(), 0);

@@ -241,7 +241,7 @@ TEST_F(Externos, XbrlPasswordGoesToTheGeneratorsEnvironmentNeverItsCommandLine)
     EXPECT_EQ(modo.st_mode & 0777, 0600u);
 
     QFile argv(pastaGerador + "/argv.txt");
-    for (int i = 0; i < 200 && !argv.exists(); ++i)
+    for (int i = 0; i < 1200 && !argv.exists(); ++i) // up to a minute, for a loaded machine
         QThread::msleep(50);
     ASSERT_TRUE(argv.open(QIODevice::ReadOnly | QIODevice::Text));
     QStringList a = QString::fromUtf8(argv.readAll()).split('\n');

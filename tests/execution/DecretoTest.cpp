@@ -16,6 +16,7 @@
 #include "report/Render.h"
 
 #include "PdfTools.h"
+#include "EsperaOutraConexao.h"
 #include "ScriptedInteraction.h"
 
 #include <QRegularExpression>
@@ -220,20 +221,21 @@ TEST_F(Decretos, TwoWorkstationsCannotPassTheCeilingTogether)
     salva(linha("0001", 'S', "2400000.00", "3390300000"));
     db::Database outra;
     outra.connect(caminhoBanco());
-    std::atomic<bool> dentro{false};
+    std::atomic<bool> dentro{false}, esperou{false};
     std::optional<QString> recusaA, recusaB;
     std::thread a([&] {
         recusaA = escreverLinhaDecreto(banco(), contexto(), linha("0010", 'S', "60000.00"), ModoDecreto::Incluir, {},
                                        {}, [&](db::Transaction&) {
                                            // Holds the law while the other workstation tries.
                                            dentro = true;
-                                           std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                                           esperou = esperarOutraConexao(banco(), QStringLiteral("update TBLEIS"));
                                        });
     });
     while (!dentro)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     recusaB = escreverLinhaDecreto(outra, contexto(), linha("0011", 'S', "60000.00"), ModoDecreto::Incluir);
     a.join();
+    EXPECT_TRUE(esperou);
     EXPECT_FALSE(recusaA);
     ASSERT_TRUE(recusaB);
     EXPECT_TRUE(recusaB->contains(QStringLiteral("Total Suplementado* R$ 2.520.000,00")));

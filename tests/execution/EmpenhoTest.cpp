@@ -10,10 +10,10 @@
 #include "execution/Empenho.h"
 #include "execution/LicitacaoEmpenho.h"
 
+#include "EsperaOutraConexao.h"
 #include "ScriptedInteraction.h"
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -429,8 +429,9 @@ TEST_F(Empenhos, TwoWorkstationsSavingAtOnceGetDifferentNumbers)
         numero = g.gravar(e, s).value_or(0);
         tentativas = g.novasTentativas();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(numero.load(), -1); // waiting on the number the other one holds
+    // Waiting on the number the other one holds.
+    EXPECT_TRUE(esperarOutraConexao(banco(), QStringLiteral("insert into TBEMPENHO")));
+    EXPECT_EQ(numero.load(), -1);
     outra->commit();
     estacao.join();
     EXPECT_EQ(numero.load(), 1000002);
@@ -495,7 +496,7 @@ TEST_F(Empenhos, ASaveWaitsForTheOneHoldingTheAppropriation)
         EstadoEmpenho s = estado();
         numero = g.gravar(e, s).value_or(0);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(esperarOutraConexao(banco(), QStringLiteral("select ANOLOA from TBLOADESPESAS")));
     EXPECT_EQ(numero.load(), -1);
     outra->commit();
     estacao.join();

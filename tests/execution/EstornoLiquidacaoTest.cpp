@@ -8,6 +8,7 @@
 #include "report/Render.h"
 
 #include "PdfTools.h"
+#include "EsperaOutraConexao.h"
 #include "ScriptedInteraction.h"
 #include "core/Mensagens.h"
 
@@ -162,8 +163,9 @@ TEST_F(EstornosLiquidacao, TwoWorkstationsCannotTogetherReverseMoreThanTheParcel
         gravou = gravarEstorno(segunda, e, true, c) ? 1 : 0;
         mensagens = ui.messages();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(gravou.load(), -1); // waiting on the commitment the other one holds
+    // Waiting on the commitment the other one holds.
+    EXPECT_TRUE(esperarOutraConexao(banco(), kTravaEmpenho));
+    EXPECT_EQ(gravou.load(), -1);
     outra->commit();
     estacao.join();
     EXPECT_EQ(gravou.load(), 0);

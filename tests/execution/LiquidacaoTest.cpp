@@ -8,6 +8,7 @@
 #include "db/Query.h"
 #include "execution/Liquidacao.h"
 
+#include "EsperaOutraConexao.h"
 #include "ScriptedInteraction.h"
 #include "core/Mensagens.h"
 
@@ -232,8 +233,9 @@ TEST_F(Liquidacoes, AnotherWorkstationsAnnulmentMeanwhileCapsTheValueAtTheSave)
         gravou = gravarLiquidacao(segunda, l, e, true, c) ? 1 : 0;
         mensagens = ui.messages();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(gravou.load(), -1); // waiting on the commitment the other one holds
+    // Waiting on the commitment the other one holds.
+    EXPECT_TRUE(esperarOutraConexao(banco(), kTravaEmpenho));
+    EXPECT_EQ(gravou.load(), -1);
     outra->commit();
     estacao.join();
     EXPECT_EQ(gravou.load(), 0);
@@ -261,7 +263,7 @@ TEST_F(Liquidacoes, AReversalSavedMeanwhileStopsTheDeleteThatWouldUncoverPayment
         excluiu = excluirLiquidacao(segunda, 2, c) ? 1 : 0;
         mensagens = ui.messages();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(esperarOutraConexao(banco(), kTravaEmpenho));
     EXPECT_EQ(excluiu.load(), -1);
     outra->commit();
     estacao.join();

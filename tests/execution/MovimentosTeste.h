@@ -35,4 +35,7 @@ protected:
     static std::unique_ptr<db::Transaction> estornoPendenteNaOutraEstacao(int valor);
 };
 
+// What a save runs while it waits on a commitment another workstation holds.
+inline const QString kTravaEmpenho = QStringLiteral("select NEMP from TBEMPENHO where NEMP");
+
 } // namespace tavrin::test

@@ -12,12 +12,12 @@
 #include "treasury/FormularioCaixa.h"
 #include "treasury/LancamentoCaixa.h"
 
+#include "EsperaOutraConexao.h"
 #include "PdfTools.h"
 #include "ScriptedInteraction.h"
 
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <atomic>
 #include <thread>
 
@@ -407,7 +407,7 @@ TEST_F(Pagamentos, PagamentoEReceitaGravadosJuntosEmDuasEstacoesTemCodigosDifere
         auto p = pagamento("200.00", "200.00", 2);
         nosso = g.gravar(p);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(esperarOutraConexao(outra, kTravaLinhaControle));
     t.commit();
     estacao.join();
     ASSERT_TRUE(nosso);
@@ -462,7 +462,7 @@ TEST_F(Pagamentos, ParcelaGravadaNaOutraEstacaoDuranteAGravacaoEhRecusada)
                                                   "PAGAMENTO EM DUPLICIDADE"));
             }
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(esperarOutraConexao(outra, kTravaLinhaControle));
         t.commit();
         estacao.join();
         EXPECT_FALSE(nosso);
@@ -492,8 +492,9 @@ TEST_F(Pagamentos, EstornoDaLiquidacaoNaOutraEstacaoRecusaOPagamento)
         auto p = pagamento("100.00", "100.00");
         gravou = g.gravar(p) ? 1 : 0;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(gravou.load(), -1); // waiting on the commitment the other one holds
+    // Waiting on the commitment the other one holds.
+    EXPECT_TRUE(esperarOutraConexao(outra, kTravaEmpenho));
+    EXPECT_EQ(gravou.load(), -1);
     t->commit();
     estacao.join();
     EXPECT_EQ(gravou.load(), 0);
@@ -522,7 +523,7 @@ TEST_F(Pagamentos, SaldoBloqueadoValeEntreEstacoes)
         auto p = pagamento("100.00", "100.00");
         nosso = g.gravar(p);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(esperarOutraConexao(outra, kTravaLinhaControle));
     t.commit();
     estacao.join();
     EXPECT_FALSE(nosso);

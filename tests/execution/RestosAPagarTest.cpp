@@ -12,6 +12,7 @@
 
 #include "PdfTools.h"
 
+#include "EsperaOutraConexao.h"
 #include "ScriptedInteraction.h"
 #include "treasury/LancamentoCaixa.h"
 
@@ -332,13 +333,14 @@ TEST_F(RestosAPagarTeste, TwoWorkstationsGetTwoNumbers)
     outra.connect(caminhoBanco());
     ScriptedInteraction ui;
     ui.yes().yes();
-    std::atomic<bool> dentro{false};
+    std::atomic<bool> dentro{false}, esperou{false};
     std::optional<int> a, b;
     std::thread t([&] {
         CancelamentoRP c = cancela(20, "50", false);
         a = gravarCancelamento(banco(), contexto(), c, [&](db::Transaction&) {
+            // Holds number 1 until the other workstation stores its own.
             dentro = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            esperou = esperarOutraConexao(banco(), QStringLiteral("insert into TBCANCEL_RESTOS"));
         });
     });
     while (!dentro)
@@ -346,6 +348,7 @@ TEST_F(RestosAPagarTeste, TwoWorkstationsGetTwoNumbers)
     CancelamentoRP c = cancela(21, "60", false);
     b = gravarCancelamento(outra, contexto(), c);
     t.join();
+    EXPECT_TRUE(esperou);
     EXPECT_EQ(a, std::optional<int>(1));
     EXPECT_EQ(b, std::optional<int>(2));
     EXPECT_EQ(linhas("TBCANCEL_RESTOS"), 2);

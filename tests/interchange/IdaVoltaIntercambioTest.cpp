@@ -6,6 +6,7 @@
 
 #include "AnosGeradosTeste.h"
 #include "ArquivosIntercambioTeste.h"
+#include "EsperaOutraConexao.h"
 #include "GeradorAno.h"
 #include "ScriptedInteraction.h"
 #include "core/Contexto.h"
@@ -234,24 +235,6 @@ TEST_F(IdaVoltaIntercambio, TwelveMonthsImportedInOrderGiveBackEveryTableAndSum)
 
 namespace {
 
-// Waits until another attachment runs the statement that takes the cash
-// numbering lock, which the caller's side holds: the other side then waits
-// on it. True when seen within a minute.
-bool esperarPelaTravaDoCaixa(db::Database& observador)
-{
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (std::chrono::steady_clock::now() < limite) {
-        // Each read is a transaction of its own, with a fresh snapshot of the monitoring tables.
-        if (observador
-                .value(u"select count(*) from MON$STATEMENTS s where s.MON$STATE = 1 and s.MON$ATTACHMENT_ID <> "
-                       "current_connection and s.MON$SQL_TEXT containing 'TBNOTAS with lock'"_s)
-                .asInteger() > 0)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
 // A cash row another workstation saves while December is imported:
 // whichever holds the cash numbering lock first, the other waits and numbers
 // after it, and no code is shared between them.
@@ -296,7 +279,7 @@ TEST_F(IdaVoltaIntercambio, CashRowSavedMeanwhileByAnotherWorkstationNeverShares
         primeiro = gravarLinhaCaixaComoEsta(estacao, t, linhaEstacao(999999999));
         ResultadoMes r{};
         std::thread importar([&] { r = importarMesIdaVolta(importacao, u"122021"_s); });
-        const bool esperou = esperarPelaTravaDoCaixa(observador);
+        const bool esperou = test::esperarOutraConexao(observador, test::kTravaLinhaControle);
         t.commit();
         importar.join();
         EXPECT_TRUE(esperou) << "a importação não chegou à trava da numeração do caixa";
@@ -324,7 +307,7 @@ TEST_F(IdaVoltaIntercambio, CashRowSavedMeanwhileByAnotherWorkstationNeverShares
                     falha = QString::fromUtf8(e.what());
                 }
             });
-            salvarEsperou = esperarPelaTravaDoCaixa(observador);
+            salvarEsperou = test::esperarOutraConexao(observador, test::kTravaLinhaControle);
             return lido;
         };
     });

@@ -24,7 +24,7 @@ TEST(InstanciaUnica, SecondStartIsRefusedAndWakesTheFirst)
     }
     QElapsedTimer t;
     t.start();
-    while (!ativada && t.elapsed() < 3000)
+    while (!ativada && t.elapsed() < 60000) // as soon as it comes; a loaded machine may take seconds
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_TRUE(ativada);
 }

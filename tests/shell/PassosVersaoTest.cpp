@@ -14,6 +14,7 @@
 #include "shell/Sessao.h"
 #include "shell/versoes/ExecucaoPassos.h"
 
+#include "EsperaOutraConexao.h"
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
 
@@ -446,7 +447,10 @@ TEST(PassosVersao, ASecondWorkstationWaitsForTheFirst)
         TravaAtualizacao t(segunda);
         tomouSegunda = t.tomada();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // The second has asked (its mark is seen) and waits for the first.
+    EXPECT_TRUE(test::esperarNoBanco(primeira, QStringLiteral("select count(*) from MON$CONTEXT_VARIABLES where "
+                                                              "MON$VARIABLE_NAME = 'TAVRIN_ATUALIZACAO' and "
+                                                              "MON$ATTACHMENT_ID <> current_connection")));
     EXPECT_FALSE(tomouSegunda.load());
     trava.reset();
     outra.join();
@@ -474,8 +478,9 @@ TEST(PassosVersao, AStepAnotherWorkstationIsWritingGivesWay)
     primeira.execute("update TBNOTAS set CONTROLEVERSAO = 74", {}, escrevendo.get());
     std::atomic<int> resultado{-1};
     std::thread outra([&] { resultado = ExecutarPassoVersao(segunda, 74) ? 1 : 0; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(resultado.load(), -1); // waiting on the control row
+    // Waiting on the control row.
+    EXPECT_TRUE(test::esperarOutraConexao(primeira, QStringLiteral("update TBNOTAS set CONTROLEVERSAO")));
+    EXPECT_EQ(resultado.load(), -1);
     escrevendo->commit();
     outra.join();
     EXPECT_EQ(resultado.load(), 1);

@@ -1,9 +1,9 @@
 // Bank reconciliation: the .bbt statement import, the register's items and
 // marker items, and the carry-over.
 #include "ConciliacaoTeste.h"
+#include "EsperaOutraConexao.h"
 #include "core/Windows1252.h"
 
-#include <chrono>
 #include <thread>
 
 namespace tavrin::test {
@@ -313,7 +313,7 @@ TEST_F(Conciliacoes, TwoWorkstationsSavingAtOnceGetTwoCodes)
                     {}, primeira.get());
     int daSegunda = 0;
     std::thread outra([&] { daSegunda = gravarItemConciliacao(segunda, item("000003", "3.00"), ctx_); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(esperarOutraConexao(banco(), kTravaLinhaControle));
     primeira->commit();
     outra.join();
     EXPECT_EQ(daSegunda, 3);

@@ -3,6 +3,7 @@
 // group 1, 30 of group 3; extra-budget account 50 (a consignment, 2188...).
 #include "ExtraTeste.h"
 
+#include "EsperaOutraConexao.h"
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
 #include "db/Query.h"
@@ -10,7 +11,6 @@
 #include "shell/Senha.h"
 #include "treasury/ExtraOrcamentaria.h"
 
-#include <chrono>
 #include <thread>
 
 namespace tavrin::test {
@@ -238,7 +238,7 @@ TEST_F(Extra, TwoWorkstationsReversingOneMovementWriteOneReversal)
             recusada = true;
         }
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(esperarOutraConexao(banco(), kTravaLinhaControle));
     Mov estorno{2, 2, 1, 2};
     estorno.estornoId = 42;
     mov(estorno, primeira.get());
@@ -386,7 +386,7 @@ TEST_F(Extra, OneGuideMayBePaidInPartButNeverTwice)
     ScriptedInteraction si;
     si.yes();
     std::thread outra([&] { daSegunda = salvarDespesaExtra(segunda, despesa("40.00"), {guias[1]}, op); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(esperarOutraConexao(banco(), kTravaLinhaControle));
     mov({5, 5, 2, 1, "40.00", 8, 1}, primeira.get());
     primeira->commit();
     outra.join();

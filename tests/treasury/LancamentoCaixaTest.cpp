@@ -2,11 +2,11 @@
 // entries, on the 2021 fixture (bank account 10, revenue account 20).
 #include "BancoTeste.h"
 
+#include "EsperaOutraConexao.h"
 #include "db/Query.h"
 #include "treasury/LancamentoCaixa.h"
 
 #include <algorithm>
-#include <chrono>
 #include <thread>
 
 namespace tavrin::test {
@@ -88,7 +88,7 @@ TEST_F(LancamentosCaixa, TwoWorkstationsSavingAtOnceGetDifferentCodes)
 
     std::vector<int> daSegunda;
     std::thread outra([&] { daSegunda = gravarReceita(segunda, receita("20.00"), {}); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(esperarOutraConexao(banco(), kTravaLinhaControle));
     primeira->commit();
     outra.join();
     EXPECT_EQ(daSegunda, std::vector<int>{3});
@@ -139,7 +139,7 @@ TEST_F(LancamentosCaixa, WriterLockingOnlyTheHighestRowAndACashEntryGetDifferent
                     {}, pagamento.get());
     std::vector<int> daSegunda;
     std::thread outra([&] { daSegunda = gravarReceita(segunda, receita("20.00"), {}); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(esperarOutraConexao(banco(), QStringLiteral("order by CODIGO desc with lock")));
     pagamento->commit();
     outra.join();
     EXPECT_EQ(daSegunda, std::vector<int>{3});
@@ -234,7 +234,7 @@ TEST_F(LancamentosCaixa, ReversalCeilingCountsTheSameTypeOnlyAndHoldsAcrossWorks
             recusada = true;
         }
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(esperarOutraConexao(banco(), kTravaLinhaControle));
     gravarLinhasCaixa(banco(), *primeira, {receita("400.00", 2)});
     primeira->commit();
     outra.join();

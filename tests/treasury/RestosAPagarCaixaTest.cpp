@@ -6,6 +6,7 @@
 #include "BancoTeste.h"
 #include "PdfTools.h"
 
+#include "EsperaOutraConexao.h"
 #include "ScriptedInteraction.h"
 #include "db/DbError.h"
 #include "execution/RestosAPagar.h"
@@ -14,12 +15,14 @@
 #include "treasury/TQrEmi_LiquidacaoRP.h"
 
 #include <QTemporaryDir>
-#include <chrono>
 #include <thread>
 
 namespace tavrin::test {
 
 namespace {
+
+// What a save runs while it waits on a restos a pagar commitment another workstation holds.
+const QString kTravaRestos = QStringLiteral("from TBRESTOSAPG where NEMP");
 
 const QString kAno = QStringLiteral("2020");
 const QString kCnpj = QStringLiteral("11222333000181");
@@ -330,15 +333,17 @@ TEST_F(RestosCaixa, TwoWorkstationsPayingOneCommitmentTakeTurns)
     // commitment, sees the first one's payment and is refused.
     std::optional<int> daSegunda;
     std::thread outra;
+    bool esperou = false;
     PagamentoRP p1 = pagamento(100, 1, "60.00");
     PagamentoRP p2 = pagamento(100, 2, "60.00");
     const auto primeira = gravarPagamentoRP(banco(), p1, {}, [&](int linha) {
         if (linha != 1)
             return;
         outra = std::thread([&] { daSegunda = gravarPagamentoRP(segunda, p2); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        esperou = esperarOutraConexao(banco(), kTravaRestos);
     });
     outra.join();
+    EXPECT_TRUE(esperou);
     ASSERT_TRUE(primeira);
     EXPECT_FALSE(daSegunda);
     EXPECT_TRUE(ui.messages().contains(kMsgPagamentosMaiorLiquidado));
@@ -349,10 +354,12 @@ TEST_F(RestosCaixa, TwoWorkstationsPayingOneCommitmentTakeTurns)
     const auto terceira = gravarPagamentoRP(banco(), p3, {}, [&](int linha) {
         if (linha != 1)
             return;
+        esperou = false;
         outra = std::thread([&] { daSegunda = gravarPagamentoRP(segunda, p4); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        esperou = esperarOutraConexao(banco(), kTravaRestos);
     });
     outra.join();
+    EXPECT_TRUE(esperou);
     ASSERT_TRUE(terceira);
     ASSERT_TRUE(daSegunda);
     EXPECT_NE(*terceira, *daSegunda);
@@ -648,15 +655,16 @@ TEST_F(RestosCaixa, TwoWorkstationsLiquidatingOneCommitmentGetDifferentParcels)
     LiquidacaoRP b = a;
     a.VALOR = b.VALOR = dinheiro("100.00");
     a.DATA = b.DATA = QDate(2021, 1, 20);
-    bool daSegunda = false;
+    bool daSegunda = false, esperou = false;
     std::thread outra;
     const bool primeira = gravarLiquidacaoRP(banco(), a, *e, true, [&](db::Transaction&) {
         if (outra.joinable())
             return;
         outra = std::thread([&] { daSegunda = gravarLiquidacaoRP(segunda, b, *e, true); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        esperou = esperarOutraConexao(banco(), kTravaRestos);
     });
     outra.join();
+    EXPECT_TRUE(esperou);
     ASSERT_TRUE(primeira);
     ASSERT_TRUE(daSegunda) << ui.messages().join('|').toStdString();
     EXPECT_NE(a.PARCELA, b.PARCELA);

@@ -5,6 +5,7 @@
 #include "BancoTeste.h"
 
 #include "PdfTools.h"
+#include "EsperaOutraConexao.h"
 #include "ScriptedInteraction.h"
 #include "core/CamposGravacao.h"
 #include "core/Contexto.h"
@@ -20,7 +21,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -243,7 +243,7 @@ TEST_F(Transferencias, ReversalSwapsTheAccountsOnceOnly)
     };
     std::thread a([&] { estornar(outra1, r1); });
     std::thread b([&] { estornar(outra2, r2); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(esperarOutraConexao(banco(), kTravaLinhaControle, 2));
     trava->commit();
     a.join();
     b.join();
@@ -375,7 +375,7 @@ TEST_F(Transferencias, BlockedBalanceRefusesOverdrawingAlsoFromTwoStations)
     QString daSegunda = QStringLiteral("-");
     std::thread outra(
         [&] { daSegunda = recusa([&] { gravarTransferencia(segunda, t, op_, 1, QStringLiteral("S")); }); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(esperarOutraConexao(banco(), kTravaLinhaControle));
     primeira->commit();
     outra.join();
     EXPECT_TRUE(daSegunda.startsWith(kMsgSaldoBloqueado)) << daSegunda.toStdString();

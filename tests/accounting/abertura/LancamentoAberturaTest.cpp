@@ -6,6 +6,7 @@
 
 #include "accounting/abertura/LancamentoAbertura.h"
 #include "db/Query.h"
+#include "EsperaOutraConexao.h"
 #include "treasury/LancamentoContabil.h"
 
 #include <atomic>
@@ -208,27 +209,25 @@ TEST_F(LancamentosAbertura, TwoWorkstationsSavingAtOnceGetDifferentCodes)
 {
     db::Database segunda;
     segunda.connect(caminhoBanco());
-    std::atomic<bool> numerado = false, segue = false;
+    std::atomic<bool> numerado = false, esperou = false;
     int primeiro = 0, segundo = 0;
     std::thread a([&] {
         primeiro =
             gravarLancamentoAbertura(banco(), entrada(kBanco, kPessoal), operador(), 2021, QStringLiteral("2"), 0, [&] {
+                // Holds its code, its row not written yet, until the second save waits on it.
                 numerado = true;
-                while (!segue)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                esperou = esperarOutraConexao(banco(), kTravaLinhaControle);
             });
     });
     while (!numerado)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    // The first save holds its code and has not written its row yet.
     std::thread b([&] {
         segundo =
             gravarLancamentoAbertura(segunda, entrada(kBancoFundo, kPessoal), operador(), 2021, QStringLiteral("2"));
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    segue = true;
     a.join();
     b.join();
+    EXPECT_TRUE(esperou);
     EXPECT_GT(primeiro, 0);
     EXPECT_GT(segundo, 0);
     EXPECT_NE(primeiro, segundo);

@@ -3,6 +3,7 @@
 // the totals of the last good one.
 #include "AtualizacaoTeste.h"
 
+#include "EsperaOutraConexao.h"
 #include "ScriptedInteraction.h"
 #include "db/DbError.h"
 #include "shell/Bancos.h"
@@ -480,7 +481,7 @@ TEST_F(AtualizacaoTeste, ASecondWorkstationWaitsForTheRunInProgress)
             AtualizacaoMensal run(banco(), {QStringLiteral("032021"), 1, 1, QStringLiteral("201001"), 30});
             r = run.executar();
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_TRUE(esperarOutraConexao(outra, QStringLiteral("update TBNOTAS set ULTIMA_ATUALIZACAO")));
         t->commit();
         segunda.join();
         EXPECT_TRUE(r.concluida) << r.mensagem.toStdString();

@@ -5,6 +5,7 @@
 #include "AnterioresTeste.h"
 #include "DigitacaoRegistro.h"
 
+#include "EsperaOutraConexao.h"
 #include "ScriptedInteraction.h"
 #include "db/Query.h"
 #include "fiscal/anteriores/MensagensAnteriores.h"
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <chrono>
 #include <thread>
 
 namespace tavrin::test {
@@ -143,12 +143,14 @@ TEST_F(ReceitasAnteriores, TwoWorkstationsSavingOneRevenueKeepOneRow)
     r.abrir();
     nova(r, QStringLiteral("410"), QStringLiteral("1111"));
     ui.yes();
+    bool esperou = false;
     std::thread outra([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        esperou = esperarOutraConexao(segunda, kTravaLinhaControle);
         primeira->commit();
     });
     const bool gravou = r.gravar();
     outra.join();
+    EXPECT_TRUE(esperou);
     EXPECT_FALSE(gravou);
     EXPECT_EQ(ui.messages(), QStringList{kMsgReceitaAntJaCadastrada});
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBRECEITAEXERCANT")), 1);

@@ -4,6 +4,7 @@
 #include "ParametrosTeste.h"
 
 #include "ControlesTeste.h"
+#include "EsperaOutraConexao.h"
 #include "ScriptedInteraction.h"
 #include "db/Query.h"
 #include "fiscal/parametros/EdicaoInfoReoRgf.h"
@@ -12,7 +13,6 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <chrono>
 #include <thread>
 
 namespace tavrin::test {
@@ -124,7 +124,7 @@ TEST_F(Notas, TwoWorkstationsSavingOneKeyLeaveOneRowWithTheLaterText)
                     {}, primeira.get());
     bool gravou = false;
     std::thread outra([&] { gravou = gravarNotaExplicativa(segunda, chave, QStringLiteral("SEGUNDA")); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(esperarOutraConexao(banco(), kTravaLinhaControle));
     primeira->commit();
     outra.join();
     EXPECT_TRUE(gravou) << ui.messages().join('|').toStdString();

@@ -3,6 +3,7 @@
 // rows, two connections leave one set), and the window driven offscreen:
 // the import's question, the save refusals and the search by year.
 #include "DividaTeste.h"
+#include "EsperaOutraConexao.h"
 #include "ScriptedInteraction.h"
 
 #include "core/Mensagens.h"
@@ -24,7 +25,6 @@
 #include <QTimer>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 namespace tavrin::test {
@@ -118,6 +118,7 @@ TEST_F(DividaRP, TwoConnectionsImportingTogetherLeaveOneSet)
     db::Database outra;
     outra.connect(caminhoBanco());
     std::atomic<bool> comecar{false};
+    bool esperou = false;
     std::thread segunda;
     int primeira = 0;
     QString falhaSegunda;
@@ -131,10 +132,11 @@ TEST_F(DividaRP, TwoConnectionsImportingTogetherLeaveOneSet)
                     falhaSegunda = QString::fromUtf8(e.what());
                 }
             });
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            esperou = esperarOutraConexao(banco(), QStringLiteral("delete from TBDIVIDARP"));
         }
     });
     segunda.join();
+    EXPECT_TRUE(esperou);
     EXPECT_TRUE(falhaSegunda.isEmpty()) << falhaSegunda.toStdString();
     EXPECT_EQ(primeira, 9);
     EXPECT_EQ(linhasRegistro(), esperadas());
