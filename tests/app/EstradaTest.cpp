@@ -1432,7 +1432,7 @@ void Estrada::habilitarAnoSeguinte()
 // converter taken as proposed. True when the program says it imported.
 bool Estrada::importarSaldosBancos()
 {
-    abrir(QStringLiteral("ActionNovoExecicio"), QStringLiteral("TFrmOutrosExercicios"), [this](QWidget* w) {
+    abrir(QStringLiteral("ActionNovoExecicio"), QStringLiteral("FrmOutrosExercicios"), [this](QWidget* w) {
         QPushButton* saldos = nullptr;
         for (auto* b : w->findChildren<QPushButton*>())
             if (b->text() == QStringLiteral("Saldo das Contas Bancárias - 2021"))
@@ -1486,12 +1486,13 @@ void Estrada::saldosDeAbertura()
               caixa2021.format());
     ui.clear();
     const QString texto = financeiroPatrimonial();
-    // The banks' PCASP account and the equity's both stand at the cash.
-    for (const char* conta : {"111110200", "237110200"}) {
-        const qsizetype i = texto.indexOf(QString::fromLatin1(conta));
-        EXPECT_GE(i, 0) << conta << ": " << texto.toStdString();
-        EXPECT_TRUE(i >= 0 && mostra(texto.mid(i, 300), caixa2021)) << conta << ": " << texto.toStdString();
-    }
+    // The banks open at the cash (a debit balance); the net equity, through
+    // the converter's account, at the same amount as a credit (shown negative).
+    const QString caixa = caixa2021.format();
+    for (const QString& linha : {QStringLiteral("1.1.1 CAIXA E EQUIVALENTES DE CAIXA ") + caixa + u' ',
+                                 QStringLiteral("2.3 PATRIMÔNIO LIQUIDO -") + caixa + u' ',
+                                 QStringLiteral("SUPERAVITS OU DEFICITS DE EXERCÍCIOS ANTERIORES -") + caixa + u' '})
+        EXPECT_TRUE(texto.contains(linha)) << linha.toStdString() << " em " << texto.toStdString();
 }
 
 } // namespace

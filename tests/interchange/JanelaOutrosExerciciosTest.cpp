@@ -11,6 +11,7 @@
 #include "interchange/forms/TFrmOutrosExercicios.h"
 #include "shell/Acesso.h"
 #include "shell/Bancos.h"
+#include "shell/UnidadesAno.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -91,11 +92,9 @@ TEST_F(JanelaOutrosExercicios, ModeThreeConfirmedOnTheServerOpensTheNextYearAndC
     EXPECT_EQ(s.questions(), QStringList{QStringLiteral("Deseja habilitar o EXECÍCIO de 2022?")});
     EXPECT_TRUE(QFileInfo::exists(arquivo2022()));
     // The unit takes part in the new year, so the login lists it there; a
-    // second opening of the year adds no second row.
+    // unit already in it is not added twice.
     EXPECT_EQ(anosDaUnidade("2022"), 1);
-    ScriptedInteraction outra;
-    outra.yes();
-    ASSERT_TRUE(exibir());
+    EXPECT_FALSE(IncluirUnidadeNoAno(BancoAcesso(), QStringLiteral("2022"), 1));
     EXPECT_EQ(anosDaUnidade("2022"), 1);
     EXPECT_EQ(anosDaUnidade("2021"), 1);
 }
