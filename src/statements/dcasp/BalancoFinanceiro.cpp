@@ -46,8 +46,9 @@ constexpr auto kContasExtra = "('1132', '1138', '1212', '2188')";
 // rows split by power. A line between two bank accounts (a transfer from
 // one bank to another) is its own account's, PCONTAS: counted for both
 // powers it would vanish from each, and a bank-to-bank transfer between
-// them would leave each power's cash off its banks by the amount moved. The transfer accounts keep their lowest NUMERO (the
-// bank account's first line). The rows are those of the managing units
+// them would leave each power's cash off its banks by the amount moved.
+// The transfer accounts keep their lowest NUMERO (the bank account's first
+// line). The rows are those of the managing units
 // (DA_UNIDADE 1), and the restos a pagar paid of every unit (the years of
 // the restos listed are those of every unit).
 const QString kSqlGrupos = QStringLiteral(R"(
