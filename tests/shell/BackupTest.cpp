@@ -629,7 +629,9 @@ TEST_F(BackupTeste, ASigtermEndsTheProgramAsClosingItsMainWindowDoes)
             seguinte.exec();
             seguinteTerminou = true;
         });
-        QTimer::singleShot(30000, [&] {
+        // Tied to this test's application, so the guard dies with it and
+        // never fires in a later test of the same process.
+        QTimer::singleShot(30000, &app, [&] {
             ADD_FAILURE() << "the signal ended no loop";
             QCoreApplication::exit(1);
         });
