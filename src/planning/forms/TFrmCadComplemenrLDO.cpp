@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tavrin {
 
@@ -43,7 +44,7 @@ TFrmCadComplemenrLDO::TFrmCadComplemenrLDO(db::Database& banco, QWidget* parent)
             botoes->addWidget(excluir);
             botoes->addStretch();
             v->addLayout(botoes);
-            connect(incluir, &QPushButton::clicked, this, [this, g] {
+            connect(incluir, &QPushButton::clicked, this, [this, g, i] {
                 const int r = g->rowCount();
                 g->insertRow(r);
                 auto* rotulo = new QTableWidgetItem(QString::number(r + 1));
@@ -52,22 +53,22 @@ TFrmCadComplemenrLDO::TFrmCadComplemenrLDO(db::Database& banco, QWidget* parent)
                 for (int c = 1; c < g->columnCount(); ++c)
                     g->setItem(r, c, new QTableWidgetItem);
                 g->setCurrentCell(r, 1);
-                pendente_ = true;
+                alterada_[i] = true;
             });
-            connect(excluir, &QPushButton::clicked, this, [this, g] {
+            connect(excluir, &QPushButton::clicked, this, [this, g, i] {
                 if (g->currentRow() < 0)
                     return;
                 g->removeRow(g->currentRow());
-                pendente_ = true;
+                alterada_[i] = true;
             });
         }
         paginas_->addTab(pagina, a.titulo);
         grades_.push_back(g);
         chaves_.emplace_back();
+        alterada_.push_back(false);
         carregar(i);
-        connect(g, &QTableWidget::itemChanged, this, [this] { pendente_ = true; });
+        connect(g, &QTableWidget::itemChanged, this, [this, i] { alterada_[i] = true; });
     }
-    pendente_ = false;
 
     auto* botoes = new QHBoxLayout;
     auto* gravarBotao = new QPushButton(QStringLiteral("&Gravar"), this);
@@ -129,17 +130,27 @@ std::vector<LinhaDigitadaLdo> TFrmCadComplemenrLDO::digitadas(std::size_t pagina
     return linhas;
 }
 
+bool TFrmCadComplemenrLDO::alteracoesPendentes() const
+{
+    return std::find(alterada_.begin(), alterada_.end(), true) != alterada_.end();
+}
+
 bool TFrmCadComplemenrLDO::gravar()
 {
-    const std::size_t pagina = std::size_t(paginas_->currentIndex());
     // Leaving the cell being typed in keeps its text.
-    grades_[pagina]->setCurrentItem(nullptr);
-    if (const auto recusa = gravarAnexoLdo(banco_, anexosLdo()[pagina], digitadas(pagina))) {
-        ui().error(*recusa);
-        return false;
+    grades_[std::size_t(paginas_->currentIndex())]->setCurrentItem(nullptr);
+    alterada_[std::size_t(paginas_->currentIndex())] = true;
+    for (std::size_t pagina = 0; pagina < grades_.size(); ++pagina) {
+        if (!alterada_[pagina])
+            continue;
+        if (const auto recusa = gravarAnexoLdo(banco_, anexosLdo()[pagina], digitadas(pagina))) {
+            paginas_->setCurrentIndex(int(pagina));
+            ui().error(*recusa);
+            return false;
+        }
+        carregar(pagina);
+        alterada_[pagina] = false;
     }
-    carregar(pagina);
-    pendente_ = false;
     ui().showMessage(kMsgInformacoesLdoGravadas);
     return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // "Informações Complementares da LDO": one page per annex of the LDO, each a
 // grid of its rows (the caption, then the columns kept in tbLDO) where the
-// user types amounts and texts; "Gravar" saves the page's annex in one
-// transaction. The rows, columns and checks are InformacoesLdo's.
+// user types amounts and texts; "Gravar" saves every page changed, each
+// annex in one transaction. The rows, columns and checks are InformacoesLdo's.
 #include "kit/forms/Janela.h"
 #include "planning/InformacoesLdo.h"
 
@@ -21,11 +21,12 @@ class TFrmCadComplemenrLDO : public JanelaModal {
     Q_OBJECT
 public:
     explicit TFrmCadComplemenrLDO(db::Database& banco, QWidget* parent = nullptr);
-    bool alteracoesPendentes() const override { return pendente_; }
+    bool alteracoesPendentes() const override;
 
     // The grid of an annex (its object name "Grade" + the report code).
     QTableWidget* grade(int relatorio) const;
-    // Saves the annex of the page shown; false when refused.
+    // Saves the annex of every page changed (the one shown too); a refused
+    // page is shown with its message and stays pending; false then.
     bool gravar();
 
 private:
@@ -36,7 +37,7 @@ private:
     QTabWidget* paginas_;
     std::vector<QTableWidget*> grades_; // one per annex, in anexosLdo()'s order
     std::vector<std::vector<LinhaDigitadaLdo>> chaves_;
-    bool pendente_ = false;
+    std::vector<bool> alterada_; // per page: typed since it was read
 };
 
 } // namespace tavrin

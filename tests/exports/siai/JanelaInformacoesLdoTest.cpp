@@ -193,10 +193,12 @@ TEST_F(SiaiAnoGerado, LdoComplementaryInformationTypedThroughTheRibbonReachesThe
             }
             for (int c = 0; c < d.textos.size(); ++c)
                 digitar(g, linha, c + 1, d.textos[c]);
-            gravar(j);
         }
+        // One "Gravar" after typing on every page saves them all, not only
+        // the page shown.
+        gravar(j);
     }));
-    EXPECT_EQ(ui.messages(), QStringList(10, kMsgInformacoesLdoGravadas));
+    EXPECT_EQ(ui.messages(), QStringList{kMsgInformacoesLdoGravadas});
 
     // Opened again, each typed row is there as it was typed.
     ASSERT_TRUE(pelaFaixa(principal, [&](TFrmCadComplemenrLDO& j) {
