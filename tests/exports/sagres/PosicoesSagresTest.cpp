@@ -4,6 +4,7 @@
 // each edition, every line found by its key and every field compared with
 // this test's own SQL over the movement and registry tables.
 #include "AnoGeradoSagres.h"
+#include "ComplementosSagres.h"
 
 #include "core/Windows1252.h"
 #include "db/Query.h"
@@ -137,7 +138,7 @@ bool conferir(const Registro& r, int edicao)
 {
     SCOPED_TRACE(QStringLiteral("%1 %2").arg(r.nome).arg(edicao).toStdString());
     const int anoBanco = edicao == 2018 ? 2018 : 2021;
-    db::Database& banco = anoGeradoSagres(anoBanco);
+    db::Database& banco = anoPosicoesSagres(anoBanco);
     const QString mes = anoBanco == 2018 && !r.mes2018.isEmpty() ? r.mes2018 : r.mes;
     const QString competencia = r.competencia.isEmpty() ? mes + QString::number(anoBanco) : r.competencia;
     PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("posicoes%1").arg(edicao));

@@ -1,0 +1,7 @@
+#include "ComplementosSagres.h"
+
+namespace tavrin::test {
+
+void complementarDiarioEProposta(db::Database&, int) {}
+
+} // namespace tavrin::test

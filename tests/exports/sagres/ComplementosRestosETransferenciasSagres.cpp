@@ -1,0 +1,7 @@
+#include "ComplementosSagres.h"
+
+namespace tavrin::test {
+
+void complementarRestosETransferencias(db::Database&, int) {}
+
+} // namespace tavrin::test
