@@ -104,13 +104,16 @@ TEST(KitEdits, AltWithALetterTypesNothing)
     QObject::connect(gravar, &QPushButton::clicked, [&] { ++gravacoes; });
     janela.show();
     QApplication::setActiveWindow(&janela);
+    int esperadas = 0;
     for (EditTexto* e : {maiusculo, livre}) {
         e->setFocus();
         QTest::keyClicks(e, "ab");
         QTest::keyClick(e, Qt::Key_G, Qt::AltModifier); // the button's shortcut
         QTest::keyClick(e, Qt::Key_X, Qt::AltModifier); // no shortcut
         QTest::keyClick(e, Qt::Key_C);
-        QTest::qWait(300); // a mnemonic clicks its button after a short animation
+        // A mnemonic clicks its button after a short animation.
+        ++esperadas;
+        QTest::qWaitFor([&] { return gravacoes >= esperadas; }, 60000);
     }
     EXPECT_EQ(maiusculo->text(), "ABC");
     EXPECT_EQ(livre->text(), "abc");

@@ -1,6 +1,7 @@
 // The chart window and the event register driven through their controls.
 #include "BancoRegistros.h"
 #include "PlanoReferencia.h"
+#include "QuandoAbrir.h"
 
 #include "kit/forms/ComboLookup.h"
 #include "kit/forms/ConferenciaLeiaute.h"
@@ -23,7 +24,6 @@
 #include <QTableView>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -96,11 +96,9 @@ TEST_F(JanelaPlano, NewBankAccountThroughTheControls)
     ui_.yes();
     // A bank account goes on to the revenues it collects.
     QString aberta;
-    QTimer::singleShot(50, [&aberta] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            aberta = w->objectName();
-            w->close();
-        }
+    quandoAbrir(QStringLiteral("TFrmCadReceitaConta"), [&aberta](QWidget* w) {
+        aberta = w->objectName();
+        w->close();
     });
     filho<QPushButton>(f, "btnGravar")->click();
     EXPECT_EQ(aberta, "TFrmCadReceitaConta");

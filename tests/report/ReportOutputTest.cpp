@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QPrinter>
 #include <QFile>
-#include <QTimer>
 #include <QWidget>
 #include <QFontInfo>
 #include <QProcess>
@@ -21,6 +20,7 @@
 #include "ContextoRelatorio.h"
 
 #include "PdfTools.h"
+#include "QuandoAbrir.h"
 
 using namespace tavrin;
 using namespace tavrin::report;
@@ -159,10 +159,7 @@ TEST_F(ReportOutput, PreviewLaysTheReportOutAgain)
         total = rel.total->text;
         return d;
     };
-    QTimer::singleShot(200, [] {
-        if (QWidget* w = QApplication::activeModalWidget())
-            w->close();
-    });
+    test::quandoAbrir(QStringLiteral("ReportPreview"), [](QWidget* w) { w->close(); });
     showPreview(prep, "Prévia");
     EXPECT_GE(preparos, 1);
     // accumulators start from zero on every layout
