@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <set>
 #include <tuple>
@@ -92,11 +93,16 @@ void empenhoCadastros(db::Database& b, int nemp, const QString& mmaa, const db::
                {"ano", mmaa.mid(2)}});
 }
 
+// The generated 2021 with a managing unit of these tests: a copy of its own,
+// so that the process's other tests see the year as generated (the unit
+// pick lists of the SAGRES prints would show it).
 db::Database& bancoComUnidadeCadastros()
 {
-    db::Database& b = anoGeradoSagres(2021);
-    if (!b.value(QStringLiteral("select 1 from TBORGAO where CODIGO = '09006'")).isNull())
+    static QTemporaryDir pasta;
+    static db::Database b;
+    if (b.connected())
         return b;
+    abrirCopiaAnoGeradoSagres(b, pasta.filePath(QStringLiteral("cadastros2021.fdb")), 2021);
     b.execute(QStringLiteral("insert into TBEMPRESA (CNPJ, UND_GESTORA, GESTOR, CPF_GESTOR) "
                              "values ('99999999000191', :ug, 'PREFEITO DE TESTE', :cpf)"),
               {{"ug", kUnidadeCadastros}, {"cpf", kCpfGestorCadastros}});
