@@ -1638,12 +1638,17 @@ std::vector<Registro> registrosProposta()
          {2021},
          41,
          receitaPrevista({1, 6, Forma::Texto, "UND_GESTORA"}, {7, 4, Forma::Fixo, "2022"}, "CODIGO"),
+         // In 2021 the proposal of 2022 is classified by the 2022 revenue
+         // table (edition 3), as the initial budget's window asks it.
          QStringLiteral("select substring(r.CODIGO from 1 for 8) CODIGO, l.FONTE, l.UND_GESTORA, l.TIPO_LANC, "
                         "sum(l.VL_PROPOSTA) VALOR "
-                        "from TBLOARECEITA l join TBRECEITA r on r.CODIGO = l.CODIGO and r.VERSAO = :versao "
+                        "from TBLOARECEITA l join TBRECEITA r on r.CODIGO = l.CODIGO and r.VERSAO = 3 "
                         "where l.ANOLOA = '2022' group by 1, 2, 3, 4 having sum(l.VL_PROPOSTA) > 0"),
          {0, 2, 4, 5},
-         [](ISagres& g, const QString& a) { return g.PLOAReceitaPrevista(a); }},
+         [](ISagres&, const QString& a) {
+             TSagres2021 g(ContextoSagres{&anoPosicoesSagres(2021), QStringLiteral("032021"), kUnidadeSagres, 3});
+             return g.PLOAReceitaPrevista(a);
+         }},
     };
 }
 
