@@ -1491,9 +1491,12 @@ std::vector<Registro> registrosOrcamento()
          [](ISagres& g, const QString& a) { return g.ReceitaPrevista(a); },
          QStringLiteral("01")},
         // June and July 2020 only: every commitment of the unit up to the
-        // competência with its kind of target.
+        // competência with its kind of target. Only the 2020 layout writes it
+        // and a year of 2021 has no commitment before June 2020: the 2020
+        // writer runs here over the generated year of 2018, whose commitments
+        // all come before it (the case bears that year's name).
         {QStringLiteral("RelacionamentoEmpenhoTipoMeta"),
-         {2020},
+         {2018},
          23,
          {
              {1, 6, Forma::Fixo, "{ug}"},
@@ -1505,7 +1508,10 @@ std::vector<Registro> registrosOrcamento()
          QStringLiteral("select ORGAO, ANOLOA, NEMP, TPMETA from TBEMPENHO where substring(MMAA from 3 for 4) || "
                         "substring(MMAA from 1 for 2) <= '202006' and ORGAO in " ORGAOS_DA_UNIDADE),
          {3},
-         [](ISagres& g, const QString& a) { return g.RelacionamentoEmpenhoTipoMeta(a); },
+         [](ISagres&, const QString& a) {
+             TSagres2020 g(ContextoSagres{&anoPosicoesSagres(2018), QStringLiteral("062020"), kUnidadeSagres});
+             return g.RelacionamentoEmpenhoTipoMeta(a);
+         },
          QStringLiteral("06"),
          true,
          QStringLiteral("062020")},
