@@ -1,10 +1,11 @@
 // What the journal, payroll and proposal records need and the small
 // generated year never makes: the payroll groups of the unit (typed in their
-// registry) and one payroll liquidation of March that names its group (the
-// liquidation window's save); in 2021 the proposal of 2022 (the budget carried
-// over by "Competência L.O.A." and revenue forecasts typed in the LOA's
-// revenue window); then the journal, rebuilt up to March as the journal
-// window rebuilds it, so that it holds whatever the year holds by then.
+// registry); in 2021 one payroll liquidation of March that names its group
+// (the liquidation window's save) and the proposal of 2022 (the budget
+// carried over by "Competência L.O.A." and revenue forecasts typed in the
+// LOA's revenue window); then the journal, rebuilt up to March as the
+// journal window rebuilds it, so that it holds whatever the year holds by
+// then.
 #include "ComplementosSagres.h"
 
 #include "AnoGeradoSagres.h"
