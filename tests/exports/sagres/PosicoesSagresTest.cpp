@@ -1491,9 +1491,12 @@ std::vector<Registro> registrosOrcamento()
          [](ISagres& g, const QString& a) { return g.ReceitaPrevista(a); },
          QStringLiteral("01")},
         // June and July 2020 only: every commitment of the unit up to the
-        // competência with its kind of target.
+        // competência with its kind of target. Only the 2020 layout writes it
+        // and a year of 2021 has no commitment before June 2020: the 2020
+        // writer runs here over the generated year of 2018, whose commitments
+        // all come before it (the case bears that year's name).
         {QStringLiteral("RelacionamentoEmpenhoTipoMeta"),
-         {2020},
+         {2018},
          23,
          {
              {1, 6, Forma::Fixo, "{ug}"},
@@ -1505,7 +1508,10 @@ std::vector<Registro> registrosOrcamento()
          QStringLiteral("select ORGAO, ANOLOA, NEMP, TPMETA from TBEMPENHO where substring(MMAA from 3 for 4) || "
                         "substring(MMAA from 1 for 2) <= '202006' and ORGAO in " ORGAOS_DA_UNIDADE),
          {3},
-         [](ISagres& g, const QString& a) { return g.RelacionamentoEmpenhoTipoMeta(a); },
+         [](ISagres&, const QString& a) {
+             TSagres2020 g(ContextoSagres{&anoPosicoesSagres(2018), QStringLiteral("062020"), kUnidadeSagres});
+             return g.RelacionamentoEmpenhoTipoMeta(a);
+         },
          QStringLiteral("06"),
          true,
          QStringLiteral("062020")},
@@ -1638,12 +1644,17 @@ std::vector<Registro> registrosProposta()
          {2021},
          41,
          receitaPrevista({1, 6, Forma::Texto, "UND_GESTORA"}, {7, 4, Forma::Fixo, "2022"}, "CODIGO"),
+         // In 2021 the proposal of 2022 is classified by the 2022 revenue
+         // table (edition 3), as the initial budget's window asks it.
          QStringLiteral("select substring(r.CODIGO from 1 for 8) CODIGO, l.FONTE, l.UND_GESTORA, l.TIPO_LANC, "
                         "sum(l.VL_PROPOSTA) VALOR "
-                        "from TBLOARECEITA l join TBRECEITA r on r.CODIGO = l.CODIGO and r.VERSAO = :versao "
+                        "from TBLOARECEITA l join TBRECEITA r on r.CODIGO = l.CODIGO and r.VERSAO = 3 "
                         "where l.ANOLOA = '2022' group by 1, 2, 3, 4 having sum(l.VL_PROPOSTA) > 0"),
          {0, 2, 4, 5},
-         [](ISagres& g, const QString& a) { return g.PLOAReceitaPrevista(a); }},
+         [](ISagres&, const QString& a) {
+             TSagres2021 g(ContextoSagres{&anoPosicoesSagres(2021), QStringLiteral("032021"), kUnidadeSagres, 3});
+             return g.PLOAReceitaPrevista(a);
+         }},
     };
 }
 
