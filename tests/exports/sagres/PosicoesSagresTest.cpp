@@ -55,6 +55,8 @@ struct Registro {
     QString competencia = {};
     // The month in the generated year of 2018 when it is another.
     QString mes2018 = {};
+    // The generated year read, when not the edition's own (0).
+    int anoBanco = 0;
 };
 
 void PrintTo(const Registro& r, std::ostream* os)
@@ -137,7 +139,7 @@ QStringList lerLinhas(const QString& caminho, int edicao, const QString& nome)
 bool conferir(const Registro& r, int edicao)
 {
     SCOPED_TRACE(QStringLiteral("%1 %2").arg(r.nome).arg(edicao).toStdString());
-    const int anoBanco = edicao == 2018 ? 2018 : 2021;
+    const int anoBanco = r.anoBanco ? r.anoBanco : edicao == 2018 ? 2018 : 2021;
     db::Database& banco = anoPosicoesSagres(anoBanco);
     const QString mes = anoBanco == 2018 && !r.mes2018.isEmpty() ? r.mes2018 : r.mes;
     const QString competencia = r.competencia.isEmpty() ? mes + QString::number(anoBanco) : r.competencia;
@@ -1492,11 +1494,11 @@ std::vector<Registro> registrosOrcamento()
          QStringLiteral("01")},
         // June and July 2020 only: every commitment of the unit up to the
         // competência with its kind of target. Only the 2020 layout writes it
-        // and a year of 2021 has no commitment before June 2020: the 2020
-        // writer runs here over the generated year of 2018, whose commitments
-        // all come before it (the case bears that year's name).
+        // and a year of 2021 has no commitment before June 2020: it is read
+        // here over the generated year of 2018, whose commitments all come
+        // before it.
         {QStringLiteral("RelacionamentoEmpenhoTipoMeta"),
-         {2018},
+         {2020},
          23,
          {
              {1, 6, Forma::Fixo, "{ug}"},
@@ -1508,13 +1510,12 @@ std::vector<Registro> registrosOrcamento()
          QStringLiteral("select ORGAO, ANOLOA, NEMP, TPMETA from TBEMPENHO where substring(MMAA from 3 for 4) || "
                         "substring(MMAA from 1 for 2) <= '202006' and ORGAO in " ORGAOS_DA_UNIDADE),
          {3},
-         [](ISagres&, const QString& a) {
-             TSagres2020 g(ContextoSagres{&anoPosicoesSagres(2018), QStringLiteral("062020"), kUnidadeSagres});
-             return g.RelacionamentoEmpenhoTipoMeta(a);
-         },
+         [](ISagres& g, const QString& a) { return g.RelacionamentoEmpenhoTipoMeta(a); },
          QStringLiteral("06"),
          true,
-         QStringLiteral("062020")},
+         QStringLiteral("062020"),
+         {},
+         2018},
         {QStringLiteral("AtualizacaoOrcamentaria"),
          {2020, 2021},
          77,
