@@ -63,8 +63,8 @@ private:
 // A save that did not write: what the user was shown says why.
 [[noreturn]] void recusado(const char* oque, const ScriptedInteraction& ui, const QString& motivo = {})
 {
-    throw std::runtime_error(std::string("complement of the SAGRES year: ") + oque + " refused: " +
-                             (motivo + u' ' + ui.messages().join(u' ')).toStdString());
+    throw std::runtime_error(std::string("complement of the SAGRES year: ") + oque +
+                             " refused: " + (motivo + u' ' + ui.messages().join(u' ')).toStdString());
 }
 
 // Every confirmation answered was asked.
@@ -143,9 +143,9 @@ void transferenciasDeMarco(db::Database& banco, int ano)
     gravarContaTransferencia(banco, ui, 711, {}, 1, kUnidadeSagres);
     gravarContaTransferencia(banco, ui, 713, {}, 1, QStringLiteral("301001"));
     gravarContaTransferencia(banco, ui, 715, {}, 1, QStringLiteral("501001"));
-    const int devolucao = gravarContaTransferencia(
-        banco, ui, std::nullopt, QStringLiteral("DEVOLUCAO DE REPASSE - FUNDO MUNICIPAL DE SAUDE"), 8,
-        QStringLiteral("301001"));
+    const int devolucao = gravarContaTransferencia(banco, ui, std::nullopt,
+                                                   QStringLiteral("DEVOLUCAO DE REPASSE - FUNDO MUNICIPAL DE SAUDE"), 8,
+                                                   QStringLiteral("301001"));
 
     const OperadorCaixa op = sessao.operador();
     const int recebida = semRecusa("a transfer received", ui, [&] {
@@ -282,9 +282,15 @@ void restosDeMaio(db::Database& banco, int ano)
     gravarMovimentoRP(banco, ui, estornoSegundo);
 
     const ContextoRP c = ContextoRP::atual();
-    CancelamentoRP cancelamento{nemp, anoRP, QDate(ano, 5, 28), true, false,
-                                reais("500.00"),
-                                QStringLiteral("CANCELAMENTO DO SALDO NAO EXIGIVEL DO CONTRATO, CONFORME PARECER DA CONTROLADORIA")};
+    // Of the part liquidated, which the reversals gave back.
+    CancelamentoRP cancelamento{
+        .nemp = nemp,
+        .ano = anoRP,
+        .data = QDate(ano, 5, 28),
+        .liquidado = true,
+        .valor = reais("500.00"),
+        .historico =
+            QStringLiteral("CANCELAMENTO DO SALDO NAO EXIGIVEL DO CONTRATO, CONFORME PARECER DA CONTROLADORIA")};
     const InfoCancelamentoRP info = escolherEmpenhoCancelamento(banco, nemp, anoRP);
     ui.yes();
     if (!info.encontrado || !conferirValorCancelamento(info.saldos, cancelamento.valor) ||
@@ -325,10 +331,11 @@ void restosDeMaio(db::Database& banco, int ano)
 // columns only.
 void credorComCpfDeOnzeDigitos(db::Database& banco, int ano)
 {
-    banco.execute(QStringLiteral("insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, CPFCNPJ, MMAA, OPERADOR, DATACAD) "
-                                 "select coalesce(max(CODIGO), 0) + 1, 'MARIA DAS DORES DE ALBUQUERQUE', '1', "
-                                 "'11144477735', :mmaa, :operador, :datacad from TBFORNEC"),
-                  {{"mmaa", QStringLiteral("01%1").arg(ano)}, {"operador", kCpfOperador}, {"datacad", QDate(ano, 1, 4)}});
+    banco.execute(
+        QStringLiteral("insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, CPFCNPJ, MMAA, OPERADOR, DATACAD) "
+                       "select coalesce(max(CODIGO), 0) + 1, 'MARIA DAS DORES DE ALBUQUERQUE', '1', "
+                       "'11144477735', :mmaa, :operador, :datacad from TBFORNEC"),
+        {{"mmaa", QStringLiteral("01%1").arg(ano)}, {"operador", kCpfOperador}, {"datacad", QDate(ano, 1, 4)}});
 }
 
 } // namespace
