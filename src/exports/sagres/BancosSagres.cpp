@@ -150,8 +150,10 @@ ResultadoSagres GeradorSagres::ConciliacaoBancaria(const QString& local_sagres)
         MapaValores v{{QStringLiteral("UND_GESTORA"), c_.unidadeGestora}};
         for (; !q.eof(); q.next()) {
             const Currency valor = q.field(QStringLiteral("VALOR")).asCurrency();
-            for (const char* coluna : {"CODIGO", "TIPO", "DESCRICAO", "CONTA", "AGENCIA", "BANCO", "TIPO_CC", "CHEQUE"})
+            for (const char* coluna : {"CODIGO", "TIPO", "DESCRICAO", "CONTA", "AGENCIA", "BANCO", "TIPO_CC"})
                 v[QString::fromLatin1(coluna)] = textoOuVazio(q.field(QString::fromLatin1(coluna)));
+            // The cheque number is followed by zeros; no cheque is all zeros.
+            v[QStringLiteral("CHEQUE")] = q.field(QStringLiteral("CHEQUE")).asString().trimmed();
             // The document number is zero-filled; no document stays blank.
             const QString documento = q.field(QStringLiteral("DOCUMENTO")).asString().trimmed();
             v[QStringLiteral("DOCUMENTO")] = documento.isEmpty() ? ValorFixo{} : ValorFixo{documento};

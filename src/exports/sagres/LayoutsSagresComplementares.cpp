@@ -21,7 +21,7 @@ const RecordLayout& layoutConciliacaoBancaria()
         {"Tipo",                    37,    1, Kind::Text,   column("TIPO")},
         {"Descricao",               38,  150, Kind::Text,   column("DESCRICAO")},
         {"DataDocumento",          188,    8, Kind::Date,   column("DTDOCUMENTO")},
-        {"Cheque",                 196,    6, Kind::Number, column("CHEQUE")},
+        {"Cheque",                 196,    6, Kind::RightFilledCode, column("CHEQUE")},
         {"Documento",              202,   11, Kind::ZeroFilledCode, column("DOCUMENTO")},
         {"Valor",                  213,   16, Kind::Money,  column("VALOR"), kSeparadorValorSagres},
         {"TipoContaCorrente",      229,    1, Kind::Text,   column("TIPO_CC")},

@@ -132,7 +132,8 @@ TEST(BancosSagres, ConciliacaoCadaFormaDeItem)
     EXPECT_EQ(cheque.bruto(QStringLiteral("Agencia")), QStringLiteral("3344  "));
     EXPECT_EQ(cheque.bruto(QStringLiteral("Codigo")), QStringLiteral("00950001"));
     EXPECT_EQ(cheque.bruto(QStringLiteral("DataDocumento")), QStringLiteral("05032021"));
-    EXPECT_EQ(cheque.bruto(QStringLiteral("Cheque")), QStringLiteral("000123"));
+    // The cheque number with zeros after it, the document with zeros before it.
+    EXPECT_EQ(cheque.bruto(QStringLiteral("Cheque")), QStringLiteral("123000"));
     EXPECT_EQ(cheque.bruto(QStringLiteral("Documento")), QStringLiteral("00000000045"));
     EXPECT_EQ(cheque.bruto(QStringLiteral("Valor")), QStringLiteral("0000000000100,00"));
     const RegistroLido& semNada = linhas[1];
