@@ -65,9 +65,12 @@ void garantirAplicacao()
         new QApplication(argc, argv);
 }
 
+// This run's pictures go to a folder of its own, which takes the gallery's
+// place once the run is over: another run of the suite at the same time
+// neither empties it nor mixes its pictures in.
 QString pastaGaleria()
 {
-    return QStringLiteral(TAVRIN_PASTA_GALERIA);
+    return QStringLiteral(TAVRIN_PASTA_GALERIA ".%1").arg(QCoreApplication::applicationPid());
 }
 
 void assentar()
@@ -261,6 +264,13 @@ protected:
         garantirAplicacao();
         // Only this run's pictures: a window gone or renamed leaves none behind.
         QDir(pastaGaleria()).removeRecursively();
+    }
+    static void TearDownTestSuite()
+    {
+        const QString galeria = QStringLiteral(TAVRIN_PASTA_GALERIA);
+        QDir(galeria).removeRecursively();
+        if (!QDir().rename(pastaGaleria(), galeria)) // another run put its own there meanwhile
+            QDir(pastaGaleria()).removeRecursively();
     }
     void SetUp() override
     {
