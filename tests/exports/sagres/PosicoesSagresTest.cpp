@@ -13,6 +13,7 @@
 #include "exports/sagres/TSagres2020.h"
 #include "exports/sagres/TSagres2021.h"
 
+#include <QFileInfo>
 #include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
@@ -37,7 +38,8 @@ struct Campo {
     const char* fonte; // a column of the record's SQL, or the fixed text
 };
 
-using Escrita = std::function<ResultadoSagres(ISagres&, const QString&)>;
+// The writer, given the file and, in the daily capture, the day.
+using Escrita = std::function<ResultadoSagres(ISagres&, const QString&, const Dia&)>;
 
 struct Registro {
     QString nome;             // the file's base name and this case's name
@@ -57,6 +59,11 @@ struct Registro {
     QString mes2018 = {};
     // The generated year read, when not the edition's own (0).
     int anoBanco = 0;
+    // The daily capture: an SQL giving the day written (the file then holds
+    // that day's records, and the main SQL reads it as :dia), and the date
+    // column the day narrows.
+    QString sqlDia = {};
+    ColunaDia colunaDia = ColunaDia::Data;
 };
 
 void PrintTo(const Registro& r, std::ostream* os)
@@ -120,16 +127,16 @@ QString formatar(const Campo& f, const db::Value& v, const QString& competencia)
     return ::testing::AssertionSuccess();
 }
 
-QStringList lerLinhas(const QString& caminho, int edicao, const QString& nome)
+QStringList lerLinhas(const QString& caminho, int edicao, const QString& nome, bool diario)
 {
     const QByteArray bytes = lerBytes(caminho);
     // The 2018 files of the monthly capture are in the old code page, but for
-    // the budget's structure.
+    // the budget's structure; those of the daily capture in UTF-8.
     static const QStringList kUtf8Em2018 = {QStringLiteral("UnidadeOrcamentaria"), QStringLiteral("Programas"),
                                             QStringLiteral("Acao"), QStringLiteral("Dotacao"),
                                             QStringLiteral("AtualizacaoOrcamentaria")};
     const QString texto =
-        edicao == 2018 && !kUtf8Em2018.contains(nome) ? textoWindows1252(bytes) : QString::fromUtf8(bytes);
+        edicao == 2018 && !diario && !kUtf8Em2018.contains(nome) ? textoWindows1252(bytes) : QString::fromUtf8(bytes);
     QStringList linhas = texto.split(QStringLiteral("\r\n"));
     EXPECT_TRUE(linhas.takeLast().isEmpty()) << "the last line must end with CR LF";
     return linhas;
@@ -145,12 +152,31 @@ bool conferir(const Registro& r, int edicao)
     const QString competencia = r.competencia.isEmpty() ? mes + QString::number(anoBanco) : r.competencia;
     PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("posicoes%1").arg(edicao));
     const QString arquivo = pasta.arquivo(kUnidadeSagres + competencia + r.nome + QStringLiteral(".txt"));
+    auto ligar = [&](db::Query& q) {
+        if (q.sql().contains(QStringLiteral(":c")))
+            q.bind(QStringLiteral("c"), competencia);
+        if (q.sql().contains(QStringLiteral(":ug")))
+            q.bind(QStringLiteral("ug"), kUnidadeSagres);
+    };
+    Dia dia;
+    if (!r.sqlDia.isEmpty()) {
+        db::Query d(banco);
+        d.setSql(r.sqlDia);
+        ligar(d);
+        d.open();
+        if (d.isEmpty() || d.field(0).isNull()) {
+            std::cout << "the generated year of " << anoBanco << " has no day of " << r.nome.toStdString() << " in "
+                      << competencia.toStdString() << '\n';
+            return false;
+        }
+        dia = FiltroDia{r.colunaDia, d.field(0).asDate()};
+    }
     std::unique_ptr<ISagres> g = gerador(edicao, {&banco, competencia, kUnidadeSagres});
-    const ResultadoSagres feito = r.escrever(*g, arquivo);
+    const ResultadoSagres feito = r.escrever(*g, arquivo, dia);
     EXPECT_TRUE(feito) << feito.motivo.toStdString();
     if (!feito)
         return true;
-    const QStringList linhas = lerLinhas(arquivo, edicao, r.nome);
+    const QStringList linhas = lerLinhas(arquivo, edicao, r.nome, dia.has_value());
 
     auto chaveDe = [&](auto&& valorDo) {
         QString k;
@@ -169,10 +195,9 @@ bool conferir(const Registro& r, int edicao)
 
     db::Query q(banco);
     q.setSql(r.sql);
-    if (r.sql.contains(QStringLiteral(":c")))
-        q.bind(QStringLiteral("c"), competencia);
-    if (r.sql.contains(QStringLiteral(":ug")))
-        q.bind(QStringLiteral("ug"), kUnidadeSagres);
+    ligar(q);
+    if (dia)
+        q.bind(QStringLiteral("dia"), dia->dia);
     if (r.sql.contains(QStringLiteral(":versao")))
         q.bind(QStringLiteral("versao"), kVersaoReceitaPadrao);
     q.open();
@@ -370,6 +395,11 @@ const QString kSqlEmpenhos = QStringLiteral(
     "(select CPF_GESTOR from TBEMPRESA where UND_GESTORA = :ug)) CPF_ORDENADOR "
     "from TBEMPENHO e where e.MMAA = :c and e.ORGAO in " ORGAOS_DA_UNIDADE);
 
+// The day of the competência with the most commitments.
+const QString kDiaEmpenhos =
+    QStringLiteral("select first 1 e.DATA from TBEMPENHO e where e.MMAA = :c and e.ORGAO in " ORGAOS_DA_UNIDADE
+                   " group by e.DATA order by count(*) desc, e.DATA");
+
 const QString kSqlPagamentos = QStringLiteral(
     "select e.ORGAO, c.NEMP, c.PARCELA, c.DATAMOV, c.VL_EMP, p.CONTA, p.AGENCIA, p.BANCO, " DOCUMENTOS_DO_PAGAMENTO
     "from TBCAIXA c join TBEMPENHO e on e.NEMP = c.NEMP join TBPCONTAS p on p.CODIGO = c.CODCONTA "
@@ -415,7 +445,9 @@ std::vector<Registro> registrosMovimento()
         estornoRetencao2018.end(),
         {{31, 50, Forma::Texto, "COMPLEMENTO"}, {81, 16, Forma::Valor, "VALOR"}, {97, 6, Forma::Fixo, "000000"}});
     const QString estornoRetencao = kSqlRetencao.arg(QStringLiteral("c.RD = 1 and c.TPLANCAMENTO = 2"));
-    const auto estornoRetencaoEscrita = [](ISagres& g, const QString& a) { return g.EstornoRetencao(a, {}); };
+    const auto estornoRetencaoEscrita = [](ISagres& g, const QString& a, const Dia&) {
+        return g.EstornoRetencao(a, {});
+    };
 
     return {
         {QStringLiteral("Empenhos"),
@@ -424,14 +456,14 @@ std::vector<Registro> registrosMovimento()
          empenho(2),
          kSqlEmpenhos,
          {12},
-         [](ISagres& g, const QString& a) { return g.Empenhos(a, {}); }},
+         [](ISagres& g, const QString& a, const Dia&) { return g.Empenhos(a, {}); }},
         {QStringLiteral("Empenhos"),
          {2020, 2021},
          640,
          empenho(3),
          kSqlEmpenhos,
          {12},
-         [](ISagres& g, const QString& a) { return g.Empenhos(a, {}); }},
+         [](ISagres& g, const QString& a, const Dia&) { return g.Empenhos(a, {}); }},
         {QStringLiteral("Estorno"),
          {2018, 2019, 2020, 2021},
          180,
@@ -450,7 +482,7 @@ std::vector<Registro> registrosMovimento()
          QStringLiteral("select ANO, ORGAO, EMPENHO, CODIGO, DATA, VALOR, MOTIVO, LIQUIDADO from TBESTORNOEMP "
                         "where MMAA = :c and ORGAO in " ORGAOS_DA_UNIDADE),
          {4},
-         [](ISagres& g, const QString& a) { return g.Estorno(a, {}); }},
+         [](ISagres& g, const QString& a, const Dia&) { return g.Estorno(a, {}); }},
         {QStringLiteral("Liquidacao"),
          {2018, 2019, 2020, 2021},
          166,
@@ -462,7 +494,7 @@ std::vector<Registro> registrosMovimento()
                         "else lpad(GRUPOFOLHA, 10, '0') end GRUPOFOLHA "
                         "from TBLIQUIDACAO where MMAA = :c and ORGAO in " ORGAOS_DA_UNIDADE),
          {4},
-         [](ISagres& g, const QString& a) { return g.Liquidacao(a, {}, false); }},
+         [](ISagres& g, const QString& a, const Dia&) { return g.Liquidacao(a, {}, false); }},
         {QStringLiteral("EstornoLiquidacao"),
          {2018, 2019, 2020, 2021},
          186,
@@ -481,7 +513,7 @@ std::vector<Registro> registrosMovimento()
          QStringLiteral("select ORGAO, EMPENHO, LIQUIDACAO, CODIGO, DATA, MOTIVO, VALOR from TBESTORNOLIQ "
                         "where MMAA = :c and ORGAO in " ORGAOS_DA_UNIDADE),
          {5},
-         [](ISagres& g, const QString& a) { return g.EstornoLiquidacao(a, {}); },
+         [](ISagres& g, const QString& a, const Dia&) { return g.EstornoLiquidacao(a, {}); },
          QStringLiteral("04")},
         {QStringLiteral("Pagamentos"),
          {2018, 2019, 2020, 2021},
@@ -489,14 +521,14 @@ std::vector<Registro> registrosMovimento()
          pagamento({7, 4, Forma::Fixo, "{ano}"}, "NEMP"),
          kSqlPagamentos,
          {3, 4, 5, 6},
-         [](ISagres& g, const QString& a) { return g.Pagamentos(a, {}); }},
+         [](ISagres& g, const QString& a, const Dia&) { return g.Pagamentos(a, {}); }},
         {QStringLiteral("EstornoPagamento"),
          {2018, 2019},
          180,
          estornoPagamento2019,
          kSqlEstornoPagamento,
          {3, 4, 5, 8},
-         [](ISagres& g, const QString& a) { return g.EstornoPagamento(a, {}); },
+         [](ISagres& g, const QString& a, const Dia&) { return g.EstornoPagamento(a, {}); },
          QStringLiteral("04"),
          true,
          {},
@@ -507,7 +539,7 @@ std::vector<Registro> registrosMovimento()
          estornoPagamento2020,
          kSqlEstornoPagamento,
          {9},
-         [](ISagres& g, const QString& a) { return g.EstornoPagamento(a, {}); },
+         [](ISagres& g, const QString& a, const Dia&) { return g.EstornoPagamento(a, {}); },
          QStringLiteral("04")},
         {QStringLiteral("Retencao"),
          {2018, 2019, 2020, 2021},
@@ -524,7 +556,7 @@ std::vector<Registro> registrosMovimento()
          },
          kSqlRetencao.arg(QStringLiteral("c.RETENCAO = 'S' and c.TPLANCAMENTO = 1")),
          {3, 4, 5, 6},
-         [](ISagres& g, const QString& a) { return g.Retencao(a, {}); },
+         [](ISagres& g, const QString& a, const Dia&) { return g.Retencao(a, {}); },
          QStringLiteral("03"),
          false},
         {QStringLiteral("EstornoRetencao"),
@@ -549,6 +581,68 @@ std::vector<Registro> registrosMovimento()
          false,
          {},
          QStringLiteral("05")},
+        // The daily capture: the same lines, of the competência's busiest
+        // day only (2018: in UTF-8).
+        {QStringLiteral("Empenhos"),
+         {2018, 2019},
+         639,
+         empenho(2),
+         kSqlEmpenhos + QStringLiteral(" and e.DATA = :dia"),
+         {12},
+         [](ISagres& g, const QString& a, const Dia& d) { return g.Empenhos(a, d); },
+         QStringLiteral("03"),
+         true,
+         {},
+         {},
+         0,
+         kDiaEmpenhos},
+        {QStringLiteral("Empenhos"),
+         {2020, 2021},
+         640,
+         empenho(3),
+         kSqlEmpenhos + QStringLiteral(" and e.DATA = :dia"),
+         {12},
+         [](ISagres& g, const QString& a, const Dia& d) { return g.Empenhos(a, d); },
+         QStringLiteral("03"),
+         true,
+         {},
+         {},
+         0,
+         kDiaEmpenhos},
+        {QStringLiteral("Liquidacao"),
+         {2018, 2019, 2020, 2021},
+         166,
+         mais(liquidacao(), {{151, 10, Forma::Texto, "GRUPOFOLHA"}, {161, 6, Forma::Fixo, "000000"}}),
+         QStringLiteral("select ANO, ORGAO, EMPENHO, CODIGO, DATA, TIPO_NF, CHAVE_NFE, NUMERONF, SERIENF, DATANF, "
+                        "VALOR_NF, VALOR, case when coalesce(GRUPOFOLHA, '') = '' then null "
+                        "else lpad(GRUPOFOLHA, 10, '0') end GRUPOFOLHA "
+                        "from TBLIQUIDACAO where MMAA = :c and DATA = :dia and ORGAO in " ORGAOS_DA_UNIDADE),
+         {4},
+         [](ISagres& g, const QString& a, const Dia& d) { return g.Liquidacao(a, d, false); },
+         QStringLiteral("03"),
+         true,
+         {},
+         {},
+         0,
+         QStringLiteral("select first 1 DATA from TBLIQUIDACAO where MMAA = :c and ORGAO in " ORGAOS_DA_UNIDADE
+                        " group by DATA order by count(*) desc, DATA")},
+        {QStringLiteral("Pagamentos"),
+         {2018, 2019, 2020, 2021},
+         125,
+         pagamento({7, 4, Forma::Fixo, "{ano}"}, "NEMP"),
+         kSqlPagamentos + QStringLiteral(" and c.DATAMOV = :dia"),
+         {3, 4, 5, 6},
+         [](ISagres& g, const QString& a, const Dia& d) { return g.Pagamentos(a, d); },
+         QStringLiteral("03"),
+         true,
+         {},
+         {},
+         0,
+         QStringLiteral(
+             "select first 1 c.DATAMOV from TBCAIXA c join TBEMPENHO e on e.NEMP = c.NEMP "
+             "where c.MMAA = :c and c.RD = 2 and c.OE = 1 and c.TPLANCAMENTO = 1 and e.ORGAO in " ORGAOS_DA_UNIDADE
+             " group by c.DATAMOV order by count(*) desc, c.DATAMOV"),
+         ColunaDia::DataMov},
     };
 }
 
@@ -756,7 +850,7 @@ Registro restosInscritos(int larguraSubelemento)
             },
             sql,
             {2, 24},
-            [](ISagres& g, const QString& a) { return g.RestosInscritos(a); },
+            [](ISagres& g, const QString& a, const Dia&) { return g.RestosInscritos(a); },
             QStringLiteral("01")};
 }
 
@@ -826,8 +920,12 @@ std::vector<Registro> registrosReceitaERestos()
         estornoRetencaoRestos2018.end(),
         {{31, 50, Forma::Texto, "COMPLEMENTO"}, {81, 16, Forma::Valor, "VALOR"}, {97, 6, Forma::Fixo, "000000"}});
     const QString estornoRetencaoRestos = kSqlRetencaoRestos.arg(QStringLiteral("c.TPLANCAMENTO = 2"));
-    const auto escritaEstornoRetencaoRestos = [](ISagres& g, const QString& a) { return g.EstornoRetencaoRestos(a); };
-    const auto escritaEstornoPagamentoRestos = [](ISagres& g, const QString& a) { return g.EstornoPagamentoRestos(a); };
+    const auto escritaEstornoRetencaoRestos = [](ISagres& g, const QString& a, const Dia&) {
+        return g.EstornoRetencaoRestos(a);
+    };
+    const auto escritaEstornoPagamentoRestos = [](ISagres& g, const QString& a, const Dia&) {
+        return g.EstornoPagamentoRestos(a);
+    };
 
     return {
         restosInscritos(2),
@@ -852,28 +950,28 @@ std::vector<Registro> registrosReceitaERestos()
              "where c.MMAA = :c and c.RD = 1 and c.OE = 1 and c.CODCONTA in " CONTAS_DA_UNIDADE
              " group by r.CODIGOSTN, c.TPLANCAMENTO, c.FT_EXERCICIO, c.TPPAGO, c.TIPO_LAN_REC"),
          {1, 2, 3, 4, 5},
-         [](ISagres& g, const QString& a) { return g.ReceitaOrcamentaria(a); }},
+         [](ISagres& g, const QString& a, const Dia&) { return g.ReceitaOrcamentaria(a); }},
         {QStringLiteral("ReceitaExtra"),
          {2019, 2020, 2021},
          601,
          extra,
          kSqlExtra.arg(kReceitaExtra, QStringLiteral("c.VALOR"), QStringLiteral("SAGRESREC")),
          {1},
-         [](ISagres& g, const QString& a) { return g.ReceitaExtra(a); }},
+         [](ISagres& g, const QString& a, const Dia&) { return g.ReceitaExtra(a); }},
         {QStringLiteral("DespesaExtra"),
          {2019, 2020, 2021},
          601,
          extra,
          kSqlExtra.arg(kDespesaExtra, kValorDespesa, QStringLiteral("SAGRESDESP")),
          {1},
-         [](ISagres& g, const QString& a) { return g.DespesaExtra(a); }},
+         [](ISagres& g, const QString& a, const Dia&) { return g.DespesaExtra(a); }},
         {QStringLiteral("EstornoReceitaExtra"),
          {2019, 2020, 2021},
          305,
          estornoExtra,
          kSqlEstornoExtra.arg(kReceitaExtra, QStringLiteral("c.VALOR")),
          {2},
-         [](ISagres& g, const QString& a) { return g.EstornoReceitaExtraOrcamentaria(a); },
+         [](ISagres& g, const QString& a, const Dia&) { return g.EstornoReceitaExtraOrcamentaria(a); },
          QStringLiteral("08")},
         {QStringLiteral("EstornoDespesaExtra"),
          {2019, 2020, 2021},
@@ -881,7 +979,7 @@ std::vector<Registro> registrosReceitaERestos()
          estornoExtra,
          kSqlEstornoExtra.arg(kDespesaExtra, kValorDespesa),
          {2},
-         [](ISagres& g, const QString& a) { return g.EstornoDespesaExtraOrcamentaria(a); },
+         [](ISagres& g, const QString& a, const Dia&) { return g.EstornoDespesaExtraOrcamentaria(a); },
          QStringLiteral("05")},
         {QStringLiteral("ReceitaExtra"),
          {2018},
@@ -889,7 +987,7 @@ std::vector<Registro> registrosReceitaERestos()
          extra2018,
          kSqlExtra2018.arg(kReceitaExtra, QStringLiteral("sum(c.VALOR)")),
          {1, 2},
-         [](ISagres& g, const QString& a) { return g.ReceitaExtra(a); }},
+         [](ISagres& g, const QString& a, const Dia&) { return g.ReceitaExtra(a); }},
         {QStringLiteral("DespesaExtra"),
          {2018},
          44,
@@ -898,35 +996,35 @@ std::vector<Registro> registrosReceitaERestos()
              kDespesaExtra,
              QStringLiteral("case when sum(c.VALOR) < sum(c.VL_EMP) then sum(c.VL_EMP) else sum(c.VALOR) end")),
          {1, 2},
-         [](ISagres& g, const QString& a) { return g.DespesaExtra(a); }},
+         [](ISagres& g, const QString& a, const Dia&) { return g.DespesaExtra(a); }},
         {QStringLiteral("TransfRecebida"),
          {2019, 2020, 2021},
          36,
          transferencia,
          sqlTransferencia(true, false),
          {1, 2, 3, 4},
-         [](ISagres& g, const QString& a) { return g.TransfRecebida(a); }},
+         [](ISagres& g, const QString& a, const Dia&) { return g.TransfRecebida(a); }},
         {QStringLiteral("TransfConcedida"),
          {2019, 2020, 2021},
          36,
          transferencia,
          sqlTransferencia(false, false),
          {1, 2, 3, 4},
-         [](ISagres& g, const QString& a) { return g.TransfConcedida(a); }},
+         [](ISagres& g, const QString& a, const Dia&) { return g.TransfConcedida(a); }},
         {QStringLiteral("TransfRecebida"),
          {2018},
          36,
          transferencia,
          sqlTransferencia(true, true),
          {1, 2, 3, 4},
-         [](ISagres& g, const QString& a) { return g.TransfRecebida(a); }},
+         [](ISagres& g, const QString& a, const Dia&) { return g.TransfRecebida(a); }},
         {QStringLiteral("TransfConcedida"),
          {2018},
          36,
          transferencia,
          sqlTransferencia(false, true),
          {1, 2, 3, 4},
-         [](ISagres& g, const QString& a) { return g.TransfConcedida(a); }},
+         [](ISagres& g, const QString& a, const Dia&) { return g.TransfConcedida(a); }},
         {QStringLiteral("LiquidacaoRestos"),
          {2018, 2019, 2020, 2021},
          156,
@@ -936,14 +1034,14 @@ std::vector<Registro> registrosReceitaERestos()
                         "join TBRESTOSAPG r on r.NEMP = l.EMPENHO and r.ANO = l.ANO "
                         "where l.MMAA = :c and r.ORGAO in " ORGAOS_DA_UNIDADE),
          {3, 4, 1},
-         [](ISagres& g, const QString& a) { return g.LiquidacaoRestos(a); }},
+         [](ISagres& g, const QString& a, const Dia&) { return g.LiquidacaoRestos(a); }},
         {QStringLiteral("PagamentosRestos"),
          {2018, 2019, 2020, 2021},
          125,
          pagamento({7, 4, Forma::Texto, "ANO_RP"}, "NEMP_RP"),
          kSqlPagamentosRestos,
          {1, 3, 4, 5, 6},
-         [](ISagres& g, const QString& a) { return g.PagamentosRestos(a); },
+         [](ISagres& g, const QString& a, const Dia&) { return g.PagamentosRestos(a); },
          QStringLiteral("03"),
          true,
          {},
@@ -979,7 +1077,7 @@ std::vector<Registro> registrosReceitaERestos()
          },
          kSqlRetencaoRestos.arg(QStringLiteral("c.RETENCAO = 'S' and c.TPLANCAMENTO = 1")),
          {1, 3, 4, 5, 6},
-         [](ISagres& g, const QString& a) { return g.RetencaoRestos(a); },
+         [](ISagres& g, const QString& a, const Dia&) { return g.RetencaoRestos(a); },
          QStringLiteral("05"),
          false},
         {QStringLiteral("EstornoRetencaoRestos"),
@@ -1019,7 +1117,7 @@ std::vector<Registro> registrosReceitaERestos()
                         "replace(HISTORICO, ascii_char(13) || ascii_char(10), ' ') HISTORICO "
                         "from TBCANCEL_RESTOS where MMAA = :c and ORGAO in " ORGAOS_DA_UNIDADE),
          {4},
-         [](ISagres& g, const QString& a) { return g.CancelamentoRestos(a); },
+         [](ISagres& g, const QString& a, const Dia&) { return g.CancelamentoRestos(a); },
          QStringLiteral("05")},
     };
 }
@@ -1056,6 +1154,29 @@ const QString kSqlSaldoInicial = QStringLiteral(
     " and (select count(*) from TBCAIXA c where c.RD = 0 and c.OE = 0 "
     "and (c.CODCONTA = p.CODIGO or c.CHAVE = p.CODIGO)) <= 1");
 
+// The balance of the unit's bank accounts at the end of the month, outside
+// the run of cash accounts (which sorts first and ends in one line): the
+// opening rows, every movement dated before the first day of the next month
+// by the bank view (a transfer out of CODCONTA and into CHAVE) and the
+// month's reconciliation items (2 and 3 taken away, the others added), for
+// the active accounts registered up to the competência.
+const QString kSqlSaldoMensal = QStringLiteral(
+    "select p.CONTA, p.AGENCIA, p.BANCO, p.TIPO_CC, "
+    "coalesce((select sum(case when c.CODCONTA = p.CODIGO then c.VALOR else -c.VALOR end) from TBCAIXA c "
+    "where c.RD = 0 and c.OE = 0 and (c.CODCONTA = p.CODIGO or c.CHAVE = p.CODIGO)), 0) + "
+    "coalesce((select sum(case when c.RD = 3 then case when c.CODCONTA = p.CODIGO then -c.VALOR else c.VALOR end "
+    "when c.DC = '+' and ((c.OE = 2 and c.TPLANCAMENTO = 1) or (c.OE = 1 and c.TPLANCAMENTO = 1 and "
+    "c.TIPO_LAN_REC = 1) or (c.OE = 1 and c.TPLANCAMENTO = 2 and c.TIPO_LAN_REC > 1)) then c.VALOR "
+    "when c.DC = '+' then -c.VALOR when c.TPLANCAMENTO = 1 then -c.VALOR else c.VALOR end) from TBCAIXA c "
+    "where c.DATAMOV < dateadd(1 month to cast(substring(cast(:c as varchar(6)) from 3 for 4) || '-' || "
+    "substring(cast(:c as varchar(6)) from 1 for 2) || '-01' as date)) and c.RD not in (0, 4) "
+    "and c.RETENCAO = 'N' and (c.CODCONTA = p.CODIGO or c.CHAVE = p.CODIGO)), 0) + "
+    "coalesce((select sum(case when k.TIPO in ('2', '3') then -k.VALOR else k.VALOR end) from TBCONCILIACAO k "
+    "where k.MMAA = :c and k.PCONTAS = p.CODIGO), 0) VALOR "
+    "from TBPCONTAS p where p.CA = '1' and p.CONTABIL_PCASP > '111110100' and " CONTAS_BANCARIAS_DA_UNIDADE
+    " and substring(p.MMAA from 3 for 4) || substring(p.MMAA from 1 for 2) <= "
+    "substring(cast(:c as varchar(6)) from 3 for 4) || substring(cast(:c as varchar(6)) from 1 for 2)");
+
 Registro cadastroContas(std::vector<int> edicoes, const QString& condicao)
 {
     return {QStringLiteral("CadastroContaBancaria"),
@@ -1076,7 +1197,7 @@ Registro cadastroContas(std::vector<int> edicoes, const QString& condicao)
                            "where " CONTAS_BANCARIAS_DA_UNIDADE " and ") +
                 condicao,
             {2, 4, 5},
-            [](ISagres& g, const QString& a) { return g.CadastroContas(a, {}); },
+            [](ISagres& g, const QString& a, const Dia&) { return g.CadastroContas(a, {}); },
             QStringLiteral("01")};
 }
 
@@ -1098,7 +1219,7 @@ Registro relacionamentoFonte(std::vector<int> edicoes, const QString& fontes)
                            "where p.CA = '1' and " CONTAS_BANCARIAS_DA_UNIDADE " and ") +
                 fontes,
             {2, 3, 4, 5, 6},
-            [](ISagres& g, const QString& a) { return g.RelacionamentoCCorrenteFontePagadora(a, {}); },
+            [](ISagres& g, const QString& a, const Dia&) { return g.RelacionamentoCCorrenteFontePagadora(a, {}); },
             QStringLiteral("01")};
 }
 
@@ -1142,7 +1263,7 @@ Registro fornecedores(int largura)
          {99 + d, 6, Forma::Fixo, "000000"}},
         QStringLiteral("select CPFCNPJ, NOME, TIPOCREDOR from TBFORNEC where char_length(CPFCNPJ) = %1").arg(largura),
         {1},
-        [](ISagres& g, const QString& a) { return g.Fornecedores(a, {}); },
+        [](ISagres& g, const QString& a, const Dia&) { return g.Fornecedores(a, {}); },
         QStringLiteral("01"),
         false};
 }
@@ -1154,9 +1275,9 @@ std::vector<Registro> registrosCadastrosEDiario()
         // In 2018 without the accounts numbered all zeros.
         cadastroContas({2018}, QStringLiteral("p.CONTA <> '000000000000'")),
         relacionamentoExtra(QStringLiteral("RelacionamentoReceitaExtra"), "SAGRESREC",
-                            [](ISagres& g, const QString& a) { return g.RelacionamentoReceitaExtra(a); }),
+                            [](ISagres& g, const QString& a, const Dia&) { return g.RelacionamentoReceitaExtra(a); }),
         relacionamentoExtra(QStringLiteral("RelacionamentoDespesaExtra"), "SAGRESDESP",
-                            [](ISagres& g, const QString& a) { return g.RelacionamentoDespesaExtra(a); }),
+                            [](ISagres& g, const QString& a, const Dia&) { return g.RelacionamentoDespesaExtra(a); }),
         relacionamentoFonte({2019, 2020, 2021}, QStringLiteral("t.ATIVA = 'S'")),
         // In 2018 the inactive sources too.
         relacionamentoFonte({2018}, QStringLiteral("1 = 1")),
@@ -1167,8 +1288,18 @@ std::vector<Registro> registrosCadastrosEDiario()
               {{29, 16, Forma::Valor, "VALOR"}, {45, 1, Forma::Texto, "TIPO_CC"}, {46, 6, Forma::Fixo, "000000"}}),
          kSqlSaldoInicial,
          {2, 3, 4},
-         [](ISagres& g, const QString& a) { return g.SaldoInicial(a); },
+         [](ISagres& g, const QString& a, const Dia&) { return g.SaldoInicial(a); },
          QStringLiteral("01"),
+         false},
+        {QStringLiteral("SaldoMensal"),
+         {2018, 2019, 2020, 2021},
+         51,
+         mais(contaBancaria(),
+              {{29, 16, Forma::Valor, "VALOR"}, {45, 1, Forma::Texto, "TIPO_CC"}, {46, 6, Forma::Fixo, "000000"}}),
+         kSqlSaldoMensal,
+         {2, 3, 4},
+         [](ISagres& g, const QString& a, const Dia&) { return g.SaldoMensal(a); },
+         QStringLiteral("03"),
          false},
         {QStringLiteral("ConciliacaoBancaria"),
          {2018, 2019, 2020, 2021},
@@ -1191,7 +1322,7 @@ std::vector<Registro> registrosCadastrosEDiario()
                         "from TBCONCILIACAO k join TBPCONTAS p on p.CODIGO = k.PCONTAS "
                         "where k.MMAA = :c and " CONTAS_BANCARIAS_DA_UNIDADE),
          {5},
-         [](ISagres& g, const QString& a) { return g.ConciliacaoBancaria(a); }},
+         [](ISagres& g, const QString& a, const Dia&) { return g.ConciliacaoBancaria(a); }},
         fornecedores(11),
         fornecedores(14),
         {QStringLiteral("Ordenador"),
@@ -1208,7 +1339,7 @@ std::vector<Registro> registrosCadastrosEDiario()
                         "select o.CPF, o.RESPONSAVEL from TBORGAO o where o.ORDENADOR = 'S' and o.UND_GESTORA = :ug "
                         "and o.CPF is distinct from (select CPF_GESTOR from TBEMPRESA where UND_GESTORA = :ug)"),
          {1, 2},
-         [](ISagres& g, const QString& a) { return g.Ordenador(a, {}); }},
+         [](ISagres& g, const QString& a, const Dia&) { return g.Ordenador(a, {}); }},
         {QStringLiteral("CodigoAgrupamentoFolhaPagamento"),
          {2018, 2019, 2020, 2021},
          102,
@@ -1221,7 +1352,7 @@ std::vector<Registro> registrosCadastrosEDiario()
          // In January every group of the unit.
          QStringLiteral("select CODIGO, DESCRICAO from TBGRUPOFOLHA where UND_GESTORA = :ug"),
          {1},
-         [](ISagres& g, const QString& a) { return g.CodigoAgrupamentoFolhaPagamento(a); },
+         [](ISagres& g, const QString& a, const Dia&) { return g.CodigoAgrupamentoFolhaPagamento(a); },
          QStringLiteral("01")},
         {QStringLiteral("RelacionamentoLiquidacaoCodigoAgrupamentoFolhaPagamento"),
          {2019, 2020, 2021},
@@ -1238,7 +1369,7 @@ std::vector<Registro> registrosCadastrosEDiario()
                         "else lpad(GRUPOFOLHA, 10, '0') end GRUPOFOLHA from TBLIQUIDACAO "
                         "where MMAA = :c and GRUPOFOLHA is not null and ORGAO in " ORGAOS_DA_UNIDADE),
          {3},
-         [](ISagres& g, const QString& a) {
+         [](ISagres& g, const QString& a, const Dia&) {
              return g.RelacionamentoLiquidacaoCodigoAgrupamentoFolhaPagamento(a, false);
          }},
         {QStringLiteral("RelacionamentoEmpenhoObra"),
@@ -1256,7 +1387,7 @@ std::vector<Registro> registrosCadastrosEDiario()
                         "join TBOBRA b on b.NUMERO = e.NUMEROOBRA and b.GERAR_INFO = 'S' "
                         "where e.MMAA = :c and e.ORGAO in " ORGAOS_DA_UNIDADE),
          {2},
-         [](ISagres& g, const QString& a) { return g.RelacionamentoEmpenhoObra(a); }},
+         [](ISagres& g, const QString& a, const Dia&) { return g.RelacionamentoEmpenhoObra(a); }},
         {QStringLiteral("RelacionamentoEmpenhoLicitacao"),
          {2018, 2019, 2020, 2021},
          41,
@@ -1272,7 +1403,7 @@ std::vector<Registro> registrosCadastrosEDiario()
          QStringLiteral("select ORGAO, NEMP, UND_GESTORA_LICI, NUMEROLICI, TPLICI from TBEMPENHO "
                         "where MMAA = :c and NUMEROLICI is not null and ORGAO in " ORGAOS_DA_UNIDADE),
          {2},
-         [](ISagres& g, const QString& a) { return g.RelacionamentoEmpenhoLicitacao(a); }},
+         [](ISagres& g, const QString& a, const Dia&) { return g.RelacionamentoEmpenhoLicitacao(a); }},
         {QStringLiteral("LancamentoContabil"),
          {2018, 2019, 2020, 2021},
          95,
@@ -1297,7 +1428,7 @@ std::vector<Registro> registrosCadastrosEDiario()
                         "substring(l.CLASSIFIC_DO from 1 for 7) NEMP from TBLANCONTABIL l "
                         "where " LINHAS_DIARIO_DA_UNIDADE),
          {1, 2, 3, 4},
-         [](ISagres& g, const QString& a) { return g.LancamentoContabil(a); }},
+         [](ISagres& g, const QString& a, const Dia&) { return g.LancamentoContabil(a); }},
         {QStringLiteral("DiarioFinanceiro"),
          {2018, 2019, 2020, 2021},
          180,
@@ -1317,38 +1448,121 @@ std::vector<Registro> registrosCadastrosEDiario()
                         " and not exists (select 1 from TBLANCONTABIL m where m.DIARIO_FIN = l.DIARIO_FIN "
                         "and m.NUMERO < l.NUMERO and m.MMAA = l.MMAA and m.UND_GESTORA = l.UND_GESTORA)"),
          {1},
-         [](ISagres& g, const QString& a) { return g.DiarioFinanceiro(a); }},
+         [](ISagres& g, const QString& a, const Dia&) { return g.DiarioFinanceiro(a); }},
     };
 }
 
 // The decree lines of the monthly budget update, by kind of credit: the
-// decrees but those numbered like a special or extraordinary credit, summed
-// per appropriation; %1 the kind of credit, %2 the amount, %3 the rows.
-const QString kLinhaDecreto = QStringLiteral(
-    "select o.UND_GESTORA, d.ANO, d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.NUMERO, "
-    "%1 CREDITO, substring(d.NDESP from 1 for 6) NDESP, d.FONTE, %2 VALOR "
-    "from TBDECRETO d join TBORGAO o on o.CODIGO = d.ORGAO "
-    "where d.MMAA = :c and d.NUMERO not in (select NUMERO from TBDECRETO where TIPO in ('E', 'X')) and %3 "
-    "group by o.UND_GESTORA, d.NUMERO, d.ANO, d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, "
-    "substring(d.NDESP from 1 for 6), d.FONTE, d.DATA, d.TIPO, d.LEI having %2 > 0");
-QString sqlLinhasDecreto()
+// decree lines `selecao` picks, summed per appropriation; %1 the kind of
+// credit, %2 the amount, %3 the rows, %4 the selection.
+const QString kLinhaDecreto =
+    QStringLiteral("select o.UND_GESTORA, d.ANO, d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.NUMERO, "
+                   "%1 CREDITO, substring(d.NDESP from 1 for 6) NDESP, d.FONTE, %2 VALOR "
+                   "from TBDECRETO d join TBORGAO o on o.CODIGO = d.ORGAO "
+                   "where d.MMAA = :c and %3 and %4 "
+                   "group by o.UND_GESTORA, d.NUMERO, d.ANO, d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, "
+                   "substring(d.NDESP from 1 for 6), d.FONTE, d.DATA, d.TIPO, d.LEI having %2 > 0");
+QString sqlLinhasDecreto(const QString& selecao)
 {
     const QString lei56 = QStringLiteral("d.LEI in (select NUMERO from TBLEIS where TIPO in (5, 6))");
-    const QString suplementacao = QStringLiteral("d.TIPO = 'S' and d.NDESP not starting with '9'");
+    auto doTipo = [](const char* tipo) {
+        return QStringLiteral("d.TIPO = '%1' and d.NDESP not starting with '9'").arg(QLatin1String(tipo));
+    };
+    auto linha = [&](const QString& credito, const char* valor, const QString& linhas) {
+        return kLinhaDecreto.arg(credito, QString::fromLatin1(valor), linhas, selecao);
+    };
     const QStringList partes = {
         // An intra-budget nature but in an annulment: its whole amount.
-        kLinhaDecreto.arg(QStringLiteral("'05'"), QStringLiteral("sum(d.VALOR)"),
-                          QStringLiteral("d.NDESP starting with '9' and d.TIPO <> 'A'")),
-        kLinhaDecreto.arg(QStringLiteral("case when %1 then '12' else '11' end").arg(lei56),
-                          QStringLiteral("sum(d.VALOR)"), QStringLiteral("d.TIPO = 'A'")),
-        kLinhaDecreto.arg(QStringLiteral("'02'"), QStringLiteral("sum(d.VALOR_SF)"), suplementacao),
-        kLinhaDecreto.arg(QStringLiteral("'03'"), QStringLiteral("sum(d.VALOR_EA)"), suplementacao),
-        kLinhaDecreto.arg(QStringLiteral("case when %1 then '13' else '04' end").arg(lei56),
-                          QStringLiteral("sum(d.VALOR_AD)"), suplementacao),
-        kLinhaDecreto.arg(QStringLiteral("'01'"), QStringLiteral("sum(d.VALOR_OC)"), suplementacao),
+        linha(QStringLiteral("'05'"), "sum(d.VALOR)", QStringLiteral("d.NDESP starting with '9' and d.TIPO <> 'A'")),
+        linha(QStringLiteral("case when %1 then '12' else '11' end").arg(lei56), "sum(d.VALOR)",
+              QStringLiteral("d.TIPO = 'A'")),
+        linha(QStringLiteral("'10'"), "sum(d.VALOR)", doTipo("X")),
+        linha(QStringLiteral("'02'"), "sum(d.VALOR_SF)", doTipo("S")),
+        linha(QStringLiteral("'03'"), "sum(d.VALOR_EA)", doTipo("S")),
+        linha(QStringLiteral("case when %1 then '13' else '04' end").arg(lei56), "sum(d.VALOR_AD)", doTipo("S")),
+        linha(QStringLiteral("'01'"), "sum(d.VALOR_OC)", doTipo("S")),
+        linha(QStringLiteral("'07'"), "sum(d.VALOR_SF)", doTipo("E")),
+        linha(QStringLiteral("'09'"), "sum(d.VALOR_EA)", doTipo("E")),
+        linha(QStringLiteral("'08'"), "sum(d.VALOR_AD)", doTipo("E")),
+        linha(QStringLiteral("'06'"), "sum(d.VALOR_OC)", doTipo("E")),
     };
     return partes.join(QStringLiteral(" union all "));
 }
+
+// The budget update's decree line up to its closing zeros, under the
+// managing unit of `ug`.
+std::vector<Campo> linhaAtualizacao(Campo ug)
+{
+    return {
+        ug,
+        {7, 4, Forma::Texto, "ANO"},
+        {11, 5, Forma::Texto, "ORGAO"},
+        {16, 2, Forma::Texto, "FUNCAO"},
+        {18, 3, Forma::Texto, "SUBFUNCAO"},
+        {21, 4, Forma::Texto, "PROGRAMA"},
+        {25, 4, Forma::Texto, "ACAO"},
+        {29, 6, Forma::Fixo, "000000"},
+        {35, 4, Forma::Texto, "NUMERO"},
+        {39, 4, Forma::Texto, "ANO"},
+        {43, 1, Forma::Fixo, "1"},
+        {44, 2, Forma::Texto, "CREDITO"},
+        {46, 6, Forma::Texto, "NDESP"},
+        {52, 1, Forma::Fixo, "1"},
+        {53, 3, Forma::Texto, "FONTE"},
+        {56, 16, Forma::Valor, "VALOR"},
+        {72, 6, Forma::Fixo, "000000"},
+    };
+}
+
+// The budget-structure files the 2018 update writes beside its own file.
+ArquivosAdicionaisSagres aoLadoDe(const QString& arquivo)
+{
+    return ArquivosAdicionaisSagres(QFileInfo(arquivo).absolutePath() + u'/');
+}
+
+// The appropriations of the law above zero, summed per line; %1 the managing
+// unit's column, %2 the organs read.
+const QString kSqlDotacao =
+    QStringLiteral("select %1 UND_GESTORA, l.ANOLOA, l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, "
+                   "substring(l.NDESP from 1 for 6) NATDESP, l.FONTE, sum(l.VL_LEIATUAL) VALOR "
+                   "from TBLOADESPESAS l join TBORGAO o on o.CODIGO = l.ORGAO "
+                   "where l.ANOLOA = substring(cast(:c as varchar(6)) from 3 for 4) and l.VL_LEIATUAL > 0 and %2 "
+                   "group by 1, 2, 3, 4, 5, 6, 7, 8, 9");
+
+Registro dotacao(std::vector<int> edicoes, const QString& sql)
+{
+    return {QStringLiteral("Dotacao"),
+            std::move(edicoes),
+            66,
+            {
+                {1, 6, Forma::Texto, "UND_GESTORA"},
+                {7, 4, Forma::Texto, "ANOLOA"},
+                {11, 5, Forma::Texto, "ORGAO"},
+                {16, 2, Forma::Texto, "FUNCAO"},
+                {18, 3, Forma::Texto, "SUBFUNCAO"},
+                {21, 4, Forma::Texto, "PROGRAMA"},
+                {25, 4, Forma::Texto, "ACAO"},
+                {29, 6, Forma::Fixo, "000000"},
+                {35, 6, Forma::Texto, "NATDESP"},
+                {41, 1, Forma::Fixo, "1"},
+                {42, 3, Forma::Texto, "FONTE"},
+                {45, 16, Forma::Valor, "VALOR"},
+                {61, 6, Forma::Fixo, "000000"},
+            },
+            sql,
+            {2, 3, 4, 5, 6, 8, 10},
+            [](ISagres& g, const QString& a, const Dia&) { return g.Dotacao(a, {}); },
+            QStringLiteral("01")};
+}
+
+// 2018 and 2019: the unit's organs, and the legislative's in the
+// executive's file (2018: unless the executive is another unit's).
+#define ORGAOS_2019(coluna)                                                                                            \
+    coluna " in (select CODIGO from TBORGAO where UND_GESTORA = :ug or (PODER = '1' and exists "                       \
+           "(select 1 from TBORGAO where PODER = '2' and UND_GESTORA = :ug)))"
+#define ORGAOS_2018(coluna)                                                                                            \
+    coluna " in (select CODIGO from TBORGAO where UND_GESTORA = :ug or (PODER = '1' and not exists "                   \
+           "(select 1 from TBORGAO where PODER = '2' and UND_GESTORA <> :ug)))"
 
 // The budget's structure and the credit changes, from 2020 under the managing
 // unit of each organ.
@@ -1365,7 +1579,7 @@ std::vector<Registro> registrosOrcamento()
              "where o.CODIGO in (select ORGAO from TBLOADESPESAS where ANOLOA = '2021' "
              "and VL_LEIATUAL is not null)"),
          {1},
-         [](ISagres& g, const QString& a) { return g.UnidadeOrcamentaria(a, {}); },
+         [](ISagres& g, const QString& a, const Dia&) { return g.UnidadeOrcamentaria(a, {}); },
          QStringLiteral("01"),
          false},
         {QStringLiteral("Programas"),
@@ -1381,7 +1595,7 @@ std::vector<Registro> registrosOrcamento()
              "from TBLOADESPESAS l join TBORGAO o on o.CODIGO = l.ORGAO join TBPROGRAMA p on p.CODIGO = l.PROGRAMA "
              "where l.ANOLOA = '2021' and l.VL_LEIATUAL is not null"),
          {0, 1},
-         [](ISagres& g, const QString& a) { return g.Programas(a, {}); },
+         [](ISagres& g, const QString& a, const Dia&) { return g.Programas(a, {}); },
          QStringLiteral("01")},
         {QStringLiteral("Acao"),
          {2020, 2021},
@@ -1392,34 +1606,15 @@ std::vector<Registro> registrosOrcamento()
                         "from TBLOADESPESAS l join TBORGAO o on o.CODIGO = l.ORGAO join TBACAO a on a.CODIGO = l.ACAO "
                         "where l.ANOLOA = '2021' and l.VL_LEIATUAL is not null"),
          {0, 1},
-         [](ISagres& g, const QString& a) { return g.Acao(a, {}); },
+         [](ISagres& g, const QString& a, const Dia&) { return g.Acao(a, {}); },
          QStringLiteral("01")},
-        {QStringLiteral("Dotacao"),
-         {2020, 2021},
-         66,
-         {
-             {1, 6, Forma::Texto, "UND_GESTORA"},
-             {7, 4, Forma::Texto, "ANOLOA"},
-             {11, 5, Forma::Texto, "ORGAO"},
-             {16, 2, Forma::Texto, "FUNCAO"},
-             {18, 3, Forma::Texto, "SUBFUNCAO"},
-             {21, 4, Forma::Texto, "PROGRAMA"},
-             {25, 4, Forma::Texto, "ACAO"},
-             {29, 6, Forma::Fixo, "000000"},
-             {35, 6, Forma::Texto, "NATDESP"},
-             {41, 1, Forma::Fixo, "1"},
-             {42, 3, Forma::Texto, "FONTE"},
-             {45, 16, Forma::Valor, "VALOR"},
-             {61, 6, Forma::Fixo, "000000"},
-         },
-         QStringLiteral("select o.UND_GESTORA, l.ANOLOA, l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, "
-                        "substring(l.NDESP from 1 for 6) NATDESP, l.FONTE, sum(l.VL_LEIATUAL) VALOR "
-                        "from TBLOADESPESAS l join TBORGAO o on o.CODIGO = l.ORGAO "
-                        "where l.ANOLOA = '2021' and l.VL_LEIATUAL > 0 "
-                        "group by 1, 2, 3, 4, 5, 6, 7, 8, 9"),
-         {2, 3, 4, 5, 6, 8, 10},
-         [](ISagres& g, const QString& a) { return g.Dotacao(a, {}); },
-         QStringLiteral("01")},
+        dotacao({2020, 2021}, kSqlDotacao.arg(QStringLiteral("o.UND_GESTORA"), QStringLiteral("1 = 1"))),
+        // 2019: the legislative unit only its own organs.
+        dotacao({2019}, kSqlDotacao.arg(QStringLiteral(UNIDADE_DO_ORGAO("o")),
+                                        QStringLiteral("(substring(cast(:ug as varchar(6)) from 1 for 1) <> '1' or "
+                                                       "l.ORGAO in " ORGAOS_DA_UNIDADE ")"))),
+        dotacao({2018},
+                kSqlDotacao.arg(QStringLiteral("cast(:ug as varchar(6))"), QStringLiteral(ORGAOS_2018("l.ORGAO")))),
         {QStringLiteral("ReceitaPrevista"),
          {2019, 2020, 2021},
          47,
@@ -1429,7 +1624,7 @@ std::vector<Registro> registrosOrcamento()
                         "from TBLOARECEITA l join TBRECEITA r on r.CODIGO = l.CODIGO and r.VERSAO = :versao "
                         "where l.ANOLOA = '2021' group by 1, 2, 3, 4 having sum(l.VL_LEIATUAL) <> 0"),
          {0, 2, 4, 5},
-         [](ISagres& g, const QString& a) { return g.ReceitaPrevista(a); },
+         [](ISagres& g, const QString& a, const Dia&) { return g.ReceitaPrevista(a); },
          QStringLiteral("01")},
         // Until 2019 the unit exporting, or the organ's own when its code
         // begins after "2"; 2018 always the unit exporting.
@@ -1442,7 +1637,7 @@ std::vector<Registro> registrosOrcamento()
                   "o.TIPOATO, o.PODER from TBORGAO o where o.CODIGO in (select ORGAO from TBLOADESPESAS "
                   "where ANOLOA = '2021' and VL_LEIATUAL is not null)"),
          {1},
-         [](ISagres& g, const QString& a) { return g.UnidadeOrcamentaria(a, {}); },
+         [](ISagres& g, const QString& a, const Dia&) { return g.UnidadeOrcamentaria(a, {}); },
          QStringLiteral("01"),
          false},
         {QStringLiteral("UnidadeOrcamentaria"),
@@ -1453,7 +1648,7 @@ std::vector<Registro> registrosOrcamento()
                         "where o.CODIGO in (select ORGAO from TBLOADESPESAS where ANOLOA = '2018' "
                         "and VL_LEIATUAL is not null)"),
          {1},
-         [](ISagres& g, const QString& a) { return g.UnidadeOrcamentaria(a, {}); },
+         [](ISagres& g, const QString& a, const Dia&) { return g.UnidadeOrcamentaria(a, {}); },
          QStringLiteral("01"),
          false},
         // Until 2019 each programme and action of the law once under the unit
@@ -1467,7 +1662,7 @@ std::vector<Registro> registrosOrcamento()
                         "where j.PROGRAMA = p.CODIGO order by j.CODIGO) OBJETIVO from TBPROGRAMA p "
                         "where p.CODIGO in (select PROGRAMA from TBLOADESPESAS where VL_LEIATUAL is not null)"),
          {0, 1},
-         [](ISagres& g, const QString& a) { return g.Programas(a, {}); },
+         [](ISagres& g, const QString& a, const Dia&) { return g.Programas(a, {}); },
          QStringLiteral("01"),
          false},
         {QStringLiteral("Acao"),
@@ -1478,7 +1673,7 @@ std::vector<Registro> registrosOrcamento()
                         "case a.TIPO when 'P' then '1' when 'A' then '2' else '0' end TIPO from TBACAO a "
                         "where a.CODIGO in (select ACAO from TBLOADESPESAS where VL_LEIATUAL is not null)"),
          {0, 1},
-         [](ISagres& g, const QString& a) { return g.Acao(a, {}); },
+         [](ISagres& g, const QString& a, const Dia&) { return g.Acao(a, {}); },
          QStringLiteral("01"),
          false},
         {QStringLiteral("ReceitaPrevista"),
@@ -1492,7 +1687,7 @@ std::vector<Registro> registrosOrcamento()
                         "where l.ANOLOA = '2018' and l.UND_GESTORA = :ug group by 1, 2, 3 "
                         "having sum(l.VL_LEIATUAL) <> 0"),
          {2, 4, 5},
-         [](ISagres& g, const QString& a) { return g.ReceitaPrevista(a); },
+         [](ISagres& g, const QString& a, const Dia&) { return g.ReceitaPrevista(a); },
          QStringLiteral("01")},
         // June and July 2020 only: every commitment of the unit up to the
         // competência with its kind of target. Only the 2020 layout writes it
@@ -1512,7 +1707,7 @@ std::vector<Registro> registrosOrcamento()
          QStringLiteral("select ORGAO, ANOLOA, NEMP, TPMETA from TBEMPENHO where substring(MMAA from 3 for 4) || "
                         "substring(MMAA from 1 for 2) <= '202006' and ORGAO in " ORGAOS_DA_UNIDADE),
          {3},
-         [](ISagres& g, const QString& a) { return g.RelacionamentoEmpenhoTipoMeta(a); },
+         [](ISagres& g, const QString& a, const Dia&) { return g.RelacionamentoEmpenhoTipoMeta(a); },
          QStringLiteral("06"),
          true,
          QStringLiteral("062020"),
@@ -1521,28 +1716,31 @@ std::vector<Registro> registrosOrcamento()
         {QStringLiteral("AtualizacaoOrcamentaria"),
          {2020, 2021},
          77,
-         {
-             {1, 6, Forma::Texto, "UND_GESTORA"},
-             {7, 4, Forma::Texto, "ANO"},
-             {11, 5, Forma::Texto, "ORGAO"},
-             {16, 2, Forma::Texto, "FUNCAO"},
-             {18, 3, Forma::Texto, "SUBFUNCAO"},
-             {21, 4, Forma::Texto, "PROGRAMA"},
-             {25, 4, Forma::Texto, "ACAO"},
-             {29, 6, Forma::Fixo, "000000"},
-             {35, 4, Forma::Texto, "NUMERO"},
-             {39, 4, Forma::Texto, "ANO"},
-             {43, 1, Forma::Fixo, "1"},
-             {44, 2, Forma::Texto, "CREDITO"},
-             {46, 6, Forma::Texto, "NDESP"},
-             {52, 1, Forma::Fixo, "1"},
-             {53, 3, Forma::Texto, "FONTE"},
-             {56, 16, Forma::Valor, "VALOR"},
-             {72, 6, Forma::Fixo, "000000"},
-         },
-         sqlLinhasDecreto(),
+         linhaAtualizacao({1, 6, Forma::Texto, "UND_GESTORA"}),
+         sqlLinhasDecreto(QStringLiteral("d.NUMERO not in (select NUMERO from TBDECRETO where TIPO in ('E', 'X'))")),
          {2, 3, 4, 5, 6, 8, 11, 12, 14},
-         [](ISagres& g, const QString& a) { return g.AtualizacaoOrcamentatia(a, {}, {}); },
+         [](ISagres& g, const QString& a, const Dia&) { return g.AtualizacaoOrcamentatia(a, {}, {}); },
+         QStringLiteral("03"),
+         false},
+        // Until 2019 under the unit exporting; 2019 without the decrees
+        // numbered like a special credit, 2018 with every decree.
+        {QStringLiteral("AtualizacaoOrcamentaria"),
+         {2019},
+         77,
+         linhaAtualizacao({1, 6, Forma::Fixo, "{ug}"}),
+         sqlLinhasDecreto(QStringLiteral(
+             "d.NUMERO not in (select NUMERO from TBDECRETO where TIPO = 'E') and " ORGAOS_2019("d.ORGAO"))),
+         {2, 3, 4, 5, 6, 8, 11, 12, 14},
+         [](ISagres& g, const QString& a, const Dia&) { return g.AtualizacaoOrcamentatia(a, {}, {}); },
+         QStringLiteral("03"),
+         false},
+        {QStringLiteral("AtualizacaoOrcamentaria"),
+         {2018},
+         77,
+         linhaAtualizacao({1, 6, Forma::Fixo, "{ug}"}),
+         sqlLinhasDecreto(QStringLiteral(ORGAOS_2018("d.ORGAO"))),
+         {2, 3, 4, 5, 6, 8, 11, 12, 14},
+         [](ISagres& g, const QString& a, const Dia&) { return g.AtualizacaoOrcamentatia(a, {}, aoLadoDe(a)); },
          QStringLiteral("03"),
          false},
         {QStringLiteral("DecretoseOficios"),
@@ -1555,14 +1753,19 @@ std::vector<Registro> registrosOrcamento()
              {15, 4, Forma::Texto, "ANO"},
              {19, 8, Forma::Texto, "LEI"},
              {27, 8, Forma::Data, "DATA"},
-             {35, 1, Forma::Fixo, "1"},
+             {35, 1, Forma::Texto, "ATO"},
              {36, 6, Forma::Fixo, "000000"},
          },
-         // The decrees of every organ in the executive's file (the letters
-         // follow them).
-         QStringLiteral("select NUMERO, ANO, DATA, LEI from TBDECRETO where MMAA = :c group by NUMERO, ANO, DATA, LEI"),
+         // The decrees (1) and the official letters (2) of every organ in the
+         // executive's file; a letter in the exercise year under the first
+         // budget law, dated by its reallocation rows.
+         QStringLiteral("select NUMERO, ANO, DATA, LEI, '1' ATO from TBDECRETO where MMAA = :c "
+                        "group by NUMERO, ANO, DATA, LEI union all "
+                        "select r.OFICIO, substring(cast(:c as varchar(6)) from 3 for 4), min(r.DATA), "
+                        "(select first 1 NUMERO from TBLEIS where TIPO = 0 order by NUMERO), '2' "
+                        "from TBREMANEJAMENTO r where r.MMAA = :c and r.OFICIO is not null group by r.OFICIO"),
          {2, 1, 6},
-         [](ISagres& g, const QString& a) { return g.Decretos(a, {}); },
+         [](ISagres& g, const QString& a, const Dia&) { return g.Decretos(a, {}); },
          QStringLiteral("03"),
          false},
     };
@@ -1582,7 +1785,7 @@ std::vector<Registro> registrosProposta()
                   "o.PODER from TBORGAO o where o.CODIGO in (select ORGAO from TBLOADESPESAS "
                   "where ANOLOA = '2022' and VL_PROPOSTA is not null)"),
          {1},
-         [](ISagres& g, const QString& a) { return g.PLOAUnidadeOrcamentaria(a); }},
+         [](ISagres& g, const QString& a, const Dia&) { return g.PLOAUnidadeOrcamentaria(a); }},
         {QStringLiteral("PloaPrograma"),
          {2019, 2020, 2021},
          232,
@@ -1594,7 +1797,7 @@ std::vector<Registro> registrosProposta()
                         "where p.CODIGO in (select PROGRAMA from TBLOADESPESAS where ANOLOA = '2022' "
                         "and VL_PROPOSTA is not null)"),
          {0, 1},
-         [](ISagres& g, const QString& a) { return g.PLOAPrograma(a); },
+         [](ISagres& g, const QString& a, const Dia&) { return g.PLOAPrograma(a); },
          QStringLiteral("03"),
          false},
         {QStringLiteral("PloaAcao"),
@@ -1606,7 +1809,7 @@ std::vector<Registro> registrosProposta()
                         "where a.CODIGO in (select ACAO from TBLOADESPESAS where ANOLOA = '2022' "
                         "and VL_PROPOSTA is not null)"),
          {0, 1},
-         [](ISagres& g, const QString& a) { return g.PLOAAcao(a); },
+         [](ISagres& g, const QString& a, const Dia&) { return g.PLOAAcao(a); },
          QStringLiteral("03"),
          false},
         {QStringLiteral("PloaDotacao"),
@@ -1631,7 +1834,7 @@ std::vector<Registro> registrosProposta()
                   "from TBLOADESPESAS l join TBORGAO o on o.CODIGO = l.ORGAO "
                   "where l.ANOLOA = '2022' and l.VL_PROPOSTA > 0 group by 1, 2, 3, 4, 5, 6, 7, 8, 9"),
          {2, 3, 4, 5, 6, 7, 9},
-         [](ISagres& g, const QString& a) { return g.PLOADotacao(a); }},
+         [](ISagres& g, const QString& a, const Dia&) { return g.PLOADotacao(a); }},
         // Until 2020 under the national code; from 2021 the first eight
         // characters of the program's own code.
         {QStringLiteral("PloaReceitaPrevista"),
@@ -1642,7 +1845,7 @@ std::vector<Registro> registrosProposta()
                         "from TBLOARECEITA l join TBRECEITA r on r.CODIGO = l.CODIGO and r.VERSAO = :versao "
                         "where l.ANOLOA = '2022' group by 1, 2, 3, 4 having sum(l.VL_PROPOSTA) > 0"),
          {0, 2, 4, 5},
-         [](ISagres& g, const QString& a) { return g.PLOAReceitaPrevista(a); }},
+         [](ISagres& g, const QString& a, const Dia&) { return g.PLOAReceitaPrevista(a); }},
         {QStringLiteral("PloaReceitaPrevista"),
          {2021},
          41,
@@ -1654,7 +1857,7 @@ std::vector<Registro> registrosProposta()
                         "from TBLOARECEITA l join TBRECEITA r on r.CODIGO = l.CODIGO and r.VERSAO = 3 "
                         "where l.ANOLOA = '2022' group by 1, 2, 3, 4 having sum(l.VL_PROPOSTA) > 0"),
          {0, 2, 4, 5},
-         [](ISagres&, const QString& a) {
+         [](ISagres&, const QString& a, const Dia&) {
              TSagres2021 g(ContextoSagres{&anoPosicoesSagres(2021), QStringLiteral("032021"), kUnidadeSagres, 3});
              return g.PLOAReceitaPrevista(a);
          }},
@@ -1677,7 +1880,7 @@ TEST_P(PosicoesSagres, CadaCampoNaPosicaoDaTabelaDoTribunal)
 std::string nomeDoCaso(const ::testing::TestParamInfo<Registro>& info)
 {
     return info.param.nome.toStdString() + std::to_string(info.param.comprimento) + '_' +
-           std::to_string(info.param.edicoes.front());
+           std::to_string(info.param.edicoes.front()) + (info.param.sqlDia.isEmpty() ? "" : "_diario");
 }
 
 INSTANTIATE_TEST_SUITE_P(Movimento, PosicoesSagres, ::testing::ValuesIn(registrosMovimento()), nomeDoCaso);
