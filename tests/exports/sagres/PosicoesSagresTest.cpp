@@ -64,6 +64,8 @@ struct Registro {
     // column the day narrows.
     QString sqlDia = {};
     ColunaDia colunaDia = ColunaDia::Data;
+    // Told apart from another case of the same file and line.
+    QString sufixo = {};
 };
 
 void PrintTo(const Registro& r, std::ostream* os)
@@ -1564,6 +1566,42 @@ Registro dotacao(std::vector<int> edicoes, const QString& sql)
     coluna " in (select CODIGO from TBORGAO where UND_GESTORA = :ug or (PODER = '1' and not exists "                   \
            "(select 1 from TBORGAO where PODER = '2' and UND_GESTORA <> :ug)))"
 
+// The decrees file of the month `mes`.
+Registro decretosEOficios(const QString& mes, const QString& sufixo = {})
+{
+    return {QStringLiteral("DecretoseOficios"),
+            {2018, 2019, 2020, 2021},
+            41,
+            {
+                {1, 6, Forma::Fixo, "{ug}"},
+                {7, 4, Forma::Texto, "ANO"},
+                {11, 4, Forma::Texto, "NUMERO"},
+                {15, 4, Forma::Texto, "ANO"},
+                {19, 8, Forma::Texto, "LEI"},
+                {27, 8, Forma::Data, "DATA"},
+                {35, 1, Forma::Texto, "ATO"},
+                {36, 6, Forma::Fixo, "000000"},
+            },
+            // The decrees (1) and the official letters (2) of every organ in the
+            // executive's file; a letter in the exercise year under the first
+            // budget law, dated by its reallocation rows.
+            QStringLiteral("select NUMERO, ANO, DATA, LEI, '1' ATO from TBDECRETO where MMAA = :c "
+                           "group by NUMERO, ANO, DATA, LEI union all "
+                           "select r.OFICIO, substring(cast(:c as varchar(6)) from 3 for 4), min(r.DATA), "
+                           "(select first 1 NUMERO from TBLEIS where TIPO = 0 order by NUMERO), '2' "
+                           "from TBREMANEJAMENTO r where r.MMAA = :c and r.OFICIO is not null group by r.OFICIO"),
+            {2, 1, 6},
+            [](ISagres& g, const QString& a, const Dia&) { return g.Decretos(a, {}); },
+            mes,
+            false,
+            {},
+            {},
+            0,
+            {},
+            ColunaDia::Data,
+            sufixo};
+}
+
 // The budget's structure and the credit changes, from 2020 under the managing
 // unit of each organ.
 std::vector<Registro> registrosOrcamento()
@@ -1743,31 +1781,9 @@ std::vector<Registro> registrosOrcamento()
          [](ISagres& g, const QString& a, const Dia&) { return g.AtualizacaoOrcamentatia(a, {}, aoLadoDe(a)); },
          QStringLiteral("03"),
          false},
-        {QStringLiteral("DecretoseOficios"),
-         {2018, 2019, 2020, 2021},
-         41,
-         {
-             {1, 6, Forma::Fixo, "{ug}"},
-             {7, 4, Forma::Texto, "ANO"},
-             {11, 4, Forma::Texto, "NUMERO"},
-             {15, 4, Forma::Texto, "ANO"},
-             {19, 8, Forma::Texto, "LEI"},
-             {27, 8, Forma::Data, "DATA"},
-             {35, 1, Forma::Texto, "ATO"},
-             {36, 6, Forma::Fixo, "000000"},
-         },
-         // The decrees (1) and the official letters (2) of every organ in the
-         // executive's file; a letter in the exercise year under the first
-         // budget law, dated by its reallocation rows.
-         QStringLiteral("select NUMERO, ANO, DATA, LEI, '1' ATO from TBDECRETO where MMAA = :c "
-                        "group by NUMERO, ANO, DATA, LEI union all "
-                        "select r.OFICIO, substring(cast(:c as varchar(6)) from 3 for 4), min(r.DATA), "
-                        "(select first 1 NUMERO from TBLEIS where TIPO = 0 order by NUMERO), '2' "
-                        "from TBREMANEJAMENTO r where r.MMAA = :c and r.OFICIO is not null group by r.OFICIO"),
-         {2, 1, 6},
-         [](ISagres& g, const QString& a, const Dia&) { return g.Decretos(a, {}); },
-         QStringLiteral("03"),
-         false},
+        decretosEOficios(QStringLiteral("03")),
+        // May: the official letters of the generated years.
+        decretosEOficios(QStringLiteral("05"), QStringLiteral("_oficios")),
     };
 }
 
@@ -1880,7 +1896,8 @@ TEST_P(PosicoesSagres, CadaCampoNaPosicaoDaTabelaDoTribunal)
 std::string nomeDoCaso(const ::testing::TestParamInfo<Registro>& info)
 {
     return info.param.nome.toStdString() + std::to_string(info.param.comprimento) + '_' +
-           std::to_string(info.param.edicoes.front()) + (info.param.sqlDia.isEmpty() ? "" : "_diario");
+           std::to_string(info.param.edicoes.front()) + (info.param.sqlDia.isEmpty() ? "" : "_diario") +
+           info.param.sufixo.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Movimento, PosicoesSagres, ::testing::ValuesIn(registrosMovimento()), nomeDoCaso);
