@@ -1459,7 +1459,7 @@ std::vector<Registro> registrosCadastrosEDiario()
 // credit, %2 the amount, %3 the rows, %4 the selection.
 const QString kLinhaDecreto =
     QStringLiteral("select o.UND_GESTORA, d.ANO, d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.NUMERO, "
-                   "%1 CREDITO, substring(d.NDESP from 1 for 6) NDESP, d.FONTE, %2 VALOR "
+                   "'1' ATO, %1 CREDITO, substring(d.NDESP from 1 for 6) NDESP, d.FONTE, %2 VALOR "
                    "from TBDECRETO d join TBORGAO o on o.CODIGO = d.ORGAO "
                    "where d.MMAA = :c and %3 and %4 "
                    "group by o.UND_GESTORA, d.NUMERO, d.ANO, d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, "
@@ -1491,8 +1491,8 @@ QString sqlLinhasDecreto(const QString& selecao)
     return partes.join(QStringLiteral(" union all "));
 }
 
-// The budget update's decree line up to its closing zeros, under the
-// managing unit of `ug`.
+// The budget update's line of a decree (act 1) or of an official letter
+// (act 2), under the managing unit of `ug`.
 std::vector<Campo> linhaAtualizacao(Campo ug)
 {
     return {
@@ -1506,7 +1506,7 @@ std::vector<Campo> linhaAtualizacao(Campo ug)
         {29, 6, Forma::Fixo, "000000"},
         {35, 4, Forma::Texto, "NUMERO"},
         {39, 4, Forma::Texto, "ANO"},
-        {43, 1, Forma::Fixo, "1"},
+        {43, 1, Forma::Texto, "ATO"},
         {44, 2, Forma::Texto, "CREDITO"},
         {46, 6, Forma::Texto, "NDESP"},
         {52, 1, Forma::Fixo, "1"},
@@ -1600,6 +1600,50 @@ Registro decretosEOficios(const QString& mes, const QString& sufixo = {})
             {},
             ColunaDia::Data,
             sufixo};
+}
+
+// The budget update's letter lines: the reallocation rows of the
+// competência that carry a letter, summed per appropriation and side, in the
+// exercise year; "14" the side that gives, "15" the side that receives. %1
+// the managing unit's column, %2 the rows read.
+const QString kLinhaOficio = QStringLiteral(
+    "select %1 UND_GESTORA, substring(cast(:c as varchar(6)) from 3 for 4) ANO, r.ORGAO, r.FUNCAO, r.SUBFUNCAO, "
+    "r.PROGRAMA, r.ACAO, r.OFICIO NUMERO, '2' ATO, "
+    "case r.TIPO when 'A' then '14' when 'S' then '15' else '  ' end CREDITO, "
+    "substring(r.NDESP from 1 for 6) NDESP, r.FONTE, sum(r.VALOR) VALOR "
+    "from TBREMANEJAMENTO r join TBORGAO o on o.CODIGO = r.ORGAO "
+    "where r.OFICIO is not null and r.MMAA = :c and %2 group by 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12");
+
+// From 2020 the monthly file leaves out the letters that touch an
+// appropriation entered since the competência's first day (those go with
+// the daily capture).
+#define OFICIOS_SEM_DOTACAO_NOVA                                                                                       \
+    "not exists (select 1 from TBREMANEJAMENTO x join TBLOADESPESAS l on l.ORGAO = x.ORGAO "                           \
+    "and l.FUNCAO = x.FUNCAO and l.SUBFUNCAO = x.SUBFUNCAO and l.PROGRAMA = x.PROGRAMA and l.ACAO = x.ACAO "           \
+    "and substring(l.NDESP from 1 for 6) = substring(x.NDESP from 1 for 6) and l.FONTE = x.FONTE "                     \
+    "where x.OFICIO = r.OFICIO and l.ANOLOA = substring(cast(:c as varchar(6)) from 3 for 4) and l.DATALAN >= "        \
+    "cast(substring(cast(:c as varchar(6)) from 3 for 4) || '-' || substring(cast(:c as varchar(6)) from 1 for 2) "    \
+    "|| '-01' as date))"
+
+// The budget update of May, whose letters the generated years carry (and no
+// decree).
+Registro atualizacaoOficios(std::vector<int> edicoes, Campo ug, const QString& sql, Escrita escrever)
+{
+    return {QStringLiteral("AtualizacaoOrcamentaria"),
+            std::move(edicoes),
+            77,
+            linhaAtualizacao(ug),
+            sql,
+            {2, 3, 4, 5, 6, 8, 11, 12, 14},
+            std::move(escrever),
+            QStringLiteral("05"),
+            true,
+            {},
+            {},
+            0,
+            {},
+            ColunaDia::Data,
+            QStringLiteral("_oficios")};
 }
 
 // The budget's structure and the credit changes, from 2020 under the managing
@@ -1781,6 +1825,18 @@ std::vector<Registro> registrosOrcamento()
          [](ISagres& g, const QString& a, const Dia&) { return g.AtualizacaoOrcamentatia(a, {}, aoLadoDe(a)); },
          QStringLiteral("03"),
          false},
+        atualizacaoOficios(
+            {2020, 2021}, {1, 6, Forma::Texto, "UND_GESTORA"},
+            kLinhaOficio.arg(QStringLiteral("o.UND_GESTORA"), QStringLiteral(OFICIOS_SEM_DOTACAO_NOVA)),
+            [](ISagres& g, const QString& a, const Dia&) { return g.AtualizacaoOrcamentatia(a, {}, {}); }),
+        atualizacaoOficios(
+            {2019}, {1, 6, Forma::Fixo, "{ug}"},
+            kLinhaOficio.arg(QStringLiteral("o.UND_GESTORA"), QStringLiteral(ORGAOS_2019("r.ORGAO"))),
+            [](ISagres& g, const QString& a, const Dia&) { return g.AtualizacaoOrcamentatia(a, {}, {}); }),
+        atualizacaoOficios(
+            {2018}, {1, 6, Forma::Fixo, "{ug}"},
+            kLinhaOficio.arg(QStringLiteral("o.UND_GESTORA"), QStringLiteral(ORGAOS_2018("r.ORGAO"))),
+            [](ISagres& g, const QString& a, const Dia&) { return g.AtualizacaoOrcamentatia(a, {}, aoLadoDe(a)); }),
         decretosEOficios(QStringLiteral("03")),
         // May: the official letters of the generated years.
         decretosEOficios(QStringLiteral("05"), QStringLiteral("_oficios")),
