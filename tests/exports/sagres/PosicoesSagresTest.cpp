@@ -239,6 +239,11 @@ bool conferir(const Registro& r, int edicao)
 // its own, or the organ's when that one's code begins after "2".
 #define UNIDADE_DO_ORGAO(o) "case when " o ".UND_GESTORA > '3' then " o ".UND_GESTORA else cast(:ug as varchar(6)) end"
 
+// The competência's year and month, and its first day.
+#define ANO_DA_COMPETENCIA "substring(cast(:c as varchar(6)) from 3 for 4)"
+#define MES_DA_COMPETENCIA "substring(cast(:c as varchar(6)) from 1 for 2)"
+#define PRIMEIRO_DIA_DA_COMPETENCIA "cast(" ANO_DA_COMPETENCIA " || '-' || " MES_DA_COMPETENCIA " || '-01' as date)"
+
 // The organs of the unit, for the selections.
 #define ORGAOS_DA_UNIDADE "(select CODIGO from TBORGAO where UND_GESTORA = :ug)"
 
@@ -1170,14 +1175,13 @@ const QString kSqlSaldoMensal = QStringLiteral(
     "when c.DC = '+' and ((c.OE = 2 and c.TPLANCAMENTO = 1) or (c.OE = 1 and c.TPLANCAMENTO = 1 and "
     "c.TIPO_LAN_REC = 1) or (c.OE = 1 and c.TPLANCAMENTO = 2 and c.TIPO_LAN_REC > 1)) then c.VALOR "
     "when c.DC = '+' then -c.VALOR when c.TPLANCAMENTO = 1 then -c.VALOR else c.VALOR end) from TBCAIXA c "
-    "where c.DATAMOV < dateadd(1 month to cast(substring(cast(:c as varchar(6)) from 3 for 4) || '-' || "
-    "substring(cast(:c as varchar(6)) from 1 for 2) || '-01' as date)) and c.RD not in (0, 4) "
+    "where c.DATAMOV < dateadd(1 month to " PRIMEIRO_DIA_DA_COMPETENCIA ") and c.RD not in (0, 4) "
     "and c.RETENCAO = 'N' and (c.CODCONTA = p.CODIGO or c.CHAVE = p.CODIGO)), 0) + "
     "coalesce((select sum(case when k.TIPO in ('2', '3') then -k.VALOR else k.VALOR end) from TBCONCILIACAO k "
     "where k.MMAA = :c and k.PCONTAS = p.CODIGO), 0) VALOR "
     "from TBPCONTAS p where p.CA = '1' and p.CONTABIL_PCASP > '111110100' and " CONTAS_BANCARIAS_DA_UNIDADE
-    " and substring(p.MMAA from 3 for 4) || substring(p.MMAA from 1 for 2) <= "
-    "substring(cast(:c as varchar(6)) from 3 for 4) || substring(cast(:c as varchar(6)) from 1 for 2)");
+    " and substring(p.MMAA from 3 for 4) || substring(p.MMAA from 1 for 2) <= " ANO_DA_COMPETENCIA
+    " || " MES_DA_COMPETENCIA);
 
 Registro cadastroContas(std::vector<int> edicoes, const QString& condicao)
 {
@@ -1528,7 +1532,7 @@ const QString kSqlDotacao =
     QStringLiteral("select %1 UND_GESTORA, l.ANOLOA, l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, "
                    "substring(l.NDESP from 1 for 6) NATDESP, l.FONTE, sum(l.VL_LEIATUAL) VALOR "
                    "from TBLOADESPESAS l join TBORGAO o on o.CODIGO = l.ORGAO "
-                   "where l.ANOLOA = substring(cast(:c as varchar(6)) from 3 for 4) and l.VL_LEIATUAL > 0 and %2 "
+                   "where l.ANOLOA = " ANO_DA_COMPETENCIA " and l.VL_LEIATUAL > 0 and %2 "
                    "group by 1, 2, 3, 4, 5, 6, 7, 8, 9");
 
 Registro dotacao(std::vector<int> edicoes, const QString& sql)
@@ -1587,7 +1591,7 @@ Registro decretosEOficios(const QString& mes, const QString& sufixo = {})
             // budget law, dated by its reallocation rows.
             QStringLiteral("select NUMERO, ANO, DATA, LEI, '1' ATO from TBDECRETO where MMAA = :c "
                            "group by NUMERO, ANO, DATA, LEI union all "
-                           "select r.OFICIO, substring(cast(:c as varchar(6)) from 3 for 4), min(r.DATA), "
+                           "select r.OFICIO, " ANO_DA_COMPETENCIA ", min(r.DATA), "
                            "(select first 1 NUMERO from TBLEIS where TIPO = 0 order by NUMERO), '2' "
                            "from TBREMANEJAMENTO r where r.MMAA = :c and r.OFICIO is not null group by r.OFICIO"),
             {2, 1, 6},
@@ -1606,13 +1610,13 @@ Registro decretosEOficios(const QString& mes, const QString& sufixo = {})
 // competência that carry a letter, summed per appropriation and side, in the
 // exercise year; "14" the side that gives, "15" the side that receives. %1
 // the managing unit's column, %2 the rows read.
-const QString kLinhaOficio = QStringLiteral(
-    "select %1 UND_GESTORA, substring(cast(:c as varchar(6)) from 3 for 4) ANO, r.ORGAO, r.FUNCAO, r.SUBFUNCAO, "
-    "r.PROGRAMA, r.ACAO, r.OFICIO NUMERO, '2' ATO, "
-    "case r.TIPO when 'A' then '14' when 'S' then '15' else '  ' end CREDITO, "
-    "substring(r.NDESP from 1 for 6) NDESP, r.FONTE, sum(r.VALOR) VALOR "
-    "from TBREMANEJAMENTO r join TBORGAO o on o.CODIGO = r.ORGAO "
-    "where r.OFICIO is not null and r.MMAA = :c and %2 group by 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12");
+const QString kLinhaOficio =
+    QStringLiteral("select %1 UND_GESTORA, " ANO_DA_COMPETENCIA " ANO, r.ORGAO, r.FUNCAO, r.SUBFUNCAO, "
+                   "r.PROGRAMA, r.ACAO, r.OFICIO NUMERO, '2' ATO, "
+                   "case r.TIPO when 'A' then '14' when 'S' then '15' else '  ' end CREDITO, "
+                   "substring(r.NDESP from 1 for 6) NDESP, r.FONTE, sum(r.VALOR) VALOR "
+                   "from TBREMANEJAMENTO r join TBORGAO o on o.CODIGO = r.ORGAO "
+                   "where r.OFICIO is not null and r.MMAA = :c and %2 group by 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12");
 
 // From 2020 the monthly file leaves out the letters that touch an
 // appropriation entered since the competência's first day (those go with
@@ -1621,9 +1625,8 @@ const QString kLinhaOficio = QStringLiteral(
     "not exists (select 1 from TBREMANEJAMENTO x join TBLOADESPESAS l on l.ORGAO = x.ORGAO "                           \
     "and l.FUNCAO = x.FUNCAO and l.SUBFUNCAO = x.SUBFUNCAO and l.PROGRAMA = x.PROGRAMA and l.ACAO = x.ACAO "           \
     "and substring(l.NDESP from 1 for 6) = substring(x.NDESP from 1 for 6) and l.FONTE = x.FONTE "                     \
-    "where x.OFICIO = r.OFICIO and l.ANOLOA = substring(cast(:c as varchar(6)) from 3 for 4) and l.DATALAN >= "        \
-    "cast(substring(cast(:c as varchar(6)) from 3 for 4) || '-' || substring(cast(:c as varchar(6)) from 1 for 2) "    \
-    "|| '-01' as date))"
+    "where x.OFICIO = r.OFICIO and l.ANOLOA = " ANO_DA_COMPETENCIA " and l.DATALAN >= " PRIMEIRO_DIA_DA_COMPETENCIA    \
+    ")"
 
 // The budget update of May, whose letters the generated years carry (and no
 // decree).
