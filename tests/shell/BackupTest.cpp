@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <csignal>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <zip.h>
@@ -602,10 +603,15 @@ TEST_F(BackupTeste, AYearLeftOpenByAStoppedProgramIsCheckedBeforeItOpens)
 // closes the databases and takes the year's in-use mark away.
 TEST_F(BackupTeste, ASigtermEndsTheProgramAsClosingItsMainWindowDoes)
 {
+    // The process's application when an earlier test of the process made
+    // one (a second at once would take its place), else this test's own.
     int argc = 1;
     char arg0[] = "t";
     char* argv[] = {arg0};
-    QCoreApplication app(argc, argv);
+    std::optional<QCoreApplication> propria;
+    if (!QCoreApplication::instance())
+        propria.emplace(argc, argv);
+    QObject guarda; // what the guard below lives on: gone with this test
     BancoAno().disconnect();
     acesso();
     UnidadeTrabalho u;
@@ -629,13 +635,13 @@ TEST_F(BackupTeste, ASigtermEndsTheProgramAsClosingItsMainWindowDoes)
             seguinte.exec();
             seguinteTerminou = true;
         });
-        // Tied to this test's application, so the guard dies with it and
-        // never fires in a later test of the same process.
-        QTimer::singleShot(30000, &app, [&] {
+        // Tied to this test, so the guard never fires in a later test of the
+        // same process.
+        QTimer::singleShot(30000, &guarda, [&] {
             ADD_FAILURE() << "the signal ended no loop";
             QCoreApplication::exit(1);
         });
-        EXPECT_EQ(app.exec(), 0);
+        EXPECT_EQ(QCoreApplication::exec(), 0);
         EXPECT_TRUE(termino.recebido());
         EXPECT_TRUE(dialogoTerminou);
         EXPECT_TRUE(seguinteTerminou);
