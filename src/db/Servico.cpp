@@ -70,22 +70,23 @@ void executar(const QString& servidor, const std::function<void(ThrowStatusWrapp
         svc->start(&st, inicio->getBufferLength(&st), inicio->getBuffer(&st));
 
         const unsigned char pedido[] = {isc_info_svc_line};
+        const unsigned char pedidoFim[] = {isc_info_svc_running};
         unsigned char resposta[4096];
         for (;;) {
             svc->query(&st, 0, nullptr, sizeof pedido, pedido, sizeof resposta, resposta);
-            // An empty line after the tag means the service has finished.
-            if (resposta[0] != isc_info_svc_line)
-                break;
-            const unsigned tamanho = static_cast<unsigned>(resposta[1]) | (static_cast<unsigned>(resposta[2]) << 8);
-            if (tamanho == 0)
-                break;
-            if (saida)
-                *saida << QString::fromUtf8(reinterpret_cast<const char*>(resposta + 3), int(tamanho));
-        }
-        // The output can run dry before the engine is done (the backup file
-        // still being written): wait until the service says it has stopped.
-        const unsigned char pedidoFim[] = {isc_info_svc_running};
-        for (;;) {
+            if (resposta[0] == isc_info_svc_line) {
+                const unsigned tamanho = static_cast<unsigned>(resposta[1]) | (static_cast<unsigned>(resposta[2]) << 8);
+                if (tamanho > 0) {
+                    if (saida)
+                        *saida << QString::fromUtf8(reinterpret_cast<const char*>(resposta + 3), int(tamanho));
+                    continue;
+                }
+            }
+            // No line now. The output can run dry before the engine is done
+            // (the backup file still being written): until the service says
+            // it has stopped, wait and read on. Only polling whether it runs
+            // would leave its later lines unread, and an engine whose output
+            // buffer is full waits for its reader forever.
             svc->query(&st, 0, nullptr, sizeof pedidoFim, pedidoFim, sizeof resposta, resposta);
             if (resposta[0] != isc_info_svc_running || isc_portable_integer(resposta + 1, 4) == 0)
                 break;
