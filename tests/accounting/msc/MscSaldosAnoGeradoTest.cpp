@@ -1,0 +1,137 @@
+// Generated years of every edition read as a city's December and closing MSC:
+// no bank key (account, PO, FR, CO) ends below zero, and no control account
+// of classes 6 and 8 ends against the nature the year's PCASP chart gives it.
+// A year booked as a city books it (last year's restos paid from last year's
+// cash, the FUNDEB deductions made, one fonte detail per body) holds both;
+// the journal is rebuilt from the year's rows and the files written through
+// the MSC writer, then read back line by line.
+#include "TempProgramFolder.h"
+#include "VerificadorMSC.h"
+
+#include "AnosGeradosTeste.h"
+#include "GeradorAno.h"
+#include "accounting/lancamentos/GeracaoLancamentos.h"
+#include "accounting/msc/ArquivoMSC.h"
+#include "accounting/msc/ValidacaoMSC.h"
+#include "core/Contexto.h"
+#include "db/Database.h"
+#include "db/Query.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+
+namespace tavrin::test {
+
+namespace {
+
+// The generator's one commitment of an appropriation the budget lacks
+// (função 11, subfunção 334), kept on purpose for the RREO annexes that read
+// a função without appropriation: its credit keys end against their nature
+// by design, and are left out here.
+const QString kFsEmpenhoSemDotacao = QStringLiteral("11334");
+
+struct AnoSaldos {
+    int ano;
+    std::uint64_t semente;
+};
+
+class MscSaldosAnoGerado : public ::testing::TestWithParam<AnoSaldos> {
+protected:
+    void SetUp() override
+    {
+        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(GetParam().semente);
+        p.ano = GetParam().ano;
+        p.receitasFiscais = true;
+        abrirAnoGerado(banco, pasta.path() + QStringLiteral("ano-saldos.fdb"), p);
+        ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
+        const ResultadoGeracao r =
+            gerarLancamentosContabeis(banco, ModoGeracao::AteCompetencia, Competencia(12, p.ano));
+        ASSERT_FALSE(r.falhou) << r.texto.toStdString();
+        validarInformacoesComplementaresMSC(banco, p.ano);
+    }
+
+    // The value of the pair tagged `tipo` in a key of the file ("" without one).
+    static QString item(const QStringList& chave, const char* tipo)
+    {
+        for (int i = 1; i + 1 < chave.size(); i += 2)
+            if (chave[i + 1] == QLatin1String(tipo))
+                return chave[i];
+        return {};
+    }
+
+    // The keys of `arquivo` that end where a city's books never do.
+    QStringList saldosImpossiveis(const QString& arquivo)
+    {
+        std::set<QString> bancos;
+        db::Query q(banco);
+        q.setSql(QStringLiteral("select distinct CONTABIL_PCASP from TBPCONTAS where TIPOCONTA = '1'"));
+        q.open();
+        for (; !q.eof(); q.next())
+            bancos.insert(q.field(0).asString().trimmed());
+        std::map<QString, QString> natureza;
+        q.setSql(QStringLiteral("select CODIGO, NATUREZA from TBCONTABIL_PCASP where CODIGO starting with '6' or "
+                                "CODIGO starting with '8'"));
+        q.open();
+        for (; !q.eof(); q.next())
+            natureza[q.field(0).asString().trimmed()] = q.field(1).asString().trimmed();
+
+        QStringList faltas;
+        int contas = 0;
+        for (const auto& [chave, valores] : valoresPorChave(arquivo)) {
+            const auto fim = valores.find(QStringLiteral("ending_balance"));
+            if (fim == valores.end() || fim->second.isZero())
+                continue;
+            const QStringList partes = chave.split(u';');
+            const QString& conta = partes.front();
+            const Currency saldo = fim->second; // debit +, credit -
+            if (bancos.count(conta)) {
+                ++contas;
+                if (saldo < Currency())
+                    faltas << QStringLiteral("banco %1: termina em %2").arg(chave, saldo.format());
+                continue;
+            }
+            const auto n = natureza.find(conta);
+            if (n == natureza.end() || item(partes, "FS") == kFsEmpenhoSemDotacao)
+                continue;
+            ++contas;
+            if ((n->second == u"D" && saldo < Currency()) || (n->second == u"C" && saldo > Currency()))
+                faltas << QStringLiteral("controle %1 (natureza %2): termina em %3")
+                              .arg(chave, n->second, saldo.format());
+        }
+        if (contas == 0)
+            faltas << QStringLiteral("nenhum banco nem conta de controle com saldo no arquivo");
+        return faltas;
+    }
+
+    TempProgramFolder pasta;
+    db::Database banco;
+};
+
+} // namespace
+
+TEST_P(MscSaldosAnoGerado, NoBankEndsNegativeAndNoControlAccountAgainstItsNature)
+{
+    const int ano = GetParam().ano;
+    const QStringList poderes = {QStringLiteral("10131"), QStringLiteral("10132"), QStringLiteral("20231")};
+    const struct {
+        const char* nome;
+        TipoMSC tipo;
+    } arquivos[] = {{"SiconfiMSC_12", TipoMSC::Mensal}, {"SiconfiMSC_Encerramento_12", TipoMSC::Encerramento}};
+    for (const auto& a : arquivos) {
+        const QString arquivo = pasta.path() + QLatin1String(a.nome) + QString::number(ano) + QStringLiteral(".csv");
+        gerarMscCsv(banco, arquivo, poderes, a.tipo, Competencia(12, ano));
+        const QStringList faltas = saldosImpossiveis(arquivo);
+        EXPECT_TRUE(faltas.isEmpty()) << a.nome << ano << ": " << faltas.size() << " chave(s)\n"
+                                      << faltas.mid(0, 40).join(u'\n').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edicoes, MscSaldosAnoGerado,
+                         ::testing::Values(AnoSaldos{2018, 83}, AnoSaldos{2019, 97}, AnoSaldos{2020, 83},
+                                           AnoSaldos{2021, 97}, AnoSaldos{2021, 83}),
+                         [](const auto& i) {
+                             return std::to_string(i.param.ano) + "_semente" + std::to_string(i.param.semente);
+                         });
+
+} // namespace tavrin::test
