@@ -689,6 +689,12 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
         conta(fornec);
     }
 
+    // The kind of service the commitments name ("Tipo de Serviço*"): a new
+    // year has none, and the commitment's save refuses one not registered.
+    Insercao servico(banco, t, QStringLiteral("TBTPSERVICODESP"), {"CODIGO", "DESCRICAO", "DATACAD", "OPERADOR"});
+    servico.gravar({kTipoServicoGerado, QStringLiteral("SERVICOS E FORNECIMENTOS EM GERAL"), cadastro, m.operador});
+    conta(servico);
+
     // The budget law (its value, the budget, is set once the budget is
     // written), the LDO and the multi-year plan that precede it.
     Insercao leis(banco, t, QStringLiteral("TBLEIS"),

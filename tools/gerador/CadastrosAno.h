@@ -27,6 +27,10 @@ void gravarOrcamento(const ModeloAno& m, db::Database& banco, db::Transaction& t
                      const std::map<std::pair<QString, QString>, Currency>& arrecadadoPorReceitaFonte, Sorteio& s,
                      ResumoGeracao& r);
 
+// The kind of service (TBTPSERVICODESP) every generated commitment names,
+// registered with the year's registries as a first commitment registers it.
+inline constexpr int kTipoServicoGerado = 1;
+
 // Kinds of law (TBLEIS.TIPO) a year registers: its budget law (one a
 // year), the multi-year plan and the budget guidelines.
 inline constexpr int kTipoLeiLoa = 0, kTipoLeiPpa = 1, kTipoLeiLdo = 2;

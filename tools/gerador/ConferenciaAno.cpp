@@ -4,7 +4,6 @@
 #include "GeradorAno.h"
 #include "Insercao.h"
 #include "LdoAberturaAno.h"
-#include "ReceitasFiscaisAno.h"
 
 #include "core/CpfCnpj.h"
 #include "execution/PagamentoEmpenho.h"
@@ -247,14 +246,54 @@ select c.MMAA,
  group by c.MMAA)");
 const QString kSqlDotacoesDoLegislativo = QStringLiteral(R"(
 select count(*) from TBLOADESPESAS d join TBORGAO o on o.CODIGO = d.ORGAO where o.PODER = '1' and d.FONTE = '001')");
+// The transfers a fifth of which goes to the FUNDEB, by the STN code of the
+// revenue edition the program reads, as the Anexo VIII reads its deductions
+// (lines 10.1 to 10.6): FPM, ICMS, the LC 87/96 relief, IPI on exports, ITR
+// and IPVA.
+const QString kCondicaoBasesFundeb =
+    QStringLiteral("substring(r.CODIGOSTN from 1 for 8) in ('17180121', '17280111', '17180611', '17280131', "
+                   "'17180151', '17280121')");
 // By base and month: receipts and FUNDEB deductions, net of their reversals.
 const QString kSqlFundebPorMes = QStringLiteral(R"(
-select CODRECEITA, MMAA,
-       sum(iif(TIPO_LAN_REC = 1, iif(TPLANCAMENTO = 1, VALOR, -VALOR), 0)),
-       sum(iif(TIPO_LAN_REC = 3, iif(TPLANCAMENTO = 1, VALOR, -VALOR), 0)),
-       sum(iif(TIPO_LAN_REC = 3, 1, 0))
-  from TBCAIXA where RD = 1 and OE = 1 and CODRECEITA in ('1718012100', '1728011100')
- group by CODRECEITA, MMAA)");
+select c.CODRECEITA, c.MMAA,
+       sum(iif(c.TIPO_LAN_REC = 1, iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR), 0)),
+       sum(iif(c.TIPO_LAN_REC = 3, iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR), 0)),
+       sum(iif(c.TIPO_LAN_REC = 3, 1, 0))
+  from TBCAIXA c join TBRECEITA r on r.CODIGO = c.CODRECEITA and r.VERSAO = :versao
+ where c.RD = 1 and c.OE = 1 and %1
+ group by c.CODRECEITA, c.MMAA)")
+                                     .arg(kCondicaoBasesFundeb);
+// The same of the previous exercises' months (tbReceitaExercAnt), by unit
+// and fonte.
+const QString kSqlFundebExercicioAnterior = QStringLiteral(R"(
+select e.RECEITA, e.MMAA, sum(iif(e.TIPO_LAN_REC = 1, e.VALOR, 0)), sum(iif(e.TIPO_LAN_REC = 3, e.VALOR, 0))
+  from TBRECEITAEXERCANT e join TBRECEITA r on r.CODIGO = e.RECEITA and r.VERSAO = e.VERSAO_REC
+ where %1
+ group by e.RECEITA, e.MMAA, e.UND_GESTORA, e.FONTE)")
+                                                .arg(kCondicaoBasesFundeb);
+// Payments of restos a pagar (and their reversals) not made from the
+// previous exercise's resources of the resto's own fonte.
+const QString kSqlRestosPagosForaDoExercicioAnterior = QStringLiteral(R"(
+select c.CODIGO, c.NEMP_RP, c.ANO_RP, coalesce(c.FT_EXERCICIO, ''), coalesce(c.TPPAGO, ''), r.FONTE
+  from TBCAIXA c join TBRESTOSAPG r on r.NEMP = c.NEMP_RP and r.ANO = c.ANO_RP
+ where c.RD = 2 and c.OE = 2 and (c.FT_EXERCICIO is distinct from 2 or c.TPPAGO is distinct from r.FONTE))");
+// Commitments with a fonte detail: the appropriations carry none, so the
+// credit of the fonte and its commitments would fall on different keys.
+const QString kSqlEmpenhosComDetalhe = QStringLiteral(R"(
+select NEMP, FONTE, DETALHE_FT from TBEMPENHO where coalesce(DETALHE_FT, '0000') <> '0000')");
+// The accounts the monthly shares are granted and received on that the
+// SAGRES transfer files do not take as passage accounts: a transfer kind
+// from 1 to 89 and the other side's managing unit ("Unid. Gestora (Transf)").
+const QString kSqlRepassesSemPassagem = QStringLiteral(R"(
+select distinct p.CODIGO, p.TRANSFERENCIA, coalesce(p.UG_SAGRES, '')
+  from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CODCONTA or p.CODIGO = c.CHAVE
+ where c.RD = 3 and (p.CONTABIL_PCASP starting with '35' or p.CONTABIL_PCASP starting with '45')
+   and (p.TRANSFERENCIA is null or p.TRANSFERENCIA < 1 or p.TRANSFERENCIA > 89
+        or not exists (select 1 from TBEMPRESA u where u.UND_GESTORA = p.UG_SAGRES)))");
+// Commitments of a kind of service the year has not registered.
+const QString kSqlEmpenhosSemTipoServico = QStringLiteral(R"(
+select e.NEMP, e.TPSERVICO from TBEMPENHO e
+ where not exists (select 1 from TBTPSERVICODESP t where t.CODIGO = e.TPSERVICO))");
 // The converter account of net equity the opening rows are written against.
 const int kContaConversora = 206;
 const QString kSqlConversora = QStringLiteral(R"(select CONTABIL_PCASP from TBPCONTAS where CODIGO = :conta)");
@@ -732,8 +771,8 @@ void conferirTesouraria(db::Database& banco, Falhas& falha)
 // transfer straight from one work group's bank to another's (the executive
 // grants, on a 3.5 account, and the unit receives, on a 4.5 one), as much
 // received as granted each month, the legislature's share received on an
-// account of its own power; each base's deduction of a month 20 % of its
-// receipts of that month.
+// account of its own power; each FUNDEB base's deduction of a month 20 % of
+// its receipts of that month, in the year and in the previous exercise.
 void conferirRepassesEFundeb(db::Database& banco, Falhas& falha)
 {
     db::Query q(banco);
@@ -758,7 +797,11 @@ void conferirRepassesEFundeb(db::Database& banco, Falhas& falha)
     if (!legislativo && banco.value(kSqlDotacoesDoLegislativo).asInteger() > 0)
         falha(QStringLiteral("repasse"), QStringLiteral("Nenhum repasse recebido em conta do legislativo"));
 
+    // Each base's deduction of a month is a fifth of its receipts of that
+    // month, both net of their reversals, to the cent.
+    auto vinteDe = [](Currency arrecadado) { return Currency::fromCents((arrecadado.cents() * 20 + 50) / 100); };
     q.setSql(kSqlFundebPorMes);
+    q.bind(QStringLiteral("versao"), kVersaoReceitaFiscal);
     q.open();
     std::vector<std::tuple<QString, QString, Currency, Currency>> meses;
     bool deduz = false;
@@ -769,10 +812,60 @@ void conferirRepassesEFundeb(db::Database& banco, Falhas& falha)
     }
     // A year without the fiscal rows deducts nothing at all.
     for (const auto& [receita, mmaa, arrecadado, deduzido] : meses)
-        if (deduz && deduzido != vintePorCento(arrecadado))
+        if (deduz && deduzido != vinteDe(arrecadado))
             falha(QStringLiteral("fundeb"),
                   QStringLiteral("Dedução do FUNDEB da receita %1 em %2: %3, não 20 % da arrecadação de %4")
                       .arg(receita, mmaa, dinheiro(deduzido), dinheiro(arrecadado)));
+    q.setSql(kSqlFundebExercicioAnterior);
+    q.open();
+    for (; !q.eof(); q.next()) {
+        const Currency arrecadado = q.field(2).asCurrency(), deduzido = q.field(3).asCurrency();
+        if (deduzido != vinteDe(arrecadado))
+            falha(QStringLiteral("fundeb anterior"),
+                  QStringLiteral("Dedução do FUNDEB da receita %1 em %2 no exercício anterior: %3, não 20 % da "
+                                 "arrecadação de %4")
+                      .arg(q.field(0).asString().trimmed(), q.field(1).asString(), dinheiro(deduzido),
+                           dinheiro(arrecadado)));
+    }
+}
+
+// The restos a pagar paid from the previous exercise's resources of their
+// own fonte, as the restos lines are booked (exercise digit 2); one fonte
+// detail for the appropriations and the commitments; the accounts of the
+// monthly shares marked as passage accounts; every kind of service a
+// commitment names registered.
+void conferirRestosEPassagens(db::Database& banco, Falhas& falha)
+{
+    db::Query q(banco);
+    q.setSql(kSqlRestosPagosForaDoExercicioAnterior);
+    q.open();
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("restos pagos"),
+              QStringLiteral("Pagamento %1 dos restos a pagar %2/%3 com FT_EXERCICIO '%4' e fonte '%5': a cidade os "
+                             "paga com os recursos do exercício anterior (2) da fonte do resto, %6")
+                  .arg(q.field(0).asString(), q.field(1).asString(), q.field(2).asString(), q.field(3).asString(),
+                       q.field(4).asString().trimmed(), q.field(5).asString().trimmed()));
+    q.setSql(kSqlEmpenhosComDetalhe);
+    q.open();
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("detalhe"),
+              QStringLiteral("Empenho %1 da fonte %2 com o detalhe %3, que as dotações não têm: o crédito disponível "
+                             "da fonte termina contra a sua natureza")
+                  .arg(q.field(0).asString(), q.field(1).asString().trimmed(), q.field(2).asString()));
+    q.setSql(kSqlRepassesSemPassagem);
+    q.open();
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("passagem"),
+              QStringLiteral("Conta %1 de repasse com transferência %2 e unidade gestora de passagem '%3': os "
+                             "arquivos TransfConcedida e TransfRecebida do SAGRES não a leem")
+                  .arg(q.field(0).asString(), q.field(1).asString(), q.field(2).asString().trimmed()));
+    q.setSql(kSqlEmpenhosSemTipoServico);
+    q.open();
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("tipo de servico"),
+              QStringLiteral("Empenho %1 com o tipo de serviço %2, que não está cadastrado: a gravação do empenho o "
+                             "recusa")
+                  .arg(q.field(0).asString(), q.field(1).asString()));
 }
 
 // What the program and the outside files read of the year's own setting:
@@ -1115,8 +1208,9 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
     for (; !q.eof(); q.next()) {
         ++c.restos;
         auto v = [&](const char* n) { return q.field(QString::fromLatin1(n)).asCurrency(); };
+        // A negative processed balance leaves nothing to pay or cancel.
         if (v("LIQUIDADO") + v("CANC_NP") > v("VALOR_RP_NP") || v("PAGO_NP") > v("LIQUIDADO") ||
-            v("PAGO_P") + v("CANC_P") > v("VALOR_RP_P"))
+            v("PAGO_P") + v("CANC_P") > std::max(v("VALOR_RP_P"), Currency()))
             falha(QStringLiteral("restos"), QStringLiteral("Restos a pagar %1/%2 movimentados acima do saldo inscrito")
                                                 .arg(q.field(0).asInt())
                                                 .arg(q.field(1).asString()));
@@ -1126,6 +1220,7 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
     conferirArquivosExternos(banco, ano, falha);
     conferirTesouraria(banco, falha);
     conferirRepassesEFundeb(banco, falha);
+    conferirRestosEPassagens(banco, falha);
     conferirRegistrosDoAno(banco, falha, c.avisos);
     return c;
 }

@@ -68,8 +68,14 @@ struct ResultadoConferencia {
 // with at least one; the restos' earlier-exercise columns making their
 // balances; receipts of dívida ativa, of fines and of interest of the
 // city's taxes under natures of that collection, and a resto a pagar of a
-// debt element liquidated and paid. A commitment with no appropriation is
-// reported in `avisos`.
+// debt element liquidated and paid; each month's FUNDEB deduction of every
+// base the Anexo VIII reads (FPM, ICMS, LC 87/96, LC 61/89, ITR, IPVA) 20 %
+// of its receipts, net of reversals, in the year and in tbReceitaExercAnt;
+// restos a pagar paid from the previous exercise's resources of their own
+// fonte; commitments with the fonte detail of their appropriations (none);
+// the accounts of the monthly shares marked as the SAGRES passage accounts;
+// every kind of service a commitment names registered. A commitment with no
+// appropriation is reported in `avisos`.
 ResultadoConferencia conferirAno(db::Database& banco, int ano);
 
 // The short report printed after a run: counts, totals and the result.

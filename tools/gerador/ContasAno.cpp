@@ -67,6 +67,7 @@ struct Conta {
     int transferencia = 0; // offered by the transfer window
     int grupoDoPoder = 0;  // the work group whose power files an account of no work group
     db::Value grupo, banco, agencia, numero, tipoCc, nrec, funcao, anoRp, sagres;
+    db::Value ugPassagem; // "Unid. Gestora (Transf)": the managing unit on the other side of a transfer
 };
 
 // An account of the older chart: the first 7 digits of its PCASP account
@@ -194,7 +195,9 @@ void gravarContas(const ModeloAno& m, db::Database& banco, db::Transaction& t, R
 
     // The accounts of the monthly share: inter-body accounts the transfer
     // window offers, the granted one the executive's, the received one of
-    // the receiving unit's power.
+    // the receiving unit's power; each a passage account naming the unit on
+    // the other side, as the chart's "Unid. Gestora (Transf)" marks it for
+    // the SAGRES transfer files.
     for (const auto& [grupo, r] : m.contaRepasse) {
         QString orgao;
         for (const Orgao& o : m.orgaos)
@@ -209,6 +212,7 @@ void gravarContas(const ModeloAno& m, db::Database& banco, db::Transaction& t, R
             c.tipo = QStringLiteral("7");
             c.transferencia = 1;
             c.grupoDoPoder = concedida ? 2 : grupo;
+            c.ugPassagem = m.ugDoGrupo(concedida ? grupo : 2);
             contas.push_back(c);
         }
     }
@@ -251,7 +255,7 @@ void gravarContas(const ModeloAno& m, db::Database& banco, db::Transaction& t, R
                       "EXTRAORC", "RPEXERCICIO",  "BANCO",          "AGENCIA",    "CONTA",     "NS",
                       "CA",       "GRUPO_CONTA",  "SAGRESREC",      "SAGRESDESP", "TIPOCONTA", "TRANSFERENCIA",
                       "DATACAD",  "NREC",         "RETENCAO",       "FUNCAO",     "MMAA",      "TPESPECIAL",
-                      "OPERADOR", "COD_EXERCANT", "ANO_RP",         "TIPO_CC"});
+                      "OPERADOR", "COD_EXERCANT", "ANO_RP",         "TIPO_CC",    "UG_SAGRES"});
     std::set<QString> grupos;
     std::map<QString, std::pair<QString, bool>> contabeis; // CODCONTA -> (description, takes entries)
     for (const Conta& c : contas) {
@@ -283,7 +287,8 @@ void gravarContas(const ModeloAno& m, db::Database& banco, db::Transaction& t, R
                         m.operador,
                         c.codigo,
                         c.anoRp,
-                        c.tipoCc});
+                        c.tipoCc,
+                        c.ugPassagem});
         grupos.insert(grupoPcasp(m, c));
         // The levels of the older chart: 11, 9, 7, 5, 4, 3, 2 and 1 characters.
         const QString cod = codConta(c);

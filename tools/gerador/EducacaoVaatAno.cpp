@@ -257,6 +257,13 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                     "RD",        "OE",         "DC",       "DOC",          "VL_EMP",  "HISTORICO", "RETENCAO",
                     "TPPAGO",    "PARCELA",    "MMAA",     "DATACAD",      "NEMP_RP", "ANO_RP",    "OPERADOR",
                     "VL_PG_RPP", "VL_PG_RPNP", "ID",       "FT_EXERCICIO"});
+    // The cash the previous exercise left for them, on the bank that pays
+    // them: an opening balance of each fonte, as the opening form writes it.
+    Insercao aberturas(
+        banco, t, QStringLiteral("TBCAIXA"),
+        {"CODIGO",  "CHAVE",    "CODCONTA",   "TPLANCAMENTO", "DATAMOV",      "VALOR",           "FORNECEDOR",
+         "RD",      "OE",       "DC",         "HISTORICO",    "RETENCAO",     "TPPAGO",          "MMAA",
+         "DATACAD", "OPERADOR", "DETALHE_FT", "ID",           "FT_EXERCICIO", "ATRIBUTO_SF_DEB", "ATRIBUTO_SF_CRED"});
     std::int64_t cancelamento =
         banco.value(QStringLiteral("select coalesce(max(NUMERO_EST), 0) from TBCANCEL_RESTOS"), {}, &t).asInteger();
     std::int64_t liquidacao =
@@ -295,6 +302,28 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                        QStringLiteral("0000"),
                        p,
                        Currency()});
+        const QDate abertura(m.ano, 1, 1);
+        aberturas.gravar({++codigo,
+                          m.contaResultadoAnterior,
+                          m.banco(2, QStringLiteral("001")),
+                          2,
+                          abertura,
+                          p + np,
+                          m.cnpjEntidade,
+                          0,
+                          0,
+                          "-",
+                          QStringLiteral("Saldo de abertura de balanço %1").arg(m.ano),
+                          "N",
+                          fonte,
+                          Competencia::doDia(abertura).mmaaaa(),
+                          abertura,
+                          m.operador,
+                          QStringLiteral("0000"),
+                          ++id,
+                          2,
+                          "F",
+                          "P"});
         const QDate liquidado(m.ano, 3, 10), pago(m.ano, 4, 15), cancelado(m.ano, 5, 20);
         const Currency parteLiquidada = Currency::fromCents(np.cents() / 2);
         liquidacoes.gravar({++liquidacao, 1, nemp, anoResto, liquidado, parteLiquidada,
@@ -329,7 +358,7 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                           tpl == 1 ? p : Currency(),
                           tpl == 1 ? valorPago - p : v,
                           ++id,
-                          1});
+                          2}); // the previous exercise's resources, as the resto's lines
         }
         cancelamentos.gravar({++cancelamento, nemp, anoResto, k[0], cancelado, "N", Currency::fromCents(np.cents() / 5),
                               QStringLiteral("CANCELAMENTO DE RESTOS"), Competencia::doDia(cancelado).mmaaaa(),
@@ -339,6 +368,7 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
     conta(cancelamentos.tabela(), cancelamentos.linhas());
     conta(liquidacoes.tabela(), liquidacoes.linhas());
     conta(caixa.tabela(), caixa.linhas());
+    conta(aberturas.tabela(), aberturas.linhas());
 }
 
 } // namespace tavrin::gerador

@@ -197,6 +197,7 @@ void ExecucaoAno::executar(int movimentos)
     Sorteio cobranca(sementeDaEntidade(m_) ^ 0xD1DA0A71AULL);
     cobrarDividaAtiva(cobranca);
     liquidarRestoDaDivida(cobranca);
+    gravarSaldosIniciais();
 
     for (Insercao* i :
          {empenho_.get(), liquidacao_.get(), estornoEmp_.get(), estornoLiq_.get(), caixa_.get(), decreto_.get(),
@@ -619,36 +620,17 @@ void ExecucaoAno::empenhar(const Plano& p)
         else
             usado += valor;
     }
-    empenho_->gravar({e.nemp,
-                      p.data,
-                      c.doc,
-                      o.codigo,
-                      d.funcao,
-                      d.subfuncao,
-                      d.programa,
-                      d.acao,
-                      d.ndesp,
-                      d.fonte,
-                      QStringLiteral("001"),
-                      c.pj ? 2 : 1,
-                      1,
-                      QString(QChar::fromLatin1(p.tipo)),
-                      QStringLiteral("7"),
-                      valor,
-                      livre,
+    empenho_->gravar({e.nemp, p.data, c.doc, o.codigo, d.funcao, d.subfuncao, d.programa, d.acao, d.ndesp, d.fonte,
+                      QStringLiteral("001"), c.pj ? 2 : 1, kTipoServicoGerado, QString(QChar::fromLatin1(p.tipo)),
+                      QStringLiteral("7"), valor, livre,
                       licitacao >= 0 ? db::Value(m_.licitacoes[std::size_t(licitacao)].tipoLici)
                       : n.folha      ? db::Value()
                                      : db::Value("09"),
-                      p.obra >= 0 ? "S" : "N",
-                      p.bem >= 0 ? "S" : "N",
-                      historico(QStringLiteral("EMPENHO REFERENTE A %1 - %2").arg(n.descr, c.nome)),
-                      mmaa(p.data),
-                      p.data,
-                      QString::number(m_.ano),
-                      m_.operador,
-                      QStringLiteral("GERADOR"),
-                      d.fonte == u"410" ? QStringLiteral("0131") : QStringLiteral("0000"),
-                      n.folha ? db::Value(mmaa(p.data)) : db::Value(),
+                      p.obra >= 0 ? "S" : "N", p.bem >= 0 ? "S" : "N",
+                      historico(QStringLiteral("EMPENHO REFERENTE A %1 - %2").arg(n.descr, c.nome)), mmaa(p.data),
+                      p.data, QString::number(m_.ano), m_.operador, QStringLiteral("GERADOR"),
+                      // The appropriations carry no fonte detail: nor do their commitments.
+                      QStringLiteral("0000"), n.folha ? db::Value(mmaa(p.data)) : db::Value(),
                       licitacao >= 0 ? db::Value(m_.licitacoes[std::size_t(licitacao)].numero) : db::Value(),
                       licitacao >= 0 ? db::Value(m_.licitacoes[std::size_t(licitacao)].ug) : db::Value(),
                       p.obra >= 0 ? db::Value(m_.obras[std::size_t(p.obra)].numero) : db::Value(),

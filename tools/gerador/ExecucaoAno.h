@@ -137,7 +137,12 @@ private:
     void cobrarDividaAtiva(Sorteio& s);
     void liquidarRestoDaDivida(Sorteio& s);
     void cancelarResto(Resto& r, Currency valor, bool processado);
+    // The opening balance of each bank account and fonte, drawn and numbered
+    // first; written by gravarSaldosIniciais once the year's restos a pagar
+    // are known, each balance covering the restos inscribed on its bank (the
+    // previous year left the cash for them).
     void saldosIniciais();
+    void gravarSaldosIniciais();
 
     void gravarCaixa(const Caixa& c);
     void ligarReceitaConta(int conta, const QString& receita, const QString& ug);
@@ -171,6 +176,8 @@ private:
     std::set<std::pair<int, QString>> tpPago_;
     std::map<int, std::vector<Caixa>> retidasDoPagamento_; // payment ID -> its withholding rows, for a reversal
     std::map<std::pair<int, int>, Currency> baseInss_;     // (creditor, month) -> INSS base paid so far
+    std::vector<Caixa> aberturas_;                         // the opening balances, until written
+    std::map<int, Currency> restosPorBanco_;               // bank account -> restos inscribed on it
     std::unique_ptr<Insercao> empenho_, liquidacao_, estornoEmp_, estornoLiq_, caixa_, decreto_, remanejamento_,
         restosApg_, liquidacaoRp_, cancelRestos_, receitaConta_i_, tpPago_i_;
 };

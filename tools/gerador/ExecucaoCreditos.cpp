@@ -134,6 +134,7 @@ void ExecucaoAno::gravarResto(const Resto& r, const QDate& data, Currency valor,
     const Natureza& n = m_.naturezas[std::size_t(d.natureza)];
     const QDate registro(m_.ano, 1, 4);
     const Credor& c = m_.credores[std::size_t(r.credor)];
+    restosPorBanco_[m_.banco(r.grupo, d.fonte)] += r.processado + r.naoProcessado;
     restosApg_->gravar({r.nemp,
                         QString::number(m_.ano - 1),
                         o.codigo,
@@ -262,7 +263,10 @@ void ExecucaoAno::pagarResto(Resto& r, Currency valor, bool processado, Sorteio&
     c.parcela = 1;
     c.data = hoje_;
     c.fornecedor = m_.credores[std::size_t(r.credor)].doc;
+    // Last year's restos are paid from last year's cash of their fonte, as
+    // their own lines are booked (exercise digit 2).
     c.tpPago = d.fonte;
+    c.ftExercicio = 2;
     c.cheque = CompletarZeros(s.inteiro(1, 999999), 6);
     c.doc = QStringLiteral("RP: %1/%2").arg(CompletarZeros(r.nemp, 7)).arg(m_.ano - 1);
     c.historico = historico(QStringLiteral("PAGAMENTO DE RESTOS A PAGAR %1 DO EMPENHO %2/%3")

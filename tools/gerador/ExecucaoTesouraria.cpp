@@ -45,7 +45,7 @@ void ExecucaoAno::gravarCaixa(const Caixa& c)
                     c.tipoLanRec,
                     QStringLiteral("GERADOR"),
                     c.ftExercicio,
-                    c.tpPago == u"410" ? QStringLiteral("0131") : QStringLiteral("0000"),
+                    QStringLiteral("0000"), // the fonte detail of the commitments and appropriations
                     c.id,
                     c.estornoId,
                     c.atributoDeb,
@@ -242,8 +242,17 @@ void ExecucaoAno::saldosIniciais()
         c.atributoCred = QStringLiteral("P");
         c.fornecedor = m_.cnpjEntidade;
         c.historico = QStringLiteral("Saldo de abertura de balanço %1").arg(m_.ano);
+        aberturas_.push_back(c);
+    }
+}
+
+void ExecucaoAno::gravarSaldosIniciais()
+{
+    for (Caixa& c : aberturas_) {
+        c.valor += restosPorBanco_[c.conta];
         gravarCaixa(c);
     }
+    aberturas_.clear();
 }
 
 } // namespace tavrin::gerador

@@ -64,6 +64,9 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
             gravarEducacaoVaat(m, banco, t, p.semente, r);
         if (p.receitasFiscais)
             gravarSaudeAdicional(m, banco, t, p.semente, r);
+        // After every receipt of the year: a fifth of each base's.
+        if (p.receitasFiscais)
+            gravarDeducoesFundeb(m, banco, t, p.semente, r);
         // Last: the LDO goals repeat the budget as the fiscal rows left it.
         gravarLdo(m, banco, t, p.semente, r);
         fixarValorLeiOrcamentaria(banco, t, m.ano);

@@ -33,16 +33,107 @@ const CodigoFiscal kCodigos[] = {
     {"7218011100", "7218011101", "CONTRIBUICAO PATRONAL INTRAORCAMENTARIA"},
 };
 
-// Receipts of revenue code `receita` in the month, net of their reversals.
-Currency arrecadadoNoMes(db::Database& banco, db::Transaction& t, const QString& receita, const Competencia& comp)
+// The STN codes (eight digits, kVersaoReceitaFiscal) of the transfers a city
+// gives a fifth of to the FUNDEB: FPM, ICMS, the LC 87/96 relief, IPI on
+// exports (LC 61/89), ITR and IPVA.
+const char* const kBasesFundeb[] = {"17180121", "17280111", "17180611", "17280131", "17180151", "17280121"};
+
+bool baseDoFundeb(const QString& stn)
 {
-    return banco
-        .value(
-            QStringLiteral("select coalesce(sum(iif(TPLANCAMENTO = 1, VALOR, -VALOR)), 0) from TBCAIXA "
-                           "where RD = 1 and OE = 1 and TIPO_LAN_REC = 1 and CODRECEITA = :receita and MMAA = :mmaa"),
-            {{"receita", receita}, {"mmaa", comp.mmaaaa()}}, &t)
-        .asCurrency();
+    for (const char* b : kBasesFundeb)
+        if (stn.startsWith(QLatin1String(b)))
+            return true;
+    return false;
 }
+
+// The forecast of each code the year collects or forecasts, by unit and
+// fonte, with its STN code.
+const QString kSqlPrevisoes = QStringLiteral(R"(
+select f.CODIGO, f.UND_GESTORA, f.FONTE, f.VERSAO_REC, min(r.CODIGOSTN), sum(f.VL_LEIATUAL)
+  from TBLOARECEITA f join TBRECEITA r on r.CODIGO = f.CODIGO and r.VERSAO = f.VERSAO_REC
+ where f.ANOLOA = :ano and f.TIPO_LANC = 1
+ group by f.CODIGO, f.UND_GESTORA, f.FONTE, f.VERSAO_REC
+ order by f.CODIGO, f.UND_GESTORA, f.FONTE)");
+
+// Receipts of each code of a FUNDEB base by month, net of their reversals,
+// with the revenue account and bank they came in on.
+const QString kSqlBasesFundeb = QStringLiteral(R"(
+select c.CODRECEITA, c.MMAA, min(c.CHAVE), min(c.CODCONTA), min(c.TPPAGO), min(r.CODIGOSTN), min(r.DESCR),
+       sum(iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR))
+  from TBCAIXA c join TBRECEITA r on r.CODIGO = c.CODRECEITA and r.VERSAO = :versao
+ where c.RD = 1 and c.OE = 1 and c.TIPO_LAN_REC = 1
+ group by c.CODRECEITA, c.MMAA
+ order by c.CODRECEITA, substring(c.MMAA from 3 for 4), substring(c.MMAA from 1 for 2))");
+
+// Receipts and deductions of the fiscal rows as the receipt form writes
+// them ("+" on the entry and on its reversal, FT_EXERCICIO 1), numbered
+// after every cash row written so far.
+struct LinhaReceita {
+    std::int64_t chave, banco;
+    QString receita, fonte;
+    int tipo; // TIPO_LAN_REC: 1 the revenue, 3 to 5 its deductions
+    QString detalhe;
+    QDate dia;
+    Currency valor;
+    QString historico;
+};
+
+class CaixaReceitas {
+public:
+    CaixaReceitas(const ModeloAno& m, db::Database& banco, db::Transaction& t)
+        : m_(m),
+          insercao_(banco, t, QStringLiteral("TBCAIXA"),
+                    {"CODIGO",     "CHAVE",  "CODCONTA",    "TPLANCAMENTO", "CODRECEITA", "DATAMOV",
+                     "VALOR",      "RD",     "OE",          "DC",           "DOC",        "HISTORICO",
+                     "RETENCAO",   "TPPAGO", "MMAA",        "DATACAD",      "OPERADOR",   "TIPO_LAN_REC",
+                     "DETALHE_FT", "ID",     "COMPLEMENTO", "FT_EXERCICIO"}),
+          codigo_(banco.value(QStringLiteral("select coalesce(max(CODIGO), 0) from TBCAIXA"), {}, &t).asInteger()),
+          id_(banco.value(QStringLiteral("select coalesce(max(ID), 0) from TBCAIXA"), {}, &t).asInteger())
+    {}
+    // The row, and its reversal of `estorno` two days later when not zero.
+    void receita(const LinhaReceita& l, Currency estorno)
+    {
+        const std::int64_t original = ++codigo_;
+        gravar(l, 1, original, l.dia, l.valor, l.historico, db::Value());
+        if (!estorno.isZero())
+            gravar(l, 2, ++codigo_, l.dia.addDays(2), estorno, QStringLiteral("ESTORNO DE ") + l.historico,
+                   CompletarZeros(original, 5) + QStringLiteral("01"));
+    }
+    QString tabela() const { return insercao_.tabela(); }
+    std::int64_t linhas() const { return insercao_.linhas(); }
+
+private:
+    void gravar(const LinhaReceita& l, int tpLancamento, std::int64_t codigo, const QDate& dia, Currency valor,
+                const QString& historico, const db::Value& complemento)
+    {
+        insercao_.gravar({codigo,
+                          l.chave,
+                          l.banco,
+                          tpLancamento,
+                          l.receita,
+                          dia,
+                          valor,
+                          1,
+                          1,
+                          "+", // the receipt form writes deductions and reversals with "+" too
+                          QStringLiteral("GUIA %1").arg(CompletarZeros(codigo, 6)),
+                          historico.left(100),
+                          "N",
+                          l.fonte,
+                          Competencia::doDia(dia).mmaaaa(),
+                          dia,
+                          m_.operador,
+                          l.tipo,
+                          l.detalhe,
+                          ++id_,
+                          complemento,
+                          1});
+    }
+
+    const ModeloAno& m_;
+    Insercao insercao_;
+    std::int64_t codigo_, id_;
+};
 
 } // namespace
 
@@ -55,8 +146,6 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
                            ResumoGeracao& r)
 {
     Sorteio s(semente ^ 0x5A17F15CA1ULL);
-    const QString ano = QString::number(m.ano);
-    const QDate cadastro(m.ano, 1, 2);
     auto conta = [&](const QString& tabela, int n) {
         r.linhasPorTabela[tabela] += n;
         r.linhas += n;
@@ -68,32 +157,22 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
 
     // Deductions and amendment transfers of the year, on codes the year
     // collects and on their own revenue and bank accounts.
-    std::int64_t codigo =
-        banco.value(QStringLiteral("select coalesce(max(CODIGO), 0) from TBCAIXA"), {}, &t).asInteger();
-    std::int64_t id = banco.value(QStringLiteral("select coalesce(max(ID), 0) from TBCAIXA"), {}, &t).asInteger();
-    Insercao caixa(banco, t, QStringLiteral("TBCAIXA"),
-                   {"CODIGO",     "CHAVE",  "CODCONTA",    "TPLANCAMENTO", "CODRECEITA", "DATAMOV",
-                    "VALOR",      "RD",     "OE",          "DC",           "DOC",        "HISTORICO",
-                    "RETENCAO",   "TPPAGO", "MMAA",        "DATACAD",      "OPERADOR",   "TIPO_LAN_REC",
-                    "DETALHE_FT", "ID",     "COMPLEMENTO", "FT_EXERCICIO"});
+    CaixaReceitas caixa(m, banco, t);
     struct Movimento {
         const char* receita;
         int tipo;
         const char* detalhe;
         std::int64_t centavos;
     };
-    // A FUNDEB deduction (amount 0) is 20 % of its base's receipts of the
-    // month, net of their reversals.
+    // The FUNDEB deductions come last (gravarDeducoesFundeb), once every
+    // receipt of their bases is written.
     const Movimento movimentos[] = {
-        {"1718012100", 3, "0000", 0},       // FUNDEB deduction of the FPM
-        {"1728011100", 3, "0000", 0},       // and of the ICMS
         {"1321001100", 4, "0000", 30000},   // deduction of investment yields
         {"1114511100", 5, "0000", 50000},   // another deduction
         {"1713311100", 1, "3110", 1500000}, // individual amendments
         {"1713311100", 1, "3120", 900000},  // bench amendments
     };
     for (int mes = 1; mes <= 12; ++mes) {
-        const Competencia comp(mes, m.ano);
         for (const Movimento& mv : movimentos) {
             const QString receita = QString::fromLatin1(mv.receita);
             const Receita* rc = nullptr;
@@ -104,68 +183,16 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
                 continue;
             const int grupo = rc->fonte == u"214" ? 3 : rc->fonte == u"410" ? 4 : 2;
             const QDate dia(m.ano, mes, int(s.inteiro(5, 25)));
-            const bool fundeb = mv.centavos == 0;
-            Currency valor = fundeb ? vintePorCento(arrecadadoNoMes(banco, t, receita, comp))
-                                    : s.centavos(mv.centavos / 2, mv.centavos);
-            if (valor <= Currency())
-                continue;
+            const Currency valor = s.centavos(mv.centavos / 2, mv.centavos);
             const bool deducao = mv.tipo > 1;
-            // Some deductions are reversed in part a few days later; a FUNDEB
-            // one was booked with that much too much, so that what stays is
-            // its 20 %.
+            // Some deductions are reversed in part a few days later.
             const bool estornada = deducao && s.chance(300);
             const Currency estorno = Currency::fromCents(valor.cents() / 4);
-            if (fundeb && estornada)
-                valor += estorno;
-            const std::int64_t original = ++codigo;
-            caixa.gravar({original,
-                          m.contaReceita.at(receita),
-                          m.banco(grupo, rc->fonte),
-                          1,
-                          receita,
-                          dia,
-                          valor,
-                          1,
-                          1,
-                          "+", // the receipt form writes deductions with "+" too
-                          QStringLiteral("GUIA %1").arg(CompletarZeros(original, 6)),
-                          deducao ? QStringLiteral("DEDUCAO DA RECEITA %1").arg(rc->descr).left(100)
-                                  : QStringLiteral("ARRECADACAO DE %1").arg(rc->descr).left(100),
-                          "N",
-                          rc->fonte,
-                          comp.mmaaaa(),
-                          dia,
-                          m.operador,
-                          mv.tipo,
-                          QString::fromLatin1(mv.detalhe),
-                          ++id,
-                          db::Value(),
-                          1});
-            if (estornada) {
-                ++codigo;
-                caixa.gravar({codigo,
-                              m.contaReceita.at(receita),
-                              m.banco(grupo, rc->fonte),
-                              2,
-                              receita,
-                              dia.addDays(2),
-                              estorno,
-                              1,
-                              1,
-                              "+",
-                              QStringLiteral("GUIA %1").arg(CompletarZeros(codigo, 6)),
-                              QStringLiteral("ESTORNO DE DEDUCAO DA RECEITA %1").arg(rc->descr).left(100),
-                              "N",
-                              rc->fonte,
-                              comp.mmaaaa(),
-                              dia.addDays(2),
-                              m.operador,
-                              mv.tipo,
-                              QString::fromLatin1(mv.detalhe),
-                              ++id,
-                              CompletarZeros(original, 5) + QStringLiteral("01"),
-                              1});
-            }
+            const QString descr = deducao ? QStringLiteral("DEDUCAO DA RECEITA %1").arg(rc->descr)
+                                          : QStringLiteral("ARRECADACAO DE %1").arg(rc->descr);
+            caixa.receita({m.contaReceita.at(receita), m.banco(grupo, rc->fonte), receita, rc->fonte, mv.tipo,
+                           QString::fromLatin1(mv.detalhe), dia, valor, descr},
+                          estornada ? estorno : Currency());
         }
     }
     conta(caixa.tabela(), int(caixa.linhas()));
@@ -174,21 +201,27 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
     // it (which no twelve-month window of this year reaches).
     Insercao exercAnt(banco, t, QStringLiteral("TBRECEITAEXERCANT"),
                       {"RECEITA", "VALOR", "MMAA", "UND_GESTORA", "FONTE", "VERSAO_REC", "TIPO_LAN_REC", "DETALHE_FT"});
-    // Every code of the chart: the collected ones, then the others.
+    // Every code of the chart: the collected ones, then the others; each
+    // FUNDEB base with its deduction, a fifth of the month's receipts.
     QStringList codigos;
-    for (const Receita& rc : m.receitas)
+    std::map<QString, QString> stn;
+    for (const Receita& rc : m.receitas) {
         codigos << rc.codigo;
-    for (const CodigoFiscal& c : kCodigos)
+        stn[rc.codigo] = rc.stn;
+    }
+    for (const CodigoFiscal& c : kCodigos) {
         codigos << QString::fromLatin1(c.codigo);
+        stn[QString::fromLatin1(c.codigo)] = QString::fromLatin1(c.stn);
+    }
     auto exercicioAnterior = [&](const Competencia& comp) {
         for (const QString& receita : codigos) {
             const QString ug = receita.startsWith(u"1215") || receita.startsWith(u"1218") ? QStringLiteral("401001")
                                                                                           : QStringLiteral("201001");
-            exercAnt.gravar(
-                {receita, s.centavos(100000, 5000000), comp.mmaaaa(), ug, "001", kVersaoReceitaFiscal, 1, "0000"});
-            if (receita == u"1718012100" || receita == u"1728011100")
+            const Currency arrecadado = s.centavos(100000, 5000000);
+            exercAnt.gravar({receita, arrecadado, comp.mmaaaa(), ug, "001", kVersaoReceitaFiscal, 1, "0000"});
+            if (baseDoFundeb(stn.at(receita)))
                 exercAnt.gravar(
-                    {receita, s.centavos(20000, 1000000), comp.mmaaaa(), ug, "001", kVersaoReceitaFiscal, 3, "0000"});
+                    {receita, vintePorCento(arrecadado), comp.mmaaaa(), ug, "001", kVersaoReceitaFiscal, 3, "0000"});
             if (receita == u"1321001100")
                 exercAnt.gravar(
                     {receita, s.centavos(1000, 10000), comp.mmaaaa(), ug, "001", kVersaoReceitaFiscal, 4, "0000"});
@@ -202,17 +235,6 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
     exercicioAnterior(Competencia(11, m.ano - 2));
     exercicioAnterior(Competencia(12, m.ano - 2));
     conta(exercAnt.tabela(), int(exercAnt.linhas()));
-
-    // The FUNDEB deduction forecast of the two transfers that bear it.
-    Insercao loa(banco, t, QStringLiteral("TBLOARECEITA"),
-                 {"CODIGO", "DATACAD", "VL_PROPOSTA", "VL_LEIATUAL", "ANOLOA", "UND_GESTORA", "FONTE", "OPERADOR",
-                  "TIPO_LANC", "VERSAO_REC"});
-    for (const char* receita : {"1718012100", "1728011100"}) {
-        const Currency v = Currency::fromUnits(s.inteiro(300, 900) * 1000);
-        loa.gravar(
-            {QString::fromLatin1(receita), cadastro, v, v, ano, "201001", "001", m.operador, 3, kVersaoReceitaFiscal});
-    }
-    conta(loa.tabela(), int(loa.linhas()));
 
     // The pension fund's órgão and the periods of December.
     QString rpps;
@@ -234,6 +256,58 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
                    {"ai", p.AN_INICIO},
                    {"af", p.AN_FIM}},
                   &t);
+}
+
+void gravarDeducoesFundeb(const ModeloAno& m, db::Database& banco, db::Transaction& t, std::uint64_t semente,
+                          ResumoGeracao& r)
+{
+    Sorteio s(semente ^ 0xF0DEBD3D0CULL);
+    std::vector<LinhaReceita> deducoes;
+    db::Query q(banco, &t);
+    q.setSql(kSqlBasesFundeb);
+    q.bind(QStringLiteral("versao"), kVersaoReceitaFiscal);
+    q.open();
+    for (; !q.eof(); q.next()) {
+        const Currency arrecadado = q.field(7).asCurrency();
+        if (!baseDoFundeb(q.field(5).asString().trimmed()) || arrecadado <= Currency())
+            continue;
+        const QString mmaa = q.field(1).asString();
+        const QDate dia(mmaa.mid(2).toInt(), mmaa.left(2).toInt(), 1);
+        deducoes.push_back({q.field(2).asInteger(), q.field(3).asInteger(), q.field(0).asString().trimmed(),
+                            q.field(4).asString().trimmed(), 3, QStringLiteral("0000"), dia, vintePorCento(arrecadado),
+                            QStringLiteral("DEDUCAO DA RECEITA %1").arg(q.field(6).asString().trimmed())});
+    }
+    q.close();
+    CaixaReceitas caixa(m, banco, t);
+    for (LinhaReceita& l : deducoes) {
+        l.dia = l.dia.addDays(s.inteiro(4, 24));
+        // Some are reversed in part a few days later: booked with that much
+        // too much, so that what stays is the fifth.
+        Currency estorno;
+        if (s.chance(300)) {
+            estorno = Currency::fromCents(l.valor.cents() / 4);
+            l.valor += estorno;
+        }
+        caixa.receita(l, estorno);
+    }
+    r.linhasPorTabela[caixa.tabela()] += caixa.linhas();
+    r.linhas += caixa.linhas();
+
+    // The forecast deduction, likewise a fifth of each base's forecast.
+    Insercao loa(banco, t, QStringLiteral("TBLOARECEITA"),
+                 {"CODIGO", "DATACAD", "VL_PROPOSTA", "VL_LEIATUAL", "ANOLOA", "UND_GESTORA", "FONTE", "OPERADOR",
+                  "TIPO_LANC", "VERSAO_REC"});
+    q.setSql(kSqlPrevisoes);
+    q.bind(QStringLiteral("ano"), QString::number(m.ano));
+    q.open();
+    for (; !q.eof(); q.next()) {
+        const Currency previsto = vintePorCento(q.field(5).asCurrency());
+        if (baseDoFundeb(q.field(4).asString().trimmed()) && previsto > Currency())
+            loa.gravar({q.field(0).asString(), QDate(m.ano, 1, 2), previsto, previsto, QString::number(m.ano),
+                        q.field(1).asString(), q.field(2).asString(), m.operador, 3, q.field(3).asInteger()});
+    }
+    r.linhasPorTabela[loa.tabela()] += loa.linhas();
+    r.linhas += loa.linhas();
 }
 
 } // namespace tavrin::gerador

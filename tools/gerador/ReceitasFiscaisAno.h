@@ -3,13 +3,14 @@
 // after it with a chance source of its own (so the rest of the year is the
 // same for one seed): besides the collected codes, one code per family the
 // annexes name under the chart of the 2018 to 2021 editions (tbReceita
-// VERSAO kVersaoReceitaFiscal); deductions of kinds 3 to 5 (the FUNDEB
-// ones 20 % of their base's receipts of the month) and their reversals;
-// transfers of parliamentary amendments ('3110', '3120'); the months of
-// the previous exercise (and a few of the one before it) in
-// tbReceitaExercAnt; the FUNDEB deduction forecast; and the pension-fund
-// órgão and the periods of December in TBINFOR_REORGF. Internal to the
-// generator.
+// VERSAO kVersaoReceitaFiscal); deductions of kinds 4 and 5 and their
+// reversals, and the FUNDEB ones (kind 3, 20 % of each base's receipts of
+// the month) once the year's receipts are all written; transfers of
+// parliamentary amendments ('3110', '3120'); the months of the previous
+// exercise (and a few of the one before it) in tbReceitaExercAnt, each
+// FUNDEB base with its deduction; the FUNDEB deduction forecast; and the
+// pension-fund órgão and the periods of December in TBINFOR_REORGF.
+// Internal to the generator.
 #include "ModeloAno.h"
 
 namespace tavrin::db {
@@ -21,11 +22,17 @@ namespace tavrin::gerador {
 
 struct ResumoGeracao;
 
-// The share of a base's receipts (FPM, ICMS) a city deducts for the
-// FUNDEB: 20 %, to the nearest cent.
+// The share of a base's receipts (FPM, ICMS, LC 87/96, LC 61/89, ITR, IPVA)
+// a city deducts for the FUNDEB: 20 %, to the nearest cent.
 Currency vintePorCento(Currency base);
 
 void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transaction& t, std::uint64_t semente,
                            ResumoGeracao& r);
+
+// Each month's FUNDEB deduction of every base the year collects, 20 % of
+// its receipts net of their reversals, some reversed in part (booked with
+// that much more): written once every receipt of the year is.
+void gravarDeducoesFundeb(const ModeloAno& m, db::Database& banco, db::Transaction& t, std::uint64_t semente,
+                          ResumoGeracao& r);
 
 } // namespace tavrin::gerador

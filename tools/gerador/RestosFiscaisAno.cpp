@@ -176,7 +176,7 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
                           db::Value(),
                           db::Value(),
                           proximoId(),
-                          1});
+                          2}); // the previous exercise's resources, as the resto's lines
         };
         switch (n) {
         case 1: // the chamber's: cancellations before June, a payment
@@ -193,8 +193,8 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
             cancelar(true, Currency::fromCents(s.inteiro(10000, 20000)), 9);
             break;
         }
-        case 3: // the negative processed balance: a payment reversed this year
-            pagar(true, Currency::fromCents(-f.processado), 4, 2);
+        case 3: // the negative processed balance (earlier exercises paid above what they liquidated),
+            // which the year moves no further: the restos form reverses only a payment it holds
             break;
         case 4: // paid, a reversal, and a payment after June
             pagar(true, Currency::fromCents(150000), 3, 1);

@@ -28,8 +28,25 @@ namespace {
 // The generator's one commitment of an appropriation the budget lacks
 // (função 11, subfunção 334), kept on purpose for the RREO annexes that read
 // a função without appropriation: its credit keys end against their nature
-// by design, and are left out here.
+// by design.
 const QString kFsEmpenhoSemDotacao = QStringLiteral("11334");
+
+// Whether a control key is left out: that commitment's, and the keys of the
+// resource-availability controls the journal engine books so that no year
+// holds them to their nature: the restos' availability on earlier years'
+// resources (821120100 committed by commitment, 821130100 by liquidation),
+// which the inscription never opens and no import brings from last year
+// while the restos' liquidations and payments move it; and the availability
+// committed to withholdings and deposits (821130200), never credited when
+// they come in and debited when they are paid over or returned.
+bool deixadaDeFora(const QString& conta, const QString& fr, const QString& fs)
+{
+    if (fs == kFsEmpenhoSemDotacao)
+        return true;
+    if ((conta == u"821120100" || conta == u"821130100") && fr.startsWith(u'2'))
+        return true;
+    return conta == u"821130200";
+}
 
 struct AnoSaldos {
     int ano;
@@ -92,12 +109,12 @@ protected:
                 continue;
             }
             const auto n = natureza.find(conta);
-            if (n == natureza.end() || item(partes, "FS") == kFsEmpenhoSemDotacao)
+            if (n == natureza.end() || deixadaDeFora(conta, item(partes, "FR"), item(partes, "FS")))
                 continue;
             ++contas;
             if ((n->second == u"D" && saldo < Currency()) || (n->second == u"C" && saldo > Currency()))
-                faltas << QStringLiteral("controle %1 (natureza %2): termina em %3")
-                              .arg(chave, n->second, saldo.format());
+                faltas
+                    << QStringLiteral("controle %1 (natureza %2): termina em %3").arg(chave, n->second, saldo.format());
         }
         if (contas == 0)
             faltas << QStringLiteral("nenhum banco nem conta de controle com saldo no arquivo");

@@ -243,6 +243,22 @@ TEST_F(GeradorAnoTest, AnoFiscalConfereEOCaixaSeguinteSalva)
     gerar(QStringLiteral("ano7-fiscal.fdb"), 7, 2021, true);
     const ResultadoConferencia c = conferirAno(BancoAno(), 2021);
     EXPECT_TRUE(c.ok()) << c.falhas.join(u'\n').toStdString();
+    // The FUNDEB bases the Anexo VIII reads the deductions of, each deducted:
+    // the three the year collects, and all six in the previous exercise.
+    const QString deduzidas = QStringLiteral(
+        "select list(distinct trim(x.CODIGO), ' ') from (%1) x join TBRECEITA r on r.CODIGO = x.CODIGO and r.VERSAO = "
+        "2 "
+        "where substring(r.CODIGOSTN from 1 for 8) in ('17180121', '17280111', '17180611', '17280131', '17180151', "
+        "'17280121')");
+    const auto basesDeduzidas = [&](const char* deducoes) {
+        QStringList l = BancoAno().value(deduzidas.arg(QLatin1String(deducoes))).asString().split(u' ');
+        l.sort();
+        return l.join(u' ');
+    };
+    EXPECT_EQ(basesDeduzidas("select CODRECEITA CODIGO from TBCAIXA where RD = 1 and OE = 1 and TIPO_LAN_REC = 3"),
+              QStringLiteral("1718012100 1718061100 1728011100"));
+    EXPECT_EQ(basesDeduzidas("select RECEITA CODIGO from TBRECEITAEXERCANT where TIPO_LAN_REC = 3"),
+              QStringLiteral("1718012100 1718015100 1718061100 1728011100 1728012100 1728013100"));
     const std::int64_t maior = contar(QStringLiteral("select max(ID) from TBCAIXA"));
     db::Query deposito(BancoAno());
     deposito.setSql(QStringLiteral("select first 1 CHAVE, CODCONTA, TPPAGO from TBCAIXA where RD = 1 and OE = 2 and "
@@ -323,6 +339,19 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
     const int bancoCamara =
         int(contar(QStringLiteral("select min(CODIGO) from TBPCONTAS where TIPOCONTA = '1' and GRUPO_CONTA = 1")));
     const int contaFpm = int(contar(QStringLiteral("select min(CODIGO) from TBPCONTAS where NREC = '1718012100'")));
+    const int pagamentoResto =
+        int(contar(QStringLiteral("select min(ID) from TBCAIXA where RD = 2 and OE = 2 and NEMP_RP is not null")));
+    const int empenhoRpps = int(contar(QStringLiteral("select min(NEMP) from TBEMPENHO where FONTE = '410'")));
+    const int tipoServico =
+        int(b.value(QStringLiteral("select TPSERVICO from TBEMPENHO where NEMP = :n"), {{"n", nemp}}).asInteger());
+    const QString ugPassagem =
+        b.value(QStringLiteral("select UG_SAGRES from TBPCONTAS where CODIGO = :n"), {{"n", contaConcedida}})
+            .asString();
+    // A month of the previous exercise's FPM, as the import writes it.
+    const QString fpmAnterior =
+        QStringLiteral("insert into TBRECEITAEXERCANT (RECEITA, VALOR, MMAA, UND_GESTORA, FONTE, VERSAO_REC, "
+                       "TIPO_LAN_REC, DETALHE_FT) values ('1718012100', :valor, '122020', '201001', '001', 2, %1, "
+                       "'0000')");
     const struct {
         const char* regra;
         QString quebrar, consertar;
@@ -592,6 +621,31 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          QStringLiteral("delete from TBCAIXA where ID = 999999998 and :conta > 0 and :banco > 0"),
          {{"conta", contaFpm}, {"banco", bancoCamara}},
          "Dedução do FUNDEB da receita 1718012100 em"},
+        {"base do FUNDEB do exercício anterior sem a dedução",
+         fpmAnterior.arg(1),
+         QStringLiteral("delete from TBRECEITAEXERCANT where MMAA = '122020' and :valor > 0"),
+         {{"valor", Currency::fromUnits(1000)}},
+         "Dedução do FUNDEB da receita 1718012100 em 122020 no exercício anterior: 0,00, não 20 %"},
+        {"restos pagos com os recursos do exercício",
+         QStringLiteral("update TBCAIXA set FT_EXERCICIO = 1 where ID = :n"),
+         QStringLiteral("update TBCAIXA set FT_EXERCICIO = 2 where ID = :n"),
+         {{"n", pagamentoResto}},
+         "com FT_EXERCICIO '1'"},
+        {"empenho do regime próprio com detalhe que a dotação não tem",
+         QStringLiteral("update TBEMPENHO set DETALHE_FT = '0131' where NEMP = :n"),
+         QStringLiteral("update TBEMPENHO set DETALHE_FT = '0000' where NEMP = :n"),
+         {{"n", empenhoRpps}},
+         "da fonte 410 com o detalhe 0131"},
+        {"repasse concedido sem a unidade gestora de passagem",
+         QStringLiteral("update TBPCONTAS set UG_SAGRES = null where CODIGO = :n and cast(:ug as varchar(6)) > ''"),
+         QStringLiteral("update TBPCONTAS set UG_SAGRES = :ug where CODIGO = :n"),
+         {{"n", contaConcedida}, {"ug", ugPassagem}},
+         "os arquivos TransfConcedida e TransfRecebida do SAGRES não a leem"},
+        {"empenho de um tipo de serviço sem cadastro",
+         QStringLiteral("update TBEMPENHO set TPSERVICO = 99 where NEMP = :n and :tipo > 0"),
+         QStringLiteral("update TBEMPENHO set TPSERVICO = :tipo where NEMP = :n"),
+         {{"n", nemp}, {"tipo", tipoServico}},
+         "com o tipo de serviço 99, que não está cadastrado"},
     };
     for (const auto& c : casos) {
         ASSERT_GT(b.execute(c.quebrar, c.p), 0) << c.regra;
@@ -600,6 +654,45 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
         EXPECT_TRUE(r.falhas.join(u'\n').contains(QString::fromUtf8(c.esperado)))
             << c.regra << ": " << r.falhas.join(u'\n').toStdString();
     }
+    EXPECT_TRUE(conferirAno(b, 2021).ok());
+}
+
+// The check of the FUNDEB deductions against a fifth of each base's receipts,
+// typed here to the cent (half up), on months of the previous exercise's
+// FPM: what it accepts and what it names.
+TEST_F(GeradorAnoTest, ConferenciaDoFundebPedeVintePorCentoDaBase)
+{
+    const struct {
+        const char* mmaa;
+        const char* arrecadado;
+        const char* deduzido; // nullptr: no deduction row
+        bool aceita;
+    } casos[] = {
+        {"012020", "1000.00", "200.00", true},  {"022020", "10.07", "2.01", true},
+        {"032020", "10.08", "2.02", true},      {"042020", "0.03", "0.01", true},
+        {"052020", "1000.00", "250.00", false}, {"062020", "1000.00", "199.99", false},
+        {"072020", "1000.00", nullptr, false},
+    };
+    db::Database& b = BancoAno();
+    const QString inserir =
+        QStringLiteral("insert into TBRECEITAEXERCANT (RECEITA, VALOR, MMAA, UND_GESTORA, FONTE, VERSAO_REC, "
+                       "TIPO_LAN_REC, DETALHE_FT) values ('1718012100', :valor, :mmaa, '201001', '001', 2, :tipo, "
+                       "'0000')");
+    for (const auto& c : casos) {
+        b.execute(inserir, {{"valor", *Currency::parse(QString::fromLatin1(c.arrecadado))},
+                            {"mmaa", QString::fromLatin1(c.mmaa)},
+                            {"tipo", 1}});
+        if (c.deduzido)
+            b.execute(inserir, {{"valor", *Currency::parse(QString::fromLatin1(c.deduzido))},
+                                {"mmaa", QString::fromLatin1(c.mmaa)},
+                                {"tipo", 3}});
+    }
+    const QString falhas = conferirAno(b, 2021).falhas.join(u'\n');
+    b.execute(QStringLiteral("delete from TBRECEITAEXERCANT where MMAA like '0_2020'"));
+    for (const auto& c : casos)
+        EXPECT_EQ(falhas.contains(QStringLiteral("1718012100 em %1 no exercício anterior").arg(QLatin1String(c.mmaa))),
+                  !c.aceita)
+            << c.mmaa << ": " << falhas.toStdString();
     EXPECT_TRUE(conferirAno(b, 2021).ok());
 }
 
