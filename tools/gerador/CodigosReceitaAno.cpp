@@ -19,6 +19,27 @@ select cast(:codigo as integer), CODCONTA, CONTABIL_PCASP, GRUPOPCASP, cast(:des
   from TBPCONTAS
  where CODIGO = :modelo)");
 
+const QString kSqlContaBanco = QStringLiteral(R"(
+insert into TBPCONTAS (CODIGO, CODCONTA, CONTABIL_PCASP, GRUPOPCASP, DESCRICAO, ACEITALAN, EXTRAORC, RPEXERCICIO,
+                       BANCO, AGENCIA, CONTA, NS, CA, GRUPO_CONTA, SAGRESREC, SAGRESDESP, TIPOCONTA, TRANSFERENCIA,
+                       DATACAD, NREC, RETENCAO, FUNCAO, MMAA, TPESPECIAL, OPERADOR, COD_EXERCANT, ANO_RP, TIPO_CC)
+select cast(:codigo as integer),
+       cast(substring(CONTABIL_PCASP from 1 for 7) || lpad(cast(:codigo as varchar(4)), 4, '0') as varchar(11)),
+       CONTABIL_PCASP, GRUPOPCASP,
+       cast('BANCO DO BRASIL - FONTE ' || cast(:fonte as varchar(3)) || ' - GRUPO ' || GRUPO_CONTA as varchar(50)),
+       ACEITALAN, EXTRAORC, RPEXERCICIO, BANCO, AGENCIA,
+       lpad(cast(100000 + cast(:codigo as integer) as varchar(12)), 12, '0'), NS, CA, GRUPO_CONTA, SAGRESREC, SAGRESDESP,
+       TIPOCONTA, TRANSFERENCIA, DATACAD, NREC, RETENCAO, FUNCAO, MMAA, TPESPECIAL, OPERADOR, cast(:codigo as integer),
+       ANO_RP, TIPO_CC
+  from TBPCONTAS
+ where CODIGO = :modelo)");
+// The account of the older chart of a bank account made like another.
+const QString kSqlContabilBanco = QStringLiteral(R"(
+insert into TBCONTABIL (CODCONTA, DESCRICAO, TIPOCONTA, TSC, DATACAD, NS, MMAA, ACEITALAN, DESCFUNCAO, OPERADOR)
+select n.CODCONTA, n.DESCRICAO, k.TIPOCONTA, k.TSC, k.DATACAD, k.NS, k.MMAA, k.ACEITALAN, n.DESCRICAO, k.OPERADOR
+  from TBPCONTAS n join TBPCONTAS m on m.CODIGO = :modelo join TBCONTABIL k on k.CODCONTA = m.CODCONTA
+ where n.CODIGO = :codigo)");
+
 void contar(ResumoGeracao& r, const QString& tabela, std::int64_t n)
 {
     r.linhasPorTabela[tabela] += n;
@@ -69,6 +90,23 @@ std::int64_t contaReceitaComo(db::Database& banco, db::Transaction& t, int model
            banco.execute(kSqlContaReceitaCodigos,
                          {{"codigo", chave}, {"descr", descr}, {"nrec", codigo}, {"modelo", modelo}}, &t));
     return chave;
+}
+
+std::int64_t contaBancoComo(db::Database& banco, db::Transaction& t, int modelo, const QString& fonte, ResumoGeracao& r)
+{
+    // Below the blocks of the incorporated bodies' accounts (G0000 to G9999),
+    // which their import takes as theirs.
+    const std::int64_t codigo =
+        banco.value(QStringLiteral("select coalesce(max(CODIGO), 0) + 1 from TBPCONTAS where CODIGO < 10000"), {}, &t)
+            .asInteger();
+    contar(r, QStringLiteral("TBPCONTAS"),
+           banco.execute(kSqlContaBanco, {{"codigo", codigo}, {"fonte", fonte}, {"modelo", modelo}}, &t));
+    contar(r, QStringLiteral("TBCONTABIL"),
+           banco.execute(kSqlContabilBanco, {{"codigo", codigo}, {"modelo", modelo}}, &t));
+    contar(r, QStringLiteral("TBTPPAGO"),
+           banco.execute(QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (:conta, :fonte, 'S')"),
+                         {{"conta", codigo}, {"fonte", fonte}}, &t));
+    return codigo;
 }
 
 } // namespace tavrin::gerador

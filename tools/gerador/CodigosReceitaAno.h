@@ -26,5 +26,10 @@ void cadastrarCodigoReceita(db::Database& banco, db::Transaction& t, int ano, co
 // A revenue account for `codigo` like the account `modelo`; answers its number.
 std::int64_t contaReceitaComo(db::Database& banco, db::Transaction& t, int modelo, const QString& codigo,
                               const QString& descr, ResumoGeracao& r);
+// A bank account like the bank account `modelo`, of its work group, holding
+// `fonte` (its tbTPPago link), with an account number of its own; answers
+// its number.
+std::int64_t contaBancoComo(db::Database& banco, db::Transaction& t, int modelo, const QString& fonte,
+                            ResumoGeracao& r);
 
 } // namespace tavrin::gerador

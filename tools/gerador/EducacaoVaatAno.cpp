@@ -1,6 +1,7 @@
 #include "EducacaoVaatAno.h"
 
 #include "CadastrosAno.h"
+#include "CodigosReceitaAno.h"
 #include "GeradorAno.h"
 #include "Insercao.h"
 #include "Sorteio.h"
@@ -257,13 +258,47 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                     "RD",        "OE",         "DC",       "DOC",          "VL_EMP",  "HISTORICO", "RETENCAO",
                     "TPPAGO",    "PARCELA",    "MMAA",     "DATACAD",      "NEMP_RP", "ANO_RP",    "OPERADOR",
                     "VL_PG_RPP", "VL_PG_RPNP", "ID",       "FT_EXERCICIO"});
-    // The cash the previous exercise left for them, on the bank that pays
-    // them: an opening balance of each fonte, as the opening form writes it.
+    // The cash the previous exercise left for them, on the bank of their
+    // fonte: its opening balance grows by them, or a bank of the fonte opens
+    // with them, as the opening form writes it.
     Insercao aberturas(
         banco, t, QStringLiteral("TBCAIXA"),
         {"CODIGO",  "CHAVE",    "CODCONTA",   "TPLANCAMENTO", "DATAMOV",      "VALOR",           "FORNECEDOR",
          "RD",      "OE",       "DC",         "HISTORICO",    "RETENCAO",     "TPPAGO",          "MMAA",
          "DATACAD", "OPERADOR", "DETALHE_FT", "ID",           "FT_EXERCICIO", "ATRIBUTO_SF_DEB", "ATRIBUTO_SF_CRED"});
+    auto bancoDosRestos = [&](const QString& fonte, Currency restos) -> std::int64_t {
+        const auto b = m.contaBanco.find({grupo, fonte});
+        if (b != m.contaBanco.end()) {
+            banco.execute(QStringLiteral("update TBCAIXA set VALOR = VALOR + :v where RD = 0 and OE = 0 and "
+                                         "CODCONTA = :conta"),
+                          {{"v", restos}, {"conta", b->second}}, &t);
+            return b->second;
+        }
+        const std::int64_t conta = contaBancoComo(banco, t, m.banco(grupo, QStringLiteral("001")), fonte, r);
+        const QDate abertura(m.ano, 1, 1);
+        aberturas.gravar({++codigo,
+                          m.contaResultadoAnterior,
+                          conta,
+                          grupo,
+                          abertura,
+                          restos,
+                          m.cnpjEntidade,
+                          0,
+                          0,
+                          "-",
+                          QStringLiteral("Saldo de abertura de balanço %1").arg(m.ano),
+                          "N",
+                          fonte,
+                          Competencia::doDia(abertura).mmaaaa(),
+                          abertura,
+                          m.operador,
+                          QStringLiteral("0000"),
+                          ++id,
+                          2,
+                          "F",
+                          "P"});
+        return conta;
+    };
     std::int64_t cancelamento =
         banco.value(QStringLiteral("select coalesce(max(NUMERO_EST), 0) from TBCANCEL_RESTOS"), {}, &t).asInteger();
     std::int64_t liquidacao =
@@ -302,28 +337,7 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                        QStringLiteral("0000"),
                        p,
                        Currency()});
-        const QDate abertura(m.ano, 1, 1);
-        aberturas.gravar({++codigo,
-                          m.contaResultadoAnterior,
-                          m.banco(2, QStringLiteral("001")),
-                          2,
-                          abertura,
-                          p + np,
-                          m.cnpjEntidade,
-                          0,
-                          0,
-                          "-",
-                          QStringLiteral("Saldo de abertura de balanço %1").arg(m.ano),
-                          "N",
-                          fonte,
-                          Competencia::doDia(abertura).mmaaaa(),
-                          abertura,
-                          m.operador,
-                          QStringLiteral("0000"),
-                          ++id,
-                          2,
-                          "F",
-                          "P"});
+        const std::int64_t contaBanco = bancoDosRestos(fonte, p + np);
         const QDate liquidado(m.ano, 3, 10), pago(m.ano, 4, 15), cancelado(m.ano, 5, 20);
         const Currency parteLiquidada = Currency::fromCents(np.cents() / 2);
         liquidacoes.gravar({++liquidacao, 1, nemp, anoResto, liquidado, parteLiquidada,
@@ -335,7 +349,7 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
             const Currency v = tpl == 1 ? valorPago : Currency::fromCents(valorPago.cents() / 10);
             caixa.gravar({++codigo,
                           m.contaRestos,
-                          m.banco(2, QStringLiteral("001")),
+                          contaBanco,
                           tpl,
                           pago.addDays(tpl - 1),
                           v,

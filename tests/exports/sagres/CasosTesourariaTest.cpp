@@ -407,19 +407,31 @@ TEST_F(CasosTesouraria, TransferenciasPorParceiroEOCodigoDaPropriaUnidade)
     EXPECT_EQ(trecho(linhas[1], l, QStringLiteral("UnidadeParceira"), QStringLiteral("TipoLancamento")),
               QStringLiteral("30100191"));
     EXPECT_EQ(*linhas[1].valor(QStringLiteral("Valor")), reais(50));
-    // The reversal of a granted transfer: its partner's kind, from 2019; 0 in 2018.
+    // The reversal of a granted transfer, after the month's grants of the
+    // generated year (one line per passage account granted to): its
+    // partner's kind, from 2019; 0 in 2018.
+    const std::size_t concessoes =
+        banco_
+            ->value(QStringLiteral(
+                        "select count(distinct c.CHAVE) from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CHAVE "
+                        "where c.MMAA = :c and c.RD = 3 and c.TPLANCAMENTO = 1 and p.TRANSFERENCIA between 1 and 89 "
+                        "and p.UG_SAGRES is not null and c.CODCONTA in (select CODIGO from TBPCONTAS where "
+                        "GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where UND_GESTORA = :ug))"),
+                    {{"c", kCompetencia}, {"ug", kUnidadeSagres}})
+            .asInteger();
+    EXPECT_GT(concessoes, 0u) << "the generated year grants no monthly share on a passage account";
     const auto concedidas =
         escrever([&](const QString& f) { return g.TransfConcedida(f); }, QStringLiteral("TransfConcedida"), l);
-    ASSERT_EQ(concedidas.size(), 1u);
-    EXPECT_EQ(trecho(concedidas[0], l, QStringLiteral("UnidadeParceira"), QStringLiteral("TipoLancamento")),
+    ASSERT_EQ(concedidas.size(), concessoes + 1);
+    EXPECT_EQ(trecho(concedidas.back(), l, QStringLiteral("UnidadeParceira"), QStringLiteral("TipoLancamento")),
               QStringLiteral("30100192"));
-    EXPECT_EQ(*concedidas[0].valor(QStringLiteral("Valor")), reais(20));
+    EXPECT_EQ(*concedidas.back().valor(QStringLiteral("Valor")), reais(20));
     PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("casos-TransfConcedida2018"));
     const QString arquivo = pasta.arquivo(QStringLiteral("TransfConcedida.txt"));
     ASSERT_TRUE(TSagres2018({banco_, kCompetencia, kUnidadeSagres}).TransfConcedida(arquivo));
     const auto de2018 = lerArquivoSagres(arquivo, l, Codificacao::Windows1252);
-    ASSERT_EQ(de2018.size(), 1u);
-    EXPECT_EQ(trecho(de2018[0], l, QStringLiteral("UnidadeParceira"), QStringLiteral("TipoLancamento")),
+    ASSERT_EQ(de2018.size(), concessoes + 1);
+    EXPECT_EQ(trecho(de2018.back(), l, QStringLiteral("UnidadeParceira"), QStringLiteral("TipoLancamento")),
               QStringLiteral("30100102"));
 }
 
