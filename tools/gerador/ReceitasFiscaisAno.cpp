@@ -55,8 +55,9 @@ select f.CODIGO, f.UND_GESTORA, f.FONTE, f.VERSAO_REC, min(r.CODIGOSTN), sum(f.V
  group by f.CODIGO, f.UND_GESTORA, f.FONTE, f.VERSAO_REC
  order by f.CODIGO, f.UND_GESTORA, f.FONTE)");
 
-// Receipts of each code of a FUNDEB base by month, net of their reversals,
-// with the revenue account and bank they came in on.
+// Receipts of every code by month, net of their reversals, with its STN
+// code (the FUNDEB bases are picked by it) and the revenue account and bank
+// they came in on.
 const QString kSqlBasesFundeb = QStringLiteral(R"(
 select c.CODRECEITA, c.MMAA, min(c.CHAVE), min(c.CODCONTA), min(c.TPPAGO), min(r.CODIGOSTN), min(r.DESCR),
        sum(iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR))
