@@ -384,6 +384,52 @@ INSTANTIATE_TEST_SUITE_P(Versoes, PassosVersaoRetrato,
                              return "V" + std::to_string(i.param.versao) + "_" + std::to_string(i.param.ano);
                          });
 
+// Runs the chain with only the steps up to `ate`: the database stops there.
+void atualizarAte(Ambiente& a, int ate)
+{
+    const std::map<int, PassoVersao> todos = PassosVersao();
+    PassosVersao().erase(PassosVersao().upper_bound(ate), PassosVersao().end());
+    AtualizarVersaoBanco(a.banco);
+    PassosVersao() = todos;
+    ASSERT_EQ(versao(a.banco), ate) << a.ui.messages().join("\n").toStdString();
+    a.ui.clear();
+}
+
+// A year whose cash rows pass the generator's usual start (a large city's
+// year) is numbered all the same: every row a distinct ID, and a row saved
+// afterwards continues past the highest.
+TEST(PassosVersao, Step14NumbersAYearOfAnySize)
+{
+    Ambiente a(2018);
+    atualizarAte(a, 13);
+    const int total = 90005;
+    a.banco.executeRaw(QStringLiteral(R"(
+execute block as
+declare n integer;
+begin
+  -- A year of 2018 kept no daily sums: the rows go in without them.
+  n = rdb$set_context('USER_TRANSACTION', 'TBCAIXA_SALDODIA_ADIADO', 1);
+  n = (select max(CODIGO) from TBCAIXA);
+  while (n < %1) do
+  begin
+    n = n + 1;
+    insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, RD, OE, HISTORICO, RETENCAO, MMAA,
+                         DATACAD, OPERADOR, TPPAGO, FT_EXERCICIO)
+    values (:n, :n, 1, 1, '2018-03-01', 5, 1, 2, 'RECEITA', 'N', '032018', '2018-03-01', 'IMPO', '001', 1);
+  end
+end)")
+                           .arg(total));
+    ASSERT_EQ(a.banco.value("select count(*) from TBCAIXA").asInt(), total);
+    atualizarAte(a, 14);
+    EXPECT_EQ(a.banco.value("select count(distinct ID) from TBCAIXA where ID > 0").asInt(), total);
+    EXPECT_EQ(a.banco.value("select max(ID) from TBCAIXA").asInt(), total);
+    EXPECT_EQ(a.banco.value("select gen_id(GEN_SEQ_CAIXA, 0) from RDB$DATABASE").asInt(), total);
+    a.banco.execute("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, RD, OE, HISTORICO, "
+                    "RETENCAO, MMAA, DATACAD, OPERADOR, TPPAGO) values (999999, 999999, 1, 1, '2018-03-01', 5, 1, 2, "
+                    "'NOVO', 'N', '032018', '2018-03-01', 'IMPO', '001')");
+    EXPECT_EQ(a.banco.value("select ID from TBCAIXA where CODIGO = 999999").asInt(), total + 1);
+}
+
 // Fonte 540 still used by movement rows survives as 999.
 TEST(PassosVersao, Step68KeepsAReferencedFonteAs999)
 {
