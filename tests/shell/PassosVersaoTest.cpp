@@ -430,6 +430,50 @@ end)")
     EXPECT_EQ(a.banco.value("select ID from TBCAIXA where CODIGO = 999999").asInt(), total + 1);
 }
 
+// Reconciliation items carried over before the step remembered no source:
+// each is tied to an equal item of its month before, one source for one
+// copy, so that what was carried is not offered again and the rest is.
+TEST(PassosVersao, Step93TiesEarlierCopiesToTheirSources)
+{
+    Ambiente a(2021);
+    atualizarAte(a, 91);
+    a.banco.execute("delete from TBCONCILIACAO");
+    const struct {
+        int codigo;
+        const char *mmaa, *cheque, *tipo, *documento;
+        int centavos;
+    } itens[] = {
+        {10, "022021", nullptr, "3", "2021-02-15", 1250}, // two equal fees
+        {11, "022021", nullptr, "3", "2021-02-15", 1250},  {12, "022021", "000050", "5", "2021-02-10", 5000},
+        {13, "022021", "000051", "1", "2021-02-28", 0},    // a marker: never a source
+        {20, "032021", nullptr, "3", "2021-02-15", 1250},  // one fee carried
+        {21, "032021", "000050", "5", "2021-02-10", 5000}, // the cheque carried
+        {22, "032021", "000051", "1", "2021-02-28", 0},    // a marker of March
+        {23, "032021", "000052", "5", "2021-03-05", 7000}, // typed in March
+        {30, "042021", "000050", "5", "2021-02-10", 5000}, // carried again into April
+    };
+    for (const auto& i : itens)
+        a.banco.execute("insert into TBCONCILIACAO (CODIGO, PCONTAS, CHEQUE, TIPO, DESCRICAO, DTCONCILIACAO, VALOR, "
+                        "MMAA, DTDOCUMENTO, DATACAD, OPERADOR) values (:c, 1, :cheque, :tipo, 'ITEM', '2021-04-30', "
+                        ":valor, :mmaa, :doc, '2021-04-30', 'IMPO')",
+                        {{"c", i.codigo},
+                         {"cheque", i.cheque ? db::Value(QString::fromLatin1(i.cheque)) : db::Value()},
+                         {"tipo", i.tipo},
+                         {"valor", Currency::fromScaled(i.centavos, 2)},
+                         {"mmaa", i.mmaa},
+                         {"doc", QDate::fromString(QString::fromLatin1(i.documento), Qt::ISODate)}});
+
+    ASSERT_TRUE(AtualizarVersaoBanco(a.banco)) << a.ui.messages().join("\n").toStdString();
+    EXPECT_EQ(versao(a.banco), kVersaoAtualSchema);
+    db::Query q(a.banco);
+    q.setSql("select CODIGO, coalesce(CODIGO_ORIGEM, 0) from TBCONCILIACAO order by CODIGO");
+    q.open();
+    QStringList origens;
+    for (; !q.eof(); q.next())
+        origens << q.field(0).asString() + ":" + q.field(1).asString();
+    EXPECT_EQ(origens, QStringList({"10:0", "11:0", "12:0", "13:0", "20:10", "21:12", "22:0", "23:0", "30:21"}));
+}
+
 // Fonte 540 still used by movement rows survives as 999.
 TEST(PassosVersao, Step68KeepsAReferencedFonteAs999)
 {
