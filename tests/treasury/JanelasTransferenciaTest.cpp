@@ -2,6 +2,7 @@
 // offscreen, on the 2021 fixture (bank accounts 10 and 11 of work group 1).
 #include "BancoTeste.h"
 
+#include "CalculadoraFalsa.h"
 #include "ScriptedInteraction.h"
 #include "execution/TelaExecucao.h"
 #include "treasury/LancamentoCaixa.h"
@@ -10,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -214,6 +216,29 @@ TEST_F(JanelasTransferencia, ManualEntriesListAndCheckListWithoutRows)
     abrirJanelaCaixa<TEXECaixa_LancamentoContabil>(nullptr);
     EXPECT_EQ(ui.messages().last(), kMsgNivelSemAcesso);
     EXPECT_EQ(ui.messages().size(), antes + 2);
+}
+
+// F2 anywhere in the manual-entry form starts the desktop's calculator, or
+// says that none is installed.
+TEST_F(JanelasTransferencia, F2InTheManualEntryFormStartsTheCalculator)
+{
+    ScriptedInteraction ui;
+    TEXECaixa_LancamentoContabil janela;
+    janela.incluir();
+    EXPECT_EQ(achar<QLabel>(&janela, "lbTeclas")->text(), QStringLiteral("F2 - Calculadora"));
+    auto* historico = achar<QPlainTextEdit>(&janela, "DBMemo1");
+    {
+        CalculadoraFalsa calculadora({"galculator"});
+        QTest::keyClick(achar<QLineEdit>(&janela, "DBEdit3"), Qt::Key_F2);
+        EXPECT_EQ(calculadora.iniciada("galculator"), QStringLiteral("0"));
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+    }
+    CalculadoraFalsa nenhuma;
+    const QString antes = historico->toPlainText();
+    QTest::keyClick(historico, Qt::Key_F2);
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().front().startsWith(QStringLiteral("Nenhuma calculadora está instalada")));
+    EXPECT_EQ(historico->toPlainText(), antes); // the key typed nothing
 }
 
 } // namespace
