@@ -149,8 +149,8 @@ QString msgTransporteConcluido(int copiados, const QString& competencia);
 
 // Copies the items `codigos` into the active competência in one
 // transaction, each copy remembering its source; an item already carried is
-// skipped. `aposItem` (tests) runs
-// after each copy. Answers how many were copied.
+// skipped. `aposItem` (tests) runs after each copy. Answers how many were
+// copied.
 int transportarItensConciliacao(db::Database& banco, const std::vector<int>& codigos, const ContextoConciliacao& ctx,
                                 const std::function<void(int)>& aposItem = {});
 
