@@ -22,7 +22,8 @@ insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, ND
                          VALOR_RP_P, VALOR_RP_NP, MMAA, DATACAD, DATA_INCLUSAO, OPERADOR)
 values (:nemp, :ano, :orgao, :funcao, :subfuncao, :programa, :acao, :ndesp, :fonte, :fonte, :subelemento,
         :stn, :detalhe, :data, :tpempenho, :tpcred, :fornecedor, :historico, :tpmeta,
-        :obra, :lici, :divida, :semdisp, :emp, :canc, :liq, :pg, 0, 0, 0, :rpp, :rpnp, :mmaa, :hoje, :hoje, :operador))");
+        :obra, :lici, :divida, :semdisp, :emp, :canc, :liq, :pg, 0, 0, 0, :rpp, :rpnp, :mmaa, :hoje, :hoje,
+        :operador))");
 // The day of insertion; rows of before the column fall back on DATACAD.
 const QString kSqlDataCadRP =
     QStringLiteral("select coalesce(DATA_INCLUSAO, DATACAD) from TBRESTOSAPG where NEMP = :nemp and ANO = :ano");
@@ -33,7 +34,8 @@ update TBRESTOSAPG
    set ORGAO = :orgao, FUNCAO = :funcao, SUBFUNCAO = :subfuncao, FONTE_ANT = FONTE, SUBELEMENTO = :subelemento,
        SUBELEMENTO_STN = :stn, DETALHE_FT = :detalhe, DATA = :data, TPEMPENHO = :tpempenho, HISTORICO = :historico,
        TPMETA = :tpmeta, NUMEROOBRA = :obra, NUMEROLICI = :lici, DIVIDACONSOLIDADA = :divida,
-       INSC_SEM_DISPONIB = :semdisp, DATACAD = coalesce(:datacad, DATACAD), MMAA = coalesce(:mmaa, MMAA), OPERADOR = :operador
+       INSC_SEM_DISPONIB = :semdisp, DATACAD = coalesce(:datacad, DATACAD), MMAA = coalesce(:mmaa, MMAA),
+       OPERADOR = :operador
  where NEMP = :nemp and ANO = :ano)");
 const QString kSqlExcluirRP = QStringLiteral("delete from TBRESTOSAPG where NEMP = :nemp and ANO = :ano");
 
