@@ -792,7 +792,12 @@ TEST(PassosVersao, Step85RecordsTheHoldersOfTheControlRowFlags)
 
     ASSERT_TRUE(PassosVersao().at(85)(a.banco));
     EXPECT_EQ(versao(a.banco), 85);
-    EXPECT_EQ(colunas(a.banco), esquemaModelo().colunas);
+    // The control row's columns are the model's (later steps add to other tables).
+    const auto doControle = [](QMap<QString, QString> c) {
+        c.removeIf([](const auto& coluna) { return !coluna.key().startsWith("TBNOTAS."); });
+        return c;
+    };
+    EXPECT_EQ(doControle(colunas(a.banco)), doControle(esquemaModelo().colunas));
     ASSERT_FALSE(esquemaModelo().gatilhoTravas.isEmpty());
     EXPECT_EQ(gatilhoTravas(a.banco).toStdString(), esquemaModelo().gatilhoTravas.toStdString());
 
