@@ -76,11 +76,11 @@ void conferirRetencoesSemConta(LeituraImportacao& l)
     QStringList unidades;
     for (; !q.eof() && q.field(0).asInteger() == conta; q.next())
         unidades << q.field(1).asString();
-    throw RegistroRecusado(
-        u"a conta %1, retenção das unidades gestoras %2, não veio neste arquivo e deixaria de "
-        u"existir com as suas retenções; exclua-a antes em Tabelas → \"Plano de Contas\" ou "
-        u"exporte a competência de novo"_s.arg(QString::number(conta).rightJustified(5, u'0'), unidades.join(u", "))
-            .toStdString());
+    throw RegistroRecusado(u"a conta %1, retenção das unidades gestoras %2, não veio neste arquivo: a importação a "
+                           u"excluiria e deixaria essas retenções sem conta; exclua-a antes em Tabelas → \"Plano de "
+                           u"Contas\" (o que desfaz as suas retenções) ou exporte de novo a competência com ela"_s
+                               .arg(QString::number(conta).rightJustified(5, u'0'), unidades.join(u", "))
+                               .toStdString());
 }
 
 bool importarPlanoContas(LeituraImportacao& l)
@@ -137,7 +137,8 @@ bool importarPlanoContas(LeituraImportacao& l)
         };
     }
     aceito = lerArquivoImportacao(l, pcontas) && aceito;
-    if (l.parametros().modo == ModoImportacao::Competencia)
+    // (A row the file refused already fails the reader, with its own line.)
+    if (aceito && l.parametros().modo == ModoImportacao::Competencia)
         conferirRetencoesSemConta(l);
     RegraArquivo fonteConta{u"FONTE_CONTA",
                             u"TBTPPAGO",
