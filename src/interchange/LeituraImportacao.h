@@ -324,12 +324,10 @@ public:
         ultimaRecusa_.clear();
         ultimaRecusaRepetida_ = false;
         // A refusal the row's file may skip: the database's words, and
-        // whether the key was already stored. A reference the database lacks
-        // is not one of them.
+        // whether the key was already stored. A reference the database
+        // lacks, a lock or a conflict is none.
         const auto recusar = [this](const db::DbError& e) {
-            if (e.isLockTimeout() || e.hasCode(db::DbError::kUpdateConflict))
-                return false;
-            if (e.isForeignKey())
+            if (e.isLockTimeout() || e.hasCode(db::DbError::kUpdateConflict) || e.isForeignKey())
                 return false;
             ultimaRecusa_ = e.message();
             ultimaRecusaRepetida_ = e.isUniqueKey();
@@ -340,11 +338,11 @@ public:
                 executar(sql, linha);
                 return true;
             } catch (const db::DbError& e) {
+                if (recusar(e))
+                    return false;
                 if (e.isForeignKey())
                     throw ReferenciaAusente(referenciaAusente(e).toStdString());
-                if (!recusar(e))
-                    throw;
-                return false;
+                throw;
             }
         }
         banco_.executeRaw(u"savepoint LINHA_INTERCAMBIO"_s, t_);

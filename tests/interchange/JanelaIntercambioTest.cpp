@@ -115,24 +115,25 @@ TEST_F(JanelaIntercambio, Exercise2018AsksForTheOperation)
     EXPECT_EQ(ui.shown()[0].icon, MsgIcon::Error);
 }
 
-// December of the generated year exported into `pasta` and made December of
-// 2018: the files' names, the rows' month and their dates, and the record of
-// what the set holds written again for them.
-void dezembroComo2018(const QString& pasta)
+// A month of the generated year (December by default) exported into `pasta`
+// and made December of 2018: the files' names, the rows' month and their
+// dates, and the record of what the set holds written again for them.
+void dezembroComo2018(const QString& pasta, const QString& mes = u"122021"_s)
 {
     intercambio::SaidaExportacao saida;
     saida.linha = [](const QString&) {};
-    intercambio::exportarCompetencia(BancoAno(), {pasta, u"122021"_s, u"201001"_s, false}, saida);
+    intercambio::exportarCompetencia(BancoAno(), {pasta, mes, u"201001"_s, false}, saida);
     const QDir dir(pasta);
     for (const QString& nome : dir.entryList(QDir::Files)) {
         QFile f(dir.filePath(nome));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll().replace("|122021|", "|122018|").replace("/2021|", "/2018|");
+        const QByteArray bytes =
+            f.readAll().replace("|" + mes.toLatin1() + "|", "|122018|").replace("/2021|", "/2018|");
         f.close();
         ASSERT_TRUE(f.remove());
         if (nome.contains(intercambio::kArquivoConferencia))
             continue; // it named the files of 2021
-        QFile novo(dir.filePath(QString(nome).replace(u"122021"_s, u"122018"_s)));
+        QFile novo(dir.filePath(QString(nome).replace(mes, u"122018"_s)));
         ASSERT_TRUE(novo.open(QIODevice::WriteOnly));
         ASSERT_EQ(novo.write(bytes), bytes.size());
     }
@@ -196,14 +197,15 @@ TEST_F(JanelaIntercambio, Exercise2018ImportsTheFolderFiles)
     EXPECT_EQ(empenhosNoBackup, BancoAno().value(u"select count(*) from TBEMPENHO"_s).asInteger() - empenhos);
 }
 
-// The same set with its CAIXA file emptied after the export (a copy cut
-// short): the window refuses it before anything is deleted, naming the file
-// and what its export wrote, and the year keeps every commitment.
+// A set made so (of November, which the other cases leave in the year) with
+// its CAIXA file emptied after the export (a copy cut short): the window
+// refuses it before anything is deleted, naming the file and what its export
+// wrote, and the year keeps every commitment.
 TEST_F(JanelaIntercambio, Exercise2018RefusesASetWhoseFileWasEmptiedAfterTheExport)
 {
     QTemporaryDir arquivos;
     QTemporaryDir programa;
-    dezembroComo2018(arquivos.path());
+    dezembroComo2018(arquivos.path(), u"112021"_s);
     const QString caixa = QDir(arquivos.path()).filePath(u"201001CAIXA122018.txt"_s);
     const QByteArray exportado = bytesArquivoIntercambioTeste(caixa);
     ASSERT_FALSE(exportado.isEmpty());
