@@ -906,3 +906,27 @@ TEST(PassosVersao, Step90FilesTheGroupsByPowerAndDropsTheFormerOnesLeftAsShipped
               "Impostos");
     EXPECT_EQ(a.banco.value("select count(*) from TBRECDESP_EXTRA where CODIGO = '10000016' and TIPO = 2").asInt(), 1);
 }
+
+// The units a withholding account serves no longer go with the account: the
+// import of a competência deletes the month's accounts and brings them back
+// from files that do not carry those units.
+TEST(PassosVersao, Step92KeepsTheWithholdingUnitsWhenTheirAccountIsDeleted)
+{
+    Ambiente a(2021);
+    const std::map<int, PassoVersao> todos = PassosVersao();
+    PassosVersao().erase(PassosVersao().upper_bound(91), PassosVersao().end());
+    AtualizarVersaoBanco(a.banco);
+    PassosVersao() = todos;
+    ASSERT_EQ(versao(a.banco), 91);
+    // A year of an earlier build: the key took the units with their account.
+    a.banco.executeRaw("ALTER TABLE TBRETENCAO_UG ADD CONSTRAINT FK_TBRETENCAO_UG_TBPCONTAS FOREIGN KEY (PCONTAS) "
+                       "REFERENCES TBPCONTAS (CODIGO) ON DELETE CASCADE");
+    const int conta = a.banco.value("select min(CODIGO) from TBPCONTAS").asInt();
+    a.banco.execute("insert into TBRETENCAO_UG (PCONTAS, UND_GESTORA) values (:c, '201001')", {{"c", conta}});
+
+    ASSERT_TRUE(PassosVersao().at(92)(a.banco));
+    EXPECT_EQ(versao(a.banco), 92);
+    EXPECT_FALSE(chaves(a.banco).contains("FK_TBRETENCAO_UG_TBPCONTAS"));
+    a.banco.execute("delete from TBPCONTAS where CODIGO = :c", {{"c", conta}});
+    EXPECT_EQ(a.banco.value("select count(*) from TBRETENCAO_UG where PCONTAS = :c", {{"c", conta}}).asInt(), 1);
+}
