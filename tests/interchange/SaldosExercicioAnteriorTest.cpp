@@ -347,12 +347,18 @@ TEST_F(SaldosExercicioAnterior, RerunGivesTheSameRowsAndAFailureMidwayChangesNot
              return importarSaldosNaoCirculante(anterior_, linhasNaoCirculante, atual_, conversor, d_);
          }},
     };
-    // A converter outside the net equity (a bank account) or outside the
-    // chart is refused, named, before anything is deleted.
+    // A converter outside the net equity (a bank account, a liability of
+    // class 2 outside group 23) or outside the chart is refused, named,
+    // before anything is deleted.
     const int banco = atual_
                           .value(QStringLiteral("select min(CODIGO) from TBPCONTAS where ACEITALAN = 'S' and "
                                                 "TIPOCONTA = '1'"))
                           .asInt();
+    const int passivo = atual_
+                            .value(QStringLiteral("select min(CODIGO) from TBPCONTAS where CONTABIL_PCASP starting "
+                                                  "with '2' and CONTABIL_PCASP not starting with '23'"))
+                            .asInt();
+    ASSERT_GT(passivo, 0) << "o plano não tem conta da classe 2 fora do grupo 23";
     for (const Caso& c : casos) {
         ScriptedInteraction s;
         d_.aposLinha = {};
@@ -360,7 +366,7 @@ TEST_F(SaldosExercicioAnterior, RerunGivesTheSameRowsAndAFailureMidwayChangesNot
         const QStringList primeira = dumpAberturas();
         ASSERT_TRUE(c.importar(kConversorSaldos)) << c.nome;
         EXPECT_EQ(dumpAberturas(), primeira) << c.nome;
-        for (const int recusado : {banco, 99999}) {
+        for (const int recusado : {banco, passivo, 99999}) {
             if (!c.comConversor)
                 break;
             ScriptedInteraction r;
