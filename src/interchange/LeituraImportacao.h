@@ -13,6 +13,7 @@
 #include "interchange/ArquivosIntercambio.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
