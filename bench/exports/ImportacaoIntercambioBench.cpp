@@ -5,6 +5,7 @@
 // through the raw client in one transaction rolled back.
 #include "db/Database.h"
 #include "exports/MedidasExportacao.h"
+#include "interchange/ArquivosIntercambio.h"
 #include "interchange/ExportacaoIntercambio.h"
 #include "interchange/ImportacaoIntercambio.h"
 #include "interchange/LeitoresImportacao.h"
@@ -28,6 +29,8 @@ const RegistroMedida kImportacaoIntercambio{
         qint64 linhas = 0;
         for (const QString& nome :
              QDir(pasta).entryList({ug + QStringLiteral("*") + comp + QStringLiteral(".txt")}, QDir::Files)) {
+            if (nome == intercambio::nomeArquivoIntercambio(ug, intercambio::kArquivoConferencia, comp))
+                continue; // the record of the export, not read as rows
             QFile f(QDir(pasta).filePath(nome));
             f.open(QIODevice::ReadOnly);
             linhas += f.readAll().count('\n');

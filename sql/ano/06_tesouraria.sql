@@ -247,10 +247,13 @@ CREATE TABLE TBCONCILIACAO (
     DTDOCUMENTO         DATE,
     DATACAD             DATE          NOT NULL,
     OPERADOR            VARCHAR(11)   NOT NULL,
+    -- a copy carried over from the previous competência: the item copied
+    CODIGO_ORIGEM       INTEGER,
     CONSTRAINT PK_TBCONCILIACAO PRIMARY KEY (CODIGO)
 );
 CREATE INDEX IDX_TBCONCILIACAO_CONTA_MMAA ON TBCONCILIACAO (PCONTAS, MMAA);
 CREATE INDEX IDX_TBCONCILIACAO_MMAA ON TBCONCILIACAO (MMAA);
+CREATE INDEX IDX_TBCONCILIACAO_ORIGEM ON TBCONCILIACAO (CODIGO_ORIGEM);
 
 -- Bank-statement lines imported for the reconciliation of an account and
 -- competência. A statement may repeat a document number, so there is no

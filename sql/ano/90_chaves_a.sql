@@ -28,10 +28,13 @@ ALTER TABLE TBEVENTO_CONTABIL ADD CONSTRAINT FK_TBEVENTO_CONTABIL_TBPCASPCRE
 ALTER TABLE TBEVENTO_CONTABIL ADD CONSTRAINT FK_TBEVENTO_CONTABIL_TBPCASPDEB
     FOREIGN KEY (CONTA_DEB) REFERENCES TBCONTABIL_PCASP (CODIGO);
 
--- Per-account side tables: they go with their account.
+-- Per-account side tables: they go with their account. The competência's
+-- import deletes the month's accounts and brings them back with their
+-- fontes and revenue codes (FONTE_CONTA, RECEITA_CONTA). The units a
+-- withholding account serves (TBRETENCAO_UG) travel in no file, so no key
+-- takes them with the account: the chart registry deletes them itself, and
+-- the import refuses a set that would leave one without its account.
 ALTER TABLE TBTPPAGO ADD CONSTRAINT FK_TBTPPAGO_TBPCONTAS
-    FOREIGN KEY (PCONTAS) REFERENCES TBPCONTAS (CODIGO) ON DELETE CASCADE;
-ALTER TABLE TBRETENCAO_UG ADD CONSTRAINT FK_TBRETENCAO_UG_TBPCONTAS
     FOREIGN KEY (PCONTAS) REFERENCES TBPCONTAS (CODIGO) ON DELETE CASCADE;
 ALTER TABLE TBRECEITACONTA ADD CONSTRAINT FK_TBRECEITACONTA_TBPCONTAS
     FOREIGN KEY (CONTA) REFERENCES TBPCONTAS (CODIGO) ON DELETE CASCADE;

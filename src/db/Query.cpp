@@ -1,6 +1,7 @@
 #include "db/Query.h"
 
 #include "db/DatabaseImpl.h"
+#include "db/RowSink.h"
 
 #include <optional>
 

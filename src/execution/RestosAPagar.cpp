@@ -22,7 +22,8 @@ insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, ND
                          VALOR_RP_P, VALOR_RP_NP, MMAA, DATACAD, DATA_INCLUSAO, OPERADOR)
 values (:nemp, :ano, :orgao, :funcao, :subfuncao, :programa, :acao, :ndesp, :fonte, :fonte, :subelemento,
         :stn, :detalhe, :data, :tpempenho, :tpcred, :fornecedor, :historico, :tpmeta,
-        :obra, :lici, :divida, 'N', :emp, :canc, :liq, :pg, 0, 0, 0, :rpp, :rpnp, :mmaa, :hoje, :hoje, :operador))");
+        :obra, :lici, :divida, :semdisp, :emp, :canc, :liq, :pg, 0, 0, 0, :rpp, :rpnp, :mmaa, :hoje, :hoje,
+        :operador))");
 // The day of insertion; rows of before the column fall back on DATACAD.
 const QString kSqlDataCadRP =
     QStringLiteral("select coalesce(DATA_INCLUSAO, DATACAD) from TBRESTOSAPG where NEMP = :nemp and ANO = :ano");
@@ -33,7 +34,8 @@ update TBRESTOSAPG
    set ORGAO = :orgao, FUNCAO = :funcao, SUBFUNCAO = :subfuncao, FONTE_ANT = FONTE, SUBELEMENTO = :subelemento,
        SUBELEMENTO_STN = :stn, DETALHE_FT = :detalhe, DATA = :data, TPEMPENHO = :tpempenho, HISTORICO = :historico,
        TPMETA = :tpmeta, NUMEROOBRA = :obra, NUMEROLICI = :lici, DIVIDACONSOLIDADA = :divida,
-       DATACAD = coalesce(:datacad, DATACAD), MMAA = coalesce(:mmaa, MMAA), OPERADOR = :operador
+       INSC_SEM_DISPONIB = :semdisp, DATACAD = coalesce(:datacad, DATACAD), MMAA = coalesce(:mmaa, MMAA),
+       OPERADOR = :operador
  where NEMP = :nemp and ANO = :ano)");
 const QString kSqlExcluirRP = QStringLiteral("delete from TBRESTOSAPG where NEMP = :nemp and ANO = :ano");
 
@@ -55,6 +57,11 @@ values (:numero, :nemp, :ano, :orgao, :data, :liq, :exrc, :valor, :historico, :m
 const QString kSqlDataCadCancelamento =
     QStringLiteral("select DATACAD from TBCANCEL_RESTOS where NUMERO_EST = :numero");
 const QString kSqlExcluirCancelamento = QStringLiteral("delete from TBCANCEL_RESTOS where NUMERO_EST = :numero");
+
+QString simNao(bool sim)
+{
+    return sim ? QStringLiteral("S") : QStringLiteral("N");
+}
 
 QString soDataSessao(const QDate& d)
 {
@@ -249,6 +256,7 @@ bool gravarRestoAPagar(db::Database& banco, const ContextoRP& c, RestoAPagar& rp
                            {"obra", rp.numeroObra.isEmpty() ? db::Value() : db::Value(rp.numeroObra)},
                            {"lici", rp.numeroLici.isEmpty() ? db::Value() : db::Value(rp.numeroLici)},
                            {"divida", rp.divida ? db::Value(*rp.divida) : db::Value()},
+                           {"semdisp", simNao(rp.inscritoSemDisponibilidade)},
                            {"emp", rp.empenhado},
                            {"canc", rp.canceladoAnt},
                            {"liq", rp.liquidadoAnt},
@@ -323,6 +331,7 @@ std::optional<RestoAPagar> lerRestoAPagar(db::Database& banco, int nemp, const Q
     rp.numeroLici = t("NUMEROLICI");
     if (!q.field(QStringLiteral("DIVIDACONSOLIDADA")).isNull())
         rp.divida = q.field(QStringLiteral("DIVIDACONSOLIDADA")).asInt();
+    rp.inscritoSemDisponibilidade = t("INSC_SEM_DISPONIB") == u"S";
     rp.empenhado = m("VALOR_EMP");
     rp.canceladoAnt = m("VALOR_CANC_ANT");
     rp.liquidadoAnt = m("VALOR_LIQ_ANT");
@@ -371,6 +380,7 @@ bool alterarRestoAPagar(db::Database& banco, const ContextoRP& c, RestoAPagar& r
                        {"obra", rp.numeroObra.isEmpty() ? db::Value() : db::Value(rp.numeroObra)},
                        {"lici", rp.numeroLici.isEmpty() ? db::Value() : db::Value(rp.numeroLici)},
                        {"divida", rp.divida && dividaHabilitada(rp.ndesp) ? db::Value(*rp.divida) : db::Value()},
+                       {"semdisp", simNao(rp.inscritoSemDisponibilidade)},
                        {"datacad", novaDataCad ? db::Value(*novaDataCad) : db::Value()},
                        {"mmaa", novaDataCad ? db::Value(novaDataCad->toString(QStringLiteral("MMyyyy"))) : db::Value()},
                        {"operador", c.cpfOperador}},

@@ -75,6 +75,8 @@ struct RestoAPagar {
     QString tpMeta = QStringLiteral("0");
     QString numeroObra, numeroLici;
     std::optional<int> divida; // ID_DIVIDA
+    // INSC_SEM_DISPONIB: the not-processed part was inscribed without cash to cover it.
+    bool inscritoSemDisponibilidade = false;
     Currency empenhado, canceladoAnt, liquidadoAnt, pagoAnt;
     InscricaoRP inscricao; // set by the save
 };

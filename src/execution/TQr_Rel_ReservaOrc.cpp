@@ -1,6 +1,7 @@
 #include "execution/TQr_Rel_ReservaOrc.h"
 
 #include "core/Contexto.h"
+#include "core/Currency.h"
 #include "core/Funcoes.h"
 #include "db/Query.h"
 #include "report/Voucher.h"

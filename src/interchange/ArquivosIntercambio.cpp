@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <filesystem>
 
@@ -141,6 +142,74 @@ Currency lerValorIntercambio(QStringView texto)
     }
 }
 
+QByteArray textoConferencia(const std::vector<ArquivoConferido>& arquivos)
+{
+    QByteArray texto;
+    for (const ArquivoConferido& a : arquivos)
+        texto += bytesWindows1252(a.nome) + '|' + QByteArray::number(a.linhas) + '|' + QByteArray::number(a.bytes) +
+                 '|' + a.resumo + "|\r\n";
+    texto += "FIM|" + QByteArray::number(static_cast<qint64>(arquivos.size())) + "|\r\n";
+    return texto;
+}
+
+std::vector<ArquivoConferido> lerConferencia(const QByteArray& bytes)
+{
+    std::vector<ArquivoConferido> arquivos;
+    int numero = 0;
+    bool fim = false;
+    for (QByteArray linha : bytes.split('\n')) {
+        ++numero;
+        if (linha.endsWith('\r'))
+            linha.chop(1);
+        if (linha.isEmpty())
+            continue;
+        const auto recusar = [&numero](const QString& motivo) {
+            return std::runtime_error(u"linha %1: %2"_s.arg(numero).arg(motivo).toStdString());
+        };
+        if (fim)
+            throw recusar(u"há linhas depois da linha FIM"_s);
+        const QList<QByteArray> campos = linha.split('|');
+        bool ok = true;
+        if (campos.size() == 3 && campos[0] == "FIM" && campos[2].isEmpty()) {
+            if (campos[1].toLongLong(&ok) != static_cast<qint64>(arquivos.size()) || !ok)
+                throw recusar(u"a linha FIM conta %1 arquivos, o registro traz %2"_s.arg(QString::fromLatin1(campos[1]))
+                                  .arg(arquivos.size()));
+            fim = true;
+            continue;
+        }
+        ArquivoConferido a;
+        bool linhasOk = false, bytesOk = false;
+        if (campos.size() == 5 && campos[4].isEmpty()) {
+            a.nome = textoWindows1252(campos[0]);
+            a.linhas = campos[1].toLongLong(&linhasOk);
+            a.bytes = campos[2].toLongLong(&bytesOk);
+            a.resumo = campos[3];
+        }
+        if (!linhasOk || !bytesOk || a.nome.isEmpty() || a.resumo.size() != 64)
+            throw recusar(u"não é a linha de um arquivo (nome|linhas|bytes|SHA-256|)"_s);
+        arquivos.push_back(std::move(a));
+    }
+    if (!fim)
+        throw std::runtime_error("o registro termina sem a linha FIM: foi cortado depois da exportação");
+    return arquivos;
+}
+
+QString conferirArquivoExportado(const ArquivoConferido& registrado, const QByteArray& bytes)
+{
+    const qint64 linhas = bytes.count('\n');
+    const qint64 tamanho = bytes.size();
+    if (linhas != registrado.linhas || tamanho != registrado.bytes)
+        return u"tem %1 linha(s) em %2 bytes, e a exportação gravou %3 linha(s) em %4 bytes: o arquivo foi "
+               u"esvaziado ou cortado depois da exportação"_s.arg(linhas)
+                   .arg(tamanho)
+                   .arg(registrado.linhas)
+                   .arg(registrado.bytes);
+    if (QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() != registrado.resumo.toLower())
+        return u"o conteúdo difere do que a exportação gravou (mesmo tamanho, outros bytes): o arquivo foi alterado "
+               u"ou danificado depois da exportação"_s;
+    return {};
+}
+
 LeitorLinhaIntercambio::LeitorLinhaIntercambio(QStringView linha) : linha_(linha)
 {}
 
@@ -206,6 +275,7 @@ void ConjuntoArquivosIntercambio::fechar()
 int ConjuntoArquivosIntercambio::criar(const QString& nomeArquivo)
 {
     Arquivo a;
+    a.resumo = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha256);
     a.final = QDir(pasta_).filePath(nomeArquivo);
     a.temporario = conjunto_.temporario(nomeArquivo);
     // A year's movements: readable by their owner only, as every other data
@@ -238,11 +308,28 @@ void ConjuntoArquivosIntercambio::gravar(Arquivo& a, const char* bytes, std::siz
 {
     if (std::fwrite(bytes, 1, n, a.fp) != n)
         throw FalhaArquivo(u"Falha ao gravar o arquivo %1."_s.arg(a.final));
+    a.bytes += static_cast<qint64>(n);
+    a.linhas += std::count(bytes, bytes + n, '\n');
+    a.resumo->addData(QByteArrayView(bytes, static_cast<qsizetype>(n)));
 }
 
 void ConjuntoArquivosIntercambio::concluir()
 {
     for (Arquivo& a : arquivos_) {
+        const bool ok = std::fflush(a.fp) == 0 && std::ferror(a.fp) == 0;
+        const bool fechou = std::fclose(a.fp) == 0;
+        a.fp = nullptr;
+        if (!ok || !fechou)
+            throw FalhaArquivo(u"Falha ao gravar o arquivo %1."_s.arg(a.final));
+    }
+    if (!conferencia_.isEmpty()) {
+        std::vector<ArquivoConferido> conferidos;
+        for (const Arquivo& a : arquivos_)
+            conferidos.push_back({QFileInfo(a.final).fileName(), a.linhas, a.bytes, a.resumo->result().toHex()});
+        const QByteArray texto = textoConferencia(conferidos);
+        const int registro = criar(conferencia_);
+        Arquivo& a = arquivos_.at(static_cast<std::size_t>(registro));
+        gravar(a, texto.constData(), static_cast<std::size_t>(texto.size()));
         const bool ok = std::fflush(a.fp) == 0 && std::ferror(a.fp) == 0;
         const bool fechou = std::fclose(a.fp) == 0;
         a.fp = nullptr;

@@ -12,6 +12,7 @@
 #include "db/Value.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -103,6 +104,30 @@ QStringList lerLinhaIntercambio(const TabelaIntercambio& tabela, QStringView lin
 // The name of the interchange set's mark and hidden files (MarcaConjunto).
 inline const QString kConjuntoIntercambio = QStringLiteral("INTERCAMBIO");
 
+// The record of what an export wrote, one more file of its set
+// ("<UG>CONFERENCIA<MMAAAA>.txt"): a line per file, "<name>|<lines>|<bytes>|
+// <SHA-256>|", then "FIM|<files>|". A copy cut short (a full or failing
+// stick) or a file emptied afterwards no longer matches it, and the import
+// refuses the set before it deletes anything. Sets written without it (by an
+// older version, or by another program) are read as they come.
+inline const QString kArquivoConferencia = QStringLiteral("CONFERENCIA");
+
+struct ArquivoConferido {
+    QString nome;      // the file's name in the folder
+    qint64 linhas = 0; // its lines (LF bytes)
+    qint64 bytes = 0;  // its size
+    QByteArray resumo; // SHA-256 of its bytes, in hexadecimal
+};
+
+// The record's bytes for these files.
+QByteArray textoConferencia(const std::vector<ArquivoConferido>& arquivos);
+// The files a record names; std::runtime_error with the line and why when
+// the record itself is damaged or cut (its last line missing).
+std::vector<ArquivoConferido> lerConferencia(const QByteArray& bytes);
+// The file's bytes against what the record says of them: empty when they
+// agree, otherwise what differs.
+QString conferirArquivoExportado(const ArquivoConferido& registrado, const QByteArray& bytes);
+
 // The interchange files of a run, written as one set (ConjuntoArquivos): each
 // file under a hidden temporary name until concluir() puts them all in place;
 // after any failure, or a kill, the folder holds one whole set.
@@ -119,7 +144,11 @@ public:
     void escrever(int arquivo, const QString& linha);
     // Writes one record's line (acrescentarLinhaIntercambio).
     void escrever(int arquivo, const TabelaIntercambio& tabela, const std::vector<db::Value>& valores);
-    // Flushes and closes every file, then renames them all.
+    // The set also gets the record of what it wrote, under this file name,
+    // written last (kArquivoConferencia).
+    void registrarConferencia(const QString& nomeArquivo) { conferencia_ = nomeArquivo; }
+    // Flushes and closes every file, writes the record when one was asked
+    // for, then renames them all.
     void concluir();
     int quantidade() const { return static_cast<int>(arquivos_.size()); }
     // ConjuntoArquivos::aposPasso.
@@ -130,6 +159,9 @@ private:
         QString final;
         QString temporario;
         std::FILE* fp = nullptr;
+        qint64 linhas = 0;
+        qint64 bytes = 0;
+        std::unique_ptr<QCryptographicHash> resumo;
     };
     void fechar();
     void gravar(Arquivo& a, const char* bytes, std::size_t n);
@@ -137,6 +169,7 @@ private:
     ConjuntoArquivos conjunto_;
     std::string linha_; // reused by every record
     std::vector<Arquivo> arquivos_;
+    QString conferencia_;
 };
 
 // The condition of a restos a pagar liquidation (alias l) whose commitment

@@ -517,6 +517,8 @@ int exportarCompetencia(db::Database& banco, const OpcoesExportacao& opcoes, con
         return 0;
     }
     ConjuntoArquivosIntercambio conjunto(opcoes.pasta);
+    conjunto.registrarConferencia(
+        nomeArquivoIntercambio(opcoes.unidadeGestora, kArquivoConferencia, opcoes.competencia));
     if (saida.aposPasso)
         conjunto.aposPasso() = saida.aposPasso;
     db::Transaction t(banco, db::TransactionOptions::readOnlySnapshot());

@@ -195,19 +195,47 @@ std::optional<FalhaArquivoImportacao> conferirArquivosImportacao(const QString& 
                                                                  const QStringList& naoLidos)
 {
     const auto& leitores = leitoresImportacao();
+    // The record of the export, when the set carries one.
+    std::optional<std::vector<ArquivoConferido>> registro;
+    const QString caminhoRegistro =
+        QDir(pasta).filePath(nomeArquivoIntercambio(unidadeGestora, kArquivoConferencia, competencia));
+    if (QFileInfo::exists(caminhoRegistro) || QFileInfo(caminhoRegistro).isSymLink()) {
+        try {
+            registro = lerConferencia(bytesArquivoImportacao(caminhoRegistro));
+        } catch (const std::runtime_error& e) {
+            return FalhaArquivoImportacao{0, kArquivoConferencia, 0, QString::fromUtf8(e.what()), true};
+        }
+    }
+    const auto registrado = [&registro](const QString& nome) -> const ArquivoConferido* {
+        for (const ArquivoConferido& a : *registro)
+            if (a.nome == nome)
+                return &a;
+        return nullptr;
+    };
     for (int i = 0; i < static_cast<int>(leitores.size()); ++i) {
         for (const QString& tabela : leitores[i].arquivos) {
             if (naoLidos.contains(tabela))
                 continue;
-            const QString caminho = QDir(pasta).filePath(nomeArquivoIntercambio(unidadeGestora, tabela, competencia));
-            if (!QFileInfo::exists(caminho) && arquivoImportacaoOpcional(tabela))
+            const QString nome = nomeArquivoIntercambio(unidadeGestora, tabela, competencia);
+            const QString caminho = QDir(pasta).filePath(nome);
+            const ArquivoConferido* conferido = registro ? registrado(nome) : nullptr;
+            if (registro && !conferido)
+                return FalhaArquivoImportacao{
+                    i, tabela, 0,
+                    u"o registro da exportação (%1) não traz este arquivo"_s.arg(
+                        nomeArquivoIntercambio(unidadeGestora, kArquivoConferencia, competencia)),
+                    true};
+            if (!conferido && !QFileInfo::exists(caminho) && arquivoImportacaoOpcional(tabela))
                 continue;
             QByteArray bytes;
             try {
                 bytes = bytesArquivoImportacao(caminho);
             } catch (const std::runtime_error& e) {
-                return FalhaArquivoImportacao{i, tabela, 0, QString::fromUtf8(e.what())};
+                return FalhaArquivoImportacao{i, tabela, 0, QString::fromUtf8(e.what()), conferido != nullptr};
             }
+            if (conferido)
+                if (const QString motivo = conferirArquivoExportado(*conferido, bytes); !motivo.isEmpty())
+                    return FalhaArquivoImportacao{i, tabela, 0, motivo, true};
             int linha = 0;
             const QString motivo = conferirConteudoImportacao(tabela, bytes, &linha);
             if (!motivo.isEmpty())
@@ -284,12 +312,93 @@ void excluirDadosCompetencia(db::Database& banco, db::Transaction& transacao, co
     }
 }
 
+void LinhasDeFora::somar(const QString& arquivo, int n)
+{
+    for (auto& [nome, linhas] : porArquivo)
+        if (nome == arquivo) {
+            linhas += n;
+            return;
+        }
+    porArquivo.emplace_back(arquivo, n);
+}
+
+int LinhasDeFora::total() const
+{
+    int n = 0;
+    for (const auto& [nome, linhas] : porArquivo)
+        n += linhas;
+    return n;
+}
+
+namespace {
+
+// Rows of other months that name a row of the competência, driven from the
+// competência's rows through the keys' indexes.
+const QString kSqlReferenciasOutroMes = uR"(
+select first 1 MMAA, TIPO from (
+  select x.MMAA, cast('anulação de empenho' as varchar(40)) as TIPO
+    from TBEMPENHO e join TBESTORNOEMP x on x.EMPENHO = e.NEMP where e.MMAA = :c and x.MMAA <> :c
+  union all
+  select x.MMAA, 'liquidação de empenho'
+    from TBEMPENHO e join TBLIQUIDACAO x on x.EMPENHO = e.NEMP where e.MMAA = :c and x.MMAA <> :c
+  union all
+  select x.MMAA, 'pagamento de empenho'
+    from TBEMPENHO e join TBCAIXA x on x.NEMP = e.NEMP where e.MMAA = :c and x.MMAA <> :c
+  union all
+  select x.MMAA, 'estorno de liquidação'
+    from TBLIQUIDACAO q join TBESTORNOLIQ x on x.EMPENHO = q.EMPENHO and x.PARCELA = q.PARCELA
+   where q.MMAA = :c and x.MMAA <> :c
+  union all
+  select x.MMAA, 'cancelamento de restos a pagar'
+    from TBRESTOSAPG r join TBCANCEL_RESTOS x on x.NEMP = r.NEMP and x.ANO = r.ANO where r.MMAA = :c and x.MMAA <> :c
+  union all
+  select x.MMAA, 'liquidação de restos a pagar'
+    from TBRESTOSAPG r join TBLIQUIDACAO_RP x on x.EMPENHO = r.NEMP and x.ANO = r.ANO
+   where r.MMAA = :c and x.MMAA <> :c
+  union all
+  select x.MMAA, 'pagamento de restos a pagar'
+    from TBRESTOSAPG r join TBCAIXA x on x.NEMP_RP = r.NEMP and x.ANO_RP = r.ANO where r.MMAA = :c and x.MMAA <> :c
+) order by substring(MMAA from 3 for 4) || substring(MMAA from 1 for 2) desc)"_s;
+
+QString mesAno(const QString& competencia)
+{
+    return competencia.left(2) + u'/' + competencia.mid(2, 4);
+}
+
+} // namespace
+
+std::optional<ReferenciaOutroMes> referenciaOutroMes(db::Database& banco, db::Transaction& transacao,
+                                                     const QString& competencia)
+{
+    db::Query q(banco, &transacao);
+    q.setSql(kSqlReferenciasOutroMes);
+    q.bind(u"c"_s, competencia);
+    q.open();
+    if (q.eof())
+        return std::nullopt;
+    return ReferenciaOutroMes{q.field(0).asString().trimmed(), q.field(1).asString().trimmed()};
+}
+
+QString mensagemCompetenciaReferenciada(const QString& competencia, const ReferenciaOutroMes& r)
+{
+    return u"Não é possível importar a competência %1: há %2 de %3 que se refere a um registro desta competência, e "
+           u"a exclusão dos dados de %1 o deixaria sem origem. Nada foi excluído nem importado.\r\n\r\n"
+           u"Para importar %1 de novo, as competências seguintes precisam sair antes: exclua os dados delas (ou "
+           u"restaure a cópia de segurança de antes de importá-las) e importe as competências a partir de %1, uma a "
+           u"uma, a mais recente por último."_s.arg(mesAno(competencia), r.tipo, mesAno(r.competencia));
+}
+
 namespace {
 
 // Thrown inside the run's transaction to take back everything a failed
 // reader and the readers before it stored.
 struct LeitorRecusado {
     int indice;
+};
+
+// Thrown inside the run's transaction when the deletion must not run.
+struct ExclusaoRecusada {
+    QString motivo;
 };
 
 void blocoErroImportacao(const SaidaImportacao& saida, const QString& erro)
@@ -308,9 +417,11 @@ struct QuadroImportacao {
     QString pergunta;                              // the question before the backup
     QString legenda = kCaptionAtencao;             // its caption
     std::function<void(db::Transaction&)> excluir; // the rows the files bring back
-    QStringList naoLidos;                          // files of the set the readers skip
-    bool manterAteRecusa = false;                  // a reader's false keeps what was stored
-    QString erroCaixa;                             // the cash reader's own error line, if any
+    // Why the deletion must not run, before it runs; empty when it may.
+    std::function<QString(db::Transaction&)> conferirExclusao = {};
+    QStringList naoLidos;         // files of the set the readers skip
+    bool manterAteRecusa = false; // a reader's false keeps what was stored
+    QString erroCaixa;            // the cash reader's own error line, if any
 };
 
 // The run every import shares: the warning and the question, the safety
@@ -350,18 +461,23 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
     // A file the readers would stop on halfway fails the run here, before
     // the deletion.
     if (const auto falha = conferirArquivosImportacao(opcoes.pasta, opcoes.unidadeGestora, comp, quadro.naoLidos)) {
-        saida.linha(kArquivoImportacaoNaoEncontrado);
+        saida.linha(falha->divergente ? kArquivosDivergentes : kArquivoImportacaoNaoEncontrado);
         saida.linha(linhaMotivoImportacao(nomeArquivoIntercambio(opcoes.unidadeGestora, falha->tabela, comp),
                                           falha->linha, falha->motivo));
         blocoErroImportacao(saida, erro(falha->leitor));
         return ResultadoImportacao::ArquivosRecusados;
     }
 
+    if (opcoes.deFora)
+        opcoes.deFora->limpar();
     bool excluindo = true;
     std::optional<int> interrompido;
     try {
         banco.atomically([&](db::Transaction& t) {
             travarNumeracaoCaixaImportacao(banco, t);
+            if (quadro.conferirExclusao)
+                if (QString motivo = quadro.conferirExclusao(t); !motivo.isEmpty())
+                    throw ExclusaoRecusada{std::move(motivo)};
             quadro.excluir(t);
             excluindo = false;
             saida.limpar();
@@ -390,6 +506,10 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
     } catch (const LeitorRecusado& r) {
         blocoErroImportacao(saida, erro(r.indice));
         return ResultadoImportacao::LeitorFalhou;
+    } catch (const ExclusaoRecusada& r) {
+        saida.linha(r.motivo);
+        ui().error(r.motivo);
+        return ResultadoImportacao::CompetenciaReferenciada;
     } catch (const db::DbError& e) {
         if (!excluindo)
             throw;
@@ -403,6 +523,16 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
         return ResultadoImportacao::LeitorFalhou;
     }
     saida.linha(QString());
+    if (opcoes.deFora && opcoes.deFora->total() > 0) {
+        // Rows the files' rules skipped: the run is not the plain success.
+        QStringList arquivos;
+        for (const auto& [tabela, linhas] : opcoes.deFora->porArquivo)
+            arquivos << u"%1: %2"_s.arg(nomeArquivoIntercambio(opcoes.unidadeGestora, tabela, comp)).arg(linhas);
+        const QString fim = kImportacaoConcluidaComLinhasDeFora.arg(opcoes.deFora->total()).arg(arquivos.join(u"; "));
+        saida.linha(fim);
+        ui().warning(fim, kCaptionSistema);
+        return ResultadoImportacao::ConcluidaComLinhasDeFora;
+    }
     saida.linha(kImportacaoConcluida);
     ui().info(u"Importação Concluída. Confira os dados importados."_s);
     return ResultadoImportacao::Concluida;
@@ -421,6 +551,10 @@ ResultadoImportacao importarCompetencia(db::Database& banco, const ContextoRotin
     QuadroImportacao quadro;
     quadro.pergunta = kPerguntaCompetencia.arg(opcoes.competencia);
     quadro.excluir = [&](db::Transaction& t) { excluirDadosCompetencia(banco, t, opcoes.competencia); };
+    quadro.conferirExclusao = [&](db::Transaction& t) {
+        const auto r = referenciaOutroMes(banco, t, opcoes.competencia);
+        return r ? mensagemCompetenciaReferenciada(opcoes.competencia, *r) : QString();
+    };
     return executarImportacao(banco, contexto, opcoes, saida, leitores, backup, quadro);
 }
 

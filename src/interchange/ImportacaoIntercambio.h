@@ -13,7 +13,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tavrin::db {
@@ -59,10 +61,19 @@ struct FalhaArquivoImportacao {
     QString tabela;  // the TABLE word of the refused file
     int linha = 0;   // 1-based line of the fault; 0 for the whole file
     QString motivo;  // what is wrong, for the log and the tests
+    // The file is not what the export wrote (its record says otherwise).
+    bool divergente = false;
 };
+
+// The log line over a file that contradicts the record of its export.
+inline const QString kArquivosDivergentes =
+    QStringLiteral("Os arquivos da pasta não conferem com o que a exportação gravou!");
 
 // Checks every file the readers will read from the folder. Returns the
 // first fault in the readers' order, or nothing when the set can be read.
+// When the set carries the record of its export (kArquivoConferencia),
+// every file must be there as the export wrote it, the optional ones
+// included, before its lines are looked at; a damaged record refuses the set.
 // Files named in `naoLidos` are files of the set the readers skip.
 std::optional<FalhaArquivoImportacao> conferirArquivosImportacao(const QString& pasta, const QString& unidadeGestora,
                                                                  const QString& competencia,
@@ -95,10 +106,23 @@ using LeitorArquivos = std::function<bool(db::Transaction&)>;
 
 struct LeitorDesfeito {};
 
+// The rows the readers left out by their files' rules (refused and not
+// stored, for a reason other than being already registered), per file in
+// the order met.
+struct LinhasDeFora {
+    std::vector<std::pair<QString, int>> porArquivo; // TABLE word, rows
+    void somar(const QString& arquivo, int n);
+    int total() const;
+    void limpar() { porArquivo.clear(); }
+};
+
 struct OpcoesImportacao {
     QString pasta;          // the interchange folder, as the window shows it
     QString competencia;    // "MMAAAA", the active competência
     QString unidadeGestora; // the first part of every file name
+    // Where the readers made from these options count the rows they leave
+    // out, for the run to report at its end.
+    std::shared_ptr<LinhasDeFora> deFora = std::make_shared<LinhasDeFora>();
 };
 
 struct SaidaImportacao {
@@ -106,9 +130,41 @@ struct SaidaImportacao {
     std::function<void(const QString&)> linha; // one line of the status memo
 };
 
-enum class ResultadoImportacao { Cancelada, SemBackup, ArquivosRecusados, ErroExclusao, LeitorFalhou, Concluida };
+enum class ResultadoImportacao {
+    Cancelada,
+    SemBackup,
+    ArquivosRecusados,
+    CompetenciaReferenciada, // later months' rows name rows the deletion would take
+    ErroExclusao,
+    LeitorFalhou,
+    Concluida,
+    ConcluidaComLinhasDeFora, // stored, but rows of the files were left out
+};
 
 inline const QString kImportacaoConcluida = QStringLiteral("Importação concluída!");
+
+// The run's last line when rows were left out: %1 their count, %2 the files
+// and rows ("201001OBRAS122021.txt: 1").
+inline const QString kImportacaoConcluidaComLinhasDeFora =
+    QStringLiteral("Importação concluída, mas %1 linha(s) dos arquivos ficaram de fora (%2). Veja acima o motivo de "
+                   "cada uma.");
+
+// A row of another month that names a row the competência's deletion would
+// take: that month ("MMAAAA") and what the row is ("anulação de empenho").
+struct ReferenciaOutroMes {
+    QString competencia;
+    QString tipo;
+};
+
+// The latest such row, when there is one: a month imported again must not
+// leave a later month's annulment, liquidation, reversal, payment or restos
+// a pagar movement without the row it names.
+std::optional<ReferenciaOutroMes> referenciaOutroMes(db::Database& banco, db::Transaction& transacao,
+                                                     const QString& competencia);
+
+// The refusal of a competência that other months' rows name, before
+// anything is deleted, saying what to do.
+QString mensagemCompetenciaReferenciada(const QString& competencia, const ReferenciaOutroMes& r);
 
 // %1: the folder. An export cut during the renames of its files left the
 // folder mixing two exports (the set's mark is still there).
@@ -119,11 +175,14 @@ inline const QString kMsgPastaIntercambioInterrompida = QStringLiteral(
 
 // The import run: a folder whose last export was cut during its renames is
 // refused first (kMsgPastaIntercambioInterrompida); then the warning and the
-// question, the safety backup ("IMPORT"),
-// the check of the files, then the deletion of the competência and the
-// readers (one per entry of leitoresImportacao(), in that order) inside one
-// transaction that commits only when the last reader succeeds. Anything that
-// stops the run after the backup leaves the year database as it was.
+// question, the safety backup ("IMPORT"), the check of the files (against
+// the record of their export, when the set carries one), then, inside one
+// transaction that commits only when the last reader succeeds: the refusal
+// of a competência other months' rows name (mensagemCompetenciaReferenciada),
+// the deletion of the competência and the readers (one per entry of
+// leitoresImportacao(), in that order). Anything that stops the run after the
+// backup leaves the year database as it was. Rows the readers left out end
+// the run with kImportacaoConcluidaComLinhasDeFora instead of its plain line.
 ResultadoImportacao importarCompetencia(db::Database& banco, const ContextoRotinas& contexto,
                                         const OpcoesImportacao& opcoes, const SaidaImportacao& saida,
                                         const std::vector<LeitorArquivos>& leitores, const FazerBackup& backup = {});

@@ -59,6 +59,30 @@ bool importarOrcamento(LeituraImportacao& l)
     return aceito;
 }
 
+// The units a withholding account serves (TBRETENCAO_UG) are kept through
+// the deletion of the competência, which no file brings back: each must
+// name an account of the chart once the month's accounts are read again. An
+// account the set no longer brings would leave them naming none.
+void conferirRetencoesSemConta(LeituraImportacao& l)
+{
+    db::Query q(l.banco(), &l.transacao());
+    q.setSql(u"select r.PCONTAS, trim(r.UND_GESTORA) from TBRETENCAO_UG r "
+             u"where not exists (select 1 from TBPCONTAS p where p.CODIGO = r.PCONTAS) "
+             u"order by r.PCONTAS, r.UND_GESTORA"_s);
+    q.open();
+    if (q.eof())
+        return;
+    const qint64 conta = q.field(0).asInteger();
+    QStringList unidades;
+    for (; !q.eof() && q.field(0).asInteger() == conta; q.next())
+        unidades << q.field(1).asString();
+    throw RegistroRecusado(u"a conta %1, retenção das unidades gestoras %2, não veio neste arquivo: a importação a "
+                           u"excluiria e deixaria essas retenções sem conta; exclua-a antes em Tabelas → \"Plano de "
+                           u"Contas\" (o que desfaz as suas retenções) ou exporte de novo a competência com ela"_s
+                               .arg(QString::number(conta).rightJustified(5, u'0'), unidades.join(u", "))
+                               .toStdString());
+}
+
 bool importarPlanoContas(LeituraImportacao& l)
 {
     // An incorporated body's chart accounts the executive already has (all
@@ -113,6 +137,9 @@ bool importarPlanoContas(LeituraImportacao& l)
         };
     }
     aceito = lerArquivoImportacao(l, pcontas) && aceito;
+    // (A row the file refused already fails the reader, with its own line.)
+    if (aceito && l.parametros().modo == ModoImportacao::Competencia)
+        conferirRetencoesSemConta(l);
     RegraArquivo fonteConta{u"FONTE_CONTA",
                             u"TBTPPAGO",
                             Guarda::Existente,
@@ -130,6 +157,11 @@ bool importarPlanoContas(LeituraImportacao& l)
         fonteConta.ajustar = [&l](LinhaImportada& x, int) { moverParaGrupo(l, x, u"FONTE_CONTA", u"PCONTAS"_s, 4); };
         receitaConta.ajustar = [&l](LinhaImportada& x, int) { moverParaGrupo(l, x, u"RECEITA_CONTA", u"CONTA"_s, 4); };
     }
+    // These files carry the whole tables, while the incorporations' PCONTAS
+    // carries only the accounts their cash rows and assets use (the keyed-in
+    // one none): a link to an account outside the set is not imported.
+    fonteConta.referenciaForaDoConjunto = receitaConta.referenciaForaDoConjunto =
+        l.parametros().modo != ModoImportacao::Competencia;
     lerArquivoImportacao(l, fonteConta);
     lerArquivoImportacao(l, receitaConta);
     return aceito;
@@ -198,6 +230,7 @@ bool importarLicitacoes(LeituraImportacao& l)
                   u") já cadstrado, para a licitação ("_s +
                   juntarImportado(participante, {u"NUMERO", u"TIPOLICI", u"UND_GESTORA"}, u" - ") + u")."_s);
             l.log(l.onde(l.ultimaRecusa()));
+            l.deixarDeFora(u"FORNECLICITACAO"_s);
         }
     }
     l.naLinha(0);
@@ -260,10 +293,14 @@ void importarDividaConsolidada(LeituraImportacao& l)
                                      return u"Dívida Nº "_s + textoImportado(x, u"NUMERO") + u" do ano "_s +
                                             textoImportado(x, u"ANO") + u" já cadastrada no sistema."_s;
                                  }});
+    } catch (const RegistroRecusado&) {
+        throw; // a damaged record or a missing reference fails the run in any file
     } catch (const std::exception& e) {
-        // The debts are not needed by the commitments that follow.
+        // The debts are not needed by the commitments that follow; the rows
+        // not stored are left out.
         l.log(kArquivoImportacaoNaoEncontrado);
         l.log(l.onde(QString::fromUtf8(e.what())));
+        l.deixarDeFora(u"DIVIDACONSOLIDADA"_s, l.linhasArquivo() - l.gravadas());
     }
 }
 
@@ -295,9 +332,12 @@ void importarGruposFolha(LeituraImportacao& l)
             l.banco().executeRaw(u"rollback to savepoint GRUPOFOLHA_INTERCAMBIO"_s, l.transacao());
             throw;
         }
+    } catch (const RegistroRecusado&) {
+        throw; // a damaged record or a missing reference fails the run in any file
     } catch (const std::exception& e) {
         l.log(kGrupoFolhaNaoEncontrado);
         l.log(l.onde(QString::fromUtf8(e.what())));
+        l.deixarDeFora(u"GRUPOFOLHA"_s, l.linhasArquivo()); // the savepoint took back those stored
     }
 }
 
@@ -535,6 +575,7 @@ std::vector<LeitorArquivos> leitoresArquivosImportacao(db::Database& banco, cons
             // whole that refused a row, or an error, takes the run back.
             const bool manter = parametros.modo == ModoImportacao::Digitadas;
             QString motivo;
+            bool recusado = false;
             try {
                 const bool aceito = corpo(l);
                 if (!aceito && manter && l.desfazer())
@@ -546,11 +587,16 @@ std::vector<LeitorArquivos> leitoresArquivosImportacao(db::Database& banco, cons
                 motivo = e.message();
             } catch (const LeitorDesfeito&) {
                 throw;
+            } catch (const RegistroRecusado& e) {
+                // Not a file the reader could not read: the record, where and why.
+                recusado = true;
+                motivo = QString::fromUtf8(e.what());
             } catch (const std::exception& e) {
                 motivo = QString::fromUtf8(e.what());
             }
             // The readers' fixed line, then where and why.
-            linha(kArquivoImportacaoNaoEncontrado);
+            if (!recusado)
+                linha(kArquivoImportacaoNaoEncontrado);
             if (l.posicionado())
                 linha(l.onde(motivo));
             if (manter)

@@ -7,11 +7,17 @@
 //     of this run included; a key already there is logged and skipped;
 //   - immediate (registries, procurements, works, assets, suppliers...): a
 //     row the database refuses (its key already there, a required column
-//     empty) is logged and skipped, the others stay;
+//     empty) is logged and skipped, the others stay; a row skipped that was
+//     not already registered is counted as left out, and the run says so at
+//     its end instead of its plain success line;
 //   - deferred (decrees, the chart, commitments, liquidations, restos a
 //     pagar, reconciliations, cash): a refused row is logged, the file is
 //     read to its end so that every refusal shows, and the reader fails,
 //     which takes the whole run back.
+// Whatever the file's rule, a record with an empty key field, of another
+// month or dated outside the competência, or naming a row the year database
+// lacks (a foreign key) is no row already registered: the reader fails at
+// once, naming the file and the line, and the run goes back.
 // A refused row never leaves half of itself behind: a single insert is
 // undone by the database on its own, a row of several statements (a
 // procurement participant and its contract, a revenue account and the
@@ -62,8 +68,10 @@ inline const QString kGrupoFolhaNaoEncontrado = QStringLiteral("GRUPOFOLHA.txt n
 // refusals to `linha` and answers false when the run must stop; any error
 // outside a row's storing (a missing file, a date, a number or an amount
 // that cannot be read) logs kArquivoImportacaoNaoEncontrado and answers false;
-// in the Digitadas mode, where false keeps what was stored, such an error
-// and a refused row of a file stored whole throw LeitorDesfeito instead.
+// a record no rule may skip logs its file, line and reason and answers
+// false; in the Digitadas mode, where false keeps what was stored, such an
+// error and a refused row of a file stored whole throw LeitorDesfeito
+// instead. The rows left out are counted in parametros.opcoes.deFora.
 std::vector<LeitorArquivos> leitoresArquivosImportacao(db::Database& banco, const ParametrosLeitura& parametros,
                                                        const std::function<void(const QString&)>& linha);
 

@@ -4,13 +4,22 @@
 
 namespace tavrin::intercambio::leitura {
 
-bool dataDoExercicio(QStringView arquivo, QStringView coluna)
+bool dataDaCompetencia(QStringView arquivo, QStringView coluna)
 {
     static const QSet<QString> datas = {
         u"DECRETO.DATA"_s,    u"REMANEJAMENTO.DATA"_s,       u"EMPENHO.DATA"_s,      u"ESTORNOEMP.DATA"_s,
         u"LIQUIDACAO.DATA"_s, u"ESTORNOLIQUIDACAO.DATA"_s,   u"LIQUIDACAORP.DATA"_s, u"CANCELRESTOS.DATA"_s,
         u"CAIXA.DATAMOV"_s,   u"CONCILIACAO.DTCONCILIACAO"_s};
     return datas.contains(arquivo.toString() + u'.' + coluna.toString());
+}
+
+bool repetidaJaCadastrada(QStringView arquivo)
+{
+    static const QSet<QString> arquivos = {u"LEI"_s,          u"ACAO"_s,         u"PROGRAMA"_s,
+                                           u"ORGAO"_s,        u"LOADESPESA"_s,   u"FORNECEDOR"_s,
+                                           u"TIPO_SERVICO"_s, u"GRUPOFOLHA"_s,   u"DIVIDACONSOLIDADA"_s,
+                                           u"FONTE_CONTA"_s,  u"RECEITA_CONTA"_s};
+    return arquivos.contains(arquivo.toString());
 }
 
 bool movimentoDaCompetencia(QStringView arquivo)
@@ -195,10 +204,20 @@ bool lerArquivoImportacao(LeituraImportacao& l, const RegraArquivo& r)
             r.ajustar(linha, i);
         const QString k = chave.isEmpty() ? QString() : chaveImportada(linha, chave);
         bool gravada = false;
+        bool repetida = false;
         QString motivo;
         if (chave.isEmpty() || !chaves.contains(k)) {
-            gravada = l.inserir(tabela, linha, casarPor, r.depois);
+            try {
+                gravada = l.inserir(tabela, linha, casarPor, r.depois);
+            } catch (const ReferenciaAusente& e) {
+                if (!r.referenciaForaDoConjunto)
+                    throw;
+                l.log(l.onde(QString::fromUtf8(e.what()) +
+                             u"; linha não importada: o conjunto não traz esse registro"_s));
+                continue;
+            }
             motivo = l.ultimaRecusa();
+            repetida = l.ultimaRecusaRepetida();
             // A tested file's new key that the database refuses ends the reader.
             if (!gravada && r.guarda == Guarda::Testado)
                 throw FalhaLeituraImportacao(motivo.toStdString());
@@ -210,12 +229,12 @@ bool lerArquivoImportacao(LeituraImportacao& l, const RegraArquivo& r)
             l.log(l.onde(jaCadastradaEm(linha)));
             continue;
         } else {
-            motivo = r.tabelaInteira && !alheias.contains(k)
-                         ? u"a chave (%1) se repete no arquivo"_s.arg(chave.join(u", "))
-                         : jaCadastradaEm(linha);
+            repetida = !r.tabelaInteira || alheias.contains(k);
+            motivo = repetida ? jaCadastradaEm(linha) : u"a chave (%1) se repete no arquivo"_s.arg(chave.join(u", "));
         }
         if (gravada) {
             ++proximo;
+            l.contarGravada();
             if (!chave.isEmpty())
                 chaves.insert(k);
             continue;
@@ -223,6 +242,10 @@ bool lerArquivoImportacao(LeituraImportacao& l, const RegraArquivo& r)
         if (r.recusa)
             l.log(r.recusa(linha));
         l.log(l.onde(motivo));
+        // A row already registered keeps its file's rule; any other row the
+        // rule skipped is a row of the file the database does not hold.
+        if (!(repetida && repetidaJaCadastrada(arquivo)))
+            l.deixarDeFora(arquivo);
         if (r.guarda == Guarda::Adiado)
             l.marcarDesfazer();
         if (r.guarda == Guarda::Adiado || r.guarda == Guarda::Parcial)

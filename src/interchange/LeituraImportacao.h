@@ -13,7 +13,9 @@
 #include "interchange/ArquivosIntercambio.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <functional>
 #include <map>
@@ -28,6 +30,19 @@ struct FalhaLeituraImportacao : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A record no file rule may skip: a key field empty (a damaged line, not a
+// row already registered) or a reference to a row that is neither in the
+// year database nor brought by the set. The run fails and goes back; the
+// log names the file, the line and why.
+struct RegistroRecusado : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The database refused the row for a reference it lacks (a foreign key).
+struct ReferenciaAusente : RegistroRecusado {
+    using RegistroRecusado::RegistroRecusado;
+};
+
 // One row as it is stored: column and value, in the file's field order.
 using LinhaImportada = db::Params;
 
@@ -40,9 +55,19 @@ struct LinhaArquivo {
 class LeituraImportacao;
 struct RegraArquivo;
 
-// The dates that place a movement in its exercise: a commitment, a
-// liquidation, a cash row... dated in another year is refused.
-bool dataDoExercicio(QStringView arquivo, QStringView coluna);
+// The dates the windows require in the active competência: a decree's, a
+// reallocation's, a commitment's and its annulment's, a liquidation's and
+// its reversal's, a restos a pagar liquidation's and cancellation's, a cash
+// row's, a reconciliation's. An ordinary import refuses one outside the
+// imported month; the incorporations, which carry the rows up to the
+// competência, one outside its exercise.
+bool dataDaCompetencia(QStringView arquivo, QStringView coluna);
+
+// The files whose rows the competência's deletion keeps (the registries the
+// set also carries, the suppliers, the accounts' links): a row of theirs
+// whose key is already stored is already registered, and skipping it leaves
+// nothing out. In any other file such a row is a row left out.
+bool repetidaJaCadastrada(QStringView arquivo);
 
 // The files whose rows the import deletes by the competência's MMAA (the
 // movements, the chart and the procurements of the month): in an ordinary
@@ -120,6 +145,9 @@ struct RegraArquivo {
     std::function<bool(const LinhaImportada&)> depois = {};
     // A key already there is logged and skipped without failing the reader.
     bool descartarExistente = false;
+    // A row whose reference is missing is logged and skipped: the set does
+    // not carry every row the file names (the incorporations' accounts).
+    bool referenciaForaDoConjunto = false;
     // The file carries the whole table: a row whose key is there is updated
     // (the columns the file lacks keep their values), a new key inserted, a
     // key repeated in the file refused, and the rows whose key the file
@@ -143,6 +171,16 @@ public:
     db::Transaction& transacao() { return t_; }
     const ParametrosLeitura& parametros() const { return p_; }
     void log(const QString& l) const { log_(l); }
+    // `n` rows of the file left out by its rule (refused, not stored).
+    void deixarDeFora(const QString& arquivo, int n = 1) const
+    {
+        if (p_.opcoes.deFora && n > 0)
+            p_.opcoes.deFora->somar(arquivo, n);
+    }
+    // Rows of the file being read: its lines, and those stored so far.
+    int linhasArquivo() const { return linhasArquivo_; }
+    int gravadas() const { return gravadas_; }
+    void contarGravada() { ++gravadas_; }
     bool consolidacao() const { return p_.modo == ModoImportacao::Consolidacao; }
     bool digitadas() const { return p_.modo == ModoImportacao::Digitadas; }
     // A file stored whole refused a row: the whole run goes back.
@@ -156,6 +194,8 @@ public:
     {
         const OpcoesImportacao& o = p_.opcoes;
         posicionar(nomeArquivoIntercambio(o.unidadeGestora, tabela, o.competencia), 0);
+        linhasArquivo_ = 0;
+        gravadas_ = 0;
         QByteArray bytes;
         try {
             bytes = bytesArquivoImportacao(QDir(o.pasta).filePath(arquivo_));
@@ -179,6 +219,7 @@ public:
             }
         }
         posicionar(arquivo_, 0);
+        linhasArquivo_ = static_cast<int>(linhas.size());
         return linhas;
     }
 
@@ -194,15 +235,17 @@ public:
     bool posicionado() const { return !arquivo_.isEmpty(); }
     // Why the database refused the last row it refused, in its own words.
     const QString& ultimaRecusa() const { return ultimaRecusa_; }
+    // Whether it refused it for a key already stored.
+    bool ultimaRecusaRepetida() const { return ultimaRecusaRepetida_; }
 
     // The line's values by the columns' types: text as it stands (an empty
     // field an empty text, but for the columns `nulos` and
     // nulosQuandoVazios() name), an empty number or date null; a number, a
-    // date (dd/MM/yyyy) or an amount that cannot be read, a movement of
-    // another competência (an ordinary import) or dated outside the
-    // competência's exercise fails the reader. A row with an empty key field
-    // is refused by the next inserir(), as the database refuses a row, by
-    // the storing rule of its file.
+    // date (dd/MM/yyyy) or an amount that cannot be read fails the reader.
+    // A movement of another competência (an ordinary import), an empty key
+    // field, or a date the windows require in the competência outside it
+    // (dataDaCompetencia) throws RegistroRecusado, whatever the file's
+    // storing rule.
     LinhaImportada converter(QStringView arquivo, const QString& tabela, const QStringList& campos,
                              const QStringList& nulos)
     {
@@ -210,7 +253,7 @@ public:
         const auto& tipos = tiposColunas(tabela);
         const QStringList& chave = camposChaveIntercambio(arquivo);
         const QStringList& nulosPrograma = nulosQuandoVazios(arquivo);
-        recusaChave_.clear();
+        QString chaveVazia;
         LinhaImportada linha;
         linha.reserve(campos.size());
         for (qsizetype i = 0; i < campos.size(); ++i) {
@@ -219,8 +262,8 @@ public:
             const auto tipo = tipos.find(nome);
             if (tipo == tipos.end())
                 throw FalhaLeituraImportacao("coluna ausente: " + nome.toStdString());
-            if (texto.trimmed().isEmpty() && chave.contains(nome) && recusaChave_.isEmpty())
-                recusaChave_ = u"campo %1 vazio; ele é chave do registro"_s.arg(nome);
+            if (texto.trimmed().isEmpty() && chave.contains(nome) && chaveVazia.isEmpty())
+                chaveVazia = nome;
             if (texto.isEmpty() && (nulos.contains(nome) || nulosPrograma.contains(nome))) {
                 linha.emplace_back(nome, db::Value::null());
                 continue;
@@ -234,24 +277,38 @@ public:
         if (p_.modo == ModoImportacao::Competencia && movimentoDaCompetencia(arquivo)) {
             const QString mmaa = textoImportado(linha, u"MMAA");
             if (mmaa != competencia)
-                throw FalhaLeituraImportacao(
+                throw RegistroRecusado(
                     u"campo MMAA \"%1\" não é a competência importada (%2)"_s.arg(mmaa, competencia).toStdString());
         }
-        // A movement dated in another exercise would be counted in that
-        // exercise's balances.
+        // An empty key is a damaged record, never a row already registered.
+        if (!chaveVazia.isEmpty())
+            throw RegistroRecusado(u"campo %1 vazio; ele é chave do registro"_s.arg(chaveVazia).toStdString());
+        // A movement dated outside the month it is imported into would stand
+        // in one month's balances and another's reports, as no window lets it;
+        // the incorporations' rows, of every month up to the competência, in
+        // the exercise.
         const int ano = competencia.mid(2, 4).toInt();
-        for (const auto& [nome, valor] : linha)
-            if (valor.type() == db::Value::Type::Date && dataDoExercicio(arquivo, nome) && valor.asDate().year() != ano)
-                throw FalhaLeituraImportacao(
-                    u"data %1 do campo %2 fora do exercício de %3"_s.arg(valor.asDate().toString(u"dd/MM/yyyy"_s), nome)
-                        .arg(ano)
-                        .toStdString());
+        const bool mes = p_.modo == ModoImportacao::Competencia;
+        for (const auto& [nome, valor] : linha) {
+            if (valor.type() != db::Value::Type::Date || !dataDaCompetencia(arquivo, nome))
+                continue;
+            const QDate data = valor.asDate();
+            const QString texto = data.toString(u"dd/MM/yyyy"_s);
+            if (mes && data.toString(u"MMyyyy"_s) != competencia)
+                throw RegistroRecusado(u"data %1 do campo %2 fora da competência importada (%3/%4)"_s
+                                           .arg(texto, nome, competencia.left(2), competencia.mid(2, 4))
+                                           .toStdString());
+            if (data.year() != ano)
+                throw RegistroRecusado(
+                    u"data %1 do campo %2 fora do exercício de %3"_s.arg(texto, nome).arg(ano).toStdString());
+        }
         return linha;
     }
 
-    // Stores the row; false when the database refuses it. A statement that
-    // fails is undone by the database alone; `depois` joins the row's own
-    // insert under a savepoint.
+    // Stores the row; false when the database refuses it (ultimaRecusa()
+    // says why). A reference the database lacks throws ReferenciaAusente
+    // instead. A statement that fails is undone by the database alone;
+    // `depois` joins the row's own insert under a savepoint.
     bool inserir(const QString& tabela, const LinhaImportada& linha, const QStringList& casarPor = {},
                  const std::function<bool(const LinhaImportada&)>& depois = {})
     {
@@ -266,19 +323,27 @@ public:
                 : u"update or insert into %1 (%2) values (%3) matching (%4)"_s.arg(
                       tabela, colunas.join(u", "), marcas.join(u", "), casarPor.join(u", "));
         ultimaRecusa_.clear();
-        if (!recusaChave_.isEmpty()) {
-            ultimaRecusa_ = recusaChave_;
-            return false;
-        }
+        ultimaRecusaRepetida_ = false;
+        // A refusal the row's file may skip: the database's words, and
+        // whether the key was already stored. A reference the database
+        // lacks, a lock or a conflict is none.
+        const auto recusar = [this](const db::DbError& e) {
+            if (e.isLockTimeout() || e.hasCode(db::DbError::kUpdateConflict) || e.isForeignKey())
+                return false;
+            ultimaRecusa_ = e.message();
+            ultimaRecusaRepetida_ = e.isUniqueKey();
+            return true;
+        };
         if (!depois) {
             try {
                 executar(sql, linha);
                 return true;
             } catch (const db::DbError& e) {
-                if (e.isLockTimeout() || e.hasCode(db::DbError::kUpdateConflict))
-                    throw;
-                ultimaRecusa_ = e.message();
-                return false;
+                if (recusar(e))
+                    return false;
+                if (e.isForeignKey())
+                    throw ReferenciaAusente(referenciaAusente(e).toStdString());
+                throw;
             }
         }
         banco_.executeRaw(u"savepoint LINHA_INTERCAMBIO"_s, t_);
@@ -289,13 +354,40 @@ public:
             if (!aceita)
                 ultimaRecusa_ = u"linha recusada pela regra do arquivo"_s;
         } catch (const db::DbError& e) {
-            if (e.isLockTimeout() || e.hasCode(db::DbError::kUpdateConflict))
+            if (!recusar(e)) {
+                banco_.executeRaw(u"rollback to savepoint LINHA_INTERCAMBIO"_s, t_);
+                if (e.isForeignKey())
+                    throw ReferenciaAusente(referenciaAusente(e).toStdString());
                 throw;
-            ultimaRecusa_ = e.message();
+            }
         }
         banco_.executeRaw(
             aceita ? u"release savepoint LINHA_INTERCAMBIO only"_s : u"rollback to savepoint LINHA_INTERCAMBIO"_s, t_);
         return aceita;
+    }
+
+    // Why a foreign key refused a row, in words: the values the row names
+    // and the table that lacks them ("PCONTAS = 12, que não existe em
+    // TBPCONTAS"), read from the engine's text and the key's definition.
+    QString referenciaAusente(const db::DbError& e)
+    {
+        static const QRegularExpression restricao(u"constraint \"([^\"]+)\""_s);
+        static const QRegularExpression valor(u"Problematic key value is \\((.*)\\)"_s);
+        const QString nome = restricao.match(e.message()).captured(1);
+        QString valores = valor.match(e.message()).captured(1);
+        valores.remove(u'"');
+        QString tabela;
+        if (!nome.isEmpty())
+            tabela = banco_
+                         .value(u"select trim(u.RDB$RELATION_NAME) from RDB$REF_CONSTRAINTS r "
+                                u"join RDB$RELATION_CONSTRAINTS u on u.RDB$CONSTRAINT_NAME = r.RDB$CONST_NAME_UQ "
+                                u"where r.RDB$CONSTRAINT_NAME = :nome"_s,
+                                {{u"nome"_s, nome}}, &t_)
+                         .asString();
+        if (valores.isEmpty() || tabela.isEmpty())
+            return u"a linha se refere a um registro que não existe (%1)"_s.arg(e.message().simplified());
+        return u"a linha se refere a %1, que não existe em %2 nem veio nos arquivos (chave %3)"_s.arg(valores, tabela,
+                                                                                                      nome);
     }
 
     // The keys the table holds, as chaveImportada() writes them.
@@ -430,7 +522,9 @@ private:
     QString arquivo_;
     int linha_ = 0;
     QString ultimaRecusa_;
-    QString recusaChave_; // the last row converted lacks a key field
+    bool ultimaRecusaRepetida_ = false;
+    int linhasArquivo_ = 0;
+    int gravadas_ = 0;
 };
 
 } // namespace tavrin::intercambio::leitura

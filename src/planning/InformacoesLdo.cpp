@@ -278,30 +278,40 @@ std::vector<LinhaDigitadaLdo> lerAnexoLdo(db::Database& banco, const AnexoLdo& a
     return linhas;
 }
 
-std::optional<QString> conferirAnexoLdo(const AnexoLdo& anexo, const std::vector<LinhaDigitadaLdo>& linhas)
+namespace {
+
+// The first cell at fault of the typed rows.
+struct FalhaLdo {
+    int linha = 0, coluna = 0;
+    QString mensagem;
+};
+
+std::optional<FalhaLdo> primeiraFalha(const AnexoLdo& anexo, const std::vector<LinhaDigitadaLdo>& linhas)
 {
-    for (const LinhaDigitadaLdo& l : linhas)
+    for (std::size_t r = 0; r < linhas.size(); ++r) {
+        const LinhaDigitadaLdo& l = linhas[r];
         for (std::size_t c = 0; c < anexo.colunas.size(); ++c) {
             const ColunaLdo& coluna = anexo.colunas[c];
             const QString typed = l.textos.value(qsizetype(c));
             if (coluna.texto()) {
                 if (typed.trimmed().size() > coluna.tamanho)
-                    return kMsgTextoLdoLongo.arg(coluna.titulo, l.rotulo).arg(coluna.tamanho);
+                    return FalhaLdo{int(r), int(c), kMsgTextoLdoLongo.arg(coluna.titulo, l.rotulo).arg(coluna.tamanho)};
                 continue;
             }
             bool valido = false;
             lerValor(typed, valido);
             if (!valido)
-                return kMsgValorLdoInvalido.arg(coluna.titulo, l.rotulo, typed.trimmed());
+                return FalhaLdo{int(r), int(c), kMsgValorLdoInvalido.arg(coluna.titulo, l.rotulo, typed.trimmed())};
         }
+    }
     return std::nullopt;
 }
 
-std::optional<QString> gravarAnexoLdo(db::Database& banco, const AnexoLdo& anexo,
-                                      const std::vector<LinhaDigitadaLdo>& linhas)
+// Each fixed row updated in place (its other columns kept) or added; the
+// waivers replaced by the typed rows that are not blank.
+void escreverAnexo(db::Database& banco, db::Transaction& t, const AnexoLdo& anexo,
+                   const std::vector<LinhaDigitadaLdo>& linhas)
 {
-    if (auto recusa = conferirAnexoLdo(anexo, linhas))
-        return recusa;
     QStringList atribuicoes, parametros;
     for (const ColunaLdo& c : anexo.colunas) {
         atribuicoes << c.campo + QStringLiteral(" = :") + c.campo.toLower();
@@ -313,24 +323,51 @@ std::optional<QString> gravarAnexoLdo(db::Database& banco, const AnexoLdo& anexo
     const QString incluir = QStringLiteral("insert into TBLDO (RELATORIO, GRUPO, SEQUENCIA, %1) values (:relatorio, "
                                            ":grupo, :sequencia, %2)")
                                 .arg(colunas(anexo), parametros.join(QStringLiteral(", ")));
+    // The waivers are the rows typed, numbered again in their order.
+    if (anexo.livre())
+        banco.execute(QStringLiteral("delete from TBLDO where RELATORIO = :relatorio"),
+                      {{QStringLiteral("relatorio"), anexo.relatorio}}, &t);
+    int sequencia = 0;
+    for (const LinhaDigitadaLdo& l : linhas) {
+        if (anexo.livre() && linhaEmBranco(l))
+            continue;
+        db::Params p{{QStringLiteral("relatorio"), anexo.relatorio},
+                     {QStringLiteral("grupo"), anexo.livre() ? 1 : l.grupo},
+                     {QStringLiteral("sequencia"), anexo.livre() ? ++sequencia : l.sequencia}};
+        for (std::size_t c = 0; c < anexo.colunas.size(); ++c)
+            p.emplace_back(anexo.colunas[c].campo.toLower(), valorDe(l.textos.value(qsizetype(c)), anexo.colunas[c]));
+        if (anexo.livre() || banco.execute(atualizar, p, &t) == 0)
+            banco.execute(incluir, p, &t);
+    }
+}
+
+} // namespace
+
+std::optional<QString> conferirAnexoLdo(const AnexoLdo& anexo, const std::vector<LinhaDigitadaLdo>& linhas)
+{
+    if (const auto falha = primeiraFalha(anexo, linhas))
+        return falha->mensagem;
+    return std::nullopt;
+}
+
+std::optional<QString> gravarAnexoLdo(db::Database& banco, const AnexoLdo& anexo,
+                                      const std::vector<LinhaDigitadaLdo>& linhas)
+{
+    if (auto recusa = conferirAnexoLdo(anexo, linhas))
+        return recusa;
+    banco.atomically([&](db::Transaction& t) { escreverAnexo(banco, t, anexo, linhas); });
+    return std::nullopt;
+}
+
+std::optional<RecusaPaginasLdo> gravarPaginasLdo(db::Database& banco, const std::vector<PaginaLdo>& paginas)
+{
+    for (std::size_t i = 0; i < paginas.size(); ++i)
+        if (const auto falha = primeiraFalha(*paginas[i].anexo, paginas[i].linhas))
+            return RecusaPaginasLdo{i, falha->linha, falha->coluna,
+                                    kMsgPaginaLdoRecusada.arg(paginas[i].anexo->titulo, falha->mensagem)};
     banco.atomically([&](db::Transaction& t) {
-        // The waivers are the rows typed, numbered again in their order.
-        if (anexo.livre())
-            banco.execute(QStringLiteral("delete from TBLDO where RELATORIO = :relatorio"),
-                          {{QStringLiteral("relatorio"), anexo.relatorio}}, &t);
-        int sequencia = 0;
-        for (const LinhaDigitadaLdo& l : linhas) {
-            if (anexo.livre() && linhaEmBranco(l))
-                continue;
-            db::Params p{{QStringLiteral("relatorio"), anexo.relatorio},
-                         {QStringLiteral("grupo"), anexo.livre() ? 1 : l.grupo},
-                         {QStringLiteral("sequencia"), anexo.livre() ? ++sequencia : l.sequencia}};
-            for (std::size_t c = 0; c < anexo.colunas.size(); ++c)
-                p.emplace_back(anexo.colunas[c].campo.toLower(),
-                               valorDe(l.textos.value(qsizetype(c)), anexo.colunas[c]));
-            if (anexo.livre() || banco.execute(atualizar, p, &t) == 0)
-                banco.execute(incluir, p, &t);
-        }
+        for (const PaginaLdo& p : paginas)
+            escreverAnexo(banco, t, *p.anexo, p.linhas);
     });
     return std::nullopt;
 }

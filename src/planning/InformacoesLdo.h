@@ -85,6 +85,24 @@ inline const QString kMsgInformacoesLdoGravadas = QStringLiteral("Informações 
 // every row may be saved.
 std::optional<QString> conferirAnexoLdo(const AnexoLdo& anexo, const std::vector<LinhaDigitadaLdo>& linhas);
 
+// A page of the window: its annex and the rows typed on it.
+struct PaginaLdo {
+    const AnexoLdo* anexo = nullptr;
+    std::vector<LinhaDigitadaLdo> linhas;
+};
+// The first page at fault: its index among the pages given, the row and the
+// column (from 0, among the annex's columns) of the cell, and the refusal.
+struct RecusaPaginasLdo {
+    std::size_t pagina = 0;
+    int linha = 0, coluna = 0;
+    QString mensagem;
+};
+// %1 the page (the annex's title), %2 the fault of its cell.
+inline const QString kMsgPaginaLdoRecusada = QStringLiteral("Página \"%1\": %2\rNenhuma página foi gravada.");
+// Checks every page, then saves them all in one transaction, each as
+// gravarAnexoLdo does; a page at fault saves none (kMsgPaginaLdoRecusada).
+std::optional<RecusaPaginasLdo> gravarPaginasLdo(db::Database& banco, const std::vector<PaginaLdo>& paginas);
+
 // Checks, then saves the annex's rows in one transaction: each fixed row
 // updated in place (its other columns kept) or added; the waivers replaced
 // by the typed rows that are not blank. The refusal when a row is at fault:

@@ -21,7 +21,10 @@ inline const QString kMsgConfirmaDelecaoEvento = QStringLiteral("Confirma a Dele
 inline const QString kMsgEventoComReferencia =
     QStringLiteral("Não foi possível excluir este Evento Contábil, porque existe referência para ela no sistema!");
 
-// The two maintenance buttons of the list are off in this register.
+// The two maintenance buttons of the list are off in this register: the
+// register is consulted only, and the maintenance tab they would open is not
+// built (nothing is connected to them; the save and delete below are what
+// they would run). Not a switch to turn on.
 inline constexpr bool kIncluirExcluirEventosHabilitados = false;
 
 extern const QString kSqlEventos;            // events by code

@@ -2,6 +2,7 @@
 
 #include "core/Competencia.h"
 #include "core/Contexto.h"
+#include "core/Currency.h"
 #include "core/Versao.h"
 
 namespace tavrin::report {

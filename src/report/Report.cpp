@@ -771,6 +771,9 @@ int Report::layOut(const PageSink& sink)
             printBand(grp.header, true);
             openGroups_ = int(g) + 1;
         }
+        // The last row is held, and placed with the summary.
+        if (summaryWithLastRow && summary.enabled && summary.height > 0 && holding_ < 0 && !hasRow(i + 1))
+            holding_ = kHoldingBand;
         printBand(detail, true);
     }
     if (n > 0) {
@@ -779,6 +782,8 @@ int Report::layOut(const PageSink& sink)
             closeGroup(g);
     }
     printBand(summary, true);
+    if (holding_ == kHoldingBand)
+        flushHeld();
     finishPage(true);
     reportEnd();
     handOver();

@@ -229,6 +229,10 @@ public:
     bool headerOnFirstPage = true;
     bool footerOnLastPage = true;
     bool printIfEmpty = true;
+    // The summary stays on the page of the last row: when it does not fit
+    // under that row, the row goes on with it to the next page, so the
+    // summary never stands alone under an empty column header.
+    bool summaryWithLastRow = false;
     QString documentName;
 
     // Groups nest in the order they are added (outermost first).

@@ -2,6 +2,7 @@
 
 #include "core/ConfigFiles.h"
 #include "core/Contexto.h"
+#include "core/Interaction.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "shell/Sessao.h"
@@ -35,6 +36,21 @@ bool RecarregarContexto(db::Database& banco)
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool MudarGrupoTrabalho(db::Database& banco)
+{
+    bool escolha = false;
+    try {
+        escolha = HaGrupoParaEscolher(banco);
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (!RecarregarContexto(banco))
+        return false;
+    if (!escolha)
+        ui().info(MsgSemGrupoParaEscolher(), kCaptionSelecaoGrupo);
+    return true;
 }
 
 bool PodeMudarCompetencia(int nivel)

@@ -27,6 +27,10 @@ bool CarregarSessao(db::Database& banco, const QDate& hoje, const std::function<
 // SAGRES folder). False: the program must end.
 bool RecarregarContexto(db::Database& banco);
 
+// "Mudar Grupo de Trabalho": the context again, as RecarregarContexto, and,
+// when there was no other group to choose, the message that says why.
+bool MudarGrupoTrabalho(db::Database& banco);
+
 // "Mudar Competência" is offered to levels 1, 2, 3, 5 and 7.
 bool PodeMudarCompetencia(int nivel);
 

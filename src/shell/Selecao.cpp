@@ -12,10 +12,13 @@ const QString kSqlFornecedores = QStringLiteral(R"(
     select CODIGO, NOME, CPFCNPJ, TIPOCREDOR, PISPASEP from TBFORNEC %1 order by NOME)");
 // The pattern is wider than the column (the digits and a '%'): without the
 // cast the parameter takes the column's size and a whole CPF or CNPJ overflows it.
-const QString kCondNome = QStringLiteral("where NOME like cast(:texto as varchar(120))");
-const QString kCondCnpj = QStringLiteral("where CPFCNPJ like cast(:texto as varchar(40))");
+const QString kCondNome = QStringLiteral("NOME like cast(:texto as varchar(120))");
+const QString kCondCnpj = QStringLiteral("CPFCNPJ like cast(:texto as varchar(40))");
 // A CPF is stored with three leading zeros.
-const QString kCondCpf = QStringLiteral("where substring(CPFCNPJ from 4 for 11) like cast(:texto as varchar(40))");
+const QString kCondCpf = QStringLiteral("substring(CPFCNPJ from 4 for 11) like cast(:texto as varchar(40))");
+// Registered up to a competência: MMAA "MMAAAA" compared as AAAAMM.
+const QString kCondAteCompetencia =
+    QStringLiteral("substring(MMAA from 3 for 4) || substring(MMAA from 1 for 2) <= :aaaamm");
 
 const QString kSqlPCASP = QStringLiteral(R"(select * from TBCONTABIL_PCASP order by CODIGO)");
 const QString kSqlPCASPCodigo =
@@ -126,7 +129,8 @@ QStringList valoresDasLinhas(const db::Dataset& lista, const QList<int>& linhas,
     return r;
 }
 
-void carregarFornecedores(db::Dataset& lista, db::Database& banco, FiltroSelecaoFornecedor filtro, const QString& texto)
+void carregarFornecedores(db::Dataset& lista, db::Database& banco, FiltroSelecaoFornecedor filtro, const QString& texto,
+                          const QString& ateCompetencia)
 {
     QString condicao;
     switch (filtro) {
@@ -143,9 +147,17 @@ void carregarFornecedores(db::Dataset& lista, db::Database& banco, FiltroSelecao
         break;
     }
     db::Params params;
-    if (!condicao.isEmpty())
+    QStringList condicoes;
+    if (!condicao.isEmpty()) {
+        condicoes << condicao;
         params.push_back({QStringLiteral("texto"), texto + u'%'});
-    carregarEmMemoria(lista, banco, kSqlFornecedores.arg(condicao), params, false);
+    }
+    if (!ateCompetencia.isEmpty()) {
+        condicoes << kCondAteCompetencia;
+        params.push_back({QStringLiteral("aaaamm"), ateCompetencia.mid(2, 4) + ateCompetencia.left(2)});
+    }
+    const QString onde = condicoes.isEmpty() ? QString() : QStringLiteral("where ") + condicoes.join(u" and ");
+    carregarEmMemoria(lista, banco, kSqlFornecedores.arg(onde), params, false);
     for (const char* oculto : {"CODIGO", "TIPOCREDOR", "PISPASEP"})
         lista.field(QString::fromLatin1(oculto)).setVisible(false);
 }

@@ -56,10 +56,11 @@ QStringList marcados(const db::Dataset& lista, const QString& campo);
 QStringList valoresDasLinhas(const db::Dataset& lista, const QList<int>& linhas, const QString& campo);
 
 // TFrmSelecionarFornec: every creditor, or those whose name, CNPJ or CPF
-// (characters 4 to 14 of CPFCNPJ) begins with the typed text; by NOME.
+// (characters 4 to 14 of CPFCNPJ) begins with the typed text; by NOME. With
+// `ateCompetencia` ("MMAAAA"), only those registered up to it.
 enum class FiltroSelecaoFornecedor { Todos, Nome, Cnpj, Cpf };
-void carregarFornecedores(db::Dataset& lista, db::Database& banco, FiltroSelecaoFornecedor filtro,
-                          const QString& texto);
+void carregarFornecedores(db::Dataset& lista, db::Database& banco, FiltroSelecaoFornecedor filtro, const QString& texto,
+                          const QString& ateCompetencia = {});
 
 // TFrmContabilPCASP: every PCASP account, those whose code begins with the
 // digits, or those whose description contains the text.

@@ -329,7 +329,43 @@ void lerUnidadeGestora(db::Database& banco, const OrgaoGrupo& atual)
         c.NomeGestor = atual.responsavel;
 }
 
+// The organs marked "Grupo Distinto" among the operator's groups (all of
+// them when he has no list): the choice is offered when there are two.
+QList<OrgaoGrupo> orgaosDistintos(db::Database& banco, const QList<int>& grupos)
+{
+    if (grupos.isEmpty())
+        return lerOrgaos(banco, kColunasOrgao + QStringLiteral("where AUTARQUIA = 'S' order by GRUPO_CONT, CODIGO"),
+                         {});
+    db::Params p;
+    return lerOrgaos(banco,
+                     kColunasOrgao + QStringLiteral("where AUTARQUIA = 'S' and GRUPO_CONT") + listaEm(grupos, p) +
+                         QStringLiteral(" order by GRUPO_CONT, CODIGO"),
+                     p);
+}
+
 } // namespace
+
+bool HaGrupoParaEscolher(db::Database& banco)
+{
+    const auto grupos = LerGruposTrabalho(ctx().GruposTrabalhoOperador);
+    return grupos && orgaosDistintos(banco, *grupos).size() >= 2;
+}
+
+QString MsgSemGrupoParaEscolher()
+{
+    const auto grupos = LerGruposTrabalho(ctx().GruposTrabalhoOperador);
+    const bool limitado = grupos && !grupos->isEmpty();
+    QString texto = QStringLiteral("Não há outro grupo de trabalho para escolher: a escolha lista os órgãos com "
+                                   "\"Grupo Distinto = Sim\"") +
+                    (limitado ? QStringLiteral(" dos grupos liberados para este operador") : QString()) +
+                    QStringLiteral(", e há menos de dois.\rPara trabalhar em outro grupo (a câmara, um fundo), marque "
+                                   "\"Grupo Distinto = Sim\" no órgão de cada grupo em Tabelas → Tabelas → \"Poder e "
+                                   "Unidade Orçamentária\".");
+    if (limitado)
+        texto += QStringLiteral("\rOs grupos deste operador são os de \"Acessar Grupos de Trabalho ESPECÍFICO\", no "
+                                "Cadastro de Senhas.");
+    return texto;
+}
 
 bool CarregarGrupoTrabalho(db::Database& banco)
 {
@@ -340,15 +376,7 @@ bool CarregarGrupoTrabalho(db::Database& banco)
         return false;
     }
     db::Params p;
-    QList<OrgaoGrupo> orgaos;
-    if (!grupos->isEmpty())
-        orgaos = lerOrgaos(banco,
-                           kColunasOrgao + QStringLiteral("where AUTARQUIA = 'S' and GRUPO_CONT") +
-                               listaEm(*grupos, p) + QStringLiteral(" order by GRUPO_CONT, CODIGO"),
-                           p);
-    else
-        orgaos =
-            lerOrgaos(banco, kColunasOrgao + QStringLiteral("where AUTARQUIA = 'S' order by GRUPO_CONT, CODIGO"), {});
+    QList<OrgaoGrupo> orgaos = orgaosDistintos(banco, *grupos);
 
     OrgaoGrupo atual;
     if (orgaos.size() >= 2) {

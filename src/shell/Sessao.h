@@ -92,6 +92,12 @@ bool CarregarGrupoTrabalho(db::Database& banco);
 void RecarregarUnidadeGestora(db::Database& banco);
 
 inline const QString kCaptionSelecaoGrupo = QStringLiteral("Seleção do Grupo de Trabalho");
+
+// Whether CarregarGrupoTrabalho has a choice to offer: two or more organs
+// with "Grupo Distinto = Sim" among the operator's groups.
+bool HaGrupoParaEscolher(db::Database& banco);
+// Why there is none, and what to set for one.
+QString MsgSemGrupoParaEscolher();
 inline const QString kRotuloGruposTrabalho = QStringLiteral("Grupos de Trabalho ");
 
 // Shows the work-group lines (the first one selected) and answers the index

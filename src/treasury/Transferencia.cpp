@@ -47,6 +47,9 @@ const QString kMsgTransferenciaBancoOutroGrupo = QStringLiteral(
     "A conta bancária %1 não é do grupo de trabalho %2. Entre grupos de trabalho o valor não passa de banco a banco: "
     "um grupo o concede (Transferência Financeira, conta de transferência concedida) e o outro o recebe (conta de "
     "transferência recebida).");
+const QString kMsgTransferenciaSemDocumento =
+    QStringLiteral("Informe o \"Cheque\" ou o \"Deb.Auto.\" da transferência: um dos dois é obrigatório.");
+const QString kMsgTransferenciaSemDetalhe = QStringLiteral("Escolha o \"Detalhe Fonte\" da transferência.");
 const QString kMsgEstornarEstornoTransferencia =
     QStringLiteral("Não é permitido estornar um \"estorno de transferência\"!");
 const QString kMsgDataEstornoInvalida = QStringLiteral("Data inválida!");
@@ -110,14 +113,19 @@ QString checarTransferencia(db::Database& banco, const Transferencia& t, int gru
     for (int conta : {t.codConta, t.chave})
         if (banco.value(kSqlBancoDeOutroGrupo, {{"codigo", conta}, {"grupo", grupoTrabalho}}).asInteger() > 0)
             return kMsgTransferenciaBancoOutroGrupo.arg(conta).arg(grupoTrabalho);
-    const bool preenchido = contasTransferencia(banco, t.tipo, true, grupoTrabalho).contains(t.codConta) &&
-                            contasTransferencia(banco, t.tipo, false, grupoTrabalho).contains(t.chave) &&
-                            fornecedorCadastrado(banco, t.fornecedor) &&
-                            (!t.docDebAut.trimmed().isEmpty() || !t.cheque.trimmed().isEmpty()) &&
-                            (t.ftExercicio == 1 || t.ftExercicio == 2) && t.dataMov.isValid() && t.valor > Currency() &&
-                            t.historico.trimmed().size() > 5 && !t.tpPago.isEmpty() && t.codConta != t.chave &&
-                            t.detalheEscolhido;
-    return preenchido ? QString() : kMsgCampoObrigatorio;
+    // The required fields in their order: a contributor typed but not
+    // registered, the missing documents and the missing detail are named.
+    if (!contasTransferencia(banco, t.tipo, true, grupoTrabalho).contains(t.codConta) ||
+        !contasTransferencia(banco, t.tipo, false, grupoTrabalho).contains(t.chave) || t.fornecedor.isEmpty())
+        return kMsgCampoObrigatorio;
+    if (!fornecedorCadastrado(banco, t.fornecedor))
+        return msgContribuinteNaoCadastrado(t.fornecedor);
+    if (t.docDebAut.trimmed().isEmpty() && t.cheque.trimmed().isEmpty())
+        return kMsgTransferenciaSemDocumento;
+    if ((t.ftExercicio != 1 && t.ftExercicio != 2) || !t.dataMov.isValid() || t.valor <= Currency() ||
+        t.historico.trimmed().size() <= 5 || t.tpPago.isEmpty() || t.codConta == t.chave)
+        return kMsgCampoObrigatorio;
+    return t.detalheEscolhido ? QString() : kMsgTransferenciaSemDetalhe;
 }
 
 int gravarTransferencia(db::Database& banco, const Transferencia& t, const OperadorCaixa& op, int grupoTrabalho,

@@ -24,6 +24,8 @@ namespace tavrin {
 extern const QString kMsgTransferenciaBancariaNestaOpcao;
 extern const QString kMsgTransferenciaSemContaBancaria;
 extern const QString kMsgTransferenciaBancoOutroGrupo; // %1 the bank account, %2 the work group
+extern const QString kMsgTransferenciaSemDocumento;    // neither "Cheque" nor "Deb.Auto."
+extern const QString kMsgTransferenciaSemDetalhe;      // no "Detalhe Fonte" chosen
 extern const QString kMsgEstornarEstornoTransferencia;
 extern const QString kMsgDataEstornoInvalida;
 extern const QString kMsgTransferenciaJaEstornada;
@@ -55,7 +57,10 @@ struct Transferencia {
 // exits check (the date in the competência of `op` and not after its day,
 // the value in cents, the detail of the fonte), a bank account of another
 // work group (kMsgTransferenciaBancoOutroGrupo), then the required fields
-// (kMsgCampoObrigatorio). Empty: passes.
+// in their order: an unregistered contributor (msgContribuinteNaoCadastrado),
+// neither cheque nor automatic debit (kMsgTransferenciaSemDocumento) and no
+// detail of the fonte (kMsgTransferenciaSemDetalhe) named, the others
+// kMsgCampoObrigatorio. Empty: passes.
 QString checarTransferencia(db::Database& banco, const Transferencia& t, int grupoTrabalho, const OperadorCaixa& op);
 
 // Writes the transfer; answers its CODIGO. Throws RecusaCaixa (checks, the

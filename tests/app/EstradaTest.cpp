@@ -62,6 +62,7 @@
 #include "treasury/forms/TFrmConsutarSaldoFicha.h"
 
 #include "../planning/ImprimirQt.h"
+#include "AplicacaoJanelas.h"
 #include "GeradorAno.h"
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
@@ -112,15 +113,6 @@ const QString kFonte = QStringLiteral("001");
 // code (the first eight digits) is one of TBRECEITA_STNTCE's.
 const QString kReceita = QStringLiteral("1112500100");
 const QString kReceitaStn = QStringLiteral("11125001");
-
-void garantirAplicacao()
-{
-    static int argc = 1;
-    static char nome[] = "app_estrada_tests";
-    static char* argv[] = {nome, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
 
 template <class T>
 T* achar(QWidget* w, const QString& nome)
@@ -326,7 +318,7 @@ struct NovaConta {
 
 class Estrada : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { garantirAplicacao(); }
+    static void SetUpTestSuite() { garantirAplicacaoJanelas(); }
     void SetUp() override
     {
         ctx().iniciar();

@@ -4,12 +4,16 @@
 // the build folder (galeria/<window>.png, galeria/<window>-<tab>.png) for a
 // person to look through; each state passes the mechanical layout checks
 // (conferirLeiaute): no two captions alike, no field past the window, every
-// required field marked, no caption cut. Pictures are never compared.
+// required field marked, no caption cut; and no picture larger than a
+// 1366x768 screen holds beside the task bar, the screen the gallery's
+// windows open on (a maximized one, a preview among them, takes all of it).
+// Pictures are never compared.
 // Every masked edit the operator can type in, found by its type (a line edit
 // with an input mask), is the kit's and keeps what is typed after a click
 // right of what it holds.
 #include "app/JanelasPrograma.h"
 #include "AnosGeradosTeste.h"
+#include "AplicacaoJanelas.h"
 #include "core/Contexto.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "kit/Mascaras.h"
@@ -33,6 +37,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPointer>
 #include <QSet>
 #include <QTabWidget>
@@ -55,15 +60,6 @@ const QMap<QString, QString> kSoDeDentro = {
     {QStringLiteral("TFrmSelecionar"),
      QStringLiteral("the commitment window's payroll liquidation, over its commitment")},
 };
-
-void garantirAplicacao()
-{
-    static int argc = 1;
-    static char nome[] = "app_galeria_tests";
-    static char* argv[] = {nome, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
 
 // This run's pictures go to a folder of its own, which takes the gallery's
 // place once the run is over: another run of the suite at the same time
@@ -242,8 +238,15 @@ private:
     void salvar(QWidget* w, const QString& arquivo)
     {
         const QString caminho = pastaGaleria() + u'/' + arquivo;
-        if (w->grab().save(caminho))
+        const QPixmap foto = w->grab();
+        if (foto.save(caminho))
             arquivos_ << caminho;
+        if (foto.width() > kLarguraMaximaJanela || foto.height() > kAlturaMaximaJanela)
+            problemas_ << arquivo + QStringLiteral(": figura maior que %1x%2 (%3x%4)")
+                                        .arg(kLarguraMaximaJanela)
+                                        .arg(kAlturaMaximaJanela)
+                                        .arg(foto.width())
+                                        .arg(foto.height());
     }
 
     QString classe_;
@@ -261,7 +264,7 @@ class Galeria : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        garantirAplicacao();
+        garantirAplicacaoJanelas();
         // Only this run's pictures: a window gone or renamed leaves none behind.
         QDir(pastaGaleria()).removeRecursively();
     }

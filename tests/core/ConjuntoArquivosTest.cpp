@@ -233,19 +233,21 @@ TEST(ConjuntoArquivos, AnotherSetInTheFolderLeavesTheCutSetsFilesAlone)
 }
 
 // A cut set whose older file is gone (removed by hand, or by an older
-// version of the program) cannot be put back: its mark stays, through
-// another cut run too, so the folder is never taken for one set until a run
-// of the set concludes.
+// version of the program) cannot be put back whole: every other file still
+// goes back, and its mark stays, through another cut run too, so the folder
+// is never taken for one set until a run of the set concludes.
 TEST(ConjuntoArquivos, ASetThatCannotBePutBackKeepsItsMarkUntilARunConcludes)
 {
     PastaConjunto pasta;
     const QString marca = u".CONJUNTO-TESTE.em-andamento"_s;
     cortarEm(pasta, 2);
-    ASSERT_TRUE(QFile::remove(pasta.caminho(u".B.txt.TESTE.anterior"_s)));
+    // The first file's older copy is gone.
+    ASSERT_TRUE(QFile::remove(pasta.caminho(u".A.txt.TESTE.anterior"_s)));
     {
         ConjuntoArquivos seguinte(pasta.dir.path(), u"TESTE"_s);
         EXPECT_TRUE(seguinte.interrompido());
     }
+    EXPECT_EQ(pasta.conteudos(), (QStringList{u"novo\r\n"_s, u"velho\r\n"_s, u"velho\r\n"_s, u"-"_s}));
     EXPECT_EQ(pasta.ocultos(), QStringList{marca});
     cortarEm(pasta, 1);
     {

@@ -201,11 +201,14 @@ TEST_F(JanelasRestos, RegisterInsertsWhatWasTyped)
     auto* cpf = achar<QLineEdit>(&janela, "EditCpfCnpj");
     cpf->setText(QStringLiteral("52998224725"));
     achar<QPushButton>(&janela, "btnBuscaDocumento")->click();
+    auto* semDisponibilidade = achar<QCheckBox>(&janela, "chkInscSemDisponib");
+    EXPECT_FALSE(semDisponibilidade->isChecked()); // 'N' unless ticked
+    semDisponibilidade->setChecked(true);
     ui.yes();
     ASSERT_TRUE(janela.gravar()) << ui.messages().join('|').toStdString();
     db::Query q(banco());
-    q.setSql(QStringLiteral("select FORNECEDOR, VALOR_RP_P, VALOR_RP_NP, TPCRED, DETALHE_FT from TBRESTOSAPG "
-                            "where NEMP = 31"));
+    q.setSql(QStringLiteral("select FORNECEDOR, VALOR_RP_P, VALOR_RP_NP, TPCRED, DETALHE_FT, INSC_SEM_DISPONIB from "
+                            "TBRESTOSAPG where NEMP = 31"));
     q.open();
     ASSERT_FALSE(q.eof());
     EXPECT_EQ(q.field(0).asString().trimmed(), QStringLiteral("00052998224725"));
@@ -213,7 +216,20 @@ TEST_F(JanelasRestos, RegisterInsertsWhatWasTyped)
     EXPECT_EQ(q.field(2).asCurrency(), dinheiro("200"));
     EXPECT_EQ(q.field(3).asString(), QStringLiteral("1"));
     EXPECT_EQ(q.field(4).asString(), QStringLiteral("0000"));
-    EXPECT_EQ(janela.lista().recordCount(), 1);
+    EXPECT_EQ(q.field(5).asString(), QStringLiteral("S"));
+    ASSERT_EQ(janela.lista().recordCount(), 1);
+    EXPECT_EQ(janela.lista().value(QStringLiteral("INSC_SEM_DISPONIB")).asString(), QStringLiteral("S"));
+
+    // The alteration shows the stored mark and saves it taken off.
+    ASSERT_TRUE(janela.alterar());
+    EXPECT_TRUE(semDisponibilidade->isChecked());
+    EXPECT_TRUE(semDisponibilidade->isEnabled());
+    semDisponibilidade->setChecked(false);
+    ui.yes();
+    ASSERT_TRUE(janela.gravar()) << ui.messages().join('|').toStdString();
+    EXPECT_EQ(banco().value(QStringLiteral("select INSC_SEM_DISPONIB from TBRESTOSAPG where NEMP = 31")).asString(),
+              QStringLiteral("N"));
+    EXPECT_EQ(janela.lista().value(QStringLiteral("INSC_SEM_DISPONIB")).asString(), QStringLiteral("N"));
 }
 
 TEST_F(JanelasRestos, StatementOfAnIndividualFoundByCpf)

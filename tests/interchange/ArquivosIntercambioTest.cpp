@@ -279,4 +279,47 @@ TEST(ArquivosIntercambio, ARunCutShortIsToldOrCleanedByTheNextOne)
     EXPECT_EQ(conteudos(), QList<QByteArray>(3, "novo|\r\n"));
 }
 
+// The record of what an export wrote, read back: each file's line as
+// written, and a record damaged or cut refused with its line and why.
+TEST(ArquivosIntercambio, TheRecordOfAnExportIsReadBackOrRefusedWhenDamaged)
+{
+    const QByteArray resumo(64, 'a');
+    const QByteArray inteiro =
+        "01ACAO032021.txt|2|40|" + resumo + "|\r\n01LEI032021.txt|0|0|" + resumo + "|\r\nFIM|2|\r\n";
+    const auto lidos = lerConferencia(inteiro);
+    ASSERT_EQ(lidos.size(), 2u);
+    EXPECT_EQ(lidos[0].nome, u"01ACAO032021.txt"_s);
+    EXPECT_EQ(lidos[0].linhas, 2);
+    EXPECT_EQ(lidos[0].bytes, 40);
+    EXPECT_EQ(lidos[1].resumo, resumo);
+    EXPECT_EQ(textoConferencia(lidos), inteiro);
+
+    const struct {
+        const char* nome;
+        QByteArray bytes;
+        const char* motivo;
+    } casos[] = {
+        {"cut before FIM", inteiro.left(inteiro.indexOf("FIM")),
+         "o registro termina sem a linha FIM: foi cortado depois da exportação"},
+        {"empty", QByteArray(), "o registro termina sem a linha FIM: foi cortado depois da exportação"},
+        {"FIM counting another number", QByteArray(inteiro).replace("FIM|2|", "FIM|3|"),
+         "linha 3: a linha FIM conta 3 arquivos, o registro traz 2"},
+        {"a line after FIM", inteiro + "01ORGAO032021.txt|1|10|" + resumo + "|\r\n",
+         "linha 4: há linhas depois da linha FIM"},
+        {"a line cut in the middle", QByteArray(inteiro).replace("01LEI032021.txt|0|0|" + resumo + "|", "01LEI032"),
+         "linha 2: não é a linha de um arquivo (nome|linhas|bytes|SHA-256|)"},
+        {"a digest cut short", QByteArray(inteiro).replace(resumo + "|\r\n01LEI", resumo.left(10) + "|\r\n01LEI"),
+         "linha 1: não é a linha de um arquivo (nome|linhas|bytes|SHA-256|)"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        try {
+            lerConferencia(c.bytes);
+            ADD_FAILURE() << "aceito";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(c.motivo));
+        }
+    }
+}
+
 } // namespace

@@ -5,6 +5,8 @@
 #include "interchange/ArquivosIntercambio.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -46,6 +48,28 @@ inline void gravarCamposIntercambioTeste(const QString& caminho, const std::vect
     for (const QStringList& campos : linhas)
         bytes += bytesWindows1252(campos.join(u'|') + QStringLiteral("|\r\n"));
     gravarArquivoIntercambioTeste(caminho, bytes);
+}
+
+// Writes the record of the export (kArquivoConferencia) for the files a test
+// made or changed in `pasta`: each file's lines, bytes and SHA-256 as counted
+// here, in the record's layout, then the count of files.
+inline void gravarConferenciaTeste(const QString& pasta, const QString& unidadeGestora, const QString& competencia)
+{
+    const QString registro =
+        intercambio::nomeArquivoIntercambio(unidadeGestora, intercambio::kArquivoConferencia, competencia);
+    QByteArray texto;
+    int n = 0;
+    for (const QString& nome : QDir(pasta).entryList(QDir::Files, QDir::Name)) {
+        if (nome == registro)
+            continue;
+        const QByteArray bytes = bytesArquivoIntercambioTeste(QDir(pasta).filePath(nome));
+        texto += nome.toLatin1() + '|' + QByteArray::number(bytes.count('\n')) + '|' +
+                 QByteArray::number(bytes.size()) + '|' +
+                 QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + "|\r\n";
+        ++n;
+    }
+    texto += "FIM|" + QByteArray::number(n) + "|\r\n";
+    gravarArquivoIntercambioTeste(QDir(pasta).filePath(registro), texto);
 }
 
 // The position of a field in its record.

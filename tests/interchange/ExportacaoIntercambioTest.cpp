@@ -12,6 +12,7 @@
 #include "interchange/ArquivosIntercambio.h"
 #include "interchange/ExportacaoIntercambio.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -270,19 +271,33 @@ protected:
     static inline std::unique_ptr<db::Database> banco_;
 };
 
-TEST_F(ExportacaoIntercambio, WritesTheThirtyOneFilesWithTheirRecords)
+TEST_F(ExportacaoIntercambio, WritesTheThirtyOneFilesWithTheirRecordsAndWhatItWrote)
 {
     test::PastaArquivosTeste pasta(u"interchange"_s, u"competencia"_s);
     int passos = 0;
     const QStringList log = exportar(pasta.caminho(), false, &passos);
     EXPECT_EQ(passos, 11);
     const QStringList nomes = QDir(pasta.caminho()).entryList(QDir::Files | QDir::Hidden);
-    ASSERT_EQ(nomes.size(), 31) << nomes.join(u' ').toStdString();
+    ASSERT_EQ(nomes.size(), 32) << nomes.join(u' ').toStdString();
+    // The record of the export: each file's lines, bytes and SHA-256, as
+    // counted here from the files themselves, then the count of files.
+    QStringList registro;
+    for (QByteArray l : conteudo(pasta.arquivo(u"201001CONFERENCIA032021.txt"_s)).split('\n'))
+        if (!l.isEmpty() && l.endsWith('\r'))
+            registro << QString::fromLatin1(l.chopped(1));
+    ASSERT_EQ(registro.size(), 32) << registro.join(u'\n').toStdString();
+    EXPECT_EQ(registro.last(), u"FIM|31|"_s);
     int linhasTotais = 0;
     for (const TabelaIntercambio& t : tabelasIntercambio()) {
         const QString nome = u"201001"_s + t.nome + u"032021.txt"_s;
         ASSERT_TRUE(nomes.contains(nome)) << nome.toStdString();
         const QByteArray bytes = conteudo(pasta.arquivo(nome));
+        EXPECT_TRUE(registro.contains(
+            u"%1|%2|%3|%4|"_s.arg(nome)
+                .arg(bytes.count('\n'))
+                .arg(bytes.size())
+                .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()))))
+            << nome.toStdString();
         for (const QByteArray& l : bytes.split('\n')) {
             if (l.isEmpty())
                 continue;
@@ -390,7 +405,7 @@ TEST_F(ExportacaoIntercambio, FailedRunKeepsThePreviousFilesWhole)
     exportar(pasta.path(), false);
     QDir dir(pasta.path());
     const QStringList nomes = dir.entryList(QDir::Files | QDir::Hidden);
-    ASSERT_EQ(nomes.size(), 31);
+    ASSERT_EQ(nomes.size(), 32);
     std::map<QString, QByteArray> antes;
     for (const QString& n : nomes)
         antes[n] = conteudo(dir.filePath(n));

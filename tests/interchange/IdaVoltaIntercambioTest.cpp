@@ -179,15 +179,21 @@ protected:
         return r;
     }
 
-    // `pasta` made anew with December's files as exported, for a case to spoil one.
-    static void copiarDezembroIdaVolta(const QString& pasta)
+    // `pasta` made anew with a month's files as exported, for a case to
+    // spoil one: by default without the record of the export, as a set of
+    // an older version (or of another program) comes, so that the readers
+    // meet the spoiled file.
+    static void copiarMesIdaVolta(const QString& pasta, const QString& comp, bool comRegistro = false)
     {
         QDir(pasta).removeRecursively();
         QDir().mkpath(pasta);
-        const QDir origem(pasta_->filePath(u"122021"_s));
+        const QDir origem(pasta_->filePath(comp));
+        const QString registro = nomeArquivoIntercambio(u"201001"_s, kArquivoConferencia, comp);
         for (const QString& nome : origem.entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(origem.filePath(nome), QDir(pasta).filePath(nome)));
+            if (comRegistro || nome != registro)
+                ASSERT_TRUE(QFile::copy(origem.filePath(nome), QDir(pasta).filePath(nome)));
     }
+    static void copiarDezembroIdaVolta(const QString& pasta) { copiarMesIdaVolta(pasta, u"122021"_s); }
 
     static inline std::unique_ptr<QTemporaryDir> pasta_;
     static inline std::map<QString, QString> somasA_;
@@ -221,13 +227,28 @@ TEST_F(IdaVoltaIntercambio, TwelveMonthsImportedInOrderGiveBackEveryTableAndSum)
     ASSERT_EQ(denovo.resultado, ResultadoImportacao::Concluida) << denovo.log.join(u'\n').toStdString();
     EXPECT_EQ(somasIdaVolta(b), somasB);
 
-    // March cannot go while later months point at its commitments: the
-    // deletion is refused and nothing is lost.
+    // March cannot go while later months point at its rows: refused before
+    // anything is deleted, naming a later month and what holds it there,
+    // and saying what to do; nothing is lost.
     const auto marco = importarMesIdaVolta(b, u"032021"_s);
-    EXPECT_EQ(marco.resultado, ResultadoImportacao::ErroExclusao);
+    EXPECT_EQ(marco.resultado, ResultadoImportacao::CompetenciaReferenciada) << marco.log.join(u'\n').toStdString();
     ASSERT_FALSE(marco.mensagens.isEmpty());
-    EXPECT_TRUE(marco.mensagens.last().startsWith(
-        u"Erro na exclusão dos dados. Informe o seguinte erro a QUINTALEVA INFORMÁTICA: "_s));
+    const QString recusa = marco.mensagens.last();
+    EXPECT_EQ(marco.log.last(), recusa);
+    EXPECT_TRUE(recusa.startsWith(u"Não é possível importar a competência 03/2021: há "_s)) << recusa.toStdString();
+    EXPECT_TRUE(recusa.contains(u"Nada foi excluído nem importado."_s)) << recusa.toStdString();
+    EXPECT_TRUE(recusa.contains(u"importe as competências a partir de 03/2021, uma a uma, a mais recente por último"_s))
+        << recusa.toStdString();
+    bool tipo = false;
+    for (const char* t :
+         {"anulação de empenho", "liquidação de empenho", "pagamento de empenho", "estorno de liquidação",
+          "cancelamento de restos a pagar", "liquidação de restos a pagar", "pagamento de restos a pagar"})
+        tipo = tipo || recusa.contains(u"há "_s + QString::fromUtf8(t) + u" de "_s);
+    EXPECT_TRUE(tipo) << recusa.toStdString();
+    bool posterior = false;
+    for (int mes = 4; mes <= 12; ++mes)
+        posterior = posterior || recusa.contains(u" de %1/2021 que se refere"_s.arg(mes, 2, 10, QChar(u'0')));
+    EXPECT_TRUE(posterior) << recusa.toStdString();
     EXPECT_EQ(somasIdaVolta(b), somasB);
 }
 
@@ -363,6 +384,7 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
         int leitor;                                            // -1: the run completes
         QString linhaLog;
         std::function<void()> conferir = {}; // after a completed run
+        QString fim = {};                    // the run's last line when rows were left out
     };
     // A reversal of December's first liquidation as the sending database
     // numbered it (liquidation 57): it must end linked to the code that
@@ -403,15 +425,19 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
         {"work dated 31/02", u"OBRAS"_s,
          [&](const QByteArray&) { return bytesWindows1252(obra.arg(u"31/02/2021"_s) + u"\r\n"_s); }, 4,
          kArquivoImportacaoNaoEncontrado},
-        {"no payroll groups", u"GRUPOFOLHA"_s, nullptr, -1, kGrupoFolhaNaoEncontrado},
         {"a supplier without its CPF or CNPJ", u"FORNECEDOR"_s,
-         [](const QByteArray& x) { return alterarCampoIdaVolta(x, u"FORNECEDOR"_s, "CPFCNPJ", {}); }, -1,
+         [](const QByteArray& x) { return alterarCampoIdaVolta(x, u"FORNECEDOR"_s, "CPFCNPJ", {}); }, 2,
          u"Arquivo 201001FORNECEDOR122021.txt, linha 1: campo CPFCNPJ vazio; ele é chave do registro"_s},
-        {"the same work twice", u"OBRAS"_s,
+        {"no payroll groups", u"GRUPOFOLHA"_s, nullptr, -1, kGrupoFolhaNaoEncontrado},
+        {"the same work twice",
+         u"OBRAS"_s,
          [&](const QByteArray&) {
              return bytesWindows1252(obra.arg(u"01/12/2021"_s) + u"\r\n"_s + obra.arg(u"01/12/2021"_s) + u"\r\n"_s);
          },
-         -1, u"OBRA Nº OB-IDA já cadastrada no sistema."_s},
+         -1,
+         u"OBRA Nº OB-IDA já cadastrada no sistema."_s,
+         {},
+         kImportacaoConcluidaComLinhasDeFora.arg(1).arg(u"201001OBRAS122021.txt: 1"_s)},
         {"reversal with the sender's liquidation code",
          u"ESTORNOLIQUIDACAO"_s,
          [&](const QByteArray&) { return bytesWindows1252(estorno + u"\r\n"_s); },
@@ -435,7 +461,12 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
             EXPECT_EQ(r.log.mid(r.log.size() - 2), (QStringList{leitores[c.leitor].erro, QString()}));
             EXPECT_EQ(somasIdaVolta(b), antes);
         } else {
-            EXPECT_EQ(r.resultado, ResultadoImportacao::Concluida) << r.log.join(u'\n').toStdString();
+            EXPECT_EQ(r.resultado,
+                      c.fim.isEmpty() ? ResultadoImportacao::Concluida : ResultadoImportacao::ConcluidaComLinhasDeFora)
+                << r.log.join(u'\n').toStdString();
+            EXPECT_EQ(r.log.last(), c.fim.isEmpty() ? kImportacaoConcluida : c.fim);
+            if (!c.fim.isEmpty())
+                EXPECT_EQ(r.mensagens.last(), c.fim);
             if (c.conferir)
                 c.conferir();
         }
@@ -647,8 +678,6 @@ TEST_F(IdaVoltaIntercambio, HostileFilesAreRefusedNamingFileLineAndReasonAndChan
          u"linha 2: campo VALOR: valor \"1000000000000000,00\" passa do maior valor aceito (922337203685477,58)"_s},
         {"three decimals", u"CAIXA"_s, Bytes, campo(u"CAIXA"_s, 2, "VALOR", "100,005"),
          u"linha 2: campo VALOR: valor \"100,005\" tem mais de duas casas decimais"_s},
-        {"a commitment dated in 2031", u"EMPENHO"_s, Bytes, campo(u"EMPENHO"_s, 2, "DATA", "15/12/2031"),
-         u"linha 2: data 15/12/2031 do campo DATA fora do exercício de 2021"_s},
         {"a link to /dev/zero",
          u"CAIXA"_s,
          LigacaoDevZero,
@@ -718,11 +747,14 @@ std::map<QString, QStringList> linhasIdaVolta(db::Database& b)
     return linhasCompletasIdaVolta(b, foraIdaVolta());
 }
 
-// December over the generated year, from a set where one line of one file
-// belongs to another month or lacks a key field: the run is refused naming
-// the file, the line and the field, and no table changes; then December's
-// set as exported imports and gives back every column as it was.
-TEST_F(IdaVoltaIntercambio, RowsOfAnotherMonthAndEmptyKeysAreRefusedThenDecemberComesBackWhole)
+// December over the generated year, from a set where line 1 of one file is
+// damaged: it belongs to another month (each of the files the deletion
+// removes by their month), lacks a key field (a file of any storing rule),
+// or carries a date the windows keep in the competência outside December.
+// The run is refused naming the file, the line and the field, and no table
+// changes; then December's set as exported imports and gives back every
+// column as it was.
+TEST_F(IdaVoltaIntercambio, RowsOfAnotherMonthEmptyKeysAndDatesOutsideTheMonthAreRefusedThenDecemberComesBackWhole)
 {
     db::Database b;
     test::abrirAnoGerado(b, pasta_->filePath(u"ano-outro-mes.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
@@ -734,66 +766,71 @@ TEST_F(IdaVoltaIntercambio, RowsOfAnotherMonthAndEmptyKeysAreRefusedThenDecember
     struct Caso {
         QString tabela;
         const char* campo;
-        QByteArray valor;
-        const char* data = nullptr; // the row's date field set to 15/12/2031 too
+        QString valor;
+        QString motivo;
     };
+    const auto outroMes = [](const QString& mmaa) {
+        return u"campo MMAA \"%1\" não é a competência importada (122021)"_s.arg(mmaa);
+    };
+    const auto vazio = [](const char* campo) { return u"campo %1 vazio; ele é chave do registro"_s.arg(campo); };
     std::vector<Caso> casos;
-    const std::vector<std::pair<QString, const char*>> movimentos = {{u"EMPENHO"_s, "DATA"},
-                                                                     {u"CAIXA"_s, "DATAMOV"},
-                                                                     {u"ESTORNOLIQUIDACAO"_s, "DATA"},
-                                                                     {u"CONCILIACAO"_s, "DTCONCILIACAO"}};
-    for (const auto& [tabela, data] : movimentos) {
-        casos.push_back({tabela, "MMAA", ""});
-        casos.push_back({tabela, "MMAA", "112021"});
-        casos.push_back({tabela, "MMAA", "122031", data});
-        casos.push_back({tabela, "MMAA", "1e5"});
-    }
-    // Key fields of files stored whole: the commitment's organ (empty, and
-    // blanks), what a liquidation, a cash row and a reconciliation name.
-    casos.push_back({u"EMPENHO"_s, "ORGAO", ""});
-    casos.push_back({u"EMPENHO"_s, "ORGAO", "     "});
-    casos.push_back({u"LIQUIDACAO"_s, "EMPENHO", ""});
-    casos.push_back({u"CAIXA"_s, "CODCONTA", ""});
-    casos.push_back({u"CONCILIACAO"_s, "PCONTAS", ""});
+    // The files whose rows the deletion removes by MMAA.
+    for (const char* t : {"DECRETO", "REMANEJAMENTO", "LICITACAO", "OBRAS", "BENS", "EMPENHO", "ESTORNOEMP",
+                          "LIQUIDACAO", "ESTORNOLIQUIDACAO", "RESTOSAPG", "LIQUIDACAORP", "CANCELRESTOS", "CONTABIL",
+                          "CONTABILRPPS", "PCONTAS", "CONCILIACAO", "CAIXA"})
+        casos.push_back({QString::fromLatin1(t), "MMAA", u"112021"_s, outroMes(u"112021"_s)});
+    for (const QString& mmaa : {QString(), u"122031"_s, u"1e5"_s})
+        casos.push_back({u"EMPENHO"_s, "MMAA", mmaa, outroMes(mmaa)});
+    // Key fields, of files stored whole and of files stored row by row.
+    for (const auto& [t, campo] : std::vector<std::pair<const char*, const char*>>{{"EMPENHO", "ORGAO"},
+                                                                                   {"LIQUIDACAO", "EMPENHO"},
+                                                                                   {"CAIXA", "CODCONTA"},
+                                                                                   {"CONCILIACAO", "PCONTAS"},
+                                                                                   {"LICITACAO", "NUMERO"},
+                                                                                   {"OBRAS", "NUMERO"},
+                                                                                   {"BENS", "CODIGO"},
+                                                                                   {"LIQUIDACAORP", "EMPENHO"},
+                                                                                   {"GRUPOFOLHA", "CODIGO"}})
+        casos.push_back({QString::fromLatin1(t), campo, QString(), vazio(campo)});
+    casos.push_back({u"EMPENHO"_s, "ORGAO", u"     "_s, vazio("ORGAO")});
+    // The dates the windows keep in the active competência.
+    for (const auto& [t, campo] : std::vector<std::pair<const char*, const char*>>{{"DECRETO", "DATA"},
+                                                                                   {"REMANEJAMENTO", "DATA"},
+                                                                                   {"EMPENHO", "DATA"},
+                                                                                   {"ESTORNOEMP", "DATA"},
+                                                                                   {"LIQUIDACAO", "DATA"},
+                                                                                   {"ESTORNOLIQUIDACAO", "DATA"},
+                                                                                   {"LIQUIDACAORP", "DATA"},
+                                                                                   {"CANCELRESTOS", "DATA"},
+                                                                                   {"CAIXA", "DATAMOV"},
+                                                                                   {"CONCILIACAO", "DTCONCILIACAO"}})
+        for (const char* data : {"15/03/2021", "15/12/2031"})
+            casos.push_back({QString::fromLatin1(t), campo, QString::fromLatin1(data),
+                             u"data %1 do campo %2 fora da competência importada (12/2021)"_s.arg(
+                                 QString::fromLatin1(data), QString::fromLatin1(campo))});
 
     const QDir origem(pasta_->filePath(u"122021"_s));
     for (const Caso& c : casos) {
-        SCOPED_TRACE(
-            u"%1 %2 \"%3\""_s.arg(c.tabela, QLatin1StringView(c.campo), QString::fromLatin1(c.valor)).toStdString());
+        SCOPED_TRACE(u"%1 %2 \"%3\""_s.arg(c.tabela, QLatin1StringView(c.campo), c.valor).toStdString());
         copiarDezembroIdaVolta(pasta);
-        QByteArray bytes = test::bytesArquivoIntercambioTeste(origem.filePath(nome(c.tabela)));
-        // December reverses no liquidation and reconciles nothing: a
-        // reversal of its first liquidation, a reconciliation of its first
-        // cash row's account.
-        const auto primeira = [&](const QString& tabela) {
-            return lerLinhaIntercambio(
-                tabelaIntercambio(tabela),
-                textoWindows1252(
-                    test::bytesArquivoIntercambioTeste(origem.filePath(nome(tabela))).split('\r').front()));
-        };
-        if (bytes.isEmpty() && c.tabela == u"ESTORNOLIQUIDACAO") {
-            const QStringList l = primeira(u"LIQUIDACAO"_s);
-            bytes = bytesWindows1252(
-                u"0000001|%1|%2|0000001|%3|31/12/2021|1,00|122021|estorno|00000000191|31/12/2021|\r\n"_s.arg(l[1], l[9],
-                                                                                                             l[2]));
+        const TabelaIntercambio& t = tabelaIntercambio(c.tabela);
+        // December's first line of the file; where December has none, a
+        // line of the month whose every field reads (a date left empty).
+        auto linhas = test::camposArquivoIntercambioTeste(origem.filePath(nome(c.tabela)), t);
+        if (linhas.empty()) {
+            QStringList campos;
+            for (const CampoIntercambio& f : t.campos)
+                campos << (qstrcmp(f.nome, "MMAA") == 0           ? u"122021"_s
+                           : f.tipo == TipoCampoIntercambio::Data ? QString()
+                                                                  : u"1"_s);
+            linhas.push_back(campos);
         }
-        if (bytes.isEmpty() && c.tabela == u"CONCILIACAO")
-            bytes = bytesWindows1252(
-                u"0000001|%1||DOC1|1|conciliação|31/12/2021|1,00|122021|00000000191|31/12/2021|31/12/2021|\r\n"_s.arg(
-                    primeira(u"CAIXA"_s)[2]));
-        ASSERT_FALSE(bytes.isEmpty()) << "dezembro sem linhas em " << c.tabela.toStdString();
-        bytes = campoLinhaIdaVolta(bytes, c.tabela, 1, c.campo, c.valor);
-        if (c.data)
-            bytes = campoLinhaIdaVolta(bytes, c.tabela, 1, c.data, "15/12/2031");
-        test::gravarArquivoIntercambioTeste(QDir(pasta).filePath(nome(c.tabela)), bytes);
+        linhas.front()[test::campoIntercambioTeste(t, c.campo)] = c.valor;
+        test::gravarCamposIntercambioTeste(QDir(pasta).filePath(nome(c.tabela)), linhas);
 
         const auto r = importarMesIdaVolta(b, u"122021"_s, pasta);
         EXPECT_EQ(r.resultado, ResultadoImportacao::LeitorFalhou) << r.log.join(u'\n').toStdString();
-        const QString motivo =
-            qstrcmp(c.campo, "MMAA") == 0
-                ? u"campo MMAA \"%1\" não é a competência importada (122021)"_s.arg(QString::fromLatin1(c.valor))
-                : u"campo %1 vazio; ele é chave do registro"_s.arg(QLatin1StringView(c.campo));
-        EXPECT_TRUE(r.log.contains(u"Arquivo %1, linha 1: %2"_s.arg(nome(c.tabela), motivo)))
+        EXPECT_TRUE(r.log.contains(u"Arquivo %1, linha 1: %2"_s.arg(nome(c.tabela), c.motivo)))
             << r.log.join(u'\n').toStdString();
         EXPECT_TRUE(resumoTabelasIdaVolta(b) == antes);
     }
@@ -801,6 +838,192 @@ TEST_F(IdaVoltaIntercambio, RowsOfAnotherMonthAndEmptyKeysAreRefusedThenDecember
     const auto r = importarMesIdaVolta(b, u"122021"_s);
     ASSERT_EQ(r.resultado, ResultadoImportacao::Concluida) << r.log.join(u'\n').toStdString();
     EXPECT_TRUE(linhasIdaVolta(b) == linhasAntes);
+}
+
+// The year with January alone (February to December deleted, the latest
+// first, as the import deletes them): January can be imported again.
+void abrirAnoSoJaneiroIdaVolta(db::Database& b, const QString& caminho)
+{
+    test::abrirAnoGerado(b, caminho, gerador::ParametrosGeracao::pequeno(1));
+    b.atomically([&](db::Transaction& t) {
+        for (int mes = 12; mes >= 2; --mes)
+            excluirDadosCompetencia(b, t, competenciaIdaVolta(mes));
+    });
+}
+
+// The units each withholding account serves, as "account unit" lines.
+QStringList retencoesIdaVolta(db::Database& b)
+{
+    QStringList r;
+    db::Query q(b);
+    q.setSql(u"select PCONTAS, UND_GESTORA from TBRETENCAO_UG order by PCONTAS, UND_GESTORA"_s);
+    q.forEachRow([&r](std::vector<db::Value>& v) { r << v[0].asString() + u' ' + v[1].asString().trimmed(); });
+    return r;
+}
+
+// January's set as exported, one file emptied, cut or changed after the
+// export per case: the set contradicts the record its export wrote and is
+// refused before anything is deleted, naming the file; no table changes. A
+// set without the record (an older version's) whose accounts went missing is
+// refused by the first row that names one, naming the file and the line.
+// Then the set as exported, its truly empty files included, imports, and
+// every unit's withholding accounts are still there; the deletion alone
+// keeps them too.
+TEST_F(IdaVoltaIntercambio, SetsWhoseFilesContradictEachOtherAreRefusedBeforeTheDeletion)
+{
+    db::Database b;
+    abrirAnoSoJaneiroIdaVolta(b, pasta_->filePath(u"ano-conjunto-contraditorio.fdb"_s));
+    const QStringList retencoes = retencoesIdaVolta(b);
+    QSet<QString> unidades;
+    for (const QString& r : retencoes)
+        unidades << r.section(u' ', 1);
+    ASSERT_GE(unidades.size(), 2) << retencoes.join(u'\n').toStdString();
+    const auto antes = resumoTabelasIdaVolta(b);
+    // January's rows carry columns no record of the set has (the work's and
+    // the chart's ledger links, the restos a pagar's CO): they cannot come
+    // back, and are not compared.
+    std::map<QString, QStringList> fora = foraIdaVolta();
+    fora[u"TBOBRA"_s] << u"CONTABIL_PCASP"_s;
+    fora[u"TBPCONTAS"_s] << u"ANO_RP"_s;
+    fora[u"TBRESTOSAPG"_s] << u"CO"_s;
+    const auto linhasAntes = linhasCompletasIdaVolta(b, fora);
+    const QString comp = u"012021"_s;
+    const QString pasta = pasta_->filePath(u"janeiro-contraditorio"_s);
+    const auto nome = [&](const QString& tabela) { return nomeArquivoIntercambio(u"201001"_s, tabela, comp); };
+    const QDir origem(pasta_->filePath(comp));
+    const auto exportado = [&](const QString& tabela) {
+        return test::bytesArquivoIntercambioTeste(origem.filePath(nome(tabela)));
+    };
+    // What the record says of a file, counted here from the file as exported.
+    const auto cortado = [&](const QString& tabela, const QByteArray& agora) {
+        const QByteArray antes = exportado(tabela);
+        return u"tem %1 linha(s) em %2 bytes, e a exportação gravou %3 linha(s) em %4 bytes: o arquivo foi "
+               u"esvaziado ou cortado depois da exportação"_s.arg(agora.count('\n'))
+                   .arg(agora.size())
+                   .arg(antes.count('\n'))
+                   .arg(antes.size());
+    };
+    for (const QString& t : {u"PCONTAS"_s, u"LIQUIDACAO"_s, u"CAIXA"_s, u"EMPENHO"_s})
+        ASSERT_FALSE(exportado(t).isEmpty()) << "janeiro sem linhas em " << t.toStdString();
+
+    // A withholding account and a bank account with fontes, of January's chart.
+    const qint64 retencao = b.value(u"select min(PCONTAS) from TBRETENCAO_UG"_s).asInteger();
+    const qint64 bancoComFonte = b.value(u"select min(PCONTAS) from TBTPPAGO"_s).asInteger();
+    const auto semConta = [](qint64 conta) {
+        return [conta](const QByteArray& x) {
+            QByteArray r;
+            for (const QByteArray& l : x.split('\n'))
+                if (!l.isEmpty() && !l.startsWith(QByteArray::number(conta).rightJustified(5, '0') + '|'))
+                    r += l + '\n';
+            return r;
+        };
+    };
+    QStringList unidadesRetencao;
+    for (const QString& r : retencoes)
+        if (r.section(u' ', 0, 0).toLongLong() == retencao)
+            unidadesRetencao << r.section(u' ', 1);
+
+    const QByteArray caixa = exportado(u"CAIXA"_s);
+    QByteArray caixaTrocada = caixa;
+    caixaTrocada[caixaTrocada.indexOf(',') - 1] = caixaTrocada[caixaTrocada.indexOf(',') - 1] == '1' ? '2' : '1';
+    const QByteArray empenhoCortado = exportado(u"EMPENHO"_s).left(exportado(u"EMPENHO"_s).size() / 2);
+    QByteArray registroSemFim = exportado(kArquivoConferencia);
+    registroSemFim.truncate(registroSemFim.lastIndexOf("FIM|"));
+
+    struct Caso {
+        const char* nome;
+        QString tabela;
+        bool comRegistro;
+        std::function<QByteArray(const QByteArray&)> estragar; // null removes the file
+        ResultadoImportacao esperado;
+        QString motivo;       // in the line that names the file
+        QString arquivo = {}; // the file named, when not the one spoiled
+    };
+    const std::vector<Caso> casos = {
+        {"PCONTAS emptied", u"PCONTAS"_s, true, [](const QByteArray&) { return QByteArray(); },
+         ResultadoImportacao::ArquivosRecusados, u": "_s + cortado(u"PCONTAS"_s, {})},
+        {"LIQUIDACAO emptied", u"LIQUIDACAO"_s, true, [](const QByteArray&) { return QByteArray(); },
+         ResultadoImportacao::ArquivosRecusados, u": "_s + cortado(u"LIQUIDACAO"_s, {})},
+        {"CAIXA emptied", u"CAIXA"_s, true, [](const QByteArray&) { return QByteArray(); },
+         ResultadoImportacao::ArquivosRecusados, u": "_s + cortado(u"CAIXA"_s, {})},
+        {"EMPENHO cut in the middle of a line", u"EMPENHO"_s, true, [&](const QByteArray&) { return empenhoCortado; },
+         ResultadoImportacao::ArquivosRecusados, u": "_s + cortado(u"EMPENHO"_s, empenhoCortado)},
+        {"a digit of CAIXA changed", u"CAIXA"_s, true, [&](const QByteArray&) { return caixaTrocada; },
+         ResultadoImportacao::ArquivosRecusados,
+         u": o conteúdo difere do que a exportação gravou (mesmo tamanho, outros bytes): o arquivo foi alterado ou "
+         u"danificado depois da exportação"_s},
+        {"GRUPOFOLHA missing", u"GRUPOFOLHA"_s, true, nullptr, ResultadoImportacao::ArquivosRecusados,
+         u": arquivo ausente"_s},
+        {"the record cut before its last line", kArquivoConferencia, true,
+         [&](const QByteArray&) { return registroSemFim; }, ResultadoImportacao::ArquivosRecusados,
+         u": o registro termina sem a linha FIM: foi cortado depois da exportação"_s},
+        {"no record, PCONTAS emptied", u"PCONTAS"_s, false, [](const QByteArray&) { return QByteArray(); },
+         ResultadoImportacao::LeitorFalhou,
+         u": a conta %1, retenção das unidades gestoras %2, não veio neste arquivo"_s.arg(
+             QString::number(retencao).rightJustified(5, u'0'), unidadesRetencao.join(u", "))},
+        {"no record, a bank account left out of PCONTAS", u"PCONTAS"_s, false, semConta(bancoComFonte),
+         ResultadoImportacao::LeitorFalhou,
+         u": a linha se refere a PCONTAS = %1, que não existe em TBPCONTAS nem veio nos arquivos (chave "
+         u"FK_TBTPPAGO_TBPCONTAS)"_s.arg(bancoComFonte),
+         nome(u"FONTE_CONTA"_s)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        copiarMesIdaVolta(pasta, comp, c.comRegistro);
+        const QString caminho = QDir(pasta).filePath(nome(c.tabela));
+        if (c.estragar)
+            test::gravarArquivoIntercambioTeste(caminho, c.estragar(exportado(c.tabela)));
+        else
+            ASSERT_TRUE(QFile::remove(caminho));
+        const auto r = importarMesIdaVolta(b, comp, pasta);
+        EXPECT_EQ(r.resultado, c.esperado) << r.log.join(u'\n').toStdString();
+        // The file and, for a row, its line; then why.
+        const QString arquivo = u"Arquivo "_s + (c.arquivo.isEmpty() ? nome(c.tabela) : c.arquivo);
+        const bool achado = std::any_of(r.log.begin(), r.log.end(), [&](const QString& l) {
+            return l.startsWith(arquivo) && l.contains(c.motivo);
+        });
+        EXPECT_TRUE(achado) << arquivo.toStdString() << c.motivo.toStdString() << "\n"
+                            << r.log.join(u'\n').toStdString();
+        if (c.esperado == ResultadoImportacao::ArquivosRecusados)
+            EXPECT_TRUE(r.log.contains(kArquivosDivergentes)) << r.log.join(u'\n').toStdString();
+        EXPECT_TRUE(resumoTabelasIdaVolta(b) == antes);
+    }
+
+    // The deletion alone keeps the units of the withholding accounts.
+    EXPECT_THROW(b.atomically([&](db::Transaction& t) {
+        excluirDadosCompetencia(b, t, comp);
+        db::Query q(b, &t);
+        q.setSql(u"select count(*) from TBPCONTAS where MMAA = :c"_s);
+        q.bind(u"c"_s, comp);
+        q.open();
+        EXPECT_EQ(q.field(0).asInteger(), 0);
+        q.close();
+        q.setSql(u"select count(*) from TBRETENCAO_UG"_s);
+        q.open();
+        EXPECT_EQ(q.field(0).asInteger(), retencoes.size());
+        throw std::runtime_error("desfazer");
+    }),
+                 std::runtime_error);
+
+    // The set as exported, with files of no line, comes back whole.
+    int vazios = 0;
+    for (const QString& n : origem.entryList(QDir::Files))
+        vazios += QFileInfo(origem.filePath(n)).size() == 0 ? 1 : 0;
+    ASSERT_GT(vazios, 0);
+    const auto r = importarMesIdaVolta(b, comp);
+    ASSERT_EQ(r.resultado, ResultadoImportacao::Concluida) << r.log.join(u'\n').toStdString();
+    EXPECT_EQ(retencoesIdaVolta(b), retencoes);
+    const auto depois = linhasCompletasIdaVolta(b, fora);
+    for (const auto& [tabela, linhas] : linhasAntes) {
+        QStringList perdidas, novas;
+        const QStringList& voltaram = depois.at(tabela);
+        std::set_difference(linhas.begin(), linhas.end(), voltaram.begin(), voltaram.end(),
+                            std::back_inserter(perdidas));
+        std::set_difference(voltaram.begin(), voltaram.end(), linhas.begin(), linhas.end(), std::back_inserter(novas));
+        EXPECT_TRUE(perdidas.isEmpty() && novas.isEmpty())
+            << tabela.toStdString() << "\nantes:  " << perdidas.mid(0, 3).join(u"\n        ").toStdString()
+            << "\ndepois: " << novas.mid(0, 3).join(u"\n        ").toStdString();
+    }
 }
 
 // An export of December killed (SIGKILL, in a process of its own) after its

@@ -172,7 +172,7 @@ TEST(Incorporacao, KeyedInExportAndDeletionTakeTheIncorporatedOrgansUpToTheCompe
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << tabela.toStdString();
         return f.readAll().count("\r\n");
     };
-    EXPECT_EQ(QDir(saida).entryList(QDir::Files).size(), 30);
+    EXPECT_EQ(QDir(saida).entryList(QDir::Files).size(), 31); // 30 tables and the record of the export
     EXPECT_FALSE(QFile::exists(QDir(saida).filePath(nomeArquivoIntercambio(u"201001"_s, u"RECIBO", u"032021"_s))));
     for (const char16_t* vazio : {u"CONTABIL", u"CONTABILRPPS", u"PCONTAS"})
         EXPECT_EQ(linhas(QString::fromUtf16(vazio)), 0);
@@ -398,8 +398,9 @@ TEST(Incorporacao, OpeningBalanceCodesSourcesAndNotes)
 // The keyed-in rows of 032021 carried to another installation of the unit
 // whose incorporated rows of the year are gone: commitments and their
 // movements come back as they were, cancellations of restos a pagar take
-// the numbers after the highest there, a cash row the database refuses is
-// logged, the others stay and the run ends with the cash error line.
+// the numbers after the highest there, a cash row the database refuses (a
+// required column empty) is logged, the others stay and the run ends with
+// the cash error line.
 TEST(Incorporacao, KeyedInImportStoresWhatItCanAndNumbersCancellationsAfterTheHighest)
 {
     QTemporaryDir pasta;
@@ -414,6 +415,9 @@ TEST(Incorporacao, KeyedInImportStoresWhatItCanAndNumbersCancellationsAfterTheHi
     const auto arquivo = [&](const char16_t* tabela) {
         return QDir(arquivos).filePath(nomeArquivoIntercambio(u"201001"_s, tabela, comp));
     };
+    // The files are changed below: the set goes as one without the record
+    // of its export.
+    ASSERT_TRUE(QFile::remove(QDir(arquivos).filePath(nomeArquivoIntercambio(u"201001"_s, kArquivoConferencia, comp))));
 
     // Three cancellations whatever their numbers in the file, built from the
     // year's one cancellation; one cash row without its account.
@@ -473,7 +477,7 @@ TEST(Incorporacao, KeyedInImportStoresWhatItCanAndNumbersCancellationsAfterTheHi
     EXPECT_EQ(contar(destino, u"TBEMPENHO"_s).asInteger(), empenhosAntes);
     EXPECT_EQ(contar(destino, u"TBCANCEL_RESTOS"_s).asInteger(), 1);
 
-    caixa[1][test::campoIntercambioTeste(tCaixa, "CODCONTA")].clear();
+    caixa[1][test::campoIntercambioTeste(tCaixa, "TPLANCAMENTO")].clear();
     test::gravarCamposIntercambioTeste(arquivo(u"CAIXA"), caixa);
     const auto r = importar();
     EXPECT_EQ(r, ResultadoImportacao::LeitorFalhou) << log.join(u'\n').toStdString();

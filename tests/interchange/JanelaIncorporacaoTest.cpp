@@ -192,7 +192,7 @@ TEST_F(JanelaIncorporacao, KeyedInWindowExportsAndAsksBeforeImporting)
                            u"Certifique-se de que a competência ativa seja igual a dos arquivos o qual você deseja "
                            u"importar!\r\n\r\nCOMPETÊNCIA ATIVA: 032021"_s}));
     EXPECT_EQ(ui.pending(), 0u);
-    EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files).size(), 30);
+    EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files).size(), 31); // 30 tables and the record
 }
 
 // The year's keyed-in rows exported at December and imported back through

@@ -3,6 +3,7 @@
 // on export with the incorporation warning, the folder dialog asked twice,
 // the export run; exercise 2018 with no operation chosen.
 #include "AnosGeradosTeste.h"
+#include "ArquivosIntercambioTeste.h"
 #include "GeradorAno.h"
 #include "QuandoAbrir.h"
 #include "ScriptedInteraction.h"
@@ -94,7 +95,7 @@ TEST_F(JanelaIntercambio, ExerciseFrom2019ExportsForIncorporation)
     EXPECT_TRUE(abrirJanelaExecucao(u"TFrmImportarExportar"_s, nullptr));
     EXPECT_EQ(ui.messages(),
               (QStringList{kAviso + u"032021!"_s, u"Informe um local válido"_s, intercambio::kExportacaoConcluida}));
-    EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files).size(), 31);
+    EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files).size(), 32); // the 31 tables and the record
 }
 
 TEST_F(JanelaIntercambio, Exercise2018AsksForTheOperation)
@@ -114,6 +115,44 @@ TEST_F(JanelaIntercambio, Exercise2018AsksForTheOperation)
     EXPECT_EQ(ui.shown()[0].icon, MsgIcon::Error);
 }
 
+// A month of the generated year (December by default) exported into `pasta`
+// and made December of 2018: the files' names, the rows' month and their
+// dates, and the record of what the set holds written again for them.
+void dezembroComo2018(const QString& pasta, const QString& mes = u"122021"_s)
+{
+    intercambio::SaidaExportacao saida;
+    saida.linha = [](const QString&) {};
+    intercambio::exportarCompetencia(BancoAno(), {pasta, mes, u"201001"_s, false}, saida);
+    const QDir dir(pasta);
+    for (const QString& nome : dir.entryList(QDir::Files)) {
+        QFile f(dir.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes =
+            f.readAll().replace("|" + mes.toLatin1() + "|", "|122018|").replace("/2021|", "/2018|");
+        f.close();
+        ASSERT_TRUE(f.remove());
+        if (nome.contains(intercambio::kArquivoConferencia))
+            continue; // it named the files of 2021
+        QFile novo(dir.filePath(QString(nome).replace(mes, u"122018"_s)));
+        ASSERT_TRUE(novo.open(QIODevice::WriteOnly));
+        ASSERT_EQ(novo.write(bytes), bytes.size());
+    }
+    gravarConferenciaTeste(pasta, u"201001"_s, u"122018"_s);
+}
+
+qint64 empenhosDoMes(const QString& mmaa)
+{
+    return BancoAno().value(u"select count(*) from TBEMPENHO where MMAA = :m"_s, {{u"m"_s, mmaa}}).asInteger();
+}
+
+void competencia2018(const QString& arquivos, const QString& programa)
+{
+    ctx().CompetenciaAtual = u"122018"_s;
+    ctx().CaminhoGeracao = arquivos;
+    ctx().PastaPrograma = programa + u"/"_s;
+    ctx().IdUnidadeTrabalho = u"01"_s;
+}
+
 // Up to exercise 2018 a body imports: December of the generated year,
 // exported and named as the active competência's files, comes back into the
 // year through the window, after the safety backup.
@@ -121,34 +160,13 @@ TEST_F(JanelaIntercambio, Exercise2018ImportsTheFolderFiles)
 {
     QTemporaryDir arquivos;
     QTemporaryDir programa;
-    intercambio::SaidaExportacao saida;
-    saida.linha = [](const QString&) {};
-    intercambio::exportarCompetencia(BancoAno(), {arquivos.path(), u"122021"_s, u"201001"_s, false}, saida);
-    // December of 2021 made December of 2018: the files' names, the rows'
-    // month and their dates.
-    const QDir pasta(arquivos.path());
-    for (const QString& nome : pasta.entryList(QDir::Files)) {
-        QFile f(pasta.filePath(nome));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll().replace("|122021|", "|122018|").replace("/2021|", "/2018|");
-        f.close();
-        ASSERT_TRUE(f.remove());
-        QFile novo(pasta.filePath(QString(nome).replace(u"122021"_s, u"122018"_s)));
-        ASSERT_TRUE(novo.open(QIODevice::WriteOnly));
-        ASSERT_EQ(novo.write(bytes), bytes.size());
-    }
-    const auto dezembro = [](const QString& mmaa) {
-        return BancoAno().value(u"select count(*) from TBEMPENHO where MMAA = :m"_s, {{u"m"_s, mmaa}}).asInteger();
-    };
-    const qint64 empenhos = dezembro(u"122021"_s);
+    dezembroComo2018(arquivos.path());
+    const qint64 empenhos = empenhosDoMes(u"122021"_s);
     ASSERT_GT(empenhos, 0);
     BancoAno().atomically([](db::Transaction& t) { intercambio::excluirDadosCompetencia(BancoAno(), t, u"122021"_s); });
-    ASSERT_EQ(dezembro(u"122021"_s), 0);
+    ASSERT_EQ(empenhosDoMes(u"122021"_s), 0);
 
-    ctx().CompetenciaAtual = u"122018"_s;
-    ctx().CaminhoGeracao = arquivos.path();
-    ctx().PastaPrograma = programa.path() + u"/"_s;
-    ctx().IdUnidadeTrabalho = u"01"_s;
+    competencia2018(arquivos.path(), programa.path());
     ScriptedInteraction ui;
     ui.yes(); // start the import
     // The archive the safety backup writes, and what the year held then.
@@ -174,9 +192,48 @@ TEST_F(JanelaIntercambio, Exercise2018ImportsTheFolderFiles)
     ASSERT_FALSE(ui.messages().isEmpty());
     EXPECT_EQ(ui.messages().last(), u"Importação Concluída. Confira os dados importados."_s)
         << ui.messages().join(u'\n').toStdString();
-    EXPECT_EQ(dezembro(u"122018"_s), empenhos);
+    EXPECT_EQ(empenhosDoMes(u"122018"_s), empenhos);
     EXPECT_TRUE(arquivoBackup.contains(u"VUSK01-2018-IMPORT_Gerado_no_Dia_"_s)) << arquivoBackup.toStdString();
     EXPECT_EQ(empenhosNoBackup, BancoAno().value(u"select count(*) from TBEMPENHO"_s).asInteger() - empenhos);
+}
+
+// A set made so (of November, which the other cases leave in the year) with
+// its CAIXA file emptied after the export (a copy cut short): the window
+// refuses it before anything is deleted, naming the file and what its export
+// wrote, and the year keeps every commitment.
+TEST_F(JanelaIntercambio, Exercise2018RefusesASetWhoseFileWasEmptiedAfterTheExport)
+{
+    QTemporaryDir arquivos;
+    QTemporaryDir programa;
+    dezembroComo2018(arquivos.path(), u"112021"_s);
+    const QString caixa = QDir(arquivos.path()).filePath(u"201001CAIXA122018.txt"_s);
+    const QByteArray exportado = bytesArquivoIntercambioTeste(caixa);
+    ASSERT_FALSE(exportado.isEmpty());
+    gravarArquivoIntercambioTeste(caixa, {});
+    const qint64 empenhos = BancoAno().value(u"select count(*) from TBEMPENHO"_s).asInteger();
+    const qint64 de2018 = empenhosDoMes(u"122018"_s);
+
+    competencia2018(arquivos.path(), programa.path());
+    ScriptedInteraction ui;
+    ui.yes(); // start the import
+    quandoAbrir(u"TFrmImportarExportar"_s, [&](QWidget* w) {
+        static_cast<TFrmImportarExportar*>(w)->definirBackup([](const QString&) { return ResultadoBackup::Realizado; });
+        w->findChild<GrupoRadio*>(u"RadioGroup1"_s)->botao(0)->click();
+        w->findChild<QPushButton*>(u"BitBtn3"_s)->click();
+        const QStringList memo = w->findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText().split(u'\n');
+        const qsizetype i = memo.indexOf(intercambio::kArquivosDivergentes);
+        ASSERT_GE(i, 0) << memo.join(u'\n').toStdString();
+        EXPECT_EQ(memo.value(i + 1), u"Arquivo 201001CAIXA122018.txt: tem 0 linha(s) em 0 bytes, e a exportação "
+                                     u"gravou %1 linha(s) em %2 bytes: o arquivo foi esvaziado ou cortado depois da "
+                                     u"exportação"_s.arg(exportado.count('\n'))
+                                         .arg(exportado.size()));
+        EXPECT_EQ(memo.value(i + 3), intercambio::leitoresImportacao().back().erro);
+        w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
+    });
+    abrirJanelaExecucao(u"TFrmImportarExportar"_s, nullptr);
+    EXPECT_FALSE(ui.messages().contains(u"Importação Concluída. Confira os dados importados."_s));
+    EXPECT_EQ(BancoAno().value(u"select count(*) from TBEMPENHO"_s).asInteger(), empenhos);
+    EXPECT_EQ(empenhosDoMes(u"122018"_s), de2018);
 }
 
 } // namespace

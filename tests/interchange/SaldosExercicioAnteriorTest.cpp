@@ -8,6 +8,7 @@
 #include "TempProgramFolder.h"
 
 #include "accounting/abertura/LancamentoAbertura.h"
+#include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "core/Contexto.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -182,6 +183,35 @@ TEST_F(SaldosExercicioAnterior, BankAccountsOpenAtTheirPreviousClosingToTheCent)
     EXPECT_EQ(listadas, atual_.value(QStringLiteral("select count(*) from TBCAIXA where RD = 0")).asInt());
 }
 
+// In 2022 the bank balances open on the fontes the opening of the exercise
+// converted (2021's "001 - Recursos Ordinários" became "500", "Recursos não
+// Vinculados de Impostos"): the journal's availability controls book the
+// não-vinculados of the 2022 table, as "001" and "090", under ordinary
+// resources (721110000), every other fonte under bound ones (721120000).
+TEST_F(SaldosExercicioAnterior, OrdinaryCashOpensUnderOrdinaryResourcesOnThe2022Fontes)
+{
+    ScriptedInteraction s;
+    ASSERT_TRUE(importarSaldosBancarios(anterior_, atual_, paresAutomaticos(TipoRelacionamento::Bancarias),
+                                        kConversorSaldos, d_));
+    ASSERT_GT(atual_.value(QStringLiteral("select count(*) from TBCAIXA where RD = 0 and TPPAGO = '500'")).asInt(), 0);
+    const ResultadoGeracao r = gerarLancamentosContabeis(atual_, ModoGeracao::AteCompetencia, Competencia(1, 2022));
+    ASSERT_FALSE(r.falhou) << r.texto.toStdString();
+    // Each opening row's bank side (debited adds, credited subtracts), by the control of its fonte.
+    const auto esperado = valoresPorChave(
+        atual_, QStringLiteral("select case when c.TPPAGO in ('001', '090', '500', '501', '502') then '721110000' "
+                               "else '721120000' end, sum(case when d.CONTABIL_PCASP starting with '1111' then "
+                               "c.VALOR else 0 end - case when k.CONTABIL_PCASP starting with '1111' then c.VALOR "
+                               "else 0 end) from TBCAIXA c join TBPCONTAS d on d.CODIGO = c.CODCONTA join TBPCONTAS "
+                               "k on k.CODIGO = c.CHAVE where c.RD = 0 and c.OE = 0 group by 1"));
+    ASSERT_TRUE(esperado.count(QStringLiteral("721110000")));
+    EXPECT_GT(esperado.at(QStringLiteral("721110000")), Currency());
+    EXPECT_EQ(valoresPorChave(atual_, QStringLiteral("select CONTABIL, sum(case when DC = 1 then VALOR else -VALOR "
+                                                     "end) from TBLANCONTABIL where HISTORICO = 'Abertura do "
+                                                     "Exercício' and CONTABIL in ('721110000', '721120000') group by "
+                                                     "1")),
+              esperado);
+}
+
 // 2021 balance of each extra-budget account per work group: its opening
 // rows in the group, payments (restos a pagar apart) less their reversals
 // and receipts less theirs, through the group's bank accounts.
@@ -317,12 +347,18 @@ TEST_F(SaldosExercicioAnterior, RerunGivesTheSameRowsAndAFailureMidwayChangesNot
              return importarSaldosNaoCirculante(anterior_, linhasNaoCirculante, atual_, conversor, d_);
          }},
     };
-    // A converter outside the net equity (a bank account) or outside the
-    // chart is refused, named, before anything is deleted.
+    // A converter outside the net equity (a bank account, a liability of
+    // class 2 outside group 23) or outside the chart is refused, named,
+    // before anything is deleted.
     const int banco = atual_
                           .value(QStringLiteral("select min(CODIGO) from TBPCONTAS where ACEITALAN = 'S' and "
                                                 "TIPOCONTA = '1'"))
                           .asInt();
+    const int passivo = atual_
+                            .value(QStringLiteral("select min(CODIGO) from TBPCONTAS where CONTABIL_PCASP starting "
+                                                  "with '2' and CONTABIL_PCASP not starting with '23'"))
+                            .asInt();
+    ASSERT_GT(passivo, 0) << "o plano não tem conta da classe 2 fora do grupo 23";
     for (const Caso& c : casos) {
         ScriptedInteraction s;
         d_.aposLinha = {};
@@ -330,7 +366,7 @@ TEST_F(SaldosExercicioAnterior, RerunGivesTheSameRowsAndAFailureMidwayChangesNot
         const QStringList primeira = dumpAberturas();
         ASSERT_TRUE(c.importar(kConversorSaldos)) << c.nome;
         EXPECT_EQ(dumpAberturas(), primeira) << c.nome;
-        for (const int recusado : {banco, 99999}) {
+        for (const int recusado : {banco, passivo, 99999}) {
             if (!c.comConversor)
                 break;
             ScriptedInteraction r;

@@ -3,9 +3,12 @@
 
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
+#include "registries/forms/TFrmCadParticipanteLicitacao.h"
 #include "registries/forms/TFrmInfomarValor.h"
 #include "registries/forms/TFrmLicitacao.h"
 #include "registries/forms/TFrmObras.h"
+#include "shell/forms/TFrmSelecionarFornec.h"
+#include "kit/forms/EditTexto.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -62,6 +65,48 @@ TEST_F(BancoLicitacoes, ProcurementWindowSavesWhatIsTyped)
     valor.ok();
     EXPECT_EQ(valor.result(), QDialog::Accepted);
     EXPECT_EQ(valor.contrato().DATA, QDate(2021, 12, 31));
+}
+
+// "&Incluir" of the participants offers the creditors registered up to the
+// active competência (one of the year before among them), by name or by
+// document alike; one registered in a later month is not offered.
+TEST_F(BancoLicitacoes, ParticipantPickerOffersTheCreditorsRegisteredUpToTheCompetencia)
+{
+    ctx().CompetenciaAtual = QStringLiteral("032021");
+    const struct {
+        int codigo;
+        const char *nome, *mmaa, *cpfcnpj;
+    } credores[] = {{3, "MARCOS LIMA", "042021", "00039053344705"}, {4, "MARTA COSTA", "122020", "00011144477735"}};
+    for (const auto& c : credores)
+        banco().execute(QStringLiteral("insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, "
+                                       "OPERADOR) values (:c, :nome, '1', :mmaa, '2021-01-02', :doc, '52998224725')"),
+                        {{"c", c.codigo}, {"nome", c.nome}, {"mmaa", c.mmaa}, {"doc", c.cpfcnpj}});
+    TFrmCadParticipanteLicitacao janela(banco(), {"000012021", "10", "201001", 1, test::dinheiro("750.00")});
+    QStringList oferecidos, porNome, porCpf;
+    QTimer::singleShot(0, [&] {
+        auto* pick = qobject_cast<TFrmSelecionarFornec*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(pick);
+        const auto nomes = [pick] {
+            QStringList r;
+            for (pick->lista().first(); !pick->lista().eof(); pick->lista().next())
+                r << pick->lista().value(QStringLiteral("NOME")).asString().trimmed();
+            return r;
+        };
+        oferecidos = nomes();
+        pick->nome()->setText(QStringLiteral("MAR"));
+        porNome = nomes();
+        pick->nome()->clear();
+        QTest::keyClicks(pick->cpf(), QStringLiteral("390"));
+        porCpf = nomes();
+        pick->reject();
+    });
+    janela.findChild<QPushButton*>(QStringLiteral("btnIncluir"))->click();
+    EXPECT_TRUE(oferecidos.contains(QStringLiteral("MARIA SOUZA")));
+    EXPECT_TRUE(oferecidos.contains(QStringLiteral("MARTA COSTA")));
+    EXPECT_FALSE(oferecidos.contains(QStringLiteral("MARCOS LIMA")));
+    EXPECT_EQ(porNome, QStringList({"MARIA SOUZA", "MARTA COSTA"}));
+    EXPECT_TRUE(porCpf.isEmpty()) << porCpf.join(u'|').toStdString();
+    EXPECT_TRUE(ui_.messages().isEmpty()) << ui_.messages().join(u'|').toStdString();
 }
 
 TEST_F(BancoLicitacoes, WorksWindowWarnsOnEnteringTheFinishedWorkDatesOnce)

@@ -6,6 +6,7 @@
 #include "core/Currency.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <map>
 #include <set>
@@ -428,6 +429,54 @@ TEST_F(ReportEngine, KeepTogetherMovesAGroupThatDoesNotFitToTheNextPage)
         EXPECT_EQ(linhas[i], rows->value(i, 0).asString());
     for (size_t i = 0; i < d.pages.size(); ++i)
         EXPECT_EQ(d.pages[i].findText("Página ")->text, QStringLiteral("Página %1").arg(i + 1));
+}
+
+// However many rows fill the last page, the summary (the signatures) goes
+// on a page with a row: when it does not fit under the last row, that row
+// goes on with it; without the option some counts leave the summary alone
+// under the column header of a page of its own.
+TEST_F(ReportEngine, TheSummaryKeepsTheLastRowWithItOnItsPage)
+{
+    const auto paginas = [](bool comUltimaLinha, int linhas) {
+        auto rows = std::make_shared<MemoryRowSource>(QStringList{"N"});
+        for (int i = 0; i < linhas; ++i)
+            rows->addRow({QString::number(i + 1)});
+        Report rel;
+        rel.summaryWithLastRow = comUltimaLinha;
+        rel.pageHeader.height = 10;
+        rel.pageHeader.text(0, 2, 100, 5, "Cabeçalho");
+        rel.columnHeader.height = 6;
+        rel.columnHeader.text(0, 1, 100, 4, "Coluna");
+        rel.detail.height = 5;
+        rel.detail.field(0, 0.5, 40, 4, "N").named("linha");
+        rel.summary.height = 30;
+        rel.summary.text(0, 20, 100, 4, "ASSINATURA").named("assinatura");
+        rel.setRows(rows);
+        return rel.prepare();
+    };
+    const auto temLinha = [](const Page& pg) {
+        return std::any_of(pg.ops.begin(), pg.ops.end(), [](const DrawOp& op) { return op.name == "linha"; });
+    };
+    bool sozinha = false;
+    for (int linhas = 40; linhas <= 60; ++linhas) {
+        SCOPED_TRACE(linhas);
+        for (const auto& pg : paginas(false, linhas).pages)
+            sozinha = sozinha || (pg.findText("ASSINATURA") && !temLinha(pg));
+        const Document d = paginas(true, linhas);
+        QStringList impressas;
+        for (const auto& pg : d.pages) {
+            for (const auto& op : pg.ops)
+                if (op.name == "linha")
+                    impressas << op.text;
+            if (pg.findText("ASSINATURA"))
+                EXPECT_TRUE(temLinha(pg)) << "página " << pg.number;
+        }
+        ASSERT_EQ(impressas.size(), linhas);
+        for (int i = 0; i < linhas; ++i)
+            EXPECT_EQ(impressas[i], QString::number(i + 1));
+        EXPECT_TRUE(d.pages.back().findText("ASSINATURA"));
+    }
+    EXPECT_TRUE(sozinha);
 }
 
 TEST_F(ReportEngine, ChildBandPrintsRightAfterItsParent)

@@ -7,6 +7,7 @@
 
 #include "GeradorAno.h"
 #include "db/Query.h"
+#include "shell/Bancos.h"
 #include "shell/ConsultasSaldo.h"
 #include "shell/TdmRelFinanceiro.h"
 

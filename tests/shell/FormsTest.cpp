@@ -184,10 +184,14 @@ TEST_F(Janelas, MainWindowShowsTheContextAndAsksBeforeClosing)
     EXPECT_EQ(paineis.at(5), ctx().DescricaoGrupoTrabalho);
     EXPECT_TRUE(w.acaoMudarCompetencia()->isEnabled());
 
-    // "Mudar Grupo de Trabalho" reloads and refills.
+    // "Mudar Grupo de Trabalho" reloads and refills; with no organ of
+    // "Grupo Distinto = Sim" to offer, it says why there was no choice.
     ctx().CompetenciaAtual = "092021";
+    s.clear();
     w.acaoMudarGrupo()->trigger();
     EXPECT_EQ(w.textosPaineis().at(0), "COMPETÊNCIA: 01/2021");
+    EXPECT_EQ(s.messages(), QStringList{MsgSemGrupoParaEscolher()});
+    EXPECT_EQ(s.shown().back().caption, kCaptionSelecaoGrupo);
 
     ctx().NivelAcesso = 4;
     w.atualizarTela();

@@ -384,6 +384,96 @@ INSTANTIATE_TEST_SUITE_P(Versoes, PassosVersaoRetrato,
                              return "V" + std::to_string(i.param.versao) + "_" + std::to_string(i.param.ano);
                          });
 
+// Runs the chain with only the steps up to `ate`: the database stops there.
+void atualizarAte(Ambiente& a, int ate)
+{
+    const std::map<int, PassoVersao> todos = PassosVersao();
+    PassosVersao().erase(PassosVersao().upper_bound(ate), PassosVersao().end());
+    AtualizarVersaoBanco(a.banco);
+    PassosVersao() = todos;
+    ASSERT_EQ(versao(a.banco), ate) << a.ui.messages().join("\n").toStdString();
+    a.ui.clear();
+}
+
+// A year whose cash rows pass the generator's usual start (a large city's
+// year) is numbered all the same: every row a distinct ID, and a row saved
+// afterwards continues past the highest.
+TEST(PassosVersao, Step14NumbersAYearOfAnySize)
+{
+    Ambiente a(2018);
+    atualizarAte(a, 13);
+    const int total = 90005;
+    a.banco.executeRaw(QStringLiteral(R"(
+execute block as
+declare n integer;
+begin
+  -- A year of 2018 kept no daily sums: the rows go in without them.
+  n = rdb$set_context('USER_TRANSACTION', 'TBCAIXA_SALDODIA_ADIADO', 1);
+  n = (select max(CODIGO) from TBCAIXA);
+  while (n < %1) do
+  begin
+    n = n + 1;
+    insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, RD, OE, HISTORICO, RETENCAO, MMAA,
+                         DATACAD, OPERADOR, TPPAGO, FT_EXERCICIO)
+    values (:n, :n, 1, 1, '2018-03-01', 5, 1, 2, 'RECEITA', 'N', '032018', '2018-03-01', 'IMPO', '001', 1);
+  end
+end)")
+                           .arg(total));
+    ASSERT_EQ(a.banco.value("select count(*) from TBCAIXA").asInt(), total);
+    atualizarAte(a, 14);
+    EXPECT_EQ(a.banco.value("select count(distinct ID) from TBCAIXA where ID > 0").asInt(), total);
+    EXPECT_EQ(a.banco.value("select max(ID) from TBCAIXA").asInt(), total);
+    EXPECT_EQ(a.banco.value("select gen_id(GEN_SEQ_CAIXA, 0) from RDB$DATABASE").asInt(), total);
+    a.banco.execute("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, RD, OE, HISTORICO, "
+                    "RETENCAO, MMAA, DATACAD, OPERADOR, TPPAGO) values (999999, 999999, 1, 1, '2018-03-01', 5, 1, 2, "
+                    "'NOVO', 'N', '032018', '2018-03-01', 'IMPO', '001')");
+    EXPECT_EQ(a.banco.value("select ID from TBCAIXA where CODIGO = 999999").asInt(), total + 1);
+}
+
+// Reconciliation items carried over before the step remembered no source:
+// each is tied to an equal item of its month before, one source for one
+// copy, so that what was carried is not offered again and the rest is.
+TEST(PassosVersao, Step93TiesEarlierCopiesToTheirSources)
+{
+    Ambiente a(2021);
+    atualizarAte(a, 91);
+    a.banco.execute("delete from TBCONCILIACAO");
+    const struct {
+        int codigo;
+        const char *mmaa, *cheque, *tipo, *documento;
+        int centavos;
+    } itens[] = {
+        {10, "022021", nullptr, "3", "2021-02-15", 1250}, // two equal fees
+        {11, "022021", nullptr, "3", "2021-02-15", 1250},  {12, "022021", "000050", "5", "2021-02-10", 5000},
+        {13, "022021", "000051", "1", "2021-02-28", 0},    // a marker: never a source
+        {20, "032021", nullptr, "3", "2021-02-15", 1250},  // one fee carried
+        {21, "032021", "000050", "5", "2021-02-10", 5000}, // the cheque carried
+        {22, "032021", "000051", "1", "2021-02-28", 0},    // a marker of March
+        {23, "032021", "000052", "5", "2021-03-05", 7000}, // typed in March
+        {30, "042021", "000050", "5", "2021-02-10", 5000}, // carried again into April
+    };
+    for (const auto& i : itens)
+        a.banco.execute("insert into TBCONCILIACAO (CODIGO, PCONTAS, CHEQUE, TIPO, DESCRICAO, DTCONCILIACAO, VALOR, "
+                        "MMAA, DTDOCUMENTO, DATACAD, OPERADOR) values (:c, 1, :cheque, :tipo, 'ITEM', '2021-04-30', "
+                        ":valor, :mmaa, :doc, '2021-04-30', 'IMPO')",
+                        {{"c", i.codigo},
+                         {"cheque", i.cheque ? db::Value(QString::fromLatin1(i.cheque)) : db::Value()},
+                         {"tipo", i.tipo},
+                         {"valor", Currency::fromScaled(i.centavos, 2)},
+                         {"mmaa", i.mmaa},
+                         {"doc", QDate::fromString(QString::fromLatin1(i.documento), Qt::ISODate)}});
+
+    ASSERT_TRUE(AtualizarVersaoBanco(a.banco)) << a.ui.messages().join("\n").toStdString();
+    EXPECT_EQ(versao(a.banco), kVersaoAtualSchema);
+    db::Query q(a.banco);
+    q.setSql("select CODIGO, coalesce(CODIGO_ORIGEM, 0) from TBCONCILIACAO order by CODIGO");
+    q.open();
+    QStringList origens;
+    for (; !q.eof(); q.next())
+        origens << q.field(0).asString() + ":" + q.field(1).asString();
+    EXPECT_EQ(origens, QStringList({"10:0", "11:0", "12:0", "13:0", "20:10", "21:12", "22:0", "23:0", "30:21"}));
+}
+
 // Fonte 540 still used by movement rows survives as 999.
 TEST(PassosVersao, Step68KeepsAReferencedFonteAs999)
 {
@@ -702,7 +792,12 @@ TEST(PassosVersao, Step85RecordsTheHoldersOfTheControlRowFlags)
 
     ASSERT_TRUE(PassosVersao().at(85)(a.banco));
     EXPECT_EQ(versao(a.banco), 85);
-    EXPECT_EQ(colunas(a.banco), esquemaModelo().colunas);
+    // The control row's columns are the model's (later steps add to other tables).
+    const auto doControle = [](QMap<QString, QString> c) {
+        c.removeIf([](const auto& coluna) { return !coluna.key().startsWith("TBNOTAS."); });
+        return c;
+    };
+    EXPECT_EQ(doControle(colunas(a.banco)), doControle(esquemaModelo().colunas));
     ASSERT_FALSE(esquemaModelo().gatilhoTravas.isEmpty());
     EXPECT_EQ(gatilhoTravas(a.banco).toStdString(), esquemaModelo().gatilhoTravas.toStdString());
 
@@ -810,4 +905,28 @@ TEST(PassosVersao, Step90FilesTheGroupsByPowerAndDropsTheFormerOnesLeftAsShipped
     EXPECT_EQ(a.banco.value("select DESCR from TBRECEITA where CODIGO = '1110000000' and VERSAO = 2").asString(),
               "Impostos");
     EXPECT_EQ(a.banco.value("select count(*) from TBRECDESP_EXTRA where CODIGO = '10000016' and TIPO = 2").asInt(), 1);
+}
+
+// The units a withholding account serves no longer go with the account: the
+// import of a competência deletes the month's accounts and brings them back
+// from files that do not carry those units.
+TEST(PassosVersao, Step92KeepsTheWithholdingUnitsWhenTheirAccountIsDeleted)
+{
+    Ambiente a(2021);
+    const std::map<int, PassoVersao> todos = PassosVersao();
+    PassosVersao().erase(PassosVersao().upper_bound(91), PassosVersao().end());
+    AtualizarVersaoBanco(a.banco);
+    PassosVersao() = todos;
+    ASSERT_EQ(versao(a.banco), 91);
+    // A year of an earlier build: the key took the units with their account.
+    a.banco.executeRaw("ALTER TABLE TBRETENCAO_UG ADD CONSTRAINT FK_TBRETENCAO_UG_TBPCONTAS FOREIGN KEY (PCONTAS) "
+                       "REFERENCES TBPCONTAS (CODIGO) ON DELETE CASCADE");
+    const int conta = a.banco.value("select min(CODIGO) from TBPCONTAS").asInt();
+    a.banco.execute("insert into TBRETENCAO_UG (PCONTAS, UND_GESTORA) values (:c, '201001')", {{"c", conta}});
+
+    ASSERT_TRUE(PassosVersao().at(92)(a.banco));
+    EXPECT_EQ(versao(a.banco), 92);
+    EXPECT_FALSE(chaves(a.banco).contains("FK_TBRETENCAO_UG_TBPCONTAS"));
+    a.banco.execute("delete from TBPCONTAS where CODIGO = :c", {{"c", conta}});
+    EXPECT_EQ(a.banco.value("select count(*) from TBRETENCAO_UG where PCONTAS = :c", {{"c", conta}}).asInt(), 1);
 }

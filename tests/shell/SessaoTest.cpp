@@ -211,6 +211,13 @@ TEST_F(Instalacao, WorkGroupsOfTheOperator)
         ASSERT_EQ(s.shown().size(), 1u);
         EXPECT_EQ(s.shown().front().caption, "Seleção do Grupo de Trabalho");
         EXPECT_EQ(ctx().GrupoTrabalho, 2);
+        // "Mudar Grupo de Trabalho" offers the same choice and says nothing more.
+        s.choose(1);
+        ASSERT_TRUE(MudarGrupoTrabalho(y));
+        EXPECT_EQ(s.shown().size(), 2u);
+        EXPECT_EQ(ctx().GrupoTrabalho, 3);
+        s.choose(0);
+        ASSERT_TRUE(CarregarGrupoTrabalho(y));
         EXPECT_EQ(ctx().NomeGestor, "SECRETARIO");
         EXPECT_EQ(ctx().NomeEntidade, "01-SOUSA (FUNDO SAUDE)");
         EXPECT_EQ(ctx().OrgaoGrupoTrabalho, "02100");
@@ -223,6 +230,21 @@ TEST_F(Instalacao, WorkGroupsOfTheOperator)
         s.cancel();
         ASSERT_TRUE(CarregarGrupoTrabalho(y));
         EXPECT_EQ(ctx().DescricaoGrupoTrabalho, "2 - FUNDO SAUDE");
+    }
+    {
+        // Limited to "3" alone: nothing to choose, and "Mudar Grupo de
+        // Trabalho" says why and what to set, the operator's list included.
+        test::ScriptedInteraction s;
+        ctx().GruposTrabalhoOperador = "3";
+        EXPECT_FALSE(HaGrupoParaEscolher(y));
+        ASSERT_TRUE(MudarGrupoTrabalho(y));
+        EXPECT_EQ(ctx().GrupoTrabalho, 3);
+        ASSERT_EQ(s.messages().size(), 1);
+        EXPECT_EQ(s.messages().front(), MsgSemGrupoParaEscolher());
+        EXPECT_TRUE(s.messages().front().contains(
+            "\"Grupo Distinto = Sim\" no órgão de cada grupo em Tabelas → Tabelas → \"Poder e Unidade Orçamentária\""));
+        EXPECT_TRUE(s.messages().front().contains("dos grupos liberados para este operador"));
+        EXPECT_TRUE(s.messages().front().contains("Cadastro de Senhas"));
     }
     {
         test::ScriptedInteraction s;

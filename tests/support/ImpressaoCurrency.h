@@ -5,6 +5,7 @@
 // raw bytes.
 #include "core/Currency.h"
 
+#include <QString>
 #include <ostream>
 
 namespace tavrin {

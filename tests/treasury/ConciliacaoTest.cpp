@@ -4,6 +4,7 @@
 #include "EsperaOutraConexao.h"
 #include "core/Windows1252.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace tavrin::test {
@@ -321,7 +322,7 @@ TEST_F(Conciliacoes, TwoWorkstationsSavingAtOnceGetTwoCodes)
 
 // ---- carry-over
 
-TEST_F(Conciliacoes, CarryOverOffersDecemberInJanuaryAndNeverTheSameItemTwice)
+TEST_F(Conciliacoes, CarryOverOffersDecemberInJanuaryAndCarriesEachItemOnce)
 {
     ctx_.competencia = QStringLiteral("122020");
     ItemConciliacao dez = item("000050", "50.00");
@@ -332,42 +333,76 @@ TEST_F(Conciliacoes, CarryOverOffersDecemberInJanuaryAndNeverTheSameItemTwice)
     const int b = gravarItemConciliacao(banco(), dez, ctx_);
     dez.CHEQUE = QStringLiteral("000052");
     const int c = gravarItemConciliacao(banco(), dez, ctx_);
+    // Two bank fees of one day, equal in every field, with neither cheque nor document.
+    ItemConciliacao tarifa = item("", "12.50", 10, "3");
+    tarifa.DESCRICAO = QStringLiteral("TARIFA");
+    tarifa.DTCONCILIACAO = QDate(2020, 12, 31);
+    tarifa.DTDOCUMENTO = QDate(2020, 12, 15);
+    const int t1 = gravarItemConciliacao(banco(), tarifa, ctx_);
+    const int t2 = gravarItemConciliacao(banco(), tarifa, ctx_);
     dez.PCONTAS = 30; // another work group
     gravarItemConciliacao(banco(), dez, ctx_);
     incluirMarcadoresConciliacao(banco(), ctx_); // account 11's marker: never offered
 
     ctx_.competencia = QStringLiteral("012021");
-    std::vector<int> oferecidos;
-    for (const ItemConciliacao& i : itensParaTransportar(banco(), ctx_))
-        oferecidos.push_back(i.CODIGO);
-    EXPECT_EQ(oferecidos, (std::vector<int>{a, b, c}));
-    EXPECT_EQ(linhaTransporte(itensParaTransportar(banco(), ctx_)[0]),
-              QStringLiteral("%1  00010        000050       50,00").arg(a, 8, 10, QLatin1Char('0')));
-    EXPECT_EQ(codigoDaLinhaTransporte(linhaTransporte(itensParaTransportar(banco(), ctx_)[0])), a);
+    // An equal fee typed in January is no copy: both December fees stay offered.
+    tarifa.DTCONCILIACAO = QDate(2021, 1, 31);
+    gravarItemConciliacao(banco(), tarifa, ctx_);
+    const auto oferecidos = [&] {
+        std::vector<int> r;
+        for (const ItemConciliacao& i : itensParaTransportar(banco(), ctx_))
+            r.push_back(i.CODIGO);
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    EXPECT_EQ(oferecidos(), (std::vector<int>{a, b, c, t1, t2}));
+    for (const ItemConciliacao& i : itensParaTransportar(banco(), ctx_)) {
+        if (i.CODIGO != a)
+            continue;
+        EXPECT_EQ(linhaTransporte(i),
+                  QStringLiteral("%1  00010        000050       50,00").arg(a, 8, 10, QLatin1Char('0')));
+        EXPECT_EQ(codigoDaLinhaTransporte(linhaTransporte(i)), a);
+    }
 
     // A failure at the third copy leaves none.
-    EXPECT_THROW(transportarItensConciliacao(banco(), {a, b, c}, ctx_,
+    EXPECT_THROW(transportarItensConciliacao(banco(), {a, t1, t2}, ctx_,
                                              [](int n) {
                                                  if (n == 3)
                                                      throw std::runtime_error("falha");
                                              }),
                  std::runtime_error);
-    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONCILIACAO where MMAA = '012021'")), 0);
+    const QString deJaneiro = QStringLiteral("select count(*) from TBCONCILIACAO where MMAA = '012021'");
+    EXPECT_EQ(contar(deJaneiro), 1);
 
-    EXPECT_EQ(transportarItensConciliacao(banco(), {a, b}, ctx_), 2);
+    EXPECT_EQ(transportarItensConciliacao(banco(), {a, t1, t2}, ctx_), 3);
     db::Query q(banco());
-    q.setSql(QStringLiteral("select CHEQUE, DTCONCILIACAO, DTDOCUMENTO, OPERADOR from TBCONCILIACAO where MMAA = "
-                            "'012021' order by CODIGO"));
+    q.setSql(QStringLiteral("select DTCONCILIACAO, DTDOCUMENTO, CODIGO_ORIGEM from TBCONCILIACAO where MMAA = "
+                            "'012021' and CHEQUE = '000050'"));
     q.open();
     EXPECT_EQ(q.field(QStringLiteral("DTCONCILIACAO")).asDate(), QDate(2021, 1, 31));
     EXPECT_EQ(q.field(QStringLiteral("DTDOCUMENTO")).asDate(), QDate(2020, 12, 10));
-    // Offered again: only the one not copied; copying all again copies only it.
-    ASSERT_EQ(itensParaTransportar(banco(), ctx_).size(), 1u);
-    EXPECT_EQ(transportarItensConciliacao(banco(), {a, b, c, c}, ctx_), 1);
+    EXPECT_EQ(q.field(QStringLiteral("CODIGO_ORIGEM")).asInt(), a);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONCILIACAO where MMAA = '012021' and TIPO = '3' and "
+                                    "VALOR = 12.50 and DTDOCUMENTO = '2020-12-15' and CODIGO_ORIGEM in (:t1, :t2)"),
+                     {{"t1", t1}, {"t2", t2}}),
+              2);
+    // Offered again: only those not carried; a second run of them all carries only those.
+    EXPECT_EQ(oferecidos(), (std::vector<int>{b, c}));
+    EXPECT_EQ(transportarItensConciliacao(banco(), {a, b, c, c, t1, t2}, ctx_), 2);
     EXPECT_TRUE(itensParaTransportar(banco(), ctx_).empty());
-    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONCILIACAO where MMAA = '012021'")), 3);
+    EXPECT_EQ(transportarItensConciliacao(banco(), {a, b, c, t1, t2}, ctx_), 0);
+    EXPECT_EQ(contar(deJaneiro), 6);
     EXPECT_EQ(contar(QStringLiteral("select count(distinct CODIGO) from TBCONCILIACAO")),
               contar(QStringLiteral("select count(*) from TBCONCILIACAO")));
+
+    // The end message counts what was carried, or says that nothing was.
+    EXPECT_EQ(msgTransporteConcluido(3, ctx_.competencia),
+              QStringLiteral("Importação realizada com Sucesso !\r3 itens copiados para a competência 01/2021."));
+    EXPECT_EQ(msgTransporteConcluido(1, ctx_.competencia),
+              QStringLiteral("Importação realizada com Sucesso !\r1 item copiado para a competência 01/2021."));
+    EXPECT_EQ(msgTransporteConcluido(0, ctx_.competencia),
+              QStringLiteral("Nenhum item foi copiado: os itens escolhidos já foram transportados para a competência "
+                             "01/2021."));
 }
 
 } // namespace

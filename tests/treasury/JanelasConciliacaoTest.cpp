@@ -152,7 +152,7 @@ TEST_F(JanelasConciliacao, CarryOverWindowCopiesTheChosenLines)
     EXPECT_EQ(janela.direita()->count(), 1);
     ui.yes();
     clicar(&janela, "BtnImportar");
-    EXPECT_EQ(ui.messages().last(), kMsgTransporteConcluido);
+    EXPECT_EQ(ui.messages().last(), msgTransporteConcluido(1, QStringLiteral("032021")));
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONCILIACAO where MMAA = '032021'")), 1);
     EXPECT_EQ(janela.esquerda()->count(), 1); // the copied one is offered no more
 }

@@ -2,19 +2,23 @@
 // offscreen, on the 2021 fixture (bank accounts 10 and 11 of work group 1).
 #include "BancoTeste.h"
 
+#include "CalculadoraFalsa.h"
 #include "ScriptedInteraction.h"
 #include "execution/TelaExecucao.h"
 #include "treasury/LancamentoCaixa.h"
+#include "treasury/Transferencia.h"
 #include "treasury/forms/TEXECaixaTransferenciaEntreContas.h"
 #include "treasury/forms/TEXECaixa_LancamentoContabil.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 namespace tavrin::test {
 
@@ -58,11 +62,28 @@ TEST_F(JanelasTransferencia, BankTransferSavedFromTheEntryTabAndDeleted)
     achar<QLineEdit>(&janela, "DBEdit3")->setText(QStringLiteral("10"));
     achar<QLineEdit>(&janela, "DBEdit5")->setText(QStringLiteral("001"));
     achar<QLineEdit>(&janela, "DBEdit2")->setText(QStringLiteral("11"));
-    achar<QLineEdit>(&janela, "DBEdit10")->setText(QStringLiteral("11222333000181"));
+    achar<QLineEdit>(&janela, "DBEdit10")->setText(QStringLiteral("99999999000191"));
     achar<QLineEdit>(&janela, "DBEdit8")->setText(QStringLiteral("15012021"));
-    achar<QLineEdit>(&janela, "DBEdit14")->setText(QStringLiteral("000123"));
     achar<QLineEdit>(&janela, "DBEdit9")->setText(QStringLiteral("250,00"));
     achar<QPlainTextEdit>(&janela, "DBMemo1")->setPlainText(QStringLiteral("TRANSFERENCIA ENTRE CONTAS"));
+    auto* comboDetalhe = achar<QComboBox>(&janela, "DBComboBox4");
+    comboDetalhe->setCurrentIndex(-1);
+    // What is missing is named, one at a time, and nothing is asked or saved:
+    // the contributor no creditor is, then "Cheque" or "Deb.Auto.", then the detail.
+    const std::pair<std::function<void()>, QString> faltas[] = {
+        {[&] { achar<QLineEdit>(&janela, "DBEdit10")->setText(QStringLiteral("11222333000181")); },
+         msgContribuinteNaoCadastrado(QStringLiteral("99999999000191"))},
+        {[&] { achar<QLineEdit>(&janela, "DBEdit14")->setText(QStringLiteral("000123")); },
+         kMsgTransferenciaSemDocumento},
+        {[&] { comboDetalhe->setCurrentIndex(0); }, kMsgTransferenciaSemDetalhe},
+    };
+    for (const auto& [corrigir, mensagem] : faltas) {
+        janela.gravar();
+        EXPECT_EQ(ui.messages().value(ui.messages().size() - 1), mensagem);
+        EXPECT_EQ(janela.estado(), JanelaCaixa::Estado::Inclusao);
+        corrigir();
+    }
+    EXPECT_TRUE(ui.questions().isEmpty());
     ui.yes();
     janela.gravar();
     EXPECT_EQ(banco()
@@ -214,6 +235,29 @@ TEST_F(JanelasTransferencia, ManualEntriesListAndCheckListWithoutRows)
     abrirJanelaCaixa<TEXECaixa_LancamentoContabil>(nullptr);
     EXPECT_EQ(ui.messages().last(), kMsgNivelSemAcesso);
     EXPECT_EQ(ui.messages().size(), antes + 2);
+}
+
+// F2 anywhere in the manual-entry form starts the desktop's calculator, or
+// says that none is installed.
+TEST_F(JanelasTransferencia, F2InTheManualEntryFormStartsTheCalculator)
+{
+    ScriptedInteraction ui;
+    TEXECaixa_LancamentoContabil janela;
+    janela.incluir();
+    EXPECT_EQ(achar<QLabel>(&janela, "lbTeclas")->text(), QStringLiteral("F2 - Calculadora"));
+    auto* historico = achar<QPlainTextEdit>(&janela, "DBMemo1");
+    {
+        CalculadoraFalsa calculadora({"galculator"});
+        QTest::keyClick(achar<QLineEdit>(&janela, "DBEdit3"), Qt::Key_F2);
+        EXPECT_EQ(calculadora.iniciada("galculator"), QStringLiteral("0"));
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+    }
+    CalculadoraFalsa nenhuma;
+    const QString antes = historico->toPlainText();
+    QTest::keyClick(historico, Qt::Key_F2);
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().front().startsWith(QStringLiteral("Nenhuma calculadora está instalada")));
+    EXPECT_EQ(historico->toPlainText(), antes); // the key typed nothing
 }
 
 } // namespace

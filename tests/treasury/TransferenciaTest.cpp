@@ -140,7 +140,9 @@ TEST_F(Transferencias, AccountRulesOfEachKind)
     banco().execute(QStringLiteral("update TBPCONTAS set GRUPO_CONTA = 1 where CODIGO = 11"));
     Transferencia semDocumento = transferencia(2, 10, 11);
     semDocumento.cheque.clear();
-    EXPECT_EQ(checarTransferencia(banco(), semDocumento, 1, op_), kMsgCampoObrigatorio);
+    EXPECT_EQ(checarTransferencia(banco(), semDocumento, 1, op_), kMsgTransferenciaSemDocumento);
+    semDocumento.docDebAut = QStringLiteral("DEB-1");
+    EXPECT_EQ(checarTransferencia(banco(), semDocumento, 1, op_), QString());
     EXPECT_EQ(recusa([&] { gravarTransferencia(banco(), transferencia(1, 10, 11), op_, 1, QStringLiteral("N")); }),
               kMsgTransferenciaBancariaNestaOpcao);
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA")), 0);
@@ -166,7 +168,16 @@ TEST_F(Transferencias, TheSavesCheckEveryFieldThemselves)
         {"date after today", [](Transferencia& t) { t.dataMov = QDate(2021, 1, 21); },
          QStringLiteral("A data de lançamento 21/01/2021 não pode ser maior que a data atual 20/01/2021")},
         {"detail of the RPPS sources", [](Transferencia& t) { t.detalheFt = "1111"; }, soRpps},
-        {"creditor not registered", [](Transferencia& t) { t.fornecedor = "99999999000191"; }, kMsgCampoObrigatorio},
+        {"creditor not registered", [](Transferencia& t) { t.fornecedor = "99999999000191"; },
+         msgContribuinteNaoCadastrado(QStringLiteral("99999999000191"))},
+        {"no creditor", [](Transferencia& t) { t.fornecedor.clear(); }, kMsgCampoObrigatorio},
+        {"no detail of the fonte", [](Transferencia& t) { t.detalheEscolhido = false; }, kMsgTransferenciaSemDetalhe},
+        {"no detail and a short history",
+         [](Transferencia& t) {
+             t.detalheEscolhido = false;
+             t.historico = QStringLiteral("CURTO");
+         },
+         kMsgCampoObrigatorio},
     };
     for (const auto& c : transferencias) {
         SCOPED_TRACE(c.caso);

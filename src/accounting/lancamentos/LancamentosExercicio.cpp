@@ -142,8 +142,9 @@ void gerarLancamentosAberturaExercicio(GeracaoMes& g)
             controle.credito = LadoPar::de(credito, kHistoricoAbertura);
             g.escritor.escreverPar(controle);
         };
-        const QString recurso =
-            c.TPPAGO == u"001" || c.TPPAGO == u"090" ? QStringLiteral("721110000") : QStringLiteral("721120000");
+        const bool ordinario =
+            c.TPPAGO == u"001" || c.TPPAGO == u"090" || fonteNaoVinculadaTabela2022(c.TPPAGO, g.ano());
+        const QString recurso = ordinario ? QStringLiteral("721110000") : QStringLiteral("721120000");
         const QString livre = QStringLiteral("821110100"), comprometida = QStringLiteral("821130200");
         if (d.startsWith(u"1111"))
             escrever(recurso, livre, "2");

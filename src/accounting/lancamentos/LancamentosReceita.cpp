@@ -12,10 +12,11 @@ namespace tavrin {
 
 namespace {
 
-// Sources counted as ordinary resources by the revenue's control pairs.
-bool fonteOrdinariaReceita(const QString& tpPago)
+// Sources counted as ordinary resources by the revenue's control pairs in
+// the year `ano`.
+bool fonteOrdinariaReceita(const QString& tpPago, int ano)
 {
-    return tpPago == u"001" || tpPago == u"090";
+    return tpPago == u"001" || tpPago == u"090" || fonteNaoVinculadaTabela2022(tpPago, ano);
 }
 
 constexpr int kReceitaPropria = 1;
@@ -76,7 +77,7 @@ void gerarLancamentosReceitaOrcamentaria(GeracaoMes& g)
                                           : (c.estorno() ? QStringLiteral("Estorno da Receita Orçamentária Arrecadada ")
                                                          : QStringLiteral("Receita Orçamentária Arrecadada "));
         for (const RegraEvento* r : daReceita.gerais) {
-            const bool vinculado = r->CONTA_DEB == u"721110000" && !fonteOrdinariaReceita(c.TPPAGO);
+            const bool vinculado = r->CONTA_DEB == u"721110000" && !fonteOrdinariaReceita(c.TPPAGO, g.ano());
             acrescentar(vinculado ? QStringLiteral("721120000") : r->CONTA_DEB, r->CONTA_CRED, historico);
         }
         for (const RegraEvento* r : daReceita.especificas)

@@ -21,10 +21,11 @@ bool contaDeControleExtra(const QString& conta)
     return false;
 }
 
-// Sources counted as ordinary resources by the transfers' control pairs.
-bool fonteOrdinariaTransferencia(const QString& tpPago)
+// Sources counted as ordinary resources by the transfers' control pairs in
+// the year `ano`.
+bool fonteOrdinariaTransferencia(const QString& tpPago, int ano)
 {
-    return tpPago == u"001" || tpPago == u"099";
+    return tpPago == u"001" || tpPago == u"099" || fonteNaoVinculadaTabela2022(tpPago, ano);
 }
 
 LadoPar lado(const QString& conta, const QString& historico, const QString& referencia, const char* fp)
@@ -142,7 +143,8 @@ void gerarLancamentosTransferencias(GeracaoMes& g)
         const QString k = FontesTesouraria::contabil(recebe), b = FontesTesouraria::contabil(cede);
         const QString historico = c.estorno() ? QStringLiteral("Estorno de Transferência Entre Contas")
                                               : QStringLiteral("Transferência Entre Contas");
-        const QString controle = QString::fromLatin1(fonteOrdinariaTransferencia(c.TPPAGO) ? "721110000" : "721120000");
+        const QString controle =
+            QString::fromLatin1(fonteOrdinariaTransferencia(c.TPPAGO, g.ano()) ? "721110000" : "721120000");
         const QString numero = QString::number(c.CODIGO);
         // A line of the receiving account names it first, one of the giving
         // account the other way round; a fixed account's line neither.

@@ -1,5 +1,6 @@
 #include "accounting/pacote/TQr_Aplicacao_Recurso_TipoMeta_COVID19.h"
 
+#include "core/Currency.h"
 #include "report/DbRowSources.h"
 
 namespace tavrin {

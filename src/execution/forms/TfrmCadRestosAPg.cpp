@@ -194,6 +194,10 @@ TfrmCadRestosAPg::TfrmCadRestosAPg(QWidget* parent)
     detalhe_ = new QComboBox(manutencao_);
     detalhe_->setObjectName(QStringLiteral("cbDetalheFonte"));
     esquerda->addRow(QStringLiteral("Detalhe Fonte*"), detalhe_);
+    semDisponibilidade_ =
+        new QCheckBox(QStringLiteral("R.P.N.P. Inscrito sem Disponibilidade Financeira"), manutencao_);
+    semDisponibilidade_->setObjectName(QStringLiteral("chkInscSemDisponib"));
+    esquerda->addRow(semDisponibilidade_);
     data_ = new EditMascara(kMascaraData, manutencao_);
     data_->setObjectName(QStringLiteral("EditData"));
     direita->addRow(QStringLiteral("Data do Empenho*"), data_);
@@ -424,6 +428,7 @@ void TfrmCadRestosAPg::preencher(const RestoAPagar& rp)
     fornecedor_ = rp.fornecedor;
     carregarCredores();
     historico_->setPlainText(rp.historico);
+    semDisponibilidade_->setChecked(rp.inscritoSemDisponibilidade);
     definirDetalhes();
     detalhe_->setCurrentIndex(std::max(0, detalhe_->findData(rp.detalheFonte)));
 }
@@ -454,6 +459,7 @@ RestoAPagar TfrmCadRestosAPg::lerCampos() const
     rp.tpMeta = QString::number(tpMeta_->currentIndex());
     rp.fornecedor = fornecedor_;
     rp.historico = historico_->toPlainText();
+    rp.inscritoSemDisponibilidade = semDisponibilidade_->isChecked();
     rp.empenhado = valores_[QStringLiteral("VALOR_EMP")]->valorOuZero();
     rp.canceladoAnt = valores_[QStringLiteral("VALOR_CANC_ANT")]->valorOuZero();
     rp.liquidadoAnt = valores_[QStringLiteral("VALOR_LIQ_ANT")]->valorOuZero();

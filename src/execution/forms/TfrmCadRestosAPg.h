@@ -65,6 +65,7 @@ private:
     EditMascara* data_;
     EditMascara* dataCad_;
     QCheckBox* alterarDataCad_;
+    QCheckBox* semDisponibilidade_; // INSC_SEM_DISPONIB
     QComboBox *tpEmpenho_, *tpMeta_, *detalhe_, *credor_, *divida_;
     GrupoRadio* tpCred_;
     EditMascara* documento_;

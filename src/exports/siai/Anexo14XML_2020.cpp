@@ -347,15 +347,20 @@ public:
     }
 
 private:
-    // The organ's ordering officer, else the manager; a document the court
-    // requires is never written empty.
+    // The ordering organ's own CPF, the manager's for any other organ; a
+    // document the court requires is never written empty, and the refusal
+    // names the CPF missing and the window it is typed in.
     QString ordenador(const QString& orgao) const
     {
         const auto o = ordenadores_.find(orgao);
-        const QString cpf = o == ordenadores_.end() ? cpfGestor_ : o->second;
-        if (cpf.isEmpty())
+        if (o == ordenadores_.end()) {
+            if (cpfGestor_.isEmpty())
+                throw FalhaArquivo(kMsgGestorSemCpfOrdenador.arg(orgao));
+            return cpfGestor_;
+        }
+        if (o->second.isEmpty())
             throw FalhaArquivo(kMsgOrdenadorSemCpf.arg(orgao));
-        return cpf;
+        return o->second;
     }
 
     void carregarRestos()

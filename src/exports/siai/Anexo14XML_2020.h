@@ -44,10 +44,15 @@ std::optional<QString> codigoJurisdicionadoSiai(const QString& unidade);
 inline const QString kMsgUnidadeSemJurisdicionado =
     QStringLiteral("O Código TCE/RN \"%1\" não tem código de unidade jurisdicionada no SIAI "
                    "(P038, C038, F038 ou A038). Nenhum arquivo foi gerado.");
-// %1 the organ.
+// %1 the organ: an ordering organ whose own CPF is blank.
 inline const QString kMsgOrdenadorSemCpf =
-    QStringLiteral("O órgão %1 não tem ordenador com CPF e o CPF do gestor não está informado em Tabelas → "
-                   "\"Informações da Unidade Gestora\". Nenhum arquivo foi gerado.");
+    QStringLiteral("O órgão %1 é ordenador da despesa e não tem CPF: informe o \"C.P.F. do Responsável\" em "
+                   "Tabelas → Tabelas → \"Poder e Unidade Orçamentária\". Nenhum arquivo foi gerado.");
+// %1 the organ: not an ordering organ, and the manager's CPF that stands in
+// for its officer is blank.
+inline const QString kMsgGestorSemCpfOrdenador =
+    QStringLiteral("O órgão %1 não é ordenador da despesa e o CPF do gestor, que o arquivo informa em seu lugar, "
+                   "não está informado em Tabelas → \"Informações da Unidade Gestora\". Nenhum arquivo foi gerado.");
 // %1 the creditors, one "code - name" a line.
 inline const QString kMsgCredoresInvalidos =
     QStringLiteral("Credores com CPF/CNPJ inválido (corrija o cadastro e gere novamente):\r%1");
@@ -85,8 +90,9 @@ ArquivosAnexo14XML GerarSIAI_Anexo14_XML_2020(db::Database& banco, const Paramet
 void geradorAnexo14XML_2020(db::Database& banco, const ValoresSiai& v, const QString& arquivo);
 // What would stop the two files halfway, said before a run writes its first
 // annex: a unit code without a jurisdictional code (kMsgUnidadeSemJurisdicionado)
-// or an organ the files name without an ordering officer's CPF nor the
-// manager's (kMsgOrdenadorSemCpf); nothing when neither.
+// or an organ the files name without the CPF of its officer: an ordering
+// organ's own (kMsgOrdenadorSemCpf), the manager's for any other
+// (kMsgGestorSemCpfOrdenador); nothing when neither.
 std::optional<QString> conferirAnexo14XML(db::Database& banco, const ParametrosAnexo14XML& p);
 // The same for the box, from the run's values.
 std::optional<QString> conferenciaAnexo14XML_2020(db::Database& banco, const ValoresSiai& v);

@@ -1,5 +1,6 @@
 #include "fiscal/anexos/TQr_REO_AnexoXIV_Demonstrativo_Simplificado_do_RREO.h"
 
+#include "core/Currency.h"
 #include "report/RowSource.h"
 
 namespace tavrin {

@@ -43,6 +43,17 @@ bool JanelaModal::alteracoesPendentes() const
     return false;
 }
 
+bool JanelaModal::descartarAlteracoes()
+{
+    return !alteracoesPendentes() || ui().question(kCaptionSistema, kMsgDescartarAlteracoes);
+}
+
+void JanelaModal::sair()
+{
+    if (descartarAlteracoes())
+        reject();
+}
+
 void JanelaModal::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
@@ -69,8 +80,7 @@ void JanelaModal::manterNaTela()
 
 void JanelaModal::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && alteracoesPendentes() &&
-        !ui().question(kCaptionSistema, kMsgDescartarAlteracoes)) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && !descartarAlteracoes()) {
         e->accept();
         return;
     }

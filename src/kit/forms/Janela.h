@@ -31,6 +31,9 @@ public:
     // (Vinculador) wrote into a record still being edited. A window that
     // keeps its changes elsewhere answers for itself.
     virtual bool alteracoesPendentes() const;
+    // "Sair": closes the window as Escape does, after asking when typed
+    // changes are not saved yet (kMsgDescartarAlteracoes); kept open on No.
+    void sair();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -41,6 +44,8 @@ protected:
 
 private:
     void manterNaTela();
+    // No changes pending, or the operator chose to discard them.
+    bool descartarAlteracoes();
 };
 
 } // namespace tavrin

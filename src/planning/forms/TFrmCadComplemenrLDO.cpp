@@ -33,6 +33,9 @@ TFrmCadComplemenrLDO::TFrmCadComplemenrLDO(db::Database& banco, QWidget* parent)
         g->setColumnCount(int(titulos.size()));
         g->setHorizontalHeaderLabels(titulos);
         g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        // Each column at least as wide as its caption.
+        for (int c = 1; c < g->columnCount(); ++c)
+            g->setColumnWidth(c, std::max(g->columnWidth(c), g->horizontalHeader()->sectionSizeHint(c)));
         v->addWidget(g, 1);
         if (a.livre()) {
             auto* botoes = new QHBoxLayout;
@@ -80,7 +83,7 @@ TFrmCadComplemenrLDO::TFrmCadComplemenrLDO(db::Database& banco, QWidget* parent)
     botoes->addWidget(sair);
     layout->addLayout(botoes);
     connect(gravarBotao, &QPushButton::clicked, this, [this] { gravar(); });
-    connect(sair, &QPushButton::clicked, this, &QDialog::close);
+    connect(sair, &QPushButton::clicked, this, &JanelaModal::sair);
 }
 
 QTableWidget* TFrmCadComplemenrLDO::grade(int relatorio) const
@@ -140,14 +143,23 @@ bool TFrmCadComplemenrLDO::gravar()
     // Leaving the cell being typed in keeps its text.
     grades_[std::size_t(paginas_->currentIndex())]->setCurrentItem(nullptr);
     alterada_[std::size_t(paginas_->currentIndex())] = true;
-    for (std::size_t pagina = 0; pagina < grades_.size(); ++pagina) {
-        if (!alterada_[pagina])
-            continue;
-        if (const auto recusa = gravarAnexoLdo(banco_, anexosLdo()[pagina], digitadas(pagina))) {
-            paginas_->setCurrentIndex(int(pagina));
-            ui().error(*recusa);
-            return false;
+    std::vector<std::size_t> indices;
+    std::vector<PaginaLdo> paginas;
+    for (std::size_t pagina = 0; pagina < grades_.size(); ++pagina)
+        if (alterada_[pagina]) {
+            indices.push_back(pagina);
+            paginas.push_back({&anexosLdo()[pagina], digitadas(pagina)});
         }
+    // Every page is checked before any is saved: a refusal keeps every
+    // typed text and shows the cell at fault.
+    if (const auto recusa = gravarPaginasLdo(banco_, paginas)) {
+        const std::size_t pagina = indices[recusa->pagina];
+        paginas_->setCurrentIndex(int(pagina));
+        grades_[pagina]->setCurrentCell(recusa->linha, recusa->coluna + 1);
+        ui().error(recusa->mensagem);
+        return false;
+    }
+    for (std::size_t pagina : indices) {
         carregar(pagina);
         alterada_[pagina] = false;
     }

@@ -1,8 +1,9 @@
 #pragma once
 // "Informações Complementares da LDO": one page per annex of the LDO, each a
 // grid of its rows (the caption, then the columns kept in tbLDO) where the
-// user types amounts and texts; "Gravar" saves every page changed, each
-// annex in one transaction. The rows, columns and checks are InformacoesLdo's.
+// user types amounts and texts; "Gravar" checks every page changed, then
+// saves them all in one transaction. The rows, columns and checks are
+// InformacoesLdo's.
 #include "kit/forms/Janela.h"
 #include "planning/InformacoesLdo.h"
 
@@ -25,8 +26,9 @@ public:
 
     // The grid of an annex (its object name "Grade" + the report code).
     QTableWidget* grade(int relatorio) const;
-    // Saves the annex of every page changed (the one shown too); a refused
-    // page is shown with its message and stays pending; false then.
+    // Saves the annex of every page changed (the one shown too), all or
+    // none: the first page at fault is shown, its cell current, with the
+    // refusal; every page keeps what was typed; false then.
     bool gravar();
 
 private:

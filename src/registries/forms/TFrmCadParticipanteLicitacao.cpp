@@ -92,7 +92,8 @@ void TFrmCadParticipanteLicitacao::incluir()
 {
     ctx().FornecedorSelecionado.clear();
     {
-        TFrmSelecionarFornec pick(banco_, this);
+        // Only the creditors registered up to the active competência.
+        TFrmSelecionarFornec pick(banco_, this, ctx().CompetenciaAtual);
         pick.exibir();
     }
     const QString fornecedor = ctx().FornecedorSelecionado;

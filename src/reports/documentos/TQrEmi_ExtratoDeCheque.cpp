@@ -1,5 +1,6 @@
 #include "reports/documentos/TQrEmi_ExtratoDeCheque.h"
 
+#include "core/Currency.h"
 #include "core/Funcoes.h"
 #include "report/Voucher.h"
 #include "reports/documentos/PaginaDocumento.h"

@@ -1,6 +1,7 @@
 #include "reports/documentos/TQr_Relatorio_Cheque.h"
 
 #include "core/Contexto.h"
+#include "core/Currency.h"
 #include "core/Funcoes.h"
 #include "reports/documentos/PaginaDocumento.h"
 

@@ -367,7 +367,7 @@ void TFrmPrincipal::mudarCompetencia()
 
 void TFrmPrincipal::mudarGrupo()
 {
-    if (!RecarregarContexto(BancoAno())) {
+    if (!MudarGrupoTrabalho(BancoAno())) {
         encerrar();
         return;
     }

@@ -14,12 +14,12 @@
 
 namespace tavrin {
 
-TFrmSelecionarFornec::TFrmSelecionarFornec(db::Database& banco, QWidget* parent)
-    : JanelaModal(parent), banco_(banco), lista_(QStringLiteral("cdsTBFornecAux"))
+TFrmSelecionarFornec::TFrmSelecionarFornec(db::Database& banco, QWidget* parent, const QString& ateCompetencia)
+    : JanelaModal(parent), banco_(banco), ateCompetencia_(ateCompetencia), lista_(QStringLiteral("cdsTBFornecAux"))
 {
     setObjectName(QStringLiteral("TFrmSelecionarFornec"));
     setWindowTitle(QStringLiteral("Selecionar Fornecedor"));
-    carregarFornecedores(lista_, banco_, FiltroSelecaoFornecedor::Todos, {});
+    carregarFornecedores(lista_, banco_, FiltroSelecaoFornecedor::Todos, {}, ateCompetencia_);
 
     nome_ = new EditTexto(EditTexto::Caixa::Maiuscula, this);
     cnpj_ = new EditMascara(kMascaraCnpj, this);
@@ -43,19 +43,22 @@ TFrmSelecionarFornec::TFrmSelecionarFornec(db::Database& banco, QWidget* parent)
     layout->addLayout(botoes);
     resize(640, 480);
 
-    connect(nome_, &QLineEdit::textChanged, this,
-            [this] { carregarFornecedores(lista_, banco_, FiltroSelecaoFornecedor::Nome, nome_->text()); });
-    connect(cnpj_, &QLineEdit::textEdited, this,
-            [this] { carregarFornecedores(lista_, banco_, FiltroSelecaoFornecedor::Cnpj, cnpj_->valor()); });
-    connect(cpf_, &QLineEdit::textEdited, this,
-            [this] { carregarFornecedores(lista_, banco_, FiltroSelecaoFornecedor::Cpf, cpf_->valor()); });
+    connect(nome_, &QLineEdit::textChanged, this, [this] {
+        carregarFornecedores(lista_, banco_, FiltroSelecaoFornecedor::Nome, nome_->text(), ateCompetencia_);
+    });
+    connect(cnpj_, &QLineEdit::textEdited, this, [this] {
+        carregarFornecedores(lista_, banco_, FiltroSelecaoFornecedor::Cnpj, cnpj_->valor(), ateCompetencia_);
+    });
+    connect(cpf_, &QLineEdit::textEdited, this, [this] {
+        carregarFornecedores(lista_, banco_, FiltroSelecaoFornecedor::Cpf, cpf_->valor(), ateCompetencia_);
+    });
     connect(todos, &QPushButton::clicked, this, [this] {
         for (QLineEdit* e :
              {static_cast<QLineEdit*>(nome_), static_cast<QLineEdit*>(cnpj_), static_cast<QLineEdit*>(cpf_)}) {
             QSignalBlocker b(e);
             e->clear();
         }
-        carregarFornecedores(lista_, banco_, FiltroSelecaoFornecedor::Todos, {});
+        carregarFornecedores(lista_, banco_, FiltroSelecaoFornecedor::Todos, {}, ateCompetencia_);
     });
     connect(selecionar_, &QPushButton::clicked, this, [this] {
         if (lista_.isEmpty())

@@ -31,6 +31,8 @@ void registrarPassos88(std::map<int, PassoVersao>& passos);
 void registrarPassos89(std::map<int, PassoVersao>& passos);
 void registrarPassos90(std::map<int, PassoVersao>& passos);
 void registrarPassos91(std::map<int, PassoVersao>& passos);
+void registrarPassos92(std::map<int, PassoVersao>& passos);
+void registrarPassos93(std::map<int, PassoVersao>& passos);
 
 // The foreign key from TBRECEITA.CODIGOSTN to the STN revenue table (TBRECEITA_STNTCE).
 inline const QString kChaveReceitaStn =

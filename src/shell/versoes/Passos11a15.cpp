@@ -6,6 +6,7 @@
 #include "shell/versoes/Passos.h"
 
 #include <QDate>
+#include <algorithm>
 
 namespace tavrin::versoes {
 
@@ -222,8 +223,8 @@ CREATE TABLE TBRESERVAORC (
     CONSTRAINT PK_TBRESERVAORC PRIMARY KEY (CODIGO)
 ))");
 
-// New cash rows are numbered from here on; the rows numbered by this step
-// stay below it.
+// New cash rows are numbered from here on, or past the highest number when
+// a large year's rows already reach it.
 constexpr int kInicioIdCaixa = 90000;
 
 bool passo14(db::Database& banco)
@@ -242,18 +243,15 @@ bool passo14(db::Database& banco)
         if (atual < maior)
             a.valor(t, QStringLiteral("select gen_id(GEN_SEQ_CAIXA, :d) from RDB$DATABASE"), {{"d", maior - atual}});
         a.exec(t, QStringLiteral("update TBCAIXA set ID = gen_id(GEN_SEQ_CAIXA, 1) where ID is null"));
-        const qint64 fim = a.valor(t, QStringLiteral("select coalesce(max(ID), 0) from TBCAIXA")).asInteger();
-        if (fim >= kInicioIdCaixa)
-            throw FalhaPasso(
-                QStringLiteral("há %1 lançamentos de caixa; a numeração passaria de %2").arg(fim).arg(kInicioIdCaixa));
     });
     a.definirNaoNula("TBCAIXA", "ID", true);
     a.criarRestricao("TBCAIXA", "UNQ1_TBCAIXA", "UNIQUE (ID)");
     if (!a.gatilho("INC_SEQUENCIA"))
         a.ddl(kSqlGatilhoCaixa);
-    if (a.banco().value(QStringLiteral("select gen_id(GEN_SEQ_CAIXA, 0) from RDB$DATABASE")).asInteger() <
-        kInicioIdCaixa)
-        a.ddl(QStringLiteral("ALTER SEQUENCE GEN_SEQ_CAIXA RESTART WITH %1").arg(kInicioIdCaixa));
+    const qint64 inicio = std::max<qint64>(
+        kInicioIdCaixa, a.banco().value(QStringLiteral("select coalesce(max(ID), 0) from TBCAIXA")).asInteger());
+    if (a.banco().value(QStringLiteral("select gen_id(GEN_SEQ_CAIXA, 0) from RDB$DATABASE")).asInteger() < inicio)
+        a.ddl(QStringLiteral("ALTER SEQUENCE GEN_SEQ_CAIXA RESTART WITH %1").arg(inicio));
 
     if (a.colunasRestricao("PK_TBAUTOR_EMPENHO") != QStringList{"UND_GESTORA", "ORGAO", "NDESP"}) {
         a.soltarTabela("TBAUTOR_EMPENHO");

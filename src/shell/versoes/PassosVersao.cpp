@@ -34,6 +34,8 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos89(p);
         versoes::registrarPassos90(p);
         versoes::registrarPassos91(p);
+        versoes::registrarPassos92(p);
+        versoes::registrarPassos93(p);
         return p;
     }();
     return passos;

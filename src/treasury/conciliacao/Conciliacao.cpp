@@ -22,9 +22,9 @@ select count(*) from TBCONCILIACAO
 
 const QString kSqlInserir = QStringLiteral(R"(
 insert into TBCONCILIACAO (CODIGO, PCONTAS, CHEQUE, DOCUMENTO, TIPO, DESCRICAO, DTCONCILIACAO, DTDOCUMENTO, VALOR,
-                           MMAA, DATACAD, OPERADOR)
+                           MMAA, DATACAD, OPERADOR, CODIGO_ORIGEM)
 values (:codigo, :conta, :cheque, :documento, :tipo, :descricao, :dtconciliacao, :dtdocumento, :valor, :mmaa,
-        :datacad, :operador))");
+        :datacad, :operador, :origem))");
 const QString kSqlAlterar = QStringLiteral(R"(
 update TBCONCILIACAO set CHEQUE = :cheque, DOCUMENTO = :documento, TIPO = :tipo, DESCRICAO = :descricao,
        DTCONCILIACAO = :dtconciliacao, DTDOCUMENTO = :dtdocumento, VALOR = :valor, MMAA = :mmaa,
@@ -48,24 +48,19 @@ const QString kColunasItem =
     QStringLiteral("c.CODIGO, c.PCONTAS, c.CHEQUE, c.DOCUMENTO, c.TIPO, c.DESCRICAO, c.DTCONCILIACAO, "
                    "c.DTDOCUMENTO, c.VALOR, c.MMAA");
 
-// An item counts as carried when the active competência holds its copy.
+// An item counts as carried while a copy of it exists (CODIGO_ORIGEM): an
+// equal item, typed in the new month or pending twice, is no copy of it.
 const QString kSqlParaTransportar = QStringLiteral(R"(
 select %1 from TBCONCILIACAO c
  where c.MMAA = :anterior and c.TIPO <> '1'
    and c.PCONTAS in (select CODIGO from TBPCONTAS where GRUPO_CONTA = :grupo)
-   and not exists (select 1 from TBCONCILIACAO n
-                    where n.MMAA = :mmaa and n.PCONTAS = c.PCONTAS and n.TIPO = c.TIPO and n.VALOR = c.VALOR
-                      and n.CHEQUE is not distinct from c.CHEQUE and n.DOCUMENTO is not distinct from c.DOCUMENTO
-                      and n.DTDOCUMENTO is not distinct from c.DTDOCUMENTO)
- order by c.PCONTAS, c.CHEQUE, c.TIPO)");
+   and not exists (select 1 from TBCONCILIACAO n where n.CODIGO_ORIGEM = c.CODIGO)
+ order by c.PCONTAS, c.CHEQUE, c.TIPO, c.CODIGO)");
 const QString kSqlItemTransportar = QStringLiteral(R"(
 select %1 from TBCONCILIACAO c
  where c.CODIGO = :codigo and c.MMAA = :anterior and c.TIPO <> '1'
    and c.PCONTAS in (select CODIGO from TBPCONTAS where GRUPO_CONTA = :grupo)
-   and not exists (select 1 from TBCONCILIACAO n
-                    where n.MMAA = :mmaa and n.PCONTAS = c.PCONTAS and n.TIPO = c.TIPO and n.VALOR = c.VALOR
-                      and n.CHEQUE is not distinct from c.CHEQUE and n.DOCUMENTO is not distinct from c.DOCUMENTO
-                      and n.DTDOCUMENTO is not distinct from c.DTDOCUMENTO))");
+   and not exists (select 1 from TBCONCILIACAO n where n.CODIGO_ORIGEM = c.CODIGO))");
 
 db::Value textoOuNulo(const QString& s)
 {
@@ -89,7 +84,8 @@ db::Params parametrosItem(const ItemConciliacao& i, const ContextoConciliacao& c
             {"valor", i.VALOR},
             {"mmaa", ctx.competencia},
             {"datacad", ctx.hoje},
-            {"operador", ctx.operador}};
+            {"operador", ctx.operador},
+            {"origem", i.CODIGO_ORIGEM ? db::Value(i.CODIGO_ORIGEM) : db::Value()}};
 }
 
 ItemConciliacao lerItem(const db::Query& q)
@@ -129,6 +125,19 @@ const QString kMsgSelecioneTransporte = QStringLiteral("Selecione o(s) arquivo(s
 const QString kMsgIniciarTransporte = QStringLiteral("Iniciar a Importação dos Arquivos de Conciliação?");
 const QString kMsgErroTransporte = QStringLiteral("Erro na IMPORTAÇÃO do(s) arquivo(s) tente novamente !");
 const QString kMsgTransporteConcluido = QStringLiteral("Importação realizada com Sucesso !");
+
+QString msgTransporteConcluido(int copiados, const QString& competencia)
+{
+    const QString mes = competencia.left(2) + u'/' + competencia.mid(2);
+    if (copiados == 0)
+        return QStringLiteral("Nenhum item foi copiado: os itens escolhidos já foram transportados para a "
+                              "competência ") +
+               mes + QStringLiteral(".");
+    const QString quantos =
+        copiados == 1 ? QStringLiteral("1 item copiado") : QStringLiteral("%1 itens copiados").arg(copiados);
+    return kMsgTransporteConcluido + u'\r' + quantos + QStringLiteral(" para a competência ") + mes +
+           QStringLiteral(".");
+}
 
 QString legendaTipoConciliacao(const QString& tipo)
 {
@@ -306,8 +315,7 @@ std::vector<ItemConciliacao> itensParaTransportar(db::Database& banco, const Con
     db::Query q(banco);
     q.setSql(kSqlParaTransportar.arg(kColunasItem));
     q.bind({{QStringLiteral("anterior"), competenciaAnterior(ctx.competencia)},
-            {QStringLiteral("grupo"), ctx.grupoTrabalho},
-            {QStringLiteral("mmaa"), ctx.competencia}});
+            {QStringLiteral("grupo"), ctx.grupoTrabalho}});
     q.open();
     std::vector<ItemConciliacao> r;
     for (; !q.eof(); q.next())
@@ -341,12 +349,12 @@ int transportarItensConciliacao(db::Database& banco, const std::vector<int>& cod
             q.setSql(kSqlItemTransportar.arg(kColunasItem));
             q.bind({{QStringLiteral("codigo"), codigo},
                     {QStringLiteral("anterior"), competenciaAnterior(ctx.competencia)},
-                    {QStringLiteral("grupo"), ctx.grupoTrabalho},
-                    {QStringLiteral("mmaa"), ctx.competencia}});
+                    {QStringLiteral("grupo"), ctx.grupoTrabalho}});
             q.open();
             if (q.isEmpty())
                 continue; // copied meanwhile, or not an item that may be carried
             ItemConciliacao copia = lerItem(q);
+            copia.CODIGO_ORIGEM = copia.CODIGO;
             copia.CODIGO = proximo++;
             copia.DTCONCILIACAO = ultimo;
             banco.execute(kSqlInserir, parametrosItem(copia, ctx), &t);

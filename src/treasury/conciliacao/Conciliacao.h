@@ -42,6 +42,7 @@ struct ItemConciliacao {
     QDate DTCONCILIACAO, DTDOCUMENTO;
     Currency VALOR;
     QString MMAA;
+    int CODIGO_ORIGEM = 0; // a carried copy: the item it was copied from
 };
 
 // A save refused by the register's checks; the messages to show, in order.
@@ -130,8 +131,7 @@ extern const QString kSqlItensContaConciliacao;
 // ---- carry-over from the previous competência
 
 // The previous competência's items of the work group, other than type 1 and
-// other than those already copied into the active competência (same
-// account, cheque, document, type, value and document date).
+// other than those a copy remembers as its source (CODIGO_ORIGEM).
 std::vector<ItemConciliacao> itensParaTransportar(db::Database& banco, const ContextoConciliacao& ctx);
 // The line of an offered item: code (8 digits), account (5), cheque or
 // document (12, blanks on the left) and value (10), two blanks apart.
@@ -143,10 +143,14 @@ extern const QString kMsgSelecioneTransporte;
 extern const QString kMsgIniciarTransporte;
 extern const QString kMsgErroTransporte;
 extern const QString kMsgTransporteConcluido;
+// The end of a carry-over: how many items went into the competência
+// ("MMAAAA"); with none, that the chosen items had all been carried already.
+QString msgTransporteConcluido(int copiados, const QString& competencia);
 
 // Copies the items `codigos` into the active competência in one
-// transaction; an item already copied is skipped. `aposItem` (tests) runs
-// after each copy. Answers how many were copied.
+// transaction, each copy remembering its source; an item already carried is
+// skipped. `aposItem` (tests) runs after each copy. Answers how many were
+// copied.
 int transportarItensConciliacao(db::Database& banco, const std::vector<int>& codigos, const ContextoConciliacao& ctx,
                                 const std::function<void(int)>& aposItem = {});
 

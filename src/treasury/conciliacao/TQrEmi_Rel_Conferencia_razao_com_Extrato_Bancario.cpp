@@ -1,5 +1,7 @@
 #include "treasury/conciliacao/TQrEmi_Rel_Conferencia_razao_com_Extrato_Bancario.h"
 
+#include "core/Currency.h"
+
 namespace tavrin {
 
 using namespace report;

@@ -7,6 +7,7 @@
 #include "core/Interaction.h"
 #include "db/DbError.h"
 #include "core/ValoresExecucao.h"
+#include "kit/Calculadora.h"
 #include "kit/Mascaras.h"
 #include "kit/forms/CorpoRolavel.h"
 #include "kit/forms/EditCodigo.h"
@@ -287,7 +288,9 @@ void JanelaCaixa::montarEntrada()
     botoes->addWidget(cancelarBt);
     botoes->addStretch();
     botoes->addWidget(new QLabel(QStringLiteral("* Informações Obrigatorias"), abaEntrada_));
-    botoes->addWidget(new QLabel(QStringLiteral("F1 - Localizar contas"), abaEntrada_));
+    lbTeclas_ = new QLabel(QStringLiteral("F1 - Localizar contas"), abaEntrada_);
+    lbTeclas_->setObjectName(QStringLiteral("lbTeclas"));
+    botoes->addWidget(lbTeclas_);
     v->addLayout(botoes);
     connect(gravarBt, &QPushButton::clicked, this, &JanelaCaixa::gravar);
     connect(cancelarBt, &QPushButton::clicked, this, &JanelaCaixa::cancelar);
@@ -556,6 +559,12 @@ void JanelaCaixa::ligarPesquisa(QLineEdit* edit, const QString& modo)
     pesquisas_.insert(edit, modo);
 }
 
+void JanelaCaixa::ligarCalculadora()
+{
+    calculadora_ = true;
+    lbTeclas_->setText(QStringLiteral("F2 - Calculadora"));
+}
+
 void JanelaCaixa::keyPressEvent(QKeyEvent* e)
 {
     auto* edit = qobject_cast<QLineEdit*>(focusWidget());
@@ -568,6 +577,12 @@ void JanelaCaixa::keyPressEvent(QKeyEvent* e)
             edit->setText(codigo);
             emit edit->editingFinished();
         }
+        return;
+    }
+    if (e->key() == Qt::Key_F2 && calculadora_) {
+        const QString recusa = iniciarCalculadora();
+        if (!recusa.isEmpty())
+            ui().warning(recusa, kCaptionSistema);
         return;
     }
     JanelaModal::keyPressEvent(e);

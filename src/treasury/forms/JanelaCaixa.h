@@ -175,6 +175,9 @@ protected:
     // work group, "2" extra-budget accounts) and puts the first code chosen
     // into it.
     void ligarPesquisa(QLineEdit* edit, const QString& modo);
+    // F2 anywhere in the form starts the desktop's calculator
+    // (kit/Calculadora.h), in place of the F1 account search.
+    void ligarCalculadora();
     // The creditor edit with its "..." button, which opens the creditor
     // registry and puts the creditor just saved into the edit.
     QWidget* comCadastroFornecedor(QLineEdit* fornecedor);
@@ -219,9 +222,10 @@ private:
     QRadioButton *cpf_, *cnpj_;
     QComboBox *tipoFiltro_, *ordem_;
     GradeCampos* formulario_;
-    QLabel *lbTpLancamento_, *lbControle_;
+    QLabel *lbTpLancamento_, *lbControle_, *lbTeclas_;
     QPushButton* btIncluir_;
     QMap<QLineEdit*, QString> pesquisas_;
+    bool calculadora_ = false;
 };
 
 // Opens a cash-entry form: the working level 3 may only look and is refused.

@@ -125,6 +125,7 @@ TEXECaixa_LancamentoContabil::TEXECaixa_LancamentoContabil(QWidget* parent)
             data_->setFocus();
         }
     });
+    ligarCalculadora();
     listar();
 }
 

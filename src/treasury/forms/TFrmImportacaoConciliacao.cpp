@@ -101,14 +101,18 @@ void TFrmImportacaoConciliacao::importar()
     for (int i = direita_->count() - 1; i >= 0; --i)
         codigos.push_back(codigoDaLinhaTransporte(direita_->item(i)->text()));
     const ContextoConciliacao c{ctx().CompetenciaAtual, ctx().GrupoTrabalho, ctx().CpfOperador, QDate::currentDate()};
+    int copiados = 0;
     try {
-        transportarItensConciliacao(BancoAno(), codigos, c);
+        copiados = transportarItensConciliacao(BancoAno(), codigos, c);
     } catch (const std::exception&) {
         ui().error(kMsgErroTransporte);
         reject();
         return;
     }
-    ui().info(kMsgTransporteConcluido);
+    if (copiados > 0)
+        ui().info(msgTransporteConcluido(copiados, c.competencia));
+    else
+        ui().warning(msgTransporteConcluido(copiados, c.competencia), kCaptionSistema);
     carregar();
 }
 

@@ -3,6 +3,7 @@
 // controls, the group fix, the check list and the balance sheet button.
 #include "AberturaTeste.h"
 
+#include "CalculadoraFalsa.h"
 #include "PdfTools.h"
 #include "ScriptedInteraction.h"
 #include "accounting/abertura/forms/RegistroAbertura.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QTest>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -65,6 +67,22 @@ TEST_F(JanelaAbertura, TheExecutionScreensItemOpensTheWindowByClassName)
     });
     EXPECT_TRUE(abrirJanelaExecucao(QStringLiteral("TEXECaixa_Abertura"), nullptr));
     EXPECT_EQ(aberta, QStringLiteral("Lançamentos de Abertura"));
+}
+
+// F2 in the opening entries starts the desktop's calculator, from the list
+// as from an entry.
+TEST_F(JanelaAbertura, F2StartsTheCalculator)
+{
+    ScriptedInteraction ui;
+    TEXECaixa_Abertura janela;
+    CalculadoraFalsa calculadora({"kcalc"});
+    QTest::keyClick(&janela, Qt::Key_F2);
+    EXPECT_EQ(calculadora.iniciada("kcalc"), QStringLiteral("0"));
+    QFile::remove(calculadora.caminho("kcalc") + QStringLiteral(".iniciado"));
+    janela.incluir();
+    QTest::keyClick(achar<QLineEdit>(&janela, "DBEdit9"), Qt::Key_F2);
+    EXPECT_EQ(calculadora.iniciada("kcalc"), QStringLiteral("0"));
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
 }
 
 TEST_F(JanelaAbertura, AnEntryTypedAndSavedThenFixedChecked)

@@ -2,8 +2,9 @@
 // the ribbon over the small generated year: a row of every annex saved and
 // seen again, kept in tbLDO, and carried by the 2019 annex files A29_ to A37_
 // and by the 2020 ldo.xml at the places the court's layouts give; a refused
-// save keeps every row as it was.
+// save keeps every row as it was; the pages are saved all or none.
 #include "LeituraSiai.h"
+#include "LinhasConsulta.h"
 #include "ScriptedInteraction.h"
 #include "SiaiAnoGerado.h"
 
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -256,9 +258,10 @@ TEST_F(SiaiAnoGerado, LdoComplementaryInformationTypedThroughTheRibbonReachesThe
         digitar(j.grade(2), 1, 1, QStringLiteral("mil reais"));
         gravar(j);
     }));
-    EXPECT_EQ(ui.messages(), QStringList{kMsgValorLdoInvalido.arg(QStringLiteral("1º Ano Corrente"),
-                                                                  QStringLiteral("Receitas Primárias (I)"),
-                                                                  QStringLiteral("mil reais"))});
+    EXPECT_EQ(ui.messages(), QStringList{kMsgPaginaLdoRecusada.arg(
+                                 metas, kMsgValorLdoInvalido.arg(QStringLiteral("1º Ano Corrente"),
+                                                                 QStringLiteral("Receitas Primárias (I)"),
+                                                                 QStringLiteral("mil reais")))});
     EXPECT_EQ(valores(todas), antes);
     EXPECT_EQ(b.value(QStringLiteral("select count(*) from TBLDO where RELATORIO = 2 and GRUPO = 1 and SEQUENCIA = 1 "
                                      "and VALOR02 = 2222.22"))
@@ -370,6 +373,86 @@ TEST_F(SiaiAnoGerado, LdoComplementaryInformationTypedThroughTheRibbonReachesThe
     EXPECT_TRUE(todoXml.contains(QStringLiteral("<beneficiarios>PRIMEIRO IMOVEL</beneficiarios>")));
     EXPECT_TRUE(todoXml.contains(QStringLiteral("<ValorAnoReferencia>80100</ValorAnoReferencia>")));
     EXPECT_TRUE(todoXml.contains(QStringLiteral("<compensacao>AUMENTO DE ARRECADACAO</compensacao>")));
+}
+
+// Good values on the first and third pages and an amount with three
+// decimals on the second: "Gravar" saves no page, names the second and its
+// cell, and every page keeps what was typed; once the second is mended, one
+// "Gravar" saves the three. "Sair" over typed changes asks first.
+TEST_F(SiaiAnoGerado, LdoPagesAreSavedAllOrNoneAndSairAsksBeforeDiscarding)
+{
+    ScriptedInteraction ui;
+    TFrmPrincipal principal;
+    registrarJanelasPlanejamento(principal);
+    ctx().NivelAcesso = 1;
+    db::Database& b = BancoAno();
+    const QString tabela = QStringLiteral("select RELATORIO, GRUPO, SEQUENCIA, VALOR01, VALOR02, VALOR03, VALOR04, "
+                                          "VALOR05, VALOR06, DESCRICAO from TBLDO order by 1, 2, 3");
+    const QStringList antes = linhasConsulta(b, tabela);
+    const QString riscos = QStringLiteral("Riscos Fiscais e Providências");
+    const QString metas = QStringLiteral("Metas Anuais");
+    const QString avaliacao = QStringLiteral("Avaliação do Cumprimento das Metas do Exercício Anterior");
+    const std::tuple<const QString&, int, const char*> digitadas[] = {{riscos, kRelLdoRiscos, "1.000,00"},
+                                                                      {metas, kRelLdoMetas, "12,345"},
+                                                                      {avaliacao, kRelLdoAvaliacao, "3.000,00"}};
+
+    ASSERT_TRUE(pelaFaixa(principal, [&](TFrmCadComplemenrLDO& j) {
+        // No caption of a column is cut.
+        for (const AnexoLdo& a : anexosLdo()) {
+            const QHeaderView* h = j.grade(a.relatorio)->horizontalHeader();
+            for (int c = 0; c < h->count(); ++c)
+                EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c)) << a.titulo.toStdString() << ' ' << c;
+        }
+        for (const auto& [titulo, relatorio, texto] : digitadas) {
+            pagina(j, titulo);
+            digitar(j.grade(relatorio), 0, 1, QString::fromUtf8(texto));
+        }
+        gravar(j);
+        EXPECT_EQ(ui.messages(),
+                  QStringList{kMsgPaginaLdoRecusada.arg(
+                      metas, kMsgValorLdoInvalido.arg(QStringLiteral("1º Ano Corrente"),
+                                                      QStringLiteral("Receita Total"), QStringLiteral("12,345")))});
+        EXPECT_EQ(linhasConsulta(b, tabela), antes);
+        auto* p = j.findChild<QTabWidget*>(QStringLiteral("Paginas"));
+        EXPECT_EQ(p->tabText(p->currentIndex()), metas);
+        EXPECT_EQ(j.grade(kRelLdoMetas)->currentRow(), 0);
+        EXPECT_EQ(j.grade(kRelLdoMetas)->currentColumn(), 1);
+        for (const auto& [titulo, relatorio, texto] : digitadas)
+            EXPECT_EQ(j.grade(relatorio)->item(0, 1)->text(), QString::fromUtf8(texto)) << titulo.toStdString();
+
+        ui.clear();
+        digitar(j.grade(kRelLdoMetas), 0, 1, QStringLiteral("12,34"));
+        gravar(j);
+        EXPECT_EQ(ui.messages(), QStringList{kMsgInformacoesLdoGravadas});
+    }));
+    for (const char* onde : {"RELATORIO = 1 and GRUPO = 1 and SEQUENCIA = 1 and VALOR01 = 1000",
+                             "RELATORIO = 2 and GRUPO = 1 and SEQUENCIA = 1 and VALOR01 = 12.34",
+                             "RELATORIO = 3 and GRUPO = 1 and SEQUENCIA = 1 and VALOR01 = 3000"})
+        EXPECT_EQ(b.value(QStringLiteral("select count(*) from TBLDO where ") + QString::fromUtf8(onde)).asInt(), 1)
+            << onde;
+
+    // "Sair" over nothing typed closes without a question; over a typed
+    // change it asks: kept open on No, closed on Yes, nothing saved.
+    const QStringList gravadas = linhasConsulta(b, tabela);
+    ui.clear();
+    ASSERT_TRUE(pelaFaixa(principal, [&](TFrmCadComplemenrLDO& j) {
+        QTest::mouseClick(j.findChild<QPushButton*>(QStringLiteral("BtnSair")), Qt::LeftButton);
+        EXPECT_FALSE(j.isVisible());
+    }));
+    EXPECT_TRUE(ui.questions().isEmpty());
+    ASSERT_TRUE(pelaFaixa(principal, [&](TFrmCadComplemenrLDO& j) {
+        auto* sair = j.findChild<QPushButton*>(QStringLiteral("BtnSair"));
+        pagina(j, riscos);
+        digitar(j.grade(kRelLdoRiscos), 1, 1, QStringLiteral("2.000,00"));
+        ui.no();
+        QTest::mouseClick(sair, Qt::LeftButton);
+        EXPECT_TRUE(j.isVisible());
+        ui.yes();
+        QTest::mouseClick(sair, Qt::LeftButton);
+        EXPECT_FALSE(j.isVisible());
+    }));
+    EXPECT_EQ(ui.questions(), QStringList(2, kMsgDescartarAlteracoes));
+    EXPECT_EQ(linhasConsulta(b, tabela), gravadas);
 }
 
 } // namespace tavrin::test

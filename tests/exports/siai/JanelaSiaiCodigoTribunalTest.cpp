@@ -258,7 +258,8 @@ TEST_F(SiaiAnoGerado, ARunWithNothingToWriteSaysSoAndNeverSucceeds)
          [empenhos](const QStringList& m) {
              EXPECT_EQ(m.size(), 2);
              EXPECT_TRUE(m.value(1).startsWith(kMsgSiaiFalha.arg(empenhos, QString()))) << m.value(1).toStdString();
-             EXPECT_TRUE(m.value(1).contains(QStringLiteral("não tem ordenador com CPF"))) << m.value(1).toStdString();
+             EXPECT_TRUE(m.value(1).contains(QStringLiteral("não é ordenador da despesa e o CPF do gestor")))
+                 << m.value(1).toStdString();
              return QStringList{kMsgSiaiAguarde, m.value(1)};
          },
          {},
@@ -301,10 +302,11 @@ TEST_F(SiaiAnoGerado, ARunWithNothingToWriteSaysSoAndNeverSucceeds)
 }
 
 // What the annex-14 XML pair would refuse halfway (a court code without a
-// jurisdictional code, an organ with neither ordering officer nor manager's
-// CPF), and a court code that is another registered unit's, stop the run
-// before its first file: the annex ticked before box 14 is not written and
-// the folder's older files stay as they were.
+// jurisdictional code, an ordering organ without its CPF, another organ
+// without the manager's CPF that stands in for its officer, each refusal
+// naming the CPF missing), and a court code that is another registered
+// unit's, stop the run before its first file: the annex ticked before box 14
+// is not written and the folder's older files stay as they were.
 TEST_F(SiaiAnoGerado, CodesAndOrderingOfficersTheRunWouldRefuseStopItBeforeAnyFile)
 {
     db::Database& b = BancoAno();
@@ -315,6 +317,19 @@ TEST_F(SiaiAnoGerado, CodesAndOrderingOfficersTheRunWouldRefuseStopItBeforeAnyFi
     // The organs of June's commitments and payments of the unit: the refusal
     // names one of them.
     QStringList orgaosJunho;
+    const auto recusasJunho = [&](const QString& mensagem) {
+        QStringList r;
+        for (const QString& orgao : orgaosJunho)
+            r << kMsgSiaiFalha.arg(empenhos, mensagem.arg(orgao));
+        return r;
+    };
+    // The unit's organs as they are, to be put back.
+    QStringList orgaosComoEram;
+    db::Query o(b);
+    o.setSql(QStringLiteral("select CODIGO, ORDENADOR, CPF from TBORGAO where UND_GESTORA = '201001'"));
+    for (o.open(); !o.eof(); o.next())
+        orgaosComoEram << QStringLiteral("update TBORGAO set ORDENADOR = '%2', CPF = '%3' where CODIGO = '%1'")
+                              .arg(o.field(0).asString(), o.field(1).asString(), o.field(2).asString());
     db::Query q(b);
     q.setSql(QStringLiteral("select ORGAO from TBEMPENHO where DATA between '2020-06-01' and '2020-06-30' and ORGAO "
                             "in %1 union select e.ORGAO from TBCAIXA c join TBEMPENHO e on e.NEMP = c.NEMP where "
@@ -322,7 +337,7 @@ TEST_F(SiaiAnoGerado, CodesAndOrderingOfficersTheRunWouldRefuseStopItBeforeAnyFi
                             "%1")
                  .arg(kOrgaos));
     for (q.open(); !q.eof(); q.next())
-        orgaosJunho << kMsgSiaiFalha.arg(empenhos, kMsgOrdenadorSemCpf.arg(q.field(0).asString().trimmed()));
+        orgaosJunho << q.field(0).asString().trimmed();
     ASSERT_FALSE(orgaosJunho.isEmpty());
 
     struct Caso {
@@ -343,7 +358,13 @@ TEST_F(SiaiAnoGerado, CodesAndOrderingOfficersTheRunWouldRefuseStopItBeforeAnyFi
           QStringLiteral("update TBEMPRESA set CPF_GESTOR = null where UND_GESTORA = '201001'")},
          {QStringLiteral("update TBORGAO set ORDENADOR = 'S' where ORDENADOR = 'X'"),
           QStringLiteral("update TBEMPRESA set CPF_GESTOR = '%1' where UND_GESTORA = '201001'").arg(cpfGestor)},
-         orgaosJunho},
+         recusasJunho(kMsgGestorSemCpfOrdenador)},
+        // The manager's CPF is there: it does not stand in for an ordering organ's.
+        {"órgão ordenador sem CPF",
+         "P038",
+         {QStringLiteral("update TBORGAO set ORDENADOR = 'S', CPF = null where UND_GESTORA = '201001'")},
+         orgaosComoEram,
+         recusasJunho(kMsgOrdenadorSemCpf)},
         // A second unit registered under the court's code of the câmara.
         {"código de outra unidade",
          "C038",

@@ -1,15 +1,24 @@
 // SIAI annexes 15 and 19 over the generated year 2020: the personnel line
-// builder over hand-made movements of a unit of their own, line 2 against
-// the journal read here from the court's selection, annex 19 against the
-// rows of report 802, and the 2019 edition beside the 2020 one in one run.
+// builder over hand-made movements of a unit of their own in each edition,
+// line 2 against the journal read here from the court's selection, annex 19
+// against the rows of report 802, the 2019 edition beside the 2020 one in one
+// run, and December's total against the year's liquidations with a personnel
+// commitment left unliquidated.
+#include "AnosGeradosTeste.h"
 #include "LeituraSiai.h"
+#include "ScriptedInteraction.h"
 #include "SiaiAnoGerado.h"
+#include "TempProgramFolder.h"
 #include "core/Contexto.h"
 #include "db/Query.h"
+#include "execution/DotacaoEmpenho.h"
+#include "execution/Empenho.h"
 #include "exports/siai/Anexos15e19Siai.h"
 #include "exports/siai/ExecucaoSiai.h"
 #include "fiscal/anexos/AnexoIII_RCL.h"
 #include "fiscal/emissao/DisponibilidadeCaixa.h"
+#include "registries/Registry.h"
+#include "registries/RegistrosPlano.h"
 #include "shell/Bancos.h"
 
 #include <QTemporaryDir>
@@ -139,19 +148,26 @@ TEST_F(SiaiAnoGerado, ThePersonnelLinesOfAUnitFollowTheCourtsSelection)
     EXPECT_EQ(GerarSIAI_Anexo15_LinhaPessoal(banco(), {QStringLiteral("C099"), QStringLiteral("052020")}, 13, meses),
               l.linhas.at(13));
 
-    // 2018: no extra conditions; every court decision counts in line 13
-    // and line 2's registry part takes its own elements only.
-    const LinhasPessoalSiai l18 = montarLinhasPessoalSiai(banco(), {QStringLiteral("C099"), QStringLiteral("052020")},
-                                                          meses, edicaoAnexo15Siai(2018));
-    EXPECT_EQ(l18.linhas.at(13)[mes(8)].cents(), 97000);
-    EXPECT_EQ(l18.linhas.at(2)[mes(9)].cents(), 0);
-    EXPECT_EQ(l18.linhas.at(15)[mes(7)].cents(), 10000);
+    // Each edition: 2019 selects as 2020; 2018 has no extra conditions, so
+    // every court decision counts in line 13 and line 2's registry part
+    // takes its own elements only.
+    const struct {
+        int ano;
+        std::int64_t linha13Agosto, linha2Setembro;
+    } edicoes[] = {{2018, 97000, 0}, {2019, 7000, 700}, {2020, 7000, 700}};
+    for (const auto& c : edicoes) {
+        const LinhasPessoalSiai le = montarLinhasPessoalSiai(
+            banco(), {QStringLiteral("C099"), QStringLiteral("052020")}, meses, edicaoAnexo15Siai(c.ano));
+        EXPECT_EQ(le.linhas.at(13)[mes(8)].cents(), c.linha13Agosto) << c.ano;
+        EXPECT_EQ(le.linhas.at(2)[mes(9)].cents(), c.linha2Setembro) << c.ano;
+        EXPECT_EQ(le.linhas.at(15)[mes(7)].cents(), 10000) << c.ano;
+    }
 
     // A window from July of last year reads those months from the registry.
     banco().execute(QStringLiteral("insert into TBDESPESAEXERCANT (ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
                                    "FONTE, MMAA, VALOR, VALOR_LIQ) values ('09901', '01', '031', '0001', '2001', "
                                    "'3190110000', '001', '082019', 12.34, 12.34)"));
-    for (int ano : {2018, 2020}) {
+    for (int ano : {2018, 2019, 2020}) {
         const auto julho = montarLinhasPessoalSiai(banco(), {QStringLiteral("C099"), QStringLiteral("072019")},
                                                    mesesJanelaRCL(QStringLiteral("072019")), edicaoAnexo15Siai(ano));
         EXPECT_EQ(julho.linhas.at(2)[1].cents(), 1234) << ano;
@@ -278,6 +294,208 @@ TEST_F(SiaiAnoGerado, The2018CashAnnexIsTheSameAfterThePersonnelOneAndTheOperato
                                         ":o and TIPO in ('0001', '0002')"),
                          {{QStringLiteral("o"), ctx().CpfOperador}})
                   .asCurrency());
+}
+
+namespace {
+
+// The lines of the net expense (17 = 2 + 6 + 10 - 12 - 13 - 14 - 15) as the
+// court's table selects them for 2020, each over the commitment (`e.`) and
+// over the earlier-year registry (`r.`): the element list, what widens or
+// narrows it and the fontes 410 and 420 only.
+struct LinhaLiquidaPessoal {
+    int sinal;
+    const char* elementos;
+    const char* empenho;
+    const char* registro;
+    bool vinculadas;
+};
+const LinhaLiquidaPessoal kLinhasLiquidaPessoal[] = {
+    {1, "'04','06','07','08','10','11','12','13','14','15','16','17','94','96'",
+     " or (substring(X.NDESP from 5 for 2) = '91' and X.SUBELEMENTO_STN in ('00','01','02','08','11','14','17','20',"
+     "'25','26','27','51','52','53','54','97','99')) or (substring(X.NDESP from 1 for 6) = '319092' and "
+     "X.SUBELEMENTO_STN in ('00','04','05','07','11','12','13','16','17','91','94','96','98')) or "
+     "substring(X.NDESP from 1 for 6) = '319192'",
+     " or substring(X.NDESP from 5 for 2) in ('91','92')", false},
+    {1, "'01','03','05'",
+     " or (substring(X.NDESP from 5 for 2) = '91' and X.SUBELEMENTO_STN in ('09','10','12','13','15','16','18','19',"
+     "'23','24','28','29','30','31','36','37')) or (substring(X.NDESP from 1 for 6) = '319092' and "
+     "X.SUBELEMENTO_STN in ('01','03','59'))",
+     "", false},
+    {1, "'34'", "", "", false},
+    {-1, "'94'", "", "", false},
+    // Court decisions and earlier exercises of payrolls before January 2020.
+    {-1, "'91'", " and substring(X.MMAAFOLHA from 3 for 4) || substring(X.MMAAFOLHA from 1 for 2) < '202001'", "",
+     false},
+    {-1, "'92'", " and substring(X.MMAAFOLHA from 3 for 4) || substring(X.MMAAFOLHA from 1 for 2) < '202001'", "",
+     false},
+    {-1, "'01','03','05'", "", "", true},
+};
+
+QString filtroLinhaPessoal(const char* alias, const char* elementos, const char* condicao, bool vinculadas)
+{
+    QString f = QStringLiteral("substring(X.NDESP from 2 for 1) = '1' and (substring(X.NDESP from 5 for 2) in (%1)%2) "
+                               "and X.ORGAO in (select CODIGO from TBORGAO where substring(UND_GESTORA from 1 for 1) "
+                               "not in ('1', 'C'))")
+                    .arg(QString::fromLatin1(elementos), QString::fromLatin1(condicao));
+    if (vinculadas)
+        f += QStringLiteral(" and X.FONTE in ('410', '420')");
+    return f.replace(QStringLiteral("X."), QString::fromLatin1(alias) + u'.');
+}
+
+// The executive's net personnel expense of 2020: liquidations less
+// reversals of each line's commitments, from the commitment's month on,
+// plus the registry's amounts of the year.
+Currency despesaLiquidaPessoal2020(db::Database& banco)
+{
+    const QString movimento = QStringLiteral(
+        "select coalesce(sum(l.VALOR), 0) from %1 l join TBEMPENHO e on e.NEMP = l.EMPENHO where "
+        "substring(l.MMAA from 3 for 4) = '2020' and substring(e.MMAA from 3 for 4) || substring(e.MMAA from 1 for 2) "
+        "<= substring(l.MMAA from 3 for 4) || substring(l.MMAA from 1 for 2) and %2");
+    Currency total;
+    for (const LinhaLiquidaPessoal& linha : kLinhasLiquidaPessoal) {
+        const QString empenho = filtroLinhaPessoal("e", linha.elementos, linha.empenho, linha.vinculadas);
+        const Currency valor =
+            banco.value(movimento.arg(QStringLiteral("TBLIQUIDACAO"), empenho)).asCurrency() -
+            banco.value(movimento.arg(QStringLiteral("TBESTORNOLIQ"), empenho)).asCurrency() +
+            banco
+                .value(QStringLiteral("select coalesce(sum(r.VALOR_LIQ), 0) from TBDESPESAEXERCANT r where "
+                                      "substring(r.MMAA from 3 for 4) = '2020' and %1")
+                           .arg(filtroLinhaPessoal("r", linha.elementos, linha.registro, linha.vinculadas)))
+                .asCurrency();
+        total += linha.sinal * valor;
+    }
+    return total;
+}
+
+} // namespace
+
+// December 2020 on a copy of the small generated year: the window is the
+// whole year.
+class Anexo15Dezembro : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        pasta_ = std::make_unique<TempProgramFolder>();
+        if (BancoAno().connected())
+            BancoAno().disconnect();
+        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(11);
+        p.ano = 2020;
+        p.receitasFiscais = true;
+        abrirAnoGerado(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-siai-dezembro.fdb"), p);
+    }
+    static void TearDownTestSuite()
+    {
+        BancoAno().disconnect();
+        pasta_.reset();
+    }
+    void SetUp() override
+    {
+        ContextoTrabalho& c = ctx();
+        c.CpfOperador = QStringLiteral("52998224725");
+        c.AnoExercicio = QStringLiteral("2020");
+        c.CompetenciaAtual = QStringLiteral("122020");
+        c.VersaoReceita = QString::number(gerador::kVersaoReceitaFiscal);
+        c.UnidadeGestora = QStringLiteral("201001");
+        c.GrupoTrabalho = 0;
+        c.CaminhoGeracao.clear();
+        c.NivelAcesso = 1;
+    }
+
+    // "Gerar" with box 15 ticked into `pasta`; the file's lines.
+    static QStringList anexo15(const QString& pasta)
+    {
+        ExecucaoSiai e(BancoAno(), ctx());
+        e.valores().pasta = pasta;
+        e.valores().codigoUnidade = QStringLiteral("P038");
+        QSet<QString> marcadas{QStringLiteral("CheckBox15")};
+        const ResultadoGeracaoSiai r = e.gerar(marcadas);
+        EXPECT_TRUE(r.falha.isEmpty()) << r.falha.toStdString();
+        const QString arquivo = QDir(pasta).filePath(QStringLiteral("A15_%1.TXT").arg(e.valores().periodo()));
+        lerArquivoTabelado(arquivo, {{"0A15_", 219, 0}, {"1 ", 219, 12}, {"2 ", 219, 12}, {"9", 219, 0}});
+        return linhasArquivo(arquivo);
+    }
+
+    static std::unique_ptr<TempProgramFolder> pasta_;
+};
+std::unique_ptr<TempProgramFolder> Anexo15Dezembro::pasta_;
+
+TEST_F(Anexo15Dezembro, TheTotalIsTheYearsLiquidatedExpenseWithAPersonnelCommitmentLeftUnliquidated)
+{
+    QTemporaryDir dir;
+    const QString antes = dir.filePath(QStringLiteral("antes")), depois = dir.filePath(QStringLiteral("depois"));
+    ASSERT_TRUE(QDir().mkpath(antes) && QDir().mkpath(depois));
+    const QStringList a = anexo15(antes);
+
+    // A commitment of the executive's payroll in December, typed in the
+    // commitment window (by the reduced code of an appropriation whose
+    // balance the lookup shows large enough, the fields it leaves to the
+    // operator, "Gravar") and never liquidated.
+    ScriptedInteraction ui;
+    const Currency valor = Currency::fromCents(123456);
+    db::Query dotacoes(BancoAno());
+    dotacoes.setSql(QStringLiteral(
+        "select d.SEQUENCIA, o.GRUPO_CONT from TBLOADESPESAS d join TBORGAO o on o.CODIGO = d.ORGAO where d.ANOLOA = "
+        "'2020' and d.NDESP starting with '3190' and substring(o.UND_GESTORA from 1 for 1) not in ('1', 'C') "
+        "order by d.SEQUENCIA"));
+    dotacoes.open();
+    Empenho e;
+    EstadoEmpenho estado;
+    for (; !dotacoes.eof(); dotacoes.next()) {
+        ctx().GrupoTrabalho = dotacoes.field(1).asInt();
+        e = Empenho{};
+        e.DATA = QDate(2020, 12, 28);
+        estado = EstadoEmpenho{};
+        if (localizarDotacao(BancoAno(), ContextoEmpenho::atual(), e, estado, BuscaDotacao::PorCodigo,
+                             dotacoes.field(0).asString())
+                .saldoFicha >= valor)
+            break;
+    }
+    ASSERT_FALSE(dotacoes.eof()) << "the generated year has no executive appropriation of 3190 with a balance";
+    const ContextoEmpenho c = ContextoEmpenho::atual();
+    estado.tipoCredorFornecedor = e.TPCREDOR;
+    if (e.FORNECEDOR.isEmpty()) // the entity is no creditor of the year: one of its payroll's
+        e.FORNECEDOR =
+            BancoAno()
+                .value(QStringLiteral("select first 1 FORNECEDOR from TBEMPENHO where NDESP = :n order by NEMP"),
+                       {{"n", e.NDESP}})
+                .asString();
+    e.MMAAFOLHA = QStringLiteral("122020");
+    e.TPSERVICO = 1;
+    e.VALOR = valor;
+    e.HISTORICO = QStringLiteral("FOLHA DE PAGAMENTO COMPLEMENTAR DE DEZEMBRO ").leftJustified(120, u'X');
+    if (e.SUBELEMENTO_STN.isEmpty() && !estado.listaSubelementoStnVazia)
+        e.SUBELEMENTO_STN = subelementosStn(BancoAno(), e.natureza()).front();
+    if (BancoAno()
+            .value(QStringLiteral("select count(*) from TBTPSERVICODESP where CODIGO = :c"), {{"c", e.TPSERVICO}})
+            .asInteger() == 0) {
+        // Registered through the "..." beside the service type.
+        Registry servicos(registroServicoDesp());
+        servicos.abrir();
+        ASSERT_TRUE(servicos.incluir());
+        servicos.definir(QStringLiteral("CODIGO"), e.TPSERVICO);
+        servicos.definir(QStringLiteral("DESCRICAO"), QStringLiteral("FOLHA DE PAGAMENTO"));
+        ui.yes();
+        ASSERT_TRUE(servicos.gravar()) << ui.messages().join(u'|').toStdString();
+    }
+    ui.yes();
+    ASSERT_TRUE(GravacaoEmpenho(BancoAno(), c).gravar(e, estado)) << ui.messages().join(u'|').toStdString();
+
+    const QStringList d = anexo15(depois);
+    ASSERT_EQ(d.size(), 27);
+    // Line 17 is record 17; line 22, the total personnel expense, record 22.
+    ASSERT_EQ(d[17].left(4), QStringLiteral("1 17"));
+    ASSERT_EQ(d[22].left(4), QStringLiteral("2 22"));
+    // (a): the net expense liquidated in the twelve months; (b): the restos a
+    // pagar não processados, a column the court's file carries as zero.
+    const Currency liquidada = despesaLiquidaPessoal2020(BancoAno());
+    const Currency naoProcessados{};
+    EXPECT_FALSE(liquidada.isZero());
+    EXPECT_EQ(valorNaLinha(d[17], 12 + 12 * 14), liquidada);
+    EXPECT_EQ(valorNaLinha(d[17], 12 + 13 * 14), naoProcessados);
+    EXPECT_EQ(valorNaLinha(d[22], 12), liquidada + naoProcessados);
+    // The commitment left unliquidated changes no line.
+    ASSERT_EQ(a.size(), d.size());
+    EXPECT_EQ(a.mid(1), d.mid(1));
 }
 
 } // namespace tavrin::test

@@ -8,6 +8,7 @@
 
 #include "core/Currency.h"
 #include "db/Database.h"
+#include "db/OdbcStatement.h"
 #include "shell/Bancos.h"
 
 namespace tavrin::test {

@@ -18,6 +18,7 @@
 #include "statements/dcasp/layouts/TQr_Balanco_Patrimonial.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -260,6 +261,35 @@ TEST_F(ImpressoesDCASP, CodesIndentationAndRowStyles)
     EXPECT_FALSE(o->divisorias[2]->visible);
     EXPECT_TRUE(o->lbInscritos->visible);
     EXPECT_EQ(dbo.pages.size(), 1u);
+}
+
+// However many bank accounts the Balanço Financeiro lists, its signatures
+// share a page with its rows: never a last page of the column header and
+// the signatures alone.
+TEST_F(ImpressoesDCASP, TheFinancialBalanceNeverPrintsItsSignaturesOnAPageOfTheirOwn)
+{
+    std::size_t maisPaginas = 0;
+    for (int contas = 15; contas <= 45; ++contas) {
+        SCOPED_TRACE(contas);
+        banco().execute(QStringLiteral("delete from TBREL_CONTABIL where RELATORIO = 2"));
+        std::vector<Linha> ls{
+            {2, "01", "RDO", "RECEITA ORÇAMENTÁRIA (I)", "450", "400", "DESPESA ORÇAMENTÁRIA (VI)", "1000", "900"}};
+        for (int i = 0; i < contas; ++i)
+            ls.push_back({2, "01", "RDT-DETAL", "    Banco", "1", "1", "    -"});
+        ls.push_back({2, "01", "TOTAL", "TOTAL (V) = (I+II+III+IV)", "550", "450", "TOTAL (X) = (VI+VII+VIII+IX)",
+                      "1030", "920"});
+        gravarLinhas(ls);
+        const report::Document d = layout(kFinanceiro, 2)->prepare();
+        maisPaginas = std::max(maisPaginas, d.pages.size());
+        for (const report::Page& p : d.pages)
+            if (p.findText(QStringLiteral("GESTOR")))
+                EXPECT_TRUE(std::any_of(p.ops.begin(), p.ops.end(),
+                                        [](const report::DrawOp& op) { return op.name == u"QRDBText1"; }))
+                    << "página " << p.number << " de " << d.pages.size();
+        EXPECT_TRUE(d.pages.back().findText(QStringLiteral("TOTAL (V)")));
+        EXPECT_TRUE(d.pages.back().findText(QStringLiteral("GESTOR")));
+    }
+    EXPECT_GT(maisPaginas, 1u);
 }
 
 TEST_F(ImpressoesDCASP, ZeroedPreviousColumnsPrintZeroAndNullCellsStayBlank)

@@ -137,6 +137,7 @@ TEXECaixa_Abertura::TEXECaixa_Abertura(QWidget* parent) : JanelaCaixa(configurac
             valor_->setFocus();
         }
     });
+    ligarCalculadora();
     listar();
 }
 

@@ -1,5 +1,7 @@
 #include "accounting/layouts/anexos/ColunasAnexo.h"
 
+#include "core/Currency.h"
+
 namespace tavrin {
 
 using namespace report;

@@ -11,6 +11,7 @@
 // builder's rows is named in the end message.
 #include "exports/siai/xml/ContasAnuaisXML.h"
 
+#include <QDate>
 #include <QString>
 
 namespace tavrin {

@@ -30,6 +30,9 @@ RelatorioDCASP::RelatorioDCASP(const QString& nome, const PageSetup& setup, doub
     });
     summary.name = QStringLiteral("SummaryBand1");
     frame.addSignatureBlock(summary, assinaturas);
+    // The signatures go on the page of the last row, never alone under the
+    // column header of a page of their own.
+    summaryWithLastRow = true;
 }
 
 void RelatorioDCASP::estilo(Band& banda, std::initializer_list<Element*> textos, bool destaque, const QColor& fundo)

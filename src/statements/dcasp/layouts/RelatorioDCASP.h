@@ -1,7 +1,8 @@
 #pragma once
 // What the six DCASP prints share: the annual frame of the statements
 // (title, subtitle and the period at the right, "Página : n/N", the note
-// alone in the footer), the period label, the highlight of the total rows
+// alone in the footer, the signatures on the page of the last row), the
+// period label, the highlight of the total rows
 // and the registry the annual balance and the opening balance sheet take
 // the prints from. The prints compute nothing: they lay out the rows the
 // statements stored, in the caller's order.

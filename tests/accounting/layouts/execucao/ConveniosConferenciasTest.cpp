@@ -5,6 +5,7 @@
 #include "accounting/layouts/execucao/TQr_Emi_Exe_Convenios.h"
 #include "accounting/layouts/execucao/TQr_Emi_RelacaoDosEmpenhosOrdemAlfa.h"
 #include "accounting/layouts/execucao/TQr_Emi_Rel_ConferenciaDeContratosDeFornecedoresNacionaisALiquid.h"
+#include "db/Query.h"
 #include "statements/ConferenciaContratosALiquidar.h"
 
 namespace tavrin::test {
