@@ -245,11 +245,11 @@ TEST_F(GeradorAnoTest, AnoFiscalConfereEOCaixaSeguinteSalva)
     EXPECT_TRUE(c.ok()) << c.falhas.join(u'\n').toStdString();
     // The FUNDEB bases the Anexo VIII reads the deductions of, each deducted:
     // the three the year collects, and all six in the previous exercise.
-    const QString deduzidas = QStringLiteral(
-        "select list(distinct trim(x.CODIGO), ' ') from (%1) x join TBRECEITA r on r.CODIGO = x.CODIGO and r.VERSAO = "
-        "2 "
-        "where substring(r.CODIGOSTN from 1 for 8) in ('17180121', '17280111', '17180611', '17280131', '17180151', "
-        "'17280121')");
+    const QString deduzidas =
+        QStringLiteral("select list(distinct trim(x.CODIGO), ' ') from (%1) x "
+                       "join TBRECEITA r on r.CODIGO = x.CODIGO and r.VERSAO = 2 "
+                       "where substring(r.CODIGOSTN from 1 for 8) in ('17180121', '17280111', '17180611', '17280131', "
+                       "'17180151', '17280121')");
     const auto basesDeduzidas = [&](const char* deducoes) {
         QStringList l = BancoAno().value(deduzidas.arg(QLatin1String(deducoes))).asString().split(u' ');
         l.sort();
@@ -630,7 +630,7 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          QStringLiteral("update TBCAIXA set FT_EXERCICIO = 1 where ID = :n"),
          QStringLiteral("update TBCAIXA set FT_EXERCICIO = 2 where ID = :n"),
          {{"n", pagamentoResto}},
-         "com FT_EXERCICIO '1'"},
+         "com FT_EXERCICIO '1' e fonte"},
         {"empenho do regime próprio com detalhe que a dotação não tem",
          QStringLiteral("update TBEMPENHO set DETALHE_FT = '0131' where NEMP = :n"),
          QStringLiteral("update TBEMPENHO set DETALHE_FT = '0000' where NEMP = :n"),
@@ -658,8 +658,9 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
 }
 
 // The check of the FUNDEB deductions against a fifth of each base's receipts,
-// typed here to the cent (half up), on months of the previous exercise's
-// FPM: what it accepts and what it names.
+// typed here to the cent (half up), on FPM months of an exercise no
+// generated year holds (so no generated row joins their sums): what it
+// accepts and what it names.
 TEST_F(GeradorAnoTest, ConferenciaDoFundebPedeVintePorCentoDaBase)
 {
     const struct {
@@ -668,10 +669,10 @@ TEST_F(GeradorAnoTest, ConferenciaDoFundebPedeVintePorCentoDaBase)
         const char* deduzido; // nullptr: no deduction row
         bool aceita;
     } casos[] = {
-        {"012020", "1000.00", "200.00", true},  {"022020", "10.07", "2.01", true},
-        {"032020", "10.08", "2.02", true},      {"042020", "0.03", "0.01", true},
-        {"052020", "1000.00", "250.00", false}, {"062020", "1000.00", "199.99", false},
-        {"072020", "1000.00", nullptr, false},
+        {"012017", "1000.00", "200.00", true},  {"022017", "10.07", "2.01", true},
+        {"032017", "10.08", "2.02", true},      {"042017", "0.03", "0.01", true},
+        {"052017", "1000.00", "250.00", false}, {"062017", "1000.00", "199.99", false},
+        {"072017", "1000.00", nullptr, false},
     };
     db::Database& b = BancoAno();
     const QString inserir =
@@ -688,7 +689,7 @@ TEST_F(GeradorAnoTest, ConferenciaDoFundebPedeVintePorCentoDaBase)
                                 {"tipo", 3}});
     }
     const QString falhas = conferirAno(b, 2021).falhas.join(u'\n');
-    b.execute(QStringLiteral("delete from TBRECEITAEXERCANT where MMAA like '0_2020'"));
+    b.execute(QStringLiteral("delete from TBRECEITAEXERCANT where MMAA like '0_2017'"));
     for (const auto& c : casos)
         EXPECT_EQ(falhas.contains(QStringLiteral("1718012100 em %1 no exercício anterior").arg(QLatin1String(c.mmaa))),
                   !c.aceita)
