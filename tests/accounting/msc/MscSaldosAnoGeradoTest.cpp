@@ -31,14 +31,21 @@ namespace {
 // by design.
 const QString kFsEmpenhoSemDotacao = QStringLiteral("11334");
 
-// Whether a control key is left out: that commitment's, and the keys of the
-// resource-availability controls the journal engine books so that no year
-// holds them to their nature: the restos' availability on earlier years'
-// resources (821120100 committed by commitment, 821130100 by liquidation),
-// which the inscription never opens and no import brings from last year
-// while the restos' liquidations and payments move it; and the availability
-// committed to withholdings and deposits (821130200), never credited when
-// they come in and debited when they are paid over or returned.
+// Whether a control key is left out: that commitment's, and two kinds of
+// key no city's year can hold to their nature however it books, because of
+// the pairs the journal engine writes:
+// - the availability of earlier years' resources committed (821120100) and
+//   liquidated (821130100): a resto's liquidation debits 821120100 and its
+//   payment debits 821130100 (the default rules of events 25, 21 and 22),
+//   both on the resto's FR 2xxx, while the year's opening writes control
+//   pairs for its bank and restitutable rows only (821110100, 821130200)
+//   and the inscription (events 23 and 24) writes none of them: a year
+//   that liquidates a not-processed resto ends 821120100 debit, one that
+//   pays a processed resto ends 821130100 debit;
+// - the availability committed to withholdings and deposits (821130200):
+//   an extra-budget receipt writes its main pair alone, while a payment
+//   over of a restitutable account debits it against 821140000; a year
+//   that pays over more than it opened with ends it debit.
 bool deixadaDeFora(const QString& conta, const QString& fr, const QString& fs)
 {
     if (fs == kFsEmpenhoSemDotacao)
