@@ -180,12 +180,17 @@ TEST(ArquivosTesouraria, De2021LidosDeVoltaComOsContadoresEASomaDoBanco)
     };
     arquivos.insert(arquivos.end(), mensais.begin(), mensais.end());
     SomaSelecao total;
+    SomaSelecao concedidas;
     for (const QString mes : {QStringLiteral("03"), QStringLiteral("08"), QStringLiteral("12")}) {
         const QString competencia = mes + QStringLiteral("2021");
         TSagres2021 g({&banco, competencia, kUnidadeSagres});
         lerDeVolta(banco, g, competencia, pasta, arquivos, total);
+        concedidas = concedidas + transferencias(false)(banco, competencia);
     }
     EXPECT_GT(total.linhas, 0);
+    // The executive grants the other units' monthly shares on passage
+    // accounts naming them, so its TransfConcedida file has lines.
+    EXPECT_GT(concedidas.linhas, 0);
 }
 
 TEST(ArquivosTesouraria, De2018MensaisEmWindows1252EExtraPorConta)
