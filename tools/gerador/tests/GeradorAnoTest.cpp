@@ -6,11 +6,14 @@
 
 #include "core/CpfCnpj.h"
 #include "db/Query.h"
+#include "execution/DotacaoEmpenho.h"
+#include "execution/Empenho.h"
 #include "shell/CriacaoBancoAno.h"
 #include "shell/Bancos.h"
 #include "shell/ScriptsReferencia.h"
 #include "treasury/LancamentoCaixa.h"
 
+#include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
 
 #include <QCoreApplication>
@@ -695,6 +698,49 @@ TEST_F(GeradorAnoTest, ConferenciaDoFundebPedeVintePorCentoDaBase)
                   !c.aceita)
             << c.mmaa << ": " << falhas.toStdString();
     EXPECT_TRUE(conferirAno(b, 2021).ok());
+}
+
+// A commitment the generator wrote, saved again as a new one through the
+// commitment's own save (as an operator copies a commitment into a new one
+// of the same month): its kind of service and every registry it names are
+// the year's, so the save accepts it. The generated rows carry neither the
+// STN sub-element nor a history of over 100 characters, which the window
+// asks for: the copy gets them as the operator types them.
+TEST_F(GeradorAnoTest, EmpenhoGeradoCopiadoGravaPelaGravacaoDoEmpenho)
+{
+    db::Database& b = BancoAno();
+    db::Query q(b);
+    q.setSql(QStringLiteral("select first 1 e.NEMP, o.GRUPO_CONT, o.UND_GESTORA, e.MMAA from TBEMPENHO e "
+                            "join TBORGAO o on o.CODIGO = e.ORGAO where e.VALOR > 0 order by e.VALOR, e.NEMP"));
+    q.open();
+    ASSERT_FALSE(q.eof()) << "the generated year has no commitment";
+    const int nemp = q.field(0).asInt();
+    std::optional<Empenho> e = lerEmpenho(b, nemp);
+    ASSERT_TRUE(e.has_value());
+    ContextoEmpenho c;
+    c.competencia = q.field(3).asString();
+    c.grupo = q.field(1).asInt();
+    c.unidade = q.field(2).asString().trimmed();
+    c.cpfOperador = QStringLiteral("52998224725");
+    c.nomeOperador = QStringLiteral("OPERADOR TESTE");
+    q.close();
+    EstadoEmpenho estado;
+    estado.tipoCredorFornecedor = e->TPCREDOR;
+    estado.fornecedorOriginal = e->FORNECEDOR;
+    const QStringList subelementos = subelementosStn(b, e->natureza());
+    estado.listaSubelementoStnVazia = subelementos.isEmpty();
+    if (e->SUBELEMENTO_STN.isEmpty() && !subelementos.isEmpty())
+        e->SUBELEMENTO_STN = subelementos.front();
+    e->HISTORICO = (e->HISTORICO + QStringLiteral(" - NOVO EMPENHO NOS MOLDES DO ANTERIOR")).leftJustified(110, u'.');
+    test::ScriptedInteraction ui;
+    ui.yes();
+    const std::optional<int> nova = GravacaoEmpenho(b, c).gravar(*e, estado);
+    ASSERT_TRUE(nova.has_value()) << nemp << ": " << ui.messages().join(u'|').toStdString();
+    EXPECT_NE(*nova, nemp);
+    EXPECT_EQ(b.value(QStringLiteral("select TPSERVICO from TBEMPENHO where NEMP = :n"), {{"n", *nova}}).asInteger(),
+              b.value(QStringLiteral("select TPSERVICO from TBEMPENHO where NEMP = :n"), {{"n", nemp}}).asInteger());
+    // The year stays as generated for the tests that follow in this process.
+    b.execute(QStringLiteral("delete from TBEMPENHO where NEMP = :n"), {{"n", *nova}});
 }
 
 // What the journal, the monthly update and the reports read of a year: the
