@@ -1,6 +1,7 @@
 #include "execution/DotacaoEmpenho.h"
 
 #include "core/CamposGravacao.h"
+#include "core/FontesOrdinarias.h"
 #include "core/Interaction.h"
 #include "db/Query.h"
 #include "execution/LicitacaoEmpenho.h"
@@ -39,11 +40,11 @@ const QString kSqlEntidade =
 
 const QString kSqlEmpenhadoMes = QStringLiteral(R"(
 select sum(VALOR) from TBEMPENHO
- where MMAA = :mmaa and ORGAO = :orgao and substring(NDESP from 1 for 2) = :grupo and FONTE in ('001', '090'))");
+ where MMAA = :mmaa and ORGAO = :orgao and substring(NDESP from 1 for 2) = :grupo and FONTE in (%1))");
 const QString kSqlAnuladoMes = QStringLiteral(R"(
 select sum(VALOR) from TBESTORNOEMP
  where MMAA = :mmaa and EMPENHO in (select NEMP from TBEMPENHO where MMAA = :mmaa and ORGAO = :orgao
-                                     and substring(NDESP from 1 for 2) = :grupo and FONTE in ('001', '090')))");
+                                     and substring(NDESP from 1 for 2) = :grupo and FONTE in (%1)))");
 
 const QStringList kNaturezasPessoal{"319001", "319003", "319004", "319009", "319011", "319016", "319034", "339004"};
 const QStringList kElementosDivida{"21", "22", "71", "72", "73", "74", "76", "77", "91"};
@@ -145,9 +146,9 @@ DotacaoEscolhida localizarDotacao(db::Database& banco, const ContextoEmpenho& ct
         limpar(e);
         return d;
     }
-    // The schedule control covers only sources 001 and 090.
+    // The schedule control covers only the ordinary resources' sources.
     if (banco.value(kSqlControleEmpenho, {{"unidade", ctx.unidade}}).asString() == u"S" &&
-        (fonte == u"001" || fonte == u"090")) {
+        fonteOrdinaria(fonte, ctx.ano().toInt())) {
         d.controleCronograma = true;
         db::Query a(banco);
         a.setSql(kSqlAutorEmpenho);
@@ -257,8 +258,9 @@ bool cabeNoCronograma(db::Database& banco, const ContextoEmpenho& ctx, const Emp
     if (!d.controleCronograma)
         return true;
     const db::Params p{{"mmaa", ctx.competencia}, {"orgao", e.ORGAO}, {"grupo", e.NDESP.left(2)}};
-    const Currency empenhado =
-        banco.value(kSqlEmpenhadoMes, p).asCurrency() - banco.value(kSqlAnuladoMes, p).asCurrency();
+    const QString fontes = listaSqlFontesOrdinarias(ctx.ano().toInt());
+    const Currency empenhado = banco.value(kSqlEmpenhadoMes.arg(fontes), p).asCurrency() -
+                               banco.value(kSqlAnuladoMes.arg(fontes), p).asCurrency();
     if (d.limiteCronograma >= empenhado + e.VALOR * std::int64_t(quantidade))
         return true;
     ui().error(kMsgCronogramaExcedido);

@@ -1,5 +1,6 @@
 #include "shell/AutorizacaoEmpenho.h"
 
+#include "core/FontesOrdinarias.h"
 #include "core/Interaction.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -10,17 +11,17 @@ namespace {
 
 const QString kSqlPrevisao = QStringLiteral(R"(
     select sum(VL_LEIATUAL) as soma_valor from TBLOARECEITA
-    where ANOLOA = :ano and FONTE in ('001', '090') and UND_GESTORA = :ug)");
+    where ANOLOA = :ano and FONTE in (%1) and UND_GESTORA = :ug)");
 const QString kSqlOrgaos = QStringLiteral(R"(
     select CODIGO, DESCR from TBORGAO
     where UND_GESTORA = :ug
-      and CODIGO in (select ORGAO from TBLOADESPESAS where ANOLOA = :ano and FONTE in ('001', '090'))
+      and CODIGO in (select ORGAO from TBLOADESPESAS where ANOLOA = :ano and FONTE in (%1))
     order by CODIGO)");
 const QString kSqlExisteAutorizacao =
     QStringLiteral(R"(select first 1 1 from TBAUTOR_EMPENHO where UND_GESTORA = :ug)");
 const QString kSqlGruposDoOrcamento = QStringLiteral(R"(
     select distinct ORGAO, substring(NDESP from 1 for 2) as GRUPO from TBLOADESPESAS
-    where ANOLOA = :ano and FONTE in ('001', '090') and NDESP not like '9%'
+    where ANOLOA = :ano and FONTE in (%1) and NDESP not like '9%'
       and ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :ug)
     order by 1, 2)");
 const QString kSqlSemear = QStringLiteral(R"(
@@ -52,7 +53,7 @@ AutorizacaoEmpenho::AutorizacaoEmpenho(db::Database& banco, const QString& unida
 QList<QPair<QString, QString>> AutorizacaoEmpenho::orgaos() const
 {
     db::Query q(banco_);
-    q.setSql(kSqlOrgaos);
+    q.setSql(kSqlOrgaos.arg(listaSqlFontesOrdinarias(ano_)));
     q.bind("ug", ug_).bind("ano", QString::number(ano_));
     q.open();
     QList<QPair<QString, QString>> r;
@@ -65,14 +66,16 @@ QList<QPair<QString, QString>> AutorizacaoEmpenho::orgaos() const
 
 void AutorizacaoEmpenho::abrir()
 {
-    previsao_ = banco_.value(kSqlPrevisao, {{"ano", QString::number(ano_)}, {"ug", ug_}}).asCurrency();
+    previsao_ =
+        banco_.value(kSqlPrevisao.arg(listaSqlFontesOrdinarias(ano_)), {{"ano", QString::number(ano_)}, {"ug", ug_}})
+            .asCurrency();
     orgao_.clear();
     grupo_.clear();
     if (banco_.value(kSqlExisteAutorizacao, {{"ug", ug_}}).isNull()) {
         // Seeding is a convenience: if it fails, the list shows what exists.
         try {
             db::Query grupos(banco_);
-            grupos.setSql(kSqlGruposDoOrcamento);
+            grupos.setSql(kSqlGruposDoOrcamento.arg(listaSqlFontesOrdinarias(ano_)));
             grupos.bind("ano", QString::number(ano_)).bind("ug", ug_);
             grupos.open();
             banco_.atomically([&](db::Transaction& t) {

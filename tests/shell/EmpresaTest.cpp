@@ -218,20 +218,31 @@ TEST_F(Empresas, AuthorisationsSeededFromTheOrdinaryResourceAppropriations)
         const char* orgao;
         const char* ndesp;
         const char* fonte;
+        const char* ano = "2021";
     };
     const Dotacao dotacoes[] = {
-        {"000001", "02001", "3190110000", "001"}, {"000002", "02001", "3190130000", "090"},
-        {"000003", "02001", "3390300000", "001"}, {"000004", "03001", "4490520000", "090"},
+        {"000001", "02001", "3190110000", "001"},
+        {"000002", "02001", "3190130000", "090"},
+        {"000003", "02001", "3390300000", "001"},
+        {"000004", "03001", "4490520000", "090"},
         {"000005", "03001", "3390390000", "102"}, // not an ordinary resource
         {"000006", "02001", "9999999999", "001"}, // reserve: nature beginning with 9
+        {"000007", "03001", "3390140000", "500"}, // a não-vinculado of the 2022 table, before 2022
+        // From 2022 the não-vinculados of that year's table are ordinary too,
+        // beside the older codes.
+        {"000011", "02001", "3190110000", "500", "2022"},
+        {"000012", "03001", "3390300000", "501", "2022"},
+        {"000013", "03001", "4490520000", "502", "2022"},
+        {"000014", "02001", "3390390000", "600", "2022"}, // bound: health
+        {"000015", "02001", "4490520000", "001", "2022"},
     };
     for (const Dotacao& d : dotacoes) {
         ano.execute("update or insert into TBNDESP (CODIGO, DESCR) values (:c, 'X') matching (CODIGO)",
                     {{"c", d.ndesp}});
         ano.execute("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, OV, "
                     "FS, ANOLOA) "
-                    "values (:ct, :o, '04', '122', '0001', '2001', :n, :f, 'N', 'F', '2021')",
-                    {{"ct", d.controle}, {"o", d.orgao}, {"n", d.ndesp}, {"f", d.fonte}});
+                    "values (:ct, :o, '04', '122', '0001', '2001', :n, :f, 'N', 'F', :ano)",
+                    {{"ct", d.controle}, {"o", d.orgao}, {"n", d.ndesp}, {"f", d.fonte}, {"ano", d.ano}});
     }
     AutorizacaoEmpenho a(ano, "201001", 2021);
     a.abrir();
@@ -249,4 +260,14 @@ TEST_F(Empresas, AuthorisationsSeededFromTheOrdinaryResourceAppropriations)
     AutorizacaoEmpenho b(ano, "201001", 2021);
     b.abrir();
     EXPECT_EQ(b.autorizacoes().recordCount(), 3);
+
+    // The unit's authorisations of a 2022 budget, seeded anew.
+    ano.execute("delete from TBAUTOR_EMPENHO");
+    AutorizacaoEmpenho c(ano, "201001", 2022);
+    c.abrir();
+    linhas.clear();
+    for (c.autorizacoes().first(); !c.autorizacoes().eof(); c.autorizacoes().next())
+        linhas << c.autorizacoes().value("ORGAO").asString().trimmed() + "/" +
+                      c.autorizacoes().value("NDESP").asString().trimmed();
+    EXPECT_EQ(linhas, QStringList({"02001/31", "02001/44", "03001/33", "03001/44"}));
 }

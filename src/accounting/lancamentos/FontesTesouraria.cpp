@@ -94,11 +94,6 @@ QString CaixaFonte::fonteRecursos() const
     return FT_EXERCICIO + TPPAGO + DETALHE_FT;
 }
 
-bool fonteNaoVinculadaTabela2022(const QString& tpPago, int ano)
-{
-    return ano >= 2022 && (tpPago == u"500" || tpPago == u"501" || tpPago == u"502");
-}
-
 RegrasReceita::RegrasReceita(const std::vector<RegraEvento>& regrasDoEvento)
 {
     bool deducao = false;

@@ -48,13 +48,6 @@ struct CaixaFonte {
     // account cannot (FalhaLancamento): an FR of no fonte would reach the MSC.
     QString fonteRecursos() const;
 };
-// Whether the row's fonte is one of the não-vinculados of the federal
-// table a year from 2022 on uses (500 of taxes, 501 others, 502 of the
-// compensation of taxes). From that table on they are the ordinary
-// resources that the control pairs book under 721110000 beside the older
-// table's codes each pair names ("001" and "090" or "099"); for a year
-// before 2022 only those codes are.
-bool fonteNaoVinculadaTabela2022(const QString& tpPago, int ano);
 
 struct EstornoLiquidacaoFonte {
     int CODIGO = 0, EMPENHO = 0, PARCELA = 0;

@@ -3,6 +3,7 @@
 #include "accounting/lancamentos/EscritorLancamentos.h"
 #include "accounting/lancamentos/FontesLancamentos.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
+#include "core/FontesOrdinarias.h"
 #include "db/Query.h"
 
 #include <map>
@@ -142,9 +143,8 @@ void gerarLancamentosAberturaExercicio(GeracaoMes& g)
             controle.credito = LadoPar::de(credito, kHistoricoAbertura);
             g.escritor.escreverPar(controle);
         };
-        const bool ordinario =
-            c.TPPAGO == u"001" || c.TPPAGO == u"090" || fonteNaoVinculadaTabela2022(c.TPPAGO, g.ano());
-        const QString recurso = ordinario ? QStringLiteral("721110000") : QStringLiteral("721120000");
+        const QString recurso =
+            fonteOrdinaria(c.TPPAGO, g.ano()) ? QStringLiteral("721110000") : QStringLiteral("721120000");
         const QString livre = QStringLiteral("821110100"), comprometida = QStringLiteral("821130200");
         if (d.startsWith(u"1111"))
             escrever(recurso, livre, "2");

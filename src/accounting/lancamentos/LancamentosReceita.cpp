@@ -4,6 +4,7 @@
 #include "accounting/lancamentos/FontesLancamentos.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "accounting/lancamentos/LancamentosTesouraria.h"
+#include "core/FontesOrdinarias.h"
 
 #include <utility>
 #include <vector>
@@ -11,13 +12,6 @@
 namespace tavrin {
 
 namespace {
-
-// Sources counted as ordinary resources by the revenue's control pairs in
-// the year `ano`.
-bool fonteOrdinariaReceita(const QString& tpPago, int ano)
-{
-    return tpPago == u"001" || tpPago == u"090" || fonteNaoVinculadaTabela2022(tpPago, ano);
-}
 
 constexpr int kReceitaPropria = 1;
 // Deductions above this kind (investment yields, others) book their own
@@ -77,7 +71,7 @@ void gerarLancamentosReceitaOrcamentaria(GeracaoMes& g)
                                           : (c.estorno() ? QStringLiteral("Estorno da Receita Orçamentária Arrecadada ")
                                                          : QStringLiteral("Receita Orçamentária Arrecadada "));
         for (const RegraEvento* r : daReceita.gerais) {
-            const bool vinculado = r->CONTA_DEB == u"721110000" && !fonteOrdinariaReceita(c.TPPAGO, g.ano());
+            const bool vinculado = r->CONTA_DEB == u"721110000" && !fonteOrdinaria(c.TPPAGO, g.ano());
             acrescentar(vinculado ? QStringLiteral("721120000") : r->CONTA_DEB, r->CONTA_CRED, historico);
         }
         for (const RegraEvento* r : daReceita.especificas)

@@ -3,6 +3,7 @@
 #include "accounting/lancamentos/EscritorLancamentos.h"
 #include "accounting/lancamentos/FontesLancamentos.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
+#include "core/FontesOrdinarias.h"
 #include "core/Funcoes.h"
 
 #include <utility>
