@@ -8,6 +8,7 @@
 #include "core/Windows1252.h"
 
 #include <algorithm>
+#include <utility>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -152,18 +153,28 @@ QByteArray textoConferencia(const std::vector<ArquivoConferido>& arquivos)
     return texto;
 }
 
-std::vector<ArquivoConferido> lerConferencia(const QByteArray& bytes)
+std::vector<LinhaNumerada> linhasNumeradas(const QByteArray& bytes)
 {
-    std::vector<ArquivoConferido> arquivos;
+    std::vector<LinhaNumerada> linhas;
     int numero = 0;
-    bool fim = false;
     for (QByteArray linha : bytes.split('\n')) {
         ++numero;
         if (linha.endsWith('\r'))
             linha.chop(1);
-        if (linha.isEmpty())
-            continue;
-        const auto recusar = [&numero](const QString& motivo) {
+        if (!linha.isEmpty())
+            linhas.push_back({numero, std::move(linha)});
+    }
+    return linhas;
+}
+
+std::vector<ArquivoConferido> lerConferencia(const QByteArray& bytes)
+{
+    std::vector<ArquivoConferido> arquivos;
+    bool fim = false;
+    for (const LinhaNumerada& l : linhasNumeradas(bytes)) {
+        const int numero = l.numero;
+        const QByteArray& linha = l.texto;
+        const auto recusar = [numero](const QString& motivo) {
             return std::runtime_error(u"linha %1: %2"_s.arg(numero).arg(motivo).toStdString());
         };
         if (fim)

@@ -119,6 +119,14 @@ struct ArquivoConferido {
     QByteArray resumo; // SHA-256 of its bytes, in hexadecimal
 };
 
+// A file's lines that hold text, without their CR, each with its number in
+// the file (blank lines counted, not returned).
+struct LinhaNumerada {
+    int numero = 0;
+    QByteArray texto;
+};
+std::vector<LinhaNumerada> linhasNumeradas(const QByteArray& bytes);
+
 // The record's bytes for these files.
 QByteArray textoConferencia(const std::vector<ArquivoConferido>& arquivos);
 // The files a record names; std::runtime_error with the line and why when

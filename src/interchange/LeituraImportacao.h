@@ -204,13 +204,7 @@ public:
         }
         const TabelaIntercambio& t = tabelaIntercambio(tabela);
         std::vector<LinhaArquivo> linhas;
-        int numero = 0;
-        for (QByteArray linha : bytes.split('\n')) {
-            ++numero;
-            if (linha.endsWith('\r'))
-                linha.chop(1);
-            if (linha.isEmpty())
-                continue;
+        for (const auto& [numero, linha] : linhasNumeradas(bytes)) {
             posicionar(arquivo_, numero);
             try {
                 linhas.push_back({lerLinhaIntercambio(t, textoWindows1252(linha)), numero});
