@@ -6,16 +6,19 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "interchange/ArquivosIntercambio.h"
+#include "interchange/ConferenciaImportacao.h"
 #include "interchange/Incorporacao.h"
 #include "treasury/LancamentoCaixa.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -161,6 +164,9 @@ QString conferirConteudoImportacao(const QString& tabela, const QByteArray& byte
     const int campos = static_cast<int>(t.campos.size());
     qsizetype inicio = 0;
     int numero = 0;
+    // No writer writes a row twice: a line met again is a copy gone wrong
+    // (TBCAIXA has no key that would refuse it).
+    QHash<QByteArray, int> vistas;
     while (inicio < bytes.size()) {
         ++numero;
         qsizetype fim = bytes.indexOf('\n', inicio);
@@ -185,6 +191,9 @@ QString conferirConteudoImportacao(const QString& tabela, const QByteArray& byte
         const int lidos = LeitorLinhaIntercambio::contarCampos(textoWindows1252(corpo));
         if (lidos != campos)
             return falha(QStringLiteral("%1 campos, o registro tem %2").arg(lidos).arg(campos));
+        if (const auto repetida = vistas.constFind(corpo); repetida != vistas.constEnd())
+            return falha(QStringLiteral("a linha repete a linha %1 do arquivo").arg(*repetida));
+        vistas.insert(corpo, numero);
         inicio = proximo;
     }
     return {};
@@ -422,6 +431,16 @@ struct QuadroImportacao {
     QStringList naoLidos;         // files of the set the readers skip
     bool manterAteRecusa = false; // a reader's false keeps what was stored
     QString erroCaixa;            // the cash reader's own error line, if any
+    // A set without the record of its export is asked about first, and the
+    // run ends with what the deletion took and what was read, per file.
+    bool perguntarSemConferencia = false;
+    // Why the month's rows, all stored, must not stay; empty when they may.
+    std::function<QString(db::Transaction&)> conferirSaldos = {};
+};
+
+// Thrown inside the run's transaction when the stored month breaks a balance.
+struct SaldosRecusados {
+    QString motivo;
 };
 
 // The run every import shares: the warning and the question, the safety
@@ -448,6 +467,11 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
                  comp);
     if (!ui().question(quadro.legenda, quadro.pergunta))
         return ResultadoImportacao::Cancelada;
+    const QString registro = nomeArquivoIntercambio(opcoes.unidadeGestora, kArquivoConferencia, comp);
+    const bool semConferencia =
+        quadro.perguntarSemConferencia && !conjuntoComConferencia(opcoes.pasta, opcoes.unidadeGestora, comp);
+    if (semConferencia && !ui().question(quadro.legenda, kPerguntaSemConferencia.arg(registro)))
+        return ResultadoImportacao::Cancelada;
     saida.limpar();
     saida.linha(u"Realizando BACKUP..."_s);
     if (!backupAntesDaRotina(contexto, u"IMPORT"_s, backup))
@@ -472,13 +496,18 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
         opcoes.deFora->limpar();
     bool excluindo = true;
     std::optional<int> interrompido;
+    std::map<QString, qint64> antesExclusao, depoisExclusao;
     try {
         banco.atomically([&](db::Transaction& t) {
             travarNumeracaoCaixaImportacao(banco, t);
             if (quadro.conferirExclusao)
                 if (QString motivo = quadro.conferirExclusao(t); !motivo.isEmpty())
                     throw ExclusaoRecusada{std::move(motivo)};
+            if (semConferencia)
+                antesExclusao = linhasTabelasIntercambio(banco, t);
             quadro.excluir(t);
+            if (semConferencia)
+                depoisExclusao = linhasTabelasIntercambio(banco, t);
             excluindo = false;
             saida.limpar();
             saida.linha(u"       IMPORTANDO ARQUIVOS       "_s);
@@ -502,10 +531,18 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
                         saida.linha(linhaArquivoIntercambio(opcoes.pasta, opcoes.unidadeGestora, tabela, comp,
                                                             u" foi importado com sucesso!"_s));
             }
+            if (quadro.conferirSaldos)
+                if (QString motivo = quadro.conferirSaldos(t); !motivo.isEmpty())
+                    throw SaldosRecusados{std::move(motivo)};
         });
     } catch (const LeitorRecusado& r) {
         blocoErroImportacao(saida, erro(r.indice));
         return ResultadoImportacao::LeitorFalhou;
+    } catch (const SaldosRecusados& r) {
+        saida.linha(QString());
+        saida.linha(r.motivo);
+        blocoErroImportacao(saida, kErroSaldosImportacao);
+        return ResultadoImportacao::SaldosRecusados;
     } catch (const ExclusaoRecusada& r) {
         saida.linha(r.motivo);
         ui().error(r.motivo);
@@ -523,6 +560,23 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
         return ResultadoImportacao::LeitorFalhou;
     }
     saida.linha(QString());
+    if (semConferencia) {
+        // Nothing could check the files: what the deletion took and what was
+        // read, file by file, for the user to compare, and no plain success.
+        for (const QString& l : relatorioSemConferencia(opcoes.pasta, opcoes.unidadeGestora, comp, antesExclusao,
+                                                        depoisExclusao, quadro.naoLidos))
+            saida.linha(l);
+        if (opcoes.deFora && opcoes.deFora->total() > 0) {
+            QStringList arquivos;
+            for (const auto& [tabela, linhas] : opcoes.deFora->porArquivo)
+                arquivos << u"%1: %2"_s.arg(nomeArquivoIntercambio(opcoes.unidadeGestora, tabela, comp)).arg(linhas);
+            saida.linha(kImportacaoConcluidaComLinhasDeFora.arg(opcoes.deFora->total()).arg(arquivos.join(u"; ")));
+        }
+        const QString fim = kImportacaoConcluidaSemConferencia.arg(registro);
+        saida.linha(fim);
+        ui().warning(fim, kCaptionSistema);
+        return ResultadoImportacao::ConcluidaSemConferencia;
+    }
     if (opcoes.deFora && opcoes.deFora->total() > 0) {
         // Rows the files' rules skipped: the run is not the plain success.
         QStringList arquivos;
@@ -555,6 +609,8 @@ ResultadoImportacao importarCompetencia(db::Database& banco, const ContextoRotin
         const auto r = referenciaOutroMes(banco, t, opcoes.competencia);
         return r ? mensagemCompetenciaReferenciada(opcoes.competencia, *r) : QString();
     };
+    quadro.perguntarSemConferencia = true;
+    quadro.conferirSaldos = [&](db::Transaction& t) { return saldoForaDoEmpenho(banco, t, opcoes.competencia); };
     return executarImportacao(banco, contexto, opcoes, saida, leitores, backup, quadro);
 }
 

@@ -80,7 +80,8 @@ std::optional<FalhaArquivoImportacao> conferirArquivosImportacao(const QString& 
                                                                  const QStringList& naoLidos = {});
 
 // The fault of one file's bytes against its table, or an empty text: a
-// line without the record's count of fields, empty or broken by CR alone,
+// line without the record's count of fields, empty or broken by CR alone, a
+// line that repeats an earlier one,
 // a control character (a NUL would be stored inside a history), a byte
 // Windows-1252 has no character for, or UTF-8 text (its accents would be
 // stored as two wrong characters each).
@@ -139,6 +140,12 @@ enum class ResultadoImportacao {
     LeitorFalhou,
     Concluida,
     ConcluidaComLinhasDeFora, // stored, but rows of the files were left out
+    // The month's rows, stored, break a commitment's or a restos a pagar's
+    // balance: nothing stays.
+    SaldosRecusados,
+    // Stored from a set without the record of its export: the run ends with
+    // what the deletion took and what was read, per file, to be checked.
+    ConcluidaSemConferencia,
 };
 
 inline const QString kImportacaoConcluida = QStringLiteral("Importação concluída!");
@@ -180,9 +187,13 @@ inline const QString kMsgPastaIntercambioInterrompida = QStringLiteral(
 // transaction that commits only when the last reader succeeds: the refusal
 // of a competência other months' rows name (mensagemCompetenciaReferenciada),
 // the deletion of the competência and the readers (one per entry of
-// leitoresImportacao(), in that order). Anything that stops the run after the
-// backup leaves the year database as it was. Rows the readers left out end
-// the run with kImportacaoConcluidaComLinhasDeFora instead of its plain line.
+// leitoresImportacao(), in that order), then the month's balances
+// (saldoForaDoEmpenho). Anything that stops the run after the backup leaves
+// the year database as it was. Rows the readers left out end the run with
+// kImportacaoConcluidaComLinhasDeFora instead of its plain line. A set
+// without the record of its export is imported only after a second question
+// (kPerguntaSemConferencia), and its run ends with the rows the deletion took
+// and the rows read, per file, and kImportacaoConcluidaSemConferencia.
 ResultadoImportacao importarCompetencia(db::Database& banco, const ContextoRotinas& contexto,
                                         const OpcoesImportacao& opcoes, const SaidaImportacao& saida,
                                         const std::vector<LeitorArquivos>& leitores, const FazerBackup& backup = {});

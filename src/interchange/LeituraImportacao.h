@@ -11,6 +11,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "interchange/ArquivosIntercambio.h"
+#include "interchange/ConferenciaImportacao.h"
 
 #include <QDate>
 #include <QDir>
@@ -238,13 +239,15 @@ public:
     // date (dd/MM/yyyy) or an amount that cannot be read fails the reader.
     // A movement of another competência (an ordinary import), an empty key
     // field, or a date the windows require in the competência outside it
-    // (dataDaCompetencia) throws RegistroRecusado, whatever the file's
-    // storing rule.
+    // (dataDaCompetencia), a text or an amount its column cannot hold, or
+    // a negative amount no window stores (valorNegativoImportado) throws
+    // RegistroRecusado, whatever the file's storing rule.
     LinhaImportada converter(QStringView arquivo, const QString& tabela, const QStringList& campos,
                              const QStringList& nulos)
     {
         const TabelaIntercambio& t = tabelaIntercambio(arquivo);
         const auto& tipos = tiposColunas(tabela);
+        const auto& limites = limitesNumericos(tabela);
         const QStringList& chave = camposChaveIntercambio(arquivo);
         const QStringList& nulosPrograma = nulosQuandoVazios(arquivo);
         QString chaveVazia;
@@ -263,6 +266,13 @@ public:
                 continue;
             }
             linha.emplace_back(nome, valorColuna(texto, tipo->second.type, nome));
+            // A text longer than its column or an amount past its precision
+            // is a damaged record, in any file.
+            const auto limite = limites.find(nome);
+            if (const QString motivo = campoForaDaColuna(nome, texto, linha.back().second, tipo->second,
+                                                         limite == limites.end() ? LimiteNumerico{} : limite->second);
+                !motivo.isEmpty())
+                throw RegistroRecusado(motivo.toStdString());
         }
         // The import deletes the competência's movements by their MMAA before
         // it reads them back: a row of another month would stay behind the
@@ -296,6 +306,8 @@ public:
                 throw RegistroRecusado(
                     u"data %1 do campo %2 fora do exercício de %3"_s.arg(texto, nome).arg(ano).toStdString());
         }
+        if (const QString motivo = valorNegativoImportado(arquivo, linha); !motivo.isEmpty())
+            throw RegistroRecusado(motivo.toStdString());
         return linha;
     }
 
@@ -468,6 +480,14 @@ private:
         return tipos_.emplace(tabela, std::move(tipos)).first->second;
     }
 
+    const std::map<QString, LimiteNumerico>& limitesNumericos(const QString& tabela)
+    {
+        auto it = limites_.find(tabela);
+        if (it == limites_.end())
+            it = limites_.emplace(tabela, limitesNumericosTabela(banco_, t_, tabela)).first;
+        return it->second;
+    }
+
     static db::Value valorColuna(const QString& texto, db::FieldType tipo, const QString& nome)
     {
         using F = db::FieldType;
@@ -511,6 +531,7 @@ private:
     const ParametrosLeitura& p_;
     std::function<void(const QString&)> log_;
     std::map<QString, std::map<QString, db::Column>> tipos_;
+    std::map<QString, std::map<QString, LimiteNumerico>> limites_;
     std::map<QString, std::unique_ptr<db::Query>> consultas_;
     bool desfazer_ = false;
     QString arquivo_;

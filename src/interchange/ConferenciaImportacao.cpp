@@ -1,0 +1,284 @@
+#include "interchange/ConferenciaImportacao.h"
+
+#include "db/Database.h"
+#include "db/Query.h"
+#include "execution/Liquidacao.h"
+#include "execution/RestosAPagar.h"
+#include "interchange/ArquivosIntercambio.h"
+#include "interchange/ImportacaoIntercambio.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace tavrin::intercambio {
+
+std::map<QString, LimiteNumerico> limitesNumericosTabela(db::Database& banco, db::Transaction& transacao,
+                                                         const QString& tabela)
+{
+    db::Query q(banco, &transacao);
+    q.setSql(u"select trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_PRECISION, f.RDB$FIELD_SCALE from RDB$RELATION_FIELDS rf "
+             u"join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+             u"where rf.RDB$RELATION_NAME = :t and f.RDB$FIELD_SCALE < 0"_s);
+    q.bind(u"t"_s, tabela.toUpper());
+    q.open();
+    std::map<QString, LimiteNumerico> limites;
+    for (const auto& linha : q.rows())
+        limites[linha[0].asString().toUpper()] = {static_cast<int>(linha[1].asInteger()),
+                                                  static_cast<int>(-linha[2].asInteger())};
+    return limites;
+}
+
+std::optional<Currency> maiorValorColuna(const LimiteNumerico& limite)
+{
+    if (limite.precisao <= 0 || limite.escala < 0 || limite.escala > Currency::kDecimals ||
+        limite.precisao < limite.escala)
+        return std::nullopt;
+    // 10^(p - s) less one unit of the last decimal, in ten-thousandths.
+    const int inteiros = limite.precisao - limite.escala;
+    if (inteiros + Currency::kDecimals > 18)
+        return std::nullopt;
+    std::int64_t teto = Currency::kScale;
+    for (int i = 0; i < inteiros; ++i)
+        teto *= 10;
+    std::int64_t unidade = 1;
+    for (int i = limite.escala; i < Currency::kDecimals; ++i)
+        unidade *= 10;
+    return Currency::fromRaw(teto - unidade);
+}
+
+QString campoForaDaColuna(const QString& coluna, const QString& texto, const db::Value& valor,
+                          const db::Column& tipo, const LimiteNumerico& limite)
+{
+    const bool textual = tipo.type == db::FieldType::String || tipo.type == db::FieldType::FixedChar;
+    if (textual && tipo.length > 0 && texto.size() > tipo.length)
+        return u"campo %1 com %2 caracteres: texto longo demais para a coluna, que guarda até %3"_s.arg(coluna)
+            .arg(texto.size())
+            .arg(tipo.length);
+    if (valor.type() == db::Value::Type::Money) {
+        const auto maior = maiorValorColuna(limite);
+        if (maior && valor.asCurrency().abs() > *maior)
+            return u"campo %1: valor \"%2\" passa do maior valor que a coluna guarda (%3)"_s.arg(coluna, texto,
+                                                                                              maior->format());
+    }
+    return {};
+}
+
+namespace {
+
+struct ValorSemNegativo {
+    const char16_t* arquivo;
+    const char16_t* o_que; // what no window stores negative
+};
+
+// The files whose VALOR the windows store only positive.
+constexpr ValorSemNegativo kValoresSemNegativo[] = {
+    {u"EMPENHO", u"empenho"},
+    {u"ESTORNOEMP", u"anulação de empenho"},
+    {u"LIQUIDACAO", u"liquidação"},
+    {u"ESTORNOLIQUIDACAO", u"estorno de liquidação"},
+    {u"LIQUIDACAORP", u"liquidação de restos a pagar"},
+    {u"CANCELRESTOS", u"cancelamento de restos a pagar"},
+};
+
+QString negativo(const QString& coluna, const db::Value& v, const QString& oQue)
+{
+    return u"campo %1: valor %2 negativo, e nenhuma janela grava %3 negativo"_s.arg(coluna, v.asCurrency().format(),
+                                                                                    oQue);
+}
+
+const db::Value* campo(const db::Params& linha, QStringView coluna)
+{
+    for (const auto& [nome, valor] : linha)
+        if (nome == coluna)
+            return &valor;
+    return nullptr;
+}
+
+} // namespace
+
+QString valorNegativoImportado(QStringView arquivo, const db::Params& linha)
+{
+    const auto menor = [](const db::Value* v) { return v && !v->isNull() && v->asCurrency().isNegative(); };
+    for (const ValorSemNegativo& r : kValoresSemNegativo)
+        if (arquivo == r.arquivo) {
+            const db::Value* v = campo(linha, u"VALOR");
+            return menor(v) ? negativo(u"VALOR"_s, *v, QString::fromUtf16(r.o_que)) : QString();
+        }
+    if (arquivo != u"CAIXA")
+        return {};
+    // A payment of a commitment or of a restos a pagar, and its reversal
+    // (stored positive, TPLANCAMENTO 2): gross, net and the restos parts.
+    const auto nomeia = [&](QStringView c) {
+        const db::Value* v = campo(linha, c);
+        return v && !v->isNull() && !v->asString().trimmed().isEmpty();
+    };
+    if (!nomeia(u"NEMP") && !nomeia(u"NEMP_RP"))
+        return {};
+    for (const QString& c : {u"VALOR"_s, u"VL_EMP"_s, u"VL_PG_RPP"_s, u"VL_PG_RPNP"_s})
+        if (const db::Value* v = campo(linha, c); menor(v))
+            return negativo(c, *v, u"pagamento"_s);
+    return {};
+}
+
+namespace {
+
+const QString kSqlEmpenhosDoMes = uR"(
+select NEMP from TBEMPENHO where MMAA = :c
+union select EMPENHO from TBESTORNOEMP where MMAA = :c
+union select EMPENHO from TBLIQUIDACAO where MMAA = :c
+union select EMPENHO from TBESTORNOLIQ where MMAA = :c
+union select NEMP from TBCAIXA where MMAA = :c and NEMP is not null and RD = 2 and OE = 1)"_s;
+
+const QString kSqlRestosDoMes = uR"(
+select NEMP, ANO from TBRESTOSAPG where MMAA = :c
+union select EMPENHO, ANO from TBLIQUIDACAO_RP where MMAA = :c
+union select NEMP, ANO from TBCANCEL_RESTOS where MMAA = :c
+union select NEMP_RP, ANO_RP from TBCAIXA where MMAA = :c and NEMP_RP is not null and RD = 2 and OE = 2)"_s;
+
+} // namespace
+
+QString saldoForaDoEmpenho(db::Database& banco, db::Transaction& transacao, const QString& competencia)
+{
+    db::Query q(banco, &transacao);
+    q.setSql(kSqlEmpenhosDoMes);
+    q.bind(u"c"_s, competencia);
+    q.open();
+    std::vector<int> empenhos;
+    for (const auto& linha : q.rows())
+        empenhos.push_back(linha[0].asInt());
+    q.close();
+    // The rules the liquidation, the payment and the annulment windows
+    // keep, read as they read them: what is left to liquidate (committed
+    // less annulled less liquidated net of reversals), and the liquidations
+    // net of reversals against the payments net of reversals.
+    for (const int nemp : empenhos) {
+        const Currency aLiquidar = SaldoALiquidar(banco, nemp, &transacao);
+        const Currency liquidado =
+            liquidadoEmpenho(banco, nemp, &transacao) - estornadoLiqEmpenho(banco, nemp, &transacao);
+        const Currency pago = pagoLiquidoEmpenho(banco, nemp, &transacao);
+        if (aLiquidar.isNegative())
+            return u"o empenho %1 fica com %2 liquidado (descontados os estornos), mais que os %3 empenhados menos "
+                   u"anulados"_s.arg(nemp)
+                .arg(liquidado.format(), (liquidado + aLiquidar).format());
+        if (pago > liquidado)
+            return u"o empenho %1 fica com %2 pago (descontados os estornos), mais que os %3 liquidados"_s.arg(nemp)
+                .arg(pago.format(), liquidado.format());
+    }
+    q.setSql(kSqlRestosDoMes);
+    q.bind(u"c"_s, competencia);
+    q.open();
+    std::vector<std::pair<int, QString>> restos;
+    for (const auto& linha : q.rows())
+        restos.emplace_back(linha[0].asInt(), linha[1].asString().trimmed());
+    q.close();
+    // The balances the cancellation window reads: liquidations take from
+    // the unprocessed part, payments from the processed one.
+    for (const auto& [nemp, ano] : restos) {
+        const SaldosRP s = saldosCancelamento(banco, nemp, ano, &transacao);
+        if (!s.encontrado)
+            continue;
+        if (s.naoProcessado.isNegative())
+            return u"os restos a pagar %1 de %2 ficam com saldo não processado de %3: as liquidações e os "
+                   u"cancelamentos passam do inscrito"_s.arg(nemp)
+                .arg(ano, s.naoProcessado.format());
+        if (s.processado.isNegative())
+            return u"os restos a pagar %1 de %2 ficam com saldo processado de %3: os pagamentos e os cancelamentos "
+                   u"passam do liquidado"_s.arg(nemp)
+                .arg(ano, s.processado.format());
+    }
+    return {};
+}
+
+QString tabelaBancoIntercambio(QStringView arquivo)
+{
+    static const std::map<QString, QString> tabelas = {
+        {u"DECRETO"_s, u"TBDECRETO"_s},
+        {u"ORGAO"_s, u"TBORGAO"_s},
+        {u"PROGRAMA"_s, u"TBPROGRAMA"_s},
+        {u"ACAO"_s, u"TBACAO"_s},
+        {u"LEI"_s, u"TBLEIS"_s},
+        {u"LOADESPESA"_s, u"TBLOADESPESAS"_s},
+        {u"REMANEJAMENTO"_s, u"TBREMANEJAMENTO"_s},
+        {u"LICITACAO"_s, u"TBLICITACAO"_s},
+        {u"FORNECLICITACAO"_s, u"TBLICIFORNEC"_s},
+        {u"ADITIVOLICITACAO"_s, u"TBADITIVOLICI"_s},
+        {u"DIVIDACONSOLIDADA"_s, u"TBDIVIDACONSOLIDADA"_s},
+        {u"OBRAS"_s, u"TBOBRA"_s},
+        {u"BENS"_s, u"TBBENS"_s},
+        {u"FORNECEDOR"_s, u"TBFORNEC"_s},
+        {u"RECIBO"_s, u"TBRECIBO"_s},
+        {u"TIPO_SERVICO"_s, u"TBTPSERVICODESP"_s},
+        {u"EMPENHO"_s, u"TBEMPENHO"_s},
+        {u"ESTORNOEMP"_s, u"TBESTORNOEMP"_s},
+        {u"GRUPOFOLHA"_s, u"TBGRUPOFOLHA"_s},
+        {u"LIQUIDACAO"_s, u"TBLIQUIDACAO"_s},
+        {u"ESTORNOLIQUIDACAO"_s, u"TBESTORNOLIQ"_s},
+        {u"RESTOSAPG"_s, u"TBRESTOSAPG"_s},
+        {u"LIQUIDACAORP"_s, u"TBLIQUIDACAO_RP"_s},
+        {u"CANCELRESTOS"_s, u"TBCANCEL_RESTOS"_s},
+        {u"CONTABIL"_s, u"TBCONTABIL"_s},
+        {u"CONTABILRPPS"_s, u"TBCONTABILRPPS"_s},
+        {u"PCONTAS"_s, u"TBPCONTAS"_s},
+        {u"FONTE_CONTA"_s, u"TBTPPAGO"_s},
+        {u"RECEITA_CONTA"_s, u"TBRECEITACONTA"_s},
+        {u"CAIXA"_s, u"TBCAIXA"_s},
+        {u"CONCILIACAO"_s, u"TBCONCILIACAO"_s},
+    };
+    return tabelas.at(arquivo.toString());
+}
+
+std::map<QString, qint64> linhasTabelasIntercambio(db::Database& banco, db::Transaction& transacao)
+{
+    std::map<QString, qint64> linhas;
+    for (const TabelaIntercambio& t : tabelasIntercambio()) {
+        const QString tabela = tabelaBancoIntercambio(t.nome);
+        linhas[tabela] = banco.value(u"select count(*) from %1"_s.arg(tabela), {}, &transacao).asInteger();
+    }
+    return linhas;
+}
+
+bool conjuntoComConferencia(const QString& pasta, const QString& unidadeGestora, const QString& competencia)
+{
+    const QString caminho =
+        QDir(pasta).filePath(nomeArquivoIntercambio(unidadeGestora, kArquivoConferencia, competencia));
+    return QFileInfo::exists(caminho) || QFileInfo(caminho).isSymLink();
+}
+
+QStringList relatorioSemConferencia(const QString& pasta, const QString& unidadeGestora, const QString& competencia,
+                                    const std::map<QString, qint64>& antes, const std::map<QString, qint64>& depois,
+                                    const QStringList& naoLidos)
+{
+    QStringList linhas;
+    for (const LeitorImportacao& leitor : leitoresImportacao())
+        for (const QString& arquivo : leitor.arquivos) {
+            if (naoLidos.contains(arquivo))
+                continue;
+            // The budget reader reads EMPENHO first for its numbers only.
+            if (leitor.nome == u"ImportarOrcamento" && arquivo == u"EMPENHO")
+                continue;
+            const QString nome = nomeArquivoIntercambio(unidadeGestora, arquivo, competencia);
+            const QString caminho = QDir(pasta).filePath(nome);
+            if (!QFileInfo::exists(caminho))
+                continue;
+            qint64 lidas = 0;
+            try {
+                lidas = static_cast<qint64>(linhasNumeradas(bytesArquivoImportacao(caminho)).size());
+            } catch (const std::runtime_error&) {
+                continue; // read by the run moments ago
+            }
+            const QString tabela = tabelaBancoIntercambio(arquivo);
+            const auto conta = [&tabela](const std::map<QString, qint64>& m) {
+                const auto it = m.find(tabela);
+                return it == m.end() ? 0 : it->second;
+            };
+            linhas << kLinhaArquivoSemConferencia.arg(nome).arg(std::max<qint64>(conta(antes) - conta(depois), 0))
+                          .arg(lidas);
+        }
+    return linhas;
+}
+
+} // namespace tavrin::intercambio

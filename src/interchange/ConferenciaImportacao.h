@@ -1,0 +1,102 @@
+#pragma once
+// What the import holds every row and every month to, whatever program wrote
+// the files: no text longer than its column, no amount past its column's
+// precision, no negative amount where the windows store none, and, once the
+// last reader has stored its rows, every commitment and every restos a pagar
+// the month moves within the balances the windows keep. And the account a run
+// gives of a set that carries no record of its export, which nothing can
+// check against what was exported.
+#include "core/Currency.h"
+#include "db/Column.h"
+#include "db/Value.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <map>
+#include <optional>
+
+namespace tavrin::db {
+class Database;
+class Transaction;
+} // namespace tavrin::db
+
+namespace tavrin::intercambio {
+
+// An exact numeric column's NUMERIC(precisao, escala); 0 for any other.
+struct LimiteNumerico {
+    int precisao = 0;
+    int escala = 0;
+};
+
+// The exact numeric columns of a table, by column name (upper case).
+std::map<QString, LimiteNumerico> limitesNumericosTabela(db::Database& banco, db::Transaction& transacao,
+                                                         const QString& tabela);
+
+// The largest amount a NUMERIC(p, s) column holds (9.999.999.999.999,99 for
+// NUMERIC(15,2)); nothing when the money type itself is the narrower limit.
+std::optional<Currency> maiorValorColuna(const LimiteNumerico& limite);
+
+// Why a field's value cannot be stored in its column, or an empty text: a
+// text with more characters than the column holds, an amount past the
+// column's precision. The database would refuse the first in its own words
+// and could not store the second; no file rule may skip either.
+QString campoForaDaColuna(const QString& coluna, const QString& texto, const db::Value& valor,
+                          const db::Column& tipo, const LimiteNumerico& limite);
+
+// Why a row of the file carries a negative amount that no window stores,
+// or an empty text: a commitment, its annulment, a liquidation and its
+// reversal, a restos a pagar liquidation or cancellation, and the amounts
+// of a cash row that pays a commitment or a restos a pagar (a reversal of
+// payment is stored positive, marked by its kind of entry).
+QString valorNegativoImportado(QStringView arquivo, const db::Params& linha);
+
+// After the last reader, in the run's transaction: the first commitment
+// the competência ("MMAAAA") moves (its own row, an annulment, a
+// liquidation, a liquidation reversal or a payment of the month) whose
+// liquidations, net of reversals, pass what was committed less what was
+// annulled, or whose payments, net of reversals, pass its liquidations; then
+// the first restos a pagar the month moves whose processed or unprocessed
+// balance went below zero. The balances are those the annulment, the
+// liquidation and the cancellation windows read. Empty when every one fits.
+QString saldoForaDoEmpenho(db::Database& banco, db::Transaction& transacao, const QString& competencia);
+
+// The table of the year database each file of the set fills.
+QString tabelaBancoIntercambio(QStringView arquivo);
+
+// The rows of every table the set fills, by table.
+std::map<QString, qint64> linhasTabelasIntercambio(db::Database& banco, db::Transaction& transacao);
+
+// Whether the folder holds the record of the set's export (kArquivoConferencia).
+bool conjuntoComConferencia(const QString& pasta, const QString& unidadeGestora, const QString& competencia);
+
+// Asked before a set without that record is imported; %1 the record's name.
+inline const QString kPerguntaSemConferencia = QStringLiteral(
+    "A pasta não traz o registro da exportação (%1): não há como conferir os arquivos com o que a exportação "
+    "gravou, e um arquivo esvaziado, cortado ou com linhas trocadas depois dela seria lido como está.\r\n\r\n"
+    "Ao final, a importação mostrará, arquivo por arquivo, as linhas que a exclusão da competência tirou e as "
+    "linhas lidas do arquivo, para que você as confira.\r\n\r\nDeseja importar os arquivos assim mesmo?");
+
+// One file's line of that account: the file, the rows the deletion took
+// from its table, the rows read from it.
+inline const QString kLinhaArquivoSemConferencia =
+    QStringLiteral("%1: %2 linha(s) excluída(s) pela exclusão da competência, %3 linha(s) lida(s) do arquivo");
+
+// The run's last line after such a set; %1 the record's name.
+inline const QString kImportacaoConcluidaSemConferencia = QStringLiteral(
+    "Importação concluída sem conferência: a pasta não traz o registro da exportação (%1). Confira acima, arquivo "
+    "por arquivo, as linhas excluídas e as lidas.");
+
+// The per-file lines of a run over a set without the record: every file
+// the readers read (those in `naoLidos` left out, an absent optional one
+// too), `antes` and `depois` the table rows around the deletion.
+QStringList relatorioSemConferencia(const QString& pasta, const QString& unidadeGestora, const QString& competencia,
+                                    const std::map<QString, qint64>& antes, const std::map<QString, qint64>& depois,
+                                    const QStringList& naoLidos);
+
+// The line under a month whose balances do not fit its commitments.
+inline const QString kErroSaldosImportacao = QStringLiteral(
+    "E R R O - Os valores dos arquivos não cabem nos saldos dos empenhos: nada foi importado nem excluído!");
+
+} // namespace tavrin::intercambio
