@@ -15,6 +15,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "interchange/ArquivosIntercambio.h"
+#include "interchange/ConferenciaImportacao.h"
 #include "interchange/ExportacaoIntercambio.h"
 #include "interchange/LeitoresImportacao.h"
 #include "treasury/LancamentoCaixa.h"
@@ -167,7 +168,9 @@ protected:
         contexto.pastaPrograma = pasta_->path() + u"/"_s;
         const OpcoesImportacao opcoes{pasta.isEmpty() ? pasta_->filePath(comp) : pasta, comp, u"201001"_s};
         test::ScriptedInteraction interacao;
-        interacao.yes();
+        // Start the run; and, for a set without the record of its export,
+        // import it all the same.
+        interacao.yes().yes();
         ResultadoMes r;
         const auto linha = [&r](const QString& l) { r.log << l; };
         auto leitores = leitoresArquivosImportacao(b, {opcoes, ModoImportacao::Competencia, u"00000000191"_s}, linha);
@@ -366,6 +369,19 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
 {
     db::Database b;
     test::abrirAnoGerado(b, pasta_->filePath(u"ano-sem-dezembro.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+    // A December liquidation whose commitment was not paid in full: a
+    // reversal of 1,00 of it still leaves its payments within what stays
+    // liquidated.
+    db::Query folga(b);
+    folga.setSql(u"select q.EMPENHO, q.PARCELA from TBLIQUIDACAO q where q.MMAA = '122021' and "
+                                 u"(select sum(VALOR) from TBLIQUIDACAO where EMPENHO = q.EMPENHO) - "
+                                 u"coalesce((select sum(VALOR) from TBESTORNOLIQ where EMPENHO = q.EMPENHO), 0) - "
+                                 u"coalesce((select sum(case when TPLANCAMENTO = 1 then VL_EMP else -VL_EMP end) "
+                                 u"from TBCAIXA where NEMP = q.EMPENHO and RD = 2 and OE = 1 and TPLANCAMENTO in (1, 2)"
+                                 u"), 0) >= 1 order by q.CODIGO"_s);
+    folga.open();
+    const auto comFolga = folga.rows();
+    ASSERT_FALSE(comFolga.empty()) << "dezembro sem liquidação a pagar";
     b.atomically([&](db::Transaction& t) { excluirDadosCompetencia(b, t, u"122021"_s); });
     const auto antes = somasIdaVolta(b);
     const QString novembro = b.value(u"select first 1 NEMP from TBEMPENHO where MMAA = '112021'"_s).asString();
@@ -386,16 +402,18 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
         std::function<void()> conferir = {}; // after a completed run
         QString fim = {};                    // the run's last line when rows were left out
     };
-    // A reversal of December's first liquidation as the sending database
-    // numbered it (liquidation 57): it must end linked to the code that
-    // liquidation takes here, after the highest code of the year.
-    const QStringList liquidacao = lerLinhaIntercambio(
-        tabelaIntercambio(u"LIQUIDACAO"),
-        textoWindows1252(test::bytesArquivoIntercambioTeste(
-                             QDir(pasta_->filePath(u"122021"_s))
-                                 .filePath(nomeArquivoIntercambio(u"201001"_s, u"LIQUIDACAO", u"122021"_s)))
-                             .split('\r')
-                             .front()));
+    // A reversal of that liquidation as the sending database numbered it
+    // (liquidation 57): it must end linked to the code that liquidation
+    // takes here, after the highest code of the year.
+    QStringList liquidacao;
+    for (const QStringList& campos : test::camposArquivoIntercambioTeste(
+             QDir(pasta_->filePath(u"122021"_s))
+                 .filePath(nomeArquivoIntercambio(u"201001"_s, u"LIQUIDACAO", u"122021"_s)),
+             tabelaIntercambio(u"LIQUIDACAO")))
+        if (liquidacao.isEmpty() && campos[1].toLongLong() == comFolga.front()[0].asInteger() &&
+            campos[2].toInt() == comFolga.front()[1].asInt())
+            liquidacao = campos;
+    ASSERT_FALSE(liquidacao.isEmpty());
     const QString estorno = u"0000001|%1|%2|0000057|%3|31/12/2021|1,00|122021|estorno|00000000191|31/12/2021|"_s.arg(
         liquidacao[1], liquidacao[9], liquidacao[2]);
     const qint64 maiorLiquidacao = b.value(u"select max(CODIGO) from TBLIQUIDACAO"_s).asInteger();
@@ -429,10 +447,12 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
          [](const QByteArray& x) { return alterarCampoIdaVolta(x, u"FORNECEDOR"_s, "CPFCNPJ", {}); }, 2,
          u"Arquivo 201001FORNECEDOR122021.txt, linha 1: campo CPFCNPJ vazio; ele é chave do registro"_s},
         {"no payroll groups", u"GRUPOFOLHA"_s, nullptr, -1, kGrupoFolhaNaoEncontrado},
-        {"the same work twice",
+        {"two works with the same number",
          u"OBRAS"_s,
          [&](const QByteArray&) {
-             return bytesWindows1252(obra.arg(u"01/12/2021"_s) + u"\r\n"_s + obra.arg(u"01/12/2021"_s) + u"\r\n"_s);
+             return bytesWindows1252(obra.arg(u"01/12/2021"_s) + u"\r\n"_s +
+                                     QString(obra).replace(u"|Obra|"_s, u"|Outra obra|"_s).arg(u"01/12/2021"_s) +
+                                     u"\r\n"_s);
          },
          -1,
          u"OBRA Nº OB-IDA já cadastrada no sistema."_s,
@@ -461,12 +481,13 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
             EXPECT_EQ(r.log.mid(r.log.size() - 2), (QStringList{leitores[c.leitor].erro, QString()}));
             EXPECT_EQ(somasIdaVolta(b), antes);
         } else {
-            EXPECT_EQ(r.resultado,
-                      c.fim.isEmpty() ? ResultadoImportacao::Concluida : ResultadoImportacao::ConcluidaComLinhasDeFora)
-                << r.log.join(u'\n').toStdString();
-            EXPECT_EQ(r.log.last(), c.fim.isEmpty() ? kImportacaoConcluida : c.fim);
+            // A set without the record ends with its account, not the plain line.
+            const QString fim = kImportacaoConcluidaSemConferencia.arg(u"201001CONFERENCIA122021.txt"_s);
+            EXPECT_EQ(r.resultado, ResultadoImportacao::ConcluidaSemConferencia) << r.log.join(u'\n').toStdString();
+            EXPECT_EQ(r.log.last(), fim);
+            EXPECT_EQ(r.mensagens.last(), fim);
             if (!c.fim.isEmpty())
-                EXPECT_EQ(r.mensagens.last(), c.fim);
+                EXPECT_TRUE(r.log.contains(c.fim)) << r.log.join(u'\n').toStdString();
             if (c.conferir)
                 c.conferir();
         }
@@ -1065,8 +1086,9 @@ TEST_F(IdaVoltaIntercambio, AFolderWhoseExportWasCutIsRefusedUntilItIsExportedAg
 }
 
 // One receipt line whose VALOR is each case, imported with December: the
-// amount stored as written (a comma, "-" first, at most two decimals), or
-// the run refused naming the file, the line and why.
+// amount stored as written (a comma, "-" first, at most two decimals, up to
+// what its NUMERIC(15,2) column holds), or the run refused naming the file,
+// the line and why.
 TEST_F(IdaVoltaIntercambio, AmountsAreStoredExactlyAsWrittenOrRefusedWithTheirLine)
 {
     db::Database b;
@@ -1086,7 +1108,11 @@ TEST_F(IdaVoltaIntercambio, AmountsAreStoredExactlyAsWrittenOrRefusedWithTheirLi
         {"12,50", 1250},
         {"12,5", 1250},
         {"1.000,00", {}, formato},
-        {"922337203685477,58", 92233720368547758},
+        {"9999999999999,99", 999999999999999},
+        {"-9999999999999,99", -999999999999999},
+        {"10000000000000,00", {}, u"passa do maior valor que a coluna guarda (9.999.999.999.999,99)"_s},
+        {"922337203685477,58", {}, u"passa do maior valor que a coluna guarda (9.999.999.999.999,99)"_s},
+        {"922337203685477,59", {}, u"passa do maior valor aceito (922337203685477,58)"_s},
         {"100,005", {}, u"tem mais de duas casas decimais"_s},
         {"1e3", {}, formato},
         {" 5,00", {}, formato},
@@ -1098,12 +1124,12 @@ TEST_F(IdaVoltaIntercambio, AmountsAreStoredExactlyAsWrittenOrRefusedWithTheirLi
                                                         "|0,00|0,00|0,00|0,00|0,00|\r\n");
         const auto r = importarMesIdaVolta(b, u"122021"_s, pasta);
         if (c.centavos) {
-            ASSERT_EQ(r.resultado, ResultadoImportacao::Concluida) << r.log.join(u'\n').toStdString();
+            ASSERT_EQ(r.resultado, ResultadoImportacao::ConcluidaSemConferencia) << r.log.join(u'\n').toStdString();
             const db::Value v = b.value(u"select VALOR from TBRECIBO where CPFCNPJ = '12345678000195'"_s);
             EXPECT_EQ(v.asCurrency().raw(), Currency::fromCents(*c.centavos).raw());
             continue;
         }
-        EXPECT_NE(r.resultado, ResultadoImportacao::Concluida);
+        EXPECT_EQ(r.resultado, ResultadoImportacao::LeitorFalhou);
         EXPECT_TRUE(r.log.contains(u"Arquivo %1, linha 1: campo VALOR: valor \"%2\" %3"_s.arg(
             QFileInfo(recibo).fileName(), QLatin1StringView(c.texto), c.motivo)))
             << r.log.join(u'\n').toStdString();

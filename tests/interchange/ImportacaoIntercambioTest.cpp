@@ -9,6 +9,7 @@
 #include "db/Query.h"
 #include "shell/Backup.h"
 #include "interchange/ArquivosIntercambio.h"
+#include "interchange/ConferenciaImportacao.h"
 
 #include <QDir>
 #include <QFile>
@@ -255,14 +256,15 @@ TEST(ImportacaoIntercambio, RunCommitsOnlyWhenTheLastReaderSucceeds)
          ResultadoBackup::Realizado,
          true,
          false,
-         ResultadoImportacao::Concluida,
-         {QString(), kImportacaoConcluida}},
+         ResultadoImportacao::ConcluidaSemConferencia,
+         {kImportacaoConcluidaSemConferencia.arg(u"201001CONFERENCIA%1.txt"_s.arg(comp))}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         test::gravarArquivoIntercambioTeste(caixa, c.estragarCaixa ? caixaOriginal + "\r\n" : caixaOriginal);
         test::ScriptedInteraction interacao;
         interacao.yes(); // start the run
+        interacao.yes(); // the kept set carries no record of its export: import it all the same
         if (c.backup == ResultadoBackup::Falha)
             interacao.no(); // go on without the backup? No
         QStringList log;
@@ -286,13 +288,14 @@ TEST(ImportacaoIntercambio, RunCommitsOnlyWhenTheLastReaderSucceeds)
         EXPECT_TRUE(arquivoBackup.contains(u"VUSK01-2021-IMPORT_Gerado_no_Dia_"_s)) << arquivoBackup.toStdString();
         ASSERT_GE(log.size(), c.fimDoLog.size());
         EXPECT_EQ(log.mid(log.size() - c.fimDoLog.size()), c.fimDoLog);
-        if (r != ResultadoImportacao::Concluida) {
+        if (r != ResultadoImportacao::ConcluidaSemConferencia) {
             EXPECT_EQ(contagensExclusaoCompetencia(banco, comp), antes);
         } else {
             EXPECT_EQ(banco.value(u"select count(*) from TBRECIBO"_s).asInteger(), 12);
             EXPECT_EQ(banco.value(u"select count(*) from TBEMPENHO where MMAA = :c"_s, {{u"c"_s, comp}}).asInteger(),
                       0);
-            EXPECT_EQ(interacao.messages().last(), u"Importação Concluída. Confira os dados importados."_s);
+            EXPECT_EQ(interacao.messages().last(), c.fimDoLog.last());
+            EXPECT_FALSE(interacao.messages().contains(u"Importação Concluída. Confira os dados importados."_s));
         }
     }
 }
