@@ -157,9 +157,11 @@ protected:
         ResultadoImportacao resultado;
         QStringList log;
         QStringList mensagens;
+        QStringList perguntas;
     };
     static ResultadoMes importarMesIdaVolta(db::Database& b, const QString& comp, const QString& pasta = {},
-                                            const std::function<void(std::vector<LeitorArquivos>&)>& envolver = {})
+                                            const std::function<void(std::vector<LeitorArquivos>&)>& envolver = {},
+                                            bool semConferencia = true)
     {
         ctx().CompetenciaAtual = comp;
         ContextoRotinas contexto;
@@ -170,7 +172,11 @@ protected:
         test::ScriptedInteraction interacao;
         // Start the run; and, for a set without the record of its export,
         // import it all the same.
-        interacao.yes().yes();
+        interacao.yes();
+        if (semConferencia)
+            interacao.yes();
+        else
+            interacao.no();
         ResultadoMes r;
         const auto linha = [&r](const QString& l) { r.log << l; };
         auto leitores = leitoresArquivosImportacao(b, {opcoes, ModoImportacao::Competencia, u"00000000191"_s}, linha);
@@ -179,6 +185,7 @@ protected:
         r.resultado = importarCompetencia(b, contexto, opcoes, {[&r] { r.log.clear(); }, linha}, leitores,
                                           [](const QString&) { return ResultadoBackup::Realizado; });
         r.mensagens = interacao.messages();
+        r.perguntas = interacao.questions();
         return r;
     }
 
@@ -1134,6 +1141,254 @@ TEST_F(IdaVoltaIntercambio, AmountsAreStoredExactlyAsWrittenOrRefusedWithTheirLi
             QFileInfo(recibo).fileName(), QLatin1StringView(c.texto), c.motivo)))
             << r.log.join(u'\n').toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The fields of the first line of a file of `pasta` for which `escolher`
+// answers true changed by `mudar`; false when no line was chosen.
+bool mudarLinhaIdaVolta(const QString& pasta, const QString& tabela,
+                        const std::function<bool(const QStringList&)>& escolher,
+                        const std::function<void(QStringList&)>& mudar)
+{
+    const QString caminho = QDir(pasta).filePath(nomeArquivoIntercambio(u"201001"_s, tabela, u"122021"_s));
+    const TabelaIntercambio& t = tabelaIntercambio(tabela);
+    auto linhas = test::camposArquivoIntercambioTeste(caminho, t);
+    for (QStringList& campos : linhas)
+        if (escolher(campos)) {
+            mudar(campos);
+            test::gravarCamposIntercambioTeste(caminho, linhas);
+            return true;
+        }
+    return false;
+}
+
+QString campoIdaVolta(const QStringList& campos, const QString& tabela, const char* campo)
+{
+    return campos[test::campoIntercambioTeste(tabelaIntercambio(tabela), campo)];
+}
+
+// December over the whole generated year from a set without the record of
+// its export. Answered no, the question changes nothing. Each amount no
+// window stores, a line repeated, a text past its column: the run is refused
+// naming what and where, and no table changes. Answered yes on the set as
+// exported, the run ends with each file's deleted and read rows, not with the
+// plain success. Then a month with no rows at all, as exported, imports.
+TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStoresAreRefused)
+{
+    db::Database b;
+    test::abrirAnoGerado(b, pasta_->filePath(u"ano-sem-registro.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+    const auto antes = resumoTabelasIdaVolta(b);
+    const QString comp = u"122021"_s;
+    const QString pasta = pasta_->filePath(u"dezembro-sem-registro"_s);
+    const auto nome = [&](const QString& tabela) { return nomeArquivoIntercambio(u"201001"_s, tabela, comp); };
+    const QString registro = nome(kArquivoConferencia);
+
+    // Answered no: nothing is asked for, backed up, deleted or read.
+    copiarMesIdaVolta(pasta, comp);
+    auto r = importarMesIdaVolta(b, comp, pasta, {}, false);
+    EXPECT_EQ(r.resultado, ResultadoImportacao::Cancelada);
+    ASSERT_EQ(r.perguntas.size(), 2);
+    EXPECT_EQ(r.perguntas[1], kPerguntaSemConferencia.arg(registro));
+    EXPECT_TRUE(r.log.isEmpty()) << r.log.join(u'\n').toStdString();
+    EXPECT_TRUE(resumoTabelasIdaVolta(b) == antes);
+
+    // December's rows, read here: a commitment of December with one
+    // liquidation and no annulment nor liquidation reversal, and a payment
+    // of a commitment.
+    const auto primeira = [&b](const QString& sql) {
+        db::Query q(b);
+        q.setSql(sql);
+        q.open();
+        return q.eof() ? std::vector<db::Value>() : q.rows().front();
+    };
+    const auto empenho = primeira(
+        u"select e.NEMP from TBEMPENHO e where e.MMAA = '122021' and "
+        u"(select count(*) from TBLIQUIDACAO where EMPENHO = e.NEMP) = 1 and "
+        u"not exists (select 1 from TBESTORNOEMP where EMPENHO = e.NEMP) and "
+        u"not exists (select 1 from TBESTORNOLIQ where EMPENHO = e.NEMP) order by e.NEMP"_s);
+    const auto pagamento = primeira(u"select c.NEMP, c.CODIGO, c.VL_EMP, "
+                                    u"(select sum(case when TPLANCAMENTO = 1 then VL_EMP else -VL_EMP end) from TBCAIXA "
+                                    u" where NEMP = c.NEMP and RD = 2 and OE = 1 and TPLANCAMENTO in (1, 2)), "
+                                    u"(select sum(VALOR) from TBLIQUIDACAO where EMPENHO = c.NEMP) - "
+                                    u"coalesce((select sum(VALOR) from TBESTORNOLIQ where EMPENHO = c.NEMP), 0) "
+                                    u"from TBCAIXA c where c.MMAA = '122021' and c.RD = 2 and c.OE = 1 and "
+                                    u"c.TPLANCAMENTO = 1 and c.NEMP is not null order by c.CODIGO, c.ID"_s);
+    ASSERT_FALSE(empenho.empty()) << "dezembro sem empenho de uma liquidação";
+    ASSERT_FALSE(pagamento.empty()) << "dezembro sem pagamento de empenho";
+    const qint64 nemp = empenho[0].asInteger();
+    const qint64 nempPago = pagamento[0].asInteger();
+    const auto doEmpenho = [](qint64 n, const char* campo, const QString& tabela) {
+        return [=](const QStringList& c) { return campoIdaVolta(c, tabela, campo).toLongLong() == n; };
+    };
+    const auto doPagamento = [&](const QStringList& c) {
+        return campoIdaVolta(c, u"CAIXA"_s, "CODIGO").toLongLong() == pagamento[1].asInteger() &&
+               campoIdaVolta(c, u"CAIXA"_s, "NEMP").toLongLong() == nempPago &&
+               campoIdaVolta(c, u"CAIXA"_s, "RD") == u"2" && campoIdaVolta(c, u"CAIXA"_s, "OE") == u"1";
+    };
+    const auto primeiraLinha = [](const QStringList&) { return true; };
+    const auto campo = [](const QString& tabela, const char* nomeCampo, const QString& valor) {
+        return [=](QStringList& c) { c[test::campoIntercambioTeste(tabelaIntercambio(tabela), nomeCampo)] = valor; };
+    };
+    // A line repeated at the end of its file.
+    const auto repetirPrimeira = [&](const QString& tabela) {
+        const QString caminho = QDir(pasta).filePath(nome(tabela));
+        const QByteArray bytes = test::bytesArquivoIntercambioTeste(caminho);
+        test::gravarArquivoIntercambioTeste(caminho, bytes + bytes.left(bytes.indexOf('\n') + 1));
+        return u"Arquivo %1, linha %2: a linha repete a linha 1 do arquivo"_s.arg(nome(tabela))
+            .arg(bytes.count('\n') + 1);
+    };
+    const QString longo(121, u'x');
+
+    struct Caso {
+        const char* nome;
+        std::function<QString()> estragar; // answers the line the log must show
+        ResultadoImportacao esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"negative commitment",
+         [&] {
+             EXPECT_TRUE(mudarLinhaIdaVolta(pasta, u"EMPENHO"_s, primeiraLinha, campo(u"EMPENHO"_s, "VALOR", u"-1945,72"_s)));
+             return u"Arquivo %1, linha 1: campo VALOR: valor -1.945,72 negativo, e nenhuma janela grava empenho "
+                    u"negativo"_s.arg(nome(u"EMPENHO"_s));
+         },
+         ResultadoImportacao::LeitorFalhou},
+        {"negative liquidation",
+         [&] {
+             EXPECT_TRUE(mudarLinhaIdaVolta(pasta, u"LIQUIDACAO"_s, primeiraLinha,
+                                            campo(u"LIQUIDACAO"_s, "VALOR", u"-10,00"_s)));
+             return u"Arquivo %1, linha 1: campo VALOR: valor -10,00 negativo, e nenhuma janela grava liquidação "
+                    u"negativo"_s.arg(nome(u"LIQUIDACAO"_s));
+         },
+         ResultadoImportacao::LeitorFalhou},
+        {"negative payment",
+         [&] {
+             EXPECT_TRUE(mudarLinhaIdaVolta(pasta, u"CAIXA"_s, doPagamento, campo(u"CAIXA"_s, "VL_EMP", u"-10,00"_s)));
+             return u"campo VL_EMP: valor -10,00 negativo, e nenhuma janela grava pagamento negativo"_s;
+         },
+         ResultadoImportacao::LeitorFalhou},
+        {"a liquidation of 999.999,00 on a commitment of 1.945,72",
+         [&] {
+             EXPECT_TRUE(mudarLinhaIdaVolta(pasta, u"EMPENHO"_s, doEmpenho(nemp, "NEMP", u"EMPENHO"_s),
+                                            campo(u"EMPENHO"_s, "VALOR", u"1945,72"_s)));
+             EXPECT_TRUE(mudarLinhaIdaVolta(pasta, u"LIQUIDACAO"_s, doEmpenho(nemp, "EMPENHO", u"LIQUIDACAO"_s),
+                                            campo(u"LIQUIDACAO"_s, "VALOR", u"999999,00"_s)));
+             return u"o empenho %1 fica com 999.999,00 liquidado (descontados os estornos), mais que os 1.945,72 "
+                    u"empenhados menos anulados"_s.arg(nemp);
+         },
+         ResultadoImportacao::SaldosRecusados},
+        {"a payment of 9.999.999,00 above its liquidations",
+         [&] {
+             EXPECT_TRUE(
+                 mudarLinhaIdaVolta(pasta, u"CAIXA"_s, doPagamento, campo(u"CAIXA"_s, "VL_EMP", u"9999999,00"_s)));
+             const Currency pago = pagamento[3].asCurrency() - pagamento[2].asCurrency() + Currency::fromUnits(9999999);
+             return u"o empenho %1 fica com %2 pago (descontados os estornos), mais que os %3 liquidados"_s.arg(nempPago)
+                 .arg(pago.format(), pagamento[4].asCurrency().format());
+         },
+         ResultadoImportacao::SaldosRecusados},
+        {"a commitment of 922.337.203.685.477,58",
+         [&] {
+             EXPECT_TRUE(mudarLinhaIdaVolta(pasta, u"EMPENHO"_s, primeiraLinha,
+                                            campo(u"EMPENHO"_s, "VALOR", u"922337203685477,58"_s)));
+             return u"Arquivo %1, linha 1: campo VALOR: valor \"922337203685477,58\" passa do maior valor que a "
+                    u"coluna guarda (9.999.999.999.999,99)"_s.arg(nome(u"EMPENHO"_s));
+         },
+         ResultadoImportacao::LeitorFalhou},
+        {"a CAIXA line twice", [&] { return repetirPrimeira(u"CAIXA"_s); }, ResultadoImportacao::ArquivosRecusados},
+        {"a LIQUIDACAO line twice", [&] { return repetirPrimeira(u"LIQUIDACAO"_s); },
+         ResultadoImportacao::ArquivosRecusados},
+        {"a LICITACAO description past its column",
+         [&] {
+             // December's first procurement, or one of another month brought into it.
+             if (!mudarLinhaIdaVolta(pasta, u"LICITACAO"_s, primeiraLinha,
+                                     campo(u"LICITACAO"_s, "DESCRICAO", longo))) {
+                 std::vector<QStringList> linhas;
+                 for (int mes = 1; mes <= 11 && linhas.empty(); ++mes)
+                     linhas = test::camposArquivoIntercambioTeste(
+                         QDir(pasta_->filePath(competenciaIdaVolta(mes)))
+                             .filePath(nomeArquivoIntercambio(u"201001"_s, u"LICITACAO", competenciaIdaVolta(mes))),
+                         tabelaIntercambio(u"LICITACAO"));
+                 EXPECT_FALSE(linhas.empty()) << "nenhuma licitação no ano";
+                 if (linhas.empty())
+                     return QString();
+                 linhas.resize(1);
+                 campo(u"LICITACAO"_s, "NUMERO", u"999/2021"_s)(linhas[0]);
+                 campo(u"LICITACAO"_s, "MMAA", comp)(linhas[0]);
+                 campo(u"LICITACAO"_s, "DESCRICAO", longo)(linhas[0]);
+                 test::gravarCamposIntercambioTeste(QDir(pasta).filePath(nome(u"LICITACAO"_s)), linhas);
+             }
+             return u"Arquivo %1, linha 1: campo DESCRICAO com 121 caracteres: texto longo demais para a coluna, "
+                    u"que guarda até 120"_s.arg(nome(u"LICITACAO"_s));
+         },
+         ResultadoImportacao::LeitorFalhou},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        copiarMesIdaVolta(pasta, comp);
+        const QString linha = c.estragar();
+        r = importarMesIdaVolta(b, comp, pasta);
+        EXPECT_EQ(r.resultado, c.esperado) << r.log.join(u'\n').toStdString();
+        const bool achada =
+            std::any_of(r.log.begin(), r.log.end(), [&](const QString& l) { return l.endsWith(linha); });
+        EXPECT_TRUE(achada) << linha.toStdString() << "\n" << r.log.join(u'\n').toStdString();
+        if (c.esperado == ResultadoImportacao::SaldosRecusados)
+            EXPECT_EQ(r.log.mid(r.log.size() - 2), (QStringList{kErroSaldosImportacao, QString()}));
+        EXPECT_FALSE(r.mensagens.contains(u"Importação Concluída. Confira os dados importados."_s));
+        EXPECT_TRUE(resumoTabelasIdaVolta(b) == antes);
+    }
+
+    // Answered yes on the set as exported: each file's rows, those the
+    // deletion took (counted here before the run) and those read.
+    copiarMesIdaVolta(pasta, comp);
+    std::map<QString, QString> esperadas;
+    for (const auto& [arquivo, tabela] :
+         std::vector<std::pair<QString, QString>>{{u"EMPENHO"_s, u"TBEMPENHO"_s},
+                                                  {u"LIQUIDACAO"_s, u"TBLIQUIDACAO"_s},
+                                                  {u"CAIXA"_s, u"TBCAIXA"_s},
+                                                  {u"CONCILIACAO"_s, u"TBCONCILIACAO"_s}}) {
+        const qint64 excluidas =
+            b.value(u"select count(*) from %1 where MMAA = '122021'"_s.arg(tabela)).asInteger();
+        const qint64 lidas = test::bytesArquivoIntercambioTeste(QDir(pasta).filePath(nome(arquivo))).count('\n');
+        esperadas[arquivo] = u"%1: %2 linha(s) excluída(s) pela exclusão da competência, %3 linha(s) lida(s) do "
+                             u"arquivo"_s.arg(nome(arquivo))
+                                 .arg(excluidas)
+                                 .arg(lidas);
+    }
+    r = importarMesIdaVolta(b, comp, pasta);
+    const QString fim = kImportacaoConcluidaSemConferencia.arg(registro);
+    ASSERT_EQ(r.resultado, ResultadoImportacao::ConcluidaSemConferencia) << r.log.join(u'\n').toStdString();
+    for (const auto& [arquivo, linha] : esperadas)
+        EXPECT_TRUE(r.log.contains(linha)) << linha.toStdString() << "\n" << r.log.join(u'\n').toStdString();
+    EXPECT_EQ(r.log.last(), fim);
+    EXPECT_FALSE(r.log.contains(kImportacaoConcluida));
+    EXPECT_EQ(r.mensagens.last(), fim);
+    EXPECT_FALSE(r.mensagens.contains(u"Importação Concluída. Confira os dados importados."_s));
+
+    // A month with no rows at all: December exported after its deletion,
+    // each of its movement files without a line, imports.
+    b.atomically([&](db::Transaction& t) { excluirDadosCompetencia(b, t, comp); });
+    const QString vazio = pasta_->filePath(u"dezembro-vazio"_s);
+    QDir(vazio).removeRecursively();
+    QDir().mkpath(vazio);
+    {
+        test::ScriptedInteraction interacao;
+        SaidaExportacao saida;
+        saida.linha = [](const QString&) {};
+        exportarCompetencia(b, {vazio, comp, u"201001"_s, false}, saida);
+    }
+    for (const QString& t : {u"EMPENHO"_s, u"LIQUIDACAO"_s, u"CAIXA"_s, u"CONCILIACAO"_s})
+        ASSERT_EQ(QFileInfo(QDir(vazio).filePath(nome(t))).size(), 0) << t.toStdString();
+    r = importarMesIdaVolta(b, comp, vazio);
+    EXPECT_EQ(r.resultado, ResultadoImportacao::Concluida) << r.log.join(u'\n').toStdString();
+    EXPECT_EQ(r.log.last(), kImportacaoConcluida);
+    ASSERT_TRUE(QFile::remove(QDir(vazio).filePath(registro)));
+    r = importarMesIdaVolta(b, comp, vazio);
+    EXPECT_EQ(r.resultado, ResultadoImportacao::ConcluidaSemConferencia) << r.log.join(u'\n').toStdString();
+    EXPECT_TRUE(r.log.contains(u"%1: 0 linha(s) excluída(s) pela exclusão da competência, 0 linha(s) lida(s) do "
+                               u"arquivo"_s.arg(nome(u"CAIXA"_s))))
+        << r.log.join(u'\n').toStdString();
 }
 
 } // namespace
