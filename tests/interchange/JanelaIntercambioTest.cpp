@@ -10,6 +10,7 @@
 #include "core/Contexto.h"
 #include "db/Database.h"
 #include "execution/forms/TTelaExecucao.h"
+#include "interchange/ConferenciaImportacao.h"
 #include "interchange/ExportacaoIntercambio.h"
 #include "interchange/ImportacaoIntercambio.h"
 #include "interchange/forms/RegistroJanelasIntercambio.h"
@@ -234,6 +235,41 @@ TEST_F(JanelaIntercambio, Exercise2018RefusesASetWhoseFileWasEmptiedAfterTheExpo
     EXPECT_FALSE(ui.messages().contains(u"Importação Concluída. Confira os dados importados."_s));
     EXPECT_EQ(BancoAno().value(u"select count(*) from TBEMPENHO"_s).asInteger(), empenhos);
     EXPECT_EQ(empenhosDoMes(u"122018"_s), de2018);
+}
+
+// A set made so without the record of its export (as another program or
+// an older version writes one): the window's import asks whether to import
+// files nothing can check; answered no, nothing is backed up, deleted or read.
+TEST_F(JanelaIntercambio, Exercise2018AsksBeforeASetWithoutTheRecordOfItsExport)
+{
+    QTemporaryDir arquivos;
+    QTemporaryDir programa;
+    dezembroComo2018(arquivos.path(), u"112021"_s);
+    const QString registro = intercambio::nomeArquivoIntercambio(u"201001"_s, intercambio::kArquivoConferencia,
+                                                                 u"122018"_s);
+    ASSERT_TRUE(QFile::remove(QDir(arquivos.path()).filePath(registro)));
+    const qint64 empenhos = BancoAno().value(u"select count(*) from TBEMPENHO"_s).asInteger();
+
+    competencia2018(arquivos.path(), programa.path());
+    ScriptedInteraction ui;
+    ui.yes(); // start the import
+    ui.no();  // files that cannot be checked: do not import them
+    bool backup = false;
+    quandoAbrir(u"TFrmImportarExportar"_s, [&](QWidget* w) {
+        static_cast<TFrmImportarExportar*>(w)->definirBackup([&](const QString&) {
+            backup = true;
+            return ResultadoBackup::Realizado;
+        });
+        w->findChild<GrupoRadio*>(u"RadioGroup1"_s)->botao(0)->click();
+        w->findChild<QPushButton*>(u"BitBtn3"_s)->click();
+        EXPECT_TRUE(w->findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText().isEmpty());
+        w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
+    });
+    abrirJanelaExecucao(u"TFrmImportarExportar"_s, nullptr);
+    ASSERT_EQ(ui.questions().size(), 2);
+    EXPECT_EQ(ui.questions().last(), intercambio::kPerguntaSemConferencia.arg(registro));
+    EXPECT_FALSE(backup);
+    EXPECT_EQ(BancoAno().value(u"select count(*) from TBEMPENHO"_s).asInteger(), empenhos);
 }
 
 } // namespace
