@@ -193,6 +193,12 @@ QString saldoForaDoEmpenho(db::Database& banco, db::Transaction& transacao, cons
     return {};
 }
 
+bool linhasRepetidasPeloEscritor(QStringView arquivo)
+{
+    return arquivo == u"LEI" || arquivo == u"ORGAO" || arquivo == u"PROGRAMA" || arquivo == u"ACAO" ||
+           arquivo == u"LOADESPESA";
+}
+
 QString tabelaBancoIntercambio(QStringView arquivo)
 {
     static const std::map<QString, QString> tabelas = {

@@ -62,6 +62,13 @@ QString valorNegativoImportado(QStringView arquivo, const db::Params& linha);
 // liquidation and the cancellation windows read. Empty when every one fits.
 QString saldoForaDoEmpenho(db::Database& banco, db::Transaction& transacao, const QString& competencia);
 
+// The files whose writer may write one row more than once: the law, the
+// organ, the programme, the action and the appropriation of each special
+// or extraordinary credit decree are written once per decree, and the
+// reader keeps the first. In every other file a line met again is a copy
+// gone wrong, and the set is refused.
+bool linhasRepetidasPeloEscritor(QStringView arquivo);
+
 // The table of the year database each file of the set fills.
 QString tabelaBancoIntercambio(QStringView arquivo);
 

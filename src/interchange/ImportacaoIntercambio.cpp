@@ -164,8 +164,9 @@ QString conferirConteudoImportacao(const QString& tabela, const QByteArray& byte
     const int campos = static_cast<int>(t.campos.size());
     qsizetype inicio = 0;
     int numero = 0;
-    // No writer writes a row twice: a line met again is a copy gone wrong
-    // (TBCAIXA has no key that would refuse it).
+    // A line met again is a copy gone wrong (TBCAIXA has no key that would
+    // refuse it), but in the files whose writer repeats rows.
+    const bool repetidas = linhasRepetidasPeloEscritor(tabela);
     QHash<QByteArray, int> vistas;
     while (inicio < bytes.size()) {
         ++numero;
@@ -191,9 +192,10 @@ QString conferirConteudoImportacao(const QString& tabela, const QByteArray& byte
         const int lidos = LeitorLinhaIntercambio::contarCampos(textoWindows1252(corpo));
         if (lidos != campos)
             return falha(QStringLiteral("%1 campos, o registro tem %2").arg(lidos).arg(campos));
-        if (const auto repetida = vistas.constFind(corpo); repetida != vistas.constEnd())
+        if (const auto repetida = vistas.constFind(corpo); !repetidas && repetida != vistas.constEnd())
             return falha(QStringLiteral("a linha repete a linha %1 do arquivo").arg(*repetida));
-        vistas.insert(corpo, numero);
+        if (!repetidas)
+            vistas.insert(corpo, numero);
         inicio = proximo;
     }
     return {};
