@@ -1296,6 +1296,22 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
                     u"coluna guarda (9.999.999.999.999,99)"_s.arg(nome(u"EMPENHO"_s));
          },
          ResultadoImportacao::LeitorFalhou},
+        {"a restos a pagar liquidation of 9.999.999,00",
+         [&] {
+             // A restos a pagar of the year liquidated in December.
+             const auto rp = primeira(u"select NEMP, ANO from TBRESTOSAPG order by ANO, NEMP"_s);
+             EXPECT_FALSE(rp.empty()) << "nenhum resto a pagar no ano";
+             if (rp.empty())
+                 return QString();
+             const QString linha = u"0000001|99|%1|%2|15/12/2021|9999999,00||||122021|00000000191|15/12/2021||||"_s.arg(
+                 QString::number(rp[0].asInteger()).rightJustified(7, u'0'), rp[1].asString().trimmed());
+             const QString caminho = QDir(pasta).filePath(nome(u"LIQUIDACAORP"_s));
+             test::gravarArquivoIntercambioTeste(
+                 caminho, test::bytesArquivoIntercambioTeste(caminho) + bytesWindows1252(linha + u"\r\n"_s));
+             return u"os restos a pagar %1 de %2 ficam com saldo não processado de -"_s.arg(rp[0].asInteger())
+                 .arg(rp[1].asString().trimmed());
+         },
+         ResultadoImportacao::SaldosRecusados},
         {"a CAIXA line twice", [&] { return repetirPrimeira(u"CAIXA"_s); }, ResultadoImportacao::ArquivosRecusados},
         {"a LIQUIDACAO line twice", [&] { return repetirPrimeira(u"LIQUIDACAO"_s); },
          ResultadoImportacao::ArquivosRecusados},
@@ -1330,8 +1346,10 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
         const QString linha = c.estragar();
         r = importarMesIdaVolta(b, comp, pasta);
         EXPECT_EQ(r.resultado, c.esperado) << r.log.join(u'\n').toStdString();
-        const bool achada =
-            std::any_of(r.log.begin(), r.log.end(), [&](const QString& l) { return l.endsWith(linha); });
+        // The line itself, or (a balance) its first words.
+        const bool achada = std::any_of(r.log.begin(), r.log.end(), [&](const QString& l) {
+            return l.endsWith(linha) || (c.esperado == ResultadoImportacao::SaldosRecusados && l.startsWith(linha));
+        });
         EXPECT_TRUE(achada) << linha.toStdString() << "\n" << r.log.join(u'\n').toStdString();
         if (c.esperado == ResultadoImportacao::SaldosRecusados)
             EXPECT_EQ(r.log.mid(r.log.size() - 2), (QStringList{kErroSaldosImportacao, QString()}));
