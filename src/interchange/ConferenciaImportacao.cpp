@@ -50,8 +50,8 @@ std::optional<Currency> maiorValorColuna(const LimiteNumerico& limite)
     return Currency::fromRaw(teto - unidade);
 }
 
-QString campoForaDaColuna(const QString& coluna, const QString& texto, const db::Value& valor,
-                          const db::Column& tipo, const LimiteNumerico& limite)
+QString campoForaDaColuna(const QString& coluna, const QString& texto, const db::Value& valor, const db::Column& tipo,
+                          const LimiteNumerico& limite)
 {
     const bool textual = tipo.type == db::FieldType::String || tipo.type == db::FieldType::FixedChar;
     if (textual && tipo.length > 0 && texto.size() > tipo.length)
@@ -62,7 +62,7 @@ QString campoForaDaColuna(const QString& coluna, const QString& texto, const db:
         const auto maior = maiorValorColuna(limite);
         if (maior && valor.asCurrency().abs() > *maior)
             return u"campo %1: valor \"%2\" passa do maior valor que a coluna guarda (%3)"_s.arg(coluna, texto,
-                                                                                              maior->format());
+                                                                                                 maior->format());
     }
     return {};
 }
@@ -163,7 +163,7 @@ QString saldoForaDoEmpenho(db::Database& banco, db::Transaction& transacao, cons
         if (aLiquidar.isNegative())
             return u"o empenho %1 fica com %2 liquidado (descontados os estornos), mais que os %3 empenhados menos "
                    u"anulados"_s.arg(nemp)
-                .arg(liquidado.format(), (liquidado + aLiquidar).format());
+                       .arg(liquidado.format(), (liquidado + aLiquidar).format());
         if (pago > liquidado)
             return u"o empenho %1 fica com %2 pago (descontados os estornos), mais que os %3 liquidados"_s.arg(nemp)
                 .arg(pago.format(), liquidado.format());
@@ -184,11 +184,11 @@ QString saldoForaDoEmpenho(db::Database& banco, db::Transaction& transacao, cons
         if (s.naoProcessado.isNegative())
             return u"os restos a pagar %1 de %2 ficam com saldo não processado de %3: as liquidações e os "
                    u"cancelamentos passam do inscrito"_s.arg(nemp)
-                .arg(ano, s.naoProcessado.format());
+                       .arg(ano, s.naoProcessado.format());
         if (s.processado.isNegative())
             return u"os restos a pagar %1 de %2 ficam com saldo processado de %3: os pagamentos e os cancelamentos "
                    u"passam do liquidado"_s.arg(nemp)
-                .arg(ano, s.processado.format());
+                       .arg(ano, s.processado.format());
     }
     return {};
 }
@@ -281,7 +281,8 @@ QStringList relatorioSemConferencia(const QString& pasta, const QString& unidade
                 const auto it = m.find(tabela);
                 return it == m.end() ? 0 : it->second;
             };
-            linhas << kLinhaArquivoSemConferencia.arg(nome).arg(std::max<qint64>(conta(antes) - conta(depois), 0))
+            linhas << kLinhaArquivoSemConferencia.arg(nome)
+                          .arg(std::max<qint64>(conta(antes) - conta(depois), 0))
                           .arg(lidas);
         }
     return linhas;

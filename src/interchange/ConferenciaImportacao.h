@@ -42,8 +42,8 @@ std::optional<Currency> maiorValorColuna(const LimiteNumerico& limite);
 // text with more characters than the column holds, an amount past the
 // column's precision. The database would refuse the first in its own words
 // and could not store the second; no file rule may skip either.
-QString campoForaDaColuna(const QString& coluna, const QString& texto, const db::Value& valor,
-                          const db::Column& tipo, const LimiteNumerico& limite);
+QString campoForaDaColuna(const QString& coluna, const QString& texto, const db::Value& valor, const db::Column& tipo,
+                          const LimiteNumerico& limite);
 
 // Why a row of the file carries a negative amount that no window stores,
 // or an empty text: a commitment, its annulment, a liquidation and its

@@ -381,11 +381,11 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
     // liquidated.
     db::Query folga(b);
     folga.setSql(u"select q.EMPENHO, q.PARCELA from TBLIQUIDACAO q where q.MMAA = '122021' and "
-                                 u"(select sum(VALOR) from TBLIQUIDACAO where EMPENHO = q.EMPENHO) - "
-                                 u"coalesce((select sum(VALOR) from TBESTORNOLIQ where EMPENHO = q.EMPENHO), 0) - "
-                                 u"coalesce((select sum(case when TPLANCAMENTO = 1 then VL_EMP else -VL_EMP end) "
-                                 u"from TBCAIXA where NEMP = q.EMPENHO and RD = 2 and OE = 1 and TPLANCAMENTO in (1, 2)"
-                                 u"), 0) >= 1 order by q.CODIGO"_s);
+                 u"(select sum(VALOR) from TBLIQUIDACAO where EMPENHO = q.EMPENHO) - "
+                 u"coalesce((select sum(VALOR) from TBESTORNOLIQ where EMPENHO = q.EMPENHO), 0) - "
+                 u"coalesce((select sum(case when TPLANCAMENTO = 1 then VL_EMP else -VL_EMP end) "
+                 u"from TBCAIXA where NEMP = q.EMPENHO and RD = 2 and OE = 1 and TPLANCAMENTO in (1, 2)"
+                 u"), 0) >= 1 order by q.CODIGO"_s);
     folga.open();
     const auto comFolga = folga.rows();
     ASSERT_FALSE(comFolga.empty()) << "dezembro sem liquidação a pagar";
@@ -1204,18 +1204,18 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
         q.open();
         return q.eof() ? std::vector<db::Value>() : q.rows().front();
     };
-    const auto empenho = primeira(
-        u"select e.NEMP from TBEMPENHO e where e.MMAA = '122021' and "
-        u"(select count(*) from TBLIQUIDACAO where EMPENHO = e.NEMP) = 1 and "
-        u"not exists (select 1 from TBESTORNOEMP where EMPENHO = e.NEMP) and "
-        u"not exists (select 1 from TBESTORNOLIQ where EMPENHO = e.NEMP) order by e.NEMP"_s);
-    const auto pagamento = primeira(u"select c.NEMP, c.CODIGO, c.VL_EMP, "
-                                    u"(select sum(case when TPLANCAMENTO = 1 then VL_EMP else -VL_EMP end) from TBCAIXA "
-                                    u" where NEMP = c.NEMP and RD = 2 and OE = 1 and TPLANCAMENTO in (1, 2)), "
-                                    u"(select sum(VALOR) from TBLIQUIDACAO where EMPENHO = c.NEMP) - "
-                                    u"coalesce((select sum(VALOR) from TBESTORNOLIQ where EMPENHO = c.NEMP), 0) "
-                                    u"from TBCAIXA c where c.MMAA = '122021' and c.RD = 2 and c.OE = 1 and "
-                                    u"c.TPLANCAMENTO = 1 and c.NEMP is not null order by c.CODIGO, c.ID"_s);
+    const auto empenho = primeira(u"select e.NEMP from TBEMPENHO e where e.MMAA = '122021' and "
+                                  u"(select count(*) from TBLIQUIDACAO where EMPENHO = e.NEMP) = 1 and "
+                                  u"not exists (select 1 from TBESTORNOEMP where EMPENHO = e.NEMP) and "
+                                  u"not exists (select 1 from TBESTORNOLIQ where EMPENHO = e.NEMP) order by e.NEMP"_s);
+    const auto pagamento =
+        primeira(u"select c.NEMP, c.CODIGO, c.VL_EMP, "
+                 u"(select sum(case when TPLANCAMENTO = 1 then VL_EMP else -VL_EMP end) from TBCAIXA "
+                 u" where NEMP = c.NEMP and RD = 2 and OE = 1 and TPLANCAMENTO in (1, 2)), "
+                 u"(select sum(VALOR) from TBLIQUIDACAO where EMPENHO = c.NEMP) - "
+                 u"coalesce((select sum(VALOR) from TBESTORNOLIQ where EMPENHO = c.NEMP), 0) "
+                 u"from TBCAIXA c where c.MMAA = '122021' and c.RD = 2 and c.OE = 1 and "
+                 u"c.TPLANCAMENTO = 1 and c.NEMP is not null order by c.CODIGO, c.ID"_s);
     ASSERT_FALSE(empenho.empty()) << "dezembro sem empenho de uma liquidação";
     ASSERT_FALSE(pagamento.empty()) << "dezembro sem pagamento de empenho";
     const qint64 nemp = empenho[0].asInteger();
@@ -1250,7 +1250,8 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
     const std::vector<Caso> casos = {
         {"negative commitment",
          [&] {
-             EXPECT_TRUE(mudarLinhaIdaVolta(pasta, u"EMPENHO"_s, primeiraLinha, campo(u"EMPENHO"_s, "VALOR", u"-1945,72"_s)));
+             EXPECT_TRUE(
+                 mudarLinhaIdaVolta(pasta, u"EMPENHO"_s, primeiraLinha, campo(u"EMPENHO"_s, "VALOR", u"-1945,72"_s)));
              return u"Arquivo %1, linha 1: campo VALOR: valor -1.945,72 negativo, e nenhuma janela grava empenho "
                     u"negativo"_s.arg(nome(u"EMPENHO"_s));
          },
@@ -1284,7 +1285,8 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
              EXPECT_TRUE(
                  mudarLinhaIdaVolta(pasta, u"CAIXA"_s, doPagamento, campo(u"CAIXA"_s, "VL_EMP", u"9999999,00"_s)));
              const Currency pago = pagamento[3].asCurrency() - pagamento[2].asCurrency() + Currency::fromUnits(9999999);
-             return u"o empenho %1 fica com %2 pago (descontados os estornos), mais que os %3 liquidados"_s.arg(nempPago)
+             return u"o empenho %1 fica com %2 pago (descontados os estornos), mais que os %3 liquidados"_s
+                 .arg(nempPago)
                  .arg(pago.format(), pagamento[4].asCurrency().format());
          },
          ResultadoImportacao::SaldosRecusados},
@@ -1306,8 +1308,8 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
              const QString linha = u"0000001|99|%1|%2|15/12/2021|9999999,00||||122021|00000000191|15/12/2021||||"_s.arg(
                  QString::number(rp[0].asInteger()).rightJustified(7, u'0'), rp[1].asString().trimmed());
              const QString caminho = QDir(pasta).filePath(nome(u"LIQUIDACAORP"_s));
-             test::gravarArquivoIntercambioTeste(
-                 caminho, test::bytesArquivoIntercambioTeste(caminho) + bytesWindows1252(linha + u"\r\n"_s));
+             test::gravarArquivoIntercambioTeste(caminho, test::bytesArquivoIntercambioTeste(caminho) +
+                                                              bytesWindows1252(linha + u"\r\n"_s));
              return u"os restos a pagar %1 de %2 ficam com saldo não processado de -"_s.arg(rp[0].asInteger())
                  .arg(rp[1].asString().trimmed());
          },
@@ -1318,8 +1320,7 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
         {"a LICITACAO description past its column",
          [&] {
              // December's first procurement, or one of another month brought into it.
-             if (!mudarLinhaIdaVolta(pasta, u"LICITACAO"_s, primeiraLinha,
-                                     campo(u"LICITACAO"_s, "DESCRICAO", longo))) {
+             if (!mudarLinhaIdaVolta(pasta, u"LICITACAO"_s, primeiraLinha, campo(u"LICITACAO"_s, "DESCRICAO", longo))) {
                  std::vector<QStringList> linhas;
                  for (int mes = 1; mes <= 11 && linhas.empty(); ++mes)
                      linhas = test::camposArquivoIntercambioTeste(
@@ -1366,8 +1367,7 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
                                                   {u"LIQUIDACAO"_s, u"TBLIQUIDACAO"_s},
                                                   {u"CAIXA"_s, u"TBCAIXA"_s},
                                                   {u"CONCILIACAO"_s, u"TBCONCILIACAO"_s}}) {
-        const qint64 excluidas =
-            b.value(u"select count(*) from %1 where MMAA = '122021'"_s.arg(tabela)).asInteger();
+        const qint64 excluidas = b.value(u"select count(*) from %1 where MMAA = '122021'"_s.arg(tabela)).asInteger();
         const qint64 lidas = test::bytesArquivoIntercambioTeste(QDir(pasta).filePath(nome(arquivo))).count('\n');
         esperadas[arquivo] = u"%1: %2 linha(s) excluída(s) pela exclusão da competência, %3 linha(s) lida(s) do "
                              u"arquivo"_s.arg(nome(arquivo))

@@ -245,8 +245,8 @@ TEST_F(JanelaIntercambio, Exercise2018AsksBeforeASetWithoutTheRecordOfItsExport)
     QTemporaryDir arquivos;
     QTemporaryDir programa;
     dezembroComo2018(arquivos.path(), u"112021"_s);
-    const QString registro = intercambio::nomeArquivoIntercambio(u"201001"_s, intercambio::kArquivoConferencia,
-                                                                 u"122018"_s);
+    const QString registro =
+        intercambio::nomeArquivoIntercambio(u"201001"_s, intercambio::kArquivoConferencia, u"122018"_s);
     ASSERT_TRUE(QFile::remove(QDir(arquivos.path()).filePath(registro)));
     const qint64 empenhos = BancoAno().value(u"select count(*) from TBEMPENHO"_s).asInteger();
 
