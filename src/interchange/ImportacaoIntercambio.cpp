@@ -562,29 +562,28 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
         return ResultadoImportacao::LeitorFalhou;
     }
     saida.linha(QString());
+    // Rows the files' rules skipped: the run is not the plain success.
+    const auto linhasDeFora = [&] {
+        QStringList arquivos;
+        for (const auto& [tabela, linhas] : opcoes.deFora->porArquivo)
+            arquivos << u"%1: %2"_s.arg(nomeArquivoIntercambio(opcoes.unidadeGestora, tabela, comp)).arg(linhas);
+        return kImportacaoConcluidaComLinhasDeFora.arg(opcoes.deFora->total()).arg(arquivos.join(u"; "));
+    };
     if (semConferencia) {
         // Nothing could check the files: what the deletion took and what was
         // read, file by file, for the user to compare, and no plain success.
         for (const QString& l : relatorioSemConferencia(opcoes.pasta, opcoes.unidadeGestora, comp, antesExclusao,
                                                         depoisExclusao, quadro.naoLidos))
             saida.linha(l);
-        if (opcoes.deFora && opcoes.deFora->total() > 0) {
-            QStringList arquivos;
-            for (const auto& [tabela, linhas] : opcoes.deFora->porArquivo)
-                arquivos << u"%1: %2"_s.arg(nomeArquivoIntercambio(opcoes.unidadeGestora, tabela, comp)).arg(linhas);
-            saida.linha(kImportacaoConcluidaComLinhasDeFora.arg(opcoes.deFora->total()).arg(arquivos.join(u"; ")));
-        }
+        if (opcoes.deFora && opcoes.deFora->total() > 0)
+            saida.linha(linhasDeFora());
         const QString fim = kImportacaoConcluidaSemConferencia.arg(registro);
         saida.linha(fim);
         ui().warning(fim, kCaptionSistema);
         return ResultadoImportacao::ConcluidaSemConferencia;
     }
     if (opcoes.deFora && opcoes.deFora->total() > 0) {
-        // Rows the files' rules skipped: the run is not the plain success.
-        QStringList arquivos;
-        for (const auto& [tabela, linhas] : opcoes.deFora->porArquivo)
-            arquivos << u"%1: %2"_s.arg(nomeArquivoIntercambio(opcoes.unidadeGestora, tabela, comp)).arg(linhas);
-        const QString fim = kImportacaoConcluidaComLinhasDeFora.arg(opcoes.deFora->total()).arg(arquivos.join(u"; "));
+        const QString fim = linhasDeFora();
         saida.linha(fim);
         ui().warning(fim, kCaptionSistema);
         return ResultadoImportacao::ConcluidaComLinhasDeFora;
