@@ -86,8 +86,8 @@ constexpr ValorSemNegativo kValoresSemNegativo[] = {
 
 QString negativo(const QString& coluna, const db::Value& v, const QString& oQue)
 {
-    return u"campo %1: valor %2 negativo, e nenhuma janela grava %3 negativo"_s.arg(coluna, v.asCurrency().format(),
-                                                                                    oQue);
+    return u"campo %1: valor %2 negativo, e nenhuma janela grava valor negativo de %3"_s.arg(
+        coluna, v.asCurrency().format(), oQue);
 }
 
 const db::Value* campo(const db::Params& linha, QStringView coluna)
@@ -196,7 +196,7 @@ QString saldoForaDoEmpenho(db::Database& banco, db::Transaction& transacao, cons
 bool linhasRepetidasPeloEscritor(QStringView arquivo)
 {
     return arquivo == u"LEI" || arquivo == u"ORGAO" || arquivo == u"PROGRAMA" || arquivo == u"ACAO" ||
-           arquivo == u"LOADESPESA";
+           arquivo == u"LOADESPESA" || arquivo == u"FONTE_CONTA";
 }
 
 QString tabelaBancoIntercambio(QStringView arquivo)

@@ -65,8 +65,9 @@ QString saldoForaDoEmpenho(db::Database& banco, db::Transaction& transacao, cons
 // The files whose writer may write one row more than once: the law, the
 // organ, the programme, the action and the appropriation of each special
 // or extraordinary credit decree are written once per decree, and the
-// reader keeps the first. In every other file a line met again is a copy
-// gone wrong, and the set is refused.
+// reader keeps the first. A bank account's fonte pair is a link, not a
+// movement: written twice it is still one link, stored once. In every other
+// file a line met again is a copy gone wrong, and the set is refused.
 bool linhasRepetidasPeloEscritor(QStringView arquivo);
 
 // The table of the year database each file of the set fills.

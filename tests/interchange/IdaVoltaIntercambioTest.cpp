@@ -1252,22 +1252,22 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
          [&] {
              EXPECT_TRUE(
                  mudarLinhaIdaVolta(pasta, u"EMPENHO"_s, primeiraLinha, campo(u"EMPENHO"_s, "VALOR", u"-1945,72"_s)));
-             return u"Arquivo %1, linha 1: campo VALOR: valor -1.945,72 negativo, e nenhuma janela grava empenho "
-                    u"negativo"_s.arg(nome(u"EMPENHO"_s));
+             return u"Arquivo %1, linha 1: campo VALOR: valor -1.945,72 negativo, e nenhuma janela grava valor "
+                    u"negativo de empenho"_s.arg(nome(u"EMPENHO"_s));
          },
          ResultadoImportacao::LeitorFalhou},
         {"negative liquidation",
          [&] {
              EXPECT_TRUE(mudarLinhaIdaVolta(pasta, u"LIQUIDACAO"_s, primeiraLinha,
                                             campo(u"LIQUIDACAO"_s, "VALOR", u"-10,00"_s)));
-             return u"Arquivo %1, linha 1: campo VALOR: valor -10,00 negativo, e nenhuma janela grava liquidação "
-                    u"negativo"_s.arg(nome(u"LIQUIDACAO"_s));
+             return u"Arquivo %1, linha 1: campo VALOR: valor -10,00 negativo, e nenhuma janela grava valor "
+                    u"negativo de liquidação"_s.arg(nome(u"LIQUIDACAO"_s));
          },
          ResultadoImportacao::LeitorFalhou},
         {"negative payment",
          [&] {
              EXPECT_TRUE(mudarLinhaIdaVolta(pasta, u"CAIXA"_s, doPagamento, campo(u"CAIXA"_s, "VL_EMP", u"-10,00"_s)));
-             return u"campo VL_EMP: valor -10,00 negativo, e nenhuma janela grava pagamento negativo"_s;
+             return u"campo VL_EMP: valor -10,00 negativo, e nenhuma janela grava valor negativo de pagamento"_s;
          },
          ResultadoImportacao::LeitorFalhou},
         {"a liquidation of 999.999,00 on a commitment of 1.945,72",
@@ -1373,6 +1373,14 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
                              u"arquivo"_s.arg(nome(arquivo))
                                  .arg(excluidas)
                                  .arg(lidas);
+    }
+    // A bank account's fonte pair written twice is still one link (the run
+    // concludes, below; the pair's key keeps it once).
+    {
+        const QString caminho = QDir(pasta).filePath(nome(u"FONTE_CONTA"_s));
+        const QByteArray bytes = test::bytesArquivoIntercambioTeste(caminho);
+        ASSERT_GT(bytes.count('\n'), 0) << "dezembro sem FONTE_CONTA";
+        test::gravarArquivoIntercambioTeste(caminho, bytes + bytes.left(bytes.indexOf('\n') + 1));
     }
     r = importarMesIdaVolta(b, comp, pasta);
     const QString fim = kImportacaoConcluidaSemConferencia.arg(registro);
