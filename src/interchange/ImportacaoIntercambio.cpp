@@ -7,6 +7,7 @@
 #include "db/Query.h"
 #include "interchange/ArquivosIntercambio.h"
 #include "interchange/Incorporacao.h"
+#include "interchange/VinculosImportacao.h"
 #include "treasury/LancamentoCaixa.h"
 
 #include <QDir>
@@ -419,6 +420,8 @@ struct QuadroImportacao {
     std::function<void(db::Transaction&)> excluir; // the rows the files bring back
     // Why the deletion must not run, before it runs; empty when it may.
     std::function<QString(db::Transaction&)> conferirExclusao = {};
+    // After the last reader, inside the run's transaction.
+    std::function<void(db::Transaction&)> depoisDosLeitores = {};
     QStringList naoLidos;         // files of the set the readers skip
     bool manterAteRecusa = false; // a reader's false keeps what was stored
     QString erroCaixa;            // the cash reader's own error line, if any
@@ -502,6 +505,8 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
                         saida.linha(linhaArquivoIntercambio(opcoes.pasta, opcoes.unidadeGestora, tabela, comp,
                                                             u" foi importado com sucesso!"_s));
             }
+            if (quadro.depoisDosLeitores)
+                quadro.depoisDosLeitores(t);
         });
     } catch (const LeitorRecusado& r) {
         blocoErroImportacao(saida, erro(r.indice));
@@ -554,6 +559,12 @@ ResultadoImportacao importarCompetencia(db::Database& banco, const ContextoRotin
     quadro.conferirExclusao = [&](db::Transaction& t) {
         const auto r = referenciaOutroMes(banco, t, opcoes.competencia);
         return r ? mensagemCompetenciaReferenciada(opcoes.competencia, *r) : QString();
+    };
+    // The links the files do not carry: the carried reconciliation items'
+    // sources and the reversed movements.
+    quadro.depoisDosLeitores = [&](db::Transaction& t) {
+        religarCopiasConciliacao(banco, t, opcoes.competencia);
+        religarEstornosCaixa(banco, t, opcoes.competencia);
     };
     return executarImportacao(banco, contexto, opcoes, saida, leitores, backup, quadro);
 }

@@ -9,6 +9,7 @@
 #include "EsperaOutraConexao.h"
 #include "GeradorAno.h"
 #include "ScriptedInteraction.h"
+#include "VinculosTeste.h"
 #include "core/Contexto.h"
 #include "core/Currency.h"
 #include "core/Windows1252.h"
@@ -138,6 +139,7 @@ protected:
             exportarCompetencia(a, {pasta, competenciaIdaVolta(mes), u"201001"_s, false}, saida);
         }
         somasA_ = somasIdaVolta(a);
+        estornosA_ = test::vinculosEstornos(a);
     }
     static void TearDownTestSuite() { pasta_.reset(); }
 
@@ -197,6 +199,7 @@ protected:
 
     static inline std::unique_ptr<QTemporaryDir> pasta_;
     static inline std::map<QString, QString> somasA_;
+    static inline QStringList estornosA_;
 };
 
 TEST_F(IdaVoltaIntercambio, TwelveMonthsImportedInOrderGiveBackEveryTableAndSum)
@@ -212,8 +215,11 @@ TEST_F(IdaVoltaIntercambio, TwelveMonthsImportedInOrderGiveBackEveryTableAndSum)
     for (const auto& [chave, valor] : somasA_)
         EXPECT_EQ(somasB.at(chave), valor) << chave.toStdString();
 
-    // Imported cash rows know no reversed row; their IDs come from the database.
-    EXPECT_EQ(b.value(u"select count(*) from TBCAIXA where ESTORNO_ID is not null"_s).asInteger(), 0);
+    // Every reversal names the movement it reverses, as in A (payments and
+    // their withholdings reversed in April and August), though the file
+    // carries no link and the IDs are the database's.
+    ASSERT_GT(estornosA_.filter(u" -> CHAVE="_s).size(), 4) << estornosA_.join(u'\n').toStdString();
+    EXPECT_EQ(test::vinculosEstornos(b).join(u'\n').toStdString(), estornosA_.join(u'\n').toStdString());
 
     // The reversals point at the new codes of their liquidations.
     ASSERT_GT(b.value(u"select count(*) from TBESTORNOLIQ"_s).asInteger(), 0);
@@ -526,7 +532,8 @@ const std::map<QString, QStringList>& foraIdaVolta()
         {u"TBCONCILIACAO"_s, {u"CODIGO"_s}},
         {u"TBREMANEJAMENTO"_s, {u"CODIGO"_s}},
         // The cash rows keep the file's grouping under new codes; the ID is
-        // the database's and the reversed row is not carried.
+        // the database's, so a reversal's link is another number (the
+        // links are compared by their rows in the twelve months' test).
         {u"TBCAIXA"_s, {u"CODIGO"_s, u"ID"_s, u"ESTORNO_ID"_s}},
         // The deletion moves the suppliers of the month and later to January.
         {u"TBFORNEC"_s, {u"MMAA"_s}},
