@@ -99,7 +99,7 @@ QByteArray bytesArquivoImportacao(const QString& caminho)
     std::error_code erro;
     const fs::file_status estado = fs::status(p, erro); // a link is followed to what it names
     if (erro || !fs::exists(estado))
-        throw std::runtime_error("arquivo ausente");
+        throw ArquivoImportacaoAusente("arquivo ausente");
     if (!fs::is_regular_file(estado))
         throw std::runtime_error("não é um arquivo comum (pasta, dispositivo, FIFO ou ligação para um deles)");
     const auto tamanho = fs::file_size(p, erro);
@@ -231,8 +231,12 @@ std::optional<FalhaArquivoImportacao> conferirArquivosImportacao(const QString& 
             QByteArray bytes;
             try {
                 bytes = bytesArquivoImportacao(caminho);
+            } catch (const ArquivoImportacaoAusente& e) {
+                return FalhaArquivoImportacao{
+                    i, tabela, 0, QString::fromUtf8(e.what()), conferido != nullptr, kArquivoImportacaoNaoEncontrado};
             } catch (const std::runtime_error& e) {
-                return FalhaArquivoImportacao{i, tabela, 0, QString::fromUtf8(e.what()), conferido != nullptr};
+                return FalhaArquivoImportacao{
+                    i, tabela, 0, QString::fromUtf8(e.what()), conferido != nullptr, kArquivoImportacaoIlegivel};
             }
             if (conferido)
                 if (const QString motivo = conferirArquivoExportado(*conferido, bytes); !motivo.isEmpty())
@@ -240,7 +244,7 @@ std::optional<FalhaArquivoImportacao> conferirArquivosImportacao(const QString& 
             int linha = 0;
             const QString motivo = conferirConteudoImportacao(tabela, bytes, &linha);
             if (!motivo.isEmpty())
-                return FalhaArquivoImportacao{i, tabela, linha, motivo};
+                return FalhaArquivoImportacao{i, tabela, linha, motivo, false, kLinhaImportacaoDanificada};
         }
     }
     return std::nullopt;
@@ -457,22 +461,30 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
         return ResultadoImportacao::SemBackup;
 
     const auto& descricao = leitoresImportacao();
-    const auto erro = [&](int i) {
-        return i == static_cast<int>(descricao.size()) - 1 && !quadro.erroCaixa.isEmpty() ? quadro.erroCaixa
-                                                                                          : descricao.at(i).erro;
+    // The failed file's line, whichever reader read it; the reader's own
+    // when no file is named, and the keyed-in cash reader's (its file alone,
+    // part of it stored).
+    const auto erro = [&](int i, const QString& tabela = {}) {
+        if (i == static_cast<int>(descricao.size()) - 1 && !quadro.erroCaixa.isEmpty())
+            return quadro.erroCaixa;
+        const QString arquivo = !tabela.isEmpty() ? nomeArquivoIntercambio(opcoes.unidadeGestora, tabela, comp)
+                                                  : (opcoes.arquivoRecusado ? *opcoes.arquivoRecusado : QString());
+        return arquivo.isEmpty() ? descricao.at(i).erro : kErroArquivoImportacao.arg(arquivo);
     };
     // A file the readers would stop on halfway fails the run here, before
     // the deletion.
     if (const auto falha = conferirArquivosImportacao(opcoes.pasta, opcoes.unidadeGestora, comp, quadro.naoLidos)) {
-        saida.linha(falha->divergente ? kArquivosDivergentes : kArquivoImportacaoNaoEncontrado);
+        saida.linha(falha->divergente ? kArquivosDivergentes : falha->titulo);
         saida.linha(linhaMotivoImportacao(nomeArquivoIntercambio(opcoes.unidadeGestora, falha->tabela, comp),
                                           falha->linha, falha->motivo));
-        blocoErroImportacao(saida, erro(falha->leitor));
+        blocoErroImportacao(saida, erro(falha->leitor, falha->tabela));
         return ResultadoImportacao::ArquivosRecusados;
     }
 
     if (opcoes.deFora)
         opcoes.deFora->limpar();
+    if (opcoes.arquivoRecusado)
+        opcoes.arquivoRecusado->clear();
     bool excluindo = true;
     std::optional<int> interrompido;
     try {
