@@ -16,6 +16,7 @@
 #include "interchange/ArquivosIntercambio.h"
 #include "interchange/ExportacaoIntercambio.h"
 #include "interchange/LeitoresImportacao.h"
+#include "interchange/VinculosImportacao.h"
 #include "treasury/ExtraOrcamentaria.h"
 #include "treasury/FormularioCaixa.h"
 #include "treasury/LancamentoCaixa.h"
@@ -216,6 +217,22 @@ select first 1 c.CHAVE, c.CODCONTA, c.TPPAGO, c.FORNECEDOR from TBCAIXA c
     // movement and each item with its source, told by their columns.
     EXPECT_EQ(test::vinculosEstornos(b).join(u'\n').toStdString(), vinculosAntes.join(u'\n').toStdString());
     EXPECT_EQ(test::vinculosConciliacao(b).join(u'\n').toStdString(), origensAntes.join(u'\n').toStdString());
+
+    // November imported again gives its items new codes: December's copy,
+    // left naming a code no longer there, finds its source again (and a
+    // December reversal of a November transfer likewise).
+    const qint64 novoCodigo = b.value(u"select max(CODIGO) + 1 from TBCONCILIACAO"_s).asInteger();
+    const qint64 novoId = b.value(u"select max(ID) + 1 from TBCAIXA"_s).asInteger();
+    b.atomically([&](db::Transaction& t) {
+        b.execute(u"update TBCONCILIACAO set CODIGO = :n where CODIGO = :c"_s, {{u"n"_s, novoCodigo}, {u"c"_s, item}},
+                  &t);
+        b.execute(u"update TBCAIXA set ID = :n where RD = 3 and TPLANCAMENTO = 1 and CODIGO = :c"_s,
+                  {{u"n"_s, novoId}, {u"c"_s, transferencia}}, &t);
+        EXPECT_EQ(religarCopiasConciliacao(b, t, u"112021"_s), 1);
+        EXPECT_EQ(religarEstornosCaixa(b, t, u"112021"_s), 1);
+    });
+    EXPECT_EQ(test::vinculosConciliacao(b).join(u'\n').toStdString(), origensAntes.join(u'\n').toStdString());
+    EXPECT_EQ(test::vinculosEstornos(b).join(u'\n').toStdString(), vinculosAntes.join(u'\n').toStdString());
 }
 
 } // namespace
