@@ -209,16 +209,31 @@ QString conferirArquivoExportado(const ArquivoConferido& registrado, const QByte
 {
     const qint64 linhas = bytes.count('\n');
     const qint64 tamanho = bytes.size();
-    if (linhas != registrado.linhas || tamanho != registrado.bytes)
-        return u"tem %1 linha(s) em %2 bytes, e a exportação gravou %3 linha(s) em %4 bytes: o arquivo foi "
-               u"esvaziado ou cortado depois da exportação"_s.arg(linhas)
+    const bool mesmoConteudo =
+        QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() == registrado.resumo.toLower();
+    if (linhas == registrado.linhas && tamanho == registrado.bytes)
+        return mesmoConteudo ? QString()
+                             : u"o conteúdo difere do que a exportação gravou (mesmo tamanho, outros bytes): o arquivo "
+                               u"foi alterado ou danificado depois da exportação"_s;
+    // The counts differ: say which side changed, and how.
+    const QString contagem = u"tem %1 linha(s) em %2 bytes, e a exportação gravou %3 linha(s) em %4 bytes"_s.arg(linhas)
+                                 .arg(tamanho)
+                                 .arg(registrado.linhas)
+                                 .arg(registrado.bytes);
+    if (mesmoConteudo)
+        return u"tem %1 linha(s) em %2 bytes, o conteúdo que a exportação gravou, e o registro da exportação conta %3 "
+               u"linha(s) em %4 bytes: a contagem do registro foi alterada depois da exportação"_s.arg(linhas)
                    .arg(tamanho)
                    .arg(registrado.linhas)
                    .arg(registrado.bytes);
-    if (QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() != registrado.resumo.toLower())
-        return u"o conteúdo difere do que a exportação gravou (mesmo tamanho, outros bytes): o arquivo foi alterado "
-               u"ou danificado depois da exportação"_s;
-    return {};
+    if (tamanho == 0)
+        return contagem + u": o arquivo foi esvaziado depois da exportação"_s;
+    if (tamanho < registrado.bytes && linhas <= registrado.linhas)
+        return contagem + u": o arquivo foi cortado depois da exportação"_s;
+    if (linhas > registrado.linhas)
+        return contagem +
+               u": foram acrescentadas %1 linha(s) ao arquivo depois da exportação"_s.arg(linhas - registrado.linhas);
+    return contagem + u": o arquivo foi alterado depois da exportação"_s;
 }
 
 LeitorLinhaIntercambio::LeitorLinhaIntercambio(QStringView linha) : linha_(linha)

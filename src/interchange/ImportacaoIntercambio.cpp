@@ -8,6 +8,7 @@
 #include "interchange/ArquivosIntercambio.h"
 #include "interchange/ConferenciaImportacao.h"
 #include "interchange/Incorporacao.h"
+#include "interchange/VinculosImportacao.h"
 #include "treasury/LancamentoCaixa.h"
 
 #include <QDir>
@@ -101,7 +102,7 @@ QByteArray bytesArquivoImportacao(const QString& caminho)
     std::error_code erro;
     const fs::file_status estado = fs::status(p, erro); // a link is followed to what it names
     if (erro || !fs::exists(estado))
-        throw std::runtime_error("arquivo ausente");
+        throw ArquivoImportacaoAusente("arquivo ausente");
     if (!fs::is_regular_file(estado))
         throw std::runtime_error("não é um arquivo comum (pasta, dispositivo, FIFO ou ligação para um deles)");
     const auto tamanho = fs::file_size(p, erro);
@@ -241,8 +242,12 @@ std::optional<FalhaArquivoImportacao> conferirArquivosImportacao(const QString& 
             QByteArray bytes;
             try {
                 bytes = bytesArquivoImportacao(caminho);
+            } catch (const ArquivoImportacaoAusente& e) {
+                return FalhaArquivoImportacao{
+                    i, tabela, 0, QString::fromUtf8(e.what()), conferido != nullptr, kArquivoImportacaoNaoEncontrado};
             } catch (const std::runtime_error& e) {
-                return FalhaArquivoImportacao{i, tabela, 0, QString::fromUtf8(e.what()), conferido != nullptr};
+                return FalhaArquivoImportacao{
+                    i, tabela, 0, QString::fromUtf8(e.what()), conferido != nullptr, kArquivoImportacaoIlegivel};
             }
             if (conferido)
                 if (const QString motivo = conferirArquivoExportado(*conferido, bytes); !motivo.isEmpty())
@@ -250,7 +255,7 @@ std::optional<FalhaArquivoImportacao> conferirArquivosImportacao(const QString& 
             int linha = 0;
             const QString motivo = conferirConteudoImportacao(tabela, bytes, &linha);
             if (!motivo.isEmpty())
-                return FalhaArquivoImportacao{i, tabela, linha, motivo};
+                return FalhaArquivoImportacao{i, tabela, linha, motivo, false, kLinhaImportacaoDanificada};
         }
     }
     return std::nullopt;
@@ -430,6 +435,8 @@ struct QuadroImportacao {
     std::function<void(db::Transaction&)> excluir; // the rows the files bring back
     // Why the deletion must not run, before it runs; empty when it may.
     std::function<QString(db::Transaction&)> conferirExclusao = {};
+    // After the last reader, inside the run's transaction.
+    std::function<void(db::Transaction&)> depoisDosLeitores = {};
     QStringList naoLidos;         // files of the set the readers skip
     bool manterAteRecusa = false; // a reader's false keeps what was stored
     QString erroCaixa;            // the cash reader's own error line, if any
@@ -480,22 +487,30 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
         return ResultadoImportacao::SemBackup;
 
     const auto& descricao = leitoresImportacao();
-    const auto erro = [&](int i) {
-        return i == static_cast<int>(descricao.size()) - 1 && !quadro.erroCaixa.isEmpty() ? quadro.erroCaixa
-                                                                                          : descricao.at(i).erro;
+    // The failed file's line, whichever reader read it; the reader's own
+    // when no file is named, and the keyed-in cash reader's (its file alone,
+    // part of it stored).
+    const auto erro = [&](int i, const QString& tabela = {}) {
+        if (i == static_cast<int>(descricao.size()) - 1 && !quadro.erroCaixa.isEmpty())
+            return quadro.erroCaixa;
+        const QString arquivo = !tabela.isEmpty() ? nomeArquivoIntercambio(opcoes.unidadeGestora, tabela, comp)
+                                                  : (opcoes.arquivoRecusado ? *opcoes.arquivoRecusado : QString());
+        return arquivo.isEmpty() ? descricao.at(i).erro : kErroArquivoImportacao.arg(arquivo);
     };
     // A file the readers would stop on halfway fails the run here, before
     // the deletion.
     if (const auto falha = conferirArquivosImportacao(opcoes.pasta, opcoes.unidadeGestora, comp, quadro.naoLidos)) {
-        saida.linha(falha->divergente ? kArquivosDivergentes : kArquivoImportacaoNaoEncontrado);
+        saida.linha(falha->divergente ? kArquivosDivergentes : falha->titulo);
         saida.linha(linhaMotivoImportacao(nomeArquivoIntercambio(opcoes.unidadeGestora, falha->tabela, comp),
                                           falha->linha, falha->motivo));
-        blocoErroImportacao(saida, erro(falha->leitor));
+        blocoErroImportacao(saida, erro(falha->leitor, falha->tabela));
         return ResultadoImportacao::ArquivosRecusados;
     }
 
     if (opcoes.deFora)
         opcoes.deFora->limpar();
+    if (opcoes.arquivoRecusado)
+        opcoes.arquivoRecusado->clear();
     bool excluindo = true;
     std::optional<int> interrompido;
     std::map<QString, qint64> antesExclusao, depoisExclusao;
@@ -533,6 +548,8 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
                         saida.linha(linhaArquivoIntercambio(opcoes.pasta, opcoes.unidadeGestora, tabela, comp,
                                                             u" foi importado com sucesso!"_s));
             }
+            if (quadro.depoisDosLeitores)
+                quadro.depoisDosLeitores(t);
             if (quadro.conferirSaldos)
                 if (QString motivo = quadro.conferirSaldos(t); !motivo.isEmpty())
                     throw SaldosRecusados{std::move(motivo)};
@@ -612,6 +629,12 @@ ResultadoImportacao importarCompetencia(db::Database& banco, const ContextoRotin
     };
     quadro.perguntarSemConferencia = true;
     quadro.conferirSaldos = [&](db::Transaction& t) { return saldoForaDoEmpenho(banco, t, opcoes.competencia); };
+    // The links the files do not carry: the carried reconciliation items'
+    // sources and the reversed movements.
+    quadro.depoisDosLeitores = [&](db::Transaction& t) {
+        religarCopiasConciliacao(banco, t, opcoes.competencia);
+        religarEstornosCaixa(banco, t, opcoes.competencia);
+    };
     return executarImportacao(banco, contexto, opcoes, saida, leitores, backup, quadro);
 }
 

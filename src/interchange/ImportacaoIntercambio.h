@@ -41,6 +41,29 @@ bool arquivoImportacaoOpcional(const QString& tabela);
 
 inline const QString kArquivoImportacaoNaoEncontrado = QStringLiteral("Arquivo de importação não encontrado!");
 
+// The heading over a file the import refuses, by what is wrong with it:
+// the file missing (kArquivoImportacaoNaoEncontrado, and only then), a file
+// that cannot be read (a folder, a device, past the size limit), a damaged
+// line (its count of fields, its bytes), a damaged value (a number, an
+// amount, a code) or date, a row the database refused; anything else.
+inline const QString kArquivoImportacaoIlegivel = QStringLiteral("Arquivo de importação ilegível!");
+inline const QString kLinhaImportacaoDanificada = QStringLiteral("Linha danificada no arquivo de importação!");
+inline const QString kValorImportacaoDanificado = QStringLiteral("Valor danificado no arquivo de importação!");
+inline const QString kDataImportacaoDanificada = QStringLiteral("Data danificada no arquivo de importação!");
+inline const QString kLinhaImportacaoRecusada =
+    QStringLiteral("O banco de dados recusou uma linha do arquivo de importação!");
+inline const QString kErroLeituraImportacao = QStringLiteral("Erro na leitura do arquivo de importação!");
+
+// The run's error line when a file failed: it names the file, whichever
+// reader read it (%1 the file's name). The reader's own line is kept for a
+// failure that names no file.
+inline const QString kErroArquivoImportacao = QStringLiteral("E R R O - Não foi possível importar o arquivo %1!");
+
+// bytesArquivoImportacao: the file is not there.
+struct ArquivoImportacaoAusente : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // The line the log shows under a refusal or a fault: the file, the line
 // (none for the whole file) and why, the database's own text for a row it
 // refused: "Arquivo 201001EMPENHO122021.txt, linha 3: <motivo>".
@@ -52,8 +75,9 @@ inline constexpr qint64 kLimiteArquivoImportacao = 256LL * 1024 * 1024;
 
 // The bytes of one interchange file. Only a regular file (a link to one is
 // followed) of at most kLimiteArquivoImportacao bytes is read: a device, a
-// FIFO or a folder would never end or never fit. Anything else throws
-// std::runtime_error with the reason, the limit named.
+// FIFO or a folder would never end or never fit. A missing file throws
+// ArquivoImportacaoAusente, anything else std::runtime_error with the
+// reason, the limit named.
 QByteArray bytesArquivoImportacao(const QString& caminho);
 
 struct FalhaArquivoImportacao {
@@ -63,6 +87,7 @@ struct FalhaArquivoImportacao {
     QString motivo;  // what is wrong, for the log and the tests
     // The file is not what the export wrote (its record says otherwise).
     bool divergente = false;
+    QString titulo = {}; // the heading over the refusal
 };
 
 // The log line over a file that contradicts the record of its export.
@@ -124,6 +149,9 @@ struct OpcoesImportacao {
     // Where the readers made from these options count the rows they leave
     // out, for the run to report at its end.
     std::shared_ptr<LinhasDeFora> deFora = std::make_shared<LinhasDeFora>();
+    // The file a reader made of these options failed on ("" when none did),
+    // for the run's error line.
+    std::shared_ptr<QString> arquivoRecusado = std::make_shared<QString>();
 };
 
 struct SaidaImportacao {

@@ -6,6 +6,8 @@
 #include "registries/CadastrarReceitaInexistente.h"
 #include "treasury/LancamentoCaixa.h"
 
+#include "db/DbError.h"
+
 #include <QDate>
 #include <memory>
 
@@ -17,10 +19,27 @@ namespace {
 
 using namespace leitura;
 
+// The heading over a reader's fault: what is wrong, by the fault.
+QString tituloFalhaLeitura(const std::exception& e)
+{
+    if (const auto* f = dynamic_cast<const FalhaLeituraImportacao*>(&e))
+        return f->titulo;
+    if (dynamic_cast<const ArquivoImportacaoAusente*>(&e))
+        return kArquivoImportacaoNaoEncontrado;
+    if (dynamic_cast<const db::DbError*>(&e))
+        return kLinhaImportacaoRecusada;
+    return kErroLeituraImportacao;
+}
+
 bool importarOrcamento(LeituraImportacao& l)
 {
-    if (!conferirNumeracaoEmpenhos(l.banco(), l.transacao(), l.parametros().opcoes))
+    // The commitments' numbers are looked at first: a refusal names their file.
+    const OpcoesImportacao& o = l.parametros().opcoes;
+    l.posicionar(nomeArquivoIntercambio(o.unidadeGestora, u"EMPENHO", o.competencia), 0);
+    if (!conferirNumeracaoEmpenhos(l.banco(), l.transacao(), o)) {
+        l.recusarArquivo();
         return false;
+    }
     const auto codigoDescr = [](const char* rotulo) {
         return [rotulo](const LinhaImportada& x) {
             return QString::fromUtf8(rotulo) + u": ("_s + juntarImportado(x, {u"CODIGO", u"DESCR"}, u" ") +
@@ -298,7 +317,7 @@ void importarDividaConsolidada(LeituraImportacao& l)
     } catch (const std::exception& e) {
         // The debts are not needed by the commitments that follow; the rows
         // not stored are left out.
-        l.log(kArquivoImportacaoNaoEncontrado);
+        l.log(tituloFalhaLeitura(e));
         l.log(l.onde(QString::fromUtf8(e.what())));
         l.deixarDeFora(u"DIVIDACONSOLIDADA"_s, l.linhasArquivo() - l.gravadas());
     }
@@ -512,7 +531,8 @@ bool importarCaixa(LeituraImportacao& l)
         codigo.toLongLong(&numero);
         if (!numero) {
             l.naLinha(lida.numero);
-            throw FalhaLeituraImportacao("o código de caixa " + codigo.toStdString() + " não é um número");
+            throw FalhaLeituraImportacao("o código de caixa " + codigo.toStdString() + " não é um número",
+                                         kValorImportacaoDanificado);
         }
         codigosArquivo << codigo;
     }
@@ -575,9 +595,19 @@ std::vector<LeitorArquivos> leitoresArquivosImportacao(db::Database& banco, cons
             // whole that refused a row, or an error, takes the run back.
             const bool manter = parametros.modo == ModoImportacao::Digitadas;
             QString motivo;
+            QString titulo;
             bool recusado = false;
+            // The file the run's error line names: the first that refused a
+            // row, else the one the reader stood in.
+            const auto nomearArquivo = [&l, &parametros] {
+                if (parametros.opcoes.arquivoRecusado && parametros.opcoes.arquivoRecusado->isEmpty())
+                    *parametros.opcoes.arquivoRecusado =
+                        l.arquivoRecusado().isEmpty() ? l.arquivo() : l.arquivoRecusado();
+            };
             try {
                 const bool aceito = corpo(l);
+                if (!aceito)
+                    nomearArquivo();
                 if (!aceito && manter && l.desfazer())
                     throw LeitorDesfeito{};
                 return aceito;
@@ -585,6 +615,7 @@ std::vector<LeitorArquivos> leitoresArquivosImportacao(db::Database& banco, cons
                 if (e.isLockTimeout())
                     throw;
                 motivo = e.message();
+                titulo = tituloFalhaLeitura(e);
             } catch (const LeitorDesfeito&) {
                 throw;
             } catch (const RegistroRecusado& e) {
@@ -593,10 +624,12 @@ std::vector<LeitorArquivos> leitoresArquivosImportacao(db::Database& banco, cons
                 motivo = QString::fromUtf8(e.what());
             } catch (const std::exception& e) {
                 motivo = QString::fromUtf8(e.what());
+                titulo = tituloFalhaLeitura(e);
             }
-            // The readers' fixed line, then where and why.
+            nomearArquivo();
+            // What is wrong, then where and why.
             if (!recusado)
-                linha(kArquivoImportacaoNaoEncontrado);
+                linha(titulo);
             if (l.posicionado())
                 linha(l.onde(motivo));
             if (manter)

@@ -67,11 +67,13 @@ inline const QString kGrupoFolhaNaoEncontrado = QStringLiteral("GRUPOFOLHA.txt n
 // The twelve readers, in the order of leitoresImportacao(). Each writes its
 // refusals to `linha` and answers false when the run must stop; any error
 // outside a row's storing (a missing file, a date, a number or an amount
-// that cannot be read) logs kArquivoImportacaoNaoEncontrado and answers false;
+// that cannot be read) logs the heading of what is wrong (the missing file
+// alone kArquivoImportacaoNaoEncontrado) and answers false;
 // a record no rule may skip logs its file, line and reason and answers
 // false; in the Digitadas mode, where false keeps what was stored, such an
 // error and a refused row of a file stored whole throw LeitorDesfeito
-// instead. The rows left out are counted in parametros.opcoes.deFora.
+// instead. The rows left out are counted in parametros.opcoes.deFora, the
+// file a reader failed on is kept in parametros.opcoes.arquivoRecusado.
 std::vector<LeitorArquivos> leitoresArquivosImportacao(db::Database& banco, const ParametrosLeitura& parametros,
                                                        const std::function<void(const QString&)>& linha);
 

@@ -220,7 +220,7 @@ bool lerArquivoImportacao(LeituraImportacao& l, const RegraArquivo& r)
             repetida = l.ultimaRecusaRepetida();
             // A tested file's new key that the database refuses ends the reader.
             if (!gravada && r.guarda == Guarda::Testado)
-                throw FalhaLeituraImportacao(motivo.toStdString());
+                throw FalhaLeituraImportacao(motivo.toStdString(), kLinhaImportacaoRecusada);
         } else if (r.guarda == Guarda::Existente) {
             continue;
         } else if (r.descartarExistente) {
@@ -248,8 +248,10 @@ bool lerArquivoImportacao(LeituraImportacao& l, const RegraArquivo& r)
             l.deixarDeFora(arquivo);
         if (r.guarda == Guarda::Adiado)
             l.marcarDesfazer();
-        if (r.guarda == Guarda::Adiado || r.guarda == Guarda::Parcial)
+        if (r.guarda == Guarda::Adiado || r.guarda == Guarda::Parcial) {
             aceito = false;
+            l.recusarArquivo();
+        }
     }
     l.naLinha(0);
     // The rows the file no longer carries were deleted where it was written.

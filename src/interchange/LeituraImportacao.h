@@ -26,9 +26,14 @@ namespace tavrin::intercambio::leitura {
 
 using namespace Qt::StringLiterals;
 
-// A field or a file the reader cannot take: the reader's catch-all line.
+// A field or a file the reader cannot take, with the heading that says
+// what is wrong (a missing or unreadable file, a damaged line, value or
+// date).
 struct FalhaLeituraImportacao : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit FalhaLeituraImportacao(const std::string& motivo, QString titulo_ = kErroLeituraImportacao)
+        : std::runtime_error(motivo), titulo(std::move(titulo_))
+    {}
+    QString titulo;
 };
 
 // A record no file rule may skip: a key field empty (a damaged line, not a
@@ -200,8 +205,10 @@ public:
         QByteArray bytes;
         try {
             bytes = bytesArquivoImportacao(QDir(o.pasta).filePath(arquivo_));
+        } catch (const ArquivoImportacaoAusente& e) {
+            throw FalhaLeituraImportacao(e.what(), kArquivoImportacaoNaoEncontrado);
         } catch (const std::runtime_error& e) {
-            throw FalhaLeituraImportacao(e.what());
+            throw FalhaLeituraImportacao(e.what(), kArquivoImportacaoIlegivel);
         }
         const TabelaIntercambio& t = tabelaIntercambio(tabela);
         std::vector<LinhaArquivo> linhas;
@@ -210,7 +217,7 @@ public:
             try {
                 linhas.push_back({lerLinhaIntercambio(t, textoWindows1252(linha)), numero});
             } catch (const std::runtime_error& e) {
-                throw FalhaLeituraImportacao(e.what());
+                throw FalhaLeituraImportacao(e.what(), kLinhaImportacaoDanificada);
             }
         }
         posicionar(arquivo_, 0);
@@ -228,6 +235,20 @@ public:
     QString onde(const QString& motivo) const { return linhaMotivoImportacao(arquivo_, linha_, motivo); }
     void naLinha(int numero) { linha_ = numero; }
     bool posicionado() const { return !arquivo_.isEmpty(); }
+    // The file the reader stands in, and the first file a row was refused
+    // in (the run's error line names it).
+    const QString& arquivo() const { return arquivo_; }
+    void recusarArquivo()
+    {
+        if (arquivoRecusado_.isEmpty())
+            arquivoRecusado_ = arquivo_;
+    }
+    void recusarArquivo(const QString& arquivo)
+    {
+        if (arquivoRecusado_.isEmpty())
+            arquivoRecusado_ = arquivo;
+    }
+    const QString& arquivoRecusado() const { return arquivoRecusado_; }
     // Why the database refused the last row it refused, in its own words.
     const QString& ultimaRecusa() const { return ultimaRecusa_; }
     // Whether it refused it for a key already stored.
@@ -500,7 +521,8 @@ private:
             bool ok = false;
             const qlonglong n = texto.toLongLong(&ok);
             if (!ok)
-                throw FalhaLeituraImportacao("número inválido em " + nome.toStdString() + ": " + texto.toStdString());
+                throw FalhaLeituraImportacao("número inválido em " + nome.toStdString() + ": " + texto.toStdString(),
+                                             kValorImportacaoDanificado);
             return n;
         }
         case F::Currency:
@@ -510,7 +532,8 @@ private:
             try {
                 return lerValorIntercambio(texto);
             } catch (const std::runtime_error& e) {
-                throw FalhaLeituraImportacao("campo " + nome.toStdString() + ": " + e.what());
+                throw FalhaLeituraImportacao("campo " + nome.toStdString() + ": " + e.what(),
+                                             kValorImportacaoDanificado);
             }
         case F::Date:
         case F::DateTime: {
@@ -518,7 +541,8 @@ private:
                 return db::Value::null();
             const QDate d = QDate::fromString(texto, u"dd/MM/yyyy"_s);
             if (!d.isValid())
-                throw FalhaLeituraImportacao("data inválida em " + nome.toStdString() + ": " + texto.toStdString());
+                throw FalhaLeituraImportacao("data inválida em " + nome.toStdString() + ": " + texto.toStdString(),
+                                             kDataImportacaoDanificada);
             return d;
         }
         default:
@@ -536,6 +560,7 @@ private:
     bool desfazer_ = false;
     QString arquivo_;
     int linha_ = 0;
+    QString arquivoRecusado_;
     QString ultimaRecusa_;
     bool ultimaRecusaRepetida_ = false;
     int linhasArquivo_ = 0;

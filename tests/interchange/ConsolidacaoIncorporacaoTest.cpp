@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -348,8 +349,9 @@ TEST_F(ConsolidacaoIncorporacao, BadCashDateLeavesTheExecutiveAsItWas)
 
     const auto r = importarCorpo(e, 8, ruim);
     EXPECT_EQ(r.resultado, ResultadoImportacao::LeitorFalhou);
-    EXPECT_TRUE(r.log.contains(kArquivoImportacaoNaoEncontrado)) << r.log.join(u'\n').toStdString();
-    EXPECT_TRUE(r.log.contains(u"E R R O - Não foi possível importar as informações do Caixa/Financeiro!"_s));
+    EXPECT_TRUE(r.log.contains(kDataImportacaoDanificada)) << r.log.join(u'\n').toStdString();
+    EXPECT_TRUE(r.log.contains(kErroArquivoImportacao.arg(QFileInfo(caixa).fileName())))
+        << r.log.join(u'\n').toStdString();
     EXPECT_EQ(despejoConsolidacao(e), antes);
 }
 

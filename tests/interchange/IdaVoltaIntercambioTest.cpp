@@ -9,6 +9,7 @@
 #include "EsperaOutraConexao.h"
 #include "GeradorAno.h"
 #include "ScriptedInteraction.h"
+#include "VinculosTeste.h"
 #include "core/Contexto.h"
 #include "core/Currency.h"
 #include "core/Windows1252.h"
@@ -139,6 +140,7 @@ protected:
             exportarCompetencia(a, {pasta, competenciaIdaVolta(mes), u"201001"_s, false}, saida);
         }
         somasA_ = somasIdaVolta(a);
+        estornosA_ = test::vinculosEstornos(a);
     }
     static void TearDownTestSuite() { pasta_.reset(); }
 
@@ -207,6 +209,7 @@ protected:
 
     static inline std::unique_ptr<QTemporaryDir> pasta_;
     static inline std::map<QString, QString> somasA_;
+    static inline QStringList estornosA_;
 };
 
 TEST_F(IdaVoltaIntercambio, TwelveMonthsImportedInOrderGiveBackEveryTableAndSum)
@@ -222,8 +225,11 @@ TEST_F(IdaVoltaIntercambio, TwelveMonthsImportedInOrderGiveBackEveryTableAndSum)
     for (const auto& [chave, valor] : somasA_)
         EXPECT_EQ(somasB.at(chave), valor) << chave.toStdString();
 
-    // Imported cash rows know no reversed row; their IDs come from the database.
-    EXPECT_EQ(b.value(u"select count(*) from TBCAIXA where ESTORNO_ID is not null"_s).asInteger(), 0);
+    // Every reversal names the movement it reverses, as in A (payments and
+    // their withholdings reversed in April and August), though the file
+    // carries no link and the IDs are the database's.
+    ASSERT_GT(estornosA_.filter(u" -> CHAVE="_s).size(), 4) << estornosA_.join(u'\n').toStdString();
+    EXPECT_EQ(test::vinculosEstornos(b).join(u'\n').toStdString(), estornosA_.join(u'\n').toStdString());
 
     // The reversals point at the new codes of their liquidations.
     ASSERT_GT(b.value(u"select count(*) from TBESTORNOLIQ"_s).asInteger(), 0);
@@ -438,7 +444,7 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
     const std::vector<Caso> casos = {
         {"amount with a point", u"EMPENHO"_s,
          [](const QByteArray& x) { return alterarCampoIdaVolta(x, u"EMPENHO"_s, "VALOR", u"1234.50"_s); }, 6,
-         kArquivoImportacaoNaoEncontrado},
+         kValorImportacaoDanificado},
         {"commitment number of November",
          u"EMPENHO"_s,
          [&](const QByteArray& x) { return alterarCampoIdaVolta(x, u"EMPENHO"_s, "NEMP", novembro); },
@@ -446,10 +452,10 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
          {}},
         {"cash code not a number", u"CAIXA"_s,
          [](const QByteArray& x) { return alterarCampoIdaVolta(x, u"CAIXA"_s, "CODIGO", u"ABC"_s); }, 11,
-         kArquivoImportacaoNaoEncontrado},
+         kValorImportacaoDanificado},
         {"work dated 31/02", u"OBRAS"_s,
          [&](const QByteArray&) { return bytesWindows1252(obra.arg(u"31/02/2021"_s) + u"\r\n"_s); }, 4,
-         kArquivoImportacaoNaoEncontrado},
+         kDataImportacaoDanificada},
         {"a supplier without its CPF or CNPJ", u"FORNECEDOR"_s,
          [](const QByteArray& x) { return alterarCampoIdaVolta(x, u"FORNECEDOR"_s, "CPFCNPJ", {}); }, 2,
          u"Arquivo 201001FORNECEDOR122021.txt, linha 1: campo CPFCNPJ vazio; ele é chave do registro"_s},
@@ -485,7 +491,12 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
             EXPECT_TRUE(r.log.contains(c.linhaLog)) << r.log.join(u'\n').toStdString();
         if (c.leitor >= 0) {
             EXPECT_EQ(r.resultado, ResultadoImportacao::LeitorFalhou);
-            EXPECT_EQ(r.log.mid(r.log.size() - 2), (QStringList{leitores[c.leitor].erro, QString()}));
+            // The error line names the file, whichever reader read it (the
+            // commitments' numbers are looked at by the decrees' reader).
+            EXPECT_EQ(r.log.mid(r.log.size() - 2),
+                      (QStringList{kErroArquivoImportacao.arg(QFileInfo(arquivo(c.tabela)).fileName()), QString()}));
+            EXPECT_FALSE(r.log.contains(leitores[c.leitor].erro)) << r.log.join(u'\n').toStdString();
+            EXPECT_FALSE(r.log.contains(kArquivoImportacaoNaoEncontrado)) << r.log.join(u'\n').toStdString();
             EXPECT_EQ(somasIdaVolta(b), antes);
         } else {
             // A set without the record ends with its account, not the plain line.
@@ -554,7 +565,8 @@ const std::map<QString, QStringList>& foraIdaVolta()
         {u"TBCONCILIACAO"_s, {u"CODIGO"_s}},
         {u"TBREMANEJAMENTO"_s, {u"CODIGO"_s}},
         // The cash rows keep the file's grouping under new codes; the ID is
-        // the database's and the reversed row is not carried.
+        // the database's, so a reversal's link is another number (the
+        // links are compared by their rows in the twelve months' test).
         {u"TBCAIXA"_s, {u"CODIGO"_s, u"ID"_s, u"ESTORNO_ID"_s}},
         // The deletion moves the suppliers of the month and later to January.
         {u"TBFORNEC"_s, {u"MMAA"_s}},
@@ -669,7 +681,8 @@ TEST_F(IdaVoltaIntercambio, HostileFilesAreRefusedNamingFileLineAndReasonAndChan
         QString tabela;
         Como como;
         std::function<QByteArray(const QByteArray&)> estragar;
-        QString detalhe; // the line under the readers' line, as typed here
+        QString detalhe; // the line under the heading, as typed here
+        QString titulo;  // the heading: what is wrong
     };
     const auto campo = [](const QString& t, int n, const char* c, const QByteArray& novo) {
         return [=](const QByteArray& x) { return campoLinhaIdaVolta(x, t, n, c, novo); };
@@ -684,44 +697,48 @@ TEST_F(IdaVoltaIntercambio, HostileFilesAreRefusedNamingFileLineAndReasonAndChan
                  l.truncate(pos + 1);
              });
          },
-         u"linha 2: 10 campos, o registro tem 37"_s},
+         u"linha 2: 10 campos, o registro tem 37"_s, kLinhaImportacaoDanificada},
         {"a field too many", u"CAIXA"_s, Bytes,
          [](const QByteArray& x) { return alterarLinhaIdaVolta(x, 2, [](QByteArray& l) { l += "x|"; }); },
-         u"linha 2: 46 campos, o registro tem 45"_s},
+         u"linha 2: 46 campos, o registro tem 45"_s, kLinhaImportacaoDanificada},
         {"a field too few", u"LIQUIDACAO"_s, Bytes,
          [](const QByteArray& x) {
              return alterarLinhaIdaVolta(x, 1, [](QByteArray& l) { l.truncate(l.lastIndexOf('|', l.size() - 2) + 1); });
          },
-         u"linha 1: 16 campos, o registro tem 17"_s},
+         u"linha 1: 16 campos, o registro tem 17"_s, kLinhaImportacaoDanificada},
         {"a NUL inside a history", u"EMPENHO"_s, Bytes, campo(u"EMPENHO"_s, 2, "HISTORICO", QByteArray("a\0b", 3)),
-         u"linha 2: caractere de controle 0x00 no campo HISTORICO"_s},
+         u"linha 2: caractere de controle 0x00 no campo HISTORICO"_s, kLinhaImportacaoDanificada},
         {"UTF-8 text in a Windows-1252 file", u"EMPENHO"_s, Bytes,
          campo(u"EMPENHO"_s, 2, "HISTORICO", u"aquisição"_s.toUtf8()),
-         u"linha 2: texto em UTF-8; o arquivo é lido como Windows-1252"_s},
+         u"linha 2: texto em UTF-8; o arquivo é lido como Windows-1252"_s, kLinhaImportacaoDanificada},
         {"a byte Windows-1252 lacks", u"CAIXA"_s, Bytes, campo(u"CAIXA"_s, 1, "HISTORICO", "a\x81"),
-         u"linha 1: byte 0x81 sem caractere no Windows-1252 no campo HISTORICO"_s},
+         u"linha 1: byte 0x81 sem caractere no Windows-1252 no campo HISTORICO"_s, kLinhaImportacaoDanificada},
         {"a letter in an amount", u"EMPENHO"_s, Bytes, campo(u"EMPENHO"_s, 2, "VALOR", "12a,00"),
-         u"linha 2: campo VALOR: valor \"12a,00\" não é um valor no formato 0,00"_s},
+         u"linha 2: campo VALOR: valor \"12a,00\" não é um valor no formato 0,00"_s, kValorImportacaoDanificado},
         {"an amount past the money range", u"EMPENHO"_s, Bytes, campo(u"EMPENHO"_s, 2, "VALOR", "1000000000000000,00"),
-         u"linha 2: campo VALOR: valor \"1000000000000000,00\" passa do maior valor aceito (922337203685477,58)"_s},
+         u"linha 2: campo VALOR: valor \"1000000000000000,00\" passa do maior valor aceito (922337203685477,58)"_s,
+         kValorImportacaoDanificado},
         {"three decimals", u"CAIXA"_s, Bytes, campo(u"CAIXA"_s, 2, "VALOR", "100,005"),
-         u"linha 2: campo VALOR: valor \"100,005\" tem mais de duas casas decimais"_s},
+         u"linha 2: campo VALOR: valor \"100,005\" tem mais de duas casas decimais"_s, kValorImportacaoDanificado},
         {"a link to /dev/zero",
          u"CAIXA"_s,
          LigacaoDevZero,
          {},
-         u"não é um arquivo comum (pasta, dispositivo, FIFO ou ligação para um deles)"_s},
+         u"não é um arquivo comum (pasta, dispositivo, FIFO ou ligação para um deles)"_s,
+         kArquivoImportacaoIlegivel},
         {"a FIFO",
          u"LIQUIDACAO"_s,
          Fifo,
          {},
-         u"não é um arquivo comum (pasta, dispositivo, FIFO ou ligação para um deles)"_s},
-        {"a missing file", u"ORGAO"_s, Ausente, {}, u"arquivo ausente"_s},
+         u"não é um arquivo comum (pasta, dispositivo, FIFO ou ligação para um deles)"_s,
+         kArquivoImportacaoIlegivel},
+        {"a missing file", u"ORGAO"_s, Ausente, {}, u"arquivo ausente"_s, kArquivoImportacaoNaoEncontrado},
         {"a file past the size limit",
          u"CAIXA"_s,
          Grande,
          {},
-         u"arquivo com %1 bytes passa do limite de %2 MiB"_s.arg(kLimiteArquivoImportacao + 1).arg(limite)},
+         u"arquivo com %1 bytes passa do limite de %2 MiB"_s.arg(kLimiteArquivoImportacao + 1).arg(limite),
+         kArquivoImportacaoIlegivel},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -755,12 +772,17 @@ TEST_F(IdaVoltaIntercambio, HostileFilesAreRefusedNamingFileLineAndReasonAndChan
         EXPECT_TRUE(r.resultado == ResultadoImportacao::ArquivosRecusados ||
                     r.resultado == ResultadoImportacao::LeitorFalhou)
             << r.log.join(u'\n').toStdString();
-        const qsizetype i = r.log.indexOf(kArquivoImportacaoNaoEncontrado);
+        // What is wrong, then the file, its line and why; the run's error
+        // line names the file.
+        const qsizetype i = r.log.indexOf(c.titulo);
         ASSERT_GE(i, 0) << r.log.join(u'\n').toStdString();
         ASSERT_LT(i + 1, r.log.size());
         const QString esperado =
             u"Arquivo "_s + nome(c.tabela) + (c.detalhe.startsWith(u"linha "_s) ? u", "_s : u": "_s) + c.detalhe;
         EXPECT_EQ(r.log[i + 1], esperado);
+        EXPECT_EQ(r.log.mid(r.log.size() - 2), (QStringList{kErroArquivoImportacao.arg(nome(c.tabela)), QString()}));
+        if (c.titulo != kArquivoImportacaoNaoEncontrado)
+            EXPECT_FALSE(r.log.contains(kArquivoImportacaoNaoEncontrado)) << r.log.join(u'\n').toStdString();
         EXPECT_TRUE(resumoTabelasIdaVolta(b) == antes);
     }
 }
@@ -922,14 +944,19 @@ TEST_F(IdaVoltaIntercambio, SetsWhoseFilesContradictEachOtherAreRefusedBeforeThe
     const auto exportado = [&](const QString& tabela) {
         return test::bytesArquivoIntercambioTeste(origem.filePath(nome(tabela)));
     };
-    // What the record says of a file, counted here from the file as exported.
-    const auto cortado = [&](const QString& tabela, const QByteArray& agora) {
+    // What the record says of a file, counted here from the file as
+    // exported, and what happened to it.
+    const auto contagem = [&](const QString& tabela, const QByteArray& agora, const QString& como) {
         const QByteArray antes = exportado(tabela);
-        return u"tem %1 linha(s) em %2 bytes, e a exportação gravou %3 linha(s) em %4 bytes: o arquivo foi "
-               u"esvaziado ou cortado depois da exportação"_s.arg(agora.count('\n'))
-                   .arg(agora.size())
-                   .arg(antes.count('\n'))
-                   .arg(antes.size());
+        return u"tem %1 linha(s) em %2 bytes, e a exportação gravou %3 linha(s) em %4 bytes: %5"_s
+            .arg(agora.count('\n'))
+            .arg(agora.size())
+            .arg(antes.count('\n'))
+            .arg(antes.size())
+            .arg(como);
+    };
+    const auto esvaziado = [&](const QString& tabela) {
+        return contagem(tabela, {}, u"o arquivo foi esvaziado depois da exportação"_s);
     };
     for (const QString& t : {u"PCONTAS"_s, u"LIQUIDACAO"_s, u"CAIXA"_s, u"EMPENHO"_s})
         ASSERT_FALSE(exportado(t).isEmpty()) << "janeiro sem linhas em " << t.toStdString();
@@ -955,6 +982,16 @@ TEST_F(IdaVoltaIntercambio, SetsWhoseFilesContradictEachOtherAreRefusedBeforeThe
     QByteArray caixaTrocada = caixa;
     caixaTrocada[caixaTrocada.indexOf(',') - 1] = caixaTrocada[caixaTrocada.indexOf(',') - 1] == '1' ? '2' : '1';
     const QByteArray empenhoCortado = exportado(u"EMPENHO"_s).left(exportado(u"EMPENHO"_s).size() / 2);
+    const QByteArray caixaDobrada = caixa + caixa.left(caixa.indexOf('\n') + 1);
+    // The record's CAIXA line with one line more than the file has.
+    QByteArray registroContaMais = exportado(kArquivoConferencia);
+    {
+        const QByteArray linhaCaixa = nome(u"CAIXA"_s).toLatin1() + '|' + QByteArray::number(caixa.count('\n')) + '|';
+        const qsizetype pos = registroContaMais.indexOf(linhaCaixa);
+        EXPECT_GE(pos, 0);
+        registroContaMais.replace(pos, linhaCaixa.size(),
+                                  nome(u"CAIXA"_s).toLatin1() + '|' + QByteArray::number(caixa.count('\n') + 1) + '|');
+    }
     QByteArray registroSemFim = exportado(kArquivoConferencia);
     registroSemFim.truncate(registroSemFim.lastIndexOf("FIM|"));
 
@@ -969,13 +1006,25 @@ TEST_F(IdaVoltaIntercambio, SetsWhoseFilesContradictEachOtherAreRefusedBeforeThe
     };
     const std::vector<Caso> casos = {
         {"PCONTAS emptied", u"PCONTAS"_s, true, [](const QByteArray&) { return QByteArray(); },
-         ResultadoImportacao::ArquivosRecusados, u": "_s + cortado(u"PCONTAS"_s, {})},
+         ResultadoImportacao::ArquivosRecusados, u": "_s + esvaziado(u"PCONTAS"_s)},
         {"LIQUIDACAO emptied", u"LIQUIDACAO"_s, true, [](const QByteArray&) { return QByteArray(); },
-         ResultadoImportacao::ArquivosRecusados, u": "_s + cortado(u"LIQUIDACAO"_s, {})},
+         ResultadoImportacao::ArquivosRecusados, u": "_s + esvaziado(u"LIQUIDACAO"_s)},
         {"CAIXA emptied", u"CAIXA"_s, true, [](const QByteArray&) { return QByteArray(); },
-         ResultadoImportacao::ArquivosRecusados, u": "_s + cortado(u"CAIXA"_s, {})},
+         ResultadoImportacao::ArquivosRecusados, u": "_s + esvaziado(u"CAIXA"_s)},
         {"EMPENHO cut in the middle of a line", u"EMPENHO"_s, true, [&](const QByteArray&) { return empenhoCortado; },
-         ResultadoImportacao::ArquivosRecusados, u": "_s + cortado(u"EMPENHO"_s, empenhoCortado)},
+         ResultadoImportacao::ArquivosRecusados,
+         u": "_s + contagem(u"EMPENHO"_s, empenhoCortado, u"o arquivo foi cortado depois da exportação"_s)},
+        {"a line of CAIXA doubled", u"CAIXA"_s, true, [&](const QByteArray&) { return caixaDobrada; },
+         ResultadoImportacao::ArquivosRecusados,
+         u": "_s +
+             contagem(u"CAIXA"_s, caixaDobrada, u"foram acrescentadas 1 linha(s) ao arquivo depois da exportação"_s)},
+        {"the record counting one line more for an untouched CAIXA", kArquivoConferencia, true,
+         [&](const QByteArray&) { return registroContaMais; }, ResultadoImportacao::ArquivosRecusados,
+         u": tem %1 linha(s) em %2 bytes, o conteúdo que a exportação gravou, e o registro da exportação conta %3 "
+         u"linha(s) em %2 bytes: a contagem do registro foi alterada depois da exportação"_s.arg(caixa.count('\n'))
+             .arg(caixa.size())
+             .arg(caixa.count('\n') + 1),
+         nome(u"CAIXA"_s)},
         {"a digit of CAIXA changed", u"CAIXA"_s, true, [&](const QByteArray&) { return caixaTrocada; },
          ResultadoImportacao::ArquivosRecusados,
          u": o conteúdo difere do que a exportação gravou (mesmo tamanho, outros bytes): o arquivo foi alterado ou "

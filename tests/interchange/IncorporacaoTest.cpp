@@ -473,7 +473,7 @@ TEST(Incorporacao, KeyedInImportStoresWhatItCanAndNumbersCancellationsAfterTheHi
     ruim[0][test::campoIntercambioTeste(tCaixa, "DATAMOV")] = u"31/02/2021"_s;
     test::gravarCamposIntercambioTeste(arquivo(u"CAIXA"), ruim);
     EXPECT_EQ(importar(), ResultadoImportacao::LeitorFalhou);
-    EXPECT_TRUE(log.contains(kArquivoImportacaoNaoEncontrado)) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log.contains(kDataImportacaoDanificada)) << log.join(u'\n').toStdString();
     EXPECT_EQ(contar(destino, u"TBEMPENHO"_s).asInteger(), empenhosAntes);
     EXPECT_EQ(contar(destino, u"TBCANCEL_RESTOS"_s).asInteger(), 1);
 

@@ -131,9 +131,11 @@ TEST_F(JanelaIncorporacao, ConsolidationChecksTheBodyAndItsCode)
             [](const QString&) { return ResultadoBackup::Realizado; });
         importar->click();
         const QString memo = w->findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText();
-        // The readers' line, the missing file under it, then the reader's error block.
-        EXPECT_TRUE(memo.contains(u"Arquivo de importação não encontrado!\nArquivo 501001EMPENHO032021.txt: arquivo "
-                                  u"ausente\n\nE R R O - Não foi possível importar as informações dos Decretos!"_s))
+        // The readers' line, the missing file under it, then the error block
+        // naming the file (not the decrees its reader begins with).
+        EXPECT_TRUE(
+            memo.contains(u"Arquivo de importação não encontrado!\nArquivo 501001EMPENHO032021.txt: arquivo "
+                          u"ausente\n\nE R R O - Não foi possível importar o arquivo 501001EMPENHO032021.txt!"_s))
             << memo.toStdString();
         w->grab().save(QDir::tempPath() + u"/TFrmImportarExportarIncorporacao.png"_s);
         w->findChild<QPushButton*>(u"BitBtn12"_s)->click();

@@ -225,10 +225,11 @@ TEST_F(JanelaIntercambio, Exercise2018RefusesASetWhoseFileWasEmptiedAfterTheExpo
         const qsizetype i = memo.indexOf(intercambio::kArquivosDivergentes);
         ASSERT_GE(i, 0) << memo.join(u'\n').toStdString();
         EXPECT_EQ(memo.value(i + 1), u"Arquivo 201001CAIXA122018.txt: tem 0 linha(s) em 0 bytes, e a exportação "
-                                     u"gravou %1 linha(s) em %2 bytes: o arquivo foi esvaziado ou cortado depois da "
+                                     u"gravou %1 linha(s) em %2 bytes: o arquivo foi esvaziado depois da "
                                      u"exportação"_s.arg(exportado.count('\n'))
                                          .arg(exportado.size()));
-        EXPECT_EQ(memo.value(i + 3), intercambio::leitoresImportacao().back().erro);
+        // The error line names the file.
+        EXPECT_EQ(memo.value(i + 3), intercambio::kErroArquivoImportacao.arg(u"201001CAIXA122018.txt"_s));
         w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
     });
     abrirJanelaExecucao(u"TFrmImportarExportar"_s, nullptr);
