@@ -123,8 +123,20 @@ std::vector<FalhaTransferencia> transferirParaCliente(const QStringList& arquivo
     return falhas;
 }
 
+bool ArquivosExternos::semLeiauteMsc()
+{
+    const auto& motivo = escritoresContabeis().MotivoSemLeiauteMSC;
+    const QString porque = motivo ? motivo() : QString();
+    if (porque.isEmpty())
+        return false;
+    ui().error(comMotivo(kMsgErroMsc, porque));
+    return true;
+}
+
 bool ArquivosExternos::gerarMscCsv()
 {
+    if (semLeiauteMsc())
+        return false;
     ui().info(kMsgMscAgregada);
     const auto pasta = pastaGeracao();
     if (!pasta)
@@ -201,6 +213,8 @@ QStringList ArquivosExternos::argumentosXbrl(const QString& pasta, const QString
 
 bool ArquivosExternos::gerarMscXbrl()
 {
+    if (semLeiauteMsc())
+        return false;
     ui().info(kMsgMscAgregada);
     const auto pasta = pastaGeracao();
     if (!pasta)

@@ -68,6 +68,9 @@ struct EscritoresContabeis {
     // (file, power codes, kind "" monthly / "2" closing) -> success
     std::function<ResultadoEscritor(const QString&, const QString&, const QString&)> GerarMSCCsv;
     std::function<ResultadoEscritor()> ValidarInformacoesComplementaresMSC;
+    // Why the MSC of the working year cannot be made at all (no template of
+    // that year's layout); empty when it can. Asked before anything else.
+    std::function<QString()> MotivoSemLeiauteMSC;
     std::function<ResultadoEscritor(const QString&)> GerarArquivoLabPI;
     // Rebuilds the year's journal (mode "2"); answers what the user is to be
     // shown: the failures, or the revenue left without its bank and VPA
@@ -122,6 +125,9 @@ private:
     // copied to `pasta`; only that file is removed from the profile.
     ResultadoEscritor escrever(const QString& pasta, const QString& nome,
                                const std::function<ResultadoEscritor(const QString&)>& escritor);
+    // The year has no MSC template: said (as a failure of the MSC, with why)
+    // before any question, folder or rebuild.
+    bool semLeiauteMsc();
 
     db::Database& banco_;
     ContextoRotinas c_;

@@ -74,6 +74,8 @@ RegistryDef registroOrgao()
                {"UND_GESTORA", "Unid. Gestora", {}}};
     CampoRegistro cpf = campoRegistro("CPF", "C.P.F. do Responsável*", Entrada::Mascara);
     cpf.mascara = kMascaraCpf;
+    CampoRegistro grupoContabil = campoRegistro("GRUPO_CONT", "Nº do Grupo Contábil", Entrada::Digitos, 2);
+    grupoContabil.nota = QStringLiteral("Obs.: Agrupe as Unidades Orçamentárias para fins contábeis. ");
     CampoRegistro ug = campoRegistro("UND_GESTORA", "Unidade Gestora", Entrada::Lookup);
     ug.lookupDataset = "tbEmpresa";
     ug.lookupChave = "UND_GESTORA";
@@ -90,7 +92,7 @@ RegistryDef registroOrgao()
                 opcoes("AUTARQUIA", "Grupo Distinto ", Entrada::Radio, kSimNao, kSN),
                 opcoes("INCORPORADO", "Órgão de Incorporação?", Entrada::Radio, kSimNao, kSN),
                 opcoes("ORDENADOR", "Ordenador da Despesa", Entrada::Radio, kSimNao, kSN),
-                campoRegistro("GRUPO_CONT", "Nº do Grupo Contábil", Entrada::Digitos, 2),
+                grupoContabil,
                 ug,
                 campoRegistro("chkAlterarData", "Alterar data de cadastro p/ ordenador", Entrada::Opcao),
                 campoRegistro("DATACAD", "Data de cadastro", Entrada::Data)};

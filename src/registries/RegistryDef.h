@@ -54,6 +54,7 @@ struct CampoRegistro {
     QString lookupDataset, lookupChave, lookupTexto;
     bool semQuebra = false;       // drops line feeds and '|'
     bool lookupComCodigo = false; // a Lookup lists "code - text"
+    QString nota;                 // a fixed note shown beside the input
 };
 
 // A field with its column, caption, kind and length (0: the column's).

@@ -48,7 +48,9 @@ bool MudarGrupoTrabalho(db::Database& banco)
     }
     if (!RecarregarContexto(banco))
         return false;
-    if (!escolha)
+    if (SessaoSemGrupoTrabalho())
+        ui().info(MsgSessaoSemGrupoTrabalho(), kCaptionSelecaoGrupo);
+    else if (!escolha)
         ui().info(MsgSemGrupoParaEscolher(), kCaptionSelecaoGrupo);
     return true;
 }

@@ -367,6 +367,21 @@ QString MsgSemGrupoParaEscolher()
     return texto;
 }
 
+bool SessaoSemGrupoTrabalho()
+{
+    return orgaoDoGrupo().codigo.isEmpty();
+}
+
+QString MsgSessaoSemGrupoTrabalho()
+{
+    const auto grupos = LerGruposTrabalho(ctx().GruposTrabalhoOperador);
+    const bool limitado = grupos && !grupos->isEmpty();
+    return QStringLiteral("A sessão não está em nenhum grupo de trabalho: não há órgão cadastrado") +
+           (limitado ? QStringLiteral(" nos grupos liberados para este operador") : QString()) +
+           QStringLiteral(".\rCadastre os órgãos em Tabelas → Tabelas → \"Poder e Unidade Orçamentária\": o primeiro "
+                          "órgão gravado dá à sessão o seu grupo de trabalho.");
+}
+
 bool CarregarGrupoTrabalho(db::Database& banco)
 {
     ContextoTrabalho& c = ctx();
@@ -401,9 +416,18 @@ bool CarregarGrupoTrabalho(db::Database& banco)
                                p);
         else
             orgaos = lerOrgaos(banco, kColunasOrgao + QStringLiteral("where AUTARQUIA = 'N' order by GRUPO_CONT"), {});
+        bool comOrgao = !grupos->isEmpty();
+        if (orgaos.isEmpty() && grupos->isEmpty()) {
+            // No organ of "Grupo Distinto = Não": the one distinct organ
+            // (the year's first organ may be one) gives its group, as a
+            // choice of one line would, rather than leaving the session in
+            // no group at all.
+            orgaos = orgaosDistintos(banco, *grupos);
+            comOrgao = !orgaos.isEmpty() && orgaos.front().grupoCont != 0;
+        }
         if (!orgaos.isEmpty())
             atual = orgaos.front();
-        aplicarGrupo(atual, !grupos->isEmpty());
+        aplicarGrupo(atual, comOrgao);
     }
 
     orgaoDoGrupo() = atual;

@@ -98,6 +98,10 @@ inline const QString kCaptionSelecaoGrupo = QStringLiteral("Seleção do Grupo d
 bool HaGrupoParaEscolher(db::Database& banco);
 // Why there is none, and what to set for one.
 QString MsgSemGrupoParaEscolher();
+// The session holds no organ's work group (the year, or the operator's
+// groups, have no organ yet), and what to do about it.
+bool SessaoSemGrupoTrabalho();
+QString MsgSessaoSemGrupoTrabalho();
 inline const QString kRotuloGruposTrabalho = QStringLiteral("Grupos de Trabalho ");
 
 // Shows the work-group lines (the first one selected) and answers the index

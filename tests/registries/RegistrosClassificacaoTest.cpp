@@ -5,8 +5,11 @@
 #include "db/Query.h"
 #include "registries/RegistrosOrcamento.h"
 #include "shell/CadastroEmpresa.h"
+#include "shell/Inicio.h"
+#include "shell/Sessao.h"
 
 #include <QDate>
+#include <vector>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -23,6 +26,82 @@ protected:
         banco().execute(QStringLiteral("delete from TBNDESP where CODIGO not in ('3390300000', '3190110000')"));
     }
 };
+
+// A year of its own: its organs are saved from none.
+class GrupoPrimeiroDia : public BancoRegistros {};
+
+// A new year's organs saved one after the other through the organ registry's
+// save (the window's "Gravar"), the session opened before the first: the
+// work group the session holds after each save, then after "Mudar Grupo de
+// Trabalho". The first organ gives its group, whatever its "Grupo Distinto"
+// (one of "Sim" alone is the group there is); a later organ leaves the
+// session where it is. "Mudar Grupo de Trabalho" offers the groups of two
+// distinct organs, and otherwise takes the first group of the organs of
+// "Grupo Distinto = Não", or the distinct organ's when there are none.
+TEST_F(GrupoPrimeiroDia, TheSessionHoldsANamedGroupAfterEverySaveAndAfterTheChange)
+{
+    struct Orgao {
+        const char* codigo;
+        const char* descr;
+        int grupo;
+        const char* distinto;
+    };
+    const Orgao prefeitura{"02001", "PREFEITURA", 1, "N"}, secretaria{"02002", "SECRETARIA", 3, "N"},
+        camara{"01001", "CAMARA", 2, "S"}, fundo{"03001", "FUNDO", 4, "S"};
+    const struct {
+        const char* nome;
+        std::vector<Orgao> orgaos;
+        QStringList aposGravar; // the session's group after each save
+        QString aposMudar;      // after "Mudar Grupo de Trabalho" (the choice answered with its first line)
+        bool escolha;           // the change offered a choice
+    } casos[] = {
+        {"Não", {prefeitura}, {"1 - PREFEITURA"}, "1 - PREFEITURA", false},
+        {"Sim", {camara}, {"2 - CAMARA"}, "2 - CAMARA", false},
+        {"Não, Não", {secretaria, prefeitura}, {"3 - SECRETARIA", "3 - SECRETARIA"}, "1 - PREFEITURA", false},
+        {"Não, Sim", {prefeitura, camara}, {"1 - PREFEITURA", "1 - PREFEITURA"}, "1 - PREFEITURA", false},
+        {"Sim, Não", {camara, prefeitura}, {"2 - CAMARA", "2 - CAMARA"}, "1 - PREFEITURA", false},
+        {"Sim, Sim", {fundo, camara}, {"4 - FUNDO", "4 - FUNDO"}, "2 - CAMARA", true},
+    };
+    ctx().GruposTrabalhoOperador.clear();
+    ctx().NomeUnidadeTrabalho = QStringLiteral("01-SOUSA");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        banco().execute(QStringLiteral("delete from TBORGAO"));
+        ui_.clear();
+        ASSERT_TRUE(CarregarGrupoTrabalho(banco()));
+        ASSERT_TRUE(SessaoSemGrupoTrabalho());
+        // In no group, the change says so rather than that there is no other group.
+        ASSERT_TRUE(MudarGrupoTrabalho(banco()));
+        EXPECT_EQ(ui_.messages(), QStringList{MsgSessaoSemGrupoTrabalho()});
+        for (std::size_t i = 0; i < c.orgaos.size(); ++i) {
+            const Orgao& o = c.orgaos[i];
+            Registry r(registroOrgao());
+            r.abrir();
+            r.incluir();
+            r.definir("CODIGO", QString::fromLatin1(o.codigo));
+            r.definir("DESCR", QString::fromLatin1(o.descr));
+            r.definir("RESPONSAVEL", QStringLiteral("MARIA DA SILVA"));
+            r.definir("GRUPO_CONT", o.grupo);
+            r.definir("AUTARQUIA", QString::fromLatin1(o.distinto));
+            ui_.clear();
+            ui_.yes();
+            ASSERT_TRUE(r.gravar()) << ui_.messages().join(" | ").toStdString();
+            EXPECT_EQ(ctx().DescricaoGrupoTrabalho, c.aposGravar[qsizetype(i)]) << o.codigo;
+            EXPECT_EQ(
+                ctx().NomeEntidade,
+                QStringLiteral("01-SOUSA (%1)").arg(c.aposGravar[qsizetype(i)].section(QStringLiteral(" - "), 1)));
+            EXPECT_FALSE(SessaoSemGrupoTrabalho());
+        }
+        ui_.clear();
+        if (c.escolha)
+            ui_.choose(0);
+        ASSERT_TRUE(MudarGrupoTrabalho(banco()));
+        EXPECT_EQ(ui_.pending(), 0u);
+        EXPECT_EQ(ctx().DescricaoGrupoTrabalho, c.aposMudar);
+        EXPECT_EQ(ctx().GrupoTrabalho, c.aposMudar.left(1).toInt());
+        EXPECT_EQ(ui_.messages(), c.escolha ? QStringList{} : QStringList{MsgSemGrupoParaEscolher()});
+    }
+}
 
 TEST_F(Classificacao, NewOrgaoTakesTheDefaults)
 {

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 
@@ -306,6 +307,26 @@ TEST_F(Janela, ARefusedValueCallsTheCursorBack)
     f.botao("btnIncluir")->click();
     digitarESair(f, QStringLiteral("CPF"), QStringLiteral("52998224726"), false);
     EXPECT_EQ(ui_.messages(), QStringList{kMsgCpfInvalido});
+    f.botao("btnSairManutencao")->click();
+    f.reject();
+}
+
+// The organ's work group carries its note on its own row, to the right of
+// the input.
+TEST_F(Janela, TheOrgansAccountingGroupShowsItsNoteBesideIt)
+{
+    RegistryForm f(registroOrgao());
+    mostrarAtiva(f);
+    f.botao("btnIncluir")->click();
+    QWidget* grupo = f.entrada(QStringLiteral("GRUPO_CONT"));
+    auto* nota = f.findChild<QLabel*>(QStringLiteral("lblNotaGRUPO_CONT"));
+    ASSERT_TRUE(grupo);
+    ASSERT_TRUE(nota);
+    EXPECT_EQ(nota->text(), QStringLiteral("Obs.: Agrupe as Unidades Orçamentárias para fins contábeis. "));
+    EXPECT_TRUE(nota->isVisible());
+    const QRect g(grupo->mapTo(&f, QPoint()), grupo->size()), n(nota->mapTo(&f, QPoint()), nota->size());
+    EXPECT_GE(n.left(), g.right());
+    EXPECT_TRUE(n.top() < g.bottom() && g.top() < n.bottom()) << "on the input's row";
     f.botao("btnSairManutencao")->click();
     f.reject();
 }

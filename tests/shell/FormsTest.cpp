@@ -184,14 +184,23 @@ TEST_F(Janelas, MainWindowShowsTheContextAndAsksBeforeClosing)
     EXPECT_EQ(paineis.at(5), ctx().DescricaoGrupoTrabalho);
     EXPECT_TRUE(w.acaoMudarCompetencia()->isEnabled());
 
-    // "Mudar Grupo de Trabalho" reloads and refills; with no organ of
-    // "Grupo Distinto = Sim" to offer, it says why there was no choice.
+    // "Mudar Grupo de Trabalho" reloads and refills; before the year's
+    // first organ it says that the session is in no group.
     ctx().CompetenciaAtual = "092021";
     s.clear();
     w.acaoMudarGrupo()->trigger();
     EXPECT_EQ(w.textosPaineis().at(0), "COMPETÊNCIA: 01/2021");
-    EXPECT_EQ(s.messages(), QStringList{MsgSemGrupoParaEscolher()});
+    EXPECT_EQ(s.messages(), QStringList{MsgSessaoSemGrupoTrabalho()});
     EXPECT_EQ(s.shown().back().caption, kCaptionSelecaoGrupo);
+    // With an organ but none of "Grupo Distinto = Sim" to offer, it says why
+    // there was no choice.
+    BancoAno().execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, INCORPORADO) values ('02001', "
+                       "'PREFEITURA', 1, 'N', 'N')");
+    s.clear();
+    w.acaoMudarGrupo()->trigger();
+    EXPECT_EQ(s.messages(), QStringList{MsgSemGrupoParaEscolher()});
+    EXPECT_EQ(w.textosPaineis().at(5), "1 - PREFEITURA");
+    BancoAno().execute("delete from TBORGAO where CODIGO = '02001'");
 
     ctx().NivelAcesso = 4;
     w.atualizarTela();

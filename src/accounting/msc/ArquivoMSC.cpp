@@ -208,6 +208,8 @@ void gerarMscCsv(db::Database& banco, const QString& arquivo, const QStringList&
             progresso(posicao, maximo);
     };
     avancar(0, 0);
+    if (const QString motivo = motivoSemLeiauteMSC(banco, competencia.ano()); !motivo.isEmpty())
+        throw FalhaArquivo(motivo);
     const TemplateMSC modelo = lerTemplateMSC(banco, competencia.ano());
     const bool antigo = modelo.leiauteAntigo;
     const int pares = antigo ? paresLeiauteAntigo(competencia.ano()) : 6;

@@ -3,6 +3,7 @@
 #include "accounting/msc/ArquivoLabPI.h"
 #include "accounting/msc/ArquivoMSC.h"
 #include "accounting/msc/LayoutDelimitado.h"
+#include "accounting/msc/TemplateMSC.h"
 #include "accounting/msc/ValidacaoMSC.h"
 #include "core/Contexto.h"
 #include "db/DbError.h"
@@ -62,6 +63,10 @@ void registrarArquivosMSC(db::Database& banco)
     e.ValidarInformacoesComplementaresMSC = [&banco] {
         const QString ano = ctx().CompetenciaAtual.mid(2, 4);
         return executar([&] { validarInformacoesComplementaresMSC(banco, ano.toInt()); });
+    };
+    e.MotivoSemLeiauteMSC = [&banco]() -> QString {
+        const auto competencia = Competencia::deMMAAAA(ctx().CompetenciaAtual);
+        return competencia ? motivoSemLeiauteMSC(banco, competencia->ano()) : QString();
     };
     e.GerarArquivoLabPI = [&banco](const QString& arquivo) -> ResultadoEscritor {
         const auto competencia = Competencia::deMMAAAA(ctx().CompetenciaAtual);

@@ -1,5 +1,6 @@
 #include "accounting/msc/TemplateMSC.h"
 
+#include "db/Database.h"
 #include "db/Query.h"
 
 namespace tavrin {
@@ -11,7 +12,15 @@ select t.CODIGO, t.IC1, t.IC2, t.IC3, t.IC4, t.IC5, t.IC6, t.IC7 from TBTEMPLATE
  where t.ANO = :ano and %1 order by t.CODIGO)")
                                  .arg(kVersaoTemplateMSC);
 
+const QString kSqlTemAno = QStringLiteral(R"(select first 1 1 from TBTEMPLATE_MSC where ANO = :ano)");
+
 } // namespace
+
+QString motivoSemLeiauteMSC(db::Database& banco, int ano)
+{
+    return banco.value(kSqlTemAno, {{"ano", QString::number(ano)}}).isNull() ? kMsgLeiauteMscAusente.arg(ano)
+                                                                             : QString();
+}
 
 TemplateMSC lerTemplateMSC(db::Database& banco, int ano)
 {

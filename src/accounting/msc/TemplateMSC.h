@@ -30,4 +30,14 @@ struct TemplateMSC {
 
 TemplateMSC lerTemplateMSC(db::Database& banco, int ano);
 
+// The system carries the MSC templates of 2018 to 2021 (sql/referencia); a
+// later year (and one before them) loads the oldest, under its own year, and
+// has none of its own: its accounts would be read against no layout at all.
+inline const QString kMsgLeiauteMscAusente =
+    QStringLiteral("O leiaute da MSC de %1 não está entre os modelos (templates) da MSC que o sistema traz, de 2018 a "
+                   "2021: a MSC de %1 não é gerada.");
+// Why the MSC of `ano` cannot be made (the year has no template of its
+// own); empty when it can.
+QString motivoSemLeiauteMSC(db::Database& banco, int ano);
+
 } // namespace tavrin

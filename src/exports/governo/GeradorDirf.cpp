@@ -25,6 +25,11 @@ const QString kSqlContasUnidade = QStringLiteral(R"(
 select p.CODIGO from TBPCONTAS p join TBORGAO o on o.GRUPO_CONT = p.GRUPO_CONTA
  where p.TIPOCONTA = '1' and o.UND_GESTORA = :ug)");
 const QString kContasUnidade = QStringLiteral("c.CODCONTA in (:contas)");
+// The account the IRRF key names, when it is a withholding account (RETENCAO
+// other than '0'): a key of any other account, or of none, would declare
+// every withholding as zero.
+const QString kSqlContaRetencao =
+    QStringLiteral(R"(select first 1 1 from TBPCONTAS where CODIGO = :chave and coalesce(trim(RETENCAO), '0') <> '0')");
 
 // Individuals (tipo '1'): who had IRRF withheld under the IRRF key, or
 // (todos) who was paid for a commitment. The movements are read once into a
@@ -390,6 +395,8 @@ ResultadoDirf GeradorDirf::gerar(const OpcoesDirf& o) const
     s.reciboAnterior = o.retificadora ? o.reciboAnterior.trimmed() : QString();
     s.reteveIrrf = o.todosFornecedores ? QStringLiteral("NÃO") : QStringLiteral("SIM");
     const QString cpfResp = zeros(campo("CPFRESP"), 11);
+    if (banco_.value(kSqlContaRetencao, {{"chave", irrf}}).isNull())
+        problemas << kMsgConversorIrrfSemRetencao.arg(o.conversorIrrf.trimmed());
     if (!u.eof() && !ValidarCNPJ(s.cnpjDeclarante))
         problemas << QStringLiteral("C.N.P.J. da unidade declarante inválido: \"%1\".").arg(campo("CNPJ"));
     if (!u.eof() && !ValidarCPF(cpfResp))

@@ -27,6 +27,9 @@ class Database;
 
 inline const QString kMsgConversorDirf =
     QStringLiteral("Informe o Conversor do DESCONTO de IRRF e INSS no Plano de Contas.");
+inline const QString kMsgConversorIrrfSemRetencao =
+    QStringLiteral("A chave %1, informada como Conversor do IRRF, não é de uma conta de retenção do Plano de "
+                   "Contas: informe a chave da conta de Retenção de IRRF.");
 inline const QString kMsgAnoSemLeiauteDirf =
     QStringLiteral("Não há leiaute da DIRF para o ano-calendário %1: o arquivo é gerado para os anos-calendário "
                    "de 2017 a 2021.");

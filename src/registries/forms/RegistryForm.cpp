@@ -376,6 +376,16 @@ QWidget* RegistryForm::montarManutencao()
         // binds alone, under the first; a check box carries its own caption.
         const bool semRotulo = entradas_.contains(c.nome) || c.entrada == Entrada::Marca || c.entrada == Entrada::Opcao;
         QWidget* w = criarEntrada(c);
+        if (!c.nota.isEmpty()) {
+            // The note beside its input, on the same row.
+            auto* linha = new QHBoxLayout;
+            linha->addWidget(w);
+            auto* nota = new QLabel(c.nota, campos);
+            nota->setObjectName(QStringLiteral("lblNota") + c.nome);
+            linha->addWidget(nota);
+            form->adicionar(semRotulo ? QString() : c.rotulo, linha);
+            continue;
+        }
         form->adicionar(semRotulo ? QString() : c.rotulo, w);
     }
     for (const BotaoRegistro& b : d.botoes)

@@ -17,6 +17,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "execution/ArquivosExternos.h"
+#include "shell/AutorizacaoEmpenho.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -784,6 +785,68 @@ TEST_F(LancamentosTesouraria, BudgetRevenueTakesTheGeneralPairsAndTheLongestRefe
     for (const LinhaDiario& l : linhas)
         EXPECT_EQ(pc.at(l.NUMERO), l.DIARIO_FIN < 2000005 || l.DIARIO_FIN > 2000008 ? kBanco : kCaixa);
     conferir();
+}
+
+// The ordinary resources by year and source, through two of the rule's
+// users: the budget revenue's control pair (the general rule 721110000 /
+// 821110100 books a receipt of ordinary resources under 721110000 and one of
+// a bound source under 721120000) and the commitment authorisations that the
+// "Autorização de Empenho" window seeds from the budget's appropriations of
+// ordinary resources (none for a bound source). From 2022 the não-vinculados
+// of that year's table (500, 501, 502) are ordinary beside 001 and 090;
+// before, they are not.
+TEST_F(LancamentosTesouraria, OrdinaryResourcesByYearAndSourceInTheRevenuePairAndTheSeededAuthorisations)
+{
+    regra(2, "721110000", "821110100", "0000000000");
+    regra(2, "111110200", "411110000", "1112");
+    for (const char* sql : {
+             "update or insert into TBFUNCAO (CODIGO, DESCR) values ('04', 'ADM') matching (CODIGO)",
+             "update or insert into TBSUBFUNCAO (CODIGO, DESCR) values ('122', 'ADM') matching (CODIGO)",
+             "update or insert into TBPROGRAMA (CODIGO, TIPO) values ('0001', 1) matching (CODIGO)",
+             "update or insert into TBACAO (CODIGO, TIPO, DESCR) values ('2001', '2', 'MANUTENCAO') matching (CODIGO)",
+             "update or insert into TBNDESP (CODIGO, DESCR) values ('3390300000', 'MATERIAL') matching (CODIGO)",
+         })
+        banco().execute(QString::fromLatin1(sql));
+    const struct {
+        int ano;
+        const char* fonte;
+        bool ordinaria;
+    } casos[] = {
+        {2021, "001", true},  {2021, "090", true},  {2021, "500", false},
+        {2021, "501", false}, {2021, "502", false}, {2021, "102", false}, // bound: education
+        {2022, "001", true},  {2022, "090", true},  {2022, "500", true},
+        {2022, "501", true},  {2022, "502", true},  {2022, "600", false}, // bound: health
+    };
+    for (const auto& c : casos) {
+        const QString fonte = QString::fromLatin1(c.fonte), ano = QString::number(c.ano);
+        SCOPED_TRACE(QStringLiteral("%1, fonte %2").arg(ano, fonte).toStdString());
+        for (const char* t : {"TBLANCONTABIL", "TBCAIXA", "TBAUTOR_EMPENHO", "TBLOADESPESAS"})
+            banco().execute(QStringLiteral("delete from ") + QString::fromLatin1(t));
+
+        Caixa receita{1, 1, kBanco, kBanco, QStringLiteral("90.00")};
+        receita.codReceita = QStringLiteral("1112500100");
+        receita.tpPago = fonte;
+        receita.mmaa = QStringLiteral("02") + ano;
+        caixa(receita);
+        const ResultadoGeracao r = gerar(2, c.ano);
+        ASSERT_FALSE(r.falhou) << r.texto.toStdString();
+        const auto linhas = linhasDiario(banco());
+        ASSERT_EQ(linhas.size(), 4u);
+        EXPECT_EQ(contas({linhas.begin(), linhas.begin() + 2}),
+                  c.ordinaria ? u"721110000/821110100" : u"721120000/821110100");
+
+        banco().execute(QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, "
+                                       "NDESP, FONTE, OV, FS, ANOLOA) values ('000001', '02001', '04', '122', '0001', "
+                                       "'2001', '3390300000', :fonte, 'N', 'F', :ano)"),
+                        {{"fonte", fonte}, {"ano", ano}});
+        AutorizacaoEmpenho a(banco(), QStringLiteral("201001"), c.ano);
+        a.abrir();
+        QStringList semeadas;
+        for (a.autorizacoes().first(); !a.autorizacoes().eof(); a.autorizacoes().next())
+            semeadas << a.autorizacoes().value("ORGAO").asString().trimmed() + u'/' +
+                            a.autorizacoes().value("NDESP").asString().trimmed();
+        EXPECT_EQ(semeadas, c.ordinaria ? QStringList{QStringLiteral("02001/33")} : QStringList{});
+    }
 }
 
 // A receipt whose rules never reach its bank (no rule of its code, or only

@@ -1,7 +1,7 @@
 // The DIRF file over the small generated year: a hand-made individual's
 // monthly values read back line by line (half base, zero base, a reversed
 // payment, the CPF kept behind three zeros), the converter and year
-// refusals that write nothing and change nothing, and the totals of the
+// refusals that leave an earlier file and the database as they were, and the totals of the
 // generated year against their SQL sums and on the check print.
 #include "GovernoTeste.h"
 #include "PdfTools.h"
@@ -120,11 +120,21 @@ TEST_F(Dirf, ASeparatorTypedInTheReceiptNumberIsTakenOut)
     EXPECT_EQ(linhas[0], QStringLiteral("Dirf|2022|2021|S|1234|XJFSFHB|"));
 }
 
-TEST_F(Dirf, AConverterKeyNotGivenOrAYearWithoutLayoutWritesNothingAndChangesNothing)
+// An IRRF key that names no withholding account (none at all, or a bank
+// account) would declare every withholding as zero: refused like a key not
+// given, before the file is opened, so the file of an earlier run stays.
+TEST_F(Dirf, AConverterKeyNotGivenOrNotAWithholdingAccountOrAYearWithoutLayoutLeavesTheEarlierFile)
 {
     const QByteArray antes = somaCaixa();
+    const QString contaBanco = banco()
+                                   .value(QStringLiteral("select min(CODIGO) from TBPCONTAS where TIPOCONTA = '1' and "
+                                                         "RETENCAO = '0'"))
+                                   .asString();
+    ASSERT_FALSE(contaBanco.isEmpty());
+    ASSERT_TRUE(banco().value(QStringLiteral("select CODIGO from TBPCONTAS where CODIGO = 99999")).isNull());
+    const QString semRetencao = kMsgDirfNaoGerada + u'\r' + kMsgConversorIrrfSemRetencao;
     const struct {
-        const char *irrf, *inss;
+        QString irrf, inss;
         int ano;
         QString mensagem;
     } casos[] = {
@@ -132,16 +142,25 @@ TEST_F(Dirf, AConverterKeyNotGivenOrAYearWithoutLayoutWritesNothingAndChangesNot
         {"702", "", 2021, kMsgConversorDirf},
         {"", "00000", 2021, kMsgConversorDirf},
         {"702", "703", 2016, kMsgAnoSemLeiauteDirf.arg(2016)},
+        {"99999", "703", 2021, semRetencao.arg(QStringLiteral("99999"))},
+        {contaBanco, "703", 2021, semRetencao.arg(contaBanco)},
     };
     for (const auto& c : casos) {
         OpcoesDirf o = opcoes();
-        o.conversorIrrf = QString::fromLatin1(c.irrf);
-        o.conversorInss = QString::fromLatin1(c.inss);
+        o.conversorIrrf = c.irrf;
+        o.conversorInss = c.inss;
         o.anoCalendario = c.ano;
-        QFile::remove(arquivo(c.ano)); // one kept from an earlier test
+        const QByteArray anterior = QByteArrayLiteral("Dirf|de uma geração anterior|\r\n");
+        {
+            QFile f(arquivo(c.ano));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(anterior);
+        }
         const ResultadoDirf r = GeradorDirf(banco()).gerar(o);
-        EXPECT_EQ(r.mensagem, c.mensagem) << c.irrf << c.inss;
-        EXPECT_FALSE(QFile::exists(arquivo(c.ano)));
+        EXPECT_FALSE(r.gerado()) << c.irrf.toStdString();
+        EXPECT_EQ(r.mensagem, c.mensagem) << c.irrf.toStdString() << "/" << c.inss.toStdString();
+        EXPECT_EQ(lerArquivo(arquivo(c.ano)), anterior) << c.irrf.toStdString();
+        QFile::remove(arquivo(c.ano));
     }
     EXPECT_TRUE(kMsgAnoSemLeiauteDirf.arg(2016).contains(QStringLiteral("2016")));
     EXPECT_EQ(somaCaixa(), antes);
