@@ -108,7 +108,7 @@ TEST_F(BancoLicitacoes, AWorkNamedByACommitmentOrARestoAPagarIsNotDeleted)
     for (const char* usada : {"00012021", "00022021"}) {
         ui_.yes();
         EXPECT_FALSE(excluirObra(banco(), usada)) << usada;
-        EXPECT_EQ(ui_.messages().last(), kMsgObraReferenciada) << usada;
+        EXPECT_EQ(ui_.messages().value(ui_.messages().size() - 1), kMsgObraReferenciada) << usada;
         EXPECT_EQ(contar("select count(*) from TBOBRA where NUMERO = :n", {{"n", usada}}), 1) << usada;
     }
     ui_.clear();

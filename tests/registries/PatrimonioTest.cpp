@@ -156,7 +156,7 @@ TEST_F(Patrimonio, AnAssetNamedByACommitmentIsNotDeleted)
     ASSERT_TRUE(r.buscarCodigo("0001"));
     ui_.yes();
     EXPECT_FALSE(r.excluir());
-    EXPECT_EQ(ui_.messages().last(), kMsgBemReferenciado);
+    EXPECT_EQ(ui_.messages().value(ui_.messages().size() - 1), kMsgBemReferenciado);
     EXPECT_EQ(contar("select count(*) from TBBENS where CODIGO = 1"), 1);
     EXPECT_EQ(r.valor("CODIGO").asInteger(), 1); // the list is back on the asset
 
