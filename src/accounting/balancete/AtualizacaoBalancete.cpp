@@ -1,6 +1,7 @@
 #include "accounting/balancete/AtualizacaoBalancete.h"
 
 #include "accounting/balancete/BalanceteContabil.h"
+#include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "core/Interaction.h"
 #include "execution/ArquivosExternos.h"
 #include "execution/TravaPlanoContas.h"
@@ -90,6 +91,10 @@ ResultadoAtualizacaoBalancete AtualizarBalanceteContabil(db::Database& banco, co
         const auto& gerar =
             passos.gerarLancamentos ? passos.gerarLancamentos : escritoresContabeis().GerarLancamentosContabeis;
         const QString resultado = gerar ? gerar() : QString();
+        r.lancamentosGerados = true;
+        // The rebuild answers its failures, or the notice of a journal it
+        // wrote with receipts that reached no bank.
+        r.geracaoFalhou = !resultado.isEmpty() && !resultado.startsWith(kMsgReceitasSemBancoVpa);
         if (!resultado.isEmpty()) {
             if (passos.reunirFalhas)
                 r.falhas += resultado + QLatin1Char('\r');
