@@ -92,9 +92,7 @@ ResultadoAtualizacaoBalancete AtualizarBalanceteContabil(db::Database& banco, co
             passos.gerarLancamentos ? passos.gerarLancamentos : escritoresContabeis().GerarLancamentosContabeis;
         const QString resultado = gerar ? gerar() : QString();
         r.lancamentosGerados = true;
-        // The rebuild answers its failures, or the notice of a journal it
-        // wrote with receipts that reached no bank.
-        r.geracaoFalhou = !resultado.isEmpty() && !resultado.startsWith(kMsgReceitasSemBancoVpa);
+        r.geracaoFalhou = respostaDeFalha(resultado);
         if (!resultado.isEmpty()) {
             if (passos.reunirFalhas)
                 r.falhas += resultado + QLatin1Char('\r');

@@ -90,6 +90,18 @@ QString passivoSentenca(const QString& grupo, const RegistroPatrimonial* divida,
     return QString::fromLatin1(pessoal ? "211110600" : "213110900");
 }
 
+// What a commitment of a work or an asset whose row is not registered
+// acquires is booked, until the row is registered again, to the works in
+// progress or the assets to be classified; the rebuild names the commitment.
+const QString kObraNaoCadastrada = QStringLiteral("123210601");
+const QString kBemMovelNaoCadastrado = QStringLiteral("123119908");
+const QString kBemImovelNaoCadastrado = QStringLiteral("123219905");
+
+bool obraComoServico(const QString& el, const QString& sub)
+{
+    return (el == u"36" && sub == u"030") || (el == u"39" && sub == u"044");
+}
+
 // Elements no rule of the table books, by element: the VPD of their nature,
 // or the asset an inversion acquires.
 const std::map<QString, const char*> kContasSemRegra{
@@ -150,6 +162,18 @@ ParElemento parPatrimonial(const QString& conta, const QString& credito, bool di
 
 } // namespace
 
+QString registroNaoCadastrado(const EmpenhoFonte& e, const FontesLancamentos& f)
+{
+    const QString el = e.NDESP.mid(4, 2);
+    if ((el == u"51" || obraComoServico(el, e.SUBELEMENTO)) && !f.obra(e.NUMEROOBRA))
+        return e.NUMEROOBRA.isEmpty() ? QStringLiteral("nenhuma obra informada")
+                                      : QStringLiteral("obra ") + e.NUMEROOBRA + QStringLiteral(" não cadastrada");
+    if ((el == u"52" || el == u"61") && !(e.NUMEROBENS && f.bem(*e.NUMEROBENS)))
+        return e.NUMEROBENS ? QStringLiteral("bem ") + QString::number(*e.NUMEROBENS) + QStringLiteral(" não cadastrado")
+                            : QStringLiteral("nenhum bem informado");
+    return {};
+}
+
 QString contaPassivoPorElemento(const QString& ndesp, const QString& subelementoStn, const RegistroPatrimonial* divida,
                                 const QString& sentencaComDivida)
 {
@@ -177,17 +201,9 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
     // The one liability every pair of the commitment credits, the one its payment debits.
     const QString passivo = contaPassivoPorElemento(e.NDESP, e.SUBELEMENTO_STN, e.DIVIDACONSOLIDADA ? divida : nullptr);
     // A work contracted as a service is booked to the work, not to the service's VPD.
-    const bool obraComoServico = (el == u"36" && sub == u"030") || (el == u"39" && sub == u"044");
+    const bool obraServico = obraComoServico(el, sub);
     const QString nemp = CompletarZeros(e.NEMP, 7);
-    // A commitment of a work or an asset whose row is not registered has no
-    // account for what it acquires: its liquidation cannot be booked.
-    if ((el == u"51" || obraComoServico) && !obra)
-        throw FalhaLancamento(QStringLiteral("empenho ") + nemp + QStringLiteral(" da obra \"") + e.NUMEROOBRA +
-                              QStringLiteral("\", que não está cadastrada"));
-    if ((el == u"52" || el == u"61") && !bem)
-        throw FalhaLancamento(QStringLiteral("empenho ") + nemp + QStringLiteral(" do bem \"") +
-                              (e.NUMEROBENS ? QString::number(*e.NUMEROBENS) : QString()) +
-                              QStringLiteral("\", que não está cadastrado"));
+
     auto fixo = [&](const char* debito) { return par(QString::fromLatin1(debito), passivo); };
     auto contaObra = [&]() -> const QString& { return contaRegistro(*obra, "obra", e.NUMEROOBRA); };
     auto contaBem = [&]() -> const QString& {
@@ -252,7 +268,7 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
     if (el == u"33")
         r.push_back(fixo("332315600"));
     // 17: services (sub-elements 030 and 044 are works only on the element that contracts them)
-    if (umDe(el, {"35", "36", "39"}) && !obraComoServico) {
+    if (umDe(el, {"35", "36", "39"}) && !obraServico) {
         QString debito;
         if (el == u"35") {
             if (tpCredor != 1 && tpCredor != 2)
@@ -268,8 +284,8 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
         r.push_back(par(debito, passivo));
     }
     // 18: works contracted as a service
-    if (obraComoServico && obra)
-        r.push_back(parPatrimonial(contaObra(), passivo, false));
+    if (obraServico)
+        r.push_back(parPatrimonial(obra ? contaObra() : kObraNaoCadastrada, passivo, false));
     // 19: contract control
     if (umDe(el, {"36", "39", "52"})) {
         const bool bens = el == u"52";
@@ -295,14 +311,14 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
         r.push_back(fixo(tpCredor == 1 ? "372110400" : "372110500"));
     if (el == u"48")
         r.push_back(fixo("394910000"));
-    if (el == u"51" && obra)
-        r.push_back(parPatrimonial(contaObra(), passivo, false));
-    if (el == u"52" && bem)
-        r.push_back(parPatrimonial(contaBem(), passivo, false));
+    if (el == u"51")
+        r.push_back(parPatrimonial(obra ? contaObra() : kObraNaoCadastrada, passivo, false));
+    if (el == u"52")
+        r.push_back(parPatrimonial(bem ? contaBem() : kBemMovelNaoCadastrado, passivo, false));
     if (el == u"59")
         r.push_back(fixo("322910000"));
-    if (el == u"61" && bem)
-        r.push_back(parPatrimonial(contaBem(), passivo, false));
+    if (el == u"61")
+        r.push_back(parPatrimonial(bem ? contaBem() : kBemImovelNaoCadastrado, passivo, false));
     if (el == u"66")
         r.push_back(fixo("121140301"));
     if (el == u"70" && modalidade != u"71")

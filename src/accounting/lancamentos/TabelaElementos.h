@@ -55,9 +55,15 @@ struct ContextoElemento {
 // sub-element table reads it, and element 35 of a payroll creditor (no
 // expense account is known for it), stop the liquidation (FalhaLancamento);
 // so does a work, asset or debt the rule books that has no PCASP account,
-// and a commitment of a work or an asset whose row is not registered, or an
-// amortisation whose consolidated debt is not: no account is known for
-// what it acquires or settles.
+// and an amortisation whose consolidated debt is not registered (no account
+// is known for what it settles). A work or an asset whose row is not
+// registered is booked to the works in progress (123210601) or the movable
+// or immovable assets to be classified (123119908, 123219905).
 std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoElemento& c);
+
+// What a commitment of a work (element 51, 36/030, 39/044) or an asset
+// (52, 61) names that is not registered ("obra 00012021 não cadastrada",
+// "nenhum bem informado"...); empty when nothing is missing.
+QString registroNaoCadastrado(const EmpenhoFonte& e, const FontesLancamentos& f);
 
 } // namespace tavrin

@@ -110,6 +110,13 @@ TEST(TabelaElementos, PairsByElementSubElementCreditorAndYear)
         {"41 consórcio", "3371410000", "001", "", 2, 2021, 0, false, false,
          "122110107/213110199/A 355110000/122110107/E"},
         {"44/90", "4490440000", "001", "", 2, 2021, 0, false, false, "123119908/213110199/A"},
+        // A work or an asset not registered: the works in progress or the assets to be classified.
+        {"52 sem bem", "4490520000", "001", "", 2, 2021, 0, false, false,
+         "812310401/812310402/E 123119908/213110199/A"},
+        {"61 sem bem", "4590610000", "001", "", 2, 2021, 0, false, false, "123219905/213110199/A"},
+        {"51 sem obra", "4490510000", "001", "", 2, 2021, 0, false, false, "123210601/213110199/A"},
+        {"39/044 sem obra", "3390390000", "044", "", 2, 2021, 0, false, false,
+         "123210601/213110199/A 812310201/812310202/E"},
         {"52 com bem", "4490520000", "001", "", 2, 2021, 0, true, false, "812310401/812310402/E 123110101/213110199/A"},
         {"70 em 2019", "3350700000", "001", "", 2, 2019, 0, false, false, "355010000/213110199/A"},
         {"75/90", "3390750000", "001", "", 2, 2021, 0, false, false, "399910000/213110199/A"},
@@ -151,20 +158,16 @@ TEST(TabelaElementos, RegisterAccountsCarryThePermanentAttributeAndTheDebtIndica
     EXPECT_EQ(controle.back().fpCredito, u"");
 }
 
-TEST(TabelaElementos, ASubElementThatIsNoNumberAPayrollElement35OrAMissingRegisterStopsTheLiquidation)
+TEST(TabelaElementos, ASubElementThatIsNoNumberAPayrollElement35OrAnAmortisationWithoutItsDebtStopsTheLiquidation)
 {
     const FontesLancamentos f = registros(false);
     const Caso casos[] = {
         {"30/0A1", "3390300000", "0A1", "", 2, 2021, 0, false, false, ""},
         {"36/X", "3390360000", "X", "", 1, 2021, 0, false, false, ""},
         {"35 folha", "3390350000", "001", "", 3, 2021, 0, false, false, ""},
-        // A work, an asset or a debt named but not registered: no account for what it acquires or settles.
-        {"39/044 sem obra", "3390390000", "044", "", 2, 2021, 0, false, false, ""},
-        {"36/030 sem obra", "3390360000", "030", "", 1, 2021, 0, false, false, ""},
-        {"51 sem obra", "4490510000", "001", "", 2, 2021, 0, false, false, ""},
-        {"52 sem bem", "4490520000", "001", "", 2, 2021, 0, false, false, ""},
-        {"61 sem bem", "4590610000", "001", "", 2, 2021, 0, false, false, ""},
+        // An amortisation of a debt not registered: no account for what it settles.
         {"71 sem dívida", "4690710000", "001", "", 2, 2021, 0, false, false, ""},
+        {"75 sem dívida", "4690750000", "001", "", 2, 2021, 0, false, false, ""},
     };
     for (const Caso& c : casos)
         EXPECT_THROW(paresDoElemento(empenho(c, false), {c.ano, f}), FalhaLancamento) << c.nome;
@@ -233,9 +236,10 @@ QStringList naturezasComElemento()
 // and then paid in full: its liability ends where it started, and the amount
 // rests on one account, the VPD of class 3, the asset of class 1 a capital or
 // stock element buys, the register's own account (a work, an asset, a debt
-// it amortises) or the prior-years adjustment of element 92. Commitments of
-// a work, an asset or an amortisation whose row is not registered stop the
-// liquidation, naming the commitment.
+// it amortises) or the prior-years adjustment of element 92. An amortisation
+// whose debt is not registered stops the liquidation, naming the commitment;
+// a work or an asset not registered is booked to the accounts to be
+// classified and named.
 TEST(TabelaElementos, EveryNatureOfTheFederalTableSettlesTheLiabilityItsLiquidationCredits)
 {
     const QStringList naturezas = naturezasComElemento();
@@ -262,9 +266,12 @@ TEST(TabelaElementos, EveryNatureOfTheFederalTableSettlesTheLiabilityItsLiquidat
                 e.DIVIDACONSOLIDADA = 5;
             }
             const std::string nome = (codigo + QString::fromUtf16(comRegistros ? u" com registros" : u" sem registros")).toStdString();
-            // What buys a work or an asset, or amortises a debt, stops without its register, and only that.
+            // An amortisation stops without its debt, and nothing else stops; a work or an
+            // asset not registered goes to the accounts to be classified, and is named.
             const bool amortizacao = codigo.at(1) == u'6' && el != u"91" && el != u"92" && el != u"93";
-            const bool deveParar = !comRegistros && (el == u"51" || el == u"52" || el == u"61" || amortizacao);
+            const bool deveParar = !comRegistros && amortizacao;
+            const bool deRegistro = el == u"51" || el == u"52" || el == u"61";
+            EXPECT_EQ(registroNaoCadastrado(e, f).isEmpty(), comRegistros || !deRegistro) << nome;
             std::vector<ParElemento> pares;
             try {
                 pares = paresDoElemento(e, {2021, f});
@@ -289,8 +296,7 @@ TEST(TabelaElementos, EveryNatureOfTheFederalTableSettlesTheLiabilityItsLiquidat
             for (const auto& [conta, s] : saldo) {
                 if (conta == banco || conta.startsWith(u'8') || s == Currency())
                     continue;
-                const bool registro = conta == contaDivida || conta == u"123110501" || conta == u"123110101" ||
-                                      conta == u"237210300";
+                const bool registro = conta == contaDivida || conta == u"237210300";
                 if (conta.startsWith(u'2') && !registro) {
                     ADD_FAILURE() << nome << ": " << conta.toStdString() << " ends at " << s.format().toStdString();
                     continue;
@@ -299,6 +305,8 @@ TEST(TabelaElementos, EveryNatureOfTheFederalTableSettlesTheLiabilityItsLiquidat
                 destinos << conta;
             }
             ASSERT_EQ(destinos.size(), 1) << nome << ": " << destinos.join(u' ').toStdString();
+            if (!comRegistros && deRegistro)
+                EXPECT_TRUE(QStringList({"123210601", "123119908", "123219905"}).contains(destinos.front())) << nome;
             const QChar classe = destinos.front().at(0);
             EXPECT_TRUE(classe == u'3' || classe == u'1' || classe == u'2') << nome;
             // Current expenses other than stock and inversions are booked to a VPD.
