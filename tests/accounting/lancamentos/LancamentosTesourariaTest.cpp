@@ -569,6 +569,55 @@ TEST_F(LancamentosTesouraria, APaymentSettlesItsLiabilityAgainstTheBankAndItsRev
         EXPECT_EQ(l.PCONTAS_EXTRA, 0);
 }
 
+// A commitment whose work or asset is not registered (deleted before the
+// registers refused it) is liquidated to the works in progress or the
+// assets to be classified and paid from the same liability; the rebuild
+// succeeds and names it.
+TEST_F(LancamentosTesouraria, ACommitmentWhoseWorkOrAssetIsNotRegisteredIsBookedToBeClassifiedAndNamed)
+{
+    const struct {
+        const char* ndesp;
+        const char* obra;
+        std::optional<int> bem;
+        const char* destino;
+    } casos[] = {
+        {"4490510000", "00000099", {}, "123210601"},
+        {"4490520000", nullptr, 99, "123119908"},
+        {"4590610000", nullptr, {}, "123219905"},
+        {"4490520000", nullptr, 3, "123110301"}, // registered: its own account, and not named
+    };
+    int nemp = 0;
+    for (const auto& c : casos) {
+        Empenho e;
+        e.nemp = ++nemp;
+        e.ndesp = QString::fromLatin1(c.ndesp);
+        e.obra = c.obra ? QString::fromLatin1(c.obra) : QString();
+        e.bem = c.bem;
+        empenho(e);
+        liquidacao(nemp, nemp, 1, QStringLiteral("022021"), QStringLiteral("100.00"));
+        Caixa pagamento{2, 1, kBanco, kRPExercicio, QStringLiteral("100.00")};
+        pagamento.nemp = nemp;
+        pagamento.parcela = 1;
+        pagamento.codigo = 100 + nemp;
+        caixa(pagamento);
+    }
+    const ResultadoGeracao r = gerar(2);
+    ASSERT_FALSE(r.falhou) << r.texto.toStdString();
+    const QStringList nomeados{"Empenho 1: obra 00000099 não cadastrada", "Empenho 2: bem 99 não cadastrado",
+                               "Empenho 3: nenhum bem informado"};
+    EXPECT_EQ(r.empenhosSemRegistro, nomeados);
+    EXPECT_EQ(respostaGeracao(r), kMsgEmpenhosSemRegistro + u'\r' + nomeados.join(u'\r'));
+    EXPECT_FALSE(respostaDeFalha(respostaGeracao(r)));
+    EXPECT_TRUE(respostaDeFalha(kMsgErrosGeracaoLancamentos));
+
+    std::map<QString, Currency> saldo;
+    for (const LinhaDiario& l : linhasDiario(banco(), QStringLiteral("where MMAA = '022021'")))
+        saldo[l.CONTABIL] += l.DC == 1 ? l.VALOR : -l.VALOR;
+    EXPECT_EQ(saldo["213110199"], Currency());
+    for (const auto& c : casos)
+        EXPECT_EQ(saldo[QString::fromLatin1(c.destino)], *Currency::parse(u"100.00")) << c.destino;
+}
+
 TEST_F(LancamentosTesouraria, ExtraBudgetReceiptsAndExpensesMoveTheBankAndTheirControlPairs)
 {
     Empenho e;
