@@ -101,7 +101,8 @@ RegistryDef registroBens()
     d.proximoCodigo = proximoBem;
     // A liquidation or a payment names its asset through its commitment.
     d.excluirJunto = [](Registry& r, db::Transaction& t) {
-        if (r.banco().value(kSqlBemEmUso, {{QStringLiteral("codigo"), r.valor(QStringLiteral("CODIGO"))}}, &t)
+        if (r.banco()
+                .value(kSqlBemEmUso, {{QStringLiteral("codigo"), r.valor(QStringLiteral("CODIGO"))}}, &t)
                 .asInteger() > 0)
             throw db::DbError(kMsgBemReferenciado);
     };

@@ -526,8 +526,9 @@ TEST(PassosVersao, Step94NamesTheCommitmentsWhoseWorkOrAssetIsMissing)
     for (const QString& l : linhas)
         if (l.startsWith(QStringLiteral("Empenho 90000")))
             nossas << l;
-    EXPECT_EQ(nossas, QStringList({"Empenho 9000002: obra 99022021 não cadastrada",
-                                   "Empenho 9000004: bem 9907 não cadastrado", "Empenho 9000005: nenhuma obra informada"}));
+    EXPECT_EQ(nossas,
+              QStringList({"Empenho 9000002: obra 99022021 não cadastrada", "Empenho 9000004: bem 9907 não cadastrado",
+                           "Empenho 9000005: nenhuma obra informada"}));
     EXPECT_EQ(contar("TBEMPENHO"), empenhosAntes);
     EXPECT_EQ(contar("TBOBRA"), obrasAntes);
     EXPECT_EQ(contar("TBBENS"), bensAntes);

@@ -90,8 +90,7 @@ TEST(TabelaElementos, PairsByElementSubElementCreditorAndYear)
         {"21 em 2020", "3390210000", "001", "", 2, 2020, 0, false, false, "342319900/213110199/A"},
         // No rule books it: the VPD of its nature against the liability its payment settles.
         {"21 em 2021 sem dívida", "3390210000", "001", "", 2, 2021, 0, false, false, "399910000/213110199/A"},
-        {"21 em 2021 sem dívida, grupo 2", "3290210000", "001", "", 2, 2021, 0, false, false,
-         "341119900/213110199/A"},
+        {"21 em 2021 sem dívida, grupo 2", "3290210000", "001", "", 2, 2021, 0, false, false, "341119900/213110199/A"},
         {"21 em 2021 com dívida", "3390210000", "001", "", 2, 2021, 5, false, false, "222110101/213110199/A"},
         {"27 em 2019", "3390270000", "001", "", 2, 2019, 0, false, false, "399910200/213110199/A"},
         {"30/005", "3390300000", "005", "", 2, 2021, 0, false, false, "331111400/115610100/E 115610100/213110199/A"},
@@ -199,8 +198,8 @@ QString pastaNaturezasDespesa()
     const QString env = qEnvironmentVariable("TAVRIN_REFERENCIA");
     if (!env.isEmpty())
         return env + QStringLiteral("/despesa/");
-    for (const QString& r : {QStringLiteral("/../shared/reference/despesa/"),
-                             QStringLiteral("/../../shared/reference/despesa/")})
+    for (const QString& r :
+         {QStringLiteral("/../shared/reference/despesa/"), QStringLiteral("/../../shared/reference/despesa/")})
         if (QFileInfo::exists(sourceDir() + r))
             return sourceDir() + r;
     return {};
@@ -265,7 +264,8 @@ TEST(TabelaElementos, EveryNatureOfTheFederalTableSettlesTheLiabilityItsLiquidat
                 e.NUMEROBENS = 3;
                 e.DIVIDACONSOLIDADA = 5;
             }
-            const std::string nome = (codigo + QString::fromUtf16(comRegistros ? u" com registros" : u" sem registros")).toStdString();
+            const std::string nome =
+                (codigo + QString::fromUtf16(comRegistros ? u" com registros" : u" sem registros")).toStdString();
             // An amortisation stops without its debt, and nothing else stops; a work or an
             // asset not registered goes to the accounts to be classified, and is named.
             const bool amortizacao = codigo.at(1) == u'6' && el != u"91" && el != u"92" && el != u"93";
@@ -311,7 +311,8 @@ TEST(TabelaElementos, EveryNatureOfTheFederalTableSettlesTheLiabilityItsLiquidat
             EXPECT_TRUE(classe == u'3' || classe == u'1' || classe == u'2') << nome;
             // Current expenses other than stock and inversions are booked to a VPD.
             if (codigo.at(0) == u'3' && classe == u'1')
-                EXPECT_TRUE(el == u"62" || el == u"66" || el == u"67") << nome << ": " << destinos.front().toStdString();
+                EXPECT_TRUE(el == u"62" || el == u"66" || el == u"67")
+                    << nome << ": " << destinos.front().toStdString();
         }
     }
     EXPECT_GT(precisamRegistro, 0);
