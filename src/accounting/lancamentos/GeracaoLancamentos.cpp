@@ -90,8 +90,8 @@ QStringList gerarMeses(db::Database& banco, db::Transaction& t, const FontesLanc
     const int primeiro = modo == ModoGeracao::Mes ? competencia.mes() : 1;
     for (int mes = primeiro; mes <= competencia.mes(); ++mes) {
         escritor.iniciarMes(mes);
-        GeracaoMes g{fontes,          escritor, modo, competencia,       mes,
-                     escritor.mmaa(), &banco,   &t,   &receitasSemBanco, &semRegistro};
+        GeracaoMes g{fontes, escritor, modo, competencia, mes, escritor.mmaa(), &banco, &t, &receitasSemBanco};
+        g.empenhosSemRegistro = &semRegistro;
         for (const GeradorLancamentos& gerador : geradores) {
             if (!rodaNoMes(gerador, modo, mes, competencia))
                 continue;

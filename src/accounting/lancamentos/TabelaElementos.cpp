@@ -105,19 +105,22 @@ bool obraComoServico(const QString& el, const QString& sub)
 // Elements no rule of the table books, by element: the VPD of their nature,
 // or the asset an inversion acquires.
 const std::map<QString, const char*> kContasSemRegra{
-    {QStringLiteral("07"), "312519900"},                                      // closed private pension entities
-    {QStringLiteral("09"), "329111201"},                                      // family allowance
-    {QStringLiteral("10"), "329210000"},                                      // unemployment insurance and wage bonus
-    {QStringLiteral("12"), "311310199"},                                      // military pay, fixed
-    {QStringLiteral("17"), "311310199"},                                      // military pay, variable
-    {QStringLiteral("53"), "321210000"},                                      // RGPS retirements
-    {QStringLiteral("54"), "321210000"}, {QStringLiteral("55"), "322210000"}, // RGPS pensions
-    {QStringLiteral("56"), "322210000"}, {QStringLiteral("57"), "329210000"}, // other RGPS benefits
-    {QStringLiteral("58"), "329210000"}, {QStringLiteral("62"), "115119900"}, // goods for resale
-    {QStringLiteral("63"), "121310199"},                                      // credit securities
-    {QStringLiteral("64"), "122110299"},                                      // equity securities
-    {QStringLiteral("65"), "122110299"},                                      // capital of companies
-    {QStringLiteral("67"), "113519900"},                                      // compulsory deposits
+    {QStringLiteral("07"), "312519900"}, // closed private pension entities
+    {QStringLiteral("09"), "329111201"}, // family allowance
+    {QStringLiteral("10"), "329210000"}, // unemployment insurance and wage bonus
+    {QStringLiteral("12"), "311310199"}, // military pay, fixed
+    {QStringLiteral("17"), "311310199"}, // military pay, variable
+    {QStringLiteral("53"), "321210000"}, // RGPS retirements, rural
+    {QStringLiteral("54"), "321210000"}, // RGPS retirements, urban
+    {QStringLiteral("55"), "322210000"}, // RGPS pensions, rural
+    {QStringLiteral("56"), "322210000"}, // RGPS pensions, urban
+    {QStringLiteral("57"), "329210000"}, // other RGPS benefits, rural
+    {QStringLiteral("58"), "329210000"}, // other RGPS benefits, urban
+    {QStringLiteral("62"), "115119900"}, // goods for resale
+    {QStringLiteral("63"), "121310199"}, // credit securities
+    {QStringLiteral("64"), "122110299"}, // equity securities
+    {QStringLiteral("65"), "122110299"}, // capital of companies
+    {QStringLiteral("67"), "113519900"}, // compulsory deposits
 };
 // Any other element, by the group of its nature (amortisations, group 6,
 // settle their debt and have no account of their own here).
