@@ -165,6 +165,8 @@ ParElemento parPatrimonial(const QString& conta, const QString& credito, bool di
 QString registroNaoCadastrado(const EmpenhoFonte& e, const FontesLancamentos& f)
 {
     const QString el = e.NDESP.mid(4, 2);
+    if (e.NDESP.mid(2, 2) == u"71") // a transfer to a consortium acquires nothing of its own
+        return {};
     if ((el == u"51" || obraComoServico(el, e.SUBELEMENTO)) && !f.obra(e.NUMEROOBRA))
         return e.NUMEROOBRA.isEmpty() ? QStringLiteral("nenhuma obra informada")
                                       : QStringLiteral("obra ") + e.NUMEROOBRA + QStringLiteral(" não cadastrada");
@@ -324,15 +326,6 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
         r.push_back(fixo("121140301"));
     if (el == u"70" && modalidade != u"71")
         r.push_back(par(contaAporte, passivo));
-    // 34: transfers to public consortia, whatever the element
-    if (modalidade == u"71") {
-        ParElemento participacao = par(QStringLiteral("122110107"), passivo);
-        participacao.fpDebito = QStringLiteral("2");
-        r.push_back(participacao);
-        ParElemento aporte = par(contaAporte, QStringLiteral("122110107"), false);
-        aporte.fpCredito = QStringLiteral("2");
-        r.push_back(aporte);
-    }
     if (umDe(el, {"71", "72", "73", "74", "76", "77"}) && divida)
         r.push_back(parPatrimonial(contaDivida(), passivo, true));
     // 36: court judgments
@@ -356,6 +349,20 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
         r.push_back(fixo("311110211"));
     if (el == u"97")
         r.push_back(fixo("351320101"));
+
+    // 34: transfers to public consortia, whatever the element. The transfer
+    // is the expense: the element's own pairs would recognise the liability
+    // a second time, so only its contract controls stay.
+    if (modalidade == u"71") {
+        std::erase_if(r, [](const ParElemento& p) { return !p.debito.startsWith(u'8'); });
+        ParElemento participacao = par(QStringLiteral("122110107"), passivo);
+        participacao.fpDebito = QStringLiteral("2");
+        r.push_back(participacao);
+        ParElemento aporte = par(contaAporte, QStringLiteral("122110107"), false);
+        aporte.fpCredito = QStringLiteral("2");
+        r.push_back(aporte);
+        return r;
+    }
 
     // No rule booked the expense: the VPD (or asset) of the nature, so the
     // liability the payment settles is always the one recognised here.

@@ -327,12 +327,15 @@ TEST_F(LancamentosTesouraria, ALiquidationReversalPostsTheControlPairsThenTheEle
         const char* ndesp;
         std::size_t linhas;
         const char* pares;
+        const char *referencia7, *referencia9, *fp7; // of the 7th and 9th lines
     } casos[] = {
         {"30/007", "3390300000", 10,
-         "622130300/622130100 622920103/622920101 821130100/821120100 115610100/331111600 213110199/115610100"},
-        {"30/007 consórcio", "3371300000", 14,
-         "622130300/622130100 622920103/622920101 821130100/821120100 115610100/331111600 213110199/115610100 "
-         "213110199/122110107 122110107/355110000"},
+         "622130300/622130100 622920103/622920101 821130100/821120100 115610100/331111600 213110199/115610100", "",
+         "2021", "2"}, // 115610100 debited: a permanent stock
+        // The transfer to the consortium is the expense: no stock of its own.
+        {"30/007 consórcio", "3371300000", 10,
+         "622130300/622130100 622920103/622920101 821130100/821120100 213110199/122110107 122110107/355110000", "2021",
+         "", "1"},
     };
     for (const auto& c : casos) {
         SetUp();
@@ -371,9 +374,9 @@ TEST_F(LancamentosTesouraria, ALiquidationReversalPostsTheControlPairsThenTheEle
         // stock's liability pair.
         EXPECT_EQ(linhas[2].REFERENCIA, e.ndesp.left(6) + QStringLiteral("04122"));
         EXPECT_EQ(linhas[3].REFERENCIA, u"");
-        EXPECT_EQ(linhas[6].REFERENCIA, u"");
-        EXPECT_EQ(linhas[8].REFERENCIA, u"2021");
-        EXPECT_EQ(linhas[6].MSC_FP, u"2"); // 115610100 debited: a permanent stock
+        EXPECT_EQ(linhas[6].REFERENCIA, QString::fromLatin1(c.referencia7)) << c.nome;
+        EXPECT_EQ(linhas[8].REFERENCIA, QString::fromLatin1(c.referencia9)) << c.nome;
+        EXPECT_EQ(linhas[6].MSC_FP, QString::fromLatin1(c.fp7)) << c.nome;
         conferir();
     }
 }

@@ -104,8 +104,11 @@ TEST(TabelaElementos, PairsByElementSubElementCreditorAndYear)
         {"39/044 com obra", "3390390000", "044", "", 2, 2021, 0, true, false,
          "123110501/213110199/A 812310201/812310202/E"},
         {"39/052", "3390390000", "052", "", 2, 2021, 0, false, false, "332313500/213110199/A 812310201/812310202/E"},
+        // The transfer to the consortium is the expense; the service's own pair would owe it twice.
         {"39/001 consórcio", "3371390000", "001", "", 2, 2021, 0, false, false,
-         "332319900/213110199/A 812310201/812310202/E 122110107/213110199/A 355110000/122110107/E"},
+         "812310201/812310202/E 122110107/213110199/A 355110000/122110107/E"},
+        {"30/005 consórcio", "3371300000", "005", "", 2, 2021, 0, false, false,
+         "122110107/213110199/A 355110000/122110107/E"},
         {"41 consórcio", "3371410000", "001", "", 2, 2021, 0, false, false,
          "122110107/213110199/A 355110000/122110107/E"},
         {"44/90", "4490440000", "001", "", 2, 2021, 0, false, false, "123119908/213110199/A"},
@@ -224,6 +227,12 @@ QStringList naturezasComElemento()
             codigos.insert(c[5].trimmed());
         }
     }
+    // Modality 71 (transfers to public consortia) books any element alike:
+    // every element of the table once more under it.
+    QSet<QString> consorcio;
+    for (const QString& c : std::as_const(codigos))
+        consorcio.insert(c.left(2) + QStringLiteral("71") + c.mid(4, 2) + QStringLiteral("00"));
+    codigos.unite(consorcio);
     QStringList r(codigos.begin(), codigos.end());
     r.sort();
     return r;
@@ -244,7 +253,7 @@ TEST(TabelaElementos, EveryNatureOfTheFederalTableSettlesTheLiabilityItsLiquidat
     const QStringList naturezas = naturezasComElemento();
     if (naturezas.isEmpty())
         GTEST_SKIP() << "the federal expense-nature tables (reference/despesa) are not beside the checkout";
-    ASSERT_GT(naturezas.size(), 500);
+    ASSERT_GT(naturezas.size(), 600);
     const FontesLancamentos f = registros(false, false);
     const QString banco = QStringLiteral("111111900");
     const QString contaDivida = QStringLiteral("222110101");
@@ -268,9 +277,10 @@ TEST(TabelaElementos, EveryNatureOfTheFederalTableSettlesTheLiabilityItsLiquidat
                 (codigo + QString::fromUtf16(comRegistros ? u" com registros" : u" sem registros")).toStdString();
             // An amortisation stops without its debt, and nothing else stops; a work or an
             // asset not registered goes to the accounts to be classified, and is named.
-            const bool amortizacao = codigo.at(1) == u'6' && el != u"91" && el != u"92" && el != u"93";
+            const bool consorcio = codigo.mid(2, 2) == u"71";
+            const bool amortizacao = codigo.at(1) == u'6' && el != u"91" && el != u"92" && el != u"93" && !consorcio;
             const bool deveParar = !comRegistros && amortizacao;
-            const bool deRegistro = el == u"51" || el == u"52" || el == u"61";
+            const bool deRegistro = (el == u"51" || el == u"52" || el == u"61") && !consorcio;
             EXPECT_EQ(registroNaoCadastrado(e, f).isEmpty(), comRegistros || !deRegistro) << nome;
             std::vector<ParElemento> pares;
             try {
