@@ -315,8 +315,12 @@ TEST(TabelaElementos, EveryNatureOfTheFederalTableSettlesTheLiabilityItsLiquidat
                 destinos << conta;
             }
             ASSERT_EQ(destinos.size(), 1) << nome << ": " << destinos.join(u' ').toStdString();
+            // Works in progress; movable and immovable assets to be classified.
             if (!comRegistros && deRegistro)
-                EXPECT_TRUE(QStringList({"123210601", "123119908", "123219905"}).contains(destinos.front())) << nome;
+                EXPECT_EQ(destinos.front(), QString::fromLatin1(el == u"51"   ? "123210601"
+                                                                : el == u"52" ? "123119908"
+                                                                              : "123219905"))
+                    << nome;
             const QChar classe = destinos.front().at(0);
             EXPECT_TRUE(classe == u'3' || classe == u'1' || classe == u'2') << nome;
             // Current expenses other than stock and inversions are booked to a VPD.
