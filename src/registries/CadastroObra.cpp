@@ -32,6 +32,14 @@ update TBOBRA set DTCADASTRO = :dtcadastro, DESCRICAO = :descricao, LOCALIZACAO 
        RECIBO_TCE = :recibo
  where NUMERO = :numero)";
 constexpr auto kSqlExcluirObra = R"(delete from TBOBRA where NUMERO = :numero)";
+// No key ties a work to what names it (restos a pagar carry numbers of works
+// of earlier years, and years already kept may name works no longer
+// registered), so the delete looks for them itself, in its own transaction.
+// A liquidation names its work through its commitment.
+constexpr auto kSqlObraEmUso = R"(
+select (select count(*) from TBEMPENHO where NUMEROOBRA = :numero)
+     + (select count(*) from TBRESTOSAPG where NUMEROOBRA = :numero)
+  from RDB$DATABASE)";
 constexpr auto kSqlUnidadesGestorasObra = R"(
 select UND_GESTORA from TBEMPRESA where UND_GESTORA is not null order by UND_GESTORA)";
 
@@ -266,11 +274,19 @@ bool excluirObra(db::Database& banco, const QString& numero)
 {
     if (!ui().question(kCaptionSistema, kMsgConfirmaDelecaoObra))
         return false;
+    bool emUso = false;
     try {
-        banco.execute(QString::fromUtf8(kSqlExcluirObra), {{"numero", numero}});
+        banco.atomically([&](db::Transaction& t) {
+            emUso = banco.value(QString::fromUtf8(kSqlObraEmUso), {{"numero", numero}}, &t).asInteger() > 0;
+            if (!emUso)
+                banco.execute(QString::fromUtf8(kSqlExcluirObra), {{"numero", numero}}, &t);
+        });
     } catch (const db::DbError& e) {
         if (!e.isForeignKey())
             throw;
+        emUso = true;
+    }
+    if (emUso) {
         ui().error(kMsgObraReferenciada, kCaptionAtencao);
         return false;
     }

@@ -15,6 +15,9 @@ const QString kSqlContasBens = QStringLiteral(R"(select * from TBCONTABIL_PCASP 
 const QString kSqlContasPadrao = QStringLiteral(R"(select * from TBCONTABIL_PCASP order by CODIGO)");
 const QString kSqlProximoBem =
     QStringLiteral(R"(select coalesce(max(CODIGO), 0) + 1 from TBBENS where CODIGO < :limite)");
+// No key ties an asset to the commitments that name it (years already kept
+// may name assets no longer registered): the delete looks for them itself.
+const QString kSqlBemEmUso = QStringLiteral(R"(select count(*) from TBEMPENHO where NUMEROBENS = :codigo)");
 const QString kSqlProximoOrcDemoc = QStringLiteral(R"(select coalesce(max(CODIGO), 0) + 1 from TBORC_DEMOC)");
 const QString kSqlBuscaConvenente =
     QStringLiteral(R"(select * from TBCONVENIO where CONVENENTE containing :texto order by CONVENENTE)");
@@ -96,6 +99,13 @@ RegistryDef registroBens()
         contas.setCommandText(kSqlContasPadrao);
     };
     d.proximoCodigo = proximoBem;
+    // A liquidation or a payment names its asset through its commitment.
+    d.excluirJunto = [](Registry& r, db::Transaction& t) {
+        if (r.banco()
+                .value(kSqlBemEmUso, {{QStringLiteral("codigo"), r.valor(QStringLiteral("CODIGO"))}}, &t)
+                .asInteger() > 0)
+            throw db::DbError(kMsgBemReferenciado);
+    };
     d.aoIncluir = [](Registry& r) {
         r.habilitar(QStringLiteral("CODIGO"), false); // given at the save
         r.definir(QStringLiteral("TIPO"), QStringLiteral("1"));

@@ -116,6 +116,7 @@ std::vector<std::vector<Teste>> despachantes()
     d2021.push_back(unico(90, 91, {"TBEVENTO_CONTABIL_PADRAO.sql"}));
     d2021.push_back(unico(91, 92));
     d2021.push_back(unico(92, 93));
+    d2021.push_back(unico(93, 94));
 
     return {d2022, d2018, d2019, d2020, d2021};
 }

@@ -9,7 +9,7 @@
 
 namespace tavrin {
 
-inline constexpr int kVersaoAtualSchema = 93;
+inline constexpr int kVersaoAtualSchema = 94;
 
 // What the chain needs from the open year database and the program.
 struct AmbienteVersao {

@@ -84,3 +84,36 @@ TEST_F(BancoLicitacoes, WorkDatesMayNotPassTheActiveCompetencia)
     EXPECT_EQ(ui_.messages(),
               (QStringList{kMsgDataCadastroObra, kMsgDataCadastroCompetencia, kMsgDataInicioCompetencia}));
 }
+
+// Nothing in the database ties a work to the commitments and restos a pagar
+// that name it: the delete itself refuses, and the work stays.
+TEST_F(BancoLicitacoes, AWorkNamedByACommitmentOrARestoAPagarIsNotDeleted)
+{
+    ui_.yes().yes().yes();
+    for (const char* n : {"00012021", "00022021", "00032021"})
+        ASSERT_TRUE(gravarObra(banco(), obra(n), ModoCadastro::Incluir)) << ui_.messages().join(" | ").toStdString();
+    for (const char* t : {"TBLIQUIDACAO", "TBEMPENHO", "TBRESTOSAPG"})
+        banco().execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+    banco().execute(
+        "insert into TBEMPENHO (NEMP, DATA, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, "
+        "TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, NUMEROOBRA, BENS, MMAA, DATACAD, ANOLOA, "
+        "OPERADOR) values (7, '2021-01-10', '02001', '15', '451', '0002', '1001', '4490510000', '001', '001', 2, 1, "
+        "'1', 'N', 500, 0, 'S', '00012021', 'N', '012021', '2021-01-10', '2021', '52998224725')");
+    banco().execute(
+        "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, "
+        "DATA, FORNECEDOR, HISTORICO, TPCRED, NUMEROOBRA, TPMETA, TPEMPENHO, MMAA, DATACAD, OPERADOR) values (9, "
+        "'2020', '02001', '15', '451', '0002', '1001', '4490510000', '001', '001', '2020-05-10', '11222333000181', "
+        "'RESTOS', '2', '00022021', 'N', '1', '012021', '2021-01-01', '52998224725')");
+    ui_.clear();
+    for (const char* usada : {"00012021", "00022021"}) {
+        ui_.yes();
+        EXPECT_FALSE(excluirObra(banco(), usada)) << usada;
+        EXPECT_EQ(ui_.messages().value(ui_.messages().size() - 1), kMsgObraReferenciada) << usada;
+        EXPECT_EQ(contar("select count(*) from TBOBRA where NUMERO = :n", {{"n", usada}}), 1) << usada;
+    }
+    ui_.clear();
+    ui_.yes();
+    EXPECT_TRUE(excluirObra(banco(), "00032021"));
+    EXPECT_TRUE(ui_.messages().isEmpty());
+    EXPECT_EQ(contar("select count(*) from TBOBRA"), 2);
+}

@@ -138,3 +138,32 @@ TEST_F(Patrimonio, ParticipatoryBudgetCodesStartAtOne)
 }
 
 } // namespace
+
+// No key ties an asset to the commitments that name it: the delete looks
+// for them in its own transaction and refuses with the registry's text.
+TEST_F(Patrimonio, AnAssetNamedByACommitmentIsNotDeleted)
+{
+    bem(1);
+    bem(2);
+    banco().execute("delete from TBLIQUIDACAO");
+    banco().execute(
+        "insert into TBEMPENHO (NEMP, DATA, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, "
+        "TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, NUMEROBENS, MMAA, DATACAD, ANOLOA, "
+        "OPERADOR) values (7, '2021-01-10', '02001', '04', '122', '0002', '2001', '4490520000', '001', '001', 2, 1, "
+        "'1', 'N', 500, 0, 'N', 'S', 1, '012021', '2021-01-10', '2021', '52998224725')");
+    Registry r(registroBens());
+    r.abrir();
+    ASSERT_TRUE(r.buscarCodigo("0001"));
+    ui_.yes();
+    EXPECT_FALSE(r.excluir());
+    EXPECT_EQ(ui_.messages().value(ui_.messages().size() - 1), kMsgBemReferenciado);
+    EXPECT_EQ(contar("select count(*) from TBBENS where CODIGO = 1"), 1);
+    EXPECT_EQ(r.valor("CODIGO").asInteger(), 1); // the list is back on the asset
+
+    ASSERT_TRUE(r.buscarCodigo("0002"));
+    ui_.clear();
+    ui_.yes();
+    EXPECT_TRUE(r.excluir());
+    EXPECT_TRUE(ui_.messages().isEmpty());
+    EXPECT_EQ(contar("select count(*) from TBBENS"), 1);
+}

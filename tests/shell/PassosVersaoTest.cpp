@@ -13,6 +13,7 @@
 #include "shell/CadeiaVersao.h"
 #include "shell/Sessao.h"
 #include "shell/versoes/ExecucaoPassos.h"
+#include "shell/versoes/Passos.h"
 
 #include "EsperaOutraConexao.h"
 #include "ScriptedInteraction.h"
@@ -472,6 +473,65 @@ TEST(PassosVersao, Step93TiesEarlierCopiesToTheirSources)
     for (; !q.eof(); q.next())
         origens << q.field(0).asString() + ":" + q.field(1).asString();
     EXPECT_EQ(origens, QStringList({"10:0", "11:0", "12:0", "13:0", "20:10", "21:12", "22:0", "23:0", "30:21"}));
+}
+
+// Commitments whose work or asset was deleted before the delete looked for
+// them: the step names each one and changes nothing.
+TEST(PassosVersao, Step94NamesTheCommitmentsWhoseWorkOrAssetIsMissing)
+{
+    Ambiente a(2021);
+    atualizarAte(a, 93);
+    a.banco.execute("insert into TBOBRA (NUMERO, DTCADASTRO, DESCRICAO, LOCALIZACAO, TIPO, CATEGORIA, FONTEREC, "
+                    "SITUACAO, PRAZOCONC, MMAA, DATACAD, INCORPORA, OPERADOR) values ('99012021', '2021-01-04', "
+                    "'PAVIMENTACAO', 'CENTRO', '15', '1', '1', '1', '122021', '012021', '2021-01-04', 'S', 'IMPO')");
+    a.banco.execute("insert into TBBENS (CODIGO, DESCRICAO, LOTACAO, DTAQUISICAO, TIPO, MMAA, VALOR, DATACAD, "
+                    "INCORPORA, OPERADOR) values (9901, 'MESA', 'SALA', '2021-01-05', '1', '012021', 10, "
+                    "'2021-01-05', 'S', 'IMPO')");
+    const struct {
+        int nemp;
+        const char *ndesp, *sub, *obra;
+        int bem;
+    } empenhos[] = {
+        {9000001, "4490510000", "001", "99012021", 0}, // its work is there
+        {9000002, "4490510000", "001", "99022021", 0}, // deleted
+        {9000003, "4490520000", "001", nullptr, 9901}, // its asset is there
+        {9000004, "4490520000", "001", nullptr, 9907}, // deleted
+        {9000005, "3390390000", "044", nullptr, 0},    // a work's service naming none
+        {9000006, "3390300000", "001", nullptr, 0},    // consumables: nothing to name
+    };
+    for (const auto& e : empenhos)
+        a.banco.execute(
+            "insert into TBEMPENHO (NEMP, DATA, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, "
+            "TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, NUMEROOBRA, BENS, NUMEROBENS, MMAA, "
+            "DATACAD, ANOLOA, OPERADOR) values (:n, '2021-02-01', '02001', '15', '451', '0002', '1001', :ndesp, '001', "
+            ":sub, 2, 1, '1', 'N', 100, 0, :temObra, :obra, :temBem, :bem, '022021', '2021-02-01', '2021', 'IMPO')",
+            {{"n", e.nemp},
+             {"ndesp", e.ndesp},
+             {"sub", e.sub},
+             {"temObra", e.obra ? "S" : "N"},
+             {"obra", e.obra ? db::Value(QString::fromLatin1(e.obra)) : db::Value()},
+             {"temBem", e.bem ? "S" : "N"},
+             {"bem", e.bem ? db::Value(e.bem) : db::Value()}});
+    const auto contar = [&](const char* tabela) {
+        return a.banco.value(QStringLiteral("select count(*) from %1").arg(QLatin1String(tabela))).asInt();
+    };
+    const int empenhosAntes = contar("TBEMPENHO"), obrasAntes = contar("TBOBRA"), bensAntes = contar("TBBENS");
+
+    ASSERT_TRUE(AtualizarVersaoBanco(a.banco)) << a.ui.messages().join("\n").toStdString();
+    EXPECT_EQ(versao(a.banco), kVersaoAtualSchema);
+    ASSERT_EQ(a.ui.messages().size(), 1);
+    QStringList linhas = a.ui.messages().front().split(u'\r');
+    EXPECT_EQ(linhas.takeFirst(), versoes::kMsgEmpenhosSemObraOuBem);
+    QStringList nossas;
+    for (const QString& l : linhas)
+        if (l.startsWith(QStringLiteral("Empenho 90000")))
+            nossas << l;
+    EXPECT_EQ(nossas,
+              QStringList({"Empenho 9000002: obra 99022021 não cadastrada", "Empenho 9000004: bem 9907 não cadastrado",
+                           "Empenho 9000005: nenhuma obra informada"}));
+    EXPECT_EQ(contar("TBEMPENHO"), empenhosAntes);
+    EXPECT_EQ(contar("TBOBRA"), obrasAntes);
+    EXPECT_EQ(contar("TBBENS"), bensAntes);
 }
 
 // Fonte 540 still used by movement rows survives as 999.

@@ -55,7 +55,7 @@ ResultadoBalancoAbertura executarBalancoAbertura(db::Database& banco, const Comp
                 // A failed rebuild keeps the journal as it was: the user is
                 // told, and the sheet is computed from the lines there. A
                 // written one may still have left revenue off its bank.
-                const QString aviso = g.falhou ? g.texto : avisoReceitasSemBancoVpa(g);
+                const QString aviso = respostaGeracao(g);
                 if (!aviso.isEmpty())
                     ui().warning(aviso, kCaptionSistema);
             }

@@ -1,6 +1,7 @@
 #include "accounting/balancete/AtualizacaoBalancete.h"
 
 #include "accounting/balancete/BalanceteContabil.h"
+#include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "core/Interaction.h"
 #include "execution/ArquivosExternos.h"
 #include "execution/TravaPlanoContas.h"
@@ -90,6 +91,8 @@ ResultadoAtualizacaoBalancete AtualizarBalanceteContabil(db::Database& banco, co
         const auto& gerar =
             passos.gerarLancamentos ? passos.gerarLancamentos : escritoresContabeis().GerarLancamentosContabeis;
         const QString resultado = gerar ? gerar() : QString();
+        r.lancamentosGerados = true;
+        r.geracaoFalhou = respostaDeFalha(resultado);
         if (!resultado.isEmpty()) {
             if (passos.reunirFalhas)
                 r.falhas += resultado + QLatin1Char('\r');

@@ -73,6 +73,10 @@ struct ResultadoAtualizacaoBalancete {
     QStringList unidades;
     // The failures gathered (reunirFalhas, sobTrava); empty when none.
     QString falhas;
+    // The journal rebuild was asked for ("S"), and it failed (the journal
+    // kept as it was; its failures are in `falhas` or were shown).
+    bool lancamentosGerados = false;
+    bool geracaoFalhou = false;
 };
 
 ResultadoAtualizacaoBalancete AtualizarBalanceteContabil(db::Database& banco, const Competencia& competencia,

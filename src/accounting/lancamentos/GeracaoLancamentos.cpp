@@ -83,7 +83,7 @@ QStringList regrasEmContasSinteticas(const FontesLancamentos& f)
 // line each (the generator, its month, the source row it stopped on).
 QStringList gerarMeses(db::Database& banco, db::Transaction& t, const FontesLancamentos& fontes, ModoGeracao modo,
                        const Competencia& competencia, const std::vector<GeradorLancamentos>& geradores,
-                       std::map<QString, Currency>& receitasSemBanco)
+                       std::map<QString, Currency>& receitasSemBanco, std::map<int, QString>& semRegistro)
 {
     QStringList falhas;
     EscritorLancamentos escritor(banco, t, fontes, competencia.ano(), modo == ModoGeracao::AberturaEncerramento);
@@ -91,6 +91,7 @@ QStringList gerarMeses(db::Database& banco, db::Transaction& t, const FontesLanc
     for (int mes = primeiro; mes <= competencia.mes(); ++mes) {
         escritor.iniciarMes(mes);
         GeracaoMes g{fontes, escritor, modo, competencia, mes, escritor.mmaa(), &banco, &t, &receitasSemBanco};
+        g.empenhosSemRegistro = &semRegistro;
         for (const GeradorLancamentos& gerador : geradores) {
             if (!rodaNoMes(gerador, modo, mes, competencia))
                 continue;
@@ -130,13 +131,14 @@ ResultadoGeracao gerarLancamentosContabeis(db::Database& banco, ModoGeracao modo
     QStringList falhas;
     ResultadoGeracao r;
     std::map<QString, Currency> receitasSemBanco;
+    std::map<int, QString> semRegistro;
     {
         db::Transaction t(banco, db::TransactionOptions{false, true, -1});
         const FontesLancamentos fontes = FontesLancamentos::ler(banco, t);
         falhas = regrasEmContasSinteticas(fontes);
         if (falhas.isEmpty()) {
             apagar(banco, t, modo, competencia);
-            falhas = gerarMeses(banco, t, fontes, modo, competencia, geradores, receitasSemBanco);
+            falhas = gerarMeses(banco, t, fontes, modo, competencia, geradores, receitasSemBanco, semRegistro);
         }
         if (falhas.isEmpty()) {
             r.linhas = int(banco.value(kSqlContarLinhas, {}, &t).asInteger());
@@ -149,6 +151,8 @@ ResultadoGeracao gerarLancamentosContabeis(db::Database& banco, ModoGeracao modo
         r.texto = textoLinhas(r.linhas);
         for (const auto& [codigo, valor] : receitasSemBanco)
             r.receitasSemBancoVpa.push_back({codigo, valor});
+        for (const auto& [nemp, falta] : semRegistro)
+            r.empenhosSemRegistro << QStringLiteral("Empenho %1: %2").arg(nemp).arg(falta);
         return r;
     }
     r.falhou = true;
@@ -166,6 +170,30 @@ QString avisoReceitasSemBancoVpa(const ResultadoGeracao& r)
     for (const ReceitaSemBancoVpa& receita : r.receitasSemBancoVpa)
         texto += u'\r' + receita.codigo + QStringLiteral(" - ") + receita.valor.format();
     return texto;
+}
+
+QString avisoEmpenhosSemRegistro(const ResultadoGeracao& r)
+{
+    if (r.empenhosSemRegistro.isEmpty())
+        return {};
+    return kMsgEmpenhosSemRegistro + u'\r' + r.empenhosSemRegistro.join(u'\r');
+}
+
+QString respostaGeracao(const ResultadoGeracao& r)
+{
+    if (r.falhou)
+        return r.texto;
+    QStringList avisos;
+    for (const QString& a : {avisoReceitasSemBancoVpa(r), avisoEmpenhosSemRegistro(r)})
+        if (!a.isEmpty())
+            avisos << a;
+    return avisos.join(QStringLiteral("\r\r"));
+}
+
+bool respostaDeFalha(const QString& resposta)
+{
+    return !resposta.isEmpty() && !resposta.startsWith(kMsgReceitasSemBancoVpa) &&
+           !resposta.startsWith(kMsgEmpenhosSemRegistro);
 }
 
 } // namespace tavrin

@@ -23,6 +23,7 @@
 #include "core/Currency.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <optional>
@@ -44,6 +45,11 @@ inline const QString kMsgLancamentosMantidos =
     QStringLiteral("Nenhum lançamento foi gravado: os Lançamentos Contábeis continuam como estavam antes da geração.");
 // Followed by one line "<código> - <valor>" per revenue code.
 inline const QString kMsgReceitasSemBancoVpa = QStringLiteral("Receitas sem lançamento de banco e VPA:");
+// Followed by one line "Empenho <número>: <o que falta>" per commitment.
+inline const QString kMsgEmpenhosSemRegistro =
+    QStringLiteral("Empenhos de obra ou de bem sem o seu cadastro: as liquidações foram lançadas em Obras em "
+                   "Andamento (123210601) ou em Bens a Classificar (123119908, 123219905) até que a obra ou o bem "
+                   "seja cadastrado e os Lançamentos Contábeis gerados outra vez:");
 
 enum class ModoGeracao {
     Mes = 1,                 // "1": the competência's month
@@ -68,6 +74,9 @@ struct GeracaoMes {
     // The budget revenue codes whose rules move no bank account, with the
     // amount of their rows (reversals subtract), gathered over the rebuild.
     std::map<QString, Currency>* receitasSemBanco = nullptr;
+    // The commitments of a work or an asset whose row is not registered,
+    // by number, with what is missing, gathered over the rebuild.
+    std::map<int, QString>* empenhosSemRegistro = nullptr;
     int ano() const { return competencia.ano(); }
 };
 
@@ -102,12 +111,23 @@ struct ResultadoGeracao {
     // The revenue rows of the journal written whose rules posted no pair on
     // their bank (no rule of their code, or none naming the bank), by code.
     std::vector<ReceitaSemBancoVpa> receitasSemBancoVpa;
+    // "Empenho <número>: <o que falta>" of each commitment of a work or an
+    // asset not registered whose liquidation the journal written booked.
+    QStringList empenhosSemRegistro;
 };
 
 // What the user is shown of a rebuild that was written: kMsgReceitasSemBancoVpa
 // and a line "<código> - <valor>" per code; empty when every receipt reached
 // its bank.
 QString avisoReceitasSemBancoVpa(const ResultadoGeracao& r);
+// kMsgEmpenhosSemRegistro and its lines; empty when none.
+QString avisoEmpenhosSemRegistro(const ResultadoGeracao& r);
+// What the user is shown of a rebuild: its failures, or the notices of a
+// journal written (each kind after a blank line); empty when nothing.
+QString respostaGeracao(const ResultadoGeracao& r);
+// Whether such an answer (or one of the competência's refusal) is a failure:
+// anything but nothing or the notices of a journal written.
+bool respostaDeFalha(const QString& resposta);
 
 // Rebuilds the journal. An error deleting or reading the sources is thrown
 // (nothing changed); a generator's failure is answered.

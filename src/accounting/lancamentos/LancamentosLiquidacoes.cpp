@@ -18,6 +18,9 @@ void gerarLancamentosLiquidacoes(GeracaoMes& g)
         // The element's pairs are chosen before any line is written, so a
         // commitment the table refuses leaves no line of its liquidation.
         const std::vector<ParElemento> elemento = paresDoElemento(e, contexto);
+        if (g.empenhosSemRegistro)
+            if (const QString falta = registroNaoCadastrado(e, g.fontes); !falta.isEmpty())
+                (*g.empenhosSemRegistro)[e.NEMP] = falta;
         p.data = l.DATA;
         p.valor = l.VALOR;
         // The year's payable-commitments account, 0 when the chart has none.

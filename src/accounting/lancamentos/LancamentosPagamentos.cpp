@@ -15,50 +15,6 @@ namespace {
 
 const QString kPassivoFornecedores = QStringLiteral("213110199");
 
-bool umDe(const QString& v, std::initializer_list<const char*> valores)
-{
-    for (const char* x : valores)
-        if (v == QLatin1String(x))
-            return true;
-    return false;
-}
-
-// Personnel, benefits, charges and their like: the liability of the element
-// when it is not the suppliers' one.
-std::optional<QString> passivoPessoal(const QString& e, const QString& m, const QString& s)
-{
-    if (!umDe(e, {"01", "03", "04", "05", "06", "11", "13", "16", "34", "94", "95", "96"}))
-        return std::nullopt;
-    const char* conta = "211110101";
-    if (e == u"01" || e == u"05")
-        conta = "211210100";
-    if (e == u"03" || e == u"06")
-        conta = "211310100";
-    if (e == u"13" && m == u"91")
-        conta = "211420100";
-    if (e == u"13" && m == u"90")
-        conta = "211430101";
-    if ((e == u"04" && s == u"13") || (e == u"11" && s == u"43"))
-        conta = "211110102";
-    if ((e == u"04" && s == u"14") || (e == u"11" && umDe(s, {"42", "44", "45"})))
-        conta = "211110103";
-    if (e == u"11" && s == u"47")
-        conta = "211110104";
-    return QString::fromLatin1(conta);
-}
-
-// Court judgments (element 91).
-QString passivoSentenca(const QString& grupo, const RegistroPatrimonial* divida, const QString& sentencaComDivida)
-{
-    const bool pessoal = grupo == u"31";
-    if (divida) {
-        if (!pessoal)
-            return sentencaComDivida;
-        return QString::fromLatin1(divida->TIPO == 7 || divida->TIPO == 8 ? "211110700" : "211110600");
-    }
-    return QString::fromLatin1(pessoal ? "211110600" : "213110900");
-}
-
 QString numeroOuVazio(const std::optional<int>& v)
 {
     return v ? QString::number(*v) : QString();
@@ -96,17 +52,13 @@ void gerarPagamentosRestos(GeracaoMes& g, bool processados)
                                                : QStringLiteral("Pagamento de Restos a Pagar ")) +
                                   tipo + QStringLiteral(" - EMP: ") + QString::number(*c.NEMP_RP) +
                                   QStringLiteral(" ANO: ") + c.ANO_RP;
-        const QString e = r.NDESP.mid(4, 2);
-        const std::optional<QString> pessoal = passivoPessoal(e, r.NDESP.mid(2, 2), r.SUBELEMENTO_STN);
+        const QString passivo =
+            contaPassivoPorElemento(r.NDESP, r.SUBELEMENTO_STN, divida, kPassivoSentencaComDividaRestos);
         auto conta = [&](const QString& daRegra) {
             if (daRegra == kContaBancoDaRegra)
                 return contaDoBanco(banco);
-            if (daRegra == kPassivoFornecedores) {
-                if (pessoal)
-                    return *pessoal;
-                if (e == u"91")
-                    return passivoSentenca(r.NDESP.left(2), divida, kPassivoSentencaComDividaRestos);
-            }
+            if (daRegra == kPassivoFornecedores)
+                return passivo;
             return daRegra;
         };
         for (const RegraEvento* regra : regras) {
@@ -122,17 +74,6 @@ void gerarPagamentosRestos(GeracaoMes& g, bool processados)
 }
 
 } // namespace
-
-QString contaPassivoPorElemento(const QString& ndesp, const QString& subelementoStn, const RegistroPatrimonial* divida,
-                                const QString& sentencaComDivida)
-{
-    const QString e = ndesp.mid(4, 2);
-    if (const std::optional<QString> pessoal = passivoPessoal(e, ndesp.mid(2, 2), subelementoStn))
-        return *pessoal;
-    if (e != u"91")
-        return kPassivoFornecedores;
-    return passivoSentenca(ndesp.left(2), divida, sentencaComDivida);
-}
 
 void gerarLancamentosPagamentos(GeracaoMes& g)
 {

@@ -9,13 +9,14 @@ namespace tavrin {
 void registrarLancamentosContabeis(db::Database& banco)
 {
     // The screen shows what it is answered: a failed rebuild's failures, or
-    // the revenue a written journal left without its bank and VPA pair.
+    // the revenue a written journal left without its bank and VPA pair and
+    // the commitments whose work or asset is not registered.
     escritoresContabeis().GerarLancamentosContabeis = [&banco]() -> QString {
         const auto competencia = Competencia::deMMAAAA(ctx().CompetenciaAtual);
         if (!competencia)
             return kMsgCompetenciaLancamentos + ctx().CompetenciaAtual;
         const ResultadoGeracao r = gerarLancamentosContabeis(banco, ModoGeracao::AteCompetencia, *competencia);
-        return r.falhou ? r.texto : avisoReceitasSemBancoVpa(r);
+        return respostaGeracao(r);
     };
 }
 

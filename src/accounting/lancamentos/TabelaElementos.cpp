@@ -6,12 +6,11 @@
 
 #include <initializer_list>
 #include <map>
+#include <optional>
 
 namespace tavrin {
 
 namespace {
-
-const QString kPassivo = QStringLiteral("213110199");
 
 // Element 30 (consumables) by sub-element: the stock's VPD account.
 const std::map<int, const char*> kContasElemento30{
@@ -55,6 +54,84 @@ int subelementoNumero(const EmpenhoFonte& e)
     return n;
 }
 
+// Personnel, benefits, charges and their like: the liability of the element
+// when it is not the suppliers' one. Element 13 (employer contributions) is
+// owed to the social-security body whatever the modality: the intra-budget
+// one (91) to the entity's own.
+std::optional<QString> passivoPessoal(const QString& e, const QString& m, const QString& s)
+{
+    if (!umDe(e, {"01", "03", "04", "05", "06", "11", "13", "16", "34", "94", "95", "96"}))
+        return std::nullopt;
+    const char* conta = "211110101";
+    if (e == u"01" || e == u"05")
+        conta = "211210100";
+    if (e == u"03" || e == u"06")
+        conta = "211310100";
+    if (e == u"13")
+        conta = m == u"91" ? "211420100" : "211430101";
+    if ((e == u"04" && s == u"13") || (e == u"11" && s == u"43"))
+        conta = "211110102";
+    if ((e == u"04" && s == u"14") || (e == u"11" && umDe(s, {"42", "44", "45"})))
+        conta = "211110103";
+    if (e == u"11" && s == u"47")
+        conta = "211110104";
+    return QString::fromLatin1(conta);
+}
+
+// Court judgments (element 91).
+QString passivoSentenca(const QString& grupo, const RegistroPatrimonial* divida, const QString& sentencaComDivida)
+{
+    const bool pessoal = grupo == u"31";
+    if (divida) {
+        if (!pessoal)
+            return sentencaComDivida;
+        return QString::fromLatin1(divida->TIPO == 7 || divida->TIPO == 8 ? "211110700" : "211110600");
+    }
+    return QString::fromLatin1(pessoal ? "211110600" : "213110900");
+}
+
+// What a commitment of a work or an asset whose row is not registered
+// acquires is booked, until the row is registered again, to the works in
+// progress or the assets to be classified; the rebuild names the commitment.
+const QString kObraNaoCadastrada = QStringLiteral("123210601");
+const QString kBemMovelNaoCadastrado = QStringLiteral("123119908");
+const QString kBemImovelNaoCadastrado = QStringLiteral("123219905");
+
+bool obraComoServico(const QString& el, const QString& sub)
+{
+    return (el == u"36" && sub == u"030") || (el == u"39" && sub == u"044");
+}
+
+// Elements no rule of the table books, by element: the VPD of their nature,
+// or the asset an inversion acquires.
+const std::map<QString, const char*> kContasSemRegra{
+    {QStringLiteral("07"), "312519900"}, // closed private pension entities
+    {QStringLiteral("09"), "329111201"}, // family allowance
+    {QStringLiteral("10"), "329210000"}, // unemployment insurance and wage bonus
+    {QStringLiteral("12"), "311310199"}, // military pay, fixed
+    {QStringLiteral("17"), "311310199"}, // military pay, variable
+    {QStringLiteral("53"), "321210000"}, // RGPS retirements, rural
+    {QStringLiteral("54"), "321210000"}, // RGPS retirements, urban
+    {QStringLiteral("55"), "322210000"}, // RGPS pensions, rural
+    {QStringLiteral("56"), "322210000"}, // RGPS pensions, urban
+    {QStringLiteral("57"), "329210000"}, // other RGPS benefits, rural
+    {QStringLiteral("58"), "329210000"}, // other RGPS benefits, urban
+    {QStringLiteral("62"), "115119900"}, // goods for resale
+    {QStringLiteral("63"), "121310199"}, // credit securities
+    {QStringLiteral("64"), "122110299"}, // equity securities
+    {QStringLiteral("65"), "122110299"}, // capital of companies
+    {QStringLiteral("67"), "113519900"}, // compulsory deposits
+};
+// Any other element, by the group of its nature (amortisations, group 6,
+// settle their debt and have no account of their own here).
+const std::map<QChar, const char*> kContasSemRegraPorGrupo{
+    {u'1', "319910100"}, // other personnel VPD
+    {u'2', "341119900"}, // interest and charges of other contractual debts
+    {u'3', "399910000"}, // VPD of other events
+    {u'4', "123119908"}, // movable assets to be classified
+    {u'5', "121319800"}, // other long-term investments
+};
+
 ParElemento par(const QString& debito, const QString& credito, bool referenciaAno = true)
 {
     ParElemento p;
@@ -85,13 +162,38 @@ ParElemento parPatrimonial(const QString& conta, const QString& credito, bool di
 
 } // namespace
 
+QString registroNaoCadastrado(const EmpenhoFonte& e, const FontesLancamentos& f)
+{
+    const QString el = e.NDESP.mid(4, 2);
+    if (e.NDESP.mid(2, 2) == u"71") // a transfer to a consortium acquires nothing of its own
+        return {};
+    if ((el == u"51" || obraComoServico(el, e.SUBELEMENTO)) && !f.obra(e.NUMEROOBRA))
+        return e.NUMEROOBRA.isEmpty() ? QStringLiteral("nenhuma obra informada")
+                                      : QStringLiteral("obra ") + e.NUMEROOBRA + QStringLiteral(" não cadastrada");
+    if ((el == u"52" || el == u"61") && !(e.NUMEROBENS && f.bem(*e.NUMEROBENS)))
+        return e.NUMEROBENS
+                   ? QStringLiteral("bem ") + QString::number(*e.NUMEROBENS) + QStringLiteral(" não cadastrado")
+                   : QStringLiteral("nenhum bem informado");
+    return {};
+}
+
+QString contaPassivoPorElemento(const QString& ndesp, const QString& subelementoStn, const RegistroPatrimonial* divida,
+                                const QString& sentencaComDivida)
+{
+    const QString e = ndesp.mid(4, 2);
+    if (const std::optional<QString> pessoal = passivoPessoal(e, ndesp.mid(2, 2), subelementoStn))
+        return *pessoal;
+    if (e != u"91")
+        return QStringLiteral("213110199");
+    return passivoSentenca(ndesp.left(2), divida, sentencaComDivida);
+}
+
 std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoElemento& c)
 {
     const QString el = e.NDESP.mid(4, 2);
     const QString modalidade = e.NDESP.mid(2, 2);
     const QString categoriaGrupo = e.NDESP.left(2);
     const QString& sub = e.SUBELEMENTO;
-    const QString& stn = e.SUBELEMENTO_STN;
     const int tpCredor = e.TPCREDOR.value_or(0);
     const bool ate2020 = c.ano <= 2020;
     const FontesLancamentos& f = c.fontes;
@@ -99,7 +201,13 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
     const RegistroPatrimonial* bem = e.NUMEROBENS ? f.bem(*e.NUMEROBENS) : nullptr;
     const RegistroPatrimonial* divida = f.divida(e.DIVIDACONSOLIDADA.value_or(0));
     const QString contaAporte = f.contaDaEdicao(c.ano, 2019, "355010000", "355110000");
-    auto fixo = [](const char* debito) { return par(QString::fromLatin1(debito), kPassivo); };
+    // The one liability every pair of the commitment credits, the one its payment debits.
+    const QString passivo = contaPassivoPorElemento(e.NDESP, e.SUBELEMENTO_STN, e.DIVIDACONSOLIDADA ? divida : nullptr);
+    // A work contracted as a service is booked to the work, not to the service's VPD.
+    const bool obraServico = obraComoServico(el, sub);
+    const QString nemp = CompletarZeros(e.NEMP, 7);
+
+    auto fixo = [&](const char* debito) { return par(QString::fromLatin1(debito), passivo); };
     auto contaObra = [&]() -> const QString& { return contaRegistro(*obra, "obra", e.NUMEROOBRA); };
     auto contaBem = [&]() -> const QString& {
         return contaRegistro(*bem, "bem", QString::number(e.NUMEROBENS.value_or(0)));
@@ -111,15 +219,8 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
     std::vector<ParElemento> r;
     // 1: personnel
     if (umDe(el, {"04", "11", "16", "34", "96"})) {
-        QString credito = QStringLiteral("211110101");
-        if ((el == u"04" && stn == u"13") || (el == u"11" && stn == u"43"))
-            credito = QStringLiteral("211110102");
-        else if ((el == u"04" && stn == u"14") || (el == u"11" && umDe(stn, {"42", "44", "45"})))
-            credito = QStringLiteral("211110103");
-        else if (el == u"11" && stn == u"47")
-            credito = QStringLiteral("211110104");
         const char* debito = el == u"11" && sub == u"096" ? "311110101" : "311210101";
-        r.push_back(par(QString::fromLatin1(debito), credito, false));
+        r.push_back(par(QString::fromLatin1(debito), passivo, false));
     }
     // 2: retirement and pensions, by whether the entity has its own pension body
     if (umDe(el, {"01", "03", "05"})) {
@@ -127,16 +228,14 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
         const char* debito = el == u"01"   ? (prev ? "321119900" : "322210000")
                              : el == u"03" ? (prev ? "322110100" : "322210000")
                                            : (prev ? "329111201" : "329210000");
-        r.push_back(
-            par(QString::fromLatin1(debito), QString::fromLatin1(el == u"03" ? "211310100" : "211210100"), false));
+        r.push_back(par(QString::fromLatin1(debito), passivo, false));
     }
     if (el == u"06")
-        r.push_back(par(QStringLiteral("324910000"), QStringLiteral("211310100")));
+        r.push_back(par(QStringLiteral("324910000"), passivo));
     if (el == u"08")
         r.push_back(fixo("329111201"));
     if (el == u"13")
-        r.push_back(modalidade == u"91" ? par(QStringLiteral("312120100"), QStringLiteral("211420100"), false)
-                                        : par(QStringLiteral("312230100"), QStringLiteral("211430101"), false));
+        r.push_back(par(QString::fromLatin1(modalidade == u"91" ? "312120100" : "312230100"), passivo, false));
     if (el == u"14")
         r.push_back(fixo("332110100"));
     if (el == u"18")
@@ -147,23 +246,23 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
     if (umDe(el, {"21", "22"})) {
         if (ate2020)
             r.push_back(
-                par(f.contaDaEdicao(c.ano, 2019, tpCredor == 1 ? "342319901" : "342319902", "342319900"), kPassivo));
+                par(f.contaDaEdicao(c.ano, 2019, tpCredor == 1 ? "342319901" : "342319902", "342319900"), passivo));
         else if (divida)
-            r.push_back(parPatrimonial(contaDivida(), kPassivo, true));
+            r.push_back(parPatrimonial(contaDivida(), passivo, true));
     }
     if (umDe(el, {"23", "24"}))
         r.push_back(fixo("341310000"));
     if (el == u"27")
-        r.push_back(par(f.contaDaEdicao(c.ano, 2019, "399910200", "399910000"), kPassivo));
+        r.push_back(par(f.contaDaEdicao(c.ano, 2019, "399910200", "399910000"), passivo));
     // 13: consumables go to stock, then to the liability
     if (el == u"30") {
         ParElemento estoque = par(contaDaTabela(kContasElemento30, subelementoNumero(e), "331119900"),
                                   QStringLiteral("115610100"), false);
         estoque.fpCredito = QStringLiteral("2");
         r.push_back(estoque);
-        ParElemento passivo = par(QStringLiteral("115610100"), kPassivo);
-        passivo.fpDebito = QStringLiteral("2");
-        r.push_back(passivo);
+        ParElemento baixa = par(QStringLiteral("115610100"), passivo);
+        baixa.fpDebito = QStringLiteral("2");
+        r.push_back(baixa);
     }
     if (el == u"31")
         r.push_back(fixo("391110000"));
@@ -171,8 +270,8 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
         r.push_back(fixo("331219900"));
     if (el == u"33")
         r.push_back(fixo("332315600"));
-    // 17: services
-    if (umDe(el, {"35", "36", "39"}) && sub != u"030" && sub != u"044") {
+    // 17: services (sub-elements 030 and 044 are works only on the element that contracts them)
+    if (umDe(el, {"35", "36", "39"}) && !obraServico) {
         QString debito;
         if (el == u"35") {
             if (tpCredor != 1 && tpCredor != 2)
@@ -185,11 +284,11 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
         } else {
             debito = contaDaTabela(kContasElemento39, subelementoNumero(e), "332319900");
         }
-        r.push_back(par(debito, kPassivo));
+        r.push_back(par(debito, passivo));
     }
     // 18: works contracted as a service
-    if (((el == u"36" && sub == u"030") || (el == u"39" && sub == u"044")) && obra)
-        r.push_back(parPatrimonial(contaObra(), kPassivo, false));
+    if (obraServico)
+        r.push_back(parPatrimonial(obra ? contaObra() : kObraNaoCadastrada, passivo, false));
     // 19: contract control
     if (umDe(el, {"36", "39", "52"})) {
         const bool bens = el == u"52";
@@ -215,44 +314,29 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
         r.push_back(fixo(tpCredor == 1 ? "372110400" : "372110500"));
     if (el == u"48")
         r.push_back(fixo("394910000"));
-    if (el == u"51" && obra)
-        r.push_back(parPatrimonial(contaObra(), kPassivo, false));
-    if (el == u"52" && bem)
-        r.push_back(parPatrimonial(contaBem(), kPassivo, false));
+    if (el == u"51")
+        r.push_back(parPatrimonial(obra ? contaObra() : kObraNaoCadastrada, passivo, false));
+    if (el == u"52")
+        r.push_back(parPatrimonial(bem ? contaBem() : kBemMovelNaoCadastrado, passivo, false));
     if (el == u"59")
         r.push_back(fixo("322910000"));
-    if (el == u"61" && bem)
-        r.push_back(parPatrimonial(contaBem(), kPassivo, false));
+    if (el == u"61")
+        r.push_back(parPatrimonial(bem ? contaBem() : kBemImovelNaoCadastrado, passivo, false));
     if (el == u"66")
         r.push_back(fixo("121140301"));
     if (el == u"70" && modalidade != u"71")
-        r.push_back(par(contaAporte, kPassivo));
-    // 34: transfers to public consortia, whatever the element
-    if (modalidade == u"71") {
-        ParElemento participacao = par(QStringLiteral("122110107"), kPassivo);
-        participacao.fpDebito = QStringLiteral("2");
-        r.push_back(participacao);
-        ParElemento aporte = par(contaAporte, QStringLiteral("122110107"), false);
-        aporte.fpCredito = QStringLiteral("2");
-        r.push_back(aporte);
-    }
+        r.push_back(par(contaAporte, passivo));
     if (umDe(el, {"71", "72", "73", "74", "76", "77"}) && divida)
-        r.push_back(parPatrimonial(contaDivida(), kPassivo, true));
+        r.push_back(parPatrimonial(contaDivida(), passivo, true));
     // 36: court judgments
     if (el == u"91") {
         const bool pessoal = categoriaGrupo == u"31";
         ParElemento sentenca;
         if (e.DIVIDACONSOLIDADA && divida) {
-            const bool precatorio = divida->TIPO == 7 || divida->TIPO == 8;
-            sentenca = parPatrimonial(contaDivida(),
-                                      !pessoal     ? kPassivo
-                                      : precatorio ? QStringLiteral("211110700")
-                                                   : QStringLiteral("211110600"),
-                                      true);
+            sentenca = parPatrimonial(contaDivida(), passivo, true);
         } else {
-            sentenca = pessoal
-                           ? par(QStringLiteral("311210300"), QStringLiteral("211110600"))
-                           : par(f.contaDaEdicao(c.ano, 2019, "399919900", "399910000"), QStringLiteral("213110900"));
+            sentenca = pessoal ? par(QStringLiteral("311210300"), passivo)
+                               : par(f.contaDaEdicao(c.ano, 2019, "399919900", "399910000"), passivo);
             sentenca.fpDebito = QStringLiteral("2");
         }
         r.push_back(sentenca);
@@ -262,9 +346,50 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
     if (el == u"93")
         r.push_back(fixo("399610000"));
     if (umDe(el, {"94", "95"}))
-        r.push_back(par(QStringLiteral("311110211"), QStringLiteral("211110101")));
+        r.push_back(fixo("311110211"));
     if (el == u"97")
         r.push_back(fixo("351320101"));
+
+    // 34: transfers to public consortia, whatever the element. The transfer
+    // is the expense: the element's own pairs would recognise the liability
+    // a second time, so only its contract controls stay.
+    if (modalidade == u"71") {
+        std::erase_if(r, [](const ParElemento& p) { return !p.debito.startsWith(u'8'); });
+        ParElemento participacao = par(QStringLiteral("122110107"), passivo);
+        participacao.fpDebito = QStringLiteral("2");
+        r.push_back(participacao);
+        ParElemento aporte = par(contaAporte, QStringLiteral("122110107"), false);
+        aporte.fpCredito = QStringLiteral("2");
+        r.push_back(aporte);
+        return r;
+    }
+
+    // No rule booked the expense: the VPD (or asset) of the nature, so the
+    // liability the payment settles is always the one recognised here.
+    for (const ParElemento& p : r)
+        if (p.credito == passivo)
+            return r;
+    if (categoriaGrupo.right(1) == u"6") {
+        // An amortisation settles its debt, which must be registered.
+        if (!divida || !e.DIVIDACONSOLIDADA)
+            throw FalhaLancamento(QStringLiteral("empenho ") + nemp + QStringLiteral(" de amortização (elemento ") +
+                                  el + QStringLiteral(") sem dívida consolidada cadastrada"));
+        r.push_back(parPatrimonial(contaDivida(), passivo, true));
+        return r;
+    }
+    const auto doElemento = kContasSemRegra.find(el);
+    const char* conta = nullptr;
+    if (doElemento != kContasSemRegra.end()) {
+        conta = doElemento->second;
+    } else {
+        const auto doGrupo = kContasSemRegraPorGrupo.find(categoriaGrupo.right(1).at(0));
+        conta = doGrupo == kContasSemRegraPorGrupo.end() ? "399910000" : doGrupo->second;
+    }
+    ParElemento p = fixo(conta);
+    // An asset acquired (groups 4 and 5, or an asset account of the table) is permanent.
+    if (conta[0] == '1')
+        p.fpDebito = QStringLiteral("2");
+    r.push_back(p);
     return r;
 }
 

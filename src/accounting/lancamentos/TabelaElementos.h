@@ -6,6 +6,12 @@
 // pairs some elements add. The liquidation posts these pairs as they come;
 // its reversal posts them with debit and credit exchanged.
 //
+// Every liability a liquidation credits is the commitment's one,
+// contaPassivoPorElemento, the account its payment debits: a commitment
+// liquidated and paid in full leaves its liability where it started. An
+// element the table does not name is booked to the VPD of its nature (or, in
+// groups 4 and 5, to the asset of its kind) against that liability.
+//
 //   for (const ParElemento& p : paresDoElemento(empenho, {2021, fontes}))
 #include <QString>
 #include <vector>
@@ -13,7 +19,22 @@
 namespace tavrin {
 
 struct EmpenhoFonte;
+struct RegistroPatrimonial;
 class FontesLancamentos;
+
+// What a court judgment (element 91) outside personnel (group 31) that is
+// linked to a consolidated debt owes: a commitment of the year the
+// suppliers' liability; a restos-a-pagar payment the judgments' one.
+inline const QString kPassivoSentencaComDividaPagamento = QStringLiteral("213110199");
+inline const QString kPassivoSentencaComDividaRestos = QStringLiteral("213110900");
+
+// The liability of an expense, which its liquidation credits and its payment
+// debits: from NDESP (element, modality, category and group), the STN
+// sub-element and the consolidated debt of the commitment (nullptr: none
+// linked, or not found). `sentencaComDivida` is the liability of element 91
+// outside group 31 with a debt.
+QString contaPassivoPorElemento(const QString& ndesp, const QString& subelementoStn, const RegistroPatrimonial* divida,
+                                const QString& sentencaComDivida = kPassivoSentencaComDividaPagamento);
 
 struct ParElemento {
     QString debito, credito;
@@ -28,12 +49,21 @@ struct ContextoElemento {
     const FontesLancamentos& fontes; // registers and the pension-body flag
 };
 
-// The pairs of the rules the commitment meets, in the table's order; none
-// for an element the table does not name. A SUBELEMENTO that is not a whole
-// number where a sub-element table reads it, and element 35 of a payroll
-// creditor (no expense account is known for it), stop the liquidation
-// (FalhaLancamento); so does a work, asset or debt the rule books that has
-// no PCASP account.
+// The pairs of the rules the commitment meets, in the table's order; for an
+// element no rule books, the VPD (or asset) of its nature against the
+// commitment's liability. A SUBELEMENTO that is not a whole number where a
+// sub-element table reads it, and element 35 of a payroll creditor (no
+// expense account is known for it), stop the liquidation (FalhaLancamento);
+// so does a work, asset or debt the rule books that has no PCASP account,
+// and an amortisation whose consolidated debt is not registered (no account
+// is known for what it settles). A work or an asset whose row is not
+// registered is booked to the works in progress (123210601) or the movable
+// or immovable assets to be classified (123119908, 123219905).
 std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoElemento& c);
+
+// What a commitment of a work (element 51, 36/030, 39/044) or an asset
+// (52, 61) names that is not registered ("obra 00012021 não cadastrada",
+// "nenhum bem informado"...); empty when nothing is missing.
+QString registroNaoCadastrado(const EmpenhoFonte& e, const FontesLancamentos& f);
 
 } // namespace tavrin

@@ -33,6 +33,15 @@ void registrarPassos90(std::map<int, PassoVersao>& passos);
 void registrarPassos91(std::map<int, PassoVersao>& passos);
 void registrarPassos92(std::map<int, PassoVersao>& passos);
 void registrarPassos93(std::map<int, PassoVersao>& passos);
+void registrarPassos94(std::map<int, PassoVersao>& passos);
+
+// Shown by the step to version 94, followed by one line per commitment.
+inline const QString kMsgEmpenhosSemObraOuBem = QStringLiteral(
+    "Empenhos deste exercício cuja obra ou bem não está cadastrado (nada foi alterado; até que sejam cadastrados, "
+    "as liquidações deles são lançadas em Obras em Andamento ou em Bens a Classificar):");
+// "Empenho <número>: <o que falta>" of each commitment of the year whose work
+// or asset is not registered, by number.
+QStringList empenhosSemObraOuBem(db::Database& banco, db::Transaction* t = nullptr);
 
 // The foreign key from TBRECEITA.CODIGOSTN to the STN revenue table (TBRECEITA_STNTCE).
 inline const QString kChaveReceitaStn =

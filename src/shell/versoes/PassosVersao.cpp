@@ -36,6 +36,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos91(p);
         versoes::registrarPassos92(p);
         versoes::registrarPassos93(p);
+        versoes::registrarPassos94(p);
         return p;
     }();
     return passos;

@@ -36,8 +36,9 @@ bool temLancamentos(db::Database& banco, const QString& fim, const QStringList& 
 // stored ones go (their prints say there is no movement) and the update says
 // why.
 QString semLancamentos(db::Database& banco, db::Database* anterior, const Competencia& competencia,
-                       const QStringList& unidades)
+                       const ResultadoAtualizacaoBalancete& r)
 {
+    const QStringList& unidades = r.unidades;
     if (temLancamentos(banco, competencia.mmaaaa(), unidades))
         return {};
     if (anterior && temLancamentos(*anterior, QStringLiteral("12%1").arg(competencia.ano() - 1), unidades))
@@ -47,7 +48,11 @@ QString semLancamentos(db::Database& banco, db::Database* anterior, const Compet
             banco.execute(QStringLiteral("delete from TBREL_CONTABIL where RELATORIO = :relatorio"),
                           {{"relatorio", d.relatorio}}, &t);
     });
-    return kMsgDemonstracoesSemLancamentos.arg(RotuloUnidades(unidades), competencia.mmBarraAaaa()) + QLatin1Char('\r');
+    // Advice to answer S only to whom did not: after a rebuild it would change nothing.
+    const QString& texto = !r.lancamentosGerados ? kMsgDemonstracoesSemLancamentos
+                           : r.geracaoFalhou     ? kMsgDemonstracoesGeracaoFalhou
+                                                 : kMsgDemonstracoesSemLancamentosGerados;
+    return texto.arg(RotuloUnidades(unidades), competencia.mmBarraAaaa()) + QLatin1Char('\r');
 }
 
 } // namespace
@@ -64,7 +69,7 @@ SituacaoAtualizacaoMCASP AtualizarInformacoesMCASP(db::Database& banco, const Co
     p.reunirFalhas = true;
     p.exercicioAnterior = true;
     p.sobTrava = [&](const TravaPlanoContas& trava, db::Database* anterior, const ResultadoAtualizacaoBalancete& r) {
-        if (const QString vazio = semLancamentos(banco, anterior, competencia, r.unidades); !vazio.isEmpty())
+        if (const QString vazio = semLancamentos(banco, anterior, competencia, r); !vazio.isEmpty())
             return vazio;
         ParametrosDemonstracoes d{competencia, r.codigosSelecionados, operador, anterior, passos.gancho};
         return GerarDemonstracoesDCASP(banco, trava, d).falhas;

@@ -33,6 +33,16 @@ inline const QString kMsgAtualizacaoConcluida = QStringLiteral("Atualização co
 inline const QString kMsgDemonstracoesSemLancamentos =
     QStringLiteral("Não há movimento para as demonstrações de %1 até %2: o Diário Contábil não tem lançamentos "
                    "dessas unidades. Responda S em \"Deseja Atualizar os Lançamento Contábeis?\" para gerá-los.");
+// The same after the journal was rebuilt on "S": it holds nothing of the
+// units up to the competência (asking again would change nothing).
+inline const QString kMsgDemonstracoesSemLancamentosGerados =
+    QStringLiteral("Não há movimento para as demonstrações de %1 até %2: o Diário Contábil foi gerado agora e não "
+                   "tem lançamentos dessas unidades até %2.");
+// ... and after a rebuild that failed, whose failures are shown above it.
+inline const QString kMsgDemonstracoesGeracaoFalhou =
+    QStringLiteral("Não há movimento para as demonstrações de %1 até %2: a geração dos Lançamentos Contábeis "
+                   "falhou (os erros estão acima), e o Diário Contábil, que ficou como estava, não tem lançamentos "
+                   "dessas unidades até %2.");
 
 struct PassosAtualizacaoMCASP {
     // Shows (true) or removes (false) the wait form.

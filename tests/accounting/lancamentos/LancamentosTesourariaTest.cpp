@@ -328,12 +328,15 @@ TEST_F(LancamentosTesouraria, ALiquidationReversalPostsTheControlPairsThenTheEle
         const char* ndesp;
         std::size_t linhas;
         const char* pares;
+        const char *referencia7, *referencia9, *fp7; // of the 7th and 9th lines
     } casos[] = {
         {"30/007", "3390300000", 10,
-         "622130300/622130100 622920103/622920101 821130100/821120100 115610100/331111600 213110199/115610100"},
-        {"30/007 consórcio", "3371300000", 14,
-         "622130300/622130100 622920103/622920101 821130100/821120100 115610100/331111600 213110199/115610100 "
-         "213110199/122110107 122110107/355110000"},
+         "622130300/622130100 622920103/622920101 821130100/821120100 115610100/331111600 213110199/115610100", "",
+         "2021", "2"}, // 115610100 debited: a permanent stock
+        // The transfer to the consortium is the expense: no stock of its own.
+        {"30/007 consórcio", "3371300000", 10,
+         "622130300/622130100 622920103/622920101 821130100/821120100 213110199/122110107 122110107/355110000", "2021",
+         "", "1"},
     };
     for (const auto& c : casos) {
         SetUp();
@@ -372,9 +375,9 @@ TEST_F(LancamentosTesouraria, ALiquidationReversalPostsTheControlPairsThenTheEle
         // stock's liability pair.
         EXPECT_EQ(linhas[2].REFERENCIA, e.ndesp.left(6) + QStringLiteral("04122"));
         EXPECT_EQ(linhas[3].REFERENCIA, u"");
-        EXPECT_EQ(linhas[6].REFERENCIA, u"");
-        EXPECT_EQ(linhas[8].REFERENCIA, u"2021");
-        EXPECT_EQ(linhas[6].MSC_FP, u"2"); // 115610100 debited: a permanent stock
+        EXPECT_EQ(linhas[6].REFERENCIA, QString::fromLatin1(c.referencia7)) << c.nome;
+        EXPECT_EQ(linhas[8].REFERENCIA, QString::fromLatin1(c.referencia9)) << c.nome;
+        EXPECT_EQ(linhas[6].MSC_FP, QString::fromLatin1(c.fp7)) << c.nome;
         conferir();
     }
 }
@@ -405,7 +408,7 @@ TEST_F(LancamentosTesouraria, ALiquidationAndItsFullReversalLeaveEveryAccountAtZ
         {"3390410000", "001", "00", 2, nullptr, {}, {}}, {"3390430000", "001", "00", 2, nullptr, {}, {}},
         {"3390450000", "001", "00", 2, nullptr, {}, {}}, {"3390470000", "001", "00", 1, nullptr, {}, {}},
         {"3390480000", "001", "00", 2, nullptr, {}, {}}, {"4490510000", "001", "00", 2, "00000001", {}, {}},
-        {"4490520000", "001", "00", 2, nullptr, 3, {}},  {"4490520000", "001", "00", 2, nullptr, {}, {}},
+        {"4490520000", "001", "00", 2, nullptr, 3, {}},  {"3190070000", "001", "00", 2, nullptr, {}, {}},
         {"3390590000", "001", "00", 2, nullptr, {}, {}}, {"4490610000", "001", "00", 2, nullptr, 3, {}},
         {"4590660000", "001", "00", 2, nullptr, {}, {}}, {"3350700000", "001", "00", 2, nullptr, {}, {}},
         {"4690710000", "001", "00", 2, nullptr, {}, 5},  {"3190910000", "001", "00", 2, nullptr, {}, 8},
@@ -568,6 +571,55 @@ TEST_F(LancamentosTesouraria, APaymentSettlesItsLiabilityAgainstTheBankAndItsRev
     ASSERT_FALSE(gerar(3).falhou);
     for (const LinhaDiario& l : linhasDiario(banco(), QStringLiteral("where MMAA in ('022021', '032021')")))
         EXPECT_EQ(l.PCONTAS_EXTRA, 0);
+}
+
+// A commitment whose work or asset is not registered (deleted before the
+// registers refused it) is liquidated to the works in progress or the
+// assets to be classified and paid from the same liability; the rebuild
+// succeeds and names it.
+TEST_F(LancamentosTesouraria, ACommitmentWhoseWorkOrAssetIsNotRegisteredIsBookedToBeClassifiedAndNamed)
+{
+    const struct {
+        const char* ndesp;
+        const char* obra;
+        std::optional<int> bem;
+        const char* destino;
+    } casos[] = {
+        {"4490510000", "00000099", {}, "123210601"},
+        {"4490520000", nullptr, 99, "123119908"},
+        {"4590610000", nullptr, {}, "123219905"},
+        {"4490520000", nullptr, 3, "123110301"}, // registered: its own account, and not named
+    };
+    int nemp = 0;
+    for (const auto& c : casos) {
+        Empenho e;
+        e.nemp = ++nemp;
+        e.ndesp = QString::fromLatin1(c.ndesp);
+        e.obra = c.obra ? QString::fromLatin1(c.obra) : QString();
+        e.bem = c.bem;
+        empenho(e);
+        liquidacao(nemp, nemp, 1, QStringLiteral("022021"), QStringLiteral("100.00"));
+        Caixa pagamento{2, 1, kBanco, kRPExercicio, QStringLiteral("100.00")};
+        pagamento.nemp = nemp;
+        pagamento.parcela = 1;
+        pagamento.codigo = 100 + nemp;
+        caixa(pagamento);
+    }
+    const ResultadoGeracao r = gerar(2);
+    ASSERT_FALSE(r.falhou) << r.texto.toStdString();
+    const QStringList nomeados{"Empenho 1: obra 00000099 não cadastrada", "Empenho 2: bem 99 não cadastrado",
+                               "Empenho 3: nenhum bem informado"};
+    EXPECT_EQ(r.empenhosSemRegistro, nomeados);
+    EXPECT_EQ(respostaGeracao(r), kMsgEmpenhosSemRegistro + u'\r' + nomeados.join(u'\r'));
+    EXPECT_FALSE(respostaDeFalha(respostaGeracao(r)));
+    EXPECT_TRUE(respostaDeFalha(kMsgErrosGeracaoLancamentos));
+
+    std::map<QString, Currency> saldo;
+    for (const LinhaDiario& l : linhasDiario(banco(), QStringLiteral("where MMAA = '022021'")))
+        saldo[l.CONTABIL] += l.DC == 1 ? l.VALOR : -l.VALOR;
+    EXPECT_EQ(saldo["213110199"], Currency());
+    for (const auto& c : casos)
+        EXPECT_EQ(saldo[QString::fromLatin1(c.destino)], *Currency::parse(u"100.00")) << c.destino;
 }
 
 TEST_F(LancamentosTesouraria, ExtraBudgetReceiptsAndExpensesMoveTheBankAndTheirControlPairs)

@@ -224,8 +224,9 @@ TEST_F(Lancamentos, LiquidationsPostControlPairsAndTheElementPairs)
         const char* ultimoPar; // accounts and reference of the last pair
     } casos[] = {
         {"30/005", "3390300000", "005", false, 10, "115610100/213110199 2021"},
-        {"44/90", "4490440000", "001", false, 6, "821120100/821130100 "},
-        {"39/030", "3390390000", "030", false, 8, "812310201/812310202 "},
+        // No rule books element 44: the asset of its nature (a capital group) against the liability.
+        {"44/90", "4490440000", "001", false, 8, "123119908/213110199 2021"},
+        {"39/030", "3390390000", "030", false, 10, "812310201/812310202 "},
         {"01 com PODER 9", "3190010000", "001", true, 8, "321119900/211210100 "},
         {"01 sem RPPS", "3190010000", "001", false, 8, "322210000/211210100 "},
     };

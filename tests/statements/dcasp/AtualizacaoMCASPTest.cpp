@@ -6,6 +6,7 @@
 #include "ScriptedInteraction.h"
 #include "accounting/balancete/AtualizacaoBalancete.h"
 #include "accounting/balancete/BalanceteContabil.h"
+#include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "execution/ArquivosExternos.h"
 #include "execution/TravaPlanoContas.h"
 #include "statements/dcasp/AtualizacaoMCASP.h"
@@ -208,6 +209,41 @@ TEST_F(AtualizacaoMCASP, AFailingTrialBalanceLeavesTheStatementsAndGivesEverythi
     EXPECT_EQ(desmarcados_, 1);
     EXPECT_EQ(linhas1a5(), antes);
     EXPECT_EQ(realizado(), dinheiro("1000.00"));
+}
+
+// A unit without a journal line: the user is told to answer S only when he
+// did not; after a rebuild, that the journal holds nothing of the unit, and
+// why when the rebuild failed (its failures come first).
+TEST_F(AtualizacaoMCASP, AUnitWithoutMovementIsAdvisedToRebuildTheJournalOnlyWhenItWasNotRebuilt)
+{
+    resposta_ = QStringLiteral(" '209999' ");
+    const QString falha = kMsgErrosGeracaoLancamentos + QStringLiteral("\r   * Liquidações de 032021");
+    const QString receitas = kMsgReceitasSemBancoVpa + QStringLiteral("\r1112500100 - 10,00");
+    const struct {
+        const char* resposta;
+        QString reconstrucao;
+        QString antes; // what the rebuild answered, shown first
+        const QString& aviso;
+    } casos[] = {
+        {"N", {}, {}, kMsgDemonstracoesSemLancamentos},
+        {"S", {}, {}, kMsgDemonstracoesSemLancamentosGerados},
+        {"S", receitas, receitas + u'\r', kMsgDemonstracoesSemLancamentosGerados},
+        {"S", falha, falha + u'\r', kMsgDemonstracoesGeracaoFalhou},
+    };
+    for (const auto& c : casos) {
+        ScriptedInteraction ui;
+        ui.type(QString::fromLatin1(c.resposta));
+        textoReconstrucao_ = c.reconstrucao;
+        esperas_.clear();
+        EXPECT_EQ(atualizar(), SituacaoAtualizacaoMCASP::Atualizado) << c.resposta;
+        const QString aviso = c.aviso.arg(QStringLiteral("UG 209999"), QStringLiteral("12/2021")) + u'\r';
+        EXPECT_EQ(ui.messages(), (QStringList{c.antes + aviso, kMsgAtualizacaoConcluida}))
+            << c.resposta << " " << c.reconstrucao.toStdString();
+        if (QString::fromLatin1(c.resposta) == u"S")
+            EXPECT_FALSE(ui.messages().join(u' ').contains(QStringLiteral("Responda S")));
+        EXPECT_EQ(contar(kRelatorioBalancoOrcamentario), 0);
+    }
+    EXPECT_EQ(reconstrucoes_, 3);
 }
 
 TEST_F(AtualizacaoMCASP, AFailedStatementIsLeftWithoutRowsAndNamedWhileTheOthersComplete)
