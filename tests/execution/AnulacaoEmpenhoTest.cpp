@@ -6,6 +6,8 @@
 
 #include "db/Query.h"
 #include "execution/AnulacaoEmpenho.h"
+#include "execution/Empenho.h"
+#include "execution/EstornoLiquidacao.h"
 #include "execution/Liquidacao.h"
 
 #include "EsperaOutraConexao.h"
@@ -219,6 +221,107 @@ TEST_F(Anulacoes, BalancesCapTheValueAndTheSaveChecksBeforeAsking)
     EXPECT_TRUE(gravarAnulacao(banco(), certa, true, c));
     EXPECT_EQ(ui.questions(), QStringList{kMsgConfirmarGravacao});
     EXPECT_EQ(saldosAnulacao(banco(), 1000001).aLiquidar, Currency());
+}
+
+// A commitment liquidated and then reversed in part or in whole, each step
+// through the save its window calls: what was reversed is free to annul
+// again. The balance to liquidate is committed − (liquidated − reversed) −
+// annulled, read here from the movement tables.
+TEST_F(Anulacoes, AReversedLiquidationIsFreeToAnnulAgain)
+{
+    banco().execute(QStringLiteral("update TBEMPRESA set CONTROLE_EMPENHO = 'N'"));
+    banco().execute(QStringLiteral("update or insert into TBSUBELEMENTO (COD_ELEMENTO, COD_SUBELEMENTO, DESCRICAO) "
+                                   "values ('30', '099', 'OUTROS') matching (COD_ELEMENTO, COD_SUBELEMENTO)"));
+    ctx().CnpjEntidade = QStringLiteral("08999111000100");
+    ctx().PermissaoOperador = 1;
+    dotacaoComCodigo(1, QStringLiteral("02001"), QStringLiteral("2001"), "2000.00");
+    const ContextoLiquidacao cl = ContextoLiquidacao::atual();
+
+    auto saldoALiquidarPorSql = [](int nemp) {
+        return banco()
+            .value(QStringLiteral("select e.VALOR - coalesce((select sum(VALOR) from TBLIQUIDACAO where EMPENHO = "
+                                  "e.NEMP), 0) + coalesce((select sum(VALOR) from TBESTORNOLIQ where EMPENHO = "
+                                  "e.NEMP), 0) - coalesce((select sum(VALOR) from TBESTORNOEMP where EMPENHO = "
+                                  "e.NEMP), 0) from TBEMPENHO e where e.NEMP = :n"),
+                   {{"n", nemp}})
+            .asCurrency();
+    };
+
+    const struct {
+        const char* estornado;
+        const char* livre; // 1.000,00 committed, 600,00 liquidated
+    } casos[] = {{"250.00", "650.00"}, {"600.00", "1000.00"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.estornado);
+        ScriptedInteraction ui;
+        ui.yes();
+        Empenho e;
+        e.DATA = QDate(2021, 2, 5);
+        e.FORNECEDOR = QStringLiteral("11222333000181");
+        e.ORGAO = QStringLiteral("02001");
+        e.FUNCAO = QStringLiteral("04");
+        e.SUBFUNCAO = QStringLiteral("122");
+        e.PROGRAMA = QStringLiteral("0002");
+        e.ACAO = QStringLiteral("2001");
+        e.NDESP = QStringLiteral("3390300000");
+        e.FONTE = QStringLiteral("001");
+        e.ANOLOA = QStringLiteral("2021");
+        e.SUBELEMENTO = QStringLiteral("099");
+        e.SUBELEMENTO_STN = QStringLiteral("01");
+        e.DETALHE_FT = QStringLiteral("0000");
+        e.TPCREDOR = 2;
+        e.TPSERVICO = 1;
+        e.VALOR = dinheiro("1000.00");
+        e.HISTORICO = QStringLiteral("AQUISICAO DE MATERIAL DE EXPEDIENTE ").leftJustified(120, QLatin1Char('X'));
+        EstadoEmpenho estado;
+        estado.tipoCredorFornecedor = 2;
+        const auto nemp = GravacaoEmpenho(banco(), ContextoEmpenho::atual()).gravar(e, estado);
+        ASSERT_TRUE(nemp) << ui.messages().join('|').toStdString();
+        const Empenho gravado = *lerEmpenho(banco(), *nemp);
+
+        Liquidacao l = novaLiquidacao(banco(), gravado, cl);
+        l.DATA = QDate(2021, 2, 10);
+        l.VALOR = dinheiro("600.00");
+        ASSERT_TRUE(gravarLiquidacao(banco(), l, gravado, true, cl)) << ui.messages().join('|').toStdString();
+
+        EstornoLiquidacao r;
+        r.EMPENHO = *nemp;
+        r.PARCELA = l.PARCELA;
+        Currency saldoParcela;
+        QDate dataParcela;
+        ASSERT_TRUE(sairParcelaEstorno(banco(), r, saldoParcela, dataParcela, cl.competencia, 1));
+        r.DATA = QDate(2021, 2, 15);
+        r.VALOR = dinheiro(QString::fromLatin1(caso.estornado));
+        r.MOTIVO = QString(50, QLatin1Char('m'));
+        ASSERT_TRUE(validarEstorno(banco(), r, true, saldoParcela) && gravarEstorno(banco(), r, true, cl))
+            << ui.messages().join('|').toStdString();
+
+        // The balances the window shows on choosing the commitment.
+        AnulacaoEmpenho a;
+        a.EMPENHO = *nemp;
+        SaldosAnulacao s;
+        ASSERT_TRUE(escolherEmpenhoAnulacao(banco(), a, true, c, s));
+        EXPECT_EQ(s.aLiquidar, saldoALiquidarPorSql(*nemp));
+        EXPECT_EQ(s.aLiquidar, dinheiro(QString::fromLatin1(caso.livre)));
+        EXPECT_EQ(s.aPagar, dinheiro("1000.00")); // nothing paid
+
+        // One cent above the free balance is refused, the balance itself annulled.
+        ui.clear();
+        a.DATA = QDate(2021, 2, 20);
+        a.VALOR = s.aLiquidar + dinheiro("0.01");
+        EXPECT_FALSE(gravarAnulacao(banco(), a, true, c));
+        EXPECT_EQ(ui.messages(), QStringList{kMsgInformacoesInvalidas});
+        EXPECT_EQ(banco()
+                      .value(QStringLiteral("select count(*) from TBESTORNOEMP where EMPENHO = :n"), {{"n", *nemp}})
+                      .asInteger(),
+                  0);
+        ui.clear();
+        ui.yes();
+        a.VALOR = s.aLiquidar;
+        EXPECT_TRUE(gravarAnulacao(banco(), a, true, c)) << ui.messages().join('|').toStdString();
+        EXPECT_EQ(saldoALiquidarPorSql(*nemp), Currency());
+        EXPECT_EQ(saldosAnulacao(banco(), *nemp).aLiquidar, Currency());
+    }
 }
 
 TEST_F(Anulacoes, TheChoiceKeepsToTheWorkGroupAndMarksPayroll)

@@ -552,6 +552,12 @@ TEST_F(Pagamentos, RetencaoOrcamentariaLigaFonteEReceitaNaConta)
         {"1240000000", "100", "620", "S"},
         {"1112500000", "111", "111", ""},
         {"1321000000", "100", "100", ""},
+        // Contributions of 12 other than 124 (the servants' RPPS
+        // contribution) keep the payment's resource: only the lighting
+        // contribution goes to 620.
+        {"1218011101", "100", "100", ""},
+        {"1215011100", "001", "001", ""},
+        {"1240011100", "001", "620", "S"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.receita + std::string(" ") + c.fontePagamento);

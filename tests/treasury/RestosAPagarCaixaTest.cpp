@@ -223,6 +223,41 @@ TEST_F(RestosCaixa, WithholdingsAreWrittenUnderThePaymentsCodeWithTheirLinks)
     EXPECT_EQ(ui.messages(), QStringList{kMsgParcelaJaCadastrada});
 }
 
+TEST_F(RestosCaixa, EachBudgetWithholdingComesInUnderTheFonteOfItsRevenueCode)
+{
+    // A withholding of revenue code 11... paid from a fonte other than 001,
+    // 111 and 211 comes in under 001; one of 124... (the public lighting
+    // contribution) under 620; any other, the servants' RPPS contribution
+    // of 12... among them, under the payment's own fonte (100).
+    const struct {
+        const char* receita;
+        const char* fonte;
+    } casos[] = {
+        {"1218011101", "100"},
+        {"1215011100", "100"},
+        {"1240011100", "620"},
+        {"1112500000", "001"},
+    };
+    ScriptedInteraction ui;
+    restos({.liquidadoAnt = "1000.00"});
+    std::vector<LinhaRetencao> retencoes;
+    for (const auto& c : casos)
+        retencoes.push_back({QStringLiteral("00061"), QStringLiteral("R.O.-") + QString::fromLatin1(c.receita),
+                             QStringLiteral("RETIDO"), dinheiro("10.00")});
+    PagamentoRP p = pagamento(100, 1, "1000.00", "960.00");
+    ASSERT_TRUE(gravarPagamentoRP(banco(), p, retencoes)) << ui.messages().join('|').toStdString();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.receita);
+        const QString onde = QStringLiteral("RD = 1 and OE = 1 and CODRECEITA = '%1'").arg(QLatin1String(c.receita));
+        EXPECT_EQ(contar("TBCAIXA", onde), 1);
+        EXPECT_EQ(texto("select TPPAGO from TBCAIXA where " + onde), QString::fromLatin1(c.fonte));
+    }
+    // The bank account gains the links of the fontes the withholdings moved to.
+    EXPECT_EQ(texto("select list(TPPAGO || ATIVA, ',') from (select TPPAGO, ATIVA from TBTPPAGO where PCONTAS = 10 "
+                    "order by TPPAGO)"),
+              "001N,620S");
+}
+
 TEST_F(RestosCaixa, AnAlterationTakesTheWithholdingsToTheNewAccountAndDate)
 {
     ScriptedInteraction ui;

@@ -6,7 +6,10 @@
 #include "EsperaOutraConexao.h"
 #include "ScriptedInteraction.h"
 #include "db/DbError.h"
+#include "db/Query.h"
+#include "execution/RestosAPagar.h"
 #include "shell/Bancos.h"
+#include "treasury/LancamentoContabil.h"
 
 #include <thread>
 
@@ -290,6 +293,124 @@ TEST_F(AtualizacaoTeste, EveryCancellationOfRestosAPagarCounts)
     ASSERT_TRUE(rodar(QStringLiteral("032021")).concluida);
     EXPECT_EQ(coluna(120, "VCANCELAMENTODEB"), dinheiro("150"));
     EXPECT_EQ(coluna(121, "VCANCELAMENTODEB"), dinheiro("30"));
+}
+
+// A month with a restos a pagar cancellation and manual "Cancelamento da
+// Dívida" entries (RD 4, OE 5), each saved as its window saves it: the
+// cancellation columns of every account equal what the test reads itself
+// from the movement tables. An OE 5 entry debits its CODCONTA and credits
+// its CHAVE in the cancellation columns, up to the competência's month; a
+// restos cancellation debits the liability account of its year (213110199
+// for an element other than personnel's); a monthly entry (OE 4) is no
+// cancellation.
+TEST_F(AtualizacaoTeste, CancellationsPostTheirDebitAndCreditSidesAsTheMovementsSay)
+{
+    codigosDosRestos();
+    for (const char* pcasp : {"222110100", "218810100", "464110000"})
+        banco().execute(QStringLiteral("update or insert into TBCONTABIL_PCASP (CODIGO, DESCRICAO, FUNCAO, "
+                                       "ESCRITURACAO, NATUREZA, ANO_CRIACAO, RPPS) values (:c, 'CONTA', '-', 'S', "
+                                       "'C', '2020', 'N') matching (CODIGO)"),
+                        {{"c", QString::fromLatin1(pcasp)}});
+    ContaTeste divida{130, QStringLiteral("3")};
+    divida.contabilPcasp = QStringLiteral("222110100");
+    conta(divida);
+    ContaTeste outra{131, QStringLiteral("3")};
+    outra.contabilPcasp = QStringLiteral("218810100");
+    conta(outra);
+    ContaTeste variacao{132, QStringLiteral("3")};
+    variacao.contabilPcasp = QStringLiteral("464110000");
+    conta(variacao);
+
+    ContextoRP rp{QStringLiteral("032021"), QStringLiteral("201001"), QStringLiteral("52998224725")};
+    rp.versaoFonte = QStringLiteral("1");
+    rp.hoje = rp.dataSessao = QDate(2021, 3, 10);
+    {
+        ScriptedInteraction ui;
+        ui.yes().yes();
+        RestoAPagar r;
+        r.nemp = 5;
+        r.ano = QStringLiteral("2020");
+        r.orgao = QStringLiteral("02001");
+        r.funcao = QStringLiteral("04");
+        r.subfuncao = QStringLiteral("122");
+        r.programa = QStringLiteral("0002");
+        r.acao = QStringLiteral("2001");
+        r.ndesp = QStringLiteral("3390390000");
+        r.fonte = QStringLiteral("001");
+        r.subelemento = QStringLiteral("001");
+        r.subelementoStn = QStringLiteral("01");
+        r.data = QDate(2020, 5, 4);
+        r.tpCred = QStringLiteral("2");
+        r.fornecedor = QStringLiteral("11222333000181");
+        r.historico = QStringLiteral("AQUISIÇÃO DE MATERIAL");
+        r.empenhado = dinheiro("1000");
+        r.liquidadoAnt = dinheiro("600");
+        ASSERT_TRUE(gravarRestoAPagar(banco(), rp, r)) << ui.messages().join('|').toStdString();
+        CancelamentoRP c;
+        c.nemp = 5;
+        c.ano = QStringLiteral("2020");
+        c.data = QDate(2021, 3, 9);
+        c.valor = dinheiro("125.40");
+        c.historico = QString(60, QLatin1Char('X'));
+        ASSERT_TRUE(gravarCancelamento(banco(), rp, c)) << ui.messages().join('|').toStdString();
+    }
+
+    const struct {
+        int oe, debito, credito;
+        QDate data;
+        const char* valor;
+    } lancamentos[] = {
+        {5, 130, 131, QDate(2021, 3, 10), "300.00"},
+        {5, 131, 132, QDate(2021, 3, 12), "45.50"},
+        {4, 130, 131, QDate(2021, 3, 11), "20.00"},
+        {5, 130, 132, QDate(2021, 4, 5), "70.00"},
+    };
+    for (const auto& x : lancamentos) {
+        LancamentoContabil l;
+        l.oe = x.oe;
+        l.codConta = x.debito;
+        l.chave = x.credito;
+        l.fornecedor = QStringLiteral("11222333000181");
+        l.grupo = 4;
+        l.dataMov = x.data;
+        l.valor = dinheiro(QString::fromLatin1(x.valor));
+        l.historico = QStringLiteral("CANCELAMENTO DA DIVIDA");
+        const OperadorCaixa op{x.data.toString(u"MMyyyy"), QString(), QStringLiteral("52998224725"),
+                               QStringLiteral("OPERADOR"), x.data};
+        ASSERT_GT(gravarLancamentoContabil(banco(), l, op, QStringLiteral("2")), 0);
+    }
+
+    const QString esperado = QStringLiteral(R"(
+select p.CODIGO, p.VCANCELAMENTODEB, p.VCANCELAMENTOCRED,
+       coalesce((select sum(c.VALOR) from TBCAIXA c where c.RD = 4 and c.OE = 5 and c.CODCONTA = p.CODIGO
+                    and extract(month from c.DATAMOV) <= :mes), 0)
+     + coalesce((select sum(x.VALOR) from TBCANCEL_RESTOS x join TBRESTOSAPG r on r.NEMP = x.NEMP and r.ANO = x.ANO
+                  where r.ANO = p.ANO_RP
+                    and p.CONTABIL_PCASP = case when substring(r.NDESP from 5 for 2) in ('06', '13', '34', '94', '95')
+                                                then '211110101' else '213110199' end), 0) DEB,
+       coalesce((select sum(c.VALOR) from TBCAIXA c where c.RD = 4 and c.OE = 5 and c.CHAVE = p.CODIGO
+                    and extract(month from c.DATAMOV) <= :mes), 0) CRED
+  from TBPCONTAS p order by p.CODIGO)");
+    for (int mes : {3, 4}) {
+        SCOPED_TRACE(mes);
+        ASSERT_TRUE(rodar(QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0')) + QStringLiteral("2021")).concluida);
+        db::Query q(banco());
+        q.setSql(esperado);
+        q.bind(QStringLiteral("mes"), mes);
+        q.open();
+        Currency debitos, creditos;
+        for (; !q.eof(); q.next()) {
+            SCOPED_TRACE(q.field(0).asInt());
+            EXPECT_EQ(q.field(1).asCurrency(), q.field(3).asCurrency());
+            EXPECT_EQ(q.field(2).asCurrency(), q.field(4).asCurrency());
+            debitos += q.field(3).asCurrency();
+            creditos += q.field(4).asCurrency();
+        }
+        // The movements are there to compare: the restos cancellation on top
+        // of the entries, whose two sides are equal.
+        EXPECT_GT(creditos, Currency());
+        EXPECT_EQ(debitos, creditos + dinheiro("125.40"));
+    }
 }
 
 TEST_F(AtualizacaoTeste, ForecastAndCollectionRollUpOverTheCodeLevels)
