@@ -60,6 +60,10 @@ select cast(:nemp as integer), cast(:anors as varchar(4)), ORGAO, '10', '301', c
   from TBEMPENHO
  where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))");
 
+// The work group of the health fund, which spends the SUS money on the
+// banks of its fontes.
+constexpr int kGrupoSaude = 3;
+
 // A receipt code of the annex's additional revenue (or, up to 2019, of its tax base).
 struct CodigoAdicional {
     const char *codigo, *stn, *descr;
@@ -137,7 +141,8 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
                     const QDate d = tpl == 1 ? dia : dia.addDays(2);
                     caixa.gravar({codigo,
                                   chave,
-                                  m.banco(2, QStringLiteral("001")),
+                                  recurso == u"001" ? m.banco(2, recurso)
+                                                    : bancoDaFonte(m, banco, t, kGrupoSaude, recurso, r),
                                   tpl,
                                   receita,
                                   d,
