@@ -286,4 +286,53 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
     conta(caixa.tabela(), int(caixa.linhas()));
 }
 
+void gravarAberturaDosRestos(const ModeloAno& m, db::Database& banco, db::Transaction& t, ResumoGeracao& r)
+{
+    // The elements the journal books on a personnel or court-judgment
+    // liability instead of the suppliers' one.
+    db::Query q(banco, &t);
+    q.setSql(QStringLiteral(R"(
+select o.GRUPO_CONT, r.FONTE, coalesce(r.DETALHE_FT, '0000'), sum(r.VALOR_RP_P)
+  from TBRESTOSAPG r join TBORGAO o on o.CODIGO = r.ORGAO
+ where r.VALOR_RP_P > 0
+   and substring(r.NDESP from 5 for 2) not in ('01', '03', '04', '05', '06', '11', '13', '16', '34', '91', '94', '95',
+                                               '96')
+ group by 1, 2, 3
+ order by 1, 2, 3)"));
+    q.open();
+    std::int64_t codigo =
+        banco.value(QStringLiteral("select coalesce(max(CODIGO), 0) from TBCAIXA"), {}, &t).asInteger();
+    std::int64_t id = banco.value(QStringLiteral("select coalesce(max(ID), 0) from TBCAIXA"), {}, &t).asInteger();
+    Insercao aberturas(
+        banco, t, QStringLiteral("TBCAIXA"),
+        {"CODIGO",  "CHAVE",    "CODCONTA",   "TPLANCAMENTO", "DATAMOV",      "VALOR",           "FORNECEDOR",
+         "RD",      "OE",       "DC",         "HISTORICO",    "RETENCAO",     "TPPAGO",          "MMAA",
+         "DATACAD", "OPERADOR", "DETALHE_FT", "ID",           "FT_EXERCICIO", "ATRIBUTO_SF_DEB", "ATRIBUTO_SF_CRED"});
+    const QDate abertura(m.ano, 1, 1);
+    for (; !q.eof(); q.next())
+        aberturas.gravar({++codigo,
+                          m.contaRestos,
+                          m.contaResultadoAnterior,
+                          q.field(0).asInteger(),
+                          abertura,
+                          q.field(3).asCurrency(),
+                          m.cnpjEntidade,
+                          0,
+                          0,
+                          "-",
+                          QStringLiteral("Saldo de abertura de balanço %1 - restos a pagar processados").arg(m.ano),
+                          "N",
+                          q.field(1).asString().trimmed(),
+                          Competencia::doDia(abertura).mmaaaa(),
+                          abertura,
+                          m.operador,
+                          q.field(2).asString().trimmed(),
+                          ++id,
+                          2,
+                          "P",
+                          "F"});
+    r.linhasPorTabela[aberturas.tabela()] += aberturas.linhas();
+    r.linhas += aberturas.linhas();
+}
+
 } // namespace tavrin::gerador

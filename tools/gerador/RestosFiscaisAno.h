@@ -28,4 +28,12 @@ inline const char* const kReceitaAlienacao = "2213010100";
 void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transaction& t, std::uint64_t semente,
                          ResumoGeracao& r);
 
+// The opening of the processed restos a pagar the previous exercises left
+// to the suppliers' liability: one opening row of each work group, fonte and
+// fonte detail, crediting the restos account by the processed balance
+// inscribed against the net-equity converter, as the opening form writes
+// it, so that their payments and cancellations draw on an opening credit.
+// After every resto of the year is written.
+void gravarAberturaDosRestos(const ModeloAno& m, db::Database& banco, db::Transaction& t, ResumoGeracao& r);
+
 } // namespace tavrin::gerador
