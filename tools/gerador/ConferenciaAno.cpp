@@ -1028,13 +1028,13 @@ void conferirCaixaPorFonte(db::Database& banco, Falhas& falha)
         saldo += q.field(4).asCurrency();
         if (saldo < Currency() && !acusada) {
             acusada = true;
-            falha(QStringLiteral("caixa da fonte"),
-                  QStringLiteral("Banco %1, FT_EXERCICIO %2, fonte %3 termina o dia %4 em %5: paga-se do caixa que a "
-                                 "fonte tem")
-                      .arg(std::get<0>(k))
-                      .arg(std::get<1>(k))
-                      .arg(std::get<2>(k), q.field(3).asDate().toString(QStringLiteral("dd/MM/yyyy")),
-                           dinheiro(saldo)));
+            falha(
+                QStringLiteral("caixa da fonte"),
+                QStringLiteral("Banco %1, FT_EXERCICIO %2, fonte %3 termina o dia %4 em %5: paga-se do caixa que a "
+                               "fonte tem")
+                    .arg(std::get<0>(k))
+                    .arg(std::get<1>(k))
+                    .arg(std::get<2>(k), q.field(3).asDate().toString(QStringLiteral("dd/MM/yyyy")), dinheiro(saldo)));
         }
     }
 }

@@ -74,11 +74,12 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
     auto doAno = [&](const char* fonte) { return vaat || (qstrcmp(fonte, "118") != 0 && qstrcmp(fonte, "119") != 0); };
     for (const FonteNova& f : kFontesVaat)
         if (doAno(f.codigo))
-        conta(QStringLiteral("TBFONTE"),
-              banco.execute(QStringLiteral("insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) select cast(:codigo "
-                                           "as char(3)), cast(:descr as char(100)), 'S', 2 from RDB$DATABASE where "
-                                           "not exists (select 1 from TBFONTE where CODIGO = :codigo and VERSAO = 2)"),
-                            {{"codigo", QString::fromLatin1(f.codigo)}, {"descr", QString::fromLatin1(f.descr)}}, &t));
+            conta(QStringLiteral("TBFONTE"),
+                  banco.execute(
+                      QStringLiteral("insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) select cast(:codigo "
+                                     "as char(3)), cast(:descr as char(100)), 'S', 2 from RDB$DATABASE where "
+                                     "not exists (select 1 from TBFONTE where CODIGO = :codigo and VERSAO = 2)"),
+                      {{"codigo", QString::fromLatin1(f.codigo)}, {"descr", QString::fromLatin1(f.descr)}}, &t));
 
     // The VAAT complement (fonte 118) and the yields of the FUNDEB fontes:
     // their forecasts and monthly receipts, one yield receipt reversed.

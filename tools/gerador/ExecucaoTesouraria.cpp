@@ -76,8 +76,7 @@ void ExecucaoAno::receber(int receita, Currency valor, bool estornar)
     // What the reversal will take back is never spent in between, nor the
     // FUNDEB's fifth of a base (deducted at the month's end, at most a
     // quarter more for a while when the deduction is reversed in part).
-    const Currency fundeb =
-        baseDoFundeb(rc.stn) ? Currency::fromCents((valor.cents() * 25 + 99) / 100) : Currency();
+    const Currency fundeb = baseDoFundeb(rc.stn) ? Currency::fromCents((valor.cents() * 25 + 99) / 100) : Currency();
     caixaDoAno_[{c.conta, rc.fonte}] += valor - estorno - fundeb;
 }
 

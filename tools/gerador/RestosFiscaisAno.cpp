@@ -296,7 +296,8 @@ std::int64_t contaPatrimonial(const ModeloAno& m, db::Database& banco, db::Trans
     const std::int64_t codigo =
         banco.value(QStringLiteral("select coalesce(max(CODIGO), 0) + 1 from TBPCONTAS where CODIGO < 10000"), {}, &t)
             .asInteger();
-    r.linhasPorTabela[QStringLiteral("TBPCONTAS")] += banco.execute(QStringLiteral(R"(
+    r.linhasPorTabela[QStringLiteral("TBPCONTAS")] += banco.execute(
+        QStringLiteral(R"(
 insert into TBPCONTAS (CODIGO, CODCONTA, CONTABIL_PCASP, GRUPOPCASP, DESCRICAO, ACEITALAN, EXTRAORC, RPEXERCICIO,
                        NS, CA, GRUPO_CONTA, TIPOCONTA, TRANSFERENCIA, DATACAD, RETENCAO, FUNCAO, MMAA, TPESPECIAL,
                        OPERADOR, COD_EXERCANT, TIPO_CC)
@@ -307,19 +308,14 @@ select cast(:codigo as integer),
        GRUPO_CONTA, TIPOCONTA, TRANSFERENCIA, DATACAD, RETENCAO, FUNCAO, MMAA, TPESPECIAL, OPERADOR,
        cast(:codigo as integer), TIPO_CC
   from TBPCONTAS where CODIGO = :modelo)"),
-                                                                   {{"codigo", codigo},
-                                                                    {"pcasp", pcasp},
-                                                                    {"descr", descr},
-                                                                    {"modelo", m.contaResultadoAnterior}},
-                                                                   &t);
-    r.linhasPorTabela[QStringLiteral("TBCONTABIL")] += banco.execute(QStringLiteral(R"(
+        {{"codigo", codigo}, {"pcasp", pcasp}, {"descr", descr}, {"modelo", m.contaResultadoAnterior}}, &t);
+    r.linhasPorTabela[QStringLiteral("TBCONTABIL")] +=
+        banco.execute(QStringLiteral(R"(
 insert into TBCONTABIL (CODCONTA, DESCRICAO, TIPOCONTA, TSC, DATACAD, NS, MMAA, ACEITALAN, DESCFUNCAO, OPERADOR)
 select n.CODCONTA, n.DESCRICAO, k.TIPOCONTA, k.TSC, k.DATACAD, k.NS, k.MMAA, k.ACEITALAN, n.DESCRICAO, k.OPERADOR
   from TBPCONTAS n join TBPCONTAS m on m.CODIGO = :modelo join TBCONTABIL k on k.CODCONTA = m.CODCONTA
  where n.CODIGO = :codigo)"),
-                                                                     {{"codigo", codigo},
-                                                                      {"modelo", m.contaResultadoAnterior}},
-                                                                     &t);
+                      {{"codigo", codigo}, {"modelo", m.contaResultadoAnterior}}, &t);
     return codigo;
 }
 
@@ -385,8 +381,8 @@ select sum(iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR)) from TBCAIXA c
     q.open();
     const Currency cobrado = q.eof() ? Currency() : q.field(0).asCurrency();
     if (cobrado > Currency()) {
-        const std::int64_t contaDividaAtiva = contaPatrimonial(m, banco, t, QStringLiteral("121150400"),
-                                                               QStringLiteral("DIVIDA ATIVA TRIBUTARIA"), r);
+        const std::int64_t contaDividaAtiva =
+            contaPatrimonial(m, banco, t, QStringLiteral("121150400"), QStringLiteral("DIVIDA ATIVA TRIBUTARIA"), r);
         lista.push_back({2, QStringLiteral("001"), QStringLiteral("0000"),
                          Currency::fromCents((cobrado.cents() * 4 + 9999) / 10000 * 10000), contaDividaAtiva,
                          m.contaResultadoAnterior, "P", "P", QStringLiteral("dívida ativa tributária")});

@@ -139,30 +139,30 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
                         continue;
                     ++codigo;
                     const QDate d = tpl == 1 ? dia : dia.addDays(2);
-                    caixa.gravar({codigo,
-                                  chave,
-                                  recurso == u"001" ? m.banco(2, recurso)
-                                                    : bancoDaFonte(m, banco, t, kGrupoSaude, recurso, r),
-                                  tpl,
-                                  receita,
-                                  d,
-                                  tpl == 1 ? valor : Currency::fromCents(valor.cents() / 4),
-                                  1,
-                                  1,
-                                  "+",
-                                  QStringLiteral("GUIA %1").arg(CompletarZeros(codigo, 6)),
-                                  QStringLiteral("%1 %2").arg(tpl == 1 ? QStringLiteral("ARRECADACAO DE")
-                                                                       : QStringLiteral("ESTORNO DE"),
-                                                              QLatin1String(c.descr)),
-                                  "N",
-                                  recurso,
-                                  Competencia(d.month(), d.year()).mmaaaa(),
-                                  d,
-                                  m.operador,
-                                  1,
-                                  "0000",
-                                  ++id,
-                                  1});
+                    caixa.gravar(
+                        {codigo,
+                         chave,
+                         recurso == u"001" ? m.banco(2, recurso) : bancoDaFonte(m, banco, t, kGrupoSaude, recurso, r),
+                         tpl,
+                         receita,
+                         d,
+                         tpl == 1 ? valor : Currency::fromCents(valor.cents() / 4),
+                         1,
+                         1,
+                         "+",
+                         QStringLiteral("GUIA %1").arg(CompletarZeros(codigo, 6)),
+                         QStringLiteral("%1 %2").arg(tpl == 1 ? QStringLiteral("ARRECADACAO DE")
+                                                              : QStringLiteral("ESTORNO DE"),
+                                                     QLatin1String(c.descr)),
+                         "N",
+                         recurso,
+                         Competencia(d.month(), d.year()).mmaaaa(),
+                         d,
+                         m.operador,
+                         1,
+                         "0000",
+                         ++id,
+                         1});
                 }
             }
         }
