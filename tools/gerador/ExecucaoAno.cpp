@@ -336,6 +336,8 @@ void ExecucaoAno::planejar(int movimentos)
         p.valor = s_.valorTipico(n.medioCentavos);
         p.anular = true;
         p.credor = credorPara(n);
+        // The debt, work or asset its element asks for, as any other.
+        ligarCadastros(p, m_.dotacoes[std::size_t(p.dotacao)], false);
         planos_.push_back(p);
     }
     // Service providers' commitments every year holds: one paid above the

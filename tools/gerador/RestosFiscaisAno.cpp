@@ -391,11 +391,28 @@ select sum(iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR)) from TBCAIXA c
     std::int64_t codigo =
         banco.value(QStringLiteral("select coalesce(max(CODIGO), 0) from TBCAIXA"), {}, &t).asInteger();
     std::int64_t id = banco.value(QStringLiteral("select coalesce(max(ID), 0) from TBCAIXA"), {}, &t).asInteger();
-    Insercao aberturas(
-        banco, t, QStringLiteral("TBCAIXA"),
-        {"CODIGO",  "CHAVE",    "CODCONTA",   "TPLANCAMENTO", "DATAMOV",      "VALOR",           "FORNECEDOR",
-         "RD",      "OE",       "DC",         "HISTORICO",    "RETENCAO",     "TPPAGO",          "MMAA",
-         "DATACAD", "OPERADOR", "DETALHE_FT", "ID",           "FT_EXERCICIO", "ATRIBUTO_SF_DEB", "ATRIBUTO_SF_CRED"});
+    Insercao aberturas(banco, t, QStringLiteral("TBCAIXA"), {"CODIGO",
+                                                             "CHAVE",
+                                                             "CODCONTA",
+                                                             "TPLANCAMENTO",
+                                                             "DATAMOV",
+                                                             "VALOR",
+                                                             "FORNECEDOR",
+                                                             "RD",
+                                                             "OE",
+                                                             "DC",
+                                                             "HISTORICO",
+                                                             "RETENCAO",
+                                                             "TPPAGO",
+                                                             "MMAA",
+                                                             "DATACAD",
+                                                             "OPERADOR",
+                                                             "DETALHE_FT",
+                                                             "ID",
+                                                             "FT_EXERCICIO",
+                                                             "ATRIBUTO_SF_DEB",
+                                                             "ATRIBUTO_SF_CRED",
+                                                             "NOME_EMITENTE"});
     const QDate abertura(m.ano, 1, 1);
     for (const Abertura& a : lista)
         aberturas.gravar({++codigo,
@@ -418,9 +435,18 @@ select sum(iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR)) from TBCAIXA c
                           ++id,
                           2,
                           a.atributoDeb,
-                          a.atributoCred});
+                          a.atributoCred,
+                          QStringLiteral("GERADOR")});
     r.linhasPorTabela[aberturas.tabela()] += aberturas.linhas();
     r.linhas += aberturas.linhas();
+    // The fonte of each opening on its debited account, as the opening
+    // form offers it (and the opening's import registers it).
+    for (const Abertura& a : lista)
+        r.linhasPorTabela[QStringLiteral("TBTPPAGO")] += banco.execute(
+            QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) select cast(:conta as integer), cast(:fonte "
+                           "as varchar(3)), 'S' from RDB$DATABASE where not exists (select 1 from TBTPPAGO where "
+                           "PCONTAS = :conta and TPPAGO = :fonte)"),
+            {{"conta", a.debito}, {"fonte", a.fonte}}, &t);
 }
 
 } // namespace tavrin::gerador
