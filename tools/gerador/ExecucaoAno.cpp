@@ -336,8 +336,16 @@ void ExecucaoAno::planejar(int movimentos)
         p.valor = s_.valorTipico(n.medioCentavos);
         p.anular = true;
         p.credor = credorPara(n);
-        // The debt, work or asset its element asks for, as any other.
-        ligarCadastros(p, m_.dotacoes[std::size_t(p.dotacao)], false);
+        // The debt, work or asset its element asks for, as any other (the
+        // first of each, so that the year's draws stay as they were).
+        const Dotacao& d = m_.dotacoes[std::size_t(p.dotacao)];
+        const QString elemento = d.ndesp.mid(4, 2);
+        if ((elemento == u"21" || elemento == u"71") && !m_.dividas.empty())
+            p.divida = 0;
+        if (elemento == u"51" && !m_.obras.empty() && m_.orgaos[std::size_t(d.orgao)].ug == m_.obras.front().ug)
+            p.obra = 0;
+        if (elemento == u"52" && !m_.bens.empty())
+            p.bem = 0;
         planos_.push_back(p);
     }
     // Service providers' commitments every year holds: one paid above the
