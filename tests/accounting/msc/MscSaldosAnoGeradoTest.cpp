@@ -3,6 +3,9 @@
 // zero, and no receivable (1.1, 1.2), liability (2.1, 2.2) or control account
 // of classes 6 and 8 ends against the nature the year's PCASP chart gives it
 // (a reducing account, such as an allowance for losses, by its own nature).
+// No receivable or liability key is left out: the year opens the processed
+// restos, the debt's short-term part and the dívida ativa it draws on, so a
+// city's year holds every one of them on its nature.
 // A year booked as a city books it (last year's restos paid from last year's
 // cash, the FUNDEB deductions made, one fonte detail per body) holds both;
 // the journal is rebuilt from the year's rows and the files written through
