@@ -94,7 +94,14 @@ TEST_F(DiarioAnoGerado, YearToPdfKeepsItsPagesAndItsTotal)
     // The last sheet: the last day of movement closing on the period's total,
     // that total under "Total R$" and the footer that counts every page.
     const QString ultima = pdfTextoPlano(folhas.back());
-    EXPECT_TRUE(ultima.contains(QStringLiteral("Total até o Dia (30/12/2021) R$ ") + total)) << qPrintable(ultima);
+    const QString ultimoDia =
+        BancoAno()
+            .value(
+                QStringLiteral("select max(DATAMOV) from TBCAIXA where DATAMOV between '2021-01-01' and '2021-12-31'"))
+            .asDate()
+            .toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Total até o Dia (%1) R$ ").arg(ultimoDia) + total))
+        << qPrintable(ultima);
     EXPECT_TRUE(ultima.contains(QStringLiteral("Total R$ ") + total)) << qPrintable(ultima);
     EXPECT_TRUE(ultima.contains(QStringLiteral("Página: %1/%1").arg(paginas))) << qPrintable(ultima);
     for (int i = 0; i < paginas - 1; ++i)

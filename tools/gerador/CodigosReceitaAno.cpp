@@ -1,4 +1,5 @@
 #include "CodigosReceitaAno.h"
+#include "ModeloAno.h"
 
 #include "GeradorAno.h"
 
@@ -107,6 +108,22 @@ std::int64_t contaBancoComo(db::Database& banco, db::Transaction& t, int modelo,
            banco.execute(QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (:conta, :fonte, 'S')"),
                          {{"conta", codigo}, {"fonte", fonte}}, &t));
     return codigo;
+}
+
+std::int64_t bancoDaFonte(const ModeloAno& m, db::Database& banco, db::Transaction& t, int grupo, const QString& fonte,
+                          ResumoGeracao& r)
+{
+    const auto b = m.contaBanco.find({grupo, fonte});
+    if (b != m.contaBanco.end())
+        return b->second;
+    const db::Value feita = banco.value(
+        QStringLiteral("select min(p.CODIGO) from TBPCONTAS p join TBTPPAGO f on f.PCONTAS = p.CODIGO "
+                       "and f.ATIVA = 'S' where p.TIPOCONTA = '1' and p.GRUPO_CONTA = :grupo and f.TPPAGO = "
+                       ":fonte"),
+        {{"grupo", grupo}, {"fonte", fonte}}, &t);
+    if (!feita.isNull())
+        return feita.asInteger();
+    return contaBancoComo(banco, t, m.banco(grupo, QStringLiteral("001")), fonte, r);
 }
 
 } // namespace tavrin::gerador

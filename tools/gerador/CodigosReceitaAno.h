@@ -13,6 +13,7 @@ class Transaction;
 namespace tavrin::gerador {
 
 struct ResumoGeracao;
+struct ModeloAno;
 
 // A code the year collects, in both editions the program reads: under
 // edition 1 linked to itself, under kVersaoReceitaFiscal to `stn`, its code
@@ -31,5 +32,9 @@ std::int64_t contaReceitaComo(db::Database& banco, db::Transaction& t, int model
 // its number.
 std::int64_t contaBancoComo(db::Database& banco, db::Transaction& t, int modelo, const QString& fonte,
                             ResumoGeracao& r);
+// The bank of work group `grupo` holding `fonte` as its own: the year's, one
+// made before, or a new one like the group's ordinary bank.
+std::int64_t bancoDaFonte(const ModeloAno& m, db::Database& banco, db::Transaction& t, int grupo, const QString& fonte,
+                          ResumoGeracao& r);
 
 } // namespace tavrin::gerador

@@ -971,6 +971,86 @@ void conferirRegistrosDoAno(db::Database& banco, Falhas& falha, QStringList& avi
                       .arg(q.field(0).asString(), q.field(1).asString(), q.field(2).asString());
 }
 
+// The cash of each bank, exercise (FT_EXERCICIO) and fonte (TPPAGO) at the
+// end of every day it moves, as the journal books each cash row on the bank:
+// openings and transfers by side, a budget payment by its gross (the
+// withholdings come back as receipts of their own fonte), any other row by
+// its kind (see the treasury's bank balance). Rows sorted by day; the
+// running sum is taken here.
+const QString kSqlCaixaPorFonteDia = QStringLiteral(R"(
+select BANCO, FT, FONTE, DIA, sum(V) from (
+  select c.CODCONTA BANCO, coalesce(c.FT_EXERCICIO, 1) FT, coalesce(c.TPPAGO, '') FONTE, c.DATAMOV DIA,
+         case
+           when c.RD = 0 then c.VALOR
+           when c.RD = 3 then -c.VALOR
+           when c.DC = '+' then
+             iif((c.OE = 2 and c.TPLANCAMENTO = 1) or (c.OE = 1 and c.TPLANCAMENTO = 1 and c.TIPO_LAN_REC = 1) or
+                 (c.OE = 1 and c.TPLANCAMENTO = 2 and c.TIPO_LAN_REC > 1), c.VALOR, -c.VALOR)
+           when c.TPLANCAMENTO = 1 then -iif(c.RD = 2 and c.OE = 1, coalesce(c.VL_EMP, c.VALOR), c.VALOR)
+           when c.TPLANCAMENTO = 2 then iif(c.RD = 2 and c.OE = 1, coalesce(c.VL_EMP, c.VALOR), c.VALOR)
+           else 0
+         end V
+    from TBCAIXA c
+   where c.RD in (0, 1, 2, 3) and (c.RD <> 0 or c.OE = 0)
+     and exists (select 1 from TBPCONTAS p where p.CODIGO = c.CODCONTA and p.TIPOCONTA = '1')
+  union all
+  select c.CHAVE, coalesce(c.FT_EXERCICIO, 1), coalesce(c.TPPAGO, ''), c.DATAMOV, iif(c.RD = 0, -c.VALOR, c.VALOR)
+    from TBCAIXA c
+   where (c.RD = 3 or (c.RD = 0 and c.OE = 0))
+     and exists (select 1 from TBPCONTAS p where p.CODIGO = c.CHAVE and p.TIPOCONTA = '1'))
+group by BANCO, FT, FONTE, DIA
+order by BANCO, FT, FONTE, DIA)");
+
+// Budget receipts (not withholdings) on a bank that does not hold their
+// fonte as its own (tbTPPago ATIVA 'S').
+const QString kSqlReceitasForaDoBancoDaFonte = QStringLiteral(R"(
+select c.CODIGO, c.CODRECEITA, coalesce(c.TPPAGO, ''), c.CODCONTA, count(*), sum(c.VALOR) from TBCAIXA c
+ where c.RD = 1 and c.OE = 1 and c.RETENCAO = 'N' and c.TIPO_LAN_REC = 1 and c.TPLANCAMENTO = 1
+   and not exists (select 1 from TBTPPAGO t where t.PCONTAS = c.CODCONTA and t.TPPAGO = c.TPPAGO and t.ATIVA = 'S')
+ group by c.CODIGO, c.CODRECEITA, c.TPPAGO, c.CODCONTA)");
+
+// No bank, exercise and fonte ends a day below zero: a city pays from the
+// cash the fonte holds, this year's or the previous one's.
+void conferirCaixaPorFonte(db::Database& banco, Falhas& falha)
+{
+    db::Query q(banco);
+    abrirConsulta(q, kSqlCaixaPorFonteDia, {});
+    std::tuple<int, int, QString> chave{-1, 0, {}};
+    Currency saldo;
+    bool acusada = false;
+    for (; !q.eof(); q.next()) {
+        const std::tuple<int, int, QString> k{q.field(0).asInt(), q.field(1).asInt(), q.field(2).asString().trimmed()};
+        if (k != chave) {
+            chave = k;
+            saldo = Currency();
+            acusada = false;
+        }
+        saldo += q.field(4).asCurrency();
+        if (saldo < Currency() && !acusada) {
+            acusada = true;
+            falha(
+                QStringLiteral("caixa da fonte"),
+                QStringLiteral("Banco %1, FT_EXERCICIO %2, fonte %3 termina o dia %4 em %5: paga-se do caixa que a "
+                               "fonte tem")
+                    .arg(std::get<0>(k))
+                    .arg(std::get<1>(k))
+                    .arg(std::get<2>(k), q.field(3).asDate().toString(QStringLiteral("dd/MM/yyyy")), dinheiro(saldo)));
+        }
+    }
+}
+
+// Each budget receipt lands in a bank of its own fonte.
+void conferirBancoDaFonte(db::Database& banco, Falhas& falha)
+{
+    db::Query q(banco);
+    abrirConsulta(q, kSqlReceitasForaDoBancoDaFonte, {});
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("banco da fonte"),
+              QStringLiteral("Receita %1 (movimento %2) da fonte %3 no banco %4, que não é de fonte %3")
+                  .arg(q.field(1).asString().trimmed(), q.field(0).asString(), q.field(2).asString().trimmed(),
+                       q.field(3).asString()));
+}
+
 } // namespace
 
 std::vector<TotalTabela> totaisPorTabela(db::Database& banco)
@@ -1222,6 +1302,8 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
     conferirRepassesEFundeb(banco, falha);
     conferirRestosEPassagens(banco, falha);
     conferirRegistrosDoAno(banco, falha, c.avisos);
+    conferirCaixaPorFonte(banco, falha);
+    conferirBancoDaFonte(banco, falha);
     return c;
 }
 

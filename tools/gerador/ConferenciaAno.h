@@ -74,8 +74,11 @@ struct ResultadoConferencia {
 // restos a pagar paid from the previous exercise's resources of their own
 // fonte; commitments with the fonte detail of their appropriations (none);
 // the accounts of the monthly shares marked as the SAGRES passage accounts;
-// every kind of service a commitment names registered. A commitment with no
-// appropriation is reported in `avisos`.
+// every kind of service a commitment names registered; no bank, exercise
+// (FT_EXERCICIO) and fonte ending a day below zero, summed from the cash
+// rows as the journal books them on the bank; every budget receipt on a bank
+// holding its fonte as its own. A commitment with no appropriation is
+// reported in `avisos`.
 ResultadoConferencia conferirAno(db::Database& banco, int ano);
 
 // The short report printed after a run: counts, totals and the result.

@@ -68,12 +68,18 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
         r.linhasPorTabela[tabela] += n;
         r.linhas += n;
     };
+    // The FUNDEB's VAAT complement began in 2021: its fontes, receipts and
+    // appropriations exist from that year on.
+    const bool vaat = m.ano >= 2021;
+    auto doAno = [&](const char* fonte) { return vaat || (qstrcmp(fonte, "118") != 0 && qstrcmp(fonte, "119") != 0); };
     for (const FonteNova& f : kFontesVaat)
-        conta(QStringLiteral("TBFONTE"),
-              banco.execute(QStringLiteral("insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) select cast(:codigo "
-                                           "as char(3)), cast(:descr as char(100)), 'S', 2 from RDB$DATABASE where "
-                                           "not exists (select 1 from TBFONTE where CODIGO = :codigo and VERSAO = 2)"),
-                            {{"codigo", QString::fromLatin1(f.codigo)}, {"descr", QString::fromLatin1(f.descr)}}, &t));
+        if (doAno(f.codigo))
+            conta(QStringLiteral("TBFONTE"),
+                  banco.execute(
+                      QStringLiteral("insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) select cast(:codigo "
+                                     "as char(3)), cast(:descr as char(100)), 'S', 2 from RDB$DATABASE where "
+                                     "not exists (select 1 from TBFONTE where CODIGO = :codigo and VERSAO = 2)"),
+                      {{"codigo", QString::fromLatin1(f.codigo)}, {"descr", QString::fromLatin1(f.descr)}}, &t));
 
     // The VAAT complement (fonte 118) and the yields of the FUNDEB fontes:
     // their forecasts and monthly receipts, one yield receipt reversed.
@@ -100,9 +106,19 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
             {kRendimentos, "151", "RENDIMENTOS DO FUNDEB IMPOSTOS", 5000, 50000},
             {kRendimentos, "152", "RENDIMENTOS DO FUNDEB VAAF", 1000, 10000},
         };
+        // The education spends them: they land on its banks of their fontes.
+        int grupoEducacao = 2;
+        for (const Dotacao& d : m.dotacoes)
+            if (d.funcao == u"12") {
+                grupoEducacao = m.orgaos[std::size_t(d.orgao)].grupo;
+                break;
+            }
         for (const Receita& x : receitas) {
+            if (!doAno(x.fonte))
+                continue;
             const QString receita = QString::fromLatin1(x.codigo);
             const QString fonte = QString::fromLatin1(x.fonte);
+            const std::int64_t bancoFonte = bancoDaFonte(m, banco, t, grupoEducacao, fonte, r);
             const Currency previsto = Currency::fromCents(x.maximo * 10);
             loa.gravar({receita, QDate(m.ano, 1, 2), previsto, previsto, ano, QStringLiteral("201001"), fonte,
                         m.operador, 1, kVersaoReceitaFiscal});
@@ -116,7 +132,7 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                     ++codigo;
                     caixa.gravar({codigo,
                                   m.contaReceita.at(receita),
-                                  m.banco(2, QStringLiteral("001")),
+                                  bancoFonte,
                                   tpl,
                                   receita,
                                   tpl == 1 ? dia : dia.addDays(1),
@@ -171,6 +187,8 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                 grupo = o.grupo;
         const std::int64_t base = std::int64_t(grupo) * 1000000;
         for (const Despesa& d : despesas) {
+            if (!doAno(d.fonte))
+                continue;
             const QString subfuncao = QString::fromLatin1(d.subfuncao), ndesp = QString::fromLatin1(d.ndesp),
                           fonte = QString::fromLatin1(d.fonte);
             conta(QStringLiteral("TBNDESP"),

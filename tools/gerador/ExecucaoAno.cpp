@@ -336,6 +336,16 @@ void ExecucaoAno::planejar(int movimentos)
         p.valor = s_.valorTipico(n.medioCentavos);
         p.anular = true;
         p.credor = credorPara(n);
+        // The debt, work or asset its element asks for, as any other (the
+        // first of each, so that the year's draws stay as they were).
+        const Dotacao& d = m_.dotacoes[std::size_t(p.dotacao)];
+        const QString elemento = d.ndesp.mid(4, 2);
+        if ((elemento == u"21" || elemento == u"71") && !m_.dividas.empty())
+            p.divida = 0;
+        if (elemento == u"51" && !m_.obras.empty() && m_.orgaos[std::size_t(d.orgao)].ug == m_.obras.front().ug)
+            p.obra = 0;
+        if (elemento == u"52" && !m_.bens.empty())
+            p.bem = 0;
         planos_.push_back(p);
     }
     // Service providers' commitments every year holds: one paid above the
@@ -785,6 +795,14 @@ void ExecucaoAno::pagar(Empenho& e, Currency bruto, int liquidacao)
         retido += r.valor;
 
     const int banco = m_.banco(o.grupo, d.fonte);
+    // Paid from the fonte's cash of the year, or later when it has the cash
+    // (not this year when the year ends first).
+    Currency& caixa = caixaDoAno_[{banco, d.fonte}];
+    if (caixa < g) {
+        agendar(hoje_.addDays(7), {Tipo::Pagar, int(&e - empenhos_.data()), bruto, liquidacao});
+        return;
+    }
+    caixa -= g;
     const int parcela = ++e.parcelaPag;
     Caixa p;
     p.codigo = ++codigoCaixa_;
@@ -919,8 +937,15 @@ void ExecucaoAno::estornarPagamento(Empenho& e, int id, int parcela, Currency br
                 a->second -= r.valor;
         }
     }
-    if (retidas != retidasDoPagamento_.end())
+    // The fonte gets back what the bank got back: the gross less the
+    // withholdings reversed with it.
+    Currency devolvido = g;
+    if (retidas != retidasDoPagamento_.end()) {
+        for (const Caixa& r : retidas->second)
+            devolvido -= r.valor;
         retidasDoPagamento_.erase(retidas);
+    }
+    caixaDoAno_[{p.conta, d.fonte}] += std::max(devolvido, Currency());
     e.pago -= g;
     agendar(hoje_.addDays(s_.inteiro(2, 10)), {Tipo::Pagar, int(&e - empenhos_.data()), g, liquidacao});
 }

@@ -178,6 +178,13 @@ private:
     std::map<std::pair<int, int>, Currency> baseInss_;     // (creditor, month) -> INSS base paid so far
     std::vector<Caixa> aberturas_;                         // the opening balances, until written
     std::map<int, Currency> restosPorBanco_;               // bank account -> restos inscribed on it
+    // (bank account, fonte) -> the exercise's cash (FT_EXERCICIO 1) a
+    // payment may take: receipts net of the reversals already drawn for
+    // them, less payments at their gross (withholdings stay reserved until
+    // paid over) and transfers out. Deposits, their returns and the
+    // withholdings that become ordinary resources are left out, so the
+    // bank's cash of the fonte never falls below it.
+    std::map<std::pair<int, QString>, Currency> caixaDoAno_;
     std::unique_ptr<Insercao> empenho_, liquidacao_, estornoEmp_, estornoLiq_, caixa_, decreto_, remanejamento_,
         restosApg_, liquidacaoRp_, cancelRestos_, receitaConta_i_, tpPago_i_;
 };

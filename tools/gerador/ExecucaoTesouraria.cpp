@@ -3,6 +3,7 @@
 // balances.
 #include "CadastrosAno.h"
 #include "ExecucaoAno.h"
+#include "ReceitasFiscaisAno.h"
 
 #include "core/Funcoes.h"
 
@@ -66,9 +67,17 @@ void ExecucaoAno::receber(int receita, Currency valor, bool estornar)
     const Receita& rc = m_.receitas[std::size_t(receita)];
     const Caixa c = arrecadar(rc, m_.contaReceita.at(rc.codigo), valor);
     arrecadado_[{rc.codigo, rc.fonte}] += valor;
-    if (estornar)
-        agendar(hoje_.addDays(s_.inteiro(1, 3)),
-                {Tipo::EstornarReceita, receita, parte(valor, s_.inteiro(10, 100)), c.id, c.codigo});
+    Currency estorno;
+    if (estornar) {
+        const QDate dia = hoje_.addDays(s_.inteiro(1, 3));
+        estorno = parte(valor, s_.inteiro(10, 100));
+        agendar(dia, {Tipo::EstornarReceita, receita, estorno, c.id, c.codigo});
+    }
+    // What the reversal will take back is never spent in between, nor the
+    // FUNDEB's fifth of a base (deducted at the month's end, at most a
+    // quarter more for a while when the deduction is reversed in part).
+    const Currency fundeb = baseDoFundeb(rc.stn) ? Currency::fromCents((valor.cents() * 25 + 99) / 100) : Currency();
+    caixaDoAno_[{c.conta, rc.fonte}] += valor - estorno - fundeb;
 }
 
 ExecucaoAno::Caixa ExecucaoAno::arrecadar(const Receita& rc, int contaReceita, Currency valor)
@@ -129,6 +138,15 @@ void ExecucaoAno::repassar(int grupo, Currency valor)
 {
     // As the transfer window writes each side: CODCONTA gives, CHAVE receives.
     const ModeloAno::Repasse& contas = m_.contaRepasse.at(grupo);
+    // Granted from the executive's cash of the year: a day later when it is
+    // short.
+    Currency& caixaExecutivo = caixaDoAno_[{m_.banco(2, QStringLiteral("001")), QStringLiteral("001")}];
+    if (caixaExecutivo < valor) {
+        agendar(hoje_.addDays(1), {Tipo::Repassar, grupo, valor});
+        return;
+    }
+    caixaExecutivo -= valor;
+    caixaDoAno_[{m_.banco(grupo, QStringLiteral("001")), QStringLiteral("001")}] += valor;
     const std::pair<int, int> lados[] = {{m_.banco(2, QStringLiteral("001")), contas.concedida},
                                          {contas.recebida, m_.banco(grupo, QStringLiteral("001"))}};
     for (const auto& [de, para] : lados) {

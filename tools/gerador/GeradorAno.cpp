@@ -67,6 +67,7 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
         // After every receipt of the year: a fifth of each base's.
         if (p.receitasFiscais)
             gravarDeducoesFundeb(m, banco, t, p.semente, r);
+        gravarAberturasPatrimoniais(m, banco, t, r);
         // Last: the LDO goals repeat the budget as the fiscal rows left it.
         gravarLdo(m, banco, t, p.semente, r);
         fixarValorLeiOrcamentaria(banco, t, m.ano);

@@ -33,19 +33,6 @@ const CodigoFiscal kCodigos[] = {
     {"7218011100", "7218011101", "CONTRIBUICAO PATRONAL INTRAORCAMENTARIA"},
 };
 
-// The STN codes (eight digits, kVersaoReceitaFiscal) of the transfers a city
-// gives a fifth of to the FUNDEB: FPM, ICMS, the LC 87/96 relief, IPI on
-// exports (LC 61/89), ITR and IPVA.
-const char* const kBasesFundeb[] = {"17180121", "17280111", "17180611", "17280131", "17180151", "17280121"};
-
-bool baseDoFundeb(const QString& stn)
-{
-    for (const char* b : kBasesFundeb)
-        if (stn.startsWith(QLatin1String(b)))
-            return true;
-    return false;
-}
-
 // The forecast of each code the year collects or forecasts, by unit and
 // fonte, with its STN code.
 const QString kSqlPrevisoes = QStringLiteral(R"(
@@ -60,7 +47,7 @@ select f.CODIGO, f.UND_GESTORA, f.FONTE, f.VERSAO_REC, min(r.CODIGOSTN), sum(f.V
 // they came in on.
 const QString kSqlBasesFundeb = QStringLiteral(R"(
 select c.CODRECEITA, c.MMAA, min(c.CHAVE), min(c.CODCONTA), min(c.TPPAGO), min(r.CODIGOSTN), min(r.DESCR),
-       sum(iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR))
+       sum(iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR)), max(c.DATAMOV)
   from TBCAIXA c join TBRECEITA r on r.CODIGO = c.CODRECEITA and r.VERSAO = :versao
  where c.RD = 1 and c.OE = 1 and c.TIPO_LAN_REC = 1
  group by c.CODRECEITA, c.MMAA
@@ -137,6 +124,19 @@ private:
 };
 
 } // namespace
+
+// The STN codes (eight digits, kVersaoReceitaFiscal) of the transfers a city
+// gives a fifth of to the FUNDEB: FPM, ICMS, the LC 87/96 relief, IPI on
+// exports (LC 61/89), ITR and IPVA.
+const char* const kBasesFundeb[] = {"17180121", "17280111", "17180611", "17280131", "17180151", "17280121"};
+
+bool baseDoFundeb(const QString& stn)
+{
+    for (const char* b : kBasesFundeb)
+        if (stn.startsWith(QLatin1String(b)))
+            return true;
+    return false;
+}
 
 Currency vintePorCento(Currency base)
 {
@@ -272,8 +272,9 @@ void gravarDeducoesFundeb(const ModeloAno& m, db::Database& banco, db::Transacti
         const Currency arrecadado = q.field(7).asCurrency();
         if (!baseDoFundeb(q.field(5).asString().trimmed()) || arrecadado <= Currency())
             continue;
-        const QString mmaa = q.field(1).asString();
-        const QDate dia(mmaa.mid(2).toInt(), mmaa.left(2).toInt(), 1);
+        // On the month's last movement of the base: the fifth leaves the
+        // bank after the money it is a fifth of came in.
+        const QDate dia = q.field(8).asDate();
         deducoes.push_back({q.field(2).asInteger(), q.field(3).asInteger(), q.field(0).asString().trimmed(),
                             q.field(4).asString().trimmed(), 3, QStringLiteral("0000"), dia, vintePorCento(arrecadado),
                             QStringLiteral("DEDUCAO DA RECEITA %1").arg(q.field(6).asString().trimmed())});
@@ -281,11 +282,10 @@ void gravarDeducoesFundeb(const ModeloAno& m, db::Database& banco, db::Transacti
     q.close();
     CaixaReceitas caixa(m, banco, t);
     for (LinhaReceita& l : deducoes) {
-        l.dia = l.dia.addDays(s.inteiro(4, 24));
-        // Some are reversed in part a few days later: booked with that much
-        // too much, so that what stays is the fifth.
+        // Some are reversed in part two days later, within the month:
+        // booked with that much too much, so that what stays is the fifth.
         Currency estorno;
-        if (s.chance(300)) {
+        if (s.chance(300) && l.dia.addDays(2).month() == l.dia.month()) {
             estorno = Currency::fromCents(l.valor.cents() / 4);
             l.valor += estorno;
         }

@@ -25,6 +25,9 @@ struct ResumoGeracao;
 // The share of a base's receipts (FPM, ICMS, LC 87/96, LC 61/89, ITR, IPVA)
 // a city deducts for the FUNDEB: 20 %, to the nearest cent.
 Currency vintePorCento(Currency base);
+// Whether a code of STN code `stn` (kVersaoReceitaFiscal) is one of those
+// bases.
+bool baseDoFundeb(const QString& stn);
 
 void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transaction& t, std::uint64_t semente,
                            ResumoGeracao& r);

@@ -286,4 +286,167 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
     conta(caixa.tabela(), int(caixa.linhas()));
 }
 
+namespace {
+
+// An account of the patrimonial chart `pcasp` like the net-equity converter
+// (its unit, kind and registers), with its TBCONTABIL row; answers its code.
+std::int64_t contaPatrimonial(const ModeloAno& m, db::Database& banco, db::Transaction& t, const QString& pcasp,
+                              const QString& descr, ResumoGeracao& r)
+{
+    const std::int64_t codigo =
+        banco.value(QStringLiteral("select coalesce(max(CODIGO), 0) + 1 from TBPCONTAS where CODIGO < 10000"), {}, &t)
+            .asInteger();
+    r.linhasPorTabela[QStringLiteral("TBPCONTAS")] += banco.execute(
+        QStringLiteral(R"(
+insert into TBPCONTAS (CODIGO, CODCONTA, CONTABIL_PCASP, GRUPOPCASP, DESCRICAO, ACEITALAN, EXTRAORC, RPEXERCICIO,
+                       NS, CA, GRUPO_CONTA, TIPOCONTA, TRANSFERENCIA, DATACAD, RETENCAO, FUNCAO, MMAA, TPESPECIAL,
+                       OPERADOR, COD_EXERCANT, TIPO_CC)
+select cast(:codigo as integer),
+       cast(substring(cast(:pcasp as varchar(9)) from 1 for 7) || lpad(cast(:codigo as varchar(4)), 4, '0')
+            as varchar(11)),
+       cast(:pcasp as varchar(9)), GRUPOPCASP, cast(:descr as varchar(50)), ACEITALAN, EXTRAORC, RPEXERCICIO, NS, CA,
+       GRUPO_CONTA, TIPOCONTA, TRANSFERENCIA, DATACAD, RETENCAO, FUNCAO, MMAA, TPESPECIAL, OPERADOR,
+       cast(:codigo as integer), TIPO_CC
+  from TBPCONTAS where CODIGO = :modelo)"),
+        {{"codigo", codigo}, {"pcasp", pcasp}, {"descr", descr}, {"modelo", m.contaResultadoAnterior}}, &t);
+    r.linhasPorTabela[QStringLiteral("TBCONTABIL")] +=
+        banco.execute(QStringLiteral(R"(
+insert into TBCONTABIL (CODCONTA, DESCRICAO, TIPOCONTA, TSC, DATACAD, NS, MMAA, ACEITALAN, DESCFUNCAO, OPERADOR)
+select n.CODCONTA, n.DESCRICAO, k.TIPOCONTA, k.TSC, k.DATACAD, k.NS, k.MMAA, k.ACEITALAN, n.DESCRICAO, k.OPERADOR
+  from TBPCONTAS n join TBPCONTAS m on m.CODIGO = :modelo join TBCONTABIL k on k.CODCONTA = m.CODCONTA
+ where n.CODIGO = :codigo)"),
+                      {{"codigo", codigo}, {"modelo", m.contaResultadoAnterior}}, &t);
+    return codigo;
+}
+
+} // namespace
+
+void gravarAberturasPatrimoniais(const ModeloAno& m, db::Database& banco, db::Transaction& t, ResumoGeracao& r)
+{
+    // Each opening: (work group, fonte, detail, amount, debited, credited,
+    // financial side, history).
+    struct Abertura {
+        int grupo;
+        QString fonte, detalhe;
+        Currency valor;
+        std::int64_t debito, credito;
+        const char *atributoDeb, *atributoCred;
+        QString historico;
+    };
+    std::vector<Abertura> lista;
+    // The processed restos, leaving out the elements the journal books on
+    // a personnel or court-judgment liability instead of the suppliers' one.
+    db::Query q(banco, &t);
+    q.setSql(QStringLiteral(R"(
+select o.GRUPO_CONT, r.FONTE, coalesce(r.DETALHE_FT, '0000'), sum(r.VALOR_RP_P)
+  from TBRESTOSAPG r join TBORGAO o on o.CODIGO = r.ORGAO
+ where r.VALOR_RP_P > 0
+   and substring(r.NDESP from 5 for 2) not in ('01', '03', '04', '05', '06', '11', '13', '16', '34', '91', '94', '95',
+                                               '96')
+ group by 1, 2, 3
+ order by 1, 2, 3)"));
+    q.open();
+    for (; !q.eof(); q.next())
+        lista.push_back({q.field(0).asInt(), q.field(1).asString().trimmed(), q.field(2).asString().trimmed(),
+                         q.field(3).asCurrency(), m.contaResultadoAnterior, m.contaRestos, "P", "F",
+                         QStringLiteral("restos a pagar processados")});
+    // The short-term part of the contracted debt the restos of its
+    // amortisation (element 71) pay this year.
+    q.setSql(QStringLiteral(R"(
+select o.GRUPO_CONT, r.FONTE, coalesce(r.DETALHE_FT, '0000'), sum(coalesce(c.VL_PG_RPP, 0) + coalesce(c.VL_PG_RPNP, 0))
+  from TBCAIXA c join TBRESTOSAPG r on r.NEMP = c.NEMP_RP and r.ANO = c.ANO_RP join TBORGAO o on o.CODIGO = r.ORGAO
+ where c.RD = 2 and c.OE = 2 and c.TPLANCAMENTO = 1 and substring(r.NDESP from 5 for 2) = '71'
+ group by 1, 2, 3
+having sum(coalesce(c.VL_PG_RPP, 0) + coalesce(c.VL_PG_RPNP, 0)) > 0
+ order by 1, 2, 3)"));
+    q.open();
+    std::int64_t contaAmortizacao = 0;
+    for (; !q.eof(); q.next()) {
+        if (contaAmortizacao == 0)
+            contaAmortizacao = contaPatrimonial(m, banco, t, QStringLiteral("212110201"),
+                                                QStringLiteral("EMPRESTIMOS INTERNOS - CURTO PRAZO"), r);
+        lista.push_back({q.field(0).asInt(), q.field(1).asString().trimmed(), q.field(2).asString().trimmed(),
+                         q.field(3).asCurrency(), m.contaResultadoAnterior, contaAmortizacao, "P", "F",
+                         QStringLiteral("parcela de curto prazo da dívida contratual")});
+    }
+    // The tax dívida ativa the year collects (the STN natures whose receipt
+    // the journal credits to it: IPTU and ISS principal, fines and
+    // interest), four times what it collects standing in the books.
+    q.setSql(QStringLiteral(R"(
+select sum(iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR)) from TBCAIXA c
+  join TBRECEITA x on x.CODIGO = c.CODRECEITA and x.VERSAO = :versao
+ where c.RD = 1 and c.OE = 1 and c.TIPO_LAN_REC = 1
+   and substring(x.CODIGOSTN from 1 for 8) in ('11180113', '11180114', '11180233', '11180234'))"));
+    q.bind(QStringLiteral("versao"), kVersaoReceitaFiscal);
+    q.open();
+    const Currency cobrado = q.eof() ? Currency() : q.field(0).asCurrency();
+    if (cobrado > Currency()) {
+        const std::int64_t contaDividaAtiva =
+            contaPatrimonial(m, banco, t, QStringLiteral("121150400"), QStringLiteral("DIVIDA ATIVA TRIBUTARIA"), r);
+        lista.push_back({2, QStringLiteral("001"), QStringLiteral("0000"),
+                         Currency::fromCents((cobrado.cents() * 4 + 9999) / 10000 * 10000), contaDividaAtiva,
+                         m.contaResultadoAnterior, "P", "P", QStringLiteral("dívida ativa tributária")});
+    }
+    q.close();
+    std::int64_t codigo =
+        banco.value(QStringLiteral("select coalesce(max(CODIGO), 0) from TBCAIXA"), {}, &t).asInteger();
+    std::int64_t id = banco.value(QStringLiteral("select coalesce(max(ID), 0) from TBCAIXA"), {}, &t).asInteger();
+    Insercao aberturas(banco, t, QStringLiteral("TBCAIXA"), {"CODIGO",
+                                                             "CHAVE",
+                                                             "CODCONTA",
+                                                             "TPLANCAMENTO",
+                                                             "DATAMOV",
+                                                             "VALOR",
+                                                             "FORNECEDOR",
+                                                             "RD",
+                                                             "OE",
+                                                             "DC",
+                                                             "HISTORICO",
+                                                             "RETENCAO",
+                                                             "TPPAGO",
+                                                             "MMAA",
+                                                             "DATACAD",
+                                                             "OPERADOR",
+                                                             "DETALHE_FT",
+                                                             "ID",
+                                                             "FT_EXERCICIO",
+                                                             "ATRIBUTO_SF_DEB",
+                                                             "ATRIBUTO_SF_CRED",
+                                                             "NOME_EMITENTE"});
+    const QDate abertura(m.ano, 1, 1);
+    for (const Abertura& a : lista)
+        aberturas.gravar({++codigo,
+                          a.credito,
+                          a.debito,
+                          a.grupo,
+                          abertura,
+                          a.valor,
+                          m.cnpjEntidade,
+                          0,
+                          0,
+                          "-",
+                          QStringLiteral("Saldo de abertura de balanço %1 - %2").arg(m.ano).arg(a.historico),
+                          "N",
+                          a.fonte,
+                          Competencia::doDia(abertura).mmaaaa(),
+                          abertura,
+                          m.operador,
+                          a.detalhe,
+                          ++id,
+                          2,
+                          a.atributoDeb,
+                          a.atributoCred,
+                          QStringLiteral("GERADOR")});
+    r.linhasPorTabela[aberturas.tabela()] += aberturas.linhas();
+    r.linhas += aberturas.linhas();
+    // The fonte of each opening on its debited account, as the opening
+    // form offers it (and the opening's import registers it).
+    for (const Abertura& a : lista)
+        r.linhasPorTabela[QStringLiteral("TBTPPAGO")] += banco.execute(
+            QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) select cast(:conta as integer), cast(:fonte "
+                           "as varchar(3)), 'S' from RDB$DATABASE where not exists (select 1 from TBTPPAGO where "
+                           "PCONTAS = :conta and TPPAGO = :fonte)"),
+            {{"conta", a.debito}, {"fonte", a.fonte}}, &t);
+}
+
 } // namespace tavrin::gerador

@@ -60,6 +60,10 @@ select cast(:nemp as integer), cast(:anors as varchar(4)), ORGAO, '10', '301', c
   from TBEMPENHO
  where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))");
 
+// The work group of the health fund, which spends the SUS money on the
+// banks of its fontes.
+constexpr int kGrupoSaude = 3;
+
 // A receipt code of the annex's additional revenue (or, up to 2019, of its tax base).
 struct CodigoAdicional {
     const char *codigo, *stn, *descr;
@@ -135,29 +139,30 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
                         continue;
                     ++codigo;
                     const QDate d = tpl == 1 ? dia : dia.addDays(2);
-                    caixa.gravar({codigo,
-                                  chave,
-                                  m.banco(2, QStringLiteral("001")),
-                                  tpl,
-                                  receita,
-                                  d,
-                                  tpl == 1 ? valor : Currency::fromCents(valor.cents() / 4),
-                                  1,
-                                  1,
-                                  "+",
-                                  QStringLiteral("GUIA %1").arg(CompletarZeros(codigo, 6)),
-                                  QStringLiteral("%1 %2").arg(tpl == 1 ? QStringLiteral("ARRECADACAO DE")
-                                                                       : QStringLiteral("ESTORNO DE"),
-                                                              QLatin1String(c.descr)),
-                                  "N",
-                                  recurso,
-                                  Competencia(d.month(), d.year()).mmaaaa(),
-                                  d,
-                                  m.operador,
-                                  1,
-                                  "0000",
-                                  ++id,
-                                  1});
+                    caixa.gravar(
+                        {codigo,
+                         chave,
+                         recurso == u"001" ? m.banco(2, recurso) : bancoDaFonte(m, banco, t, kGrupoSaude, recurso, r),
+                         tpl,
+                         receita,
+                         d,
+                         tpl == 1 ? valor : Currency::fromCents(valor.cents() / 4),
+                         1,
+                         1,
+                         "+",
+                         QStringLiteral("GUIA %1").arg(CompletarZeros(codigo, 6)),
+                         QStringLiteral("%1 %2").arg(tpl == 1 ? QStringLiteral("ARRECADACAO DE")
+                                                              : QStringLiteral("ESTORNO DE"),
+                                                     QLatin1String(c.descr)),
+                         "N",
+                         recurso,
+                         Competencia(d.month(), d.year()).mmaaaa(),
+                         d,
+                         m.operador,
+                         1,
+                         "0000",
+                         ++id,
+                         1});
                 }
             }
         }

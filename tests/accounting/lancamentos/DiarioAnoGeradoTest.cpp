@@ -210,10 +210,15 @@ TEST_F(DiarioAnoGerado, ACashRowWithoutItsFonteKeepsTheJournalAndIsNamed)
     };
     for (const auto& c : casos) {
         // Table columns and conditions are the fixed texts above.
-        const db::Value id = banco().value(
-            QStringLiteral("select min(ID) from TBCAIXA where %1 and MMAA = '032021'").arg(QLatin1String(c.condicao)));
-        ASSERT_FALSE(id.isNull()) << c.tipo << ": the small year has one in March";
+        // The first of its kind from March on: the earliest month the
+        // small year has one of each.
+        const db::Value id =
+            banco().value(QStringLiteral("select min(ID) from TBCAIXA where %1 and DATAMOV >= '2021-03-01'")
+                              .arg(QLatin1String(c.condicao)));
+        ASSERT_FALSE(id.isNull()) << c.tipo << ": the small year has one from March on";
         const db::Value codigo = banco().value(QStringLiteral("select CODIGO from TBCAIXA where ID = :i"), {{"i", id}});
+        const QString mmaa =
+            banco().value(QStringLiteral("select MMAA from TBCAIXA where ID = :i"), {{"i", id}}).asString();
         const db::Value fonte = banco().value(QStringLiteral("select TPPAGO from TBCAIXA where ID = :i"), {{"i", id}});
         banco().execute(QStringLiteral("update TBCAIXA set TPPAGO = null where ID = :i"), {{"i", id}});
         const ResultadoGeracao r = gerar(ModoGeracao::AteCompetencia, 12);
@@ -222,7 +227,7 @@ TEST_F(DiarioAnoGerado, ACashRowWithoutItsFonteKeepsTheJournalAndIsNamed)
         const QString linha = QStringLiteral(" - TBCAIXA CODIGO %1 ID %2: movimento de caixa sem fonte de recursos "
                                              "(TPPAGO)")
                                   .arg(codigo.asString(), id.asString());
-        EXPECT_TRUE(r.texto.contains(QStringLiteral("032021") + linha)) << c.tipo << "\n" << r.texto.toStdString();
+        EXPECT_TRUE(r.texto.contains(mmaa + linha)) << c.tipo << "\n" << r.texto.toStdString();
         EXPECT_EQ(diarioCompleto(banco()), antes) << c.tipo;
     }
 }

@@ -1,6 +1,11 @@
-// Generated years of every edition read as a city's December and closing MSC:
-// no bank key (account, PO, FR, CO) ends below zero, and no control account
-// of classes 6 and 8 ends against the nature the year's PCASP chart gives it.
+// Generated years of every edition, of both presets, read as a city's
+// December and closing MSC: no bank key (account, PO, FR, CO) ends below
+// zero, and no receivable (1.1, 1.2), liability (2.1, 2.2) or control account
+// of classes 6 and 8 ends against the nature the year's PCASP chart gives it
+// (a reducing account, such as an allowance for losses, by its own nature).
+// No receivable or liability key is left out: the year opens the processed
+// restos, the debt's short-term part and the dívida ativa it draws on, so a
+// city's year holds every one of them on its nature.
 // A year booked as a city books it (last year's restos paid from last year's
 // cash, the FUNDEB deductions made, one fonte detail per body) holds both;
 // the journal is rebuilt from the year's rows and the files written through
@@ -58,13 +63,15 @@ bool deixadaDeFora(const QString& conta, const QString& fr, const QString& fs)
 struct AnoSaldos {
     int ano;
     std::uint64_t semente;
+    bool grande = false; // the large preset: the whole city, some 300,000 movements
 };
 
 class MscSaldosAnoGerado : public ::testing::TestWithParam<AnoSaldos> {
 protected:
     void SetUp() override
     {
-        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(GetParam().semente);
+        gerador::ParametrosGeracao p = GetParam().grande ? gerador::ParametrosGeracao::grande(GetParam().semente)
+                                                         : gerador::ParametrosGeracao::pequeno(GetParam().semente);
         p.ano = GetParam().ano;
         p.receitasFiscais = true;
         abrirAnoGerado(banco, pasta.path() + QStringLiteral("ano-saldos.fdb"), p);
@@ -95,7 +102,8 @@ protected:
             bancos.insert(q.field(0).asString().trimmed());
         std::map<QString, QString> natureza;
         q.setSql(QStringLiteral("select CODIGO, NATUREZA from TBCONTABIL_PCASP where CODIGO starting with '6' or "
-                                "CODIGO starting with '8'"));
+                                "CODIGO starting with '8' or CODIGO starting with '11' or CODIGO starting with '12' "
+                                "or CODIGO starting with '21' or CODIGO starting with '22'"));
         q.open();
         for (; !q.eof(); q.next())
             natureza[q.field(0).asString().trimmed()] = q.field(1).asString().trimmed();
@@ -120,8 +128,11 @@ protected:
                 continue;
             ++contas;
             if ((n->second == u"D" && saldo < Currency()) || (n->second == u"C" && saldo > Currency()))
-                faltas
-                    << QStringLiteral("controle %1 (natureza %2): termina em %3").arg(chave, n->second, saldo.format());
+                faltas << QStringLiteral("%1 %2 (natureza %3): termina em %4")
+                              .arg(conta.startsWith(u'1')   ? QStringLiteral("direito")
+                                   : conta.startsWith(u'2') ? QStringLiteral("obrigação")
+                                                            : QStringLiteral("controle"),
+                                   chave, n->second, saldo.format());
         }
         if (contas == 0)
             faltas << QStringLiteral("nenhum banco nem conta de controle com saldo no arquivo");
@@ -153,9 +164,12 @@ TEST_P(MscSaldosAnoGerado, NoBankEndsNegativeAndNoControlAccountAgainstItsNature
 
 INSTANTIATE_TEST_SUITE_P(Edicoes, MscSaldosAnoGerado,
                          ::testing::Values(AnoSaldos{2018, 83}, AnoSaldos{2019, 97}, AnoSaldos{2020, 83},
-                                           AnoSaldos{2021, 97}, AnoSaldos{2021, 83}),
+                                           AnoSaldos{2021, 97}, AnoSaldos{2021, 83}, AnoSaldos{2018, 211},
+                                           AnoSaldos{2019, 223}, AnoSaldos{2020, 227}, AnoSaldos{2021, 211},
+                                           AnoSaldos{2021, 229}, AnoSaldos{2021, 227, true}),
                          [](const auto& i) {
-                             return std::to_string(i.param.ano) + "_semente" + std::to_string(i.param.semente);
+                             return std::to_string(i.param.ano) + "_semente" + std::to_string(i.param.semente) +
+                                    (i.param.grande ? "_grande" : "");
                          });
 
 } // namespace tavrin::test

@@ -350,6 +350,13 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
     const QString ugPassagem =
         b.value(QStringLiteral("select UG_SAGRES from TBPCONTAS where CODIGO = :n"), {{"n", contaConcedida}})
             .asString();
+    const int pagamento = int(contar(QStringLiteral(
+        "select min(ID) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = 1 and FT_EXERCICIO = 1")));
+    const int bancoDaReceita001 =
+        int(b.value(QStringLiteral("select CODCONTA from TBCAIXA where ID = :n"), {{"n", receita001}}).asInteger());
+    const int bancoSem001 = int(contar(
+        QStringLiteral("select min(p.CODIGO) from TBPCONTAS p where p.TIPOCONTA = '1' and not exists (select 1 from "
+                       "TBTPPAGO f where f.PCONTAS = p.CODIGO and f.TPPAGO = '001')")));
     // A month of the previous exercise's FPM, as the import writes it.
     const QString fpmAnterior =
         QStringLiteral("insert into TBRECEITAEXERCANT (RECEITA, VALOR, MMAA, UND_GESTORA, FONTE, VERSAO_REC, "
@@ -649,6 +656,16 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          QStringLiteral("update TBEMPENHO set TPSERVICO = :tipo where NEMP = :n"),
          {{"n", nemp}, {"tipo", tipoServico}},
          "com o tipo de serviço 99, que não está cadastrado"},
+        {"pagamento além do caixa da fonte",
+         QStringLiteral("update TBCAIXA set VALOR = VALOR + 100000000, VL_EMP = VL_EMP + 100000000 where ID = :n"),
+         QStringLiteral("update TBCAIXA set VALOR = VALOR - 100000000, VL_EMP = VL_EMP - 100000000 where ID = :n"),
+         {{"n", pagamento}},
+         "paga-se do caixa que a fonte tem"},
+        {"receita no banco de outra fonte",
+         QStringLiteral("update TBCAIXA set CODCONTA = :outro where ID = :n and :banco > 0"),
+         QStringLiteral("update TBCAIXA set CODCONTA = :banco where ID = :n and :outro > 0"),
+         {{"n", receita001}, {"outro", bancoSem001}, {"banco", bancoDaReceita001}},
+         "que não é de fonte 001"},
     };
     for (const auto& c : casos) {
         ASSERT_GT(b.execute(c.quebrar, c.p), 0) << c.regra;

@@ -88,20 +88,24 @@ TEST_F(FundebAnoGerado, ClosingBalancesAreTheNextMonthsOpening)
     for (const auto& [gerar, rel] : {std::pair{&GerarDemonstrativoFUNDEB, kRelDemonstrativoFundeb},
                                      {&GerarDemonstrativoSaude, kRelDemonstrativoSaude}}) {
         SCOPED_TRACE(rel.toStdString());
-        EXPECT_GT(gerar(BancoAno(), pedido(3), rel), 0);
-        const auto marco = valores(rel);
-        gerar(BancoAno(), pedido(4), rel);
-        const auto abril = valores(rel);
-        int saldos = 0;
-        for (const auto& [chave, v] : marco)
-            if (chave.startsWith(u"009|")) {
-                ++saldos;
-                EXPECT_EQ(abril.at(QStringLiteral("004|") + chave.mid(4)), v) << chave.toStdString();
-            }
-        EXPECT_GT(saldos, 0);
+        // Month after month from March until the next month moves the
+        // resources' banks: each closing is the next month's opening.
         int movimentos = 0;
-        for (const auto& [chave, v] : abril)
-            movimentos += chave.startsWith(u"001|") || chave.startsWith(u"006|");
+        for (int mes = 3; mes < 12 && movimentos == 0; ++mes) {
+            EXPECT_GT(gerar(BancoAno(), pedido(mes), rel), 0) << mes;
+            const auto antes = valores(rel);
+            gerar(BancoAno(), pedido(mes + 1), rel);
+            const auto depois = valores(rel);
+            int saldos = 0;
+            for (const auto& [chave, v] : antes)
+                if (chave.startsWith(u"009|")) {
+                    ++saldos;
+                    EXPECT_EQ(depois.at(QStringLiteral("004|") + chave.mid(4)), v) << mes << " " << chave.toStdString();
+                }
+            EXPECT_GT(saldos, 0) << mes;
+            for (const auto& [chave, v] : depois)
+                movimentos += chave.startsWith(u"001|") || chave.startsWith(u"006|");
+        }
         EXPECT_GT(movimentos, 0);
     }
 }
