@@ -1072,9 +1072,9 @@ void conferirPrevidenciaOrcamentoEEmpenhos(db::Database& banco, int ano, Falhas&
         const bool patronal = descr.contains(QStringLiteral("PATRONAL"));
         const QStringList grupos = patronal ? QStringList{QStringLiteral("03"), QStringLiteral("04")}
                                             : QStringList{QStringLiteral("01"), QStringLiteral("02")};
-        const QString tipos = descr.contains(QStringLiteral("INATIVO"))    ? QStringLiteral("25")
+        const QString tipos = descr.contains(QStringLiteral("INATIVO"))   ? QStringLiteral("25")
                               : descr.contains(QStringLiteral("PENSION")) ? QStringLiteral("36")
-                                                                           : QStringLiteral("14");
+                                                                          : QStringLiteral("14");
         if (stn.size() < 7 || !grupos.contains(stn.mid(4, 2)) || !tipos.contains(stn.at(6)))
             falha(QStringLiteral("rpps"),
                   QStringLiteral("Receita %1 (%2) com o código STN %3: o anexo do RPPS a lê em outra linha que a das "
@@ -1092,9 +1092,9 @@ void conferirPrevidenciaOrcamentoEEmpenhos(db::Database& banco, int ano, Falhas&
 
     abrir(kSqlIssPorMes, {{"versao", kVersaoReceitaFiscal}});
     for (; !q.eof(); q.next())
-        falha(QStringLiteral("deducao do iss"), QStringLiteral("Deduções do ISS em %1 (%2) acima do ISS arrecadado (%3)")
-                                                    .arg(q.field(0).asString(), dinheiro(q.field(2).asCurrency()),
-                                                         dinheiro(q.field(1).asCurrency())));
+        falha(QStringLiteral("deducao do iss"),
+              QStringLiteral("Deduções do ISS em %1 (%2) acima do ISS arrecadado (%3)")
+                  .arg(q.field(0).asString(), dinheiro(q.field(2).asCurrency()), dinheiro(q.field(1).asCurrency())));
 
     abrir(kSqlRestosNegativos);
     for (; !q.eof(); q.next())
@@ -1113,10 +1113,10 @@ void conferirPrevidenciaOrcamentoEEmpenhos(db::Database& banco, int ano, Falhas&
         const QString elemento = q.field(1).asString().mid(4, 2);
         const bool bem = elemento == u"52" || elemento == u"61";
         falha(QStringLiteral("obra ou bem"),
-              QStringLiteral("Empenho %1 do elemento %2 (subelemento %3) sem %4 cadastrado (%5 '%6', número '%7'): a "
+              QStringLiteral("Empenho %1 do elemento %2 (subelemento %3) sem %4 (%5 '%6', número '%7'): a "
                              "gravação do empenho o recusa")
                   .arg(q.field(0).asString(), elemento, q.field(2).asString().trimmed(),
-                       bem ? QStringLiteral("bem") : QStringLiteral("obra"),
+                       bem ? QStringLiteral("bem cadastrado") : QStringLiteral("obra cadastrada"),
                        bem ? QStringLiteral("BENS") : QStringLiteral("OBRA"), q.field(bem ? 5 : 3).asString(),
                        q.field(bem ? 6 : 4).asString().trimmed()));
     }

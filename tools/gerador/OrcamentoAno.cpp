@@ -82,9 +82,9 @@ void equilibrarOrcamento(db::Database& banco, db::Transaction& t, int ano)
                     ? falta - acrescido
                     : Currency::fromUnits(std::int64_t(__int128(falta.cents()) * valor.cents() / base.cents() / 100));
             acrescido += mais;
-            banco.execute(kSqlAcrescerPrevisao, {{"mais", mais}, {"ano", QString::number(ano)}, {"codigo", codigo},
-                                                  {"ug", ug}, {"fonte", fonte}},
-                          &t);
+            banco.execute(
+                kSqlAcrescerPrevisao,
+                {{"mais", mais}, {"ano", QString::number(ano)}, {"codigo", codigo}, {"ug", ug}, {"fonte", fonte}}, &t);
             banco.execute(kSqlAcrescerPlanoReceita, {{"mais", mais}, {"codigo", codigo}}, &t);
         }
     } else if (falta < Currency()) {

@@ -93,7 +93,7 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
 
     const RestoFiscal fiscais[] = {
         {kLegislativo, 1, 2, kIntra, 800000, 300000}, {kExecutivo, 2, 1, kIntra, 500000, 200000},
-        {kExecutivo, 2, 2, kConsumo, 15000, 0},      {kExecutivo2, 2, 1, kConsumo, 400000, 0},
+        {kExecutivo, 2, 2, kConsumo, 15000, 0},       {kExecutivo2, 2, 1, kConsumo, 400000, 0},
         {kExecutivo2, 2, 2, kConsumo, 250000, 0},
     };
     int n = 0;

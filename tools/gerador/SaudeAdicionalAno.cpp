@@ -43,10 +43,15 @@ insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAM
 select cast(:nemp as integer), cast(:data as date), FORNECEDOR, ORGAO, cast(:funcao as char(2)),
        cast(:subfuncao as char(3)), cast(:programa as char(4)), cast(:acao as char(4)), cast(:ndesp as char(10)),
        cast(:fonte as char(3)), SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, '2', cast(:valor as numeric(15,2)), 0,
-       )") + kSqlObraEBemDoElemento + QStringLiteral(R"(, 'SAUDE COM OUTROS RECURSOS', cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR,
+       %1, 'SAUDE COM OUTROS RECURSOS', cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR,
        DETALHE_FT
   from TBEMPENHO
- where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))");
+ where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))")
+                                           .arg(kSqlObraEBemDoElemento);
+// The accounts of a revenue code, and the forecast control account of the
+// current revenue that those of another category copy.
+const QString kSqlContasDoNrec = QStringLiteral("select count(*) from TBPCONTAS where NREC = :nrec");
+const QString kSqlControlePrevisao = QStringLiteral("select min(CODIGO) from TBPCONTAS where NREC = '1777000000'");
 // A resto a pagar of an earlier exercise, of the órgão's first commitment's creditor.
 const QString kSqlResto = QStringLiteral(R"(
 insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, DATA,
@@ -106,16 +111,9 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
             // The monthly update looks for the forecast control account of
             // each category forecast (the services' 16 is new to the year).
             const QString nrec = receita.left(2) + QStringLiteral("77000000");
-            if (c.fonteLoa &&
-                banco.value(QStringLiteral("select count(*) from TBPCONTAS where NREC = :nrec"), {{"nrec", nrec}}, &t)
-                        .asInteger() == 0)
-                contaReceitaComo(banco, t,
-                                 int(banco
-                                         .value(QStringLiteral(
-                                                    "select min(CODIGO) from TBPCONTAS where NREC = '1777000000'"),
-                                                {}, &t)
-                                         .asInteger()),
-                                 nrec, QStringLiteral("PREVISAO DA RECEITA - CATEGORIA %1").arg(receita.left(2)), r);
+            if (c.fonteLoa && banco.value(kSqlContasDoNrec, {{"nrec", nrec}}, &t).asInteger() == 0)
+                contaReceitaComo(banco, t, int(banco.value(kSqlControlePrevisao, {}, &t).asInteger()), nrec,
+                                 QStringLiteral("PREVISAO DA RECEITA - CATEGORIA %1").arg(receita.left(2)), r);
             // A code the year already forecasts keeps its forecast.
             if (c.fonteLoa)
                 conta(
