@@ -728,6 +728,24 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
     EXPECT_TRUE(conferirAno(b, 2021).ok());
 }
 
+// A year of the fontes of 2022 (500 to 899) is not one the generator
+// writes: it refuses it, naming the years it writes, before writing a row.
+TEST_F(GeradorAnoTest, ExercicioForaDosAnosGeradosRecusadoSemGravar)
+{
+    const std::vector<TotalTabela> antes = totaisPorTabela(BancoAno());
+    for (const int ano : {2017, 2022}) {
+        ParametrosGeracao p = ParametrosGeracao::pequeno(7);
+        p.ano = ano;
+        try {
+            gerarAno(BancoAno(), p);
+            ADD_FAILURE() << ano << " gerado";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("de 2018 a 2021"))) << e.what();
+        }
+    }
+    EXPECT_EQ(totaisPorTabela(BancoAno()), antes);
+}
+
 // The check of the FUNDEB deductions against a fifth of each base's receipts,
 // typed here to the cent (half up), on FPM months of an exercise no
 // generated year holds (so no generated row joins their sums): what it
