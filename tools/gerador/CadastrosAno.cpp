@@ -29,6 +29,9 @@ struct OrgaoFixo {
     bool pequeno;
     bool incorporado = false;
 };
+// The pension institute is an autarquia previdenciária (PODER "8"): the
+// journal then books the retirements and pensions it pays (elements 01 and
+// 03) as the pension body's own benefits.
 const OrgaoFixo kOrgaos[] = {
     {"01001", "CAMARA MUNICIPAL", 1, "101001", "1", false, true},
     {"02001", "SECRETARIA DE ADMINISTRACAO E GABINETE", 2, "201001", "2", false, true},
@@ -42,7 +45,7 @@ const OrgaoFixo kOrgaos[] = {
     {"02009", "SECRETARIA MUNICIPAL DE TRANSPORTES", 2, "201001", "2", false, false},
     {"02010", "SECRETARIA MUNICIPAL DE FINANCAS", 2, "201001", "2", false, false},
     {"03001", "FUNDO MUNICIPAL DE SAUDE", 3, "301001", "2", false, true},
-    {"04001", "INSTITUTO DE PREVIDENCIA DOS SERVIDORES", 4, "401001", "2", true, true},
+    {"04001", "INSTITUTO DE PREVIDENCIA DOS SERVIDORES", 4, "401001", "8", true, true},
     {"05001", "FUNDACAO MUNICIPAL DE CULTURA", 5, "501001", "2", false, true, true},
 };
 
@@ -164,7 +167,9 @@ const NaturezaFixa kNaturezas[] = {
 
 // The revenue codes the year collects, each with the STN code of the 2018
 // to 2021 chart that edition kVersaoReceitaFiscal links it to (edition 1
-// links a code to itself).
+// links a code to itself). The pension fund's contributions are those the
+// RPPS annex reads in their own lines: the servants' under 121801, the
+// employer's under 121803.
 struct ReceitaFixa {
     const char* codigo;
     const char* stn;
@@ -186,7 +191,7 @@ const ReceitaFixa kReceitas[] = {
     {"1718051100", "1718051101", "TRANSFERENCIA DO SALARIO-EDUCACAO", "190", 2},
     {"1713311100", "1713311101", "TRANSFERENCIAS DO SUS - ATENCAO PRIMARIA", "214", 8},
     {"1215011100", "1218011101", "CONTRIBUICAO DO SERVIDOR AO REGIME PROPRIO", "410", 3},
-    {"1215011200", "1218021101", "CONTRIBUICAO PATRONAL AO REGIME PROPRIO", "410", 4},
+    {"1215011200", "1218031101", "CONTRIBUICAO PATRONAL AO REGIME PROPRIO", "410", 4},
 };
 
 struct FonteFixa {

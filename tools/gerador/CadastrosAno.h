@@ -27,9 +27,27 @@ void gravarOrcamento(const ModeloAno& m, db::Database& banco, db::Transaction& t
                      const std::map<std::pair<QString, QString>, Currency>& arrecadadoPorReceitaFonte, Sorteio& s,
                      ResumoGeracao& r);
 
+// The budget law balanced, once every appropriation and forecast of the
+// year is written: the appropriations equal the revenue forecast net of
+// its deductions, the forecasts of the codes without deductions raised in
+// proportion, or the largest appropriation, to the cent.
+void equilibrarOrcamento(db::Database& banco, db::Transaction& t, int ano);
+
 // The kind of service (TBTPSERVICODESP) every generated commitment names,
 // registered with the year's registries as a first commitment registers it.
 inline constexpr int kTipoServicoGerado = 1;
+
+// The OBRA, BENS, NUMEROOBRA and NUMEROBENS of a commitment of the nature
+// :ndesp copied in SQL from a row of TBEMPENHO, as the commitment form asks
+// for them: element 51 names a work of its órgão's managing unit, 52 and 61
+// an asset.
+inline const QString kSqlObraEBemDoElemento = QStringLiteral(R"(
+       iif(substring(cast(:ndesp as char(10)) from 5 for 2) = '51', 'S', 'N'),
+       iif(substring(cast(:ndesp as char(10)) from 5 for 2) in ('52', '61'), 'S', 'N'),
+       iif(substring(cast(:ndesp as char(10)) from 5 for 2) = '51',
+           (select min(w.NUMERO) from TBOBRA w join TBORGAO g on g.UND_GESTORA = w.UND_GESTORA
+             where g.CODIGO = TBEMPENHO.ORGAO), null),
+       iif(substring(cast(:ndesp as char(10)) from 5 for 2) in ('52', '61'), (select min(CODIGO) from TBBENS), null))");
 
 // Kinds of law (TBLEIS.TIPO) a year registers: its budget law (one a
 // year), the multi-year plan and the budget guidelines.

@@ -374,10 +374,13 @@ select r.NEMP, r.ANO, r.VALOR_RP_P, r.VALOR_RP_NP,
 const QString kSqlSequencias = QStringLiteral(R"(
 select trim(RDB$GENERATOR_NAME) from RDB$GENERATORS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 order by 1)");
 // Movements and budget rows whose fonte the year's table of fontes (the
-// edition of the years the generator writes) does not have: the MSC would
-// carry an FR of no fonte and the statements a fonte without description.
+// edition of its exercise) does not have, with the editions that have it:
+// the MSC would carry an FR of no fonte and the statements a fonte without
+// description.
 const QString kSqlFontesForaDoAno = QStringLiteral(R"(
-select 'Movimento ' || c.CODIGO || ' (RD ' || c.RD || ', OE ' || c.OE || ')', coalesce(c.TPPAGO, '') from TBCAIXA c
+select x.ONDE, x.FONTE, (select list(distinct f.VERSAO) from TBFONTE f where f.CODIGO = x.FONTE) from (
+select 'Movimento ' || c.CODIGO || ' (RD ' || c.RD || ', OE ' || c.OE || ')' ONDE, coalesce(c.TPPAGO, '') FONTE
+  from TBCAIXA c
  where not exists (select 1 from TBFONTE f where f.CODIGO = c.TPPAGO and f.VERSAO = :versao)
 union all
 select 'Dotação ' || d.SEQUENCIA, d.FONTE from TBLOADESPESAS d
@@ -387,7 +390,13 @@ select 'Empenho ' || e.NEMP, e.FONTE from TBEMPENHO e
  where not exists (select 1 from TBFONTE f where f.CODIGO = e.FONTE and f.VERSAO = :versao)
 union all
 select 'Restos a pagar ' || r.NEMP || '/' || r.ANO, r.FONTE from TBRESTOSAPG r
- where not exists (select 1 from TBFONTE f where f.CODIGO = r.FONTE and f.VERSAO = :versao))");
+ where not exists (select 1 from TBFONTE f where f.CODIGO = r.FONTE and f.VERSAO = :versao)) x)");
+// The edition of the fontes (TBFONTE.VERSAO) of an exercise: 2 up to 2021,
+// 3 (the table of 500 to 899) from 2022.
+int versaoFonteDoExercicio(int ano)
+{
+    return ano >= 2022 ? 3 : 2;
+}
 const QString kSqlLeisPorTipo = QStringLiteral(R"(
 select count(*), min(coalesce(VALOR, 0)) from TBLEIS where TIPO = :tipo)");
 // The people the export files name: each unit's manager and the DIRF
@@ -873,7 +882,7 @@ void conferirRestosEPassagens(db::Database& banco, Falhas& falha)
 // budget row, the budget law (with its value) and the LDO, the managers' and
 // officers' CPFs, the restos' earlier-exercise columns; the collection of
 // dívida ativa, fines and interest, and a debt element's restos paid.
-void conferirRegistrosDoAno(db::Database& banco, Falhas& falha, QStringList& avisos)
+void conferirRegistrosDoAno(db::Database& banco, int ano, Falhas& falha, QStringList& avisos)
 {
     db::Query q(banco);
     auto abrir = [&](const QString& sql, const db::Params& p = {}) { abrirConsulta(q, sql, p); };
@@ -904,10 +913,17 @@ void conferirRegistrosDoAno(db::Database& banco, Falhas& falha, QStringList& avi
                                                    .arg(maior));
     }
 
-    abrir(kSqlFontesForaDoAno, {{"versao", kVersaoFonteGerada}});
-    for (; !q.eof(); q.next())
-        falha(QStringLiteral("fonte"), QStringLiteral("%1 com a fonte '%2', que não está entre as fontes do ano")
-                                           .arg(q.field(0).asString(), q.field(1).asString().trimmed()));
+    const int versaoFonte = versaoFonteDoExercicio(ano);
+    abrir(kSqlFontesForaDoAno, {{"versao", versaoFonte}});
+    for (; !q.eof(); q.next()) {
+        const QString edicoes = q.field(2).isNull() ? QString() : q.field(2).asString().trimmed();
+        falha(QStringLiteral("fonte"),
+              QStringLiteral("%1 com a fonte '%2', que não está entre as fontes do ano (edição %3 de %4)%5")
+                  .arg(q.field(0).asString(), q.field(1).asString().trimmed())
+                  .arg(versaoFonte)
+                  .arg(ano)
+                  .arg(edicoes.isEmpty() ? QString() : QStringLiteral(": é da edição %1").arg(edicoes)));
+    }
 
     const struct {
         int tipo;
@@ -1049,6 +1065,141 @@ void conferirBancoDaFonte(db::Database& banco, Falhas& falha)
               QStringLiteral("Receita %1 (movimento %2) da fonte %3 no banco %4, que não é de fonte %3")
                   .arg(q.field(1).asString().trimmed(), q.field(0).asString(), q.field(2).asString().trimmed(),
                        q.field(3).asString()));
+}
+
+// Órgãos that pay retirements and pensions (elements 01 and 03 of the
+// direct application, 319001 and 319003) and are no pension body (PODER "8"
+// autarquia previdenciária or "9" fundo previdenciário): with none, the
+// journal books those benefits as RGPS pensions (322210000).
+const QString kSqlBeneficiosForaDaPrevidencia = QStringLiteral(R"(
+select o.CODIGO, coalesce(o.PODER, ''), count(*) from TBEMPENHO e join TBORGAO o on o.CODIGO = e.ORGAO
+ where substring(e.NDESP from 1 for 6) in ('319001', '319003') and coalesce(o.PODER, '') not in ('8', '9')
+ group by 1, 2)");
+// The RPPS contribution codes (STN 1218 and 7218 in the edition the program
+// reads) collected or forecast, with their description: the RPPS annex reads
+// the servants' under 121801 and 121802, the employer's under 121803 and
+// 121804 (7218.. the intra-budget ones), the seventh digit 1 or 4 of an
+// active servant, 2 or 5 of an inactive one, 3 or 6 of a pensioner.
+const QString kSqlContribuicoesRpps = QStringLiteral(R"(
+select r.CODIGO, r.CODIGOSTN, upper(coalesce(r.DESCR, '')) from TBRECEITA r
+ where r.VERSAO = :versao and (r.CODIGOSTN starting with '1218' or r.CODIGOSTN starting with '7218')
+   and (exists (select 1 from TBCAIXA c where c.CODRECEITA = r.CODIGO and c.RD = 1 and c.OE = 1)
+        or exists (select 1 from TBLOARECEITA f where f.CODIGO = r.CODIGO)))");
+// The budget law: its appropriations and its revenue forecast net of the
+// deductions (kind 1 less the kinds above 1).
+const QString kSqlLeiOrcamentaria = QStringLiteral(R"(
+select (select coalesce(sum(VL_LEIATUAL), 0) from TBLOADESPESAS where ANOLOA = :ano),
+       (select coalesce(sum(iif(TIPO_LANC = 1, VL_LEIATUAL, -VL_LEIATUAL)), 0) from TBLOARECEITA where ANOLOA = :ano)
+  from RDB$DATABASE)");
+// By month, the ISS (the city's code of STN 11180231, the tax itself)
+// collected and deducted, each net of its reversals.
+const QString kSqlIssPorMes = QStringLiteral(R"(
+select c.MMAA,
+       sum(iif(coalesce(c.TIPO_LAN_REC, 1) <= 1, iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR), 0)),
+       sum(iif(coalesce(c.TIPO_LAN_REC, 1) > 1, iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR), 0))
+  from TBCAIXA c join TBRECEITA r on r.CODIGO = c.CODRECEITA and r.VERSAO = :versao
+ where c.RD = 1 and c.OE = 1 and r.CODIGOSTN starting with '11180231'
+ group by c.MMAA
+having sum(iif(coalesce(c.TIPO_LAN_REC, 1) > 1, iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR), 0))
+     > sum(iif(coalesce(c.TIPO_LAN_REC, 1) <= 1, iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR), 0)))");
+// Restos a pagar inscribed with a negative amount or balance.
+const QString kSqlRestosNegativos = QStringLiteral(R"(
+select NEMP, ANO, coalesce(VALOR_EMP, 0), coalesce(VALOR_RP_P, 0), coalesce(VALOR_RP_NP, 0) from TBRESTOSAPG
+ where coalesce(VALOR_EMP, 0) < 0 or coalesce(VALOR_RP_P, 0) < 0 or coalesce(VALOR_RP_NP, 0) < 0)");
+// Budget revenue codes collected that the year's budget law does not forecast.
+const QString kSqlArrecadadasSemPrevisao = QStringLiteral(R"(
+select distinct c.CODRECEITA from TBCAIXA c
+ where c.RD = 1 and c.OE = 1 and c.TPLANCAMENTO = 1 and coalesce(c.TIPO_LAN_REC, 1) <= 1
+   and not exists (select 1 from TBLOARECEITA f where f.ANOLOA = :ano and f.CODIGO = c.CODRECEITA
+                     and f.TIPO_LANC = 1))");
+// Commitments the commitment form would not save for their element, whatever
+// their OBRA and BENS say: a work (element 51, 39 of sub-element 044, 36 of
+// 030) or an asset (52, 61) not named or not registered.
+const QString kSqlEmpenhosSemObraOuBem = QStringLiteral(R"(
+select e.NEMP, e.NDESP, e.SUBELEMENTO, coalesce(e.OBRA, ''), coalesce(e.NUMEROOBRA, ''), coalesce(e.BENS, ''),
+       coalesce(cast(e.NUMEROBENS as varchar(12)), '')
+  from TBEMPENHO e
+ where ((substring(e.NDESP from 5 for 2) = '51'
+         or (substring(e.NDESP from 5 for 2) = '39' and e.SUBELEMENTO = '044')
+         or (substring(e.NDESP from 5 for 2) = '36' and e.SUBELEMENTO = '030'))
+        and (e.OBRA is distinct from 'S' or not exists (select 1 from TBOBRA o where o.NUMERO = e.NUMEROOBRA)))
+    or (substring(e.NDESP from 5 for 2) in ('52', '61')
+        and (e.BENS is distinct from 'S' or not exists (select 1 from TBBENS b where b.CODIGO = e.NUMEROBENS))))");
+
+// What a city books of its pension body, its budget law and its
+// commitments: retirements and pensions paid by a pension body; each RPPS
+// contribution under the STN code the RPPS annex reads in its own line; the
+// appropriations equal to the revenue forecast net of deductions; no month
+// deducting more ISS than it collected; no resto inscribed negative; every
+// code collected forecast; every commitment of a work or asset element
+// naming one registered.
+void conferirPrevidenciaOrcamentoEEmpenhos(db::Database& banco, int ano, Falhas& falha)
+{
+    db::Query q(banco);
+    auto abrir = [&](const QString& sql, const db::Params& p = {}) { abrirConsulta(q, sql, p); };
+
+    abrir(kSqlBeneficiosForaDaPrevidencia);
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("previdencia"),
+              QStringLiteral("Órgão %1 paga %2 empenho(s) de aposentadorias e pensões com PODER '%3': sem órgão de "
+                             "previdência (PODER 8 ou 9) o diário os lança como pensões do RGPS")
+                  .arg(q.field(0).asString(), q.field(2).asString(), q.field(1).asString().trimmed()));
+
+    abrir(kSqlContribuicoesRpps, {{"versao", kVersaoReceitaFiscal}});
+    for (; !q.eof(); q.next()) {
+        const QString codigo = q.field(0).asString().trimmed(), stn = q.field(1).asString().trimmed(),
+                      descr = q.field(2).asString();
+        const bool patronal = descr.contains(QStringLiteral("PATRONAL"));
+        const QStringList grupos = patronal ? QStringList{QStringLiteral("03"), QStringLiteral("04")}
+                                            : QStringList{QStringLiteral("01"), QStringLiteral("02")};
+        const QString tipos = descr.contains(QStringLiteral("INATIVO"))   ? QStringLiteral("25")
+                              : descr.contains(QStringLiteral("PENSION")) ? QStringLiteral("36")
+                                                                          : QStringLiteral("14");
+        if (stn.size() < 7 || !grupos.contains(stn.mid(4, 2)) || !tipos.contains(stn.at(6)))
+            falha(QStringLiteral("rpps"),
+                  QStringLiteral("Receita %1 (%2) com o código STN %3: o anexo do RPPS a lê em outra linha que a das "
+                                 "contribuições %4")
+                      .arg(codigo, descr.trimmed(), stn,
+                           patronal ? QStringLiteral("patronais (121803, 121804)")
+                                    : QStringLiteral("dos segurados (121801, 121802)")));
+    }
+
+    abrir(kSqlLeiOrcamentaria, {{"ano", QString::number(ano)}});
+    if (q.field(0).asCurrency() != q.field(1).asCurrency())
+        falha(QStringLiteral("lei equilibrada"),
+              QStringLiteral("Lei orçamentária desequilibrada: dotações %1, receita prevista líquida das deduções %2")
+                  .arg(dinheiro(q.field(0).asCurrency()), dinheiro(q.field(1).asCurrency())));
+
+    abrir(kSqlIssPorMes, {{"versao", kVersaoReceitaFiscal}});
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("deducao do iss"),
+              QStringLiteral("Deduções do ISS em %1 (%2) acima do ISS arrecadado (%3)")
+                  .arg(q.field(0).asString(), dinheiro(q.field(2).asCurrency()), dinheiro(q.field(1).asCurrency())));
+
+    abrir(kSqlRestosNegativos);
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("resto negativo"),
+              QStringLiteral("Restos a pagar %1/%2 inscritos negativos: empenhado %3, processado %4, não processado %5")
+                  .arg(q.field(0).asString(), q.field(1).asString().trimmed(), dinheiro(q.field(2).asCurrency()),
+                       dinheiro(q.field(3).asCurrency()), dinheiro(q.field(4).asCurrency())));
+
+    abrir(kSqlArrecadadasSemPrevisao, {{"ano", QString::number(ano)}});
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("sem previsao"), QStringLiteral("Receita %1 arrecadada sem previsão na lei orçamentária")
+                                                  .arg(q.field(0).asString().trimmed()));
+
+    abrir(kSqlEmpenhosSemObraOuBem);
+    for (; !q.eof(); q.next()) {
+        const QString elemento = q.field(1).asString().mid(4, 2);
+        const bool bem = elemento == u"52" || elemento == u"61";
+        falha(QStringLiteral("obra ou bem"),
+              QStringLiteral("Empenho %1 do elemento %2 (subelemento %3) sem %4 (%5 '%6', número '%7'): a "
+                             "gravação do empenho o recusa")
+                  .arg(q.field(0).asString(), elemento, q.field(2).asString().trimmed(),
+                       bem ? QStringLiteral("bem cadastrado") : QStringLiteral("obra cadastrada"),
+                       bem ? QStringLiteral("BENS") : QStringLiteral("OBRA"), q.field(bem ? 5 : 3).asString(),
+                       q.field(bem ? 6 : 4).asString().trimmed()));
+    }
 }
 
 } // namespace
@@ -1301,7 +1452,8 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
     conferirTesouraria(banco, falha);
     conferirRepassesEFundeb(banco, falha);
     conferirRestosEPassagens(banco, falha);
-    conferirRegistrosDoAno(banco, falha, c.avisos);
+    conferirRegistrosDoAno(banco, ano, falha, c.avisos);
+    conferirPrevidenciaOrcamentoEEmpenhos(banco, ano, falha);
     conferirCaixaPorFonte(banco, falha);
     conferirBancoDaFonte(banco, falha);
     return c;

@@ -74,11 +74,18 @@ struct ResultadoConferencia {
 // restos a pagar paid from the previous exercise's resources of their own
 // fonte; commitments with the fonte detail of their appropriations (none);
 // the accounts of the monthly shares marked as the SAGRES passage accounts;
-// every kind of service a commitment names registered; no bank, exercise
-// (FT_EXERCICIO) and fonte ending a day below zero, summed from the cash
-// rows as the journal books them on the bank; every budget receipt on a bank
-// holding its fonte as its own. A commitment with no appropriation is
-// reported in `avisos`.
+// every kind of service a commitment names registered; retirements and
+// pensions paid by a pension body (PODER 8 or 9); each RPPS contribution
+// under the STN code the RPPS annex reads in its own line; the budget law's
+// appropriations equal to its revenue forecast net of deductions; no month's
+// ISS deductions above its ISS; no resto inscribed negative; every code
+// collected forecast; every commitment of a work or asset element naming a
+// registered one, whatever its OBRA and BENS; the fontes of the exercise's
+// own edition (2 up to 2021, 3 from 2022); no bank, exercise (FT_EXERCICIO)
+// and fonte ending a day below zero, summed from the cash rows as the
+// journal books them on the bank; every budget receipt on a bank holding its
+// fonte as its own. A commitment with no appropriation is reported in
+// `avisos`.
 ResultadoConferencia conferirAno(db::Database& banco, int ano);
 
 // The short report printed after a run: counts, totals and the result.

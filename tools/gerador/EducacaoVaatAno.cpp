@@ -35,14 +35,15 @@ select CONTROLE, ORGAO, FUNCAO, cast(:subfuncao as char(3)), PROGRAMA, ACAO, cas
  rows 1)");
 const QString kSqlEmpenhoFundeb = QStringLiteral(R"(
 insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO,
-                       TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, HISTORICO, MMAA,
+                       TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, NUMEROOBRA, NUMEROBENS, HISTORICO, MMAA,
                        DATACAD, ANOLOA, OPERADOR, DETALHE_FT)
 select cast(:nemp as integer), cast(:data as date), FORNECEDOR, ORGAO, '12', cast(:subfuncao as char(3)),
        cast(:programa as char(4)), cast(:acao as char(4)), cast(:ndesp as char(10)), cast(:fonte as char(3)),
-       SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, '2', cast(:valor as numeric(15,2)), 0, 'N', 'N',
+       SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, '2', cast(:valor as numeric(15,2)), 0, %1,
        'EDUCACAO BASICA - FUNDEB', cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR, DETALHE_FT
   from TBEMPENHO
- where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))");
+ where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))")
+                                      .arg(kSqlObraEBemDoElemento);
 
 const char* const kComplemento = "1751500200"; // STN 1718091101
 const char* const kRendimentos = "1321001100"; // STN 1321001101

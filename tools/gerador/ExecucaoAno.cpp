@@ -395,8 +395,15 @@ void ExecucaoAno::ligarCadastros(Plano& p, const Dotacao& d, bool licitada)
     // Works, assets and debts by element, as the commitment form asks for
     // them; one of each registry is always used.
     auto um = [&](std::size_t quantos) { return int(s_.inteiro(0, std::int64_t(quantos) - 1)); };
-    if (elemento == u"51" && !m_.obras.empty() && o.ug == m_.obras.front().ug)
-        p.obra = um(m_.obras.size());
+    if (elemento == u"51") {
+        // A work of the unit's own.
+        std::vector<int> daUnidade;
+        for (std::size_t i = 0; i < m_.obras.size(); ++i)
+            if (m_.obras[i].ug == o.ug)
+                daUnidade.push_back(int(i));
+        if (!daUnidade.empty())
+            p.obra = daUnidade[std::size_t(um(daUnidade.size()))];
+    }
     if (elemento == u"52" && !m_.bens.empty())
         p.bem = um(m_.bens.size());
     if ((elemento == u"21" || elemento == u"71") && !m_.dividas.empty())

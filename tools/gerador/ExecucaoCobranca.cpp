@@ -38,7 +38,10 @@ void ExecucaoAno::cobrarDividaAtiva(Sorteio& s)
         const int conta = int(
             contaReceitaComo(banco_, t_, m_.contaReceita.at(QString::fromLatin1(f.modelo)), rc.codigo, rc.descr, r_));
         hoje_ = QDate(m_.ano, int(s.inteiro(2, 11)), int(s.inteiro(1, 28)));
-        arrecadar(rc, conta, s.centavos(20000, 400000));
+        const Currency valor = s.centavos(20000, 400000);
+        arrecadar(rc, conta, valor);
+        // Forecast like every other code the year collects.
+        arrecadado_[{rc.codigo, rc.fonte}] += valor;
     }
 }
 

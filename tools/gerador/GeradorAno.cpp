@@ -41,6 +41,13 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
 {
     if (p.movimentos < 100)
         throw std::invalid_argument("gerarAno: pelo menos 100 movimentos");
+    if (p.ano < kPrimeiroAnoGerado || p.ano > kUltimoAnoGerado)
+        throw std::invalid_argument(QStringLiteral("O gerador escreve os exercícios de %1 a %2 (as fontes e a "
+                                                   "receita desses anos); o exercício %3 não")
+                                        .arg(kPrimeiroAnoGerado)
+                                        .arg(kUltimoAnoGerado)
+                                        .arg(p.ano)
+                                        .toStdString());
     ResumoGeracao r;
     banco.atomically([&](db::Transaction& t) {
         Sorteio s(p.semente);
@@ -68,6 +75,7 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
         if (p.receitasFiscais)
             gravarDeducoesFundeb(m, banco, t, p.semente, r);
         gravarAberturasPatrimoniais(m, banco, t, r);
+        equilibrarOrcamento(banco, t, m.ano);
         // Last: the LDO goals repeat the budget as the fiscal rows left it.
         gravarLdo(m, banco, t, p.semente, r);
         fixarValorLeiOrcamentaria(banco, t, m.ano);

@@ -63,12 +63,18 @@ inline constexpr int kVersaoReceitaFiscal = kVersaoReceitaPadrao;
 // The edition of the fontes (TBFONTE.VERSAO) of the years 2018 to 2021 the
 // generator writes.
 inline constexpr int kVersaoFonteGerada = 2;
+// The exercises the generator writes: those of the fontes of edition
+// kVersaoFonteGerada and of the revenue chart of 2018 to 2021. A year from
+// 2022 (the fontes 500 to 899) is refused.
+inline constexpr int kPrimeiroAnoGerado = 2018, kUltimoAnoGerado = 2021;
 
 // Called now and then with the rows written so far and the day reached.
 using Progresso = std::function<void(std::int64_t linhas, int diaDoAno)>;
 
 // `banco` must hold an empty year database at the current schema version
-// whose control row is of `p.ano`.
+// whose control row is of `p.ano`; a year outside kPrimeiroAnoGerado to
+// kUltimoAnoGerado, or fewer than 100 movements, throws
+// std::invalid_argument before anything is written.
 ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Progresso& progresso = {});
 
 } // namespace tavrin::gerador

@@ -6,6 +6,11 @@
 #include "Insercao.h"
 
 #include "db/Database.h"
+#include "db/Query.h"
+
+#include <stdexcept>
+#include <tuple>
+#include <vector>
 
 namespace tavrin::gerador {
 
@@ -17,7 +22,87 @@ Currency crescer(Currency base, std::int64_t indiceCentesimos)
     return Currency::fromCents(base.cents() + (base.cents() * indiceCentesimos + 5000) / 10000);
 }
 
+// The appropriations of the budget law and its revenue forecast net of
+// the deductions (kind 1 less the kinds above 1).
+const QString kSqlFixado =
+    QStringLiteral("select coalesce(sum(VL_LEIATUAL), 0) from TBLOADESPESAS where ANOLOA = :ano");
+const QString kSqlPrevistoLiquido = QStringLiteral(
+    "select coalesce(sum(iif(TIPO_LANC = 1, VL_LEIATUAL, -VL_LEIATUAL)), 0) from TBLOARECEITA where ANOLOA = :ano");
+// The forecasts of the codes nothing is deducted from (a deduction follows
+// its base's forecast), largest last.
+const QString kSqlPrevisoesSemDeducao = QStringLiteral(R"(
+select CODIGO, UND_GESTORA, FONTE, VL_LEIATUAL from TBLOARECEITA f
+ where f.ANOLOA = :ano and f.TIPO_LANC = 1 and f.VL_LEIATUAL > 0
+   and not exists (select 1 from TBLOARECEITA d where d.ANOLOA = f.ANOLOA and d.CODIGO = f.CODIGO and d.TIPO_LANC <> 1)
+ order by VL_LEIATUAL, CODIGO, UND_GESTORA, FONTE)");
+const QString kSqlAcrescerPrevisao = QStringLiteral(R"(
+update TBLOARECEITA set VL_LEIATUAL = VL_LEIATUAL + :mais, VL_PROPOSTA = coalesce(VL_PROPOSTA, 0) + :mais
+ where ANOLOA = :ano and TIPO_LANC = 1 and CODIGO = :codigo and UND_GESTORA = :ug and FONTE = :fonte)");
+const QString kSqlAcrescerPlanoReceita = QStringLiteral(R"(
+update RECEITA set LEIATUAL = LEIATUAL + :mais where CODIGO = :codigo and TIPO_LANC = 1)");
+// The largest appropriation, which takes what the revenue forecasts beyond them.
+const QString kSqlMaiorDotacao = QStringLiteral(R"(
+select first 1 SEQUENCIA, CONTROLE from TBLOADESPESAS where ANOLOA = :ano order by VL_LEIATUAL desc, SEQUENCIA)");
+const QString kSqlAcrescerDotacao = QStringLiteral(R"(
+update TBLOADESPESAS set VL_LEIATUAL = VL_LEIATUAL + :mais, VL_PROPOSTA = coalesce(VL_PROPOSTA, 0) + :mais
+ where ANOLOA = :ano and SEQUENCIA = :sequencia)");
+const QString kSqlAcrescerPlanoDespesa =
+    QStringLiteral("update DESPESA set LEIATUAL = LEIATUAL + :mais where CONTROLE = :controle");
+
 } // namespace
+
+void equilibrarOrcamento(db::Database& banco, db::Transaction& t, int ano)
+{
+    const db::Params doAno{{"ano", QString::number(ano)}};
+    const Currency fixado = banco.value(kSqlFixado, doAno, &t).asCurrency();
+    const Currency previsto = banco.value(kSqlPrevistoLiquido, doAno, &t).asCurrency();
+    const Currency falta = fixado - previsto;
+    if (falta > Currency()) {
+        // The revenue forecast rises in proportion, each code's to whole
+        // reais; the largest takes the cents left.
+        std::vector<std::tuple<QString, QString, QString, Currency>> previsoes;
+        Currency base;
+        db::Query q(banco, &t);
+        q.setSql(kSqlPrevisoesSemDeducao);
+        q.bind(doAno);
+        q.open();
+        for (; !q.eof(); q.next()) {
+            previsoes.emplace_back(q.field(0).asString(), q.field(1).asString(), q.field(2).asString(),
+                                   q.field(3).asCurrency());
+            base += q.field(3).asCurrency();
+        }
+        q.close();
+        if (previsoes.empty())
+            throw std::logic_error("equilibrarOrcamento: nenhuma previsão de receita a acrescer");
+        Currency acrescido;
+        for (std::size_t i = 0; i < previsoes.size(); ++i) {
+            const auto& [codigo, ug, fonte, valor] = previsoes[i];
+            const Currency mais =
+                i + 1 == previsoes.size()
+                    ? falta - acrescido
+                    : Currency::fromUnits(std::int64_t(__int128(falta.cents()) * valor.cents() / base.cents() / 100));
+            acrescido += mais;
+            banco.execute(
+                kSqlAcrescerPrevisao,
+                {{"mais", mais}, {"ano", QString::number(ano)}, {"codigo", codigo}, {"ug", ug}, {"fonte", fonte}}, &t);
+            banco.execute(kSqlAcrescerPlanoReceita, {{"mais", mais}, {"codigo", codigo}}, &t);
+        }
+    } else if (falta < Currency()) {
+        db::Query q(banco, &t);
+        q.setSql(kSqlMaiorDotacao);
+        q.bind(doAno);
+        q.open();
+        const int sequencia = q.field(0).asInt();
+        const QString controle = q.field(1).asString();
+        q.close();
+        const Currency mais = Currency() - falta;
+        banco.execute(kSqlAcrescerDotacao, {{"mais", mais}, {"ano", QString::number(ano)}, {"sequencia", sequencia}},
+                      &t);
+        banco.execute(kSqlAcrescerPlanoDespesa, {{"mais", mais}, {"controle", controle}}, &t);
+    }
+    if (banco.value(kSqlFixado, doAno, &t).asCurrency() != banco.value(kSqlPrevistoLiquido, doAno, &t).asCurrency())
+        throw std::logic_error("equilibrarOrcamento: a lei orçamentária não fechou");
+}
 
 void gravarOrcamento(const ModeloAno& m, db::Database& banco, db::Transaction& t,
                      const std::map<std::pair<QString, QString>, Currency>& arrecadado, Sorteio& s, ResumoGeracao& r)

@@ -90,6 +90,19 @@ void montarPatrimonio(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p)
             {CompletarZeros(k + 1, 4) + ano,
              QStringLiteral("%1 - LOTE %2").arg(QLatin1String(kObras[std::size_t(k) % std::size(kObras)])).arg(k + 1),
              ugPrefeitura, QString::fromLatin1(kPcaspObra), Currency::fromUnits(s.inteiro(100, 3000) * 1000)});
+    // Every other unit builds too (the chamber's annex, a health post, the
+    // pension fund's seat): the commitment form asks element 51 for a work,
+    // and each unit's works are its own.
+    std::vector<QString> outrasUgs;
+    for (const Orgao& o : m.orgaos)
+        if (o.ug != ugPrefeitura && std::find(outrasUgs.begin(), outrasUgs.end(), o.ug) == outrasUgs.end())
+            outrasUgs.push_back(o.ug);
+    for (const QString& ug : outrasUgs) {
+        const int k = int(m.obras.size());
+        m.obras.push_back({CompletarZeros(k + 1, 4) + ano,
+                           QStringLiteral("REFORMA DA SEDE DA UNIDADE %1 - LOTE %2").arg(ug).arg(k + 1), ug,
+                           QString::fromLatin1(kPcaspObra), Currency::fromUnits(400000)});
+    }
 
     const int bens = std::max(3, p.movimentos / 3000);
     for (int k = 0; k < bens; ++k) {

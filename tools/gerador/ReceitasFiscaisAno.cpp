@@ -9,6 +9,9 @@
 #include "core/Funcoes.h"
 #include "db/Query.h"
 
+#include <algorithm>
+#include <map>
+
 namespace tavrin::gerador {
 
 namespace {
@@ -26,12 +29,19 @@ const CodigoFiscal kCodigos[] = {
     {"1718061100", "1718061101", "TRANSFERENCIAS DA LC 87/1996"},
     {"1728013100", "1728013101", "TRANSFERENCIAS DA LC 61/1989"},
     {"1990031100", "1990031101", "COMPENSACAO FINANCEIRA ENTRE REGIMES"},
-    {"1218031100", "1218031101", "CONTRIBUICAO DO SERVIDOR INATIVO AO RPPS"},
+    {"1218031100", "1218012101", "CONTRIBUICAO DO SERVIDOR INATIVO AO RPPS"},
     {"1610011100", "1610011101", "SERVICOS ADMINISTRATIVOS"},
     {"1922011100", "1922011101", "RESTITUICOES"},
     {"2422011100", "2422011101", "TRANSFERENCIAS DE CONVENIOS DA UNIAO"},
-    {"7218011100", "7218011101", "CONTRIBUICAO PATRONAL INTRAORCAMENTARIA"},
+    {"7218011100", "7218031101", "CONTRIBUICAO PATRONAL INTRAORCAMENTARIA"},
 };
+
+const QString kCodigoIssDoAno = QStringLiteral("1114511100");
+// The ISS receipts of each month, net of their reversals.
+const QString kSqlIssArrecadadoPorMes = QStringLiteral(R"(
+select MMAA, sum(iif(TPLANCAMENTO = 1, VALOR, -VALOR)) from TBCAIXA
+ where RD = 1 and OE = 1 and CODRECEITA = '1114511100' and coalesce(TIPO_LAN_REC, 1) <= 1
+ group by MMAA)");
 
 // The forecast of each code the year collects or forecasts, by unit and
 // fonte, with its STN code.
@@ -173,6 +183,16 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
         {"1713311100", 1, "3110", 1500000}, // individual amendments
         {"1713311100", 1, "3120", 900000},  // bench amendments
     };
+    // The ISS the year collected each month, net of reversals: a month's
+    // other deductions of the ISS stay within a tenth of it.
+    std::map<QString, Currency> issDoMes;
+    {
+        db::Query q(banco, &t);
+        q.setSql(kSqlIssArrecadadoPorMes);
+        q.open();
+        for (; !q.eof(); q.next())
+            issDoMes[q.field(0).asString()] = q.field(1).asCurrency();
+    }
     for (int mes = 1; mes <= 12; ++mes) {
         for (const Movimento& mv : movimentos) {
             const QString receita = QString::fromLatin1(mv.receita);
@@ -184,11 +204,17 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
                 continue;
             const int grupo = rc->fonte == u"214" ? 3 : rc->fonte == u"410" ? 4 : 2;
             const QDate dia(m.ano, mes, int(s.inteiro(5, 25)));
-            const Currency valor = s.centavos(mv.centavos / 2, mv.centavos);
+            Currency valor = s.centavos(mv.centavos / 2, mv.centavos);
             const bool deducao = mv.tipo > 1;
             // Some deductions are reversed in part a few days later.
             const bool estornada = deducao && s.chance(300);
             const Currency estorno = Currency::fromCents(valor.cents() / 4);
+            if (deducao && receita == kCodigoIssDoAno) {
+                const Currency teto = Currency::fromCents(issDoMes[Competencia::doDia(dia).mmaaaa()].cents() / 10);
+                valor = std::min(valor, teto);
+                if (valor <= Currency())
+                    continue;
+            }
             const QString descr = deducao ? QStringLiteral("DEDUCAO DA RECEITA %1").arg(rc->descr)
                                           : QStringLiteral("ARRECADACAO DE %1").arg(rc->descr);
             caixa.receita({m.contaReceita.at(receita), m.banco(grupo, rc->fonte), receita, rc->fonte, mv.tipo,

@@ -93,7 +93,7 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
 
     const RestoFiscal fiscais[] = {
         {kLegislativo, 1, 2, kIntra, 800000, 300000}, {kExecutivo, 2, 1, kIntra, 500000, 200000},
-        {kExecutivo, 2, 2, kConsumo, -15000, 0},      {kExecutivo2, 2, 1, kConsumo, 400000, 0},
+        {kExecutivo, 2, 2, kConsumo, 15000, 0},       {kExecutivo2, 2, 1, kConsumo, 400000, 0},
         {kExecutivo2, 2, 2, kConsumo, 250000, 0},
     };
     int n = 0;
@@ -193,15 +193,14 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
             cancelar(true, Currency::fromCents(s.inteiro(10000, 20000)), 9);
             break;
         }
-        case 3: // the negative processed balance (earlier exercises paid above what they liquidated),
-            // which the year moves no further: the restos form reverses only a payment it holds
+        case 3: // a small processed balance the year leaves to the next
             break;
         case 4: // paid, a reversal, and a payment after June
             pagar(true, Currency::fromCents(150000), 3, 1);
             pagar(true, Currency::fromCents(20000), 5, 2);
             pagar(true, Currency::fromCents(70000), 8, 1);
             break;
-        default: // beside the negative one, in the same exercise
+        default: // beside the small one, in the same exercise
             break;
         }
     }

@@ -38,15 +38,20 @@ select first 1 CONTROLE, ORGAO, cast(:funcao as char(2)), cast(:subfuncao as cha
 // A commitment like the órgão's first one, of the função and fonte given.
 const QString kSqlEmpenhoSaudeOutros = QStringLiteral(R"(
 insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO,
-                       TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, HISTORICO, MMAA,
+                       TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, NUMEROOBRA, NUMEROBENS, HISTORICO, MMAA,
                        DATACAD, ANOLOA, OPERADOR, DETALHE_FT)
 select cast(:nemp as integer), cast(:data as date), FORNECEDOR, ORGAO, cast(:funcao as char(2)),
        cast(:subfuncao as char(3)), cast(:programa as char(4)), cast(:acao as char(4)), cast(:ndesp as char(10)),
        cast(:fonte as char(3)), SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, '2', cast(:valor as numeric(15,2)), 0,
-       'N', 'N', 'SAUDE COM OUTROS RECURSOS', cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR,
+       %1, 'SAUDE COM OUTROS RECURSOS', cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR,
        DETALHE_FT
   from TBEMPENHO
- where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))");
+ where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))")
+                                           .arg(kSqlObraEBemDoElemento);
+// The accounts of a revenue code, and the forecast control account of the
+// current revenue that those of another category copy.
+const QString kSqlContasDoNrec = QStringLiteral("select count(*) from TBPCONTAS where NREC = :nrec");
+const QString kSqlControlePrevisao = QStringLiteral("select min(CODIGO) from TBPCONTAS where NREC = '1777000000'");
 // A resto a pagar of an earlier exercise, of the órgão's first commitment's creditor.
 const QString kSqlResto = QStringLiteral(R"(
 insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, DATA,
@@ -86,7 +91,7 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
     std::vector<CodigoAdicional> codigos = {
         {"1718101100", "1718101101", "TRANSFERENCIAS DE CONVENIOS DO SUS", {"214", "215"}, "214"},
         {"1321001100", "1321001101", "REMUNERACAO DE DEPOSITOS DO SUS", {"214", "215", "213"}, "001"},
-        {"1630011100", "1630011101", "SERVICOS DE SAUDE", {"001"}, nullptr},
+        {"1630011100", "1630011101", "SERVICOS DE SAUDE", {"001"}, "001"},
     };
     if (m.ano <= 2019)
         codigos.push_back({"1112011100", "1112011101", "IMPOSTO TERRITORIAL RURAL", {"001"}, "001"});
@@ -107,6 +112,12 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
             const std::int64_t chave =
                 contaReceitaComo(banco, t, m.contaReceita.at(fpm), receita, QString::fromLatin1(c.descr), r);
             const Currency previsto = Currency::fromUnits(s.inteiro(20, 80) * 1000);
+            // The monthly update looks for the forecast control account of
+            // each category forecast (the services' 16 is new to the year).
+            const QString nrec = receita.left(2) + QStringLiteral("77000000");
+            if (c.fonteLoa && banco.value(kSqlContasDoNrec, {{"nrec", nrec}}, &t).asInteger() == 0)
+                contaReceitaComo(banco, t, int(banco.value(kSqlControlePrevisao, {}, &t).asInteger()), nrec,
+                                 QStringLiteral("PREVISAO DA RECEITA - CATEGORIA %1").arg(receita.left(2)), r);
             // A code the year already forecasts keeps its forecast.
             if (c.fonteLoa)
                 conta(

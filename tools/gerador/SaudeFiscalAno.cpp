@@ -35,15 +35,16 @@ select CONTROLE, ORGAO, FUNCAO, cast(:subfuncao as char(3)), PROGRAMA, ACAO, cas
  rows 1)");
 const QString kSqlEmpenhoSaude = QStringLiteral(R"(
 insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO,
-                       TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, HISTORICO, MMAA,
+                       TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, NUMEROOBRA, NUMEROBENS, HISTORICO, MMAA,
                        DATACAD, ANOLOA, OPERADOR, DETALHE_FT)
 select cast(:nemp as integer), cast(:data as date), FORNECEDOR, ORGAO, '10', cast(:subfuncao as char(3)),
        cast(:programa as char(4)), cast(:acao as char(4)), cast(:ndesp as char(10)), '211', SUBELEMENTO, TPCREDOR,
-       TPSERVICO, TPEMPENHO, cast(:tpmeta as varchar(1)), cast(:valor as numeric(15,2)), 0, 'N', 'N',
+       TPSERVICO, TPEMPENHO, cast(:tpmeta as varchar(1)), cast(:valor as numeric(15,2)), 0, %1,
        'ACOES E SERVICOS PUBLICOS DE SAUDE', cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR,
        DETALHE_FT
   from TBEMPENHO
- where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))");
+ where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))")
+                                     .arg(kSqlObraEBemDoElemento);
 
 // Revenue of the health tax base the ordinary year does not collect.
 struct CodigoSaude {

@@ -45,7 +45,8 @@ int main(int argc, char** argv)
          QStringLiteral("n"), QStringLiteral("1")},
         {QStringLiteral("movimentos"), QStringLiteral("Movimentos desejados (substitui o do preset)."),
          QStringLiteral("n")},
-        {QStringLiteral("ano"), QStringLiteral("Exercício."), QStringLiteral("aaaa"), QStringLiteral("2021")},
+        {QStringLiteral("ano"), QStringLiteral("Exercício, de 2018 a 2021."), QStringLiteral("aaaa"),
+         QStringLiteral("2021")},
         {QStringLiteral("medir"), QStringLiteral("Mede também o piso de inserção da camada de dados.")},
         {QStringLiteral("fiscal"),
          QStringLiteral("Grava também o que os anexos fiscais leem (mais receitas do plano de 2018 a 2021, "
@@ -68,6 +69,15 @@ int main(int argc, char** argv)
             p.cidadeCompleta = p.movimentos >= 20000;
     }
     p.ano = opcoes.value(QStringLiteral("ano")).toInt();
+    if (p.ano < gerador::kPrimeiroAnoGerado || p.ano > gerador::kUltimoAnoGerado) {
+        escrever(QStringLiteral("O gerador escreve os exercícios de %1 a %2 (as fontes e a receita desses anos); "
+                                "--ano %3 não.\n")
+                     .arg(gerador::kPrimeiroAnoGerado)
+                     .arg(gerador::kUltimoAnoGerado)
+                     .arg(opcoes.value(QStringLiteral("ano"))),
+                 stderr);
+        return 2;
+    }
     p.receitasFiscais = opcoes.isSet(QStringLiteral("fiscal"));
 
     try {

@@ -581,7 +581,7 @@ const ReceitaEsperada kReceitasAnoFiscal[] = {
     {"1113031101", "411210301"}, // IR retido sobre o trabalho
     {"1121010101", "412119900"}, // taxas pelo poder de polícia
     {"1218011101", "421110201"}, // contribuição do servidor ao RPPS
-    {"1218021101", "421120101"}, // contribuição patronal ao RPPS
+    {"1218031101", "421120101"}, // contribuição patronal ao RPPS (1218.03, servidor ativo)
     {"1321001101", "445110000"}, // remuneração de depósitos bancários
     {"1630011101", "433119900"}, // serviços de saúde
     {"1713311101", "452130700"}, // SUS

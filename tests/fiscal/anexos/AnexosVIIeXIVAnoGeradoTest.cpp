@@ -55,6 +55,31 @@ TEST_F(AnexosVIIeXIVAnoGerado, RestosByPowerAndEditions)
 {
     const gerador::ResultadoConferencia conferencia = gerador::conferirAno(BancoAno(), 2021);
     EXPECT_TRUE(conferencia.ok()) << conferencia.falhas.join(u'\n').toStdString();
+    // A processed balance of an earlier exercise left negative (paid above
+    // what was liquidated, as an older system's import may bring it), beside
+    // the executive's restos of 2019: the 2021 edition sums it, the others
+    // leave it out. No generated year inscribes one, so it is written here
+    // and taken away after.
+    const int restoNegativo = 2999999;
+    ASSERT_EQ(BancoAno().execute(QStringLiteral(R"(
+insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, DATA,
+                         FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, VALOR_EMP, VALOR_LIQ_ANT,
+                         VALOR_PG_ANT, VALOR_RP_P, VALOR_RP_NP, OPERADOR, DETALHE_FT, INSC_SEM_DISPONIB)
+select first 1 :nemp, r.ANO, r.ORGAO, r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.ACAO, r.NDESP, r.FONTE, r.SUBELEMENTO, r.DATA,
+       r.FORNECEDOR, r.HISTORICO, r.TPCRED, r.TPMETA, r.TPEMPENHO, r.MMAA, r.DATACAD, -150, -150, 0, -150, 0, r.OPERADOR,
+       r.DETALHE_FT, r.INSC_SEM_DISPONIB
+  from TBRESTOSAPG r join TBORGAO o on o.CODIGO = r.ORGAO
+ where r.ANO = '2019' and o.PODER <> '1' and substring(r.NDESP from 3 for 2) <> '91'
+ order by r.NEMP)"),
+                                 {{"nemp", restoNegativo}}),
+              1);
+    struct Retirar {
+        int nemp;
+        ~Retirar()
+        {
+            BancoAno().execute(QStringLiteral("delete from TBRESTOSAPG where NEMP = :nemp"), {{"nemp", nemp}});
+        }
+    } retirar{restoNegativo};
     for (const QString& competencia : {QStringLiteral("062021"), QStringLiteral("122021")}) {
         SCOPED_TRACE(competencia.toStdString());
         const ContextoAnexo c = contexto(competencia);

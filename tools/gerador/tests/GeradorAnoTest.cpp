@@ -362,11 +362,19 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
         QStringLiteral("insert into TBRECEITAEXERCANT (RECEITA, VALOR, MMAA, UND_GESTORA, FONTE, VERSAO_REC, "
                        "TIPO_LAN_REC, DETALHE_FT) values ('1718012100', :valor, '122020', '201001', '001', 2, %1, "
                        "'0000')");
+    const int empenhoBem =
+        int(contar(QStringLiteral("select min(NEMP) from TBEMPENHO where substring(NDESP from 5 for 2) = '52'")));
+    const int empenhoObraDoElemento =
+        int(contar(QStringLiteral("select min(NEMP) from TBEMPENHO where substring(NDESP from 5 for 2) = '51'")));
+    const QString naturezaEmpenho =
+        b.value(QStringLiteral("select NDESP from TBEMPENHO where NEMP = :n"), {{"n", nemp}}).asString();
+    const int contaIss = int(contar(QStringLiteral("select min(CODIGO) from TBPCONTAS where NREC = '1114511100'")));
     const struct {
         const char* regra;
         QString quebrar, consertar;
         db::Params p;
         const char* esperado;
+        int ano = 2021; // the exercise the year is checked as
     } casos[] = {
         {"pagamento acima do liquidado",
          QStringLiteral(
@@ -666,15 +674,93 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          QStringLiteral("update TBCAIXA set CODCONTA = :banco where ID = :n and :outro > 0"),
          {{"n", receita001}, {"outro", bancoSem001}, {"banco", bancoDaReceita001}},
          "que não é de fonte 001"},
+        // A body of the executive paying retirements: with no pension body
+        // the journal books them as RGPS pensions.
+        {"aposentadorias fora do órgão de previdência",
+         QStringLiteral("update TBEMPENHO set NDESP = '3190010000' where NEMP = :n and cast(:ndesp as char(10)) > ''"),
+         QStringLiteral("update TBEMPENHO set NDESP = :ndesp where NEMP = :n"),
+         {{"n", nemp}, {"ndesp", naturezaEmpenho}},
+         "com PODER '2': sem órgão de previdência (PODER 8 ou 9)"},
+        {"contribuição patronal lida como a dos segurados",
+         QStringLiteral("update TBRECEITA set CODIGOSTN = '1218011101' where CODIGO = :c and VERSAO = 2"),
+         QStringLiteral("update TBRECEITA set CODIGOSTN = '1218031101' where CODIGO = :c and VERSAO = 2"),
+         {{"c", QStringLiteral("1215011200")}},
+         "Receita 1215011200 (CONTRIBUICAO PATRONAL AO REGIME PROPRIO) com o código STN 1218011101"},
+        {"contribuição do servidor lida como patronal",
+         QStringLiteral("update TBRECEITA set CODIGOSTN = '1218031101' where CODIGO = :c and VERSAO = 2"),
+         QStringLiteral("update TBRECEITA set CODIGOSTN = '1218011101' where CODIGO = :c and VERSAO = 2"),
+         {{"c", QStringLiteral("1215011100")}},
+         "Receita 1215011100 (CONTRIBUICAO DO SERVIDOR AO REGIME PROPRIO) com o código STN 1218031101"},
+        {"lei orçamentária desequilibrada",
+         QStringLiteral("update TBLOADESPESAS set VL_LEIATUAL = VL_LEIATUAL + 1 where SEQUENCIA = :n"),
+         QStringLiteral("update TBLOADESPESAS set VL_LEIATUAL = VL_LEIATUAL - 1 where SEQUENCIA = :n"),
+         {{"n", 1}},
+         "Lei orçamentária desequilibrada"},
+        // December's ISS is a few reais: a deduction of a thousand passes it.
+        {"dedução do ISS acima do ISS do mês",
+         QStringLiteral("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, CODRECEITA, DATAMOV, VALOR, RD, "
+                        "OE, DC, HISTORICO, RETENCAO, TPPAGO, MMAA, DATACAD, OPERADOR, TIPO_LAN_REC, FT_EXERCICIO, "
+                        "ID) values (999998, :conta, 100, 1, '1114511100', '2021-12-20', 1000, 1, 1, '+', 'TESTE', "
+                        "'N', '001', '122021', '2021-12-20', '00000000000', 5, 1, 999999998)"),
+         QStringLiteral("delete from TBCAIXA where ID = 999999998 and :conta > 0"),
+         {{"conta", contaIss}},
+         "Deduções do ISS em 122021 (1.000,00) acima do ISS arrecadado"},
+        {"resto a pagar inscrito negativo",
+         QStringLiteral("update TBRESTOSAPG set VALOR_EMP = -VALOR_EMP where NEMP = :n"),
+         QStringLiteral("update TBRESTOSAPG set VALOR_EMP = -VALOR_EMP where NEMP = :n"),
+         {{"n", resto}},
+         "inscritos negativos"},
+        {"receita arrecadada sem previsão",
+         QStringLiteral("update TBLOARECEITA set ANOLOA = '2020' where CODIGO = :c"),
+         QStringLiteral("update TBLOARECEITA set ANOLOA = '2021' where CODIGO = :c"),
+         {{"c", QStringLiteral("1112500100")}},
+         "Receita 1112500100 arrecadada sem previsão na lei orçamentária"},
+        // Marked as no asset: the check of the registered ones passes it.
+        {"empenho do elemento 52 sem bem",
+         QStringLiteral("update TBEMPENHO set BENS = 'N' where NEMP = :n"),
+         QStringLiteral("update TBEMPENHO set BENS = 'S' where NEMP = :n"),
+         {{"n", empenhoBem}},
+         "do elemento 52 (subelemento"},
+        {"empenho do elemento 51 sem obra",
+         QStringLiteral("update TBEMPENHO set OBRA = 'N' where NEMP = :n"),
+         QStringLiteral("update TBEMPENHO set OBRA = 'S' where NEMP = :n"),
+         {{"n", empenhoObraDoElemento}},
+         "do elemento 51 (subelemento"},
+        // The same year checked as 2022: its fontes are of the edition of
+        // 2018 to 2021, not of the 2022 table (500 to 899).
+        {"fontes de outra edição que a do exercício",
+         QStringLiteral("update TBCAIXA set TPPAGO = TPPAGO where ID = :n"),
+         QStringLiteral("update TBCAIXA set TPPAGO = TPPAGO where ID = :n"),
+         {{"n", receita001}},
+         "com a fonte '001', que não está entre as fontes do ano (edição 3 de 2022): é da edição 2",
+         2022},
     };
     for (const auto& c : casos) {
         ASSERT_GT(b.execute(c.quebrar, c.p), 0) << c.regra;
-        const ResultadoConferencia r = conferirAno(b, 2021);
+        const ResultadoConferencia r = conferirAno(b, c.ano);
         b.execute(c.consertar, c.p);
         EXPECT_TRUE(r.falhas.join(u'\n').contains(QString::fromUtf8(c.esperado)))
             << c.regra << ": " << r.falhas.join(u'\n').toStdString();
     }
     EXPECT_TRUE(conferirAno(b, 2021).ok());
+}
+
+// A year of the fontes of 2022 (500 to 899) is not one the generator
+// writes: it refuses it, naming the years it writes, before writing a row.
+TEST_F(GeradorAnoTest, ExercicioForaDosAnosGeradosRecusadoSemGravar)
+{
+    const std::vector<TotalTabela> antes = totaisPorTabela(BancoAno());
+    for (const int ano : {2017, 2022}) {
+        ParametrosGeracao p = ParametrosGeracao::pequeno(7);
+        p.ano = ano;
+        try {
+            gerarAno(BancoAno(), p);
+            ADD_FAILURE() << ano << " gerado";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("de 2018 a 2021"))) << e.what();
+        }
+    }
+    EXPECT_EQ(totaisPorTabela(BancoAno()), antes);
 }
 
 // The check of the FUNDEB deductions against a fifth of each base's receipts,
