@@ -230,6 +230,33 @@ TEST_F(JanelasPlanejamento, PpaExpenseListShowsItsColumnsWithThePlanYears)
                                   "130,00", "1,00", "2,00", "3,00", "4,00"}));
 }
 
+// The PPA expense's maintenance tab asks before dropping what was typed, by
+// "Sair" and by Escape alike; No keeps the text, Yes goes back to the list.
+TEST_F(JanelasPlanejamento, LeavingTheMaintenanceTabWithTypedChangesAsksFirst)
+{
+    ScriptedInteraction ui;
+    TDespesaNovo janela;
+    janela.show();
+    auto* paginas = achar<QTabWidget>(&janela, "PageControl1");
+    clicar(&janela, "btnIncluir");
+    digitar(&janela, "EditOrgao", QStringLiteral("02001"));
+    ui.no().no();
+    clicar(&janela, "btnSairManutencao");
+    QTest::keyClick(&janela, Qt::Key_Escape);
+    EXPECT_EQ(ui.questions(), QStringList(2, kMsgDescartarAlteracoes));
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_EQ(paginas->currentIndex(), 1);
+    EXPECT_EQ(achar<QLineEdit>(&janela, "EditOrgao")->text(), QStringLiteral("02001"));
+    ui.yes();
+    clicar(&janela, "btnSairManutencao");
+    EXPECT_EQ(paginas->currentIndex(), 0);
+    EXPECT_EQ(linhas(QStringLiteral("select count(*) from DESPESA")), QStringList{"0"});
+    // Back in the list, the window closes without a question.
+    QTest::keyClick(&janela, Qt::Key_Escape);
+    EXPECT_EQ(ui.questions().size(), 3);
+    EXPECT_FALSE(janela.isVisible());
+}
+
 TEST_F(JanelasPlanejamento, AppropriationLookupsShowDescriptionsAndARefusedSaveMarksTheFirstFieldAtFault)
 {
     ScriptedInteraction ui;

@@ -80,7 +80,15 @@ TEST_F(JanelasConciliacao, RegisterSavesItemsOfOneAccountInARowAndRefusesDuplica
     achar<QPlainTextEdit>(&janela, "MemoDescricao")->setPlainText(QStringLiteral("DE NOVO"));
     ui.yes();
     clicar(&janela, "BtnGravar");
-    EXPECT_EQ(ui.messages(), (QStringList{kMsgChequeDuplicado, kMsgInformacoesInvalidas}));
+    // The refusal names the first field at fault and the cursor goes there.
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgChequeDuplicado,
+                                          QStringLiteral("Informações Inválidas para Gravação!\nCampo: Cheque")}));
+    EXPECT_EQ(janela.focusWidget(), achar<QLineEdit>(&janela, "EdtCheque"));
+    // Without a description the window refuses before the register's checks.
+    achar<QPlainTextEdit>(&janela, "MemoDescricao")->clear();
+    clicar(&janela, "BtnGravar");
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("Informações Inválidas para Gravação!\nCampo: Descrição"));
+    EXPECT_EQ(janela.focusWidget(), achar<QPlainTextEdit>(&janela, "MemoDescricao"));
     clicar(&janela, "BtnSairManutencao");
     EXPECT_EQ(linhasGrade(&janela, "DBGrid1"), 1);
 

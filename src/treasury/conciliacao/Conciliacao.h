@@ -45,16 +45,20 @@ struct ItemConciliacao {
     int CODIGO_ORIGEM = 0; // a carried copy: the item it was copied from
 };
 
-// A save refused by the register's checks; the messages to show, in order.
+// A save refused by the register's checks; the messages to show, in order,
+// and the column of the first field at fault in the entry's order (CHEQUE,
+// DOCUMENTO, DTCONCILIACAO, DTDOCUMENTO), for the window to name and focus.
 class RecusaConciliacao : public std::runtime_error {
 public:
-    explicit RecusaConciliacao(const QStringList& mensagens)
-        : std::runtime_error(mensagens.join(u'\n').toStdString()), mensagens_(mensagens)
+    explicit RecusaConciliacao(const QStringList& mensagens, const QString& campo = {})
+        : std::runtime_error(mensagens.join(u'\n').toStdString()), mensagens_(mensagens), campo_(campo)
     {}
     const QStringList& mensagens() const { return mensagens_; }
+    const QString& campo() const { return campo_; }
 
 private:
     QStringList mensagens_;
+    QString campo_;
 };
 
 extern const QString kMsgChequeDuplicado;
