@@ -1,7 +1,9 @@
 #pragma once
 // Column widths of the system's grids: each column as wide as its title and
 // its contents, up to a limit, so a long history does not push the other
-// columns out of sight.
+// columns out of sight. A shown grid whose columns would all fit at the
+// widths of their titles takes what is missing from its widest columns, so
+// none starts past its right edge.
 //
 //   ajustarColunasAoConteudo(grade);   // again whenever the rows change
 #include <QtGlobal>

@@ -340,6 +340,12 @@ QString linhaTransporte(const ItemConciliacao& item)
            AjustarTextoLargura(QStringLiteral(" ") + item.VALOR.format(), 10);
 }
 
+QStringList colunasTransporte(const ItemConciliacao& item)
+{
+    return {CompletarZeros(item.CODIGO, 8), CompletarZeros(item.PCONTAS, 5),
+            item.CHEQUE.isEmpty() ? item.DOCUMENTO : item.CHEQUE, item.VALOR.format()};
+}
+
 int codigoDaLinhaTransporte(const QString& linha)
 {
     return linha.left(8).toInt();

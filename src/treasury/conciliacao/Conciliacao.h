@@ -140,6 +140,12 @@ std::vector<ItemConciliacao> itensParaTransportar(db::Database& banco, const Con
 // The line of an offered item: code (8 digits), account (5), cheque or
 // document (12, blanks on the left) and value (10), two blanks apart.
 QString linhaTransporte(const ItemConciliacao& item);
+// The same fields as the list's columns ("Código", "Conta", "Cheque",
+// "Valor R$"): the code of eight digits, the account of five, the cheque or
+// else the document, the value " #,##0.00".
+QStringList colunasTransporte(const ItemConciliacao& item);
+inline const QStringList kTitulosTransporte{QStringLiteral("Código"), QStringLiteral("Conta"), QStringLiteral("Cheque"),
+                                            QStringLiteral("Valor R$")};
 // The code a list line holds (its first eight characters).
 int codigoDaLinhaTransporte(const QString& linha);
 
