@@ -3,6 +3,7 @@
 #include "kit/forms/CorpoRolavel.h"
 #include "kit/forms/GradeCampos.h"
 #include "kit/forms/Janela.h"
+#include "kit/forms/LarguraColunas.h"
 #include "kit/forms/ListaLegendas.h"
 
 #include <QAbstractButton>
@@ -180,11 +181,11 @@ QStringList conferirLeiaute(QWidget* janela)
         }
         // A list's column starting past the window's edge shows nothing of
         // its values where the window stands. A list too wide for its place
-        // even with each column at the width of its title scrolls by design;
-        // one whose columns would all fit (or that cannot scroll sideways)
-        // has them sized past the edge.
+        // even with each column at its least width (larguraMinimaColuna)
+        // scrolls by design; one whose columns would all fit (or that cannot
+        // scroll sideways) has them sized past the edge.
         const QHeaderView* cabecalho = nullptr;
-        const QAbstractScrollArea* rolagem = nullptr;
+        const QAbstractItemView* rolagem = nullptr;
         if (const auto* t = qobject_cast<const QTableView*>(w)) {
             cabecalho = t->horizontalHeader();
             rolagem = t;
@@ -196,7 +197,7 @@ QStringList conferirLeiaute(QWidget* janela)
             int titulos = 0;
             for (int i = 0; i < cabecalho->count(); ++i)
                 if (!cabecalho->isSectionHidden(i))
-                    titulos += cabecalho->sectionSizeHint(i);
+                    titulos += larguraMinimaColuna(rolagem, cabecalho, i);
             const bool cabem = titulos <= cabecalho->viewport()->width() ||
                                rolagem->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
             for (int i = 0; cabem && i < cabecalho->count(); ++i) {

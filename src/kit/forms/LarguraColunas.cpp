@@ -16,7 +16,7 @@ namespace {
 // Columns wider than the grid shows, which would all fit at the widths of
 // their titles: the widest give up what is missing, none below its title,
 // so no column starts out of sight while the contents fit in what is left.
-void caberNaLargura(QHeaderView* h, int largura)
+void caberNaLargura(const QTableView* grade, QHeaderView* h, int largura)
 {
     std::vector<int> titulo(h->count(), 0), atual(h->count(), 0);
     long total = 0, minimo = 0;
@@ -24,7 +24,7 @@ void caberNaLargura(QHeaderView* h, int largura)
         if (h->isSectionHidden(c))
             continue;
         atual[c] = h->sectionSize(c);
-        titulo[c] = std::min(atual[c], h->sectionSizeHint(c));
+        titulo[c] = std::min(atual[c], larguraMinimaColuna(grade, h, c));
         total += atual[c];
         minimo += titulo[c];
     }
@@ -49,6 +49,17 @@ void caberNaLargura(QHeaderView* h, int largura)
         if (!h->isSectionHidden(c) && atual[c] > std::max(titulo[c], baixo))
             h->resizeSection(c, std::max(titulo[c], baixo));
 }
+
+} // namespace
+
+int larguraMinimaColuna(const QAbstractItemView* lista, const QHeaderView* cabecalho, int coluna)
+{
+    const int conteudo =
+        std::min(std::max(lista->sizeHintForColumn(coluna), cabecalho->sectionSizeHint(coluna)), kLarguraMaximaColuna);
+    return std::min(conteudo, std::max(cabecalho->sectionSizeHint(coluna), kLarguraMinimaAjuste));
+}
+
+namespace {
 
 // Starts the fitting again when the grid is shown.
 class FiltroExibicao : public QObject {
@@ -78,7 +89,7 @@ void ajustarColunas(QTableView* grade)
             h->resizeSection(c, kLarguraMaximaColuna);
     // Before the grid is laid out its width is not the one it will show.
     if (grade->isVisible())
-        caberNaLargura(h, grade->viewport()->width());
+        caberNaLargura(grade, h, grade->viewport()->width());
 }
 
 void ajustarColunasAoConteudo(QTableView* grade)

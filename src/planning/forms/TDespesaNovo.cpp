@@ -179,6 +179,8 @@ TDespesaNovo::TDespesaNovo(QWidget* parent)
     });
     abrirListaDespesasPPA(lista);
     mostrarLista();
+    // The list's fourteen columns side by side.
+    resize(1300, 600);
 }
 
 TDespesaNovo::~TDespesaNovo()
