@@ -5,6 +5,7 @@
 #include "core/Interaction.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "kit/CampoRecusado.h"
 #include "treasury/LancamentoCaixa.h"
 
 #include <QStringList>
@@ -80,6 +81,56 @@ bool refusaExclusaoForaDoDia(const QDate& datacad, const ContextoRP& c)
 
 } // namespace
 
+namespace {
+
+// The maintenance tab's fields in its order, with their captions.
+const char* const kCamposTelaRP[][2] = {
+    {"NEMP", "Nº do Empenho*"},
+    {"ANO", "Ano*"},
+    {"ORGAO", "Orgão*"},
+    {"FUNCAO", "Função*"},
+    {"SUBFUNCAO", "SubFunção*"},
+    {"PROGRAMA", "Programa*"},
+    {"ACAO", "Ação*"},
+    {"NDESP", "Natureza da Despesa*"},
+    {"FONTE", "Fonte*"},
+    {"SUBELEMENTO", "Subelemento*"},
+    {"SUBELEMENTO_STN", "Subelemento STN*"},
+    {"NUMEROOBRA", "Nº Obra"},
+    {"NUMEROLICI", "Nº Licitação"},
+    {"DIVIDA", "Dívida Consolidada"},
+    {"DETALHE_FT", "Detalhe Fonte*"},
+    {"DATA", "Data do Empenho*"},
+    {"VALOR_EMP", "Valor Empenhado*"},
+    {"VALOR_CANC_ANT", "Valor Cancelado*"},
+    {"VALOR_LIQ_ANT", "Valor Liquidado*"},
+    {"VALOR_PG_ANT", "Valor Pago*"},
+    {"FORNECEDOR", "Fornecedor*"},
+    {"HISTORICO", "Histórico*"},
+    {"DATACAD", "Data de Cadastro"},
+};
+
+} // namespace
+
+const QStringList& camposTelaRP()
+{
+    static const QStringList campos = [] {
+        QStringList l;
+        for (const auto& c : kCamposTelaRP)
+            l << QString::fromLatin1(c[0]);
+        return l;
+    }();
+    return campos;
+}
+
+QString rotuloCampoRP(const QString& coluna)
+{
+    for (const auto& c : kCamposTelaRP)
+        if (coluna == QLatin1String(c[0]))
+            return QString::fromUtf8(c[1]);
+    return {};
+}
+
 ContextoRP ContextoRP::atual()
 {
     ContextoRP c{ctx().CompetenciaAtual, ctx().UnidadeGestora, ctx().CpfOperador, ctx().VersaoFonte};
@@ -141,77 +192,129 @@ namespace {
 // the nature, the detail of the source, the amounts in cents and in their
 // bounds. An alteration checks only what differs from the stored row, so a
 // code since retired does not hold up a change of the history.
-bool conferirCamposRP(db::Database& banco, const ContextoRP& c, RestoAPagar& rp, const RestoAPagar* gravado)
+bool conferirCamposRP(db::Database& banco, const ContextoRP& c, RestoAPagar& rp, const RestoAPagar* gravado,
+                      QStringList& falhas)
 {
     bool ok = true;
+    auto falhou = [&ok, &falhas](const char* coluna) {
+        ok = false;
+        falhas << QString::fromLatin1(coluna);
+    };
     const auto mudou = [gravado](const QString RestoAPagar::*campo, const RestoAPagar& r) {
         return !gravado || r.*campo != gravado->*campo;
     };
     if (!gravado && !anoOrigemValido(rp.ano, c))
-        ok = false;
-    const std::pair<CampoRP, QString RestoAPagar::*> codigos[] = {
-        {CampoRP::Orgao, &RestoAPagar::orgao},         {CampoRP::Funcao, &RestoAPagar::funcao},
-        {CampoRP::Subfuncao, &RestoAPagar::subfuncao}, {CampoRP::Programa, &RestoAPagar::programa},
-        {CampoRP::Acao, &RestoAPagar::acao},           {CampoRP::Natureza, &RestoAPagar::ndesp},
-        {CampoRP::Fonte, &RestoAPagar::fonte}};
-    for (const auto& [campo, membro] : codigos)
+        falhou("ANO");
+    const std::tuple<CampoRP, QString RestoAPagar::*, const char*> codigos[] = {
+        {CampoRP::Orgao, &RestoAPagar::orgao, "ORGAO"},
+        {CampoRP::Funcao, &RestoAPagar::funcao, "FUNCAO"},
+        {CampoRP::Subfuncao, &RestoAPagar::subfuncao, "SUBFUNCAO"},
+        {CampoRP::Programa, &RestoAPagar::programa, "PROGRAMA"},
+        {CampoRP::Acao, &RestoAPagar::acao, "ACAO"},
+        {CampoRP::Natureza, &RestoAPagar::ndesp, "NDESP"},
+        {CampoRP::Fonte, &RestoAPagar::fonte, "FONTE"}};
+    for (const auto& [campo, membro, coluna] : codigos)
         if (!(rp.*membro).isEmpty() && mudou(membro, rp) && !conferirCodigoRP(banco, c, campo, rp.*membro))
-            ok = false;
+            falhou(coluna);
     if (!rp.subelemento.isEmpty() && mudou(&RestoAPagar::subelemento, rp) &&
         !conferirSubelementoRP(banco, rp.ndesp, rp.subelemento))
-        ok = false;
+        falhou("SUBELEMENTO");
     if (!rp.subelementoStn.isEmpty() && mudou(&RestoAPagar::subelementoStn, rp) &&
         !conferirSubelementoStnRP(banco, rp.ndesp, rp.subelementoStn))
-        ok = false;
+        falhou("SUBELEMENTO_STN");
     if (!rp.detalheFonte.isEmpty() && (mudou(&RestoAPagar::detalheFonte, rp) || mudou(&RestoAPagar::fonte, rp)) &&
         !conferirDetalheFonte(rp.fonte, rp.detalheFonte, c.exercicio()))
-        ok = false;
+        falhou("DETALHE_FT");
     if (gravado)
         return ok;
     if (!(rp.empenhado > Currency())) {
         ui().error(kMsgEmpenhadoMaiorZero);
-        ok = false;
+        falhou("VALOR_EMP");
     }
-    bool centavos = true;
-    for (Currency v : {rp.empenhado, rp.canceladoAnt, rp.liquidadoAnt, rp.pagoAnt})
-        centavos = centavos && valorEmCentavos(v);
-    if (!centavos) {
+    const std::pair<Currency RestoAPagar::*, const char*> valores[] = {{&RestoAPagar::empenhado, "VALOR_EMP"},
+                                                                       {&RestoAPagar::canceladoAnt, "VALOR_CANC_ANT"},
+                                                                       {&RestoAPagar::liquidadoAnt, "VALOR_LIQ_ANT"},
+                                                                       {&RestoAPagar::pagoAnt, "VALOR_PG_ANT"}};
+    const char* semCentavos = nullptr;
+    for (const auto& [membro, coluna] : valores)
+        if (!semCentavos && !valorEmCentavos(rp.*membro))
+            semCentavos = coluna;
+    if (semCentavos) {
         ui().error(kMsgValorCasasDecimais);
-        ok = false;
-    } else if (!conferirValoresAnteriores(rp)) {
-        ok = false;
+        falhou(semCentavos);
+        return ok;
     }
+    const RestoAPagar antes = rp;
+    if (!conferirValoresAnteriores(rp))
+        for (const auto& [membro, coluna] : valores)
+            if (rp.*membro != antes.*membro)
+                falhou(coluna);
     return ok;
 }
 
-// Steps 2 to 5 of "&Gravar", shared by insert and alteration (`gravado` the stored row).
-bool conferirEConfirmar(db::Database& banco, const ContextoRP& c, RestoAPagar& rp, const RestoAPagar* gravado)
+// The first of the columns in the order the tab shows them; empty for none.
+QString primeiroNaTela(const QStringList& colunas)
 {
-    bool preOk = conferirCamposRP(banco, c, rp, gravado);
+    for (const QString& c : camposTelaRP())
+        if (colunas.contains(c))
+            return c;
+    return colunas.value(0);
+}
+
+// The generic refusal naming the first field at fault.
+void recusarCampos(const QStringList& falhas, QString* campoRecusado)
+{
+    const QString campo = primeiroNaTela(falhas);
+    ui().warning(msgCampoRecusado(rotuloCampoRP(campo)));
+    if (campoRecusado)
+        *campoRecusado = campo;
+}
+
+// Steps 2 to 5 of "&Gravar", shared by insert and alteration (`gravado` the stored row).
+bool conferirEConfirmar(db::Database& banco, const ContextoRP& c, RestoAPagar& rp, const RestoAPagar* gravado,
+                        QString* campoRecusado)
+{
+    QStringList falhas;
+    conferirCamposRP(banco, c, rp, gravado, falhas);
     if (rp.detalheFonte.isEmpty()) {
         ui().warning(kMsgDetalhamentoFonteVazio);
-        preOk = false;
+        falhas << QStringLiteral("DETALHE_FT");
     }
     if (rp.subelementoStn.isEmpty()) {
         ui().warning(kMsgInformeSubelementoStn);
-        preOk = false;
+        falhas << QStringLiteral("SUBELEMENTO_STN");
     }
     if (exigeDividaConsolidada(rp.ndesp, rp.subelementoStn) && !rp.divida) {
         ui().warning(kMsgRelacioneDivida);
-        preOk = false;
+        falhas << QStringLiteral("DIVIDA");
     }
     rp.inscricao = calcularInscricao(rp.empenhado, rp.canceladoAnt, rp.liquidadoAnt, rp.pagoAnt);
 
     // The entry checks are tested again here: a row never holds an amount
     // the fields would have refused.
-    const bool completo =
-        preOk && rp.empenhado > Currency() && rp.nemp > 0 && rp.ano.size() == 4 && rp.data.isValid() &&
-        rp.orgao.size() == 5 && rp.funcao.size() == 2 && rp.subfuncao.size() == 3 && rp.programa.size() == 4 &&
-        rp.acao.size() == 4 && rp.ndesp.size() == 10 && rp.fonte.size() == 3 && rp.subelemento.size() == 3 &&
-        !rp.fornecedor.isEmpty() && !rp.historico.trimmed().isEmpty() && rp.ano.toInt() < c.exercicio() &&
-        rp.inscricao.processado >= Currency() && rp.inscricao.naoProcessado >= Currency();
-    if (!completo) {
-        ui().warning(kMsgInformacoesInvalidas);
+    const std::pair<bool, const char*> completo[] = {
+        {rp.nemp > 0, "NEMP"},
+        {rp.ano.size() == 4 && rp.ano.toInt() < c.exercicio(), "ANO"},
+        {rp.orgao.size() == 5, "ORGAO"},
+        {rp.funcao.size() == 2, "FUNCAO"},
+        {rp.subfuncao.size() == 3, "SUBFUNCAO"},
+        {rp.programa.size() == 4, "PROGRAMA"},
+        {rp.acao.size() == 4, "ACAO"},
+        {rp.ndesp.size() == 10, "NDESP"},
+        {rp.fonte.size() == 3, "FONTE"},
+        {rp.subelemento.size() == 3, "SUBELEMENTO"},
+        {rp.data.isValid(), "DATA"},
+        {rp.empenhado > Currency(), "VALOR_EMP"},
+        {rp.inscricao.naoProcessado >= Currency(), "VALOR_LIQ_ANT"},
+        {rp.inscricao.processado >= Currency(), "VALOR_PG_ANT"},
+        {!rp.fornecedor.isEmpty(), "FORNECEDOR"},
+        {!rp.historico.trimmed().isEmpty(), "HISTORICO"},
+    };
+    for (const auto& [certo, coluna] : completo)
+        if (!certo)
+            falhas << QString::fromLatin1(coluna);
+    if (!falhas.isEmpty()) {
+        recusarCampos(falhas, campoRecusado);
         return false;
     }
     return ui().question(kCaptionSistema, kMsgConfirmarGravacao);
@@ -219,9 +322,9 @@ bool conferirEConfirmar(db::Database& banco, const ContextoRP& c, RestoAPagar& r
 
 } // namespace
 
-bool gravarRestoAPagar(db::Database& banco, const ContextoRP& c, RestoAPagar& rp)
+bool gravarRestoAPagar(db::Database& banco, const ContextoRP& c, RestoAPagar& rp, QString* campoRecusado)
 {
-    if (!conferirEConfirmar(banco, c, rp, nullptr))
+    if (!conferirEConfirmar(banco, c, rp, nullptr, campoRecusado))
         return false;
 
     const QString duplicado = QStringLiteral("O Número do Empenho: ") + QString::number(rp.nemp) +
@@ -340,7 +443,8 @@ std::optional<RestoAPagar> lerRestoAPagar(db::Database& banco, int nemp, const Q
     return rp;
 }
 
-bool alterarRestoAPagar(db::Database& banco, const ContextoRP& c, RestoAPagar& rp, std::optional<QDate> novaDataCad)
+bool alterarRestoAPagar(db::Database& banco, const ContextoRP& c, RestoAPagar& rp, std::optional<QDate> novaDataCad,
+                        QString* campoRecusado)
 {
     // The locked fields are read back from the row, so the alteration can
     // change neither the key, the amounts nor the creditor.
@@ -358,10 +462,10 @@ bool alterarRestoAPagar(db::Database& banco, const ContextoRP& c, RestoAPagar& r
     rp.liquidadoAnt = gravado->liquidadoAnt;
     rp.pagoAnt = gravado->pagoAnt;
     if (novaDataCad && !novaDataCad->isValid()) {
-        ui().warning(kMsgInformacoesInvalidas);
+        recusarCampos({QStringLiteral("DATACAD")}, campoRecusado);
         return false;
     }
-    if (!conferirEConfirmar(banco, c, rp, &*gravado))
+    if (!conferirEConfirmar(banco, c, rp, &*gravado, campoRecusado))
         return false;
     banco.atomically([&](db::Transaction& t) {
         banco.execute(kSqlAlterarRP,

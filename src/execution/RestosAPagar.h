@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -88,9 +89,17 @@ bool conferirValoresAnteriores(RestoAPagar& rp);
 // Elements 21, 22, 71-74, 76, 77 always, 91 unless its STN sub-element is 05 or 26-31.
 bool exigeDividaConsolidada(const QString& ndesp, const QString& subelementoStn);
 
+// The register's fields in the order its maintenance tab shows them (the
+// columns of TBRESTOSAPG, DETALHE_FT the source detail, FORNECEDOR the
+// creditor) and the caption of each.
+const QStringList& camposTelaRP();
+QString rotuloCampoRP(const QString& coluna);
+
 // "&Gravar" on insert: pre-checks, the inscribed parts, completeness, the
 // question, then the row in one transaction under its key. True when written.
-bool gravarRestoAPagar(db::Database& banco, const ContextoRP& c, RestoAPagar& rp);
+// A refusal for incomplete or invalid fields names the first of them in the
+// tab's order (msgCampoRecusado), and `campoRecusado` gets its column.
+bool gravarRestoAPagar(db::Database& banco, const ContextoRP& c, RestoAPagar& rp, QString* campoRecusado = nullptr);
 
 // "&Alterar": the stored row, or nullopt when there is none.
 std::optional<RestoAPagar> lerRestoAPagar(db::Database& banco, int nemp, const QString& ano);
@@ -101,7 +110,7 @@ std::optional<RestoAPagar> lerRestoAPagar(db::Database& banco, int nemp, const Q
 // as stored). `novaDataCad` is "Alterar data de cadastro ": DATACAD and the
 // MMAA derived from it. True when written.
 bool alterarRestoAPagar(db::Database& banco, const ContextoRP& c, RestoAPagar& rp,
-                        std::optional<QDate> novaDataCad = std::nullopt);
+                        std::optional<QDate> novaDataCad = std::nullopt, QString* campoRecusado = nullptr);
 
 // "&Excluir" of the register: only rows inserted on the session's day. The
 // day compared is the one the row was inserted, never the editable DATACAD.

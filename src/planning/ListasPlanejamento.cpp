@@ -2,6 +2,7 @@
 
 #include "core/Interaction.h"
 #include "db/Query.h"
+#include "planning/CompetenciaPPA.h"
 #include "planning/HistoricoLOA.h"
 #include "registries/RegistryDef.h"
 
@@ -15,8 +16,24 @@ select r.CODIGO, r.TIPO_LANC, r.VL_ANO_01, r.VL_ANO_02, r.VL_ANO_03, r.VL_ANO_04
  where r.CODIGO = tbr.CODIGO and tbr.VERSAO = :versao
    and (upper(tbr.DESCR) like cast(:descricao as varchar(60)) or :todos = 1)
  order by r.CODIGO, r.TIPO_LANC)");
-const QString kSqlListaDespesasPPA =
-    QStringLiteral("select * from DESPESA order by ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO");
+// The list's columns in the order the grid shows them; the values of the
+// four years take the plan's years as titles when the list opens.
+const QString kSqlListaDespesasPPA = QStringLiteral(R"(
+select CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, VL_ANO_01, VL_ANO_02, VL_ANO_03, VL_ANO_04,
+       QT_ANO_01, QT_ANO_02, QT_ANO_03, QT_ANO_04
+  from DESPESA order by ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO)");
+const char* const kTitulosDespesasPPA[][2] = {
+    {"CONTROLE", "Controle"},
+    {"ORGAO", "Orgão"},
+    {"FUNCAO", "Função"},
+    {"SUBFUNCAO", "Sub Função"},
+    {"PROGRAMA", "Programa"},
+    {"ACAO", "Ação"},
+    {"QT_ANO_01", "Meta Fiscal Ano 1"},
+    {"QT_ANO_02", "Meta Fiscal Ano 2"},
+    {"QT_ANO_03", "Meta Fiscal Ano 3"},
+    {"QT_ANO_04", "Meta Fiscal Ano 4"},
+};
 const QString kSqlReceitaPPALista = QStringLiteral(R"(
 select first 1 LEIATUAL, IND_ANO_01, IND_ANO_02, IND_ANO_03, IND_ANO_04, VL_ANO_01, VL_ANO_02, VL_ANO_03, VL_ANO_04
   from RECEITA where CODIGO = :codigo and TIPO_LANC = :tipo)");
@@ -78,6 +95,15 @@ void abrirListaReceitasPPA(db::Dataset& ds, const QString& versaoReceita, const 
 void abrirListaDespesasPPA(db::Dataset& ds)
 {
     abrir(ds, kSqlListaDespesasPPA, {});
+    for (const auto& t : kTitulosDespesasPPA)
+        ds.field(QString::fromLatin1(t[0])).setLabel(QString::fromUtf8(t[1]));
+    const AnosPPA anos = ds.database() ? lerAnosPPA(*ds.database()) : AnosPPA{};
+    const QString titulos[] = {anos.ano1, anos.ano2, anos.ano3, anos.ano4};
+    for (int i = 0; i < 4; ++i) {
+        const QString sufixo = QStringLiteral("_ANO_0%1").arg(i + 1);
+        ds.field(QStringLiteral("VL") + sufixo).setLabel(titulos[i].trimmed()).setFormat(QStringLiteral("#,##0.00"));
+        ds.field(QStringLiteral("QT") + sufixo).setFormat(QStringLiteral("#,##0.00"));
+    }
 }
 
 std::optional<ReceitaPPA> lerReceitaPPA(db::Database& banco, const QString& codigo, int tipoLanc)

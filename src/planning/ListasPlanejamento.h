@@ -13,6 +13,9 @@ namespace tavrin {
 // PPA revenues whose code is in the version in use; `descricao` filters by
 // a part of the code's description.
 void abrirListaReceitasPPA(db::Dataset& ds, const QString& versaoReceita, const QString& descricao = {});
+// PPA expenses: control number, the five codes, the values of the four years
+// (titled with the plan's years, TBNOTAS.ANO1PPA .. ANO4PPA) and the four
+// physical targets ("Meta Fiscal Ano 1" .. 4), in that order.
 void abrirListaDespesasPPA(db::Dataset& ds);
 std::optional<ReceitaPPA> lerReceitaPPA(db::Database& banco, const QString& codigo, int tipoLanc);
 std::optional<DespesaPPA> lerDespesaPPA(db::Database& banco, const QString& controle);

@@ -13,6 +13,7 @@
 #include "kit/Mascaras.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GrupoRadio.h"
+#include "kit/forms/Janela.h"
 #include "report/Render.h"
 #include "report/Report.h"
 #include "shell/forms/TFrmPrincipal.h"
@@ -25,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -230,6 +232,101 @@ TEST_F(JanelasRestos, RegisterInsertsWhatWasTyped)
     EXPECT_EQ(banco().value(QStringLiteral("select INSC_SEM_DISPONIB from TBRESTOSAPG where NEMP = 31")).asString(),
               QStringLiteral("N"));
     EXPECT_EQ(janela.lista().value(QStringLiteral("INSC_SEM_DISPONIB")).asString(), QStringLiteral("N"));
+}
+
+// Leaving the maintenance tab by "Sair", Escape or the window's close asks
+// before dropping what was typed and not saved; No keeps it. What the window
+// fills in itself (a new record, a row opened for alteration) is not typed.
+TEST_F(JanelasRestos, LeavingTypedUnsavedChangesAsksFirst)
+{
+    inscrito(15, QDate(2021, 3, 10));
+    ScriptedInteraction ui;
+    TfrmCadRestosAPg janela;
+    janela.show();
+    auto* paginas = janela.findChild<QTabWidget*>();
+    ASSERT_TRUE(paginas);
+    auto* sair = achar<QPushButton>(&janela, "btnSairManutencao");
+    auto* nemp = achar<QLineEdit>(&janela, "EditNEMP");
+
+    achar<QPushButton>(&janela, "btnIncluir")->click();
+    sair->click();
+    ASSERT_TRUE(janela.alterar());
+    sair->click();
+    EXPECT_TRUE(ui.questions().isEmpty());
+    EXPECT_EQ(paginas->currentIndex(), 0);
+
+    achar<QPushButton>(&janela, "btnIncluir")->click();
+    digitar(nemp, QStringLiteral("31"));
+    ui.no().no().no();
+    sair->click();
+    QTest::keyClick(&janela, Qt::Key_Escape);
+    janela.close();
+    EXPECT_EQ(ui.questions(), QStringList(3, kMsgDescartarAlteracoes));
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_EQ(paginas->currentIndex(), 1);
+    EXPECT_EQ(nemp->text(), QStringLiteral("0000031"));
+
+    ui.yes();
+    sair->click();
+    EXPECT_EQ(paginas->currentIndex(), 0);
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBRESTOSAPG")).asInt(), 1);
+
+    // A history typed into a row opened for alteration: the window's close asks, Yes closes.
+    ui.clear();
+    ASSERT_TRUE(janela.alterar());
+    auto* historico = achar<QPlainTextEdit>(&janela, "MemoHistorico");
+    historico->setFocus();
+    QTest::keyClicks(historico, QStringLiteral(" E LIMPEZA"));
+    ui.yes();
+    janela.close();
+    EXPECT_EQ(ui.questions(), QStringList{kMsgDescartarAlteracoes});
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(banco().value(QStringLiteral("select HISTORICO from TBRESTOSAPG")).asString(),
+              QStringLiteral("MATERIAL"));
+}
+
+// A save refused for a field names the first field at fault in the tab's
+// order and puts the cursor there: a creditor whose document was typed but
+// not fetched through "...", then a missing history.
+TEST_F(JanelasRestos, ARefusedSaveNamesAndFocusesTheFirstFieldAtFault)
+{
+    banco().execute(QStringLiteral("update or insert into TBSUBELEMENTO (COD_ELEMENTO, COD_SUBELEMENTO, DESCRICAO) "
+                                   "values ('30', '001', 'GENEROS') matching (COD_ELEMENTO, COD_SUBELEMENTO)"));
+    banco().execute(
+        QStringLiteral("update or insert into TBSUBELEMENTO_STN (SUBELEMENTO, NDESP, DESCRICAO, ATIVA, ANO) "
+                       "values ('01', '339030', 'GENEROS', 'S', '2021') matching (SUBELEMENTO, NDESP, ANO)"));
+    ScriptedInteraction ui;
+    TfrmCadRestosAPg janela;
+    janela.show();
+    achar<QPushButton>(&janela, "btnIncluir")->click();
+    const std::pair<const char*, const char*> campos[] = {
+        {"EditNEMP", "31"},         {"EditANO", "2020"},           {"EditORGAO", "02001"},
+        {"EditFUNCAO", "04"},       {"EditSUBFUNCAO", "122"},      {"EditPROGRAMA", "0002"},
+        {"EditACAO", "2001"},       {"EditNDESP", "3390300000"},   {"EditFONTE", "002"},
+        {"EditSUBELEMENTO", "001"}, {"EditSUBELEMENTO_STN", "01"}, {"EditVALOR_EMP", "1.000,00"},
+    };
+    for (const auto& [nome, valor] : campos)
+        digitar(achar<QLineEdit>(&janela, nome), QString::fromLatin1(valor));
+    digitar(achar<QLineEdit>(&janela, "EditData"), QStringLiteral("04052020"));
+    auto* cpf = achar<QLineEdit>(&janela, "EditCpfCnpj");
+    digitar(cpf, QStringLiteral("52998224725"));
+    ui.clear();
+
+    EXPECT_FALSE(janela.gravar());
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Informações Inválidas para Gravação!\nCampo: Fornecedor")});
+    EXPECT_EQ(janela.focusWidget(), cpf);
+
+    achar<QPushButton>(&janela, "btnBuscaDocumento")->click();
+    EXPECT_FALSE(janela.gravar());
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("Informações Inválidas para Gravação!\nCampo: Histórico"));
+    auto* historico = achar<QPlainTextEdit>(&janela, "MemoHistorico");
+    EXPECT_EQ(janela.focusWidget(), historico);
+
+    QTest::keyClicks(historico, QStringLiteral("MATERIAL"));
+    ui.yes();
+    EXPECT_TRUE(janela.gravar()) << ui.messages().join('|').toStdString();
+    EXPECT_EQ(banco().value(QStringLiteral("select FORNECEDOR from TBRESTOSAPG where NEMP = 31")).asString().trimmed(),
+              QStringLiteral("00052998224725"));
 }
 
 TEST_F(JanelasRestos, StatementOfAnIndividualFoundByCpf)

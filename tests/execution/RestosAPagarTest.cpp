@@ -185,35 +185,41 @@ TEST_F(RestosAPagarTeste, RegisterYearAndDebtChecks)
     ScriptedInteraction ui;
     RestoAPagar rp = resto(17, "2020", "3391910000", "01");
     EXPECT_FALSE(gravarRestoAPagar(banco(), contexto(), rp));
-    EXPECT_EQ(ui.messages(), (QStringList{kMsgRelacioneDivida, kMsgInformacoesInvalidas}));
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgRelacioneDivida, QStringLiteral("Informações Inválidas para Gravação!\n"
+                                                                              "Campo: Dívida Consolidada")}));
     EXPECT_EQ(linhas("TBRESTOSAPG"), 1);
 }
 
 // A save started with a field still focused: each value its field's exit
 // refuses is refused by the save, with the exit's message and then the
-// save's own, and nothing is stored.
+// save's own naming the field, and nothing is stored.
 TEST_F(RestosAPagarTeste, TheRegisterSaveChecksEveryFieldItself)
 {
     const struct {
         const char* caso;
         std::function<void(RestoAPagar&)> muda;
         QString mensagem;
+        const char* coluna; // the field named, by its column
+        const char* rotulo; // and its caption
     } casos[] = {
-        {"year of origin not before the exercise", [](RestoAPagar& rp) { rp.ano = "2021"; }, kMsgAnoMenorCompetencia},
+        {"year of origin not before the exercise", [](RestoAPagar& rp) { rp.ano = "2021"; }, kMsgAnoMenorCompetencia,
+         "ANO", "Ano"},
         {"órgão not registered", [](RestoAPagar& rp) { rp.orgao = "09999"; },
-         QStringLiteral("O Orgão de Nº09999 não está cadastrado no Sistema!")},
+         QStringLiteral("O Orgão de Nº09999 não está cadastrado no Sistema!"), "ORGAO", "Orgão"},
         {"source of another version", [](RestoAPagar& rp) { rp.fonte = "002"; },
-         QStringLiteral("A Fonte de Nº002 não está cadastrada no Sistema, ou não está ativa!")},
+         QStringLiteral("A Fonte de Nº002 não está cadastrada no Sistema, ou não está ativa!"), "FONTE", "Fonte"},
         {"sub-element not of the element", [](RestoAPagar& rp) { rp.subelemento = "ZZZ"; },
-         QStringLiteral("O SubElemento de NºZZZ não está cadastrado no Sistema!")},
+         QStringLiteral("O SubElemento de NºZZZ não está cadastrado no Sistema!"), "SUBELEMENTO", "Subelemento"},
         {"STN sub-element not of the nature", [](RestoAPagar& rp) { rp.subelementoStn = "07"; },
-         QStringLiteral("O Subelemento do STN de Nº07 não está relacionado a esta Natureza da Despesa!")},
+         QStringLiteral("O Subelemento do STN de Nº07 não está relacionado a esta Natureza da Despesa!"),
+         "SUBELEMENTO_STN", "Subelemento STN"},
         {"detail of the RPPS sources", [](RestoAPagar& rp) { rp.detalheFonte = "1111"; },
-         QStringLiteral("Este Tipo de Detalhe da Fonte é permitido apenas para as fontes de recursos 410 e 420.")},
+         QStringLiteral("Este Tipo de Detalhe da Fonte é permitido apenas para as fontes de recursos 410 e 420."),
+         "DETALHE_FT", "Detalhe Fonte"},
         {"committed of three decimals", [](RestoAPagar& rp) { rp.empenhado = Currency::fromRaw(10000005); },
-         kMsgValorCasasDecimais},
+         kMsgValorCasasDecimais, "VALOR_EMP", "Valor Empenhado"},
         {"liquidated above committed", [](RestoAPagar& rp) { rp.liquidadoAnt = dinheiro("1100"); },
-         kMsgLiquidadoMaiorEmpenhado},
+         kMsgLiquidadoMaiorEmpenhado, "VALOR_LIQ_ANT", "Valor Liquidado"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -221,8 +227,12 @@ TEST_F(RestosAPagarTeste, TheRegisterSaveChecksEveryFieldItself)
         ui.yes();
         RestoAPagar rp = resto();
         c.muda(rp);
-        EXPECT_FALSE(gravarRestoAPagar(banco(), contexto(), rp));
-        EXPECT_EQ(ui.messages(), (QStringList{c.mensagem, kMsgInformacoesInvalidas}));
+        QString recusado;
+        EXPECT_FALSE(gravarRestoAPagar(banco(), contexto(), rp, &recusado));
+        EXPECT_EQ(ui.messages(),
+                  (QStringList{c.mensagem, QStringLiteral("Informações Inválidas para Gravação!\nCampo: ") +
+                                               QString::fromUtf8(c.rotulo)}));
+        EXPECT_EQ(recusado, QString::fromLatin1(c.coluna));
         EXPECT_EQ(linhas("TBRESTOSAPG"), 0);
     }
     // An alteration checks what it changes: a source since retired does not
@@ -242,7 +252,7 @@ TEST_F(RestosAPagarTeste, TheRegisterSaveChecksEveryFieldItself)
     rp.subelemento = QStringLiteral("ZZZ");
     EXPECT_FALSE(alterarRestoAPagar(banco(), contexto(), rp));
     EXPECT_EQ(ui.messages(), (QStringList{QStringLiteral("O SubElemento de NºZZZ não está cadastrado no Sistema!"),
-                                          kMsgInformacoesInvalidas}));
+                                          QStringLiteral("Informações Inválidas para Gravação!\nCampo: Subelemento")}));
     EXPECT_EQ(banco().value(QStringLiteral("select SUBELEMENTO from TBRESTOSAPG")).asString(), QStringLiteral("001"));
 }
 

@@ -24,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QTableView>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -195,6 +196,65 @@ TEST_F(JanelasPlanejamento, AppropriationAndPpaActionWindowsSave)
     EXPECT_EQ(linhas(QStringLiteral("select CONTROLE, ACAO, NDESP, FONTE, VL_PROPOSTA from TBLOADESPESAS")),
               QStringList{"000001|2001|3390300000|001|300.00"});
     EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+// The PPA expense list: its fourteen columns in order, the values of the
+// four years under the plan's years, the physical targets under their own
+// titles; nothing else of the table (dates, operator, indices) shows.
+TEST_F(JanelasPlanejamento, PpaExpenseListShowsItsColumnsWithThePlanYears)
+{
+    ScriptedInteraction ui;
+    banco().execute(
+        QStringLiteral("update TBNOTAS set ANO1PPA = '2022', ANO2PPA = '2023', ANO3PPA = '2024', ANO4PPA = '2025'"));
+    banco().execute(QStringLiteral(
+        "insert into DESPESA (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, LEIATUAL, IND_ANO_01, "
+        "VL_ANO_01, VL_ANO_02, VL_ANO_03, VL_ANO_04, QT_ANO_01, QT_ANO_02, QT_ANO_03, QT_ANO_04, DATALAN) "
+        "values ('000001', '02001', '04', '122', '0002', '2001', 100, 5, 105, 110, 120, 130, 1, 2, 3, 4, "
+        "'2022-01-10')"));
+    TDespesaNovo janela;
+    janela.show();
+    auto* grade = achar<QTableView>(&janela, "DBGrid1");
+    ASSERT_EQ(grade->model()->rowCount(), 1);
+    QStringList titulos, linha;
+    for (int v = 0; v < grade->horizontalHeader()->count(); ++v) {
+        const int c = grade->horizontalHeader()->logicalIndex(v);
+        if (grade->isColumnHidden(c))
+            continue;
+        titulos << grade->model()->headerData(c, Qt::Horizontal).toString();
+        linha << grade->model()->index(0, c).data().toString();
+    }
+    EXPECT_EQ(titulos, QStringList({"Controle", "Orgão", "Função", "Sub Função", "Programa", "Ação", "2022", "2023",
+                                    "2024", "2025", "Meta Fiscal Ano 1", "Meta Fiscal Ano 2", "Meta Fiscal Ano 3",
+                                    "Meta Fiscal Ano 4"}));
+    EXPECT_EQ(linha, QStringList({"000001", "02001", "04", "122", "0002", "2001", "105,00", "110,00", "120,00",
+                                  "130,00", "1,00", "2,00", "3,00", "4,00"}));
+}
+
+// The PPA expense's maintenance tab asks before dropping what was typed, by
+// "Sair" and by Escape alike; No keeps the text, Yes goes back to the list.
+TEST_F(JanelasPlanejamento, LeavingTheMaintenanceTabWithTypedChangesAsksFirst)
+{
+    ScriptedInteraction ui;
+    TDespesaNovo janela;
+    janela.show();
+    auto* paginas = achar<QTabWidget>(&janela, "PageControl1");
+    clicar(&janela, "btnIncluir");
+    digitar(&janela, "EditOrgao", QStringLiteral("02001"));
+    ui.no().no();
+    clicar(&janela, "btnSairManutencao");
+    QTest::keyClick(&janela, Qt::Key_Escape);
+    EXPECT_EQ(ui.questions(), QStringList(2, kMsgDescartarAlteracoes));
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_EQ(paginas->currentIndex(), 1);
+    EXPECT_EQ(achar<QLineEdit>(&janela, "EditOrgao")->text(), QStringLiteral("02001"));
+    ui.yes();
+    clicar(&janela, "btnSairManutencao");
+    EXPECT_EQ(paginas->currentIndex(), 0);
+    EXPECT_EQ(linhas(QStringLiteral("select count(*) from DESPESA")), QStringList{"0"});
+    // Back in the list, the window closes without a question.
+    QTest::keyClick(&janela, Qt::Key_Escape);
+    EXPECT_EQ(ui.questions().size(), 3);
+    EXPECT_FALSE(janela.isVisible());
 }
 
 TEST_F(JanelasPlanejamento, AppropriationLookupsShowDescriptionsAndARefusedSaveMarksTheFirstFieldAtFault)

@@ -307,7 +307,10 @@ TEST_F(Janela, ARefusedValueCallsTheCursorBack)
     f.botao("btnIncluir")->click();
     digitarESair(f, QStringLiteral("CPF"), QStringLiteral("52998224726"), false);
     EXPECT_EQ(ui_.messages(), QStringList{kMsgCpfInvalido});
+    // What was typed is still there: leaving asks before dropping it.
+    ui_.yes();
     f.botao("btnSairManutencao")->click();
+    EXPECT_EQ(ui_.questions(), QStringList{kMsgDescartarAlteracoes});
     f.reject();
 }
 

@@ -2,6 +2,7 @@
 // command table, and a click running its action through the level gate.
 #include "core/Contexto.h"
 #include "kit/forms/Aplicacao.h"
+#include "kit/forms/CorpoRolavel.h"
 #include "shell/Faixa.h"
 #include "shell/forms/TFrmPrincipal.h"
 
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -92,4 +94,23 @@ TEST(Principal, ClickRunsTheActionThroughItsLevelGate)
     w.faixa()->widget(0)->findChild<QToolButton*>("ActionRecExerAnterior")->click();
     EXPECT_EQ(abertas, QStringList({"ActionTabelas", "ActionRecExerAnterior"}));
     EXPECT_EQ(s.messages().size(), 1);
+}
+
+// Every tab of the ribbon fits a 1366-pixel screen: no tab needs its
+// sideways scroll bar there.
+TEST(Principal, EveryRibbonTabFitsA1366PixelScreen)
+{
+    garantirAplicacao();
+    TFrmPrincipal w;
+    w.resize(kLarguraMaximaJanela, kAlturaMaximaJanela);
+    w.show();
+    QTabWidget* faixa = w.faixa();
+    for (int i = 0; i < faixa->count(); ++i) {
+        faixa->setCurrentIndex(i);
+        QApplication::processEvents();
+        auto* rolagem = qobject_cast<QScrollArea*>(faixa->widget(i));
+        ASSERT_NE(rolagem, nullptr);
+        EXPECT_LE(rolagem->widget()->minimumSizeHint().width(), rolagem->viewport()->width())
+            << faixa->tabText(i).toStdString();
+    }
 }

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTreeWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -80,7 +81,15 @@ TEST_F(JanelasConciliacao, RegisterSavesItemsOfOneAccountInARowAndRefusesDuplica
     achar<QPlainTextEdit>(&janela, "MemoDescricao")->setPlainText(QStringLiteral("DE NOVO"));
     ui.yes();
     clicar(&janela, "BtnGravar");
-    EXPECT_EQ(ui.messages(), (QStringList{kMsgChequeDuplicado, kMsgInformacoesInvalidas}));
+    // The refusal names the first field at fault and the cursor goes there.
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgChequeDuplicado,
+                                          QStringLiteral("Informações Inválidas para Gravação!\nCampo: Cheque")}));
+    EXPECT_EQ(janela.focusWidget(), achar<QLineEdit>(&janela, "EdtCheque"));
+    // Without a description the window refuses before the register's checks.
+    achar<QPlainTextEdit>(&janela, "MemoDescricao")->clear();
+    clicar(&janela, "BtnGravar");
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("Informações Inválidas para Gravação!\nCampo: Descrição"));
+    EXPECT_EQ(janela.focusWidget(), achar<QPlainTextEdit>(&janela, "MemoDescricao"));
     clicar(&janela, "BtnSairManutencao");
     EXPECT_EQ(linhasGrade(&janela, "DBGrid1"), 1);
 
@@ -144,17 +153,19 @@ TEST_F(JanelasConciliacao, CarryOverWindowCopiesTheChosenLines)
 
     ScriptedInteraction ui;
     TFrmImportacaoConciliacao janela;
-    ASSERT_EQ(janela.esquerda()->count(), 2);
+    ASSERT_EQ(janela.esquerda()->topLevelItemCount(), 2);
+    // Each field under its title; the value is in view in both lists.
+    EXPECT_EQ(janela.esquerda()->topLevelItem(0)->text(3), QStringLiteral("50,00"));
     clicar(&janela, "BtnImportar");
     EXPECT_EQ(ui.messages(), QStringList{kMsgSelecioneTransporte});
-    janela.esquerda()->item(0)->setSelected(true);
+    janela.esquerda()->topLevelItem(0)->setSelected(true);
     clicar(&janela, "BtnUm");
-    EXPECT_EQ(janela.direita()->count(), 1);
+    EXPECT_EQ(janela.direita()->topLevelItemCount(), 1);
     ui.yes();
     clicar(&janela, "BtnImportar");
     EXPECT_EQ(ui.messages().last(), msgTransporteConcluido(1, QStringLiteral("032021")));
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONCILIACAO where MMAA = '032021'")), 1);
-    EXPECT_EQ(janela.esquerda()->count(), 1); // the copied one is offered no more
+    EXPECT_EQ(janela.esquerda()->topLevelItemCount(), 1); // the copied one is offered no more
 }
 
 TEST_F(JanelasConciliacao, QueryWindowsShowTheFiguresAndPrint)

@@ -230,6 +230,9 @@ ResultadoAtualizacao AtualizacaoMensal::executarUmaVez(int esperaSegundos)
     e.despFor.gravar(banco_, t);
     gravarSaldosFicha(banco_, t, e.saldosFicha);
     t.commit();
+    // Done: the gauge reads full beside the message that says so.
+    if (progresso_)
+        progresso_(1, 1);
     return {true, marcador, kMsgAtualizacaoConcluida};
 }
 
@@ -247,7 +250,8 @@ bool AtualizarTotaisMensais(int indiceEscopo, const LogAtualizacao& log, const P
         return false;
     }
     ctx().UltimaAtualizacao = r.ultimaAtualizacao;
-    ui().message(kCaptionSistema, kMsgAtualizacaoConcluida, MsgIcon::Question);
+    // A notice, not a question: it has only OK to answer.
+    ui().message(kCaptionSistema, kMsgAtualizacaoConcluida, MsgIcon::Information);
     return true;
 }
 

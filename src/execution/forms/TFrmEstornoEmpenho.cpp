@@ -209,7 +209,7 @@ TFrmEstornoEmpenho::TFrmEstornoEmpenho(QWidget* parent)
         }
     });
     connect(gravar, &QPushButton::clicked, this, &TFrmEstornoEmpenho::gravar);
-    connect(sairManut, &QPushButton::clicked, this, [this] {
+    paginaDeManutencao(manutencao, sairManut, [this] {
         recarregar();
         mostrarLista();
     });

@@ -96,6 +96,7 @@ TFrmEstornoLiquidacao::TFrmEstornoLiquidacao(QWidget* parent)
     auto *gravar = bm.gravar, *cancelar = bm.sair;
 
     montarPaginas(this, paginas_, listaPagina, QStringLiteral("Estorno de Liquidação"), manutencao);
+    paginaDeManutencao(manutencao);
     resize(820, 560);
 
     connect(incluir_, &QPushButton::clicked, this, &TFrmEstornoLiquidacao::incluir);

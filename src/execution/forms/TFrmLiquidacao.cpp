@@ -167,6 +167,7 @@ TFrmLiquidacao::TFrmLiquidacao(QWidget* parent)
     auto *gravar = bm.gravar, *cancelar = bm.sair;
 
     montarPaginas(this, paginas_, listaPagina_, QStringLiteral("Liquidação de Empenho"), manutencao_);
+    paginaDeManutencao(manutencao_);
     resize(900, 640);
 
     // Only level 1 may change the proposed parcel.

@@ -192,6 +192,7 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
 
     paginas_->addTab(lista_, QStringLiteral("Transferência"));
     paginas_->addTab(manutencao_, QStringLiteral("Manutenção"));
+    paginaDeManutencao(manutencao_);
     auto* l = new QVBoxLayout(this);
     l->addWidget(paginas_);
     EnterAvanca::aplicar(this);

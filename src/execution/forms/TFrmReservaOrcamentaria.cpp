@@ -212,7 +212,7 @@ TFrmReservaOrcamentaria::TFrmReservaOrcamentaria(QWidget* parent)
     connect(excluir, &QPushButton::clicked, this, [this] { cad_->excluir(); });
     connect(btnImprimir, &QPushButton::clicked, this, &TFrmReservaOrcamentaria::imprimir);
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
-    connect(sairManut, &QPushButton::clicked, this, [this] {
+    paginaDeManutencao(manutencao_, sairManut, [this] {
         cad_->cancelar();
         mostrarLista();
     });

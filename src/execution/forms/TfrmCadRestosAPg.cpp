@@ -7,6 +7,7 @@
 #include "execution/TelaExecucao.h"
 #include "execution/forms/TFrmConsultarExtratoFinancFornecedor.h"
 #include "kit/Mascaras.h"
+#include "kit/forms/CampoRecusado.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
@@ -33,36 +34,23 @@ namespace tavrin {
 
 namespace {
 
-// The typed codes of the maintenance tab: column, caption, width, checked on exit.
+// The typed codes of the maintenance tab: column and width, checked on exit;
+// the captions are the register's (rotuloCampoRP).
 struct CampoCodigo {
     const char* coluna;
-    const char* rotulo;
     int tamanho;
 };
 const CampoCodigo kCampos[] = {
-    {"NEMP", "Nº do Empenho*", 7},
-    {"ANO", "Ano*", 4},
-    {"ORGAO", "Orgão*", 5},
-    {"FUNCAO", "Função*", 2},
-    {"SUBFUNCAO", "SubFunção*", 3},
-    {"PROGRAMA", "Programa*", 4},
-    {"ACAO", "Ação*", 4},
-    {"NDESP", "Natureza da Despesa*", 10},
-    {"FONTE", "Fonte*", 3},
-    {"SUBELEMENTO", "Subelemento*", 3},
-    {"SUBELEMENTO_STN", "Subelemento STN*", 2},
-    {"NUMEROOBRA", "Nº Obra", 8},
-    {"NUMEROLICI", "Nº Licitação", 9},
+    {"NEMP", 7},       {"ANO", 4},    {"ORGAO", 5}, {"FUNCAO", 2},      {"SUBFUNCAO", 3},       {"PROGRAMA", 4},
+    {"ACAO", 4},       {"NDESP", 10}, {"FONTE", 3}, {"SUBELEMENTO", 3}, {"SUBELEMENTO_STN", 2}, {"NUMEROOBRA", 8},
+    {"NUMEROLICI", 9},
 };
 const std::pair<const char*, CampoRP> kClassificacao[] = {
     {"ORGAO", CampoRP::Orgao},       {"FUNCAO", CampoRP::Funcao}, {"SUBFUNCAO", CampoRP::Subfuncao},
     {"PROGRAMA", CampoRP::Programa}, {"ACAO", CampoRP::Acao},     {"NDESP", CampoRP::Natureza},
     {"FONTE", CampoRP::Fonte},
 };
-const char* const kValores[][2] = {{"VALOR_EMP", "Valor Empenhado*"},
-                                   {"VALOR_CANC_ANT", "Valor Cancelado*"},
-                                   {"VALOR_LIQ_ANT", "Valor Liquidado*"},
-                                   {"VALOR_PG_ANT", "Valor Pago*"}};
+const char* const kValores[] = {"VALOR_EMP", "VALOR_CANC_ANT", "VALOR_LIQ_ANT", "VALOR_PG_ANT"};
 // Fields locked on alteration.
 const QStringList kTravados{"NEMP", "ANO", "PROGRAMA", "ACAO", "NDESP", "FONTE"};
 
@@ -182,7 +170,7 @@ TfrmCadRestosAPg::TfrmCadRestosAPg(QWidget* parent)
         const QString coluna = QString::fromLatin1(c.coluna);
         e->setObjectName(QStringLiteral("Edit") + coluna);
         codigos_[coluna] = e;
-        esquerda->addRow(QString::fromUtf8(c.rotulo), e);
+        esquerda->addRow(rotuloCampoRP(coluna), e);
         connect(e, &QLineEdit::editingFinished, this, [this, coluna] { sairDoCampo(coluna); });
     }
     codigos_[QStringLiteral("NUMEROOBRA")]->setMaxLength(8);
@@ -190,17 +178,17 @@ TfrmCadRestosAPg::TfrmCadRestosAPg(QWidget* parent)
     divida_->setObjectName(QStringLiteral("cbDivida"));
     for (const DividaRP& d : dividasDaUnidade(BancoAno(), ContextoRP::atual().unidade))
         divida_->addItem(d.texto, d.id);
-    esquerda->addRow(QStringLiteral("Dívida Consolidada"), divida_);
+    esquerda->addRow(rotuloCampoRP(QStringLiteral("DIVIDA")), divida_);
     detalhe_ = new QComboBox(manutencao_);
     detalhe_->setObjectName(QStringLiteral("cbDetalheFonte"));
-    esquerda->addRow(QStringLiteral("Detalhe Fonte*"), detalhe_);
+    esquerda->addRow(rotuloCampoRP(QStringLiteral("DETALHE_FT")), detalhe_);
     semDisponibilidade_ =
         new QCheckBox(QStringLiteral("R.P.N.P. Inscrito sem Disponibilidade Financeira"), manutencao_);
     semDisponibilidade_->setObjectName(QStringLiteral("chkInscSemDisponib"));
     esquerda->addRow(semDisponibilidade_);
     data_ = new EditMascara(kMascaraData, manutencao_);
     data_->setObjectName(QStringLiteral("EditData"));
-    direita->addRow(QStringLiteral("Data do Empenho*"), data_);
+    direita->addRow(rotuloCampoRP(QStringLiteral("DATA")), data_);
     tpEmpenho_ = new QComboBox(manutencao_);
     tpEmpenho_->setObjectName(QStringLiteral("cbTipoEmpenho"));
     tpEmpenho_->addItems({QStringLiteral("Ordinário"), QStringLiteral("Estimado"), QStringLiteral("Global")});
@@ -214,15 +202,16 @@ TfrmCadRestosAPg::TfrmCadRestosAPg(QWidget* parent)
                        QStringLiteral("5 - Combustível"), QStringLiteral("6 - Pessoal"), QStringLiteral("7 - Outras"),
                        QStringLiteral("8 - Adiantamentos"), QStringLiteral("9 - Despesa COVID-19")});
     direita->addRow(QStringLiteral("Tipo de Meta*"), tpMeta_);
-    for (const auto& v : kValores) {
+    for (const char* v : kValores) {
         auto* e = new EditDinheiro(manutencao_);
-        const QString coluna = QString::fromLatin1(v[0]);
+        const QString coluna = QString::fromLatin1(v);
         e->setObjectName(QStringLiteral("Edit") + coluna);
         valores_[coluna] = e;
-        direita->addRow(QString::fromUtf8(v[1]), e);
+        direita->addRow(rotuloCampoRP(coluna), e);
         connect(e, &QLineEdit::editingFinished, this, [this, coluna] { sairDoCampo(coluna); });
     }
-    auto* grupoCredor = new QGroupBox(QStringLiteral(" Fornecedor* "), manutencao_);
+    auto* grupoCredor =
+        new QGroupBox(QLatin1Char(' ') + rotuloCampoRP(QStringLiteral("FORNECEDOR")) + QLatin1Char(' '), manutencao_);
     auto* lc = new QFormLayout(grupoCredor);
     tpCred_ = new GrupoRadio(
         QStringLiteral(" Tipo de Credor* "),
@@ -246,7 +235,7 @@ TfrmCadRestosAPg::TfrmCadRestosAPg(QWidget* parent)
     direita->addRow(grupoCredor);
     historico_ = new QPlainTextEdit(manutencao_);
     historico_->setObjectName(QStringLiteral("MemoHistorico"));
-    direita->addRow(QStringLiteral("Histórico*"), historico_);
+    direita->addRow(rotuloCampoRP(QStringLiteral("HISTORICO")), historico_);
     dataCad_ = new EditMascara(kMascaraData, manutencao_);
     dataCad_->setObjectName(QStringLiteral("EditDataCad"));
     dataCad_->setEnabled(false);
@@ -255,7 +244,7 @@ TfrmCadRestosAPg::TfrmCadRestosAPg(QWidget* parent)
     auto* linhaCad = new QHBoxLayout;
     linhaCad->addWidget(dataCad_);
     linhaCad->addWidget(alterarDataCad_);
-    direita->addRow(QStringLiteral("Data de Cadastro"), linhaCad);
+    direita->addRow(rotuloCampoRP(QStringLiteral("DATACAD")), linhaCad);
     auto* bm = new QHBoxLayout;
     auto* gravar = botaoRestos(QStringLiteral("&Gravar"), "btnGravar", manutencao_);
     auto* sairManut = botaoRestos(QStringLiteral("&Sair"), "btnSairManutencao", manutencao_);
@@ -279,7 +268,7 @@ TfrmCadRestosAPg::TfrmCadRestosAPg(QWidget* parent)
     connect(extrato, &QPushButton::clicked, this, [this] { abrirExtrato(); });
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     connect(gravar, &QPushButton::clicked, this, &TfrmCadRestosAPg::gravar);
-    connect(sairManut, &QPushButton::clicked, this, &TfrmCadRestosAPg::mostrarLista);
+    paginaDeManutencao(manutencao_, sairManut, [this] { mostrarLista(); });
     connect(buscaEmpenho, &QLineEdit::editingFinished, this, [buscaEmpenho] {
         if (!buscaEmpenho->text().isEmpty())
             buscaEmpenho->setText(CompletarZeros(buscaEmpenho->text().toLongLong(), 7));
@@ -600,20 +589,39 @@ bool TfrmCadRestosAPg::gravar()
     RestoAPagar rp = lerCampos();
     const ContextoRP c = ContextoRP::atual();
     bool ok = false;
+    QString recusado;
     if (modo_ == Modo::Inclusao) {
-        ok = gravarRestoAPagar(BancoAno(), c, rp);
+        ok = gravarRestoAPagar(BancoAno(), c, rp, &recusado);
     } else if (modo_ == Modo::Alteracao) {
         std::optional<QDate> novaData;
         if (alterarDataCad_->isChecked())
             novaData = QDate::fromString(dataCad_->text(), QStringLiteral("dd/MM/yyyy"));
-        ok = alterarRestoAPagar(BancoAno(), c, rp, novaData);
+        ok = alterarRestoAPagar(BancoAno(), c, rp, novaData, &recusado);
     }
-    if (!ok)
+    if (!ok) {
+        focarCampoRecusado(campo(recusado));
         return false;
+    }
     lista().refresh();
     lista().locate(QStringLiteral("NEMP;ANO"), {rp.nemp, rp.ano});
     mostrarLista();
     return true;
+}
+
+QWidget* TfrmCadRestosAPg::campo(const QString& coluna) const
+{
+    if (codigos_.contains(coluna))
+        return codigos_.value(coluna);
+    if (valores_.contains(coluna))
+        return valores_.value(coluna);
+    // A creditor not fetched: its document is typed again and fetched by "...".
+    const QMap<QString, QWidget*> outros{
+        {QStringLiteral("DIVIDA"), divida_},       {QStringLiteral("DETALHE_FT"), detalhe_},
+        {QStringLiteral("DATA"), data_},           {QStringLiteral("FORNECEDOR"), documento_},
+        {QStringLiteral("HISTORICO"), historico_}, {QStringLiteral("DATACAD"), dataCad_},
+    };
+    QWidget* w = outros.value(coluna);
+    return w && w->isEnabled() ? w : nullptr;
 }
 
 void TfrmCadRestosAPg::excluir()

@@ -53,6 +53,8 @@ private:
     void carregarCredores();
     void sairDaFonte();
     void definirDetalhes();
+    // The field of a column of the register (camposTelaRP); null for none.
+    QWidget* campo(const QString& coluna) const;
 
     Modo modo_ = Modo::Lista;
     std::shared_ptr<TdmRestoAPagar> dm_; // its cdsTBRestosAPgExibir is the list

@@ -187,7 +187,7 @@ TfrmCanRestosAPg::TfrmCanRestosAPg(QWidget* parent)
     connect(guia, &QPushButton::clicked, this, &TfrmCanRestosAPg::imprimirGuia);
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     connect(gravar, &QPushButton::clicked, this, &TfrmCanRestosAPg::gravar);
-    connect(sairManut, &QPushButton::clicked, this, &TfrmCanRestosAPg::mostrarLista);
+    paginaDeManutencao(manutencao_, sairManut, [this] { mostrarLista(); });
     connect(ano_, &QLineEdit::editingFinished, this, &TfrmCanRestosAPg::escolherEmpenho);
     connect(historicoEmpenho, &QPushButton::clicked, this,
             [this] { ui().message(kCaptionSistema, info_->historicoEmpenho, MsgIcon::None); });

@@ -3,6 +3,7 @@
 #include "kit/forms/CorpoRolavel.h"
 #include "kit/forms/GradeCampos.h"
 #include "kit/forms/Janela.h"
+#include "kit/forms/LarguraColunas.h"
 #include "kit/forms/ListaLegendas.h"
 
 #include <QAbstractButton>
@@ -11,13 +12,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTextEdit>
+#include <QTreeView>
 
 namespace tavrin {
 
@@ -174,6 +178,38 @@ QStringList conferirLeiaute(QWidget* janela)
                              .arg(r.left())
                              .arg(r.width())
                              .arg(janela->width()));
+        }
+        // A list's column starting past the window's edge shows nothing of
+        // its values where the window stands. A list too wide for its place
+        // even with each column at its least width (larguraMinimaColuna)
+        // scrolls by design; one whose columns would all fit (or that cannot
+        // scroll sideways) has them sized past the edge.
+        const QHeaderView* cabecalho = nullptr;
+        const QAbstractItemView* rolagem = nullptr;
+        if (const auto* t = qobject_cast<const QTableView*>(w)) {
+            cabecalho = t->horizontalHeader();
+            rolagem = t;
+        } else if (const auto* t = qobject_cast<const QTreeView*>(w)) {
+            cabecalho = t->header();
+            rolagem = t;
+        }
+        if (cabecalho && cabecalho->model() && cabecalho->isVisibleTo(janela)) {
+            int titulos = 0;
+            for (int i = 0; i < cabecalho->count(); ++i)
+                if (!cabecalho->isSectionHidden(i))
+                    titulos += larguraMinimaColuna(rolagem, cabecalho, i);
+            const bool cabem = titulos <= cabecalho->viewport()->width() ||
+                               rolagem->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
+            for (int i = 0; cabem && i < cabecalho->count(); ++i) {
+                if (cabecalho->isSectionHidden(i) || cabecalho->sectionSize(i) == 0)
+                    continue;
+                const int x =
+                    cabecalho->viewport()->mapTo(janela, QPoint(cabecalho->sectionViewportPosition(i), 0)).x();
+                if (x >= janela->width())
+                    falha(w, QStringLiteral("coluna além da janela: \"") +
+                                 cabecalho->model()->headerData(i, Qt::Horizontal).toString() +
+                                 QStringLiteral("\" começa em x %1; janela %2").arg(x).arg(janela->width()));
+            }
         }
         if (w->property(kPropriedadeObrigatorio).toBool()) {
             bool marcado = false;

@@ -4,6 +4,8 @@
 
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace tavrin {
 
@@ -12,6 +14,37 @@ EditMascara::EditMascara(const QString& mascara, QWidget* parent, QChar branco)
 {
     // The blank of a typed position is a space by default, so an empty date reads "  /  /    ".
     setInputMask(mascara + u';' + branco);
+}
+
+QSize EditMascara::minimumSizeHint() const
+{
+    const QSize base = QLineEdit::minimumSizeHint();
+    // The mask with each typed position as a wide digit or letter.
+    QString cheio;
+    bool escapado = false;
+    for (QChar c : mascara_) {
+        if (escapado) {
+            cheio += c;
+            escapado = false;
+        } else if (c == u'\\') {
+            escapado = true;
+        } else if (QStringLiteral("9#0Dd").contains(c)) {
+            cheio += u'0';
+        } else if (QStringLiteral("AaNnXxHhBb").contains(c)) {
+            cheio += u'W';
+        } else if (!QStringLiteral("<>!").contains(c)) {
+            cheio += c;
+        }
+    }
+    const QMargins texto = textMargins();
+    const QMargins conteudo = contentsMargins();
+    // Two pixels of the line edit's own margin on each side and the cursor.
+    const int largura = fontMetrics().horizontalAdvance(cheio) + 2 * 2 + 2 + texto.left() + texto.right() +
+                        conteudo.left() + conteudo.right();
+    QStyleOptionFrame opcao;
+    initStyleOption(&opcao);
+    const QSize tamanho = style()->sizeFromContents(QStyle::CT_LineEdit, &opcao, QSize(largura, base.height()), this);
+    return {std::max(base.width(), tamanho.width()), base.height()};
 }
 
 void EditMascara::trocarMascara(const QString& mascara)

@@ -30,6 +30,10 @@ public:
     // character typed (0 when nothing is typed).
     int inicioDoVazio() const;
 
+    // Never narrower than its mask filled in: a layout short of room
+    // squeezes the box no further than where every character still shows.
+    QSize minimumSizeHint() const override;
+
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;

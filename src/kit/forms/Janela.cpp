@@ -2,8 +2,11 @@
 
 #include "core/Interaction.h"
 #include "kit/forms/EnterAvanca.h"
+#include "kit/forms/VigiaDigitacao.h"
 #include "kit/forms/Vinculador.h"
 
+#include <QAbstractButton>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <algorithm>
 #include <QScreen>
@@ -40,7 +43,30 @@ bool JanelaModal::alteracoesPendentes() const
     for (const Vinculador* v : findChildren<Vinculador*>())
         if (v->alterado())
             return true;
+    for (const VigiaDigitacao* v : findChildren<VigiaDigitacao*>())
+        if (v->alterado())
+            return true;
     return false;
+}
+
+void JanelaModal::paginaDeManutencao(QWidget* pagina, QAbstractButton* sair, std::function<void()> voltar)
+{
+    new VigiaDigitacao(pagina);
+    if (!sair)
+        return;
+    connect(sair, &QAbstractButton::clicked, this, [this, voltar = std::move(voltar)] {
+        if (!descartarAlteracoes())
+            return;
+        alteracoesGravadas();
+        if (voltar)
+            voltar();
+    });
+}
+
+void JanelaModal::alteracoesGravadas()
+{
+    for (VigiaDigitacao* v : findChildren<VigiaDigitacao*>())
+        v->limpar();
 }
 
 bool JanelaModal::descartarAlteracoes()
@@ -76,6 +102,15 @@ void JanelaModal::manterNaTela()
     const QPoint destino = posicaoNaTela(quadro.topLeft(), quadro.size(), screen()->availableGeometry());
     if (destino != quadro.topLeft())
         move(destino);
+}
+
+void JanelaModal::closeEvent(QCloseEvent* e)
+{
+    if (isVisible() && !descartarAlteracoes()) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
 }
 
 void JanelaModal::keyPressEvent(QKeyEvent* e)

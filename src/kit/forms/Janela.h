@@ -1,12 +1,21 @@
 #pragma once
 // The base of the system's dialogs: shown modally, brought to the front when
-// shown, Enter moving to the next control, Escape closing it (after asking,
-// when typed changes are not saved yet). What a dialog owns (its data
-// modules among them) is freed with it when it closes.
+// shown, Enter moving to the next control, Escape and the window's close
+// closing it (after asking, when typed changes are not saved yet). What a
+// dialog owns (its data modules among them) is freed with it when it closes.
+//
+// A window whose records are typed on a maintenance page registers the page
+// and its "Sair" once; leaving the page by "Sair", Escape or the window's
+// close then asks before typed changes are dropped:
 //
 //   class TFrmX : public JanelaModal { ... };   TFrmX f(this); f.exibir();
+//   paginaDeManutencao(manutencao, btnSair, [this] { mostrarLista(); });
 #include <QDialog>
 #include <QRect>
+
+#include <functional>
+
+class QAbstractButton;
 
 namespace tavrin {
 
@@ -34,6 +43,17 @@ public:
     // "Sair": closes the window as Escape does, after asking when typed
     // changes are not saved yet (kMsgDescartarAlteracoes); kept open on No.
     void sair();
+    // No changes pending, or the operator chose to discard them.
+    bool descartarAlteracoes();
+
+    // A page where one record is typed: what the operator types there counts
+    // as a change not saved yet (alteracoesPendentes) until the page is shown
+    // again, left or saved. Its "Sair" (`sair`, when given) runs `voltar`
+    // only when nothing typed is pending or the operator chose to discard it.
+    void paginaDeManutencao(QWidget* pagina, QAbstractButton* sair = nullptr, std::function<void()> voltar = {});
+    // What was typed on the maintenance pages is saved; the page stays for
+    // the next record.
+    void alteracoesGravadas();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -41,11 +61,10 @@ protected:
     // on "Incluir") would reach past the screen's edge where it stood.
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void manterNaTela();
-    // No changes pending, or the operator chose to discard them.
-    bool descartarAlteracoes();
 };
 
 } // namespace tavrin

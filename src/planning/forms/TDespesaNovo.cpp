@@ -157,7 +157,7 @@ TDespesaNovo::TDespesaNovo(QWidget* parent)
     });
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     connect(gravar, &QPushButton::clicked, this, [this] { this->gravar(); });
-    connect(sairManut, &QPushButton::clicked, this, [this] {
+    paginaDeManutencao(manutencao_, sairManut, [this] {
         edicao_.reset();
         mostrarLista();
     });
@@ -179,6 +179,8 @@ TDespesaNovo::TDespesaNovo(QWidget* parent)
     });
     abrirListaDespesasPPA(lista);
     mostrarLista();
+    // The list's fourteen columns side by side.
+    resize(1300, 600);
 }
 
 TDespesaNovo::~TDespesaNovo()

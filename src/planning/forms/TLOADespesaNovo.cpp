@@ -172,7 +172,7 @@ TLOADespesaNovo::TLOADespesaNovo(QWidget* parent)
     });
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     connect(gravar, &QPushButton::clicked, this, [this] { this->gravar(); });
-    connect(sairManut, &QPushButton::clicked, this, [this] { mostrarLista(); });
+    paginaDeManutencao(manutencao_, sairManut, [this] { mostrarLista(); });
     connect(controle_, &QLineEdit::editingFinished, this, [this] {
         controle_->setText(completarControle(controle_->text()));
         if (inclusao_)

@@ -142,7 +142,7 @@ TReceitaANTLOANovo::TReceitaANTLOANovo(QWidget* parent)
     });
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     connect(gravar, &QPushButton::clicked, this, [this] { this->gravar(); });
-    connect(sairManut, &QPushButton::clicked, this, [this] { mostrarLista(); });
+    paginaDeManutencao(manutencao_, sairManut, [this] { mostrarLista(); });
     for (QLineEdit* e : {codigoReceita_, codigoDespesa_})
         connect(e, &QLineEdit::textChanged, this, [this] { mostrarDescricoes(); });
     // Leaving the proposal moves on to the buttons.

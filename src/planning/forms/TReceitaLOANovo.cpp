@@ -115,7 +115,7 @@ TReceitaLOANovo::TReceitaLOANovo(QWidget* parent)
     });
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     connect(gravar, &QPushButton::clicked, this, [this] { this->gravar(); });
-    connect(sairManut, &QPushButton::clicked, this, [this] {
+    paginaDeManutencao(manutencao_, sairManut, [this] {
         mostrarLista();
         recarregar();
     });

@@ -90,7 +90,7 @@ TReceitaNovo::TReceitaNovo(QWidget* parent)
     });
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     connect(gravar, &QPushButton::clicked, this, [this] { this->gravar(); });
-    connect(sairManut, &QPushButton::clicked, this, [this] {
+    paginaDeManutencao(manutencao_, sairManut, [this] {
         edicao_.reset();
         mostrarLista();
         recarregar();

@@ -415,7 +415,8 @@ QWidget* RegistryForm::montarManutencao()
     auto* gravar = new QPushButton(QStringLiteral("&Gravar"), aba);
     gravar->setObjectName(QStringLiteral("btnGravar"));
     connect(gravar, &QPushButton::clicked, this, [this] {
-        registro_->gravar();
+        if (registro_->gravar())
+            alteracoesGravadas();
         sincronizar();
     });
     auto* sair =
@@ -423,7 +424,7 @@ QWidget* RegistryForm::montarManutencao()
                                                                                    : QStringLiteral("&Sair"),
                         aba);
     sair->setObjectName(QStringLiteral("btnSairManutencao"));
-    connect(sair, &QPushButton::clicked, this, [this] {
+    paginaDeManutencao(aba, sair, [this] {
         registro_->sair();
         sincronizar();
     });

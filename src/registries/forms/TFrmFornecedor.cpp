@@ -74,6 +74,7 @@ TFrmFornecedor::TFrmFornecedor(QWidget* parent)
     abas_->addTab(montarManutencao(), QStringLiteral("Manutenção"));
     abas_->addTab(montarRecibo(), QStringLiteral("Recibo Padronizado"));
     abas_->addTab(montarAtualizacao(), QStringLiteral("Atualizar Dados Cadastrais"));
+    paginaDeManutencao(abas_->widget(1));
     layout->addWidget(abas_);
     mostrarAba(Lista);
 }

@@ -137,7 +137,7 @@ TFrmLicitacao::TFrmLicitacao(db::Database& banco, QWidget* parent)
     connect(importar_, &QPushButton::clicked, this, &TFrmLicitacao::importarTCE);
     connect(sair, &QPushButton::clicked, this, &QDialog::accept);
     connect(gravar, &QPushButton::clicked, this, &TFrmLicitacao::gravar);
-    connect(sairManut, &QPushButton::clicked, this, &TFrmLicitacao::mostrarLista);
+    paginaDeManutencao(pManut, sairManut, [this] { mostrarLista(); });
     for (QLineEdit* e : {buscaNumero_, buscaDescricao_, buscaCompetencia_})
         connect(e, &QLineEdit::textChanged, this, &TFrmLicitacao::listar);
     connect(daUnidade_, &QCheckBox::toggled, this, &TFrmLicitacao::listar);

@@ -176,7 +176,7 @@ TFrmObras::TFrmObras(db::Database& banco, QWidget* parent)
     connect(importar_, &QPushButton::clicked, this, &TFrmObras::importarTCE);
     connect(sair, &QPushButton::clicked, this, &QDialog::accept);
     connect(gravar, &QPushButton::clicked, this, &TFrmObras::gravar);
-    connect(sairManut, &QPushButton::clicked, this, [this] { mostrarManutencao(false); });
+    paginaDeManutencao(pManut, sairManut, [this] { mostrarManutencao(false); });
     connect(buscar, &QPushButton::clicked, this, &TFrmObras::buscarNumero);
     connect(buscaDescricao_, &QLineEdit::textChanged, this, &TFrmObras::listar);
     connect(orcado_, &QLineEdit::editingFinished, this, &TFrmObras::aplicarRegraValor);

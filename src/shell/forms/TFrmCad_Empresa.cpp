@@ -254,7 +254,7 @@ QWidget* TFrmCad_Empresa::montarDados()
         voltarLista();
         (modo == CadastroEmpresa::Modo::Inclusao ? incluir_ : alterar_)->setFocus();
     });
-    connect(fechar, &QPushButton::clicked, this, [this] {
+    paginaDeManutencao(dados, fechar, [this] {
         cadastro_.cancelar();
         voltarLista();
     });

@@ -225,9 +225,11 @@ void TFrmPrincipal::montarFaixa()
             continue;
         }
         QToolButton* b = botao(grupo->parentWidget(), c);
-        // A group of many commands stacks them three to a column, the way a ribbon does.
+        // A group of more than two commands stacks them three to a column,
+        // the way a ribbon does: side by side, the long captions of a tab
+        // ("Tabelas") would not fit a 1366-pixel screen.
         const int n = grupo->count();
-        const int linhasGrupo = tamanhoGrupo(c) > 4 ? 3 : 1;
+        const int linhasGrupo = tamanhoGrupo(c) > 2 ? 3 : 1;
         grupo->addWidget(b, n % linhasGrupo, n / linhasGrupo);
         // A command whose caption names a drop-down: the lines that follow fill it.
         if (abreLista(c)) {

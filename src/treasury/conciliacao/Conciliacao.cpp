@@ -215,6 +215,7 @@ int gravarItemConciliacao(db::Database& banco, ItemConciliacao item, const Conte
         // Under the lock, so that two stations cannot both pass the checks.
         const int proximo = proximoCodigoConciliacao(banco, t);
         QStringList erros;
+        QStringList campos;
         const bool inalterados = alterado && item.CHEQUE == original.cheque && item.DOCUMENTO == original.documento;
         if (!inalterados) {
             const db::Params base{
@@ -222,18 +223,26 @@ int gravarItemConciliacao(db::Database& banco, ItemConciliacao item, const Conte
             if (!item.CHEQUE.isEmpty()) {
                 db::Params p = base;
                 p.push_back({"cheque", item.CHEQUE});
-                if (banco.value(kSqlDuplicadoCheque, p, &t).asInteger() > 0)
+                if (banco.value(kSqlDuplicadoCheque, p, &t).asInteger() > 0) {
                     erros << kMsgChequeDuplicado;
+                    campos << QStringLiteral("CHEQUE");
+                }
             }
             if (!item.DOCUMENTO.isEmpty()) {
                 db::Params p = base;
                 p.push_back({"documento", item.DOCUMENTO});
-                if (banco.value(kSqlDuplicadoDocumento, p, &t).asInteger() > 0)
+                if (banco.value(kSqlDuplicadoDocumento, p, &t).asInteger() > 0) {
                     erros << kMsgDocumentoDuplicado;
+                    campos << QStringLiteral("DOCUMENTO");
+                }
             }
         }
-        if (!erros.isEmpty() || !item.DTCONCILIACAO.isValid() || !item.DTDOCUMENTO.isValid())
-            throw RecusaConciliacao(erros << kMsgInformacoesInvalidas);
+        if (!item.DTCONCILIACAO.isValid())
+            campos << QStringLiteral("DTCONCILIACAO");
+        if (!item.DTDOCUMENTO.isValid())
+            campos << QStringLiteral("DTDOCUMENTO");
+        if (!campos.isEmpty())
+            throw RecusaConciliacao(erros << kMsgInformacoesInvalidas, campos.first());
         if (alterado) {
             item.CODIGO = alterado;
             banco.execute(kSqlAlterar, parametrosItem(item, ctx), &t);
@@ -329,6 +338,12 @@ QString linhaTransporte(const ItemConciliacao& item)
     return CompletarZeros(item.CODIGO, 8) + QStringLiteral("  ") + CompletarZeros(item.PCONTAS, 5) +
            QStringLiteral("  ") + chequeOuDoc.rightJustified(12, u' ') + QStringLiteral("  ") +
            AjustarTextoLargura(QStringLiteral(" ") + item.VALOR.format(), 10);
+}
+
+QStringList colunasTransporte(const ItemConciliacao& item)
+{
+    return {CompletarZeros(item.CODIGO, 8), CompletarZeros(item.PCONTAS, 5),
+            item.CHEQUE.isEmpty() ? item.DOCUMENTO : item.CHEQUE, item.VALOR.format()};
 }
 
 int codigoDaLinhaTransporte(const QString& linha)

@@ -45,16 +45,20 @@ struct ItemConciliacao {
     int CODIGO_ORIGEM = 0; // a carried copy: the item it was copied from
 };
 
-// A save refused by the register's checks; the messages to show, in order.
+// A save refused by the register's checks; the messages to show, in order,
+// and the column of the first field at fault in the entry's order (CHEQUE,
+// DOCUMENTO, DTCONCILIACAO, DTDOCUMENTO), for the window to name and focus.
 class RecusaConciliacao : public std::runtime_error {
 public:
-    explicit RecusaConciliacao(const QStringList& mensagens)
-        : std::runtime_error(mensagens.join(u'\n').toStdString()), mensagens_(mensagens)
+    explicit RecusaConciliacao(const QStringList& mensagens, const QString& campo = {})
+        : std::runtime_error(mensagens.join(u'\n').toStdString()), mensagens_(mensagens), campo_(campo)
     {}
     const QStringList& mensagens() const { return mensagens_; }
+    const QString& campo() const { return campo_; }
 
 private:
     QStringList mensagens_;
+    QString campo_;
 };
 
 extern const QString kMsgChequeDuplicado;
@@ -136,6 +140,12 @@ std::vector<ItemConciliacao> itensParaTransportar(db::Database& banco, const Con
 // The line of an offered item: code (8 digits), account (5), cheque or
 // document (12, blanks on the left) and value (10), two blanks apart.
 QString linhaTransporte(const ItemConciliacao& item);
+// The same fields as the list's columns ("Código", "Conta", "Cheque",
+// "Valor R$"): the code of eight digits, the account of five, the cheque or
+// else the document, the value " #,##0.00".
+QStringList colunasTransporte(const ItemConciliacao& item);
+inline const QStringList kTitulosTransporte{QStringLiteral("Código"), QStringLiteral("Conta"), QStringLiteral("Cheque"),
+                                            QStringLiteral("Valor R$")};
 // The code a list line holds (its first eight characters).
 int codigoDaLinhaTransporte(const QString& linha);
 

@@ -295,6 +295,7 @@ void JanelaCaixa::montarEntrada()
     connect(gravarBt, &QPushButton::clicked, this, &JanelaCaixa::gravar);
     connect(cancelarBt, &QPushButton::clicked, this, &JanelaCaixa::cancelar);
     paginas_->addTab(abaEntrada_, cfg_.legendaEntrada);
+    paginaDeManutencao(abaEntrada_);
     paginas_->setTabVisible(1, false);
     abaEntrada_->setEnabled(false);
 }

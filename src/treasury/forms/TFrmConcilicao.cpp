@@ -4,6 +4,7 @@
 #include "core/Interaction.h"
 #include "db/Query.h"
 #include "kit/forms/EditDinheiro.h"
+#include "kit/forms/CampoRecusado.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GradeDataset.h"
 #include "registries/TDMExe.h"
@@ -175,7 +176,7 @@ TFrmConcilicao::TFrmConcilicao(QWidget* parent) : JanelaModal(parent), dm_(TDMEx
     connect(excluir, &QPushButton::clicked, this, [this] { this->excluir(); });
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     connect(gravar, &QPushButton::clicked, this, [this] { this->gravar(); });
-    connect(sairM, &QPushButton::clicked, this, [this] { sairManutencao(); });
+    paginaDeManutencao(manutencao_, sairM, [this] { sairManutencao(); });
     connect(conta_, &QComboBox::currentIndexChanged, this, [this] { carregarItensConta(); });
     connect(tipo_, &QButtonGroup::idClicked, this, [this](int t) {
         if (t == 1)
@@ -329,16 +330,35 @@ void TFrmConcilicao::gravar()
 {
     const ItemConciliacao item = itemDigitado();
     if (item.PCONTAS == 0 || item.DESCRICAO.isEmpty()) {
-        ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
-        return;
+        // The first field at fault in the entry's order is named and focused.
+        const std::pair<bool, QWidget*> campos[] = {{item.PCONTAS == 0, conta_},
+                                                    {!item.DTCONCILIACAO.isValid(), dataConciliacao_},
+                                                    {!item.DTDOCUMENTO.isValid(), dataDocumento_},
+                                                    {item.DESCRICAO.isEmpty(), descricao_}};
+        for (const auto& [falta, campo] : campos)
+            if (falta) {
+                recusarCampo(campo);
+                return;
+            }
     }
     if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return;
     try {
         gravarItemConciliacao(BancoAno(), item, contexto(), alterando_, original_);
     } catch (const RecusaConciliacao& e) {
-        for (const QString& m : e.mensagens())
+        const QMap<QString, QWidget*> campos{{QStringLiteral("CHEQUE"), cheque_},
+                                             {QStringLiteral("DOCUMENTO"), documento_},
+                                             {QStringLiteral("DTCONCILIACAO"), dataConciliacao_},
+                                             {QStringLiteral("DTDOCUMENTO"), dataDocumento_}};
+        QStringList mensagens = e.mensagens();
+        QWidget* campo = campos.value(e.campo());
+        const bool generica = campo && !mensagens.isEmpty() && mensagens.last() == kMsgInformacoesInvalidas;
+        if (generica)
+            mensagens.removeLast();
+        for (const QString& m : mensagens)
             ui().warning(m, kCaptionSistema);
+        if (generica)
+            recusarCampo(campo);
         return;
     }
     if (alterando_) {
@@ -346,6 +366,7 @@ void TFrmConcilicao::gravar()
         return;
     }
     // Several items of one account in a row: same account and type, new item.
+    alteracoesGravadas();
     carregarItensConta();
     conta_->setEnabled(false);
     cheque_->clear();

@@ -8,7 +8,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QHeaderView>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -25,12 +26,20 @@ TFrmImportacaoConciliacao::TFrmImportacaoConciliacao(QWidget* parent) : JanelaMo
     auto lista = [&](const QString& titulo, const char* nome) {
         auto* caixa = new QGroupBox(titulo, this);
         auto* l = new QVBoxLayout(caixa);
-        l->addWidget(new QLabel(QStringLiteral("Código    Conta   Cheque         Valor R$"), caixa));
-        auto* w = new QListWidget(caixa);
+        // Each field in a column of its own, each as wide as what it holds:
+        // the value stays in view beside the code, the account and the cheque.
+        auto* w = new QTreeWidget(caixa);
         w->setObjectName(QString::fromLatin1(nome));
+        w->setRootIsDecorated(false);
+        w->setColumnCount(int(kTitulosTransporte.size()));
+        w->setHeaderLabels(kTitulosTransporte);
+        w->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+        w->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        w->header()->setStretchLastSection(false);
         w->setSelectionMode(QAbstractItemView::ExtendedSelection);
         w->setSortingEnabled(true);
-        w->setFont(QFont(QStringLiteral("Monospace")));
+        w->sortByColumn(0, Qt::AscendingOrder);
+        w->setMinimumWidth(330);
         l->addWidget(w);
         listas->addWidget(caixa);
         return w;
@@ -66,8 +75,8 @@ TFrmImportacaoConciliacao::TFrmImportacaoConciliacao(QWidget* parent) : JanelaMo
     connect(b[1], &QPushButton::clicked, this, [this] { mover(esquerda_, direita_, true); });
     connect(b[2], &QPushButton::clicked, this, [this] { mover(direita_, esquerda_, true); });
     connect(b[3], &QPushButton::clicked, this, [this] { mover(direita_, esquerda_, false); });
-    connect(esquerda_, &QListWidget::itemDoubleClicked, this, [this] { mover(esquerda_, direita_, false); });
-    connect(direita_, &QListWidget::itemDoubleClicked, this, [this] { mover(direita_, esquerda_, false); });
+    connect(esquerda_, &QTreeWidget::itemDoubleClicked, this, [this] { mover(esquerda_, direita_, false); });
+    connect(direita_, &QTreeWidget::itemDoubleClicked, this, [this] { mover(direita_, esquerda_, false); });
     connect(importar, &QPushButton::clicked, this, [this] { this->importar(); });
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     carregar();
@@ -78,28 +87,31 @@ void TFrmImportacaoConciliacao::carregar()
     esquerda_->clear();
     direita_->clear();
     const ContextoConciliacao c{ctx().CompetenciaAtual, ctx().GrupoTrabalho, ctx().CpfOperador, QDate::currentDate()};
-    for (const ItemConciliacao& i : itensParaTransportar(BancoAno(), c))
-        esquerda_->addItem(linhaTransporte(i));
+    for (const ItemConciliacao& i : itensParaTransportar(BancoAno(), c)) {
+        auto* linha = new QTreeWidgetItem(colunasTransporte(i));
+        linha->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+        esquerda_->addTopLevelItem(linha);
+    }
 }
 
-void TFrmImportacaoConciliacao::mover(QListWidget* de, QListWidget* para, bool todas)
+void TFrmImportacaoConciliacao::mover(QTreeWidget* de, QTreeWidget* para, bool todas)
 {
-    for (int i = de->count() - 1; i >= 0; --i)
-        if (todas || de->item(i)->isSelected())
-            para->addItem(de->takeItem(i));
+    for (int i = de->topLevelItemCount() - 1; i >= 0; --i)
+        if (todas || de->topLevelItem(i)->isSelected())
+            para->addTopLevelItem(de->takeTopLevelItem(i));
 }
 
 void TFrmImportacaoConciliacao::importar()
 {
-    if (direita_->count() == 0) {
+    if (direita_->topLevelItemCount() == 0) {
         ui().warning(kMsgSelecioneTransporte, kCaptionSistema);
         return;
     }
     if (!ui().question(kCaptionSistema, kMsgIniciarTransporte))
         return;
     std::vector<int> codigos;
-    for (int i = direita_->count() - 1; i >= 0; --i)
-        codigos.push_back(codigoDaLinhaTransporte(direita_->item(i)->text()));
+    for (int i = direita_->topLevelItemCount() - 1; i >= 0; --i)
+        codigos.push_back(direita_->topLevelItem(i)->text(0).toInt());
     const ContextoConciliacao c{ctx().CompetenciaAtual, ctx().GrupoTrabalho, ctx().CpfOperador, QDate::currentDate()};
     int copiados = 0;
     try {

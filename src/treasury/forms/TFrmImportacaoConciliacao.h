@@ -4,7 +4,7 @@
 // into the active competência on the right (transportarItensConciliacao).
 #include "kit/forms/Janela.h"
 
-class QListWidget;
+class QTreeWidget;
 
 namespace tavrin {
 
@@ -13,14 +13,15 @@ class TFrmImportacaoConciliacao : public JanelaModal {
 public:
     explicit TFrmImportacaoConciliacao(QWidget* parent = nullptr);
 
-    QListWidget* esquerda() const { return esquerda_; }
-    QListWidget* direita() const { return direita_; }
+    // The lists: one item per line, its columns "Código", "Conta", "Cheque", "Valor R$".
+    QTreeWidget* esquerda() const { return esquerda_; }
+    QTreeWidget* direita() const { return direita_; }
     void importar();
 
 private:
     void carregar();
-    static void mover(QListWidget* de, QListWidget* para, bool todas);
-    QListWidget *esquerda_, *direita_;
+    static void mover(QTreeWidget* de, QTreeWidget* para, bool todas);
+    QTreeWidget *esquerda_, *direita_;
 };
 
 } // namespace tavrin

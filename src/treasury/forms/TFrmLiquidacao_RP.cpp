@@ -155,6 +155,7 @@ TFrmLiquidacao_RP::TFrmLiquidacao_RP(int nemp, const QString& ano, QWidget* pare
     rodape->addWidget(btCancelar);
     vm->addLayout(rodape);
     paginas_->addTab(abaManutencao, QStringLiteral("Manutenção"));
+    paginaDeManutencao(abaManutencao);
 
     // The document types of the state's list.
     tipoNF_->addItem(QString(), 0);

@@ -36,6 +36,10 @@ TEST_F(AtualizacaoTeste, UpdateTabRunsTheScopeChosenAndShowsTheLog)
     EXPECT_EQ(texto.value(0), QStringLiteral("Abertura das Contas Patrimoniais - OK"));
     EXPECT_EQ(texto.constLast(), QStringLiteral("Demonstrativo Financeiro - OK"));
     EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Atualização Concluida.")});
+    // The gauge reads 100% once the update is done.
+    auto* gauge = tela.findChild<QProgressBar*>(QStringLiteral("Gauge1"));
+    EXPECT_EQ(gauge->value(), gauge->maximum());
+    EXPECT_EQ(gauge->text(), QStringLiteral("100%"));
     EXPECT_TRUE(botao->isEnabled());
     EXPECT_TRUE(escopo->isEnabled());
 }

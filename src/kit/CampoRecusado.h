@@ -1,0 +1,21 @@
+#pragma once
+// The generic refusal of a save ("Informações Inválidas para Gravação!")
+// names the first field at fault, in the order the window shows its fields:
+// the refusal's own text, then the field's caption as the window shows it
+// (without the mark of a required field). The window moves the cursor to
+// that field (kit/forms/CampoRecusado.h).
+//
+//   msgCampoRecusado("Histórico*") == "Informações Inválidas para Gravação!\nCampo: Histórico"
+#include "core/Mensagens.h"
+
+#include <QString>
+
+namespace tavrin {
+
+// A caption as the message names it: no required mark, no colon, no
+// surrounding blanks ("Nº do Empenho*" gives "Nº do Empenho").
+QString rotuloDoCampo(const QString& legenda);
+// `texto` naming the field of caption `legenda`; `texto` alone without a caption.
+QString msgCampoRecusado(const QString& legenda, const QString& texto = kMsgInformacoesInvalidas);
+
+} // namespace tavrin
