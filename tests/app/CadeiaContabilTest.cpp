@@ -480,8 +480,11 @@ QStringList receitasForaDoBanco(Cadeia& c)
 QStringList aberturasRepetidas(Cadeia& c)
 {
     db::Query q(*c.banco);
-    q.setSql(QStringLiteral("select CODCONTA, TPLANCAMENTO, count(*), sum(VALOR) from TBCAIXA where RD = 0 and OE = 0 "
-                            "group by 1, 2 having count(*) > 1"));
+    // The converter account stands against each balance the year opens
+    // (banks, restos, debts, receivables), by fonte: only the banks open once.
+    q.setSql(QStringLiteral("select c.CODCONTA, c.TPLANCAMENTO, count(*), sum(c.VALOR) from TBCAIXA c "
+                            "join TBPCONTAS p on p.CODIGO = c.CODCONTA and p.TIPOCONTA = '1' "
+                            "where c.RD = 0 and c.OE = 0 group by 1, 2 having count(*) > 1"));
     q.open();
     QStringList falhas;
     for (; !q.eof(); q.next())
@@ -489,8 +492,11 @@ QStringList aberturasRepetidas(Cadeia& c)
                       .arg(q.field(0).asString(), q.field(1).asString())
                       .arg(q.field(2).asInteger())
                       .arg(dinheiro(q.field(3).asCurrency()));
-    if (c.banco->value(QStringLiteral("select count(*) from TBCAIXA where RD = 0 and OE = 0")).asInteger() == 0)
-        falhas << QStringLiteral("nenhuma abertura");
+    if (c.banco
+            ->value(QStringLiteral("select count(*) from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CODCONTA and "
+                                   "p.TIPOCONTA = '1' where c.RD = 0 and c.OE = 0"))
+            .asInteger() == 0)
+        falhas << QStringLiteral("nenhuma abertura de conta bancária");
     return falhas;
 }
 

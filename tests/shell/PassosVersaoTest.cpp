@@ -44,11 +44,11 @@ QString dados(const QString& nome)
 // code the fixture and the steps use, so that a test runs in a moment.
 void instalarScripts(const test::TempProgramFolder& pasta, bool reduzir)
 {
-    static const QStringList usados = {"'100000000'", "'111110200'", "'112510105'", "'112510107'", "'121150400'",
-                                       "'211110101'", "'213110199'", "'311210101'", "'329111201'", "'332311100'",
-                                       "'445110000'", "'445210000'", "'112410101'", "'112410301'", "'121140301'",
-                                       "'121140302'", "'113819900'", "'349910000'", "'300000000'", "'237210300'",
-                                       "'421120101'", "'11125001'",  "'11130341'",  "'99900000'",  "'10000000'"};
+    static const QStringList usados = {
+        "'100000000'", "'111110200'", "'112510105'", "'112510107'", "'121150400'", "'211110101'", "'213110199'",
+        "'311210101'", "'329111201'", "'332311100'", "'445110000'", "'445210000'", "'112410101'", "'112410301'",
+        "'121140301'", "'121140302'", "'113819900'", "'349910000'", "'300000000'", "'237210300'", "'421120101'",
+        "'421110202'", "'421119900'", "'11125001'",  "'11130341'",  "'99900000'",  "'10000000'"};
     QDir origem(test::sourceDir() + "/sql/referencia");
     for (const QString& nome : origem.entryList({"*.sql"}, QDir::Files)) {
         QFile f(origem.filePath(nome));
@@ -532,6 +532,43 @@ TEST(PassosVersao, Step94NamesTheCommitmentsWhoseWorkOrAssetIsMissing)
     EXPECT_EQ(contar("TBEMPENHO"), empenhosAntes);
     EXPECT_EQ(contar("TBOBRA"), obrasAntes);
     EXPECT_EQ(contar("TBBENS"), bensAntes);
+}
+
+// A year kept before read the employer's RPPS contribution (1218.03) as the
+// retired servants' and the military servants' (1218.02) as the employer's:
+// the shipped rules read as the RPPS annexes do; a rule the user made stays.
+TEST(PassosVersao, Step95ReadsTheRppsContributionsAsTheAnnexesDo)
+{
+    Ambiente a(2021);
+    atualizarAte(a, 94);
+    a.banco.execute("delete from TBEVENTO_CONTABIL where CODIGO in (1153, 1154, 9153) or (EVENTO = 2 and "
+                    "REFERENCIA in ('1218021', '1218031', '1218012'))");
+    const char* const inserir =
+        "insert into TBEVENTO_CONTABIL (CODIGO, EVENTO, CONTA_DEB, CONTA_CRED, REFERENCIA, PADRAO, DATACAD, "
+        "OPERADOR) values (:c, 2, '111110200', :cred, :ref, :padrao, '2018-01-01', 'IMPO')";
+    // As the years before this build were shipped, and a user's own rule.
+    a.banco.execute(inserir, {{"c", 1153}, {"cred", "421120101"}, {"ref", "1218021"}, {"padrao", "S"}});
+    a.banco.execute(inserir, {{"c", 1154}, {"cred", "421110202"}, {"ref", "1218031"}, {"padrao", "S"}});
+    a.banco.execute(inserir, {{"c", 9153}, {"cred", "421119900"}, {"ref", "1218041"}, {"padrao", "N"}});
+
+    ASSERT_TRUE(AtualizarVersaoBanco(a.banco)) << a.ui.messages().join("\n").toStdString();
+    EXPECT_EQ(versao(a.banco), kVersaoAtualSchema);
+    db::Query q(a.banco);
+    q.setSql("select CODIGO, REFERENCIA, CONTA_CRED from TBEVENTO_CONTABIL where CODIGO in (1153, 1154, 9153) "
+             "order by CODIGO");
+    q.open();
+    QStringList regras;
+    for (; !q.eof(); q.next())
+        regras << q.field(0).asString() + ":" + q.field(1).asString().trimmed() + ":" + q.field(2).asString().trimmed();
+    EXPECT_EQ(regras, QStringList({"1153:1218031:421120101", "1154:1218012:421110202", "9153:1218041:421119900"}));
+    // Run again (a step may): nothing moves.
+    a.banco.execute("update TBNOTAS set CONTROLEVERSAO = 94");
+    ASSERT_TRUE(AtualizarVersaoBanco(a.banco));
+    EXPECT_EQ(a.banco
+                  .value("select count(*) from TBEVENTO_CONTABIL where EVENTO = 2 and REFERENCIA in "
+                         "('1218021', '1218031', '1218012')")
+                  .asInt(),
+              2);
 }
 
 // Fonte 540 still used by movement rows survives as 999.

@@ -34,6 +34,7 @@ void registrarPassos91(std::map<int, PassoVersao>& passos);
 void registrarPassos92(std::map<int, PassoVersao>& passos);
 void registrarPassos93(std::map<int, PassoVersao>& passos);
 void registrarPassos94(std::map<int, PassoVersao>& passos);
+void registrarPassos95(std::map<int, PassoVersao>& passos);
 
 // Shown by the step to version 94, followed by one line per commitment.
 inline const QString kMsgEmpenhosSemObraOuBem = QStringLiteral(

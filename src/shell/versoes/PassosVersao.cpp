@@ -37,6 +37,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos92(p);
         versoes::registrarPassos93(p);
         versoes::registrarPassos94(p);
+        versoes::registrarPassos95(p);
         return p;
     }();
     return passos;

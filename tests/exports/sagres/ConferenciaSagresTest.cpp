@@ -112,13 +112,32 @@ TEST(ConferenciaSagres, DiariaUmaLinhaPorDiaComAsSomasDeCadaJanela)
 {
     db::Database& b = anoGeradoSagres(2021);
     const QString operador = QStringLiteral("11111111111");
-    // 22 to 24 April: a payment reversed and retentions reversed on the 23rd.
-    ASSERT_NE(soma(b, 5, Janela::NoDia, QDate(2021, 4, 23)), Currency());
-    ASSERT_NE(soma(b, 7, Janela::NoDia, QDate(2021, 4, 23)), Currency());
-    conferirDias(b, operador, QDate(2021, 4, 22), QDate(2021, 4, 24));
-    // 1 to 5 March: payments on 1 and 3, a liquidation on 4, commitments on
-    // 5, nothing on 2.
-    const auto [semMovimento, comMovimento] = conferirDias(b, operador, QDate(2021, 3, 1), QDate(2021, 3, 5));
+    // The day before, the day and the day after the year's first day with a
+    // payment reversed and retentions reversed, within its month.
+    QDate estorno;
+    for (QDate d(2021, 1, 2); d < QDate(2021, 12, 31) && !estorno.isValid(); d = d.addDays(1))
+        if (d.day() > 1 && d.addDays(1).month() == d.month() && soma(b, 5, Janela::NoDia, d) != Currency() &&
+            soma(b, 7, Janela::NoDia, d) != Currency())
+            estorno = d;
+    ASSERT_TRUE(estorno.isValid()) << "nenhum dia com pagamento e retenções estornados";
+    conferirDias(b, operador, estorno.addDays(-1), estorno.addDays(1));
+    // Five days of one month whose second has no movement and whose first
+    // has, with a running total of the last pair already under way: the
+    // year's first such.
+    const auto semMovimentoNoDia = [&b](const QDate& d) {
+        for (int i = 0; i < 8; ++i)
+            if (soma(b, i, Janela::NoDia, d) != Currency())
+                return false;
+        return true;
+    };
+    QDate vazio;
+    for (QDate d(2021, 1, 2); d < QDate(2021, 12, 28) && !vazio.isValid(); d = d.addDays(1))
+        if (d.addDays(3).month() == d.month() && d.addDays(-1).month() == d.month() && semMovimentoNoDia(d) &&
+            !semMovimentoNoDia(d.addDays(-1)) &&
+            soma(b, 4, Janela::AteODia, d) - soma(b, 5, Janela::AteODia, d) != Currency())
+            vazio = d;
+    ASSERT_TRUE(vazio.isValid()) << "nenhum dia sem movimento depois de um com movimento";
+    const auto [semMovimento, comMovimento] = conferirDias(b, operador, vazio.addDays(-1), vazio.addDays(3));
     EXPECT_TRUE(semMovimento);
     EXPECT_TRUE(comMovimento);
     const std::vector<Linha> r = linhas(b, 599, operador);
