@@ -144,6 +144,20 @@ QStringList lerLinhas(const QString& caminho, int edicao, const QString& nome, b
     return linhas;
 }
 
+// Whether the record's own query finds rows of the kind in the competência.
+bool temRegistros(db::Database& banco, const Registro& r, const QString& competencia)
+{
+    db::Query q(banco);
+    q.setSql(r.sql);
+    q.bind(QStringLiteral("c"), competencia);
+    if (r.sql.contains(QStringLiteral(":ug")))
+        q.bind(QStringLiteral("ug"), kUnidadeSagres);
+    if (r.sql.contains(QStringLiteral(":versao")))
+        q.bind(QStringLiteral("versao"), kVersaoReceitaPadrao);
+    q.open();
+    return !q.isEmpty();
+}
+
 // Whether the generated year had records of the kind to compare.
 bool conferir(const Registro& r, int edicao)
 {
@@ -151,7 +165,17 @@ bool conferir(const Registro& r, int edicao)
     const int anoBanco = r.anoBanco ? r.anoBanco : edicao == 2018 ? 2018 : 2021;
     db::Database& banco = anoPosicoesSagres(anoBanco);
     const QString mes = anoBanco == 2018 && !r.mes2018.isEmpty() ? r.mes2018 : r.mes;
-    const QString competencia = r.competencia.isEmpty() ? mes + QString::number(anoBanco) : r.competencia;
+    QString competencia = r.competencia.isEmpty() ? mes + QString::number(anoBanco) : r.competencia;
+    // A kind the generated year no longer holds in its usual month is read
+    // in the year's first month that has it.
+    if (r.competencia.isEmpty() && r.sqlDia.isEmpty() && r.sql.contains(QStringLiteral(":c")) &&
+        !temRegistros(banco, r, competencia))
+        for (int m = 1; m <= 12; ++m)
+            if (const QString outra = QStringLiteral("%1%2").arg(m, 2, 10, QChar(u'0')).arg(anoBanco);
+                temRegistros(banco, r, outra)) {
+                competencia = outra;
+                break;
+            }
     PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("posicoes%1").arg(edicao));
     const QString arquivo = pasta.arquivo(kUnidadeSagres + competencia + r.nome + QStringLiteral(".txt"));
     auto ligar = [&](db::Query& q) {
