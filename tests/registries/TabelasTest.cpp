@@ -1,4 +1,4 @@
-// The table hub: its nineteen options, the ten table listings read back
+// The table hub: its twenty-one options, the ten table listings read back
 // from PDF, the registry windows it opens and the data modules it owns.
 #include "BancoRegistros.h"
 
@@ -101,7 +101,7 @@ TEST_F(Tabelas, RevenueListingShowsTheSTNDescriptionWhenLinked)
     banco().execute(QStringLiteral("delete from TBRECEITA where CODIGO = '1999000000'"));
 }
 
-TEST_F(Tabelas, HubOpensTheRegistriesThatExistAndFreesItsModulesOnClose)
+TEST_F(Tabelas, HubOpensEveryOptionsWindowAndFreesItsModulesOnClose)
 {
     // The execution and planning modules, as the program adds them to the hub.
     modulosTabelas() = {[] { return std::shared_ptr<void>(TdmFinanceiro::criar()); },
@@ -116,9 +116,9 @@ TEST_F(Tabelas, HubOpensTheRegistriesThatExistAndFreesItsModulesOnClose)
         EXPECT_NE(db::currentModule<TdmFinanceiro>(), nullptr);
 
         for (const OpcaoTabela& o : opcoesTabelas()) {
+            // Every option opens its window, the works and procurement
+            // registers (windows of their own) as much as the declared ones.
             hub.escolher(o.numero);
-            if (!registroDaClasse(o.registro))
-                continue;
             QString aberta;
             QTimer::singleShot(0, [&] {
                 if (QWidget* w = QApplication::activeModalWidget(); w && w != &hub) {
@@ -127,7 +127,8 @@ TEST_F(Tabelas, HubOpensTheRegistriesThatExistAndFreesItsModulesOnClose)
                 }
             });
             hub.acessarTabela();
-            EXPECT_EQ(aberta, o.registro);
+            EXPECT_EQ(aberta, o.registro) << o.numero;
+            EXPECT_TRUE(ui_.messages().isEmpty()) << o.numero;
         }
         hub.escolher(10);
         EXPECT_FALSE(hub.emitirListagem(QStringLiteral("2"), dir_.filePath(QStringLiteral("leis.pdf"))));

@@ -36,6 +36,23 @@ void registrarJanelasRegistros(TFrmPrincipal& principal)
     });
 }
 
+bool abrirJanelaRegistro(const QString& classe, QWidget* dono)
+{
+    if (abrirRegistro(classe, dono))
+        return true;
+    if (classe == QStringLiteral("TFrmObras")) {
+        TFrmObras(BancoAno(), dono).exibir();
+    } else if (classe == QStringLiteral("TFrmLicitacao")) {
+        TFrmLicitacao(BancoAno(), dono).exibir();
+    } else if (classe == QStringLiteral("TFrmFornecedor")) {
+        TFrmFornecedor janela(dono);
+        janela.exibir();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void abrirEventosContabeis(QWidget* dono)
 {
     TFrm_Cad_EventosContabeis janela(BancoAno(), dono);

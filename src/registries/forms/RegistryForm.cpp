@@ -13,6 +13,7 @@
 #include "kit/forms/GrupoRadio.h"
 #include "kit/forms/Vinculador.h"
 #include "registries/Registros.h"
+#include "registries/forms/JanelasRegistros.h"
 #include "registries/forms/TFrmInfomarFonteReceita.h"
 #include "registries/forms/TFrmJurosDivida.h"
 #include "shell/Faixa.h"
@@ -500,7 +501,7 @@ void RegistryForm::abrirJanela(const QString& classe)
     } else if (classe == QStringLiteral("TFrmJurosDivida")) {
         TFrmJurosDivida janela(this);
         janela.exibir();
-    } else if (!abrirRegistro(classe, this)) {
+    } else if (!abrirJanelaRegistro(classe, this)) {
         ui().info(kMsgRotinaIndisponivel);
     }
     sincronizar();

@@ -1,14 +1,17 @@
 #include "registries/forms/TfrmTabelas.h"
 
 #include "core/Contexto.h"
+#include "core/Interaction.h"
 #include "registries/TDMCadastro.h"
 #include "registries/TDMExe.h"
 #include "registries/TQr_Rel_Tabela.h"
 #include "registries/TdmEmpresa.h"
 #include "registries/TdmFornec.h"
+#include "registries/forms/JanelasRegistros.h"
 #include "registries/forms/RegistryForm.h"
 #include "report/forms/ReportOutput.h"
 #include "shell/TdmRelFinanceiro.h"
+#include "shell/Faixa.h"
 #include "shell/TDM.h"
 
 #include <QButtonGroup>
@@ -95,7 +98,9 @@ void TfrmTabelas::acessarTabela()
     const int n = opcao();
     if (n == 0)
         return;
-    abrirRegistro(opcoes_[size_t(n - 1)].registro, this);
+    // A registry this area does not know (none today) is said, never ignored.
+    if (!abrirJanelaRegistro(opcoes_[size_t(n - 1)].registro, this))
+        ui().info(kMsgRotinaIndisponivel);
 }
 
 bool TfrmTabelas::emitirListagem(const QString& destino, const QString& pdf)
