@@ -31,9 +31,9 @@ const QString kSqlSubelementoExiste = QStringLiteral(R"(
 select count(*) as TODOS, coalesce(sum(iif(COD_SUBELEMENTO = :sub, 1, 0)), 0) as ESTE
   from TBSUBELEMENTO where COD_ELEMENTO = :elemento)");
 const QString kSqlStnNatureza = QStringLiteral(
-    R"(select SUBELEMENTO from TBSUBELEMENTO_STN where NDESP = :ndesp and ATIVA = 'S' order by DESCRICAO)");
+    R"(select SUBELEMENTO, DESCRICAO from TBSUBELEMENTO_STN where NDESP = :ndesp and ATIVA = 'S' order by DESCRICAO)");
 const QString kSqlStnPrefixo = QStringLiteral(R"(
-select SUBELEMENTO from TBSUBELEMENTO_STN where NDESP starting with :prefixo and ATIVA = 'S'
+select SUBELEMENTO, DESCRICAO from TBSUBELEMENTO_STN where NDESP starting with :prefixo and ATIVA = 'S'
  order by DESCRICAO)");
 const QString kSqlEntidade =
     QStringLiteral(R"(select NOME, CPFCNPJ from TBFORNEC where CPFCNPJ = :cnpj order by NOME)");
@@ -76,6 +76,14 @@ QString descricaoGrupo(db::Database& banco, int grupo)
 
 QStringList subelementosStn(db::Database& banco, const QString& natureza)
 {
+    QStringList lista;
+    for (const auto& [codigo, descricao] : subelementosStnDescritos(banco, natureza))
+        lista << codigo;
+    return lista;
+}
+
+QList<QPair<QString, QString>> subelementosStnDescritos(db::Database& banco, const QString& natureza)
+{
     db::Query q(banco);
     q.setSql(kSqlStnNatureza);
     q.bind(QStringLiteral("ndesp"), natureza);
@@ -87,9 +95,15 @@ QStringList subelementosStn(db::Database& banco, const QString& natureza)
         q.bind(QStringLiteral("prefixo"), natureza.left(n));
         q.open();
     }
-    QStringList lista;
-    for (; !q.eof(); q.next())
-        lista << trim(q, "SUBELEMENTO");
+    QList<QPair<QString, QString>> lista;
+    QStringList vistos; // a prefix reaches the same code under several natures
+    for (; !q.eof(); q.next()) {
+        const QString codigo = trim(q, "SUBELEMENTO");
+        if (vistos.contains(codigo))
+            continue;
+        vistos << codigo;
+        lista.append({codigo, trim(q, "DESCRICAO")});
+    }
     return lista;
 }
 

@@ -7,6 +7,8 @@
 #include "core/Currency.h"
 #include "execution/Empenho.h"
 
+#include <QList>
+#include <QPair>
 #include <functional>
 
 namespace tavrin {
@@ -52,6 +54,8 @@ DotacaoEscolhida localizarDotacao(db::Database& banco, const ContextoEmpenho& ct
 // The national (STN) sub-elements offered for a nature (characters 1-6 of
 // NDESP): those of the nature, else of its first 4, 2 or 1 characters.
 QStringList subelementosStn(db::Database& banco, const QString& natureza);
+// The same, each code with its description.
+QList<QPair<QString, QString>> subelementosStnDescritos(db::Database& banco, const QString& natureza);
 // May a commitment of the element take `subelemento`? Three digits, and one
 // of the element's registered sub-elements (TBSUBELEMENTO) when it has any: a
 // year whose element has none registered has no list to check against.

@@ -127,13 +127,13 @@ db::Params chaveDotacao(const Empenho& e, const QString& ano)
             {"fonte", e.FONTE}};
 }
 
+} // namespace
+
 bool naturezaObra(const Empenho& e)
 {
     const QString el = e.elemento();
     return el == u"51" || (el == u"39" && e.SUBELEMENTO == u"044") || (el == u"36" && e.SUBELEMENTO == u"030");
 }
-
-} // namespace
 
 bool perdeuCorrida(const db::DbError& err)
 {

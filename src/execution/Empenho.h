@@ -192,6 +192,10 @@ struct FaixaEmpenho {
     bool contem(qint64 n) const { return n >= primeiro && n <= ultimo; }
 };
 
+// A works nature: element 51, 39 with sub-element 044 or 36 with 030 (the
+// commitment names its work).
+bool naturezaObra(const Empenho& e);
+
 // The rules of the save, in their order; each failed rule gives its text.
 // Rule 7 reads the block's numbers by month. Also applies what the rules
 // imply for the row: no agreement clears CONVENIO, an empty STN list sets

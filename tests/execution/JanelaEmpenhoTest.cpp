@@ -3,6 +3,7 @@
 #include "MovimentosTeste.h"
 
 #include "execution/ConsultasEmpenho.h"
+#include "execution/ListasEmpenho.h"
 #include "execution/forms/TFrmEmpenho.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "kit/forms/GradeDataset.h"
@@ -49,6 +50,20 @@ protected:
         T* r = w->findChild<T*>(QString::fromLatin1(nome));
         EXPECT_TRUE(r) << nome;
         return r;
+    }
+    // The appropriation of reduced code 1 on another nature (registered when new).
+    static void naturezaDaDotacao1(const QString& ndesp)
+    {
+        banco().execute(
+            QStringLiteral("update or insert into TBNDESP (CODIGO, DESCR) values (:n, 'NATUREZA') matching (CODIGO)"),
+            {{"n", ndesp}});
+        banco().execute(QStringLiteral("update TBLOADESPESAS set NDESP = :n where SEQUENCIA = 1"), {{"n", ndesp}});
+    }
+    // No work, asset, agreement, debt or participatory-budget item registered.
+    static void semRegistrosDoEmpenho()
+    {
+        for (const char* t : {"TBEMPENHO", "TBOBRA", "TBBENS", "TBCONVENIO", "TBDIVIDACONSOLIDADA", "TBORC_DEMOC"})
+            banco().execute(QStringLiteral("delete from ") + QString::fromLatin1(t));
     }
     // The window shown, "&Incluir", and the appropriation of reduced code 1.
     static void incluirNaDotacao1(TFrmEmpenho& janela)
@@ -289,5 +304,226 @@ TEST_F(JanelaEmpenho, TheServiceRegistryPicksTheRowDoubleClickedOrEntered)
 }
 
 } // namespace
+
+// The tab "Informações do Empenho" names what the nature asks for: a work
+// (element 51, 39 with sub-element 044), an asset (52, 61), a consolidated
+// debt (71), an agreement and a participatory-budget item, each picked from
+// its list; the sub-element and the national sub-element come from lists of
+// the chosen element and nature.
+TEST_F(JanelaEmpenho, TheCommitmentNamesItsWorkAssetDebtAgreementAndBudgetItemFromTheLists)
+{
+    semRegistrosDoEmpenho();
+    for (const char* sql : {
+             "insert into TBOBRA (NUMERO, DTCADASTRO, DESCRICAO, LOCALIZACAO, TIPO, CATEGORIA, FONTEREC, SITUACAO, "
+             "PRAZOCONC, MMAA, DATACAD, INCORPORA, OPERADOR) values ('00012021', '2021-01-10', 'ESCOLA', "
+             "'RUA A', '01', '1', '1', '1', '120', '012021', '2021-01-10', 'S', '52998224725')",
+             // Registered after the active competência: not offered.
+             "insert into TBOBRA (NUMERO, DTCADASTRO, DESCRICAO, LOCALIZACAO, TIPO, CATEGORIA, FONTEREC, SITUACAO, "
+             "PRAZOCONC, MMAA, DATACAD, INCORPORA, OPERADOR) values ('00022021', '2021-03-10', 'PRACA', "
+             "'RUA B', '01', '1', '1', '1', '120', '032021', '2021-03-10', 'S', '52998224725')",
+             "insert into TBBENS (CODIGO, DESCRICAO, LOTACAO, DTAQUISICAO, TIPO, MMAA, VALOR, DATACAD, INCORPORA, "
+             "OPERADOR) values (7, 'VEICULO', 'SAUDE', '2021-02-01', '1', '022021', 80000, '2021-02-01', 'S', "
+             "'52998224725')",
+             "insert into TBCONVENIO (NUMERO, DT_CELEBRACAO, DT_PUBLICACAO, DT_VIRGENCIA, VALOR_CONV, VALOR_CONTRA, "
+             "CONCEDENTE, CONVENENTE, OBJETIVO, JUSTIFICATIVA, SITUACAO) values ('CV012021', '2021-01-01', "
+             "'2021-01-02', '2021-12-31', 1000, 0, 'UNIAO', 'MUNICIPIO', 'SAUDE', 'JUST', 1)",
+             // Closed (situation 3): not offered.
+             "insert into TBCONVENIO (NUMERO, DT_CELEBRACAO, DT_PUBLICACAO, DT_VIRGENCIA, VALOR_CONV, VALOR_CONTRA, "
+             "CONCEDENTE, CONVENENTE, OBJETIVO, JUSTIFICATIVA, SITUACAO) values ('CV022021', '2021-01-01', "
+             "'2021-01-02', '2021-12-31', 1000, 0, 'UNIAO', 'MUNICIPIO', 'ENCERRADO', 'JUST', 3)",
+             "insert into TBORC_DEMOC (CODIGO, REGIAO, DESCRICAO) values (3, 1, 'PRACA DO BAIRRO')",
+             "update or insert into TBSUBELEMENTO (COD_ELEMENTO, COD_SUBELEMENTO, DESCRICAO) values ('51', '091', "
+             "'OBRAS EM ANDAMENTO')",
+             "update or insert into TBSUBELEMENTO (COD_ELEMENTO, COD_SUBELEMENTO, DESCRICAO) values ('39', '044', "
+             "'OBRAS E INSTALACOES')",
+             "update or insert into TBSUBELEMENTO (COD_ELEMENTO, COD_SUBELEMENTO, DESCRICAO) values ('39', '099', "
+             "'OUTROS')",
+             "update or insert into TBSUBELEMENTO_STN (SUBELEMENTO, NDESP, DESCRICAO, ATIVA, ANO) values ('91', "
+             "'449051', "
+             "'OBRAS EM ANDAMENTO', 'S', '2021')",
+             "update or insert into TBSUBELEMENTO_STN (SUBELEMENTO, NDESP, DESCRICAO, ATIVA, ANO) values ('80', "
+             "'449051', "
+             "'ESTUDOS E PROJETOS', 'S', '2021')",
+         })
+        banco().execute(QString::fromLatin1(sql));
+    banco().execute(QStringLiteral("update or insert into TBEMPRESA (CNPJ, RAZSOC, UND_GESTORA) values "
+                                   "('11222333000181', 'PREFEITURA', :ug) matching (CNPJ)"),
+                    {{"ug", ctx().UnidadeGestora}});
+    banco().execute(
+        QStringLiteral(
+            "insert into TBDIVIDACONSOLIDADA (ID_DIVIDA, UND_GESTORA, NUMERO, DATA, ANO, ORIGEM, CONTABIL_PCASP, "
+            "VALOR_PRINCIPAL, VALOR_ENTE, VALOR_SEGURADO, VALOR_ACRESCIMOS, VALOR_CANCELADO, INDICE_ATUALIZACAO, "
+            "FORNECEDOR, TIPO) select 5, :ug, 'PARC-1', '2020-05-01', '2020', 'INSS', (select first 1 CODIGO from "
+            "TBCONTABIL_PCASP), 5000, 0, 0, 0, 0, "
+            "0, CPFCNPJ, 1 from TBFORNEC rows 1"),
+        {{"ug", ctx().UnidadeGestora}});
+
+    struct Caso {
+        const char* ndesp;
+        const char* subelemento; // picked from the list
+        const char* caixa;       // the box marked on the third tab
+        const char* lista;
+        const char* coluna; // the column of tbEmpenho the list fills
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"4490510000", "091", "chkObra", "cbObras", "NUMEROOBRA", "00012021"},
+        {"3390390000", "044", "chkObra", "cbObras", "NUMEROOBRA", "00012021"},
+        {"4490520000", "", "chkBens", "cbBens", "NUMEROBENS", "7"},
+        {"4490610000", "", "chkBens", "cbBens", "NUMEROBENS", "7"},
+        {"4690710000", "", nullptr, "cbDividaConsolidada", "DIVIDACONSOLIDADA", "5"},
+        {"3390300000", "", "chkConvenio", "cbConvenio", "CONVENIO", "CV012021"},
+        {"3390300000", "", nullptr, "cbOrcDemoc", "ORC_DEMOC", "3"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.ndesp) + " " + c.lista);
+        banco().execute(QStringLiteral("delete from TBEMPENHO"));
+        naturezaDaDotacao1(QString::fromLatin1(c.ndesp));
+        ScriptedInteraction ui;
+        TFrmEmpenho janela;
+        janela.show();
+        achar<QPushButton>(&janela, "btnIncluir")->click();
+        achar<QPushButton>(&janela, "btnSelecionarFornecedor")->click();
+        achar<QLineEdit>(&janela, "edtCodReduzido")->setText(QStringLiteral("1"));
+        janela.localizarCodigo();
+        achar<QLineEdit>(&janela, "edtData")->setText(QStringLiteral("15/02/2021"));
+        auto* subs = achar<QComboBox>(&janela, "cbSubElemento");
+        const QString sub = QString::fromLatin1(c.subelemento);
+        if (sub.isEmpty()) {
+            achar<QLineEdit>(&janela, "edtSubElemento")->setText(QStringLiteral("099"));
+        } else {
+            const int i = subs->findData(sub);
+            ASSERT_GE(i, 0);
+            subs->setCurrentIndex(i);
+            emit subs->activated(i);
+            EXPECT_EQ(achar<QLineEdit>(&janela, "edtSubElemento")->text(), sub);
+        }
+        auto* stn = achar<QComboBox>(&janela, "cbSeStn");
+        if (QString::fromLatin1(c.ndesp).startsWith(u"449051")) {
+            // The nature's national sub-elements, and only those.
+            ASSERT_EQ(stn->count(), 2);
+            EXPECT_EQ(achar<QComboBox>(&janela, "cbObras")->count(), 1); // the later work is not offered
+        }
+        if (stn->count() > 0) {
+            const int i = std::max(0, stn->findData(QStringLiteral("91")));
+            stn->setCurrentIndex(i);
+            emit stn->activated(i);
+            EXPECT_EQ(achar<QLineEdit>(&janela, "edtSeStn")->text(), stn->itemData(i).toString());
+        }
+        achar<QLineEdit>(&janela, "edtValor")->setText(QStringLiteral("250,00"));
+        achar<QLineEdit>(&janela, "edtTipoServico")->setText(QStringLiteral("1"));
+        achar<QPlainTextEdit>(&janela, "memHistorico")
+            ->setPlainText(QStringLiteral("VALOR QUE ORA SE EMPENHA P/ ATENDER DESPESA COM ")
+                               .leftJustified(110, QLatin1Char('.')));
+        if (c.caixa) {
+            auto* caixa = achar<QCheckBox>(&janela, c.caixa);
+            if (!caixa->isChecked())
+                caixa->click();
+        }
+        auto* lista = achar<QComboBox>(&janela, c.lista);
+        EXPECT_TRUE(lista->isEnabled());
+        ASSERT_EQ(lista->count(), 1);
+        lista->setCurrentIndex(0);
+        emit lista->activated(0);
+        ui.yes().no(); // confirm; not liquidated
+        ASSERT_TRUE(janela.gravar()) << ui.messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(banco()
+                      .value(QStringLiteral("select %1 from TBEMPENHO").arg(QString::fromLatin1(c.coluna)))
+                      .asString()
+                      .trimmed(),
+                  QString::fromLatin1(c.esperado));
+    }
+}
+
+// Unmarking the works box of a works nature is refused and the box stays
+// marked; on any other nature it empties the work.
+TEST_F(JanelaEmpenho, TheWorksBoxOfAWorksNatureCannotBeUnmarked)
+{
+    const struct {
+        const char *ndesp, *sub;
+        bool fica;
+    } casos[] = {{"4490510000", "001", true},
+                 {"3390390000", "044", true},
+                 {"3390360000", "030", true},
+                 {"3390390000", "099", false},
+                 {"3390360000", "044", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.ndesp) + "/" + c.sub);
+        ScriptedInteraction ui;
+        Empenho e;
+        e.NDESP = QString::fromLatin1(c.ndesp);
+        e.SUBELEMENTO = QString::fromLatin1(c.sub);
+        e.OBRA = QStringLiteral("S");
+        e.NUMEROOBRA = QStringLiteral("00012021");
+        EXPECT_EQ(desmarcarObra(e), !c.fica);
+        EXPECT_EQ(e.OBRA, c.fica ? QStringLiteral("S") : QStringLiteral("N"));
+        EXPECT_TRUE(e.NUMEROOBRA.isEmpty());
+        EXPECT_EQ(e.TPMETA, c.fica ? QStringLiteral("4") : QStringLiteral("7"));
+        EXPECT_EQ(ui.messages(), c.fica ? QStringList{regra_empenho::kObra} : QStringList{});
+    }
+    // Through the window: the box is marked by the nature and stays so.
+    naturezaDaDotacao1(QStringLiteral("4490510000"));
+    ScriptedInteraction ui;
+    TFrmEmpenho janela;
+    incluirNaDotacao1(janela);
+    auto* obra = achar<QCheckBox>(&janela, "chkObra");
+    ASSERT_TRUE(obra->isChecked());
+    EXPECT_TRUE(achar<QComboBox>(&janela, "cbObras")->isEnabled());
+    obra->click();
+    EXPECT_TRUE(obra->isChecked());
+    EXPECT_EQ(ui.messages(), QStringList{regra_empenho::kObra});
+}
+
+// Each "..." opens its registry and the list is read again on return.
+TEST_F(JanelaEmpenho, TheRegistryButtonsOpenTheirRegistersAndRefillTheLists)
+{
+    semRegistrosDoEmpenho();
+    naturezaDaDotacao1(QStringLiteral("4490510000"));
+    ScriptedInteraction ui;
+    TFrmEmpenho janela;
+    incluirNaDotacao1(janela);
+    auto* bens = achar<QCheckBox>(&janela, "chkBens");
+    bens->click();
+    auto* convenio = achar<QCheckBox>(&janela, "chkConvenio");
+    convenio->click();
+    const struct {
+        const char *botao, *janela, *lista, *sql;
+    } casos[] = {
+        {"btnObras", "TFrmObras", "cbObras",
+         "insert into TBOBRA (NUMERO, DTCADASTRO, DESCRICAO, LOCALIZACAO, TIPO, CATEGORIA, FONTEREC, SITUACAO, "
+         "PRAZOCONC, MMAA, DATACAD, INCORPORA, OPERADOR) values ('00012021', '2021-01-10', 'ESCOLA', 'RUA A', "
+         "'01', '1', '1', '1', '120', '012021', '2021-01-10', 'S', '52998224725')"},
+        {"btnBens", "TFrmBens", "cbBens",
+         "insert into TBBENS (CODIGO, DESCRICAO, LOTACAO, DTAQUISICAO, TIPO, MMAA, VALOR, DATACAD, INCORPORA, "
+         "OPERADOR) values (7, 'VEICULO', 'SAUDE', '2021-02-01', '1', '022021', 80000, '2021-02-01', 'S', "
+         "'52998224725')"},
+        {"btnConvenio", "TFrmConvenio", "cbConvenio",
+         "insert into TBCONVENIO (NUMERO, DT_CELEBRACAO, DT_PUBLICACAO, DT_VIRGENCIA, VALOR_CONV, VALOR_CONTRA, "
+         "CONCEDENTE, CONVENENTE, OBJETIVO, JUSTIFICATIVA, SITUACAO) values ('CV012021', '2021-01-01', "
+         "'2021-01-02', '2021-12-31', 1000, 0, 'UNIAO', 'MUNICIPIO', 'SAUDE', 'JUST', 1)"},
+        {"btnOrcDemoc", "TFrmOrcamentoDemocratico", "cbOrcDemoc",
+         "insert into TBORC_DEMOC (CODIGO, REGIAO, DESCRICAO) values (3, 1, 'PRACA DO BAIRRO')"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.botao);
+        auto* lista = achar<QComboBox>(&janela, c.lista);
+        EXPECT_EQ(lista->count(), 0);
+        QString aberta;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* w = QApplication::activeModalWidget(); w && w != &janela) {
+                aberta = w->objectName();
+                // What the register saves while it is open (its own tests cover its save).
+                banco().execute(QString::fromLatin1(c.sql));
+                w->close();
+            }
+        });
+        auto* botao = achar<QPushButton>(&janela, c.botao);
+        EXPECT_TRUE(botao->isEnabled());
+        botao->click();
+        EXPECT_EQ(aberta, QString::fromLatin1(c.janela));
+        EXPECT_EQ(lista->count(), 1);
+    }
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(QLatin1Char('|')).toStdString();
+}
 
 } // namespace tavrin::test

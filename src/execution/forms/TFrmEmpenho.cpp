@@ -18,8 +18,10 @@
 #include "kit/forms/EditTexto.h"
 #include "kit/forms/EnterAvanca.h"
 #include "kit/forms/GradeDataset.h"
+#include "registries/forms/JanelasRegistros.h"
 #include "registries/forms/RegistryForm.h"
 #include "registries/TdmFornec.h"
+#include "shell/Faixa.h"
 #include "shell/ListaCodigos.h"
 #include "shell/TDM.h"
 
@@ -54,6 +56,58 @@ QLineEdit* edit(int tamanho, const char* nome, QWidget* pai)
     auto* e = new EditCodigo(tamanho, pai);
     e->setObjectName(QString::fromLatin1(nome));
     return e;
+}
+
+// Fills a lookup list; each item holds the value the row stores. The item
+// chosen stays chosen when it is still there.
+void preencher(QComboBox* c, const ListaEmpenho& lista)
+{
+    const QSignalBlocker bloqueio(c);
+    const QVariant atual = c->currentData();
+    c->clear();
+    for (const ItemListaEmpenho& i : lista)
+        c->addItem(i.texto, i.chave.asString().trimmed());
+    c->setCurrentIndex(atual.isValid() ? c->findData(atual) : -1);
+}
+
+void escolherChave(QComboBox* c, const QString& chave)
+{
+    const QSignalBlocker bloqueio(c);
+    c->setCurrentIndex(chave.isEmpty() ? -1 : c->findData(chave));
+}
+
+QString chaveEscolhida(const QComboBox* c)
+{
+    return c->currentIndex() < 0 ? QString() : c->currentData().toString();
+}
+
+std::optional<int> inteiroEscolhido(const QComboBox* c)
+{
+    bool ok = false;
+    const int n = chaveEscolhida(c).toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+QString chaveInteira(const std::optional<int>& n)
+{
+    return n ? QString::number(*n) : QString();
+}
+
+// A box "caption" with a "Sim" check, a lookup list and its "..." button.
+QGroupBox* caixaSim(const QString& titulo, QCheckBox*& sim, QComboBox*& lista, QPushButton*& registro,
+                    const char* nomeSim, const char* nomeLista, const char* nomeRegistro, QWidget* pai)
+{
+    auto* caixa = new QGroupBox(titulo, pai);
+    auto* l = new QHBoxLayout(caixa);
+    sim = new QCheckBox(QStringLiteral("Sim"), caixa);
+    sim->setObjectName(QString::fromLatin1(nomeSim));
+    lista = combo({}, nomeLista, caixa);
+    registro = new QPushButton(QStringLiteral("..."), caixa);
+    registro->setObjectName(QString::fromLatin1(nomeRegistro));
+    l->addWidget(sim);
+    l->addWidget(lista, 1);
+    l->addWidget(registro);
+    return caixa;
 }
 
 } // namespace
@@ -283,8 +337,16 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* pagina)
     form->addRow(QStringLiteral("Tipo de Credor* "), tipoCredor_);
     form->addRow(QStringLiteral("Data do Empenho*"), data_);
     form->addRow(QStringLiteral("Nº Processo"), processo_);
-    form->addRow(QStringLiteral("Sub-Elemento*"), subelemento_);
-    form->addRow(QStringLiteral("SE STN*"), seStn_);
+    subelementos_ = combo({}, "cbSubElemento", pagina);
+    subelementosStn_ = combo({}, "cbSeStn", pagina);
+    auto* linhaSub = new QHBoxLayout;
+    linhaSub->addWidget(subelemento_);
+    linhaSub->addWidget(subelementos_, 1);
+    auto* linhaStn = new QHBoxLayout;
+    linhaStn->addWidget(seStn_);
+    linhaStn->addWidget(subelementosStn_, 1);
+    form->addRow(QStringLiteral("Sub-Elemento*"), linhaSub);
+    form->addRow(QStringLiteral("SE STN*"), linhaStn);
     form->addRow(QStringLiteral("(Competência de Referência - mmaaaa)"), mmaaFolha_);
     form->addRow(QStringLiteral("Detalhe Fonte"), detalheFonte_);
     l->addLayout(form);
@@ -340,11 +402,37 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* pagina)
         valor_->setModified(false);
     });
     connect(proximo, &QPushButton::clicked, this, [this] { paginas_->setCurrentWidget(informacoes_); });
+    // The lists write their code into the edit; a code typed picks its item.
+    connect(subelementos_, &QComboBox::activated, this, [this] {
+        subelemento_->setText(chaveEscolhida(subelementos_));
+        lerCampos();
+        if (empenho_.SUBELEMENTO == u"001" && empenho_.TPMETA != u"9")
+            empenho_.TPMETA = QStringLiteral("5");
+        mostrarLinha();
+    });
+    connect(subelemento_, &QLineEdit::editingFinished, this,
+            [this] { escolherChave(subelementos_, subelemento_->text().trimmed()); });
+    connect(subelementosStn_, &QComboBox::activated, this, [this] {
+        seStn_->setText(chaveEscolhida(subelementosStn_));
+        if (mmaaFolha_->isEnabled())
+            mmaaFolha_->setFocus();
+    });
+    connect(seStn_, &QLineEdit::editingFinished, this,
+            [this] { escolherChave(subelementosStn_, seStn_->text().trimmed()); });
 }
 
 void TFrmEmpenho::montarInformacoes(QWidget* pagina)
 {
     auto* l = new QVBoxLayout(pagina);
+    auto* linhaDivida = new QHBoxLayout;
+    dividas_ = combo({}, "cbDividaConsolidada", pagina);
+    linhaDivida->addWidget(new QLabel(QStringLiteral("Dívida Consolidada "), pagina));
+    linhaDivida->addWidget(dividas_, 1);
+    l->addLayout(linhaDivida);
+    l->addWidget(caixaSim(QStringLiteral("Obras e Serviços de Engenharia - (Obigatório caso \"SIM\") "), obra_, obras_,
+                          registroObras_, "chkObra", "cbObras", "btnObras", pagina));
+    l->addWidget(caixaSim(QStringLiteral("Aquisição de Bens - (Obigatório caso \"SIM\") "), bens_, listaBens_,
+                          registroBens_, "chkBens", "cbBens", "btnBens", pagina));
     l->addWidget(new QLabel(QStringLiteral("Historico do Empenho* "), pagina));
     historico_ = new QPlainTextEdit(pagina);
     historico_->setObjectName(QStringLiteral("memHistorico"));
@@ -396,6 +484,51 @@ void TFrmEmpenho::montarInformacoes(QWidget* pagina)
     complemento_ = new QPlainTextEdit(pagina);
     complemento_->setMaximumHeight(70);
     l->addWidget(complemento_);
+    auto* linhaFim = new QHBoxLayout;
+    linhaFim->addWidget(caixaSim(QStringLiteral("Convênio"), convenio_, convenios_, registroConvenio_, "chkConvenio",
+                                 "cbConvenio", "btnConvenio", pagina),
+                        1);
+    auto* orcamento = new QGroupBox(QStringLiteral("Orçamento Democrático"), pagina);
+    auto* lo = new QHBoxLayout(orcamento);
+    orcDemoc_ = edit(5, "edtOrcDemoc", orcamento);
+    orcDemocs_ = combo({}, "cbOrcDemoc", orcamento);
+    registroOrcDemoc_ = new QPushButton(QStringLiteral("..."), orcamento);
+    registroOrcDemoc_->setObjectName(QStringLiteral("btnOrcDemoc"));
+    lo->addWidget(new QLabel(QStringLiteral("Identificado*"), orcamento));
+    lo->addWidget(orcDemoc_);
+    lo->addWidget(orcDemocs_, 1);
+    lo->addWidget(registroOrcDemoc_);
+    linhaFim->addWidget(orcamento, 1);
+    l->addLayout(linhaFim);
+
+    // A box unmarked empties its choice; the works box of a works nature
+    // stays marked (desmarcarObra says why).
+    connect(obra_, &QCheckBox::toggled, this, [this](bool marcado) {
+        lerCampos();
+        if (!marcado)
+            desmarcarObra(empenho_);
+        mostrarLinha();
+    });
+    for (QCheckBox* c : {bens_, convenio_})
+        connect(c, &QCheckBox::toggled, this, [this] {
+            lerCampos();
+            mostrarLinha();
+        });
+    connect(registroObras_, &QPushButton::clicked, this, [this] { abrirRegistroLista(QStringLiteral("TFrmObras")); });
+    connect(registroBens_, &QPushButton::clicked, this, [this] { abrirRegistroLista(QStringLiteral("TFrmBens")); });
+    connect(registroConvenio_, &QPushButton::clicked, this,
+            [this] { abrirRegistroLista(QStringLiteral("TFrmConvenio")); });
+    connect(registroOrcDemoc_, &QPushButton::clicked, this,
+            [this] { abrirRegistroLista(QStringLiteral("TFrmOrcamentoDemocratico")); });
+    connect(orcDemocs_, &QComboBox::activated, this, [this] {
+        const auto n = inteiroEscolhido(orcDemocs_);
+        orcDemoc_->setText(n ? QStringLiteral("%1").arg(*n, 5, 10, QLatin1Char('0')) : QString());
+    });
+    connect(orcDemoc_, &QLineEdit::editingFinished, this, [this] {
+        bool ok = false;
+        const int n = orcDemoc_->text().trimmed().toInt(&ok);
+        escolherChave(orcDemocs_, ok ? QString::number(n) : QString());
+    });
 
     connect(copiar, &QPushButton::clicked, this, [this] {
         lerCampos();
@@ -442,6 +575,8 @@ void TFrmEmpenho::incluir()
     buscaNome_->clear();
     buscarFornecedores(fornec_->cdsTBFornecAux, ctx_, {});
     credoresMultiplos_.clear();
+    orcDemoc_->clear();
+    recarregarListas();
     mostrarLinha();
     mostrarEdicao();
     buscaNome_->setFocus();
@@ -493,6 +628,7 @@ bool TFrmEmpenho::alterar()
     // Date, appropriation and value of a saved commitment cannot change.
     for (QWidget* w : std::initializer_list<QWidget*>{data_, codigo_, f5_, valor_})
         w->setEnabled(false);
+    recarregarListas();
     mostrarLinha();
     mostrarEdicao();
     subelemento_->setFocus();
@@ -535,6 +671,25 @@ void TFrmEmpenho::mostrarLinha()
     tipoEmpenho_->setCurrentIndex(e.TPEMPENHO.toInt() - 1);
     tipoMeta_->setCurrentIndex(e.TPMETA.toInt());
     tipoServico_->setText(e.TPSERVICO > 0 ? QString::number(e.TPSERVICO) : QString());
+    escolherChave(subelementos_, e.SUBELEMENTO);
+    escolherChave(subelementosStn_, e.SUBELEMENTO_STN);
+    const bool obra = e.OBRA == u"S", bens = e.BENS == u"S", convenio = !e.CONVENIO.isEmpty() || convenio_->isChecked();
+    for (auto [caixa, marcada] : {std::pair{obra_, obra}, std::pair{bens_, bens}, std::pair{convenio_, convenio}}) {
+        const QSignalBlocker bloqueio(caixa);
+        caixa->setChecked(marcada);
+    }
+    obras_->setEnabled(obra);
+    registroObras_->setEnabled(obra);
+    listaBens_->setEnabled(bens);
+    registroBens_->setEnabled(bens);
+    convenios_->setEnabled(convenio);
+    escolherChave(obras_, e.NUMEROOBRA);
+    escolherChave(listaBens_, chaveInteira(e.NUMEROBENS));
+    escolherChave(convenios_, e.CONVENIO);
+    dividas_->setEnabled(elementoComDivida(e));
+    escolherChave(dividas_, chaveInteira(e.DIVIDACONSOLIDADA));
+    escolherChave(orcDemocs_, chaveInteira(e.ORC_DEMOC));
+    orcDemoc_->setText(e.ORC_DEMOC ? QStringLiteral("%1").arg(*e.ORC_DEMOC, 5, 10, QLatin1Char('0')) : QString());
 }
 
 // The typed fields into the row; the appropriation and the creditor are
@@ -566,6 +721,13 @@ void TFrmEmpenho::lerCampos()
     e.TPEMPENHO = QString::number(tipoEmpenho_->currentIndex() + 1);
     e.TPMETA = QString::number(tipoMeta_->currentIndex());
     e.TPSERVICO = tipoServico_->text().trimmed().toInt();
+    e.OBRA = obra_->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+    e.NUMEROOBRA = obra_->isChecked() ? chaveEscolhida(obras_) : QString();
+    e.BENS = bens_->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+    e.NUMEROBENS = bens_->isChecked() ? inteiroEscolhido(listaBens_) : std::nullopt;
+    e.CONVENIO = convenio_->isChecked() ? chaveEscolhida(convenios_) : QString();
+    e.DIVIDACONSOLIDADA = elementoComDivida(e) ? inteiroEscolhido(dividas_) : std::nullopt;
+    e.ORC_DEMOC = inteiroEscolhido(orcDemocs_);
     estado_.numeroPeloUsuario = numeroPeloUsuario_->isChecked();
     estado_.numeroDigitado = numeroEmpenho_->text();
 }
@@ -575,6 +737,7 @@ void TFrmEmpenho::localizarCodigo()
     lerCampos();
     dotacao_ = localizarDotacao(DM().MDatabasePrincipal, ctx_, empenho_, estado_, BuscaDotacao::PorCodigo,
                                 codigo_->text(), !credoresMultiplos_.isEmpty());
+    recarregarListas();
     if (!dotacao_.nomeFornecedor.isEmpty()) {
         nomeFornecedor_->setText(dotacao_.nomeFornecedor);
         documento_->setText(documentoFornecedor(empenho_.FORNECEDOR, false));
@@ -730,6 +893,27 @@ void TFrmEmpenho::filtrarLoteMultiplo(bool marcado)
 void TFrmEmpenho::abrirJanela(const QString& nome)
 {
     abrirJanelaExecucao(nome, this);
+}
+
+void TFrmEmpenho::recarregarListas()
+{
+    db::Database& banco = DM().MDatabasePrincipal;
+    preencher(obras_, listaObrasEmpenho(banco, ctx_.competencia));
+    preencher(listaBens_, listaBensEmpenho(banco, ctx_.competencia));
+    preencher(convenios_, listaConveniosEmpenho(banco));
+    preencher(dividas_, listaDividasEmpenho(banco, ctx_.unidade));
+    preencher(orcDemocs_, listaOrcamentoDemocratico(banco));
+    preencher(subelementos_, listaSubelementosEmpenho(banco, empenho_.elemento()));
+    preencher(subelementosStn_, listaSubelementosStnEmpenho(banco, empenho_.natureza()));
+}
+
+void TFrmEmpenho::abrirRegistroLista(const QString& classe)
+{
+    lerCampos();
+    if (!abrirJanelaRegistro(classe, this))
+        ui().info(kMsgRotinaIndisponivel);
+    recarregarListas();
+    mostrarLinha();
 }
 
 void TFrmEmpenho::imprimirNotas(const QList<int>& nemps)

@@ -9,6 +9,7 @@
 #include "execution/DotacaoEmpenho.h"
 #include "execution/Empenho.h"
 #include "execution/LicitacaoEmpenho.h"
+#include "execution/ListasEmpenho.h"
 #include "kit/forms/Janela.h"
 
 #include <functional>
@@ -74,6 +75,11 @@ private:
     // operator highlights is the chosen creditor.
     void escolherFornecedor(int linha);
     void abrirJanela(const QString& nome);
+    // Refills the lookup lists of the row: works, assets, agreements, debts,
+    // participatory budget, and the element's and nature's sub-elements.
+    void recarregarListas();
+    // A registry opened by its "..." button; its list read again after.
+    void abrirRegistroLista(const QString& classe);
     // The print dialog with the notes of these commitments.
     void imprimirNotas(const QList<int>& nemps);
     // The competência's list; the run filter is taken off.
@@ -107,6 +113,10 @@ private:
     QLabel *orgao_, *dotacaoTexto_, *saldo_, *nomeFornecedor_, *documento_;
     QComboBox *tipoCredor_, *detalheFonte_, *modalidade_, *tipoEmpenho_, *tipoMeta_, *tipoHistorico_;
     QPlainTextEdit *historico_, *complemento_;
+    QCheckBox *obra_, *bens_, *convenio_;
+    QComboBox *obras_, *listaBens_, *convenios_, *dividas_, *orcDemocs_, *subelementos_, *subelementosStn_;
+    QPushButton *registroObras_, *registroBens_, *registroConvenio_, *registroOrcDemoc_;
+    QLineEdit* orcDemoc_;
 };
 
 } // namespace tavrin

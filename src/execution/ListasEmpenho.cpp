@@ -1,0 +1,141 @@
+#include "execution/ListasEmpenho.h"
+
+#include "core/Interaction.h"
+#include "db/Query.h"
+#include "execution/DotacaoEmpenho.h"
+
+namespace tavrin {
+
+namespace {
+
+// MMAA rewritten as AAAAMM keeps the rows registered up to the competência.
+const QString kSqlListaObras = QStringLiteral(R"(
+select NUMERO, LOCALIZACAO from TBOBRA
+ where substring(MMAA from 3 for 4) || substring(MMAA from 1 for 2) <= :aaaamm order by NUMERO)");
+const QString kSqlListaBens = QStringLiteral(R"(
+select CODIGO, LOTACAO, DESCRICAO from TBBENS
+ where substring(MMAA from 3 for 4) || substring(MMAA from 1 for 2) <= :aaaamm order by CODIGO)");
+const QString kSqlListaConvenios =
+    QStringLiteral(R"(select NUMERO, OBJETIVO from TBCONVENIO where SITUACAO < 3 order by NUMERO)");
+const QString kSqlListaDividas = QStringLiteral(R"(
+select ID_DIVIDA, NUMERO, ANO, ORIGEM from TBDIVIDACONSOLIDADA where UND_GESTORA = :ug order by NUMERO, ANO)");
+const QString kSqlListaOrcDemoc = QStringLiteral(R"(select CODIGO, DESCRICAO from TBORC_DEMOC order by CODIGO)");
+const QString kSqlListaSubelementos = QStringLiteral(R"(
+select COD_SUBELEMENTO, DESCRICAO from TBSUBELEMENTO where COD_ELEMENTO = :elemento order by DESCRICAO)");
+QString campoLista(const db::Query& q, const char* nome)
+{
+    return q.field(QString::fromLatin1(nome)).asString().trimmed();
+}
+
+ListaEmpenho lerLista(db::Query& q, const char* chave, const std::function<QString(const db::Query&)>& texto)
+{
+    ListaEmpenho lista;
+    for (; !q.eof(); q.next())
+        lista.append({q.field(QString::fromLatin1(chave)), texto(q)});
+    return lista;
+}
+
+QString anoMesLista(const QString& competencia)
+{
+    return competencia.mid(2, 4) + competencia.left(2);
+}
+
+} // namespace
+
+ListaEmpenho listaObrasEmpenho(db::Database& banco, const QString& competencia)
+{
+    db::Query q(banco);
+    q.setSql(kSqlListaObras);
+    q.bind(QStringLiteral("aaaamm"), anoMesLista(competencia));
+    q.open();
+    return lerLista(q, "NUMERO", [](const db::Query& r) {
+        return campoLista(r, "NUMERO") + QStringLiteral(" - ") + campoLista(r, "LOCALIZACAO");
+    });
+}
+
+ListaEmpenho listaBensEmpenho(db::Database& banco, const QString& competencia)
+{
+    db::Query q(banco);
+    q.setSql(kSqlListaBens);
+    q.bind(QStringLiteral("aaaamm"), anoMesLista(competencia));
+    q.open();
+    return lerLista(q, "CODIGO", [](const db::Query& r) {
+        return QStringLiteral("%1 - %2 - %3")
+            .arg(r.field(QStringLiteral("CODIGO")).asInt(), 5, 10, QLatin1Char('0'))
+            .arg(campoLista(r, "LOTACAO"), campoLista(r, "DESCRICAO"));
+    });
+}
+
+ListaEmpenho listaConveniosEmpenho(db::Database& banco)
+{
+    db::Query q(banco);
+    q.setSql(kSqlListaConvenios);
+    q.open();
+    return lerLista(q, "NUMERO", [](const db::Query& r) {
+        return campoLista(r, "NUMERO") + QStringLiteral(" - ") + campoLista(r, "OBJETIVO");
+    });
+}
+
+ListaEmpenho listaDividasEmpenho(db::Database& banco, const QString& unidade)
+{
+    db::Query q(banco);
+    q.setSql(kSqlListaDividas);
+    q.bind(QStringLiteral("ug"), unidade);
+    q.open();
+    return lerLista(q, "ID_DIVIDA", [](const db::Query& r) {
+        return campoLista(r, "NUMERO") + QStringLiteral(" / ") + campoLista(r, "ANO") + QStringLiteral(" - ") +
+               campoLista(r, "ORIGEM");
+    });
+}
+
+ListaEmpenho listaOrcamentoDemocratico(db::Database& banco)
+{
+    db::Query q(banco);
+    q.setSql(kSqlListaOrcDemoc);
+    q.open();
+    return lerLista(q, "CODIGO", [](const db::Query& r) {
+        return QStringLiteral("%1 - %2")
+            .arg(r.field(QStringLiteral("CODIGO")).asInt(), 5, 10, QLatin1Char('0'))
+            .arg(campoLista(r, "DESCRICAO"));
+    });
+}
+
+ListaEmpenho listaSubelementosEmpenho(db::Database& banco, const QString& elemento)
+{
+    db::Query q(banco);
+    q.setSql(kSqlListaSubelementos);
+    q.bind(QStringLiteral("elemento"), elemento);
+    q.open();
+    return lerLista(q, "COD_SUBELEMENTO", [](const db::Query& r) {
+        return campoLista(r, "COD_SUBELEMENTO") + QStringLiteral(" - ") + campoLista(r, "DESCRICAO");
+    });
+}
+
+ListaEmpenho listaSubelementosStnEmpenho(db::Database& banco, const QString& natureza)
+{
+    ListaEmpenho lista;
+    for (const auto& [codigo, descricao] : subelementosStnDescritos(banco, natureza))
+        lista.append({db::Value(codigo), codigo + QStringLiteral(" - ") + descricao});
+    return lista;
+}
+
+bool desmarcarObra(Empenho& e)
+{
+    e.OBRA = QStringLiteral("N");
+    e.NUMEROOBRA.clear();
+    if (!naturezaObra(e))
+        return true;
+    ui().error(regra_empenho::kObra);
+    if (e.TPMETA != u"9")
+        e.TPMETA = QStringLiteral("4");
+    e.OBRA = QStringLiteral("S");
+    return false;
+}
+
+bool elementoComDivida(const Empenho& e)
+{
+    static const QStringList elementos{"21", "22", "71", "72", "73", "74", "76", "77", "91"};
+    return elementos.contains(e.elemento());
+}
+
+} // namespace tavrin
