@@ -25,6 +25,27 @@ class Dataset;
 // so that a run stopped half-way can be found again.
 void abrirListaEmpenhos(db::Dataset& lista, const ContextoEmpenho& ctx, std::optional<int> loteMultiplo = std::nullopt);
 
+// The list tab's "Consulta": the list with the creditor's name beginning
+// with `nome` (ordered by name, the group's block kept), or the creditor's
+// CPF/CNPJ beginning with `documento` (ordered by creditor, every group),
+// or every commitment of the competência ("Selecionar todos", every group),
+// or the list ordered by number ("Ordenar por Número").
+struct ConsultaEmpenhos {
+    enum class Tipo { Nome, Documento, Todos, PorNumero } tipo = Tipo::Nome;
+    QString texto; // the name, or the CPF/CNPJ digits typed
+    bool cpf = true;
+};
+void consultarEmpenhos(db::Dataset& lista, const ContextoEmpenho& ctx, const ConsultaEmpenhos& c);
+inline const QString kMsgEmpenhoForaDaLista =
+    QStringLiteral("Empenho não cadastrado no Sistema, ou não pertence a competência ativa.!");
+// "Por Número": the list stands on the typed number; false (after the
+// message) when the list lacks it.
+bool localizarEmpenhoNaLista(db::Dataset& lista, const QString& numero);
+
+// The creditor box's "Consulta" by number: the creditors whose CPF (stored
+// "000" + 11 digits) or CNPJ begins with the digits typed.
+void buscarFornecedoresPorDocumento(db::Dataset& lista, const ContextoEmpenho& ctx, const QString& digitos, bool cpf);
+
 // dmFornec.cdsTBFornecAux: CODIGO, NOME, CPFCNPJ, TIPOCREDOR, PISPASEP of
 // the creditors whose name begins with `nome`; the first 20 by name when
 // `nome` is empty (the first list of an insert).

@@ -526,4 +526,115 @@ TEST_F(JanelaEmpenho, TheRegistryButtonsOpenTheirRegistersAndRefillTheLists)
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(QLatin1Char('|')).toStdString();
 }
 
+// The list tab's "Consulta": by creditor name (the group's block), by CPF or
+// CNPJ (every group), every commitment of the competência, ordered by
+// number, and "Por Número" standing on a row.
+TEST_F(JanelaEmpenho, TheListIsSearchedByNameDocumentAllGroupsAndNumber)
+{
+    semRegistrosDoEmpenho();
+    banco().execute(QStringLiteral("delete from TBFORNEC where CPFCNPJ <> '11222333000181'"));
+    banco().execute(
+        QStringLiteral("insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, OPERADOR) values (2, "
+                       "'ANA SOUZA', '1', '012021', '2021-01-02', '00052998224725', '52998224725')"));
+    const struct {
+        int nemp;
+        const char* fornecedor;
+        int dia;
+        const char* mmaa;
+    } linhas[] = {{1000003, "11222333000181", 10, "022021"},
+                  {1000002, "00052998224725", 12, "022021"},
+                  {2000001, "00052998224725", 11, "022021"},
+                  {1000004, "00052998224725", 10, "032021"}};
+    for (const auto& l : linhas) {
+        empenho(l.nemp, QStringLiteral("10.00"), QString::fromLatin1(l.mmaa));
+        banco().execute(QStringLiteral("update TBEMPENHO set FORNECEDOR = :f, DATA = :d where NEMP = :n"),
+                        {{"f", QString::fromLatin1(l.fornecedor)},
+                         {"d", QDate(2021, QString::fromLatin1(l.mmaa).left(2).toInt(), l.dia)},
+                         {"n", l.nemp}});
+    }
+    ScriptedInteraction ui;
+    TFrmEmpenho janela;
+    janela.show();
+    auto* grade = achar<QTableView>(&janela, "DBGrid1");
+    auto numeros = [grade] {
+        QList<int> r;
+        for (int i = 0; i < grade->model()->rowCount(); ++i)
+            r << grade->model()->index(i, 0).data().toString().toInt();
+        return r;
+    };
+    EXPECT_EQ(numeros(), (QList<int>{1000003, 1000002}));
+    auto* ordenar = achar<QCheckBox>(&janela, "chkOrdenarNumero");
+    ordenar->click();
+    EXPECT_EQ(numeros(), (QList<int>{1000002, 1000003}));
+    ordenar->click();
+    EXPECT_EQ(numeros(), (QList<int>{1000003, 1000002}));
+
+    QTest::keyClicks(achar<QLineEdit>(&janela, "edtConsultaNome"), QStringLiteral("ana"));
+    EXPECT_EQ(numeros(), (QList<int>{1000002}));
+    auto* documento = achar<QLineEdit>(&janela, "edtConsultaDocumento");
+    QTest::keyClicks(documento, QStringLiteral("529982"));
+    EXPECT_EQ(numeros(), (QList<int>{1000002, 2000001}));
+    documento->clear();
+    achar<QRadioButton>(&janela, "rbConsultaCnpj")->click();
+    QTest::keyClicks(documento, QStringLiteral("11222"));
+    EXPECT_EQ(numeros(), (QList<int>{1000003}));
+    auto* todos = achar<QCheckBox>(&janela, "chkSelecionarTodos");
+    todos->click();
+    EXPECT_TRUE(documento->text().isEmpty());
+    EXPECT_EQ(numeros(), (QList<int>{1000003, 2000001, 1000002}));
+
+    auto* numero = achar<QLineEdit>(&janela, "edtConsultaNumero");
+    numero->setText(QStringLiteral("2000001"));
+    achar<QPushButton>(&janela, "btnConsultaNumero")->click();
+    EXPECT_EQ(grade->currentIndex().row(), 1);
+    EXPECT_TRUE(ui.messages().isEmpty());
+    numero->setText(QStringLiteral("1000004")); // another competência
+    achar<QPushButton>(&janela, "btnConsultaNumero")->click();
+    EXPECT_EQ(ui.messages(), QStringList{kMsgEmpenhoForaDaLista});
+}
+
+// The creditor box searches by CPF or CNPJ and registers a creditor; the
+// procurement box (and F3) opens the procurement register.
+TEST_F(JanelaEmpenho, TheCreditorAndProcurementBoxesSearchAndOpenTheirRegisters)
+{
+    semRegistrosDoEmpenho();
+    banco().execute(QStringLiteral("delete from TBFORNEC where CPFCNPJ <> '11222333000181'"));
+    banco().execute(
+        QStringLiteral("insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, OPERADOR) values (2, "
+                       "'ANA SOUZA', '1', '012021', '2021-01-02', '00052998224725', '52998224725')"));
+    ScriptedInteraction ui;
+    TFrmEmpenho janela;
+    incluirNaDotacao1(janela);
+    auto* fornecedores = achar<QTableView>(&janela, "DBGridFornecedor");
+    EXPECT_EQ(fornecedores->model()->rowCount(), 2);
+    QTest::keyClicks(achar<QLineEdit>(&janela, "edtPorCpf"), QStringLiteral("5299"));
+    EXPECT_EQ(fornecedores->model()->rowCount(), 1);
+    EXPECT_EQ(fornecedores->model()->index(0, 1).data().toString().trimmed(), QStringLiteral("ANA SOUZA"));
+    QTest::keyClicks(achar<QLineEdit>(&janela, "edtPorCnpj"), QStringLiteral("5299"));
+    EXPECT_EQ(fornecedores->model()->rowCount(), 0); // no CNPJ begins so
+    achar<QPushButton>(&janela, "btnExibirTodos")->click();
+    EXPECT_EQ(fornecedores->model()->rowCount(), 2);
+
+    const struct {
+        std::function<void()> acao;
+        const char* janela;
+    } casos[] = {
+        {[&] { achar<QPushButton>(&janela, "btnCadastrarFornecedor")->click(); }, "TFrmFornecedor"},
+        {[&] { achar<QPushButton>(&janela, "btnCadastrarLicitacao")->click(); }, "TFrmLicitacao"},
+        {[&] { QTest::keyClick(achar<QLineEdit>(&janela, "edtProcesso"), Qt::Key_F3); }, "TFrmLicitacao"},
+    };
+    for (const auto& c : casos) {
+        QString aberta;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* w = QApplication::activeModalWidget(); w && w != &janela) {
+                aberta = w->objectName();
+                w->close();
+            }
+        });
+        c.acao();
+        EXPECT_EQ(aberta, QString::fromLatin1(c.janela));
+    }
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(QLatin1Char('|')).toStdString();
+}
+
 } // namespace tavrin::test

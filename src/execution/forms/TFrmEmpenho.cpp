@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -210,6 +211,36 @@ void TFrmEmpenho::montarLista(QWidget* pagina)
     botoes->addWidget(pagar_);
     botoes->addWidget(multiplos_);
     l->addLayout(botoes);
+    auto* consulta = new QGroupBox(QStringLiteral("Consulta"), pagina);
+    auto* lc = new QHBoxLayout(consulta);
+    consultaNumero_ = edit(7, "edtConsultaNumero", consulta);
+    auto* buscarNumero = new QPushButton(QStringLiteral("..."), consulta);
+    buscarNumero->setObjectName(QStringLiteral("btnConsultaNumero"));
+    consultaNome_ = new EditTexto(EditTexto::Caixa::Maiuscula, consulta);
+    consultaNome_->setObjectName(QStringLiteral("edtConsultaNome"));
+    consultaNome_->setMaxLength(50);
+    consultaCpf_ = new QRadioButton(QStringLiteral("CPF"), consulta);
+    consultaCpf_->setObjectName(QStringLiteral("rbConsultaCpf"));
+    consultaCpf_->setChecked(true);
+    auto* consultaCnpj = new QRadioButton(QStringLiteral("CNPJ"), consulta);
+    consultaCnpj->setObjectName(QStringLiteral("rbConsultaCnpj"));
+    consultaDocumento_ = edit(14, "edtConsultaDocumento", consulta);
+    consultaDocumento_->setPlaceholderText(QStringLiteral("999.999.999-99"));
+    ordenarNumero_ = new QCheckBox(QStringLiteral("Ordenar por Número"), consulta);
+    ordenarNumero_->setObjectName(QStringLiteral("chkOrdenarNumero"));
+    lc->addWidget(new QLabel(QStringLiteral("Por Número"), consulta));
+    lc->addWidget(consultaNumero_);
+    lc->addWidget(buscarNumero);
+    lc->addWidget(new QLabel(QStringLiteral("Por Nome Fornecedor"), consulta));
+    lc->addWidget(consultaNome_, 1);
+    lc->addWidget(consultaCpf_);
+    lc->addWidget(consultaCnpj);
+    lc->addWidget(consultaDocumento_);
+    lc->addWidget(ordenarNumero_);
+    l->addWidget(consulta);
+    selecionarTodos_ = new QCheckBox(QStringLiteral("Selecionar todos"), pagina);
+    selecionarTodos_->setObjectName(QStringLiteral("chkSelecionarTodos"));
+    outros->insertWidget(0, selecionarTodos_);
     l->addLayout(outros);
     grade_ = new GradeDataset(financeiro_->cdsExibirEmp, pagina);
     grade_->setObjectName(QStringLiteral("DBGrid1"));
@@ -271,6 +302,43 @@ void TFrmEmpenho::montarLista(QWidget* pagina)
         abrirJanela(QStringLiteral("TFrmConsultarEmpenho"));
         reabrirLista();
     });
+    auto desmarcarTodos = [this] {
+        const QSignalBlocker bloqueio(selecionarTodos_);
+        selecionarTodos_->setChecked(false);
+    };
+    connect(buscarNumero, &QPushButton::clicked, this, [this] {
+        consultaNome_->clear();
+        consultaDocumento_->clear();
+        localizarEmpenhoNaLista(financeiro_->cdsExibirEmp, consultaNumero_->text());
+    });
+    connect(consultaNome_, &QLineEdit::textEdited, this, [this, desmarcarTodos](const QString& t) {
+        desmarcarTodos();
+        consultarEmpenhos(financeiro_->cdsExibirEmp, ctx_, {ConsultaEmpenhos::Tipo::Nome, t.trimmed()});
+    });
+    connect(consultaDocumento_, &QLineEdit::textEdited, this, [this, desmarcarTodos](const QString& t) {
+        desmarcarTodos();
+        consultarEmpenhos(financeiro_->cdsExibirEmp, ctx_,
+                          {ConsultaEmpenhos::Tipo::Documento, t.trimmed(), consultaCpf_->isChecked()});
+    });
+    connect(consultaCpf_, &QRadioButton::toggled, this, [this](bool cpf) {
+        consultaDocumento_->setPlaceholderText(cpf ? QStringLiteral("999.999.999-99")
+                                                   : QStringLiteral("99.999.999/9999-99"));
+        consultaDocumento_->setMaxLength(cpf ? 11 : 14);
+    });
+    consultaDocumento_->setMaxLength(11);
+    connect(ordenarNumero_, &QCheckBox::toggled, this, [this](bool marcado) {
+        if (marcado)
+            consultarEmpenhos(financeiro_->cdsExibirEmp, ctx_, {ConsultaEmpenhos::Tipo::PorNumero, {}});
+        else
+            reabrirLista();
+    });
+    connect(selecionarTodos_, &QCheckBox::toggled, this, [this](bool marcado) {
+        if (!marcado)
+            return;
+        for (QLineEdit* e : {consultaNumero_, consultaNome_, consultaDocumento_})
+            e->clear();
+        consultarEmpenhos(financeiro_->cdsExibirEmp, ctx_, {ConsultaEmpenhos::Tipo::Todos, {}});
+    });
     connect(incluir_, &QPushButton::clicked, this, &TFrmEmpenho::incluir);
     connect(alterar_, &QPushButton::clicked, this, [this] { alterar(); });
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
@@ -300,10 +368,41 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* pagina)
     buscaNome_->setObjectName(QStringLiteral("edtPorNome"));
     auto* selecionar = new QPushButton(QStringLiteral("Selecionar &Fornecedor"), caixaFornecedor);
     selecionar->setObjectName(QStringLiteral("btnSelecionarFornecedor"));
-    consulta->addWidget(new QLabel(QStringLiteral("Por Nome: "), caixaFornecedor));
-    consulta->addWidget(buscaNome_);
+    auto* cadastrarFornecedorBotao = new QPushButton(QStringLiteral("Cadastrar Fornecedor"), caixaFornecedor);
+    cadastrarFornecedorBotao->setObjectName(QStringLiteral("btnCadastrarFornecedor"));
+    fornecedorCnpj_ = edit(14, "edtPorCnpj", caixaFornecedor);
+    fornecedorCnpj_->setPlaceholderText(QStringLiteral("99.999.999/9999-99"));
+    fornecedorCpf_ = edit(11, "edtPorCpf", caixaFornecedor);
+    fornecedorCpf_->setPlaceholderText(QStringLiteral("999.999.999-99"));
+    auto* exibirTodos = new QPushButton(QStringLiteral("Exibir &Todos"), caixaFornecedor);
+    exibirTodos->setObjectName(QStringLiteral("btnExibirTodos"));
+    auto* caixaConsulta = new QGroupBox(QStringLiteral("Consulta"), caixaFornecedor);
+    auto* lcf = new QHBoxLayout(caixaConsulta);
+    lcf->addWidget(new QLabel(QStringLiteral("Por C.N.P.J"), caixaConsulta));
+    lcf->addWidget(fornecedorCnpj_);
+    lcf->addWidget(new QLabel(QStringLiteral("Por Nome: "), caixaConsulta));
+    lcf->addWidget(buscaNome_, 1);
+    lcf->addWidget(new QLabel(QStringLiteral("Por C.P.F"), caixaConsulta));
+    lcf->addWidget(fornecedorCpf_);
+    lcf->addWidget(exibirTodos);
+    consulta->addWidget(cadastrarFornecedorBotao);
+    consulta->addWidget(caixaConsulta, 1);
     consulta->addWidget(selecionar);
     lf->addLayout(consulta);
+    connect(cadastrarFornecedorBotao, &QPushButton::clicked, this, &TFrmEmpenho::cadastrarFornecedor);
+    connect(fornecedorCnpj_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        fornecedorCpf_->clear();
+        buscarFornecedoresPorDocumento(fornec_->cdsTBFornecAux, ctx_, t.trimmed(), false);
+    });
+    connect(fornecedorCpf_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        fornecedorCnpj_->clear();
+        buscarFornecedoresPorDocumento(fornec_->cdsTBFornecAux, ctx_, t.trimmed(), true);
+    });
+    connect(exibirTodos, &QPushButton::clicked, this, [this] {
+        for (QLineEdit* e : {fornecedorCnpj_, fornecedorCpf_, buscaNome_})
+            e->clear();
+        buscarFornecedores(fornec_->cdsTBFornecAux, ctx_, {});
+    });
     gradeFornecedores_ = new GradeDataset(fornec_->cdsTBFornecAux, caixaFornecedor);
     gradeFornecedores_->setObjectName(QStringLiteral("DBGridFornecedor"));
     gradeFornecedores_->setMaximumHeight(140);
@@ -356,6 +455,10 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* pagina)
     modalidade_ = combo(kItensModalidade, "cbModalidade", licitacao);
     numeroLici_ = edit(9, "edtNumeroLicitacao", licitacao);
     ugLici_ = edit(6, "edtUnidadeGestoraLicitacao", licitacao);
+    auto* cadastrarLicitacaoBotao = new QPushButton(QStringLiteral("Cadastrar Licitação (F3)"), licitacao);
+    cadastrarLicitacaoBotao->setObjectName(QStringLiteral("btnCadastrarLicitacao"));
+    connect(cadastrarLicitacaoBotao, &QPushButton::clicked, this, &TFrmEmpenho::cadastrarLicitacao);
+    ll->addRow(cadastrarLicitacaoBotao);
     ll->addRow(QStringLiteral("Modalidade*"), modalidade_);
     ll->addRow(QStringLiteral("Número da Licitação/UG"), numeroLici_);
     ll->addRow(QStringLiteral("Unidade Gestora"), ugLici_);
@@ -916,12 +1019,34 @@ void TFrmEmpenho::abrirRegistroLista(const QString& classe)
     mostrarLinha();
 }
 
+void TFrmEmpenho::cadastrarLicitacao()
+{
+    abrirJanelaRegistro(QStringLiteral("TFrmLicitacao"), this);
+}
+
+void TFrmEmpenho::cadastrarFornecedor()
+{
+    abrirJanelaRegistro(QStringLiteral("TFrmFornecedor"), this);
+    // The creditor just registered is found by its name or number.
+    buscarFornecedores(fornec_->cdsTBFornecAux, ctx_, buscaNome_->text().trimmed());
+}
+
 void TFrmEmpenho::imprimirNotas(const QList<int>& nemps)
 {
     PedidoDocumento pedido;
     pedido.tipo = 0;
     pedido.empenhos = nemps;
     abrirDocumentoExecucao(QStringLiteral("TFrmPrepararImpressao"), pedido, this);
+}
+
+void TFrmEmpenho::keyPressEvent(QKeyEvent* e)
+{
+    // F3 registers a procurement while a commitment is typed.
+    if (e->key() == Qt::Key_F3 && paginas_->indexOf(dotacaoFornecedor_) >= 0) {
+        cadastrarLicitacao();
+        return;
+    }
+    JanelaModal::keyPressEvent(e);
 }
 
 bool TFrmEmpenho::eventFilter(QObject* alvo, QEvent* e)

@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QTabWidget;
 
 namespace tavrin {
@@ -61,6 +62,7 @@ public:
 
 protected:
     bool eventFilter(QObject* alvo, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void montarLista(QWidget* pagina);
@@ -80,6 +82,9 @@ private:
     void recarregarListas();
     // A registry opened by its "..." button; its list read again after.
     void abrirRegistroLista(const QString& classe);
+    // "Cadastrar Licitação (F3)" and "Cadastrar Fornecedor".
+    void cadastrarLicitacao();
+    void cadastrarFornecedor();
     // The print dialog with the notes of these commitments.
     void imprimirNotas(const QList<int>& nemps);
     // The competência's list; the run filter is taken off.
@@ -113,7 +118,9 @@ private:
     QLabel *orgao_, *dotacaoTexto_, *saldo_, *nomeFornecedor_, *documento_;
     QComboBox *tipoCredor_, *detalheFonte_, *modalidade_, *tipoEmpenho_, *tipoMeta_, *tipoHistorico_;
     QPlainTextEdit *historico_, *complemento_;
-    QCheckBox *obra_, *bens_, *convenio_;
+    QCheckBox *obra_, *bens_, *convenio_, *ordenarNumero_, *selecionarTodos_;
+    QLineEdit *consultaNumero_, *consultaNome_, *consultaDocumento_, *fornecedorCnpj_, *fornecedorCpf_;
+    QRadioButton* consultaCpf_;
     QComboBox *obras_, *listaBens_, *convenios_, *dividas_, *orcDemocs_, *subelementos_, *subelementosStn_;
     QPushButton *registroObras_, *registroBens_, *registroConvenio_, *registroOrcDemoc_;
     QLineEdit* orcDemoc_;
