@@ -29,6 +29,15 @@ select sum(VALOR) from TBESTORNOEMP
  where MMAA <= :mmaa and EMPENHO in (select NEMP from TBEMPENHO where FORNECEDOR = :fornecedor and NUMEROLICI = :numero
                                       and TPLICI = :tipo and UND_GESTORA_LICI = :unidade))");
 
+const QString kSqlHomologacao = QStringLiteral(R"(
+select DTHOMOLOG from TBLICITACAO where NUMERO = :numero and TIPOLICI = :tipo and UND_GESTORA = :unidade)");
+const QString kSqlObraOrcada = QStringLiteral(R"(
+select coalesce(VLORCADO, 0) - coalesce(VLEMPANT, 0) from TBOBRA where NUMERO = :obra)");
+const QString kSqlEmpenhadoObra = QStringLiteral(R"(
+select coalesce(sum(VALOR), 0) from TBEMPENHO where NUMEROOBRA = :obra)");
+const QString kSqlAnuladoObra = QStringLiteral(R"(
+select coalesce(sum(VALOR), 0) from TBESTORNOEMP where EMPENHO in (select NEMP from TBEMPENHO where NUMEROOBRA = :obra))");
+
 QString umaLinha(QString s)
 {
     return s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
@@ -149,6 +158,62 @@ bool valorCabeNaLicitacao(db::Database& banco, const ContextoEmpenho& ctx, Empen
     const QString nome = nomeDoFornecedor(banco, e.FORNECEDOR);
     ui().error(mensagemExcessoContrato(e, nome, *c));
     e.VALOR = Currency();
+    return false;
+}
+
+SaidaNumeroLicitacao sairNumeroLicitacao(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e, Currency& saldo)
+{
+    saldo = Currency();
+    if (e.NUMEROLICI.size() != 9)
+        return SaidaNumeroLicitacao::SemConferencia;
+    if (e.UND_GESTORA_LICI.isEmpty())
+        e.UND_GESTORA_LICI = ctx.unidade;
+    auto semLicitacao = [&e](const QString& msg) {
+        ui().error(msg);
+        e.TPLICI = QStringLiteral("09");
+        e.NUMEROLICI.clear();
+        e.UND_GESTORA_LICI.clear();
+        return SaidaNumeroLicitacao::SemLicitacao;
+    };
+    const auto c = contratoLicitacao(banco, ctx, e);
+    if (!c)
+        return semLicitacao(kMsgSemVencedor);
+    const db::Value homologacao =
+        banco.value(kSqlHomologacao, {{"numero", e.NUMEROLICI}, {"tipo", e.TPLICI}, {"unidade", e.UND_GESTORA_LICI}});
+    if (!homologacao.isNull() && homologacao.asDate() > e.DATA)
+        return semLicitacao(kMsgAntesHomologacao);
+    saldo = c->saldo();
+    if (c->vigencia.isValid() && e.DATA.isValid()) {
+        if (e.DATA > c->vigencia && e.elemento() != u"92") {
+            ui().error(kMsgVigenciaExcedida + e.NUMEROLICI + QStringLiteral(" modalidade: ") + e.TPLICI +
+                       QStringLiteral("."));
+            return SaidaNumeroLicitacao::Encerra;
+        }
+        const qint64 dias = std::abs(e.DATA.daysTo(c->vigencia));
+        if (dias <= 45)
+            ui().info(QStringLiteral("Falta(am) ") + QString::number(dias) +
+                      QStringLiteral(" dia(as) para o prazo de vigência do Contrato/Aditivo desta licitaçõa vencer. "
+                                     "Comunique ao setor responsável pelas licitações."));
+    }
+    if (e.UND_GESTORA_LICI != ctx.unidade)
+        ui().warning(kMsgOutraUnidadeLicitacao);
+    return SaidaNumeroLicitacao::Aceita;
+}
+
+bool obraCabeNoOrcado(db::Database& banco, const Empenho& e)
+{
+    if (e.NUMEROOBRA.isEmpty())
+        return true;
+    const db::Params p{{"obra", e.NUMEROOBRA}};
+    const db::Value orcado = banco.value(kSqlObraOrcada, p);
+    if (orcado.isNull())
+        return true;
+    const Currency saldo = orcado.asCurrency();
+    const Currency empenhado =
+        banco.value(kSqlEmpenhadoObra, p).asCurrency() - banco.value(kSqlAnuladoObra, p).asCurrency();
+    if (saldo >= e.VALOR + empenhado)
+        return true;
+    ui().warning(kMsgObraExcedeOrcado + saldo.format() + QStringLiteral("\rValor Empenhado R$ ") + empenhado.format());
     return false;
 }
 

@@ -57,4 +57,33 @@ QString mensagemExcessoContrato(const Empenho& e, const QString& nomeFornecedor,
 // sets VALOR to 0 (false).
 bool valorCabeNaLicitacao(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e);
 
+// The procurement-number exit: with exactly 9 characters typed, the
+// creditor must be among the procurement's winners and the procurement
+// homologated by the commitment's date (else the commitment becomes
+// "09 - SEM LICITAÇÃO"); a date past the contract's (or last amendment's)
+// validity ends the entry unless the element is 92, and one within 45 days
+// of it is told; another unit's procurement is warned of.
+inline const QString kMsgSemVencedor = QStringLiteral("Licitação sem vencedor, ou fornecedor não faz parte dos "
+                                                      "vencedores.\rEste EMPENHO será do tipo: 09 - SEM LICITAÇÃO.!");
+inline const QString kMsgAntesHomologacao = QStringLiteral(
+    "A data do Empenho é inferior a data de homologação da licitação.\rEste EMPENHO será do tipo: 09 - SEM "
+    "LICITAÇÃO.!");
+inline const QString kMsgVigenciaExcedida =
+    QStringLiteral("O Sistema encerrará o processo de Cadastro deste Empenho.\r\rA Data do Empenho excede a data de "
+                   "vigência do Contrato/Aditivo desta licitaçõa: ");
+inline const QString kMsgOutraUnidadeLicitacao =
+    QStringLiteral("Esta Licitação foi cadastrada por outra unidade gestora. ");
+enum class SaidaNumeroLicitacao { SemConferencia, SemLicitacao, Aceita, Encerra };
+// `saldo`: "Saldo da Licitação R$" (0 when the commitment has none).
+SaidaNumeroLicitacao sairNumeroLicitacao(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e, Currency& saldo);
+
+// The works list left on a work: what is committed for it (less the
+// reversals) against its budgeted value less what earlier years committed.
+// A warning when this commitment passes it; the save still may go on.
+inline const QString kMsgObraExcedeOrcado = QStringLiteral(
+    "A soma dos valores empenhados para esta obra, excedeu o saldo do valor orçado da obra.\rSaldo do Valor Orçado "
+    "R$ ");
+// False when the warning was shown.
+bool obraCabeNoOrcado(db::Database& banco, const Empenho& e);
+
 } // namespace tavrin

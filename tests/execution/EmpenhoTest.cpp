@@ -679,6 +679,120 @@ TEST_F(Empenhos, ContractWithAmendmentLimitsTheValue)
     EXPECT_EQ(ui.messages(), QStringList());
 }
 
+// The procurement-number exit: the winners, the homologation date, the
+// contract's and amendments' validity (element 92 excepted), another unit's
+// procurement; and the works' budgeted value against what it has committed.
+TEST_F(Empenhos, ProcurementNumberExitChecksWinnerHomologationValidityAndUnit)
+{
+    banco().execute(QStringLiteral("update or insert into TBEMPRESA (CNPJ, RAZSOC, UND_GESTORA) values "
+                                   "('11222333000272', 'FUNDO', '201002') matching (CNPJ)"));
+    // number, unit, homologation, contract date (null: none), amendment validity (null: none)
+    const struct {
+        const char *numero, *unidade, *homologacao, *contrato, *aditivo;
+    } licitacoes[] = {{"000012021", "201001", "2021-01-05", "2021-06-30", "2021-12-31"},
+                      {"000032021", "201001", "2021-01-05", "2021-02-20", nullptr},
+                      {"000042021", "201002", "2021-01-05", nullptr, nullptr},
+                      {"000052021", "201001", "2021-01-05", nullptr, nullptr}}; // no winner
+    for (const auto& l : licitacoes) {
+        const db::Params p{
+            {"n", QString::fromLatin1(l.numero)},
+            {"ug", QString::fromLatin1(l.unidade)},
+            {"h", QDate::fromString(QString::fromLatin1(l.homologacao), Qt::ISODate)},
+            {"c",
+             l.contrato ? db::Value(QDate::fromString(QString::fromLatin1(l.contrato), Qt::ISODate)) : db::Value()},
+            {"a", l.aditivo ? db::Value(QDate::fromString(QString::fromLatin1(l.aditivo), Qt::ISODate)) : db::Value()}};
+        banco().execute(QStringLiteral("insert into TBLICITACAO (NUMERO, TIPOLICI, UND_GESTORA, DESCRICAO, DTHOMOLOG, "
+                                       "QTPROPOSTAS, OBJETOLICI, VALOR, MMAA, DATACAD, OPERADOR) values (:n, '01', "
+                                       ":ug, 'MATERIAL', :h, 1, 2, 10000, '012021', :h, '52998224725')"),
+                        p);
+        if (QString::fromLatin1(l.numero) == u"000052021")
+            continue;
+        banco().execute(QStringLiteral("insert into TBLICIFORNEC (NUMERO, TIPOLICI, UND_GESTORA, VALOR, DATA, "
+                                       "FORNECEDOR, VALOR_ANO_ANTERIOR) values (:n, '01', :ug, 10000, :c, "
+                                       "'11222333000181', 0)"),
+                        p);
+        if (l.aditivo)
+            banco().execute(QStringLiteral("insert into TBADITIVOLICI (NUMERO, LICITACAO, TIPOLICI, UND_GESTORA, "
+                                           "FORNECEDOR, DATA, VALOR, DATACAD, OPERADOR) values ('00000001', :n, '01', "
+                                           ":ug, '11222333000181', :a, 2000, :h, '52998224725')"),
+                            p);
+    }
+    empenho(1000001, "11500.00", QStringLiteral("012021"));
+    banco().execute(
+        QStringLiteral("update TBEMPENHO set NUMEROLICI = '000012021', TPLICI = '01', UND_GESTORA_LICI = '201001'"));
+
+    using S = SaidaNumeroLicitacao;
+    const QString falta10 = QStringLiteral("Falta(am) 10 dia(as) para o prazo de vigência do Contrato/Aditivo desta "
+                                           "licitaçõa vencer. Comunique ao setor responsável pelas licitações.");
+    const struct {
+        const char *numero, *unidade, *ndesp;
+        QDate data;
+        S saida;
+        const char* saldo;
+        QStringList mensagens;
+    } casos[] = {
+        // Fewer than 9 characters: nothing checked.
+        {"00001202", "201001", "3390300000", {2021, 2, 10}, S::SemConferencia, "0.00", {}},
+        // Contract 10,000.00 + amendment 2,000.00 - 11,500.00 committed.
+        {"000012021", "201001", "3390300000", {2021, 2, 10}, S::Aceita, "500.00", {}},
+        {"000052021", "201001", "3390300000", {2021, 2, 10}, S::SemLicitacao, "0.00", {kMsgSemVencedor}},
+        {"000012021", "201001", "3390300000", {2021, 1, 4}, S::SemLicitacao, "0.00", {kMsgAntesHomologacao}},
+        {"000032021", "201001", "3390300000", {2021, 2, 10}, S::Aceita, "10000.00", {falta10}},
+        {"000032021",
+         "201001",
+         "3390300000",
+         {2021, 2, 25},
+         S::Encerra,
+         "10000.00",
+         {kMsgVigenciaExcedida + QStringLiteral("000032021 modalidade: 01.")}},
+        {"000032021",
+         "201001",
+         "3390920000",
+         {2021, 2, 25},
+         S::Aceita,
+         "10000.00",
+         {QString(falta10).replace(QStringLiteral("10 dia"), QStringLiteral("5 dia"))}},
+        // No contract date: no validity; another unit's procurement is warned of.
+        {"000042021", "201002", "3390300000", {2021, 2, 10}, S::Aceita, "10000.00", {kMsgOutraUnidadeLicitacao}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.numero) + " " + c.ndesp + " " + c.data.toString().toStdString());
+        ScriptedInteraction ui;
+        Empenho e = novo("100.00", c.data);
+        e.NDESP = QString::fromLatin1(c.ndesp);
+        e.TPLICI = QStringLiteral("01");
+        e.NUMEROLICI = QString::fromLatin1(c.numero);
+        e.UND_GESTORA_LICI = QString::fromLatin1(c.unidade);
+        Currency saldo = dinheiro("1.00");
+        EXPECT_EQ(sairNumeroLicitacao(banco(), ContextoEmpenho::atual(), e, saldo), c.saida);
+        EXPECT_EQ(saldo, dinheiro(QString::fromLatin1(c.saldo)));
+        EXPECT_EQ(ui.messages(), c.mensagens);
+        if (c.saida == S::SemLicitacao)
+            EXPECT_TRUE(e.TPLICI == u"09" && e.NUMEROLICI.isEmpty() && e.UND_GESTORA_LICI.isEmpty());
+    }
+}
+
+TEST_F(Empenhos, AWorkBeyondItsBudgetedValueIsWarned)
+{
+    banco().execute(QStringLiteral(
+        "insert into TBOBRA (NUMERO, DTCADASTRO, DESCRICAO, LOCALIZACAO, TIPO, CATEGORIA, FONTEREC, SITUACAO, "
+        "PRAZOCONC, MMAA, DATACAD, INCORPORA, OPERADOR, VLORCADO, VLEMPANT) values ('00012021', '2021-01-10', "
+        "'ESCOLA', 'RUA A', '01', '1', '1', '1', '120', '012021', '2021-01-10', 'S', '52998224725', 1000, 200)"));
+    empenho(1000001, "500.00", QStringLiteral("012021"));
+    banco().execute(QStringLiteral("update TBEMPENHO set NUMEROOBRA = '00012021'"));
+    anulacao(1, 1000001, QStringLiteral("100.00"), QStringLiteral("012021"));
+    // Budgeted 1,000.00 - 200.00 of earlier years = 800.00; committed 500.00 - 100.00 = 400.00.
+    for (const auto& [valor, cabe] : {std::pair{"400.00", true}, std::pair{"400.01", false}}) {
+        ScriptedInteraction ui;
+        Empenho e = novo(valor);
+        e.NUMEROOBRA = QStringLiteral("00012021");
+        EXPECT_EQ(obraCabeNoOrcado(banco(), e), cabe) << valor;
+        EXPECT_EQ(ui.messages(),
+                  cabe ? QStringList{}
+                       : QStringList{kMsgObraExcedeOrcado + QStringLiteral("800,00\rValor Empenhado R$ 400,00")});
+    }
+}
+
 TEST_F(Empenhos, ValueExitOffersASupplementationAndWatchesTheLimitWithoutProcurement)
 {
     ScriptedInteraction ui;
