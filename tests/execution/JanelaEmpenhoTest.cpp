@@ -637,4 +637,51 @@ TEST_F(JanelaEmpenho, TheCreditorAndProcurementBoxesSearchAndOpenTheirRegisters)
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(QLatin1Char('|')).toStdString();
 }
 
+// A procurement number the creditor did not win turns the commitment into
+// one without procurement; a won one shows the procurement's balance.
+TEST_F(JanelaEmpenho, TheProcurementNumberIsCheckedOnLeavingIt)
+{
+    // The fixture's creditor alone: the one "Selecionar Fornecedor" takes.
+    semRegistrosDoEmpenho();
+    banco().execute(QStringLiteral("delete from TBFORNEC where CPFCNPJ <> '11222333000181'"));
+    banco().execute(QStringLiteral("delete from TBADITIVOLICI"));
+    banco().execute(QStringLiteral("delete from TBLICIFORNEC"));
+    banco().execute(QStringLiteral("delete from TBLICITACAO"));
+    for (const char* n : {"000012021", "000022021"})
+        banco().execute(QStringLiteral("insert into TBLICITACAO (NUMERO, TIPOLICI, UND_GESTORA, DESCRICAO, DTHOMOLOG, "
+                                       "QTPROPOSTAS, OBJETOLICI, VALOR, MMAA, DATACAD, OPERADOR) values (:n, '01', "
+                                       ":ug, 'MATERIAL', '2021-01-05', 1, 2, 10000, '012021', '2021-01-05', "
+                                       "'52998224725')"),
+                        {{"n", QString::fromLatin1(n)}, {"ug", ctx().UnidadeGestora}});
+    banco().execute(QStringLiteral("insert into TBLICIFORNEC (NUMERO, TIPOLICI, UND_GESTORA, VALOR, DATA, FORNECEDOR, "
+                                   "VALOR_ANO_ANTERIOR) values ('000012021', '01', :ug, 10000, null, "
+                                   "'11222333000181', 1500)"),
+                    {{"ug", ctx().UnidadeGestora}});
+    ScriptedInteraction ui;
+    TFrmEmpenho janela;
+    incluirNaDotacao1(janela);
+    achar<QPushButton>(&janela, "btnSelecionarFornecedor")->click();
+    achar<QLineEdit>(&janela, "edtData")->setText(QStringLiteral("15/02/2021"));
+    auto* modalidade = achar<QComboBox>(&janela, "cbModalidade");
+    auto* numero = achar<QLineEdit>(&janela, "edtNumeroLicitacao");
+    const struct {
+        const char* numero;
+        int modalidade;
+        const char* saldo;
+        QStringList mensagens;
+    } casos[] = {{"000022021", 9, "0,00", {kMsgSemVencedor}}, {"000012021", 1, "8.500,00", {}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        ui.clear();
+        modalidade->setCurrentIndex(1);
+        numero->setFocus();
+        numero->clear();
+        QTest::keyClicks(numero, QString::fromLatin1(c.numero));
+        emit numero->editingFinished();
+        EXPECT_EQ(modalidade->currentIndex(), c.modalidade);
+        EXPECT_EQ(achar<QLabel>(&janela, "lblSaldoLicitacao")->text(), QString::fromLatin1(c.saldo));
+        EXPECT_EQ(ui.messages(), c.mensagens);
+    }
+}
+
 } // namespace tavrin::test

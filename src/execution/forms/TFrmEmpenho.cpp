@@ -462,6 +462,27 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* pagina)
     ll->addRow(QStringLiteral("Modalidade*"), modalidade_);
     ll->addRow(QStringLiteral("Número da Licitação/UG"), numeroLici_);
     ll->addRow(QStringLiteral("Unidade Gestora"), ugLici_);
+    saldoLicitacao_ = new QLabel(QStringLiteral("0,00"), licitacao);
+    saldoLicitacao_->setObjectName(QStringLiteral("lblSaldoLicitacao"));
+    ll->addRow(QStringLiteral("Saldo da Licitação R$"), saldoLicitacao_);
+    // The number checked on leaving it: the creditor's win, the homologation,
+    // the contract's validity (past it the entry ends) and the unit.
+    connect(numeroLici_, &QLineEdit::editingFinished, this, [this] {
+        if (!numeroLici_->isModified())
+            return;
+        numeroLici_->setModified(false);
+        lerCampos();
+        Currency saldo;
+        const SaidaNumeroLicitacao r = sairNumeroLicitacao(DM().MDatabasePrincipal, ctx_, empenho_, saldo);
+        saldoLicitacao_->setText(saldo.format());
+        if (r == SaidaNumeroLicitacao::Encerra) {
+            cancelar();
+            return;
+        }
+        mostrarLinha();
+        if (r == SaidaNumeroLicitacao::SemLicitacao)
+            modalidade_->setFocus();
+    });
     l->addWidget(licitacao);
 
     auto* valores = new QHBoxLayout;
@@ -617,6 +638,12 @@ void TFrmEmpenho::montarInformacoes(QWidget* pagina)
             lerCampos();
             mostrarLinha();
         });
+    // A work picked on a new commitment: its budgeted value watched.
+    connect(obras_, &QComboBox::activated, this, [this] {
+        lerCampos();
+        if (estado_.inclusao)
+            obraCabeNoOrcado(DM().MDatabasePrincipal, empenho_);
+    });
     connect(registroObras_, &QPushButton::clicked, this, [this] { abrirRegistroLista(QStringLiteral("TFrmObras")); });
     connect(registroBens_, &QPushButton::clicked, this, [this] { abrirRegistroLista(QStringLiteral("TFrmBens")); });
     connect(registroConvenio_, &QPushButton::clicked, this,
@@ -1021,6 +1048,13 @@ void TFrmEmpenho::abrirRegistroLista(const QString& classe)
 
 void TFrmEmpenho::cadastrarLicitacao()
 {
+    // The commitment starts again without procurement; the number is typed after.
+    lerCampos();
+    empenho_.TPLICI = QStringLiteral("09");
+    empenho_.NUMEROLICI.clear();
+    empenho_.UND_GESTORA_LICI.clear();
+    saldoLicitacao_->setText(Currency().format());
+    mostrarLinha();
     abrirJanelaRegistro(QStringLiteral("TFrmLicitacao"), this);
 }
 

@@ -121,6 +121,7 @@ private:
     QCheckBox *obra_, *bens_, *convenio_, *ordenarNumero_, *selecionarTodos_;
     QLineEdit *consultaNumero_, *consultaNome_, *consultaDocumento_, *fornecedorCnpj_, *fornecedorCpf_;
     QRadioButton* consultaCpf_;
+    QLabel* saldoLicitacao_;
     QComboBox *obras_, *listaBens_, *convenios_, *dividas_, *orcDemocs_, *subelementos_, *subelementosStn_;
     QPushButton *registroObras_, *registroBens_, *registroConvenio_, *registroOrcDemoc_;
     QLineEdit* orcDemoc_;
