@@ -23,6 +23,24 @@ QString removerCaracteres(const QString& texto, QStringView remover)
 
 } // namespace
 
+QString checarEmitenteChaveNFe(QString& chave, int tipoNF, const QString& fornecedor, const QString& tituloEstado,
+                               const QString& credor)
+{
+    if (tituloEstado != QStringLiteral("ESTADO DA PARAÍBA") || chave.size() != 44 || tipoNF != 2)
+        return {};
+    if (chave.mid(6, 8) == fornecedor.left(8))
+        return {};
+    auto cnpj = [](const QString& d) {
+        return d.mid(0, 2) + QLatin1Char('.') + d.mid(2, 3) + QLatin1Char('.') + d.mid(5, 3) + QLatin1Char('/') +
+               d.mid(8, 4) + QLatin1Char('-') + d.mid(12, 2);
+    };
+    const QString msg = QStringLiteral("C.N.P.J. do credor da NF (") + cnpj(chave.mid(6, 14)) + QStringLiteral(") ") +
+                        QStringLiteral("está divergente do C.N.P.J. do credor ") + credor + QStringLiteral(" (") +
+                        cnpj(fornecedor) + QStringLiteral(")!");
+    chave.clear();
+    return msg;
+}
+
 QString SomenteDigitos(const QString& texto)
 {
     QString out;

@@ -20,6 +20,16 @@ QString RemoverSimbolosEspacos(const QString& texto);
 QString LimparNomeArquivo(const QString& texto);
 // True when the expense element / sub-element pair requires invoice data.
 bool ExigeNotaFiscal(const QString& elemento, const QString& subElemento);
+// In Paraíba (`tituloEstado` "ESTADO DA PARAÍBA") a type-2 NF-e key of 44
+// characters must carry, in its characters 7-14, the creditor's CNPJ root:
+// the commitment's liquidation and the restos a pagar one both check it
+// here. The message otherwise ("... do C.N.P.J. do credor " + `credor` +
+// " (...)!") and the key is emptied; "" when it passes or there is nothing
+// to compare.
+QString checarEmitenteChaveNFe(QString& chave, int tipoNF, const QString& fornecedor, const QString& tituloEstado,
+                               const QString& credor);
+inline const QString kCredorDoEmpenho = QStringLiteral("do empenho");
+inline const QString kCredorDeRestos = QStringLiteral("de restos a pagar");
 // Cut to its first N characters, then right-aligned to exactly N.
 QString AjustarTextoLargura(const QString& texto, int n);
 // Valor left-padded with '0' to N characters, keeping its last N digits.

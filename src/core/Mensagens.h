@@ -27,6 +27,11 @@ inline const QString kMsgEdicaoRetencao = QStringLiteral("Não é permitido a ed
 
 // The state names as the managing unit's register stores them; some rules
 // (invoice types, account links) differ by state.
+// Beside the gross and net amounts of a payment: what opens the withholding
+// grid (the save opens it when the net is below the gross).
+inline const QString kDicaGradeRetencoes =
+    QStringLiteral("Valor Liquido menor que o Valor Bruto: ao Gravar abre a grade das Retenções (INSS, ISS, IRRF...), "
+                   "onde a diferença é distribuída.");
 inline const QString kEstadoParaiba = QStringLiteral("ESTADO DA PARAÍBA");
 inline const QString kEstadoRioGrandeDoNorte = QStringLiteral("ESTADO DO RIO GRANDE DO NORTE");
 

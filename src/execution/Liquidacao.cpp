@@ -368,6 +368,15 @@ bool sairValorLiquidacao(Liquidacao& l, const Currency& saldo)
     return false;
 }
 
+bool sairChaveNFe(Liquidacao& l, const Empenho& e, const ContextoLiquidacao& c)
+{
+    const QString msg = checarEmitenteChaveNFe(l.CHAVE_NFE, l.TIPO_NF, e.FORNECEDOR, c.tituloEstado, kCredorDoEmpenho);
+    if (msg.isEmpty())
+        return true;
+    ui().error(msg);
+    return false;
+}
+
 bool liquidacaoComGrupoFolha(const Empenho& e)
 {
     // Element 13 is a payroll commitment for the commitment save, but its
@@ -407,6 +416,11 @@ bool validarLiquidacao(const Liquidacao& l, const Empenho& e, bool inclusao, con
         falha(kMsgInformeTipoDocumento, false);
     if (!l.CHAVE_NFE.isEmpty() && l.CHAVE_NFE.size() != 44)
         falha(kMsgChave44, false);
+    // A key that reached the save without leaving its field.
+    QString chave = l.CHAVE_NFE;
+    if (const QString m = checarEmitenteChaveNFe(chave, l.TIPO_NF, e.FORNECEDOR, c.tituloEstado, kCredorDoEmpenho);
+        !m.isEmpty())
+        falha(m, true);
     if (c.tituloEstado == kEstadoParaiba) {
         if (l.TIPO_NF == 0 && !l.NUMERONF.isEmpty())
             falha(kMsgInformeTipoDocumento, false);

@@ -161,6 +161,11 @@ Liquidacao novaLiquidacao(db::Database& banco, const Empenho& e, const ContextoL
 // with the warning; answers whether it was kept.
 bool sairValorLiquidacao(Liquidacao& l, const Currency& saldo);
 
+// Leaving the NF-e key (or either invoice-type control): in Paraíba a
+// type-2 key whose issuer CNPJ (characters 7-14) is not the commitment
+// creditor's is refused with its message and emptied; false then.
+bool sairChaveNFe(Liquidacao& l, const Empenho& e, const ContextoLiquidacao& c);
+
 // Does this commitment take a payroll group instead of an invoice?
 bool liquidacaoComGrupoFolha(const Empenho& e);
 

@@ -29,6 +29,22 @@ select first 1 d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.NDESP, d.FO
  where substring(d.NDESP from 5 for 2) <> '09' and d.ANOLOA = :ano and d.SEQUENCIA = :sequencia
    and d.ORGAO in (select distinct CODIGO from TBORGAO where UND_GESTORA = :unidade))");
 
+const QString kSqlDotacaoDecretoAcao = QStringLiteral(R"(
+select first 1 d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.NDESP, d.FONTE, d.ANOLOA, d.SEQUENCIA
+  from TBLOADESPESAS d
+ where substring(d.NDESP from 5 for 2) <> '09' and d.ANOLOA = :ano
+   and d.ACAO = :acao and d.NDESP = :ndesp and d.FONTE = :fonte
+   and d.ORGAO in (select distinct CODIGO from TBORGAO where UND_GESTORA = :unidade)
+ order by d.ORGAO, d.FUNCAO, d.SUBFUNCAO, d.PROGRAMA, d.ACAO, d.NDESP, d.FONTE)");
+
+std::optional<Dotacao> dotacaoDe(db::Query& q)
+{
+    if (q.isEmpty())
+        return std::nullopt;
+    auto t = [&q](int i) { return q.field(i).asString().trimmed(); };
+    return Dotacao{t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7), q.field(8).asInt(), {}};
+}
+
 void somar(TotaisDecretos& t, const QString& tipo, Currency valor, Currency sf, Currency ea, Currency oc)
 {
     if (tipo == QLatin1String("S"))
@@ -181,12 +197,51 @@ std::optional<Dotacao> dotacaoDoDecreto(db::Database& banco, const ContextoDecre
                 {QStringLiteral("unidade"), c.unidade},
                 {QStringLiteral("sequencia"), codigo}});
         q.open();
-        if (!q.isEmpty()) {
-            auto t = [&q](int i) { return q.field(i).asString().trimmed(); };
-            return Dotacao{t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7), q.field(8).asInt(), {}};
-        }
+        if (auto d = dotacaoDe(q))
+            return d;
     }
     ui().warning(kMsgSequenciaNaoCadastrada, kCaptionSistema);
+    return std::nullopt;
+}
+
+QList<CampoChaveDecreto> camposChaveDecreto(const QString& versaoFonte)
+{
+    const QString fonte = QStringLiteral("select CODIGO, DESCR from TBFONTE where ATIVA = 'S' and VERSAO = '%1' "
+                                         "order by CODIGO")
+                              .arg(QString(versaoFonte).remove(QLatin1Char('\'')));
+    return {
+        {QStringLiteral("Órgão"), QStringLiteral("Orgao"), 5,
+         QStringLiteral("select CODIGO, DESCR from TBORGAO order by CODIGO")},
+        {QStringLiteral("Função"), QStringLiteral("Funcao"), 2,
+         QStringLiteral("select CODIGO, DESCR from TBFUNCAO order by CODIGO")},
+        {QStringLiteral("Sub Função"), QStringLiteral("SubFuncao"), 3,
+         QStringLiteral("select CODIGO, DESCR from TBSUBFUNCAO where CODIGO not in ('601', '602', '603', '604') "
+                        "order by CODIGO")},
+        {QStringLiteral("Programa"), QStringLiteral("Programa"), 4,
+         QStringLiteral("select CODIGO, DESCR from TBPROGRAMA order by CODIGO")},
+        {QStringLiteral("Ação"), QStringLiteral("Acao"), 4,
+         QStringLiteral("select CODIGO, DESCR from TBACAO order by CODIGO")},
+        {QStringLiteral("Natureza da Despesa"), QStringLiteral("NDesp"), 10,
+         QStringLiteral("select CODIGO, DESCR from TBNDESP where substring(CODIGO from 5 for 2) <> '09' order by "
+                        "CODIGO")},
+        {QStringLiteral("Fonte"), QStringLiteral("Fonte"), 3, fonte},
+    };
+}
+
+std::optional<Dotacao> dotacaoDoDecretoPorAcao(db::Database& banco, const ContextoDecreto& c, const QString& acao,
+                                               const QString& ndesp, const QString& fonte)
+{
+    db::Query q(banco);
+    q.setSql(kSqlDotacaoDecretoAcao);
+    q.bind({{QStringLiteral("ano"), c.ano()},
+            {QStringLiteral("unidade"), c.unidade},
+            {QStringLiteral("acao"), acao.trimmed()},
+            {QStringLiteral("ndesp"), ndesp.trimmed()},
+            {QStringLiteral("fonte"), fonte.trimmed()}});
+    q.open();
+    if (auto d = dotacaoDe(q))
+        return d;
+    ui().warning(kMsgFichaDecretoNaoCadastrada, kCaptionSistema);
     return std::nullopt;
 }
 

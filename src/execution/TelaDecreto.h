@@ -22,6 +22,8 @@ inline const QString kMsgDataDecretoCompetencia = QStringLiteral("A data informa
 inline const QString kMsgDataDecretoTCE =
     QStringLiteral("Não é possível fazer um Decreto nesta data, pois as informações já foram geradas para o TCE.");
 inline const QString kMsgSequenciaNaoCadastrada = QStringLiteral("Sequência da Despesa não cadastrada no Sistema!");
+inline const QString kMsgFichaDecretoNaoCadastrada = QStringLiteral(
+    "Ficha financeira não cadastrado no Sistema ou Unidade Gestora diferente do grupo de trabalho selecionado!");
 inline const QString kMsgDecretoEquilibrado =
     QStringLiteral("Os valores dos créditos adicionais são iguais\raos valores de origem de recurso.");
 inline const QString kMsgDecretoDesequilibrado =
@@ -65,5 +67,22 @@ bool verificarDataDecreto(const ContextoDecreto& c, const QDate& data, bool diar
 // The appropriation of a reduced code for a decree line; element 09 and
 // other units are not found (the message is shown).
 std::optional<Dotacao> dotacaoDoDecreto(db::Database& banco, const ContextoDecreto& c, const QString& codigoReduzido);
+
+// The seven appropriation fields of a decree line, in key order: caption,
+// object-name stem, width and the lookup list naming its codes (subfunções
+// 601-604, natures of element 09 and inactive or other-version fontes are
+// not offered).
+struct CampoChaveDecreto {
+    QString rotulo, nome;
+    int tamanho = 0;
+    QString sqlLista; // CODIGO and DESCR
+};
+QList<CampoChaveDecreto> camposChaveDecreto(const QString& versaoFonte);
+
+// Leaving the fonte code with órgão, função, subfunção or programa not
+// typed: the first appropriation of the unit (element 09 left out) with
+// this ação, natureza and fonte, in key order; without one the message.
+std::optional<Dotacao> dotacaoDoDecretoPorAcao(db::Database& banco, const ContextoDecreto& c, const QString& acao,
+                                               const QString& ndesp, const QString& fonte);
 
 } // namespace tavrin

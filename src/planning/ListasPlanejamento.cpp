@@ -11,7 +11,7 @@ namespace tavrin {
 namespace {
 
 const QString kSqlListaReceitasPPA = QStringLiteral(R"(
-select r.CODIGO, r.TIPO_LANC, r.VL_ANO_01, r.VL_ANO_02, r.VL_ANO_03, r.VL_ANO_04, tbr.DESCR
+select r.CODIGO, r.TIPO_LANC, tbr.DESCR, r.VL_ANO_01, r.VL_ANO_02, r.VL_ANO_03, r.VL_ANO_04
   from RECEITA r, TBRECEITA tbr
  where r.CODIGO = tbr.CODIGO and tbr.VERSAO = :versao
    and (upper(tbr.DESCR) like cast(:descricao as varchar(60)) or :todos = 1)
@@ -90,6 +90,16 @@ void abrirListaReceitasPPA(db::Dataset& ds, const QString& versaoReceita, const 
           {{"versao", versaoReceita.toInt()},
            {"descricao", contendo(descricao)},
            {"todos", descricao.trimmed().isEmpty() ? 1 : 0}});
+    // The description beside the code; the four values under the plan's years.
+    ds.field(QStringLiteral("CODIGO")).setLabel(QStringLiteral("Código"));
+    ds.field(QStringLiteral("TIPO_LANC")).setLabel(QStringLiteral("Tipo Lanc."));
+    ds.field(QStringLiteral("DESCR")).setLabel(QStringLiteral("Descrição"));
+    const AnosPPA anos = ds.database() ? lerAnosPPA(*ds.database()) : AnosPPA{};
+    const QString titulos[] = {anos.ano1, anos.ano2, anos.ano3, anos.ano4};
+    for (int i = 0; i < 4; ++i)
+        ds.field(QStringLiteral("VL_ANO_0%1").arg(i + 1))
+            .setLabel(titulos[i].trimmed())
+            .setFormat(QStringLiteral("#,##0.00"));
 }
 
 void abrirListaDespesasPPA(db::Dataset& ds)

@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/Query.h"
+#include "kit/CampoRecusado.h"
 
 namespace tavrin {
 
@@ -108,26 +109,37 @@ std::optional<DadosLicitacao> lerLicitacao(db::Database& banco, const QString& n
     return d;
 }
 
-bool licitacaoValida(const DadosLicitacao& d)
+bool licitacaoValida(const DadosLicitacao& d, QString* campoRecusado)
 {
-    bool valida = true;
     // The audit court of Paraíba stopped taking modality 06 for procurements
-    // homologated from 2018 on.
-    if (importacaoTCEDisponivel() && d.TIPOLICI == QStringLiteral("06") && d.DTHOMOLOG.isValid() &&
-        d.DTHOMOLOG.year() >= 2018) {
+    // homologated from 2018 on: the modality is the field at fault.
+    const bool dispensa = importacaoTCEDisponivel() && d.TIPOLICI == QStringLiteral("06") && d.DTHOMOLOG.isValid() &&
+                          d.DTHOMOLOG.year() >= 2018;
+    if (dispensa)
         ui().error(kMsgDispensaPorValorPB);
-        valida = false;
+    // The first field at fault, in the window's order.
+    const bool falhas[] = {d.NUMERO.size() != 9,
+                           d.TIPOLICI.isEmpty() || dispensa,
+                           d.UND_GESTORA.isEmpty(),
+                           d.DESCRICAO.size() <= 2,
+                           !d.DTHOMOLOG.isValid(),
+                           !d.QTPROPOSTAS.has_value(),
+                           false,
+                           !d.VALOR.has_value()};
+    for (int i = 0; i < int(std::size(falhas)); ++i) {
+        if (!falhas[i])
+            continue;
+        ui().warning(msgCampoRecusado(kRotulosLicitacao[i]), kCaptionSistema);
+        if (campoRecusado)
+            *campoRecusado = kRotulosLicitacao[i];
+        return false;
     }
-    valida = valida && d.NUMERO.size() == 9 && !d.TIPOLICI.isEmpty() && d.DESCRICAO.size() > 2 &&
-             d.QTPROPOSTAS.has_value() && d.DTHOMOLOG.isValid() && d.VALOR.has_value() && !d.UND_GESTORA.isEmpty();
-    if (!valida)
-        ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
-    return valida;
+    return true;
 }
 
-bool gravarLicitacao(db::Database& banco, const DadosLicitacao& d, ModoCadastro modo)
+bool gravarLicitacao(db::Database& banco, const DadosLicitacao& d, ModoCadastro modo, QString* campoRecusado)
 {
-    if (!licitacaoValida(d))
+    if (!licitacaoValida(d, campoRecusado))
         return false;
     if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return false;

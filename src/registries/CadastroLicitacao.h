@@ -63,13 +63,30 @@ LicitacaoSelecionada& licitacaoSelecionada();
 std::optional<DadosLicitacao> lerLicitacao(db::Database& banco, const QString& numero, const QString& tipoLici,
                                            const QString& undGestora);
 
-// The checks of "&Gravar", with their messages; true when the row may be saved.
-bool licitacaoValida(const DadosLicitacao& d);
+// The captions of the maintenance tab, in the window's order ('*': the
+// field the save requires).
+inline const QStringList kRotulosLicitacao{
+    QStringLiteral("Número*"),
+    QStringLiteral("Modalidade*"),
+    QStringLiteral("Unidade Gestora*"),
+    QStringLiteral("Descrição do Objeto Licitado*"),
+    QStringLiteral("Data de Homologação*"),
+    QStringLiteral("Quantidade de Propostas*"),
+    QStringLiteral("Objeto"),
+    QStringLiteral("Valor Licitado*"),
+    QStringLiteral("Nº Recibo TCE-RN"),
+};
+
+// The checks of "&Gravar", with their messages; true when the row may be
+// saved. The refusal names the first field at fault (its caption of
+// kRotulosLicitacao, also given in `campoRecusado`).
+bool licitacaoValida(const DadosLicitacao& d, QString* campoRecusado = nullptr);
 
 // "&Gravar": checks, asks for confirmation and saves (include stamps MMAA
 // with the active competência; alter keeps it). True when saved; the saved
-// row becomes the selected procurement.
-bool gravarLicitacao(db::Database& banco, const DadosLicitacao& d, ModoCadastro modo);
+// row becomes the selected procurement. Refused for a field: its caption in
+// `campoRecusado`.
+bool gravarLicitacao(db::Database& banco, const DadosLicitacao& d, ModoCadastro modo, QString* campoRecusado = nullptr);
 
 // "&Excluir": asks, deletes; a referenced row is refused with its message.
 bool excluirLicitacao(db::Database& banco, const QString& numero, const QString& tipoLici, const QString& undGestora);

@@ -32,8 +32,11 @@ inline const QString kMsgInformeGrupoConta = QStringLiteral("Informe o GRUPO DA 
 inline const QString kMsgInformeDescricao = QStringLiteral("Informe a DESCRIÇÂO da Conta.");
 inline const QString kMsgSelecioneContaPcasp = QStringLiteral("Selecione a CONTA CONTÁBIL PCASP.");
 inline const QString kMsgSelecioneGrupoPcasp = QStringLiteral("Selecione o GRUPO DA CONTA CONTÁBIL PCASP.");
+// The three lengths are named: a shorter code typed is refused, and the
+// operator must know what to fill it to.
 inline const QString kMsgZerosAEsquerda =
-    QStringLiteral("Para Conta Bancária os campos BANCO, AGÊNCIA e CONTA são obrigatórios (com \"ZERO A ESQUERDA\").");
+    QStringLiteral("Para Conta Bancária os campos BANCO, AGÊNCIA e CONTA são obrigatórios (com \"ZERO A ESQUERDA\"): "
+                   "BANCO com 3, AGÊNCIA com 6 e CONTA com 12 caracteres.");
 inline const QString kMsgInformeTipoContaCorrente = QStringLiteral("Informe o Tipo de Conta Corrente.");
 inline const QString kMsgInformeFontes = QStringLiteral("Para Conta Bancária informe a(s) FONTE DE RECURSOS.");
 inline const QString kMsgInformeCodigoReceita = QStringLiteral("Para Conta de Receita informe o CÓDIGO DA RECEITA.");

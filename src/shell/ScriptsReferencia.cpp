@@ -49,6 +49,9 @@ QList<ScriptReferencia> ScriptsReferenciaDoAno(int ano)
         {QStringLiteral("TBFUNCAO.sql"), DepoisDosDados},
         {QStringLiteral("TBSUBFUNCAO.sql"), DepoisDosDados},
         {QStringLiteral("TBNDESP.sql"), DepoisDosDados},
+        // The sub-elements of each element the commitments and the restos
+        // a pagar name, only the pairs the year lacks.
+        {QStringLiteral("TBSUBELEMENTO.sql"), DepoisDosDados},
         // The lists the chart of accounts and the liquidation choose from:
         // the PCASP groups of the entity's accounts and the kinds of fiscal
         // document, only those the year lacks.

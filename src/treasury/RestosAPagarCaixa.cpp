@@ -141,13 +141,6 @@ bool estadoParaiba(const QString& tituloEstado)
 {
     return tituloEstado == kParaiba;
 }
-
-QString cnpjFormatado(const QString& d)
-{
-    return d.mid(0, 2) + QLatin1Char('.') + d.mid(2, 3) + QLatin1Char('.') + d.mid(5, 3) + QLatin1Char('/') +
-           d.mid(8, 4) + QLatin1Char('-') + d.mid(12, 2);
-}
-
 } // namespace
 
 // ---- the carried-over commitment
@@ -268,16 +261,7 @@ bool sairDataNotaRP(LiquidacaoRP& l, const QString& competencia)
 
 QString checarChaveNFeRP(LiquidacaoRP& l, const QString& fornecedor, const QString& tituloEstado)
 {
-    if (!estadoParaiba(tituloEstado) || l.CHAVE_NFE.size() != 44 || l.TIPO_NF != 2)
-        return {};
-    if (l.CHAVE_NFE.mid(6, 8) == fornecedor.left(8))
-        return {};
-    const QString msg = QStringLiteral("C.N.P.J. do credor da NF (") + cnpjFormatado(l.CHAVE_NFE.mid(6, 14)) +
-                        QStringLiteral(") ") +
-                        QStringLiteral("está divergente do C.N.P.J. do credor de restos a pagar (") +
-                        cnpjFormatado(fornecedor) + QStringLiteral(")!");
-    l.CHAVE_NFE.clear();
-    return msg;
+    return checarEmitenteChaveNFe(l.CHAVE_NFE, l.TIPO_NF, fornecedor, tituloEstado, kCredorDeRestos);
 }
 
 bool validarLiquidacaoRP(const LiquidacaoRP& l, const EmpenhoRP& e, bool inclusao, Currency saldo,

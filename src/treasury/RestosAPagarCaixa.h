@@ -156,8 +156,7 @@ QStringList checarDataLiquidacaoRP(const QDate& data, const QDate& dataEmpenho, 
 // Leaving the invoice date (shows its message). False: the date was emptied
 // or only warned about (the focus goes back).
 bool sairDataNotaRP(LiquidacaoRP& l, const QString& competencia);
-// In Paraíba a type-2 NF-e key must carry the creditor's CNPJ root; the
-// message otherwise (the key is emptied), "" when it passes.
+// The restos a pagar liquidation's key (its creditor "de restos a pagar").
 QString checarChaveNFeRP(LiquidacaoRP& l, const QString& fornecedor, const QString& tituloEstado);
 
 // "&Gravar": every test with its message, then "Informações Inválidas para

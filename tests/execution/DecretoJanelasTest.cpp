@@ -8,6 +8,7 @@
 #include "execution/forms/TFrmRemanejamentoRecursos.h"
 #include "execution/forms/TTelaExecucao.h"
 
+#include "QuandoAbrir.h"
 #include "ScriptedInteraction.h"
 
 #include <QComboBox>
@@ -30,6 +31,10 @@ protected:
         banco().execute(
             QStringLiteral("insert into TBLEIS (NUMERO, DATA, TIPO, DESCRICAO, DATACAD, VALOR, PERCENTUAL, OPERADOR) "
                            "values ('00012021', '2020-12-20', 0, 'LOA 2021', '2020-12-20', 1000000, 25, 'X')"));
+        // The appropriations' fonte in the edition the windows run on (the
+        // line panel's fonte list offers only that edition's).
+        banco().execute(QStringLiteral("update or insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('001', "
+                                       "'RECURSOS ORDINARIOS', 'S', 2) matching (CODIGO, VERSAO)"));
         dotacaoComCodigo(1, QStringLiteral("02001"), QStringLiteral("2001"), "1000.00");
         dotacaoComCodigo(2, QStringLiteral("02001"), QStringLiteral("2001"), "0", QStringLiteral("002"));
     }
@@ -46,6 +51,15 @@ protected:
         for (int c = 0; c < m->columnCount(); ++c)
             r << m->headerData(c, Qt::Horizontal).toString();
         return r;
+    }
+    // The seven appropriation codes the line panel shows, dot-joined.
+    static QString chaves(QWidget* form)
+    {
+        QStringList r;
+        for (const char* nome :
+             {"EditOrgao", "EditFuncao", "EditSubFuncao", "EditPrograma", "EditAcao", "EditNDesp", "EditFonte"})
+            r << achar<QLineEdit>(form, nome)->text();
+        return r.join(QLatin1Char('.'));
     }
     static void digitar(QLineEdit* e, const QString& texto)
     {
@@ -76,7 +90,7 @@ TEST_F(JanelasDecreto, ALineTypedAndSaved)
     digitar(achar<QLineEdit>(&form, "EditNumero"), QStringLiteral("0001"));
     digitar(achar<QLineEdit>(&form, "EditData"), QStringLiteral("15012021"));
     digitar(achar<QLineEdit>(&form, "EditCodigoReduzido"), QStringLiteral("1"));
-    EXPECT_EQ(achar<QLabel>(&form, "lbDotacao")->text(), QStringLiteral("02001.04.122.0002.2001.3390300000.001"));
+    EXPECT_EQ(chaves(&form), QStringLiteral("02001.04.122.0002.2001.3390300000.001"));
     EXPECT_EQ(achar<QLabel>(&form, "lbSaldo")->text(), QStringLiteral("1.000,00"));
     digitar(achar<QLineEdit>(&form, "EditValor"), QStringLiteral("100,00"));
     ui.yes();
@@ -91,6 +105,142 @@ TEST_F(JanelasDecreto, ALineTypedAndSaved)
     QAbstractItemModel* decretos = achar<QTableView>(&form, "DBGrid1")->model();
     EXPECT_EQ(decretos->rowCount(), 1);
     EXPECT_EQ(titulos(decretos), (QStringList{"Número", "Ano", "Data", "Valor do Decreto R$", "Nº da LEI"}));
+}
+
+// One line of each credit type through the window: a supplementary credit
+// names an existing appropriation by its reduced code; a special or an
+// extraordinary credit types the seven codes of an appropriation the budget
+// does not have, and the save opens it with the next reduced code and the
+// kind chosen in its window; a special credit on an appropriation the
+// budget law funds is refused and the line dropped.
+TEST_F(JanelasDecreto, EachCreditTypeThroughTheWindow)
+{
+    const QString nova = QStringLiteral("02001.04.122.0002.2002.3390300000.001");
+    const struct {
+        const char* nome;
+        int tipo;               // index of " Tipo de Decreto "
+        QString codigoReduzido; // empty: the seven codes typed
+        QString chaves;
+        const char* coluna; // the credit column moved
+        int sequencia;      // the appropriation credited
+        const char* ov;     // the kind chosen for a new appropriation
+        const char* ad;     // the annulment cover saved
+        QString recusa;     // refused: the message, nothing written
+    } casos[] = {
+        {"suplementar", 0, QStringLiteral("1"), {}, "VL_SUP", 1, nullptr, "100.00", {}},
+        {"especial", 2, {}, nova, "VL_ESP", 3, "V", "100.00", {}},
+        {"extraordinario", 3, {}, nova, "VL_EXT", 3, "O", "0", {}},
+        {"especial sobre a lei",
+         2,
+         {},
+         QStringLiteral("02001.04.122.0002.2001.3390300000.001"),
+         nullptr,
+         0,
+         nullptr,
+         nullptr,
+         kMsgDotacaoJaExistente},
+    };
+    const char* campos[] = {"EditOrgao", "EditFuncao", "EditSubFuncao", "EditPrograma",
+                            "EditAcao",  "EditNDesp",  "EditFonte"};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        banco().execute(QStringLiteral("delete from TBDECRETO"));
+        banco().execute(QStringLiteral("delete from TBLOADESPESAS where SEQUENCIA > 2"));
+        banco().execute(QStringLiteral("update TBLOADESPESAS set VL_SUP = 0, VL_ESP = 0, VL_EXT = 0"));
+        ScriptedInteraction ui;
+        TFrmDecreto form;
+        form.show();
+        achar<QPushButton>(&form, "btnIncluir")->click();
+        digitar(achar<QLineEdit>(&form, "EditNumero"), QStringLiteral("0007"));
+        digitar(achar<QLineEdit>(&form, "EditData"), QStringLiteral("15012021"));
+        if (!c.codigoReduzido.isEmpty()) {
+            digitar(achar<QLineEdit>(&form, "EditCodigoReduzido"), c.codigoReduzido);
+            EXPECT_FALSE(achar<QLineEdit>(&form, "EditOrgao")->isEnabled());
+        } else {
+            const QStringList k = c.chaves.split(QLatin1Char('.'));
+            for (int i = 0; i < 7; ++i)
+                digitar(achar<QLineEdit>(&form, campos[i]), k[i]);
+            // Each code is named by its list.
+            EXPECT_EQ(achar<QComboBox>(&form, "LookupAcao")->currentText().left(4), k[4]);
+        }
+        achar<QComboBox>(&form, "cbTipo")->setCurrentIndex(c.tipo);
+        digitar(achar<QLineEdit>(&form, "EditValor"), QStringLiteral("100,00"));
+        ui.yes();
+        if (c.ov)
+            quandoAbrir(QStringLiteral("TFrmCad_AuxiliarTBLOADespesas"), [ov = QString::fromLatin1(c.ov)](QWidget* w) {
+                if (ov == QLatin1String("V"))
+                    w->findChild<QAbstractButton*>(QStringLiteral("rbVinculado"))->click();
+                w->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+            });
+        achar<QPushButton>(&form, "btnGravar")->click();
+        if (!c.recusa.isEmpty()) {
+            EXPECT_EQ(ui.messages(), QStringList{c.recusa});
+            EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBDECRETO")).asInteger(), 0);
+            EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLOADESPESAS")).asInteger(), 2);
+            // The line is dropped: the panel is back to browsing.
+            EXPECT_FALSE(achar<QPushButton>(&form, "btnGravar")->isEnabled());
+            continue;
+        }
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
+        const QString chaves = QStringLiteral("ORGAO || '.' || FUNCAO || '.' || SUBFUNCAO || '.' || PROGRAMA || '.' "
+                                              "|| ACAO || '.' || NDESP || '.' || FONTE");
+        const QString esperadas =
+            c.chaves.isEmpty() ? QStringLiteral("02001.04.122.0002.2001.3390300000.001") : c.chaves;
+        EXPECT_EQ(banco()
+                      .value(QStringLiteral("select %1 || '|' || TIPO || '|' || VALOR || '|' || VALOR_AD from "
+                                            "TBDECRETO")
+                                 .arg(chaves))
+                      .asString(),
+                  esperadas + QLatin1Char('|') + achar<QComboBox>(&form, "cbTipo")->itemData(c.tipo).toString() +
+                      QStringLiteral("|100.00|") + dinheiro(c.ad).format().replace(QLatin1Char(','), QLatin1Char('.')));
+        EXPECT_EQ(banco()
+                      .value(QStringLiteral("select %1 || '|' || %2 from TBLOADESPESAS where SEQUENCIA = :s")
+                                 .arg(chaves, QLatin1String(c.coluna)),
+                             {{"s", c.sequencia}})
+                      .asString(),
+                  esperadas + QStringLiteral("|100.00"));
+        if (c.ov) {
+            // The new appropriation: next reduced code, a new CONTROLE (no
+            // other of its action), the kind chosen, no law value.
+            EXPECT_EQ(banco()
+                          .value(QStringLiteral("select CONTROLE || '|' || OV || '|' || FS || '|' || OPERADOR || '|' "
+                                                "|| ANOLOA || '|' || coalesce(VL_LEIATUAL, 0) from TBLOADESPESAS "
+                                                "where SEQUENCIA = 3"))
+                          .asString(),
+                      QStringLiteral("000002|%1|F|52998224725|2021|0.00").arg(QString::fromLatin1(c.ov)));
+        }
+    }
+}
+
+// Leaving the fonte with órgão to programa not typed finds the unit's first
+// appropriation of that action, nature and fonte; none found: the message
+// and the codes cleared.
+TEST_F(JanelasDecreto, TheFonteFindsTheAppropriationOfItsAction)
+{
+    const struct {
+        const char* acao;
+        QString chaves;
+        QStringList mensagens;
+    } casos[] = {
+        {"2001", QStringLiteral("02001.04.122.0002.2001.3390300000.001"), {}},
+        {"2101", QStringLiteral("......"), {kMsgFichaDecretoNaoCadastrada}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.acao);
+        ScriptedInteraction ui;
+        TFrmDecreto form;
+        form.show();
+        achar<QPushButton>(&form, "btnIncluir")->click();
+        digitar(achar<QLineEdit>(&form, "EditNumero"), QStringLiteral("0007"));
+        digitar(achar<QLineEdit>(&form, "EditData"), QStringLiteral("15012021"));
+        digitar(achar<QLineEdit>(&form, "EditAcao"), QString::fromLatin1(c.acao));
+        digitar(achar<QLineEdit>(&form, "EditNDesp"), QStringLiteral("3390300000"));
+        digitar(achar<QLineEdit>(&form, "EditFonte"), QStringLiteral("001"));
+        EXPECT_EQ(ui.messages(), c.mensagens);
+        EXPECT_EQ(chaves(&form), c.chaves);
+        EXPECT_EQ(achar<QLabel>(&form, "lbSaldo")->text(),
+                  c.mensagens.isEmpty() ? QStringLiteral("1.000,00") : QStringLiteral("0,00"));
+    }
 }
 
 // The number as typed: zeros ahead of a longer number dropped down to four

@@ -279,6 +279,7 @@ struct CasoNota {
     int tipo;
     const char* numero;
     QStringList mensagens;
+    const char* fornecedor = "11111111000191"; // the commitment's creditor
 };
 
 TEST_F(Liquidacoes, InvoiceRulesByState)
@@ -301,6 +302,19 @@ TEST_F(Liquidacoes, InvoiceRulesByState)
         {"RN", "3390390000", "001", 38, "123", {kMsgInformeTipoNota, invalidas}},
         {"PE", "3390390000", "001", 38, "123", {}},
         {"PE", "3390390000", "001", 0, "123", {kMsgInformeTipoDocumento, invalidas}},
+        // An NF-e (type 02) in Paraíba issued by the creditor's CNPJ root
+        // (key characters 7-14), by another company's, and elsewhere.
+        {"PB", "3390390000", "001", 2, "123", {}},
+        {"PB",
+         "3390390000",
+         "001",
+         2,
+         "123",
+         {"C.N.P.J. do credor da NF (11.111.111/1111-11) está divergente do C.N.P.J. do credor do empenho "
+          "(99.888.777/0001-00)!",
+          invalidas},
+         "99888777000100"},
+        {"PE", "3390390000", "001", 2, "123", {}, "99888777000100"},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(
@@ -310,6 +324,7 @@ TEST_F(Liquidacoes, InvoiceRulesByState)
         e.NDESP = QString::fromLatin1(caso.ndesp);
         e.SUBELEMENTO = QString::fromLatin1(caso.subelemento);
         e.TPMETA = QStringLiteral("1");
+        e.FORNECEDOR = QString::fromLatin1(caso.fornecedor);
         ContextoLiquidacao cc = c;
         cc.tituloEstado = caso.estado == QLatin1String("PB")   ? pb
                           : caso.estado == QLatin1String("RN") ? rn
@@ -327,6 +342,10 @@ TEST_F(Liquidacoes, InvoiceRulesByState)
         ScriptedInteraction ui;
         EXPECT_EQ(validarLiquidacao(l, e, true, dinheiro("10.00"), cc), caso.mensagens.isEmpty());
         EXPECT_EQ(ui.messages(), caso.mensagens);
+        // Leaving the key: the same refusal, and the key emptied.
+        ScriptedInteraction saida;
+        EXPECT_EQ(sairChaveNFe(l, e, cc), l.CHAVE_NFE == chave);
+        EXPECT_EQ(l.CHAVE_NFE.isEmpty(), caso.tipo == 2 && caso.mensagens.size() == 2);
     }
 
     // The invoice pairs of ExigeNotaFiscal need number, series, date and value.

@@ -10,6 +10,7 @@
 #include "treasury/LancamentoCaixa.h"
 
 #include "ScriptedInteraction.h"
+#include "core/Mensagens.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -110,6 +111,9 @@ TEST_F(JanelaPagamento, PagarAgoraAbreNoEmpenhoGravaImprimeEFecha)
     EXPECT_EQ(paginas->tabText(0), QStringLiteral("Lançamento Despesa Orçamentária"));
     EXPECT_EQ(achar<QLineEdit>(&janela, "edtParcela")->text(), QStringLiteral("01"));
     EXPECT_EQ(achar<QLineEdit>(&janela, "edtBruto")->text(), QStringLiteral("1.000,00"));
+    // The window says what opens the withholding grid.
+    EXPECT_TRUE(achar<QLabel>(&janela, "lblDicaRetencoes")->isVisible());
+    EXPECT_EQ(achar<QLabel>(&janela, "lblDicaRetencoes")->text(), kDicaGradeRetencoes);
     EXPECT_EQ(achar<QLabel>(&janela, "lblSaldo")->text(), QStringLiteral("1.000,00"));
     EXPECT_EQ(achar<QLabel>(&janela, "lblContribuinte")->text(), QStringLiteral("11222333000181"));
     EXPECT_EQ(achar<QLineEdit>(&janela, "edtDocumento")->text(), QStringLiteral("NE: 1000001-01"));

@@ -12,7 +12,10 @@
 
 #include "PdfTools.h"
 
+#include "AnosGeradosTeste.h"
 #include "EsperaOutraConexao.h"
+#include "TempProgramFolder.h"
+#include "execution/DotacaoEmpenho.h"
 #include "ScriptedInteraction.h"
 #include "treasury/LancamentoCaixa.h"
 
@@ -35,6 +38,64 @@ QString textoDaPagina(const QString& pdf)
             {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+// A new year of each edition holds the sub-elements of each element, so the
+// restos a pagar register and the commitment form accept and refuse the
+// same pairs: the generated years' sub-element 001, the works' 39/044 and
+// 36/030, the federal openings; a pair no table opens is refused by both.
+TEST(SubelementosDoAno, ANewYearOfEachEditionAcceptsTheSamePairsInBothForms)
+{
+    const struct {
+        const char* ndesp;
+        const char* sub;
+        bool aceito;
+    } casos[] = {
+        {"3390390000", "001", true},  {"4690710000", "001", true},  {"3390920000", "001", true},
+        {"3390140000", "001", true},  {"4490510000", "001", true},  {"4490510000", "080", true},
+        {"3390390000", "044", true},  {"3390360000", "030", true},  {"3390080000", "000", true},
+        {"3390390000", "002", false}, {"4490510000", "002", false}, {"3390390000", "01", false},
+    };
+    for (int ano = 2018; ano <= 2021; ++ano) {
+        SCOPED_TRACE(ano);
+        TempProgramFolder pasta;
+        db::Database banco;
+        abrirCopiaBancoComReferencia(banco, pasta.file(QStringLiteral("DBKVEL.FDB")), ano);
+        EXPECT_GT(banco.value(QStringLiteral("select count(*) from TBSUBELEMENTO")).asInt(), 300);
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.ndesp) + "/" + c.sub);
+            ScriptedInteraction ui;
+            const QString ndesp = QString::fromLatin1(c.ndesp), sub = QString::fromLatin1(c.sub);
+            EXPECT_EQ(conferirSubelementoRP(banco, ndesp, sub), c.aceito);
+            EXPECT_EQ(subelementoDoElemento(banco, ndesp.mid(4, 2), sub), c.aceito);
+        }
+    }
+}
+
+// The generated years' restos a pagar and commitments name sub-elements the
+// new year holds (the register's "Alterar" accepts them as they are).
+TEST(SubelementosDoAno, TheGeneratedYearsNameSubelementsTheYearHolds)
+{
+    for (int ano : {2018, 2021}) {
+        SCOPED_TRACE(ano);
+        TempProgramFolder pasta;
+        db::Database banco;
+        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(7);
+        p.ano = ano;
+        abrirAnoGerado(banco, pasta.file(QStringLiteral("DBKVEL.FDB")), p);
+        for (const char* tabela : {"TBRESTOSAPG", "TBEMPENHO"}) {
+            SCOPED_TRACE(tabela);
+            ASSERT_GT(banco.value(QStringLiteral("select count(*) from %1").arg(QLatin1String(tabela))).asInt(), 0);
+            EXPECT_EQ(banco
+                          .value(QStringLiteral("select list(distinct substring(r.NDESP from 5 for 2) || '/' || "
+                                                "r.SUBELEMENTO) from %1 r where not exists (select 1 from "
+                                                "TBSUBELEMENTO s where s.COD_ELEMENTO = substring(r.NDESP from 5 "
+                                                "for 2) and s.COD_SUBELEMENTO = r.SUBELEMENTO)")
+                                     .arg(QLatin1String(tabela)))
+                          .asString(),
+                      QString());
+        }
+    }
 }
 
 TEST(InscricaoRestos, ProcessedAndNotProcessedParts)

@@ -119,6 +119,18 @@ TEST_F(JanelasPlanejamento, PpaRevenueProjectionThroughTheWindow)
     EXPECT_EQ(linhas(QStringLiteral("select CODIGO, TIPO_LANC, VL_ANO_01, VL_ANO_02, VL_ANO_04 from RECEITA")),
               QStringList{"1112500101|1|1000.00|1100.00|1100.00"});
     EXPECT_EQ(TdmCadastroPPA_LOA::criar()->cdsConsultaReceita.recordCount(), 1);
+    // The list: the description beside the code, the values under the plan's years.
+    const QAbstractItemModel* grade = achar<QTableView>(&janela, "DBGrid1")->model();
+    QStringList titulos;
+    for (int c = 0; c < grade->columnCount(); ++c)
+        titulos << grade->headerData(c, Qt::Horizontal).toString();
+    const QStringList anos = linhas(QStringLiteral("select ANO1PPA, ANO2PPA, ANO3PPA, ANO4PPA from TBNOTAS"))
+                                 .value(0)
+                                 .split(QLatin1Char('|'));
+    ASSERT_EQ(anos.size(), 4);
+    EXPECT_EQ(titulos,
+              QStringList({QStringLiteral("Código"), QStringLiteral("Tipo Lanc."), QStringLiteral("Descrição")}) +
+                  anos);
 }
 
 // Tab from each code box of the PPA expense goes to the next code box: the

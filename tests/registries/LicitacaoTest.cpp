@@ -39,10 +39,20 @@ TEST_F(BancoLicitacoes, ProcurementSaveFollowsTheModalityAndStateRules)
         QDate homologacao;
         QStringList mensagens;
     } casos[] = {
-        {"ESTADO DA PARAÍBA", "000012021", "06", {2018, 3, 1}, {kMsgDispensaPorValorPB, kMsgInformacoesInvalidas}},
+        // Each refusal names the field at fault: the modality, the number of
+        // fewer than nine digits.
+        {"ESTADO DA PARAÍBA",
+         "000012021",
+         "06",
+         {2018, 3, 1},
+         {kMsgDispensaPorValorPB, kMsgInformacoesInvalidas + QStringLiteral("\nCampo: Modalidade")}},
         {"ESTADO DA PARAÍBA", "000022021", "06", {2017, 12, 31}, {}},
         {"ESTADO DO RIO GRANDE DO NORTE", "000032021", "06", {2019, 1, 1}, {}},
-        {"ESTADO DA PARAÍBA", "00004202", "01", {2021, 1, 1}, {kMsgInformacoesInvalidas}},
+        {"ESTADO DA PARAÍBA",
+         "00004202",
+         "01",
+         {2021, 1, 1},
+         {kMsgInformacoesInvalidas + QStringLiteral("\nCampo: Número")}},
     };
     for (const auto& c : casos) {
         ui_.clear();

@@ -69,6 +69,10 @@ TEST_F(JanelaPlano, NewBankAccountThroughTheControls)
     filho<QLineEdit>(f, "edDescricaoConta")->setText("BANCO DO BRASIL");
     auto* contabil = filho<ComboLookup>(f, "cbContabilPCASP");
     contabil->definirChave(QStringLiteral("111110100"));
+    // Each bank code's edit shows its length, zeros at the left.
+    for (const auto& [nome, vazio] :
+         {std::pair{"edBanco", "000"}, {"edAgencia", "000000"}, {"edConta", "000000000000"}})
+        EXPECT_EQ(filho<QLineEdit>(f, nome)->placeholderText(), QString::fromLatin1(vazio)) << nome;
     filho<QLineEdit>(f, "edBanco")->setText("001");
     filho<QLineEdit>(f, "edAgencia")->setText("001234");
     filho<QLineEdit>(f, "edConta")->setText("000000055555");

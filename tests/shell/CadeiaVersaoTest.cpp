@@ -66,7 +66,8 @@ void criarScripts(const test::TempProgramFolder& p)
                           "TBReceita_Niveis_V2.sql",
                           "TBEVENTO_CONTABIL_PADRAO.sql",
                           "TBGRUPOPCASP.sql",
-                          "TBTIPO_NF.sql"})
+                          "TBTIPO_NF.sql",
+                          "TBSUBELEMENTO.sql"})
         p.write(f, "");
 }
 
@@ -135,7 +136,7 @@ TEST(CadeiaVersao, Version15OfOtherYearsSkipsThe2019Reload)
                               "TBTEMPLATE_MSC_2020_v2.sql", "TBLDO_Metas_Anuais_2021.sql", "TBRECEITA_STN_2021.sql",
                               "TBTEMPLATE_MSC_2021.sql", "TBSUBELEMENTO_STN_2021.sql", "TBCONTABIL_PCASP_2021.sql",
                               "TBFonte_2022.sql", "TBReceita_2022.sql", "TBReceita_Niveis_V2.sql",
-                              "TBEVENTO_CONTABIL_PADRAO.sql", "TBGRUPOPCASP.sql", "TBTIPO_NF.sql"})
+                              "TBEVENTO_CONTABIL_PADRAO.sql", "TBGRUPOPCASP.sql", "TBTIPO_NF.sql", "TBSUBELEMENTO.sql"})
             pasta.write(f, "");
         Banco b;
         b.versao = 15;

@@ -1027,3 +1027,35 @@ TEST(PassosVersao, Step92KeepsTheWithholdingUnitsWhenTheirAccountIsDeleted)
     a.banco.execute("delete from TBPCONTAS where CODIGO = :c", {{"c", conta}});
     EXPECT_EQ(a.banco.value("select count(*) from TBRETENCAO_UG where PCONTAS = :c", {{"c", conta}}).asInt(), 1);
 }
+
+// The sub-elements of each element reach a year of version 95: only the
+// pairs it lacks, so one the user registered keeps his text, and the restos
+// a pagar register then accepts the generated years' sub-element 001.
+TEST(PassosVersao, Step96AddsTheSubelementsTheYearLacks)
+{
+    Ambiente a(2021);
+    const std::map<int, PassoVersao> todos = PassosVersao();
+    PassosVersao().erase(PassosVersao().upper_bound(95), PassosVersao().end());
+    AtualizarVersaoBanco(a.banco);
+    PassosVersao() = todos;
+    ASSERT_EQ(versao(a.banco), 95);
+    a.banco.execute("delete from TBSUBELEMENTO");
+    a.banco.execute("insert into TBSUBELEMENTO (COD_ELEMENTO, COD_SUBELEMENTO, DESCRICAO) values ('39', '001', "
+                    "'SERVICOS DA PREFEITURA')");
+
+    ASSERT_TRUE(PassosVersao().at(96)(a.banco));
+    EXPECT_EQ(versao(a.banco), 96);
+    // The test's copy of the file is cut short: every pair of it is there.
+    QFile f(a.pasta.file(QStringLiteral("TBSUBELEMENTO.sql")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(f.readAll());
+    const int linhas = int(texto.split(u'\n', Qt::SkipEmptyParts).size());
+    EXPECT_GT(linhas, 0);
+    const int doUsuario = texto.contains(QStringLiteral("SELECT '39', '001'")) ? 0 : 1;
+    EXPECT_EQ(a.banco.value("select count(*) from TBSUBELEMENTO").asInt(), linhas + doUsuario);
+    EXPECT_EQ(a.banco
+                  .value("select DESCRICAO from TBSUBELEMENTO where COD_ELEMENTO = '39' and COD_SUBELEMENTO = "
+                         "'001'")
+                  .asString(),
+              "SERVICOS DA PREFEITURA");
+}

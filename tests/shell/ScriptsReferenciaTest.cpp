@@ -54,8 +54,8 @@ TEST(ScriptsReferencia, EachYearTakesTheLastEditionTheChainLoads)
               (QStringList{"TBRECEITA_STN_2021.sql", "TBCONTABIL_PCASP_2021.sql", "TBSUBELEMENTO_STN_2021.sql",
                            "TBTEMPLATE_MSC_2021.sql", "tbLDO77.sql", "TBLDO_Metas_Anuais_2021.sql",
                            "TBReceita_2022.sql", "TBReceita_Niveis_V2.sql", "TBFONTE_2019.sql", "TBFonte_2022.sql",
-                           "TBFUNCAO.sql", "TBSUBFUNCAO.sql", "TBNDESP.sql", "TBGRUPOPCASP.sql", "TBTIPO_NF.sql",
-                           "TBEVENTO_CONTABIL_PADRAO.sql"}));
+                           "TBFUNCAO.sql", "TBSUBFUNCAO.sql", "TBNDESP.sql", "TBSUBELEMENTO.sql", "TBGRUPOPCASP.sql",
+                           "TBTIPO_NF.sql", "TBEVENTO_CONTABIL_PADRAO.sql"}));
     for (int ano = 2018; ano <= 2021; ++ano)
         for (const QString& a : arquivos(ano))
             EXPECT_TRUE(QFile::exists(PastaScriptsReferencia() + a)) << a.toStdString();

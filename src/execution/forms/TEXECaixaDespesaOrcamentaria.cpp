@@ -289,6 +289,11 @@ void TEXECaixaDespesaOrcamentaria::montarEntrada(QWidget* pagina)
     liquido_ = nomeado(new EditDinheiro(pagina), "edtLiquido");
     f->addWidget(liquido_, linha, 3);
     ++linha;
+    auto* dicaRetencoes = nomeado(new QLabel(kDicaGradeRetencoes, pagina), "lblDicaRetencoes");
+    dicaRetencoes->setWordWrap(true);
+    liquido_->setToolTip(kDicaGradeRetencoes);
+    f->addWidget(dicaRetencoes, linha, 0, 1, 4);
+    ++linha;
     rotulo("Data*");
     data_ = nomeado(new EditMascara(kMascaraData, pagina), "edtData");
     f->addWidget(data_, linha, 1);

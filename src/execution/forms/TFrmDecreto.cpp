@@ -12,6 +12,7 @@
 #include "execution/TelaDecreto.h"
 #include "execution/forms/TFrmSelecionarCodReduzido.h"
 #include "kit/Mascaras.h"
+#include "kit/forms/ComboLookup.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
@@ -19,6 +20,8 @@
 #include "kit/forms/EnterAvanca.h"
 #include "kit/forms/GradeDataset.h"
 #include "report/forms/ReportOutput.h"
+
+#include <algorithm>
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -142,15 +145,40 @@ TFrmDecreto::TFrmDecreto(QWidget* parent)
     f->addRow(QStringLiteral("Data"), data_);
     codigo_ = new EditCodigo(9, painelLinha_);
     codigo_->setObjectName(QStringLiteral("EditCodigoReduzido"));
-    auto* f5 = new QPushButton(QStringLiteral("(F5)"), painelLinha_);
-    f5->setObjectName(QStringLiteral("btnF5"));
+    f5_ = new QPushButton(QStringLiteral("(F5)"), painelLinha_);
+    f5_->setObjectName(QStringLiteral("btnF5"));
     auto* lcod = new QHBoxLayout;
     lcod->addWidget(codigo_);
-    lcod->addWidget(f5);
+    lcod->addWidget(f5_);
     f->addRow(QStringLiteral("Código Reduzido"), lcod);
-    chave_ = new QLabel(painelLinha_);
-    chave_->setObjectName(QStringLiteral("lbDotacao"));
-    f->addRow(QStringLiteral("Dotação"), chave_);
+    // The seven appropriation fields: a code typed beside the list naming
+    // it, so a special or extraordinary credit can name an appropriation
+    // the budget does not have yet.
+    const QList<CampoChaveDecreto> campos = camposChaveDecreto(ctx().VersaoFonte);
+    for (int i = 0; i < 7; ++i) {
+        const CampoChaveDecreto& c = campos[i];
+        chaves_[i] = new EditCodigo(c.tamanho, painelLinha_);
+        chaves_[i]->setObjectName(QStringLiteral("Edit") + c.nome);
+        listas_[i] = std::make_unique<db::Dataset>(QStringLiteral("cdsLista") + c.nome, &banco_, c.sqlLista);
+        nomes_[i] = new ComboLookup(painelLinha_);
+        nomes_[i]->setObjectName(QStringLiteral("Lookup") + c.nome);
+        nomes_[i]->configurar(*listas_[i], QStringLiteral("CODIGO"), QStringLiteral("DESCR"), true);
+        // Tab goes from code to code; the list is chosen with the mouse.
+        nomes_[i]->setFocusPolicy(Qt::ClickFocus);
+        auto* linha = new QHBoxLayout;
+        linha->addWidget(chaves_[i]);
+        linha->addWidget(nomes_[i], 1);
+        f->addRow(c.rotulo, linha);
+        QLineEdit* codigo = chaves_[i];
+        ComboLookup* nome = nomes_[i];
+        connect(codigo, &QLineEdit::textChanged, nome, [nome](const QString& t) { nome->definirChave(t.trimmed()); });
+        connect(nome, &ComboLookup::chaveAlterada, codigo, [codigo, nome] {
+            if (!nome->chave().isNull())
+                codigo->setText(nome->chave().asString().trimmed());
+        });
+        if (i > 0)
+            setTabOrder(chaves_[i - 1], chaves_[i]);
+    }
     tipo_ = new QComboBox(painelLinha_);
     tipo_->setObjectName(QStringLiteral("cbTipo"));
     tipo_->addItem(QStringLiteral("Suplementação"), QStringLiteral("S"));
@@ -163,24 +191,32 @@ TFrmDecreto::TFrmDecreto(QWidget* parent)
     for (const LeiAutorizativa& lei : leisParaDecreto(banco_))
         leis_->addItem(lei.numero + QStringLiteral(" - ") + lei.descricao, lei.numero);
     f->addRow(QStringLiteral("Lei"), leis_);
-    valor_ = new EditDinheiro(painelLinha_);
+    auto* grupoValor = new QGroupBox(QStringLiteral(" Valor do Decreto "), painelLinha_);
+    auto* fv = new QFormLayout(grupoValor);
+    valor_ = new EditDinheiro(grupoValor);
     valor_->setObjectName(QStringLiteral("EditValor"));
-    saldo_ = new QLabel(QStringLiteral("0,00"), painelLinha_);
+    saldo_ = new QLabel(QStringLiteral("0,00"), grupoValor);
     saldo_->setObjectName(QStringLiteral("lbSaldo"));
-    f->addRow(QStringLiteral("Valor R$"), valor_);
-    f->addRow(QStringLiteral("Saldo da Ficha R$"), saldo_);
-    sf_ = new EditDinheiro(painelLinha_);
-    ea_ = new EditDinheiro(painelLinha_);
-    ad_ = new EditDinheiro(painelLinha_);
-    oc_ = new EditDinheiro(painelLinha_);
+    fv->addRow(QStringLiteral("Valor R$"), valor_);
+    fv->addRow(QStringLiteral("Saldo da Ficha R$"), saldo_);
+    f->addRow(grupoValor);
+    auto* grupoOrigem =
+        new QGroupBox(QStringLiteral(" Indicar a origem do Recurso Financeiro  -  Valor R$ "), painelLinha_);
+    grupoOrigem->setObjectName(QStringLiteral("gbOrigem"));
+    auto* fo = new QFormLayout(grupoOrigem);
+    sf_ = new EditDinheiro(grupoOrigem);
+    ea_ = new EditDinheiro(grupoOrigem);
+    ad_ = new EditDinheiro(grupoOrigem);
+    oc_ = new EditDinheiro(grupoOrigem);
     sf_->setObjectName(QStringLiteral("EditSF"));
     ea_->setObjectName(QStringLiteral("EditEA"));
     ad_->setObjectName(QStringLiteral("EditAD"));
     oc_->setObjectName(QStringLiteral("EditOC"));
-    f->addRow(QStringLiteral("por Superáviti Financ."), sf_);
-    f->addRow(QStringLiteral("por Excesso "), ea_);
-    f->addRow(QStringLiteral("por Anulação Dotação"), ad_);
-    f->addRow(QStringLiteral("por Op. Crédito "), oc_);
+    fo->addRow(QStringLiteral("por Superáviti Financ."), sf_);
+    fo->addRow(QStringLiteral("por Excesso "), ea_);
+    fo->addRow(QStringLiteral("por Anulação Dotação"), ad_);
+    fo->addRow(QStringLiteral("por Op. Crédito "), oc_);
+    f->addRow(grupoOrigem);
     lm->addWidget(painelLinha_);
     auto* lg = new QHBoxLayout;
     gravar_ = botaoDecreto(QStringLiteral("&Gravar"), "btnGravar", manutencao_, lg);
@@ -236,7 +272,8 @@ TFrmDecreto::TFrmDecreto(QWidget* parent)
         if (!codigo_->text().trimmed().isEmpty())
             localizarCodigo(codigo_->text());
     });
-    connect(f5, &QPushButton::clicked, this, [this] {
+    connect(chaves_[6], &QLineEdit::editingFinished, this, &TFrmDecreto::sairFonte);
+    connect(f5_, &QPushButton::clicked, this, [this] {
         const QString c = codigo_->text().trimmed().isEmpty() ? selecionarCodigoReduzido(this) : codigo_->text();
         if (!c.isEmpty()) {
             codigo_->setText(c);
@@ -317,16 +354,15 @@ LinhaDecreto TFrmDecreto::linhaDaTela() const
         l.NUMERO = numero_->text().trimmed();
         l.ANO = ctx_.ano();
         l.DATA = QDate::fromString(data_->text(), QStringLiteral("dd/MM/yyyy"));
-        const QStringList k = chave_->text().split(QLatin1Char('.'));
-        if (k.size() == 7) {
-            l.ORGAO = k[0];
-            l.FUNCAO = k[1];
-            l.SUBFUNCAO = k[2];
-            l.PROGRAMA = k[3];
-            l.ACAO = k[4];
-            l.NDESP = k[5];
-            l.FONTE = k[6];
-        }
+        // A code counts when its list names it (the save asks for all seven).
+        auto chave = [this](int i) { return nomes_[i]->chave().isNull() ? QString() : chaves_[i]->text().trimmed(); };
+        l.ORGAO = chave(0);
+        l.FUNCAO = chave(1);
+        l.SUBFUNCAO = chave(2);
+        l.PROGRAMA = chave(3);
+        l.ACAO = chave(4);
+        l.NDESP = chave(5);
+        l.FONTE = chave(6);
         l.TIPO = tipo_->currentData().toString().at(0);
         l.LEI = leis_->currentData().toString();
     }
@@ -356,7 +392,13 @@ void TFrmDecreto::incluirLinha()
             dm_->cdsTBDecretoAux.value(QStringLiteral("DATA")).asDate().toString(QStringLiteral("ddMMyyyy")));
     codigo_->clear();
     codigo_->setEnabled(true);
-    chave_->clear();
+    f5_->setEnabled(true);
+    for (auto& lista : listas_) {
+        lista->close();
+        lista->open();
+    }
+    limparChaves();
+    habilitarChaves(true);
     tipo_->setEnabled(true);
     tipo_->setCurrentIndex(0);
     if (const auto lei = leiOrcamentaria(banco_, false))
@@ -381,8 +423,15 @@ void TFrmDecreto::alterarLinha()
         w->setEnabled(false);
     numero_->setText(l.NUMERO);
     data_->definirValor(l.DATA.toString(QStringLiteral("ddMMyyyy")));
-    chave_->setText(
-        QStringList{l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, l.NDESP, l.FONTE}.join(QLatin1Char('.')));
+    for (auto& lista : listas_) {
+        lista->close();
+        lista->open();
+    }
+    const QStringList k{l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, l.NDESP, l.FONTE};
+    for (int i = 0; i < 7; ++i)
+        chaves_[i]->setText(k[i]);
+    habilitarChaves(false);
+    f5_->setEnabled(false);
     tipo_->setCurrentIndex(tipo_->findData(QString(l.TIPO)));
     valor_->definirValor(l.VALOR);
     sf_->definirValor(l.VALOR_SF);
@@ -441,6 +490,9 @@ void TFrmDecreto::encerrarEdicao()
     modo_.reset();
     anterior_.reset();
     codigo_->clear();
+    limparChaves();
+    for (auto& lista : listas_)
+        lista->close();
     saldo_->setText(QStringLiteral("0,00"));
     painelLinha_->setEnabled(false);
     gravar_->setEnabled(false);
@@ -476,16 +528,65 @@ void TFrmDecreto::localizarCodigo(const QString& codigo)
 {
     const auto d = dotacaoDoDecreto(banco_, ctx_, codigo);
     if (!d) {
-        chave_->clear();
         saldo_->setText(QStringLiteral("0,00"));
         return;
     }
-    chave_->setText(QStringList{d->orgao, d->funcao, d->subfuncao, d->programa, d->acao, d->ndesp, d->fonte}.join(
-        QLatin1Char('.')));
-    saldo_->setText(SaldoDotacao(banco_, d->orgao, d->funcao, d->subfuncao, d->programa, d->acao, d->ndesp, d->fonte,
+    mostrarDotacao(*d);
+    habilitarChaves(false);
+    tipo_->setFocus();
+}
+
+void TFrmDecreto::mostrarDotacao(const Dotacao& d)
+{
+    const QStringList k{d.orgao, d.funcao, d.subfuncao, d.programa, d.acao, d.ndesp, d.fonte};
+    for (int i = 0; i < 7; ++i)
+        chaves_[i]->setText(k[i]);
+    saldo_->setText(SaldoDotacao(banco_, d.orgao, d.funcao, d.subfuncao, d.programa, d.acao, d.ndesp, d.fonte,
                                  QStringLiteral("12") + ctx_.ano(), QString())
                         .format());
-    tipo_->setFocus();
+}
+
+void TFrmDecreto::limparChaves()
+{
+    for (QLineEdit* e : chaves_)
+        e->clear();
+}
+
+void TFrmDecreto::habilitarChaves(bool sim)
+{
+    for (int i = 0; i < 7; ++i) {
+        chaves_[i]->setEnabled(sim);
+        nomes_[i]->setEnabled(sim);
+    }
+}
+
+void TFrmDecreto::mostrarSaldoChaves()
+{
+    const LinhaDecreto l = linhaDaTela();
+    saldo_->setText(SaldoDotacao(banco_, l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, l.NDESP, l.FONTE,
+                                 QStringLiteral("12") + ctx_.ano(), QString())
+                        .format());
+}
+
+void TFrmDecreto::sairFonte()
+{
+    if (!modo_ || *modo_ != ModoDecreto::Incluir || !chaves_[6]->isEnabled())
+        return;
+    const bool classeIncompleta = std::any_of(chaves_.begin(), chaves_.begin() + 4,
+                                              [](const QLineEdit* e) { return e->text().trimmed().isEmpty(); });
+    if (!classeIncompleta) {
+        // All seven typed: the appropriation named (a special or extraordinary
+        // credit may open it; its balance is then zero).
+        mostrarSaldoChaves();
+        return;
+    }
+    if (const auto d =
+            dotacaoDoDecretoPorAcao(banco_, ctx_, chaves_[4]->text(), chaves_[5]->text(), chaves_[6]->text())) {
+        mostrarDotacao(*d);
+        return;
+    }
+    limparChaves();
+    saldo_->setText(QStringLiteral("0,00"));
 }
 
 void TFrmDecreto::sairNumero()
@@ -603,6 +704,8 @@ TipoFicha escolherTipoFicha(QWidget* parent)
         auto* lg = new QHBoxLayout(g);
         auto* ra = new QRadioButton(a, g);
         auto* rb = new QRadioButton(b, g);
+        ra->setObjectName(QStringLiteral("rb") + a);
+        rb->setObjectName(QStringLiteral("rb") + b);
         ra->setChecked(true);
         lg->addWidget(ra);
         lg->addWidget(rb);
@@ -612,6 +715,7 @@ TipoFicha escolherTipoFicha(QWidget* parent)
     QRadioButton* ordinario = grupo(QStringLiteral("Ordinário"), QStringLiteral("Vinculado"));
     QRadioButton* fiscal = grupo(QStringLiteral("Fiscal"), QStringLiteral("Seguridade"));
     auto* ok = new QPushButton(QStringLiteral("&Ok"), &d);
+    ok->setObjectName(QStringLiteral("btnOk"));
     l->addWidget(ok);
     QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
     d.exec();

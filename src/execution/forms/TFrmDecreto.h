@@ -4,9 +4,12 @@
 // those of execution/Decreto.h and execution/TelaDecreto.h; this window only
 // gathers the line and shows the answers. Also the decree-number
 // reservation window and the window of a new appropriation's kind.
+#include "db/Dataset.h"
 #include "execution/Decreto.h"
+#include "execution/TelaDecreto.h"
 #include "kit/forms/Janela.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -19,6 +22,7 @@ class QWidget;
 
 namespace tavrin {
 
+class ComboLookup;
 class EditDinheiro;
 class EditMascara;
 class GradeDataset;
@@ -46,6 +50,11 @@ private:
     void localizarCodigo(const QString& codigo);
     void sairNumero();
     void sairData();
+    void sairFonte();
+    void mostrarDotacao(const Dotacao& d);
+    void limparChaves();
+    void habilitarChaves(bool sim);
+    void mostrarSaldoChaves();
     void mostrarSaldoDecreto();
     void imprimirDecreto();
     void imprimirInformacoes();
@@ -64,7 +73,12 @@ private:
     QTabWidget* paginas_;
     QWidget *lista_, *manutencao_, *painelLinha_;
     GradeDataset *grade_, *gradeLinhas_;
-    QLabel *competencia_, *ultimo_, *totais_, *lei_, *chave_, *saldo_;
+    QLabel *competencia_, *ultimo_, *totais_, *lei_, *saldo_;
+    // The seven appropriation fields: the code typed and the list naming it.
+    std::array<QLineEdit*, 7> chaves_{};
+    std::array<ComboLookup*, 7> nomes_{};
+    std::array<std::unique_ptr<db::Dataset>, 7> listas_{};
+    QPushButton* f5_ = nullptr;
     QLineEdit *consulta_, *numero_, *codigo_;
     EditMascara* data_;
     QComboBox *tipo_, *leis_, *ordem_;

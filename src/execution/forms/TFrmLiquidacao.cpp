@@ -225,6 +225,18 @@ TFrmLiquidacao::TFrmLiquidacao(QWidget* parent)
             dataNf_->setFocus();
         }
     });
+    // The key's issuer against the creditor, on leaving the key or the type.
+    auto conferirChave = [this] {
+        if (!e_ || !chave_->isEnabled())
+            return;
+        lerCampos();
+        if (!sairChaveNFe(l_, *e_, c_)) {
+            chave_->clear();
+            chave_->setFocus();
+        }
+    };
+    connect(chave_, &QLineEdit::editingFinished, this, conferirChave);
+    connect(tipoNf_, &ComboLookup::chaveAlterada, this, conferirChave);
     connect(registroGrupos_, &QPushButton::clicked, this, [this] {
         abrirJanelaExecucao(QStringLiteral("TFrmCAD_AgrupamentoFolhaPagamento"), this);
         if (e_)

@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/Interaction.h"
+#include "kit/forms/CampoRecusado.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GradeDataset.h"
@@ -112,15 +113,12 @@ TFrmLicitacao::TFrmLicitacao(db::Database& banco, QWidget* parent)
     valor_ = new EditDinheiro(pManut);
     valor_->setObjectName(QStringLiteral("edValorLicitado"));
     recibo_ = edit(QStringLiteral("edReciboTCE"), 10, pManut, true);
-    form->addRow(QStringLiteral("Número"), numero_);
-    form->addRow(QStringLiteral("Modalidade"), modalidade_);
-    form->addRow(QStringLiteral("Unidade Gestora"), unidade_);
-    form->addRow(QStringLiteral("Descrição do Objeto Licitado"), descricao_);
-    form->addRow(QStringLiteral("Data de Homologação"), homologacao_);
-    form->addRow(QStringLiteral("Quantidade de Propostas"), propostas_);
-    form->addRow(QStringLiteral("Objeto"), objeto_);
-    form->addRow(QStringLiteral("Valor Licitado"), valor_);
-    form->addRow(QStringLiteral("Nº Recibo TCE-RN"), recibo_);
+    // The captions mark the fields the save requires; a refusal names one
+    // and the cursor goes to it.
+    campos_ = {numero_, modalidade_, unidade_, descricao_, homologacao_, propostas_, objeto_, valor_, recibo_};
+    for (int i = 0; i < int(campos_.size()); ++i)
+        form->addRow(kRotulosLicitacao[i], campos_[i]);
+    form->addRow(new QLabel(QStringLiteral("* Informações Obrigatorias"), pManut));
     auto* bm = new QHBoxLayout;
     auto* gravar = botaoLicitacao(QStringLiteral("&Gravar"), QStringLiteral("btnGravar"), pManut);
     auto* sairManut = botaoLicitacao(QStringLiteral("&Sair"), QStringLiteral("btnSairManutencao"), pManut);
@@ -236,9 +234,11 @@ DadosLicitacao TFrmLicitacao::dadosDigitados() const
 void TFrmLicitacao::gravar()
 {
     const DadosLicitacao d = dadosDigitados();
-    if (!gravarLicitacao(banco_, d, modo_)) {
-        if (modo_ == ModoCadastro::Incluir)
-            numero_->setFocus();
+    QString recusado;
+    if (!gravarLicitacao(banco_, d, modo_, &recusado)) {
+        const qsizetype i = kRotulosLicitacao.indexOf(recusado);
+        if (i >= 0)
+            focarCampoRecusado(campos_[std::size_t(i)]);
         return;
     }
     abrirParticipantes();

@@ -7,6 +7,8 @@
 #include "db/Dataset.h"
 #include "registries/CadastroLicitacao.h"
 
+#include <vector>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -53,6 +55,8 @@ private:
     QComboBox *modalidade_, *unidade_, *objeto_;
     EditMascara* homologacao_;
     EditDinheiro* valor_;
+    // The maintenance fields in the order of kRotulosLicitacao.
+    std::vector<QWidget*> campos_;
 };
 
 } // namespace tavrin

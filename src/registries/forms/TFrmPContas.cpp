@@ -275,8 +275,12 @@ QWidget* TFrmPContas::montarEspecificacao()
     banco1_ = editConta(bancaria, QStringLiteral("edBanco"), 3);
     agencia_ = editConta(bancaria, QStringLiteral("edAgencia"), 6);
     conta_ = editConta(bancaria, QStringLiteral("edConta"), 12);
+    // Each edit shows its length filled with the zeros at the left the
+    // save asks for.
     for (auto [rotulo, e] : {std::pair{"Banco", banco1_}, {"Agência", agencia_}, {"Conta", conta_}}) {
         lb->addWidget(new QLabel(QString::fromUtf8(rotulo), bancaria));
+        e->setPlaceholderText(QString(e->maxLength(), QLatin1Char('0')));
+        e->setToolTip(QStringLiteral("%1 caracteres, com zeros à esquerda").arg(e->maxLength()));
         lb->addWidget(e);
     }
     l->addWidget(bancaria);

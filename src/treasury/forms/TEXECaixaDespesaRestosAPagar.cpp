@@ -97,6 +97,11 @@ TEXECaixaDespesaRestosAPagar::TEXECaixaDespesaRestosAPagar(QWidget* parent) : Ja
     f->adicionarLinha(exercicio_);
     bruto_ = dinheiro(QStringLiteral("Valor Bruto R$*"), "edtValorBruto");
     liquido_ = dinheiro(QStringLiteral("Valor Liquido R$*"), "edtValorLiquido");
+    liquido_->setToolTip(kDicaGradeRetencoes);
+    auto* dicaRetencoes = new QLabel(kDicaGradeRetencoes, this);
+    dicaRetencoes->setObjectName(QStringLiteral("lblDicaRetencoes"));
+    dicaRetencoes->setWordWrap(true);
+    f->adicionarLinha(dicaRetencoes);
     data_ = new EditMascara(QStringLiteral("99/99/9999"), this);
     data_->setObjectName(QStringLiteral("edtData"));
     f->adicionar(QStringLiteral("Data*"), data_);
