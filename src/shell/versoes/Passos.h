@@ -35,6 +35,7 @@ void registrarPassos92(std::map<int, PassoVersao>& passos);
 void registrarPassos93(std::map<int, PassoVersao>& passos);
 void registrarPassos94(std::map<int, PassoVersao>& passos);
 void registrarPassos95(std::map<int, PassoVersao>& passos);
+void registrarPassos97(std::map<int, PassoVersao>& passos);
 
 // Shown by the step to version 94, followed by one line per commitment.
 inline const QString kMsgEmpenhosSemObraOuBem = QStringLiteral(
