@@ -114,4 +114,13 @@ PeriodosFiscais Competencia::periodosFiscais() const
     return p;
 }
 
+QDate diaCadastroNoExercicio(const QDate& sessao, const Competencia& competencia)
+{
+    if (sessao.isValid() && sessao.year() == competencia.ano())
+        return sessao;
+    if (sessao.isValid() && sessao.year() < competencia.ano())
+        return competencia.primeiroDia();
+    return competencia.ultimoDia();
+}
+
 } // namespace tavrin

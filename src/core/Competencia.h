@@ -58,4 +58,12 @@ private:
     int ano_;
 };
 
+// The registration date (DATACAD, and the MMAA read from it) of a record
+// keyed on the day `sessao` while the accounting works in `competencia`:
+// `sessao` itself when it lies in the competência's year; otherwise a day of
+// the competência's month (its last day when `sessao` is past the year, its
+// first when before), so that a past exercise keyed later, or the next one
+// prepared before it begins, counts its records as registered in it.
+QDate diaCadastroNoExercicio(const QDate& sessao, const Competencia& competencia);
+
 } // namespace tavrin

@@ -1,5 +1,6 @@
 #include "core/Contexto.h"
 
+#include "core/Competencia.h"
 #include "core/Versao.h"
 
 #include <QCoreApplication>
@@ -60,6 +61,16 @@ void ContextoTrabalho::iniciar()
     TipoContasRelatorio = QStringLiteral("Contabil");
     NumeroCopias = 3;
     ImprimirDataHora = false;
+}
+
+QDate dataCadastroSessao()
+{
+    const ContextoTrabalho& c = ctx();
+    QDate sessao = QDate::fromString(c.DataSessao, QStringLiteral("dd/MM/yyyy"));
+    if (!sessao.isValid())
+        sessao = QDate::currentDate();
+    const auto competencia = Competencia::deMMAAAA(c.CompetenciaAtual);
+    return competencia ? diaCadastroNoExercicio(sessao, *competencia) : sessao;
 }
 
 } // namespace tavrin

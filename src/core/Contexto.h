@@ -2,6 +2,7 @@
 // The working context: who works, on which work unit, year, competência and
 // work group, where the data and output folders are, and what a ribbon
 // action hands to the form it opens. One instance for the whole program.
+#include <QDate>
 #include <QString>
 
 namespace tavrin {
@@ -97,6 +98,12 @@ QString caminhoLocal(const QString& windowsPath);
 QString juntarCaminho(const QString& pasta, const QString& relativo);
 // The folder with exactly one final '/'.
 QString comBarraFinal(const QString& pasta);
+
+// The registration date of a record keyed now (DATACAD): the session's date
+// (DataSessao, the machine's day) moved into the exercise of the working
+// competência when it lies outside it (diaCadastroNoExercicio); the
+// session's date or today when the competência is not set.
+QDate dataCadastroSessao();
 
 // The revenue edition (tbReceita.VERSAO) a session works under until the
 // user picks another: the one whose codes carry the STN codes of 2018 on.

@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/CpfCnpj.h"
+#include "kit/CampoRecusado.h"
 #include "core/Interaction.h"
 #include "db/Query.h"
 #include "office/XlsxReader.h"
@@ -197,10 +198,7 @@ bool CadastroFornecedor::incluir()
     registro().setUpdateTable(QStringLiteral("TBFORNEC"));
     registro().append();
     registro().setValue(QStringLiteral("TIPOCREDOR"), QStringLiteral("1"));
-    registro().setValue(QStringLiteral("DATACAD"),
-                        QDate::fromString(ctx().DataSessao, QStringLiteral("dd/MM/yyyy")).isValid()
-                            ? QDate::fromString(ctx().DataSessao, QStringLiteral("dd/MM/yyyy"))
-                            : QDate::currentDate());
+    registro().setValue(QStringLiteral("DATACAD"), dataCadastroSessao());
     return true;
 }
 
@@ -316,6 +314,7 @@ void CadastroFornecedor::voltarLista(int codigo)
 
 bool CadastroFornecedor::gravar()
 {
+    campoRecusado_.clear();
     if (modo_ == Modo::Lista)
         return false;
     verificarDocumento();
@@ -325,7 +324,10 @@ bool CadastroFornecedor::gravar()
     if (doc.size() == 14)
         registro().setValue(QStringLiteral("CPFCNPJ"), doc);
     if (texto(QStringLiteral("NOME")).isEmpty() || !documentoOk_ || doc.size() != 14) {
-        ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
+        // The first field at fault in the window's order is named.
+        const bool nome = texto(QStringLiteral("NOME")).isEmpty();
+        campoRecusado_ = nome ? QStringLiteral("NOME") : QStringLiteral("CPFCNPJ");
+        ui().warning(msgCampoRecusado(nome ? kRotuloNomeCredor : kRotuloDocumentoCredor), kCaptionSistema);
         return false;
     }
     // The PIS/PASEP as leaving its box checks it; an incomplete number is

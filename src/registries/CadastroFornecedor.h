@@ -18,6 +18,11 @@
 
 namespace tavrin {
 
+// The captions of the creditor's name and document as the window shows them
+// (a refused save names them).
+inline const QString kRotuloNomeCredor = QStringLiteral("Nome*");
+inline const QString kRotuloDocumentoCredor = QStringLiteral("CPF/CNPJ*");
+
 class TdmFornec;
 
 inline const QString kMsgCnpjInvalidoFornecedor = QStringLiteral("Numéro do CNPJ inválido!");
@@ -100,6 +105,9 @@ public:
     // Leaving the PIS/PASEP box.
     void sairPis();
     bool gravar();
+    // The column of the field a refused save named ("NOME", "CPFCNPJ"; ""
+    // when the last save was not refused for a field).
+    const QString& campoRecusado() const { return campoRecusado_; }
     void cancelar();
     bool excluir(); // the list's current creditor
 
@@ -126,6 +134,7 @@ private:
     int codigoLembrado_ = 0;
     QString documento_, documentoLembrado_, pisLembrado_;
     bool documentoOk_ = false;
+    QString campoRecusado_;
 };
 
 } // namespace tavrin

@@ -9,6 +9,7 @@
 #include "shell/Segredos.h"
 
 #include <QDate>
+#include <algorithm>
 
 namespace tavrin {
 
@@ -68,6 +69,32 @@ const QString kSqlGruposPorCodigo =
 const QString kSqlGruposPorDescricao =
     QStringLiteral(R"(select * from TBGRUPOPCASP where DESCRICAO starting with :texto order by CODIGO)");
 
+QString recusaCodigoExtra(db::Database& banco, int tipo, const QString& codigo, const QString& descricao)
+{
+    const QString c = codigo.trimmed();
+    if (c.size() != 8 || !std::all_of(c.begin(), c.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; }))
+        return kMsgCodigoExtraInvalido;
+    const QString d = descricao.trimmed();
+    if (d.isEmpty() || d.size() > 70)
+        return kMsgDescricaoExtraInvalida;
+    const db::Value existente = banco.value(
+        QStringLiteral("select DESCR from TBRECDESP_EXTRA where CODIGO = :c and TIPO = :t"), {{"c", c}, {"t", tipo}});
+    if (!existente.isNull())
+        return kMsgCodigoExtraCadastrado.arg(c, existente.asString().trimmed());
+    return {};
+}
+
+bool incluirCodigoExtra(db::Database& banco, int tipo, const QString& codigo, const QString& descricao)
+{
+    if (const QString recusa = recusaCodigoExtra(banco, tipo, codigo, descricao); !recusa.isEmpty()) {
+        ui().warning(recusa, kCaptionSistema);
+        return false;
+    }
+    banco.execute(QStringLiteral("insert into TBRECDESP_EXTRA (CODIGO, DESCR, TIPO) values (:c, :d, :t)"),
+                  {{"c", codigo.trimmed()}, {"d", descricao.trimmed()}, {"t", tipo}});
+    return true;
+}
+
 int CriarContasReceitaLOA(db::Database& banco)
 {
     int criadas = 0;
@@ -76,9 +103,7 @@ int CriarContasReceitaLOA(db::Database& banco)
         q.setSql(kSqlReceitasSemConta);
         q.bind("versao", ctx().VersaoReceita.toInt()).bind("ano", anoExercicio());
         q.open();
-        QDate data = QDate::fromString(ctx().DataSessao, QStringLiteral("dd/MM/yyyy"));
-        if (!data.isValid())
-            data = QDate::currentDate();
+        const QDate data = dataCadastroSessao();
         for (; !q.eof(); q.next()) {
             banco.execute(kSqlInserirContaReceita,
                           {{"codigo", proximoCodigoConta(banco, &t)},

@@ -33,6 +33,21 @@ inline const QString kMsgRelacionamentoComLancamento =
 // kind (:tipo, 1 revenue, 2 expense) and the PCASP groups, all or those
 // whose code or description begins with :texto.
 extern const QString kSqlCodigosExtra;
+
+// "Incluir Código" of the extra-budget look-up: a code of the audit court's
+// table the year lacks (the year ships only 10000016 "Depósitos"), typed by
+// the operator: eight digits and a description of up to 70 characters.
+inline const QString kCaptionIncluirCodigoExtra = QStringLiteral("Incluir Código Extra-Orçamentário");
+inline const QString kPromptCodigoExtra = QStringLiteral("Código do SAGRES-PB (8 dígitos):");
+inline const QString kPromptDescricaoExtra = QStringLiteral("Descrição (até 70 caracteres):");
+inline const QString kMsgCodigoExtraInvalido = QStringLiteral("O código deve ter 8 dígitos.");
+inline const QString kMsgDescricaoExtraInvalida =
+    QStringLiteral("Informe a descrição do código, com até 70 caracteres.");
+inline const QString kMsgCodigoExtraCadastrado = QStringLiteral("Código já cadastrado: %1 - %2");
+// Why the code cannot be added ("" when it can); it is added in one statement.
+QString recusaCodigoExtra(db::Database& banco, int tipo, const QString& codigo, const QString& descricao);
+// Adds the code; true when it was (otherwise the refusal was shown).
+bool incluirCodigoExtra(db::Database& banco, int tipo, const QString& codigo, const QString& descricao);
 extern const QString kSqlGruposPCASP;
 extern const QString kSqlGruposPorCodigo;
 extern const QString kSqlGruposPorDescricao;

@@ -422,9 +422,7 @@ ContaPlano novaConta(db::Database& banco)
 {
     ContaPlano c;
     c.CODCONTA = banco.value(kSqlPrimeiraContaAntiga).asString();
-    c.DATACAD = QDate::fromString(ctx().DataSessao, QStringLiteral("dd/MM/yyyy"));
-    if (!c.DATACAD.isValid())
-        c.DATACAD = QDate::currentDate();
+    c.DATACAD = dataCadastroSessao();
     c.TIPO_CC = 1;
     return c;
 }

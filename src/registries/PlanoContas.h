@@ -96,8 +96,9 @@ struct GravacaoConta {
     std::optional<QString> conversor; // the typed converter when the user controls the sequence
 };
 
-// A new account with the defaults of "Incluir" (today's session date, the
-// first code of the old chart in CODCONTA).
+// A new account with the defaults of "Incluir" (the session's date, moved
+// into the exercise when the machine's day lies outside it: see
+// dataCadastroSessao; the first code of the old chart in CODCONTA).
 ContaPlano novaConta(db::Database& banco);
 // The group proposed for `c` (core/GrupoPcasp.h): the power of the work
 // group that holds it (a bank account's own, or else `grupoSessao`, the

@@ -73,8 +73,10 @@ RegistryDef registroLeis()
     CampoRegistro tipo = campoRegistro("TIPO", "Tipo da Lei", Entrada::Radio);
     tipo.textos = kTiposLei;
     tipo.valores = {"0", "1", "2", "3", "4", "5", "6"};
-    d.campos = {campoRegistro("NUMERO", "Número", Entrada::Texto, 8), campoRegistro("DATA", "Data", Entrada::Data),
-                tipo, campoRegistro("DESCRICAO", " Descrição ", Entrada::Memo, 100)};
+    CampoRegistro numero = campoRegistro("NUMERO", "Número", Entrada::Texto, 8);
+    numero.nota = QStringLiteral("nnnnAAAA");
+    d.campos = {numero, campoRegistro("DATA", "Data", Entrada::Data), tipo,
+                campoRegistro("DESCRICAO", " Descrição ", Entrada::Memo, 100)};
     d.campos.push_back(
         campoRegistro("VALOR", "Valor da Lei Orçamentária ................................R$", Entrada::Dinheiro));
     d.campos.push_back(
@@ -110,16 +112,24 @@ RegistryDef registroLeis()
         regraTipo(r);
     };
     d.aoSair["TIPO"] = regraTipo;
+    // The first field at fault, in the window's order, is named.
     d.valido = [](Registry& r) {
         const int tipo = r.valor(QStringLiteral("TIPO")).asInt();
-        bool percentual = true;
+        const auto recusar = [&r](const char* campo) {
+            r.recusar(QString::fromLatin1(campo));
+            return false;
+        };
+        if (r.texto("NUMERO").size() != 8)
+            return recusar("NUMERO");
+        if (r.valor("DATA").isNull())
+            return recusar("DATA");
+        if (r.texto("DESCRICAO").size() <= 3)
+            return recusar("DESCRICAO");
         if ((tipo == 0 || tipo == 5 || tipo == 6) && r.valor(QStringLiteral("PERCENTUAL")).asCurrency() <= Currency()) {
             ui().warning(kMsgInformePercentualLei, kCaptionSistema);
-            r.focar(QStringLiteral("PERCENTUAL"));
-            percentual = false;
+            return recusar("PERCENTUAL");
         }
-        return percentual && r.texto("NUMERO").size() == 8 && !r.valor("DATA").isNull() &&
-               r.texto("DESCRICAO").size() > 3;
+        return true;
     };
     return d;
 }

@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/Query.h"
+#include "kit/CampoRecusado.h"
 #include "registries/TDMCadastro.h"
 #include "registries/TDMExe.h"
 #include "registries/TdmEmpresa.h"
@@ -255,9 +256,19 @@ bool Registry::gravar()
 {
     if (!editando())
         return false;
+    recusado_.clear();
     const bool valido = def_.valido ? def_.valido(*this) : !texto(def_.codigo).isEmpty();
     if (!valido) {
-        ui().warning(def_.msgInvalido, kCaptionSistema);
+        QString legenda;
+        for (const CampoRegistro& c : def_.campos)
+            if (c.nome == recusado_ && legenda.isEmpty())
+                legenda = c.rotulo;
+        ui().warning(recusado_.isEmpty() ? def_.msgInvalido : msgCampoRecusado(legenda, def_.msgInvalido),
+                     kCaptionSistema);
+        if (!recusado_.isEmpty()) {
+            foco_ = recusado_;
+            avisar();
+        }
         return false;
     }
     if (!ui().question(kCaptionSistema, def_.perguntaGravacao))

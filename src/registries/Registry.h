@@ -74,6 +74,10 @@ public:
     // with none: only a refusal (focar) calls the cursor back.
     QString foco() const { return foco_; }
     void focar(const QString& nome) { foco_ = nome; }
+    // Called by the definition's `valido` hook: the save is refused for
+    // this input. The refusal names its caption ("Campo: ...") and the
+    // cursor goes there.
+    void recusar(const QString& nome) { recusado_ = nome; }
 
     // Reopens the dataset with a text and parameters (the definition's extra ones added).
     void reabrir(const QString& sql, db::Params params = {});
@@ -109,6 +113,7 @@ private:
     QMap<QString, QString> rotulos_;
     QMap<QString, QString> textosBusca_;
     QString foco_;
+    QString recusado_;
 };
 
 // Today's date and the operator's CPF in OPERADOR/DATACAD (when the table has them).

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QThread>
 #include <QUuid>
@@ -416,6 +417,34 @@ QString ProcessoBackup::pastaBackup(const QString& programa, const QString& serv
     return comBarraFinal(programa) + sub;
 }
 
+QString ProcessoBackup::nomeLivre(const QString& base, const QString& sufixo)
+{
+    if (!QFileInfo::exists(base + sufixo))
+        return base + sufixo;
+    const bool zip = base.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive);
+    const QString raiz = zip ? base.left(base.size() - 4) : base;
+    const QString ext = zip ? base.right(4) : QString();
+    for (int n = 2;; ++n) {
+        const QString nome = raiz + u'_' + QString::number(n) + ext + sufixo;
+        if (!QFileInfo::exists(nome))
+            return nome;
+    }
+}
+
+bool ProcessoBackup::origemArquivo(const QString& nome, QString* unidade, QString* ano)
+{
+    static const QRegularExpression re(QStringLiteral("^VUSK([0-9]+)-([0-9]{4})-"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(nome);
+    if (!m.hasMatch())
+        return false;
+    if (unidade)
+        *unidade = m.captured(1);
+    if (ano)
+        *ano = m.captured(2);
+    return true;
+}
+
 QStringList ProcessoBackup::arquivos() const
 {
     QDir d(pasta_);
@@ -479,12 +508,16 @@ bool ProcessoBackup::criarLocal()
     amb_.progresso(20);
     const QString copia = copiaTemporaria(banco_arquivo_);
     amb_.progresso(50);
-    const bool compactou = CompactarArquivo(copia, arquivo_);
+    // A second backup in the same window gets a name of its own.
+    const QString destino = nomeLivre(arquivo_);
+    const bool compactou = CompactarArquivo(copia, destino);
     amb_.progresso(60);
     amb_.progresso(90);
     QFile::remove(copia);
     amb_.progresso(100);
-    const bool ok = compactou && QFile::exists(arquivo_);
+    const bool ok = compactou && QFile::exists(destino);
+    if (ok)
+        ultimo_backup_ = destino;
     if (ok)
         ui().info(kMsgBackupRealizado);
     else
@@ -494,10 +527,31 @@ bool ProcessoBackup::criarLocal()
 
 bool ProcessoBackup::backupDeSeguranca()
 {
-    if (backupLocal(banco_arquivo_, arquivo_ + kSufixoBackupRestauracao))
+    // Never over the safety archive of an earlier restore: it may hold the
+    // only copy of the year this restore is meant to give back.
+    const QString seguranca = nomeLivre(arquivo_, kSufixoBackupRestauracao);
+    if (backupLocal(banco_arquivo_, seguranca)) {
+        ultima_seguranca_ = seguranca;
         return true;
+    }
     ui().warning(kMsgFalhaBackupAutomatico, kCaptionSistema);
     return ui().question(kCaptionSistema, kMsgIniciarProcedimento);
+}
+
+// An archive of another unit or exercise would put that year's data in
+// place of the session's: the operator is asked, and No changes nothing.
+bool ProcessoBackup::confirmarOrigem(const QString& escolhido)
+{
+    QString unidade, ano;
+    if (!origemArquivo(escolhido, &unidade, &ano))
+        return true;
+    const ContextoTrabalho& c = ctx();
+    const QString anoSessao = c.CompetenciaAtual.mid(2, 4);
+    if (unidade == c.IdUnidadeTrabalho && ano == anoSessao)
+        return true;
+    return ui().questionDefaultNo(
+        kCaptionConfirmaRestauracao,
+        kMsgBackupOutroExercicio.arg(escolhido, unidade, ano, c.IdUnidadeTrabalho, anoSessao));
 }
 
 // What a restore writes, and where: the safety archive (no larger than the
@@ -550,7 +604,7 @@ bool ProcessoBackup::restaurar(const QString& escolhido)
         ui().warning(kMsgEscolhaArquivo, kCaptionSistema);
         return false;
     }
-    if (!haEspacoParaRestaurar(pasta_ + escolhido) || !backupDeSeguranca())
+    if (!confirmarOrigem(escolhido) || !haEspacoParaRestaurar(pasta_ + escolhido) || !backupDeSeguranca())
         return false;
     try {
         restaurarArquivo(pasta_ + escolhido);

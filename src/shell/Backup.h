@@ -58,6 +58,13 @@ inline const QString kMsgEspacoRestauracao =
 inline const QString kMsgBancoRecolocado =
     QStringLiteral("A restauração de um backup foi interrompida antes do fim. O banco de dados anterior desta "
                    "unidade foi recolocado em uso: %1");
+// A restore of an archive whose name gives another work unit or exercise
+// than the session's (%1: the archive's name, %2 and %3: its unit and year,
+// %4 and %5: the session's).
+inline const QString kMsgBackupOutroExercicio =
+    QStringLiteral("O arquivo %1 é um backup da unidade %2, exercício %3, e a sessão está na unidade %4, exercício "
+                   "%5. Restaurá-lo substituirá os dados do exercício %5 pelos do exercício %3.\r\rDeseja restaurar "
+                   "este arquivo mesmo assim?");
 inline const QString kSufixoBackupRestauracao = QStringLiteral("-REST_BKP_GeradoPeloSistema.zip");
 inline const QString kArquivoBancoAno = QStringLiteral("DBKVEL.FDB");
 
@@ -162,7 +169,21 @@ public:
     static QString pastaBackup(const QString& programa, const QString& servidor, const QString& idUnidade);
 
     const QString& pasta() const { return pasta_; }
+    // The archive name of the window (the moment it opened); a run whose
+    // name is taken writes under the same name with "_2", "_3"... before
+    // ".zip" (see nomeLivre), so no archive is ever written over.
     const QString& arquivoBackup() const { return arquivo_; }
+    // The archive the last "Criar Backup" wrote, and the safety archive of
+    // the last restore (empty before one).
+    const QString& ultimoBackup() const { return ultimo_backup_; }
+    const QString& ultimaSeguranca() const { return ultima_seguranca_; }
+    // `base` (an archive name ending in ".zip") + `sufixo` when no such file
+    // exists; otherwise the first of base with "_2", "_3"... inserted before
+    // its ".zip" that does not.
+    static QString nomeLivre(const QString& base, const QString& sufixo = {});
+    // The unit and the exercise an archive's name gives ("VUSK" + unit +
+    // "-" + year + "-..."); false for a name of another form.
+    static bool origemArquivo(const QString& nome, QString* unidade, QString* ano);
     const QString& arquivoBanco() const { return banco_arquivo_; }
     // The complete archives of the folder (*.zip), by name; a temporary file
     // of an archive being written (or left by a stopped backup) is not one.
@@ -189,6 +210,7 @@ private:
     bool criarLocal();
     bool criarServidor();
     bool backupDeSeguranca();
+    bool confirmarOrigem(const QString& escolhido);
     bool haEspacoParaRestaurar(const QString& arquivoZip);
     void restaurarArquivo(const QString& arquivoZip);
 
@@ -197,6 +219,8 @@ private:
     QString pasta_;
     QString arquivo_;
     QString banco_arquivo_;
+    QString ultimo_backup_;
+    QString ultima_seguranca_;
     int opcao_ = 0;
 };
 

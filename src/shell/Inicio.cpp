@@ -7,6 +7,7 @@
 #include "db/Query.h"
 #include "shell/Sessao.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace tavrin {
@@ -72,7 +73,12 @@ std::pair<QString, QString> CompetenciaArmazenada(db::Database& banco)
 
 QString CaptionBarraPrincipal()
 {
-    return QStringLiteral("KVEL2021 - Dazorez uz Avadararodizo Derorav (V") + ctx().VersaoSistema + u')';
+    // The exercise the session works in once there is one (after the login,
+    // and after "Mudar Exercício"); the product's own year before.
+    const QString ano = ctx().AnoExercicio.trimmed();
+    const bool temAno = ano.size() == 4 && std::all_of(ano.begin(), ano.end(), [](QChar ch) { return ch.isDigit(); });
+    return QStringLiteral("KVEL") + (temAno ? ano : QStringLiteral("2021")) +
+           QStringLiteral(" - Dazorez uz Avadararodizo Derorav (V") + ctx().VersaoSistema + u')';
 }
 
 } // namespace tavrin

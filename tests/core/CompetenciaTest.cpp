@@ -76,3 +76,28 @@ TEST(Competencia, FiscalPeriods)
         EXPECT_EQ(p.AN_FIM, c.anFim);
     }
 }
+
+// A record keyed on a day outside its exercise is registered in the
+// competência's month: its last day for a past year keyed later, its first
+// for a year prepared before it begins; inside the year the day stands.
+TEST(Competencia, RegistrationDayInsideTheExercise)
+{
+    struct Caso {
+        QDate sessao;
+        Competencia competencia;
+        QDate esperado;
+    };
+    const Caso casos[] = {
+        {QDate(2026, 3, 10), Competencia(3, 2021), QDate(2021, 3, 31)},
+        {QDate(2022, 1, 20), Competencia(12, 2021), QDate(2021, 12, 31)},
+        {QDate(2021, 12, 28), Competencia(1, 2022), QDate(2022, 1, 1)},
+        {QDate(2024, 2, 10), Competencia(2, 2023), QDate(2023, 2, 28)},
+        {QDate(2021, 6, 15), Competencia(3, 2021), QDate(2021, 6, 15)},
+        {QDate(2021, 1, 1), Competencia(12, 2021), QDate(2021, 1, 1)},
+        {QDate(), Competencia(4, 2021), QDate(2021, 4, 30)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sessao.toString("dd/MM/yyyy").toStdString() + " " + c.competencia.mmaaaa().toStdString());
+        EXPECT_EQ(diaCadastroNoExercicio(c.sessao, c.competencia), c.esperado);
+    }
+}

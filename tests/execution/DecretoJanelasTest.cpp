@@ -11,6 +11,7 @@
 #include "QuandoAbrir.h"
 #include "ScriptedInteraction.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -325,6 +326,49 @@ TEST_F(JanelasDecreto, AReallocationTypedAndSaved)
               QStringLiteral("Total do Remanejado nesta Competência - R$ 400,00"));
     const QStringList lista = titulos(achar<QTableView>(&form, "DBGrid1")->model());
     EXPECT_TRUE(lista.contains(QStringLiteral("Nº Ofício"))) << lista.join('|').toStdString();
+}
+
+// The transfer between elements: "Nº Ofício", "Data", "Valor R$" from the top,
+// and Enter from a new letter number goes to its date, then to the amount;
+// a number already used this month gives its date, and Enter skips to the
+// amount.
+TEST_F(JanelasDecreto, TheTransferTakesTheLetterItsDateAndThenTheAmount)
+{
+    ScriptedInteraction ui;
+    TFrmRemanejamentoRecursos form(true);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    achar<QPushButton>(&form, "btnIncluir")->click();
+    auto* oficio = achar<QLineEdit>(&form, "EditOficio");
+    auto* data = achar<QLineEdit>(&form, "EditData");
+    auto* valor = achar<QLineEdit>(&form, "EditValor");
+    const auto y = [&](QWidget* w) { return w->mapTo(&form, QPoint(0, 0)).y(); };
+    EXPECT_LT(y(oficio), y(data));
+    EXPECT_LT(y(data), y(valor));
+
+    oficio->setFocus();
+    QTest::keyClicks(oficio, QStringLiteral("0007"));
+    QTest::keyClick(oficio, Qt::Key_Return);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
+    ASSERT_TRUE(data->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), data);
+    QTest::keyClicks(data, QStringLiteral("18012021"));
+    QTest::keyClick(data, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), valor);
+
+    // A letter of this month already saved: its date, and on to the amount.
+    banco().execute(QStringLiteral(
+        "insert into TBREMANEJAMENTO (CODIGO, TIPO, OFICIO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, "
+        "ANO, VALOR, DATA, MMAA, DATACAD, OPERADOR) values (90, 'S', '0008', '02001', '04', '122', '0002', '2001', "
+        "'3390300000', '001', '2021', 10, '2021-01-20', '012021', '2021-01-20', 'X')"));
+    oficio->setFocus();
+    oficio->selectAll();
+    QTest::keyClicks(oficio, QStringLiteral("0008"));
+    QTest::keyClick(oficio, Qt::Key_Return);
+    EXPECT_FALSE(data->isEnabled());
+    EXPECT_EQ(data->text(), QStringLiteral("20/01/2021"));
+    EXPECT_EQ(QApplication::focusWidget(), valor);
 }
 
 } // namespace

@@ -102,7 +102,8 @@ TEST_F(Fornecedor, DocumentChecksByLengthAndType)
         if (!k.msg.isEmpty()) {
             ui_.clear();
             EXPECT_FALSE(c_->gravar());
-            EXPECT_EQ(ui_.messages(), (QStringList{k.msg, kMsgInformacoesInvalidas})) << k.doc;
+            EXPECT_EQ(ui_.messages(), (QStringList{k.msg, kMsgInformacoesInvalidas + "\nCampo: CPF/CNPJ"})) << k.doc;
+            EXPECT_EQ(c_->campoRecusado(), "CPFCNPJ");
         }
         c_->cancelar();
     }

@@ -11,7 +11,9 @@
 #include "registries/EventosContabeis.h"
 #include "registries/forms/TFrmPContas.h"
 #include "registries/forms/TFrm_Cad_EventosContabeis.h"
+#include "registries/LigacoesConta.h"
 #include "registries/forms/TFrmExibirCodigoRecDes_Extra.h"
+#include "ScriptedInteraction.h"
 #include "registries/forms/TFrmExibirGrupoPCASP.h"
 
 #include <QApplication>
@@ -228,6 +230,37 @@ TEST_F(JanelaPlano, ExtraBudgetCodeAndGroupLookups)
     extra.codigos().first();
     extra.reject(); // the close button answers the current row too
     EXPECT_EQ(extra.selecionado(), "11110000");
+
+    // A code of the court's table the year lacks is added in the look-up and
+    // left current; a wrong code or a repeated one adds nothing.
+    {
+        ScriptedInteraction s;
+        TFrmExibirCodigoRecDes_Extra nova(banco(), 1, "");
+        struct Caso {
+            const char* codigo;
+            const char* descricao;
+            QString recusa;
+        };
+        const Caso casos[] = {
+            {"1112", "INSS", kMsgCodigoExtraInvalido},
+            {"1112000A", "INSS", kMsgCodigoExtraInvalido},
+            {"11130000", "", kMsgDescricaoExtraInvalida},
+            {"11130000", "INSS - CONTRIBUICAO DO SEGURADO", QString()},
+            {"11130000", "DE NOVO", kMsgCodigoExtraCadastrado.arg("11130000", "INSS - CONTRIBUICAO DO SEGURADO")},
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.codigo);
+            s.clear();
+            s.type(QString::fromLatin1(c.codigo)).type(QString::fromLatin1(c.descricao));
+            filho<QPushButton>(nova, "btnIncluirCodigo")->click();
+            EXPECT_EQ(s.messages(), c.recusa.isEmpty() ? QStringList{} : QStringList{c.recusa});
+        }
+        EXPECT_EQ(contar("select count(*) from TBRECDESP_EXTRA where TIPO = 1"), 3);
+        EXPECT_EQ(contar("select count(*) from TBRECDESP_EXTRA where CODIGO = '11130000' and TIPO = 2"), 0);
+        EXPECT_EQ(nova.codigos().recordCount(), 3);
+        nova.accept();
+        EXPECT_EQ(nova.selecionado(), "11130000");
+    }
 
     TFrmExibirGrupoPCASP grupos(banco());
     const int todos = grupos.grupos().recordCount();

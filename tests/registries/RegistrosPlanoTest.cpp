@@ -30,6 +30,43 @@ protected:
     }
 };
 
+// A law refused names the first field at fault in the window's order: the
+// number must have its 8 characters ("nnnnAAAA").
+TEST_F(Plano, ARefusedLawNamesItsField)
+{
+    Registry r(registroLeis());
+    r.abrir();
+    const int antes = banco().value("select count(*) from TBLEIS").asInt();
+    struct Caso {
+        const char* numero;
+        bool data;
+        const char* descricao;
+        const char* campo;
+        const char* rotulo;
+    };
+    const Caso casos[] = {
+        {"1234", true, "LEI DO ORCAMENTO", "NUMERO", "Número"},
+        {"", false, "", "NUMERO", "Número"},
+        {"00122021", false, "LEI DO ORCAMENTO", "DATA", "Data"},
+        {"00122021", true, "LEI", "DESCRICAO", "Descrição"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numero);
+        r.incluir();
+        r.definir("NUMERO", QString::fromLatin1(c.numero));
+        r.definir("DATA", c.data ? db::Value(QDate(2021, 1, 2)) : db::Value());
+        r.definir("DESCRICAO", QString::fromUtf8(c.descricao));
+        r.definir("TIPO", 3);
+        r.sairCampo("TIPO");
+        ui_.clear();
+        EXPECT_FALSE(r.gravar());
+        EXPECT_EQ(ui_.messages(), QStringList{kMsgInformacoesInvalidas + "\nCampo: " + QString::fromUtf8(c.rotulo)});
+        EXPECT_EQ(r.foco(), QString::fromLatin1(c.campo));
+        r.sair();
+    }
+    EXPECT_EQ(banco().value("select count(*) from TBLEIS").asInt(), antes);
+}
+
 TEST_F(Plano, LawTypesSetValueAndPercentage)
 {
     Registry r(registroLeis());
@@ -38,7 +75,10 @@ TEST_F(Plano, LawTypesSetValueAndPercentage)
     EXPECT_TRUE(r.habilitado("VALOR"));
     r.definir("VALOR", Currency::fromCents(100000000));
     EXPECT_FALSE(r.gravar()); // a LOA without its percentage
-    EXPECT_EQ(ui_.messages(), (QStringList{kMsgInformePercentualLei, kMsgInformacoesInvalidas}));
+    EXPECT_EQ(ui_.messages(),
+              (QStringList{kMsgInformePercentualLei,
+                           kMsgInformacoesInvalidas + "\nCampo: Percentual para Suplementação por Anulação      %"}));
+    EXPECT_EQ(r.foco(), "PERCENTUAL");
     r.definir("PERCENTUAL", Currency::fromCents(2000));
     ui_.yes();
     ASSERT_TRUE(r.gravar()) << ui_.messages().join(" | ").toStdString();

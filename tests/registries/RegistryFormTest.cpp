@@ -18,6 +18,7 @@
 #include "registries/forms/RegistryForm.h"
 #include "kit/forms/GrupoRadio.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -330,6 +331,32 @@ TEST_F(Janela, TheOrgansAccountingGroupShowsItsNoteBesideIt)
     const QRect g(grupo->mapTo(&f, QPoint()), grupo->size()), n(nota->mapTo(&f, QPoint()), nota->size());
     EXPECT_GE(n.left(), g.right());
     EXPECT_TRUE(n.top() < g.bottom() && g.top() < n.bottom()) << "on the input's row";
+    f.botao("btnSairManutencao")->click();
+    f.reject();
+}
+
+// The law's number shows the eight characters it takes, with its format
+// beside it; a number too short is refused naming the field, with the
+// cursor in it.
+TEST_F(Janela, TheLawNumberShowsItsEightCharactersAndIsNamedWhenRefused)
+{
+    RegistryForm f(registroLeis());
+    mostrarAtiva(f);
+    f.botao("btnIncluir")->click();
+    auto* numero = qobject_cast<QLineEdit*>(f.entrada(QStringLiteral("NUMERO")));
+    ASSERT_TRUE(numero);
+    auto* nota = f.findChild<QLabel*>(QStringLiteral("lblNotaNUMERO"));
+    ASSERT_TRUE(nota);
+    EXPECT_EQ(nota->text(), QStringLiteral("nnnnAAAA"));
+    EXPECT_GE(numero->contentsRect().width() - 8, numero->fontMetrics().horizontalAdvance(QStringLiteral("00012021")));
+    numero->setFocus();
+    QTest::keyClicks(numero, QStringLiteral("1234"));
+    f.registro().definir(QStringLiteral("DATA"), QDate(2021, 1, 2));
+    f.registro().definir(QStringLiteral("DESCRICAO"), QStringLiteral("LEI DO ORCAMENTO"));
+    f.botao("btnGravar")->click();
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgInformacoesInvalidas + "\nCampo: Número"});
+    EXPECT_EQ(QApplication::focusWidget(), numero);
+    ui_.yes();
     f.botao("btnSairManutencao")->click();
     f.reject();
 }

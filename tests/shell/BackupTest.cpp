@@ -750,3 +750,110 @@ TEST_F(BackupTeste, ARestoreWithoutRoomOnTheDiskIsRefusedBeforeAnythingIsMade)
         }
     }
 }
+
+namespace {
+
+// The rows of DADOS in the database an archive holds (extracted into a folder
+// of its own).
+int linhasNoArquivo(const QString& arquivo, const QString& pasta)
+{
+    QDir(pasta).removeRecursively();
+    if (!DescompactarArquivo(arquivo, pasta))
+        return -1;
+    db::Database b;
+    b.connect(pasta + "DBKVEL.FDB");
+    const int n = contar(b, "DADOS");
+    b.disconnect();
+    return n;
+}
+
+} // namespace
+
+TEST_F(BackupTeste, TwoBackupsAndTwoRestoresInOneWindowKeepEveryArchiveAndTheFirstSafetyGivesTheYearBack)
+{
+    ScriptedInteraction s;
+    ProcessoBackup p(BancoAno(), momento);
+    // Two "Criar Backup" within the window's second: two archives.
+    ASSERT_TRUE(p.criarBackup());
+    const QString primeiro = p.ultimoBackup();
+    BancoAno().execute("insert into DADOS (ID, TXT) values (4, 'quarta')");
+    ASSERT_TRUE(p.criarBackup());
+    const QString segundo = p.ultimoBackup();
+    EXPECT_EQ(primeiro, p.arquivoBackup());
+    EXPECT_EQ(QFileInfo(segundo).fileName(), "VUSK01-2021-Gerado_no_Dia_05.03.2021_as_14.07.09_2.zip");
+    EXPECT_EQ(linhasNoArquivo(primeiro, pasta.path() + "x1/"), 3);
+    EXPECT_EQ(linhasNoArquivo(segundo, pasta.path() + "x2/"), 4);
+
+    // The year as it really is, then a wrong restore and a second one.
+    BancoAno().execute("insert into DADOS (ID, TXT) values (5, 'quinta')");
+    ASSERT_TRUE(p.escolherOpcao(1));
+    s.clear();
+    s.yes();
+    ASSERT_TRUE(p.restaurar(QFileInfo(primeiro).fileName())) << s.messages().join("|").toStdString();
+    const QString seguranca1 = p.ultimaSeguranca();
+    EXPECT_EQ(contar(BancoAno(), "DADOS"), 3);
+    s.clear();
+    s.yes();
+    ASSERT_TRUE(p.restaurar(QFileInfo(segundo).fileName())) << s.messages().join("|").toStdString();
+    const QString seguranca2 = p.ultimaSeguranca();
+    EXPECT_NE(seguranca1, seguranca2);
+    EXPECT_EQ(contar(BancoAno(), "DADOS"), 4);
+    EXPECT_EQ(linhasNoArquivo(seguranca1, pasta.path() + "s1/"), 5);
+    EXPECT_EQ(linhasNoArquivo(seguranca2, pasta.path() + "s2/"), 3);
+    EXPECT_TRUE(p.arquivos().contains(QFileInfo(seguranca1).fileName()));
+    EXPECT_TRUE(p.arquivos().contains(QFileInfo(seguranca2).fileName()));
+
+    // Undoing the wrong restore: the first safety archive gives the real year
+    // back, and is still there afterwards.
+    s.clear();
+    s.yes();
+    ASSERT_TRUE(p.restaurar(QFileInfo(seguranca1).fileName())) << s.messages().join("|").toStdString();
+    EXPECT_EQ(contar(BancoAno(), "DADOS"), 5);
+    EXPECT_EQ(BancoAno().value("select TXT from DADOS where ID = 5").asString(), "quinta");
+    EXPECT_EQ(linhasNoArquivo(seguranca1, pasta.path() + "s1b/"), 5);
+    EXPECT_EQ(linhasNoArquivo(p.ultimaSeguranca(), pasta.path() + "s3/"), 4);
+}
+
+TEST_F(BackupTeste, AnArchiveOfAnotherExerciseOrUnitIsAskedAboutAndNoChangesNothing)
+{
+    ScriptedInteraction s;
+    // A backup of the 2021 year; the session then moves to 2022.
+    ASSERT_TRUE(ProcessoBackup(BancoAno(), momento).criarBackup());
+    const QString de2021 = "VUSK01-2021-Gerado_no_Dia_05.03.2021_as_14.07.09.zip";
+    ctx().CompetenciaAtual = "012022";
+    BancoAno().execute("insert into DADOS (ID, TXT) values (4, 'de 2022')");
+    ProcessoBackup p(BancoAno(), QDateTime(QDate(2022, 1, 10), QTime(9, 0, 0)));
+    ASSERT_TRUE(QFile::copy(p.pasta() + de2021, p.pasta() + "VUSK02-2022-Gerado_no_Dia_01.01.2022_as_10.00.00.zip"));
+    ASSERT_TRUE(p.escolherOpcao(1));
+
+    struct Caso {
+        QString arquivo, unidade, ano;
+    };
+    for (const Caso& c :
+         {Caso{de2021, "01", "2021"}, Caso{"VUSK02-2022-Gerado_no_Dia_01.01.2022_as_10.00.00.zip", "02", "2022"}}) {
+        SCOPED_TRACE(c.arquivo.toStdString());
+        const QStringList antes = p.arquivos();
+        s.clear();
+        s.yes().no();
+        EXPECT_FALSE(p.restaurar(c.arquivo));
+        ASSERT_EQ(s.questions().size(), 2);
+        EXPECT_EQ(s.questions().last(), kMsgBackupOutroExercicio.arg(c.arquivo, c.unidade, c.ano, "01", "2022"));
+        EXPECT_TRUE(s.shown().back().defaultNo);
+        // Nothing made, nothing replaced.
+        EXPECT_EQ(p.arquivos(), antes);
+        EXPECT_TRUE(BancoAno().connected());
+        EXPECT_EQ(contar(BancoAno(), "DADOS"), 4);
+    }
+
+    // Asked, and answered yes: the operator's decision.
+    s.clear();
+    s.yes().yes();
+    ASSERT_TRUE(p.restaurar(de2021)) << s.messages().join("|").toStdString();
+    EXPECT_EQ(contar(BancoAno(), "DADOS"), 3);
+    // An archive of the session's own unit and year asks nothing more.
+    s.clear();
+    s.yes();
+    ASSERT_TRUE(p.restaurar(QFileInfo(p.ultimaSeguranca()).fileName()));
+    EXPECT_EQ(s.questions().size(), 1);
+    EXPECT_EQ(contar(BancoAno(), "DADOS"), 4);
+}

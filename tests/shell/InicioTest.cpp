@@ -42,5 +42,10 @@ TEST(Inicio, CompetenciaChangeOnlyForItsLevels)
 TEST(Inicio, CommandBarCaptionCarriesTheVersion)
 {
     ctx().iniciar();
+    ctx().AnoExercicio.clear();
     EXPECT_EQ(CaptionBarraPrincipal(), "KVEL2021 - Dazorez uz Avadararodizo Derorav (V7.02.043)");
+    // The exercise of the session, after the login or "Mudar Exercício".
+    ctx().AnoExercicio = "2022";
+    EXPECT_EQ(CaptionBarraPrincipal(), "KVEL2022 - Dazorez uz Avadararodizo Derorav (V7.02.043)");
+    ctx().AnoExercicio.clear();
 }

@@ -571,6 +571,73 @@ TEST(PassosVersao, Step95ReadsTheRppsContributionsAsTheAnnexesDo)
               2);
 }
 
+// A past year keyed after its December: the accounts registered then are
+// moved into the year (the day of their first cash movement, or the year's
+// first day); an account registered inside the year, or before it, stays.
+TEST(PassosVersao, Step97MovesTheAccountsRegisteredAfterTheYearIntoIt)
+{
+    Ambiente a(2021);
+    atualizarAte(a, 95);
+    ASSERT_EQ(a.banco.value("select AA from TBNOTAS").asString().trimmed(), "2021");
+    // Accounts no cash row names; the first gets its movements here (one of
+    // the year before, which does not count).
+    const auto semCaixa = [&](const QString& fora) {
+        return a.banco
+            .value("select min(CODIGO) from TBPCONTAS where CODIGO not in (select CODCONTA from TBCAIXA) and "
+                   "CODIGO not in (" +
+                   fora + ")")
+            .asInt();
+    };
+    const int movida = semCaixa("-1");
+    const int semMovimento = semCaixa(QString::number(movida));
+    const int dentro = semCaixa(QString::number(movida) + "," + QString::number(semMovimento));
+    const int antes =
+        semCaixa(QString::number(movida) + "," + QString::number(semMovimento) + "," + QString::number(dentro));
+    ASSERT_GT(antes, 0);
+    int codigo = 990000;
+    for (const QDate& d : {QDate(2021, 5, 2), QDate(2020, 12, 30), QDate(2021, 3, 15)}) {
+        ++codigo;
+        a.banco.execute("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, RD, OE, "
+                        "HISTORICO, RETENCAO, MMAA, DATACAD, OPERADOR, TPPAGO) values (:n, :n, :c, 1, :d, 5, 1, 2, "
+                        "'RECEITA', 'N', :m, :d, 'IMPO', '001')",
+                        {{"n", codigo}, {"c", movida}, {"d", d}, {"m", d.toString("MMyyyy")}});
+    }
+    const QDate primeiroMovimento(2021, 3, 15);
+    const char* const carimbar = "update TBPCONTAS set DATACAD = :d, MMAA = :m where CODIGO = :c";
+    struct Caso {
+        int conta;
+        QDate datacad;
+        const char* mmaa;
+        QDate esperada;
+        const char* mmaaEsperado;
+    };
+    const Caso casos[] = {
+        {movida, QDate(2026, 3, 10), "032026", primeiroMovimento, nullptr},
+        {semMovimento, QDate(2022, 1, 20), "012022", QDate(2021, 1, 1), "012021"},
+        {dentro, QDate(2021, 6, 10), "062021", QDate(2021, 6, 10), "062021"},
+        {antes, QDate(2020, 12, 20), "122020", QDate(2020, 12, 20), "122020"},
+    };
+    for (const Caso& c : casos)
+        a.banco.execute(carimbar, {{"d", c.datacad}, {"m", c.mmaa}, {"c", c.conta}});
+
+    ASSERT_TRUE(AtualizarVersaoBanco(a.banco)) << a.ui.messages().join("\n").toStdString();
+    EXPECT_EQ(versao(a.banco), kVersaoAtualSchema);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.conta);
+        EXPECT_EQ(a.banco.value("select DATACAD from TBPCONTAS where CODIGO = :c", {{"c", c.conta}}).asDate(),
+                  c.esperada);
+        const QString mmaa =
+            c.mmaaEsperado ? QString::fromLatin1(c.mmaaEsperado) : primeiroMovimento.toString("MMyyyy");
+        EXPECT_EQ(a.banco.value("select MMAA from TBPCONTAS where CODIGO = :c", {{"c", c.conta}}).asString(), mmaa);
+    }
+    // No account of the year is left registered after it.
+    EXPECT_EQ(a.banco
+                  .value("select count(*) from TBPCONTAS where DATACAD > '2021-12-31' or "
+                         "substring(MMAA from 3 for 4) > '2021'")
+                  .asInt(),
+              0);
+}
+
 // Fonte 540 still used by movement rows survives as 999.
 TEST(PassosVersao, Step68KeepsAReferencedFonteAs999)
 {

@@ -9,6 +9,7 @@
 #include "ScriptedInteraction.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -67,6 +68,23 @@ TEST(Principal, RibbonShowsEveryTabAndCaption)
         if (!a->isSeparator())
             menu << a->text();
     EXPECT_EQ(menu, kMenuAplicacao);
+}
+
+// The command bar's caption carries the session's exercise, and follows it
+// when the window is refreshed after "Mudar Exercício".
+TEST(Principal, TheCaptionFollowsTheExercise)
+{
+    garantirAplicacao();
+    const QString antes = ctx().AnoExercicio;
+    ctx().AnoExercicio = QStringLiteral("2021");
+    TFrmPrincipal w;
+    auto* caption = w.findChild<QLabel*>(QStringLiteral("captionBarra"));
+    ASSERT_TRUE(caption);
+    EXPECT_TRUE(caption->text().startsWith(QStringLiteral("KVEL2021 - "))) << caption->text().toStdString();
+    ctx().AnoExercicio = QStringLiteral("2022");
+    w.atualizarTela();
+    EXPECT_TRUE(caption->text().startsWith(QStringLiteral("KVEL2022 - "))) << caption->text().toStdString();
+    ctx().AnoExercicio = antes;
 }
 
 TEST(Principal, ClickRunsTheActionThroughItsLevelGate)

@@ -228,6 +228,36 @@ TEST_F(JanelasExtra, ExpenseWindowPaysTheTickedGuides)
     EXPECT_EQ(valor->text(), QStringLiteral("40,00"));
 }
 
+// "Sim" to the guide selection where the account has no guide to pay (only
+// a receipt without a commitment), or where none is ticked: the amount is
+// typed, and the payment is one row of it.
+TEST_F(JanelasExtra, ExpenseWithNoGuideTickedKeepsTheValueFree)
+{
+    mov(1, 1, 1, "300.00");
+    receitaOrcamentaria(4, "5000.00");
+    ScriptedInteraction s;
+    TEXECaixaDespesaExtraOrcamentaria j;
+    std::size_t oferecidas = 99;
+    j.mostrarSeletor = [&](TEXECaixaDespesaExtraOrcamentaria& janela) { oferecidas = janela.selecao().guias().size(); };
+    s.yes(); // "Deseja especificar (selecionar) as Guias de Retenção a serem pagas?"
+    clicar(j, "BitBtn3");
+    digitar(j, "DBEdit3", QStringLiteral("10"));
+    digitar(j, "DBEdit5", QStringLiteral("001"));
+    digitar(j, "DBEdit2", QStringLiteral("50"));
+    digitar(j, "DBEdit12", QStringLiteral("2021"));
+    digitar(j, "DBEdit13", QStringLiteral("012021"));
+    digitar(j, "DBEdit7", QStringLiteral("123"));
+    preencher(j);
+    EXPECT_EQ(oferecidas, 0u);
+    auto* valor = achar<QLineEdit>(j, "DBEdit9");
+    ASSERT_TRUE(valor->isEnabled());
+    digitar(j, "DBEdit9", QStringLiteral("30,00"));
+    s.yes();
+    clicar(j, "BitBtn5");
+    EXPECT_EQ(contar(QStringLiteral("RD = 2 and VALOR = 30")), 1) << s.messages().join("|").toStdString();
+    EXPECT_EQ(contar(QStringLiteral("RD = 2")), 1);
+}
+
 TEST_F(JanelasExtra, BlockedBankBalanceCancelsTheEntryAtTheValue)
 {
     receitaOrcamentaria(1, "100.00");

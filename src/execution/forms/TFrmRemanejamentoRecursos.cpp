@@ -156,8 +156,18 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
     valor_->setObjectName(QStringLiteral("EditValor"));
     data_ = new EditMascara(kMascaraData, manutencao_);
     data_->setObjectName(QStringLiteral("EditData"));
-    f->addRow(QStringLiteral("Valor R$"), valor_);
-    f->addRow(QStringLiteral("Data"), data_);
+    // The transfer between elements is typed letter first: its number, its
+    // date (taken from the letter when the number is already in use), then
+    // the amount; Enter follows the same order.
+    if (elemento_) {
+        f->addRow(QStringLiteral("Data"), data_);
+        f->addRow(QStringLiteral("Valor R$"), valor_);
+        setTabOrder(oficio_, data_);
+        setTabOrder(data_, valor_);
+    } else {
+        f->addRow(QStringLiteral("Valor R$"), valor_);
+        f->addRow(QStringLiteral("Data"), data_);
+    }
     lm->addLayout(f);
     auto* nova = new QGroupBox(elemento_ ? QStringLiteral("Adicionar nova Funcional Programática ")
                                          : QStringLiteral("Adicionar nova Funcional Programática com outra FONTE"),

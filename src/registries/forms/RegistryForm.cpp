@@ -248,6 +248,9 @@ QWidget* RegistryForm::criarEntrada(const CampoRegistro& c)
                 : new QLineEdit;
         if (c.tamanho > 0)
             e->setMaxLength(c.tamanho);
+        // A short code (a law's "nnnnAAAA") shows every character it takes.
+        if (c.tamanho > 0 && c.tamanho <= 20)
+            e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (c.tamanho + 2) + 12);
         vinculo_->ligar(e, c.nome);
         w = e;
         break;

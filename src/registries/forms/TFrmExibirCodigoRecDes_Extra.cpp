@@ -1,8 +1,10 @@
 #include "registries/forms/TFrmExibirCodigoRecDes_Extra.h"
 
+#include "core/Interaction.h"
 #include "kit/forms/GradeDataset.h"
 #include "registries/LigacoesConta.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -23,10 +25,27 @@ TFrmExibirCodigoRecDes_Extra::TFrmExibirCodigoRecDes_Extra(db::Database& banco, 
     auto* grade = new GradeDataset(codigos_, this);
     grade->setObjectName(QStringLiteral("DBGrid1"));
     l->addWidget(grade);
+    auto* botoes = new QHBoxLayout;
+    auto* incluir = new QPushButton(QStringLiteral("Incluir Código"), this);
+    incluir->setObjectName(QStringLiteral("btnIncluirCodigo"));
+    incluir->setAutoDefault(false);
+    botoes->addWidget(incluir);
+    botoes->addStretch();
     auto* selecionar = new QPushButton(QStringLiteral("Selecionar"), this);
     selecionar->setObjectName(QStringLiteral("btnSelecionar"));
-    l->addWidget(selecionar);
+    botoes->addWidget(selecionar);
+    l->addLayout(botoes);
     connect(selecionar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(incluir, &QPushButton::clicked, this, [this, &banco, tipo] {
+        const auto codigo = ui().input(kCaptionIncluirCodigoExtra, kPromptCodigoExtra, QString());
+        if (!codigo)
+            return;
+        const auto descricao = ui().input(kCaptionIncluirCodigoExtra, kPromptDescricaoExtra, QString());
+        if (!descricao || !incluirCodigoExtra(banco, tipo, *codigo, *descricao))
+            return;
+        codigos_.reopen(kSqlCodigosExtra);
+        codigos_.locate(QStringLiteral("CODIGO"), {codigo->trimmed()});
+    });
 }
 
 TFrmExibirCodigoRecDes_Extra::~TFrmExibirCodigoRecDes_Extra()

@@ -1,6 +1,7 @@
 #include "registries/forms/TFrmFornecedor.h"
 
 #include "core/Interaction.h"
+#include "kit/forms/CampoRecusado.h"
 #include "kit/Mascaras.h"
 #include "kit/forms/ComboLookup.h"
 #include "kit/forms/EditDinheiro.h"
@@ -207,7 +208,7 @@ QWidget* TFrmFornecedor::montarManutencao()
     };
 
     GradeCampos* credor = secao(QStringLiteral(" Credor "));
-    texto(credor, "NOME", QStringLiteral("Nome*"), 80, true);
+    nome_ = texto(credor, "NOME", kRotuloNomeCredor, 80, true);
     tipo_ = nomeado(new GrupoRadio(QString(), {QStringLiteral("Pessoa Fisíca"), QStringLiteral("Pessoa Juridica")}, w),
                     QStringLiteral("rgTipoCredor"));
     tipo_->setFlat(true);
@@ -224,7 +225,7 @@ QWidget* TFrmFornecedor::montarManutencao()
     auto* docs = new QHBoxLayout;
     docs->addWidget(documentoCpf_);
     docs->addWidget(documentoCnpj_);
-    credor->adicionar(QStringLiteral("CPF/CNPJ*"), docs);
+    credor->adicionar(kRotuloDocumentoCredor, docs);
     documentoCnpj_->hide(); // a new creditor is a person until the type says otherwise
     documentoCpf_->installEventFilter(this);
     documentoCnpj_->installEventFilter(this);
@@ -324,8 +325,14 @@ void TFrmFornecedor::gravar()
     }
     documento()->definirValor(cadastro_->documento());
     vinculo_->atualizar();
-    if (cadastro_->modo() == CadastroFornecedor::Modo::Lista)
+    if (cadastro_->modo() == CadastroFornecedor::Modo::Lista) {
         mostrarAba(Lista);
+        return;
+    }
+    if (cadastro_->campoRecusado() == QLatin1String("NOME"))
+        focarCampoRecusado(nome_);
+    else if (cadastro_->campoRecusado() == QLatin1String("CPFCNPJ"))
+        focarCampoRecusado(documento());
 }
 
 QWidget* TFrmFornecedor::montarRecibo()

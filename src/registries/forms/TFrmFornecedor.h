@@ -64,6 +64,7 @@ private:
     EditMascara *documentoCpf_, *documentoCnpj_;
     EditMascara* documento() const;
     QLineEdit* buscaNome_;
+    QLineEdit* nome_ = nullptr;
     GrupoRadio* tipo_;
     QLineEdit *pis_, *ctps_, *serie_, *inscEst_, *inscMun_;
     ComboLookup *cbo_, *categoria_;

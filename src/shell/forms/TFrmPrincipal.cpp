@@ -72,11 +72,11 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent), acoes_(Banc
     connect(new QShortcut(QKeySequence(QStringLiteral("Alt+F")), this), &QShortcut::activated, botaoMenu,
             &QToolButton::showMenu);
     barra->addWidget(botaoMenu);
-    auto* caption = new QLabel(CaptionBarraPrincipal(), topo);
-    caption->setObjectName(QStringLiteral("captionBarra"));
-    caption->setAlignment(Qt::AlignCenter);
-    caption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    barra->addWidget(caption);
+    caption_ = new QLabel(CaptionBarraPrincipal(), topo);
+    caption_->setObjectName(QStringLiteral("captionBarra"));
+    caption_->setAlignment(Qt::AlignCenter);
+    caption_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    barra->addWidget(caption_);
     faixa_ = new QTabWidget(topo);
     faixa_->setObjectName(QStringLiteral("faixa"));
     faixa_->setFixedHeight(faixa_->fontMetrics().height() * 8 + 30);
@@ -269,6 +269,7 @@ void TFrmPrincipal::executarAcao(const QString& acao)
 void TFrmPrincipal::atualizarTela()
 {
     const ContextoTrabalho& c = ctx();
+    caption_->setText(CaptionBarraPrincipal());
     unidade_->setText(TextoUnidadeGrupo(c));
     exercicio_->setText(TextoExercicio(c));
     const QStringList textos = PaineisStatus(c);

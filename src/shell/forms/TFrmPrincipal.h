@@ -66,6 +66,7 @@ private:
     QMap<QString, AbrirJanela> janelas_;
     QTabWidget* faixa_;
     QWidget* fundo_;
+    QLabel* caption_;
     QLabel* unidade_;
     QLabel* exercicio_;
     QLabel* logo_;

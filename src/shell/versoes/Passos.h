@@ -36,6 +36,7 @@ void registrarPassos93(std::map<int, PassoVersao>& passos);
 void registrarPassos94(std::map<int, PassoVersao>& passos);
 void registrarPassos95(std::map<int, PassoVersao>& passos);
 void registrarPassos96(std::map<int, PassoVersao>& passos);
+void registrarPassos97(std::map<int, PassoVersao>& passos);
 
 // Shown by the step to version 94, followed by one line per commitment.
 inline const QString kMsgEmpenhosSemObraOuBem = QStringLiteral(

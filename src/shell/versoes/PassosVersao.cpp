@@ -39,6 +39,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos94(p);
         versoes::registrarPassos95(p);
         versoes::registrarPassos96(p);
+        versoes::registrarPassos97(p);
         return p;
     }();
     return passos;

@@ -202,7 +202,9 @@ void TEXECaixaDespesaExtraOrcamentaria::selecionarGuias()
     if (mostrarSeletor)
         mostrarSeletor(*this);
     c_.valor->definirValor(selecao_.total());
-    c_.valor->setEnabled(selecao_.quantidade() == 1 && estado() == Estado::Inclusao && modo() == 1);
+    // With no guide ticked (none to pay, or none chosen) the payment is of
+    // the amount typed, as without the selection: "Valor" stays free.
+    c_.valor->setEnabled(selecao_.quantidade() <= 1 && estado() == Estado::Inclusao && modo() == 1);
 }
 
 void TEXECaixaDespesaExtraOrcamentaria::aoSairDoValor()

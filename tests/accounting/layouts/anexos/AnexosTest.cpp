@@ -7,10 +7,15 @@
 #include "accounting/layouts/anexos/TQrRel_AnexoII_DO.h"
 #include "accounting/layouts/anexos/TQrRel_AnexoI_II_SaldoContas.h"
 #include "accounting/layouts/anexos/TQrRel_AnexoI_RO.h"
+#include "core/Relogio.h"
 #include "db/DbError.h"
+#include "registries/PlanoContas.h"
+#include "shell/Sessao.h"
 #include "shell/TdmRelFinanceiro.h"
 
 #include <QRegularExpression>
+
+#include "ScriptedInteraction.h"
 
 namespace tavrin::test {
 
@@ -234,6 +239,56 @@ TEST_F(Anexos, BankBalancesByVariant)
     EXPECT_EQ(totais.SaldoContasMes, dinheiro("1137.00"));
     EXPECT_EQ(dataSeguinteCompetencia(Competencia(12, 2021)), QStringLiteral("01/01/2022"));
     EXPECT_TRUE(textos(d).contains(QStringLiteral("30")));
+}
+
+// A 2021 year keyed on a machine dated 2026: the session's date is March
+// 2026, the working competência March 2021. The bank account the user
+// registers then is registered in the exercise, and March's bank block lists
+// it with the balance its receipt left.
+TEST_F(Anexos, ABankAccountKeyedAfterTheYearEndedIsInItsBankBlock)
+{
+    relogioHoje() = [] { return QDate(2026, 3, 10); };
+    struct Relogio {
+        ~Relogio() { relogioHoje() = nullptr; }
+    } relogio;
+    banco().execute(QStringLiteral("update TBNOTAS set MM = '03', AA = '2021', DATACAD = '2021-03-01'"));
+    ASSERT_TRUE(CarimbarDataDoDia(banco(), hoje()));
+    LerControleAno(banco());
+    LerControleInicio(banco());
+    ASSERT_EQ(ctx().DataSessao, QStringLiteral("10/03/2026"));
+    ASSERT_EQ(ctx().CompetenciaAtual, QStringLiteral("032021"));
+
+    banco().execute(QStringLiteral("update or insert into TBCONTABIL_PCASP (CODIGO, DESCRICAO, FUNCAO, ESCRITURACAO, "
+                                   "NATUREZA, ANO_CRIACAO, RPPS) values ('111111900', 'BANCOS CONTA MOVIMENTO', 'X', "
+                                   "'S', 'D', '2021', 'N') matching (CODIGO)"));
+    ScriptedInteraction s;
+    s.yes();
+    GravacaoConta g{ModoConta::Inclusao, novaConta(banco()), {"001"}, std::nullopt};
+    g.conta.DESCRICAO = QStringLiteral("BANCO DO BRASIL - FPM");
+    g.conta.CONTABIL_PCASP = QStringLiteral("111111900");
+    g.conta.GRUPOPCASP = QStringLiteral("10100");
+    g.conta.BANCO = QStringLiteral("001");
+    g.conta.AGENCIA = QStringLiteral("00123X");
+    g.conta.CONTA = QStringLiteral("000000098765");
+    g.conta.GRUPO_CONTA = 1;
+    ASSERT_TRUE(gravarConta(banco(), g)) << s.messages().join("|").toStdString();
+    const int conta = g.conta.CODIGO;
+    EXPECT_EQ(banco().value(QStringLiteral("select MMAA from TBPCONTAS where CODIGO = :c"), {{"c", conta}}).asString(),
+              QStringLiteral("032021"));
+
+    Caixa receita;
+    receita.codConta = conta;
+    receita.mmaa = QStringLiteral("032021");
+    receita.valor = QStringLiteral("21800.00");
+    lancar(receita);
+
+    auto modulo = TdmRelFinanceiro::criar();
+    TQrRel_AnexoI_II_SaldoContas saldos(totais);
+    saldos.setDados(consultaSaldoContasAnexo(banco(), Competencia(3, 2021), todos()));
+    saldos.setPassagem(true, true);
+    const report::Document d = saldos.prepare();
+    EXPECT_TRUE(textos(d).contains(QString::number(conta)));
+    EXPECT_EQ(totais.SaldoContasMes, dinheiro("21800.00"));
 }
 
 TEST_F(Anexos, AFailingBalanceQueryStopsThePrint)
