@@ -163,6 +163,9 @@ QString conferirConteudoImportacao(const QString& tabela, const QByteArray& byte
     if (linhaFalha)
         *linhaFalha = 0;
     const TabelaIntercambio& t = tabelaIntercambio(tabela);
+    // UTF-16 would be met as lines broken by CR alone and NUL bytes.
+    if (textoUtf16(bytes))
+        return kArquivoEmUtf16;
     const int campos = static_cast<int>(t.campos.size());
     qsizetype inicio = 0;
     int numero = 0;

@@ -992,6 +992,15 @@ TEST_F(IdaVoltaIntercambio, SetsWhoseFilesContradictEachOtherAreRefusedBeforeThe
     }
     QByteArray registroSemFim = exportado(kArquivoConferencia);
     registroSemFim.truncate(registroSemFim.lastIndexOf("FIM|"));
+    QByteArray caixaLf = caixa;
+    caixaLf.replace("\r\n", "\n");
+    // CAIXA written again in UTF-16 (little-endian, with its mark), as an
+    // editor saves "Unicode".
+    QByteArray caixaUtf16("\xff\xfe", 2);
+    for (const QChar c : textoWindows1252(caixa)) {
+        caixaUtf16 += static_cast<char>(c.unicode() & 0xff);
+        caixaUtf16 += static_cast<char>(c.unicode() >> 8);
+    }
 
     struct Caso {
         const char* nome;
@@ -1027,6 +1036,16 @@ TEST_F(IdaVoltaIntercambio, SetsWhoseFilesContradictEachOtherAreRefusedBeforeThe
          ResultadoImportacao::ArquivosRecusados,
          u": o conteúdo difere do que a exportação gravou (mesmo tamanho, outros bytes): o arquivo foi alterado ou "
          u"danificado depois da exportação"_s},
+        {"CAIXA with its line breaks converted from CRLF to LF", u"CAIXA"_s, true,
+         [&](const QByteArray&) { return caixaLf; }, ResultadoImportacao::ArquivosRecusados,
+         u": "_s + contagem(u"CAIXA"_s, caixaLf,
+                            u"as quebras de linha foram convertidas de CRLF (Windows) para LF depois da exportação; as "
+                            u"linhas são as que a exportação gravou, mas o arquivo não é o mesmo: copie-o de novo sem "
+                            u"conversão"_s)},
+        {"CAIXA written again in UTF-16", u"CAIXA"_s, true, [&](const QByteArray&) { return caixaUtf16; },
+         ResultadoImportacao::ArquivosRecusados, u": "_s + kArquivoEmUtf16},
+        {"no record, CAIXA written again in UTF-16", u"CAIXA"_s, false, [&](const QByteArray&) { return caixaUtf16; },
+         ResultadoImportacao::ArquivosRecusados, u": "_s + kArquivoEmUtf16},
         {"GRUPOFOLHA missing", u"GRUPOFOLHA"_s, true, nullptr, ResultadoImportacao::ArquivosRecusados,
          u": arquivo ausente"_s},
         {"the record cut before its last line", kArquivoConferencia, true,
