@@ -571,8 +571,6 @@ const std::map<QString, QStringList>& foraIdaVolta()
         {u"TBCAIXA"_s, {u"CODIGO"_s, u"ID"_s, u"ESTORNO_ID"_s}},
         // The deletion moves the suppliers of the month and later to January.
         {u"TBFORNEC"_s, {u"MMAA"_s}},
-        // The commitment's democratic-budget mark is not written.
-        {u"TBEMPENHO"_s, {u"ORC_DEMOC"_s}},
     };
     return fora;
 }
@@ -929,6 +927,31 @@ TEST_F(IdaVoltaIntercambio, SetsWhoseFilesContradictEachOtherAreRefusedBeforeThe
     for (const QString& r : retencoes)
         unidades << r.section(u' ', 1);
     ASSERT_GE(unidades.size(), 2) << retencoes.join(u'\n').toStdString();
+    // January's participants hold their contracts as the year keeps them (a
+    // second one, another value), not the contract 1 their file stands for.
+    const QString deJaneiro = u"exists (select 1 from TBLICITACAO l where l.MMAA = '012021' and l.NUMERO = "
+                              u"c.LICITACAO and l.TIPOLICI = c.TIPOLICI and l.UND_GESTORA = c.UND_GESTORA)"_s;
+    ASSERT_GT(b.value(u"select count(*) from TBCONTRATO c where "_s + deJaneiro).asInteger(), 0)
+        << "janeiro sem contrato de licitação";
+    b.execute(u"insert into TBCONTRATO (NUMERO, LICITACAO, TIPOLICI, FORNECEDOR, UND_GESTORA, VALOR, DATA, OPERADOR, "
+              u"DATACAD) select '2', LICITACAO, TIPOLICI, FORNECEDOR, UND_GESTORA, 10, DATA, OPERADOR, DATACAD "
+              u"from TBCONTRATO c where "_s +
+              deJaneiro);
+    b.execute(u"update TBCONTRATO c set VALOR = VALOR + 1 where NUMERO = '1' and "_s + deJaneiro);
+    const auto contratos = [&b] {
+        QStringList r;
+        db::Query q(b);
+        q.setSql(u"select * from TBCONTRATO order by LICITACAO, TIPOLICI, UND_GESTORA, FORNECEDOR, NUMERO"_s);
+        q.open();
+        for (const auto& linha : q.rows()) {
+            QStringList campos;
+            for (const db::Value& v : linha)
+                campos << v.asString();
+            r << campos.join(u'|');
+        }
+        return r;
+    };
+    const QStringList contratosAntes = contratos();
     const auto antes = resumoTabelasIdaVolta(b);
     // January's rows carry columns no record of the set has (the work's and
     // the chart's ledger links, the restos a pagar's CO): the year holds
@@ -1111,6 +1134,7 @@ TEST_F(IdaVoltaIntercambio, SetsWhoseFilesContradictEachOtherAreRefusedBeforeThe
     const auto r = importarMesIdaVolta(b, comp);
     ASSERT_EQ(r.resultado, ResultadoImportacao::Concluida) << r.log.join(u'\n').toStdString();
     EXPECT_EQ(retencoesIdaVolta(b), retencoes);
+    EXPECT_EQ(contratos().join(u'\n').toStdString(), contratosAntes.join(u'\n').toStdString());
     const auto depois = linhasCompletasIdaVolta(b, fora);
     for (const auto& [tabela, linhas] : linhasAntes) {
         QStringList perdidas, novas;
