@@ -216,6 +216,8 @@ QString conferirArquivoExportado(const ArquivoConferido& registrado, const QByte
                              : u"o conteúdo difere do que a exportação gravou (mesmo tamanho, outros bytes): o arquivo "
                                u"foi alterado ou danificado depois da exportação"_s;
     // The counts differ: say which side changed, and how.
+    if (textoUtf16(bytes))
+        return kArquivoEmUtf16;
     const QString contagem = u"tem %1 linha(s) em %2 bytes, e a exportação gravou %3 linha(s) em %4 bytes"_s.arg(linhas)
                                  .arg(tamanho)
                                  .arg(registrado.linhas)
@@ -228,12 +230,38 @@ QString conferirArquivoExportado(const ArquivoConferido& registrado, const QByte
                    .arg(registrado.bytes);
     if (tamanho == 0)
         return contagem + u": o arquivo foi esvaziado depois da exportação"_s;
+    // Each CRLF turned into LF (an editor, a transfer in text mode): the
+    // same lines, one byte fewer each, the content the export wrote.
+    if (!bytes.contains('\r') && linhas == registrado.linhas && tamanho == registrado.bytes - linhas) {
+        QByteArray comCrlf = bytes;
+        comCrlf.replace("\n", "\r\n");
+        if (QCryptographicHash::hash(comCrlf, QCryptographicHash::Sha256).toHex() == registrado.resumo.toLower())
+            return contagem + u": as quebras de linha foram convertidas de CRLF (Windows) para LF depois da "
+                              u"exportação; as linhas são as que a exportação gravou, mas o arquivo não é o mesmo: "
+                              u"copie-o de novo sem conversão"_s;
+    }
     if (tamanho < registrado.bytes && linhas <= registrado.linhas)
         return contagem + u": o arquivo foi cortado depois da exportação"_s;
     if (linhas > registrado.linhas)
         return contagem +
                u": foram acrescentadas %1 linha(s) ao arquivo depois da exportação"_s.arg(linhas - registrado.linhas);
     return contagem + u": o arquivo foi alterado depois da exportação"_s;
+}
+
+bool textoUtf16(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff"))
+        return true;
+    // Without its mark: the text's ASCII characters leave a NUL in every
+    // other byte, in the odd places (little-endian) or the even ones.
+    if (bytes.size() < 4)
+        return false;
+    qsizetype pares = 0, impares = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (bytes.at(i) == '\0')
+            ++(i % 2 ? impares : pares);
+    const qsizetype metade = bytes.size() / 2;
+    return impares * 4 >= metade * 3 || pares * 4 >= metade * 3;
 }
 
 LeitorLinhaIntercambio::LeitorLinhaIntercambio(QStringView linha) : linha_(linha)

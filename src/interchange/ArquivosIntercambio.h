@@ -133,8 +133,19 @@ QByteArray textoConferencia(const std::vector<ArquivoConferido>& arquivos);
 // the record itself is damaged or cut (its last line missing).
 std::vector<ArquivoConferido> lerConferencia(const QByteArray& bytes);
 // The file's bytes against what the record says of them: empty when they
-// agree, otherwise what differs.
+// agree, otherwise what differs (a file whose line breaks alone were
+// converted from CRLF to LF, or that was written again in UTF-16, is said
+// to be so).
 QString conferirArquivoExportado(const ArquivoConferido& registrado, const QByteArray& bytes);
+
+// Whether the bytes are UTF-16 text (two bytes a character, with or
+// without its byte-order mark), which no interchange file is.
+bool textoUtf16(const QByteArray& bytes);
+
+// The refusal of a file written in UTF-16.
+inline const QString kArquivoEmUtf16 = QStringLiteral(
+    "o arquivo está em UTF-16 (dois bytes por caractere), e os arquivos de intercâmbio são "
+    "gravados em Windows-1252: grave-o de novo em Windows-1252 (ANSI) ou exporte a competência outra vez");
 
 // The interchange files of a run, written as one set (ConjuntoArquivos): each
 // file under a hidden temporary name until concluir() puts them all in place;

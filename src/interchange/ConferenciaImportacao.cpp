@@ -6,6 +6,7 @@
 #include "execution/RestosAPagar.h"
 #include "interchange/ArquivosIntercambio.h"
 #include "interchange/ImportacaoIntercambio.h"
+#include "interchange/LeituraImportacao.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -116,8 +117,30 @@ QString valorNegativoImportado(QStringView arquivo, const db::Params& linha)
         const db::Value* v = campo(linha, c);
         return v && !v->isNull() && !v->asString().trimmed().isEmpty();
     };
-    if (!nomeia(u"NEMP") && !nomeia(u"NEMP_RP"))
+    if (!nomeia(u"NEMP") && !nomeia(u"NEMP_RP")) {
+        // A budget receipt, an extra-budget receipt or expense and a
+        // transfer: their windows take only an amount above zero (a
+        // reversal is stored positive too).
+        const db::Value* rd = campo(linha, u"RD");
+        const db::Value* oe = campo(linha, u"OE");
+        if (!rd || !oe || rd->isNull() || oe->isNull())
+            return {};
+        const qint64 lado = rd->asInteger();
+        const qint64 tipo = oe->asInteger();
+        const QString oQue = lado == 1 && tipo == 1   ? u"receita orçamentária"_s
+                             : lado == 1 && tipo == 2 ? u"receita extraorçamentária"_s
+                             : lado == 2 && tipo == 2 ? u"despesa extraorçamentária"_s
+                             : lado == 3 && tipo == 3 ? u"transferência"_s
+                                                      : QString();
+        const db::Value* v = campo(linha, u"VALOR");
+        if (oQue.isEmpty() || !v || v->isNull())
+            return {};
+        if (menor(v))
+            return negativo(u"VALOR"_s, *v, oQue);
+        if (v->asCurrency() == Currency())
+            return u"campo VALOR: valor 0,00, e nenhuma janela grava %1 sem valor"_s.arg(oQue);
         return {};
+    }
     for (const QString& c : {u"VALOR"_s, u"VL_EMP"_s, u"VL_PG_RPP"_s, u"VL_PG_RPNP"_s})
         if (const db::Value* v = campo(linha, c); menor(v))
             return negativo(c, *v, u"pagamento"_s);
@@ -139,6 +162,35 @@ union select EMPENHO, ANO from TBLIQUIDACAO_RP where MMAA = :c
 union select NEMP, ANO from TBCANCEL_RESTOS where MMAA = :c
 union select NEMP_RP, ANO_RP from TBCAIXA where MMAA = :c and NEMP_RP is not null and RD = 2 and OE = 2)"_s;
 
+// What a restos a pagar's payments of every month paid, net of reversals.
+const QString kSqlPagoRestos = uR"(
+select coalesce(sum(case when TPLANCAMENTO = 2 then -VL_EMP else VL_EMP end), 0) from TBCAIXA
+ where NEMP_RP = :n and ANO_RP = :a and RD = 2 and OE = 2 and TPLANCAMENTO in (1, 2))"_s;
+
+// The month's reversals of a payment of a commitment or of a restos a
+// pagar that name no payment.
+const QString kSqlEstornoSemPagamento = uR"(
+select first 1 CODIGO, NEMP, NEMP_RP, ANO_RP, VL_EMP from TBCAIXA
+ where MMAA = :c and RD = 2 and TPLANCAMENTO = 2 and ESTORNO_ID is null
+   and ((OE = 1 and NEMP is not null) or (OE = 2 and NEMP_RP is not null))
+ order by CODIGO, ID)"_s;
+
+std::optional<QString> estornoSemPagamento(db::Database& banco, db::Transaction& transacao, const QString& competencia)
+{
+    db::Query q(banco, &transacao);
+    q.setSql(kSqlEstornoSemPagamento);
+    q.bind(u"c"_s, competencia);
+    q.open();
+    if (q.eof())
+        return std::nullopt;
+    const QString valor = q.field(4).asCurrency().format();
+    if (!q.field(1).isNull())
+        return u"o empenho %1 tem um estorno de pagamento de %2 que não se refere a nenhum pagamento dele"_s.arg(
+            q.field(1).asString(), valor);
+    return u"os restos a pagar %1 de %2 têm um estorno de pagamento de %3 que não se refere a nenhum pagamento "
+           u"deles"_s.arg(q.field(2).asString(), q.field(3).asString().trimmed(), valor);
+}
+
 } // namespace
 
 QString saldoForaDoEmpenho(db::Database& banco, db::Transaction& transacao, const QString& competencia)
@@ -155,6 +207,10 @@ QString saldoForaDoEmpenho(db::Database& banco, db::Transaction& transacao, cons
     // keep, read as they read them: what is left to liquidate (committed
     // less annulled less liquidated net of reversals), and the liquidations
     // net of reversals against the payments net of reversals.
+    // A reversal of a payment names the payment it reverses (linked again
+    // after the readers): one naming none reverses nothing the month holds.
+    if (const auto orfao = estornoSemPagamento(banco, transacao, competencia))
+        return *orfao;
     for (const int nemp : empenhos) {
         const Currency aLiquidar = SaldoALiquidar(banco, nemp, &transacao);
         const Currency liquidado =
@@ -167,6 +223,10 @@ QString saldoForaDoEmpenho(db::Database& banco, db::Transaction& transacao, cons
         if (pago > liquidado)
             return u"o empenho %1 fica com %2 pago (descontados os estornos), mais que os %3 liquidados"_s.arg(nemp)
                 .arg(pago.format(), liquidado.format());
+        if (pago.isNegative())
+            return u"o empenho %1 fica com %2 pago (descontados os estornos): os estornos de pagamento passam dos "
+                   u"pagamentos"_s.arg(nemp)
+                       .arg(pago.format());
     }
     q.setSql(kSqlRestosDoMes);
     q.bind(u"c"_s, competencia);
@@ -178,6 +238,11 @@ QString saldoForaDoEmpenho(db::Database& banco, db::Transaction& transacao, cons
     // The balances the cancellation window reads: liquidations take from
     // the unprocessed part, payments from the processed one.
     for (const auto& [nemp, ano] : restos) {
+        const Currency pago = banco.value(kSqlPagoRestos, {{u"n"_s, nemp}, {u"a"_s, ano}}, &transacao).asCurrency();
+        if (pago.isNegative())
+            return u"os restos a pagar %1 de %2 ficam com %3 pago (descontados os estornos): os estornos de "
+                   u"pagamento passam dos pagamentos"_s.arg(nemp)
+                       .arg(ano, pago.format());
         const SaldosRP s = saldosCancelamento(banco, nemp, ano, &transacao);
         if (!s.encontrado)
             continue;
@@ -254,7 +319,28 @@ bool conjuntoComConferencia(const QString& pasta, const QString& unidadeGestora,
     return QFileInfo::exists(caminho) || QFileInfo(caminho).isSymLink();
 }
 
+std::map<QString, qint64> linhasCompetenciaIntercambio(db::Database& banco, db::Transaction& transacao,
+                                                       const QString& competencia)
+{
+    std::map<QString, qint64> linhas;
+    for (const TabelaIntercambio& t : tabelasIntercambio())
+        if (leitura::movimentoDaCompetencia(t.nome)) {
+            const QString tabela = tabelaBancoIntercambio(t.nome);
+            linhas[tabela] = banco
+                                 .value(u"select count(*) from %1 where MMAA = :c"_s.arg(tabela),
+                                        {{u"c"_s, competencia}}, &transacao)
+                                 .asInteger();
+        }
+    return linhas;
+}
+
+bool linhasMantidasNaImportacao(QStringView arquivo)
+{
+    return leitura::repetidaJaCadastrada(arquivo) || arquivo == u"ADITIVOLICITACAO";
+}
+
 QStringList relatorioSemConferencia(const QString& pasta, const QString& unidadeGestora, const QString& competencia,
+                                    const std::map<QString, qint64>& daCompetencia,
                                     const std::map<QString, qint64>& antes, const std::map<QString, qint64>& depois,
                                     const QStringList& naoLidos)
 {
@@ -276,13 +362,24 @@ QStringList relatorioSemConferencia(const QString& pasta, const QString& unidade
             } catch (const std::runtime_error&) {
                 continue; // read by the run moments ago
             }
+            if (linhasMantidasNaImportacao(arquivo)) {
+                linhas << kLinhaArquivoMantido.arg(nome).arg(lidas);
+                continue;
+            }
             const QString tabela = tabelaBancoIntercambio(arquivo);
             const auto conta = [&tabela](const std::map<QString, qint64>& m) {
                 const auto it = m.find(tabela);
                 return it == m.end() ? 0 : it->second;
             };
-            linhas << kLinhaArquivoSemConferencia.arg(nome)
-                          .arg(std::max<qint64>(conta(antes) - conta(depois), 0))
+            // The competência's rows the file replaces: those of its month
+            // (the works and the accounts are matched in place, not
+            // deleted), else those the deletion took.
+            const qint64 substituidas = leitura::movimentoDaCompetencia(arquivo)
+                                            ? conta(daCompetencia)
+                                            : std::max<qint64>(conta(antes) - conta(depois), 0);
+            linhas << (substituidas == lidas ? kLinhaArquivoSubstituido : kLinhaArquivoDiferente)
+                          .arg(nome)
+                          .arg(substituidas)
                           .arg(lidas);
         }
     return linhas;

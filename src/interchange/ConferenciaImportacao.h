@@ -49,17 +49,22 @@ QString campoForaDaColuna(const QString& coluna, const QString& texto, const db:
 // or an empty text: a commitment, its annulment, a liquidation and its
 // reversal, a restos a pagar liquidation or cancellation, and the amounts
 // of a cash row that pays a commitment or a restos a pagar (a reversal of
-// payment is stored positive, marked by its kind of entry).
+// payment is stored positive, marked by its kind of entry); and a budget
+// receipt, an extra-budget receipt or expense or a transfer of a negative
+// or zero amount (their windows take only an amount above zero).
 QString valorNegativoImportado(QStringView arquivo, const db::Params& linha);
 
 // After the last reader, in the run's transaction: the first commitment
 // the competência ("MMAAAA") moves (its own row, an annulment, a
 // liquidation, a liquidation reversal or a payment of the month) whose
 // liquidations, net of reversals, pass what was committed less what was
-// annulled, or whose payments, net of reversals, pass its liquidations; then
-// the first restos a pagar the month moves whose processed or unprocessed
-// balance went below zero. The balances are those the annulment, the
-// liquidation and the cancellation windows read. Empty when every one fits.
+// annulled, or whose payments, net of reversals, pass its liquidations or
+// go below zero; then the first restos a pagar the month moves whose
+// payments, net of reversals, go below zero or whose processed or
+// unprocessed balance went below zero. The balances are those the
+// annulment, the liquidation and the cancellation windows read. Before
+// them, a reversal of a payment of the month that names no payment (its
+// link is found again after the readers). Empty when every one fits.
 QString saldoForaDoEmpenho(db::Database& banco, db::Transaction& transacao, const QString& competencia);
 
 // The files whose writer may write one row more than once: the law, the
@@ -86,20 +91,40 @@ inline const QString kPerguntaSemConferencia = QStringLiteral(
     "Ao final, a importação mostrará, arquivo por arquivo, as linhas que a exclusão da competência tirou e as "
     "linhas lidas do arquivo, para que você as confira.\r\n\r\nDeseja importar os arquivos assim mesmo?");
 
-// One file's line of that account: the file, the rows the deletion took
-// from its table, the rows read from it.
-inline const QString kLinhaArquivoSemConferencia =
-    QStringLiteral("%1: %2 linha(s) excluída(s) pela exclusão da competência, %3 linha(s) lida(s) do arquivo");
+// One file's line of that account. A file whose rows replace the
+// competência's: the file, the competência's rows it replaced, the rows read
+// from it; when the two differ, kLinhaArquivoDiferente instead.
+inline const QString kLinhaArquivoSubstituido =
+    QStringLiteral("%1: %2 linha(s) da competência substituída(s) pelas %3 linha(s) lidas do arquivo");
+inline const QString kLinhaArquivoDiferente =
+    QStringLiteral("%1: DIFERENÇA - a competência tinha %2 linha(s) e o arquivo trouxe %3: confira este arquivo");
+// A file whose table the import keeps (the registries, the suppliers, the
+// accounts' links, the amendments): the rows it read, added where missing,
+// the table's own kept.
+inline const QString kLinhaArquivoMantido = QStringLiteral(
+    "%1: %2 linha(s) lida(s) do arquivo; linhas mantidas: a importação não exclui as linhas desta tabela");
 
 // The run's last line after such a set; %1 the record's name.
 inline const QString kImportacaoConcluidaSemConferencia = QStringLiteral(
     "Importação concluída sem conferência: a pasta não traz o registro da exportação (%1). Confira acima, arquivo "
-    "por arquivo, as linhas excluídas e as lidas.");
+    "por arquivo, as linhas substituídas e as lidas.");
+
+// The rows of the competência ("MMAAAA") of every table whose file carries
+// the competência's rows, by table.
+std::map<QString, qint64> linhasCompetenciaIntercambio(db::Database& banco, db::Transaction& transacao,
+                                                       const QString& competencia);
+
+// Whether the import keeps the rows of the file's table (adding those
+// missing, matching the amendments), instead of replacing the competência's.
+bool linhasMantidasNaImportacao(QStringView arquivo);
 
 // The per-file lines of a run over a set without the record: every file
 // the readers read (those in `naoLidos` left out, an absent optional one
-// too), `antes` and `depois` the table rows around the deletion.
+// too). `daCompetencia` the competência's rows before the run, `antes` and
+// `depois` the table rows around the deletion, for a file whose table has
+// no competência (the participants, the receipts).
 QStringList relatorioSemConferencia(const QString& pasta, const QString& unidadeGestora, const QString& competencia,
+                                    const std::map<QString, qint64>& daCompetencia,
                                     const std::map<QString, qint64>& antes, const std::map<QString, qint64>& depois,
                                     const QStringList& naoLidos);
 

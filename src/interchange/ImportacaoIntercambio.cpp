@@ -8,6 +8,7 @@
 #include "interchange/ArquivosIntercambio.h"
 #include "interchange/ConferenciaImportacao.h"
 #include "interchange/Incorporacao.h"
+#include "interchange/ColunasMantidas.h"
 #include "interchange/VinculosImportacao.h"
 #include "treasury/LancamentoCaixa.h"
 
@@ -162,6 +163,9 @@ QString conferirConteudoImportacao(const QString& tabela, const QByteArray& byte
     if (linhaFalha)
         *linhaFalha = 0;
     const TabelaIntercambio& t = tabelaIntercambio(tabela);
+    // UTF-16 would be met as lines broken by CR alone and NUL bytes.
+    if (textoUtf16(bytes))
+        return kArquivoEmUtf16;
     const int campos = static_cast<int>(t.campos.size());
     qsizetype inicio = 0;
     int numero = 0;
@@ -276,13 +280,16 @@ void excluirDadosCompetencia(db::Database& banco, db::Transaction& transacao, co
     executar(u"update tbFornec set MMAA = :janeiro "
              u"where substring(MMAA from 3 for 4) || substring(MMAA from 1 for 2) >= :anomes"_s,
              {{u"janeiro"_s, QString(u"01"_s + ano)}, {u"anomes"_s, QString(ano + mes)}});
-    for (const char16_t* tabela :
-         {u"TBCONCILIACAO", u"TBCAIXA", u"TBCANCEL_RESTOS", u"TBLIQUIDACAO_RP", u"TBRESTOSAPG", u"TBESTORNOLIQ",
-          u"TBLIQUIDACAO", u"TBESTORNOEMP", u"TBEMPENHO", u"TBOBRA", u"TBBENS"})
+    for (const char16_t* tabela : {u"TBCONCILIACAO", u"TBCAIXA", u"TBCANCEL_RESTOS", u"TBLIQUIDACAO_RP", u"TBRESTOSAPG",
+                                   u"TBESTORNOLIQ", u"TBLIQUIDACAO", u"TBESTORNOEMP", u"TBEMPENHO", u"TBBENS"})
         executar(u"delete from %1 where MMAA = :comp"_s.arg(QString::fromUtf16(tabela)), comp);
     // The amendments are not deleted although their file carries the whole
     // table: it lacks their contract (CONTRATO), so the reader matches them
-    // by key, updates them and deletes those the file no longer brings.
+    // by key, updates them and deletes those the file no longer brings. The
+    // competência's works and accounts stay alike: their records lack the
+    // work's PCASP account and the restos a pagar account's year (ANO_RP),
+    // which the journal books by; their readers match them by key within
+    // the competência and delete those their file no longer brings.
 
     db::Query licitacoes(banco, &transacao);
     licitacoes.setSql(u"select NUMERO, TIPOLICI, UND_GESTORA from TBLicitacao where MMAA = :comp order by NUMERO"_s);
@@ -305,7 +312,7 @@ void excluirDadosCompetencia(db::Database& banco, db::Transaction& transacao, co
         executar(u"delete from TBFornec where MMAA = :comp"_s, comp);
     executar(u"delete from TBTPPAGO where PCONTAS in (select CODIGO from TBPCONTAS where MMAA = :comp)"_s, comp);
     executar(u"delete from TBRECEITACONTA where CONTA in (select CODIGO from TBPCONTAS where MMAA = :comp)"_s, comp);
-    for (const char16_t* tabela : {u"TBPCONTAS", u"TBCONTABIL", u"TBCONTABILRPPS", u"TBREMANEJAMENTO"})
+    for (const char16_t* tabela : {u"TBCONTABIL", u"TBCONTABILRPPS", u"TBREMANEJAMENTO"})
         executar(u"delete from %1 where MMAA = :comp"_s.arg(QString::fromUtf16(tabela)), comp);
 
     // The appropriations of the competência's "E" and "X" decrees go with
@@ -513,15 +520,17 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
         opcoes.arquivoRecusado->clear();
     bool excluindo = true;
     std::optional<int> interrompido;
-    std::map<QString, qint64> antesExclusao, depoisExclusao;
+    std::map<QString, qint64> antesExclusao, depoisExclusao, daCompetencia;
     try {
         banco.atomically([&](db::Transaction& t) {
             travarNumeracaoCaixaImportacao(banco, t);
             if (quadro.conferirExclusao)
                 if (QString motivo = quadro.conferirExclusao(t); !motivo.isEmpty())
                     throw ExclusaoRecusada{std::move(motivo)};
-            if (semConferencia)
+            if (semConferencia) {
                 antesExclusao = linhasTabelasIntercambio(banco, t);
+                daCompetencia = linhasCompetenciaIntercambio(banco, t, comp);
+            }
             quadro.excluir(t);
             if (semConferencia)
                 depoisExclusao = linhasTabelasIntercambio(banco, t);
@@ -589,8 +598,8 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
     if (semConferencia) {
         // Nothing could check the files: what the deletion took and what was
         // read, file by file, for the user to compare, and no plain success.
-        for (const QString& l : relatorioSemConferencia(opcoes.pasta, opcoes.unidadeGestora, comp, antesExclusao,
-                                                        depoisExclusao, quadro.naoLidos))
+        for (const QString& l : relatorioSemConferencia(opcoes.pasta, opcoes.unidadeGestora, comp, daCompetencia,
+                                                        antesExclusao, depoisExclusao, quadro.naoLidos))
             saida.linha(l);
         if (opcoes.deFora && opcoes.deFora->total() > 0)
             saida.linha(linhasDeFora());
@@ -622,7 +631,13 @@ ResultadoImportacao importarCompetencia(db::Database& banco, const ContextoRotin
 {
     QuadroImportacao quadro;
     quadro.pergunta = kPerguntaCompetencia.arg(opcoes.competencia);
-    quadro.excluir = [&](db::Transaction& t) { excluirDadosCompetencia(banco, t, opcoes.competencia); };
+    // What no file carries of the rows the deletion takes is read first and
+    // written back into the rows the files bring again.
+    ColunasMantidas mantidas;
+    quadro.excluir = [&](db::Transaction& t) {
+        mantidas = ColunasMantidas::ler(banco, t, opcoes.competencia);
+        excluirDadosCompetencia(banco, t, opcoes.competencia);
+    };
     quadro.conferirExclusao = [&](db::Transaction& t) {
         const auto r = referenciaOutroMes(banco, t, opcoes.competencia);
         return r ? mensagemCompetenciaReferenciada(opcoes.competencia, *r) : QString();
@@ -632,6 +647,7 @@ ResultadoImportacao importarCompetencia(db::Database& banco, const ContextoRotin
     // The links the files do not carry: the carried reconciliation items'
     // sources and the reversed movements.
     quadro.depoisDosLeitores = [&](db::Transaction& t) {
+        mantidas.restaurar(banco, t);
         religarCopiasConciliacao(banco, t, opcoes.competencia);
         religarEstornosCaixa(banco, t, opcoes.competencia);
     };

@@ -115,8 +115,9 @@ QString conferirConteudoImportacao(const QString& tabela, const QByteArray& byte
 // Removes from the year database the rows of the competência ("MMAAAA")
 // that the import brings back, in the transaction given: the suppliers of
 // the competência and later are moved to January of its year first, the
-// receipts go whole (their file carries the whole table; the amendments'
-// reader replaces theirs in place, keeping the contract the file lacks), the
+// receipts go whole (their file carries the whole table; the amendments',
+// the works' and the accounts' readers replace theirs in place, keeping the
+// contract, the PCASP account and the year the files lack), the
 // procurements' contracts and participants before the procurements, the
 // accounts' links before the accounts, and the appropriations of the
 // competência's "E" and "X" decrees after the decrees are read. Every value

@@ -31,6 +31,17 @@ QString tituloFalhaLeitura(const std::exception& e)
     return kErroLeituraImportacao;
 }
 
+// A file of the competência's rows that the deletion keeps: its rows are
+// matched by their key among the rows of the competência (MMAA), the columns
+// the record lacks keep the year's values, and the competência's rows the
+// file no longer brings are deleted at its end.
+void escoparCompetencia(const LeituraImportacao& l, RegraArquivo& r)
+{
+    r.tabelaInteira = true;
+    r.escopo = u"MMAA = :comp"_s;
+    r.escopoParametros = {{u"comp"_s, l.parametros().opcoes.competencia}};
+}
+
 bool importarOrcamento(LeituraImportacao& l)
 {
     // The commitments' numbers are looked at first: a refusal names their file.
@@ -146,6 +157,11 @@ bool importarPlanoContas(LeituraImportacao& l)
         jaCadastrada(u"PCONTAS"_s, {u"CODIGO"_s}),
         {},
         receita};
+    // The record lacks the year of a restos a pagar account (ANO_RP) and
+    // other columns of the year: the competência's accounts stay through the
+    // deletion and are matched here by their code.
+    if (l.parametros().modo == ModoImportacao::Competencia)
+        escoparCompetencia(l, pcontas);
     if (l.consolidacao()) {
         pcontas.descartarExistente = true;
         pcontas.ajustar = [&l](LinhaImportada& x, int) {
@@ -280,6 +296,11 @@ bool importarObras(LeituraImportacao& l)
                        }};
     if (l.consolidacao())
         obras.ajustar = [&l](LinhaImportada& x, int) { moverParaGrupo(l, x, u"OBRAS", u"NUMERO"_s, 7); };
+    // The record lacks the work's PCASP account: the competência's works stay
+    // through the deletion and are matched here by their number, so that the
+    // account the year gave them stays; those the file no longer brings go.
+    if (l.parametros().modo == ModoImportacao::Competencia)
+        escoparCompetencia(l, obras);
     lerArquivoImportacao(l, obras);
     return true;
 }

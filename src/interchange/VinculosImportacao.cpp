@@ -32,7 +32,7 @@ select c.CODIGO from TBCONCILIACAO c
    and not exists (select 1 from TBCONCILIACAO o where o.CODIGO = c.CODIGO_ORIGEM))"_s;
 
 const QString kSqlItensConciliacao = uR"(
-select CODIGO, trim(MMAA), PCONTAS, CHEQUE, DOCUMENTO, TIPO, VALOR, DTDOCUMENTO, CODIGO_ORIGEM
+select CODIGO, trim(MMAA), PCONTAS, CHEQUE, DOCUMENTO, TIPO, VALOR, DTDOCUMENTO, CODIGO_ORIGEM, trim(DESCRICAO)
   from TBCONCILIACAO where TIPO <> '1' and MMAA in (:anterior, :mes, :seguinte) order by CODIGO)"_s;
 
 // The fields the carry-over copies and a user rarely changes afterwards.
@@ -73,6 +73,9 @@ select first 1 o.ID
  where r.ID = :id
    and not exists (select 1 from TBCAIXA x where x.ESTORNO_ID = o.ID and x.TPLANCAMENTO = 2)
  order by case when r.RD = 3 and r.HISTORICO = left(:prefixo || o.HISTORICO, 255) then 0 else 1 end,
+          case when coalesce(trim(o.DOC), '') = coalesce(trim(r.DOC), '') then 0 else 1 end,
+          case when coalesce(trim(o.CHEQUE), '') = coalesce(trim(r.CHEQUE), '') then 0 else 1 end,
+          case when coalesce(trim(o.DOC_DEBAUT), '') = coalesce(trim(r.DOC_DEBAUT), '') then 0 else 1 end,
           case when o.VALOR = r.VALOR then 0 else 1 end,
           case when o.FORNECEDOR is not distinct from r.FORNECEDOR then 0 else 1 end,
           case when o.DATAMOV <= r.DATAMOV then 0 else 1 end, o.DATAMOV desc, o.ID)"_s;
@@ -96,6 +99,7 @@ int religarCopiasConciliacao(db::Database& banco, db::Transaction& transacao, co
         int codigo = 0;
         QString mmaa, campos;
         int origem = 0;
+        QString descricao;
     };
     const int mes = competencia.left(2).toInt();
     const int ano = competencia.mid(2, 4).toInt();
@@ -106,16 +110,20 @@ int religarCopiasConciliacao(db::Database& banco, db::Transaction& transacao, co
     q.bind({{u"anterior"_s, mesAnteriorVinculo(competencia)}, {u"mes"_s, competencia}, {u"seguinte"_s, seguinte}});
     q.open();
     for (; !q.eof(); q.next()) {
-        itens.append({q.field(0).asInt(), q.field(1).asString(), camposItem(q), q.field(8).asInt()});
+        itens.append(
+            {q.field(0).asInt(), q.field(1).asString(), camposItem(q), q.field(8).asInt(), q.field(9).asString()});
         if (itens.back().origem)
             fontesUsadas.insert(itens.back().origem);
     }
     q.close();
     // The items of each month and fields, in code order, that no copy names.
     QHash<QString, QList<int>> livres;
-    for (const Item& i : itens)
+    QHash<int, QString> descricoes;
+    for (const Item& i : itens) {
+        descricoes.insert(i.codigo, i.descricao);
         if (!fontesUsadas.contains(i.codigo))
             livres[i.mmaa + u'|' + i.campos].append(i.codigo);
+    }
     int ligados = 0;
     for (const Item& i : itens) {
         // The competência's own items; of the month after, only those whose
@@ -125,8 +133,16 @@ int religarCopiasConciliacao(db::Database& banco, db::Transaction& transacao, co
         QList<int>& fontes = livres[mesAnteriorVinculo(i.mmaa) + u'|' + i.campos];
         if (fontes.isEmpty())
             continue;
+        // Of equal items, the one whose description the copy repeats (the
+        // carry-over copies it, as it copies the document and its date).
+        qsizetype escolhida = 0;
+        for (qsizetype f = 0; f < fontes.size(); ++f)
+            if (descricoes.value(fontes[f]) == i.descricao) {
+                escolhida = f;
+                break;
+            }
         banco.execute(u"update TBCONCILIACAO set CODIGO_ORIGEM = :origem where CODIGO = :codigo"_s,
-                      {{u"origem"_s, fontes.takeFirst()}, {u"codigo"_s, i.codigo}}, &transacao);
+                      {{u"origem"_s, fontes.takeAt(escolhida)}, {u"codigo"_s, i.codigo}}, &transacao);
         ++ligados;
     }
     return ligados;

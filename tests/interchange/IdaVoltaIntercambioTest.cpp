@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -570,8 +571,6 @@ const std::map<QString, QStringList>& foraIdaVolta()
         {u"TBCAIXA"_s, {u"CODIGO"_s, u"ID"_s, u"ESTORNO_ID"_s}},
         // The deletion moves the suppliers of the month and later to January.
         {u"TBFORNEC"_s, {u"MMAA"_s}},
-        // The commitment's democratic-budget mark is not written.
-        {u"TBEMPENHO"_s, {u"ORC_DEMOC"_s}},
     };
     return fora;
 }
@@ -928,14 +927,36 @@ TEST_F(IdaVoltaIntercambio, SetsWhoseFilesContradictEachOtherAreRefusedBeforeThe
     for (const QString& r : retencoes)
         unidades << r.section(u' ', 1);
     ASSERT_GE(unidades.size(), 2) << retencoes.join(u'\n').toStdString();
+    // January's participants hold their contracts as the year keeps them (a
+    // second one, another value), not the contract 1 their file stands for.
+    const QString deJaneiro = u"exists (select 1 from TBLICITACAO l where l.MMAA = '012021' and l.NUMERO = "
+                              u"c.LICITACAO and l.TIPOLICI = c.TIPOLICI and l.UND_GESTORA = c.UND_GESTORA)"_s;
+    ASSERT_GT(b.value(u"select count(*) from TBCONTRATO c where "_s + deJaneiro).asInteger(), 0)
+        << "janeiro sem contrato de licitação";
+    b.execute(u"insert into TBCONTRATO (NUMERO, LICITACAO, TIPOLICI, FORNECEDOR, UND_GESTORA, VALOR, DATA, OPERADOR, "
+              u"DATACAD) select '2', LICITACAO, TIPOLICI, FORNECEDOR, UND_GESTORA, 10, DATA, OPERADOR, DATACAD "
+              u"from TBCONTRATO c where "_s +
+              deJaneiro);
+    b.execute(u"update TBCONTRATO c set VALOR = VALOR + 1 where NUMERO = '1' and "_s + deJaneiro);
+    const auto contratos = [&b] {
+        QStringList r;
+        db::Query q(b);
+        q.setSql(u"select * from TBCONTRATO order by LICITACAO, TIPOLICI, UND_GESTORA, FORNECEDOR, NUMERO"_s);
+        q.open();
+        for (const auto& linha : q.rows()) {
+            QStringList campos;
+            for (const db::Value& v : linha)
+                campos << v.asString();
+            r << campos.join(u'|');
+        }
+        return r;
+    };
+    const QStringList contratosAntes = contratos();
     const auto antes = resumoTabelasIdaVolta(b);
     // January's rows carry columns no record of the set has (the work's and
-    // the chart's ledger links, the restos a pagar's CO): they cannot come
-    // back, and are not compared.
-    std::map<QString, QStringList> fora = foraIdaVolta();
-    fora[u"TBOBRA"_s] << u"CONTABIL_PCASP"_s;
-    fora[u"TBPCONTAS"_s] << u"ANO_RP"_s;
-    fora[u"TBRESTOSAPG"_s] << u"CO"_s;
+    // the chart's ledger links, the restos a pagar's CO): the year holds
+    // them, and they are kept through the import too.
+    const std::map<QString, QStringList>& fora = foraIdaVolta();
     const auto linhasAntes = linhasCompletasIdaVolta(b, fora);
     const QString comp = u"012021"_s;
     const QString pasta = pasta_->filePath(u"janeiro-contraditorio"_s);
@@ -994,6 +1015,15 @@ TEST_F(IdaVoltaIntercambio, SetsWhoseFilesContradictEachOtherAreRefusedBeforeThe
     }
     QByteArray registroSemFim = exportado(kArquivoConferencia);
     registroSemFim.truncate(registroSemFim.lastIndexOf("FIM|"));
+    QByteArray caixaLf = caixa;
+    caixaLf.replace("\r\n", "\n");
+    // CAIXA written again in UTF-16 (little-endian, with its mark), as an
+    // editor saves "Unicode".
+    QByteArray caixaUtf16("\xff\xfe", 2);
+    for (const QChar c : textoWindows1252(caixa)) {
+        caixaUtf16 += static_cast<char>(c.unicode() & 0xff);
+        caixaUtf16 += static_cast<char>(c.unicode() >> 8);
+    }
 
     struct Caso {
         const char* nome;
@@ -1029,6 +1059,16 @@ TEST_F(IdaVoltaIntercambio, SetsWhoseFilesContradictEachOtherAreRefusedBeforeThe
          ResultadoImportacao::ArquivosRecusados,
          u": o conteúdo difere do que a exportação gravou (mesmo tamanho, outros bytes): o arquivo foi alterado ou "
          u"danificado depois da exportação"_s},
+        {"CAIXA with its line breaks converted from CRLF to LF", u"CAIXA"_s, true,
+         [&](const QByteArray&) { return caixaLf; }, ResultadoImportacao::ArquivosRecusados,
+         u": "_s + contagem(u"CAIXA"_s, caixaLf,
+                            u"as quebras de linha foram convertidas de CRLF (Windows) para LF depois da exportação; as "
+                            u"linhas são as que a exportação gravou, mas o arquivo não é o mesmo: copie-o de novo sem "
+                            u"conversão"_s)},
+        {"CAIXA written again in UTF-16", u"CAIXA"_s, true, [&](const QByteArray&) { return caixaUtf16; },
+         ResultadoImportacao::ArquivosRecusados, u": "_s + kArquivoEmUtf16},
+        {"no record, CAIXA written again in UTF-16", u"CAIXA"_s, false, [&](const QByteArray&) { return caixaUtf16; },
+         ResultadoImportacao::ArquivosRecusados, u": "_s + kArquivoEmUtf16},
         {"GRUPOFOLHA missing", u"GRUPOFOLHA"_s, true, nullptr, ResultadoImportacao::ArquivosRecusados,
          u": arquivo ausente"_s},
         {"the record cut before its last line", kArquivoConferencia, true,
@@ -1062,18 +1102,22 @@ TEST_F(IdaVoltaIntercambio, SetsWhoseFilesContradictEachOtherAreRefusedBeforeThe
         EXPECT_TRUE(achado) << arquivo.toStdString() << c.motivo.toStdString() << "\n"
                             << r.log.join(u'\n').toStdString();
         if (c.esperado == ResultadoImportacao::ArquivosRecusados)
-            EXPECT_TRUE(r.log.contains(kArquivosDivergentes)) << r.log.join(u'\n').toStdString();
+            EXPECT_TRUE(r.log.contains(c.comRegistro ? kArquivosDivergentes : kLinhaImportacaoDanificada))
+                << r.log.join(u'\n').toStdString();
         EXPECT_TRUE(resumoTabelasIdaVolta(b) == antes);
     }
 
-    // The deletion alone keeps the units of the withholding accounts.
+    // The deletion alone keeps the units of the withholding accounts, and
+    // the competência's accounts, which their reader matches in place.
+    const qint64 contasDoMes =
+        b.value(u"select count(*) from TBPCONTAS where MMAA = :c"_s, {{u"c"_s, comp}}).asInteger();
     EXPECT_THROW(b.atomically([&](db::Transaction& t) {
         excluirDadosCompetencia(b, t, comp);
         db::Query q(b, &t);
         q.setSql(u"select count(*) from TBPCONTAS where MMAA = :c"_s);
         q.bind(u"c"_s, comp);
         q.open();
-        EXPECT_EQ(q.field(0).asInteger(), 0);
+        EXPECT_EQ(q.field(0).asInteger(), contasDoMes);
         q.close();
         q.setSql(u"select count(*) from TBRETENCAO_UG"_s);
         q.open();
@@ -1090,6 +1134,7 @@ TEST_F(IdaVoltaIntercambio, SetsWhoseFilesContradictEachOtherAreRefusedBeforeThe
     const auto r = importarMesIdaVolta(b, comp);
     ASSERT_EQ(r.resultado, ResultadoImportacao::Concluida) << r.log.join(u'\n').toStdString();
     EXPECT_EQ(retencoesIdaVolta(b), retencoes);
+    EXPECT_EQ(contratos().join(u'\n').toStdString(), contratosAntes.join(u'\n').toStdString());
     const auto depois = linhasCompletasIdaVolta(b, fora);
     for (const auto& [tabela, linhas] : linhasAntes) {
         QStringList perdidas, novas;
@@ -1278,6 +1323,35 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
                campoIdaVolta(c, u"CAIXA"_s, "RD") == u"2" && campoIdaVolta(c, u"CAIXA"_s, "OE") == u"1";
     };
     const auto primeiraLinha = [](const QStringList&) { return true; };
+    // A cash row of a kind that names no commitment: its line in the file
+    // (1 for the first) and its amount set to `valor`.
+    const auto caixaDoTipo = [&](const char* rd, const char* oe, const QString& valor) {
+        const auto escolher = [=](const QStringList& c) {
+            return campoIdaVolta(c, u"CAIXA"_s, "RD") == QLatin1StringView(rd) &&
+                   campoIdaVolta(c, u"CAIXA"_s, "OE") == QLatin1StringView(oe) &&
+                   campoIdaVolta(c, u"CAIXA"_s, "NEMP").isEmpty() && campoIdaVolta(c, u"CAIXA"_s, "NEMP_RP").isEmpty();
+        };
+        const auto linhas =
+            test::camposArquivoIntercambioTeste(QDir(pasta).filePath(nome(u"CAIXA"_s)), tabelaIntercambio(u"CAIXA"));
+        const auto it = std::find_if(linhas.begin(), linhas.end(), escolher);
+        EXPECT_NE(it, linhas.end()) << "dezembro sem linha de caixa RD " << rd << " OE " << oe;
+        EXPECT_TRUE(mudarLinhaIdaVolta(pasta, u"CAIXA"_s, escolher, [&](QStringList& c) {
+            c[test::campoIntercambioTeste(tabelaIntercambio(u"CAIXA"), "VALOR")] = valor;
+        }));
+        return u"Arquivo %1, linha %2: "_s.arg(nome(u"CAIXA"_s)).arg(std::distance(linhas.begin(), it) + 1);
+    };
+    // December's payment of a commitment that has no other payment nor
+    // reversal in the year, and its line in the file.
+    const auto pagamentoUnico =
+        primeira(u"select c.NEMP, c.CODIGO, c.VL_EMP from TBCAIXA c where c.MMAA = '122021' and c.RD = 2 and "
+                 u"c.OE = 1 and c.TPLANCAMENTO = 1 and c.NEMP is not null and (select count(*) from TBCAIXA x "
+                 u"where x.NEMP = c.NEMP and x.RD = 2 and x.OE = 1) = 1 order by c.CODIGO, c.ID"_s);
+    ASSERT_FALSE(pagamentoUnico.empty()) << "dezembro sem pagamento único de um empenho";
+    const auto doPagamentoUnico = [&](const QStringList& c) {
+        return campoIdaVolta(c, u"CAIXA"_s, "CODIGO").toLongLong() == pagamentoUnico[1].asInteger() &&
+               campoIdaVolta(c, u"CAIXA"_s, "NEMP").toLongLong() == pagamentoUnico[0].asInteger() &&
+               campoIdaVolta(c, u"CAIXA"_s, "RD") == u"2" && campoIdaVolta(c, u"CAIXA"_s, "OE") == u"1";
+    };
     const auto campo = [](const QString& tabela, const char* nomeCampo, const QString& valor) {
         return [=](QStringList& c) { c[test::campoIntercambioTeste(tabelaIntercambio(tabela), nomeCampo)] = valor; };
     };
@@ -1337,6 +1411,64 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
              return u"o empenho %1 fica com %2 pago (descontados os estornos), mais que os %3 liquidados"_s
                  .arg(nempPago)
                  .arg(pago.format(), pagamento[4].asCurrency().format());
+         },
+         ResultadoImportacao::SaldosRecusados},
+        {"negative budget receipt",
+         [&] {
+             return caixaDoTipo("1", "1", u"-391,01"_s) +
+                    u"campo VALOR: valor -391,01 negativo, e nenhuma janela grava valor negativo de receita "
+                    u"orçamentária"_s;
+         },
+         ResultadoImportacao::LeitorFalhou},
+        {"budget receipt of zero",
+         [&] {
+             return caixaDoTipo("1", "1", u"0,00"_s) +
+                    u"campo VALOR: valor 0,00, e nenhuma janela grava receita orçamentária sem valor"_s;
+         },
+         ResultadoImportacao::LeitorFalhou},
+        {"negative extra-budget expense",
+         [&] {
+             return caixaDoTipo("2", "2", u"-85,40"_s) +
+                    u"campo VALOR: valor -85,40 negativo, e nenhuma janela grava valor negativo de despesa "
+                    u"extraorçamentária"_s;
+         },
+         ResultadoImportacao::LeitorFalhou},
+        {"negative transfer",
+         [&] {
+             return caixaDoTipo("3", "3", u"-1000,00"_s) +
+                    u"campo VALOR: valor -1.000,00 negativo, e nenhuma janela grava valor negativo de transferência"_s;
+         },
+         ResultadoImportacao::LeitorFalhou},
+        {"a reversal of a payment a hundred times the payment",
+         [&] {
+             // A new line: the payment reversed, its amounts times 100.
+             const QString caminho = QDir(pasta).filePath(nome(u"CAIXA"_s));
+             auto linhas = test::camposArquivoIntercambioTeste(caminho, tabelaIntercambio(u"CAIXA"));
+             const auto it = std::find_if(linhas.begin(), linhas.end(), doPagamentoUnico);
+             EXPECT_NE(it, linhas.end());
+             if (it == linhas.end())
+                 return QString();
+             QStringList estorno = *it;
+             const Currency pago = pagamentoUnico[2].asCurrency();
+             const Currency cem = pago * std::int64_t{100};
+             campo(u"CAIXA"_s, "CODIGO", u"999999"_s)(estorno);
+             campo(u"CAIXA"_s, "TPLANCAMENTO", u"2"_s)(estorno);
+             campo(u"CAIXA"_s, "VL_EMP", cem.toPlainString().replace(u'.', u','))(estorno);
+             campo(u"CAIXA"_s, "VALOR", cem.toPlainString().replace(u'.', u','))(estorno);
+             linhas.push_back(estorno);
+             test::gravarCamposIntercambioTeste(caminho, linhas);
+             return u"o empenho %1 fica com %2 pago (descontados os estornos): os estornos de pagamento passam dos "
+                    u"pagamentos"_s.arg(pagamentoUnico[0].asInteger())
+                        .arg((pago - cem).format());
+         },
+         ResultadoImportacao::SaldosRecusados},
+        {"a reversal of a payment whose payment is gone",
+         [&] {
+             EXPECT_TRUE(
+                 mudarLinhaIdaVolta(pasta, u"CAIXA"_s, doPagamentoUnico, campo(u"CAIXA"_s, "TPLANCAMENTO", u"2"_s)));
+             return u"o empenho %1 tem um estorno de pagamento de %2 que não se refere a nenhum pagamento dele"_s
+                 .arg(pagamentoUnico[0].asInteger())
+                 .arg(pagamentoUnico[2].asCurrency().format());
          },
          ResultadoImportacao::SaldosRecusados},
         {"a commitment of 922.337.203.685.477,58",
@@ -1407,21 +1539,31 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
         EXPECT_TRUE(resumoTabelasIdaVolta(b) == antes);
     }
 
-    // Answered yes on the set as exported: each file's rows, those the
-    // deletion took (counted here before the run) and those read.
+    // Answered yes on the set as exported: each file's rows, those of the
+    // competência it replaced (counted here before the run) and those read;
+    // a file whose table the import keeps says so; no file is marked as a
+    // difference.
     copiarMesIdaVolta(pasta, comp);
     std::map<QString, QString> esperadas;
     for (const auto& [arquivo, tabela] :
          std::vector<std::pair<QString, QString>>{{u"EMPENHO"_s, u"TBEMPENHO"_s},
                                                   {u"LIQUIDACAO"_s, u"TBLIQUIDACAO"_s},
                                                   {u"CAIXA"_s, u"TBCAIXA"_s},
-                                                  {u"CONCILIACAO"_s, u"TBCONCILIACAO"_s}}) {
-        const qint64 excluidas = b.value(u"select count(*) from %1 where MMAA = '122021'"_s.arg(tabela)).asInteger();
+                                                  {u"CONCILIACAO"_s, u"TBCONCILIACAO"_s},
+                                                  {u"PCONTAS"_s, u"TBPCONTAS"_s}}) {
+        const qint64 doMes = b.value(u"select count(*) from %1 where MMAA = '122021'"_s.arg(tabela)).asInteger();
         const qint64 lidas = test::bytesArquivoIntercambioTeste(QDir(pasta).filePath(nome(arquivo))).count('\n');
-        esperadas[arquivo] = u"%1: %2 linha(s) excluída(s) pela exclusão da competência, %3 linha(s) lida(s) do "
-                             u"arquivo"_s.arg(nome(arquivo))
-                                 .arg(excluidas)
-                                 .arg(lidas);
+        esperadas[arquivo] =
+            u"%1: %2 linha(s) da competência substituída(s) pelas %3 linha(s) lidas do arquivo"_s.arg(nome(arquivo))
+                .arg(doMes)
+                .arg(lidas);
+    }
+    for (const QString& arquivo : {u"FORNECEDOR"_s, u"ADITIVOLICITACAO"_s, u"LOADESPESA"_s, u"LEI"_s}) {
+        const qint64 lidas = test::bytesArquivoIntercambioTeste(QDir(pasta).filePath(nome(arquivo))).count('\n');
+        esperadas[arquivo] =
+            u"%1: %2 linha(s) lida(s) do arquivo; linhas mantidas: a importação não exclui as linhas desta tabela"_s
+                .arg(nome(arquivo))
+                .arg(lidas);
     }
     // A bank account's fonte pair written twice is still one link (the run
     // concludes, below; the pair's key keeps it once).
@@ -1436,10 +1578,37 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
     ASSERT_EQ(r.resultado, ResultadoImportacao::ConcluidaSemConferencia) << r.log.join(u'\n').toStdString();
     for (const auto& [arquivo, linha] : esperadas)
         EXPECT_TRUE(r.log.contains(linha)) << linha.toStdString() << "\n" << r.log.join(u'\n').toStdString();
+    // One line per file read, none marked as a difference.
+    const auto linhasDoRelatorio = [&](const ResultadoMes& m) {
+        std::map<QString, QStringList> porArquivo;
+        for (const TabelaIntercambio& t : tabelasIntercambio())
+            porArquivo[t.nome] =
+                m.log.filter(QRegularExpression(u"^"_s + QRegularExpression::escape(nome(t.nome)) + u": "_s));
+        return porArquivo;
+    };
+    for (const auto& [arquivo, linhas] : linhasDoRelatorio(r)) {
+        EXPECT_EQ(linhas.size(), QFileInfo::exists(QDir(pasta).filePath(nome(arquivo))) ? 1 : 0)
+            << arquivo.toStdString() << "\n"
+            << r.log.join(u'\n').toStdString();
+        EXPECT_TRUE(linhas.filter(u"DIFERENÇA"_s).isEmpty()) << linhas.join(u'\n').toStdString();
+    }
     EXPECT_EQ(r.log.last(), fim);
     EXPECT_FALSE(r.log.contains(kImportacaoConcluida));
     EXPECT_EQ(r.mensagens.last(), fim);
     EXPECT_FALSE(r.mensagens.contains(u"Importação Concluída. Confira os dados importados."_s));
+
+    // An emptied CAIXA is the one difference the report marks.
+    copiarMesIdaVolta(pasta, comp);
+    const qint64 caixaDoMes = b.value(u"select count(*) from TBCAIXA where MMAA = '122021'"_s).asInteger();
+    ASSERT_GT(caixaDoMes, 0);
+    test::gravarArquivoIntercambioTeste(QDir(pasta).filePath(nome(u"CAIXA"_s)), QByteArray());
+    r = importarMesIdaVolta(b, comp, pasta);
+    ASSERT_EQ(r.resultado, ResultadoImportacao::ConcluidaSemConferencia) << r.log.join(u'\n').toStdString();
+    EXPECT_EQ(
+        r.log.filter(u"DIFERENÇA"_s),
+        QStringList{u"%1: DIFERENÇA - a competência tinha %2 linha(s) e o arquivo trouxe 0: confira este arquivo"_s
+                        .arg(nome(u"CAIXA"_s))
+                        .arg(caixaDoMes)});
 
     // A month with no rows at all: December exported after its deletion,
     // each of its movement files without a line, imports.
@@ -1461,8 +1630,8 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
     ASSERT_TRUE(QFile::remove(QDir(vazio).filePath(registro)));
     r = importarMesIdaVolta(b, comp, vazio);
     EXPECT_EQ(r.resultado, ResultadoImportacao::ConcluidaSemConferencia) << r.log.join(u'\n').toStdString();
-    EXPECT_TRUE(r.log.contains(u"%1: 0 linha(s) excluída(s) pela exclusão da competência, 0 linha(s) lida(s) do "
-                               u"arquivo"_s.arg(nome(u"CAIXA"_s))))
+    EXPECT_TRUE(r.log.contains(
+        u"%1: 0 linha(s) da competência substituída(s) pelas 0 linha(s) lidas do arquivo"_s.arg(nome(u"CAIXA"_s))))
         << r.log.join(u'\n').toStdString();
 }
 

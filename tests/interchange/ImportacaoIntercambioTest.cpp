@@ -174,8 +174,10 @@ TEST(ImportacaoIntercambio, DeletionOfTheCompetenciaIsAllOrNothing)
         SCOPED_TRACE(chave.toStdString());
         if (chave == u"TBRECIBO")
             EXPECT_EQ(n, 0); // its file carries the whole table
-        else if (chave == u"TBADITIVOLICI")
-            EXPECT_EQ(n, antes.at(chave)); // their reader replaces them in place, keeping their contract
+        else if (chave == u"TBADITIVOLICI" || chave.startsWith(u"TBOBRA ") || chave.startsWith(u"TBPCONTAS "))
+            // Their readers replace them in place, keeping what their files
+            // lack (the contract, the work's PCASP account, ANO_RP).
+            EXPECT_EQ(n, antes.at(chave));
         else if (chave.endsWith(u" comp"))
             EXPECT_EQ(n, 0);
         else if (chave == u"TBFORNEC outros")

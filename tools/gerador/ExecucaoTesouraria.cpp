@@ -175,6 +175,12 @@ void ExecucaoAno::recolher(int mes)
             ++i;
             continue;
         }
+        // What the month's reversed payments gave back leaves nothing to pay
+        // over: no window writes an expense of no amount.
+        if (i->second <= Currency()) {
+            i = aRecolher_.erase(i);
+            continue;
+        }
         Caixa c;
         c.codigo = ++codigoCaixa_;
         c.id = ++idCaixa_;

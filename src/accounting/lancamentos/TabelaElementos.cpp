@@ -93,6 +93,8 @@ QString passivoSentenca(const QString& grupo, const RegistroPatrimonial* divida,
 // What a commitment of a work or an asset whose row is not registered
 // acquires is booked, until the row is registered again, to the works in
 // progress or the assets to be classified; the rebuild names the commitment.
+// A work registered without its PCASP account goes to the works in progress
+// too, named alike, until its account is filled in.
 const QString kObraNaoCadastrada = QStringLiteral("123210601");
 const QString kBemMovelNaoCadastrado = QStringLiteral("123119908");
 const QString kBemImovelNaoCadastrado = QStringLiteral("123219905");
@@ -167,9 +169,14 @@ QString registroNaoCadastrado(const EmpenhoFonte& e, const FontesLancamentos& f)
     const QString el = e.NDESP.mid(4, 2);
     if (e.NDESP.mid(2, 2) == u"71") // a transfer to a consortium acquires nothing of its own
         return {};
-    if ((el == u"51" || obraComoServico(el, e.SUBELEMENTO)) && !f.obra(e.NUMEROOBRA))
-        return e.NUMEROOBRA.isEmpty() ? QStringLiteral("nenhuma obra informada")
-                                      : QStringLiteral("obra ") + e.NUMEROOBRA + QStringLiteral(" não cadastrada");
+    if (el == u"51" || obraComoServico(el, e.SUBELEMENTO)) {
+        const RegistroPatrimonial* obra = f.obra(e.NUMEROOBRA);
+        if (!obra)
+            return e.NUMEROOBRA.isEmpty() ? QStringLiteral("nenhuma obra informada")
+                                          : QStringLiteral("obra ") + e.NUMEROOBRA + QStringLiteral(" não cadastrada");
+        if (obra->CONTABIL_PCASP.trimmed().isEmpty())
+            return QStringLiteral("obra ") + e.NUMEROOBRA + QStringLiteral(" sem conta contábil PCASP");
+    }
     if ((el == u"52" || el == u"61") && !(e.NUMEROBENS && f.bem(*e.NUMEROBENS)))
         return e.NUMEROBENS
                    ? QStringLiteral("bem ") + QString::number(*e.NUMEROBENS) + QStringLiteral(" não cadastrado")
@@ -208,7 +215,9 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
     const QString nemp = CompletarZeros(e.NEMP, 7);
 
     auto fixo = [&](const char* debito) { return par(QString::fromLatin1(debito), passivo); };
-    auto contaObra = [&]() -> const QString& { return contaRegistro(*obra, "obra", e.NUMEROOBRA); };
+    auto contaObra = [&]() -> const QString& {
+        return obra && !obra->CONTABIL_PCASP.trimmed().isEmpty() ? obra->CONTABIL_PCASP : kObraNaoCadastrada;
+    };
     auto contaBem = [&]() -> const QString& {
         return contaRegistro(*bem, "bem", QString::number(e.NUMEROBENS.value_or(0)));
     };
@@ -288,7 +297,7 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
     }
     // 18: works contracted as a service
     if (obraServico)
-        r.push_back(parPatrimonial(obra ? contaObra() : kObraNaoCadastrada, passivo, false));
+        r.push_back(parPatrimonial(contaObra(), passivo, false));
     // 19: contract control
     if (umDe(el, {"36", "39", "52"})) {
         const bool bens = el == u"52";
@@ -315,7 +324,7 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
     if (el == u"48")
         r.push_back(fixo("394910000"));
     if (el == u"51")
-        r.push_back(parPatrimonial(obra ? contaObra() : kObraNaoCadastrada, passivo, false));
+        r.push_back(parPatrimonial(contaObra(), passivo, false));
     if (el == u"52")
         r.push_back(parPatrimonial(bem ? contaBem() : kBemMovelNaoCadastrado, passivo, false));
     if (el == u"59")

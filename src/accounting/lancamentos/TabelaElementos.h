@@ -54,16 +54,18 @@ struct ContextoElemento {
 // commitment's liability. A SUBELEMENTO that is not a whole number where a
 // sub-element table reads it, and element 35 of a payroll creditor (no
 // expense account is known for it), stop the liquidation (FalhaLancamento);
-// so does a work, asset or debt the rule books that has no PCASP account,
-// and an amortisation whose consolidated debt is not registered (no account
-// is known for what it settles). A work or an asset whose row is not
-// registered is booked to the works in progress (123210601) or the movable
-// or immovable assets to be classified (123119908, 123219905).
+// so does an asset or debt the rule books that has no PCASP account, and an
+// amortisation whose consolidated debt is not registered (no account is
+// known for what it settles). A work or an asset whose row is not
+// registered, and a work registered without its PCASP account, is booked to
+// the works in progress (123210601) or the movable or immovable assets to be
+// classified (123119908, 123219905).
 std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoElemento& c);
 
 // What a commitment of a work (element 51, 36/030, 39/044) or an asset
 // (52, 61) names that is not registered ("obra 00012021 não cadastrada",
-// "nenhum bem informado"...); empty when nothing is missing.
+// "nenhum bem informado"...) or a work without its PCASP account ("obra
+// 00012021 sem conta contábil PCASP"); empty when nothing is missing.
 QString registroNaoCadastrado(const EmpenhoFonte& e, const FontesLancamentos& f);
 
 } // namespace tavrin

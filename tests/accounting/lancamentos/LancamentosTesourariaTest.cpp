@@ -588,8 +588,10 @@ TEST_F(LancamentosTesouraria, ACommitmentWhoseWorkOrAssetIsNotRegisteredIsBooked
         {"4490510000", "00000099", {}, "123210601"},
         {"4490520000", nullptr, 99, "123119908"},
         {"4590610000", nullptr, {}, "123219905"},
-        {"4490520000", nullptr, 3, "123110301"}, // registered: its own account, and not named
+        {"4490520000", nullptr, 3, "123110301"},     // registered: its own account, and not named
+        {"4490510000", "00000001", {}, "123210601"}, // registered without its PCASP account
     };
+    banco().execute(QStringLiteral("update TBOBRA set CONTABIL_PCASP = null where NUMERO = '00000001'"));
     int nemp = 0;
     for (const auto& c : casos) {
         Empenho e;
@@ -608,7 +610,7 @@ TEST_F(LancamentosTesouraria, ACommitmentWhoseWorkOrAssetIsNotRegisteredIsBooked
     const ResultadoGeracao r = gerar(2);
     ASSERT_FALSE(r.falhou) << r.texto.toStdString();
     const QStringList nomeados{"Empenho 1: obra 00000099 não cadastrada", "Empenho 2: bem 99 não cadastrado",
-                               "Empenho 3: nenhum bem informado"};
+                               "Empenho 3: nenhum bem informado", "Empenho 5: obra 00000001 sem conta contábil PCASP"};
     EXPECT_EQ(r.empenhosSemRegistro, nomeados);
     EXPECT_EQ(respostaGeracao(r), kMsgEmpenhosSemRegistro + u'\r' + nomeados.join(u'\r'));
     EXPECT_FALSE(respostaDeFalha(respostaGeracao(r)));
@@ -618,8 +620,12 @@ TEST_F(LancamentosTesouraria, ACommitmentWhoseWorkOrAssetIsNotRegisteredIsBooked
     for (const LinhaDiario& l : linhasDiario(banco(), QStringLiteral("where MMAA = '022021'")))
         saldo[l.CONTABIL] += l.DC == 1 ? l.VALOR : -l.VALOR;
     EXPECT_EQ(saldo["213110199"], Currency());
+    // 100,00 liquidated by each case, the two works' together in the works in progress.
+    std::map<QString, Currency> esperado;
     for (const auto& c : casos)
-        EXPECT_EQ(saldo[QString::fromLatin1(c.destino)], *Currency::parse(u"100.00")) << c.destino;
+        esperado[QString::fromLatin1(c.destino)] += *Currency::parse(u"100.00");
+    for (const auto& [conta, valor] : esperado)
+        EXPECT_EQ(saldo[conta], valor) << conta.toStdString();
 }
 
 TEST_F(LancamentosTesouraria, ExtraBudgetReceiptsAndExpensesMoveTheBankAndTheirControlPairs)
@@ -1126,13 +1132,6 @@ TEST_F(LancamentosTesouraria, ARowThatCannotBePostedKeepsTheJournalAndIsNamed)
         const char* falha;
     };
     const Caso casos[] = {
-        {"obra sem conta",
-         [] {
-             banco().execute(QStringLiteral("update TBOBRA set CONTABIL_PCASP = null where NUMERO = '00000002'"));
-             estornoLiquidacao(9, 1, 1, QStringLiteral("022021"), QStringLiteral("30.00"));
-         },
-         "   * Lançamentos dos ESTORNOS DE LIQ. DOS EMPENHOS 022021 - TBESTORNOLIQ CODIGO 9: obra 00000002 sem conta "
-         "contábil PCASP"},
         {"banco sem conta",
          [] {
              caixa({1, 2, kSemPcasp, kRetencao});

@@ -1,0 +1,206 @@
+#include "interchange/ColunasMantidas.h"
+
+#include "db/Query.h"
+#include "interchange/ArquivosIntercambio.h"
+
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace tavrin::intercambio {
+
+namespace {
+
+// The tables whose rows the deletion takes and the files bring back under
+// the same key (the works and the accounts are not deleted: their readers
+// match them in place). The movements renumbered by the receiving database (cash,
+// reconciliations, reversals, liquidations, reallocations) are found by no
+// key of the sender and are not among them; their links come back by
+// matching (VinculosImportacao).
+struct TabelaComColunas {
+    const char16_t* arquivo;
+    const char16_t* tabela;
+    QStringList chave;
+    QString condicao; // the rows the deletion takes (:comp, :ano)
+};
+
+const std::vector<TabelaComColunas>& tabelasComColunas()
+{
+    static const std::vector<TabelaComColunas> t = {
+        {u"CONTABIL", u"TBCONTABIL", {u"CODCONTA"_s}, u"MMAA = :comp"_s},
+        {u"CONTABILRPPS", u"TBCONTABILRPPS", {u"CODCONTA"_s}, u"MMAA = :comp"_s},
+        {u"EMPENHO", u"TBEMPENHO", {u"NEMP"_s}, u"MMAA = :comp"_s},
+        {u"RESTOSAPG", u"TBRESTOSAPG", {u"NEMP"_s, u"ANO"_s}, u"MMAA = :comp"_s},
+        {u"CANCELRESTOS", u"TBCANCEL_RESTOS", {u"NUMERO_EST"_s}, u"MMAA = :comp"_s},
+        // The appropriations of the competência's "E" and "X" decrees.
+        {u"LOADESPESA",
+         u"TBLOADESPESAS",
+         {u"ORGAO"_s, u"FUNCAO"_s, u"SUBFUNCAO"_s, u"PROGRAMA"_s, u"ACAO"_s, u"NDESP"_s, u"FONTE"_s, u"ANOLOA"_s},
+         u"ANOLOA = :ano and exists (select 1 from TBDECRETO d where d.MMAA = :comp and d.TIPO in ('E', 'X') "
+         u"and d.ORGAO = TBLOADESPESAS.ORGAO and d.FUNCAO = TBLOADESPESAS.FUNCAO "
+         u"and d.SUBFUNCAO = TBLOADESPESAS.SUBFUNCAO and d.PROGRAMA = TBLOADESPESAS.PROGRAMA "
+         u"and d.ACAO = TBLOADESPESAS.ACAO and d.NDESP = TBLOADESPESAS.NDESP "
+         u"and d.FONTE = TBLOADESPESAS.FONTE)"_s},
+    };
+    return t;
+}
+
+// The participants of the competência's procurements, by the columns their
+// contracts name them with.
+const QString kCondicaoContratos =
+    u"exists (select 1 from TBLICITACAO l where l.MMAA = :comp and l.NUMERO = TBCONTRATO.LICITACAO "
+    u"and l.TIPOLICI = TBCONTRATO.TIPOLICI and l.UND_GESTORA = TBCONTRATO.UND_GESTORA)"_s;
+const QStringList kParticipanteContrato = {u"LICITACAO"_s, u"TIPOLICI"_s, u"UND_GESTORA"_s, u"FORNECEDOR"_s};
+
+QStringList colunasTabela(db::Database& banco, db::Transaction& t, const QString& tabela)
+{
+    db::Query q(banco, &t);
+    q.setSql(u"select trim(rf.RDB$FIELD_NAME) from RDB$RELATION_FIELDS rf "
+             u"join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+             u"where rf.RDB$RELATION_NAME = :tabela and f.RDB$COMPUTED_BLR is null "
+             u"order by rf.RDB$FIELD_POSITION"_s);
+    q.bind(u"tabela"_s, tabela);
+    q.open();
+    QStringList colunas;
+    for (; !q.eof(); q.next())
+        colunas << q.field(0).asString();
+    return colunas;
+}
+
+std::vector<std::vector<db::Value>> linhas(db::Database& banco, db::Transaction& t, const QString& sql,
+                                           const db::Params& parametros)
+{
+    db::Query q(banco, &t);
+    q.setSql(sql);
+    q.bind(parametros);
+    q.open();
+    return q.takeRows();
+}
+
+QString igualdades(const QStringList& colunas, const QString& prefixo = {})
+{
+    QStringList partes;
+    for (const QString& c : colunas)
+        partes << prefixo + c + u" = ?"_s;
+    return partes.join(u" and "_s);
+}
+
+QString chaveTexto(const std::vector<db::Value>& linha, std::size_t n)
+{
+    QStringList partes;
+    for (std::size_t i = 0; i < n; ++i)
+        partes << linha[i].asString().trimmed();
+    return partes.join(u'\x1f');
+}
+
+} // namespace
+
+QStringList ColunasMantidas::colunasForaDoArquivo(db::Database& banco, db::Transaction& transacao,
+                                                  const QString& arquivo, const QString& tabela)
+{
+    QSet<QString> noArquivo;
+    for (const CampoIntercambio& c : tabelaIntercambio(arquivo).campos)
+        noArquivo.insert(QString::fromLatin1(c.nome));
+    QStringList fora;
+    for (const QString& c : colunasTabela(banco, transacao, tabela))
+        if (!noArquivo.contains(c))
+            fora << c;
+    return fora;
+}
+
+ColunasMantidas ColunasMantidas::ler(db::Database& banco, db::Transaction& transacao, const QString& competencia)
+{
+    const db::Params parametros = {{u"comp"_s, competencia}, {u"ano"_s, competencia.mid(2, 4)}};
+    ColunasMantidas m;
+    for (const TabelaComColunas& d : tabelasComColunas()) {
+        Tabela t;
+        t.tabela = QString::fromUtf16(d.tabela);
+        t.chave = d.chave;
+        t.colunas = colunasForaDoArquivo(banco, transacao, QString::fromUtf16(d.arquivo), t.tabela);
+        if (t.colunas.isEmpty())
+            continue;
+        t.linhas = linhas(banco, transacao,
+                          u"select %1 from %2 where %3"_s.arg((t.chave + t.colunas).join(u", "), t.tabela, d.condicao),
+                          parametros);
+        if (!t.linhas.empty())
+            m.tabelas_.push_back(std::move(t));
+    }
+    m.colunasContrato_ = colunasTabela(banco, transacao, u"TBCONTRATO"_s);
+    // The participants first, so that one the year held without a contract
+    // is given none again; then their contracts.
+    m.contratos_ = linhas(
+        banco, transacao,
+        u"select %1 from TBCONTRATO where %2"_s.arg(m.colunasContrato_.join(u", "), kCondicaoContratos), parametros);
+    m.participantes_ = linhas(banco, transacao,
+                              u"select NUMERO, TIPOLICI, UND_GESTORA, FORNECEDOR from TBLICIFORNEC p where exists "
+                              u"(select 1 from TBLICITACAO l where l.MMAA = :comp and l.NUMERO = p.NUMERO "
+                              u"and l.TIPOLICI = p.TIPOLICI and l.UND_GESTORA = p.UND_GESTORA)"_s,
+                              parametros);
+    return m;
+}
+
+int ColunasMantidas::restaurar(db::Database& banco, db::Transaction& transacao) const
+{
+    int escritas = 0;
+    for (const Tabela& t : tabelas_) {
+        QStringList atribuicoes;
+        for (const QString& c : t.colunas)
+            atribuicoes << c + u" = ?"_s;
+        db::Query q(banco, &transacao);
+        q.setSql(u"update %1 set %2 where %3"_s.arg(t.tabela, atribuicoes.join(u", "), igualdades(t.chave)));
+        const std::size_t k = static_cast<std::size_t>(t.chave.size());
+        for (const auto& linha : t.linhas) {
+            int i = 0;
+            for (std::size_t c = k; c < linha.size(); ++c)
+                q.bind(i++, linha[c]);
+            for (std::size_t c = 0; c < k; ++c)
+                q.bind(i++, linha[c]);
+            escritas += q.exec() > 0 ? 1 : 0;
+        }
+    }
+
+    // Each participant the files brought again has its contracts as the
+    // year held them, instead of the contract 1 the reader made.
+    if (participantes_.empty())
+        return escritas;
+    std::vector<int> posicao;
+    for (const QString& c : kParticipanteContrato)
+        posicao.push_back(static_cast<int>(colunasContrato_.indexOf(c)));
+    QStringList marcas;
+    for (qsizetype i = 0; i < colunasContrato_.size(); ++i)
+        marcas << u"?"_s;
+    db::Query existe(banco, &transacao);
+    existe.setSql(u"select count(*) from TBLICIFORNEC where NUMERO = ? and TIPOLICI = ? and UND_GESTORA = ? "
+                  u"and FORNECEDOR = ?"_s);
+    db::Query excluir(banco, &transacao);
+    excluir.setSql(u"delete from TBCONTRATO where %1"_s.arg(igualdades(kParticipanteContrato)));
+    db::Query inserir(banco, &transacao);
+    inserir.setSql(u"insert into TBCONTRATO (%1) values (%2)"_s.arg(colunasContrato_.join(u", "), marcas.join(u", ")));
+    for (const auto& p : participantes_) {
+        for (int i = 0; i < 4; ++i)
+            existe.bind(i, p[static_cast<std::size_t>(i)]);
+        existe.open();
+        const bool voltou = existe.field(0).asInteger() > 0;
+        existe.close();
+        if (!voltou)
+            continue;
+        for (int i = 0; i < 4; ++i)
+            excluir.bind(i, p[static_cast<std::size_t>(i)]);
+        excluir.exec();
+        const QString chave = chaveTexto(p, 4);
+        for (const auto& contrato : contratos_) {
+            std::vector<db::Value> dono;
+            for (const int i : posicao)
+                dono.push_back(contrato[static_cast<std::size_t>(i)]);
+            if (chaveTexto(dono, 4) != chave)
+                continue;
+            for (std::size_t i = 0; i < contrato.size(); ++i)
+                inserir.bind(static_cast<int>(i), contrato[i]);
+            inserir.exec();
+            ++escritas;
+        }
+    }
+    return escritas;
+}
+
+} // namespace tavrin::intercambio
