@@ -79,15 +79,11 @@ std::optional<QString> passivoPessoal(const QString& e, const QString& m, const 
 }
 
 // Court judgments (element 91).
-QString passivoSentenca(const QString& grupo, const RegistroPatrimonial* divida, const QString& sentencaComDivida)
+QString passivoSentenca(const QString& grupo, const RegistroPatrimonial* divida)
 {
-    const bool pessoal = grupo == u"31";
-    if (divida) {
-        if (!pessoal)
-            return sentencaComDivida;
-        return QString::fromLatin1(divida->TIPO == 7 || divida->TIPO == 8 ? "211110700" : "211110600");
-    }
-    return QString::fromLatin1(pessoal ? "211110600" : "213110900");
+    if (grupo != u"31")
+        return QStringLiteral("213110900");
+    return QString::fromLatin1(divida && (divida->TIPO == 7 || divida->TIPO == 8) ? "211110700" : "211110600");
 }
 
 // What a commitment of a work or an asset whose row is not registered
@@ -177,15 +173,14 @@ QString registroNaoCadastrado(const EmpenhoFonte& e, const FontesLancamentos& f)
     return {};
 }
 
-QString contaPassivoPorElemento(const QString& ndesp, const QString& subelementoStn, const RegistroPatrimonial* divida,
-                                const QString& sentencaComDivida)
+QString contaPassivoPorElemento(const QString& ndesp, const QString& subelementoStn, const RegistroPatrimonial* divida)
 {
     const QString e = ndesp.mid(4, 2);
     if (const std::optional<QString> pessoal = passivoPessoal(e, ndesp.mid(2, 2), subelementoStn))
         return *pessoal;
     if (e != u"91")
         return QStringLiteral("213110199");
-    return passivoSentenca(ndesp.left(2), divida, sentencaComDivida);
+    return passivoSentenca(ndesp.left(2), divida);
 }
 
 std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoElemento& c)

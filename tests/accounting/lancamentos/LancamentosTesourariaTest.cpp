@@ -12,6 +12,7 @@
 #include "accounting/lancamentos/FontesTesouraria.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "accounting/lancamentos/LancamentosPagamentos.h"
+#include "accounting/lancamentos/LancamentosRestos.h"
 #include "accounting/lancamentos/RegistroLancamentos.h"
 #include "core/Contexto.h"
 #include "db/Database.h"
@@ -509,16 +510,27 @@ TEST(ContaPassivo, TheLiabilityAPaymentSettlesByElement)
         {"3390910000", "00", nullptr, "213110900", "213110900"},
         {"3190910000", "00", &trt, "211110700", "211110700"},
         {"3190910000", "00", &comum, "211110600", "211110600"},
-        // A judgment outside personnel linked to a debt: the two liabilities
-        // differ between a payment of the year and one of restos a pagar.
-        {"3390910000", "00", &comum, "213110199", "213110900"},
+        // A judgment outside personnel is owed on the judgments' liability,
+        // linked to a debt or not, in the year and as restos a pagar alike.
+        {"3390910000", "00", &comum, "213110900", "213110900"},
+        {"3390910000", "00", &trt, "213110900", "213110900"},
+        // Employer contributions outside modalities 90 and 91 are owed to the
+        // general scheme; the refund of requisitioned personnel is pay.
+        {"3371130000", "00", nullptr, "211430101", "211430101"},
+        {"3190960000", "00", nullptr, "211110101", "211110101"},
     };
     for (const auto& c : casos) {
         const QString ndesp = QString::fromLatin1(c.ndesp), stn = QString::fromLatin1(c.stn);
         EXPECT_EQ(contaPassivoPorElemento(ndesp, stn, c.divida), QString::fromLatin1(c.pagamento)) << c.ndesp;
-        EXPECT_EQ(contaPassivoPorElemento(ndesp, stn, c.divida, kPassivoSentencaComDividaRestos),
-                  QString::fromLatin1(c.restos))
-            << c.ndesp;
+        RestoAPagarFonte r;
+        r.NDESP = ndesp;
+        r.SUBELEMENTO_STN = stn;
+        FontesLancamentos f;
+        if (c.divida) {
+            r.DIVIDACONSOLIDADA = 4;
+            f.dividas.insert(4, *c.divida);
+        }
+        EXPECT_EQ(contaPassivoRestos(r, f), QString::fromLatin1(c.restos)) << c.ndesp;
     }
 }
 
