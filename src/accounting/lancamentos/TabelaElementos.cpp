@@ -105,7 +105,8 @@ const std::map<QString, const char*> kContasSemRegra{
     {QStringLiteral("09"), "329111201"}, // family allowance
     {QStringLiteral("10"), "329210000"}, // unemployment insurance and wage bonus
     {QStringLiteral("12"), "311310199"}, // military pay, fixed
-    {QStringLiteral("17"), "311310199"}, // military pay, variable
+    {QStringLiteral("15"), "332110200"}, // daily allowances of the military
+    {QStringLiteral("17"), "311310299"}, // military pay, variable
     {QStringLiteral("53"), "321210000"}, // RGPS retirements, rural
     {QStringLiteral("54"), "321210000"}, // RGPS retirements, urban
     {QStringLiteral("55"), "322210000"}, // RGPS pensions, rural

@@ -128,6 +128,11 @@ TEST(TabelaElementos, PairsByElementSubElementCreditorAndYear)
         {"75 amortização com dívida", "4690750000", "001", "", 2, 2021, 5, false, false, "222110101/213110199/A"},
         {"91 pessoal precatório", "3190910000", "001", "", 2, 2021, 8, false, false, "211110701/211110700/A"},
         {"91 custeio 2018 sem dívida", "3390910000", "001", "", 2, 2018, 0, false, false, "399919900/213110900/A"},
+        {"91 custeio com dívida", "3390910000", "001", "", 2, 2021, 5, false, false, "222110101/213110900/A"},
+        // Military pay: the fixed and the variable part; military daily allowances.
+        {"12 militar fixo", "3190120000", "001", "", 2, 2021, 0, false, false, "311310199/213110199/A"},
+        {"17 militar variável", "3190170000", "001", "", 2, 2021, 0, false, false, "311310299/213110199/A"},
+        {"15 diárias militar", "3390150000", "001", "", 2, 2021, 0, false, false, "332110200/213110199/A"},
         {"91 pessoal sem dívida", "3190910000", "001", "", 2, 2021, 0, false, false, "311210300/211110600/A"},
     };
     for (const Caso& c : casos) {
