@@ -3,6 +3,7 @@
 #include "accounting/lancamentos/FalhaLancamento.h"
 #include "accounting/lancamentos/FontesLancamentos.h"
 #include "core/Funcoes.h"
+#include "core/RegistroDoElemento.h"
 
 #include <initializer_list>
 #include <map>
@@ -161,17 +162,32 @@ ParElemento parPatrimonial(const QString& conta, const QString& credito, bool di
 
 QString registroNaoCadastrado(const EmpenhoFonte& e, const FontesLancamentos& f)
 {
-    const QString el = e.NDESP.mid(4, 2);
-    if (e.NDESP.mid(2, 2) == u"71") // a transfer to a consortium acquires nothing of its own
+    switch (registroDoElemento(e.NDESP, e.SUBELEMENTO, e.SUBELEMENTO_STN)) {
+    case RegistroElemento::Obra:
+        if (!f.obra(e.NUMEROOBRA))
+            return e.NUMEROOBRA.isEmpty() ? QStringLiteral("nenhuma obra informada")
+                                          : QStringLiteral("obra ") + e.NUMEROOBRA + QStringLiteral(" não cadastrada");
         return {};
-    if ((el == u"51" || obraComoServico(el, e.SUBELEMENTO)) && !f.obra(e.NUMEROOBRA))
-        return e.NUMEROOBRA.isEmpty() ? QStringLiteral("nenhuma obra informada")
-                                      : QStringLiteral("obra ") + e.NUMEROOBRA + QStringLiteral(" não cadastrada");
-    if ((el == u"52" || el == u"61") && !(e.NUMEROBENS && f.bem(*e.NUMEROBENS)))
-        return e.NUMEROBENS
-                   ? QStringLiteral("bem ") + QString::number(*e.NUMEROBENS) + QStringLiteral(" não cadastrado")
-                   : QStringLiteral("nenhum bem informado");
-    return {};
+    case RegistroElemento::Bem:
+        if (!(e.NUMEROBENS && f.bem(*e.NUMEROBENS)))
+            return e.NUMEROBENS
+                       ? QStringLiteral("bem ") + QString::number(*e.NUMEROBENS) + QStringLiteral(" não cadastrado")
+                       : QStringLiteral("nenhum bem informado");
+        return {};
+    default:
+        return {};
+    }
+}
+
+bool amortizacaoSemDivida(const EmpenhoFonte& e, const FontesLancamentos& f)
+{
+    return amortizacaoSemConta(e.NDESP) && !(e.DIVIDACONSOLIDADA && f.divida(*e.DIVIDACONSOLIDADA));
+}
+
+QString empenhosSemDivida(const QStringList& empenhos)
+{
+    return (empenhos.size() == 1 ? QStringLiteral("empenho ") : QStringLiteral("empenhos ")) +
+           empenhos.join(QStringLiteral(", ")) + QStringLiteral(" de amortização sem dívida consolidada cadastrada");
 }
 
 QString contaPassivoPorElemento(const QString& ndesp, const QString& subelementoStn, const RegistroPatrimonial* divida)
@@ -365,11 +381,10 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
     for (const ParElemento& p : r)
         if (p.credito == passivo)
             return r;
-    if (categoriaGrupo.right(1) == u"6") {
+    if (amortizacaoSemConta(e.NDESP)) {
         // An amortisation settles its debt, which must be registered.
-        if (!divida || !e.DIVIDACONSOLIDADA)
-            throw FalhaLancamento(QStringLiteral("empenho ") + nemp + QStringLiteral(" de amortização (elemento ") +
-                                  el + QStringLiteral(") sem dívida consolidada cadastrada"));
+        if (amortizacaoSemDivida(e, f))
+            throw FalhaLancamento(empenhosSemDivida({nemp + QStringLiteral(" (elemento ") + el + u')'}));
         r.push_back(parPatrimonial(contaDivida(), passivo, true));
         return r;
     }

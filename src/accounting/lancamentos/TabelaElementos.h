@@ -14,6 +14,7 @@
 //
 //   for (const ParElemento& p : paresDoElemento(empenho, {2021, fontes}))
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace tavrin {
@@ -67,5 +68,11 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
 // (52, 61) names that is not registered ("obra 00012021 não cadastrada",
 // "nenhum bem informado"...); empty when nothing is missing.
 QString registroNaoCadastrado(const EmpenhoFonte& e, const FontesLancamentos& f);
+
+// An amortisation (core/RegistroDoElemento.h) whose consolidated debt is not
+// registered: the journal has no account for what it settles.
+bool amortizacaoSemDivida(const EmpenhoFonte& e, const FontesLancamentos& f);
+// The notice naming such commitments ("0000012 (elemento 75)", ...).
+QString empenhosSemDivida(const QStringList& empenhos);
 
 } // namespace tavrin
