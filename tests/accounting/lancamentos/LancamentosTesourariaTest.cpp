@@ -589,6 +589,41 @@ TEST_F(LancamentosTesouraria, APaymentSettlesItsLiabilityAgainstTheBankAndItsRev
 // registers refused it) is liquidated to the works in progress or the
 // assets to be classified and paid from the same liability; the rebuild
 // succeeds and names it.
+// Amortisations of an older year whose debt is not registered: the journal has no account for what they settle, so the
+// rebuild stops, writes nothing, and names every such commitment of the month
+// in one line; an amortisation with its debt and any other commitment are no
+// part of the notice.
+TEST_F(LancamentosTesouraria, ARebuildNamesEveryAmortisationWithoutItsDebtAtOnce)
+{
+    const struct {
+        const char* ndesp;
+        std::optional<int> divida;
+    } casos[] = {
+        {"4690750000", {}}, // 1
+        {"3390390000", {}}, // 2
+        {"4690260000", {}}, // 3
+        {"4690710000", {}}, // 4
+        {"4690710000", 5},  // 5: registered
+        {"4671750000", {}}, // 6: a consortium transfer books its participation
+    };
+    int nemp = 0;
+    for (const auto& c : casos) {
+        Empenho e;
+        e.nemp = ++nemp;
+        e.ndesp = QString::fromLatin1(c.ndesp);
+        e.divida = c.divida;
+        empenho(e);
+        liquidacao(nemp, nemp, 1, QStringLiteral("022021"), QStringLiteral("100.00"));
+    }
+    const ResultadoGeracao r = gerar(2);
+    EXPECT_TRUE(r.falhou);
+    EXPECT_TRUE(r.texto.contains(QStringLiteral(
+        ": empenhos 0000001 (elemento 75), 0000003 (elemento 26), 0000004 (elemento 71) de amortização sem dívida "
+        "consolidada cadastrada")))
+        << r.texto.toStdString();
+    EXPECT_TRUE(linhasDiario(banco()).empty());
+}
+
 TEST_F(LancamentosTesouraria, ACommitmentWhoseWorkOrAssetIsNotRegisteredIsBookedToBeClassifiedAndNamed)
 {
     const struct {
