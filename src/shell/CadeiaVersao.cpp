@@ -118,6 +118,7 @@ std::vector<std::vector<Teste>> despachantes()
     d2021.push_back(unico(92, 93));
     d2021.push_back(unico(93, 94));
     d2021.push_back(unico(94, 95));
+    d2021.push_back(unico(95, 98));
 
     return {d2022, d2018, d2019, d2020, d2021};
 }

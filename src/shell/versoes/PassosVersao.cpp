@@ -38,6 +38,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos93(p);
         versoes::registrarPassos94(p);
         versoes::registrarPassos95(p);
+        versoes::registrarPassos98(p);
         return p;
     }();
     return passos;
