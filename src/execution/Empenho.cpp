@@ -4,6 +4,7 @@
 #include "core/CamposGravacao.h"
 #include "core/Contexto.h"
 #include "core/Interaction.h"
+#include "core/RegistroDoElemento.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "execution/DotacaoEmpenho.h"
@@ -135,6 +136,34 @@ bool naturezaObra(const Empenho& e)
     return el == u"51" || (el == u"39" && e.SUBELEMENTO == u"044") || (el == u"36" && e.SUBELEMENTO == u"030");
 }
 
+namespace regra_empenho {
+
+QString dividaNaoInformada(const QString& elemento)
+{
+    return QStringLiteral("O Elemento de Despesa ") + elemento +
+           QStringLiteral(" é lançado contra a Dívida Consolidada: informe a dívida cadastrada que ele amortiza.");
+}
+
+QString dividaNaoCadastrada(const QString& elemento, int divida)
+{
+    return QStringLiteral("Elemento de Despesa ") + elemento + QStringLiteral(": a Dívida Consolidada ") +
+           QString::number(divida) + QStringLiteral(" não está cadastrada.");
+}
+
+QString obraNaoCadastrada(const QString& elemento, const QString& obra)
+{
+    return QStringLiteral("Elemento de Despesa ") + elemento + QStringLiteral(": a Obra ") + obra +
+           QStringLiteral(" não está cadastrada.");
+}
+
+QString bemNaoCadastrado(const QString& elemento, int bem)
+{
+    return QStringLiteral("Elemento de Despesa ") + elemento + QStringLiteral(": o Bem ") + QString::number(bem) +
+           QStringLiteral(" não está cadastrado.");
+}
+
+} // namespace regra_empenho
+
 bool perdeuCorrida(const db::DbError& err)
 {
     return err.isUniqueKey() || err.hasCode(db::DbError::kUpdateConflict) || err.hasCode(db::DbError::kLockConflict);
@@ -241,6 +270,35 @@ QStringList regrasEmpenho(db::Database& banco, const ContextoEmpenho& ctx, Empen
         erros << r::kObra;
     } else if ((el == u"52" || el == u"61") && (e.BENS != u"S" || !e.NUMEROBENS)) {
         erros << r::kBens;
+    }
+    // The register row the journal books the expense against must exist: the
+    // journal has no account for it otherwise.
+    switch (registroDoElemento(e.NDESP, e.SUBELEMENTO, e.SUBELEMENTO_STN)) {
+    case RegistroElemento::Divida:
+        if (!e.DIVIDACONSOLIDADA) {
+            if (!erros.contains(r::kDividaConsolidada))
+                erros << r::dividaNaoInformada(el);
+        } else if (banco
+                       .value(QStringLiteral("select count(*) from TBDIVIDACONSOLIDADA where ID_DIVIDA = :id"),
+                              {{"id", *e.DIVIDACONSOLIDADA}})
+                       .asInt() == 0) {
+            erros << r::dividaNaoCadastrada(el, *e.DIVIDACONSOLIDADA);
+        }
+        break;
+    case RegistroElemento::Obra:
+        if (!e.NUMEROOBRA.isEmpty() &&
+            banco.value(QStringLiteral("select count(*) from TBOBRA where NUMERO = :n"), {{"n", e.NUMEROOBRA}})
+                    .asInt() == 0)
+            erros << r::obraNaoCadastrada(el, e.NUMEROOBRA);
+        break;
+    case RegistroElemento::Bem:
+        if (e.NUMEROBENS &&
+            banco.value(QStringLiteral("select count(*) from TBBENS where CODIGO = :n"), {{"n", *e.NUMEROBENS}})
+                    .asInt() == 0)
+            erros << r::bemNaoCadastrado(el, *e.NUMEROBENS);
+        break;
+    case RegistroElemento::Nenhum:
+        break;
     }
     if (!subelementoDoElemento(banco, el, e.SUBELEMENTO))
         erros << r::kSubelemento;

@@ -71,6 +71,11 @@ inline const QString kObra = QStringLiteral(
 inline const QString kBens =
     QStringLiteral("Para empenhar no Elemento de Despesa 449052 ou 4409061, é necessário informar o código de Bens.");
 inline const QString kSubelemento = QStringLiteral("Sub-Elemento de Despesa Inválido.");
+// What the journal books the element against and is not registered; each names the element.
+QString dividaNaoInformada(const QString& elemento);
+QString dividaNaoCadastrada(const QString& elemento, int divida);
+QString obraNaoCadastrada(const QString& elemento, const QString& obra);
+QString bemNaoCadastrado(const QString& elemento, int bem);
 inline const QString kHistorico = QStringLiteral("O Histórico do Empenho deve conter mais de 100 caracteres.");
 inline const QString kTipoLicitacao = QStringLiteral("Informe o Tipo da Licitação.");
 inline const QString kNumeroLicitacao = QStringLiteral("Informe o Número da Licitação.");

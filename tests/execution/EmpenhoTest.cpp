@@ -398,6 +398,109 @@ TEST_F(Empenhos, RulesOfNatureAndProcurement)
     }
 }
 
+// The save refuses, naming the element, a commitment the journal would book
+// against a debt, a work or an asset that is not registered: the journal has
+// no account for it. A registered row, a consortium transfer (modality 71)
+// and a judgment of a sub-element that is no debt save.
+TEST_F(Empenhos, TheDebtWorkOrAssetTheJournalBooksMustBeRegistered)
+{
+    banco().execute(QStringLiteral(
+        "update or insert into TBOBRA (NUMERO, DTCADASTRO, DESCRICAO, LOCALIZACAO, TIPO, CATEGORIA, FONTEREC, "
+        "SITUACAO, PRAZOCONC, MMAA, DATACAD, INCORPORA, OPERADOR) values ('99012021', '2021-01-04', 'PAVIMENTACAO', "
+        "'CENTRO', '15', '1', '1', '1', '122021', '012021', '2021-01-04', 'S', 'IMPO') matching (NUMERO)"));
+    banco().execute(QStringLiteral(
+        "update or insert into TBBENS (CODIGO, DESCRICAO, LOTACAO, DTAQUISICAO, TIPO, MMAA, VALOR, DATACAD, "
+        "INCORPORA, OPERADOR) values (9901, 'MESA', 'SALA', '2021-01-05', '1', '012021', 10, '2021-01-05', 'S', "
+        "'IMPO') matching (CODIGO)"));
+    banco().execute(QStringLiteral("update or insert into TBCONTABIL_PCASP (CODIGO, DESCRICAO, FUNCAO, ESCRITURACAO, "
+                                   "NATUREZA, ANO_CRIACAO, RPPS) values ('222110101', 'EMPRESTIMOS', 'DIVIDA', 'S', "
+                                   "'C', '2018', 'N') matching (CODIGO)"));
+    // A managing unit of the debt alone, taken away again at the end.
+    banco().execute(QStringLiteral("insert into TBEMPRESA (CNPJ, UND_GESTORA, MSC_PO) values ('11444777000161', "
+                                   "'999901', '10131')"));
+    banco().execute(QStringLiteral(
+        "update or insert into TBDIVIDACONSOLIDADA (ID_DIVIDA, UND_GESTORA, NUMERO, DATA, ANO, ORIGEM, "
+        "CONTABIL_PCASP, VALOR_PRINCIPAL, VALOR_ENTE, VALOR_SEGURADO, VALOR_ACRESCIMOS, VALOR_CANCELADO, "
+        "INDICE_ATUALIZACAO, FORNECEDOR, TIPO) values (31, '999901', 'PARC-31', '2019-05-01', '2019', 'PARCELAMENTO', "
+        "'222110101', 0, 0, 0, 0, 0, 0, '11222333000181', 3) matching (ID_DIVIDA)"));
+    const struct {
+        const char* caso;
+        const char* ndesp;
+        const char* sub;
+        const char* obra; // "" none
+        int bem;          // 0 none
+        int divida;       // 0 none
+        QStringList regras;
+    } casos[] = {
+        {"amortisation 75 without debt", "4690750000", "099", "", 0, 0, {r::dividaNaoInformada(QStringLiteral("75"))}},
+        {"amortisation 75 with a debt not registered",
+         "4690750000",
+         "099",
+         "",
+         0,
+         77,
+         {r::dividaNaoCadastrada(QStringLiteral("75"), 77)}},
+        {"amortisation 75 with its debt", "4690750000", "099", "", 0, 31, {}},
+        {"principal 71 with a debt not registered",
+         "4690710000",
+         "099",
+         "",
+         0,
+         77,
+         {r::dividaNaoCadastrada(QStringLiteral("71"), 77)}},
+        {"judgment with a debt not registered",
+         "3390910000",
+         "099",
+         "",
+         0,
+         77,
+         {r::dividaNaoCadastrada(QStringLiteral("91"), 77)}},
+        {"work not registered",
+         "4490510000",
+         "099",
+         "00999999",
+         0,
+         0,
+         {r::obraNaoCadastrada(QStringLiteral("51"), QStringLiteral("00999999"))}},
+        {"work as a service not registered",
+         "3390390000",
+         "044",
+         "00999999",
+         0,
+         0,
+         {r::obraNaoCadastrada(QStringLiteral("39"), QStringLiteral("00999999"))}},
+        {"registered work", "4490510000", "099", "99012021", 0, 0, {}},
+        {"asset not registered", "4490520000", "099", "", 9902, 0, {r::bemNaoCadastrado(QStringLiteral("52"), 9902)}},
+        {"real estate not registered",
+         "4590610000",
+         "099",
+         "",
+         9902,
+         0,
+         {r::bemNaoCadastrado(QStringLiteral("61"), 9902)}},
+        {"registered asset", "4490520000", "099", "", 9901, 0, {}},
+        {"consortium transfer of an amortisation", "4671750000", "099", "", 0, 0, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ScriptedInteraction ui;
+        Empenho e = novo("10.00");
+        e.NDESP = QString::fromLatin1(c.ndesp);
+        e.SUBELEMENTO = QString::fromLatin1(c.sub);
+        e.OBRA = *c.obra ? QStringLiteral("S") : QStringLiteral("N");
+        e.NUMEROOBRA = QString::fromLatin1(c.obra);
+        e.BENS = c.bem ? QStringLiteral("S") : QStringLiteral("N");
+        if (c.bem)
+            e.NUMEROBENS = c.bem;
+        if (c.divida)
+            e.DIVIDACONSOLIDADA = c.divida;
+        EstadoEmpenho s = estado();
+        EXPECT_EQ(regrasEmpenho(banco(), ContextoEmpenho::atual(), e, s), c.regras);
+    }
+    banco().execute(QStringLiteral("delete from TBDIVIDACONSOLIDADA where ID_DIVIDA = 31"));
+    banco().execute(QStringLiteral("delete from TBEMPRESA where UND_GESTORA = '999901'"));
+}
+
 TEST_F(Empenhos, TwoWorkstationsSavingAtOnceGetDifferentNumbers)
 {
     db::Database segunda;

@@ -534,6 +534,48 @@ TEST(PassosVersao, Step94NamesTheCommitmentsWhoseWorkOrAssetIsMissing)
     EXPECT_EQ(contar("TBBENS"), bensAntes);
 }
 
+// A year kept before may hold commitments whose element the journal books
+// against a consolidated debt with none named: the step names each, with its
+// element, and changes nothing.
+TEST(PassosVersao, Step98NamesTheCommitmentsWithoutTheirDebt)
+{
+    Ambiente a(2021);
+    atualizarAte(a, 95);
+    const struct {
+        int nemp;
+        const char *ndesp, *stn;
+    } empenhos[] = {
+        {9000001, "4690750000", "00"}, // an amortisation
+        {9000002, "4690710000", "00"}, // principal of the contractual debt
+        {9000003, "3390910000", "05"}, // a judgment that is no debt
+        {9000004, "3390910000", "01"}, // a judgment of a court order
+        {9000005, "3390390000", "01"}, // services: nothing to name
+        {9000006, "4671750000", "00"}, // a consortium's share: nothing to name
+    };
+    for (const auto& e : empenhos)
+        a.banco.execute(
+            "insert into TBEMPENHO (NEMP, DATA, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, "
+            "SUBELEMENTO_STN, TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, MMAA, DATACAD, "
+            "ANOLOA, OPERADOR) values (:n, '2021-02-01', '02001', '15', '451', '0002', '1001', :ndesp, '001', '001', "
+            ":stn, 2, 1, '1', 'N', 100, 0, 'N', 'N', '022021', '2021-02-01', '2021', 'IMPO')",
+            {{"n", e.nemp}, {"ndesp", e.ndesp}, {"stn", e.stn}});
+    const int antes = a.banco.value(QStringLiteral("select count(*) from TBEMPENHO")).asInt();
+
+    ASSERT_TRUE(AtualizarVersaoBanco(a.banco)) << a.ui.messages().join("\n").toStdString();
+    EXPECT_EQ(versao(a.banco), kVersaoAtualSchema);
+    ASSERT_EQ(a.ui.messages().size(), 1);
+    QStringList linhas = a.ui.messages().front().split(u'\r');
+    EXPECT_EQ(linhas.takeFirst(), versoes::kMsgEmpenhosSemDivida);
+    QStringList nossas;
+    for (const QString& l : linhas)
+        if (l.startsWith(QStringLiteral("Empenho 90000")))
+            nossas << l;
+    EXPECT_EQ(nossas, QStringList({"Empenho 9000001 (elemento 75): nenhuma dívida informada",
+                                   "Empenho 9000002 (elemento 71): nenhuma dívida informada",
+                                   "Empenho 9000004 (elemento 91): nenhuma dívida informada"}));
+    EXPECT_EQ(a.banco.value(QStringLiteral("select count(*) from TBEMPENHO")).asInt(), antes);
+}
+
 // A year kept before read the employer's RPPS contribution (1218.03) as the
 // retired servants' and the military servants' (1218.02) as the employer's:
 // the shipped rules read as the RPPS annexes do; a rule the user made stays.

@@ -236,11 +236,14 @@ void postarMembro(EstadoAtualizacao& e, const MembroTesouraria& m)
 }
 
 const QString kSqlRestosAPagar = QStringLiteral(R"(select NEMP, ANO, NDESP from TBRESTOSAPG)");
-const QString kSqlCancelamentosRestos = QStringLiteral(R"(select NEMP, ANO, VALOR from TBCANCEL_RESTOS order by ANO)");
+// The months of the exercise up to the competência's (MMAA is "MMYYYY" of
+// the one exercise the database holds).
+const QString kSqlCancelamentosRestos =
+    QStringLiteral(R"(select NEMP, ANO, VALOR from TBCANCEL_RESTOS where MMAA <= :competencia order by ANO)");
 
-// Cancellations of restos a pagar into the liability account of their year:
-// "211110101" for the elements of personnel and benefits, "213110199" for
-// every other element.
+// Cancellations of restos a pagar up to the competência, like every other
+// column, into the liability account of their year: "211110101" for the
+// elements of personnel and benefits, "213110199" for every other element.
 void cancelamentosRestosAPagar(EstadoAtualizacao& e)
 {
     QHash<QString, QString> elementos; // "NEMP;ANO" -> expense element
@@ -252,6 +255,7 @@ void cancelamentosRestosAPagar(EstadoAtualizacao& e)
                              q.field(QStringLiteral("ANO")).asString().trimmed(),
                          q.field(QStringLiteral("NDESP")).asString().mid(4, 2));
     q.setSql(kSqlCancelamentosRestos);
+    q.bind(QStringLiteral("competencia"), e.p.competencia);
     e.abrir(q);
     static const QStringList kElementosPessoal{QStringLiteral("06"), QStringLiteral("13"), QStringLiteral("34"),
                                                QStringLiteral("94"), QStringLiteral("95")};

@@ -3,6 +3,7 @@
 #include "accounting/lancamentos/FalhaLancamento.h"
 #include "accounting/lancamentos/FontesLancamentos.h"
 #include "accounting/lancamentos/RegrasEventos.h"
+#include "accounting/lancamentos/TabelaElementos.h"
 #include "core/Funcoes.h"
 
 #include <QStringList>
@@ -112,6 +113,10 @@ ContasLiquidacaoRP corrigirRegraLiquidacaoRP(const RegraEvento& regra, const Res
             c.credito = QStringLiteral("213110900");
         }
     }
+    // What the commitment owes (personnel, charges, suppliers) is the one
+    // liability of its element, the account its payment settles.
+    if (c.credito.startsWith(QStringLiteral("211")) || c.credito.startsWith(QStringLiteral("213")))
+        c.credito = contaPassivoPorElemento(r.NDESP, r.SUBELEMENTO_STN, r.DIVIDACONSOLIDADA ? divida : nullptr);
     return c;
 }
 

@@ -1,6 +1,7 @@
 #include "accounting/lancamentos/LancamentosLiquidacoes.h"
 
 #include "accounting/lancamentos/EscritorLancamentos.h"
+#include "accounting/lancamentos/FalhaLancamento.h"
 #include "accounting/lancamentos/FontesLancamentos.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "accounting/lancamentos/LancamentosEmpenhos.h"
@@ -11,6 +12,16 @@ namespace tavrin {
 void gerarLancamentosLiquidacoes(GeracaoMes& g)
 {
     const ContextoElemento contexto{g.ano(), g.fontes};
+    // Every commitment of the month the journal cannot book, named at once.
+    QStringList semDivida;
+    for (const LiquidacaoFonte& l : FontesLancamentos::doMes(g.fontes.liquidacoes, g.mmaa)) {
+        const EmpenhoFonte& e = g.fontes.empenho(l.EMPENHO);
+        const QString nome = numeroEmpenho(e.NEMP) + QStringLiteral(" (elemento ") + e.NDESP.mid(4, 2) + u')';
+        if (amortizacaoSemDivida(e, g.fontes) && !semDivida.contains(nome))
+            semDivida << nome;
+    }
+    if (!semDivida.isEmpty())
+        throw FalhaLancamento(empenhosSemDivida(semDivida));
     for (const LiquidacaoFonte& l : FontesLancamentos::doMes(g.fontes.liquidacoes, g.mmaa)) {
         g.escritor.novoDocumento(QStringLiteral("TBLIQUIDACAO CODIGO ") + QString::number(l.CODIGO));
         const EmpenhoFonte& e = g.fontes.empenho(l.EMPENHO);

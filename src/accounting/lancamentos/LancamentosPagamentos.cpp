@@ -52,8 +52,7 @@ void gerarPagamentosRestos(GeracaoMes& g, bool processados)
                                                : QStringLiteral("Pagamento de Restos a Pagar ")) +
                                   tipo + QStringLiteral(" - EMP: ") + QString::number(*c.NEMP_RP) +
                                   QStringLiteral(" ANO: ") + c.ANO_RP;
-        const QString passivo =
-            contaPassivoPorElemento(r.NDESP, r.SUBELEMENTO_STN, divida, kPassivoSentencaComDividaRestos);
+        const QString passivo = contaPassivoPorElemento(r.NDESP, r.SUBELEMENTO_STN, divida);
         auto conta = [&](const QString& daRegra) {
             if (daRegra == kContaBancoDaRegra)
                 return contaDoBanco(banco);

@@ -5,6 +5,7 @@
 #include "accounting/lancamentos/FontesLancamentos.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "accounting/lancamentos/LancamentosEmpenhos.h"
+#include "accounting/lancamentos/TabelaElementos.h"
 
 #include <QStringList>
 
@@ -114,6 +115,23 @@ ParLancamento parLiquidacao(const LiquidacaoRPFonte& l, const RestoAPagarFonte& 
     return p;
 }
 
+// The commitment a restos a pagar row carries, as the element table reads it.
+EmpenhoFonte empenhoDoResto(const RestoAPagarFonte& r)
+{
+    EmpenhoFonte e;
+    e.NEMP = r.NEMP;
+    e.NDESP = r.NDESP;
+    e.SUBELEMENTO = r.SUBELEMENTO;
+    e.SUBELEMENTO_STN = r.SUBELEMENTO_STN;
+    e.ANOLOA = r.ANO;
+    bool ok = false;
+    const int tpCredor = r.TPCRED.trimmed().toInt(&ok);
+    if (ok)
+        e.TPCREDOR = tpCredor;
+    e.DIVIDACONSOLIDADA = r.DIVIDACONSOLIDADA;
+    return e;
+}
+
 QString historicoLiquidacao(const LiquidacaoRPFonte& l)
 {
     return QStringLiteral("Liquidação de Restos a Pagar - EMP: ") + numeroEmpenho(l.EMPENHO) +
@@ -124,33 +142,8 @@ QString historicoLiquidacao(const LiquidacaoRPFonte& l)
 
 QString contaPassivoRestos(const RestoAPagarFonte& r, const FontesLancamentos& f)
 {
-    const QString e = r.NDESP.mid(4, 2), m = r.NDESP.mid(2, 2), g = r.NDESP.left(2);
-    const QString& s = r.SUBELEMENTO_STN;
-    auto umDe = [](const QString& v, const QStringList& valores) { return valores.contains(v); };
-    if (umDe(e, {QStringLiteral("01"), QStringLiteral("05")}))
-        return QStringLiteral("211210100");
-    if (umDe(e, {QStringLiteral("03"), QStringLiteral("06")}))
-        return QStringLiteral("211310100");
-    if (e == u"04")
-        return QString::fromLatin1(s == u"13" ? "211110102" : s == u"14" ? "211110103" : "211110101");
-    if (e == u"11") {
-        if (s == u"43")
-            return QStringLiteral("211110102");
-        if (umDe(s, {QStringLiteral("42"), QStringLiteral("44"), QStringLiteral("45")}))
-            return QStringLiteral("211110103");
-        return QString::fromLatin1(s == u"47" ? "211110104" : "211110101");
-    }
-    if (e == u"13")
-        return QString::fromLatin1(m == u"91" ? "211420100" : m == u"90" ? "211430101" : "211110101");
-    if (umDe(e, {QStringLiteral("16"), QStringLiteral("34"), QStringLiteral("94"), QStringLiteral("95")}))
-        return QStringLiteral("211110101");
-    if (e == u"91") {
-        if (g != u"31")
-            return QStringLiteral("213110900");
-        const RegistroPatrimonial* divida = r.DIVIDACONSOLIDADA ? f.divida(*r.DIVIDACONSOLIDADA) : nullptr;
-        return QString::fromLatin1(divida && (divida->TIPO == 7 || divida->TIPO == 8) ? "211110700" : "211110600");
-    }
-    return kContaRestosFornecedores;
+    const RegistroPatrimonial* divida = r.DIVIDACONSOLIDADA ? f.divida(*r.DIVIDACONSOLIDADA) : nullptr;
+    return contaPassivoPorElemento(r.NDESP, r.SUBELEMENTO_STN, divida);
 }
 
 void registrarLiquidacaoRP(GeracaoMes& g, const LiquidacaoRPFonte& l, const RestoAPagarFonte& r,
@@ -196,7 +189,7 @@ void gerarLancamentosLiquidacaoRP(GeracaoMes& g)
         if (r->NDESP.mid(2, 2) == u"71") {
             if (semRegras)
                 continue;
-            registrarLiquidacaoRP(g, l, *r, u, kParticipacaoConsorcio, kContaRestosFornecedores, contaExtra);
+            registrarLiquidacaoRP(g, l, *r, u, kParticipacaoConsorcio, contaPassivoRestos(*r, f), contaExtra);
             registrarLiquidacaoRP(g, l, *r, u, aporteConsorcio, kParticipacaoConsorcio, contaExtra);
             continue;
         }
@@ -210,6 +203,11 @@ void gerarLancamentosLiquidacaoRP(GeracaoMes& g)
             const ContasLiquidacaoRP c = corrigirRegraLiquidacaoRP(*regra, *r, g.ano(), f);
             escrever(g, p, *r, historico, c.debito, c.credito, um, c.fpDebito, c.dcDebito);
         }
+        // No rule of the element: the pairs its year's liquidation would have
+        // posted, so the liability its payment settles is recognised.
+        if (regras.empty())
+            for (const ParElemento& par : paresDoElemento(empenhoDoResto(*r), {g.ano(), f}))
+                escrever(g, p, *r, historico, par.debito, par.credito, um, par.fpDebito, par.dcDebito);
     }
 }
 
@@ -232,8 +230,8 @@ void gerarLancamentosCancelamentoRP(GeracaoMes& g)
                                   (processado ? QStringLiteral("(Processado)") : QStringLiteral("(Não Processado)")) +
                                   QStringLiteral(" - EMP: ") + numeroEmpenho(c.NEMP) + QStringLiteral(" ANO: ") + c.ANO;
         const bool liquidadoNoExercicio = c.LIQUIDADO_EXRC == u"S";
-        // The suppliers' liability stands for the row's own: for the
-        // elements without one of their own the table gives it back.
+        // The suppliers' liability of the rules stands for the row's own, the
+        // one its inscription opened.
         const QString passivo = contaPassivoRestos(*r, f);
         for (const RegraEvento* regra : f.regras.universais(processado ? 9 : 10)) {
             QString debito = regra->CONTA_DEB, credito = regra->CONTA_CRED;

@@ -6,8 +6,9 @@
 //     part also posts once in the opening month 00 against its liability, the
 //     only thing written in the opening and closing run;
 //   - liquidation of the not processed part (event 25), the rule accounts
-//     corrected by element (CorrecoesLiquidacaoRP.h), and two fixed pairs for
-//     transfers to public consortia (modality 71);
+//     corrected by element (CorrecoesLiquidacaoRP.h), the element table's
+//     pairs for an element no rule names, and two fixed pairs for transfers
+//     to public consortia (modality 71);
 //   - cancellation, processed (event 9) or not (event 10), as annulment lines.
 // A liquidation or cancellation whose restos a pagar row does not exist is
 // skipped: no line, no diary number.
@@ -21,9 +22,12 @@ struct LiquidacaoRPFonte;
 struct RestoAPagarFonte;
 struct UnidadeLancamento;
 
-// The PCASP liability of a restos a pagar row, by its element, modality,
-// group, STN sub-element and consolidated debt (213110199 for the elements
-// that have no liability of their own).
+// The PCASP liability of a restos a pagar row: contaPassivoPorElemento of
+// its nature, STN sub-element and consolidated debt, the account its year's
+// liquidation credited. The inscription opens it, the restos liquidation
+// credits it (for the suppliers' or personnel liability of a rule, and by the
+// element table where no rule names the element), the payment and the
+// cancellation settle it.
 QString contaPassivoRestos(const RestoAPagarFonte& r, const FontesLancamentos& f);
 
 // The pair writer of a restos a pagar liquidation: one pair on the

@@ -3,6 +3,7 @@
 #include "accounting/lancamentos/FalhaLancamento.h"
 #include "accounting/lancamentos/FontesLancamentos.h"
 #include "core/Funcoes.h"
+#include "core/RegistroDoElemento.h"
 
 #include <initializer_list>
 #include <map>
@@ -79,15 +80,11 @@ std::optional<QString> passivoPessoal(const QString& e, const QString& m, const 
 }
 
 // Court judgments (element 91).
-QString passivoSentenca(const QString& grupo, const RegistroPatrimonial* divida, const QString& sentencaComDivida)
+QString passivoSentenca(const QString& grupo, const RegistroPatrimonial* divida)
 {
-    const bool pessoal = grupo == u"31";
-    if (divida) {
-        if (!pessoal)
-            return sentencaComDivida;
-        return QString::fromLatin1(divida->TIPO == 7 || divida->TIPO == 8 ? "211110700" : "211110600");
-    }
-    return QString::fromLatin1(pessoal ? "211110600" : "213110900");
+    if (grupo != u"31")
+        return QStringLiteral("213110900");
+    return QString::fromLatin1(divida && (divida->TIPO == 7 || divida->TIPO == 8) ? "211110700" : "211110600");
 }
 
 // What a commitment of a work or an asset whose row is not registered
@@ -111,7 +108,8 @@ const std::map<QString, const char*> kContasSemRegra{
     {QStringLiteral("09"), "329111201"}, // family allowance
     {QStringLiteral("10"), "329210000"}, // unemployment insurance and wage bonus
     {QStringLiteral("12"), "311310199"}, // military pay, fixed
-    {QStringLiteral("17"), "311310199"}, // military pay, variable
+    {QStringLiteral("15"), "332110200"}, // daily allowances of the military
+    {QStringLiteral("17"), "311310299"}, // military pay, variable
     {QStringLiteral("53"), "321210000"}, // RGPS retirements, rural
     {QStringLiteral("54"), "321210000"}, // RGPS retirements, urban
     {QStringLiteral("55"), "322210000"}, // RGPS pensions, rural
@@ -166,33 +164,46 @@ ParElemento parPatrimonial(const QString& conta, const QString& credito, bool di
 
 QString registroNaoCadastrado(const EmpenhoFonte& e, const FontesLancamentos& f)
 {
-    const QString el = e.NDESP.mid(4, 2);
-    if (e.NDESP.mid(2, 2) == u"71") // a transfer to a consortium acquires nothing of its own
-        return {};
-    if (el == u"51" || obraComoServico(el, e.SUBELEMENTO)) {
+    switch (registroDoElemento(e.NDESP, e.SUBELEMENTO, e.SUBELEMENTO_STN)) {
+    case RegistroElemento::Obra: {
         const RegistroPatrimonial* obra = f.obra(e.NUMEROOBRA);
         if (!obra)
             return e.NUMEROOBRA.isEmpty() ? QStringLiteral("nenhuma obra informada")
                                           : QStringLiteral("obra ") + e.NUMEROOBRA + QStringLiteral(" não cadastrada");
         if (obra->CONTABIL_PCASP.trimmed().isEmpty())
             return QStringLiteral("obra ") + e.NUMEROOBRA + QStringLiteral(" sem conta contábil PCASP");
+        return {};
     }
-    if ((el == u"52" || el == u"61") && !(e.NUMEROBENS && f.bem(*e.NUMEROBENS)))
-        return e.NUMEROBENS
-                   ? QStringLiteral("bem ") + QString::number(*e.NUMEROBENS) + QStringLiteral(" não cadastrado")
-                   : QStringLiteral("nenhum bem informado");
-    return {};
+    case RegistroElemento::Bem:
+        if (!(e.NUMEROBENS && f.bem(*e.NUMEROBENS)))
+            return e.NUMEROBENS
+                       ? QStringLiteral("bem ") + QString::number(*e.NUMEROBENS) + QStringLiteral(" não cadastrado")
+                       : QStringLiteral("nenhum bem informado");
+        return {};
+    default:
+        return {};
+    }
 }
 
-QString contaPassivoPorElemento(const QString& ndesp, const QString& subelementoStn, const RegistroPatrimonial* divida,
-                                const QString& sentencaComDivida)
+bool amortizacaoSemDivida(const EmpenhoFonte& e, const FontesLancamentos& f)
+{
+    return amortizacaoSemConta(e.NDESP) && !(e.DIVIDACONSOLIDADA && f.divida(*e.DIVIDACONSOLIDADA));
+}
+
+QString empenhosSemDivida(const QStringList& empenhos)
+{
+    return (empenhos.size() == 1 ? QStringLiteral("empenho ") : QStringLiteral("empenhos ")) +
+           empenhos.join(QStringLiteral(", ")) + QStringLiteral(" de amortização sem dívida consolidada cadastrada");
+}
+
+QString contaPassivoPorElemento(const QString& ndesp, const QString& subelementoStn, const RegistroPatrimonial* divida)
 {
     const QString e = ndesp.mid(4, 2);
     if (const std::optional<QString> pessoal = passivoPessoal(e, ndesp.mid(2, 2), subelementoStn))
         return *pessoal;
     if (e != u"91")
         return QStringLiteral("213110199");
-    return passivoSentenca(ndesp.left(2), divida, sentencaComDivida);
+    return passivoSentenca(ndesp.left(2), divida);
 }
 
 std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoElemento& c)
@@ -378,11 +389,10 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
     for (const ParElemento& p : r)
         if (p.credito == passivo)
             return r;
-    if (categoriaGrupo.right(1) == u"6") {
+    if (amortizacaoSemConta(e.NDESP)) {
         // An amortisation settles its debt, which must be registered.
-        if (!divida || !e.DIVIDACONSOLIDADA)
-            throw FalhaLancamento(QStringLiteral("empenho ") + nemp + QStringLiteral(" de amortização (elemento ") +
-                                  el + QStringLiteral(") sem dívida consolidada cadastrada"));
+        if (amortizacaoSemDivida(e, f))
+            throw FalhaLancamento(empenhosSemDivida({nemp + QStringLiteral(" (elemento ") + el + u')'}));
         r.push_back(parPatrimonial(contaDivida(), passivo, true));
         return r;
     }

@@ -14,6 +14,7 @@
 //
 //   for (const ParElemento& p : paresDoElemento(empenho, {2021, fontes}))
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace tavrin {
@@ -22,19 +23,21 @@ struct EmpenhoFonte;
 struct RegistroPatrimonial;
 class FontesLancamentos;
 
-// What a court judgment (element 91) outside personnel (group 31) that is
-// linked to a consolidated debt owes: a commitment of the year the
-// suppliers' liability; a restos-a-pagar payment the judgments' one.
-inline const QString kPassivoSentencaComDividaPagamento = QStringLiteral("213110199");
-inline const QString kPassivoSentencaComDividaRestos = QStringLiteral("213110900");
-
-// The liability of an expense, which its liquidation credits and its payment
-// debits: from NDESP (element, modality, category and group), the STN
-// sub-element and the consolidated debt of the commitment (nullptr: none
-// linked, or not found). `sentencaComDivida` is the liability of element 91
-// outside group 31 with a debt.
-QString contaPassivoPorElemento(const QString& ndesp, const QString& subelementoStn, const RegistroPatrimonial* divida,
-                                const QString& sentencaComDivida = kPassivoSentencaComDividaPagamento);
+// The liability of an expense for the whole life of its commitment: the
+// account its liquidation credits, its payment debits, and, carried into a
+// later year as restos a pagar, the account the inscription opens, the
+// restos liquidation credits and the restos payment and cancellation debit.
+// From NDESP (element, modality, category and group), the STN sub-element
+// and the consolidated debt of the commitment (nullptr: none linked, or not
+// found):
+//   - personnel and their charges by element (01, 03-06, 11, 13, 16, 34,
+//     94-96); employer contributions (13) owed to the own pension scheme in
+//     the intra-budget modality 91, to the general one in any other;
+//   - court judgments (91): of personnel (group 31) 211110600, or 211110700
+//     for a registered court order (debt of kind 7 or 8); of any other group
+//     the judgments' liability 213110900, with or without a debt;
+//   - any other element, the suppliers' 213110199.
+QString contaPassivoPorElemento(const QString& ndesp, const QString& subelementoStn, const RegistroPatrimonial* divida);
 
 struct ParElemento {
     QString debito, credito;
@@ -67,5 +70,11 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
 // "nenhum bem informado"...) or a work without its PCASP account ("obra
 // 00012021 sem conta contábil PCASP"); empty when nothing is missing.
 QString registroNaoCadastrado(const EmpenhoFonte& e, const FontesLancamentos& f);
+
+// An amortisation (core/RegistroDoElemento.h) whose consolidated debt is not
+// registered: the journal has no account for what it settles.
+bool amortizacaoSemDivida(const EmpenhoFonte& e, const FontesLancamentos& f);
+// The notice naming such commitments ("0000012 (elemento 75)", ...).
+QString empenhosSemDivida(const QStringList& empenhos);
 
 } // namespace tavrin

@@ -37,6 +37,7 @@ void registrarPassos94(std::map<int, PassoVersao>& passos);
 void registrarPassos95(std::map<int, PassoVersao>& passos);
 void registrarPassos96(std::map<int, PassoVersao>& passos);
 void registrarPassos97(std::map<int, PassoVersao>& passos);
+void registrarPassos98(std::map<int, PassoVersao>& passos);
 
 // Shown by the step to version 94, followed by one line per commitment.
 inline const QString kMsgEmpenhosSemObraOuBem = QStringLiteral(
@@ -45,6 +46,15 @@ inline const QString kMsgEmpenhosSemObraOuBem = QStringLiteral(
 // "Empenho <número>: <o que falta>" of each commitment of the year whose work
 // or asset is not registered, by number.
 QStringList empenhosSemObraOuBem(db::Database& banco, db::Transaction* t = nullptr);
+
+// Shown by the step to version 98, followed by one line per commitment.
+inline const QString kMsgEmpenhosSemDivida = QStringLiteral(
+    "Empenhos deste exercício lançados contra uma Dívida Consolidada que não está cadastrada (nada foi alterado; "
+    "informe a dívida de cada um antes de gerar os Lançamentos Contábeis, que não lançam uma amortização sem ela):");
+// "Empenho <número> (elemento <EE>): <o que falta>" of each commitment of the
+// year whose element the journal books against a consolidated debt (core/
+// RegistroDoElemento.h) and whose debt is not registered, by number.
+QStringList empenhosSemDivida(db::Database& banco, db::Transaction* t = nullptr);
 
 // The foreign key from TBRECEITA.CODIGOSTN to the STN revenue table (TBRECEITA_STNTCE).
 inline const QString kChaveReceitaStn =

@@ -40,6 +40,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos95(p);
         versoes::registrarPassos96(p);
         versoes::registrarPassos97(p);
+        versoes::registrarPassos98(p);
         return p;
     }();
     return passos;

@@ -265,7 +265,10 @@ TEST_F(AtualizacaoTeste, TreasuryScopeByWorkGroup)
     }
 }
 
-TEST_F(AtualizacaoTeste, EveryCancellationOfRestosAPagarCounts)
+// Every cancellation of restos a pagar counts, by the liability of its
+// element, up to the competência like every other column: one of a later
+// month waits for its month.
+TEST_F(AtualizacaoTeste, EveryCancellationOfRestosAPagarUpToTheCompetenciaCounts)
 {
     banco().execute(QStringLiteral("update or insert into TBNDESP (CODIGO, DESCR) values ('3190130000', 'OBRIGACOES') "
                                    "matching (CODIGO)"));
@@ -279,21 +282,41 @@ TEST_F(AtualizacaoTeste, EveryCancellationOfRestosAPagarCounts)
                 "'52998224725')"),
             {{"nemp", nemp}, {"ndesp", QString::fromLatin1(ndesp)}});
     };
-    auto cancelamento = [this](int numero, int nemp, const char* valor) {
+    auto cancelamento = [this](int numero, int nemp, const char* valor, int mes = 2) {
+        const QDate data(2021, mes, 1);
         banco().execute(QStringLiteral("insert into TBCANCEL_RESTOS (NUMERO_EST, NEMP, ANO, ORGAO, DATA, LIQUIDADO, "
                                        "VALOR, HISTORICO, MMAA, DATACAD, OPERADOR) values (:n, :nemp, '2020', '02001', "
-                                       "'2021-02-01', 'N', :valor, 'CANCELAMENTO', '022021', '2021-02-01', "
-                                       "'52998224725')"),
-                        {{"n", numero}, {"nemp", nemp}, {"valor", dinheiro(QString::fromLatin1(valor))}});
+                                       ":data, 'N', :valor, 'CANCELAMENTO', :mmaa, :data, '52998224725')"),
+                        {{"n", numero},
+                         {"nemp", nemp},
+                         {"valor", dinheiro(QString::fromLatin1(valor))},
+                         {"data", data},
+                         {"mmaa", data.toString(u"MMyyyy")}});
     };
     resto(5, "3390390000");
     resto(6, "3190130000");
     cancelamento(1, 5, "100.00");
     cancelamento(2, 5, "50.00");
     cancelamento(3, 6, "30.00");
-    ASSERT_TRUE(rodar(QStringLiteral("032021")).concluida);
-    EXPECT_EQ(coluna(120, "VCANCELAMENTODEB"), dinheiro("150"));
-    EXPECT_EQ(coluna(121, "VCANCELAMENTODEB"), dinheiro("30"));
+    cancelamento(4, 5, "7.25", 3);
+    cancelamento(5, 6, "12.10", 4);
+    cancelamento(6, 5, "1.00", 12);
+    const struct {
+        const char* competencia;
+        const char* fornecedores; // 213110199 of the restos of 2020
+        const char* pessoal;      // 211110101
+    } casos[] = {
+        {"022021", "150.00", "30.00"},
+        {"032021", "157.25", "30.00"},
+        {"042021", "157.25", "42.10"},
+        {"122021", "158.25", "42.10"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.competencia);
+        ASSERT_TRUE(rodar(QString::fromLatin1(c.competencia)).concluida);
+        EXPECT_EQ(coluna(120, "VCANCELAMENTODEB"), dinheiro(QString::fromLatin1(c.fornecedores)));
+        EXPECT_EQ(coluna(121, "VCANCELAMENTODEB"), dinheiro(QString::fromLatin1(c.pessoal)));
+    }
 }
 
 // A month with a restos a pagar cancellation and manual "Cancelamento da
@@ -386,7 +409,7 @@ select p.CODIGO, p.VCANCELAMENTODEB, p.VCANCELAMENTOCRED,
        coalesce((select sum(c.VALOR) from TBCAIXA c where c.RD = 4 and c.OE = 5 and c.CODCONTA = p.CODIGO
                     and extract(month from c.DATAMOV) <= :mes), 0)
      + coalesce((select sum(x.VALOR) from TBCANCEL_RESTOS x join TBRESTOSAPG r on r.NEMP = x.NEMP and r.ANO = x.ANO
-                  where r.ANO = p.ANO_RP
+                  where r.ANO = p.ANO_RP and extract(month from x.DATA) <= :mes
                     and p.CONTABIL_PCASP = case when substring(r.NDESP from 5 for 2) in ('06', '13', '34', '94', '95')
                                                 then '211110101' else '213110199' end), 0) DEB,
        coalesce((select sum(c.VALOR) from TBCAIXA c where c.RD = 4 and c.OE = 5 and c.CHAVE = p.CODIGO

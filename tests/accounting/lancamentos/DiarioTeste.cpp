@@ -3,6 +3,12 @@
 #include "db/Database.h"
 #include "db/Query.h"
 
+#include "TempProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QStringList>
 
 namespace tavrin::test {
@@ -79,6 +85,50 @@ std::vector<LinhaDiario> doDiario(const std::vector<LinhaDiario>& linhas, long l
     for (const LinhaDiario& l : linhas)
         if (l.DIARIO_FIN == diario)
             r.push_back(l);
+    return r;
+}
+
+// The federal expense-nature tables: the folder named by TAVRIN_REFERENCIA,
+// else the shared one above the checkout.
+static QString pastaNaturezasDespesa()
+{
+    const QString env = qEnvironmentVariable("TAVRIN_REFERENCIA");
+    if (!env.isEmpty())
+        return env + QStringLiteral("/despesa/");
+    for (const QString& r :
+         {QStringLiteral("/../shared/reference/despesa/"), QStringLiteral("/../../shared/reference/despesa/")})
+        if (QFileInfo::exists(sourceDir() + r))
+            return sourceDir() + r;
+    return {};
+}
+
+// Every element row (and sub-element row) of every edition: the eight
+// digits CGMMEESS, elements other than 00.
+QStringList naturezasComElemento()
+{
+    QSet<QString> codigos;
+    const QString pasta = pastaNaturezasDespesa();
+    if (pasta.isEmpty())
+        return {};
+    for (const QFileInfo& arquivo : QDir(pasta).entryInfoList({QStringLiteral("natureza_despesa_ND_*.csv")})) {
+        QFile f(arquivo.absoluteFilePath());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QString& linha : QString::fromUtf8(f.readAll()).split(u'\n')) {
+            const QStringList c = linha.split(u';');
+            if (c.size() < 6 || c[5].trimmed().size() != 8 || c[5].trimmed().mid(4, 2) == u"00")
+                continue;
+            codigos.insert(c[5].trimmed());
+        }
+    }
+    // Modality 71 (transfers to public consortia) books any element alike:
+    // every element of the table once more under it.
+    QSet<QString> consorcio;
+    for (const QString& c : std::as_const(codigos))
+        consorcio.insert(c.left(2) + QStringLiteral("71") + c.mid(4, 2) + QStringLiteral("00"));
+    codigos.unite(consorcio);
+    QStringList r(codigos.begin(), codigos.end());
+    r.sort();
     return r;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <ostream>
 #include <vector>
 
@@ -51,5 +52,10 @@ std::vector<std::vector<db::Value>> diarioCompleto(db::Database& banco);
 QString contas(const std::vector<LinhaDiario>& linhas);
 // The lines of one DIARIO_FIN.
 std::vector<LinhaDiario> doDiario(const std::vector<LinhaDiario>& linhas, long long diario);
+
+// Every element row (and sub-element row) of every edition of the federal
+// expense-nature tables, as the eight digits CGMMEESS, each element once more
+// under modality 71; empty when the tables are not beside the checkout.
+QStringList naturezasComElemento();
 
 } // namespace tavrin::test

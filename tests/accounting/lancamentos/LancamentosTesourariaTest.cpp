@@ -12,6 +12,7 @@
 #include "accounting/lancamentos/FontesTesouraria.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "accounting/lancamentos/LancamentosPagamentos.h"
+#include "accounting/lancamentos/LancamentosRestos.h"
 #include "accounting/lancamentos/RegistroLancamentos.h"
 #include "core/Contexto.h"
 #include "db/Database.h"
@@ -509,16 +510,27 @@ TEST(ContaPassivo, TheLiabilityAPaymentSettlesByElement)
         {"3390910000", "00", nullptr, "213110900", "213110900"},
         {"3190910000", "00", &trt, "211110700", "211110700"},
         {"3190910000", "00", &comum, "211110600", "211110600"},
-        // A judgment outside personnel linked to a debt: the two liabilities
-        // differ between a payment of the year and one of restos a pagar.
-        {"3390910000", "00", &comum, "213110199", "213110900"},
+        // A judgment outside personnel is owed on the judgments' liability,
+        // linked to a debt or not, in the year and as restos a pagar alike.
+        {"3390910000", "00", &comum, "213110900", "213110900"},
+        {"3390910000", "00", &trt, "213110900", "213110900"},
+        // Employer contributions outside modalities 90 and 91 are owed to the
+        // general scheme; the refund of requisitioned personnel is pay.
+        {"3371130000", "00", nullptr, "211430101", "211430101"},
+        {"3190960000", "00", nullptr, "211110101", "211110101"},
     };
     for (const auto& c : casos) {
         const QString ndesp = QString::fromLatin1(c.ndesp), stn = QString::fromLatin1(c.stn);
         EXPECT_EQ(contaPassivoPorElemento(ndesp, stn, c.divida), QString::fromLatin1(c.pagamento)) << c.ndesp;
-        EXPECT_EQ(contaPassivoPorElemento(ndesp, stn, c.divida, kPassivoSentencaComDividaRestos),
-                  QString::fromLatin1(c.restos))
-            << c.ndesp;
+        RestoAPagarFonte r;
+        r.NDESP = ndesp;
+        r.SUBELEMENTO_STN = stn;
+        FontesLancamentos f;
+        if (c.divida) {
+            r.DIVIDACONSOLIDADA = 4;
+            f.dividas.insert(4, *c.divida);
+        }
+        EXPECT_EQ(contaPassivoRestos(r, f), QString::fromLatin1(c.restos)) << c.ndesp;
     }
 }
 
@@ -577,6 +589,41 @@ TEST_F(LancamentosTesouraria, APaymentSettlesItsLiabilityAgainstTheBankAndItsRev
 // registers refused it) is liquidated to the works in progress or the
 // assets to be classified and paid from the same liability; the rebuild
 // succeeds and names it.
+// Amortisations of an older year whose debt is not registered: the journal has no account for what they settle, so the
+// rebuild stops, writes nothing, and names every such commitment of the month
+// in one line; an amortisation with its debt and any other commitment are no
+// part of the notice.
+TEST_F(LancamentosTesouraria, ARebuildNamesEveryAmortisationWithoutItsDebtAtOnce)
+{
+    const struct {
+        const char* ndesp;
+        std::optional<int> divida;
+    } casos[] = {
+        {"4690750000", {}}, // 1
+        {"3390390000", {}}, // 2
+        {"4690260000", {}}, // 3
+        {"4690710000", {}}, // 4
+        {"4690710000", 5},  // 5: registered
+        {"4671750000", {}}, // 6: a consortium transfer books its participation
+    };
+    int nemp = 0;
+    for (const auto& c : casos) {
+        Empenho e;
+        e.nemp = ++nemp;
+        e.ndesp = QString::fromLatin1(c.ndesp);
+        e.divida = c.divida;
+        empenho(e);
+        liquidacao(nemp, nemp, 1, QStringLiteral("022021"), QStringLiteral("100.00"));
+    }
+    const ResultadoGeracao r = gerar(2);
+    EXPECT_TRUE(r.falhou);
+    EXPECT_TRUE(r.texto.contains(QStringLiteral(
+        ": empenhos 0000001 (elemento 75), 0000003 (elemento 26), 0000004 (elemento 71) de amortização sem dívida "
+        "consolidada cadastrada")))
+        << r.texto.toStdString();
+    EXPECT_TRUE(linhasDiario(banco()).empty());
+}
+
 TEST_F(LancamentosTesouraria, ACommitmentWhoseWorkOrAssetIsNotRegisteredIsBookedToBeClassifiedAndNamed)
 {
     const struct {

@@ -7,6 +7,7 @@ namespace tavrin::test {
 std::unique_ptr<TempProgramFolder> OrcamentoRestos::pasta_;
 std::unique_ptr<db::Database> OrcamentoRestos::banco_;
 int OrcamentoRestos::proximaRegra_ = 900000;
+db::Transaction* OrcamentoRestos::lote_ = nullptr;
 
 namespace {
 
@@ -68,7 +69,7 @@ void OrcamentoRestos::divida(int id, const QString& numero, const QString& conta
                        "CONTABIL_PCASP, VALOR_PRINCIPAL, VALOR_ENTE, VALOR_SEGURADO, VALOR_ACRESCIMOS, "
                        "VALOR_CANCELADO, INDICE_ATUALIZACAO, FORNECEDOR, TIPO) values (:id, '201001', :numero, "
                        "'2019-05-01', '2019', 'SENTENCA', :conta, 0, 0, 0, 0, 0, 0, '11222333000181', :tipo)"),
-        {{"id", id}, {"numero", numero}, {"conta", conta}, {"tipo", tipo}});
+        {{"id", id}, {"numero", numero}, {"conta", conta}, {"tipo", tipo}}, lote_);
 }
 
 void OrcamentoRestos::esperarFalha(const ResultadoGeracao& r, const QString& linha)
@@ -97,7 +98,8 @@ void OrcamentoRestos::regra(int evento, const QString& debito, const QString& cr
     banco().execute(
         QStringLiteral("insert into TBEVENTO_CONTABIL (CODIGO, EVENTO, CONTA_DEB, CONTA_CRED, REFERENCIA, "
                        "PADRAO, DATACAD, OPERADOR) values (:c, :e, :d, :k, :r, 'N', '2021-01-01', :o)"),
-        {{"c", ++proximaRegra_}, {"e", evento}, {"d", debito}, {"k", credito}, {"r", referencia}, {"o", kOperador}});
+        {{"c", ++proximaRegra_}, {"e", evento}, {"d", debito}, {"k", credito}, {"r", referencia}, {"o", kOperador}},
+        lote_);
 }
 
 void OrcamentoRestos::resto(const Resto& r)
@@ -119,7 +121,8 @@ void OrcamentoRestos::resto(const Resto& r)
          {"rpnp", *Currency::parse(r.rpnp)},
          {"o", kOperador},
          {"divida", r.divida ? db::Value(*r.divida) : db::Value()},
-         {"stn", r.stn}});
+         {"stn", r.stn}},
+        lote_);
 }
 
 void OrcamentoRestos::liquidacaoRP(int codigo, int nemp, const QString& ano, const QString& mmaa, const QString& valor)
@@ -132,7 +135,8 @@ void OrcamentoRestos::liquidacaoRP(int codigo, int nemp, const QString& ano, con
                      {"data", QDate(mmaa.mid(2).toInt(), mmaa.left(2).toInt(), 15)},
                      {"valor", *Currency::parse(valor)},
                      {"mmaa", mmaa},
-                     {"o", kOperador}});
+                     {"o", kOperador}},
+                    lote_);
 }
 
 void OrcamentoRestos::cancelamento(int numero, int nemp, const QString& ano, const QString& mmaa, const QString& valor,
@@ -150,7 +154,8 @@ void OrcamentoRestos::cancelamento(int numero, int nemp, const QString& ano, con
          {"valor", *Currency::parse(valor)},
          {"mmaa", mmaa},
          {"o", kOperador},
-         {"exrc", liquidadoExercicio}});
+         {"exrc", liquidadoExercicio}},
+        lote_);
 }
 
 void OrcamentoRestos::pagamentoRPNP(int codigo, int nemp, const QString& ano, int chave, const QDate& data)
@@ -165,7 +170,8 @@ void OrcamentoRestos::pagamentoRPNP(int codigo, int nemp, const QString& ano, in
                      {"mmaa", data.toString(QStringLiteral("MMyyyy"))},
                      {"o", kOperador},
                      {"nemp", nemp},
-                     {"ano", ano}});
+                     {"ano", ano}},
+                    lote_);
 }
 
 void OrcamentoRestos::contaRestos(int codigo, const QString& anoRP, const QString& contabil)
@@ -175,7 +181,7 @@ void OrcamentoRestos::contaRestos(int codigo, const QString& anoRP, const QStrin
                                    "COD_EXERCANT, GRUPO_CONTA, ANO_RP, CONTABIL_PCASP) values (:c, '2132', "
                                    "'RESTOS A PAGAR', 'S', 4, 'C', 'A', '6', 0, '2021-01-01', 'N', '012021', 0, :o, 0, "
                                    "1, :ano, :contabil)"),
-                    {{"c", codigo}, {"o", kOperador}, {"ano", anoRP}, {"contabil", contabil}});
+                    {{"c", codigo}, {"o", kOperador}, {"ano", anoRP}, {"contabil", contabil}}, lote_);
 }
 
 ResultadoGeracao OrcamentoRestos::gerar(int mes, int ano, ModoGeracao modo)

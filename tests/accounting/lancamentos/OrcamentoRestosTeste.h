@@ -66,6 +66,8 @@ protected:
     static std::unique_ptr<TempProgramFolder> pasta_;
     static std::unique_ptr<db::Database> banco_;
     static int proximaRegra_;
+    // When set, the helpers insert in this transaction: many rows at once.
+    static db::Transaction* lote_;
 };
 
 Currency reais(const char* valor);

@@ -128,6 +128,11 @@ TEST(TabelaElementos, PairsByElementSubElementCreditorAndYear)
         {"75 amortização com dívida", "4690750000", "001", "", 2, 2021, 5, false, false, "222110101/213110199/A"},
         {"91 pessoal precatório", "3190910000", "001", "", 2, 2021, 8, false, false, "211110701/211110700/A"},
         {"91 custeio 2018 sem dívida", "3390910000", "001", "", 2, 2018, 0, false, false, "399919900/213110900/A"},
+        {"91 custeio com dívida", "3390910000", "001", "", 2, 2021, 5, false, false, "222110101/213110900/A"},
+        // Military pay: the fixed and the variable part; military daily allowances.
+        {"12 militar fixo", "3190120000", "001", "", 2, 2021, 0, false, false, "311310199/213110199/A"},
+        {"17 militar variável", "3190170000", "001", "", 2, 2021, 0, false, false, "311310299/213110199/A"},
+        {"15 diárias militar", "3390150000", "001", "", 2, 2021, 0, false, false, "332110200/213110199/A"},
         {"91 pessoal sem dívida", "3190910000", "001", "", 2, 2021, 0, false, false, "311210300/211110600/A"},
     };
     for (const Caso& c : casos) {
@@ -191,54 +196,6 @@ TEST(TabelaElementos, AnOlderYearOnALaterChartBooksTheCurrentAccounts)
         EXPECT_EQ(descrever(paresDoElemento(empenho(c, c.comObraEBem), {c.ano, f})), QString::fromUtf8(c.pares))
             << c.nome;
 }
-
-namespace {
-
-// The federal expense-nature tables: the folder named by TAVRIN_REFERENCIA,
-// else the shared one above the checkout.
-QString pastaNaturezasDespesa()
-{
-    const QString env = qEnvironmentVariable("TAVRIN_REFERENCIA");
-    if (!env.isEmpty())
-        return env + QStringLiteral("/despesa/");
-    for (const QString& r :
-         {QStringLiteral("/../shared/reference/despesa/"), QStringLiteral("/../../shared/reference/despesa/")})
-        if (QFileInfo::exists(sourceDir() + r))
-            return sourceDir() + r;
-    return {};
-}
-
-// Every element row (and sub-element row) of every edition: the eight
-// digits CGMMEESS, elements other than 00.
-QStringList naturezasComElemento()
-{
-    QSet<QString> codigos;
-    const QString pasta = pastaNaturezasDespesa();
-    if (pasta.isEmpty())
-        return {};
-    for (const QFileInfo& arquivo : QDir(pasta).entryInfoList({QStringLiteral("natureza_despesa_ND_*.csv")})) {
-        QFile f(arquivo.absoluteFilePath());
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        for (const QString& linha : QString::fromUtf8(f.readAll()).split(u'\n')) {
-            const QStringList c = linha.split(u';');
-            if (c.size() < 6 || c[5].trimmed().size() != 8 || c[5].trimmed().mid(4, 2) == u"00")
-                continue;
-            codigos.insert(c[5].trimmed());
-        }
-    }
-    // Modality 71 (transfers to public consortia) books any element alike:
-    // every element of the table once more under it.
-    QSet<QString> consorcio;
-    for (const QString& c : std::as_const(codigos))
-        consorcio.insert(c.left(2) + QStringLiteral("71") + c.mid(4, 2) + QStringLiteral("00"));
-    codigos.unite(consorcio);
-    QStringList r(codigos.begin(), codigos.end());
-    r.sort();
-    return r;
-}
-
-} // namespace
 
 // A commitment of every element and modality of the federal table, liquidated
 // and then paid in full: its liability ends where it started, and the amount
