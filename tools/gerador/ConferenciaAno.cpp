@@ -1151,8 +1151,28 @@ union all select 'TBCANCEL_RESTOS', DATA, count(*) from TBCANCEL_RESTOS group by
 union all select 'TBDECRETO', DATA, count(*) from TBDECRETO group by DATA
 union all select 'TBREMANEJAMENTO', DATA, count(*) from TBREMANEJAMENTO group by DATA)");
 
-// Decrees whose sources add up to their credit, and every movement of the
-// year on a working day: no weekend, fixed national holiday or Good Friday.
+// The previous exercise's balance of each extra-budget account per managing
+// unit (TBMOVEXERCANT, credits less debits) beside the year's opening rows of
+// the account (credited less debited, by the unit of their work group), for
+// the accounts whose movement the previous exercise's import brought (the
+// restos a pagar open by their own import).
+const QString kSqlSaldosExtraAnteriores = QStringLiteral(R"(
+select 1, m.PCONTAS, m.UND_GESTORA, sum(coalesce(m.VL_CREDITO, 0) - coalesce(m.VL_DEBITO, 0))
+  from TBMOVEXERCANT m where m.TIPO = 2 group by 2, 3
+union all
+select 2, a.CONTA, o.UND_GESTORA, sum(a.V) from (
+  select c.CHAVE CONTA, c.TPLANCAMENTO G, c.VALOR V from TBCAIXA c
+   where c.RD = 0 and c.OE = 0 and c.CHAVE in (select PCONTAS from TBMOVEXERCANT where TIPO = 2)
+  union all
+  select c.CODCONTA, c.TPLANCAMENTO, -c.VALOR from TBCAIXA c
+   where c.RD = 0 and c.OE = 0 and c.CODCONTA in (select PCONTAS from TBMOVEXERCANT where TIPO = 2)) a
+  join (select distinct GRUPO_CONT, UND_GESTORA from TBORGAO) o on o.GRUPO_CONT = a.G
+ group by 2, 3)");
+
+// Decrees whose sources add up to their credit; the extra-budget accounts
+// opened with what they held at the end of the previous exercise; every
+// movement of the year on a working day: no weekend, fixed national holiday
+// or Good Friday.
 void conferirDecretosEDias(db::Database& banco, Falhas& falha)
 {
     db::Query q(banco);
@@ -1163,6 +1183,19 @@ void conferirDecretosEDias(db::Database& banco, Falhas& falha)
                              "do decreto o recusa)")
                   .arg(q.field(0).asString().trimmed(), q.field(1).asString(), q.field(2).asString(),
                        dinheiro(q.field(3).asCurrency()), dinheiro(q.field(4).asCurrency())));
+    abrirConsulta(q, kSqlSaldosExtraAnteriores, {});
+    std::map<std::pair<int, QString>, std::pair<Currency, Currency>> extras;
+    for (; !q.eof(); q.next()) {
+        auto& [anterior, aberto] = extras[{q.field(1).asInt(), q.field(2).asString().trimmed()}];
+        (q.field(0).asInt() == 1 ? anterior : aberto) += q.field(3).asCurrency();
+    }
+    for (const auto& [chave, v] : extras)
+        if (v.first != v.second)
+            falha(QStringLiteral("saldo extraorcamentario"),
+                  QStringLiteral("Conta extraorçamentária %1 da unidade gestora %2: saldo do exercício anterior %3, "
+                                 "abertura do exercício %4 (a importação dos saldos os grava iguais)")
+                      .arg(chave.first)
+                      .arg(chave.second, dinheiro(v.first), dinheiro(v.second)));
     abrirConsulta(q, kSqlDiasDosMovimentos, {});
     for (; !q.eof(); q.next()) {
         const QDate dia = q.field(1).asDate();

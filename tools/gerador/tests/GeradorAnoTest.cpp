@@ -318,6 +318,8 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
     const int chaveRetencao =
         int(b.value(QStringLiteral("select CHAVE from TBCAIXA where ID = :n"), {{"n", retencao}}).asInteger());
     const int ultimoCaixa = int(contar(QStringLiteral("select max(ID) from TBCAIXA")));
+    const int aberturaConsignacao = int(contar(QStringLiteral(
+        "select min(ID) from TBCAIXA where RD = 0 and CHAVE in (select PCONTAS from TBMOVEXERCANT where TIPO = 2)")));
     const QString decretoSuplementar =
         b.value(QStringLiteral("select min(NUMERO) from TBDECRETO where TIPO = 'S'")).asString();
     const QDate diaDoEmpenho =
@@ -423,6 +425,11 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          QStringLiteral("update TBDECRETO set VALOR_SF = VALOR_SF - 1 where TIPO = 'S' and NUMERO = :d"),
          {{"d", decretoSuplementar}},
          "origens do recurso somam"},
+        {"consignação aberta com outro saldo que o do exercício anterior",
+         QStringLiteral("update TBCAIXA set VALOR = VALOR + 1 where ID = :n"),
+         QStringLiteral("update TBCAIXA set VALOR = VALOR - 1 where ID = :n"),
+         {{"n", aberturaConsignacao}},
+         ", abertura do exercício "},
         {"pagamento na Sexta-feira Santa",
          QStringLiteral("update TBCAIXA set DATAMOV = '2021-04-02' where ID = :n and cast(:data as date) is not null"),
          QStringLiteral("update TBCAIXA set DATAMOV = :data where ID = :n"),
