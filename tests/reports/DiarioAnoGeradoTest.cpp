@@ -100,9 +100,11 @@ TEST_F(DiarioAnoGerado, YearToPdfKeepsItsPagesAndItsTotal)
                 QStringLiteral("select max(DATAMOV) from TBCAIXA where DATAMOV between '2021-01-01' and '2021-12-31'"))
             .asDate()
             .toString(QStringLiteral("dd/MM/yyyy"));
-    EXPECT_TRUE(ultima.contains(QStringLiteral("Total até o Dia (%1) R$ ").arg(ultimoDia) + total))
-        << qPrintable(ultima);
-    EXPECT_TRUE(ultima.contains(QStringLiteral("Total R$ ") + total)) << qPrintable(ultima);
+    // The last day's band ends the last sheet or, when it filled the one
+    // before exactly, that one, with the period's total alone on the last.
+    const QString fim = pdfTextoPlano(folhas.size() > 1 ? folhas[folhas.size() - 2] : QString()) + u' ' + ultima;
+    EXPECT_TRUE(fim.contains(QStringLiteral("Total até o Dia (%1) R$ ").arg(ultimoDia) + total)) << qPrintable(ultima);
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Total R$ ")) && ultima.contains(total)) << qPrintable(ultima);
     EXPECT_TRUE(ultima.contains(QStringLiteral("Página: %1/%1").arg(paginas))) << qPrintable(ultima);
     for (int i = 0; i < paginas - 1; ++i)
         EXPECT_TRUE(pdfTextoPlano(folhas[i]).contains(QStringLiteral("Página: %1/%2").arg(i + 1).arg(paginas)))

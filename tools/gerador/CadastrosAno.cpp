@@ -335,6 +335,33 @@ QString mmaa(const QDate& d)
     return QStringLiteral("%1%2").arg(d.month(), 2, 10, QLatin1Char('0')).arg(d.year());
 }
 
+bool diaUtil(const QDate& d)
+{
+    if (d.dayOfWeek() > 5)
+        return false;
+    static const int fixos[][2] = {{1, 1}, {21, 4}, {1, 5}, {7, 9}, {12, 10}, {2, 11}, {15, 11}, {25, 12}};
+    for (const auto& [dia, mes] : fixos)
+        if (d.day() == dia && d.month() == mes)
+            return false;
+    // Easter Sunday (anonymous Gregorian algorithm), two days after Good Friday.
+    const int y = d.year(), a = y % 19, b = y / 100, c = y % 100, dd = b / 4, e = b % 4, f = (b + 8) / 25,
+              g = (b - f + 1) / 3, h = (19 * a + b - dd - g + 15) % 30, i = c / 4, k = c % 4,
+              l = (32 + 2 * e + 2 * i - h - k) % 7, m = (a + 11 * h + 22 * l) / 451, mes = (h + l - 7 * m + 114) / 31,
+              dia = (h + l - 7 * m + 114) % 31 + 1;
+    return d != QDate(y, mes, dia).addDays(-2);
+}
+
+QDate proximoDiaUtil(QDate d, bool mesmoMes)
+{
+    const QDate inicio = d;
+    while (!diaUtil(d))
+        d = d.addDays(1);
+    if (mesmoMes && d.month() != inicio.month())
+        for (d = inicio; !diaUtil(d);)
+            d = d.addDays(-1);
+    return d;
+}
+
 std::uint64_t sementeDaEntidade(const ModeloAno& m)
 {
     std::uint64_t semente = 0;

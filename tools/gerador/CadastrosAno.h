@@ -67,6 +67,14 @@ QString leiOrcamentaria(int ano);
 
 QString mmaa(const QDate& d);
 
+// Whether a city's treasury works on `d`: not a Saturday, a Sunday, a fixed
+// national holiday (1/1, 21/4, 1/5, 7/9, 12/10, 2/11, 15/11, 25/12) or Good
+// Friday. Carnival is no national holiday.
+bool diaUtil(const QDate& d);
+// The first working day from `d` on; within its month when `mesmoMes` (the
+// last working day before it when the month has none left).
+QDate proximoDiaUtil(QDate d, bool mesmoMes = false);
+
 // Kind of an action by its code: 'P' project (1xxx), 'E' special operation
 // (0xxx), 'A' activity.
 QString tipoAcao(const QString& acao);

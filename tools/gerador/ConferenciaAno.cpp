@@ -1126,6 +1126,89 @@ select e.NEMP, e.NDESP, e.SUBELEMENTO, coalesce(e.OBRA, ''), coalesce(e.NUMEROOB
     or (substring(e.NDESP from 5 for 2) in ('52', '61')
         and (e.BENS is distinct from 'S' or not exists (select 1 from TBBENS b where b.CODIGO = e.NUMEROBENS))))");
 
+// Decree lines whose sources do not make their credit: a supplementary or
+// special credit is its surplus, excess of revenue, annulment and credit
+// operation; an extraordinary one has none of them.
+const QString kSqlDecretosSemOrigem = QStringLiteral(R"(
+select NUMERO, TIPO, ORGAO || '.' || FUNCAO || '.' || SUBFUNCAO || '.' || PROGRAMA || '.' || ACAO || '.' || NDESP || '.' ||
+       FONTE, VALOR, S from (
+select NUMERO, TIPO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, coalesce(VALOR, 0) VALOR,
+       coalesce(VALOR_SF, 0) + coalesce(VALOR_EA, 0) + coalesce(VALOR_AD, 0) + coalesce(VALOR_OC, 0) S
+  from TBDECRETO)
+ where (TIPO in ('S', 'E') and S <> VALOR) or (TIPO = 'X' and S <> 0)
+ order by NUMERO)");
+// The days movements of the year were written on, by table (the bank
+// openings of the first day aside: they are the exercise's balances, not a
+// day's work).
+const QString kSqlDiasDosMovimentos = QStringLiteral(R"(
+select 'TBCAIXA', DATAMOV, count(*) from TBCAIXA where RD <> 0 group by DATAMOV
+union all select 'TBEMPENHO', DATA, count(*) from TBEMPENHO group by DATA
+union all select 'TBESTORNOEMP', DATA, count(*) from TBESTORNOEMP group by DATA
+union all select 'TBLIQUIDACAO', DATA, count(*) from TBLIQUIDACAO group by DATA
+union all select 'TBESTORNOLIQ', DATA, count(*) from TBESTORNOLIQ group by DATA
+union all select 'TBLIQUIDACAO_RP', DATA, count(*) from TBLIQUIDACAO_RP group by DATA
+union all select 'TBCANCEL_RESTOS', DATA, count(*) from TBCANCEL_RESTOS group by DATA
+union all select 'TBDECRETO', DATA, count(*) from TBDECRETO group by DATA
+union all select 'TBREMANEJAMENTO', DATA, count(*) from TBREMANEJAMENTO group by DATA)");
+
+// The previous exercise's balance of each extra-budget account per managing
+// unit (TBMOVEXERCANT, credits less debits) beside the year's opening rows of
+// the account (credited less debited, by the unit of their work group), for
+// the accounts whose movement the previous exercise's import brought (the
+// restos a pagar open by their own import).
+const QString kSqlSaldosExtraAnteriores = QStringLiteral(R"(
+select 1, m.PCONTAS, m.UND_GESTORA, sum(coalesce(m.VL_CREDITO, 0) - coalesce(m.VL_DEBITO, 0))
+  from TBMOVEXERCANT m where m.TIPO = 2 group by 2, 3
+union all
+select 2, a.CONTA, o.UND_GESTORA, sum(a.V) from (
+  select c.CHAVE CONTA, c.TPLANCAMENTO G, c.VALOR V from TBCAIXA c
+   where c.RD = 0 and c.OE = 0 and c.CHAVE in (select PCONTAS from TBMOVEXERCANT where TIPO = 2)
+  union all
+  select c.CODCONTA, c.TPLANCAMENTO, -c.VALOR from TBCAIXA c
+   where c.RD = 0 and c.OE = 0 and c.CODCONTA in (select PCONTAS from TBMOVEXERCANT where TIPO = 2)) a
+  join (select distinct GRUPO_CONT, UND_GESTORA from TBORGAO) o on o.GRUPO_CONT = a.G
+ group by 2, 3)");
+
+// Decrees whose sources add up to their credit; the extra-budget accounts
+// opened with what they held at the end of the previous exercise; every
+// movement of the year on a working day: no weekend, fixed national holiday
+// or Good Friday.
+void conferirDecretosEDias(db::Database& banco, Falhas& falha)
+{
+    db::Query q(banco);
+    abrirConsulta(q, kSqlDecretosSemOrigem, {});
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("origem do decreto"),
+              QStringLiteral("Decreto %1, crédito %2 da dotação %3: valor %4, origens do recurso somam %5 (a gravação "
+                             "do decreto o recusa)")
+                  .arg(q.field(0).asString().trimmed(), q.field(1).asString(), q.field(2).asString(),
+                       dinheiro(q.field(3).asCurrency()), dinheiro(q.field(4).asCurrency())));
+    abrirConsulta(q, kSqlSaldosExtraAnteriores, {});
+    std::map<std::pair<int, QString>, std::pair<Currency, Currency>> extras;
+    for (; !q.eof(); q.next()) {
+        auto& [anterior, aberto] = extras[{q.field(1).asInt(), q.field(2).asString().trimmed()}];
+        (q.field(0).asInt() == 1 ? anterior : aberto) += q.field(3).asCurrency();
+    }
+    for (const auto& [chave, v] : extras)
+        if (v.first != v.second)
+            falha(QStringLiteral("saldo extraorcamentario"),
+                  QStringLiteral("Conta extraorçamentária %1 da unidade gestora %2: saldo do exercício anterior %3, "
+                                 "abertura do exercício %4 (a importação dos saldos os grava iguais)")
+                      .arg(chave.first)
+                      .arg(chave.second, dinheiro(v.first), dinheiro(v.second)));
+    abrirConsulta(q, kSqlDiasDosMovimentos, {});
+    for (; !q.eof(); q.next()) {
+        const QDate dia = q.field(1).asDate();
+        if (dia.isValid() && !diaUtil(dia))
+            falha(QStringLiteral("dia util"),
+                  QStringLiteral("%1: %2 linha(s) em %3, %4")
+                      .arg(q.field(0).asString().trimmed())
+                      .arg(q.field(2).asInteger())
+                      .arg(dia.toString(QStringLiteral("dd/MM/yyyy")),
+                           dia.dayOfWeek() > 5 ? QStringLiteral("fim de semana") : QStringLiteral("feriado nacional")));
+    }
+}
+
 // What a city books of its pension body, its budget law and its
 // commitments: retirements and pensions paid by a pension body; each RPPS
 // contribution under the STN code the RPPS annex reads in its own line; the
@@ -1456,6 +1539,7 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
     conferirPrevidenciaOrcamentoEEmpenhos(banco, ano, falha);
     conferirCaixaPorFonte(banco, falha);
     conferirBancoDaFonte(banco, falha);
+    conferirDecretosEDias(banco, falha);
     return c;
 }
 

@@ -84,7 +84,14 @@ struct ResultadoConferencia {
 // own edition (2 up to 2021, 3 from 2022); no bank, exercise (FT_EXERCICIO)
 // and fonte ending a day below zero, summed from the cash rows as the
 // journal books them on the bank; every budget receipt on a bank holding its
-// fonte as its own. A commitment with no appropriation is reported in
+// fonte as its own; the extra-budget accounts of TBMOVEXERCANT opened with
+// their previous exercise's balance per managing unit; every supplementary
+// or special decree line whose sources (surplus, excess, annulment, credit
+// operation) make its credit;
+// every movement of the year (cash rows but the bank openings, commitments,
+// liquidations, their reversals, restos liquidations and cancellations,
+// decrees, reallocations) on a working day, no weekend, fixed national holiday
+// or Good Friday. A commitment with no appropriation is reported in
 // `avisos`.
 ResultadoConferencia conferirAno(db::Database& banco, int ano);
 

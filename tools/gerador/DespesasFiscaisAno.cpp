@@ -1,4 +1,5 @@
 #include "DespesasFiscaisAno.h"
+#include "CadastrosAno.h"
 
 #include "GeradorAno.h"
 #include "Insercao.h"
@@ -7,6 +8,9 @@
 #include "db/Query.h"
 
 #include <QDate>
+#include <algorithm>
+#include <map>
+#include <vector>
 #include <set>
 
 namespace tavrin::gerador {
@@ -75,6 +79,25 @@ select CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, cast(:intra as char(1
    and ACAO = :acao and NDESP = :ndesp and FONTE = :fonte)");
 // A commitment made from another of the same órgão: its creditor and kinds,
 // with no procurement, work, asset or agreement.
+// The supplementary credits and annulments of every decree, in the order
+// they were written.
+const QString kSqlDecretosSuplementares = QStringLiteral(R"(
+select NUMERO, ANO, VALOR, VALOR_EA, VALOR_AD, TIPO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE
+  from TBDECRETO where TIPO in ('S', 'A') and VALOR_SF = 0 and VALOR_OC = 0
+ order by NUMERO, ANO, TIPO desc, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE)");
+const QString kLinhaDecreto = QStringLiteral(
+    " where NUMERO = :numero and ANO = :anodec and ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao "
+    "and PROGRAMA = :programa and ACAO = :acao and NDESP = :ndesp and FONTE = :fonte");
+const QString kSqlSuperavitDoExcesso = QStringLiteral("update TBDECRETO set VALOR_SF = :sf, VALOR_EA = VALOR - :sf") +
+                                       kLinhaDecreto + QStringLiteral(" and TIPO = 'S'");
+const QString kSqlSuperavitDaAnulacao = QStringLiteral("update TBDECRETO set VALOR_SF = :sf, VALOR_AD = VALOR - :sf") +
+                                        kLinhaDecreto + QStringLiteral(" and TIPO = 'S'");
+const QString kSqlAnulacaoMenor =
+    QStringLiteral("update TBDECRETO set VALOR = VALOR - :sf") + kLinhaDecreto + QStringLiteral(" and TIPO = 'A'");
+const QString kSqlDotacaoMenosAnulada = QStringLiteral(R"(
+update TBLOADESPESAS set VL_ANU = VL_ANU - :sf
+ where ANOLOA = :ano and ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao and PROGRAMA = :programa
+   and ACAO = :acao and NDESP = :ndesp and FONTE = :fonte)");
 const QString kSqlEmpenhoFiscal = QStringLiteral(R"(
 insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO,
                        TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, HISTORICO, MMAA,
@@ -120,8 +143,61 @@ void gravarDespesasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
         conta(QStringLiteral("TBNDESP"),
               banco.execute(kSqlNatureza, {{"c", QString::fromLatin1(codigo)}, {"d", QString::fromLatin1(descr)}}, &t));
 
-    // A share of the supplementary credits comes from last year's surplus.
-    banco.execute(QStringLiteral("update TBDECRETO set VALOR_SF = VALOR / 2 where TIPO = 'S'"), {}, &t);
+    // Half of each supplementary credit comes from last year's surplus, the
+    // other half from what funded it before, so that its sources still add up
+    // to the credit as the decree form demands. A credit funded by annulling
+    // another appropriation annuls only that other half: its annulment line
+    // and the donor's annulled column go down by the surplus share.
+    db::Query d(banco, &t);
+    d.setSql(kSqlDecretosSuplementares);
+    d.open();
+    struct Linha {
+        QString numero, ano;
+        Currency valor, ea, ad;
+        QStringList chave;
+    };
+    std::vector<Linha> suplementos;
+    std::map<std::pair<QString, QString>, std::vector<Linha>> anulacoes;
+    for (; !d.eof(); d.next()) {
+        Linha l{d.field(0).asString(),   d.field(1).asString(),   d.field(2).asCurrency(),
+                d.field(3).asCurrency(), d.field(4).asCurrency(), {}};
+        for (int i = 6; i < 13; ++i)
+            l.chave << d.field(i).asString();
+        if (d.field(5).asString() == u"A")
+            anulacoes[{l.numero, l.ano}].push_back(l);
+        else
+            suplementos.push_back(l);
+    }
+    // The appropriation's key, and the decree's number with it when `doDecreto`.
+    auto chaveDe = [](const Linha& l, db::Params p, bool doDecreto = true) {
+        static const char* const nomes[] = {"orgao", "funcao", "subfuncao", "programa", "acao", "ndesp", "fonte"};
+        for (int i = 0; i < 7; ++i)
+            p.emplace_back(QString::fromLatin1(nomes[i]), l.chave[i]);
+        if (doDecreto) {
+            p.emplace_back(QStringLiteral("numero"), l.numero);
+            p.emplace_back(QStringLiteral("anodec"), l.ano);
+        }
+        return p;
+    };
+    for (const Linha& s : suplementos) {
+        const Currency superavit = Currency::fromCents(s.valor.cents() / 2);
+        if (superavit.isZero())
+            continue;
+        if (s.ea == s.valor) {
+            banco.execute(kSqlSuperavitDoExcesso, chaveDe(s, {{"sf", superavit}}), &t);
+            continue;
+        }
+        if (s.ad != s.valor)
+            continue;
+        auto& doDecreto = anulacoes[{s.numero, s.ano}];
+        auto a = std::find_if(doDecreto.begin(), doDecreto.end(), [&](const Linha& l) { return l.valor == s.valor; });
+        if (a == doDecreto.end())
+            continue;
+        banco.execute(kSqlSuperavitDaAnulacao, chaveDe(s, {{"sf", superavit}}), &t);
+        banco.execute(kSqlAnulacaoMenor, chaveDe(*a, {{"sf", superavit}}), &t);
+        banco.execute(kSqlDotacaoMenosAnulada, chaveDe(*a, {{"sf", superavit}, {"ano", ano}}, false), &t);
+        doDecreto.erase(a);
+    }
 
     auto grupoDo = [&](const QString& orgao) {
         for (const Orgao& o : m.orgaos)
@@ -129,7 +205,7 @@ void gravarDespesasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
                 return o.grupo;
         return 0;
     };
-    const QDate dia(m.ano, 12, 20);
+    const QDate dia = proximoDiaUtil(QDate(m.ano, 12, 20), true);
     const QString dezembro = QStringLiteral("12%1").arg(ano);
     auto empenhar = [&](const QStringList& k, const QString& ndesp, Currency valor) {
         const int grupo = grupoDo(k[0]);

@@ -7,7 +7,7 @@
 // patronal contributions, committed and partly liquidated in December; a
 // December commitment in a function without appropriation; and the part of
 // the supplementary decrees funded by the previous year's surplus
-// (VALOR_SF). New commitments take the next number of their work group's
+// (VALOR_SF, half of each, taken from its excess or annulment share). New commitments take the next number of their work group's
 // block, so the year keeps the rules of the entry forms. Internal to the
 // generator.
 #include "ModeloAno.h"

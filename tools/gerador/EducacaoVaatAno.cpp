@@ -125,7 +125,7 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                         m.operador, 1, kVersaoReceitaFiscal});
             const int estornado = int(s.inteiro(1, 12));
             for (int mes = 1; mes <= 12; ++mes) {
-                const QDate dia(m.ano, mes, int(s.inteiro(5, 25)));
+                const QDate dia = proximoDiaUtil(QDate(m.ano, mes, int(s.inteiro(5, 25))), true);
                 const Currency valor = s.centavos(x.minimo, x.maximo);
                 for (int tpl : {1, 2}) {
                     if (tpl == 2 && (mes != estornado || x.codigo == kComplemento))
@@ -136,7 +136,7 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                                   bancoFonte,
                                   tpl,
                                   receita,
-                                  tpl == 1 ? dia : dia.addDays(1),
+                                  tpl == 1 ? dia : proximoDiaUtil(dia.addDays(1), true),
                                   tpl == 1 ? valor : Currency::fromCents(valor.cents() / 4),
                                   1,
                                   1,
@@ -215,7 +215,8 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                 banco.value(QStringLiteral("select max(NEMP) from TBEMPENHO where NEMP > :base and NEMP <= :fim"),
                             {{"base", base}, {"fim", base + 999999}}, &t);
             const std::int64_t nemp = (maior.isNull() ? base : maior.asInteger()) + 1;
-            const QDate dia(m.ano, 12, d.dia); // December: the numbers grow with the months
+            const QDate dia =
+                proximoDiaUtil(QDate(m.ano, 12, d.dia), true); // December: the numbers grow with the months
             const Currency valor = s.centavos(1000000, 6000000);
             const std::int64_t n = banco.execute(kSqlEmpenhoFundeb,
                                                  {{"nemp", nemp},
@@ -235,10 +236,10 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                       banco.execute(kSqlLiquidacaoNova,
                                     {{"nemp", nemp},
                                      {"ano", ano},
-                                     {"data", dia.addDays(10)},
+                                     {"data", proximoDiaUtil(dia.addDays(10), true)},
                                      {"valor", Currency::fromCents(valor.cents() * 4 / 5)},
                                      {"orgao", orgao},
-                                     {"mmaa", Competencia::doDia(dia.addDays(10)).mmaaaa()},
+                                     {"mmaa", Competencia::doDia(proximoDiaUtil(dia.addDays(10), true)).mmaaaa()},
                                      {"operador", m.operador}},
                                     &t));
         }
@@ -357,7 +358,8 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                        p,
                        Currency()});
         const std::int64_t contaBanco = bancoDosRestos(fonte, p + np);
-        const QDate liquidado(m.ano, 3, 10), pago(m.ano, 4, 15), cancelado(m.ano, 5, 20);
+        const QDate liquidado = proximoDiaUtil(QDate(m.ano, 3, 10)), pago = proximoDiaUtil(QDate(m.ano, 4, 15)),
+                    cancelado = proximoDiaUtil(QDate(m.ano, 5, 20));
         const Currency parteLiquidada = Currency::fromCents(np.cents() / 2);
         liquidacoes.gravar({++liquidacao, 1, nemp, anoResto, liquidado, parteLiquidada,
                             Competencia::doDia(liquidado).mmaaaa(), m.operador, liquidado});
@@ -370,7 +372,7 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                           m.contaRestos,
                           contaBanco,
                           tpl,
-                          pago.addDays(tpl - 1),
+                          tpl == 1 ? pago : proximoDiaUtil(pago.addDays(tpl - 1), true),
                           v,
                           credor.doc,
                           2,

@@ -259,7 +259,7 @@ void ExecucaoAno::planejar(int movimentos)
             ligadas[4].push_back(i);
     }
 
-    const QDate janeiro = QDate(m_.ano, 1, 4);
+    const QDate janeiro = proximoDiaUtil(QDate(m_.ano, 1, 4));
     for (int k = 0; k < folhas; ++k) {
         Plano p;
         p.dotacao = folha[std::size_t(k) * folha.size() / std::size_t(folhas)];
@@ -291,11 +291,8 @@ void ExecucaoAno::planejar(int movimentos)
         // The works commitment falls in the first quarter, as a city's do.
         const int mes = k < 4 ? 2 + k : forcada == 0 ? 3 : int(s_.ponderado(kPesoMes)) + 1;
         p.data = QDate(m_.ano, mes, int(s_.inteiro(1, QDate(m_.ano, mes, 1).daysInMonth())));
-        // Weekends move to the nearest working day of the same month.
-        if (p.data.dayOfWeek() == 6)
-            p.data = p.data.addDays(p.data.day() > 1 ? -1 : 2);
-        else if (p.data.dayOfWeek() == 7)
-            p.data = p.data.addDays(p.data.day() < p.data.daysInMonth() ? 1 : -2);
+        // Weekends and holidays move to a working day of the same month.
+        p.data = proximoDiaUtil(p.data, true);
         p.valor = s_.valorTipico(n.medioCentavos);
         const int tipo = int(s_.inteiro(0, 99));
         p.tipo = k == 3 ? '3' : tipo < 70 ? '1' : tipo < 88 ? '3' : '2';
@@ -331,8 +328,7 @@ void ExecucaoAno::planejar(int movimentos)
         p.dotacao = s_.escolher(ordinarias.empty() ? daUnidade : ordinarias);
         const Natureza& n = m_.naturezas[std::size_t(m_.dotacoes[std::size_t(p.dotacao)].natureza)];
         p.data = QDate(m_.ano, 2, 1).addDays(dia++);
-        while (p.data.dayOfWeek() > 5)
-            p.data = p.data.addDays(1);
+        p.data = proximoDiaUtil(p.data);
         p.valor = s_.valorTipico(n.medioCentavos);
         p.anular = true;
         p.credor = credorPara(n);
@@ -360,8 +356,7 @@ void ExecucaoAno::planejar(int movimentos)
         Plano p;
         p.dotacao = servicosPf[std::size_t(k) % servicosPf.size()];
         p.data = QDate(m_.ano, k < 2 ? 3 + 4 * k : 1, k < 2 ? 10 : 15);
-        while (p.data.dayOfWeek() > 5)
-            p.data = p.data.addDays(1);
+        p.data = proximoDiaUtil(p.data);
         p.valor = k == 0 ? tetoInss(m_.ano) * 5 / 4 : k == 1 ? Currency::fromUnits(3000) : Currency::fromUnits(15000);
         p.credor = pf[std::size_t(std::min(k, 2)) % pf.size()];
         p.estornarPag = k == 1;
@@ -496,8 +491,7 @@ void ExecucaoAno::agendar(QDate d, const Evento& e)
 {
     if (d < hoje_)
         d = hoje_;
-    while (d.dayOfWeek() > 5)
-        d = d.addDays(1);
+    d = proximoDiaUtil(d);
     if (d.year() != m_.ano)
         return; // the road goes on next year
     agenda_[std::size_t(d.dayOfYear() - 1)].push_back(e);

@@ -5,6 +5,7 @@
 // debt element liquidated and paid. They come after the year's run, from a
 // draw of their own, so that every other row of a seed stays as it was.
 #include "CodigosReceitaAno.h"
+#include "CadastrosAno.h"
 #include "ExecucaoAno.h"
 
 namespace tavrin::gerador {
@@ -37,7 +38,7 @@ void ExecucaoAno::cobrarDividaAtiva(Sorteio& s)
         cadastrarReceita(banco_, t_, m_.ano, rc.codigo, rc.stn, rc.descr, r_);
         const int conta = int(
             contaReceitaComo(banco_, t_, m_.contaReceita.at(QString::fromLatin1(f.modelo)), rc.codigo, rc.descr, r_));
-        hoje_ = QDate(m_.ano, int(s.inteiro(2, 11)), int(s.inteiro(1, 28)));
+        hoje_ = proximoDiaUtil(QDate(m_.ano, int(s.inteiro(2, 11)), int(s.inteiro(1, 28))), true);
         const Currency valor = s.centavos(20000, 400000);
         arrecadar(rc, conta, valor);
         // Forecast like every other code the year collects.
@@ -67,9 +68,9 @@ void ExecucaoAno::liquidarRestoDaDivida(Sorteio& s)
     gravarResto(r, QDate(m_.ano - 1, 12, int(s.inteiro(1, 20))), valor, Currency(), Currency());
     restos_.push_back(r);
     Resto& resto = restos_.back();
-    hoje_ = QDate(m_.ano, int(s.inteiro(3, 9)), int(s.inteiro(1, 15)));
+    hoje_ = proximoDiaUtil(QDate(m_.ano, int(s.inteiro(3, 9)), int(s.inteiro(1, 15))));
     gravarLiquidacaoResto(resto, valor, s);
-    hoje_ = hoje_.addDays(s.inteiro(3, 12));
+    hoje_ = proximoDiaUtil(hoje_.addDays(s.inteiro(3, 12)));
     pagarResto(resto, valor, false, s);
 }
 

@@ -69,7 +69,7 @@ void ExecucaoAno::receber(int receita, Currency valor, bool estornar)
     arrecadado_[{rc.codigo, rc.fonte}] += valor;
     Currency estorno;
     if (estornar) {
-        const QDate dia = hoje_.addDays(s_.inteiro(1, 3));
+        const QDate dia = proximoDiaUtil(hoje_.addDays(s_.inteiro(1, 3)));
         estorno = parte(valor, s_.inteiro(10, 100));
         agendar(dia, {Tipo::EstornarReceita, receita, estorno, c.id, c.codigo});
     }

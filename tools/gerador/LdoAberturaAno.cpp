@@ -5,7 +5,11 @@
 
 #include "db/Database.h"
 
+#include <QDate>
+#include <map>
 #include <set>
+#include <tuple>
+#include <vector>
 
 namespace tavrin::gerador {
 
@@ -265,19 +269,88 @@ void gravarMovimentoAnterior(const ModeloAno& m, db::Database& banco, db::Transa
     std::set<QString> ugs;
     for (const Orgao& o : m.orgaos)
         ugs.insert(o.ug);
+    // What each account still owed at the end of the previous exercise opens
+    // this one, as the import of those balances writes it: on the first work
+    // group of the managing unit, the converter account debited and the
+    // extra-budget account credited.
+    std::map<QString, int> grupoDaUg;
+    for (const Orgao& o : m.orgaos)
+        if (!grupoDaUg.count(o.ug) || o.grupo < grupoDaUg[o.ug])
+            grupoDaUg[o.ug] = o.grupo;
+    std::vector<std::tuple<int, int, Currency>> saldos;
     for (int conta : {m.contaDepositos, m.contaISS, m.contaIRRF, m.contaINSS, m.contaRPPS})
         for (const QString& ug : ugs) {
             const Currency aberto = s.centavos(10000, 2000000);
+            Currency saldo = aberto;
             mov.gravar({++codigo, conta, QStringLiteral("00") + anterior, 2, Currency(), aberto, db::Value(),
                         db::Value(), db::Value(), ug});
             for (int mes = 1; mes <= 12; ++mes) {
-                const Currency retido = s.centavos(50000, 3000000);
+                const Currency retido = s.centavos(50000, 3000000), recolhido = porCento(retido, s.inteiro(90, 100));
+                saldo += retido - recolhido;
                 mov.gravar({++codigo, conta, QStringLiteral("%1%2").arg(mes, 2, 10, QLatin1Char('0')).arg(anterior), 2,
-                            porCento(retido, s.inteiro(90, 100)), retido, db::Value(), db::Value(), db::Value(), ug});
+                            recolhido, retido, db::Value(), db::Value(), db::Value(), ug});
             }
+            saldos.emplace_back(conta, grupoDaUg.at(ug), saldo);
         }
     r.linhasPorTabela[mov.tabela()] += mov.linhas();
     r.linhas += mov.linhas();
+
+    std::int64_t codigoCaixa =
+        banco.value(QStringLiteral("select coalesce(max(CODIGO), 0) from TBCAIXA"), {}, &t).asInteger();
+    std::int64_t id = banco.value(QStringLiteral("select coalesce(max(ID), 0) from TBCAIXA"), {}, &t).asInteger();
+    Insercao aberturas(banco, t, QStringLiteral("TBCAIXA"), {"CODIGO",
+                                                             "CHAVE",
+                                                             "CODCONTA",
+                                                             "TPLANCAMENTO",
+                                                             "DATAMOV",
+                                                             "VALOR",
+                                                             "FORNECEDOR",
+                                                             "RD",
+                                                             "OE",
+                                                             "DC",
+                                                             "HISTORICO",
+                                                             "RETENCAO",
+                                                             "TPPAGO",
+                                                             "MMAA",
+                                                             "DATACAD",
+                                                             "OPERADOR",
+                                                             "DETALHE_FT",
+                                                             "ID",
+                                                             "FT_EXERCICIO",
+                                                             "ATRIBUTO_SF_DEB",
+                                                             "ATRIBUTO_SF_CRED",
+                                                             "NOME_EMITENTE"});
+    const QDate abertura(m.ano, 1, 1);
+    for (const auto& [conta, grupo, saldo] : saldos)
+        if (!saldo.isZero())
+            aberturas.gravar({++codigoCaixa,
+                              conta,
+                              m.contaResultadoAnterior,
+                              grupo,
+                              abertura,
+                              saldo,
+                              m.cnpjEntidade,
+                              0,
+                              0,
+                              "-",
+                              QStringLiteral("Saldo de abertura de balanço %1 - consignações e depósitos").arg(m.ano),
+                              "N",
+                              QStringLiteral("001"),
+                              QStringLiteral("01%1").arg(m.ano),
+                              abertura,
+                              m.operador,
+                              QStringLiteral("0000"),
+                              ++id,
+                              2,
+                              "P",
+                              "F",
+                              QStringLiteral("GERADOR")});
+    r.linhasPorTabela[aberturas.tabela()] += aberturas.linhas();
+    r.linhas += aberturas.linhas();
+    r.linhasPorTabela[QStringLiteral("TBTPPAGO")] += banco.execute(
+        QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) select cast(:conta as integer), '001', 'S' from "
+                       "RDB$DATABASE where not exists (select 1 from TBTPPAGO where PCONTAS = :conta)"),
+        {{"conta", m.contaResultadoAnterior}}, &t);
 }
 
 } // namespace tavrin::gerador

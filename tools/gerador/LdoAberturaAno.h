@@ -32,7 +32,8 @@ void gravarLdo(const ModeloAno& m, db::Database& banco, db::Transaction& t, std:
 
 // Writes TBMOVEXERCANT: the previous exercise's opening of every bank
 // account (TIPO 1), and the opening and monthly movement of the extra-budget
-// accounts per managing unit (TIPO 2).
+// accounts per managing unit (TIPO 2), with the year's opening rows of what
+// those accounts held at the end of it (TBCAIXA, RD 0).
 void gravarMovimentoAnterior(const ModeloAno& m, db::Database& banco, db::Transaction& t, std::uint64_t semente,
                              ResumoGeracao& r);
 

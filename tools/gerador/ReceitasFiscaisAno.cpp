@@ -1,4 +1,5 @@
 #include "ReceitasFiscaisAno.h"
+#include "CadastrosAno.h"
 
 #include "CodigosReceitaAno.h"
 #include "GeradorAno.h"
@@ -94,8 +95,8 @@ public:
         const std::int64_t original = ++codigo_;
         gravar(l, 1, original, l.dia, l.valor, l.historico, db::Value());
         if (!estorno.isZero())
-            gravar(l, 2, ++codigo_, l.dia.addDays(2), estorno, QStringLiteral("ESTORNO DE ") + l.historico,
-                   CompletarZeros(original, 5) + QStringLiteral("01"));
+            gravar(l, 2, ++codigo_, proximoDiaUtil(l.dia.addDays(2), true), estorno,
+                   QStringLiteral("ESTORNO DE ") + l.historico, CompletarZeros(original, 5) + QStringLiteral("01"));
     }
     QString tabela() const { return insercao_.tabela(); }
     std::int64_t linhas() const { return insercao_.linhas(); }
@@ -203,7 +204,7 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
             if (!rc)
                 continue;
             const int grupo = rc->fonte == u"214" ? 3 : rc->fonte == u"410" ? 4 : 2;
-            const QDate dia(m.ano, mes, int(s.inteiro(5, 25)));
+            const QDate dia = proximoDiaUtil(QDate(m.ano, mes, int(s.inteiro(5, 25))), true);
             Currency valor = s.centavos(mv.centavos / 2, mv.centavos);
             const bool deducao = mv.tipo > 1;
             // Some deductions are reversed in part a few days later.

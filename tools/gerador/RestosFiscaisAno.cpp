@@ -1,4 +1,5 @@
 #include "RestosFiscaisAno.h"
+#include "CadastrosAno.h"
 
 #include "CodigosReceitaAno.h"
 #include "GeradorAno.h"
@@ -38,7 +39,7 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
         r.linhasPorTabela[tabela] += n;
         r.linhas += n;
     };
-    auto dia = [&](int mes) { return QDate(m.ano, mes, int(s.inteiro(1, 28))); };
+    auto dia = [&](int mes) { return proximoDiaUtil(QDate(m.ano, mes, int(s.inteiro(1, 28))), true); };
     auto competencia = [&](const QDate& d) { return Competencia(d.month(), d.year()).mmaaaa(); };
     // IDs after every row written so far, as the fiscal revenue numbers its own.
     std::int64_t id = banco.value(QStringLiteral("select coalesce(max(ID), 0) from TBCAIXA"), {}, &t).asInteger();

@@ -143,13 +143,13 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
             int n = 0;
             for (int mes = 2; mes <= 12; mes += 2, ++n) {
                 const QString recurso = QString::fromLatin1(c.recursos[std::size_t(n) % c.recursos.size()]);
-                const QDate dia(m.ano, mes, int(s.inteiro(5, 25)));
+                const QDate dia = proximoDiaUtil(QDate(m.ano, mes, int(s.inteiro(5, 25))), true);
                 const Currency valor = s.centavos(100000, 900000);
                 for (const int tpl : {1, 2}) {
                     if (tpl == 2 && n != 1)
                         continue;
                     ++codigo;
-                    const QDate d = tpl == 1 ? dia : dia.addDays(2);
+                    const QDate d = tpl == 1 ? dia : proximoDiaUtil(dia.addDays(2), true);
                     caixa.gravar(
                         {codigo,
                          chave,
@@ -225,7 +225,7 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
             banco.value(QStringLiteral("select max(NEMP) from TBEMPENHO where NEMP > :base and NEMP <= :fim"),
                         {{"base", base}, {"fim", base + 989999}}, &t);
         const std::int64_t nemp = (maior.isNull() ? base : maior.asInteger()) + 1;
-        const QDate dia(m.ano, 12, int(s.inteiro(3, 20)));
+        const QDate dia = proximoDiaUtil(QDate(m.ano, 12, int(s.inteiro(3, 20))), true);
         const Currency valor = s.centavos(300000, 3000000);
         const std::int64_t n = banco.execute(kSqlEmpenhoSaudeOutros,
                                              {{"nemp", nemp},
@@ -245,7 +245,7 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
             conta(QStringLiteral("TBLIQUIDACAO"), banco.execute(kSqlLiquidacaoNova,
                                                                 {{"nemp", nemp},
                                                                  {"ano", ano},
-                                                                 {"data", dia.addDays(3)},
+                                                                 {"data", proximoDiaUtil(dia.addDays(3), true)},
                                                                  {"valor", Currency::fromCents(valor.cents() / 2)},
                                                                  {"orgao", orgao},
                                                                  {"mmaa", Competencia(12, m.ano).mmaaaa()},
@@ -284,7 +284,7 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
         if (n != 1)
             continue;
         for (const bool liquidado : {false, true}) {
-            const QDate d(m.ano, liquidado ? 6 : 3, int(s.inteiro(1, 28)));
+            const QDate d = proximoDiaUtil(QDate(m.ano, liquidado ? 6 : 3, int(s.inteiro(1, 28))), true);
             cancelamentos.gravar({++numero, nemp, anoResto, orgao, d, liquidado ? "S" : "N",
                                   Currency::fromCents(liquidado ? p.cents() / 2 : np.cents() / 5),
                                   QStringLiteral("CANCELAMENTO DE RESTOS DA SAUDE"),

@@ -97,7 +97,7 @@ void gravarSaudeFiscal(const ModeloAno& m, db::Database& banco, db::Transaction&
             const int estornado = int(s.inteiro(1, 12));
             for (int mes = 1; mes <= 12; ++mes) {
                 const Competencia comp(mes, m.ano);
-                const QDate dia(m.ano, mes, int(s.inteiro(5, 25)));
+                const QDate dia = proximoDiaUtil(QDate(m.ano, mes, int(s.inteiro(5, 25))), true);
                 const Currency valor = s.centavos(200000, 1500000);
                 const std::int64_t original = ++codigo;
                 caixa.gravar({original,
@@ -129,7 +129,7 @@ void gravarSaudeFiscal(const ModeloAno& m, db::Database& banco, db::Transaction&
                                   m.banco(2, QStringLiteral("001")),
                                   2,
                                   receita,
-                                  dia.addDays(1),
+                                  proximoDiaUtil(dia.addDays(1), true),
                                   Currency::fromCents(valor.cents() / 3),
                                   1,
                                   1,
@@ -139,7 +139,7 @@ void gravarSaudeFiscal(const ModeloAno& m, db::Database& banco, db::Transaction&
                                   "N",
                                   "001",
                                   comp.mmaaaa(),
-                                  dia.addDays(1),
+                                  proximoDiaUtil(dia.addDays(1), true),
                                   m.operador,
                                   1,
                                   "0000",
@@ -211,7 +211,7 @@ void gravarSaudeFiscal(const ModeloAno& m, db::Database& banco, db::Transaction&
                             {{"base", base}, {"fim", base + 999999}}, &t);
             const std::int64_t nemp = (maior.isNull() ? base : maior.asInteger()) + 1;
             const Competencia comp(12, m.ano);
-            const QDate dia(m.ano, 12, e.dia);
+            const QDate dia = proximoDiaUtil(QDate(m.ano, 12, e.dia), true);
             const Currency valor = s.centavos(500000, 5000000);
             const std::int64_t n = banco.execute(kSqlEmpenhoSaude,
                                                  {{"nemp", nemp},
@@ -231,10 +231,10 @@ void gravarSaudeFiscal(const ModeloAno& m, db::Database& banco, db::Transaction&
                       banco.execute(kSqlLiquidacaoNova,
                                     {{"nemp", nemp},
                                      {"ano", ano},
-                                     {"data", dia.addDays(5)},
+                                     {"data", proximoDiaUtil(dia.addDays(5), true)},
                                      {"valor", Currency::fromCents(valor.cents() * 3 / 4)},
                                      {"orgao", orgao},
-                                     {"mmaa", Competencia::doDia(dia.addDays(5)).mmaaaa()},
+                                     {"mmaa", Competencia::doDia(proximoDiaUtil(dia.addDays(5), true)).mmaaaa()},
                                      {"operador", m.operador}},
                                     &t));
         }

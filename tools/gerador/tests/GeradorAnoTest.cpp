@@ -318,6 +318,12 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
     const int chaveRetencao =
         int(b.value(QStringLiteral("select CHAVE from TBCAIXA where ID = :n"), {{"n", retencao}}).asInteger());
     const int ultimoCaixa = int(contar(QStringLiteral("select max(ID) from TBCAIXA")));
+    const int aberturaConsignacao = int(contar(QStringLiteral(
+        "select min(ID) from TBCAIXA where RD = 0 and CHAVE in (select PCONTAS from TBMOVEXERCANT where TIPO = 2)")));
+    const QString decretoSuplementar =
+        b.value(QStringLiteral("select min(NUMERO) from TBDECRETO where TIPO = 'S'")).asString();
+    const QDate diaDoEmpenho =
+        b.value(QStringLiteral("select DATA from TBEMPENHO where NEMP = :n"), {{"n", nemp}}).asDate();
     // Links code :c of the journal's revenue edition to the nature :para,
     // from the other one.
     const auto naturezaDe = [](QStringView para) {
@@ -352,6 +358,8 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
             .asString();
     const int pagamento = int(contar(QStringLiteral(
         "select min(ID) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = 1 and FT_EXERCICIO = 1")));
+    const QDate diaDoPagamento =
+        b.value(QStringLiteral("select DATAMOV from TBCAIXA where ID = :n"), {{"n", pagamento}}).asDate();
     const int bancoDaReceita001 =
         int(b.value(QStringLiteral("select CODCONTA from TBCAIXA where ID = :n"), {{"n", receita001}}).asInteger());
     const int bancoSem001 = int(contar(
@@ -412,6 +420,26 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          QStringLiteral("update TBDECRETO set DATA = DATA - 400 where TIPO = 'S' and :n > 0"),
          {{"n", 1}},
          "empenhada além do saldo"},
+        {"decreto com origens além do crédito",
+         QStringLiteral("update TBDECRETO set VALOR_SF = VALOR_SF + 1 where TIPO = 'S' and NUMERO = :d"),
+         QStringLiteral("update TBDECRETO set VALOR_SF = VALOR_SF - 1 where TIPO = 'S' and NUMERO = :d"),
+         {{"d", decretoSuplementar}},
+         "origens do recurso somam"},
+        {"consignação aberta com outro saldo que o do exercício anterior",
+         QStringLiteral("update TBCAIXA set VALOR = VALOR + 1 where ID = :n"),
+         QStringLiteral("update TBCAIXA set VALOR = VALOR - 1 where ID = :n"),
+         {{"n", aberturaConsignacao}},
+         ", abertura do exercício "},
+        {"pagamento na Sexta-feira Santa",
+         QStringLiteral("update TBCAIXA set DATAMOV = '2021-04-02' where ID = :n and cast(:data as date) is not null"),
+         QStringLiteral("update TBCAIXA set DATAMOV = :data where ID = :n"),
+         {{"n", pagamento}, {"data", diaDoPagamento}},
+         "TBCAIXA: 1 linha(s) em 02/04/2021, feriado nacional"},
+        {"empenho num sábado",
+         QStringLiteral("update TBEMPENHO set DATA = '2021-05-08' where NEMP = :n and cast(:data as date) is not null"),
+         QStringLiteral("update TBEMPENHO set DATA = :data where NEMP = :n"),
+         {{"n", nemp}, {"data", diaDoEmpenho}},
+         "TBEMPENHO: 1 linha(s) em 08/05/2021, fim de semana"},
         {"crédito sem decreto",
          QStringLiteral("update TBLOADESPESAS set VL_SUP = coalesce(VL_SUP, 0) + 1 where SEQUENCIA = :n"),
          QStringLiteral("update TBLOADESPESAS set VL_SUP = nullif(VL_SUP - 1, 0) where SEQUENCIA = :n"),
@@ -915,6 +943,36 @@ TEST(OrcamentoDaCidade, TemMilEQuinhentasDotacoesEmTodoOrgaoEFonte)
     EXPECT_GE(funcoes.size(), 15u);
     EXPECT_EQ(fontes, (std::set<QString>{"001", "112", "113", "190", "214", "410"}));
     EXPECT_EQ(controles.size(), m.acoes.size()); // one PPA action per control number
+}
+
+// The days a city's treasury works: the fixed national holidays and Good
+// Friday (Easter's own date moves it) are not, Carnival is.
+TEST(DiaUtil, FeriadosNacionaisEFinsDeSemana)
+{
+    const struct {
+        QDate dia;
+        bool util;
+        QDate proximo, proximoNoMes;
+    } casos[] = {
+        {QDate(2021, 4, 2), false, QDate(2021, 4, 5), QDate(2021, 4, 5)},       // Good Friday, Easter on 4/4
+        {QDate(2019, 4, 19), false, QDate(2019, 4, 22), QDate(2019, 4, 22)},    // Easter on 21/4
+        {QDate(2018, 3, 30), false, QDate(2018, 4, 2), QDate(2018, 3, 29)},     // Easter on 1/4: month ends
+        {QDate(2020, 4, 10), false, QDate(2020, 4, 13), QDate(2020, 4, 13)},    // Easter on 12/4
+        {QDate(2021, 2, 16), true, QDate(2021, 2, 16), QDate(2021, 2, 16)},     // Carnival
+        {QDate(2021, 4, 21), false, QDate(2021, 4, 22), QDate(2021, 4, 22)},    // Tiradentes
+        {QDate(2020, 9, 7), false, QDate(2020, 9, 8), QDate(2020, 9, 8)},       // Independence, a Monday
+        {QDate(2019, 11, 15), false, QDate(2019, 11, 18), QDate(2019, 11, 18)}, // a Friday
+        {QDate(2021, 12, 24), true, QDate(2021, 12, 24), QDate(2021, 12, 24)},
+        {QDate(2021, 12, 25), false, QDate(2021, 12, 27), QDate(2021, 12, 27)},
+        {QDate(2021, 2, 27), false, QDate(2021, 3, 1), QDate(2021, 2, 26)}, // Saturday, month's end
+        {QDate(2020, 12, 31), true, QDate(2020, 12, 31), QDate(2020, 12, 31)},
+        {QDate(2022, 1, 1), false, QDate(2022, 1, 3), QDate(2022, 1, 3)},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(diaUtil(c.dia), c.util) << c.dia.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(proximoDiaUtil(c.dia), c.proximo) << c.dia.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(proximoDiaUtil(c.dia, true), c.proximoNoMes) << c.dia.toString(Qt::ISODate).toStdString();
+    }
 }
 
 TEST(EspecialidadeDaFonte, SegueAFonte)
