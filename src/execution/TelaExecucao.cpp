@@ -21,6 +21,11 @@ ItemTela lancamento(const char* legenda, const char* classe, const char* tipo)
     i.tipoLancamento = QString::fromLatin1(tipo);
     return i;
 }
+ItemTela comDica(ItemTela i, const char* dica)
+{
+    i.dica = QString::fromUtf8(dica);
+    return i;
+}
 ItemTela rotina(const char* legenda)
 {
     return {QString::fromUtf8(legenda), {}};
@@ -110,9 +115,12 @@ const std::map<AbaExecucao, std::pair<QString, std::vector<ItemTela>>>& tabela()
          {QStringLiteral("Arquivos Externos"),
           {rotina("LabPI - Laboratório de Inteligência Pública da Universidade de Brasília"),
            rotina("MSC SICONFI - XBRL"), rotina("MSC SICONFI - .CSV"),
-           janela("Importar Arquivos de Incorporação (RREO / RGF / Balanço Anual)", "TFrmImportarExportarIncorporacao"),
-           janela("Importar/Exportar Arquivos de Incorporações DIGITADAS",
-                  "TFrmImportarExportarIncorporacoesDigitadas"),
+           comDica(janela("Importar Arquivos de Incorporação (RREO / RGF / Balanço Anual)",
+                          "TFrmImportarExportarIncorporacao"),
+                   "Ultilizar para importar incorporações provenientes de outra base de dados."),
+           comDica(janela("Importar/Exportar Arquivos de Incorporações DIGITADAS",
+                          "TFrmImportarExportarIncorporacoesDigitadas"),
+                   "Ultilizar quando as incoporações foram digitadas."),
            janela("Gerar Arquivos para o GED (Sistema de Gerenciamento de Documentos)", "TFrmGerarGED"),
            janela("Importar/Exportar Arquivos de Abertura de Balanço", "TFrmImportarExportarAberturaBalanco"),
            janela("DIRF - Declaração de Imposto Retido na Fonte", "TFrmGerarDIRF"), janela("MANAD", "TFrmGerarMANAD"),

@@ -49,6 +49,7 @@ struct ItemTela {
     int extratoRestos = -1;    // ExtratoRestosAPagar: 0 false, 1 true, -1 untouched
     bool semEmpenho = false;   // NumeroEmpenhoSelecionado = 0
     bool pagamento = false;    // PagamentoImediato = false
+    QString dica;              // the hint the item shows ("" none)
 };
 
 // The tabs in page order with their captions, and the items of each.

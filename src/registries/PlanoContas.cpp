@@ -205,31 +205,33 @@ select * from TBPCONTAS where DESCRICAO like '%' || :texto || '%' order by DESCR
 const QString kSqlContasPorNumero = QStringLiteral(R"(
 select * from TBPCONTAS where CONTA starting with :texto order by DESCRICAO)");
 
+// The registry's own titles of the columns; those it leaves untitled keep a
+// reading of their meaning.
 void rotularColunasPlano(db::Dataset& contas)
 {
     static const std::pair<const char*, const char*> rotulos[] = {
-        {"CODIGO", "Código Reduzido"},
+        {"CODIGO", "Código"},
         {"CODCONTA", "Código Contábil"},
         {"CONTABIL_PCASP", "Contábil PCASP"},
-        {"GRUPOPCASP", "Grupo PCASP"},
+        {"GRUPOPCASP", "Grupo"},
         {"DESCRICAO", "Descrição"},
         {"ACEITALAN", "Aceita Lançamento"},
-        {"EXTRAORC", "Extraorçamentária"},
+        {"EXTRAORC", "Ex. Orç."},
         {"RPEXERCICIO", "Empenhos a Pagar"},
         {"BANCO", "Banco"},
         {"AGENCIA", "Agência"},
         {"CONTA", "Conta"},
         {"NS", "Natureza do Saldo"},
-        {"CA", "Situação"},
-        {"GRUPO_CONTA", "Grupo da Conta"},
+        {"CA", "Ativa"},
+        {"GRUPO_CONTA", "Grupo"},
         {"SAGRESREC", "Receita Extra (SAGRES)"},
         {"SAGRESDESP", "Despesa Extra (SAGRES)"},
         {"TIPOCONTA", "Tipo da Conta"},
-        {"TRANSFERENCIA", "Transferência"},
+        {"TRANSFERENCIA", "Transf."},
         {"DATACAD", "Data de Cadastro"},
-        {"NREC", "Código da Receita"},
+        {"NREC", "Código/Receita"},
         {"RETENCAO", "Retenção"},
-        {"FUNCAO", "Função"},
+        {"FUNCAO", "Cód. Função"},
         {"VALORANTC", "Crédito Anterior"},
         {"VALORANTD", "Débito Anterior"},
         {"VANOD", "Débito no Ano"},
@@ -238,19 +240,19 @@ void rotularColunasPlano(db::Dataset& contas)
         {"CREDITO", "Crédito no Mês"},
         {"BIMESTREDEB", "Débito no Bimestre"},
         {"BIMESTRECRE", "Crédito no Bimestre"},
-        {"MMAA", "Competência"},
+        {"MMAA", "Compet."},
         {"TPESPECIAL", "Especialidade"},
-        {"CODCONTARPPS", "Contábil RPPS"},
+        {"CODCONTARPPS", "Código Contábil RPPS"},
         {"UG_SAGRES", "Unid. Gestora (Transf)"},
         {"ANO_RP", "Ano de R.P."},
         {"VCANCELAMENTODEB", "Cancelamento Débito"},
         {"VCANCELAMENTOCRED", "Cancelamento Crédito"},
         {"OPERADOR", "Operador"},
         {"TIPO_RETENCAO", "Tipo de Retenção"},
-        {"COD_EXERCANT", "Código Exerc. Anterior"},
-        {"TIPO_CC", "Tipo de Conta Corrente"},
+        {"COD_EXERCANT", "Cód. Red. Exerc. Anterior"},
+        {"TIPO_CC", "Tipo C.C."},
         {"COVID", "COVID-19"},
-        {"CONVENIO", "Convênio"},
+        {"CONVENIO", "Nº Convênio"},
     };
     for (const auto& [coluna, rotulo] : rotulos)
         if (contas.fieldIndex(QString::fromLatin1(coluna)) >= 0)

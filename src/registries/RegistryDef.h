@@ -102,11 +102,13 @@ struct GradeFilha {
 struct RegistryDef {
     enum class AposRecusa { RecarregarLocalizar, Recarregar, SoMensagem };
 
-    QString classe;   // the form's class name (TFuncaoNovo)
-    QString caption;  // window caption
-    QString abaLista; // caption of the list tab
-    QString tabela;   // table written back
-    QString dataset;  // dataset of DMCadastro (or of `modulo`)
+    QString classe;                                                         // the form's class name (TFuncaoNovo)
+    QString caption;                                                        // window caption
+    QString abaLista;                                                       // caption of the list tab
+    QString abaManutencao = QStringLiteral("Manutenção");                   // caption of the record tab
+    QString notaObrigatoria = QStringLiteral("* Informações Obrigatorias"); // under the record's fields
+    QString tabela;                                                         // table written back
+    QString dataset;                                                        // dataset of DMCadastro (or of `modulo`)
     // The data module holding `dataset` when it is not DMCadastro's or DMExe's
     // (held by the Registry while it lives).
     std::function<std::shared_ptr<db::DataModule>()> modulo;

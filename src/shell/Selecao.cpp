@@ -1,5 +1,7 @@
 #include "shell/Selecao.h"
 
+#include "db/Rotulos.h"
+
 #include "core/Contexto.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -175,6 +177,14 @@ void carregarContasPCASP(db::Dataset& lista, db::Database& banco, FiltroPCASP fi
         carregarEmMemoria(lista, banco, kSqlPCASPDescricao, {{"texto", u'%' + texto + u'%'}}, false);
         break;
     }
+    // The chart's columns as the registry titles them.
+    db::rotularCampos(lista, {{"CODIGO", "Código Contábil PCASP"},
+                              {"DESCRICAO", "Descrição"},
+                              {"FUNCAO", "Função"},
+                              {"ESCRITURACAO", "Escrituração"},
+                              {"TIPO_CC", "Tipo CC"},
+                              {"ATRIBUTO_SF", "Atributo SF"},
+                              {"ANO_CRIACAO", "Ano Criação"}});
 }
 
 void carregarContasPesquisa(db::Dataset& lista, db::Database& banco, int modo, const QString& descricao,

@@ -64,20 +64,46 @@ std::vector<LinhaRetencao> linhasRetencao(db::Database& banco, const QString& un
     return linhas;
 }
 
+namespace {
+
+// A negative amount is no withholding (the cells take digits and the comma
+// only): like one without an account, it is not counted.
+bool linhaConta(const LinhaRetencao& l)
+{
+    return l.valor > Currency() && !l.codigo.trimmed().isEmpty() && !l.descricao.trimmed().isEmpty();
+}
+
+} // namespace
+
+Currency somaRetida(const std::vector<LinhaRetencao>& linhas)
+{
+    Currency soma;
+    for (const auto& l : linhas)
+        if (linhaConta(l))
+            soma += l.valor;
+    return soma;
+}
+
+std::optional<int> linhaPesquisada(const std::vector<LinhaRetencao>& linhas, bool porCodigo, const QString& texto)
+{
+    if (texto.isEmpty())
+        return std::nullopt;
+    for (int i = 0; i < int(linhas.size()); ++i) {
+        const auto& l = linhas[size_t(i)];
+        if ((porCodigo ? l.codigo : l.descricao).contains(texto, Qt::CaseSensitive))
+            return i;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::vector<LinhaRetencao>> fecharRetencoes(Currency bruto, Currency liquido,
                                                           const std::vector<LinhaRetencao>& linhas)
 {
-    Currency soma;
     std::vector<LinhaRetencao> saida;
-    for (const auto& l : linhas) {
-        // A negative amount is no withholding (the cells take digits and
-        // the comma only): like one without an account, it is not counted.
-        if (!(l.valor > Currency()) || l.codigo.trimmed().isEmpty() || l.descricao.trimmed().isEmpty())
-            continue;
-        soma += l.valor;
-        saida.push_back(l);
-    }
-    if (liquido + soma != bruto) {
+    for (const auto& l : linhas)
+        if (linhaConta(l))
+            saida.push_back(l);
+    if (liquido + somaRetida(linhas) != bruto) {
         ui().error(kMsgSomaRetencoesInvalida);
         return std::nullopt;
     }

@@ -25,6 +25,16 @@ struct LinhaRetencao {
 // The withholding accounts of the managing unit, as the grid lists them.
 std::vector<LinhaRetencao> linhasRetencao(db::Database& banco, const QString& unidadeGestora);
 
+// The withheld amount the grid shows and closes on: the lines it counts
+// (amount above zero on an account), so "Saldo" reaches 0,00 exactly when
+// the grid can close.
+Currency somaRetida(const std::vector<LinhaRetencao>& linhas);
+
+// The search of the grid: the first line whose code (`porCodigo`) or
+// description contains `texto` (case-sensitive); nullopt when none does or
+// the text is empty.
+std::optional<int> linhaPesquisada(const std::vector<LinhaRetencao>& linhas, bool porCodigo, const QString& texto);
+
 // Closing the grid: the filled lines (amount and account) when net + withheld
 // equals gross; nullopt after "Soma dos valores inválido." otherwise. An
 // amount on a line without an account, or below zero, is not counted, so it

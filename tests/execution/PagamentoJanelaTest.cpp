@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -258,6 +259,55 @@ TEST_F(JanelaPagamento, GradeDeRetencoesSoFechaQuandoSomaBate)
     EXPECT_FALSE(g.isVisible());
     ASSERT_EQ(g.resultado().size(), 2u);
     EXPECT_EQ(g.resultado()[1].valor, dinheiro("50.00"));
+}
+
+TEST_F(JanelaPagamento, GradeDeRetencoesMostraTotaisEPesquisa)
+{
+    ScriptedInteraction ui;
+    std::vector<LinhaRetencao> linhas{
+        {QStringLiteral("00061"), QStringLiteral("R.O.-1112500000"), QStringLiteral("INSS"), {}},
+        {QStringLiteral("00062"), QStringLiteral("R.E.-2"), QStringLiteral("IRRF"), {}},
+        {QStringLiteral("00070"), QStringLiteral("R.E.-3"), QStringLiteral("ISS sobre serviços"), {}}};
+    TFormStringGrid g(QStringLiteral("1000001"), QStringLiteral("01"), dinheiro("1000.00"), dinheiro("850.00"), linhas);
+    g.show();
+    auto texto = [&](const char* nome) { return achar<QLineEdit>(&g, nome)->text(); };
+    EXPECT_EQ(texto("edtValorEmpenho"), QStringLiteral("1.000,00"));
+    EXPECT_EQ(texto("edtValorPago"), QStringLiteral("850,00"));
+    EXPECT_EQ(texto("edtValorRetido"), QStringLiteral("0,00"));
+    EXPECT_EQ(texto("edtSaldo"), QStringLiteral("150,00"));
+    // The totals follow each amount as it is typed, before any close.
+    struct Passo {
+        int linha;
+        const char* valor;
+        const char* retido;
+        const char* saldo;
+    };
+    for (const auto& p : {Passo{0, "100", "100,00", "50,00"}, Passo{1, "40,5", "140,50", "9,50"},
+                          Passo{2, "9,5", "150,00", "0,00"}, Passo{1, "60", "169,50", "-19,50"}}) {
+        g.grade()->item(p.linha, 3)->setText(QString::fromUtf8(p.valor));
+        EXPECT_EQ(texto("edtValorRetido"), QString::fromUtf8(p.retido)) << p.valor;
+        EXPECT_EQ(texto("edtSaldo"), QString::fromUtf8(p.saldo)) << p.valor;
+    }
+    EXPECT_EQ(g.grade()->item(1, 3)->text(), QStringLiteral("60,00"));
+    EXPECT_TRUE(ui.messages().isEmpty());
+
+    // "Pesquisar por..." starts on the description; the search is
+    // case-sensitive and a text no line holds leaves the line where it was.
+    EXPECT_TRUE(achar<QRadioButton>(&g, "rbDescricao")->isChecked());
+    auto* pesquisa = achar<QLineEdit>(&g, "edtPesquisa");
+    struct Busca {
+        const char* modo;
+        const char* texto;
+        int linha;
+    };
+    g.grade()->setCurrentCell(0, 0);
+    for (const auto& b : {Busca{"rbDescricao", "IR", 1}, Busca{"rbDescricao", "serv", 2},
+                          Busca{"rbDescricao", "inss", 2}, Busca{"rbDescricao", "00061", 2},
+                          Busca{"rbCodigo", "0006", 0}, Busca{"rbCodigo", "70", 2}, Busca{"rbCodigo", "INSS", 2}}) {
+        achar<QRadioButton>(&g, b.modo)->setChecked(true);
+        pesquisa->setText(QString::fromUtf8(b.texto));
+        EXPECT_EQ(g.grade()->currentRow(), b.linha) << b.modo << " " << b.texto;
+    }
 }
 
 TEST_F(JanelaPagamento, PagarOEmpenhoDoFormularioDeEmpenho)

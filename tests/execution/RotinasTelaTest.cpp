@@ -95,6 +95,26 @@ TEST_F(TelaRotinas, StatementsFolderButton)
     EXPECT_EQ(tela.logica().abaVisivel(), AbaExecucao::Sagres);
 }
 
+// The two incorporation imports say, in their hint, which one fits.
+TEST_F(TelaRotinas, TheIncorporationImportsCarryTheirHints)
+{
+    TTelaExecucao tela;
+    const struct {
+        const char* item;
+        const char* dica;
+    } casos[] = {
+        {"Importar Arquivos de Incorporação (RREO / RGF / Balanço Anual)",
+         "Ultilizar para importar incorporações provenientes de outra base de dados."},
+        {"Importar/Exportar Arquivos de Incorporações DIGITADAS", "Ultilizar quando as incoporações foram digitadas."},
+        {"SEFIP - Prestadores de Serviços", ""},
+    };
+    for (const auto& c : casos) {
+        QRadioButton* r = tela.item(AbaExecucao::ArquivosExternos, QString::fromUtf8(c.item));
+        ASSERT_NE(r, nullptr) << c.item;
+        EXPECT_EQ(r->toolTip(), QString::fromUtf8(c.dica)) << c.item;
+    }
+}
+
 TEST_F(TelaRotinas, FailingWriterIsToldAndTheLockGivenBack)
 {
     ctx().ModoTelaExecucao = 8;

@@ -9,6 +9,7 @@
 #include "kit/forms/GrupoRadio.h"
 #include "kit/forms/ListaDupla.h"
 #include "registries/EventosContabeis.h"
+#include "db/forms/DatasetModel.h"
 #include "registries/forms/TFrmPContas.h"
 #include "registries/forms/TFrm_Cad_EventosContabeis.h"
 #include "registries/LigacoesConta.h"
@@ -172,6 +173,31 @@ TEST_F(JanelaPlano, TheAccountWindowOnTheScreenTitledAndAskingOnEscape)
         titulos << grade->model()->headerData(i, Qt::Horizontal).toString();
     for (const char* titulo : {"Receita Extra (SAGRES)", "Despesa Extra (SAGRES)", "Débito no Ano", "Tipo da Conta"})
         EXPECT_TRUE(titulos.contains(QString::fromUtf8(titulo))) << titulo;
+    // The registry's own titles, column by column.
+    const std::pair<const char*, const char*> doRegistro[] = {
+        {"CODIGO", "Código"},
+        {"CODCONTA", "Código Contábil"},
+        {"CONTABIL_PCASP", "Contábil PCASP"},
+        {"GRUPOPCASP", "Grupo"},
+        {"EXTRAORC", "Ex. Orç."},
+        {"CA", "Ativa"},
+        {"GRUPO_CONTA", "Grupo"},
+        {"TRANSFERENCIA", "Transf."},
+        {"NREC", "Código/Receita"},
+        {"FUNCAO", "Cód. Função"},
+        {"MMAA", "Compet."},
+        {"CODCONTARPPS", "Código Contábil RPPS"},
+        {"COD_EXERCANT", "Cód. Red. Exerc. Anterior"},
+        {"TIPO_CC", "Tipo C.C."},
+        {"CONVENIO", "Nº Convênio"},
+    };
+    const auto* modelo = qobject_cast<const db::DatasetModel*>(grade->model());
+    ASSERT_NE(modelo, nullptr);
+    QMap<QString, QString> porCampo;
+    for (int i = 0; i < modelo->columnCount(); ++i)
+        porCampo[modelo->dataset().fieldAt(modelo->fieldOfColumn(i)).name.toUpper()] = titulos[i];
+    for (const auto& [campo, titulo] : doRegistro)
+        EXPECT_EQ(porCampo.value(QString::fromLatin1(campo)), QString::fromUtf8(titulo)) << campo;
     for (const char* nome : {"Sagresrec", "Sagresdesp", "Vanod", "Vanoc", "Tipoconta", "Valorantc"})
         EXPECT_FALSE(titulos.contains(QString::fromLatin1(nome))) << nome;
 

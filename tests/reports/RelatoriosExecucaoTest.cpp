@@ -465,7 +465,7 @@ TEST_F(RelatoriosExecucao, AnnulledCommitmentsCountEachCommitmentOnce)
     EXPECT_TRUE(t.contains(QStringLiteral("900,00")));
     EXPECT_TRUE(t.contains(QStringLiteral("800,00")));
     // Órgão: committed 1.000,00 once, annulled 300,00, balance 700,00, paid 150,00 once, to pay 550,00.
-    EXPECT_TRUE(t.contains(QStringLiteral("Total do Órgão - R$ 1.000,00 300,00 700,00 150,00 550,00")))
+    EXPECT_TRUE(t.contains(QStringLiteral("Total do Orgão - R$ 1.000,00 300,00 700,00 150,00 550,00")))
         << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("COMPETÊNCIA: 12/2021")));
     // The órgão line begins with two blanks.

@@ -218,6 +218,11 @@ TEST_F(Selecoes, FieldCreditorAndPcaspPickers)
     ctx().CodigosSelecionados = "";
     TFrmContabilPCASP pcasp(ano);
     ASSERT_GT(pcasp.lista().recordCount(), 0);
+    // The chart's columns titled as the registry names them.
+    for (const auto& [campo, titulo] :
+         {std::pair{"CODIGO", "Código Contábil PCASP"}, std::pair{"ESCRITURACAO", "Escrituração"},
+          std::pair{"ATRIBUTO_SF", "Atributo SF"}, std::pair{"ANO_CRIACAO", "Ano Criação"}})
+        EXPECT_EQ(pcasp.lista().field(QString::fromLatin1(campo)).label(), QString::fromUtf8(titulo)) << campo;
     pcasp.codigo()->setText("1111");
     ASSERT_GT(pcasp.lista().recordCount(), 0);
     EXPECT_TRUE(pcasp.lista().value("CODIGO").asString().startsWith("1111"));

@@ -186,6 +186,7 @@ QWidget* TTelaExecucao::montarAba(AbaExecucao aba)
                                    tela_.legenda(aba, i.legenda));
         }
         b->setEnabled(tela_.habilitado(aba, i.legenda));
+        b->setToolTip(i.dica);
         ++n;
     }
     lg->addLayout(lista);

@@ -77,6 +77,19 @@ void conferirUnidade(db::Database& banco, const db::Query& u, const OpcoesSefip&
     const QString cnpjResp = u.field(QStringLiteral("CNPJRESP")).asString();
     if (!ValidarCNPJ(cnpjResp))
         problemas << QStringLiteral("C.N.P.J. do responsável (CNPJRESP) inválido: \"%1\".").arg(cnpjResp);
+    // Record 10 carries the unit's address: the SEFIP program refuses it
+    // without street, number, district or a CEP of eight digits.
+    const struct {
+        const char* coluna;
+        const char* nome;
+    } endereco[] = {{"RUA", "Logradouro"}, {"NUMERO", "Número"}, {"BAIRRO", "Bairro"}};
+    for (const auto& [coluna, nome] : endereco)
+        if (u.field(QString::fromLatin1(coluna)).asString().trimmed().isEmpty())
+            problemas << QStringLiteral("%1 do endereço da unidade gestora (%2) não informado.")
+                             .arg(QString::fromUtf8(nome), QString::fromLatin1(coluna));
+    const QString cep = u.field(QStringLiteral("CEP")).asString().trimmed();
+    if (SomenteDigitos(cep).size() != 8)
+        problemas << QStringLiteral("CEP da unidade gestora (CEP) não informado ou inválido: \"%1\".").arg(cep);
     if (o.codigoRecolhimento.isEmpty())
         problemas << QStringLiteral("Nenhum código de recolhimento para a SEFIP cadastrado (TBCODRECSEFIP).");
     else if (!kCodigosAceitos.contains(o.codigoRecolhimento))

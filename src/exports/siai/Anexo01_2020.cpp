@@ -94,12 +94,13 @@ const RecordLayout kDotacao2020{QStringLiteral("SIAI A1D_ registro 4 (dotação)
     sequencia(410),
 }};
 
-// Padded to the file's 419 like every other record, the sequence last.
-const RecordLayout kFonte2020{QStringLiteral("SIAI A1R_ registro 1 (fonte)"), 419, {
+// The court's source record is short: 67 characters, the sequence at 58,
+// unlike the file's other records of 419.
+const RecordLayout kFonte2020{QStringLiteral("SIAI A1R_ registro 1 (fonte)"), 67, {
     {QStringLiteral("TipoRegistro"), 1, 2, Kind::Text, constant(QStringLiteral("1"))},
     codigo("Fonte", 3, 8, "FONTE"),
-    brancos("Brancos", 11, 399),
-    sequencia(410),
+    brancos("Brancos", 11, 47),
+    sequencia(58),
 }};
 
 const RecordLayout kReceita2020{QStringLiteral("SIAI A1R_ registro 2 (receita)"), 419, {

@@ -157,7 +157,9 @@ public:
         unidade_ = {{QStringLiteral("unidade"), u}};
         faixa_ = {{QStringLiteral("unidade"), u}, {QStringLiteral("ini"), p.inicio}, {QStringLiteral("fim"), p.fim}};
         ateFim_ = {{QStringLiteral("unidade"), u}, {QStringLiteral("fim"), p.fim}};
-        dezembro_ = p.competencia.left(2) == QStringLiteral("12");
+        // The court asked for the year's whole restos a pagar once, in the
+        // file of 12/2020; any other month, December or not, lists its range.
+        dezembro_ = p.competencia == QStringLiteral("122020");
         percorrer(banco, kXmlSqlOrdenadores, {{QStringLiteral("gestora"), p.unidadeGestora}},
                   [&](const db::Query& q) { ordenadores_[textoCampo(q.field(0))] = textoCampo(q.field(1)); });
         cpfGestor_ = textoCampo(banco.value(kXmlSqlGestor, {{QStringLiteral("gestora"), p.unidadeGestora}}));

@@ -66,15 +66,14 @@ QString linhaSistemaFiscal(FormaFiscal forma, const QString& versao, const QDate
     return forma == FormaFiscal::RREO ? texto + u'.' : texto;
 }
 
-QString periodoFiscal(const QString& competencia)
+QString periodoFiscal(const QString& competencia, const QString& rotulo)
 {
     const auto c = Competencia::deMMAAAA(competencia);
     if (!c)
         return {};
     // Bimesters run January-February, March-April...
     const Competencia inicio(c->mes() - (c->mes() - 1) % 2, c->ano());
-    return QStringLiteral("Bimestre: ") + inicio.mmBarraAaaa() + QStringLiteral(" - ") +
-           inicio.seguinte().mmBarraAaaa();
+    return rotulo + u' ' + inicio.mmBarraAaaa() + QStringLiteral(" - ") + inicio.seguinte().mmBarraAaaa();
 }
 
 QString textoNotaFiscal(const QString& inicio, const std::optional<QString>& nota, NotaEncontrada modo)
@@ -163,7 +162,7 @@ void MolduraFiscal::aoIniciar()
 {
     // The frame has read the working context already (its own start hook runs first).
     const FrameData& d = relatorio_.frame.dados;
-    periodo->text = periodoFiscal(d.competenciaAtual);
+    periodo->text = periodoFiscal(d.competenciaAtual, descricao_.rotuloPeriodo);
     if (linhaSistema)
         linhaSistema->text = linhaSistemaFiscal(descricao_.fechamento, d.versaoSistema, relatorio_.frame.relogio());
     if (nota) {

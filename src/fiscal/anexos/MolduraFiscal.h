@@ -34,6 +34,11 @@ enum class NotaEncontrada { Substitui, Acrescenta };
 
 // One layout's frame: its header form and fixed lines, its closing form and
 // the key of its note.
+// The period line's caption: most layouts print "Bimestre:", a few
+// "Bimestre :".
+inline const QString kRotuloBimestre = QStringLiteral("Bimestre:");
+inline const QString kRotuloBimestreEspacado = QStringLiteral("Bimestre :");
+
 struct DescricaoMoldura {
     FormaFiscal cabecalho = FormaFiscal::RREO;
     FormaFiscal fechamento = FormaFiscal::RREO;
@@ -44,7 +49,8 @@ struct DescricaoMoldura {
     QString referenciaNota;  // "AX", "AII", ...
     QString notaInicial;     // the fixed text the note label starts from
     NotaEncontrada nota = NotaEncontrada::Acrescenta;
-    QString sufixoPagina; // a fixed text after the page number of the RGF form ("/2")
+    QString sufixoPagina;                    // a fixed text after the page number of the RGF form ("/2")
+    QString rotuloPeriodo = kRotuloBimestre; // the period line's caption
 };
 
 // The fixed lines of the page headers.
@@ -68,8 +74,9 @@ extern const QString kNotaF1, kNotaF2, kNotaF3, kNotaF4, kNotaF5, kNotaF6, kNota
 // de emissão: hh:mm." (RREO) or the same with "(v" and no stop (RGF).
 QString linhaSistemaFiscal(FormaFiscal forma, const QString& versao, const QDateTime& agora);
 // "Bimestre: 03/2021 - 04/2021": the bimester that holds the competência
-// (MMAAAA) the report is emitted for; empty for a malformed one.
-QString periodoFiscal(const QString& competencia);
+// (MMAAAA) the report is emitted for, after `rotulo`; empty for a malformed
+// one.
+QString periodoFiscal(const QString& competencia, const QString& rotulo = kRotuloBimestre);
 // The note label: the fixed start, then the note found (replacing it, or
 // after a line break). The stored note's own line breaks print as such.
 QString textoNotaFiscal(const QString& inicio, const std::optional<QString>& nota, NotaEncontrada modo);

@@ -201,6 +201,7 @@ TQr_REO_AnexoXIV_Demonstrativo_Simplificado_do_RREO::TQr_REO_AnexoXIV_Demonstrat
                                                         QStringLiteral("AXIV"), {}, NotaEncontrada::Acrescenta);
                        d.cabecalho = FormaFiscal::RGF;
                        d.linhaOrcamento = QStringLiteral("ORÇAMENTO FISCAL E DA SEGURIDADE SOCIAL");
+                       d.rotuloPeriodo = kRotuloBimestreEspacado;
                        return d;
                    }()),
       plano_(planoAnexoXIV(segundaEdicao, edicao))

@@ -72,6 +72,8 @@ RegistryDef registroDespesasExercicioAnterior()
     d.classe = QStringLiteral("TFrmCadDesAnt");
     d.caption = kCaptionDespesasAnteriores;
     d.abaLista = QStringLiteral("Despesas");
+    d.abaManutencao = kAbaManutencaoAnterior;
+    d.notaObrigatoria = kNotaObrigatoriaAnterior;
     d.tabela = QStringLiteral("TBDESPESAEXERCANT");
     d.dataset = QStringLiteral("cdsTBDespesaExercAnt");
     d.modulo = [] { return std::shared_ptr<db::DataModule>(TdmRREOeRGF::criar()); };

@@ -7,6 +7,10 @@ namespace tavrin {
 inline const QString kCaptionReceitasAnteriores = QStringLiteral("Cadastro das Receitas de Exercícios Anteriores");
 inline const QString kCaptionDespesasAnteriores = QStringLiteral("Cadastro das Despesas de Exercícios Anteriores");
 
+// The record tab of both registries and the note under its fields.
+inline const QString kAbaManutencaoAnterior = QStringLiteral("Manutenção dos Dados");
+inline const QString kNotaObrigatoriaAnterior = QStringLiteral("* Informação Obrigatória");
+
 inline const QString kMsgInformacoesIncompletas = QStringLiteral("Informações incompletas!");
 inline const QString kMsgErroGravarDados = QStringLiteral("Erro ao Gravar os Dados!");
 inline const QString kMsgDigiteSeisDigitos = QStringLiteral("Digite seis digitos! (MMAAAA)");

@@ -133,6 +133,8 @@ RegistryDef registroReceitasExercicioAnterior(const QString& ano)
     d.classe = QStringLiteral("TFrmCadRecAnt");
     d.caption = kCaptionReceitasAnteriores;
     d.abaLista = QStringLiteral("Receitas");
+    d.abaManutencao = kAbaManutencaoAnterior;
+    d.notaObrigatoria = kNotaObrigatoriaAnterior;
     d.tabela = QStringLiteral("TBRECEITAEXERCANT");
     d.dataset = QStringLiteral("cdsTBReceitaExercAnt");
     d.modulo = [] { return std::shared_ptr<db::DataModule>(TdmRREOeRGF::criar()); };

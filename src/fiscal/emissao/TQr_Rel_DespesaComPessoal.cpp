@@ -31,12 +31,13 @@ QString dinheiro(Currency c)
 
 namespace {
 
-// The statement's page corner reads "Página : n/2".
+// The statement's page corner reads "Página : n/2"; its period, "Bimestre :".
 DescricaoMoldura molduraAnexoI()
 {
     DescricaoMoldura d = molduraRGF(QStringLiteral("RGF - Anexo I - (LRF, Art. 55, Inciso I, alíneas \"a\")"),
                                     QStringLiteral("AI"), kNotaF9);
     d.sufixoPagina = QStringLiteral("/2");
+    d.rotuloPeriodo = kRotuloBimestreEspacado;
     return d;
 }
 

@@ -17,6 +17,7 @@ DescricaoMoldura molduraConferencia()
 {
     DescricaoMoldura d;
     d.cabecalho = d.fechamento = FormaFiscal::RREO;
+    d.rotuloPeriodo = kRotuloBimestreEspacado;
     return d;
 }
 

@@ -387,6 +387,7 @@ QuadroLimite quadroReceitaCorrenteLiquida(const LinhasAnexoLimite& l, const QStr
                     linha(QStringLiteral("Compesação financeira - art. 2º, IV, \"c\", da LRF"), s.ValorGrafico4),
                     {QStringLiteral("Outras Deduções"), {kZero}},
                     linha(QStringLiteral("Receita Corrente Líquida (RCL)"), s.ValorGrafico1 + deducoes, true)})};
+    q.blocos.front().rotulo = QStringLiteral("Tipo da Receita");
     q.graficos.push_back(pizza(
         QStringLiteral("Receita Corrente Líquida"),
         QStringLiteral("Base de Cálculo para limite de Gastos com Pessoal (LRF)"), QStringLiteral("Receita Corrente"),
@@ -703,15 +704,21 @@ TQr_LimitesLegais::TQr_LimitesLegais(const QuadroLimite& quadro, const QString& 
     report::Group& grupo = addGroup(QStringLiteral("BLOCO"));
     grupo.header.height = 9;
     grupo.header.background = kCorDestaque;
+    auto* rotuloBloco = &grupo.header.text(1, 1, 1, 4, {}, sans(8, true));
     auto* tituloBloco = &grupo.header.text(1, 1, largura, 4, {}, sans(8, true));
     std::vector<report::Element*> cabecalhos;
     for (int c = 0; c < 5; ++c)
         cabecalhos.push_back(&grupo.header.text(0, 1, 1, 7, {}, sans(7, true), Qt::AlignRight).wrapped());
-    grupo.header.beforePrint = [this, tituloBloco, cabecalhos, largura](report::Band&) {
+    grupo.header.beforePrint = [this, rotuloBloco, tituloBloco, cabecalhos, largura](report::Band&) {
         const BlocoQuadro& b = quadro_.blocos[size_t(row()[QStringLiteral("BLOCO")].asInteger())];
         const Colunas col = colunasDe(b, largura);
+        // The strip's own caption at its left pushes the title right.
+        const double recuo = b.rotulo.isEmpty() ? 0 : 35;
+        rotuloBloco->visible = !b.rotulo.isEmpty();
+        rotuloBloco->text = b.rotulo;
+        rotuloBloco->rect = QRectF(1, 1, recuo, 4);
         tituloBloco->text = b.titulo;
-        tituloBloco->rect.setWidth(col.legenda);
+        tituloBloco->rect = QRectF(1 + recuo, 1, col.legenda - recuo, 4);
         for (int c = 0; c < 5; ++c) {
             report::Element* e = cabecalhos[size_t(c)];
             e->visible = c < b.colunas.size();

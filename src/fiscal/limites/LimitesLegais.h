@@ -76,6 +76,7 @@ struct BlocoQuadro {
     QString titulo;
     QStringList colunas;
     std::vector<LinhaQuadroLimite> linhas;
+    QString rotulo; // a caption at the strip's left, before the title ("" none)
 };
 
 // The title and subtitle print above the picture (the picture has none).

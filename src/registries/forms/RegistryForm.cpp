@@ -73,7 +73,7 @@ RegistryForm::RegistryForm(RegistryDef def, QWidget* parent)
     abas_ = new QTabWidget(this);
     abas_->setObjectName(QStringLiteral("PageControl1"));
     abas_->addTab(montarLista(), d.abaLista);
-    abas_->addTab(montarManutencao(), QStringLiteral("Manutenção"));
+    abas_->addTab(montarManutencao(), d.abaManutencao);
     layout->addWidget(abas_);
     ouvinte_ = registro_->dados().subscribe([this](db::Dataset::Event) {
         for (const auto& f : atualizacoes_)
@@ -410,7 +410,8 @@ QWidget* RegistryForm::montarManutencao()
         lg->addLayout(lb);
         lc->addWidget(grupo);
     }
-    auto* nota = new QLabel(QStringLiteral("* Informações Obrigatorias"), corpo);
+    auto* nota = new QLabel(d.notaObrigatoria, corpo);
+    nota->setObjectName(QStringLiteral("lblObrigatorio"));
     lc->addWidget(nota);
     lc->addStretch();
     layout->addWidget(new CorpoRolavel(corpo, aba), 1);

@@ -114,7 +114,7 @@ void TQr_Emi_EmpenhosAnulados::montarGrupo()
     Band& f = g.footer;
     f.name = QStringLiteral("QRBand1");
     f.height = 6;
-    f.text(Col::favorecido, 1, Col::valores - Col::favorecido - 2, 4, QStringLiteral("Total do Órgão - R$"),
+    f.text(Col::favorecido, 1, Col::valores - Col::favorecido - 2, 4, QStringLiteral("Total do Orgão - R$"),
            sans(7, true), Qt::AlignRight);
     orgaoEl_ = valoresNaBanda(f, 1, sans(7, true));
     f.line(Col::valores, 0.5, page.contentWidth(), 0.5);

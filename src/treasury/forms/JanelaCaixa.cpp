@@ -37,6 +37,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tavrin {
 
@@ -188,7 +189,7 @@ void JanelaCaixa::montarLista()
     contaFiltro_->setObjectName(QStringLiteral("MaskEdit3"));
     fc->addRow(QStringLiteral("Controle"), controle_);
     fc->addRow(cfg_.rotuloCodigo, codigoFiltro_);
-    fc->addRow(QStringLiteral("Conta"), contaFiltro_);
+    fc->addRow(cfg_.rotuloConta, contaFiltro_);
     auto* buscar = botao(QStringLiteral("Pesquisar"), "BitBtn1", consultas);
     tipoFiltro_ = new QComboBox(consultas);
     tipoFiltro_->setObjectName(QStringLiteral("ComboBox1"));
@@ -302,6 +303,25 @@ void JanelaCaixa::montarEntrada()
 
 void JanelaCaixa::declararColunas()
 {
+    if (!cfg_.colunas.empty()) {
+        for (const ColunaListaCaixa& c : cfg_.colunas) {
+            auto& f = c.calculada ? lista_.addCalculatedField(c.campo, c.tipo) : lista_.addField(c.campo, c.tipo);
+            f.setVisible(!c.legenda.isEmpty());
+            f.setLabel(c.legenda);
+            if (!c.formato.isEmpty())
+                f.setFormat(c.formato);
+        }
+        const auto declarada = [this](const char* campo) {
+            return std::any_of(cfg_.colunas.begin(), cfg_.colunas.end(),
+                               [campo](const ColunaListaCaixa& c) { return c.campo == QLatin1String(campo); });
+        };
+        for (const ColunaLista& c : kColunas)
+            if (!declarada(c.campo))
+                lista_.addField(QString::fromLatin1(c.campo), c.tipo).setVisible(false);
+        if (cfg_.calcular)
+            lista_.onCalcFields = cfg_.calcular;
+        return;
+    }
     for (const ColunaLista& c : kColunas) {
         auto& f = lista_.addField(QString::fromLatin1(c.campo), c.tipo);
         f.setVisible(c.legenda != nullptr);

@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QMap>
 #include <QStringList>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -88,22 +89,38 @@ struct CamposCaixa {
     }
 };
 
+// A column of a form's own list: its field, caption and format (no caption:
+// read, not shown); a calculated one is filled by the configuration's
+// `calcular`.
+struct ColunaListaCaixa {
+    QString campo;
+    db::FieldType tipo = db::FieldType::String;
+    QString legenda;
+    QString formato;
+    bool calculada = false;
+};
+
 struct ConfiguracaoJanelaCaixa {
     QString titulo;                       // window caption
     QString legendaLista, legendaEntrada; // the two tabs
     TipoListaCaixa tipo = TipoListaCaixa::ReceitaOrcamentaria;
-    QString rotuloCodigo;      // "Código da Receita" / "Código Extra"
-    QString ordemCodigo;       // " order by c.codreceita, c.datamov"
-    QString rotuloOrdemCodigo; // "Cód. Receita" / "Cód. Extra"
-    QStringList filtrosTipo;   // items of the kind filter after "Todos os Lançamentos"
-    QStringList condicoesTipo; // their fixed conditions, in the same order
-    QString rotuloEstorno;     // red label of reversal mode ("" none)
-    int tipoDocumento = 0;     // print launcher kind (0: no "Imprimir")
+    QString rotuloCodigo;                          // "Código da Receita" / "Código Extra"
+    QString rotuloConta = QStringLiteral("Conta"); // the account filter
+    QString ordemCodigo;                           // " order by c.codreceita, c.datamov"
+    QString rotuloOrdemCodigo;                     // "Cód. Receita" / "Cód. Extra"
+    QStringList filtrosTipo;                       // items of the kind filter after "Todos os Lançamentos"
+    QStringList condicoesTipo;                     // their fixed conditions, in the same order
+    QString rotuloEstorno;                         // red label of reversal mode ("" none)
+    int tipoDocumento = 0;                         // print launcher kind (0: no "Imprimir")
     bool extratoBancario = true;
     bool filtroTipoAtivo = true; // the kind filter usable in entry mode
     bool recusaRetencao = false; // revenue forms: retention rows are the payment's
     QString msgRetencaoAlterar = kMsgRetencaoAlterar;
     bool regraDataExclusao = true;
+    // The list's shown columns in order (empty: the cash forms' usual ones);
+    // the columns the frame reads stay behind, hidden.
+    std::vector<ColunaListaCaixa> colunas;
+    std::function<void(db::Dataset&)> calcular;
 };
 
 class JanelaCaixa : public JanelaModal {

@@ -4,9 +4,14 @@
 #include "kit/forms/EditorDigitosVirgula.h"
 #include "kit/forms/LarguraColunas.h"
 
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -48,16 +53,62 @@ TFormStringGrid::TFormStringGrid(const QString& nemp, const QString& parcela, Cu
         largura += grade_->columnWidth(c);
     grade_->setMinimumWidth(std::min(largura, 1000));
     v->addWidget(grade_);
-    v->addWidget(
-        new QLabel(QStringLiteral("Valor do Empenho: %1   Valor Pago: %2").arg(bruto.format(), liquido.format())));
+
+    auto* linhaBaixo = new QHBoxLayout;
+    auto* caixaPesquisa = new QGroupBox(QStringLiteral("Pesquisar por..."), this);
+    auto* hp = new QHBoxLayout(caixaPesquisa);
+    porCodigo_ = new QRadioButton(QStringLiteral("Código"), caixaPesquisa);
+    porCodigo_->setObjectName(QStringLiteral("rbCodigo"));
+    auto* porDescricao = new QRadioButton(QStringLiteral("Descrição"), caixaPesquisa);
+    porDescricao->setObjectName(QStringLiteral("rbDescricao"));
+    porDescricao->setChecked(true);
+    pesquisa_ = new QLineEdit(caixaPesquisa);
+    pesquisa_->setObjectName(QStringLiteral("edtPesquisa"));
+    hp->addWidget(porCodigo_);
+    hp->addWidget(porDescricao);
+    hp->addWidget(pesquisa_, 1);
+    linhaBaixo->addWidget(caixaPesquisa, 1);
+
+    auto* totais = new QFormLayout;
+    auto campoTotal = [&](const char* nome, const QString& rotulo, Currency valor) {
+        auto* e = new QLineEdit(valor.format(), this);
+        e->setObjectName(QLatin1String(nome));
+        e->setReadOnly(true);
+        e->setAlignment(Qt::AlignRight);
+        totais->addRow(rotulo, e);
+        return e;
+    };
+    campoTotal("edtValorEmpenho", QStringLiteral("Valor do Empenho"), bruto);
+    campoTotal("edtValorPago", QStringLiteral("Valor Pago"), liquido);
+    retido_ = campoTotal("edtValorRetido", QStringLiteral("Valor Retido"), Currency());
+    saldo_ = campoTotal("edtSaldo", QStringLiteral("Saldo"), bruto - liquido);
+    linhaBaixo->addLayout(totais);
+    v->addLayout(linhaBaixo);
+
+    connect(pesquisa_, &QLineEdit::textChanged, this, &TFormStringGrid::pesquisar);
+    connect(porCodigo_, &QRadioButton::toggled, this, &TFormStringGrid::pesquisar);
+    connect(grade_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (item->column() == 3)
+            recalcular();
+    });
     auto* sair = new QPushButton(QStringLiteral("Sair"), this);
     connect(sair, &QPushButton::clicked, this, &QDialog::accept);
     v->addWidget(sair);
     v->addWidget(new QLabel(QStringLiteral("Tecle <ESC> -  Sair")));
 }
 
-void TFormStringGrid::done(int r)
+void TFormStringGrid::pesquisar()
 {
+    const auto linha = linhaPesquisada(linhas_, porCodigo_->isChecked(), pesquisa_->text());
+    if (linha)
+        grade_->setCurrentCell(*linha, porCodigo_->isChecked() ? 0 : 2);
+}
+
+void TFormStringGrid::recalcular()
+{
+    if (recalculando_)
+        return;
+    recalculando_ = true;
     for (int i = 0; i < int(linhas_.size()); ++i) {
         const QString texto = grade_->item(i, 3) ? grade_->item(i, 3)->text().trimmed() : QString();
         if (texto.isEmpty()) {
@@ -73,6 +124,15 @@ void TFormStringGrid::done(int r)
         linhas_[size_t(i)].valor = valor->rounded(2);
         grade_->item(i, 3)->setText(linhas_[size_t(i)].valor.format());
     }
+    const Currency retido = somaRetida(linhas_);
+    retido_->setText(retido.format());
+    saldo_->setText((bruto_ - (liquido_ + retido)).format());
+    recalculando_ = false;
+}
+
+void TFormStringGrid::done(int r)
+{
+    recalcular();
     auto fechadas = fecharRetencoes(bruto_, liquido_, linhas_);
     if (!fechadas)
         return;

@@ -6,12 +6,16 @@
 
 #include <vector>
 
+class QLineEdit;
+class QRadioButton;
 class QTableWidget;
 
 namespace tavrin {
 
 // "Renções de Pagamento ": one line per withholding account; closes only
-// when net + withheld = gross.
+// when net + withheld = gross. "Valor Retido" and "Saldo" follow every amount
+// typed; "Pesquisar por..." moves to the first line whose code or
+// description holds the text typed.
 class TFormStringGrid : public JanelaModal {
     Q_OBJECT
 public:
@@ -22,9 +26,17 @@ public:
     void done(int r) override;
 
 private:
+    // Reads the amount cells (an unreadable one becomes 0,00 after its
+    // message), writes them back with two decimals and refreshes the totals.
+    void recalcular();
+    void pesquisar();
+
     std::vector<LinhaRetencao> linhas_, resultado_;
     Currency bruto_, liquido_;
     QTableWidget* grade_;
+    QLineEdit *pesquisa_, *retido_, *saldo_;
+    QRadioButton* porCodigo_;
+    bool recalculando_ = false;
 };
 
 } // namespace tavrin

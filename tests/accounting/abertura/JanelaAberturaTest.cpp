@@ -13,6 +13,7 @@
 #include "execution/ArquivosExternos.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "kit/forms/EditDinheiro.h"
+#include "kit/forms/GradeDataset.h"
 #include "report/Render.h"
 #include "shell/forms/TFrmPrincipal.h"
 #include "treasury/LancamentoContabil.h"
@@ -20,6 +21,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QPlainTextEdit>
@@ -133,12 +136,66 @@ TEST_F(JanelaAbertura, AnEntryTypedAndSavedThenFixedChecked)
                                     "TPLANCAMENTO = 1 and VALOR = 2500")),
               1);
 
+    // The list: each side's account beside its PCASP code, and the work
+    // group by number and by name.
+    auto* grade = achar<GradeDataset>(&janela, "DBGrid1");
+    const auto linha = [&] {
+        QStringList r;
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            r << grade->model()->index(0, c).data().toString();
+        return r;
+    };
+    QStringList titulos;
+    for (int c = 0; c < grade->model()->columnCount(); ++c)
+        titulos << grade->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos,
+              (QStringList{QStringLiteral("Controle"), QStringLiteral("Conta Débito"), QStringLiteral("PCASP Débito"),
+                           QStringLiteral("Contra Crédito"), QStringLiteral("PCASP Crédito"),
+                           QStringLiteral("Valor  -  R$"), QStringLiteral("Data "), QStringLiteral("Cód. Grupo"),
+                           QStringLiteral("Grupo de Trabalho"), QStringLiteral("Fornecedor")}));
+    const QStringList esperada{QStringLiteral("0000001"),
+                               QStringLiteral("00011"),
+                               QStringLiteral("1.1.1.1.1.19.00"),
+                               QStringLiteral("00022"),
+                               QStringLiteral("2.3.7.1.1.02.00"),
+                               QStringLiteral("2.500,00"),
+                               QStringLiteral("01/01/2021"),
+                               QStringLiteral("1"),
+                               QStringLiteral("PREFEITURA MUNICIPAL")};
+    EXPECT_EQ(linha().mid(0, 9), esperada);
+
+    // "Cód. Conta Débito" lists by the debit account; "Cód. Conta Crédito",
+    // when typed, by the credit account instead.
+    struct Filtro {
+        const char* debito;
+        const char* credito;
+        int linhas;
+    };
+    for (const auto& f : {Filtro{"11", "", 1}, Filtro{"22", "", 0}, Filtro{"", "22", 1}, Filtro{"", "11", 0},
+                          Filtro{"22", "22", 1}, Filtro{"", "", 1}}) {
+        achar<QLineEdit>(&janela, "MaskEdit3")->setText(QString::fromLatin1(f.debito));
+        achar<QLineEdit>(&janela, "MaskEdit2")->setText(QString::fromLatin1(f.credito));
+        achar<QPushButton>(&janela, "BitBtn1")->click();
+        EXPECT_EQ(janela.lista().recordCount(), f.linhas) << f.debito << "/" << f.credito;
+    }
+    {
+        // The filter's caption is the debit account's.
+        auto* rotulo = qobject_cast<QFormLayout*>(achar<QLineEdit>(&janela, "MaskEdit3")->parentWidget()->layout())
+                           ->labelForField(achar<QLineEdit>(&janela, "MaskEdit3"));
+        ASSERT_TRUE(rotulo);
+        EXPECT_EQ(qobject_cast<QLabel*>(rotulo)->text(), QStringLiteral("Cód. Conta Débito"));
+    }
+
     // "Corrigir Grupo das Contas ": the debit bank account belongs to group 2.
     ui.yes();
     achar<QPushButton>(&janela, "BitBtn2")->click();
     EXPECT_EQ(ui.questions().last(), kPerguntaCorrigirGrupo);
     EXPECT_EQ(ui.messages().last(), kMsgCorrecaoConcluida);
     EXPECT_EQ(contar(QStringLiteral("select TPLANCAMENTO from TBCAIXA where RD = 0")), 2);
+    EXPECT_EQ(linha()[8], QStringLiteral("FUNDO MUNICIPAL DE SAUDE"));
+    banco().execute(QStringLiteral("update TBCAIXA set TPLANCAMENTO = 9 where RD = 0"));
+    janela.listar();
+    EXPECT_EQ(linha()[8], QStringLiteral("Grupo de Trabalho não localizado!"));
 
     // The "Conta Contábil" filter lists by either side's PCASP code.
     achar<QLineEdit>(&janela, "EdContaContabil")->setText(QStringLiteral("2371"));

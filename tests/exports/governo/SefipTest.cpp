@@ -206,6 +206,54 @@ TEST_F(Sefip, WhatTheSefipProgramWouldRefuseIsListedAtOnceAndNoFileIsWritten)
     EXPECT_TRUE(m.contains(QStringLiteral("Código de Pagamento GPS deve ter 4 dígitos: \"24\"")));
 }
 
+// Record 10 names the unit: a registry left without its address, SAT rate or
+// FPAS is refused, naming the field, and no file is written; a CEP needs its
+// eight digits.
+TEST_F(Sefip, AUnitWithoutTheAddressOrRatesOfRecord10IsRefusedNamingTheField)
+{
+    const struct {
+        const char* coluna;
+        const char* valor;    // nullptr: left empty (null)
+        const char* problema; // nullptr: the file is written
+    } casos[] = {
+        {"RUA", nullptr, "Logradouro do endereço da unidade gestora (RUA) não informado."},
+        {"RUA", "   ", "Logradouro do endereço da unidade gestora (RUA) não informado."},
+        {"NUMERO", nullptr, "Número do endereço da unidade gestora (NUMERO) não informado."},
+        {"BAIRRO", "", "Bairro do endereço da unidade gestora (BAIRRO) não informado."},
+        {"CEP", nullptr, "CEP da unidade gestora (CEP) não informado ou inválido: \"\"."},
+        {"CEP", "5800000", "CEP da unidade gestora (CEP) não informado ou inválido: \"5800000\"."},
+        {"CEP", "5800-000", "CEP da unidade gestora (CEP) não informado ou inválido: \"5800-000\"."},
+        {"CEP", "58000000", nullptr},
+        {"ALICSAT", nullptr, "Alíquota SAT/RAT (ALICSAT) da unidade não informada ou inválida."},
+        {"FPAS", nullptr, "FPAS \"\" da unidade sem código na tabela TFPAS."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.coluna);
+        SetUp(); // the unit as the fixture registers it, whole
+        const QString coluna = QString::fromLatin1(c.coluna);
+        if (c.valor)
+            banco().execute(QStringLiteral("update TBEMPRESA set %1 = :v where UND_GESTORA = :ug").arg(coluna),
+                            {{"v", QString::fromUtf8(c.valor)}, {"ug", kUgTeste}});
+        else
+            banco().execute(QStringLiteral("update TBEMPRESA set %1 = null where UND_GESTORA = :ug").arg(coluna),
+                            {{"ug", kUgTeste}});
+        QFile::remove(arquivo());
+        const ResultadoSefip r = GeradorSefip(banco()).gerar(opcoes(6));
+        if (!c.problema) {
+            EXPECT_TRUE(r.gerado()) << r.mensagem().toStdString();
+            EXPECT_EQ(linhasCrLf(lerArquivo(arquivo()))[1].mid(163, 8), QStringLiteral("58000000"));
+        } else {
+            EXPECT_FALSE(r.gerado());
+            EXPECT_FALSE(QFile::exists(arquivo()));
+            EXPECT_TRUE(r.mensagem().startsWith(kMsgSefipNaoGerado));
+            EXPECT_TRUE(r.mensagem().split(u'\r').contains(QString::fromUtf8(c.problema)))
+                << r.mensagem().toStdString();
+        }
+        TearDown();
+    }
+    SetUp();
+}
+
 TEST_F(Sefip, AMonthWithoutServicePaymentsWritesNoFileAndSaysSo)
 {
     banco().execute(QStringLiteral("update TBCAIXA set VIBINSS = 0 where MMAA = '032021'"));

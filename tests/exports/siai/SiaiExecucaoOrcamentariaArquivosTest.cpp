@@ -91,6 +91,7 @@ TEST(SiaiExecucaoOrcamentaria, EveryRecordTableIsContiguousAtTheFilesLength)
         EXPECT_TRUE(conferirLayout(*l).isEmpty()) << conferirLayout(*l).join(u'\n').toStdString();
         EXPECT_EQ(l->comprimento, l == &kRegistroA08_2020   ? 160
                                   : l == &kRegistroA10_2020 ? 157
+                                  : l == &e.fonte           ? 67
                                                             : 419)
             << l->nome.toStdString();
     }
@@ -201,9 +202,15 @@ TEST(SiaiExecucaoOrcamentaria, RevenueWritesTheSourcesThenOneRecordPerCodeSource
     ASSERT_EQ(ls.size(), 1 + 2 + 6 + 2 + 1);
     const char* chaves[] = {"10010000", "20010000", "14100000", "14100131",
                             "14100231", "24100000", "24100131", "24100231"};
-    for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(ls[1 + i], QStringLiteral("1 ") + QLatin1String(chaves[i]) + QString(399, u' ') +
+    // Each source record is 67 wide: "1 ", the key, 47 blanks, the sequence.
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(ls[1 + i], QStringLiteral("1 ") + QLatin1String(chaves[i]) + QString(47, u' ') +
                                  QStringLiteral("%1").arg(i + 2, 10, 10, QLatin1Char('0')));
+        EXPECT_EQ(ls[1 + i].size(), 67);
+    }
+    EXPECT_EQ(ls.front().size(), 419);
+    EXPECT_EQ(ls[9].size(), 419);
+    EXPECT_EQ(ls.back().size(), 419);
     const RegistroLido r = lerRegistro(kLeituraReceita, ls[9]);
     EXPECT_EQ(r.bruto(QStringLiteral("Codigo")), QStringLiteral("1112000000"));
     EXPECT_EQ(r.valor(QStringLiteral("Lei")), reais(500));

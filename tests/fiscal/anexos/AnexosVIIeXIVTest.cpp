@@ -360,6 +360,7 @@ TEST_F(AnexosVIIeXIV, RestosPrint)
         EXPECT_TRUE(texto.contains(QString::fromLatin1(inscricao))) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("TOTAL (III) = (I+II)")));
         EXPECT_TRUE(texto.contains(QStringLiteral("RREO - ANEXO VII ( LRF, Art. 53, Inciso V)")));
+        EXPECT_TRUE(texto.contains(QStringLiteral("Bimestre: ")));
         // Paid (c) prints before cancelled (d).
         const QString linha = texto.section(QStringLiteral("PODER EXECUTIVO"), 1).section(u'\n', 0, 0);
         EXPECT_LT(linha.indexOf(QStringLiteral("250,00")), linha.indexOf(QStringLiteral("100,00")))

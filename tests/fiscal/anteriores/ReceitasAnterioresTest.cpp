@@ -16,6 +16,7 @@
 #include "registries/forms/RegistryForm.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -215,6 +216,10 @@ TEST_F(ReceitasAnteriores, TheWindowShowsOneTabAndTheYearsDetails)
     QApplication::processEvents();
     EXPECT_EQ(f.windowTitle(), kCaptionReceitasAnteriores);
     EXPECT_EQ(f.abas()->tabText(0), QStringLiteral("Receitas"));
+    EXPECT_EQ(f.abas()->tabText(1), QStringLiteral("Manutenção dos Dados"));
+    ASSERT_NE(f.findChild<QLabel*>(QStringLiteral("lblObrigatorio")), nullptr);
+    EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("lblObrigatorio"))->text(),
+              QStringLiteral("* Informação Obrigatória"));
     ASSERT_NE(f.findChild<QLineEdit*>(QStringLiteral("edBuscaReceita")), nullptr);
     ASSERT_NE(f.findChild<QLineEdit*>(QStringLiteral("edBuscaCompetencia")), nullptr);
     EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("edBuscaCodigo")), nullptr);

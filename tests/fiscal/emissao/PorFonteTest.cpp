@@ -189,6 +189,7 @@ TEST_F(PorFonte, ThePrintCaptionsEachRowAndSharesTheAnexoIITotals)
     EXPECT_FALSE(t0.contains(QStringLiteral("777")));
     EXPECT_TRUE(t0.contains(QStringLiteral("Despesas por Função/Subfunção/Fonte")));
     EXPECT_FALSE(t0.contains(QStringLiteral("FONTE:")));
+    EXPECT_TRUE(t0.contains(QRegularExpression(QStringLiteral("Bimestre : \\d\\d/\\d{4} - \\d\\d/\\d{4}"))));
     EXPECT_FALSE(t0.contains(QStringLiteral("25,00")));
 
     ValoresAnexoII totais;

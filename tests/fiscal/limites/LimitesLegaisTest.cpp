@@ -305,6 +305,17 @@ TEST_F(Limites, ReceitaCorrenteLiquidaSomaAsDeducoesNegativas)
     EXPECT_EQ(pizza.series.at(0).sliceColors.at(1), QColor(78, 151, 168));
     EXPECT_FALSE(pizza.series.at(0).sliceColors.at(2).isValid());
     EXPECT_TRUE(texto.contains(QStringLiteral("849.999,67")));
+    // The shaded strip: "Tipo da Receita" at its left, the title after it on the same line.
+    const report::DrawOp* tipo = documento_.pages.at(0).findText(QStringLiteral("Tipo da Receita"));
+    ASSERT_NE(tipo, nullptr) << texto.toStdString();
+    const report::DrawOp* titulo = nullptr;
+    for (const report::DrawOp& op : documento_.pages.at(0).ops)
+        if (op.text == QStringLiteral("Receita Corrente Líquida (RCL)") &&
+            (!titulo || op.rect.top() < titulo->rect.top()))
+            titulo = &op;
+    ASSERT_NE(titulo, nullptr);
+    EXPECT_DOUBLE_EQ(tipo->rect.top(), titulo->rect.top());
+    EXPECT_LE(tipo->rect.right(), titulo->rect.left());
     EXPECT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("Receita Corrente Líquida_062021.pdf"))));
     EXPECT_EQ(construidos_, (std::vector<ChaveAnexoRREO>{{kRelatorioAnexoIII, EdicaoRREO::E2021}}));
 

@@ -362,6 +362,11 @@ TEST_F(SiaiAnexo14XMLAno, RestosAPagarOnlyWhenAskedAndBoundedOutsideDecember)
               valor(rpUnidade + QStringLiteral(" and DATA between '2020-05-01' and '2020-05-31'")).asInt());
     const int correntesDezembro = contar(false, QStringLiteral("122020"), dez1, dez31);
     EXPECT_EQ(contar(true, QStringLiteral("122020"), dez1, dez31) - correntesDezembro, todas);
+    // Another year's December is bounded like any month.
+    const QDate dez1b(2021, 12, 1), dez31b(2021, 12, 31);
+    const int correntesOutroDezembro = contar(false, QStringLiteral("122021"), dez1b, dez31b);
+    EXPECT_EQ(contar(true, QStringLiteral("122021"), dez1b, dez31b) - correntesOutroDezembro,
+              valor(rpUnidade + QStringLiteral(" and DATA between '2021-12-01' and '2021-12-31'")).asInt());
 }
 
 TEST_F(SiaiAnexo14XMLAno, RefusedRunsLeaveNoFileAndOlderFilesAsTheyWere)
