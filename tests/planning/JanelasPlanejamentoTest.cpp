@@ -19,6 +19,8 @@
 #include "shell/forms/TFrmPrincipal.h"
 
 #include "ImprimirQt.h"
+#include "QuandoAbrir.h"
+#include "report/forms/ReportPreview.h"
 #include "PlanejamentoTeste.h"
 #include "ScriptedInteraction.h"
 
@@ -309,6 +311,69 @@ TEST_F(JanelasPlanejamento, AppropriationLookupsShowDescriptionsAndARefusedSaveM
     clicar(&janela, "btnGravar");
     EXPECT_EQ(linhas(QStringLiteral("select SUBFUNCAO, NDESP, FONTE, VL_PROPOSTA from TBLOADESPESAS")),
               QStringList{"122|3390300000|003|300.00"});
+}
+
+// Altering an appropriation shows its action's PPA value, the action's LOA
+// total (the row itself included) and the balance, each after "R$"; the
+// list's button previews the current exercise's supplemented appropriations
+// with the figures the maintenance tab shows.
+TEST_F(JanelasPlanejamento, AlteringShowsTheActionBalanceAndTheSupplementedAppropriationsPreview)
+{
+    ScriptedInteraction ui;
+    ctx().CompetenciaAtual = QStringLiteral("032023");
+    banco().execute(
+        QStringLiteral("insert into DESPESA (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, VL_ANO_02, DATALAN) "
+                       "values ('000001', '02001', '04', '122', '0002', '2001', 800, '2021-01-01')"));
+    banco().execute(QStringLiteral("insert into TBNDESP (CODIGO, DESCR) values ('3390390000', 'SERVICOS PJ')"));
+    for (auto [ndesp, proposta, lei] : {std::tuple{"3390300000", "300", "1000"}, {"3390390000", "200", "0"}})
+        banco().execute(
+            QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, "
+                           "NDESP, FONTE, ANOLOA, VL_PROPOSTA, VL_LEIATUAL, FS, OV, ESPECIALIDADE) values "
+                           "('000001', '02001', '04', '122', '0002', '2001', :n, '001', '2023', :p, :l, "
+                           "'F', 'O', 0)"),
+            {{"n", QString::fromLatin1(ndesp)}, {"p", QString::fromLatin1(proposta)}, {"l", QString::fromLatin1(lei)}});
+    // Two supplements and an annulment of the first appropriation, one supplement of the second.
+    int numero = 0;
+    for (auto [ndesp, tipo, valor] : {std::tuple{"3390300000", "S", "300.00"},
+                                      {"3390300000", "E", "50.00"},
+                                      {"3390300000", "A", "100.00"},
+                                      {"3390390000", "S", "40.00"}})
+        banco().execute(QStringLiteral("insert into TBDECRETO (NUMERO, ANO, DATA, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, "
+                                       "ACAO, NDESP, FONTE, TIPO, VALOR, VALOR_SF, VALOR_EA, VALOR_AD, VALOR_OC, MMAA, "
+                                       "DATACAD, LEI, OPERADOR) values (:num, '2023', '2023-03-01', '02001', '04', "
+                                       "'122', '0002', '2001', :n, '001', :t, :v, 0, 0, 0, 0, '032023', "
+                                       "'2023-03-01', '1', :op)"),
+                        {{"num", QString::number(++numero)},
+                         {"n", QString::fromLatin1(ndesp)},
+                         {"t", QString::fromLatin1(tipo)},
+                         {"v", QString::fromLatin1(valor)},
+                         {"op", kCpf}});
+    TLOADespesaNovo janela;
+    janela.show();
+    auto* grade = achar<QTableView>(&janela, "DBGrid1");
+    ASSERT_EQ(grade->model()->rowCount(), 2);
+    grade->selectRow(0);
+    clicar(&janela, "btnAlterar");
+    EXPECT_EQ(achar<QLabel>(&janela, "lbValorPPA")->text(), QStringLiteral("Valor da Ação no PPA R$  800,00"));
+    EXPECT_EQ(achar<QLabel>(&janela, "lbValorLOA")->text(), QStringLiteral("Valor da Ação na LOA R$  500,00"));
+    EXPECT_EQ(achar<QLabel>(&janela, "lbSaldo")->text(), QStringLiteral("Saldo da Ação R$  300,00"));
+    clicar(&janela, "btnSairManutencao");
+
+    QStringList textos;
+    quandoAbrir(QStringLiteral("ReportPreview"), [&textos](QWidget* w) {
+        auto* previa = static_cast<report::ReportPreview*>(w);
+        for (const report::Page& p : previa->document().pages)
+            textos << p.texts();
+        previa->reject();
+    });
+    clicar(&janela, "btnDotacoesSuplementadas");
+    // 1.000 + 300 + 50 - 100 = 1.250, 25% over the law value; the second has no law value: 0 and "0,00".
+    for (const char* esperado : {"Relação das dotações suplementadas no exercício corrente", "Exercício: 2023",
+                                 "02001.04.122.0002.2001.3390300000.001", "1.000,00", "1.250,00", "25,00",
+                                 "02001.04.122.0002.2001.3390390000.001", "40,00"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(esperado))) << esperado << "\n"
+                                                                  << textos.join(u'|').toStdString();
+    EXPECT_EQ(textos.count(QStringLiteral("0,00")), 2) << textos.join(u'|').toStdString();
 }
 
 TEST_F(JanelasPlanejamento, EvolutionOfExpenseWindowBuildsTheHistoryOnFirstShowAndSavesAYear)
