@@ -111,6 +111,41 @@ TEST_F(JanelaPlano, NewBankAccountThroughTheControls)
     EXPECT_EQ(f.contas().value("CODIGO").asInt(), 1);
 }
 
+// The converter typed by the user: the box opens on "00000" when ticked; a
+// number in use is refused and writes nothing; a free one numbers the account.
+TEST_F(JanelaPlano, TheConverterTypedInTheWindowNumbersTheAccount)
+{
+    TFrmPContas f(banco());
+    f.show();
+    filho<QPushButton>(f, "btnIncluir")->click();
+    filho<QLineEdit>(f, "edDescricaoConta")->setText("BANCO DO BRASIL");
+    filho<ComboLookup>(f, "cbContabilPCASP")->definirChave(QStringLiteral("111110100"));
+    filho<QLineEdit>(f, "edBanco")->setText("001");
+    filho<QLineEdit>(f, "edAgencia")->setText("001234");
+    filho<QLineEdit>(f, "edConta")->setText("000000055555");
+    filho<QLineEdit>(f, "edGrupoConta")->setText("7");
+    filho<ComboLookup>(f, "cbGrupoPCASP")->definirChave(QStringLiteral("10100"));
+    filho<ListaDupla>(f, "lstFontes")->botaoIncluirTodos()->click();
+    auto* conversor = filho<QLineEdit>(f, "edConversor");
+    EXPECT_FALSE(conversor->isEnabled());
+    filho<QCheckBox>(f, "chkConversor")->setChecked(true);
+    EXPECT_TRUE(conversor->isEnabled());
+    EXPECT_EQ(conversor->text(), "00000");
+    conversor->setText("00010");
+    ui_.yes();
+    filho<QPushButton>(f, "btnGravar")->click();
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgConversorCadastrado});
+    EXPECT_EQ(contar("select count(*) from TBPCONTAS where CONTA = '000000055555'"), 0);
+    EXPECT_EQ(contar("select count(*) from TBTPPAGO"), 0);
+    ui_.clear();
+    conversor->setText("00007");
+    ui_.yes();
+    quandoAbrir(QStringLiteral("TFrmCadReceitaConta"), [](QWidget* w) { w->close(); });
+    filho<QPushButton>(f, "btnGravar")->click();
+    EXPECT_EQ(contar("select CODIGO from TBPCONTAS where CONTA = '000000055555'"), 7);
+    EXPECT_EQ(contar("select count(*) from TBTPPAGO where PCONTAS = 7"), 2);
+}
+
 // "Data de cadastro" is a masked date: digits typed fill it; one that is no
 // date is refused by the save, named, and nothing is written; the next
 // "Incluir" starts with the box unticked and the date locked again.
