@@ -232,6 +232,77 @@ TEST_F(JanelasPlanejamento, PpaExpenseListShowsItsColumnsWithThePlanYears)
                                   "130,00", "1,00", "2,00", "3,00", "4,00"}));
 }
 
+// The LOA lists carry the tables' titles over their columns, the amounts in
+// "#,##0.00"; the registration stamps and the execution columns without a
+// title stay out of the appropriation grid.
+TEST_F(JanelasPlanejamento, LoaListsShowTheTablesTitles)
+{
+    ScriptedInteraction ui;
+    auto visiveis = [](QTableView* grade) {
+        QStringList titulos, linha;
+        for (int v = 0; v < grade->horizontalHeader()->count(); ++v) {
+            const int c = grade->horizontalHeader()->logicalIndex(v);
+            if (grade->isColumnHidden(c))
+                continue;
+            titulos << grade->model()->headerData(c, Qt::Horizontal).toString();
+            linha << grade->model()->index(0, c).data().toString();
+        }
+        return std::pair{titulos, linha};
+    };
+    banco().execute(QStringLiteral("insert into TBLOARECEITA (CODIGO, FONTE, UND_GESTORA, ANOLOA, TIPO_LANC, "
+                                   "VERSAO_REC, VL_PROPOSTA, VL_LEIATUAL) "
+                                   "values ('1112500101', '001', '201001', '2023', 1, :v, 1234.5, 0)"),
+                    {{"v", kVersaoReceitaPadrao}});
+    {
+        TReceitaLOANovo janela;
+        janela.show();
+        auto* grade = achar<QTableView>(&janela, "DBGrid1");
+        ASSERT_EQ(grade->model()->rowCount(), 1);
+        const auto [titulos, linha] = visiveis(grade);
+        for (const char* t : {"Código", "VL Proposta", "Ano LOA", "Fonte", "Tipo Lançamento", "Unid. Gestora"})
+            EXPECT_TRUE(titulos.contains(QString::fromUtf8(t))) << t << " " << titulos.join(u'|').toStdString();
+        EXPECT_TRUE(linha.contains(QStringLiteral("1.234,50"))) << linha.join(u'|').toStdString();
+    }
+    banco().execute(
+        QStringLiteral(
+            "insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, ANOLOA, "
+            "VL_PROPOSTA, VL_LEIATUAL, VL_SUP, FS, OV, ESPECIALIDADE, DATACAD, OPERADOR) values ('000001', '02001', "
+            "'04', '122', '0002', '2001', '3390300000', '001', '2023', 2500, 0, 0, 'F', 'O', 0, '2023-01-02', :op)"),
+        {{"op", kCpf}});
+    TLOADespesaNovo janela;
+    janela.show();
+    auto* grade = achar<QTableView>(&janela, "DBGrid1");
+    ASSERT_EQ(grade->model()->rowCount(), 1);
+    const auto [titulos, linha] = visiveis(grade);
+    for (const char* t : {"Controle",
+                          "Orgão",
+                          "Função",
+                          "SubFunção",
+                          "Programa",
+                          "Ação",
+                          "Nat.Desp.",
+                          "Fonte",
+                          "VL Proposta",
+                          "Valor Lei Atual",
+                          "Créd. Especial R$",
+                          "Créd. Suplementar R$",
+                          "Créd. Extra R$",
+                          "Créd. Anulado R$",
+                          "Anulação por Reman. R$",
+                          "Créd. Adicional Reman. R$",
+                          "Valor Emp. (mês) R$",
+                          "Valor Emp.(até mês ant.) R$",
+                          "0-Ord. V-Vinc.",
+                          "F-Fisc. S-Seg.",
+                          "Ano LOA",
+                          "Sequência"})
+        EXPECT_TRUE(titulos.contains(QString::fromUtf8(t))) << t << " " << titulos.join(u'|').toStdString();
+    for (const QString& t : titulos)
+        EXPECT_FALSE(t.contains(u'_') || t == u"DATACAD" || t == u"OPERADOR") << t.toStdString();
+    EXPECT_EQ(linha.at(titulos.indexOf(QStringLiteral("VL Proposta"))), QStringLiteral("2.500,00"));
+    EXPECT_FALSE(linha.contains(kCpf)) << titulos.join(u'|').toStdString() << "\n" << linha.join(u'|').toStdString();
+}
+
 // The PPA expense's maintenance tab asks before dropping what was typed, by
 // "Sair" and by Escape alike; No keeps the text, Yes goes back to the list.
 TEST_F(JanelasPlanejamento, LeavingTheMaintenanceTabWithTypedChangesAsksFirst)
