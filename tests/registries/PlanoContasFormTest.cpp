@@ -9,6 +9,7 @@
 #include "kit/forms/GrupoRadio.h"
 #include "kit/forms/ListaDupla.h"
 #include "registries/EventosContabeis.h"
+#include "registries/forms/TFrmCadReceitaConta.h"
 #include "registries/forms/TFrmPContas.h"
 #include "registries/forms/TFrm_Cad_EventosContabeis.h"
 #include "registries/forms/TFrmExibirCodigoRecDes_Extra.h"
@@ -144,6 +145,25 @@ TEST_F(JanelaPlano, TheConverterTypedInTheWindowNumbersTheAccount)
     filho<QPushButton>(f, "btnGravar")->click();
     EXPECT_EQ(contar("select CODIGO from TBPCONTAS where CONTA = '000000055555'"), 7);
     EXPECT_EQ(contar("select count(*) from TBTPPAGO where PCONTAS = 7"), 2);
+}
+
+// The revenues of a bank account under their headings, the code laid out
+// 9.9.9.9.99.9.9.99.
+TEST_F(JanelaPlano, TheAccountRevenuesShowTheirHeadings)
+{
+    banco().execute("delete from TBRECEITACONTA");
+    banco().execute("insert into TBRECEITACONTA (CONTA, RECEITA, ANO, UND_GESTORA) values (10, '1112500100', "
+                    "'2021', '201001')");
+    TFrmCadReceitaConta f(banco(), 10, 2, QStringLiteral("Cód. Reduzido: 00010"));
+    auto* grade = filho<QTableView>(f, "DBGrid1");
+    ASSERT_EQ(grade->model()->rowCount(), 1);
+    QStringList titulos, linha;
+    for (int c = 0; c < grade->model()->columnCount(); ++c) {
+        titulos << grade->model()->headerData(c, Qt::Horizontal).toString();
+        linha << grade->model()->index(0, c).data().toString().trimmed();
+    }
+    EXPECT_EQ(titulos, QStringList({"Conv. Conta", "Receita", "Ano", "Unid. Gestora"}));
+    EXPECT_EQ(linha.at(1), "1.1.1.2.50.0.1.00");
 }
 
 // "Data de cadastro" is a masked date: digits typed fill it; one that is no
