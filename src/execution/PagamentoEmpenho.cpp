@@ -375,6 +375,10 @@ select NUMERONF, SERIENF, DATANF from TBLIQUIDACAO
         ui().warning(kMsgNotaAposCompetencia, kCaptionSistema);
         p.DATANF = {};
         ok = false;
+    } else if (p.DATANF.isValid() && p.DATANF.year() < 2000) {
+        ui().warning(kMsgAnoNotaInvalido, kCaptionSistema);
+        p.DATANF = {};
+        ok = false;
     }
     return ok;
 }

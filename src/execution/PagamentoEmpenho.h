@@ -48,6 +48,8 @@ inline const QString kMsgNotaPagamentoObrigatoria =
                    "\r- Tipo de Serviço");
 inline const QString kMsgNotaAposCompetencia =
     QStringLiteral("A Data da Nota Fiscal está maior que a competência ativa");
+// An invoice dated before 2000 is a mistyped year.
+inline const QString kMsgAnoNotaInvalido = QStringLiteral("Ano da data da nota fiscal está inválido.");
 inline const QString kMsgCamposObrigatorios =
     QStringLiteral("Campo(s) de preenchimento obrigatório vazio, ou informações invalidas para gravaçõa. Por favor "
                    "preencher os campos corretamente para continuar.");

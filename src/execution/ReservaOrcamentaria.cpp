@@ -70,10 +70,10 @@ CadastroReservaOrc::CadastroReservaOrc(ContextoReserva contexto)
                        {"NDESP", "Nat. Despesa"},
                        {"FONTE", "Fonte"},
                        {"ANO", "Ano"},
-                       {"VALORRESERVA", "Valor Reservado"},
-                       {"VALORLIBERADO", "Valor Liberado"},
+                       {"VALORRESERVA", "R$ Valor Reserva"},
+                       {"VALORLIBERADO", "R$ Valor Liberado"},
                        {"PROCESSO", "Processo"},
-                       {"DATA", "Data"},
+                       {"DATA", "Data Reserva"},
                        {"JUSTIFICATIVA", "Justificativa"}};
         for (const auto& r : rotulos)
             ds_.field(QString::fromLatin1(r.campo)).setLabel(QString::fromUtf8(r.rotulo));

@@ -47,11 +47,47 @@ select rl.CODIGO, rl.VL_PROPOSTA, rl.ANOLOA, rl.FONTE, rl.TIPO_LANC, rl.UND_GEST
  where rl.CODIGO = tbr.CODIGO and tbr.VERSAO = :versao and rl.ANOLOA = :anoloa
    and rl.CODIGO like cast(:codigo as varchar(20)) and (upper(tbr.DESCR) like cast(:descricao as varchar(60)) or :todos = 1) and rl.FONTE like cast(:fonte as varchar(20))
  order by rl.CODIGO, rl.TIPO_LANC, rl.UND_GESTORA, rl.FONTE)");
+// The stamps and the execution columns without a title of their own stay
+// out of the list.
 const QString kSqlListaDotacoesLOA = QStringLiteral(R"(
-select * from TBLOADESPESAS
+select CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, VL_PROPOSTA, VL_LEIATUAL, VL_ESP, VL_SUP,
+       VL_EXT, VL_ANU, VL_REMANCRED, VL_REMANDEB, VL_VEMES, VL_VEATMES, OV, FS, ANOLOA, SEQUENCIA, ESPECIALIDADE
+  from TBLOADESPESAS
  where ANOLOA = :anoloa and ORGAO like cast(:orgao as varchar(10)) and ACAO like cast(:acao as varchar(10))
    and NDESP like cast(:ndesp as varchar(20)) and FONTE like cast(:fonte as varchar(10))
  order by ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE)");
+
+// The appropriation list's titles, in the list's order.
+const char* const kTitulosDotacoesLOA[][2] = {
+    {"CONTROLE", "Controle"},
+    {"ORGAO", "Orgão"},
+    {"FUNCAO", "Função"},
+    {"SUBFUNCAO", "SubFunção"},
+    {"PROGRAMA", "Programa"},
+    {"ACAO", "Ação"},
+    {"NDESP", "Nat.Desp."},
+    {"FONTE", "Fonte"},
+    {"VL_PROPOSTA", "VL Proposta"},
+    {"VL_LEIATUAL", "Valor Lei Atual"},
+    {"VL_ESP", "Créd. Especial R$"},
+    {"VL_SUP", "Créd. Suplementar R$"},
+    {"VL_EXT", "Créd. Extra R$"},
+    {"VL_ANU", "Créd. Anulado R$"},
+    {"VL_REMANCRED", "Anulação por Reman. R$"},
+    {"VL_REMANDEB", "Créd. Adicional Reman. R$"},
+    {"VL_VEMES", "Valor Emp. (mês) R$"},
+    {"VL_VEATMES", "Valor Emp.(até mês ant.) R$"},
+    {"OV", "0-Ord. V-Vinc."},
+    {"FS", "F-Fisc. S-Seg."},
+    {"ANOLOA", "Ano LOA"},
+    {"SEQUENCIA", "Sequência"},
+    {"ESPECIALIDADE", "Especialidade"},
+};
+const char* const kTitulosReceitasLOA[][2] = {
+    {"CODIGO", "Código"},   {"VL_PROPOSTA", "VL Proposta"},   {"ANOLOA", "Ano LOA"},
+    {"FONTE", "Fonte"},     {"TIPO_LANC", "Tipo Lançamento"}, {"UND_GESTORA", "Unid. Gestora"},
+    {"DESCR", "Descrição"},
+};
 
 const QString kColunasHistorico =
     QStringLiteral("TIPO, CODIGO, DESCR, VL_PROPOSTA, VL_LEI, VL_ANO01, VL_ANO02, VL_ANO03, VL_ANO04, VL_ANO05");
@@ -162,6 +198,9 @@ void abrirListaReceitasLOA(db::Dataset& ds, const QString& anoLoa, const QString
            {"descricao", contendo(filtro.descricao)},
            {"todos", filtro.descricao.trimmed().isEmpty() ? 1 : 0},
            {"fonte", QLatin1Char('%') + filtro.fonte.trimmed() + QLatin1Char('%')}});
+    for (const auto& t : kTitulosReceitasLOA)
+        ds.field(QString::fromLatin1(t[0])).setLabel(QString::fromUtf8(t[1]));
+    ds.field(QStringLiteral("VL_PROPOSTA")).setFormat(QStringLiteral("#,##0.00"));
 }
 
 void abrirListaDotacoesLOA(db::Dataset& ds, const QString& anoLoa, const FiltroDotacaoLOA& filtro)
@@ -175,6 +214,12 @@ void abrirListaDotacoesLOA(db::Dataset& ds, const QString& anoLoa, const FiltroD
            {"acao", padrao(filtro.acao, 4)},
            {"ndesp", padrao(filtro.ndesp, 10)},
            {"fonte", padrao(filtro.fonte, 3)}});
+    for (const auto& t : kTitulosDotacoesLOA) {
+        db::Field& f = ds.field(QString::fromLatin1(t[0]));
+        f.setLabel(QString::fromUtf8(t[1]));
+        if (f.name.startsWith(QLatin1String("VL_")))
+            f.setFormat(QStringLiteral("#,##0.00"));
+    }
 }
 
 void abrirListaHistorico(db::Dataset& ds, int tipo, int anoLoa, const QString& descricao)

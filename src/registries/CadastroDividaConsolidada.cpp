@@ -122,11 +122,24 @@ RegistryDef registroDividaConsolidada()
     d.msgInvalido = kMsgDividaInvalida;
     d.msgRecusa = kMsgDividaReferenciada;
     d.aposRecusa = RegistryDef::AposRecusa::Recarregar;
+    // The debt's columns under the table's titles (the kind and the date
+    // are read in the maintenance tab).
     d.grade = {{"ID_DIVIDA", "Identificador", "0000"},
-               {"NUMERO", "Nº Termo", {}},
-               {"ANO", "Ano", {}},
+               {"UND_GESTORA", "Unid. Gestora", {}},
+               {"NUMERO", "Termo de Parcelamento", {}},
+               {"ANO", "Ano ref.", {}},
                {"ORIGEM", "Origem da Dívida", {}},
-               {"VALOR_PRINCIPAL", "Valor Principal", "#,##0.00"}};
+               {"CONTABIL_PCASP", "Conta Contabil PCASP", {}},
+               {"VALOR_PRINCIPAL", "Valor Principal", "#,##0.00"},
+               {"VALOR_ENTE", "Valor Ente", "#,##0.00"},
+               {"VALOR_SEGURADO", "Valor Segurado", "#,##0.00"},
+               {"VALOR_ACRESCIMOS", "Valor do Acréscimo", "#,##0.00"},
+               {"VALOR_CANCELADO", "Valor Cancelado", "#,##0.00"},
+               {"INDICE_ATUALIZACAO", "Índice de Atualização", "#,##0.00"},
+               {"FORNECEDOR", "C.P.F./C.N.P.J", {}},
+               {"NUMERO_PARCELAS", "Nº de Parcelas", {}},
+               {"DIA_VENCIMENTO", "Dia de Vencimento", {}},
+               {"DESCRICAO", "Descrição", {}}};
     CampoRegistro tipo = campoRegistro("TIPO", "Tipo da Dívida", Entrada::Radio);
     tipo.textos = kTiposDivida;
     for (int i = 1; i <= kTiposDivida.size(); ++i)

@@ -201,6 +201,16 @@ QStringList unidadesDaRetencao(db::Database& banco, int conta)
 const QString kSqlReceitasDaConta =
     QStringLiteral(R"(select * from TBRECEITACONTA where CONTA = :conta order by RECEITA)");
 
+void rotularReceitasDaConta(db::Dataset& receitas)
+{
+    receitas.field(QStringLiteral("CONTA")).setLabel(QStringLiteral("Conv. Conta"));
+    receitas.field(QStringLiteral("RECEITA"))
+        .setLabel(QStringLiteral("Receita"))
+        .setMask(QStringLiteral("0.0.0.0.00.0.0.00"));
+    receitas.field(QStringLiteral("ANO")).setLabel(QStringLiteral("Ano"));
+    receitas.field(QStringLiteral("UND_GESTORA")).setLabel(QStringLiteral("Unid. Gestora"));
+}
+
 QStringList unidadesGestoras(db::Database& banco)
 {
     db::Query q(banco);

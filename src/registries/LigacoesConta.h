@@ -6,6 +6,7 @@
 // account switched on and off (tbTPPago.ATIVA).
 #include "core/Mensagens.h"
 #include "db/Database.h"
+#include "db/Dataset.h"
 
 #include <QDate>
 #include <QString>
@@ -79,6 +80,10 @@ QStringList unidadesDaRetencao(db::Database& banco, int conta);
 QStringList unidadesGestoras(db::Database& banco);
 // The revenues linked to the account (columns of tbReceitaConta).
 extern const QString kSqlReceitasDaConta;
+// The account's revenues under their headings: "Conv. Conta", the revenue
+// code laid out 9.9.9.9.99.9.9.99, the year and the managing unit; again
+// after every reopening.
+void rotularReceitasDaConta(db::Dataset& receitas);
 
 inline const QString kPromptSenhaFontes =
     QStringLiteral("Informe a SENHA para acessar esta opção (Consulte o CONTADOR): ");

@@ -266,4 +266,13 @@ bool excluirAditivo(db::Database& banco, const LicitacaoSelecionada& lic, const 
     return true;
 }
 
+void rotularParticipantes(db::Dataset& lista)
+{
+    lista.field(QStringLiteral("CODIGO")).setLabel(QStringLiteral("Código"));
+    lista.field(QStringLiteral("CPFCNPJ")).setLabel(QStringLiteral("CPF/CNPJ"));
+    lista.field(QStringLiteral("NOME")).setLabel(QStringLiteral("Nome"));
+    lista.field(QStringLiteral("NUMERO")).setLabel(QStringLiteral("Nº Contrato"));
+    lista.field(QStringLiteral("VALOR")).setLabel(QStringLiteral("R$ Valor")).setFormat(QStringLiteral("#,##0.00"));
+}
+
 } // namespace tavrin

@@ -29,6 +29,9 @@ inline const QString kSqlParticipantesLicitacao = QStringLiteral(R"(
 select f.CODIGO, f.CPFCNPJ, f.NOME, c.NUMERO, c.VALOR from TBFORNEC f, TBCONTRATO c
  where c.FORNECEDOR = f.CPFCNPJ and c.LICITACAO = :numero and c.TIPOLICI = :tipo and c.UND_GESTORA = :ug
  order by f.NOME)");
+// The participants' list under the titles of the creditor and contract
+// tables ("Nº Contrato", "R$ Valor"); again after every reopening.
+void rotularParticipantes(db::Dataset& lista);
 inline const QString kSqlAditivosParticipante = QStringLiteral(R"(
 select * from TBADITIVOLICI
  where FORNECEDOR = :fornecedor and LICITACAO = :numero and TIPOLICI = :tipo and UND_GESTORA = :ug

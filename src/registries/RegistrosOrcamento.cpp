@@ -69,7 +69,7 @@ RegistryDef registroOrgao()
                {"RESPONSAVEL", "Responsável", {}},
                {"GRUPO_CONT", "Grupo da Conta", {}},
                {"AUTARQUIA", "Grupo Distinto", {}},
-               {"INCORPORADO", "Incorporado", {}},
+               {"INCORPORADO", "Incorporado (S/N)", {}},
                {"ORDENADOR", "Ordenador Desp.", {}},
                {"UND_GESTORA", "Unid. Gestora", {}}};
     CampoRegistro cpf = campoRegistro("CPF", "C.P.F. do Responsável*", Entrada::Mascara);

@@ -668,6 +668,49 @@ TEST_F(Pagamentos, NotaFiscalDaLiquidacaoEscolhidaEExigida)
     EXPECT_EQ(contar(), 1);
 }
 
+// The invoice the payment takes from its liquidation is dated in the
+// competência or before it, and not before 2000; otherwise the save names it
+// and writes nothing.
+TEST_F(Pagamentos, DataDaNotaFiscalDaLiquidacao)
+{
+    const struct {
+        const char* data;
+        const char* mensagem; // "" none
+    } casos[] = {
+        {"2021-02-01", ""},
+        {"2021-01-31", ""},
+        {"2000-01-01", ""},
+        {"2021-03-01", "A Data da Nota Fiscal está maior que a competência ativa"},
+        {"2022-01-15", "A Data da Nota Fiscal está maior que a competência ativa"},
+        {"1999-12-31", "Ano da data da nota fiscal está inválido."},
+    };
+    int parcela = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.data);
+        const int antes = contar();
+        banco().execute(
+            QStringLiteral("update TBLIQUIDACAO set VALOR = 500, NUMERONF = 'NF10', SERIENF = 'A', DATANF = :d"),
+            {{"d", QString::fromLatin1(c.data)}});
+        ScriptedInteraction ui;
+        ui.yes();
+        auto p = pagamento("100.00", "100.00", parcela + 1);
+        const auto codigo = GravacaoPagamento(banco()).gravar(p);
+        if (codigo)
+            ++parcela;
+        if (*c.mensagem) {
+            EXPECT_FALSE(codigo);
+            EXPECT_TRUE(ui.messages().contains(QString::fromUtf8(c.mensagem)))
+                << ui.messages().join(u'|').toStdString();
+            EXPECT_EQ(contar(), antes);
+        } else {
+            ASSERT_TRUE(codigo) << ui.messages().join(u'|').toStdString();
+            EXPECT_EQ(
+                contar(QStringLiteral("CODIGO = %1 and DATANF = '%2'").arg(*codigo).arg(QString::fromLatin1(c.data))),
+                1);
+        }
+    }
+}
+
 TEST_F(Pagamentos, DataDoPagamento)
 {
     const struct {

@@ -151,6 +151,14 @@ TEST_F(Reservas, SaveChecksThenLowersTheBalanceAndPrints)
     EXPECT_EQ(c.reservas().value(QStringLiteral("CODIGO")).asInt(), 1);
     EXPECT_EQ(c.reservas().value(QStringLiteral("OPERADOR")).asString(), QStringLiteral("52998224725"));
     EXPECT_EQ(saldo(QStringLiteral("122021")), dinheiro("820.00"));
+    // The list shows the reservation under the table's titles; the operator stays out.
+    QStringList titulos;
+    for (int i = 0; i < c.reservas().fieldCount(); ++i)
+        if (c.reservas().fieldAt(i).visible)
+            titulos << c.reservas().fieldAt(i).displayLabel;
+    for (const char* t : {"R$ Valor Reserva", "R$ Valor Liberado", "Data Reserva", "Nat. Despesa", "Subfunção"})
+        EXPECT_TRUE(titulos.contains(QString::fromUtf8(t))) << t << " " << titulos.join(u'|').toStdString();
+    EXPECT_EQ(titulos.size(), c.reservas().fieldCount() - 1);
 
     // The voucher of the new reservation, as a PDF read back.
     QTemporaryDir pasta;

@@ -245,7 +245,7 @@ TEST_F(EmissaoPPA, ProgrammeAnnexSumsPhysicalTargetsAndAmounts)
          {"Anexo II - Progamas (Apoio) - Periodo: 2022 a 2025", "Programa: 0002", "Tipo: 1 - Apoio",
           "TAXA DE ATENDIMENTO", "Índice de Desejado : 80,00 %", "AMPLIAR O ATENDIMENTO", "Projeto: 1001-CONSTRUCAO",
           "Atividade: 2003-MANUTENCAO FROTA", "Meta Física R$ 3,00 6,00 3,00 3,00 15,00",
-          "Valores R$ 300,00 600,00 900,00 1.200,00 3.000,00"})
+          "Valores R$ 300,00 600,00 900,00 1.200,00 3.000,00", "Total Programa R$"})
         EXPECT_TRUE(contemTexto(t, QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
     // Another type leaves the programme out.
     EXPECT_EQ(consultaProgramasPPA(banco(), 2)->rowCount(), 0);

@@ -19,6 +19,8 @@
 #include "shell/forms/TFrmPrincipal.h"
 
 #include "ImprimirQt.h"
+#include "QuandoAbrir.h"
+#include "report/forms/ReportPreview.h"
 #include "PlanejamentoTeste.h"
 #include "ScriptedInteraction.h"
 
@@ -242,6 +244,77 @@ TEST_F(JanelasPlanejamento, PpaExpenseListShowsItsColumnsWithThePlanYears)
                                   "130,00", "1,00", "2,00", "3,00", "4,00"}));
 }
 
+// The LOA lists carry the tables' titles over their columns, the amounts in
+// "#,##0.00"; the registration stamps and the execution columns without a
+// title stay out of the appropriation grid.
+TEST_F(JanelasPlanejamento, LoaListsShowTheTablesTitles)
+{
+    ScriptedInteraction ui;
+    auto visiveis = [](QTableView* grade) {
+        QStringList titulos, linha;
+        for (int v = 0; v < grade->horizontalHeader()->count(); ++v) {
+            const int c = grade->horizontalHeader()->logicalIndex(v);
+            if (grade->isColumnHidden(c))
+                continue;
+            titulos << grade->model()->headerData(c, Qt::Horizontal).toString();
+            linha << grade->model()->index(0, c).data().toString();
+        }
+        return std::pair{titulos, linha};
+    };
+    banco().execute(QStringLiteral("insert into TBLOARECEITA (CODIGO, FONTE, UND_GESTORA, ANOLOA, TIPO_LANC, "
+                                   "VERSAO_REC, VL_PROPOSTA, VL_LEIATUAL) "
+                                   "values ('1112500101', '001', '201001', '2023', 1, :v, 1234.5, 0)"),
+                    {{"v", kVersaoReceitaPadrao}});
+    {
+        TReceitaLOANovo janela;
+        janela.show();
+        auto* grade = achar<QTableView>(&janela, "DBGrid1");
+        ASSERT_EQ(grade->model()->rowCount(), 1);
+        const auto [titulos, linha] = visiveis(grade);
+        for (const char* t : {"Código", "VL Proposta", "Ano LOA", "Fonte", "Tipo Lançamento", "Unid. Gestora"})
+            EXPECT_TRUE(titulos.contains(QString::fromUtf8(t))) << t << " " << titulos.join(u'|').toStdString();
+        EXPECT_TRUE(linha.contains(QStringLiteral("1.234,50"))) << linha.join(u'|').toStdString();
+    }
+    banco().execute(
+        QStringLiteral(
+            "insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, ANOLOA, "
+            "VL_PROPOSTA, VL_LEIATUAL, VL_SUP, FS, OV, ESPECIALIDADE, DATACAD, OPERADOR) values ('000001', '02001', "
+            "'04', '122', '0002', '2001', '3390300000', '001', '2023', 2500, 0, 0, 'F', 'O', 0, '2023-01-02', :op)"),
+        {{"op", kCpf}});
+    TLOADespesaNovo janela;
+    janela.show();
+    auto* grade = achar<QTableView>(&janela, "DBGrid1");
+    ASSERT_EQ(grade->model()->rowCount(), 1);
+    const auto [titulos, linha] = visiveis(grade);
+    for (const char* t : {"Controle",
+                          "Orgão",
+                          "Função",
+                          "SubFunção",
+                          "Programa",
+                          "Ação",
+                          "Nat.Desp.",
+                          "Fonte",
+                          "VL Proposta",
+                          "Valor Lei Atual",
+                          "Créd. Especial R$",
+                          "Créd. Suplementar R$",
+                          "Créd. Extra R$",
+                          "Créd. Anulado R$",
+                          "Anulação por Reman. R$",
+                          "Créd. Adicional Reman. R$",
+                          "Valor Emp. (mês) R$",
+                          "Valor Emp.(até mês ant.) R$",
+                          "0-Ord. V-Vinc.",
+                          "F-Fisc. S-Seg.",
+                          "Ano LOA",
+                          "Sequência"})
+        EXPECT_TRUE(titulos.contains(QString::fromUtf8(t))) << t << " " << titulos.join(u'|').toStdString();
+    for (const QString& t : titulos)
+        EXPECT_FALSE(t.contains(u'_') || t == u"DATACAD" || t == u"OPERADOR") << t.toStdString();
+    EXPECT_EQ(linha.at(titulos.indexOf(QStringLiteral("VL Proposta"))), QStringLiteral("2.500,00"));
+    EXPECT_FALSE(linha.contains(kCpf)) << titulos.join(u'|').toStdString() << "\n" << linha.join(u'|').toStdString();
+}
+
 // The PPA expense's maintenance tab asks before dropping what was typed, by
 // "Sair" and by Escape alike; No keeps the text, Yes goes back to the list.
 TEST_F(JanelasPlanejamento, LeavingTheMaintenanceTabWithTypedChangesAsksFirst)
@@ -321,6 +394,69 @@ TEST_F(JanelasPlanejamento, AppropriationLookupsShowDescriptionsAndARefusedSaveM
     clicar(&janela, "btnGravar");
     EXPECT_EQ(linhas(QStringLiteral("select SUBFUNCAO, NDESP, FONTE, VL_PROPOSTA from TBLOADESPESAS")),
               QStringList{"122|3390300000|003|300.00"});
+}
+
+// Altering an appropriation shows its action's PPA value, the action's LOA
+// total (the row itself included) and the balance, each after "R$"; the
+// list's button previews the current exercise's supplemented appropriations
+// with the figures the maintenance tab shows.
+TEST_F(JanelasPlanejamento, AlteringShowsTheActionBalanceAndTheSupplementedAppropriationsPreview)
+{
+    ScriptedInteraction ui;
+    ctx().CompetenciaAtual = QStringLiteral("032023");
+    banco().execute(
+        QStringLiteral("insert into DESPESA (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, VL_ANO_02, DATALAN) "
+                       "values ('000001', '02001', '04', '122', '0002', '2001', 800, '2021-01-01')"));
+    banco().execute(QStringLiteral("insert into TBNDESP (CODIGO, DESCR) values ('3390390000', 'SERVICOS PJ')"));
+    for (auto [ndesp, proposta, lei] : {std::tuple{"3390300000", "300", "1000"}, {"3390390000", "200", "0"}})
+        banco().execute(
+            QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, "
+                           "NDESP, FONTE, ANOLOA, VL_PROPOSTA, VL_LEIATUAL, FS, OV, ESPECIALIDADE) values "
+                           "('000001', '02001', '04', '122', '0002', '2001', :n, '001', '2023', :p, :l, "
+                           "'F', 'O', 0)"),
+            {{"n", QString::fromLatin1(ndesp)}, {"p", QString::fromLatin1(proposta)}, {"l", QString::fromLatin1(lei)}});
+    // Two supplements and an annulment of the first appropriation, one supplement of the second.
+    int numero = 0;
+    for (auto [ndesp, tipo, valor] : {std::tuple{"3390300000", "S", "300.00"},
+                                      {"3390300000", "E", "50.00"},
+                                      {"3390300000", "A", "100.00"},
+                                      {"3390390000", "S", "40.00"}})
+        banco().execute(QStringLiteral("insert into TBDECRETO (NUMERO, ANO, DATA, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, "
+                                       "ACAO, NDESP, FONTE, TIPO, VALOR, VALOR_SF, VALOR_EA, VALOR_AD, VALOR_OC, MMAA, "
+                                       "DATACAD, LEI, OPERADOR) values (:num, '2023', '2023-03-01', '02001', '04', "
+                                       "'122', '0002', '2001', :n, '001', :t, :v, 0, 0, 0, 0, '032023', "
+                                       "'2023-03-01', '1', :op)"),
+                        {{"num", QString::number(++numero)},
+                         {"n", QString::fromLatin1(ndesp)},
+                         {"t", QString::fromLatin1(tipo)},
+                         {"v", QString::fromLatin1(valor)},
+                         {"op", kCpf}});
+    TLOADespesaNovo janela;
+    janela.show();
+    auto* grade = achar<QTableView>(&janela, "DBGrid1");
+    ASSERT_EQ(grade->model()->rowCount(), 2);
+    grade->selectRow(0);
+    clicar(&janela, "btnAlterar");
+    EXPECT_EQ(achar<QLabel>(&janela, "lbValorPPA")->text(), QStringLiteral("Valor da Ação no PPA R$  800,00"));
+    EXPECT_EQ(achar<QLabel>(&janela, "lbValorLOA")->text(), QStringLiteral("Valor da Ação na LOA R$  500,00"));
+    EXPECT_EQ(achar<QLabel>(&janela, "lbSaldo")->text(), QStringLiteral("Saldo da Ação R$  300,00"));
+    clicar(&janela, "btnSairManutencao");
+
+    QStringList textos;
+    quandoAbrir(QStringLiteral("ReportPreview"), [&textos](QWidget* w) {
+        auto* previa = static_cast<report::ReportPreview*>(w);
+        for (const report::Page& p : previa->document().pages)
+            textos << p.texts();
+        previa->reject();
+    });
+    clicar(&janela, "btnDotacoesSuplementadas");
+    // 1.000 + 300 + 50 - 100 = 1.250, 25% over the law value; the second has no law value: 0 and "0,00".
+    for (const char* esperado : {"Relação das dotações suplementadas no exercício corrente", "Exercício: 2023",
+                                 "02001.04.122.0002.2001.3390300000.001", "1.000,00", "1.250,00", "25,00",
+                                 "02001.04.122.0002.2001.3390390000.001", "40,00"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(esperado))) << esperado << "\n"
+                                                                  << textos.join(u'|').toStdString();
+    EXPECT_EQ(textos.count(QStringLiteral("0,00")), 2) << textos.join(u'|').toStdString();
 }
 
 TEST_F(JanelasPlanejamento, EvolutionOfExpenseWindowBuildsTheHistoryOnFirstShowAndSavesAYear)

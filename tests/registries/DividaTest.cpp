@@ -58,6 +58,32 @@ TEST_F(Divida, ANewDebtStartsWithTheDefaultsOfTheExercise)
     EXPECT_EQ(contar("select ID_DIVIDA from TBDIVIDACONSOLIDADA where NUMERO = '12'"), 1);
 }
 
+// The list shows the debt's columns under the table's titles, the amounts
+// in "#,##0.00"; the kind, the date and the stamps stay out.
+TEST_F(Divida, TheListShowsTheDebtUnderTheTablesTitles)
+{
+    Registry r(registroDividaConsolidada());
+    r.abrir();
+    ASSERT_TRUE(r.incluir());
+    preencher(r, "12", 9);
+    r.definir("VALOR_ENTE", dinheiro("1234.56"));
+    ui_.yes();
+    ASSERT_TRUE(r.gravar()) << ui_.messages().join(" | ").toStdString();
+    r.abrir();
+    const db::Dataset& l = r.dados();
+    QStringList titulos;
+    for (int i = 0; i < l.fieldCount(); ++i)
+        if (l.fieldAt(i).visible)
+            titulos << l.fieldAt(i).displayLabel;
+    EXPECT_EQ(titulos, QStringList({"Identificador", "Unid. Gestora", "Termo de Parcelamento", "Ano ref.",
+                                    "Origem da Dívida", "Conta Contabil PCASP", "Valor Principal", "Valor Ente",
+                                    "Valor Segurado", "Valor do Acréscimo", "Valor Cancelado", "Índice de Atualização",
+                                    "C.P.F./C.N.P.J", "Nº de Parcelas", "Dia de Vencimento", "Descrição"}));
+    ASSERT_TRUE(r.localizar(db::Value(contar("select ID_DIVIDA from TBDIVIDACONSOLIDADA where NUMERO = '12'"))));
+    EXPECT_EQ(l.field("VALOR_ENTE").displayFormat, "#,##0.00");
+    EXPECT_EQ(l.value("VALOR_ENTE").asCurrency(), dinheiro("1234.56"));
+}
+
 TEST_F(Divida, ASecondDebtOfTheSameTypeAsksAndNoReturnsToTheList)
 {
     divida(1, 1);

@@ -3,6 +3,7 @@
 
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
+#include "registries/ParticipantesLicitacao.h"
 #include "registries/forms/TFrmCadParticipanteLicitacao.h"
 #include "registries/forms/TFrmInfomarValor.h"
 #include "registries/forms/TFrmLicitacao.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QApplication>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -107,6 +109,51 @@ TEST_F(BancoLicitacoes, ParticipantPickerOffersTheCreditorsRegisteredUpToTheComp
     EXPECT_EQ(porNome, QStringList({"MARIA SOUZA", "MARTA COSTA"}));
     EXPECT_TRUE(porCpf.isEmpty()) << porCpf.join(u'|').toStdString();
     EXPECT_TRUE(ui_.messages().isEmpty()) << ui_.messages().join(u'|').toStdString();
+}
+
+// The winners' grid lists one row per contract under the creditor and
+// contract titles, the amount in "#,##0.00", and keeps them after a reload.
+TEST_F(BancoLicitacoes, ParticipantsGridShowsTheContractsUnderTheirTitles)
+{
+    DadosLicitacao d;
+    d.NUMERO = QStringLiteral("000012021");
+    d.TIPOLICI = QStringLiteral("01");
+    d.UND_GESTORA = QStringLiteral("201001");
+    d.DESCRICAO = QStringLiteral("AQUISICAO DE MATERIAL DE EXPEDIENTE");
+    d.DTHOMOLOG = QDate(2021, 1, 5);
+    d.QTPROPOSTAS = 3;
+    d.OBJETOLICI = 2;
+    d.VALOR = test::dinheiro("5000.00");
+    ui_.yes();
+    ASSERT_TRUE(gravarLicitacao(banco(), d, ModoCadastro::Incluir));
+    const QString kPessoa = QStringLiteral("00052998224725");
+    const LicitacaoSelecionada lic = licitacaoSelecionada();
+    ASSERT_TRUE(
+        incluirParticipante(banco(), lic, kPessoa, {"000000000001", {2021, 6, 30}, test::dinheiro("1300.00"), {}}));
+    ASSERT_TRUE(
+        incluirParticipante(banco(), lic, kPessoa, {"000000000002", {2021, 7, 30}, test::dinheiro("200.00"), {}}));
+    TFrmCadParticipanteLicitacao janela(banco(), lic);
+    auto* grade = janela.findChild<QTableView*>(QStringLiteral("DBGrid1"));
+    ASSERT_TRUE(grade);
+    auto linha = [grade] {
+        QStringList titulos, valores;
+        for (int c = 0; c < grade->model()->columnCount(); ++c) {
+            titulos << grade->model()->headerData(c, Qt::Horizontal).toString();
+            valores << grade->model()->index(0, c).data().toString();
+        }
+        return titulos.join(u'|') + u'\n' + valores.join(u'|');
+    };
+    ASSERT_EQ(grade->model()->rowCount(), 2);
+    const QString esperado = QStringLiteral("Código|CPF/CNPJ|Nome|Nº Contrato|R$ Valor");
+    EXPECT_TRUE(linha().startsWith(esperado + u'\n')) << linha().toStdString();
+    // Deleting a contract reloads the list: the titles stay.
+    ui_.clear();
+    ui_.yes().yes();
+    janela.findChild<QPushButton*>(QStringLiteral("btnExcluir"))->click();
+    ASSERT_EQ(grade->model()->rowCount(), 1);
+    EXPECT_TRUE(linha().startsWith(esperado + u'\n')) << linha().toStdString();
+    EXPECT_TRUE(linha().endsWith(QStringLiteral("|200,00")) || linha().endsWith(QStringLiteral("|1.300,00")))
+        << linha().toStdString();
 }
 
 TEST_F(BancoLicitacoes, WorksWindowWarnsOnEnteringTheFinishedWorkDatesOnce)

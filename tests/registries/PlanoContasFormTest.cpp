@@ -10,6 +10,7 @@
 #include "kit/forms/ListaDupla.h"
 #include "registries/EventosContabeis.h"
 #include "db/forms/DatasetModel.h"
+#include "registries/forms/TFrmCadReceitaConta.h"
 #include "registries/forms/TFrmPContas.h"
 #include "registries/forms/TFrm_Cad_EventosContabeis.h"
 #include "registries/LigacoesConta.h"
@@ -116,6 +117,60 @@ TEST_F(JanelaPlano, NewBankAccountThroughTheControls)
               1);
     EXPECT_EQ(contar("select count(*) from TBTPPAGO where PCONTAS = 1"), 2);
     EXPECT_EQ(f.contas().value("CODIGO").asInt(), 1);
+}
+
+// The converter typed by the user: the box opens on "00000" when ticked; a
+// number in use is refused and writes nothing; a free one numbers the account.
+TEST_F(JanelaPlano, TheConverterTypedInTheWindowNumbersTheAccount)
+{
+    TFrmPContas f(banco());
+    f.show();
+    filho<QPushButton>(f, "btnIncluir")->click();
+    filho<QLineEdit>(f, "edDescricaoConta")->setText("BANCO DO BRASIL");
+    filho<ComboLookup>(f, "cbContabilPCASP")->definirChave(QStringLiteral("111110100"));
+    filho<QLineEdit>(f, "edBanco")->setText("001");
+    filho<QLineEdit>(f, "edAgencia")->setText("001234");
+    filho<QLineEdit>(f, "edConta")->setText("000000055555");
+    filho<QLineEdit>(f, "edGrupoConta")->setText("7");
+    filho<ComboLookup>(f, "cbGrupoPCASP")->definirChave(QStringLiteral("10100"));
+    filho<ListaDupla>(f, "lstFontes")->botaoIncluirTodos()->click();
+    auto* conversor = filho<QLineEdit>(f, "edConversor");
+    EXPECT_FALSE(conversor->isEnabled());
+    filho<QCheckBox>(f, "chkConversor")->setChecked(true);
+    EXPECT_TRUE(conversor->isEnabled());
+    EXPECT_EQ(conversor->text(), "00000");
+    conversor->setText("00010");
+    ui_.yes();
+    filho<QPushButton>(f, "btnGravar")->click();
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgConversorCadastrado});
+    EXPECT_EQ(contar("select count(*) from TBPCONTAS where CONTA = '000000055555'"), 0);
+    EXPECT_EQ(contar("select count(*) from TBTPPAGO"), 0);
+    ui_.clear();
+    conversor->setText("00007");
+    ui_.yes();
+    quandoAbrir(QStringLiteral("TFrmCadReceitaConta"), [](QWidget* w) { w->close(); });
+    filho<QPushButton>(f, "btnGravar")->click();
+    EXPECT_EQ(contar("select CODIGO from TBPCONTAS where CONTA = '000000055555'"), 7);
+    EXPECT_EQ(contar("select count(*) from TBTPPAGO where PCONTAS = 7"), 2);
+}
+
+// The revenues of a bank account under their headings, the code laid out
+// 9.9.9.9.99.9.9.99.
+TEST_F(JanelaPlano, TheAccountRevenuesShowTheirHeadings)
+{
+    banco().execute("delete from TBRECEITACONTA");
+    banco().execute("insert into TBRECEITACONTA (CONTA, RECEITA, ANO, UND_GESTORA) values (10, '1112500100', "
+                    "'2021', '201001')");
+    TFrmCadReceitaConta f(banco(), 10, 2, QStringLiteral("Cód. Reduzido: 00010"));
+    auto* grade = filho<QTableView>(f, "DBGrid1");
+    ASSERT_EQ(grade->model()->rowCount(), 1);
+    QStringList titulos, linha;
+    for (int c = 0; c < grade->model()->columnCount(); ++c) {
+        titulos << grade->model()->headerData(c, Qt::Horizontal).toString();
+        linha << grade->model()->index(0, c).data().toString().trimmed();
+    }
+    EXPECT_EQ(titulos, QStringList({"Conv. Conta", "Receita", "Ano", "Unid. Gestora"}));
+    EXPECT_EQ(linha.at(1), "1.1.1.2.50.0.1.00");
 }
 
 // "Data de cadastro" is a masked date: digits typed fill it; one that is no

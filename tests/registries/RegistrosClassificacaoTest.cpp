@@ -126,6 +126,21 @@ TEST_F(Classificacao, NewOrgaoTakesTheDefaults)
     EXPECT_EQ(q.field("DATACAD").asDate(), QDate::currentDate());
 }
 
+// The organs' list shows these eight columns in this order; the CPF, the act,
+// the contact, the legal nature and the stamps stay out.
+TEST_F(Classificacao, OrgaoListShowsItsEightColumns)
+{
+    Registry r(registroOrgao());
+    r.abrir();
+    const db::Dataset& l = r.dados();
+    QStringList titulos;
+    for (int i = 0; i < l.fieldCount(); ++i)
+        if (l.fieldAt(i).visible)
+            titulos << l.fieldAt(i).displayLabel;
+    EXPECT_EQ(titulos, QStringList({"Código", "Descrição", "Responsável", "Grupo da Conta", "Grupo Distinto",
+                                    "Incorporado (S/N)", "Ordenador Desp.", "Unid. Gestora"}));
+}
+
 TEST_F(Classificacao, OrgaoValidityHasTwoBranches)
 {
     struct Caso {

@@ -92,6 +92,19 @@ TEST_F(JanelasConciliacao, RegisterSavesItemsOfOneAccountInARowAndRefusesDuplica
     EXPECT_EQ(janela.focusWidget(), achar<QPlainTextEdit>(&janela, "MemoDescricao"));
     clicar(&janela, "BtnSairManutencao");
     EXPECT_EQ(linhasGrade(&janela, "DBGrid1"), 1);
+    // The list's columns under the reconciliation table's titles.
+    {
+        auto* grade = achar<QTableView>(&janela, "DBGrid1");
+        QStringList titulos, linha;
+        for (int c = 0; c < grade->model()->columnCount(); ++c) {
+            titulos << grade->model()->headerData(c, Qt::Horizontal).toString();
+            linha << grade->model()->index(0, c).data().toString();
+        }
+        for (const char* t : {"Cód. Reduzido CC", "Data Conciliação", "Competência", "Data Documento", "Data Cadastro"})
+            EXPECT_TRUE(titulos.contains(QString::fromUtf8(t))) << t << " " << titulos.join(u'|').toStdString();
+        EXPECT_EQ(linha.at(titulos.indexOf(QStringLiteral("Cód. Reduzido CC"))), QStringLiteral("10"));
+        EXPECT_TRUE(linha.contains(QStringLiteral("50,00"))) << linha.join(u'|').toStdString();
+    }
 
     // "Nº Cheque" order keeps the work group.
     QTest::mouseClick(achar<QRadioButton>(&janela, "RgOrdem1"), Qt::LeftButton);

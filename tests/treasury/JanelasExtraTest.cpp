@@ -9,6 +9,8 @@
 #include "execution/TelaExecucao.h"
 #include "shell/Acesso.h"
 #include "shell/Bancos.h"
+#include "shell/Selecao.h"
+#include "shell/forms/TFrmPesquisaGeral.h"
 #include "shell/Senha.h"
 #include "treasury/forms/TEXECaixaDespesaExtraOrcamentaria.h"
 #include "treasury/forms/TEXECaixaReceitaExtraOrcamentaria.h"
@@ -18,10 +20,13 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace tavrin::test {
 
@@ -147,6 +152,36 @@ TEST_F(JanelasExtra, ReversalDialogTotalsTheChosenLinesAndWritesThemOnce)
     EXPECT_EQ(contar(QStringLiteral("TPLANCAMENTO = 2 and ESTORNO_ID in (42, 44)")), 2);
     EXPECT_EQ(esquerda->count(), 1); // what is left to reverse: 43
     EXPECT_EQ(direita->count(), 0);
+}
+
+// The search beside "Código Extra" lists the extra-budget accounts and puts
+// the ticked one in the edit; "Localizar" then lists its movements.
+TEST_F(JanelasExtra, ReversalSearchPutsTheTickedExtraAccountInTheEdit)
+{
+    mov(1, 42, 1, "1234.56");
+    ScriptedInteraction s;
+    TFrm_Caixa_EstornoRecDespExtra d(1);
+    EXPECT_EQ(achar<QPushButton>(d, "SpeedButton1")->toolTip(), QStringLiteral("Localizar conta extra"));
+    QStringList listadas;
+    QTimer::singleShot(0, [&] {
+        auto* pesquisa = qobject_cast<TFrmPesquisaGeral*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(pesquisa);
+        db::Dataset& lista = pesquisa->lista();
+        for (lista.first(); !lista.eof(); lista.next())
+            listadas << lista.value(QStringLiteral("CODIGO")).asString();
+        ASSERT_TRUE(lista.locate(QStringLiteral("CODIGO"), {50}));
+        lista.edit();
+        lista.setValue(kCampoSelecionado, true);
+        lista.post();
+        pesquisa->close();
+    });
+    clicar(d, "SpeedButton1");
+    EXPECT_TRUE(listadas.contains(QStringLiteral("50"))) << listadas.join(u'|').toStdString();
+    EXPECT_EQ(listadas.size(),
+              banco().value(QStringLiteral("select count(*) from TBPCONTAS where EXTRAORC > 0")).asInt());
+    EXPECT_EQ(achar<QLineEdit>(d, "Edit2")->text(), QStringLiteral("50"));
+    clicar(d, "BitBtn1");
+    EXPECT_EQ(achar<QListWidget>(d, "ListBox1")->count(), 1);
 }
 
 TEST_F(JanelasExtra, ReversalReasonIsAskedForOnLeavingIt)

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 
 namespace tavrin::test {
 
@@ -66,6 +67,24 @@ TEST_F(JanelasRestos, LiquidationOpenedForACommitmentStartsOnItsNextParcelAndClo
               dinheiro(QStringLiteral("500.00")));
 }
 
+// The loaded commitment's grid: its inscribed value beside each payment or
+// reversal up to the competência (account, parcel, 1 payment / 2 reversal,
+// amount, date), one line with empty cash columns when it has none.
+QStringList linhasMovimentos(QWidget& janela)
+{
+    auto* grade = janela.findChild<QTableWidget*>(QStringLiteral("grdMovimentosRP"));
+    QStringList r;
+    if (!grade)
+        return {QStringLiteral("sem grade")};
+    for (int l = 0; l < grade->rowCount(); ++l) {
+        QStringList c;
+        for (int k = 0; k < 6; ++k)
+            c << (grade->item(l, k) ? grade->item(l, k)->text() : QString());
+        r << c.join(u'|');
+    }
+    return r;
+}
+
 TEST_F(JanelasRestos, PaymentAndItsReversalThroughTheWindow)
 {
     ScriptedInteraction ui;
@@ -77,6 +96,7 @@ TEST_F(JanelasRestos, PaymentAndItsReversalThroughTheWindow)
         digitar(janela, "edtAnoEmpenho", QStringLiteral("2020"));
         EXPECT_EQ(achar<QLineEdit>(janela, "edtParcela")->text(), QStringLiteral("1"));
         EXPECT_EQ(achar<EditDinheiro>(janela, "edtValorBruto")->valorOuZero(), dinheiro(QStringLiteral("500.00")));
+        EXPECT_EQ(linhasMovimentos(janela), QStringList{"1.000,00|||||"});
         digitar(janela, "edtParcela", QStringLiteral("1"));
         EXPECT_EQ(achar<QLineEdit>(janela, "edtDocumento")->text(), QStringLiteral("RP: 2020-0000100-01"));
         digitar(janela, "edtConta", QStringLiteral("10"));
@@ -125,6 +145,11 @@ TEST_F(JanelasRestos, PaymentAndItsReversalThroughTheWindow)
     digitar(estorno, "edtNumEmpenho", QStringLiteral("100"));
     digitar(estorno, "edtAnoEmpenho", QStringLiteral("2020"));
     EXPECT_TRUE(ui.messages().contains(kMsgNumeroParcelaEstorno));
+    EXPECT_EQ(linhasMovimentos(estorno), QStringList{"1.000,00|10|1|1|300,00|20/01/2021"});
+    if (const QString pasta = qEnvironmentVariable("TAVRIN_CAPTURAS"); !pasta.isEmpty()) {
+        estorno.resize(1000, 760);
+        estorno.grab().save(pasta + QStringLiteral("/estorno-rp.png"));
+    }
     digitar(estorno, "edtParcela", QStringLiteral("1"));
     EXPECT_EQ(achar<EditDinheiro>(estorno, "edtValorBruto")->valorOuZero(), dinheiro(QStringLiteral("300.00")));
     EXPECT_EQ(achar<QLineEdit>(estorno, "edtConta")->text(), QStringLiteral("10"));

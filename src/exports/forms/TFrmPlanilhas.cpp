@@ -16,7 +16,7 @@ namespace tavrin {
 TFrmPlanilhas::TFrmPlanilhas(QWidget* parent) : JanelaModal(parent)
 {
     setObjectName(QStringLiteral("TFrmPlanilhas"));
-    setWindowTitle(QStringLiteral("Planilhas XLS"));
+    setWindowTitle(QStringLiteral("Planilhas .XLS"));
     auto* col = new QVBoxLayout(this);
     auto* grupo = new QGroupBox(QStringLiteral(" Planilhas "), this);
     grupo->setObjectName(QStringLiteral("GroupBox1"));

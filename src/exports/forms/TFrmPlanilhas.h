@@ -1,5 +1,5 @@
 #pragma once
-// "Planilhas XLS": the workbooks of the federal treasury's SICONFI filled
+// "Planilhas .XLS": the workbooks of the federal treasury's SICONFI filled
 // from the year database. Its one option, "SICONFI - DCA", fills the annual
 // accounts workbook the user chooses (exports/siconfi/PreenchimentoDCA.h).
 //

@@ -9,6 +9,8 @@
 #include "planning/ListasPlanejamento.h"
 #include "planning/ReceitasPPA.h"
 #include "planning/TdmCadastroPPA_LOA.h"
+#include "planning/relatorios/TQrRel_DotacoesSuplementadasExercicioCorrente.h"
+#include "report/forms/ReportOutput.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -75,6 +77,8 @@ TLOADespesaNovo::TLOADespesaNovo(QWidget* parent)
     auto* incluir = botao(botoesLista_, QStringLiteral("&Incluir"), QStringLiteral("btnIncluir"));
     auto* alterar = botao(botoesLista_, QStringLiteral("&Alterar"), QStringLiteral("btnAlterar"));
     auto* excluir = botao(botoesLista_, QStringLiteral("&Excluir"), QStringLiteral("btnExcluir"));
+    auto* suplementadas = botao(botoesLista_, QStringLiteral("Dotações suplementadas no exercício corrente"),
+                                QStringLiteral("btnDotacoesSuplementadas"));
     auto* atualizarPPA =
         botao(botoesLista_, QStringLiteral("Atualização do PPA conforme consta na LOA ") + plano_.anoLoa,
               QStringLiteral("btnAtualizarPPA"));
@@ -160,6 +164,13 @@ TLOADespesaNovo::TLOADespesaNovo(QWidget* parent)
     connect(atualizarPPA, &QPushButton::clicked, this, [this] {
         atualizarDespesasPPA(dm_->database(), plano_, ctx().CpfOperador);
         recarregar();
+    });
+    connect(suplementadas, &QPushButton::clicked, this, [this] {
+        const QString exercicio = ctx().CompetenciaAtual.mid(2, 4);
+        TQrRel_DotacoesSuplementadasExercicioCorrente r;
+        r.exercicio = exercicio;
+        r.setRows(consultaDotacoesSuplementadas(dm_->database(), exercicio));
+        report::emitir(r, QStringLiteral("1"), {}, 1, this);
     });
     connect(incluir, &QPushButton::clicked, this, [this] { editar(true); });
     connect(alterar, &QPushButton::clicked, this, [this] { editar(false); });
@@ -279,15 +290,23 @@ void TLOADespesaNovo::escolherAcao()
         valorPPA_ = a->valor;
         classe_[NDesp]->setFocus();
     }
-    mostrarAcao();
+    mostrarAcao(false);
 }
 
-void TLOADespesaNovo::mostrarAcao()
+void TLOADespesaNovo::mostrarAcao(bool alteracao)
 {
     const Currency loa = totalAcaoLOA(dm_->database(), plano_.anoLoa, lerTela());
-    lbPPA_->setText(QStringLiteral("Valor da Ação no PPA - R$ ") + valorPPA_.format());
-    lbLOA_->setText(QStringLiteral("Valor da Ação na LOA - R$ ") + loa.format());
-    lbSaldo_->setText(QStringLiteral("Saldo da Ação - R$ ") + (valorPPA_ - loa).format());
+    // Choosing the action labels its figures "- R$"; an appropriation being
+    // altered shows them after "R$" with the amount set off by a blank.
+    if (alteracao) {
+        lbPPA_->setText(QStringLiteral("Valor da Ação no PPA R$  ") + valorPPA_.format());
+        lbLOA_->setText(QStringLiteral("Valor da Ação na LOA R$  ") + loa.format());
+        lbSaldo_->setText(QStringLiteral("Saldo da Ação R$  ") + (valorPPA_ - loa).format());
+    } else {
+        lbPPA_->setText(QStringLiteral("Valor da Ação no PPA - R$ ") + valorPPA_.format());
+        lbLOA_->setText(QStringLiteral("Valor da Ação na LOA - R$ ") + loa.format());
+        lbSaldo_->setText(QStringLiteral("Saldo da Ação - R$ ") + (valorPPA_ - loa).format());
+    }
 }
 
 void TLOADespesaNovo::atualizarInformacoes()
@@ -337,7 +356,7 @@ void TLOADespesaNovo::editar(bool inclusao)
                 ui().warning(difere, kCaptionSistema);
             valorPPA_ = a->valor;
         }
-        mostrarAcao();
+        mostrarAcao(true);
         atualizarInformacoes();
     }
     controle_->setFocus();

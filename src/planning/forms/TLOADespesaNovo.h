@@ -31,7 +31,7 @@ private:
     DotacaoLOA lerTela() const;
     void mostrarTela(const DotacaoLOA& d);
     void escolherAcao();
-    void mostrarAcao();
+    void mostrarAcao(bool alteracao);
     void atualizarInformacoes();
     void editar(bool inclusao);
     void gravar();

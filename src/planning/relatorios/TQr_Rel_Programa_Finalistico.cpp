@@ -113,6 +113,8 @@ TQr_Rel_Programa_Finalistico::TQr_Rel_Programa_Finalistico(const QString& titulo
 
     g.footer.height = 11;
     g.footer.line(0, 0.5, w, 0.5);
+    // The programme's totals: the four years' targets and values and their sums.
+    g.footer.text(0, 1.5, 50, 4, QStringLiteral("Total Programa R$"), kTotal);
     g.footer.text(0, 1.5, xValores() - 1, 4, QStringLiteral("Meta Física R$"), kTotal, Qt::AlignRight);
     colunasValores(
         g.footer, 1.5, [this] { return metas_; }, kTotal);

@@ -57,6 +57,7 @@ TFrmCadParticipanteLicitacao::TFrmCadParticipanteLicitacao(db::Database& banco, 
     lista_.setReadOnly(true);
     parametros(lista_, lic_);
     lista_.open();
+    rotularParticipantes(lista_);
     auto* layout = new QVBoxLayout(this);
     auto* cab = cabecalho(lic_, this);
     cab->addRow(QStringLiteral("Valor Licitado R$"), new QLabel(lic_.valorLicitado.format(u"#,##0.00"), this));
@@ -86,6 +87,7 @@ TFrmCadParticipanteLicitacao::TFrmCadParticipanteLicitacao(db::Database& banco, 
 void TFrmCadParticipanteLicitacao::listar()
 {
     lista_.refresh();
+    rotularParticipantes(lista_);
 }
 
 void TFrmCadParticipanteLicitacao::incluir()

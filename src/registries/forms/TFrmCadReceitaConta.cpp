@@ -23,6 +23,7 @@ TFrmCadReceitaConta::TFrmCadReceitaConta(db::Database& banco, int conta, int gru
     receitas_.setReadOnly(true);
     receitas_.setParam(QStringLiteral("conta"), conta);
     receitas_.reopen(kSqlReceitasDaConta);
+    rotularReceitasDaConta(receitas_);
     auto* l = new QVBoxLayout(this);
     l->addWidget(new QLabel(cabecalho, this));
     grade_ = new GradeDataset(receitas_, this);
@@ -97,6 +98,7 @@ void TFrmCadReceitaConta::gravar()
     }
     if (relacionarReceita(banco_, conta_, oferecidas_.value(i))) {
         receitas_.reopen(kSqlReceitasDaConta);
+        rotularReceitasDaConta(receitas_);
         navegando(true);
     }
 }
@@ -107,8 +109,10 @@ void TFrmCadReceitaConta::excluir()
         return;
     if (excluirRelacionamentoReceita(banco_, conta_, receitas_.value(QStringLiteral("RECEITA")).asString(),
                                      receitas_.value(QStringLiteral("ANO")).asString(),
-                                     receitas_.value(QStringLiteral("UND_GESTORA")).asString()))
+                                     receitas_.value(QStringLiteral("UND_GESTORA")).asString())) {
         receitas_.reopen(kSqlReceitasDaConta);
+        rotularReceitasDaConta(receitas_);
+    }
 }
 
 } // namespace tavrin

@@ -362,6 +362,7 @@ QWidget* TFrmPContas::montarDetalhamento()
     convenio_ = editConta(w, QStringLiteral("edConvenio"), 8);
     rpps_ = editConta(w, QStringLiteral("edContabilRPPS"), 11);
     usarConversor_ = new QCheckBox(QStringLiteral("Controle da sequência do CONVERSOR feita pelo usuário:"), w);
+    usarConversor_->setObjectName(QStringLiteral("chkConversor"));
     conversor_ = editConta(w, QStringLiteral("edConversor"), 5);
     alterarData_ = new QCheckBox(QStringLiteral("Alterar data de cadastro"), w);
     alterarData_->setObjectName(QStringLiteral("chkAlterarData"));
@@ -375,6 +376,13 @@ QWidget* TFrmPContas::montarDetalhamento()
     f->addRow(QStringLiteral("Conta Bancária do COVID-19 "), covid_);
     f->addRow(QStringLiteral("Especialidade da Conta"), especial_);
     f->addRow(QStringLiteral("Natureza do Saldo"), ns_);
+    l->addLayout(f);
+    // The SAGRES-PB codes the extra-budget account is sent under, and the
+    // managing unit of a transfer.
+    auto* sagres = new QGroupBox(QStringLiteral("Relacionamento (SAGRES-PB) "), w);
+    sagres->setObjectName(QStringLiteral("gbSagres"));
+    auto* fs = new QFormLayout(sagres);
+    l->addWidget(sagres);
     for (auto [rotulo, caixa, tipo] : {std::tuple{"Receita Extra (SAGRES-PB)", sagresRec_, 1},
                                        std::tuple{"Despesa Extra (SAGRES-PB)", sagresDesp_, 2}}) {
         auto* linha = new QHBoxLayout;
@@ -384,18 +392,23 @@ QWidget* TFrmPContas::montarDetalhamento()
                                         : QStringLiteral("Consultar Código da Despesa Extra"));
         linha->addWidget(caixa);
         linha->addWidget(consultar);
-        f->addRow(QString::fromUtf8(rotulo), linha);
+        fs->addRow(QString::fromUtf8(rotulo), linha);
         connect(consultar, &QPushButton::clicked, this, [this, caixa = caixa, tipo = tipo] {
             TFrmExibirCodigoRecDes_Extra janela(banco_, tipo, caixa->text().trimmed(), this);
             janela.exibir();
             caixa->setText(janela.selecionado());
         });
     }
-    f->addRow(QStringLiteral("Código Unid. Gestora (Transf)"), ugSagres_);
-    f->addRow(QStringLiteral("Código/ Receita"), nrec_);
+    fs->addRow(QStringLiteral("Código Unid. Gestora (Transf)"), ugSagres_);
+    // What ties the account to a revenue code, a work group or an agreement.
+    auto* orgao = new QGroupBox(QStringLiteral("Contas de Órgão ou Função"), w);
+    orgao->setObjectName(QStringLiteral("gbOrgaoFuncao"));
+    auto* fo = new QFormLayout(orgao);
+    l->addWidget(orgao);
+    fo->addRow(QStringLiteral("Código/ Receita"), nrec_);
     // Asked of every bank account ("Informe o GRUPO DA CONTA."); the other kinds leave it disabled.
     grupoConta_->setProperty(kPropriedadeObrigatorio, true);
-    f->addRow(QStringLiteral("Grupo da Conta*"), grupoConta_);
+    fo->addRow(QStringLiteral("Grupo da Conta*"), grupoConta_);
     // The work group says whose the bank account is: the group of its power follows.
     connect(grupoConta_, &QLineEdit::editingFinished, this, [this] {
         g_.conta.GRUPO_CONTA = inteiroOpcional(grupoConta_->text());
@@ -407,7 +420,8 @@ QWidget* TFrmPContas::montarDetalhamento()
     auto* limpar = botaoConta(w, QStringLiteral("btnLimparConvenio"), QStringLiteral("Limpar"));
     linhaConvenio->addWidget(convenio_);
     linhaConvenio->addWidget(limpar);
-    f->addRow(QStringLiteral("Convênio"), linhaConvenio);
+    fo->addRow(QStringLiteral("Convênio"), linhaConvenio);
+    f = new QFormLayout;
     connect(limpar, &QPushButton::clicked, convenio_, &QLineEdit::clear);
     auto* linhaRpps = new QHBoxLayout;
     auto* habilitarRpps = botaoConta(w, QStringLiteral("btnHabilitarRPPS"), QStringLiteral("Habiliatar Contábil RPPS"));
@@ -419,7 +433,8 @@ QWidget* TFrmPContas::montarDetalhamento()
         ui().warning(kMsgSoInstitutoPrevidencia);
         rpps_->setEnabled(true);
     });
-    f->addRow(usarConversor_, conversor_);
+    f->addRow(usarConversor_);
+    f->addRow(QStringLiteral("Informe o Número do Conversor"), conversor_);
     f->addRow(alterarData_, dataCad_);
     l->addLayout(f);
     connect(extraorc_, qOverload<int>(&QComboBox::activated), this, [this] {

@@ -319,6 +319,21 @@ QString sqlListaConciliacao(bool comBusca, OrdemConciliacao ordem)
     return sql;
 }
 
+void rotularListaConciliacao(db::Dataset& lista)
+{
+    static const std::pair<const char*, const char*> titulos[] = {
+        {"CODIGO", "Código"},         {"PCONTAS", "Cód. Reduzido CC"},
+        {"DESCRICAO", "Descrição"},   {"DTCONCILIACAO", "Data Conciliação"},
+        {"MMAA", "Competência"},      {"DTDOCUMENTO", "Data Documento"},
+        {"DATACAD", "Data Cadastro"},
+    };
+    for (const auto& [campo, titulo] : titulos)
+        if (lista.fieldIndex(QString::fromLatin1(campo)) >= 0)
+            lista.field(QString::fromLatin1(campo)).setLabel(QString::fromUtf8(titulo));
+    if (lista.fieldIndex(QStringLiteral("VALOR")) >= 0)
+        lista.field(QStringLiteral("VALOR")).setFormat(QStringLiteral("#,##0.00"));
+}
+
 std::vector<ItemConciliacao> itensParaTransportar(db::Database& banco, const ContextoConciliacao& ctx)
 {
     db::Query q(banco);

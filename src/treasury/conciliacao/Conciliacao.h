@@ -9,6 +9,7 @@
 // written in one transaction.
 #include "core/Currency.h"
 #include "core/Mensagens.h"
+#include "db/Dataset.h"
 
 #include <QDate>
 #include <QString>
@@ -121,6 +122,10 @@ enum class OrdemConciliacao { ContaCheque, ContaChequeDocumento, Cheque };
 // `comBusca`, only those whose cheque or document contains :busca (typed
 // text, bound, "like" with escaped wildcards: see escaparLike).
 QString sqlListaConciliacao(bool comBusca, OrdemConciliacao ordem);
+// The items' list under the titles of the reconciliation table ("Cód.
+// Reduzido CC", "Data Conciliação", "Competência", "Data Cadastro", ...), the
+// amount in "#,##0.00"; again after every reopening.
+void rotularListaConciliacao(db::Dataset& lista);
 
 // The work group's bank accounts with an account number (only the active
 // ones, CA 1, with `soAtivas`), by bank code.

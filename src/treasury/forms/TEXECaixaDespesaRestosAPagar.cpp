@@ -19,7 +19,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 
 namespace tavrin {
 
@@ -80,6 +82,20 @@ TEXECaixaDespesaRestosAPagar::TEXECaixaDespesaRestosAPagar(QWidget* parent) : Ja
     nemp_ = campoCodigo(QStringLiteral("Nº Empenho"), "edtNumEmpenho", 7);
     ano_ = campoCodigo(QStringLiteral("Ano do Empenho"), "edtAnoEmpenho", 4);
     parcela_ = campoCodigo(QStringLiteral("Nº Parcela"), "edtParcela", 2);
+    // The loaded commitment with its payments and reversals up to the competência.
+    movimentos_ = new QTableWidget(0, 7, this);
+    movimentos_->setObjectName(QStringLiteral("grdMovimentosRP"));
+    movimentos_->setHorizontalHeaderLabels({QStringLiteral("Valor Inscrito R$"), QStringLiteral("Conta"),
+                                            QStringLiteral("Parcela"), QStringLiteral("Desp 1/ Est 2"),
+                                            QStringLiteral("Valor Pago R$"), QStringLiteral("Data Pagamento"),
+                                            QStringLiteral("Identificador")});
+    movimentos_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    movimentos_->setFocusPolicy(Qt::NoFocus);
+    movimentos_->verticalHeader()->hide();
+    movimentos_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    movimentos_->setMaximumHeight(110);
+    f->quebrarLinha();
+    f->adicionarLinha(movimentos_);
     fornecedor_ = campoCodigo(QStringLiteral("Contribuinte*"), "edtFornecedor", 14);
     fornecedor_->setEnabled(false);
     complemento_ = campoTexto(QStringLiteral("Complemento"), "edtComplemento", 50);
@@ -290,6 +306,31 @@ void TEXECaixaDespesaRestosAPagar::mostrarTotais()
     lbLiquidado_->setText(situacao_.valorLiquidado.format());
     lbPago_->setText((situacao_.totalPago - situacao_.totalEstornado).format());
     lbSaldo_->setText(situacao_.saldoAPagar(estorno()).format());
+    mostrarMovimentos();
+}
+
+void TEXECaixaDespesaRestosAPagar::mostrarMovimentos()
+{
+    movimentos_->setRowCount(0);
+    if (!situacao_.encontrado)
+        return;
+    const QString inscrito = situacao_.empenho.inscrito().format();
+    auto linha = [this, &inscrito](const QStringList& celulas) {
+        const int r = movimentos_->rowCount();
+        movimentos_->insertRow(r);
+        QStringList todas = QStringList{inscrito} + celulas;
+        for (int c = 0; c < todas.size(); ++c) {
+            auto* item = new QTableWidgetItem(todas[c]);
+            item->setTextAlignment(c == 0 || c == 4 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignCenter);
+            movimentos_->setItem(r, c, item);
+        }
+    };
+    // A commitment without movements still shows its line, the cash columns empty.
+    if (situacao_.movimentos.empty())
+        linha({QString(), QString(), QString(), QString(), QString(), QString()});
+    for (const MovimentoRP& m : situacao_.movimentos)
+        linha({QString::number(m.CODCONTA), QString::number(m.PARCELA), QString::number(m.TPLANCAMENTO),
+               m.VL_EMP.format(), m.DATAMOV.toString(u"dd/MM/yyyy"), QString::number(m.ID)});
 }
 
 bool TEXECaixaDespesaRestosAPagar::carregarEmpenho()

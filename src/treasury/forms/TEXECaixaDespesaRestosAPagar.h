@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QLabel;
+class QTableWidget;
 class QPlainTextEdit;
 
 namespace tavrin {
@@ -45,6 +46,7 @@ protected:
 private:
     PagamentoRP entrada() const;
     void mostrarTotais();
+    void mostrarMovimentos();
     void fontesDaConta();
 
     SituacaoRP situacao_;
@@ -58,6 +60,7 @@ private:
     GrupoRadio* exercicio_;
     QPlainTextEdit* historico_;
     QLabel *lbRestos_, *lbLiquidado_, *lbPago_, *lbSaldo_, *lbSaldoLegenda_;
+    QTableWidget* movimentos_;
 };
 
 } // namespace tavrin

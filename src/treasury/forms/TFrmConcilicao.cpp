@@ -229,6 +229,7 @@ void TFrmConcilicao::carregarLista()
     if (!busca.isEmpty())
         ds.setParam(QStringLiteral("busca"), QLatin1Char('%') + escaparLike(busca) + QLatin1Char('%'));
     ds.open();
+    rotularListaConciliacao(ds);
 }
 
 void TFrmConcilicao::carregarContas(bool soAtivas)

@@ -6,6 +6,8 @@
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditMascara.h"
 #include "shell/Bancos.h"
+#include "shell/ListaCodigos.h"
+#include "shell/forms/TFrmPesquisaGeral.h"
 #include "treasury/FormularioCaixa.h"
 
 #include <QComboBox>
@@ -74,7 +76,21 @@ TFrm_Caixa_EstornoRecDespExtra::TFrm_Caixa_EstornoRecDespExtra(int lado, QWidget
         competencia_->addItem(QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')) + comp.mid(2, 4));
     competencia_->setCurrentIndex(comp.left(2).toInt() - 1);
     fe->addRow(QStringLiteral("Identificador"), identificador_);
-    fe->addRow(QStringLiteral("Código Extra"), codigoExtra_);
+    // The extra-budget accounts' search puts the chosen account's code in the edit.
+    auto* linhaExtra = new QHBoxLayout;
+    linhaExtra->addWidget(codigoExtra_);
+    auto* localizarExtra = botaoEstorno(QStringLiteral("..."), "SpeedButton1", esquerdaBox);
+    localizarExtra->setToolTip(QStringLiteral("Localizar conta extra"));
+    linhaExtra->addWidget(localizarExtra);
+    fe->addRow(QStringLiteral("Código Extra"), linhaExtra);
+    connect(localizarExtra, &QPushButton::clicked, this, [this] {
+        ctx().CodigosSelecionados = QStringLiteral("2");
+        TFrmPesquisaGeral pesquisa(BancoAno(), this);
+        pesquisa.exibir();
+        const QString codigo = CodigosDaLista(ctx().CodigosSelecionados).value(0);
+        if (!codigo.isEmpty())
+            codigoExtra_->setText(codigo);
+    });
     fe->addRow(QStringLiteral("Competência"), competencia_);
     ve->addLayout(fe);
     auto* localizarBt = botaoEstorno(QStringLiteral("&Localizar"), "BitBtn1", esquerdaBox);

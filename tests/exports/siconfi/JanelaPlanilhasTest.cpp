@@ -208,7 +208,7 @@ TEST_F(JanelaPlanilhasSemBanco, TheRibbonOpensItByClassName)
     fechar.start();
     principal.executarAcao(QStringLiteral("Financeiro")); // "Planilhas XLS"
     fechar.stop();
-    EXPECT_EQ(aberta, QStringLiteral("Planilhas XLS"));
+    EXPECT_EQ(aberta, QStringLiteral("Planilhas .XLS")); // the window over the ribbon item "Planilhas XLS"
 }
 
 } // namespace tavrin::test
