@@ -268,28 +268,42 @@ TEST_F(Sefip, EveryGeneratedWorkerRecordIsItsProvidersBaseLessReversalsAsSqlSums
 {
     // Another path to the same figure: the organ of the commitment instead
     // of the group of the bank account.
-    const QString sql = QStringLiteral(R"(
-select PIS, sum(B) from (
-  select f.PISPASEP PIS, iif(c.TPLANCAMENTO = 1, 1, -1) * c.VL_EMP * c.VIBINSS / 100 B
+    const QString bases = QStringLiteral(R"(
+  select c.MMAA, f.PISPASEP PIS, iif(c.TPLANCAMENTO = 1, 1, -1) * c.VL_EMP * c.VIBINSS / 100 B
     from TBCAIXA c join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR
     join TBEMPENHO e on e.NEMP = c.NEMP join TBORGAO o on o.CODIGO = e.ORGAO
-   where c.RD = 2 and c.OE = 1 and c.MMAA = :m and o.UND_GESTORA = :ug and f.PISPASEP > ''
+   where c.RD = 2 and c.OE = 1 and o.UND_GESTORA = :ug and f.PISPASEP > ''
      and (e.NDESP starting with '339036' or e.NDESP starting with '449051')
   union all
-  select f.PISPASEP, iif(c.TPLANCAMENTO = 1, 1, -1) * c.VL_EMP * c.VIBINSS / 100
+  select c.MMAA, f.PISPASEP, iif(c.TPLANCAMENTO = 1, 1, -1) * c.VL_EMP * c.VIBINSS / 100
     from TBCAIXA c join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR
     join TBRESTOSAPG r on r.NEMP = c.NEMP_RP and r.ANO = c.ANO_RP join TBORGAO o on o.CODIGO = r.ORGAO
-   where c.RD = 2 and c.OE = 2 and c.MMAA = :m and o.UND_GESTORA = :ug and f.PISPASEP > ''
-     and (r.NDESP starting with '339036' or r.NDESP starting with '449051'))
- group by PIS having sum(B) >= 0.005)");
+   where c.RD = 2 and c.OE = 2 and o.UND_GESTORA = :ug and f.PISPASEP > ''
+     and (r.NDESP starting with '339036' or r.NDESP starting with '449051'))");
+    const QString porMes = QStringLiteral("select PIS, sum(B) from (%1) where MMAA = :m group by PIS "
+                                          "having sum(B) >= 0.005")
+                               .arg(bases);
+    // The year's first two months with a provider's base to declare.
+    QList<int> meses;
+    {
+        db::Query q(banco());
+        q.setSql(
+            QStringLiteral("select MMAA from (select MMAA, PIS from (%1) group by MMAA, PIS having sum(B) >= 0.005) "
+                           "group by MMAA order by substring(MMAA from 3 for 4), substring(MMAA from 1 for 2)")
+                .arg(bases));
+        q.bind(QStringLiteral("ug"), kUgTeste);
+        for (q.open(); !q.eof() && meses.size() < 2; q.next())
+            meses << q.field(0).asString().left(2).toInt();
+    }
+    ASSERT_EQ(meses.size(), 2) << "the generated year has no two months of service payments with an INSS base";
     int registros = 0;
-    for (int mes : {6, 12}) {
+    for (int mes : meses) {
         SCOPED_TRACE(mes);
         const ResultadoSefip r = GeradorSefip(banco()).gerar(opcoes(mes));
         ASSERT_TRUE(r.gerado()) << r.mensagem().toStdString();
         const auto t = trabalhadores(linhasCrLf(lerArquivo(arquivo())));
         db::Query q(banco());
-        q.setSql(sql);
+        q.setSql(porMes);
         q.bind(QStringLiteral("m"), Competencia(mes, 2021).mmaaaa()).bind(QStringLiteral("ug"), kUgTeste);
         q.open();
         EXPECT_EQ(int(t.size()), q.recordCount());

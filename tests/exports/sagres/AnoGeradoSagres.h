@@ -1,8 +1,8 @@
 #pragma once
 // The small generated year of an exercise (2021, 2018; seed 1, which has
-// commitments on 3 to 5 March 2021 and annulments in that month for the
-// unit), made once per build of the test program and copied for each
-// process; and the folder a test writes its files in:
+// commitments on several working days of March 2021 and annulments in that
+// month for the unit), made once per build of the test program and copied
+// for each process; and the folder a test writes its files in:
 // $TAVRIN_ARQUIVOS_TESTE/sagres/<name> when that variable is set (files kept
 // for a person to inspect), a temporary folder otherwise.
 #include "db/Database.h"

@@ -180,58 +180,77 @@ TEST(BalanceteSagres, DiarioMoveADataSoComTodosOsArquivos)
     db::Database& banco = anoGeradoSagres(2021);
     PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("diario"));
     TSagres2021 g({&banco, QStringLiteral("032021"), kUnidadeSagres});
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select count(*) from TBEMPENHO where DATA = :d and MMAA = '032021' and ORGAO in "
+                            "(select CODIGO from TBORGAO where UND_GESTORA = :ug)"));
+    // The days run from the unit's first day of commitments in the month to
+    // its next one, so two days of the run hold commitments and those
+    // between them are written empty.
+    QList<QDate> diasComEmpenhos;
+    {
+        db::Query dias(banco);
+        dias.setSql(QStringLiteral("select distinct DATA from TBEMPENHO where MMAA = '032021' and ORGAO in "
+                                   "(select CODIGO from TBORGAO where UND_GESTORA = :ug) order by DATA"));
+        dias.bind(QStringLiteral("ug"), kUnidadeSagres);
+        for (dias.open(); !dias.eof() && diasComEmpenhos.size() < 2; dias.next())
+            diasComEmpenhos << dias.field(0).asDate();
+    }
+    ASSERT_EQ(diasComEmpenhos.size(), 2) << "the generated year has no two days of commitments in March 2021";
+    PedidoBalancete p = pedido(pasta.caminho(), true, {QStringLiteral("Empenhos")});
+    p.inicio = diasComEmpenhos[0];
+    p.fim = diasComEmpenhos[1];
     const QDate antes = dataEnvio(banco);
-    ASSERT_LT(antes, QDate(2021, 3, 5));
-    const PedidoBalancete p = pedido(pasta.caminho(), true, {QStringLiteral("Empenhos")});
+    ASSERT_LT(antes, p.inicio);
+    const auto nome = [](const QDate& dia) {
+        return kUnidadeSagres + dia.toString(u"ddMMyyyy") + QStringLiteral("Empenhos.txt");
+    };
+    QStringList nomes;
+    for (QDate dia = p.inicio; dia <= p.fim; dia = dia.addDays(1))
+        nomes << nome(dia);
 
-    // Day 04 cannot be written: a folder holds its name.
-    const QString bloqueado = pasta.arquivo(QStringLiteral("20100104032021Empenhos.txt"));
+    // A day inside the run cannot be written: a folder holds its name.
+    const QDate diaBloqueado = p.inicio.addDays(p.inicio.daysTo(p.fim) / 2);
+    const QString bloqueado = pasta.arquivo(nome(diaBloqueado));
     ASSERT_TRUE(QDir().mkpath(bloqueado));
     ResultadoBalancete r = gerarBalanceteSagres(banco, g, p, {});
     EXPECT_EQ(dataEnvio(banco), antes);
     EXPECT_FALSE(r.dataEnvio.has_value());
     ASSERT_EQ(r.falhas.size(), 1);
-    EXPECT_TRUE(r.falhas[0].startsWith(QStringLiteral("20100104032021Empenhos.txt: "))) << r.falhas[0].toStdString();
+    EXPECT_TRUE(r.falhas[0].startsWith(nome(diaBloqueado) + QStringLiteral(": "))) << r.falhas[0].toStdString();
     EXPECT_TRUE(r.mensagem().startsWith(kMsgErroGeracaoArquivos + u'\r'));
     EXPECT_TRUE(QFileInfo(bloqueado).isDir());
     // No temporary file left beside them.
-    EXPECT_EQ(pasta.nomes(),
-              QStringList({"20100103032021Empenhos.txt", "20100104032021Empenhos.txt", "20100105032021Empenhos.txt"}));
+    EXPECT_EQ(pasta.nomes(), nomes);
     ASSERT_TRUE(QDir(bloqueado).removeRecursively());
 
     r = gerarBalanceteSagres(banco, g, p, {});
     EXPECT_TRUE(r.ok()) << r.mensagem().toStdString();
     EXPECT_TRUE(sucessoSagres(r.mensagem(), {pasta.caminho()}));
-    EXPECT_EQ(dataEnvio(banco), QDate(2021, 3, 5));
-    EXPECT_EQ(r.dataEnvio, QDate(2021, 3, 5));
-    db::Query q(banco);
-    q.setSql(QStringLiteral("select count(*) from TBEMPENHO where DATA = :d and MMAA = '032021' and ORGAO in "
-                            "(select CODIGO from TBORGAO where UND_GESTORA = :ug)"));
-    int total = 0;
-    for (int d = 3; d <= 5; ++d) {
-        SCOPED_TRACE(d);
-        const QDate dia(2021, 3, d);
-        const auto linhas =
-            lerArquivoSagres(pasta.arquivo(kUnidadeSagres + dia.toString(u"ddMMyyyy") + QStringLiteral("Empenhos.txt")),
-                             layoutEmpenhos2020(), Codificacao::Utf8);
+    EXPECT_EQ(dataEnvio(banco), p.fim);
+    EXPECT_EQ(r.dataEnvio, p.fim);
+    EXPECT_EQ(pasta.nomes(), nomes);
+    for (QDate dia = p.inicio; dia <= p.fim; dia = dia.addDays(1)) {
+        SCOPED_TRACE(dia.toString(Qt::ISODate).toStdString());
+        const auto linhas = lerArquivoSagres(pasta.arquivo(nome(dia)), layoutEmpenhos2020(), Codificacao::Utf8);
         for (const RegistroLido& l : linhas)
             EXPECT_EQ(l.data(QStringLiteral("DataEmpenho")), dia);
         q.bind(QStringLiteral("d"), dia);
         q.bind(QStringLiteral("ug"), kUnidadeSagres);
         q.open();
         EXPECT_EQ(int(linhas.size()), q.field(0).asInt());
-        total += q.field(0).asInt();
+        // The two days of commitments are read back with them.
+        if (diasComEmpenhos.contains(dia))
+            EXPECT_FALSE(linhas.empty());
         q.close();
     }
-    EXPECT_GT(total, 0);
 
     // Never back: a shorter run later, or on another workstation, leaves
     // the later date.
-    EXPECT_EQ(avancarDataEnvioTCE(banco, kUnidadeSagres, QDate(2021, 3, 4)), QDate(2021, 3, 5));
+    EXPECT_EQ(avancarDataEnvioTCE(banco, kUnidadeSagres, p.fim.addDays(-1)), p.fim);
     db::Database outra;
     outra.connect(banco.connection());
-    EXPECT_EQ(avancarDataEnvioTCE(outra, kUnidadeSagres, QDate(2021, 3, 10)), QDate(2021, 3, 10));
-    EXPECT_EQ(avancarDataEnvioTCE(banco, kUnidadeSagres, QDate(2021, 3, 8)), QDate(2021, 3, 10));
+    EXPECT_EQ(avancarDataEnvioTCE(outra, kUnidadeSagres, p.fim.addDays(5)), p.fim.addDays(5));
+    EXPECT_EQ(avancarDataEnvioTCE(banco, kUnidadeSagres, p.fim.addDays(3)), p.fim.addDays(5));
     outra.disconnect();
     banco.execute(QStringLiteral("update TBEMPRESA set DATA_ENVIO_TCE = :d where UND_GESTORA = :ug"),
                   {{"d", antes}, {"ug", kUnidadeSagres}});
