@@ -62,6 +62,24 @@ void rotular(db::Dataset& ds, std::initializer_list<Coluna> colunas, const QStri
             ds.field(o).setVisible(false);
 }
 
+// The commitment list's columns, whichever way it was filled.
+void rotularListaEmpenhos(db::Dataset& lista)
+{
+    rotular(lista,
+            {{"NEMP", "Número", "0000000"},
+             {"DATA", "Data", nullptr},
+             {"NOME", "Nome", nullptr},
+             {"VALOR", "Valor do Empenho R$", "#,##0.00"},
+             {"DESCR", "Órgão", nullptr},
+             {"ACAO", "Ação", nullptr},
+             {"NDESP", "Natureza da Despesa", nullptr},
+             {"FONTE", "Fonte", nullptr},
+             {"NUMEROLICI", "Licitação", nullptr},
+             {"TPLICI", "Modalidade", nullptr},
+             {"HISTORICO", "Histórico", nullptr}},
+            {QStringLiteral("COMP_HISTORICO"), QStringLiteral("LOTE_MULTIPLO")});
+}
+
 } // namespace
 
 void abrirListaEmpenhos(db::Dataset& lista, const ContextoEmpenho& ctx, std::optional<int> loteMultiplo)
@@ -77,19 +95,7 @@ void abrirListaEmpenhos(db::Dataset& lista, const ContextoEmpenho& ctx, std::opt
     lista.setParam(QStringLiteral("base"), faixa.primeiro - 1);
     lista.setParam(QStringLiteral("teto"), faixa.ultimo + 1);
     lista.open();
-    rotular(lista,
-            {{"NEMP", "Número", "0000000"},
-             {"DATA", "Data", nullptr},
-             {"NOME", "Nome", nullptr},
-             {"VALOR", "Valor do Empenho R$", "#,##0.00"},
-             {"DESCR", "Órgão", nullptr},
-             {"ACAO", "Ação", nullptr},
-             {"NDESP", "Natureza da Despesa", nullptr},
-             {"FONTE", "Fonte", nullptr},
-             {"NUMEROLICI", "Licitação", nullptr},
-             {"TPLICI", "Modalidade", nullptr},
-             {"HISTORICO", "Histórico", nullptr}},
-            {QStringLiteral("COMP_HISTORICO"), QStringLiteral("LOTE_MULTIPLO")});
+    rotularListaEmpenhos(lista);
 }
 
 void consultarEmpenhos(db::Dataset& lista, const ContextoEmpenho& ctx, const ConsultaEmpenhos& c)
@@ -126,19 +132,7 @@ void consultarEmpenhos(db::Dataset& lista, const ContextoEmpenho& ctx, const Con
     else if (c.tipo == T::Documento)
         lista.setParam(QStringLiteral("texto"), (c.cpf ? QStringLiteral("000") : QString()) + c.texto);
     lista.open();
-    rotular(lista,
-            {{"NEMP", "Número", "0000000"},
-             {"DATA", "Data", nullptr},
-             {"NOME", "Nome", nullptr},
-             {"VALOR", "Valor do Empenho R$", "#,##0.00"},
-             {"DESCR", "Órgão", nullptr},
-             {"ACAO", "Ação", nullptr},
-             {"NDESP", "Natureza da Despesa", nullptr},
-             {"FONTE", "Fonte", nullptr},
-             {"NUMEROLICI", "Licitação", nullptr},
-             {"TPLICI", "Modalidade", nullptr},
-             {"HISTORICO", "Histórico", nullptr}},
-            {QStringLiteral("COMP_HISTORICO"), QStringLiteral("LOTE_MULTIPLO")});
+    rotularListaEmpenhos(lista);
 }
 
 bool localizarEmpenhoNaLista(db::Dataset& lista, const QString& numero)

@@ -52,6 +52,8 @@ inline void criarModeloPequeno(db::Database& banco, const QString& caminho)
     banco.executeRaw("create table TBCONTABIL_PCASP (CODIGO varchar(9), ESCRITURACAO varchar(1))");
     banco.executeRaw("create table TBGRUPOPCASP (CODIGO varchar(5), DESCRICAO varchar(50))");
     banco.executeRaw("create table TBTIPO_NF (CODIGO integer, DESCRICAO varchar(255), UF varchar(2))");
+    banco.executeRaw("create table TBSUBELEMENTO (COD_ELEMENTO varchar(2), COD_SUBELEMENTO varchar(3), "
+                     "DESCRICAO varchar(200))");
     banco.executeRaw("create table TBEVENTO_CONTABIL (CODIGO integer, EVENTO integer, CONTA_DEB varchar(9), "
                      "CONTA_CRED varchar(9), REFERENCIA varchar(10), PADRAO varchar(1), DATACAD date, "
                      "OPERADOR varchar(11))");

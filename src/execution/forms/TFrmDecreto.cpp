@@ -12,6 +12,7 @@
 #include "execution/TelaDecreto.h"
 #include "execution/forms/TFrmSelecionarCodReduzido.h"
 #include "kit/Mascaras.h"
+#include "kit/forms/CorpoRolavel.h"
 #include "kit/forms/ComboLookup.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
@@ -217,7 +218,8 @@ TFrmDecreto::TFrmDecreto(QWidget* parent)
     fo->addRow(QStringLiteral("por Anulação Dotação"), ad_);
     fo->addRow(QStringLiteral("por Op. Crédito "), oc_);
     f->addRow(grupoOrigem);
-    lm->addWidget(painelLinha_);
+    // The line panel scrolls, so the window fits a 1366x768 screen.
+    lm->addWidget(new CorpoRolavel(painelLinha_, manutencao_), 3);
     auto* lg = new QHBoxLayout;
     gravar_ = botaoDecreto(QStringLiteral("&Gravar"), "btnGravar", manutencao_, lg);
     cancelar_ = botaoDecreto(QStringLiteral("&Cancelar"), "btnCancelar", manutencao_, lg);
@@ -229,6 +231,8 @@ TFrmDecreto::TFrmDecreto(QWidget* parent)
     auto* l = new QVBoxLayout(this);
     l->addWidget(paginas_);
     EnterAvanca::aplicar(this);
+    // As tall as a 1366x768 screen holds: the line panel shows whole there.
+    resize(900, 740);
 
     connect(buscar, &QPushButton::clicked, this, [this] {
         if (consulta_->text().size() != 4)

@@ -12,6 +12,7 @@
 #include "execution/forms/TFrmSelecionarCodReduzido.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "kit/Mascaras.h"
+#include "kit/forms/CorpoRolavel.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
@@ -43,6 +44,17 @@
 namespace tavrin {
 
 namespace {
+
+// A tab's fields in a body that scrolls, so the window fits a 1366x768
+// screen however many boxes the commitment shows.
+QWidget* corpoDaAba(QWidget* aba)
+{
+    auto* corpo = new QWidget;
+    auto* l = new QVBoxLayout(aba);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(new CorpoRolavel(corpo, aba));
+    return corpo;
+}
 
 QComboBox* combo(const QStringList& itens, const char* nome, QWidget* pai)
 {
@@ -154,7 +166,7 @@ TFrmEmpenho::TFrmEmpenho(QWidget* parent)
     layout->addWidget(paginas_);
     layout->addLayout(barra);
     EnterAvanca::aplicar(this);
-    resize(900, 665);
+    resize(900, 740);
     reabrirLista();
     mostrarLista();
 }
@@ -344,8 +356,9 @@ void TFrmEmpenho::montarLista(QWidget* pagina)
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFrmEmpenho::montarDotacaoFornecedor(QWidget* pagina)
+void TFrmEmpenho::montarDotacaoFornecedor(QWidget* aba)
 {
+    QWidget* pagina = corpoDaAba(aba);
     auto* l = new QVBoxLayout(pagina);
     auto* linhaCodigo = new QHBoxLayout;
     codigo_ = edit(6, "edtCodReduzido", pagina);
@@ -545,8 +558,9 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* pagina)
             [this] { escolherChave(subelementosStn_, seStn_->text().trimmed()); });
 }
 
-void TFrmEmpenho::montarInformacoes(QWidget* pagina)
+void TFrmEmpenho::montarInformacoes(QWidget* aba)
 {
+    QWidget* pagina = corpoDaAba(aba);
     auto* l = new QVBoxLayout(pagina);
     auto* linhaDivida = new QHBoxLayout;
     dividas_ = combo({}, "cbDividaConsolidada", pagina);

@@ -51,6 +51,36 @@ QString digitoErrado(const QString& pis)
     return pis.left(10) + QString::number((pis.back().digitValue() + 1) % 10);
 }
 
+// Each provider's INSS base less its reversals, month by month, by another
+// path than the file's: the organ of the commitment instead of the group of
+// the bank account.
+const QString kSqlBasesPrestadores = QStringLiteral(R"(
+  select c.MMAA, f.PISPASEP PIS, iif(c.TPLANCAMENTO = 1, 1, -1) * c.VL_EMP * c.VIBINSS / 100 B
+    from TBCAIXA c join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR
+    join TBEMPENHO e on e.NEMP = c.NEMP join TBORGAO o on o.CODIGO = e.ORGAO
+   where c.RD = 2 and c.OE = 1 and o.UND_GESTORA = :ug and f.PISPASEP > ''
+     and (e.NDESP starting with '339036' or e.NDESP starting with '449051')
+  union all
+  select c.MMAA, f.PISPASEP, iif(c.TPLANCAMENTO = 1, 1, -1) * c.VL_EMP * c.VIBINSS / 100
+    from TBCAIXA c join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR
+    join TBRESTOSAPG r on r.NEMP = c.NEMP_RP and r.ANO = c.ANO_RP join TBORGAO o on o.CODIGO = r.ORGAO
+   where c.RD = 2 and c.OE = 2 and o.UND_GESTORA = :ug and f.PISPASEP > ''
+     and (r.NDESP starting with '339036' or r.NDESP starting with '449051'))");
+
+// The year's first `quantos` months with a provider's base to declare.
+QList<int> mesesComBase(db::Database& banco, int quantos)
+{
+    QList<int> meses;
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select MMAA from (select MMAA, PIS from (%1) group by MMAA, PIS having sum(B) >= 0.005) "
+                            "group by MMAA order by substring(MMAA from 3 for 4), substring(MMAA from 1 for 2)")
+                 .arg(kSqlBasesPrestadores));
+    q.bind(QStringLiteral("ug"), kUgTeste);
+    for (q.open(); !q.eof() && meses.size() < quantos; q.next())
+        meses << q.field(0).asString().left(2).toInt();
+    return meses;
+}
+
 } // namespace
 
 TEST_F(Sefip, TheProvidersBaseLessItsReversalsReadBackFromEveryFieldOfTheFile)
@@ -227,6 +257,9 @@ TEST_F(Sefip, AUnitWithoutTheAddressOrRatesOfRecord10IsRefusedNamingTheField)
         {"ALICSAT", nullptr, "Alíquota SAT/RAT (ALICSAT) da unidade não informada ou inválida."},
         {"FPAS", nullptr, "FPAS \"\" da unidade sem código na tabela TFPAS."},
     };
+    const QList<int> meses = mesesComBase(banco(), 1);
+    ASSERT_EQ(meses.size(), 1) << "the generated year has no month of service payments with an INSS base";
+    const int mes = meses.front();
     for (const auto& c : casos) {
         SCOPED_TRACE(c.coluna);
         SetUp(); // the unit as the fixture registers it, whole
@@ -238,10 +271,12 @@ TEST_F(Sefip, AUnitWithoutTheAddressOrRatesOfRecord10IsRefusedNamingTheField)
             banco().execute(QStringLiteral("update TBEMPRESA set %1 = null where UND_GESTORA = :ug").arg(coluna),
                             {{"ug", kUgTeste}});
         QFile::remove(arquivo());
-        const ResultadoSefip r = GeradorSefip(banco()).gerar(opcoes(6));
+        const ResultadoSefip r = GeradorSefip(banco()).gerar(opcoes(mes));
         if (!c.problema) {
-            EXPECT_TRUE(r.gerado()) << r.mensagem().toStdString();
-            EXPECT_EQ(linhasCrLf(lerArquivo(arquivo()))[1].mid(163, 8), QStringLiteral("58000000"));
+            ASSERT_TRUE(r.gerado()) << r.mensagem().toStdString();
+            const QStringList linhas = linhasCrLf(lerArquivo(arquivo()));
+            ASSERT_GE(linhas.size(), 2);
+            EXPECT_EQ(linhas[1].mid(163, 8), QStringLiteral("58000000"));
         } else {
             EXPECT_FALSE(r.gerado());
             EXPECT_FALSE(QFile::exists(arquivo()));
@@ -266,35 +301,11 @@ TEST_F(Sefip, AMonthWithoutServicePaymentsWritesNoFileAndSaysSo)
 
 TEST_F(Sefip, EveryGeneratedWorkerRecordIsItsProvidersBaseLessReversalsAsSqlSumsThem)
 {
-    // Another path to the same figure: the organ of the commitment instead
-    // of the group of the bank account.
-    const QString bases = QStringLiteral(R"(
-  select c.MMAA, f.PISPASEP PIS, iif(c.TPLANCAMENTO = 1, 1, -1) * c.VL_EMP * c.VIBINSS / 100 B
-    from TBCAIXA c join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR
-    join TBEMPENHO e on e.NEMP = c.NEMP join TBORGAO o on o.CODIGO = e.ORGAO
-   where c.RD = 2 and c.OE = 1 and o.UND_GESTORA = :ug and f.PISPASEP > ''
-     and (e.NDESP starting with '339036' or e.NDESP starting with '449051')
-  union all
-  select c.MMAA, f.PISPASEP, iif(c.TPLANCAMENTO = 1, 1, -1) * c.VL_EMP * c.VIBINSS / 100
-    from TBCAIXA c join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR
-    join TBRESTOSAPG r on r.NEMP = c.NEMP_RP and r.ANO = c.ANO_RP join TBORGAO o on o.CODIGO = r.ORGAO
-   where c.RD = 2 and c.OE = 2 and o.UND_GESTORA = :ug and f.PISPASEP > ''
-     and (r.NDESP starting with '339036' or r.NDESP starting with '449051'))");
+    const QString bases = kSqlBasesPrestadores;
     const QString porMes = QStringLiteral("select PIS, sum(B) from (%1) where MMAA = :m group by PIS "
                                           "having sum(B) >= 0.005")
                                .arg(bases);
-    // The year's first two months with a provider's base to declare.
-    QList<int> meses;
-    {
-        db::Query q(banco());
-        q.setSql(
-            QStringLiteral("select MMAA from (select MMAA, PIS from (%1) group by MMAA, PIS having sum(B) >= 0.005) "
-                           "group by MMAA order by substring(MMAA from 3 for 4), substring(MMAA from 1 for 2)")
-                .arg(bases));
-        q.bind(QStringLiteral("ug"), kUgTeste);
-        for (q.open(); !q.eof() && meses.size() < 2; q.next())
-            meses << q.field(0).asString().left(2).toInt();
-    }
+    const QList<int> meses = mesesComBase(banco(), 2);
     ASSERT_EQ(meses.size(), 2) << "the generated year has no two months of service payments with an INSS base";
     int registros = 0;
     for (int mes : meses) {
