@@ -7,6 +7,7 @@
 #include "core/RegistroDoElemento.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/TravaLinha.h"
 #include "execution/DotacaoEmpenho.h"
 #include "execution/LicitacaoEmpenho.h"
 #include "planning/SaldoDotacao.h"
@@ -34,6 +35,12 @@ select ANOLOA from TBLOADESPESAS
  where ANOLOA = :ano and ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao and PROGRAMA = :programa
    and ACAO = :acao and NDESP = :ndesp and FONTE = :fonte
   with lock)");
+
+// The work and the asset a commitment names are locked by its save, as
+// their deletes lock them: a delete waits for the save and then finds the
+// commitment, a save waits for the delete and then finds the row gone.
+const QString kSqlTravarObra = QStringLiteral(R"(select NUMERO from TBOBRA where NUMERO = :n with lock)");
+const QString kSqlTravarBem = QStringLiteral(R"(select CODIGO from TBBENS where CODIGO = :n with lock)");
 
 const QString kSqlInserirEmpenho = QStringLiteral(R"(
 insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO,
@@ -126,6 +133,22 @@ db::Params chaveDotacao(const Empenho& e, const QString& ano)
             {"acao", e.ACAO},
             {"ndesp", e.NDESP},
             {"fonte", e.FONTE}};
+}
+
+// Locks the work and the asset the commitment names, in the save's
+// transaction. The refusal (as the rules word it) when the register row the
+// journal books the expense against was deleted since the rules read it;
+// empty otherwise.
+QString travarRegistros(db::Database& banco, const Empenho& e, db::Transaction& t)
+{
+    const RegistroElemento registro = registroDoElemento(e.NDESP, e.SUBELEMENTO, e.SUBELEMENTO_STN);
+    if (!e.NUMEROOBRA.isEmpty() && !db::travarLinhas(banco, t, kSqlTravarObra, {{"n", e.NUMEROOBRA}}) &&
+        registro == RegistroElemento::Obra)
+        return regra_empenho::obraNaoCadastrada(e.elemento(), e.NUMEROOBRA);
+    if (e.NUMEROBENS && !db::travarLinhas(banco, t, kSqlTravarBem, {{"n", *e.NUMEROBENS}}) &&
+        registro == RegistroElemento::Bem)
+        return regra_empenho::bemNaoCadastrado(e.elemento(), *e.NUMEROBENS);
+    return {};
 }
 
 } // namespace
@@ -385,6 +408,11 @@ GravacaoEmpenho::Fim GravacaoEmpenho::numerarEInserir(Empenho& e, const QString*
                 trava.setSql(kSqlTravarDotacao);
                 trava.bind(chaveDotacao(e, e.ANOLOA));
                 trava.open();
+                registroAusente_ = travarRegistros(banco_, e, t);
+                if (!registroAusente_.isEmpty()) {
+                    fim = Fim::SemRegistro;
+                    return;
+                }
                 e.VL_SDFICHA = saldo(e, ctx_.competencia, t);
                 saldoFicha_ = saldo(e, QStringLiteral("12") + ctx_.ano(), t);
                 if (e.VALOR > saldoFicha_) {
@@ -485,6 +513,9 @@ std::optional<int> GravacaoEmpenho::gravar(Empenho& e, EstadoEmpenho& estado)
         ui().error(kMsgFaixaEsgotada);
         ui().error(kMsgEmpenhoInvalido);
         return std::nullopt;
+    case Fim::SemRegistro:
+        ui().error(kMsgErrosEmpenho + registroAusente_ + QLatin1Char('\r'));
+        return std::nullopt;
     case Fim::Gravado:
         break;
     }
@@ -498,8 +529,12 @@ bool GravacaoEmpenho::alterar(Empenho& e, EstadoEmpenho& estado)
         return false;
     e.OPERADOR = ctx_.cpfOperador;
     e.NOME_EMITENTE = ctx_.nomeOperador.left(15);
+    QString ausente;
     try {
         banco_.atomically([&](db::Transaction& t) {
+            ausente = travarRegistros(banco_, e, t);
+            if (!ausente.isEmpty())
+                return;
             db::Query q(banco_, &t);
             q.setSql(kSqlAlterarEmpenho);
             q.bind(parametrosEmpenho(e));
@@ -514,6 +549,10 @@ bool GravacaoEmpenho::alterar(Empenho& e, EstadoEmpenho& estado)
         });
     } catch (const db::DbError&) {
         ui().error(kMsgErroAlteracaoEmpenho);
+        return false;
+    }
+    if (!ausente.isEmpty()) {
+        ui().error(kMsgErrosEmpenho + ausente + QLatin1Char('\r'));
         return false;
     }
     estado.fornecedorOriginal = e.FORNECEDOR;

@@ -241,8 +241,8 @@ public:
     int novasTentativas() const { return novasTentativas_; }
 
 private:
-    enum class Fim { Gravado, Saldo, Repetido, Esgotado, Erro };
-    // Locks the appropriation, checks the balance, numbers (the typed number
+    enum class Fim { Gravado, Saldo, Repetido, Esgotado, SemRegistro, Erro };
+    // Locks the appropriation and the work or asset named, checks the balance, numbers (the typed number
     // when given) and inserts, retrying after a lost race.
     Fim numerarEInserir(Empenho& e, const QString* numeroDigitado);
     bool conferir(Empenho& e, EstadoEmpenho& estado);
@@ -253,6 +253,7 @@ private:
     ContextoEmpenho ctx_;
     Currency saldoFicha_;
     int novasTentativas_ = 0;
+    QString registroAusente_; // the refusal of a work or asset deleted meanwhile
 };
 
 // Leaving the date: false (after the first message that applies) when the

@@ -5,6 +5,7 @@
 #include "core/Download.h"
 #include "core/Interaction.h"
 #include "db/Query.h"
+#include "db/TravaLinha.h"
 #include "registries/ImportacaoLicitacoesTCE.h"
 
 #include <QDir>
@@ -34,8 +35,11 @@ update TBOBRA set DTCADASTRO = :dtcadastro, DESCRICAO = :descricao, LOCALIZACAO 
 constexpr auto kSqlExcluirObra = R"(delete from TBOBRA where NUMERO = :numero)";
 // No key ties a work to what names it (restos a pagar carry numbers of works
 // of earlier years, and years already kept may name works no longer
-// registered), so the delete looks for them itself, in its own transaction.
+// registered), so the delete looks for them itself. It first locks the row,
+// the lock a commitment's save takes on the work it names: a save under way
+// on another workstation is waited for, and its commitment is then seen.
 // A liquidation names its work through its commitment.
+constexpr auto kSqlTravarObra = R"(select NUMERO from TBOBRA where NUMERO = :numero with lock)";
 constexpr auto kSqlObraEmUso = R"(
 select (select count(*) from TBEMPENHO where NUMEROOBRA = :numero)
      + (select count(*) from TBRESTOSAPG where NUMEROOBRA = :numero)
@@ -277,6 +281,9 @@ bool excluirObra(db::Database& banco, const QString& numero)
     bool emUso = false;
     try {
         banco.atomically([&](db::Transaction& t) {
+            // A work another workstation deleted meanwhile is gone either way.
+            if (!db::travarLinhas(banco, t, QString::fromUtf8(kSqlTravarObra), {{"numero", numero}}))
+                return;
             emUso = banco.value(QString::fromUtf8(kSqlObraEmUso), {{"numero", numero}}, &t).asInteger() > 0;
             if (!emUso)
                 banco.execute(QString::fromUtf8(kSqlExcluirObra), {{"numero", numero}}, &t);

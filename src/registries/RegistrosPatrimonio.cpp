@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/Interaction.h"
+#include "db/TravaLinha.h"
 #include "registries/Registry.h"
 
 #include <QDate>
@@ -16,7 +17,10 @@ const QString kSqlContasPadrao = QStringLiteral(R"(select * from TBCONTABIL_PCAS
 const QString kSqlProximoBem =
     QStringLiteral(R"(select coalesce(max(CODIGO), 0) + 1 from TBBENS where CODIGO < :limite)");
 // No key ties an asset to the commitments that name it (years already kept
-// may name assets no longer registered): the delete looks for them itself.
+// may name assets no longer registered): the delete looks for them itself,
+// after locking the row as a commitment's save does, so a save under way on
+// another workstation is waited for and its commitment then seen.
+const QString kSqlTravarBem = QStringLiteral(R"(select CODIGO from TBBENS where CODIGO = :codigo with lock)");
 const QString kSqlBemEmUso = QStringLiteral(R"(select count(*) from TBEMPENHO where NUMEROBENS = :codigo)");
 const QString kSqlProximoOrcDemoc = QStringLiteral(R"(select coalesce(max(CODIGO), 0) + 1 from TBORC_DEMOC)");
 const QString kSqlBuscaConvenente =
@@ -101,6 +105,7 @@ RegistryDef registroBens()
     d.proximoCodigo = proximoBem;
     // A liquidation or a payment names its asset through its commitment.
     d.excluirJunto = [](Registry& r, db::Transaction& t) {
+        db::travarLinhas(r.banco(), t, kSqlTravarBem, {{QStringLiteral("codigo"), r.valor(QStringLiteral("CODIGO"))}});
         if (r.banco()
                 .value(kSqlBemEmUso, {{QStringLiteral("codigo"), r.valor(QStringLiteral("CODIGO"))}}, &t)
                 .asInteger() > 0)

@@ -9,6 +9,9 @@
 #include "execution/DotacaoEmpenho.h"
 #include "execution/Empenho.h"
 #include "execution/LicitacaoEmpenho.h"
+#include "registries/CadastroObra.h"
+#include "registries/RegistrosPatrimonio.h"
+#include "registries/Registry.h"
 
 #include "EsperaOutraConexao.h"
 #include "ScriptedInteraction.h"
@@ -606,6 +609,196 @@ TEST_F(Empenhos, ASaveWaitsForTheOneHoldingTheAppropriation)
     EXPECT_EQ(numero.load(), 0);
     EXPECT_EQ(ui.messages(), QStringList{kMsgSaldoFichaInsuficiente});
     EXPECT_EQ(quantos(), 1);
+}
+
+// A work or an asset and a commitment naming it, saved and deleted at the
+// same moment on two workstations, in both orders: neither a commitment
+// naming a row that is gone nor a row deleted under a commitment. The work
+// and the asset are registered through their registers' own saves.
+TEST_F(Empenhos, AWorkOrAssetIsNeverDeletedUnderACommitmentBeingSaved)
+{
+    for (const char* ndesp : {"4490510000", "4490520000"}) {
+        banco().execute(
+            QStringLiteral("update or insert into TBNDESP (CODIGO, DESCR) values (:c, 'NATUREZA') matching (CODIGO)"),
+            {{"c", QString::fromLatin1(ndesp)}});
+        banco().execute(
+            QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
+                           "FONTE, VL_PROPOSTA, VL_LEIATUAL, OV, FS, ANOLOA, SEQUENCIA) values ('000001', '02001', "
+                           "'04', '122', '0002', '2001', :nd, '001', 1000, 1000, 'N', 'F', '2021', :seq)"),
+            {{"nd", QString::fromLatin1(ndesp)}, {"seq", ndesp[5] == '1' ? 11 : 12}});
+    }
+    // The chart's accounts the two registers offer (this small year has no chart).
+    const QString conta = QStringLiteral("123110101");
+    for (const auto& [codigo, descricao] :
+         {std::pair{conta, "MAQUINAS E EQUIPAMENTOS"}, std::pair{kContaObrasImportadas, "OBRAS EM ANDAMENTO"}})
+        banco().execute(QStringLiteral("update or insert into TBCONTABIL_PCASP (CODIGO, DESCRICAO, FUNCAO, "
+                                       "ESCRITURACAO, NATUREZA, ANO_CRIACAO, RPPS) values (:c, :d, 'BENS', 'S', 'D', "
+                                       "'2018', 'N') matching (CODIGO)"),
+                        {{"c", codigo}, {"d", QString::fromLatin1(descricao)}});
+    // Works and assets outlive a test here: the ones this test registers go at its end.
+    int ultimaObra = 900;
+    std::unique_ptr<Registry> bens;
+    QStringList obras, codigosBens;
+    struct AoSair {
+        std::function<void()> f;
+        ~AoSair() { f(); }
+    } limpeza{[&] {
+        bens.reset();
+        banco().execute(QStringLiteral("delete from TBEMPENHO"));
+        for (const QString& n : obras)
+            banco().execute(QStringLiteral("delete from TBOBRA where NUMERO = :n"), {{"n", n}});
+        for (const QString& n : codigosBens)
+            banco().execute(QStringLiteral("delete from TBBENS where CODIGO = :n"), {{"n", n.toInt()}});
+    }};
+    // Registers one row through its register; its key.
+    auto cadastrarObra = [&]() {
+        ScriptedInteraction ui;
+        ui.yes();
+        DadosObra d;
+        d.NUMERO = QStringLiteral("%1").arg(++ultimaObra, 4, 10, QLatin1Char('0')) + QStringLiteral("2021");
+        d.DTCADASTRO = QDate(2021, 2, 1);
+        d.DESCRICAO = QStringLiteral("PAVIMENTACAO DA RUA A");
+        d.LOCALIZACAO = QStringLiteral("CENTRO");
+        d.TIPO = QStringLiteral("15");
+        d.PRAZOCONC = QStringLiteral("122021");
+        d.VLORCADO = dinheiro("5000.00");
+        d.CONTABIL_PCASP = kContaObrasImportadas;
+        d.UND_GESTORA = QStringLiteral("201001");
+        d.GERAR_INFO = QStringLiteral("N");
+        EXPECT_TRUE(gravarObra(banco(), d, ModoCadastro::Incluir)) << ui.messages().join(" | ").toStdString();
+        obras << d.NUMERO;
+        return d.NUMERO;
+    };
+    auto cadastrarBem = [&]() {
+        ScriptedInteraction ui;
+        ui.yes();
+        bens = std::make_unique<Registry>(registroBens());
+        bens->abrir();
+        EXPECT_TRUE(bens->incluir());
+        bens->definir(QStringLiteral("DESCRICAO"), QStringLiteral("RETROESCAVADEIRA"));
+        bens->definir(QStringLiteral("LOTACAO"), QStringLiteral("SECRETARIA DE OBRAS"));
+        bens->definir(QStringLiteral("DTAQUISICAO"), QDate(2021, 2, 1));
+        bens->definir(QStringLiteral("VALOR"), dinheiro("300.00"));
+        bens->definir(QStringLiteral("CONTABIL_PCASP"), conta);
+        EXPECT_TRUE(bens->gravar()) << ui.messages().join(" | ").toStdString();
+        codigosBens << bens->valor(QStringLiteral("CODIGO")).asString().trimmed();
+        return codigosBens.last();
+    };
+    const struct Caso {
+        const char* caso;
+        const char* ndesp;
+        std::function<QString()> cadastrar;
+        QString tabela, coluna;                      // the register row
+        std::function<bool(const QString&)> excluir; // the register's delete, answered yes (on banco())
+        std::function<QString(const QString&)> recusaSave;
+        QString recusaExclusao;
+    } casos[] = {
+        {"work", "4490510000", cadastrarObra, QStringLiteral("TBOBRA"), QStringLiteral("NUMERO"),
+         [](const QString& n) { return excluirObra(banco(), n); },
+         [](const QString& n) { return r::obraNaoCadastrada(QStringLiteral("51"), n); }, kMsgObraReferenciada},
+        {"asset", "4490520000", cadastrarBem, QStringLiteral("TBBENS"), QStringLiteral("CODIGO"),
+         [&](const QString&) { return bens->excluir(); },
+         [](const QString& n) { return r::bemNaoCadastrado(QStringLiteral("52"), n.toInt()); }, kMsgBemReferenciado},
+    };
+    db::Database segunda, terceira;
+    segunda.connect(caminhoBanco());
+    terceira.connect(caminhoBanco());
+    auto comando = [](const Caso& c, const QString& chave) {
+        Empenho e = novo("100.00");
+        e.NDESP = QString::fromLatin1(c.ndesp);
+        if (c.tabela == u"TBOBRA") {
+            e.OBRA = QStringLiteral("S");
+            e.NUMEROOBRA = chave;
+        } else {
+            e.BENS = QStringLiteral("S");
+            e.NUMEROBENS = chave.toInt();
+        }
+        return e;
+    };
+    auto linhas = [](const Caso& c, const QString& chave) {
+        return banco()
+            .value(QStringLiteral("select count(*) from %1 where %2 = :k").arg(c.tabela, c.coluna), {{"k", chave}})
+            .asInteger();
+    };
+    auto empenhosQueNomeiam = [](const Caso& c, const QString& chave) {
+        return banco()
+            .value(QStringLiteral("select count(*) from TBEMPENHO where %1 = :k")
+                       .arg(c.tabela == u"TBOBRA" ? QStringLiteral("NUMEROOBRA") : QStringLiteral("NUMEROBENS")),
+                   {{"k", chave}})
+            .asInteger();
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        {
+            // The save first: it holds the row while a third workstation
+            // keeps it waiting on the number it takes; the delete, answered
+            // yes meanwhile, waits on the row, then sees the commitment.
+            const QString chave = c.cadastrar();
+            auto numeroOcupado = std::make_unique<db::Transaction>(terceira);
+            db::Query q(terceira, numeroOcupado.get());
+            q.setSql(QStringLiteral(
+                "insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
+                "FONTE, SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, MMAA, "
+                "DATACAD, ANOLOA, OPERADOR) values (:nemp, '2021-02-15', '11222333000181', '02001', '04', '122', "
+                "'0002', '2001', '3390300000', '001', '099', 2, 1, '1', '7', 10, 1000, 'N', 'N', '022021', "
+                "'2021-02-15', '2021', '52998224725')"));
+            const qint64 proximo = banco()
+                                       .value(QStringLiteral("select coalesce(max(NEMP), 1000000) + 1 from TBEMPENHO "
+                                                             "where NEMP between 1000001 and 1999999"))
+                                       .asInteger();
+            q.bind(QStringLiteral("nemp"), proximo);
+            q.exec();
+            InteracaoEntreThreads ui;
+            ui.yes().yes();
+            std::atomic<int> numero{-1};
+            std::thread salva([&] {
+                GravacaoEmpenho g(segunda, ContextoEmpenho::atual());
+                Empenho e = comando(c, chave);
+                EstadoEmpenho s = estado();
+                numero = g.gravar(e, s).value_or(0);
+            });
+            ASSERT_TRUE(esperarOutraConexao(terceira, QStringLiteral("insert into TBEMPENHO")));
+            std::atomic<int> excluiu{-1};
+            std::thread exclui([&] { excluiu = c.excluir(chave) ? 1 : 0; });
+            EXPECT_TRUE(esperarOutraConexao(terceira, c.tabela));
+            EXPECT_EQ(excluiu.load(), -1);
+            numeroOcupado->rollback();
+            salva.join();
+            exclui.join();
+            EXPECT_GT(numero.load(), 0);
+            EXPECT_EQ(excluiu.load(), 0);
+            EXPECT_EQ(ui.messages(), QStringList{c.recusaExclusao});
+            EXPECT_EQ(linhas(c, chave), 1);
+            EXPECT_EQ(empenhosQueNomeiam(c, chave), 1);
+        }
+        {
+            // The delete first (another workstation's, not yet committed):
+            // the save waits on the row, then finds it gone and says so.
+            const QString chave = c.cadastrar();
+            auto exclusao = std::make_unique<db::Transaction>(terceira);
+            db::Query q(terceira, exclusao.get());
+            q.setSql(QStringLiteral("delete from %1 where %2 = :k").arg(c.tabela, c.coluna));
+            q.bind(QStringLiteral("k"), chave);
+            ASSERT_EQ(q.exec(), 1);
+            InteracaoEntreThreads ui;
+            ui.yes();
+            std::atomic<int> numero{-1};
+            std::thread salva([&] {
+                GravacaoEmpenho g(segunda, ContextoEmpenho::atual());
+                Empenho e = comando(c, chave);
+                EstadoEmpenho s = estado();
+                numero = g.gravar(e, s).value_or(0);
+            });
+            EXPECT_TRUE(esperarOutraConexao(terceira, c.tabela));
+            EXPECT_EQ(numero.load(), -1);
+            exclusao->commit();
+            salva.join();
+            EXPECT_EQ(numero.load(), 0);
+            EXPECT_EQ(ui.messages(), QStringList{erros({c.recusaSave(chave)})});
+            EXPECT_EQ(linhas(c, chave), 0);
+            EXPECT_EQ(empenhosQueNomeiam(c, chave), 0);
+        }
+    }
 }
 
 // A creditor's proposal fills only what the operator has not written: an
