@@ -286,7 +286,12 @@ TEST_F(Liquidacoes, InvoiceRulesByState)
 {
     const QString pb = kEstadoParaiba, rn = kEstadoRioGrandeDoNorte;
     const QString invalidas = kMsgInformacoesInvalidas;
-    const QString chave(44, QLatin1Char('1'));
+    // An NF-e key as issued: state, year and month, the issuer's CNPJ
+    // (characters 7-20), model, series, number, form, code and check digit.
+    const QString chave = QStringLiteral("25") + QStringLiteral("2102") + QStringLiteral("11111111000191") +
+                          QStringLiteral("55") + QStringLiteral("001") + QStringLiteral("000000123") +
+                          QStringLiteral("1") + QStringLiteral("12345678") + QStringLiteral("9");
+    ASSERT_EQ(chave.size(), 44);
     const std::vector<CasoNota> casos{
         // Element 52 with type 04 in Paraíba.
         {"PB", "4490520000", "070", 4, "123", {kMsgElementos30e52, invalidas}},
@@ -305,16 +310,20 @@ TEST_F(Liquidacoes, InvoiceRulesByState)
         // An NF-e (type 02) in Paraíba issued by the creditor's CNPJ root
         // (key characters 7-14), by another company's, and elsewhere.
         {"PB", "3390390000", "001", 2, "123", {}},
+        // Another branch of the creditor (same root, other order and digits).
+        {"PB", "3390390000", "001", 2, "123", {}, "11111111000272"},
         {"PB",
          "3390390000",
          "001",
          2,
          "123",
-         {"C.N.P.J. do credor da NF (11.111.111/1111-11) está divergente do C.N.P.J. do credor do empenho "
+         {"C.N.P.J. do credor da NF (11.111.111/0001-91) está divergente do C.N.P.J. do credor do empenho "
           "(99.888.777/0001-00)!",
           invalidas},
          "99888777000100"},
         {"PE", "3390390000", "001", 2, "123", {}, "99888777000100"},
+        // Only an NF-e's key names its issuer.
+        {"PB", "3390300000", "098", 3, "123", {}, "99888777000100"},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(
