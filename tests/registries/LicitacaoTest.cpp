@@ -5,6 +5,8 @@
 #include "db/Query.h"
 #include "registries/ParticipantesLicitacao.h"
 
+#include <functional>
+
 using namespace tavrin;
 using test::BancoLicitacoes;
 
@@ -63,6 +65,31 @@ TEST_F(BancoLicitacoes, ProcurementSaveFollowsTheModalityAndStateRules)
         EXPECT_EQ(gravou, c.mensagens.isEmpty()) << c.numero;
         EXPECT_EQ(contar("select count(*) from TBLICITACAO where NUMERO = :n", {{"n", c.numero}}), gravou ? 1 : 0);
     }
+    // Each required field left out: the refusal names it and the window's
+    // cursor goes to it, and nothing is written.
+    ctx().TituloEstado = QStringLiteral("ESTADO DA PARAÍBA");
+    const struct {
+        const char* campo;
+        std::function<void(DadosLicitacao&)> omitir;
+    } faltas[] = {
+        {"Unidade Gestora", [](DadosLicitacao& d) { d.UND_GESTORA.clear(); }},
+        {"Descrição do Objeto Licitado", [](DadosLicitacao& d) { d.DESCRICAO = QStringLiteral("AB"); }},
+        {"Data de Homologação", [](DadosLicitacao& d) { d.DTHOMOLOG = QDate(); }},
+        {"Quantidade de Propostas", [](DadosLicitacao& d) { d.QTPROPOSTAS.reset(); }},
+        {"Valor Licitado", [](DadosLicitacao& d) { d.VALOR.reset(); }},
+    };
+    for (const auto& f : faltas) {
+        ui_.clear();
+        DadosLicitacao d = licitacao("000052021", "01", {2021, 1, 5});
+        f.omitir(d);
+        QString campo;
+        EXPECT_FALSE(gravarLicitacao(banco(), d, ModoCadastro::Incluir, &campo)) << f.campo;
+        EXPECT_EQ(ui_.messages(),
+                  QStringList{kMsgInformacoesInvalidas + QStringLiteral("\nCampo: ") + QString::fromUtf8(f.campo)})
+            << f.campo;
+        EXPECT_EQ(campo, QString::fromUtf8(f.campo) + QLatin1Char('*')) << f.campo;
+    }
+    EXPECT_EQ(contar("select count(*) from TBLICITACAO where NUMERO = '000052021'"), 0);
     EXPECT_EQ(banco().value("select MMAA from TBLICITACAO where NUMERO = '000022021'").asString(), "012021");
     EXPECT_EQ(licitacaoSelecionada().numero, "000032021");
     EXPECT_TRUE(importacaoTCEDisponivel());
