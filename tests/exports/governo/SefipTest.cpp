@@ -255,6 +255,11 @@ TEST_F(Sefip, AUnitWithoutTheAddressOrRatesOfRecord10IsRefusedNamingTheField)
         {"CEP", "5800-000", "CEP da unidade gestora (CEP) não informado ou inválido: \"5800-000\"."},
         {"CEP", "58000000", nullptr},
         {"ALICSAT", nullptr, "Alíquota SAT/RAT (ALICSAT) da unidade não informada ou inválida."},
+        // The rate is written as its first two digits (2,00 as "20"): none
+        // at zero, and 10,00 or more would not fit.
+        {"ALICSAT", "0", "Alíquota SAT/RAT (ALICSAT) da unidade não informada ou inválida."},
+        {"ALICSAT", "10", "Alíquota SAT/RAT (ALICSAT) da unidade não informada ou inválida."},
+        {"ALICSAT", "2", nullptr},
         {"FPAS", nullptr, "FPAS \"\" da unidade sem código na tabela TFPAS."},
     };
     const QList<int> meses = mesesComBase(banco(), 1);
@@ -276,7 +281,10 @@ TEST_F(Sefip, AUnitWithoutTheAddressOrRatesOfRecord10IsRefusedNamingTheField)
             ASSERT_TRUE(r.gerado()) << r.mensagem().toStdString();
             const QStringList linhas = linhasCrLf(lerArquivo(arquivo()));
             ASSERT_GE(linhas.size(), 2);
-            EXPECT_EQ(linhas[1].mid(163, 8), QStringLiteral("58000000"));
+            if (coluna == u"CEP")
+                EXPECT_EQ(linhas[1].mid(163, 8), QStringLiteral("58000000"));
+            else
+                EXPECT_EQ(linhas[1].mid(214, 2), QStringLiteral("20")); // positions 215-216
         } else {
             EXPECT_FALSE(r.gerado());
             EXPECT_FALSE(QFile::exists(arquivo()));
