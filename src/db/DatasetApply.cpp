@@ -1,5 +1,6 @@
 #include "db/Dataset.h"
 
+#include "db/Catalogo.h"
 #include "db/DatasetRows.h"
 #include "db/Query.h"
 
@@ -140,19 +141,11 @@ int Dataset::applyUpdates(ApplyMode mode, Transaction* transaction)
     const QString stored = storedName(table);
 
     QSet<QString> storedColumns, allColumns;
-    {
-        Query q(*db_);
-        q.setSql(QStringLiteral("select trim(rf.RDB$FIELD_NAME), f.RDB$COMPUTED_BLR is null from RDB$RELATION_FIELDS rf"
-                                " join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"
-                                " where rf.RDB$RELATION_NAME = :t"));
-        q.bind(QStringLiteral("t"), stored);
-        q.open();
-        for (; !q.eof(); q.next()) {
-            allColumns.insert(q.field(0).asString());
-            // Computed columns can be neither written nor matched, only read back.
-            if (q.field(1).asBool())
-                storedColumns.insert(q.field(0).asString());
-        }
+    for (const ColunaTabela& c : colunasTabela(*db_, stored)) {
+        allColumns.insert(c.nome);
+        // Computed columns can be neither written nor matched, only read back.
+        if (!c.calculada)
+            storedColumns.insert(c.nome);
     }
     if (allColumns.isEmpty())
         throw DbError(QStringLiteral("%1: tabela '%2' não encontrada").arg(name_, table));

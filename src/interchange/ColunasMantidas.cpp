@@ -1,5 +1,6 @@
 #include "interchange/ColunasMantidas.h"
 
+#include "db/Catalogo.h"
 #include "db/Query.h"
 #include "interchange/ArquivosIntercambio.h"
 
@@ -52,18 +53,12 @@ const QString kCondicaoContratos =
     u"and l.TIPOLICI = TBCONTRATO.TIPOLICI and l.UND_GESTORA = TBCONTRATO.UND_GESTORA)"_s;
 const QStringList kParticipanteContrato = {u"LICITACAO"_s, u"TIPOLICI"_s, u"UND_GESTORA"_s, u"FORNECEDOR"_s};
 
-QStringList colunasTabela(db::Database& banco, db::Transaction& t, const QString& tabela)
+QStringList colunasGravadas(db::Database& banco, db::Transaction& t, const QString& tabela)
 {
-    db::Query q(banco, &t);
-    q.setSql(u"select trim(rf.RDB$FIELD_NAME) from RDB$RELATION_FIELDS rf "
-             u"join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-             u"where rf.RDB$RELATION_NAME = :tabela and f.RDB$COMPUTED_BLR is null "
-             u"order by rf.RDB$FIELD_POSITION"_s);
-    q.bind(u"tabela"_s, tabela);
-    q.open();
     QStringList colunas;
-    for (; !q.eof(); q.next())
-        colunas << q.field(0).asString();
+    for (const db::ColunaTabela& c : db::colunasTabela(banco, tabela, &t))
+        if (!c.calculada)
+            colunas << c.nome;
     return colunas;
 }
 
@@ -102,7 +97,7 @@ QStringList ColunasMantidas::colunasForaDoArquivo(db::Database& banco, db::Trans
     for (const CampoIntercambio& c : tabelaIntercambio(arquivo).campos)
         noArquivo.insert(QString::fromLatin1(c.nome));
     QStringList fora;
-    for (const QString& c : colunasTabela(banco, transacao, tabela))
+    for (const QString& c : colunasGravadas(banco, transacao, tabela))
         if (!noArquivo.contains(c))
             fora << c;
     return fora;
@@ -125,7 +120,7 @@ ColunasMantidas ColunasMantidas::ler(db::Database& banco, db::Transaction& trans
         if (!t.linhas.empty())
             m.tabelas_.push_back(std::move(t));
     }
-    m.colunasContrato_ = colunasTabela(banco, transacao, u"TBCONTRATO"_s);
+    m.colunasContrato_ = colunasGravadas(banco, transacao, u"TBCONTRATO"_s);
     // The participants first, so that one the year held without a contract
     // is given none again; then their contracts.
     m.contratos_ = linhas(

@@ -1,5 +1,6 @@
 #include "interchange/ConferenciaImportacao.h"
 
+#include "db/Catalogo.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "execution/Liquidacao.h"
@@ -20,16 +21,10 @@ namespace tavrin::intercambio {
 std::map<QString, LimiteNumerico> limitesNumericosTabela(db::Database& banco, db::Transaction& transacao,
                                                          const QString& tabela)
 {
-    db::Query q(banco, &transacao);
-    q.setSql(u"select trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_PRECISION, f.RDB$FIELD_SCALE from RDB$RELATION_FIELDS rf "
-             u"join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-             u"where rf.RDB$RELATION_NAME = :t and f.RDB$FIELD_SCALE < 0"_s);
-    q.bind(u"t"_s, tabela.toUpper());
-    q.open();
     std::map<QString, LimiteNumerico> limites;
-    for (const auto& linha : q.rows())
-        limites[linha[0].asString().toUpper()] = {static_cast<int>(linha[1].asInteger()),
-                                                  static_cast<int>(-linha[2].asInteger())};
+    for (const db::ColunaTabela& c : db::colunasTabela(banco, tabela.toUpper(), &transacao))
+        if (c.escala > 0)
+            limites[c.nome.toUpper()] = {c.precisao, c.escala};
     return limites;
 }
 

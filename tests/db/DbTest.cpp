@@ -2,6 +2,7 @@
 #include "RoundTrip.h"
 #include "TempProgramFolder.h"
 
+#include "db/Catalogo.h"
 #include "db/Query.h"
 #include "db/Script.h"
 
@@ -278,4 +279,38 @@ TEST(Script, RunsDdlTriggersAndProceduresAndNamesTheFailingStatement)
               2);
     EXPECT_EQ(db.value(QStringLiteral("select count(*) from CAIXA")).asInt(), 2);
     EXPECT_THROW(runScriptFile(db, t.folder() + QStringLiteral("/nao_ha.sql")), DbError);
+}
+
+// The one catalog read the dataset's write-back and the imports rely on: a
+// computed column must never be written, and a numeric's places decide the
+// largest value an import may store.
+TEST(Database, TheCatalogListsATablesColumnsInOrderWithKindPrecisionAndScale)
+{
+    TempDatabase t;
+    Database& db = t.db();
+    runScript(db, QStringLiteral("create table CATALOGO (ID integer not null, NOME varchar(40), VALOR numeric(15,2), "
+                                 "TAXA decimal(5,4), QTD numeric(9,0), DOBRO computed by (VALOR * 2));"));
+    const struct {
+        const char* nome;
+        int tipo;
+        bool calculada;
+        int precisao, escala;
+    } esperadas[] = {
+        {"ID", 8, false, 0, 0},   {"NOME", 37, false, 0, 0}, {"VALOR", 16, false, 15, 2},
+        {"TAXA", 8, false, 5, 4}, {"QTD", 8, false, 0, 0},   {"DOBRO", 16, true, 18, 2},
+    };
+    Transaction tr(db);
+    for (Transaction* em : {static_cast<Transaction*>(nullptr), &tr}) {
+        const std::vector<ColunaTabela> colunas = colunasTabela(db, QStringLiteral("CATALOGO"), em);
+        ASSERT_EQ(colunas.size(), std::size(esperadas));
+        for (std::size_t i = 0; i < colunas.size(); ++i) {
+            SCOPED_TRACE(esperadas[i].nome);
+            EXPECT_EQ(colunas[i].nome, QString::fromLatin1(esperadas[i].nome));
+            EXPECT_EQ(colunas[i].tipo, esperadas[i].tipo);
+            EXPECT_EQ(colunas[i].calculada, esperadas[i].calculada);
+            EXPECT_EQ(colunas[i].precisao, esperadas[i].precisao);
+            EXPECT_EQ(colunas[i].escala, esperadas[i].escala);
+        }
+    }
+    EXPECT_TRUE(colunasTabela(db, QStringLiteral("NAO_EXISTE")).empty());
 }
