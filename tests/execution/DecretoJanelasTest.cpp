@@ -120,6 +120,7 @@ TEST_F(JanelasDecreto, EachCreditTypeThroughTheWindow)
     const struct {
         const char* nome;
         int tipo;               // index of " Tipo de Decreto "
+        const char* letra;      // the type stored
         QString codigoReduzido; // empty: the seven codes typed
         QString chaves;
         const char* coluna; // the credit column moved
@@ -128,11 +129,12 @@ TEST_F(JanelasDecreto, EachCreditTypeThroughTheWindow)
         const char* ad;     // the annulment cover saved
         QString recusa;     // refused: the message, nothing written
     } casos[] = {
-        {"suplementar", 0, QStringLiteral("1"), {}, "VL_SUP", 1, nullptr, "100.00", {}},
-        {"especial", 2, {}, nova, "VL_ESP", 3, "V", "100.00", {}},
-        {"extraordinario", 3, {}, nova, "VL_EXT", 3, "O", "0", {}},
+        {"suplementar", 0, "S", QStringLiteral("1"), {}, "VL_SUP", 1, nullptr, "100.00", {}},
+        {"especial", 2, "E", {}, nova, "VL_ESP", 3, "V", "100.00", {}},
+        {"extraordinario", 3, "X", {}, nova, "VL_EXT", 3, "O", "0", {}},
         {"especial sobre a lei",
          2,
+         "E",
          {},
          QStringLiteral("02001.04.122.0002.2001.3390300000.001"),
          nullptr,
@@ -192,8 +194,8 @@ TEST_F(JanelasDecreto, EachCreditTypeThroughTheWindow)
                                             "TBDECRETO")
                                  .arg(chaves))
                       .asString(),
-                  esperadas + QLatin1Char('|') + achar<QComboBox>(&form, "cbTipo")->itemData(c.tipo).toString() +
-                      QStringLiteral("|100.00|") + dinheiro(c.ad).format().replace(QLatin1Char(','), QLatin1Char('.')));
+                  esperadas + QLatin1Char('|') + QLatin1String(c.letra) + QStringLiteral("|100.00|") +
+                      dinheiro(c.ad).format().replace(QLatin1Char(','), QLatin1Char('.')));
         EXPECT_EQ(banco()
                       .value(QStringLiteral("select %1 || '|' || %2 from TBLOADESPESAS where SEQUENCIA = :s")
                                  .arg(chaves, QLatin1String(c.coluna)),
