@@ -771,9 +771,18 @@ TEST_F(Empenhos, AWorkOrAssetIsNeverDeletedUnderACommitmentBeingSaved)
             EXPECT_EQ(linhas(c, chave), 1);
             EXPECT_EQ(empenhosQueNomeiam(c, chave), 1);
         }
-        {
+        for (const bool alteracao : {false, true}) {
             // The delete first (another workstation's, not yet committed):
-            // the save waits on the row, then finds it gone and says so.
+            // a new commitment naming the row, or an alteration moving one
+            // to it, waits on the row, then finds it gone and says so.
+            SCOPED_TRACE(alteracao ? "alteration" : "new commitment");
+            QString anterior;
+            int existente = 0;
+            if (alteracao) {
+                anterior = c.cadastrar();
+                existente = gravar(comando(c, anterior));
+                ASSERT_GT(existente, 0);
+            }
             const QString chave = c.cadastrar();
             auto exclusao = std::make_unique<db::Transaction>(terceira);
             db::Query q(terceira, exclusao.get());
@@ -782,21 +791,31 @@ TEST_F(Empenhos, AWorkOrAssetIsNeverDeletedUnderACommitmentBeingSaved)
             ASSERT_EQ(q.exec(), 1);
             InteracaoEntreThreads ui;
             ui.yes();
-            std::atomic<int> numero{-1};
+            std::atomic<int> gravou{-1};
             std::thread salva([&] {
                 GravacaoEmpenho g(segunda, ContextoEmpenho::atual());
-                Empenho e = comando(c, chave);
                 EstadoEmpenho s = estado();
-                numero = g.gravar(e, s).value_or(0);
+                if (alteracao) {
+                    Empenho e = lerEmpenho(segunda, existente).value_or(Empenho{});
+                    const Empenho outro = comando(c, chave);
+                    e.NUMEROOBRA = outro.NUMEROOBRA;
+                    e.NUMEROBENS = outro.NUMEROBENS;
+                    gravou = g.alterar(e, s) ? 1 : 0;
+                } else {
+                    Empenho e = comando(c, chave);
+                    gravou = g.gravar(e, s).value_or(0) > 0 ? 1 : 0;
+                }
             });
             EXPECT_TRUE(esperarOutraConexao(terceira, c.tabela));
-            EXPECT_EQ(numero.load(), -1);
+            EXPECT_EQ(gravou.load(), -1);
             exclusao->commit();
             salva.join();
-            EXPECT_EQ(numero.load(), 0);
+            EXPECT_EQ(gravou.load(), 0);
             EXPECT_EQ(ui.messages(), QStringList{erros({c.recusaSave(chave)})});
             EXPECT_EQ(linhas(c, chave), 0);
             EXPECT_EQ(empenhosQueNomeiam(c, chave), 0);
+            if (alteracao)
+                EXPECT_EQ(empenhosQueNomeiam(c, anterior), 1);
         }
     }
 }
