@@ -61,8 +61,7 @@ select l.*, f.NOME, f.CPFCNPJ, e.VALOR VLEMP, e.DATA DTEMP
   from TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO join TBFORNEC f on f.CPFCNPJ = e.FORNECEDOR
  where l.MMAA = :mmaa and e.NEMP > :base and e.NEMP < :teto )");
 
-// After the registry dialog: a group used by any parcel of the unit, in
-// any competência, is left out.
+// A group used by any parcel of the unit, in any competência, is left out.
 const QString kSqlGruposLivresAno = QStringLiteral(R"(
 select CODIGO from TBGRUPOFOLHA
  where UND_GESTORA = :ug
@@ -559,14 +558,15 @@ bool excluirLiquidacao(db::Database& banco, int codigo, const ContextoLiquidacao
 }
 
 QStringList gruposFolhaDisponiveis(db::Database& banco, const Empenho& e, bool alteracao, const QString& grupoAtual,
-                                   const ContextoLiquidacao& c, bool aposRegistro)
+                                   const ContextoLiquidacao& c, bool aposRegistro, PedidoGruposFolha pedido)
 {
     db::Query q(banco);
+    const bool usoNoAno = aposRegistro != (pedido == PedidoGruposFolha::EmpenhoFolha);
     // The fonte range is a text comparison, as the codes are stored.
     if (c.competencia.mid(2, 4) == u"2018" || (e.FONTE >= u"112" && e.FONTE <= u"115")) {
         q.setSql(kSqlGruposTodos);
         q.bind(QStringLiteral("ug"), c.unidadeGestora);
-    } else if (aposRegistro && !alteracao) {
+    } else if (usoNoAno && !alteracao) {
         q.setSql(kSqlGruposLivresAno);
         q.bind({{"ug", c.unidadeGestora}, {"atual", QStringLiteral("\x01")}});
     } else {
@@ -632,7 +632,9 @@ bool LiquidarEmpenhoFolha(db::Database& banco, const Empenho& e, const EscolherG
     }
     QString grupo = existente ? existente->GRUPOFOLHA : QString();
     if (e.elemento() != u"13" && escolherGrupo)
-        grupo = escolherGrupo(gruposFolhaDisponiveis(banco, e, existente.has_value(), grupo, c), grupo);
+        grupo = escolherGrupo(
+            gruposFolhaDisponiveis(banco, e, existente.has_value(), grupo, c, false, PedidoGruposFolha::EmpenhoFolha),
+            grupo);
     Liquidacao l;
     if (existente) {
         l = *existente;

@@ -200,12 +200,19 @@ bool PodeExcluirParcela(db::Database& banco, const Liquidacao& l, db::Transactio
 // confirmation; the delete runs in one transaction. Answers whether it went.
 bool excluirLiquidacao(db::Database& banco, int codigo, const ContextoLiquidacao& c);
 
+// Who offers the payroll groups: the liquidation form, or the pick that the
+// save of a payroll commitment opens for the liquidation it writes at once.
+enum class PedidoGruposFolha { Liquidacao, EmpenhoFolha };
+
 // Payroll groups the commitment may take, codes in list order.
-// alteracao: the current group stays offered. aposRegistro (the list
-// reloaded after the registry dialog, inserting): a group used in any
-// competência is left out.
+// alteracao: the current group stays offered. Inserting, a group already
+// used by a parcel of the unit's organs is left out: in the competência by
+// the liquidation form's list, in any competência by the payroll
+// commitment's pick (a new payroll commitment takes a group nobody uses
+// yet); after the registry dialog (aposRegistro) the two swap.
 QStringList gruposFolhaDisponiveis(db::Database& banco, const Empenho& e, bool alteracao, const QString& grupoAtual,
-                                   const ContextoLiquidacao& c, bool aposRegistro = false);
+                                   const ContextoLiquidacao& c, bool aposRegistro = false,
+                                   PedidoGruposFolha pedido = PedidoGruposFolha::Liquidacao);
 
 // The pick's box "Selecionar o código de agrupamento de uma liquidação
 // estornada...": the groups of the unit's reversed liquidations.

@@ -169,12 +169,13 @@ TEST_F(JanelasMovimento, ThePayrollGroupPickSearchesRegistersAndClosesOnlyBySele
     EXPECT_EQ(pick.mostrados(), QStringList{"G1"}); // the reversed one
     achar<QCheckBox>(&pick, "CheckBox1")->setChecked(false);
     EXPECT_EQ(pick.mostrados(), (QStringList{"G1", "G2"})); // the caller's list again
-    // After the registry a group used in any competência is left out.
+    // After the registry only the groups the competência uses are left out:
+    // G1, used in January, is offered again beside the new one.
     achar<QPushButton>(&pick, "btnCadastrar")->click();
-    EXPECT_EQ(pick.mostrados(), (QStringList{"G2", "G3"}));
+    EXPECT_EQ(pick.mostrados(), (QStringList{"G1", "G2", "G3"}));
     QTest::keyClick(&pick, Qt::Key_Escape);
     EXPECT_TRUE(pick.isVisible());
-    achar<QTableWidget>(&pick, "DBGrid1")->selectRow(1);
+    achar<QTableWidget>(&pick, "DBGrid1")->selectRow(2);
     achar<QPushButton>(&pick, "btnSelecionar")->click();
     EXPECT_FALSE(pick.isVisible());
     EXPECT_EQ(pick.escolhido(), u"G3");

@@ -400,9 +400,15 @@ TEST_F(Liquidacoes, PayrollCommitmentIsLiquidatedAtOnce)
                                    "('G2', 'FOLHA 2', '201001', '022021')"));
     empenho(1000001, "800.00", "022021", QStringLiteral("3190110000"));
     empenho(1000002, "300.00", "022021", QStringLiteral("3190130000"));
-    // G2 is used in the competência by a parcel of the unit's organ.
+    banco().execute(QStringLiteral("insert into TBGRUPOFOLHA (CODIGO, DESCRICAO, UND_GESTORA, MMAA) values "
+                                   "('G3', 'FOLHA 3', '201001', '012021')"));
+    // G2 is used in the competência by a parcel of the unit's organ, G3 in
+    // January: a new payroll commitment is offered neither.
     empenho(1000003, "50.00", "022021");
     parcela(1, 1000003, 1, "50.00", QStringLiteral("G2"));
+    empenho(1000004, "40.00", "012021");
+    parcela(2, 1000004, 1, "40.00", QStringLiteral("G3"));
+    banco().execute(QStringLiteral("update TBLIQUIDACAO set MMAA = '012021' where CODIGO = 2"));
     QStringList oferecidos;
     int chamadas = 0;
     auto escolher = [&](const QStringList& codigos, const QString&) {
@@ -432,9 +438,10 @@ TEST_F(Liquidacoes, PayrollCommitmentIsLiquidatedAtOnce)
     EXPECT_TRUE(q.field(QStringLiteral("GRUPOFOLHA")).isNull());
     EXPECT_EQ(q.field(QStringLiteral("TIPO_NF")).asInt(), 38);
 
-    // Altering keeps its own group offered, and its code and value.
+    // Altering keeps its own group offered (and those the competência does
+    // not use), and its code and value.
     ASSERT_TRUE(LiquidarEmpenhoFolha(banco(), emp(1000001), escolher, c));
-    EXPECT_EQ(oferecidos, QStringList{"G1"});
+    EXPECT_EQ(oferecidos, (QStringList{"G1", "G3"}));
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLIQUIDACAO where EMPENHO = 1000001")), 1);
     EXPECT_TRUE(ui.messages().isEmpty());
 }
@@ -530,21 +537,31 @@ TEST_F(Liquidacoes, PayrollGroupsOfferedLeaveOutTheUsedOnes)
     parcela(2, 1000002, 1, "10.00", QStringLiteral("G2"));
     banco().execute(QStringLiteral("update TBLIQUIDACAO set MMAA = '012021' where CODIGO = 2"));
     Empenho e = emp(1000001);
+    // G1 is used in the competência (02), G2 in January.
+    using P = PedidoGruposFolha;
     const struct {
+        P pedido;
         bool alteracao, aposRegistro;
         const char* fonte;
         QStringList oferecidos;
     } casos[] = {
-        {false, false, "001", {"G2", "G3"}},
-        {false, true, "001", {"G3"}}, // after the registry: used in any competência
-        {true, false, "001", {"G1", "G2", "G3"}},
-        {false, false, "112", {"G1", "G2", "G3"}},
+        {P::Liquidacao, false, false, "001", {"G2", "G3"}},
+        {P::Liquidacao, false, true, "001", {"G3"}}, // after the registry: used in any competência
+        {P::Liquidacao, true, false, "001", {"G1", "G2", "G3"}},
+        {P::Liquidacao, false, false, "112", {"G1", "G2", "G3"}},
+        // A new payroll commitment takes a group nobody uses yet; after the
+        // registry only the competência's groups are left out.
+        {P::EmpenhoFolha, false, false, "001", {"G3"}},
+        {P::EmpenhoFolha, false, true, "001", {"G2", "G3"}},
+        {P::EmpenhoFolha, true, false, "001", {"G1", "G2", "G3"}},
+        {P::EmpenhoFolha, false, false, "112", {"G1", "G2", "G3"}},
     };
     for (const auto& caso : casos) {
         e.FONTE = QString::fromLatin1(caso.fonte);
-        EXPECT_EQ(gruposFolhaDisponiveis(banco(), e, caso.alteracao, QStringLiteral("G1"), c, caso.aposRegistro),
-                  caso.oferecidos)
-            << caso.alteracao << caso.aposRegistro << caso.fonte;
+        EXPECT_EQ(
+            gruposFolhaDisponiveis(banco(), e, caso.alteracao, QStringLiteral("G1"), c, caso.aposRegistro, caso.pedido),
+            caso.oferecidos)
+            << int(caso.pedido) << caso.alteracao << caso.aposRegistro << caso.fonte;
     }
 }
 

@@ -84,7 +84,8 @@ TFrmSelecionar::TFrmSelecionar(QWidget* parent, db::Database& banco, const Empen
         descricoes_ = descricoesGruposFolha(banco_, c_.unidadeGestora);
         const QSignalBlocker b(estornados_);
         estornados_->setChecked(false);
-        recarregar(gruposFolhaDisponiveis(banco_, e_, alteracao_, proposto_, c_, true));
+        recarregar(
+            gruposFolhaDisponiveis(banco_, e_, alteracao_, proposto_, c_, true, PedidoGruposFolha::EmpenhoFolha));
         mostrar({});
     });
     connect(selecionar, &QPushButton::clicked, this, [this] { accept(); });
