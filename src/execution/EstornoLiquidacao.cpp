@@ -47,8 +47,10 @@ db::Params parametrosEstorno(const EstornoLiquidacao& e)
             {"MOTIVO", e.MOTIVO},   {"DATACAD", e.DATACAD}, {"OPERADOR", e.OPERADOR}};
 }
 
-// Without this reversal the net liquidated stays within the committed value
-// (annulments are not deducted here).
+// Without this reversal the net liquidated stays within what is left
+// committed. The annulments count: what a reversal freed may have been
+// annulled since, and taking the reversal back would then liquidate more
+// than the commitment still holds.
 bool exclusaoCabe(db::Database& banco, const EstornoLiquidacao& e, db::Transaction* t)
 {
     db::Query q(banco, t);
@@ -56,8 +58,9 @@ bool exclusaoCabe(db::Database& banco, const EstornoLiquidacao& e, db::Transacti
     q.bind(QStringLiteral("nemp"), e.EMPENHO);
     q.open();
     const Currency empenhado = q.isEmpty() ? Currency() : q.field(0).asCurrency();
+    const Currency anulado = anuladoEmpenho(banco, e.EMPENHO, t);
     const Currency liquido = liquidadoEmpenho(banco, e.EMPENHO, t) - estornadoLiqEmpenho(banco, e.EMPENHO, t);
-    return e.VALOR + liquido <= empenhado;
+    return e.VALOR + liquido + anulado <= empenhado;
 }
 
 QString msgSaldoParcela(const Currency& saldo)

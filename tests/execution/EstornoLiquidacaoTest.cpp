@@ -3,6 +3,7 @@
 #include "MovimentosTeste.h"
 
 #include "db/Query.h"
+#include "execution/AnulacaoEmpenho.h"
 #include "execution/EstornoLiquidacao.h"
 #include "execution/TQrEmi_EstornoLiquidacao.h"
 #include "report/Render.h"
@@ -201,6 +202,49 @@ TEST_F(EstornosLiquidacao, DeleteRefusedWhenItWouldOverLiquidateOrOnAnotherDay)
     ui.yes();
     EXPECT_TRUE(excluirEstorno(banco(), e.CODIGO, c));
     EXPECT_FALSE(lerEstorno(banco(), e.CODIGO));
+}
+
+TEST_F(EstornosLiquidacao, DeletingAReversalCountsTheAnnulmentsMadeOnWhatItFreed)
+{
+    ctx().DataEnvioTCE.clear();
+    ctx().DataProcessamento.clear();
+    const ContextoAnulacao ca = ContextoAnulacao::atual();
+    // Committed 1.000,00: without the reversal the net liquidated plus the
+    // annulled must stay within it.
+    const struct {
+        int nemp;
+        const char *liquidado, *estornado, *anulado;
+        bool exclui;
+    } casos[] = {
+        {1000001, "1000.00", "400.00", "400.00", false}, // 1.000,00 liquidated on 600,00 left
+        {1000002, "600.00", "200.00", "300.00", true},   // 600,00 + 300,00 within 1.000,00
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nemp);
+        empenho(caso.nemp, "1000.00", "022021");
+        parcela(caso.nemp - 1000000, caso.nemp, 1, caso.liquidado);
+        Currency saldo;
+        EstornoLiquidacao e = novo(caso.nemp, 1, saldo);
+        e.VALOR = dinheiro(caso.estornado);
+        ASSERT_TRUE(incluir(e, saldo).isEmpty());
+
+        ScriptedInteraction ui;
+        AnulacaoEmpenho a;
+        a.EMPENHO = caso.nemp;
+        SaldosAnulacao s;
+        ASSERT_TRUE(escolherEmpenhoAnulacao(banco(), a, true, ca, s));
+        a.DATA = QDate(2021, 2, 20);
+        a.VALOR = dinheiro(caso.anulado);
+        ui.yes();
+        ASSERT_TRUE(gravarAnulacao(banco(), a, true, ca)) << ui.messages().join('|').toStdString();
+
+        ui.clear();
+        if (caso.exclui)
+            ui.yes();
+        EXPECT_EQ(excluirEstorno(banco(), e.CODIGO, c), caso.exclui);
+        EXPECT_EQ(ui.messages(), caso.exclui ? QStringList{} : QStringList{kMsgEstornoSobreLiquida});
+        EXPECT_EQ(lerEstorno(banco(), e.CODIGO).has_value(), !caso.exclui);
+    }
 }
 
 TEST_F(EstornosLiquidacao, VoucherPrintsAsPdf)
