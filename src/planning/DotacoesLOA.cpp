@@ -46,6 +46,18 @@ update TBLOADESPESAS set CONTROLE = :controle, ORGAO = :orgao, FUNCAO = :funcao,
        ESPECIALIDADE = :especialidade, DATACAD = :hoje, OPERADOR = :operador
  where ANOLOA = :anoloa and ORGAO = :oorgao and FUNCAO = :ofuncao and SUBFUNCAO = :osubfuncao
    and PROGRAMA = :oprograma and ACAO = :oacao and NDESP = :ondesp and FONTE = :ofonte)");
+// What still names an appropriation of the year: its movements carry the
+// classification and the year, with no key the database could check.
+const QString kCondUsoX =
+    QStringLiteral("x.ORGAO = :orgao and x.FUNCAO = :funcao and x.SUBFUNCAO = :subfuncao and x.PROGRAMA = :programa "
+                   "and x.ACAO = :acao and x.NDESP = :ndesp and x.FONTE = :fonte");
+const QString kSqlUsosDotacao = QStringLiteral(R"(
+select (select count(*) from TBEMPENHO x where x.ANOLOA = :anoloa and %1),
+       (select count(*) from TBDECRETO x where x.ANO = :anoloa and %1),
+       (select count(*) from TBREMANEJAMENTO x where trim(x.ANO) = :anoloa and %1),
+       (select count(*) from TBRESERVAORC x where x.ANO = :anoloa and %1)
+  from RDB$DATABASE)")
+                                    .arg(kCondUsoX);
 const QString kSqlExcluiDotacao =
     QStringLiteral("delete from TBLOADESPESAS where ANOLOA = :anoloa and") + kCondCompleta;
 const QString kSqlDotacoesDoAno = QStringLiteral(R"(
@@ -337,12 +349,25 @@ bool excluirDotacaoLOA(db::Database& banco, const QString& anoLoa, const Dotacao
     if (!ui().question(kCaptionSistema, kMsgConfirmaDelecaoPlan))
         return false;
     bool excluida = false;
+    QStringList usos;
     banco.atomically([&](db::Transaction& t) {
         const db::Params chave = comAno(classificacao(d, true), anoLoa);
         if (banco.value(kSqlLeiDaDotacao, chave, &t).asCurrency() != Currency())
             return;
+        db::Query q(banco, &t);
+        q.setSql(kSqlUsosDotacao);
+        q.bind(chave);
+        q.open();
+        static const char* const kNomes[] = {"Empenhos", "Decretos", "Remanejamentos", "Reservas Orçamentárias"};
+        for (int i = 0; i < 4; ++i)
+            if (const qint64 n = q.field(i).asInteger(); n > 0)
+                usos << QStringLiteral("%1: %2").arg(QString::fromUtf8(kNomes[i])).arg(n);
+        if (!usos.isEmpty())
+            return;
         excluida = banco.execute(kSqlExcluiDotacao, chave, &t) > 0;
     });
+    if (!usos.isEmpty())
+        ui().error(kMsgDotacaoComReferencia + QLatin1Char('\r') + usos.join(QLatin1Char('\r')));
     return excluida;
 }
 

@@ -19,6 +19,8 @@ namespace tavrin {
 
 inline const QString kMsgAlteracaoDotacaoRecusada =
     QStringLiteral("Alteração não permitida. Já existe funcional programática com está classificação no Sistema...");
+inline const QString kMsgDotacaoComReferencia =
+    QStringLiteral("Não foi possível deletar este cadastro, pois existe referência para este registro no sistema!");
 
 // One appropriation row (the columns this form writes).
 struct DotacaoLOA {
@@ -93,7 +95,9 @@ InformacoesOrcamentarias informacoesOrcamentarias(db::Database& banco, const Dot
 bool gravarDotacaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoLOA& d, bool inclusao,
                       const std::optional<DotacaoLOA>& original, const QString& versaoFonte, const QString& cpfOperador,
                       std::optional<CampoDotacao>* campoFalho = nullptr);
-// "&Excluir": the question; a row with a law value stays without a word.
+// "&Excluir": the question; a row with a law value stays without a word. A
+// row without one that a commitment, decree, reallocation or reservation of
+// its year still names stays too, and the refusal names what names it.
 bool excluirDotacaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoLOA& d);
 
 // "Ajustar Despesa": by the typed percentage, or by the PPA index of each

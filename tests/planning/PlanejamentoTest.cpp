@@ -294,6 +294,32 @@ TEST_F(Planejamento, AppropriationSaveComparesWithThePpaActionAndLocksOnceLawVal
     EXPECT_EQ(linhas(QStringLiteral("select FONTE, VL_PROPOSTA, FS from TBLOADESPESAS")), QStringList{"001|500.00|S"});
 }
 
+TEST_F(Planejamento, AnAppropriationWithoutLawValueStaysWhileAMovementOfItsYearNamesIt)
+{
+    ScriptedInteraction ui;
+    ui.yes();
+    ASSERT_TRUE(
+        gravarDotacaoLOA(banco(), QStringLiteral("2022"), dotacao(), true, std::nullopt, QStringLiteral("1"), kCpf));
+    // A reallocation line of the year takes credit from it; one of another
+    // year with the same classification names another appropriation.
+    const QString linha =
+        QStringLiteral("insert into TBREMANEJAMENTO (CODIGO, TIPO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
+                       "FONTE, ANO, VALOR, DATA, MMAA, OPERADOR, DATACAD) values (:c, 'A', '02001', '04', '122', "
+                       "'0002', '2001', '3390300000', '001', :ano, 10, '2021-12-01', '122021', '52998224725', "
+                       "current_date)");
+    banco().execute(linha, {{"c", 1}, {"ano", QStringLiteral("2022")}});
+    banco().execute(linha, {{"c", 2}, {"ano", QStringLiteral("2021")}});
+    ui.yes();
+    EXPECT_FALSE(excluirDotacaoLOA(banco(), QStringLiteral("2022"), dotacao()));
+    EXPECT_EQ(ui.messages().last(), kMsgDotacaoComReferencia + QStringLiteral("\rRemanejamentos: 1"));
+    EXPECT_EQ(linhas(QStringLiteral("select count(*) from TBLOADESPESAS where ANOLOA = '2022'")), QStringList{"1"});
+
+    banco().execute(QStringLiteral("delete from TBREMANEJAMENTO where CODIGO = 1"));
+    ui.yes();
+    EXPECT_TRUE(excluirDotacaoLOA(banco(), QStringLiteral("2022"), dotacao()));
+    EXPECT_EQ(linhas(QStringLiteral("select count(*) from TBLOADESPESAS where ANOLOA = '2022'")), QStringList{"0"});
+}
+
 TEST_F(Planejamento, CurrentExerciseFigures)
 {
     DotacaoLOA d = dotacao();
