@@ -248,6 +248,26 @@ TEST_F(GeradorAnoTest, Ano2018ConfereComOQueOsArquivosLeem)
     gerar(QStringLiteral("ano7d.fdb"), 7); // the others expect seed 7 of 2021
 }
 
+// The editions between: each year passes the check and holds a restos
+// payment with withholdings and a reversed liquidation of a debt
+// commitment, which the opening, the diary and the court's files read.
+TEST_F(GeradorAnoTest, Anos2019E2020ConferemComRestosRetidosEDividaEstornada)
+{
+    for (const int ano : {2019, 2020}) {
+        SCOPED_TRACE(ano);
+        gerar(QStringLiteral("ano7-%1.fdb").arg(ano), 7, ano);
+        const ResultadoConferencia c = conferirAno(BancoAno(), ano);
+        EXPECT_TRUE(c.ok()) << c.falhas.join(u'\n').toStdString();
+        EXPECT_GT(contar(QStringLiteral("select count(*) from TBCAIXA where RD = 2 and OE = 2 and TPLANCAMENTO = 1 "
+                                        "and NEMP_RP is not null and VL_EMP > VALOR")),
+                  0);
+        EXPECT_GT(contar(QStringLiteral("select count(*) from TBESTORNOLIQ l join TBEMPENHO e on e.NEMP = l.EMPENHO "
+                                        "where e.DIVIDACONSOLIDADA is not null")),
+                  0);
+    }
+    gerar(QStringLiteral("ano7f.fdb"), 7); // the others expect seed 7 of 2021
+}
+
 // A year with the fiscal additions, whose cash rows are numbered after the
 // main run's, passes the check; the cash row the treasury saves next takes
 // the ID after them, and saves.
