@@ -113,20 +113,33 @@ void ExecucaoAno::pagarRestoComRetencoes(Sorteio& s)
 
 void ExecucaoAno::estornarLiquidacaoDaDivida(Sorteio& s)
 {
-    std::vector<int> daDivida;
+    std::vector<int> daDivida, comSaldo;
     for (std::size_t i = 0; i < m_.dotacoes.size(); ++i) {
         const Dotacao& d = m_.dotacoes[i];
-        if (kElementosDivida.contains(d.ndesp.mid(4, 2)) && d.livre() >= Currency::fromUnits(1000))
-            daDivida.push_back(int(i));
+        if (!kElementosDivida.contains(d.ndesp.mid(4, 2)))
+            continue;
+        daDivida.push_back(int(i));
+        if (d.livre() >= Currency::fromUnits(1000))
+            comSaldo.push_back(int(i));
     }
     if (daDivida.empty() || m_.dividas.empty())
         return; // the year's check names the missing one
     Plano p;
-    p.dotacao = s.escolher(daDivida);
+    p.dotacao = s.escolher(comSaldo.empty() ? daDivida : comSaldo);
     p.divida = int(s.inteiro(0, std::int64_t(m_.dividas.size()) - 1));
     p.credor = m_.dividas[std::size_t(p.divida)].credor;
     p.data = proximoDiaUtil(QDate(m_.ano, 12, int(s.inteiro(1, 8))), true);
-    p.valor = std::min(s.centavos(500000, 3000000), m_.dotacoes[std::size_t(p.dotacao)].livre());
+    Dotacao& dotacao = m_.dotacoes[std::size_t(p.dotacao)];
+    p.valor = s.centavos(500000, 3000000);
+    if (comSaldo.empty()) {
+        // The year left no debt appropriation a balance: the law gave this
+        // one the commitment's amount more (the budget is written and
+        // balanced after the run).
+        if (dotacao.livre() < p.valor)
+            dotacao.lei += centenasAcima(p.valor - dotacao.livre());
+    } else {
+        p.valor = std::min(p.valor, dotacao.livre());
+    }
     p.naoLiquidar = true; // liquidated below, not by the year's agenda
     // The road's own steps draw from the year's source: they take this
     // one's and the year's is put back as it was.
