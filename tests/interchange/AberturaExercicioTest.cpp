@@ -1,6 +1,7 @@
 // The opening of the next exercise on the generator's small 2021: the new
 // database put in place whole with the new year's control row, empty
-// movement tables, restarted treasury generator and the 2022 codes; the open
+// movement tables, restarted treasury generator, the 2022 codes, the LDO
+// annexes moved a year and each debt brought up to date; the open
 // year untouched; a failure midway leaving no new file and an existing one
 // as it was.
 #include "GeradorAno.h"
@@ -36,6 +37,24 @@ const char* const kTabelasMovimento[] = {"TBCAIXA",       "TBCANCEL_RESTOS", "TB
                                          "TBCONCILIACAO", "TBLANCONTABIL",   "TBESTORNOLIQ",    "TBLIQUIDACAO",
                                          "TBGRUPOFOLHA",  "TBESTORNOEMP",    "TBEMPENHO",       "TBJUROS_DIVIDA"};
 
+// Each debt's principal after the year's movements, by its own sums (the
+// liquidations and reversals of the commitments and restos that name it,
+// the interest rows by their account's class), floored at zero.
+const QString kSqlDividaAtualizada = QStringLiteral(R"(
+select d.ID_DIVIDA, maxvalue(0, d.VALOR_PRINCIPAL - d.VALOR_CANCELADO + coalesce(sum(m.V), 0))
+  from TBDIVIDACONSOLIDADA d
+  left join (select e.DIVIDACONSOLIDADA ID, -l.VALOR V from TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO
+             union all
+             select e.DIVIDACONSOLIDADA, x.VALOR from TBESTORNOLIQ x join TBEMPENHO e on e.NEMP = x.EMPENHO
+             union all
+             select r.DIVIDACONSOLIDADA, -l.VALOR from TBLIQUIDACAO_RP l
+               join TBRESTOSAPG r on r.NEMP = l.EMPENHO and r.ANO = l.ANO
+             union all
+             select ID_DIVIDA, iif(CONTABIL_PCASP starting with '3', VALOR, -VALOR) from TBJUROS_DIVIDA
+              where CONTABIL_PCASP starting with '3' or CONTABIL_PCASP starting with '4') m on m.ID = d.ID_DIVIDA
+ group by d.ID_DIVIDA, d.VALOR_PRINCIPAL, d.VALOR_CANCELADO
+ order by d.ID_DIVIDA)");
+
 class AberturaExercicioSeguinte : public ::testing::Test {
 protected:
     void SetUp() override
@@ -65,6 +84,13 @@ protected:
                                       "PERCENTUAL03, PERCENTUAL04) values (99, 1, 1, 0, 0, 4.00, 2.50)"));
         banco_.execute(QStringLiteral("insert into TBLDO (RELATORIO, SEQUENCIA, GRUPO, VALOR01, VALOR02, VALOR03, "
                                       "VALOR04, VALOR05, VALOR06) values (2, 1, 1, 10, 20, 30, 40, 1000.00, 0.10)"));
+        // Annexes 5 and 6 with every column apart, so that a carry from the
+        // wrong column shows.
+        for (const int relatorio : {5, 6})
+            banco_.execute(QStringLiteral("insert into TBLDO (RELATORIO, SEQUENCIA, GRUPO, VALOR01, VALOR02, VALOR03, "
+                                          "VALOR04, VALOR05, VALOR06) values (:r, 901, 1, :r * 100 + 1, :r * 100 + 2, "
+                                          ":r * 100 + 3, :r * 100 + 4, :r * 100 + 5, :r * 100 + 6)"),
+                           {{"r", relatorio}});
     }
     void TearDown() override
     {
@@ -141,9 +167,30 @@ TEST_F(AberturaExercicioSeguinte, BuildsTheNextYearAsideAndLeavesTheOpenYearAsIt
     EXPECT_EQ(linhasConsulta(novo, QStringLiteral("select VALOR01, VALOR02, VALOR03, VALOR04, VALOR05, VALOR06 "
                                                   "from TBLDO where RELATORIO = 2")),
               QStringList{QStringLiteral("30.00|40.00|1000.00|0.10|1040.00|0.10")});
+    // Annexes 5 and 6 move a year: the next exercise's first column empty,
+    // the two after it the old first and second; the rest stays.
+    EXPECT_EQ(linhasConsulta(novo, QStringLiteral("select RELATORIO, VALOR01, VALOR02, VALOR03, VALOR04, VALOR05, "
+                                                  "VALOR06 from TBLDO where SEQUENCIA = 901 order by RELATORIO")),
+              (QStringList{QStringLiteral("5|0.00|501.00|502.00|504.00|505.00|506.00"),
+                           QStringLiteral("6|0.00|601.00|602.00|604.00|605.00|606.00")}));
     EXPECT_EQ(
         novo.value(QStringLiteral("select count(*) from TBDIVIDACONSOLIDADA where VALOR_PRINCIPAL < 0")).asInteger(),
         0);
+    // Each debt brought up to the new year: less what was cancelled, the
+    // liquidations of its commitments and restos and the interest booked as
+    // an asset, plus the reversals of those liquidations and the interest
+    // booked as a liability, never below zero; the generated year reverses
+    // part of a liquidation of one.
+    EXPECT_GT(banco_
+                  .value(QStringLiteral("select count(*) from TBESTORNOLIQ x join TBEMPENHO e on e.NEMP = x.EMPENHO "
+                                        "where e.DIVIDACONSOLIDADA is not null"))
+                  .asInteger(),
+              0);
+    const QStringList dividas = linhasConsulta(banco_, kSqlDividaAtualizada);
+    ASSERT_FALSE(dividas.isEmpty());
+    EXPECT_EQ(linhasConsulta(novo, QStringLiteral("select ID_DIVIDA, VALOR_PRINCIPAL from TBDIVIDACONSOLIDADA "
+                                                  "order by ID_DIVIDA")),
+              dividas);
     EXPECT_EQ(linhasConsulta(novo, QStringLiteral("select ANO_ATUA, ANO_ANTERIOR, MES_INICIO, BM_INICIO, BM_FIM, "
                                                   "SM_INICIO, SM_FIM, AN_INICIO, AN_FIM from TBINFOR_REORGF")),
               QStringList{QStringLiteral("2022|2021|012022|002022|012022|012022|062022|022021|062022")});

@@ -417,8 +417,8 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
         QString fim = {};                    // the run's last line when rows were left out
     };
     // A reversal of that liquidation as the sending database numbered it
-    // (liquidation 57): it must end linked to the code that liquidation
-    // takes here, after the highest code of the year.
+    // (liquidation 57), added to December's own: it must end linked to the
+    // code that liquidation takes here, after the highest code of the year.
     QStringList liquidacao;
     for (const QStringList& campos : test::camposArquivoIntercambioTeste(
              QDir(pasta_->filePath(u"122021"_s))
@@ -439,7 +439,9 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
         EXPECT_EQ(b.value(u"select min(CODIGO) from TBLIQUIDACAO where MMAA = '122021'"_s).asInteger(),
                   maiorLiquidacao + 1);
         EXPECT_EQ(
-            b.value(u"select LIQUIDACAO from TBESTORNOLIQ where EMPENHO = :e and PARCELA = :p"_s, chave).asInteger(),
+            b.value(u"select LIQUIDACAO from TBESTORNOLIQ where EMPENHO = :e and PARCELA = :p and MOTIVO = 'estorno'"_s,
+                    chave)
+                .asInteger(),
             codigo);
     };
     const std::vector<Caso> casos = {
@@ -474,7 +476,7 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
          kImportacaoConcluidaComLinhasDeFora.arg(1).arg(u"201001OBRAS122021.txt: 1"_s)},
         {"reversal with the sender's liquidation code",
          u"ESTORNOLIQUIDACAO"_s,
-         [&](const QByteArray&) { return bytesWindows1252(estorno + u"\r\n"_s); },
+         [&](const QByteArray& x) { return x + bytesWindows1252(estorno + u"\r\n"_s); },
          -1,
          {},
          religado},

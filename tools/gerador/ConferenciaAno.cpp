@@ -433,6 +433,29 @@ select count(*) from TBRESTOSAPG r
    and exists (select 1 from TBLIQUIDACAO_RP l where l.EMPENHO = r.NEMP and l.ANO = r.ANO)
    and exists (select 1 from TBCAIXA c where c.NEMP_RP = r.NEMP and c.ANO_RP = r.ANO and c.RD = 2 and c.OE = 2
                  and c.TPLANCAMENTO = 1 and c.VL_PG_RPNP > 0))");
+// Payments of restos a pagar made with withholdings (the gross above the
+// net), and those whose gross is not the net plus the withholdings written
+// under the same code and parcel.
+const QString kSqlRestosPagosComRetencao = QStringLiteral(R"(
+select count(*) from TBCAIXA c
+ where c.RD = 2 and c.OE = 2 and c.TPLANCAMENTO = 1 and c.NEMP_RP is not null and c.VL_EMP > c.VALOR)");
+const QString kSqlRestosPagosSemFechar = QStringLiteral(R"(
+select c.CODIGO, c.NEMP_RP, c.ANO_RP, c.VL_EMP, c.VALOR,
+       (select coalesce(sum(x.VALOR), 0) from TBCAIXA x
+         where x.CODIGO = c.CODIGO and x.NEMP_RP = c.NEMP_RP and x.ANO_RP = c.ANO_RP and x.PARCELA = c.PARCELA
+           and x.RD = 1 and x.RETENCAO = 'S' and x.TPLANCAMENTO = 1) RETIDO
+  from TBCAIXA c
+ where c.RD = 2 and c.OE = 2 and c.TPLANCAMENTO = 1 and c.NEMP_RP is not null
+   and c.VL_EMP <> c.VALOR + (select coalesce(sum(x.VALOR), 0) from TBCAIXA x
+                               where x.CODIGO = c.CODIGO and x.NEMP_RP = c.NEMP_RP and x.ANO_RP = c.ANO_RP
+                                 and x.PARCELA = c.PARCELA and x.RD = 1 and x.RETENCAO = 'S'
+                                 and x.TPLANCAMENTO = 1))");
+// Liquidations reversed of a commitment of a debt element (71 to 77, 91)
+// that names its registered debt.
+const QString kSqlEstornosLiqDaDivida = QStringLiteral(R"(
+select count(*) from TBESTORNOLIQ l join TBEMPENHO e on e.NEMP = l.EMPENHO
+ where substring(e.NDESP from 5 for 2) in ('71', '72', '73', '74', '75', '76', '77', '91')
+   and exists (select 1 from TBDIVIDACONSOLIDADA d where d.ID_DIVIDA = e.DIVIDACONSOLIDADA))");
 // Commitments of an appropriation the budget does not have.
 const QString kSqlEmpenhosSemDotacao = QStringLiteral(R"(
 select e.NEMP, e.FUNCAO, e.SUBFUNCAO from TBEMPENHO e
@@ -978,6 +1001,20 @@ void conferirRegistrosDoAno(db::Database& banco, int ano, Falhas& falha, QString
     if (banco.value(kSqlRestosDaDivida).asInteger() == 0)
         falha(QStringLiteral("restos da divida"),
               QStringLiteral("Nenhum resto a pagar de elemento da dívida (71 a 77, 91) liquidado e pago"));
+    if (banco.value(kSqlRestosPagosComRetencao).asInteger() == 0)
+        falha(QStringLiteral("restos com retencao"),
+              QStringLiteral("Nenhum pagamento de restos a pagar com retenção (bruto acima do líquido)"));
+    abrir(kSqlRestosPagosSemFechar);
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("restos com retencao"),
+              QStringLiteral("Pagamento %1 dos restos a pagar %2/%3: bruto %4 não é o líquido %5 mais as retenções %6")
+                  .arg(q.field(0).asString(), q.field(1).asString(), q.field(2).asString(),
+                       q.field(3).asCurrency().format(), q.field(4).asCurrency().format(),
+                       q.field(5).asCurrency().format()));
+    if (banco.value(kSqlEstornosLiqDaDivida).asInteger() == 0)
+        falha(
+            QStringLiteral("estorno da divida"),
+            QStringLiteral("Nenhuma liquidação estornada de empenho da dívida (71 a 77, 91) com a dívida cadastrada"));
 
     abrir(kSqlEmpenhosSemDotacao);
     for (; !q.eof(); q.next())
@@ -989,9 +1026,9 @@ void conferirRegistrosDoAno(db::Database& banco, int ano, Falhas& falha, QString
 
 // The cash of each bank, exercise (FT_EXERCICIO) and fonte (TPPAGO) at the
 // end of every day it moves, as the journal books each cash row on the bank:
-// openings and transfers by side, a budget payment by its gross (the
-// withholdings come back as receipts of their own fonte), any other row by
-// its kind (see the treasury's bank balance). Rows sorted by day; the
+// openings and transfers by side, a payment (of the year or of restos a
+// pagar) by its gross (the withholdings come back as receipts of their own
+// fonte), any other row by its kind (see the treasury's bank balance). Rows sorted by day; the
 // running sum is taken here.
 const QString kSqlCaixaPorFonteDia = QStringLiteral(R"(
 select BANCO, FT, FONTE, DIA, sum(V) from (
@@ -1002,8 +1039,8 @@ select BANCO, FT, FONTE, DIA, sum(V) from (
            when c.DC = '+' then
              iif((c.OE = 2 and c.TPLANCAMENTO = 1) or (c.OE = 1 and c.TPLANCAMENTO = 1 and c.TIPO_LAN_REC = 1) or
                  (c.OE = 1 and c.TPLANCAMENTO = 2 and c.TIPO_LAN_REC > 1), c.VALOR, -c.VALOR)
-           when c.TPLANCAMENTO = 1 then -iif(c.RD = 2 and c.OE = 1, coalesce(c.VL_EMP, c.VALOR), c.VALOR)
-           when c.TPLANCAMENTO = 2 then iif(c.RD = 2 and c.OE = 1, coalesce(c.VL_EMP, c.VALOR), c.VALOR)
+           when c.TPLANCAMENTO = 1 then -iif(c.RD = 2 and (c.OE = 1 or c.NEMP_RP is not null), coalesce(c.VL_EMP, c.VALOR), c.VALOR)
+           when c.TPLANCAMENTO = 2 then iif(c.RD = 2 and (c.OE = 1 or c.NEMP_RP is not null), coalesce(c.VL_EMP, c.VALOR), c.VALOR)
            else 0
          end V
     from TBCAIXA c

@@ -197,6 +197,8 @@ void ExecucaoAno::executar(int movimentos)
     Sorteio cobranca(sementeDaEntidade(m_) ^ 0xD1DA0A71AULL);
     cobrarDividaAtiva(cobranca);
     liquidarRestoDaDivida(cobranca);
+    pagarRestoComRetencoes(cobranca);
+    estornarLiquidacaoDaDivida(cobranca);
     gravarSaldosIniciais();
 
     for (Insercao* i :

@@ -129,13 +129,21 @@ private:
     void gravarResto(const Resto& r, const QDate& data, Currency valor, Currency liquidado, Currency pago);
     void liquidarResto(Resto& r, Currency valor);
     void gravarLiquidacaoResto(Resto& r, Currency valor, Sorteio& s);
-    void pagarResto(Resto& r, Currency valor, bool processado, Sorteio& s);
+    // With `reter`, the payment withholds the service's ISS (and a firm's
+    // IRRF) in rows of their own, as the restos payment form writes them.
+    void pagarResto(Resto& r, Currency valor, bool processado, Sorteio& s, bool reter = false);
     // Drawn from `s`, apart from the year's draw, after the year's run: a
     // few receipts of the city's dívida ativa, of its fines and of its
     // interest, and a resto a pagar of the debt's service liquidated and
     // paid.
     void cobrarDividaAtiva(Sorteio& s);
     void liquidarRestoDaDivida(Sorteio& s);
+    // A processed resto a pagar of a firm's service paid with its
+    // withholdings (gross above net), and a commitment of the debt's
+    // principal naming its debt, liquidated and then partly reversed: both
+    // after the year's run, from `s`.
+    void pagarRestoComRetencoes(Sorteio& s);
+    void estornarLiquidacaoDaDivida(Sorteio& s);
     void cancelarResto(Resto& r, Currency valor, bool processado);
     // The opening balance of each bank account and fonte, drawn and numbered
     // first; written by gravarSaldosIniciais once the year's restos a pagar

@@ -236,7 +236,7 @@ void ExecucaoAno::gravarLiquidacaoResto(Resto& r, Currency v, Sorteio& s)
     r.liquidadoAPagar += v;
 }
 
-void ExecucaoAno::pagarResto(Resto& r, Currency valor, bool processado, Sorteio& s)
+void ExecucaoAno::pagarResto(Resto& r, Currency valor, bool processado, Sorteio& s, bool reter)
 {
     Currency& saldo = processado ? r.processado : r.liquidadoAPagar;
     const Currency v = std::min(valor, saldo);
@@ -273,7 +273,67 @@ void ExecucaoAno::pagarResto(Resto& r, Currency valor, bool processado, Sorteio&
                                 .arg(processado ? QStringLiteral("PROCESSADOS") : QStringLiteral("NAO PROCESSADOS"),
                                      CompletarZeros(r.nemp, 7))
                                 .arg(m_.ano - 1));
+    // The withholdings of a service: the payment row keeps the gross in
+    // VL_EMP and the net in VALOR; each withholding comes back to the bank
+    // as a receipt of its own under the payment's code and parcel.
+    struct Retida {
+        int conta;
+        QString receita, descr;
+        Currency valor;
+    };
+    std::vector<Retida> retidas;
+    if (reter) {
+        const auto aliquota = [&](std::int64_t centesimos) {
+            return Currency::fromCents((v.cents() * centesimos + 5000) / 10000);
+        };
+        retidas.push_back({m_.contaISS, m_.receitaISS, QStringLiteral("ISS RETIDO"), aliquota(500)});
+        if (m_.credores[std::size_t(r.credor)].pj)
+            retidas.push_back({m_.contaIRRF, m_.receitaIRRF, QStringLiteral("IRRF RETIDO"), aliquota(150)});
+    }
+    for (const Retida& x : retidas)
+        c.valor -= x.valor;
     gravarCaixa(c);
+    const QString ug = m_.orgaos[std::size_t(d.orgao)].ug;
+    for (const Retida& x : retidas) {
+        if (x.valor <= Currency())
+            continue;
+        Caixa q;
+        q.codigo = c.codigo;
+        q.id = ++idCaixa_;
+        q.conta = c.conta;
+        q.chave = x.conta;
+        q.rd = 1;
+        q.oe = 1;
+        q.codReceita = x.receita;
+        q.dc = QStringLiteral("+");
+        q.valor = x.valor;
+        q.vlEmp = v;
+        q.retencao = QStringLiteral("S");
+        q.tipoLanRec = 1;
+        q.ftExercicio = c.ftExercicio;
+        q.tpPago = d.fonte;
+        // Withheld taxes of group 11 are ordinary resources whatever the
+        // payment's source, as the form links them.
+        if (d.fonte != u"001" && d.fonte != u"111" && d.fonte != u"211") {
+            q.tpPago = QStringLiteral("001");
+            if (tpPago_.insert({c.conta, q.tpPago}).second)
+                tpPago_i_->gravar({c.conta, q.tpPago, "N"});
+        }
+        ligarReceitaConta(c.conta, x.receita, ug);
+        arrecadado_[{x.receita, q.tpPago}] += x.valor;
+        q.doc = QStringLiteral("RO-%1.%2").arg(CompletarZeros(c.codigo, 6), CompletarZeros(x.conta, 5));
+        q.historico =
+            QStringLiteral("%1 - Redito sobre o pagamento do Empenho Nº %2 ano %3, inscrito em Restos a Pagar.")
+                .arg(x.descr, CompletarZeros(r.nemp, 7))
+                .arg(m_.ano - 1);
+        q.data = hoje_;
+        q.fornecedor = c.fornecedor;
+        q.parcela = c.parcela;
+        q.nempRp = r.nemp;
+        q.anoRp = c.anoRp;
+        q.competenciaRef = mmaa(hoje_);
+        gravarCaixa(q);
+    }
     saldo -= v;
 }
 

@@ -141,9 +141,11 @@ void lerAnoDeVolta(int ano, const RecordLayout& estornoPagamento, const RecordLa
         EXPECT_TRUE(QFileInfo::exists(estorno));
         EXPECT_EQ(QFileInfo(estorno).size(), 0);
     }
-    // The generated year liquidates and pays restos of the unit (it cancels
-    // none and retains nothing on them: those are in the unit's own cases).
-    for (const QString& nome : {QStringLiteral("LiquidacaoRestos"), QStringLiteral("PagamentosRestos")})
+    // The generated year liquidates and pays restos of the unit, one of them
+    // with withholdings, so that its payment's gross is not its net (the
+    // other cases are in the unit's own).
+    for (const QString& nome :
+         {QStringLiteral("LiquidacaoRestos"), QStringLiteral("PagamentosRestos"), QStringLiteral("RetencaoRestos")})
         EXPECT_GT(linhasNoAno[nome], 0) << nome.toStdString();
 }
 

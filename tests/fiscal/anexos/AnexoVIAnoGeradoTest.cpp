@@ -41,6 +41,22 @@ select (select coalesce(sum(VALOR), 0) from TBEMPENHO where MMAA <= :c and subst
          where a.MMAA <= :c and e.MMAA <= :c and substring(e.NDESP from 1 for 1) = :k)
   from RDB$DATABASE)");
 
+// The consolidated debt registered up to the day, less what was cancelled,
+// plus the interest booked as a liability and less that booked as an asset,
+// less the liquidations of the commitments and restos that name a debt, plus
+// the liquidations of those commitments reversed.
+const QString kSqlDividaConsolidada = QStringLiteral(R"(
+select (select coalesce(sum(VALOR_PRINCIPAL - VALOR_CANCELADO), 0) from TBDIVIDACONSOLIDADA where DATA <= :dia)
+     + (select coalesce(sum(iif(CONTABIL_PCASP starting with '3', VALOR, -VALOR)), 0) from TBJUROS_DIVIDA
+         where CONTABIL_PCASP starting with '3' or CONTABIL_PCASP starting with '4')
+     - (select coalesce(sum(l.VALOR), 0) from TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO
+         where e.DIVIDACONSOLIDADA is not null)
+     + (select coalesce(sum(x.VALOR), 0) from TBESTORNOLIQ x join TBEMPENHO e on e.NEMP = x.EMPENHO
+         where e.DIVIDACONSOLIDADA is not null)
+     - (select coalesce(sum(l.VALOR), 0) from TBLIQUIDACAO_RP l join TBRESTOSAPG r on r.NEMP = l.EMPENHO
+         and r.ANO = l.ANO where r.DIVIDACONSOLIDADA is not null)
+  from RDB$DATABASE)");
+
 // The amounts printed on the line of the caption, left to right.
 std::vector<Currency> valoresNaLinha(const report::Document& d, const QString& legenda)
 {
@@ -159,6 +175,23 @@ TEST_F(AnexoVIAnoGerado, DecemberPrintShowsTheRowsWritten)
         for (const Currency& v : gravados)
             EXPECT_TRUE(texto.contains(v.format(u"#,##0.00"))) << v.format(u"#,##0.00").toStdString();
     }
+}
+
+// The consolidated debt at the year's end: the liquidations of the debt's
+// commitments lower it and their reversals give it back (the generated year
+// reverses part of one), against the sum written out here.
+TEST_F(AnexoVIAnoGerado, DebtAtTheYearsEndTakesBackTheReversedLiquidations)
+{
+    ASSERT_GT(BancoAno()
+                  .value(QStringLiteral("select coalesce(sum(x.VALOR), 0) from TBESTORNOLIQ x join TBEMPENHO e on "
+                                        "e.NEMP = x.EMPENHO where e.DIVIDACONSOLIDADA is not null"))
+                  .asCurrency(),
+              Currency());
+    const QString competencia = QStringLiteral("122021");
+    const ResultadoAnexoVI r = GerarAnexoVI(BancoAno(), contexto(competencia), EdicaoRREO::E2021);
+    const Currency esperado = BancoAno().value(kSqlDividaConsolidada, {{"dia", QDate(2021, 12, 31)}}).asCurrency();
+    EXPECT_GT(esperado, Currency());
+    EXPECT_EQ(r.linhas.achar(QStringLiteral("XXVIII")).v(6), esperado);
 }
 
 } // namespace tavrin::test

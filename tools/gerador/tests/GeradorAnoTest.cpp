@@ -139,6 +139,16 @@ protected:
                             "TBEMPENHO e where e.ORGAO = o.CODIGO)"),
              1},
             {"movimento do exercício anterior", QStringLiteral("select count(*) from TBMOVEXERCANT"), 1},
+            {"pagamento de restos com retenção",
+             QStringLiteral("select count(*) from TBCAIXA c where c.RD = 2 and c.OE = 2 and c.TPLANCAMENTO = 1 and "
+                            "c.NEMP_RP is not null and c.VL_EMP > c.VALOR and exists (select 1 from TBCAIXA x where "
+                            "x.CODIGO = c.CODIGO and x.NEMP_RP = c.NEMP_RP and x.RD = 1 and x.RETENCAO = 'S')"),
+             1},
+            {"liquidação estornada de empenho da dívida com a dívida cadastrada",
+             QStringLiteral("select count(*) from TBESTORNOLIQ l join TBEMPENHO e on e.NEMP = l.EMPENHO join "
+                            "TBDIVIDACONSOLIDADA d on d.ID_DIVIDA = e.DIVIDACONSOLIDADA where "
+                            "substring(e.NDESP from 5 for 2) in ('71', '72', '73', '74', '75', '76', '77', '91')"),
+             1},
         };
         for (const auto& c : casos)
             EXPECT_GE(contar(c.sql), c.minimo) << c.oQue << " " << ano;
@@ -236,6 +246,26 @@ TEST_F(GeradorAnoTest, Ano2018ConfereComOQueOsArquivosLeem)
     EXPECT_TRUE(c.ok()) << c.falhas.join(u'\n').toStdString();
     conferirArquivosExternos(2018, Currency::fromCents(564580));
     gerar(QStringLiteral("ano7d.fdb"), 7); // the others expect seed 7 of 2021
+}
+
+// The editions between: each year passes the check and holds a restos
+// payment with withholdings and a reversed liquidation of a debt
+// commitment, which the opening, the diary and the court's files read.
+TEST_F(GeradorAnoTest, Anos2019E2020ConferemComRestosRetidosEDividaEstornada)
+{
+    for (const int ano : {2019, 2020}) {
+        SCOPED_TRACE(ano);
+        gerar(QStringLiteral("ano7-%1.fdb").arg(ano), 7, ano);
+        const ResultadoConferencia c = conferirAno(BancoAno(), ano);
+        EXPECT_TRUE(c.ok()) << c.falhas.join(u'\n').toStdString();
+        EXPECT_GT(contar(QStringLiteral("select count(*) from TBCAIXA where RD = 2 and OE = 2 and TPLANCAMENTO = 1 "
+                                        "and NEMP_RP is not null and VL_EMP > VALOR")),
+                  0);
+        EXPECT_GT(contar(QStringLiteral("select count(*) from TBESTORNOLIQ l join TBEMPENHO e on e.NEMP = l.EMPENHO "
+                                        "where e.DIVIDACONSOLIDADA is not null")),
+                  0);
+    }
+    gerar(QStringLiteral("ano7f.fdb"), 7); // the others expect seed 7 of 2021
 }
 
 // A year with the fiscal additions, whose cash rows are numbered after the
@@ -377,6 +407,19 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
     const QString naturezaEmpenho =
         b.value(QStringLiteral("select NDESP from TBEMPENHO where NEMP = :n"), {{"n", nemp}}).asString();
     const int contaIss = int(contar(QStringLiteral("select min(CODIGO) from TBPCONTAS where NREC = '1114511100'")));
+    const int pagamentoRestoRetido = int(contar(QStringLiteral(
+        "select min(ID) from TBCAIXA where RD = 2 and OE = 2 and TPLANCAMENTO = 1 and NEMP_RP is not null and "
+        "VL_EMP > VALOR")));
+    const Currency brutoRestoRetido =
+        b.value(QStringLiteral("select VL_EMP from TBCAIXA where ID = :n"), {{"n", pagamentoRestoRetido}}).asCurrency();
+    const int codigoRestoRetido = int(
+        b.value(QStringLiteral("select CODIGO from TBCAIXA where ID = :n"), {{"n", pagamentoRestoRetido}}).asInteger());
+    const int empenhoDividaEstornado = int(contar(
+        QStringLiteral("select min(e.NEMP) from TBEMPENHO e where e.DIVIDACONSOLIDADA is not null and exists (select 1 "
+                       "from TBESTORNOLIQ l where l.EMPENHO = e.NEMP)")));
+    const int dividaEstornada = int(b.value(QStringLiteral("select DIVIDACONSOLIDADA from TBEMPENHO where NEMP = :n"),
+                                            {{"n", empenhoDividaEstornado}})
+                                        .asInteger());
     const struct {
         const char* regra;
         QString quebrar, consertar;
@@ -738,6 +781,25 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          QStringLiteral("update TBRESTOSAPG set VALOR_EMP = -VALOR_EMP where NEMP = :n"),
          {{"n", resto}},
          "inscritos negativos"},
+        // Paid at the net, the withholdings not marked: no restos payment
+        // of the year withholds.
+        {"restos pagos sem retenção",
+         QStringLiteral("update TBCAIXA set VL_EMP = iif(RD = 2, VALOR, VL_EMP), RETENCAO = iif(RD = 1, 'N', "
+                        "RETENCAO) where CODIGO = :c and NEMP_RP is not null and :bruto > 0"),
+         QStringLiteral("update TBCAIXA set VL_EMP = iif(RD = 2, :bruto, VL_EMP), RETENCAO = iif(RD = 1, 'S', "
+                        "RETENCAO) where CODIGO = :c and NEMP_RP is not null"),
+         {{"c", codigoRestoRetido}, {"bruto", brutoRestoRetido}},
+         "Nenhum pagamento de restos a pagar com retenção"},
+        {"restos pagos com o líquido fora do bruto menos as retenções",
+         QStringLiteral("update TBCAIXA set VALOR = VALOR + 0.01 where ID = :n"),
+         QStringLiteral("update TBCAIXA set VALOR = VALOR - 0.01 where ID = :n"),
+         {{"n", pagamentoRestoRetido}},
+         "não é o líquido"},
+        {"liquidação estornada de empenho da dívida sem a dívida",
+         QStringLiteral("update TBEMPENHO set DIVIDACONSOLIDADA = null where NEMP = :n and :d > 0"),
+         QStringLiteral("update TBEMPENHO set DIVIDACONSOLIDADA = :d where NEMP = :n"),
+         {{"n", empenhoDividaEstornado}, {"d", dividaEstornada}},
+         "Nenhuma liquidação estornada de empenho da dívida"},
         {"receita arrecadada sem previsão",
          QStringLiteral("update TBLOARECEITA set ANOLOA = '2020' where CODIGO = :c"),
          QStringLiteral("update TBLOARECEITA set ANOLOA = '2021' where CODIGO = :c"),
