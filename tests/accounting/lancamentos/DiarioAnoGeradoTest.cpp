@@ -391,12 +391,13 @@ namespace tavrin::test {
 // the year at zero in every unit, each unit's 237110100 takes exactly its
 // increases less its decreases, and a side is closed by its own pair, not
 // netted with the other. Expected figures: typed SQL over the year's lines.
-TEST_F(DiarioAnoGerado, TheYearsClosingZeroesEveryResultAccountAndCarriesEachUnitsResult)
+// The checks on one year's journal rebuilt up to December.
+void conferirEncerramento(db::Database& banco)
 {
-    const ResultadoGeracao r = gerar(ModoGeracao::AteCompetencia, 12);
-    ASSERT_FALSE(r.falhou) << r.texto.toStdString();
     const QString encerramento = QStringLiteral("HISTORICO = '") + kHistoricoResultado + u'\'';
     const QString resultado = QStringLiteral("(CONTABIL starting with '3' or CONTABIL starting with '4')");
+    auto contar = [&banco](const QString& sql) { return banco.value(sql).asInteger(); };
+    auto linhas = [&banco](const QString& sql) { return linhasConsulta(banco, sql); };
 
     EXPECT_GT(contar(QStringLiteral("select count(*) from TBLANCONTABIL where ") + encerramento), 0);
     EXPECT_EQ(contar(QStringLiteral("select count(*) from (select CONTABIL, UND_GESTORA from TBLANCONTABIL where ") +
@@ -425,6 +426,20 @@ TEST_F(DiarioAnoGerado, TheYearsClosingZeroesEveryResultAccountAndCarriesEachUni
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLANCONTABIL where ") + encerramento +
                      QStringLiteral(" and (DATA <> '2021-12-31' or MMAA <> '122021' or TPMOVIMENTO <> 3)")),
               0);
+}
+
+TEST_F(DiarioAnoGerado, TheYearsClosingZeroesEveryResultAccountAndCarriesEachUnitsResult)
+{
+    const ResultadoGeracao r = gerar(ModoGeracao::AteCompetencia, 12);
+    ASSERT_FALSE(r.falhou) << r.texto.toStdString();
+    conferirEncerramento(banco());
+
+    // Another seed: another year's units, accounts and sides.
+    db::Database outro;
+    abrirAnoGerado(outro, caminho() + QStringLiteral(".semente13.fdb"), gerador::ParametrosGeracao::pequeno(13));
+    const ResultadoGeracao r13 = gerarLancamentosContabeis(outro, ModoGeracao::AteCompetencia, Competencia(12, 2021));
+    ASSERT_FALSE(r13.falhou) << r13.texto.toStdString();
+    conferirEncerramento(outro);
 }
 
 } // namespace tavrin::test
