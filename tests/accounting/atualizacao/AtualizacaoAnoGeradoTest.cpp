@@ -323,7 +323,7 @@ where (CODCONTA = :conta or CHAVE = :conta) and not (RD = 4 and OE = 5) and %1)"
         q.open();
         return q.field(0).asCurrency();
     };
-    for (int mes : {3, 12}) {
+    auto conferir = [&](int mes) {
         SCOPED_TRACE(mes);
         const Competencia c(mes, 2021);
         rodar(c.mmaaaa());
@@ -335,7 +335,7 @@ where (CODCONTA = :conta or CHAVE = :conta) and not (RD = 4 and OE = 5) and %1)"
                                       "and (c.CODCONTA = p.CODIGO or c.CHAVE = p.CODIGO)))"),
                        {{QStringLiteral("c"), c.mmaaaa()}})
                 .asInteger();
-        ASSERT_GT(bancos, 0);
+        EXPECT_GT(bancos, 0);
         db::Query q(BancoAno());
         q.setSql(QStringLiteral("select REL, SIT, REFERENCIA2, VALOR01, VALOR02 from TBREL01 where (REL = '128' and "
                                 "SIT = '004') or (REL = '129' and SIT = '009') order by 1, 3"));
@@ -359,7 +359,17 @@ where (CODCONTA = :conta or CHAVE = :conta) and not (RD = 4 and OE = 5) and %1)"
             }
         }
         EXPECT_NE(movimento, Currency());
-    }
+    };
+    conferir(3);
+    conferir(12);
+    // Another seed's year, then this suite's year back where it was.
+    BancoAno().disconnect();
+    abrirAnoGerado(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-semente13.fdb"),
+                   gerador::ParametrosGeracao::pequeno(13));
+    conferir(12);
+    BancoAno().disconnect();
+    abrirAnoGerado(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-atualizacao.fdb"),
+                   gerador::ParametrosGeracao::pequeno(7));
 }
 
 } // namespace tavrin::test
