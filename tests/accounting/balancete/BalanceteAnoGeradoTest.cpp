@@ -130,31 +130,31 @@ namespace tavrin::test {
 // together the banks hold the whole account: no line of the account is lost
 // to a bank missing from the registry or from its group. The same for the
 // extra-budget accounts beneath 213110199. Expected figures: typed SQL over
-// the journal of the units chosen.
-TEST_F(BalanceteAnoGerado, DetailRowsBeneathTheCashAndExtraAccountsAddUpToTheirAccount)
+// the journal of the units chosen, in March and December.
+void conferirDetalhes(db::Database& banco)
 {
     const QString operador = QStringLiteral("52998224725");
     for (int mes : {3, 12}) {
         const Competencia c(mes, 2021);
         const QString fim = c.mmaaaa();
-        GerarBalanceteContabilExercicio(banco(), c, operador);
+        GerarBalanceteContabilExercicio(banco, c, operador);
         QStringList unidades;
         {
-            db::Query u(banco());
+            db::Query u(banco);
             u.setSql(QStringLiteral("select distinct UND_GESTORA from TBREL_CONTABIL where RELATORIO = 898"));
             u.open();
             for (; !u.eof(); u.next())
                 unidades << u.field(0).asString();
         }
         ASSERT_FALSE(unidades.isEmpty());
-        GerarBalanceteContabilConsolidado(banco(), kRelatorioBalancete, c, unidades, operador);
+        GerarBalanceteContabilConsolidado(banco, kRelatorioBalancete, c, unidades, operador);
 
         // Debits less credits of a debit-nature account (the cash accounts),
         // credits less debits of a credit-nature one (213110199), by detail
         // key, as (opening, month debits, month credits, year debits, year
         // credits, closing).
         auto esperado = [&](const QString& conta, const QString& chave, bool devedora) {
-            db::Query q(banco());
+            db::Query q(banco);
             q.setSql(QStringLiteral(
                          "select %1, "
                          "sum(iif(DC = 1 and MMAA starting with '00', VALOR, 0)), "
@@ -195,7 +195,7 @@ TEST_F(BalanceteAnoGerado, DetailRowsBeneathTheCashAndExtraAccountsAddUpToTheirA
             std::optional<ValoresBalancete> conta;
         };
         auto detalhe = [&](const QString& conta) {
-            db::Query q(banco());
+            db::Query q(banco);
             q.setSql(QStringLiteral("select SIT, DESC1, NIVEL, VALOR01, VALOR02, VALOR03, VALOR04, VALOR05, VALOR06 "
                                     "from TBREL_CONTABIL where RELATORIO = 899 and REFERENCIA1 starting with :conta"));
             q.bind(QStringLiteral("conta"), conta);
@@ -238,7 +238,7 @@ TEST_F(BalanceteAnoGerado, DetailRowsBeneathTheCashAndExtraAccountsAddUpToTheirA
             EXPECT_EQ(*d.conta, total) << "the banks hold the whole " << conta.toStdString() << " " << mes;
             EXPECT_EQ(d.porChave, bancos) << conta.toStdString() << " " << mes;
             // Each group row sums the banks of its group.
-            db::Query g(banco());
+            db::Query g(banco);
             g.setSql(QStringLiteral("select p.CODIGO, g.DESCRICAO from TBPCONTAS p "
                                     "join TBGRUPOPCASP g on g.CODIGO = p.GRUPOPCASP where p.TIPOCONTA = '1'"));
             g.open();
@@ -266,6 +266,18 @@ TEST_F(BalanceteAnoGerado, DetailRowsBeneathTheCashAndExtraAccountsAddUpToTheirA
         EXPECT_EQ(*d.conta, total) << mes;
         EXPECT_EQ(d.porChave, extras) << mes;
     }
+}
+
+TEST_F(BalanceteAnoGerado, DetailRowsBeneathTheCashAndExtraAccountsAddUpToTheirAccount)
+{
+    conferirDetalhes(banco());
+    // Another seed: other banks, groups and extra-budget accounts.
+    db::Database outro;
+    abrirAnoGerado(outro, pasta_->path() + QStringLiteral("ano-gerado-semente13.fdb"),
+                   gerador::ParametrosGeracao::pequeno(13));
+    const ResultadoGeracao r = gerarLancamentosContabeis(outro, ModoGeracao::AteCompetencia, Competencia(12, 2021));
+    ASSERT_FALSE(r.falhou) << r.texto.toStdString();
+    conferirDetalhes(outro);
 }
 
 } // namespace tavrin::test
