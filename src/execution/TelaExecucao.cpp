@@ -158,6 +158,18 @@ QString legendaAba(AbaExecucao aba)
 {
     return tabela().at(aba).first;
 }
+QString legendaGrupoAba(AbaExecucao aba)
+{
+    switch (aba) {
+    case AbaExecucao::ArquivosExternos:
+        return QStringLiteral(" Geração de Arquivos Externos da Contabilidade ");
+    case AbaExecucao::Sagres:
+        return QStringLiteral(" Geração Arquivos *.TXT p/ SAGRES  TCE-PB ");
+    default:
+        return legendaAba(aba);
+    }
+}
+
 const std::vector<ItemTela>& itensAba(AbaExecucao aba)
 {
     return tabela().at(aba).second;

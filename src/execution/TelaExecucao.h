@@ -55,6 +55,9 @@ struct ItemTela {
 // The tabs in page order with their captions, and the items of each.
 const std::vector<AbaExecucao>& abasExecucao();
 QString legendaAba(AbaExecucao aba);
+// The caption of the box that holds a tab's items: the tab's own, except the
+// outside-files and SAGRES tabs, which name what their files are for.
+QString legendaGrupoAba(AbaExecucao aba);
 const std::vector<ItemTela>& itensAba(AbaExecucao aba);
 // The tab a mode (1..9) shows; nullopt for any other mode (every tab shown).
 std::optional<AbaExecucao> abaDoModo(int modo);

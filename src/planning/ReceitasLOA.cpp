@@ -22,6 +22,9 @@ const QString kSqlValorPPA = QStringLiteral(
 const QString kSqlCodigoListado = QStringLiteral(R"(
 select count(*) from TBRECEITA
  where CODIGO = :codigo and VERSAO = :versao and ACEITA = 'S' and substring(CODIGO from 8 for 1) <> '0')");
+const QString kSqlCodigosReceita = QStringLiteral(R"(
+select CODIGO, DESCR from TBRECEITA where VERSAO = :versao and ACEITA = 'S' %1 order by CODIGO)");
+const QString kSoCodigosAnaliticos = QStringLiteral("and substring(CODIGO from 8 for 1) <> '0'");
 const QString kSqlFonteListada =
     QStringLiteral("select count(*) from TBFONTE where CODIGO = :fonte and VERSAO = :versao and ATIVA in ('S', 'T')");
 const QString kSqlUnidadeListada = QStringLiteral("select count(*) from TBEMPRESA where UND_GESTORA = :unidade");
@@ -130,6 +133,15 @@ VersoesPlanejamento::~VersoesPlanejamento()
 QString colunaAnoPPA(int periodo)
 {
     return QStringLiteral("VL_ANO_0%1").arg(periodo);
+}
+
+void abrirCodigosReceita(db::Dataset& lista, const QString& versaoReceita, bool loa)
+{
+    lista.close();
+    lista.clearParams();
+    lista.setCommandText(kSqlCodigosReceita.arg(loa ? kSoCodigosAnaliticos : QString()));
+    lista.setParam(QStringLiteral("versao"), versaoReceita.toInt());
+    lista.open();
 }
 
 Currency valorReceitaPPA(db::Database& banco, const QString& codigo, int tipoLanc, int periodo)

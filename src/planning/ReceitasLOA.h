@@ -11,6 +11,7 @@
 //   PrevisaoLOA p{...};  gravarPrevisaoLOA(banco, plano, p, ModoPrevisao::Inclusao, ctxLoa);
 #include "core/Currency.h"
 #include "db/Database.h"
+#include "db/Dataset.h"
 
 #include <QString>
 #include <optional>
@@ -64,6 +65,11 @@ public:
 private:
     QString receita_, fonte_;
 };
+
+// The codes "Código*" offers beside its edit, for "code - description":
+// the revenue natures of the edition that accept entries, by code; the LOA's
+// also leave out those whose eighth digit is 0, which its save refuses.
+void abrirCodigosReceita(db::Dataset& lista, const QString& versaoReceita, bool loa);
 
 // The PPA value of a revenue for the LOA year (0 when the PPA lacks it).
 Currency valorReceitaPPA(db::Database& banco, const QString& codigo, int tipoLanc, int periodo);

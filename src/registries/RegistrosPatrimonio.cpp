@@ -79,9 +79,9 @@ RegistryDef registroBens()
     d.sqlLista = QStringLiteral("select * from TBBENS order by CODIGO");
     d.sqlBusca = QStringLiteral("select * from TBBENS where DESCRICAO starting with :texto order by CODIGO");
     d.msgRecusa = kMsgBemReferenciado;
-    d.grade = {{"CODIGO", "Código", "00000"},  {"DESCRICAO", "Descrição", {}},
-               {"LOTACAO", "Localização", {}}, {"DTAQUISICAO", "Data de Aquisição", {}},
-               {"VALOR", "Valor", "#,##0.00"}, {"NTOMB", "Nº Tombamento", {}}};
+    d.grade = {{"CODIGO", "Código", "00000"},     {"DESCRICAO", "Descrição", {}},
+               {"LOTACAO", "Destinado a...", {}}, {"DTAQUISICAO", "Data de Aquisição", {}},
+               {"VALOR", "Valor", "#,##0.00"},    {"NTOMB", "Nº Tombamento", {}}};
     CampoRegistro conta = campoRegistro("CONTABIL_PCASP", "Conta Contábil PCASP", Entrada::Lookup);
     conta.lookupDataset = "cdsContasPCASP";
     conta.lookupChave = "CODIGO";
@@ -152,11 +152,16 @@ RegistryDef registroConvenio()
     d.msgCodigoAusente = kMsgNumeroNaoCadastrado;
     d.msgRecusa = kMsgConvenioReferenciado;
     d.aposRecusa = RegistryDef::AposRecusa::Recarregar;
+    // The list shows the agreement's dates and both amounts under the titles
+    // the table's own fields carry.
     d.grade = {{"NUMERO", "Número", {}},
+               {"DT_CELEBRACAO", "Data Celebração", {}},
+               {"DT_PUBLICACAO", "Data Publicação", {}},
+               {"DT_VIRGENCIA", "Data Virgência", {}},
+               {"VALOR_CONV", "Valor do Convênio", "#,##0.00"},
+               {"VALOR_CONTRA", "Valor da Contra Partida", "#,##0.00"},
                {"CONCEDENTE", "Concedente", {}},
                {"CONVENENTE", "Convenente", {}},
-               {"DT_CELEBRACAO", "Celebração", {}},
-               {"VALOR_CONV", "Valor", "#,##0.00"},
                {"SITUACAO", "Situação", {}}};
     d.campos = {campoRegistro("NUMERO", "Número*", Entrada::Maiuscula, 8),
                 campoRegistro("DT_CELEBRACAO", "Celebração*", Entrada::Data),

@@ -77,10 +77,16 @@ RegistryDef registroLeis()
     numero.nota = QStringLiteral("nnnnAAAA");
     d.campos = {numero, campoRegistro("DATA", "Data", Entrada::Data), tipo,
                 campoRegistro("DESCRICAO", " Descrição ", Entrada::Memo, 100)};
-    d.campos.push_back(
-        campoRegistro("VALOR", "Valor da Lei Orçamentária ................................R$", Entrada::Dinheiro));
-    d.campos.push_back(
-        campoRegistro("PERCENTUAL", "Percentual para Suplementação por Anulação      %", Entrada::Dinheiro));
+    // The budget law's amount and the share it lets decrees supplement by
+    // annulment, in one box: only a budget law (and, for the share, the laws
+    // of transposition) fills them.
+    CampoRegistro valorLei =
+        campoRegistro("VALOR", "Valor da Lei Orçamentária ................................R$", Entrada::Dinheiro);
+    CampoRegistro percentual =
+        campoRegistro("PERCENTUAL", "Percentual para Suplementação por Anulação      %", Entrada::Dinheiro);
+    valorLei.grupo = percentual.grupo = QStringLiteral("Lei Orçamentária (Autorização Legal) ");
+    d.campos.push_back(valorLei);
+    d.campos.push_back(percentual);
     CampoRegistro decreto = campoRegistro("DECRETO", "Decreto de calamidade pública", Entrada::Marca);
     decreto.valores = {"S", "N"};
     d.campos.push_back(decreto);

@@ -55,6 +55,7 @@ struct CampoRegistro {
     bool semQuebra = false;       // drops line feeds and '|'
     bool lookupComCodigo = false; // a Lookup lists "code - text"
     QString nota;                 // a fixed note shown beside the input
+    QString grupo;                // the box the field sits in with its neighbours of the same box ("" none)
 };
 
 // A field with its column, caption, kind and length (0: the column's).

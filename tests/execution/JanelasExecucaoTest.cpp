@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,6 +109,17 @@ TEST_F(Janelas, ItemsShowTheirNumberAndCaptionInColumnsOfTheirOwn)
         SCOPED_TRACE(legendaAba(aba).toStdString());
         tela.paginas()->setCurrentWidget(tela.pagina(aba));
         QCoreApplication::processEvents();
+        // The box around the items: the tab's caption, or what the files of
+        // the outside-files and SAGRES tabs are for.
+        const QGroupBox* caixaItens = nullptr;
+        for (QWidget* w = tela.item(aba, itensAba(aba).front().legenda); w && !caixaItens; w = w->parentWidget())
+            caixaItens = qobject_cast<QGroupBox*>(w);
+        ASSERT_NE(caixaItens, nullptr);
+        const QString titulo =
+            aba == AbaExecucao::ArquivosExternos ? QStringLiteral(" Geração de Arquivos Externos da Contabilidade ")
+            : aba == AbaExecucao::Sagres         ? QStringLiteral(" Geração Arquivos *.TXT p/ SAGRES  TCE-PB ")
+                                                 : legendaAba(aba);
+        EXPECT_EQ(caixaItens->title(), titulo);
         QSet<int> xs;
         int n = 0;
         for (const ItemTela& i : itensAba(aba)) {

@@ -41,6 +41,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
+#include <memory>
 
 namespace tavrin::test {
 
@@ -807,6 +809,94 @@ TEST_F(JanelasPlanejamento, LoaYearTabEnablesTheImportOptionsAndSavesTheYear)
     EXPECT_EQ(ui.messages(), QStringList{kMsgCompetenciaLOAAlterada});
     EXPECT_EQ(linhas(QStringLiteral("select ANOLOA, PERIODOLOA from TBNOTAS")), QStringList{"2021|3"});
     EXPECT_EQ(ctx().AnoLOA, QStringLiteral("2021"));
+}
+
+// "Código*" of the PPA and LOA revenue forecasts: beside the edit, the list
+// of the codes each offers (the LOA's only those its save accepts), each
+// following the other; "..." opens the revenue registry and, back from it,
+// the list offers what was registered there and still shows the code typed.
+TEST_F(JanelasPlanejamento, RevenueCodeListAndRegistryBesideTheCode)
+{
+    const QString versao = QString::number(kVersaoReceitaPadrao);
+    const QString oferecidos =
+        QStringLiteral("select CODIGO from TBRECEITA where VERSAO = %1 and ACEITA = 'S' %2 order by CODIGO");
+    const struct {
+        const char* nome;
+        std::function<std::unique_ptr<QDialog>()> criar;
+        QString soAnaliticos;
+    } casos[] = {
+        {"PPA", [] { return std::make_unique<TReceitaNovo>(); }, QString()},
+        {"LOA", [] { return std::make_unique<TReceitaLOANovo>(); },
+         QStringLiteral("and substring(CODIGO from 8 for 1) <> '0'")},
+    };
+    const QString kNova = QStringLiteral("1112500199");
+    // A code whose eighth digit is 0 (offered by the PPA only) and one that
+    // takes no entries (offered by neither).
+    const QString kOitavoZero = QStringLiteral("1112500001"), kSemLancamento = QStringLiteral("1112500102");
+    auto limpar = [&] {
+        for (const QString& c : {kNova, kOitavoZero, kSemLancamento})
+            banco().execute(QStringLiteral("delete from TBRECEITA where CODIGO = :c"), {{"c", c}});
+    };
+    limpar();
+    for (const auto& [codigo, aceita] : {std::pair{kOitavoZero, "S"}, std::pair{kSemLancamento, "N"}})
+        banco().execute(QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, VERSAO, ACEITA) "
+                                       "values (:c, 'RECEITA DO TESTE', :v, :a)"),
+                        {{"c", codigo}, {"v", kVersaoReceitaPadrao}, {"a", QString::fromLatin1(aceita)}});
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        banco().execute(QStringLiteral("delete from TBRECEITA where CODIGO = :c"), {{"c", kNova}});
+        ScriptedInteraction ui;
+        const std::unique_ptr<QDialog> janela = caso.criar();
+        janela->show();
+        clicar(janela.get(), "btnIncluir");
+        auto* lista = achar<QComboBox>(janela.get(), "LookupCodigo");
+        ASSERT_TRUE(lista);
+        auto codigos = [lista] {
+            QStringList r;
+            for (int i = 0; i < lista->count(); ++i)
+                r << lista->itemText(i).section(QStringLiteral(" - "), 0, 0);
+            return r;
+        };
+        EXPECT_EQ(codigos(), linhas(oferecidos.arg(versao, caso.soAnaliticos)));
+        EXPECT_TRUE(codigos().contains(kReceita));
+        EXPECT_EQ(codigos().contains(kOitavoZero), caso.soAnaliticos.isEmpty());
+        EXPECT_FALSE(codigos().contains(kSemLancamento));
+
+        digitar(janela.get(), "EditCodigo", kReceita);
+        EXPECT_EQ(lista->currentText(), kReceita + QStringLiteral(" - IPTU PROPRIO"));
+        // A code chosen in the list goes into the edit.
+        const int outro = codigos().indexOf(kDeducao);
+        ASSERT_GE(outro, 0);
+        lista->setCurrentIndex(outro);
+        emit lista->activated(outro);
+        EXPECT_EQ(achar<QLineEdit>(janela.get(), "EditCodigo")->text(), kDeducao);
+
+        auto* cadastro = achar<QPushButton>(janela.get(), "btnCadastroReceita");
+        EXPECT_EQ(cadastro->toolTip(), QStringLiteral("Cadastro de Receitas Orçamentárias"));
+        // The registry is closed once it is seen open (it reads its lists
+        // before it shows).
+        bool aberto = false;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("TTBReceitaNovo") && w->isVisible() && !aberto) {
+                    aberto = true;
+                    // What the registry saves for a new code.
+                    banco().execute(QStringLiteral("insert into TBRECEITA (CODIGO, DESCR, VERSAO, ACEITA) "
+                                                   "values (:c, 'NOVA RECEITA', :v, 'S')"),
+                                    {{"c", kNova}, {"v", kVersaoReceitaPadrao}});
+                    static_cast<QDialog*>(w)->reject();
+                }
+        });
+        vigia.start(10);
+        cadastro->click();
+        vigia.stop();
+        EXPECT_TRUE(aberto) << ui.messages().join(u'|').toStdString();
+        EXPECT_TRUE(codigos().contains(kNova));
+        EXPECT_EQ(lista->currentText(), kDeducao + QStringLiteral(" - DEDUCAO FUNDEB"));
+        janela->reject();
+    }
+    limpar();
 }
 
 } // namespace tavrin::test

@@ -56,6 +56,15 @@ TEST_F(BancoLicitacoes, ProcurementWindowSavesWhatIsTyped)
     EXPECT_EQ(contar("select count(*) from TBLICITACAO where NUMERO = '000012021' and TIPOLICI = '10' and VALOR = 750"),
               1);
     EXPECT_EQ(f.lista().recordCount(), 1);
+    // The list titles the procurement's fields as the table does.
+    auto* grade = f.findChild<QTableView*>(QStringLiteral("DBGrid1"));
+    ASSERT_TRUE(grade);
+    QStringList titulos;
+    for (int c = 0; c < grade->model()->columnCount(); ++c)
+        titulos << grade->model()->headerData(c, Qt::Horizontal).toString();
+    for (const char* t : {"Número", "Modalidade", "Unid. Gestora", "Descrição", "Data de Homologação",
+                          "Quantidade de Propostas", "Objeto da Licitação", "Nº Recibo TCE"})
+        EXPECT_TRUE(titulos.contains(QString::fromUtf8(t))) << t << " in " << titulos.join(u'|').toStdString();
 
     TFrmInfomarValor valor(banco(), licitacaoSelecionada(), "MARIA", ModoCadastro::Incluir, {});
     valor.findChild<QLineEdit*>("edNumeroContrato")->setText("000000000001");

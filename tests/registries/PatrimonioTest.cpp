@@ -118,6 +118,28 @@ TEST_F(Patrimonio, AgreementAmountsMayBeZeroButNotEmptyAndNumbersAreUniqueOnIncl
     EXPECT_EQ(ui_.messages().back(), kMsgNumeroNaoCadastrado);
 }
 
+// The lists show the tables' fields under their own titles, in the
+// table's order.
+TEST_F(Patrimonio, ListsShowTheFieldsUnderTheTablesTitles)
+{
+    const std::pair<RegistryDef, QStringList> casos[] = {
+        {registroBens(), {"Código", "Descrição", "Destinado a...", "Data de Aquisição", "Valor", "Nº Tombamento"}},
+        {registroConvenio(),
+         {"Número", "Data Celebração", "Data Publicação", "Data Virgência", "Valor do Convênio",
+          "Valor da Contra Partida", "Concedente", "Convenente", "Situação"}},
+    };
+    for (const auto& [def, titulos] : casos) {
+        SCOPED_TRACE(def.classe.toStdString());
+        Registry r(def);
+        r.abrir();
+        QStringList visiveis;
+        for (int i = 0; i < r.dados().fieldCount(); ++i)
+            if (r.dados().fieldAt(i).visible)
+                visiveis << r.dados().fieldAt(i).label();
+        EXPECT_EQ(visiveis, titulos);
+    }
+}
+
 TEST_F(Patrimonio, ParticipatoryBudgetCodesStartAtOne)
 {
     Registry r(registroOrcamentoDemocratico());

@@ -349,6 +349,9 @@ TEST_F(JanelaPlano, ExtraBudgetCodeAndGroupLookups)
     EXPECT_EQ(grupos.grupos().recordCount(),
               contar("select count(*) from TBGRUPOPCASP where CODIGO starting with '101'"));
     EXPECT_GE(todos, grupos.grupos().recordCount());
+    // The groups are titled as their table's fields, after a search too.
+    EXPECT_EQ(grupos.grupos().field("DESCRICAO").label(), QStringLiteral("Descricção"));
+    EXPECT_EQ(grupos.grupos().field("CODIGO").label(), QStringLiteral("Código"));
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "kit/forms/GrupoRadio.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -348,6 +349,16 @@ TEST_F(Janela, TheLawNumberShowsItsEightCharactersAndIsNamedWhenRefused)
     auto* nota = f.findChild<QLabel*>(QStringLiteral("lblNotaNUMERO"));
     ASSERT_TRUE(nota);
     EXPECT_EQ(nota->text(), QStringLiteral("nnnnAAAA"));
+    // The budget law's amount and its supplementation share share one box;
+    // the other fields stand outside it.
+    for (const char* coluna : {"VALOR", "PERCENTUAL", "NUMERO"}) {
+        const QGroupBox* caixa = nullptr;
+        for (QWidget* w = f.entrada(QString::fromLatin1(coluna)); w && !caixa; w = w->parentWidget())
+            caixa = qobject_cast<QGroupBox*>(w);
+        EXPECT_EQ(caixa ? caixa->title() : QString(),
+                  qstrcmp(coluna, "NUMERO") ? QStringLiteral("Lei Orçamentária (Autorização Legal) ") : QString())
+            << coluna;
+    }
     EXPECT_GE(numero->contentsRect().width() - 8, numero->fontMetrics().horizontalAdvance(QStringLiteral("00012021")));
     numero->setFocus();
     QTest::keyClicks(numero, QStringLiteral("1234"));

@@ -18,6 +18,7 @@
 #include "PdfTools.h"
 #include "ScriptedInteraction.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -133,6 +134,15 @@ TEST_F(Grades, EveryDeclarationOpensWithEachOfItsColumns)
         for (const ColunaVisao& col : c.colunas) {
             EXPECT_GE(linhas.columnIndex(col.campo), 0) << col.campo.toStdString();
             EXPECT_NE(col.cabecalho(), col.campo);
+        }
+        if (c.formulario == QLatin1String("TFrmCXGridLancamentosContabeis")) {
+            // The journal's kinds are titled with what their codes mean.
+            QHash<QString, QString> titulos;
+            for (const ColunaVisao& col : c.colunas)
+                titulos.insert(col.campo, col.cabecalho());
+            EXPECT_EQ(titulos.value("TIPO"), QStringLiteral("Tipo (1-Ord./2-Est.)"));
+            EXPECT_EQ(titulos.value("TPMOVIMENTO"), QStringLiteral("Tipo Mov. (1-Abert./2-Mens./3-Encer.)"));
+            EXPECT_EQ(titulos.value("DC"), QStringLiteral("1-Deb./2-Créd."));
         }
         if (c.detalhe) {
             db::Dataset& d = c.detalhe->dataset(dm);

@@ -50,13 +50,20 @@ TEST_F(ConsultasTesouraria, BudgetLineFiguresOverTheWholeYear)
 {
     dotacao(QStringLiteral("1000.00"));
     dotacao(QStringLiteral("500.00"), QStringLiteral("3190110000"));
-    // A line of another managing unit's organ is not listed.
+    // A line of another managing unit's organ is listed too: the consultation
+    // covers the whole exercise, whatever unit or work group holds a line;
+    // a line of another year is not.
     banco().execute(QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, "
                                    "NDESP, FONTE, VL_PROPOSTA, VL_LEIATUAL, OV, FS, ANOLOA) values ('000002', '03001', "
                                    "'04', '122', '0002', '2001', '3390300000', '001', 9, 9, 'N', 'F', '2021')"));
+    banco().execute(QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, "
+                                   "NDESP, FONTE, VL_PROPOSTA, VL_LEIATUAL, OV, FS, ANOLOA) values ('000003', '03001', "
+                                   "'04', '122', '0002', '2001', '3390300000', '001', 7, 7, 'N', 'F', '2022')"));
     SaldoFichas fichas;
-    fichas.carregar(banco(), 2021, QStringLiteral("201001"));
-    ASSERT_EQ(fichas.linhas().size(), 2u);
+    fichas.carregar(banco(), 2021);
+    ASSERT_EQ(fichas.linhas().size(), 3u);
+    EXPECT_EQ(fichas.linhas()[2].ORGAO, QStringLiteral("03001"));
+    EXPECT_EQ(figurasFicha(fichas.linhas()[2]).saldo, dinheiro("9.00"));
     // Without commitments: the balance is the authorised value.
     FigurasFicha f = figurasFicha(fichas.linhas()[1]);
     EXPECT_EQ(f.saldo, dinheiro("1000.00"));
@@ -77,7 +84,7 @@ TEST_F(ConsultasTesouraria, BudgetLineFiguresOverTheWholeYear)
                        "DATACAD, LEI, OPERADOR) values ('0001', '2021', '2021-03-01', '02001', '04', '122', "
                        "'0002', '2001', '3390300000', '001', 'S', 200, 0, 0, 0, 0, '032021', '2021-03-01', "
                        "'1', '1')"));
-    fichas.carregar(banco(), 2021, QStringLiteral("201001"));
+    fichas.carregar(banco(), 2021);
     const LinhaFicha& l = fichas.linhas()[1];
     EXPECT_EQ(l.NDESP, QStringLiteral("3390300000"));
     EXPECT_EQ(l.VL_PAG, Currency()); // the grid's columns stay 0,00
@@ -99,17 +106,15 @@ TEST_F(ConsultasTesouraria, BudgetLineFiguresOverTheWholeYear)
         FiltroFicha filtro;
         const char* texto;
         size_t linhas;
-    } casos[] = {{FiltroFicha::Natureza, "3190110000", 1},
-                 {FiltroFicha::Natureza, "319011", 0},
-                 {FiltroFicha::Orgao, "02001", 2},
-                 {FiltroFicha::Acao, "2001", 2},
-                 {FiltroFicha::Acao, "", 0}};
+    } casos[] = {{FiltroFicha::Natureza, "3190110000", 1}, {FiltroFicha::Natureza, "319011", 0},
+                 {FiltroFicha::Orgao, "02001", 2},         {FiltroFicha::Orgao, "03001", 1},
+                 {FiltroFicha::Acao, "2001", 3},           {FiltroFicha::Acao, "", 0}};
     for (const auto& c : casos) {
         fichas.filtrar(c.filtro, QString::fromLatin1(c.texto));
         EXPECT_EQ(fichas.linhas().size(), c.linhas) << c.texto;
     }
     fichas.todos();
-    EXPECT_EQ(fichas.linhas().size(), 2u);
+    EXPECT_EQ(fichas.linhas().size(), 3u);
 }
 
 TEST_F(ConsultasTesouraria, ServiceTypeCountsACommitmentOnceAndThePrintOnlyThePeriodsAnnulments)

@@ -164,7 +164,7 @@ QWidget* TTelaExecucao::montarAba(AbaExecucao aba)
         lc->addStretch();
         layout->addWidget(comp);
     }
-    auto* grupo = new QGroupBox(legendaAba(aba), pag);
+    auto* grupo = new QGroupBox(legendaGrupoAba(aba), pag);
     auto* lg = new QVBoxLayout(grupo);
     // The radio items: the number on the button, the caption in a column of
     // its own (its click chooses the item), so every caption starts at one x.

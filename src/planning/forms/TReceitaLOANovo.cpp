@@ -1,5 +1,7 @@
 #include "planning/forms/TReceitaLOANovo.h"
 
+#include "planning/forms/CodigoReceita.h"
+
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "kit/forms/EditCodigo.h"
@@ -81,7 +83,8 @@ TReceitaLOANovo::TReceitaLOANovo(QWidget* parent)
     referencia_->setObjectName(QStringLiteral("lbValorPPA"));
     valor_ = new EditDinheiro(manutencao_);
     valor_->setObjectName(QStringLiteral("EditValor"));
-    form->addRow(QStringLiteral("Código*"), codigo_);
+    codigoReceita_ = new CodigoReceita(codigo_, dm_->database(), ctx().VersaoReceita, true, manutencao_);
+    form->addRow(QStringLiteral("Código*"), codigoReceita_->linha());
     form->addRow(QStringLiteral("Tipo de Lançamento da Receita"), tipo_);
     form->addRow(QStringLiteral("Unidade Gestora*"), unidade_);
     form->addRow(QStringLiteral("Fonte de Recurso*"), fonte_);
@@ -197,6 +200,7 @@ void TReceitaLOANovo::editar(ModoPrevisao modo)
     }
     const bool depois = plano_.anoLoa > contexto().anoExercicio;
     codigo_->setEnabled(todos && modo != ModoPrevisao::Redistribuicao);
+    codigoReceita_->setEnabled(todos && modo != ModoPrevisao::Redistribuicao);
     tipo_->setEnabled(todos && modo != ModoPrevisao::Redistribuicao);
     unidade_->setEnabled(todos && (modo == ModoPrevisao::Inclusao || (modo == ModoPrevisao::Alteracao && depois)));
     fonte_->setEnabled(todos && (modo != ModoPrevisao::Alteracao || depois));

@@ -15,6 +15,7 @@ class QLineEdit;
 
 namespace tavrin {
 
+class CodigoReceita;
 class EditDinheiro;
 
 class TReceitaLOANovo : public JanelaPlanejamento {
@@ -37,6 +38,7 @@ private:
     std::optional<PrevisaoLOA> original_;
     QLineEdit *porCodigo_, *porDescricao_, *porFonte_, *aumento_;
     QLineEdit *codigo_, *unidade_, *fonte_;
+    CodigoReceita* codigoReceita_;
     QComboBox* tipo_;
     EditDinheiro* valor_;
     QLabel* referencia_;

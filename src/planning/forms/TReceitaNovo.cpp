@@ -9,6 +9,7 @@
 #include "planning/ProjecaoPPA.h"
 #include "planning/ReceitasPPA.h"
 #include "planning/TdmCadastroPPA_LOA.h"
+#include "planning/forms/CodigoReceita.h"
 #include "planning/forms/QuadroAnosPPA.h"
 
 #include <QComboBox>
@@ -55,7 +56,8 @@ TReceitaNovo::TReceitaNovo(QWidget* parent)
     auto* form = new QFormLayout;
     codigo_ = new EditCodigo(10, manutencao_);
     codigo_->setObjectName(QStringLiteral("EditCodigo"));
-    form->addRow(QStringLiteral("Código*"), codigo_);
+    codigoReceita_ = new CodigoReceita(codigo_, dm_->database(), ctx().VersaoReceita, false, manutencao_);
+    form->addRow(QStringLiteral("Código*"), codigoReceita_->linha());
     leiAtual_ = new EditDinheiro(manutencao_);
     leiAtual_->setObjectName(QStringLiteral("EditLeiAtual"));
     form->addRow(QStringLiteral("Valor Inicial R$"), leiAtual_);
@@ -150,6 +152,7 @@ void TReceitaNovo::incluir()
     edicao_ = std::make_unique<EdicaoPPA>(EdicaoPPA::Modo::Inclusao, ValoresPPA{});
     codigo_->clear();
     codigo_->setEnabled(true);
+    codigoReceita_->setEnabled(true);
     tipo_->setEnabled(true);
     tipo_->setCurrentIndex(0);
     mostrarValores();
@@ -170,6 +173,7 @@ void TReceitaNovo::alterar()
     codigo_->setText(r->codigo.trimmed());
     tipo_->setCurrentIndex(tipo_->findData(r->tipoLanc));
     codigo_->setEnabled(false);
+    codigoReceita_->setEnabled(false);
     tipo_->setEnabled(false);
     mostrarValores();
     mostrarManutencao();

@@ -14,6 +14,7 @@ class QComboBox;
 
 namespace tavrin {
 
+class CodigoReceita;
 class EditDinheiro;
 class QuadroAnosPPA;
 class TdmCadastroPPA_LOA;
@@ -35,6 +36,7 @@ private:
     std::unique_ptr<VersoesPlanejamento> versoes_;
     std::unique_ptr<EdicaoPPA> edicao_;
     QLineEdit *codigo_, *descricao_;
+    CodigoReceita* codigoReceita_;
     QComboBox* tipo_;
     EditDinheiro* leiAtual_;
     QuadroAnosPPA* anos_;

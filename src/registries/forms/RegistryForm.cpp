@@ -375,7 +375,18 @@ QWidget* RegistryForm::montarManutencao()
     auto* campos = new QWidget(corpo);
     campos->setObjectName(QStringLiteral("pnCampos"));
     auto* form = new GradeCampos(campos);
+    // Neighbouring fields of one box share it, under its title.
+    QGroupBox* caixa = nullptr;
+    GradeCampos* naCaixa = nullptr;
     for (const CampoRegistro& c : d.campos) {
+        if (c.grupo.isEmpty()) {
+            caixa = nullptr;
+        } else if (!caixa || caixa->title() != c.grupo) {
+            caixa = new QGroupBox(c.grupo, campos);
+            naCaixa = new GradeCampos(caixa);
+            form->adicionarLinha(caixa);
+        }
+        GradeCampos* alvo = caixa ? naCaixa : form;
         // A second input of the same column (an edit beside its drop-down)
         // binds alone, under the first; a check box carries its own caption.
         const bool semRotulo = entradas_.contains(c.nome) || c.entrada == Entrada::Marca || c.entrada == Entrada::Opcao;
@@ -387,10 +398,10 @@ QWidget* RegistryForm::montarManutencao()
             auto* nota = new QLabel(c.nota, campos);
             nota->setObjectName(QStringLiteral("lblNota") + c.nome);
             linha->addWidget(nota);
-            form->adicionar(semRotulo ? QString() : c.rotulo, linha);
+            alvo->adicionar(semRotulo ? QString() : c.rotulo, linha);
             continue;
         }
-        form->adicionar(semRotulo ? QString() : c.rotulo, w);
+        alvo->adicionar(semRotulo ? QString() : c.rotulo, w);
     }
     for (const BotaoRegistro& b : d.botoes)
         if (!b.naLista)

@@ -1,5 +1,6 @@
 #include "registries/forms/TFrmExibirGrupoPCASP.h"
 
+#include "db/Rotulos.h"
 #include "kit/forms/GradeDataset.h"
 #include "registries/LigacoesConta.h"
 
@@ -18,6 +19,7 @@ TFrmExibirGrupoPCASP::TFrmExibirGrupoPCASP(db::Database& banco, QWidget* parent)
     setWindowTitle(QStringLiteral("Grupo PCASP"));
     grupos_.setReadOnly(true);
     grupos_.reopen(kSqlGruposPCASP);
+    titular();
     auto* l = new QVBoxLayout(this);
     auto* grade = new GradeDataset(grupos_, this);
     grade->setObjectName(QStringLiteral("DBGrid1"));
@@ -50,6 +52,13 @@ void TFrmExibirGrupoPCASP::filtrar(const QString& sql, const QString& texto)
     grupos_.clearParams();
     grupos_.setParam(QStringLiteral("texto"), texto);
     grupos_.reopen(sql);
+    titular();
+}
+
+// The group table's own titles, kept after every search.
+void TFrmExibirGrupoPCASP::titular()
+{
+    db::rotularCampos(grupos_, {{"CODIGO", "Código"}, {"DESCRICAO", "Descricção"}});
 }
 
 } // namespace tavrin

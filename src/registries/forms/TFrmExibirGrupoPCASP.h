@@ -16,6 +16,7 @@ public:
 
 private:
     void filtrar(const QString& sql, const QString& texto);
+    void titular();
     db::Dataset grupos_;
 };
 

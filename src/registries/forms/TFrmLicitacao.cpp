@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/Interaction.h"
+#include "db/Rotulos.h"
 #include "kit/forms/CampoRecusado.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
@@ -41,6 +42,20 @@ QLineEdit* edit(const QString& nome, int largura, QWidget* pai, bool soDigitos =
     if (soDigitos)
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
     return e;
+}
+
+// The list's titles: the procurement table's own field titles, not the
+// column names (the modality, the homologation date, the object's kind).
+void titularLista(db::Dataset& ds)
+{
+    db::rotularCampos(ds, {{"NUMERO", "Número"},
+                           {"TIPOLICI", "Modalidade"},
+                           {"UND_GESTORA", "Unid. Gestora"},
+                           {"DESCRICAO", "Descrição"},
+                           {"DTHOMOLOG", "Data de Homologação"},
+                           {"QTPROPOSTAS", "Quantidade de Propostas"},
+                           {"OBJETOLICI", "Objeto da Licitação"},
+                           {"RECIBO_TCE", "Nº Recibo TCE"}});
 }
 
 } // namespace
@@ -160,6 +175,7 @@ void TFrmLicitacao::listar()
     for (const auto& [nome, valor] : c.params)
         lista_.setParam(nome, valor);
     lista_.open();
+    titularLista(lista_);
 }
 
 void TFrmLicitacao::mostrarLista()

@@ -108,6 +108,13 @@ std::vector<ConsultaGrade> montar()
                                 "PCONTAS_EXTRA, HISTORICO, NUMERO, REFERENCIA, PAR, DIARIO_FIN, CLASSIFIC_DO, MSC_PO,"
                                 "MSC_FP, MSC_DC, MSC_FR, MSC_CF"),
                          {{"VALOR", "R$ "}});
+    // The journal's kinds are codes: their titles say what each code means.
+    for (ColunaVisao& col : lc.colunas) {
+        if (col.campo == QLatin1String("TIPO"))
+            col.titulo = QStringLiteral("Tipo (1-Ord./2-Est.)");
+        else if (col.campo == QLatin1String("TPMOVIMENTO"))
+            col.titulo = QStringLiteral("Tipo Mov. (1-Abert./2-Mens./3-Encer.)");
+    }
     lc.escopo = {VinculoGrupo::UnidadeGestora, {QStringLiteral("UND_GESTORA")}};
     lc.espera = true;
     r.push_back(lc);

@@ -16,7 +16,7 @@ select d.SEQUENCIA, %1, d.VL_LEIATUAL, %2 VL_EMP, %3 VL_ANUEMP,
        %4 VALOR_SUP, %5 VALOR_ESP, %6 VALOR_EXT, %7 VALOR_ANU, %8 VALOR_REMANDEB, %9 VALOR_REMANCRED,
        %10 VL_LIQ, %11 VL_ESTLIQ, %12 VL_PAGO, %13 VL_ESTPAGO
   from TBLOADESPESAS d
- where d.ANOLOA = :ano and d.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :ug)
+ where d.ANOLOA = :ano
  order by %1)")
         .arg(chave(QStringLiteral("d")), somaEmpenhado(QStringLiteral("d")), somaAnulado(QStringLiteral("d")),
              somaDecreto(QStringLiteral("d"), QStringLiteral("S")),
@@ -84,11 +84,11 @@ int larguraFiltroFicha(FiltroFicha f)
     return 4;
 }
 
-void SaldoFichas::carregar(db::Database& banco, int ano, const QString& unidadeGestora)
+void SaldoFichas::carregar(db::Database& banco, int ano)
 {
     db::Query q(banco);
     q.setSql(sqlFichas());
-    q.bind({{QStringLiteral("ano"), QString::number(ano)}, {QStringLiteral("ug"), unidadeGestora}});
+    q.bind(QStringLiteral("ano"), QString::number(ano));
     q.open();
     todas_.clear();
     for (; !q.eof(); q.next()) {

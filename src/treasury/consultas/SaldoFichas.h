@@ -1,7 +1,6 @@
 #pragma once
 // The budget-line balance query: every appropriation of the year's budget
-// law of the managing unit's organs with its law value, credits and
-// commitments, filtered in memory by organ, action or nature, and the
+// law (of every managing unit) with its law value, credits and commitments, filtered in memory by organ, action or nature, and the
 // figures of one appropriation (authorised, committed, liquidated, paid,
 // still to pay, free balance) over the whole exercise.
 //
@@ -42,8 +41,9 @@ int larguraFiltroFicha(FiltroFicha f);
 
 class SaldoFichas {
 public:
-    // The lines of year `ano` of the organs of managing unit `unidadeGestora`.
-    void carregar(db::Database& banco, int ano, const QString& unidadeGestora);
+    // Every line of the budget law of year `ano`: the consultation covers
+    // the whole exercise, whatever managing unit or work group holds it.
+    void carregar(db::Database& banco, int ano);
     // Exact equality on the chosen code; an empty text keeps no line.
     void filtrar(FiltroFicha f, const QString& texto);
     void todos();

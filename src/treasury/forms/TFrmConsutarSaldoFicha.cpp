@@ -116,7 +116,7 @@ TFrmConsutarSaldoFicha::TFrmConsutarSaldoFicha(QWidget* parent) : JanelaModal(pa
     connect(grade_, &QTableWidget::currentCellChanged, this, [this] { recalcular(); });
 
     const int ano = ctx().CompetenciaAtual.mid(2, 4).toInt();
-    fichas_.carregar(BancoAno(), ano, ctx().UnidadeGestora);
+    fichas_.carregar(BancoAno(), ano);
     mostrarLinhas();
 }
 

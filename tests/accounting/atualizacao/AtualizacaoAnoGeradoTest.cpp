@@ -1,6 +1,7 @@
 // The monthly run over the small generated year: every movement reaches
 // both of its accounts, so the totals balance; a run depends only on its
-// competência, not on what ran before.
+// competência, not on what ran before; the statement's bank rows hold each
+// bank account's money.
 #include "GeradorAno.h"
 #include "AnosGeradosTeste.h"
 #include "TempProgramFolder.h"
@@ -8,6 +9,7 @@
 #include "db/Query.h"
 #include "shell/Bancos.h"
 #include "shell/CriacaoBancoAno.h"
+#include "core/Competencia.h"
 
 #include <gtest/gtest.h>
 
@@ -284,6 +286,90 @@ TEST_F(AtualizacaoAnoGerado, AFailingWriteOfTheExpenseSummaryLeavesEveryTableAsB
     EXPECT_FALSE(r.concluida);
     EXPECT_TRUE(r.mensagem.contains(QStringLiteral("Resumo bloqueado"))) << r.mensagem.toStdString();
     EXPECT_EQ(totais(3), antes);
+}
+
+} // namespace tavrin::test
+
+namespace tavrin::test {
+
+// The financial statement's bank rows hold each bank account's money: before
+// the month and at the start of the year (128, "004"), at the month's end
+// (129, "009"). Expected: typed SQL over the cash rows, each by what it does
+// to the bank (receipts in, deductions and payments out, net of what the
+// payment withheld, transfers out of CODCONTA into CHAVE, the opening and
+// manual entries debiting CODCONTA), reversals the other way.
+TEST_F(AtualizacaoAnoGerado, TheStatementsBankRowsHoldEachAccountsMoney)
+{
+    const QString efeito = QStringLiteral(R"(
+select sum(case
+  when RD in (0, 4) and CODCONTA = :conta then VALOR
+  when RD in (0, 4) then -VALOR
+  when RD = 3 and CODCONTA = :conta then -VALOR
+  when RD = 3 then VALOR
+  when CODCONTA <> :conta or RETENCAO = 'S' then 0
+  when RD = 1 and OE = 1 then iif((TPLANCAMENTO = 1 and TIPO_LAN_REC <= 1) or (TPLANCAMENTO = 2 and TIPO_LAN_REC > 1),
+                                  VALOR, -VALOR)
+  when RD = 1 then iif(TPLANCAMENTO = 1, VALOR, -VALOR)
+  when RD = 2 then iif(TPLANCAMENTO = 1, -VALOR, VALOR)
+  else 0 end)
+from TBCAIXA
+where (CODCONTA = :conta or CHAVE = :conta) and not (RD = 4 and OE = 5) and %1)");
+    auto saldo = [&](int conta, const QString& condicao, const QDate& antes = {}) {
+        db::Query q(BancoAno());
+        q.setSql(efeito.arg(condicao));
+        q.bind(QStringLiteral("conta"), conta);
+        if (antes.isValid())
+            q.bind(QStringLiteral("antes"), antes);
+        q.open();
+        return q.field(0).asCurrency();
+    };
+    auto conferir = [&](int mes) {
+        SCOPED_TRACE(mes);
+        const Competencia c(mes, 2021);
+        rodar(c.mmaaaa());
+        // The registered bank accounts active or moved up to the month.
+        const long long bancos =
+            BancoAno()
+                .value(QStringLiteral("select count(*) from TBPCONTAS p where p.TIPOCONTA = '1' and p.CONTA is not "
+                                      "null and (p.CA = '1' or exists (select 1 from TBCAIXA c where c.MMAA <= :c "
+                                      "and (c.CODCONTA = p.CODIGO or c.CHAVE = p.CODIGO)))"),
+                       {{QStringLiteral("c"), c.mmaaaa()}})
+                .asInteger();
+        EXPECT_GT(bancos, 0);
+        db::Query q(BancoAno());
+        q.setSql(QStringLiteral("select REL, SIT, REFERENCIA2, VALOR01, VALOR02 from TBREL01 where (REL = '128' and "
+                                "SIT = '004') or (REL = '129' and SIT = '009') order by 1, 3"));
+        q.open();
+        EXPECT_EQ(q.recordCount(), 2 * bancos);
+        Currency movimento;
+        for (; !q.eof(); q.next()) {
+            const int conta = q.field(2).asString().section(u'-', 0, 0).toInt();
+            SCOPED_TRACE(q.field(2).asString().toStdString());
+            const Currency abertura = saldo(conta, QStringLiteral("RD = 0"));
+            if (q.field(1).asString() == u"004") {
+                EXPECT_EQ(q.field(3).asCurrency(),
+                          saldo(conta, QStringLiteral("(RD = 0 or DATAMOV < :antes)"), c.primeiroDia()));
+                EXPECT_EQ(q.field(4).asCurrency(), abertura);
+            } else {
+                const Currency fim =
+                    saldo(conta, QStringLiteral("(RD = 0 or DATAMOV < :antes)"), c.seguinte().primeiroDia());
+                EXPECT_EQ(q.field(3).asCurrency(), fim);
+                EXPECT_EQ(q.field(4).asCurrency(), fim);
+                movimento += fim - abertura;
+            }
+        }
+        EXPECT_NE(movimento, Currency());
+    };
+    conferir(3);
+    conferir(12);
+    // Another seed's year, then this suite's year back where it was.
+    BancoAno().disconnect();
+    abrirAnoGerado(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-semente13.fdb"),
+                   gerador::ParametrosGeracao::pequeno(13));
+    conferir(12);
+    BancoAno().disconnect();
+    abrirAnoGerado(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-atualizacao.fdb"),
+                   gerador::ParametrosGeracao::pequeno(7));
 }
 
 } // namespace tavrin::test

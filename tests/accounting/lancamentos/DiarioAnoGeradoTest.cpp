@@ -1,6 +1,7 @@
 // The journal rebuild on the generator's small year: modes and numbering,
 // the journal check, same data giving the same journal, and a failure that
-// leaves the journal row for row as it was.
+// leaves the journal row for row as it was; the year's closing of the result
+// accounts.
 #include "DiarioTeste.h"
 #include "LinhasConsulta.h"
 #include "TempProgramFolder.h"
@@ -379,6 +380,66 @@ TEST_F(DiarioAnoGerado, ALockLeftByAKilledRunIsTakenOverAndALiveOneStillRefuses)
     EXPECT_EQ(ui.messages(), QStringList{kMsgSemPermissaoLancamentos});
     liberarPlanoContas(outra);
     EXPECT_EQ(trava(), QStringLiteral("N"));
+}
+
+} // namespace tavrin::test
+
+namespace tavrin::test {
+
+// December closes each side of every result account (classes 3 and 4) of
+// each managing unit against the accumulated result: every such account ends
+// the year at zero in every unit, each unit's 237110100 takes exactly its
+// increases less its decreases, and a side is closed by its own pair, not
+// netted with the other. Expected figures: typed SQL over the year's lines.
+// The checks on one year's journal rebuilt up to December.
+void conferirEncerramento(db::Database& banco)
+{
+    const QString encerramento = QStringLiteral("HISTORICO = '") + kHistoricoResultado + u'\'';
+    const QString resultado = QStringLiteral("(CONTABIL starting with '3' or CONTABIL starting with '4')");
+    auto contar = [&banco](const QString& sql) { return banco.value(sql).asInteger(); };
+    auto linhas = [&banco](const QString& sql) { return linhasConsulta(banco, sql); };
+
+    EXPECT_GT(contar(QStringLiteral("select count(*) from TBLANCONTABIL where ") + encerramento), 0);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from (select CONTABIL, UND_GESTORA from TBLANCONTABIL where ") +
+                     resultado +
+                     QStringLiteral(" group by CONTABIL, UND_GESTORA having sum(iif(DC = 1, VALOR, -VALOR)) <> 0)")),
+              0);
+
+    // Each unit's result: credits less debits of the result accounts before
+    // the closing, against what the closing credits 237110100.
+    const QStringList esperado = linhas(
+        QStringLiteral("select UND_GESTORA, sum(iif(DC = 2, VALOR, -VALOR)) from TBLANCONTABIL where ") + resultado +
+        QStringLiteral(" and not ") + encerramento + QStringLiteral(" group by UND_GESTORA order by 1"));
+    ASSERT_FALSE(esperado.isEmpty());
+    EXPECT_EQ(linhas(QStringLiteral("select UND_GESTORA, sum(iif(DC = 2, VALOR, -VALOR)) from TBLANCONTABIL "
+                                    "where CONTABIL = '237110100' and ") +
+                     encerramento + QStringLiteral(" group by UND_GESTORA order by 1")),
+              esperado);
+
+    // One closing line on the result account per account, side and unit
+    // moved, on the side opposite to it, dated the year's last day.
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLANCONTABIL where ") + resultado + QStringLiteral(" and ") +
+                     encerramento),
+              contar(QStringLiteral("select count(*) from (select distinct CONTABIL, DC, UND_GESTORA from "
+                                    "TBLANCONTABIL where ") +
+                     resultado + QStringLiteral(" and not ") + encerramento + QStringLiteral(")")));
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLANCONTABIL where ") + encerramento +
+                     QStringLiteral(" and (DATA <> '2021-12-31' or MMAA <> '122021' or TPMOVIMENTO <> 3)")),
+              0);
+}
+
+TEST_F(DiarioAnoGerado, TheYearsClosingZeroesEveryResultAccountAndCarriesEachUnitsResult)
+{
+    const ResultadoGeracao r = gerar(ModoGeracao::AteCompetencia, 12);
+    ASSERT_FALSE(r.falhou) << r.texto.toStdString();
+    conferirEncerramento(banco());
+
+    // Another seed: another year's units, accounts and sides.
+    db::Database outro;
+    abrirAnoGerado(outro, caminho() + QStringLiteral(".semente13.fdb"), gerador::ParametrosGeracao::pequeno(13));
+    const ResultadoGeracao r13 = gerarLancamentosContabeis(outro, ModoGeracao::AteCompetencia, Competencia(12, 2021));
+    ASSERT_FALSE(r13.falhou) << r13.texto.toStdString();
+    conferirEncerramento(outro);
 }
 
 } // namespace tavrin::test
