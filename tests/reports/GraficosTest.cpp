@@ -84,6 +84,7 @@ TEST_F(Graficos, TheMonthsExpenseIsItsCommitmentsLessTheirAnnulments)
     const report::ChartSpec s = especificacaoReceitaDespesa(d);
     EXPECT_EQ(s.axisYTitle, QStringLiteral("VALORES R$"));
     EXPECT_EQ(s.axisXTitle, QStringLiteral("PERÍODO POR COMPETÊNCIA"));
+    EXPECT_EQ(s.legendTitle, QStringLiteral("Valores Mês/Ano"));
     ASSERT_EQ(s.series.size(), 2u);
     EXPECT_EQ(s.series[1].name, QStringLiteral("DESPESA"));
 }
