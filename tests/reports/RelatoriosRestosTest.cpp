@@ -388,7 +388,7 @@ TEST_F(RelatoriosRestos, OpeningBalanceListYearsAndExerciseSection)
             },
             d));
         EXPECT_EQ(ui.messages(), QStringList{kMsgAberturaRPAutomatizada});
-        EXPECT_TRUE(linhas.contains(QStringLiteral("RESTOS A PAGAR PARA ABERTURA DO BALANÇO - UG 201001")));
+        EXPECT_TRUE(linhas.contains(QStringLiteral("RESTOS A PAGAR PARA ABERTURA DO BALANÇO - (UG 201001)")));
         EXPECT_TRUE(linhas.contains(QStringLiteral("2020|2.1.3.1.1.01.99|100,00|0,00|")));
         // Newest year first, each with its total.
         const int i2020 = linhas.indexOf(QStringLiteral("2020 - Total  R$"));

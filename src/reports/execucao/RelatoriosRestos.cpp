@@ -99,7 +99,7 @@ void restosParaAbertura(ExecucaoRelatorio& x)
     auto exercicio = linhasExercicioRP(contas);
     const Currency total = totalExercicioRP(contas);
     x.saida.emitir(
-        QStringLiteral("RESTOS A PAGAR PARA ABERTURA DO BALANÇO - ") + RotuloUnidades(*ugs), {},
+        QStringLiteral("RESTOS A PAGAR PARA ABERTURA DO BALANÇO - (") + RotuloUnidades(*ugs) + QLatin1Char(')'), {},
         consultaRestosParaAbertura(x.banco, *ugs),
         [ano, exercicio, total] { return std::make_unique<TQrEmi_RestosAPagar_para_balanco>(ano, exercicio, total); },
         {}, false, true);
