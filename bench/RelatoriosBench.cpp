@@ -530,8 +530,11 @@ std::vector<Medida> relatoriosRestos(db::Database& banco, int ano)
         // layout is made: the floor reads it too.
         {"Restos a Pagar para Abertura", [=] { return sqlConsultaRestosParaAbertura(ugs); },
          [=](db::Database& b) { return consultaRestosParaAbertura(b, ugs); },
-         [=, &banco] { return std::make_unique<TQrEmi_RestosAPagar_para_balanco>(
-               QString::number(ano), linhasExercicioRP(exercicioParaAbertura(banco, ugs))); },
+         [=, &banco] {
+             const auto contas = exercicioParaAbertura(banco, ugs);
+             return std::make_unique<TQrEmi_RestosAPagar_para_balanco>(
+                 QString::number(ano), linhasExercicioRP(contas), totalExercicioRP(contas));
+         },
          [=] { return std::vector<ConsultaRelatorio>{sqlExercicioParaAbertura(ugs)}; }},
         {"Consulta de Licitação", [=] { return sqlConsultaLicitacao(licitacao); },
          [=](db::Database& b) { return consultaLicitacao(b, licitacao); },

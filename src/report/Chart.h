@@ -27,6 +27,9 @@ struct ChartSpec {
     std::vector<ChartSeries> series; // a pie draws the first series
     QString axisXTitle, axisYTitle;
     bool legend = true; // clicking an entry shows or hides its series
+    // A legend with a title stands at the left of the plot, the title over
+    // its entries; without one it stands below.
+    QString legendTitle;
 };
 
 } // namespace tavrin::report

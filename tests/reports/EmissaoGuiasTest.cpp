@@ -74,6 +74,16 @@ TEST_F(EmissaoGuias, RetentionAnswerInCapitalsSelectsThoseRows)
     EXPECT_TRUE(prepararEmissaoGuias(banco(), 2, f, {QStringLiteral("S"), QStringLiteral("001")}).relatorio);
     f.codReceita = QStringLiteral("1321000000");
     EXPECT_FALSE(prepararEmissaoGuias(banco(), 2, f, {QStringLiteral("S"), {}}).relatorio);
+
+    // Filter 01 names the bank account whose revenue of the code row 02 prints.
+    mov({.codigo = 4, .conta = 11, .retencao = QStringLiteral("S")});
+    f.codReceita = QStringLiteral("1112500000");
+    f.contaReduzida = QStringLiteral("11");
+    const QString daConta = textoPdf(escrever(prepararEmissaoGuias(banco(), 2, f, {QStringLiteral("S"), {}})));
+    EXPECT_TRUE(daConta.contains(QStringLiteral("Cont. Financeiro: 000004"))) << daConta.toStdString();
+    EXPECT_FALSE(daConta.contains(QStringLiteral("Cont. Financeiro: 000001")));
+    f.contaReduzida = QStringLiteral("30");
+    EXPECT_FALSE(prepararEmissaoGuias(banco(), 2, f, {QStringLiteral("S"), {}}).relatorio);
 }
 
 TEST_F(EmissaoGuias, ExtraBudgetRowsByTheAccountOfFilterOne)

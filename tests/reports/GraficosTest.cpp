@@ -17,6 +17,8 @@
 
 #include <QChart>
 #include <QDir>
+#include <QGraphicsSimpleTextItem>
+#include <QLegend>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -82,6 +84,7 @@ TEST_F(Graficos, TheMonthsExpenseIsItsCommitmentsLessTheirAnnulments)
     const report::ChartSpec s = especificacaoReceitaDespesa(d);
     EXPECT_EQ(s.axisYTitle, QStringLiteral("VALORES R$"));
     EXPECT_EQ(s.axisXTitle, QStringLiteral("PERÍODO POR COMPETÊNCIA"));
+    EXPECT_EQ(s.legendTitle, QStringLiteral("Valores Mês/Ano"));
     ASSERT_EQ(s.series.size(), 2u);
     EXPECT_EQ(s.series[1].name, QStringLiteral("DESPESA"));
 }
@@ -173,6 +176,14 @@ TEST_F(Graficos, PrintIsALandscapePageWithTheChartAndTheSignaturesAndLeavesNoFil
     const QStringList antes = QDir(ctx().PastaPrograma).entryList(QDir::Files);
     TGraficoEvolucao_CaixaBanco_Empenhos_a_Pagar janela;
     EXPECT_EQ(janela.grafico()->chart()->series().size(), 1); // the bar sets of one bar series
+    // The legend stands at the left of the bars under its title.
+    const QLegend* legenda = janela.grafico()->chart()->legend();
+    EXPECT_EQ(legenda->alignment(), Qt::AlignLeft);
+    QStringList textos;
+    for (QGraphicsItem* item : legenda->childItems())
+        if (const auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+            textos << t->text();
+    EXPECT_EQ(textos, QStringList{QStringLiteral("Valores Mês/Ano")});
     QTemporaryDir pasta;
     report::Document doc;
     janela.enviar = [&](report::Report& r) {

@@ -241,6 +241,24 @@ TEST_F(EmissaoGuiasJanela, ABatchRowGoesToOneFileWithTheLaunchersFilters)
     EXPECT_TRUE(ui.shown().empty());
 }
 
+TEST_F(EmissaoGuiasJanela, TheRevenueOfOneCodeTakesTheBankAccountOfFilterOne)
+{
+    // Revenue of the code in two bank accounts of the work group.
+    mov({.codigo = 1, .conta = 10, .valor = QStringLiteral("11.00")});
+    mov({.codigo = 2, .conta = 11, .valor = QStringLiteral("22.00")});
+    TFrmRelatorios j;
+    escolher(j, "RadioButton10");
+    j.findChild<QLineEdit*>(QStringLiteral("MaskEdit1"))->setText(QStringLiteral("11"));
+    j.findChild<QLineEdit*>(QStringLiteral("MaskEdit2"))->setText(QStringLiteral("1112500000"));
+    ScriptedInteraction ui;
+    ui.type(QStringLiteral("n")).no();
+    clicar(&j, "BitBtn1");
+    ASSERT_EQ(j.arquivosGerados().size(), 1) << ui.messages().join(u'|').toStdString();
+    const QString texto = textoPdf(j.arquivosGerados().front());
+    EXPECT_TRUE(texto.contains(QStringLiteral("22,00"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("11,00")));
+}
+
 TEST_F(EmissaoGuiasJanela, NotesOfTheMonthChosenInTheIntervalDialogLeaveTheLaunchersPeriod)
 {
     empenho(1000001, QStringLiteral("10.00"), QStringLiteral("012021"));

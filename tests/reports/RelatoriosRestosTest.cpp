@@ -388,7 +388,7 @@ TEST_F(RelatoriosRestos, OpeningBalanceListYearsAndExerciseSection)
             },
             d));
         EXPECT_EQ(ui.messages(), QStringList{kMsgAberturaRPAutomatizada});
-        EXPECT_TRUE(linhas.contains(QStringLiteral("RESTOS A PAGAR PARA ABERTURA DO BALANÇO - UG 201001")));
+        EXPECT_TRUE(linhas.contains(QStringLiteral("RESTOS A PAGAR PARA ABERTURA DO BALANÇO - (UG 201001)")));
         EXPECT_TRUE(linhas.contains(QStringLiteral("2020|2.1.3.1.1.01.99|100,00|0,00|")));
         // Newest year first, each with its total.
         const int i2020 = linhas.indexOf(QStringLiteral("2020 - Total  R$"));
@@ -405,8 +405,10 @@ TEST_F(RelatoriosRestos, OpeningBalanceListYearsAndExerciseSection)
         EXPECT_TRUE(linhas.contains(QStringLiteral("2.1.1.3.1.01.00 - BENEFICIOS ASSISTENCIAIS A PAGAR")));
     }
     {
-        // An assistance benefit (element 06) counts in 2.1.1.3.1.01.00 for all three amounts;
-        // the total is the sum of the lines printed.
+        // An assistance benefit (element 06) counts in 2.1.1.3.1.01.00 for all three amounts.
+        // The total is what the exercise leaves to pay over every account, committed less
+        // paid (1.500,00 - 500,00): the benefit's 50,00 committed and not liquidated is in
+        // it though no line shows it, so the lines (200 + 350 + 400) add to less.
         empenho(1000002, QStringLiteral("500.00"), QStringLiteral("032021"), QStringLiteral("3390060000"));
         liquidacao(2, 1000002, QStringLiteral("450.00"), QStringLiteral("042021"));
         pagamento(2, 1000002, QStringLiteral("100.00"), 1, QStringLiteral("052021"));
@@ -424,8 +426,9 @@ TEST_F(RelatoriosRestos, OpeningBalanceListYearsAndExerciseSection)
             QStringLiteral("RadioButton52"), filtro(),
             [&](TQrEmi_RestosAPagar_para_balanco& r) { exercicio = r.totalExercicio(); }, d));
         EXPECT_TRUE(linhas.contains(QStringLiteral("2021|S|2.1.1.3.1.01.00|350,00|")));
-        EXPECT_EQ(exercicio, dinheiro(QStringLiteral("950.00")));
-        EXPECT_TRUE(linhas.contains(QStringLiteral("Total  R$|950,00|")));
+        EXPECT_TRUE(linhas.contains(QStringLiteral("2021|N||400,00|")));
+        EXPECT_EQ(exercicio, dinheiro(QStringLiteral("1000.00")));
+        EXPECT_TRUE(linhas.contains(QStringLiteral("Total  R$|1.000,00|")));
     }
 }
 

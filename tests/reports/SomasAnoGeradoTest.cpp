@@ -17,6 +17,7 @@
 #include "reports/execucao/TQr_Emi_ResumaDaDespesaEmpenhadaPagaLiquidada.h"
 #include "reports/documentos/GuiaTesouraria.h"
 #include "reports/execucao/TQrEmi_Funcao.h"
+#include "reports/execucao/TQrEmi_RestosAPagar_para_balanco.h"
 #include "shell/Bancos.h"
 #include "shell/CriacaoBancoAno.h"
 
@@ -472,6 +473,66 @@ TEST_F(SomasAnoGerado, GuidePaymentSumsAreZeroOnReceiptsAndTheLedgerSumsOnPaymen
             EXPECT_FALSE(report::Row(linhas.get(), linhas->rowCount() - 1).currency(coluna).isZero()) << caso.nome;
         }
     }
+}
+
+// The opening balance's exercise section: for each managing unit, and for
+// all of them together, "Total  R$" is what the commitments of its órgãos
+// leave to pay (committed less annulled, less paid net of reversals, every
+// movement of the year). Only element 13 outside the modalities 90 and 91
+// belongs to none of the twelve accounts. The supplier line (2.1.3.1.1.01.99,
+// the elements no other account takes) is liquidated less paid.
+TEST_F(SomasAnoGerado, OpeningBalanceExerciseTotalIsWhatTheUnitsCommitmentsLeaveToPay)
+{
+    const QString movimentos = QStringLiteral(R"(
+select sum(V) from (
+  select e.VALOR V, e.NEMP, e.NDESP, e.ORGAO from TBEMPENHO e
+  union all select -x.VALOR, e.NEMP, e.NDESP, e.ORGAO from TBESTORNOEMP x join TBEMPENHO e on e.NEMP = x.EMPENHO
+  union all select case when c.TPLANCAMENTO = 1 then -c.VL_EMP else c.VL_EMP end, e.NEMP, e.NDESP, e.ORGAO
+    from TBCAIXA c join TBEMPENHO e on e.NEMP = c.NEMP
+   where c.RD = 2 and c.OE = 1 and c.TPLANCAMENTO in (1, 2)) m
+ where m.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA in (%1)) and %2)");
+    const QString liquidadoMenosPago = QStringLiteral(R"(
+select sum(V) from (
+  select l.VALOR V, e.NDESP, e.ORGAO from TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO
+  union all select -x.VALOR, e.NDESP, e.ORGAO from TBESTORNOLIQ x join TBEMPENHO e on e.NEMP = x.EMPENHO
+  union all select case when c.TPLANCAMENTO = 1 then -c.VL_EMP else c.VL_EMP end, e.NDESP, e.ORGAO
+    from TBCAIXA c join TBEMPENHO e on e.NEMP = c.NEMP
+   where c.RD = 2 and c.OE = 1 and c.TPLANCAMENTO in (1, 2)) m
+ where m.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA in (%1)) and %2)");
+    const QString emAlgumaConta = QStringLiteral(
+        "not (substring(m.NDESP from 5 for 2) = '13' and substring(m.NDESP from 3 for 2) not in ('90', '91'))");
+    const QString fornecedores = QStringLiteral("substring(m.NDESP from 5 for 2) not in "
+                                                "('01','03','04','05','06','11','13','16','34','91','94','95')");
+    QStringList unidades;
+    db::Query q(banco());
+    q.setSql(QStringLiteral("select distinct UND_GESTORA from TBORGAO where UND_GESTORA is not null"));
+    q.open();
+    for (; !q.eof(); q.next())
+        unidades << q.field(0).asString().trimmed();
+    ASSERT_FALSE(unidades.isEmpty());
+    std::vector<QStringList> casos;
+    for (const QString& u : unidades)
+        casos.push_back({u});
+    casos.push_back(unidades);
+    bool algumTotal = false;
+    for (const QStringList& ugs : casos) {
+        db::Params p;
+        QStringList marcadores;
+        for (int i = 0; i < ugs.size(); ++i) {
+            marcadores << QStringLiteral(":u%1").arg(i);
+            p.push_back({QStringLiteral("u%1").arg(i), ugs[i]});
+        }
+        const QString lista = marcadores.join(QStringLiteral(", "));
+        const std::vector<ExercicioContaRP> contas = exercicioParaAbertura(banco(), ugs);
+        const Currency total = somaNoAno(movimentos.arg(lista, emAlgumaConta), p);
+        EXPECT_EQ(totalExercicioRP(contas), total) << ugs.join(u',').toStdString();
+        algumTotal = algumTotal || !total.isZero();
+        for (const LinhaExercicioRP& l : linhasExercicioRP(contas))
+            if (l.conta == QLatin1String("2.1.3.1.1.01.99"))
+                EXPECT_EQ(l.valor, somaNoAno(liquidadoMenosPago.arg(lista, fornecedores), p))
+                    << ugs.join(u',').toStdString();
+    }
+    EXPECT_TRUE(algumTotal) << "no managing unit of the generated year has commitments left to pay";
 }
 
 } // namespace tavrin::test

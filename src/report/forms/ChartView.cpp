@@ -5,7 +5,10 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QLegend>
 #include <QBarLegendMarker>
 #include <QLegendMarker>
 #include <QLocale>
@@ -60,6 +63,22 @@ void connectLegend(QChart* chart)
     }
 }
 
+// Qt's legend has no title of its own: a text item over the entries, with
+// the legend's layout widened and pushed down to make room for it.
+void titleLegend(QLegend* legend, const QString& title)
+{
+    legend->setAlignment(Qt::AlignLeft);
+    auto* text = new QGraphicsSimpleTextItem(title, legend);
+    QFont f = legend->font();
+    f.setBold(true);
+    text->setFont(f);
+    const QRectF box = text->boundingRect();
+    constexpr qreal margin = 4;
+    legend->layout()->setContentsMargins(margin, margin * 2 + box.height(), margin, margin);
+    legend->setMinimumWidth(box.width() + margin * 2);
+    text->setPos(margin, margin);
+}
+
 } // namespace
 
 QChart* buildChart(const ChartSpec& grafico)
@@ -72,6 +91,8 @@ QChart* buildChart(const ChartSpec& grafico)
     chart->setLocalizeNumbers(true);
     chart->legend()->setVisible(grafico.legend);
     chart->legend()->setAlignment(Qt::AlignBottom);
+    if (grafico.legend && !grafico.legendTitle.isEmpty())
+        titleLegend(chart->legend(), grafico.legendTitle);
     if (grafico.kind == ChartSpec::Kind::Pie) {
         auto* pie = new QPieSeries;
         if (!grafico.series.empty()) {

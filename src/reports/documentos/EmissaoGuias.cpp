@@ -70,7 +70,7 @@ const SelecaoCaixa kSelecoesLinha[] = {SelecaoCaixa::ReceitaOrcamentaria, Seleca
 
 FiltroGuias filtroDaLinha(int linha, const FiltroEmissaoGuias& f, const RespostasEmissao& r)
 {
-    FiltroGuias g{f.inicio, f.fim, f.escopo, f.grupoTrabalho, {}, {}, {}, {}};
+    FiltroGuias g{f.inicio, f.fim, f.escopo, f.grupoTrabalho, {}, {}, {}, {}, {}};
     if (linha <= 3)
         g.retencao = r.retencao;
     if (linha == 2) {
@@ -82,6 +82,9 @@ FiltroGuias filtroDaLinha(int linha, const FiltroEmissaoGuias& f, const Resposta
     // A filter that is not a number is an account that does not exist.
     if ((linha == 3 || linha == 5) && !conta.isEmpty())
         g.chave = contaDoFiltro(conta).value_or(-1);
+    // The revenue of one code may also be asked of one bank account.
+    if (linha == 2 && !conta.isEmpty())
+        g.conta = contaDoFiltro(conta).value_or(-1);
     return g;
 }
 

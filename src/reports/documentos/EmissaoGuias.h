@@ -28,7 +28,7 @@ struct FiltroEmissaoGuias {
     QDate inicio, fim; // filter 03
     EscopoImpressao escopo = EscopoImpressao::Incorporacoes;
     int grupoTrabalho = 0; // of the group scope
-    QString contaReduzida; // filter 01: the extra-budget account of rows 03 and 05
+    QString contaReduzida; // filter 01: the extra-budget account of rows 03 and 05, the bank account of row 02
     QString codReceita;    // filter 04: the revenue code of row 02
     QString tituloEstado;  // row 09 chooses the invoice types by it
 };

@@ -602,6 +602,10 @@ ConsultaRelatorio sqlCaixaPeriodo(SelecaoCaixa s, const FiltroGuias& f)
         condicao += QStringLiteral(" and c.CHAVE = :chave");
         p.push_back({QStringLiteral("chave"), *f.chave});
     }
+    if (f.conta) {
+        condicao += QStringLiteral(" and c.CODCONTA = :conta");
+        p.push_back({QStringLiteral("conta"), *f.conta});
+    }
     if (f.codReceita) {
         condicao += QStringLiteral(" and c.CODRECEITA = :receita");
         p.push_back({QStringLiteral("receita"), *f.codReceita});

@@ -107,6 +107,7 @@ struct FiltroGuias {
     int grupoTrabalho = 0;             // of the group scope
     std::optional<QString> retencao;   // "S" or "N" (revenue rows)
     std::optional<int> chave;          // the extra-budget account (CHAVE)
+    std::optional<int> conta;          // the bank account (CODCONTA)
     std::optional<QString> codReceita; // the revenue code
     std::optional<QString> fonte;      // TPPAGO
 };

@@ -95,12 +95,14 @@ void restosParaAbertura(ExecucaoRelatorio& x)
     if (!ugs || ugs->isEmpty())
         return;
     const QString ano = x.filtro.competencia.mmaaaa().mid(2, 4);
-    auto exercicio = linhasExercicioRP(exercicioParaAbertura(x.banco, *ugs));
+    const auto contas = exercicioParaAbertura(x.banco, *ugs);
+    auto exercicio = linhasExercicioRP(contas);
+    const Currency total = totalExercicioRP(contas);
     x.saida.emitir(
-        QStringLiteral("RESTOS A PAGAR PARA ABERTURA DO BALANÇO - ") + RotuloUnidades(*ugs), {},
+        QStringLiteral("RESTOS A PAGAR PARA ABERTURA DO BALANÇO - (") + RotuloUnidades(*ugs) + QLatin1Char(')'), {},
         consultaRestosParaAbertura(x.banco, *ugs),
-        [ano, exercicio] { return std::make_unique<TQrEmi_RestosAPagar_para_balanco>(ano, exercicio); }, {}, false,
-        true);
+        [ano, exercicio, total] { return std::make_unique<TQrEmi_RestosAPagar_para_balanco>(ano, exercicio, total); },
+        {}, false, true);
 }
 
 // GERENCIAL row 11: the works demonstrative, one work with filter 08.

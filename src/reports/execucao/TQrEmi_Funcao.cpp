@@ -10,9 +10,6 @@ using namespace report;
 
 namespace {
 
-// %1 the account scope of the payment rows (c), %2 the commitment scope
-// (e), %3 the same on the carried-over commitments (r). A carried-over
-// commitment is its number and year; its movements join on both.
 // The sums by function, alone: an outer join on a grouped sub-select would
 // be evaluated again for each function. %1 the account scope of the payment
 // rows (c), %2 the commitment scope (e), %3 the same on the carried-over

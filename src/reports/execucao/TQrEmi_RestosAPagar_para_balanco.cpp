@@ -155,9 +155,18 @@ std::vector<LinhaExercicioRP> linhasExercicioRP(const std::vector<ExercicioConta
     return r;
 }
 
+Currency totalExercicioRP(const std::vector<ExercicioContaRP>& contas)
+{
+    Currency total;
+    for (const ExercicioContaRP& c : contas)
+        total += c.empenhado - c.pago;
+    return total;
+}
+
 TQrEmi_RestosAPagar_para_balanco::TQrEmi_RestosAPagar_para_balanco(const QString& ano,
-                                                                   std::vector<LinhaExercicioRP> exercicio)
-    : FramedReport(HeaderVariant::TitleOnly), exercicio_(std::move(exercicio))
+                                                                   std::vector<LinhaExercicioRP> exercicio,
+                                                                   Currency total)
+    : FramedReport(HeaderVariant::TitleOnly), exercicio_(std::move(exercicio)), totalExercicio_(total)
 {
     documentName = QStringLiteral("TQrEmi_RestosAPagar_para_balanco");
     montarCabecalhoColunas();
@@ -249,19 +258,16 @@ void TQrEmi_RestosAPagar_para_balanco::montarResumo(const QString& ano)
     s.text(0, y, page.contentWidth(), 4, QStringLiteral("RESTOS A PAGAR DO EXERCÍCIO (NÂO FAZER ABERTURA PATRIMONIAL)"),
            b, Qt::AlignHCenter);
     y += 6;
-    Currency total;
     for (const LinhaExercicioRP& l : exercicio_) {
         s.text(Col::ano, y, 20, 4, ano, f);
         s.text(Col::ano + 12, y, 6, 4, l.processado, f);
         s.text(Col::conta, y, 60, 4, l.conta, f);
         s.text(Col::processado, y, Col::largura, 4, l.valor.format(report::kMascaraMoeda), f, Qt::AlignRight);
-        total += l.valor;
         y += 4.5;
     }
-    totalExercicio_ = total;
     s.line(Col::processado, y + 0.5, Col::processado + Col::largura, y + 0.5);
     s.text(Col::conta, y + 1, 60, 4, QStringLiteral("Total  R$"), b, Qt::AlignRight);
-    s.text(Col::processado, y + 1, Col::largura, 4, total.format(report::kMascaraMoeda), b, Qt::AlignRight);
+    s.text(Col::processado, y + 1, Col::largura, 4, totalExercicio_.format(report::kMascaraMoeda), b, Qt::AlignRight);
     y += 9;
     s.text(0, y, 20, 4, QStringLiteral("NOTA:"), b);
     y += 4.5;

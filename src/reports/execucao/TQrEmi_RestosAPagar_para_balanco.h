@@ -55,11 +55,18 @@ struct LinhaExercicioRP {
     Currency valor;
 };
 std::vector<LinhaExercicioRP> linhasExercicioRP(const std::vector<ExercicioContaRP>& contas);
+// "Total  R$" of the section: what the commitments of the exercise leave to
+// pay over all twelve accounts (committed less paid). It is more than the
+// lines above it when an account other than the two supplier ones has
+// commitments not yet liquidated: those are carried over too, though no line
+// shows them.
+Currency totalExercicioRP(const std::vector<ExercicioContaRP>& contas);
 
 class TQrEmi_RestosAPagar_para_balanco : public report::FramedReport {
 public:
-    // `ano`: the exercise year printed on the lines of the exercise section.
-    TQrEmi_RestosAPagar_para_balanco(const QString& ano, std::vector<LinhaExercicioRP> exercicio);
+    // `ano`: the exercise year printed on the lines of the exercise section;
+    // `total`: its "Total  R$" (totalExercicioRP).
+    TQrEmi_RestosAPagar_para_balanco(const QString& ano, std::vector<LinhaExercicioRP> exercicio, Currency total);
 
     // "Total RP  R$" (processed, non-processed) and "Total  R$" of the exercise, as printed.
     Currency totalProcessado() const { return impressoP_; }
@@ -77,7 +84,8 @@ private:
     void reportStart() override;
 
     std::vector<LinhaExercicioRP> exercicio_;
-    Currency anoP_, anoNP_, totalP_, totalNP_, impressoP_, impressoNP_, totalExercicio_;
+    Currency totalExercicio_;
+    Currency anoP_, anoNP_, totalP_, totalNP_, impressoP_, impressoNP_;
 };
 
 } // namespace tavrin

@@ -207,6 +207,7 @@ report::ChartSpec especificacaoReceitaDespesa(const DadosReceitaDespesa& d)
     s.categories = d.meses;
     s.axisXTitle = kEixoPeriodo;
     s.axisYTitle = kEixoValores;
+    s.legendTitle = kLegendaGrafico;
     s.series.push_back({kSerieReceita, d.receita, QColor(), 255, d.mostraReceita});
     s.series.push_back({kSerieDespesa, d.despesa, QColor(), 255, d.mostraDespesa});
     return s;
@@ -232,6 +233,7 @@ report::ChartSpec especificacaoDisponibilidade(const DadosDisponibilidade& d)
     s.categories = d.meses;
     s.axisXTitle = kEixoPeriodo;
     s.axisYTitle = kEixoValores;
+    s.legendTitle = kLegendaGrafico;
     for (int i = 0; i < 4; ++i)
         s.series.push_back(
             {kSeriesDisponibilidade[i], d.series[std::size_t(i)], QColor(), i == 2 ? kAlfaRestosAPagar : 255, true});

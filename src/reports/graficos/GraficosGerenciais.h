@@ -44,6 +44,8 @@ inline const QString kSerieDespesa = QStringLiteral("DESPESA");
 inline const QString kEixoPeriodo = QStringLiteral("PERÍODO POR COMPETÊNCIA");
 // The values are plotted in reais.
 inline const QString kEixoValores = QStringLiteral("VALORES R$");
+// The legend's title: its entries are the series over the months.
+inline const QString kLegendaGrafico = QStringLiteral("Valores Mês/Ano");
 
 struct DadosReceitaDespesa {
     QString titulo;

@@ -269,9 +269,11 @@ QString subtituloPassoBalanco(db::Database& banco, const PassoBalanco& p, const 
     case S::UnidadesDivida:
         return e.codigosUnidades.isEmpty()
                    ? QStringLiteral("EXERCÍCIO: ") + ano
-                   : QStringLiteral("EXERCÍCIO: ") + ano + QStringLiteral(" - ") + RotuloUnidades(e.unidades);
+                   : QStringLiteral("EXERCÍCIO: ") + ano + QStringLiteral(" - Unidade Gestora(") +
+                         e.unidades.join(QStringLiteral(", ")) + QLatin1Char(')');
     case S::UnidadesAnexoXX:
-        return QStringLiteral("EXERCICIO: ") + ano + QStringLiteral(" - ") + RotuloUnidades(e.unidades);
+        return QStringLiteral("EXERCICIO: ") + ano + QStringLiteral(" (") + RotuloUnidades(e.unidades) +
+               QLatin1Char(')');
     case S::Referencia3:
         return referencia3(banco, p).value_or(QString());
     case S::Referencia3Orcamento:

@@ -420,9 +420,10 @@ TEST_F(AnexosDivida, TheRunShowsTheRegisterAsksTheUnitsAndPrintsTheDebtSteps)
     // Anexo 16 interna has no contract: its no-movement page.
     EXPECT_TRUE(arquivos[0].endsWith(QStringLiteral("_122021.pdf")));
     EXPECT_TRUE(textos[1].contains(QStringLiteral("61-61 : PARCELAMENTO")));
-    EXPECT_TRUE(textos[2].contains(QStringLiteral("EXERCÍCIO: 2021 - UG 201001, 301001")));
+    EXPECT_TRUE(textos[2].contains(QStringLiteral("EXERCÍCIO: 2021 - Unidade Gestora(201001, 301001)")));
     EXPECT_TRUE(textos[2].contains(QStringLiteral("Total da Dívida Flutuante")));
     EXPECT_TRUE(textos[3].contains(QStringLiteral("2020 - PROCESSADOS")));
+    EXPECT_TRUE(textos[3].contains(QStringLiteral("EXERCICIO: 2021 (UG 201001, 301001)")));
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBREL01 where REL in ('419', '489')")), 0);
 
     // Without a choice: Anexo 17 shows the register and prints nothing, Anexo XX is left out.
