@@ -327,6 +327,61 @@ TEST_F(ContasAnuaisXML, StatementRowsAreFoundByKeyWhoeverComputedThem)
                            QStringLiteral("3.00")}}));
 }
 
+// The balance sheet keys its lines by two, three, four or nine digits: the
+// court's seven-digit lines (long-term credits, participations, depreciation)
+// sum the posting accounts under them, the cost-method participations those
+// of 1.2.2.1.1.02, never a current receivable of 1.1.2.1.1.02.
+TEST_F(ContasAnuaisXML, SevenDigitBalanceSheetLinesSumTheAccountsUnderThem)
+{
+    int seq = 0;
+    for (const LinhaRel& l : std::vector<LinhaRel>{
+             {3, "01", ++seq, QStringLiteral("12"), {}, QStringLiteral("Ativo Não Circulante"), {"180.00", "60.00"}},
+             {3,
+              "01",
+              ++seq,
+              QStringLiteral("1211"),
+              {},
+              QStringLiteral("Créditos a Longo Prazo"),
+              {"320.00", "180.00"}},
+             {3, "01", ++seq, QStringLiteral("121110101"), {}, QStringLiteral("IPTU"), {"300.00", "200.00"}},
+             {3, "01", ++seq, QString(), {}, QStringLiteral("                UNIDADE"), {"300.00", "200.00"}},
+             {3, "01", ++seq, QStringLiteral("121110102"), {}, QStringLiteral("ISS"), {"50.00", "0.00"}},
+             {3, "01", ++seq, QStringLiteral("121119901"), {}, QStringLiteral("Ajuste"), {"-30.00", "-20.00"}},
+             {3, "01", ++seq, QStringLiteral("1221"), {}, QStringLiteral("Participações"), {"150.00", "80.00"}},
+             {3, "01", ++seq, QStringLiteral("122110107"), {}, QStringLiteral("Consórcio"), {"100.00", "80.00"}},
+             {3, "01", ++seq, QStringLiteral("122110299"), {}, QStringLiteral("Ações"), {"50.00", "0.00"}},
+             {3, "01", ++seq, QStringLiteral("112110201"), {}, QStringLiteral("Circulante"), {"999.00", "999.00"}},
+             {3, "01", ++seq, QStringLiteral("123810101"), {}, QStringLiteral("Depreciação"), {"-400.00", "-300.00"}},
+             {3, "01", ++seq, QStringLiteral("123810199"), {}, QStringLiteral("Depreciação"), {"-5.00", "0.00"}},
+             {3, "01", ++seq, QStringLiteral("123810201"), {}, QStringLiteral("Depreciação"), {"-70.00", "-60.00"}},
+         })
+        rel(l);
+
+    PastaArquivosTeste pasta(QStringLiteral("siai"), QStringLiteral("balanco-sete-digitos"));
+    const XMLLido x = gerarLido(pasta);
+    struct Caso {
+        const char* stem;
+        const char* atual;
+        const char* anterior;
+    };
+    for (const Caso& c : std::vector<Caso>{
+             {"valorANCRLPCreditosTributariosReceber", "350.00", "200.00"},
+             {"valorANCRLPClientes", "0.00", "0.00"},
+             {"valorANCRLPAjustePerdasCreditosLongoPrazo", "-30.00", "-20.00"},
+             {"valorANCInvParticipacoesPermanentes", "150.00", "80.00"},
+             {"valorANCInvParticipacoesAvaliadasMetodoEquivalenciaPatrimonial", "100.00", "80.00"},
+             {"valorANCInvParticipacoesAvaliadasMetodoCusto", "50.00", "0.00"},
+             {"valorANCImoDepreciacaoExaustaoAmortizacaoBensMoveis", "-405.00", "-300.00"},
+             {"valorANCImoDepreciacaoExaustaoAmortizacaoBensImoveis", "-70.00", "-60.00"},
+             {"valorANCImoReducaoValorRecuperavelBensMoveis", "0.00", "0.00"},
+         }) {
+        SCOPED_TRACE(c.stem);
+        const QString b = QStringLiteral("remessa/anexo14/anexoDados14/blocoAA14/") + QLatin1String(c.stem);
+        EXPECT_EQ(x.texto(b + QStringLiteral("Atual")), QLatin1String(c.atual));
+        EXPECT_EQ(x.texto(b + QStringLiteral("Anterior")), QLatin1String(c.anterior));
+    }
+}
+
 TEST_F(ContasAnuaisXML, AFailedBlockWritesNothingAndNamesItself)
 {
     PastaArquivosTeste pasta(QStringLiteral("siai"), QStringLiteral("falha"));
