@@ -277,6 +277,9 @@ TEST_F(ContasAnuaisXML, StatementRowsAreFoundByKeyWhoeverComputedThem)
              // DFC: one function, and a TIPO 01 row without its neighbours.
              {5, "04", 50, QStringLiteral("FUNCAO04"), {}, QStringLiteral("Administração"), {"44.00", "33.00"}},
              {5, "01", 10, QStringLiteral("TR"), {}, {}, {"10.00", "9.00"}},
+             // The operating payments' heading carries their total; the other payments are row 16.
+             {5, "01", 12, QStringLiteral("DESEMB_AO"), {}, QStringLiteral("Desembolsos"), {"100.00", "40.00"}},
+             {5, "01", 16, QStringLiteral("ODO"), {}, {}, {"10.00", "4.00"}},
          })
         rel(l);
 
@@ -305,6 +308,8 @@ TEST_F(ContasAnuaisXML, StatementRowsAreFoundByKeyWhoeverComputedThem)
              // Only one TIPO 01 row: the tenth place and SEQUENCIA 11 are missing, not the row before.
              {"anexo18/anexoDados18/blocoAA18/valorOutrasReceitasDerivadasOriginariasAtual", "0.00"},
              {"anexo18/anexoDados18/blocoEA18/valorOutrosIngressosOperacionaisAtual", "0.00"},
+             {"anexo18/anexoDados18/blocoEA18/valorOutrosDesembolsosOperacionaisAtual", "10.00"},
+             {"anexo18/anexoDados18/blocoEA18/valorOutrosDesembolsosOperacionaisAnterior", "4.00"},
          }) {
         SCOPED_TRACE(c.caminho);
         EXPECT_EQ(x.texto(QStringLiteral("remessa/") + QLatin1String(c.caminho)), QLatin1String(c.texto));
