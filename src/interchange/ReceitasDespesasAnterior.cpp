@@ -160,7 +160,9 @@ std::set<QString> gravarReceitasAnteriores(db::Database& atual, db::Transaction&
     return semCadastro;
 }
 
-// The previous year's expenses: each step's column summed by its key.
+// The previous year's expenses: each step's column summed by its key. Two
+// old sources that a 2018 exercise reads as one new source add up in every
+// column, the liquidated and paid amounts too, so neither loses its figures.
 void gravarDespesasAnteriores(db::Database& atual, db::Transaction& t, const std::vector<PassoDespesa>& passos,
                               const std::vector<std::unique_ptr<db::Query>>& despesas, const ParametrosAnoAnterior& p,
                               int& linha)

@@ -56,8 +56,8 @@ std::vector<AnexoLdo> montar()
                                                       "Resultado Nominal",
                                                       "Dívida Pública Consolidada",
                                                       "Dívida Consolidada Líquida",
-                                                      "Receitas Primárias advindas de PPP (IV)",
-                                                      "Despesas Primárias geradas por PPP (V)"};
+                                                      "Rec. Primárias advindas de PPP (IV)",
+                                                      "Desp. Primárias geradas por PPP (V)"};
     AnexoLdo anuais{kRelLdoMetas,
                     QStringLiteral("Metas Anuais"),
                     {valor("VALOR01", "1º Ano Corrente"), valor("VALOR02", "1º Ano Constante"),

@@ -145,6 +145,50 @@ TEST_F(ReceitasDespesasAnterior, RebuildsBothTablesFromThePreviousYearsSums)
     EXPECT_EQ(tabelas2022(), primeira);
 }
 
+// An exercise of 2018 reads 2017's numeric sources in the new codes: the old
+// sources 4 and 13 both become "190", and one appropriation paid from both
+// keeps every amount of each, liquidated and paid included.
+class ReceitasDespesasAnterior2018 : public AnosImportacaoAnterior {
+protected:
+    void prepararAnterior() override
+    {
+        db::Database& b = anterior_;
+        const struct {
+            int nemp;
+            const char* fonte;
+            int empenhado, liquidado, pago; // cents
+        } empenhos[] = {{990301, "004", 50000, 40000, 30000}, {990302, "013", 20000, 15000, 10000}};
+        for (const auto& e : empenhos) {
+            copiarLinha(b, QStringLiteral("TBEMPENHO"), QStringLiteral("NEMP = (select min(NEMP) from TBEMPENHO)"),
+                        {{QStringLiteral("NEMP"), e.nemp},
+                         {QStringLiteral("ACAO"), QStringLiteral("9998")},
+                         {QStringLiteral("FONTE"), QString::fromLatin1(e.fonte)},
+                         {QStringLiteral("MMAA"), QStringLiteral("042021")},
+                         {QStringLiteral("VALOR"), Currency::fromCents(e.empenhado)}});
+            const db::Value liquidacao = b.value(QStringLiteral("select max(CODIGO) + 1 from TBLIQUIDACAO"));
+            copiarLinha(b, QStringLiteral("TBLIQUIDACAO"), QStringLiteral("1 = 1"),
+                        {{QStringLiteral("CODIGO"), liquidacao},
+                         {QStringLiteral("EMPENHO"), e.nemp},
+                         {QStringLiteral("MMAA"), QStringLiteral("042021")},
+                         {QStringLiteral("VALOR"), Currency::fromCents(e.liquidado)}});
+            copiarLinha(b, QStringLiteral("TBCAIXA"), QStringLiteral("RD = 2 and OE = 1 and TPLANCAMENTO = 1"),
+                        {{QStringLiteral("NEMP"), e.nemp},
+                         {QStringLiteral("MMAA"), QStringLiteral("042021")},
+                         {QStringLiteral("VL_EMP"), Currency::fromCents(e.pago)},
+                         {QStringLiteral("ID"), db::Value()},
+                         {QStringLiteral("ESTORNO_ID"), db::Value()}});
+        }
+    }
+};
+
+TEST_F(ReceitasDespesasAnterior2018, OldSourcesMergedIntoOneKeepEveryAmountOfEach)
+{
+    importarReceitasDespesas(BancoAno(), anterior_, parametros(QStringLiteral("032018")));
+    EXPECT_EQ(linhasConsulta(BancoAno(), QStringLiteral("select FONTE, MMAA, VALOR, VALOR_LIQ, VALOR_PG from "
+                                                        "TBDESPESAEXERCANT where ACAO = '9998'")),
+              QStringList{QStringLiteral("190|042021|700.00|550.00|400.00")});
+}
+
 } // namespace
 
 } // namespace tavrin::test

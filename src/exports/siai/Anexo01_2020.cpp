@@ -232,7 +232,8 @@ QString quando(const QString& condicao, const QString& valor)
 QString sqlDotacoes(const QString& filtroOrgaos)
 {
     const QString ate = QStringLiteral("%1.MMAA <= :comp"), bim = QStringLiteral("%1.MMAA in (:mes1, :mes2)");
-    const QString periodo = QStringLiteral(" where (%1.MMAA <= :comp or %1.MMAA in (:mes1, :mes2))");
+    // The bimester's months are the competência's and the one before it.
+    const QString periodo = QStringLiteral(" where %1.MMAA <= :comp");
     // Amounts up to the competência and in the bimester, of the table `a`.
     const auto doisValores = [&](int coluna, const char* a) {
         const QString t = QLatin1String(a);
@@ -349,9 +350,14 @@ std::pair<QString, QString> mesesBimestreSiai(const ValoresSiai& v)
     const auto mes = [&](int m) {
         return QStringLiteral("%1%2").arg(m, 2, 10, QLatin1Char('0')).arg(v.ano, 4, 10, QLatin1Char('0'));
     };
-    if (v.bimestre <= 0)
+    // The bimester columns are the competência's month and the one before
+    // it, never a month after the competência: otherwise an odd competência
+    // would count in "the bimester" what the up-to columns leave out.
+    const auto c = Competencia::deMMAAAA(v.competencia);
+    const int m = c ? c->mes() : v.bimestre * 2;
+    if (m <= 0)
         return {mes(0), mes(0)};
-    return {mes(v.bimestre * 2 - 1), mes(v.bimestre * 2)};
+    return {mes(m - 1), mes(m)};
 }
 
 Currency LinhaDotacaoSiai::dotacaoAtualizada() const

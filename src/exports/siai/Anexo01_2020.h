@@ -49,8 +49,10 @@ inline const QString kMsgFonteNaoNumericaSiai =
 // "00000", one source record per source with its description.
 const EdicaoAnexo01& edicaoAnexo01_2018();
 
-// The two months of the bimester as the MMAA columns hold them, "052020"
-// and "062020"; bimester 0 (competência 00) is the opening month alone.
+// The bimester columns' two months as the MMAA columns hold them: the
+// month before the competência's and the competência's own ("052020" and
+// "062020" for 06/2020; "002020" and "012020" for 01/2020, the opening
+// month with January); competência 00 is the opening month alone.
 std::pair<QString, QString> mesesBimestreSiai(const ValoresSiai& v);
 
 // ---- A1D_ ----

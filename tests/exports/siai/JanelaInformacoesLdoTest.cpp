@@ -196,6 +196,11 @@ TEST_F(SiaiAnoGerado, LdoComplementaryInformationTypedThroughTheRibbonReachesThe
             for (int c = 0; c < d.textos.size(); ++c)
                 digitar(g, linha, c + 1, d.textos[c]);
         }
+        // The goals' last two rows, the PPP revenue and expense A29_ writes as lines 9 and 10.
+        QTableWidget* g = j.grade(2);
+        ASSERT_EQ(g->rowCount(), 9);
+        EXPECT_EQ(g->item(7, 0)->text(), QStringLiteral("Rec. Primárias advindas de PPP (IV)"));
+        EXPECT_EQ(g->item(8, 0)->text(), QStringLiteral("Desp. Primárias geradas por PPP (V)"));
         // One "Gravar" after typing on every page saves them all, not only
         // the page shown.
         gravar(j);

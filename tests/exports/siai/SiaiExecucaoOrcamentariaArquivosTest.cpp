@@ -95,13 +95,14 @@ TEST(SiaiExecucaoOrcamentaria, EveryRecordTableIsContiguousAtTheFilesLength)
                                                             : 419)
             << l->nome.toStdString();
     }
-    // The bimester's two months, the ones the header names.
+    // The bimester columns' two months: the competência's and the one before it.
     const struct {
         const char* competencia;
         int bimestre;
         const char *mes1, *mes2;
     } casos[] = {{"022020", 1, "012020", "022020"},
-                 {"012020", 1, "012020", "022020"},
+                 {"012020", 1, "002020", "012020"},
+                 {"032020", 2, "022020", "032020"},
                  {"062020", 3, "052020", "062020"},
                  {"002020", 0, "002020", "002020"}};
     for (const auto& c : casos) {

@@ -401,6 +401,70 @@ TEST_F(SiaiAnoGerado, RevenueSumsReceiptsIntoTheirForecastAndTwoRunsAtOnceAgree)
     }
 }
 
+TEST_F(SiaiAnoGerado, TheBimesterColumnsAreTheCompetenciasMonthAndTheOneBefore)
+{
+    // A commitment of the unit on a budget line the file writes, and a
+    // budget receipt of the unit under a forecast of its code, source and kind.
+    const int empenho =
+        BancoAno()
+            .value(QStringLiteral("select first 1 e.NEMP from TBEMPENHO e join TBORGAO o on o.CODIGO = e.ORGAO "
+                                  "where o.UND_GESTORA = :u and exists (select 1 from TBLOADESPESAS d where "
+                                  "d.ANOLOA = '2020' and d.VL_LEIATUAL >= 0 and d.ORGAO = e.ORGAO and d.FUNCAO = "
+                                  "e.FUNCAO and d.SUBFUNCAO = e.SUBFUNCAO and d.PROGRAMA = e.PROGRAMA and d.ACAO = "
+                                  "e.ACAO and d.FONTE = e.FONTE and substring(d.NDESP from 1 for 8) = "
+                                  "substring(e.NDESP from 1 for 8)) order by e.NEMP"),
+                   {{QStringLiteral("u"), kUnidade}})
+            .asInt();
+    ASSERT_GT(empenho, 0);
+    db::Query q(BancoAno());
+    q.setSql(QStringLiteral(
+        "select first 1 c.ID, r.CODIGOSTN, c.TPPAGO from TBCAIXA c join TBRECEITA r on r.CODIGO = c.CODRECEITA and "
+        "r.VERSAO = :versao where c.RD = 1 and c.OE = 1 and c.TPLANCAMENTO = 1 and c.TIPO_LAN_REC = 1 and "
+        "c.CODCONTA in (select CODIGO from TBPCONTAS where GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where "
+        "UND_GESTORA = :u)) and exists (select 1 from TBLOARECEITA p where p.ANOLOA = '2020' and p.CODIGO = "
+        "c.CODRECEITA and p.FONTE = c.TPPAGO and p.TIPO_LANC = 1 and p.UND_GESTORA = :u) order by c.ID"));
+    q.bind(QStringLiteral("versao"), ctx().VersaoReceita.toInt());
+    q.bind(QStringLiteral("u"), kUnidade);
+    q.open();
+    ASSERT_FALSE(q.eof());
+    const int recebimento = q.field(0).asInt();
+    const QString stn = q.field(1).asString().trimmed(), fonte = q.field(2).asString().trimmed();
+
+    const struct {
+        const char* competencia;
+        double bimestre, ate; // what the added rows add to each column
+    } casos[] = {
+        {"012020", 11, 11},       // January: the opening month 00 and 01
+        {"052020", 1100, 1111},   // the bimester's first month: April and May, never June
+        {"062020", 11000, 11111}, // the bimester's last month: May and June
+    };
+    std::vector<std::pair<LinhaDotacaoSiai, LinhaReceitaSiai>> antes;
+    for (const auto& c : casos) {
+        const ValoresSiai v = valoresAno(TipoGeracaoSiai::UnidadeGestora, QString::fromLatin1(c.competencia));
+        antes.emplace_back(linhaDoEmpenho(lerDotacoesSiai(BancoAno(), v), empenho),
+                           *receitaDe(lerDadosReceitaSiai(BancoAno(), v), stn, fonte));
+    }
+    Limpeza limpeza;
+    limpeza.comandos << QStringLiteral("delete from TBEMPENHO where NEMP between 99000010 and 99000014")
+                     << QStringLiteral("delete from TBCAIXA where HISTORICO = 'TESTE SIAI BIMESTRE'");
+    const char* meses[] = {"002020", "012020", "042020", "052020", "062020"};
+    double valor = 1;
+    for (int i = 0; i < 5; ++i, valor *= 10) {
+        inserirEmpenho(99000010 + i, empenho, QString::fromLatin1(meses[i]), valor);
+        inserirRecebimento(recebimento, 1, QString::fromLatin1(meses[i]), valor, QStringLiteral("TESTE SIAI BIMESTRE"));
+    }
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        const auto& c = casos[i];
+        const ValoresSiai v = valoresAno(TipoGeracaoSiai::UnidadeGestora, QString::fromLatin1(c.competencia));
+        const LinhaDotacaoSiai d = linhaDoEmpenho(lerDotacoesSiai(BancoAno(), v), empenho);
+        const LinhaReceitaSiai r = *receitaDe(lerDadosReceitaSiai(BancoAno(), v), stn, fonte);
+        EXPECT_EQ(d.empenhadoLiquidoBim() - antes[i].first.empenhadoLiquidoBim(), reais(c.bimestre)) << c.competencia;
+        EXPECT_EQ(d.empenhadoLiquido() - antes[i].first.empenhadoLiquido(), reais(c.ate)) << c.competencia;
+        EXPECT_EQ(r.realizadoBim - antes[i].second.realizadoBim, reais(c.bimestre)) << c.competencia;
+        EXPECT_EQ(r.realizadoAte - antes[i].second.realizadoAte, reais(c.ate)) << c.competencia;
+    }
+}
+
 TEST_F(SiaiAnoGerado, Annex10CountsACommitmentLessItsAnnulmentsInDecember)
 {
     const ValoresSiai v = valoresAno(TipoGeracaoSiai::ComIncorporacoes, QStringLiteral("122020"));

@@ -355,12 +355,12 @@ TEST_F(FluxosCaixa, TheAnnualAccountsFileFindsEveryRowAtItsPosition)
 {
     const auto ls = fluxos();
     const std::vector<std::pair<int, const char*>> fixas{
-        {1, "FCAO"},      {2, "INGRES_AO"}, {11, "ORIO"},  {12, "DESEMB_AO"}, {17, "FCLAO"}, {18, "ESPAÇO"},
-        {19, "FCAI"},     {21, "AB"},       {22, "AEFC"},  {23, "OII"},       {25, "AANC"},  {26, "CEF"},
-        {27, "ODI"},      {28, "FCLAI"},    {30, "FCAF"},  {32, "OP"},        {33, "ICSED"}, {34, "OIF"},
-        {36, "ARD"},      {37, "ODI"},      {38, "FCLAI"}, {40, "GLCEC"},     {43, "CECI"},  {44, "CECI"},
-        {45, "QTR"},      {46, "TRI"},      {50, "INTRA"}, {52, "TOTAL_TR"},  {54, "TCI"},   {59, "INTRA"},
-        {61, "TOTAL_TC"}, {62, "FUNCAO01"}};
+        {1, "FCAO"},    {2, "INGRES_AO"}, {11, "ORIO"},    {12, "DESEMB_AO"}, {16, "ODO"},      {17, "FCLAO"},
+        {18, "ESPAÇO"}, {19, "FCAI"},     {21, "AB"},      {22, "AEFC"},      {23, "OII"},      {25, "AANC"},
+        {26, "CEF"},    {27, "ODI"},      {28, "FCLAI"},   {30, "FCAF"},      {32, "OP"},       {33, "ICSED"},
+        {34, "OIF"},    {36, "ARD"},      {37, "ODI"},     {38, "FCLAI"},     {40, "GLCEC"},    {43, "CECI"},
+        {44, "CECI"},   {45, "QTR"},      {46, "TRI"},     {50, "INTRA"},     {52, "TOTAL_TR"}, {54, "TCI"},
+        {59, "INTRA"},  {61, "TOTAL_TC"}, {62, "FUNCAO01"}};
     for (const auto& [s, chave] : fixas)
         EXPECT_EQ(seq(ls, s).referencia1, QString::fromUtf8(chave)) << s;
     int tipo01 = 0, tipo03 = 0;

@@ -99,9 +99,10 @@ const std::vector<GrupoA12> kRPP{
 
 const QString kSqlApagarRel01Anexo01 = QStringLiteral("delete from TBREL01 where REL = '402' and OPERADOR = :operador");
 
-// anexo14, blocoAA14: assets, liabilities and net equity. The seven-digit
-// keys are kept as the court's layout has them, though the statement keys
-// its lines by two, three, four or nine digits.
+// anexo14, blocoAA14: assets, liabilities and net equity. The statement
+// keys its lines by two, three, four or nine digits: a seven-digit line of
+// the court's layout sums the accounts under it, or it would always be
+// zero beside a balance sheet that holds the amount.
 const std::vector<ParXML> kBalancoA14{
     {"valorACCaixaEquivalentesCaixa", porReferencia1("111")},
     {"valorACCreditosCurtoPrazo", porReferencia1("112")},
@@ -118,19 +119,19 @@ const std::vector<ParXML> kBalancoA14{
     {"valorACAtivoNaoCirculanteMantidoParaVenda", porReferencia1("116")},
     {"valorACAjustePerdasCreditosCurtoPrazo", porReferencia1("1139")},
     {"valorANCRLPCreditosLongoPrazo", porReferencia1("121")},
-    {"valorANCRLPCreditosTributariosReceber", porReferencia1("1211101")},
-    {"valorANCRLPClientes", porReferencia1("1211102")},
-    {"valorANCRLPEmprestimosFinanciamentosConcedidos", porReferencia1("1211103")},
-    {"valorANCRLPDividaAtivaTributaria", porReferencia1("1211104")},
-    {"valorANCRLPDividaAtivaNaoTributaria", porReferencia1("1211105")},
+    {"valorANCRLPCreditosTributariosReceber", porContas("1211101")},
+    {"valorANCRLPClientes", porContas("1211102")},
+    {"valorANCRLPEmprestimosFinanciamentosConcedidos", porContas("1211103")},
+    {"valorANCRLPDividaAtivaTributaria", porContas("1211104")},
+    {"valorANCRLPDividaAtivaNaoTributaria", porContas("1211105")},
     {"valorANCRLPDemaisCreditosValoresLongoPrazo", porReferencia1("1212")},
     {"valorANCRLPInvestimentosAplicacoesTemporariasLongoPrazo", porReferencia1("1213")},
     {"valorANCRLPEstoques", porReferencia1("1214")},
     {"valorANCRLPVPDPagasAntecipadamente", porReferencia1("1219")},
-    {"valorANCRLPAjustePerdasCreditosLongoPrazo", porReferencia1("1211199")},
+    {"valorANCRLPAjustePerdasCreditosLongoPrazo", porContas("1211199")},
     {"valorANCInvParticipacoesPermanentes", porReferencia1("1221")},
-    {"valorANCInvParticipacoesAvaliadasMetodoEquivalenciaPatrimonial", porReferencia1("1221101")},
-    {"valorANCInvParticipacoesAvaliadasMetodoCusto", porReferencia1("1121102")},
+    {"valorANCInvParticipacoesAvaliadasMetodoEquivalenciaPatrimonial", porContas("1221101")},
+    {"valorANCInvParticipacoesAvaliadasMetodoCusto", porContas("1221102")},
     {"valorANCInvPropriedadesInvestimento", porReferencia1("1222")},
     {"valorANCInvInvestimentosRPPSLongoPrazo", porReferencia1("1223")},
     {"valorANCInvDemaisInvestimentosPermanentes", porReferencia1("1227")},
@@ -141,10 +142,10 @@ const std::vector<ParXML> kBalancoA14{
     {"valorANCInvReducaoValorRecuperavelInvestimentosRPPS", zero()},
     {"valorANCImoBensMoveis", porReferencia1("1231")},
     {"valorANCImoBensImoveis", porReferencia1("1232")},
-    {"valorANCImoDepreciacaoExaustaoAmortizacaoBensMoveis", porReferencia1("1238101")},
-    {"valorANCImoReducaoValorRecuperavelBensMoveis", porReferencia1("1239101")},
-    {"valorANCImoDepreciacaoExaustaoAmortizacaoBensImoveis", porReferencia1("1238102")},
-    {"valorANCImoReducaoValorRecuperavelBensImoveis", porReferencia1("1239102")},
+    {"valorANCImoDepreciacaoExaustaoAmortizacaoBensMoveis", porContas("1238101")},
+    {"valorANCImoReducaoValorRecuperavelBensMoveis", porContas("1239101")},
+    {"valorANCImoDepreciacaoExaustaoAmortizacaoBensImoveis", porContas("1238102")},
+    {"valorANCImoReducaoValorRecuperavelBensImoveis", porContas("1239102")},
     {"valorANCIntSoftwares", zero()},
     {"valorANCIntMarcasDireitosPatentesIndustriais", zero()},
     {"valorANCIntDireitosUsoImoveis", zero()},

@@ -160,10 +160,14 @@ const std::vector<ParXML> kJurosA18{
     {"valorJurosCorrecaoMonetariaDividaExterna", porPosicao("05", 2)},
     {"valorOutrosEncargosDivida", porPosicao("05", 3)},
 };
-// The last pair, the initial cash, has its previous exercise only.
+// The last pair, the initial cash, has its previous exercise only. The
+// other operating payments are their own row (16), not the heading above
+// them (12), which carries every operating payment: the personnel, debt
+// charges and transfers granted the court already has from blocks B, C and
+// D would be counted twice.
 const std::vector<ParXML> kDemaisA18{
     {"valorOutrosIngressosOperacionais", porSequencia(11)},
-    {"valorOutrosDesembolsosOperacionais", porSequencia(12)},
+    {"valorOutrosDesembolsosOperacionais", porSequencia(16)},
     {"valorFluxosCaixaInvestimentoIngressosAlienacaoBens", porSequencia(21)},
     {"valorFluxosCaixaInvestimentoIngressosAmortizacao", porSequencia(22)},
     {"valorFluxosCaixaInvestimentoIngressosOutros", porSequencia(23)},

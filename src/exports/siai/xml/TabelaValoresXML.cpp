@@ -18,6 +18,7 @@ QString indice(const ChaveLinha& c)
 {
     switch (c.tipo) {
     case ChaveLinha::Referencia1:
+    case ChaveLinha::Contas:
         return QStringLiteral("1|") + c.texto;
     case ChaveLinha::Referencia2:
         return QStringLiteral("2|") + c.texto;
@@ -89,8 +90,19 @@ const LinhaRelatorio* RelatorioContabil::linha(const ChaveLinha& chave) const
 
 Currency RelatorioContabil::valor(const ChaveLinha& chave, int coluna) const
 {
-    const LinhaRelatorio* l = linha(chave);
-    return l && coluna >= 1 && coluna <= 5 ? l->valores[coluna - 1] : Currency();
+    if (coluna < 1 || coluna > 5)
+        return {};
+    if (const LinhaRelatorio* l = linha(chave))
+        return l->valores[coluna - 1];
+    if (chave.tipo != ChaveLinha::Contas || chave.texto.isEmpty())
+        return {};
+    // Each posting account has one line of its full code; the unit and
+    // year lines under it carry no key.
+    Currency soma;
+    for (const LinhaRelatorio& l : linhas_)
+        if (l.referencia1 && l.referencia1->size() == 9 && l.referencia1->startsWith(chave.texto))
+            soma += l.valores[coluna - 1];
+    return soma;
 }
 
 std::vector<ValorXML> paresAtualAnterior(const std::vector<ParXML>& pares)

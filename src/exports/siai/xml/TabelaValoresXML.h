@@ -30,7 +30,7 @@ class Query;
 
 // Which row an amount comes from.
 struct ChaveLinha {
-    enum Tipo { Zero, Referencia1, Referencia2, Sequencia, Posicao };
+    enum Tipo { Zero, Referencia1, Referencia2, Sequencia, Posicao, Contas };
     Tipo tipo = Zero;
     QString texto;  // the key, or the TIPO of a place
     int numero = 0; // SEQUENCIA, or the place (1 the first row of the TIPO)
@@ -38,6 +38,13 @@ struct ChaveLinha {
 inline ChaveLinha porReferencia1(const char* chave)
 {
     return {ChaveLinha::Referencia1, QString::fromLatin1(chave)};
+}
+// The row of a PCASP prefix, or, where the statement has no line of that
+// level (the balance sheet keys its lines by two, three, four or nine
+// digits), the sum of its nine-digit account lines that begin with it.
+inline ChaveLinha porContas(const char* prefixo)
+{
+    return {ChaveLinha::Contas, QString::fromLatin1(prefixo)};
 }
 inline ChaveLinha porReferencia2(const char* chave)
 {
@@ -77,7 +84,8 @@ public:
     const std::vector<LinhaRelatorio>& linhas() const { return linhas_; }
     // The row of the key; null when there is none.
     const LinhaRelatorio* linha(const ChaveLinha& chave) const;
-    // Its VALOR0n; 0 when no row has the key.
+    // Its VALOR0n; 0 when no row has the key (a prefix of accounts: the sum
+    // of its account lines).
     Currency valor(const ChaveLinha& chave, int coluna) const;
 
 private:

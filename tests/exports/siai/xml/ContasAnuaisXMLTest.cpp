@@ -277,6 +277,9 @@ TEST_F(ContasAnuaisXML, StatementRowsAreFoundByKeyWhoeverComputedThem)
              // DFC: one function, and a TIPO 01 row without its neighbours.
              {5, "04", 50, QStringLiteral("FUNCAO04"), {}, QStringLiteral("Administração"), {"44.00", "33.00"}},
              {5, "01", 10, QStringLiteral("TR"), {}, {}, {"10.00", "9.00"}},
+             // The operating payments' heading carries their total; the other payments are row 16.
+             {5, "01", 12, QStringLiteral("DESEMB_AO"), {}, QStringLiteral("Desembolsos"), {"100.00", "40.00"}},
+             {5, "01", 16, QStringLiteral("ODO"), {}, {}, {"10.00", "4.00"}},
          })
         rel(l);
 
@@ -305,6 +308,8 @@ TEST_F(ContasAnuaisXML, StatementRowsAreFoundByKeyWhoeverComputedThem)
              // Only one TIPO 01 row: the tenth place and SEQUENCIA 11 are missing, not the row before.
              {"anexo18/anexoDados18/blocoAA18/valorOutrasReceitasDerivadasOriginariasAtual", "0.00"},
              {"anexo18/anexoDados18/blocoEA18/valorOutrosIngressosOperacionaisAtual", "0.00"},
+             {"anexo18/anexoDados18/blocoEA18/valorOutrosDesembolsosOperacionaisAtual", "10.00"},
+             {"anexo18/anexoDados18/blocoEA18/valorOutrosDesembolsosOperacionaisAnterior", "4.00"},
          }) {
         SCOPED_TRACE(c.caminho);
         EXPECT_EQ(x.texto(QStringLiteral("remessa/") + QLatin1String(c.caminho)), QLatin1String(c.texto));
@@ -325,6 +330,61 @@ TEST_F(ContasAnuaisXML, StatementRowsAreFoundByKeyWhoeverComputedThem)
                           {QStringLiteral("11000000"), saude, QStringLiteral("7.00"), QStringLiteral("-3.00")},
                           {QStringLiteral("19900000"), QStringLiteral("    990 - Outros"), QStringLiteral("15.00"),
                            QStringLiteral("3.00")}}));
+}
+
+// The balance sheet keys its lines by two, three, four or nine digits: the
+// court's seven-digit lines (long-term credits, participations, depreciation)
+// sum the posting accounts under them, the cost-method participations those
+// of 1.2.2.1.1.02, never a current receivable of 1.1.2.1.1.02.
+TEST_F(ContasAnuaisXML, SevenDigitBalanceSheetLinesSumTheAccountsUnderThem)
+{
+    int seq = 0;
+    for (const LinhaRel& l : std::vector<LinhaRel>{
+             {3, "01", ++seq, QStringLiteral("12"), {}, QStringLiteral("Ativo Não Circulante"), {"180.00", "60.00"}},
+             {3,
+              "01",
+              ++seq,
+              QStringLiteral("1211"),
+              {},
+              QStringLiteral("Créditos a Longo Prazo"),
+              {"320.00", "180.00"}},
+             {3, "01", ++seq, QStringLiteral("121110101"), {}, QStringLiteral("IPTU"), {"300.00", "200.00"}},
+             {3, "01", ++seq, QString(), {}, QStringLiteral("                UNIDADE"), {"300.00", "200.00"}},
+             {3, "01", ++seq, QStringLiteral("121110102"), {}, QStringLiteral("ISS"), {"50.00", "0.00"}},
+             {3, "01", ++seq, QStringLiteral("121119901"), {}, QStringLiteral("Ajuste"), {"-30.00", "-20.00"}},
+             {3, "01", ++seq, QStringLiteral("1221"), {}, QStringLiteral("Participações"), {"150.00", "80.00"}},
+             {3, "01", ++seq, QStringLiteral("122110107"), {}, QStringLiteral("Consórcio"), {"100.00", "80.00"}},
+             {3, "01", ++seq, QStringLiteral("122110299"), {}, QStringLiteral("Ações"), {"50.00", "0.00"}},
+             {3, "01", ++seq, QStringLiteral("112110201"), {}, QStringLiteral("Circulante"), {"999.00", "999.00"}},
+             {3, "01", ++seq, QStringLiteral("123810101"), {}, QStringLiteral("Depreciação"), {"-400.00", "-300.00"}},
+             {3, "01", ++seq, QStringLiteral("123810199"), {}, QStringLiteral("Depreciação"), {"-5.00", "0.00"}},
+             {3, "01", ++seq, QStringLiteral("123810201"), {}, QStringLiteral("Depreciação"), {"-70.00", "-60.00"}},
+         })
+        rel(l);
+
+    PastaArquivosTeste pasta(QStringLiteral("siai"), QStringLiteral("balanco-sete-digitos"));
+    const XMLLido x = gerarLido(pasta);
+    struct Caso {
+        const char* stem;
+        const char* atual;
+        const char* anterior;
+    };
+    for (const Caso& c : std::vector<Caso>{
+             {"valorANCRLPCreditosTributariosReceber", "350.00", "200.00"},
+             {"valorANCRLPClientes", "0.00", "0.00"},
+             {"valorANCRLPAjustePerdasCreditosLongoPrazo", "-30.00", "-20.00"},
+             {"valorANCInvParticipacoesPermanentes", "150.00", "80.00"},
+             {"valorANCInvParticipacoesAvaliadasMetodoEquivalenciaPatrimonial", "100.00", "80.00"},
+             {"valorANCInvParticipacoesAvaliadasMetodoCusto", "50.00", "0.00"},
+             {"valorANCImoDepreciacaoExaustaoAmortizacaoBensMoveis", "-405.00", "-300.00"},
+             {"valorANCImoDepreciacaoExaustaoAmortizacaoBensImoveis", "-70.00", "-60.00"},
+             {"valorANCImoReducaoValorRecuperavelBensMoveis", "0.00", "0.00"},
+         }) {
+        SCOPED_TRACE(c.stem);
+        const QString b = QStringLiteral("remessa/anexo14/anexoDados14/blocoAA14/") + QLatin1String(c.stem);
+        EXPECT_EQ(x.texto(b + QStringLiteral("Atual")), QLatin1String(c.atual));
+        EXPECT_EQ(x.texto(b + QStringLiteral("Anterior")), QLatin1String(c.anterior));
+    }
 }
 
 TEST_F(ContasAnuaisXML, AFailedBlockWritesNothingAndNamesItself)
