@@ -1,6 +1,7 @@
 #include "ConferenciaAno.h"
 
 #include "CadastrosAno.h"
+#include "FontesCobertasAno.h"
 #include "GeradorAno.h"
 #include "Insercao.h"
 #include "LdoAberturaAno.h"
@@ -1285,6 +1286,38 @@ void conferirPrevidenciaOrcamentoEEmpenhos(db::Database& banco, int ano, Falhas&
     }
 }
 
+// Each fonte appropriated within its forecast and its opening cash, and
+// the restos a pagar inscribed with cash within that opening cash (by
+// inscription and number, the later ones beyond it).
+void conferirCoberturaDasFontes(db::Database& banco, int ano, Falhas& falha)
+{
+    db::Query q(banco);
+    abrirConsulta(q, QString::fromLatin1(kSqlCoberturaPorFonte), {{"ano", QString::number(ano)}});
+    std::map<QString, Currency> abertura;
+    for (; !q.eof(); q.next()) {
+        const QString fonte = q.field(0).asString().trimmed();
+        const Currency dotado = q.field(1).asCurrency(), previsto = q.field(2).asCurrency();
+        abertura[fonte] = q.field(3).asCurrency();
+        if (dotado > previsto + abertura[fonte])
+            falha(QStringLiteral("fonte sem cobertura"),
+                  QStringLiteral("Fonte %1 dotada em %2, além da previsão de receita (%3) e do saldo de abertura (%4) "
+                                 "da fonte")
+                      .arg(fonte, dinheiro(dotado), dinheiro(previsto), dinheiro(abertura[fonte])));
+    }
+    abrirConsulta(q, QString::fromLatin1(kSqlRestosComDisponibilidade), {});
+    std::map<QString, Currency> inscrito;
+    for (; !q.eof(); q.next()) {
+        const QString fonte = q.field(0).asString().trimmed();
+        inscrito[fonte] += q.field(3).asCurrency();
+        if (inscrito[fonte] > abertura[fonte])
+            falha(QStringLiteral("resto sem disponibilidade"),
+                  QStringLiteral("Restos a pagar %1/%2 da fonte %3 inscritos com disponibilidade: os da fonte somam "
+                                 "%4 até ele, o saldo de abertura da fonte é %5")
+                      .arg(q.field(2).asInt())
+                      .arg(q.field(1).asString(), fonte, dinheiro(inscrito[fonte]), dinheiro(abertura[fonte])));
+    }
+}
+
 } // namespace
 
 std::vector<TotalTabela> totaisPorTabela(db::Database& banco)
@@ -1540,6 +1573,7 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
     conferirCaixaPorFonte(banco, falha);
     conferirBancoDaFonte(banco, falha);
     conferirDecretosEDias(banco, falha);
+    conferirCoberturaDasFontes(banco, ano, falha);
     return c;
 }
 

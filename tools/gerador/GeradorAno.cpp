@@ -5,6 +5,7 @@
 #include "EducacaoFiscalAno.h"
 #include "EducacaoVaatAno.h"
 #include "ExecucaoAno.h"
+#include "FontesCobertasAno.h"
 #include "Insercao.h"
 #include "LdoAberturaAno.h"
 #include "ReceitasFiscaisAno.h"
@@ -71,6 +72,9 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
             gravarEducacaoVaat(m, banco, t, p.semente, r);
         if (p.receitasFiscais)
             gravarSaudeAdicional(m, banco, t, p.semente, r);
+        // Every appropriation written: each fonte gets what pays for it, its
+        // receipts before the FUNDEB deductions that follow the receipts.
+        cobrirFontes(m, banco, t, p.semente, r);
         // After every receipt of the year: a fifth of each base's.
         if (p.receitasFiscais)
             gravarDeducoesFundeb(m, banco, t, p.semente, r);

@@ -377,6 +377,15 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
     const QString naturezaEmpenho =
         b.value(QStringLiteral("select NDESP from TBEMPENHO where NEMP = :n"), {{"n", nemp}}).asString();
     const int contaIss = int(contar(QStringLiteral("select min(CODIGO) from TBPCONTAS where NREC = '1114511100'")));
+    const int dotacaoRpps = int(contar(QStringLiteral("select min(SEQUENCIA) from TBLOADESPESAS where FONTE = '410'")));
+    // The one bank opening of a fonte that has restos inscribed with cash.
+    const int aberturaDeRestos = int(contar(QStringLiteral(
+        "select min(c.ID) from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CODCONTA where c.RD = 0 and "
+        "p.TIPOCONTA = '1' and exists (select 1 from TBRESTOSAPG r where r.FONTE = c.TPPAGO and "
+        "r.INSC_SEM_DISPONIB = 'N') and (select count(*) from TBCAIXA o join TBPCONTAS b on b.CODIGO = o.CODCONTA "
+        "where o.RD = 0 and b.TIPOCONTA = '1' and o.TPPAGO = c.TPPAGO) = 1")));
+    const Currency saldoAberturaDeRestos =
+        b.value(QStringLiteral("select VALOR from TBCAIXA where ID = :n"), {{"n", aberturaDeRestos}}).asCurrency();
     const struct {
         const char* regra;
         QString quebrar, consertar;
@@ -425,6 +434,16 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          QStringLiteral("update TBDECRETO set VALOR_SF = VALOR_SF - 1 where TIPO = 'S' and NUMERO = :d"),
          {{"d", decretoSuplementar}},
          "origens do recurso somam"},
+        {"fonte dotada além da previsão e da abertura",
+         QStringLiteral("update TBLOADESPESAS set VL_LEIATUAL = VL_LEIATUAL + 5000000 where SEQUENCIA = :n"),
+         QStringLiteral("update TBLOADESPESAS set VL_LEIATUAL = VL_LEIATUAL - 5000000 where SEQUENCIA = :n"),
+         {{"n", dotacaoRpps}},
+         "Fonte 410 dotada em "},
+        {"restos inscritos com disponibilidade que a fonte não abre",
+         QStringLiteral("update TBCAIXA set VALOR = VALOR - :v where ID = :n"),
+         QStringLiteral("update TBCAIXA set VALOR = VALOR + :v where ID = :n"),
+         {{"n", aberturaDeRestos}, {"v", saldoAberturaDeRestos}},
+         "inscritos com disponibilidade: os da fonte somam "},
         {"consignação aberta com outro saldo que o do exercício anterior",
          QStringLiteral("update TBCAIXA set VALOR = VALOR + 1 where ID = :n"),
          QStringLiteral("update TBCAIXA set VALOR = VALOR - 1 where ID = :n"),
