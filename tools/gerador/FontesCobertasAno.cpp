@@ -40,8 +40,11 @@ select first 1 o.GRUPO_CONT, min(o.UND_GESTORA) from TBLOADESPESAS d join TBORGA
  group by o.GRUPO_CONT
  order by sum(d.VL_LEIATUAL) desc, o.GRUPO_CONT)");
 const QString kSqlMaiorPrevisao = QStringLiteral(R"(
-select CODIGO from TBLOARECEITA where ANOLOA = :ano and FONTE = :fonte and TIPO_LANC = 1
- order by VL_LEIATUAL desc, CODIGO)");
+select f.CODIGO from TBLOARECEITA f where f.ANOLOA = :ano and f.FONTE = :fonte and f.TIPO_LANC = 1
+   and not exists (select 1 from TBRECEITA r where r.CODIGO = f.CODIGO and r.VERSAO = :versao
+                     and substring(r.CODIGOSTN from 1 for 8) in ('17180121', '17280111', '17180611', '17280131',
+                                                                 '17180151', '17280121'))
+ order by f.VL_LEIATUAL desc, f.CODIGO)");
 const QString kSqlAcrescerPrevisao = QStringLiteral(R"(
 update TBLOARECEITA set VL_LEIATUAL = VL_LEIATUAL + :mais, VL_PROPOSTA = coalesce(VL_PROPOSTA, 0) + :mais
  where ANOLOA = :ano and TIPO_LANC = 1 and CODIGO = :codigo and UND_GESTORA = :ug and FONTE = :fonte)");
@@ -51,7 +54,7 @@ const QString kSqlSemDisponibilidade =
     QStringLiteral("update TBRESTOSAPG set INSC_SEM_DISPONIB = 'S' where NEMP = :nemp and ANO = :ano");
 
 struct Cobertura {
-    Currency dotado, previsto, abertura;
+    Currency dotado, previsto, abertura, arrecadado;
 };
 
 std::map<QString, Cobertura> coberturas(db::Database& banco, db::Transaction& t, int ano)
@@ -62,8 +65,8 @@ std::map<QString, Cobertura> coberturas(db::Database& banco, db::Transaction& t,
     q.bind(QStringLiteral("ano"), QString::number(ano));
     q.open();
     for (; !q.eof(); q.next())
-        r[q.field(0).asString().trimmed()] = {q.field(1).asCurrency(), q.field(2).asCurrency(),
-                                              q.field(3).asCurrency()};
+        r[q.field(0).asString().trimmed()] = {q.field(1).asCurrency(), q.field(2).asCurrency(), q.field(3).asCurrency(),
+                                              q.field(4).asCurrency()};
     return r;
 }
 
@@ -105,9 +108,10 @@ void cobrirFontes(const ModeloAno& m, db::Database& banco, db::Transaction& t, s
             if (fonte == QLatin1String(x.fonte))
                 receita = QString::fromLatin1(x.codigo);
         // Of the codes the fonte forecasts, the largest one booked on a
-        // revenue account of the year's.
+        // revenue account of the year's and of no FUNDEB base (whose receipts
+        // the month's deduction follows).
         q.setSql(kSqlMaiorPrevisao);
-        q.bind({{"ano", ano}, {"fonte", fonte}});
+        q.bind({{"ano", ano}, {"fonte", fonte}, {"versao", kVersaoReceitaFiscal}});
         for (q.open(); receita.isEmpty() && !q.eof(); q.next())
             if (m.contaReceita.count(q.field(0).asString().trimmed()))
                 receita = q.field(0).asString().trimmed();

@@ -72,12 +72,12 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
             gravarEducacaoVaat(m, banco, t, p.semente, r);
         if (p.receitasFiscais)
             gravarSaudeAdicional(m, banco, t, p.semente, r);
-        // Every appropriation written: each fonte gets what pays for it, its
-        // receipts before the FUNDEB deductions that follow the receipts.
-        cobrirFontes(m, banco, t, p.semente, r);
         // After every receipt of the year: a fifth of each base's.
         if (p.receitasFiscais)
             gravarDeducoesFundeb(m, banco, t, p.semente, r);
+        // Every appropriation and deduction written: each fonte gets what
+        // pays for it (from revenue no FUNDEB deduction follows).
+        cobrirFontes(m, banco, t, p.semente, r);
         gravarAberturasPatrimoniais(m, banco, t, r);
         equilibrarOrcamento(banco, t, m.ano);
         // Last: the LDO goals repeat the budget as the fiscal rows left it.
