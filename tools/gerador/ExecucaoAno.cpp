@@ -725,6 +725,10 @@ void ExecucaoAno::empenhar(const Plano& p)
                 d2 = p.data.addMonths(k + 1);
             else
                 d2 = p.data.addDays(p.tipo == '1' ? s_.inteiro(3, 30) : 10 + 25 * k + s_.inteiro(0, 9));
+            // What a late commitment delivers by the year's end is liquidated
+            // on its last day, before the books close.
+            if (p.tipo == '1' && d2.year() > m_.ano)
+                d2 = QDate(m_.ano, 12, 31);
             agendar(d2, {Tipo::Liquidar, indice, v});
             ultima = std::max(ultima, d2);
         }
