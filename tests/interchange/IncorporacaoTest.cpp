@@ -441,6 +441,9 @@ TEST(Incorporacao, KeyedInImportStoresWhatItCanAndNumbersCancellationsAfterTheHi
     db::Database destino;
     abrirAnoIncorporacao(destino, pasta.filePath(u"destino.fdb"_s));
     destino.atomically([&](db::Transaction& t) { excluirIncorporacoesDigitadas(destino, t, u"122021"_s); });
+    // One cancellation left in the year, numbered 41: the three of the file
+    // follow it whatever their numbers there.
+    destino.execute(u"delete from TBCANCEL_RESTOS where NUMERO_EST <> (select min(NUMERO_EST) from TBCANCEL_RESTOS)"_s);
     destino.execute(u"update TBCANCEL_RESTOS set NUMERO_EST = 41"_s);
     const auto contar = [&](db::Database& b, const QString& sql) { return b.value(u"select count(*) from "_s + sql); };
     const qint64 contratos = contar(destino, u"TBCONTRATO"_s).asInteger();

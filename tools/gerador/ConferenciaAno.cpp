@@ -1,6 +1,7 @@
 #include "ConferenciaAno.h"
 
 #include "CadastrosAno.h"
+#include "FontesCobertasAno.h"
 #include "GeradorAno.h"
 #include "Insercao.h"
 #include "LdoAberturaAno.h"
@@ -1163,6 +1164,41 @@ select e.NEMP, e.NDESP, e.SUBELEMENTO, coalesce(e.OBRA, ''), coalesce(e.NUMEROOB
     or (substring(e.NDESP from 5 for 2) in ('52', '61')
         and (e.BENS is distinct from 'S' or not exists (select 1 from TBBENS b where b.CODIGO = e.NUMEROBENS))))");
 
+// The chamber's twelfths as the legislature's transfer-received accounts
+// take them (reversals subtracted), by day.
+const QString kSqlDuodecimosDaCamara = QStringLiteral(R"(
+select c.DATAMOV, sum(iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR))
+  from TBCAIXA c join TBPCONTAS g on g.CODIGO = c.CODCONTA
+ where c.RD = 3 and c.OE = 3 and g.CONTABIL_PCASP starting with '45' and g.GRUPOPCASP < '20000'
+ group by c.DATAMOV)");
+// The base of the chamber's ceiling: the taxes and the constitutional
+// transfers (FPM, ITR, IOF-ouro, IPI on exports, ICMS, IPVA, LC 87/96) by the
+// STN code of the revenue edition the program reads, gross of the FUNDEB
+// deduction, net of reversals. The constitution reads the previous
+// exercise's; a generated year has none of its own size (the previous
+// exercise the fiscal additions write is a fixture of fixed amounts), so the
+// year's stands for it: at a twentieth of the rest of the ordinary budget,
+// the chamber keeps within 7 % of a previous base a quarter smaller.
+const QString kCondicaoBaseDaCamara =
+    QStringLiteral("(r.CODIGOSTN starting with '11' or substring(r.CODIGOSTN from 1 for 8) in ('17180121', "
+                   "'17180131', '17180141', '17180151', '17280111', '17280121', '17180611'))");
+const QString kSqlBaseDaCamara = QStringLiteral(R"(
+select coalesce(sum(iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR)), 0) from TBCAIXA c
+  join TBRECEITA r on r.CODIGO = c.CODRECEITA and r.VERSAO = :versao
+ where c.RD = 1 and c.OE = 1 and coalesce(c.TIPO_LAN_REC, 1) <= 1 and %1)")
+                                     .arg(kCondicaoBaseDaCamara);
+// The chamber's payroll: what its organs liquidated (less the reversals) of
+// personnel (group 31) but the employer's contributions (13), judicial
+// sentences (91), earlier exercises' expense (92) and indemnities (94).
+const QString kSqlFolhaDaCamara = QStringLiteral(R"(
+select coalesce(sum(x.V), 0) from (
+  select l.VALOR V, e.NDESP, e.ORGAO from TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO
+  union all
+  select -x.VALOR, e.NDESP, e.ORGAO from TBESTORNOLIQ x join TBEMPENHO e on e.NEMP = x.EMPENHO) x
+  join TBORGAO o on o.CODIGO = x.ORGAO
+ where o.PODER = '1' and x.NDESP starting with '31'
+   and substring(x.NDESP from 5 for 2) not in ('13', '91', '92', '94'))");
+
 // Decree lines whose sources do not make their credit: a supplementary or
 // special credit is its surplus, excess of revenue, annulment and credit
 // operation; an extraordinary one has none of them.
@@ -1319,6 +1355,79 @@ void conferirPrevidenciaOrcamentoEEmpenhos(db::Database& banco, int ano, Falhas&
                        bem ? QStringLiteral("bem cadastrado") : QStringLiteral("obra cadastrada"),
                        bem ? QStringLiteral("BENS") : QStringLiteral("OBRA"), q.field(bem ? 5 : 3).asString(),
                        q.field(bem ? 6 : 4).asString().trimmed()));
+    }
+}
+
+// The chamber's twelve twelfths, each received by the 20th of its month,
+// within the constitution's ceiling for a town of up to 100,000 inhabitants
+// (7 % of the base), and its payroll within 70 % of them (art. 29-A).
+void conferirCamara(db::Database& banco, int ano, Falhas& falha)
+{
+    if (banco.value(kSqlDotacoesDoLegislativo).asInteger() == 0)
+        return;
+    db::Query q(banco);
+    abrirConsulta(q, kSqlDuodecimosDaCamara, {});
+    std::map<int, Currency> porMes;
+    Currency recebido;
+    for (; !q.eof(); q.next()) {
+        const QDate dia = q.field(0).asDate();
+        porMes[dia.month()] += q.field(1).asCurrency();
+        recebido += q.field(1).asCurrency();
+        if (dia.day() > 20)
+            falha(QStringLiteral("duodecimo depois do dia 20"),
+                  QStringLiteral("Duodécimo da câmara de %1 recebido em %2, depois do dia 20 do mês")
+                      .arg(dinheiro(q.field(1).asCurrency()), dia.toString(QStringLiteral("dd/MM/yyyy"))));
+    }
+    for (int mes = 1; mes <= 12; ++mes)
+        if (porMes[mes] <= Currency())
+            falha(QStringLiteral("duodecimo do mes"),
+                  QStringLiteral("Câmara sem duodécimo em %1/%2").arg(mes, 2, 10, QLatin1Char('0')).arg(ano));
+    const Currency base = banco.value(kSqlBaseDaCamara, {{"versao", kVersaoReceitaFiscal}}).asCurrency();
+    const Currency teto = Currency::fromCents(base.cents() * 7 / 100);
+    if (recebido > teto)
+        falha(QStringLiteral("teto da camara"),
+              QStringLiteral("Câmara recebeu %1 no ano, acima de 7 % da receita de impostos e transferências "
+                             "constitucionais (%2): teto %3")
+                  .arg(dinheiro(recebido), dinheiro(base), dinheiro(teto)));
+    const Currency folha = banco.value(kSqlFolhaDaCamara).asCurrency();
+    if (folha.cents() * 100 > recebido.cents() * 70)
+        falha(QStringLiteral("folha da camara"),
+              QStringLiteral("Folha da câmara de %1, acima de 70 % dos duodécimos recebidos (%2)")
+                  .arg(dinheiro(folha), dinheiro(recebido)));
+}
+
+// Each fonte appropriated within the larger of its forecast and its collection,
+// with its opening cash, and
+// the restos a pagar inscribed with cash within that opening cash (by
+// inscription and number, the later ones beyond it).
+void conferirCoberturaDasFontes(db::Database& banco, int ano, Falhas& falha)
+{
+    db::Query q(banco);
+    abrirConsulta(q, QString::fromLatin1(kSqlCoberturaPorFonte), {{"ano", QString::number(ano)}});
+    std::map<QString, Currency> abertura;
+    for (; !q.eof(); q.next()) {
+        const QString fonte = q.field(0).asString().trimmed();
+        const Currency dotado = q.field(1).asCurrency(), previsto = q.field(2).asCurrency(),
+                       arrecadado = q.field(4).asCurrency();
+        abertura[fonte] = q.field(3).asCurrency();
+        if (dotado > std::max(previsto, arrecadado) + abertura[fonte])
+            falha(
+                QStringLiteral("fonte sem cobertura"),
+                QStringLiteral("Fonte %1 dotada em %2, além da previsão de receita (%3), da arrecadação (%4) e do "
+                               "saldo de abertura (%5) da fonte")
+                    .arg(fonte, dinheiro(dotado), dinheiro(previsto), dinheiro(arrecadado), dinheiro(abertura[fonte])));
+    }
+    abrirConsulta(q, QString::fromLatin1(kSqlRestosComDisponibilidade), {});
+    std::map<QString, Currency> inscrito;
+    for (; !q.eof(); q.next()) {
+        const QString fonte = q.field(0).asString().trimmed();
+        inscrito[fonte] += q.field(3).asCurrency();
+        if (inscrito[fonte] > abertura[fonte])
+            falha(QStringLiteral("resto sem disponibilidade"),
+                  QStringLiteral("Restos a pagar %1/%2 da fonte %3 inscritos com disponibilidade: os da fonte somam "
+                                 "%4 até ele, o saldo de abertura da fonte é %5")
+                      .arg(q.field(2).asInt())
+                      .arg(q.field(1).asString(), fonte, dinheiro(inscrito[fonte]), dinheiro(abertura[fonte])));
     }
 }
 
@@ -1577,6 +1686,8 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
     conferirCaixaPorFonte(banco, falha);
     conferirBancoDaFonte(banco, falha);
     conferirDecretosEDias(banco, falha);
+    conferirCoberturaDasFontes(banco, ano, falha);
+    conferirCamara(banco, ano, falha);
     return c;
 }
 

@@ -369,6 +369,7 @@ void ExecucaoAno::planejar(int movimentos)
         planos_.push_back(p);
     }
     std::stable_sort(planos_.begin(), planos_.end(), [](const Plano& a, const Plano& b) { return a.data < b.data; });
+    limitarCamara();
 
     // The law gives each appropriation about what its plan needs, some a
     // little less (decrees and reallocations will cover them), some more.
@@ -383,6 +384,45 @@ void ExecucaoAno::planejar(int movimentos)
         agendar(planos_[i].data, {Tipo::Empenhar, int(i), {}});
 
     planejarTesouraria(movimentos);
+}
+
+void ExecucaoAno::limitarCamara()
+{
+    // The chamber lives on the twelfths of the executive's ordinary
+    // resources, which the constitution caps for a town of up to 100,000
+    // inhabitants at 7 % of its taxes and constitutional transfers, and may
+    // spend at most 70 % of them on its payroll (art. 29-A, I and § 1). Its
+    // plans are cut to a twentieth of the rest of the ordinary budget (the
+    // collection, planned from the whole of it, stays): half of it for the
+    // payroll, about a third for the rest of its spending.
+    auto daCamara = [&](const Dotacao& d) {
+        return d.fonte == u"001" && m_.orgaos[std::size_t(d.orgao)].poder == u"1";
+    };
+    Currency folha, outras, resto;
+    for (const Plano& p : planos_) {
+        const Dotacao& d = m_.dotacoes[std::size_t(p.dotacao)];
+        if (!daCamara(d))
+            resto += d.fonte == u"001" ? p.valor : Currency();
+        else if (m_.naturezas[std::size_t(d.natureza)].folha)
+            folha += p.valor;
+        else
+            outras += p.valor;
+    }
+    const Currency teto = Currency::fromCents(resto.cents() * 5 / 100);
+    if (folha + outras <= teto)
+        return;
+    const Currency tetoFolha = Currency::fromCents(teto.cents() / 2),
+                   tetoOutras = Currency::fromCents(teto.cents() / 3);
+    for (Plano& p : planos_) {
+        const Dotacao& d = m_.dotacoes[std::size_t(p.dotacao)];
+        if (!daCamara(d))
+            continue;
+        const bool ehFolha = m_.naturezas[std::size_t(d.natureza)].folha;
+        const Currency total = ehFolha ? folha : outras, limite = ehFolha ? tetoFolha : tetoOutras;
+        if (total > limite)
+            p.valor = Currency::fromCents(std::max<std::int64_t>(
+                p.parcelas, std::int64_t(__int128(p.valor.cents()) * limite.cents() / total.cents())));
+    }
 }
 
 void ExecucaoAno::ligarCadastros(Plano& p, const Dotacao& d, bool licitada)
@@ -440,6 +480,14 @@ void ExecucaoAno::planejarTesouraria(int movimentos)
     Currency total;
     for (const auto& [f, v] : porFonte)
         total += v;
+    // The ordinary revenue that weighs most (the FPM) arrives early in
+    // January, with one of its largest shares: the executive passes the
+    // units their January twelfth out of it.
+    std::size_t maiorOrdinaria = m_.receitas.size();
+    for (std::size_t ri = 0; ri < m_.receitas.size(); ++ri)
+        if (m_.receitas[ri].fonte == u"001" &&
+            (maiorOrdinaria == m_.receitas.size() || m_.receitas[ri].peso > m_.receitas[maiorOrdinaria].peso))
+            maiorOrdinaria = ri;
     for (std::size_t ri = 0; ri < m_.receitas.size(); ++ri) {
         const Receita& rc = m_.receitas[ri];
         if (!porFonte.count(rc.fonte))
@@ -450,11 +498,16 @@ void ExecucaoAno::planejarTesouraria(int movimentos)
         std::int64_t soma = 0;
         for (auto& p : partes)
             soma += (p = s_.inteiro(1, 100));
+        if (ri == maiorOrdinaria) {
+            soma += 100 - partes.front();
+            partes.front() = 100;
+        }
         std::int64_t restante = alvo.cents();
         for (int k = 0; k < n; ++k) {
             const std::int64_t c = k == n - 1 ? restante : alvo.cents() * partes[std::size_t(k)] / soma;
             restante -= c;
-            const QDate d(m_.ano, int(s_.inteiro(1, 12)), int(s_.inteiro(1, 28)));
+            const int mes = int(s_.inteiro(1, 12)), dia = int(s_.inteiro(1, 28));
+            const QDate d = k == 0 && ri == maiorOrdinaria ? QDate(m_.ano, 1, 8) : QDate(m_.ano, mes, dia);
             agendar(d, {Tipo::Receber, int(ri), Currency::fromCents(std::max<std::int64_t>(1, c)),
                         k == 0 && ri == 0 ? 1 : 0});
         }
@@ -470,7 +523,8 @@ void ExecucaoAno::planejarTesouraria(int movimentos)
                 continue;
             const Currency duodecimo =
                 Currency::fromCents(l->second.cents() / 12 + (mes == 12 ? l->second.cents() % 12 : 0));
-            agendar(QDate(m_.ano, mes, 5), {Tipo::Repassar, grupo, duodecimo});
+            agendar(QDate(m_.ano, mes, 5), {Tipo::Repassar, grupo, duodecimo, mes});
+            duodecimosAPassar_[mes] += duodecimo;
         }
         if (mes > 1)
             agendar(QDate(m_.ano, mes, 15), {Tipo::Recolher, mes - 1, {}});
@@ -550,7 +604,7 @@ void ExecucaoAno::aplicar(const Evento& e)
         estornarReceita(e.aux, e.aux2, e.alvo, e.valor);
         break;
     case Tipo::Repassar:
-        repassar(e.alvo, e.valor);
+        repassar(e.alvo, e.valor, e.aux);
         break;
     case Tipo::Recolher:
         recolher(e.alvo);
@@ -673,6 +727,10 @@ void ExecucaoAno::empenhar(const Plano& p)
                 d2 = p.data.addMonths(k + 1);
             else
                 d2 = p.data.addDays(p.tipo == '1' ? s_.inteiro(3, 30) : 10 + 25 * k + s_.inteiro(0, 9));
+            // What a late commitment delivers by the year's end is liquidated
+            // on its last day, before the books close.
+            if (p.tipo == '1' && d2.year() > m_.ano)
+                d2 = QDate(m_.ano, 12, 31);
             agendar(d2, {Tipo::Liquidar, indice, v});
             ultima = std::max(ultima, d2);
         }
@@ -801,7 +859,8 @@ void ExecucaoAno::pagar(Empenho& e, Currency bruto, int liquidacao)
     // Paid from the fonte's cash of the year, or later when it has the cash
     // (not this year when the year ends first).
     Currency& caixa = caixaDoAno_[{banco, d.fonte}];
-    if (caixa < g) {
+    const bool ordinariaDoExecutivo = o.grupo == 2 && d.fonte == u"001";
+    if (caixa - (ordinariaDoExecutivo ? duodecimosReservados() : Currency()) < g) {
         agendar(hoje_.addDays(7), {Tipo::Pagar, int(&e - empenhos_.data()), bruto, liquidacao});
         return;
     }

@@ -63,6 +63,8 @@ private:
         // Registries the commitment names (-1: none).
         int licitacao = -1, obra = -1, bem = -1, convenio = -1, divida = -1;
     };
+    // Cuts the chamber's plans to what its twelfths may be.
+    void limitarCamara();
     void ligarCadastros(Plano& p, const Dotacao& d, bool licitada);
 
     struct Empenho {
@@ -119,7 +121,10 @@ private:
     void estornarReceita(int id, int codigo, int receita, Currency valor);
     // The monthly share of work group `grupo`: the executive's grant from
     // its ordinary bank, the unit's receipt into its own.
-    void repassar(int grupo, Currency valor);
+    void repassar(int grupo, Currency valor, int mes);
+    // The twelfths still to pass of the months up to the next one, which
+    // the executive's ordinary cash of the year keeps for them.
+    Currency duodecimosReservados() const;
     void recolher(int mes);
     void depositar(Currency valor, int credor);
     void devolverDeposito(Currency valor, int credor);
@@ -193,6 +198,7 @@ private:
     // withholdings that become ordinary resources are left out, so the
     // bank's cash of the fonte never falls below it.
     std::map<std::pair<int, QString>, Currency> caixaDoAno_;
+    std::map<int, Currency> duodecimosAPassar_; // month -> the twelfths of it not yet passed
     std::unique_ptr<Insercao> empenho_, liquidacao_, estornoEmp_, estornoLiq_, caixa_, decreto_, remanejamento_,
         restosApg_, liquidacaoRp_, cancelRestos_, receitaConta_i_, tpPago_i_;
 };

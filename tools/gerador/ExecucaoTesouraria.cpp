@@ -134,18 +134,29 @@ void ExecucaoAno::estornarReceita(int /*id*/, int codigo, int receita, Currency 
     arrecadado_[{rc.codigo, rc.fonte}] -= valor;
 }
 
-void ExecucaoAno::repassar(int grupo, Currency valor)
+Currency ExecucaoAno::duodecimosReservados() const
+{
+    Currency r;
+    for (const auto& [mes, valor] : duodecimosAPassar_)
+        if (mes <= hoje_.month() + 1)
+            r += valor;
+    return r;
+}
+
+void ExecucaoAno::repassar(int grupo, Currency valor, int mes)
 {
     // As the transfer window writes each side: CODCONTA gives, CHAVE receives.
     const ModeloAno::Repasse& contas = m_.contaRepasse.at(grupo);
-    // Granted from the executive's cash of the year: a day later when it is
-    // short.
+    // Granted from the executive's cash of the year, which the payments
+    // leave to it: a day later when it is short all the same (before the
+    // first receipts of the year).
     Currency& caixaExecutivo = caixaDoAno_[{m_.banco(2, QStringLiteral("001")), QStringLiteral("001")}];
     if (caixaExecutivo < valor) {
-        agendar(hoje_.addDays(1), {Tipo::Repassar, grupo, valor});
+        agendar(hoje_.addDays(1), {Tipo::Repassar, grupo, valor, mes});
         return;
     }
     caixaExecutivo -= valor;
+    duodecimosAPassar_[mes] -= valor;
     caixaDoAno_[{m_.banco(grupo, QStringLiteral("001")), QStringLiteral("001")}] += valor;
     const std::pair<int, int> lados[] = {{m_.banco(2, QStringLiteral("001")), contas.concedida},
                                          {contas.recebida, m_.banco(grupo, QStringLiteral("001"))}};

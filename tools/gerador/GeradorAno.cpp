@@ -5,6 +5,7 @@
 #include "EducacaoFiscalAno.h"
 #include "EducacaoVaatAno.h"
 #include "ExecucaoAno.h"
+#include "FontesCobertasAno.h"
 #include "Insercao.h"
 #include "LdoAberturaAno.h"
 #include "ReceitasFiscaisAno.h"
@@ -74,6 +75,9 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
         // After every receipt of the year: a fifth of each base's.
         if (p.receitasFiscais)
             gravarDeducoesFundeb(m, banco, t, p.semente, r);
+        // Every appropriation and deduction written: each fonte gets what
+        // pays for it (from revenue no FUNDEB deduction follows).
+        cobrirFontes(m, banco, t, p.semente, r);
         gravarAberturasPatrimoniais(m, banco, t, r);
         equilibrarOrcamento(banco, t, m.ano);
         // Last: the LDO goals repeat the budget as the fiscal rows left it.

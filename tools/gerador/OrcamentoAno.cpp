@@ -3,11 +3,13 @@
 // the multi-year plan rows (DESPESA per action, RECEITA per revenue code)
 // that the law came from.
 #include "CadastrosAno.h"
+#include "FontesCobertasAno.h"
 #include "Insercao.h"
 
 #include "db/Database.h"
 #include "db/Query.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <tuple>
 #include <vector>
@@ -40,9 +42,12 @@ update TBLOARECEITA set VL_LEIATUAL = VL_LEIATUAL + :mais, VL_PROPOSTA = coalesc
  where ANOLOA = :ano and TIPO_LANC = 1 and CODIGO = :codigo and UND_GESTORA = :ug and FONTE = :fonte)");
 const QString kSqlAcrescerPlanoReceita = QStringLiteral(R"(
 update RECEITA set LEIATUAL = LEIATUAL + :mais where CODIGO = :codigo and TIPO_LANC = 1)");
-// The largest appropriation, which takes what the revenue forecasts beyond them.
+// The largest appropriation of a fonte, which takes what the revenue
+// forecasts beyond the appropriations, as far as the fonte's forecast and
+// opening cash leave room.
 const QString kSqlMaiorDotacao = QStringLiteral(R"(
-select first 1 SEQUENCIA, CONTROLE from TBLOADESPESAS where ANOLOA = :ano order by VL_LEIATUAL desc, SEQUENCIA)");
+select first 1 SEQUENCIA, CONTROLE from TBLOADESPESAS where ANOLOA = :ano and FONTE = :fonte
+ order by VL_LEIATUAL desc, SEQUENCIA)");
 const QString kSqlAcrescerDotacao = QStringLiteral(R"(
 update TBLOADESPESAS set VL_LEIATUAL = VL_LEIATUAL + :mais, VL_PROPOSTA = coalesce(VL_PROPOSTA, 0) + :mais
  where ANOLOA = :ano and SEQUENCIA = :sequencia)");
@@ -88,17 +93,37 @@ void equilibrarOrcamento(db::Database& banco, db::Transaction& t, int ano)
             banco.execute(kSqlAcrescerPlanoReceita, {{"mais", mais}, {"codigo", codigo}}, &t);
         }
     } else if (falta < Currency()) {
+        // The fontes with the most room first: the room of all of them makes
+        // at least the excess, since each forecast is a fonte's.
+        std::vector<std::pair<Currency, QString>> folgas;
         db::Query q(banco, &t);
-        q.setSql(kSqlMaiorDotacao);
+        q.setSql(QString::fromLatin1(kSqlCoberturaPorFonte));
         q.bind(doAno);
-        q.open();
-        const int sequencia = q.field(0).asInt();
-        const QString controle = q.field(1).asString();
+        for (q.open(); !q.eof(); q.next()) {
+            // The forecast, not the collection: the check allows a fonte
+            // its excess of collection too.
+            const Currency folga = q.field(2).asCurrency() + q.field(3).asCurrency() - q.field(1).asCurrency();
+            if (folga > Currency() && !q.field(1).asCurrency().isZero())
+                folgas.emplace_back(folga, q.field(0).asString().trimmed());
+        }
         q.close();
-        const Currency mais = Currency() - falta;
-        banco.execute(kSqlAcrescerDotacao, {{"mais", mais}, {"ano", QString::number(ano)}, {"sequencia", sequencia}},
-                      &t);
-        banco.execute(kSqlAcrescerPlanoDespesa, {{"mais", mais}, {"controle", controle}}, &t);
+        std::stable_sort(folgas.begin(), folgas.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        Currency resta = Currency() - falta;
+        for (std::size_t i = 0; i < folgas.size() && resta > Currency(); ++i) {
+            const Currency mais = i + 1 == folgas.size() ? resta : std::min(resta, folgas[i].first);
+            q.setSql(kSqlMaiorDotacao);
+            q.bind({{"ano", QString::number(ano)}, {"fonte", folgas[i].second}});
+            q.open();
+            const int sequencia = q.field(0).asInt();
+            const QString controle = q.field(1).asString();
+            q.close();
+            banco.execute(kSqlAcrescerDotacao,
+                          {{"mais", mais}, {"ano", QString::number(ano)}, {"sequencia", sequencia}}, &t);
+            banco.execute(kSqlAcrescerPlanoDespesa, {{"mais", mais}, {"controle", controle}}, &t);
+            resta -= mais;
+        }
+        if (resta > Currency())
+            throw std::logic_error("equilibrarOrcamento: nenhuma dotação a acrescer");
     }
     if (banco.value(kSqlFixado, doAno, &t).asCurrency() != banco.value(kSqlPrevistoLiquido, doAno, &t).asCurrency())
         throw std::logic_error("equilibrarOrcamento: a lei orçamentária não fechou");

@@ -420,6 +420,25 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
     const int dividaEstornada = int(b.value(QStringLiteral("select DIVIDACONSOLIDADA from TBEMPENHO where NEMP = :n"),
                                             {{"n", empenhoDividaEstornado}})
                                         .asInteger());
+    const int dotacaoRpps = int(contar(QStringLiteral("select min(SEQUENCIA) from TBLOADESPESAS where FONTE = '410'")));
+    // The one bank opening of a fonte that has restos inscribed with cash.
+    const int aberturaDeRestos = int(contar(QStringLiteral(
+        "select min(c.ID) from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CODCONTA where c.RD = 0 and "
+        "p.TIPOCONTA = '1' and exists (select 1 from TBRESTOSAPG r where r.FONTE = c.TPPAGO and "
+        "r.INSC_SEM_DISPONIB = 'N') and (select count(*) from TBCAIXA o join TBPCONTAS b on b.CODIGO = o.CODCONTA "
+        "where o.RD = 0 and b.TIPOCONTA = '1' and o.TPPAGO = c.TPPAGO) = 1")));
+    // The chamber's first twelfth as its side of the transfer takes it, and
+    // one liquidation of its payroll.
+    const int duodecimo = int(contar(QStringLiteral(
+        "select min(c.ID) from TBCAIXA c join TBPCONTAS g on g.CODIGO = c.CODCONTA where c.RD = 3 and c.OE = 3 and "
+        "g.CONTABIL_PCASP starting with '45' and g.GRUPOPCASP < '20000'")));
+    const QDate diaDoDuodecimo =
+        b.value(QStringLiteral("select DATAMOV from TBCAIXA where ID = :n"), {{"n", duodecimo}}).asDate();
+    const int liquidacaoFolhaCamara = int(contar(QStringLiteral(
+        "select min(l.CODIGO) from TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO join TBORGAO o on "
+        "o.CODIGO = e.ORGAO where o.PODER = '1' and e.NDESP starting with '319011'")));
+    const Currency saldoAberturaDeRestos =
+        b.value(QStringLiteral("select VALOR from TBCAIXA where ID = :n"), {{"n", aberturaDeRestos}}).asCurrency();
     const struct {
         const char* regra;
         QString quebrar, consertar;
@@ -468,6 +487,37 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          QStringLiteral("update TBDECRETO set VALOR_SF = VALOR_SF - 1 where TIPO = 'S' and NUMERO = :d"),
          {{"d", decretoSuplementar}},
          "origens do recurso somam"},
+        {"fonte dotada além da previsão e da abertura",
+         QStringLiteral("update TBLOADESPESAS set VL_LEIATUAL = VL_LEIATUAL + 5000000 where SEQUENCIA = :n"),
+         QStringLiteral("update TBLOADESPESAS set VL_LEIATUAL = VL_LEIATUAL - 5000000 where SEQUENCIA = :n"),
+         {{"n", dotacaoRpps}},
+         "Fonte 410 dotada em "},
+        {"restos inscritos com disponibilidade que a fonte não abre",
+         QStringLiteral("update TBCAIXA set VALOR = VALOR - :v where ID = :n"),
+         QStringLiteral("update TBCAIXA set VALOR = VALOR + :v where ID = :n"),
+         {{"n", aberturaDeRestos}, {"v", saldoAberturaDeRestos}},
+         "inscritos com disponibilidade: os da fonte somam "},
+        {"duodécimo da câmara depois do dia 20",
+         QStringLiteral("update TBCAIXA set DATAMOV = dateadd(25 - extract(day from DATAMOV) day to DATAMOV) where "
+                        "ID = :n and cast(:data as date) is not null"),
+         QStringLiteral("update TBCAIXA set DATAMOV = :data where ID = :n"),
+         {{"n", duodecimo}, {"data", diaDoDuodecimo}},
+         ", depois do dia 20 do mês"},
+        {"mês sem duodécimo da câmara",
+         QStringLiteral("update TBCAIXA set TPLANCAMENTO = 2 where ID = :n"),
+         QStringLiteral("update TBCAIXA set TPLANCAMENTO = 1 where ID = :n"),
+         {{"n", duodecimo}},
+         "Câmara sem duodécimo em 01/2021"},
+        {"duodécimos acima do teto da câmara",
+         QStringLiteral("update TBCAIXA set VALOR = VALOR + 100000 where ID = :n"),
+         QStringLiteral("update TBCAIXA set VALOR = VALOR - 100000 where ID = :n"),
+         {{"n", duodecimo}},
+         "acima de 7 % da receita de impostos e transferências constitucionais"},
+        {"folha da câmara acima de 70 % dos duodécimos",
+         QStringLiteral("update TBLIQUIDACAO set VALOR = VALOR + 20000 where CODIGO = :n"),
+         QStringLiteral("update TBLIQUIDACAO set VALOR = VALOR - 20000 where CODIGO = :n"),
+         {{"n", liquidacaoFolhaCamara}},
+         "acima de 70 % dos duodécimos recebidos"},
         {"consignação aberta com outro saldo que o do exercício anterior",
          QStringLiteral("update TBCAIXA set VALOR = VALOR + 1 where ID = :n"),
          QStringLiteral("update TBCAIXA set VALOR = VALOR - 1 where ID = :n"),
