@@ -217,6 +217,28 @@ void digitarMascara(QLineEdit* e, const QString& texto)
     emit e->editingFinished();
 }
 
+// An input of a registry window typed as the operator does, whatever its
+// kind: a look-up picked, a memo or a field typed, a date's digits typed
+// into its mask.
+void preencher(RegistryForm* f, const QString& coluna, const QString& texto)
+{
+    QWidget* w = f->entrada(coluna);
+    ASSERT_TRUE(w) << coluna.toStdString();
+    if (auto* combo = qobject_cast<ComboLookup*>(w)) {
+        escolher(combo, texto);
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+        mostrarAba(memo);
+        ASSERT_TRUE(alcancavel(memo));
+        memo->setFocus();
+        memo->selectAll();
+        QTest::keyClicks(memo, texto);
+    } else if (auto* mascara = qobject_cast<EditMascara*>(w)) {
+        digitarMascara(mascara, texto);
+    } else {
+        digitar(f, w->objectName(), texto);
+    }
+}
+
 // The row of the window's grid whose first column reads `texto` (as typed or
 // as the same number), made the current one as a click does; the grid.
 QTableView* marcarNaGrade(QWidget* janela, const QString& texto)
@@ -411,6 +433,8 @@ protected:
     void pagarSemRetencao(int nemp, const QString& valor);
     void tabela(int opcao, const QString& janela, std::function<void(QWidget*)> dirigir);
     void obraPeloHub();
+    void dividaPeloHub();
+    void convenioPeloHub();
     int fichaDaNatureza(const QString& ndesp);
     int empenharNaFicha(int ficha, const QString& subelemento, const QString& seStn, const QString& valor,
                         std::function<void(QWidget*)> informacoes);
@@ -714,9 +738,13 @@ void Estrada::aberturaExercicio()
     ui.yes().yes().type(QStringLiteral("S"));
     tela.botaoOk(AbaExecucao::Inicio)->click();
     EXPECT_TRUE(ui.messages().contains(kMsgAberturaRealizada)) << mensagens().toStdString();
-    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLOADESPESAS where ANOLOA = '2021' and SEQUENCIA = 1 and "
-                                    "VL_LEIATUAL = 10000")),
+    // Every LOA line takes its reduced code.
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLOADESPESAS where ANOLOA = '2021' and NDESP = '3390390000' "
+                                    "and SEQUENCIA > 0 and VL_LEIATUAL = 10000")),
               1);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLOADESPESAS where ANOLOA = '2021' and "
+                                    "coalesce(SEQUENCIA, 0) = 0")),
+              0);
     ui.clear();
 }
 
@@ -1149,6 +1177,63 @@ void Estrada::obraPeloHub()
             << mensagens().toStdString();
         capturar(w, QStringLiteral("21-obras-lista.png"));
         clicar(w, QStringLiteral("btnSair"));
+    });
+}
+
+// Option 18, "Dívida Consolidada": the creditor's instalment agreement, on
+// the long-term liability of suppliers paid in instalments.
+void Estrada::dividaPeloHub()
+{
+    tabela(18, QStringLiteral("TFrmCadDividaConsolidada"), [this](QWidget* w) {
+        auto* f = static_cast<RegistryForm*>(w);
+        apertar(f->botao(QStringLiteral("btnIncluir")));
+        preencher(f, QStringLiteral("UND_GESTORA"), ug);
+        preencher(f, QStringLiteral("NUMERO"), QStringLiteral("PARC-01"));
+        preencher(f, QStringLiteral("DATA"), QStringLiteral("04012021"));
+        preencher(f, QStringLiteral("ORIGEM"), QStringLiteral("PARCELAMENTO COM FORNECEDOR"));
+        preencher(f, QStringLiteral("CONTABIL_PCASP"), QStringLiteral("223110102"));
+        preencher(f, QStringLiteral("VALOR_PRINCIPAL"), QStringLiteral("12.000,00"));
+        preencher(f, QStringLiteral("FORNECEDOR"), kCnpjCredor);
+        preencher(f, QStringLiteral("NUMERO_PARCELAS"), QStringLiteral("12"));
+        capturar(w, QStringLiteral("22-divida.png"));
+        ui.yes();
+        apertar(f->botao(QStringLiteral("btnGravar")));
+        // The year and the kind as "&Incluir" proposes them: the exercise, "Outros".
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBDIVIDACONSOLIDADA where ID_DIVIDA = 1 and NUMERO = "
+                                        "'PARC-01' and ANO = '2021' and TIPO = 9 and CONTABIL_PCASP = '223110102' and "
+                                        "VALOR_PRINCIPAL = 12000 and NUMERO_PARCELAS = 12 and FORNECEDOR = '%1' and "
+                                        "UND_GESTORA = '%2'")
+                             .arg(kCnpjCredor, ug)),
+                  1)
+            << mensagens().toStdString();
+    });
+}
+
+// Option 17, "Convênios": the state's agreement, without a counterpart.
+void Estrada::convenioPeloHub()
+{
+    tabela(17, QStringLiteral("TFrmConvenio"), [this](QWidget* w) {
+        auto* f = static_cast<RegistryForm*>(w);
+        apertar(f->botao(QStringLiteral("btnIncluir")));
+        preencher(f, QStringLiteral("NUMERO"), QStringLiteral("cv012021"));
+        preencher(f, QStringLiteral("DT_CELEBRACAO"), QStringLiteral("04012021"));
+        preencher(f, QStringLiteral("DT_PUBLICACAO"), QStringLiteral("05012021"));
+        preencher(f, QStringLiteral("DT_VIRGENCIA"), QStringLiteral("31122021"));
+        preencher(f, QStringLiteral("VALOR_CONV"), QStringLiteral("20.000,00"));
+        preencher(f, QStringLiteral("VALOR_CONTRA"), QStringLiteral("0,00"));
+        preencher(f, QStringLiteral("CONCEDENTE"), QStringLiteral("governo do estado da paraiba"));
+        preencher(f, QStringLiteral("CONVENENTE"), QStringLiteral("prefeitura municipal de sousa"));
+        preencher(f, QStringLiteral("OBJETIVO"), QStringLiteral("EQUIPAR AS ESCOLAS MUNICIPAIS"));
+        preencher(f, QStringLiteral("JUSTIFICATIVA"), QStringLiteral("AMPLIACAO DA REDE DE ENSINO"));
+        capturar(w, QStringLiteral("23-convenio.png"));
+        ui.yes();
+        apertar(f->botao(QStringLiteral("btnGravar")));
+        // Number and parties typed in capitals; a new agreement is "1 - Adimplente".
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONVENIO where NUMERO = 'CV012021' and CONCEDENTE = "
+                                        "'GOVERNO DO ESTADO DA PARAIBA' and VALOR_CONV = 20000 and VALOR_CONTRA = 0 "
+                                        "and DT_VIRGENCIA = '2021-12-31' and SITUACAO = 1")),
+                  1)
+            << mensagens().toStdString();
     });
 }
 
@@ -1796,6 +1881,136 @@ TEST_F(Estrada, AWorkRegisteredInTheHubIsCommittedPaidAndBookedAsWorkInProgress)
     EXPECT_EQ(lancado(QStringLiteral("213110199"), 2).format(), liquidado.format());
     EXPECT_EQ(lancado(QStringLiteral("213110199"), 1).format(), pago.format());
     EXPECT_EQ(lancado(QStringLiteral("111110200"), 2).format(), pago.format());
+}
+
+// One record of each kind a commitment names, on a fresh installation, each
+// entered in its own register window (a work, a debt and an agreement from
+// Tabelas → Tabelas, an asset and a participatory-budget item from the
+// commitment form's "..."), then a commitment naming each, picked from the
+// lists of "Informações do Empenho".
+TEST_F(Estrada, EveryRecordACommitmentNamesIsEnteredThroughItsWindow)
+{
+    const QString obras = QStringLiteral("4490510000"), bens = QStringLiteral("4490520000"),
+                  divida = QStringLiteral("4690710000"), consumo = QStringLiteral("3390300000");
+    ASSERT_NO_FATAL_FAILURE(instalar());
+    ASSERT_NO_FATAL_FAILURE(entrar());
+    ASSERT_NO_FATAL_FAILURE(unidadeGestora());
+    ASSERT_NO_FATAL_FAILURE(registros());
+    ASSERT_NO_FATAL_FAILURE(orcamento());
+    for (const QString& n : {obras, bens, divida, consumo})
+        ASSERT_NO_FATAL_FAILURE(linhaLoa(n, QStringLiteral("30.000,00")));
+    ASSERT_NO_FATAL_FAILURE(aberturaExercicio());
+    ASSERT_NO_FATAL_FAILURE(contas());
+    ASSERT_NO_FATAL_FAILURE(credor());
+    ASSERT_NO_FATAL_FAILURE(obraPeloHub());
+    ASSERT_NO_FATAL_FAILURE(dividaPeloHub());
+    ASSERT_NO_FATAL_FAILURE(convenioPeloHub());
+
+    auto marcar = [](QWidget* f, const char* caixa) {
+        auto* c = achar<QCheckBox>(f, QString::fromLatin1(caixa));
+        mostrarAba(c);
+        if (!c->isChecked())
+            apertar(c);
+        EXPECT_TRUE(c->isChecked()) << caixa;
+    };
+    // What each commitment names, by own SQL: the column and the key the
+    // register gave (the first code of an empty table is 1).
+    auto nomeia = [this](int nemp, const char* coluna, const QString& esperado) {
+        EXPECT_EQ(
+            ano()
+                .value(QStringLiteral("select %1 from TBEMPENHO where NEMP = :e").arg(QString::fromLatin1(coluna)),
+                       {{"e", nemp}})
+                .asString()
+                .trimmed(),
+            esperado)
+            << coluna;
+    };
+
+    const int obra =
+        empenharNaFicha(fichaDaNatureza(obras), QStringLiteral("080"), QStringLiteral("80"), QStringLiteral("2.000,00"),
+                        [](QWidget* f) { escolherNaLista(f, QStringLiteral("cbObras"), QStringLiteral("00012021")); });
+    nomeia(obra, "NUMEROOBRA", QStringLiteral("00012021"));
+
+    // The asset registered from the commitment, then picked in the refilled list.
+    const int bem = empenharNaFicha(
+        fichaDaNatureza(bens), QStringLiteral("042"), QStringLiteral("42"), QStringLiteral("3.500,00"),
+        [this, marcar](QWidget* f) {
+            marcar(f, "chkBens");
+            bool aberta = false;
+            quandoAbrir(QStringLiteral("TFrmBens"), [this, &aberta](QWidget* w) {
+                aberta = true;
+                auto* r = static_cast<RegistryForm*>(w);
+                apertar(r->botao(QStringLiteral("btnIncluir")));
+                preencher(r, QStringLiteral("VALOR"), QStringLiteral("3.500,00"));
+                preencher(r, QStringLiteral("DESCRICAO"), QStringLiteral("MESA DE REUNIAO PARA O GABINETE"));
+                preencher(r, QStringLiteral("LOTACAO"), QStringLiteral("gabinete do prefeito"));
+                preencher(r, QStringLiteral("DTAQUISICAO"), QStringLiteral("04012021"));
+                preencher(r, QStringLiteral("NTOMB"), QStringLiteral("000123"));
+                preencher(r, QStringLiteral("CONTABIL_PCASP"), QStringLiteral("123110303"));
+                capturar(w, QStringLiteral("24-bem.png"));
+                ui.yes();
+                apertar(r->botao(QStringLiteral("btnGravar")));
+                EXPECT_EQ(contar(QStringLiteral("select count(*) from TBBENS where CODIGO = 1 and VALOR = 3500 and "
+                                                "LOTACAO = 'GABINETE DO PREFEITO' and TIPO = '1' and INCORPORA = 'S' "
+                                                "and CONTABIL_PCASP = '123110303' and MMAA = '012021'")),
+                          1)
+                    << mensagens().toStdString();
+                apertar(r->botao(QStringLiteral("btnSair")));
+            });
+            clicar(f, QStringLiteral("btnBens"));
+            EXPECT_TRUE(aberta);
+            escolherNaLista(f, QStringLiteral("cbBens"), QStringLiteral("1"));
+        });
+    nomeia(bem, "NUMEROBENS", QStringLiteral("1"));
+
+    const int amortizacao = empenharNaFicha(
+        fichaDaNatureza(divida), QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("1.000,00"),
+        [](QWidget* f) { escolherNaLista(f, QStringLiteral("cbDividaConsolidada"), QStringLiteral("1")); });
+    nomeia(amortizacao, "DIVIDACONSOLIDADA", QStringLiteral("1"));
+
+    const int convenio =
+        empenharNaFicha(fichaDaNatureza(consumo), QStringLiteral("016"), QStringLiteral("16"), QStringLiteral("800,00"),
+                        [marcar](QWidget* f) {
+                            marcar(f, "chkConvenio");
+                            escolherNaLista(f, QStringLiteral("cbConvenio"), QStringLiteral("CV012021"));
+                        });
+    nomeia(convenio, "CONVENIO", QStringLiteral("CV012021"));
+
+    // The participatory-budget item registered from the commitment.
+    const int orcamento = empenharNaFicha(
+        fichaDaNatureza(consumo), QStringLiteral("016"), QStringLiteral("16"), QStringLiteral("700,00"),
+        [this](QWidget* f) {
+            bool aberta = false;
+            quandoAbrir(QStringLiteral("TFrmOrcamentoDemocratico"), [this, &aberta](QWidget* w) {
+                aberta = true;
+                auto* r = static_cast<RegistryForm*>(w);
+                apertar(r->botao(QStringLiteral("btnIncluir")));
+                preencher(r, QStringLiteral("REGIAO"), QStringLiteral("3"));
+                preencher(r, QStringLiteral("DESCRICAO"), QStringLiteral("MATERIAL PARA A PRACA DO BAIRRO NOVO"));
+                capturar(w, QStringLiteral("25-orcamento-democratico.png"));
+                ui.yes();
+                apertar(r->botao(QStringLiteral("btnGravar")));
+                EXPECT_EQ(contar(QStringLiteral("select count(*) from TBORC_DEMOC where CODIGO = 1 and REGIAO = 3")), 1)
+                    << mensagens().toStdString();
+                apertar(r->botao(QStringLiteral("btnSair")));
+            });
+            auto* botao = achar<QPushButton>(f, QStringLiteral("btnOrcDemoc"));
+            mostrarAba(botao);
+            apertar(botao);
+            EXPECT_TRUE(aberta);
+            escolherNaLista(f, QStringLiteral("cbOrcDemoc"), QStringLiteral("1"));
+            EXPECT_EQ(achar<QLineEdit>(f, QStringLiteral("edtOrcDemoc"))->text(), QStringLiteral("00001"));
+        });
+    nomeia(orcamento, "ORC_DEMOC", QStringLiteral("1"));
+
+    // Each commitment on its nature, nothing named that was not asked for.
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO where NUMEROOBRA is not null")), 1);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO where NUMEROBENS is not null")), 1);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO where DIVIDACONSOLIDADA is not null")), 1);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO where coalesce(CONVENIO, '') <> ''")), 1);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO where ORC_DEMOC is not null")), 1);
+    EXPECT_EQ(ano().value(QStringLiteral("select sum(VALOR) from TBEMPENHO")).asCurrency().format(),
+              QStringLiteral("8.000,00"));
 }
 
 // Trying the program without typing a budget: a year written by the
