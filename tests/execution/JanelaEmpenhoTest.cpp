@@ -12,6 +12,7 @@
 #include "shell/Faixa.h"
 #include "treasury/FormularioCaixa.h"
 
+#include "QuandoAbrir.h"
 #include "ScriptedInteraction.h"
 
 #include <QApplication>
@@ -508,19 +509,13 @@ TEST_F(JanelaEmpenho, TheRegistryButtonsOpenTheirRegistersAndRefillTheLists)
         SCOPED_TRACE(c.botao);
         auto* lista = achar<QComboBox>(&janela, c.lista);
         EXPECT_EQ(lista->count(), 0);
-        QString aberta;
-        QTimer::singleShot(0, [&] {
-            if (QWidget* w = QApplication::activeModalWidget(); w && w != &janela) {
-                aberta = w->objectName();
-                // What the register saves while it is open (its own tests cover its save).
-                banco().execute(QString::fromLatin1(c.sql));
-                w->close();
-            }
-        });
         auto* botao = achar<QPushButton>(&janela, c.botao);
         EXPECT_TRUE(botao->isEnabled());
-        botao->click();
-        EXPECT_EQ(aberta, QString::fromLatin1(c.janela));
+        // What the register saves while it is open (its own tests and the
+        // road of every record cover its save).
+        const QString aberta =
+            abrirPorClique(botao, &janela, [&c](QWidget*) { banco().execute(QString::fromLatin1(c.sql)); });
+        EXPECT_EQ(aberta.toStdString(), c.janela);
         EXPECT_EQ(lista->count(), 1);
     }
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(QLatin1Char('|')).toStdString();
@@ -632,7 +627,7 @@ TEST_F(JanelaEmpenho, TheCreditorAndProcurementBoxesSearchAndOpenTheirRegisters)
             }
         });
         c.acao();
-        EXPECT_EQ(aberta, QString::fromLatin1(c.janela));
+        EXPECT_EQ(aberta.toStdString(), c.janela);
     }
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(QLatin1Char('|')).toStdString();
 }
