@@ -32,6 +32,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tavrin {
 
@@ -169,7 +170,16 @@ QWidget* RegistryForm::montarLista()
     if (!d.rotuloBuscaCodigo.isEmpty()) {
         auto* linhaCodigo = new QHBoxLayout;
         const int largura = d.larguraCodigo > 0 ? d.larguraCodigo : 10;
-        buscaCodigo_ = d.codigoDigitos ? new EditCodigo(largura, consulta) : new QLineEdit(consulta);
+        // A code kept in capitals is looked for as typed in capitals.
+        const bool maiuscula = std::any_of(d.campos.begin(), d.campos.end(), [&d](const CampoRegistro& c) {
+            return c.nome == d.codigo && c.entrada == Entrada::Maiuscula;
+        });
+        if (d.codigoDigitos)
+            buscaCodigo_ = new EditCodigo(largura, consulta);
+        else if (maiuscula)
+            buscaCodigo_ = new EditTexto(EditTexto::Caixa::Maiuscula, consulta);
+        else
+            buscaCodigo_ = new QLineEdit(consulta);
         buscaCodigo_->setObjectName(QStringLiteral("edBuscaCodigo"));
         buscaCodigo_->setMaxLength(largura);
         buscaCodigo_->setFixedWidth(buscaCodigo_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (largura + 2) +
