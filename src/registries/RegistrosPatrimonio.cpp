@@ -108,11 +108,15 @@ RegistryDef registroBens()
                 .asInteger() > 0)
             throw db::DbError(kMsgBemReferenciado);
     };
+    // A new asset's code is given at the save, so it is not shown; an
+    // altered one shows its code, which cannot change.
     d.aoIncluir = [](Registry& r) {
-        r.habilitar(QStringLiteral("CODIGO"), false); // given at the save
+        r.habilitar(QStringLiteral("CODIGO"), false);
+        r.mostrarCampo(QStringLiteral("CODIGO"), false);
         r.definir(QStringLiteral("TIPO"), QStringLiteral("1"));
         r.definir(QStringLiteral("INCORPORA"), QStringLiteral("S"));
     };
+    d.aoAlterar = [](Registry& r) { r.mostrarCampo(QStringLiteral("CODIGO"), true); };
     d.valido = [](Registry& r) {
         bool ok = true;
         if (r.texto(QStringLiteral("CONTABIL_PCASP")).isEmpty()) {

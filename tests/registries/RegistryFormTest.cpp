@@ -441,4 +441,33 @@ TEST_F(Janela, AgreementsAreSearchedByNumberGrantorAndGrantee)
     }
 }
 
+// A new asset's code, given at the save, is hidden with its caption on
+// "&Incluir"; "&Alterar" shows the saved code, which cannot be changed.
+TEST_F(Janela, TheAssetCodeIsHiddenOnIncludeAndShownLockedOnAlter)
+{
+    banco().execute("insert into TBBENS (CODIGO, DESCRICAO, LOTACAO, DTAQUISICAO, TIPO, MMAA, VALOR, DATACAD, "
+                    "INCORPORA, OPERADOR) values (1, 'MESA', 'SALA', '2021-01-05', '1', '012021', 10, '2021-01-05', "
+                    "'S', '52998224725')");
+    RegistryForm f(registroBens());
+    f.show();
+    QApplication::processEvents();
+    QWidget* codigo = f.entrada(QStringLiteral("CODIGO"));
+    ASSERT_TRUE(codigo);
+    auto legenda = [&f] {
+        for (auto* l : f.findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("Código") && l->parentWidget()->objectName() == QStringLiteral("pnCampos"))
+                return l;
+        return static_cast<QLabel*>(nullptr);
+    };
+    ASSERT_TRUE(legenda());
+    f.botao(QStringLiteral("btnIncluir"))->click();
+    EXPECT_FALSE(codigo->isVisible());
+    EXPECT_FALSE(legenda()->isVisible());
+    f.botao(QStringLiteral("btnSairManutencao"))->click();
+    f.botao(QStringLiteral("btnAlterar"))->click();
+    EXPECT_TRUE(codigo->isVisible());
+    EXPECT_TRUE(legenda()->isVisible());
+    EXPECT_FALSE(codigo->isEnabled());
+}
+
 } // namespace

@@ -397,10 +397,12 @@ QWidget* RegistryForm::montarManutencao()
             auto* nota = new QLabel(c.nota, campos);
             nota->setObjectName(QStringLiteral("lblNota") + c.nome);
             linha->addWidget(nota);
-            form->adicionar(semRotulo ? QString() : c.rotulo, linha);
+            if (QLabel* r = form->adicionar(semRotulo ? QString() : c.rotulo, linha); r && !semRotulo)
+                legendas_[c.nome] = r;
             continue;
         }
-        form->adicionar(semRotulo ? QString() : c.rotulo, w);
+        if (QLabel* r = form->adicionar(semRotulo ? QString() : c.rotulo, w); r && !semRotulo)
+            legendas_[c.nome] = r;
     }
     for (const BotaoRegistro& b : d.botoes)
         if (!b.naLista)
@@ -467,6 +469,20 @@ void RegistryForm::sincronizar()
             habilitado = registro_->modo() == Registry::Modo::Inclusao;
         w->setEnabled(habilitado);
     }
+    // Only what the registry hid is shown again: other inputs keep what
+    // their hooks made of them.
+    for (const auto& [nome, w] : todasEntradas_) {
+        const bool visivel = registro_->visivel(nome);
+        if (visivel && !ocultas_.contains(nome))
+            continue;
+        w->setVisible(visivel);
+        if (QLabel* legenda = legendas_.value(nome))
+            legenda->setVisible(visivel);
+    }
+    ocultas_.clear();
+    for (const auto& [nome, w] : todasEntradas_)
+        if (!registro_->visivel(nome))
+            ocultas_.insert(nome);
     for (const QString& nome : {QStringLiteral("btnIncluirFonte"), QStringLiteral("btnExcluirFonte")})
         if (QPushButton* b = botao(nome))
             b->setEnabled(registro_->habilitado(nome));
