@@ -310,7 +310,10 @@ TEST_F(JanelaEmpenho, TheServiceRegistryPicksTheRowDoubleClickedOrEntered)
 // (element 51, 39 with sub-element 044), an asset (52, 61), a consolidated
 // debt (71), an agreement and a participatory-budget item, each picked from
 // its list; the sub-element and the national sub-element come from lists of
-// the chosen element and nature.
+// the chosen element and nature. The rows are a fixture for what the lists
+// leave out (a work of a later competência, a closed agreement); the road
+// of tests/app (Estrada.EveryRecordACommitmentNamesIsEnteredThroughItsWindow)
+// enters one of each through the register windows.
 TEST_F(JanelaEmpenho, TheCommitmentNamesItsWorkAssetDebtAgreementAndBudgetItemFromTheLists)
 {
     semRegistrosDoEmpenho();
