@@ -156,6 +156,47 @@ TEST_F(BancoLicitacoes, ParticipantsGridShowsTheContractsUnderTheirTitles)
         << linha().toStdString();
 }
 
+// The works list titles its columns as the table's fields are captioned,
+// and keeps them when a search by description reopens it.
+TEST_F(BancoLicitacoes, WorksListShowsTheFieldsUnderTheTablesTitles)
+{
+    TFrmObras o(banco());
+    auto* grade = o.findChild<QTableView*>(QStringLiteral("DBGrid1"));
+    ASSERT_TRUE(grade);
+    auto titulos = [grade] {
+        QStringList r;
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            r << grade->model()->headerData(c, Qt::Horizontal).toString();
+        return r;
+    };
+    const QStringList esperados = {"Número",
+                                   "Data de Cadastro",
+                                   "Descrição",
+                                   "Localização da Obra",
+                                   "Tipo",
+                                   "Categoria",
+                                   "Fonte de Recursos",
+                                   "Situação",
+                                   "Prazo de Conclusão",
+                                   "Data de Inicio",
+                                   "Data de Finalização",
+                                   "Data de Recebimento",
+                                   "Valor Empenhado no exercício Anterior",
+                                   "Valor Pago no Exercício Anterior",
+                                   "Competência",
+                                   "Data da Gravação",
+                                   "Incorpora",
+                                   "Valor Orçado R$",
+                                   "Contábil PCASP",
+                                   "Operador",
+                                   "Unid. Gestora",
+                                   "GEOPB",
+                                   "Nº Recibo - TCE-RN"};
+    EXPECT_EQ(titulos(), esperados);
+    o.findChild<QLineEdit*>("edPorDescricao")->setText("PRACA");
+    EXPECT_EQ(titulos(), esperados);
+}
+
 TEST_F(BancoLicitacoes, WorksWindowWarnsOnEnteringTheFinishedWorkDatesOnce)
 {
     TFrmObras o(banco());

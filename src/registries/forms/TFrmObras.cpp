@@ -77,6 +77,7 @@ TFrmObras::TFrmObras(db::Database& banco, QWidget* parent)
     setWindowTitle(QStringLiteral("Cadastro de Obras ou Serviços de Engenharia"));
     lista_.setReadOnly(true);
     lista_.open();
+    rotularColunasObras(lista_);
     auto* layout = new QVBoxLayout(this);
     abas_ = new QTabWidget(this);
     layout->addWidget(abas_);
@@ -231,6 +232,7 @@ void TFrmObras::listar()
         lista_.setParam(QStringLiteral("descricao"), buscaDescricao_->text() + QLatin1Char('%'));
     }
     lista_.open();
+    rotularColunasObras(lista_);
 }
 
 void TFrmObras::buscarNumero()
