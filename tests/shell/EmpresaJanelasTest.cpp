@@ -171,6 +171,25 @@ TEST_F(JanelasEmpresa, AuthorisationsAreListedUnderTheMonthsNames)
     EXPECT_EQ(grade->model()->rowCount(), 1);
 }
 
+// The list of managing units shows the identifying columns and the two
+// protected dates under the table's titles.
+TEST_F(JanelasEmpresa, TheUnitsListShowsTheTablesTitles)
+{
+    test::ScriptedInteraction s;
+    TFrmCad_Empresa f(ano);
+    auto* grade = f.findChild<QTableView*>("DBGrid1");
+    ASSERT_TRUE(grade);
+    ASSERT_GE(grade->model()->rowCount(), 1);
+    QMap<QString, QString> linha;
+    for (int c = 0; c < grade->model()->columnCount(); ++c)
+        linha.insert(grade->model()->headerData(c, Qt::Horizontal).toString(),
+                     grade->model()->index(0, c).data().toString());
+    EXPECT_EQ(linha.value("Nome do Ente"), "PM SOUSA");
+    EXPECT_EQ(linha.value("Código da Unidade Gestora"), "201001");
+    for (const char* t : {"C.N.P.J.", "Data Processamento", "Data de envio TCE"})
+        EXPECT_TRUE(linha.contains(QString::fromUtf8(t))) << t;
+}
+
 TEST_F(JanelasEmpresa, SavingTheUnitGivesTheSessionItsNewOfficials)
 {
     test::ScriptedInteraction s;
