@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QApplication>
 #include <QTableView>
@@ -154,6 +155,43 @@ TEST_F(BancoLicitacoes, ParticipantsGridShowsTheContractsUnderTheirTitles)
     EXPECT_TRUE(linha().startsWith(esperado + u'\n')) << linha().toStdString();
     EXPECT_TRUE(linha().endsWith(QStringLiteral("|200,00")) || linha().endsWith(QStringLiteral("|1.300,00")))
         << linha().toStdString();
+}
+
+// The amendments are listed under the amendment table's titles, the
+// amount in "#,##0.00".
+TEST_F(BancoLicitacoes, AmendmentsAreListedUnderTheTablesTitles)
+{
+    DadosLicitacao d;
+    d.NUMERO = QStringLiteral("000032021");
+    d.TIPOLICI = QStringLiteral("01");
+    d.UND_GESTORA = QStringLiteral("201001");
+    d.DESCRICAO = QStringLiteral("AQUISICAO DE PNEUS");
+    d.DTHOMOLOG = QDate(2021, 2, 5);
+    d.QTPROPOSTAS = 2;
+    d.OBJETOLICI = 2;
+    d.VALOR = test::dinheiro("5000.00");
+    ui_.yes();
+    ASSERT_TRUE(gravarLicitacao(banco(), d, ModoCadastro::Incluir));
+    const QString kPessoa = QStringLiteral("00052998224725");
+    const LicitacaoSelecionada lic = licitacaoSelecionada();
+    ASSERT_TRUE(
+        incluirParticipante(banco(), lic, kPessoa, {"000000000001", {2021, 6, 30}, test::dinheiro("3000.00"), {}}));
+    ui_.yes().yes();
+    ASSERT_TRUE(gravarAditivo(banco(), lic, kPessoa, {"00000001", {2021, 9, 1}, test::dinheiro("1250.00")},
+                              ModoCadastro::Incluir));
+    TFrmCadAditivoLicitacao janela(banco(), lic, kPessoa, "MARIA");
+    auto* grade = janela.findChild<QTableView*>();
+    ASSERT_TRUE(grade);
+    ASSERT_EQ(grade->model()->rowCount(), 1);
+    QMap<QString, QString> linha;
+    for (int c = 0; c < grade->model()->columnCount(); ++c)
+        linha.insert(grade->model()->headerData(c, Qt::Horizontal).toString(),
+                     grade->model()->index(0, c).data().toString());
+    EXPECT_EQ(linha.value("Número"), "00000001");
+    EXPECT_EQ(linha.value("Licitação"), "000032021");
+    EXPECT_EQ(linha.value("Modalidade"), "01");
+    EXPECT_EQ(linha.value("Data da Vigência"), "01/09/2021");
+    EXPECT_EQ(linha.value("Valor R$"), "1.250,00");
 }
 
 // The works list titles its columns as the table's fields are captioned,
