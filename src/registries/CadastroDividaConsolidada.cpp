@@ -262,6 +262,12 @@ void JurosDivida::abrir()
     d.setParam(QStringLiteral("divida"), idDivida_);
     d.reopen(kSqlJuros);
     d.setUpdateTable(QStringLiteral("TBJUROS_DIVIDA"));
+    // The entries under the captions of their inputs; the debt is in the
+    // window's title and the stamps stay out, as in the debts' list.
+    Registry::rotularColunas(d, {{"ID", "Identificador", "000"},
+                                 {"MMAA", "Mês e ano (mmaaaa)", {}},
+                                 {"VALOR", "Valor R$", "#,##0.00"},
+                                 {"CONTABIL_PCASP", "Conta de VPA/VPD", {}}});
     contas().reopen(sqlContasJuros());
 }
 

@@ -7,6 +7,7 @@
 #include "db/Query.h"
 #include "db/TravaLinha.h"
 #include "registries/ImportacaoLicitacoesTCE.h"
+#include "registries/Registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -457,6 +458,38 @@ const QString kSqlListaObras = QStringLiteral(R"(select * from TBOBRA order by N
 const QString kSqlListaObrasPorDescricao =
     QStringLiteral(R"(select * from TBOBRA where DESCRICAO like :descricao order by NUMERO)");
 const QString kSqlObraPorNumero = QStringLiteral(R"(select * from TBOBRA where NUMERO = :numero)");
+
+void rotularColunasObras(db::Dataset& lista)
+{
+    // Every column of the list stays on show, in the table's order, under
+    // the caption its field carries on the maintenance tab.
+    static const std::vector<ColunaGrade> colunas = {
+        {"NUMERO", "Número", {}},
+        {"DTCADASTRO", "Data de Cadastro", {}},
+        {"DESCRICAO", "Descrição", {}},
+        {"LOCALIZACAO", "Localização da Obra", {}},
+        {"TIPO", "Tipo", {}},
+        {"CATEGORIA", "Categoria", {}},
+        {"FONTEREC", "Fonte de Recursos", {}},
+        {"SITUACAO", "Situação", {}},
+        {"PRAZOCONC", "Prazo de Conclusão", {}},
+        {"DTINICIO", "Data de Inicio", {}},
+        {"DTFINAL", "Data de Finalização", {}},
+        {"DTRECEB", "Data de Recebimento", {}},
+        {"VLEMPANT", "Valor Empenhado no exercício Anterior", "#,##0.00"},
+        {"VLPAGANT", "Valor Pago no Exercício Anterior", "#,##0.00"},
+        {"MMAA", "Competência", {}},
+        {"DATACAD", "Data da Gravação", {}},
+        {"INCORPORA", "Incorpora", {}},
+        {"VLORCADO", "Valor Orçado R$", "#,##0.00"},
+        {"CONTABIL_PCASP", "Contábil PCASP", {}},
+        {"OPERADOR", "Operador", {}},
+        {"UND_GESTORA", "Unid. Gestora", {}},
+        {"GERAR_INFO", "GEOPB", {}},
+        {"RECIBO_TCE", "Nº Recibo - TCE-RN", {}},
+    };
+    Registry::rotularColunas(lista, colunas);
+}
 
 std::vector<OpcaoLista> contasPcaspObras(db::Database& banco)
 {

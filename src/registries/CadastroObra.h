@@ -76,6 +76,9 @@ bool excluirObra(db::Database& banco, const QString& numero);
 extern const QString kSqlListaObras;
 extern const QString kSqlListaObrasPorDescricao;
 extern const QString kSqlObraPorNumero;
+// Titles the columns of the open list as the table's fields are captioned
+// (amounts and dates in their Brazilian forms); call after each reopen.
+void rotularColunasObras(db::Dataset& lista);
 // The PCASP accounts a work may take (posting accounts under 12321), as
 // "CODIGO - DESCRICAO".
 std::vector<OpcaoLista> contasPcaspObras(db::Database& banco);

@@ -4,6 +4,7 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/Query.h"
+#include "db/Rotulos.h"
 
 #include <algorithm>
 
@@ -273,6 +274,18 @@ void rotularParticipantes(db::Dataset& lista)
     lista.field(QStringLiteral("NOME")).setLabel(QStringLiteral("Nome"));
     lista.field(QStringLiteral("NUMERO")).setLabel(QStringLiteral("Nº Contrato"));
     lista.field(QStringLiteral("VALOR")).setLabel(QStringLiteral("R$ Valor")).setFormat(QStringLiteral("#,##0.00"));
+}
+
+void rotularAditivos(db::Dataset& lista)
+{
+    db::rotularCampos(lista, {{"NUMERO", "Número"},
+                              {"LICITACAO", "Licitação"},
+                              {"TIPOLICI", "Modalidade"},
+                              {"DATA", "Data da Vigência"},
+                              {"VALOR", "Valor R$"}});
+    const int valor = lista.fieldIndex(QStringLiteral("VALOR"));
+    if (valor >= 0)
+        lista.fieldAt(valor).setFormat(QStringLiteral("#,##0.00"));
 }
 
 } // namespace tavrin

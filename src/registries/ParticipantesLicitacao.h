@@ -32,6 +32,9 @@ select f.CODIGO, f.CPFCNPJ, f.NOME, c.NUMERO, c.VALOR from TBFORNEC f, TBCONTRAT
 // The participants' list under the titles of the creditor and contract
 // tables ("Nº Contrato", "R$ Valor"); again after every reopening.
 void rotularParticipantes(db::Dataset& lista);
+// The amendments' list under the amendment table's titles ("Data da
+// Vigência", "Valor R$"); again after every reload.
+void rotularAditivos(db::Dataset& lista);
 inline const QString kSqlAditivosParticipante = QStringLiteral(R"(
 select * from TBADITIVOLICI
  where FORNECEDOR = :fornecedor and LICITACAO = :numero and TIPOLICI = :tipo and UND_GESTORA = :ug

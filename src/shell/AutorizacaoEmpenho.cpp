@@ -4,6 +4,7 @@
 #include "core/Interaction.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "db/Rotulos.h"
 
 namespace tavrin {
 
@@ -117,6 +118,23 @@ void AutorizacaoEmpenho::recarregar()
     for (const auto& p : parametrosFiltro())
         autorizacoes_.setParam(p.first, p.second);
     autorizacoes_.open();
+    // The table's own titles: the month names over the amounts.
+    db::rotularCampos(autorizacoes_, {{"UND_GESTORA", "Unid. Gestora"},
+                                      {"ORGAO", "Órgão"},
+                                      {"NDESP", "Nat. Despesa"},
+                                      {"TIPO_RECURSO", "Tipo Recurso"},
+                                      {"VALOR01", "Janeiro"},
+                                      {"VALOR02", "Fevereiro"},
+                                      {"VALOR03", "Março"},
+                                      {"VALOR04", "Abril"},
+                                      {"VALOR05", "Maio"},
+                                      {"VALOR06", "Junho"},
+                                      {"VALOR07", "Julho"},
+                                      {"VALOR08", "Agosto"},
+                                      {"VALOR09", "Setembro"},
+                                      {"VALOR10", "Outubro"},
+                                      {"VALOR11", "Novembro"},
+                                      {"VALOR12", "Dezembro"}});
     for (int m = 1; m <= 12; ++m)
         autorizacoes_.field(valorDoMes(m)).setFormat(QStringLiteral("#,##0.00"));
 }

@@ -5,6 +5,7 @@
 #include "core/Funcoes.h"
 #include "core/Interaction.h"
 #include "db/Database.h"
+#include "db/Rotulos.h"
 #include "shell/Segredos.h"
 #include "shell/Sessao.h"
 
@@ -63,6 +64,13 @@ CadastroEmpresa::~CadastroEmpresa()
 void CadastroEmpresa::abrir()
 {
     empresas_.open();
+    // The list of managing units under the titles the table gives its
+    // identifying columns and its two protected dates.
+    db::rotularCampos(empresas_, {{"CNPJ", "C.N.P.J."},
+                                  {"RAZSOC", "Nome do Ente"},
+                                  {"UND_GESTORA", "Código da Unidade Gestora"},
+                                  {"DATA_PROCESSAMENTO", "Data Processamento"},
+                                  {"DATA_ENVIO_TCE", "Data de envio TCE"}});
     executiva_ = false;
     for (int i = 0; i < empresas_.recordCount(); ++i)
         executiva_ = executiva_ || executivo(empresas_.valueAt(i, empresas_.fieldIndex("UND_GESTORA")).asString());

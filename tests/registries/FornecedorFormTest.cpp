@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 using namespace tavrin;
@@ -112,6 +113,39 @@ TEST_F(JanelaCredor, TheInterestWindowLocksTheListWhileAnEntryIsEdited)
     EXPECT_EQ(janela.findChild<QLineEdit*>("edMMAA")->text(), "012021");
     janela.findChild<QPushButton*>("btnCancelar")->click();
     EXPECT_TRUE(incluir->isEnabled());
+}
+
+// An entry typed in the interest window is listed under the captions of
+// its inputs, the identifier in three digits and the amount in "#,##0.00";
+// the debt (in the title) and the stamps are not listed.
+TEST_F(JanelaCredor, TheInterestListShowsTheEntriesUnderTheirCaptions)
+{
+    divida(4, 9);
+    dividaSelecionada() = {4, "PARCELAMENTO"};
+    TFrmJurosDivida janela;
+    janela.findChild<QPushButton*>("btnIncluir")->click();
+    auto* valor = janela.findChild<QLineEdit*>("edValor");
+    valor->selectAll();
+    QTest::keyClicks(valor, "1.234,50");
+    emit valor->editingFinished();
+    auto* conta = janela.findChild<QComboBox*>("cbConta");
+    ASSERT_GT(conta->count(), 0);
+    conta->setCurrentIndex(0);
+    emit conta->activated(0);
+    ui_.yes();
+    janela.findChild<QPushButton*>("btnGravar")->click();
+    ASSERT_EQ(contar("select count(*) from TBJUROS_DIVIDA where ID_DIVIDA = 4 and VALOR = 1234.50"), 1)
+        << ui_.messages().join(" | ").toStdString();
+    auto* grade = janela.findChild<QTableView*>("gridJuros");
+    ASSERT_TRUE(grade);
+    QStringList titulos, linha;
+    for (int c = 0; c < grade->model()->columnCount(); ++c) {
+        titulos << grade->model()->headerData(c, Qt::Horizontal).toString();
+        linha << grade->model()->index(0, c).data().toString();
+    }
+    EXPECT_EQ(titulos, QStringList({"Identificador", "Mês e ano (mmaaaa)", "Valor R$", "Conta de VPA/VPD"}));
+    ASSERT_EQ(linha.size(), 4);
+    EXPECT_EQ(linha.mid(0, 3), QStringList({"001", "012021", "1.234,50"}));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QApplication>
 #include <QTableView>
@@ -165,6 +166,84 @@ TEST_F(BancoLicitacoes, ParticipantsGridShowsTheContractsUnderTheirTitles)
         << linha().toStdString();
 }
 
+// The amendments are listed under the amendment table's titles, the
+// amount in "#,##0.00".
+TEST_F(BancoLicitacoes, AmendmentsAreListedUnderTheTablesTitles)
+{
+    DadosLicitacao d;
+    d.NUMERO = QStringLiteral("000032021");
+    d.TIPOLICI = QStringLiteral("01");
+    d.UND_GESTORA = QStringLiteral("201001");
+    d.DESCRICAO = QStringLiteral("AQUISICAO DE PNEUS");
+    d.DTHOMOLOG = QDate(2021, 2, 5);
+    d.QTPROPOSTAS = 2;
+    d.OBJETOLICI = 2;
+    d.VALOR = test::dinheiro("5000.00");
+    ui_.yes();
+    ASSERT_TRUE(gravarLicitacao(banco(), d, ModoCadastro::Incluir));
+    const QString kPessoa = QStringLiteral("00052998224725");
+    const LicitacaoSelecionada lic = licitacaoSelecionada();
+    ASSERT_TRUE(
+        incluirParticipante(banco(), lic, kPessoa, {"000000000001", {2021, 6, 30}, test::dinheiro("3000.00"), {}}));
+    ui_.yes().yes();
+    ASSERT_TRUE(gravarAditivo(banco(), lic, kPessoa, {"00000001", {2021, 9, 1}, test::dinheiro("1250.00")},
+                              ModoCadastro::Incluir));
+    TFrmCadAditivoLicitacao janela(banco(), lic, kPessoa, "MARIA");
+    auto* grade = janela.findChild<QTableView*>();
+    ASSERT_TRUE(grade);
+    ASSERT_EQ(grade->model()->rowCount(), 1);
+    QMap<QString, QString> linha;
+    for (int c = 0; c < grade->model()->columnCount(); ++c)
+        linha.insert(grade->model()->headerData(c, Qt::Horizontal).toString(),
+                     grade->model()->index(0, c).data().toString());
+    EXPECT_EQ(linha.value("Número"), "00000001");
+    EXPECT_EQ(linha.value("Licitação"), "000032021");
+    EXPECT_EQ(linha.value("Modalidade"), "01");
+    EXPECT_EQ(linha.value("Data da Vigência"), "01/09/2021");
+    EXPECT_EQ(linha.value("Valor R$"), "1.250,00");
+}
+
+// The works list titles its columns as the table's fields are captioned,
+// and keeps them when a search by description reopens it.
+TEST_F(BancoLicitacoes, WorksListShowsTheFieldsUnderTheTablesTitles)
+{
+    TFrmObras o(banco());
+    auto* grade = o.findChild<QTableView*>(QStringLiteral("DBGrid1"));
+    ASSERT_TRUE(grade);
+    auto titulos = [grade] {
+        QStringList r;
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            r << grade->model()->headerData(c, Qt::Horizontal).toString();
+        return r;
+    };
+    const QStringList esperados = {"Número",
+                                   "Data de Cadastro",
+                                   "Descrição",
+                                   "Localização da Obra",
+                                   "Tipo",
+                                   "Categoria",
+                                   "Fonte de Recursos",
+                                   "Situação",
+                                   "Prazo de Conclusão",
+                                   "Data de Inicio",
+                                   "Data de Finalização",
+                                   "Data de Recebimento",
+                                   "Valor Empenhado no exercício Anterior",
+                                   "Valor Pago no Exercício Anterior",
+                                   "Competência",
+                                   "Data da Gravação",
+                                   "Incorpora",
+                                   "Valor Orçado R$",
+                                   "Contábil PCASP",
+                                   "Operador",
+                                   "Unid. Gestora",
+                                   "GEOPB",
+                                   "Nº Recibo - TCE-RN"};
+    EXPECT_EQ(titulos(), esperados);
+    o.findChild<QLineEdit*>("edPorDescricao")->setText("PRACA");
+    EXPECT_EQ(titulos(), esperados);
+}
+
 TEST_F(BancoLicitacoes, WorksWindowWarnsOnEnteringTheFinishedWorkDatesOnce)
 {
     TFrmObras o(banco());
@@ -177,4 +256,47 @@ TEST_F(BancoLicitacoes, WorksWindowWarnsOnEnteringTheFinishedWorkDatesOnce)
     QTest::keyClicks(final, "3112");
     emit final->editingFinished();
     EXPECT_TRUE(final->vazio());
+}
+
+// Leaving the last field ("Nº Recibo - TCE-RN (") checks the start date
+// again, and the cursor goes back to it; after a save the cursor waits on
+// "&Incluir" in the list.
+TEST_F(BancoLicitacoes, WorksWindowChecksTheStartDateOnLeavingTheLastFieldAndReturnsToTheList)
+{
+    TFrmObras o(banco());
+    o.show();
+    o.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&o));
+    o.findChild<QPushButton*>("btnIncluir")->click();
+    auto digitar = [&o](const char* nome, const char* texto) {
+        auto* e = o.findChild<QLineEdit*>(nome);
+        ASSERT_TRUE(e) << nome;
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+    };
+    digitar("edNumeroObra", "00032021");
+    digitar("edDataCadastro", "04012021");
+    digitar("edDescricaoObra", "PRACA DO CENTRO");
+    digitar("edLocalizacao", "CENTRO");
+    digitar("edPrazoConclusao", "122021");
+    digitar("edValorOrcado", "5.000,00");
+    auto* conta = o.findChild<QComboBox*>("cbContaPCASP");
+    ASSERT_GT(conta->count(), 0);
+    conta->setCurrentIndex(0);
+    ui_.clear();
+    digitar("edReciboTCE", "123");
+    QTest::keyClick(o.findChild<QLineEdit*>("edReciboTCE"), Qt::Key_Tab);
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgDataInicioObra});
+    auto* inicio = o.findChild<QLineEdit*>("edDataInicio");
+    EXPECT_TRUE(inicio->hasFocus());
+    QTest::keyClicks(inicio, "04012021");
+    ui_.clear();
+    ui_.yes();
+    o.gravar();
+    EXPECT_TRUE(ui_.messages().isEmpty()) << ui_.messages().join("|").toStdString();
+    EXPECT_EQ(contar("select count(*) from TBOBRA where NUMERO = '00032021' and DTINICIO = '2021-01-04' and "
+                     "RECIBO_TCE = 123"),
+              1);
+    EXPECT_EQ(QApplication::focusWidget(), o.findChild<QPushButton*>("btnIncluir"));
 }

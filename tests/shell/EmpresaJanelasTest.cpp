@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -124,6 +125,69 @@ TEST_F(JanelasEmpresa, AuthorisationTotalsTurnRedAboveTheForecast)
     TFrmCad_AutorEmpenho g(ano, "201001", 2021);
     EXPECT_EQ(g.rotuloTotal()->text(), "0,00");
     EXPECT_TRUE(g.rotuloTotal()->styleSheet().contains("blue"));
+}
+
+// The authorisations are listed under the table's titles, a month's name
+// over each amount, and keep them when a filter reloads the list.
+TEST_F(JanelasEmpresa, AuthorisationsAreListedUnderTheMonthsNames)
+{
+    test::ScriptedInteraction s;
+    ano.execute("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, UND_GESTORA) values ('02001', 'GABINETE', "
+                "1, 'N', '201001')");
+    ano.execute(
+        "insert into TBAUTOR_EMPENHO (UND_GESTORA, ORGAO, NDESP, TIPO_RECURSO, VALOR01, VALOR02, VALOR03, VALOR04, "
+        "VALOR05, VALOR06, VALOR07, VALOR08, VALOR09, VALOR10, VALOR11, VALOR12) "
+        "values ('201001', '02001', '31', 1, 1500, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12.5)");
+    TFrmCad_AutorEmpenho f(ano, "201001", 2021);
+    auto* grade = f.findChild<QTableView*>();
+    ASSERT_TRUE(grade);
+    auto linhas = [grade] {
+        QStringList titulos, valores;
+        for (int c = 0; c < grade->model()->columnCount(); ++c) {
+            titulos << grade->model()->headerData(c, Qt::Horizontal).toString();
+            valores << grade->model()->index(0, c).data().toString();
+        }
+        return std::pair{titulos, valores};
+    };
+    const QStringList esperados = {"Unid. Gestora", "Órgão",   "Nat. Despesa", "Tipo Recurso", "Janeiro", "Fevereiro",
+                                   "Março",         "Abril",   "Maio",         "Junho",        "Julho",   "Agosto",
+                                   "Setembro",      "Outubro", "Novembro",     "Dezembro"};
+    auto [titulos, valores] = linhas();
+    EXPECT_EQ(titulos, esperados);
+    ASSERT_EQ(valores.size(), esperados.size());
+    EXPECT_EQ(valores.at(4), "1.500,00");
+    EXPECT_EQ(valores.at(15), "12,50");
+    // The "Nat. Despesa:" filter is the list that offers "Todas".
+    QComboBox* grupo = nullptr;
+    for (QComboBox* c : f.findChildren<QComboBox*>())
+        if (c->findText("Todas") >= 0)
+            grupo = c;
+    ASSERT_TRUE(grupo);
+    const int i = grupo->findText("31 - Pessoal e Encargos Sociais");
+    ASSERT_GE(i, 0);
+    grupo->setCurrentIndex(i);
+    emit grupo->activated(i);
+    EXPECT_EQ(linhas().first, esperados);
+    EXPECT_EQ(grade->model()->rowCount(), 1);
+}
+
+// The list of managing units shows the identifying columns and the two
+// protected dates under the table's titles.
+TEST_F(JanelasEmpresa, TheUnitsListShowsTheTablesTitles)
+{
+    test::ScriptedInteraction s;
+    TFrmCad_Empresa f(ano);
+    auto* grade = f.findChild<QTableView*>("DBGrid1");
+    ASSERT_TRUE(grade);
+    ASSERT_GE(grade->model()->rowCount(), 1);
+    QMap<QString, QString> linha;
+    for (int c = 0; c < grade->model()->columnCount(); ++c)
+        linha.insert(grade->model()->headerData(c, Qt::Horizontal).toString(),
+                     grade->model()->index(0, c).data().toString());
+    EXPECT_EQ(linha.value("Nome do Ente"), "PM SOUSA");
+    EXPECT_EQ(linha.value("Código da Unidade Gestora"), "201001");
+    for (const char* t : {"C.N.P.J.", "Data Processamento", "Data de envio TCE"})
+        EXPECT_TRUE(linha.contains(QString::fromUtf8(t))) << t;
 }
 
 TEST_F(JanelasEmpresa, SavingTheUnitGivesTheSessionItsNewOfficials)

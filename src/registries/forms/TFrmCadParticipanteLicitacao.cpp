@@ -157,6 +157,7 @@ TFrmCadAditivoLicitacao::TFrmCadAditivoLicitacao(db::Database& banco, const Lici
     parametros(lista_, lic_);
     lista_.setParam(QStringLiteral("fornecedor"), fornecedor_);
     lista_.open();
+    rotularAditivos(lista_);
     auto* layout = new QVBoxLayout(this);
     auto* cab = cabecalho(lic_, this);
     cab->addRow(QStringLiteral("Participante"), new QLabel(nome, this));
@@ -203,6 +204,7 @@ TFrmCadAditivoLicitacao::TFrmCadAditivoLicitacao(db::Database& banco, const Lici
             return;
         excluirAditivo(banco_, lic_, fornecedor_, lista_.value(QStringLiteral("NUMERO")).asString());
         lista_.refresh();
+        rotularAditivos(lista_);
     });
     connect(sair, &QPushButton::clicked, this, &QDialog::accept);
     connect(gravar, &QPushButton::clicked, this, &TFrmCadAditivoLicitacao::gravar);
@@ -234,6 +236,7 @@ void TFrmCadAditivoLicitacao::gravar()
     if (!gravarAditivo(banco_, lic_, fornecedor_, a, modo_, numeroAnterior_))
         return;
     lista_.refresh();
+    rotularAditivos(lista_);
     encerrarEdicao();
 }
 

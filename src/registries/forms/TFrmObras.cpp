@@ -77,6 +77,7 @@ TFrmObras::TFrmObras(db::Database& banco, QWidget* parent)
     setWindowTitle(QStringLiteral("Cadastro de Obras ou Serviços de Engenharia"));
     lista_.setReadOnly(true);
     lista_.open();
+    rotularColunasObras(lista_);
     auto* layout = new QVBoxLayout(this);
     abas_ = new QTabWidget(this);
     layout->addWidget(abas_);
@@ -197,10 +198,15 @@ TFrmObras::TFrmObras(db::Database& banco, QWidget* parent)
                 e->clear();
         });
     }
-    connect(inicio_, &QLineEdit::editingFinished, this, [this] {
-        if (!verificarDataInicioObra(lerData(inicio_)))
-            inicio_->setFocus();
-    });
+    // The start date is checked again when the last field is left, so a
+    // work is not saved with a start skipped over.
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{inicio_, recibo_})
+        connect(e, &QLineEdit::editingFinished, this, [this] {
+            if (abas_->currentIndex() == 1 && !verificarDataInicioObra(lerData(inicio_)))
+                inicio_->setFocus();
+        });
+    incluir_ = incluir;
+    alterar_ = alterar;
 }
 
 bool TFrmObras::eventFilter(QObject* alvo, QEvent* evento)
@@ -226,6 +232,7 @@ void TFrmObras::listar()
         lista_.setParam(QStringLiteral("descricao"), buscaDescricao_->text() + QLatin1Char('%'));
     }
     lista_.open();
+    rotularColunasObras(lista_);
 }
 
 void TFrmObras::buscarNumero()
@@ -351,6 +358,7 @@ void TFrmObras::gravar()
     mostrarManutencao(false);
     listar();
     lista_.locate(QStringLiteral("NUMERO"), {d.NUMERO});
+    (modo_ == ModoCadastro::Incluir ? incluir_ : alterar_)->setFocus();
 }
 
 void TFrmObras::excluir()
