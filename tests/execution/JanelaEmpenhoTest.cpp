@@ -43,6 +43,9 @@ protected:
         ctx().CompetenciaAtual = QStringLiteral("022021");
         ctx().PermissaoOperador = 0;
         dotacaoComCodigo(1, QStringLiteral("02001"), QStringLiteral("2001"), "1000.00");
+        // No procurement won: choosing the creditor tells of none (a test that wants one registers it).
+        for (const char* t : {"TBADITIVOLICI", "TBCONTRATO", "TBLICIFORNEC"})
+            banco().execute(QStringLiteral("delete from ") + QString::fromLatin1(t));
     }
     template <class T>
     static T* achar(QWidget* w, const char* nome)
@@ -637,12 +640,16 @@ TEST_F(JanelaEmpenho, TheCreditorAndProcurementBoxesSearchAndOpenTheirRegisters)
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(QLatin1Char('|')).toStdString();
 }
 
-// A procurement number the creditor did not win turns the commitment into
-// one without procurement; a won one shows the procurement's balance.
-TEST_F(JanelaEmpenho, TheProcurementNumberIsCheckedOnLeavingIt)
+// The creditor chosen tells the procurements it won; the modality chosen
+// lists those of the unit with their description; a number it did not win
+// turns the commitment into one without procurement, one picked from the
+// list shows the procurement's balance and is saved with the commitment;
+// altered, the commitment shows its procurement and keeps its creditor.
+TEST_F(JanelaEmpenho, TheProcurementIsPickedFromTheCreditorsListAndCheckedOnLeavingIt)
 {
     // The fixture's creditor alone: the one "Selecionar Fornecedor" takes.
     semRegistrosDoEmpenho();
+    janelasExecucao()[QStringLiteral("TFrmPrepararImpressao")] = [](QWidget*) {};
     banco().execute(QStringLiteral("delete from TBFORNEC where CPFCNPJ <> '11222333000181'"));
     banco().execute(QStringLiteral("delete from TBADITIVOLICI"));
     banco().execute(QStringLiteral("delete from TBLICIFORNEC"));
@@ -650,38 +657,103 @@ TEST_F(JanelaEmpenho, TheProcurementNumberIsCheckedOnLeavingIt)
     for (const char* n : {"000012021", "000022021"})
         banco().execute(QStringLiteral("insert into TBLICITACAO (NUMERO, TIPOLICI, UND_GESTORA, DESCRICAO, DTHOMOLOG, "
                                        "QTPROPOSTAS, OBJETOLICI, VALOR, MMAA, DATACAD, OPERADOR) values (:n, '01', "
-                                       ":ug, 'MATERIAL', '2021-01-05', 1, 2, 10000, '012021', '2021-01-05', "
+                                       ":ug, 'MATERIAL ' || :n, '2021-01-05', 1, 2, 10000, '012021', '2021-01-05', "
                                        "'52998224725')"),
                         {{"n", QString::fromLatin1(n)}, {"ug", ctx().UnidadeGestora}});
     banco().execute(QStringLiteral("insert into TBLICIFORNEC (NUMERO, TIPOLICI, UND_GESTORA, VALOR, DATA, FORNECEDOR, "
                                    "VALOR_ANO_ANTERIOR) values ('000012021', '01', :ug, 10000, null, "
                                    "'11222333000181', 1500)"),
                     {{"ug", ctx().UnidadeGestora}});
+    ctx().DataProcessamento.clear();
+    // The managing unit of the session, as every installation has it.
+    banco().execute(QStringLiteral("update or insert into TBEMPRESA (CNPJ, RAZSOC, UND_GESTORA) values "
+                                   "('08999111000100', 'PREFEITURA', :ug) matching (UND_GESTORA)"),
+                    {{"ug", ctx().UnidadeGestora}});
     ScriptedInteraction ui;
     TFrmEmpenho janela;
     incluirNaDotacao1(janela);
     achar<QPushButton>(&janela, "btnSelecionarFornecedor")->click();
-    achar<QLineEdit>(&janela, "edtData")->setText(QStringLiteral("15/02/2021"));
+    EXPECT_EQ(ui.messages(),
+              QStringList{kMsgHaLicitacoesFornecedor + QStringLiteral("Licitação: 000012021 Modalidade: 01\r")});
     auto* modalidade = achar<QComboBox>(&janela, "cbModalidade");
+    EXPECT_EQ(modalidade->currentIndex(), -1); // to be chosen
+    achar<QLineEdit>(&janela, "edtData")->setText(QStringLiteral("15/02/2021"));
     auto* numero = achar<QLineEdit>(&janela, "edtNumeroLicitacao");
-    const struct {
-        const char* numero;
-        int modalidade;
-        const char* saldo;
-        QStringList mensagens;
-    } casos[] = {{"000022021", 9, "0,00", {kMsgSemVencedor}}, {"000012021", 1, "8.500,00", {}}};
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.numero);
-        ui.clear();
-        modalidade->setCurrentIndex(1);
-        numero->setFocus();
-        numero->clear();
-        QTest::keyClicks(numero, QString::fromLatin1(c.numero));
-        emit numero->editingFinished();
-        EXPECT_EQ(modalidade->currentIndex(), c.modalidade);
-        EXPECT_EQ(achar<QLabel>(&janela, "lblSaldoLicitacao")->text(), QString::fromLatin1(c.saldo));
-        EXPECT_EQ(ui.messages(), c.mensagens);
-    }
+    auto* lista = achar<QComboBox>(&janela, "cbNumeroLicitacao");
+    auto* unidade = achar<QComboBox>(&janela, "cbUnidadeGestoraLicitacao");
+    auto* descricao = achar<QLineEdit>(&janela, "edtDescricaoLicitacao");
+    auto* saldo = achar<QLabel>(&janela, "lblSaldoLicitacao");
+    auto escolherModalidade = [&](int i) {
+        modalidade->setCurrentIndex(i);
+        emit modalidade->activated(i);
+    };
+    auto escolherDaLista = [&] {
+        ASSERT_TRUE(lista->isEnabled());
+        ASSERT_EQ(lista->count(), 1);
+        lista->setCurrentIndex(0);
+        emit lista->activated(0);
+    };
+
+    // A modality the creditor won nothing in: back to "09 - Sem Licitação".
+    ui.clear();
+    escolherModalidade(2);
+    EXPECT_EQ(ui.messages(), QStringList{kMsgSemLicitacaoParaFornecedor});
+    EXPECT_EQ(modalidade->currentIndex(), 9);
+    EXPECT_FALSE(numero->isEnabled() || lista->isEnabled() || unidade->isEnabled());
+
+    // Its modality: the unit proposed, the list of what it won there.
+    ui.clear();
+    escolherModalidade(1);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(unidade->currentData().toString(), ctx().UnidadeGestora);
+    EXPECT_TRUE(numero->isEnabled());
+    ASSERT_EQ(lista->count(), 1);
+    EXPECT_EQ(lista->itemData(0).toString(), QStringLiteral("000012021"));
+
+    // A number typed that it did not win; then the one picked from the list.
+    numero->setFocus();
+    numero->clear();
+    QTest::keyClicks(numero, QStringLiteral("000022021"));
+    emit numero->editingFinished();
+    EXPECT_EQ(ui.messages(), QStringList{kMsgSemVencedor});
+    EXPECT_EQ(modalidade->currentIndex(), 9);
+    EXPECT_EQ(saldo->text(), QStringLiteral("0,00"));
+    ui.clear();
+    escolherModalidade(1);
+    escolherDaLista();
+    EXPECT_EQ(numero->text(), QStringLiteral("000012021"));
+    EXPECT_EQ(descricao->text(), QStringLiteral("MATERIAL 000012021"));
+    EXPECT_EQ(saldo->text(), QStringLiteral("8.500,00")); // 10,000.00 less 1,500.00 of earlier years
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+
+    achar<QLineEdit>(&janela, "edtSubElemento")->setText(QStringLiteral("099"));
+    achar<QLineEdit>(&janela, "edtSeStn")->setText(QStringLiteral("01"));
+    achar<QLineEdit>(&janela, "edtValor")->setText(QStringLiteral("250,00"));
+    achar<QLineEdit>(&janela, "edtTipoServico")->setText(QStringLiteral("1"));
+    achar<QPlainTextEdit>(&janela, "memHistorico")
+        ->setPlainText(
+            QStringLiteral("VALOR QUE ORA SE EMPENHA P/ ATENDER DESPESA COM ").leftJustified(110, QLatin1Char('.')));
+    ui.yes().no(); // confirm; not liquidated
+    ASSERT_EQ(janela.gravar(), 1000001) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(banco()
+                  .value(QStringLiteral("select count(*) from TBEMPENHO where NEMP = 1000001 and NUMEROLICI = "
+                                        "'000012021' and TPLICI = '01' and UND_GESTORA_LICI = :ug"),
+                         {{"ug", ctx().UnidadeGestora}})
+                  .asInt(),
+              1);
+
+    // Altered: the procurement shown with what is left of it; the creditor locked.
+    ui.clear();
+    ASSERT_TRUE(janela.alterar());
+    EXPECT_FALSE(achar<QTableView>(&janela, "DBGridFornecedor")->isEnabled());
+    EXPECT_EQ(modalidade->currentIndex(), 1);
+    EXPECT_EQ(numero->text(), QStringLiteral("000012021"));
+    EXPECT_EQ(lista->currentIndex(), 0);
+    EXPECT_EQ(descricao->text(), QStringLiteral("MATERIAL 000012021"));
+    EXPECT_EQ(saldo->text(), QStringLiteral("8.250,00"));
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+    janela.cancelar();
+    janelasExecucao().remove(QStringLiteral("TFrmPrepararImpressao"));
 }
 
 } // namespace tavrin::test

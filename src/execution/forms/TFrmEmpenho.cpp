@@ -19,6 +19,7 @@
 #include "kit/forms/EditTexto.h"
 #include "kit/forms/EnterAvanca.h"
 #include "kit/forms/GradeDataset.h"
+#include "registries/CadastroLicitacao.h"
 #include "registries/forms/JanelasRegistros.h"
 #include "registries/forms/RegistryForm.h"
 #include "registries/TdmFornec.h"
@@ -467,34 +468,45 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* aba)
     auto* ll = new QFormLayout(licitacao);
     modalidade_ = combo(kItensModalidade, "cbModalidade", licitacao);
     numeroLici_ = edit(9, "edtNumeroLicitacao", licitacao);
-    ugLici_ = edit(6, "edtUnidadeGestoraLicitacao", licitacao);
+    numeroLici_->setEnabled(false);
+    listaLicitacoes_ = combo({}, "cbNumeroLicitacao", licitacao);
+    listaLicitacoes_->setEnabled(false);
+    unidadeLici_ = combo({}, "cbUnidadeGestoraLicitacao", licitacao);
+    for (const OpcaoLista& u : unidadesGestorasComCodigo(DM().MDatabasePrincipal))
+        unidadeLici_->addItem(u.rotulo, u.codigo.trimmed());
+    unidadeLici_->setCurrentIndex(-1);
+    unidadeLici_->setEnabled(false);
+    descricaoLici_ = new QLineEdit(licitacao);
+    descricaoLici_->setObjectName(QStringLiteral("edtDescricaoLicitacao"));
+    descricaoLici_->setReadOnly(true);
     auto* cadastrarLicitacaoBotao = new QPushButton(QStringLiteral("Cadastrar Licitação (F3)"), licitacao);
     cadastrarLicitacaoBotao->setObjectName(QStringLiteral("btnCadastrarLicitacao"));
     connect(cadastrarLicitacaoBotao, &QPushButton::clicked, this, &TFrmEmpenho::cadastrarLicitacao);
     ll->addRow(cadastrarLicitacaoBotao);
     ll->addRow(QStringLiteral("Modalidade*"), modalidade_);
-    ll->addRow(QStringLiteral("Número da Licitação/UG"), numeroLici_);
-    ll->addRow(QStringLiteral("Unidade Gestora"), ugLici_);
+    ll->addRow(QStringLiteral("Unidade Gestora"), unidadeLici_);
+    auto* linhaNumero = new QHBoxLayout;
+    linhaNumero->addWidget(numeroLici_);
+    linhaNumero->addWidget(listaLicitacoes_, 1);
+    ll->addRow(QStringLiteral("Número da Licitação/UG"), linhaNumero);
+    ll->addRow(QStringLiteral("Descrição"), descricaoLici_);
     saldoLicitacao_ = new QLabel(QStringLiteral("0,00"), licitacao);
     saldoLicitacao_->setObjectName(QStringLiteral("lblSaldoLicitacao"));
     ll->addRow(QStringLiteral("Saldo da Licitação R$"), saldoLicitacao_);
+    connect(modalidade_, &QComboBox::activated, this, &TFrmEmpenho::sairModalidade);
+    connect(unidadeLici_, &QComboBox::activated, this, &TFrmEmpenho::sairUnidadeLicitacao);
     // The number checked on leaving it: the creditor's win, the homologation,
     // the contract's validity (past it the entry ends) and the unit.
     connect(numeroLici_, &QLineEdit::editingFinished, this, [this] {
         if (!numeroLici_->isModified())
             return;
         numeroLici_->setModified(false);
-        lerCampos();
-        Currency saldo;
-        const SaidaNumeroLicitacao r = sairNumeroLicitacao(DM().MDatabasePrincipal, ctx_, empenho_, saldo);
-        saldoLicitacao_->setText(saldo.format());
-        if (r == SaidaNumeroLicitacao::Encerra) {
-            cancelar();
-            return;
-        }
-        mostrarLinha();
-        if (r == SaidaNumeroLicitacao::SemLicitacao)
-            modalidade_->setFocus();
+        sairNumeroLicitacao();
+    });
+    // A procurement picked from the list is its number typed.
+    connect(listaLicitacoes_, &QComboBox::activated, this, [this] {
+        numeroLici_->setText(chaveEscolhida(listaLicitacoes_));
+        sairNumeroLicitacao();
     });
     l->addWidget(licitacao);
 
@@ -720,6 +732,11 @@ void TFrmEmpenho::incluir()
     buscarFornecedores(fornec_->cdsTBFornecAux, ctx_, {});
     credoresMultiplos_.clear();
     orcDemoc_->clear();
+    fornecedorEscolhido_ = false;
+    caixaFornecedor_->setEnabled(!multiplos_->isChecked());
+    licitacoes_.clear();
+    preencherLicitacoes();
+    saldoLicitacao_->setText(Currency().format());
     recarregarListas();
     mostrarLinha();
     mostrarEdicao();
@@ -769,9 +786,39 @@ bool TFrmEmpenho::alterar()
     dotacao_.textoDotacao = QStringList{empenho_.ORGAO, empenho_.FUNCAO, empenho_.SUBFUNCAO, empenho_.PROGRAMA,
                                         empenho_.ACAO,  empenho_.NDESP,  empenho_.FONTE}
                                 .join(QLatin1Char('-'));
-    // Date, appropriation and value of a saved commitment cannot change.
-    for (QWidget* w : std::initializer_list<QWidget*>{data_, codigo_, f5_, valor_})
+    // Date, appropriation and value of a saved commitment cannot change, nor
+    // its creditor (what was paid follows the creditor).
+    for (QWidget* w : std::initializer_list<QWidget*>{data_, codigo_, f5_, valor_, caixaFornecedor_})
         w->setEnabled(false);
+    fornecedorEscolhido_ = false;
+    {
+        // The creditor's row shown alone in its grid.
+        db::Dataset& f = fornec_->cdsTBFornecAux;
+        buscarFornecedoresPorDocumento(f, ctx_, empenho_.FORNECEDOR.trimmed(), false);
+        if (f.active() && !f.isEmpty()) {
+            nomeFornecedor_->setText(f.value(QStringLiteral("NOME")).asString().trimmed());
+            documento_->setText(documentoFornecedor(
+                empenho_.FORNECEDOR, f.value(QStringLiteral("TIPOCREDOR")).asString().trimmed() == u"1"));
+        }
+    }
+    // A commitment without procurement shows "09"; with one, its number
+    // stands in the list of its modality and unit.
+    if (empenho_.TPLICI.isEmpty())
+        empenho_.TPLICI = QStringLiteral("09");
+    licitacoes_.clear();
+    if (empenho_.TPLICI != u"09") {
+        if (empenho_.UND_GESTORA_LICI.isEmpty())
+            empenho_.UND_GESTORA_LICI = ctx_.unidade;
+        licitacoes_ = licitacoesDoEmpenho(DM().MDatabasePrincipal, ctx_, empenho_);
+    }
+    preencherLicitacoes();
+    {
+        Currency saldo;
+        if (const auto c = contratoLicitacao(DM().MDatabasePrincipal, ctx_, empenho_);
+            c && !empenho_.NUMEROLICI.isEmpty())
+            saldo = c->saldo();
+        saldoLicitacao_->setText(saldo.format());
+    }
     recarregarListas();
     mostrarLinha();
     mostrarEdicao();
@@ -807,9 +854,20 @@ void TFrmEmpenho::mostrarLinha()
         if (!e.DETALHE_FT.isEmpty() && kItensDetalheFonte[i].startsWith(e.DETALHE_FT))
             detalhe = i;
     detalheFonte_->setCurrentIndex(detalhe);
-    modalidade_->setCurrentIndex(e.TPLICI.isEmpty() ? 9 : e.TPLICI.toInt());
+    {
+        // An empty modality is one still to be chosen.
+        const QSignalBlocker bloqueio(modalidade_);
+        modalidade_->setCurrentIndex(e.TPLICI.isEmpty() ? -1 : e.TPLICI.toInt());
+    }
     numeroLici_->setText(e.NUMEROLICI);
-    ugLici_->setText(e.UND_GESTORA_LICI);
+    escolherChave(unidadeLici_, e.UND_GESTORA_LICI);
+    escolherChave(listaLicitacoes_, e.NUMEROLICI);
+    descricaoLici_->setText(
+        listaLicitacoes_->currentIndex() < 0 ? QString() : licitacoes_[listaLicitacoes_->currentIndex()].descricao);
+    const bool comLicitacao = !e.TPLICI.isEmpty() && e.TPLICI != u"09";
+    unidadeLici_->setEnabled(comLicitacao);
+    for (QWidget* w : std::initializer_list<QWidget*>{numeroLici_, listaLicitacoes_})
+        w->setEnabled(comLicitacao && !licitacoes_.empty());
     historico_->setPlainText(e.HISTORICO);
     complemento_->setPlainText(e.COMP_HISTORICO);
     tipoEmpenho_->setCurrentIndex(e.TPEMPENHO.toInt() - 1);
@@ -853,7 +911,7 @@ void TFrmEmpenho::lerCampos()
     e.DETALHE_FT = detalheFonte_->currentIndex() < 0 ? QString() : detalheFonte_->currentText().left(4);
     e.TPLICI = modalidade_->currentIndex() < 0 ? QString() : modalidade_->currentText().left(2);
     e.NUMEROLICI = numeroLici_->text().trimmed();
-    e.UND_GESTORA_LICI = ugLici_->text().trimmed();
+    e.UND_GESTORA_LICI = chaveEscolhida(unidadeLici_);
     if (e.TPLICI == u"09") {
         e.NUMEROLICI.clear();
         e.UND_GESTORA_LICI.clear();
@@ -927,7 +985,16 @@ void TFrmEmpenho::escolherFornecedor(int linha)
     documento_->setText(documentoFornecedor(doc, fisica));
     aplicarHistoricoProposto(empenho_, historicoProposto(DM().MDatabasePrincipal, ctx_, doc), historicoProposto_);
     estado_.totalSemLicitacao = totalSemLicitacao(DM().MDatabasePrincipal, doc);
+    // The creditor's procurements in force are told; the modality is then to be chosen.
+    if (avisarLicitacoesDoFornecedor(DM().MDatabasePrincipal, ctx_, empenho_)) {
+        licitacoes_.clear();
+        preencherLicitacoes();
+    }
     mostrarLinha();
+    // Another creditor: the procurement number is checked again for it.
+    if (fornecedorEscolhido_)
+        sairNumeroLicitacao();
+    fornecedorEscolhido_ = true;
 }
 
 void TFrmEmpenho::sairValor()
@@ -1060,6 +1127,68 @@ void TFrmEmpenho::abrirRegistroLista(const QString& classe)
     mostrarLinha();
 }
 
+void TFrmEmpenho::preencherLicitacoes()
+{
+    const QSignalBlocker bloqueio(listaLicitacoes_);
+    listaLicitacoes_->clear();
+    for (const LicitacaoDoEmpenho& l : licitacoes_)
+        listaLicitacoes_->addItem(l.numero + u'/' + l.unidade + QStringLiteral(" - ") + l.descricao, l.numero);
+    listaLicitacoes_->setCurrentIndex(-1);
+}
+
+void TFrmEmpenho::sairModalidade()
+{
+    lerCampos();
+    sairModalidadeLicitacao(ctx_, empenho_);
+    licitacoes_.clear();
+    preencherLicitacoes();
+    if (empenho_.TPLICI == u"09") {
+        saldoLicitacao_->setText(Currency().format());
+        mostrarLinha();
+        if (estado_.inclusao)
+            valor_->setFocus();
+        return;
+    }
+    // The unit comes proposed (the operator's): its procurements are listed at once.
+    mostrarLinha();
+    sairUnidadeLicitacao();
+}
+
+void TFrmEmpenho::sairUnidadeLicitacao()
+{
+    lerCampos();
+    const SaidaUnidadeLicitacao r = tavrin::sairUnidadeLicitacao(DM().MDatabasePrincipal, ctx_, empenho_, licitacoes_);
+    preencherLicitacoes();
+    if (r == SaidaUnidadeLicitacao::SemLicitacao)
+        saldoLicitacao_->setText(Currency().format());
+    mostrarLinha();
+    if (r == SaidaUnidadeLicitacao::Recusada)
+        unidadeLici_->setFocus();
+    else if (r == SaidaUnidadeLicitacao::SemLicitacao)
+        (estado_.inclusao ? static_cast<QWidget*>(valor_) : modalidade_)->setFocus();
+    else if (estado_.inclusao)
+        numeroLici_->setFocus();
+}
+
+void TFrmEmpenho::sairNumeroLicitacao()
+{
+    lerCampos();
+    Currency saldo;
+    const SaidaNumeroLicitacao r = tavrin::sairNumeroLicitacao(DM().MDatabasePrincipal, ctx_, empenho_, saldo);
+    saldoLicitacao_->setText(saldo.format());
+    if (r == SaidaNumeroLicitacao::Encerra) {
+        cancelar();
+        return;
+    }
+    if (r == SaidaNumeroLicitacao::SemLicitacao) {
+        licitacoes_.clear();
+        preencherLicitacoes();
+    }
+    mostrarLinha();
+    if (r == SaidaNumeroLicitacao::SemLicitacao)
+        modalidade_->setFocus();
+}
+
 void TFrmEmpenho::cadastrarLicitacao()
 {
     // The commitment starts again without procurement; the number is typed after.
@@ -1067,6 +1196,8 @@ void TFrmEmpenho::cadastrarLicitacao()
     empenho_.TPLICI = QStringLiteral("09");
     empenho_.NUMEROLICI.clear();
     empenho_.UND_GESTORA_LICI.clear();
+    licitacoes_.clear();
+    preencherLicitacoes();
     saldoLicitacao_->setText(Currency().format());
     mostrarLinha();
     abrirJanelaRegistro(QStringLiteral("TFrmLicitacao"), this);
