@@ -24,6 +24,7 @@
 #include "execution/AberturaExercicio.h"
 #include "planning/SaldoDotacao.h"
 #include "execution/TelaExecucao.h"
+#include "execution/LicitacaoEmpenho.h"
 #include "execution/forms/TEXECaixaDespesaOrcamentaria.h"
 #include "execution/forms/TFrmEmpenho.h"
 #include "execution/forms/TFrmEstornoEmpenho.h"
@@ -1532,6 +1533,186 @@ TEST_F(Estrada, FromTheInstallationToAPaidCommitmentThroughTheWindows)
     ASSERT_NO_FATAL_FAILURE(entrar(QDate(2022, 1, 4)));
     EXPECT_EQ(ctx().CompetenciaAtual, QStringLiteral("012022"));
     ASSERT_NO_FATAL_FAILURE(saldosDeAbertura());
+}
+
+// A commitment on a procurement, all from the commitment form on a fresh
+// installation: F3 opens the procurement registry, where the procurement,
+// its winner (the road's creditor) with a contract and the contract's
+// amendment are registered; back in the commitment, the creditor chosen
+// tells of its procurement, the modality lists it, it is picked from the list
+// and the commitment saved on it. What is left of the contract is shown
+// before the save and, on altering the commitment, after it.
+TEST_F(Estrada, ACommitmentOnAProcurementRegisteredFromTheCommitmentForm)
+{
+    ASSERT_NO_FATAL_FAILURE(instalar());
+    ASSERT_NO_FATAL_FAILURE(entrar());
+    ASSERT_NO_FATAL_FAILURE(unidadeGestora());
+    ASSERT_NO_FATAL_FAILURE(registros());
+    ASSERT_NO_FATAL_FAILURE(orcamento());
+    ASSERT_NO_FATAL_FAILURE(aberturaExercicio());
+    ASSERT_NO_FATAL_FAILURE(credor());
+    const QString numeroLicitacao = QStringLiteral("000012021");
+    // Contract 5,000.00 and its amendment 1,000.00; the commitment 1,000.00.
+    const Currency contrato = Currency::fromUnits(6000), empenhado = Currency::fromUnits(1000);
+
+    TFrmEmpenho f;
+    mostrar(&f);
+    clicar(&f, QStringLiteral("btnIncluir"));
+    digitar(&f, QStringLiteral("edtCodReduzido"), QStringLiteral("1"));
+    bool registrada = false;
+    quandoAbrir(QStringLiteral("TFrmLicitacao"), [&](QWidget* licitacao) {
+        clicar(licitacao, QStringLiteral("btnIncluir"));
+        digitar(licitacao, QStringLiteral("edNumeroLicitacao"), numeroLicitacao);
+        auto* modalidade = achar<QComboBox>(licitacao, QStringLiteral("cbModalidade"));
+        ASSERT_TRUE(alcancavel(modalidade));
+        modalidade->setCurrentIndex(1); // "01 - Concorrência"
+        emit modalidade->activated(1);
+        auto* unidade = achar<QComboBox>(licitacao, QStringLiteral("cbUnidadeGestora"));
+        ASSERT_TRUE(alcancavel(unidade));
+        unidade->setCurrentIndex(unidade->findData(ug));
+        ASSERT_GE(unidade->currentIndex(), 0) << ug.toStdString();
+        emit unidade->activated(unidade->currentIndex());
+        digitar(licitacao, QStringLiteral("edDescricaoObjeto"), QStringLiteral("MANUTENCAO DE MAQUINAS DO GABINETE"));
+        digitarMascara(achar<QLineEdit>(licitacao, QStringLiteral("edDataHomologacao")), QStringLiteral("04012021"));
+        digitar(licitacao, QStringLiteral("edPropostas"), QStringLiteral("3"));
+        digitar(licitacao, QStringLiteral("edValorLicitado"), QStringLiteral("10.000,00"));
+        capturar(licitacao, QStringLiteral("08-licitacao.png"));
+        // The save goes on to the procurement's participants.
+        quandoAbrir(QStringLiteral("TFrmCadParticipanteLicitacao"), [&](QWidget* participantes) {
+            quandoAbrir(QStringLiteral("TFrmSelecionarFornec"), [&](QWidget* escolha) {
+                QPushButton* selecionar = nullptr;
+                for (auto* b : escolha->findChildren<QPushButton*>())
+                    if (b->text() == u"&Selecionar")
+                        selecionar = b;
+                quandoAbrir(QStringLiteral("TFrmInfomarValor"), [&](QWidget* valor) {
+                    digitar(valor, QStringLiteral("edNumeroContrato"), QStringLiteral("000000012021"));
+                    digitarMascara(achar<QLineEdit>(valor, QStringLiteral("edVigencia")), QStringLiteral("30062021"));
+                    digitar(valor, QStringLiteral("edValorContratado"), QStringLiteral("5.000,00"));
+                    capturar(valor, QStringLiteral("08-licitacao-contrato.png"));
+                    clicar(valor, QStringLiteral("btnOK"));
+                });
+                marcarNaGrade(escolha, QStringLiteral("CONSTRUTORA EXEMPLO LTDA"));
+                apertar(selecionar);
+            });
+            clicar(participantes, QStringLiteral("btnIncluir"));
+            EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONTRATO where LICITACAO = '000012021' and "
+                                            "FORNECEDOR = '%1' and VALOR = 5000")
+                                 .arg(kCnpjCredor)),
+                      1)
+                << mensagens().toStdString();
+            capturar(participantes, QStringLiteral("08-licitacao-participantes.png"));
+            // The contract's amendment.
+            quandoAbrir(QStringLiteral("TFrmCadAditivoLicitacao"), [&](QWidget* aditivos) {
+                clicar(aditivos, QStringLiteral("btnIncluir"));
+                digitar(aditivos, QStringLiteral("edNumeroAditivo"), QStringLiteral("00000001"));
+                digitarMascara(achar<QLineEdit>(aditivos, QStringLiteral("edDataAditivo")), QStringLiteral("31122021"));
+                digitar(aditivos, QStringLiteral("edValorAditivo"), QStringLiteral("1.000,00"));
+                capturar(aditivos, QStringLiteral("08-licitacao-aditivo.png"));
+                ui.yes();
+                clicar(aditivos, QStringLiteral("btnGravar"));
+                clicar(aditivos, QStringLiteral("btnSair"));
+            });
+            marcarNaGrade(participantes, QStringLiteral("1"));
+            clicar(participantes, QStringLiteral("btnAditivos"));
+            clicar(participantes, QStringLiteral("btnSair"));
+        });
+        ui.yes();
+        clicar(licitacao, QStringLiteral("btnGravar"));
+        registrada = true;
+        clicar(licitacao, QStringLiteral("btnSair"));
+    });
+    QTest::keyClick(achar<QLineEdit>(&f, QStringLiteral("edtProcesso")), Qt::Key_F3);
+    ASSERT_TRUE(registrada);
+    // The registry closed, the commitment's window is the one in front again.
+    mostrar(&f);
+    // By the program's own tables: the procurement, its winner, the contract and the amendment.
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLICITACAO where NUMERO = '000012021' and TIPOLICI = "
+                                    "'01' and UND_GESTORA = '%1' and DTHOMOLOG = '2021-01-04' and VALOR = 10000")
+                         .arg(ug)),
+              1)
+        << mensagens().toStdString();
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLICIFORNEC where NUMERO = '000012021' and TIPOLICI = "
+                                    "'01' and FORNECEDOR = '%1' and VALOR = 5000 and DATA = '2021-06-30'")
+                         .arg(kCnpjCredor)),
+              1);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBADITIVOLICI where LICITACAO = '000012021' and "
+                                    "FORNECEDOR = '%1' and VALOR = 1000 and DATA = '2021-12-31'")
+                         .arg(kCnpjCredor)),
+              1);
+    ui.clear();
+
+    // The creditor chosen tells of the procurement it won; the modality is to be chosen.
+    clicar(&f, QStringLiteral("btnSelecionarFornecedor"));
+    EXPECT_EQ(ui.messages(),
+              QStringList{kMsgHaLicitacoesFornecedor + QStringLiteral("Licitação: 000012021 Modalidade: 01\r")});
+    ui.clear();
+    digitarMascara(achar<QLineEdit>(&f, QStringLiteral("edtData")), QStringLiteral("04012021"));
+    auto* modalidade = achar<QComboBox>(&f, QStringLiteral("cbModalidade"));
+    ASSERT_TRUE(alcancavel(modalidade));
+    modalidade->setCurrentIndex(1);
+    emit modalidade->activated(1);
+    auto* lista = achar<QComboBox>(&f, QStringLiteral("cbNumeroLicitacao"));
+    ASSERT_TRUE(alcancavel(lista));
+    ASSERT_EQ(lista->count(), 1) << mensagens().toStdString();
+    lista->setCurrentIndex(0);
+    emit lista->activated(0);
+    EXPECT_EQ(achar<QLineEdit>(&f, QStringLiteral("edtNumeroLicitacao"))->text(), numeroLicitacao);
+    EXPECT_EQ(achar<QLineEdit>(&f, QStringLiteral("edtDescricaoLicitacao"))->text(),
+              QStringLiteral("MANUTENCAO DE MAQUINAS DO GABINETE"));
+    auto* saldoLicitacao = achar<QLabel>(&f, QStringLiteral("lblSaldoLicitacao"));
+    EXPECT_EQ(saldoLicitacao->text(), QStringLiteral("6.000,00"));
+    digitar(&f, QStringLiteral("edtSubElemento"), QStringLiteral("099"));
+    digitar(&f, QStringLiteral("edtSeStn"), QStringLiteral("17"));
+    digitar(&f, QStringLiteral("edtValor"), QStringLiteral("1.000,00"));
+    capturar(&f, QStringLiteral("08-empenho-licitacao.png"));
+    // The service type registered from the commitment, as a new year has none.
+    quandoAbrir(QStringLiteral("TFrmServicoDesp"), [this](QWidget* w) {
+        auto* servicos = static_cast<RegistryForm*>(w);
+        apertar(servicos->botao(QStringLiteral("btnIncluir")));
+        digitar(servicos, servicos->entrada(QStringLiteral("CODIGO"))->objectName(), QStringLiteral("1"));
+        digitar(servicos, servicos->entrada(QStringLiteral("DESCRICAO"))->objectName(),
+                QStringLiteral("SERVICOS DE TERCEIROS"));
+        ui.yes();
+        apertar(servicos->botao(QStringLiteral("btnGravar")));
+        if (QTableView* grade = marcarNaGrade(servicos, QStringLiteral("1")))
+            QTest::keyClick(grade, Qt::Key_Return);
+    });
+    clicar(&f, QStringLiteral("btnRegistroServico"));
+    auto* historico = achar<QPlainTextEdit>(&f, QStringLiteral("memHistorico"));
+    mostrarAba(historico);
+    ASSERT_TRUE(alcancavel(historico));
+    historico->setPlainText(QStringLiteral("VALOR QUE ORA SE EMPENHA P/ ATENDER DESPESA COM MANUTENCAO DE MAQUINAS DO "
+                                           "GABINETE DO PREFEITO, CONFORME CONCORRENCIA 1/2021"));
+    ui.clear();
+    ui.yes().no(); // confirm; not liquidated now
+    quandoAbrir(QStringLiteral("TFrmPrepararImpressao"),
+                [](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("BtnFechar"))->click(); });
+    clicar(&f, QStringLiteral("btnGravar"));
+    const int nemp = contar(QStringLiteral("select max(NEMP) from TBEMPENHO"));
+    ASSERT_GT(nemp, 0) << mensagens().toStdString();
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO where NEMP = %1 and NUMEROLICI = '000012021' and "
+                                    "TPLICI = '01' and UND_GESTORA_LICI = '%2' and FORNECEDOR = '%3' and VALOR = 1000")
+                         .arg(nemp)
+                         .arg(ug, kCnpjCredor)),
+              1);
+    // What is left of the contract, by SQL over the contract, its amendment and the commitments on it.
+    const Currency restante =
+        ano()
+            .value(QStringLiteral("select (select sum(VALOR - coalesce(VALOR_ANO_ANTERIOR, 0)) from TBLICIFORNEC where "
+                                  "NUMERO = '000012021' and FORNECEDOR = :f) + (select sum(VALOR) from TBADITIVOLICI "
+                                  "where LICITACAO = '000012021' and FORNECEDOR = :f) - (select sum(VALOR) from "
+                                  "TBEMPENHO where NUMEROLICI = '000012021' and FORNECEDOR = :f) from RDB$DATABASE"),
+                   {{"f", kCnpjCredor}})
+            .asCurrency();
+    EXPECT_EQ(restante, contrato - empenhado);
+    // Altered, the commitment shows it.
+    ui.clear();
+    marcarNaGrade(&f, QString::number(nemp));
+    clicar(&f, QStringLiteral("btnAlterar"));
+    EXPECT_EQ(saldoLicitacao->text(), QStringLiteral("5.000,00")) << mensagens().toStdString();
+    EXPECT_EQ(achar<QLineEdit>(&f, QStringLiteral("edtNumeroLicitacao"))->text(), numeroLicitacao);
+    capturar(&f, QStringLiteral("08-empenho-licitacao-alterar.png"));
+    clicar(&f, QStringLiteral("btnCancelar"));
 }
 
 // Trying the program without typing a budget: a year written by the

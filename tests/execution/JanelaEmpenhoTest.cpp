@@ -662,7 +662,7 @@ TEST_F(JanelaEmpenho, TheProcurementIsPickedFromTheCreditorsListAndCheckedOnLeav
                         {{"n", QString::fromLatin1(n)}, {"ug", ctx().UnidadeGestora}});
     banco().execute(QStringLiteral("insert into TBLICIFORNEC (NUMERO, TIPOLICI, UND_GESTORA, VALOR, DATA, FORNECEDOR, "
                                    "VALOR_ANO_ANTERIOR) values ('000012021', '01', :ug, 10000, null, "
-                                   "'11222333000181', 1500)"),
+                                   "'11222333000181', 9500)"),
                     {{"ug", ctx().UnidadeGestora}});
     ctx().DataProcessamento.clear();
     // The managing unit of the session, as every installation has it.
@@ -723,12 +723,27 @@ TEST_F(JanelaEmpenho, TheProcurementIsPickedFromTheCreditorsListAndCheckedOnLeav
     escolherDaLista();
     EXPECT_EQ(numero->text(), QStringLiteral("000012021"));
     EXPECT_EQ(descricao->text(), QStringLiteral("MATERIAL 000012021"));
-    EXPECT_EQ(saldo->text(), QStringLiteral("8.500,00")); // 10,000.00 less 1,500.00 of earlier years
+    EXPECT_EQ(saldo->text(), QStringLiteral("500,00")); // 10,000.00 less 9,500.00 of earlier years
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
 
     achar<QLineEdit>(&janela, "edtSubElemento")->setText(QStringLiteral("099"));
     achar<QLineEdit>(&janela, "edtSeStn")->setText(QStringLiteral("01"));
-    achar<QLineEdit>(&janela, "edtValor")->setText(QStringLiteral("250,00"));
+    // A value typed beyond what is left of the contract is refused on leaving it and set back to zero.
+    auto* valor = achar<QLineEdit>(&janela, "edtValor");
+    auto digitarValor = [&](const QString& texto) {
+        valor->setFocus();
+        valor->selectAll();
+        QTest::keyClicks(valor, texto);
+        emit valor->editingFinished();
+    };
+    digitarValor(QStringLiteral("500,01"));
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().front().endsWith(QStringLiteral("Valor Contrato/Aditivo: R$ 500,00")))
+        << ui.messages().front().toStdString();
+    EXPECT_EQ(valor->text(), QStringLiteral("0,00"));
+    ui.clear();
+    digitarValor(QStringLiteral("250,00"));
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
     achar<QLineEdit>(&janela, "edtTipoServico")->setText(QStringLiteral("1"));
     achar<QPlainTextEdit>(&janela, "memHistorico")
         ->setPlainText(
@@ -750,7 +765,7 @@ TEST_F(JanelaEmpenho, TheProcurementIsPickedFromTheCreditorsListAndCheckedOnLeav
     EXPECT_EQ(numero->text(), QStringLiteral("000012021"));
     EXPECT_EQ(lista->currentIndex(), 0);
     EXPECT_EQ(descricao->text(), QStringLiteral("MATERIAL 000012021"));
-    EXPECT_EQ(saldo->text(), QStringLiteral("8.250,00"));
+    EXPECT_EQ(saldo->text(), QStringLiteral("250,00"));
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
     janela.cancelar();
     janelasExecucao().remove(QStringLiteral("TFrmPrepararImpressao"));

@@ -545,9 +545,14 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* aba)
     connect(buscaNome_, &QLineEdit::textEdited, this,
             [this](const QString& t) { buscarFornecedores(fornec_->cdsTBFornecAux, ctx_, t); });
     connect(selecionar, &QPushButton::clicked, this, &TFrmEmpenho::selecionarFornecedor);
+    // The edit formats its text when left, which clears its own "modified"
+    // mark before this handler runs: what was typed is remembered apart.
+    connect(valor_, &QLineEdit::textEdited, this, [this] { valorDigitado_ = true; });
     connect(valor_, &QLineEdit::editingFinished, this, [this] {
-        if (valor_->isModified())
+        if (valorDigitado_ || valor_->isModified()) {
+            valorDigitado_ = false;
             sairValor();
+        }
         valor_->setModified(false);
     });
     connect(proximo, &QPushButton::clicked, this, [this] { paginas_->setCurrentWidget(informacoes_); });

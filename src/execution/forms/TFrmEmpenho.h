@@ -108,6 +108,7 @@ private:
     HistoricoProposto historicoProposto_; // the last creditor's proposal, still replaceable
     bool escolhendoFornecedor_ = false;
     bool fornecedorEscolhido_ = false; // FornecedorEscolhido
+    bool valorDigitado_ = false;       // the value typed since it was last left
     std::vector<LicitacaoDoEmpenho> licitacoes_;
     DotacaoEscolhida dotacao_;
     QStringList credoresMultiplos_;
