@@ -462,7 +462,7 @@ TEST_F(JanelaEmpenho, TheWorksBoxOfAWorksNatureCannotBeUnmarked)
         EXPECT_EQ(e.OBRA, c.fica ? QStringLiteral("S") : QStringLiteral("N"));
         EXPECT_TRUE(e.NUMEROOBRA.isEmpty());
         EXPECT_EQ(e.TPMETA, c.fica ? QStringLiteral("4") : QStringLiteral("7"));
-        EXPECT_EQ(ui.messages(), c.fica ? QStringList{regra_empenho::kObra} : QStringList{});
+        EXPECT_EQ(ui.messages(), c.fica ? QStringList{kMsgObraDesmarcada} : QStringList{});
     }
     // Through the window: the box is marked by the nature and stays so.
     naturezaDaDotacao1(QStringLiteral("4490510000"));
@@ -474,7 +474,7 @@ TEST_F(JanelaEmpenho, TheWorksBoxOfAWorksNatureCannotBeUnmarked)
     EXPECT_TRUE(achar<QComboBox>(&janela, "cbObras")->isEnabled());
     obra->click();
     EXPECT_TRUE(obra->isChecked());
-    EXPECT_EQ(ui.messages(), QStringList{regra_empenho::kObra});
+    EXPECT_EQ(ui.messages(), QStringList{kMsgObraDesmarcada});
 }
 
 // Each "..." opens its registry and the list is read again on return.
@@ -638,6 +638,33 @@ TEST_F(JanelaEmpenho, TheCreditorAndProcurementBoxesSearchAndOpenTheirRegisters)
         EXPECT_EQ(aberta, QString::fromLatin1(c.janela));
     }
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(QLatin1Char('|')).toStdString();
+}
+
+// The competência of reference of an element that asks for it (13, the
+// employer's contributions) is refused when left with other than MMAAAA, the
+// cursor kept in it.
+TEST_F(JanelaEmpenho, TheCompetenciaOfReferenceIsMonthAndYear)
+{
+    naturezaDaDotacao1(QStringLiteral("3190130000"));
+    ScriptedInteraction ui;
+    TFrmEmpenho janela;
+    incluirNaDotacao1(janela);
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    auto* mmaa = achar<QLineEdit>(&janela, "edtCompetenciaReferencia");
+    ASSERT_TRUE(mmaa->isEnabled());
+    for (const auto& [texto, aceito] : {std::pair{"1220", false}, std::pair{"122020", true}}) {
+        SCOPED_TRACE(texto);
+        ui.clear();
+        achar<QLineEdit>(&janela, "edtProcesso")->setFocus();
+        mmaa->setFocus();
+        mmaa->clear();
+        QTest::keyClicks(mmaa, QString::fromLatin1(texto));
+        emit mmaa->editingFinished();
+        EXPECT_EQ(ui.messages(), aceito ? QStringList() : QStringList{kMsgCompetenciaReferenciaInvalida});
+        if (!aceito)
+            EXPECT_TRUE(mmaa->hasFocus());
+    }
 }
 
 // The creditor chosen tells the procurements it won; the modality chosen

@@ -571,6 +571,14 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* aba)
         if (mmaaFolha_->isEnabled())
             mmaaFolha_->setFocus();
     });
+    // The competência of reference left with a text typed that is not MMAAAA: the focus stays.
+    connect(mmaaFolha_, &QLineEdit::editingFinished, this, [this] {
+        if (!mmaaFolha_->isModified())
+            return;
+        mmaaFolha_->setModified(false);
+        if (!sairCompetenciaReferencia(mmaaFolha_->text().trimmed()))
+            mmaaFolha_->setFocus();
+    });
     connect(seStn_, &QLineEdit::editingFinished, this,
             [this] { escolherChave(subelementosStn_, seStn_->text().trimmed()); });
 }
