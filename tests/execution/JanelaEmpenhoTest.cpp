@@ -7,6 +7,9 @@
 #include "execution/forms/TFrmEmpenho.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "kit/forms/GradeDataset.h"
+#include "kit/forms/EditMascara.h"
+#include "kit/forms/GrupoRadio.h"
+#include "registries/CadastroFornecedor.h"
 #include "registries/forms/RegistryForm.h"
 #include "reports/forms/TFrmPrepararImpressao.h"
 #include "shell/Faixa.h"
@@ -638,6 +641,41 @@ TEST_F(JanelaEmpenho, TheCreditorAndProcurementBoxesSearchAndOpenTheirRegisters)
         EXPECT_EQ(aberta, QString::fromLatin1(c.janela));
     }
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(QLatin1Char('|')).toStdString();
+}
+
+// "Cadastrar Fornecedor": the creditor saved in its register comes back as
+// the only one listed, ready to be chosen.
+TEST_F(JanelaEmpenho, TheCreditorRegisteredFromTheFormComesBackListedAlone)
+{
+    semRegistrosDoEmpenho();
+    ScriptedInteraction ui;
+    TFrmEmpenho janela;
+    incluirNaDotacao1(janela);
+    bool gravado = false;
+    QTimer espera;
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w->objectName() != u"TFrmFornecedor" || !w->isVisible())
+            return;
+        espera.stop();
+        achar<QPushButton>(w, "btnIncluir")->click();
+        achar<GrupoRadio>(w, "rgTipoCredor")->botao(1)->click();
+        QTest::keyClicks(achar<QLineEdit>(w, "edNOME"), QStringLiteral("NOVA LOJA LTDA"));
+        achar<EditMascara>(w, "edCNPJ")->definirValor(QStringLiteral("11444777000161"));
+        ui.yes();
+        achar<QPushButton>(w, "btnGravar")->click();
+        gravado = true;
+        w->close();
+    });
+    espera.start(10);
+    achar<QPushButton>(&janela, "btnCadastrarFornecedor")->click();
+    espera.stop();
+    ASSERT_TRUE(gravado);
+    auto* fornecedores = achar<QTableView>(&janela, "DBGridFornecedor");
+    ASSERT_EQ(fornecedores->model()->rowCount(), 1) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(fornecedores->model()->index(0, 1).data().toString().trimmed(), QStringLiteral("NOVA LOJA LTDA"));
+    achar<QPushButton>(&janela, "btnSelecionarFornecedor")->click();
+    EXPECT_EQ(achar<QLabel>(&janela, "lblNomeFornecedor")->text(), QStringLiteral("NOVA LOJA LTDA"));
 }
 
 // The competência of reference of an element that asks for it (13, the

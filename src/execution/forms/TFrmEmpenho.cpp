@@ -19,6 +19,7 @@
 #include "kit/forms/EditTexto.h"
 #include "kit/forms/EnterAvanca.h"
 #include "kit/forms/GradeDataset.h"
+#include "registries/CadastroFornecedor.h"
 #include "registries/CadastroLicitacao.h"
 #include "registries/forms/JanelasRegistros.h"
 #include "registries/forms/RegistryForm.h"
@@ -1218,9 +1219,19 @@ void TFrmEmpenho::cadastrarLicitacao()
 
 void TFrmEmpenho::cadastrarFornecedor()
 {
+    CodigoFornecedorGravado() = 0;
     abrirJanelaRegistro(QStringLiteral("TFrmFornecedor"), this);
-    // The creditor just registered is found by its name or number.
-    buscarFornecedores(fornec_->cdsTBFornecAux, ctx_, buscaNome_->text().trimmed());
+    // The creditor just saved is listed alone, ready to be chosen; with none
+    // saved the list follows the name typed.
+    if (CodigoFornecedorGravado() > 0) {
+        for (QLineEdit* e : {fornecedorCnpj_, fornecedorCpf_, buscaNome_})
+            e->clear();
+        buscarFornecedoresPorDocumento(fornec_->cdsTBFornecAux, ctx_,
+                                       documentoDoFornecedor(DM().MDatabasePrincipal, CodigoFornecedorGravado()),
+                                       false);
+    } else {
+        buscarFornecedores(fornec_->cdsTBFornecAux, ctx_, buscaNome_->text().trimmed());
+    }
 }
 
 void TFrmEmpenho::imprimirNotas(const QList<int>& nemps)
