@@ -831,6 +831,10 @@ TEST_F(JanelaEmpenho, TheProcurementIsPickedFromTheCreditorsListAndCheckedOnLeav
     EXPECT_EQ(lista->currentIndex(), 0);
     EXPECT_EQ(descricao->text(), QStringLiteral("MATERIAL 000012021"));
     EXPECT_EQ(saldo->text(), QStringLiteral("250,00"));
+    bool orgao = false;
+    for (auto* rotulo : janela.findChildren<QLabel*>())
+        orgao = orgao || rotulo->text() == u"Órgão: 02001 - SECRETARIA DE ADMINISTRACAO";
+    EXPECT_TRUE(orgao);
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
     janela.cancelar();
     janelasExecucao().remove(QStringLiteral("TFrmPrepararImpressao"));

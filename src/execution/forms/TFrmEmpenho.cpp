@@ -797,6 +797,7 @@ bool TFrmEmpenho::alterar()
     estado_.tipoCredorFornecedor = empenho_.TPCREDOR;
     dotacao_ = DotacaoEscolhida();
     dotacao_.saldoFicha = empenho_.VL_SDFICHA;
+    dotacao_.textoOrgao = textoOrgaoEmpenho(DM().MDatabasePrincipal, empenho_.ORGAO);
     dotacao_.textoDotacao = QStringList{empenho_.ORGAO, empenho_.FUNCAO, empenho_.SUBFUNCAO, empenho_.PROGRAMA,
                                         empenho_.ACAO,  empenho_.NDESP,  empenho_.FONTE}
                                 .join(QLatin1Char('-'));
@@ -1215,6 +1216,12 @@ void TFrmEmpenho::cadastrarLicitacao()
     saldoLicitacao_->setText(Currency().format());
     mostrarLinha();
     abrirJanelaRegistro(QStringLiteral("TFrmLicitacao"), this);
+    // The managing units read again, as the registry may have named another.
+    const QSignalBlocker bloqueio(unidadeLici_);
+    unidadeLici_->clear();
+    for (const OpcaoLista& u : unidadesGestorasComCodigo(DM().MDatabasePrincipal))
+        unidadeLici_->addItem(u.rotulo, u.codigo.trimmed());
+    mostrarLinha();
 }
 
 void TFrmEmpenho::cadastrarFornecedor()
