@@ -275,4 +275,13 @@ void rotularParticipantes(db::Dataset& lista)
     lista.field(QStringLiteral("VALOR")).setLabel(QStringLiteral("R$ Valor")).setFormat(QStringLiteral("#,##0.00"));
 }
 
+void rotularAditivos(db::Dataset& lista)
+{
+    lista.field(QStringLiteral("NUMERO")).setLabel(QStringLiteral("Número do Aditivo"));
+    lista.field(QStringLiteral("DATA")).setLabel(QStringLiteral("Data Vigência Aditivo"));
+    lista.field(QStringLiteral("VALOR"))
+        .setLabel(QStringLiteral("Valor do Aditivo"))
+        .setFormat(QStringLiteral("#,##0.00"));
+}
+
 } // namespace tavrin

@@ -82,6 +82,8 @@ TFrmCadParticipanteLicitacao::TFrmCadParticipanteLicitacao(db::Database& banco, 
     connect(excluir, &QPushButton::clicked, this, &TFrmCadParticipanteLicitacao::excluir);
     connect(aditivos, &QPushButton::clicked, this, &TFrmCadParticipanteLicitacao::aditivos);
     connect(sair, &QPushButton::clicked, this, &QDialog::accept);
+    // Wide enough for the name and the contract's number and value.
+    resize(700, 420);
 }
 
 void TFrmCadParticipanteLicitacao::listar()
@@ -157,6 +159,7 @@ TFrmCadAditivoLicitacao::TFrmCadAditivoLicitacao(db::Database& banco, const Lici
     parametros(lista_, lic_);
     lista_.setParam(QStringLiteral("fornecedor"), fornecedor_);
     lista_.open();
+    rotularAditivos(lista_);
     auto* layout = new QVBoxLayout(this);
     auto* cab = cabecalho(lic_, this);
     cab->addRow(QStringLiteral("Participante"), new QLabel(nome, this));
@@ -203,6 +206,7 @@ TFrmCadAditivoLicitacao::TFrmCadAditivoLicitacao(db::Database& banco, const Lici
             return;
         excluirAditivo(banco_, lic_, fornecedor_, lista_.value(QStringLiteral("NUMERO")).asString());
         lista_.refresh();
+        rotularAditivos(lista_);
     });
     connect(sair, &QPushButton::clicked, this, &QDialog::accept);
     connect(gravar, &QPushButton::clicked, this, &TFrmCadAditivoLicitacao::gravar);
@@ -234,6 +238,7 @@ void TFrmCadAditivoLicitacao::gravar()
     if (!gravarAditivo(banco_, lic_, fornecedor_, a, modo_, numeroAnterior_))
         return;
     lista_.refresh();
+    rotularAditivos(lista_);
     encerrarEdicao();
 }
 
