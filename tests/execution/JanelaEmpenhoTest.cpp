@@ -791,6 +791,28 @@ TEST_F(JanelaEmpenho, TheProcurementIsPickedFromTheCreditorsListAndCheckedOnLeav
     EXPECT_EQ(saldo->text(), QStringLiteral("500,00")); // 10,000.00 less 9,500.00 of earlier years
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
 
+    // Another creditor, who won nothing: the number is checked again for it and
+    // the commitment falls back to no procurement; the first one back tells its procurement again.
+    banco().execute(
+        QStringLiteral("insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, OPERADOR) values (2, "
+                       "'ANA SOUZA', '1', '012021', '2021-01-02', '00052998224725', '52998224725')"));
+    achar<QPushButton>(&janela, "btnExibirTodos")->click();
+    auto* fornecedores = achar<QTableView>(&janela, "DBGridFornecedor");
+    ASSERT_EQ(fornecedores->model()->rowCount(), 2);
+    fornecedores->selectRow(0); // ANA SOUZA
+    EXPECT_EQ(ui.messages(), QStringList{kMsgSemVencedor});
+    EXPECT_EQ(modalidade->currentIndex(), 9);
+    EXPECT_EQ(saldo->text(), QStringLiteral("0,00"));
+    ui.clear();
+    fornecedores->selectRow(1);
+    EXPECT_EQ(ui.messages(),
+              QStringList{kMsgHaLicitacoesFornecedor + QStringLiteral("Licitação: 000012021 Modalidade: 01\r")});
+    ui.clear();
+    escolherModalidade(1);
+    escolherDaLista();
+    EXPECT_EQ(saldo->text(), QStringLiteral("500,00"));
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+
     achar<QLineEdit>(&janela, "edtSubElemento")->setText(QStringLiteral("099"));
     achar<QLineEdit>(&janela, "edtSeStn")->setText(QStringLiteral("01"));
     // A value typed beyond what is left of the contract is refused on leaving it and set back to zero.

@@ -1001,10 +1001,12 @@ void TFrmEmpenho::escolherFornecedor(int linha)
     aplicarHistoricoProposto(empenho_, historicoProposto(DM().MDatabasePrincipal, ctx_, doc), historicoProposto_);
     estado_.totalSemLicitacao = totalSemLicitacao(DM().MDatabasePrincipal, doc);
     // The creditor's procurements in force are told; the modality is then to be chosen.
-    if (avisarLicitacoesDoFornecedor(DM().MDatabasePrincipal, ctx_, empenho_)) {
-        licitacoes_.clear();
-        preencherLicitacoes();
-    }
+    // With a modality still chosen the number list becomes the new creditor's.
+    licitacoes_.clear();
+    if (!avisarLicitacoesDoFornecedor(DM().MDatabasePrincipal, ctx_, empenho_) && !empenho_.TPLICI.isEmpty() &&
+        empenho_.TPLICI != u"09" && !empenho_.UND_GESTORA_LICI.isEmpty())
+        licitacoes_ = licitacoesDoEmpenho(DM().MDatabasePrincipal, ctx_, empenho_);
+    preencherLicitacoes();
     mostrarLinha();
     // Another creditor: the procurement number is checked again for it.
     if (fornecedorEscolhido_)
