@@ -19,6 +19,8 @@ const QString kSqlProximoBem =
 // may name assets no longer registered): the delete looks for them itself.
 const QString kSqlBemEmUso = QStringLiteral(R"(select count(*) from TBEMPENHO where NUMEROBENS = :codigo)");
 const QString kSqlProximoOrcDemoc = QStringLiteral(R"(select coalesce(max(CODIGO), 0) + 1 from TBORC_DEMOC)");
+const QString kSqlBuscaConcedente =
+    QStringLiteral(R"(select * from TBCONVENIO where CONCEDENTE containing :texto order by CONCEDENTE)");
 const QString kSqlBuscaConvenente =
     QStringLiteral(R"(select * from TBCONVENIO where CONVENENTE containing :texto order by CONVENENTE)");
 
@@ -106,11 +108,15 @@ RegistryDef registroBens()
                 .asInteger() > 0)
             throw db::DbError(kMsgBemReferenciado);
     };
+    // A new asset's code is given at the save, so it is not shown; an
+    // altered one shows its code, which cannot change.
     d.aoIncluir = [](Registry& r) {
-        r.habilitar(QStringLiteral("CODIGO"), false); // given at the save
+        r.habilitar(QStringLiteral("CODIGO"), false);
+        r.mostrarCampo(QStringLiteral("CODIGO"), false);
         r.definir(QStringLiteral("TIPO"), QStringLiteral("1"));
         r.definir(QStringLiteral("INCORPORA"), QStringLiteral("S"));
     };
+    d.aoAlterar = [](Registry& r) { r.mostrarCampo(QStringLiteral("CODIGO"), true); };
     d.valido = [](Registry& r) {
         bool ok = true;
         if (r.texto(QStringLiteral("CONTABIL_PCASP")).isEmpty()) {
@@ -143,7 +149,12 @@ RegistryDef registroConvenio()
     d.incluirRecarrega = false;
     d.alterarRecarrega = false;
     d.sqlLista = QStringLiteral("select * from TBCONVENIO order by NUMERO");
-    d.sqlBusca = QStringLiteral("select * from TBCONVENIO where CONCEDENTE containing :texto order by CONCEDENTE");
+    // Found by its number, or by either party as the text is typed (any
+    // part of the name).
+    d.rotuloBuscaCodigo = QStringLiteral("Por Número");
+    d.buscas = {
+        {QStringLiteral("edPorConcedente"), QStringLiteral("Por Concedente"), 50, false, true, {}, buscarConcedente},
+        {QStringLiteral("edPorConvenente"), QStringLiteral("Por Convenente"), 50, false, true, {}, buscarConvenente}};
     d.msgCodigoAusente = kMsgNumeroNaoCadastrado;
     d.msgRecusa = kMsgConvenioReferenciado;
     d.aposRecusa = RegistryDef::AposRecusa::Recarregar;
@@ -176,6 +187,11 @@ RegistryDef registroConvenio()
                tamanho(r, "JUSTIFICATIVA") > 3;
     };
     return d;
+}
+
+void buscarConcedente(Registry& r, const QString& texto)
+{
+    r.reabrir(kSqlBuscaConcedente, {{QStringLiteral("texto"), texto.toUpper()}});
 }
 
 void buscarConvenente(Registry& r, const QString& texto)

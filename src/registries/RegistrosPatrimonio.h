@@ -23,7 +23,8 @@ RegistryDef registroConvenio();
 RegistryDef registroOrcamentoDemocratico();
 
 class Registry;
-// The agreement list's second search: grantees containing the text.
+// The agreement list's searches: grantors or grantees containing the text.
+void buscarConcedente(Registry& r, const QString& texto);
 void buscarConvenente(Registry& r, const QString& texto);
 
 } // namespace tavrin

@@ -187,6 +187,14 @@ void Registry::habilitar(const QString& nome, bool sim)
         desabilitados_[nome] = true;
 }
 
+void Registry::mostrarCampo(const QString& nome, bool sim)
+{
+    if (sim)
+        ocultos_.remove(nome);
+    else
+        ocultos_.insert(nome);
+}
+
 bool Registry::localizar(const db::Value& codigo)
 {
     if (def_.codigoInteiro)

@@ -10,6 +10,7 @@
 #include "db/Dataset.h"
 
 #include <QMap>
+#include <QSet>
 #include <memory>
 
 namespace tavrin {
@@ -61,6 +62,9 @@ public:
     void marcar(const QString& nome, bool sim);
     bool habilitado(const QString& nome) const { return !desabilitados_.contains(nome); }
     void habilitar(const QString& nome, bool sim);
+    // An input shown with its caption, or hidden with it.
+    bool visivel(const QString& nome) const { return !ocultos_.contains(nome); }
+    void mostrarCampo(const QString& nome, bool sim);
     // Texts of read-only labels (Entrada::Leitura).
     QString rotulo(const QString& nome) const { return rotulos_.value(nome); }
     void definirRotulo(const QString& nome, const QString& t) { rotulos_[nome] = t; }
@@ -110,6 +114,7 @@ private:
     QString codigoAlterado_;
     QMap<QString, bool> marcas_;
     QMap<QString, bool> desabilitados_;
+    QSet<QString> ocultos_;
     QMap<QString, QString> rotulos_;
     QMap<QString, QString> textosBusca_;
     QString foco_;

@@ -191,6 +191,23 @@ void apertar(QAbstractButton* b)
         b->click();
 }
 
+// An item of a drop-down chosen as with the mouse: the one holding `dado`,
+// else the first whose text begins with it.
+void escolherNaLista(QWidget* w, const QString& nome, const QString& dado)
+{
+    auto* cb = achar<QComboBox>(w, nome);
+    if (!cb)
+        return;
+    mostrarAba(cb);
+    ASSERT_TRUE(alcancavel(cb)) << nome.toStdString();
+    int i = cb->findData(dado);
+    if (i < 0)
+        i = cb->findText(dado, Qt::MatchStartsWith);
+    ASSERT_GE(i, 0) << dado.toStdString() << " em " << nome.toStdString();
+    cb->setCurrentIndex(i);
+    emit cb->activated(i);
+}
+
 // A masked edit typed in as the operator does: a click near its right end
 // (where typing must still begin at the first blank), then the keys.
 void digitarMascara(QLineEdit* e, const QString& texto)
@@ -199,6 +216,28 @@ void digitarMascara(QLineEdit* e, const QString& texto)
     QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() - 4, e->height() / 2));
     QTest::keyClicks(e, texto);
     emit e->editingFinished();
+}
+
+// An input of a registry window typed as the operator does, whatever its
+// kind: a look-up picked, a memo or a field typed, a date's digits typed
+// into its mask.
+void preencher(RegistryForm* f, const QString& coluna, const QString& texto)
+{
+    QWidget* w = f->entrada(coluna);
+    ASSERT_TRUE(w) << coluna.toStdString();
+    if (auto* combo = qobject_cast<ComboLookup*>(w)) {
+        escolher(combo, texto);
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+        mostrarAba(memo);
+        ASSERT_TRUE(alcancavel(memo));
+        memo->setFocus();
+        memo->selectAll();
+        QTest::keyClicks(memo, texto);
+    } else if (auto* mascara = qobject_cast<EditMascara*>(w)) {
+        digitarMascara(mascara, texto);
+    } else {
+        digitar(f, w->objectName(), texto);
+    }
 }
 
 // The row of the window's grid whose first column reads `texto` (as typed or
@@ -382,14 +421,29 @@ protected:
     void unidadeGestora();
     void registros();
     void orcamento();
+    void linhaLoa(const QString& ndesp, const QString& valor);
     void aberturaExercicio();
     int novaConta(const NovaConta& c);
     void contas();
     void credor();
     int empenhar();
-    void liquidar(int nemp);
+    void registrarServico(QWidget* f);
+    void liquidar(int nemp, const QString& saldo = QStringLiteral("1.000,00"),
+                  const QString& valor = QStringLiteral("600,00"));
     void pagar(int nemp);
+    void pagarSemRetencao(int nemp, const QString& valor);
+    void tabela(int opcao, const QString& janela, std::function<void(QWidget*)> dirigir);
+    void obraPeloHub();
+    void dividaPeloHub();
+    void convenioPeloHub();
+    int fichaDaNatureza(const QString& ndesp);
+    int empenharNaFicha(int ficha, const QString& subelemento, const QString& seStn, const QString& valor,
+                        std::function<void(QWidget*)> informacoes);
+    Currency lancado(const QString& conta, int dc);
     void anularResto(int nemp);
+    int empenharNaLicitacao(QWidget* f);
+    void registrarBem(QWidget* f);
+    void registrarOrcamentoDemocratico(QWidget* f);
     void receber();
     void transferir();
     void abrir(const QString& acao, const QString& janela, std::function<void(QWidget*)> dirigir);
@@ -650,22 +704,31 @@ void Estrada::orcamento()
             << mensagens().toStdString();
     }
     ui.clear();
+    linhaLoa(kNatureza, QStringLiteral("10.000,00"));
+}
+
+// One line of the LOA on the action's expense: a nature of fonte 001.
+void Estrada::linhaLoa(const QString& ndesp, const QString& valor)
+{
     TLOADespesaNovo f;
     mostrar(&f);
     clicar(&f, QStringLiteral("btnIncluir"));
     digitar(&f, QStringLiteral("EditControle"), QStringLiteral("1"));
     EXPECT_EQ(achar<QLineEdit>(&f, QStringLiteral("EditOrgao"))->text(), kOrgao);
-    digitar(&f, QStringLiteral("EditNDesp"), kNatureza);
+    digitar(&f, QStringLiteral("EditNDesp"), ndesp);
     digitar(&f, QStringLiteral("EditFonte"), kFonte);
-    digitar(&f, QStringLiteral("EditValor"), QStringLiteral("10.000,00"));
-    capturar(&f, QStringLiteral("05-loa-despesa.png"));
+    digitar(&f, QStringLiteral("EditValor"), valor);
+    capturar(&f, QStringLiteral("05-loa-despesa-") + ndesp + QStringLiteral(".png"));
     ui.yes();
     clicar(&f, QStringLiteral("btnGravar"));
     EXPECT_TRUE(ui.messages().isEmpty()) << mensagens().toStdString();
-    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLOADESPESAS where ANOLOA = '2021' and NDESP = "
-                                    "'3390390000' and FONTE = '001' and FUNCAO = '04' and SUBFUNCAO = '122' and "
-                                    "VL_PROPOSTA = 10000")),
-              1);
+    EXPECT_EQ(ano()
+                  .value(QStringLiteral("select count(*) from TBLOADESPESAS where ANOLOA = '2021' and NDESP = :n and "
+                                        "FONTE = '001' and FUNCAO = '04' and SUBFUNCAO = '122' and VL_PROPOSTA = :v"),
+                         {{"n", ndesp}, {"v", Currency::parse(valor).value_or(Currency())}})
+                  .asInteger(),
+              1)
+        << ndesp.toStdString();
     ui.clear();
 }
 
@@ -679,9 +742,13 @@ void Estrada::aberturaExercicio()
     ui.yes().yes().type(QStringLiteral("S"));
     tela.botaoOk(AbaExecucao::Inicio)->click();
     EXPECT_TRUE(ui.messages().contains(kMsgAberturaRealizada)) << mensagens().toStdString();
-    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLOADESPESAS where ANOLOA = '2021' and SEQUENCIA = 1 and "
-                                    "VL_LEIATUAL = 10000")),
+    // Every LOA line takes its reduced code.
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLOADESPESAS where ANOLOA = '2021' and NDESP = '3390390000' "
+                                    "and SEQUENCIA > 0 and VL_LEIATUAL = 10000")),
               1);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLOADESPESAS where ANOLOA = '2021' and "
+                                    "coalesce(SEQUENCIA, 0) = 0")),
+              0);
     ui.clear();
 }
 
@@ -864,6 +931,28 @@ void Estrada::credor()
     ui.clear();
 }
 
+// The year's first service type registered from the commitment, through the
+// "..." beside "Tipo de Serviço*", and picked there.
+void Estrada::registrarServico(QWidget* f)
+{
+    quandoAbrir(QStringLiteral("TFrmServicoDesp"), [this](QWidget* w) {
+        auto* servicos = static_cast<RegistryForm*>(w);
+        apertar(servicos->botao(QStringLiteral("btnIncluir")));
+        digitar(servicos, servicos->entrada(QStringLiteral("CODIGO"))->objectName(), QStringLiteral("1"));
+        digitar(servicos, servicos->entrada(QStringLiteral("DESCRICAO"))->objectName(),
+                QStringLiteral("SERVICOS DE TERCEIROS"));
+        ui.yes();
+        apertar(servicos->botao(QStringLiteral("btnGravar")));
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBTPSERVICODESP where CODIGO = 1")), 1)
+            << mensagens().toStdString();
+        if (QTableView* grade = marcarNaGrade(servicos, QStringLiteral("1")))
+            QTest::keyClick(grade, Qt::Key_Return);
+    });
+    mostrarAba(achar<QPushButton>(f, QStringLiteral("btnRegistroServico")));
+    clicar(f, QStringLiteral("btnRegistroServico"));
+    EXPECT_EQ(achar<QLineEdit>(f, QStringLiteral("edtTipoServico"))->text().toInt(), 1);
+}
+
 int Estrada::empenhar()
 {
     TFrmEmpenho f;
@@ -888,21 +977,7 @@ int Estrada::empenhar()
     // A new year has no service types: the first is registered from the
     // commitment, through the "..." beside "Tipo de Serviço*", and picked there.
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBTPSERVICODESP")), 0);
-    quandoAbrir(QStringLiteral("TFrmServicoDesp"), [this](QWidget* w) {
-        auto* servicos = static_cast<RegistryForm*>(w);
-        apertar(servicos->botao(QStringLiteral("btnIncluir")));
-        digitar(servicos, servicos->entrada(QStringLiteral("CODIGO"))->objectName(), QStringLiteral("1"));
-        digitar(servicos, servicos->entrada(QStringLiteral("DESCRICAO"))->objectName(),
-                QStringLiteral("SERVICOS DE TERCEIROS"));
-        ui.yes();
-        apertar(servicos->botao(QStringLiteral("btnGravar")));
-        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBTPSERVICODESP where CODIGO = 1")), 1)
-            << mensagens().toStdString();
-        if (QTableView* grade = marcarNaGrade(servicos, QStringLiteral("1")))
-            QTest::keyClick(grade, Qt::Key_Return);
-    });
-    clicar(&f, QStringLiteral("btnRegistroServico"));
-    EXPECT_EQ(achar<QLineEdit>(&f, QStringLiteral("edtTipoServico"))->text().toInt(), 1);
+    registrarServico(&f);
     auto* historico = achar<QPlainTextEdit>(&f, QStringLiteral("memHistorico"));
     mostrarAba(historico);
     alcancavel(historico);
@@ -924,15 +999,15 @@ int Estrada::empenhar()
     return nemp;
 }
 
-void Estrada::liquidar(int nemp)
+void Estrada::liquidar(int nemp, const QString& saldo, const QString& valorLiquidado)
 {
     ctx().NumeroEmpenhoSelecionado = nemp;
     TFrmLiquidacao f;
     f.imprimirGuia = [](int) {};
     mostrar(&f);
-    EXPECT_EQ(achar<QLabel>(&f, QStringLiteral("lbSaldo"))->text(), QStringLiteral("1.000,00"));
+    EXPECT_EQ(achar<QLabel>(&f, QStringLiteral("lbSaldo"))->text(), saldo);
     auto* valor = achar<QLineEdit>(&f, QStringLiteral("DBEdit3"));
-    valor->setText(QStringLiteral("600,00"));
+    valor->setText(valorLiquidado);
     valor->setModified(true);
     emit valor->editingFinished();
     achar<QLineEdit>(&f, QStringLiteral("DBEdit4"))->setText(QStringLiteral("04/01/2021"));
@@ -942,8 +1017,11 @@ void Estrada::liquidar(int nemp)
     ui.yes().no(); // confirm; no guide
     clicar(&f, QStringLiteral("BitBtn5"));
     EXPECT_TRUE(ui.messages().isEmpty()) << mensagens().toStdString();
-    EXPECT_EQ(contar(QStringLiteral("select sum(VALOR) from TBLIQUIDACAO where EMPENHO = ") + QString::number(nemp)),
-              600);
+    EXPECT_EQ(ano()
+                  .value(QStringLiteral("select sum(VALOR) from TBLIQUIDACAO where EMPENHO = :e"), {{"e", nemp}})
+                  .asCurrency()
+                  .format(),
+              valorLiquidado);
     ctx().NumeroEmpenhoSelecionado = 0;
     ui.clear();
 }
@@ -1011,6 +1089,444 @@ void Estrada::pagar(int nemp)
     EXPECT_TRUE(texto.contains(QStringLiteral("Valor Retido: 60,00"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Valor Líquido: 540,00"))) << texto.toStdString();
     ui.clear();
+}
+
+// A payment of the whole liquidation from the first bank, nothing withheld
+// (net equal to gross: the withholding grid stays closed); the guide the
+// save offers is not printed.
+void Estrada::pagarSemRetencao(int nemp, const QString& valor)
+{
+    valoresExecucao().TipoLancamentoExecucao = QStringLiteral("1");
+    valoresExecucao().PagamentoImediato = false;
+    TEXECaixaDespesaOrcamentaria f;
+    mostrar(&f);
+    f.grade = [](std::vector<LinhaRetencao>) -> std::optional<std::vector<LinhaRetencao>> {
+        ADD_FAILURE() << "a grade de retenções abriu num pagamento sem retenção";
+        return std::nullopt;
+    };
+    quandoAbrir(QStringLiteral("TFrmPrepararImpressao"),
+                [](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("BtnFechar"))->click(); });
+    clicar(&f, QStringLiteral("btnIncluir"));
+    digitar(&f, QStringLiteral("edtNumero"), QString::number(nemp));
+    digitar(&f, QStringLiteral("edtParcela"), QStringLiteral("1"));
+    digitar(&f, QStringLiteral("edtConta"), QString::number(contaBanco));
+    digitar(&f, QStringLiteral("edtFonte"), kFonte);
+    digitar(&f, QStringLiteral("edtCheque"), QStringLiteral("000400"));
+    digitarMascara(achar<QLineEdit>(&f, QStringLiteral("edtData")), QStringLiteral("05012021"));
+    digitar(&f, QStringLiteral("edtBruto"), valor);
+    digitar(&f, QStringLiteral("edtLiquido"), valor);
+    achar<QPlainTextEdit>(&f, QStringLiteral("memHistorico"))
+        ->setPlainText(QStringLiteral("VALOR DO PAGAMENTO DA PRIMEIRA MEDICAO DA OBRA, CONFORME NOTA FISCAL 7"));
+    capturar(&f, QStringLiteral("08-pagamento-") + QString::number(nemp) + QStringLiteral(".png"));
+    ui.yes();
+    clicar(&f, QStringLiteral("btnGravar"));
+    ASSERT_EQ(f.modoEntrada(), 0) << mensagens().toStdString();
+    EXPECT_EQ(ano()
+                  .value(QStringLiteral("select sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 1 and NEMP = :e"),
+                         {{"e", nemp}})
+                  .asCurrency()
+                  .format(),
+              valor);
+    ui.clear();
+}
+
+// Tabelas → Tabelas, one option and "Acessar Tabela", as the ribbon and the
+// mouse do; `dirigir` drives the register window it opens.
+void Estrada::tabela(int opcao, const QString& janela, std::function<void(QWidget*)> dirigir)
+{
+    bool aberta = false;
+    abrir(QStringLiteral("ActionTabelas"), QStringLiteral("frmTabelas"), [&](QWidget* hub) {
+        auto* radio = hub->findChild<QRadioButton*>(QStringLiteral("Opcao%1").arg(opcao));
+        ASSERT_TRUE(radio && alcancavel(radio));
+        radio->click();
+        quandoAbrir(janela, [&aberta, dirigir](QWidget* w) {
+            aberta = true;
+            dirigir(w);
+            if (w->isVisible())
+                w->close();
+        });
+        clicar(hub, QStringLiteral("btAcessar"));
+        clicar(hub, QStringLiteral("btSair"));
+    });
+    EXPECT_TRUE(aberta) << janela.toStdString() << ": " << mensagens().toStdString();
+    ui.clear();
+}
+
+// Option 14, "Obras e Instalações": the school's executive project, on the
+// studies-and-projects account of the works in progress, typed field by field.
+void Estrada::obraPeloHub()
+{
+    tabela(14, QStringLiteral("TFrmObras"), [this](QWidget* w) {
+        clicar(w, QStringLiteral("btnIncluir"));
+        digitar(w, QStringLiteral("edNumeroObra"), QStringLiteral("00012021"));
+        digitarMascara(achar<QLineEdit>(w, QStringLiteral("edDataCadastro")), QStringLiteral("04012021"));
+        digitar(w, QStringLiteral("edDescricaoObra"),
+                QStringLiteral("PROJETO EXECUTIVO DA ESCOLA MUNICIPAL DO BAIRRO NOVO"));
+        digitar(w, QStringLiteral("edLocalizacao"), QStringLiteral("RUA DAS FLORES, S/N - BAIRRO NOVO"));
+        escolherNaLista(w, QStringLiteral("cbTipo"), QStringLiteral("07 - Escola"));
+        escolherNaLista(w, QStringLiteral("cbCategoria"), QStringLiteral("Construção"));
+        digitar(w, QStringLiteral("edPrazoConclusao"), QStringLiteral("122021"));
+        digitarMascara(achar<QLineEdit>(w, QStringLiteral("edDataInicio")), QStringLiteral("04012021"));
+        digitar(w, QStringLiteral("edValorOrcado"), QStringLiteral("50.000,00"));
+        escolherNaLista(w, QStringLiteral("cbIncorpora"), QStringLiteral("Sim"));
+        escolherNaLista(w, QStringLiteral("cbContaPCASP"), QStringLiteral("123210605"));
+        escolherNaLista(w, QStringLiteral("cbUnidadeGestora"), ug);
+        capturar(w, QStringLiteral("20-obra.png"));
+        ui.yes();
+        clicar(w, QStringLiteral("btnGravar"));
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBOBRA where NUMERO = '00012021' and TIPO = '07' and "
+                                        "CATEGORIA = '2' and VLORCADO = 50000 and CONTABIL_PCASP = '123210605' and "
+                                        "INCORPORA = 'S' and MMAA = '012021' and DTINICIO = '2021-01-04'")),
+                  1)
+            << mensagens().toStdString();
+        capturar(w, QStringLiteral("21-obras-lista.png"));
+        clicar(w, QStringLiteral("btnSair"));
+    });
+}
+
+// Option 18, "Dívida Consolidada": the creditor's instalment agreement, on
+// the long-term liability of suppliers paid in instalments.
+void Estrada::dividaPeloHub()
+{
+    tabela(18, QStringLiteral("TFrmCadDividaConsolidada"), [this](QWidget* w) {
+        auto* f = static_cast<RegistryForm*>(w);
+        apertar(f->botao(QStringLiteral("btnIncluir")));
+        preencher(f, QStringLiteral("UND_GESTORA"), ug);
+        preencher(f, QStringLiteral("NUMERO"), QStringLiteral("PARC-01"));
+        preencher(f, QStringLiteral("DATA"), QStringLiteral("04012021"));
+        preencher(f, QStringLiteral("ORIGEM"), QStringLiteral("PARCELAMENTO COM FORNECEDOR"));
+        preencher(f, QStringLiteral("CONTABIL_PCASP"), QStringLiteral("223110102"));
+        preencher(f, QStringLiteral("VALOR_PRINCIPAL"), QStringLiteral("12.000,00"));
+        preencher(f, QStringLiteral("FORNECEDOR"), kCnpjCredor);
+        preencher(f, QStringLiteral("NUMERO_PARCELAS"), QStringLiteral("12"));
+        capturar(w, QStringLiteral("22-divida.png"));
+        ui.yes();
+        apertar(f->botao(QStringLiteral("btnGravar")));
+        // The year and the kind as "&Incluir" proposes them: the exercise, "Outros".
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBDIVIDACONSOLIDADA where ID_DIVIDA = 1 and NUMERO = "
+                                        "'PARC-01' and ANO = '2021' and TIPO = 9 and CONTABIL_PCASP = '223110102' and "
+                                        "VALOR_PRINCIPAL = 12000 and NUMERO_PARCELAS = 12 and FORNECEDOR = '%1' and "
+                                        "UND_GESTORA = '%2'")
+                             .arg(kCnpjCredor, ug)),
+                  1)
+            << mensagens().toStdString();
+    });
+}
+
+// Option 17, "Convênios": the state's agreement, without a counterpart.
+void Estrada::convenioPeloHub()
+{
+    tabela(17, QStringLiteral("TFrmConvenio"), [this](QWidget* w) {
+        auto* f = static_cast<RegistryForm*>(w);
+        apertar(f->botao(QStringLiteral("btnIncluir")));
+        preencher(f, QStringLiteral("NUMERO"), QStringLiteral("cv012021"));
+        preencher(f, QStringLiteral("DT_CELEBRACAO"), QStringLiteral("04012021"));
+        preencher(f, QStringLiteral("DT_PUBLICACAO"), QStringLiteral("05012021"));
+        preencher(f, QStringLiteral("DT_VIRGENCIA"), QStringLiteral("31122021"));
+        preencher(f, QStringLiteral("VALOR_CONV"), QStringLiteral("20.000,00"));
+        preencher(f, QStringLiteral("VALOR_CONTRA"), QStringLiteral("0,00"));
+        preencher(f, QStringLiteral("CONCEDENTE"), QStringLiteral("governo do estado da paraiba"));
+        preencher(f, QStringLiteral("CONVENENTE"), QStringLiteral("prefeitura municipal de sousa"));
+        preencher(f, QStringLiteral("OBJETIVO"), QStringLiteral("EQUIPAR AS ESCOLAS MUNICIPAIS"));
+        preencher(f, QStringLiteral("JUSTIFICATIVA"), QStringLiteral("AMPLIACAO DA REDE DE ENSINO"));
+        capturar(w, QStringLiteral("23-convenio.png"));
+        ui.yes();
+        apertar(f->botao(QStringLiteral("btnGravar")));
+        // Number and parties typed in capitals; a new agreement is "1 - Adimplente".
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONVENIO where NUMERO = 'CV012021' and CONCEDENTE = "
+                                        "'GOVERNO DO ESTADO DA PARAIBA' and VALOR_CONV = 20000 and VALOR_CONTRA = 0 "
+                                        "and DT_VIRGENCIA = '2021-12-31' and SITUACAO = 1")),
+                  1)
+            << mensagens().toStdString();
+    });
+}
+
+// The reduced code the year opening gave the LOA line of a nature.
+int Estrada::fichaDaNatureza(const QString& ndesp)
+{
+    return int(ano()
+                   .value(QStringLiteral("select SEQUENCIA from TBLOADESPESAS where ANOLOA = '2021' and NDESP = :n"),
+                          {{"n", ndesp}})
+                   .asInteger());
+}
+
+// A commitment of the appropriation `ficha` to the road's creditor, typed
+// as the operator does; `informacoes` fills what the nature asks for on the
+// tab "Informações do Empenho" (it is brought to the front first).
+int Estrada::empenharNaFicha(int ficha, const QString& subelemento, const QString& seStn, const QString& valor,
+                             std::function<void(QWidget*)> informacoes)
+{
+    const int antes = contar(QStringLiteral("select coalesce(max(NEMP), 0) from TBEMPENHO"));
+    TFrmEmpenho f;
+    mostrar(&f);
+    clicar(&f, QStringLiteral("btnIncluir"));
+    digitar(&f, QStringLiteral("edtCodReduzido"), QString::number(ficha));
+    clicar(&f, QStringLiteral("btnSelecionarFornecedor"));
+    EXPECT_EQ(achar<QLabel>(&f, QStringLiteral("lblNomeFornecedor"))->text(),
+              QStringLiteral("CONSTRUTORA EXEMPLO LTDA"));
+    digitarMascara(achar<QLineEdit>(&f, QStringLiteral("edtData")), QStringLiteral("04012021"));
+    // The sub-element and the national one, from the lists of the element
+    // and the nature.
+    escolherNaLista(&f, QStringLiteral("cbSubElemento"), subelemento);
+    EXPECT_EQ(achar<QLineEdit>(&f, QStringLiteral("edtSubElemento"))->text(), subelemento);
+    if (!seStn.isEmpty()) {
+        escolherNaLista(&f, QStringLiteral("cbSeStn"), seStn);
+        EXPECT_EQ(achar<QLineEdit>(&f, QStringLiteral("edtSeStn"))->text(), seStn);
+    }
+    digitar(&f, QStringLiteral("edtValor"), valor);
+    if (contar(QStringLiteral("select count(*) from TBTPSERVICODESP")) == 0)
+        registrarServico(&f);
+    else
+        digitar(&f, QStringLiteral("edtTipoServico"), QStringLiteral("1"));
+    auto* historico = achar<QPlainTextEdit>(&f, QStringLiteral("memHistorico"));
+    mostrarAba(historico);
+    alcancavel(historico);
+    historico->setPlainText(QStringLiteral("VALOR QUE ORA SE EMPENHA P/ ATENDER DESPESA CONFORME O PROCESSO "
+                                           "ADMINISTRATIVO 12/2021 DA SECRETARIA DE ADMINISTRACAO"));
+    if (informacoes)
+        informacoes(&f);
+    capturar(&f, QStringLiteral("07-empenho-ficha-") + QString::number(ficha) + QStringLiteral(".png"));
+    ui.yes().no(); // confirm; not liquidated now
+    quandoAbrir(QStringLiteral("TFrmPrepararImpressao"),
+                [](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("BtnFechar"))->click(); });
+    clicar(&f, QStringLiteral("btnGravar"));
+    const int nemp = contar(QStringLiteral("select coalesce(max(NEMP), 0) from TBEMPENHO"));
+    EXPECT_GT(nemp, antes) << mensagens().toStdString();
+    ui.clear();
+    return nemp > antes ? nemp : 0;
+}
+
+// A procurement, its winner (the road's creditor) with a contract and the
+// contract's amendment, all registered from the commitment form `f` through
+// F3; back in the commitment, the creditor chosen tells of its procurement,
+// the modality lists it, it is picked from the list and a commitment of
+// 1,000.00 saved on it. Gives the commitment's number (0 if none was saved).
+int Estrada::empenharNaLicitacao(QWidget* f)
+{
+    int nemp = 0;
+    [&] {
+        const QString numeroLicitacao = QStringLiteral("000012021");
+        // Contract 5,000.00 and its amendment 1,000.00; the commitment 1,000.00.
+        const Currency contrato = Currency::fromUnits(6000), empenhado = Currency::fromUnits(1000);
+
+        clicar(f, QStringLiteral("btnIncluir"));
+        digitar(f, QStringLiteral("edtCodReduzido"), QStringLiteral("1"));
+        bool registrada = false;
+        quandoAbrir(QStringLiteral("TFrmLicitacao"), [&](QWidget* licitacao) {
+            clicar(licitacao, QStringLiteral("btnIncluir"));
+            digitar(licitacao, QStringLiteral("edNumeroLicitacao"), numeroLicitacao);
+            auto* modalidade = achar<QComboBox>(licitacao, QStringLiteral("cbModalidade"));
+            ASSERT_TRUE(alcancavel(modalidade));
+            modalidade->setCurrentIndex(1); // "01 - Concorrência"
+            emit modalidade->activated(1);
+            auto* unidade = achar<QComboBox>(licitacao, QStringLiteral("cbUnidadeGestora"));
+            ASSERT_TRUE(alcancavel(unidade));
+            unidade->setCurrentIndex(unidade->findData(ug));
+            ASSERT_GE(unidade->currentIndex(), 0) << ug.toStdString();
+            emit unidade->activated(unidade->currentIndex());
+            digitar(licitacao, QStringLiteral("edDescricaoObjeto"),
+                    QStringLiteral("MANUTENCAO DE MAQUINAS DO GABINETE"));
+            digitarMascara(achar<QLineEdit>(licitacao, QStringLiteral("edDataHomologacao")),
+                           QStringLiteral("04012021"));
+            digitar(licitacao, QStringLiteral("edPropostas"), QStringLiteral("3"));
+            digitar(licitacao, QStringLiteral("edValorLicitado"), QStringLiteral("10.000,00"));
+            capturar(licitacao, QStringLiteral("08-licitacao.png"));
+            // The save goes on to the procurement's participants.
+            quandoAbrir(QStringLiteral("TFrmCadParticipanteLicitacao"), [&](QWidget* participantes) {
+                quandoAbrir(QStringLiteral("TFrmSelecionarFornec"), [&](QWidget* escolha) {
+                    QPushButton* selecionar = nullptr;
+                    for (auto* b : escolha->findChildren<QPushButton*>())
+                        if (b->text() == u"&Selecionar")
+                            selecionar = b;
+                    quandoAbrir(QStringLiteral("TFrmInfomarValor"), [&](QWidget* valor) {
+                        digitar(valor, QStringLiteral("edNumeroContrato"), QStringLiteral("000000012021"));
+                        digitarMascara(achar<QLineEdit>(valor, QStringLiteral("edVigencia")),
+                                       QStringLiteral("30062021"));
+                        digitar(valor, QStringLiteral("edValorContratado"), QStringLiteral("5.000,00"));
+                        capturar(valor, QStringLiteral("08-licitacao-contrato.png"));
+                        clicar(valor, QStringLiteral("btnOK"));
+                    });
+                    marcarNaGrade(escolha, QStringLiteral("CONSTRUTORA EXEMPLO LTDA"));
+                    apertar(selecionar);
+                });
+                clicar(participantes, QStringLiteral("btnIncluir"));
+                EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONTRATO where LICITACAO = '000012021' and "
+                                                "FORNECEDOR = '%1' and VALOR = 5000")
+                                     .arg(kCnpjCredor)),
+                          1)
+                    << mensagens().toStdString();
+                capturar(participantes, QStringLiteral("08-licitacao-participantes.png"));
+                // The contract's amendment.
+                quandoAbrir(QStringLiteral("TFrmCadAditivoLicitacao"), [&](QWidget* aditivos) {
+                    clicar(aditivos, QStringLiteral("btnIncluir"));
+                    digitar(aditivos, QStringLiteral("edNumeroAditivo"), QStringLiteral("00000001"));
+                    digitarMascara(achar<QLineEdit>(aditivos, QStringLiteral("edDataAditivo")),
+                                   QStringLiteral("31122021"));
+                    digitar(aditivos, QStringLiteral("edValorAditivo"), QStringLiteral("1.000,00"));
+                    capturar(aditivos, QStringLiteral("08-licitacao-aditivo.png"));
+                    ui.yes();
+                    clicar(aditivos, QStringLiteral("btnGravar"));
+                    clicar(aditivos, QStringLiteral("btnSair"));
+                });
+                marcarNaGrade(participantes, QStringLiteral("1"));
+                clicar(participantes, QStringLiteral("btnAditivos"));
+                clicar(participantes, QStringLiteral("btnSair"));
+            });
+            ui.yes();
+            clicar(licitacao, QStringLiteral("btnGravar"));
+            registrada = true;
+            clicar(licitacao, QStringLiteral("btnSair"));
+        });
+        QTest::keyClick(achar<QLineEdit>(f, QStringLiteral("edtProcesso")), Qt::Key_F3);
+        ASSERT_TRUE(registrada);
+        // The registry closed, the commitment's window is the one in front again.
+        mostrar(f);
+        // By the program's own tables: the procurement, its winner, the contract and the amendment.
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLICITACAO where NUMERO = '000012021' and TIPOLICI = "
+                                        "'01' and UND_GESTORA = '%1' and DTHOMOLOG = '2021-01-04' and VALOR = 10000")
+                             .arg(ug)),
+                  1)
+            << mensagens().toStdString();
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLICIFORNEC where NUMERO = '000012021' and TIPOLICI = "
+                                        "'01' and FORNECEDOR = '%1' and VALOR = 5000 and DATA = '2021-06-30'")
+                             .arg(kCnpjCredor)),
+                  1);
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBADITIVOLICI where LICITACAO = '000012021' and "
+                                        "FORNECEDOR = '%1' and VALOR = 1000 and DATA = '2021-12-31'")
+                             .arg(kCnpjCredor)),
+                  1);
+        ui.clear();
+
+        // The creditor chosen tells of the procurement it won; the modality is to be chosen.
+        clicar(f, QStringLiteral("btnSelecionarFornecedor"));
+        EXPECT_EQ(ui.messages(),
+                  QStringList{kMsgHaLicitacoesFornecedor + QStringLiteral("Licitação: 000012021 Modalidade: 01\r")});
+        ui.clear();
+        digitarMascara(achar<QLineEdit>(f, QStringLiteral("edtData")), QStringLiteral("04012021"));
+        auto* modalidade = achar<QComboBox>(f, QStringLiteral("cbModalidade"));
+        ASSERT_TRUE(alcancavel(modalidade));
+        modalidade->setCurrentIndex(1);
+        emit modalidade->activated(1);
+        auto* lista = achar<QComboBox>(f, QStringLiteral("cbNumeroLicitacao"));
+        ASSERT_TRUE(alcancavel(lista));
+        ASSERT_EQ(lista->count(), 1) << mensagens().toStdString();
+        lista->setCurrentIndex(0);
+        emit lista->activated(0);
+        EXPECT_EQ(achar<QLineEdit>(f, QStringLiteral("edtNumeroLicitacao"))->text(), numeroLicitacao);
+        EXPECT_EQ(achar<QLineEdit>(f, QStringLiteral("edtDescricaoLicitacao"))->text(),
+                  QStringLiteral("MANUTENCAO DE MAQUINAS DO GABINETE"));
+        auto* saldoLicitacao = achar<QLabel>(f, QStringLiteral("lblSaldoLicitacao"));
+        EXPECT_EQ(saldoLicitacao->text(), QStringLiteral("6.000,00"));
+        digitar(f, QStringLiteral("edtSubElemento"), QStringLiteral("099"));
+        digitar(f, QStringLiteral("edtSeStn"), QStringLiteral("17"));
+        digitar(f, QStringLiteral("edtValor"), QStringLiteral("1.000,00"));
+        capturar(f, QStringLiteral("08-empenho-licitacao.png"));
+        // The service type registered from the commitment, as a new year has none.
+        quandoAbrir(QStringLiteral("TFrmServicoDesp"), [this](QWidget* w) {
+            auto* servicos = static_cast<RegistryForm*>(w);
+            apertar(servicos->botao(QStringLiteral("btnIncluir")));
+            digitar(servicos, servicos->entrada(QStringLiteral("CODIGO"))->objectName(), QStringLiteral("1"));
+            digitar(servicos, servicos->entrada(QStringLiteral("DESCRICAO"))->objectName(),
+                    QStringLiteral("SERVICOS DE TERCEIROS"));
+            ui.yes();
+            apertar(servicos->botao(QStringLiteral("btnGravar")));
+            if (QTableView* grade = marcarNaGrade(servicos, QStringLiteral("1")))
+                QTest::keyClick(grade, Qt::Key_Return);
+        });
+        clicar(f, QStringLiteral("btnRegistroServico"));
+        auto* historico = achar<QPlainTextEdit>(f, QStringLiteral("memHistorico"));
+        mostrarAba(historico);
+        ASSERT_TRUE(alcancavel(historico));
+        historico->setPlainText(
+            QStringLiteral("VALOR QUE ORA SE EMPENHA P/ ATENDER DESPESA COM MANUTENCAO DE MAQUINAS DO "
+                           "GABINETE DO PREFEITO, CONFORME CONCORRENCIA 1/2021"));
+        ui.clear();
+        ui.yes().no(); // confirm; not liquidated now
+        quandoAbrir(QStringLiteral("TFrmPrepararImpressao"),
+                    [](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("BtnFechar"))->click(); });
+        clicar(f, QStringLiteral("btnGravar"));
+        nemp = contar(QStringLiteral("select max(NEMP) from TBEMPENHO"));
+        EXPECT_GT(nemp, 0) << mensagens().toStdString();
+        EXPECT_EQ(
+            contar(QStringLiteral("select count(*) from TBEMPENHO where NEMP = %1 and NUMEROLICI = '000012021' and "
+                                  "TPLICI = '01' and UND_GESTORA_LICI = '%2' and FORNECEDOR = '%3' and VALOR = 1000")
+                       .arg(nemp)
+                       .arg(ug, kCnpjCredor)),
+            1);
+        // What is left of the contract, by SQL over the contract, its amendment and the commitments on it.
+        const Currency restante =
+            ano()
+                .value(QStringLiteral(
+                           "select (select sum(VALOR - coalesce(VALOR_ANO_ANTERIOR, 0)) from TBLICIFORNEC where "
+                           "NUMERO = '000012021' and FORNECEDOR = :f) + (select sum(VALOR) from TBADITIVOLICI "
+                           "where LICITACAO = '000012021' and FORNECEDOR = :f) - (select sum(VALOR) from "
+                           "TBEMPENHO where NUMEROLICI = '000012021' and FORNECEDOR = :f) from RDB$DATABASE"),
+                       {{"f", kCnpjCredor}})
+                .asCurrency();
+        EXPECT_EQ(restante, contrato - empenhado);
+    }();
+    ui.clear();
+    return nemp;
+}
+
+// The asset registered from the commitment form `f`, through "..." beside its list.
+void Estrada::registrarBem(QWidget* f)
+{
+    bool aberta = false;
+    quandoAbrir(QStringLiteral("TFrmBens"), [this, &aberta](QWidget* w) {
+        aberta = true;
+        auto* r = static_cast<RegistryForm*>(w);
+        apertar(r->botao(QStringLiteral("btnIncluir")));
+        preencher(r, QStringLiteral("VALOR"), QStringLiteral("3.500,00"));
+        preencher(r, QStringLiteral("DESCRICAO"), QStringLiteral("MESA DE REUNIAO PARA O GABINETE"));
+        preencher(r, QStringLiteral("LOTACAO"), QStringLiteral("gabinete do prefeito"));
+        preencher(r, QStringLiteral("DTAQUISICAO"), QStringLiteral("04012021"));
+        preencher(r, QStringLiteral("NTOMB"), QStringLiteral("000123"));
+        preencher(r, QStringLiteral("CONTABIL_PCASP"), QStringLiteral("123110303"));
+        capturar(w, QStringLiteral("24-bem.png"));
+        ui.yes();
+        apertar(r->botao(QStringLiteral("btnGravar")));
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBBENS where CODIGO = 1 and VALOR = 3500 and "
+                                        "LOTACAO = 'GABINETE DO PREFEITO' and TIPO = '1' and INCORPORA = 'S' "
+                                        "and CONTABIL_PCASP = '123110303' and MMAA = '012021'")),
+                  1)
+            << mensagens().toStdString();
+        apertar(r->botao(QStringLiteral("btnSair")));
+    });
+    clicar(f, QStringLiteral("btnBens"));
+    EXPECT_TRUE(aberta);
+}
+
+// The participatory-budget item registered from the commitment form `f`.
+void Estrada::registrarOrcamentoDemocratico(QWidget* f)
+{
+    bool aberta = false;
+    quandoAbrir(QStringLiteral("TFrmOrcamentoDemocratico"), [this, &aberta](QWidget* w) {
+        aberta = true;
+        auto* r = static_cast<RegistryForm*>(w);
+        apertar(r->botao(QStringLiteral("btnIncluir")));
+        preencher(r, QStringLiteral("REGIAO"), QStringLiteral("3"));
+        preencher(r, QStringLiteral("DESCRICAO"), QStringLiteral("MATERIAL PARA A PRACA DO BAIRRO NOVO"));
+        capturar(w, QStringLiteral("25-orcamento-democratico.png"));
+        ui.yes();
+        apertar(r->botao(QStringLiteral("btnGravar")));
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBORC_DEMOC where CODIGO = 1 and REGIAO = 3")), 1)
+            << mensagens().toStdString();
+        apertar(r->botao(QStringLiteral("btnSair")));
+    });
+    auto* botao = achar<QPushButton>(f, QStringLiteral("btnOrcDemoc"));
+    mostrarAba(botao);
+    apertar(botao);
+    EXPECT_TRUE(aberta);
+}
+
+// The journal's lines on an account, debits (1) or credits (2), by SQL.
+Currency Estrada::lancado(const QString& conta, int dc)
+{
+    return ano()
+        .value(QStringLiteral("select sum(VALOR) from TBLANCONTABIL where CONTABIL = :c and DC = :dc"),
+               {{"c", conta}, {"dc", dc}})
+        .asCurrency();
 }
 
 void Estrada::anularResto(int nemp)
@@ -1551,168 +2067,260 @@ TEST_F(Estrada, ACommitmentOnAProcurementRegisteredFromTheCommitmentForm)
     ASSERT_NO_FATAL_FAILURE(orcamento());
     ASSERT_NO_FATAL_FAILURE(aberturaExercicio());
     ASSERT_NO_FATAL_FAILURE(credor());
-    const QString numeroLicitacao = QStringLiteral("000012021");
-    // Contract 5,000.00 and its amendment 1,000.00; the commitment 1,000.00.
-    const Currency contrato = Currency::fromUnits(6000), empenhado = Currency::fromUnits(1000);
-
     TFrmEmpenho f;
     mostrar(&f);
-    clicar(&f, QStringLiteral("btnIncluir"));
-    digitar(&f, QStringLiteral("edtCodReduzido"), QStringLiteral("1"));
-    bool registrada = false;
-    quandoAbrir(QStringLiteral("TFrmLicitacao"), [&](QWidget* licitacao) {
-        clicar(licitacao, QStringLiteral("btnIncluir"));
-        digitar(licitacao, QStringLiteral("edNumeroLicitacao"), numeroLicitacao);
-        auto* modalidade = achar<QComboBox>(licitacao, QStringLiteral("cbModalidade"));
-        ASSERT_TRUE(alcancavel(modalidade));
-        modalidade->setCurrentIndex(1); // "01 - Concorrência"
-        emit modalidade->activated(1);
-        auto* unidade = achar<QComboBox>(licitacao, QStringLiteral("cbUnidadeGestora"));
-        ASSERT_TRUE(alcancavel(unidade));
-        unidade->setCurrentIndex(unidade->findData(ug));
-        ASSERT_GE(unidade->currentIndex(), 0) << ug.toStdString();
-        emit unidade->activated(unidade->currentIndex());
-        digitar(licitacao, QStringLiteral("edDescricaoObjeto"), QStringLiteral("MANUTENCAO DE MAQUINAS DO GABINETE"));
-        digitarMascara(achar<QLineEdit>(licitacao, QStringLiteral("edDataHomologacao")), QStringLiteral("04012021"));
-        digitar(licitacao, QStringLiteral("edPropostas"), QStringLiteral("3"));
-        digitar(licitacao, QStringLiteral("edValorLicitado"), QStringLiteral("10.000,00"));
-        capturar(licitacao, QStringLiteral("08-licitacao.png"));
-        // The save goes on to the procurement's participants.
-        quandoAbrir(QStringLiteral("TFrmCadParticipanteLicitacao"), [&](QWidget* participantes) {
-            quandoAbrir(QStringLiteral("TFrmSelecionarFornec"), [&](QWidget* escolha) {
-                QPushButton* selecionar = nullptr;
-                for (auto* b : escolha->findChildren<QPushButton*>())
-                    if (b->text() == u"&Selecionar")
-                        selecionar = b;
-                quandoAbrir(QStringLiteral("TFrmInfomarValor"), [&](QWidget* valor) {
-                    digitar(valor, QStringLiteral("edNumeroContrato"), QStringLiteral("000000012021"));
-                    digitarMascara(achar<QLineEdit>(valor, QStringLiteral("edVigencia")), QStringLiteral("30062021"));
-                    digitar(valor, QStringLiteral("edValorContratado"), QStringLiteral("5.000,00"));
-                    capturar(valor, QStringLiteral("08-licitacao-contrato.png"));
-                    clicar(valor, QStringLiteral("btnOK"));
-                });
-                marcarNaGrade(escolha, QStringLiteral("CONSTRUTORA EXEMPLO LTDA"));
-                apertar(selecionar);
-            });
-            clicar(participantes, QStringLiteral("btnIncluir"));
-            EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONTRATO where LICITACAO = '000012021' and "
-                                            "FORNECEDOR = '%1' and VALOR = 5000")
-                                 .arg(kCnpjCredor)),
-                      1)
-                << mensagens().toStdString();
-            capturar(participantes, QStringLiteral("08-licitacao-participantes.png"));
-            // The contract's amendment.
-            quandoAbrir(QStringLiteral("TFrmCadAditivoLicitacao"), [&](QWidget* aditivos) {
-                clicar(aditivos, QStringLiteral("btnIncluir"));
-                digitar(aditivos, QStringLiteral("edNumeroAditivo"), QStringLiteral("00000001"));
-                digitarMascara(achar<QLineEdit>(aditivos, QStringLiteral("edDataAditivo")), QStringLiteral("31122021"));
-                digitar(aditivos, QStringLiteral("edValorAditivo"), QStringLiteral("1.000,00"));
-                capturar(aditivos, QStringLiteral("08-licitacao-aditivo.png"));
-                ui.yes();
-                clicar(aditivos, QStringLiteral("btnGravar"));
-                clicar(aditivos, QStringLiteral("btnSair"));
-            });
-            marcarNaGrade(participantes, QStringLiteral("1"));
-            clicar(participantes, QStringLiteral("btnAditivos"));
-            clicar(participantes, QStringLiteral("btnSair"));
-        });
-        ui.yes();
-        clicar(licitacao, QStringLiteral("btnGravar"));
-        registrada = true;
-        clicar(licitacao, QStringLiteral("btnSair"));
-    });
-    QTest::keyClick(achar<QLineEdit>(&f, QStringLiteral("edtProcesso")), Qt::Key_F3);
-    ASSERT_TRUE(registrada);
-    // The registry closed, the commitment's window is the one in front again.
-    mostrar(&f);
-    // By the program's own tables: the procurement, its winner, the contract and the amendment.
-    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLICITACAO where NUMERO = '000012021' and TIPOLICI = "
-                                    "'01' and UND_GESTORA = '%1' and DTHOMOLOG = '2021-01-04' and VALOR = 10000")
-                         .arg(ug)),
-              1)
-        << mensagens().toStdString();
-    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLICIFORNEC where NUMERO = '000012021' and TIPOLICI = "
-                                    "'01' and FORNECEDOR = '%1' and VALOR = 5000 and DATA = '2021-06-30'")
-                         .arg(kCnpjCredor)),
-              1);
-    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBADITIVOLICI where LICITACAO = '000012021' and "
-                                    "FORNECEDOR = '%1' and VALOR = 1000 and DATA = '2021-12-31'")
-                         .arg(kCnpjCredor)),
-              1);
-    ui.clear();
-
-    // The creditor chosen tells of the procurement it won; the modality is to be chosen.
-    clicar(&f, QStringLiteral("btnSelecionarFornecedor"));
-    EXPECT_EQ(ui.messages(),
-              QStringList{kMsgHaLicitacoesFornecedor + QStringLiteral("Licitação: 000012021 Modalidade: 01\r")});
-    ui.clear();
-    digitarMascara(achar<QLineEdit>(&f, QStringLiteral("edtData")), QStringLiteral("04012021"));
-    auto* modalidade = achar<QComboBox>(&f, QStringLiteral("cbModalidade"));
-    ASSERT_TRUE(alcancavel(modalidade));
-    modalidade->setCurrentIndex(1);
-    emit modalidade->activated(1);
-    auto* lista = achar<QComboBox>(&f, QStringLiteral("cbNumeroLicitacao"));
-    ASSERT_TRUE(alcancavel(lista));
-    ASSERT_EQ(lista->count(), 1) << mensagens().toStdString();
-    lista->setCurrentIndex(0);
-    emit lista->activated(0);
-    EXPECT_EQ(achar<QLineEdit>(&f, QStringLiteral("edtNumeroLicitacao"))->text(), numeroLicitacao);
-    EXPECT_EQ(achar<QLineEdit>(&f, QStringLiteral("edtDescricaoLicitacao"))->text(),
-              QStringLiteral("MANUTENCAO DE MAQUINAS DO GABINETE"));
+    const int nemp = empenharNaLicitacao(&f);
+    ASSERT_GT(nemp, 0);
     auto* saldoLicitacao = achar<QLabel>(&f, QStringLiteral("lblSaldoLicitacao"));
-    EXPECT_EQ(saldoLicitacao->text(), QStringLiteral("6.000,00"));
-    digitar(&f, QStringLiteral("edtSubElemento"), QStringLiteral("099"));
-    digitar(&f, QStringLiteral("edtSeStn"), QStringLiteral("17"));
-    digitar(&f, QStringLiteral("edtValor"), QStringLiteral("1.000,00"));
-    capturar(&f, QStringLiteral("08-empenho-licitacao.png"));
-    // The service type registered from the commitment, as a new year has none.
-    quandoAbrir(QStringLiteral("TFrmServicoDesp"), [this](QWidget* w) {
-        auto* servicos = static_cast<RegistryForm*>(w);
-        apertar(servicos->botao(QStringLiteral("btnIncluir")));
-        digitar(servicos, servicos->entrada(QStringLiteral("CODIGO"))->objectName(), QStringLiteral("1"));
-        digitar(servicos, servicos->entrada(QStringLiteral("DESCRICAO"))->objectName(),
-                QStringLiteral("SERVICOS DE TERCEIROS"));
-        ui.yes();
-        apertar(servicos->botao(QStringLiteral("btnGravar")));
-        if (QTableView* grade = marcarNaGrade(servicos, QStringLiteral("1")))
-            QTest::keyClick(grade, Qt::Key_Return);
-    });
-    clicar(&f, QStringLiteral("btnRegistroServico"));
-    auto* historico = achar<QPlainTextEdit>(&f, QStringLiteral("memHistorico"));
-    mostrarAba(historico);
-    ASSERT_TRUE(alcancavel(historico));
-    historico->setPlainText(QStringLiteral("VALOR QUE ORA SE EMPENHA P/ ATENDER DESPESA COM MANUTENCAO DE MAQUINAS DO "
-                                           "GABINETE DO PREFEITO, CONFORME CONCORRENCIA 1/2021"));
-    ui.clear();
-    ui.yes().no(); // confirm; not liquidated now
-    quandoAbrir(QStringLiteral("TFrmPrepararImpressao"),
-                [](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("BtnFechar"))->click(); });
-    clicar(&f, QStringLiteral("btnGravar"));
-    const int nemp = contar(QStringLiteral("select max(NEMP) from TBEMPENHO"));
-    ASSERT_GT(nemp, 0) << mensagens().toStdString();
-    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO where NEMP = %1 and NUMEROLICI = '000012021' and "
-                                    "TPLICI = '01' and UND_GESTORA_LICI = '%2' and FORNECEDOR = '%3' and VALOR = 1000")
-                         .arg(nemp)
-                         .arg(ug, kCnpjCredor)),
-              1);
-    // What is left of the contract, by SQL over the contract, its amendment and the commitments on it.
-    const Currency restante =
-        ano()
-            .value(QStringLiteral("select (select sum(VALOR - coalesce(VALOR_ANO_ANTERIOR, 0)) from TBLICIFORNEC where "
-                                  "NUMERO = '000012021' and FORNECEDOR = :f) + (select sum(VALOR) from TBADITIVOLICI "
-                                  "where LICITACAO = '000012021' and FORNECEDOR = :f) - (select sum(VALOR) from "
-                                  "TBEMPENHO where NUMEROLICI = '000012021' and FORNECEDOR = :f) from RDB$DATABASE"),
-                   {{"f", kCnpjCredor}})
-            .asCurrency();
-    EXPECT_EQ(restante, contrato - empenhado);
     // Altered, the commitment shows it.
     ui.clear();
     marcarNaGrade(&f, QString::number(nemp));
     clicar(&f, QStringLiteral("btnAlterar"));
     EXPECT_EQ(saldoLicitacao->text(), QStringLiteral("5.000,00")) << mensagens().toStdString();
-    EXPECT_EQ(achar<QLineEdit>(&f, QStringLiteral("edtNumeroLicitacao"))->text(), numeroLicitacao);
+    EXPECT_EQ(achar<QLineEdit>(&f, QStringLiteral("edtNumeroLicitacao"))->text(), QStringLiteral("000012021"));
     capturar(&f, QStringLiteral("08-empenho-licitacao-alterar.png"));
     clicar(&f, QStringLiteral("btnCancelar"));
+}
+
+// A work registered in the table hub, committed on 4490.51 through the works
+// list of "Informações do Empenho", liquidated in part and paid; the journal
+// rebuilt through "Financeiro Patrimonial" books the liquidation on the
+// work's works-in-progress account against the liability the payment
+// settles.
+TEST_F(Estrada, AWorkRegisteredInTheHubIsCommittedPaidAndBookedAsWorkInProgress)
+{
+    const QString obras = QStringLiteral("4490510000");
+    ASSERT_NO_FATAL_FAILURE(instalar());
+    ASSERT_NO_FATAL_FAILURE(entrar());
+    ASSERT_NO_FATAL_FAILURE(unidadeGestora());
+    ASSERT_NO_FATAL_FAILURE(registros());
+    ASSERT_NO_FATAL_FAILURE(orcamento());
+    ASSERT_NO_FATAL_FAILURE(linhaLoa(obras, QStringLiteral("30.000,00")));
+    ASSERT_NO_FATAL_FAILURE(aberturaExercicio());
+    ASSERT_NO_FATAL_FAILURE(contas());
+    ASSERT_NO_FATAL_FAILURE(credor());
+    ASSERT_NO_FATAL_FAILURE(obraPeloHub());
+    const int ficha = fichaDaNatureza(obras);
+    ASSERT_GT(ficha, 0);
+    const int nemp =
+        empenharNaFicha(ficha, QStringLiteral("080"), QStringLiteral("80"), QStringLiteral("2.000,00"), [](QWidget* f) {
+            // A works nature marks the box itself; the work is picked from its list.
+            auto* obra = achar<QCheckBox>(f, QStringLiteral("chkObra"));
+            mostrarAba(obra);
+            EXPECT_TRUE(obra->isChecked());
+            escolherNaLista(f, QStringLiteral("cbObras"), QStringLiteral("00012021"));
+        });
+    ASSERT_GT(nemp, 0);
+    // Last, as a creditor that won a procurement is committed on it from then on.
+    int servico = 0;
+    {
+        TFrmEmpenho f;
+        mostrar(&f);
+        servico = empenharNaLicitacao(&f);
+    }
+    ASSERT_GT(servico, 0) << "empenho de serviço";
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO where NEMP = %1 and NUMEROOBRA = '00012021' and "
+                                    "OBRA = 'S' and NDESP = '4490510000' and VALOR = 2000")
+                         .arg(nemp)),
+              1);
+    ASSERT_NO_FATAL_FAILURE(liquidar(nemp, QStringLiteral("2.000,00"), QStringLiteral("1.500,00")));
+    ASSERT_NO_FATAL_FAILURE(pagarSemRetencao(nemp, QStringLiteral("1.500,00")));
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLANCONTABIL")), 0);
+    financeiroPatrimonial();
+    // What the movement tables say was liquidated and paid.
+    const Currency liquidado =
+        ano()
+            .value(QStringLiteral("select sum(VALOR) from TBLIQUIDACAO where EMPENHO = :e"), {{"e", nemp}})
+            .asCurrency();
+    const Currency pago = ano()
+                              .value(QStringLiteral("select sum(VL_EMP) from TBCAIXA where RD = 2 and OE = 1 and "
+                                                    "NEMP = :e"),
+                                     {{"e", nemp}})
+                              .asCurrency();
+    EXPECT_EQ(liquidado.format(), QStringLiteral("1.500,00"));
+    EXPECT_EQ(pago.format(), QStringLiteral("1.500,00"));
+    // The work's own account (not the works in progress a work without one
+    // goes to) grows by what was liquidated, not by the commitment; the
+    // liability is credited by it and settled by the payment.
+    EXPECT_EQ(lancado(QStringLiteral("123210605"), 1).format(), liquidado.format());
+    EXPECT_EQ(lancado(QStringLiteral("123210605"), 2).format(), Currency().format());
+    EXPECT_EQ(lancado(QStringLiteral("123210601"), 1).format(), Currency().format());
+    EXPECT_EQ(lancado(QStringLiteral("213110199"), 2).format(), liquidado.format());
+    EXPECT_EQ(lancado(QStringLiteral("213110199"), 1).format(), pago.format());
+    EXPECT_EQ(lancado(QStringLiteral("111110200"), 2).format(), pago.format());
+}
+
+// One record of each kind a commitment names, on a fresh installation, each
+// entered in its own register window (a work, a debt and an agreement from
+// Tabelas → Tabelas, an asset and a participatory-budget item from the
+// commitment form's "..."), then a commitment naming each, picked from the
+// lists of "Informações do Empenho".
+TEST_F(Estrada, EveryRecordACommitmentNamesIsEnteredThroughItsWindow)
+{
+    const QString obras = QStringLiteral("4490510000"), bens = QStringLiteral("4490520000"),
+                  divida = QStringLiteral("4690710000"), consumo = QStringLiteral("3390300000");
+    ASSERT_NO_FATAL_FAILURE(instalar());
+    ASSERT_NO_FATAL_FAILURE(entrar());
+    ASSERT_NO_FATAL_FAILURE(unidadeGestora());
+    ASSERT_NO_FATAL_FAILURE(registros());
+    ASSERT_NO_FATAL_FAILURE(orcamento());
+    for (const QString& n : {obras, bens, divida, consumo})
+        ASSERT_NO_FATAL_FAILURE(linhaLoa(n, QStringLiteral("30.000,00")));
+    ASSERT_NO_FATAL_FAILURE(aberturaExercicio());
+    ASSERT_NO_FATAL_FAILURE(contas());
+    ASSERT_NO_FATAL_FAILURE(credor());
+    ASSERT_NO_FATAL_FAILURE(obraPeloHub());
+    ASSERT_NO_FATAL_FAILURE(dividaPeloHub());
+    ASSERT_NO_FATAL_FAILURE(convenioPeloHub());
+
+    auto marcar = [](QWidget* f, const char* caixa) {
+        auto* c = achar<QCheckBox>(f, QString::fromLatin1(caixa));
+        mostrarAba(c);
+        if (!c->isChecked())
+            apertar(c);
+        EXPECT_TRUE(c->isChecked()) << caixa;
+    };
+    // What each commitment names, by own SQL: the column and the key the
+    // register gave (the first code of an empty table is 1).
+    auto nomeia = [this](int nemp, const char* coluna, const QString& esperado) {
+        EXPECT_EQ(
+            ano()
+                .value(QStringLiteral("select %1 from TBEMPENHO where NEMP = :e").arg(QString::fromLatin1(coluna)),
+                       {{"e", nemp}})
+                .asString()
+                .trimmed(),
+            esperado)
+            << coluna;
+    };
+
+    const int obra =
+        empenharNaFicha(fichaDaNatureza(obras), QStringLiteral("080"), QStringLiteral("80"), QStringLiteral("2.000,00"),
+                        [](QWidget* f) { escolherNaLista(f, QStringLiteral("cbObras"), QStringLiteral("00012021")); });
+    nomeia(obra, "NUMEROOBRA", QStringLiteral("00012021"));
+
+    // The asset registered from the commitment, then picked in the refilled list.
+    const int bem = empenharNaFicha(fichaDaNatureza(bens), QStringLiteral("042"), QStringLiteral("42"),
+                                    QStringLiteral("3.500,00"), [this, marcar](QWidget* f) {
+                                        marcar(f, "chkBens");
+                                        registrarBem(f);
+                                        escolherNaLista(f, QStringLiteral("cbBens"), QStringLiteral("1"));
+                                    });
+    nomeia(bem, "NUMEROBENS", QStringLiteral("1"));
+
+    const int amortizacao = empenharNaFicha(
+        fichaDaNatureza(divida), QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("1.000,00"),
+        [](QWidget* f) { escolherNaLista(f, QStringLiteral("cbDividaConsolidada"), QStringLiteral("1")); });
+    nomeia(amortizacao, "DIVIDACONSOLIDADA", QStringLiteral("1"));
+
+    const int convenio =
+        empenharNaFicha(fichaDaNatureza(consumo), QStringLiteral("016"), QStringLiteral("16"), QStringLiteral("800,00"),
+                        [marcar](QWidget* f) {
+                            marcar(f, "chkConvenio");
+                            escolherNaLista(f, QStringLiteral("cbConvenio"), QStringLiteral("CV012021"));
+                        });
+    nomeia(convenio, "CONVENIO", QStringLiteral("CV012021"));
+
+    // The participatory-budget item registered from the commitment.
+    const int orcamento = empenharNaFicha(fichaDaNatureza(consumo), QStringLiteral("016"), QStringLiteral("16"),
+                                          QStringLiteral("700,00"), [this](QWidget* f) {
+                                              registrarOrcamentoDemocratico(f);
+                                              escolherNaLista(f, QStringLiteral("cbOrcDemoc"), QStringLiteral("1"));
+                                              EXPECT_EQ(achar<QLineEdit>(f, QStringLiteral("edtOrcDemoc"))->text(),
+                                                        QStringLiteral("00001"));
+                                          });
+    nomeia(orcamento, "ORC_DEMOC", QStringLiteral("1"));
+
+    // Each commitment on its nature, nothing named that was not asked for.
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO where NUMEROOBRA is not null")), 1);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO where NUMEROBENS is not null")), 1);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO where DIVIDACONSOLIDADA is not null")), 1);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO where coalesce(CONVENIO, '') <> ''")), 1);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO where ORC_DEMOC is not null")), 1);
+    EXPECT_EQ(ano().value(QStringLiteral("select sum(VALOR) from TBEMPENHO")).asCurrency().format(),
+              QStringLiteral("8.000,00"));
+}
+
+// One record of every kind a user enters in the registers, the execution and
+// the treasury, on a fresh installation and through the windows only; then
+// the journal rebuilt through its window settles what each commitment paid
+// in full owed.
+TEST_F(Estrada, OneRecordOfEveryKindIsEnteredAndTheRebuiltJournalSettlesWhatWasPaid)
+{
+    const QString obras = QStringLiteral("4490510000"), bens = QStringLiteral("4490520000"),
+                  divida = QStringLiteral("4690710000");
+    ASSERT_NO_FATAL_FAILURE(instalar());
+    ASSERT_NO_FATAL_FAILURE(entrar());
+    ASSERT_NO_FATAL_FAILURE(unidadeGestora());
+    ASSERT_NO_FATAL_FAILURE(registros());
+    ASSERT_NO_FATAL_FAILURE(orcamento());
+    for (const QString& n : {obras, bens, divida})
+        ASSERT_NO_FATAL_FAILURE(linhaLoa(n, QStringLiteral("30.000,00")));
+    ASSERT_NO_FATAL_FAILURE(aberturaExercicio());
+    ASSERT_NO_FATAL_FAILURE(contas());
+    ASSERT_NO_FATAL_FAILURE(credor());
+    ASSERT_NO_FATAL_FAILURE(obraPeloHub());
+    ASSERT_NO_FATAL_FAILURE(dividaPeloHub());
+    ASSERT_NO_FATAL_FAILURE(convenioPeloHub());
+
+    // The commitments: a work (the square's participatory-budget item named
+    // on it), an asset, a debt's amortisation and a service on a procurement.
+    const int obra = empenharNaFicha(fichaDaNatureza(obras), QStringLiteral("080"), QStringLiteral("80"),
+                                     QStringLiteral("2.000,00"), [this](QWidget* f) {
+                                         escolherNaLista(f, QStringLiteral("cbObras"), QStringLiteral("00012021"));
+                                         registrarOrcamentoDemocratico(f);
+                                         escolherNaLista(f, QStringLiteral("cbOrcDemoc"), QStringLiteral("1"));
+                                     });
+    ASSERT_GT(obra, 0) << "empenho de obra";
+    const int bem = empenharNaFicha(fichaDaNatureza(bens), QStringLiteral("042"), QStringLiteral("42"),
+                                    QStringLiteral("3.500,00"), [this](QWidget* f) {
+                                        auto* c = achar<QCheckBox>(f, QStringLiteral("chkBens"));
+                                        mostrarAba(c);
+                                        if (!c->isChecked())
+                                            apertar(c);
+                                        registrarBem(f);
+                                        escolherNaLista(f, QStringLiteral("cbBens"), QStringLiteral("1"));
+                                    });
+    ASSERT_GT(bem, 0) << "empenho de bem";
+    const int amortizacao = empenharNaFicha(
+        fichaDaNatureza(divida), QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("1.000,00"),
+        [](QWidget* f) { escolherNaLista(f, QStringLiteral("cbDividaConsolidada"), QStringLiteral("1")); });
+    ASSERT_GT(amortizacao, 0) << "empenho de amortização";
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO where NEMP = %1 and NUMEROOBRA = '00012021' and "
+                                    "ORC_DEMOC = 1")
+                         .arg(obra)),
+              1);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO where NEMP = %1 and NUMEROBENS = 1").arg(bem)), 1);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO where NEMP = %1 and DIVIDACONSOLIDADA = 1")
+                         .arg(amortizacao)),
+              1);
+
+    // Each liquidated and paid in full.
+    const std::vector<std::pair<int, QString>> quitados{{servico, QStringLiteral("1.000,00")},
+                                                        {obra, QStringLiteral("2.000,00")},
+                                                        {bem, QStringLiteral("3.500,00")},
+                                                        {amortizacao, QStringLiteral("1.000,00")}};
+    for (const auto& [nemp, valor] : quitados) {
+        SCOPED_TRACE(nemp);
+        ASSERT_NO_FATAL_FAILURE(liquidar(nemp, valor, valor));
+        ASSERT_NO_FATAL_FAILURE(pagarSemRetencao(nemp, valor));
+    }
+
+    // The journal rebuilt through "Financeiro Patrimonial", answered "S".
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLANCONTABIL")), 0);
+    financeiroPatrimonial();
+    ASSERT_GT(contar(QStringLiteral("select count(*) from TBLANCONTABIL")), 0);
+    // Every short-term liability a liquidation credited was debited back by
+    // its payment: by own SQL over the journal, each class-2 account the
+    // liquidations touched nets to nothing.
+    const QString abertos =
+        ano()
+            .value(QStringLiteral("select list(CONTABIL, ' ') from (select CONTABIL from TBLANCONTABIL where CONTABIL "
+                                  "starting '21' group by CONTABIL having sum(case DC when 1 then VALOR else -VALOR "
+                                  "end) <> 0)"))
+            .asString();
+    EXPECT_TRUE(abertos.isEmpty()) << abertos.toStdString();
+    EXPECT_GT(contar(QStringLiteral("select count(distinct CONTABIL) from TBLANCONTABIL where CONTABIL starting '21'")),
+              0);
 }
 
 // Trying the program without typing a budget: a year written by the

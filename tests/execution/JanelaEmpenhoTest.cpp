@@ -15,6 +15,7 @@
 #include "shell/Faixa.h"
 #include "treasury/FormularioCaixa.h"
 
+#include "QuandoAbrir.h"
 #include "ScriptedInteraction.h"
 
 #include <QApplication>
@@ -315,7 +316,10 @@ TEST_F(JanelaEmpenho, TheServiceRegistryPicksTheRowDoubleClickedOrEntered)
 // (element 51, 39 with sub-element 044), an asset (52, 61), a consolidated
 // debt (71), an agreement and a participatory-budget item, each picked from
 // its list; the sub-element and the national sub-element come from lists of
-// the chosen element and nature.
+// the chosen element and nature. The rows are a fixture for what the lists
+// leave out (a work of a later competência, a closed agreement); the road
+// of tests/app (Estrada.EveryRecordACommitmentNamesIsEnteredThroughItsWindow)
+// enters one of each through the register windows.
 TEST_F(JanelaEmpenho, TheCommitmentNamesItsWorkAssetDebtAgreementAndBudgetItemFromTheLists)
 {
     semRegistrosDoEmpenho();
@@ -514,19 +518,13 @@ TEST_F(JanelaEmpenho, TheRegistryButtonsOpenTheirRegistersAndRefillTheLists)
         SCOPED_TRACE(c.botao);
         auto* lista = achar<QComboBox>(&janela, c.lista);
         EXPECT_EQ(lista->count(), 0);
-        QString aberta;
-        QTimer::singleShot(0, [&] {
-            if (QWidget* w = QApplication::activeModalWidget(); w && w != &janela) {
-                aberta = w->objectName();
-                // What the register saves while it is open (its own tests cover its save).
-                banco().execute(QString::fromLatin1(c.sql));
-                w->close();
-            }
-        });
         auto* botao = achar<QPushButton>(&janela, c.botao);
         EXPECT_TRUE(botao->isEnabled());
-        botao->click();
-        EXPECT_EQ(aberta, QString::fromLatin1(c.janela));
+        // What the register saves while it is open (its own tests and the
+        // road of every record cover its save).
+        const QString aberta =
+            abrirPorClique(botao, &janela, [&c](QWidget*) { banco().execute(QString::fromLatin1(c.sql)); });
+        EXPECT_EQ(aberta.toStdString(), c.janela);
         EXPECT_EQ(lista->count(), 1);
     }
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(QLatin1Char('|')).toStdString();
@@ -638,7 +636,7 @@ TEST_F(JanelaEmpenho, TheCreditorAndProcurementBoxesSearchAndOpenTheirRegisters)
             }
         });
         c.acao();
-        EXPECT_EQ(aberta, QString::fromLatin1(c.janela));
+        EXPECT_EQ(aberta.toStdString(), c.janela);
     }
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(QLatin1Char('|')).toStdString();
 }

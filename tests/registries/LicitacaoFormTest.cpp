@@ -169,3 +169,46 @@ TEST_F(BancoLicitacoes, WorksWindowWarnsOnEnteringTheFinishedWorkDatesOnce)
     emit final->editingFinished();
     EXPECT_TRUE(final->vazio());
 }
+
+// Leaving the last field ("Nº Recibo - TCE-RN (") checks the start date
+// again, and the cursor goes back to it; after a save the cursor waits on
+// "&Incluir" in the list.
+TEST_F(BancoLicitacoes, WorksWindowChecksTheStartDateOnLeavingTheLastFieldAndReturnsToTheList)
+{
+    TFrmObras o(banco());
+    o.show();
+    o.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&o));
+    o.findChild<QPushButton*>("btnIncluir")->click();
+    auto digitar = [&o](const char* nome, const char* texto) {
+        auto* e = o.findChild<QLineEdit*>(nome);
+        ASSERT_TRUE(e) << nome;
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+    };
+    digitar("edNumeroObra", "00032021");
+    digitar("edDataCadastro", "04012021");
+    digitar("edDescricaoObra", "PRACA DO CENTRO");
+    digitar("edLocalizacao", "CENTRO");
+    digitar("edPrazoConclusao", "122021");
+    digitar("edValorOrcado", "5.000,00");
+    auto* conta = o.findChild<QComboBox*>("cbContaPCASP");
+    ASSERT_GT(conta->count(), 0);
+    conta->setCurrentIndex(0);
+    ui_.clear();
+    digitar("edReciboTCE", "123");
+    QTest::keyClick(o.findChild<QLineEdit*>("edReciboTCE"), Qt::Key_Tab);
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgDataInicioObra});
+    auto* inicio = o.findChild<QLineEdit*>("edDataInicio");
+    EXPECT_TRUE(inicio->hasFocus());
+    QTest::keyClicks(inicio, "04012021");
+    ui_.clear();
+    ui_.yes();
+    o.gravar();
+    EXPECT_TRUE(ui_.messages().isEmpty()) << ui_.messages().join("|").toStdString();
+    EXPECT_EQ(contar("select count(*) from TBOBRA where NUMERO = '00032021' and DTINICIO = '2021-01-04' and "
+                     "RECIBO_TCE = 123"),
+              1);
+    EXPECT_EQ(QApplication::focusWidget(), o.findChild<QPushButton*>("btnIncluir"));
+}

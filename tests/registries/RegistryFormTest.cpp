@@ -15,6 +15,7 @@
 #include "shell/CadastroEmpresa.h"
 #include "registries/forms/TFrmInfomarFonteReceita.h"
 #include "registries/RegistrosOrcamento.h"
+#include "registries/RegistrosPatrimonio.h"
 #include "registries/forms/RegistryForm.h"
 #include "kit/forms/GrupoRadio.h"
 
@@ -26,6 +27,8 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <tuple>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -359,6 +362,112 @@ TEST_F(Janela, TheLawNumberShowsItsEightCharactersAndIsNamedWhenRefused)
     ui_.yes();
     f.botao("btnSairManutencao")->click();
     f.reject();
+}
+
+// The agreements list is searched by number, by grantor and by grantee, any
+// part of the name in any case, as the text is typed.
+TEST_F(Janela, AgreementsAreSearchedByNumberGrantorAndGrantee)
+{
+    {
+        Registry r(registroConvenio());
+        r.abrir();
+        for (auto [numero, concedente, convenente] : {std::tuple{"CV01", "MINISTERIO DA SAUDE", "PREFEITURA DE SOUSA"},
+                                                      {"CV02", "GOVERNO DO ESTADO", "FUNDO MUNICIPAL DE SAUDE"}}) {
+            r.incluir();
+            r.definir("NUMERO", numero);
+            for (const char* d : {"DT_CELEBRACAO", "DT_PUBLICACAO", "DT_VIRGENCIA"})
+                r.definir(d, QDate(2021, 3, 1));
+            r.definir("VALOR_CONV", Currency::fromUnits(1000));
+            r.definir("VALOR_CONTRA", Currency());
+            r.definir("CONCEDENTE", concedente);
+            r.definir("CONVENENTE", convenente);
+            r.definir("OBJETIVO", "REFORMA DO POSTO");
+            r.definir("JUSTIFICATIVA", "NECESSIDADE");
+            ui_.yes();
+            ASSERT_TRUE(r.gravar()) << ui_.messages().join(" | ").toStdString();
+        }
+    }
+    RegistryForm f(registroConvenio());
+    f.show();
+    QApplication::processEvents();
+    QStringList rotulos;
+    for (auto* l : f.findChildren<QLabel*>())
+        rotulos << l->text();
+    for (const char* r : {"Por Número", "Por Concedente", "Por Convenente"})
+        EXPECT_TRUE(rotulos.contains(QString::fromUtf8(r))) << r;
+    EXPECT_FALSE(rotulos.contains(QStringLiteral("Por Descrição")));
+    const struct {
+        const char *caixa, *texto;
+        QStringList numeros;
+    } casos[] = {
+        {"edPorConcedente", "saude", {"CV01"}},        {"edPorConcedente", "", {"CV02", "CV01"}},
+        {"edPorConvenente", "SAUDE", {"CV02"}},        {"edPorConvenente", "sousa", {"CV01"}},
+        {"edPorConvenente", "municipal de", {"CV02"}}, {"edPorConcedente", "CAMARA", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.caixa) + " " + c.texto);
+        auto* caixa = f.findChild<QLineEdit*>(QString::fromLatin1(c.caixa));
+        ASSERT_TRUE(caixa);
+        caixa->setFocus();
+        caixa->selectAll();
+        QTest::keyClick(caixa, Qt::Key_Delete);
+        QTest::keyClicks(caixa, QString::fromUtf8(c.texto));
+        QStringList achados;
+        db::Dataset& d = f.registro().dados();
+        for (d.first(); !d.eof(); d.next())
+            achados << d.value("NUMERO").asString().trimmed();
+        EXPECT_EQ(achados, c.numeros);
+    }
+    // "Por Número" over the whole list stands on the agreement, or says it
+    // is not there.
+    auto* concedente = f.findChild<QLineEdit*>(QStringLiteral("edPorConcedente"));
+    concedente->selectAll();
+    QTest::keyClick(concedente, Qt::Key_Delete);
+    auto* numero = f.findChild<QLineEdit*>(QStringLiteral("edBuscaCodigo"));
+    auto* procurar = f.findChild<QToolButton*>(QStringLiteral("btnBuscaCodigo"));
+    ASSERT_TRUE(numero && procurar);
+    for (auto [texto, achado] : {std::pair{"cv02", true}, {"CV09", false}}) {
+        numero->setFocus();
+        numero->selectAll();
+        QTest::keyClicks(numero, QString::fromLatin1(texto));
+        ui_.clear();
+        procurar->click();
+        if (achado) {
+            EXPECT_TRUE(ui_.messages().isEmpty());
+            EXPECT_EQ(f.registro().dados().value("NUMERO").asString().trimmed(), "CV02");
+        } else {
+            EXPECT_EQ(ui_.messages(), QStringList{kMsgNumeroNaoCadastrado});
+        }
+    }
+}
+
+// A new asset's code, given at the save, is hidden with its caption on
+// "&Incluir"; "&Alterar" shows the saved code, which cannot be changed.
+TEST_F(Janela, TheAssetCodeIsHiddenOnIncludeAndShownLockedOnAlter)
+{
+    banco().execute("insert into TBBENS (CODIGO, DESCRICAO, LOTACAO, DTAQUISICAO, TIPO, MMAA, VALOR, DATACAD, "
+                    "INCORPORA, OPERADOR) values (1, 'MESA', 'SALA', '2021-01-05', '1', '012021', 10, '2021-01-05', "
+                    "'S', '52998224725')");
+    RegistryForm f(registroBens());
+    f.show();
+    QApplication::processEvents();
+    QWidget* codigo = f.entrada(QStringLiteral("CODIGO"));
+    ASSERT_TRUE(codigo);
+    auto legenda = [&f] {
+        for (auto* l : f.findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("Código") && l->parentWidget()->objectName() == QStringLiteral("pnCampos"))
+                return l;
+        return static_cast<QLabel*>(nullptr);
+    };
+    ASSERT_TRUE(legenda());
+    f.botao(QStringLiteral("btnIncluir"))->click();
+    EXPECT_FALSE(codigo->isVisible());
+    EXPECT_FALSE(legenda()->isVisible());
+    f.botao(QStringLiteral("btnSairManutencao"))->click();
+    f.botao(QStringLiteral("btnAlterar"))->click();
+    EXPECT_TRUE(codigo->isVisible());
+    EXPECT_TRUE(legenda()->isVisible());
+    EXPECT_FALSE(codigo->isEnabled());
 }
 
 } // namespace

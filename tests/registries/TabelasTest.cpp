@@ -3,6 +3,7 @@
 #include "BancoRegistros.h"
 
 #include "PdfTools.h"
+#include "QuandoAbrir.h"
 
 #include "registries/Registros.h"
 #include "registries/TDMCadastro.h"
@@ -17,6 +18,7 @@
 #include "shell/TdmRelFinanceiro.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -119,15 +121,10 @@ TEST_F(Tabelas, HubOpensEveryOptionsWindowAndFreesItsModulesOnClose)
             // Every option opens its window, the works and procurement
             // registers (windows of their own) as much as the declared ones.
             hub.escolher(o.numero);
-            QString aberta;
-            QTimer::singleShot(0, [&] {
-                if (QWidget* w = QApplication::activeModalWidget(); w && w != &hub) {
-                    aberta = w->objectName();
-                    w->close();
-                }
-            });
-            hub.acessarTabela();
-            EXPECT_EQ(aberta, o.registro) << o.numero;
+            // "Acessar Tabela" clicked; a window that does not open fails
+            // here instead of leaving the test waiting.
+            EXPECT_EQ(abrirPorClique(hub.findChild<QPushButton*>(QStringLiteral("btAcessar")), &hub), o.registro)
+                << o.numero;
             EXPECT_TRUE(ui_.messages().isEmpty()) << o.numero;
         }
         hub.escolher(10);

@@ -32,6 +32,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tavrin {
 
@@ -169,7 +170,16 @@ QWidget* RegistryForm::montarLista()
     if (!d.rotuloBuscaCodigo.isEmpty()) {
         auto* linhaCodigo = new QHBoxLayout;
         const int largura = d.larguraCodigo > 0 ? d.larguraCodigo : 10;
-        buscaCodigo_ = d.codigoDigitos ? new EditCodigo(largura, consulta) : new QLineEdit(consulta);
+        // A code kept in capitals is looked for as typed in capitals.
+        const bool maiuscula = std::any_of(d.campos.begin(), d.campos.end(), [&d](const CampoRegistro& c) {
+            return c.nome == d.codigo && c.entrada == Entrada::Maiuscula;
+        });
+        if (d.codigoDigitos)
+            buscaCodigo_ = new EditCodigo(largura, consulta);
+        else if (maiuscula)
+            buscaCodigo_ = new EditTexto(EditTexto::Caixa::Maiuscula, consulta);
+        else
+            buscaCodigo_ = new QLineEdit(consulta);
         buscaCodigo_->setObjectName(QStringLiteral("edBuscaCodigo"));
         buscaCodigo_->setMaxLength(largura);
         buscaCodigo_->setFixedWidth(buscaCodigo_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (largura + 2) +
@@ -387,10 +397,12 @@ QWidget* RegistryForm::montarManutencao()
             auto* nota = new QLabel(c.nota, campos);
             nota->setObjectName(QStringLiteral("lblNota") + c.nome);
             linha->addWidget(nota);
-            form->adicionar(semRotulo ? QString() : c.rotulo, linha);
+            if (QLabel* r = form->adicionar(semRotulo ? QString() : c.rotulo, linha); r && !semRotulo)
+                legendas_[c.nome] = r;
             continue;
         }
-        form->adicionar(semRotulo ? QString() : c.rotulo, w);
+        if (QLabel* r = form->adicionar(semRotulo ? QString() : c.rotulo, w); r && !semRotulo)
+            legendas_[c.nome] = r;
     }
     for (const BotaoRegistro& b : d.botoes)
         if (!b.naLista)
@@ -457,6 +469,20 @@ void RegistryForm::sincronizar()
             habilitado = registro_->modo() == Registry::Modo::Inclusao;
         w->setEnabled(habilitado);
     }
+    // Only what the registry hid is shown again: other inputs keep what
+    // their hooks made of them.
+    for (const auto& [nome, w] : todasEntradas_) {
+        const bool visivel = registro_->visivel(nome);
+        if (visivel && !ocultas_.contains(nome))
+            continue;
+        w->setVisible(visivel);
+        if (QLabel* legenda = legendas_.value(nome))
+            legenda->setVisible(visivel);
+    }
+    ocultas_.clear();
+    for (const auto& [nome, w] : todasEntradas_)
+        if (!registro_->visivel(nome))
+            ocultas_.insert(nome);
     for (const QString& nome : {QStringLiteral("btnIncluirFonte"), QStringLiteral("btnExcluirFonte")})
         if (QPushButton* b = botao(nome))
             b->setEnabled(registro_->habilitado(nome));

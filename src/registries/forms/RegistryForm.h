@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <memory>
 #include <optional>
 
@@ -66,6 +67,8 @@ private:
     QMap<QString, QWidget*> entradas_;
     QList<QPair<QString, QWidget*>> todasEntradas_; // a column may have two inputs
     QMap<QString, QLabel*> leituras_;
+    QMap<QString, QLabel*> legendas_; // each column's caption, hidden with its input
+    QSet<QString> ocultas_;
     QList<std::function<void()>> atualizacoes_;
     db::Subscription ouvinte_;
     bool aberto_ = false;

@@ -197,10 +197,15 @@ TFrmObras::TFrmObras(db::Database& banco, QWidget* parent)
                 e->clear();
         });
     }
-    connect(inicio_, &QLineEdit::editingFinished, this, [this] {
-        if (!verificarDataInicioObra(lerData(inicio_)))
-            inicio_->setFocus();
-    });
+    // The start date is checked again when the last field is left, so a
+    // work is not saved with a start skipped over.
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{inicio_, recibo_})
+        connect(e, &QLineEdit::editingFinished, this, [this] {
+            if (abas_->currentIndex() == 1 && !verificarDataInicioObra(lerData(inicio_)))
+                inicio_->setFocus();
+        });
+    incluir_ = incluir;
+    alterar_ = alterar;
 }
 
 bool TFrmObras::eventFilter(QObject* alvo, QEvent* evento)
@@ -351,6 +356,7 @@ void TFrmObras::gravar()
     mostrarManutencao(false);
     listar();
     lista_.locate(QStringLiteral("NUMERO"), {d.NUMERO});
+    (modo_ == ModoCadastro::Incluir ? incluir_ : alterar_)->setFocus();
 }
 
 void TFrmObras::excluir()

@@ -47,7 +47,7 @@ private:
     QTabWidget* abas_;
     GradeDataset* grade_;
     QLineEdit *buscaNumero_, *buscaDescricao_;
-    QPushButton* importar_;
+    QPushButton *importar_, *incluir_ = nullptr, *alterar_ = nullptr;
     QLineEdit *numero_, *descricao_, *localizacao_, *prazo_, *recibo_;
     EditMascara *cadastro_, *inicio_, *final_, *recebimento_;
     QComboBox *tipo_, *categoria_, *fonte_, *situacao_, *incorpora_, *conta_, *unidade_, *gerarInfo_;
