@@ -429,7 +429,7 @@ protected:
     int empenhar();
     void registrarServico(QWidget* f);
     void liquidar(int nemp, const QString& saldo = QStringLiteral("1.000,00"),
-                  const QString& valor = QStringLiteral("600,00"));
+                  const QString& valor = QStringLiteral("600,00"), const QString& documento = QStringLiteral("38"));
     void pagar(int nemp);
     void pagarSemRetencao(int nemp, const QString& valor);
     void tabela(int opcao, const QString& janela, std::function<void(QWidget*)> dirigir);
@@ -999,7 +999,7 @@ int Estrada::empenhar()
     return nemp;
 }
 
-void Estrada::liquidar(int nemp, const QString& saldo, const QString& valorLiquidado)
+void Estrada::liquidar(int nemp, const QString& saldo, const QString& valorLiquidado, const QString& documento)
 {
     ctx().NumeroEmpenhoSelecionado = nemp;
     TFrmLiquidacao f;
@@ -1013,7 +1013,13 @@ void Estrada::liquidar(int nemp, const QString& saldo, const QString& valorLiqui
     achar<QLineEdit>(&f, QStringLiteral("DBEdit4"))->setText(QStringLiteral("04/01/2021"));
     // The kinds of fiscal document of Paraíba's list, as a new year brings them.
     EXPECT_GT(achar<ComboLookup>(&f, QStringLiteral("DBLookupComboBox1"))->count(), 10);
-    escolher(achar<ComboLookup>(&f, QStringLiteral("DBLookupComboBox1")), QStringLiteral("38"));
+    escolher(achar<ComboLookup>(&f, QStringLiteral("DBLookupComboBox1")), documento);
+    if (documento == u"01" || documento == u"02") {
+        // An electronic invoice goes by its key, issued under the creditor's CNPJ.
+        const QString chave = QStringLiteral("252101") + kCnpjCredor + QStringLiteral("550010000000121123456780");
+        EXPECT_EQ(chave.size(), 44);
+        digitar(&f, QStringLiteral("DBEdit8"), chave);
+    }
     ui.yes().no(); // confirm; no guide
     clicar(&f, QStringLiteral("BitBtn5"));
     EXPECT_TRUE(ui.messages().isEmpty()) << mensagens().toStdString();
@@ -1422,18 +1428,10 @@ int Estrada::empenharNaLicitacao(QWidget* f)
         digitar(f, QStringLiteral("edtValor"), QStringLiteral("1.000,00"));
         capturar(f, QStringLiteral("08-empenho-licitacao.png"));
         // The service type registered from the commitment, as a new year has none.
-        quandoAbrir(QStringLiteral("TFrmServicoDesp"), [this](QWidget* w) {
-            auto* servicos = static_cast<RegistryForm*>(w);
-            apertar(servicos->botao(QStringLiteral("btnIncluir")));
-            digitar(servicos, servicos->entrada(QStringLiteral("CODIGO"))->objectName(), QStringLiteral("1"));
-            digitar(servicos, servicos->entrada(QStringLiteral("DESCRICAO"))->objectName(),
-                    QStringLiteral("SERVICOS DE TERCEIROS"));
-            ui.yes();
-            apertar(servicos->botao(QStringLiteral("btnGravar")));
-            if (QTableView* grade = marcarNaGrade(servicos, QStringLiteral("1")))
-                QTest::keyClick(grade, Qt::Key_Return);
-        });
-        clicar(f, QStringLiteral("btnRegistroServico"));
+        if (contar(QStringLiteral("select count(*) from TBTPSERVICODESP")) == 0)
+            registrarServico(f);
+        else
+            digitar(f, QStringLiteral("edtTipoServico"), QStringLiteral("1"));
         auto* historico = achar<QPlainTextEdit>(f, QStringLiteral("memHistorico"));
         mostrarAba(historico);
         ASSERT_TRUE(alcancavel(historico));
@@ -2111,14 +2109,6 @@ TEST_F(Estrada, AWorkRegisteredInTheHubIsCommittedPaidAndBookedAsWorkInProgress)
             escolherNaLista(f, QStringLiteral("cbObras"), QStringLiteral("00012021"));
         });
     ASSERT_GT(nemp, 0);
-    // Last, as a creditor that won a procurement is committed on it from then on.
-    int servico = 0;
-    {
-        TFrmEmpenho f;
-        mostrar(&f);
-        servico = empenharNaLicitacao(&f);
-    }
-    ASSERT_GT(servico, 0) << "empenho de serviço";
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO where NEMP = %1 and NUMEROOBRA = '00012021' and "
                                     "OBRA = 'S' and NDESP = '4490510000' and VALOR = 2000")
                          .arg(nemp)),
@@ -2285,6 +2275,14 @@ TEST_F(Estrada, OneRecordOfEveryKindIsEnteredAndTheRebuiltJournalSettlesWhatWasP
         fichaDaNatureza(divida), QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("1.000,00"),
         [](QWidget* f) { escolherNaLista(f, QStringLiteral("cbDividaConsolidada"), QStringLiteral("1")); });
     ASSERT_GT(amortizacao, 0) << "empenho de amortização";
+    // Last, as a creditor that won a procurement is committed on it from then on.
+    int servico = 0;
+    {
+        TFrmEmpenho f;
+        mostrar(&f);
+        servico = empenharNaLicitacao(&f);
+    }
+    ASSERT_GT(servico, 0) << "empenho de serviço";
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO where NEMP = %1 and NUMEROOBRA = '00012021' and "
                                     "ORC_DEMOC = 1")
                          .arg(obra)),
@@ -2295,13 +2293,17 @@ TEST_F(Estrada, OneRecordOfEveryKindIsEnteredAndTheRebuiltJournalSettlesWhatWasP
               1);
 
     // Each liquidated and paid in full.
-    const std::vector<std::pair<int, QString>> quitados{{servico, QStringLiteral("1.000,00")},
-                                                        {obra, QStringLiteral("2.000,00")},
-                                                        {bem, QStringLiteral("3.500,00")},
-                                                        {amortizacao, QStringLiteral("1.000,00")}};
-    for (const auto& [nemp, valor] : quitados) {
+    // An asset's liquidation takes an invoice ("01").
+    const struct {
+        int nemp;
+        QString valor, documento;
+    } quitados[] = {{servico, QStringLiteral("1.000,00"), QStringLiteral("38")},
+                    {obra, QStringLiteral("2.000,00"), QStringLiteral("38")},
+                    {bem, QStringLiteral("3.500,00"), QStringLiteral("01")},
+                    {amortizacao, QStringLiteral("1.000,00"), QStringLiteral("38")}};
+    for (const auto& [nemp, valor, documento] : quitados) {
         SCOPED_TRACE(nemp);
-        ASSERT_NO_FATAL_FAILURE(liquidar(nemp, valor, valor));
+        ASSERT_NO_FATAL_FAILURE(liquidar(nemp, valor, valor, documento));
         ASSERT_NO_FATAL_FAILURE(pagarSemRetencao(nemp, valor));
     }
 
