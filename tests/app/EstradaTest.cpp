@@ -28,6 +28,7 @@
 #include "execution/forms/TEXECaixaDespesaOrcamentaria.h"
 #include "execution/forms/TFrmEmpenho.h"
 #include "execution/forms/TFrmEstornoEmpenho.h"
+#include "execution/forms/TFrmEstornoLiquidacao.h"
 #include "execution/forms/TFrmLiquidacao.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "interchange/forms/TFormStringGridRelacionamentoPContas.h"
@@ -440,7 +441,9 @@ protected:
     int empenharNaFicha(int ficha, const QString& subelemento, const QString& seStn, const QString& valor,
                         std::function<void(QWidget*)> informacoes);
     Currency lancado(const QString& conta, int dc);
-    void anularResto(int nemp);
+    void anularResto(int nemp, const QString& valor = QStringLiteral("400,00"));
+    void estornarPagamento(int nemp);
+    void estornarLiquidacao(int nemp, const QString& valor);
     int empenharNaLicitacao(QWidget* f);
     void registrarBem(QWidget* f);
     void registrarOrcamentoDemocratico(QWidget* f);
@@ -1527,7 +1530,7 @@ Currency Estrada::lancado(const QString& conta, int dc)
         .asCurrency();
 }
 
-void Estrada::anularResto(int nemp)
+void Estrada::anularResto(int nemp, const QString& valor)
 {
     TFrmEstornoEmpenho f;
     f.imprimirAnulacao = [](int) {};
@@ -1540,14 +1543,74 @@ void Estrada::anularResto(int nemp)
         emit e->editingFinished();
     };
     sair("DBEdit1", QString::number(nemp));
-    EXPECT_EQ(achar<QLabel>(&f, QStringLiteral("lbSaldoPagar"))->text(), QStringLiteral("400,00"));
+    EXPECT_EQ(achar<QLabel>(&f, QStringLiteral("lbSaldoPagar"))->text(), valor);
     sair("DBEdit2", QStringLiteral("05/01/2021"));
-    sair("DBEdit3", QStringLiteral("400,00"));
+    sair("DBEdit3", valor);
     ui.yes();
     clicar(&f, QStringLiteral("BitBtn5"));
     EXPECT_TRUE(ui.messages().isEmpty()) << mensagens().toStdString();
-    EXPECT_EQ(contar(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where EMPENHO = ") + QString::number(nemp)),
-              400);
+    EXPECT_EQ(ano()
+                  .value(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where EMPENHO = :e"), {{"e", nemp}})
+                  .asCurrency()
+                  .format(),
+              valor);
+    ui.clear();
+}
+
+// The payment of the commitment's first instalment reversed whole: the
+// window copies bank, fonte and amounts from the payment.
+void Estrada::estornarPagamento(int nemp)
+{
+    valoresExecucao().TipoLancamentoExecucao = QStringLiteral("2");
+    valoresExecucao().PagamentoImediato = false;
+    TEXECaixaDespesaOrcamentaria f;
+    mostrar(&f);
+    quandoAbrir(QStringLiteral("TFrmPrepararImpressao"),
+                [](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("BtnFechar"))->click(); });
+    clicar(&f, QStringLiteral("btnIncluir"));
+    digitar(&f, QStringLiteral("edtNumero"), QString::number(nemp));
+    digitar(&f, QStringLiteral("edtParcela"), QStringLiteral("1"));
+    achar<QPlainTextEdit>(&f, QStringLiteral("memHistorico"))
+        ->setPlainText(QStringLiteral("ESTORNO DO PAGAMENTO POR DEVOLUCAO DO CHEQUE PELO BANCO"));
+    ui.yes();
+    clicar(&f, QStringLiteral("btnGravar"));
+    ASSERT_EQ(f.modoEntrada(), 0) << mensagens().toStdString();
+    EXPECT_EQ(
+        contar(
+            QStringLiteral("select count(*) from TBCAIXA where RD = 2 and TPLANCAMENTO = 2 and NEMP = %1").arg(nemp)),
+        1)
+        << mensagens().toStdString();
+    valoresExecucao().TipoLancamentoExecucao = QStringLiteral("1");
+    ui.clear();
+}
+
+// The commitment's first liquidation reversed whole, with its reason.
+void Estrada::estornarLiquidacao(int nemp, const QString& valor)
+{
+    TFrmEstornoLiquidacao f;
+    f.emitirGuia = [](report::Report&) {};
+    mostrar(&f);
+    auto sair = [&](const char* nome, const QString& texto) {
+        auto* e = achar<QLineEdit>(&f, QString::fromLatin1(nome));
+        e->setText(texto);
+        e->setModified(true);
+        emit e->editingFinished();
+    };
+    clicar(&f, QStringLiteral("BitBtn3"));
+    achar<QLineEdit>(&f, QStringLiteral("DBEdit1"))->setText(QString::number(nemp));
+    sair("DBEdit2", QStringLiteral("1"));
+    EXPECT_EQ(achar<QLineEdit>(&f, QStringLiteral("DBEdit5"))->text(), valor);
+    sair("DBEdit4", QStringLiteral("06/01/2021"));
+    achar<QPlainTextEdit>(&f, QStringLiteral("DBMemo1"))
+        ->setPlainText(QStringLiteral("ESTORNO DA LIQUIDACAO POR DEVOLUCAO DA NOTA FISCAL EMITIDA COM ERRO NO VALOR"));
+    ui.yes().no(); // confirm; no voucher
+    clicar(&f, QStringLiteral("BitBtn5"));
+    EXPECT_TRUE(ui.messages().isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(ano()
+                  .value(QStringLiteral("select sum(VALOR) from TBESTORNOLIQ where EMPENHO = :e"), {{"e", nemp}})
+                  .asCurrency()
+                  .format(),
+              valor);
     ui.clear();
 }
 
@@ -2275,6 +2338,12 @@ TEST_F(Estrada, OneRecordOfEveryKindIsEnteredAndTheRebuiltJournalSettlesWhatWasP
         fichaDaNatureza(divida), QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("1.000,00"),
         [](QWidget* f) { escolherNaLista(f, QStringLiteral("cbDividaConsolidada"), QStringLiteral("1")); });
     ASSERT_GT(amortizacao, 0) << "empenho de amortização";
+    // One more on the work, whose payment, liquidation and commitment are
+    // then reversed in that order.
+    const int estornado =
+        empenharNaFicha(fichaDaNatureza(obras), QStringLiteral("080"), QStringLiteral("80"), QStringLiteral("500,00"),
+                        [](QWidget* f) { escolherNaLista(f, QStringLiteral("cbObras"), QStringLiteral("00012021")); });
+    ASSERT_GT(estornado, 0) << "empenho a estornar";
     // Last, as a creditor that won a procurement is committed on it from then on.
     int servico = 0;
     {
@@ -2306,6 +2375,16 @@ TEST_F(Estrada, OneRecordOfEveryKindIsEnteredAndTheRebuiltJournalSettlesWhatWasP
         ASSERT_NO_FATAL_FAILURE(liquidar(nemp, valor, valor, documento));
         ASSERT_NO_FATAL_FAILURE(pagarSemRetencao(nemp, valor));
     }
+
+    ASSERT_NO_FATAL_FAILURE(liquidar(estornado, QStringLiteral("500,00"), QStringLiteral("500,00")));
+    ASSERT_NO_FATAL_FAILURE(pagarSemRetencao(estornado, QStringLiteral("500,00")));
+    ASSERT_NO_FATAL_FAILURE(estornarPagamento(estornado));
+    ASSERT_NO_FATAL_FAILURE(estornarLiquidacao(estornado, QStringLiteral("500,00")));
+    ASSERT_NO_FATAL_FAILURE(anularResto(estornado, QStringLiteral("500,00")));
+
+    // A budget receipt and a transfer between the banks.
+    ASSERT_NO_FATAL_FAILURE(receber());
+    ASSERT_NO_FATAL_FAILURE(transferir());
 
     // The journal rebuilt through "Financeiro Patrimonial", answered "S".
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLANCONTABIL")), 0);
