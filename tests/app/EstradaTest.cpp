@@ -28,7 +28,9 @@
 #include "execution/forms/TEXECaixaDespesaOrcamentaria.h"
 #include "execution/forms/TFrmEmpenho.h"
 #include "execution/forms/TFrmEstornoEmpenho.h"
+#include "execution/forms/TFrmDecreto.h"
 #include "execution/forms/TFrmEstornoLiquidacao.h"
+#include "execution/forms/TFrmRemanejamentoRecursos.h"
 #include "execution/forms/TFrmLiquidacao.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "interchange/forms/TFormStringGridRelacionamentoPContas.h"
@@ -443,6 +445,9 @@ protected:
     Currency lancado(const QString& conta, int dc);
     void anularResto(int nemp, const QString& valor = QStringLiteral("400,00"));
     void estornarPagamento(int nemp);
+    void decreto(const QString& numero, int tipo, const QString& ndesp = {}, const QString& fonte = kFonte);
+    void remanejar();
+    void leiOrcamentaria();
     void estornarLiquidacao(int nemp, const QString& valor);
     int empenharNaLicitacao(QWidget* f);
     void registrarBem(QWidget* f);
@@ -1521,6 +1526,132 @@ void Estrada::registrarOrcamentoDemocratico(QWidget* f)
     EXPECT_TRUE(aberta);
 }
 
+// Option 10 of Tabelas → Tabelas: the budget law, which the decrees name.
+void Estrada::leiOrcamentaria()
+{
+    tabela(10, QStringLiteral("TFrmCadLeis"), [this](QWidget* w) {
+        auto* f = static_cast<RegistryForm*>(w);
+        apertar(f->botao(QStringLiteral("btnIncluir")));
+        preencher(f, QStringLiteral("NUMERO"), QStringLiteral("00012021"));
+        preencher(f, QStringLiteral("DATA"), QStringLiteral("04012021"));
+        auto* tipo = qobject_cast<GrupoRadio*>(f->entrada(QStringLiteral("TIPO")));
+        ASSERT_TRUE(tipo);
+        mostrarAba(tipo);
+        tipo->botao(0)->click();
+        preencher(f, QStringLiteral("DESCRICAO"), QStringLiteral("LEI ORCAMENTARIA ANUAL DE 2021"));
+        preencher(f, QStringLiteral("VALOR"), QStringLiteral("50.000,00"));
+        preencher(f, QStringLiteral("PERCENTUAL"), QStringLiteral("25,00"));
+        ui.yes();
+        apertar(f->botao(QStringLiteral("btnGravar")));
+        EXPECT_EQ(
+            contar(QStringLiteral("select count(*) from TBLEIS where NUMERO = '00012021' and TIPO = 0 and VALOR = "
+                                  "50000")),
+            1)
+            << mensagens().toStdString();
+    });
+}
+
+// A credit decree of one line: `tipo` the index of " Tipo de Decreto "
+// (0 supplementary, 2 special, 3 extraordinary); a supplementary credit names
+// the road's appropriation by its reduced code, the others type the seven
+// codes of the nature `ndesp` and `fonte` (none: another than the road's,
+// from its list), which the budget does not have, and the save opens it in
+// its own window.
+void Estrada::decreto(const QString& numero, int tipo, const QString& ndesp, const QString& fonte)
+{
+    TFrmDecreto f;
+    mostrar(&f);
+    clicar(&f, QStringLiteral("btnIncluir"));
+    digitar(&f, QStringLiteral("EditNumero"), numero);
+    digitar(&f, QStringLiteral("EditData"), QStringLiteral("15012021"));
+    if (tipo == 0)
+        digitar(&f, QStringLiteral("EditCodigoReduzido"), QStringLiteral("1"));
+    else
+        for (auto [nome, texto] : {std::pair{"EditOrgao", kOrgao},
+                                   {"EditFuncao", kFuncao},
+                                   {"EditSubFuncao", kSubfuncao},
+                                   {"EditPrograma", kPrograma},
+                                   {"EditAcao", kAcao},
+                                   {"EditNDesp", ndesp},
+                                   {"EditFonte", fonte}})
+            digitar(&f, QString::fromLatin1(nome), texto);
+    if (tipo != 0 && fonte.isEmpty()) {
+        // Another fonte than the road's, picked from the list beside the code.
+        auto* fontes = achar<ComboLookup>(&f, QStringLiteral("LookupFonte"));
+        QString outra;
+        for (int i = 0; i < fontes->count() && outra.isEmpty(); ++i) {
+            fontes->setCurrentIndex(i);
+            const QString c = fontes->chave().isNull() ? QString() : fontes->chave().asString().trimmed();
+            if (!c.isEmpty() && c != kFonte)
+                outra = c;
+        }
+        ASSERT_FALSE(outra.isEmpty());
+        escolher(fontes, outra);
+        EXPECT_EQ(achar<QLineEdit>(&f, QStringLiteral("EditFonte"))->text().trimmed(), outra);
+    }
+    auto* leis = achar<QComboBox>(&f, QStringLiteral("cbLei"));
+    ASSERT_TRUE(alcancavel(leis));
+    leis->setCurrentIndex(leis->findData(QStringLiteral("00012021")));
+    ASSERT_GE(leis->currentIndex(), 0) << mensagens().toStdString();
+    emit leis->activated(leis->currentIndex());
+    auto* tipos = achar<QComboBox>(&f, QStringLiteral("cbTipo"));
+    ASSERT_TRUE(alcancavel(tipos));
+    tipos->setCurrentIndex(tipo);
+    emit tipos->activated(tipo);
+    digitar(&f, QStringLiteral("EditValor"), QStringLiteral("100,00"));
+    ui.yes();
+    bool nova = false;
+    if (tipo != 0)
+        quandoAbrir(QStringLiteral("TFrmCad_AuxiliarTBLOADespesas"), [&nova](QWidget* w) {
+            nova = true;
+            w->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+        });
+    clicar(&f, QStringLiteral("btnGravar"));
+    EXPECT_TRUE(ui.messages().isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(nova, tipo != 0);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBDECRETO where NUMERO = '%1' and VALOR = 100").arg(numero)),
+              1)
+        << numero.toStdString() << ": " << mensagens().toStdString();
+    ui.clear();
+}
+
+// 400,00 moved from the road's appropriation within its action.
+void Estrada::remanejar()
+{
+    TFrmRemanejamentoRecursos f(false);
+    mostrar(&f);
+    clicar(&f, QStringLiteral("btnIncluir"));
+    digitar(&f, QStringLiteral("EditAcao"), kAcao);
+    clicar(&f, QStringLiteral("btnAcao"));
+    // The source picked in the action's list: the road's appropriation, the
+    // one of its nature with a balance; the special credit's (same nature,
+    // another fonte) is then the only one to receive.
+    auto* origem = achar<QTableView>(&f, QStringLiteral("DBGridAnulacao"));
+    auto* destino = achar<QTableView>(&f, QStringLiteral("DBGridSuplementacao"));
+    bool achada = false;
+    for (int i = 0; i < origem->model()->rowCount() && !achada; ++i) {
+        origem->setFocus();
+        origem->setCurrentIndex(origem->model()->index(i, 0));
+        QString linha;
+        for (int c = 0; c < origem->model()->columnCount(); ++c)
+            linha += origem->model()->index(i, c).data().toString().remove(QRegularExpression(QStringLiteral("\\D")));
+        const Currency saldo =
+            Currency::parse(achar<QLabel>(&f, QStringLiteral("lbSaldo"))->text()).value_or(Currency());
+        achada = linha.contains(kNatureza) && saldo >= Currency::fromUnits(400);
+    }
+    ASSERT_TRUE(achada);
+    ASSERT_EQ(destino->model()->rowCount(), 1);
+    const QString recebe = achar<QLabel>(&f, QStringLiteral("lbDestino"))->text();
+    digitar(&f, QStringLiteral("EditValor"), QStringLiteral("400,00"));
+    digitar(&f, QStringLiteral("EditData"), QStringLiteral("18012021"));
+    ui.yes();
+    clicar(&f, QStringLiteral("btnGravar"));
+    EXPECT_TRUE(ui.messages().isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBREMANEJAMENTO")), 2)
+        << recebe.toStdString() << ": " << mensagens().toStdString();
+    ui.clear();
+}
+
 // The journal's lines on an account, debits (1) or credits (2), by SQL.
 Currency Estrada::lancado(const QString& conta, int dc)
 {
@@ -2381,6 +2512,15 @@ TEST_F(Estrada, OneRecordOfEveryKindIsEnteredAndTheRebuiltJournalSettlesWhatWasP
     ASSERT_NO_FATAL_FAILURE(estornarPagamento(estornado));
     ASSERT_NO_FATAL_FAILURE(estornarLiquidacao(estornado, QStringLiteral("500,00")));
     ASSERT_NO_FATAL_FAILURE(anularResto(estornado, QStringLiteral("500,00")));
+
+    // A supplementary, a special and an extraordinary credit decree, and a
+    // reallocation into the special credit's appropriation (same nature,
+    // another fonte).
+    ASSERT_NO_FATAL_FAILURE(leiOrcamentaria());
+    ASSERT_NO_FATAL_FAILURE(decreto(QStringLiteral("0001"), 0));
+    ASSERT_NO_FATAL_FAILURE(decreto(QStringLiteral("0002"), 2, kNatureza, QString()));
+    ASSERT_NO_FATAL_FAILURE(decreto(QStringLiteral("0003"), 3, QStringLiteral("3390360000")));
+    ASSERT_NO_FATAL_FAILURE(remanejar());
 
     // A budget receipt and a transfer between the banks.
     ASSERT_NO_FATAL_FAILURE(receber());
