@@ -31,6 +31,9 @@
 #include "execution/forms/TFrmDecreto.h"
 #include "execution/forms/TFrmEstornoLiquidacao.h"
 #include "execution/forms/TFrmRemanejamentoRecursos.h"
+#include "treasury/forms/TEXECaixaDespesaExtraOrcamentaria.h"
+#include "treasury/forms/TEXECaixaReceitaExtraOrcamentaria.h"
+#include "treasury/forms/TFrmConcilicao.h"
 #include "execution/forms/TFrmLiquidacao.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "interchange/forms/TFormStringGridRelacionamentoPContas.h"
@@ -447,6 +450,8 @@ protected:
     void estornarPagamento(int nemp);
     void decreto(const QString& numero, int tipo, const QString& ndesp = {}, const QString& fonte = kFonte);
     void remanejar();
+    void extraOrcamentaria();
+    void conciliacao();
     void leiOrcamentaria();
     void estornarLiquidacao(int nemp, const QString& valor);
     int empenharNaLicitacao(QWidget* f);
@@ -481,6 +486,7 @@ protected:
     std::unique_ptr<TFrmPrincipal> principal;
     QString ug; // the managing unit
     int contaBanco = 0, contaBanco2 = 0;
+    int contaInss = 0;  // the withheld INSS, an extra-budget account
     Currency caixa2021; // both banks at the end of 2021, by SQL over 2021's cash book
 };
 
@@ -909,7 +915,7 @@ void Estrada::contas()
     inss.extraorc = 1;
     inss.retencao = QStringLiteral("3");
     inss.sagres = QStringLiteral("10000016");
-    const int contaInss = novaConta(inss);
+    contaInss = novaConta(inss);
     NovaConta receita = conta(QStringLiteral("IPTU"), QStringLiteral("113819900"), 1);
     receita.receita = kReceita;
     const int contaReceita = novaConta(receita);
@@ -1549,6 +1555,95 @@ void Estrada::leiOrcamentaria()
             1)
             << mensagens().toStdString();
     });
+}
+
+// 300,00 received into the first bank on the withheld-INSS account, not
+// from a commitment, and then paid over in full, no guide chosen.
+void Estrada::extraOrcamentaria()
+{
+    {
+        TEXECaixaReceitaExtraOrcamentaria f;
+        mostrar(&f);
+        clicar(&f, QStringLiteral("BitBtn3"));
+        digitar(&f, QStringLiteral("DBEdit3"), QString::number(contaBanco));
+        // The account typed and left with Tab, as the operator does: not
+        // from the year's commitments.
+        auto* extra = achar<QLineEdit>(&f, QStringLiteral("DBEdit5"));
+        ASSERT_TRUE(alcancavel(extra));
+        extra->setFocus();
+        extra->selectAll();
+        QTest::keyClicks(extra, QString::number(contaInss));
+        ui.no();
+        QTest::keyClick(extra, Qt::Key_Tab);
+        EXPECT_EQ(ui.questions().size(), 1) << mensagens().toStdString();
+        digitar(&f, QStringLiteral("DBEdit6"), kFonte);
+        digitar(&f, QStringLiteral("DBEdit9"), QStringLiteral("300,00"));
+        digitar(&f, QStringLiteral("DBEdit8"), QStringLiteral("07012021"));
+        digitar(&f, QStringLiteral("DBEdit10"), kCnpjCredor);
+        achar<QPlainTextEdit>(&f, QStringLiteral("DBMemo1"))
+            ->setPlainText(QStringLiteral("INSS RETIDO DE PRESTADOR DE SERVICO, A RECOLHER"));
+        ui.yes();
+        clicar(&f, QStringLiteral("BitBtn5"));
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA where RD = 1 and OE = 2 and VALOR = 300")), 1)
+            << mensagens().toStdString();
+        ui.clear();
+    }
+    TEXECaixaDespesaExtraOrcamentaria f;
+    f.mostrarSeletor = [](TEXECaixaDespesaExtraOrcamentaria&) {};
+    mostrar(&f);
+    clicar(&f, QStringLiteral("BitBtn3"));
+    digitar(&f, QStringLiteral("DBEdit3"), QString::number(contaBanco));
+    digitar(&f, QStringLiteral("DBEdit5"), kFonte);
+    // No guides chosen: the amount is typed.
+    auto* extra = achar<QLineEdit>(&f, QStringLiteral("DBEdit2"));
+    ASSERT_TRUE(alcancavel(extra));
+    extra->setFocus();
+    extra->selectAll();
+    QTest::keyClicks(extra, QString::number(contaInss));
+    ui.no();
+    QTest::keyClick(extra, Qt::Key_Tab);
+    EXPECT_EQ(ui.questions().size(), 1) << mensagens().toStdString();
+    digitar(&f, QStringLiteral("DBEdit12"), QStringLiteral("2021"));
+    digitar(&f, QStringLiteral("DBEdit13"), QStringLiteral("012021"));
+    digitar(&f, QStringLiteral("DBEdit7"), QStringLiteral("123"));
+    digitar(&f, QStringLiteral("DBEdit8"), QStringLiteral("08012021"));
+    digitar(&f, QStringLiteral("DBEdit10"), kCnpjCredor);
+    achar<QPlainTextEdit>(&f, QStringLiteral("DBMemo1"))->setPlainText(QStringLiteral("RECOLHIMENTO DO INSS RETIDO"));
+    digitar(&f, QStringLiteral("DBEdit9"), QStringLiteral("300,00"));
+    ui.yes();
+    clicar(&f, QStringLiteral("BitBtn5"));
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA where RD = 2 and OE = 2 and VALOR = 300")), 1)
+        << mensagens().toStdString();
+    ui.clear();
+}
+
+// A reconciliation item of the first bank: the cheque of the work's first
+// payment, not yet cleared at the month's end.
+void Estrada::conciliacao()
+{
+    TFrmConcilicao f;
+    mostrar(&f);
+    clicar(&f, QStringLiteral("BtnIncluir"));
+    auto* conta = achar<QComboBox>(&f, QStringLiteral("CbConta"));
+    ASSERT_TRUE(alcancavel(conta));
+    conta->setCurrentIndex(conta->findData(contaBanco));
+    ASSERT_GE(conta->currentIndex(), 0);
+    emit conta->activated(conta->currentIndex());
+    digitar(&f, QStringLiteral("EdtCheque"), QStringLiteral("000400"));
+    digitarMascara(achar<QLineEdit>(&f, QStringLiteral("EdtDataConciliacao")), QStringLiteral("31012021"));
+    digitarMascara(achar<QLineEdit>(&f, QStringLiteral("EdtDataDocumento")), QStringLiteral("05012021"));
+    digitar(&f, QStringLiteral("EdtValor"), QStringLiteral("2.000,00"));
+    auto* descricao = achar<QPlainTextEdit>(&f, QStringLiteral("MemoDescricao"));
+    ASSERT_TRUE(alcancavel(descricao));
+    descricao->setPlainText(QStringLiteral("CHEQUE EMITIDO E NAO COMPENSADO"));
+    ui.yes();
+    clicar(&f, QStringLiteral("BtnGravar"));
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONCILIACAO where PCONTAS = %1 and CHEQUE = '000400' and "
+                                    "VALOR = 2000")
+                         .arg(contaBanco)),
+              1)
+        << mensagens().toStdString();
+    ui.clear();
 }
 
 // A credit decree of one line: `tipo` the index of " Tipo de Decreto "
@@ -2525,6 +2620,10 @@ TEST_F(Estrada, OneRecordOfEveryKindIsEnteredAndTheRebuiltJournalSettlesWhatWasP
     // A budget receipt and a transfer between the banks.
     ASSERT_NO_FATAL_FAILURE(receber());
     ASSERT_NO_FATAL_FAILURE(transferir());
+    // An extra-budget entry and its payment over.
+    ASSERT_NO_FATAL_FAILURE(extraOrcamentaria());
+    // A reconciliation item.
+    ASSERT_NO_FATAL_FAILURE(conciliacao());
 
     // The journal rebuilt through "Financeiro Patrimonial", answered "S".
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLANCONTABIL")), 0);
