@@ -34,6 +34,8 @@
 #include "treasury/forms/TEXECaixaDespesaExtraOrcamentaria.h"
 #include "treasury/forms/TEXECaixaReceitaExtraOrcamentaria.h"
 #include "treasury/forms/TFrmConcilicao.h"
+#include "treasury/forms/TFrmLiquidacao_RP.h"
+#include "execution/forms/TfrmCadRestosAPg.h"
 #include "execution/forms/TFrmLiquidacao.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "interchange/forms/TFormStringGridRelacionamentoPContas.h"
@@ -452,6 +454,7 @@ protected:
     void remanejar();
     void extraOrcamentaria();
     void conciliacao();
+    void restoAPagar();
     void leiOrcamentaria();
     void estornarLiquidacao(int nemp, const QString& valor);
     int empenharNaLicitacao(QWidget* f);
@@ -1646,6 +1649,56 @@ void Estrada::conciliacao()
     ui.clear();
 }
 
+// A commitment of 2020 left unliquidated, registered as a resto a pagar
+// (number 31) for the road's creditor on the road's appropriation, then
+// liquidated in full.
+void Estrada::restoAPagar()
+{
+    {
+        TfrmCadRestosAPg f;
+        mostrar(&f);
+        clicar(&f, QStringLiteral("btnIncluir"));
+        for (auto [nome, texto] : {std::pair{"EditNEMP", QStringLiteral("31")},
+                                   {"EditANO", QStringLiteral("2020")},
+                                   {"EditORGAO", kOrgao},
+                                   {"EditFUNCAO", kFuncao},
+                                   {"EditSUBFUNCAO", kSubfuncao},
+                                   {"EditPROGRAMA", kPrograma},
+                                   {"EditACAO", kAcao},
+                                   {"EditNDESP", kNatureza},
+                                   {"EditFONTE", kFonte},
+                                   {"EditSUBELEMENTO", QStringLiteral("099")},
+                                   {"EditSUBELEMENTO_STN", QStringLiteral("17")},
+                                   {"EditVALOR_EMP", QStringLiteral("1.000,00")}})
+            digitar(&f, QString::fromLatin1(nome), texto);
+        digitarMascara(achar<QLineEdit>(&f, QStringLiteral("EditData")), QStringLiteral("10062020"));
+        achar<QPlainTextEdit>(&f, QStringLiteral("MemoHistorico"))
+            ->setPlainText(QStringLiteral("MANUTENCAO DE MAQUINAS DO GABINETE EM 2020"));
+        // A company: its CNPJ typed into the mask the kind of creditor gives.
+        auto* tipo = achar<GrupoRadio>(&f, QStringLiteral("rgTipoCredor"));
+        ASSERT_TRUE(alcancavel(tipo));
+        tipo->botao(1)->click();
+        digitarMascara(achar<QLineEdit>(&f, QStringLiteral("EditCpfCnpj")), kCnpjCredor);
+        clicar(&f, QStringLiteral("btnBuscaDocumento"));
+        ui.yes();
+        clicar(&f, QStringLiteral("btnGravar"));
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBRESTOSAPG where NEMP = 31 and VALOR_RP_NP = 1000")), 1)
+            << mensagens().toStdString();
+        ui.clear();
+    }
+    TFrmLiquidacao_RP f(31, QStringLiteral("2020"));
+    mostrar(&f);
+    EXPECT_EQ(achar<QLabel>(&f, QStringLiteral("lbSaldo"))->text(), QStringLiteral("1.000,00"));
+    digitar(&f, QStringLiteral("edtValor"), QStringLiteral("1.000,00"));
+    digitar(&f, QStringLiteral("edtData"), QStringLiteral("20012021"));
+    escolherNaLista(&f, QStringLiteral("cbTipoNF"), QStringLiteral("38"));
+    ui.yes().no(); // confirm; no note
+    clicar(&f, QStringLiteral("btnGravar"));
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLIQUIDACAO_RP where EMPENHO = 31 and VALOR = 1000")), 1)
+        << mensagens().toStdString();
+    ui.clear();
+}
+
 // A credit decree of one line: `tipo` the index of " Tipo de Decreto "
 // (0 supplementary, 2 special, 3 extraordinary); a supplementary credit names
 // the road's appropriation by its reduced code, the others type the seven
@@ -2624,21 +2677,35 @@ TEST_F(Estrada, OneRecordOfEveryKindIsEnteredAndTheRebuiltJournalSettlesWhatWasP
     ASSERT_NO_FATAL_FAILURE(extraOrcamentaria());
     // A reconciliation item.
     ASSERT_NO_FATAL_FAILURE(conciliacao());
+    // A resto a pagar registered and liquidated.
+    ASSERT_NO_FATAL_FAILURE(restoAPagar());
 
     // The journal rebuilt through "Financeiro Patrimonial", answered "S".
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLANCONTABIL")), 0);
     financeiroPatrimonial();
     ASSERT_GT(contar(QStringLiteral("select count(*) from TBLANCONTABIL")), 0);
     // Every short-term liability a liquidation credited was debited back by
-    // its payment: by own SQL over the journal, each class-2 account the
-    // liquidations touched nets to nothing.
+    // its payment: by own SQL over the journal, what the class-2 accounts
+    // the liquidations touched still owe is only the resto a pagar
+    // liquidated and not paid (by own SQL over its liquidations), on one
+    // account.
     const QString abertos =
         ano()
             .value(QStringLiteral("select list(CONTABIL, ' ') from (select CONTABIL from TBLANCONTABIL where CONTABIL "
                                   "starting '21' group by CONTABIL having sum(case DC when 1 then VALOR else -VALOR "
                                   "end) <> 0)"))
             .asString();
-    EXPECT_TRUE(abertos.isEmpty()) << abertos.toStdString();
+    EXPECT_LE(abertos.split(u' ', Qt::SkipEmptyParts).size(), 1) << abertos.toStdString();
+    const Currency devido =
+        ano()
+            .value(QStringLiteral("select sum(case DC when 2 then VALOR else -VALOR end) from TBLANCONTABIL where "
+                                  "CONTABIL starting '21'"))
+            .asCurrency();
+    const Currency restoLiquidado =
+        ano().value(QStringLiteral("select sum(VALOR) from TBLIQUIDACAO_RP")).asCurrency() -
+        ano().value(QStringLiteral("select sum(VL_PG_RPP) from TBCAIXA where NEMP_RP is not null")).asCurrency();
+    EXPECT_EQ(restoLiquidado.format(), QStringLiteral("1.000,00"));
+    EXPECT_EQ(devido.format(), restoLiquidado.format()) << abertos.toStdString();
     EXPECT_GT(contar(QStringLiteral("select count(distinct CONTABIL) from TBLANCONTABIL where CONTABIL starting '21'")),
               0);
 }
