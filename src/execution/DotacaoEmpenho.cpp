@@ -74,6 +74,13 @@ QString descricaoGrupo(db::Database& banco, int grupo)
 
 } // namespace
 
+QString textoOrgaoEmpenho(db::Database& banco, const QString& orgao)
+{
+    const db::Value descricao =
+        banco.value(QStringLiteral("select DESCR from TBORGAO where CODIGO = :orgao"), {{"orgao", orgao}});
+    return descricao.isNull() ? QString() : orgao + QStringLiteral(" - ") + descricao.asString().trimmed();
+}
+
 QStringList subelementosStn(db::Database& banco, const QString& natureza)
 {
     QStringList lista;

@@ -53,6 +53,8 @@ DotacaoEscolhida localizarDotacao(db::Database& banco, const ContextoEmpenho& ct
 
 // The national (STN) sub-elements offered for a nature (characters 1-6 of
 // NDESP): those of the nature, else of its first 4, 2 or 1 characters.
+// The "Órgão:" text of an organ: its code and description ("02001 - GABINETE").
+QString textoOrgaoEmpenho(db::Database& banco, const QString& orgao);
 QStringList subelementosStn(db::Database& banco, const QString& natureza);
 // The same, each code with its description.
 QList<QPair<QString, QString>> subelementosStnDescritos(db::Database& banco, const QString& natureza);

@@ -596,6 +596,14 @@ void sairHistoricoEmpenho(const QString& historico)
                      QString::number(historico.size()));
 }
 
+bool sairCompetenciaReferencia(const QString& mmaa)
+{
+    if (mmaa.size() == 6)
+        return true;
+    ui().error(kMsgCompetenciaReferenciaInvalida);
+    return false;
+}
+
 bool alteracaoPermitida(const Empenho& e, const QString& dataEnvioTCE)
 {
     const QDate envio = QDate::fromString(dataEnvioTCE.trimmed(), QStringLiteral("dd/MM/yyyy"));

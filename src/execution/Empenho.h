@@ -269,6 +269,11 @@ QString erroDataEmpenho(const QDate& data, const ContextoEmpenho& ctx, const QSt
                         const QString& dataEnvioTCE, const QDate& hoje = QDate::currentDate());
 // Leaving the history: a warning under 100 characters (the save refuses it).
 void sairHistoricoEmpenho(const QString& historico);
+// Leaving the competência of reference (MMAAAA): false, after the message,
+// when it is not six digits long (the focus stays).
+inline const QString kMsgCompetenciaReferenciaInvalida =
+    QStringLiteral("Informe o mês e ano a que esta despesa se referi.");
+bool sairCompetenciaReferencia(const QString& mmaa);
 
 // "&Alterar" only for a commitment dated after DataEnvioTCE ("dd/mm/aaaa").
 inline const QString kMsgJaEnviadoTCE =

@@ -38,6 +38,22 @@ select coalesce(sum(VALOR), 0) from TBEMPENHO where NUMEROOBRA = :obra)");
 const QString kSqlAnuladoObra = QStringLiteral(R"(
 select coalesce(sum(VALOR), 0) from TBESTORNOEMP where EMPENHO in (select NEMP from TBEMPENHO where NUMEROOBRA = :obra))");
 
+const QString kSqlVencedoresDoFornecedor = QStringLiteral(R"(
+select NUMERO, TIPOLICI, UND_GESTORA, DATA from TBLICIFORNEC
+ where FORNECEDOR = :fornecedor and (iif(substring(UND_GESTORA from 1 for 1) = '1', 1, 0) = :legislativa)
+   and (:legislativa = 0 or UND_GESTORA = :unidade)
+ order by NUMERO, TIPOLICI)");
+const QString kSqlUltimoAditivo = QStringLiteral(R"(
+select first 1 DATA from TBADITIVOLICI
+ where FORNECEDOR = :fornecedor and LICITACAO = :numero and TIPOLICI = :tipo and UND_GESTORA = :unidade
+ order by DATA desc)");
+const QString kSqlLicitacoesDoEmpenho = QStringLiteral(R"(
+select l.NUMERO, l.UND_GESTORA, l.DESCRICAO from TBLICITACAO l
+ where l.TIPOLICI = :tipo and l.UND_GESTORA = :unidade and l.DTHOMOLOG <= :fim
+   and exists (select 1 from TBLICIFORNEC f where f.NUMERO = l.NUMERO and f.TIPOLICI = l.TIPOLICI
+                and f.UND_GESTORA = l.UND_GESTORA and f.FORNECEDOR = :fornecedor)
+ order by l.NUMERO)");
+
 QString umaLinha(QString s)
 {
     return s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
@@ -198,6 +214,98 @@ SaidaNumeroLicitacao sairNumeroLicitacao(db::Database& banco, const ContextoEmpe
     if (e.UND_GESTORA_LICI != ctx.unidade)
         ui().warning(kMsgOutraUnidadeLicitacao);
     return SaidaNumeroLicitacao::Aceita;
+}
+
+QStringList licitacoesEmVigorDoFornecedor(db::Database& banco, const ContextoEmpenho& ctx, const QString& fornecedor)
+{
+    const QDate processamento = QDate::fromString(ctx.dataProcessamento.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    const auto emVigor = [&processamento](const db::Value& data) {
+        return !processamento.isValid() || (!data.isNull() && data.asDate() >= processamento);
+    };
+    const bool legislativa = unidadeDaCamara(ctx.unidade);
+    db::Query q(banco);
+    q.setSql(kSqlVencedoresDoFornecedor);
+    q.bind({{"fornecedor", fornecedor}, {"legislativa", legislativa ? 1 : 0}, {"unidade", ctx.unidade}});
+    q.open();
+    QStringList linhas;
+    for (; !q.eof(); q.next()) {
+        const QString numero = q.field(QStringLiteral("NUMERO")).asString().trimmed();
+        const QString tipo = q.field(QStringLiteral("TIPOLICI")).asString().trimmed();
+        // A contract past its date may still run on its newest amendment.
+        bool vale = emVigor(q.field(QStringLiteral("DATA")));
+        if (!vale)
+            vale = emVigor(banco.value(kSqlUltimoAditivo, {{"fornecedor", fornecedor},
+                                                           {"numero", numero},
+                                                           {"tipo", tipo},
+                                                           {"unidade", q.field(QStringLiteral("UND_GESTORA"))}}));
+        if (vale)
+            linhas << QStringLiteral("Licitação: ") + numero + QStringLiteral(" Modalidade: ") + tipo;
+    }
+    return linhas;
+}
+
+bool avisarLicitacoesDoFornecedor(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e)
+{
+    const QStringList linhas = licitacoesEmVigorDoFornecedor(banco, ctx, e.FORNECEDOR);
+    if (linhas.isEmpty())
+        return false;
+    ui().message(kCaptionSistema, kMsgHaLicitacoesFornecedor + linhas.join(QLatin1Char('\r')) + QLatin1Char('\r'),
+                 MsgIcon::Question);
+    e.TPLICI.clear();
+    return true;
+}
+
+void sairModalidadeLicitacao(const ContextoEmpenho& ctx, Empenho& e)
+{
+    if (e.TPLICI == u"09") {
+        e.NUMEROLICI.clear();
+        e.UND_GESTORA_LICI.clear();
+    } else if (e.UND_GESTORA_LICI.isEmpty()) {
+        e.UND_GESTORA_LICI = ctx.unidade;
+    }
+}
+
+bool unidadeDaCamara(const QString& unidade)
+{
+    return unidade.startsWith(QLatin1Char('1'));
+}
+
+std::vector<LicitacaoDoEmpenho> licitacoesDoEmpenho(db::Database& banco, const ContextoEmpenho& ctx, const Empenho& e)
+{
+    const QDate inicio(ctx.ano().toInt(), ctx.competencia.left(2).toInt(), 1);
+    db::Query q(banco);
+    q.setSql(kSqlLicitacoesDoEmpenho);
+    q.bind({{"tipo", e.TPLICI},
+            {"unidade", e.UND_GESTORA_LICI},
+            {"fim", inicio.addMonths(1).addDays(-1)},
+            {"fornecedor", e.FORNECEDOR}});
+    q.open();
+    std::vector<LicitacaoDoEmpenho> r;
+    for (; !q.eof(); q.next())
+        r.push_back({q.field(QStringLiteral("NUMERO")).asString().trimmed(),
+                     q.field(QStringLiteral("UND_GESTORA")).asString().trimmed(),
+                     q.field(QStringLiteral("DESCRICAO")).asString().trimmed()});
+    return r;
+}
+
+SaidaUnidadeLicitacao sairUnidadeLicitacao(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e,
+                                           std::vector<LicitacaoDoEmpenho>& lista)
+{
+    lista.clear();
+    const bool daCamara = unidadeDaCamara(ctx.unidade);
+    if (daCamara != unidadeDaCamara(e.UND_GESTORA_LICI) || (daCamara && e.UND_GESTORA_LICI != ctx.unidade)) {
+        ui().error(daCamara ? kMsgLicitacaoOutraUnidadeNaCamara : kMsgLicitacaoDaCamaraNaUnidade);
+        e.UND_GESTORA_LICI = ctx.unidade;
+        return SaidaUnidadeLicitacao::Recusada;
+    }
+    lista = licitacoesDoEmpenho(banco, ctx, e);
+    if (!lista.empty())
+        return SaidaUnidadeLicitacao::ComLicitacoes;
+    e.NUMEROLICI.clear();
+    e.UND_GESTORA_LICI.clear();
+    e.TPLICI = QStringLiteral("09");
+    ui().error(kMsgSemLicitacaoParaFornecedor);
+    return SaidaUnidadeLicitacao::SemLicitacao;
 }
 
 bool obraCabeNoOrcado(db::Database& banco, const Empenho& e)

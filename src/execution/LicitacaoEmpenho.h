@@ -8,6 +8,7 @@
 #include "execution/Empenho.h"
 
 #include <optional>
+#include <vector>
 
 namespace tavrin {
 
@@ -76,6 +77,44 @@ inline const QString kMsgOutraUnidadeLicitacao =
 enum class SaidaNumeroLicitacao { SemConferencia, SemLicitacao, Aceita, Encerra };
 // `saldo`: "Saldo da Licitação R$" (0 when the commitment has none).
 SaidaNumeroLicitacao sairNumeroLicitacao(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e, Currency& saldo);
+
+// The creditor chosen: the procurements it won whose contract (or newest
+// amendment) is still in force at the processing date are told, and the
+// modality is cleared for the operator to choose (true when told). Only the
+// legislative unit's own procurements count for it, and only the others'
+// for any other unit. Without a processing date every procurement counts.
+inline const QString kMsgHaLicitacoesFornecedor =
+    QStringLiteral("Há licitação(ões) cadastrada(s) para este FORNECEDOR!\r");
+QStringList licitacoesEmVigorDoFornecedor(db::Database& banco, const ContextoEmpenho& ctx, const QString& fornecedor);
+bool avisarLicitacoesDoFornecedor(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e);
+
+// The modality chosen: "09" takes the procurement off the row; another one
+// takes the operator's managing unit when the row names none.
+void sairModalidadeLicitacao(const ContextoEmpenho& ctx, Empenho& e);
+
+// A managing unit whose code begins with "1" is the legislative one.
+bool unidadeDaCamara(const QString& unidade);
+
+// One procurement of the number list: homologated by the end of the
+// competência's month, of the row's modality and unit, won by its creditor.
+struct LicitacaoDoEmpenho {
+    QString numero, unidade, descricao;
+};
+std::vector<LicitacaoDoEmpenho> licitacoesDoEmpenho(db::Database& banco, const ContextoEmpenho& ctx, const Empenho& e);
+
+// The procurement's managing unit chosen: the legislative unit uses only
+// its own procurements and no other unit uses the legislative's (refused,
+// the unit back to the operator's); then the number list is filled, and
+// with none the commitment becomes "09 - Sem Licitação".
+inline const QString kMsgLicitacaoOutraUnidadeNaCamara =
+    QStringLiteral("Não é permitido utilizar as licitações de outra unidade gestora na Câmara Municipal.");
+inline const QString kMsgLicitacaoDaCamaraNaUnidade =
+    QStringLiteral("Não é permitido utilizar as licitações Câmara Municipal nesta unidade gestora.");
+inline const QString kMsgSemLicitacaoParaFornecedor =
+    QStringLiteral("Não há licitação para este fornecedor, nesta modalidade, nesta unidade gestora.");
+enum class SaidaUnidadeLicitacao { Recusada, SemLicitacao, ComLicitacoes };
+SaidaUnidadeLicitacao sairUnidadeLicitacao(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e,
+                                           std::vector<LicitacaoDoEmpenho>& lista);
 
 // The works list left on a work: what is committed for it (less the
 // reversals) against its budgeted value less what earlier years committed.

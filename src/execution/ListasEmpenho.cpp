@@ -125,7 +125,7 @@ bool desmarcarObra(Empenho& e)
     e.NUMEROOBRA.clear();
     if (!naturezaObra(e))
         return true;
-    ui().error(regra_empenho::kObra);
+    ui().error(kMsgObraDesmarcada);
     if (e.TPMETA != u"9")
         e.TPMETA = QStringLiteral("4");
     e.OBRA = QStringLiteral("S");

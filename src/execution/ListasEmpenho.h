@@ -33,6 +33,9 @@ ListaEmpenho listaSubelementosEmpenho(db::Database& banco, const QString& elemen
 // of NDESP): the same rows subelementosStn() checks against.
 ListaEmpenho listaSubelementosStnEmpenho(db::Database& banco, const QString& natureza);
 
+inline const QString kMsgObraDesmarcada = QStringLiteral(
+    "Para empenhar no elemento de Despesa \"51\" ou \"39 no sub-elemento 44\" ou \"36 no sub-elemento 30\", é "
+    "necessário informar o número da Obra.");
 // The works box unmarked: OBRA 'N' and NUMEROOBRA cleared; on a works
 // nature (element 51, 39 with sub-element 044, 36 with 030) the refusal is
 // shown, TPMETA becomes 4 (unless 9) and the box stays marked: false.

@@ -24,9 +24,18 @@
 #include "execution/AberturaExercicio.h"
 #include "planning/SaldoDotacao.h"
 #include "execution/TelaExecucao.h"
+#include "execution/LicitacaoEmpenho.h"
 #include "execution/forms/TEXECaixaDespesaOrcamentaria.h"
 #include "execution/forms/TFrmEmpenho.h"
 #include "execution/forms/TFrmEstornoEmpenho.h"
+#include "execution/forms/TFrmDecreto.h"
+#include "execution/forms/TFrmEstornoLiquidacao.h"
+#include "execution/forms/TFrmRemanejamentoRecursos.h"
+#include "treasury/forms/TEXECaixaDespesaExtraOrcamentaria.h"
+#include "treasury/forms/TEXECaixaReceitaExtraOrcamentaria.h"
+#include "treasury/forms/TFrmConcilicao.h"
+#include "treasury/forms/TFrmLiquidacao_RP.h"
+#include "execution/forms/TfrmCadRestosAPg.h"
 #include "execution/forms/TFrmLiquidacao.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "interchange/forms/TFormStringGridRelacionamentoPContas.h"
@@ -428,7 +437,7 @@ protected:
     int empenhar();
     void registrarServico(QWidget* f);
     void liquidar(int nemp, const QString& saldo = QStringLiteral("1.000,00"),
-                  const QString& valor = QStringLiteral("600,00"));
+                  const QString& valor = QStringLiteral("600,00"), const QString& documento = QStringLiteral("38"));
     void pagar(int nemp);
     void pagarSemRetencao(int nemp, const QString& valor);
     void tabela(int opcao, const QString& janela, std::function<void(QWidget*)> dirigir);
@@ -439,7 +448,18 @@ protected:
     int empenharNaFicha(int ficha, const QString& subelemento, const QString& seStn, const QString& valor,
                         std::function<void(QWidget*)> informacoes);
     Currency lancado(const QString& conta, int dc);
-    void anularResto(int nemp);
+    void anularResto(int nemp, const QString& valor = QStringLiteral("400,00"));
+    void estornarPagamento(int nemp);
+    void decreto(const QString& numero, int tipo, const QString& ndesp = {}, const QString& fonte = kFonte);
+    void remanejar();
+    void extraOrcamentaria();
+    void conciliacao();
+    void restoAPagar();
+    void leiOrcamentaria();
+    void estornarLiquidacao(int nemp, const QString& valor);
+    int empenharNaLicitacao(QWidget* f);
+    void registrarBem(QWidget* f);
+    void registrarOrcamentoDemocratico(QWidget* f);
     void receber();
     void transferir();
     void abrir(const QString& acao, const QString& janela, std::function<void(QWidget*)> dirigir);
@@ -469,6 +489,7 @@ protected:
     std::unique_ptr<TFrmPrincipal> principal;
     QString ug; // the managing unit
     int contaBanco = 0, contaBanco2 = 0;
+    int contaInss = 0;  // the withheld INSS, an extra-budget account
     Currency caixa2021; // both banks at the end of 2021, by SQL over 2021's cash book
 };
 
@@ -897,7 +918,7 @@ void Estrada::contas()
     inss.extraorc = 1;
     inss.retencao = QStringLiteral("3");
     inss.sagres = QStringLiteral("10000016");
-    const int contaInss = novaConta(inss);
+    contaInss = novaConta(inss);
     NovaConta receita = conta(QStringLiteral("IPTU"), QStringLiteral("113819900"), 1);
     receita.receita = kReceita;
     const int contaReceita = novaConta(receita);
@@ -995,7 +1016,7 @@ int Estrada::empenhar()
     return nemp;
 }
 
-void Estrada::liquidar(int nemp, const QString& saldo, const QString& valorLiquidado)
+void Estrada::liquidar(int nemp, const QString& saldo, const QString& valorLiquidado, const QString& documento)
 {
     ctx().NumeroEmpenhoSelecionado = nemp;
     TFrmLiquidacao f;
@@ -1009,7 +1030,13 @@ void Estrada::liquidar(int nemp, const QString& saldo, const QString& valorLiqui
     achar<QLineEdit>(&f, QStringLiteral("DBEdit4"))->setText(QStringLiteral("04/01/2021"));
     // The kinds of fiscal document of Paraíba's list, as a new year brings them.
     EXPECT_GT(achar<ComboLookup>(&f, QStringLiteral("DBLookupComboBox1"))->count(), 10);
-    escolher(achar<ComboLookup>(&f, QStringLiteral("DBLookupComboBox1")), QStringLiteral("38"));
+    escolher(achar<ComboLookup>(&f, QStringLiteral("DBLookupComboBox1")), documento);
+    if (documento == u"01" || documento == u"02") {
+        // An electronic invoice goes by its key, issued under the creditor's CNPJ.
+        const QString chave = QStringLiteral("252101") + kCnpjCredor + QStringLiteral("550010000000121123456780");
+        EXPECT_EQ(chave.size(), 44);
+        digitar(&f, QStringLiteral("DBEdit8"), chave);
+    }
     ui.yes().no(); // confirm; no guide
     clicar(&f, QStringLiteral("BitBtn5"));
     EXPECT_TRUE(ui.messages().isEmpty()) << mensagens().toStdString();
@@ -1292,6 +1319,487 @@ int Estrada::empenharNaFicha(int ficha, const QString& subelemento, const QStrin
     return nemp > antes ? nemp : 0;
 }
 
+// A procurement, its winner (the road's creditor) with a contract and the
+// contract's amendment, all registered from the commitment form `f` through
+// F3; back in the commitment, the creditor chosen tells of its procurement,
+// the modality lists it, it is picked from the list and a commitment of
+// 1,000.00 saved on it. Gives the commitment's number (0 if none was saved).
+int Estrada::empenharNaLicitacao(QWidget* f)
+{
+    int nemp = 0;
+    [&] {
+        const QString numeroLicitacao = QStringLiteral("000012021");
+        // Contract 5,000.00 and its amendment 1,000.00; the commitment 1,000.00.
+        const Currency contrato = Currency::fromUnits(6000), empenhado = Currency::fromUnits(1000);
+
+        clicar(f, QStringLiteral("btnIncluir"));
+        digitar(f, QStringLiteral("edtCodReduzido"), QStringLiteral("1"));
+        bool registrada = false;
+        quandoAbrir(QStringLiteral("TFrmLicitacao"), [&](QWidget* licitacao) {
+            clicar(licitacao, QStringLiteral("btnIncluir"));
+            digitar(licitacao, QStringLiteral("edNumeroLicitacao"), numeroLicitacao);
+            auto* modalidade = achar<QComboBox>(licitacao, QStringLiteral("cbModalidade"));
+            ASSERT_TRUE(alcancavel(modalidade));
+            modalidade->setCurrentIndex(1); // "01 - Concorrência"
+            emit modalidade->activated(1);
+            auto* unidade = achar<QComboBox>(licitacao, QStringLiteral("cbUnidadeGestora"));
+            ASSERT_TRUE(alcancavel(unidade));
+            unidade->setCurrentIndex(unidade->findData(ug));
+            ASSERT_GE(unidade->currentIndex(), 0) << ug.toStdString();
+            emit unidade->activated(unidade->currentIndex());
+            digitar(licitacao, QStringLiteral("edDescricaoObjeto"),
+                    QStringLiteral("MANUTENCAO DE MAQUINAS DO GABINETE"));
+            digitarMascara(achar<QLineEdit>(licitacao, QStringLiteral("edDataHomologacao")),
+                           QStringLiteral("04012021"));
+            digitar(licitacao, QStringLiteral("edPropostas"), QStringLiteral("3"));
+            digitar(licitacao, QStringLiteral("edValorLicitado"), QStringLiteral("10.000,00"));
+            capturar(licitacao, QStringLiteral("08-licitacao.png"));
+            // The save goes on to the procurement's participants.
+            quandoAbrir(QStringLiteral("TFrmCadParticipanteLicitacao"), [&](QWidget* participantes) {
+                quandoAbrir(QStringLiteral("TFrmSelecionarFornec"), [&](QWidget* escolha) {
+                    QPushButton* selecionar = nullptr;
+                    for (auto* b : escolha->findChildren<QPushButton*>())
+                        if (b->text() == u"&Selecionar")
+                            selecionar = b;
+                    quandoAbrir(QStringLiteral("TFrmInfomarValor"), [&](QWidget* valor) {
+                        digitar(valor, QStringLiteral("edNumeroContrato"), QStringLiteral("000000012021"));
+                        digitarMascara(achar<QLineEdit>(valor, QStringLiteral("edVigencia")),
+                                       QStringLiteral("30062021"));
+                        digitar(valor, QStringLiteral("edValorContratado"), QStringLiteral("5.000,00"));
+                        capturar(valor, QStringLiteral("08-licitacao-contrato.png"));
+                        clicar(valor, QStringLiteral("btnOK"));
+                    });
+                    marcarNaGrade(escolha, QStringLiteral("CONSTRUTORA EXEMPLO LTDA"));
+                    apertar(selecionar);
+                });
+                clicar(participantes, QStringLiteral("btnIncluir"));
+                EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONTRATO where LICITACAO = '000012021' and "
+                                                "FORNECEDOR = '%1' and VALOR = 5000")
+                                     .arg(kCnpjCredor)),
+                          1)
+                    << mensagens().toStdString();
+                capturar(participantes, QStringLiteral("08-licitacao-participantes.png"));
+                // The contract's amendment.
+                quandoAbrir(QStringLiteral("TFrmCadAditivoLicitacao"), [&](QWidget* aditivos) {
+                    clicar(aditivos, QStringLiteral("btnIncluir"));
+                    digitar(aditivos, QStringLiteral("edNumeroAditivo"), QStringLiteral("00000001"));
+                    digitarMascara(achar<QLineEdit>(aditivos, QStringLiteral("edDataAditivo")),
+                                   QStringLiteral("31122021"));
+                    digitar(aditivos, QStringLiteral("edValorAditivo"), QStringLiteral("1.000,00"));
+                    capturar(aditivos, QStringLiteral("08-licitacao-aditivo.png"));
+                    ui.yes();
+                    clicar(aditivos, QStringLiteral("btnGravar"));
+                    clicar(aditivos, QStringLiteral("btnSair"));
+                });
+                marcarNaGrade(participantes, QStringLiteral("1"));
+                clicar(participantes, QStringLiteral("btnAditivos"));
+                clicar(participantes, QStringLiteral("btnSair"));
+            });
+            ui.yes();
+            clicar(licitacao, QStringLiteral("btnGravar"));
+            registrada = true;
+            clicar(licitacao, QStringLiteral("btnSair"));
+        });
+        QTest::keyClick(achar<QLineEdit>(f, QStringLiteral("edtProcesso")), Qt::Key_F3);
+        ASSERT_TRUE(registrada);
+        // The registry closed, the commitment's window is the one in front again.
+        mostrar(f);
+        // By the program's own tables: the procurement, its winner, the contract and the amendment.
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLICITACAO where NUMERO = '000012021' and TIPOLICI = "
+                                        "'01' and UND_GESTORA = '%1' and DTHOMOLOG = '2021-01-04' and VALOR = 10000")
+                             .arg(ug)),
+                  1)
+            << mensagens().toStdString();
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLICIFORNEC where NUMERO = '000012021' and TIPOLICI = "
+                                        "'01' and FORNECEDOR = '%1' and VALOR = 5000 and DATA = '2021-06-30'")
+                             .arg(kCnpjCredor)),
+                  1);
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBADITIVOLICI where LICITACAO = '000012021' and "
+                                        "FORNECEDOR = '%1' and VALOR = 1000 and DATA = '2021-12-31'")
+                             .arg(kCnpjCredor)),
+                  1);
+        ui.clear();
+
+        // The creditor chosen tells of the procurement it won; the modality is to be chosen.
+        clicar(f, QStringLiteral("btnSelecionarFornecedor"));
+        EXPECT_EQ(ui.messages(),
+                  QStringList{kMsgHaLicitacoesFornecedor + QStringLiteral("Licitação: 000012021 Modalidade: 01\r")});
+        ui.clear();
+        digitarMascara(achar<QLineEdit>(f, QStringLiteral("edtData")), QStringLiteral("04012021"));
+        auto* modalidade = achar<QComboBox>(f, QStringLiteral("cbModalidade"));
+        ASSERT_TRUE(alcancavel(modalidade));
+        modalidade->setCurrentIndex(1);
+        emit modalidade->activated(1);
+        auto* lista = achar<QComboBox>(f, QStringLiteral("cbNumeroLicitacao"));
+        ASSERT_TRUE(alcancavel(lista));
+        ASSERT_EQ(lista->count(), 1) << mensagens().toStdString();
+        lista->setCurrentIndex(0);
+        emit lista->activated(0);
+        EXPECT_EQ(achar<QLineEdit>(f, QStringLiteral("edtNumeroLicitacao"))->text(), numeroLicitacao);
+        EXPECT_EQ(achar<QLineEdit>(f, QStringLiteral("edtDescricaoLicitacao"))->text(),
+                  QStringLiteral("MANUTENCAO DE MAQUINAS DO GABINETE"));
+        auto* saldoLicitacao = achar<QLabel>(f, QStringLiteral("lblSaldoLicitacao"));
+        EXPECT_EQ(saldoLicitacao->text(), QStringLiteral("6.000,00"));
+        digitar(f, QStringLiteral("edtSubElemento"), QStringLiteral("099"));
+        digitar(f, QStringLiteral("edtSeStn"), QStringLiteral("17"));
+        digitar(f, QStringLiteral("edtValor"), QStringLiteral("1.000,00"));
+        capturar(f, QStringLiteral("08-empenho-licitacao.png"));
+        // The service type registered from the commitment, as a new year has none.
+        if (contar(QStringLiteral("select count(*) from TBTPSERVICODESP")) == 0)
+            registrarServico(f);
+        else
+            digitar(f, QStringLiteral("edtTipoServico"), QStringLiteral("1"));
+        auto* historico = achar<QPlainTextEdit>(f, QStringLiteral("memHistorico"));
+        mostrarAba(historico);
+        ASSERT_TRUE(alcancavel(historico));
+        historico->setPlainText(
+            QStringLiteral("VALOR QUE ORA SE EMPENHA P/ ATENDER DESPESA COM MANUTENCAO DE MAQUINAS DO "
+                           "GABINETE DO PREFEITO, CONFORME CONCORRENCIA 1/2021"));
+        ui.clear();
+        ui.yes().no(); // confirm; not liquidated now
+        quandoAbrir(QStringLiteral("TFrmPrepararImpressao"),
+                    [](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("BtnFechar"))->click(); });
+        clicar(f, QStringLiteral("btnGravar"));
+        nemp = contar(QStringLiteral("select max(NEMP) from TBEMPENHO"));
+        EXPECT_GT(nemp, 0) << mensagens().toStdString();
+        EXPECT_EQ(
+            contar(QStringLiteral("select count(*) from TBEMPENHO where NEMP = %1 and NUMEROLICI = '000012021' and "
+                                  "TPLICI = '01' and UND_GESTORA_LICI = '%2' and FORNECEDOR = '%3' and VALOR = 1000")
+                       .arg(nemp)
+                       .arg(ug, kCnpjCredor)),
+            1);
+        // What is left of the contract, by SQL over the contract, its amendment and the commitments on it.
+        const Currency restante =
+            ano()
+                .value(QStringLiteral(
+                           "select (select sum(VALOR - coalesce(VALOR_ANO_ANTERIOR, 0)) from TBLICIFORNEC where "
+                           "NUMERO = '000012021' and FORNECEDOR = :f) + (select sum(VALOR) from TBADITIVOLICI "
+                           "where LICITACAO = '000012021' and FORNECEDOR = :f) - (select sum(VALOR) from "
+                           "TBEMPENHO where NUMEROLICI = '000012021' and FORNECEDOR = :f) from RDB$DATABASE"),
+                       {{"f", kCnpjCredor}})
+                .asCurrency();
+        EXPECT_EQ(restante, contrato - empenhado);
+    }();
+    ui.clear();
+    return nemp;
+}
+
+// The asset registered from the commitment form `f`, through "..." beside its list.
+void Estrada::registrarBem(QWidget* f)
+{
+    bool aberta = false;
+    quandoAbrir(QStringLiteral("TFrmBens"), [this, &aberta](QWidget* w) {
+        aberta = true;
+        auto* r = static_cast<RegistryForm*>(w);
+        apertar(r->botao(QStringLiteral("btnIncluir")));
+        preencher(r, QStringLiteral("VALOR"), QStringLiteral("3.500,00"));
+        preencher(r, QStringLiteral("DESCRICAO"), QStringLiteral("MESA DE REUNIAO PARA O GABINETE"));
+        preencher(r, QStringLiteral("LOTACAO"), QStringLiteral("gabinete do prefeito"));
+        preencher(r, QStringLiteral("DTAQUISICAO"), QStringLiteral("04012021"));
+        preencher(r, QStringLiteral("NTOMB"), QStringLiteral("000123"));
+        preencher(r, QStringLiteral("CONTABIL_PCASP"), QStringLiteral("123110303"));
+        capturar(w, QStringLiteral("24-bem.png"));
+        ui.yes();
+        apertar(r->botao(QStringLiteral("btnGravar")));
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBBENS where CODIGO = 1 and VALOR = 3500 and "
+                                        "LOTACAO = 'GABINETE DO PREFEITO' and TIPO = '1' and INCORPORA = 'S' "
+                                        "and CONTABIL_PCASP = '123110303' and MMAA = '012021'")),
+                  1)
+            << mensagens().toStdString();
+        apertar(r->botao(QStringLiteral("btnSair")));
+    });
+    clicar(f, QStringLiteral("btnBens"));
+    EXPECT_TRUE(aberta);
+}
+
+// The participatory-budget item registered from the commitment form `f`.
+void Estrada::registrarOrcamentoDemocratico(QWidget* f)
+{
+    bool aberta = false;
+    quandoAbrir(QStringLiteral("TFrmOrcamentoDemocratico"), [this, &aberta](QWidget* w) {
+        aberta = true;
+        auto* r = static_cast<RegistryForm*>(w);
+        apertar(r->botao(QStringLiteral("btnIncluir")));
+        preencher(r, QStringLiteral("REGIAO"), QStringLiteral("3"));
+        preencher(r, QStringLiteral("DESCRICAO"), QStringLiteral("MATERIAL PARA A PRACA DO BAIRRO NOVO"));
+        capturar(w, QStringLiteral("25-orcamento-democratico.png"));
+        ui.yes();
+        apertar(r->botao(QStringLiteral("btnGravar")));
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBORC_DEMOC where CODIGO = 1 and REGIAO = 3")), 1)
+            << mensagens().toStdString();
+        apertar(r->botao(QStringLiteral("btnSair")));
+    });
+    auto* botao = achar<QPushButton>(f, QStringLiteral("btnOrcDemoc"));
+    mostrarAba(botao);
+    apertar(botao);
+    EXPECT_TRUE(aberta);
+}
+
+// Option 10 of Tabelas → Tabelas: the budget law, which the decrees name.
+void Estrada::leiOrcamentaria()
+{
+    tabela(10, QStringLiteral("TFrmCadLeis"), [this](QWidget* w) {
+        auto* f = static_cast<RegistryForm*>(w);
+        apertar(f->botao(QStringLiteral("btnIncluir")));
+        preencher(f, QStringLiteral("NUMERO"), QStringLiteral("00012021"));
+        preencher(f, QStringLiteral("DATA"), QStringLiteral("04012021"));
+        auto* tipo = qobject_cast<GrupoRadio*>(f->entrada(QStringLiteral("TIPO")));
+        ASSERT_TRUE(tipo);
+        mostrarAba(tipo);
+        tipo->botao(0)->click();
+        preencher(f, QStringLiteral("DESCRICAO"), QStringLiteral("LEI ORCAMENTARIA ANUAL DE 2021"));
+        preencher(f, QStringLiteral("VALOR"), QStringLiteral("50.000,00"));
+        preencher(f, QStringLiteral("PERCENTUAL"), QStringLiteral("25,00"));
+        ui.yes();
+        apertar(f->botao(QStringLiteral("btnGravar")));
+        EXPECT_EQ(
+            contar(QStringLiteral("select count(*) from TBLEIS where NUMERO = '00012021' and TIPO = 0 and VALOR = "
+                                  "50000")),
+            1)
+            << mensagens().toStdString();
+    });
+}
+
+// 300,00 received into the first bank on the withheld-INSS account, not
+// from a commitment, and then paid over in full, no guide chosen.
+void Estrada::extraOrcamentaria()
+{
+    {
+        TEXECaixaReceitaExtraOrcamentaria f;
+        mostrar(&f);
+        clicar(&f, QStringLiteral("BitBtn3"));
+        digitar(&f, QStringLiteral("DBEdit3"), QString::number(contaBanco));
+        // The account typed and left with Tab, as the operator does: not
+        // from the year's commitments.
+        auto* extra = achar<QLineEdit>(&f, QStringLiteral("DBEdit5"));
+        ASSERT_TRUE(alcancavel(extra));
+        extra->setFocus();
+        extra->selectAll();
+        QTest::keyClicks(extra, QString::number(contaInss));
+        ui.no();
+        QTest::keyClick(extra, Qt::Key_Tab);
+        EXPECT_EQ(ui.questions().size(), 1) << mensagens().toStdString();
+        digitar(&f, QStringLiteral("DBEdit6"), kFonte);
+        digitar(&f, QStringLiteral("DBEdit9"), QStringLiteral("300,00"));
+        digitar(&f, QStringLiteral("DBEdit8"), QStringLiteral("07012021"));
+        digitar(&f, QStringLiteral("DBEdit10"), kCnpjCredor);
+        achar<QPlainTextEdit>(&f, QStringLiteral("DBMemo1"))
+            ->setPlainText(QStringLiteral("INSS RETIDO DE PRESTADOR DE SERVICO, A RECOLHER"));
+        ui.yes();
+        clicar(&f, QStringLiteral("BitBtn5"));
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA where RD = 1 and OE = 2 and VALOR = 300")), 1)
+            << mensagens().toStdString();
+        ui.clear();
+    }
+    TEXECaixaDespesaExtraOrcamentaria f;
+    f.mostrarSeletor = [](TEXECaixaDespesaExtraOrcamentaria&) {};
+    mostrar(&f);
+    clicar(&f, QStringLiteral("BitBtn3"));
+    digitar(&f, QStringLiteral("DBEdit3"), QString::number(contaBanco));
+    digitar(&f, QStringLiteral("DBEdit5"), kFonte);
+    // No guides chosen: the amount is typed.
+    auto* extra = achar<QLineEdit>(&f, QStringLiteral("DBEdit2"));
+    ASSERT_TRUE(alcancavel(extra));
+    extra->setFocus();
+    extra->selectAll();
+    QTest::keyClicks(extra, QString::number(contaInss));
+    ui.no();
+    QTest::keyClick(extra, Qt::Key_Tab);
+    EXPECT_EQ(ui.questions().size(), 1) << mensagens().toStdString();
+    digitar(&f, QStringLiteral("DBEdit12"), QStringLiteral("2021"));
+    digitar(&f, QStringLiteral("DBEdit13"), QStringLiteral("012021"));
+    digitar(&f, QStringLiteral("DBEdit7"), QStringLiteral("123"));
+    digitar(&f, QStringLiteral("DBEdit8"), QStringLiteral("08012021"));
+    digitar(&f, QStringLiteral("DBEdit10"), kCnpjCredor);
+    achar<QPlainTextEdit>(&f, QStringLiteral("DBMemo1"))->setPlainText(QStringLiteral("RECOLHIMENTO DO INSS RETIDO"));
+    digitar(&f, QStringLiteral("DBEdit9"), QStringLiteral("300,00"));
+    ui.yes();
+    clicar(&f, QStringLiteral("BitBtn5"));
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA where RD = 2 and OE = 2 and VALOR = 300")), 1)
+        << mensagens().toStdString();
+    ui.clear();
+}
+
+// A reconciliation item of the first bank: the cheque of the work's first
+// payment, not yet cleared at the month's end.
+void Estrada::conciliacao()
+{
+    TFrmConcilicao f;
+    mostrar(&f);
+    clicar(&f, QStringLiteral("BtnIncluir"));
+    auto* conta = achar<QComboBox>(&f, QStringLiteral("CbConta"));
+    ASSERT_TRUE(alcancavel(conta));
+    conta->setCurrentIndex(conta->findData(contaBanco));
+    ASSERT_GE(conta->currentIndex(), 0);
+    emit conta->activated(conta->currentIndex());
+    digitar(&f, QStringLiteral("EdtCheque"), QStringLiteral("000400"));
+    digitarMascara(achar<QLineEdit>(&f, QStringLiteral("EdtDataConciliacao")), QStringLiteral("31012021"));
+    digitarMascara(achar<QLineEdit>(&f, QStringLiteral("EdtDataDocumento")), QStringLiteral("05012021"));
+    digitar(&f, QStringLiteral("EdtValor"), QStringLiteral("2.000,00"));
+    auto* descricao = achar<QPlainTextEdit>(&f, QStringLiteral("MemoDescricao"));
+    ASSERT_TRUE(alcancavel(descricao));
+    descricao->setPlainText(QStringLiteral("CHEQUE EMITIDO E NAO COMPENSADO"));
+    ui.yes();
+    clicar(&f, QStringLiteral("BtnGravar"));
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONCILIACAO where PCONTAS = %1 and CHEQUE = '000400' and "
+                                    "VALOR = 2000")
+                         .arg(contaBanco)),
+              1)
+        << mensagens().toStdString();
+    ui.clear();
+}
+
+// A commitment of 2020 left unliquidated, registered as a resto a pagar
+// (number 31) for the road's creditor on the road's appropriation, then
+// liquidated in full.
+void Estrada::restoAPagar()
+{
+    {
+        TfrmCadRestosAPg f;
+        mostrar(&f);
+        clicar(&f, QStringLiteral("btnIncluir"));
+        for (auto [nome, texto] : {std::pair{"EditNEMP", QStringLiteral("31")},
+                                   {"EditANO", QStringLiteral("2020")},
+                                   {"EditORGAO", kOrgao},
+                                   {"EditFUNCAO", kFuncao},
+                                   {"EditSUBFUNCAO", kSubfuncao},
+                                   {"EditPROGRAMA", kPrograma},
+                                   {"EditACAO", kAcao},
+                                   {"EditNDESP", kNatureza},
+                                   {"EditFONTE", kFonte},
+                                   {"EditSUBELEMENTO", QStringLiteral("099")},
+                                   {"EditSUBELEMENTO_STN", QStringLiteral("17")},
+                                   {"EditVALOR_EMP", QStringLiteral("1.000,00")}})
+            digitar(&f, QString::fromLatin1(nome), texto);
+        digitarMascara(achar<QLineEdit>(&f, QStringLiteral("EditData")), QStringLiteral("10062020"));
+        achar<QPlainTextEdit>(&f, QStringLiteral("MemoHistorico"))
+            ->setPlainText(QStringLiteral("MANUTENCAO DE MAQUINAS DO GABINETE EM 2020"));
+        // A company: its CNPJ typed into the mask the kind of creditor gives.
+        auto* tipo = achar<GrupoRadio>(&f, QStringLiteral("rgTipoCredor"));
+        ASSERT_TRUE(alcancavel(tipo));
+        tipo->botao(1)->click();
+        digitarMascara(achar<QLineEdit>(&f, QStringLiteral("EditCpfCnpj")), kCnpjCredor);
+        clicar(&f, QStringLiteral("btnBuscaDocumento"));
+        ui.yes();
+        clicar(&f, QStringLiteral("btnGravar"));
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBRESTOSAPG where NEMP = 31 and VALOR_RP_NP = 1000")), 1)
+            << mensagens().toStdString();
+        ui.clear();
+    }
+    TFrmLiquidacao_RP f(31, QStringLiteral("2020"));
+    mostrar(&f);
+    EXPECT_EQ(achar<QLabel>(&f, QStringLiteral("lbSaldo"))->text(), QStringLiteral("1.000,00"));
+    digitar(&f, QStringLiteral("edtValor"), QStringLiteral("1.000,00"));
+    digitar(&f, QStringLiteral("edtData"), QStringLiteral("20012021"));
+    escolherNaLista(&f, QStringLiteral("cbTipoNF"), QStringLiteral("38"));
+    ui.yes().no(); // confirm; no note
+    clicar(&f, QStringLiteral("btnGravar"));
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLIQUIDACAO_RP where EMPENHO = 31 and VALOR = 1000")), 1)
+        << mensagens().toStdString();
+    ui.clear();
+}
+
+// A credit decree of one line: `tipo` the index of " Tipo de Decreto "
+// (0 supplementary, 2 special, 3 extraordinary); a supplementary credit names
+// the road's appropriation by its reduced code, the others type the seven
+// codes of the nature `ndesp` and `fonte` (none: another than the road's,
+// from its list), which the budget does not have, and the save opens it in
+// its own window.
+void Estrada::decreto(const QString& numero, int tipo, const QString& ndesp, const QString& fonte)
+{
+    TFrmDecreto f;
+    mostrar(&f);
+    clicar(&f, QStringLiteral("btnIncluir"));
+    digitar(&f, QStringLiteral("EditNumero"), numero);
+    digitar(&f, QStringLiteral("EditData"), QStringLiteral("15012021"));
+    if (tipo == 0)
+        digitar(&f, QStringLiteral("EditCodigoReduzido"), QStringLiteral("1"));
+    else
+        for (auto [nome, texto] : {std::pair{"EditOrgao", kOrgao},
+                                   {"EditFuncao", kFuncao},
+                                   {"EditSubFuncao", kSubfuncao},
+                                   {"EditPrograma", kPrograma},
+                                   {"EditAcao", kAcao},
+                                   {"EditNDesp", ndesp},
+                                   {"EditFonte", fonte}})
+            digitar(&f, QString::fromLatin1(nome), texto);
+    if (tipo != 0 && fonte.isEmpty()) {
+        // Another fonte than the road's, picked from the list beside the code.
+        auto* fontes = achar<ComboLookup>(&f, QStringLiteral("LookupFonte"));
+        QString outra;
+        for (int i = 0; i < fontes->count() && outra.isEmpty(); ++i) {
+            fontes->setCurrentIndex(i);
+            const QString c = fontes->chave().isNull() ? QString() : fontes->chave().asString().trimmed();
+            if (!c.isEmpty() && c != kFonte)
+                outra = c;
+        }
+        ASSERT_FALSE(outra.isEmpty());
+        escolher(fontes, outra);
+        EXPECT_EQ(achar<QLineEdit>(&f, QStringLiteral("EditFonte"))->text().trimmed(), outra);
+    }
+    auto* leis = achar<QComboBox>(&f, QStringLiteral("cbLei"));
+    ASSERT_TRUE(alcancavel(leis));
+    leis->setCurrentIndex(leis->findData(QStringLiteral("00012021")));
+    ASSERT_GE(leis->currentIndex(), 0) << mensagens().toStdString();
+    emit leis->activated(leis->currentIndex());
+    auto* tipos = achar<QComboBox>(&f, QStringLiteral("cbTipo"));
+    ASSERT_TRUE(alcancavel(tipos));
+    tipos->setCurrentIndex(tipo);
+    emit tipos->activated(tipo);
+    digitar(&f, QStringLiteral("EditValor"), QStringLiteral("100,00"));
+    ui.yes();
+    bool nova = false;
+    if (tipo != 0)
+        quandoAbrir(QStringLiteral("TFrmCad_AuxiliarTBLOADespesas"), [&nova](QWidget* w) {
+            nova = true;
+            w->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+        });
+    clicar(&f, QStringLiteral("btnGravar"));
+    EXPECT_TRUE(ui.messages().isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(nova, tipo != 0);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBDECRETO where NUMERO = '%1' and VALOR = 100").arg(numero)),
+              1)
+        << numero.toStdString() << ": " << mensagens().toStdString();
+    ui.clear();
+}
+
+// 400,00 moved from the road's appropriation within its action.
+void Estrada::remanejar()
+{
+    TFrmRemanejamentoRecursos f(false);
+    mostrar(&f);
+    clicar(&f, QStringLiteral("btnIncluir"));
+    digitar(&f, QStringLiteral("EditAcao"), kAcao);
+    clicar(&f, QStringLiteral("btnAcao"));
+    // The source picked in the action's list: the road's appropriation, the
+    // one of its nature with a balance; the special credit's (same nature,
+    // another fonte) is then the only one to receive.
+    auto* origem = achar<QTableView>(&f, QStringLiteral("DBGridAnulacao"));
+    auto* destino = achar<QTableView>(&f, QStringLiteral("DBGridSuplementacao"));
+    bool achada = false;
+    for (int i = 0; i < origem->model()->rowCount() && !achada; ++i) {
+        origem->setFocus();
+        origem->setCurrentIndex(origem->model()->index(i, 0));
+        QString linha;
+        for (int c = 0; c < origem->model()->columnCount(); ++c)
+            linha += origem->model()->index(i, c).data().toString().remove(QRegularExpression(QStringLiteral("\\D")));
+        const Currency saldo =
+            Currency::parse(achar<QLabel>(&f, QStringLiteral("lbSaldo"))->text()).value_or(Currency());
+        achada = linha.contains(kNatureza) && saldo >= Currency::fromUnits(400);
+    }
+    ASSERT_TRUE(achada);
+    ASSERT_EQ(destino->model()->rowCount(), 1);
+    const QString recebe = achar<QLabel>(&f, QStringLiteral("lbDestino"))->text();
+    digitar(&f, QStringLiteral("EditValor"), QStringLiteral("400,00"));
+    digitar(&f, QStringLiteral("EditData"), QStringLiteral("18012021"));
+    ui.yes();
+    clicar(&f, QStringLiteral("btnGravar"));
+    EXPECT_TRUE(ui.messages().isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBREMANEJAMENTO")), 2)
+        << recebe.toStdString() << ": " << mensagens().toStdString();
+    ui.clear();
+}
+
 // The journal's lines on an account, debits (1) or credits (2), by SQL.
 Currency Estrada::lancado(const QString& conta, int dc)
 {
@@ -1301,7 +1809,7 @@ Currency Estrada::lancado(const QString& conta, int dc)
         .asCurrency();
 }
 
-void Estrada::anularResto(int nemp)
+void Estrada::anularResto(int nemp, const QString& valor)
 {
     TFrmEstornoEmpenho f;
     f.imprimirAnulacao = [](int) {};
@@ -1314,14 +1822,74 @@ void Estrada::anularResto(int nemp)
         emit e->editingFinished();
     };
     sair("DBEdit1", QString::number(nemp));
-    EXPECT_EQ(achar<QLabel>(&f, QStringLiteral("lbSaldoPagar"))->text(), QStringLiteral("400,00"));
+    EXPECT_EQ(achar<QLabel>(&f, QStringLiteral("lbSaldoPagar"))->text(), valor);
     sair("DBEdit2", QStringLiteral("05/01/2021"));
-    sair("DBEdit3", QStringLiteral("400,00"));
+    sair("DBEdit3", valor);
     ui.yes();
     clicar(&f, QStringLiteral("BitBtn5"));
     EXPECT_TRUE(ui.messages().isEmpty()) << mensagens().toStdString();
-    EXPECT_EQ(contar(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where EMPENHO = ") + QString::number(nemp)),
-              400);
+    EXPECT_EQ(ano()
+                  .value(QStringLiteral("select sum(VALOR) from TBESTORNOEMP where EMPENHO = :e"), {{"e", nemp}})
+                  .asCurrency()
+                  .format(),
+              valor);
+    ui.clear();
+}
+
+// The payment of the commitment's first instalment reversed whole: the
+// window copies bank, fonte and amounts from the payment.
+void Estrada::estornarPagamento(int nemp)
+{
+    valoresExecucao().TipoLancamentoExecucao = QStringLiteral("2");
+    valoresExecucao().PagamentoImediato = false;
+    TEXECaixaDespesaOrcamentaria f;
+    mostrar(&f);
+    quandoAbrir(QStringLiteral("TFrmPrepararImpressao"),
+                [](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("BtnFechar"))->click(); });
+    clicar(&f, QStringLiteral("btnIncluir"));
+    digitar(&f, QStringLiteral("edtNumero"), QString::number(nemp));
+    digitar(&f, QStringLiteral("edtParcela"), QStringLiteral("1"));
+    achar<QPlainTextEdit>(&f, QStringLiteral("memHistorico"))
+        ->setPlainText(QStringLiteral("ESTORNO DO PAGAMENTO POR DEVOLUCAO DO CHEQUE PELO BANCO"));
+    ui.yes();
+    clicar(&f, QStringLiteral("btnGravar"));
+    ASSERT_EQ(f.modoEntrada(), 0) << mensagens().toStdString();
+    EXPECT_EQ(
+        contar(
+            QStringLiteral("select count(*) from TBCAIXA where RD = 2 and TPLANCAMENTO = 2 and NEMP = %1").arg(nemp)),
+        1)
+        << mensagens().toStdString();
+    valoresExecucao().TipoLancamentoExecucao = QStringLiteral("1");
+    ui.clear();
+}
+
+// The commitment's first liquidation reversed whole, with its reason.
+void Estrada::estornarLiquidacao(int nemp, const QString& valor)
+{
+    TFrmEstornoLiquidacao f;
+    f.emitirGuia = [](report::Report&) {};
+    mostrar(&f);
+    auto sair = [&](const char* nome, const QString& texto) {
+        auto* e = achar<QLineEdit>(&f, QString::fromLatin1(nome));
+        e->setText(texto);
+        e->setModified(true);
+        emit e->editingFinished();
+    };
+    clicar(&f, QStringLiteral("BitBtn3"));
+    achar<QLineEdit>(&f, QStringLiteral("DBEdit1"))->setText(QString::number(nemp));
+    sair("DBEdit2", QStringLiteral("1"));
+    EXPECT_EQ(achar<QLineEdit>(&f, QStringLiteral("DBEdit5"))->text(), valor);
+    sair("DBEdit4", QStringLiteral("06/01/2021"));
+    achar<QPlainTextEdit>(&f, QStringLiteral("DBMemo1"))
+        ->setPlainText(QStringLiteral("ESTORNO DA LIQUIDACAO POR DEVOLUCAO DA NOTA FISCAL EMITIDA COM ERRO NO VALOR"));
+    ui.yes().no(); // confirm; no voucher
+    clicar(&f, QStringLiteral("BitBtn5"));
+    EXPECT_TRUE(ui.messages().isEmpty()) << mensagens().toStdString();
+    EXPECT_EQ(ano()
+                  .value(QStringLiteral("select sum(VALOR) from TBESTORNOLIQ where EMPENHO = :e"), {{"e", nemp}})
+                  .asCurrency()
+                  .format(),
+              valor);
     ui.clear();
 }
 
@@ -1823,6 +2391,37 @@ TEST_F(Estrada, FromTheInstallationToAPaidCommitmentThroughTheWindows)
     ASSERT_NO_FATAL_FAILURE(saldosDeAbertura());
 }
 
+// A commitment on a procurement, all from the commitment form on a fresh
+// installation: F3 opens the procurement registry, where the procurement,
+// its winner (the road's creditor) with a contract and the contract's
+// amendment are registered; back in the commitment, the creditor chosen
+// tells of its procurement, the modality lists it, it is picked from the list
+// and the commitment saved on it. What is left of the contract is shown
+// before the save and, on altering the commitment, after it.
+TEST_F(Estrada, ACommitmentOnAProcurementRegisteredFromTheCommitmentForm)
+{
+    ASSERT_NO_FATAL_FAILURE(instalar());
+    ASSERT_NO_FATAL_FAILURE(entrar());
+    ASSERT_NO_FATAL_FAILURE(unidadeGestora());
+    ASSERT_NO_FATAL_FAILURE(registros());
+    ASSERT_NO_FATAL_FAILURE(orcamento());
+    ASSERT_NO_FATAL_FAILURE(aberturaExercicio());
+    ASSERT_NO_FATAL_FAILURE(credor());
+    TFrmEmpenho f;
+    mostrar(&f);
+    const int nemp = empenharNaLicitacao(&f);
+    ASSERT_GT(nemp, 0);
+    auto* saldoLicitacao = achar<QLabel>(&f, QStringLiteral("lblSaldoLicitacao"));
+    // Altered, the commitment shows it.
+    ui.clear();
+    marcarNaGrade(&f, QString::number(nemp));
+    clicar(&f, QStringLiteral("btnAlterar"));
+    EXPECT_EQ(saldoLicitacao->text(), QStringLiteral("5.000,00")) << mensagens().toStdString();
+    EXPECT_EQ(achar<QLineEdit>(&f, QStringLiteral("edtNumeroLicitacao"))->text(), QStringLiteral("000012021"));
+    capturar(&f, QStringLiteral("08-empenho-licitacao-alterar.png"));
+    clicar(&f, QStringLiteral("btnCancelar"));
+}
+
 // A work registered in the table hub, committed on 4490.51 through the works
 // list of "Informações do Empenho", liquidated in part and paid; the journal
 // rebuilt through "Financeiro Patrimonial" books the liquidation on the
@@ -1932,35 +2531,12 @@ TEST_F(Estrada, EveryRecordACommitmentNamesIsEnteredThroughItsWindow)
     nomeia(obra, "NUMEROOBRA", QStringLiteral("00012021"));
 
     // The asset registered from the commitment, then picked in the refilled list.
-    const int bem = empenharNaFicha(
-        fichaDaNatureza(bens), QStringLiteral("042"), QStringLiteral("42"), QStringLiteral("3.500,00"),
-        [this, marcar](QWidget* f) {
-            marcar(f, "chkBens");
-            bool aberta = false;
-            quandoAbrir(QStringLiteral("TFrmBens"), [this, &aberta](QWidget* w) {
-                aberta = true;
-                auto* r = static_cast<RegistryForm*>(w);
-                apertar(r->botao(QStringLiteral("btnIncluir")));
-                preencher(r, QStringLiteral("VALOR"), QStringLiteral("3.500,00"));
-                preencher(r, QStringLiteral("DESCRICAO"), QStringLiteral("MESA DE REUNIAO PARA O GABINETE"));
-                preencher(r, QStringLiteral("LOTACAO"), QStringLiteral("gabinete do prefeito"));
-                preencher(r, QStringLiteral("DTAQUISICAO"), QStringLiteral("04012021"));
-                preencher(r, QStringLiteral("NTOMB"), QStringLiteral("000123"));
-                preencher(r, QStringLiteral("CONTABIL_PCASP"), QStringLiteral("123110303"));
-                capturar(w, QStringLiteral("24-bem.png"));
-                ui.yes();
-                apertar(r->botao(QStringLiteral("btnGravar")));
-                EXPECT_EQ(contar(QStringLiteral("select count(*) from TBBENS where CODIGO = 1 and VALOR = 3500 and "
-                                                "LOTACAO = 'GABINETE DO PREFEITO' and TIPO = '1' and INCORPORA = 'S' "
-                                                "and CONTABIL_PCASP = '123110303' and MMAA = '012021'")),
-                          1)
-                    << mensagens().toStdString();
-                apertar(r->botao(QStringLiteral("btnSair")));
-            });
-            clicar(f, QStringLiteral("btnBens"));
-            EXPECT_TRUE(aberta);
-            escolherNaLista(f, QStringLiteral("cbBens"), QStringLiteral("1"));
-        });
+    const int bem = empenharNaFicha(fichaDaNatureza(bens), QStringLiteral("042"), QStringLiteral("42"),
+                                    QStringLiteral("3.500,00"), [this, marcar](QWidget* f) {
+                                        marcar(f, "chkBens");
+                                        registrarBem(f);
+                                        escolherNaLista(f, QStringLiteral("cbBens"), QStringLiteral("1"));
+                                    });
     nomeia(bem, "NUMEROBENS", QStringLiteral("1"));
 
     const int amortizacao = empenharNaFicha(
@@ -1977,30 +2553,13 @@ TEST_F(Estrada, EveryRecordACommitmentNamesIsEnteredThroughItsWindow)
     nomeia(convenio, "CONVENIO", QStringLiteral("CV012021"));
 
     // The participatory-budget item registered from the commitment.
-    const int orcamento = empenharNaFicha(
-        fichaDaNatureza(consumo), QStringLiteral("016"), QStringLiteral("16"), QStringLiteral("700,00"),
-        [this](QWidget* f) {
-            bool aberta = false;
-            quandoAbrir(QStringLiteral("TFrmOrcamentoDemocratico"), [this, &aberta](QWidget* w) {
-                aberta = true;
-                auto* r = static_cast<RegistryForm*>(w);
-                apertar(r->botao(QStringLiteral("btnIncluir")));
-                preencher(r, QStringLiteral("REGIAO"), QStringLiteral("3"));
-                preencher(r, QStringLiteral("DESCRICAO"), QStringLiteral("MATERIAL PARA A PRACA DO BAIRRO NOVO"));
-                capturar(w, QStringLiteral("25-orcamento-democratico.png"));
-                ui.yes();
-                apertar(r->botao(QStringLiteral("btnGravar")));
-                EXPECT_EQ(contar(QStringLiteral("select count(*) from TBORC_DEMOC where CODIGO = 1 and REGIAO = 3")), 1)
-                    << mensagens().toStdString();
-                apertar(r->botao(QStringLiteral("btnSair")));
-            });
-            auto* botao = achar<QPushButton>(f, QStringLiteral("btnOrcDemoc"));
-            mostrarAba(botao);
-            apertar(botao);
-            EXPECT_TRUE(aberta);
-            escolherNaLista(f, QStringLiteral("cbOrcDemoc"), QStringLiteral("1"));
-            EXPECT_EQ(achar<QLineEdit>(f, QStringLiteral("edtOrcDemoc"))->text(), QStringLiteral("00001"));
-        });
+    const int orcamento = empenharNaFicha(fichaDaNatureza(consumo), QStringLiteral("016"), QStringLiteral("16"),
+                                          QStringLiteral("700,00"), [this](QWidget* f) {
+                                              registrarOrcamentoDemocratico(f);
+                                              escolherNaLista(f, QStringLiteral("cbOrcDemoc"), QStringLiteral("1"));
+                                              EXPECT_EQ(achar<QLineEdit>(f, QStringLiteral("edtOrcDemoc"))->text(),
+                                                        QStringLiteral("00001"));
+                                          });
     nomeia(orcamento, "ORC_DEMOC", QStringLiteral("1"));
 
     // Each commitment on its nature, nothing named that was not asked for.
@@ -2011,6 +2570,144 @@ TEST_F(Estrada, EveryRecordACommitmentNamesIsEnteredThroughItsWindow)
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO where ORC_DEMOC is not null")), 1);
     EXPECT_EQ(ano().value(QStringLiteral("select sum(VALOR) from TBEMPENHO")).asCurrency().format(),
               QStringLiteral("8.000,00"));
+}
+
+// One record of every kind a user enters in the registers, the execution and
+// the treasury, on a fresh installation and through the windows only; then
+// the journal rebuilt through its window settles what each commitment paid
+// in full owed.
+TEST_F(Estrada, OneRecordOfEveryKindIsEnteredAndTheRebuiltJournalSettlesWhatWasPaid)
+{
+    const QString obras = QStringLiteral("4490510000"), bens = QStringLiteral("4490520000"),
+                  divida = QStringLiteral("4690710000");
+    ASSERT_NO_FATAL_FAILURE(instalar());
+    ASSERT_NO_FATAL_FAILURE(entrar());
+    ASSERT_NO_FATAL_FAILURE(unidadeGestora());
+    ASSERT_NO_FATAL_FAILURE(registros());
+    ASSERT_NO_FATAL_FAILURE(orcamento());
+    for (const QString& n : {obras, bens, divida})
+        ASSERT_NO_FATAL_FAILURE(linhaLoa(n, QStringLiteral("30.000,00")));
+    ASSERT_NO_FATAL_FAILURE(aberturaExercicio());
+    ASSERT_NO_FATAL_FAILURE(contas());
+    ASSERT_NO_FATAL_FAILURE(credor());
+    ASSERT_NO_FATAL_FAILURE(obraPeloHub());
+    ASSERT_NO_FATAL_FAILURE(dividaPeloHub());
+    ASSERT_NO_FATAL_FAILURE(convenioPeloHub());
+
+    // The commitments: a work (the square's participatory-budget item named
+    // on it), an asset, a debt's amortisation and a service on a procurement.
+    const int obra = empenharNaFicha(fichaDaNatureza(obras), QStringLiteral("080"), QStringLiteral("80"),
+                                     QStringLiteral("2.000,00"), [this](QWidget* f) {
+                                         escolherNaLista(f, QStringLiteral("cbObras"), QStringLiteral("00012021"));
+                                         registrarOrcamentoDemocratico(f);
+                                         escolherNaLista(f, QStringLiteral("cbOrcDemoc"), QStringLiteral("1"));
+                                     });
+    ASSERT_GT(obra, 0) << "empenho de obra";
+    const int bem = empenharNaFicha(fichaDaNatureza(bens), QStringLiteral("042"), QStringLiteral("42"),
+                                    QStringLiteral("3.500,00"), [this](QWidget* f) {
+                                        auto* c = achar<QCheckBox>(f, QStringLiteral("chkBens"));
+                                        mostrarAba(c);
+                                        if (!c->isChecked())
+                                            apertar(c);
+                                        registrarBem(f);
+                                        escolherNaLista(f, QStringLiteral("cbBens"), QStringLiteral("1"));
+                                    });
+    ASSERT_GT(bem, 0) << "empenho de bem";
+    const int amortizacao = empenharNaFicha(
+        fichaDaNatureza(divida), QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("1.000,00"),
+        [](QWidget* f) { escolherNaLista(f, QStringLiteral("cbDividaConsolidada"), QStringLiteral("1")); });
+    ASSERT_GT(amortizacao, 0) << "empenho de amortização";
+    // One more on the work, whose payment, liquidation and commitment are
+    // then reversed in that order.
+    const int estornado =
+        empenharNaFicha(fichaDaNatureza(obras), QStringLiteral("080"), QStringLiteral("80"), QStringLiteral("500,00"),
+                        [](QWidget* f) { escolherNaLista(f, QStringLiteral("cbObras"), QStringLiteral("00012021")); });
+    ASSERT_GT(estornado, 0) << "empenho a estornar";
+    // Last, as a creditor that won a procurement is committed on it from then on.
+    int servico = 0;
+    {
+        TFrmEmpenho f;
+        mostrar(&f);
+        servico = empenharNaLicitacao(&f);
+    }
+    ASSERT_GT(servico, 0) << "empenho de serviço";
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO where NEMP = %1 and NUMEROOBRA = '00012021' and "
+                                    "ORC_DEMOC = 1")
+                         .arg(obra)),
+              1);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO where NEMP = %1 and NUMEROBENS = 1").arg(bem)), 1);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO where NEMP = %1 and DIVIDACONSOLIDADA = 1")
+                         .arg(amortizacao)),
+              1);
+
+    // Each liquidated and paid in full.
+    // An asset's liquidation takes an invoice ("01").
+    const struct {
+        int nemp;
+        QString valor, documento;
+    } quitados[] = {{servico, QStringLiteral("1.000,00"), QStringLiteral("38")},
+                    {obra, QStringLiteral("2.000,00"), QStringLiteral("38")},
+                    {bem, QStringLiteral("3.500,00"), QStringLiteral("01")},
+                    {amortizacao, QStringLiteral("1.000,00"), QStringLiteral("38")}};
+    for (const auto& [nemp, valor, documento] : quitados) {
+        SCOPED_TRACE(nemp);
+        ASSERT_NO_FATAL_FAILURE(liquidar(nemp, valor, valor, documento));
+        ASSERT_NO_FATAL_FAILURE(pagarSemRetencao(nemp, valor));
+    }
+
+    ASSERT_NO_FATAL_FAILURE(liquidar(estornado, QStringLiteral("500,00"), QStringLiteral("500,00")));
+    ASSERT_NO_FATAL_FAILURE(pagarSemRetencao(estornado, QStringLiteral("500,00")));
+    ASSERT_NO_FATAL_FAILURE(estornarPagamento(estornado));
+    ASSERT_NO_FATAL_FAILURE(estornarLiquidacao(estornado, QStringLiteral("500,00")));
+    ASSERT_NO_FATAL_FAILURE(anularResto(estornado, QStringLiteral("500,00")));
+
+    // A supplementary, a special and an extraordinary credit decree, and a
+    // reallocation into the special credit's appropriation (same nature,
+    // another fonte).
+    ASSERT_NO_FATAL_FAILURE(leiOrcamentaria());
+    ASSERT_NO_FATAL_FAILURE(decreto(QStringLiteral("0001"), 0));
+    ASSERT_NO_FATAL_FAILURE(decreto(QStringLiteral("0002"), 2, kNatureza, QString()));
+    ASSERT_NO_FATAL_FAILURE(decreto(QStringLiteral("0003"), 3, QStringLiteral("3390360000")));
+    ASSERT_NO_FATAL_FAILURE(remanejar());
+
+    // A budget receipt and a transfer between the banks.
+    ASSERT_NO_FATAL_FAILURE(receber());
+    ASSERT_NO_FATAL_FAILURE(transferir());
+    // An extra-budget entry and its payment over.
+    ASSERT_NO_FATAL_FAILURE(extraOrcamentaria());
+    // A reconciliation item.
+    ASSERT_NO_FATAL_FAILURE(conciliacao());
+    // A resto a pagar registered and liquidated.
+    ASSERT_NO_FATAL_FAILURE(restoAPagar());
+
+    // The journal rebuilt through "Financeiro Patrimonial", answered "S".
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLANCONTABIL")), 0);
+    financeiroPatrimonial();
+    ASSERT_GT(contar(QStringLiteral("select count(*) from TBLANCONTABIL")), 0);
+    // Every short-term liability a liquidation credited was debited back by
+    // its payment: by own SQL over the journal, what the class-2 accounts
+    // the liquidations touched still owe is only the resto a pagar
+    // liquidated and not paid (by own SQL over its liquidations), on one
+    // account.
+    const QString abertos =
+        ano()
+            .value(QStringLiteral("select list(CONTABIL, ' ') from (select CONTABIL from TBLANCONTABIL where CONTABIL "
+                                  "starting '21' group by CONTABIL having sum(case DC when 1 then VALOR else -VALOR "
+                                  "end) <> 0)"))
+            .asString();
+    EXPECT_LE(abertos.split(u' ', Qt::SkipEmptyParts).size(), 1) << abertos.toStdString();
+    const Currency devido =
+        ano()
+            .value(QStringLiteral("select sum(case DC when 2 then VALOR else -VALOR end) from TBLANCONTABIL where "
+                                  "CONTABIL starting '21'"))
+            .asCurrency();
+    const Currency restoLiquidado =
+        ano().value(QStringLiteral("select sum(VALOR) from TBLIQUIDACAO_RP")).asCurrency() -
+        ano().value(QStringLiteral("select sum(VL_PG_RPP) from TBCAIXA where NEMP_RP is not null")).asCurrency();
+    EXPECT_EQ(restoLiquidado.format(), QStringLiteral("1.000,00"));
+    EXPECT_EQ(devido.format(), restoLiquidado.format()) << abertos.toStdString();
+    EXPECT_GT(contar(QStringLiteral("select count(distinct CONTABIL) from TBLANCONTABIL where CONTABIL starting '21'")),
+              0);
 }
 
 // Trying the program without typing a budget: a year written by the

@@ -1087,6 +1087,127 @@ TEST_F(Empenhos, ProcurementNumberExitChecksWinnerHomologationValidityAndUnit)
     }
 }
 
+// The creditor's procurements: those whose contract or newest amendment is
+// in force at the processing date are told on choosing it (the legislative
+// unit's apart from the others'); the modality and unit chosen fill the
+// number list with what it won, homologated by the end of the month, and the
+// legislative unit and the others never use each other's procurements.
+TEST_F(Empenhos, TheCreditorsProcurementsAreToldListedAndKeptToTheirUnit)
+{
+    // number, modality, unit, homologation, winner, contract validity, amendment validity
+    const struct {
+        const char *numero, *tipo, *unidade, *homologacao, *vencedor, *contrato, *aditivo;
+    } licitacoes[] = {
+        {"000012021", "01", "201001", "2021-01-05", "11222333000181", "2021-06-30", nullptr},
+        {"000022021", "01", "201001", "2021-03-10", "11222333000181", "2021-12-31", nullptr}, // after February
+        {"000032021", "10", "201001", "2021-01-05", "11222333000181", "2021-01-20", "2021-05-31"},
+        {"000042021", "10", "201001", "2021-01-05", "11222333000181", "2021-01-20", nullptr}, // expired
+        {"000052021", "01", "101001", "2021-01-05", "11222333000181", "2021-12-31", nullptr}, // the chamber's
+        {"000062021", "01", "201001", "2021-01-05", "99888777000166", "2021-12-31", nullptr}, // another's win
+        {"000072021", "01", "201002", "2021-01-05", "11222333000181", "2021-12-31", nullptr}, // a fund's
+    };
+    auto data = [](const char* d) {
+        return d ? db::Value(QDate::fromString(QString::fromLatin1(d), Qt::ISODate)) : db::Value();
+    };
+    for (const auto& l : licitacoes) {
+        const db::Params p{{"n", QString::fromLatin1(l.numero)},
+                           {"t", QString::fromLatin1(l.tipo)},
+                           {"ug", QString::fromLatin1(l.unidade)},
+                           {"h", data(l.homologacao)},
+                           {"f", QString::fromLatin1(l.vencedor)},
+                           {"c", data(l.contrato)},
+                           {"a", data(l.aditivo)}};
+        banco().execute(QStringLiteral("insert into TBLICITACAO (NUMERO, TIPOLICI, UND_GESTORA, DESCRICAO, DTHOMOLOG, "
+                                       "QTPROPOSTAS, OBJETOLICI, VALOR, MMAA, DATACAD, OPERADOR) values (:n, :t, :ug, "
+                                       "'OBJETO ' || :n, :h, 1, 2, 10000, '012021', :h, '52998224725')"),
+                        p);
+        banco().execute(QStringLiteral("insert into TBLICIFORNEC (NUMERO, TIPOLICI, UND_GESTORA, VALOR, DATA, "
+                                       "FORNECEDOR, VALOR_ANO_ANTERIOR) values (:n, :t, :ug, 10000, :c, :f, 0)"),
+                        p);
+        if (l.aditivo)
+            banco().execute(QStringLiteral("insert into TBADITIVOLICI (NUMERO, LICITACAO, TIPOLICI, UND_GESTORA, "
+                                           "FORNECEDOR, DATA, VALOR, DATACAD, OPERADOR) values ('00000001', :n, :t, "
+                                           ":ug, :f, :a, 1000, :h, '52998224725')"),
+                            p);
+    }
+    const auto linha = [](const char* numero, const char* tipo) {
+        return QStringLiteral("Licitação: %1 Modalidade: %2").arg(QLatin1String(numero), QLatin1String(tipo));
+    };
+    // Told on choosing the creditor: unit, processing date, lines.
+    const struct {
+        const char *unidade, *processamento;
+        QStringList linhas;
+    } avisos[] = {
+        {"201001",
+         "01/02/2021",
+         {linha("000012021", "01"), linha("000022021", "01"), linha("000032021", "10"), linha("000072021", "01")}},
+        {"201001",
+         "",
+         {linha("000012021", "01"), linha("000022021", "01"), linha("000032021", "10"), linha("000042021", "10"),
+          linha("000072021", "01")}},
+        {"101001", "01/02/2021", {linha("000052021", "01")}},
+        {"101001", "01/01/2022", {}},
+    };
+    const QString processamentoAntes = ctx().DataProcessamento;
+    for (const auto& a : avisos) {
+        SCOPED_TRACE(std::string(a.unidade) + " " + a.processamento);
+        ctx().UnidadeGestora = QString::fromLatin1(a.unidade);
+        ctx().DataProcessamento = QString::fromLatin1(a.processamento);
+        ScriptedInteraction ui;
+        Empenho e = novo("100.00");
+        e.TPLICI = QStringLiteral("09");
+        EXPECT_EQ(avisarLicitacoesDoFornecedor(banco(), ContextoEmpenho::atual(), e), !a.linhas.isEmpty());
+        EXPECT_EQ(ui.messages(), a.linhas.isEmpty() ? QStringList()
+                                                    : QStringList{kMsgHaLicitacoesFornecedor +
+                                                                  a.linhas.join(QLatin1Char('\r')) + u'\r'});
+        EXPECT_EQ(e.TPLICI, a.linhas.isEmpty() ? QStringLiteral("09") : QString());
+    }
+    ctx().DataProcessamento = processamentoAntes;
+
+    // The unit of the procurement chosen: operator's unit, modality, unit
+    // chosen; the outcome, the number list, the message, the unit left.
+    using S = SaidaUnidadeLicitacao;
+    const struct {
+        const char *operador, *tipo, *unidade;
+        S saida;
+        QStringList numeros;
+        QString mensagem;
+        const char* unidadeDepois;
+    } casos[] = {
+        {"201001", "01", "201001", S::ComLicitacoes, {"000012021"}, {}, "201001"},
+        {"201001", "10", "201001", S::ComLicitacoes, {"000032021", "000042021"}, {}, "201001"},
+        {"201001", "01", "201002", S::ComLicitacoes, {"000072021"}, {}, "201002"},
+        {"201001", "01", "101001", S::Recusada, {}, kMsgLicitacaoDaCamaraNaUnidade, "201001"},
+        {"101001", "01", "201001", S::Recusada, {}, kMsgLicitacaoOutraUnidadeNaCamara, "101001"},
+        {"101001", "01", "102001", S::Recusada, {}, kMsgLicitacaoOutraUnidadeNaCamara, "101001"},
+        {"101001", "01", "101001", S::ComLicitacoes, {"000052021"}, {}, "101001"},
+        {"201001", "02", "201001", S::SemLicitacao, {}, kMsgSemLicitacaoParaFornecedor, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.operador) + " " + c.tipo + " " + c.unidade);
+        ctx().UnidadeGestora = QString::fromLatin1(c.operador);
+        ScriptedInteraction ui;
+        Empenho e = novo("100.00");
+        e.TPLICI = QString::fromLatin1(c.tipo);
+        e.UND_GESTORA_LICI = QString::fromLatin1(c.unidade);
+        e.NUMEROLICI = QStringLiteral("000099999");
+        std::vector<LicitacaoDoEmpenho> lista;
+        EXPECT_EQ(sairUnidadeLicitacao(banco(), ContextoEmpenho::atual(), e, lista), c.saida);
+        QStringList numeros;
+        for (const LicitacaoDoEmpenho& l : lista) {
+            numeros << l.numero;
+            EXPECT_EQ(l.descricao, QStringLiteral("OBJETO ") + l.numero);
+        }
+        EXPECT_EQ(numeros, c.numeros);
+        EXPECT_EQ(ui.messages(), c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
+        EXPECT_EQ(e.UND_GESTORA_LICI, QString::fromLatin1(c.unidadeDepois));
+        if (c.saida == S::SemLicitacao)
+            EXPECT_TRUE(e.TPLICI == u"09" && e.NUMEROLICI.isEmpty());
+        else
+            EXPECT_EQ(e.TPLICI, QString::fromLatin1(c.tipo));
+    }
+}
+
 TEST_F(Empenhos, AWorkBeyondItsBudgetedValueIsWarned)
 {
     banco().execute(QStringLiteral(

@@ -7,6 +7,9 @@
 #include "execution/forms/TFrmEmpenho.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "kit/forms/GradeDataset.h"
+#include "kit/forms/EditMascara.h"
+#include "kit/forms/GrupoRadio.h"
+#include "registries/CadastroFornecedor.h"
 #include "registries/forms/RegistryForm.h"
 #include "reports/forms/TFrmPrepararImpressao.h"
 #include "shell/Faixa.h"
@@ -44,6 +47,9 @@ protected:
         ctx().CompetenciaAtual = QStringLiteral("022021");
         ctx().PermissaoOperador = 0;
         dotacaoComCodigo(1, QStringLiteral("02001"), QStringLiteral("2001"), "1000.00");
+        // No procurement won: choosing the creditor tells of none (a test that wants one registers it).
+        for (const char* t : {"TBADITIVOLICI", "TBCONTRATO", "TBLICIFORNEC"})
+            banco().execute(QStringLiteral("delete from ") + QString::fromLatin1(t));
     }
     template <class T>
     static T* achar(QWidget* w, const char* nome)
@@ -463,7 +469,7 @@ TEST_F(JanelaEmpenho, TheWorksBoxOfAWorksNatureCannotBeUnmarked)
         EXPECT_EQ(e.OBRA, c.fica ? QStringLiteral("S") : QStringLiteral("N"));
         EXPECT_TRUE(e.NUMEROOBRA.isEmpty());
         EXPECT_EQ(e.TPMETA, c.fica ? QStringLiteral("4") : QStringLiteral("7"));
-        EXPECT_EQ(ui.messages(), c.fica ? QStringList{regra_empenho::kObra} : QStringList{});
+        EXPECT_EQ(ui.messages(), c.fica ? QStringList{kMsgObraDesmarcada} : QStringList{});
     }
     // Through the window: the box is marked by the nature and stays so.
     naturezaDaDotacao1(QStringLiteral("4490510000"));
@@ -475,7 +481,7 @@ TEST_F(JanelaEmpenho, TheWorksBoxOfAWorksNatureCannotBeUnmarked)
     EXPECT_TRUE(achar<QComboBox>(&janela, "cbObras")->isEnabled());
     obra->click();
     EXPECT_TRUE(obra->isChecked());
-    EXPECT_EQ(ui.messages(), QStringList{regra_empenho::kObra});
+    EXPECT_EQ(ui.messages(), QStringList{kMsgObraDesmarcada});
 }
 
 // Each "..." opens its registry and the list is read again on return.
@@ -635,12 +641,78 @@ TEST_F(JanelaEmpenho, TheCreditorAndProcurementBoxesSearchAndOpenTheirRegisters)
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(QLatin1Char('|')).toStdString();
 }
 
-// A procurement number the creditor did not win turns the commitment into
-// one without procurement; a won one shows the procurement's balance.
-TEST_F(JanelaEmpenho, TheProcurementNumberIsCheckedOnLeavingIt)
+// "Cadastrar Fornecedor": the creditor saved in its register comes back as
+// the only one listed, ready to be chosen.
+TEST_F(JanelaEmpenho, TheCreditorRegisteredFromTheFormComesBackListedAlone)
+{
+    semRegistrosDoEmpenho();
+    ScriptedInteraction ui;
+    TFrmEmpenho janela;
+    incluirNaDotacao1(janela);
+    bool gravado = false;
+    QTimer espera;
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w->objectName() != u"TFrmFornecedor" || !w->isVisible())
+            return;
+        espera.stop();
+        achar<QPushButton>(w, "btnIncluir")->click();
+        achar<GrupoRadio>(w, "rgTipoCredor")->botao(1)->click();
+        QTest::keyClicks(achar<QLineEdit>(w, "edNOME"), QStringLiteral("NOVA LOJA LTDA"));
+        achar<EditMascara>(w, "edCNPJ")->definirValor(QStringLiteral("11444777000161"));
+        ui.yes();
+        achar<QPushButton>(w, "btnGravar")->click();
+        gravado = true;
+        w->close();
+    });
+    espera.start(10);
+    achar<QPushButton>(&janela, "btnCadastrarFornecedor")->click();
+    espera.stop();
+    ASSERT_TRUE(gravado);
+    auto* fornecedores = achar<QTableView>(&janela, "DBGridFornecedor");
+    ASSERT_EQ(fornecedores->model()->rowCount(), 1) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(fornecedores->model()->index(0, 1).data().toString().trimmed(), QStringLiteral("NOVA LOJA LTDA"));
+    achar<QPushButton>(&janela, "btnSelecionarFornecedor")->click();
+    EXPECT_EQ(achar<QLabel>(&janela, "lblNomeFornecedor")->text(), QStringLiteral("NOVA LOJA LTDA"));
+}
+
+// The competência of reference of an element that asks for it (13, the
+// employer's contributions) is refused when left with other than MMAAAA, the
+// cursor kept in it.
+TEST_F(JanelaEmpenho, TheCompetenciaOfReferenceIsMonthAndYear)
+{
+    naturezaDaDotacao1(QStringLiteral("3190130000"));
+    ScriptedInteraction ui;
+    TFrmEmpenho janela;
+    incluirNaDotacao1(janela);
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    auto* mmaa = achar<QLineEdit>(&janela, "edtCompetenciaReferencia");
+    ASSERT_TRUE(mmaa->isEnabled());
+    for (const auto& [texto, aceito] : {std::pair{"1220", false}, std::pair{"122020", true}}) {
+        SCOPED_TRACE(texto);
+        ui.clear();
+        achar<QLineEdit>(&janela, "edtProcesso")->setFocus();
+        mmaa->setFocus();
+        mmaa->clear();
+        QTest::keyClicks(mmaa, QString::fromLatin1(texto));
+        emit mmaa->editingFinished();
+        EXPECT_EQ(ui.messages(), aceito ? QStringList() : QStringList{kMsgCompetenciaReferenciaInvalida});
+        if (!aceito)
+            EXPECT_TRUE(mmaa->hasFocus());
+    }
+}
+
+// The creditor chosen tells the procurements it won; the modality chosen
+// lists those of the unit with their description; a number it did not win
+// turns the commitment into one without procurement, one picked from the
+// list shows the procurement's balance and is saved with the commitment;
+// altered, the commitment shows its procurement and keeps its creditor.
+TEST_F(JanelaEmpenho, TheProcurementIsPickedFromTheCreditorsListAndCheckedOnLeavingIt)
 {
     // The fixture's creditor alone: the one "Selecionar Fornecedor" takes.
     semRegistrosDoEmpenho();
+    janelasExecucao()[QStringLiteral("TFrmPrepararImpressao")] = [](QWidget*) {};
     banco().execute(QStringLiteral("delete from TBFORNEC where CPFCNPJ <> '11222333000181'"));
     banco().execute(QStringLiteral("delete from TBADITIVOLICI"));
     banco().execute(QStringLiteral("delete from TBLICIFORNEC"));
@@ -648,38 +720,144 @@ TEST_F(JanelaEmpenho, TheProcurementNumberIsCheckedOnLeavingIt)
     for (const char* n : {"000012021", "000022021"})
         banco().execute(QStringLiteral("insert into TBLICITACAO (NUMERO, TIPOLICI, UND_GESTORA, DESCRICAO, DTHOMOLOG, "
                                        "QTPROPOSTAS, OBJETOLICI, VALOR, MMAA, DATACAD, OPERADOR) values (:n, '01', "
-                                       ":ug, 'MATERIAL', '2021-01-05', 1, 2, 10000, '012021', '2021-01-05', "
+                                       ":ug, 'MATERIAL ' || :n, '2021-01-05', 1, 2, 10000, '012021', '2021-01-05', "
                                        "'52998224725')"),
                         {{"n", QString::fromLatin1(n)}, {"ug", ctx().UnidadeGestora}});
     banco().execute(QStringLiteral("insert into TBLICIFORNEC (NUMERO, TIPOLICI, UND_GESTORA, VALOR, DATA, FORNECEDOR, "
                                    "VALOR_ANO_ANTERIOR) values ('000012021', '01', :ug, 10000, null, "
-                                   "'11222333000181', 1500)"),
+                                   "'11222333000181', 9500)"),
+                    {{"ug", ctx().UnidadeGestora}});
+    ctx().DataProcessamento.clear();
+    // The managing unit of the session, as every installation has it.
+    banco().execute(QStringLiteral("update or insert into TBEMPRESA (CNPJ, RAZSOC, UND_GESTORA) values "
+                                   "('08999111000100', 'PREFEITURA', :ug) matching (UND_GESTORA)"),
                     {{"ug", ctx().UnidadeGestora}});
     ScriptedInteraction ui;
     TFrmEmpenho janela;
     incluirNaDotacao1(janela);
     achar<QPushButton>(&janela, "btnSelecionarFornecedor")->click();
-    achar<QLineEdit>(&janela, "edtData")->setText(QStringLiteral("15/02/2021"));
+    EXPECT_EQ(ui.messages(),
+              QStringList{kMsgHaLicitacoesFornecedor + QStringLiteral("Licitação: 000012021 Modalidade: 01\r")});
     auto* modalidade = achar<QComboBox>(&janela, "cbModalidade");
+    EXPECT_EQ(modalidade->currentIndex(), -1); // to be chosen
+    achar<QLineEdit>(&janela, "edtData")->setText(QStringLiteral("15/02/2021"));
     auto* numero = achar<QLineEdit>(&janela, "edtNumeroLicitacao");
-    const struct {
-        const char* numero;
-        int modalidade;
-        const char* saldo;
-        QStringList mensagens;
-    } casos[] = {{"000022021", 9, "0,00", {kMsgSemVencedor}}, {"000012021", 1, "8.500,00", {}}};
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.numero);
-        ui.clear();
-        modalidade->setCurrentIndex(1);
-        numero->setFocus();
-        numero->clear();
-        QTest::keyClicks(numero, QString::fromLatin1(c.numero));
-        emit numero->editingFinished();
-        EXPECT_EQ(modalidade->currentIndex(), c.modalidade);
-        EXPECT_EQ(achar<QLabel>(&janela, "lblSaldoLicitacao")->text(), QString::fromLatin1(c.saldo));
-        EXPECT_EQ(ui.messages(), c.mensagens);
-    }
+    auto* lista = achar<QComboBox>(&janela, "cbNumeroLicitacao");
+    auto* unidade = achar<QComboBox>(&janela, "cbUnidadeGestoraLicitacao");
+    auto* descricao = achar<QLineEdit>(&janela, "edtDescricaoLicitacao");
+    auto* saldo = achar<QLabel>(&janela, "lblSaldoLicitacao");
+    auto escolherModalidade = [&](int i) {
+        modalidade->setCurrentIndex(i);
+        emit modalidade->activated(i);
+    };
+    auto escolherDaLista = [&] {
+        ASSERT_TRUE(lista->isEnabled());
+        ASSERT_EQ(lista->count(), 1);
+        lista->setCurrentIndex(0);
+        emit lista->activated(0);
+    };
+
+    // A modality the creditor won nothing in: back to "09 - Sem Licitação".
+    ui.clear();
+    escolherModalidade(2);
+    EXPECT_EQ(ui.messages(), QStringList{kMsgSemLicitacaoParaFornecedor});
+    EXPECT_EQ(modalidade->currentIndex(), 9);
+    EXPECT_FALSE(numero->isEnabled() || lista->isEnabled() || unidade->isEnabled());
+
+    // Its modality: the unit proposed, the list of what it won there.
+    ui.clear();
+    escolherModalidade(1);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(unidade->currentData().toString(), ctx().UnidadeGestora);
+    EXPECT_TRUE(numero->isEnabled());
+    ASSERT_EQ(lista->count(), 1);
+    EXPECT_EQ(lista->itemData(0).toString(), QStringLiteral("000012021"));
+
+    // A number typed that it did not win; then the one picked from the list.
+    numero->setFocus();
+    numero->clear();
+    QTest::keyClicks(numero, QStringLiteral("000022021"));
+    emit numero->editingFinished();
+    EXPECT_EQ(ui.messages(), QStringList{kMsgSemVencedor});
+    EXPECT_EQ(modalidade->currentIndex(), 9);
+    EXPECT_EQ(saldo->text(), QStringLiteral("0,00"));
+    ui.clear();
+    escolherModalidade(1);
+    escolherDaLista();
+    EXPECT_EQ(numero->text(), QStringLiteral("000012021"));
+    EXPECT_EQ(descricao->text(), QStringLiteral("MATERIAL 000012021"));
+    EXPECT_EQ(saldo->text(), QStringLiteral("500,00")); // 10,000.00 less 9,500.00 of earlier years
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+
+    // Another creditor, who won nothing: the number is checked again for it and
+    // the commitment falls back to no procurement; the first one back tells its procurement again.
+    banco().execute(
+        QStringLiteral("insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, OPERADOR) values (2, "
+                       "'ANA SOUZA', '1', '012021', '2021-01-02', '00052998224725', '52998224725')"));
+    achar<QPushButton>(&janela, "btnExibirTodos")->click();
+    auto* fornecedores = achar<QTableView>(&janela, "DBGridFornecedor");
+    ASSERT_EQ(fornecedores->model()->rowCount(), 2);
+    fornecedores->selectRow(0); // ANA SOUZA
+    EXPECT_EQ(ui.messages(), QStringList{kMsgSemVencedor});
+    EXPECT_EQ(modalidade->currentIndex(), 9);
+    EXPECT_EQ(saldo->text(), QStringLiteral("0,00"));
+    ui.clear();
+    fornecedores->selectRow(1);
+    EXPECT_EQ(ui.messages(),
+              QStringList{kMsgHaLicitacoesFornecedor + QStringLiteral("Licitação: 000012021 Modalidade: 01\r")});
+    ui.clear();
+    escolherModalidade(1);
+    escolherDaLista();
+    EXPECT_EQ(saldo->text(), QStringLiteral("500,00"));
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+
+    achar<QLineEdit>(&janela, "edtSubElemento")->setText(QStringLiteral("099"));
+    achar<QLineEdit>(&janela, "edtSeStn")->setText(QStringLiteral("01"));
+    // A value typed beyond what is left of the contract is refused on leaving it and set back to zero.
+    auto* valor = achar<QLineEdit>(&janela, "edtValor");
+    auto digitarValor = [&](const QString& texto) {
+        valor->setFocus();
+        valor->selectAll();
+        QTest::keyClicks(valor, texto);
+        emit valor->editingFinished();
+    };
+    digitarValor(QStringLiteral("500,01"));
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().front().endsWith(QStringLiteral("Valor Contrato/Aditivo: R$ 500,00")))
+        << ui.messages().front().toStdString();
+    EXPECT_EQ(valor->text(), QStringLiteral("0,00"));
+    ui.clear();
+    digitarValor(QStringLiteral("250,00"));
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+    achar<QLineEdit>(&janela, "edtTipoServico")->setText(QStringLiteral("1"));
+    achar<QPlainTextEdit>(&janela, "memHistorico")
+        ->setPlainText(
+            QStringLiteral("VALOR QUE ORA SE EMPENHA P/ ATENDER DESPESA COM ").leftJustified(110, QLatin1Char('.')));
+    ui.yes().no(); // confirm; not liquidated
+    ASSERT_EQ(janela.gravar(), 1000001) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(banco()
+                  .value(QStringLiteral("select count(*) from TBEMPENHO where NEMP = 1000001 and NUMEROLICI = "
+                                        "'000012021' and TPLICI = '01' and UND_GESTORA_LICI = :ug"),
+                         {{"ug", ctx().UnidadeGestora}})
+                  .asInt(),
+              1);
+
+    // Altered: the procurement shown with what is left of it; the creditor locked.
+    ui.clear();
+    ASSERT_TRUE(janela.alterar());
+    EXPECT_FALSE(achar<QTableView>(&janela, "DBGridFornecedor")->isEnabled());
+    EXPECT_EQ(modalidade->currentIndex(), 1);
+    EXPECT_EQ(numero->text(), QStringLiteral("000012021"));
+    EXPECT_EQ(lista->currentIndex(), 0);
+    EXPECT_EQ(descricao->text(), QStringLiteral("MATERIAL 000012021"));
+    EXPECT_EQ(saldo->text(), QStringLiteral("250,00"));
+    bool orgao = false;
+    for (auto* rotulo : janela.findChildren<QLabel*>())
+        orgao = orgao || rotulo->text() == u"Órgão: 02001 - SECRETARIA DE ADMINISTRACAO";
+    EXPECT_TRUE(orgao);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+    janela.cancelar();
+    janelasExecucao().remove(QStringLiteral("TFrmPrepararImpressao"));
 }
 
 } // namespace tavrin::test

@@ -19,6 +19,8 @@
 #include "kit/forms/EditTexto.h"
 #include "kit/forms/EnterAvanca.h"
 #include "kit/forms/GradeDataset.h"
+#include "registries/CadastroFornecedor.h"
+#include "registries/CadastroLicitacao.h"
 #include "registries/forms/JanelasRegistros.h"
 #include "registries/forms/RegistryForm.h"
 #include "registries/TdmFornec.h"
@@ -467,34 +469,45 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* aba)
     auto* ll = new QFormLayout(licitacao);
     modalidade_ = combo(kItensModalidade, "cbModalidade", licitacao);
     numeroLici_ = edit(9, "edtNumeroLicitacao", licitacao);
-    ugLici_ = edit(6, "edtUnidadeGestoraLicitacao", licitacao);
+    numeroLici_->setEnabled(false);
+    listaLicitacoes_ = combo({}, "cbNumeroLicitacao", licitacao);
+    listaLicitacoes_->setEnabled(false);
+    unidadeLici_ = combo({}, "cbUnidadeGestoraLicitacao", licitacao);
+    for (const OpcaoLista& u : unidadesGestorasComCodigo(DM().MDatabasePrincipal))
+        unidadeLici_->addItem(u.rotulo, u.codigo.trimmed());
+    unidadeLici_->setCurrentIndex(-1);
+    unidadeLici_->setEnabled(false);
+    descricaoLici_ = new QLineEdit(licitacao);
+    descricaoLici_->setObjectName(QStringLiteral("edtDescricaoLicitacao"));
+    descricaoLici_->setReadOnly(true);
     auto* cadastrarLicitacaoBotao = new QPushButton(QStringLiteral("Cadastrar Licitação (F3)"), licitacao);
     cadastrarLicitacaoBotao->setObjectName(QStringLiteral("btnCadastrarLicitacao"));
     connect(cadastrarLicitacaoBotao, &QPushButton::clicked, this, &TFrmEmpenho::cadastrarLicitacao);
     ll->addRow(cadastrarLicitacaoBotao);
     ll->addRow(QStringLiteral("Modalidade*"), modalidade_);
-    ll->addRow(QStringLiteral("Número da Licitação/UG"), numeroLici_);
-    ll->addRow(QStringLiteral("Unidade Gestora"), ugLici_);
+    ll->addRow(QStringLiteral("Unidade Gestora"), unidadeLici_);
+    auto* linhaNumero = new QHBoxLayout;
+    linhaNumero->addWidget(numeroLici_);
+    linhaNumero->addWidget(listaLicitacoes_, 1);
+    ll->addRow(QStringLiteral("Número da Licitação/UG"), linhaNumero);
+    ll->addRow(QStringLiteral("Descrição"), descricaoLici_);
     saldoLicitacao_ = new QLabel(QStringLiteral("0,00"), licitacao);
     saldoLicitacao_->setObjectName(QStringLiteral("lblSaldoLicitacao"));
     ll->addRow(QStringLiteral("Saldo da Licitação R$"), saldoLicitacao_);
+    connect(modalidade_, &QComboBox::activated, this, &TFrmEmpenho::sairModalidade);
+    connect(unidadeLici_, &QComboBox::activated, this, &TFrmEmpenho::sairUnidadeLicitacao);
     // The number checked on leaving it: the creditor's win, the homologation,
     // the contract's validity (past it the entry ends) and the unit.
     connect(numeroLici_, &QLineEdit::editingFinished, this, [this] {
         if (!numeroLici_->isModified())
             return;
         numeroLici_->setModified(false);
-        lerCampos();
-        Currency saldo;
-        const SaidaNumeroLicitacao r = sairNumeroLicitacao(DM().MDatabasePrincipal, ctx_, empenho_, saldo);
-        saldoLicitacao_->setText(saldo.format());
-        if (r == SaidaNumeroLicitacao::Encerra) {
-            cancelar();
-            return;
-        }
-        mostrarLinha();
-        if (r == SaidaNumeroLicitacao::SemLicitacao)
-            modalidade_->setFocus();
+        sairNumeroLicitacao();
+    });
+    // A procurement picked from the list is its number typed.
+    connect(listaLicitacoes_, &QComboBox::activated, this, [this] {
+        numeroLici_->setText(chaveEscolhida(listaLicitacoes_));
+        sairNumeroLicitacao();
     });
     l->addWidget(licitacao);
 
@@ -533,9 +546,14 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* aba)
     connect(buscaNome_, &QLineEdit::textEdited, this,
             [this](const QString& t) { buscarFornecedores(fornec_->cdsTBFornecAux, ctx_, t); });
     connect(selecionar, &QPushButton::clicked, this, &TFrmEmpenho::selecionarFornecedor);
+    // The edit formats its text when left, which clears its own "modified"
+    // mark before this handler runs: what was typed is remembered apart.
+    connect(valor_, &QLineEdit::textEdited, this, [this] { valorDigitado_ = true; });
     connect(valor_, &QLineEdit::editingFinished, this, [this] {
-        if (valor_->isModified())
+        if (valorDigitado_ || valor_->isModified()) {
+            valorDigitado_ = false;
             sairValor();
+        }
         valor_->setModified(false);
     });
     connect(proximo, &QPushButton::clicked, this, [this] { paginas_->setCurrentWidget(informacoes_); });
@@ -552,6 +570,14 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* aba)
     connect(subelementosStn_, &QComboBox::activated, this, [this] {
         seStn_->setText(chaveEscolhida(subelementosStn_));
         if (mmaaFolha_->isEnabled())
+            mmaaFolha_->setFocus();
+    });
+    // The competência of reference left with a text typed that is not MMAAAA: the focus stays.
+    connect(mmaaFolha_, &QLineEdit::editingFinished, this, [this] {
+        if (!mmaaFolha_->isModified())
+            return;
+        mmaaFolha_->setModified(false);
+        if (!sairCompetenciaReferencia(mmaaFolha_->text().trimmed()))
             mmaaFolha_->setFocus();
     });
     connect(seStn_, &QLineEdit::editingFinished, this,
@@ -720,6 +746,11 @@ void TFrmEmpenho::incluir()
     buscarFornecedores(fornec_->cdsTBFornecAux, ctx_, {});
     credoresMultiplos_.clear();
     orcDemoc_->clear();
+    fornecedorEscolhido_ = false;
+    caixaFornecedor_->setEnabled(!multiplos_->isChecked());
+    licitacoes_.clear();
+    preencherLicitacoes();
+    saldoLicitacao_->setText(Currency().format());
     recarregarListas();
     mostrarLinha();
     mostrarEdicao();
@@ -766,12 +797,43 @@ bool TFrmEmpenho::alterar()
     estado_.tipoCredorFornecedor = empenho_.TPCREDOR;
     dotacao_ = DotacaoEscolhida();
     dotacao_.saldoFicha = empenho_.VL_SDFICHA;
+    dotacao_.textoOrgao = textoOrgaoEmpenho(DM().MDatabasePrincipal, empenho_.ORGAO);
     dotacao_.textoDotacao = QStringList{empenho_.ORGAO, empenho_.FUNCAO, empenho_.SUBFUNCAO, empenho_.PROGRAMA,
                                         empenho_.ACAO,  empenho_.NDESP,  empenho_.FONTE}
                                 .join(QLatin1Char('-'));
-    // Date, appropriation and value of a saved commitment cannot change.
-    for (QWidget* w : std::initializer_list<QWidget*>{data_, codigo_, f5_, valor_})
+    // Date, appropriation and value of a saved commitment cannot change, nor
+    // its creditor (what was paid follows the creditor).
+    for (QWidget* w : std::initializer_list<QWidget*>{data_, codigo_, f5_, valor_, caixaFornecedor_})
         w->setEnabled(false);
+    fornecedorEscolhido_ = false;
+    {
+        // The creditor's row shown alone in its grid.
+        db::Dataset& f = fornec_->cdsTBFornecAux;
+        buscarFornecedoresPorDocumento(f, ctx_, empenho_.FORNECEDOR.trimmed(), false);
+        if (f.active() && !f.isEmpty()) {
+            nomeFornecedor_->setText(f.value(QStringLiteral("NOME")).asString().trimmed());
+            documento_->setText(documentoFornecedor(
+                empenho_.FORNECEDOR, f.value(QStringLiteral("TIPOCREDOR")).asString().trimmed() == u"1"));
+        }
+    }
+    // A commitment without procurement shows "09"; with one, its number
+    // stands in the list of its modality and unit.
+    if (empenho_.TPLICI.isEmpty())
+        empenho_.TPLICI = QStringLiteral("09");
+    licitacoes_.clear();
+    if (empenho_.TPLICI != u"09") {
+        if (empenho_.UND_GESTORA_LICI.isEmpty())
+            empenho_.UND_GESTORA_LICI = ctx_.unidade;
+        licitacoes_ = licitacoesDoEmpenho(DM().MDatabasePrincipal, ctx_, empenho_);
+    }
+    preencherLicitacoes();
+    {
+        Currency saldo;
+        if (const auto c = contratoLicitacao(DM().MDatabasePrincipal, ctx_, empenho_);
+            c && !empenho_.NUMEROLICI.isEmpty())
+            saldo = c->saldo();
+        saldoLicitacao_->setText(saldo.format());
+    }
     recarregarListas();
     mostrarLinha();
     mostrarEdicao();
@@ -807,9 +869,20 @@ void TFrmEmpenho::mostrarLinha()
         if (!e.DETALHE_FT.isEmpty() && kItensDetalheFonte[i].startsWith(e.DETALHE_FT))
             detalhe = i;
     detalheFonte_->setCurrentIndex(detalhe);
-    modalidade_->setCurrentIndex(e.TPLICI.isEmpty() ? 9 : e.TPLICI.toInt());
+    {
+        // An empty modality is one still to be chosen.
+        const QSignalBlocker bloqueio(modalidade_);
+        modalidade_->setCurrentIndex(e.TPLICI.isEmpty() ? -1 : e.TPLICI.toInt());
+    }
     numeroLici_->setText(e.NUMEROLICI);
-    ugLici_->setText(e.UND_GESTORA_LICI);
+    escolherChave(unidadeLici_, e.UND_GESTORA_LICI);
+    escolherChave(listaLicitacoes_, e.NUMEROLICI);
+    descricaoLici_->setText(
+        listaLicitacoes_->currentIndex() < 0 ? QString() : licitacoes_[listaLicitacoes_->currentIndex()].descricao);
+    const bool comLicitacao = !e.TPLICI.isEmpty() && e.TPLICI != u"09";
+    unidadeLici_->setEnabled(comLicitacao);
+    for (QWidget* w : std::initializer_list<QWidget*>{numeroLici_, listaLicitacoes_})
+        w->setEnabled(comLicitacao && !licitacoes_.empty());
     historico_->setPlainText(e.HISTORICO);
     complemento_->setPlainText(e.COMP_HISTORICO);
     tipoEmpenho_->setCurrentIndex(e.TPEMPENHO.toInt() - 1);
@@ -853,7 +926,7 @@ void TFrmEmpenho::lerCampos()
     e.DETALHE_FT = detalheFonte_->currentIndex() < 0 ? QString() : detalheFonte_->currentText().left(4);
     e.TPLICI = modalidade_->currentIndex() < 0 ? QString() : modalidade_->currentText().left(2);
     e.NUMEROLICI = numeroLici_->text().trimmed();
-    e.UND_GESTORA_LICI = ugLici_->text().trimmed();
+    e.UND_GESTORA_LICI = chaveEscolhida(unidadeLici_);
     if (e.TPLICI == u"09") {
         e.NUMEROLICI.clear();
         e.UND_GESTORA_LICI.clear();
@@ -927,7 +1000,18 @@ void TFrmEmpenho::escolherFornecedor(int linha)
     documento_->setText(documentoFornecedor(doc, fisica));
     aplicarHistoricoProposto(empenho_, historicoProposto(DM().MDatabasePrincipal, ctx_, doc), historicoProposto_);
     estado_.totalSemLicitacao = totalSemLicitacao(DM().MDatabasePrincipal, doc);
+    // The creditor's procurements in force are told; the modality is then to be chosen.
+    // With a modality still chosen the number list becomes the new creditor's.
+    licitacoes_.clear();
+    if (!avisarLicitacoesDoFornecedor(DM().MDatabasePrincipal, ctx_, empenho_) && !empenho_.TPLICI.isEmpty() &&
+        empenho_.TPLICI != u"09" && !empenho_.UND_GESTORA_LICI.isEmpty())
+        licitacoes_ = licitacoesDoEmpenho(DM().MDatabasePrincipal, ctx_, empenho_);
+    preencherLicitacoes();
     mostrarLinha();
+    // Another creditor: the procurement number is checked again for it.
+    if (fornecedorEscolhido_)
+        sairNumeroLicitacao();
+    fornecedorEscolhido_ = true;
 }
 
 void TFrmEmpenho::sairValor()
@@ -1060,6 +1144,68 @@ void TFrmEmpenho::abrirRegistroLista(const QString& classe)
     mostrarLinha();
 }
 
+void TFrmEmpenho::preencherLicitacoes()
+{
+    const QSignalBlocker bloqueio(listaLicitacoes_);
+    listaLicitacoes_->clear();
+    for (const LicitacaoDoEmpenho& l : licitacoes_)
+        listaLicitacoes_->addItem(l.numero + u'/' + l.unidade + QStringLiteral(" - ") + l.descricao, l.numero);
+    listaLicitacoes_->setCurrentIndex(-1);
+}
+
+void TFrmEmpenho::sairModalidade()
+{
+    lerCampos();
+    sairModalidadeLicitacao(ctx_, empenho_);
+    licitacoes_.clear();
+    preencherLicitacoes();
+    if (empenho_.TPLICI == u"09") {
+        saldoLicitacao_->setText(Currency().format());
+        mostrarLinha();
+        if (estado_.inclusao)
+            valor_->setFocus();
+        return;
+    }
+    // The unit comes proposed (the operator's): its procurements are listed at once.
+    mostrarLinha();
+    sairUnidadeLicitacao();
+}
+
+void TFrmEmpenho::sairUnidadeLicitacao()
+{
+    lerCampos();
+    const SaidaUnidadeLicitacao r = tavrin::sairUnidadeLicitacao(DM().MDatabasePrincipal, ctx_, empenho_, licitacoes_);
+    preencherLicitacoes();
+    if (r == SaidaUnidadeLicitacao::SemLicitacao)
+        saldoLicitacao_->setText(Currency().format());
+    mostrarLinha();
+    if (r == SaidaUnidadeLicitacao::Recusada)
+        unidadeLici_->setFocus();
+    else if (r == SaidaUnidadeLicitacao::SemLicitacao)
+        (estado_.inclusao ? static_cast<QWidget*>(valor_) : modalidade_)->setFocus();
+    else if (estado_.inclusao)
+        numeroLici_->setFocus();
+}
+
+void TFrmEmpenho::sairNumeroLicitacao()
+{
+    lerCampos();
+    Currency saldo;
+    const SaidaNumeroLicitacao r = tavrin::sairNumeroLicitacao(DM().MDatabasePrincipal, ctx_, empenho_, saldo);
+    saldoLicitacao_->setText(saldo.format());
+    if (r == SaidaNumeroLicitacao::Encerra) {
+        cancelar();
+        return;
+    }
+    if (r == SaidaNumeroLicitacao::SemLicitacao) {
+        licitacoes_.clear();
+        preencherLicitacoes();
+    }
+    mostrarLinha();
+    if (r == SaidaNumeroLicitacao::SemLicitacao)
+        modalidade_->setFocus();
+}
+
 void TFrmEmpenho::cadastrarLicitacao()
 {
     // The commitment starts again without procurement; the number is typed after.
@@ -1067,16 +1213,34 @@ void TFrmEmpenho::cadastrarLicitacao()
     empenho_.TPLICI = QStringLiteral("09");
     empenho_.NUMEROLICI.clear();
     empenho_.UND_GESTORA_LICI.clear();
+    licitacoes_.clear();
+    preencherLicitacoes();
     saldoLicitacao_->setText(Currency().format());
     mostrarLinha();
     abrirJanelaRegistro(QStringLiteral("TFrmLicitacao"), this);
+    // The managing units read again, as the registry may have named another.
+    const QSignalBlocker bloqueio(unidadeLici_);
+    unidadeLici_->clear();
+    for (const OpcaoLista& u : unidadesGestorasComCodigo(DM().MDatabasePrincipal))
+        unidadeLici_->addItem(u.rotulo, u.codigo.trimmed());
+    mostrarLinha();
 }
 
 void TFrmEmpenho::cadastrarFornecedor()
 {
+    CodigoFornecedorGravado() = 0;
     abrirJanelaRegistro(QStringLiteral("TFrmFornecedor"), this);
-    // The creditor just registered is found by its name or number.
-    buscarFornecedores(fornec_->cdsTBFornecAux, ctx_, buscaNome_->text().trimmed());
+    // The creditor just saved is listed alone, ready to be chosen; with none
+    // saved the list follows the name typed.
+    if (CodigoFornecedorGravado() > 0) {
+        for (QLineEdit* e : {fornecedorCnpj_, fornecedorCpf_, buscaNome_})
+            e->clear();
+        buscarFornecedoresPorDocumento(fornec_->cdsTBFornecAux, ctx_,
+                                       documentoDoFornecedor(DM().MDatabasePrincipal, CodigoFornecedorGravado()),
+                                       false);
+    } else {
+        buscarFornecedores(fornec_->cdsTBFornecAux, ctx_, buscaNome_->text().trimmed());
+    }
 }
 
 void TFrmEmpenho::imprimirNotas(const QList<int>& nemps)

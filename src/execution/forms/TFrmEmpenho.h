@@ -82,6 +82,13 @@ private:
     void recarregarListas();
     // A registry opened by its "..." button; its list read again after.
     void abrirRegistroLista(const QString& classe);
+    // The procurement box: the modality chosen, then its managing unit
+    // (which fills the number list), then the number checked on leaving it.
+    void sairModalidade();
+    void sairUnidadeLicitacao();
+    void sairNumeroLicitacao();
+    // The number list of the row's modality and unit, its number chosen.
+    void preencherLicitacoes();
     // "Cadastrar Licitação (F3)" and "Cadastrar Fornecedor".
     void cadastrarLicitacao();
     void cadastrarFornecedor();
@@ -100,6 +107,9 @@ private:
     EstadoEmpenho estado_;
     HistoricoProposto historicoProposto_; // the last creditor's proposal, still replaceable
     bool escolhendoFornecedor_ = false;
+    bool fornecedorEscolhido_ = false; // FornecedorEscolhido
+    bool valorDigitado_ = false;       // the value typed since it was last left
+    std::vector<LicitacaoDoEmpenho> licitacoes_;
     DotacaoEscolhida dotacao_;
     QStringList credoresMultiplos_;
     QList<int> empenhosGerados_;
@@ -111,8 +121,8 @@ private:
     QPushButton *incluir_, *alterar_, *f5_;
     QCheckBox *pagar_, *multiplos_, *numeroPeloUsuario_;
     QCheckBox* loteMultiplo_ = nullptr;
-    QLineEdit *codigo_, *buscaNome_, *subelemento_, *seStn_, *mmaaFolha_, *numeroLici_, *ugLici_, *processo_,
-        *numeroEmpenho_, *tipoServico_;
+    QLineEdit *codigo_, *buscaNome_, *subelemento_, *seStn_, *mmaaFolha_, *numeroLici_, *processo_, *numeroEmpenho_,
+        *tipoServico_;
     EditMascara* data_;
     EditDinheiro* valor_;
     QLabel *orgao_, *dotacaoTexto_, *saldo_, *nomeFornecedor_, *documento_;
@@ -122,6 +132,8 @@ private:
     QLineEdit *consultaNumero_, *consultaNome_, *consultaDocumento_, *fornecedorCnpj_, *fornecedorCpf_;
     QRadioButton* consultaCpf_;
     QLabel* saldoLicitacao_;
+    QComboBox *unidadeLici_, *listaLicitacoes_;
+    QLineEdit* descricaoLici_;
     QComboBox *obras_, *listaBens_, *convenios_, *dividas_, *orcDemocs_, *subelementos_, *subelementosStn_;
     QPushButton *registroObras_, *registroBens_, *registroConvenio_, *registroOrcDemoc_;
     QLineEdit* orcDemoc_;

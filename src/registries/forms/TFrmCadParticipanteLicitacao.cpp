@@ -82,6 +82,8 @@ TFrmCadParticipanteLicitacao::TFrmCadParticipanteLicitacao(db::Database& banco, 
     connect(excluir, &QPushButton::clicked, this, &TFrmCadParticipanteLicitacao::excluir);
     connect(aditivos, &QPushButton::clicked, this, &TFrmCadParticipanteLicitacao::aditivos);
     connect(sair, &QPushButton::clicked, this, &QDialog::accept);
+    // Wide enough for the name and the contract's number and value.
+    resize(700, 420);
 }
 
 void TFrmCadParticipanteLicitacao::listar()
