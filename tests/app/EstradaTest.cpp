@@ -32,6 +32,7 @@
 #include "execution/forms/TFrmEstornoLiquidacao.h"
 #include "execution/forms/TFrmRemanejamentoRecursos.h"
 #include "treasury/forms/TEXECaixaDespesaExtraOrcamentaria.h"
+#include "treasury/forms/TEXECaixaDespesaRestosAPagar.h"
 #include "treasury/forms/TEXECaixaReceitaExtraOrcamentaria.h"
 #include "treasury/forms/TFrmConcilicao.h"
 #include "treasury/forms/TFrmLiquidacao_RP.h"
@@ -360,6 +361,7 @@ struct NovaConta {
     int tipo = 0; // index of "Tipo da Conta "
     QString banco, agencia, conta;
     int extraorc = 0;
+    QString anoRP; // "Ano da Conta de R.P." of an account of restos a pagar
     QString rpExercicio = QStringLiteral("N"), retencao = QStringLiteral("0"), sagres, receita;
     QString dataCadastro; // digits typed in "Data de cadastro" (empty: the day of the save)
 };
@@ -455,6 +457,7 @@ protected:
     void extraOrcamentaria();
     void conciliacao();
     void restoAPagar();
+    void pagarResto();
     void leiOrcamentaria();
     void estornarLiquidacao(int nemp, const QString& valor);
     int empenharNaLicitacao(QWidget* f);
@@ -806,6 +809,8 @@ int Estrada::novaConta(const NovaConta& c)
         emit cb->activated(cb->currentIndex());
     };
     escolher("cbExtraorc", c.extraorc);
+    if (!c.anoRP.isEmpty())
+        digitar(&f, QStringLiteral("edAnoRP"), c.anoRP);
     escolher("cbRPExercicio", c.rpExercicio);
     escolher("cbRetencao", c.retencao);
     if (c.tipo == 0)
@@ -1695,6 +1700,56 @@ void Estrada::restoAPagar()
     ui.yes().no(); // confirm; no note
     clicar(&f, QStringLiteral("btnGravar"));
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLIQUIDACAO_RP where EMPENHO = 31 and VALOR = 1000")), 1)
+        << mensagens().toStdString();
+    ui.clear();
+}
+
+// The resto a pagar paid in full from the first bank. Its payment names the
+// restos account of its year ("Conta RP*"), which a new year does not ship:
+// the operator first creates it in the chart of accounts, an extra-budget
+// expense account of "Restos a Pagar - Exercício anterior" for 2020 on the
+// suppliers' restos liability.
+void Estrada::pagarResto()
+{
+    NovaConta rp;
+    rp.descricao = QStringLiteral("RESTOS A PAGAR - FORNECEDORES 2020");
+    rp.pcasp = QStringLiteral("213110199");
+    rp.tipo = 5;
+    rp.extraorc = 4;
+    rp.anoRP = QStringLiteral("2020");
+    rp.sagres = QStringLiteral("10000016");
+    const int contaRP = novaConta(rp);
+    ASSERT_GT(contaRP, 0);
+    EXPECT_EQ(ano()
+                  .value(QStringLiteral("select ANO_RP from TBPCONTAS where CODIGO = :c"), {{"c", contaRP}})
+                  .asString()
+                  .trimmed(),
+              QStringLiteral("2020"));
+
+    valoresExecucao().TipoLancamentoExecucao = QStringLiteral("1");
+    TEXECaixaDespesaRestosAPagar f;
+    mostrar(&f);
+    clicar(&f, QStringLiteral("BitBtn3"));
+    digitar(&f, QStringLiteral("edtNumEmpenho"), QStringLiteral("31"));
+    digitar(&f, QStringLiteral("edtAnoEmpenho"), QStringLiteral("2020"));
+    // The window proposes the next parcel and what is liquidated and unpaid.
+    EXPECT_EQ(achar<QLineEdit>(&f, QStringLiteral("edtParcela"))->text(), QStringLiteral("1"))
+        << mensagens().toStdString();
+    EXPECT_EQ(achar<QLabel>(&f, QStringLiteral("lbSaldo"))->text(), QStringLiteral("1.000,00"));
+    digitar(&f, QStringLiteral("edtParcela"), QStringLiteral("1"));
+    digitar(&f, QStringLiteral("edtConta"), QString::number(contaBanco));
+    EXPECT_EQ(achar<QLineEdit>(&f, QStringLiteral("edtFonte"))->text(), kFonte);
+    digitar(&f, QStringLiteral("edtContaRP"), QString::number(contaRP));
+    digitar(&f, QStringLiteral("edtValorBruto"), QStringLiteral("1.000,00"));
+    digitar(&f, QStringLiteral("edtValorLiquido"), QStringLiteral("1.000,00"));
+    digitar(&f, QStringLiteral("edtData"), QStringLiteral("25012021"));
+    digitar(&f, QStringLiteral("edtDebAut"), QStringLiteral("31"));
+    ui.yes();
+    clicar(&f, QStringLiteral("BitBtn5"));
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA where RD = 2 and OE = 2 and NEMP_RP = 31 and "
+                                    "ANO_RP = '2020' and TPLANCAMENTO = 1 and VL_EMP = 1000 and CHAVE = %1")
+                         .arg(contaRP)),
+              1)
         << mensagens().toStdString();
     ui.clear();
 }
@@ -2677,37 +2732,43 @@ TEST_F(Estrada, OneRecordOfEveryKindIsEnteredAndTheRebuiltJournalSettlesWhatWasP
     ASSERT_NO_FATAL_FAILURE(extraOrcamentaria());
     // A reconciliation item.
     ASSERT_NO_FATAL_FAILURE(conciliacao());
-    // A resto a pagar registered and liquidated.
+    // A resto a pagar registered and liquidated, then paid in full.
     ASSERT_NO_FATAL_FAILURE(restoAPagar());
+    ASSERT_NO_FATAL_FAILURE(pagarResto());
 
     // The journal rebuilt through "Financeiro Patrimonial", answered "S".
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLANCONTABIL")), 0);
     financeiroPatrimonial();
     ASSERT_GT(contar(QStringLiteral("select count(*) from TBLANCONTABIL")), 0);
     // Every short-term liability a liquidation credited was debited back by
-    // its payment: by own SQL over the journal, what the class-2 accounts
-    // the liquidations touched still owe is only the resto a pagar
-    // liquidated and not paid (by own SQL over its liquidations), on one
-    // account.
+    // its payment, the resto a pagar's too: by own SQL over the journal, each
+    // class-2 account the liquidations touched nets to nothing.
     const QString abertos =
         ano()
             .value(QStringLiteral("select list(CONTABIL, ' ') from (select CONTABIL from TBLANCONTABIL where CONTABIL "
                                   "starting '21' group by CONTABIL having sum(case DC when 1 then VALOR else -VALOR "
                                   "end) <> 0)"))
             .asString();
-    EXPECT_LE(abertos.split(u' ', Qt::SkipEmptyParts).size(), 1) << abertos.toStdString();
-    const Currency devido =
-        ano()
-            .value(QStringLiteral("select sum(case DC when 2 then VALOR else -VALOR end) from TBLANCONTABIL where "
-                                  "CONTABIL starting '21'"))
-            .asCurrency();
-    const Currency restoLiquidado =
-        ano().value(QStringLiteral("select sum(VALOR) from TBLIQUIDACAO_RP")).asCurrency() -
-        ano().value(QStringLiteral("select sum(VL_PG_RPP) from TBCAIXA where NEMP_RP is not null")).asCurrency();
-    EXPECT_EQ(restoLiquidado.format(), QStringLiteral("1.000,00"));
-    EXPECT_EQ(devido.format(), restoLiquidado.format()) << abertos.toStdString();
+    EXPECT_TRUE(abertos.isEmpty()) << abertos.toStdString();
     EXPECT_GT(contar(QStringLiteral("select count(distinct CONTABIL) from TBLANCONTABIL where CONTABIL starting '21'")),
               0);
+    // The resto a pagar owes nothing: by own SQL over its liquidations and
+    // its payments net of reversals.
+    const Currency restoDevido =
+        ano().value(QStringLiteral("select sum(VALOR) from TBLIQUIDACAO_RP where EMPENHO = 31")).asCurrency() -
+        ano()
+            .value(QStringLiteral("select sum(case TPLANCAMENTO when 2 then -VL_EMP else VL_EMP end) from TBCAIXA "
+                                  "where RD = 2 and OE = 2 and NEMP_RP = 31 and ANO_RP = '2020'"))
+            .asCurrency();
+    EXPECT_EQ(restoDevido.format(), QStringLiteral("0,00"));
+    // Its payment settled a class-2 account its liquidation credited: the
+    // journal debits one by the payment's amount.
+    EXPECT_EQ(ano()
+                  .value(QStringLiteral("select sum(VALOR) from TBLANCONTABIL where CONTABIL starting '21' and DC = 1 "
+                                        "and HISTORICO starting 'Pagamento de Restos a Pagar' and TIPO = 1"))
+                  .asCurrency()
+                  .format(),
+              QStringLiteral("1.000,00"));
 }
 
 // Trying the program without typing a budget: a year written by the
