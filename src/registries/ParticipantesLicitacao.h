@@ -36,11 +36,9 @@ void rotularParticipantes(db::Dataset& lista);
 // Vigência", "Valor R$"); again after every reload.
 void rotularAditivos(db::Dataset& lista);
 inline const QString kSqlAditivosParticipante = QStringLiteral(R"(
-select NUMERO, DATA, VALOR from TBADITIVOLICI
+select * from TBADITIVOLICI
  where FORNECEDOR = :fornecedor and LICITACAO = :numero and TIPOLICI = :tipo and UND_GESTORA = :ug
  order by DATA desc)");
-// The amendments' list under the captions of their fields; again after every reopening.
-void rotularAditivos(db::Dataset& lista);
 
 // The contract of the value dialog.
 struct ContratoLicitacao {

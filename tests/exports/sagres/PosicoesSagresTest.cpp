@@ -1594,11 +1594,13 @@ Registro dotacao(std::vector<int> edicoes, const QString& sql)
     coluna " in (select CODIGO from TBORGAO where UND_GESTORA = :ug or (PODER = '1' and not exists "                   \
            "(select 1 from TBORGAO where PODER = '2' and UND_GESTORA <> :ug)))"
 
-// The decrees file of the month `mes`.
-Registro decretosEOficios(const QString& mes, const QString& sufixo = {})
+// The decrees file of the month `mes`; `orgaos` the condition on ORGAO of
+// the editions whose executive file holds only some organs' acts.
+Registro decretosEOficios(std::vector<int> edicoes, const QString& mes, const QString& sufixo = {},
+                          const QString& orgaos = QStringLiteral("1 = 1"))
 {
     return {QStringLiteral("DecretoseOficios"),
-            {2018, 2019, 2020, 2021},
+            std::move(edicoes),
             41,
             {
                 {1, 6, Forma::Fixo, "{ug}"},
@@ -1613,11 +1615,12 @@ Registro decretosEOficios(const QString& mes, const QString& sufixo = {})
             // The decrees (1) and the official letters (2) of every organ in the
             // executive's file; a letter in the exercise year under the first
             // budget law, dated by its reallocation rows.
-            QStringLiteral("select NUMERO, ANO, DATA, LEI, '1' ATO from TBDECRETO where MMAA = :c "
+            QStringLiteral("select NUMERO, ANO, DATA, LEI, '1' ATO from TBDECRETO where MMAA = :c and %1 "
                            "group by NUMERO, ANO, DATA, LEI union all "
                            "select r.OFICIO, " ANO_DA_COMPETENCIA ", min(r.DATA), "
                            "(select first 1 NUMERO from TBLEIS where TIPO = 0 order by NUMERO), '2' "
-                           "from TBREMANEJAMENTO r where r.MMAA = :c and r.OFICIO is not null group by r.OFICIO"),
+                           "from TBREMANEJAMENTO r where r.MMAA = :c and r.OFICIO is not null and %1 group by r.OFICIO")
+                .arg(orgaos),
             {2, 1, 6},
             [](ISagres& g, const QString& a, const Dia&) { return g.Decretos(a, {}); },
             mes,
@@ -1864,9 +1867,12 @@ std::vector<Registro> registrosOrcamento()
             {2018}, {1, 6, Forma::Fixo, "{ug}"},
             kLinhaOficio.arg(QStringLiteral("o.UND_GESTORA"), QStringLiteral(ORGAOS_2018("r.ORGAO"))),
             [](ISagres& g, const QString& a, const Dia&) { return g.AtualizacaoOrcamentatia(a, {}, aoLadoDe(a)); }),
-        decretosEOficios(QStringLiteral("03")),
+        decretosEOficios({2019, 2020, 2021}, QStringLiteral("03")),
+        decretosEOficios({2018}, QStringLiteral("03"), {}, QStringLiteral(ORGAOS_2018("ORGAO"))),
         // May: the official letters of the generated years.
-        decretosEOficios(QStringLiteral("05"), QStringLiteral("_oficios")),
+        decretosEOficios({2019, 2020, 2021}, QStringLiteral("05"), QStringLiteral("_oficios")),
+        decretosEOficios({2018}, QStringLiteral("05"), QStringLiteral("_oficios"),
+                         QStringLiteral(ORGAOS_2018("ORGAO"))),
     };
 }
 
