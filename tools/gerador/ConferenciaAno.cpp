@@ -1688,6 +1688,7 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
     conferirDecretosEDias(banco, falha);
     conferirCoberturaDasFontes(banco, ano, falha);
     conferirCamara(banco, ano, falha);
+    c.limites = limitesDoAno(banco, ano);
     return c;
 }
 
@@ -1706,6 +1707,8 @@ QString relatorioConferencia(const std::vector<TotalTabela>& totais, const Resul
              .arg(c.restos)
              .arg(c.ok() ? QStringLiteral("sem inconsistências")
                          : QStringLiteral("%1 inconsistência(s)").arg(c.falhas.size()));
+    for (const LimiteAno& l : c.limites)
+        r += QStringLiteral("Limite ") + l.linha() + u'\n';
     for (const QString& f : c.falhas)
         r += QStringLiteral("  ") + f + u'\n';
     for (const QString& a : c.avisos)

@@ -9,6 +9,7 @@
 // The free balance of every appropriation comes from SaldoDotacao, which
 // reads through the program's year-database connection: `banco` must be
 // BancoAno().
+#include "LimitesAno.h"
 #include "core/Currency.h"
 
 #include <QStringList>
@@ -36,6 +37,7 @@ struct ResultadoConferencia {
     QStringList falhas; // one line per broken rule (at most a few per rule)
     QStringList avisos; // what the year keeps on purpose though a form would not write it
     int empenhos = 0, dotacoes = 0, pagamentos = 0, restos = 0;
+    std::vector<LimiteAno> limites; // the year's figure of each limit, met or not
     bool ok() const { return falhas.isEmpty(); }
 };
 

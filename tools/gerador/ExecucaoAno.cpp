@@ -380,6 +380,7 @@ void ExecucaoAno::planejar(int movimentos)
         const std::int64_t fator = folhaDot ? s_.inteiro(100, 110) : s_.inteiro(85, 125);
         d.lei = centenasAcima(Currency::fromCents(std::max<std::int64_t>(100000, d.planejado.cents() * fator / 100)));
     }
+    limitarFolhaDaCamara();
     for (std::size_t i = 0; i < planos_.size(); ++i)
         agendar(planos_[i].data, {Tipo::Empenhar, int(i), {}});
 
@@ -422,6 +423,40 @@ void ExecucaoAno::limitarCamara()
         if (total > limite)
             p.valor = Currency::fromCents(std::max<std::int64_t>(
                 p.parcelas, std::int64_t(__int128(p.valor.cents()) * limite.cents() / total.cents())));
+    }
+}
+
+void ExecucaoAno::limitarFolhaDaCamara()
+{
+    // Whatever its share of the budget, the chamber pays its staff at most
+    // 70 % of the twelfths it receives, which are its ordinary
+    // appropriations as the law gives them: a small chamber planned with a
+    // large payroll (which the cut above never reaches) keeps its payroll
+    // under that, and so does a large one.
+    auto daCamara = [&](const Dotacao& d) {
+        return d.fonte == u"001" && m_.orgaos[std::size_t(d.orgao)].poder == u"1";
+    };
+    Currency duodecimos, folha;
+    for (const Dotacao& d : m_.dotacoes)
+        if (daCamara(d))
+            duodecimos += d.lei;
+    auto daFolha = [&](const Plano& p) {
+        const Dotacao& d = m_.dotacoes[std::size_t(p.dotacao)];
+        return daCamara(d) && m_.naturezas[std::size_t(d.natureza)].folha;
+    };
+    for (const Plano& p : planos_)
+        if (daFolha(p))
+            folha += p.valor;
+    const Currency limite = Currency::fromCents(duodecimos.cents() * 70 / 100);
+    if (folha <= limite)
+        return;
+    for (Plano& p : planos_) {
+        if (!daFolha(p))
+            continue;
+        const Currency antes = p.valor;
+        p.valor = Currency::fromCents(std::max<std::int64_t>(
+            p.parcelas, std::int64_t(__int128(p.valor.cents()) * limite.cents() / folha.cents())));
+        m_.dotacoes[std::size_t(p.dotacao)].planejado -= antes - p.valor;
     }
 }
 

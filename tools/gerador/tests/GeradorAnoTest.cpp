@@ -943,6 +943,83 @@ TEST_F(GeradorAnoTest, ConferenciaDoFundebPedeVintePorCentoDaBase)
     EXPECT_TRUE(conferirAno(b, 2021).ok());
 }
 
+// A small chamber planned with a payroll heavier than 70 % of its twelfths
+// (seed 3: its plans stay under the twentieth of the ordinary budget, so the
+// cut of the chamber's share never reaches them) pays its staff within 70 %
+// of what it receives, summed here from the year's rows.
+TEST_F(GeradorAnoTest, CamaraPequenaDeFolhaPesadaPagaAteSetentaPorCentoDosDuodecimos)
+{
+    gerar(QStringLiteral("ano3.fdb"), 3);
+    const Currency duodecimos =
+        BancoAno()
+            .value(QStringLiteral("select sum(iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR)) from TBCAIXA c join "
+                                  "TBPCONTAS g on g.CODIGO = c.CODCONTA where c.RD = 3 and c.OE = 3 and "
+                                  "g.CONTABIL_PCASP starting with '45' and c.CHAVE in (select CODIGO from "
+                                  "TBPCONTAS where TIPOCONTA = '1' and GRUPO_CONTA = 1)"))
+            .asCurrency();
+    // Group 31 of the chamber's organs, liquidated less reversed, but the
+    // employer's contributions, sentences, earlier exercises and indemnities.
+    const Currency folha =
+        BancoAno()
+            .value(QStringLiteral(
+                "select (select coalesce(sum(l.VALOR), 0) from TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO "
+                "where e.ORGAO = '01001' and e.NDESP starting with '31' and substring(e.NDESP from 5 for 2) not in "
+                "('13', '91', '92', '94')) - (select coalesce(sum(x.VALOR), 0) from TBESTORNOLIQ x join TBEMPENHO e "
+                "on e.NEMP = x.EMPENHO where e.ORGAO = '01001' and e.NDESP starting with '31' and "
+                "substring(e.NDESP from 5 for 2) not in ('13', '91', '92', '94')) from RDB$DATABASE"))
+            .asCurrency();
+    EXPECT_GT(duodecimos, Currency());
+    EXPECT_GT(folha, Currency());
+    EXPECT_LE(folha.cents() * 100, duodecimos.cents() * 70)
+        << folha.format().toStdString() << " de " << duodecimos.format().toStdString();
+    EXPECT_FALSE(conferirAno(BancoAno(), 2021).falhas.join(u'\n').contains(QStringLiteral("Folha da câmara")));
+    gerar(QStringLiteral("ano7g.fdb"), 7); // the others expect seed 7 of 2021
+}
+
+// The check measures the five limits of every year and prints a line for each.
+TEST_F(GeradorAnoTest, ConferenciaImprimeCadaLimiteDoAno)
+{
+    const ResultadoConferencia c = conferirAno(BancoAno(), 2021);
+    QStringList nomes;
+    const QString relatorio = relatorioConferencia({}, c);
+    for (const LimiteAno& l : c.limites) {
+        nomes << l.nome;
+        EXPECT_FALSE(l.base.isZero()) << l.nome.toStdString();
+        EXPECT_TRUE(relatorio.contains(QStringLiteral("Limite ") + l.linha())) << relatorio.toStdString();
+    }
+    EXPECT_EQ(nomes.join(u','), QStringLiteral("saude,educacao,fundeb,pessoal executivo,pessoal legislativo"));
+}
+
+// Every limit's figure: its percentage to the hundredth (truncated), the side
+// it is kept on, and the line the check prints.
+TEST(LimiteAno, PercentualLadoELinha)
+{
+    const struct {
+        const char *valor, *base;
+        int percentual;
+        bool minimo;
+        std::int64_t centesimos;
+        bool cumprido;
+        const char* linha;
+    } casos[] = {
+        {"150.00", "1000.00", 15, true, 1500, true, "x: 15,00 % (mínimo 15 %) ok"},
+        {"149.99", "1000.00", 15, true, 1499, false, "x: 14,99 % (mínimo 15 %) fora"},
+        {"540.00", "1000.00", 54, false, 5400, true, "x: 54,00 % (máximo 54 %) ok"},
+        {"540.01", "1000.00", 54, false, 5400, true, "x: 54,00 % (máximo 54 %) ok"},
+        {"540.10", "1000.00", 54, false, 5401, false, "x: 54,01 % (máximo 54 %) fora"},
+        {"1.00", "3.00", 25, true, 3333, true, "x: 33,33 % (mínimo 25 %) ok"},
+        {"5.00", "0.00", 6, false, 0, true, "x: 0,00 % (máximo 6 %) ok"},
+        {"5.00", "0.00", 60, true, 0, false, "x: 0,00 % (mínimo 60 %) fora"},
+    };
+    for (const auto& c : casos) {
+        const LimiteAno l{QStringLiteral("x"), *Currency::parse(QString::fromLatin1(c.valor)),
+                          *Currency::parse(QString::fromLatin1(c.base)), c.percentual, c.minimo};
+        EXPECT_EQ(l.centesimos(), c.centesimos) << c.valor << " " << c.base;
+        EXPECT_EQ(l.cumprido(), c.cumprido) << c.valor << " " << c.base;
+        EXPECT_EQ(l.linha(), QString::fromUtf8(c.linha));
+    }
+}
+
 // A commitment the generator wrote, saved again as a new one through the
 // commitment's own save (as an operator copies a commitment into a new one
 // of the same month): its kind of service and every registry it names are
