@@ -1688,7 +1688,12 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
     conferirDecretosEDias(banco, falha);
     conferirCoberturaDasFontes(banco, ano, falha);
     conferirCamara(banco, ano, falha);
+    // The health, education and FUNDEB minimums and the personnel ceilings.
     c.limites = limitesDoAno(banco, ano);
+    for (const LimiteAno& l : c.limites)
+        if (!l.cumprido())
+            falha(QStringLiteral("limite ") + l.nome,
+                  QStringLiteral("Limite %1: %2 sobre %3").arg(l.linha(), dinheiro(l.valor), dinheiro(l.base)));
     return c;
 }
 

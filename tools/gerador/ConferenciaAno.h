@@ -93,8 +93,10 @@ struct ResultadoConferencia {
 // every movement of the year (cash rows but the bank openings, commitments,
 // liquidations, their reversals, restos liquidations and cancellations,
 // decrees, reallocations) on a working day, no weekend, fixed national holiday
-// or Good Friday. A commitment with no appropriation is reported in
-// `avisos`.
+// or Good Friday; the health (15 %), education (25 %) and FUNDEB (60 % up
+// to 2020, 70 % from 2021) minimums and the executive's (54 %) and
+// legislative's (6 %) personnel within their share (LimitesAno.h). A
+// commitment with no appropriation is reported in `avisos`.
 ResultadoConferencia conferirAno(db::Database& banco, int ano);
 
 // The short report printed after a run: counts, totals and the result.

@@ -370,6 +370,7 @@ void ExecucaoAno::planejar(int movimentos)
     }
     std::stable_sort(planos_.begin(), planos_.end(), [](const Plano& a, const Plano& b) { return a.data < b.data; });
     limitarCamara();
+    limitarFolhaDoExecutivo();
 
     // The law gives each appropriation about what its plan needs, some a
     // little less (decrees and reallocations will cover them), some more.
@@ -423,6 +424,34 @@ void ExecucaoAno::limitarCamara()
         if (total > limite)
             p.valor = Currency::fromCents(std::max<std::int64_t>(
                 p.parcelas, std::int64_t(__int128(p.valor.cents()) * limite.cents() / total.cents())));
+    }
+}
+
+void ExecucaoAno::limitarFolhaDoExecutivo()
+{
+    // The executive pays its staff out of its current net revenue, at most
+    // 54 % of it (LRF art. 20, III, b), which the year collects as its plans
+    // ask, and the taxes the health and education minimums add: a payroll
+    // planned above two and a half times the executive's other plans (the
+    // pension fund's resources aside) is cut to that, which leaves room for
+    // the FUNDEB's teachers' pay the year adds in December.
+    auto doExecutivo = [&](const Dotacao& d) {
+        return d.fonte != u"410" && m_.orgaos[std::size_t(d.orgao)].poder != u"1";
+    };
+    Currency folha, outras;
+    for (const Plano& p : planos_) {
+        const Dotacao& d = m_.dotacoes[std::size_t(p.dotacao)];
+        if (doExecutivo(d))
+            (m_.naturezas[std::size_t(d.natureza)].folha ? folha : outras) += p.valor;
+    }
+    const Currency limite = Currency::fromCents(outras.cents() * 250 / 100);
+    if (folha <= limite)
+        return;
+    for (Plano& p : planos_) {
+        const Dotacao& d = m_.dotacoes[std::size_t(p.dotacao)];
+        if (doExecutivo(d) && m_.naturezas[std::size_t(d.natureza)].folha)
+            p.valor = Currency::fromCents(std::max<std::int64_t>(
+                p.parcelas, std::int64_t(__int128(p.valor.cents()) * limite.cents() / folha.cents())));
     }
 }
 

@@ -66,6 +66,7 @@ private:
     // Cuts the chamber's plans to what its twelfths may be.
     void limitarCamara();
     void limitarFolhaDaCamara();
+    void limitarFolhaDoExecutivo();
     void ligarCadastros(Plano& p, const Dotacao& d, bool licitada);
 
     struct Empenho {

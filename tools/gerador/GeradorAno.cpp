@@ -8,6 +8,7 @@
 #include "FontesCobertasAno.h"
 #include "Insercao.h"
 #include "LdoAberturaAno.h"
+#include "LimitesCumpridosAno.h"
 #include "ReceitasFiscaisAno.h"
 #include "RestosFiscaisAno.h"
 #include "SaudeAdicionalAno.h"
@@ -77,6 +78,10 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
             gravarDeducoesFundeb(m, banco, t, p.semente, r);
         // Every appropriation and deduction written: each fonte gets what
         // pays for it (from revenue no FUNDEB deduction follows).
+        cobrirFontes(m, banco, t, p.semente, r);
+        // What the health, education and FUNDEB minimums still lack, and
+        // then the revenue that pays for it.
+        cumprirLimites(m, banco, t, p.semente, r);
         cobrirFontes(m, banco, t, p.semente, r);
         gravarAberturasPatrimoniais(m, banco, t, r);
         equilibrarOrcamento(banco, t, m.ano);

@@ -93,18 +93,18 @@ QString LimiteAno::linha() const
         .arg(cumprido() ? QStringLiteral("ok") : QStringLiteral("fora"));
 }
 
-std::vector<LimiteAno> limitesDoAno(db::Database& banco, int ano)
+std::vector<LimiteAno> limitesDoAno(db::Database& banco, int ano, db::Transaction* t)
 {
     const auto receitas = [&](const QStringList& codigos, int tipo, const QString& filtro = {}) {
         return banco
-            .value(kSqlReceitas.arg(prefixos(codigos), filtro), {{"versao", kVersaoReceitaFiscal}, {"tipo", tipo}})
+            .value(kSqlReceitas.arg(prefixos(codigos), filtro), {{"versao", kVersaoReceitaFiscal}, {"tipo", tipo}}, t)
             .asCurrency();
     };
     const auto empenhado = [&](const QString& condicao) {
-        return banco.value(kSqlEmpenhado.arg(condicao)).asCurrency();
+        return banco.value(kSqlEmpenhado.arg(condicao), {}, t).asCurrency();
     };
     const auto liquidado = [&](const QString& condicao) {
-        return banco.value(kSqlLiquidado.arg(condicao)).asCurrency();
+        return banco.value(kSqlLiquidado.arg(condicao), {}, t).asCurrency();
     };
     std::vector<LimiteAno> r;
 

@@ -15,7 +15,8 @@
 
 namespace tavrin::db {
 class Database;
-}
+class Transaction;
+} // namespace tavrin::db
 
 namespace tavrin::gerador {
 
@@ -32,7 +33,9 @@ struct LimiteAno {
     QString linha() const;
 };
 
-// The five limits of the year database `banco` of the exercise `ano`.
-std::vector<LimiteAno> limitesDoAno(db::Database& banco, int ano);
+// The five limits of the year database `banco` of the exercise `ano` (read
+// inside `t` when given), in that order.
+std::vector<LimiteAno> limitesDoAno(db::Database& banco, int ano, db::Transaction* t = nullptr);
+enum IndiceLimite { kLimiteSaude, kLimiteEducacao, kLimiteFundeb, kLimitePessoalExecutivo, kLimitePessoalLegislativo };
 
 } // namespace tavrin::gerador

@@ -866,6 +866,38 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          QStringLiteral("update TBEMPENHO set OBRA = 'S' where NEMP = :n"),
          {{"n", empenhoObraDoElemento}},
          "do elemento 51 (subelemento"},
+        // Each limit: the spending that meets it moved out of its função,
+        // or the payroll liquidated three or twenty times over.
+        {"saúde abaixo de 15 %",
+         QStringLiteral("update TBEMPENHO set FUNCAO = '99' where FUNCAO = '10' and FONTE = '211'"),
+         QStringLiteral("update TBEMPENHO set FUNCAO = '10' where FUNCAO = '99'"),
+         {},
+         "Limite saude: "},
+        {"educação abaixo de 25 %",
+         QStringLiteral("update TBEMPENHO set FUNCAO = '99' where FUNCAO = '12' and FONTE = '111'"),
+         QStringLiteral("update TBEMPENHO set FUNCAO = '12' where FUNCAO = '99'"),
+         {},
+         "Limite educacao: "},
+        {"FUNDEB abaixo de 70 % nos profissionais",
+         QStringLiteral("update TBEMPENHO set FUNCAO = '99' where FUNCAO = '12' and FONTE = '112' and NDESP "
+                        "starting with '31'"),
+         QStringLiteral("update TBEMPENHO set FUNCAO = '12' where FUNCAO = '99'"),
+         {},
+         "Limite fundeb: "},
+        {"pessoal do executivo acima de 54 %",
+         QStringLiteral("update TBLIQUIDACAO set VALOR = VALOR * 3 where EMPENHO in (select NEMP from TBEMPENHO "
+                        "where NDESP starting with '31' and ORGAO <> '01001')"),
+         QStringLiteral("update TBLIQUIDACAO set VALOR = VALOR / 3 where EMPENHO in (select NEMP from TBEMPENHO "
+                        "where NDESP starting with '31' and ORGAO <> '01001')"),
+         {},
+         "Limite pessoal executivo: "},
+        {"pessoal do legislativo acima de 6 %",
+         QStringLiteral("update TBLIQUIDACAO set VALOR = VALOR * 20 where EMPENHO in (select NEMP from TBEMPENHO "
+                        "where NDESP starting with '31' and ORGAO = '01001')"),
+         QStringLiteral("update TBLIQUIDACAO set VALOR = VALOR / 20 where EMPENHO in (select NEMP from TBEMPENHO "
+                        "where NDESP starting with '31' and ORGAO = '01001')"),
+         {},
+         "Limite pessoal legislativo: "},
         // The same year checked as 2022: its fontes are of the edition of
         // 2018 to 2021, not of the 2022 table (500 to 899).
         {"fontes de outra edição que a do exercício",
@@ -990,6 +1022,28 @@ TEST_F(GeradorAnoTest, ConferenciaImprimeCadaLimiteDoAno)
     EXPECT_EQ(nomes.join(u','), QStringLiteral("saude,educacao,fundeb,pessoal executivo,pessoal legislativo"));
 }
 
+// Years planned with payrolls many times the rest of their spending (seeds
+// 301 and 3) keep every limit too, the fiscal additions' teachers' pay of
+// 2021 included.
+TEST_F(GeradorAnoTest, AnosDeFolhaPesadaCumpremCadaLimite)
+{
+    const struct {
+        std::uint64_t semente;
+        int ano;
+        bool fiscal;
+    } casos[] = {{301, 2021, true}, {301, 2018, false}, {3, 2021, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1/%2%3").arg(c.semente).arg(c.ano).arg(c.fiscal ? " fiscal" : "").toStdString());
+        gerar(QStringLiteral("ano%1-%2-%3.fdb").arg(c.semente).arg(c.ano).arg(int(c.fiscal)), c.semente, c.ano,
+              c.fiscal);
+        const ResultadoConferencia r = conferirAno(BancoAno(), c.ano);
+        ASSERT_EQ(r.limites.size(), 5u);
+        for (const LimiteAno& l : r.limites)
+            EXPECT_TRUE(l.cumprido()) << l.linha().toStdString();
+    }
+    gerar(QStringLiteral("ano7h.fdb"), 7); // the others expect seed 7 of 2021
+}
+
 // Every limit's figure: its percentage to the hundredth (truncated), the side
 // it is kept on, and the line the check prints.
 TEST(LimiteAno, PercentualLadoELinha)
@@ -1106,10 +1160,14 @@ TEST_F(GeradorAnoTest, CadastrosQueOsLancamentosLeem)
     };
     for (const auto& c : cadastros)
         EXPECT_GE(contar(QString::fromUtf8(c.sql)), c.minimo) << c.oQue;
-    // Each appropriation's speciality follows its fonte (112 is FUNDEB 70 %).
-    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLOADESPESAS where ESPECIALIDADE <> iif(FONTE = '112', 3, "
-                                    "0)")),
+    // Each appropriation's speciality follows its fonte (111 the taxes of
+    // education, 211 those of health, 112 is FUNDEB 70 %).
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLOADESPESAS where ESPECIALIDADE <> iif(FONTE = '111', 1, "
+                                    "iif(FONTE = '211', 2, iif(FONTE = '112', 3, 0)))")),
               0);
+    EXPECT_EQ(contar(QStringLiteral("select count(distinct FONTE) from TBLOADESPESAS where FONTE in ('111', '211', "
+                                    "'112')")),
+              3);
 }
 
 // A whole city's budget: every órgão, many functions and every fonte, with
