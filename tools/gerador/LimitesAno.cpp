@@ -123,10 +123,13 @@ std::vector<LimiteAno> limitesDoAno(db::Database& banco, int ano, db::Transactio
     const Currency fundebRecebido =
         receitas({QStringLiteral("1758011")}, 1, QStringLiteral("and c.TPPAGO in ('112', '113')"));
     const Currency contribuicao = receitas(kContribuicaoFundeb, 3);
+    // From 2020 the annex leaves out the Covid actions (goal type 1).
+    const QString meta = ano >= 2020 ? QStringLiteral(" and coalesce(e.TPMETA, 'N') <> '1'") : QString();
     const Currency ensino =
-        empenhado(QStringLiteral("e.FUNCAO = '12' and e.FONTE in ('112', '113', '151')")) +
+        empenhado(QStringLiteral("e.FUNCAO = '12' and e.FONTE in ('112', '113', '151')") + meta) +
         empenhado(QStringLiteral("e.FUNCAO = '12' and e.SUBFUNCAO in ('365', '122', '361', '366', '367') "
-                                 "and e.FONTE in ('111', '150')")) -
+                                 "and e.FONTE in ('111', '150')") +
+                  meta) -
         (fundebRecebido - contribuicao);
     r.push_back({QStringLiteral("educacao"), ensino, receitas(kBaseEnsino, 1), 25, true});
 
@@ -138,12 +141,14 @@ std::vector<LimiteAno> limitesDoAno(db::Database& banco, int ano, db::Transactio
     if (ano <= 2020)
         r.push_back({QStringLiteral("fundeb"),
                      liquidado(QStringLiteral("e.FUNCAO = '12' and e.SUBFUNCAO in ('361', '365', '366', '367') and "
-                                              "e.FONTE in ('112', '114')")),
+                                              "e.FONTE in ('112', '114')") +
+                               meta),
                      receitas({QStringLiteral("17580111"), QStringLiteral("17180911")}, 1), 60, true});
     else
         r.push_back({QStringLiteral("fundeb"),
                      empenhado(QStringLiteral("e.FUNCAO = '12' and e.FONTE in ('112', '114', '118') and "
-                                              "e.NDESP starting with '31'")),
+                                              "e.NDESP starting with '31'") +
+                               meta),
                      fundebRecebido + receitas({QStringLiteral("171809")}, 1,
                                                QStringLiteral("and c.TPPAGO in ('114', '115', '118', '119')")),
                      70, true});

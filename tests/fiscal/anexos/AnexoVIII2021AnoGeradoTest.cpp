@@ -105,6 +105,9 @@ TEST_F(AnexoVIII2021AnoGerado, LinesEqualIndependentSums)
     EXPECT_EQ(v("13", 2), profissionais);
     EXPECT_EQ(v("19", 3), v("13", 1));
     EXPECT_EQ(r.valores.ValorMDEAnexoVIII_2021[0], v("19", 4));
+    // The generated year meets the FUNDEB's 70 % and the education minimum.
+    EXPECT_GE(r.valores.ValorMDEAnexoVIII_2021[1], Currency::fromUnits(70));
+    EXPECT_GE(r.valores.PercentualMDEAnexoVIII, Currency::fromUnits(25));
 
     // Line 4 is the deduction as recorded; how near it is to 20 % of the
     // transfers is the data's business, reported and not asserted.

@@ -100,6 +100,9 @@ TEST_F(AnexoVIIIAnoGerado, LinesEqualTheirOwnSums)
         EXPECT_EQ(v("13", 5), magisterio);
         EXPECT_FALSE(magisterio.isZero());
         EXPECT_EQ(r.valores.ValorFUNDEB60AnexoVIII, magisterio);
+        // The generated year meets both minimums.
+        EXPECT_GE(r.valores.PercentualFUNDEB60AnexoVIII, Currency::fromUnits(60));
+        EXPECT_GE(r.valores.PercentualMDEAnexoVIII, Currency::fromUnits(25));
         for (int k : {2, 6})
             EXPECT_EQ(v("3", k), v("1", k) + v("2", k)) << k;
         for (int k : {1, 2, 3, 5}) {

@@ -128,6 +128,7 @@ TEST_F(AnexoXIIAnoGerado, BaseAndExpenseEqualIndependentSums)
     // December hands over the committed column.
     EXPECT_EQ(r.valores.TotalASPSAnexoXII, ls.achar(QStringLiteral("XVI")).v(5));
     EXPECT_EQ(r.valores.PercentualASPSAnexoXII, ls.achar(QStringLiteral("PERCENT")).v(5));
+    EXPECT_GE(r.valores.PercentualASPSAnexoXII, Currency::fromUnits(15)); // the generated year meets the minimum
     // The three earlier exercises of the restos a pagar.
     for (const char* ref : {"RP-1", "RP-2", "RP-3"})
         EXPECT_FALSE(ls.achar(QString::fromLatin1(ref)).v(0).isZero()) << ref;
@@ -193,6 +194,7 @@ TEST_F(AnexoXIIAnoGerado2019, EarlierEditionEqualsIndependentSums)
     // December hands over the committed column.
     EXPECT_EQ(r.valores.TotalASPSAnexoXII, ls.achar(QStringLiteral("VI")).v(2));
     EXPECT_EQ(r.valores.PercentualASPSAnexoXII, ls.achar(QStringLiteral("VII")).v(0));
+    EXPECT_GE(r.valores.PercentualASPSAnexoXII, Currency::fromUnits(15)); // the generated year meets the minimum
     // The função-10 TOTAL by subfunção is line IV's committed amount.
     EXPECT_EQ(ls.linhas().back().v(2), empenhado);
 
