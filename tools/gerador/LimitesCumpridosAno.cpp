@@ -44,6 +44,12 @@ const QString kSqlAcrescerDotacao = QStringLiteral(R"(
 update TBLOADESPESAS set VL_LEIATUAL = VL_LEIATUAL + :valor, VL_PROPOSTA = coalesce(VL_PROPOSTA, 0) + :valor
  where ANOLOA = :ano and ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao and PROGRAMA = :programa
    and ACAO = :acao and NDESP = :ndesp and FONTE = :fonte)");
+// The multi-year plan carries the appropriation in each of its years, so that
+// the plan's approved amount keeps covering what the year commits.
+const QString kSqlAcrescerPlanoDaAcao = QStringLiteral(R"(
+update DESPESA set VL_ANO_01 = VL_ANO_01 + :valor, VL_ANO_02 = VL_ANO_02 + :valor, VL_ANO_03 = VL_ANO_03 + :valor,
+       VL_ANO_04 = VL_ANO_04 + :valor, LEIATUAL = LEIATUAL + :valor
+ where CONTROLE = :controle)");
 // The commitment, as the órgão's first one but for its appropriation, its
 // creditor (and the creditor's kind), kind, amount and dates.
 const QString kSqlEmpenho = QStringLiteral(R"(
@@ -169,6 +175,7 @@ void cumprirLimites(const ModeloAno& m, db::Database& banco, db::Transaction& t,
         db::Params acrescer = chave;
         acrescer.emplace_back(QStringLiteral("valor"), valor);
         banco.execute(kSqlAcrescerDotacao, acrescer, &t);
+        banco.execute(kSqlAcrescerPlanoDaAcao, {{"valor", valor}, {"controle", k[0]}}, &t);
 
         // December's commitment, numbered after the work group's last one,
         // to the city's payroll or to the órgão's first creditor; liquidated
