@@ -85,9 +85,10 @@ void cobrirFontes(const ModeloAno& m, db::Database& banco, db::Transaction& t, s
                  {"CODIGO", "DATACAD", "VL_PROPOSTA", "VL_LEIATUAL", "ANOLOA", "UND_GESTORA", "FONTE", "OPERADOR",
                   "TIPO_LANC", "VERSAO_REC"});
     Insercao caixa(banco, t, QStringLiteral("TBCAIXA"),
-                   {"CODIGO", "CHAVE",   "CODCONTA", "TPLANCAMENTO", "CODRECEITA", "DATAMOV",  "VALOR",
-                    "RD",     "OE",      "DC",       "DOC",          "HISTORICO",  "RETENCAO", "TPPAGO",
-                    "MMAA",   "DATACAD", "OPERADOR", "TIPO_LAN_REC", "DETALHE_FT", "ID",       "FT_EXERCICIO"});
+                   {"CODIGO",     "CHAVE",  "CODCONTA",     "TPLANCAMENTO", "CODRECEITA", "DATAMOV",
+                    "VALOR",      "RD",     "OE",           "DC",           "DOC",        "HISTORICO",
+                    "RETENCAO",   "TPPAGO", "MMAA",         "DATACAD",      "OPERADOR",   "TIPO_LAN_REC",
+                    "DETALHE_FT", "ID",     "FT_EXERCICIO", "NOME_EMITENTE"});
     for (const auto& [fonte, c] : fontes) {
         const Currency falta = c.dotado - c.previsto - c.abertura;
         if (falta <= Currency())
@@ -157,7 +158,8 @@ void cobrirFontes(const ModeloAno& m, db::Database& banco, db::Transaction& t, s
                           1,
                           "0000",
                           ++id,
-                          1});
+                          1,
+                          "GERADOR"});
         }
     }
     r.linhasPorTabela[loa.tabela()] += loa.linhas();
