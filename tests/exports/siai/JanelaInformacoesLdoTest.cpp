@@ -408,8 +408,8 @@ TEST_F(SiaiAnoGerado, LdoPagesAreSavedAllOrNoneAndSairAsksBeforeDiscarding)
             for (int c = 0; c < h->count(); ++c)
                 EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c)) << a.titulo.toStdString() << ' ' << c;
         }
-        // The amounts under the years each annex's file places them in: the
-        // pension regime's oldest first (_Ano_4, _Ano_3, _Ano_2 of the XML),
+        // The amounts under the years each annex places them in: the
+        // pension regime's oldest first (as its table in ldo.xml reads them),
         // net equity and the sales of assets newest first, the waivers from
         // the reference year on.
         const std::pair<int, QStringList> titulos[] = {
