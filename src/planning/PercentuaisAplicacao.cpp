@@ -3,6 +3,8 @@
 #include "planning/TdmCadastroPPA_LOA.h"
 #include "registries/Registry.h"
 
+#include <QStringList>
+
 namespace tavrin {
 
 namespace {
@@ -16,7 +18,12 @@ QString coluna(int periodo)
 
 QString rotuloPeriodoPercentual(int periodo)
 {
-    return QStringLiteral("%1º Período").arg(periodo);
+    static const QStringList rotulos{
+        QStringLiteral("1º Período"),  QStringLiteral("2º Período"),  QStringLiteral("3º Período"),
+        QStringLiteral("4º Período"),  QStringLiteral("5º Período"),  QStringLiteral("6º Período"),
+        QStringLiteral("7º Período"),  QStringLiteral("8º Período"),  QStringLiteral("9º Período"),
+        QStringLiteral("10º Período"), QStringLiteral("11º Período"), QStringLiteral("12º Período")};
+    return rotulos.value(periodo - 1);
 }
 
 RegistryDef registroPercentuais()
