@@ -27,10 +27,23 @@ void acrescentar(std::vector<LinhaAnexoLdo>& linhas, int grupo, int primeira,
         linhas.push_back({grupo, sequencia++, QString::fromUtf8(r)});
 }
 
-// The three years of the horizon, VALOR01 to VALOR03.
-std::vector<ColunaLdo> tresAnos()
+// Three years, VALOR01 to VALOR03, in the order the annex's files read them:
+// the reference year and the two after it (the waivers), the three closed
+// exercises before it newest first (net equity, sales of assets), or oldest
+// first (the pension regime's revenue and expense).
+std::vector<ColunaLdo> tresAnos(const char* primeiro, const char* segundo, const char* terceiro)
 {
-    return {valor("VALOR01", "1º Ano"), valor("VALOR02", "2º Ano"), valor("VALOR03", "3º Ano")};
+    return {valor("VALOR01", primeiro), valor("VALOR02", segundo), valor("VALOR03", terceiro)};
+}
+
+std::vector<ColunaLdo> anosSeguintes()
+{
+    return tresAnos("Ano (Valor R$)", "Ano + 1 (Valor R$)", "Ano + 2 (Valor R$)");
+}
+
+std::vector<ColunaLdo> anosAnterioresDoMaisRecente()
+{
+    return tresAnos("Ano - 2 (Valor R$)", "Ano - 3 (Valor R$)", "Ano - 4 (Valor R$)");
 }
 
 std::vector<AnexoLdo> montar()
@@ -39,7 +52,7 @@ std::vector<AnexoLdo> montar()
 
     AnexoLdo riscos{kRelLdoRiscos,
                     QStringLiteral("Riscos Fiscais e Providências"),
-                    {valor("VALOR01", "Valor do Risco"), texto("DESCRICAO", "Providência", 255),
+                    {valor("VALOR01", "Valor do Risco"), texto("DESCRICAO", "Descrição da Providência", 255),
                      valor("VALOR02", "Valor da Providência")},
                     {}};
     acrescentar(riscos.linhas, 1, 1,
@@ -60,9 +73,10 @@ std::vector<AnexoLdo> montar()
                                                       "Desp. Primárias geradas por PPP (V)"};
     AnexoLdo anuais{kRelLdoMetas,
                     QStringLiteral("Metas Anuais"),
-                    {valor("VALOR01", "1º Ano Corrente"), valor("VALOR02", "1º Ano Constante"),
-                     valor("VALOR03", "2º Ano Corrente"), valor("VALOR04", "2º Ano Constante"),
-                     valor("VALOR05", "3º Ano Corrente"), valor("VALOR06", "3º Ano Constante")},
+                    {valor("VALOR01", "Ano Referência - Corrente R$"),
+                     valor("VALOR02", "Ano Referência - Constante R$"), valor("VALOR03", "Ano+1 - Corrente R$"),
+                     valor("VALOR04", "Ano+1 - Constante R$"), valor("VALOR05", "Ano+2 - Corrente R$"),
+                     valor("VALOR06", "Ano+2 - Constante R$")},
                     {}};
     acrescentar(anuais.linhas, 1, 1, metas);
     t.push_back(anuais);
@@ -85,8 +99,9 @@ std::vector<AnexoLdo> montar()
     // fourth the reference year.
     AnexoLdo comparadas{kRelLdoComparadas,
                         QStringLiteral("Metas Atuais Comparadas com as dos Três Exercícios Anteriores"),
-                        {valor("VALOR01", "Ano - 3"), valor("VALOR02", "Ano - 2"), valor("VALOR03", "Ano - 1"),
-                         valor("VALOR04", "Ano"), valor("VALOR05", "Ano + 1"), valor("VALOR06", "Ano + 2")},
+                        {valor("VALOR01", "Ano - 3 (Valor R$)"), valor("VALOR02", "Ano - 2 (Valor R$)"),
+                         valor("VALOR03", "Ano - 1 (Valor R$)"), valor("VALOR04", "Ano Referência (Valor R$)"),
+                         valor("VALOR05", "Ano+1 (Valor R$)"), valor("VALOR06", "Ano+2 (Valor R$)")},
                         {}};
     for (int grupo = 1; grupo <= 2; ++grupo) {
         int sequencia = 1;
@@ -99,15 +114,18 @@ std::vector<AnexoLdo> montar()
     t.push_back(comparadas);
 
     // Rows 1 to 3 the entity's own net equity, 4 to 6 the pension regime's.
-    AnexoLdo patrimonio{kRelLdoPatrimonio, QStringLiteral("Evolução do Patrimônio Líquido"), tresAnos(), {}};
+    AnexoLdo patrimonio{
+        kRelLdoPatrimonio, QStringLiteral("Evolução do Patrimônio Líquido"), anosAnterioresDoMaisRecente(), {}};
     acrescentar(patrimonio.linhas, 1, 1,
                 {"Patrimônio/Capital", "Reservas", "Resultado Acumulado", "Patrimônio (RPPS)", "Reservas (RPPS)",
                  "Lucros ou Prejuízos Acumulados (RPPS)"});
     t.push_back(patrimonio);
 
     // Grupo 1 the revenue from the sales (1 to 4), grupo 2 its uses (5 to 9).
-    AnexoLdo alienacao{
-        kRelLdoAlienacao, QStringLiteral("Origem e Aplicação dos Recursos da Alienação de Ativos"), tresAnos(), {}};
+    AnexoLdo alienacao{kRelLdoAlienacao,
+                       QStringLiteral("Origem e Aplicação dos Recursos da Alienação de Ativos"),
+                       anosAnterioresDoMaisRecente(),
+                       {}};
     acrescentar(alienacao.linhas, 1, 1,
                 {"(RECEITA) Alienação de Bens Móveis", "(RECEITA) Alienação de Bens Imóveis",
                  "(RECEITA) Alienação de Bens Intangíveis", "(RECEITA) Rendimentos de Aplic. Financeiras"});
@@ -118,7 +136,10 @@ std::vector<AnexoLdo> montar()
 
     // Revenue (grupo 1, sequences 1 to 20), expense (grupo 2, 21 to 28) and
     // contributions (grupo 3, 29 to 34), as the annex file adds them up.
-    AnexoLdo rpps{kRelLdoRpps, QStringLiteral("Avaliação da Situação Financeira e Atuarial do RPPS"), tresAnos(), {}};
+    AnexoLdo rpps{kRelLdoRpps,
+                  QStringLiteral("Avaliação da Situação Financeira e Atuarial do RPPS"),
+                  tresAnos("Ano - 4 (Valor R$)", "Ano - 3 (Valor R$)", "Ano - 2 (Valor R$)"),
+                  {}};
     for (int sequencia = 1; sequencia <= 34; ++sequencia) {
         const int grupo = sequencia <= 20 ? 1 : sequencia <= 28 ? 2 : 3;
         const QString parte = grupo == 1   ? QStringLiteral("Receitas")
@@ -129,8 +150,8 @@ std::vector<AnexoLdo> montar()
     t.push_back(rpps);
 
     std::vector<ColunaLdo> renuncia = {texto("TRIBUTO", "Tributo", 50), texto("MODALIDADE", "Modalidade", 50),
-                                       texto("SPB", "Setores/Programas/Beneficiário", 50)};
-    for (const ColunaLdo& c : tresAnos())
+                                       texto("SPB", "Setor/Programa/Beneficiário", 50)};
+    for (const ColunaLdo& c : anosSeguintes())
         renuncia.push_back(c);
     renuncia.push_back(texto("COMPENSACAO", "Compensação", 150));
     renuncia.push_back(texto("DESCRICAO", "Descrição", 255));

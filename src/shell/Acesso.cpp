@@ -9,6 +9,8 @@
 #include "shell/Senha.h"
 
 #include <QDir>
+#include <functional>
+#include <utility>
 
 namespace tavrin {
 
@@ -123,39 +125,102 @@ void ModuloAcesso::AtualizarSenhaHash()
     banco_.executeRaw(QStringLiteral("ALTER TABLE OPERACAO ADD SENHA_HASH VARCHAR(128)"));
 }
 
+namespace {
+
+// What the system tables say about the access database's layout, so that a
+// conversion stopped half-way resumes where it stopped at the next login.
+bool temColuna(db::Database& b, const char* tabela, const char* coluna)
+{
+    return b.value(QStringLiteral("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = :t "
+                                  "and RDB$FIELD_NAME = :c"),
+                   {{"t", tabela}, {"c", coluna}})
+               .asInt() > 0;
+}
+
+bool colunaNaoNula(db::Database& b, const char* tabela, const char* coluna)
+{
+    return b.value(QStringLiteral("select count(*) from RDB$RELATION_FIELDS rf join RDB$FIELDS f "
+                                  "on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE where rf.RDB$RELATION_NAME = :t "
+                                  "and rf.RDB$FIELD_NAME = :c and coalesce(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) = 1"),
+                   {{"t", tabela}, {"c", coluna}})
+               .asInt() > 0;
+}
+
+bool temTabela(db::Database& b, const char* tabela)
+{
+    return b.value(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = :t"), {{"t", tabela}})
+               .asInt() > 0;
+}
+
+bool temRestricao(db::Database& b, const char* nome)
+{
+    return b.value(QStringLiteral("select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME = :n"),
+                   {{"n", nome}})
+               .asInt() > 0;
+}
+
+// The key exists and takes this column among its own.
+bool restricaoSobre(db::Database& b, const char* nome, const char* coluna)
+{
+    return b.value(QStringLiteral("select count(*) from RDB$RELATION_CONSTRAINTS rc join RDB$INDEX_SEGMENTS s "
+                                  "on s.RDB$INDEX_NAME = rc.RDB$INDEX_NAME where rc.RDB$CONSTRAINT_NAME = :n "
+                                  "and s.RDB$FIELD_NAME = :c"),
+                   {{"n", nome}, {"c", coluna}})
+               .asInt() > 0;
+}
+
+} // namespace
+
 bool ModuloAcesso::AtualizarTabelasAcesso()
 {
-    if (datasetAbre(QStringLiteral("select first 1 ENTIDADE, CPF_OPERADOR from ACESSO_OPERADOR")))
+    // Current when the last key of the conversion is in place: a table of
+    // grants left without its keys by a stopped conversion is not current.
+    if (datasetAbre(QStringLiteral("select first 1 ENTIDADE, CPF_OPERADOR from ACESSO_OPERADOR")) &&
+        temRestricao(banco_, "FK_ACESSO_OPERADOR_OPERADOR"))
         return true;
-    // Firebird 3 does not let system tables be written: the NOT NULL flags
-    // are set through ALTER TABLE instead.
-    static const char* const passos[] = {
-        "ALTER TABLE ACESSO ADD ID INTEGER",
-        "update acesso a set a.id = (select codigo from acesso where codigo = a.codigo)",
-        "update acesso set estado = 'PARAÍBA' where estado is null",
-        "ALTER TABLE ACESSO ALTER ID SET NOT NULL",
-        "ALTER TABLE ACESSO DROP CONSTRAINT PK_ACESSO",
-        "alter table ACESSO add constraint PK_ACESSO primary key (ID)",
-        "ALTER TABLE ACESSO ALTER ESTADO SET NOT NULL",
-        "ALTER TABLE ACESSOANO ADD ID_ENTIDADE INTEGER",
-        "update acessoano a set a.id_entidade = (select entidade from acessoano where ano||entidade = "
-        "a.ano||a.entidade) ",
-        "ALTER TABLE ACESSOANO DROP CONSTRAINT PK_ACESSOANO",
-        "ALTER TABLE ACESSOANO ALTER ID_ENTIDADE SET NOT NULL",
-        "ALTER TABLE ACESSOANO DROP ENTIDADE",
-        "alter table ACESSOANO add constraint PK_ACESSOANO primary key (ANO,ID_ENTIDADE)",
-        "delete from acessoano where id_entidade not in (select id from acesso)",
-        "alter table ACESSOANO add constraint FK_ACESSOANO_ACESSO foreign key (ID_ENTIDADE) references ACESSO(ID)",
-        "CREATE TABLE ACESSO_OPERADOR (ENTIDADE INTEGER NOT NULL, CPF_OPERADOR VARCHAR(11) NOT NULL)",
-        "ALTER TABLE ACESSO_OPERADOR ADD CONSTRAINT PK_ACESSO_OPERADOR PRIMARY KEY (ENTIDADE, CPF_OPERADOR)",
-        "ALTER TABLE ACESSO_OPERADOR ADD CONSTRAINT FK_ACESSO_OPERADOR_ACESSO FOREIGN KEY (ENTIDADE) REFERENCES ACESSO "
-        "(ID)",
-        "ALTER TABLE ACESSO_OPERADOR ADD CONSTRAINT FK_ACESSO_OPERADOR_OPERADOR FOREIGN KEY (CPF_OPERADOR) REFERENCES "
-        "OPERACAO (CPF)",
+    db::Database& b = banco_;
+    // Each statement with the test of its work already being done (none: the
+    // statement may run again). Firebird 3 does not let system tables be
+    // written: the NOT NULL flags are set through ALTER TABLE instead.
+    const std::pair<const char*, std::function<bool()>> passos[] = {
+        {"ALTER TABLE ACESSO ADD ID INTEGER", [&] { return temColuna(b, "ACESSO", "ID"); }},
+        {"update acesso a set a.id = (select codigo from acesso where codigo = a.codigo)",
+         [&] { return restricaoSobre(b, "PK_ACESSO", "ID"); }},
+        {"update acesso set estado = 'PARAÍBA' where estado is null", nullptr},
+        {"ALTER TABLE ACESSO ALTER ID SET NOT NULL", [&] { return colunaNaoNula(b, "ACESSO", "ID"); }},
+        {"ALTER TABLE ACESSO DROP CONSTRAINT PK_ACESSO",
+         [&] { return !temRestricao(b, "PK_ACESSO") || restricaoSobre(b, "PK_ACESSO", "ID"); }},
+        {"alter table ACESSO add constraint PK_ACESSO primary key (ID)", [&] { return temRestricao(b, "PK_ACESSO"); }},
+        {"ALTER TABLE ACESSO ALTER ESTADO SET NOT NULL", [&] { return colunaNaoNula(b, "ACESSO", "ESTADO"); }},
+        {"ALTER TABLE ACESSOANO ADD ID_ENTIDADE INTEGER", [&] { return temColuna(b, "ACESSOANO", "ID_ENTIDADE"); }},
+        {"update acessoano a set a.id_entidade = (select entidade from acessoano where ano||entidade = "
+         "a.ano||a.entidade) ",
+         [&] { return !temColuna(b, "ACESSOANO", "ENTIDADE"); }},
+        {"ALTER TABLE ACESSOANO DROP CONSTRAINT PK_ACESSOANO",
+         [&] { return !temRestricao(b, "PK_ACESSOANO") || restricaoSobre(b, "PK_ACESSOANO", "ID_ENTIDADE"); }},
+        {"ALTER TABLE ACESSOANO ALTER ID_ENTIDADE SET NOT NULL",
+         [&] { return colunaNaoNula(b, "ACESSOANO", "ID_ENTIDADE"); }},
+        {"ALTER TABLE ACESSOANO DROP ENTIDADE", [&] { return !temColuna(b, "ACESSOANO", "ENTIDADE"); }},
+        {"alter table ACESSOANO add constraint PK_ACESSOANO primary key (ANO,ID_ENTIDADE)",
+         [&] { return temRestricao(b, "PK_ACESSOANO"); }},
+        {"delete from acessoano where id_entidade not in (select id from acesso)", nullptr},
+        {"alter table ACESSOANO add constraint FK_ACESSOANO_ACESSO foreign key (ID_ENTIDADE) references ACESSO(ID)",
+         [&] { return temRestricao(b, "FK_ACESSOANO_ACESSO"); }},
+        {"CREATE TABLE ACESSO_OPERADOR (ENTIDADE INTEGER NOT NULL, CPF_OPERADOR VARCHAR(11) NOT NULL)",
+         [&] { return temTabela(b, "ACESSO_OPERADOR"); }},
+        {"ALTER TABLE ACESSO_OPERADOR ADD CONSTRAINT PK_ACESSO_OPERADOR PRIMARY KEY (ENTIDADE, CPF_OPERADOR)",
+         [&] { return temRestricao(b, "PK_ACESSO_OPERADOR"); }},
+        {"ALTER TABLE ACESSO_OPERADOR ADD CONSTRAINT FK_ACESSO_OPERADOR_ACESSO FOREIGN KEY (ENTIDADE) REFERENCES "
+         "ACESSO (ID)",
+         [&] { return temRestricao(b, "FK_ACESSO_OPERADOR_ACESSO"); }},
+        {"ALTER TABLE ACESSO_OPERADOR ADD CONSTRAINT FK_ACESSO_OPERADOR_OPERADOR FOREIGN KEY (CPF_OPERADOR) "
+         "REFERENCES OPERACAO (CPF)",
+         nullptr},
     };
     try {
-        for (const char* sql : passos)
-            banco_.executeRaw(QString::fromUtf8(sql));
+        for (const auto& [sql, feito] : passos)
+            if (!feito || !feito())
+                banco_.executeRaw(QString::fromUtf8(sql));
         // Every operator with a CPF may open every work unit.
         banco_.atomically([&](db::Transaction& t) {
             db::Query ops(banco_, &t);

@@ -12,7 +12,7 @@ namespace tavrin::test {
 TEST_F(Planejamento, LdoTypedValuesAreCheckedBeforeAnyRowIsSaved)
 {
     const AnexoLdo& renuncia = *anexoLdo(kRelLdoRenuncia);
-    const QString ano1 = QStringLiteral("1º Ano");
+    const QString ano1 = QStringLiteral("Ano (Valor R$)");
     struct Caso {
         QString valor, tributo;
         std::optional<QString> recusa;

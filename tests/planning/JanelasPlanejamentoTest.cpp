@@ -12,6 +12,8 @@
 #include "planning/forms/TTelaLOA.h"
 #include "planning/forms/TTelaLOACompetencia.h"
 #include "planning/forms/TTelaLaPPA.h"
+#include "kit/forms/GradeDataset.h"
+#include "registries/forms/RegistryForm.h"
 #include "planning/CompetenciaPPA.h"
 #include "planning/EmissaoPPA.h"
 #include "planning/TransferenciaLOA.h"
@@ -26,6 +28,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QTableView>
 #include <QFileInfo>
@@ -897,6 +900,62 @@ TEST_F(JanelasPlanejamento, RevenueCodeListAndRegistryBesideTheCode)
         janela->reject();
     }
     limpar();
+}
+
+// Planejamento → CMD/MBA "Percentuais": the percentages of a reference typed
+// period by period, listed under the table's captions; a reference kept
+// once.
+TEST_F(JanelasPlanejamento, PercentagesOfAReferenceAreTypedPeriodByPeriod)
+{
+    ScriptedInteraction ui;
+    TFrmPrincipal principal;
+    registrarJanelasPlanejamento(principal);
+    ctx().NivelAcesso = 1;
+    banco().execute(QStringLiteral("delete from TBPERCENTUAIS"));
+    QStringList titulos;
+    const auto incluir = [&] {
+        quandoAbrir(QStringLiteral("TFrmPercentuais"), [&titulos, &ui](QWidget* w) {
+            // The window is closed whatever the typing found.
+            const std::unique_ptr<QWidget, void (*)(QWidget*)> fechar(
+                w, [](QWidget* j) { qobject_cast<QDialog*>(j)->reject(); });
+            auto* f = qobject_cast<RegistryForm*>(w);
+            ASSERT_NE(f, nullptr);
+            titulos.clear();
+            titulos << f->windowTitle();
+            for (int c = 0; c < f->grade()->model()->columnCount(); ++c)
+                titulos << f->grade()->model()->headerData(c, Qt::Horizontal).toString();
+            f->botao(QStringLiteral("btnIncluir"))->click();
+            const std::pair<const char*, const char*> digitados[] = {
+                {"TIPO", "ipca"}, {"INDICE01", "4,52"}, {"INDICE06", "0,10"}, {"INDICE12", "1.234,50"}};
+            for (const auto& [campo, texto] : digitados) {
+                auto* e = qobject_cast<QLineEdit*>(f->entrada(QString::fromLatin1(campo)));
+                ASSERT_NE(e, nullptr) << campo;
+                e->setFocus();
+                e->selectAll();
+                QTest::keyClicks(e, QString::fromLatin1(texto));
+                emit e->editingFinished();
+            }
+            ui.yes();
+            f->botao(QStringLiteral("btnGravar"))->click();
+        });
+        principal.executarAcao(QStringLiteral("ActionPercentuais"));
+    };
+    incluir();
+    QStringList esperados{QStringLiteral("Percentuais para Aplicação"), QStringLiteral("Referência")};
+    for (const char* p : {"1º Período", "2º Período", "3º Período", "4º Período", "5º Período", "6º Período",
+                          "7º Período", "8º Período", "9º Período", "10º Período", "11º Período", "12º Período"})
+        esperados << QString::fromUtf8(p);
+    EXPECT_EQ(titulos, esperados);
+    EXPECT_EQ(linhas(QStringLiteral("select TIPO || '|' || INDICE01 || '|' || coalesce(INDICE02, -1) || '|' || "
+                                    "INDICE06 || '|' || INDICE12 || '|' || OPERADOR || '|' || "
+                                    "iif(DATACAD = current_date, 'hoje', DATACAD) from TBPERCENTUAIS")),
+              QStringList{QStringLiteral("IPCA|4.52|-1.00|0.10|1234.50|%1|hoje").arg(kCpf)});
+
+    // The same reference again: refused, the row kept as it was.
+    ui.clear();
+    incluir();
+    EXPECT_TRUE(ui.messages().contains(kMsgCodigoJaCadastrado)) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("select count(*) from TBPERCENTUAIS")), QStringList{QStringLiteral("1")});
 }
 
 } // namespace tavrin::test

@@ -1,4 +1,5 @@
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "shell/Acesso.h"
 #include "shell/CadeiaVersao.h"
@@ -117,6 +118,35 @@ TEST(Acesso, OldLayoutIsUpgradedAndEveryOperatorWithCpfOpensEveryUnit)
     EXPECT_EQ(LinhaUnidade(unidades.front(), false), "01-PREFEITURA A");
     EXPECT_EQ(LinhaUnidade(unidades.front(), true), "01.01-PREFEITURA A");
     EXPECT_TRUE(m.unidadesDoAno("20'1", "11144477735").isEmpty());
+}
+
+// A conversion stopped half-way (a unit whose code is no number cannot give
+// its ID) ends that login; once the code is mended, the next login goes on
+// from where it stopped instead of failing again on the column it added.
+TEST(Acesso, StoppedConversionResumesAtTheNextLogin)
+{
+    test::TempProgramFolder pasta;
+    db::Database b;
+    criarAcessoAntigo(b, pasta.path() + "DBACESSO.FDB");
+    b.execute("insert into ACESSO values ('AB', 'FUNDO C', 'C:\\C\\', 'SOUSA', 'PARAÍBA')");
+    ModuloAcesso m(b);
+    m.AtualizarTabelaOperacao();
+    EXPECT_TRUE(m.AtualizarGrupoTrabalhoOperador());
+    EXPECT_FALSE(m.AtualizarTabelasAcesso());
+    EXPECT_FALSE(m.AtualizarTabelasAcesso()); // still there: the same stop, nothing else done
+    EXPECT_EQ(b.value("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'ACESSO_OPERADOR'").asInt(), 0);
+
+    b.execute("update ACESSO set CODIGO = '03' where CODIGO = 'AB'");
+    EXPECT_TRUE(m.AtualizarTabelasAcesso());
+    EXPECT_EQ(b.value("select list(ID, ',') from (select ID from ACESSO order by ID)").asString(), "1,2,3");
+    // Two operators with a CPF, three units.
+    EXPECT_EQ(b.value("select count(*) from ACESSO_OPERADOR").asInt(), 6);
+    EXPECT_EQ(
+        b.value("select count(*) from ACESSO_OPERADOR where ENTIDADE = 3 and CPF_OPERADOR = '11144477735'").asInt(), 1);
+    EXPECT_EQ(b.value("select count(*) from ACESSOANO where ANO = '2021' and ID_ENTIDADE = 1").asInt(), 1);
+    EXPECT_THROW(b.execute("insert into ACESSO_OPERADOR values (9, '52998224725')"), db::DbError);
+    EXPECT_TRUE(m.AtualizarTabelasAcesso());
+    EXPECT_EQ(b.value("select count(*) from ACESSO_OPERADOR").asInt(), 6);
 }
 
 TEST(Acesso, DatabaseWithoutWorkGroupColumnGetsIt)

@@ -77,26 +77,30 @@ void criarBancoVersao0(db::Database& banco, const QString& caminho, int ano)
     db::runScriptFile(banco, dados("ano_versao0_dados.sql"));
 }
 
-// Every user table's columns with type, size and nullability.
+// Every user table's columns with type, size, nullability and default.
 QMap<QString, QString> colunas(db::Database& banco)
 {
     db::Query q(banco);
     q.setSql("select trim(rf.RDB$RELATION_NAME) || '.' || trim(rf.RDB$FIELD_NAME) as NOME, "
              "f.RDB$FIELD_TYPE as TIPO, coalesce(f.RDB$CHARACTER_LENGTH, 0) as CARACTERES, "
              "coalesce(f.RDB$FIELD_PRECISION, 0) as PRECISAO, coalesce(f.RDB$FIELD_SCALE, 0) as ESCALA, "
-             "coalesce(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) as NAONULO "
+             "coalesce(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) as NAONULO, "
+             "cast(coalesce(rf.RDB$DEFAULT_SOURCE, f.RDB$DEFAULT_SOURCE, '') as varchar(200)) as PADRAO "
              "from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
              "join RDB$RELATIONS r on r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME "
              "where coalesce(r.RDB$SYSTEM_FLAG, 0) = 0 and r.RDB$VIEW_BLR is null");
     q.open();
     QMap<QString, QString> out;
-    for (; !q.eof(); q.next())
-        out[q.field("NOME").asString()] = QStringLiteral("%1/%2/%3/%4%5")
+    for (; !q.eof(); q.next()) {
+        const QString padrao = q.field("PADRAO").asString().simplified().toUpper();
+        out[q.field("NOME").asString()] = QStringLiteral("%1/%2/%3/%4%5%6")
                                               .arg(q.field("TIPO").asInt())
                                               .arg(q.field("CARACTERES").asInt())
                                               .arg(q.field("PRECISAO").asInt())
                                               .arg(q.field("ESCALA").asInt())
-                                              .arg(q.field("NAONULO").asInt() ? " NOT NULL" : "");
+                                              .arg(q.field("NAONULO").asInt() ? " NOT NULL" : "")
+                                              .arg(padrao.isEmpty() ? QString() : " " + padrao);
+    }
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "planning/forms/RegistroJanelasPlanejamento.h"
 
+#include "planning/PercentuaisAplicacao.h"
 #include "planning/forms/TDespesaNovo.h"
 #include "planning/forms/TFrmCadComplemenrLDO.h"
 #include "planning/forms/TLOADespesaNovo.h"
@@ -9,6 +10,7 @@
 #include "planning/forms/TTelaLOA.h"
 #include "planning/forms/TTelaLOACompetencia.h"
 #include "planning/forms/TTelaLaPPA.h"
+#include "registries/forms/RegistryForm.h"
 #include "shell/Bancos.h"
 #include "shell/forms/TFrmPrincipal.h"
 
@@ -38,6 +40,10 @@ void registrarJanelasPlanejamento(TFrmPrincipal& principal)
     registrar<TTelaLaPPA>(principal, QStringLiteral("TTelaLaPPA"));
     principal.registrarJanela(QStringLiteral("TFrmCadComplemenrLDO"), [](QWidget* dono, const ComandoFaixa&) {
         TFrmCadComplemenrLDO janela(BancoAno(), dono);
+        janela.exibir();
+    });
+    principal.registrarJanela(QStringLiteral("TFrmPercentuais"), [](QWidget* dono, const ComandoFaixa&) {
+        RegistryForm janela(registroPercentuais(), dono);
         janela.exibir();
     });
     // The LOA's "Competência" and "Relatórios" share the class: each opens its own tab.

@@ -16,7 +16,8 @@ TFrmCadComplemenrLDO::TFrmCadComplemenrLDO(db::Database& banco, QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmCadComplemenrLDO"));
     setWindowTitle(QStringLiteral("Informações Complementares da LDO"));
-    resize(1000, 600);
+    // Wide enough for the six years of the comparison annex beside its row captions.
+    resize(1120, 600);
     auto* layout = new QVBoxLayout(this);
     paginas_ = new QTabWidget(this);
     paginas_->setObjectName(QStringLiteral("Paginas"));

@@ -264,7 +264,7 @@ TEST_F(SiaiAnoGerado, LdoComplementaryInformationTypedThroughTheRibbonReachesThe
         gravar(j);
     }));
     EXPECT_EQ(ui.messages(), QStringList{kMsgPaginaLdoRecusada.arg(
-                                 metas, kMsgValorLdoInvalido.arg(QStringLiteral("1º Ano Corrente"),
+                                 metas, kMsgValorLdoInvalido.arg(QStringLiteral("Ano Referência - Corrente R$"),
                                                                  QStringLiteral("Receitas Primárias (I)"),
                                                                  QStringLiteral("mil reais")))});
     EXPECT_EQ(valores(todas), antes);
@@ -408,6 +408,32 @@ TEST_F(SiaiAnoGerado, LdoPagesAreSavedAllOrNoneAndSairAsksBeforeDiscarding)
             for (int c = 0; c < h->count(); ++c)
                 EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c)) << a.titulo.toStdString() << ' ' << c;
         }
+        // The amounts under the years each annex places them in: the
+        // pension regime's oldest first (as its table in ldo.xml reads them),
+        // net equity and the sales of assets newest first, the waivers from
+        // the reference year on.
+        const std::pair<int, QStringList> titulos[] = {
+            {kRelLdoRiscos, {"Descrição", "Valor do Risco", "Descrição da Providência", "Valor da Providência"}},
+            {kRelLdoMetas,
+             {"Descrição", "Ano Referência - Corrente R$", "Ano Referência - Constante R$", "Ano+1 - Corrente R$",
+              "Ano+1 - Constante R$", "Ano+2 - Corrente R$", "Ano+2 - Constante R$"}},
+            {kRelLdoComparadas,
+             {"Descrição", "Ano - 3 (Valor R$)", "Ano - 2 (Valor R$)", "Ano - 1 (Valor R$)",
+              "Ano Referência (Valor R$)", "Ano+1 (Valor R$)", "Ano+2 (Valor R$)"}},
+            {kRelLdoPatrimonio, {"Descrição", "Ano - 2 (Valor R$)", "Ano - 3 (Valor R$)", "Ano - 4 (Valor R$)"}},
+            {kRelLdoAlienacao, {"Descrição", "Ano - 2 (Valor R$)", "Ano - 3 (Valor R$)", "Ano - 4 (Valor R$)"}},
+            {kRelLdoRpps, {"Descrição", "Ano - 4 (Valor R$)", "Ano - 3 (Valor R$)", "Ano - 2 (Valor R$)"}},
+            {kRelLdoRenuncia,
+             {"Linha", "Tributo", "Modalidade", "Setor/Programa/Beneficiário", "Ano (Valor R$)", "Ano + 1 (Valor R$)",
+              "Ano + 2 (Valor R$)", "Compensação", "Descrição"}},
+        };
+        for (const auto& [relatorio, esperados] : titulos) {
+            const QTableWidget* g = j.grade(relatorio);
+            QStringList vistos;
+            for (int c = 0; c < g->columnCount(); ++c)
+                vistos << g->horizontalHeaderItem(c)->text();
+            EXPECT_EQ(vistos.join(u'|').toStdString(), esperados.join(u'|').toStdString()) << relatorio;
+        }
         for (const auto& [titulo, relatorio, texto] : digitadas) {
             pagina(j, titulo);
             digitar(j.grade(relatorio), 0, 1, QString::fromUtf8(texto));
@@ -415,7 +441,7 @@ TEST_F(SiaiAnoGerado, LdoPagesAreSavedAllOrNoneAndSairAsksBeforeDiscarding)
         gravar(j);
         EXPECT_EQ(ui.messages(),
                   QStringList{kMsgPaginaLdoRecusada.arg(
-                      metas, kMsgValorLdoInvalido.arg(QStringLiteral("1º Ano Corrente"),
+                      metas, kMsgValorLdoInvalido.arg(QStringLiteral("Ano Referência - Corrente R$"),
                                                       QStringLiteral("Receita Total"), QStringLiteral("12,345")))});
         EXPECT_EQ(linhasConsulta(b, tabela), antes);
         auto* p = j.findChild<QTabWidget*>(QStringLiteral("Paginas"));
