@@ -267,6 +267,19 @@ bool excluirAditivo(db::Database& banco, const LicitacaoSelecionada& lic, const 
     return true;
 }
 
+bool aditivosPermitidos(db::Database& banco, const LicitacaoSelecionada& lic, const QString& fornecedor)
+{
+    db::Query q(banco);
+    q.setSql(QString::fromLatin1(kSqlLerParticipante));
+    q.bind(chave(lic, fornecedor));
+    q.open();
+    if (q.isEmpty() || q.field(QStringLiteral("DATA")).isNull()) {
+        ui().warning(kMsgAditivoSemVigencia);
+        return false;
+    }
+    return true;
+}
+
 void rotularParticipantes(db::Dataset& lista)
 {
     lista.field(QStringLiteral("CODIGO")).setLabel(QStringLiteral("Código"));
