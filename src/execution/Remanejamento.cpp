@@ -1,5 +1,6 @@
 #include "execution/Remanejamento.h"
 
+#include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/Query.h"
 #include "planning/SaldoDotacao.h"
@@ -33,6 +34,9 @@ const QString kSqlExcluirFicha =
     QStringLiteral("delete from TBLOADESPESAS where ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao "
                    "and PROGRAMA = :programa and ACAO = :acao and NDESP = :ndesp and FONTE = :fonte and ANOLOA = :ano "
                    "and coalesce(VL_LEIATUAL, 0) = 0");
+
+const QString kSqlFonteAtivaRemanejamento =
+    QStringLiteral("select count(*) from TBFONTE where CODIGO = :fonte and ATIVA = 'S' and VERSAO = :versao");
 
 bool mesma(const ChaveDotacao& a, const ChaveDotacao& b)
 {
@@ -113,7 +117,15 @@ bool verificarRemanejamento(db::Database& banco, const ContextoDecreto& c, const
         ui().error(elemento ? kMsgValorInsuficienteElemento : kMsgValorInsuficienteRemanejamento);
         ok = false;
     }
-    if (!ok || r.valor <= Currency() || !r.data.isValid() || r.destino.ndesp.isEmpty() || r.destino.fonte.isEmpty()) {
+    // Within one element the target's source is one the source list offers:
+    // an active source of the version in use (a typed code outside it would
+    // open an appropriation on a source the budget does not have).
+    const bool fonteOferecida = r.entreElementos || banco.value(kSqlFonteAtivaRemanejamento,
+                                                                {{QStringLiteral("fonte"), r.destino.fonte},
+                                                                 {QStringLiteral("versao"), ctx().VersaoFonte.toInt()}})
+                                                            .asInteger() > 0;
+    if (!ok || r.valor <= Currency() || !r.data.isValid() || r.destino.ndesp.isEmpty() || r.destino.fonte.isEmpty() ||
+        !fonteOferecida) {
         ui().error(kMsgTodosCampos);
         return false;
     }

@@ -40,6 +40,11 @@ inline const QString kMsgExclusaoSaldoInsuficiente = QStringLiteral(
 inline const QString kMsgNaoFoiPossivelExcluirRemanejamento =
     QStringLiteral("Não foi possivel excluir este Remanejamento!");
 
+// The sources a reallocation's target may take: the active ones of the
+// version in use (:versao).
+inline const QString kSqlFontesRemanejamento =
+    QStringLiteral("select * from TBFONTE where ATIVA = 'S' and VERSAO = :versao order by CODIGO");
+
 struct Remanejamento {
     ChaveDotacao origem;  // the annulled appropriation
     ChaveDotacao destino; // the supplemented one

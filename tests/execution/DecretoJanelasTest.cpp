@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
@@ -328,6 +329,67 @@ TEST_F(JanelasDecreto, AReallocationTypedAndSaved)
               QStringLiteral("Total do Remanejado nesta Competência - R$ 400,00"));
     const QStringList lista = titulos(achar<QTableView>(&form, "DBGrid1")->model());
     EXPECT_TRUE(lista.contains(QStringLiteral("Nº Ofício"))) << lista.join('|').toStdString();
+}
+
+// A reallocation to another source of the same nature ("Conforme DOTAÇÃO de
+// ANULAÇÃO"): a typed source the source list does not offer (no active
+// source of the version) is refused and opens nothing; one chosen in the
+// list opens the target appropriation and receives the amount.
+TEST_F(JanelasDecreto, AReallocationToAnotherSourceTakesOneTheListOffers)
+{
+    const QString outra =
+        banco()
+            .value(QStringLiteral("select first 1 CODIGO from TBFONTE where ATIVA = 'S' and VERSAO = 2 and CODIGO not "
+                                  "in ('001', '002') order by CODIGO"))
+            .asString()
+            .trimmed();
+    ASSERT_FALSE(outra.isEmpty());
+    ScriptedInteraction ui;
+    TFrmRemanejamentoRecursos form(false);
+    form.show();
+    achar<QPushButton>(&form, "btnIncluir")->click();
+    digitar(achar<QLineEdit>(&form, "EditAcao"), QStringLiteral("2001"));
+    achar<QPushButton>(&form, "btnAcao")->click();
+    ASSERT_EQ(achar<QLabel>(&form, "lbSaldo")->text(), QStringLiteral("1.000,00"));
+    digitar(achar<QLineEdit>(&form, "EditValor"), QStringLiteral("400,00"));
+    digitar(achar<QLineEdit>(&form, "EditData"), QStringLiteral("18012021"));
+    achar<QRadioButton>(&form, "rbConformeAnulacao")->click();
+    auto* fonte = achar<QLineEdit>(&form, "EditFonte");
+    auto* lista = achar<QComboBox>(&form, "LookupFonte");
+    ASSERT_TRUE(fonte->isEnabled() && lista->isEnabled());
+    const auto ficha = [](const QString& f) {
+        return banco()
+            .value(QStringLiteral("select count(*) from TBLOADESPESAS where ACAO = '2001' and NDESP = '3390300000' "
+                                  "and FONTE = :f"),
+                   {{"f", f}})
+            .asInt();
+    };
+    digitar(fonte, QStringLiteral("999"));
+    EXPECT_EQ(lista->currentIndex(), -1);
+    achar<QPushButton>(&form, "btnGravar")->click();
+    EXPECT_EQ(ui.messages(), QStringList{kMsgTodosCampos});
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBREMANEJAMENTO")).asInt(), 0);
+    EXPECT_EQ(ficha(QStringLiteral("999")), 0);
+
+    ui.clear();
+    int item = -1;
+    for (int i = 0; i < lista->count(); ++i)
+        if (lista->itemText(i).startsWith(outra + QStringLiteral(" - ")))
+            item = i;
+    ASSERT_GE(item, 0);
+    lista->setCurrentIndex(item);
+    emit lista->activated(item);
+    EXPECT_EQ(fonte->text(), outra);
+    ui.yes();
+    achar<QPushButton>(&form, "btnGravar")->click();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
+    EXPECT_EQ(ficha(outra), 1);
+    EXPECT_EQ(banco()
+                  .value(QStringLiteral("select VL_REMANDEB from TBLOADESPESAS where ACAO = '2001' and NDESP = "
+                                        "'3390300000' and FONTE = :f"),
+                         {{"f", outra}})
+                  .asCurrency(),
+              dinheiro("400.00"));
 }
 
 // The transfer between elements: "Nº Ofício", "Data", "Valor R$" from the top,

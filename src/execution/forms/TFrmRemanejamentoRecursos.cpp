@@ -8,6 +8,7 @@
 #include "execution/TdmRemanejamento.h"
 #include "execution/TelaRemanejamento.h"
 #include "kit/Mascaras.h"
+#include "kit/forms/ComboLookup.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
@@ -46,7 +47,8 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
       elemento_(entreElementos),
       ctx_(ContextoDecreto::atual()),
       dm_(TdmRemanejamento::criar()),
-      banco_(dm_->database())
+      banco_(dm_->database()),
+      fontes_(QStringLiteral("cdsTBFonte"), &banco_, kSqlFontesRemanejamento)
 {
     setObjectName(elemento_ ? QStringLiteral("TFrmRemanejamentoRecursosNDESP")
                             : QStringLiteral("TFrmRemanejamentoRecursos"));
@@ -186,6 +188,8 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
     } else {
         conformeAnulacao_ = new QRadioButton(QStringLiteral("Conforme DOTAÇÃO de ANULAÇÃO"), nova);
         conformeSuplementacao_ = new QRadioButton(QStringLiteral("Conforme DOTAÇÂO de SUPLEMENTAÇÃO"), nova);
+        conformeAnulacao_->setObjectName(QStringLiteral("rbConformeAnulacao"));
+        conformeSuplementacao_->setObjectName(QStringLiteral("rbConformeSuplementacao"));
         conformeAnulacao_->setAutoExclusive(false);
         conformeSuplementacao_->setAutoExclusive(false);
         ln->addWidget(conformeAnulacao_);
@@ -194,6 +198,19 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
     }
     ln->addWidget(new QLabel(QStringLiteral("Fonte"), nova));
     ln->addWidget(fonte_);
+    fontes_.setReadOnly(true);
+    fontes_.setParam(QStringLiteral("versao"), ctx().VersaoFonte.toInt());
+    fontes_.open();
+    listaFonte_ = new ComboLookup(nova);
+    listaFonte_->setObjectName(QStringLiteral("LookupFonte"));
+    listaFonte_->configurar(fontes_, QStringLiteral("CODIGO"), QStringLiteral("DESCR"), true);
+    ln->addWidget(listaFonte_, 1);
+    connect(fonte_, &QLineEdit::textChanged, listaFonte_,
+            [this](const QString& t) { listaFonte_->definirChave(t.trimmed()); });
+    connect(listaFonte_, &ComboLookup::chaveAlterada, fonte_, [this] {
+        if (!listaFonte_->chave().isNull())
+            fonte_->setText(listaFonte_->chave().asString().trimmed());
+    });
     lm->addWidget(nova);
     auto* lg = new QHBoxLayout;
     auto* btnGravar = botaoRemanejamento(QStringLiteral("&Gravar"), "btnGravar", manutencao_, lg);
@@ -212,6 +229,7 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
             elemento_ ? adicionar_->isChecked() : conformeAnulacao_->isChecked() || conformeSuplementacao_->isChecked();
         ndesp_->setEnabled(marcado);
         fonte_->setEnabled(marcado);
+        listaFonte_->setEnabled(marcado);
     };
     if (elemento_) {
         connect(adicionar_, &QCheckBox::toggled, this, habilitarNova);
@@ -272,7 +290,7 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
 
 TFrmRemanejamentoRecursos::~TFrmRemanejamentoRecursos()
 {
-    for (db::Dataset* d : {&dm_->cdsTBRemAux, &dm_->cdsTBLOADespesas, &dm_->cdsTBLOADespesasAux})
+    for (db::Dataset* d : {&dm_->cdsTBRemAux, &dm_->cdsTBLOADespesas, &dm_->cdsTBLOADespesasAux, &fontes_})
         d->close();
 }
 
