@@ -327,6 +327,39 @@ TEST_F(PlanoContas, MissingRevenueAccountsOfTheBudgetAreCreated)
     EXPECT_TRUE(receitasOferecidas(banco(), 30, 3).isEmpty());
 }
 
+// A revenue's link to a bank account stays while the account holds a
+// receipt of that revenue; a receipt of it in another account, or of
+// another revenue in this one, does not hold it.
+TEST_F(PlanoContas, ARevenueLinkStaysWhileTheAccountHoldsAReceiptOfIt)
+{
+    const struct {
+        const char* nome;
+        int conta;
+        const char* receita;
+        bool fica;
+    } casos[] = {
+        {"receipt in the account", 10, "1112500000", true},
+        {"receipt in another account", 11, "1112500000", false},
+        {"another revenue in the account", 10, "1321000000", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        banco().execute("delete from TBCAIXA");
+        banco().execute("delete from TBRECEITACONTA");
+        banco().execute("insert into TBRECEITACONTA (CONTA, RECEITA, ANO, UND_GESTORA) "
+                        "values (10, '1112500000', '2021', '201001')");
+        Caixa receita;
+        receita.codConta = c.conta;
+        receita.codReceita = QString::fromLatin1(c.receita);
+        caixa(receita);
+        ui_.clear();
+        ui_.yes();
+        EXPECT_EQ(excluirRelacionamentoReceita(banco(), 10, "1112500000", "2021", "201001"), !c.fica);
+        EXPECT_EQ(ui_.messages(), c.fica ? QStringList{kMsgRelacionamentoComLancamento} : QStringList{});
+        EXPECT_EQ(contar("select count(*) from TBRECEITACONTA where CONTA = 10"), c.fica ? 1 : 0);
+    }
+}
+
 TEST_F(PlanoContas, RetentionUnitsAndFonteSwitches)
 {
     gravarRetencaoUG(banco(), 50, {"201001 - PREFEITURA", "301001 - CAMARA"});
