@@ -91,7 +91,7 @@ struct AditivoLicitacao {
 bool gravarAditivo(db::Database& banco, const LicitacaoSelecionada& lic, const QString& fornecedor,
                    const AditivoLicitacao& a, ModoCadastro modo, const QString& numeroAnterior = {});
 // "A&ditivos": a participant row without its contract's validity date
-// ("Data do Contrato"; rows brought by an import may lack it) opens no
+// (its DATA; rows brought by an import may lack it) opens no
 // amendments: says so and answers false.
 bool aditivosPermitidos(db::Database& banco, const LicitacaoSelecionada& lic, const QString& fornecedor);
 
