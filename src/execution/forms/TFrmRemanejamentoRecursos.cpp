@@ -204,6 +204,9 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
     listaFonte_ = new ComboLookup(nova);
     listaFonte_->setObjectName(QStringLiteral("LookupFonte"));
     listaFonte_->configurar(fontes_, QStringLiteral("CODIGO"), QStringLiteral("DESCR"), true);
+    // The sources' long names do not widen the window.
+    listaFonte_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    listaFonte_->setMinimumContentsLength(30);
     ln->addWidget(listaFonte_, 1);
     connect(fonte_, &QLineEdit::textChanged, listaFonte_,
             [this](const QString& t) { listaFonte_->definirChave(t.trimmed()); });
