@@ -37,6 +37,28 @@ const QString kSqlExcluirFicha =
 
 const QString kSqlFonteAtivaRemanejamento =
     QStringLiteral("select count(*) from TBFONTE where CODIGO = :fonte and ATIVA = 'S' and VERSAO = :versao");
+const QString kSqlNaturezaOferecida =
+    QStringLiteral("select count(*) from TBNDESP where CODIGO = :ndesp and substring(CODIGO from 1 for 4) = "
+                   ":modalidade and substring(CODIGO from 5 for 2) <> :elemento");
+
+// The target's nature and source are ones the lists offer (a typed code
+// outside them would open an appropriation the budget cannot have).
+bool fonteOferecida(db::Database& banco, const QString& fonte)
+{
+    return banco
+               .value(kSqlFonteAtivaRemanejamento,
+                      {{QStringLiteral("fonte"), fonte}, {QStringLiteral("versao"), ctx().VersaoFonte.toInt()}})
+               .asInteger() > 0;
+}
+
+bool naturezaOferecida(db::Database& banco, const Remanejamento& r)
+{
+    return banco
+               .value(kSqlNaturezaOferecida, {{QStringLiteral("ndesp"), r.destino.ndesp},
+                                              {QStringLiteral("modalidade"), r.origem.ndesp.left(4)},
+                                              {QStringLiteral("elemento"), r.origem.ndesp.mid(4, 2)}})
+               .asInteger() > 0;
+}
 
 bool mesma(const ChaveDotacao& a, const ChaveDotacao& b)
 {
@@ -117,15 +139,17 @@ bool verificarRemanejamento(db::Database& banco, const ContextoDecreto& c, const
         ui().error(elemento ? kMsgValorInsuficienteElemento : kMsgValorInsuficienteRemanejamento);
         ok = false;
     }
-    // Within one element the target's source is one the source list offers:
-    // an active source of the version in use (a typed code outside it would
-    // open an appropriation on a source the budget does not have).
-    const bool fonteOferecida = r.entreElementos || banco.value(kSqlFonteAtivaRemanejamento,
-                                                                {{QStringLiteral("fonte"), r.destino.fonte},
-                                                                 {QStringLiteral("versao"), ctx().VersaoFonte.toInt()}})
-                                                            .asInteger() > 0;
+    // Within one element the target's source is an active source of the
+    // version in use; between elements, a target added by "Adicionar" takes
+    // a nature of the annulled one's modality and another element, and such
+    // a source. A target picked from the supplementation list exists already.
+    bool oferecidas = true;
+    if (!elemento)
+        oferecidas = fonteOferecida(banco, r.destino.fonte);
+    else if (r.adicionar)
+        oferecidas = naturezaOferecida(banco, r) && fonteOferecida(banco, r.destino.fonte);
     if (!ok || r.valor <= Currency() || !r.data.isValid() || r.destino.ndesp.isEmpty() || r.destino.fonte.isEmpty() ||
-        !fonteOferecida) {
+        !oferecidas) {
         ui().error(kMsgTodosCampos);
         return false;
     }

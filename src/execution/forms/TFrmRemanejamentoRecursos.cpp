@@ -48,7 +48,8 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
       ctx_(ContextoDecreto::atual()),
       dm_(TdmRemanejamento::criar()),
       banco_(dm_->database()),
-      fontes_(QStringLiteral("cdsTBFonte"), &banco_, kSqlFontesRemanejamento)
+      fontes_(QStringLiteral("cdsTBFonte"), &banco_, kSqlFontesRemanejamento),
+      naturezas_(QStringLiteral("cdsTBNDesp"), &banco_, kSqlNaturezasRemanejamento)
 {
     setObjectName(elemento_ ? QStringLiteral("TFrmRemanejamentoRecursosNDESP")
                             : QStringLiteral("TFrmRemanejamentoRecursos"));
@@ -185,6 +186,19 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
         ln->addWidget(adicionar_);
         ln->addWidget(new QLabel(QStringLiteral("Natureza da Despesa"), nova));
         ln->addWidget(ndesp_);
+        naturezas_.setReadOnly(true);
+        listaNDesp_ = new ComboLookup(nova);
+        listaNDesp_->setObjectName(QStringLiteral("LookupNDesp"));
+        listaNDesp_->configurar(naturezas_, QStringLiteral("CODIGO"), QStringLiteral("DESCR"), true);
+        listaNDesp_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        listaNDesp_->setMinimumContentsLength(30);
+        ln->addWidget(listaNDesp_, 1);
+        connect(ndesp_, &QLineEdit::textChanged, listaNDesp_,
+                [this](const QString& t) { listaNDesp_->definirChave(t.trimmed()); });
+        connect(listaNDesp_, &ComboLookup::chaveAlterada, ndesp_, [this] {
+            if (!listaNDesp_->chave().isNull())
+                ndesp_->setText(listaNDesp_->chave().asString().trimmed());
+        });
     } else {
         conformeAnulacao_ = new QRadioButton(QStringLiteral("Conforme DOTAÇÃO de ANULAÇÃO"), nova);
         conformeSuplementacao_ = new QRadioButton(QStringLiteral("Conforme DOTAÇÂO de SUPLEMENTAÇÃO"), nova);
@@ -233,9 +247,12 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
         ndesp_->setEnabled(marcado);
         fonte_->setEnabled(marcado);
         listaFonte_->setEnabled(marcado);
+        if (listaNDesp_)
+            listaNDesp_->setEnabled(marcado);
     };
     if (elemento_) {
         connect(adicionar_, &QCheckBox::toggled, this, habilitarNova);
+        connect(adicionar_, &QCheckBox::toggled, this, &TFrmRemanejamentoRecursos::marcarAdicionar);
     } else {
         // One or none of the two may be marked.
         connect(conformeAnulacao_, &QRadioButton::toggled, this, [this, habilitarNova](bool on) {
@@ -293,7 +310,7 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
 
 TFrmRemanejamentoRecursos::~TFrmRemanejamentoRecursos()
 {
-    for (db::Dataset* d : {&dm_->cdsTBRemAux, &dm_->cdsTBLOADespesas, &dm_->cdsTBLOADespesasAux, &fontes_})
+    for (db::Dataset* d : {&dm_->cdsTBRemAux, &dm_->cdsTBLOADespesas, &dm_->cdsTBLOADespesasAux, &fontes_, &naturezas_})
         d->close();
 }
 
@@ -329,6 +346,26 @@ void TFrmRemanejamentoRecursos::listarSuplementacao()
     destino_->setText(textoDestino(chaveAtual(dm_->cdsTBLOADespesasAux)));
 }
 
+void TFrmRemanejamentoRecursos::marcarAdicionar(bool marcado)
+{
+    naturezas_.close();
+    ndesp_->clear();
+    fonte_->clear();
+    if (!marcado)
+        return;
+    // The natures of the annulled appropriation's modality and another
+    // element; the first of them and the first active source to start with.
+    const auto origem = chaveAtual(dm_->cdsTBLOADespesas);
+    naturezas_.clearParams();
+    naturezas_.setParam(QStringLiteral("modalidade"), origem ? origem->ndesp.left(4) : QString());
+    naturezas_.setParam(QStringLiteral("elemento"), origem ? origem->ndesp.mid(4, 2) : QString());
+    naturezas_.open();
+    if (!naturezas_.isEmpty())
+        ndesp_->setText(naturezas_.valueAt(0, naturezas_.fieldIndex(QStringLiteral("CODIGO"))).asString().trimmed());
+    if (!fontes_.isEmpty())
+        fonte_->setText(fontes_.valueAt(0, fontes_.fieldIndex(QStringLiteral("CODIGO"))).asString().trimmed());
+}
+
 void TFrmRemanejamentoRecursos::gravar()
 {
     const auto origem = chaveAtual(dm_->cdsTBLOADespesas);
@@ -348,6 +385,7 @@ void TFrmRemanejamentoRecursos::gravar()
         if (adicionar_->isChecked()) {
             r.destino.ndesp = ndesp_->text().trimmed();
             r.destino.fonte = fonte_->text().trimmed();
+            r.adicionar = true;
         }
         r.entreElementos = true;
         r.oficio = oficio_->text();

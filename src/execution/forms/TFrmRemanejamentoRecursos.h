@@ -34,6 +34,7 @@ private:
     void atualizarLista(const QString& acao = {});
     void listarAnulacao();
     void listarSuplementacao();
+    void marcarAdicionar(bool marcado);
     void gravar();
     void excluir();
     void voltarLista();
@@ -53,6 +54,10 @@ private:
     // The active sources of the version, named beside the source's code.
     db::Dataset fontes_;
     ComboLookup* listaFonte_;
+    // Between elements, while "Adicionar" is marked: the natures of the
+    // annulled one's modality and another element, named beside the code.
+    db::Dataset naturezas_;
+    ComboLookup* listaNDesp_ = nullptr;
     QPushButton* incluir_;
 };
 
