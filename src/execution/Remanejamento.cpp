@@ -1,5 +1,6 @@
 #include "execution/Remanejamento.h"
 
+#include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/Query.h"
 #include "planning/SaldoDotacao.h"
@@ -33,6 +34,31 @@ const QString kSqlExcluirFicha =
     QStringLiteral("delete from TBLOADESPESAS where ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao "
                    "and PROGRAMA = :programa and ACAO = :acao and NDESP = :ndesp and FONTE = :fonte and ANOLOA = :ano "
                    "and coalesce(VL_LEIATUAL, 0) = 0");
+
+const QString kSqlFonteAtivaRemanejamento =
+    QStringLiteral("select count(*) from TBFONTE where CODIGO = :fonte and ATIVA = 'S' and VERSAO = :versao");
+const QString kSqlNaturezaOferecida =
+    QStringLiteral("select count(*) from TBNDESP where CODIGO = :ndesp and substring(CODIGO from 1 for 4) = "
+                   ":modalidade and substring(CODIGO from 5 for 2) <> :elemento");
+
+// The target's nature and source are ones the lists offer (a typed code
+// outside them would open an appropriation the budget cannot have).
+bool fonteOferecida(db::Database& banco, const QString& fonte)
+{
+    return banco
+               .value(kSqlFonteAtivaRemanejamento,
+                      {{QStringLiteral("fonte"), fonte}, {QStringLiteral("versao"), ctx().VersaoFonte.toInt()}})
+               .asInteger() > 0;
+}
+
+bool naturezaOferecida(db::Database& banco, const Remanejamento& r)
+{
+    return banco
+               .value(kSqlNaturezaOferecida, {{QStringLiteral("ndesp"), r.destino.ndesp},
+                                              {QStringLiteral("modalidade"), r.origem.ndesp.left(4)},
+                                              {QStringLiteral("elemento"), r.origem.ndesp.mid(4, 2)}})
+               .asInteger() > 0;
+}
 
 bool mesma(const ChaveDotacao& a, const ChaveDotacao& b)
 {
@@ -113,7 +139,17 @@ bool verificarRemanejamento(db::Database& banco, const ContextoDecreto& c, const
         ui().error(elemento ? kMsgValorInsuficienteElemento : kMsgValorInsuficienteRemanejamento);
         ok = false;
     }
-    if (!ok || r.valor <= Currency() || !r.data.isValid() || r.destino.ndesp.isEmpty() || r.destino.fonte.isEmpty()) {
+    // Within one element the target's source is an active source of the
+    // version in use; between elements, a target added by "Adicionar" takes
+    // a nature of the annulled one's modality and another element, and such
+    // a source. A target picked from the supplementation list exists already.
+    bool oferecidas = true;
+    if (!elemento)
+        oferecidas = fonteOferecida(banco, r.destino.fonte);
+    else if (r.adicionar)
+        oferecidas = naturezaOferecida(banco, r) && fonteOferecida(banco, r.destino.fonte);
+    if (!ok || r.valor <= Currency() || !r.data.isValid() || r.destino.ndesp.isEmpty() || r.destino.fonte.isEmpty() ||
+        !oferecidas) {
         ui().error(kMsgTodosCampos);
         return false;
     }

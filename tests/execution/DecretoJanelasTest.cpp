@@ -12,10 +12,12 @@
 #include "ScriptedInteraction.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
@@ -328,6 +330,153 @@ TEST_F(JanelasDecreto, AReallocationTypedAndSaved)
               QStringLiteral("Total do Remanejado nesta Competência - R$ 400,00"));
     const QStringList lista = titulos(achar<QTableView>(&form, "DBGrid1")->model());
     EXPECT_TRUE(lista.contains(QStringLiteral("Nº Ofício"))) << lista.join('|').toStdString();
+}
+
+// A reallocation to another source of the same nature ("Conforme DOTAÇÃO de
+// ANULAÇÃO"): a typed source the source list does not offer (no active
+// source of the version) is refused and opens nothing; one chosen in the
+// list opens the target appropriation and receives the amount.
+TEST_F(JanelasDecreto, AReallocationToAnotherSourceTakesOneTheListOffers)
+{
+    const QString outra =
+        banco()
+            .value(QStringLiteral("select first 1 CODIGO from TBFONTE where ATIVA = 'S' and VERSAO = 2 and CODIGO not "
+                                  "in ('001', '002') order by CODIGO"))
+            .asString()
+            .trimmed();
+    ASSERT_FALSE(outra.isEmpty());
+    ScriptedInteraction ui;
+    TFrmRemanejamentoRecursos form(false);
+    form.show();
+    achar<QPushButton>(&form, "btnIncluir")->click();
+    digitar(achar<QLineEdit>(&form, "EditAcao"), QStringLiteral("2001"));
+    achar<QPushButton>(&form, "btnAcao")->click();
+    ASSERT_EQ(achar<QLabel>(&form, "lbSaldo")->text(), QStringLiteral("1.000,00"));
+    digitar(achar<QLineEdit>(&form, "EditValor"), QStringLiteral("400,00"));
+    digitar(achar<QLineEdit>(&form, "EditData"), QStringLiteral("18012021"));
+    achar<QRadioButton>(&form, "rbConformeAnulacao")->click();
+    auto* fonte = achar<QLineEdit>(&form, "EditFonte");
+    auto* lista = achar<QComboBox>(&form, "LookupFonte");
+    ASSERT_TRUE(fonte->isEnabled() && lista->isEnabled());
+    const auto ficha = [](const QString& f) {
+        return banco()
+            .value(QStringLiteral("select count(*) from TBLOADESPESAS where ACAO = '2001' and NDESP = '3390300000' "
+                                  "and FONTE = :f"),
+                   {{"f", f}})
+            .asInt();
+    };
+    digitar(fonte, QStringLiteral("999"));
+    EXPECT_EQ(lista->currentIndex(), -1);
+    achar<QPushButton>(&form, "btnGravar")->click();
+    EXPECT_EQ(ui.messages(), QStringList{kMsgTodosCampos});
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBREMANEJAMENTO")).asInt(), 0);
+    EXPECT_EQ(ficha(QStringLiteral("999")), 0);
+
+    ui.clear();
+    int item = -1;
+    for (int i = 0; i < lista->count(); ++i)
+        if (lista->itemText(i).startsWith(outra + QStringLiteral(" - ")))
+            item = i;
+    ASSERT_GE(item, 0);
+    lista->setCurrentIndex(item);
+    emit lista->activated(item);
+    EXPECT_EQ(fonte->text(), outra);
+    ui.yes();
+    achar<QPushButton>(&form, "btnGravar")->click();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
+    EXPECT_EQ(ficha(outra), 1);
+    EXPECT_EQ(banco()
+                  .value(QStringLiteral("select VL_REMANDEB from TBLOADESPESAS where ACAO = '2001' and NDESP = "
+                                        "'3390300000' and FONTE = :f"),
+                         {{"f", outra}})
+                  .asCurrency(),
+              dinheiro("400.00"));
+}
+
+// A transfer between elements to a new target ("Adicionar"): marking it
+// offers the natures of the annulled one's modality and another element and
+// the active sources, the first of each to start with; a typed nature of
+// the annulled element, of another modality or not registered, or a typed
+// source outside the sources, is refused and opens nothing; a nature chosen in the list
+// opens the target and receives the amount.
+TEST_F(JanelasDecreto, ATransferToANewTargetTakesANatureAndSourceTheListsOffer)
+{
+    // Natures of the registry: two other elements of the modality, a
+    // sub-nature of the annulled element and one of another modality.
+    for (const char* n : {"3390390000", "3390360000", "3390300100", "4490520000"})
+        banco().execute(
+            QStringLiteral("update or insert into TBNDESP (CODIGO, DESCR) values (:c, 'NATUREZA') matching (CODIGO)"),
+            {{"c", QString::fromLatin1(n)}});
+    // Another element of the action, so the supplementation list has a row.
+    banco().execute(
+        QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, "
+                       "VL_PROPOSTA, VL_LEIATUAL, OV, FS, ANOLOA, SEQUENCIA) values ('000001', '02001', '04', '122', "
+                       "'0002', '2001', '3390390000', '001', 0, 0, 'N', 'F', '2021', 3)"));
+    const auto primeiro = [](const char* sql) { return banco().value(QString::fromLatin1(sql)).asString().trimmed(); };
+    const QString primeiraNatureza = primeiro("select first 1 CODIGO from TBNDESP where substring(CODIGO from 1 for 4) "
+                                              "= '3390' and substring(CODIGO from 5 for 2) <> '30' order by CODIGO");
+    const QString primeiraFonte =
+        primeiro("select first 1 CODIGO from TBFONTE where ATIVA = 'S' and VERSAO = 2 order by CODIGO");
+    const QString nova = QStringLiteral("3390360000");
+    ASSERT_FALSE(primeiraNatureza.isEmpty() || primeiraFonte.isEmpty());
+    ASSERT_EQ(primeiro("select count(*) from TBNDESP where CODIGO = '3390990099'"), QStringLiteral("0"));
+    ScriptedInteraction ui;
+    TFrmRemanejamentoRecursos form(true);
+    form.show();
+    achar<QPushButton>(&form, "btnIncluir")->click();
+    digitar(achar<QLineEdit>(&form, "EditOficio"), QStringLiteral("0001"));
+    digitar(achar<QLineEdit>(&form, "EditData"), QStringLiteral("18012021"));
+    digitar(achar<QLineEdit>(&form, "EditAcao"), QStringLiteral("2001"));
+    achar<QPushButton>(&form, "btnAcao")->click();
+    ASSERT_EQ(achar<QLabel>(&form, "lbSaldo")->text(), QStringLiteral("1.000,00"));
+    digitar(achar<QLineEdit>(&form, "EditValor"), QStringLiteral("100,00"));
+    achar<QCheckBox>(&form, "cbAdicionar")->click();
+    auto* ndesp = achar<QLineEdit>(&form, "EditNDesp");
+    auto* fonte = achar<QLineEdit>(&form, "EditFonte");
+    auto* naturezas = achar<QComboBox>(&form, "LookupNDesp");
+    ASSERT_TRUE(ndesp->isEnabled() && fonte->isEnabled() && naturezas->isEnabled());
+    EXPECT_EQ(ndesp->text(), primeiraNatureza);
+    EXPECT_EQ(fonte->text(), primeiraFonte);
+    EXPECT_TRUE(naturezas->currentText().startsWith(primeiraNatureza + QStringLiteral(" - ")));
+    const auto fichas = [] { return banco().value(QStringLiteral("select count(*) from TBLOADESPESAS")).asInt(); };
+    const int antes = fichas();
+
+    const struct {
+        QString ndesp, fonte;
+    } recusados[] = {{QStringLiteral("3390300100"), primeiraFonte},
+                     {QStringLiteral("4490520000"), primeiraFonte},
+                     {QStringLiteral("3390990099"), primeiraFonte},
+                     {primeiraNatureza, QStringLiteral("999")}};
+    for (const auto& c : recusados) {
+        ui.clear();
+        digitar(ndesp, c.ndesp);
+        digitar(fonte, c.fonte);
+        achar<QPushButton>(&form, "btnGravar")->click();
+        EXPECT_EQ(ui.messages(), QStringList{kMsgTodosCampos}) << c.ndesp.toStdString() << '/' << c.fonte.toStdString();
+        EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBREMANEJAMENTO")).asInt(), 0);
+        EXPECT_EQ(fichas(), antes) << c.ndesp.toStdString() << '/' << c.fonte.toStdString();
+    }
+
+    ui.clear();
+    digitar(fonte, primeiraFonte);
+    int item = -1;
+    for (int i = 0; i < naturezas->count(); ++i)
+        if (naturezas->itemText(i).startsWith(nova + QStringLiteral(" - ")))
+            item = i;
+    ASSERT_GE(item, 0);
+    naturezas->setCurrentIndex(item);
+    emit naturezas->activated(item);
+    EXPECT_EQ(ndesp->text(), nova);
+    ui.yes();
+    achar<QPushButton>(&form, "btnGravar")->click();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
+    EXPECT_EQ(fichas(), antes + 1);
+    EXPECT_EQ(banco()
+                  .value(QStringLiteral("select VL_REMANDEB from TBLOADESPESAS where ACAO = '2001' and NDESP = :n "
+                                        "and FONTE = :f and coalesce(VL_LEIATUAL, 0) = 0"),
+                         {{"n", nova}, {"f", primeiraFonte}})
+                  .asCurrency(),
+              dinheiro("100.00"));
 }
 
 // The transfer between elements: "Nº Ofício", "Data", "Valor R$" from the top,

@@ -30,6 +30,10 @@ protected:
                 QStringLiteral(
                     "update or insert into TBNDESP (CODIGO, DESCR) values (:c, 'NATUREZA') matching (CODIGO)"),
                 {{"c", QString::fromLatin1(n)}});
+        // The appropriations' source, active in the edition the year runs on
+        // (a target's source must be one the source list offers).
+        banco().execute(QStringLiteral("update or insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('001', "
+                                       "'RECURSOS ORDINARIOS', 'S', 2) matching (CODIGO, VERSAO)"));
         ficha(1, "3390300000", "1000.00");
         ficha(2, "3390300100", "0");
     }
