@@ -307,6 +307,8 @@ TEST_F(JanelasTransferencia, ManualEntryIsListedWithBothSidesPcaspAndItsWorkGrou
         credito->setText(QString::fromLatin1(f.credito));
         achar<QPushButton>(&janela, "BitBtn1")->click();
         EXPECT_EQ(janela.lista().recordCount(), f.linhas) << f.debito << "/" << f.credito;
+        // A credit account typed clears the debit account's edit.
+        EXPECT_EQ(debito->text(), *f.credito ? QString() : QString::fromLatin1(f.debito));
     }
 }
 

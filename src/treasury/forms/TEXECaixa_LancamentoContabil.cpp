@@ -39,6 +39,7 @@ ConfiguracaoJanelaCaixa configuracaoLancamento()
     c.legendaEntrada = QStringLiteral("Lançamentos Contábeis");
     c.rotuloCodigo = QStringLiteral("Conta Crédito");
     c.rotuloConta = QStringLiteral("Conta Débito");
+    c.codigoSubstituiConta = true;
     c.ordemCodigo = QStringLiteral(" order by c.TPLANCAMENTO");
     c.rotuloOrdemCodigo = QStringLiteral("Grupo");
     colunasLancamentosContabeis(c, gruposLancamentoContabil(BancoAno()));

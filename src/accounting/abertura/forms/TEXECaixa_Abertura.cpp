@@ -40,6 +40,7 @@ ConfiguracaoJanelaCaixa configuracao()
     c.legendaEntrada = QStringLiteral("Lançamentos de Abertura");
     c.rotuloCodigo = QStringLiteral("Cód. Conta Crédito");
     c.rotuloConta = QStringLiteral("Cód. Conta Débito");
+    c.codigoSubstituiConta = true;
     c.ordemCodigo = QStringLiteral(" order by c.TPLANCAMENTO");
     c.rotuloOrdemCodigo = QStringLiteral("Grupo");
     // The group filter and the list's columns: those of the manual entries.
