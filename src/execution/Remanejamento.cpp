@@ -19,6 +19,10 @@ const QString kSqlLinhasRemanejamento = QStringLiteral(
     "where CODIGO = :codigo order by CODIGO, TIPO");
 const QString kSqlExcluirRemanejamento =
     QStringLiteral("delete from TBREMANEJAMENTO where CODIGO = :codigo and TIPO = :tipo");
+const QString kSqlFonteAtiva =
+    QStringLiteral("select count(*) from TBFONTE where CODIGO = :fonte and ATIVA = 'S' and VERSAO = :versao");
+const QString kSqlFontesAtivas =
+    QStringLiteral("select CODIGO, DESCR from TBFONTE where ATIVA = 'S' and VERSAO = :versao order by CODIGO");
 const QString kSqlOficioOutraCompetencia =
     QStringLiteral("select first 1 MMAA from TBREMANEJAMENTO where OFICIO = :oficio and MMAA <> :mmaa");
 // What still names an appropriation, so that it must stay.
@@ -74,6 +78,28 @@ std::vector<LinhaRem> linhas(db::Database& banco, int codigo, db::Transaction* t
 
 } // namespace
 
+bool fonteAtivaDaVersao(db::Database& banco, const QString& fonte, const QString& versaoFonte)
+{
+    if (fonte.trimmed().isEmpty())
+        return false;
+    return banco
+               .value(kSqlFonteAtiva,
+                      {{QStringLiteral("fonte"), fonte.trimmed()}, {QStringLiteral("versao"), versaoFonte}})
+               .asInteger() > 0;
+}
+
+QList<QPair<QString, QString>> fontesAtivasDaVersao(db::Database& banco, const QString& versaoFonte)
+{
+    db::Query q(banco);
+    q.setSql(kSqlFontesAtivas);
+    q.bind(QStringLiteral("versao"), versaoFonte);
+    q.open();
+    QList<QPair<QString, QString>> r;
+    for (; !q.eof(); q.next())
+        r.append({q.field(0).asString().trimmed(), q.field(1).asString().trimmed()});
+    return r;
+}
+
 bool verificarRemanejamento(db::Database& banco, const ContextoDecreto& c, const Remanejamento& r)
 {
     if (!nivelDecretoPermitido(c.nivel)) {
@@ -113,7 +139,11 @@ bool verificarRemanejamento(db::Database& banco, const ContextoDecreto& c, const
         ui().error(elemento ? kMsgValorInsuficienteElemento : kMsgValorInsuficienteRemanejamento);
         ok = false;
     }
-    if (!ok || r.valor <= Currency() || !r.data.isValid() || r.destino.ndesp.isEmpty() || r.destino.fonte.isEmpty()) {
+    // Within one element the target's fonte is picked from the active fontes
+    // of the version: a code outside that list is no fonte at all.
+    const bool fonteValida = elemento || fonteAtivaDaVersao(banco, r.destino.fonte, c.versaoFonte);
+    if (!ok || r.valor <= Currency() || !r.data.isValid() || r.destino.ndesp.isEmpty() || r.destino.fonte.isEmpty() ||
+        !fonteValida) {
         ui().error(kMsgTodosCampos);
         return false;
     }

@@ -50,6 +50,11 @@ struct Remanejamento {
     bool outraFonte = false;     // a source was chosen for the target (the FONTE test of the element-less form)
 };
 
+// Whether `fonte` is an active fonte of `versaoFonte` (TBFONTE).
+bool fonteAtivaDaVersao(db::Database& banco, const QString& fonte, const QString& versaoFonte);
+// The active fontes of `versaoFonte` (code, description), by code: the "Fonte" list.
+QList<QPair<QString, QString>> fontesAtivasDaVersao(db::Database& banco, const QString& versaoFonte);
+
 // The checks and the question with their messages; true when it may be written.
 bool verificarRemanejamento(db::Database& banco, const ContextoDecreto& c, const Remanejamento& r);
 // Writes it in one transaction; the refusal text, or the new CODIGO.

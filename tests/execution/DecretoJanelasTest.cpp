@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
@@ -328,6 +329,50 @@ TEST_F(JanelasDecreto, AReallocationTypedAndSaved)
               QStringLiteral("Total do Remanejado nesta Competência - R$ 400,00"));
     const QStringList lista = titulos(achar<QTableView>(&form, "DBGrid1")->model());
     EXPECT_TRUE(lista.contains(QStringLiteral("Nº Ofício"))) << lista.join('|').toStdString();
+}
+
+// "Conforme DOTAÇÃO de ANULAÇÃO" with the fonte typed or picked from its
+// list: only an active fonte of the version is a fonte at all.
+TEST_F(JanelasDecreto, AReallocationToAnotherFonteTakesOnlyAnActiveOne)
+{
+    ScriptedInteraction ui;
+    TFrmRemanejamentoRecursos form(false);
+    form.show();
+    achar<QPushButton>(&form, "btnIncluir")->click();
+    digitar(achar<QLineEdit>(&form, "EditAcao"), QStringLiteral("2001"));
+    achar<QPushButton>(&form, "btnAcao")->click();
+    auto* lista = achar<QComboBox>(&form, "cbFonte");
+    auto* fonte = achar<QLineEdit>(&form, "EditFonte");
+    EXPECT_FALSE(lista->isEnabled());
+    achar<QRadioButton>(&form, "rbConformeAnulacao")->click();
+    ASSERT_TRUE(lista->isEnabled());
+    QStringList oferecidas;
+    for (int i = 0; i < lista->count(); ++i)
+        oferecidas << lista->itemText(i);
+    EXPECT_TRUE(oferecidas.contains(QStringLiteral("001 - RECURSOS ORDINARIOS"))) << oferecidas.join('|').toStdString();
+    EXPECT_TRUE(oferecidas.contains(QStringLiteral("002 - SAUDE"))) << oferecidas.join('|').toStdString();
+    digitar(achar<QLineEdit>(&form, "EditValor"), QStringLiteral("10,00"));
+    digitar(achar<QLineEdit>(&form, "EditData"), QStringLiteral("18012021"));
+    digitar(fonte, QStringLiteral("999"));
+    EXPECT_TRUE(lista->currentText().isEmpty());
+    achar<QPushButton>(&form, "btnGravar")->click();
+    EXPECT_EQ(ui.messages(), QStringList{kMsgTodosCampos});
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBREMANEJAMENTO")).asInt(), 0);
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLOADESPESAS where FONTE = '999'")).asInt(), 0);
+    // Picked in the list with the keyboard: the edit follows.
+    ui.clear();
+    lista->setFocus();
+    while (!lista->currentText().startsWith(QStringLiteral("002")) && lista->currentIndex() + 1 < lista->count())
+        QTest::keyClick(lista, Qt::Key_Down);
+    EXPECT_EQ(fonte->text(), QStringLiteral("002"));
+    ui.yes();
+    achar<QPushButton>(&form, "btnGravar")->click();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
+    EXPECT_EQ(banco()
+                  .value(QStringLiteral("select count(*) from TBREMANEJAMENTO where FONTE = '002' and TIPO = 'S' "
+                                        "and VALOR = 10"))
+                  .asInt(),
+              1);
 }
 
 // The transfer between elements: "Nº Ofício", "Data", "Valor R$" from the top,

@@ -30,6 +30,9 @@ protected:
                 QStringLiteral(
                     "update or insert into TBNDESP (CODIGO, DESCR) values (:c, 'NATUREZA') matching (CODIGO)"),
                 {{"c", QString::fromLatin1(n)}});
+        // Fonte 001 as a new year ships it: active in version 2.
+        banco().execute(QStringLiteral("update or insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('001', "
+                                       "'RECURSOS ORDINARIOS', 'S', 2) matching (CODIGO, VERSAO)"));
         ficha(1, "3390300000", "1000.00");
         ficha(2, "3390300100", "0");
     }
@@ -53,6 +56,7 @@ protected:
     {
         ContextoDecreto c{QStringLiteral("012021"), QStringLiteral("201001"), QStringLiteral("52998224725"), 1};
         c.hoje = QDate(2021, 1, 20);
+        c.versaoFonte = QStringLiteral("2");
         return c;
     }
     static Remanejamento mover(const char* valor, const char* destino = "3390300100")
@@ -140,6 +144,40 @@ TEST_F(Remanejamentos, SameAppropriationAndSourceAreRefused)
     r.outraFonte = true;
     EXPECT_FALSE(gravarRemanejamento(banco(), contexto(), r));
     EXPECT_EQ(ui.messages(), (QStringList{kMsgFonteIgualAnulacao, kMsgTodosCampos}));
+}
+
+TEST_F(Remanejamentos, AnotherFonteMustBeAnActiveFonteOfTheVersion)
+{
+    // 998 is registered but inactive; 997 is active in another version only; 999 does not exist.
+    banco().execute(QStringLiteral("insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('998', 'INATIVA', "
+                                   "'N', 2)"));
+    banco().execute(QStringLiteral("insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('997', 'OUTRA "
+                                   "VERSAO', 'S', 1)"));
+    const struct {
+        const char* fonte;
+        bool grava;
+    } casos[] = {{"999", false}, {"998", false}, {"997", false}, {"002", true}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.fonte);
+        ScriptedInteraction ui;
+        ui.yes();
+        Remanejamento r = mover("10.00", "3390300000");
+        r.destino.fonte = QString::fromLatin1(k.fonte);
+        r.outraFonte = true;
+        EXPECT_EQ(gravarRemanejamento(banco(), contexto(), r).has_value(), k.grava);
+        const int fichas = banco()
+                               .value(QStringLiteral("select count(*) from TBLOADESPESAS where FONTE = :f"),
+                                      {{"f", QString::fromLatin1(k.fonte)}})
+                               .asInt();
+        if (k.grava) {
+            EXPECT_EQ(fichas, 1);
+            EXPECT_EQ(coluna("VL_REMANCRED", "3390300000"), dinheiro("10.00"));
+        } else {
+            EXPECT_EQ(ui.messages(), QStringList{kMsgTodosCampos});
+            EXPECT_EQ(fichas, 0);
+            EXPECT_EQ(linhas(), 0);
+        }
+    }
 }
 
 TEST_F(Remanejamentos, DeletingMoreThanTheSupplementedBalanceIsRefused)

@@ -18,6 +18,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -186,6 +187,8 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
     } else {
         conformeAnulacao_ = new QRadioButton(QStringLiteral("Conforme DOTAÇÃO de ANULAÇÃO"), nova);
         conformeSuplementacao_ = new QRadioButton(QStringLiteral("Conforme DOTAÇÂO de SUPLEMENTAÇÃO"), nova);
+        conformeAnulacao_->setObjectName(QStringLiteral("rbConformeAnulacao"));
+        conformeSuplementacao_->setObjectName(QStringLiteral("rbConformeSuplementacao"));
         conformeAnulacao_->setAutoExclusive(false);
         conformeSuplementacao_->setAutoExclusive(false);
         ln->addWidget(conformeAnulacao_);
@@ -194,6 +197,20 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
     }
     ln->addWidget(new QLabel(QStringLiteral("Fonte"), nova));
     ln->addWidget(fonte_);
+    // The lookup beside the edit: the active fontes of the version; either
+    // one sets the other, and a code outside the list shows none.
+    listaFonte_ = new QComboBox(nova);
+    listaFonte_->setObjectName(QStringLiteral("cbFonte"));
+    listaFonte_->addItem(QString());
+    for (const auto& [codigo, descricao] : fontesAtivasDaVersao(banco_, ctx_.versaoFonte))
+        listaFonte_->addItem(codigo + QStringLiteral(" - ") + descricao, codigo);
+    ln->addWidget(listaFonte_, 1);
+    connect(listaFonte_, &QComboBox::activated, this,
+            [this](int i) { fonte_->setText(listaFonte_->itemData(i).toString()); });
+    connect(fonte_, &QLineEdit::textChanged, this, [this](const QString& t) {
+        const int i = listaFonte_->findData(t.trimmed());
+        listaFonte_->setCurrentIndex(i < 0 ? 0 : i);
+    });
     lm->addWidget(nova);
     auto* lg = new QHBoxLayout;
     auto* btnGravar = botaoRemanejamento(QStringLiteral("&Gravar"), "btnGravar", manutencao_, lg);
@@ -212,6 +229,7 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
             elemento_ ? adicionar_->isChecked() : conformeAnulacao_->isChecked() || conformeSuplementacao_->isChecked();
         ndesp_->setEnabled(marcado);
         fonte_->setEnabled(marcado);
+        listaFonte_->setEnabled(marcado);
     };
     if (elemento_) {
         connect(adicionar_, &QCheckBox::toggled, this, habilitarNova);

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -44,6 +45,7 @@ private:
     QWidget *lista_, *manutencao_;
     QLabel *total_, *saldo_, *destino_;
     QLineEdit *consultaAcao_, *acao_, *oficio_, *fonte_, *ndesp_;
+    QComboBox* listaFonte_ = nullptr; // the fonte edit's lookup: code - description
     EditDinheiro* valor_;
     EditMascara* data_;
     QRadioButton *conformeAnulacao_ = nullptr, *conformeSuplementacao_ = nullptr;
