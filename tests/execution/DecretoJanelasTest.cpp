@@ -8,11 +8,13 @@
 #include "execution/forms/TFrmRemanejamentoRecursos.h"
 #include "execution/forms/TTelaExecucao.h"
 
+#include "CalculadoraFalsa.h"
 #include "QuandoAbrir.h"
 #include "ScriptedInteraction.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -373,6 +375,36 @@ TEST_F(JanelasDecreto, AReallocationToAnotherFonteTakesOnlyAnActiveOne)
                                         "and VALOR = 10"))
                   .asInt(),
               1);
+}
+
+// F2, from the list as from an entry, or its button, starts the desktop's
+// calculator in both reallocation windows; without one, a message says what
+// to install.
+TEST_F(JanelasDecreto, F2StartsTheCalculatorInTheReallocationWindows)
+{
+    for (const bool entreElementos : {false, true}) {
+        SCOPED_TRACE(entreElementos);
+        ScriptedInteraction ui;
+        TFrmRemanejamentoRecursos form(entreElementos);
+        form.show();
+        {
+            CalculadoraFalsa calculadora({"galculator"});
+            QTest::keyClick(&form, Qt::Key_F2);
+            EXPECT_EQ(calculadora.iniciada("galculator"), QStringLiteral("0"));
+            QFile::remove(calculadora.caminho("galculator") + QStringLiteral(".iniciado"));
+            achar<QPushButton>(&form, "btnIncluir")->click();
+            QTest::keyClick(achar<QLineEdit>(&form, "EditAcao"), Qt::Key_F2);
+            EXPECT_EQ(calculadora.iniciada("galculator"), QStringLiteral("0"));
+            QFile::remove(calculadora.caminho("galculator") + QStringLiteral(".iniciado"));
+            achar<QPushButton>(&form, "btnCalculadora")->click();
+            EXPECT_EQ(calculadora.iniciada("galculator"), QStringLiteral("0"));
+            EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+        }
+        CalculadoraFalsa nenhuma;
+        QTest::keyClick(achar<QLineEdit>(&form, "EditAcao"), Qt::Key_F2);
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_TRUE(ui.messages().front().startsWith(QStringLiteral("Nenhuma calculadora está instalada")));
+    }
 }
 
 // The transfer between elements: "Nº Ofício", "Data", "Valor R$" from the top,

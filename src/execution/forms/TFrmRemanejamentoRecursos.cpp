@@ -7,6 +7,7 @@
 #include "execution/TQr_Emi_Rel_Remanejamento.h"
 #include "execution/TdmRemanejamento.h"
 #include "execution/TelaRemanejamento.h"
+#include "kit/Calculadora.h"
 #include "kit/Mascaras.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
@@ -22,6 +23,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -213,6 +215,8 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
     });
     lm->addWidget(nova);
     auto* lg = new QHBoxLayout;
+    auto* btnCalculadora = botaoRemanejamento(QStringLiteral("F2 - Calculadora"), "btnCalculadora", manutencao_, lg);
+    connect(btnCalculadora, &QPushButton::clicked, this, &TFrmRemanejamentoRecursos::calculadora);
     auto* btnGravar = botaoRemanejamento(QStringLiteral("&Gravar"), "btnGravar", manutencao_, lg);
     auto* btnCancelar = botaoRemanejamento(QStringLiteral("&Cancelar"), "btnCancelar", manutencao_, lg);
     lm->addLayout(lg);
@@ -292,6 +296,22 @@ TFrmRemanejamentoRecursos::~TFrmRemanejamentoRecursos()
 {
     for (db::Dataset* d : {&dm_->cdsTBRemAux, &dm_->cdsTBLOADespesas, &dm_->cdsTBLOADespesasAux})
         d->close();
+}
+
+void TFrmRemanejamentoRecursos::calculadora()
+{
+    const QString recusa = iniciarCalculadora();
+    if (!recusa.isEmpty())
+        ui().warning(recusa, kCaptionSistema);
+}
+
+void TFrmRemanejamentoRecursos::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F2) {
+        calculadora();
+        return;
+    }
+    JanelaModal::keyPressEvent(e);
 }
 
 void TFrmRemanejamentoRecursos::atualizarLista(const QString& acao)

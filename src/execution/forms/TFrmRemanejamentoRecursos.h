@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,7 +30,11 @@ public:
     explicit TFrmRemanejamentoRecursos(bool entreElementos, QWidget* parent = nullptr);
     ~TFrmRemanejamentoRecursos() override;
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
+    void calculadora();
     void atualizarLista(const QString& acao = {});
     void listarAnulacao();
     void listarSuplementacao();
