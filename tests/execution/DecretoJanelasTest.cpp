@@ -317,8 +317,35 @@ TEST_F(JanelasDecreto, AReallocationTypedAndSaved)
     achar<QPushButton>(&form, "btnIncluir")->click();
     digitar(achar<QLineEdit>(&form, "EditAcao"), QStringLiteral("2001"));
     achar<QPushButton>(&form, "btnAcao")->click();
-    const QStringList fichas = titulos(achar<QTableView>(&form, "DBGridAnulacao")->model());
-    EXPECT_TRUE(fichas.contains(QStringLiteral("Valor Orçado R$"))) << fichas.join('|').toStdString();
+    // The appropriations under these titles only, in the table's order.
+    const auto mostrados = [](QTableView* grade) {
+        QStringList t = titulos(grade->model());
+        t.sort();
+        return t;
+    };
+    QStringList anulacao{"Controle",
+                         "Orgão",
+                         "Função",
+                         "SubFunção",
+                         "Programa",
+                         "Ação",
+                         "Nat.Desp.",
+                         "Fonte ",
+                         "Valor Orçado R$",
+                         "Valor Suplemetado R$",
+                         "Valor Créd. Ext. R$",
+                         "Valor Créd. Esp. R$",
+                         "Valor Anulado R$",
+                         "Valor Emp. (mês) R$",
+                         "Valor Emp.(até mês ant.) R$",
+                         "Valor Recebido R$",
+                         "Valor Cedido R$"};
+    QStringList suplementacao{"Controle", "Orgão",     "Função", "SubFunção",         "Programa",
+                              "Ação",     "Nat.Desp.", "Fonte ", "Valor Recebido R$", "Valor Cedido R$"};
+    anulacao.sort();
+    suplementacao.sort();
+    EXPECT_EQ(mostrados(achar<QTableView>(&form, "DBGridAnulacao")), anulacao);
+    EXPECT_EQ(mostrados(achar<QTableView>(&form, "DBGridSuplementacao")), suplementacao);
     EXPECT_EQ(achar<QLabel>(&form, "lbSaldo")->text(), QStringLiteral("1.000,00"));
     EXPECT_EQ(achar<QLabel>(&form, "lbDestino")->text(), QStringLiteral("02001-04-122-0002-2001-3390300000-002"));
     digitar(achar<QLineEdit>(&form, "EditValor"), QStringLiteral("400,00"));
@@ -329,8 +356,16 @@ TEST_F(JanelasDecreto, AReallocationTypedAndSaved)
     EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBREMANEJAMENTO")).asInt(), 2);
     EXPECT_EQ(achar<QLabel>(&form, "lbTotal")->text(),
               QStringLiteral("Total do Remanejado nesta Competência - R$ 400,00"));
-    const QStringList lista = titulos(achar<QTableView>(&form, "DBGrid1")->model());
-    EXPECT_TRUE(lista.contains(QStringLiteral("Nº Ofício"))) << lista.join('|').toStdString();
+    // The list: the two lines under the table's titles, the nature dotted; the
+    // year, competência, operator and registration date stay out of sight.
+    auto* grade = achar<QTableView>(&form, "DBGrid1");
+    const QStringList lista = titulos(grade->model());
+    EXPECT_EQ(lista, (QStringList{"Código", "Tipo", "Órgão", "Função", "Sub Função", "Programa", "Ação",
+                                  "Natureza da Despesa", "Fonte", "Valor", "Data", "Nº Ofício"}))
+        << lista.join('|').toStdString();
+    ASSERT_EQ(grade->model()->rowCount(), 2);
+    EXPECT_EQ(grade->model()->index(0, int(lista.indexOf(QStringLiteral("Natureza da Despesa")))).data().toString(),
+              QStringLiteral("3.3.90.30.00.00"));
 }
 
 // "Conforme DOTAÇÃO de ANULAÇÃO" with the fonte typed or picked from its
