@@ -111,6 +111,32 @@ TEST_F(JanelasDecreto, ALineTypedAndSaved)
     EXPECT_EQ(titulos(decretos), (QStringList{"Número", "Ano", "Data", "Valor do Decreto R$", "Nº da LEI"}));
 }
 
+// F5 in the reduced-code field opens the appropriation pick even over a
+// typed code; the appropriation picked there fills the line.
+TEST_F(JanelasDecreto, F5OpensTheAppropriationPickWhateverTheCodeHolds)
+{
+    ScriptedInteraction ui;
+    TFrmDecreto form;
+    form.show();
+    achar<QPushButton>(&form, "btnIncluir")->click();
+    digitar(achar<QLineEdit>(&form, "EditNumero"), QStringLiteral("0001"));
+    digitar(achar<QLineEdit>(&form, "EditData"), QStringLiteral("15012021"));
+    auto* codigo = achar<QLineEdit>(&form, "EditCodigoReduzido");
+    digitar(codigo, QStringLiteral("1"));
+    EXPECT_EQ(chaves(&form), QStringLiteral("02001.04.122.0002.2001.3390300000.001"));
+    bool aberta = false;
+    quandoAbrir(QStringLiteral("TFrmSelecionarCodReduzido"), [&aberta](QWidget* w) {
+        aberta = true;
+        QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("EditFonte")), QStringLiteral("002"));
+        w->findChild<QPushButton*>(QStringLiteral("btnSelecionar"))->click();
+    });
+    codigo->setFocus();
+    QTest::keyClick(codigo, Qt::Key_F5);
+    EXPECT_TRUE(aberta);
+    EXPECT_EQ(codigo->text(), QStringLiteral("2"));
+    EXPECT_EQ(chaves(&form), QStringLiteral("02001.04.122.0002.2001.3390300000.002"));
+}
+
 // One line of each credit type through the window: a supplementary credit
 // names an existing appropriation by its reduced code; a special or an
 // extraordinary credit types the seven codes of an appropriation the budget
