@@ -203,6 +203,9 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
     // one sets the other, and a code outside the list shows none.
     listaFonte_ = new QComboBox(nova);
     listaFonte_->setObjectName(QStringLiteral("cbFonte"));
+    // The descriptions are long: the list opens wide, the box stays narrow.
+    listaFonte_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    listaFonte_->setMinimumContentsLength(30);
     listaFonte_->addItem(QString());
     for (const auto& [codigo, descricao] : fontesAtivasDaVersao(banco_, ctx_.versaoFonte))
         listaFonte_->addItem(codigo + QStringLiteral(" - ") + descricao, codigo);
