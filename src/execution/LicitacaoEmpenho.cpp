@@ -177,7 +177,8 @@ bool valorCabeNaLicitacao(db::Database& banco, const ContextoEmpenho& ctx, Empen
     return false;
 }
 
-SaidaNumeroLicitacao sairNumeroLicitacao(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e, Currency& saldo)
+SaidaNumeroLicitacao sairNumeroLicitacao(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e, Currency& saldo,
+                                         const EstadoEmpenho* estado)
 {
     saldo = Currency();
     if (e.NUMEROLICI.size() != 9)
@@ -199,6 +200,12 @@ SaidaNumeroLicitacao sairNumeroLicitacao(db::Database& banco, const ContextoEmpe
     if (!homologacao.isNull() && homologacao.asDate() > e.DATA)
         return semLicitacao(kMsgAntesHomologacao);
     saldo = c->saldo();
+    if (estado && !estado->inclusao && e.FORNECEDOR != estado->fornecedorOriginal &&
+        c->valorContrato < e.VALOR + c->totalEmpenhado) {
+        ui().error(mensagemExcessoContrato(e, nomeDoFornecedor(banco, e.FORNECEDOR), *c));
+        ui().error(kMsgEncerraAlteracao);
+        return SaidaNumeroLicitacao::Encerra;
+    }
     if (c->vigencia.isValid() && e.DATA.isValid()) {
         if (e.DATA > c->vigencia && e.elemento() != u"92") {
             ui().error(kMsgVigenciaExcedida + e.NUMEROLICI + QStringLiteral(" modalidade: ") + e.TPLICI +

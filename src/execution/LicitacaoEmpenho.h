@@ -74,9 +74,14 @@ inline const QString kMsgVigenciaExcedida =
                    "vigência do Contrato/Aditivo desta licitaçõa: ");
 inline const QString kMsgOutraUnidadeLicitacao =
     QStringLiteral("Esta Licitação foi cadastrada por outra unidade gestora. ");
+inline const QString kMsgEncerraAlteracao =
+    QStringLiteral("O Sistema encerrará o processo de Alteração deste Empenho.");
 enum class SaidaNumeroLicitacao { SemConferencia, SemLicitacao, Aceita, Encerra };
-// `saldo`: "Saldo da Licitação R$" (0 when the commitment has none).
-SaidaNumeroLicitacao sairNumeroLicitacao(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e, Currency& saldo);
+// `saldo`: "Saldo da Licitação R$" (0 when the commitment has none). An
+// alteration (`estado`) that moved the commitment to another creditor ends
+// when its value no longer fits what is left of that creditor's contract.
+SaidaNumeroLicitacao sairNumeroLicitacao(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e, Currency& saldo,
+                                         const EstadoEmpenho* estado = nullptr);
 
 // The creditor chosen: the procurements it won whose contract (or newest
 // amendment) is still in force at the processing date are told, and the

@@ -2,6 +2,7 @@
 
 #include "core/Interaction.h"
 #include "db/Query.h"
+#include "planning/DotacoesLOA.h"
 #include "planning/SaldoDotacao.h"
 
 namespace tavrin {
@@ -19,10 +20,6 @@ const QString kSqlLinhasRemanejamento = QStringLiteral(
     "where CODIGO = :codigo order by CODIGO, TIPO");
 const QString kSqlExcluirRemanejamento =
     QStringLiteral("delete from TBREMANEJAMENTO where CODIGO = :codigo and TIPO = :tipo");
-const QString kSqlFonteAtiva =
-    QStringLiteral("select count(*) from TBFONTE where CODIGO = :fonte and ATIVA = 'S' and VERSAO = :versao");
-const QString kSqlFontesAtivas =
-    QStringLiteral("select CODIGO, DESCR from TBFONTE where ATIVA = 'S' and VERSAO = :versao order by CODIGO");
 const QString kSqlOficioOutraCompetencia =
     QStringLiteral("select first 1 MMAA from TBREMANEJAMENTO where OFICIO = :oficio and MMAA <> :mmaa");
 // What still names an appropriation, so that it must stay.
@@ -37,6 +34,21 @@ const QString kSqlExcluirFicha =
     QStringLiteral("delete from TBLOADESPESAS where ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao "
                    "and PROGRAMA = :programa and ACAO = :acao and NDESP = :ndesp and FONTE = :fonte and ANOLOA = :ano "
                    "and coalesce(VL_LEIATUAL, 0) = 0");
+
+const QString kSqlNaturezaOferecida =
+    QStringLiteral("select count(*) from TBNDESP where CODIGO = :ndesp and substring(CODIGO from 1 for 4) = "
+                   ":modalidade and substring(CODIGO from 5 for 2) <> :elemento");
+
+// An added target's nature is one the nature list offers (a typed code
+// outside it would open an appropriation the budget cannot have).
+bool naturezaDeOutroElemento(db::Database& banco, const Remanejamento& r)
+{
+    return banco
+               .value(kSqlNaturezaOferecida, {{QStringLiteral("ndesp"), r.destino.ndesp},
+                                              {QStringLiteral("modalidade"), r.origem.ndesp.left(4)},
+                                              {QStringLiteral("elemento"), r.origem.ndesp.mid(4, 2)}})
+               .asInteger() > 0;
+}
 
 bool mesma(const ChaveDotacao& a, const ChaveDotacao& b)
 {
@@ -78,28 +90,6 @@ std::vector<LinhaRem> linhas(db::Database& banco, int codigo, db::Transaction* t
 
 } // namespace
 
-bool fonteAtivaDaVersao(db::Database& banco, const QString& fonte, const QString& versaoFonte)
-{
-    if (fonte.trimmed().isEmpty())
-        return false;
-    return banco
-               .value(kSqlFonteAtiva,
-                      {{QStringLiteral("fonte"), fonte.trimmed()}, {QStringLiteral("versao"), versaoFonte}})
-               .asInteger() > 0;
-}
-
-QList<QPair<QString, QString>> fontesAtivasDaVersao(db::Database& banco, const QString& versaoFonte)
-{
-    db::Query q(banco);
-    q.setSql(kSqlFontesAtivas);
-    q.bind(QStringLiteral("versao"), versaoFonte);
-    q.open();
-    QList<QPair<QString, QString>> r;
-    for (; !q.eof(); q.next())
-        r.append({q.field(0).asString().trimmed(), q.field(1).asString().trimmed()});
-    return r;
-}
-
 bool verificarRemanejamento(db::Database& banco, const ContextoDecreto& c, const Remanejamento& r)
 {
     if (!nivelDecretoPermitido(c.nivel)) {
@@ -139,11 +129,19 @@ bool verificarRemanejamento(db::Database& banco, const ContextoDecreto& c, const
         ui().error(elemento ? kMsgValorInsuficienteElemento : kMsgValorInsuficienteRemanejamento);
         ok = false;
     }
-    // Within one element the target's fonte is picked from the active fontes
-    // of the version: a code outside that list is no fonte at all.
-    const bool fonteValida = elemento || fonteAtivaDaVersao(banco, r.destino.fonte, c.versaoFonte);
+    // A target's source typed or picked for a new appropriation (another
+    // source within one element, "Adicionar" between elements) is one the
+    // source list offers, and an added target's nature one of the annulled
+    // one's modality and another element. A target picked from the
+    // supplementation list exists already: its source, whatever its state
+    // now, is not checked again.
+    bool oferecidas = true;
+    if (elemento ? r.adicionar : r.outraFonte)
+        oferecidas = fonteOferecida(banco, r.destino.fonte, c.versaoFonte);
+    if (elemento && r.adicionar)
+        oferecidas = oferecidas && naturezaDeOutroElemento(banco, r);
     if (!ok || r.valor <= Currency() || !r.data.isValid() || r.destino.ndesp.isEmpty() || r.destino.fonte.isEmpty() ||
-        !fonteValida) {
+        !oferecidas) {
         ui().error(kMsgTodosCampos);
         return false;
     }

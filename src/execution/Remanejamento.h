@@ -40,6 +40,17 @@ inline const QString kMsgExclusaoSaldoInsuficiente = QStringLiteral(
 inline const QString kMsgNaoFoiPossivelExcluirRemanejamento =
     QStringLiteral("Não foi possivel excluir este Remanejamento!");
 
+// The sources a reallocation's target may take: the active ones of the
+// version in use (:versao).
+inline const QString kSqlFontesRemanejamento =
+    QStringLiteral("select * from TBFONTE where ATIVA = 'S' and VERSAO = :versao order by CODIGO");
+// The natures a target added between elements may take: those of the
+// annulled one's category, group and modality (:modalidade, its first four
+// digits) and of another element (:elemento, its fifth and sixth).
+inline const QString kSqlNaturezasRemanejamento =
+    QStringLiteral("select * from TBNDESP where substring(CODIGO from 1 for 4) = :modalidade and "
+                   "substring(CODIGO from 5 for 2) <> :elemento order by CODIGO");
+
 struct Remanejamento {
     ChaveDotacao origem;  // the annulled appropriation
     ChaveDotacao destino; // the supplemented one
@@ -48,12 +59,8 @@ struct Remanejamento {
     bool entreElementos = false; // the official-letter form
     QString oficio;              // its letter; none within one element
     bool outraFonte = false;     // a source was chosen for the target (the FONTE test of the element-less form)
+    bool adicionar = false;      // between elements: nature and source of the target typed or chosen ("Adicionar")
 };
-
-// Whether `fonte` is an active fonte of `versaoFonte` (TBFONTE).
-bool fonteAtivaDaVersao(db::Database& banco, const QString& fonte, const QString& versaoFonte);
-// The active fontes of `versaoFonte` (code, description), by code: the "Fonte" list.
-QList<QPair<QString, QString>> fontesAtivasDaVersao(db::Database& banco, const QString& versaoFonte);
 
 // The checks and the question with their messages; true when it may be written.
 bool verificarRemanejamento(db::Database& banco, const ContextoDecreto& c, const Remanejamento& r);

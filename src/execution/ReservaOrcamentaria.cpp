@@ -259,6 +259,11 @@ std::optional<int> CadastroReservaOrc::gravar()
     if (modo_ == Modo::Lista || !nivelReservaPermitido(ctx_.nivel))
         return std::nullopt;
     ds_.setValue(QStringLiteral("OPERADOR"), ctx_.cpfOperador);
+    // The released amount is held to the reserved one again here: the
+    // reserved amount may have been lowered after the released one was
+    // typed, and releasing more than was reserved would raise the
+    // appropriation's free balance.
+    sairValorLiberado();
     const bool valida = !campo(ds_, "ACAO").isEmpty() && !campo(ds_, "NDESP").isEmpty() &&
                         !campo(ds_, "FONTE").isEmpty() && ds_.value(QStringLiteral("DATA")).asDate().isValid() &&
                         ds_.value(QStringLiteral("VALORRESERVA")).asCurrency() > Currency() &&

@@ -772,6 +772,7 @@ std::optional<int> gravarCancelamento(db::Database& banco, const ContextoRP& ctx
     // workstation took the same number meanwhile, the key refuses the insert
     // and the next number is tried. The balance is read again inside, so two
     // cancellations at once cannot pass the limit together.
+    int tomado = 0; // the number another workstation kept taking
     for (int tentativa = 0; tentativa < 20; ++tentativa) {
         int numero = 0;
         bool acima = false;
@@ -801,8 +802,10 @@ std::optional<int> gravarCancelamento(db::Database& banco, const ContextoRP& ctx
                     depoisDoNumero(t);
             });
         } catch (const db::DbError& e) {
-            if (e.isUniqueKey() || e.hasCode(db::DbError::kUpdateConflict) || e.hasCode(db::DbError::kLockConflict))
+            if (e.isUniqueKey() || e.hasCode(db::DbError::kUpdateConflict) || e.hasCode(db::DbError::kLockConflict)) {
+                tomado = numero;
                 continue;
+            }
             throw;
         }
         if (acima) {
@@ -812,7 +815,8 @@ std::optional<int> gravarCancelamento(db::Database& banco, const ContextoRP& ctx
         }
         return numero;
     }
-    ui().error(QStringLiteral("O Número de Estorno já está cadastrado no Sistema..."));
+    ui().error(QStringLiteral("O Número de Estorno: ") + QString::number(tomado) +
+               QStringLiteral(" já está cadastrado no Sistema..."));
     return std::nullopt;
 }
 

@@ -245,4 +245,38 @@ std::optional<Dotacao> dotacaoDoDecretoPorAcao(db::Database& banco, const Contex
     return std::nullopt;
 }
 
+namespace {
+
+QString textoCreditos(const TotaisDecretos& t)
+{
+    return QStringLiteral("Suplementação: %1   Especial: %2   Extraordinário: %3")
+        .arg(t.suplementacao.format(), t.especial.format(), t.extraordinario.format());
+}
+
+QString textoOrigens(const TotaisDecretos& t)
+{
+    return QStringLiteral("Anulação Dotação: %1   Superáviti Financ.: %2   Excesso Arrecad.: %3   Op. de Crédito: %4")
+        .arg(t.anulacao.format(), t.superavit.format(), t.excesso.format(), t.operacaoCredito.format());
+}
+
+} // namespace
+
+QString textoPaineisDecretos(const PaineisDecretos& p, const QString& competencia)
+{
+    const QString mesAno = competencia.left(2) + QLatin1Char('/') + competencia.mid(2, 4);
+    return QStringLiteral("Créditos Adicionais até a competência : ") + mesAno + QLatin1Char('\n') +
+           textoCreditos(p.ateCompetencia) + QLatin1Char('\n') + textoOrigens(p.ateCompetencia) +
+           QStringLiteral("\nCréditos Adicionais na competência : ") + mesAno + QLatin1Char('\n') +
+           textoCreditos(p.naCompetencia) + QStringLiteral("\nOrigem de Recurso na competência : ") + mesAno +
+           QLatin1Char('\n') + textoOrigens(p.naCompetencia);
+}
+
+QString textoSaldoDecreto(const SaldoDecreto& s, const QString& numero, const QString& ano)
+{
+    const QString decreto = numero + QLatin1Char('/') + ano;
+    return QStringLiteral("Creditos Adicionais - Decretos Nº: ") + decreto + QLatin1Char('\r') +
+           textoCreditos(s.totais) + QStringLiteral("\rOrigem de Recursos - Decretos Nº: ") + decreto +
+           QLatin1Char('\r') + textoOrigens(s.totais) + QLatin1Char('\r') + s.mensagem();
+}
+
 } // namespace tavrin

@@ -60,6 +60,14 @@ struct SaldoDecreto {
 };
 SaldoDecreto saldoDecreto(db::Database& banco, const QString& numero);
 
+// The first tab's totals: the credits and their cover up to the competência,
+// then the competência's credits and, apart, its origin of resources
+// (annulments, surplus, excess, credit operations), each under its caption.
+QString textoPaineisDecretos(const PaineisDecretos& p, const QString& competencia);
+// The decree balance window's text: the decree's credits, its origin of
+// resources, each under its caption, and the balance message.
+QString textoSaldoDecreto(const SaldoDecreto& s, const QString& numero, const QString& ano);
+
 // Leaving "Data": each rule that fails shows its message; false when the
 // focus must go back.
 bool verificarDataDecreto(const ContextoDecreto& c, const QDate& data, bool diario);

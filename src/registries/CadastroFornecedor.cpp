@@ -33,6 +33,15 @@ const QString kSqlMaiorCodigo = QStringLiteral(R"(select coalesce(max(CODIGO), 0
 const QString kSqlCodigoExiste = QStringLiteral(R"(select count(*) from tbfornec where CODIGO = :codigo)");
 const QString kSqlApagarRecibo = QStringLiteral(R"(delete from TBRECIBO where CPFCNPJ = :doc)");
 const QString kSqlApagarFornecedor = QStringLiteral(R"(delete from tbfornec where CODIGO = :codigo)");
+// What names a creditor by its document: a creditor still named stays (only
+// the commitments and the debts are bound to it by the database).
+const QString kSqlFornecedorEmUso = QStringLiteral(R"(
+select (select count(*) from TBEMPENHO where FORNECEDOR = :doc) + (select count(*) from TBRESTOSAPG where FORNECEDOR = :doc)
+     + (select count(*) from TBCAIXA where FORNECEDOR = :doc) + (select count(*) from TBLICIFORNEC where FORNECEDOR = :doc)
+     + (select count(*) from TBCONTRATO where FORNECEDOR = :doc)
+     + (select count(*) from TBADITIVOLICI where FORNECEDOR = :doc)
+     + (select count(*) from TBDIVIDACONSOLIDADA where FORNECEDOR = :doc)
+  from RDB$DATABASE)");
 const QString kSqlTodosDocumentos =
     QStringLiteral(R"(select CODIGO, CPFCNPJ, TIPOCREDOR from tbfornec order by CODIGO)");
 const QString kSqlCbo = QStringLiteral(R"(select CODIGO from TBCBOSEFIP)");
@@ -394,13 +403,20 @@ bool CadastroFornecedor::excluir()
     const QString doc = semBrancos(lista().value(QStringLiteral("CPFCNPJ")).asString());
     if (!ui().question(kCaptionAtencao, kMsgConfirmaDelecaoRegistro))
         return false;
+    bool emUso = false;
     try {
         // The receipt row goes with its creditor, or stays with it.
         dm_.database().atomically([&](db::Transaction& t) {
+            emUso = dm_.database().value(kSqlFornecedorEmUso, {{QStringLiteral("doc"), doc}}, &t).asInteger() > 0;
+            if (emUso)
+                return;
             dm_.database().execute(kSqlApagarRecibo, {{QStringLiteral("doc"), doc}}, &t);
             dm_.database().execute(kSqlApagarFornecedor, {{QStringLiteral("codigo"), codigo}}, &t);
         });
     } catch (const db::DbError&) {
+        emUso = true;
+    }
+    if (emUso) {
         ui().error(kMsgFornecedorReferenciado);
         voltarLista(codigo);
         return false;
@@ -420,7 +436,8 @@ int CadastroFornecedor::deletarInvalidos()
         for (; !q.eof(); q.next()) {
             const QString doc = semBrancos(q.field(QStringLiteral("CPFCNPJ")).asString());
             const QString tipo = semBrancos(q.field(QStringLiteral("TIPOCREDOR")).asString());
-            if (documentoValido(doc, tipo))
+            if (documentoValido(doc, tipo) ||
+                banco.value(kSqlFornecedorEmUso, {{QStringLiteral("doc"), doc}}, &t).asInteger() > 0)
                 continue;
             // A creditor in use stays; a savepoint keeps the others' deletions.
             try {

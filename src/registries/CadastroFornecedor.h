@@ -109,9 +109,13 @@ public:
     // when the last save was not refused for a field).
     const QString& campoRecusado() const { return campoRecusado_; }
     void cancelar();
-    bool excluir(); // the list's current creditor
+    // The list's current creditor, unless a commitment, resto a pagar, cash
+    // movement, procurement participant, contract, amendment or debt still
+    // names it.
+    bool excluir();
 
-    // "Deletar CPF/CNPJ Invalidos": the number of creditors deleted.
+    // "Deletar CPF/CNPJ Invalidos": the number of creditors deleted (those
+    // still named, as above, stay).
     int deletarInvalidos();
     // "&Atualizar" of the update tab, after its question and the file choice.
     // Nothing is written unless the whole workbook is read and saved.

@@ -39,6 +39,8 @@ const QString kSqlInserirReceitaConta = QStringLiteral(R"(
 insert into TBRECEITACONTA (CONTA, RECEITA, ANO, UND_GESTORA) values (:conta, :receita, :ano, :ug))");
 const QString kSqlApagarReceitaConta = QStringLiteral(R"(
 delete from TBRECEITACONTA where CONTA = :conta and RECEITA = :receita and ANO = :ano and UND_GESTORA = :ug)");
+const QString kSqlLancamentosReceitaConta =
+    QStringLiteral(R"(select count(*) from TBCAIXA where CODCONTA = :conta and CODRECEITA = :receita)");
 const QString kSqlApagarRetencaoUGConta = QStringLiteral(R"(delete from TBRETENCAO_UG where PCONTAS = :conta)");
 const QString kSqlInserirRetencaoUG =
     QStringLiteral(R"(insert into TBRETENCAO_UG (PCONTAS, UND_GESTORA) values (:conta, :ug))");
@@ -160,6 +162,12 @@ bool excluirRelacionamentoReceita(db::Database& banco, int conta, const QString&
     if (!ui().question(kCaptionAtencao, kMsgConfirmaDelecao))
         return false;
     try {
+        // No key binds the cash rows to the link: the receipts of this
+        // revenue in this account are counted here.
+        if (banco.value(kSqlLancamentosReceitaConta, {{"conta", conta}, {"receita", receita}}).asInteger() > 0) {
+            ui().error(kMsgRelacionamentoComLancamento);
+            return false;
+        }
         banco.execute(kSqlApagarReceitaConta,
                       {{"conta", conta}, {"receita", receita}, {"ano", ano}, {"ug", undGestora}});
     } catch (const db::DbError&) {

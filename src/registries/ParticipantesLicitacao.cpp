@@ -28,6 +28,15 @@ constexpr auto kSqlExcluirParticipante = R"(
 delete from TBLICIFORNEC
  where NUMERO = :numero and TIPOLICI = :tipo and UND_GESTORA = :ug and FORNECEDOR = :fornecedor)";
 
+// What still names a participant once its last contract goes: its
+// amendments and the commitments of its creditor on the procurement.
+constexpr auto kSqlParticipanteEmUso = R"(
+select (select count(*) from TBADITIVOLICI where LICITACAO = :numero and TIPOLICI = :tipo and UND_GESTORA = :ug
+          and FORNECEDOR = :fornecedor)
+     + (select count(*) from TBEMPENHO where NUMEROLICI = :numero and TPLICI = :tipo and UND_GESTORA_LICI = :ug
+          and FORNECEDOR = :fornecedor)
+  from RDB$DATABASE)";
+
 constexpr auto kSqlLerContrato = R"(
 select c.NUMERO, c.DATA, c.VALOR, f.VALOR_ANO_ANTERIOR from TBCONTRATO c
   join TBLICIFORNEC f on f.NUMERO = c.LICITACAO and f.TIPOLICI = c.TIPOLICI and f.UND_GESTORA = c.UND_GESTORA
@@ -215,9 +224,11 @@ bool excluirParticipante(db::Database& banco, const LicitacaoSelecionada& lic, c
             const Currency resto = p->valor - contrato->VALOR;
             banco.execute(QString::fromUtf8(kSqlExcluirContrato),
                           com(chave(lic, fornecedor), {{"contrato", numeroContrato}}), &t);
-            if (resto == Currency())
+            if (resto == Currency()) {
+                if (banco.value(QString::fromUtf8(kSqlParticipanteEmUso), chave(lic, fornecedor), &t).asInteger() > 0)
+                    throw db::DbError(kMsgParticipanteReferenciado);
                 banco.execute(QString::fromUtf8(kSqlExcluirParticipante), chave(lic, fornecedor), &t);
-            else
+            } else
                 banco.execute(QString::fromUtf8(kSqlAlterarParticipante),
                               com(chave(lic, fornecedor), {{"valor", resto}, {"data", p->data}}), &t);
         });
@@ -263,6 +274,19 @@ bool excluirAditivo(db::Database& banco, const LicitacaoSelecionada& lic, const 
         banco.execute(QString::fromUtf8(kSqlExcluirAditivo), com(chave(lic, fornecedor), {{"aditivo", numero}}));
     } catch (const db::DbError&) {
         return false; // the amendments form ignores a refused delete
+    }
+    return true;
+}
+
+bool aditivosPermitidos(db::Database& banco, const LicitacaoSelecionada& lic, const QString& fornecedor)
+{
+    db::Query q(banco);
+    q.setSql(QString::fromLatin1(kSqlLerParticipante));
+    q.bind(chave(lic, fornecedor));
+    q.open();
+    if (q.isEmpty() || q.field(QStringLiteral("DATA")).isNull()) {
+        ui().warning(kMsgAditivoSemVigencia);
+        return false;
     }
     return true;
 }

@@ -21,6 +21,7 @@ inline const QString kMsgPreenchaAditivo = QStringLiteral("Preencha as informaç
 inline const QString kMsgConfirmaGravacaoAditivo = QStringLiteral("Confirma a Gravação deste Aditivo?");
 inline const QString kMsgAditivoJaCadastrado = QStringLiteral("Aditivo já cadastrado no sistema!");
 inline const QString kMsgConfirmaDelecaoAditivo = QStringLiteral("Confirma a Deleção deste aditivo de Licitação?");
+inline const QString kMsgAditivoSemVigencia = QStringLiteral("É necessário informa a data de vigência do contrato.");
 
 // The windows' lists, bound to the selected bidding (:numero, :tipo, :ug):
 // its participants with their contracts, by name, and one participant's
@@ -89,6 +90,11 @@ struct AditivoLicitacao {
 // "&Gravar" of the amendments form (mode 2 alters `numeroAnterior`).
 bool gravarAditivo(db::Database& banco, const LicitacaoSelecionada& lic, const QString& fornecedor,
                    const AditivoLicitacao& a, ModoCadastro modo, const QString& numeroAnterior = {});
+// "A&ditivos": a participant row without its contract's validity date
+// (its DATA; rows brought by an import may lack it) opens no
+// amendments: says so and answers false.
+bool aditivosPermitidos(db::Database& banco, const LicitacaoSelecionada& lic, const QString& fornecedor);
+
 bool excluirAditivo(db::Database& banco, const LicitacaoSelecionada& lic, const QString& fornecedor,
                     const QString& numero);
 

@@ -59,6 +59,14 @@ const QString kSqlInserirFonte =
     QStringLiteral(R"(insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (:codigo, :fonte, 'S'))");
 const QString kSqlReferenciasCaixa = QStringLiteral(R"(
 select count(*) from TBCAIXA where CODCONTA = :codigo or CHAVE = :codigo)");
+// Rows that name an account with no key binding them to it: its
+// reconciliation items, its bank-statement lines and the assets filed
+// under it.
+const QString kSqlOutrasReferencias = QStringLiteral(R"(
+select (select count(*) from TBCONCILIACAO where PCONTAS = :codigo)
+     + (select count(*) from TBCONFCONCILIACAO where CODCONTA = :codigo)
+     + (select count(*) from TBBENS where PCONTAS = :codigo)
+  from RDB$DATABASE)");
 const QString kSqlApagarFontes = QStringLiteral(R"(delete from TBTPPAGO where PCONTAS = :codigo)");
 const QString kSqlApagarMovExercAnt = QStringLiteral(R"(delete from TBMOVEXERCANT where PCONTAS = :codigo)");
 const QString kSqlApagarRetencaoUG = QStringLiteral(R"(delete from TBRETENCAO_UG where PCONTAS = :codigo)");
@@ -643,12 +651,17 @@ bool excluirConta(db::Database& banco, int codigo)
         return false;
     const db::Params p{{"codigo", codigo}};
     bool referenciada = false;
+    bool outraReferencia = false;
     try {
-        // The side rows go with the account or not at all; the treasury
-        // check runs in the same transaction as the delete.
+        // The side rows go with the account or not at all; the checks run
+        // in the same transaction as the delete.
         banco.atomically([&](db::Transaction& t) {
             if (banco.value(kSqlReferenciasCaixa, p, &t).asInteger() > 0) {
                 referenciada = true;
+                return;
+            }
+            if (banco.value(kSqlOutrasReferencias, p, &t).asInteger() > 0) {
+                outraReferencia = true;
                 return;
             }
             for (const QString* sql :
@@ -656,6 +669,9 @@ bool excluirConta(db::Database& banco, int codigo)
                 banco.execute(*sql, p, &t);
         });
     } catch (const db::DbError&) {
+        outraReferencia = true;
+    }
+    if (outraReferencia) {
         ui().error(kMsgContaComReferencia);
         return false;
     }

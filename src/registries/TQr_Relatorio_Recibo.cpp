@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/Funcoes.h"
+#include "core/Meses.h"
 
 #include <QDate>
 
@@ -9,21 +10,14 @@ namespace tavrin {
 
 using namespace report;
 
-namespace {
-
-const QStringList kMeses = {QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"),
-                            QStringLiteral("Abril"),   QStringLiteral("Maio"),      QStringLiteral("Junho"),
-                            QStringLiteral("Julho"),   QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
-                            QStringLiteral("Outubro"), QStringLiteral("Novembro"),  QStringLiteral("Dezembro")};
-
-} // namespace
+namespace {} // namespace
 
 QString dataPorExtensoRecibo(const QString& data)
 {
     const QDate d = QDate::fromString(data.trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (!d.isValid())
         return QStringLiteral("_______de_______________________de__________");
-    return QStringLiteral("%1 de %2 de %3").arg(d.day()).arg(kMeses[d.month() - 1]).arg(d.year());
+    return QStringLiteral("%1 de %2 de %3").arg(d.day()).arg(nomeDoMes(d.month())).arg(d.year());
 }
 
 TQr_Relatorio_Recibo::TQr_Relatorio_Recibo(DadosRecibo dados) : dados_(std::move(dados))

@@ -2,6 +2,7 @@
 
 #include "core/FontesOrdinarias.h"
 #include "core/Interaction.h"
+#include "core/Meses.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Rotulos.h"
@@ -122,21 +123,11 @@ void AutorizacaoEmpenho::recarregar()
     db::rotularCampos(autorizacoes_, {{"UND_GESTORA", "Unid. Gestora"},
                                       {"ORGAO", "Órgão"},
                                       {"NDESP", "Nat. Despesa"},
-                                      {"TIPO_RECURSO", "Tipo Recurso"},
-                                      {"VALOR01", "Janeiro"},
-                                      {"VALOR02", "Fevereiro"},
-                                      {"VALOR03", "Março"},
-                                      {"VALOR04", "Abril"},
-                                      {"VALOR05", "Maio"},
-                                      {"VALOR06", "Junho"},
-                                      {"VALOR07", "Julho"},
-                                      {"VALOR08", "Agosto"},
-                                      {"VALOR09", "Setembro"},
-                                      {"VALOR10", "Outubro"},
-                                      {"VALOR11", "Novembro"},
-                                      {"VALOR12", "Dezembro"}});
-    for (int m = 1; m <= 12; ++m)
+                                      {"TIPO_RECURSO", "Tipo Recurso"}});
+    for (int m = 1; m <= 12; ++m) {
+        autorizacoes_.field(valorDoMes(m)).setLabel(nomeDoMes(m));
         autorizacoes_.field(valorDoMes(m)).setFormat(QStringLiteral("#,##0.00"));
+    }
 }
 
 void AutorizacaoEmpenho::filtrar(const QString& orgao, const QString& grupo)

@@ -1,4 +1,5 @@
 #include "core/Competencia.h"
+#include "core/Meses.h"
 
 #include <gtest/gtest.h>
 
@@ -100,4 +101,14 @@ TEST(Competencia, RegistrationDayInsideTheExercise)
         SCOPED_TRACE(c.sessao.toString("dd/MM/yyyy").toStdString() + " " + c.competencia.mmaaaa().toStdString());
         EXPECT_EQ(diaCadastroNoExercicio(c.sessao, c.competencia), c.esperado);
     }
+}
+
+// The months by name, as every window and report prints them.
+TEST(Competencia, MonthNames)
+{
+    const std::pair<int, const char*> casos[] = {{1, "Janeiro"},   {2, "Fevereiro"}, {3, "Março"}, {9, "Setembro"},
+                                                 {12, "Dezembro"}, {0, ""},          {13, ""}};
+    for (const auto& [mes, nome] : casos)
+        EXPECT_EQ(nomeDoMes(mes), QString::fromUtf8(nome)) << mes;
+    EXPECT_EQ(nomesDosMeses().size(), 12);
 }

@@ -13,6 +13,7 @@
 #include "ScriptedInteraction.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -394,50 +395,6 @@ TEST_F(JanelasDecreto, AReallocationTypedAndSaved)
               QStringLiteral("3.3.90.30.00.00"));
 }
 
-// "Conforme DOTAÇÃO de ANULAÇÃO" with the fonte typed or picked from its
-// list: only an active fonte of the version is a fonte at all.
-TEST_F(JanelasDecreto, AReallocationToAnotherFonteTakesOnlyAnActiveOne)
-{
-    ScriptedInteraction ui;
-    TFrmRemanejamentoRecursos form(false);
-    form.show();
-    achar<QPushButton>(&form, "btnIncluir")->click();
-    digitar(achar<QLineEdit>(&form, "EditAcao"), QStringLiteral("2001"));
-    achar<QPushButton>(&form, "btnAcao")->click();
-    auto* lista = achar<QComboBox>(&form, "cbFonte");
-    auto* fonte = achar<QLineEdit>(&form, "EditFonte");
-    EXPECT_FALSE(lista->isEnabled());
-    achar<QRadioButton>(&form, "rbConformeAnulacao")->click();
-    ASSERT_TRUE(lista->isEnabled());
-    QStringList oferecidas;
-    for (int i = 0; i < lista->count(); ++i)
-        oferecidas << lista->itemText(i);
-    EXPECT_TRUE(oferecidas.contains(QStringLiteral("001 - RECURSOS ORDINARIOS"))) << oferecidas.join('|').toStdString();
-    EXPECT_TRUE(oferecidas.contains(QStringLiteral("002 - SAUDE"))) << oferecidas.join('|').toStdString();
-    digitar(achar<QLineEdit>(&form, "EditValor"), QStringLiteral("10,00"));
-    digitar(achar<QLineEdit>(&form, "EditData"), QStringLiteral("18012021"));
-    digitar(fonte, QStringLiteral("999"));
-    EXPECT_TRUE(lista->currentText().isEmpty());
-    achar<QPushButton>(&form, "btnGravar")->click();
-    EXPECT_EQ(ui.messages(), QStringList{kMsgTodosCampos});
-    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBREMANEJAMENTO")).asInt(), 0);
-    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLOADESPESAS where FONTE = '999'")).asInt(), 0);
-    // Picked in the list with the keyboard: the edit follows.
-    ui.clear();
-    lista->setFocus();
-    while (!lista->currentText().startsWith(QStringLiteral("002")) && lista->currentIndex() + 1 < lista->count())
-        QTest::keyClick(lista, Qt::Key_Down);
-    EXPECT_EQ(fonte->text(), QStringLiteral("002"));
-    ui.yes();
-    achar<QPushButton>(&form, "btnGravar")->click();
-    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
-    EXPECT_EQ(banco()
-                  .value(QStringLiteral("select count(*) from TBREMANEJAMENTO where FONTE = '002' and TIPO = 'S' "
-                                        "and VALOR = 10"))
-                  .asInt(),
-              1);
-}
-
 // F2, from the list as from an entry, or its button, starts the desktop's
 // calculator in both reallocation windows; without one, a message says what
 // to install.
@@ -466,6 +423,171 @@ TEST_F(JanelasDecreto, F2StartsTheCalculatorInTheReallocationWindows)
         ASSERT_EQ(ui.messages().size(), 1);
         EXPECT_TRUE(ui.messages().front().startsWith(QStringLiteral("Nenhuma calculadora está instalada")));
     }
+}
+
+// A reallocation to another source of the same nature ("Conforme DOTAÇÃO de
+// ANULAÇÃO"): the source controls wait for the option; the list offers the
+// active sources of the version as "code - description"; a typed source it
+// does not offer (no active source of the version) shows none in the list,
+// is refused and opens nothing; one picked in the list with the keyboard
+// fills the edit, opens the target appropriation and receives the amount.
+TEST_F(JanelasDecreto, AReallocationToAnotherSourceTakesOneTheListOffers)
+{
+    const QString outra =
+        banco()
+            .value(QStringLiteral("select first 1 CODIGO from TBFONTE where ATIVA = 'S' and VERSAO = 2 and CODIGO not "
+                                  "in ('001', '002') order by CODIGO"))
+            .asString()
+            .trimmed();
+    ASSERT_FALSE(outra.isEmpty());
+    ScriptedInteraction ui;
+    TFrmRemanejamentoRecursos form(false);
+    form.show();
+    achar<QPushButton>(&form, "btnIncluir")->click();
+    digitar(achar<QLineEdit>(&form, "EditAcao"), QStringLiteral("2001"));
+    achar<QPushButton>(&form, "btnAcao")->click();
+    ASSERT_EQ(achar<QLabel>(&form, "lbSaldo")->text(), QStringLiteral("1.000,00"));
+    auto* fonte = achar<QLineEdit>(&form, "EditFonte");
+    auto* lista = achar<QComboBox>(&form, "LookupFonte");
+    EXPECT_FALSE(fonte->isEnabled() || lista->isEnabled());
+    digitar(achar<QLineEdit>(&form, "EditValor"), QStringLiteral("400,00"));
+    digitar(achar<QLineEdit>(&form, "EditData"), QStringLiteral("18012021"));
+    achar<QRadioButton>(&form, "rbConformeAnulacao")->click();
+    ASSERT_TRUE(fonte->isEnabled() && lista->isEnabled());
+    QStringList oferecidas;
+    for (int i = 0; i < lista->count(); ++i)
+        oferecidas << lista->itemText(i);
+    EXPECT_TRUE(oferecidas.contains(QStringLiteral("001 - RECURSOS ORDINARIOS"))) << oferecidas.join('|').toStdString();
+    EXPECT_TRUE(oferecidas.contains(QStringLiteral("002 - SAUDE"))) << oferecidas.join('|').toStdString();
+    const auto ficha = [](const QString& f) {
+        return banco()
+            .value(QStringLiteral("select count(*) from TBLOADESPESAS where ACAO = '2001' and NDESP = '3390300000' "
+                                  "and FONTE = :f"),
+                   {{"f", f}})
+            .asInt();
+    };
+    digitar(fonte, QStringLiteral("999"));
+    EXPECT_EQ(lista->currentIndex(), -1);
+    EXPECT_TRUE(lista->currentText().isEmpty());
+    achar<QPushButton>(&form, "btnGravar")->click();
+    EXPECT_EQ(ui.messages(), QStringList{kMsgTodosCampos});
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBREMANEJAMENTO")).asInt(), 0);
+    EXPECT_EQ(ficha(QStringLiteral("999")), 0);
+
+    // Picked in the list with the keyboard: the edit follows each line.
+    ui.clear();
+    lista->setFocus();
+    const auto descerAte = [lista](const QString& codigo) {
+        while (!lista->currentText().startsWith(codigo + QStringLiteral(" - ")) &&
+               lista->currentIndex() + 1 < lista->count())
+            QTest::keyClick(lista, Qt::Key_Down);
+    };
+    descerAte(QStringLiteral("002"));
+    EXPECT_EQ(fonte->text(), QStringLiteral("002"));
+    descerAte(outra);
+    EXPECT_EQ(fonte->text(), outra);
+    ui.yes();
+    achar<QPushButton>(&form, "btnGravar")->click();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
+    EXPECT_EQ(ficha(outra), 1);
+    EXPECT_EQ(banco()
+                  .value(QStringLiteral("select VL_REMANDEB from TBLOADESPESAS where ACAO = '2001' and NDESP = "
+                                        "'3390300000' and FONTE = :f"),
+                         {{"f", outra}})
+                  .asCurrency(),
+              dinheiro("400.00"));
+    EXPECT_EQ(banco()
+                  .value(QStringLiteral("select count(*) from TBREMANEJAMENTO where FONTE = :f and TIPO = 'S' "
+                                        "and VALOR = 400"),
+                         {{"f", outra}})
+                  .asInt(),
+              1);
+}
+
+// A transfer between elements to a new target ("Adicionar"): marking it
+// offers the natures of the annulled one's modality and another element and
+// the active sources, the first of each to start with; a typed nature of
+// the annulled element, of another modality or not registered, or a typed
+// source outside the sources, is refused and opens nothing; a nature chosen in the list
+// opens the target and receives the amount.
+TEST_F(JanelasDecreto, ATransferToANewTargetTakesANatureAndSourceTheListsOffer)
+{
+    // Natures of the registry: two other elements of the modality, a
+    // sub-nature of the annulled element and one of another modality.
+    for (const char* n : {"3390390000", "3390360000", "3390300100", "4490520000"})
+        banco().execute(
+            QStringLiteral("update or insert into TBNDESP (CODIGO, DESCR) values (:c, 'NATUREZA') matching (CODIGO)"),
+            {{"c", QString::fromLatin1(n)}});
+    // Another element of the action, so the supplementation list has a row.
+    banco().execute(
+        QStringLiteral("insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, "
+                       "VL_PROPOSTA, VL_LEIATUAL, OV, FS, ANOLOA, SEQUENCIA) values ('000001', '02001', '04', '122', "
+                       "'0002', '2001', '3390390000', '001', 0, 0, 'N', 'F', '2021', 3)"));
+    const auto primeiro = [](const char* sql) { return banco().value(QString::fromLatin1(sql)).asString().trimmed(); };
+    const QString primeiraNatureza = primeiro("select first 1 CODIGO from TBNDESP where substring(CODIGO from 1 for 4) "
+                                              "= '3390' and substring(CODIGO from 5 for 2) <> '30' order by CODIGO");
+    const QString primeiraFonte =
+        primeiro("select first 1 CODIGO from TBFONTE where ATIVA = 'S' and VERSAO = 2 order by CODIGO");
+    const QString nova = QStringLiteral("3390360000");
+    ASSERT_FALSE(primeiraNatureza.isEmpty() || primeiraFonte.isEmpty());
+    ASSERT_EQ(primeiro("select count(*) from TBNDESP where CODIGO = '3390990099'"), QStringLiteral("0"));
+    ScriptedInteraction ui;
+    TFrmRemanejamentoRecursos form(true);
+    form.show();
+    achar<QPushButton>(&form, "btnIncluir")->click();
+    digitar(achar<QLineEdit>(&form, "EditOficio"), QStringLiteral("0001"));
+    digitar(achar<QLineEdit>(&form, "EditData"), QStringLiteral("18012021"));
+    digitar(achar<QLineEdit>(&form, "EditAcao"), QStringLiteral("2001"));
+    achar<QPushButton>(&form, "btnAcao")->click();
+    ASSERT_EQ(achar<QLabel>(&form, "lbSaldo")->text(), QStringLiteral("1.000,00"));
+    digitar(achar<QLineEdit>(&form, "EditValor"), QStringLiteral("100,00"));
+    achar<QCheckBox>(&form, "cbAdicionar")->click();
+    auto* ndesp = achar<QLineEdit>(&form, "EditNDesp");
+    auto* fonte = achar<QLineEdit>(&form, "EditFonte");
+    auto* naturezas = achar<QComboBox>(&form, "LookupNDesp");
+    ASSERT_TRUE(ndesp->isEnabled() && fonte->isEnabled() && naturezas->isEnabled());
+    EXPECT_EQ(ndesp->text(), primeiraNatureza);
+    EXPECT_EQ(fonte->text(), primeiraFonte);
+    EXPECT_TRUE(naturezas->currentText().startsWith(primeiraNatureza + QStringLiteral(" - ")));
+    const auto fichas = [] { return banco().value(QStringLiteral("select count(*) from TBLOADESPESAS")).asInt(); };
+    const int antes = fichas();
+
+    const struct {
+        QString ndesp, fonte;
+    } recusados[] = {{QStringLiteral("3390300100"), primeiraFonte},
+                     {QStringLiteral("4490520000"), primeiraFonte},
+                     {QStringLiteral("3390990099"), primeiraFonte},
+                     {primeiraNatureza, QStringLiteral("999")}};
+    for (const auto& c : recusados) {
+        ui.clear();
+        digitar(ndesp, c.ndesp);
+        digitar(fonte, c.fonte);
+        achar<QPushButton>(&form, "btnGravar")->click();
+        EXPECT_EQ(ui.messages(), QStringList{kMsgTodosCampos}) << c.ndesp.toStdString() << '/' << c.fonte.toStdString();
+        EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBREMANEJAMENTO")).asInt(), 0);
+        EXPECT_EQ(fichas(), antes) << c.ndesp.toStdString() << '/' << c.fonte.toStdString();
+    }
+
+    ui.clear();
+    digitar(fonte, primeiraFonte);
+    int item = -1;
+    for (int i = 0; i < naturezas->count(); ++i)
+        if (naturezas->itemText(i).startsWith(nova + QStringLiteral(" - ")))
+            item = i;
+    ASSERT_GE(item, 0);
+    naturezas->setCurrentIndex(item);
+    emit naturezas->activated(item);
+    EXPECT_EQ(ndesp->text(), nova);
+    ui.yes();
+    achar<QPushButton>(&form, "btnGravar")->click();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
+    EXPECT_EQ(fichas(), antes + 1);
+    EXPECT_EQ(banco()
+                  .value(QStringLiteral("select VL_REMANDEB from TBLOADESPESAS where ACAO = '2001' and NDESP = :n "
+                                        "and FONTE = :f and coalesce(VL_LEIATUAL, 0) = 0"),
+                         {{"n", nova}, {"f", primeiraFonte}})
+                  .asCurrency(),
+              dinheiro("100.00"));
 }
 
 // The transfer between elements: "Nº Ofício", "Data", "Valor R$" from the top,

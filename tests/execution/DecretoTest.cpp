@@ -528,9 +528,27 @@ TEST_F(Decretos, ScreenListsLabelsPanelsAndTheDecreeBalance)
     EXPECT_EQ(p.naCompetencia.suplementacao, dinheiro("10.00"));
     EXPECT_EQ(p.ateCompetencia.anulacao, dinheiro("600.00"));
     EXPECT_EQ(p.ateCompetencia.superavit, dinheiro("400.00"));
+    // The competência's credits and its origin of resources under their own captions.
+    EXPECT_EQ(textoPaineisDecretos(p, "022021"),
+              QStringLiteral("Créditos Adicionais até a competência : 02/2021\n"
+                             "Suplementação: 1.010,00   Especial: 0,00   Extraordinário: 0,00\n"
+                             "Anulação Dotação: 600,00   Superáviti Financ.: 400,00   Excesso Arrecad.: 0,00   "
+                             "Op. de Crédito: 0,00\n"
+                             "Créditos Adicionais na competência : 02/2021\n"
+                             "Suplementação: 10,00   Especial: 0,00   Extraordinário: 0,00\n"
+                             "Origem de Recurso na competência : 02/2021\n"
+                             "Anulação Dotação: 0,00   Superáviti Financ.: 0,00   Excesso Arrecad.: 0,00   "
+                             "Op. de Crédito: 0,00"));
 
     // 1.000,00 credited, 600,00 annulled: not balanced until 400,00 more are annulled.
     EXPECT_FALSE(saldoDecreto(banco(), "0003").equilibrado);
+    EXPECT_EQ(textoSaldoDecreto(saldoDecreto(banco(), "0003"), "0003", "2021"),
+              QStringLiteral("Creditos Adicionais - Decretos Nº: 0003/2021\r"
+                             "Suplementação: 1.000,00   Especial: 0,00   Extraordinário: 0,00\r"
+                             "Origem de Recursos - Decretos Nº: 0003/2021\r"
+                             "Anulação Dotação: 600,00   Superáviti Financ.: 400,00   Excesso Arrecad.: 0,00   "
+                             "Op. de Crédito: 0,00\r") +
+                  kMsgDecretoDesequilibrado);
     salva(linha("0003", 'A', "400.00", "3190110001"));
     EXPECT_TRUE(saldoDecreto(banco(), "0003").equilibrado);
     EXPECT_EQ(saldoDecreto(banco(), "0003").mensagem(), kMsgDecretoEquilibrado);

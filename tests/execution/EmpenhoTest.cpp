@@ -1087,6 +1087,63 @@ TEST_F(Empenhos, ProcurementNumberExitChecksWinnerHomologationValidityAndUnit)
     }
 }
 
+// An alteration that moves a commitment to a creditor whose contract on the
+// procurement cannot take its value ends, as "&Cancelar" does, after the
+// excess; a value that fits, the same creditor, or an insertion go on.
+TEST_F(Empenhos, AnAlterationToACreditorWhoseContractCannotTakeItEnds)
+{
+    banco().execute(QStringLiteral("insert into TBLICITACAO (NUMERO, TIPOLICI, UND_GESTORA, DESCRICAO, DTHOMOLOG, "
+                                   "QTPROPOSTAS, OBJETOLICI, VALOR, MMAA, DATACAD, OPERADOR) values ('000012021', "
+                                   "'01', '201001', 'MATERIAL', '2021-01-05', 1, 2, 10000, '012021', '2021-01-05', "
+                                   "'52998224725')"));
+    banco().execute(QStringLiteral("insert into TBLICIFORNEC (NUMERO, TIPOLICI, UND_GESTORA, VALOR, DATA, FORNECEDOR, "
+                                   "VALOR_ANO_ANTERIOR) values ('000012021', '01', '201001', 1000, '2021-12-31', "
+                                   "'11222333000181', 0)"));
+    // 700,00 of the contract's 1.000,00 committed already to that creditor.
+    empenho(1000001, "700.00", QStringLiteral("012021"));
+    banco().execute(
+        QStringLiteral("update TBEMPENHO set NUMEROLICI = '000012021', TPLICI = '01', UND_GESTORA_LICI = '201001'"));
+    const QString excesso = QStringLiteral("O somatório dos EMPENHOS da licitação: 000012021 modalidade: 01");
+    using S = SaidaNumeroLicitacao;
+    const struct {
+        const char* nome;
+        bool inclusao;
+        const char* original;
+        const char* valor;
+        S saida;
+        int mensagens;
+    } casos[] = {
+        {"another creditor, past the contract", false, "00052998224725", "300.01", S::Encerra, 2},
+        {"another creditor, within the contract", false, "00052998224725", "300.00", S::Aceita, 0},
+        {"the same creditor", false, "11222333000181", "300.01", S::Aceita, 0},
+        {"an insertion", true, "", "300.01", S::Aceita, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ScriptedInteraction ui;
+        Empenho e = novo(c.valor);
+        e.TPLICI = QStringLiteral("01");
+        e.NUMEROLICI = QStringLiteral("000012021");
+        e.UND_GESTORA_LICI = QStringLiteral("201001");
+        EstadoEmpenho estado;
+        estado.inclusao = c.inclusao;
+        estado.fornecedorOriginal = QString::fromLatin1(c.original);
+        Currency saldo;
+        EXPECT_EQ(sairNumeroLicitacao(banco(), ContextoEmpenho::atual(), e, saldo, &estado), c.saida);
+        EXPECT_EQ(saldo, dinheiro("300.00"));
+        ASSERT_EQ(ui.messages().size(), c.mensagens) << ui.messages().join(u'|').toStdString();
+        if (c.mensagens) {
+            EXPECT_TRUE(ui.messages().at(0).startsWith(excesso)) << ui.messages().at(0).toStdString();
+            EXPECT_TRUE(ui.messages().at(0).endsWith(
+                QStringLiteral("Valor deste Empenho: R$ 300,01\rValor Empenhado: R$ 700,00\rValor Contrato/Aditivo: "
+                               "R$ 1.000,00")))
+                << ui.messages().at(0).toStdString();
+            EXPECT_EQ(ui.messages().at(1),
+                      QStringLiteral("O Sistema encerrará o processo de Alteração deste Empenho."));
+        }
+    }
+}
+
 // The creditor's procurements: those whose contract or newest amendment is
 // in force at the processing date are told on choosing it (the legislative
 // unit's apart from the others'); the modality and unit chosen fill the

@@ -193,6 +193,31 @@ TEST_F(Reservas, SaveChecksThenLowersTheBalanceAndPrints)
     EXPECT_EQ(saldo(QStringLiteral("122021")), dinheiro("800.00"));
 }
 
+// A reserved amount lowered after the released one was typed: the save
+// holds the released amount to it, so the reservation never raises the
+// balance (law 1.000,00 less 100,00 reserved and 100,00 released).
+TEST_F(Reservas, ReleasedAmountIsHeldToALoweredReservationAtSave)
+{
+    ScriptedInteraction ui;
+    CadastroReservaOrc c(contexto());
+    c.incluir();
+    ASSERT_TRUE(c.localizarPorCodigo(QStringLiteral("1")));
+    db::Dataset& ds = c.reservas();
+    preencher(c, "300.00", QStringLiteral("compra de papel"));
+    c.sairValorReserva();
+    ds.setValue(QStringLiteral("VALORLIBERADO"), dinheiro("300.00"));
+    c.sairValorLiberado();
+    ds.setValue(QStringLiteral("VALORRESERVA"), dinheiro("100.00"));
+    c.sairValorReserva();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+    ui.yes();
+    ASSERT_EQ(c.gravar(), 1);
+    EXPECT_EQ(ui.messages(), QStringList{kMsgLiberadoAcimaReserva});
+    EXPECT_EQ(banco().value(QStringLiteral("select VALORLIBERADO from TBRESERVAORC where CODIGO = 1")).asCurrency(),
+              dinheiro("100.00"));
+    EXPECT_EQ(saldo(QStringLiteral("122021")), dinheiro("1000.00"));
+}
+
 TEST_F(Reservas, AlterReleasesAndDeleteAsks)
 {
     ScriptedInteraction ui;

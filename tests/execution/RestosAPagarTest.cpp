@@ -425,6 +425,21 @@ TEST_F(RestosAPagarTeste, TwoWorkstationsGetTwoNumbers)
     EXPECT_EQ(linhas("TBCANCEL_RESTOS"), 2);
 }
 
+// A number another workstation keeps taking, try after try: the refusal
+// names it and nothing is written.
+TEST_F(RestosAPagarTeste, ANumberTakenAtEveryTryIsNamedAndNothingIsWritten)
+{
+    inscrito(20, "300", "200");
+    ScriptedInteraction ui;
+    ui.yes();
+    CancelamentoRP c = cancela(20, "50", false);
+    EXPECT_FALSE(gravarCancelamento(banco(), contexto(), c, [](db::Transaction&) {
+        throw db::DbError(QStringLiteral("violation of PRIMARY or UNIQUE KEY"), -803, {db::DbError::kUniqueKey});
+    }));
+    EXPECT_EQ(ui.messages().last(), QStringLiteral("O Número de Estorno: 1 já está cadastrado no Sistema..."));
+    EXPECT_EQ(linhas("TBCANCEL_RESTOS"), 0);
+}
+
 TEST_F(RestosAPagarTeste, OnlyTodaysCancellationIsDeleted)
 {
     inscrito(20, "300", "200");

@@ -258,11 +258,13 @@ TEST_F(EmissaoPPA, QddByActionPrintsThePlanYearOfTheLoa)
     despesa({.orgao = QStringLiteral("03001"), .valores = {"1.00", "2.00", "33.00", "4.00"}});
     TQr_Rel_QDD_Acao qdd(QStringLiteral("3"));
     qdd.setRows(consultaDespesaPPA(banco(), true));
+    // Its pages carry the date of the print.
+    qdd.frame.relogio = [] { return QDateTime(QDate(2021, 3, 9), QTime(10, 15)); };
     const QString t = comoTexto(qdd);
     for (const char* esperado :
-         {"Quadro de Detalhamento de Despesa Por Ação", "Unidade Orçamentária: 02001 - SECRETARIA DE ADMINISTRACAO",
-          "04.122.0002.2001", "MANUTENCAO", "300,00", "Total por Órgão R$ 300,00", "CAMARA MUNICIPAL", "33,00",
-          "Total por Órgão R$ 33,00", "________________"})
+         {"Quadro de Detalhamento de Despesa Por Ação", "09/03/2021",
+          "Unidade Orçamentária: 02001 - SECRETARIA DE ADMINISTRACAO", "04.122.0002.2001", "MANUTENCAO", "300,00",
+          "Total por Órgão R$ 300,00", "CAMARA MUNICIPAL", "33,00", "Total por Órgão R$ 33,00", "________________"})
         EXPECT_TRUE(contemTexto(t, QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
 
     TQr_Rel_QDD_Acao semPeriodo(QStringLiteral("9"));

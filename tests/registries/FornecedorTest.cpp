@@ -229,6 +229,45 @@ TEST_F(Fornecedor, DeleteTakesTheReceiptAlongOrLeavesBothWhenRefused)
     EXPECT_EQ(contar("select count(*) from TBRECIBO where CPFCNPJ = '00098765432100'"), 1);
 }
 
+// A creditor named by a resto a pagar or by a cash movement (an
+// extra-budget expense) is not deleted, neither by "&Excluir" nor by the
+// purge of invalid documents: those rows would lose their creditor.
+TEST_F(Fornecedor, ACreditorStillNamedByARestoOrACashMovementStays)
+{
+    const struct {
+        const char* nome;
+        const char* doc;
+        const char* sql;
+    } casos[] = {
+        {"RESTO", "00012345678900",
+         "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, "
+         "DATA, FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, OPERADOR) values (2000001, '2020', "
+         "'02001', '04', '122', '0002', '2001', '3390300000', '001', '001', '2020-12-10', :d, 'RESTO', '1', '0', "
+         "'1', '012021', '2021-01-02', '52998224725')"},
+        {"CAIXA", "00011111111112",
+         "insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, RD, OE, HISTORICO, RETENCAO, "
+         "MMAA, DATACAD, OPERADOR, FORNECEDOR) values (1, 2, 1, 1, '2021-01-10', 10, 3, 2, 'DESPESA EXTRA', 'N', "
+         "'012021', '2021-01-10', '52998224725', :d)"},
+    };
+    int codigo = 2;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        credor(codigo, QString::fromLatin1(c.nome), QString::fromLatin1(c.doc), "1");
+        banco().execute(QString::fromLatin1(c.sql), {{"d", QString::fromLatin1(c.doc)}});
+        ui_.clear();
+        c_->buscarNome(QString::fromLatin1(c.nome));
+        ui_.yes();
+        EXPECT_FALSE(c_->excluir());
+        EXPECT_EQ(ui_.messages(), QStringList{kMsgFornecedorReferenciado});
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBFORNEC where CODIGO = %1").arg(codigo)), 1);
+        ++codigo;
+    }
+    // Both documents are invalid: the purge keeps them too.
+    ui_.clear();
+    EXPECT_EQ(c_->deletarInvalidos(), 0);
+    EXPECT_EQ(contar("select count(*) from TBFORNEC where CODIGO in (2, 3)"), 2);
+}
+
 TEST_F(Fornecedor, LevelSixMaySearchButNotChange)
 {
     ctx().NivelAcesso = 6;

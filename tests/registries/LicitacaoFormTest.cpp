@@ -300,3 +300,49 @@ TEST_F(BancoLicitacoes, WorksWindowChecksTheStartDateOnLeavingTheLastFieldAndRet
               1);
     EXPECT_EQ(QApplication::focusWidget(), o.findChild<QPushButton*>("btnIncluir"));
 }
+
+// "A&ditivos" opens the amendments of a participant whose contract has its
+// validity date, and refuses, naming it, one without it (a participant row
+// brought by an import with no date).
+TEST_F(BancoLicitacoes, AmendmentsNeedTheParticipantsContractValidityDate)
+{
+    DadosLicitacao d;
+    d.NUMERO = QStringLiteral("000042021");
+    d.TIPOLICI = QStringLiteral("01");
+    d.UND_GESTORA = QStringLiteral("201001");
+    d.DESCRICAO = QStringLiteral("AQUISICAO DE COMBUSTIVEL");
+    d.DTHOMOLOG = QDate(2021, 2, 5);
+    d.QTPROPOSTAS = 2;
+    d.OBJETOLICI = 2;
+    d.VALOR = test::dinheiro("5000.00");
+    ui_.yes();
+    ASSERT_TRUE(gravarLicitacao(banco(), d, ModoCadastro::Incluir));
+    const QString kPessoa = QStringLiteral("00052998224725");
+    const LicitacaoSelecionada lic = licitacaoSelecionada();
+    ASSERT_TRUE(
+        incluirParticipante(banco(), lic, kPessoa, {"000000000001", {2021, 6, 30}, test::dinheiro("3000.00"), {}}));
+    for (const bool comData : {true, false}) {
+        SCOPED_TRACE(comData ? "with the date" : "without the date");
+        if (!comData)
+            banco().execute(QStringLiteral("update TBLICIFORNEC set DATA = null where NUMERO = '000042021'"));
+        ui_.clear();
+        TFrmCadParticipanteLicitacao janela(banco(), lic);
+        QString aberta;
+        QTimer::singleShot(0, [&] {
+            if (auto* w = QApplication::activeModalWidget(); w && w != &janela) {
+                aberta = w->objectName();
+                w->close();
+            }
+        });
+        janela.findChild<QPushButton*>(QStringLiteral("btnAditivos"))->click();
+        QApplication::processEvents(); // the timer runs before the window goes
+        if (comData) {
+            EXPECT_EQ(aberta, QStringLiteral("TFrmCadAditivoLicitacao"));
+            EXPECT_TRUE(ui_.messages().isEmpty()) << ui_.messages().join(u'|').toStdString();
+        } else {
+            EXPECT_TRUE(aberta.isEmpty());
+            EXPECT_EQ(ui_.messages(),
+                      QStringList{QStringLiteral("É necessário informa a data de vigência do contrato.")});
+        }
+    }
+}

@@ -210,6 +210,48 @@ TEST_F(BancoLicitacoes, ParticipantKeepsTheSumAndLatestDateOfItsContracts)
     EXPECT_EQ(contar("select count(*) from TBCONTRATO"), 0);
 }
 
+// The last contract of a participant goes only when nothing names the
+// participant: its amendments or a commitment of its creditor on the
+// procurement keep both the participant and the contract.
+TEST_F(BancoLicitacoes, AParticipantNamedByAnAmendmentOrACommitmentKeepsItsLastContract)
+{
+    const struct {
+        const char* nome;
+        const char* sql;
+    } casos[] = {
+        {"amendment", "insert into TBADITIVOLICI (NUMERO, LICITACAO, TIPOLICI, UND_GESTORA, FORNECEDOR, DATA, VALOR, "
+                      "OPERADOR, DATACAD) values ('00000001', '000012021', '01', '201001', :f, '2021-09-01', 10, "
+                      "'52998224725', '2021-09-01')"},
+        {"commitment", "update TBEMPENHO set NUMEROLICI = '000012021', TPLICI = '01', UND_GESTORA_LICI = '201001', "
+                       "FORNECEDOR = :f where NEMP = 1000001"},
+    };
+    ui_.yes();
+    ASSERT_TRUE(gravarLicitacao(banco(), licitacao("000012021", "01", {2021, 1, 5}, "5000.00"), ModoCadastro::Incluir));
+    const LicitacaoSelecionada lic = licitacaoSelecionada();
+    ASSERT_TRUE(
+        incluirParticipante(banco(), lic, kEmpresa, {"000000000001", {2021, 6, 30}, test::dinheiro("300.00"), {}}));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        banco().execute("delete from TBADITIVOLICI");
+        banco().execute("delete from TBEMPENHO");
+        empenho(1000001, "100.00", "012021");
+        banco().execute(QString::fromLatin1(c.sql), {{"f", kEmpresa}});
+        ui_.clear();
+        ui_.yes();
+        EXPECT_FALSE(excluirParticipante(banco(), lic, kEmpresa, "000000000001"));
+        EXPECT_EQ(ui_.messages(), QStringList{kMsgParticipanteReferenciado});
+        EXPECT_EQ(contar("select count(*) from TBLICIFORNEC"), 1);
+        EXPECT_EQ(contar("select count(*) from TBCONTRATO"), 1);
+    }
+    // Named by neither: both go.
+    banco().execute("delete from TBADITIVOLICI");
+    banco().execute("delete from TBEMPENHO");
+    ui_.clear();
+    ui_.yes();
+    EXPECT_TRUE(excluirParticipante(banco(), lic, kEmpresa, "000000000001"));
+    EXPECT_EQ(contar("select count(*) from TBLICIFORNEC") + contar("select count(*) from TBCONTRATO"), 0);
+}
+
 TEST_F(BancoLicitacoes, AmendmentNeedsEightCharactersAndADate)
 {
     ui_.yes();

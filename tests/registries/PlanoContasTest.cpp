@@ -287,6 +287,43 @@ TEST_F(PlanoContas, DeleteIsAllOrNothing)
     EXPECT_EQ(contar("select count(*) from TBMOVEXERCANT where PCONTAS = :c", p), 0);
 }
 
+// An account without movements is still kept while a reconciliation item,
+// a bank-statement line or an asset names it; its side rows stay with it.
+TEST_F(PlanoContas, AnAccountNamedByAReconciliationAStatementLineOrAnAssetStays)
+{
+    GravacaoConta g = bancaria();
+    ui_.yes();
+    ASSERT_TRUE(gravarConta(banco(), g));
+    const int codigo = g.conta.CODIGO;
+    const db::Params p{{"c", codigo}};
+    const char* const referencias[] = {
+        "insert into TBCONCILIACAO (CODIGO, PCONTAS, TIPO, DESCRICAO, DTCONCILIACAO, VALOR, MMAA, DATACAD, OPERADOR) "
+        "values (1, :c, 'D', 'CHEQUE NAO COMPENSADO', '2021-01-31', 50, '012021', '2021-01-31', '52998224725')",
+        "insert into TBCONFCONCILIACAO (CODCONTA, DOCUMENTO, MMAA, VALOR, DATA) values (:c, '123', '012021', 50, "
+        "'2021-01-20')",
+        "insert into TBBENS (CODIGO, DESCRICAO, LOTACAO, DTAQUISICAO, TIPO, MMAA, VALOR, DATACAD, INCORPORA, "
+        "OPERADOR, PCONTAS) values (900, 'BEM', 'SEDE', '2021-01-05', '1', '012021', 10, '2021-01-05', 'S', "
+        "'52998224725', :c)",
+    };
+    for (const char* sql : referencias) {
+        SCOPED_TRACE(sql);
+        banco().execute(QString::fromLatin1(sql), p);
+        ui_.clear();
+        ui_.yes();
+        EXPECT_FALSE(excluirConta(banco(), codigo));
+        EXPECT_EQ(ui_.messages(), QStringList{kMsgContaComReferencia});
+        EXPECT_EQ(contar("select count(*) from TBPCONTAS where CODIGO = :c", p), 1);
+        EXPECT_EQ(contar("select count(*) from TBTPPAGO where PCONTAS = :c", p), 2);
+        for (const char* t :
+             {"delete from TBCONCILIACAO", "delete from TBCONFCONCILIACAO", "delete from TBBENS where CODIGO = 900"})
+            banco().execute(QString::fromLatin1(t));
+    }
+    ui_.clear();
+    ui_.yes();
+    EXPECT_TRUE(excluirConta(banco(), codigo));
+    EXPECT_EQ(contar("select count(*) from TBPCONTAS where CODIGO = :c", p), 0);
+}
+
 TEST_F(PlanoContas, SearchesBindTheTypedText)
 {
     banco().execute("update TBPCONTAS set DESCRICAO = 'CAIXA O''BRIEN', CONTA = '000000099887' where CODIGO = 11");
@@ -325,6 +362,39 @@ TEST_F(PlanoContas, MissingRevenueAccountsOfTheBudgetAreCreated)
     EXPECT_TRUE(relacionarReceita(banco(), 10, oferecidas.first()));
     EXPECT_EQ(receitasOferecidas(banco(), 10, 1).size(), 1);
     EXPECT_TRUE(receitasOferecidas(banco(), 30, 3).isEmpty());
+}
+
+// A revenue's link to a bank account stays while the account holds a
+// receipt of that revenue; a receipt of it in another account, or of
+// another revenue in this one, does not hold it.
+TEST_F(PlanoContas, ARevenueLinkStaysWhileTheAccountHoldsAReceiptOfIt)
+{
+    const struct {
+        const char* nome;
+        int conta;
+        const char* receita;
+        bool fica;
+    } casos[] = {
+        {"receipt in the account", 10, "1112500000", true},
+        {"receipt in another account", 11, "1112500000", false},
+        {"another revenue in the account", 10, "1321000000", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        banco().execute("delete from TBCAIXA");
+        banco().execute("delete from TBRECEITACONTA");
+        banco().execute("insert into TBRECEITACONTA (CONTA, RECEITA, ANO, UND_GESTORA) "
+                        "values (10, '1112500000', '2021', '201001')");
+        Caixa receita;
+        receita.codConta = c.conta;
+        receita.codReceita = QString::fromLatin1(c.receita);
+        caixa(receita);
+        ui_.clear();
+        ui_.yes();
+        EXPECT_EQ(excluirRelacionamentoReceita(banco(), 10, "1112500000", "2021", "201001"), !c.fica);
+        EXPECT_EQ(ui_.messages(), c.fica ? QStringList{kMsgRelacionamentoComLancamento} : QStringList{});
+        EXPECT_EQ(contar("select count(*) from TBRECEITACONTA where CONTA = 10"), c.fica ? 1 : 0);
+    }
 }
 
 TEST_F(PlanoContas, RetentionUnitsAndFonteSwitches)

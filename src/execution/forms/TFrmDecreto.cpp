@@ -54,14 +54,6 @@ QPushButton* botaoDecreto(const QString& texto, const char* nome, QWidget* pai, 
     return b;
 }
 
-QString textoTotais(const TotaisDecretos& t)
-{
-    return QStringLiteral("Suplementação: %1   Especial: %2   Extraordinário: %3   Anulação Dotação: %4\n"
-                          "Superáviti Financ.: %5   Excesso Arrecad.: %6   Op. de Crédito: %7")
-        .arg(t.suplementacao.format(), t.especial.format(), t.extraordinario.format(), t.anulacao.format(),
-             t.superavit.format(), t.excesso.format(), t.operacaoCredito.format());
-}
-
 } // namespace
 
 void abrirDecreto(QWidget* dono)
@@ -321,10 +313,7 @@ void TFrmDecreto::recarregarPrimeiraAba()
 {
     listarDecretos(dm_->cdsExibirDecreto, ctx_.competencia);
     const PaineisDecretos p = totaisDecretos(banco_, ctx_.competencia);
-    totais_->setText(QStringLiteral("Créditos Adicionais até a competência : ") + mesAno(ctx_.competencia) +
-                     QLatin1Char('\n') + textoTotais(p.ateCompetencia) +
-                     QStringLiteral("\nCréditos Adicionais na competência : ") + mesAno(ctx_.competencia) +
-                     QLatin1Char('\n') + textoTotais(p.naCompetencia));
+    totais_->setText(textoPaineisDecretos(p, ctx_.competencia));
     QString texto = QStringLiteral("Informção da Lei Orçamentária (suplementação por Anulação de Dotação) ");
     if (const auto lei = leiOrcamentaria(banco_)) {
         const TotaisLei t = totaisLei(banco_, lei->numero);
@@ -525,9 +514,7 @@ void TFrmDecreto::mostrarSaldoDecreto()
                                : dm_->cdsTBDecretoAux.value(QStringLiteral("NUMERO")).asString().trimmed();
     const SaldoDecreto s = saldoDecreto(banco_, numero);
     podeSair_ = s.equilibrado;
-    ui().info(QStringLiteral("Creditos Adicionais - Decretos Nº: ") + numero + QLatin1Char('/') + ctx_.ano() +
-                  QLatin1Char('\r') + textoTotais(s.totais) + QLatin1Char('\r') + s.mensagem(),
-              QStringLiteral("Decretos"));
+    ui().info(textoSaldoDecreto(s, numero, ctx_.ano()), QStringLiteral("Decretos"));
 }
 
 void TFrmDecreto::localizarCodigo(const QString& codigo)

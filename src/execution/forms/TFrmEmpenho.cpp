@@ -1191,7 +1191,8 @@ void TFrmEmpenho::sairNumeroLicitacao()
 {
     lerCampos();
     Currency saldo;
-    const SaidaNumeroLicitacao r = tavrin::sairNumeroLicitacao(DM().MDatabasePrincipal, ctx_, empenho_, saldo);
+    const SaidaNumeroLicitacao r =
+        tavrin::sairNumeroLicitacao(DM().MDatabasePrincipal, ctx_, empenho_, saldo, &estado_);
     saldoLicitacao_->setText(saldo.format());
     if (r == SaidaNumeroLicitacao::Encerra) {
         cancelar();

@@ -9,6 +9,7 @@
 #include "execution/TelaRemanejamento.h"
 #include "kit/Calculadora.h"
 #include "kit/Mascaras.h"
+#include "kit/forms/ComboLookup.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
@@ -49,7 +50,9 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
       elemento_(entreElementos),
       ctx_(ContextoDecreto::atual()),
       dm_(TdmRemanejamento::criar()),
-      banco_(dm_->database())
+      banco_(dm_->database()),
+      fontes_(QStringLiteral("cdsTBFonte"), &banco_, kSqlFontesRemanejamento),
+      naturezas_(QStringLiteral("cdsTBNDesp"), &banco_, kSqlNaturezasRemanejamento)
 {
     setObjectName(elemento_ ? QStringLiteral("TFrmRemanejamentoRecursosNDESP")
                             : QStringLiteral("TFrmRemanejamentoRecursos"));
@@ -186,6 +189,19 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
         ln->addWidget(adicionar_);
         ln->addWidget(new QLabel(QStringLiteral("Natureza da Despesa"), nova));
         ln->addWidget(ndesp_);
+        naturezas_.setReadOnly(true);
+        listaNDesp_ = new ComboLookup(nova);
+        listaNDesp_->setObjectName(QStringLiteral("LookupNDesp"));
+        listaNDesp_->configurar(naturezas_, QStringLiteral("CODIGO"), QStringLiteral("DESCR"), true);
+        listaNDesp_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        listaNDesp_->setMinimumContentsLength(30);
+        ln->addWidget(listaNDesp_, 1);
+        connect(ndesp_, &QLineEdit::textChanged, listaNDesp_,
+                [this](const QString& t) { listaNDesp_->definirChave(t.trimmed()); });
+        connect(listaNDesp_, &ComboLookup::chaveAlterada, ndesp_, [this] {
+            if (!listaNDesp_->chave().isNull())
+                ndesp_->setText(listaNDesp_->chave().asString().trimmed());
+        });
     } else {
         conformeAnulacao_ = new QRadioButton(QStringLiteral("Conforme DOTAÇÃO de ANULAÇÃO"), nova);
         conformeSuplementacao_ = new QRadioButton(QStringLiteral("Conforme DOTAÇÂO de SUPLEMENTAÇÃO"), nova);
@@ -199,22 +215,22 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
     }
     ln->addWidget(new QLabel(QStringLiteral("Fonte"), nova));
     ln->addWidget(fonte_);
-    // The lookup beside the edit: the active fontes of the version; either
-    // one sets the other, and a code outside the list shows none.
-    listaFonte_ = new QComboBox(nova);
-    listaFonte_->setObjectName(QStringLiteral("cbFonte"));
-    // The descriptions are long: the list opens wide, the box stays narrow.
+    fontes_.setReadOnly(true);
+    fontes_.setParam(QStringLiteral("versao"), ctx_.versaoFonte.toInt());
+    fontes_.open();
+    listaFonte_ = new ComboLookup(nova);
+    listaFonte_->setObjectName(QStringLiteral("LookupFonte"));
+    listaFonte_->configurar(fontes_, QStringLiteral("CODIGO"), QStringLiteral("DESCR"), true);
+    // The sources' long names do not widen the window: the box stays
+    // narrow, the list opens wide.
     listaFonte_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     listaFonte_->setMinimumContentsLength(30);
-    listaFonte_->addItem(QString());
-    for (const auto& [codigo, descricao] : fontesAtivasDaVersao(banco_, ctx_.versaoFonte))
-        listaFonte_->addItem(codigo + QStringLiteral(" - ") + descricao, codigo);
     ln->addWidget(listaFonte_, 1);
-    connect(listaFonte_, &QComboBox::activated, this,
-            [this](int i) { fonte_->setText(listaFonte_->itemData(i).toString()); });
-    connect(fonte_, &QLineEdit::textChanged, this, [this](const QString& t) {
-        const int i = listaFonte_->findData(t.trimmed());
-        listaFonte_->setCurrentIndex(i < 0 ? 0 : i);
+    connect(fonte_, &QLineEdit::textChanged, listaFonte_,
+            [this](const QString& t) { listaFonte_->definirChave(t.trimmed()); });
+    connect(listaFonte_, &ComboLookup::chaveAlterada, fonte_, [this] {
+        if (!listaFonte_->chave().isNull())
+            fonte_->setText(listaFonte_->chave().asString().trimmed());
     });
     lm->addWidget(nova);
     auto* lg = new QHBoxLayout;
@@ -237,9 +253,12 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
         ndesp_->setEnabled(marcado);
         fonte_->setEnabled(marcado);
         listaFonte_->setEnabled(marcado);
+        if (listaNDesp_)
+            listaNDesp_->setEnabled(marcado);
     };
     if (elemento_) {
         connect(adicionar_, &QCheckBox::toggled, this, habilitarNova);
+        connect(adicionar_, &QCheckBox::toggled, this, &TFrmRemanejamentoRecursos::marcarAdicionar);
     } else {
         // One or none of the two may be marked.
         connect(conformeAnulacao_, &QRadioButton::toggled, this, [this, habilitarNova](bool on) {
@@ -297,7 +316,7 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
 
 TFrmRemanejamentoRecursos::~TFrmRemanejamentoRecursos()
 {
-    for (db::Dataset* d : {&dm_->cdsTBRemAux, &dm_->cdsTBLOADespesas, &dm_->cdsTBLOADespesasAux})
+    for (db::Dataset* d : {&dm_->cdsTBRemAux, &dm_->cdsTBLOADespesas, &dm_->cdsTBLOADespesasAux, &fontes_, &naturezas_})
         d->close();
 }
 
@@ -349,6 +368,26 @@ void TFrmRemanejamentoRecursos::listarSuplementacao()
     destino_->setText(textoDestino(chaveAtual(dm_->cdsTBLOADespesasAux)));
 }
 
+void TFrmRemanejamentoRecursos::marcarAdicionar(bool marcado)
+{
+    naturezas_.close();
+    ndesp_->clear();
+    fonte_->clear();
+    if (!marcado)
+        return;
+    // The natures of the annulled appropriation's modality and another
+    // element; the first of them and the first active source to start with.
+    const auto origem = chaveAtual(dm_->cdsTBLOADespesas);
+    naturezas_.clearParams();
+    naturezas_.setParam(QStringLiteral("modalidade"), origem ? origem->ndesp.left(4) : QString());
+    naturezas_.setParam(QStringLiteral("elemento"), origem ? origem->ndesp.mid(4, 2) : QString());
+    naturezas_.open();
+    if (!naturezas_.isEmpty())
+        ndesp_->setText(naturezas_.valueAt(0, naturezas_.fieldIndex(QStringLiteral("CODIGO"))).asString().trimmed());
+    if (!fontes_.isEmpty())
+        fonte_->setText(fontes_.valueAt(0, fontes_.fieldIndex(QStringLiteral("CODIGO"))).asString().trimmed());
+}
+
 void TFrmRemanejamentoRecursos::gravar()
 {
     const auto origem = chaveAtual(dm_->cdsTBLOADespesas);
@@ -368,6 +407,7 @@ void TFrmRemanejamentoRecursos::gravar()
         if (adicionar_->isChecked()) {
             r.destino.ndesp = ndesp_->text().trimmed();
             r.destino.fonte = fonte_->text().trimmed();
+            r.adicionar = true;
         }
         r.entreElementos = true;
         r.oficio = oficio_->text();

@@ -3,13 +3,13 @@
 // (within one element, TFrmRemanejamentoRecursos) and its twin between
 // elements under an official letter (TFrmRemanejamentoRecursosNDESP). The
 // rules are those of execution/Remanejamento.h and TelaRemanejamento.h.
+#include "db/Dataset.h"
 #include "execution/Decreto.h"
 #include "kit/forms/Janela.h"
 
 #include <memory>
 
 class QCheckBox;
-class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -19,6 +19,7 @@ class QTabWidget;
 
 namespace tavrin {
 
+class ComboLookup;
 class EditDinheiro;
 class EditMascara;
 class GradeDataset;
@@ -38,6 +39,7 @@ private:
     void atualizarLista(const QString& acao = {});
     void listarAnulacao();
     void listarSuplementacao();
+    void marcarAdicionar(bool marcado);
     void gravar();
     void excluir();
     void voltarLista();
@@ -50,11 +52,17 @@ private:
     QWidget *lista_, *manutencao_;
     QLabel *total_, *saldo_, *destino_;
     QLineEdit *consultaAcao_, *acao_, *oficio_, *fonte_, *ndesp_;
-    QComboBox* listaFonte_ = nullptr; // the fonte edit's lookup: code - description
     EditDinheiro* valor_;
     EditMascara* data_;
     QRadioButton *conformeAnulacao_ = nullptr, *conformeSuplementacao_ = nullptr;
     QCheckBox* adicionar_ = nullptr;
+    // The active sources of the version, named beside the source's code.
+    db::Dataset fontes_;
+    ComboLookup* listaFonte_;
+    // Between elements, while "Adicionar" is marked: the natures of the
+    // annulled one's modality and another element, named beside the code.
+    db::Dataset naturezas_;
+    ComboLookup* listaNDesp_ = nullptr;
     QPushButton* incluir_;
 };
 

@@ -13,6 +13,11 @@ TQr_Rel_QDD_Acao::TQr_Rel_QDD_Acao(const QString& periodoLOA)
 {
     const double w = page.contentWidth();
     constexpr double xValor = 130, xAjuste = 160;
+    // This listing dates its pages under the page number (the plan's annexes do not).
+    pageHeader
+        .expression(
+            w - 40, 5, 40, 4, [this] { return report::dataCurta(frame.relogio().date()); }, sans(8), Qt::AlignRight)
+        .named(QStringLiteral("QRSysData1"));
     Group& o = addGroup(QStringLiteral("ORGAO"));
     o.startNewPage = true;
     o.header.height = 12;

@@ -138,7 +138,7 @@ void TFrmCadParticipanteLicitacao::excluir()
 
 void TFrmCadParticipanteLicitacao::aditivos()
 {
-    if (lista_.isEmpty())
+    if (lista_.isEmpty() || !aditivosPermitidos(banco_, lic_, lista_.value(QStringLiteral("CPFCNPJ")).asString()))
         return;
     TFrmCadAditivoLicitacao f(banco_, lic_, lista_.value(QStringLiteral("CPFCNPJ")).asString(),
                               lista_.value(QStringLiteral("NOME")).asString(), this);

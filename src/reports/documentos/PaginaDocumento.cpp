@@ -1,5 +1,6 @@
 #include "reports/documentos/PaginaDocumento.h"
 
+#include "core/Meses.h"
 #include "execution/ExtratoFornecedor.h"
 
 namespace tavrin {
@@ -17,18 +18,11 @@ DocumentoImpresso documentoImpresso(const QString& cpfcnpj, const QString& tipoC
             documentoCredor(cpfcnpj.trimmed().rightJustified(14, QLatin1Char('0')), tipoCredor)};
 }
 
-QString nomeMes(int mes)
-{
-    static const char* const nomes[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
-                                        "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
-    return mes >= 1 && mes <= 12 ? QString::fromUtf8(nomes[mes - 1]) : QString();
-}
-
 QString dataPorExtenso(const QDate& d)
 {
     if (!d.isValid())
         return {};
-    return QString::number(d.day()) + QStringLiteral(" de ") + nomeMes(d.month()) + QStringLiteral(" de ") +
+    return QString::number(d.day()) + QStringLiteral(" de ") + nomeDoMes(d.month()) + QStringLiteral(" de ") +
            QString::number(d.year());
 }
 

@@ -22,8 +22,6 @@ struct DocumentoImpresso {
 };
 DocumentoImpresso documentoImpresso(const QString& cpfcnpj, const QString& tipoCredor);
 
-// "Janeiro" ... "Dezembro".
-QString nomeMes(int mes);
 // "5 de Março de 2021".
 QString dataPorExtenso(const QDate& d);
 

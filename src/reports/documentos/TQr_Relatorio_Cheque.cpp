@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "core/Currency.h"
 #include "core/Funcoes.h"
+#include "core/Meses.h"
 #include "reports/documentos/PaginaDocumento.h"
 
 namespace tavrin {
@@ -48,7 +49,7 @@ TQr_Relatorio_Cheque::TQr_Relatorio_Cheque(bool comCanhoto)
     direita(
         100.8, 234.7, 6, [data] { return QString::number(data().day()); }, sans(10, true));
     detail.expression(
-        249.5, 100.8, 30, 5, [data] { return nomeMes(data().month()); }, sans(10, true));
+        249.5, 100.8, 30, 5, [data] { return nomeDoMes(data().month()); }, sans(10, true));
     direita(
         100.8, 286.6, 12, [data] { return QString::number(data().year()); }, sans(10, true));
     if (!comCanhoto)

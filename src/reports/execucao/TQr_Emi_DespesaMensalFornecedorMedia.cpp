@@ -1,6 +1,7 @@
 #include "reports/execucao/TQr_Emi_DespesaMensalFornecedorMedia.h"
 
 #include "core/Funcoes.h"
+#include "core/Meses.h"
 #include "execution/ExtratoFornecedor.h"
 #include "report/DbRowSources.h"
 #include "report/Report.h"
@@ -45,9 +46,6 @@ select FORNECEDOR, MMAA, sum(E) E, sum(L) L, sum(P) P from (
     from TBCAIXA c where c.RD = 2 and c.OE = 1 and c.TPLANCAMENTO in (1, 2)
      and c.MMAA between :janeiro and :competencia %2) m
  group by FORNECEDOR, MMAA)");
-
-const char* const kMeses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
-                              "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
 
 struct Escopo {
     QString empenho, conta;
@@ -163,7 +161,7 @@ void TQr_Emi_DespesaMensalFornecedorMedia::montarDetalhe()
     const double y = 6.5;
     d.text(Col::rotulo, y, 17, 4, QStringLiteral("DESPESA"), b);
     for (int m = 0; m < 12; ++m)
-        d.text(Col::meses + m * Col::largura, y, Col::largura, 4, QString::fromUtf8(kMeses[m]), b, Qt::AlignRight);
+        d.text(Col::meses + m * Col::largura, y, Col::largura, 4, nomeDoMes(m + 1), b, Qt::AlignRight);
     d.text(Col::total, y, 23, 4, QStringLiteral("Total"), b, Qt::AlignRight);
     media_ = &d.text(Col::media, y, 25, 4, QStringLiteral("Média (Total/12)"), b, Qt::AlignRight)
                   .named(QStringLiteral("LB_MEDIA"));

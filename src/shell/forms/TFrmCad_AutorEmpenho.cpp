@@ -1,5 +1,6 @@
 #include "shell/forms/TFrmCad_AutorEmpenho.h"
 
+#include "core/Meses.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/GradeDataset.h"
 #include "kit/forms/Vinculador.h"
@@ -18,8 +19,6 @@ namespace tavrin {
 
 namespace {
 
-const QStringList kMeses = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
-                            "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
 const char* const kGrupos[6] = {"31", "32", "33", "44", "45", "46"};
 
 } // namespace
@@ -84,7 +83,7 @@ TFrmCad_AutorEmpenho::TFrmCad_AutorEmpenho(db::Database& banco, const QString& u
         auto* e = new EditDinheiro(edicao_);
         e->setObjectName(QStringLiteral("VALOR%1").arg(m + 1, 2, 10, QChar(u'0')));
         meses_ << e;
-        formEdicao->addWidget(new QLabel(kMeses[m] + QStringLiteral(" R$"), edicao_), 1 + m / 2, (m % 2) * 2);
+        formEdicao->addWidget(new QLabel(nomeDoMes(m + 1) + QStringLiteral(" R$"), edicao_), 1 + m / 2, (m % 2) * 2);
         formEdicao->addWidget(e, 1 + m / 2, (m % 2) * 2 + 1);
         vinculo->ligar(e, e->objectName());
     }

@@ -1,5 +1,6 @@
 #include "statements/balanco/TdmSiai.h"
 
+#include "core/Meses.h"
 #include "db/Database.h"
 
 namespace tavrin {
@@ -60,11 +61,7 @@ bool criarLinhas(db::Database& banco)
 
 const QStringList& mesesRGPS()
 {
-    static const QStringList m{QStringLiteral("Janeiro"),    QStringLiteral("Fevereiro"), QStringLiteral("Março"),
-                               QStringLiteral("Abril"),      QStringLiteral("Maio"),      QStringLiteral("Junho"),
-                               QStringLiteral("Julho"),      QStringLiteral("Agosto"),    QStringLiteral("Setembro"),
-                               QStringLiteral("Outubro"),    QStringLiteral("Novembro"),  QStringLiteral("Dezembro"),
-                               QStringLiteral("13° Salário")};
+    static const QStringList m = nomesDosMeses() + QStringList{QStringLiteral("13° Salário")};
     return m;
 }
 

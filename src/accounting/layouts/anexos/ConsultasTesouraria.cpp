@@ -2,6 +2,7 @@
 
 #include "accounting/layouts/anexos/SqlAnexos.h"
 #include "core/Funcoes.h"
+#include "core/Meses.h"
 #include "shell/ConsultasSaldo.h"
 
 namespace tavrin {
@@ -199,10 +200,8 @@ std::shared_ptr<MemoryRowSource> consultaResumoRecDespExtra(db::Database& banco,
 
 TermoConferencia consultaTermoConferencia(db::Database& banco, const Competencia& c, const EscopoPacote& escopo)
 {
-    static const char* const meses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
-                                        "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
     TermoConferencia t;
-    t.mes = QString::fromUtf8(meses[c.mes() - 1]) + QStringLiteral(" de ") + QString::number(c.ano());
+    t.mes = nomeDoMes(c.mes()) + QStringLiteral(" de ") + QString::number(c.ano());
     db::Params p{{QStringLiteral("competencia"), c.mmaaaa()}};
     const auto modulo = moduloSaldos(banco);
     const QString data = dataSeguinteCompetencia(c);
