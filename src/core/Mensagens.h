@@ -5,6 +5,8 @@
 
 namespace tavrin {
 
+// An entry whose work group no organ holds.
+inline const QString kMsgGrupoTrabalhoNaoLocalizado = QStringLiteral("Grupo de Trabalho não localizado!");
 inline const QString kMsgConfirmarGravacao = QStringLiteral("Confirmar a Gravação?");
 inline const QString kMsgConfirmarDelecao = QStringLiteral("Confirmar a Deleção?");
 inline const QString kMsgConfirmaDelecao = QStringLiteral("Confirma a Deleção ?");

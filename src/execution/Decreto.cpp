@@ -117,8 +117,10 @@ ContextoDecreto ContextoDecreto::atual()
 {
     const auto& x = ctx();
     const auto data = [](const QString& s) { return QDate::fromString(s.trimmed(), QStringLiteral("dd/MM/yyyy")); };
-    return {x.CompetenciaAtual, x.UnidadeGestora,     x.CpfOperador,
-            x.NivelAcesso,      data(x.DataEnvioTCE), data(x.DataProcessamento)};
+    ContextoDecreto c{x.CompetenciaAtual, x.UnidadeGestora,     x.CpfOperador,
+                      x.NivelAcesso,      data(x.DataEnvioTCE), data(x.DataProcessamento)};
+    c.versaoFonte = x.VersaoFonte;
+    return c;
 }
 
 bool nivelDecretoPermitido(int nivel)

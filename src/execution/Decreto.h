@@ -90,6 +90,7 @@ struct ContextoDecreto {
     QDate dataEnvioTCE; // invalid: nothing sent yet
     QDate dataProcessamento;
     QDate hoje = QDate::currentDate();
+    QString versaoFonte; // VersaoFonte: the fontes a new line may name
     QString ano() const { return competencia.mid(2, 4); }
     static ContextoDecreto atual();
 };

@@ -1,8 +1,8 @@
 #include "execution/Remanejamento.h"
 
-#include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/Query.h"
+#include "planning/DotacoesLOA.h"
 #include "planning/SaldoDotacao.h"
 
 namespace tavrin {
@@ -35,23 +35,13 @@ const QString kSqlExcluirFicha =
                    "and PROGRAMA = :programa and ACAO = :acao and NDESP = :ndesp and FONTE = :fonte and ANOLOA = :ano "
                    "and coalesce(VL_LEIATUAL, 0) = 0");
 
-const QString kSqlFonteAtivaRemanejamento =
-    QStringLiteral("select count(*) from TBFONTE where CODIGO = :fonte and ATIVA = 'S' and VERSAO = :versao");
 const QString kSqlNaturezaOferecida =
     QStringLiteral("select count(*) from TBNDESP where CODIGO = :ndesp and substring(CODIGO from 1 for 4) = "
                    ":modalidade and substring(CODIGO from 5 for 2) <> :elemento");
 
-// The target's nature and source are ones the lists offer (a typed code
-// outside them would open an appropriation the budget cannot have).
-bool fonteOferecida(db::Database& banco, const QString& fonte)
-{
-    return banco
-               .value(kSqlFonteAtivaRemanejamento,
-                      {{QStringLiteral("fonte"), fonte}, {QStringLiteral("versao"), ctx().VersaoFonte.toInt()}})
-               .asInteger() > 0;
-}
-
-bool naturezaOferecida(db::Database& banco, const Remanejamento& r)
+// An added target's nature is one the nature list offers (a typed code
+// outside it would open an appropriation the budget cannot have).
+bool naturezaDeOutroElemento(db::Database& banco, const Remanejamento& r)
 {
     return banco
                .value(kSqlNaturezaOferecida, {{QStringLiteral("ndesp"), r.destino.ndesp},
@@ -139,15 +129,17 @@ bool verificarRemanejamento(db::Database& banco, const ContextoDecreto& c, const
         ui().error(elemento ? kMsgValorInsuficienteElemento : kMsgValorInsuficienteRemanejamento);
         ok = false;
     }
-    // Within one element the target's source is an active source of the
-    // version in use; between elements, a target added by "Adicionar" takes
-    // a nature of the annulled one's modality and another element, and such
-    // a source. A target picked from the supplementation list exists already.
+    // A target's source typed or picked for a new appropriation (another
+    // source within one element, "Adicionar" between elements) is one the
+    // source list offers, and an added target's nature one of the annulled
+    // one's modality and another element. A target picked from the
+    // supplementation list exists already: its source, whatever its state
+    // now, is not checked again.
     bool oferecidas = true;
-    if (!elemento)
-        oferecidas = fonteOferecida(banco, r.destino.fonte);
-    else if (r.adicionar)
-        oferecidas = naturezaOferecida(banco, r) && fonteOferecida(banco, r.destino.fonte);
+    if (elemento ? r.adicionar : r.outraFonte)
+        oferecidas = fonteOferecida(banco, r.destino.fonte, c.versaoFonte);
+    if (elemento && r.adicionar)
+        oferecidas = oferecidas && naturezaDeOutroElemento(banco, r);
     if (!ok || r.valor <= Currency() || !r.data.isValid() || r.destino.ndesp.isEmpty() || r.destino.fonte.isEmpty() ||
         !oferecidas) {
         ui().error(kMsgTodosCampos);

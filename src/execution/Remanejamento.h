@@ -40,8 +40,9 @@ inline const QString kMsgExclusaoSaldoInsuficiente = QStringLiteral(
 inline const QString kMsgNaoFoiPossivelExcluirRemanejamento =
     QStringLiteral("Não foi possivel excluir este Remanejamento!");
 
-// The sources a reallocation's target may take: the active ones of the
-// version in use (:versao).
+// The source list of the reallocation windows: the active sources of the
+// version in use (:versao). A source typed for a new target is held to the
+// rule of the budget law's appropriations (fonteOferecida).
 inline const QString kSqlFontesRemanejamento =
     QStringLiteral("select * from TBFONTE where ATIVA = 'S' and VERSAO = :versao order by CODIGO");
 // The natures a target added between elements may take: those of the

@@ -803,7 +803,10 @@ std::optional<int> gravarCancelamento(db::Database& banco, const ContextoRP& ctx
             });
         } catch (const db::DbError& e) {
             if (e.isUniqueKey() || e.hasCode(db::DbError::kUpdateConflict) || e.hasCode(db::DbError::kLockConflict)) {
-                tomado = numero;
+                // A conflict may come before a number was taken (the
+                // balance read under another workstation's lock).
+                if (numero)
+                    tomado = numero;
                 continue;
             }
             throw;

@@ -7,11 +7,10 @@
 //
 // A tbCaixa row posted as a new row through cdsTBCaixa takes its ID from the
 // generator GEN_SEQ_CAIXA; an edited row keeps its ID.
+#include "core/Mensagens.h"
 #include "db/DataModule.h"
 
 namespace tavrin {
-
-inline const QString kMsgGrupoTrabalhoNaoLocalizado = QStringLiteral("Grupo de Trabalho não localizado!");
 
 class TdmFinanceiro : public db::DataModule {
 public:

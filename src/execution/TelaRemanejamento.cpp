@@ -6,6 +6,8 @@
 #include "db/Rotulos.h"
 #include "execution/Remanejamento.h"
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -37,6 +39,27 @@ void abrirRemanejamento(db::Dataset& ds, const QString& sql, const db::Params& p
     for (const auto& [nome, valor] : params)
         ds.setParam(nome, valor);
     ds.open();
+}
+
+// Only the named fields show in the grids; the rest of the row (the year,
+// the operator, the registration date...) stays out of sight. The fields are
+// declared when the dataset opens and the grids lay their columns out then:
+// sorting again by the same fields has them lay the columns out anew.
+void mostrarSomente(db::Dataset& ds, std::initializer_list<const char*> campos)
+{
+    bool mudou = false;
+    for (int i = 0; i < ds.fieldCount(); ++i) {
+        db::Field& f = ds.fieldAt(i);
+        const bool visivel = std::any_of(campos.begin(), campos.end(), [&f](const char* c) {
+            return f.name.compare(QLatin1String(c), Qt::CaseInsensitive) == 0;
+        });
+        mudou = mudou || f.visible != visivel;
+        f.setVisible(visivel);
+    }
+    if (mudou && ds.active()) {
+        ds.setIndexFieldNames(ds.indexFieldNames());
+        ds.first();
+    }
 }
 
 // The appropriations offered for annulment and for supplementation.
@@ -86,6 +109,10 @@ void listarRemanejamentos(db::Dataset& lista, const QString& competencia, bool e
                               {"VALOR", "Valor"},
                               {"DATA", "Data"},
                               {"OFICIO", "Nº Ofício"}});
+    mostrarSomente(lista, {"CODIGO", "TIPO", "ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "NDESP", "FONTE",
+                           "VALOR", "DATA", "OFICIO"});
+    if (lista.fieldIndex(QStringLiteral("NDESP")) >= 0)
+        lista.field(QStringLiteral("NDESP")).setMask(QStringLiteral("0.0.00.00.00.00"));
 }
 
 Currency totalRemanejado(const db::Dataset& lista)
@@ -102,6 +129,9 @@ void listarFichasAnulacao(db::Dataset& lista, const QString& ano, const QString&
 {
     abrirRemanejamento(lista, kSqlAnulacao, {{QStringLiteral("acao"), acao}, {QStringLiteral("ano"), ano}});
     rotularFichas(lista);
+    mostrarSomente(lista,
+                   {"CONTROLE", "ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "NDESP", "FONTE", "VL_LEIATUAL",
+                    "VL_SUP", "VL_EXT", "VL_ESP", "VL_ANU", "VL_VEMES", "VL_VEATMES", "VL_REMANDEB", "VL_REMANCRED"});
 }
 
 void listarFichasSuplementacao(db::Dataset& lista, const QString& ano, const ChaveDotacao& o, bool entreElementos)
@@ -120,6 +150,8 @@ void listarFichasSuplementacao(db::Dataset& lista, const QString& ano, const Cha
         abrirRemanejamento(lista, kSqlMesmoElemento, p);
     }
     rotularFichas(lista);
+    mostrarSomente(lista, {"CONTROLE", "ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "NDESP", "FONTE",
+                           "VL_REMANDEB", "VL_REMANCRED"});
 }
 
 std::optional<ChaveDotacao> chaveAtual(const db::Dataset& lista)

@@ -161,16 +161,23 @@ bool excluirRelacionamentoReceita(db::Database& banco, int conta, const QString&
 {
     if (!ui().question(kCaptionAtencao, kMsgConfirmaDelecao))
         return false;
+    bool comLancamento = false;
     try {
         // No key binds the cash rows to the link: the receipts of this
-        // revenue in this account are counted here.
-        if (banco.value(kSqlLancamentosReceitaConta, {{"conta", conta}, {"receita", receita}}).asInteger() > 0) {
-            ui().error(kMsgRelacionamentoComLancamento);
-            return false;
-        }
-        banco.execute(kSqlApagarReceitaConta,
-                      {{"conta", conta}, {"receita", receita}, {"ano", ano}, {"ug", undGestora}});
+        // revenue in this account are counted here, in the delete's own
+        // transaction.
+        banco.atomically([&](db::Transaction& t) {
+            comLancamento =
+                banco.value(kSqlLancamentosReceitaConta, {{"conta", conta}, {"receita", receita}}, &t).asInteger() > 0;
+            if (comLancamento)
+                return;
+            banco.execute(kSqlApagarReceitaConta,
+                          {{"conta", conta}, {"receita", receita}, {"ano", ano}, {"ug", undGestora}}, &t);
+        });
     } catch (const db::DbError&) {
+        comLancamento = true;
+    }
+    if (comLancamento) {
         ui().error(kMsgRelacionamentoComLancamento);
         return false;
     }

@@ -8,12 +8,14 @@
 #include "execution/forms/TFrmRemanejamentoRecursos.h"
 #include "execution/forms/TTelaExecucao.h"
 
+#include "CalculadoraFalsa.h"
 #include "QuandoAbrir.h"
 #include "ScriptedInteraction.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -108,6 +110,32 @@ TEST_F(JanelasDecreto, ALineTypedAndSaved)
     QAbstractItemModel* decretos = achar<QTableView>(&form, "DBGrid1")->model();
     EXPECT_EQ(decretos->rowCount(), 1);
     EXPECT_EQ(titulos(decretos), (QStringList{"Número", "Ano", "Data", "Valor do Decreto R$", "Nº da LEI"}));
+}
+
+// F5 in the reduced-code field opens the appropriation pick even over a
+// typed code; the appropriation picked there fills the line.
+TEST_F(JanelasDecreto, F5OpensTheAppropriationPickWhateverTheCodeHolds)
+{
+    ScriptedInteraction ui;
+    TFrmDecreto form;
+    form.show();
+    achar<QPushButton>(&form, "btnIncluir")->click();
+    digitar(achar<QLineEdit>(&form, "EditNumero"), QStringLiteral("0001"));
+    digitar(achar<QLineEdit>(&form, "EditData"), QStringLiteral("15012021"));
+    auto* codigo = achar<QLineEdit>(&form, "EditCodigoReduzido");
+    digitar(codigo, QStringLiteral("1"));
+    EXPECT_EQ(chaves(&form), QStringLiteral("02001.04.122.0002.2001.3390300000.001"));
+    bool aberta = false;
+    quandoAbrir(QStringLiteral("TFrmSelecionarCodReduzido"), [&aberta](QWidget* w) {
+        aberta = true;
+        QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("EditFonte")), QStringLiteral("002"));
+        w->findChild<QPushButton*>(QStringLiteral("btnSelecionar"))->click();
+    });
+    codigo->setFocus();
+    QTest::keyClick(codigo, Qt::Key_F5);
+    EXPECT_TRUE(aberta);
+    EXPECT_EQ(codigo->text(), QStringLiteral("2"));
+    EXPECT_EQ(chaves(&form), QStringLiteral("02001.04.122.0002.2001.3390300000.002"));
 }
 
 // One line of each credit type through the window: a supplementary credit
@@ -316,8 +344,35 @@ TEST_F(JanelasDecreto, AReallocationTypedAndSaved)
     achar<QPushButton>(&form, "btnIncluir")->click();
     digitar(achar<QLineEdit>(&form, "EditAcao"), QStringLiteral("2001"));
     achar<QPushButton>(&form, "btnAcao")->click();
-    const QStringList fichas = titulos(achar<QTableView>(&form, "DBGridAnulacao")->model());
-    EXPECT_TRUE(fichas.contains(QStringLiteral("Valor Orçado R$"))) << fichas.join('|').toStdString();
+    // The appropriations under these titles only, in the table's order.
+    const auto mostrados = [](QTableView* grade) {
+        QStringList t = titulos(grade->model());
+        t.sort();
+        return t;
+    };
+    QStringList anulacao{"Controle",
+                         "Orgão",
+                         "Função",
+                         "SubFunção",
+                         "Programa",
+                         "Ação",
+                         "Nat.Desp.",
+                         "Fonte ",
+                         "Valor Orçado R$",
+                         "Valor Suplemetado R$",
+                         "Valor Créd. Ext. R$",
+                         "Valor Créd. Esp. R$",
+                         "Valor Anulado R$",
+                         "Valor Emp. (mês) R$",
+                         "Valor Emp.(até mês ant.) R$",
+                         "Valor Recebido R$",
+                         "Valor Cedido R$"};
+    QStringList suplementacao{"Controle", "Orgão",     "Função", "SubFunção",         "Programa",
+                              "Ação",     "Nat.Desp.", "Fonte ", "Valor Recebido R$", "Valor Cedido R$"};
+    anulacao.sort();
+    suplementacao.sort();
+    EXPECT_EQ(mostrados(achar<QTableView>(&form, "DBGridAnulacao")), anulacao);
+    EXPECT_EQ(mostrados(achar<QTableView>(&form, "DBGridSuplementacao")), suplementacao);
     EXPECT_EQ(achar<QLabel>(&form, "lbSaldo")->text(), QStringLiteral("1.000,00"));
     EXPECT_EQ(achar<QLabel>(&form, "lbDestino")->text(), QStringLiteral("02001-04-122-0002-2001-3390300000-002"));
     digitar(achar<QLineEdit>(&form, "EditValor"), QStringLiteral("400,00"));
@@ -328,14 +383,54 @@ TEST_F(JanelasDecreto, AReallocationTypedAndSaved)
     EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBREMANEJAMENTO")).asInt(), 2);
     EXPECT_EQ(achar<QLabel>(&form, "lbTotal")->text(),
               QStringLiteral("Total do Remanejado nesta Competência - R$ 400,00"));
-    const QStringList lista = titulos(achar<QTableView>(&form, "DBGrid1")->model());
-    EXPECT_TRUE(lista.contains(QStringLiteral("Nº Ofício"))) << lista.join('|').toStdString();
+    // The list: the two lines under the table's titles, the nature dotted; the
+    // year, competência, operator and registration date stay out of sight.
+    auto* grade = achar<QTableView>(&form, "DBGrid1");
+    const QStringList lista = titulos(grade->model());
+    EXPECT_EQ(lista, (QStringList{"Código", "Tipo", "Órgão", "Função", "Sub Função", "Programa", "Ação",
+                                  "Natureza da Despesa", "Fonte", "Valor", "Data", "Nº Ofício"}))
+        << lista.join('|').toStdString();
+    ASSERT_EQ(grade->model()->rowCount(), 2);
+    EXPECT_EQ(grade->model()->index(0, int(lista.indexOf(QStringLiteral("Natureza da Despesa")))).data().toString(),
+              QStringLiteral("3.3.90.30.00.00"));
+}
+
+// F2, from the list as from an entry, or its button, starts the desktop's
+// calculator in both reallocation windows; without one, a message says what
+// to install.
+TEST_F(JanelasDecreto, F2StartsTheCalculatorInTheReallocationWindows)
+{
+    for (const bool entreElementos : {false, true}) {
+        SCOPED_TRACE(entreElementos);
+        ScriptedInteraction ui;
+        TFrmRemanejamentoRecursos form(entreElementos);
+        form.show();
+        {
+            CalculadoraFalsa calculadora({"galculator"});
+            QTest::keyClick(&form, Qt::Key_F2);
+            EXPECT_EQ(calculadora.iniciada("galculator"), QStringLiteral("0"));
+            QFile::remove(calculadora.caminho("galculator") + QStringLiteral(".iniciado"));
+            achar<QPushButton>(&form, "btnIncluir")->click();
+            QTest::keyClick(achar<QLineEdit>(&form, "EditAcao"), Qt::Key_F2);
+            EXPECT_EQ(calculadora.iniciada("galculator"), QStringLiteral("0"));
+            QFile::remove(calculadora.caminho("galculator") + QStringLiteral(".iniciado"));
+            achar<QPushButton>(&form, "btnCalculadora")->click();
+            EXPECT_EQ(calculadora.iniciada("galculator"), QStringLiteral("0"));
+            EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+        }
+        CalculadoraFalsa nenhuma;
+        QTest::keyClick(achar<QLineEdit>(&form, "EditAcao"), Qt::Key_F2);
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_TRUE(ui.messages().front().startsWith(QStringLiteral("Nenhuma calculadora está instalada")));
+    }
 }
 
 // A reallocation to another source of the same nature ("Conforme DOTAÇÃO de
-// ANULAÇÃO"): a typed source the source list does not offer (no active
-// source of the version) is refused and opens nothing; one chosen in the
-// list opens the target appropriation and receives the amount.
+// ANULAÇÃO"): the source controls wait for the option; the list offers the
+// active sources of the version as "code - description"; a typed source it
+// does not offer (no active source of the version) shows none in the list,
+// is refused and opens nothing; one picked in the list with the keyboard
+// fills the edit, opens the target appropriation and receives the amount.
 TEST_F(JanelasDecreto, AReallocationToAnotherSourceTakesOneTheListOffers)
 {
     const QString outra =
@@ -352,12 +447,18 @@ TEST_F(JanelasDecreto, AReallocationToAnotherSourceTakesOneTheListOffers)
     digitar(achar<QLineEdit>(&form, "EditAcao"), QStringLiteral("2001"));
     achar<QPushButton>(&form, "btnAcao")->click();
     ASSERT_EQ(achar<QLabel>(&form, "lbSaldo")->text(), QStringLiteral("1.000,00"));
+    auto* fonte = achar<QLineEdit>(&form, "EditFonte");
+    auto* lista = achar<QComboBox>(&form, "LookupFonte");
+    EXPECT_FALSE(fonte->isEnabled() || lista->isEnabled());
     digitar(achar<QLineEdit>(&form, "EditValor"), QStringLiteral("400,00"));
     digitar(achar<QLineEdit>(&form, "EditData"), QStringLiteral("18012021"));
     achar<QRadioButton>(&form, "rbConformeAnulacao")->click();
-    auto* fonte = achar<QLineEdit>(&form, "EditFonte");
-    auto* lista = achar<QComboBox>(&form, "LookupFonte");
     ASSERT_TRUE(fonte->isEnabled() && lista->isEnabled());
+    QStringList oferecidas;
+    for (int i = 0; i < lista->count(); ++i)
+        oferecidas << lista->itemText(i);
+    EXPECT_TRUE(oferecidas.contains(QStringLiteral("001 - RECURSOS ORDINARIOS"))) << oferecidas.join('|').toStdString();
+    EXPECT_TRUE(oferecidas.contains(QStringLiteral("002 - SAUDE"))) << oferecidas.join('|').toStdString();
     const auto ficha = [](const QString& f) {
         return banco()
             .value(QStringLiteral("select count(*) from TBLOADESPESAS where ACAO = '2001' and NDESP = '3390300000' "
@@ -367,19 +468,23 @@ TEST_F(JanelasDecreto, AReallocationToAnotherSourceTakesOneTheListOffers)
     };
     digitar(fonte, QStringLiteral("999"));
     EXPECT_EQ(lista->currentIndex(), -1);
+    EXPECT_TRUE(lista->currentText().isEmpty());
     achar<QPushButton>(&form, "btnGravar")->click();
     EXPECT_EQ(ui.messages(), QStringList{kMsgTodosCampos});
     EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBREMANEJAMENTO")).asInt(), 0);
     EXPECT_EQ(ficha(QStringLiteral("999")), 0);
 
+    // Picked in the list with the keyboard: the edit follows each line.
     ui.clear();
-    int item = -1;
-    for (int i = 0; i < lista->count(); ++i)
-        if (lista->itemText(i).startsWith(outra + QStringLiteral(" - ")))
-            item = i;
-    ASSERT_GE(item, 0);
-    lista->setCurrentIndex(item);
-    emit lista->activated(item);
+    lista->setFocus();
+    const auto descerAte = [lista](const QString& codigo) {
+        while (!lista->currentText().startsWith(codigo + QStringLiteral(" - ")) &&
+               lista->currentIndex() + 1 < lista->count())
+            QTest::keyClick(lista, Qt::Key_Down);
+    };
+    descerAte(QStringLiteral("002"));
+    EXPECT_EQ(fonte->text(), QStringLiteral("002"));
+    descerAte(outra);
     EXPECT_EQ(fonte->text(), outra);
     ui.yes();
     achar<QPushButton>(&form, "btnGravar")->click();
@@ -391,6 +496,12 @@ TEST_F(JanelasDecreto, AReallocationToAnotherSourceTakesOneTheListOffers)
                          {{"f", outra}})
                   .asCurrency(),
               dinheiro("400.00"));
+    EXPECT_EQ(banco()
+                  .value(QStringLiteral("select count(*) from TBREMANEJAMENTO where FONTE = :f and TIPO = 'S' "
+                                        "and VALOR = 400"),
+                         {{"f", outra}})
+                  .asInt(),
+              1);
 }
 
 // A transfer between elements to a new target ("Adicionar"): marking it

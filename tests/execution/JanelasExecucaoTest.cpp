@@ -221,6 +221,13 @@ TEST_F(Janelas, ReducedCodePick)
     ASSERT_EQ(grade->model()->rowCount(), 1);
     EXPECT_EQ(grade->model()->headerData(primeiraColuna(), Qt::Horizontal).toString(), QStringLiteral("Cód. Reduzido"));
     EXPECT_EQ(grade->model()->index(0, primeiraColuna()).data().toString(), QStringLiteral("1"));
+    // The nature under "Nat.Desp." in its dotted form, the year's free balance under its own title.
+    QMap<QString, QString> celulas;
+    for (int c = 0; c < grade->model()->columnCount(); ++c)
+        celulas[grade->model()->headerData(c, Qt::Horizontal).toString()] =
+            grade->model()->index(0, c).data().toString();
+    EXPECT_EQ(celulas.value(QStringLiteral("Nat.Desp.")), QStringLiteral("3.3.90.30.00.00"));
+    EXPECT_EQ(celulas.value(QStringLiteral("Valor Saldo da Ficha")), QStringLiteral("1.000,00"));
     achar<QPushButton>(&pick, "btnSelecionar")->click();
     EXPECT_FALSE(pick.isVisible());
     EXPECT_EQ(pick.result(), int(QDialog::Accepted));

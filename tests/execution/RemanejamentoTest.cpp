@@ -30,10 +30,6 @@ protected:
                 QStringLiteral(
                     "update or insert into TBNDESP (CODIGO, DESCR) values (:c, 'NATUREZA') matching (CODIGO)"),
                 {{"c", QString::fromLatin1(n)}});
-        // The appropriations' source, active in the edition the year runs on
-        // (a target's source must be one the source list offers).
-        banco().execute(QStringLiteral("update or insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('001', "
-                                       "'RECURSOS ORDINARIOS', 'S', 2) matching (CODIGO, VERSAO)"));
         ficha(1, "3390300000", "1000.00");
         ficha(2, "3390300100", "0");
     }
@@ -57,6 +53,7 @@ protected:
     {
         ContextoDecreto c{QStringLiteral("012021"), QStringLiteral("201001"), QStringLiteral("52998224725"), 1};
         c.hoje = QDate(2021, 1, 20);
+        c.versaoFonte = QStringLiteral("2");
         return c;
     }
     static Remanejamento mover(const char* valor, const char* destino = "3390300100")
@@ -144,6 +141,82 @@ TEST_F(Remanejamentos, SameAppropriationAndSourceAreRefused)
     r.outraFonte = true;
     EXPECT_FALSE(gravarRemanejamento(banco(), contexto(), r));
     EXPECT_EQ(ui.messages(), (QStringList{kMsgFonteIgualAnulacao, kMsgTodosCampos}));
+}
+
+// A source typed for a new target ("Conforme ..." within one element,
+// "Adicionar" between elements) must be an active source of the version.
+TEST_F(Remanejamentos, AnotherFonteMustBeAnActiveFonteOfTheVersion)
+{
+    // 998 is registered but inactive; 997 is active in another version only; 999 does not exist.
+    banco().execute(QStringLiteral("insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('998', 'INATIVA', "
+                                   "'N', 2)"));
+    banco().execute(QStringLiteral("insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('997', 'OUTRA "
+                                   "VERSAO', 'S', 1)"));
+    const struct {
+        const char* fonte;
+        bool entreElementos;
+        bool grava;
+    } casos[] = {{"999", false, false}, {"998", false, false}, {"997", false, false}, {"002", false, true},
+                 {"999", true, false},  {"998", true, false},  {"997", true, false},  {"002", true, true}};
+    std::int64_t gravados = 0;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(std::string(k.fonte) + (k.entreElementos ? " entre elementos" : " no elemento"));
+        ScriptedInteraction ui;
+        ui.yes();
+        Remanejamento r = mover("10.00", k.entreElementos ? "3390360000" : "3390300000");
+        r.destino.fonte = QString::fromLatin1(k.fonte);
+        if (k.entreElementos) {
+            r.entreElementos = true;
+            r.oficio = QStringLiteral("0007");
+            r.adicionar = true;
+        } else {
+            r.outraFonte = true;
+        }
+        EXPECT_EQ(gravarRemanejamento(banco(), contexto(), r).has_value(), k.grava)
+            << ui.messages().join('|').toStdString();
+        const int fichas =
+            banco()
+                .value(QStringLiteral("select count(*) from TBLOADESPESAS where FONTE = :f and NDESP = :n"),
+                       {{"f", QString::fromLatin1(k.fonte)}, {"n", r.destino.ndesp}})
+                .asInt();
+        if (k.grava) {
+            ++gravados;
+            EXPECT_EQ(fichas, 1);
+        } else {
+            EXPECT_EQ(ui.messages(), QStringList{kMsgTodosCampos});
+            EXPECT_EQ(fichas, 0);
+        }
+        EXPECT_EQ(coluna("VL_REMANCRED", "3390300000"), dinheiro("10.00") * gravados);
+        EXPECT_EQ(linhas(), 2 * gravados);
+    }
+}
+
+// The over-wide check refused these: a move between two appropriations that
+// exist already saves whatever the state of their source now (here 001,
+// inactive in the version in use, then active in another version only).
+TEST_F(Remanejamentos, BetweenExistingAppropriationsTheirSourceIsNotCheckedAgain)
+{
+    ficha(3, "3390390000", "0");
+    const char* estados[] = {"insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('001', 'LIVRES', 'N', 2)",
+                             "insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('001', 'LIVRES', 'S', 1)"};
+    std::int64_t vez = 0;
+    for (const char* estado : estados) {
+        SCOPED_TRACE(estado);
+        ++vez;
+        banco().execute(QStringLiteral("delete from TBFONTE where CODIGO = '001'"));
+        banco().execute(QString::fromLatin1(estado));
+        ScriptedInteraction ui;
+        ui.yes().yes();
+        EXPECT_TRUE(gravarRemanejamento(banco(), contexto(), mover("50.00")).has_value())
+            << ui.messages().join('|').toStdString();
+        Remanejamento r = mover("50.00", "3390390000");
+        r.entreElementos = true;
+        r.oficio = QStringLiteral("0007");
+        EXPECT_TRUE(gravarRemanejamento(banco(), contexto(), r).has_value()) << ui.messages().join('|').toStdString();
+        EXPECT_EQ(coluna("VL_REMANDEB", "3390300100"), dinheiro("50.00") * vez);
+        EXPECT_EQ(coluna("VL_REMANDEB", "3390390000"), dinheiro("50.00") * vez);
+        EXPECT_EQ(coluna("VL_REMANCRED", "3390300000"), dinheiro("100.00") * vez);
+    }
 }
 
 TEST_F(Remanejamentos, DeletingMoreThanTheSupplementedBalanceIsRefused)

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -235,6 +236,80 @@ TEST_F(JanelasTransferencia, ManualEntriesListAndCheckListWithoutRows)
     abrirJanelaCaixa<TEXECaixa_LancamentoContabil>(nullptr);
     EXPECT_EQ(ui.messages().last(), kMsgNivelSemAcesso);
     EXPECT_EQ(ui.messages().size(), antes + 2);
+}
+
+// A manual entry typed and saved is listed with each side's account beside
+// its PCASP code and the work group by number and name; the search takes the
+// credit account when typed, else the debit account.
+TEST_F(JanelasTransferencia, ManualEntryIsListedWithBothSidesPcaspAndItsWorkGroup)
+{
+    ScriptedInteraction ui;
+    for (const char* pcasp : {"111000000", "211000000"})
+        banco().execute(QStringLiteral("update or insert into TBCONTABIL_PCASP (CODIGO, DESCRICAO, FUNCAO, "
+                                       "ESCRITURACAO, NATUREZA, ANO_CRIACAO, RPPS) values (:c, 'PCASP', '-', 'S', "
+                                       "'D', '2021', 'N') matching (CODIGO)"),
+                        {{"c", QString::fromLatin1(pcasp)}});
+    banco().execute(QStringLiteral("update TBPCONTAS set CONTABIL_PCASP = iif(CODIGO = 20, '111000000', "
+                                   "'211000000') where CODIGO in (20, 50)"));
+    TEXECaixa_LancamentoContabil janela;
+    janela.emitir = [](const report::Preparer&) {};
+    janela.incluir();
+    achar<QLineEdit>(&janela, "DBEdit3")->setText(QStringLiteral("20"));
+    achar<QLineEdit>(&janela, "DBEdit2")->setText(QStringLiteral("50"));
+    achar<QLineEdit>(&janela, "DBEdit10")->setText(QStringLiteral("11222333000181"));
+    achar<QLineEdit>(&janela, "DBEdit8")->setText(QStringLiteral("15012021"));
+    achar<QLineEdit>(&janela, "DBEdit9")->setText(QStringLiteral("1.234,56"));
+    auto* grupo = achar<QComboBox>(&janela, "CbGrupo");
+    grupo->setCurrentIndex(grupo->findText(QStringLiteral("INSTITUTO DE PREVIDENCIA")));
+    ASSERT_GE(grupo->currentIndex(), 0);
+    ui.yes();
+    janela.gravar();
+    ASSERT_EQ(banco()
+                  .value(QStringLiteral("select count(*) from TBCAIXA where RD = 4 and OE = 4 and CODCONTA = 20 and "
+                                        "CHAVE = 50 and TPLANCAMENTO = 4 and VALOR = 1234.56"))
+                  .asInteger(),
+              1)
+        << ui.messages().join(u'|').toStdString();
+
+    auto* grade = achar<QTableView>(&janela, "DBGrid1");
+    QStringList titulos, linha;
+    for (int c = 0; c < grade->model()->columnCount(); ++c) {
+        titulos << grade->model()->headerData(c, Qt::Horizontal).toString();
+        linha << grade->model()->index(0, c).data().toString();
+    }
+    EXPECT_EQ(titulos, (QStringList{"Controle", "Conta Débito", "PCASP Débito", "Contra Crédito", "PCASP Crédito",
+                                    "Valor  -  R$", "Data ", "Cód. Grupo", "Grupo de Trabalho", "Fornecedor"}));
+    EXPECT_EQ(linha, (QStringList{"0000001", "00020", "1.1.1.0.0.00.00", "00050", "2.1.1.0.0.00.00", "1.234,56",
+                                  "15/01/2021", "4", "INSTITUTO DE PREVIDENCIA", "O'BRIEN COMERCIO LTDA"}));
+    // A group no organ holds is said to be missing.
+    banco().execute(QStringLiteral("update TBCAIXA set TPLANCAMENTO = 9 where RD = 4"));
+    janela.listar();
+    EXPECT_EQ(grade->model()->index(0, 8).data().toString(), QStringLiteral("Grupo de Trabalho não localizado!"));
+
+    // The search edits under their captions: the credit account first, else the debit account.
+    auto* debito = achar<QLineEdit>(&janela, "MaskEdit3");
+    auto* credito = achar<QLineEdit>(&janela, "MaskEdit2");
+    const auto rotulo = [](QLineEdit* e) {
+        auto* form = qobject_cast<QFormLayout*>(e->parentWidget()->layout());
+        auto* l = form ? qobject_cast<QLabel*>(form->labelForField(e)) : nullptr;
+        return l ? l->text() : QString();
+    };
+    EXPECT_EQ(rotulo(debito), QStringLiteral("Conta Débito"));
+    EXPECT_EQ(rotulo(credito), QStringLiteral("Conta Crédito"));
+    struct Filtro {
+        const char* debito;
+        const char* credito;
+        int linhas;
+    };
+    for (const auto& f : {Filtro{"20", "", 1}, Filtro{"50", "", 0}, Filtro{"", "50", 1}, Filtro{"", "20", 0},
+                          Filtro{"20", "20", 0}, Filtro{"", "", 1}}) {
+        debito->setText(QString::fromLatin1(f.debito));
+        credito->setText(QString::fromLatin1(f.credito));
+        achar<QPushButton>(&janela, "BitBtn1")->click();
+        EXPECT_EQ(janela.lista().recordCount(), f.linhas) << f.debito << "/" << f.credito;
+        // A credit account typed clears the debit account's edit.
+        EXPECT_EQ(debito->text(), *f.credito ? QString() : QString::fromLatin1(f.debito));
+    }
 }
 
 // F2 anywhere in the manual-entry form starts the desktop's calculator, or

@@ -30,6 +30,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -269,6 +270,7 @@ TFrmDecreto::TFrmDecreto(QWidget* parent)
             localizarCodigo(codigo_->text());
     });
     connect(chaves_[6], &QLineEdit::editingFinished, this, &TFrmDecreto::sairFonte);
+    codigo_->installEventFilter(this);
     connect(f5_, &QPushButton::clicked, this, [this] {
         const QString c = codigo_->text().trimmed().isEmpty() ? selecionarCodigoReduzido(this) : codigo_->text();
         if (!c.isEmpty()) {
@@ -616,6 +618,21 @@ void TFrmDecreto::sairData()
         return;
     if (!verificarDataDecreto(ctx_, QDate::fromString(data_->text(), QStringLiteral("dd/MM/yyyy")), diario_))
         data_->setFocus();
+}
+
+// F5 in the reduced-code field opens the appropriation pick whatever the
+// field holds; the button asks it only of an empty field.
+bool TFrmDecreto::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (alvo == codigo_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F5) {
+        const QString c = selecionarCodigoReduzido(this);
+        if (!c.isEmpty()) {
+            codigo_->setText(c);
+            localizarCodigo(c);
+        }
+        return true;
+    }
+    return JanelaModal::eventFilter(alvo, e);
 }
 
 void TFrmDecreto::imprimirDecreto()

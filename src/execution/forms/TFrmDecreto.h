@@ -38,6 +38,9 @@ public:
     explicit TFrmDecreto(QWidget* parent = nullptr);
     ~TFrmDecreto() override;
 
+protected:
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+
 private:
     void recarregarPrimeiraAba();
     void exibirDecreto(const QString& numero);

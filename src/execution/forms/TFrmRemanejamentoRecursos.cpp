@@ -7,6 +7,7 @@
 #include "execution/TQr_Emi_Rel_Remanejamento.h"
 #include "execution/TdmRemanejamento.h"
 #include "execution/TelaRemanejamento.h"
+#include "kit/Calculadora.h"
 #include "kit/Mascaras.h"
 #include "kit/forms/ComboLookup.h"
 #include "kit/forms/EditCodigo.h"
@@ -19,9 +20,11 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -213,12 +216,13 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
     ln->addWidget(new QLabel(QStringLiteral("Fonte"), nova));
     ln->addWidget(fonte_);
     fontes_.setReadOnly(true);
-    fontes_.setParam(QStringLiteral("versao"), ctx().VersaoFonte.toInt());
+    fontes_.setParam(QStringLiteral("versao"), ctx_.versaoFonte.toInt());
     fontes_.open();
     listaFonte_ = new ComboLookup(nova);
     listaFonte_->setObjectName(QStringLiteral("LookupFonte"));
     listaFonte_->configurar(fontes_, QStringLiteral("CODIGO"), QStringLiteral("DESCR"), true);
-    // The sources' long names do not widen the window.
+    // The sources' long names do not widen the window: the box stays
+    // narrow, the list opens wide.
     listaFonte_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     listaFonte_->setMinimumContentsLength(30);
     ln->addWidget(listaFonte_, 1);
@@ -230,6 +234,8 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
     });
     lm->addWidget(nova);
     auto* lg = new QHBoxLayout;
+    auto* btnCalculadora = botaoRemanejamento(QStringLiteral("F2 - Calculadora"), "btnCalculadora", manutencao_, lg);
+    connect(btnCalculadora, &QPushButton::clicked, this, &TFrmRemanejamentoRecursos::calculadora);
     auto* btnGravar = botaoRemanejamento(QStringLiteral("&Gravar"), "btnGravar", manutencao_, lg);
     auto* btnCancelar = botaoRemanejamento(QStringLiteral("&Cancelar"), "btnCancelar", manutencao_, lg);
     lm->addLayout(lg);
@@ -312,6 +318,22 @@ TFrmRemanejamentoRecursos::~TFrmRemanejamentoRecursos()
 {
     for (db::Dataset* d : {&dm_->cdsTBRemAux, &dm_->cdsTBLOADespesas, &dm_->cdsTBLOADespesasAux, &fontes_, &naturezas_})
         d->close();
+}
+
+void TFrmRemanejamentoRecursos::calculadora()
+{
+    const QString recusa = iniciarCalculadora();
+    if (!recusa.isEmpty())
+        ui().warning(recusa, kCaptionSistema);
+}
+
+void TFrmRemanejamentoRecursos::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F2) {
+        calculadora();
+        return;
+    }
+    JanelaModal::keyPressEvent(e);
 }
 
 void TFrmRemanejamentoRecursos::atualizarLista(const QString& acao)

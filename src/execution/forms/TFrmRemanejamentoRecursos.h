@@ -10,6 +10,7 @@
 #include <memory>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,7 +31,11 @@ public:
     explicit TFrmRemanejamentoRecursos(bool entreElementos, QWidget* parent = nullptr);
     ~TFrmRemanejamentoRecursos() override;
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
+    void calculadora();
     void atualizarLista(const QString& acao = {});
     void listarAnulacao();
     void listarSuplementacao();

@@ -36,6 +36,8 @@ TFrmSelecionarCodReduzido::TFrmSelecionarCodReduzido(QWidget* parent)
                    {"NDESP", "Nat.Desp."},         {"FONTE", "Fonte "}};
     for (const auto& r : rotulos)
         lista.field(QString::fromLatin1(r.campo)).setLabel(QString::fromUtf8(r.rotulo));
+    // The nature is stored as ten digits and read as 3.3.90.30.00.00.
+    lista.field(QStringLiteral("NDESP")).setMask(QStringLiteral("0.0.00.00.00.00"));
 
     auto* filtros = new QGroupBox(QStringLiteral(" Filtrar por "), this);
     auto* lf = new QHBoxLayout(filtros);

@@ -241,6 +241,8 @@ void JanelaCaixa::montarLista()
                 if (lista_.value(QStringLiteral("CODIGO")).asInt() == controle.toInt())
                     return;
         }
+        if (cfg_.codigoSubstituiConta && !codigoFiltro_->text().trimmed().isEmpty())
+            contaFiltro_->clear();
         listar();
     });
     connect(tipoFiltro_, &QComboBox::currentIndexChanged, this, [this] { listar(); });

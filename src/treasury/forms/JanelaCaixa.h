@@ -117,6 +117,9 @@ struct ConfiguracaoJanelaCaixa {
     bool recusaRetencao = false; // revenue forms: retention rows are the payment's
     QString msgRetencaoAlterar = kMsgRetencaoAlterar;
     bool regraDataExclusao = true;
+    // The search by the code edit (the credit account) replaces the one by
+    // the account edit, which the search clears.
+    bool codigoSubstituiConta = false;
     // The list's shown columns in order (empty: the cash forms' usual ones);
     // the columns the frame reads stay behind, hidden.
     std::vector<ColunaListaCaixa> colunas;

@@ -3,6 +3,7 @@
 #include "core/Mensagens.h"
 #include "core/Contexto.h"
 #include "core/Interaction.h"
+#include "kit/Mascaras.h"
 #include "kit/forms/GradeCampos.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <memory>
 
 namespace tavrin {
 
@@ -36,14 +38,11 @@ ConfiguracaoJanelaCaixa configuracaoLancamento()
     c.legendaLista = QStringLiteral("Financeiro");
     c.legendaEntrada = QStringLiteral("Lançamentos Contábeis");
     c.rotuloCodigo = QStringLiteral("Conta Crédito");
+    c.rotuloConta = QStringLiteral("Conta Débito");
+    c.codigoSubstituiConta = true;
     c.ordemCodigo = QStringLiteral(" order by c.TPLANCAMENTO");
     c.rotuloOrdemCodigo = QStringLiteral("Grupo");
-    // The group filter: one item per work group; its condition is the
-    // group number, read by consultaLista.
-    for (const GrupoLancamento& g : gruposLancamentoContabil(BancoAno())) {
-        c.filtrosTipo << QString::number(g.codigo) + QStringLiteral(" - ") + g.descricao;
-        c.condicoesTipo << QString::number(g.codigo);
-    }
+    colunasLancamentosContabeis(c, gruposLancamentoContabil(BancoAno()));
     c.tipoDocumento = 8;
     c.extratoBancario = false;
     c.regraDataExclusao = false;
@@ -51,6 +50,42 @@ ConfiguracaoJanelaCaixa configuracaoLancamento()
 }
 
 } // namespace
+
+void colunasLancamentosContabeis(ConfiguracaoJanelaCaixa& c, const std::vector<GrupoLancamento>& grupos)
+{
+    // The group filter: one item per work group; its condition is the group
+    // number, read by consultaLista.
+    auto nomes = std::make_shared<QMap<int, QString>>();
+    for (const GrupoLancamento& g : grupos) {
+        c.filtrosTipo << QString::number(g.codigo) + QStringLiteral(" - ") + g.descricao;
+        c.condicoesTipo << QString::number(g.codigo);
+        nomes->insert(g.codigo, g.descricao);
+    }
+    // Each side of the entry with its PCASP account, and the work group by name.
+    using T = db::FieldType;
+    c.colunas = {{QStringLiteral("CODIGO"), T::Integer, QStringLiteral("Controle"), QStringLiteral("0000000")},
+                 {QStringLiteral("CODCONTA"), T::Integer, QStringLiteral("Conta Débito"), QStringLiteral("00000")},
+                 {QStringLiteral("PCASP_DEB_M"), T::String, QStringLiteral("PCASP Débito"), {}, true},
+                 {QStringLiteral("CHAVE"), T::Integer, QStringLiteral("Contra Crédito"), QStringLiteral("00000")},
+                 {QStringLiteral("PCASP_CRED_M"), T::String, QStringLiteral("PCASP Crédito"), {}, true},
+                 {QStringLiteral("VALOR"), T::Currency, QStringLiteral("Valor  -  R$"), QStringLiteral("#,##0.00")},
+                 {QStringLiteral("DATAMOV"), T::Date, QStringLiteral("Data "), QStringLiteral("dd/MM/yyyy")},
+                 {QStringLiteral("TPLANCAMENTO"), T::Integer, QStringLiteral("Cód. Grupo"), {}},
+                 {QStringLiteral("GRUPO_TRAB"), T::String, QStringLiteral("Grupo de Trabalho"), {}, true},
+                 {QStringLiteral("NOME"), T::String, QStringLiteral("Fornecedor"), {}},
+                 {QStringLiteral("PCASP_DEB"), T::String, {}, {}},
+                 {QStringLiteral("PCASP_CRED"), T::String, {}, {}}};
+    c.calcular = [nomes](db::Dataset& d) {
+        const auto pcasp = [&d](const char* campo) {
+            const QString codigo = d.value(QString::fromLatin1(campo)).asString().trimmed();
+            return codigo.isEmpty() ? QString() : aplicarMascara(kMascaraContaPcasp, codigo);
+        };
+        d.setValue(QStringLiteral("PCASP_DEB_M"), pcasp("PCASP_DEB"));
+        d.setValue(QStringLiteral("PCASP_CRED_M"), pcasp("PCASP_CRED"));
+        const int grupo = int(d.value(QStringLiteral("TPLANCAMENTO")).asInteger());
+        d.setValue(QStringLiteral("GRUPO_TRAB"), nomes->value(grupo, kMsgGrupoTrabalhoNaoLocalizado));
+    };
+}
 
 TEXECaixa_LancamentoContabil::TEXECaixa_LancamentoContabil(QWidget* parent)
     : JanelaCaixa(configuracaoLancamento(), parent)

@@ -7,6 +7,7 @@
 #include "treasury/forms/JanelaCaixa.h"
 
 #include <functional>
+#include <vector>
 
 class QComboBox;
 class QPlainTextEdit;
@@ -15,6 +16,12 @@ namespace tavrin {
 
 class EditCodigo;
 class GrupoRadio;
+
+// The list of the manual and opening entries: "Controle", "Conta Débito",
+// "PCASP Débito", "Contra Crédito", "PCASP Crédito", "Valor  -  R$", "Data ",
+// "Cód. Grupo", "Grupo de Trabalho" (the group's name, or that it is not
+// found) and "Fornecedor"; and the filter of one item per work group.
+void colunasLancamentosContabeis(ConfiguracaoJanelaCaixa& c, const std::vector<GrupoLancamento>& grupos);
 
 class TEXECaixa_LancamentoContabil : public JanelaCaixa {
     Q_OBJECT

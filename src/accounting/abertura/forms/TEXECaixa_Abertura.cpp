@@ -17,6 +17,7 @@
 #include "treasury/LancamentoContabil.h"
 #include "treasury/TQrEmi_ConferenciaLancamentoCaixa.h"
 #include "treasury/forms/DetalheFonte.h"
+#include "treasury/forms/TEXECaixa_LancamentoContabil.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -39,39 +40,11 @@ ConfiguracaoJanelaCaixa configuracao()
     c.legendaEntrada = QStringLiteral("Lançamentos de Abertura");
     c.rotuloCodigo = QStringLiteral("Cód. Conta Crédito");
     c.rotuloConta = QStringLiteral("Cód. Conta Débito");
+    c.codigoSubstituiConta = true;
     c.ordemCodigo = QStringLiteral(" order by c.TPLANCAMENTO");
     c.rotuloOrdemCodigo = QStringLiteral("Grupo");
-    // The group filter: one item per work group; its condition is the group number.
-    auto grupos = std::make_shared<QMap<int, QString>>();
-    for (const GrupoLancamento& g : gruposLancamentoContabil(BancoAno())) {
-        c.filtrosTipo << QString::number(g.codigo) + QStringLiteral(" - ") + g.descricao;
-        c.condicoesTipo << QString::number(g.codigo);
-        grupos->insert(g.codigo, g.descricao);
-    }
-    // Each side of the entry with its PCASP account, and the work group by name.
-    using T = db::FieldType;
-    c.colunas = {{QStringLiteral("CODIGO"), T::Integer, QStringLiteral("Controle"), QStringLiteral("0000000")},
-                 {QStringLiteral("CODCONTA"), T::Integer, QStringLiteral("Conta Débito"), QStringLiteral("00000")},
-                 {QStringLiteral("PCASP_DEB_M"), T::String, QStringLiteral("PCASP Débito"), {}, true},
-                 {QStringLiteral("CHAVE"), T::Integer, QStringLiteral("Contra Crédito"), QStringLiteral("00000")},
-                 {QStringLiteral("PCASP_CRED_M"), T::String, QStringLiteral("PCASP Crédito"), {}, true},
-                 {QStringLiteral("VALOR"), T::Currency, QStringLiteral("Valor  -  R$"), QStringLiteral("#,##0.00")},
-                 {QStringLiteral("DATAMOV"), T::Date, QStringLiteral("Data "), QStringLiteral("dd/MM/yyyy")},
-                 {QStringLiteral("TPLANCAMENTO"), T::Integer, QStringLiteral("Cód. Grupo"), {}},
-                 {QStringLiteral("GRUPO_TRAB"), T::String, QStringLiteral("Grupo de Trabalho"), {}, true},
-                 {QStringLiteral("NOME"), T::String, QStringLiteral("Fornecedor"), {}},
-                 {QStringLiteral("PCASP_DEB"), T::String, {}, {}},
-                 {QStringLiteral("PCASP_CRED"), T::String, {}, {}}};
-    c.calcular = [grupos](db::Dataset& d) {
-        const auto pcasp = [&d](const char* campo) {
-            const QString codigo = d.value(QString::fromLatin1(campo)).asString().trimmed();
-            return codigo.isEmpty() ? QString() : aplicarMascara(kMascaraContaPcasp, codigo);
-        };
-        d.setValue(QStringLiteral("PCASP_DEB_M"), pcasp("PCASP_DEB"));
-        d.setValue(QStringLiteral("PCASP_CRED_M"), pcasp("PCASP_CRED"));
-        const int grupo = int(d.value(QStringLiteral("TPLANCAMENTO")).asInteger());
-        d.setValue(QStringLiteral("GRUPO_TRAB"), grupos->value(grupo, kMsgGrupoTrabalhoNaoLocalizado));
-    };
+    // The group filter and the list's columns: those of the manual entries.
+    colunasLancamentosContabeis(c, gruposLancamentoContabil(BancoAno()));
     c.tipoDocumento = 0;
     c.extratoBancario = false;
     c.regraDataExclusao = false;
