@@ -449,3 +449,76 @@ TEST_F(Ged, TheClosingMessageNamesTheFilesWrittenWithoutARecord)
 }
 
 } // namespace tavrin::test
+
+namespace tavrin::test {
+
+// "ReceitaOrcamentaria.txt" nets each group (revenue code, entry kind, bank)
+// by the kind of each row: a deduction (TIPO_LAN_REC other than 1) counts
+// against the revenue, so one that takes the whole group writes it as zero.
+// "FornecLicitacao.txt" holds each participant row with its own procurement.
+TEST_F(Ged, ADeductionLowersItsRevenueGroupAndEachParticipantKeepsItsProcurement)
+{
+    const db::Params ug{{"ug", kUgTeste}};
+    const QString bancosUg =
+        QStringLiteral("p.GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where UND_GESTORA = :ug)");
+    const int entrada = banco()
+                            .value(QStringLiteral("select min(c.CODIGO) from TBCAIXA c join TBPCONTAS p on p.CODIGO = "
+                                                  "c.CODCONTA join TBRECEITA r on r.CODIGO = c.CODRECEITA and "
+                                                  "r.VERSAO = 2 where c.MMAA = '032021' and c.TPLANCAMENTO = 1 and "
+                                                  "c.TIPO_LAN_REC = 1 and ") +
+                                       bancosUg,
+                                   ug)
+                            .asInt();
+    ASSERT_GT(entrada, 0);
+    db::Query e(banco());
+    e.setSql(QStringLiteral("select c.CODRECEITA, p.BANCO, p.AGENCIA, p.CONTA from TBCAIXA c join TBPCONTAS p on "
+                            "p.CODIGO = c.CODCONTA where c.CODIGO = :c"));
+    e.bind(QStringLiteral("c"), entrada);
+    e.open();
+    const QString receita = e.field(0).asString(), bancoEntrada = e.field(1).asString(),
+                  agencia = e.field(2).asString(), conta = e.field(3).asString();
+    const db::Params grupo{{"ug", kUgTeste}, {"r", receita}, {"b", bancoEntrada}, {"a", agencia}, {"n", conta}};
+    const QString somaGrupo =
+        QStringLiteral("select sum(case when c.TIPO_LAN_REC = 1 then c.VALOR else -c.VALOR end) from TBCAIXA c "
+                       "join TBPCONTAS p on p.CODIGO = c.CODCONTA where c.MMAA = '032021' and c.CODRECEITA = :r and "
+                       "c.TPLANCAMENTO = 1 and p.BANCO = :b and p.AGENCIA = :a and p.CONTA = :n and ") +
+        bancosUg;
+    const Currency liquido = banco().value(somaGrupo, grupo).asCurrency();
+    ASSERT_GT(liquido, Currency());
+    // A FUNDEB deduction of the whole net amount, on the entry's bank and code.
+    copiarLinha(QStringLiteral("TBCAIXA"), QStringLiteral("CODIGO = :c"), {{"c", entrada}},
+                {{QStringLiteral("CODIGO"), proximo("TBCAIXA", "CODIGO")},
+                 {QStringLiteral("ID"), proximo("TBCAIXA", "ID")},
+                 {QStringLiteral("TIPO_LAN_REC"), 3},
+                 {QStringLiteral("VALOR"), liquido}});
+    ASSERT_EQ(banco().value(somaGrupo, grupo).asCurrency(), Currency());
+
+    const OpcoesGed o = opcoesGed(pastaArquivos(QStringLiteral("ged-deducao")));
+    GeradorGed(banco()).gerar(o);
+    const auto set = lerConjunto(o);
+    std::vector<std::map<QString, QString>> doGrupo;
+    for (const auto& r :
+         onde(set.at("ReceitaOrcamentaria.txt"), QStringLiteral("CODIGO"), receita.leftJustified(10, u' ')))
+        if (r.at("TPLANCAMENTO") == QLatin1String("1") && r.at("BANCO").trimmed() == bancoEntrada.trimmed() &&
+            r.at("AGENCIA").trimmed() == agencia.trimmed() && r.at("CONTA").trimmed() == conta.trimmed())
+            doGrupo.push_back(r);
+    ASSERT_EQ(doGrupo.size(), 1u);
+    EXPECT_EQ(doGrupo[0].at("VALOR"), QStringLiteral("0000000000000,00")) << doGrupo[0].at("VALOR").toStdString();
+    EXPECT_EQ(doGrupo[0].at("MMAA"), QStringLiteral("032021"));
+
+    // Every participant row, as the table holds it, once.
+    QStringList esperados, lidos;
+    db::Query p(banco());
+    p.setSql(QStringLiteral("select NUMERO, TIPOLICI, FORNECEDOR from TBLICIFORNEC"));
+    for (p.open(); !p.eof(); p.next())
+        esperados << p.field(0).asString().leftJustified(9, u' ') + p.field(1).asString() +
+                         p.field(2).asString().leftJustified(14, u' ');
+    for (const auto& r : set.at("FornecLicitacao.txt"))
+        lidos << r.at("NUMERO") + r.at("TIPOLICI") + r.at("FORNECEDOR");
+    ASSERT_FALSE(esperados.isEmpty());
+    esperados.sort();
+    lidos.sort();
+    EXPECT_EQ(lidos, esperados);
+}
+
+} // namespace tavrin::test
