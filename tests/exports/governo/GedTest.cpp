@@ -522,3 +522,69 @@ TEST_F(Ged, ADeductionLowersItsRevenueGroupAndEachParticipantKeepsItsProcurement
 }
 
 } // namespace tavrin::test
+
+namespace tavrin::test {
+
+// "Fonte.txt" holds the active sources of the revenue edition in use, each
+// code zero-filled to three digits and its description on one line, cut to
+// 50; "Funcao.txt" keeps every record 50 wide after the code, a description
+// of 52 characters (as TBFUNCAO allows) cut at 50 rather than pushing the
+// closing frame out of its place.
+TEST_F(Ged, TheSourceAndFunctionFilesKeepTheirRowsOnOneLineAndTheirWidth)
+{
+    struct Limpeza {
+        ~Limpeza()
+        {
+            BancoAno().execute(QStringLiteral("delete from TBFONTE where CODIGO in ('9', '8', '7')"));
+            BancoAno().execute(QStringLiteral("delete from TBFUNCAO where CODIGO = '97'"));
+        }
+    } limpeza;
+    const QString longa = QStringLiteral("RECURSO ") + QString(52, u'X'); // 60 characters
+    const struct {
+        const char* codigo;
+        const char* ativa;
+        int versao;
+        QString descricao;
+    } fontes[] = {
+        {"9", "S", 2, QStringLiteral("FONTE") + QChar(13) + QChar(10) + QStringLiteral("DE TESTE")},
+        {"8", "S", 2, longa},
+        {"7", "N", 2, QStringLiteral("INATIVA")},
+        {"7", "S", 1, QStringLiteral("OUTRA VERSAO")},
+    };
+    for (const auto& f : fontes)
+        banco().execute(QStringLiteral("insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values (:c, :d, :a, :v)"),
+                        {{"c", QString::fromLatin1(f.codigo)},
+                         {"d", f.descricao},
+                         {"a", QString::fromLatin1(f.ativa)},
+                         {"v", f.versao}});
+    const QString funcao52 = QStringLiteral("FUNCAO DE DESCRICAO LONGA ") + QString(26, u'Y');
+    ASSERT_EQ(funcao52.size(), 52);
+    banco().execute(QStringLiteral("insert into TBFUNCAO (CODIGO, DESCR) values ('97', :d)"), {{"d", funcao52}});
+
+    const OpcoesGed o = opcoesGed(pastaArquivos(QStringLiteral("ged-fontes")));
+    GeradorGed(banco()).gerar(o);
+    const auto set = lerConjunto(o);
+
+    QStringList esperados, lidos;
+    db::Query q(banco());
+    q.setSql(QStringLiteral("select CODIGO from TBFONTE where ATIVA = 'S' and VERSAO = 2"));
+    for (q.open(); !q.eof(); q.next())
+        esperados << q.field(0).asString().trimmed().rightJustified(3, u'0');
+    std::map<QString, QString> descricoes;
+    for (const auto& r : set.at("Fonte.txt")) {
+        lidos << r.at("CODIGO");
+        descricoes[r.at("CODIGO")] = r.at("DESCR");
+    }
+    esperados.sort();
+    lidos.sort();
+    EXPECT_EQ(lidos, esperados);
+    EXPECT_FALSE(lidos.contains(QStringLiteral("007")));
+    EXPECT_EQ(descricoes[QStringLiteral("009")], QStringLiteral("FONTE DE TESTE").leftJustified(50, u' '));
+    EXPECT_EQ(descricoes[QStringLiteral("008")], longa.left(50));
+
+    const auto funcao = onde(set.at("Funcao.txt"), QStringLiteral("CODIGO"), QStringLiteral("97"));
+    ASSERT_EQ(funcao.size(), 1u);
+    EXPECT_EQ(funcao[0].at("DESCR"), funcao52.left(50));
+}
+
+} // namespace tavrin::test
