@@ -462,7 +462,7 @@ TEST_F(Ged, ADeductionLowersItsRevenueGroupAndEachParticipantKeepsItsProcurement
     const QString bancosUg =
         QStringLiteral("p.GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where UND_GESTORA = :ug)");
     const int entrada = banco()
-                            .value(QStringLiteral("select min(c.CODIGO) from TBCAIXA c join TBPCONTAS p on p.CODIGO = "
+                            .value(QStringLiteral("select min(c.ID) from TBCAIXA c join TBPCONTAS p on p.CODIGO = "
                                                   "c.CODCONTA join TBRECEITA r on r.CODIGO = c.CODRECEITA and "
                                                   "r.VERSAO = 2 where c.MMAA = '032021' and c.TPLANCAMENTO = 1 and "
                                                   "c.TIPO_LAN_REC = 1 and ") +
@@ -472,7 +472,7 @@ TEST_F(Ged, ADeductionLowersItsRevenueGroupAndEachParticipantKeepsItsProcurement
     ASSERT_GT(entrada, 0);
     db::Query e(banco());
     e.setSql(QStringLiteral("select c.CODRECEITA, p.BANCO, p.AGENCIA, p.CONTA from TBCAIXA c join TBPCONTAS p on "
-                            "p.CODIGO = c.CODCONTA where c.CODIGO = :c"));
+                            "p.CODIGO = c.CODCONTA where c.ID = :c"));
     e.bind(QStringLiteral("c"), entrada);
     e.open();
     const QString receita = e.field(0).asString(), bancoEntrada = e.field(1).asString(),
@@ -486,7 +486,7 @@ TEST_F(Ged, ADeductionLowersItsRevenueGroupAndEachParticipantKeepsItsProcurement
     const Currency liquido = banco().value(somaGrupo, grupo).asCurrency();
     ASSERT_GT(liquido, Currency());
     // A FUNDEB deduction of the whole net amount, on the entry's bank and code.
-    copiarLinha(QStringLiteral("TBCAIXA"), QStringLiteral("CODIGO = :c"), {{"c", entrada}},
+    copiarLinha(QStringLiteral("TBCAIXA"), QStringLiteral("ID = :c"), {{"c", entrada}},
                 {{QStringLiteral("CODIGO"), proximo("TBCAIXA", "CODIGO")},
                  {QStringLiteral("ID"), proximo("TBCAIXA", "ID")},
                  {QStringLiteral("TIPO_LAN_REC"), 3},
@@ -585,6 +585,76 @@ TEST_F(Ged, TheSourceAndFunctionFilesKeepTheirRowsOnOneLineAndTheirWidth)
     const auto funcao = onde(set.at("Funcao.txt"), QStringLiteral("CODIGO"), QStringLiteral("97"));
     ASSERT_EQ(funcao.size(), 1u);
     EXPECT_EQ(funcao[0].at("DESCR"), funcao52.left(50));
+}
+
+} // namespace tavrin::test
+
+namespace tavrin::test {
+
+// The reversal files take only reversals (TPLANCAMENTO 2) of the unit's
+// commitments, each marked "S" with its history on one line; a liquidation
+// without invoice date leaves its eight places blank; a commitment without
+// work or agreement writes eight zeros in each.
+TEST_F(Ged, ReversalsLiquidationsAndCommitmentsFillTheirFieldsAsTheLayoutSays)
+{
+    const db::Params ug{{"ug", kUgTeste}};
+    const QString orgaosUg = QStringLiteral("(select CODIGO from TBORGAO where UND_GESTORA = :ug)");
+    const int pagamento = banco()
+                              .value(QStringLiteral("select min(ID) from TBCAIXA where MMAA = '032021' and RD = 2 "
+                                                    "and OE = 1 and TPLANCAMENTO = 1 and NEMP in (select NEMP from "
+                                                    "TBEMPENHO where ORGAO in ") +
+                                         orgaosUg + u')',
+                                     ug)
+                              .asInt();
+    ASSERT_GT(pagamento, 0);
+    copiarLinha(QStringLiteral("TBCAIXA"), QStringLiteral("ID = :c"), {{"c", pagamento}},
+                {{QStringLiteral("CODIGO"), proximo("TBCAIXA", "CODIGO")},
+                 {QStringLiteral("ID"), proximo("TBCAIXA", "ID")},
+                 {QStringLiteral("TPLANCAMENTO"), 2},
+                 {QStringLiteral("HISTORICO"),
+                  QStringLiteral("ESTORNO") + QChar(13) + QChar(10) + QStringLiteral("DO PAGAMENTO")}});
+    const int liquidacao = banco()
+                               .value(QStringLiteral("select min(CODIGO) from TBLIQUIDACAO where MMAA = '032021' and "
+                                                     "ORGAO in ") +
+                                          orgaosUg,
+                                      ug)
+                               .asInt();
+    banco().execute(QStringLiteral("update TBLIQUIDACAO set DATANF = null where CODIGO = :c"), {{"c", liquidacao}});
+    const int empenho =
+        banco()
+            .value(QStringLiteral("select max(NEMP) from TBEMPENHO where MMAA = '032021' and ORGAO in ") + orgaosUg, ug)
+            .asInt();
+    banco().execute(QStringLiteral("update TBEMPENHO set NUMEROOBRA = null, CONVENIO = null where NEMP = :n"),
+                    {{"n", empenho}});
+
+    const OpcoesGed o = opcoesGed(pastaArquivos(QStringLiteral("ged-estornos")));
+    GeradorGed(banco()).gerar(o);
+    const auto set = lerConjunto(o);
+
+    const auto& estornos = set.at("EstornoPagamentoEmpenho.txt");
+    EXPECT_EQ(int(estornos.size()),
+              banco()
+                  .value(QStringLiteral("select count(*) from TBCAIXA where MMAA = '032021' and RD = 2 and OE = 1 and "
+                                        "TPLANCAMENTO = 2 and NEMP in (select NEMP from TBEMPENHO where ORGAO in ") +
+                             orgaosUg + u')',
+                         ug)
+                  .asInt());
+    for (const auto& r : estornos)
+        EXPECT_EQ(r.at("S"), QStringLiteral("S"));
+    const auto nosso =
+        onde(estornos, QStringLiteral("HISTORICO"), QStringLiteral("ESTORNO DO PAGAMENTO").leftJustified(120, u' '));
+    ASSERT_EQ(nosso.size(), 1u);
+    EXPECT_EQ(
+        nosso[0].at("NEMP"),
+        nemp(banco().value(QStringLiteral("select NEMP from TBCAIXA where ID = :c"), {{"c", pagamento}}).asInt()));
+    EXPECT_EQ(nosso[0].at("ANO"), QStringLiteral("2021"));
+
+    const auto l = onde(set.at("LiquidacaoEmpenho.txt"), QStringLiteral("CODIGO"), nemp(liquidacao));
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].at("DATANF"), QString(8, u' '));
+    const auto e = onde(set.at("Empenhos.txt"), QStringLiteral("NEMP"), nemp(empenho));
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].at("NUMEROOBRA") + e[0].at("CONVENIO"), QString(16, u'0'));
 }
 
 } // namespace tavrin::test
