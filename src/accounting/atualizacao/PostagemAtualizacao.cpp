@@ -106,10 +106,11 @@ QString texto(const db::Query& q, const char* campo)
     return q.field(QString::fromLatin1(campo)).asString().trimmed();
 }
 
-QString naoLocalizado(const QString& codigo, const QString& oque)
+QString naoLocalizado(const QString& codigo, bool porReceita)
 {
-    return QStringLiteral("ERRO......: ") + codigo + QStringLiteral(" - ") + oque +
-           QStringLiteral(" não localizada no Plano de Contas");
+    return QStringLiteral("ERRO......: ") + codigo + u' ' +
+           (porReceita ? QStringLiteral("- Receita não localizada no Plano de Contas")
+                       : QStringLiteral("- Função não localizada no Plano de Contas"));
 }
 
 // The side's bimester, month or earlier-months column.
@@ -430,8 +431,7 @@ ResultadoConta AtualizarContaPorClassificacao(ContasAtualizacao& contas, bool po
 {
     ContaAtualizacao* c = porReceita ? contas.porNrec(codigo) : contas.porFuncao(codigo);
     if (!c)
-        return {nullptr, porReceita ? naoLocalizado(codigo, QStringLiteral("Receita"))
-                                    : naoLocalizado(codigo, QStringLiteral("Função"))};
+        return {nullptr, naoLocalizado(codigo, porReceita)};
     somarMovimento(*c, lado, periodo, valor, porReceita && mesCompetencia == 1);
     return {c, {}};
 }

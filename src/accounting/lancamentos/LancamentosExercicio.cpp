@@ -190,20 +190,21 @@ void gerarLancamentosEncerramentoExercicio(GeracaoMes& g)
         if (d.ANO != ano || d.VALOR_PRINCIPAL <= Currency())
             continue;
         g.escritor.novoDocumento(origemDivida(d));
-        g.escritor.escreverPar(parDivida(g, d, kContaDividaExercicio, d.CONTABIL_PCASP,
-                                         kHistoricoEncerramento + QStringLiteral(" (Dívida Consolidada - ") + d.ORIGEM +
-                                             QStringLiteral(") "),
-                                         ultimoDia(g.ano()), 2, d.VALOR_PRINCIPAL, QString::number(d.ID_DIVIDA)));
+        g.escritor.escreverPar(
+            parDivida(g, d, kContaDividaExercicio, d.CONTABIL_PCASP,
+                      QStringLiteral("Lançamento de Encerramento do Exercício (Dívida Consolidada - ") + d.ORIGEM +
+                          QStringLiteral(") "),
+                      ultimoDia(g.ano()), 2, d.VALOR_PRINCIPAL, QString::number(d.ID_DIVIDA)));
     }
     for (const DividaFonte& d : g.fontes.dividasConsolidadas) {
         if (d.VALOR_CANCELADO <= Currency())
             continue;
         g.escritor.novoDocumento(origemDivida(d));
-        g.escritor.escreverPar(parDivida(g, d, d.CONTABIL_PCASP, kContaDividaCancelada,
-                                         QStringLiteral("Cancelamento de Dívida - ") + kHistoricoEncerramento +
-                                             QStringLiteral(" (Dívida Consolidada - ") + d.ORIGEM +
-                                             QStringLiteral(") "),
-                                         ultimoDia(g.ano()), 2, d.VALOR_CANCELADO, QString::number(d.ID_DIVIDA)));
+        g.escritor.escreverPar(parDivida(
+            g, d, d.CONTABIL_PCASP, kContaDividaCancelada,
+            QStringLiteral("Cancelamento de Dívida - Lançamento de Encerramento do Exercício (Dívida Consolidada - ") +
+                d.ORIGEM + QStringLiteral(") "),
+            ultimoDia(g.ano()), 2, d.VALOR_CANCELADO, QString::number(d.ID_DIVIDA)));
     }
 }
 

@@ -24,7 +24,6 @@ void gerarPagamentosRestos(GeracaoMes& g, bool processados)
 {
     const FontesTesouraria& t = g.fontes.tesouraria;
     const std::vector<const RegraEvento*> regras = g.fontes.regras.universais(processados ? 21 : 22);
-    const QString tipo = processados ? QStringLiteral("Processados") : QStringLiteral("Não Processados");
     for (const CaixaFonte& c : FontesLancamentos::doMes(t.pagamentosRestos, g.mmaa)) {
         const Currency valor = processados ? c.VL_PG_RPP : c.VL_PG_RPNP;
         if (!(valor > Currency()))
@@ -48,10 +47,13 @@ void gerarPagamentosRestos(GeracaoMes& g, bool processados)
         p.msc.FS = r.FUNCAO + r.SUBFUNCAO;
         p.msc.AI = r.ANO;
         const QString referencia = r.ANO + r.NDESP.left(6) + r.FUNCAO;
-        const QString historico = (c.estorno() ? QStringLiteral("Estorno de Pagamento de Restos a Pagar ")
-                                               : QStringLiteral("Pagamento de Restos a Pagar ")) +
-                                  tipo + QStringLiteral(" - EMP: ") + QString::number(*c.NEMP_RP) +
-                                  QStringLiteral(" ANO: ") + c.ANO_RP;
+        const QString historico =
+            (processados
+                 ? (c.estorno() ? QStringLiteral("Estorno de Pagamento de Restos a Pagar Processados - EMP:")
+                                : QStringLiteral("Pagamento de Restos a Pagar Processados - EMP:"))
+                 : (c.estorno() ? QStringLiteral("Estorno de Pagamento de Restos a Pagar Não Processados - EMP:")
+                                : QStringLiteral("Pagamento de Restos a Pagar Não Processados - EMP:"))) +
+            u' ' + QString::number(*c.NEMP_RP) + QStringLiteral(" ANO: ") + c.ANO_RP;
         const QString passivo = contaPassivoPorElemento(r.NDESP, r.SUBELEMENTO_STN, divida);
         auto conta = [&](const QString& daRegra) {
             if (daRegra == kContaBancoDaRegra)

@@ -60,6 +60,9 @@ struct ContextoPpa {
     std::map<QString, ProgramaPpa> programas;
     std::map<QString, std::vector<IndicadorPpa>> indicadores;
     std::map<QString, QString> esferas; // FS of the programme's first budget line of the year
+    // PERIODOLOA names one of the plan's four years: only then are the
+    // budget-year values written.
+    bool comAnoOrcamento = false;
     std::map<QString, Currency> valorPrograma;
     std::map<std::pair<QString, QString>, Currency> valorAcao;
 };
@@ -88,13 +91,14 @@ ElementoRemessa& escreverProgramaPpa(ElementoRemessa& e, const ContextoPpa& c, c
         .valor(QStringLiteral("esferaOrcamentaria"), fs != c.esferas.end() && fs->second == QLatin1String("F")
                                                          ? QStringLiteral("FISCAL")
                                                          : QStringLiteral("SEGURIDADE SOCIAL"));
-    e.filho(QStringLiteral("fonteFinanciamento"))
-        .valor(QStringLiteral("valorFonteMunicipal"), QStringLiteral("0"))
-        .valor(QStringLiteral("valorFonteEstadual"), QStringLiteral("0"))
-        .valor(QStringLiteral("valorFonteFederal"), QStringLiteral("0"))
-        .valor(QStringLiteral("valorFonteOperacaoCredito"), QStringLiteral("0"))
-        .valor(QStringLiteral("valorFonteOutros"),
-               inteiroRemessa(valor == c.valorPrograma.end() ? Currency() : valor->second));
+    ElementoRemessa& fontes = e.filho(QStringLiteral("fonteFinanciamento"))
+                                  .valor(QStringLiteral("valorFonteMunicipal"), QStringLiteral("0"))
+                                  .valor(QStringLiteral("valorFonteEstadual"), QStringLiteral("0"))
+                                  .valor(QStringLiteral("valorFonteFederal"), QStringLiteral("0"))
+                                  .valor(QStringLiteral("valorFonteOperacaoCredito"), QStringLiteral("0"));
+    if (c.comAnoOrcamento)
+        fontes.valor(QStringLiteral("valorFonteOutros"),
+                     inteiroRemessa(valor == c.valorPrograma.end() ? Currency() : valor->second));
     ElementoRemessa& indicadores = e.filho(QStringLiteral("indicadoresPrograma")).filho(QStringLiteral("indicadores"));
     if (const auto lista = c.indicadores.find(programa); lista != c.indicadores.end())
         for (const IndicadorPpa& i : lista->second)
@@ -124,8 +128,9 @@ void escreverAcaoPpa(ElementoRemessa& e, const ContextoPpa& c, const db::Query& 
         .valor(QStringLiteral("nomeUnidadeOrcamentaria"), d.field(9).asString())
         .valor(QStringLiteral("objetivo"), d.field(5).asString())
         .valor(QStringLiteral("meta"), d.field(6).asString())
-        .valor(QStringLiteral("unidadeMedidaMeta"), d.field(7).asString())
-        .valor(QStringLiteral("valorMeta"), inteiroRemessa(valor == c.valorAcao.end() ? Currency() : valor->second));
+        .valor(QStringLiteral("unidadeMedidaMeta"), d.field(7).asString());
+    if (c.comAnoOrcamento)
+        e.valor(QStringLiteral("valorMeta"), inteiroRemessa(valor == c.valorAcao.end() ? Currency() : valor->second));
     const QString tipo = tipoAcao(d.field(8).asString());
     if (!tipo.isEmpty())
         e.valor(QStringLiteral("tipoAcao"), tipo);
@@ -140,7 +145,9 @@ void escreverAcaoPpa(ElementoRemessa& e, const ContextoPpa& c, const db::Query& 
 }
 
 // Everything the file's programmes and actions read besides the DESPESA
-// rows; refused before any file is opened when the LOA period is not 1 to 4.
+// rows; refused before any file is opened when the LOA period is not a
+// number. A number other than 1 to 4 names none of the plan's years: the
+// file is written without the budget-year values.
 ContextoPpa lerContextoPpa(db::Database& banco, const DadosRemessa& dados, const QString& unidadeGestora)
 {
     ContextoPpa c;
@@ -153,9 +160,9 @@ ContextoPpa lerContextoPpa(db::Database& banco, const DadosRemessa& dados, const
     const QString periodo = notas.eof() ? QString() : notas.field(2).asString().trimmed();
     bool numero = false;
     const int periodoLoa = periodo.toInt(&numero);
-    if (!numero || periodoLoa < 1 || periodoLoa > 4)
+    if (!numero)
         throw PeriodoLoaInvalido(periodo);
-    const QString colunaAno = QStringLiteral("VL_ANO_0%1").arg(periodoLoa);
+    c.comAnoOrcamento = periodoLoa >= 1 && periodoLoa <= 4;
 
     db::Query empresa(banco);
     empresa.setSql(QStringLiteral("select first 1 UND_GESTORA, RAZSOC, NOMERESUMIDO from TBEMPRESA "
@@ -191,10 +198,11 @@ ContextoPpa lerContextoPpa(db::Database& banco, const DadosRemessa& dados, const
         for (q.open(); !q.eof(); q.next())
             c.esferas.try_emplace(q.field(0).asString(), q.field(1).asString());
     }
-    {
+    if (c.comAnoOrcamento) {
         db::Query q(banco);
-        q.setSql(QStringLiteral("select PROGRAMA, ACAO, coalesce(sum(%1), 0) from DESPESA group by PROGRAMA, ACAO")
-                     .arg(colunaAno));
+        q.setSql(QStringLiteral("select PROGRAMA, ACAO, coalesce(sum(VL_ANO_0%1), 0) from DESPESA "
+                                "group by PROGRAMA, ACAO")
+                     .arg(periodoLoa));
         for (q.open(); !q.eof(); q.next()) {
             c.valorPrograma[q.field(0).asString()] += q.field(2).asCurrency();
             c.valorAcao[{q.field(0).asString(), q.field(1).asString()}] = q.field(2).asCurrency();

@@ -9,7 +9,7 @@
 
 namespace tavrin {
 
-// The plan's budget year (PERIODOLOA) is not one of its four years.
+// The plan's budget year (PERIODOLOA) is not a number.
 class PeriodoLoaInvalido : public std::runtime_error {
 public:
     explicit PeriodoLoaInvalido(const QString& valor)

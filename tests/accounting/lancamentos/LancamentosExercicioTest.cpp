@@ -294,6 +294,11 @@ TEST_F(LancamentosExercicio, ManualEntriesDebtsInterestAndTheResultClosing)
                              "212110101/442110000 20,00 032021 2 201001\n"
                              "364110000/212110101 300,00 122021 2 201001\n"
                              "222110102/464110000 40,00 122021 2 201001"));
+    const auto contraida = linhasDiario(banco(), QStringLiteral("where HISTORICO starting with 'Lançamento de "
+                                                                "Encerramento do Exercício (D'"));
+    ASSERT_EQ(contraida.size(), 2u);
+    EXPECT_EQ(contraida[0].HISTORICO,
+              QStringLiteral("Lançamento de Encerramento do Exercício (Dívida Consolidada - CONTRATO 2) "));
     const auto cancelamento =
         linhasDiario(banco(), QStringLiteral("where HISTORICO starting with 'Cancelamento de D'"));
     ASSERT_EQ(cancelamento.size(), 2u);

@@ -1115,6 +1115,17 @@ TEST_F(LancamentosTesouraria, RestosAPagarPaymentsPostTheUniversalRulesOfTheirEv
     regra(22, "213110199", "111110200", "0000000000");
     ASSERT_FALSE(gerar(2).falhou);
     EXPECT_EQ(contas(linhasDiario(banco(), QStringLiteral("where DIARIO_FIN = 2000003"))), u"213110900/111111900");
+
+    // Its reversal: the accounts exchanged, under the reversal's own history.
+    Caixa estornoNaoProcessado = naoProcessado;
+    estornoNaoProcessado.tpLancamento = 2;
+    caixa(estornoNaoProcessado);
+    ASSERT_FALSE(gerar(2).falhou);
+    const auto linhasEstorno = linhasDiario(banco(), QStringLiteral("where DIARIO_FIN = 2000004"));
+    EXPECT_EQ(contas(linhasEstorno), u"111111900/213110900");
+    ASSERT_FALSE(linhasEstorno.empty());
+    EXPECT_EQ(linhasEstorno.front().HISTORICO,
+              u"Estorno de Pagamento de Restos a Pagar Não Processados - EMP: 16 ANO: 2019");
 }
 
 // A row saved without its exercise (FT_EXERCICIO empty) takes the one of its

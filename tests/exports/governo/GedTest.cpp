@@ -449,3 +449,212 @@ TEST_F(Ged, TheClosingMessageNamesTheFilesWrittenWithoutARecord)
 }
 
 } // namespace tavrin::test
+
+namespace tavrin::test {
+
+// "ReceitaOrcamentaria.txt" nets each group (revenue code, entry kind, bank)
+// by the kind of each row: a deduction (TIPO_LAN_REC other than 1) counts
+// against the revenue, so one that takes the whole group writes it as zero.
+// "FornecLicitacao.txt" holds each participant row with its own procurement.
+TEST_F(Ged, ADeductionLowersItsRevenueGroupAndEachParticipantKeepsItsProcurement)
+{
+    const db::Params ug{{"ug", kUgTeste}};
+    const QString bancosUg =
+        QStringLiteral("p.GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where UND_GESTORA = :ug)");
+    const int entrada = banco()
+                            .value(QStringLiteral("select min(c.ID) from TBCAIXA c join TBPCONTAS p on p.CODIGO = "
+                                                  "c.CODCONTA join TBRECEITA r on r.CODIGO = c.CODRECEITA and "
+                                                  "r.VERSAO = 2 where c.MMAA = '032021' and c.TPLANCAMENTO = 1 and "
+                                                  "c.TIPO_LAN_REC = 1 and ") +
+                                       bancosUg,
+                                   ug)
+                            .asInt();
+    ASSERT_GT(entrada, 0);
+    db::Query e(banco());
+    e.setSql(QStringLiteral("select c.CODRECEITA, p.BANCO, p.AGENCIA, p.CONTA from TBCAIXA c join TBPCONTAS p on "
+                            "p.CODIGO = c.CODCONTA where c.ID = :c"));
+    e.bind(QStringLiteral("c"), entrada);
+    e.open();
+    const QString receita = e.field(0).asString(), bancoEntrada = e.field(1).asString(),
+                  agencia = e.field(2).asString(), conta = e.field(3).asString();
+    const db::Params grupo{{"ug", kUgTeste}, {"r", receita}, {"b", bancoEntrada}, {"a", agencia}, {"n", conta}};
+    const QString somaGrupo =
+        QStringLiteral("select sum(case when c.TIPO_LAN_REC = 1 then c.VALOR else -c.VALOR end) from TBCAIXA c "
+                       "join TBPCONTAS p on p.CODIGO = c.CODCONTA where c.MMAA = '032021' and c.CODRECEITA = :r and "
+                       "c.TPLANCAMENTO = 1 and p.BANCO = :b and p.AGENCIA = :a and p.CONTA = :n and ") +
+        bancosUg;
+    const Currency liquido = banco().value(somaGrupo, grupo).asCurrency();
+    ASSERT_GT(liquido, Currency());
+    // A FUNDEB deduction of the whole net amount, on the entry's bank and code.
+    copiarLinha(QStringLiteral("TBCAIXA"), QStringLiteral("ID = :c"), {{"c", entrada}},
+                {{QStringLiteral("CODIGO"), proximo("TBCAIXA", "CODIGO")},
+                 {QStringLiteral("ID"), proximo("TBCAIXA", "ID")},
+                 {QStringLiteral("TIPO_LAN_REC"), 3},
+                 {QStringLiteral("VALOR"), liquido}});
+    ASSERT_EQ(banco().value(somaGrupo, grupo).asCurrency(), Currency());
+
+    const OpcoesGed o = opcoesGed(pastaArquivos(QStringLiteral("ged-deducao")));
+    GeradorGed(banco()).gerar(o);
+    const auto set = lerConjunto(o);
+    std::vector<std::map<QString, QString>> doGrupo;
+    for (const auto& r :
+         onde(set.at("ReceitaOrcamentaria.txt"), QStringLiteral("CODIGO"), receita.leftJustified(10, u' ')))
+        if (r.at("TPLANCAMENTO") == QLatin1String("1") && r.at("BANCO").trimmed() == bancoEntrada.trimmed() &&
+            r.at("AGENCIA").trimmed() == agencia.trimmed() && r.at("CONTA").trimmed() == conta.trimmed())
+            doGrupo.push_back(r);
+    ASSERT_EQ(doGrupo.size(), 1u);
+    EXPECT_EQ(doGrupo[0].at("VALOR"), QStringLiteral("0000000000000,00")) << doGrupo[0].at("VALOR").toStdString();
+    EXPECT_EQ(doGrupo[0].at("MMAA"), QStringLiteral("032021"));
+
+    // Every participant row, as the table holds it, once.
+    QStringList esperados, lidos;
+    db::Query p(banco());
+    p.setSql(QStringLiteral("select NUMERO, TIPOLICI, FORNECEDOR from TBLICIFORNEC"));
+    for (p.open(); !p.eof(); p.next())
+        esperados << p.field(0).asString().leftJustified(9, u' ') + p.field(1).asString() +
+                         p.field(2).asString().leftJustified(14, u' ');
+    for (const auto& r : set.at("FornecLicitacao.txt"))
+        lidos << r.at("NUMERO") + r.at("TIPOLICI") + r.at("FORNECEDOR");
+    ASSERT_FALSE(esperados.isEmpty());
+    esperados.sort();
+    lidos.sort();
+    EXPECT_EQ(lidos, esperados);
+}
+
+} // namespace tavrin::test
+
+namespace tavrin::test {
+
+// "Fonte.txt" holds the active sources of the revenue edition in use, each
+// code zero-filled to three digits and its description on one line, cut to
+// 50; "Funcao.txt" keeps every record 50 wide after the code, a description
+// of 52 characters (as TBFUNCAO allows) cut at 50 rather than pushing the
+// closing frame out of its place.
+TEST_F(Ged, TheSourceAndFunctionFilesKeepTheirRowsOnOneLineAndTheirWidth)
+{
+    struct Limpeza {
+        ~Limpeza()
+        {
+            BancoAno().execute(QStringLiteral("delete from TBFONTE where CODIGO in ('9', '8', '7')"));
+            BancoAno().execute(QStringLiteral("delete from TBFUNCAO where CODIGO = '97'"));
+        }
+    } limpeza;
+    const QString longa = QStringLiteral("RECURSO ") + QString(52, u'X'); // 60 characters
+    const struct {
+        const char* codigo;
+        const char* ativa;
+        int versao;
+        QString descricao;
+    } fontes[] = {
+        {"9", "S", 2, QStringLiteral("FONTE") + QChar(13) + QChar(10) + QStringLiteral("DE TESTE")},
+        {"8", "S", 2, longa},
+        {"7", "N", 2, QStringLiteral("INATIVA")},
+        {"7", "S", 1, QStringLiteral("OUTRA VERSAO")},
+    };
+    for (const auto& f : fontes)
+        banco().execute(QStringLiteral("insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values (:c, :d, :a, :v)"),
+                        {{"c", QString::fromLatin1(f.codigo)},
+                         {"d", f.descricao},
+                         {"a", QString::fromLatin1(f.ativa)},
+                         {"v", f.versao}});
+    const QString funcao52 = QStringLiteral("FUNCAO DE DESCRICAO LONGA ") + QString(26, u'Y');
+    ASSERT_EQ(funcao52.size(), 52);
+    banco().execute(QStringLiteral("insert into TBFUNCAO (CODIGO, DESCR) values ('97', :d)"), {{"d", funcao52}});
+
+    const OpcoesGed o = opcoesGed(pastaArquivos(QStringLiteral("ged-fontes")));
+    GeradorGed(banco()).gerar(o);
+    const auto set = lerConjunto(o);
+
+    QStringList esperados, lidos;
+    db::Query q(banco());
+    q.setSql(QStringLiteral("select CODIGO from TBFONTE where ATIVA = 'S' and VERSAO = 2"));
+    for (q.open(); !q.eof(); q.next())
+        esperados << q.field(0).asString().trimmed().rightJustified(3, u'0');
+    std::map<QString, QString> descricoes;
+    for (const auto& r : set.at("Fonte.txt")) {
+        lidos << r.at("CODIGO");
+        descricoes[r.at("CODIGO")] = r.at("DESCR");
+    }
+    esperados.sort();
+    lidos.sort();
+    EXPECT_EQ(lidos, esperados);
+    EXPECT_FALSE(lidos.contains(QStringLiteral("007")));
+    EXPECT_EQ(descricoes[QStringLiteral("009")], QStringLiteral("FONTE DE TESTE").leftJustified(50, u' '));
+    EXPECT_EQ(descricoes[QStringLiteral("008")], longa.left(50));
+
+    const auto funcao = onde(set.at("Funcao.txt"), QStringLiteral("CODIGO"), QStringLiteral("97"));
+    ASSERT_EQ(funcao.size(), 1u);
+    EXPECT_EQ(funcao[0].at("DESCR"), funcao52.left(50));
+}
+
+} // namespace tavrin::test
+
+namespace tavrin::test {
+
+// The reversal files take only reversals (TPLANCAMENTO 2) of the unit's
+// commitments, each marked "S" with its history on one line; a liquidation
+// without invoice date leaves its eight places blank; a commitment without
+// work or agreement writes eight zeros in each.
+TEST_F(Ged, ReversalsLiquidationsAndCommitmentsFillTheirFieldsAsTheLayoutSays)
+{
+    const db::Params ug{{"ug", kUgTeste}};
+    const QString orgaosUg = QStringLiteral("(select CODIGO from TBORGAO where UND_GESTORA = :ug)");
+    const int pagamento = banco()
+                              .value(QStringLiteral("select min(ID) from TBCAIXA where MMAA = '032021' and RD = 2 "
+                                                    "and OE = 1 and TPLANCAMENTO = 1 and NEMP in (select NEMP from "
+                                                    "TBEMPENHO where ORGAO in ") +
+                                         orgaosUg + u')',
+                                     ug)
+                              .asInt();
+    ASSERT_GT(pagamento, 0);
+    copiarLinha(QStringLiteral("TBCAIXA"), QStringLiteral("ID = :c"), {{"c", pagamento}},
+                {{QStringLiteral("CODIGO"), proximo("TBCAIXA", "CODIGO")},
+                 {QStringLiteral("ID"), proximo("TBCAIXA", "ID")},
+                 {QStringLiteral("TPLANCAMENTO"), 2},
+                 {QStringLiteral("HISTORICO"),
+                  QStringLiteral("ESTORNO") + QChar(13) + QChar(10) + QStringLiteral("DO PAGAMENTO")}});
+    const int liquidacao = banco()
+                               .value(QStringLiteral("select min(CODIGO) from TBLIQUIDACAO where MMAA = '032021' and "
+                                                     "ORGAO in ") +
+                                          orgaosUg,
+                                      ug)
+                               .asInt();
+    banco().execute(QStringLiteral("update TBLIQUIDACAO set DATANF = null where CODIGO = :c"), {{"c", liquidacao}});
+    const int empenho =
+        banco()
+            .value(QStringLiteral("select max(NEMP) from TBEMPENHO where MMAA = '032021' and ORGAO in ") + orgaosUg, ug)
+            .asInt();
+    banco().execute(QStringLiteral("update TBEMPENHO set NUMEROOBRA = null, CONVENIO = null where NEMP = :n"),
+                    {{"n", empenho}});
+
+    const OpcoesGed o = opcoesGed(pastaArquivos(QStringLiteral("ged-estornos")));
+    GeradorGed(banco()).gerar(o);
+    const auto set = lerConjunto(o);
+
+    const auto& estornos = set.at("EstornoPagamentoEmpenho.txt");
+    EXPECT_EQ(int(estornos.size()),
+              banco()
+                  .value(QStringLiteral("select count(*) from TBCAIXA where MMAA = '032021' and RD = 2 and OE = 1 and "
+                                        "TPLANCAMENTO = 2 and NEMP in (select NEMP from TBEMPENHO where ORGAO in ") +
+                             orgaosUg + u')',
+                         ug)
+                  .asInt());
+    for (const auto& r : estornos)
+        EXPECT_EQ(r.at("S"), QStringLiteral("S"));
+    const auto nosso =
+        onde(estornos, QStringLiteral("HISTORICO"), QStringLiteral("ESTORNO DO PAGAMENTO").leftJustified(120, u' '));
+    ASSERT_EQ(nosso.size(), 1u);
+    EXPECT_EQ(
+        nosso[0].at("NEMP"),
+        nemp(banco().value(QStringLiteral("select NEMP from TBCAIXA where ID = :c"), {{"c", pagamento}}).asInt()));
+    EXPECT_EQ(nosso[0].at("ANO"), QStringLiteral("2021"));
+
+    const auto l = onde(set.at("LiquidacaoEmpenho.txt"), QStringLiteral("CODIGO"), nemp(liquidacao));
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].at("DATANF"), QString(8, u' '));
+    const auto e = onde(set.at("Empenhos.txt"), QStringLiteral("NEMP"), nemp(empenho));
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].at("NUMEROOBRA") + e[0].at("CONVENIO"), QString(16, u'0'));
+}
+
+} // namespace tavrin::test

@@ -271,3 +271,47 @@ TEST_F(SiaiAnoGerado, PpaFileBudgetYearColumnIndicatorsAndRefusal)
 }
 
 } // namespace tavrin::test
+
+namespace tavrin::test {
+
+// A budget year that is a number but none of the plan's four years (0, 5):
+// the file keeps every programme and action line, with no budget-year
+// financing (valorFonteOutros) and no action goal (valorMeta).
+TEST_F(SiaiAnoGerado, PpaFileOutsideThePlansFourYearsLeavesOutTheBudgetYearValues)
+{
+    const QString periodoAntes = BancoAno().value(QStringLiteral("select first 1 PERIODOLOA from TBNOTAS")).asString();
+    struct Limpeza {
+        QString periodo;
+        ~Limpeza()
+        {
+            BancoAno().execute(QStringLiteral("update TBNOTAS set PERIODOLOA = :p"), {{QStringLiteral("p"), periodo}});
+        }
+    } limpeza{periodoAntes};
+    const int linhas = BancoAno().value(QStringLiteral("select count(*) from DESPESA")).asInt();
+    ASSERT_GT(linhas, 0);
+    for (const char* periodo : {"0", "5"}) {
+        SCOPED_TRACE(periodo);
+        BancoAno().execute(QStringLiteral("update TBNOTAS set PERIODOLOA = :p"),
+                           {{QStringLiteral("p"), QString::fromLatin1(periodo)}});
+        PastaArquivosTeste pasta(QStringLiteral("siai"), QStringLiteral("ppa-fora-") + QString::fromLatin1(periodo));
+        GerarSIAI_PPA_XML_2020(BancoAno(), pasta.caminho(), dadosCreditos(QStringLiteral("062020")),
+                               QStringLiteral("201001"));
+        QFile f(pasta.arquivo(QStringLiteral("ppa.xml")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QXmlStreamReader leitor(f.readAll());
+        std::map<QString, int> contagem;
+        while (!leitor.atEnd())
+            if (leitor.readNext() == QXmlStreamReader::StartElement)
+                ++contagem[leitor.name().toString()];
+        ASSERT_FALSE(leitor.hasError()) << leitor.errorString().toStdString();
+        EXPECT_EQ(contagem[QStringLiteral("acao")], linhas);
+        EXPECT_GT(contagem[QStringLiteral("programa")], 0);
+        EXPECT_EQ(contagem[QStringLiteral("fonteFinanciamento")], contagem[QStringLiteral("programa")]);
+        EXPECT_EQ(contagem[QStringLiteral("valorFonteMunicipal")], contagem[QStringLiteral("programa")]);
+        EXPECT_EQ(contagem[QStringLiteral("valorFonteOutros")], 0);
+        EXPECT_EQ(contagem[QStringLiteral("valorMeta")], 0);
+        EXPECT_EQ(contagem[QStringLiteral("unidadeMedidaMeta")], linhas);
+    }
+}
+
+} // namespace tavrin::test

@@ -8,6 +8,10 @@ using namespace report;
 
 namespace {
 
+// Each function's row heads its subfunctions, and each subfunction's row its
+// programmes, whatever their codes: the descending order alone would put the
+// subfunctions above 666 (841 to 847 of the special charges, 781 of road
+// transport...) and the programmes above 6666 over their own heading.
 const QString kSqlFuncoesSubfuncoes = QStringLiteral(R"(
 select r.REL, r.SIT, r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.VALOR01, r.VALOR02, r.VALOR03,
        f.DESCR DESCR_FUNCAO, s.DESCR DESCR_SUBFUNCAO, p.DESCR DESCR_PROGRAMA
@@ -16,7 +20,8 @@ select r.REL, r.SIT, r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.VALOR01, r.VALOR02, r.
   left join TBSUBFUNCAO s on s.CODIGO = r.SUBFUNCAO
   left join TBPROGRAMA p on p.CODIGO = r.PROGRAMA
  where r.REL = :rel and r.OPERADOR = :operador
- order by r.FUNCAO, r.SUBFUNCAO desc, r.PROGRAMA desc)");
+ order by r.FUNCAO, case when r.SUBFUNCAO = '666' then 0 else 1 end, r.SUBFUNCAO desc,
+          case when r.PROGRAMA = '6666' then 0 else 1 end, r.PROGRAMA desc)");
 
 // Only an exact zero leaves the cell empty.
 QString valor(Currency v)

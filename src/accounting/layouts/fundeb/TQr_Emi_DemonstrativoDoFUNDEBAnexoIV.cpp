@@ -96,6 +96,10 @@ void TQr_Emi_DemonstrativoDoFUNDEBAnexoIV::montarGrupos()
             sFonte->text = saude_ ? QStringLiteral("Despesa Empenhada - Ano Atual")
                                   : QStringLiteral("Despesa Empenhada no Ano Atual");
         QRLabel5->text = paga ? QStringLiteral("Pagamento") : QStringLiteral("Empenho");
+        // A document's rows are consecutive within its class only: the
+        // commitment of the month closing its class and its payment opening
+        // the next are two documents, the payment's "Até o Mês" counted.
+        anterior_.clear();
         QRLabel19->text =
             paga ? QStringLiteral("Despesa Paga no Exercício") : QStringLiteral("Despesa Empenhada no Exercício");
     };

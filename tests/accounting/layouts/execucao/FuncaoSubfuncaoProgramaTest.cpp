@@ -160,3 +160,51 @@ TEST_F(FuncaoSubfuncaoPrograma, TheLayoutNamesItsColumnsByCodeAndTotalsTheFuncti
 }
 
 } // namespace tavrin::test
+
+namespace tavrin::test {
+
+// The special charges (function 28) have subfunctions 841 to 847 and a
+// programme may be numbered above 6666: each heading still comes before
+// what it heads, the function first, its subfunctions by descending code,
+// each followed by its programmes by descending code.
+TEST_F(FuncaoSubfuncaoPrograma, EveryHeadingPrintsAboveWhatItHeadsWhateverTheCodes)
+{
+    const struct {
+        int nemp;
+        const char* subfuncao;
+        const char* programa;
+        const char* valor;
+    } empenhos[] = {
+        {1000005, "846", "7001", "80.00"}, {1000006, "843", "0002", "20.00"}, {1000007, "846", "0005", "5.00"}};
+    for (const char* sql :
+         {"update or insert into TBFUNCAO (CODIGO, DESCR) values ('28', 'ENCARGOS ESPECIAIS') matching (CODIGO)",
+          "update or insert into TBSUBFUNCAO (CODIGO, DESCR) values ('846', 'OUTROS ENCARGOS') matching (CODIGO)",
+          "update or insert into TBSUBFUNCAO (CODIGO, DESCR) values ('843', 'DIVIDA INTERNA') matching (CODIGO)",
+          "update or insert into TBPROGRAMA (CODIGO, DESCR, TIPO) values ('7001', 'ENCARGOS', 1) matching (CODIGO)",
+          "update or insert into TBPROGRAMA (CODIGO, DESCR, TIPO) values ('0005', 'PASEP', 1) matching (CODIGO)"})
+        banco().execute(QString::fromLatin1(sql));
+    for (const auto& e : empenhos) {
+        Chave k;
+        k.funcao = QStringLiteral("28");
+        k.subfuncao = QLatin1String(e.subfuncao);
+        k.programa = QLatin1String(e.programa);
+        dotacaoEm(k, QStringLiteral("1000.00"), e.nemp - 1000000);
+        empenhoEm(e.nemp, k, QLatin1String(e.valor), QStringLiteral("032021"));
+    }
+    GerarFuncaoSubfuncaoPrograma(banco(), 1, QStringLiteral("132"), 1, QStringLiteral("032021"), kCpf);
+    TQr_Emi_AnexoIA_FuncaoSubfuncaoPrograma rel;
+    rel.setRows(consultaFuncaoSubfuncaoPrograma(banco(), QStringLiteral("132"), kCpf));
+    const QString t = linhas(rel);
+    const QStringList ordem = {"|04|", "|04.123|", "|04.123.0003|", "|04.122|",      "|04.122.0002|", "|04.122.0000|",
+                               "|28|", "|28.846|", "|28.846.7001|", "|28.846.0005|", "|28.843|",      "|28.843.0002|"};
+    qsizetype anterior = -1;
+    for (const QString& codigo : ordem) {
+        const qsizetype i = t.indexOf(codigo);
+        EXPECT_GT(i, anterior) << codigo.toStdString() << " in " << t.toStdString();
+        anterior = i;
+    }
+    // The function's total is its three programmes' (80 + 20 + 5, all activities).
+    EXPECT_TRUE(t.contains(QStringLiteral("|28|ENCARGOS ESPECIAIS||105,00||105,00|"))) << t.toStdString();
+}
+
+} // namespace tavrin::test

@@ -172,6 +172,23 @@ TEST_F(LayoutsFundeb, HealthListCountsADocumentOnceAndKeepsTheClassTotalRunning)
     EXPECT_TRUE(texto.contains(QStringLiteral("2001-33903000 HISTORICO DO EMPENHO 1000001"))) << texto.toStdString();
 }
 
+// A commitment of the month that is also paid in it may close the
+// commitments and open the payments with the same number: the payment's
+// "Até o Mês" still counts in every footer of its class.
+TEST_F(LayoutsFundeb, HealthListCountsThePaymentOfACommitmentThatClosesThePreviousClass)
+{
+    empenhoFonte(1000003, "900.00", dia(3), QStringLiteral("215"));
+    inserir(QStringLiteral("137"), {{"0000", "001", "1000003", "", nullptr, "900.00", nullptr, "215"},
+                                    {"0000", "002", "1000003", "", nullptr, "40.00", "50.00", "215"}});
+    TQr_Emi_DemonstrativoDaSAUDEAnexoXI rel;
+    rel.setRows(consultaAnexoDespesaEducacaoSaude(banco(), kRelDespesaSaude, kOperador, QStringLiteral("1")));
+    const QStringList l = imprimir(rel, kTituloAnexoXI);
+    const QString texto = l.join(u'\n');
+    EXPECT_TRUE(l.contains(QStringLiteral("Soma R$ 900,00"))) << texto.toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("Soma R$ 40,00 50,00"))) << texto.toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("Total R$ 40,00 50,00"))) << texto.toStdString();
+}
+
 TEST_F(LayoutsFundeb, EducationListSumsBothColumnsAndTreatsAnUnknownSitAsACommitment)
 {
     empenhoFonte(1000001, "900.00", dia(3), QStringLiteral("112"));
