@@ -2,6 +2,8 @@
 
 #include "db/Database.h"
 
+#include <QRegularExpression>
+
 namespace tavrin {
 
 namespace {
@@ -117,6 +119,12 @@ void gravarContribuicoesRGPS(TdmSiai& dm)
             ds->applyUpdates();
         ds->first();
     }
+}
+
+bool dataRGPSNoFormato(const QString& texto)
+{
+    static const QRegularExpression kData(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d\\d\\d$"));
+    return kData.match(texto).hasMatch();
 }
 
 } // namespace tavrin

@@ -18,6 +18,11 @@ inline constexpr int kRelatorioRGPS = 1000;
 inline const QString kDataRGPSPadrao = QStringLiteral("01/01/1900");
 // The line captions beside the grids, in SEQUENCIA order.
 const QStringList& mesesRGPS();
+// The due and transfer dates are typed through the mask "99/99/9999": a
+// text of any other shape ("1/2/2021", "15-02-2021", a blank position) is
+// not a date of the grid. Whether it is a real day is not asked.
+inline const QString kMascaraDataRGPS = QStringLiteral("99/99/9999");
+bool dataRGPSNoFormato(const QString& texto);
 
 class TdmSiai : public db::DataModule {
 public:

@@ -13,6 +13,8 @@
 #include "statements/balanco/forms/TFrmBalancoAnual.h"
 #include "statements/balanco/forms/TFrmSIAI_RGPS.h"
 
+#include "kit/forms/EditMascara.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -22,6 +24,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 namespace tavrin::test {
@@ -222,6 +225,52 @@ TEST_F(JanelasBalancoAnual, TheRgpsGridSavesOnCancelAndOnTabChange)
     }
     EXPECT_EQ(valor("B", 13, "VALOR05"), QStringLiteral("10.00"));
     EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBREL_CONTABIL where RELATORIO = 1000")).asInt(), 26);
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+// The due and transfer dates go in through the mask "99/99/9999": letters
+// never enter, an edit left incomplete changes nothing, and a text of another
+// shape put in the cell goes back to the stored date.
+TEST_F(JanelasBalancoAnual, TheRgpsDatesAreTypedThroughTheirMask)
+{
+    ScriptedInteraction ui;
+    const auto data = [&](int seq, const char* coluna) {
+        return banco()
+            .value(QStringLiteral("select %1 from TBREL_CONTABIL where RELATORIO = 1000 and TIPO = 'A' and "
+                                  "SEQUENCIA = :s")
+                       .arg(QLatin1String(coluna)),
+                   {{"s", seq}})
+            .asString();
+    };
+    {
+        TFrmSIAI_RGPS janela;
+        janela.show();
+        auto* grade = achar<QTableWidget>(&janela, "DBGrid1");
+        const auto digitar = [&](int linha, int coluna, const char* teclas) {
+            grade->setCurrentCell(linha, coluna);
+            grade->editItem(grade->item(linha, coluna));
+            auto* edit = grade->findChild<EditMascara*>();
+            ASSERT_TRUE(edit) << linha << " " << coluna;
+            EXPECT_EQ(edit->inputMask(), QStringLiteral("99/99/9999;_"));
+            edit->clear();
+            QTest::keyClicks(edit, QString::fromLatin1(teclas));
+            QTest::keyClick(edit, Qt::Key_Return);
+            // The view commits a typed cell once its events run.
+            QApplication::processEvents();
+        };
+        digitar(2, 5, "31ab032021");
+        EXPECT_EQ(grade->item(2, 5)->text(), QStringLiteral("31/03/2021"));
+        digitar(3, 6, "1502");
+        EXPECT_EQ(grade->item(3, 6)->text(), kDataRGPSPadrao);
+        for (const char* colado : {"15-02-2021", "1/2/2021", "15/02/21", "xx/02/2021"}) {
+            grade->item(4, 5)->setText(QString::fromLatin1(colado));
+            EXPECT_EQ(grade->item(4, 5)->text(), kDataRGPSPadrao) << colado;
+        }
+        clicar(&janela, "BitBtn2");
+    }
+    EXPECT_EQ(data(3, "REFERENCIA1"), QStringLiteral("31/03/2021"));
+    EXPECT_EQ(data(4, "REFERENCIA2"), kDataRGPSPadrao);
+    EXPECT_EQ(data(5, "REFERENCIA1"), kDataRGPSPadrao);
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Currency.h"
 #include "core/Interaction.h"
+#include "kit/forms/EditMascara.h"
 #include "shell/Bancos.h"
 #include "statements/balanco/TdmSiai.h"
 
@@ -10,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -24,6 +26,27 @@ const char* const kTitulos[] = {
     "Valor\nBase de Cálculo", "Retida",          "Contabilizada", "Benefícios Pagos\nDiretamente", "Recolhida",
     "Data do\nVencimento",    "Data do\nRepasse"};
 constexpr int kColunasValor = 5;
+
+// The date columns are typed through the mask "99/99/9999"; an edit left
+// with a blank position changes nothing.
+class DelegadoDataRGPS : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return new EditMascara(kMascaraDataRGPS, pai, u'_');
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& indice) const override
+    {
+        static_cast<EditMascara*>(editor)->setText(indice.data(Qt::EditRole).toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const override
+    {
+        auto* e = static_cast<EditMascara*>(editor);
+        if (e->hasAcceptableInput())
+            modelo->setData(indice, e->text(), Qt::EditRole);
+    }
+};
 
 } // namespace
 
@@ -52,6 +75,9 @@ TFrmSIAI_RGPS::TFrmSIAI_RGPS(QWidget* parent) : JanelaModal(parent), dm_(TdmSiai
         // The month names stand beside the lines, which are in month order.
         grade->setVerticalHeaderLabels(mesesRGPS());
         grades_[b] = grade;
+        auto* datas = new DelegadoDataRGPS(grade);
+        grade->setItemDelegateForColumn(kColunasValor, datas);
+        grade->setItemDelegateForColumn(kColunasValor + 1, datas);
         l->addWidget(grade);
         l->addWidget(
             new QLabel(QStringLiteral("Caso não possua informação da Data, manter no padrão (01/01/1900)."), pagina));
@@ -134,9 +160,17 @@ void TFrmSIAI_RGPS::digitado(int bloco, int linha, int coluna)
         preenchendo_ = false;
         return;
     }
-    // Dates are kept as typed, in the shape the mask gives them.
-    ds.setValue(QString::fromLatin1(kColunas[coluna]), texto);
+    // Dates are kept as typed, in the shape the mask gives them; a text of
+    // another shape (pasted, say) goes back to what the row holds.
+    const QString campo = QString::fromLatin1(kColunas[coluna]);
+    if (dataRGPSNoFormato(texto))
+        ds.setValue(campo, texto);
     ds.post();
+    if (!dataRGPSNoFormato(texto)) {
+        preenchendo_ = true;
+        item->setText(ds.value(campo).asString());
+        preenchendo_ = false;
+    }
 }
 
 void TFrmSIAI_RGPS::gravar()
