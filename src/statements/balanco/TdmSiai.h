@@ -33,9 +33,9 @@ public:
     db::Dataset& cdsBlocoB; // 'B' contributions of the municipality
 };
 
-// Creates the 26 rows (13 per block, zeros and "01/01/1900") when the
-// year has none, in one transaction and only once even when two
-// workstations open the grid together; then opens both blocks in
+// Creates the 13 rows of a block (zeros and "01/01/1900") when it has none,
+// and a month a block lacks, in one transaction and only once even when
+// two workstations open the grid together; then opens both blocks in
 // SEQUENCIA order.
 void carregarContribuicoesRGPS(TdmSiai& dm);
 // Posts the row being typed and writes the pending changes of both blocks

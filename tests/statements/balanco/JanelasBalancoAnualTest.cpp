@@ -274,4 +274,45 @@ TEST_F(JanelasBalancoAnual, TheRgpsDatesAreTypedThroughTheirMask)
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 
+// Rows kept without one month of a block, or without a block: the grid
+// gets each missing line, so every value stays beside its month's label
+// and what is typed there goes to that month.
+TEST_F(JanelasBalancoAnual, TheRgpsGridAddsTheMonthsABlockLacks)
+{
+    ScriptedInteraction ui;
+    {
+        TFrmSIAI_RGPS janela;
+    }
+    banco().execute(QStringLiteral("delete from TBREL_CONTABIL where RELATORIO = 1000 and (TIPO = 'B' or "
+                                   "(TIPO = 'A' and SEQUENCIA = 5))"));
+    banco().execute(QStringLiteral(
+        "update TBREL_CONTABIL set VALOR01 = 600 where RELATORIO = 1000 and TIPO = 'A' and SEQUENCIA = 6"));
+    {
+        TFrmSIAI_RGPS janela;
+        janela.show();
+        auto* a = achar<QTableWidget>(&janela, "DBGrid1");
+        auto* b = achar<QTableWidget>(&janela, "DBGrid2");
+        EXPECT_EQ(a->verticalHeaderItem(4)->text(), QStringLiteral("Maio"));
+        EXPECT_EQ(a->item(4, 0)->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(a->item(5, 0)->text(), QStringLiteral("600,00"));
+        for (int linha = 0; linha < 13; ++linha) {
+            ASSERT_TRUE(b->item(linha, 5)) << linha;
+            EXPECT_EQ(b->item(linha, 5)->text(), kDataRGPSPadrao) << linha;
+        }
+        a->item(4, 0)->setText(QStringLiteral("50,00"));
+        clicar(&janela, "BitBtn2");
+    }
+    const auto valor = [&](int seq) {
+        return banco()
+            .value(QStringLiteral("select VALOR01 from TBREL_CONTABIL where RELATORIO = 1000 and TIPO = 'A' and "
+                                  "SEQUENCIA = :s"),
+                   {{"s", seq}})
+            .asString();
+    };
+    EXPECT_EQ(valor(5), QStringLiteral("50.00"));
+    EXPECT_EQ(valor(6), QStringLiteral("600.00"));
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBREL_CONTABIL where RELATORIO = 1000")).asInt(), 26);
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
 } // namespace tavrin::test
