@@ -3,7 +3,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 
-#include <QRegularExpression>
+#include <QDate>
 
 #include <set>
 
@@ -89,6 +89,16 @@ const QStringList& mesesRGPS()
     return m;
 }
 
+std::optional<QString> recusaDataRGPS(const QString& texto, int sequencia, bool repasse)
+{
+    const QString t = texto.trimmed();
+    if (t.size() == 10 && QDate::fromString(t, QStringLiteral("dd/MM/yyyy")).isValid())
+        return std::nullopt;
+    const QString linha = sequencia >= 1 && sequencia <= mesesRGPS().size() ? mesesRGPS()[sequencia - 1] : QString();
+    return kMsgDataRGPSInvalida.arg(t, linha,
+                                    repasse ? QStringLiteral("Data do Repasse") : QStringLiteral("Data do Vencimento"));
+}
+
 TdmSiai::TdmSiai(db::Database& banco)
     : DataModule(QStringLiteral("dmSiai"), banco),
       cdsBlocoA(dataset(QStringLiteral("cdsBlocoA"), selecaoBloco("A"))),
@@ -141,12 +151,6 @@ void gravarContribuicoesRGPS(TdmSiai& dm)
             ds->applyUpdates();
         ds->first();
     }
-}
-
-bool dataRGPSNoFormato(const QString& texto)
-{
-    static const QRegularExpression kData(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d\\d\\d$"));
-    return kData.match(texto).hasMatch();
 }
 
 } // namespace tavrin

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -27,24 +28,32 @@ const char* const kTitulos[] = {
     "Data do\nVencimento",    "Data do\nRepasse"};
 constexpr int kColunasValor = 5;
 
-// The date columns are typed through the mask "99/99/9999"; an edit left
-// with a blank position changes nothing.
-class DelegadoDataRGPS : public QStyledItemDelegate {
+// The two date columns are typed through the mask: digits only, the
+// slashes in place. What the editor holds when it is left, whole or not,
+// goes to the cell, where a date that is not a real day is refused aloud.
+class EditorDataRGPS : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem&, const QModelIndex&) const override
     {
         return new EditMascara(kMascaraDataRGPS, pai, u'_');
     }
-    void setEditorData(QWidget* editor, const QModelIndex& indice) const override
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
     {
-        static_cast<EditMascara*>(editor)->setText(indice.data(Qt::EditRole).toString());
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const override
-    {
-        auto* e = static_cast<EditMascara*>(editor);
-        if (e->hasAcceptableInput())
-            modelo->setData(indice, e->text(), Qt::EditRole);
+        // Enter on a date left half typed would otherwise keep the editor
+        // open without a word; it leaves it, and the cell refuses the date.
+        auto* editor = qobject_cast<EditMascara*>(objeto);
+        if (editor && evento->type() == QEvent::KeyPress && !editor->hasAcceptableInput()) {
+            const int tecla = static_cast<QKeyEvent*>(evento)->key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                emit commitData(editor);
+                emit closeEditor(editor);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(objeto, evento);
     }
 };
 
@@ -74,10 +83,10 @@ TFrmSIAI_RGPS::TFrmSIAI_RGPS(QWidget* parent) : JanelaModal(parent), dm_(TdmSiai
         grade->setHorizontalHeaderLabels(titulos);
         // The month names stand beside the lines, which are in month order.
         grade->setVerticalHeaderLabels(mesesRGPS());
-        grades_[b] = grade;
-        auto* datas = new DelegadoDataRGPS(grade);
+        auto* datas = new EditorDataRGPS(grade);
         grade->setItemDelegateForColumn(kColunasValor, datas);
         grade->setItemDelegateForColumn(kColunasValor + 1, datas);
+        grades_[b] = grade;
         l->addWidget(grade);
         l->addWidget(
             new QLabel(QStringLiteral("Caso não possua informação da Data, manter no padrão (01/01/1900)."), pagina));
@@ -146,8 +155,21 @@ void TFrmSIAI_RGPS::digitado(int bloco, int linha, int coluna)
         return;
     db::Dataset& ds = bloco == 0 ? dm_->cdsBlocoA : dm_->cdsBlocoB;
     QTableWidgetItem* item = grades_[bloco]->item(linha, coluna);
-    const QString texto = item ? item->text().trimmed() : QString();
+    if (!item)
+        return;
+    const QString texto = item->text().trimmed();
     ds.setRecNo(linha + 1);
+    // A date is kept as typed once it is a real one; otherwise the line keeps
+    // what it held and the user is told which date of which month.
+    if (coluna >= kColunasValor) {
+        if (const auto recusa = recusaDataRGPS(texto, linha + 1, coluna == kColunasValor + 1)) {
+            preenchendo_ = true;
+            item->setText(ds.value(QString::fromLatin1(kColunas[coluna])).asString());
+            preenchendo_ = false;
+            ui().warning(*recusa);
+            return;
+        }
+    }
     ds.edit();
     if (coluna < kColunasValor) {
         // A value that is not an amount goes back to what the row holds.
@@ -160,17 +182,9 @@ void TFrmSIAI_RGPS::digitado(int bloco, int linha, int coluna)
         preenchendo_ = false;
         return;
     }
-    // Dates are kept as typed, in the shape the mask gives them; a text of
-    // another shape (pasted, say) goes back to what the row holds.
-    const QString campo = QString::fromLatin1(kColunas[coluna]);
-    if (dataRGPSNoFormato(texto))
-        ds.setValue(campo, texto);
+    // A real date, in the shape the mask gives it, is kept as typed.
+    ds.setValue(QString::fromLatin1(kColunas[coluna]), texto);
     ds.post();
-    if (!dataRGPSNoFormato(texto)) {
-        preenchendo_ = true;
-        item->setText(ds.value(campo).asString());
-        preenchendo_ = false;
-    }
 }
 
 void TFrmSIAI_RGPS::gravar()
