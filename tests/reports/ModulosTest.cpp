@@ -338,6 +338,56 @@ TEST_F(Modulos, RestosAPagarTotalsForTheNewYear)
     ant->MDatabaseAnoAnterior.disconnect();
 }
 
+// The previous year's extra-budget movements per account, month and managing
+// unit: an opening row counts once for its unit even when the unit's work
+// group holds several órgãos.
+TEST_F(Modulos, PreviousYearExtraMovementsCountEachOpeningOncePerUnit)
+{
+    banco().execute(QStringLiteral("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, PODER, UND_GESTORA, "
+                                   "INCORPORADO) values ('02002', 'SECRETARIA DE OBRAS', 1, 'N', '1', '201001', 'N')"));
+    int codigo = 0;
+    const auto linha = [&](int rd, int oe, int tpl, int conta, int chave, const char* valor, const char* mmaa) {
+        Caixa c;
+        c.codigo = ++codigo;
+        c.rd = rd;
+        c.oe = oe;
+        c.tpLancamento = tpl;
+        c.codConta = conta;
+        c.chave = chave;
+        c.valor = QString::fromLatin1(valor);
+        c.mmaa = QString::fromLatin1(mmaa);
+        caixa(c);
+    };
+    // Openings of work group 1 (in TPLANCAMENTO), the extra-budget account 50
+    // credited and debited; receipts and expenses through bank 10, entered and
+    // reversed.
+    linha(0, 0, 1, 10, 50, "500.00", "002021");
+    linha(0, 0, 1, 50, 10, "30.00", "002021");
+    linha(1, 2, 1, 10, 50, "100.00", "012021");
+    linha(1, 2, 2, 10, 50, "10.00", "012021");
+    linha(2, 2, 1, 10, 50, "40.00", "012021");
+    linha(2, 2, 2, 10, 50, "5.00", "012021");
+
+    auto ant = std::make_shared<TdmAnoAnterior>();
+    ant->MDatabaseAnoAnterior.connect(caminhoBanco());
+    db::Dataset& m = ant->sqlMovimentoContasExtra;
+    m.open();
+    QStringList linhas;
+    for (m.first(); !m.eof(); m.next()) {
+        QStringList l{m.value(QStringLiteral("CHAVE")).asString(), m.value(QStringLiteral("MMAA")).asString(),
+                      m.value(QStringLiteral("UND_GESTORA")).asString()};
+        for (const char* c :
+             {"DEBITO_INI", "CREDITO_INI", "DEBITO_MES", "EST_DEBITO_MES", "CREDITO_MES", "EST_CREDITO_MES"})
+            l << m.value(QString::fromLatin1(c)).asCurrency().format(u"0.00");
+        linhas << l.join(u' ');
+    }
+    m.close();
+    ant->MDatabaseAnoAnterior.disconnect();
+    banco().execute(QStringLiteral("delete from TBORGAO where CODIGO = '02002'"));
+    EXPECT_EQ(linhas.join(u'\n').toStdString(), "50 002021 201001 30,00 500,00 0,00 0,00 0,00 0,00\n"
+                                                "50 012021 201001 0,00 0,00 40,00 5,00 100,00 10,00");
+}
+
 TEST_F(Modulos, AppropriationListShowsItsFreeBalance)
 {
     dotacao("1000.00");
