@@ -338,6 +338,35 @@ TEST_F(Modulos, RestosAPagarTotalsForTheNewYear)
     ant->MDatabaseAnoAnterior.disconnect();
 }
 
+// The inscribed value of a resto a pagar is its processed plus its
+// unprocessed part; a row without the unprocessed part shows the processed
+// one, in every list of the report and restos modules.
+TEST_F(Modulos, RestosWithoutUnprocessedValueShowTheProcessedOne)
+{
+    banco().execute(QStringLiteral(
+        "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, "
+        "DATA, FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, VALOR_RP_P, OPERADOR) values "
+        "(9, '2020', '02001', '04', '122', '0002', '2001', '3390300000', '001', '00', '2020-05-05', '11222333000181', "
+        "'RP', '2', 'N', '1', '052020', '2020-05-05', 120.50, '52998224725')"));
+    // The payments list joins the row with its payment.
+    Caixa pg;
+    pg.rd = 2;
+    pg.oe = 2;
+    pg.valor = "20.00";
+    caixa(pg);
+    banco().execute(QStringLiteral("update TBCAIXA set NEMP_RP = 9, ANO_RP = '2020' where CODIGO = 1"));
+    auto rel = TdmRelFinanceiro::criar();
+    auto rp = TdmRestoAPagar::criar();
+    for (db::Dataset* d : {&rel->cdsConsultaTBRestosAPG, &rel->cdsRelRestosAPG, &rel->cdsTBRestosAPg,
+                           &rp->cdsTBRestosAPg, &rp->cdsTBRestosAPgExibir}) {
+        d->open();
+        ASSERT_EQ(d->recordCount(), 1) << d->name().toStdString();
+        EXPECT_EQ(d->value(QStringLiteral("VALOR_RP")).asCurrency(), dinheiro(QStringLiteral("120.50")))
+            << d->name().toStdString();
+        d->close();
+    }
+}
+
 // The previous year's extra-budget movements per account, month and managing
 // unit: an opening row counts once for its unit even when the unit's work
 // group holds several órgãos.
