@@ -367,6 +367,35 @@ TEST_F(Modulos, RestosWithoutUnprocessedValueShowTheProcessedOne)
     }
 }
 
+// Restos a pagar are numbered within their year: the payments list joins
+// each one with its own year's payments only.
+TEST_F(Modulos, TheRestosPaymentsListKeepsEachYearsPayments)
+{
+    for (const char* ano : {"2019", "2020"})
+        banco().execute(
+            QStringLiteral("insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
+                           "FONTE, SUBELEMENTO, DATA, FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, "
+                           "DATACAD, VALOR_EMP, OPERADOR) values (9, :ano, '02001', '04', '122', '0002', '2001', "
+                           "'3390300000', '001', '00', '2019-05-05', '11222333000181', 'RP', '2', 'N', '1', '052019', "
+                           "'2019-05-05', 100, '52998224725')"),
+            {{"ano", QString::fromLatin1(ano)}});
+    Caixa pg;
+    pg.rd = 2;
+    pg.oe = 2;
+    pg.vlEmp = QStringLiteral("20.00");
+    caixa(pg);
+    banco().execute(QStringLiteral("update TBCAIXA set NEMP_RP = 9, ANO_RP = '2020' where CODIGO = 1"));
+    auto rel = TdmRelFinanceiro::criar();
+    auto fin = TdmFinanceiro::criar();
+    for (db::Dataset* d : {&rel->cdsConsultaTBRestosAPG, &fin->cdsConsultaTBRestosAPG}) {
+        d->open();
+        ASSERT_EQ(d->recordCount(), 1) << d->name().toStdString();
+        EXPECT_EQ(d->value(QStringLiteral("ANO")).asString(), QStringLiteral("2020"));
+        EXPECT_EQ(d->value(QStringLiteral("VL_EMP")).asCurrency(), dinheiro(QStringLiteral("20.00")));
+        d->close();
+    }
+}
+
 // The previous year's extra-budget movements per account, month and managing
 // unit: an opening row counts once for its unit even when the unit's work
 // group holds several órgãos.
