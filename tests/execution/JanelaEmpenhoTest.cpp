@@ -918,7 +918,7 @@ TEST_F(JanelaEmpenho, F2StartsTheCalculator)
     janela.show();
     {
         CalculadoraFalsa calculadora({"mate-calc"});
-        QTest::keyClick(&janela, Qt::Key_F2);
+        QTest::keyClick(achar<QTableView>(&janela, "DBGrid1"), Qt::Key_F2);
         EXPECT_EQ(calculadora.iniciada("mate-calc"), QStringLiteral("0"));
         QFile::remove(calculadora.caminho("mate-calc") + QStringLiteral(".iniciado"));
         achar<QPushButton>(&janela, "btnIncluir")->click();
