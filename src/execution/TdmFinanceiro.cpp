@@ -47,7 +47,7 @@ select c.CODIGO, c.PARCELA, c.VL_EMP, c.DATAMOV, c.CODCONTA, c.TPLANCAMENTO, c.C
 const QString kSqlConsultaTBRestosAPG = QStringLiteral(R"(
 select c.CODIGO CODIGO_CAIXA, c.PARCELA, c.VL_EMP, c.DATAMOV, c.CODCONTA, c.TPLANCAMENTO, c.CHAVE, c.TPPAGO,
        c.DETALHE_FT, c.CHEQUE, c.DOC_DEBAUT, c.ID, c.VIBINSS, c.VIBIRRF, c.VIBRPPS, rp.*
-  from TBRESTOSAPG rp join TBCAIXA c on rp.NEMP = c.NEMP_RP)");
+  from TBRESTOSAPG rp join TBCAIXA c on rp.NEMP = c.NEMP_RP and rp.ANO = c.ANO_RP)");
 
 const QString kSqlAtualizaCaixa = QStringLiteral(R"(
 select NEMP, CODRECEITA, TPLANCAMENTO, CODCONTA, CHAVE, RD, OE, DATAMOV, TIPO_LAN_REC, sum(VALOR) VL_SOMA

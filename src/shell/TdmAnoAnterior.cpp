@@ -75,8 +75,9 @@ select CODRECEITA, MMAA, TPPAGO, DETALHE_FT, UND_GESTORA, TIPO_LAN_REC,
  group by CODRECEITA, MMAA, TPPAGO, DETALHE_FT, UND_GESTORA, TIPO_LAN_REC
  order by CODRECEITA, MMAA, TPPAGO, DETALHE_FT, UND_GESTORA)");
 
-// Opening rows carry the work group in TPLANCAMENTO; movements take the
-// managing unit of their bank account's work group.
+// Opening rows carry the work group in TPLANCAMENTO and count once for each
+// managing unit of that group (a group holds several órgãos of one unit);
+// movements take the managing unit of their bank account's work group.
 const QString kSqlMovimentoContasExtra = QStringLiteral(R"(
 select CHAVE, MMAA, UND_GESTORA,
        sum(case when TIPO = 'DI' then VALOR else 0 end) DEBITO_INI,
@@ -86,11 +87,13 @@ select CHAVE, MMAA, UND_GESTORA,
        sum(case when TIPO = 'C1' then VALOR else 0 end) CREDITO_MES,
        sum(case when TIPO = 'C2' then VALOR else 0 end) EST_CREDITO_MES
   from (select c.CODCONTA CHAVE, c.MMAA, o.UND_GESTORA, 'DI' TIPO, c.VALOR
-          from TBCAIXA c join TBORGAO o on o.GRUPO_CONT = c.TPLANCAMENTO
+          from TBCAIXA c join (select distinct GRUPO_CONT, UND_GESTORA from TBORGAO) o
+            on o.GRUPO_CONT = c.TPLANCAMENTO
          where c.RD = 0 and c.OE = 0
         union all
         select c.CHAVE, c.MMAA, o.UND_GESTORA, 'CI', c.VALOR
-          from TBCAIXA c join TBORGAO o on o.GRUPO_CONT = c.TPLANCAMENTO
+          from TBCAIXA c join (select distinct GRUPO_CONT, UND_GESTORA from TBORGAO) o
+            on o.GRUPO_CONT = c.TPLANCAMENTO
          where c.RD = 0 and c.OE = 0
         union all
         select c.CHAVE, c.MMAA,

@@ -19,7 +19,7 @@ select distinct l.CODIGO, p.CODIGO CONTA
 
 const QString kSqlConsultaTBRestosAPG = QStringLiteral(R"(
 select c.PARCELA, c.VL_EMP, c.DATAMOV, c.CODCONTA, c.TPLANCAMENTO, rp.*
-  from TBRESTOSAPG rp join TBCAIXA c on rp.NEMP = c.NEMP_RP)");
+  from TBRESTOSAPG rp join TBCAIXA c on rp.NEMP = c.NEMP_RP and rp.ANO = c.ANO_RP)");
 
 const QString kSqlConsultaEmpenho = QStringLiteral(R"(
 select c.PARCELA, c.VL_EMP, c.DATAMOV, c.CODCONTA, c.TPLANCAMENTO, e.NEMP, e.VALOR, e.ORGAO, e.ACAO, e.NDESP, e.FONTE,

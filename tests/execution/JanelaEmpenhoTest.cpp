@@ -15,10 +15,12 @@
 #include "shell/Faixa.h"
 #include "treasury/FormularioCaixa.h"
 
+#include "CalculadoraFalsa.h"
 #include "QuandoAbrir.h"
 #include "ScriptedInteraction.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -858,6 +860,81 @@ TEST_F(JanelaEmpenho, TheProcurementIsPickedFromTheCreditorsListAndCheckedOnLeav
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
     janela.cancelar();
     janelasExecucao().remove(QStringLiteral("TFrmPrepararImpressao"));
+}
+
+// The appropriation pick closed without a choice, by "(F5)" on the empty
+// field and by F5 in the field: the field and the appropriation already
+// found stay as they were, and nothing is said.
+TEST_F(JanelaEmpenho, APickAnsweringNothingLeavesTheCodeAndTheAppropriation)
+{
+    const QString orgao = QStringLiteral("Órgão: 02001 - SECRETARIA DE ADMINISTRACAO");
+    const QString dotacao = QStringLiteral("Dotação: 02001-04-122-0002-2001-3390300000-001");
+    const struct {
+        const char* caminho;
+        bool botao;
+        const char* codigo; // in the field when the pick opens
+    } casos[] = {{"(F5) on the empty field", true, ""}, {"F5 in the field", false, "1"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caminho);
+        ScriptedInteraction ui;
+        TFrmEmpenho janela;
+        incluirNaDotacao1(janela);
+        auto* codigo = achar<QLineEdit>(&janela, "edtCodReduzido");
+        auto* saldo = achar<QLabel>(&janela, "lblSaldoFicha");
+        const auto rotulo = [&](const QString& texto) {
+            for (auto* l : janela.findChildren<QLabel*>())
+                if (l->text() == texto)
+                    return true;
+            return false;
+        };
+        ASSERT_EQ(saldo->text(), QStringLiteral("1.000,00"));
+        ASSERT_TRUE(rotulo(orgao));
+        ASSERT_TRUE(rotulo(dotacao));
+        codigo->setText(QString::fromLatin1(c.codigo));
+        bool abriu = false;
+        quandoAbrir(QStringLiteral("TFrmSelecionarCodReduzido"), [&](QWidget* w) {
+            abriu = true;
+            w->close();
+        });
+        if (c.botao)
+            achar<QPushButton>(&janela, "btnF5")->click();
+        else
+            QTest::keyClick(codigo, Qt::Key_F5);
+        EXPECT_TRUE(abriu);
+        EXPECT_EQ(codigo->text(), QString::fromLatin1(c.codigo));
+        EXPECT_EQ(saldo->text(), QStringLiteral("1.000,00"));
+        EXPECT_TRUE(rotulo(orgao));
+        EXPECT_TRUE(rotulo(dotacao));
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+    }
+}
+
+// F2 starts the desktop's calculator from the list as from an entry, and
+// with none installed says which to install; the key types nothing.
+TEST_F(JanelaEmpenho, F2StartsTheCalculator)
+{
+    ScriptedInteraction ui;
+    TFrmEmpenho janela;
+    janela.show();
+    {
+        CalculadoraFalsa calculadora({"mate-calc"});
+        QTest::keyClick(achar<QTableView>(&janela, "DBGrid1"), Qt::Key_F2);
+        EXPECT_EQ(calculadora.iniciada("mate-calc"), QStringLiteral("0"));
+        QFile::remove(calculadora.caminho("mate-calc") + QStringLiteral(".iniciado"));
+        achar<QPushButton>(&janela, "btnIncluir")->click();
+        QTest::keyClick(achar<QLineEdit>(&janela, "edtCodReduzido"), Qt::Key_F2);
+        EXPECT_EQ(calculadora.iniciada("mate-calc"), QStringLiteral("0"));
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+    }
+    CalculadoraFalsa nenhuma;
+    auto* historico = achar<QPlainTextEdit>(&janela, "memHistorico");
+    const QString antes = historico->toPlainText();
+    QTest::keyClick(historico, Qt::Key_F2);
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().front().startsWith(QStringLiteral("Nenhuma calculadora está instalada")));
+    for (const char* programa : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "xcalc"})
+        EXPECT_TRUE(ui.messages().front().contains(QString::fromLatin1(programa))) << programa;
+    EXPECT_EQ(historico->toPlainText(), antes);
 }
 
 } // namespace tavrin::test

@@ -10,6 +10,9 @@
 #include "shell/TdmRelFinanceiro.h"
 #include "treasury/TdmFinanceiroAux.h"
 
+#include <algorithm>
+#include <tuple>
+
 using namespace tavrin;
 using namespace tavrin::test;
 
@@ -334,4 +337,113 @@ TEST_F(Consultas, AccountBalancesBankAndExtraViews)
     ctx().GrupoTrabalho = 3;
     EXPECT_EQ(CalcularSaldoExtraOrcamentario(QStringLiteral("012021"), 1), reais("500.00"));
     EXPECT_EQ(CalcularSaldoExtraOrcamentario(QStringLiteral("012021"), 0), reais("570.00"));
+}
+
+// The scopes of the month-end totals: 1 the accounts of the work group, 2
+// those not of an incorporated body. Group 1 holds banks 10 and 11, group 3
+// bank 30, group 4 (the incorporated pension fund) bank 40; 50 is the
+// extra-budget account. Expected values summed by hand from the rows below.
+TEST_F(Consultas, MonthEndTotalsKeepToTheirScope)
+{
+    banco().execute(QStringLiteral("delete from TBCANCEL_RESTOS"));
+    int codigo = 0;
+    const auto linha = [&](int rd, int oe, int tpl, int conta, const char* valor, const char* mmaa = "012021") {
+        Caixa c;
+        c.codigo = ++codigo;
+        c.rd = rd;
+        c.oe = oe;
+        c.tpLancamento = tpl;
+        c.codConta = conta;
+        c.chave = 50;
+        c.valor = QString::fromLatin1(valor);
+        c.mmaa = QString::fromLatin1(mmaa);
+        c.data = QDate(2021, std::max(1, c.mmaa.left(2).toInt()), 10);
+        caixa(c);
+        return c.codigo;
+    };
+
+    // Extra-budget account: the openings of every group (500 through a bank of
+    // group 1, 70 through group 3), receipts, their reversals, expenses and
+    // their reversals through each group's bank; a restos payment and a later
+    // month's receipt never count.
+    linha(0, 0, 1, 10, "500.00", "002021");
+    linha(0, 0, 3, 30, "70.00", "002021");
+    linha(1, 2, 1, 10, "100.00");
+    linha(1, 2, 1, 30, "1000.00");
+    linha(1, 2, 1, 40, "2000.00");
+    linha(1, 2, 2, 10, "10.00");
+    linha(2, 2, 1, 10, "40.00");
+    linha(2, 2, 1, 30, "300.00");
+    linha(2, 2, 2, 10, "5.00");
+    linha(1, 2, 1, 10, "9.00", "022021");
+
+    // Processed restos a pagar: 7/2020 with 300.00 processed, 8/2020 with
+    // none (its cancellation does not count); payments of the processed part
+    // through each group's bank, one reversed.
+    for (const auto& [nemp, p, np] : {std::tuple{7, "300.00", "50.00"}, std::tuple{8, "0.00", "200.00"}})
+        banco().execute(
+            QStringLiteral(
+                "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, "
+                "SUBELEMENTO, DATA, FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, "
+                "VALOR_RP_P, VALOR_RP_NP, OPERADOR) values (:nemp, '2020', '02001', '04', '122', '0002', "
+                "'2001', '3390300000', '001', '00', '2020-05-05', '11222333000181', 'RP', '2', 'N', '1', "
+                "'052020', '2020-05-05', :p, :np, '52998224725')"),
+            {{"nemp", nemp}, {"p", reais(p)}, {"np", reais(np)}});
+    int cancelamento = 0;
+    for (const auto& [nemp, valor, mmaa] :
+         {std::tuple{7, "20.00", "012021"}, std::tuple{8, "30.00", "012021"}, std::tuple{7, "15.00", "022021"}})
+        banco().execute(QStringLiteral("insert into TBCANCEL_RESTOS (NUMERO_EST, NEMP, ANO, ORGAO, DATA, LIQUIDADO, "
+                                       "VALOR, HISTORICO, MMAA, DATACAD, OPERADOR) values (:n, :nemp, '2020', "
+                                       "'02001', '2021-01-20', 'S', :valor, 'CANC', :mmaa, '2021-01-20', "
+                                       "'52998224725')"),
+                        {{"n", ++cancelamento}, {"nemp", nemp}, {"valor", reais(valor)}, {"mmaa", mmaa}});
+    for (const auto& [tpl, conta, valor] : {std::tuple{1, 10, "100.00"}, std::tuple{2, 10, "40.00"},
+                                            std::tuple{1, 30, "60.00"}, std::tuple{1, 40, "10.00"}}) {
+        const int c = linha(2, 2, tpl, conta, "999.00");
+        banco().execute(QStringLiteral("update TBCAIXA set NEMP_RP = 7, ANO_RP = '2020', VL_PG_RPP = :v where "
+                                       "CODIGO = :c"),
+                        {{"v", reais(valor)}, {"c", c}});
+    }
+
+    // Commitments: one of the incorporated body (órgão 04001) with its
+    // annulment and its payment through the body's bank.
+    empenho(1000001, "100.00", "012021");
+    empenho(1000002, "400.00", "012021");
+    banco().execute(QStringLiteral("update TBEMPENHO set ORGAO = '04001' where NEMP = 1000002"));
+    anulacao(1, 1000002, "50.00", "012021");
+    anulacao(2, 1000001, "10.00", "012021");
+    banco().execute(QStringLiteral("update TBESTORNOEMP set ORGAO = '04001' where CODIGO = 1"));
+    for (const auto& [nemp, conta, valor] : {std::tuple{1000001, 10, "30.00"}, std::tuple{1000002, 40, "100.00"}}) {
+        Caixa pg;
+        pg.codigo = ++codigo;
+        pg.rd = 2;
+        pg.nemp = nemp;
+        pg.codConta = conta;
+        pg.vlEmp = QString::fromLatin1(valor);
+        pg.valor = QString::fromLatin1(valor);
+        caixa(pg);
+    }
+
+    const struct {
+        int escopo;
+        const char* extra;    // opening 570 + R1 - R2 - P1 + P2
+        const char* restos;   // 300 - 20 - payments
+        const char* empenhos; // commitments - annulments - payments
+    } casos[] = {
+        {0, "3325.00", "150.00", "310.00"},
+        {1, "625.00", "220.00", "410.00"}, // both commitments in group 1's block
+        {2, "1325.00", "160.00", "60.00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.escopo);
+        EXPECT_EQ(CalcularSaldoExtraOrcamentario(QStringLiteral("012021"), c.escopo), reais(c.extra));
+        EXPECT_EQ(CalcularRestosPagarProcessadosAPagar(QStringLiteral("012021"), c.escopo), reais(c.restos));
+        EXPECT_EQ(CalcularEmpenhosAPagar(QStringLiteral("012021"), c.escopo), reais(c.empenhos));
+    }
+    // The next month adds its receipt and its cancellation.
+    EXPECT_EQ(CalcularSaldoExtraOrcamentario(QStringLiteral("022021"), 0), reais("3334.00"));
+    EXPECT_EQ(CalcularRestosPagarProcessadosAPagar(QStringLiteral("022021"), 0), reais("135.00"));
+
+    banco().execute(QStringLiteral("delete from TBCAIXA"));
+    banco().execute(QStringLiteral("delete from TBCANCEL_RESTOS"));
 }

@@ -338,6 +338,114 @@ TEST_F(Modulos, RestosAPagarTotalsForTheNewYear)
     ant->MDatabaseAnoAnterior.disconnect();
 }
 
+// The inscribed value of a resto a pagar is its processed plus its
+// unprocessed part; a row without the unprocessed part shows the processed
+// one, in every list of the report and restos modules.
+TEST_F(Modulos, RestosWithoutUnprocessedValueShowTheProcessedOne)
+{
+    banco().execute(QStringLiteral(
+        "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, "
+        "DATA, FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, VALOR_RP_P, OPERADOR) values "
+        "(9, '2020', '02001', '04', '122', '0002', '2001', '3390300000', '001', '00', '2020-05-05', '11222333000181', "
+        "'RP', '2', 'N', '1', '052020', '2020-05-05', 120.50, '52998224725')"));
+    // The payments list joins the row with its payment.
+    Caixa pg;
+    pg.rd = 2;
+    pg.oe = 2;
+    pg.valor = "20.00";
+    caixa(pg);
+    banco().execute(QStringLiteral("update TBCAIXA set NEMP_RP = 9, ANO_RP = '2020' where CODIGO = 1"));
+    auto rel = TdmRelFinanceiro::criar();
+    auto rp = TdmRestoAPagar::criar();
+    for (db::Dataset* d : {&rel->cdsConsultaTBRestosAPG, &rel->cdsRelRestosAPG, &rel->cdsTBRestosAPg,
+                           &rp->cdsTBRestosAPg, &rp->cdsTBRestosAPgExibir}) {
+        d->open();
+        ASSERT_EQ(d->recordCount(), 1) << d->name().toStdString();
+        EXPECT_EQ(d->value(QStringLiteral("VALOR_RP")).asCurrency(), dinheiro(QStringLiteral("120.50")))
+            << d->name().toStdString();
+        d->close();
+    }
+}
+
+// Restos a pagar are numbered within their year: the payments list joins
+// each one with its own year's payments only.
+TEST_F(Modulos, TheRestosPaymentsListKeepsEachYearsPayments)
+{
+    for (const char* ano : {"2019", "2020"})
+        banco().execute(
+            QStringLiteral("insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, "
+                           "FONTE, SUBELEMENTO, DATA, FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, "
+                           "DATACAD, VALOR_EMP, OPERADOR) values (9, :ano, '02001', '04', '122', '0002', '2001', "
+                           "'3390300000', '001', '00', '2019-05-05', '11222333000181', 'RP', '2', 'N', '1', '052019', "
+                           "'2019-05-05', 100, '52998224725')"),
+            {{"ano", QString::fromLatin1(ano)}});
+    Caixa pg;
+    pg.rd = 2;
+    pg.oe = 2;
+    pg.vlEmp = QStringLiteral("20.00");
+    caixa(pg);
+    banco().execute(QStringLiteral("update TBCAIXA set NEMP_RP = 9, ANO_RP = '2020' where CODIGO = 1"));
+    auto rel = TdmRelFinanceiro::criar();
+    auto fin = TdmFinanceiro::criar();
+    for (db::Dataset* d : {&rel->cdsConsultaTBRestosAPG, &fin->cdsConsultaTBRestosAPG}) {
+        d->open();
+        ASSERT_EQ(d->recordCount(), 1) << d->name().toStdString();
+        EXPECT_EQ(d->value(QStringLiteral("ANO")).asString(), QStringLiteral("2020"));
+        EXPECT_EQ(d->value(QStringLiteral("VL_EMP")).asCurrency(), dinheiro(QStringLiteral("20.00")));
+        d->close();
+    }
+}
+
+// The previous year's extra-budget movements per account, month and managing
+// unit: an opening row counts once for its unit even when the unit's work
+// group holds several órgãos.
+TEST_F(Modulos, PreviousYearExtraMovementsCountEachOpeningOncePerUnit)
+{
+    banco().execute(QStringLiteral("insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, PODER, UND_GESTORA, "
+                                   "INCORPORADO) values ('02002', 'SECRETARIA DE OBRAS', 1, 'N', '1', '201001', 'N')"));
+    int codigo = 0;
+    const auto linha = [&](int rd, int oe, int tpl, int conta, int chave, const char* valor, const char* mmaa) {
+        Caixa c;
+        c.codigo = ++codigo;
+        c.rd = rd;
+        c.oe = oe;
+        c.tpLancamento = tpl;
+        c.codConta = conta;
+        c.chave = chave;
+        c.valor = QString::fromLatin1(valor);
+        c.mmaa = QString::fromLatin1(mmaa);
+        caixa(c);
+    };
+    // Openings of work group 1 (in TPLANCAMENTO), the extra-budget account 50
+    // credited and debited; receipts and expenses through bank 10, entered and
+    // reversed.
+    linha(0, 0, 1, 10, 50, "500.00", "002021");
+    linha(0, 0, 1, 50, 10, "30.00", "002021");
+    linha(1, 2, 1, 10, 50, "100.00", "012021");
+    linha(1, 2, 2, 10, 50, "10.00", "012021");
+    linha(2, 2, 1, 10, 50, "40.00", "012021");
+    linha(2, 2, 2, 10, 50, "5.00", "012021");
+
+    auto ant = std::make_shared<TdmAnoAnterior>();
+    ant->MDatabaseAnoAnterior.connect(caminhoBanco());
+    db::Dataset& m = ant->sqlMovimentoContasExtra;
+    m.open();
+    QStringList linhas;
+    for (m.first(); !m.eof(); m.next()) {
+        QStringList l{m.value(QStringLiteral("CHAVE")).asString(), m.value(QStringLiteral("MMAA")).asString(),
+                      m.value(QStringLiteral("UND_GESTORA")).asString()};
+        for (const char* c :
+             {"DEBITO_INI", "CREDITO_INI", "DEBITO_MES", "EST_DEBITO_MES", "CREDITO_MES", "EST_CREDITO_MES"})
+            l << m.value(QString::fromLatin1(c)).asCurrency().format(u"0.00");
+        linhas << l.join(u' ');
+    }
+    m.close();
+    ant->MDatabaseAnoAnterior.disconnect();
+    banco().execute(QStringLiteral("delete from TBORGAO where CODIGO = '02002'"));
+    EXPECT_EQ(linhas.join(u'\n').toStdString(), "50 002021 201001 30,00 500,00 0,00 0,00 0,00 0,00\n"
+                                                "50 012021 201001 0,00 0,00 40,00 5,00 100,00 10,00");
+}
+
 TEST_F(Modulos, AppropriationListShowsItsFreeBalance)
 {
     dotacao("1000.00");

@@ -119,9 +119,17 @@ std::optional<int> ScriptedInteraction::pick(const QString& caption, const QStri
     throw std::runtime_error("scripted interaction: pick answered with a non-index");
 }
 
-std::optional<QString> ScriptedInteraction::chooseFolder(const QString& caption, const QString&)
+std::optional<QString> ScriptedInteraction::chooseFolder(const QString& caption, const QString& start)
 {
-    return nextText(Shown::Folder, caption, caption);
+    Shown s{Shown::Folder, caption, caption, MsgIcon::None};
+    s.start = start;
+    const Answer a = next(s);
+    if (const QString* t = std::get_if<QString>(&a))
+        return *t;
+    if (std::holds_alternative<Cancel>(a))
+        return std::nullopt;
+    throw std::runtime_error("scripted interaction: folder asked, other answer queued for \"" + caption.toStdString() +
+                             "\"");
 }
 
 std::optional<QString> ScriptedInteraction::chooseOpenFile(const QString& caption, const QString&, const QString&)

@@ -11,6 +11,7 @@
 #include "execution/TdmFinanceiro.h"
 #include "execution/forms/TFrmSelecionarCodReduzido.h"
 #include "execution/forms/TTelaExecucao.h"
+#include "kit/Calculadora.h"
 #include "kit/Mascaras.h"
 #include "kit/forms/CorpoRolavel.h"
 #include "kit/forms/EditCodigo.h"
@@ -366,6 +367,7 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* aba)
     codigo_ = edit(6, "edtCodReduzido", pagina);
     codigo_->installEventFilter(this);
     f5_ = new QPushButton(QStringLiteral("(F5)"), pagina);
+    f5_->setObjectName(QStringLiteral("btnF5"));
     linhaCodigo->addWidget(new QLabel(QStringLiteral("Cód. Reduzido "), pagina));
     linhaCodigo->addWidget(codigo_);
     linhaCodigo->addWidget(f5_);
@@ -527,8 +529,9 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* aba)
 
     connect(f5_, &QPushButton::clicked, this, [this] {
         if (codigo_->text().trimmed().isEmpty())
-            codigo_->setText(selecionarCodigo());
-        localizarCodigo();
+            escolherCodigo();
+        else
+            localizarCodigo();
     });
     connect(codigo_, &QLineEdit::editingFinished, this, [this] {
         if (!codigo_->text().trimmed().isEmpty() && codigo_->isModified())
@@ -964,6 +967,16 @@ void TFrmEmpenho::localizarCodigo()
         ->setFocus();
 }
 
+bool TFrmEmpenho::escolherCodigo()
+{
+    const QString codigo = selecionarCodigo().trimmed();
+    if (codigo.isEmpty())
+        return false;
+    codigo_->setText(codigo);
+    localizarCodigo();
+    return true;
+}
+
 void TFrmEmpenho::selecionarFornecedor()
 {
     db::Dataset& f = fornec_->cdsTBFornecAux;
@@ -1254,6 +1267,13 @@ void TFrmEmpenho::imprimirNotas(const QList<int>& nemps)
 
 void TFrmEmpenho::keyPressEvent(QKeyEvent* e)
 {
+    // F2 starts the desktop's calculator, from the list as from an entry.
+    if (e->key() == Qt::Key_F2) {
+        const QString recusa = iniciarCalculadora();
+        if (!recusa.isEmpty())
+            ui().warning(recusa, kCaptionSistema);
+        return;
+    }
     // F3 registers a procurement while a commitment is typed.
     if (e->key() == Qt::Key_F3 && paginas_->indexOf(dotacaoFornecedor_) >= 0) {
         cadastrarLicitacao();
@@ -1265,10 +1285,12 @@ void TFrmEmpenho::keyPressEvent(QKeyEvent* e)
 bool TFrmEmpenho::eventFilter(QObject* alvo, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress && alvo == codigo_ && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F5) {
-        const QString codigo = selecionarCodigo();
-        if (!codigo.isEmpty()) {
-            codigo_->setText(codigo);
-            localizarCodigo();
+        // The lists are read again whatever the pick answered (a chosen
+        // code reads them in its lookup).
+        if (!escolherCodigo()) {
+            lerCampos();
+            recarregarListas();
+            mostrarLinha();
         }
         return true;
     }

@@ -65,6 +65,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // The appropriation pick: its code into "Cód. Reduzido " and looked up.
+    // A pick that answers nothing leaves the field and the row as they were
+    // (false).
+    bool escolherCodigo();
     void montarLista(QWidget* pagina);
     void escolherCredoresMultiplos();
     void montarDotacaoFornecedor(QWidget* pagina);

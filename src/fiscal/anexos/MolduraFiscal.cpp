@@ -71,9 +71,12 @@ QString periodoFiscal(const QString& competencia, const QString& rotulo)
     const auto c = Competencia::deMMAAAA(competencia);
     if (!c)
         return {};
-    // Bimesters run January-February, March-April...
-    const Competencia inicio(c->mes() - (c->mes() - 1) % 2, c->ano());
-    return rotulo + u' ' + inicio.mmBarraAaaa() + QStringLiteral(" - ") + inicio.seguinte().mmBarraAaaa();
+    // The two months the statements' "no bimestre" columns sum: the month
+    // before the competência (00 in January, the opening entries) and the
+    // competência itself, as BM_INICIO and BM_FIM hold them.
+    const PeriodosFiscais p = c->periodosFiscais();
+    const auto mesAno = [](const QString& t) { return t.left(2) + u'/' + t.mid(2, 4); };
+    return rotulo + u' ' + mesAno(p.BM_INICIO) + QStringLiteral(" - ") + mesAno(p.BM_FIM);
 }
 
 QString textoNotaFiscal(const QString& inicio, const std::optional<QString>& nota, NotaEncontrada modo)

@@ -73,9 +73,9 @@ extern const QString kNotaF1, kNotaF2, kNotaF3, kNotaF4, kNotaF5, kNotaF6, kNota
 // "Sistema: TAVRIN(V7.02.043), Unidade Responsável: Secretaria de Finanças, Data de emissão: dd/MM/yyyy e hora
 // de emissão: hh:mm." (RREO) or the same with "(v" and no stop (RGF).
 QString linhaSistemaFiscal(FormaFiscal forma, const QString& versao, const QDateTime& agora);
-// "Bimestre: 03/2021 - 04/2021": the bimester that holds the competência
-// (MMAAAA) the report is emitted for, after `rotulo`; empty for a malformed
-// one.
+// "Bimestre: 03/2021 - 04/2021" for 042021: BM_INICIO and BM_FIM of the
+// competência (MMAAAA) the report is emitted for, after `rotulo`; empty for
+// a malformed one.
 QString periodoFiscal(const QString& competencia, const QString& rotulo = kRotuloBimestre);
 // The note label: the fixed start, then the note found (replacing it, or
 // after a line break). The stored note's own line breaks print as such.

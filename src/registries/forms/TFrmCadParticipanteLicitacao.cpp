@@ -158,8 +158,7 @@ TFrmCadAditivoLicitacao::TFrmCadAditivoLicitacao(db::Database& banco, const Lici
     lista_.setReadOnly(true);
     parametros(lista_, lic_);
     lista_.setParam(QStringLiteral("fornecedor"), fornecedor_);
-    lista_.open();
-    rotularAditivos(lista_);
+    recarregar();
     auto* layout = new QVBoxLayout(this);
     auto* cab = cabecalho(lic_, this);
     cab->addRow(QStringLiteral("Participante"), new QLabel(nome, this));
@@ -205,8 +204,7 @@ TFrmCadAditivoLicitacao::TFrmCadAditivoLicitacao(db::Database& banco, const Lici
         if (lista_.isEmpty())
             return;
         excluirAditivo(banco_, lic_, fornecedor_, lista_.value(QStringLiteral("NUMERO")).asString());
-        lista_.refresh();
-        rotularAditivos(lista_);
+        recarregar();
     });
     connect(sair, &QPushButton::clicked, this, &QDialog::accept);
     connect(gravar, &QPushButton::clicked, this, &TFrmCadAditivoLicitacao::gravar);
@@ -237,9 +235,14 @@ void TFrmCadAditivoLicitacao::gravar()
                              valor_->valorOuZero()};
     if (!gravarAditivo(banco_, lic_, fornecedor_, a, modo_, numeroAnterior_))
         return;
+    recarregar();
+    encerrarEdicao();
+}
+
+void TFrmCadAditivoLicitacao::recarregar()
+{
     lista_.refresh();
     rotularAditivos(lista_);
-    encerrarEdicao();
 }
 
 void TFrmCadAditivoLicitacao::encerrarEdicao()

@@ -50,6 +50,9 @@ private:
     void editar(ModoCadastro modo);
     void gravar();
     void encerrarEdicao();
+    // The participant's amendments read again (opened the first time), the
+    // row kept, under their titles.
+    void recarregar();
 
     db::Database& banco_;
     LicitacaoSelecionada lic_;

@@ -2,6 +2,11 @@
 
 #include "core/Meses.h"
 #include "db/Database.h"
+#include "db/Query.h"
+
+#include <QDate>
+
+#include <set>
 
 namespace tavrin {
 
@@ -34,7 +39,11 @@ void formatarBloco(db::Dataset& ds)
     }
 }
 
-constexpr auto kSqlContar = "select count(*) from TBREL_CONTABIL where RELATORIO = 1000";
+// The months (1 to 13) a block holds.
+constexpr auto kSqlMesesBloco = "select distinct SEQUENCIA from TBREL_CONTABIL where RELATORIO = 1000 and "
+                                "TIPO = :tipo and SEQUENCIA between 1 and 13";
+constexpr auto kSqlContarMeses = "select count(distinct SEQUENCIA) from TBREL_CONTABIL where RELATORIO = 1000 and "
+                                 "TIPO = :tipo and SEQUENCIA between 1 and 13";
 constexpr auto kSqlInserir = R"(
 insert into TBREL_CONTABIL (RELATORIO, TIPO, SEQUENCIA, VALOR01, VALOR02, VALOR03, VALOR04, VALOR05, REFERENCIA1, REFERENCIA2)
 values (1000, :tipo, :sequencia, 0, 0, 0, 0, 0, :data, :data))";
@@ -46,13 +55,25 @@ bool criarLinhas(db::Database& banco)
         // Touching the control row makes a second workstation creating the
         // rows at the same moment wait here, and then find them.
         banco.execute(QStringLiteral("update TBNOTAS set ULTIMA_ATUALIZACAO = ULTIMA_ATUALIZACAO"), {}, &t);
-        if (banco.value(QString::fromLatin1(kSqlContar), {}, &t).asInt() > 0)
-            return;
-        for (const char* tipo : {"A", "B"})
+        for (const char* tipo : {"A", "B"}) {
+            const db::Params bloco{{"tipo", QString::fromLatin1(tipo)}};
+            std::set<int> meses;
+            db::Query q(banco, &t);
+            q.setSql(QString::fromLatin1(kSqlMesesBloco));
+            q.bind(bloco);
+            for (q.open(); !q.eof(); q.next())
+                meses.insert(q.field(0).asInt());
+            // A block gets its 13 lines; one that lacks a month (kept by
+            // an older version) gets that month, so every line stays
+            // beside its month's label.
             for (int s = 1; s <= 13; ++s)
-                banco.execute(QString::fromLatin1(kSqlInserir),
-                              {{"tipo", QString::fromLatin1(tipo)}, {"sequencia", s}, {"data", kDataRGPSPadrao}}, &t);
-        criadas = true;
+                if (!meses.count(s)) {
+                    banco.execute(QString::fromLatin1(kSqlInserir),
+                                  {{"tipo", QString::fromLatin1(tipo)}, {"sequencia", s}, {"data", kDataRGPSPadrao}},
+                                  &t);
+                    criadas = true;
+                }
+        }
     });
     return criadas;
 }
@@ -63,6 +84,16 @@ const QStringList& mesesRGPS()
 {
     static const QStringList m = nomesDosMeses() + QStringList{QStringLiteral("13° Salário")};
     return m;
+}
+
+std::optional<QString> recusaDataRGPS(const QString& texto, int sequencia, bool repasse)
+{
+    const QString t = texto.trimmed();
+    if (t.size() == 10 && QDate::fromString(t, QStringLiteral("dd/MM/yyyy")).isValid())
+        return std::nullopt;
+    const QString linha = sequencia >= 1 && sequencia <= mesesRGPS().size() ? mesesRGPS()[sequencia - 1] : QString();
+    return kMsgDataRGPSInvalida.arg(t, linha,
+                                    repasse ? QStringLiteral("Data do Repasse") : QStringLiteral("Data do Vencimento"));
 }
 
 TdmSiai::TdmSiai(db::Database& banco)
@@ -82,7 +113,10 @@ std::shared_ptr<TdmSiai> TdmSiai::criar(db::Database& banco)
 void carregarContribuicoesRGPS(TdmSiai& dm)
 {
     db::Database& banco = dm.database();
-    if (banco.value(QString::fromLatin1(kSqlContar)).asInt() == 0) {
+    const auto completo = [&](const char* tipo) {
+        return banco.value(QString::fromLatin1(kSqlContarMeses), {{"tipo", QString::fromLatin1(tipo)}}).asInt() == 13;
+    };
+    if (!completo("A") || !completo("B")) {
         // Two workstations creating at once: the one that waited finds the
         // rows; one whose wait ended in a conflict tries again and finds them.
         for (int tentativa = 0;; ++tentativa) {

@@ -12,12 +12,27 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace tavrin {
 
 inline constexpr int kRelatorioRGPS = 1000;
 inline const QString kDataRGPSPadrao = QStringLiteral("01/01/1900");
 // The line captions beside the grids, in SEQUENCIA order.
 const QStringList& mesesRGPS();
+// The due and transfer dates are typed in full, day, month and year.
+inline const QString kMascaraDataRGPS = QStringLiteral("99/99/9999");
+// %1 the text typed, %2 the month's line ("Março", "13° Salário"), %3 the column.
+inline const QString kMsgDataRGPSInvalida =
+    QStringLiteral("A data \"%1\" de %2 (%3) não é válida: informe o dia, o mês e o ano (dd/mm/aaaa), ou "
+                   "01/01/1900 quando não houver a informação.");
+// The refusal of a date typed on the line `sequencia` (1 to 13) of the due
+// (REFERENCIA1) or transfer (REFERENCIA2) column; nothing when it is a real
+// date dd/mm/aaaa: a text of any other shape ("1/2/2021", "15-02-2021", a
+// blank position) or a day that does not exist ("31/02/2021") is refused.
+// The annual-accounts file reads no other shape: anything else would go
+// out as 01/01/1900 without a word.
+std::optional<QString> recusaDataRGPS(const QString& texto, int sequencia, bool repasse);
 
 class TdmSiai : public db::DataModule {
 public:
@@ -28,9 +43,9 @@ public:
     db::Dataset& cdsBlocoB; // 'B' contributions of the municipality
 };
 
-// Creates the 26 rows (13 per block, zeros and "01/01/1900") when the
-// year has none, in one transaction and only once even when two
-// workstations open the grid together; then opens both blocks in
+// Creates the 13 rows of a block (zeros and "01/01/1900") when it has none,
+// and a month a block lacks, in one transaction and only once even when
+// two workstations open the grid together; then opens both blocks in
 // SEQUENCIA order.
 void carregarContribuicoesRGPS(TdmSiai& dm);
 // Posts the row being typed and writes the pending changes of both blocks

@@ -75,7 +75,7 @@ TEST_F(AnexoIAnoGerado, TheBimesterIsTheCompetenciasAndTheLongestDescriptionEnds
     ASSERT_GT(colunaValores, 0);
     for (const SaidaReoRgf& s : e.saidas()) {
         const QString t = pdfText(s.arquivo);
-        EXPECT_TRUE(t.contains(QStringLiteral("Bimestre: 01/2021 - 02/2021"))) << s.titulo.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("Bimestre: 00/2021 - 01/2021"))) << s.titulo.toStdString();
         EXPECT_FALSE(t.contains(QStringLiteral("11/2021"))) << s.titulo.toStdString();
     }
 

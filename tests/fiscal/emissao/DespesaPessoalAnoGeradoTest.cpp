@@ -168,7 +168,7 @@ TEST_F(DespesaPessoalAnoGerado, TheWindowAndBimesterAreThoseOfTheCompetenciaEmit
     const QString t = textoImpresso(rel);
     ASSERT_FALSE(t.isEmpty());
     // This statement's period caption is "Bimestre :", not the other annexes' "Bimestre:".
-    EXPECT_TRUE(t.contains(QStringLiteral("Bimestre : 01/2021 - 02/2021"))) << t.left(600).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Bimestre : 00/2021 - 01/2021"))) << t.left(600).toStdString();
     EXPECT_FALSE(t.contains(QStringLiteral("Bimestre:")));
     EXPECT_FALSE(t.contains(QStringLiteral("11/2021")));
     for (const char* mes : {"02/2020", "06/2020", "12/2020", "01/2021"})

@@ -119,8 +119,8 @@ TEST_F(EmissaoTeste, AnexoXPrintsNothingToRegisterWithItsFixedNoteAndTheMonthsNo
     const QString x = arquivo(QStringLiteral("DEMONSTRATIVO DA PROJEÇÃO ATUARIAL DO RPPS_032021.pdf"));
     ASSERT_TRUE(QFileInfo::exists(x));
     const QString t = texto(x);
-    // The bimester that holds the competência emitted for (03/2021).
-    EXPECT_TRUE(t.contains(QStringLiteral("Bimestre: 03/2021 - 04/2021"))) << t.toStdString();
+    // The two months the statements sum for 03/2021: February and March.
+    EXPECT_TRUE(t.contains(QStringLiteral("Bimestre: 02/2021 - 03/2021"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Página : 1/1")));
     EXPECT_TRUE(t.contains(QStringLiteral("RREO - ANEXO X ( LRF, art. 53, § 1º, inciso II)")));
     EXPECT_TRUE(t.contains(kNadaARegistrar));
@@ -294,11 +294,13 @@ TEST_F(EmissaoTeste, ThePageFooterIsTheFooterNoteWithTheEmissionTimeWhenAsked)
     EXPECT_EQ(linhaSistemaFiscal(FormaFiscal::RGF, QStringLiteral("7.02.043"), agora),
               QStringLiteral("Sistema: TAVRIN(v7.02.043), Unidade Responsável: Secretaria de Finanças, Data de "
                              "emissão: 31/03/2021 e hora de emissão: 14:05"));
-    // The bimester that holds the competência, whichever of its two months.
+    // BM_INICIO and BM_FIM of the competência: the month before it (00 in
+    // January, the opening entries) and the competência itself, whatever the
+    // parameter row kept from another session.
     for (const auto& [competencia, periodo] :
-         {std::pair{"012021", "Bimestre: 01/2021 - 02/2021"}, std::pair{"022021", "Bimestre: 01/2021 - 02/2021"},
-          std::pair{"052019", "Bimestre: 05/2019 - 06/2019"}, std::pair{"122021", "Bimestre: 11/2021 - 12/2021"},
-          std::pair{"0620", ""}})
+         {std::pair{"012021", "Bimestre: 00/2021 - 01/2021"}, std::pair{"022021", "Bimestre: 01/2021 - 02/2021"},
+          std::pair{"032021", "Bimestre: 02/2021 - 03/2021"}, std::pair{"062019", "Bimestre: 05/2019 - 06/2019"},
+          std::pair{"122021", "Bimestre: 11/2021 - 12/2021"}, std::pair{"0620", ""}})
         EXPECT_EQ(periodoFiscal(QString::fromLatin1(competencia)), QString::fromUtf8(periodo)) << competencia;
     EXPECT_EQ(textoNotaFiscal({}, QStringLiteral("a\r\nb"), NotaEncontrada::Acrescenta), "\na\nb");
     EXPECT_EQ(textoNotaFiscal(kNotaF10, std::nullopt, NotaEncontrada::Substitui), kNotaF10);

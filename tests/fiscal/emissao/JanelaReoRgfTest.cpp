@@ -130,17 +130,20 @@ TEST_F(JanelaReoRgf, WithoutAGenerationFolderThePdfAsksForOneAndACancelEmitsNoth
     EXPECT_TRUE(janela.caixa(QStringLiteral("CheckBox12"))->isChecked());
     EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files).isEmpty());
 
+    // Under terminal service the dialog starts at the client's drives.
+    ctx().TerminalService = true;
     ui.type(dir_.path()).yes();
     clicar(&janela, "BitBtn1");
+    ctx().TerminalService = false;
     EXPECT_FALSE(janela.caixa(QStringLiteral("CheckBox12"))->isChecked());
     EXPECT_TRUE(QFileInfo::exists(arquivo(QStringLiteral("DEMONSTRATIVO DA DÍVIDA CONSOLIDADA LÍQUIDA_032021.pdf"))));
-    int pastas = 0;
+    QStringList inicios;
     for (const Shown& s : ui.shown())
         if (s.kind == Shown::Folder) {
-            ++pastas;
+            inicios << s.start;
             EXPECT_EQ(s.caption, QStringLiteral("Local de geração do arquivo"));
         }
-    EXPECT_EQ(pastas, 2);
+    EXPECT_EQ(inicios, (QStringList{QString(), QStringLiteral("\\\\TSCLIENT\\")}));
 }
 
 TEST_F(JanelaReoRgf, TheRibbonOpensTheFormByItsClassName)

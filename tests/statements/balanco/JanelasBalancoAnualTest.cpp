@@ -13,15 +13,19 @@
 #include "statements/balanco/forms/TFrmBalancoAnual.h"
 #include "statements/balanco/forms/TFrmSIAI_RGPS.h"
 
+#include "kit/forms/EditMascara.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 namespace tavrin::test {
@@ -221,6 +225,142 @@ TEST_F(JanelasBalancoAnual, TheRgpsGridSavesOnCancelAndOnTabChange)
         clicar(&janela, "BitBtn2");
     }
     EXPECT_EQ(valor("B", 13, "VALOR05"), QStringLiteral("10.00"));
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBREL_CONTABIL where RELATORIO = 1000")).asInt(), 26);
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+// The due and transfer dates are typed through the mask "99/99/9999",
+// digits only with the slashes in place; a day that does not exist, a date
+// left half typed (by Enter or by moving to another cell) or a text of
+// another shape put in the cell is refused naming the month and the column,
+// and the line keeps what it held (the annual-accounts file would send it
+// as 01/01/1900).
+TEST_F(JanelasBalancoAnual, TheRgpsDatesAreTypedWholeAndRealOrRefused)
+{
+    ScriptedInteraction ui;
+    const auto data = [&](const char* tipo, int seq, const char* coluna) {
+        return banco()
+            .value(QStringLiteral("select %1 from TBREL_CONTABIL where RELATORIO = 1000 and TIPO = :t and "
+                                  "SEQUENCIA = :s")
+                       .arg(QLatin1String(coluna)),
+                   {{"t", QString::fromLatin1(tipo)}, {"s", seq}})
+            .asString();
+    };
+    const auto recusa = [](const char* texto, const char* mes, int coluna) {
+        return kMsgDataRGPSInvalida.arg(QString::fromLatin1(texto), QString::fromUtf8(mes),
+                                        coluna == 5 ? QStringLiteral("Data do Vencimento")
+                                                    : QStringLiteral("Data do Repasse"));
+    };
+    struct Caso {
+        int linha, coluna;
+        const char* teclas;
+        bool enter;           // left with Enter, otherwise by moving to the line's first cell
+        const char* guardado; // in the cell and, after "&Gravar", in REFERENCIA1 / REFERENCIA2
+        const char* recusado; // the text quoted in the refusal, none when taken
+        const char* mes;
+    };
+    const Caso casos[] = {
+        {2, 5, "05032021", false, "05/03/2021", nullptr, nullptr},
+        {3, 6, "ab15012022", false, "15/01/2022", nullptr, nullptr}, // letters do not go in
+        {5, 5, "31ab032021", true, "31/03/2021", nullptr, nullptr},
+        {1, 5, "31022021", false, "01/01/1900", "31/02/2021", "Fevereiro"},
+        {12, 6, "0503", false, "01/01/1900", "05/03/", "13° Salário"},
+        {6, 6, "1502", true, "01/01/1900", "15/02/", "Julho"},
+    };
+    QStringList esperadas;
+    const auto mostradas = [&] { return ui.messages().join(u'\n').toStdString(); };
+    {
+        TFrmSIAI_RGPS janela;
+        janela.show();
+        QTableWidget* g = achar<QTableWidget>(&janela, "DBGrid1");
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.teclas);
+            g->setCurrentCell(c.linha, c.coluna);
+            g->editItem(g->item(c.linha, c.coluna));
+            EditMascara* editor = nullptr;
+            for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+                if (e->isVisible())
+                    editor = qobject_cast<EditMascara*>(e);
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->inputMask(), QStringLiteral("99/99/9999;_"));
+            editor->selectAll();
+            QTest::keyClick(editor, Qt::Key_Delete);
+            editor->setCursorPosition(0);
+            QTest::keyClicks(editor, QString::fromLatin1(c.teclas));
+            if (c.enter) {
+                QTest::keyClick(editor, Qt::Key_Return);
+                // The view commits a typed cell once its events run.
+                QApplication::processEvents();
+            } else {
+                g->setCurrentCell(c.linha, 0);
+            }
+            EXPECT_EQ(g->item(c.linha, c.coluna)->text(), QString::fromLatin1(c.guardado));
+            if (c.recusado)
+                esperadas << recusa(c.recusado, c.mes, c.coluna);
+            EXPECT_EQ(mostradas(), esperadas.join(u'\n').toStdString());
+        }
+        // A text of another shape put in the cell (pasted, say).
+        for (const char* colado : {"15-02-2021", "1/2/2021", "15/02/21", "xx/02/2021"}) {
+            g->item(4, 5)->setText(QString::fromLatin1(colado));
+            EXPECT_EQ(g->item(4, 5)->text(), kDataRGPSPadrao) << colado;
+            esperadas << recusa(colado, "Maio", 5);
+            EXPECT_EQ(mostradas(), esperadas.join(u'\n').toStdString()) << colado;
+        }
+        clicar(&janela, "BitBtn1");
+        esperadas << QStringLiteral("Cadastro Realizado.");
+        EXPECT_EQ(mostradas(), esperadas.join(u'\n').toStdString());
+        for (const Caso& c : casos)
+            EXPECT_EQ(data("A", c.linha + 1, c.coluna == 5 ? "REFERENCIA1" : "REFERENCIA2"),
+                      QString::fromLatin1(c.guardado))
+                << c.teclas;
+        EXPECT_EQ(data("A", 5, "REFERENCIA1"), kDataRGPSPadrao);
+        clicar(&janela, "BitBtn2");
+    }
+    // "&Cancelar" saves again on closing and says nothing more.
+    EXPECT_EQ(mostradas(), esperadas.join(u'\n').toStdString());
+    for (const Caso& c : casos)
+        EXPECT_EQ(data("A", c.linha + 1, c.coluna == 5 ? "REFERENCIA1" : "REFERENCIA2"),
+                  QString::fromLatin1(c.guardado))
+            << c.teclas;
+}
+
+// Rows kept without one month of a block, or without a block: the grid
+// gets each missing line, so every value stays beside its month's label
+// and what is typed there goes to that month.
+TEST_F(JanelasBalancoAnual, TheRgpsGridAddsTheMonthsABlockLacks)
+{
+    ScriptedInteraction ui;
+    {
+        TFrmSIAI_RGPS janela;
+    }
+    banco().execute(QStringLiteral("delete from TBREL_CONTABIL where RELATORIO = 1000 and (TIPO = 'B' or "
+                                   "(TIPO = 'A' and SEQUENCIA = 5))"));
+    banco().execute(QStringLiteral(
+        "update TBREL_CONTABIL set VALOR01 = 600 where RELATORIO = 1000 and TIPO = 'A' and SEQUENCIA = 6"));
+    {
+        TFrmSIAI_RGPS janela;
+        janela.show();
+        auto* a = achar<QTableWidget>(&janela, "DBGrid1");
+        auto* b = achar<QTableWidget>(&janela, "DBGrid2");
+        EXPECT_EQ(a->verticalHeaderItem(4)->text(), QStringLiteral("Maio"));
+        EXPECT_EQ(a->item(4, 0)->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(a->item(5, 0)->text(), QStringLiteral("600,00"));
+        for (int linha = 0; linha < 13; ++linha) {
+            ASSERT_TRUE(b->item(linha, 5)) << linha;
+            EXPECT_EQ(b->item(linha, 5)->text(), kDataRGPSPadrao) << linha;
+        }
+        a->item(4, 0)->setText(QStringLiteral("50,00"));
+        clicar(&janela, "BitBtn2");
+    }
+    const auto valor = [&](int seq) {
+        return banco()
+            .value(QStringLiteral("select VALOR01 from TBREL_CONTABIL where RELATORIO = 1000 and TIPO = 'A' and "
+                                  "SEQUENCIA = :s"),
+                   {{"s", seq}})
+            .asString();
+    };
+    EXPECT_EQ(valor(5), QStringLiteral("50.00"));
+    EXPECT_EQ(valor(6), QStringLiteral("600.00"));
     EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBREL_CONTABIL where RELATORIO = 1000")).asInt(), 26);
     EXPECT_TRUE(ui.messages().isEmpty());
 }

@@ -212,10 +212,12 @@ void TFrmRelatoriosReoRgf::HabilitarControles(bool habilitar)
 
 void TFrmRelatoriosReoRgf::emitirPDF()
 {
-    // The unit's generation folder, else the one chosen; giving up the choice ends the run.
+    // The unit's generation folder, else the one chosen (from the client's
+    // drives under terminal service); giving up the choice ends the run.
     QString pasta = ctx().CaminhoGeracao;
     while (pasta.isEmpty()) {
-        const auto escolhida = ui().chooseFolder(QStringLiteral("Local de geração do arquivo"), {});
+        const auto escolhida = ui().chooseFolder(QStringLiteral("Local de geração do arquivo"),
+                                                 ctx().TerminalService ? QStringLiteral("\\\\TSCLIENT\\") : QString());
         if (!escolhida)
             return;
         pasta = *escolhida;
