@@ -300,8 +300,8 @@ ResultadoPpaLoa importarPpaLoaComMensagens(db::Database& atual, ModuloAcesso& ac
     try {
         origem.connect(r.caminho);
     } catch (const db::DbError&) {
-        ui().warning(QStringLiteral("Banco de dados não localizado no ano de ") + ano + QLatin1Char('!'),
-                     QStringLiteral("Aviso"));
+        ui().error(QStringLiteral("Banco de dados não localizado no ano de ") + ano + QLatin1Char('!'),
+                   QStringLiteral("Aviso"));
         r.fecharJanela = true;
         return r;
     }
