@@ -15,6 +15,7 @@
 #include "interchange/forms/TFormStringGridRelacionamentoPContas.h"
 #include "shell/Bancos.h"
 #include "shell/TdmAnoAnterior.h"
+#include "shell/forms/TFrmEspera.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -308,6 +309,7 @@ void TFrmOutrosExercicios::executarModo()
     p.pastaExercicio = c.PastaExercicio;
     p.anoAtual = c.AnoExercicio.toInt();
     p.contexto = ContextoRotinas::atual();
+    p.espera = CallbackEspera(this);
     habilitarExercicioComMensagens(p);
     reject();
 }
