@@ -60,6 +60,13 @@ TFrmOutrosExercicios::TFrmOutrosExercicios(QWidget* parent) : JanelaModal(parent
     l1->addWidget(cbAlias);
     lbCaminho = new QLabel;
     l1->addWidget(lbCaminho);
+    for (QProgressBar** g : {&Gauge1, &Gauge2}) {
+        *g = new QProgressBar;
+        (*g)->setValue(0);
+        l1->addWidget(*g);
+    }
+    Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge2->setObjectName(QStringLiteral("Gauge2"));
     BitBtn1 = new QPushButton(QStringLiteral("&Importar"));
     connect(BitBtn1, &QPushButton::clicked, this, [this] { protegido([this] { BitBtn1Click(); }); });
     l1->addWidget(BitBtn1);
@@ -184,6 +191,11 @@ void TFrmOutrosExercicios::BitBtn1Click()
     p.contexto = ContextoRotinas::atual();
     p.servidor = c.ServidorBanco;
     p.idUnidadeAberta = c.IdUnidadeTrabalho.toInt();
+    p.progresso = [this](int gauge, int feitas, int total) {
+        QProgressBar* g = gauge == 1 ? Gauge1 : Gauge2;
+        g->setMaximum(std::max(total, 1)); // 0 would make it a busy indicator
+        g->setValue(feitas);
+    };
     ModuloAcesso acesso(BancoAcesso());
     const ResultadoPpaLoa r = importarPpaLoaComMensagens(BancoAno(), acesso, escolhida, p);
     if (!r.caminho.isEmpty())

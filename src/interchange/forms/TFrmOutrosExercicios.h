@@ -29,6 +29,8 @@ public:
     QComboBox* cbAlias = nullptr;
     QLabel* lbCaminho = nullptr;
     QPushButton* BitBtn1 = nullptr; // "&Importar"
+    QProgressBar* Gauge1 = nullptr; // the revenue copies of the PPA/LOA import
+    QProgressBar* Gauge2 = nullptr; // its expense copies
     QPushButton* BitBtn3 = nullptr;
     std::vector<QPushButton*> botoesAnoAnterior; // BitBtn5..BitBtn12
     QPushButton* SpeedButton1 = nullptr;         // "Gerar Planilha RP"
