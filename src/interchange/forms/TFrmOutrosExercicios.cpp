@@ -260,12 +260,12 @@ void TFrmOutrosExercicios::BitBtn7Click()
     importarRelacionadas(
         TipoRelacionamento::Extraorcamentarias,
         QStringLiteral("Não foram encontradas Contas Extraorçamentárias com relacionamento."),
-        [](db::Database& anterior, const std::vector<ParContas>& pares) {
+        [this](db::Database& anterior, const std::vector<ParContas>& pares) {
             const std::optional<int> conversor = perguntarConversor(BancoAno());
             if (!conversor)
                 ui().error(QStringLiteral("Erro na importação dos Saldo Extraorçamentário!"), QStringLiteral("Aviso"));
             else
-                importarSaldosExtraorcamentarios(anterior, BancoAno(), pares, *conversor, DadosImportacao::atual());
+                importarSaldosExtraorcamentarios(anterior, BancoAno(), pares, *conversor, dadosComProgresso());
         });
 }
 
@@ -273,8 +273,8 @@ void TFrmOutrosExercicios::BitBtn11Click()
 {
     importarRelacionadas(TipoRelacionamento::Transferencias,
                          QStringLiteral("Não foram encontradas Contas de Transferência com relacionamento."),
-                         [](db::Database& anterior, const std::vector<ParContas>& pares) {
-                             importarContasTransferencia(anterior, BancoAno(), pares, DadosImportacao::atual());
+                         [this](db::Database& anterior, const std::vector<ParContas>& pares) {
+                             importarContasTransferencia(anterior, BancoAno(), pares, dadosComProgresso());
                          });
 }
 
@@ -324,6 +324,16 @@ void TFrmOutrosExercicios::executarModo()
     p.espera = CallbackEspera(this);
     habilitarExercicioComMensagens(p);
     reject();
+}
+
+DadosImportacao TFrmOutrosExercicios::dadosComProgresso()
+{
+    DadosImportacao d = DadosImportacao::atual();
+    d.progresso = [this](int feitas, int total) {
+        Gauge3->setMaximum(std::max(total, 1)); // 0 would make it a busy indicator
+        Gauge3->setValue(feitas);
+    };
+    return d;
 }
 
 ParametrosAnoAnterior TFrmOutrosExercicios::parametrosAnoAnterior()

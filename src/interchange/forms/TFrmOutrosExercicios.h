@@ -4,6 +4,7 @@
 // previous-exercise tab; mode 3 opens the next exercise at once and closes.
 #include "interchange/RelacionamentoContas.h"
 #include "interchange/RotinaAnoAnterior.h"
+#include "interchange/SaldosExercicioAnterior.h"
 #include "kit/forms/Janela.h"
 #include "shell/Acesso.h"
 
@@ -62,6 +63,7 @@ private:
     void executarModo();
     // The context of the open year, with the progress shown on Gauge3.
     ParametrosAnoAnterior parametrosAnoAnterior();
+    DadosImportacao dadosComProgresso();
     // The imports from the previous exercise and the RP worksheet.
     void BitBtn6Click();
     void BitBtn8Click();
