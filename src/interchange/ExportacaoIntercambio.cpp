@@ -107,9 +107,11 @@ public:
             return simples(u"CANCELRESTOS",
                            u"from TBCANCEL_RESTOS where MMAA %1 :c%2 order by NUMERO_EST"_s.arg(op_, doOrgao_), true);
         case 9:
+            // The keyed-in file goes by commitment, the others by month.
             return simples(u"LIQUIDACAORP",
-                           u"from TBLIQUIDACAO_RP l where MMAA %1 :c%2 order by MMAA, CODIGO"_s.arg(
-                               op_, o_.digitadas ? u" and "_s + restoDosOrgaos(kOrgaosIncorporados) : QString()),
+                           u"from TBLIQUIDACAO_RP l where MMAA %1 :c%2 order by %3"_s.arg(
+                               op_, o_.digitadas ? u" and "_s + restoDosOrgaos(kOrgaosIncorporados) : QString(),
+                               o_.digitadas ? u"EMPENHO, ANO, MMAA, CODIGO"_s : u"MMAA, CODIGO"_s),
                            true);
         case 10:
             return financeiro();

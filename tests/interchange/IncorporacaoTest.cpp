@@ -586,3 +586,32 @@ TEST(Incorporacao, KeyedInImportKeepsTheContractsOfTheParticipantsBroughtBack)
                   .asInteger(),
               0);
 }
+
+// The keyed-in file of restos a pagar liquidations goes by commitment,
+// whatever the months: the liquidations of the latest months are given to
+// restos of an incorporated organ.
+TEST(Incorporacao, KeyedInRestosLiquidationsGoByCommitment)
+{
+    QTemporaryDir pasta;
+    db::Database banco;
+    abrirAnoIncorporacao(banco, pasta.filePath(u"ano-liquidacoes-rp.fdb"_s));
+    banco.execute(u"update TBRESTOSAPG set ORGAO = (select first 1 CODIGO from TBORGAO where INCORPORADO = 'S') "
+                  u"where NEMP || ANO in (select first 4 EMPENHO || ANO from TBLIQUIDACAO_RP order by MMAA desc, "
+                  u"EMPENHO desc)"_s);
+    const QString saida = pasta.filePath(u"saida"_s);
+    QDir().mkpath(saida);
+    OpcoesExportacao o{saida, u"122021"_s, u"201001"_s};
+    o.digitadas = true;
+    exportarCompetencia(banco, o, {[](const QString&) {}, {}, {}});
+    const TabelaIntercambio& t = tabelaIntercambio(u"LIQUIDACAORP");
+    QStringList lidos;
+    for (const QStringList& campos : test::camposArquivoIntercambioTeste(
+             QDir(saida).filePath(nomeArquivoIntercambio(u"201001"_s, u"LIQUIDACAORP", u"122021"_s)), t))
+        lidos << QString::number(campos[test::campoIntercambioTeste(t, "EMPENHO")].toLongLong());
+    const QStringList esperados =
+        test::linhasConsulta(banco, u"select EMPENHO from TBLIQUIDACAO_RP where MMAA <= '122021' and EMPENHO || ANO "
+                                    u"in (select NEMP || ANO from TBRESTOSAPG where ORGAO in (select CODIGO from "
+                                    u"TBORGAO where INCORPORADO = 'S')) order by EMPENHO"_s);
+    ASSERT_GE(esperados.size(), 2) << "o ano gerado não tem liquidações de restos a pagar";
+    EXPECT_EQ(lidos, esperados);
+}
