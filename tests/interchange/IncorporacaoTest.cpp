@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -587,10 +588,10 @@ TEST(Incorporacao, KeyedInImportKeepsTheContractsOfTheParticipantsBroughtBack)
               0);
 }
 
-// The keyed-in file of restos a pagar liquidations goes by commitment,
-// whatever the months: the liquidations of the latest months are given to
-// restos of an incorporated organ.
-TEST(Incorporacao, KeyedInRestosLiquidationsGoByCommitment)
+// The keyed-in export's gauge of the commitments, and its file of restos a
+// pagar liquidations by commitment whatever the months (the liquidations of
+// the latest months are given to restos of an incorporated organ).
+TEST(Incorporacao, KeyedInExportGaugeAndRestosLiquidationsByCommitment)
 {
     QTemporaryDir pasta;
     db::Database banco;
@@ -598,11 +599,30 @@ TEST(Incorporacao, KeyedInRestosLiquidationsGoByCommitment)
     banco.execute(u"update TBRESTOSAPG set ORGAO = (select first 1 CODIGO from TBORGAO where INCORPORADO = 'S') "
                   u"where NEMP || ANO in (select first 4 EMPENHO || ANO from TBLIQUIDACAO_RP order by MMAA desc, "
                   u"EMPENHO desc)"_s);
+    // Two payroll groups of the year.
+    for (const char16_t* codigo : {u"FOLHA01", u"FOLHA02"})
+        banco.execute(u"insert into TBGRUPOFOLHA (CODIGO, DESCRICAO, UND_GESTORA, MMAA) values (:c, 'FOLHA DA "
+                      u"FUNDACAO', (select first 1 UND_GESTORA from TBORGAO where INCORPORADO = 'S'), '022021')"_s,
+                      {{u"c"_s, QString::fromUtf16(codigo)}});
     const QString saida = pasta.filePath(u"saida"_s);
     QDir().mkpath(saida);
     OpcoesExportacao o{saida, u"122021"_s, u"201001"_s};
     o.digitadas = true;
-    exportarCompetencia(banco, o, {[](const QString&) {}, {}, {}});
+    std::vector<std::pair<int, int>> gauge;
+    exportarCompetencia(
+        banco, o, {[](const QString&) {}, [&gauge](int feitas, int total) { gauge.emplace_back(feitas, total); }, {}});
+    // The commitments' gauge counts their reversals, liquidations and
+    // liquidation reversals, not the payroll groups written beside them.
+    const auto doCorpo = [&](const QString& tabela) {
+        return banco
+            .value(u"select count(*) from %1 where MMAA <= '122021' and ORGAO in (select CODIGO from TBORGAO where "
+                   u"INCORPORADO = 'S')"_s.arg(tabela))
+            .asInteger();
+    };
+    const int empenhos = int(doCorpo(u"TBEMPENHO"_s) + doCorpo(u"TBESTORNOEMP"_s) + doCorpo(u"TBLIQUIDACAO"_s) +
+                             doCorpo(u"TBESTORNOLIQ"_s));
+    EXPECT_NE(std::find(gauge.begin(), gauge.end(), std::make_pair(empenhos, empenhos)), gauge.end());
+    EXPECT_EQ(std::count_if(gauge.begin(), gauge.end(), [&](const auto& g) { return g.second == empenhos + 2; }), 0);
     const TabelaIntercambio& t = tabelaIntercambio(u"LIQUIDACAORP");
     QStringList lidos;
     for (const QStringList& campos : test::camposArquivoIntercambioTeste(
