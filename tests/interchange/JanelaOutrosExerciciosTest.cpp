@@ -125,6 +125,10 @@ TEST_F(JanelaOutrosExercicios, ModeThreeConfirmedOnTheServerOpensTheNextYearAndC
                                          QStringLiteral("EXECÍCIO de 2022 habilitado.\nSaia do Sistema e entre como o "
                                                         "novo ano.")}));
     EXPECT_EQ(s.questions(), QStringList{QStringLiteral("Deseja habilitar o EXECÍCIO de 2022?")});
+    // The first notice carries the question icon, the second the warning's.
+    ASSERT_GE(s.shown().size(), 2u);
+    EXPECT_EQ(s.shown()[0].icon, MsgIcon::Question);
+    EXPECT_EQ(s.shown()[1].icon, MsgIcon::Warning);
     EXPECT_TRUE(QFileInfo::exists(arquivo2022()));
     // The unit takes part in the new year, so the login lists it there; a
     // unit already in it is not added twice.
