@@ -669,10 +669,15 @@ ResultadoImportacao importarIncorporacao(db::Database& banco, const ContextoRoti
     QuadroImportacao quadro;
     quadro.pergunta = u"Ao iniciar a importação dos arquivos, os dados referente as INCORPORAÇÕES da(o) \""_s + orgao +
                       u"\" serão excluidos (É aconselhavel fazer um backup!).\r\n\r\nDeseja iniciar o procedimento?"_s;
-    // The body's whole year goes: December of the competência's year.
+    // The body's whole year goes: December of the competência's year. The
+    // contracts of its participants go with them and come back with them:
+    // no file of the body carries them.
+    std::vector<ContratoGuardado> contratos;
     quadro.excluir = [&](db::Transaction& t) {
-        excluirDadosIncorporacao(banco, t, grupo, opcoes.unidadeGestora, u"12"_s + opcoes.competencia.mid(2, 4));
+        excluirDadosIncorporacao(banco, t, grupo, opcoes.unidadeGestora, u"12"_s + opcoes.competencia.mid(2, 4),
+                                 &contratos);
     };
+    quadro.aoFimDosLeitores = [&](db::Transaction& t) { restaurarContratos(banco, t, contratos); };
     quadro.legenda = kCaptionSistema;
     quadro.naoLidos = {u"RECIBO"_s, u"TIPO_SERVICO"_s};
     return executarImportacao(banco, contexto, opcoes, saida, leitores, backup, quadro);

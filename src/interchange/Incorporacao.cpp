@@ -132,8 +132,10 @@ const QString kColunasDecretoExcluido = u"ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, AC
 } // namespace
 
 void excluirDadosIncorporacao(db::Database& banco, db::Transaction& transacao, int grupo, const QString& unidadeGestora,
-                              const QString& competencia)
+                              const QString& competencia, std::vector<ContratoGuardado>* contratos)
 {
+    if (contratos)
+        contratos->clear();
     const QString ano = competencia.mid(2, 4);
     const QString c = u"12"_s + ano;
     ExclusaoIncorporacao e(banco, transacao);
@@ -160,7 +162,7 @@ void excluirDadosIncorporacao(db::Database& banco, db::Transaction& transacao, i
     e.executar(u"delete from TBOBRA where MMAA <= :c and substring(NUMERO from 1 for 1) = :g"_s,
                {{u"c"_s, c}, {u"g"_s, QString::number(grupo)}});
     e.executar(u"delete from TBBENS where MMAA <= :c and CODIGO between :a and :b"_s, contas);
-    e.excluirLicitacoes(u"MMAA <= :c and UND_GESTORA = :u"_s, unidade);
+    e.excluirLicitacoes(u"MMAA <= :c and UND_GESTORA = :u"_s, unidade, contratos);
 
     // The accounts of the block, with their sources and revenue links. An
     // account that the previous year's movements or a retention unit still

@@ -58,6 +58,12 @@ int grupoOrgaoIncorporado(const QString& texto);
 inline const QString kUnidadesIncorporadas =
     QStringLiteral("(select UND_GESTORA from TBORGAO where INCORPORADO = 'S')");
 
+// A contract as the receiving database held it, every column, kept by a
+// deletion that takes its participant.
+struct ContratoGuardado {
+    db::Params colunas;
+};
+
 // Removes, in the caller's transaction, the rows of the body of work group
 // `grupo` (one digit, 1 to 9) that its files bring back, for the whole year
 // of `competencia` ("MMAAAA"): the suppliers registered from December of the
@@ -72,8 +78,12 @@ inline const QString kUnidadesIncorporadas =
 // Accounts that the previous year's movements or the retention units still
 // name stay with those rows: no file brings them back. Every value is bound;
 // a database error throws and the caller's transaction takes it all back.
+//
+// The contracts of the deleted participants go with them; when `contratos`
+// is given they are kept there for restaurarContratos (no file of the body
+// carries contracts: the executive's own are kept).
 void excluirDadosIncorporacao(db::Database& banco, db::Transaction& transacao, int grupo, const QString& unidadeGestora,
-                              const QString& competencia);
+                              const QString& competencia, std::vector<ContratoGuardado>* contratos = nullptr);
 
 // Removes, in the caller's transaction, the rows of every incorporated
 // organ keyed in up to `competencia` that the keyed-in export brings: the
@@ -90,9 +100,6 @@ void excluirDadosIncorporacao(db::Database& banco, db::Transaction& transacao, i
 // with them; when `contratos` is given they are kept there, for
 // restaurarContratos to store again once the files brought the participants
 // back (no file carries contracts: the receiving database's own are kept).
-struct ContratoGuardado {
-    db::Params colunas;
-};
 void excluirIncorporacoesDigitadas(db::Database& banco, db::Transaction& transacao, const QString& competencia,
                                    std::vector<ContratoGuardado>* contratos = nullptr);
 
