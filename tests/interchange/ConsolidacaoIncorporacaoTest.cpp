@@ -440,7 +440,8 @@ TEST_F(ConsolidacaoIncorporacao, ReimportGivesTheParticipantsBroughtBackTheirCon
     // value and date, the operator, today).
     e.execute(u"insert into TBCONTRATO (NUMERO, LICITACAO, TIPOLICI, UND_GESTORA, FORNECEDOR, DATA, VALOR, OPERADOR, "
               u"DATACAD) select n.NUMERO, p.NUMERO, p.TIPOLICI, p.UND_GESTORA, p.FORNECEDOR, n.DATA, n.VALOR, "
-              u"'12345678909', date '2021-04-02' from TBLICIFORNEC p cross join (select 'CT-7/2021' NUMERO, "
+              u"'12345678909', date '2021-04-02' from TBLICIFORNEC p cross join (select cast('CT-7/2021' as "
+              u"varchar(12)) NUMERO, "
               u"date '2021-03-15' DATA, 1234.56 VALOR from RDB$DATABASE union all select '2', date '2021-05-31', "
               u"0.07 from RDB$DATABASE) n where p.UND_GESTORA = :u"_s,
               unidade);
