@@ -240,7 +240,7 @@ void travarNumeracaoCaixaImportacao(db::Database& banco, db::Transaction& transa
 // run of importarCompetencia with the body's whole year deleted
 // (excluirDadosIncorporacao) before the readers of the Consolidacao mode;
 // the contracts of the participants the deletion took are stored again for
-// those the files brought back. The receipts and the expense service types are not part of its file set.
+// those the files brought back. The receipts and the expense service types are not among its files.
 ResultadoImportacao importarIncorporacao(db::Database& banco, const ContextoRotinas& contexto,
                                          const OpcoesImportacao& opcoes, int grupo, const QString& orgao,
                                          const SaidaImportacao& saida, const std::vector<LeitorArquivos>& leitores,
