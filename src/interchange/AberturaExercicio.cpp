@@ -169,13 +169,19 @@ bool habilitarExercicioComMensagens(const ParametrosAbertura& p)
         ui().error(QStringLiteral("Esta opção só pode ser execultada no SERVIDOR."));
     if (!anoPermitido || !noServidor)
         return false;
-    ui().info(QStringLiteral("Certifique-se de que não há arquivos e/ou informações para o EXECÍCIO de ") + n +
-              QLatin1Char('.'));
+    ui().message(kCaptionSistema,
+                 QStringLiteral("Certifique-se de que não há arquivos e/ou informações para o EXECÍCIO de ") + n +
+                     QLatin1Char('.'),
+                 MsgIcon::Question);
     ui().warning(QStringLiteral("Se existir arquivos no EXECÍCIO de ") + n + QStringLiteral(" será apagado."),
                  kCaptionSistema);
     if (!ui().question(kCaptionSistema, QStringLiteral("Deseja habilitar o EXECÍCIO de ") + n + QLatin1Char('?')))
         return false;
+    if (p.espera)
+        p.espera(true);
     const ResultadoAbertura r = habilitarExercicioSeguinte(p);
+    if (p.espera)
+        p.espera(false);
     if (r.ok) {
         // The login lists only the units that take part in a year: the new
         // year is of no use until the unit takes part in it.

@@ -238,8 +238,9 @@ void travarNumeracaoCaixaImportacao(db::Database& banco, db::Transaction& transa
 // The consolidation of one incorporated body (work group `grupo`, managing
 // unit opcoes.unidadeGestora, `orgao` the entry the question names): the
 // run of importarCompetencia with the body's whole year deleted
-// (excluirDadosIncorporacao) before the readers of the Consolidacao mode.
-// The receipts and the expense service types are not part of its file set.
+// (excluirDadosIncorporacao) before the readers of the Consolidacao mode;
+// the contracts of the participants the deletion took are stored again for
+// those the files brought back. The receipts and the expense service types are not among its files.
 ResultadoImportacao importarIncorporacao(db::Database& banco, const ContextoRotinas& contexto,
                                          const OpcoesImportacao& opcoes, int grupo, const QString& orgao,
                                          const SaidaImportacao& saida, const std::vector<LeitorArquivos>& leitores,
@@ -250,7 +251,9 @@ inline const QString kErroCaixaDigitadas =
 
 // The keyed-in incorporations: the run of importarCompetencia with every
 // incorporated row up to the competência deleted (excluirIncorporacoesDigitadas)
-// before the readers of the Digitadas mode. A reader answering false stops
+// before the readers of the Digitadas mode; the contracts of the participants
+// the deletion took are stored again for those the files brought back, also
+// when a later reader stops the run. A reader answering false stops
 // the run and keeps what the readers stored up to it; a reader throwing
 // LeitorDesfeito, a deletion error or any other error takes everything back.
 ResultadoImportacao importarIncorporacoesDigitadas(db::Database& banco, const ContextoRotinas& contexto,

@@ -8,6 +8,8 @@
 // A body of work group G owns, in the executive's tables, the codes that
 // start with G: accounts and assets G0000 to G9999, commitments G000000 to
 // G999999, and its restos-a-pagar numbers are moved to G × 1.000.000 + n.
+#include "db/Database.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringView>
@@ -56,6 +58,12 @@ int grupoOrgaoIncorporado(const QString& texto);
 inline const QString kUnidadesIncorporadas =
     QStringLiteral("(select UND_GESTORA from TBORGAO where INCORPORADO = 'S')");
 
+// A contract as the receiving database held it, every column, kept by a
+// deletion that takes its participant.
+struct ContratoGuardado {
+    db::Params colunas;
+};
+
 // Removes, in the caller's transaction, the rows of the body of work group
 // `grupo` (one digit, 1 to 9) that its files bring back, for the whole year
 // of `competencia` ("MMAAAA"): the suppliers registered from December of the
@@ -70,8 +78,12 @@ inline const QString kUnidadesIncorporadas =
 // Accounts that the previous year's movements or the retention units still
 // name stay with those rows: no file brings them back. Every value is bound;
 // a database error throws and the caller's transaction takes it all back.
+//
+// The contracts of the deleted participants go with them; when `contratos`
+// is given they are kept there for restaurarContratos (no file of the body
+// carries contracts: the executive's own are kept).
 void excluirDadosIncorporacao(db::Database& banco, db::Transaction& transacao, int grupo, const QString& unidadeGestora,
-                              const QString& competencia);
+                              const QString& competencia, std::vector<ContratoGuardado>* contratos = nullptr);
 
 // Removes, in the caller's transaction, the rows of every incorporated
 // organ keyed in up to `competencia` that the keyed-in export brings: the
@@ -83,6 +95,17 @@ void excluirDadosIncorporacao(db::Database& banco, db::Transaction& transacao, i
 // their contract, and deletes those the file no longer brings),
 // reallocations, decrees and the appropriations of their "E" and "X"
 // decrees. A database error throws.
-void excluirIncorporacoesDigitadas(db::Database& banco, db::Transaction& transacao, const QString& competencia);
+//
+// A contract belongs to its participant, so the participants' contracts go
+// with them; when `contratos` is given they are kept there, for
+// restaurarContratos to store again once the files brought the participants
+// back (no file carries contracts: the receiving database's own are kept).
+void excluirIncorporacoesDigitadas(db::Database& banco, db::Transaction& transacao, const QString& competencia,
+                                   std::vector<ContratoGuardado>* contratos = nullptr);
+
+// Stores again, in the caller's transaction, each kept contract whose
+// participant is registered and that the table does not hold; answers how
+// many. A contract whose participant did not come back stays out.
+int restaurarContratos(db::Database& banco, db::Transaction& transacao, const std::vector<ContratoGuardado>& contratos);
 
 } // namespace tavrin::intercambio

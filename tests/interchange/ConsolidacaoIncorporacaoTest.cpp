@@ -19,6 +19,7 @@
 #include "db/Query.h"
 #include "interchange/ArquivosIntercambio.h"
 #include "interchange/ExportacaoIntercambio.h"
+#include "interchange/Incorporacao.h"
 #include "interchange/LeitoresImportacao.h"
 
 #include <QDir>
@@ -391,6 +392,118 @@ TEST_F(ConsolidacaoIncorporacao, ReimportKeepsTheAmendmentsContractAndDropsOnlyT
     EXPECT_EQ(contar(u"NUMERO = 'ZZ000001'"_s), 0);
     EXPECT_EQ(contar(u"UND_GESTORA <> :u and CONTRATO = 'E-' || NUMERO"_s), doExecutivo);
     EXPECT_EQ(contar(u"UND_GESTORA <> :u"_s), doExecutivo);
+}
+
+// The contracts the executive keys in for the body's participants (no file
+// of the body carries contracts): a reimport deletes the participants and
+// gives each one its files bring back its contracts, every column as it was;
+// a participant the files no longer bring goes with its contracts, and E's own
+// contracts stay as they were. The body's set carries procurements here: those
+// its year keyed in for its managing unit (the keyed-in export's), of group 8.
+TEST_F(ConsolidacaoIncorporacao, ReimportGivesTheParticipantsBroughtBackTheirContractsWhole)
+{
+    const QString ug = ugCorpo(8);
+    const QString com = pasta_->filePath(u"corpo-8-licitacoes"_s);
+    const QString digitadas = pasta_->filePath(u"corpo-8-digitadas"_s);
+    QDir().mkpath(com);
+    QDir().mkpath(digitadas);
+    for (const QString& nome : QDir(pastaCorpo(8)).entryList(QDir::Files))
+        QFile::copy(QDir(pastaCorpo(8)).filePath(nome), QDir(com).filePath(nome));
+    {
+        db::Database b;
+        test::abrirAnoGerado(b, pasta_->filePath(u"corpo-8-digitadas.fdb"_s), gerador::ParametrosGeracao::pequeno(2));
+        OpcoesExportacao o{digitadas, kCompetenciaConsolidacao, u"201001"_s};
+        o.digitadas = true;
+        exportarCompetencia(b, o, {[](const QString&) {}, {}, {}});
+    }
+    for (const char16_t* tabela : {u"LICITACAO", u"FORNECLICITACAO"}) {
+        const TabelaIntercambio& t = tabelaIntercambio(tabela);
+        auto linhas = test::camposArquivoIntercambioTeste(
+            QDir(digitadas).filePath(nomeArquivoIntercambio(u"201001"_s, t.nome, kCompetenciaConsolidacao)), t);
+        for (QStringList& campos : linhas) {
+            QString& u = campos[test::campoIntercambioTeste(t, "UND_GESTORA")];
+            u = u"8"_s + u.mid(1);
+        }
+        const QString nome = QDir(com).filePath(nomeArquivoIntercambio(ug, t.nome, kCompetenciaConsolidacao));
+        QFile::remove(nome);
+        test::gravarCamposIntercambioTeste(nome, linhas);
+    }
+
+    db::Database e;
+    abrirExecutivo(e, u"executivo-contratos.fdb"_s);
+    ASSERT_EQ(importarCorpo(e, 8, com).resultado, ResultadoImportacao::Concluida);
+    const db::Params unidade = {{u"u"_s, ug}};
+    ASSERT_GE(e.value(u"select count(*) from TBLICIFORNEC where UND_GESTORA = :u"_s, unidade).asInteger(), 2)
+        << "the body's year keyed in no participants";
+    // Two contracts for each of the body's participants, none of whose
+    // columns is what a reader would make (contract 1, the participant's
+    // value and date, the operator, today).
+    e.execute(u"insert into TBCONTRATO (NUMERO, LICITACAO, TIPOLICI, UND_GESTORA, FORNECEDOR, DATA, VALOR, OPERADOR, "
+              u"DATACAD) select n.NUMERO, p.NUMERO, p.TIPOLICI, p.UND_GESTORA, p.FORNECEDOR, n.DATA, n.VALOR, "
+              u"'12345678909', date '2021-04-02' from TBLICIFORNEC p cross join (select cast('CT-7/2021' as "
+              u"varchar(12)) NUMERO, "
+              u"date '2021-03-15' DATA, 1234.56 VALOR from RDB$DATABASE union all select '2', date '2021-05-31', "
+              u"0.07 from RDB$DATABASE) n where p.UND_GESTORA = :u"_s,
+              unidade);
+
+    // One participant without amendments leaves the body's files.
+    const TabelaIntercambio& tFor = tabelaIntercambio(u"FORNECLICITACAO");
+    const QString arquivo = nomeArquivoIntercambio(ug, u"FORNECLICITACAO", kCompetenciaConsolidacao);
+    auto participantes = test::camposArquivoIntercambioTeste(QDir(com).filePath(arquivo), tFor);
+    db::Params saiu;
+    for (auto it = participantes.begin(); it != participantes.end() && saiu.empty(); ++it) {
+        const db::Params chave = {
+            {u"l"_s, substituirDigitoGrupo((*it)[test::campoIntercambioTeste(tFor, "NUMERO")], u'8', 8)},
+            {u"t"_s, (*it)[test::campoIntercambioTeste(tFor, "TIPOLICI")]},
+            {u"u"_s, (*it)[test::campoIntercambioTeste(tFor, "UND_GESTORA")]},
+            {u"f"_s, (*it)[test::campoIntercambioTeste(tFor, "FORNECEDOR")]}};
+        if (e.value(u"select count(*) from TBADITIVOLICI where LICITACAO = :l and TIPOLICI = :t and UND_GESTORA = :u "
+                    u"and FORNECEDOR = :f"_s,
+                    chave)
+                .asInteger() == 0) {
+            saiu = chave;
+            participantes.erase(it);
+            break;
+        }
+    }
+    ASSERT_FALSE(saiu.empty()) << "every participant of the body has amendments";
+    const QString menos = pasta_->filePath(u"corpo-8-menos-participante"_s);
+    QDir().mkpath(menos);
+    for (const QString& nome : QDir(com).entryList(QDir::Files))
+        QFile::copy(QDir(com).filePath(nome), QDir(menos).filePath(nome));
+    QFile::remove(QDir(menos).filePath(arquivo));
+    test::gravarCamposIntercambioTeste(QDir(menos).filePath(arquivo), participantes);
+
+    const QString contratos = u"select NUMERO, LICITACAO, TIPOLICI, UND_GESTORA, FORNECEDOR, DATA, VALOR, OPERADOR, "
+                              u"DATACAD from TBCONTRATO%1 order by LICITACAO, TIPOLICI, UND_GESTORA, FORNECEDOR, "
+                              u"NUMERO"_s;
+    const auto linhas = [&e](const QString& sql, const db::Params& parametros) {
+        QStringList r;
+        db::Query q(e);
+        q.setSql(sql);
+        q.bind(parametros);
+        q.open();
+        for (const auto& linha : q.rows()) {
+            QStringList campos;
+            for (const db::Value& v : linha)
+                campos << v.asString();
+            r << campos.join(u'|');
+        }
+        return r;
+    };
+    const QStringList esperado = linhas(
+        contratos.arg(u" where not (LICITACAO = :l and TIPOLICI = :t and UND_GESTORA = :u and FORNECEDOR = :f)"_s),
+        saiu);
+    ASSERT_GE(esperado.filter(u'|' + ug + u'|').size(), 2);
+
+    const auto r = importarCorpo(e, 8, menos);
+    ASSERT_EQ(r.resultado, ResultadoImportacao::Concluida) << r.log.join(u'\n').toStdString();
+    EXPECT_EQ(linhas(contratos.arg(QString()), {}).join(u'\n').toStdString(), esperado.join(u'\n').toStdString());
+    EXPECT_EQ(e.value(u"select count(*) from TBLICIFORNEC where NUMERO = :l and TIPOLICI = :t and UND_GESTORA = :u "
+                      u"and FORNECEDOR = :f"_s,
+                      saiu)
+                  .asInteger(),
+              0);
 }
 
 } // namespace

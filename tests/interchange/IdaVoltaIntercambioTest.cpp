@@ -1637,4 +1637,87 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
         << r.log.join(u'\n').toStdString();
 }
 
+// The month's participants hold contracts the receiving year keyed in (the
+// participants' file stands for them with a contract 1): importing the month
+// again gives each participant its file brings back its contracts, every
+// column as the year held them, instead of the one the reader makes; a
+// participant the file no longer brings goes with its contracts.
+TEST_F(IdaVoltaIntercambio, TheParticipantsBroughtBackKeepTheirContractsWhole)
+{
+    db::Database b;
+    abrirAnoSoJaneiroIdaVolta(b, pasta_->filePath(u"ano-contratos.fdb"_s));
+    const QString comp = u"012021"_s;
+    const QString deJaneiro = u"exists (select 1 from TBLICITACAO l where l.MMAA = '012021' and l.NUMERO = "
+                              u"p.NUMERO and l.TIPOLICI = p.TIPOLICI and l.UND_GESTORA = p.UND_GESTORA)"_s;
+    ASSERT_GE(b.value(u"select count(*) from TBLICIFORNEC p where "_s + deJaneiro).asInteger(), 2)
+        << "janeiro sem participantes de licitação";
+    // Contract 1 and a second one, none of whose columns is what the reader
+    // makes (the participant's value and date, the operator, today).
+    b.execute(u"delete from TBCONTRATO c where exists (select 1 from TBLICIFORNEC p where "_s + deJaneiro +
+              u" and c.LICITACAO = p.NUMERO and c.TIPOLICI = p.TIPOLICI and c.UND_GESTORA = p.UND_GESTORA and "
+              u"c.FORNECEDOR = p.FORNECEDOR)"_s);
+    b.execute(u"insert into TBCONTRATO (NUMERO, LICITACAO, TIPOLICI, UND_GESTORA, FORNECEDOR, DATA, VALOR, OPERADOR, "
+              u"DATACAD) select n.NUMERO, p.NUMERO, p.TIPOLICI, p.UND_GESTORA, p.FORNECEDOR, n.DATA, n.VALOR, "
+              u"'12345678909', date '2021-01-21' from TBLICIFORNEC p cross join (select cast('1' as varchar(12)) "
+              u"NUMERO, date "
+              u"'2021-01-19' DATA, 987.65 VALOR from RDB$DATABASE union all select 'CT-9/2021', date '2021-01-20', "
+              u"0.03 from RDB$DATABASE) n where "_s +
+              deJaneiro);
+
+    // January's set with one participant without amendments left out.
+    const QString pasta = pasta_->filePath(u"janeiro-menos-participante"_s);
+    copiarMesIdaVolta(pasta, comp);
+    const TabelaIntercambio& tFor = tabelaIntercambio(u"FORNECLICITACAO");
+    const QString arquivo = QDir(pasta).filePath(nomeArquivoIntercambio(u"201001"_s, u"FORNECLICITACAO", comp));
+    auto participantes = test::camposArquivoIntercambioTeste(arquivo, tFor);
+    db::Params saiu;
+    for (auto it = participantes.begin(); it != participantes.end(); ++it) {
+        const db::Params chave = {{u"l"_s, (*it)[test::campoIntercambioTeste(tFor, "NUMERO")]},
+                                  {u"t"_s, (*it)[test::campoIntercambioTeste(tFor, "TIPOLICI")]},
+                                  {u"u"_s, (*it)[test::campoIntercambioTeste(tFor, "UND_GESTORA")]},
+                                  {u"f"_s, (*it)[test::campoIntercambioTeste(tFor, "FORNECEDOR")]}};
+        if (b.value(u"select count(*) from TBADITIVOLICI where LICITACAO = :l and TIPOLICI = :t and UND_GESTORA = :u "
+                    u"and FORNECEDOR = :f"_s,
+                    chave)
+                .asInteger() == 0) {
+            saiu = chave;
+            participantes.erase(it);
+            break;
+        }
+    }
+    ASSERT_FALSE(saiu.empty()) << "todo participante de janeiro tem aditivos";
+    QFile::remove(arquivo);
+    test::gravarCamposIntercambioTeste(arquivo, participantes);
+
+    const QString contratos = u"select NUMERO, LICITACAO, TIPOLICI, UND_GESTORA, FORNECEDOR, DATA, VALOR, OPERADOR, "
+                              u"DATACAD from TBCONTRATO%1 order by LICITACAO, TIPOLICI, UND_GESTORA, FORNECEDOR, "
+                              u"NUMERO"_s;
+    const auto linhas = [&b](const QString& sql, const db::Params& parametros) {
+        QStringList r;
+        db::Query q(b);
+        q.setSql(sql);
+        q.bind(parametros);
+        q.open();
+        for (const auto& linha : q.rows()) {
+            QStringList campos;
+            for (const db::Value& v : linha)
+                campos << v.asString();
+            r << campos.join(u'|');
+        }
+        return r;
+    };
+    const QStringList esperado = linhas(
+        contratos.arg(u" where not (LICITACAO = :l and TIPOLICI = :t and UND_GESTORA = :u and FORNECEDOR = :f)"_s),
+        saiu);
+    ASSERT_GE(esperado.filter(u"|12345678909|"_s).size(), 2);
+    const QString doQueSaiu = u"select count(*) from TBLICIFORNEC where NUMERO = :l and TIPOLICI = :t and "
+                              u"UND_GESTORA = :u and FORNECEDOR = :f"_s;
+    ASSERT_EQ(b.value(doQueSaiu, saiu).asInteger(), 1);
+
+    const auto r = importarMesIdaVolta(b, comp, pasta);
+    ASSERT_EQ(r.resultado, ResultadoImportacao::ConcluidaSemConferencia) << r.log.join(u'\n').toStdString();
+    EXPECT_EQ(linhas(contratos.arg(QString()), {}).join(u'\n').toStdString(), esperado.join(u'\n').toStdString());
+    EXPECT_EQ(b.value(doQueSaiu, saiu).asInteger(), 0);
+}
+
 } // namespace
