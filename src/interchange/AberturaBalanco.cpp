@@ -137,8 +137,13 @@ std::vector<LinhaAberturaBalanco> lerLinhasAberturaBalanco(const QString& arquiv
 } // namespace
 
 bool exportarAberturaBalanco(db::Database& banco, const QString& pasta, const QString& unidadeGestora,
-                             const QString& competencia, const std::function<void(const QString&)>& linha)
+                             const QString& competencia, const std::function<void(const QString&)>& linha,
+                             const ProgressoAberturaBalanco& progresso)
 {
+    const auto avancar = [&](int feitas, int total) {
+        if (progresso)
+            progresso(feitas, total);
+    };
     if (pasta.isEmpty() || !QDir(pasta).exists()) {
         linha(kPastaInvalida);
         return false;
@@ -146,18 +151,32 @@ bool exportarAberturaBalanco(db::Database& banco, const QString& pasta, const QS
     ConjuntoArquivosIntercambio conjunto(pasta);
     const int arquivo = conjunto.criar(nomeArquivoIntercambio(unidadeGestora, kTabelaAberturaBalanco, competencia));
     db::Transaction t(banco, db::TransactionOptions::readOnlySnapshot());
+    const int total =
+        static_cast<int>(banco.value(u"select count(*) from TBCAIXA where RD = 0 and OE = 0"_s, {}, &t).asInteger());
+    avancar(0, total);
+    int feitas = 0;
     db::Query q(banco, &t);
     q.setSql(u"select "_s + colunasCaixa() + u" from TBCAIXA where RD = 0 and OE = 0 order by CODIGO, ID"_s);
-    q.forEachRow([&](std::vector<db::Value>& l) { conjunto.escrever(arquivo, linhaIntercambio(registroCaixa(), l)); });
+    q.forEachRow([&](std::vector<db::Value>& l) {
+        conjunto.escrever(arquivo, linhaIntercambio(registroCaixa(), l));
+        avancar(++feitas, total);
+    });
     t.commit();
     conjunto.concluir();
     return true;
 }
 
 bool carregarAberturaBalanco(db::Database& banco, db::Transaction& transacao, const QString& arquivo,
-                             const std::function<void(const QString&)>& linha)
+                             const std::function<void(const QString&)>& linha,
+                             const ProgressoAberturaBalanco& progresso)
 {
     std::vector<LinhaAberturaBalanco> linhas = lerLinhasAberturaBalanco(arquivo);
+    const int total = static_cast<int>(linhas.size());
+    const auto avancar = [&](int feitas) {
+        if (progresso)
+            progresso(feitas, total);
+    };
+    avancar(0);
 
     try {
         db::Query exclusao(banco, &transacao);
@@ -246,13 +265,14 @@ bool carregarAberturaBalanco(db::Database& banco, db::Transaction& transacao, co
             linha(u"CODIGO CAIXA ("_s + QString::number(codigo) + u") já cadastrada no sistema."_s);
             completa = false;
         }
+        avancar(static_cast<int>(n) + 1);
     }
     return completa;
 }
 
 ResultadoImportacao importarAberturaBalanco(db::Database& banco, const ContextoRotinas& contexto,
                                             const OpcoesImportacao& opcoes, const SaidaImportacao& saida,
-                                            const FazerBackup& backup)
+                                            const FazerBackup& backup, const ProgressoAberturaBalanco& progresso)
 {
     ui().warning(u"Certifique-se de que a competência ativa seja igual a dos arquivos o qual você deseja importar, "
                  u"que todos os usuários estejam fora do SISTEMA!\r\r"
@@ -282,7 +302,7 @@ ResultadoImportacao importarAberturaBalanco(db::Database& banco, const ContextoR
     bool completa = false;
     try {
         banco.atomically(
-            [&](db::Transaction& t) { completa = carregarAberturaBalanco(banco, t, arquivo, saida.linha); });
+            [&](db::Transaction& t) { completa = carregarAberturaBalanco(banco, t, arquivo, saida.linha, progresso); });
     } catch (const FalhaExclusaoAberturaBalanco&) {
         ui().error(u"Erro na exclusão dos dados. Informe a QUINTALEVA INFORMÁTICA."_s);
         return ResultadoImportacao::ErroExclusao;

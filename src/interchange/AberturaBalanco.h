@@ -28,11 +28,15 @@ inline const QString kErroExportarAberturaBalanco =
 inline const QString kErroImportarAberturaBalanco =
     QStringLiteral("E R R O - Não foi possível importar todas as informações de ABERTURA DE BALANÇO!");
 
+// The gauge: the rows gone through, of how many.
+using ProgressoAberturaBalanco = std::function<void(int feitas, int total)>;
+
 // Writes every opening row, one CAIXA record a line, under a temporary name
 // renamed at the end. A missing folder logs kPastaInvalida and answers
 // false; a read or write failure throws with no file changed.
 bool exportarAberturaBalanco(db::Database& banco, const QString& pasta, const QString& unidadeGestora,
-                             const QString& competencia, const std::function<void(const QString&)>& linha);
+                             const QString& competencia, const std::function<void(const QString&)>& linha,
+                             const ProgressoAberturaBalanco& progresso = {});
 
 // The opening rows could not be deleted (the run shows its own message).
 struct FalhaExclusaoAberturaBalanco : std::runtime_error {
@@ -63,13 +67,15 @@ struct FalhaArquivoAberturaBalanco : std::runtime_error {
 // year's chart lacks or whose pair the database refuses; a refused deletion
 // throws FalhaExclusaoAberturaBalanco.
 bool carregarAberturaBalanco(db::Database& banco, db::Transaction& transacao, const QString& arquivo,
-                             const std::function<void(const QString&)>& linha);
+                             const std::function<void(const QString&)>& linha,
+                             const ProgressoAberturaBalanco& progresso = {});
 
 // The import run: the warning, the question, the safety backup ("IMPORT"),
 // then the deletion and the load in one transaction, committed only when
 // the file was read to its end.
 ResultadoImportacao importarAberturaBalanco(db::Database& banco, const ContextoRotinas& contexto,
                                             const OpcoesImportacao& opcoes, const SaidaImportacao& saida,
-                                            const FazerBackup& backup = {});
+                                            const FazerBackup& backup = {},
+                                            const ProgressoAberturaBalanco& progresso = {});
 
 } // namespace tavrin::intercambio

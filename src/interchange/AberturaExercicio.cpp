@@ -175,7 +175,11 @@ bool habilitarExercicioComMensagens(const ParametrosAbertura& p)
                  kCaptionSistema);
     if (!ui().question(kCaptionSistema, QStringLiteral("Deseja habilitar o EXECÍCIO de ") + n + QLatin1Char('?')))
         return false;
+    if (p.espera)
+        p.espera(true);
     const ResultadoAbertura r = habilitarExercicioSeguinte(p);
+    if (p.espera)
+        p.espera(false);
     if (r.ok) {
         // The login lists only the units that take part in a year: the new
         // year is of no use until the unit takes part in it.

@@ -33,6 +33,9 @@ struct ParametrosAbertura {
     // after each step on the files (kPassoAbertura...) (tests inject a
     // failure or a kill here).
     std::function<void(int passo)> aposPasso;
+    // The wait form: shown (true) once the operator confirmed, while the new
+    // year is built, and removed (false) before the closing message.
+    std::function<void(bool)> espera;
 };
 
 // The steps on the files, after the data steps: the new database complete

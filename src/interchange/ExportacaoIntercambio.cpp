@@ -107,9 +107,11 @@ public:
             return simples(u"CANCELRESTOS",
                            u"from TBCANCEL_RESTOS where MMAA %1 :c%2 order by NUMERO_EST"_s.arg(op_, doOrgao_), true);
         case 9:
+            // The keyed-in file goes by commitment, the others by month.
             return simples(u"LIQUIDACAORP",
-                           u"from TBLIQUIDACAO_RP l where MMAA %1 :c%2 order by MMAA, CODIGO"_s.arg(
-                               op_, o_.digitadas ? u" and "_s + restoDosOrgaos(kOrgaosIncorporados) : QString()),
+                           u"from TBLIQUIDACAO_RP l where MMAA %1 :c%2 order by %3"_s.arg(
+                               op_, o_.digitadas ? u" and "_s + restoDosOrgaos(kOrgaosIncorporados) : QString(),
+                               o_.digitadas ? u"EMPENHO, ANO, MMAA, CODIGO"_s : u"MMAA, CODIGO"_s),
                            true);
         case 10:
             return financeiro();
@@ -153,14 +155,15 @@ private:
     // Writes every row of the selection to its own new file, the gauge
     // moving one step per row from `feitas` on, out of `total`.
     int gravarSelecao(const TabelaIntercambio& t, const QString& resto, const db::Params& params, int feitas, int total,
-                      const std::function<void(Linha&)>& ajustar = {})
+                      const std::function<void(Linha&)>& ajustar = {}, bool moverGauge = true)
     {
         const int f = criar(t);
         percorrer(t, resto, params, [&](Linha& l) {
             if (ajustar)
                 ajustar(l);
             escrever(f, t, l);
-            progresso(++feitas, total);
+            if (moverGauge)
+                progresso(++feitas, total);
         });
         return feitas;
     }
@@ -351,8 +354,9 @@ private:
             : o_.incorporacao
                 ? ler(tTps, u"from TBTPSERVICODESP order by CODIGO"_s)
                 : ler(tTps, u"from TBTPSERVICODESP where DATACAD > :d order by CODIGO"_s, {{u"d"_s, primeiroDia}});
+        // The keyed-in export writes the payroll groups without counting them.
         const int total = contar(sEmpenhos, comp()) + contar(sEstornos, comp()) + contar(sLiquidacoes, comp()) +
-                          contar(sGrupos, pGrupos) + contar(sEstornosLiq, comp());
+                          (o_.digitadas ? 0 : contar(sGrupos, pGrupos)) + contar(sEstornosLiq, comp());
         progresso(0, total);
         const int fTps = criar(tTps);
         for (const Linha& l : tipos)
@@ -365,7 +369,7 @@ private:
             semLicitacao = [&](Linha& l) { l[iLici] = l[iTpLici] = db::Value(); };
         int n = gravarSelecao(tEmp, sEmpenhos, comp(), 0, total, semLicitacao);
         n = gravarSelecao(tEst, sEstornos, comp(), n, total);
-        n = gravarSelecao(tGrp, sGrupos, pGrupos, n, total);
+        n = gravarSelecao(tGrp, sGrupos, pGrupos, n, total, {}, !o_.digitadas);
         n = gravarSelecao(tLiq, sLiquidacoes, comp(), n, total);
         gravarSelecao(tEsl, sEstornosLiq, comp(), n, total);
     }

@@ -444,6 +444,9 @@ struct QuadroImportacao {
     std::function<QString(db::Transaction&)> conferirExclusao = {};
     // After the last reader, inside the run's transaction.
     std::function<void(db::Transaction&)> depoisDosLeitores = {};
+    // After the readers, also when one stopped the run keeping what they
+    // stored: what the deletion set aside and the files brought back.
+    std::function<void(db::Transaction&)> aoFimDosLeitores = {};
     QStringList naoLidos;         // files of the set the readers skip
     bool manterAteRecusa = false; // a reader's false keeps what was stored
     QString erroCaixa;            // the cash reader's own error line, if any
@@ -548,6 +551,8 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
                     throw LeitorRecusado{i};
                 if (!aceito) {
                     interrompido = i;
+                    if (quadro.aoFimDosLeitores)
+                        quadro.aoFimDosLeitores(t);
                     return;
                 }
                 if (i == 0)
@@ -557,6 +562,8 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
                         saida.linha(linhaArquivoIntercambio(opcoes.pasta, opcoes.unidadeGestora, tabela, comp,
                                                             u" foi importado com sucesso!"_s));
             }
+            if (quadro.aoFimDosLeitores)
+                quadro.aoFimDosLeitores(t);
             if (quadro.depoisDosLeitores)
                 quadro.depoisDosLeitores(t);
             if (quadro.conferirSaldos)
@@ -678,7 +685,13 @@ ResultadoImportacao importarIncorporacoesDigitadas(db::Database& banco, const Co
 {
     QuadroImportacao quadro;
     quadro.pergunta = kPerguntaCompetencia.arg(opcoes.competencia);
-    quadro.excluir = [&](db::Transaction& t) { excluirIncorporacoesDigitadas(banco, t, opcoes.competencia); };
+    // The contracts of the incorporated procurements go with their
+    // participants and come back with them: no file carries them.
+    std::vector<ContratoGuardado> contratos;
+    quadro.excluir = [&](db::Transaction& t) {
+        excluirIncorporacoesDigitadas(banco, t, opcoes.competencia, &contratos);
+    };
+    quadro.aoFimDosLeitores = [&](db::Transaction& t) { restaurarContratos(banco, t, contratos); };
     quadro.legenda = kCaptionSistema;
     quadro.naoLidos = {u"RECIBO"_s};
     quadro.manterAteRecusa = true;

@@ -250,7 +250,9 @@ inline const QString kErroCaixaDigitadas =
 
 // The keyed-in incorporations: the run of importarCompetencia with every
 // incorporated row up to the competência deleted (excluirIncorporacoesDigitadas)
-// before the readers of the Digitadas mode. A reader answering false stops
+// before the readers of the Digitadas mode; the contracts of the participants
+// the deletion took are stored again for those the files brought back, also
+// when a later reader stops the run. A reader answering false stops
 // the run and keeps what the readers stored up to it; a reader throwing
 // LeitorDesfeito, a deletion error or any other error takes everything back.
 ResultadoImportacao importarIncorporacoesDigitadas(db::Database& banco, const ContextoRotinas& contexto,

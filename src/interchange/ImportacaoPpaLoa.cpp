@@ -143,30 +143,47 @@ QSet<QString> orgaosLocais(db::Database& atual, db::Transaction& t)
     return r;
 }
 
-// Inserts every source row (of an órgão known here when `orgaos` is given).
-void copiarLinhas(db::Database& origem, db::Database& atual, db::Transaction& t, const QString& tabela,
-                  const QStringList& colunas, const QString& sqlOrigem, const db::Params& params,
-                  const QSet<QString>* orgaos, const std::function<void(db::Params&)>& ajustar = {})
+// The gauge of a copy: the source rows gone through, of how many.
+using AvancoCopia = std::function<void(int feitas, int total)>;
+
+// Inserts every source row (of an órgão known here when `orgaos` is given);
+// answers how many rows the source gave.
+int copiarLinhas(db::Database& origem, db::Database& atual, db::Transaction& t, const QString& tabela,
+                 const QStringList& colunas, const QString& sqlOrigem, const db::Params& params,
+                 const QSet<QString>* orgaos, const std::function<void(db::Params&)>& ajustar = {},
+                 const AvancoCopia& avancar = {})
 {
     db::Query q(origem);
     q.setSql(sqlOrigem.arg(colunas.join(QStringLiteral(", "))));
     q.bind(params);
     q.open();
+    const int total = q.recordCount();
+    int feitas = 0;
+    const auto passo = [&] {
+        if (avancar)
+            avancar(feitas, total);
+    };
+    passo();
     QStringList marcas;
     for (const QString& c : colunas)
         marcas << QLatin1Char(':') + c;
     const QString insere = QStringLiteral("insert into %1 (%2) values (%3)")
                                .arg(tabela, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
     for (; !q.eof(); q.next()) {
-        if (orgaos && !orgaos->contains(q.field(QStringLiteral("ORGAO")).asString().trimmed()))
+        ++feitas;
+        if (orgaos && !orgaos->contains(q.field(QStringLiteral("ORGAO")).asString().trimmed())) {
+            passo();
             continue;
+        }
         db::Params valores;
         for (const QString& c : colunas)
             valores.emplace_back(c, q.field(c));
         if (ajustar)
             ajustar(valores);
         atual.execute(insere, valores, &t);
+        passo();
     }
+    return total;
 }
 
 QStringList colunasAno(const QString& prefixo)
@@ -203,8 +220,14 @@ QList<ItemUnidade> unidadesPpaLoa(ModuloAcesso& acesso, const ContextoRotinas& c
 }
 
 void importarPpaLoa(db::Database& origem, db::Database& atual, db::Transaction& t, const QString& ano,
-                    const QString& unidadeGestora, const std::function<void(int)>& aposRotina)
+                    const QString& unidadeGestora, const std::function<void(int)>& aposRotina,
+                    const std::function<void(int gauge, int feitas, int total)>& progresso)
 {
+    const auto gauge = [&progresso](int g, int desde = 0) -> AvancoCopia {
+        if (!progresso)
+            return {};
+        return [&progresso, g, desde](int feitas, int total) { progresso(g, desde + feitas, desde + total); };
+    };
     int rotina = 1;
     try {
         atual.execute(QStringLiteral("delete from RECEITA"), {}, &t);
@@ -226,30 +249,34 @@ void importarPpaLoa(db::Database& origem, db::Database& atual, db::Transaction& 
                          QStringList{QStringLiteral("LEIATUAL"), QStringLiteral("OPERADOR"), QStringLiteral("DATALAN"),
                                      QStringLiteral("DATACAD"), QStringLiteral("TIPO_LANC"),
                                      QStringLiteral("VERSAO_REC")},
-                     QStringLiteral("select %1 from RECEITA"), {}, nullptr);
-        copiarLinhas(origem, atual, t, QStringLiteral("DESPESA"),
-                     QStringList{QStringLiteral("ORGAO"), QStringLiteral("FUNCAO"), QStringLiteral("SUBFUNCAO"),
-                                 QStringLiteral("PROGRAMA"), QStringLiteral("ACAO"), QStringLiteral("RAPIDO"),
-                                 QStringLiteral("CONTROLE"), QStringLiteral("DATALAN")} +
-                         colunasAno(QStringLiteral("QT")) + colunasAno(QStringLiteral("IND")) +
-                         colunasAno(QStringLiteral("VL")) +
-                         QStringList{QStringLiteral("LEIATUAL"), QStringLiteral("DATACAD"), QStringLiteral("OPERADOR")},
-                     QStringLiteral("select %1 from DESPESA"), {}, &orgaos);
+                     QStringLiteral("select %1 from RECEITA"), {}, nullptr, {}, gauge(1));
+        const int despesasPpa = copiarLinhas(
+            origem, atual, t, QStringLiteral("DESPESA"),
+            QStringList{QStringLiteral("ORGAO"), QStringLiteral("FUNCAO"), QStringLiteral("SUBFUNCAO"),
+                        QStringLiteral("PROGRAMA"), QStringLiteral("ACAO"), QStringLiteral("RAPIDO"),
+                        QStringLiteral("CONTROLE"), QStringLiteral("DATALAN")} +
+                colunasAno(QStringLiteral("QT")) + colunasAno(QStringLiteral("IND")) +
+                colunasAno(QStringLiteral("VL")) +
+                QStringList{QStringLiteral("LEIATUAL"), QStringLiteral("DATACAD"), QStringLiteral("OPERADOR")},
+            QStringLiteral("select %1 from DESPESA"), {}, &orgaos, {}, gauge(2));
         passoRotina(aposRotina, rotina);
 
         rotina = 4;
         // The law value of the revenue is the open unit's own to set.
-        copiarLinhas(origem, atual, t, QStringLiteral("TBLOARECEITA"),
-                     {QStringLiteral("CODIGO"), QStringLiteral("DATACAD"), QStringLiteral("OPERADOR"),
-                      QStringLiteral("VL_PROPOSTA"), QStringLiteral("VL_LEIATUAL"), QStringLiteral("ANOLOA"),
-                      QStringLiteral("UND_GESTORA"), QStringLiteral("FONTE"), QStringLiteral("TIPO_LANC"),
-                      QStringLiteral("VERSAO_REC")},
-                     QStringLiteral("select %1 from TBLOARECEITA where ANOLOA = :ano and UND_GESTORA = :ug"),
-                     {{"ano", ano}, {"ug", unidadeGestora}}, nullptr, [](db::Params& v) {
-                         for (auto& [nome, valor] : v)
-                             if (nome == QLatin1String("VL_LEIATUAL"))
-                                 valor = Currency();
-                     });
+        copiarLinhas(
+            origem, atual, t, QStringLiteral("TBLOARECEITA"),
+            {QStringLiteral("CODIGO"), QStringLiteral("DATACAD"), QStringLiteral("OPERADOR"),
+             QStringLiteral("VL_PROPOSTA"), QStringLiteral("VL_LEIATUAL"), QStringLiteral("ANOLOA"),
+             QStringLiteral("UND_GESTORA"), QStringLiteral("FONTE"), QStringLiteral("TIPO_LANC"),
+             QStringLiteral("VERSAO_REC")},
+            QStringLiteral("select %1 from TBLOARECEITA where ANOLOA = :ano and UND_GESTORA = :ug"),
+            {{"ano", ano}, {"ug", unidadeGestora}}, nullptr,
+            [](db::Params& v) {
+                for (auto& [nome, valor] : v)
+                    if (nome == QLatin1String("VL_LEIATUAL"))
+                        valor = Currency();
+            },
+            gauge(1));
         copiarLinhas(origem, atual, t, QStringLiteral("TBLOADESPESAS"),
                      {QStringLiteral("CONTROLE"), QStringLiteral("ORGAO"), QStringLiteral("FUNCAO"),
                       QStringLiteral("SUBFUNCAO"), QStringLiteral("PROGRAMA"), QStringLiteral("ACAO"),
@@ -257,7 +284,7 @@ void importarPpaLoa(db::Database& origem, db::Database& atual, db::Transaction& 
                       QStringLiteral("VL_LEIATUAL"), QStringLiteral("OV"), QStringLiteral("FS"),
                       QStringLiteral("DATALAN"), QStringLiteral("OPERADOR"), QStringLiteral("DATACAD"),
                       QStringLiteral("ANOLOA"), QStringLiteral("SEQUENCIA")},
-                     kDespesasLoa, {{"ano", ano}}, &orgaos);
+                     kDespesasLoa, {{"ano", ano}}, &orgaos, {}, gauge(2, despesasPpa));
         passoRotina(aposRotina, rotina);
     } catch (const db::DbError&) {
         throw FalhaRotina{rotina};
@@ -300,14 +327,14 @@ ResultadoPpaLoa importarPpaLoaComMensagens(db::Database& atual, ModuloAcesso& ac
     try {
         origem.connect(r.caminho);
     } catch (const db::DbError&) {
-        ui().warning(QStringLiteral("Banco de dados não localizado no ano de ") + ano + QLatin1Char('!'),
-                     QStringLiteral("Aviso"));
+        ui().error(QStringLiteral("Banco de dados não localizado no ano de ") + ano + QLatin1Char('!'),
+                   QStringLiteral("Aviso"));
         r.fecharJanela = true;
         return r;
     }
     try {
         atual.atomically([&](db::Transaction& t) {
-            importarPpaLoa(origem, atual, t, ano, p.contexto.unidadeGestora, p.aposRotina);
+            importarPpaLoa(origem, atual, t, ano, p.contexto.unidadeGestora, p.aposRotina, p.progresso);
         });
     } catch (const FalhaRotina& f) {
         ui().message(kCaptionErro, kMensagensRotina[f.rotina - 1], MsgIcon::Error);

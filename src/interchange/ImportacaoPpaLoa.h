@@ -31,6 +31,9 @@ struct ParametrosPpaLoa {
     // Runs after each routine's work inside the transaction (tests inject a
     // failure here): 1 deletion, 2 classification tables, 3 PPA, 4 LOA.
     std::function<void(int rotina)> aposRotina;
+    // The gauges of the copies, per row read: 1 the revenue (PPA, then LOA),
+    // 2 the expense (PPA, then LOA counted on from the PPA's rows).
+    std::function<void(int gauge, int feitas, int total)> progresso;
 };
 
 struct ResultadoPpaLoa {
@@ -49,6 +52,7 @@ ResultadoPpaLoa importarPpaLoaComMensagens(db::Database& atual, ModuloAcesso& ac
 // The copies themselves from `origem` into `atual`, in `t`; the text of
 // the routine's error message when one fails.
 void importarPpaLoa(db::Database& origem, db::Database& atual, db::Transaction& t, const QString& ano,
-                    const QString& unidadeGestora, const std::function<void(int)>& aposRotina = {});
+                    const QString& unidadeGestora, const std::function<void(int)>& aposRotina = {},
+                    const std::function<void(int gauge, int feitas, int total)>& progresso = {});
 
 } // namespace tavrin

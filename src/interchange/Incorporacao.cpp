@@ -49,6 +49,9 @@ int grupoOrgaoIncorporado(const QString& texto)
 
 namespace {
 
+const QStringList kColunasContrato = {u"NUMERO"_s, u"LICITACAO"_s, u"TIPOLICI"_s, u"UND_GESTORA"_s, u"FORNECEDOR"_s,
+                                      u"DATA"_s,   u"VALOR"_s,     u"OPERADOR"_s, u"DATACAD"_s};
+
 class ExclusaoIncorporacao {
 public:
     ExclusaoIncorporacao(db::Database& banco, db::Transaction& t) : banco_(banco), t_(t) {}
@@ -94,13 +97,25 @@ public:
     }
 
     // The participants of the procurements with their contracts (which
-    // hold them), then the procurements.
-    void excluirLicitacoes(const QString& condicao, const db::Params& parametros)
+    // hold them), then the procurements. The contracts are kept in
+    // `contratos` when given.
+    void excluirLicitacoes(const QString& condicao, const db::Params& parametros,
+                           std::vector<ContratoGuardado>* contratos = nullptr)
     {
         for (const auto& l :
              ler(u"select NUMERO, TIPOLICI, UND_GESTORA from TBLicitacao where "_s + condicao + u" order by NUMERO"_s,
                  parametros)) {
             const db::Params chave = {{u"n"_s, l[0]}, {u"t"_s, l[1]}, {u"u"_s, l[2]}};
+            if (contratos)
+                for (const auto& c : ler(u"select "_s + kColunasContrato.join(u", "_s) +
+                                             u" from TBContrato where LICITACAO = :n and TIPOLICI = :t and "
+                                             u"UND_GESTORA = :u order by FORNECEDOR, NUMERO"_s,
+                                         chave)) {
+                    ContratoGuardado g;
+                    for (qsizetype i = 0; i < kColunasContrato.size(); ++i)
+                        g.colunas.emplace_back(kColunasContrato[i], c[static_cast<std::size_t>(i)]);
+                    contratos->push_back(std::move(g));
+                }
             executar(u"delete from TBContrato where LICITACAO = :n and TIPOLICI = :t and UND_GESTORA = :u"_s, chave);
             executar(u"delete from TBLiciFornec where NUMERO = :n and TIPOLICI = :t and UND_GESTORA = :u"_s, chave);
         }
@@ -168,8 +183,11 @@ void excluirDadosIncorporacao(db::Database& banco, db::Transaction& transacao, i
     e.excluirDotacoesDecretos(decretos, ano);
 }
 
-void excluirIncorporacoesDigitadas(db::Database& banco, db::Transaction& transacao, const QString& competencia)
+void excluirIncorporacoesDigitadas(db::Database& banco, db::Transaction& transacao, const QString& competencia,
+                                   std::vector<ContratoGuardado>* contratos)
 {
+    if (contratos)
+        contratos->clear();
     const QString ano = competencia.mid(2, 4);
     ExclusaoIncorporacao e(banco, transacao);
     const db::Params comp = {{u"c"_s, competencia}};
@@ -194,7 +212,7 @@ void excluirIncorporacoesDigitadas(db::Database& banco, db::Transaction& transac
     e.executar(u"delete from TBOBRA where MMAA <= :c and NUMERO in "_s + empenhos.arg(u"OBRA"_s), comp);
     e.executar(u"delete from TBBENS where MMAA <= :c and CODIGO in "_s + empenhos.arg(u"BENS"_s), comp);
     e.executar(u"delete from TBEMPENHO where MMAA <= :c and ORGAO in "_s + orgaos, comp);
-    e.excluirLicitacoes(u"MMAA <= :c and UND_GESTORA in "_s + kUnidadesIncorporadas, comp);
+    e.excluirLicitacoes(u"MMAA <= :c and UND_GESTORA in "_s + kUnidadesIncorporadas, comp, contratos);
     e.executar(u"delete from TBREMANEJAMENTO where MMAA <= :c and ORGAO in "_s + orgaos, comp);
     const auto decretos =
         e.ler(u"select %1 from TBDECRETO where MMAA <= :c and ORGAO in "_s.arg(kColunasDecretoExcluido) + orgaos +
@@ -202,6 +220,39 @@ void excluirIncorporacoesDigitadas(db::Database& banco, db::Transaction& transac
               comp);
     e.executar(u"delete from TBDECRETO where MMAA <= :c and ORGAO in "_s + orgaos, comp);
     e.excluirDotacoesDecretos(decretos, ano);
+}
+
+int restaurarContratos(db::Database& banco, db::Transaction& transacao, const std::vector<ContratoGuardado>& contratos)
+{
+    QStringList marcas;
+    for (const QString& c : kColunasContrato)
+        marcas << u":"_s + c;
+    db::Query conferir(banco, &transacao);
+    conferir.setSql(u"select (select count(*) from TBLiciFornec where NUMERO = :LICITACAO and TIPOLICI = :TIPOLICI "
+                    u"and UND_GESTORA = :UND_GESTORA and FORNECEDOR = :FORNECEDOR), (select count(*) from TBContrato "
+                    u"where NUMERO = :NUMERO and LICITACAO = :LICITACAO and TIPOLICI = :TIPOLICI and UND_GESTORA = "
+                    u":UND_GESTORA and FORNECEDOR = :FORNECEDOR) from RDB$DATABASE"_s);
+    db::Query inserir(banco, &transacao);
+    inserir.setSql(
+        u"insert into TBContrato (%1) values (%2)"_s.arg(kColunasContrato.join(u", "_s), marcas.join(u", "_s)));
+    int restaurados = 0;
+    for (const ContratoGuardado& c : contratos) {
+        db::Params chave;
+        for (const auto& [nome, valor] : c.colunas)
+            if (nome != u"DATA"_s && nome != u"VALOR"_s && nome != u"OPERADOR"_s && nome != u"DATACAD"_s)
+                chave.emplace_back(nome, valor);
+        conferir.bind(chave);
+        conferir.open();
+        const bool participante = conferir.field(0).asInteger() > 0;
+        const bool presente = conferir.field(1).asInteger() > 0;
+        conferir.close();
+        if (!participante || presente)
+            continue;
+        inserir.bind(c.colunas);
+        inserir.exec();
+        ++restaurados;
+    }
+    return restaurados;
 }
 
 } // namespace tavrin::intercambio

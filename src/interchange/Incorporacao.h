@@ -8,6 +8,8 @@
 // A body of work group G owns, in the executive's tables, the codes that
 // start with G: accounts and assets G0000 to G9999, commitments G000000 to
 // G999999, and its restos-a-pagar numbers are moved to G × 1.000.000 + n.
+#include "db/Database.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringView>
@@ -83,6 +85,20 @@ void excluirDadosIncorporacao(db::Database& banco, db::Transaction& transacao, i
 // their contract, and deletes those the file no longer brings),
 // reallocations, decrees and the appropriations of their "E" and "X"
 // decrees. A database error throws.
-void excluirIncorporacoesDigitadas(db::Database& banco, db::Transaction& transacao, const QString& competencia);
+//
+// A contract belongs to its participant, so the participants' contracts go
+// with them; when `contratos` is given they are kept there, for
+// restaurarContratos to store again once the files brought the participants
+// back (no file carries contracts: the receiving database's own are kept).
+struct ContratoGuardado {
+    db::Params colunas;
+};
+void excluirIncorporacoesDigitadas(db::Database& banco, db::Transaction& transacao, const QString& competencia,
+                                   std::vector<ContratoGuardado>* contratos = nullptr);
+
+// Stores again, in the caller's transaction, each kept contract whose
+// participant is registered and that the table does not hold; answers how
+// many. A contract whose participant did not come back stays out.
+int restaurarContratos(db::Database& banco, db::Transaction& transacao, const std::vector<ContratoGuardado>& contratos);
 
 } // namespace tavrin::intercambio

@@ -73,6 +73,12 @@ void gravarAbertura(db::Database& atual, db::Transaction& t, const LinhaAbertura
         &t);
 }
 
+void avancar(const DadosImportacao& d, int feitas, int total)
+{
+    if (d.progresso)
+        d.progresso(feitas, total);
+}
+
 void depoisDaLinha(const DadosImportacao& d, int codigo)
 {
     if (d.aposLinha)
@@ -147,8 +153,15 @@ QString mensagemAnoAnteriorNaoLocalizado(int anoAnterior)
 DadosImportacao DadosImportacao::atual()
 {
     const ContextoTrabalho& c = ctx();
-    return {c.CompetenciaAtual, c.AnoExercicio, c.CpfOperador,        c.NomeOperador,
-            c.CnpjEntidade,     c.VersaoFonte,  QDate::currentDate(), {}};
+    return {c.CompetenciaAtual,
+            c.AnoExercicio,
+            c.CpfOperador,
+            c.NomeOperador,
+            c.CnpjEntidade,
+            c.VersaoFonte,
+            QDate::currentDate(),
+            {},
+            {}};
 }
 
 namespace {
@@ -368,6 +381,10 @@ void gravarAberturasExtra(db::Database& anterior, db::Database& atual, db::Trans
                           const std::vector<ParContas>& pares, int conversor, const DadosImportacao& d)
 {
     int codigo = proximoCodigo(atual, t, QStringLiteral("TBCAIXA"));
+    // The gauge goes over the pairs twice: the opening rows, then the
+    // monthly movement.
+    int feitos = 0;
+    avancar(d, 0, 2 * static_cast<int>(pares.size()));
     for (const ParContas& p : pares) {
         // Per work group: the opening rows, and the payments (restos a
         // pagar left out) and receipts through the group's bank
@@ -417,14 +434,18 @@ void gravarAberturasExtra(db::Database& anterior, db::Database& atual, db::Trans
             if (gravada)
                 depoisDaLinha(d, codigo++);
         }
+        avancar(d, ++feitos, 2 * static_cast<int>(pares.size()));
     }
 }
 
 // The monthly movement per managing unit, for the months the account moved
 // through a bank account of that unit.
-std::map<ChaveMovimento, MovimentoAnterior> movimentosExtra(db::Database& anterior, const std::vector<ParContas>& pares)
+std::map<ChaveMovimento, MovimentoAnterior> movimentosExtra(db::Database& anterior, const std::vector<ParContas>& pares,
+                                                            const DadosImportacao& d)
 {
     std::map<ChaveMovimento, MovimentoAnterior> movimentos;
+    const int total = 2 * static_cast<int>(pares.size());
+    int feitos = static_cast<int>(pares.size());
     for (const ParContas& p : pares) {
         db::Query q(anterior);
         q.setSql(
@@ -462,6 +483,7 @@ std::map<ChaveMovimento, MovimentoAnterior> movimentosExtra(db::Database& anteri
                 m.credito += credMes;
             }
         }
+        avancar(d, ++feitos, total);
     }
     return movimentos;
 }
@@ -478,14 +500,16 @@ bool importarSaldosExtraorcamentarios(db::Database& anterior, db::Database& atua
             excluirAberturas(atual, t, kContasExtra);
             atual.execute(QStringLiteral("delete from TBMOVEXERCANT where TIPO = 2"), {}, &t);
             gravarAberturasExtra(anterior, atual, t, pares, conversor, d);
-            gravarMovimentos(atual, t, movimentosExtra(anterior, pares), d);
+            gravarMovimentos(atual, t, movimentosExtra(anterior, pares, d), d);
         });
     } catch (const db::DbError& e) {
+        avancar(d, 0, 0);
         ui().error(QStringLiteral("Erro na importação dos Saldo Extraorçamentário!") + QLatin1Char('\r') + e.message(),
                    QStringLiteral("Aviso"));
         return false;
     }
     ui().info(QStringLiteral("Importação dos Saldos das Contas Extraorçamentárias Concluida. Confira as informações."));
+    avancar(d, 0, 0);
     return true;
 }
 
@@ -497,6 +521,10 @@ bool importarContasTransferencia(db::Database& anterior, db::Database& atual, co
             excluirAberturas(atual, t, kContasTransferencia);
             atual.execute(QStringLiteral("delete from TBMOVEXERCANT where TIPO = 3"), {}, &t);
             std::map<ChaveMovimento, MovimentoAnterior> movimentos;
+            // One step a pair, of the pairs and three more.
+            int feitos = 0;
+            const int total = static_cast<int>(pares.size()) + 3;
+            avancar(d, 0, total);
             for (const ParContas& p : pares) {
                 // Sent (the account in CODCONTA) is a credit, received a
                 // debit; the managing unit is the other account's.
@@ -513,6 +541,7 @@ bool importarContasTransferencia(db::Database& anterior, db::Database& atual, co
                     MovimentoAnterior& m = movimentos[{p.codigoAtual.toInt(), q.field(0).asString(), und, 3}];
                     (q.field(1).asInt() == 1 ? m.credito : m.debito) += q.field(3).asCurrency();
                 }
+                avancar(d, ++feitos, total);
             }
             gravarMovimentos(atual, t, movimentos, d);
         });

@@ -36,6 +36,8 @@ struct DadosImportacao {
     QDate hoje;
     // Runs after each row an import writes (tests inject a failure here).
     std::function<void(int linha)> aposLinha;
+    // The gauge of the imports that show one: the steps done, of how many.
+    std::function<void(int feitas, int total)> progresso;
 
     QString ano() const { return competencia.mid(2, 4); }
     int anoAnterior() const { return anoExercicio.toInt() - 1; }

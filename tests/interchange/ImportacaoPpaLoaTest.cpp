@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 namespace tavrin::test {
@@ -111,8 +112,26 @@ TEST_F(ImportacaoPpaLoa, CopiesTheCityHallBudgetForTheUnitsKnownHere)
     const auto item = unidade(2);
     ASSERT_TRUE(item);
     ModuloAcesso acesso(BancoAcesso());
+    // Each gauge's last position and maximum.
+    std::map<int, std::pair<int, int>> gauges;
+    p_.progresso = [&gauges](int gauge, int feitas, int total) { gauges[gauge] = {feitas, total}; };
     const ResultadoPpaLoa r = importarPpaLoaComMensagens(atual_, acesso, item, p_);
     ASSERT_TRUE(r.importado) << s.messages().join(u'\n').toStdString();
+    // The revenue gauge ends on the unit's LOA revenue lines; the expense
+    // gauge goes through the PPA expense and then the LOA expense, every
+    // source row counted, copied or not.
+    const int receitasLoa =
+        origem_
+            .value(QStringLiteral("select count(*) from TBLOARECEITA where ANOLOA = '2022' and UND_GESTORA = :u"),
+                   {{"u", ug_}})
+            .asInt();
+    const int despesas =
+        origem_
+            .value(QStringLiteral("select (select count(*) from DESPESA) + (select count(*) from TBLOADESPESAS where "
+                                  "ANOLOA = '2022') from RDB$DATABASE"))
+            .asInt();
+    EXPECT_EQ(gauges[1], std::make_pair(receitasLoa, receitasLoa));
+    EXPECT_EQ(gauges[2], std::make_pair(despesas, despesas));
     EXPECT_EQ(s.messages(),
               (QStringList{QStringLiteral("Esta opção atualizará o PPA e a LOA do ano de 2022."),
                            QStringLiteral("Certifique-se que esta entidade pentence a ") + item->linha + u'.',

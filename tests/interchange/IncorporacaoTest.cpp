@@ -3,6 +3,7 @@
 #include "AnosGeradosTeste.h"
 #include "ArquivosIntercambioTeste.h"
 #include "GeradorAno.h"
+#include "LinhasConsulta.h"
 #include "ScriptedInteraction.h"
 #include "db/Database.h"
 #include "core/Windows1252.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include <sys/stat.h>
@@ -621,4 +623,128 @@ TEST(Incorporacao, KeyedInImportStoresWhatItCanAndNumbersCancellationsAfterTheHi
         0);
     EXPECT_EQ(contar(destino, u"TBCONTRATO"_s).asInteger(), contratos);
     EXPECT_EQ(contar(destino, u"TBRECIBO"_s).asInteger(), recibos);
+}
+
+// A contract belongs to its participant: the keyed-in import, which deletes
+// the incorporated procurements before their files bring them back, gives the
+// receiving database's contracts back to the participants that came back (no
+// file carries contracts); a participant the files no longer bring takes its
+// contract with it, and nothing else of the table changes.
+TEST(Incorporacao, KeyedInImportKeepsTheContractsOfTheParticipantsBroughtBack)
+{
+    QTemporaryDir pasta;
+    db::Database origem, destino;
+    abrirAnoIncorporacao(origem, pasta.filePath(u"origem.fdb"_s));
+    abrirAnoIncorporacao(destino, pasta.filePath(u"destino.fdb"_s));
+    const QString comp = u"122021"_s;
+    const QString contratos = u"select NUMERO, LICITACAO, TIPOLICI, UND_GESTORA, FORNECEDOR, DATA, VALOR, OPERADOR, "
+                              u"DATACAD from TBCONTRATO%1 order by LICITACAO, TIPOLICI, UND_GESTORA, FORNECEDOR, "
+                              u"NUMERO"_s;
+    const QString incorporados = u" where UND_GESTORA in (select UND_GESTORA from TBORGAO where INCORPORADO = 'S') "
+                                 u"and LICITACAO in (select NUMERO from TBLICITACAO where MMAA <= '122021')"_s;
+    const QStringList doCorpo = test::linhasConsulta(destino, contratos.arg(incorporados));
+    ASSERT_GE(doCorpo.size(), 2) << "o ano gerado não tem contratos das licitações incorporadas";
+
+    // The sending database no longer has the first participant (nor its contract).
+    const QStringList primeiro = doCorpo.front().split(u'|');
+    const db::Params participante = {
+        {u"l"_s, primeiro[1]}, {u"t"_s, primeiro[2]}, {u"u"_s, primeiro[3]}, {u"f"_s, primeiro[4]}};
+    const QString doParticipante =
+        u" where LICITACAO = :l and TIPOLICI = :t and UND_GESTORA = :u and FORNECEDOR = :f"_s;
+    origem.execute(u"delete from TBADITIVOLICI"_s + doParticipante, participante);
+    origem.execute(u"delete from TBCONTRATO"_s + doParticipante, participante);
+    origem.execute(u"delete from TBLICIFORNEC where NUMERO = :l and TIPOLICI = :t and UND_GESTORA = :u and "
+                   u"FORNECEDOR = :f"_s,
+                   participante);
+    QStringList esperado;
+    {
+        db::Query q(destino);
+        q.setSql(contratos.arg(u" where not (LICITACAO = :l and TIPOLICI = :t and UND_GESTORA = :u and FORNECEDOR "
+                               u"= :f)"_s));
+        q.bind(participante);
+        q.open();
+        for (const auto& linha : q.rows()) {
+            QStringList campos;
+            for (const db::Value& v : linha)
+                campos << v.asString();
+            esperado << campos.join(u'|');
+        }
+    }
+
+    const QString arquivos = pasta.filePath(u"digitadas"_s);
+    QDir().mkpath(arquivos);
+    OpcoesExportacao o{arquivos, comp, u"201001"_s};
+    o.digitadas = true;
+    exportarCompetencia(origem, o, {[](const QString&) {}, {}, {}});
+    ContextoRotinas contexto;
+    contexto.competencia = comp;
+    contexto.idUnidade = u"01"_s;
+    contexto.pastaPrograma = pasta.path() + u"/"_s;
+    const OpcoesImportacao opcoes{arquivos, comp, u"201001"_s};
+    QStringList log;
+    test::ScriptedInteraction ui;
+    ui.yes();
+    const auto linha = [&log](const QString& l) { log << l; };
+    const auto leitores =
+        leitoresArquivosImportacao(destino, {opcoes, ModoImportacao::Digitadas, u"00000000191"_s}, linha);
+    const ResultadoImportacao r =
+        importarIncorporacoesDigitadas(destino, contexto, opcoes, {[&log] { log.clear(); }, linha}, leitores,
+                                       [](const QString&) { return ResultadoBackup::Realizado; });
+    ASSERT_TRUE(r == ResultadoImportacao::Concluida || r == ResultadoImportacao::ConcluidaComLinhasDeFora)
+        << log.join(u'\n').toStdString();
+    EXPECT_EQ(test::linhasConsulta(destino, contratos.arg(QString())), esperado);
+    EXPECT_EQ(destino
+                  .value(u"select count(*) from TBLICIFORNEC where NUMERO = :l and TIPOLICI = :t and UND_GESTORA = "
+                         u":u and FORNECEDOR = :f"_s,
+                         participante)
+                  .asInteger(),
+              0);
+}
+
+// The keyed-in export's gauge of the commitments, and its file of restos a
+// pagar liquidations by commitment whatever the months (the liquidations of
+// the latest months are given to restos of an incorporated organ).
+TEST(Incorporacao, KeyedInExportGaugeAndRestosLiquidationsByCommitment)
+{
+    QTemporaryDir pasta;
+    db::Database banco;
+    abrirAnoIncorporacao(banco, pasta.filePath(u"ano-liquidacoes-rp.fdb"_s));
+    banco.execute(u"update TBRESTOSAPG set ORGAO = (select first 1 CODIGO from TBORGAO where INCORPORADO = 'S') "
+                  u"where NEMP || ANO in (select first 4 EMPENHO || ANO from TBLIQUIDACAO_RP order by MMAA desc, "
+                  u"EMPENHO desc)"_s);
+    // Two payroll groups of the year.
+    for (const char16_t* codigo : {u"FOLHA01", u"FOLHA02"})
+        banco.execute(u"insert into TBGRUPOFOLHA (CODIGO, DESCRICAO, UND_GESTORA, MMAA) values (:c, 'FOLHA DA "
+                      u"FUNDACAO', (select first 1 UND_GESTORA from TBORGAO where INCORPORADO = 'S'), '022021')"_s,
+                      {{u"c"_s, QString::fromUtf16(codigo)}});
+    const QString saida = pasta.filePath(u"saida"_s);
+    QDir().mkpath(saida);
+    OpcoesExportacao o{saida, u"122021"_s, u"201001"_s};
+    o.digitadas = true;
+    std::vector<std::pair<int, int>> gauge;
+    exportarCompetencia(
+        banco, o, {[](const QString&) {}, [&gauge](int feitas, int total) { gauge.emplace_back(feitas, total); }, {}});
+    // The commitments' gauge counts their reversals, liquidations and
+    // liquidation reversals, not the payroll groups written beside them.
+    const auto doCorpo = [&](const QString& tabela) {
+        return banco
+            .value(u"select count(*) from %1 where MMAA <= '122021' and ORGAO in (select CODIGO from TBORGAO where "
+                   u"INCORPORADO = 'S')"_s.arg(tabela))
+            .asInteger();
+    };
+    const int empenhos = int(doCorpo(u"TBEMPENHO"_s) + doCorpo(u"TBESTORNOEMP"_s) + doCorpo(u"TBLIQUIDACAO"_s) +
+                             doCorpo(u"TBESTORNOLIQ"_s));
+    EXPECT_NE(std::find(gauge.begin(), gauge.end(), std::make_pair(empenhos, empenhos)), gauge.end());
+    EXPECT_EQ(std::count_if(gauge.begin(), gauge.end(), [&](const auto& g) { return g.second == empenhos + 2; }), 0);
+    const TabelaIntercambio& t = tabelaIntercambio(u"LIQUIDACAORP");
+    QStringList lidos;
+    for (const QStringList& campos : test::camposArquivoIntercambioTeste(
+             QDir(saida).filePath(nomeArquivoIntercambio(u"201001"_s, u"LIQUIDACAORP", u"122021"_s)), t))
+        lidos << QString::number(campos[test::campoIntercambioTeste(t, "EMPENHO")].toLongLong());
+    const QStringList esperados =
+        test::linhasConsulta(banco, u"select EMPENHO from TBLIQUIDACAO_RP where MMAA <= '122021' and EMPENHO || ANO "
+                                    u"in (select NEMP || ANO from TBRESTOSAPG where ORGAO in (select CODIGO from "
+                                    u"TBORGAO where INCORPORADO = 'S')) order by EMPENHO"_s);
+    ASSERT_GE(esperados.size(), 2) << "o ano gerado não tem liquidações de restos a pagar";
+    EXPECT_EQ(lidos, esperados);
 }

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -62,7 +63,9 @@ protected:
     }
     // Exports through the window `classe`, imports the files back and
     // answers the memo; the database's `somas` must come out as they were.
-    static QString exportarEImportarNaJanela(const QString& classe, const std::function<QString()>& somas)
+    // `maximoGauge`, when given, takes the gauge's maximum after the import.
+    static QString exportarEImportarNaJanela(const QString& classe, const std::function<QString()>& somas,
+                                             int* maximoGauge = nullptr)
     {
         QTemporaryDir destino;
         QTemporaryDir programa;
@@ -83,6 +86,8 @@ protected:
             operacao->botao(0)->click();
             executar->click();
             memo = w->findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText();
+            if (maximoGauge)
+                *maximoGauge = w->findChild<QProgressBar*>(u"Gauge1"_s)->maximum();
             w->grab().save(QDir::tempPath() + u"/"_s + classe + u"-importar.png"_s);
             w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
         });
@@ -215,12 +220,21 @@ TEST_F(JanelaIncorporacao, KeyedInWindowImportsBackItsOwnExport)
 
 TEST_F(JanelaIncorporacao, OpeningBalanceWindowExportsAndImportsTheFile)
 {
-    const QString memo = exportarEImportarNaJanela(u"TFrmImportarExportarAberturaBalanco"_s, [] {
-        return BancoAno()
-            .value(u"select count(*) || '/' || sum(VALOR) from TBCAIXA where RD = 0 and OE = 0"_s)
-            .asString();
-    });
+    // The gauge goes through the opening rows, one step a row, on the way
+    // out and back in.
+    const qint64 aberturas = BancoAno().value(u"select count(*) from TBCAIXA where RD = 0 and OE = 0"_s).asInteger();
+    ASSERT_GT(aberturas, 1);
+    int maximoGauge = 0;
+    const QString memo = exportarEImportarNaJanela(
+        u"TFrmImportarExportarAberturaBalanco"_s,
+        [] {
+            return BancoAno()
+                .value(u"select count(*) || '/' || sum(VALOR) from TBCAIXA where RD = 0 and OE = 0"_s)
+                .asString();
+        },
+        &maximoGauge);
     EXPECT_TRUE(memo.contains(u"201001ABERTURA_BALANCO032021.txt foi importado com sucesso!"_s)) << memo.toStdString();
+    EXPECT_EQ(maximoGauge, aberturas);
 }
 
 // A file whose first line names an account the year's chart lacks, imported

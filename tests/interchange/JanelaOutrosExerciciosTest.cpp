@@ -12,7 +12,9 @@
 #include "shell/Acesso.h"
 #include "shell/Bancos.h"
 #include "shell/UnidadesAno.h"
+#include "shell/forms/TFrmEspera.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
@@ -23,6 +25,27 @@
 namespace tavrin::test {
 
 namespace {
+
+// A wait form on the screen.
+bool esperaVisivel()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (dynamic_cast<TFrmEspera*>(w) && w->isVisible())
+            return true;
+    return false;
+}
+
+// The answers, noting the messages shown over a wait form.
+class RespostasSobEspera : public ScriptedInteraction {
+public:
+    void message(const QString& caption, const QString& text, MsgIcon icon) override
+    {
+        if (esperaVisivel())
+            sobEspera << text;
+        ScriptedInteraction::message(caption, text, icon);
+    }
+    QStringList sobEspera;
+};
 
 class JanelaOutrosExercicios : public ::testing::Test {
 protected:
@@ -61,10 +84,17 @@ protected:
         pasta_.reset();
     }
     QString arquivo2022() const { return pasta_->path() + QStringLiteral("Dados01/2022/DBKVEL.FDB"); }
-    // Shows the window as the ribbon does; false when it had to be closed by force.
-    static bool exibir(const QString& imagem = {})
+    // Shows the window as the ribbon does; false when it had to be closed by
+    // force. `esperaVista` tells whether a wait form showed meanwhile.
+    static bool exibir(const QString& imagem = {}, bool* esperaVista = nullptr)
     {
         TFrmOutrosExercicios janela;
+        QTimer olhar;
+        if (esperaVista) {
+            *esperaVista = false;
+            QObject::connect(&olhar, &QTimer::timeout, &janela, [esperaVista] { *esperaVista |= esperaVisivel(); });
+            olhar.start(0);
+        }
         bool fechouSozinha = true;
         QTimer::singleShot(30000, &janela, [&] {
             fechouSozinha = false;
@@ -81,9 +111,14 @@ protected:
 
 TEST_F(JanelaOutrosExercicios, ModeThreeConfirmedOnTheServerOpensTheNextYearAndCloses)
 {
-    ScriptedInteraction s;
+    RespostasSobEspera s;
     s.yes();
-    ASSERT_TRUE(exibir(QStringLiteral("/tmp/TFrmOutrosExercicios.png")));
+    // The wait form shows while the new year is built and is gone before
+    // the closing message.
+    bool esperaVista = false;
+    ASSERT_TRUE(exibir(QStringLiteral("/tmp/TFrmOutrosExercicios.png"), &esperaVista));
+    EXPECT_TRUE(esperaVista);
+    EXPECT_TRUE(s.sobEspera.isEmpty()) << s.sobEspera.join(u'\n').toStdString();
     EXPECT_EQ(s.messages(), (QStringList{QStringLiteral("Certifique-se de que não há arquivos e/ou informações para o "
                                                         "EXECÍCIO de 2022."),
                                          QStringLiteral("Se existir arquivos no EXECÍCIO de 2022 será apagado."),
@@ -121,7 +156,9 @@ TEST_F(JanelaOutrosExercicios, RefusalsAndDeclineCopyNothing)
         ctx().ServidorBanco = QString::fromLatin1(c.servidor);
         ScriptedInteraction s;
         s.no();
-        ASSERT_TRUE(exibir()) << c.ano << c.servidor;
+        bool esperaVista = true;
+        ASSERT_TRUE(exibir({}, &esperaVista)) << c.ano << c.servidor;
+        EXPECT_FALSE(esperaVista) << c.ano << c.servidor;
         EXPECT_EQ(s.messages(), c.mensagens) << c.ano << c.servidor;
         EXPECT_FALSE(QFileInfo::exists(pasta_->path() + QStringLiteral("Dados01/2022")) &&
                      !QDir(pasta_->path() + QStringLiteral("Dados01/2022")).isEmpty())

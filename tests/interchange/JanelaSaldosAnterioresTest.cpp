@@ -218,6 +218,12 @@ TEST_F(JanelaSaldosAnteriores, ModeOneListsTheOperatorsUnitsOnlyIn2022)
         EXPECT_EQ(unidades, c.unidades) << c.ano;
         EXPECT_EQ(importar, c.importar) << c.ano;
         EXPECT_EQ(fechou, c.importar) << c.ano;
+        // The source database that does not open is an error box captioned "Aviso".
+        if (c.importar) {
+            ASSERT_FALSE(s.shown().empty());
+            EXPECT_EQ(s.shown().back().icon, MsgIcon::Error);
+            EXPECT_EQ(s.shown().back().caption, QStringLiteral("Aviso"));
+        }
     }
 }
 

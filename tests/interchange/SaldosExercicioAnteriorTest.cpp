@@ -236,7 +236,17 @@ TEST_F(SaldosExercicioAnterior, ExtraBudgetAccountsOpenPerWorkGroupAtTheirPrevio
     const auto saldos = valoresPorChave(anterior_, QString::fromLatin1(kSaldoExtra2021));
     ASSERT_FALSE(saldos.empty());
     ScriptedInteraction s;
+    // The gauge goes over the pairs twice (opening rows, then the monthly
+    // movement) and back to 0 at the end.
+    std::vector<std::pair<int, int>> gauge;
+    d_.progresso = [&gauge](int feitas, int total) { gauge.emplace_back(feitas, total); };
     ASSERT_TRUE(importarSaldosExtraorcamentarios(anterior_, atual_, pares, kConversorSaldos, d_));
+    const int n = static_cast<int>(pares.size());
+    std::vector<std::pair<int, int>> esperado;
+    for (int i = 0; i <= 2 * n; ++i)
+        esperado.emplace_back(i, 2 * n);
+    esperado.emplace_back(0, 0);
+    EXPECT_EQ(gauge, esperado);
     EXPECT_EQ(s.messages(), QStringList{QStringLiteral("Importação dos Saldos das Contas Extraorçamentárias "
                                                        "Concluida. Confira as informações.")});
     EXPECT_EQ(aberturas2022(true), saldos);
@@ -253,6 +263,15 @@ TEST_F(SaldosExercicioAnterior, ExtraBudgetAccountsOpenPerWorkGroupAtTheirPrevio
                       "and c.RD in (1, 2) and c.TPLANCAMENTO in (1, 2) "
                       "and c.CHAVE in (select CODIGO from TBPCONTAS where EXTRAORC <> 0)"))
                   .asCurrency());
+    // The transfer accounts: one step a pair, of the pairs and three more.
+    const auto transferencias = paresAutomaticos(TipoRelacionamento::Transferencias);
+    gauge.clear();
+    ASSERT_TRUE(importarContasTransferencia(anterior_, atual_, transferencias, d_));
+    esperado.clear();
+    for (int i = 0; i <= static_cast<int>(transferencias.size()); ++i)
+        esperado.emplace_back(i, static_cast<int>(transferencias.size()) + 3);
+    EXPECT_EQ(gauge, esperado);
+    d_.progresso = {};
 }
 
 TEST_F(SaldosExercicioAnterior, NonCurrentBalancesOpenFromThePreviousJournal)

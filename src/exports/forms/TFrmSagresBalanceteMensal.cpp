@@ -94,8 +94,7 @@ TFrmSagresBalanceteMensal::TFrmSagresBalanceteMensal(db::Database& banco, QWidge
     mostrarCaixas(estadoInicialCaixas(salva_));
     pasta_->setText(c.TerminalService ? c.CaminhoGeracao : pastaGeracaoInicial());
     const QDate hoje = QDate::currentDate();
-    const Competencia comp = competenciaAtual();
-    const QDate data = hoje.month() == comp.mes() ? hoje : comp.ultimoDia();
+    const QDate data = diaNaCompetencia(hoje, salva_) ? hoje : competenciaAtual().ultimoDia();
     inicio_->setDate(data);
     fim_->setDate(data);
 
@@ -226,10 +225,9 @@ void TFrmSagresBalanceteMensal::ComboBox2Change()
 
 void TFrmSagresBalanceteMensal::DateTimePicker2Exit()
 {
-    const Competencia comp = competenciaAtual();
-    if (fim_->date().month() == comp.mes())
+    if (diaNaCompetencia(fim_->date(), ctx().CompetenciaAtual))
         return;
-    fim_->setDate(comp.ultimoDia());
+    fim_->setDate(competenciaAtual().ultimoDia());
     fim_->setFocus();
     ui().warning(kMsgDataForaCompetenciaSagres, kCaptionSistema);
 }
@@ -266,8 +264,16 @@ void TFrmSagresBalanceteMensal::SpeedButton5Click()
     p.decretoDiario = decretoDiarioSagres();
     p.operador = c.CpfOperador;
     if (const auto erro = conferirPeriodo(p)) {
-        inicio_->setDate(competenciaAtual().primeiroDia());
-        inicio_->setFocus();
+        // The date outside goes back inside: the start to the first day,
+        // the end to the last.
+        QDateEdit* fora = inicio_;
+        if (diaNaCompetencia(p.inicio, p.competencia)) {
+            fora = fim_;
+            fim_->setDate(competenciaAtual().ultimoDia());
+        } else {
+            inicio_->setDate(competenciaAtual().primeiroDia());
+        }
+        fora->setFocus();
         ui().warning(*erro, kCaptionSistema);
         return;
     }

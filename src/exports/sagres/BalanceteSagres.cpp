@@ -209,9 +209,14 @@ void aplicarArquivosMensais(EstadoCaixas& e, const QString& competencia)
            false);
 }
 
+bool diaNaCompetencia(const QDate& dia, const QString& competencia)
+{
+    return dia.isValid() && dia.month() == competencia.left(2).toInt() && dia.year() == competencia.mid(2, 4).toInt();
+}
+
 std::optional<QString> conferirPeriodo(const PedidoBalancete& p)
 {
-    if (p.inicio.month() != p.competencia.left(2).toInt())
+    if (!diaNaCompetencia(p.inicio, p.competencia) || !diaNaCompetencia(p.fim, p.competencia))
         return kMsgDataForaCompetenciaSagres;
     return std::nullopt;
 }

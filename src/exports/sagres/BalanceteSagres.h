@@ -106,7 +106,12 @@ struct PedidoBalancete {
     QString operador;          // CPF: the daily check totals are the operator's
 };
 
-// The refusal of a start date outside the competência; nothing when sound.
+// The day lies in the competência (MMAAAA): its month of its year.
+bool diaNaCompetencia(const QDate& dia, const QString& competencia);
+// The refusal of a start or end date outside the competência (another
+// month, or the same month of another year: its files would carry that
+// year and the daily capture would move the send date past movements it
+// never sent); nothing when sound.
 std::optional<QString> conferirPeriodo(const PedidoBalancete& p);
 // What stops a SAGRES run before any file (both capture windows): an
 // exercise year without a layout, a folder that is not there, no box

@@ -140,8 +140,9 @@ void TFrmImportarExportarAberturaBalanco::exportar()
     const QString regra(32, u'_');
     for (const QString& l : {regra, QString(), u"       EXPORTANDO FINANCEIRO    "_s, regra, QString()})
         linha(l);
-    if (intercambio::exportarAberturaBalanco(BancoAno(), pasta(), ctx().UnidadeGestora, ctx().CompetenciaAtual,
-                                             [this](const QString& l) { linha(l); })) {
+    if (intercambio::exportarAberturaBalanco(
+            BancoAno(), pasta(), ctx().UnidadeGestora, ctx().CompetenciaAtual, [this](const QString& l) { linha(l); },
+            [this](int feitas, int total) { progresso(feitas, total); })) {
         linha(intercambio::linhaArquivoIntercambio(pasta(), ctx().UnidadeGestora, intercambio::kTabelaAberturaBalanco,
                                                    ctx().CompetenciaAtual, u" foi gerado com sucesso!"_s));
     } else {
@@ -156,7 +157,8 @@ void TFrmImportarExportarAberturaBalanco::importar()
 {
     const intercambio::OpcoesImportacao opcoes{pasta(), ctx().CompetenciaAtual, ctx().UnidadeGestora};
     intercambio::importarAberturaBalanco(BancoAno(), ContextoRotinas::atual(), opcoes,
-                                         {[this] { memo_->clear(); }, [this](const QString& l) { linha(l); }}, backup_);
+                                         {[this] { memo_->clear(); }, [this](const QString& l) { linha(l); }}, backup_,
+                                         [this](int feitas, int total) { progresso(feitas, total); });
 }
 
 } // namespace tavrin

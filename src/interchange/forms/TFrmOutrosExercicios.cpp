@@ -15,6 +15,7 @@
 #include "interchange/forms/TFormStringGridRelacionamentoPContas.h"
 #include "shell/Bancos.h"
 #include "shell/TdmAnoAnterior.h"
+#include "shell/forms/TFrmEspera.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,6 +60,13 @@ TFrmOutrosExercicios::TFrmOutrosExercicios(QWidget* parent) : JanelaModal(parent
     l1->addWidget(cbAlias);
     lbCaminho = new QLabel;
     l1->addWidget(lbCaminho);
+    for (QProgressBar** g : {&Gauge1, &Gauge2}) {
+        *g = new QProgressBar;
+        (*g)->setValue(0);
+        l1->addWidget(*g);
+    }
+    Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge2->setObjectName(QStringLiteral("Gauge2"));
     BitBtn1 = new QPushButton(QStringLiteral("&Importar"));
     connect(BitBtn1, &QPushButton::clicked, this, [this] { protegido([this] { BitBtn1Click(); }); });
     l1->addWidget(BitBtn1);
@@ -183,6 +191,11 @@ void TFrmOutrosExercicios::BitBtn1Click()
     p.contexto = ContextoRotinas::atual();
     p.servidor = c.ServidorBanco;
     p.idUnidadeAberta = c.IdUnidadeTrabalho.toInt();
+    p.progresso = [this](int gauge, int feitas, int total) {
+        QProgressBar* g = gauge == 1 ? Gauge1 : Gauge2;
+        g->setMaximum(std::max(total, 1)); // 0 would make it a busy indicator
+        g->setValue(feitas);
+    };
     ModuloAcesso acesso(BancoAcesso());
     const ResultadoPpaLoa r = importarPpaLoaComMensagens(BancoAno(), acesso, escolhida, p);
     if (!r.caminho.isEmpty())
@@ -247,12 +260,12 @@ void TFrmOutrosExercicios::BitBtn7Click()
     importarRelacionadas(
         TipoRelacionamento::Extraorcamentarias,
         QStringLiteral("Não foram encontradas Contas Extraorçamentárias com relacionamento."),
-        [](db::Database& anterior, const std::vector<ParContas>& pares) {
+        [this](db::Database& anterior, const std::vector<ParContas>& pares) {
             const std::optional<int> conversor = perguntarConversor(BancoAno());
             if (!conversor)
                 ui().error(QStringLiteral("Erro na importação dos Saldo Extraorçamentário!"), QStringLiteral("Aviso"));
             else
-                importarSaldosExtraorcamentarios(anterior, BancoAno(), pares, *conversor, DadosImportacao::atual());
+                importarSaldosExtraorcamentarios(anterior, BancoAno(), pares, *conversor, dadosComProgresso());
         });
 }
 
@@ -260,8 +273,8 @@ void TFrmOutrosExercicios::BitBtn11Click()
 {
     importarRelacionadas(TipoRelacionamento::Transferencias,
                          QStringLiteral("Não foram encontradas Contas de Transferência com relacionamento."),
-                         [](db::Database& anterior, const std::vector<ParContas>& pares) {
-                             importarContasTransferencia(anterior, BancoAno(), pares, DadosImportacao::atual());
+                         [this](db::Database& anterior, const std::vector<ParContas>& pares) {
+                             importarContasTransferencia(anterior, BancoAno(), pares, dadosComProgresso());
                          });
 }
 
@@ -308,8 +321,19 @@ void TFrmOutrosExercicios::executarModo()
     p.pastaExercicio = c.PastaExercicio;
     p.anoAtual = c.AnoExercicio.toInt();
     p.contexto = ContextoRotinas::atual();
+    p.espera = CallbackEspera(this);
     habilitarExercicioComMensagens(p);
     reject();
+}
+
+DadosImportacao TFrmOutrosExercicios::dadosComProgresso()
+{
+    DadosImportacao d = DadosImportacao::atual();
+    d.progresso = [this](int feitas, int total) {
+        Gauge3->setMaximum(std::max(total, 1)); // 0 would make it a busy indicator
+        Gauge3->setValue(feitas);
+    };
+    return d;
 }
 
 ParametrosAnoAnterior TFrmOutrosExercicios::parametrosAnoAnterior()

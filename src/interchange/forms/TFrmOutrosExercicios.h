@@ -4,6 +4,7 @@
 // previous-exercise tab; mode 3 opens the next exercise at once and closes.
 #include "interchange/RelacionamentoContas.h"
 #include "interchange/RotinaAnoAnterior.h"
+#include "interchange/SaldosExercicioAnterior.h"
 #include "kit/forms/Janela.h"
 #include "shell/Acesso.h"
 
@@ -29,6 +30,8 @@ public:
     QComboBox* cbAlias = nullptr;
     QLabel* lbCaminho = nullptr;
     QPushButton* BitBtn1 = nullptr; // "&Importar"
+    QProgressBar* Gauge1 = nullptr; // the revenue copies of the PPA/LOA import
+    QProgressBar* Gauge2 = nullptr; // its expense copies
     QPushButton* BitBtn3 = nullptr;
     std::vector<QPushButton*> botoesAnoAnterior; // BitBtn5..BitBtn12
     QPushButton* SpeedButton1 = nullptr;         // "Gerar Planilha RP"
@@ -60,6 +63,7 @@ private:
     void executarModo();
     // The context of the open year, with the progress shown on Gauge3.
     ParametrosAnoAnterior parametrosAnoAnterior();
+    DadosImportacao dadosComProgresso();
     // The imports from the previous exercise and the RP worksheet.
     void BitBtn6Click();
     void BitBtn8Click();

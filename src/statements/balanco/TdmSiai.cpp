@@ -2,6 +2,8 @@
 
 #include "db/Database.h"
 
+#include <QDate>
+
 namespace tavrin {
 
 namespace {
@@ -66,6 +68,16 @@ const QStringList& mesesRGPS()
                                QStringLiteral("Outubro"),    QStringLiteral("Novembro"),  QStringLiteral("Dezembro"),
                                QStringLiteral("13° Salário")};
     return m;
+}
+
+std::optional<QString> recusaDataRGPS(const QString& texto, int sequencia, bool repasse)
+{
+    const QString t = texto.trimmed();
+    if (t.size() == 10 && QDate::fromString(t, QStringLiteral("dd/MM/yyyy")).isValid())
+        return std::nullopt;
+    const QString linha = sequencia >= 1 && sequencia <= mesesRGPS().size() ? mesesRGPS()[sequencia - 1] : QString();
+    return kMsgDataRGPSInvalida.arg(t, linha,
+                                    repasse ? QStringLiteral("Data do Repasse") : QStringLiteral("Data do Vencimento"));
 }
 
 TdmSiai::TdmSiai(db::Database& banco)

@@ -12,12 +12,26 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace tavrin {
 
 inline constexpr int kRelatorioRGPS = 1000;
 inline const QString kDataRGPSPadrao = QStringLiteral("01/01/1900");
 // The line captions beside the grids, in SEQUENCIA order.
 const QStringList& mesesRGPS();
+
+// The due and transfer dates are typed in full, day, month and year.
+inline const QString kMascaraDataRGPS = QStringLiteral("99/99/9999");
+// %1 the text typed, %2 the month's line ("Março", "13° Salário"), %3 the column.
+inline const QString kMsgDataRGPSInvalida =
+    QStringLiteral("A data \"%1\" de %2 (%3) não é válida: informe o dia, o mês e o ano (dd/mm/aaaa), ou "
+                   "01/01/1900 quando não houver a informação.");
+// The refusal of a date typed on the line `sequencia` (1 to 13) of the due
+// (REFERENCIA1) or transfer (REFERENCIA2) column; nothing when it is a real
+// date dd/mm/aaaa. The annual-accounts file reads no other shape: anything
+// else would go out as 01/01/1900 without a word.
+std::optional<QString> recusaDataRGPS(const QString& texto, int sequencia, bool repasse);
 
 class TdmSiai : public db::DataModule {
 public:

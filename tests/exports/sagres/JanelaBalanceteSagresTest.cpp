@@ -214,6 +214,54 @@ TEST_F(JanelaBalanceteSagres, ArquivosMensaisEDataForaDaCompetencia)
     EXPECT_EQ(ctx().CompetenciaAtual, QStringLiteral("032021"));
 }
 
+// The competência's month of another year is outside it too: the window
+// opens on today only when today is in the competência, and "Gerar" refuses
+// a start or end date of another year before any file, putting it back
+// inside; the send date stays where it was.
+TEST_F(JanelaBalanceteSagres, OMesDaCompetenciaEmOutroAnoFicaForaDela)
+{
+    ScriptedInteraction ui;
+    {
+        // Today's month in 2021: not today's year, so its last day.
+        const int mes = QDate::currentDate().month();
+        ctx().CompetenciaAtual = QStringLiteral("%1").arg(mes, 2, 10, QChar(u'0')) + QStringLiteral("2021");
+        TFrmSagresBalanceteMensal w(*banco_);
+        const QDate ultimo = QDate(2021, mes, 1).addMonths(1).addDays(-1);
+        EXPECT_EQ(achar<QDateEdit>(w, "DateTimePicker1")->date(), ultimo);
+        EXPECT_EQ(achar<QDateEdit>(w, "DateTimePicker2")->date(), ultimo);
+    }
+    ctx().CompetenciaAtual = QStringLiteral("032021");
+    PastaArquivosTeste pasta(QStringLiteral("sagres"), QStringLiteral("janela-outro-ano"));
+    TFrmSagresBalanceteMensal w(*banco_);
+    capturarPrevias(w);
+    escolherPasta(w, ui, pasta.caminho());
+    achar<QCheckBox>(w, "CheckBox33")->setChecked(true);
+    const struct {
+        QDate inicio, fim;
+        const char* corrigido;
+        QDate dentro;
+    } casos[] = {
+        {QDate(2020, 3, 3), QDate(2021, 3, 5), "DateTimePicker1", QDate(2021, 3, 1)},
+        {QDate(2021, 3, 3), QDate(2022, 3, 5), "DateTimePicker2", QDate(2021, 3, 31)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.corrigido);
+        ui.clear();
+        achar<QDateEdit>(w, "DateTimePicker1")->setDate(c.inicio);
+        achar<QDateEdit>(w, "DateTimePicker2")->setDate(c.fim);
+        achar<QPushButton>(w, "SpeedButton5")->click();
+        EXPECT_EQ(ui.messages(), QStringList{kMsgDataForaCompetenciaSagres});
+        EXPECT_EQ(achar<QDateEdit>(w, c.corrigido)->date(), c.dentro);
+        EXPECT_TRUE(achar<QCheckBox>(w, "Empenhos")->isChecked());
+    }
+    EXPECT_EQ(pasta.nomes(), QStringList());
+    EXPECT_EQ(banco_
+                  ->value(QStringLiteral("select DATA_ENVIO_TCE from TBEMPRESA where UND_GESTORA = :ug"),
+                          {{"ug", kUnidadeSagres}})
+                  .asDate(),
+              antes_.asDate());
+}
+
 TEST_F(JanelaBalanceteSagres, ServicoDeTerminalCopiaParaOClienteEGuardaOQueFalha)
 {
     ScriptedInteraction ui;

@@ -450,6 +450,78 @@ TEST_F(AnexoIV, ResultadoEReservaDe2021)
     }
 }
 
+// The repartition fund of 2021 (fonte 420): its revenue of prefix 19 in
+// lines VII, 55, 57 and IX, the compensation apart in line 56; its
+// "Benefícios" the whole personnel group 31 while lines 64 and 65 take their
+// two elements; line 68 repeats line 66; result XI against the forecast and
+// the realised revenue of IX. A fonte 410 commitment and one of another
+// managing unit's órgão stay out of the block, the latter counted by the
+// treasury's line 84.
+TEST_F(AnexoIV, FundoEmReparticaoDe2021)
+{
+    previsto("1990011100", "90.00", "420");
+    receita("1990011100", "60.00", "420");
+    receita("1990031100", "15.00", "420");
+    dotar("200.00", {"3190010000", "420"});
+    const int aposentadoria = empenhar("100.00", {"3190010000", "420"});
+    empenhar("40.00", {"3190030000", "420"});
+    empenhar("25.00", {"3190110000", "420"});
+    empenhar("10.00", {"3390300000", "420"});
+    empenhar("7.00", {"3390300000", "410"});
+    empenhar("9.00", {"3190010000", "420", "02001"});
+    liquidar(aposentadoria, "80.00");
+    pagar(aposentadoria, "70.00");
+    const ResultadoAnexoIV res = gerar(EdicaoRREO::E2021);
+
+    // Revenue: line, forecast (VALOR01 to VALOR04) and realised (VALOR05).
+    const struct {
+        int linha;
+        const char *previsao, *realizada;
+    } receitas[] = {{41, "90.00", "75.00"}, {42, "0.00", "0.00"},   {50, "0.00", "0.00"}, {55, "90.00", "75.00"},
+                    {56, "0.00", "15.00"},  {57, "90.00", "60.00"}, {58, "0.00", "0.00"}, {62, "90.00", "75.00"}};
+    for (const auto& c : receitas) {
+        SCOPED_TRACE(c.linha);
+        const Linha l = linha(c.linha);
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_EQ(l.c(k), r(c.previsao)) << "VALOR0" << k;
+        EXPECT_EQ(l.c(5), r(c.realizada));
+    }
+    // Expense: line, appropriation, committed, liquidated, paid.
+    const struct {
+        int linha;
+        const char *dotacao, *empenhado, *liquidado, *pago;
+    } despesas[] = {
+        {63, "200.00", "165.00", "80.00", "70.00"}, {64, "200.00", "100.00", "80.00", "70.00"},
+        {65, "0.00", "40.00", "0.00", "0.00"},      {66, "0.00", "10.00", "0.00", "0.00"},
+        {67, "0.00", "0.00", "0.00", "0.00"},       {68, "0.00", "10.00", "0.00", "0.00"},
+        {69, "200.00", "175.00", "80.00", "70.00"}, {84, "0.00", "9.00", "0.00", "0.00"},
+    };
+    for (const auto& c : despesas) {
+        SCOPED_TRACE(c.linha);
+        const Linha l = linha(c.linha);
+        EXPECT_EQ(l.c(1), r(c.dotacao));
+        EXPECT_EQ(l.c(2), r(c.empenhado));
+        EXPECT_EQ(l.c(3), r(c.liquidado));
+        EXPECT_EQ(l.c(4), r(c.pago));
+    }
+    // XI = IX - X: the forecast less the appropriation, then the realised
+    // revenue less the committed, liquidated and paid amounts.
+    const Linha xi = linha(70);
+    EXPECT_EQ(xi.ref, QStringLiteral("XI"));
+    EXPECT_EQ(xi.c(1), r("-110.00"));
+    EXPECT_EQ(xi.c(2), r("-100.00"));
+    EXPECT_EQ(xi.c(3), r("-5.00"));
+    EXPECT_EQ(xi.c(4), r("5.00"));
+    EXPECT_EQ(xi.c(5), Currency());
+    for (int zero : {71, 72})
+        for (int k = 1; k <= 5; ++k)
+            EXPECT_EQ(linha(zero).c(k), Currency()) << zero << " VALOR0" << k;
+    EXPECT_EQ(linha(27).c(2), r("7.00"));
+    EXPECT_EQ(res.valores.ReceitasPrevidenciariasPlanoFinanceiro, r("75.00"));
+    EXPECT_EQ(res.valores.DespesasEmpenhadasPlanoFinanceiro, r("175.00"));
+    EXPECT_EQ(res.valores.DespesasLiquidadasPlanoFinanceiro, r("80.00"));
+}
+
 // The administration's expense: a capital nature is line XIV's only, so the
 // personnel, other current and capital lines add up to line XV.
 TEST_F(AnexoIV, AdministracaoSeparaCorrenteDeCapital)

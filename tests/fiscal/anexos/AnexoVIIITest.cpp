@@ -46,6 +46,10 @@ const char* const kCodigos[][2] = {
     {"E000000012", "1718013101"}, // FPM, alínea d
     {"E000000013", "1728011101"}, // ICMS
     {"E000000014", "1115011101"}, // IOF-ouro
+    {"E000000015", "1718052101"}, // PDDE
+    {"E000000016", "1718059101"}, // other FNDE transfers
+    {"E000000017", "2418051101"}, // FNDE capital transfers
+    {"E000000018", "2119011101"}, // credit operations
 };
 const char* const kIptu = "E000000001";
 const char* const kFundeb = "E000000002";
@@ -60,6 +64,11 @@ const char* const kFpm = "E000000011";
 const char* const kFpmD = "E000000012";
 const char* const kIcms = "E000000013";
 const char* const kIof = "E000000014";
+const char* const kSalarioEducacao = "E000000005";
+const char* const kPdde = "E000000015";
+const char* const kOutrasFnde = "E000000016";
+const char* const kFndeCapital = "E000000017";
+const char* const kOperacaoCredito = "E000000018";
 
 const char* const kParametros[] = {
     "VL_FUNDEB",
@@ -1146,6 +1155,99 @@ TEST_F(AnexoVIII, Edition2021TotalEducationExpenseByNature)
         }
         EXPECT_EQ(linha(ls, "44").c(2), c.linhas.empty() ? Currency() : r("10.00"));
     }
+}
+
+// Lines 35 to 46: the additional revenue by resource and code, line 35 on
+// its own broad codes (a 1718059 of resource 120 in it and in no sub-line),
+// the forecast of the managing unit but the yields' of any, yields net of
+// their deductions and the transfers not; line 40 of 35 to 39 only. The
+// expense of the other resources by stage: taxes, FUNDEB and modality 71
+// left out, as is a commitment registered after the period with its
+// liquidation; 41.1 zero, 41.2 repeating 41, and the restos at year end.
+TEST_F(AnexoVIII, Edition2021AdditionalRevenueAndItsExpense)
+{
+    prever(kSalarioEducacao, "100.00", 1, "120");
+    prever(kSalarioEducacao, "70.00", 1, "120", "999999"); // another managing unit
+    prever(kOutrasFnde, "50.00", 1, "124");
+    prever(kRendimentos, "6.00", 1, "120", "999999"); // yields: any managing unit
+    receber(kSalarioEducacao, "80.00", "062021", 1, 1, "120");
+    receber(kSalarioEducacao, "9.00", "062021", 3, 1, "120"); // a deduction does not lower it
+    receber(kPdde, "30.00", "062021", 1, 1, "121");
+    receber(kOutrasFnde, "5.00", "062021", 1, 1, "120");
+    receber(kOutrasFnde, "12.00", "062021", 1, 1, "124");
+    receber(kFndeCapital, "20.00", "062021", 1, 1, "124");
+    receber(kRendimentos, "4.00", "062021", 1, 1, "120");
+    receber(kRendimentos, "1.00", "062021", 3, 1, "120"); // the yields are net of it
+    receber(kOperacaoCredito, "40.00", "062021", 1, 1, "130");
+    receber(kIptu, "8.00", "062021", 1, 1, "190");
+    receber(kRendimentos, "2.00", "062021", 1, 1, "190");
+
+    dotar("365", "120", "200.00");
+    empenhar(1, "365", "120", "100.00");
+    liquidar(1, "60.00");
+    pagar(1, "50.00", "120");
+    empenhar(2, "365", "111", "30.00");
+    empenhar(3, "365", "112", "20.00");
+    empenhar(4, "361", "120", "15.00", "2", "062021", "3371300000");
+    empenhar(5, "361", "190", "25.00");
+    empenhar(6, "362", "130", "7.00");
+    empenhar(7, "364", "120", "3.00");
+    empenhar(8, "366", "120", "2.00");
+    empenhar(9, "365", "120", "11.00", "2", "072021");
+    liquidar(9, "11.00");
+
+    gerar(EdicaoRREO::E2021);
+    std::vector<Linha> ls = linhas();
+    // Line, forecast (VALOR03), realised (VALOR06).
+    const struct {
+        const char *ref, *previsto, *realizado;
+    } receitas[] = {{"35", "156.00", "150.00"}, {"35.1", "106.00", "83.00"}, {"35.2", "0.00", "30.00"},
+                    {"35.3", "0.00", "0.00"},   {"35.4", "0.00", "0.00"},    {"35.5", "0.00", "32.00"},
+                    {"36", "0.00", "0.00"},     {"37", "0.00", "0.00"},      {"38", "0.00", "40.00"},
+                    {"39", "0.00", "10.00"},    {"40", "156.00", "200.00"}};
+    for (const auto& c : receitas) {
+        SCOPED_TRACE(c.ref);
+        const Linha& l = linha(ls, c.ref);
+        EXPECT_EQ(l.tipo, QStringLiteral("0013"));
+        EXPECT_EQ(l.c(3), r(c.previsto));
+        EXPECT_EQ(l.c(6), r(c.realizado));
+        for (int k : {1, 2, 4, 5, 7})
+            EXPECT_EQ(l.c(k), Currency()) << "VALOR0" << k;
+    }
+    // Line, appropriation, committed, liquidated, paid, restos (outside the
+    // year end, then at it).
+    struct Despesa {
+        const char *ref, *dotacao, *empenhado, *liquidado, *pago, *restos;
+    };
+    const auto conferir = [&](std::initializer_list<Despesa> despesas) {
+        for (const Despesa& c : despesas) {
+            SCOPED_TRACE(c.ref);
+            const Linha& l = linha(ls, c.ref);
+            EXPECT_EQ(l.tipo, QStringLiteral("0014"));
+            EXPECT_EQ(l.c(1), r(c.dotacao));
+            EXPECT_EQ(l.c(2), r(c.empenhado));
+            EXPECT_EQ(l.c(3), r(c.liquidado));
+            EXPECT_EQ(l.c(4), r(c.pago));
+            EXPECT_EQ(l.c(5), Currency());
+            EXPECT_EQ(l.c(6), r(c.restos));
+            EXPECT_EQ(l.c(7), Currency());
+        }
+    };
+    conferir({{"41", "200.00", "100.00", "60.00", "50.00", "0.00"},
+              {"41.1", "0.00", "0.00", "0.00", "0.00", "0.00"},
+              {"41.2", "200.00", "100.00", "60.00", "50.00", "0.00"},
+              {"42", "0.00", "25.00", "0.00", "0.00", "0.00"},
+              {"43", "0.00", "7.00", "0.00", "0.00", "0.00"},
+              {"44", "0.00", "3.00", "0.00", "0.00", "0.00"},
+              {"45", "0.00", "2.00", "0.00", "0.00", "0.00"},
+              {"46", "200.00", "137.00", "60.00", "50.00", "0.00"}});
+    periodo(QStringLiteral("122021"));
+    gerar(EdicaoRREO::E2021);
+    ls = linhas();
+    conferir({{"41", "200.00", "111.00", "71.00", "50.00", "40.00"},
+              {"41.2", "200.00", "111.00", "71.00", "50.00", "40.00"},
+              {"42", "0.00", "25.00", "0.00", "0.00", "25.00"},
+              {"46", "200.00", "148.00", "71.00", "50.00", "77.00"}});
 }
 
 // Lines 48 to 54: the typed balances, receipts, payments and the month's

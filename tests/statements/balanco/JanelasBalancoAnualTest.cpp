@@ -18,10 +18,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 namespace tavrin::test {
@@ -223,6 +225,71 @@ TEST_F(JanelasBalancoAnual, TheRgpsGridSavesOnCancelAndOnTabChange)
     EXPECT_EQ(valor("B", 13, "VALOR05"), QStringLiteral("10.00"));
     EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBREL_CONTABIL where RELATORIO = 1000")).asInt(), 26);
     EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+// The due and transfer dates are typed through the mask, digits only with
+// the slashes in place; a day that does not exist, or a date left half
+// typed, is refused naming the month and the column, and the line keeps
+// what it held (the annual-accounts file would send it as 01/01/1900).
+TEST_F(JanelasBalancoAnual, TheRgpsDatesAreTypedWholeAndRealOrRefused)
+{
+    ScriptedInteraction ui;
+    const auto data = [&](const char* tipo, int seq, const char* coluna) {
+        return banco()
+            .value(QStringLiteral("select %1 from TBREL_CONTABIL where RELATORIO = 1000 and TIPO = :t and "
+                                  "SEQUENCIA = :s")
+                       .arg(QLatin1String(coluna)),
+                   {{"t", QString::fromLatin1(tipo)}, {"s", seq}})
+            .asString();
+    };
+    struct Caso {
+        int linha, coluna;
+        const char* teclas;
+        const char* guardado; // in the cell and, after "&Gravar", in REFERENCIA1 / REFERENCIA2
+        const char* recusado; // the text quoted in the refusal, none when taken
+        const char* mes;
+    };
+    const Caso casos[] = {
+        {2, 5, "05032021", "05/03/2021", nullptr, nullptr},
+        {3, 6, "ab15012022", "15/01/2022", nullptr, nullptr}, // letters do not go in
+        {1, 5, "31022021", "01/01/1900", "31/02/2021", "Fevereiro"},
+        {12, 6, "0503", "01/01/1900", "05/03/", "13° Salário"},
+    };
+    TFrmSIAI_RGPS janela;
+    janela.show();
+    QTableWidget* g = achar<QTableWidget>(&janela, "DBGrid1");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.teclas);
+        const int antes = int(ui.messages().size());
+        g->setCurrentCell(c.linha, c.coluna);
+        g->editItem(g->item(c.linha, c.coluna));
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                editor = e;
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(editor->inputMask().startsWith(QStringLiteral("99/99/9999")));
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        editor->setCursorPosition(0);
+        QTest::keyClicks(editor, QString::fromLatin1(c.teclas));
+        g->setCurrentCell(c.linha, 0);
+        EXPECT_EQ(g->item(c.linha, c.coluna)->text(), QString::fromLatin1(c.guardado));
+        if (c.recusado) {
+            ASSERT_EQ(int(ui.messages().size()), antes + 1);
+            EXPECT_EQ(ui.messages().back(),
+                      kMsgDataRGPSInvalida.arg(QString::fromLatin1(c.recusado), QString::fromUtf8(c.mes),
+                                               c.coluna == 5 ? QStringLiteral("Data do Vencimento")
+                                                             : QStringLiteral("Data do Repasse")));
+        } else {
+            EXPECT_EQ(int(ui.messages().size()), antes);
+        }
+    }
+    clicar(&janela, "BitBtn1");
+    for (const Caso& c : casos)
+        EXPECT_EQ(data("A", c.linha + 1, c.coluna == 5 ? "REFERENCIA1" : "REFERENCIA2"),
+                  QString::fromLatin1(c.guardado))
+            << c.teclas;
 }
 
 } // namespace tavrin::test

@@ -2,6 +2,7 @@
 
 #include "core/Currency.h"
 #include "core/Interaction.h"
+#include "kit/forms/EditMascara.h"
 #include "shell/Bancos.h"
 #include "statements/balanco/TdmSiai.h"
 
@@ -10,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -24,6 +26,17 @@ const char* const kTitulos[] = {
     "Valor\nBase de Cálculo", "Retida",          "Contabilizada", "Benefícios Pagos\nDiretamente", "Recolhida",
     "Data do\nVencimento",    "Data do\nRepasse"};
 constexpr int kColunasValor = 5;
+
+// The two date columns are typed through the mask: digits only, the
+// slashes in place.
+class EditorDataRGPS : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return new EditMascara(kMascaraDataRGPS, pai, u'_');
+    }
+};
 
 } // namespace
 
@@ -51,6 +64,8 @@ TFrmSIAI_RGPS::TFrmSIAI_RGPS(QWidget* parent) : JanelaModal(parent), dm_(TdmSiai
         grade->setHorizontalHeaderLabels(titulos);
         // The month names stand beside the lines, which are in month order.
         grade->setVerticalHeaderLabels(mesesRGPS());
+        for (int c = kColunasValor; c < 7; ++c)
+            grade->setItemDelegateForColumn(c, new EditorDataRGPS(grade));
         grades_[b] = grade;
         l->addWidget(grade);
         l->addWidget(
@@ -120,8 +135,21 @@ void TFrmSIAI_RGPS::digitado(int bloco, int linha, int coluna)
         return;
     db::Dataset& ds = bloco == 0 ? dm_->cdsBlocoA : dm_->cdsBlocoB;
     QTableWidgetItem* item = grades_[bloco]->item(linha, coluna);
-    const QString texto = item ? item->text().trimmed() : QString();
+    if (!item)
+        return;
+    const QString texto = item->text().trimmed();
     ds.setRecNo(linha + 1);
+    // A date is kept as typed once it is a real one; otherwise the line keeps
+    // what it held and the user is told which date of which month.
+    if (coluna >= kColunasValor) {
+        if (const auto recusa = recusaDataRGPS(texto, linha + 1, coluna == kColunasValor + 1)) {
+            preenchendo_ = true;
+            item->setText(ds.value(QString::fromLatin1(kColunas[coluna])).asString());
+            preenchendo_ = false;
+            ui().warning(*recusa);
+            return;
+        }
+    }
     ds.edit();
     if (coluna < kColunasValor) {
         // A value that is not an amount goes back to what the row holds.
@@ -134,7 +162,6 @@ void TFrmSIAI_RGPS::digitado(int bloco, int linha, int coluna)
         preenchendo_ = false;
         return;
     }
-    // Dates are kept as typed, in the shape the mask gives them.
     ds.setValue(QString::fromLatin1(kColunas[coluna]), texto);
     ds.post();
 }
