@@ -217,11 +217,26 @@ bool carregarAberturaBalanco(db::Database& banco, db::Transaction& transacao, co
     }
     db::Query insercao(banco, &transacao);
     insercao.setSql(u"insert into TBCAIXA (%1) values (%2)"_s.arg(colunas.join(u", "), marcas.join(u", ")));
-    // The pair registered for each line names its account, which the year's
-    // chart must hold: a line of another chart refuses the file, named.
+    // The pair registered for each line names its account, and CHAVE its
+    // counterpart: the year's chart must hold both, or the line refuses the
+    // file, named.
     db::Query conta(banco, &transacao);
     conta.setSql(u"select count(*) from TBPCONTAS where CODIGO = :c"_s);
     QSet<qint64> contasNoPlano;
+    const auto exigirNoPlano = [&](const db::Value& codigo, QStringView coluna, int numero) {
+        if (codigo.isNull() || contasNoPlano.contains(codigo.asInteger()))
+            return;
+        conta.bind(u"c"_s, codigo);
+        conta.open();
+        const bool noPlano = conta.field(0).asInteger() > 0;
+        conta.close();
+        if (!noPlano)
+            throw FalhaArquivoAberturaBalanco(
+                u"a conta %1 (%2) não está no Plano de Contas deste exercício"_s.arg(
+                    QString::number(codigo.asInteger()).rightJustified(5, u'0'), coluna.toString()),
+                kLinhaImportacaoRecusada, numero);
+        contasNoPlano.insert(codigo.asInteger());
+    };
     bool completa = true;
     for (std::size_t n = 0; n < linhas.size(); ++n) {
         db::Params& p = linhas[n].campos;
@@ -234,18 +249,10 @@ bool carregarAberturaBalanco(db::Database& banco, db::Transaction& transacao, co
                 v = db::Value::null();
         }
         const db::Value& codconta = valor(p, u"CODCONTA");
-        if (!codconta.isNull() && !contasNoPlano.contains(codconta.asInteger())) {
-            conta.bind(u"c"_s, codconta);
-            conta.open();
-            const bool noPlano = conta.field(0).asInteger() > 0;
-            conta.close();
-            if (!noPlano)
-                throw FalhaArquivoAberturaBalanco(
-                    u"a conta %1 (CODCONTA) não está no Plano de Contas deste exercício"_s.arg(
-                        QString::number(codconta.asInteger()).rightJustified(5, u'0')),
-                    kLinhaImportacaoRecusada, numero);
-            contasNoPlano.insert(codconta.asInteger());
-        }
+        const db::Value& chave = valor(p, u"CHAVE");
+        exigirNoPlano(codconta, u"CODCONTA", numero);
+        if (!chave.isNull() && chave.asInteger() != 0)
+            exigirNoPlano(chave, u"CHAVE", numero);
         par.bind(u"p"_s, codconta);
         par.bind(u"t"_s, valor(p, u"TPPAGO"));
         try {

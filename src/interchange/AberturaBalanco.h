@@ -63,9 +63,10 @@ struct FalhaArquivoAberturaBalanco : std::runtime_error {
 // the database refuses logs "CODIGO CAIXA (n) já cadastrada no sistema."
 // and makes the answer false; the others stay. A missing or unreadable file,
 // or a field that cannot be read, throws FalhaArquivoAberturaBalanco before
-// anything is deleted; so does, later, a line whose account (CODCONTA) the
-// year's chart lacks or whose pair the database refuses; a refused deletion
-// throws FalhaExclusaoAberturaBalanco.
+// anything is deleted; so does, later, a line whose account (CODCONTA) or
+// counterpart account (CHAVE, when not 0) the year's chart lacks or whose
+// pair the database refuses; a refused deletion throws
+// FalhaExclusaoAberturaBalanco.
 bool carregarAberturaBalanco(db::Database& banco, db::Transaction& transacao, const QString& arquivo,
                              const std::function<void(const QString&)>& linha,
                              const ProgressoAberturaBalanco& progresso = {});

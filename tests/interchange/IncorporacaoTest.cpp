@@ -385,6 +385,10 @@ TEST(Incorporacao, OpeningBalanceRefusalSaysWhatIsWrongAndWhere)
          u"O banco de dados recusou uma linha do arquivo de importação!"_s,
          arq + u", linha 2: a conta "_s + QString::fromLatin1(contaAusente) +
              u" (CODCONTA) não está no Plano de Contas deste exercício"_s},
+        {"a counterpart account the chart lacks", Bytes, segunda(1, contaAusente),
+         u"O banco de dados recusou uma linha do arquivo de importação!"_s,
+         arq + u", linha 2: a conta "_s + QString::fromLatin1(contaAusente) +
+             u" (CHAVE) não está no Plano de Contas deste exercício"_s},
     };
 
     ContextoRotinas contexto;
