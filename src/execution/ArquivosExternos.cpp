@@ -223,10 +223,11 @@ bool ArquivosExternos::gerarMscXbrl()
         banco_.value(kSqlCodigoMunicipio, {{"ug", c_.unidadeGestora}}).asString() + QStringLiteral("EX");
     if (!atualizarLancamentos().ok)
         return false;
-    // A user of the year database with read rights only, set up for the
-    // generator; the administrator's password never goes on a command line.
-    const QString usuario = configuracao(QStringLiteral("XBRL/Usuario"));
-    const QString senha = configuracaoSecreta(QStringLiteral("XBRL/Senha"));
+    // The generator reads the year database as its administrator unless the
+    // installation sets up a user of its own (read rights suffice); either
+    // password goes in its environment, never on its command line.
+    const QString usuario = configuracao(QStringLiteral("XBRL/Usuario"), db::Database::defaultUser());
+    const QString senha = configuracaoSecreta(QStringLiteral("XBRL/Senha"), db::Database::defaultPassword());
     if (usuario.isEmpty() || senha.isEmpty()) {
         ui().error(kMsgXbrlSemCredencial);
         return false;

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -37,13 +38,11 @@ QString colunasCaixa()
     return nomes.join(u", "_s);
 }
 
-// One field of a line by its kind. Empty integers and dates are null; an
-// amount is never empty; anything unreadable throws.
-db::Value valorAberturaBalanco(const QString& texto, const CampoIntercambio& campo)
+// One field of line `numero` by its kind. Empty integers and dates are
+// null; an amount is never empty; anything unreadable is refused, named.
+db::Value valorAberturaBalanco(const QString& texto, const CampoIntercambio& campo, int numero)
 {
-    const auto recusar = [&] {
-        throw std::runtime_error("campo " + std::string(campo.nome) + " inválido: " + texto.toStdString());
-    };
+    const QString nome = QString::fromLatin1(campo.nome);
     switch (campo.tipo) {
     case TipoCampoIntercambio::Texto:
         return texto;
@@ -53,7 +52,8 @@ db::Value valorAberturaBalanco(const QString& texto, const CampoIntercambio& cam
         bool ok = false;
         const qlonglong n = texto.toLongLong(&ok);
         if (!ok)
-            recusar();
+            throw FalhaArquivoAberturaBalanco(u"campo %1: \"%2\" não é um número"_s.arg(nome, texto),
+                                              kValorImportacaoDanificado, numero);
         return n;
     }
     case TipoCampoIntercambio::Data: {
@@ -61,7 +61,8 @@ db::Value valorAberturaBalanco(const QString& texto, const CampoIntercambio& cam
             return db::Value::null();
         const QDate d = QDate::fromString(texto, u"dd/MM/yyyy"_s);
         if (!d.isValid())
-            recusar();
+            throw FalhaArquivoAberturaBalanco(u"campo %1: data inválida \"%2\""_s.arg(nome, texto),
+                                              kDataImportacaoDanificada, numero);
         return d;
     }
     case TipoCampoIntercambio::Valor: {
@@ -69,7 +70,8 @@ db::Value valorAberturaBalanco(const QString& texto, const CampoIntercambio& cam
         static const QRegularExpression formato(u"^-?[0-9]+(,[0-9]+)?$"_s);
         const auto v = formato.match(texto).hasMatch() ? Currency::parse(texto) : std::nullopt;
         if (!v)
-            recusar();
+            throw FalhaArquivoAberturaBalanco(u"campo %1: \"%2\" não é um valor no formato 0,00"_s.arg(nome, texto),
+                                              kValorImportacaoDanificado, numero);
         return v->rounded(2);
     }
     }
@@ -83,36 +85,51 @@ const QSet<QString>& nulosAberturaBalanco()
     return nulos;
 }
 
-// The file's rows as columns and values, in the record's field order; a row
-// without its movement or registration date ends the reading.
-std::vector<db::Params> lerLinhasAberturaBalanco(const QString& arquivo)
+// One line of the file: its number there and its columns, in the record's
+// field order.
+struct LinhaAberturaBalanco {
+    int numero = 0;
+    db::Params campos;
+};
+
+// The file's rows; a line without its movement or registration date, or
+// with a field that cannot be read, refuses the file before anything is
+// deleted. Only a regular file is read (a FIFO would never end).
+std::vector<LinhaAberturaBalanco> lerLinhasAberturaBalanco(const QString& arquivo)
 {
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("arquivo ausente: " + arquivo.toStdString());
+    QByteArray bytes;
+    try {
+        bytes = bytesArquivoImportacao(arquivo);
+    } catch (const ArquivoImportacaoAusente& e) {
+        throw FalhaArquivoAberturaBalanco(QString::fromUtf8(e.what()), kArquivoImportacaoNaoEncontrado);
+    } catch (const std::runtime_error& e) {
+        throw FalhaArquivoAberturaBalanco(QString::fromUtf8(e.what()), kArquivoImportacaoIlegivel);
+    }
     const TabelaIntercambio& t = registroCaixa();
-    std::vector<db::Params> linhas;
-    for (QByteArray bruta : f.readAll().split('\n')) {
-        if (bruta.endsWith('\r'))
-            bruta.chop(1);
-        if (bruta.isEmpty())
-            continue;
-        const QStringList campos = lerLinhaIntercambio(t, textoWindows1252(bruta));
-        db::Params p;
+    const int esperados = static_cast<int>(t.campos.size());
+    std::vector<LinhaAberturaBalanco> linhas;
+    for (const LinhaNumerada& bruta : linhasNumeradas(bytes)) {
+        const QString texto = textoWindows1252(bruta.texto);
+        if (const int lidos = LeitorLinhaIntercambio::contarCampos(texto); lidos != esperados)
+            throw FalhaArquivoAberturaBalanco(u"%1 campos, o registro tem %2"_s.arg(lidos).arg(esperados),
+                                              kLinhaImportacaoDanificada, bruta.numero);
+        const QStringList campos = lerLinhaIntercambio(t, texto);
+        LinhaAberturaBalanco linha{bruta.numero, {}};
         for (qsizetype i = 0; i < campos.size(); ++i) {
             const CampoIntercambio& campo = t.campos[static_cast<std::size_t>(i)];
             const QString nome = QString::fromLatin1(campo.nome);
-            db::Value v = valorAberturaBalanco(campos[i], campo);
+            db::Value v = valorAberturaBalanco(campos[i], campo, bruta.numero);
             if (campo.tipo == TipoCampoIntercambio::Texto && campos[i].isEmpty() &&
                 nulosAberturaBalanco().contains(nome))
                 v = db::Value::null();
-            p.emplace_back(nome, v);
+            linha.campos.emplace_back(nome, v);
         }
         for (const char* obrigatoria : {"DATAMOV", "DATACAD"})
-            for (const auto& [nome, v] : p)
+            for (const auto& [nome, v] : linha.campos)
                 if (nome == QLatin1String(obrigatoria) && v.isNull())
-                    throw std::runtime_error(std::string(obrigatoria) + " vazio");
-        linhas.push_back(std::move(p));
+                    throw FalhaArquivoAberturaBalanco(u"campo %1 vazio"_s.arg(nome), kDataImportacaoDanificada,
+                                                      bruta.numero);
+        linhas.push_back(std::move(linha));
     }
     return linhas;
 }
@@ -153,7 +170,7 @@ bool carregarAberturaBalanco(db::Database& banco, db::Transaction& transacao, co
                              const std::function<void(const QString&)>& linha,
                              const ProgressoAberturaBalanco& progresso)
 {
-    std::vector<db::Params> linhas = lerLinhasAberturaBalanco(arquivo);
+    std::vector<LinhaAberturaBalanco> linhas = lerLinhasAberturaBalanco(arquivo);
     const int total = static_cast<int>(linhas.size());
     const auto avancar = [&](int feitas) {
         if (progresso)
@@ -184,8 +201,8 @@ bool carregarAberturaBalanco(db::Database& banco, db::Transaction& transacao, co
     // in the file (an entry and its retentions) share one here.
     travarNumeracaoCaixaImportacao(banco, transacao);
     QStringList codigosArquivo;
-    for (const db::Params& p : linhas)
-        codigosArquivo << valor(p, u"CODIGO").asString();
+    for (const LinhaAberturaBalanco& l : linhas)
+        codigosArquivo << valor(l.campos, u"CODIGO").asString();
     const std::vector<qint64> codigos =
         codigosCaixaImportados(proximoCodigoCaixa(banco, transacao) - 1, codigosArquivo);
 
@@ -194,15 +211,36 @@ bool carregarAberturaBalanco(db::Database& banco, db::Transaction& transacao, co
                u"values (:p, :t, coalesce((select ATIVA from TBTPPAGO where PCONTAS = :p and TPPAGO = :t), 'S')) "
                u"matching (PCONTAS, TPPAGO)"_s);
     QStringList colunas, marcas;
-    for (const auto& [nome, v] : linhas.front()) {
+    for (const auto& [nome, v] : linhas.front().campos) {
         colunas << nome;
         marcas << u"?"_s;
     }
     db::Query insercao(banco, &transacao);
     insercao.setSql(u"insert into TBCAIXA (%1) values (%2)"_s.arg(colunas.join(u", "), marcas.join(u", ")));
+    // The pair registered for each line names its account, and CHAVE its
+    // counterpart: the year's chart must hold both, or the line refuses the
+    // file, named.
+    db::Query conta(banco, &transacao);
+    conta.setSql(u"select count(*) from TBPCONTAS where CODIGO = :c"_s);
+    QSet<qint64> contasNoPlano;
+    const auto exigirNoPlano = [&](const db::Value& codigo, QStringView coluna, int numero) {
+        if (codigo.isNull() || contasNoPlano.contains(codigo.asInteger()))
+            return;
+        conta.bind(u"c"_s, codigo);
+        conta.open();
+        const bool noPlano = conta.field(0).asInteger() > 0;
+        conta.close();
+        if (!noPlano)
+            throw FalhaArquivoAberturaBalanco(
+                u"a conta %1 (%2) não está no Plano de Contas deste exercício"_s.arg(
+                    QString::number(codigo.asInteger()).rightJustified(5, u'0'), coluna.toString()),
+                kLinhaImportacaoRecusada, numero);
+        contasNoPlano.insert(codigo.asInteger());
+    };
     bool completa = true;
     for (std::size_t n = 0; n < linhas.size(); ++n) {
-        db::Params& p = linhas[n];
+        db::Params& p = linhas[n].campos;
+        const int numero = linhas[n].numero;
         const qint64 codigo = codigos[n];
         for (auto& [nome, v] : p) {
             if (nome == u"CODIGO")
@@ -210,9 +248,20 @@ bool carregarAberturaBalanco(db::Database& banco, db::Transaction& transacao, co
             else if ((nome == u"NUMERONF" || nome == u"SERIENF") && valor(p, u"DATANF").isNull())
                 v = db::Value::null();
         }
-        par.bind(u"p"_s, valor(p, u"CODCONTA"));
+        const db::Value& codconta = valor(p, u"CODCONTA");
+        const db::Value& chave = valor(p, u"CHAVE");
+        exigirNoPlano(codconta, u"CODCONTA", numero);
+        if (!chave.isNull() && chave.asInteger() != 0)
+            exigirNoPlano(chave, u"CHAVE", numero);
+        par.bind(u"p"_s, codconta);
         par.bind(u"t"_s, valor(p, u"TPPAGO"));
-        par.exec();
+        try {
+            par.exec();
+        } catch (const db::DbError& e) {
+            if (e.isLockTimeout() || e.hasCode(db::DbError::kUpdateConflict))
+                throw;
+            throw FalhaArquivoAberturaBalanco(e.message(), kLinhaImportacaoRecusada, numero);
+        }
         for (std::size_t i = 0; i < p.size(); ++i)
             insercao.bind(static_cast<int>(i), p[i].second);
         try {
@@ -253,6 +302,10 @@ ResultadoImportacao importarAberturaBalanco(db::Database& banco, const ContextoR
     const QString arquivo =
         QDir(opcoes.pasta)
             .filePath(nomeArquivoIntercambio(opcoes.unidadeGestora, kTabelaAberturaBalanco, opcoes.competencia));
+    // A refused file is headed by what is wrong with it, as the competência's
+    // files are ("não encontrado" only when it is missing), over the file,
+    // its line and why.
+    const QString nome = QFileInfo(arquivo).fileName();
     bool completa = false;
     try {
         banco.atomically(
@@ -260,12 +313,17 @@ ResultadoImportacao importarAberturaBalanco(db::Database& banco, const ContextoR
     } catch (const FalhaExclusaoAberturaBalanco&) {
         ui().error(u"Erro na exclusão dos dados. Informe a QUINTALEVA INFORMÁTICA."_s);
         return ResultadoImportacao::ErroExclusao;
+    } catch (const FalhaArquivoAberturaBalanco& f) {
+        saida.linha(f.titulo);
+        saida.linha(linhaMotivoImportacao(nome, f.linha, QString::fromUtf8(f.what())));
     } catch (const db::DbError& e) {
         if (e.isLockTimeout())
             throw;
-        saida.linha(kArquivoImportacaoNaoEncontrado);
-    } catch (const std::exception&) {
-        saida.linha(kArquivoImportacaoNaoEncontrado);
+        saida.linha(kLinhaImportacaoRecusada);
+        saida.linha(linhaMotivoImportacao(nome, 0, e.message()));
+    } catch (const std::exception& e) {
+        saida.linha(kErroLeituraImportacao);
+        saida.linha(linhaMotivoImportacao(nome, 0, QString::fromUtf8(e.what())));
     }
     if (!completa) {
         saida.linha(QString());

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 #include <stdexcept>
 
 namespace tavrin::db {
@@ -42,14 +43,29 @@ struct FalhaExclusaoAberturaBalanco : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A file the load refuses whole: the heading of the competência's import
+// for what is wrong (a missing or unreadable file, a damaged line, value or
+// date, a line the year database refuses), the file's line (0 for the
+// whole file) and, as what(), why.
+struct FalhaArquivoAberturaBalanco : std::runtime_error {
+    FalhaArquivoAberturaBalanco(const QString& motivo, QString titulo_, int linha_ = 0)
+        : std::runtime_error(motivo.toStdString()), titulo(std::move(titulo_)), linha(linha_)
+    {}
+    QString titulo;
+    int linha = 0;
+};
+
 // Loads the file's rows in the transaction given, after deleting the
 // opening rows there. Codes as the CAIXA file's (codigosCaixaImportados):
 // from the larger of the table's highest code plus 1 and the file's first
-// code, rows that shared a code still sharing one. Every (CODCONTA, TPPAGO) pair the file names that tbTPPago lacks is
-// added active. A row the database refuses logs "CODIGO CAIXA (n) já
-// cadastrada no sistema." and makes the answer false; the others stay. A
-// missing file, or a field that cannot be read, throws std::runtime_error
-// before anything is deleted; a refused deletion throws
+// code, rows that shared a code still sharing one. Every (CODCONTA,
+// TPPAGO) pair the file names that tbTPPago lacks is added active. A row
+// the database refuses logs "CODIGO CAIXA (n) já cadastrada no sistema."
+// and makes the answer false; the others stay. A missing or unreadable file,
+// or a field that cannot be read, throws FalhaArquivoAberturaBalanco before
+// anything is deleted; so does, later, a line whose account (CODCONTA) or
+// counterpart account (CHAVE, when not 0) the year's chart lacks or whose
+// pair the database refuses; a refused deletion throws
 // FalhaExclusaoAberturaBalanco.
 bool carregarAberturaBalanco(db::Database& banco, db::Transaction& transacao, const QString& arquivo,
                              const std::function<void(const QString&)>& linha,

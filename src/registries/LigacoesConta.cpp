@@ -239,7 +239,7 @@ QStringList unidadesGestoras(db::Database& banco)
 
 bool confereSenhaFontes(const QString& digitado, const QDate& hoje)
 {
-    const QString fixa = configuracao(QStringLiteral("Seguranca/SenhaFontes")).trimmed();
+    const QString fixa = configuracaoSecreta(QStringLiteral("Seguranca/SenhaFontes")).trimmed();
     const QString codigo =
         fixa.isEmpty() ? QString::number(hoje.day()).rightJustified(2, QLatin1Char('0')) : fixa.left(2);
     return codigo.size() == 2 && textosIguais(digitado.left(2), codigo);

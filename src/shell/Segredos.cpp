@@ -9,13 +9,13 @@ namespace {
 
 QString senhaPlanoContas(const QString& cnpj)
 {
-    const QString fixa = configuracao(QStringLiteral("Seguranca/SenhaPlanoContas"));
+    const QString fixa = configuracaoSecreta(QStringLiteral("Seguranca/SenhaPlanoContas"));
     return fixa.isEmpty() ? SomenteDigitos(cnpj).left(5) : fixa;
 }
 
 QString autorizacaoContador(const QString& cnpj)
 {
-    const QString fixa = configuracao(QStringLiteral("Seguranca/AutorizacaoContador"));
+    const QString fixa = configuracaoSecreta(QStringLiteral("Seguranca/AutorizacaoContador"));
     return fixa.isEmpty() ? SomenteDigitos(cnpj).right(8) : fixa;
 }
 
@@ -36,7 +36,7 @@ bool textosIguais(const QString& a, const QString& b)
 bool confereAutorizacaoAuditoria(const QString& digitado)
 {
     return textosIguais(digitado,
-                        configuracao(QStringLiteral("Seguranca/PalavraAuditoria"), QStringLiteral("lavrista")));
+                        configuracaoSecreta(QStringLiteral("Seguranca/PalavraAuditoria"), QStringLiteral("lavrista")));
 }
 
 bool confereSenhaPlanoContas(const QString& digitado, const QString& cnpjEntidade)

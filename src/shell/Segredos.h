@@ -2,8 +2,9 @@
 // The words and codes that unlock protected operations: the audit-log word,
 // the chart-of-accounts lock password and the accountant's authorisation
 // code of the control-date changes. Each is an installation setting (in
-// Config/tavrin.ini) whose default keeps the system's own value or rule. They
-// are compared here and never written to a log, a message or a caption.
+// Config/tavrin.ini, read as secrets: the file is narrowed to its owner)
+// whose default keeps the system's own value or rule. They are compared here
+// and never written to a log, a message or a caption.
 #include <QString>
 
 namespace tavrin {

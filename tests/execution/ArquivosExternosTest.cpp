@@ -221,47 +221,65 @@ TEST_F(Externos, XbrlPasswordGoesToTheGeneratorsEnvironmentNeverItsCommandLine)
     QFile::setPermissions(gerador, QFile::permissions(gerador) | QFileDevice::ExeOwner);
     const QString pastaGerador = QFileInfo(gerador).path();
     const QString ini = pasta_->file("Config/tavrin.ini");
-    QFile::remove(ini);
+    const struct {
+        const char* caso;
+        QByteArray configuracao; // empty: no Config/tavrin.ini
+        QString usuario, senha;  // what the generator gets; empty: not started
+    } casos[] = {
+        // A fresh installation: the database administrator of the system.
+        {"instalação nova", {}, "SYSDBA", "plovdinra"},
+        {"administrador da instalação", "[Banco]\nUsuario=CONTADOR\nSenha=outra-senha\n", "CONTADOR", "outra-senha"},
+        {"usuário do gerador", "[XBRL]\nUsuario=LEITOR_MSC\nSenha=s3gr3d0-xbrl\n", "LEITOR_MSC", "s3gr3d0-xbrl"},
+        {"credencial apagada", "[XBRL]\nUsuario=\nSenha=\n", {}, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QFile::remove(ini);
+        for (const char* f : {"/argv.txt", "/env.txt"})
+            QFile::remove(pastaGerador + f);
+        if (!c.configuracao.isEmpty()) {
+            pasta_->write("Config/tavrin.ini", c.configuracao);
+            QFile::setPermissions(ini, QFile::permissions(ini) | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        }
+        ScriptedInteraction ui;
+        ui.type("N");
+        const bool iniciado = arquivos(saida.path()).gerarMscXbrl();
+        struct stat modo {};
+        const bool comArquivo = ::stat(QFile::encodeName(ini).constData(), &modo) == 0;
+        QFile::remove(ini);
+        if (c.senha.isEmpty()) {
+            // No credential: the message, and nothing started.
+            EXPECT_FALSE(iniciado);
+            EXPECT_EQ(ui.messages(), (QStringList{kMsgMscAgregada, kMsgXbrlSemCredencial}));
+            continue;
+        }
+        ASSERT_TRUE(iniciado);
+        if (comArquivo)
+            EXPECT_EQ(modo.st_mode & 0777, 0600u);
 
-    // No credential configured: the message, and nothing started.
-    ScriptedInteraction ui;
-    ui.type("N");
-    EXPECT_FALSE(arquivos(saida.path()).gerarMscXbrl());
-    EXPECT_EQ(ui.messages(), (QStringList{kMsgMscAgregada, kMsgXbrlSemCredencial}));
+        QFile argv(pastaGerador + "/argv.txt");
+        for (int i = 0; i < 1200 && !argv.exists(); ++i) // up to a minute, for a loaded machine
+            QThread::msleep(50);
+        ASSERT_TRUE(argv.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList a = QString::fromUtf8(argv.readAll()).split('\n');
+        a.removeLast();
+        QFile env(pastaGerador + "/env.txt");
+        ASSERT_TRUE(env.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList ambiente = QString::fromUtf8(env.readAll()).split('\n');
 
-    pasta_->write("Config/tavrin.ini", "[XBRL]\nUsuario=LEITOR_MSC\nSenha=s3gr3d0-xbrl\n");
-    QFile::setPermissions(ini, QFile::permissions(ini) | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    ui.clear();
-    ui.type("N");
-    const bool iniciado = arquivos(saida.path()).gerarMscXbrl();
-    struct stat modo {};
-    ::stat(QFile::encodeName(ini).constData(), &modo);
-    QFile::remove(ini);
-    ASSERT_TRUE(iniciado);
-    EXPECT_EQ(modo.st_mode & 0777, 0600u);
-
-    QFile argv(pastaGerador + "/argv.txt");
-    for (int i = 0; i < 1200 && !argv.exists(); ++i) // up to a minute, for a loaded machine
-        QThread::msleep(50);
-    ASSERT_TRUE(argv.open(QIODevice::ReadOnly | QIODevice::Text));
-    QStringList a = QString::fromUtf8(argv.readAll()).split('\n');
-    a.removeLast();
-    QFile env(pastaGerador + "/env.txt");
-    ASSERT_TRUE(env.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QStringList ambiente = QString::fromUtf8(env.readAll()).split('\n');
-
-    ASSERT_EQ(a.size(), 11) << a.join('|').toStdString();
-    EXPECT_EQ(a.mid(0, 3), (QStringList{"--xbrl", "LEITOR_MSC", ""}));
-    EXPECT_EQ(a[3], ctx().CaminhoBancoExercicio);
-    EXPECT_EQ(a[4], "3050");
-    EXPECT_TRUE(a[5].endsWith("EX"));
-    EXPECT_EQ(a.mid(6, 2), (QStringList{"122021", "msc"}));
-    EXPECT_EQ(a[9], saida.path() + "/XBRLSiconfiMSC_122021");
-    EXPECT_EQ(a[10], kCodigosPoderesMsc);
-    for (const QString& arg : a)
-        EXPECT_FALSE(arg.contains("s3gr3d0")) << arg.toStdString();
-    EXPECT_TRUE(ambiente.contains(kVariavelSenhaXbrl + "=s3gr3d0-xbrl"));
-    EXPECT_TRUE(ambiente.contains(kVariavelUsuarioXbrl + "=LEITOR_MSC"));
+        ASSERT_EQ(a.size(), 11) << a.join('|').toStdString();
+        EXPECT_EQ(a.mid(0, 3), (QStringList{"--xbrl", c.usuario, ""}));
+        EXPECT_EQ(a[3], ctx().CaminhoBancoExercicio);
+        EXPECT_EQ(a[4], "3050");
+        EXPECT_TRUE(a[5].endsWith("EX"));
+        EXPECT_EQ(a.mid(6, 2), (QStringList{"122021", "msc"}));
+        EXPECT_EQ(a[9], saida.path() + "/XBRLSiconfiMSC_122021");
+        EXPECT_EQ(a[10], kCodigosPoderesMsc);
+        for (const QString& arg : a)
+            EXPECT_FALSE(arg.contains(c.senha)) << arg.toStdString();
+        EXPECT_TRUE(ambiente.contains(kVariavelSenhaXbrl + "=" + c.senha));
+        EXPECT_TRUE(ambiente.contains(kVariavelUsuarioXbrl + "=" + c.usuario));
+    }
 }
 
 } // namespace

@@ -130,6 +130,16 @@ TEST_F(ImportacaoPpaLoa, CopiesTheCityHallBudgetForTheUnitsKnownHere)
             .value(QStringLiteral("select (select count(*) from DESPESA) + (select count(*) from TBLOADESPESAS where "
                                   "ANOLOA = '2022') from RDB$DATABASE"))
             .asInt();
+    // The source holds what both gauges count: the unit's LOA revenue, the
+    // PPA expense and LOA expense lines of the unit's organs.
+    ASSERT_GT(receitasLoa, 0);
+    ASSERT_GT(origem_.value(QStringLiteral("select count(*) from DESPESA")).asInt(), 0);
+    ASSERT_GT(origem_
+                  .value(QStringLiteral("select count(*) from TBLOADESPESAS where ANOLOA = '2022' and ORGAO in "
+                                        "(select CODIGO from TBORGAO where UND_GESTORA = :u)"),
+                         {{"u", ug_}})
+                  .asInt(),
+              0);
     EXPECT_EQ(gauges[1], std::make_pair(receitasLoa, receitasLoa));
     EXPECT_EQ(gauges[2], std::make_pair(despesas, despesas));
     EXPECT_EQ(s.messages(),

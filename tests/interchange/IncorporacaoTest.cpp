@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <map>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 using namespace tavrin;
 using namespace tavrin::intercambio;
@@ -299,8 +301,11 @@ TEST(Incorporacao, OpeningBalanceGoesAndComesBackWhole)
     estragada[1] = campos.join('|');
     const qint64 paresAntes = contarIncorporacao(banco, u"TBTPPAGO"_s);
     EXPECT_EQ(importar(estragada.join('\n')).first, ResultadoImportacao::LeitorFalhou);
-    EXPECT_EQ(log.mid(log.size() - 4).join(u'/').toStdString(),
-              (kArquivoImportacaoNaoEncontrado + u"//"_s + kErroImportarAberturaBalanco + u"/"_s).toStdString());
+    EXPECT_EQ(log.mid(log.size() - 5).join(u'/').toStdString(),
+              (u"Data danificada no arquivo de importação!/Arquivo 201001ABERTURA_BALANCO032021.txt, linha 2: campo "
+               u"DATAMOV vazio//"_s +
+               kErroImportarAberturaBalanco + u"/"_s)
+                  .toStdString());
     EXPECT_EQ(linhasAbertura(banco).join(u'\n').toStdString(), antes.join(u'\n').toStdString());
     EXPECT_EQ(contarIncorporacao(banco, u"TBTPPAGO"_s), paresAntes);
 
@@ -317,6 +322,118 @@ TEST(Incorporacao, OpeningBalanceGoesAndComesBackWhole)
     // An empty file: the opening rows go and the run succeeds.
     EXPECT_EQ(importar({}).first, ResultadoImportacao::Concluida);
     EXPECT_EQ(contarIncorporacao(banco, u"TBCAIXA where RD = 0 and OE = 0"_s), 0);
+}
+
+// An opening-balance file the import refuses says what is wrong with it and
+// where, as the competência's files do: "não encontrado" heads a missing
+// file only. Nothing of the run stays, and a FIFO in the file's place is
+// refused instead of waited on.
+TEST(Incorporacao, OpeningBalanceRefusalSaysWhatIsWrongAndWhere)
+{
+    QTemporaryDir pasta;
+    db::Database banco;
+    abrirAnoIncorporacao(banco, pasta.filePath(u"ano-abertura-recusas.fdb"_s));
+    ASSERT_GE(contarIncorporacao(banco, u"TBCAIXA where RD = 0 and OE = 0"_s), 2);
+    const QString saida = pasta.filePath(u"abertura"_s);
+    QDir().mkpath(saida);
+    ASSERT_TRUE(exportarAberturaBalanco(banco, saida, u"201001"_s, u"032021"_s, [](const QString&) {}));
+    const QString arquivo = QDir(saida).filePath(u"201001ABERTURA_BALANCO032021.txt"_s);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> linhas = f.readAll().split('\n');
+    f.close();
+    // An account the year's chart lacks, as the file writes it.
+    const qint64 semConta = banco.value(u"select max(CODIGO) + 1 from TBPCONTAS"_s).asInteger();
+    ASSERT_LT(semConta, 100000);
+    const QByteArray contaAusente = QByteArray::number(semConta).rightJustified(5, '0');
+    const QStringList antes = linhasAbertura(banco);
+    const qint64 pares = contarIncorporacao(banco, u"TBTPPAGO"_s);
+
+    // Line 2 with field `campo` (0-based) replaced, or removed when null.
+    const auto segunda = [&](int campo, const QByteArray& valor) {
+        QList<QByteArray> l = linhas;
+        QList<QByteArray> c = l[1].split('|');
+        if (valor.isNull())
+            c.removeAt(campo);
+        else
+            c[campo] = valor;
+        l[1] = c.join('|');
+        return l.join('\n');
+    };
+    enum Como { Bytes, Ausente, Pasta, Fifo };
+    struct Caso {
+        const char* nome;
+        Como como;
+        QByteArray conteudo;
+        QString titulo, motivo;
+    };
+    const QString arq = u"Arquivo 201001ABERTURA_BALANCO032021.txt"_s;
+    const QString comum = u": não é um arquivo comum (pasta, dispositivo, FIFO ou ligação para um deles)"_s;
+    const std::vector<Caso> casos = {
+        {"the file missing", Ausente, {}, u"Arquivo de importação não encontrado!"_s, arq + u": arquivo ausente"_s},
+        {"a folder in its place", Pasta, {}, u"Arquivo de importação ilegível!"_s, arq + comum},
+        {"a FIFO in its place", Fifo, {}, u"Arquivo de importação ilegível!"_s, arq + comum},
+        {"a field too few", Bytes, segunda(10, QByteArray()), u"Linha danificada no arquivo de importação!"_s,
+         arq + u", linha 2: 44 campos, o registro tem 45"_s},
+        {"an amount with a point", Bytes, segunda(7, "12.50"), u"Valor danificado no arquivo de importação!"_s,
+         arq + u", linha 2: campo VALOR: \"12.50\" não é um valor no formato 0,00"_s},
+        {"a letter in a commitment number", Bytes, segunda(21, "12a"), u"Valor danificado no arquivo de importação!"_s,
+         arq + u", linha 2: campo NEMP: \"12a\" não é um número"_s},
+        {"an impossible release date", Bytes, segunda(15, "31/02/2021"), u"Data danificada no arquivo de importação!"_s,
+         arq + u", linha 2: campo DTLIBERACAO: data inválida \"31/02/2021\""_s},
+        {"an account the chart lacks", Bytes, segunda(2, contaAusente),
+         u"O banco de dados recusou uma linha do arquivo de importação!"_s,
+         arq + u", linha 2: a conta "_s + QString::fromLatin1(contaAusente) +
+             u" (CODCONTA) não está no Plano de Contas deste exercício"_s},
+        {"a counterpart account the chart lacks", Bytes, segunda(1, contaAusente),
+         u"O banco de dados recusou uma linha do arquivo de importação!"_s,
+         arq + u", linha 2: a conta "_s + QString::fromLatin1(contaAusente) +
+             u" (CHAVE) não está no Plano de Contas deste exercício"_s},
+    };
+
+    ContextoRotinas contexto;
+    contexto.competencia = u"032021"_s;
+    contexto.idUnidade = u"01"_s;
+    contexto.pastaPrograma = pasta.path() + u"/"_s;
+    const OpcoesImportacao opcoes{saida, u"032021"_s, u"201001"_s};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(arquivo);
+        QDir(arquivo).removeRecursively();
+        switch (c.como) {
+        case Bytes: {
+            QFile g(arquivo);
+            ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+            g.write(c.conteudo);
+            break;
+        }
+        case Ausente:
+            break;
+        case Pasta:
+            ASSERT_TRUE(QDir().mkpath(arquivo));
+            break;
+        case Fifo:
+            ASSERT_EQ(::mkfifo(QFile::encodeName(arquivo).constData(), 0600), 0);
+            break;
+        }
+        test::ScriptedInteraction interacao;
+        interacao.yes();
+        QStringList log;
+        const auto r = importarAberturaBalanco(banco, contexto, opcoes,
+                                               {[&] { log.clear(); }, [&](const QString& l) { log << l; }},
+                                               [](const QString&) { return ResultadoBackup::Realizado; });
+        EXPECT_EQ(r, ResultadoImportacao::LeitorFalhou);
+        EXPECT_EQ(log.mid(log.size() - 5).join(u'\n').toStdString(),
+                  (QStringList{c.titulo, c.motivo, QString(),
+                               u"E R R O - Não foi possível importar todas as informações de ABERTURA DE BALANÇO!"_s,
+                               QString()})
+                      .join(u'\n')
+                      .toStdString());
+        if (c.como != Ausente)
+            EXPECT_FALSE(log.contains(u"Arquivo de importação não encontrado!"_s));
+        EXPECT_EQ(linhasAbertura(banco), antes);
+        EXPECT_EQ(contarIncorporacao(banco, u"TBTPPAGO"_s), pares);
+    }
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -234,6 +235,60 @@ TEST_F(JanelaIncorporacao, OpeningBalanceWindowExportsAndImportsTheFile)
         &maximoGauge);
     EXPECT_TRUE(memo.contains(u"201001ABERTURA_BALANCO032021.txt foi importado com sucesso!"_s)) << memo.toStdString();
     EXPECT_EQ(maximoGauge, aberturas);
+}
+
+// A file whose first line names an account the year's chart lacks, imported
+// through the window: the memo says what is wrong and on which line, and
+// the opening rows stay as they were.
+TEST_F(JanelaIncorporacao, OpeningBalanceWindowNamesTheLineTheYearRefuses)
+{
+    QTemporaryDir destino;
+    QTemporaryDir programa;
+    ctx().CaminhoGeracao = destino.path();
+    ctx().PastaPrograma = programa.path() + u"/"_s;
+    ctx().IdUnidadeTrabalho = u"01"_s;
+    ASSERT_TRUE(intercambio::exportarAberturaBalanco(BancoAno(), destino.path(), u"201001"_s, u"032021"_s,
+                                                     [](const QString&) {}));
+    const QString arquivo = QDir(destino.path()).filePath(u"201001ABERTURA_BALANCO032021.txt"_s);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QList<QByteArray> linhas = f.readAll().split('\n');
+    f.close();
+    const qint64 semConta = BancoAno().value(u"select max(CODIGO) + 1 from TBPCONTAS"_s).asInteger();
+    ASSERT_LT(semConta, 100000);
+    QList<QByteArray> campos = linhas[0].split('|');
+    campos[2] = QByteArray::number(semConta).rightJustified(5, '0');
+    linhas[0] = campos.join('|');
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(linhas.join('\n'));
+    f.close();
+    const auto abertura = [] {
+        return BancoAno()
+            .value(u"select count(*) || '/' || sum(VALOR) from TBCAIXA where RD = 0 and OE = 0"_s)
+            .asString();
+    };
+    const QString antes = abertura();
+
+    ScriptedInteraction ui;
+    ui.yes(); // start the import
+    QString memo;
+    quandoAbrir(u"TFrmImportarExportarAberturaBalanco"_s, [&](QWidget* w) {
+        static_cast<TFrmOperacoesIntercambio*>(w)->definirBackup(
+            [](const QString&) { return ResultadoBackup::Realizado; });
+        w->findChild<GrupoRadio*>(u"RadioGroup1"_s)->botao(0)->click();
+        w->findChild<QPushButton*>(u"BitBtn3"_s)->click();
+        memo = w->findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText();
+        w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
+    });
+    abrirJanelaExecucao(u"TFrmImportarExportarAberturaBalanco"_s, nullptr);
+    EXPECT_TRUE(memo.endsWith(u"O banco de dados recusou uma linha do arquivo de importação!\n"
+                              u"Arquivo 201001ABERTURA_BALANCO032021.txt, linha 1: a conta "_s +
+                              QString::number(semConta).rightJustified(5, u'0') +
+                              u" (CODCONTA) não está no Plano de Contas deste exercício\n\n"
+                              u"E R R O - Não foi possível importar todas as informações de ABERTURA DE BALANÇO!\n"_s))
+        << memo.toStdString();
+    EXPECT_FALSE(ui.messages().contains(u"Importação Concluída. Confira os dados importados."_s));
+    EXPECT_EQ(abertura(), antes);
 }
 
 } // namespace

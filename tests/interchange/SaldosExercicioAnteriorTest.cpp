@@ -265,6 +265,7 @@ TEST_F(SaldosExercicioAnterior, ExtraBudgetAccountsOpenPerWorkGroupAtTheirPrevio
                   .asCurrency());
     // The transfer accounts: one step a pair, of the pairs and three more.
     const auto transferencias = paresAutomaticos(TipoRelacionamento::Transferencias);
+    ASSERT_FALSE(transferencias.empty());
     gauge.clear();
     ASSERT_TRUE(importarContasTransferencia(anterior_, atual_, transferencias, d_));
     esperado.clear();

@@ -196,6 +196,21 @@ TEST_F(Acoes, AuditLogWordAndCommitmentControl)
     EXPECT_TRUE(acoes.executar("Action6"));
     EXPECT_EQ(abertas, QStringList({"TFrmAuditoria"}));
 
+    // The installation's own word replaces the system's; the settings file,
+    // holding it, is narrowed to its owner when it is read.
+    const QString ini = pasta.path() + "Config/tavrin.ini";
+    QSettings(ini, QSettings::IniFormat).setValue("Seguranca/PalavraAuditoria", "ourives");
+    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                   QFileDevice::ReadOther);
+    s.clear();
+    abertas.clear();
+    s.type("lavrista").type("ourives");
+    EXPECT_FALSE(acoes.executar("Action6"));
+    EXPECT_EQ(s.messages(), QStringList({kMsgSemAcessoFuncionalidade}));
+    EXPECT_TRUE(acoes.executar("Action6"));
+    EXPECT_EQ(abertas, QStringList({"TFrmAuditoria"}));
+    EXPECT_FALSE(QFile::permissions(ini) & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
     s.clear();
     EXPECT_FALSE(acoes.executar("Aut_Empenho"));
     EXPECT_EQ(s.messages(), QStringList({kMsgEnteSemControle}));

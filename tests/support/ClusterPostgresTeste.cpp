@@ -179,6 +179,20 @@ ClusterPostgresTeste::~ClusterPostgresTeste()
         tmp.remove(f);
 }
 
+namespace {
+
+// psqlODBC reads an unbraced password as URL-encoded ("%ka" and "+" are
+// not what was typed): one holding either goes in braces, which it takes
+// as they stand.
+QString senhaPsqlOdbc(const QString& senha)
+{
+    if (!senha.contains(u'%') && !senha.contains(u'+'))
+        return db::OdbcConnection::attribute(QStringLiteral("PWD"), senha);
+    return QStringLiteral("PWD={") + QString(senha).replace(u'}', QStringLiteral("}}")) + QStringLiteral("};");
+}
+
+} // namespace
+
 QString ClusterPostgresTeste::textoConexao(const QString& banco, const QString& usuario, const QString& senha) const
 {
     using db::OdbcConnection;
@@ -187,8 +201,7 @@ QString ClusterPostgresTeste::textoConexao(const QString& banco, const QString& 
            OdbcConnection::attribute(QStringLiteral("Servername"), pasta_.path()) +
            OdbcConnection::attribute(QStringLiteral("Port"), QStringLiteral("5432")) +
            OdbcConnection::attribute(QStringLiteral("Database"), banco) +
-           OdbcConnection::attribute(QStringLiteral("UID"), usuario) +
-           OdbcConnection::attribute(QStringLiteral("PWD"), senha) +
+           OdbcConnection::attribute(QStringLiteral("UID"), usuario) + senhaPsqlOdbc(senha) +
            // Debian's odbcinst.ini turns the driver's own log on: a file in
            // /tmp for every connection.
            OdbcConnection::attribute(QStringLiteral("CommLog"), QStringLiteral("0")) +

@@ -14,8 +14,8 @@ ConfiguracaoZelp lerConfiguracaoZelp()
     const int porta = configuracao(kChavePortaZelp).trimmed().toInt(&ok);
     if (ok && porta > 0)
         c.porta = porta;
-    c.usuario = configuracao(kChaveUsuarioZelp).trimmed();
-    c.senha = configuracaoSecreta(kChaveSenhaZelp);
+    c.usuario = configuracao(kChaveUsuarioZelp, c.usuario).trimmed();
+    c.senha = configuracaoSecreta(kChaveSenhaZelp, c.senha);
     return c;
 }
 

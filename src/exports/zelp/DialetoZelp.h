@@ -6,18 +6,24 @@
 //
 // Settings (Config/tavrin.ini, section ZELP): Servidor (host, no default),
 // Porta (1433), Driver (the ODBC driver's name, "FreeTDS"), Usuario and
-// Senha. No account is built in: without Usuario or Senha the connection
-// test asks for them and keeps them only while its window is open.
+// Senha (the ZELP's own SQL Server account, "quintaleva" and its password,
+// unless the installation sets its own). An installation that keeps no
+// password on disk sets them empty: the connection test then asks for them
+// and keeps them only while its window is open.
 #include <QString>
 
 namespace tavrin {
+
+// The account the ZELP databases are made with.
+inline const QString kUsuarioPadraoZelp = QStringLiteral("quintaleva");
+inline const QString kSenhaPadraoZelp = QStringLiteral("%kalm3902$");
 
 struct ConfiguracaoZelp {
     QString driver = QStringLiteral("FreeTDS");
     QString servidor;
     int porta = 1433;
-    QString usuario;
-    QString senha;
+    QString usuario = kUsuarioPadraoZelp;
+    QString senha = kSenhaPadraoZelp;
 };
 
 inline const QString kChaveServidorZelp = QStringLiteral("ZELP/Servidor");

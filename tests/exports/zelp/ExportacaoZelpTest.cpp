@@ -11,6 +11,8 @@
 #include "db/OdbcStatement.h"
 #include "shell/Bancos.h"
 
+#include <QFile>
+
 namespace tavrin::test {
 
 namespace {
@@ -135,9 +137,52 @@ TEST_F(ExportacaoZelpAno, ConnectionTestLogsBothSidesOrTheErrorBlock)
     }
 }
 
-TEST_F(ExportacaoZelpAno, NoAccountIsBuiltInTheTestAsksForIt)
+TEST_F(ExportacaoZelpAno, TheAccountIsASettingWhoseDefaultIsTheZelpsOwn)
 {
-    // The program folder has no Config/tavrin.ini.
+    const QString ini = programa().file(QStringLiteral("Config/tavrin.ini"));
+    const struct {
+        const char* caso;
+        QByteArray configuracao; // empty: no Config/tavrin.ini
+        QString usuario, senha;
+        bool conecta;
+    } casos[] = {
+        {"instalação nova", {}, kUsuarioPadraoZelpTeste, kSenhaPadraoZelpTeste, true},
+        {"conta da instalação", "[ZELP]\nUsuario=planejamento\nSenha=\"uma senha; {qualquer}\"\n", kUsuarioZelpTeste,
+         kSenhaZelpTeste, true},
+        {"só a senha trocada", "[ZELP]\nSenha=s3gr3do\n", kUsuarioPadraoZelpTeste, QStringLiteral("s3gr3do"), false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QFile::remove(ini);
+        if (!c.configuracao.isEmpty()) {
+            programa().write(QStringLiteral("Config/tavrin.ini"), c.configuracao);
+            QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                           QFileDevice::ReadOther);
+        }
+        const ConfiguracaoZelp lida = lerConfiguracaoZelp();
+        EXPECT_EQ(lida.usuario, c.usuario);
+        EXPECT_EQ(lida.senha, c.senha);
+        EXPECT_EQ(lida.driver, QStringLiteral("FreeTDS"));
+        EXPECT_EQ(lida.porta, 1433);
+        if (!c.configuracao.isEmpty())
+            EXPECT_FALSE(QFile::permissions(ini) & (QFileDevice::ReadGroup | QFileDevice::ReadOther))
+                << "a file holding a password stays readable by others";
+
+        ScriptedInteraction ui;
+        QStringList log;
+        AcompanhamentoZelp a;
+        a.linha = [&log](const QString& s) { log << s; };
+        ExportacaoZelp z(BancoAno(), a, lida, fabrica());
+        EXPECT_EQ(z.testarConexao(kUgZelpTeste, kIbgeZelpTeste).ok, c.conecta) << log.join(u'\n').toStdString();
+        EXPECT_TRUE(ui.shown().empty()) << "an account in the settings was asked for";
+        EXPECT_FALSE(log.join(u'\n').contains(c.senha));
+    }
+}
+
+TEST_F(ExportacaoZelpAno, AnAccountSetEmptyIsAskedAtTheTest)
+{
+    // An installation that keeps no password on disk.
+    programa().write(QStringLiteral("Config/tavrin.ini"), "[ZELP]\nUsuario=\nSenha=\n");
     const ConfiguracaoZelp c = lerConfiguracaoZelp();
     EXPECT_TRUE(c.usuario.isEmpty());
     EXPECT_TRUE(c.senha.isEmpty());

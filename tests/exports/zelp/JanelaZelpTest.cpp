@@ -1,6 +1,6 @@
 // The ZELP window offscreen: registered for the ribbon's "Exportar ZELP",
-// the export disabled until a connection test asks for the account and
-// succeeds, "Importar" and a load that is not the first inert, then the load with both gauges full; a
+// the export disabled until a connection test with a fresh installation's
+// account succeeds, nothing asked, "Importar" and a load that is not the first inert, then the load with both gauges full; a
 // screenshot of the window after it.
 #include "QuandoAbrir.h"
 #include "ScriptedInteraction.h"
@@ -32,9 +32,10 @@ TEST_F(JanelaZelp, TestThenExportFromTheWindow)
         EXPECT_TRUE(principal.janelaRegistrada(QStringLiteral("TFrmZELP")));
     }
     ScriptedInteraction ui;
-    // No account in the settings: asked at the test. Then the confirmation
-    // of "Importar", of a load that is not the first and of the export.
-    ui.type(kUsuarioZelpTeste).type(kSenhaZelpTeste).yes().yes().yes();
+    // A fresh installation connects with the ZELP's own account. Then the
+    // confirmation of "Importar", of a load that is not the first and of
+    // the export.
+    ui.yes().yes().yes();
     TFrmZELP janela(nullptr, fabrica());
     quandoAbrir(QStringLiteral("TFrmZELP"), [](QWidget* w) {
         auto botao = [w](const char* nome) { return w->findChild<QPushButton*>(QString::fromLatin1(nome)); };
@@ -48,6 +49,7 @@ TEST_F(JanelaZelp, TestThenExportFromTheWindow)
         EXPECT_FALSE(botao("BitBtn1")->isEnabled());
         EXPECT_TRUE(log->toPlainText().endsWith(QStringLiteral("### CONEXÃO COM O ZELP OK! ###")))
             << log->toPlainText().toStdString();
+        EXPECT_FALSE(log->toPlainText().contains(kSenhaPadraoZelpTeste));
 
         auto* acao = w->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
         acao->setCurrentIndex(1);
@@ -73,13 +75,12 @@ TEST_F(JanelaZelp, TestThenExportFromTheWindow)
     });
     janela.exibir();
 
-    ASSERT_EQ(ui.shown().size(), 7u);
-    EXPECT_EQ(ui.shown()[1].kind, Shown::Password);
-    EXPECT_EQ(ui.shown()[2].text, QStringLiteral("Conexão com o ZELP OK!"));
-    EXPECT_EQ(ui.shown()[2].icon, MsgIcon::Information);
+    ASSERT_EQ(ui.shown().size(), 5u);
+    EXPECT_EQ(ui.shown()[0].text, QStringLiteral("Conexão com o ZELP OK!"));
+    EXPECT_EQ(ui.shown()[0].icon, MsgIcon::Information);
+    EXPECT_EQ(ui.shown()[1].text, QStringLiteral("Deseja continuar?"));
     EXPECT_EQ(ui.shown()[3].text, QStringLiteral("Deseja continuar?"));
-    EXPECT_EQ(ui.shown()[5].text, QStringLiteral("Deseja continuar?"));
-    EXPECT_EQ(ui.shown()[6].text, QStringLiteral("Fim da Exportação!"));
+    EXPECT_EQ(ui.shown()[4].text, QStringLiteral("Fim da Exportação!"));
     EXPECT_GT(contarZelp(QStringLiteral("LOADespesa")), 0);
 }
 

@@ -58,7 +58,9 @@ void AnoGeradoZelp::SetUpTestSuite()
     for (const QString& sql :
          {QStringLiteral("drop database if exists \"%1\"").arg(kIbgeZelpTeste),
           QStringLiteral("drop role if exists ") + kUsuarioZelpTeste,
-          QStringLiteral("create role %1 login password '%2'").arg(kUsuarioZelpTeste, kSenhaZelpTeste)})
+          QStringLiteral("drop role if exists ") + kUsuarioPadraoZelpTeste,
+          QStringLiteral("create role %1 login password '%2'").arg(kUsuarioZelpTeste, kSenhaZelpTeste),
+          QStringLiteral("create role %1 login password '%2'").arg(kUsuarioPadraoZelpTeste, kSenhaPadraoZelpTeste)})
         if (servidor_ && !servidor_->psql(sql, &erro)) {
             motivo_ = erro;
             servidor_ = nullptr;
@@ -79,6 +81,8 @@ void AnoGeradoZelp::SetUp()
     zelp_.connect(servidor_->textoConexao(kIbgeZelpTeste, kUsuarioZelpTeste, kSenhaZelpTeste));
     for (const char* ddl : kTabelasZelpPostgres)
         zelp_.execute(QString::fromLatin1(ddl));
+    zelp_.execute(QStringLiteral("grant select, insert, update, delete on all tables in schema public to ") +
+                  kUsuarioPadraoZelpTeste);
     db::OdbcStatement ente(zelp_, QStringLiteral("insert into Ente (nome) values (?)"));
     ente.execute({kEnteZelpTeste});
     // A previous load the export replaces.

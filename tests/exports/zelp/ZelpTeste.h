@@ -23,6 +23,10 @@ inline const QString kEnteZelpTeste = QStringLiteral("MUNICÍPIO DE SÃO BENTO")
 // The ZELP account on the stand-in: a wrong one is refused as on SQL Server.
 inline const QString kUsuarioZelpTeste = QStringLiteral("planejamento");
 inline const QString kSenhaZelpTeste = QStringLiteral("uma senha; {qualquer}");
+// The account a fresh installation connects with, as the ZELP makes its
+// databases; the stand-in knows it too, with rights on the ZELP tables.
+inline const QString kUsuarioPadraoZelpTeste = QStringLiteral("quintaleva");
+inline const QString kSenhaPadraoZelpTeste = QStringLiteral("%kalm3902$");
 
 // The stand-in's databases, named by the IBGE code: a wrong code fails as a
 // missing SQL Server database does.
@@ -60,6 +64,8 @@ protected:
     Execucao exportar() { return exportar(fabrica()); }
 
     static const ClusterPostgresTeste& servidorZelp() { return *servidor_; }
+    // The program folder (no Config/tavrin.ini: a fresh installation).
+    const TempProgramFolder& programa() const { return *programa_; }
 
 private:
     static inline ClusterPostgresTeste* servidor_ = nullptr;
