@@ -52,6 +52,9 @@ Operador lerOperador(const db::Query& q)
     return o;
 }
 
+// ACESSO.CAMINHO of a new access database.
+constexpr int kLarguraCaminhoUnidade = 255;
+
 const QString kColunasOperador =
     QStringLiteral("USUARIO, ACESSO, CPF, NOME, PERMISSAO, SENHA, EMAIL, GRUPO_TRAB_ESPECIFICO");
 
@@ -170,6 +173,19 @@ bool restricaoSobre(db::Database& b, const char* nome, const char* coluna)
 }
 
 } // namespace
+
+void ModuloAcesso::AtualizarLarguraCaminho()
+{
+    const int largura =
+        banco_
+            .value(QStringLiteral("select f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS rf join RDB$FIELDS f "
+                                  "on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE where rf.RDB$RELATION_NAME = 'ACESSO' "
+                                  "and rf.RDB$FIELD_NAME = 'CAMINHO'"))
+            .asInt();
+    if (largura < kLarguraCaminhoUnidade)
+        banco_.executeRaw(
+            QStringLiteral("ALTER TABLE ACESSO ALTER CAMINHO TYPE VARCHAR(%1)").arg(kLarguraCaminhoUnidade));
+}
 
 bool ModuloAcesso::AtualizarTabelasAcesso()
 {

@@ -92,7 +92,17 @@ TEST(Acesso, OldLayoutIsUpgradedAndEveryOperatorWithCpfOpensEveryUnit)
     EXPECT_TRUE(m.AtualizarGrupoTrabalhoOperador());
     EXPECT_TRUE(m.AtualizarTabelasAcesso());
     m.AtualizarSenhaHash();
+    m.AtualizarLarguraCaminho();
     EXPECT_EQ(b.value("select count(*) from ACESSO_OPERADOR").asInt(), 4);
+    // A data folder of a deep installation fits whole, as in a new database.
+    const QString pastaFunda = "C:\\Users\\contabilidade\\Documents\\Sistemas Municipais\\TAVRIN\\Dados\\02\\";
+    b.execute("update ACESSO set CAMINHO = :c where ID = 2", {{"c", pastaFunda}});
+    EXPECT_EQ(b.value("select CAMINHO from ACESSO where ID = 2").asString(), pastaFunda);
+    EXPECT_EQ(b.value("select f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS rf join RDB$FIELDS f on "
+                      "f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE where rf.RDB$RELATION_NAME = 'ACESSO' and "
+                      "rf.RDB$FIELD_NAME = 'CAMINHO'")
+                  .asInt(),
+              255);
     EXPECT_EQ(b.value("select ESTADO from ACESSO where ID = 1").asString(), "PARAÍBA");
     EXPECT_EQ(b.value("select count(*) from ACESSOANO").asInt(), 1); // unit 9 does not exist
 
