@@ -229,6 +229,11 @@ bool ModuloAcesso::AtualizarTabelasAcesso()
         {"ALTER TABLE ACESSO_OPERADOR ADD CONSTRAINT FK_ACESSO_OPERADOR_ACESSO FOREIGN KEY (ENTIDADE) REFERENCES "
          "ACESSO (ID)",
          [&] { return temRestricao(b, "FK_ACESSO_OPERADOR_ACESSO"); }},
+        // The operators' key the grants point at: its first try, among the
+        // operator changes, passes over a repeated CPF; once mended, it is
+        // added here.
+        {"ALTER TABLE OPERACAO ADD CONSTRAINT UNQ1_OPERACAO_CPF UNIQUE (CPF)",
+         [&] { return temRestricao(b, "UNQ1_OPERACAO_CPF"); }},
         {"ALTER TABLE ACESSO_OPERADOR ADD CONSTRAINT FK_ACESSO_OPERADOR_OPERADOR FOREIGN KEY (CPF_OPERADOR) "
          "REFERENCES OPERACAO (CPF)",
          nullptr},
