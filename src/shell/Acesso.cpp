@@ -182,9 +182,15 @@ void ModuloAcesso::AtualizarLarguraCaminho()
                                   "on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE where rf.RDB$RELATION_NAME = 'ACESSO' "
                                   "and rf.RDB$FIELD_NAME = 'CAMINHO'"))
             .asInt();
-    if (largura < kLarguraCaminhoUnidade)
+    if (largura >= kLarguraCaminhoUnidade)
+        return;
+    try {
         banco_.executeRaw(
             QStringLiteral("ALTER TABLE ACESSO ALTER CAMINHO TYPE VARCHAR(%1)").arg(kLarguraCaminhoUnidade));
+    } catch (const db::DbError&) {
+        // Another workstation holding the table keeps it as it is until a
+        // later login: the units already saved fit either way.
+    }
 }
 
 bool ModuloAcesso::AtualizarTabelasAcesso()
