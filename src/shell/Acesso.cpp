@@ -52,6 +52,9 @@ Operador lerOperador(const db::Query& q)
     return o;
 }
 
+// ACESSO.CAMINHO of a new access database.
+constexpr int kLarguraCaminhoUnidade = 255;
+
 const QString kColunasOperador =
     QStringLiteral("USUARIO, ACESSO, CPF, NOME, PERMISSAO, SENHA, EMAIL, GRUPO_TRAB_ESPECIFICO");
 
@@ -171,6 +174,25 @@ bool restricaoSobre(db::Database& b, const char* nome, const char* coluna)
 
 } // namespace
 
+void ModuloAcesso::AtualizarLarguraCaminho()
+{
+    const int largura =
+        banco_
+            .value(QStringLiteral("select f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS rf join RDB$FIELDS f "
+                                  "on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE where rf.RDB$RELATION_NAME = 'ACESSO' "
+                                  "and rf.RDB$FIELD_NAME = 'CAMINHO'"))
+            .asInt();
+    if (largura >= kLarguraCaminhoUnidade)
+        return;
+    try {
+        banco_.executeRaw(
+            QStringLiteral("ALTER TABLE ACESSO ALTER CAMINHO TYPE VARCHAR(%1)").arg(kLarguraCaminhoUnidade));
+    } catch (const db::DbError&) {
+        // Another workstation holding the table keeps it as it is until a
+        // later login: the units already saved fit either way.
+    }
+}
+
 bool ModuloAcesso::AtualizarTabelasAcesso()
 {
     // Current when the last key of the conversion is in place: a table of
@@ -213,6 +235,11 @@ bool ModuloAcesso::AtualizarTabelasAcesso()
         {"ALTER TABLE ACESSO_OPERADOR ADD CONSTRAINT FK_ACESSO_OPERADOR_ACESSO FOREIGN KEY (ENTIDADE) REFERENCES "
          "ACESSO (ID)",
          [&] { return temRestricao(b, "FK_ACESSO_OPERADOR_ACESSO"); }},
+        // The operators' key the grants point at: its first try, among the
+        // operator changes, passes over a repeated CPF; once mended, it is
+        // added here.
+        {"ALTER TABLE OPERACAO ADD CONSTRAINT UNQ1_OPERACAO_CPF UNIQUE (CPF)",
+         [&] { return temRestricao(b, "UNQ1_OPERACAO_CPF"); }},
         {"ALTER TABLE ACESSO_OPERADOR ADD CONSTRAINT FK_ACESSO_OPERADOR_OPERADOR FOREIGN KEY (CPF_OPERADOR) "
          "REFERENCES OPERACAO (CPF)",
          nullptr},

@@ -62,6 +62,10 @@ public:
     bool AtualizarTabelasAcesso();
     // Adds the password-hash column to databases made before it existed.
     void AtualizarSenhaHash();
+    // Widens the units' data folder (ACESSO.CAMINHO) of databases made when
+    // it held 40 characters to the width of a new database, so that a unit
+    // saved on either keeps its whole folder.
+    void AtualizarLarguraCaminho();
 
     // The operator with this CPF and password. A row still holding a clear
     // password from an older installation is verified once and moved to the

@@ -128,6 +128,7 @@ bool ProcessoLogin::confirmar(const QString& cpf, const QString& senha)
             return false;
         }
         acesso_.AtualizarSenhaHash();
+        acesso_.AtualizarLarguraCaminho();
     } catch (const db::DbError&) {
         encerrar_ = true;
         return false;

@@ -92,7 +92,17 @@ TEST(Acesso, OldLayoutIsUpgradedAndEveryOperatorWithCpfOpensEveryUnit)
     EXPECT_TRUE(m.AtualizarGrupoTrabalhoOperador());
     EXPECT_TRUE(m.AtualizarTabelasAcesso());
     m.AtualizarSenhaHash();
+    m.AtualizarLarguraCaminho();
     EXPECT_EQ(b.value("select count(*) from ACESSO_OPERADOR").asInt(), 4);
+    // A data folder of a deep installation fits whole, as in a new database.
+    const QString pastaFunda = "C:\\Users\\contabilidade\\Documents\\Sistemas Municipais\\TAVRIN\\Dados\\02\\";
+    b.execute("update ACESSO set CAMINHO = :c where ID = 2", {{"c", pastaFunda}});
+    EXPECT_EQ(b.value("select CAMINHO from ACESSO where ID = 2").asString(), pastaFunda);
+    EXPECT_EQ(b.value("select f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS rf join RDB$FIELDS f on "
+                      "f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE where rf.RDB$RELATION_NAME = 'ACESSO' and "
+                      "rf.RDB$FIELD_NAME = 'CAMINHO'")
+                  .asInt(),
+              255);
     EXPECT_EQ(b.value("select ESTADO from ACESSO where ID = 1").asString(), "PARAÍBA");
     EXPECT_EQ(b.value("select count(*) from ACESSOANO").asInt(), 1); // unit 9 does not exist
 
@@ -120,34 +130,53 @@ TEST(Acesso, OldLayoutIsUpgradedAndEveryOperatorWithCpfOpensEveryUnit)
     EXPECT_TRUE(m.unidadesDoAno("20'1", "11144477735").isEmpty());
 }
 
-// A conversion stopped half-way (a unit whose code is no number cannot give
-// its ID) ends that login; once the code is mended, the next login goes on
-// from where it stopped instead of failing again on the column it added.
-TEST(Acesso, StoppedConversionResumesAtTheNextLogin)
+// A conversion stopped half-way ends that login; once the data are mended,
+// the next login goes on from where it stopped instead of failing again on
+// what it had already changed: a unit whose code is no number cannot give
+// its ID; two operators with one CPF leave the grants without their key.
+struct ConversaoInterrompida {
+    const char* falha;
+    const char* reparo;
+};
+
+class AcessoInterrompido : public ::testing::TestWithParam<ConversaoInterrompida> {};
+
+TEST_P(AcessoInterrompido, ResumesAtTheNextLogin)
 {
     test::TempProgramFolder pasta;
     db::Database b;
     criarAcessoAntigo(b, pasta.path() + "DBACESSO.FDB");
-    b.execute("insert into ACESSO values ('AB', 'FUNDO C', 'C:\\C\\', 'SOUSA', 'PARAÍBA')");
+    b.execute(GetParam().falha);
     ModuloAcesso m(b);
     m.AtualizarTabelaOperacao();
     EXPECT_TRUE(m.AtualizarGrupoTrabalhoOperador());
     EXPECT_FALSE(m.AtualizarTabelasAcesso());
-    EXPECT_FALSE(m.AtualizarTabelasAcesso()); // still there: the same stop, nothing else done
-    EXPECT_EQ(b.value("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'ACESSO_OPERADOR'").asInt(), 0);
+    EXPECT_FALSE(m.AtualizarTabelasAcesso()); // still there: the same stop
+    EXPECT_EQ(b.value("select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME = "
+                      "'FK_ACESSO_OPERADOR_OPERADOR'")
+                  .asInt(),
+              0);
 
-    b.execute("update ACESSO set CODIGO = '03' where CODIGO = 'AB'");
+    b.execute(GetParam().reparo);
     EXPECT_TRUE(m.AtualizarTabelasAcesso());
-    EXPECT_EQ(b.value("select list(ID, ',') from (select ID from ACESSO order by ID)").asString(), "1,2,3");
-    // Two operators with a CPF, three units.
+    // Three units and two CPFs, or two units and three CPFs.
     EXPECT_EQ(b.value("select count(*) from ACESSO_OPERADOR").asInt(), 6);
     EXPECT_EQ(
-        b.value("select count(*) from ACESSO_OPERADOR where ENTIDADE = 3 and CPF_OPERADOR = '11144477735'").asInt(), 1);
+        b.value("select count(*) from ACESSO_OPERADOR where ENTIDADE = 1 and CPF_OPERADOR = '11144477735'").asInt(), 1);
     EXPECT_EQ(b.value("select count(*) from ACESSOANO where ANO = '2021' and ID_ENTIDADE = 1").asInt(), 1);
     EXPECT_THROW(b.execute("insert into ACESSO_OPERADOR values (9, '52998224725')"), db::DbError);
+    EXPECT_THROW(b.execute("update OPERACAO set CPF = '52998224725' where USUARIO = 'BETO'"), db::DbError);
     EXPECT_TRUE(m.AtualizarTabelasAcesso());
     EXPECT_EQ(b.value("select count(*) from ACESSO_OPERADOR").asInt(), 6);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Acesso, AcessoInterrompido,
+    ::testing::Values(
+        ConversaoInterrompida{"insert into ACESSO values ('AB', 'FUNDO C', 'C:\\C\\', 'SOUSA', 'PARAÍBA')",
+                              "update ACESSO set CODIGO = '03' where CODIGO = 'AB'"},
+        ConversaoInterrompida{"insert into OPERACAO values ('DUDA', 4, '11144477735', 'DUDA', 0, 'rty')",
+                              "update OPERACAO set CPF = '39053344705' where USUARIO = 'DUDA'"}));
 
 TEST(Acesso, DatabaseWithoutWorkGroupColumnGetsIt)
 {
