@@ -329,21 +329,23 @@ void TFrmOutrosExercicios::executarModo()
 DadosImportacao TFrmOutrosExercicios::dadosComProgresso()
 {
     DadosImportacao d = DadosImportacao::atual();
-    d.progresso = [this](int feitas, int total) {
-        Gauge3->setMaximum(std::max(total, 1)); // 0 would make it a busy indicator
-        Gauge3->setValue(feitas);
-    };
+    d.progresso = progressoGauge3();
     return d;
 }
 
 ParametrosAnoAnterior TFrmOutrosExercicios::parametrosAnoAnterior()
 {
     ParametrosAnoAnterior p = ParametrosAnoAnterior::atual();
-    p.progresso = [this](int feitas, int total) {
+    p.progresso = progressoGauge3();
+    return p;
+}
+
+std::function<void(int, int)> TFrmOutrosExercicios::progressoGauge3()
+{
+    return [this](int feitas, int total) {
         Gauge3->setMaximum(std::max(total, 1)); // 0 would make it a busy indicator
         Gauge3->setValue(feitas);
     };
-    return p;
 }
 
 void TFrmOutrosExercicios::BitBtn6Click()

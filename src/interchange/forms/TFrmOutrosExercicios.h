@@ -64,6 +64,7 @@ private:
     // The context of the open year, with the progress shown on Gauge3.
     ParametrosAnoAnterior parametrosAnoAnterior();
     DadosImportacao dadosComProgresso();
+    std::function<void(int, int)> progressoGauge3();
     // The imports from the previous exercise and the RP worksheet.
     void BitBtn6Click();
     void BitBtn8Click();
