@@ -1092,6 +1092,7 @@ void ExecucaoAno::anular(Empenho& e, Currency valor)
                          m_.operador, QStringLiteral("GERADOR"), 1});
     e.anulado += v;
     d.empenhado -= v;
+    anulacoesPorDotacao_[e.dotacao].emplace_back(hoje_, v);
 }
 
 } // namespace tavrin::gerador

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace tavrin::gerador {
 
@@ -177,6 +178,9 @@ private:
     std::vector<Liquidacao> liquidacoes_;
     std::vector<Resto> restos_;
     std::map<int, int> proximoEmpenho_, proximaAnulacao_; // work group -> next number
+    // appropriation -> the days and amounts of its commitments' annulments, so
+    // that a late commitment can see what was not yet freed on its own day
+    std::map<int, std::vector<std::pair<QDate, Currency>>> anulacoesPorDotacao_;
     int codigoCaixa_ = 0, idCaixa_ = 0, idInicial_ = 0, codigoLiquidacao_ = 0, codigoEstornoLiq_ = 0,
         codigoRemanejamento_ = 0;
     int decretos_ = 0, codigoLiquidacaoResto_ = 0, codigoCancelamento_ = 0;

@@ -131,14 +131,22 @@ void ExecucaoAno::estornarLiquidacaoDaDivida(Sorteio& s)
     p.data = proximoDiaUtil(QDate(m_.ano, 12, int(s.inteiro(1, 8))), true);
     Dotacao& dotacao = m_.dotacoes[std::size_t(p.dotacao)];
     p.valor = s.centavos(500000, 3000000);
-    if (comSaldo.empty()) {
-        // The year left no debt appropriation a balance: the law gave this
-        // one the commitment's amount more (the budget is written and
-        // balanced after the run).
-        if (dotacao.livre() < p.valor)
-            dotacao.lei += centenasAcima(p.valor - dotacao.livre());
+    // The free balance on the commitment's own day: the year's balance less
+    // what annulments dated after it freed.
+    Currency noDia = dotacao.livre();
+    for (const auto& [dia, valor] : anulacoesPorDotacao_[p.dotacao])
+        if (dia > p.data)
+            noDia -= valor;
+    if (comSaldo.empty() || noDia < Currency::fromUnits(1000)) {
+        // The year left no debt appropriation a balance on that day: the law
+        // gave this one the commitment's amount more (the budget is written
+        // and balanced after the run).
+        if (!comSaldo.empty())
+            p.valor = std::min(p.valor, dotacao.livre());
+        if (noDia < p.valor)
+            dotacao.lei += centenasAcima(p.valor - noDia);
     } else {
-        p.valor = std::min(p.valor, dotacao.livre());
+        p.valor = std::min(p.valor, noDia);
     }
     p.naoLiquidar = true; // liquidated below, not by the year's agenda
     // The road's own steps draw from the year's source: they take this

@@ -1044,6 +1044,24 @@ TEST_F(GeradorAnoTest, AnosDeFolhaPesadaCumpremCadaLimite)
     gerar(QStringLiteral("ano7h.fdb"), 7); // the others expect seed 7 of 2021
 }
 
+// The December debt commitment takes the balance its appropriation has on its
+// own day: an annulment of the same appropriation dated later does not free
+// room for it (these seeds had one commitment past the day's balance).
+TEST_F(GeradorAnoTest, DividaDeDezembroCabeNoSaldoDoSeuDia)
+{
+    const struct {
+        std::uint64_t semente;
+        int ano;
+    } casos[] = {{15, 2021}, {44, 2019}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1/%2").arg(c.semente).arg(c.ano).toStdString());
+        gerar(QStringLiteral("divida%1-%2.fdb").arg(c.semente).arg(c.ano), c.semente, c.ano);
+        const ResultadoConferencia r = conferirAno(BancoAno(), c.ano);
+        EXPECT_TRUE(r.ok()) << r.falhas.join(u'\n').toStdString();
+    }
+    gerar(QStringLiteral("ano7-divida.fdb"), 7); // the others expect seed 7 of 2021
+}
+
 // Every limit's figure: its percentage to the hundredth (truncated), the side
 // it is kept on, and the line the check prints.
 TEST(LimiteAno, PercentualLadoELinha)
