@@ -818,8 +818,13 @@ std::optional<int> gravarCancelamento(db::Database& banco, const ContextoRP& ctx
         }
         return numero;
     }
-    ui().error(QStringLiteral("O Número de Estorno: ") + QString::number(tomado) +
-               QStringLiteral(" já está cadastrado no Sistema..."));
+    // Every try may have met another workstation's lock before taking a
+    // number: then no number is to blame.
+    if (tomado)
+        ui().error(QStringLiteral("O Número de Estorno: ") + QString::number(tomado) +
+                   QStringLiteral(" já está cadastrado no Sistema..."));
+    else
+        ui().error(db::kMsgTempoEsperaEsgotado);
     return std::nullopt;
 }
 
