@@ -7,6 +7,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Rotulos.h"
+#include "kit/CampoRecusado.h"
 #include "treasury/LancamentoCaixa.h"
 
 namespace tavrin {
@@ -651,7 +652,67 @@ bool sairParcelaEstornoRP(PagamentoRP& p, const SituacaoRP& s)
     return true;
 }
 
-bool validarPagamentoRP(const PagamentoRP& p, const SituacaoRP& s, bool valorConferido, bool inclusao)
+const std::vector<CampoPagamentoRP>& camposPagamentoRP()
+{
+    static const std::vector<CampoPagamentoRP> campos = {
+        {QStringLiteral("NEMP_RP"), QStringLiteral("Nº Empenho")},
+        {QStringLiteral("ANO_RP"), QStringLiteral("Ano do Empenho")},
+        {QStringLiteral("PARCELA"), QStringLiteral("Nº Parcela")},
+        {QStringLiteral("FORNECEDOR"), QStringLiteral("Contribuinte*")},
+        {QStringLiteral("COMPLEMENTO"), QStringLiteral("Complemento")},
+        {QStringLiteral("CODCONTA"), QStringLiteral("Conta*")},
+        {QStringLiteral("DOC"), QStringLiteral("Documento")},
+        {QStringLiteral("TPPAGO"), QStringLiteral("FT Recurso*")},
+        {QStringLiteral("DETALHE_FT"), QStringLiteral("Detalhe FT*")},
+        {QStringLiteral("CHAVE"), QStringLiteral("Conta RP*")},
+        {QStringLiteral("FT_EXERCICIO"), QStringLiteral("Tipo da Fonte de Recurso")},
+        {QStringLiteral("VL_EMP"), QStringLiteral("Valor Bruto R$*")},
+        {QStringLiteral("VALOR"), QStringLiteral("Valor Liquido R$*")},
+        {QStringLiteral("DATAMOV"), QStringLiteral("Data*")},
+        {QStringLiteral("DOC_DEBAUT"), QStringLiteral("Deb. Automatico*")},
+        {QStringLiteral("CHEQUE"), QStringLiteral("Cheque*")},
+        {QStringLiteral("NUMERONF"), QStringLiteral("Número NF")},
+        {QStringLiteral("SERIENF"), QStringLiteral("Série da NF")},
+        {QStringLiteral("DATANF"), QStringLiteral("Data da NF")},
+        {QStringLiteral("HISTORICO"), QStringLiteral("Histórico*")},
+    };
+    return campos;
+}
+
+QString legendaPagamentoRP(const QString& coluna)
+{
+    for (const CampoPagamentoRP& c : camposPagamentoRP())
+        if (c.coluna == coluna)
+            return c.legenda;
+    return {};
+}
+
+QString campoVazioPagamentoRP(const PagamentoRP& p)
+{
+    const std::pair<const char*, bool> preenchidos[] = {
+        {"NEMP_RP", p.NEMP_RP > 0},
+        {"ANO_RP", p.ANO_RP.size() == 4},
+        {"PARCELA", p.PARCELA > 0},
+        {"FORNECEDOR", !p.FORNECEDOR.isEmpty()},
+        {"CODCONTA", p.CODCONTA > 0},
+        {"TPPAGO", !p.TPPAGO.isEmpty()},
+        {"DETALHE_FT", !p.DETALHE_FT.isEmpty()},
+        {"CHAVE", p.CHAVE > 0},
+        {"FT_EXERCICIO", p.FT_EXERCICIO > 0},
+        {"VL_EMP", p.VL_EMP > Currency()},
+        {"VALOR", p.VALOR <= p.VL_EMP},
+        {"DATAMOV", p.DATAMOV.isValid()},
+        {"DOC_DEBAUT", !p.DOC_DEBAUT.isEmpty() || !p.CHEQUE.isEmpty()},
+        {"HISTORICO", p.HISTORICO.trimmed().size() > 5},
+    };
+    for (const auto& [coluna, preenchido] : preenchidos)
+        if (!preenchido)
+            return QString::fromLatin1(coluna);
+    return {};
+}
+
+bool validarPagamentoRP(const PagamentoRP& p, const SituacaoRP& s, bool valorConferido, bool inclusao,
+                        QString* campoRecusado)
 {
     const bool estorno = p.TPLANCAMENTO == 2;
     bool ok = true;
@@ -669,13 +730,13 @@ bool validarPagamentoRP(const PagamentoRP& p, const SituacaoRP& s, bool valorCon
         ui().error(kMsgParcelaMaiorSaldo, kCaptionAtencao);
         ok = false;
     }
-    const bool completo = ok && p.VL_EMP > Currency() && p.VALOR <= p.VL_EMP && p.FT_EXERCICIO > 0 && p.NEMP_RP > 0 &&
-                          p.ANO_RP.size() == 4 && p.PARCELA > 0 && p.DATAMOV.isValid() &&
-                          (!p.DOC_DEBAUT.isEmpty() || !p.CHEQUE.isEmpty()) && p.CODCONTA > 0 && p.CHAVE > 0 &&
-                          !p.FORNECEDOR.isEmpty() && !p.TPPAGO.isEmpty() && p.HISTORICO.trimmed().size() > 5 &&
-                          !p.DETALHE_FT.isEmpty();
-    if (!completo) {
-        ui().showMessage(kMsgCamposObrigatoriosRP);
+    QString vazio = campoVazioPagamentoRP(p);
+    if (vazio.isEmpty() && !ok)
+        vazio = QStringLiteral("VL_EMP");
+    if (!vazio.isEmpty()) {
+        ui().showMessage(msgCampoRecusado(legendaPagamentoRP(vazio), kMsgCamposObrigatoriosRP));
+        if (campoRecusado)
+            *campoRecusado = vazio;
         return false;
     }
     if (inclusao && estorno && p.VL_EMP > p.VALOR) {

@@ -1,5 +1,6 @@
 #pragma once
 // Driving a window's controls by object name, as a user would.
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -29,6 +30,41 @@ inline void digitar(QWidget& w, const char* nome, const QString& texto)
 inline void clicar(QWidget& w, const char* nome)
 {
     achar<QPushButton>(w, nome)->click();
+}
+
+// The window on the screen and active: the focus, Tab and the mouse reach it
+// as they reach the operator's.
+inline void mostrarAtiva(QWidget& w)
+{
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+// The operator's mouse on a control: an edit takes the cursor (its text
+// selected, to be typed over), a button is pressed.
+inline void clicarNo(QWidget& w, const char* nome)
+{
+    auto* c = achar<QWidget>(w, nome);
+    QTest::mouseClick(c, Qt::LeftButton);
+    if (auto* e = qobject_cast<QLineEdit*>(c))
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+}
+
+// Keys where the focus is.
+inline void teclar(const QString& texto)
+{
+    QTest::keyClicks(QApplication::focusWidget(), texto);
+}
+
+inline void tabular()
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}
+
+inline QString nomeDoFoco()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
 }
 
 } // namespace tavrin::test

@@ -4,8 +4,10 @@
 #include "BancoTeste.h"
 
 #include "ControlesTeste.h"
+#include "QuandoAbrir.h"
 #include "ScriptedInteraction.h"
 #include "execution/TelaExecucao.h"
+#include "kit/forms/CampoRecusado.h"
 #include "kit/forms/EditDinheiro.h"
 #include "treasury/forms/TEXECaixaDespesaRestosAPagar.h"
 #include "treasury/forms/TFrmLiquidacao_RP.h"
@@ -14,6 +16,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+
+#include <memory>
 
 namespace tavrin::test {
 
@@ -52,6 +56,11 @@ TEST_F(JanelasRestos, LiquidationOpenedForACommitmentStartsOnItsNextParcelAndClo
     EXPECT_EQ(achar<QLineEdit>(janela, "edtParcela")->text(), QStringLiteral("1"));
     EXPECT_EQ(achar<QLabel>(janela, "lbSaldo")->text(), QStringLiteral("500,00"));
     EXPECT_EQ(achar<QLineEdit>(janela, "edtEmpenhoRP")->text(), QStringLiteral("0000100"));
+    // The document type is required (the save refuses a liquidation
+    // without it), and marked so.
+    EXPECT_EQ(legendaDoCampo(achar<QComboBox>(janela, "cbTipoNF")), QStringLiteral("Tipo Documento Fiscal*"));
+    if (const QString pasta = qEnvironmentVariable("TAVRIN_CAPTURAS"); !pasta.isEmpty())
+        janela.grab().save(pasta + QStringLiteral("/liquidacao-rp.png"));
     digitar(janela, "edtValor", QStringLiteral("600,00"));
     EXPECT_EQ(ui.messages(), QStringList{kMsgLiquidacaoRPSuperior + QStringLiteral("500,00")});
     digitar(janela, "edtData", QStringLiteral("20012021"));
@@ -116,13 +125,15 @@ TEST_F(JanelasRestos, PaymentAndItsReversalThroughTheWindow)
                   1)
             << ui.messages().join('|').toStdString();
 
-        // An alteration is held to the required fields too.
+        // An alteration is held to the required fields too, and the refusal
+        // names the field.
         ui.clear();
         janela.alterar();
         achar<QPlainTextEdit>(janela, "memHistorico")->setPlainText(QStringLiteral("PAG"));
         ui.yes();
         janela.gravar();
-        EXPECT_EQ(ui.messages(), QStringList{kMsgCamposObrigatoriosRP});
+        EXPECT_EQ(ui.messages().join('|').toStdString(),
+                  (kMsgCamposObrigatoriosRP + QStringLiteral("\nCampo: Histórico")).toStdString());
         EXPECT_EQ(banco()
                       .value(QStringLiteral("select HISTORICO from TBCAIXA where NEMP_RP = 100 and TPLANCAMENTO = 1"))
                       .asString()
@@ -162,6 +173,225 @@ TEST_F(JanelasRestos, PaymentAndItsReversalThroughTheWindow)
                   .asInteger(),
               1)
         << ui.messages().join('|').toStdString();
+}
+
+// The payment window on the screen, a payment started: "&Incluir" pressed
+// and commitment `nemp` of 2020 typed and tabbed through, as the operator
+// does; the window has filled the parcel and the amounts.
+class PagamentoNaTela {
+public:
+    explicit PagamentoNaTela(int nemp)
+    {
+        valoresExecucao().TipoLancamentoExecucao = QStringLiteral("1");
+        janela_ = std::make_unique<TEXECaixaDespesaRestosAPagar>();
+        mostrarAtiva(*janela_);
+        clicarNo(*janela_, "BitBtn3");
+        teclar(QString::number(nemp));
+        tabular();
+        teclar(QStringLiteral("2020"));
+        tabular();
+    }
+    TEXECaixaDespesaRestosAPagar& janela() { return *janela_; }
+    QString bruto() { return achar<QLineEdit>(*janela_, "edtValorBruto")->text(); }
+    // The fields a payment needs besides the amounts, each reached by the
+    // mouse, in an order of the operator's own; `menos` is left as it is.
+    void preencherForaDeOrdem(const QString& menos = {})
+    {
+        const std::pair<const char*, QString> campos[] = {{"edtData", QStringLiteral("20012021")},
+                                                          {"edtDebAut", QStringLiteral("123")},
+                                                          {"edtContaRP", QStringLiteral("50")},
+                                                          {"edtConta", QStringLiteral("10")},
+                                                          {"edtFonte", QStringLiteral("100")}};
+        for (const auto& [nome, texto] : campos)
+            if (menos != QLatin1StringView(nome)) {
+                clicarNo(*janela_, nome);
+                teclar(texto);
+            }
+    }
+
+private:
+    std::unique_ptr<TEXECaixaDespesaRestosAPagar> janela_;
+};
+
+const QString kSqlPagamento100 = QStringLiteral(
+    "select VL_EMP || '|' || VALOR || '|' || CODCONTA || '|' || CHAVE || '|' || TPPAGO || '|' || DATAMOV || '|' || "
+    "DOC_DEBAUT || '|' || PARCELA || '|' || DOC || '|' || VL_PG_RPP from TBCAIXA where NEMP_RP = 100 and ANO_RP = "
+    "'2020' and RD = 2 and OE = 2 and TPLANCAMENTO = 1");
+
+// The operator never enters "Valor Bruto": the amount the window filled
+// (the 500,00 liquidated and not paid) is checked by the save, as leaving
+// the field would, and the payment is stored.
+TEST_F(JanelasRestos, PaymentFilledOutOfOrderSavesTheGrossTheWindowFilled)
+{
+    ScriptedInteraction ui;
+    PagamentoNaTela tela(100);
+    EXPECT_EQ(nomeDoFoco(), QStringLiteral("edtParcela"));
+    EXPECT_EQ(tela.bruto(), QStringLiteral("500,00"));
+    tela.preencherForaDeOrdem();
+    ui.yes(); // "Confirmar a Gravação?"
+    clicarNo(tela.janela(), "BitBtn5");
+    EXPECT_EQ(banco().value(kSqlPagamento100).asString(),
+              QStringLiteral("500.00|500.00|10|50|100|2021-01-20|123|1|RP: 2020-0000100-01|500.00"))
+        << ui.messages().join('|').toStdString();
+    EXPECT_EQ(ui.messages(), QStringList{});
+    EXPECT_EQ(ui.questions(), QStringList{kMsgConfirmarGravacao});
+}
+
+// The year typed before the number: leaving the year alone finds no
+// commitment and sends the cursor to the number; leaving the number then
+// loads the commitment, and the payment goes through.
+TEST_F(JanelasRestos, CommitmentYearTypedBeforeItsNumberLoadsWhenTheNumberIsLeft)
+{
+    ScriptedInteraction ui;
+    valoresExecucao().TipoLancamentoExecucao = QStringLiteral("1");
+    TEXECaixaDespesaRestosAPagar janela;
+    mostrarAtiva(janela);
+    clicarNo(janela, "BitBtn3");
+    clicarNo(janela, "edtAnoEmpenho");
+    teclar(QStringLiteral("2020"));
+    clicarNo(janela, "edtData");
+    EXPECT_EQ(ui.messages(), QStringList{kMsgRPNaoCadastradoGrupo});
+    EXPECT_EQ(nomeDoFoco(), QStringLiteral("edtNumEmpenho"));
+    teclar(QStringLiteral("100"));
+    tabular();
+    EXPECT_EQ(achar<QLineEdit>(janela, "edtValorBruto")->text(), QStringLiteral("500,00"));
+    EXPECT_EQ(achar<QLineEdit>(janela, "edtParcela")->text(), QStringLiteral("1"));
+    const std::pair<const char*, const char*> campos[] = {
+        {"edtContaRP", "50"}, {"edtConta", "10"}, {"edtFonte", "100"}, {"edtDebAut", "123"}, {"edtData", "20012021"}};
+    for (const auto& [nome, texto] : campos) {
+        clicarNo(janela, nome);
+        teclar(QString::fromLatin1(texto));
+    }
+    ui.clear();
+    ui.yes();
+    clicarNo(janela, "BitBtn5");
+    EXPECT_EQ(banco().value(kSqlPagamento100).asString().toStdString(),
+              "500.00|500.00|10|50|100|2021-01-20|123|1|RP: 2020-0000100-01|500.00")
+        << ui.messages().join('|').toStdString();
+}
+
+// Each leaving of "Valor Bruto" checks it, typed or as the window left it:
+// a commitment with nothing liquidated gets 0,00, refused every time the
+// operator passes by; an amount over the balance is cut to it on leaving and
+// the cursor stays there.
+TEST_F(JanelasRestos, GrossIsCheckedEveryTimeItIsLeft)
+{
+    banco().execute(QStringLiteral(
+        "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, "
+        "DATA, FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, VALOR_EMP, VALOR_PG_ANT, "
+        "VALOR_LIQ_ANT, VALOR_CANC_ANT, VALOR_RP_P, VALOR_RP_NP, OPERADOR) values (101, '2020', '02001', '04', "
+        "'122', '0002', '2001', '3390300000', '100', '006', '2020-06-10', '11222333000181', 'MATERIAL', '2', '0', "
+        "'1', '122020', '2020-12-31', 800, 0, 0, 0, 0, 800, '52998224725')"));
+    ScriptedInteraction ui;
+    {
+        PagamentoNaTela tela(101);
+        EXPECT_EQ(tela.bruto(), QStringLiteral("0,00"));
+        clicarNo(tela.janela(), "edtValorBruto");
+        for (int vez = 1; vez <= 2; ++vez) {
+            ui.clear();
+            tabular();
+            EXPECT_EQ(ui.messages(), QStringList{kMsgValorDeveSerPositivo}) << vez;
+            EXPECT_EQ(nomeDoFoco(), QStringLiteral("edtValorBruto")) << vez;
+        }
+    }
+    PagamentoNaTela tela(100);
+    clicarNo(tela.janela(), "edtValorBruto");
+    const struct {
+        const char* digitado;
+        QString mensagens;
+        const char* fica;
+    } casos[] = {
+        {"1.000,01", kMsgParcelaMaiorSaldoRP, "1.000,00"}, // over the balance by a cent
+        {"500,00", QString(), "500,00"},                   // the liquidated amount not paid
+    };
+    for (const auto& c : casos) {
+        ui.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        teclar(QString::fromLatin1(c.digitado));
+        tabular();
+        EXPECT_EQ(ui.messages().join('|').toStdString(), c.mensagens.toStdString()) << c.digitado;
+        EXPECT_EQ(tela.bruto(), QString::fromLatin1(c.fica)) << c.digitado;
+        if (!c.mensagens.isEmpty()) {
+            EXPECT_EQ(nomeDoFoco(), QStringLiteral("edtValorBruto")) << c.digitado;
+        }
+    }
+}
+
+// A gross over the liquidated amount asks for a liquidation; after it, the
+// operator leaves the same amount as it is and the payment goes through.
+TEST_F(JanelasRestos, GrossLeftUnchangedAfterTheLiquidationItAskedForIsCheckedAgain)
+{
+    ScriptedInteraction ui;
+    PagamentoNaTela tela(100);
+    clicarNo(tela.janela(), "edtValorBruto");
+    teclar(QStringLiteral("600,00"));
+    quandoAbrir(QStringLiteral("TFrmLiquidacao_RP"), [](QWidget* w) {
+        static_cast<TFrmLiquidacao_RP*>(w)->mostrarNota = {};
+        digitar(*w, "edtValor", QStringLiteral("100,00"));
+        digitar(*w, "edtData", QStringLiteral("20012021"));
+        achar<QComboBox>(*w, "cbTipoNF")->setCurrentIndex(1);
+        clicar(*w, "btnGravar");
+    });
+    ui.yes().yes().no(); // liquidate now; save the liquidation; no guide
+    tabular();
+    EXPECT_EQ(ui.questions(), (QStringList{kMsgLiquidarAgora, kMsgConfirmarGravacao, kMsgImprimirGuiaLiquidacao}));
+    // The liquidation window closed: the payment's is the operator's again.
+    mostrarAtiva(tela.janela());
+    EXPECT_EQ(nomeDoFoco(), QStringLiteral("edtValorBruto"));
+    EXPECT_EQ(achar<QLabel>(tela.janela(), "lbValorLiquidado")->text(), QStringLiteral("600,00"));
+    ui.clear();
+    tabular();
+    EXPECT_EQ(ui.shown().size(), 0u) << ui.messages().join('|').toStdString();
+    tela.preencherForaDeOrdem();
+    ui.yes();
+    clicarNo(tela.janela(), "BitBtn5");
+    EXPECT_EQ(banco().value(kSqlPagamento100).asString(),
+              QStringLiteral("600.00|600.00|10|50|100|2021-01-20|123|1|RP: 2020-0000100-01|500.00"))
+        << ui.messages().join('|').toStdString();
+}
+
+// "&Cancelar" drops the entry at once: the field it is pressed from is not
+// checked, nothing is asked and nothing stored.
+TEST_F(JanelasRestos, CancelDropsThePaymentWithoutCheckingTheFieldLeft)
+{
+    ScriptedInteraction ui;
+    PagamentoNaTela tela(100);
+    tela.preencherForaDeOrdem(QStringLiteral("edtConta"));
+    clicarNo(tela.janela(), "edtValorBruto");
+    teclar(QStringLiteral("2.000,00"));
+    ui.clear();
+    clicarNo(tela.janela(), "BitBtn8");
+    EXPECT_EQ(ui.shown().size(), 0u) << ui.messages().join('|').toStdString();
+    EXPECT_TRUE(achar<QPushButton>(tela.janela(), "BitBtn3")->isVisible());
+    EXPECT_FALSE(achar<QPushButton>(tela.janela(), "BitBtn5")->isVisible());
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBCAIXA")).asInteger(), 0);
+}
+
+// A payment missing a required field is refused naming the first one in the
+// window's order, and the cursor goes there.
+TEST_F(JanelasRestos, RequiredFieldRefusalNamesTheFieldAndGoesToIt)
+{
+    const struct {
+        const char* vazio;
+        const char* legenda;
+    } casos[] = {
+        {"edtConta", "Conta"},
+        {"edtContaRP", "Conta RP"},
+        {"edtData", "Data"},
+        {"edtDebAut", "Deb. Automatico"},
+    };
+    for (const auto& c : casos) {
+        ScriptedInteraction ui;
+        PagamentoNaTela tela(100);
+        tela.preencherForaDeOrdem(QString::fromLatin1(c.vazio));
+        ui.clear();
+        clicarNo(tela.janela(), "BitBtn5");
+        EXPECT_EQ(ui.messages(),
+                  QStringList{kMsgCamposObrigatoriosRP + QStringLiteral("\nCampo: ") + QString::fromUtf8(c.legenda)})
+            << c.vazio;
+        EXPECT_EQ(nomeDoFoco(), QString::fromLatin1(c.vazio));
+        EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBCAIXA")).asInteger(), 0) << c.vazio;
+    }
 }
 
 } // namespace

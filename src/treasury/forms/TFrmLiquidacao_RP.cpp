@@ -144,7 +144,7 @@ TFrmLiquidacao_RP::TFrmLiquidacao_RP(int nemp, const QString& ano, QWidget* pare
     fl->addRow(QStringLiteral("Série NF"), serieNF_);
     fl->addRow(QStringLiteral("Data da NF"), dataNF_);
     fl->addRow(QStringLiteral("Valor da Nota Fiscal"), valorNF_);
-    fl->addRow(QStringLiteral("Tipo Documento Fiscal"), tipoNF_);
+    fl->addRow(QStringLiteral("Tipo Documento Fiscal*"), tipoNF_);
     fl->addRow(QStringLiteral("Chave NF-e (44 dígitos)"), chaveNFe_);
     vm->addWidget(infoLiq);
     auto* rodape = new QHBoxLayout;
