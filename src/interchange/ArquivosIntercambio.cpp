@@ -87,8 +87,9 @@ QString nomeArquivoIntercambio(const QString& unidadeGestora, QStringView tabela
 QString linhaArquivoIntercambio(const QString& pasta, const QString& unidadeGestora, const QString& tabela,
                                 const QString& competencia, const QString& sufixo)
 {
-    return u"O arquivo "_s + QDir::toNativeSeparators(pasta) + u"\\"_s +
-           nomeArquivoIntercambio(unidadeGestora, tabela, competencia) + sufixo;
+    return u"O arquivo "_s +
+           QDir::toNativeSeparators(QDir(pasta).filePath(nomeArquivoIntercambio(unidadeGestora, tabela, competencia))) +
+           sufixo;
 }
 
 QString formatarCampoIntercambio(const db::Value& valor, const CampoIntercambio& campo)

@@ -50,7 +50,8 @@ const TabelaIntercambio& tabelaIntercambio(QStringView nome);
 // "<UG><TABELA><MMAAAA>.txt".
 QString nomeArquivoIntercambio(const QString& unidadeGestora, QStringView tabela, const QString& competencia);
 
-// The progress line of one file: "O arquivo <pasta>\<UG><TABELA><MMAAAA>.txt"
+// The progress line of one file: "O arquivo ", the file's whole path in
+// this system's separators ("/home/op/arq/<UG><TABELA><MMAAAA>.txt" here)
 // and the suffix (" foi gerado com sucesso!" or " foi importado com sucesso!").
 QString linhaArquivoIntercambio(const QString& pasta, const QString& unidadeGestora, const QString& tabela,
                                 const QString& competencia, const QString& sufixo);

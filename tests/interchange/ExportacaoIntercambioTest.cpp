@@ -332,8 +332,9 @@ TEST_F(ExportacaoIntercambio, WritesTheThirtyOneFilesWithTheirRecordsAndWhatItWr
     // The log: a title block, one line per reported file, in order.
     EXPECT_EQ(log.mid(0, 5),
               (QStringList{QString(32, u'_'), {}, u"       EXPORTANDO DECRETOS      "_s, QString(32, u'_'), {}}));
-    EXPECT_EQ(log[5], u"O arquivo "_s + QDir::toNativeSeparators(pasta.caminho()) +
-                          u"\\201001DECRETO032021.txt foi gerado com sucesso!"_s);
+    // The file by its whole path, in this system's separators ("/" here).
+    EXPECT_EQ(log[5], u"O arquivo "_s + pasta.caminho() + u"/201001DECRETO032021.txt foi gerado com sucesso!"_s);
+    EXPECT_TRUE(QFile::exists(log[5].mid(10).chopped(24))) << log[5].toStdString();
     EXPECT_EQ(log.filter(u"foi gerado com sucesso!"_s).size(), 30); // ADITIVOLICITACAO is not reported
 }
 

@@ -90,6 +90,11 @@ TEST_F(JanelaIntercambio, ExerciseFrom2019ExportsForIncorporation)
         executar->click();
         const QString memo = w->findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText();
         EXPECT_TRUE(memo.contains(u"201001CONCILIACAO032021.txt foi gerado com sucesso!"_s)) << memo.toStdString();
+        // Each file by its whole path, in this system's separators.
+        EXPECT_TRUE(
+            memo.contains(u"O arquivo "_s + destino.path() + u"/201001CONCILIACAO032021.txt foi gerado com sucesso!"_s))
+            << memo.toStdString();
+        EXPECT_FALSE(memo.contains(u'\\')) << memo.toStdString();
         w->grab().save(QDir::tempPath() + u"/TFrmImportarExportar.png"_s);
         w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
     });
