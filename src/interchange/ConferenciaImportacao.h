@@ -45,13 +45,15 @@ std::optional<Currency> maiorValorColuna(const LimiteNumerico& limite);
 QString campoForaDaColuna(const QString& coluna, const QString& texto, const db::Value& valor, const db::Column& tipo,
                           const LimiteNumerico& limite);
 
-// Why a row of the file carries a negative amount that no window stores,
-// or an empty text: a commitment, its annulment, a liquidation and its
-// reversal, a restos a pagar liquidation or cancellation, and the amounts
-// of a cash row that pays a commitment or a restos a pagar (a reversal of
-// payment is stored positive, marked by its kind of entry); and a budget
-// receipt, an extra-budget receipt or expense or a transfer of a negative
-// or zero amount (their windows take only an amount above zero).
+// Why a row of the file carries an amount that no window stores, or an
+// empty text: a negative commitment, annulment, liquidation and its
+// reversal, restos a pagar liquidation or cancellation and reconciliation
+// item, and negative amounts of a cash row that pays a commitment or a
+// restos a pagar (a reversal of payment is stored positive, marked by its
+// kind of entry); a commitment or a liquidation of zero; a payment whose
+// net (VALOR) is above its gross (VL_EMP); and a budget receipt, an
+// extra-budget receipt or expense or a transfer of a negative or zero
+// amount (their windows take only an amount above zero).
 QString valorNegativoImportado(QStringView arquivo, const db::Params& linha);
 
 // After the last reader, in the run's transaction: the first commitment

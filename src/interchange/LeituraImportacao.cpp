@@ -207,6 +207,13 @@ bool lerArquivoImportacao(LeituraImportacao& l, const RegraArquivo& r)
         bool repetida = false;
         QString motivo;
         if (chave.isEmpty() || !chaves.contains(k)) {
+            // What the row names and no key guards must be there, as for the
+            // windows. The incorporations' sets carry a body's rows into
+            // another unit's year, which holds neither its budget nor all
+            // its accounts.
+            if (l.parametros().modo == ModoImportacao::Competencia)
+                if (const QString ausente = l.referencias().ausente(arquivo, linha); !ausente.isEmpty())
+                    throw RegistroRecusado(ausente.toStdString());
             try {
                 gravada = l.inserir(tabela, linha, casarPor, r.depois);
             } catch (const ReferenciaAusente& e) {

@@ -12,6 +12,7 @@
 #include "db/Query.h"
 #include "interchange/ArquivosIntercambio.h"
 #include "interchange/ConferenciaImportacao.h"
+#include "interchange/ReferenciasImportacao.h"
 
 #include <QDate>
 #include <QDir>
@@ -189,6 +190,8 @@ public:
     void contarGravada() { ++gravadas_; }
     bool consolidacao() const { return p_.modo == ModoImportacao::Consolidacao; }
     bool digitadas() const { return p_.modo == ModoImportacao::Digitadas; }
+    // What the rows name that no key guards (ReferenciasImportacao).
+    ReferenciasImportacao& referencias() { return referencias_; }
     // A file stored whole refused a row: the whole run goes back.
     void marcarDesfazer() { desfazer_ = true; }
     bool desfazer() const { return desfazer_; }
@@ -557,6 +560,7 @@ private:
     std::map<QString, std::map<QString, db::Column>> tipos_;
     std::map<QString, std::map<QString, LimiteNumerico>> limites_;
     std::map<QString, std::unique_ptr<db::Query>> consultas_;
+    ReferenciasImportacao referencias_{banco_, t_};
     bool desfazer_ = false;
     QString arquivo_;
     int linha_ = 0;
