@@ -353,12 +353,31 @@ std::map<QString, qint64> linhasCompetenciaIntercambio(db::Database& banco, db::
 
 bool linhasMantidasNaImportacao(QStringView arquivo)
 {
-    return leitura::repetidaJaCadastrada(arquivo) || arquivo == u"ADITIVOLICITACAO";
+    return leitura::repetidaJaCadastrada(arquivo) && !linhasRepostasNaImportacao(arquivo);
+}
+
+bool linhasRepostasNaImportacao(QStringView arquivo)
+{
+    return arquivo == u"ADITIVOLICITACAO" || arquivo == u"FONTE_CONTA" || arquivo == u"RECEITA_CONTA" ||
+           arquivo == u"LOADESPESA";
+}
+
+ChavesTabelas chavesTabelasRepostas(db::Database& banco, db::Transaction& transacao)
+{
+    ChavesTabelas chaves;
+    for (const TabelaIntercambio& t : tabelasIntercambio()) {
+        if (!linhasRepostasNaImportacao(t.nome))
+            continue;
+        const QString tabela = tabelaBancoIntercambio(t.nome);
+        chaves[tabela] = leitura::chavesTabela(banco, transacao, tabela, leitura::chaveTabelaImportada(tabela));
+    }
+    return chaves;
 }
 
 QStringList relatorioSemConferencia(const QString& pasta, const QString& unidadeGestora, const QString& competencia,
                                     const std::map<QString, qint64>& daCompetencia,
                                     const std::map<QString, qint64>& antes, const std::map<QString, qint64>& depois,
+                                    const ChavesTabelas& chavesAntes, const ChavesTabelas& chavesFim,
                                     const QStringList& naoLidos)
 {
     QStringList linhas;
@@ -384,6 +403,22 @@ QStringList relatorioSemConferencia(const QString& pasta, const QString& unidade
                 continue;
             }
             const QString tabela = tabelaBancoIntercambio(arquivo);
+            if (linhasRepostasNaImportacao(arquivo)) {
+                // The rows of the table before the run that are gone after it.
+                const auto chaves = [&tabela](const ChavesTabelas& m) {
+                    const auto it = m.find(tabela);
+                    return it == m.end() ? QSet<QString>() : it->second;
+                };
+                const QSet<QString> tinha = chaves(chavesAntes), ficou = chaves(chavesFim);
+                const qint64 perdidas = QSet<QString>(tinha).subtract(ficou).size();
+                linhas << (perdidas == 0 ? kLinhaArquivoReposto.arg(nome).arg(lidas).arg(tinha.size()).arg(ficou.size())
+                                         : kLinhaArquivoNaoReposto.arg(nome)
+                                               .arg(tinha.size())
+                                               .arg(ficou.size())
+                                               .arg(perdidas)
+                                               .arg(lidas));
+                continue;
+            }
             const auto conta = [&tabela](const std::map<QString, qint64>& m) {
                 const auto it = m.find(tabela);
                 return it == m.end() ? 0 : it->second;

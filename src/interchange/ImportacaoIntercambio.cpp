@@ -524,6 +524,7 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
     bool excluindo = true;
     std::optional<int> interrompido;
     std::map<QString, qint64> antesExclusao, depoisExclusao, daCompetencia;
+    ChavesTabelas chavesAntes, chavesFim;
     try {
         banco.atomically([&](db::Transaction& t) {
             travarNumeracaoCaixaImportacao(banco, t);
@@ -533,6 +534,7 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
             if (semConferencia) {
                 antesExclusao = linhasTabelasIntercambio(banco, t);
                 daCompetencia = linhasCompetenciaIntercambio(banco, t, comp);
+                chavesAntes = chavesTabelasRepostas(banco, t);
             }
             quadro.excluir(t);
             if (semConferencia)
@@ -569,6 +571,8 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
             if (quadro.conferirSaldos)
                 if (QString motivo = quadro.conferirSaldos(t); !motivo.isEmpty())
                     throw SaldosRecusados{std::move(motivo)};
+            if (semConferencia)
+                chavesFim = chavesTabelasRepostas(banco, t);
         });
     } catch (const LeitorRecusado& r) {
         blocoErroImportacao(saida, erro(r.indice));
@@ -605,8 +609,9 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
     if (semConferencia) {
         // Nothing could check the files: what the deletion took and what was
         // read, file by file, for the user to compare, and no plain success.
-        for (const QString& l : relatorioSemConferencia(opcoes.pasta, opcoes.unidadeGestora, comp, daCompetencia,
-                                                        antesExclusao, depoisExclusao, quadro.naoLidos))
+        for (const QString& l :
+             relatorioSemConferencia(opcoes.pasta, opcoes.unidadeGestora, comp, daCompetencia, antesExclusao,
+                                     depoisExclusao, chavesAntes, chavesFim, quadro.naoLidos))
             saida.linha(l);
         if (opcoes.deFora && opcoes.deFora->total() > 0)
             saida.linha(linhasDeFora());

@@ -165,6 +165,25 @@ QString chaveImportada(const LinhaImportada& linha, const QStringList& chave)
     return partes.join(u'\x1f');
 }
 
+QSet<QString> chavesTabela(db::Database& banco, db::Transaction& transacao, const QString& tabela,
+                           const QStringList& chave, const QString& condicao, const db::Params& parametros)
+{
+    db::Query q(banco, &transacao);
+    q.setSql(u"select %2 from %1%3"_s.arg(tabela, chave.join(u", "),
+                                          condicao.isEmpty() ? QString() : u" where "_s + condicao));
+    q.bind(parametros);
+    q.open();
+    QSet<QString> chaves;
+    chaves.reserve(q.recordCount());
+    for (const auto& linha : q.rows()) {
+        QStringList partes;
+        for (const db::Value& v : linha)
+            partes << v.asString().trimmed();
+        chaves.insert(partes.join(u'\x1f'));
+    }
+    return chaves;
+}
+
 bool lerArquivoImportacao(LeituraImportacao& l, const RegraArquivo& r)
 {
     const QString arquivo = QString::fromUtf16(r.arquivo);

@@ -103,6 +103,11 @@ QStringList chaveTabelaImportada(const QString& tabela);
 
 QString chaveImportada(const LinhaImportada& linha, const QStringList& chave);
 
+// The keys of the rows of `tabela` (those `condicao` takes, with its
+// parameters, when given), as chaveImportada() writes them.
+QSet<QString> chavesTabela(db::Database& banco, db::Transaction& transacao, const QString& tabela,
+                           const QStringList& chave, const QString& condicao = {}, const db::Params& parametros = {});
+
 // Reads one file by its rule. False when a row of a deferred file was
 // refused (every row is still read, so that every refusal is logged).
 bool lerArquivoImportacao(LeituraImportacao& l, const RegraArquivo& r);
@@ -424,19 +429,7 @@ public:
     QSet<QString> chavesExistentes(const QString& tabela, const QStringList& chave, const QString& condicao = {},
                                    const db::Params& parametros = {})
     {
-        db::Query q(banco_, &t_);
-        q.setSql(u"select %2 from %1%3"_s.arg(tabela, chave.join(u", "), ondeCondicao(condicao)));
-        q.bind(parametros);
-        q.open();
-        QSet<QString> chaves;
-        chaves.reserve(q.recordCount());
-        for (const auto& linha : q.rows()) {
-            QStringList partes;
-            for (const db::Value& v : linha)
-                partes << v.asString().trimmed();
-            chaves.insert(partes.join(u'\x1f'));
-        }
-        return chaves;
+        return chavesTabela(banco_, t_, tabela, chave, condicao, parametros);
     }
 
     // Deletes the rows (those the condition takes, when given) whose key (as

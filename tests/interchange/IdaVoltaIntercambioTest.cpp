@@ -1533,12 +1533,23 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
                 .arg(doMes)
                 .arg(lidas);
     }
-    for (const QString& arquivo : {u"FORNECEDOR"_s, u"ADITIVOLICITACAO"_s, u"LOADESPESA"_s, u"LEI"_s}) {
+    for (const QString& arquivo : {u"FORNECEDOR"_s, u"LEI"_s}) {
         const qint64 lidas = test::bytesArquivoIntercambioTeste(QDir(pasta).filePath(nome(arquivo))).count('\n');
         esperadas[arquivo] =
             u"%1: %2 linha(s) lida(s) do arquivo; linhas mantidas: a importação não exclui as linhas desta tabela"_s
                 .arg(nome(arquivo))
                 .arg(lidas);
+    }
+    // The tables the import deletes in part and fills again from their file:
+    // every row comes back (December has no "E" or "X" decree).
+    for (const auto& [arquivo, tabela] : std::vector<std::pair<QString, QString>>{
+             {u"ADITIVOLICITACAO"_s, u"TBADITIVOLICI"_s}, {u"LOADESPESA"_s, u"TBLOADESPESAS"_s}}) {
+        const qint64 lidas = test::bytesArquivoIntercambioTeste(QDir(pasta).filePath(nome(arquivo))).count('\n');
+        const qint64 linhas = b.value(u"select count(*) from %1"_s.arg(tabela)).asInteger();
+        esperadas[arquivo] = u"%1: %2 linha(s) lida(s) do arquivo; a tabela tinha %3 linha(s) e ficou com %3: o "
+                             u"arquivo trouxe de volta todas as que a importação exclui"_s.arg(nome(arquivo))
+                                 .arg(lidas)
+                                 .arg(linhas);
     }
     // A bank account's fonte pair written twice is still one link (the run
     // concludes, below; the pair's key keeps it once).

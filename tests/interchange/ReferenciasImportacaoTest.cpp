@@ -2,7 +2,9 @@
 // organ, a fonte, a nature or the appropriation they make, a revenue or
 // extra-budget code) or carry an amount no window stores: the import refuses
 // it naming the file, the line, the field and the value, and no table
-// changes, with or without the record of its export.
+// changes, with or without the record of its export. And the account a run
+// gives of a set without the record for the files whose table the import
+// deletes in part and fills again from them.
 #include "interchange/ImportacaoIntercambio.h"
 
 #include "AnosGeradosTeste.h"
@@ -15,6 +17,7 @@
 #include "core/Currency.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "execution/Decreto.h"
 #include "interchange/ArquivosIntercambio.h"
 #include "interchange/ConferenciaImportacao.h"
 #include "interchange/ExportacaoIntercambio.h"
@@ -28,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -483,6 +487,247 @@ TEST_F(ReferenciasImportacao, AmountsJustInsideTheRulesAreStored)
         EXPECT_EQ(r.resultado, ResultadoImportacao::ConcluidaSemConferencia) << r.log.join(u'\n').toStdString();
         EXPECT_EQ(b.value(c.conferir).asInteger(), 1);
     }
+}
+
+// A count the query gives.
+qint64 contar(db::Database& b, const QString& sql, const db::Params& p = {})
+{
+    return b.value(sql, p).asInteger();
+}
+
+// The files whose table the import deletes in part and fills again from
+// them, each emptied in turn in a set without the record (December for the
+// amendments and an "E" decree's appropriation, written by the decree
+// window's save; January, the chart's month, for the accounts' fontes and
+// revenue codes, over the year without its later months): the run's line
+// for the file says what the table had and kept, and marks the rows the
+// file did not bring back; the table holds what the line says, counted
+// here. A decree whose appropriation the emptied file no longer brings is
+// refused, and nothing changes.
+TEST_F(ReferenciasImportacao, FilesWhoseRowsTheImportDeletesTellWhatTheyDidNotBringBack)
+{
+    // December with a special credit decree opening an appropriation of an
+    // organ of the unit.
+    const QString comDecreto = pasta_->filePath(u"ano-com-decreto.fdb"_s);
+    const QString dezembro = pasta_->filePath(u"dezembro-com-decreto"_s);
+    QStringList dotacao; // the appropriation the decree opened, as its key fields read
+    {
+        db::Database a;
+        abrirAno(a, u"ano-com-decreto.fdb"_s);
+        const auto base = primeiraLinha(
+            a, u"select l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, l.FONTE, (select first 1 n.CODIGO from "
+               u"TBNDESP n where n.CODIGO starting with '449052' and not exists (select 1 from TBLOADESPESAS o where "
+               u"o.ORGAO = l.ORGAO and o.FUNCAO = l.FUNCAO and o.SUBFUNCAO = l.SUBFUNCAO and o.PROGRAMA = l.PROGRAMA "
+               u"and o.ACAO = l.ACAO and o.NDESP = n.CODIGO and o.FONTE = l.FONTE and o.ANOLOA = '2021') order by "
+               u"n.CODIGO) from TBLOADESPESAS l join TBORGAO g on g.CODIGO = l.ORGAO where l.ANOLOA = '2021' and "
+               u"g.UND_GESTORA = '201001' order by l.SEQUENCIA"_s);
+        ASSERT_FALSE(base.empty());
+        ASSERT_FALSE(base[6].isNull()) << "nenhuma natureza 449052 sem dotação";
+        const QString lei = a.value(u"select first 1 NUMERO from TBLEIS where TIPO = 0"_s).asString().trimmed();
+        ASSERT_FALSE(lei.isEmpty()) << "o ano gerado não tem lei orçamentária";
+        LinhaDecreto l;
+        l.NUMERO = u"0901"_s;
+        l.ANO = u"2021"_s;
+        l.DATA = QDate(2021, 12, 10);
+        l.ORGAO = base[0].asString().trimmed();
+        l.FUNCAO = base[1].asString().trimmed();
+        l.SUBFUNCAO = base[2].asString().trimmed();
+        l.PROGRAMA = base[3].asString().trimmed();
+        l.ACAO = base[4].asString().trimmed();
+        l.NDESP = base[6].asString().trimmed();
+        l.FONTE = base[5].asString().trimmed();
+        l.TIPO = QLatin1Char('E');
+        l.VALOR = Currency::fromUnits(100);
+        l.VALOR_AD = l.VALOR;
+        l.LEI = lei;
+        ContextoDecreto c{kDezembro, kUnidade, u"00000000191"_s, 1};
+        c.hoje = QDate(2021, 12, 10);
+        c.versaoFonte = u"2"_s;
+        test::ScriptedInteraction ui;
+        ui.yes().yes().yes();
+        ASSERT_TRUE(gravarLinhaDecreto(a, c, l, ModoDecreto::Incluir)) << ui.messages().join(u'\n').toStdString();
+        dotacao = {l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, l.NDESP, l.FONTE};
+        exportar(a, kDezembro, dezembro);
+    }
+    // January alone: the later months deleted, the latest first.
+    const QString soJaneiro = pasta_->filePath(u"ano-so-janeiro.fdb"_s);
+    {
+        db::Database a;
+        abrirAno(a, u"ano-so-janeiro.fdb"_s);
+        a.atomically([&](db::Transaction& t) {
+            for (int mes = 12; mes >= 2; --mes)
+                excluirDadosCompetencia(a, t, u"%1"_s.arg(mes, 2, 10, QChar(u'0')) + u"2021"_s);
+        });
+    }
+    const db::Params daDotacao = {{u"o"_s, dotacao.value(0)}, {u"f"_s, dotacao.value(1)}, {u"s"_s, dotacao.value(2)},
+                                  {u"p"_s, dotacao.value(3)}, {u"a"_s, dotacao.value(4)}, {u"n"_s, dotacao.value(5)},
+                                  {u"r"_s, dotacao.value(6)}};
+    const QString sqlDotacao =
+        u"select count(*) from TBLOADESPESAS where ORGAO = :o and FUNCAO = :f and SUBFUNCAO = :s and PROGRAMA = :p "
+        u"and ACAO = :a and NDESP = :n and FONTE = :r and ANOLOA = '2021'"_s;
+
+    const auto reposto = [](const QString& arquivo, qint64 lidas, qint64 tinha) {
+        return u"%1: %2 linha(s) lida(s) do arquivo; a tabela tinha %3 linha(s) e ficou com %3: o arquivo trouxe de "
+               u"volta todas as que a importação exclui"_s.arg(arquivo)
+                   .arg(lidas)
+                   .arg(tinha);
+    };
+    const auto naoReposto = [](const QString& arquivo, qint64 tinha, qint64 perdidas, qint64 lidas) {
+        return u"%1: DIFERENÇA - a tabela tinha %2 linha(s) e ficou com %3: a importação excluiu %4 que o arquivo, "
+               u"com %5 linha(s), não trouxe de volta; confira este arquivo"_s.arg(arquivo)
+                   .arg(tinha)
+                   .arg(tinha - perdidas)
+                   .arg(perdidas)
+                   .arg(lidas);
+    };
+    const QString contasJaneiro = u"(select CODIGO from TBPCONTAS where MMAA = '012021')"_s;
+    const QString aditivos = u"select count(*) from TBADITIVOLICI"_s;
+    const QString fontesConta = u"select count(*) from TBTPPAGO"_s;
+    const QString receitasConta = u"select count(*) from TBRECEITACONTA"_s;
+    {
+        // What there is to lose.
+        db::Database a;
+        a.connect(soJaneiro);
+        ASSERT_GT(contar(a, aditivos), 1);
+        ASSERT_GT(contar(a, fontesConta + u" where PCONTAS in "_s + contasJaneiro), 0);
+        ASSERT_GT(contar(a, receitasConta + u" where CONTA in "_s + contasJaneiro), 0);
+    }
+
+    struct Caso {
+        const char* nome;
+        QString base;   // the year the set is imported into
+        QString origem; // the set as exported
+        QString comp;
+        std::function<void(const QString&)> estragar;
+        // Before the run, on the year: the lines the log must hold, and the
+        // count (a query) the run must leave, with its value.
+        std::function<QStringList(db::Database&, const QString&)> linhas;
+        QString depois = {};
+        std::function<qint64(db::Database&)> esperadoDepois = {};
+    };
+    const auto esvaziar = [](const QStringList& tabelas, const QString& comp) {
+        return [=](const QString& pasta) {
+            for (const QString& t : tabelas)
+                test::gravarArquivoIntercambioTeste(QDir(pasta).filePath(nomeArquivo(t, comp)), {});
+        };
+    };
+    const auto lidas = [](const QString& pasta, const QString& tabela, const QString& comp) {
+        return test::bytesArquivoIntercambioTeste(QDir(pasta).filePath(nomeArquivo(tabela, comp))).count('\n');
+    };
+    std::vector<Caso> casos = {
+        {"the set as exported", comDecreto, dezembro, kDezembro, [](const QString&) {},
+         [&](db::Database& b, const QString& pasta) {
+             return QStringList{reposto(nomeArquivo(u"ADITIVOLICITACAO"_s, kDezembro),
+                                        lidas(pasta, u"ADITIVOLICITACAO"_s, kDezembro), contar(b, aditivos)),
+                                reposto(nomeArquivo(u"LOADESPESA"_s, kDezembro),
+                                        lidas(pasta, u"LOADESPESA"_s, kDezembro),
+                                        contar(b, u"select count(*) from TBLOADESPESAS"_s)),
+                                reposto(nomeArquivo(u"FONTE_CONTA"_s, kDezembro),
+                                        lidas(pasta, u"FONTE_CONTA"_s, kDezembro), contar(b, fontesConta))};
+         },
+         sqlDotacao, [](db::Database&) { return 1; }},
+        {"ADITIVOLICITACAO emptied", comDecreto, dezembro, kDezembro, esvaziar({u"ADITIVOLICITACAO"_s}, kDezembro),
+         [&](db::Database& b, const QString&) {
+             const qint64 n = contar(b, aditivos);
+             return QStringList{naoReposto(nomeArquivo(u"ADITIVOLICITACAO"_s, kDezembro), n, n, 0)};
+         },
+         aditivos, [](db::Database&) { return 0; }},
+        {"ADITIVOLICITACAO without its last line", comDecreto, dezembro, kDezembro,
+         [](const QString& pasta) {
+             auto linhas = linhasArquivo(pasta, u"ADITIVOLICITACAO"_s, kDezembro);
+             ASSERT_FALSE(linhas.empty());
+             linhas.pop_back();
+             gravarLinhas(pasta, u"ADITIVOLICITACAO"_s, kDezembro, linhas);
+         },
+         [&](db::Database& b, const QString& pasta) {
+             const qint64 n = contar(b, aditivos);
+             return QStringList{naoReposto(nomeArquivo(u"ADITIVOLICITACAO"_s, kDezembro), n, 1, n - 1)};
+         },
+         aditivos, [&](db::Database& b) { return contar(b, aditivos) - 1; }},
+        {"the accounts' month as exported", soJaneiro, pasta_->filePath(kJaneiro), kJaneiro, [](const QString&) {},
+         [&](db::Database& b, const QString& pasta) {
+             return QStringList{reposto(nomeArquivo(u"FONTE_CONTA"_s, kJaneiro),
+                                        lidas(pasta, u"FONTE_CONTA"_s, kJaneiro), contar(b, fontesConta)),
+                                reposto(nomeArquivo(u"RECEITA_CONTA"_s, kJaneiro),
+                                        lidas(pasta, u"RECEITA_CONTA"_s, kJaneiro), contar(b, receitasConta))};
+         },
+         fontesConta, [&](db::Database& b) { return contar(b, fontesConta); }},
+        {"LOADESPESA and DECRETO emptied", comDecreto, dezembro, kDezembro,
+         esvaziar({u"LOADESPESA"_s, u"DECRETO"_s}, kDezembro),
+         [&](db::Database& b, const QString&) {
+             return QStringList{
+                 naoReposto(nomeArquivo(u"LOADESPESA"_s, kDezembro), contar(b, u"select count(*) from TBLOADESPESAS"_s),
+                            1, 0),
+                 u"%1: DIFERENÇA - a competência tinha 1 linha(s) e o arquivo trouxe 0: confira este arquivo"_s.arg(
+                     nomeArquivo(u"DECRETO"_s, kDezembro))};
+         },
+         sqlDotacao, [](db::Database&) { return 0; }},
+    };
+    // The accounts' month with one of the accounts' link files emptied: the
+    // links of its accounts go.
+    for (const auto& [arquivoLigacao, contagemLigacao, coluna] :
+         {std::tuple{u"FONTE_CONTA"_s, fontesConta, u"PCONTAS"_s}, {u"RECEITA_CONTA"_s, receitasConta, u"CONTA"_s}}) {
+        const QString arquivo = arquivoLigacao, contagem = contagemLigacao;
+        const QString deJaneiro = contagem + u" where %1 in %2"_s.arg(coluna, contasJaneiro);
+        const QString deOutros = contagem + u" where %1 not in %2"_s.arg(coluna, contasJaneiro);
+        casos.push_back({"a link file emptied in the accounts' month", soJaneiro, pasta_->filePath(kJaneiro), kJaneiro,
+                         esvaziar({arquivo}, kJaneiro),
+                         [=](db::Database& b, const QString&) {
+                             return QStringList{naoReposto(nomeArquivo(arquivo, kJaneiro), contar(b, contagem),
+                                                           contar(b, deJaneiro), 0)};
+                         },
+                         contagem, [=](db::Database& b) { return contar(b, deOutros); }});
+    }
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome + (u" "_s + c.depois).toStdString());
+        const QString caminho = pasta_->filePath(u"ano-relatorio-%1.fdb"_s.arg(++n));
+        QFile::remove(caminho);
+        ASSERT_TRUE(QFile::copy(c.base, caminho));
+        db::Database b;
+        b.connect(caminho);
+        const QString pasta = pasta_->filePath(u"relatorio"_s);
+        copiarMes(c.origem, pasta, c.comp, false);
+        c.estragar(pasta);
+        const QStringList esperadas = c.linhas(b, pasta);
+        const qint64 esperado = c.esperadoDepois(b);
+        const Resultado r = importar(b, c.comp, pasta);
+        ASSERT_EQ(r.resultado, ResultadoImportacao::ConcluidaSemConferencia) << r.log.join(u'\n').toStdString();
+        for (const QString& l : esperadas)
+            EXPECT_TRUE(r.log.contains(l)) << l.toStdString() << "\n" << r.log.join(u'\n').toStdString();
+        // No file is said kept whose table the import deletes in part.
+        for (const QString& t : {u"ADITIVOLICITACAO"_s, u"LOADESPESA"_s, u"FONTE_CONTA"_s, u"RECEITA_CONTA"_s})
+            EXPECT_TRUE(r.log.filter(nomeArquivo(t, c.comp) + u": "_s).filter(u"linhas mantidas"_s).isEmpty())
+                << r.log.join(u'\n').toStdString();
+        EXPECT_EQ(b.value(c.depois, c.depois == sqlDotacao ? daDotacao : db::Params{}).asInteger(), esperado);
+    }
+
+    // The appropriation's file emptied alone: the decree that opened it
+    // names what the year no longer holds, and the run is refused whole.
+    db::Database b;
+    const QString caminho = pasta_->filePath(u"ano-relatorio-decreto.fdb"_s);
+    QFile::remove(caminho);
+    ASSERT_TRUE(QFile::copy(comDecreto, caminho));
+    b.connect(caminho);
+    const auto antes = test::resumoTabelasBanco(b);
+    const QString pasta = pasta_->filePath(u"relatorio"_s);
+    copiarMes(dezembro, pasta, kDezembro, false);
+    esvaziar({u"LOADESPESA"_s}, kDezembro)(pasta);
+    const auto decreto = linhasArquivo(pasta, u"DECRETO"_s, kDezembro);
+    const auto linhaDecreto = std::find_if(decreto.begin(), decreto.end(), [](const QStringList& d) {
+        return campo(d, u"DECRETO"_s, "NUMERO") == u"0901";
+    });
+    ASSERT_NE(linhaDecreto, decreto.end());
+    const Resultado r = importar(b, kDezembro, pasta);
+    EXPECT_EQ(r.resultado, ResultadoImportacao::LeitorFalhou) << r.log.join(u'\n').toStdString();
+    const QString esperada =
+        u"Arquivo %1, linha %2: a linha se refere a ORGAO = %3, FUNCAO = %4, SUBFUNCAO = %5, PROGRAMA = %6, ACAO = %7, "
+        u"NDESP = %8, FONTE = %9, ANO = 2021, que não existe em TBLOADESPESAS nem veio nos arquivos (a dotação do "
+        u"decreto)"_s.arg(nomeArquivo(u"DECRETO"_s, kDezembro))
+            .arg(std::distance(decreto.begin(), linhaDecreto) + 1)
+            .arg(dotacao[0], dotacao[1], dotacao[2], dotacao[3], dotacao[4], dotacao[5], dotacao[6]);
+    EXPECT_TRUE(r.log.contains(esperada)) << esperada.toStdString() << "\n" << r.log.join(u'\n').toStdString();
+    EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
 }
 
 } // namespace
