@@ -163,4 +163,58 @@ QString ReferenciasImportacao::ausente(QStringView arquivo, const db::Params& li
     return {};
 }
 
+namespace {
+
+// The rows that name an appropriation (its year is a commitment's ANOLOA, a
+// decree's and a reallocation's ANO), the latest month first.
+const QString kSqlUsosDotacao = uR"(
+select first 1 TIPO, NUMERO, MMAA from (
+  select cast('o empenho' as varchar(20)) as TIPO, cast(NEMP as varchar(20)) as NUMERO, MMAA from TBEMPENHO
+   where ORGAO = :ORGAO and FUNCAO = :FUNCAO and SUBFUNCAO = :SUBFUNCAO and PROGRAMA = :PROGRAMA and ACAO = :ACAO
+     and NDESP = :NDESP and FONTE = :FONTE and ANOLOA = :ANOLOA
+  union all
+  select 'o decreto', NUMERO, MMAA from TBDECRETO
+   where ORGAO = :ORGAO and FUNCAO = :FUNCAO and SUBFUNCAO = :SUBFUNCAO and PROGRAMA = :PROGRAMA and ACAO = :ACAO
+     and NDESP = :NDESP and FONTE = :FONTE and ANO = :ANOLOA
+  union all
+  select 'o remanejamento', cast(CODIGO as varchar(20)), MMAA from TBREMANEJAMENTO
+   where ORGAO = :ORGAO and FUNCAO = :FUNCAO and SUBFUNCAO = :SUBFUNCAO and PROGRAMA = :PROGRAMA and ACAO = :ACAO
+     and NDESP = :NDESP and FONTE = :FONTE and ANO = :ANOLOA
+) order by substring(MMAA from 3 for 4) || substring(MMAA from 1 for 2) desc)"_s;
+
+} // namespace
+
+QSet<QString> dotacoesAno(db::Database& banco, db::Transaction& transacao)
+{
+    return leitura::chavesTabela(banco, transacao, u"TBLOADESPESAS"_s,
+                                 leitura::chaveTabelaImportada(u"TBLOADESPESAS"_s));
+}
+
+QString dotacaoRemovidaEmUso(db::Database& banco, db::Transaction& transacao, const QSet<QString>& antes)
+{
+    QStringList removidas = QSet<QString>(antes).subtract(dotacoesAno(banco, transacao)).values();
+    removidas.sort();
+    const QStringList colunas = leitura::chaveTabelaImportada(u"TBLOADESPESAS"_s);
+    for (const QString& chave : removidas) {
+        const QStringList valores = chave.split(u'\x1f');
+        db::Params p;
+        QStringList nomeados;
+        for (qsizetype i = 0; i < colunas.size(); ++i) {
+            nomeados << colunas[i] + u" = "_s + valores.value(i);
+            p.emplace_back(colunas[i], valores.value(i));
+        }
+        db::Query q(banco, &transacao);
+        q.setSql(kSqlUsosDotacao);
+        q.bind(p);
+        q.open();
+        if (q.eof())
+            continue;
+        const QString mmaa = q.field(2).asString().trimmed();
+        return u"a importação excluiu a dotação %1, que o arquivo não trouxe de volta, e %2 %3 de %4/%5 a usa"_s.arg(
+            nomeados.join(u", "), q.field(0).asString().trimmed(), q.field(1).asString().trimmed(), mmaa.left(2),
+            mmaa.mid(2));
+    }
+    return {};
+}
+
 } // namespace tavrin::intercambio

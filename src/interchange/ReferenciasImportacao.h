@@ -34,4 +34,16 @@ private:
     QSet<QString> encontradas_;
 };
 
+// The appropriations the year holds, as the readers match them (their key).
+QSet<QString> dotacoesAno(db::Database& banco, db::Transaction& transacao);
+
+// After the readers, in the run's transaction: why an appropriation of
+// `antes` (dotacoesAno() before the competência's deletion) that the run
+// left out of the year is still named by a commitment, a decree or a
+// reallocation (those of other months: the month's own are refused as they
+// are read). The deletion takes the appropriations of the competência's "E"
+// and "X" decrees and counts on their file to bring them back. Empty when
+// no row names one.
+QString dotacaoRemovidaEmUso(db::Database& banco, db::Transaction& transacao, const QSet<QString>& antes);
+
 } // namespace tavrin::intercambio

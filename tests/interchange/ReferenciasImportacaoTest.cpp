@@ -33,6 +33,7 @@
 #include <functional>
 #include <tuple>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace tavrin;
@@ -489,6 +490,54 @@ TEST_F(ReferenciasImportacao, AmountsJustInsideTheRulesAreStored)
     }
 }
 
+// A special credit ("E") decree line of 100,00 under the budget law that
+// opens an appropriation for an organ of the unit: the classification of one
+// of the unit's appropriations with a nature of equipment it has none of.
+std::optional<LinhaDecreto> decretoEspecial(db::Database& a, const QString& numero, const QDate& data)
+{
+    const auto base = primeiraLinha(
+        a, u"select l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, l.FONTE, (select first 1 n.CODIGO from "
+           u"TBNDESP n where n.CODIGO starting with '449052' and not exists (select 1 from TBLOADESPESAS o where "
+           u"o.ORGAO = l.ORGAO and o.FUNCAO = l.FUNCAO and o.SUBFUNCAO = l.SUBFUNCAO and o.PROGRAMA = l.PROGRAMA "
+           u"and o.ACAO = l.ACAO and o.NDESP = n.CODIGO and o.FONTE = l.FONTE and o.ANOLOA = '2021') order by "
+           u"n.CODIGO) from TBLOADESPESAS l join TBORGAO g on g.CODIGO = l.ORGAO where l.ANOLOA = '2021' and "
+           u"g.UND_GESTORA = '201001' order by l.SEQUENCIA"_s);
+    const QString lei = a.value(u"select first 1 NUMERO from TBLEIS where TIPO = 0"_s).asString().trimmed();
+    if (base.empty() || base[6].isNull() || lei.isEmpty()) {
+        ADD_FAILURE() << "o ano gerado não tem dotação da unidade com natureza 449052 livre, ou lei orçamentária";
+        return std::nullopt;
+    }
+    LinhaDecreto l;
+    l.NUMERO = numero;
+    l.ANO = u"2021"_s;
+    l.DATA = data;
+    l.ORGAO = base[0].asString().trimmed();
+    l.FUNCAO = base[1].asString().trimmed();
+    l.SUBFUNCAO = base[2].asString().trimmed();
+    l.PROGRAMA = base[3].asString().trimmed();
+    l.ACAO = base[4].asString().trimmed();
+    l.NDESP = base[6].asString().trimmed();
+    l.FONTE = base[5].asString().trimmed();
+    l.TIPO = QLatin1Char('E');
+    l.VALOR = Currency::fromUnits(100);
+    l.VALOR_AD = l.VALOR;
+    l.LEI = lei;
+    return l;
+}
+
+// The decree window's save of a line, in the competência of its date.
+bool gravarDecreto(db::Database& a, LinhaDecreto& l)
+{
+    ContextoDecreto c{l.DATA.toString(u"MMyyyy"_s), kUnidade, u"00000000191"_s, 1};
+    c.hoje = l.DATA;
+    c.versaoFonte = u"2"_s;
+    test::ScriptedInteraction ui;
+    ui.yes().yes().yes();
+    const bool gravado = gravarLinhaDecreto(a, c, l, ModoDecreto::Incluir);
+    EXPECT_TRUE(gravado) << ui.messages().join(u'\n').toStdString();
+    return gravado;
+}
+
 // A count the query gives.
 qint64 contar(db::Database& b, const QString& sql, const db::Params& p = {})
 {
@@ -514,39 +563,10 @@ TEST_F(ReferenciasImportacao, FilesWhoseRowsTheImportDeletesTellWhatTheyDidNotBr
     {
         db::Database a;
         abrirAno(a, u"ano-com-decreto.fdb"_s);
-        const auto base = primeiraLinha(
-            a, u"select l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, l.FONTE, (select first 1 n.CODIGO from "
-               u"TBNDESP n where n.CODIGO starting with '449052' and not exists (select 1 from TBLOADESPESAS o where "
-               u"o.ORGAO = l.ORGAO and o.FUNCAO = l.FUNCAO and o.SUBFUNCAO = l.SUBFUNCAO and o.PROGRAMA = l.PROGRAMA "
-               u"and o.ACAO = l.ACAO and o.NDESP = n.CODIGO and o.FONTE = l.FONTE and o.ANOLOA = '2021') order by "
-               u"n.CODIGO) from TBLOADESPESAS l join TBORGAO g on g.CODIGO = l.ORGAO where l.ANOLOA = '2021' and "
-               u"g.UND_GESTORA = '201001' order by l.SEQUENCIA"_s);
-        ASSERT_FALSE(base.empty());
-        ASSERT_FALSE(base[6].isNull()) << "nenhuma natureza 449052 sem dotação";
-        const QString lei = a.value(u"select first 1 NUMERO from TBLEIS where TIPO = 0"_s).asString().trimmed();
-        ASSERT_FALSE(lei.isEmpty()) << "o ano gerado não tem lei orçamentária";
-        LinhaDecreto l;
-        l.NUMERO = u"0901"_s;
-        l.ANO = u"2021"_s;
-        l.DATA = QDate(2021, 12, 10);
-        l.ORGAO = base[0].asString().trimmed();
-        l.FUNCAO = base[1].asString().trimmed();
-        l.SUBFUNCAO = base[2].asString().trimmed();
-        l.PROGRAMA = base[3].asString().trimmed();
-        l.ACAO = base[4].asString().trimmed();
-        l.NDESP = base[6].asString().trimmed();
-        l.FONTE = base[5].asString().trimmed();
-        l.TIPO = QLatin1Char('E');
-        l.VALOR = Currency::fromUnits(100);
-        l.VALOR_AD = l.VALOR;
-        l.LEI = lei;
-        ContextoDecreto c{kDezembro, kUnidade, u"00000000191"_s, 1};
-        c.hoje = QDate(2021, 12, 10);
-        c.versaoFonte = u"2"_s;
-        test::ScriptedInteraction ui;
-        ui.yes().yes().yes();
-        ASSERT_TRUE(gravarLinhaDecreto(a, c, l, ModoDecreto::Incluir)) << ui.messages().join(u'\n').toStdString();
-        dotacao = {l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, l.NDESP, l.FONTE};
+        auto l = decretoEspecial(a, u"0901"_s, QDate(2021, 12, 10));
+        ASSERT_TRUE(l);
+        ASSERT_TRUE(gravarDecreto(a, *l));
+        dotacao = {l->ORGAO, l->FUNCAO, l->SUBFUNCAO, l->PROGRAMA, l->ACAO, l->NDESP, l->FONTE};
         exportar(a, kDezembro, dezembro);
     }
     // January alone: the later months deleted, the latest first.
@@ -728,6 +748,53 @@ TEST_F(ReferenciasImportacao, FilesWhoseRowsTheImportDeletesTellWhatTheyDidNotBr
             .arg(dotacao[0], dotacao[1], dotacao[2], dotacao[3], dotacao[4], dotacao[5], dotacao[6]);
     EXPECT_TRUE(r.log.contains(esperada)) << esperada.toStdString() << "\n" << r.log.join(u'\n').toStdString();
     EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
+}
+
+// January alone in the year, with a special credit decree opening an
+// appropriation, and a supplementary decree of February on it; January's set
+// without its decrees and its appropriations' files: the run would delete
+// the appropriation February's decree names, and is refused whole, naming
+// the file and that decree.
+TEST_F(ReferenciasImportacao, AnAppropriationAnotherMonthNamesIsNotDeletedBehindIt)
+{
+    db::Database b;
+    abrirAno(b, u"ano-dotacao-em-uso.fdb"_s);
+    b.atomically([&](db::Transaction& t) {
+        for (int mes = 12; mes >= 2; --mes)
+            excluirDadosCompetencia(b, t, u"%1"_s.arg(mes, 2, 10, QChar(u'0')) + u"2021"_s);
+    });
+    auto especial = decretoEspecial(b, u"0901"_s, QDate(2021, 1, 15));
+    ASSERT_TRUE(especial);
+    ASSERT_TRUE(gravarDecreto(b, *especial));
+    LinhaDecreto suplementar = *especial;
+    suplementar.NUMERO = u"0902"_s;
+    suplementar.DATA = QDate(2021, 2, 10);
+    suplementar.TIPO = QLatin1Char('S');
+    suplementar.VALOR = suplementar.VALOR_AD = Currency::fromUnits(10);
+    ASSERT_TRUE(gravarDecreto(b, suplementar));
+    const QString janeiro = pasta_->filePath(u"janeiro-com-decreto"_s);
+    exportar(b, kJaneiro, janeiro);
+    const auto antes = test::resumoTabelasBanco(b);
+
+    const QString pasta = pasta_->filePath(u"janeiro-sem-decretos"_s);
+    copiarMes(janeiro, pasta, kJaneiro, false);
+    for (const QString& t : {u"LOADESPESA"_s, u"DECRETO"_s})
+        test::gravarArquivoIntercambioTeste(QDir(pasta).filePath(nomeArquivo(t, kJaneiro)), {});
+    const Resultado r = importar(b, kJaneiro, pasta);
+    EXPECT_EQ(r.resultado, ResultadoImportacao::LeitorFalhou) << r.log.join(u'\n').toStdString();
+    const QString esperada =
+        u"Arquivo %1: a importação excluiu a dotação ORGAO = %2, FUNCAO = %3, SUBFUNCAO = %4, PROGRAMA = %5, "
+        u"ACAO = %6, NDESP = %7, FONTE = %8, ANOLOA = 2021, que o arquivo não trouxe de volta, e o decreto 0902 de "
+        u"02/2021 a usa"_s.arg(nomeArquivo(u"LOADESPESA"_s, kJaneiro), especial->ORGAO, especial->FUNCAO,
+                               especial->SUBFUNCAO, especial->PROGRAMA, especial->ACAO, especial->NDESP,
+                               especial->FONTE);
+    EXPECT_TRUE(r.log.contains(esperada)) << esperada.toStdString() << "\n" << r.log.join(u'\n').toStdString();
+    EXPECT_EQ(r.log.mid(r.log.size() - 2),
+              (QStringList{kErroArquivoImportacao.arg(nomeArquivo(u"LOADESPESA"_s, kJaneiro)), QString()}));
+    EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
+
+    // With its files as exported the month comes back.
+    EXPECT_EQ(importar(b, kJaneiro, janeiro).resultado, ResultadoImportacao::Concluida);
 }
 
 } // namespace
