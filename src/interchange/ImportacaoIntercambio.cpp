@@ -9,6 +9,7 @@
 #include "interchange/ConferenciaImportacao.h"
 #include "interchange/Incorporacao.h"
 #include "interchange/ColunasMantidas.h"
+#include "interchange/ReferenciasImportacao.h"
 #include "interchange/VinculosImportacao.h"
 #include "treasury/LancamentoCaixa.h"
 
@@ -453,8 +454,17 @@ struct QuadroImportacao {
     // A set without the record of its export is asked about first, and the
     // run ends with what the deletion took and what was read, per file.
     bool perguntarSemConferencia = false;
+    // Why the rows the run left name what it removed: the file to blame
+    // and the reason; nothing when none does.
+    std::function<std::optional<std::pair<QString, QString>>(db::Transaction&)> conferirReferencias = {};
     // Why the month's rows, all stored, must not stay; empty when they may.
     std::function<QString(db::Transaction&)> conferirSaldos = {};
+};
+
+// Thrown inside the run's transaction when a row the run left names what it removed.
+struct ReferenciaRemovida {
+    QString arquivo; // the TABLE word of the file that did not bring it back
+    QString motivo;
 };
 
 // Thrown inside the run's transaction when the stored month breaks a balance.
@@ -524,6 +534,7 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
     bool excluindo = true;
     std::optional<int> interrompido;
     std::map<QString, qint64> antesExclusao, depoisExclusao, daCompetencia;
+    ChavesTabelas chavesAntes, chavesFim;
     try {
         banco.atomically([&](db::Transaction& t) {
             travarNumeracaoCaixaImportacao(banco, t);
@@ -533,6 +544,7 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
             if (semConferencia) {
                 antesExclusao = linhasTabelasIntercambio(banco, t);
                 daCompetencia = linhasCompetenciaIntercambio(banco, t, comp);
+                chavesAntes = chavesTabelasRepostas(banco, t);
             }
             quadro.excluir(t);
             if (semConferencia)
@@ -566,12 +578,22 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
                 quadro.aoFimDosLeitores(t);
             if (quadro.depoisDosLeitores)
                 quadro.depoisDosLeitores(t);
+            if (quadro.conferirReferencias)
+                if (auto falha = quadro.conferirReferencias(t))
+                    throw ReferenciaRemovida{falha->first, falha->second};
             if (quadro.conferirSaldos)
                 if (QString motivo = quadro.conferirSaldos(t); !motivo.isEmpty())
                     throw SaldosRecusados{std::move(motivo)};
+            if (semConferencia)
+                chavesFim = chavesTabelasRepostas(banco, t);
         });
     } catch (const LeitorRecusado& r) {
         blocoErroImportacao(saida, erro(r.indice));
+        return ResultadoImportacao::LeitorFalhou;
+    } catch (const ReferenciaRemovida& r) {
+        const QString arquivo = nomeArquivoIntercambio(opcoes.unidadeGestora, r.arquivo, comp);
+        saida.linha(linhaMotivoImportacao(arquivo, 0, r.motivo));
+        blocoErroImportacao(saida, kErroArquivoImportacao.arg(arquivo));
         return ResultadoImportacao::LeitorFalhou;
     } catch (const SaldosRecusados& r) {
         saida.linha(QString());
@@ -605,8 +627,9 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
     if (semConferencia) {
         // Nothing could check the files: what the deletion took and what was
         // read, file by file, for the user to compare, and no plain success.
-        for (const QString& l : relatorioSemConferencia(opcoes.pasta, opcoes.unidadeGestora, comp, daCompetencia,
-                                                        antesExclusao, depoisExclusao, quadro.naoLidos))
+        for (const QString& l :
+             relatorioSemConferencia(opcoes.pasta, opcoes.unidadeGestora, comp, daCompetencia, antesExclusao,
+                                     depoisExclusao, chavesAntes, chavesFim, quadro.naoLidos))
             saida.linha(l);
         if (opcoes.deFora && opcoes.deFora->total() > 0)
             saida.linha(linhasDeFora());
@@ -641,9 +664,18 @@ ResultadoImportacao importarCompetencia(db::Database& banco, const ContextoRotin
     // What no file carries of the rows the deletion takes is read first and
     // written back into the rows the files bring again.
     ColunasMantidas mantidas;
+    QSet<QString> dotacoes;
     quadro.excluir = [&](db::Transaction& t) {
         mantidas = ColunasMantidas::ler(banco, t, opcoes.competencia);
+        dotacoes = dotacoesAno(banco, t);
         excluirDadosCompetencia(banco, t, opcoes.competencia);
+    };
+    // The appropriations of the competência's "E" and "X" decrees go with
+    // them; one their file no longer brings must be named by no other row.
+    quadro.conferirReferencias = [&](db::Transaction& t) -> std::optional<std::pair<QString, QString>> {
+        if (QString motivo = dotacaoRemovidaEmUso(banco, t, dotacoes); !motivo.isEmpty())
+            return std::pair{u"LOADESPESA"_s, motivo};
+        return std::nullopt;
     };
     quadro.conferirExclusao = [&](db::Transaction& t) {
         const auto r = referenciaOutroMes(banco, t, opcoes.competencia);

@@ -7,6 +7,7 @@
 #include "AnosGeradosTeste.h"
 #include "ArquivosIntercambioTeste.h"
 #include "EsperaOutraConexao.h"
+#include "ResumoTabelasTeste.h"
 #include "GeradorAno.h"
 #include "ScriptedInteraction.h"
 #include "VinculosTeste.h"
@@ -21,7 +22,6 @@
 #include "interchange/LeitoresImportacao.h"
 #include "treasury/LancamentoCaixa.h"
 
-#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QProcess>
@@ -614,33 +614,6 @@ TEST_F(IdaVoltaIntercambio, DecemberExportedAndImportedBackKeepsEveryColumnOfEve
 
 namespace {
 
-// A digest of every table of the year database, so that a refused import
-// shows it left nothing behind, in any table.
-std::map<QString, QByteArray> resumoTabelasIdaVolta(db::Database& banco)
-{
-    std::map<QString, QByteArray> r;
-    db::Query tabelas(banco);
-    tabelas.setSql(u"select trim(RDB$RELATION_NAME) from RDB$RELATIONS "
-                   u"where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$VIEW_BLR is null order by 1"_s);
-    tabelas.open();
-    for (const auto& t : tabelas.rows()) {
-        const QString tabela = t.front().asString();
-        db::Query q(banco);
-        q.setSql(u"select * from \"%1\""_s.arg(tabela));
-        q.open();
-        QStringList linhas;
-        for (const auto& linha : q.rows()) {
-            QStringList campos;
-            for (const db::Value& v : linha)
-                campos << (v.isNull() ? u"<nulo>"_s : u'"' + v.asString() + u'"');
-            linhas << campos.join(u'|');
-        }
-        linhas.sort();
-        r[tabela] = QCryptographicHash::hash(linhas.join(u'\n').toUtf8(), QCryptographicHash::Sha256);
-    }
-    return r;
-}
-
 // Line `n` (1 for the first) of a file's bytes changed by `mudar`.
 QByteArray alterarLinhaIdaVolta(const QByteArray& bytes, int n, const std::function<void(QByteArray&)>& mudar)
 {
@@ -672,7 +645,7 @@ TEST_F(IdaVoltaIntercambio, HostileFilesAreRefusedNamingFileLineAndReasonAndChan
 {
     db::Database b;
     test::abrirAnoGerado(b, pasta_->filePath(u"ano-arquivos-hostis.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
-    const auto antes = resumoTabelasIdaVolta(b);
+    const auto antes = test::resumoTabelasBanco(b);
     const QString pasta = pasta_->filePath(u"dezembro-hostil"_s);
     const auto nome = [](const QString& tabela) { return nomeArquivoIntercambio(u"201001"_s, tabela, u"122021"_s); };
     const QString limite = QString::number(kLimiteArquivoImportacao / (1024 * 1024));
@@ -784,7 +757,7 @@ TEST_F(IdaVoltaIntercambio, HostileFilesAreRefusedNamingFileLineAndReasonAndChan
         EXPECT_EQ(r.log.mid(r.log.size() - 2), (QStringList{kErroArquivoImportacao.arg(nome(c.tabela)), QString()}));
         if (c.titulo != kArquivoImportacaoNaoEncontrado)
             EXPECT_FALSE(r.log.contains(kArquivoImportacaoNaoEncontrado)) << r.log.join(u'\n').toStdString();
-        EXPECT_TRUE(resumoTabelasIdaVolta(b) == antes);
+        EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
     }
 }
 
@@ -809,7 +782,7 @@ TEST_F(IdaVoltaIntercambio, RowsOfAnotherMonthEmptyKeysAndDatesOutsideTheMonthAr
 {
     db::Database b;
     test::abrirAnoGerado(b, pasta_->filePath(u"ano-outro-mes.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
-    const auto antes = resumoTabelasIdaVolta(b);
+    const auto antes = test::resumoTabelasBanco(b);
     const auto linhasAntes = linhasIdaVolta(b);
     const QString pasta = pasta_->filePath(u"dezembro-outro-mes"_s);
     const auto nome = [](const QString& tabela) { return nomeArquivoIntercambio(u"201001"_s, tabela, u"122021"_s); };
@@ -883,7 +856,7 @@ TEST_F(IdaVoltaIntercambio, RowsOfAnotherMonthEmptyKeysAndDatesOutsideTheMonthAr
         EXPECT_EQ(r.resultado, ResultadoImportacao::LeitorFalhou) << r.log.join(u'\n').toStdString();
         EXPECT_TRUE(r.log.contains(u"Arquivo %1, linha 1: %2"_s.arg(nome(c.tabela), c.motivo)))
             << r.log.join(u'\n').toStdString();
-        EXPECT_TRUE(resumoTabelasIdaVolta(b) == antes);
+        EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
     }
 
     const auto r = importarMesIdaVolta(b, u"122021"_s);
@@ -954,7 +927,7 @@ TEST_F(IdaVoltaIntercambio, SetsWhoseFilesContradictEachOtherAreRefusedBeforeThe
         return r;
     };
     const QStringList contratosAntes = contratos();
-    const auto antes = resumoTabelasIdaVolta(b);
+    const auto antes = test::resumoTabelasBanco(b);
     // January's rows carry columns no record of the set has (the work's and
     // the chart's ledger links, the restos a pagar's CO): the year holds
     // them, and they are kept through the import too.
@@ -1106,7 +1079,7 @@ TEST_F(IdaVoltaIntercambio, SetsWhoseFilesContradictEachOtherAreRefusedBeforeThe
         if (c.esperado == ResultadoImportacao::ArquivosRecusados)
             EXPECT_TRUE(r.log.contains(c.comRegistro ? kArquivosDivergentes : kLinhaImportacaoDanificada))
                 << r.log.join(u'\n').toStdString();
-        EXPECT_TRUE(resumoTabelasIdaVolta(b) == antes);
+        EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
     }
 
     // The deletion alone keeps the units of the withholding accounts, and
@@ -1170,13 +1143,13 @@ TEST_F(IdaVoltaIntercambio, AFolderWhoseExportWasCutIsRefusedUntilItIsExportedAg
     b.connect(caminho);
     ASSERT_TRUE(QFileInfo::exists(QDir(pasta).filePath(u".CONJUNTO-INTERCAMBIO.em-andamento"_s)));
 
-    const auto antes = resumoTabelasIdaVolta(b);
+    const auto antes = test::resumoTabelasBanco(b);
     auto r = importarMesIdaVolta(b, u"122021"_s, pasta);
     EXPECT_EQ(r.resultado, ResultadoImportacao::ArquivosRecusados);
     const QString motivo = kMsgPastaIntercambioInterrompida.arg(QDir::toNativeSeparators(pasta));
     EXPECT_EQ(r.mensagens, QStringList{motivo});
     EXPECT_EQ(r.log, QStringList{motivo});
-    EXPECT_TRUE(resumoTabelasIdaVolta(b) == antes);
+    EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
 
     {
         test::ScriptedInteraction interacao;
@@ -1276,7 +1249,7 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
 {
     db::Database b;
     test::abrirAnoGerado(b, pasta_->filePath(u"ano-sem-registro.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
-    const auto antes = resumoTabelasIdaVolta(b);
+    const auto antes = test::resumoTabelasBanco(b);
     const QString comp = u"122021"_s;
     const QString pasta = pasta_->filePath(u"dezembro-sem-registro"_s);
     const auto nome = [&](const QString& tabela) { return nomeArquivoIntercambio(u"201001"_s, tabela, comp); };
@@ -1289,7 +1262,7 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
     ASSERT_EQ(r.perguntas.size(), 2);
     EXPECT_EQ(r.perguntas[1], kPerguntaSemConferencia.arg(registro));
     EXPECT_TRUE(r.log.isEmpty()) << r.log.join(u'\n').toStdString();
-    EXPECT_TRUE(resumoTabelasIdaVolta(b) == antes);
+    EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
 
     // December's rows, read here: a commitment of December with one
     // liquidation and no annulment nor liquidation reversal, and a payment
@@ -1538,7 +1511,7 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
         if (c.esperado == ResultadoImportacao::SaldosRecusados)
             EXPECT_EQ(r.log.mid(r.log.size() - 2), (QStringList{kErroSaldosImportacao, QString()}));
         EXPECT_FALSE(r.mensagens.contains(u"Importação Concluída. Confira os dados importados."_s));
-        EXPECT_TRUE(resumoTabelasIdaVolta(b) == antes);
+        EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
     }
 
     // Answered yes on the set as exported: each file's rows, those of the
@@ -1560,12 +1533,23 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
                 .arg(doMes)
                 .arg(lidas);
     }
-    for (const QString& arquivo : {u"FORNECEDOR"_s, u"ADITIVOLICITACAO"_s, u"LOADESPESA"_s, u"LEI"_s}) {
+    for (const QString& arquivo : {u"FORNECEDOR"_s, u"LEI"_s}) {
         const qint64 lidas = test::bytesArquivoIntercambioTeste(QDir(pasta).filePath(nome(arquivo))).count('\n');
         esperadas[arquivo] =
             u"%1: %2 linha(s) lida(s) do arquivo; linhas mantidas: a importação não exclui as linhas desta tabela"_s
                 .arg(nome(arquivo))
                 .arg(lidas);
+    }
+    // The tables the import deletes in part and fills again from their file:
+    // every row comes back (December has no "E" or "X" decree).
+    for (const auto& [arquivo, tabela] : std::vector<std::pair<QString, QString>>{
+             {u"ADITIVOLICITACAO"_s, u"TBADITIVOLICI"_s}, {u"LOADESPESA"_s, u"TBLOADESPESAS"_s}}) {
+        const qint64 lidas = test::bytesArquivoIntercambioTeste(QDir(pasta).filePath(nome(arquivo))).count('\n');
+        const qint64 linhas = b.value(u"select count(*) from %1"_s.arg(tabela)).asInteger();
+        esperadas[arquivo] = u"%1: %2 linha(s) lida(s) do arquivo; a tabela tinha %3 linha(s) e ficou com %3: o "
+                             u"arquivo trouxe de volta todas as que a importação exclui"_s.arg(nome(arquivo))
+                                 .arg(lidas)
+                                 .arg(linhas);
     }
     // A bank account's fonte pair written twice is still one link (the run
     // concludes, below; the pair's key keeps it once).
