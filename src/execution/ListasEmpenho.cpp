@@ -20,8 +20,6 @@ const QString kSqlListaConvenios =
 const QString kSqlListaDividas = QStringLiteral(R"(
 select ID_DIVIDA, NUMERO, ANO, ORIGEM from TBDIVIDACONSOLIDADA where UND_GESTORA = :ug order by NUMERO, ANO)");
 const QString kSqlListaOrcDemoc = QStringLiteral(R"(select CODIGO, DESCRICAO from TBORC_DEMOC order by CODIGO)");
-const QString kSqlListaSubelementos = QStringLiteral(R"(
-select COD_SUBELEMENTO, DESCRICAO from TBSUBELEMENTO where COD_ELEMENTO = :elemento order by DESCRICAO)");
 QString campoLista(const db::Query& q, const char* nome)
 {
     return q.field(QString::fromLatin1(nome)).asString().trimmed();
@@ -102,13 +100,10 @@ ListaEmpenho listaOrcamentoDemocratico(db::Database& banco)
 
 ListaEmpenho listaSubelementosEmpenho(db::Database& banco, const QString& elemento)
 {
-    db::Query q(banco);
-    q.setSql(kSqlListaSubelementos);
-    q.bind(QStringLiteral("elemento"), elemento);
-    q.open();
-    return lerLista(q, "COD_SUBELEMENTO", [](const db::Query& r) {
-        return campoLista(r, "COD_SUBELEMENTO") + QStringLiteral(" - ") + campoLista(r, "DESCRICAO");
-    });
+    ListaEmpenho lista;
+    for (const auto& [codigo, descricao] : subelementosDoElemento(banco, elemento))
+        lista.append({db::Value(codigo), codigo + QStringLiteral(" - ") + descricao});
+    return lista;
 }
 
 ListaEmpenho listaSubelementosStnEmpenho(db::Database& banco, const QString& natureza)

@@ -27,7 +27,8 @@ ListaEmpenho listaBensEmpenho(db::Database& banco, const QString& competencia);
 ListaEmpenho listaConveniosEmpenho(db::Database& banco);
 ListaEmpenho listaDividasEmpenho(db::Database& banco, const QString& unidade);
 ListaEmpenho listaOrcamentoDemocratico(db::Database& banco);
-// The element's sub-elements (code "001", text "001 - description").
+// The element's sub-elements (code "001", text "001 - description"): those
+// the save accepts (subelementosDoElemento).
 ListaEmpenho listaSubelementosEmpenho(db::Database& banco, const QString& elemento);
 // The national sub-elements the save accepts for the nature (characters 1-6
 // of NDESP): the same rows subelementosStn() checks against.

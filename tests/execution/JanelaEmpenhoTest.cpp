@@ -74,6 +74,19 @@ protected:
         for (const char* t : {"TBEMPENHO", "TBOBRA", "TBBENS", "TBCONVENIO", "TBDIVIDACONSOLIDADA", "TBORC_DEMOC"})
             banco().execute(QStringLiteral("delete from ") + QString::fromLatin1(t));
     }
+    // What a commitment asks besides its appropriation, creditor and
+    // sub-element: the date, the national sub-element, the value, the
+    // service type and a history of more than 100 characters.
+    static void completarEmpenho(TFrmEmpenho& janela)
+    {
+        achar<QLineEdit>(&janela, "edtData")->setText(QStringLiteral("15/02/2021"));
+        achar<QLineEdit>(&janela, "edtSeStn")->setText(QStringLiteral("01"));
+        achar<QLineEdit>(&janela, "edtValor")->setText(QStringLiteral("250,00"));
+        achar<QLineEdit>(&janela, "edtTipoServico")->setText(QStringLiteral("1"));
+        achar<QPlainTextEdit>(&janela, "memHistorico")
+            ->setPlainText(QStringLiteral("VALOR QUE ORA SE EMPENHA P/ ATENDER DESPESA COM ")
+                               .leftJustified(110, QLatin1Char('.')));
+    }
     // The window shown, "&Incluir", and the appropriation of reduced code 1.
     static void incluirNaDotacao1(TFrmEmpenho& janela)
     {
@@ -444,6 +457,84 @@ TEST_F(JanelaEmpenho, TheCommitmentNamesItsWorkAssetDebtAgreementAndBudgetItemFr
                       .asString()
                       .trimmed(),
                   QString::fromLatin1(c.esperado));
+    }
+}
+
+// "Tipo de Meta" becomes "5 - Combustível" only for the fuel sub-element
+// (element 30's 001), picked from the list or typed: a payroll commitment's
+// "001 - VENCIMENTOS E SALARIOS" keeps "6 - Pessoal", and another material
+// keeps "7 - Outras". What the list shows is what the commitment saves.
+TEST_F(JanelaEmpenho, OnlyTheFuelSubelementMakesTheGoalFuel)
+{
+    semRegistrosDoEmpenho();
+    janelasExecucao()[QStringLiteral("TFrmPrepararImpressao")] = [](QWidget*) {};
+    // The entity, registered as a creditor, is the payroll commitment's
+    // creditor; the sub-elements a new year ships for these elements. The
+    // suite's other tests see neither.
+    struct Desfazer {
+        QString entidade = ctx().CnpjEntidade;
+        ~Desfazer()
+        {
+            ctx().CnpjEntidade = entidade;
+            banco().execute(QStringLiteral("delete from TBSUBELEMENTO where COD_ELEMENTO in ('30', '11') and "
+                                           "COD_SUBELEMENTO in ('001', '007')"));
+            janelasExecucao().remove(QStringLiteral("TFrmPrepararImpressao"));
+        }
+    } desfazer;
+    ctx().CnpjEntidade = QStringLiteral("11222333000181");
+    for (const auto& [el, sub, descricao] :
+         {std::tuple{"30", "001", "COMBUSTÍVEIS E LUBRIFICANTES AUTOMOTIVOS"},
+          std::tuple{"30", "007", "GÊNEROS DE ALIMENTAÇÃO"}, std::tuple{"11", "001", "VENCIMENTOS E SALARIOS"}})
+        banco().execute(
+            QStringLiteral("update or insert into TBSUBELEMENTO (COD_ELEMENTO, COD_SUBELEMENTO, "
+                           "DESCRICAO) values (:e, :s, :d) matching (COD_ELEMENTO, COD_SUBELEMENTO)"),
+            {{"e", QString::fromLatin1(el)}, {"s", QString::fromLatin1(sub)}, {"d", QString::fromUtf8(descricao)}});
+    const struct {
+        const char *ndesp, *sub;
+        bool digitado; // typed in the edit instead of picked
+        int meta;
+    } casos[] = {
+        {"3390300000", "001", false, 5}, {"3390300000", "001", true, 5}, {"3390300000", "007", false, 7},
+        {"3190110000", "001", false, 6}, {"3190110000", "001", true, 6},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.ndesp) + "/" + c.sub + (c.digitado ? " typed" : " picked"));
+        banco().execute(QStringLiteral("delete from TBEMPENHO"));
+        naturezaDaDotacao1(QString::fromLatin1(c.ndesp));
+        ScriptedInteraction ui;
+        TFrmEmpenho janela;
+        incluirNaDotacao1(janela);
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        const QString sub = QString::fromLatin1(c.sub);
+        if (c.digitado) {
+            auto* edit = achar<QLineEdit>(&janela, "edtSubElemento");
+            edit->setFocus();
+            edit->clear();
+            QTest::keyClicks(edit, sub);
+            QTest::keyClick(edit, Qt::Key_Tab);
+        } else {
+            auto* subs = achar<QComboBox>(&janela, "cbSubElemento");
+            const int i = subs->findData(sub);
+            ASSERT_GE(i, 0);
+            subs->setCurrentIndex(i);
+            emit subs->activated(i);
+        }
+        EXPECT_EQ(achar<QComboBox>(&janela, "cbTipoMeta")->currentIndex(), c.meta);
+        if (c.digitado)
+            continue;
+        // The payroll commitment's creditor is the entity, its reference competência typed.
+        if (achar<QLineEdit>(&janela, "edtCompetenciaReferencia")->isEnabled())
+            achar<QLineEdit>(&janela, "edtCompetenciaReferencia")->setText(QStringLiteral("022021"));
+        else
+            achar<QPushButton>(&janela, "btnSelecionarFornecedor")->click();
+        completarEmpenho(janela);
+        ui.yes().no(); // confirm; not liquidated
+        const auto numero = janela.gravar();
+        ASSERT_TRUE(numero) << ui.messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(
+            banco().value(QStringLiteral("select TPMETA from TBEMPENHO where NEMP = :n"), {{"n", *numero}}).asString(),
+            QString::number(c.meta));
     }
 }
 

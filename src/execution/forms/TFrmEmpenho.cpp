@@ -564,12 +564,19 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* aba)
     connect(subelementos_, &QComboBox::activated, this, [this] {
         subelemento_->setText(chaveEscolhida(subelementos_));
         lerCampos();
-        if (empenho_.SUBELEMENTO == u"001" && empenho_.TPMETA != u"9")
-            empenho_.TPMETA = QStringLiteral("5");
+        escolherSubelementoEmpenho(empenho_, empenho_.SUBELEMENTO);
         mostrarLinha();
     });
-    connect(subelemento_, &QLineEdit::editingFinished, this,
-            [this] { escolherChave(subelementos_, subelemento_->text().trimmed()); });
+    // A code typed is its item picked.
+    connect(subelemento_, &QLineEdit::editingFinished, this, [this] {
+        escolherChave(subelementos_, subelemento_->text().trimmed());
+        if (!subelemento_->isModified())
+            return;
+        subelemento_->setModified(false);
+        lerCampos();
+        escolherSubelementoEmpenho(empenho_, empenho_.SUBELEMENTO);
+        mostrarLinha();
+    });
     connect(subelementosStn_, &QComboBox::activated, this, [this] {
         seStn_->setText(chaveEscolhida(subelementosStn_));
         if (mmaaFolha_->isEnabled())
