@@ -19,6 +19,10 @@ const QString kSqlListaConvenios =
     QStringLiteral(R"(select NUMERO, OBJETIVO from TBCONVENIO where SITUACAO < 3 order by NUMERO)");
 const QString kSqlListaDividas = QStringLiteral(R"(
 select ID_DIVIDA, NUMERO, ANO, ORIGEM from TBDIVIDACONSOLIDADA where UND_GESTORA = :ug order by NUMERO, ANO)");
+const QString kSqlListaAcoes = QStringLiteral(R"(select CODIGO, DESCR from TBACAO order by CODIGO)");
+const QString kSqlListaNaturezas = QStringLiteral(R"(select CODIGO, DESCR from TBNDESP order by CODIGO)");
+const QString kSqlListaFontes =
+    QStringLiteral(R"(select CODIGO, DESCR from TBFONTE where ATIVA = 'S' and VERSAO = :versao order by CODIGO)");
 const QString kSqlListaOrcDemoc = QStringLiteral(R"(select CODIGO, DESCRICAO from TBORC_DEMOC order by CODIGO)");
 QString campoLista(const db::Query& q, const char* nome)
 {
@@ -39,6 +43,43 @@ QString anoMesLista(const QString& competencia)
 }
 
 } // namespace
+
+namespace {
+
+// "code - description" of a classification table's rows.
+ListaEmpenho listaClassificacao(db::Query& q)
+{
+    return lerLista(q, "CODIGO", [](const db::Query& r) {
+        return campoLista(r, "CODIGO") + QStringLiteral(" - ") + campoLista(r, "DESCR");
+    });
+}
+
+} // namespace
+
+ListaEmpenho listaAcoesEmpenho(db::Database& banco)
+{
+    db::Query q(banco);
+    q.setSql(kSqlListaAcoes);
+    q.open();
+    return listaClassificacao(q);
+}
+
+ListaEmpenho listaNaturezasEmpenho(db::Database& banco)
+{
+    db::Query q(banco);
+    q.setSql(kSqlListaNaturezas);
+    q.open();
+    return listaClassificacao(q);
+}
+
+ListaEmpenho listaFontesEmpenho(db::Database& banco, int versaoFonte)
+{
+    db::Query q(banco);
+    q.setSql(kSqlListaFontes);
+    q.bind(QStringLiteral("versao"), versaoFonte);
+    q.open();
+    return listaClassificacao(q);
+}
 
 ListaEmpenho listaObrasEmpenho(db::Database& banco, const QString& competencia)
 {

@@ -460,6 +460,118 @@ TEST_F(JanelaEmpenho, TheCommitmentNamesItsWorkAssetDebtAgreementAndBudgetItemFr
     }
 }
 
+// The appropriation is found by its reduced code or by the action, nature
+// and source typed (or picked from their lists), on leaving the source: each
+// way fills the "Dotação:" line and the free balance, and the classification
+// is then closed; a combination no appropriation has says so and leaves the
+// three open and empty. One found by its classification is saved with it.
+TEST_F(JanelaEmpenho, TheAppropriationIsFoundByItsCodeOrByActionNatureAndSource)
+{
+    semRegistrosDoEmpenho();
+    janelasExecucao()[QStringLiteral("TFrmPrepararImpressao")] = [](QWidget*) {};
+    dotacaoComCodigo(2, QStringLiteral("02001"), QStringLiteral("2002"), "500.00", QStringLiteral("002"));
+    struct Caso {
+        const char* nome;
+        const char* codigo;               // typed in "Cód. Reduzido " (or none)
+        const char *acao, *ndesp, *fonte; // typed in their edits (or none)
+        bool pelasListas;                 // the three picked from their lists instead
+        const char* dotacao;              // the "Dotação:" line ("" none found)
+        const char* saldo;
+    };
+    const Caso casos[] = {
+        {"by code", "2", nullptr, nullptr, nullptr, false, "02001-04-122-0002-2002-3390300000-002", "500,00"},
+        {"typed", nullptr, "2002", "3390300000", "002", false, "02001-04-122-0002-2002-3390300000-002", "500,00"},
+        {"typed, first appropriation", nullptr, "2001", "3390300000", "001", false,
+         "02001-04-122-0002-2001-3390300000-001", "1.000,00"},
+        {"from the lists", nullptr, "2002", "3390300000", "002", true, "02001-04-122-0002-2002-3390300000-002",
+         "500,00"},
+        {"no such appropriation", nullptr, "2001", "3390300000", "002", false, "", "0,00"},
+        {"action of no appropriation", nullptr, "1002", "3390300000", "002", true, "", "0,00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        banco().execute(QStringLiteral("delete from TBEMPENHO"));
+        ScriptedInteraction ui;
+        TFrmEmpenho janela;
+        janela.show();
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        achar<QPushButton>(&janela, "btnIncluir")->click();
+        auto* acao = achar<QLineEdit>(&janela, "edtAcao");
+        auto* ndesp = achar<EditMascara>(&janela, "edtNatureza");
+        auto* fonte = achar<QLineEdit>(&janela, "edtFonte");
+        const QList<QWidget*> classificacao{acao,
+                                            ndesp,
+                                            fonte,
+                                            achar<QComboBox>(&janela, "cbAcao"),
+                                            achar<QComboBox>(&janela, "cbNatureza"),
+                                            achar<QComboBox>(&janela, "cbFonte")};
+        for (QWidget* w : classificacao)
+            EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+        if (c.codigo) {
+            auto* codigo = achar<QLineEdit>(&janela, "edtCodReduzido");
+            codigo->setFocus();
+            QTest::keyClicks(codigo, QString::fromLatin1(c.codigo));
+            QTest::keyClick(codigo, Qt::Key_Tab);
+        } else if (c.pelasListas) {
+            for (auto [lista, chave] :
+                 {std::pair{"cbAcao", c.acao}, std::pair{"cbNatureza", c.ndesp}, std::pair{"cbFonte", c.fonte}}) {
+                auto* cb = achar<QComboBox>(&janela, lista);
+                const int i = cb->findData(QString::fromLatin1(chave));
+                ASSERT_GE(i, 0) << lista << " " << chave;
+                // Each item shows its code before its description.
+                EXPECT_TRUE(cb->itemText(i).startsWith(QString::fromLatin1(chave) + QStringLiteral(" - ")));
+                cb->setCurrentIndex(i);
+                emit cb->activated(i);
+            }
+        } else {
+            for (auto [campo, texto] :
+                 {std::pair{static_cast<QLineEdit*>(acao), c.acao}, std::pair{static_cast<QLineEdit*>(ndesp), c.ndesp},
+                  std::pair{fonte, c.fonte}}) {
+                campo->setFocus();
+                QTest::keyClicks(campo, QString::fromLatin1(texto));
+                QTest::keyClick(campo, Qt::Key_Tab);
+            }
+        }
+        EXPECT_EQ(achar<QLabel>(&janela, "lblSaldoFicha")->text(), QString::fromLatin1(c.saldo));
+        const bool achada = *c.dotacao != '\0';
+        QString dotacao;
+        for (QLabel* l : janela.findChildren<QLabel*>())
+            if (l->text().startsWith(QStringLiteral("Dotação:")))
+                dotacao = l->text();
+        EXPECT_EQ(dotacao, QStringLiteral("Dotação: ") + QString::fromLatin1(c.dotacao));
+        EXPECT_EQ(ui.messages(), achada ? QStringList() : QStringList{kMsgFichaEmpenhoNaoLocalizada});
+        for (QWidget* w : classificacao)
+            EXPECT_EQ(w->isEnabled(), !achada) << w->objectName().toStdString();
+        if (!achada) {
+            EXPECT_TRUE(acao->text().isEmpty());
+            EXPECT_TRUE(fonte->text().isEmpty());
+            continue;
+        }
+        const QStringList partes = QString::fromLatin1(c.dotacao).split(u'-');
+        EXPECT_EQ(acao->text(), partes[4]);
+        EXPECT_EQ(ndesp->valor(), partes[5]);
+        EXPECT_EQ(fonte->text(), partes[6]);
+        if (std::string(c.nome) != "typed")
+            continue;
+        // Saved as any commitment: with the appropriation found by its classification.
+        achar<QPushButton>(&janela, "btnSelecionarFornecedor")->click();
+        achar<QLineEdit>(&janela, "edtSubElemento")->setText(QStringLiteral("099"));
+        completarEmpenho(janela);
+        ui.yes().no(); // confirm; not liquidated
+        const auto numero = janela.gravar();
+        ASSERT_TRUE(numero) << ui.messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(banco()
+                      .value(QStringLiteral("select ORGAO || '-' || FUNCAO || '-' || SUBFUNCAO || '-' || PROGRAMA || "
+                                            "'-' || ACAO || '-' || NDESP || '-' || FONTE from TBEMPENHO where NEMP = "
+                                            ":n"),
+                             {{"n", *numero}})
+                      .asString(),
+                  QString::fromLatin1(c.dotacao));
+    }
+    janelasExecucao().remove(QStringLiteral("TFrmPrepararImpressao"));
+}
+
 // "Tipo de Meta" becomes "5 - Combustível" only for the fuel sub-element
 // (element 30's 001), picked from the list or typed: a payroll commitment's
 // "001 - VENCIMENTOS E SALARIOS" keeps "6 - Pessoal", and another material
