@@ -455,6 +455,8 @@ struct QuadroImportacao {
     bool perguntarSemConferencia = false;
     // Why the month's rows, all stored, must not stay; empty when they may.
     std::function<QString(db::Transaction&)> conferirSaldos = {};
+    // The set's files the readers do not read, checked and read with theirs.
+    std::function<std::optional<FalhaArquivoImportacao>()> conferirConjunto = {};
 };
 
 // Thrown inside the run's transaction when the stored month breaks a balance.
@@ -509,7 +511,10 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
     };
     // A file the readers would stop on halfway fails the run here, before
     // the deletion.
-    if (const auto falha = conferirArquivosImportacao(opcoes.pasta, opcoes.unidadeGestora, comp, quadro.naoLidos)) {
+    auto falhaArquivos = conferirArquivosImportacao(opcoes.pasta, opcoes.unidadeGestora, comp, quadro.naoLidos);
+    if (!falhaArquivos && quadro.conferirConjunto)
+        falhaArquivos = quadro.conferirConjunto();
+    if (const auto& falha = falhaArquivos) {
         saida.linha(falha->divergente ? kArquivosDivergentes : falha->titulo);
         saida.linha(linhaMotivoImportacao(nomeArquivoIntercambio(opcoes.unidadeGestora, falha->tabela, comp),
                                           falha->linha, falha->motivo));
@@ -641,8 +646,16 @@ ResultadoImportacao importarCompetencia(db::Database& banco, const ContextoRotin
     // What no file carries of the rows the deletion takes is read first and
     // written back into the rows the files bring again.
     ColunasMantidas mantidas;
+    // The reversals of other months whose movement the deletion takes, and
+    // what the set tells that its files cannot.
+    std::map<qint64, PistaEstorno> pistas;
+    VinculosConjunto vinculos;
+    quadro.conferirConjunto = [&] {
+        return lerVinculosConjunto(opcoes.pasta, opcoes.unidadeGestora, opcoes.competencia, vinculos);
+    };
     quadro.excluir = [&](db::Transaction& t) {
         mantidas = ColunasMantidas::ler(banco, t, opcoes.competencia);
+        pistas = pistasEstornosDeOutrosMeses(banco, t, opcoes.competencia);
         excluirDadosCompetencia(banco, t, opcoes.competencia);
     };
     quadro.conferirExclusao = [&](db::Transaction& t) {
@@ -656,7 +669,15 @@ ResultadoImportacao importarCompetencia(db::Database& banco, const ContextoRotin
     quadro.depoisDosLeitores = [&](db::Transaction& t) {
         mantidas.restaurar(banco, t);
         religarCopiasConciliacao(banco, t, opcoes.competencia);
-        religarEstornosCaixa(banco, t, opcoes.competencia);
+        pistas.merge(pistasEstornosDoConjunto(banco, t, opcoes.competencia, vinculos));
+        QStringList avisos;
+        religarEstornosCaixa(banco, t, opcoes.competencia, pistas, &avisos);
+        if (const QString contas = anosRestosDoConjunto(banco, t, opcoes.competencia, vinculos); !contas.isEmpty())
+            avisos << contas;
+        if (!avisos.isEmpty())
+            saida.linha(QString());
+        for (const QString& aviso : avisos)
+            saida.linha(aviso);
     };
     return executarImportacao(banco, contexto, opcoes, saida, leitores, backup, quadro);
 }

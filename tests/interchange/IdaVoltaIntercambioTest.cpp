@@ -221,6 +221,9 @@ TEST_F(IdaVoltaIntercambio, TwelveMonthsImportedInOrderGiveBackEveryTableAndSum)
     for (int mes = 1; mes <= 12; ++mes) {
         const auto r = importarMesIdaVolta(b, competenciaIdaVolta(mes));
         ASSERT_EQ(r.resultado, ResultadoImportacao::Concluida) << mes << "\n" << r.log.join(u'\n').toStdString();
+        // The set ties every reversal to its movement and carries the
+        // restos accounts' year: nothing to warn of.
+        EXPECT_TRUE(r.log.filter(u"ATENÇÃO"_s).isEmpty()) << mes << "\n" << r.log.join(u'\n').toStdString();
     }
     const auto somasB = somasIdaVolta(b);
     for (const auto& [chave, valor] : somasA_)
