@@ -77,6 +77,18 @@ std::map<QString, QString> diarioPorConta(db::Database& banco)
     return r;
 }
 
+// The year's twelve months exported, each into its folder "MMAAAA" of `pasta`.
+void exportarDozeMeses(db::Database& a, const QTemporaryDir& pasta)
+{
+    for (int mes = 1; mes <= 12; ++mes) {
+        const QString p = pasta.filePath(competenciaDiario(mes));
+        QDir().mkpath(p);
+        SaidaExportacao saida;
+        saida.linha = [](const QString&) {};
+        exportarCompetencia(a, {p, competenciaDiario(mes), u"201001"_s, false}, saida);
+    }
+}
+
 ResultadoGeracao reconstruirDiario(db::Database& banco)
 {
     return gerarLancamentosContabeis(banco, ModoGeracao::AteCompetencia, Competencia(12, 2021));
@@ -127,13 +139,7 @@ TEST(IdaVoltaDiario, TwelveMonthsMovedByExportAndImportRebuildTheSameJournal)
         ASSERT_GT(a.value(u"select count(*) from TBOBRA where CONTABIL_PCASP is not null"_s).asInteger(), 0);
         ASSERT_GT(a.value(u"select count(*) from TBPCONTAS where ANO_RP is not null"_s).asInteger(), 0);
         ASSERT_GT(a.value(u"select count(*) from TBLANCONTABIL where MSC_AI <> ''"_s).asInteger(), 0);
-        for (int mes = 1; mes <= 12; ++mes) {
-            const QString p = pasta.filePath(competenciaDiario(mes));
-            QDir().mkpath(p);
-            SaidaExportacao saida;
-            saida.linha = [](const QString&) {};
-            exportarCompetencia(a, {p, competenciaDiario(mes), u"201001"_s, false}, saida);
-        }
+        exportarDozeMeses(a, pasta);
 
         db::Database b;
         test::abrirAnoGerado(b, pasta.filePath(u"b.fdb"_s), gerador::ParametrosGeracao::pequeno(semente));
@@ -209,13 +215,7 @@ TEST(IdaVoltaDiario, AYearWithoutTheRestosAccountsTakesTheirYearFromTheSet)
                       u"(select CONTABIL_PCASP from TBPCONTAS where EXTRAORC in (4, 5))"_s)
                   .asInteger(),
               0);
-    for (int mes = 1; mes <= 12; ++mes) {
-        const QString p = pasta.filePath(competenciaDiario(mes));
-        QDir().mkpath(p);
-        SaidaExportacao saida;
-        saida.linha = [](const QString&) {};
-        exportarCompetencia(a, {p, competenciaDiario(mes), u"201001"_s, false}, saida);
-    }
+    exportarDozeMeses(a, pasta);
     // January as an older version writes it: without the links file and
     // without the record of the export, which names it.
     const QString janeiro = competenciaDiario(1);

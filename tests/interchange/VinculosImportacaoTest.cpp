@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -269,58 +270,91 @@ struct AnoGemeos {
 // check to run after the round trip.
 using CasoGemeos = std::function<std::function<void()>(AnoGemeos&)>;
 
+const OperadorExtra kOperadorDezembro{kDezembro, u"00000000191"_s, u"TESTE"_s, QDate(2021, 12, 31), u"N"_s};
+
+// An extra-budget expense on the accounts, fonte and creditor of one of the
+// year's, on a bank account of a work group (a.grupo).
+std::optional<EntradaDespesaExtra> despesaModelo(AnoGemeos& a)
+{
+    db::Query modelo(a.b);
+    modelo.setSql(uR"(
+select first 1 c.CHAVE, c.CODCONTA, c.TPPAGO, c.FORNECEDOR, p.GRUPO_CONTA from TBCAIXA c
+  join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR join TBPCONTAS p on p.CODIGO = c.CODCONTA
+ where c.OE = 2 and c.RD = 2 and c.RETENCAO = 'N' and c.TPLANCAMENTO = 1 and p.GRUPO_CONTA is not null
+ order by c.ID)"_s);
+    modelo.open();
+    if (modelo.eof())
+        return std::nullopt;
+    EntradaDespesaExtra despesa;
+    despesa.chave = modelo.field(0).asInt();
+    despesa.conta = modelo.field(1).asInt();
+    despesa.fonte = modelo.field(2).asString().trimmed();
+    despesa.fornecedor = modelo.field(3).asString().trimmed();
+    a.grupo = modelo.field(4).asInt();
+    return despesa;
+}
+
+// The expenses saved by the extra-budget window's function, and the first
+// (or every one) reversed on 20 December by its reversal function: their
+// IDs, none when one was not saved.
+std::vector<int> despesasEstornadas(AnoGemeos& a, const std::vector<EntradaDespesaExtra>& despesas, bool todas)
+{
+    std::vector<int> ids;
+    for (const EntradaDespesaExtra& despesa : despesas) {
+        test::ScriptedInteraction ui;
+        ui.yes();
+        const std::vector<int> codigo = salvarDespesaExtra(a.b, despesa, {}, kOperadorDezembro);
+        EXPECT_EQ(codigo.size(), 1u) << ui.messages().join(u'\n').toStdString();
+        if (codigo.size() != 1)
+            return {};
+        ids.push_back(
+            a.b.value(u"select ID from TBCAIXA where CODIGO = :c and RD = 2"_s, {{u"c"_s, codigo[0]}}).asInt());
+    }
+    for (const int id : todas ? ids : std::vector<int>{ids.front()}) {
+        test::ScriptedInteraction ui;
+        ui.yes();
+        EXPECT_EQ(
+            gravarEstornosExtra(a.b, 2, {id}, QDate(2021, 12, 20), u"PAGO EM DUPLICIDADE"_s, kOperadorDezembro).size(),
+            1u);
+    }
+    return ids;
+}
+
+// The December movements the extra-budget reversal window offers on the
+// account `chave`, told by their columns but those of `fora`, sorted.
+QStringList oferecidosParaEstorno(AnoGemeos& a, int chave, const QStringList& fora = {})
+{
+    QStringList r;
+    const auto d = test::descricoesVinculo(a.b, u"TBCAIXA"_s, u"ID"_s, test::foraVinculoCaixa() + fora);
+    for (const MovimentoExtra& m : movimentosParaEstorno(a.b, 2, {}, QString::number(chave), kDezembro, a.grupo))
+        r << d.value(m.id);
+    r.sort();
+    return r;
+}
+
 // Two equal extra-budget expenses of one account, a day apart (their
 // documents, "DE-" and their code, differ), the first or both reversed.
 CasoGemeos despesasGemeas(bool ambasEstornadas)
 {
     return [ambasEstornadas](AnoGemeos& a) -> std::function<void()> {
-        db::Query modelo(a.b);
-        modelo.setSql(uR"(
-select first 1 c.CHAVE, c.CODCONTA, c.TPPAGO, c.FORNECEDOR, p.GRUPO_CONTA from TBCAIXA c
-  join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR join TBPCONTAS p on p.CODIGO = c.CODCONTA
- where c.OE = 2 and c.RD = 2 and c.RETENCAO = 'N' and c.TPLANCAMENTO = 1 and p.GRUPO_CONTA is not null
- order by c.ID)"_s);
-        modelo.open();
-        if (modelo.eof())
+        std::optional<EntradaDespesaExtra> modelo = despesaModelo(a);
+        if (!modelo)
             return {};
-        const OperadorExtra op{kDezembro, u"00000000191"_s, u"TESTE"_s, QDate(2021, 12, 31), u"N"_s};
-        EntradaDespesaExtra despesa;
-        despesa.chave = modelo.field(0).asInt();
-        despesa.conta = modelo.field(1).asInt();
-        despesa.fonte = modelo.field(2).asString().trimmed();
-        despesa.fornecedor = modelo.field(3).asString().trimmed();
-        a.grupo = modelo.field(4).asInt();
+        EntradaDespesaExtra despesa = *modelo;
         despesa.anoRetencao = u"2021"_s;
         despesa.competenciaRef = u"112021"_s;
         despesa.docDebAut = u"4040"_s;
         despesa.historico = u"RECOLHIMENTO DE GPS"_s;
         despesa.valor = Currency::fromCents(867608);
-        std::vector<int> ids;
+        std::vector<EntradaDespesaExtra> despesas;
         for (const int dia : {9, 10}) {
             despesa.data = QDate(2021, 12, dia);
-            test::ScriptedInteraction ui;
-            ui.yes();
-            const std::vector<int> codigo = salvarDespesaExtra(a.b, despesa, {}, op);
-            EXPECT_EQ(codigo.size(), 1u) << ui.messages().join(u'\n').toStdString();
-            if (codigo.size() != 1)
-                return {};
-            ids.push_back(
-                a.b.value(u"select ID from TBCAIXA where CODIGO = :c and RD = 2"_s, {{u"c"_s, codigo[0]}}).asInt());
+            despesas.push_back(despesa);
         }
-        const std::vector<int> estornar = ambasEstornadas ? ids : std::vector<int>{ids[0]};
-        for (const int id : estornar) {
-            test::ScriptedInteraction ui;
-            ui.yes();
-            EXPECT_EQ(gravarEstornosExtra(a.b, 2, {id}, QDate(2021, 12, 20), u"PAGO EM DUPLICIDADE"_s, op).size(), 1u);
-        }
-        const QString chave = QString::number(despesa.chave);
-        const auto oferecidos = [&a, chave] {
-            QStringList r;
-            for (const MovimentoExtra& m : movimentosParaEstorno(a.b, 2, {}, chave, kDezembro, a.grupo))
-                r << test::descricaoCaixaVinculo(a.b, m.id);
-            r.sort();
-            return r;
-        };
+        const std::vector<int> ids = despesasEstornadas(a, despesas, ambasEstornadas);
+        if (ids.empty())
+            return {};
+        const auto oferecidos = [&a, chave = despesa.chave] { return oferecidosParaEstorno(a, chave); };
         const QString primeira = test::descricaoCaixaVinculo(a.b, ids[0]);
         const QString segunda = test::descricaoCaixaVinculo(a.b, ids[1]);
         const QStringList antes = oferecidos();
@@ -452,23 +486,11 @@ QString outraFonte(db::Database& b, const QString& fonte, const QList<int>& cont
 CasoGemeos despesasDeReferenciasEFontesDiferentes(bool ambasEstornadas)
 {
     return [ambasEstornadas](AnoGemeos& a) -> std::function<void()> {
-        db::Query modelo(a.b);
-        modelo.setSql(uR"(
-select first 1 c.CHAVE, c.CODCONTA, c.TPPAGO, c.FORNECEDOR, p.GRUPO_CONTA from TBCAIXA c
-  join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR join TBPCONTAS p on p.CODIGO = c.CODCONTA
- where c.OE = 2 and c.RD = 2 and c.RETENCAO = 'N' and c.TPLANCAMENTO = 1 and p.GRUPO_CONTA is not null
- order by c.ID)"_s);
-        modelo.open();
-        if (modelo.eof())
+        std::optional<EntradaDespesaExtra> modelo = despesaModelo(a);
+        if (!modelo)
             return {};
-        const OperadorExtra op{kDezembro, u"00000000191"_s, u"TESTE"_s, QDate(2021, 12, 31), u"N"_s};
-        EntradaDespesaExtra despesa;
-        despesa.chave = modelo.field(0).asInt();
-        despesa.conta = modelo.field(1).asInt();
-        const QString fonte = modelo.field(2).asString().trimmed();
-        despesa.fornecedor = modelo.field(3).asString().trimmed();
-        a.grupo = modelo.field(4).asInt();
-        modelo.close();
+        EntradaDespesaExtra despesa = *modelo;
+        const QString fonte = despesa.fonte;
         const QString segunda = outraFonte(a.b, fonte, {despesa.conta});
         if (segunda.isEmpty())
             return {};
@@ -476,36 +498,19 @@ select first 1 c.CHAVE, c.CODCONTA, c.TPPAGO, c.FORNECEDOR, p.GRUPO_CONTA from T
         despesa.docDebAut = u"5050"_s;
         despesa.historico = u"RECOLHIMENTO DE ISS RETIDO"_s;
         despesa.valor = Currency::fromCents(431275);
-        std::vector<int> ids;
+        std::vector<EntradaDespesaExtra> despesas;
         for (const auto& [dia, f, referencia] :
              {std::tuple{9, fonte, u"102021"_s}, std::tuple{10, segunda, u"112021"_s}}) {
             despesa.data = QDate(2021, 12, dia);
             despesa.fonte = f;
             despesa.competenciaRef = referencia;
-            test::ScriptedInteraction ui;
-            ui.yes();
-            const std::vector<int> codigo = salvarDespesaExtra(a.b, despesa, {}, op);
-            EXPECT_EQ(codigo.size(), 1u) << ui.messages().join(u'\n').toStdString();
-            if (codigo.size() != 1)
-                return {};
-            ids.push_back(
-                a.b.value(u"select ID from TBCAIXA where CODIGO = :c and RD = 2"_s, {{u"c"_s, codigo[0]}}).asInt());
+            despesas.push_back(despesa);
         }
-        for (const int id : ambasEstornadas ? ids : std::vector<int>{ids[0]}) {
-            test::ScriptedInteraction ui;
-            ui.yes();
-            EXPECT_EQ(gravarEstornosExtra(a.b, 2, {id}, QDate(2021, 12, 20), u"RECOLHIDO EM DUPLICIDADE"_s, op).size(),
-                      1u);
-        }
-        const QString chave = QString::number(despesa.chave);
+        const std::vector<int> ids = despesasEstornadas(a, despesas, ambasEstornadas);
+        if (ids.empty())
+            return {};
         const QStringList fora = {u"DOC"_s};
-        const auto oferecidos = [&a, chave, fora] {
-            QStringList r;
-            for (const MovimentoExtra& m : movimentosParaEstorno(a.b, 2, {}, chave, kDezembro, a.grupo))
-                r << test::descricoesVinculo(a.b, u"TBCAIXA"_s, u"ID"_s, test::foraVinculoCaixa() + fora).value(m.id);
-            r.sort();
-            return r;
-        };
+        const auto oferecidos = [&a, chave = despesa.chave, fora] { return oferecidosParaEstorno(a, chave, fora); };
         const QStringList antes = oferecidos();
         const QString segundaDespesa =
             test::descricoesVinculo(a.b, u"TBCAIXA"_s, u"ID"_s, test::foraVinculoCaixa() + fora).value(ids[1]);
