@@ -752,6 +752,35 @@ TEST(VinculosImportacao, TwinsKeepTheirOwnLinkThroughARoundTrip)
     }
 }
 
+// A month imported again gives its rows new IDs: a later month's reversal
+// of the first of two November transfers equal but for their date, left
+// naming no movement, is tied again to its own by what the year told of
+// that movement before the deletion took it (its date, its place in its
+// month, its code). The import is played here as the existing test above
+// plays it: the rows keep their columns under new IDs.
+TEST(VinculosImportacao, ALaterReversalWhoseMovementsMonthComesBackIsTiedToItsOwnTwin)
+{
+    ctx().UnidadeGestora = u"201001"_s;
+    ctx().CpfOperador = u"00000000191"_s;
+    QTemporaryDir pasta;
+    db::Database b;
+    test::abrirAnoGerado(b, pasta.filePath(u"ano.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+    AnoGemeos ano{b, pasta.path()};
+    const std::function<void()> conferir = transferenciasIguais(DiferencaTransferencias::DataEmNovembro)(ano);
+    ASSERT_TRUE(conferir) << "o ano gerado não tem o que o caso precisa";
+    const QStringList estornos = test::vinculosEstornos(b);
+    b.atomically([&](db::Transaction& t) {
+        const auto pistas = pistasEstornosDeOutrosMeses(b, t, u"112021"_s);
+        b.execute(u"update TBCAIXA set ID = ID + 100000 where MMAA = '112021' and HISTORICO = 'REPASSE DE GEMEAS'"_s,
+                  {}, &t);
+        QStringList ambiguos;
+        EXPECT_EQ(religarEstornosCaixa(b, t, u"112021"_s, pistas, &ambiguos), 1);
+        EXPECT_TRUE(ambiguos.isEmpty()) << ambiguos.join(u'\n').toStdString();
+    });
+    EXPECT_EQ(test::vinculosEstornos(b).join(u'\n').toStdString(), estornos.join(u'\n').toStdString());
+    conferir();
+}
+
 } // namespace
 
 namespace {
