@@ -20,6 +20,7 @@
 #include "interchange/ConferenciaImportacao.h"
 #include "interchange/ExportacaoIntercambio.h"
 #include "interchange/LeitoresImportacao.h"
+#include "interchange/VinculosImportacao.h"
 #include "treasury/LancamentoCaixa.h"
 
 #include <QDate>
@@ -221,6 +222,9 @@ TEST_F(IdaVoltaIntercambio, TwelveMonthsImportedInOrderGiveBackEveryTableAndSum)
     for (int mes = 1; mes <= 12; ++mes) {
         const auto r = importarMesIdaVolta(b, competenciaIdaVolta(mes));
         ASSERT_EQ(r.resultado, ResultadoImportacao::Concluida) << mes << "\n" << r.log.join(u'\n').toStdString();
+        // The set ties every reversal to its movement and carries the
+        // restos accounts' year: nothing to warn of.
+        EXPECT_TRUE(r.log.filter(u"ATENÇÃO"_s).isEmpty()) << mes << "\n" << r.log.join(u'\n').toStdString();
     }
     const auto somasB = somasIdaVolta(b);
     for (const auto& [chave, valor] : somasA_)
@@ -1120,6 +1124,138 @@ TEST_F(IdaVoltaIntercambio, SetsWhoseFilesContradictEachOtherAreRefusedBeforeThe
         EXPECT_TRUE(perdidas.isEmpty() && novas.isEmpty())
             << tabela.toStdString() << "\nantes:  " << perdidas.mid(0, 3).join(u"\n        ").toStdString()
             << "\ndepois: " << novas.mid(0, 3).join(u"\n        ").toStdString();
+    }
+}
+
+// January's set with one file changed after the export per case, with or
+// without the record of the export: the refusal says what happened to the
+// file (the byte-order mark of UTF-8 put before it, and the encoding of the
+// text after it; another month's file under this one's name; its last line
+// cut), before anything is deleted; a file that lacks only the line end of
+// its last line holds every line whole and is imported. The links file is
+// held to the record like the others.
+TEST_F(IdaVoltaIntercambio, FilesChangedAfterTheExportAreDescribedByWhatHappenedToThem)
+{
+    db::Database b;
+    abrirAnoSoJaneiroIdaVolta(b, pasta_->filePath(u"ano-descricoes.fdb"_s));
+    const QString comp = u"012021"_s;
+    const QString pasta = pasta_->filePath(u"janeiro-descricoes"_s);
+    const auto nome = [&](const QString& tabela) { return nomeArquivoIntercambio(u"201001"_s, tabela, comp); };
+    const auto exportado = [&](const QString& tabela, const QString& mes = u"012021"_s) {
+        return test::bytesArquivoIntercambioTeste(
+            QDir(pasta_->filePath(mes)).filePath(nomeArquivoIntercambio(u"201001"_s, tabela, mes)));
+    };
+    const QByteArray caixa = exportado(u"CAIXA"_s);
+    const QByteArray fevereiro = exportado(u"CAIXA"_s, u"022021"_s);
+    ASSERT_FALSE(caixa.isEmpty());
+    ASSERT_FALSE(fevereiro.isEmpty());
+    const auto acentos = [](const QByteArray& x) {
+        return std::any_of(x.begin(), x.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    };
+    ASSERT_TRUE(acentos(caixa)) << "o caixa de janeiro sem acentos";
+    // The cash rows as an editor saves them in UTF-8; a file of the month
+    // without accents.
+    const QByteArray emUtf8 = textoWindows1252(caixa).toUtf8();
+    QString semAcentos;
+    for (const char16_t* t : {u"ESTORNOEMP", u"LIQUIDACAO", u"ESTORNOLIQUIDACAO", u"EMPENHO", u"RESTOSAPG"})
+        if (const QByteArray x = exportado(QString::fromUtf16(t)); !x.isEmpty() && !acentos(x)) {
+            semAcentos = QString::fromUtf16(t);
+            break;
+        }
+    ASSERT_FALSE(semAcentos.isEmpty()) << "janeiro sem um arquivo de movimentos sem acentos";
+    const QByteArray bom("\xef\xbb\xbf");
+    const QString marca =
+        u"o arquivo começa com a marca de ordem de bytes do UTF-8 (BOM: os bytes EF BB BF), e o texto depois dela está "
+        u"em "_s;
+    const QString deFevereiro =
+        u"as %1 linha(s) do arquivo são da competência 02/2021, e nenhuma da competência importada (01/2021): é o "
+        u"arquivo de outra competência, copiado ou renomeado com o nome deste"_s.arg(fevereiro.count('\n'));
+    QByteArray vinculos = exportado(kArquivoVinculos);
+    ASSERT_TRUE(vinculos.contains("|2020|")) << vinculos.toStdString();
+
+    struct Caso {
+        const char* nome;
+        QString tabela;
+        bool comRegistro;
+        QByteArray bytes;
+        ResultadoImportacao esperado;
+        QString motivo = {}; // in the line that names the file
+        QString titulo = {}; // the heading over it, without the record
+        int linha = 0;       // the line the file's line names
+    };
+    const std::vector<Caso> casos = {
+        {"sem registro: o caixa com acentos em Windows-1252, a marca BOM do UTF-8 na frente", u"CAIXA"_s, false,
+         bom + caixa, ResultadoImportacao::ArquivosRecusados,
+         marca +
+             u"Windows-1252, como a exportação grava (a marca foi posta antes dele); os arquivos de intercâmbio são "
+             u"gravados em Windows-1252, sem marca"_s,
+         kLinhaImportacaoDanificada, 1},
+        {"sem registro: um arquivo sem acentos, a marca BOM na frente", semAcentos, false, bom + exportado(semAcentos),
+         ResultadoImportacao::ArquivosRecusados, marca + u"ASCII, sem acentos;"_s, kLinhaImportacaoDanificada, 1},
+        {"sem registro: o caixa gravado em UTF-8 com a marca BOM", u"CAIXA"_s, false, bom + emUtf8,
+         ResultadoImportacao::ArquivosRecusados, marca + u"UTF-8;"_s, kLinhaImportacaoDanificada, 1},
+        {"com registro: a marca BOM posta antes do caixa exportado", u"CAIXA"_s, true, bom + caixa,
+         ResultadoImportacao::ArquivosRecusados,
+         u"a marca de ordem de bytes do UTF-8 (BOM: os bytes EF BB BF) foi posta no início do arquivo depois da "
+         u"exportação; o resto é o que a exportação gravou"_s},
+        {"com registro: o caixa sem a quebra de linha da última linha", u"CAIXA"_s, true, caixa.chopped(2),
+         ResultadoImportacao::Concluida},
+        {"com registro: o caixa sem o LF da última linha, com o seu CR", u"CAIXA"_s, true, caixa.chopped(1),
+         ResultadoImportacao::Concluida},
+        {"com registro: o caixa sem a quebra nem o último caractere da última linha", u"CAIXA"_s, true,
+         caixa.chopped(3), ResultadoImportacao::ArquivosRecusados, u"o arquivo foi cortado depois da exportação"_s},
+        {"com registro: o caixa de fevereiro com o nome do de janeiro", u"CAIXA"_s, true, fevereiro,
+         ResultadoImportacao::ArquivosRecusados, deFevereiro},
+        // Without the record, the reader names the first line of another
+        // month.
+        {"sem registro: o caixa de fevereiro com o nome do de janeiro",
+         u"CAIXA"_s,
+         false,
+         fevereiro,
+         ResultadoImportacao::LeitorFalhou,
+         u"campo MMAA \"022021\" não é a competência importada (012021)"_s,
+         {},
+         1},
+        // One line of the month left among another's: a file changed, not
+        // another month's file.
+        {"com registro: o caixa de fevereiro com uma linha do de janeiro", u"CAIXA"_s, true,
+         caixa.left(caixa.indexOf('\n') + 1) + fevereiro, ResultadoImportacao::ArquivosRecusados,
+         u"depois da exportação"_s},
+        {"com registro: o arquivo de vínculos alterado depois da exportação", kArquivoVinculos, true,
+         QByteArray(vinculos).replace("|2020|", "|2019|"), ResultadoImportacao::ArquivosRecusados,
+         u"o conteúdo difere do que a exportação gravou"_s},
+        {"sem registro: o arquivo de vínculos com uma linha danificada", kArquivoVinculos, false,
+         vinculos + "ANO_RP|00610|20|\r\n", ResultadoImportacao::ArquivosRecusados,
+         u"linha %1: linha ANO_RP danificada (ANO_RP|conta|ano|)"_s.arg(vinculos.count('\n') + 1),
+         kLinhaImportacaoDanificada},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        copiarMesIdaVolta(pasta, comp, c.comRegistro);
+        test::gravarArquivoIntercambioTeste(QDir(pasta).filePath(nome(c.tabela)), c.bytes);
+        const auto antes = resumoTabelasIdaVolta(b);
+        const auto r = importarMesIdaVolta(b, comp, pasta);
+        ASSERT_EQ(r.resultado, c.esperado) << r.log.join(u'\n').toStdString();
+        for (const char* antigo : {"não é um número", "texto em UTF-8"})
+            EXPECT_TRUE(r.log.filter(QString::fromUtf8(antigo)).isEmpty()) << r.log.join(u'\n').toStdString();
+        if (!c.motivo.contains(u"outra competência"_s))
+            EXPECT_TRUE(r.log.filter(u"outra competência"_s).isEmpty()) << r.log.join(u'\n').toStdString();
+        if (c.esperado == ResultadoImportacao::Concluida) {
+            EXPECT_EQ(b.value(u"select count(*) from TBCAIXA where MMAA = :c"_s, {{u"c"_s, comp}}).asInteger(),
+                      caixa.count('\n'));
+            continue;
+        }
+        // The file and, for a row, its line; then what happened to it.
+        const QString onde = u"Arquivo "_s + nome(c.tabela) + (c.linha ? u", linha %1: "_s.arg(c.linha) : u": "_s);
+        EXPECT_EQ(r.log.filter(onde).size(), 1) << onde.toStdString() << "\n" << r.log.join(u'\n').toStdString();
+        EXPECT_TRUE(std::any_of(r.log.begin(), r.log.end(),
+                                [&](const QString& l) { return l.startsWith(onde) && l.contains(c.motivo); }))
+            << c.motivo.toStdString() << "\n"
+            << r.log.join(u'\n').toStdString();
+        if (c.esperado == ResultadoImportacao::ArquivosRecusados)
+            EXPECT_TRUE(r.log.contains(c.comRegistro ? kArquivosDivergentes : c.titulo))
+                << r.log.join(u'\n').toStdString();
+        EXPECT_TRUE(resumoTabelasIdaVolta(b) == antes);
     }
 }
 
