@@ -1233,7 +1233,7 @@ TEST_F(IdaVoltaIntercambio, FilesChangedAfterTheExportAreDescribedByWhatHappened
         SCOPED_TRACE(c.nome);
         copiarMesIdaVolta(pasta, comp, c.comRegistro);
         test::gravarArquivoIntercambioTeste(QDir(pasta).filePath(nome(c.tabela)), c.bytes);
-        const auto antes = resumoTabelasIdaVolta(b);
+        const auto antes = test::resumoTabelasBanco(b);
         const auto r = importarMesIdaVolta(b, comp, pasta);
         ASSERT_EQ(r.resultado, c.esperado) << r.log.join(u'\n').toStdString();
         for (const char* antigo : {"não é um número", "texto em UTF-8"})
@@ -1255,7 +1255,7 @@ TEST_F(IdaVoltaIntercambio, FilesChangedAfterTheExportAreDescribedByWhatHappened
         if (c.esperado == ResultadoImportacao::ArquivosRecusados)
             EXPECT_TRUE(r.log.contains(c.comRegistro ? kArquivosDivergentes : c.titulo))
                 << r.log.join(u'\n').toStdString();
-        EXPECT_TRUE(resumoTabelasIdaVolta(b) == antes);
+        EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
     }
 }
 
