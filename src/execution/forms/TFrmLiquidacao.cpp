@@ -401,6 +401,8 @@ void TFrmLiquidacao::gravar()
         return;
     }
     lerCampos();
+    valor_->valorConferido();
+    valorNf_->valorConferido();
     const Currency saldo = inclusao_ ? SaldoALiquidar(banco_, e_->NEMP) : saldo_;
     bool ok = validarLiquidacao(l_, *e_, inclusao_, saldo, c_);
     if (ok && (l_.VALOR <= Currency() || l_.PARCELA <= 0 || !l_.DATA.isValid())) {

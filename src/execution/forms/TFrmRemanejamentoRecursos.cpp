@@ -396,7 +396,7 @@ void TFrmRemanejamentoRecursos::gravar()
         ui().error(kMsgTodosCampos);
         return;
     }
-    Remanejamento r{*origem, *origem, valor_->valorOuZero(),
+    Remanejamento r{*origem, *origem, valor_->valorConferido(),
                     QDate::fromString(data_->text(), QStringLiteral("dd/MM/yyyy"))};
     if (elemento_) {
         if (!alvo) {

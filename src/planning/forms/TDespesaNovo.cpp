@@ -212,6 +212,7 @@ void TDespesaNovo::gravar()
     lerTela();
     DespesaPPA d{controle_->text(),  classe_[0]->text(), classe_[1]->text(), classe_[2]->text(),
                  classe_[3]->text(), classe_[4]->text(), edicao_->valores()};
+    conferirDinheiro(manutencao_);
     d.metas = anos_->metas();
     const bool inclusao = edicao_->modo() == EdicaoPPA::Modo::Inclusao;
     if (!gravarDespesaPPA(dm_->database(), d, inclusao, controleOriginal_, ctx().CpfOperador)) {

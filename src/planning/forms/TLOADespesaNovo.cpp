@@ -377,3 +377,4 @@ void TLOADespesaNovo::gravar()
 }
 
 } // namespace tavrin
+    valor_->valorConferido();

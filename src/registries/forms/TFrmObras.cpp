@@ -335,9 +335,9 @@ DadosObra TFrmObras::dadosDigitados() const
     // Only a fully typed date counts; anything else clears the column.
     d.DTFINAL = lerData(final_);
     d.DTRECEB = lerData(recebimento_);
-    d.VLEMPANT = empAnt_->valorOuZero();
-    d.VLPAGANT = pagAnt_->valorOuZero();
-    d.VLORCADO = orcado_->valorOuZero();
+    d.VLEMPANT = empAnt_->valorConferido();
+    d.VLPAGANT = pagAnt_->valorConferido();
+    d.VLORCADO = orcado_->valorConferido();
     d.INCORPORA = incorpora_->currentIndex() == 0 ? QStringLiteral("S") : QStringLiteral("N");
     d.CONTABIL_PCASP = conta_->currentData().toString();
     d.UND_GESTORA = unidade_->currentData().toString();

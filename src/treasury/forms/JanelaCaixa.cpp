@@ -479,6 +479,7 @@ void JanelaCaixa::excluir()
 
 void JanelaCaixa::gravar()
 {
+    conferirDinheiro(abaEntrada_);
     const bool inclusao = estado_ == Estado::Inclusao;
     std::vector<int> codigos;
     try {

@@ -126,7 +126,10 @@ QHBoxLayout* JanelaInfoReoRgf::barraGravarSair(const QString& nome, const QStrin
 {
     auto* gravarBotao = botao(nome, texto);
     auto* sair = botao(QStringLiteral("btnSair"), QStringLiteral("&Sair"));
-    connect(gravarBotao, &QPushButton::clicked, this, gravar);
+    connect(gravarBotao, &QPushButton::clicked, this, [this, gravar] {
+        conferirDinheiro(this);
+        gravar();
+    });
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     auto* barra = new QHBoxLayout;
     barra->addStretch();
