@@ -35,7 +35,10 @@ JanelaInfoReoRgf::~JanelaInfoReoRgf()
 
 void JanelaInfoReoRgf::done(int r)
 {
-    // What was typed since the last save is lost.
+    // What was typed since the last save is lost. The boxes empty as the
+    // row goes, and the one the cursor leaves as the window hides is no
+    // exit the operator made: its check stays quiet (fechando).
+    fechando_ = true;
     edicao_.descartar();
     JanelaModal::done(r);
 }
