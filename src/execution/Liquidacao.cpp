@@ -420,7 +420,7 @@ bool validarLiquidacao(const Liquidacao& l, const Empenho& e, bool inclusao, con
     if (const QString m = checarEmitenteChaveNFe(chave, l.TIPO_NF, e.FORNECEDOR, c.tituloEstado, kCredorDoEmpenho);
         !m.isEmpty())
         falha(m, true);
-    if (c.tituloEstado == kEstadoParaiba) {
+    if (estadoParaiba(c.tituloEstado)) {
         if (l.TIPO_NF == 0 && !l.NUMERONF.isEmpty())
             falha(kMsgInformeTipoDocumento, false);
         if ((l.TIPO_NF == 1 || l.TIPO_NF == 2) && l.CHAVE_NFE.size() != 44)
@@ -434,7 +434,7 @@ bool validarLiquidacao(const Liquidacao& l, const Empenho& e, bool inclusao, con
                       false);
         }
     }
-    if (c.tituloEstado == kEstadoRioGrandeDoNorte && !l.NUMERONF.isEmpty() && l.TIPO_NF == 38)
+    if (estadoRioGrandeDoNorte(c.tituloEstado) && !l.NUMERONF.isEmpty() && l.TIPO_NF == 38)
         falha(kMsgInformeTipoNota, false);
     if (!ok || l.VALOR <= Currency() || l.PARCELA <= 0 || !l.DATA.isValid()) {
         ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
