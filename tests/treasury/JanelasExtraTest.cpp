@@ -227,6 +227,9 @@ TEST_F(JanelasExtra, ExpenseWindowPaysTheTickedGuides)
     receitaOrcamentaria(4, "5000.00");
     ScriptedInteraction s;
     TEXECaixaDespesaExtraOrcamentaria j;
+    auto* abas = j.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    ASSERT_TRUE(abas);
+    EXPECT_EQ(abas->tabText(1), QStringLiteral("Lançamento Despesa Extra Orçamentária"));
     int marcar = 3;
     j.mostrarSeletor = [&](TEXECaixaDespesaExtraOrcamentaria& janela) {
         for (int i = 0; i < marcar; ++i)
