@@ -70,7 +70,10 @@ QString rotuloAoLado(const QLayout* layout, const QWidget* campo)
     if (!layout)
         return {};
     if (const auto* g = qobject_cast<const QGridLayout*>(layout)) {
-        const int i = g->indexOf(campo);
+        int i = g->indexOf(campo);
+        for (int k = 0; i < 0 && k < g->count(); ++k)
+            if (const QWidget* w = g->itemAt(k)->widget(); w && w->isAncestorOf(campo))
+                i = k;
         if (i >= 0) {
             int linha = 0, coluna = 0, linhas = 0, colunas = 0;
             g->getItemPosition(i, &linha, &coluna, &linhas, &colunas);
@@ -109,8 +112,9 @@ QString legendaDoCampo(const QWidget* campo)
         const QString r = rotuloNaGrade(w->layout(), campo);
         if (!r.isEmpty())
             return r;
+        // A label naming the field, or the row of fields holding it.
         for (const QLabel* l : w->findChildren<QLabel*>())
-            if (l->buddy() == campo)
+            if (l->buddy() && (l->buddy() == campo || l->buddy()->isAncestorOf(campo)))
                 return l->text();
         if (const QString r = rotuloAoLado(w->layout(), campo); !r.isEmpty())
             return r;

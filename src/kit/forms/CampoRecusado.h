@@ -14,9 +14,9 @@ namespace tavrin {
 
 // The caption a window shows beside a field: the caption it carries
 // (kPropriedadeLegenda), else its row's label in a form layout (the field
-// alone or in a row of its own), else a label naming it as buddy, else the
-// label just before it on its line (a grid's row, a horizontal box), else
-// the title of the box holding it.
+// alone or in a row of its own), else a label naming it (or the row of
+// fields holding it) as buddy, else the label just before it on its line (a
+// grid's row, a horizontal box), else the title of the box holding it.
 QString legendaDoCampo(const QWidget* campo);
 // The cursor (and the page holding the field, when it is on a tab) goes to
 // the field; a line edit's text is selected for typing over.

@@ -566,7 +566,8 @@ void JanelaCaixa::ligarData(EditMascara* data)
 void JanelaCaixa::ligarValor(EditDinheiro* valor, std::function<void()> depois)
 {
     connect(valor, &QLineEdit::editingFinished, this, [this, valor, depois = std::move(depois)] {
-        if (!abaEntrada_->isEnabled() || !valor->isEnabled())
+        // Text that is no amount is marked by the edit and named by the save.
+        if (!abaEntrada_->isEnabled() || !valor->isEnabled() || !valor->legivel())
             return;
         if (valor->valorOuZero() <= Currency()) {
             ui().error(kMsgValorDeveSerPositivo);
