@@ -6,6 +6,7 @@
 #include "core/Funcoes.h"
 #include "core/Interaction.h"
 #include "execution/ConsultarEmpenho.h"
+#include "kit/CampoRecusado.h"
 #include "db/DbError.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
@@ -404,7 +405,7 @@ bool validarLiquidacao(const Liquidacao& l, const Empenho& e, bool inclusao, con
     const QString el = e.elemento();
     const bool folha = liquidacaoComGrupoFolha(e);
     if (folha && l.GRUPOFOLHA.isEmpty())
-        falha(kMsgInformeGrupoFolha, true, kCaptionAtencao);
+        falha(msgCampoRecusado(kRotuloGrupoFolha, kMsgInformeGrupoFolha), true, kCaptionAtencao);
     if (ExigeNotaFiscal(el, e.SUBELEMENTO) && e.TPMETA != u"8" &&
         (l.NUMERONF.trimmed().size() < 2 || !l.DATANF.isValid() || l.SERIENF.trimmed().isEmpty() ||
          l.VALOR_NF <= Currency()))
@@ -420,7 +421,7 @@ bool validarLiquidacao(const Liquidacao& l, const Empenho& e, bool inclusao, con
     if (const QString m = checarEmitenteChaveNFe(chave, l.TIPO_NF, e.FORNECEDOR, c.tituloEstado, kCredorDoEmpenho);
         !m.isEmpty())
         falha(m, true);
-    if (c.tituloEstado == kEstadoParaiba) {
+    if (estadoParaiba(c.tituloEstado)) {
         if (l.TIPO_NF == 0 && !l.NUMERONF.isEmpty())
             falha(kMsgInformeTipoDocumento, false);
         if ((l.TIPO_NF == 1 || l.TIPO_NF == 2) && l.CHAVE_NFE.size() != 44)
@@ -434,7 +435,7 @@ bool validarLiquidacao(const Liquidacao& l, const Empenho& e, bool inclusao, con
                       false);
         }
     }
-    if (c.tituloEstado == kEstadoRioGrandeDoNorte && !l.NUMERONF.isEmpty() && l.TIPO_NF == 38)
+    if (estadoRioGrandeDoNorte(c.tituloEstado) && !l.NUMERONF.isEmpty() && l.TIPO_NF == 38)
         falha(kMsgInformeTipoNota, false);
     if (!ok || l.VALOR <= Currency() || l.PARCELA <= 0 || !l.DATA.isValid()) {
         ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
@@ -650,10 +651,14 @@ bool LiquidarEmpenhoFolha(db::Database& banco, const Empenho& e, const EscolherG
     l.GRUPOFOLHA = e.elemento() == u"13" ? QString() : grupo;
     l.OPERADOR = c.cpfOperador;
     l.DATACAD = QDate::currentDate();
-    l.TIPO_NF = c.tituloEstado == kEstadoRioGrandeDoNorte ? 38 : 0;
+    l.TIPO_NF = estadoRioGrandeDoNorte(c.tituloEstado) ? 38 : 0;
+    // No group chosen (none registered for the unit, or the choice left
+    // empty): the commitment stays without its liquidation.
+    if (e.elemento() != u"13" && l.GRUPOFOLHA.isEmpty()) {
+        ui().error(msgCampoRecusado(kRotuloGrupoFolha, kMsgErroLiquidacaoFolha), kCaptionAtencao);
+        return false;
+    }
     try {
-        if (e.elemento() != u"13" && l.GRUPOFOLHA.isEmpty())
-            throw db::DbError(kMsgInformeGrupoFolha);
         if (existente)
             banco.atomically([&](db::Transaction& t) { banco.execute(kSqlAlterar, parametrosLiquidacao(l), &t); });
         else

@@ -30,6 +30,10 @@ inline const QString kMsgParcelaExistenteInclusao = QStringLiteral(
 inline const QString kMsgParcelaExistenteAlteracao =
     QStringLiteral("Erro. Possivelmente você está tentando inserir uma parcela já existente.");
 inline const QString kMsgInformeGrupoFolha = QStringLiteral("Informe o Código de Agrupamento da Folha de Pagamento.");
+// The liquidation's field of the payroll group (the refusals name it); the
+// groups are registered in Tabelas -> Tabelas, "Códigos de Agrupamento da
+// Folha de Pagamento", for each managing unit.
+inline const QString kRotuloGrupoFolha = QStringLiteral("Agrupamento da Folha");
 inline const QString kMsgNotaObrigatoria =
     QStringLiteral("Informações OBRIGATORIAS INVÁLIDAS : \n- Número e Série da Nota Fiscal \n- Data da Nota Fiscal \n"
                    "- Tipo de Serviço \n- Valor da Nota Fiscal");

@@ -15,8 +15,6 @@ namespace tavrin {
 namespace {
 
 // The texts the year's own liquidation shares with this one.
-const QString kParaiba = QStringLiteral("ESTADO DA PARAÍBA");
-const QString kRioGrandeDoNorte = QStringLiteral("ESTADO DO RIO GRANDE DO NORTE");
 const QString kMsgInvalidas = kMsgInformacoesInvalidas;
 const QString kMsgTipoDocumento = QStringLiteral("Informe o Tipo de Documento Fiscal.");
 const QString kMsgChaveNFe44 = QStringLiteral("A Chave da NF-e deve conter 44 dígitos.");
@@ -136,11 +134,6 @@ void travarEmpenho(db::Database& banco, db::Transaction& t, int nemp, const QStr
 QString ordemCompetencia(const QString& mmaa)
 {
     return mmaa.mid(2, 4) + mmaa.left(2);
-}
-
-bool estadoParaiba(const QString& tituloEstado)
-{
-    return tituloEstado == kParaiba;
 }
 } // namespace
 
@@ -309,7 +302,7 @@ bool validarLiquidacaoRP(const LiquidacaoRP& l, const EmpenhoRP& e, bool inclusa
             }
         }
     }
-    if (tituloEstado == kRioGrandeDoNorte && !l.NUMERONF.isEmpty() && l.TIPO_NF == 38) {
+    if (estadoRioGrandeDoNorte(tituloEstado) && !l.NUMERONF.isEmpty() && l.TIPO_NF == 38) {
         ui().warning(kMsgTipoNota, kCaptionSistema);
         ok = false;
     }

@@ -32,6 +32,8 @@ protected:
     void SetUp() override
     {
         ExecucaoTeste::SetUp();
+        // A unit outside Paraíba, where the reallocation between fontes is entered.
+        ctx().TituloEstado = QStringLiteral("ESTADO DE PERNAMBUCO");
         banco().execute(QStringLiteral("delete from TBLEIS"));
         banco().execute(
             QStringLiteral("insert into TBLEIS (NUMERO, DATA, TIPO, DESCRICAO, DATACAD, VALOR, PERCENTUAL, OPERADOR) "

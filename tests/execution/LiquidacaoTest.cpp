@@ -446,6 +446,38 @@ TEST_F(Liquidacoes, PayrollCommitmentIsLiquidatedAtOnce)
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 
+// A payroll liquidation without its grouping code is refused naming the
+// field that takes it, in the liquidation form and when a payroll
+// commitment's save finds no code to choose; nothing is written, and with
+// the code the parcel is written.
+TEST_F(Liquidacoes, AMissingPayrollGroupIsRefusedNamingItsField)
+{
+    empenho(1000001, "800.00", "022021", QStringLiteral("3190110000"));
+    const Empenho e = emp(1000001);
+    ScriptedInteraction ui;
+    Liquidacao l = novaLiquidacao(banco(), e, c);
+    l.DATA = e.DATA;
+    l.TIPO_NF = 1;
+    EXPECT_FALSE(validarLiquidacao(l, e, true, SaldoALiquidar(banco(), 1000001), c));
+    EXPECT_EQ(ui.messages(),
+              (QStringList{QStringLiteral("Informe o Código de Agrupamento da Folha de Pagamento.\nCampo: Agrupamento "
+                                          "da Folha"),
+                           kMsgInformacoesInvalidas}));
+    ui.clear();
+    auto nenhum = [](const QStringList& codigos, const QString&) { return codigos.value(0); };
+    EXPECT_FALSE(LiquidarEmpenhoFolha(banco(), e, nenhum, c));
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Erro na Liquidação do Empenho: Informe o Código de "
+                                                        "Agrupamento da Folha. Caso contrário, trará erros na Geração "
+                                                        "do Sagres.\nCampo: Agrupamento da Folha")});
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLIQUIDACAO")), 0);
+    banco().execute(QStringLiteral("insert into TBGRUPOFOLHA (CODIGO, DESCRICAO, UND_GESTORA, MMAA) values "
+                                   "('G1', 'FOLHA', '201001', '022021')"));
+    ui.clear();
+    EXPECT_TRUE(LiquidarEmpenhoFolha(banco(), e, nenhum, c)) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLIQUIDACAO where EMPENHO = 1000001 and GRUPOFOLHA = 'G1'")),
+              1);
+}
+
 TEST_F(Liquidacoes, DeleteOnlyOnTheRegistrationDayAndWithoutUncoveredPayments)
 {
     empenho(1000001, "1000.00", "022021");

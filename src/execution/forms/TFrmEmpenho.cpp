@@ -1134,6 +1134,7 @@ std::optional<int> TFrmEmpenho::gravar()
 {
     if (paginas_->indexOf(dotacaoFornecedor_) < 0)
         return std::nullopt;
+    valor_->valorConferido();
     lerCampos();
     GravacaoEmpenho g(DM().MDatabasePrincipal, ctx_);
     const bool inclusao = estado_.inclusao;

@@ -10,6 +10,7 @@
 #include "execution/forms/PaginasLancamento.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "kit/Mascaras.h"
+#include "kit/forms/CampoRecusado.h"
 #include "kit/forms/ComboLookup.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
@@ -400,12 +401,18 @@ void TFrmLiquidacao::gravar()
         ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
         return;
     }
+    valor_->valorConferido();
+    valorNf_->valorConferido();
     lerCampos();
     const Currency saldo = inclusao_ ? SaldoALiquidar(banco_, e_->NEMP) : saldo_;
     bool ok = validarLiquidacao(l_, *e_, inclusao_, saldo, c_);
     if (ok && (l_.VALOR <= Currency() || l_.PARCELA <= 0 || !l_.DATA.isValid())) {
         ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
         ok = false;
+    }
+    if (!ok && liquidacaoComGrupoFolha(*e_) && l_.GRUPOFOLHA.isEmpty()) {
+        focarCampoRecusado(grupoFolha_);
+        return;
     }
     if (!ok || !ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return;

@@ -449,6 +449,7 @@ QWidget* RegistryForm::montarManutencao()
     auto* gravar = new QPushButton(QStringLiteral("&Gravar"), aba);
     gravar->setObjectName(QStringLiteral("btnGravar"));
     connect(gravar, &QPushButton::clicked, this, [this] {
+        vinculo_->conferir();
         if (registro_->gravar())
             alteracoesGravadas();
         sincronizar();

@@ -97,6 +97,7 @@ TFrmJurosDivida::TFrmJurosDivida(QWidget* parent)
     });
     connect(excluir_, &QPushButton::clicked, this, [this] { juros_->excluir(); });
     connect(gravar_, &QPushButton::clicked, this, [this] {
+        vinculo_->conferir();
         if (juros_->gravar())
             editar(false);
     });

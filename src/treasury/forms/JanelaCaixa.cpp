@@ -484,6 +484,7 @@ void JanelaCaixa::gravar()
     // A check on leaving the last field may have dropped the entry already.
     if (estado_ == Estado::Lista)
         return;
+    conferirDinheiro(abaEntrada_);
     const bool inclusao = estado_ == Estado::Inclusao;
     std::vector<int> codigos;
     try {
@@ -570,7 +571,8 @@ void JanelaCaixa::ligarData(EditMascara* data)
 void JanelaCaixa::ligarValor(EditDinheiro* valor, std::function<void()> depois)
 {
     connect(valor, &QLineEdit::editingFinished, this, [this, valor, depois = std::move(depois)] {
-        if (!abaEntrada_->isEnabled() || !valor->isEnabled() || indoParaCancelar())
+        // Text that is no amount is marked by the edit and named by the save.
+        if (!abaEntrada_->isEnabled() || !valor->isEnabled() || indoParaCancelar() || !valor->legivel())
             return;
         if (valor->valorOuZero() <= Currency()) {
             ui().error(kMsgValorDeveSerPositivo);

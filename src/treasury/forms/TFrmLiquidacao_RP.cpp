@@ -340,6 +340,8 @@ bool TFrmLiquidacao_RP::gravar()
         ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
         return false;
     }
+    valor_->valorConferido();
+    valorNF_->valorConferido();
     LiquidacaoRP l = lerCampos();
     if (!validarLiquidacaoRP(l, *empenho_, modo_ == 1, saldo_, ctx().TituloEstado))
         return false;
