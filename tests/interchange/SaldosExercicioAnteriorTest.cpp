@@ -28,19 +28,6 @@ namespace {
 
 constexpr int kConversorSaldos = 206;
 
-// Code -> amount of a two-column query.
-std::map<QString, Currency> valoresPorChave(db::Database& banco, const QString& sql)
-{
-    std::map<QString, Currency> r;
-    db::Query q(banco);
-    q.setSql(sql);
-    q.open();
-    for (; !q.eof(); q.next())
-        if (!q.field(1).asCurrency().isZero())
-            r[q.field(0).asString()] = q.field(1).asCurrency();
-    return r;
-}
-
 class SaldosExercicioAnterior : public ::testing::Test {
 protected:
     void SetUp() override
@@ -63,17 +50,7 @@ protected:
     }
 
     // Every previous-year account of a kind related to the same code.
-    std::vector<ParContas> paresAutomaticos(TipoRelacionamento tipo)
-    {
-        std::vector<ParContas> pares;
-        const auto atuais = contasRelacionaveis(atual_, tipo);
-        for (const ContaRelacionavel& c : contasRelacionaveis(anterior_, tipo)) {
-            const QString codigo = codigoRelacionadoAutomatico(c, atuais);
-            if (!codigo.isEmpty())
-                pares.push_back({QString::number(c.codigo).rightJustified(5, u'0'), codigo});
-        }
-        return pares;
-    }
+    std::vector<ParContas> paresAutomaticos(TipoRelacionamento tipo) { return paresPropostos(anterior_, atual_, tipo); }
 
     // Opening balance (debits minus credits) of each account in 2022, per
     // work group when `porGrupo`.

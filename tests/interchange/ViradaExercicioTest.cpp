@@ -8,6 +8,7 @@
 // Every short-term liability opens once: each restos liability at the
 // register's balance, each other one at its 2021 closing, and every opening
 // line names the account it is kept under.
+#include "AnosExercicioAnteriorTeste.h"
 #include "AnosGeradosTeste.h"
 #include "GeradorAno.h"
 #include "LinhasConsulta.h"
@@ -15,6 +16,7 @@
 #include "TempProgramFolder.h"
 
 #include "accounting/abertura/LancamentoAbertura.h"
+#include "accounting/balancete/BalanceteContabil.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "core/Contexto.h"
 #include "db/Database.h"
@@ -51,19 +53,6 @@ void abrirAno2021Virada(db::Database& banco, const QString& caminho)
         const ResultadoGeracao r = gerarLancamentosContabeis(banco, ModoGeracao::AteCompetencia, Competencia(12, 2021));
         ASSERT_FALSE(r.falhou) << r.texto.toStdString();
     });
-}
-
-// Code -> amount of a two-column query, amounts of zero left out.
-std::map<QString, Currency> valoresPorChave(db::Database& banco, const QString& sql)
-{
-    std::map<QString, Currency> r;
-    db::Query q(banco);
-    q.setSql(sql);
-    q.open();
-    for (; !q.eof(); q.next())
-        if (!q.field(1).asCurrency().isZero())
-            r[q.field(0).asString()] += q.field(1).asCurrency();
-    return r;
 }
 
 // One line per account, "account amount", for a readable difference.
@@ -174,6 +163,7 @@ protected:
         c.NomeOperador = QStringLiteral("OPERADOR");
         c.CnpjEntidade = QStringLiteral("12345678000199");
         c.VersaoFonte = QStringLiteral("2");
+        c.VersaoReceita = QString::number(kVersaoReceitaPadrao);
         c.ServidorBanco.clear();
         c.ModoOperacao = 2;
     }
@@ -184,18 +174,10 @@ protected:
         pasta_.reset();
     }
 
-    // The relation the window proposes: each previous-year account of the
-    // kind with the current one of the same code and description.
+    // The relation the window proposes.
     std::vector<ParContas> paresPropostos(TipoRelacionamento tipo)
     {
-        std::vector<ParContas> pares;
-        const auto atuais = contasRelacionaveis(BancoAno(), tipo);
-        for (const ContaRelacionavel& c : contasRelacionaveis(anterior_, tipo)) {
-            const QString codigo = codigoRelacionadoAutomatico(c, atuais);
-            if (!codigo.isEmpty())
-                pares.push_back({QString::number(c.codigo).rightJustified(5, u'0'), codigo});
-        }
-        return pares;
+        return test::paresPropostos(anterior_, BancoAno(), tipo);
     }
 
     // A restos account of 2021 registered in the chart like `modelo` (a
@@ -322,6 +304,31 @@ TEST_F(ViradaExercicio, EveryShortTermLiabilityOpensOnceAtItsBalance)
         EXPECT_EQ(c.at(1).toInt(), conta->second) << l.toStdString();
     }
     EXPECT_GT(inscritas, 0);
+
+    // The trial balance of January details the suppliers' liability by the
+    // restos accounts that keep it, none without its account.
+    const Competencia janeiro(1, 2022);
+    GerarBalanceteContabilExercicio(BancoAno(), janeiro, ctx().CpfOperador);
+    GerarBalanceteContabilConsolidado(BancoAno(), kRelatorioBalancete, janeiro,
+                                      linhasConsulta(BancoAno(), QStringLiteral("select distinct UND_GESTORA from "
+                                                                                "TBORGAO")),
+                                      ctx().CpfOperador);
+    QStringList detalhe;
+    for (const int conta : {610, fornecedores})
+        detalhe << QString::number(conta).rightJustified(5, u'0') + QStringLiteral("|DEMAIS FORNECEDORES A PAGAR (") +
+                       QString::number(conta) + u')';
+    detalhe.sort();
+    EXPECT_EQ(linhasConsulta(BancoAno(), QStringLiteral("select SIT, DESC1 from TBREL_CONTABIL where RELATORIO = "
+                                                        "899 and REFERENCIA1 = '213110199' and SIT <> '00000' "
+                                                        "order by SIT"))
+                  .join(u'\n')
+                  .toStdString(),
+              detalhe.join(u'\n').toStdString());
+    EXPECT_EQ(BancoAno()
+                  .value(QStringLiteral("select count(*) from TBREL_CONTABIL where RELATORIO = 899 and REFERENCIA1 = "
+                                        "'213110199' and DESC1 like '%()'"))
+                  .asInt(),
+              0);
 }
 
 // The generated 2021 opens each short-term liability once. A 2021 kept
