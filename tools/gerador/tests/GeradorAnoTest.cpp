@@ -251,8 +251,14 @@ TEST_F(GeradorAnoTest, Ano2018ConfereComOQueOsArquivosLeem)
 // The editions between: each year passes the check and holds a restos
 // payment with withholdings and a reversed liquidation of a debt
 // commitment, which the opening, the diary and the court's files read.
+// Before 2021 the suppliers' processed restos open on an opening row of the
+// restos account; from 2021 the journal opens them from the register, and no
+// such row is written.
 TEST_F(GeradorAnoTest, Anos2019E2020ConferemComRestosRetidosEDividaEstornada)
 {
+    const QString aberturasRestos = QStringLiteral(
+        "select count(*) from TBCAIXA where RD = 0 and OE = 0 and (CHAVE in (select CODIGO from TBPCONTAS where "
+        "EXTRAORC in (4, 5)) or CODCONTA in (select CODIGO from TBPCONTAS where EXTRAORC in (4, 5)))");
     for (const int ano : {2019, 2020}) {
         SCOPED_TRACE(ano);
         gerar(QStringLiteral("ano7-%1.fdb").arg(ano), 7, ano);
@@ -264,8 +270,11 @@ TEST_F(GeradorAnoTest, Anos2019E2020ConferemComRestosRetidosEDividaEstornada)
         EXPECT_GT(contar(QStringLiteral("select count(*) from TBESTORNOLIQ l join TBEMPENHO e on e.NEMP = l.EMPENHO "
                                         "where e.DIVIDACONSOLIDADA is not null")),
                   0);
+        EXPECT_GT(contar(aberturasRestos), 0);
     }
     gerar(QStringLiteral("ano7f.fdb"), 7); // the others expect seed 7 of 2021
+    EXPECT_GT(contar(QStringLiteral("select count(*) from TBRESTOSAPG where VALOR_RP_P > 0")), 0);
+    EXPECT_EQ(contar(aberturasRestos), 0);
 }
 
 // A year with the fiscal additions, whose cash rows are numbered after the
