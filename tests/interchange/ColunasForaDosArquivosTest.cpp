@@ -4,11 +4,13 @@
 // two through the reallocation save (the credit columns only the year keeps),
 // a resto a pagar through its register and two cancellations of it through
 // the cancellation save (one of the processed part liquidated in the
-// exercise, one of the part not processed). Exported and imported back over the same year, each of those
-// rows comes back with every column as it was.
+// exercise, one of the part not processed). Exported and imported back over
+// the same year, each of those rows comes back with every column as it was;
+// a set whose cancellation passes its part's balance is refused.
 #include "interchange/ImportacaoIntercambio.h"
 
 #include "AnosGeradosTeste.h"
+#include "ArquivosIntercambioTeste.h"
 #include "GeradorAno.h"
 #include "ScriptedInteraction.h"
 #include "core/Contexto.h"
@@ -18,11 +20,13 @@
 #include "execution/Decreto.h"
 #include "execution/Remanejamento.h"
 #include "execution/RestosAPagar.h"
+#include "interchange/ArquivosIntercambio.h"
 #include "interchange/ExportacaoIntercambio.h"
 #include "interchange/LeitoresImportacao.h"
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -75,6 +79,97 @@ LinhaDecreto linhaCredito(const QString& numero, QChar tipo, const QStringList& 
         l.VALOR_EA = valor;
     l.LEI = lei;
     return l;
+}
+
+// A resto a pagar of 2020 registered in December through its register, on
+// the classification of one of the year's (whose restos the year pays off):
+// 400,00 processed and 600,00 not; and two cancellations of 1,00 of it
+// through the cancellation save, of the processed part liquidated in the
+// exercise and of the part not processed (in this order).
+struct RestoCancelado {
+    int nemp = 0;
+    QList<int> cancelamentos;
+};
+std::optional<RestoCancelado> restoCanceladoEmDezembro(db::Database& b)
+{
+    const db::Value modelo = b.value(u"select first 1 NEMP from TBRESTOSAPG where ANO = '2020' order by NEMP"_s);
+    EXPECT_FALSE(modelo.isNull()) << "o ano gerado não tem restos a pagar";
+    std::optional<RestoAPagar> resto = modelo.isNull() ? std::nullopt : lerRestoAPagar(b, modelo.asInt(), u"2020"_s);
+    if (!resto)
+        return std::nullopt;
+    resto->nemp = int(b.value(u"select max(NEMP) + 1 from TBRESTOSAPG"_s).asInteger());
+    resto->empenhado = Currency::fromCents(100000);
+    resto->canceladoAnt = Currency();
+    resto->liquidadoAnt = Currency::fromCents(40000);
+    resto->pagoAnt = Currency();
+    // The national sub-element the register asks for (the year's restos came without one).
+    resto->subelementoStn = b.value(u"select first 1 SUBELEMENTO from TBSUBELEMENTO_STN where NDESP = :n and ATIVA = "
+                                    u"'S' and SUBELEMENTO <> '00' order by SUBELEMENTO"_s,
+                                    {{u"n"_s, resto->ndesp.left(6)}})
+                                .asString();
+    {
+        test::ScriptedInteraction ui;
+        ui.yes();
+        QString campo;
+        const bool gravado = gravarRestoAPagar(b, ContextoRP::atual(), *resto, &campo);
+        EXPECT_TRUE(gravado) << campo.toStdString() << " " << ui.messages().join(u'\n').toStdString();
+        if (!gravado)
+            return std::nullopt;
+    }
+    RestoCancelado r{resto->nemp, {}};
+    for (const bool liquidado : {true, false}) {
+        test::ScriptedInteraction ui;
+        ui.yes();
+        CancelamentoRP cancelamento;
+        cancelamento.nemp = resto->nemp;
+        cancelamento.ano = u"2020"_s;
+        cancelamento.data = QDate(2021, 12, 14);
+        cancelamento.liquidado = liquidado;
+        cancelamento.liquidadoExercicio = liquidado;
+        cancelamento.valor = Currency::fromCents(100);
+        cancelamento.historico = u"CANCELAMENTO DE RESTOS A PAGAR PRESCRITOS CONFORME DECRETO MUNICIPAL DE DEZEMBRO"_s;
+        const std::optional<int> n = gravarCancelamento(b, ContextoRP::atual(), cancelamento);
+        EXPECT_TRUE(n) << ui.messages().join(u'\n').toStdString();
+        if (!n)
+            return std::nullopt;
+        r.cancelamentos << *n;
+    }
+    return r;
+}
+
+// The session of the tests: the executive's unit in December of 2021.
+void sessaoDeDezembro()
+{
+    sessaoDeDezembro();
+}
+
+// December exported into `exportado`.
+void exportarDezembro(db::Database& b, const QString& exportado)
+{
+    QDir().mkpath(exportado);
+    test::ScriptedInteraction ui;
+    SaidaExportacao saida;
+    saida.linha = [](const QString&) {};
+    exportarCompetencia(b, {exportado, kDezembro, u"201001"_s, false}, saida);
+}
+
+// December imported from `pasta` over the year; the run's result and its log.
+std::pair<ResultadoImportacao, QStringList> importarDezembro(db::Database& b, const QString& pasta,
+                                                             const QString& programa)
+{
+    ContextoRotinas contexto;
+    contexto.competencia = kDezembro;
+    contexto.idUnidade = u"01"_s;
+    contexto.pastaPrograma = programa + u"/"_s;
+    const OpcoesImportacao opcoes{pasta, kDezembro, u"201001"_s};
+    test::ScriptedInteraction ui;
+    ui.yes();
+    QStringList log;
+    const auto linha = [&log](const QString& l) { log << l; };
+    auto leitores = leitoresArquivosImportacao(b, {opcoes, ModoImportacao::Competencia, u"00000000191"_s}, linha);
+    const ResultadoImportacao r = importarCompetencia(b, contexto, opcoes, {[&log] { log.clear(); }, linha}, leitores,
+                                                      [](const QString&) { return ResultadoBackup::Realizado; });
+    return {r, log};
 }
 
 TEST(ColunasForaDosArquivos, TheCreditsAppropriationsAndTheRestosCancellationsComeBackWhole)
@@ -152,47 +247,9 @@ select first 1 n.CODIGO from TBNDESP n
         ASSERT_TRUE(gravarRemanejamento(b, c, r)) << ui.messages().join(u'\n').toStdString();
     }
 
-    // A resto a pagar registered through its register on the classification
-    // of one of the year's (whose restos the year pays off): 400,00
-    // processed and 600,00 not. Two cancellations of it, of the processed
-    // part liquidated in the exercise and of the part not processed.
-    const db::Value modelo = b.value(u"select first 1 NEMP from TBRESTOSAPG where ANO = '2020' order by NEMP"_s);
-    ASSERT_FALSE(modelo.isNull()) << "o ano gerado não tem restos a pagar";
-    std::optional<RestoAPagar> resto = lerRestoAPagar(b, modelo.asInt(), u"2020"_s);
+    const std::optional<RestoCancelado> resto = restoCanceladoEmDezembro(b);
     ASSERT_TRUE(resto);
-    resto->nemp = int(b.value(u"select max(NEMP) + 1 from TBRESTOSAPG"_s).asInteger());
-    resto->empenhado = Currency::fromCents(100000);
-    resto->canceladoAnt = Currency();
-    resto->liquidadoAnt = Currency::fromCents(40000);
-    resto->pagoAnt = Currency();
-    // The national sub-element the register asks for (the year's restos came without one).
-    resto->subelementoStn = b.value(u"select first 1 SUBELEMENTO from TBSUBELEMENTO_STN where NDESP = :n and ATIVA = "
-                                    u"'S' and SUBELEMENTO <> '00' order by SUBELEMENTO"_s,
-                                    {{u"n"_s, resto->ndesp.left(6)}})
-                                .asString();
-    {
-        test::ScriptedInteraction ui;
-        ui.yes();
-        QString campo;
-        ASSERT_TRUE(gravarRestoAPagar(b, ContextoRP::atual(), *resto, &campo))
-            << campo.toStdString() << " " << ui.messages().join(u'\n').toStdString();
-    }
-    QList<int> cancelamentos;
-    for (const bool liquidado : {true, false}) {
-        test::ScriptedInteraction ui;
-        ui.yes();
-        CancelamentoRP cancelamento;
-        cancelamento.nemp = resto->nemp;
-        cancelamento.ano = u"2020"_s;
-        cancelamento.data = QDate(2021, 12, 14);
-        cancelamento.liquidado = liquidado;
-        cancelamento.liquidadoExercicio = liquidado;
-        cancelamento.valor = Currency::fromCents(100);
-        cancelamento.historico = u"CANCELAMENTO DE RESTOS A PAGAR PRESCRITOS CONFORME DECRETO MUNICIPAL DE DEZEMBRO"_s;
-        const std::optional<int> n = gravarCancelamento(b, ContextoRP::atual(), cancelamento);
-        ASSERT_TRUE(n) << ui.messages().join(u'\n').toStdString();
-        cancelamentos << *n;
-    }
+    const QList<int>& cancelamentos = resto->cancelamentos;
 
     const QString dotacoes = u"select * from TBLOADESPESAS where ANOLOA = '2021' and ORGAO = :o and FUNCAO = :f "
                              u"and SUBFUNCAO = :s and PROGRAMA = :p and ACAO = :a and NDESP = :n"_s;
@@ -218,33 +275,75 @@ select first 1 n.CODIGO from TBNDESP n
         << cancelamentosAntes.join(u'\n').toStdString();
 
     const QString exportado = pasta.filePath(u"dezembro"_s);
-    QDir().mkpath(exportado);
-    {
-        test::ScriptedInteraction ui;
-        SaidaExportacao saida;
-        saida.linha = [](const QString&) {};
-        exportarCompetencia(b, {exportado, kDezembro, u"201001"_s, false}, saida);
-    }
-    ContextoRotinas contexto;
-    contexto.competencia = kDezembro;
-    contexto.idUnidade = u"01"_s;
-    contexto.pastaPrograma = pasta.path() + u"/"_s;
-    const OpcoesImportacao opcoes{exportado, kDezembro, u"201001"_s};
-    test::ScriptedInteraction ui;
-    ui.yes();
-    QStringList log;
-    const auto linha = [&log](const QString& l) { log << l; };
-    auto leitores = leitoresArquivosImportacao(b, {opcoes, ModoImportacao::Competencia, u"00000000191"_s}, linha);
-    ASSERT_EQ(importarCompetencia(b, contexto, opcoes, {[&log] { log.clear(); }, linha}, leitores,
-                                  [](const QString&) { return ResultadoBackup::Realizado; }),
-              ResultadoImportacao::Concluida)
-        << log.join(u'\n').toStdString();
+    exportarDezembro(b, exportado);
+    const auto [resultado, log] = importarDezembro(b, exportado, pasta.path());
+    ASSERT_EQ(resultado, ResultadoImportacao::Concluida) << log.join(u'\n').toStdString();
 
     EXPECT_EQ(linhasInteiras(b, dotacoes, chaveDotacoes).join(u'\n').toStdString(),
               dotacoesAntes.join(u'\n').toStdString());
     EXPECT_EQ(linhasInteiras(b, sqlCancelamentos, chaveCancelamentos).join(u'\n').toStdString(),
               cancelamentosAntes.join(u'\n').toStdString());
     EXPECT_EQ(linhasInteiras(b, sqlResto, chaveResto).join(u'\n').toStdString(), restoAntes.join(u'\n').toStdString());
+}
+
+// December's set with one restos cancellation raised one cent past what its
+// part of the resto had (a set whose record was written again for it, as
+// another program could write one): the month is refused before anything is
+// kept, naming the resto and the part whose balance goes below zero, and the
+// year keeps its rows; the set as exported imports.
+TEST(ColunasForaDosArquivos, ARestosCancellationPastItsPartsBalanceRefusesTheMonth)
+{
+    QTemporaryDir pasta;
+    db::Database b;
+    test::abrirAnoGerado(b, pasta.filePath(u"ano.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+    sessaoDeDezembro();
+    const std::optional<RestoCancelado> resto = restoCanceladoEmDezembro(b);
+    ASSERT_TRUE(resto);
+    const QString exportado = pasta.filePath(u"dezembro"_s);
+    exportarDezembro(b, exportado);
+    const QString sqlCancelamentos = u"select * from TBCANCEL_RESTOS where NEMP = :n"_s;
+    const db::Params chave{{u"n"_s, resto->nemp}};
+    const QStringList antes = linhasInteiras(b, sqlCancelamentos, chave);
+    ASSERT_EQ(antes.size(), 2);
+
+    const TabelaIntercambio& t = tabelaIntercambio(u"CANCELRESTOS");
+    const QString arquivo = nomeArquivoIntercambio(u"201001"_s, u"CANCELRESTOS", kDezembro);
+    // The resto had 400,00 processed and 600,00 not, each less the other cancellation's nothing.
+    const struct {
+        int cancelamento; // of resto->cancelamentos
+        const char* valor;
+        QString recusa; // empty: imported
+    } casos[] = {
+        {1, "600,01", u"os restos a pagar %1 de 2020 ficam com saldo não processado de -0,01"_s.arg(resto->nemp)},
+        {0, "400,01", u"os restos a pagar %1 de 2020 ficam com saldo processado de -0,01"_s.arg(resto->nemp)},
+        {1, "600,00", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor);
+        const QString copia = pasta.filePath(u"dezembro-%1"_s.arg(QString::fromLatin1(c.valor)));
+        QDir().mkpath(copia);
+        for (const QString& nome : QDir(exportado).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(QDir(exportado).filePath(nome), QDir(copia).filePath(nome)));
+        auto linhas = test::camposArquivoIntercambioTeste(QDir(copia).filePath(arquivo), t);
+        bool mudou = false;
+        for (QStringList& l : linhas)
+            if (l[test::campoIntercambioTeste(t, "NUMERO_EST")].toInt() == resto->cancelamentos[c.cancelamento]) {
+                l[test::campoIntercambioTeste(t, "VALOR")] = QString::fromLatin1(c.valor);
+                mudou = true;
+            }
+        ASSERT_TRUE(mudou);
+        test::gravarCamposIntercambioTeste(QDir(copia).filePath(arquivo), linhas);
+        test::gravarConferenciaTeste(copia, u"201001"_s, kDezembro);
+        const auto [resultado, log] = importarDezembro(b, copia, pasta.path());
+        if (c.recusa.isEmpty()) {
+            EXPECT_EQ(resultado, ResultadoImportacao::Concluida) << log.join(u'\n').toStdString();
+            continue;
+        }
+        EXPECT_EQ(resultado, ResultadoImportacao::SaldosRecusados) << log.join(u'\n').toStdString();
+        EXPECT_TRUE(log.join(u'\n').contains(c.recusa)) << log.join(u'\n').toStdString();
+        EXPECT_EQ(linhasInteiras(b, sqlCancelamentos, chave).join(u'\n').toStdString(),
+                  antes.join(u'\n').toStdString());
+    }
 }
 
 } // namespace
