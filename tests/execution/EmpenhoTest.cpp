@@ -134,6 +134,24 @@ protected:
             ASSERT_TRUE(gravarAditivo(banco(), lic, QStringLiteral("11222333000181"),
                                       {QStringLiteral("00000001"), aditivo, Currency()}, ModoCadastro::Incluir));
     }
+    // A work as its register's maintenance tab takes it: of the unit 201001,
+    // on the works-in-progress account, budgeted at 5.000,00.
+    static DadosObra obra(const QString& numero, const QDate& cadastro, const QString& descricao,
+                          const QString& localizacao)
+    {
+        DadosObra d;
+        d.NUMERO = numero;
+        d.DTCADASTRO = cadastro;
+        d.DESCRICAO = descricao;
+        d.LOCALIZACAO = localizacao;
+        d.TIPO = QStringLiteral("15");
+        d.PRAZOCONC = QStringLiteral("122021");
+        d.VLORCADO = dinheiro("5000.00");
+        d.CONTABIL_PCASP = kContaObrasImportadas;
+        d.UND_GESTORA = QStringLiteral("201001");
+        d.GERAR_INFO = QStringLiteral("N");
+        return d;
+    }
     static Empenho naLicitacao(const char* numero, const char* valor, const QDate& data = QDate(2021, 2, 15))
     {
         Empenho e = novo(valor, data);
@@ -692,17 +710,9 @@ TEST_F(Empenhos, AWorkOrAssetIsNeverDeletedUnderACommitmentBeingSaved)
     auto cadastrarObra = [&]() {
         ScriptedInteraction ui;
         ui.yes();
-        DadosObra d;
-        d.NUMERO = QStringLiteral("%1").arg(++ultimaObra, 4, 10, QLatin1Char('0')) + QStringLiteral("2021");
-        d.DTCADASTRO = QDate(2021, 2, 1);
-        d.DESCRICAO = QStringLiteral("PAVIMENTACAO DA RUA A");
-        d.LOCALIZACAO = QStringLiteral("CENTRO");
-        d.TIPO = QStringLiteral("15");
-        d.PRAZOCONC = QStringLiteral("122021");
-        d.VLORCADO = dinheiro("5000.00");
-        d.CONTABIL_PCASP = kContaObrasImportadas;
-        d.UND_GESTORA = QStringLiteral("201001");
-        d.GERAR_INFO = QStringLiteral("N");
+        const DadosObra d =
+            obra(QStringLiteral("%1").arg(++ultimaObra, 4, 10, QLatin1Char('0')) + QStringLiteral("2021"),
+                 QDate(2021, 2, 1), QStringLiteral("PAVIMENTACAO DA RUA A"), QStringLiteral("CENTRO"));
         EXPECT_TRUE(gravarObra(banco(), d, ModoCadastro::Incluir)) << ui.messages().join(" | ").toStdString();
         obras << d.NUMERO;
         return d.NUMERO;
@@ -1451,18 +1461,12 @@ TEST_F(Empenhos, TheWorksListOffersTheWorksRegisteredUpToTheCompetenciasMonth)
         ctx().CompetenciaAtual = QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0')) + QStringLiteral("2021");
         ScriptedInteraction ui;
         ui.yes();
-        DadosObra d;
-        d.NUMERO = numeros[mes - 1];
-        d.DTCADASTRO = QDate(2021, mes, 10);
-        d.DESCRICAO = QStringLiteral("PAVIMENTACAO DA RUA ") + QString::number(mes);
-        d.LOCALIZACAO = QStringLiteral("BAIRRO ") + QString::number(mes);
-        d.TIPO = QStringLiteral("15");
-        d.PRAZOCONC = QStringLiteral("122021");
-        d.VLORCADO = dinheiro("5000.00");
-        d.CONTABIL_PCASP = kContaObrasImportadas;
-        d.UND_GESTORA = QStringLiteral("201001");
-        d.GERAR_INFO = QStringLiteral("N");
-        ASSERT_TRUE(gravarObra(banco(), d, ModoCadastro::Incluir)) << ui.messages().join(u'|').toStdString();
+        ASSERT_TRUE(gravarObra(banco(),
+                               obra(numeros[mes - 1], QDate(2021, mes, 10),
+                                    QStringLiteral("PAVIMENTACAO DA RUA ") + QString::number(mes),
+                                    QStringLiteral("BAIRRO ") + QString::number(mes)),
+                               ModoCadastro::Incluir))
+            << ui.messages().join(u'|').toStdString();
     }
     ASSERT_EQ(banco()
                   .value(QStringLiteral("select list(MMAA, ' ') from (select MMAA from TBOBRA where NUMERO starting "

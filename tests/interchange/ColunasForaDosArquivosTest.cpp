@@ -11,6 +11,7 @@
 
 #include "AnosGeradosTeste.h"
 #include "ArquivosIntercambioTeste.h"
+#include "DezembroIdaVoltaTeste.h"
 #include "GeradorAno.h"
 #include "ScriptedInteraction.h"
 #include "core/Contexto.h"
@@ -21,8 +22,6 @@
 #include "execution/Remanejamento.h"
 #include "execution/RestosAPagar.h"
 #include "interchange/ArquivosIntercambio.h"
-#include "interchange/ExportacaoIntercambio.h"
-#include "interchange/LeitoresImportacao.h"
 
 #include <QDate>
 #include <QDir>
@@ -37,7 +36,7 @@ using namespace tavrin::intercambio;
 
 namespace {
 
-const QString kDezembro = u"122021"_s;
+const QString& kDezembro = test::kDezembroIdaVolta;
 
 // Every column of each row `sql` selects as "NAME=value" (a null text apart
 // from an empty one; a null amount as zero, as the files carry it), one line
@@ -143,35 +142,6 @@ void sessaoDeDezembro()
     sessaoDeDezembro();
 }
 
-// December exported into `exportado`.
-void exportarDezembro(db::Database& b, const QString& exportado)
-{
-    QDir().mkpath(exportado);
-    test::ScriptedInteraction ui;
-    SaidaExportacao saida;
-    saida.linha = [](const QString&) {};
-    exportarCompetencia(b, {exportado, kDezembro, u"201001"_s, false}, saida);
-}
-
-// December imported from `pasta` over the year; the run's result and its log.
-std::pair<ResultadoImportacao, QStringList> importarDezembro(db::Database& b, const QString& pasta,
-                                                             const QString& programa)
-{
-    ContextoRotinas contexto;
-    contexto.competencia = kDezembro;
-    contexto.idUnidade = u"01"_s;
-    contexto.pastaPrograma = programa + u"/"_s;
-    const OpcoesImportacao opcoes{pasta, kDezembro, u"201001"_s};
-    test::ScriptedInteraction ui;
-    ui.yes();
-    QStringList log;
-    const auto linha = [&log](const QString& l) { log << l; };
-    auto leitores = leitoresArquivosImportacao(b, {opcoes, ModoImportacao::Competencia, u"00000000191"_s}, linha);
-    const ResultadoImportacao r = importarCompetencia(b, contexto, opcoes, {[&log] { log.clear(); }, linha}, leitores,
-                                                      [](const QString&) { return ResultadoBackup::Realizado; });
-    return {r, log};
-}
-
 TEST(ColunasForaDosArquivos, TheCreditsAppropriationsAndTheRestosCancellationsComeBackWhole)
 {
     QTemporaryDir pasta;
@@ -275,8 +245,8 @@ select first 1 n.CODIGO from TBNDESP n
         << cancelamentosAntes.join(u'\n').toStdString();
 
     const QString exportado = pasta.filePath(u"dezembro"_s);
-    exportarDezembro(b, exportado);
-    const auto [resultado, log] = importarDezembro(b, exportado, pasta.path());
+    test::exportarDezembroTeste(b, exportado);
+    const auto [resultado, log] = test::importarDezembroTeste(b, exportado, pasta.path());
     ASSERT_EQ(resultado, ResultadoImportacao::Concluida) << log.join(u'\n').toStdString();
 
     EXPECT_EQ(linhasInteiras(b, dotacoes, chaveDotacoes).join(u'\n').toStdString(),
@@ -300,7 +270,7 @@ TEST(ColunasForaDosArquivos, ARestosCancellationPastItsPartsBalanceRefusesTheMon
     const std::optional<RestoCancelado> resto = restoCanceladoEmDezembro(b);
     ASSERT_TRUE(resto);
     const QString exportado = pasta.filePath(u"dezembro"_s);
-    exportarDezembro(b, exportado);
+    test::exportarDezembroTeste(b, exportado);
     const QString sqlCancelamentos = u"select * from TBCANCEL_RESTOS where NEMP = :n"_s;
     const db::Params chave{{u"n"_s, resto->nemp}};
     const QStringList antes = linhasInteiras(b, sqlCancelamentos, chave);
@@ -334,7 +304,7 @@ TEST(ColunasForaDosArquivos, ARestosCancellationPastItsPartsBalanceRefusesTheMon
         ASSERT_TRUE(mudou);
         test::gravarCamposIntercambioTeste(QDir(copia).filePath(arquivo), linhas);
         test::gravarConferenciaTeste(copia, u"201001"_s, kDezembro);
-        const auto [resultado, log] = importarDezembro(b, copia, pasta.path());
+        const auto [resultado, log] = test::importarDezembroTeste(b, copia, pasta.path());
         if (c.recusa.isEmpty()) {
             EXPECT_EQ(resultado, ResultadoImportacao::Concluida) << log.join(u'\n').toStdString();
             continue;

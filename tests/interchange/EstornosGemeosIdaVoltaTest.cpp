@@ -7,6 +7,7 @@
 #include "interchange/ImportacaoIntercambio.h"
 
 #include "AnosGeradosTeste.h"
+#include "DezembroIdaVoltaTeste.h"
 #include "GeradorAno.h"
 #include "ScriptedInteraction.h"
 #include "VinculosTeste.h"
@@ -14,8 +15,6 @@
 #include "core/Currency.h"
 #include "db/Database.h"
 #include "db/Query.h"
-#include "interchange/ExportacaoIntercambio.h"
-#include "interchange/LeitoresImportacao.h"
 #include "treasury/ExtraOrcamentaria.h"
 #include "treasury/FormularioCaixa.h"
 #include "treasury/Transferencia.h"
@@ -34,34 +33,16 @@ using namespace tavrin::intercambio;
 
 namespace {
 
-const QString kDezembro = u"122021"_s;
+const QString& kDezembro = test::kDezembroIdaVolta;
 const QString kOperador = u"00000000191"_s;
 
 // December exported and imported back over the year `b` holds.
 void idaEVoltaDeDezembro(db::Database& b, const QString& pasta)
 {
     const QString exportado = pasta + u"/dezembro"_s;
-    QDir().mkpath(exportado);
-    {
-        test::ScriptedInteraction ui;
-        SaidaExportacao saida;
-        saida.linha = [](const QString&) {};
-        exportarCompetencia(b, {exportado, kDezembro, u"201001"_s, false}, saida);
-    }
-    ContextoRotinas contexto;
-    contexto.competencia = kDezembro;
-    contexto.idUnidade = u"01"_s;
-    contexto.pastaPrograma = pasta + u"/"_s;
-    const OpcoesImportacao opcoes{exportado, kDezembro, u"201001"_s};
-    test::ScriptedInteraction ui;
-    ui.yes();
-    QStringList log;
-    const auto linha = [&log](const QString& l) { log << l; };
-    auto leitores = leitoresArquivosImportacao(b, {opcoes, ModoImportacao::Competencia, kOperador}, linha);
-    ASSERT_EQ(importarCompetencia(b, contexto, opcoes, {[&log] { log.clear(); }, linha}, leitores,
-                                  [](const QString&) { return ResultadoBackup::Realizado; }),
-              ResultadoImportacao::Concluida)
-        << log.join(u'\n').toStdString();
+    test::exportarDezembroTeste(b, exportado);
+    const auto [resultado, log] = test::importarDezembroTeste(b, exportado, pasta);
+    ASSERT_EQ(resultado, ResultadoImportacao::Concluida) << log.join(u'\n').toStdString();
 }
 
 // Per case: makes the twins and the reversal of the second in the year, and
