@@ -139,14 +139,6 @@ std::optional<RestoCancelado> restoCanceladoEmDezembro(db::Database& b)
 // The session of the tests: the executive's unit in December of 2021.
 void sessaoDeDezembro()
 {
-    sessaoDeDezembro();
-}
-
-TEST(ColunasForaDosArquivos, TheCreditsAppropriationsAndTheRestosCancellationsComeBackWhole)
-{
-    QTemporaryDir pasta;
-    db::Database b;
-    test::abrirAnoGerado(b, pasta.filePath(u"ano.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
     ctx().UnidadeGestora = u"201001"_s;
     ctx().CpfOperador = u"00000000191"_s;
     ctx().CompetenciaAtual = kDezembro;
@@ -155,6 +147,14 @@ TEST(ColunasForaDosArquivos, TheCreditsAppropriationsAndTheRestosCancellationsCo
     ctx().DataProcessamento.clear();
     ctx().DataSessao = u"14/12/2021"_s;
     ctx().VersaoFonte = u"2"_s;
+}
+
+TEST(ColunasForaDosArquivos, TheCreditsAppropriationsAndTheRestosCancellationsComeBackWhole)
+{
+    QTemporaryDir pasta;
+    db::Database b;
+    test::abrirAnoGerado(b, pasta.filePath(u"ano.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+    sessaoDeDezembro();
 
     // An appropriation of the unit the budget law funds: the special credit
     // opens one of a nature its action does not have, the extraordinary one
