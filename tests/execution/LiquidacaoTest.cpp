@@ -312,6 +312,16 @@ TEST_F(Liquidacoes, InvoiceRulesByState)
         {"PB", "3390390000", "001", 2, "123", {}},
         // Another branch of the creditor (same root, other order and digits).
         {"PB", "3390390000", "001", 2, "123", {}, "11111111000272"},
+        // A creditor sharing the first six digits of the issuer's root only.
+        {"PB",
+         "3390390000",
+         "001",
+         2,
+         "123",
+         {"C.N.P.J. do credor da NF (11.111.111/0001-91) está divergente do C.N.P.J. do credor do empenho "
+          "(11.111.199/0001-50)!",
+          invalidas},
+         "11111199000150"},
         {"PB",
          "3390390000",
          "001",

@@ -76,6 +76,42 @@ TEST_F(JanelasRestos, LiquidationOpenedForACommitmentStartsOnItsNextParcelAndClo
               dinheiro(QStringLiteral("500.00")));
 }
 
+// In Paraíba an NF-e key left in the liquidation window is checked against
+// the resto's creditor: a key issued by a company sharing only six of the
+// eight digits of the creditor's root is refused naming both CNPJs and
+// emptied; a key of the creditor's own branch stays.
+TEST_F(JanelasRestos, AnNFeKeyOfAnotherCompanyIsRefusedOnLeavingItInParaiba)
+{
+    ctx().TituloEstado = QStringLiteral("ESTADO DA PARAÍBA");
+    banco().execute(QStringLiteral("update or insert into TBTIPO_NF (CODIGO, DESCRICAO, UF) values (2, 'NOTA FISCAL "
+                                   "ELETRÔNICA (NF-e)', 'PB') matching (CODIGO, UF)"));
+    ScriptedInteraction ui;
+    TFrmLiquidacao_RP janela(100, QStringLiteral("2020"));
+    janela.mostrarNota = {};
+    auto* tipo = achar<QComboBox>(janela, "cbTipoNF");
+    ASSERT_GE(tipo->findData(2), 0);
+    tipo->setCurrentIndex(tipo->findData(2));
+    // State and month, the issuer, then model, series, number, form, code and check digit.
+    const auto chave = [](const char* emitente) {
+        return QStringLiteral("252101") + QString::fromLatin1(emitente) + QStringLiteral("550010000001231123456789");
+    };
+    const struct {
+        QString chave, mensagem;
+    } casos[] = {
+        {chave("11222399000150"), QStringLiteral("C.N.P.J. do credor da NF (11.222.399/0001-50) está divergente do "
+                                                 "C.N.P.J. do credor de restos a pagar (11.222.333/0001-81)!")},
+        {chave("11222333000272"), {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.chave.toStdString());
+        ASSERT_EQ(c.chave.size(), 44);
+        ui.clear();
+        digitar(janela, "edtChaveNFe", c.chave);
+        EXPECT_EQ(ui.messages(), c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
+        EXPECT_EQ(achar<QLineEdit>(janela, "edtChaveNFe")->text(), c.mensagem.isEmpty() ? c.chave : QString());
+    }
+}
+
 // The loaded commitment's grid: its inscribed value beside each payment or
 // reversal up to the competência (account, parcel, 1 payment / 2 reversal,
 // amount, date), one line with empty cash columns when it has none.

@@ -194,6 +194,27 @@ TEST_F(LancamentosRestos, ALiquidationPostsItsEventRulesCorrectedByElement)
         {"39/044 obra em andamento", 2021, "3390390000", "044", "2", {}, "39", "123219999/213110199"},
         {"30/017 fica a da regra", 2021, "3390300000", "017", "2", {}, "30", "332319900/213110199"},
         {"36/030 obra em andamento", 2021, "3390360000", "030", "1", {}, "36", "123219999/213110199"},
+        // A consortium's employer contributions: the participation against
+        // the liability its year's liquidation credited (element 13 outside
+        // modality 91), not the suppliers'.
+        {"consórcio de obrigações patronais",
+         2021,
+         "3371130000",
+         "001",
+         "2",
+         {},
+         "70",
+         "122110107/211430101 355110000/122110107"},
+        // No rule of event 25 names element 39 (only 30's exists): the pairs
+        // its year's liquidation posts, the service's VPD and the contract control.
+        {"39 sem regra do elemento",
+         2021,
+         "3390390000",
+         "001",
+         "2",
+         {},
+         "30",
+         "332319900/213110199 812310201/812310202"},
     };
     for (const auto& c : casos) {
         SetUp();
