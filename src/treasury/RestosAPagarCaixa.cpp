@@ -228,7 +228,15 @@ QStringList checarDataLiquidacaoRP(const QDate& data, const QDate& dataEmpenho, 
     return erros;
 }
 
-bool sairDataNotaRP(LiquidacaoRP& l, const QString& competencia)
+namespace {
+
+// The invoice date's tests in the order leaving the field runs them. An
+// invoice after the liquidation, or of a year below the liquidation's (the
+// competência's while it has no date) minus five, is refused: its message,
+// DATANF emptied, false. An earlier month than the competência only warns,
+// and only when `avisarMes` (the save does not repeat the warning; `avisou`
+// tells that it was shown).
+bool conferirDataNotaRP(LiquidacaoRP& l, const QString& competencia, bool avisarMes, bool* avisou = nullptr)
 {
     if (!l.DATANF.isValid())
         return true;
@@ -239,18 +247,26 @@ bool sairDataNotaRP(LiquidacaoRP& l, const QString& competencia)
     }
     // An earlier month only warns; the five-year limit is still tested, or
     // an invoice far in the past would stay.
-    bool ok = true;
-    if (l.DATANF.toString(u"yyyyMM") < ordemCompetencia(competencia)) {
+    if (avisarMes && l.DATANF.toString(u"yyyyMM") < ordemCompetencia(competencia)) {
         ui().warning(kMsgNotaAntesCompetenciaRP, kCaptionSistema);
-        ok = false;
+        if (avisou)
+            *avisou = true;
     }
     const int minimo = (l.DATA.isValid() ? l.DATA.year() : competencia.mid(2, 4).toInt()) - 5;
     if (l.DATANF.year() < minimo) {
         ui().error(kMsgNotaAnoMinimoRP + QString::number(minimo));
         l.DATANF = {};
-        ok = false;
+        return false;
     }
-    return ok;
+    return true;
+}
+
+} // namespace
+
+bool sairDataNotaRP(LiquidacaoRP& l, const QString& competencia)
+{
+    bool avisou = false;
+    return conferirDataNotaRP(l, competencia, true, &avisou) && !avisou;
 }
 
 QString checarChaveNFeRP(LiquidacaoRP& l, const QString& fornecedor, const QString& tituloEstado)
@@ -259,9 +275,22 @@ QString checarChaveNFeRP(LiquidacaoRP& l, const QString& fornecedor, const QStri
 }
 
 bool validarLiquidacaoRP(const LiquidacaoRP& l, const EmpenhoRP& e, bool inclusao, Currency saldo,
-                         const QString& tituloEstado)
+                         const QString& tituloEstado, const QString& competencia)
 {
     bool ok = true;
+    // What leaving the dates and the key tests, again for values that
+    // reached the save without their field being left (or left unchanged
+    // after a refusal). A stored parcel keeps its date: only a new one's is
+    // tested.
+    if (inclusao && l.DATA.isValid()) {
+        for (const QString& erro : checarDataLiquidacaoRP(l.DATA, e.DATA, competencia)) {
+            ui().error(erro);
+            ok = false;
+        }
+    }
+    LiquidacaoRP conferida = l;
+    if (!conferirDataNotaRP(conferida, competencia, false))
+        ok = false;
     const QString elemento = e.NDESP.mid(4, 2);
     if (ExigeNotaFiscal(elemento, e.SUBELEMENTO) && e.TPMETA != u"8" &&
         (l.NUMERONF.trimmed().size() < 2 || !l.DATANF.isValid() || l.SERIENF.trimmed().isEmpty() ||
@@ -279,6 +308,10 @@ bool validarLiquidacaoRP(const LiquidacaoRP& l, const EmpenhoRP& e, bool inclusa
     }
     if (!l.CHAVE_NFE.isEmpty() && l.CHAVE_NFE.size() != 44) {
         ui().warning(kMsgChaveNFe44, kCaptionSistema);
+        ok = false;
+    }
+    if (const QString m = checarChaveNFeRP(conferida, e.FORNECEDOR, tituloEstado); !m.isEmpty()) {
+        ui().error(m);
         ok = false;
     }
     if (estadoParaiba(tituloEstado)) {

@@ -160,9 +160,11 @@ bool sairDataNotaRP(LiquidacaoRP& l, const QString& competencia);
 QString checarChaveNFeRP(LiquidacaoRP& l, const QString& fornecedor, const QString& tituloEstado);
 
 // "&Gravar": every test with its message, then "Informações Inválidas para
-// Gravação!" when one failed.
+// Gravação!" when one failed. The refusals of leaving the fields run here
+// too (a new parcel's date, the invoice date, the key's issuer), whether the
+// field was left or not; the invoice month's warning does not.
 bool validarLiquidacaoRP(const LiquidacaoRP& l, const EmpenhoRP& e, bool inclusao, Currency saldo,
-                         const QString& tituloEstado);
+                         const QString& tituloEstado, const QString& competencia);
 
 // Writes after "Confirmar a Gravação?". An insert takes CODIGO and PARCELA
 // and re-tests the balance in one transaction under the commitment's lock;

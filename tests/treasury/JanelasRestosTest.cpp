@@ -6,6 +6,7 @@
 #include "ControlesTeste.h"
 #include "QuandoAbrir.h"
 #include "ScriptedInteraction.h"
+#include "core/Mensagens.h"
 #include "execution/TelaExecucao.h"
 #include "kit/forms/CampoRecusado.h"
 #include "kit/forms/EditDinheiro.h"
@@ -46,7 +47,26 @@ protected:
         banco().execute(QStringLiteral("update or insert into TBTIPO_NF (CODIGO, DESCRICAO, UF) values (1, 'NOTA "
                                        "FISCAL', 'RN')"));
     }
+
+    // Paraíba, with its NF-e document type (2).
+    static void emParaiba()
+    {
+        ctx().TituloEstado = QStringLiteral("ESTADO DA PARAÍBA");
+        banco().execute(QStringLiteral("update or insert into TBTIPO_NF (CODIGO, DESCRICAO, UF) values (2, 'NOTA "
+                                       "FISCAL ELETRÔNICA (NF-e)', 'PB') matching (CODIGO, UF)"));
+    }
 };
+
+// An NF-e key of `emitente` (its CNPJ): state and month, the issuer, then
+// model, series, number, form, code and check digit.
+QString chaveNFe(const char* emitente)
+{
+    return QStringLiteral("252101") + QString::fromLatin1(emitente) + QStringLiteral("550010000001231123456789");
+}
+
+// A key of 11.222.399/0001-50 against commitment 100's creditor.
+const QString kMsgEmitenteDe399 = QStringLiteral("C.N.P.J. do credor da NF (11.222.399/0001-50) está divergente do "
+                                                 "C.N.P.J. do credor de restos a pagar (11.222.333/0001-81)!");
 
 TEST_F(JanelasRestos, LiquidationOpenedForACommitmentStartsOnItsNextParcelAndClosesAfterTheSave)
 {
@@ -82,25 +102,18 @@ TEST_F(JanelasRestos, LiquidationOpenedForACommitmentStartsOnItsNextParcelAndClo
 // emptied; a key of the creditor's own branch stays.
 TEST_F(JanelasRestos, AnNFeKeyOfAnotherCompanyIsRefusedOnLeavingItInParaiba)
 {
-    ctx().TituloEstado = QStringLiteral("ESTADO DA PARAÍBA");
-    banco().execute(QStringLiteral("update or insert into TBTIPO_NF (CODIGO, DESCRICAO, UF) values (2, 'NOTA FISCAL "
-                                   "ELETRÔNICA (NF-e)', 'PB') matching (CODIGO, UF)"));
+    emParaiba();
     ScriptedInteraction ui;
     TFrmLiquidacao_RP janela(100, QStringLiteral("2020"));
     janela.mostrarNota = {};
     auto* tipo = achar<QComboBox>(janela, "cbTipoNF");
     ASSERT_GE(tipo->findData(2), 0);
     tipo->setCurrentIndex(tipo->findData(2));
-    // State and month, the issuer, then model, series, number, form, code and check digit.
-    const auto chave = [](const char* emitente) {
-        return QStringLiteral("252101") + QString::fromLatin1(emitente) + QStringLiteral("550010000001231123456789");
-    };
     const struct {
         QString chave, mensagem;
     } casos[] = {
-        {chave("11222399000150"), QStringLiteral("C.N.P.J. do credor da NF (11.222.399/0001-50) está divergente do "
-                                                 "C.N.P.J. do credor de restos a pagar (11.222.333/0001-81)!")},
-        {chave("11222333000272"), {}},
+        {chaveNFe("11222399000150"), kMsgEmitenteDe399},
+        {chaveNFe("11222333000272"), {}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.chave.toStdString());
@@ -110,6 +123,209 @@ TEST_F(JanelasRestos, AnNFeKeyOfAnotherCompanyIsRefusedOnLeavingItInParaiba)
         EXPECT_EQ(ui.messages(), c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
         EXPECT_EQ(achar<QLineEdit>(janela, "edtChaveNFe")->text(), c.mensagem.isEmpty() ? c.chave : QString());
     }
+}
+
+// The liquidation window opened for commitment 100 from the payment, on the
+// screen and active, with the cursor where the window puts it.
+std::unique_ptr<TFrmLiquidacao_RP> liquidacaoNaTela()
+{
+    auto janela = std::make_unique<TFrmLiquidacao_RP>(100, QStringLiteral("2020"));
+    janela->mostrarNota = {};
+    mostrarAtiva(*janela);
+    return janela;
+}
+
+// "&Gravar" by its shortcut with the cursor still in the field typed last:
+// nothing leaves that field, so only the save can check it. The mnemonic
+// clicks after a short animation; every save shows a message or a question,
+// and the whole save has run once the first of them is shown.
+void gravarPeloAtalho(ScriptedInteraction& ui)
+{
+    const size_t antes = ui.shown().size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+    QTest::qWaitFor([&] { return ui.shown().size() > antes; }, 60000);
+}
+
+const QString kSqlLiquidacoes100 =
+    QStringLiteral("select DATA || '|' || coalesce(DATANF, '') || '|' || VALOR || '|' || TIPO_NF || '|' || "
+                   "coalesce(CHAVE_NFE, '') from TBLIQUIDACAO_RP where EMPENHO = 100 and ANO = '2020'");
+
+// In Paraíba a key of another company typed and saved at once (Alt+G, the
+// key never left) is refused at the save as leaving it would refuse it, and
+// nothing is stored; the creditor's own branch then saves.
+TEST_F(JanelasRestos, AnNFeKeyOfAnotherCompanySavedWithoutLeavingItIsRefusedInParaiba)
+{
+    emParaiba();
+    ScriptedInteraction ui;
+    auto tela = liquidacaoNaTela();
+    TFrmLiquidacao_RP& janela = *tela;
+    clicarNo(janela, "edtData");
+    teclar(QStringLiteral("20012021"));
+    auto* tipo = achar<QComboBox>(janela, "cbTipoNF");
+    ASSERT_GE(tipo->findData(2), 0);
+    tipo->setCurrentIndex(tipo->findData(2));
+    clicarNo(janela, "edtChaveNFe");
+    teclar(chaveNFe("11222399000150"));
+    ui.clear();
+    gravarPeloAtalho(ui);
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgEmitenteDe399, kMsgInformacoesInvalidas}));
+    EXPECT_EQ(ui.questions(), QStringList{});
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLIQUIDACAO_RP")).asInteger(), 0);
+    EXPECT_TRUE(janela.isVisible());
+
+    clicarNo(janela, "edtChaveNFe");
+    teclar(chaveNFe("11222333000272"));
+    ui.clear();
+    ui.yes().no();
+    gravarPeloAtalho(ui);
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(ui.messages(), QStringList{});
+    EXPECT_EQ(banco().value(kSqlLiquidacoes100).asString(),
+              QStringLiteral("2021-01-20||500.00|2|") + chaveNFe("11222333000272"));
+}
+
+// A date typed and saved at once (Alt+G, its field never left) is held to
+// the rules of leaving it: the liquidation inside the competência 01/2021,
+// the invoice not after the liquidation (20/01/2021) nor of a year before
+// 2016. Each bound from both sides; a refused one stores nothing, an
+// accepted one is stored as typed. The invoice's earlier-month warning
+// belongs to leaving the field, not to the save.
+TEST_F(JanelasRestos, DatesSavedWithoutLeavingTheirFieldsAreHeldToTheirRules)
+{
+    const struct {
+        const char* data;
+        const char* dataNF; // typed last when given
+        QStringList mensagens;
+        const char* gravada; // DATA|DATANF
+    } casos[] = {
+        {"31122020", nullptr, {kMsgDataNaCompetenciaRP + QStringLiteral("012021")}, nullptr},
+        {"01012021", nullptr, {}, "2021-01-01|"},
+        {"31012021", nullptr, {}, "2021-01-31|"},
+        {"01022021", nullptr, {kMsgDataNaCompetenciaRP + QStringLiteral("012021")}, nullptr},
+        {"20012021", "21012021", {kMsgNotaAposLiquidacaoRP}, nullptr},
+        {"20012021", "20012021", {}, "2021-01-20|2021-01-20"},
+        {"20012021", "31122015", {kMsgNotaAnoMinimoRP + QStringLiteral("2016")}, nullptr},
+        {"20012021", "01012016", {}, "2021-01-20|2016-01-01"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.data) + " " + (c.dataNF ? c.dataNF : ""));
+        banco().execute(QStringLiteral("delete from TBLIQUIDACAO_RP"));
+        ScriptedInteraction ui;
+        auto tela = liquidacaoNaTela();
+        TFrmLiquidacao_RP& janela = *tela;
+        achar<QComboBox>(janela, "cbTipoNF")->setCurrentIndex(1);
+        clicarNo(janela, "edtData");
+        teclar(QString::fromLatin1(c.data));
+        if (c.dataNF) {
+            clicarNo(janela, "edtDataNF");
+            teclar(QString::fromLatin1(c.dataNF));
+        }
+        ui.clear();
+        if (c.gravada)
+            ui.yes().no();
+        gravarPeloAtalho(ui);
+        if (c.gravada) {
+            EXPECT_FALSE(janela.isVisible());
+            EXPECT_EQ(ui.messages(), QStringList{});
+            EXPECT_EQ(banco().value(kSqlLiquidacoes100).asString(),
+                      QString::fromLatin1(c.gravada) + QStringLiteral("|500.00|1|"));
+        } else {
+            QStringList esperadas = c.mensagens;
+            esperadas << kMsgInformacoesInvalidas;
+            EXPECT_EQ(ui.messages(), esperadas);
+            EXPECT_EQ(ui.questions(), QStringList{});
+            EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLIQUIDACAO_RP")).asInteger(), 0);
+        }
+    }
+}
+
+// A liquidation date outside the competência is refused every time the
+// operator leaves it, changed or not, and the cursor goes back; going to
+// "&Cancelar" from it drops the liquidation without the message.
+TEST_F(JanelasRestos, ALiquidationDateIsRefusedAtEveryLeavingButNotOnTheWayToCancel)
+{
+    ScriptedInteraction ui;
+    auto tela = liquidacaoNaTela();
+    TFrmLiquidacao_RP& janela = *tela;
+    clicarNo(janela, "edtData");
+    teclar(QStringLiteral("01022021"));
+    for (int vez = 1; vez <= 2; ++vez) {
+        ui.clear();
+        tabular();
+        EXPECT_EQ(ui.messages(), QStringList{kMsgDataNaCompetenciaRP + QStringLiteral("012021")}) << vez;
+        EXPECT_EQ(nomeDoFoco(), QStringLiteral("edtData")) << vez;
+    }
+    ui.clear();
+    clicarNo(janela, "btnCancelar");
+    EXPECT_EQ(ui.shown().size(), 0u) << ui.messages().join('|').toStdString();
+    EXPECT_EQ(janela.result(), QDialog::Rejected);
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLIQUIDACAO_RP")).asInteger(), 0);
+}
+
+// In Paraíba the key is checked when the NF-e type is picked after it: a key
+// of another company typed under no type passes its field, and picking the
+// NF-e type (by the keyboard, in the list) refuses and empties it.
+TEST_F(JanelasRestos, PickingTheNFeTypeAfterTheKeyChecksTheKeyInParaiba)
+{
+    emParaiba();
+    ScriptedInteraction ui;
+    auto tela = liquidacaoNaTela();
+    TFrmLiquidacao_RP& janela = *tela;
+    clicarNo(janela, "edtChaveNFe");
+    teclar(chaveNFe("11222399000150"));
+    clicarNo(janela, "cbTipoNF");
+    EXPECT_EQ(ui.shown().size(), 0u) << ui.messages().join('|').toStdString();
+    auto* tipo = achar<QComboBox>(janela, "cbTipoNF");
+    ASSERT_GE(tipo->findData(2), 1);
+    while (tipo->currentData().toInt() != 2 && tipo->currentIndex() < tipo->count() - 1)
+        QTest::keyClick(tipo, Qt::Key_Down);
+    EXPECT_EQ(ui.messages(), QStringList{kMsgEmitenteDe399});
+    EXPECT_EQ(achar<QLineEdit>(janela, "edtChaveNFe")->text(), QString());
+}
+
+// Commitment 100 loaded, the operator types 101 over its number and presses
+// "&Gravar" without passing through the year: nothing is written on 100 (the
+// commitment the window had loaded) nor on 101 unseen; the window loads 101,
+// as leaving the year does, and the next save liquidates 101's balance.
+TEST_F(JanelasRestos, CommitmentNumberChangedAfterLoadingIsLoadedBeforeAnythingIsSaved)
+{
+    banco().execute(QStringLiteral(
+        "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, "
+        "DATA, FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, VALOR_EMP, VALOR_PG_ANT, "
+        "VALOR_LIQ_ANT, VALOR_CANC_ANT, VALOR_RP_P, VALOR_RP_NP, OPERADOR) values (101, '2020', '02001', '04', "
+        "'122', '0002', '2001', '3390300000', '100', '006', '2020-06-10', '11222333000181', 'MATERIAL', '2', '0', "
+        "'1', '122020', '2020-12-31', 800, 0, 0, 0, 0, 800, '52998224725')"));
+    ScriptedInteraction ui;
+    TFrmLiquidacao_RP janela;
+    janela.mostrarNota = {};
+    mostrarAtiva(janela);
+    clicarNo(janela, "btnIncluir");
+    clicarNo(janela, "edtEmpenhoRP");
+    teclar(QStringLiteral("100"));
+    clicarNo(janela, "edtAnoRP");
+    teclar(QStringLiteral("2020"));
+    tabular();
+    EXPECT_EQ(achar<QLabel>(janela, "lbSaldo")->text(), QStringLiteral("500,00"));
+    clicarNo(janela, "edtData");
+    teclar(QStringLiteral("20012021"));
+    achar<QComboBox>(janela, "cbTipoNF")->setCurrentIndex(1);
+    clicarNo(janela, "edtEmpenhoRP");
+    teclar(QStringLiteral("101"));
+    ui.clear();
+    clicarNo(janela, "btnGravar");
+    EXPECT_EQ(ui.shown().size(), 0u) << ui.messages().join('|').toStdString();
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLIQUIDACAO_RP")).asInteger(), 0);
+    EXPECT_EQ(achar<QLabel>(janela, "lbSaldo")->text(), QStringLiteral("800,00"));
+    EXPECT_EQ(achar<QLineEdit>(janela, "edtEmpenhoRP")->text(), QStringLiteral("0000101"));
+    ui.yes().no();
+    clicarNo(janela, "btnGravar");
+    EXPECT_EQ(banco()
+                  .value(QStringLiteral("select EMPENHO || '|' || ANO || '|' || PARCELA || '|' || VALOR from "
+                                        "TBLIQUIDACAO_RP"))
+                  .asString(),
+              QStringLiteral("101|2020|1|800.00"))
+        << ui.messages().join('|').toStdString();
 }
 
 // The loaded commitment's grid: its inscribed value beside each payment or
