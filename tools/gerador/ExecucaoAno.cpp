@@ -295,9 +295,10 @@ void ExecucaoAno::planejar(int movimentos)
     // contributions, their purchases and equipment, their monthly receipts).
     const int vaat = m_.fiscal && m_.ano >= 2021 ? 1 : 0;
     const int vinculadas =
-        75 * (3 + vaat) + 4 * vezesNoAno(movimentos) * (10 + vaat) + 4 * 3 * (1 + vaat) + 12 * (5 + 2 * vaat);
+        75 * (4 + vaat) + 4 * vezesNoAno(movimentos) * (10 + vaat) + 4 * 3 * (1 + vaat) + 12 * (5 + 2 * vaat);
     const int comuns =
-        std::max(12, int((movimentos - folhas * 40 - movimentos * 15 / 100 - movimentos / 80 - vinculadas) / 5));
+        std::max(std::max(12, movimentos / 20),
+                 int((movimentos - folhas * 40 - movimentos * 15 / 100 - movimentos / 80 - vinculadas) / 5));
     for (int k = 0; k < comuns; ++k) {
         Plano p;
         // The first few carry every kind of road, so that even a small year
@@ -311,8 +312,10 @@ void ExecucaoAno::planejar(int movimentos)
             p.dotacao = s_.escolher(ligadas[std::size_t(forcada)]);
         const Dotacao& d = m_.dotacoes[std::size_t(p.dotacao)];
         const Natureza& n = m_.naturezas[std::size_t(d.natureza)];
-        // The works commitment falls in the first quarter, as a city's do.
-        const int mes = k < 4 ? 2 + k : forcada == 0 ? 3 : int(s_.ponderado(kPesoMes)) + 1;
+        // The works commitment falls in the first quarter, as a city's do;
+        // one purchase of December is delivered in the next exercise.
+        const bool paraOAnoSeguinte = k == 9;
+        const int mes = k < 4 ? 2 + k : forcada == 0 ? 3 : paraOAnoSeguinte ? 12 : int(s_.ponderado(kPesoMes)) + 1;
         p.data = QDate(m_.ano, mes, int(s_.inteiro(1, QDate(m_.ano, mes, 1).daysInMonth())));
         // Weekends and holidays move to a working day of the same month.
         p.data = proximoDiaUtil(p.data, true);
@@ -323,7 +326,7 @@ void ExecucaoAno::planejar(int movimentos)
         p.anular = k == 0 || s_.chance(50);
         p.estornarLiq = k == 1 || s_.chance(20);
         p.estornarPag = reverterPagamento;
-        p.naoLiquidar = mes == 12 && k > 3 && s_.chance(350);
+        p.naoLiquidar = paraOAnoSeguinte || (mes == 12 && k > 3 && s_.chance(350));
         p.credor = credorPara(n);
         ligarCadastros(p, d, k == 8);
         planos_.push_back(p);
@@ -374,26 +377,28 @@ void ExecucaoAno::planejar(int movimentos)
     // INSS ceiling in a single payment, one whose payment is reversed with
     // its withholdings, and a provider under two monthly contracts (paid
     // several times in a month).
-    // The executive's (the chamber's plans are cut to its share of the
+    // The prefeitura's own (the chamber's plans are cut to its share of the
     // budget afterwards, which might take one under the ceiling).
     std::vector<int> servicosPf;
     for (int i : outras) {
         const Dotacao& d = m_.dotacoes[std::size_t(i)];
         if (m_.naturezas[std::size_t(d.natureza)].retencoes == Retencoes::ServicoPF &&
-            m_.orgaos[std::size_t(d.orgao)].poder != u"1")
+            m_.orgaos[std::size_t(d.orgao)].grupo == 2)
             servicosPf.push_back(i);
     }
     for (int k = 0; k < 4 && !servicosPf.empty() && !pf.empty(); ++k) {
         Plano p;
         p.dotacao = servicosPf[std::size_t(k) % servicosPf.size()];
-        p.data = QDate(m_.ano, k < 2 ? 3 + 4 * k : 1, k < 2 ? 10 : 15);
+        // The monthly contracts run from February to December, each month's
+        // service liquidated on the 5th.
+        p.data = QDate(m_.ano, k < 2 ? 3 + 4 * k : 1, k < 2 ? 10 : 5);
         p.data = proximoDiaUtil(p.data);
         p.valor = k == 0 ? tetoInss(m_.ano) * 5 / 4 : k == 1 ? Currency::fromUnits(3000) : Currency::fromUnits(15000);
         p.credor = pf[std::size_t(std::min(k, 2)) % pf.size()];
         p.estornarPag = k == 1;
         if (k >= 2) {
             p.tipo = '2';
-            p.parcelas = 10;
+            p.parcelas = 11;
         }
         planos_.push_back(p);
     }

@@ -236,8 +236,8 @@ private:
         restosApg_, liquidacaoRp_, cancelRestos_, receitaConta_i_, tpPago_i_;
 };
 
-// How many times a year a bound resource buys: monthly in a year of 1,200
-// movements or more, at least quarterly.
+// How many times a year a bound resource buys (a divisor of 12): monthly in
+// a year of 1,200 movements or more, at least quarterly.
 int vezesNoAno(int movimentos);
 
 // A share of an amount, in percent, to the cent (half up), never below a cent.

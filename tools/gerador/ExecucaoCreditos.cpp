@@ -5,6 +5,8 @@
 
 #include "core/Funcoes.h"
 
+#include <algorithm>
+
 namespace tavrin::gerador {
 
 namespace {
@@ -35,12 +37,23 @@ void ExecucaoAno::decretar(bool forcar)
     });
     if (faltas.size() > 3)
         faltas.resize(3);
-    if (faltas.empty() && forcar) {
-        std::vector<int> livres;
-        for (std::size_t i = 0; i < m_.dotacoes.size(); ++i)
-            if (!fonteVinculada(m_.dotacoes[i].fonte))
-                livres.push_back(int(i));
-        faltas.push_back(s_.escolher(livres));
+    // The decree that is always made supplements an appropriation of the
+    // incorporated body too (whose books the incorporation export reads),
+    // or any one when the city has none.
+    if (forcar) {
+        std::vector<int> livres, incorporadas;
+        for (std::size_t i = 0; i < m_.dotacoes.size(); ++i) {
+            const Dotacao& d = m_.dotacoes[i];
+            if (fonteVinculada(d.fonte) || std::find(faltas.begin(), faltas.end(), int(i)) != faltas.end())
+                continue;
+            livres.push_back(int(i));
+            if (m_.orgaos[std::size_t(d.orgao)].incorporado)
+                incorporadas.push_back(int(i));
+        }
+        if (!incorporadas.empty())
+            faltas.push_back(s_.escolher(incorporadas));
+        else if (faltas.empty() && !livres.empty())
+            faltas.push_back(s_.escolher(livres));
     }
     if (faltas.empty())
         return;

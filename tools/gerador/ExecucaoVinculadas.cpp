@@ -28,8 +28,8 @@ struct Parcela {
 };
 
 const Parcela kSaude[] = {
-    {"301", "319011", 'F', 310}, {"301", "319013", 'F', 66},  {"301", "339030", 'M', 300},
-    {"302", "339030", 'M', 130}, {"301", "339039", 'M', 124}, {"301", "449052", 'K', 70},
+    {"301", "319011", 'F', 230}, {"301", "319013", 'F', 49},  {"122", "319011", 'F', 80},  {"122", "319013", 'F', 17},
+    {"301", "339030", 'M', 300}, {"302", "339030", 'M', 130}, {"301", "339039", 'M', 124}, {"301", "449052", 'K', 70},
 };
 const Parcela kEnsino[] = {
     {"361", "319011", 'F', 330}, {"361", "319013", 'F', 70},  {"361", "339030", 'M', 250},
@@ -59,7 +59,7 @@ const ArrecadacaoVinculada kArrecadacao[] = {
 
 int vezesNoAno(int movimentos)
 {
-    return int(std::clamp(movimentos / 100, 4, 12));
+    return movimentos >= 1200 ? 12 : movimentos >= 600 ? 6 : 4;
 }
 
 namespace {
@@ -165,6 +165,7 @@ void ExecucaoAno::planejarVinculadas()
     // The purchases and services of a bound resource: monthly in a city's
     // year, quarterly in a small one's.
     const int vezes = vezesNoAno(movimentos_);
+    int compras = 0;
     std::map<int, Currency> planejado;
     const auto planejar = [&](int dotacao, Currency valor, QDate data, char tipo, int parcelas, char meta = '7',
                               bool naoLiquidar = false) {
@@ -201,10 +202,12 @@ void ExecucaoAno::planejarVinculadas()
             if (x.via == 'F') {
                 planejar(d, emReais(valor), janeiro, '2', 12);
             } else if (x.via == 'M') {
-                // Once in each stretch of the year, evenly.
+                // Once in each stretch of the year, evenly, each resource's
+                // purchases in months of their own within the stretch.
+                const int passo = 12 / vezes, deslocamento = compras++ % passo;
                 double resta = valor;
                 for (int k = 0; k < vezes; ++k) {
-                    const int mes = 1 + k * 12 / vezes;
+                    const int mes = 1 + k * passo + deslocamento;
                     const double v = k == vezes - 1 ? resta : valor / vezes * double(s_.inteiro(90, 110)) / 100;
                     resta -= v;
                     planejar(d, emReais(v), proximoDiaUtil(QDate(m_.ano, mes, int(s_.inteiro(3, 20))), true), '1', 1);

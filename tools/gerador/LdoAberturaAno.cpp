@@ -421,10 +421,18 @@ having sum(iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR)) > 0
     }
     r.linhasPorTabela[aberturas.tabela()] += aberturas.linhas() + recolhimentos.linhas();
     r.linhas += aberturas.linhas() + recolhimentos.linhas();
-    r.linhasPorTabela[QStringLiteral("TBTPPAGO")] += banco.execute(
-        QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) select cast(:conta as integer), '001', 'S' from "
-                       "RDB$DATABASE where not exists (select 1 from TBTPPAGO where PCONTAS = :conta)"),
-        {{"conta", m.contaResultadoAnterior}}, &t);
+    // The fonte of each opening on its debited account, as the opening form
+    // offers it (and the opening's import registers it).
+    std::set<QString> fontes{QStringLiteral("001")};
+    for (const Abertura& a : saldos)
+        if (a.saldo > Currency())
+            fontes.insert(a.extra.fonte);
+    for (const QString& fonte : fontes)
+        r.linhasPorTabela[QStringLiteral("TBTPPAGO")] += banco.execute(
+            QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) select cast(:conta as integer), cast(:fonte "
+                           "as varchar(3)), 'S' from RDB$DATABASE where not exists (select 1 from TBTPPAGO where "
+                           "PCONTAS = :conta and TPPAGO = :fonte)"),
+            {{"conta", m.contaResultadoAnterior}, {"fonte", fonte}}, &t);
 }
 
 } // namespace tavrin::gerador
