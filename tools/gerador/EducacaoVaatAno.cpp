@@ -301,9 +301,7 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
     auto bancoDosRestos = [&](const QString& fonte, Currency restos) -> std::int64_t {
         const auto b = m.contaBanco.find({grupo, fonte});
         if (b != m.contaBanco.end()) {
-            banco.execute(QStringLiteral("update TBCAIXA set VALOR = VALOR + :v where RD = 0 and OE = 0 and "
-                                         "CODCONTA = :conta"),
-                          {{"v", restos}, {"conta", b->second}}, &t);
+            acrescerAberturaDoBanco(m, banco, t, b->second, restos);
             return b->second;
         }
         const std::int64_t conta = contaBancoComo(banco, t, m.banco(grupo, QStringLiteral("001")), fonte, r);

@@ -4,6 +4,7 @@
 #include "Sorteio.h"
 
 #include "CadastrosAno.h"
+#include "CodigosReceitaAno.h"
 
 #include "db/Database.h"
 #include "db/Query.h"
@@ -365,13 +366,7 @@ having sum(iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR)) > 0
         if (a.saldo <= Currency())
             continue;
         // The money withheld stays in the bank until it is paid over.
-        banco.execute(QStringLiteral("update TBCAIXA set VALOR = VALOR + :v where RD = 0 and OE = 0 and CODCONTA = "
-                                     ":banco and TPPAGO = :fonte and CHAVE = :conversor"),
-                      {{"v", a.saldo},
-                       {"banco", a.extra.bancoConta},
-                       {"fonte", a.extra.fonte},
-                       {"conversor", m.contaResultadoAnterior}},
-                      &t);
+        acrescerAberturaDoBanco(m, banco, t, a.extra.bancoConta, a.saldo);
         aberturas.gravar({++codigoCaixa,
                           a.extra.conta,
                           m.contaResultadoAnterior,

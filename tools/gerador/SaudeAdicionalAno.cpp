@@ -287,11 +287,7 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
         if (n != 1)
             continue;
         // The previous exercise left the cash of what it inscribed.
-        banco.execute(
-            QStringLiteral("update TBCAIXA set VALOR = VALOR + :v where RD = 0 and OE = 0 and CODCONTA = "
-                           ":banco and CHAVE = :conversor"),
-            {{"v", p + np}, {"banco", m.banco(grupo, QStringLiteral("211"))}, {"conversor", m.contaResultadoAnterior}},
-            &t);
+        acrescerAberturaDoBanco(m, banco, t, m.banco(grupo, QStringLiteral("211")), p + np);
         for (const bool liquidado : {false, true}) {
             const QDate d = proximoDiaUtil(QDate(m.ano, liquidado ? 6 : 3, int(s.inteiro(1, 28))), true);
             cancelamentos.gravar({++numero, nemp, anoResto, orgao, d, liquidado ? "S" : "N",
