@@ -4,7 +4,7 @@
 // the constitutional minimums are measured on, and the codes their revenue
 // is collected under. A city spends them as it spends the rest: its staff
 // paid month by month, purchases and services through the year, a few
-// pieces of equipment, each road liquidated and paid as any other.
+// items of equipment, each road liquidated and paid as any other.
 #include "CadastrosAno.h"
 #include "ExecucaoAno.h"
 #include "LimitesAno.h"
