@@ -807,6 +807,12 @@ ResultadoImportacao importarIncorporacoesDigitadas(db::Database& banco, const Co
     // The contracts of the incorporated procurements go with their
     // participants and come back with them: no file carries them.
     std::vector<ContratoGuardado> contratos;
+    // A later month's payment (or any row the deletion leaves) naming a
+    // commitment it would take: refused before anything is deleted.
+    quadro.conferirExclusao = [&](db::Transaction& t) {
+        const auto referencias = referenciasIncorporacoesDigitadas(banco, t, opcoes.competencia);
+        return referencias.empty() ? QString() : mensagemIncorporacoesReferenciadas(opcoes.competencia, referencias);
+    };
     quadro.excluir = [&](db::Transaction& t) {
         excluirIncorporacoesDigitadas(banco, t, opcoes.competencia, &contratos);
     };

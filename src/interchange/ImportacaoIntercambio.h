@@ -256,7 +256,9 @@ inline const QString kErroCaixaDigitadas =
 
 // The keyed-in incorporations: the run of importarCompetencia with every
 // incorporated row up to the competência deleted (excluirIncorporacoesDigitadas)
-// before the readers of the Digitadas mode; the contracts of the participants
+// before the readers of the Digitadas mode, refused before the deletion
+// (CompetenciaReferenciada, mensagemIncorporacoesReferenciadas) when rows it
+// would leave, a later month's payment say, name rows it would take; the contracts of the participants
 // the deletion took are stored again for those the files brought back, also
 // when a later reader stops the run. A reader answering false stops
 // the run and keeps what the readers stored up to it; a reader throwing

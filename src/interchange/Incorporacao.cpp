@@ -202,6 +202,134 @@ void excluirDadosIncorporacao(db::Database& banco, db::Transaction& transacao, i
     e.excluirDotacoesDecretos(decretos, ano);
 }
 
+namespace {
+
+// What the keyed-in deletion takes, shared with the check of what it would
+// leave naming those rows: the incorporated organs, the accounts of their
+// work groups, and the condition of each table's rows up to :c (alias %1).
+const QString kOrgaosDigitados = u"(select CODIGO from TBORGAO where INCORPORADO = 'S')"_s;
+const QString kContasDigitadas =
+    u"(select CODIGO from TBPCONTAS where GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where INCORPORADO = 'S'))"_s;
+
+QString dosOrgaosDigitados(const QString& alias)
+{
+    return u"%1.MMAA <= :c and %1.ORGAO in "_s.arg(alias) + kOrgaosDigitados;
+}
+
+QString caixaDigitado(const QString& alias)
+{
+    return u"%1.MMAA <= :c and (%1.CODCONTA in "_s.arg(alias) + kContasDigitadas + u" or %1.CHAVE in "_s.arg(alias) +
+           kContasDigitadas + u")"_s;
+}
+
+// A restos a pagar liquidation, alias l.
+QString liquidacaoRestosDigitada()
+{
+    return u"l.MMAA <= :c and "_s + restoDosOrgaos(kOrgaosDigitados);
+}
+
+// A row the deletion leaves: its own condition is false or unknown.
+QString fica(const QString& condicao)
+{
+    return u"(case when "_s + condicao + u" then 1 else 0 end) = 0"_s;
+}
+
+// Every row the deletion would leave that names a commitment, liquidation
+// or restos a pagar it takes: the kind (its order in the message), the
+// row's number and month, the commitment and the restos' year.
+QString sqlReferenciasDigitadas()
+{
+    const QString empenho = dosOrgaosDigitados(u"e"_s);
+    const QString restos = dosOrgaosDigitados(u"r"_s);
+    return u"select distinct substring(MMAA from 3 for 4) || substring(MMAA from 1 for 2), ORDEM, NUMERO, MMAA, "
+           u"EMPENHO, ANO from ("
+           u"select 1 as ORDEM, x.CODIGO as NUMERO, x.MMAA, e.NEMP as EMPENHO, cast(null as varchar(4)) as ANO "
+           u"from TBEMPENHO e join TBCAIXA x on x.NEMP = e.NEMP where "_s +
+           empenho + u" and "_s + fica(caixaDigitado(u"x"_s)) +
+           u" union all select 2, x.CODIGO, x.MMAA, e.NEMP, null from TBEMPENHO e join TBLIQUIDACAO x on x.EMPENHO = "
+           u"e.NEMP where "_s +
+           empenho + u" and "_s + fica(dosOrgaosDigitados(u"x"_s)) +
+           u" union all select 3, x.CODIGO, x.MMAA, e.NEMP, null from TBEMPENHO e join TBESTORNOEMP x on x.EMPENHO = "
+           u"e.NEMP where "_s +
+           empenho + u" and "_s + fica(dosOrgaosDigitados(u"x"_s)) +
+           u" union all select 4, x.CODIGO, x.MMAA, q.EMPENHO, null from TBLIQUIDACAO q join TBESTORNOLIQ x on "
+           u"x.EMPENHO = q.EMPENHO and x.PARCELA = q.PARCELA where "_s +
+           dosOrgaosDigitados(u"q"_s) + u" and "_s + fica(dosOrgaosDigitados(u"x"_s)) +
+           u" union all select 5, x.NUMERO_EST, x.MMAA, r.NEMP, r.ANO from TBRESTOSAPG r join TBCANCEL_RESTOS x on "
+           u"x.NEMP = r.NEMP and x.ANO = r.ANO where "_s +
+           restos + u" and "_s + fica(dosOrgaosDigitados(u"x"_s)) +
+           u" union all select 6, l.CODIGO, l.MMAA, p.NEMP, p.ANO from TBRESTOSAPG p join TBLIQUIDACAO_RP l on "
+           u"l.EMPENHO = p.NEMP and l.ANO = p.ANO where "_s +
+           dosOrgaosDigitados(u"p"_s) + u" and "_s + fica(liquidacaoRestosDigitada()) +
+           u" union all select 7, x.CODIGO, x.MMAA, r.NEMP, r.ANO from TBRESTOSAPG r join TBCAIXA x on x.NEMP_RP = "
+           u"r.NEMP and x.ANO_RP = r.ANO where "_s +
+           restos + u" and "_s + fica(caixaDigitado(u"x"_s)) + u") order by 1, 2, 3, 5"_s;
+}
+
+const char16_t* const kTiposReferenciaDigitada[] = {
+    u"pagamento nº %1 (caixa)",
+    u"liquidação nº %1",
+    u"anulação de empenho nº %1",
+    u"estorno de liquidação nº %1",
+    u"cancelamento de restos a pagar nº %1",
+    u"liquidação de restos a pagar nº %1",
+    u"pagamento de restos a pagar nº %1 (caixa)",
+};
+
+QString mesAnoDigitado(const QString& competencia)
+{
+    return competencia.left(2) + u'/' + competencia.mid(2, 4);
+}
+
+} // namespace
+
+std::vector<ReferenciaDigitada> referenciasIncorporacoesDigitadas(db::Database& banco, db::Transaction& transacao,
+                                                                  const QString& competencia)
+{
+    db::Query q(banco, &transacao);
+    q.setSql(sqlReferenciasDigitadas());
+    q.bind(u"c"_s, competencia);
+    q.open();
+    std::vector<ReferenciaDigitada> referencias;
+    for (; !q.eof(); q.next()) {
+        const int tipo = static_cast<int>(q.field(1).asInteger()) - 1;
+        referencias.push_back({QString::fromUtf16(kTiposReferenciaDigitada[tipo]).arg(q.field(2).asInteger()),
+                               q.field(3).asString().trimmed(), q.field(4).asInteger(),
+                               q.field(5).isNull() ? QString() : q.field(5).asString().trimmed()});
+    }
+    return referencias;
+}
+
+QString mensagemIncorporacoesReferenciadas(const QString& competencia,
+                                           const std::vector<ReferenciaDigitada>& referencias)
+{
+    constexpr std::size_t kListadas = 10;
+    QStringList linhas;
+    QString maisRecente = competencia;
+    const auto chave = [](const QString& mmaaaa) { return mmaaaa.mid(2, 4) + mmaaaa.left(2); };
+    for (std::size_t i = 0; i < referencias.size(); ++i) {
+        const ReferenciaDigitada& r = referencias[i];
+        if (chave(r.competencia) > chave(maisRecente))
+            maisRecente = r.competencia;
+        if (i < kListadas)
+            linhas << u"- %1, de %2, %3"_s.arg(r.registro, mesAnoDigitado(r.competencia),
+                                               r.anoRestos.isEmpty()
+                                                   ? u"do empenho %1"_s.arg(r.empenho)
+                                                   : u"dos restos a pagar %1/%2"_s.arg(r.empenho).arg(r.anoRestos));
+    }
+    if (referencias.size() > kListadas)
+        linhas << u"- e mais %1 registro(s)."_s.arg(referencias.size() - kListadas);
+    const QString mes = mesAnoDigitado(competencia);
+    QString texto = u"Não é possível importar as incorporações digitadas até %1: estes registros se referem a "
+                    u"empenhos ou restos a pagar que a exclusão das incorporações até %1 tiraria, e os arquivos "
+                    u"não os trazem de volta:\r\n"_s.arg(mes) +
+                    linhas.join(u"\r\n"_s) + u"\r\n\r\nNada foi excluído nem importado."_s;
+    if (maisRecente != competencia)
+        texto += u" Importe as incorporações exportadas na competência %1, a do registro mais recente, ou "
+                 u"posterior."_s.arg(mesAnoDigitado(maisRecente));
+    return texto;
+}
+
 void excluirIncorporacoesDigitadas(db::Database& banco, db::Transaction& transacao, const QString& competencia,
                                    std::vector<ContratoGuardado>* contratos)
 {
@@ -210,34 +338,28 @@ void excluirIncorporacoesDigitadas(db::Database& banco, db::Transaction& transac
     const QString ano = competencia.mid(2, 4);
     ExclusaoIncorporacao e(banco, transacao);
     const db::Params comp = {{u"c"_s, competencia}};
-    const QString orgaos = u"(select CODIGO from TBORGAO where INCORPORADO = 'S')"_s;
-    const QString contas =
-        u"(select CODIGO from TBPCONTAS where GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where INCORPORADO = 'S'))"_s;
-    const QString empenhos = u"(select NUMERO%1 from TBEMPENHO where MMAA <= :c and ORGAO in "_s + orgaos + u")"_s;
+    const QString empenhos = u"(select e.NUMERO%1 from TBEMPENHO e where "_s + dosOrgaosDigitados(u"e"_s) + u")"_s;
 
     // Every supplier from the competência on, of any body, as the keyed-in
     // import expects them.
     e.executar(u"update TBFORNEC set MMAA = :janeiro where MMAA >= :c"_s,
                {{u"janeiro"_s, QString(u"01"_s + ano)}, {u"c"_s, competencia}});
-    e.executar(u"delete from TBCONCILIACAO where MMAA <= :c and PCONTAS in "_s + contas, comp);
-    e.executar(u"delete from TBCAIXA where MMAA <= :c and (CODCONTA in "_s + contas + u" or CHAVE in "_s + contas +
-                   u")"_s,
-               comp);
-    e.executar(u"delete from TBCANCEL_RESTOS where MMAA <= :c and ORGAO in "_s + orgaos, comp);
-    e.executar(u"delete from TBLIQUIDACAO_RP l where MMAA <= :c and "_s + restoDosOrgaos(orgaos), comp);
+    e.executar(u"delete from TBCONCILIACAO x where x.MMAA <= :c and x.PCONTAS in "_s + kContasDigitadas, comp);
+    e.executar(u"delete from TBCAIXA x where "_s + caixaDigitado(u"x"_s), comp);
+    e.executar(u"delete from TBCANCEL_RESTOS x where "_s + dosOrgaosDigitados(u"x"_s), comp);
+    e.executar(u"delete from TBLIQUIDACAO_RP l where "_s + liquidacaoRestosDigitada(), comp);
     for (const char16_t* tabela : {u"TBRESTOSAPG", u"TBESTORNOLIQ", u"TBLIQUIDACAO", u"TBESTORNOEMP"})
-        e.executar(u"delete from %1 where MMAA <= :c and ORGAO in "_s.arg(QString::fromUtf16(tabela)) + orgaos, comp);
+        e.executar(u"delete from %1 x where "_s.arg(QString::fromUtf16(tabela)) + dosOrgaosDigitados(u"x"_s), comp);
     // Works and assets are found through the commitments: before these go.
     e.executar(u"delete from TBOBRA where MMAA <= :c and NUMERO in "_s + empenhos.arg(u"OBRA"_s), comp);
     e.executar(u"delete from TBBENS where MMAA <= :c and CODIGO in "_s + empenhos.arg(u"BENS"_s), comp);
-    e.executar(u"delete from TBEMPENHO where MMAA <= :c and ORGAO in "_s + orgaos, comp);
+    e.executar(u"delete from TBEMPENHO x where "_s + dosOrgaosDigitados(u"x"_s), comp);
     e.excluirLicitacoes(u"MMAA <= :c and UND_GESTORA in "_s + kUnidadesIncorporadas, comp, contratos);
-    e.executar(u"delete from TBREMANEJAMENTO where MMAA <= :c and ORGAO in "_s + orgaos, comp);
-    const auto decretos =
-        e.ler(u"select %1 from TBDECRETO where MMAA <= :c and ORGAO in "_s.arg(kColunasDecretoExcluido) + orgaos +
-                  u" and (TIPO = 'E' or TIPO = 'X')"_s,
-              comp);
-    e.executar(u"delete from TBDECRETO where MMAA <= :c and ORGAO in "_s + orgaos, comp);
+    e.executar(u"delete from TBREMANEJAMENTO x where "_s + dosOrgaosDigitados(u"x"_s), comp);
+    const auto decretos = e.ler(u"select %1 from TBDECRETO x where "_s.arg(kColunasDecretoExcluido) +
+                                    dosOrgaosDigitados(u"x"_s) + u" and (x.TIPO = 'E' or x.TIPO = 'X')"_s,
+                                comp);
+    e.executar(u"delete from TBDECRETO x where "_s + dosOrgaosDigitados(u"x"_s), comp);
     e.excluirDotacoesDecretos(decretos, ano);
 }
 

@@ -93,6 +93,30 @@ struct ContratoGuardado {
 void excluirDadosIncorporacao(db::Database& banco, db::Transaction& transacao, int grupo, const QString& unidadeGestora,
                               const QString& competencia, std::vector<ContratoGuardado>* contratos = nullptr);
 
+// A row the keyed-in deletion up to a competência would leave that names a
+// commitment, liquidation or restos a pagar the deletion takes (a payment,
+// liquidation or annulment of a later month, say): what it is and its
+// number ("pagamento nº 94 (caixa)"), its month ("MMAAAA"), the commitment
+// it hangs on and, for restos a pagar, their year.
+struct ReferenciaDigitada {
+    QString registro;
+    QString competencia;
+    qint64 empenho = 0;
+    QString anoRestos;
+};
+
+// Those rows, oldest month first. The files up to the competência do not
+// bring them back, so the deletion must not take them, and the rows they
+// name cannot go without them: the import refuses before it deletes.
+std::vector<ReferenciaDigitada> referenciasIncorporacoesDigitadas(db::Database& banco, db::Transaction& transacao,
+                                                                  const QString& competencia);
+
+// The refusal of the keyed-in import up to `competencia`, listing the rows
+// (the first ten) and, when one is of a later month, the competência whose
+// export brings them all.
+QString mensagemIncorporacoesReferenciadas(const QString& competencia,
+                                           const std::vector<ReferenciaDigitada>& referencias);
+
 // Removes, in the caller's transaction, the rows of every incorporated
 // organ keyed in up to `competencia` that the keyed-in export brings: the
 // suppliers from the competência on are moved to January of its year,
@@ -102,7 +126,8 @@ void excluirDadosIncorporacao(db::Database& banco, db::Transaction& transacao, i
 // (not their amendments: the reader matches them by their key, which keeps
 // their contract, and deletes those the file no longer brings),
 // reallocations, decrees and the appropriations of their "E" and "X"
-// decrees. A database error throws.
+// decrees. A database error throws: a row that referenciasIncorporacoesDigitadas
+// lists stops it on its foreign key, so the caller checks for those first.
 //
 // A contract belongs to its participant, so the participants' contracts go
 // with them; when `contratos` is given they are kept there, for

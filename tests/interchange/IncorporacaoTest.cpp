@@ -773,3 +773,259 @@ TEST(Incorporacao, KeyedInExportGaugeAndRestosLiquidationsByCommitment)
     ASSERT_GE(esperados.size(), 2) << "o ano gerado não tem liquidações de restos a pagar";
     EXPECT_EQ(lidos, esperados);
 }
+
+namespace {
+
+// The month before or after "MMAAAA", in the same year.
+QString mesVizinho(const QString& competencia, int passo)
+{
+    return QString::number(competencia.left(2).toInt() + passo).rightJustified(2, u'0') + competencia.mid(2);
+}
+
+QString mesAnoTeste(const QString& competencia)
+{
+    return competencia.left(2) + u'/' + competencia.mid(2);
+}
+
+// The keyed-in import up to a month deletes the incorporated commitments of
+// that month and before, and its files bring back nothing later: a payment
+// of a later month naming such a commitment would be left without it. The
+// import refuses before it deletes, naming the payment and the commitment,
+// and the receiving database stays as it was; from the payment's month on
+// (and before the commitment's) the import runs.
+TEST(Incorporacao, KeyedInImportRefusesWhileALaterPaymentNamesACommitmentItWouldDelete)
+{
+    QTemporaryDir pasta;
+    db::Database origem, destino;
+    abrirAnoIncorporacao(origem, pasta.filePath(u"origem.fdb"_s));
+    abrirAnoIncorporacao(destino, pasta.filePath(u"destino.fdb"_s));
+    const QString incorporados = u"(select CODIGO from TBORGAO where INCORPORADO = 'S')"_s;
+    const QStringList pago = test::linhasConsulta(
+        destino, u"select first 1 e.NEMP, e.MMAA, x.CODIGO, x.MMAA from TBEMPENHO e join TBCAIXA x on x.NEMP = e.NEMP "
+                 u"where e.ORGAO in "_s +
+                     incorporados + u" and x.MMAA > e.MMAA order by x.MMAA desc, x.CODIGO"_s);
+    ASSERT_EQ(pago.size(), 1) << "o ano gerado não tem empenho incorporado pago num mês seguinte";
+    const QStringList p = pago.front().split(u'|');
+    const QString empenho = p[0], mesEmpenho = p[1].trimmed(), caixa = p[2], mesPagamento = p[3].trimmed();
+    ASSERT_GE(mesEmpenho.left(2).toInt(), 2);
+    // Nothing else of a later month names the body's rows: the refusal lists
+    // the payment alone.
+    ASSERT_EQ(destino
+                  .value(u"select (select count(*) from TBLIQUIDACAO x join TBEMPENHO e on e.NEMP = x.EMPENHO where "
+                         u"e.ORGAO in "_s +
+                             incorporados +
+                             u" and x.MMAA > e.MMAA) + (select count(*) from TBESTORNOEMP x join TBEMPENHO "
+                             u"e on e.NEMP = x.EMPENHO where e.ORGAO in "_s +
+                             incorporados +
+                             u" and x.MMAA > e.MMAA) + (select count(*) from TBRESTOSAPG where ORGAO in "_s +
+                             incorporados +
+                             u") + (select count(*) from TBCAIXA x join TBEMPENHO e on e.NEMP = x.NEMP "
+                             u"where e.ORGAO in "_s +
+                             incorporados + u" and x.MMAA > e.MMAA and x.CODIGO <> :caixa) from RDB$DATABASE"_s,
+                         {{u"caixa"_s, caixa.toLongLong()}})
+                  .asInteger(),
+              0);
+
+    const QStringList tabelas = {u"TBEMPENHO"_s, u"TBLIQUIDACAO"_s,  u"TBESTORNOEMP"_s, u"TBCAIXA"_s,
+                                 u"TBFORNEC"_s,  u"TBLICITACAO"_s,   u"TBLICIFORNEC"_s, u"TBCONTRATO"_s,
+                                 u"TBDECRETO"_s, u"TBCONCILIACAO"_s, u"TBOBRA"_s,       u"TBBENS"_s};
+    const auto retrato = [&] {
+        QStringList linhas;
+        for (const QString& t : tabelas)
+            linhas << t << test::linhasConsulta(destino, u"select * from %1 order by 1, 2"_s.arg(t));
+        return linhas;
+    };
+    const auto importar = [&](const QString& comp, QStringList& log, QStringList& mensagens) {
+        const QString arquivos = pasta.filePath(u"digitadas"_s + comp);
+        QDir().mkpath(arquivos);
+        OpcoesExportacao o{arquivos, comp, u"201001"_s};
+        o.digitadas = true;
+        exportarCompetencia(origem, o, {[](const QString&) {}, {}, {}});
+        ContextoRotinas contexto;
+        contexto.competencia = comp;
+        contexto.idUnidade = u"01"_s;
+        contexto.pastaPrograma = pasta.path() + u"/"_s;
+        const OpcoesImportacao opcoes{arquivos, comp, u"201001"_s};
+        test::ScriptedInteraction ui;
+        ui.yes();
+        const auto linha = [&log](const QString& l) { log << l; };
+        const auto leitores =
+            leitoresArquivosImportacao(destino, {opcoes, ModoImportacao::Digitadas, u"00000000191"_s}, linha);
+        const auto r =
+            importarIncorporacoesDigitadas(destino, contexto, opcoes, {[&log] { log.clear(); }, linha}, leitores,
+                                           [](const QString&) { return ResultadoBackup::Realizado; });
+        mensagens = ui.messages();
+        return r;
+    };
+
+    // Refused: the commitment's month and the month before the payment.
+    for (const QString& comp : {mesEmpenho, mesVizinho(mesPagamento, -1)}) {
+        SCOPED_TRACE(comp.toStdString());
+        const QStringList antes = retrato();
+        QStringList log, mensagens;
+        EXPECT_EQ(importar(comp, log, mensagens), ResultadoImportacao::CompetenciaReferenciada)
+            << log.join(u'\n').toStdString() << mensagens.join(u'\n').toStdString();
+        const QString esperada =
+            u"Não é possível importar as incorporações digitadas até %1: estes registros se referem a empenhos ou "
+            u"restos a pagar que a exclusão das incorporações até %1 tiraria, e os arquivos não os trazem de volta:"
+            u"\r\n- pagamento nº %2 (caixa), de %3, do empenho %4\r\n\r\nNada foi excluído nem importado. Importe as "
+            u"incorporações exportadas na competência %3, a do registro mais recente, ou posterior."_s.arg(
+                mesAnoTeste(comp), caixa, mesAnoTeste(mesPagamento), empenho);
+        EXPECT_TRUE(mensagens.contains(esperada)) << mensagens.join(u'\n').toStdString();
+        EXPECT_TRUE(log.contains(esperada)) << log.join(u'\n').toStdString();
+        EXPECT_EQ(retrato(), antes);
+    }
+    // Run: the month before the commitment's (nothing of it goes) and the
+    // payment's (the payment goes and comes back with it).
+    for (const QString& comp : {mesVizinho(mesEmpenho, -1), mesPagamento}) {
+        SCOPED_TRACE(comp.toStdString());
+        QStringList log, mensagens;
+        const auto r = importar(comp, log, mensagens);
+        EXPECT_TRUE(r == ResultadoImportacao::Concluida || r == ResultadoImportacao::ConcluidaComLinhasDeFora)
+            << log.join(u'\n').toStdString() << mensagens.join(u'\n').toStdString();
+        EXPECT_EQ(destino
+                      .value(u"select count(*) from TBCAIXA where NEMP = :e and MMAA = :m"_s,
+                             {{u"e"_s, empenho.toLongLong()}, {u"m"_s, mesPagamento}})
+                      .asInteger(),
+                  origem
+                      .value(u"select count(*) from TBCAIXA where NEMP = :e and MMAA = :m"_s,
+                             {{u"e"_s, empenho.toLongLong()}, {u"m"_s, mesPagamento}})
+                      .asInteger());
+    }
+}
+
+// Each kind of row the keyed-in deletion would leave naming a row it takes.
+// In the generated year, inside a transaction taken back after each case, a
+// commitment (or restos a pagar) with a row of a later month is given, with
+// everything of it that names an organ, to the incorporated foundation: up
+// to the parent's month the row is listed; up to its own month it goes with
+// the parent, unless the deletion would not take it (a payment from a bank
+// of no incorporated body, which the files do not carry).
+TEST(Incorporacao, KeyedInDeletionListsEachKindOfRowItWouldLeaveNamingWhatItTakes)
+{
+    QTemporaryDir pasta;
+    db::Database b;
+    abrirAnoIncorporacao(b, pasta.filePath(u"ano-referencias.fdb"_s));
+    const QString fundacao = u"(select CODIGO from TBORGAO where INCORPORADO = 'S' and GRUPO_CONT = 5)"_s;
+    const QStringList doEmpenho = {
+        u"update TBEMPENHO set ORGAO = %1 where NEMP = :k1"_s.arg(fundacao),
+        u"update TBLIQUIDACAO set ORGAO = %1 where EMPENHO = :k1"_s.arg(fundacao),
+        u"update TBESTORNOEMP set ORGAO = %1 where EMPENHO = :k1"_s.arg(fundacao),
+        u"update TBESTORNOLIQ set ORGAO = %1 where EMPENHO = :k1"_s.arg(fundacao),
+    };
+    const QStringList dosRestos = {
+        u"update TBRESTOSAPG set ORGAO = %1 where NEMP = :k1 and ANO = :k2"_s.arg(fundacao),
+        u"update TBCANCEL_RESTOS set ORGAO = %1 where NEMP = :k1 and ANO = :k2"_s.arg(fundacao),
+    };
+    struct Caso {
+        const char* tipo;
+        // The parent's keys and month (of the commitment for a reversal of
+        // liquidation), the row's number and month.
+        QString escolher;
+        const QStringList& mover;
+        QString linha; // %1 number, %2 month, %3 commitment, %4 restos' year
+        bool ficaNoProprioMes;
+        // The row moved to the month after its own (the year has none later
+        // than its parent).
+        QString adiar = {};
+    };
+    const std::vector<Caso> casos = {
+        {"liquidação",
+         u"select first 1 e.NEMP, null, e.MMAA, x.CODIGO, x.MMAA from TBEMPENHO e join TBLIQUIDACAO x on x.EMPENHO = "
+         u"e.NEMP where x.MMAA > e.MMAA order by x.CODIGO"_s,
+         doEmpenho, u"- liquidação nº %1, de %2, do empenho %3"_s, false},
+        {"anulação de empenho",
+         u"select first 1 e.NEMP, null, e.MMAA, x.CODIGO, x.MMAA from TBEMPENHO e join TBESTORNOEMP x on x.EMPENHO = "
+         u"e.NEMP where x.MMAA > e.MMAA order by x.CODIGO"_s,
+         doEmpenho, u"- anulação de empenho nº %1, de %2, do empenho %3"_s, false},
+        {"estorno de liquidação",
+         u"select first 1 q.EMPENHO, null, q.MMAA, x.CODIGO, x.MMAA from TBLIQUIDACAO q join TBESTORNOLIQ x on "
+         u"x.EMPENHO = q.EMPENHO and x.PARCELA = q.PARCELA where x.MMAA < '122021' order by x.CODIGO"_s,
+         doEmpenho, u"- estorno de liquidação nº %1, de %2, do empenho %3"_s, false,
+         u"update TBESTORNOLIQ set MMAA = :m where CODIGO = :n"_s},
+        {"cancelamento de restos a pagar",
+         u"select first 1 r.NEMP, r.ANO, r.MMAA, x.NUMERO_EST, x.MMAA from TBRESTOSAPG r join TBCANCEL_RESTOS x on "
+         u"x.NEMP = r.NEMP and x.ANO = r.ANO where x.MMAA > r.MMAA order by x.NUMERO_EST"_s,
+         dosRestos, u"- cancelamento de restos a pagar nº %1, de %2, dos restos a pagar %3/%4"_s, false},
+        {"liquidação de restos a pagar",
+         u"select first 1 r.NEMP, r.ANO, r.MMAA, x.CODIGO, x.MMAA from TBRESTOSAPG r join TBLIQUIDACAO_RP x on "
+         u"x.EMPENHO = r.NEMP and x.ANO = r.ANO where x.MMAA > r.MMAA order by x.CODIGO"_s,
+         dosRestos, u"- liquidação de restos a pagar nº %1, de %2, dos restos a pagar %3/%4"_s, false},
+        {"pagamento de restos a pagar",
+         u"select first 1 r.NEMP, r.ANO, r.MMAA, x.CODIGO, x.MMAA from TBRESTOSAPG r join TBCAIXA x on x.NEMP_RP = "
+         u"r.NEMP and x.ANO_RP = r.ANO where x.MMAA > r.MMAA and not exists (select 1 from TBPCONTAS c where "
+         u"c.GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where INCORPORADO = 'S') and c.CODIGO in (x.CODCONTA, "
+         u"x.CHAVE)) order by x.CODIGO"_s,
+         dosRestos, u"- pagamento de restos a pagar nº %1 (caixa), de %2, dos restos a pagar %3/%4"_s, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        db::Transaction t(b);
+        db::Query q(b, &t);
+        q.setSql(c.escolher);
+        q.open();
+        ASSERT_FALSE(q.eof()) << "o ano gerado não tem " << c.tipo;
+        const db::Params chaves = {{u"k1"_s, q.field(0)}, {u"k2"_s, q.field(1)}};
+        const QString pai = q.field(0).asString(), ano = q.field(1).asString().trimmed();
+        const QString mesPai = q.field(2).asString().trimmed();
+        const QString numero = q.field(3).asString();
+        QString mes = q.field(4).asString().trimmed();
+        q.close();
+        if (!c.adiar.isEmpty()) {
+            mes = mesVizinho(mes, 1);
+            b.execute(c.adiar, {{u"m"_s, mes}, {u"n"_s, numero.toLongLong()}}, &t);
+        }
+        for (const QString& sql : c.mover) {
+            db::Params p;
+            for (const auto& par : chaves)
+                if (sql.contains(u':' + par.first))
+                    p.push_back(par);
+            b.execute(sql, p, &t);
+        }
+        const QString esperada = ano.isEmpty() ? c.linha.arg(numero, mesAnoTeste(mes), pai)
+                                               : c.linha.arg(numero, mesAnoTeste(mes), pai, ano);
+        const auto linhas = [&](const QString& comp) {
+            QStringList l;
+            for (const QString& s :
+                 mensagemIncorporacoesReferenciadas(comp, referenciasIncorporacoesDigitadas(b, t, comp))
+                     .split(u"\r\n"_s))
+                if (s.startsWith(u"- "_s))
+                    l << s;
+            return l;
+        };
+        EXPECT_TRUE(linhas(mesPai).contains(esperada)) << linhas(mesPai).join(u'\n').toStdString();
+        // The month before the row's: still listed; its own: gone with the parent.
+        if (mesVizinho(mes, -1) >= mesPai)
+            EXPECT_TRUE(linhas(mesVizinho(mes, -1)).contains(esperada));
+        EXPECT_EQ(linhas(mes).contains(esperada), c.ficaNoProprioMes) << linhas(mes).join(u'\n').toStdString();
+        t.rollback();
+    }
+}
+
+// The refusal lists ten rows and counts the rest, and names the latest
+// month of them all (when one is later than the import's) as the one whose
+// export brings them.
+TEST(Incorporacao, KeyedInRefusalListsTenRowsAndNamesTheLatestMonth)
+{
+    std::vector<ReferenciaDigitada> referencias;
+    for (int i = 1; i <= 11; ++i)
+        referencias.push_back({u"liquidação nº %1"_s.arg(i), u"032021"_s, 1000000 + i, {}});
+    referencias.push_back({u"pagamento nº 7 (caixa)"_s, u"052021"_s, 2000001, u"2020"_s});
+    const QStringList linhas = mensagemIncorporacoesReferenciadas(u"022021"_s, referencias).split(u"\r\n"_s);
+    ASSERT_EQ(linhas.size(), 14);
+    EXPECT_EQ(linhas[1], u"- liquidação nº 1, de 03/2021, do empenho 1000001"_s);
+    EXPECT_EQ(linhas[10], u"- liquidação nº 10, de 03/2021, do empenho 1000010"_s);
+    EXPECT_EQ(linhas[11], u"- e mais 2 registro(s)."_s);
+    EXPECT_EQ(linhas[13], u"Nada foi excluído nem importado. Importe as incorporações exportadas na competência "
+                          u"05/2021, a do registro mais recente, ou posterior."_s);
+    // Ten rows: no count; rows of the import's months only: no month to name.
+    referencias.resize(10);
+    for (auto& r : referencias)
+        r.competencia = u"022021"_s;
+    const QStringList dez = mensagemIncorporacoesReferenciadas(u"022021"_s, referencias).split(u"\r\n"_s);
+    ASSERT_EQ(dez.size(), 13);
+    EXPECT_EQ(dez[10], u"- liquidação nº 10, de 02/2021, do empenho 1000010"_s);
+    EXPECT_EQ(dez[12], u"Nada foi excluído nem importado."_s);
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 // foundation, work group 5, is an incorporated body).
 #include "AnosGeradosTeste.h"
 #include "GeradorAno.h"
+#include "LinhasConsulta.h"
 #include "QuandoAbrir.h"
 #include "ScriptedInteraction.h"
 #include "core/Contexto.h"
@@ -273,6 +274,56 @@ TEST_F(JanelaIncorporacao, KeyedInWindowImportsBackItsOwnExport)
             .asString();
     });
     EXPECT_TRUE(memo.endsWith(u"Importação concluída!"_s)) << memo.toStdString();
+}
+
+// The year's keyed-in rows exported at February and imported back through
+// the window while a payment of March names the foundation's February
+// commitment: the error box and the memo name them, nothing is deleted.
+TEST_F(JanelaIncorporacao, KeyedInWindowRefusesAMonthALaterPaymentNames)
+{
+    ctx().CompetenciaAtual = u"022021"_s;
+    const QStringList pago = linhasConsulta(
+        BancoAno(), u"select x.CODIGO, e.NEMP from TBEMPENHO e join TBCAIXA x on x.NEMP = e.NEMP where e.ORGAO = "
+                    u"'05001' and e.MMAA <= '022021' and x.MMAA = '032021' group by x.CODIGO, e.NEMP"_s);
+    ASSERT_EQ(pago.size(), 1) << "o ano gerado não tem empenho da fundação de fevereiro pago em março";
+    const QString linhaPagamento = u"- pagamento nº %1 (caixa), de 03/2021, do empenho %2"_s.arg(
+        pago.front().section(u'|', 0, 0), pago.front().section(u'|', 1, 1));
+    const auto somas = [] {
+        return BancoAno()
+            .value(u"select (select count(*) || '/' || sum(VALOR) from TBEMPENHO where ORGAO = '05001') || ' ' || "
+                   u"(select count(*) || '/' || sum(VALOR) from TBCAIXA) || ' ' || (select count(*) from TBFORNEC "
+                   u"where MMAA = '012021') from RDB$DATABASE"_s)
+            .asString();
+    };
+    const QString antes = somas();
+    QTemporaryDir destino, programa;
+    ctx().CaminhoGeracao = destino.path();
+    ctx().PastaPrograma = programa.path() + u"/"_s;
+    ctx().IdUnidadeTrabalho = u"01"_s;
+    ScriptedInteraction ui;
+    ui.yes(); // start the import
+    QString memo;
+    quandoAbrir(u"TFrmImportarExportarIncorporacoesDigitadas"_s, [&](QWidget* w) {
+        static_cast<TFrmOperacoesIntercambio*>(w)->definirBackup(
+            [](const QString&) { return ResultadoBackup::Realizado; });
+        auto* executar = w->findChild<QPushButton*>(u"BitBtn3"_s);
+        auto* operacao = w->findChild<GrupoRadio*>(u"RadioGroup1"_s);
+        operacao->botao(1)->click();
+        executar->click();
+        operacao->botao(0)->click();
+        executar->click();
+        memo = w->findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText();
+        w->grab().save(QDir::tempPath() + u"/TFrmImportarExportarIncorporacoesDigitadas-recusa.png"_s);
+        w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
+    });
+    abrirJanelaExecucao(u"TFrmImportarExportarIncorporacoesDigitadas"_s, nullptr);
+    ASSERT_FALSE(ui.messages().isEmpty());
+    const QString recusa = ui.messages().last();
+    EXPECT_TRUE(recusa.startsWith(u"Não é possível importar as incorporações digitadas até 02/2021: "_s))
+        << recusa.toStdString();
+    EXPECT_TRUE(recusa.split(u"\r\n"_s).contains(linhaPagamento)) << recusa.toStdString();
+    EXPECT_TRUE(memo.contains(linhaPagamento)) << memo.toStdString();
+    EXPECT_EQ(somas(), antes);
 }
 
 TEST_F(JanelaIncorporacao, OpeningBalanceWindowExportsAndImportsTheFile)
