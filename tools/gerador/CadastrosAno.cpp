@@ -425,6 +425,7 @@ void montarCadastros(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p, int c
 {
     m.ano = p.ano;
     m.fiscal = p.receitasFiscais;
+    m.cidade = p.cidadeCompleta;
     m.operador = gerarCpf(s);
     m.cnpjEntidade = gerarCnpj(s);
     QSet<QString> orgaosUsados;

@@ -1402,6 +1402,14 @@ void conferirCamara(db::Database& banco, int ano, Falhas& falha)
                   .arg(dinheiro(folha), dinheiro(recebido)));
 }
 
+void conferirPisoDoLegislativo(db::Database& banco, const std::vector<LimiteAno>& limites, Falhas& falha)
+{
+    if (banco.value(kSqlDotacoesDoLegislativo).asInteger() == 0)
+        return;
+    if (const QString motivo = pessoalLegislativoAbaixoDoPiso(limites); !motivo.isEmpty())
+        falha(QStringLiteral("piso do pessoal legislativo"), motivo);
+}
+
 // Each fonte appropriated within the larger of its forecast and its collection,
 // with its opening cash, and
 // the restos a pagar inscribed with cash within that opening cash (by
@@ -1877,11 +1885,26 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
         if (!l.cumprido())
             falha(QStringLiteral("limite ") + l.nome,
                   QStringLiteral("Limite %1: %2 sobre %3").arg(l.linha(), dinheiro(l.valor), dinheiro(l.base)));
+    conferirPisoDoLegislativo(banco, c.limites, falha);
     for (const LinhaCaixaNegativa& l : d.caixaNegativo)
         falha(QStringLiteral("caixa por fonte"),
               QStringLiteral("RGF Anexo V, %1, %2: disponibilidade líquida %3, após os empenhos não liquidados %4")
                   .arg(l.poder, l.linha, dinheiro(l.antes), dinheiro(l.depois)));
     return c;
+}
+
+QString pessoalLegislativoAbaixoDoPiso(const std::vector<LimiteAno>& limites)
+{
+    for (const LimiteAno& l : limites) {
+        const std::int64_t p = l.centesimos();
+        if (l.nome == u"pessoal legislativo" && p < kPisoPessoalLegislativo)
+            return QStringLiteral("Pessoal do legislativo de %1 sobre a receita corrente líquida de %2 (%3): %4%5,%6 "
+                                  "%, abaixo de 0,25 %")
+                .arg(dinheiro(l.valor), dinheiro(l.base), l.origem, p < 0 ? QStringLiteral("-") : QString())
+                .arg(std::abs(p) / 100)
+                .arg(std::abs(p) % 100, 2, 10, QLatin1Char('0'));
+    }
+    return {};
 }
 
 QString relatorioConferencia(const std::vector<TotalTabela>& totais, const ResultadoConferencia& c)

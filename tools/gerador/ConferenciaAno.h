@@ -95,9 +95,18 @@ struct ResultadoConferencia {
 // decrees, reallocations) on a working day, no weekend, fixed national holiday
 // or Good Friday; the health (15 %), education (25 %) and FUNDEB (60 % up
 // to 2020, 70 % from 2021) minimums and the executive's (54 %) and
-// legislative's (6 %) personnel within their share (LimitesAno.h). A
+// legislative's (6 %) personnel within their share (LimitesAno.h), the
+// legislative's not under 0,25 % of the current net revenue where the year
+// budgets a legislature (a chamber that kept no staff). A
 // commitment with no appropriation is reported in `avisos`.
 ResultadoConferencia conferirAno(db::Database& banco, int ano);
+
+// A chamber keeps a staff: the legislative's personnel among `limites`
+// (as the RGF Anexo I prints it, over the current net revenue) under 0,25 %
+// is a payroll gone missing (a town's chamber spends half a percent and
+// more, a city's 1,5 to 4 %). The failure's text; empty when it is not under.
+inline constexpr std::int64_t kPisoPessoalLegislativo = 25; // hundredths of a percent
+QString pessoalLegislativoAbaixoDoPiso(const std::vector<LimiteAno>& limites);
 
 // The short report printed after a run: counts, totals and the result.
 QString relatorioConferencia(const std::vector<TotalTabela>& totais, const ResultadoConferencia& c);

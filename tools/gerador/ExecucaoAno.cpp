@@ -405,7 +405,10 @@ void ExecucaoAno::planejar(int movimentos)
     std::stable_sort(planos_.begin(), planos_.end(), [](const Plano& a, const Plano& b) { return a.data < b.data; });
     // The executive's payroll first: the chamber's share is of what is left.
     limitarFolhaDoExecutivo();
-    limitarCamara();
+    if (m_.cidade)
+        dimensionarCamara();
+    else
+        limitarCamara();
 
     // The law gives each appropriation about what its plan needs, some a
     // little less (decrees and reallocations will cover them), some more.
@@ -463,6 +466,43 @@ void ExecucaoAno::planejarPatronal()
     for (int b : patronais) {
         Dotacao& d = m_.dotacoes[std::size_t(b)];
         d.lei = centenasAcima(Currency::fromCents(d.planejado.cents() * s_.inteiro(100, 104) / 100));
+    }
+}
+
+void ExecucaoAno::dimensionarCamara()
+{
+    // A city's chamber is of the city's size, whatever share of the
+    // commitments its few appropriations drew: its payroll 4 % of the rest
+    // of the ordinary budget (a fifth more with the employer's contributions
+    // to come on it) and its other spending 2.2 %. Its twelfths come to
+    // about 3 % of the taxes and constitutional transfers (under the 3.5 %
+    // art. 29-A gives the largest cities, so within the ceiling of any
+    // population), a little over half of them on its payroll (at most 70 %),
+    // its personnel under 2 % of the current net revenue (at most 6 %, LRF).
+    auto daCamara = [&](const Dotacao& d) {
+        return d.fonte == u"001" && m_.orgaos[std::size_t(d.orgao)].poder == u"1";
+    };
+    Currency folha, outras, resto;
+    for (const Plano& p : planos_) {
+        const Dotacao& d = m_.dotacoes[std::size_t(p.dotacao)];
+        if (!daCamara(d))
+            resto += d.fonte == u"001" ? p.valor : Currency();
+        else if (m_.naturezas[std::size_t(d.natureza)].folha)
+            folha += p.valor;
+        else
+            outras += p.valor;
+    }
+    const Currency alvoFolha = Currency::fromCents(resto.cents() * 40 / 1000),
+                   alvoOutras = Currency::fromCents(resto.cents() * 22 / 1000);
+    for (Plano& p : planos_) {
+        const Dotacao& d = m_.dotacoes[std::size_t(p.dotacao)];
+        if (!daCamara(d))
+            continue;
+        const bool ehFolha = m_.naturezas[std::size_t(d.natureza)].folha;
+        const Currency total = ehFolha ? folha : outras, alvo = ehFolha ? alvoFolha : alvoOutras;
+        if (total > Currency())
+            p.valor = Currency::fromCents(std::max<std::int64_t>(
+                p.parcelas, std::int64_t(__int128(p.valor.cents()) * alvo.cents() / total.cents())));
     }
 }
 

@@ -78,6 +78,8 @@ private:
     // the deduction is not yet booked) and the other deductions up to a tenth
     // of the ISS and of the investment yields, and the fonte still pays its law.
     double receitaBrutaPorLei(const QString& fonte) const;
+    // Sizes a whole city's chamber on the rest of its ordinary budget.
+    void dimensionarCamara();
     // Cuts the chamber's plans to what its twelfths may be.
     void limitarCamara();
     void limitarFolhaDaCamara();

@@ -119,6 +119,8 @@ struct ModeloAno {
     int ano = 0;
     // With what the fiscal annexes read (ParametrosGeracao::receitasFiscais).
     bool fiscal = false;
+    // A whole city (ParametrosGeracao::cidadeCompleta): its chamber is of its size.
+    bool cidade = false;
     std::vector<Orgao> orgaos;
     std::vector<Natureza> naturezas;
     std::vector<Acao> acoes;

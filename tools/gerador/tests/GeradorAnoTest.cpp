@@ -923,6 +923,15 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
                         "where NDESP starting with '31' and ORGAO = '01001')"),
          {},
          "Limite pessoal legislativo (RGF Anexo I, linha VIII): "},
+        // The chamber's payroll reversed out of its liquidations: a chamber
+        // without a staff.
+        {"pessoal do legislativo abaixo de 0,25 %",
+         QStringLiteral("update TBLIQUIDACAO set VALOR = -VALOR where EMPENHO in (select NEMP from TBEMPENHO "
+                        "where NDESP starting with '31' and ORGAO = '01001')"),
+         QStringLiteral("update TBLIQUIDACAO set VALOR = -VALOR where EMPENHO in (select NEMP from TBEMPENHO "
+                        "where NDESP starting with '31' and ORGAO = '01001')"),
+         {},
+         "sobre a receita corrente líquida de "},
         // The cash statement of the health taxes once most of their revenue
         // is gone.
         {"caixa da saúde abaixo das obrigações",
@@ -1174,6 +1183,44 @@ TEST(LimiteAno, PercentualLadoELinha)
         EXPECT_EQ(l.centesimos(), c.centesimos) << c.valor << " " << c.base;
         EXPECT_EQ(l.cumprido(), c.cumprido) << c.valor << " " << c.base;
         EXPECT_EQ(l.linha(), QString::fromUtf8(c.linha));
+    }
+}
+
+// The legislative's personnel floor, on the figure the statement prints (or
+// valor over base without it): under 0,25 % is refused, at it and above not;
+// another limit's figure, however low, is not the legislative's.
+TEST(LimiteAno, PisoDoPessoalLegislativo)
+{
+    const struct {
+        const char* nome;
+        const char *valor, *base, *impresso;
+        const char* motivo; // empty: not under the floor
+    } casos[] = {
+        {"pessoal legislativo", "24.00", "10000.00", nullptr,
+         "Pessoal do legislativo de 24,00 sobre a receita corrente líquida de 10.000,00 (RGF Anexo I, linha VIII): "
+         "0,24 %, abaixo de 0,25 %"},
+        {"pessoal legislativo", "25.00", "10000.00", nullptr, ""},
+        {"pessoal legislativo", "24.99", "10000.00", nullptr,
+         "Pessoal do legislativo de 24,99 sobre a receita corrente líquida de 10.000,00 (RGF Anexo I, linha VIII): "
+         "0,24 %, abaixo de 0,25 %"},
+        {"pessoal legislativo", "30.00", "10000.00", "0.24",
+         "Pessoal do legislativo de 30,00 sobre a receita corrente líquida de 10.000,00 (RGF Anexo I, linha VIII): "
+         "0,24 %, abaixo de 0,25 %"},
+        {"pessoal legislativo", "20.00", "10000.00", "0.25", ""},
+        {"pessoal legislativo", "-5.00", "10000.00", "-0.05",
+         "Pessoal do legislativo de -5,00 sobre a receita corrente líquida de 10.000,00 (RGF Anexo I, linha VIII): "
+         "-0,05 %, abaixo de 0,25 %"},
+        {"pessoal legislativo", "180.00", "10000.00", "1.80", ""},
+        {"pessoal executivo", "1.00", "10000.00", "0.01", ""},
+    };
+    for (const auto& c : casos) {
+        LimiteAno l{QString::fromLatin1(c.nome), *Currency::parse(QString::fromLatin1(c.valor)),
+                    *Currency::parse(QString::fromLatin1(c.base)), 6, false};
+        l.origem = QStringLiteral("RGF Anexo I, linha VIII");
+        if (c.impresso)
+            l.impresso = *Currency::parse(QString::fromLatin1(c.impresso));
+        EXPECT_EQ(pessoalLegislativoAbaixoDoPiso({l}).toStdString(), c.motivo)
+            << c.nome << " " << c.valor << " " << (c.impresso ? c.impresso : "");
     }
 }
 
