@@ -209,7 +209,14 @@ bool sairDataLiquidacao(const QDate& data, const QDate& dataEmpenho, const Conte
     return ok;
 }
 
-bool sairDataNotaFiscal(Liquidacao& l, const ContextoLiquidacao& c)
+namespace {
+
+// The invoice date's tests in the order leaving the field runs them. An
+// invoice after the liquidation, or of a year below the liquidation's minus
+// five, is refused: its message, DATANF emptied, false. An earlier month than
+// the competência only warns, and only when `avisarMes` (the save does not
+// repeat the warning).
+bool conferirDataNotaFiscal(Liquidacao& l, const ContextoLiquidacao& c, bool avisarMes)
 {
     if (!l.DATANF.isValid())
         return true;
@@ -219,15 +226,21 @@ bool sairDataNotaFiscal(Liquidacao& l, const ContextoLiquidacao& c)
         return false;
     }
     // MMAAAA compared as text, as it always was (only meaningful within a year).
-    if (l.DATANF.toString(QStringLiteral("MMyyyy")) < c.competencia)
+    if (avisarMes && l.DATANF.toString(QStringLiteral("MMyyyy")) < c.competencia)
         ui().warning(kMsgNotaAntesCompetencia, kCaptionSistema);
     if (l.DATA.isValid() && l.DATANF.year() < l.DATA.year() - 5) {
-        ui().error(QStringLiteral("O ano da data da Nota Fiscal não pode ser menor que ") +
-                   QString::number(l.DATA.year() - 5));
+        ui().error(kMsgNotaAnoMinimo + QString::number(l.DATA.year() - 5));
         l.DATANF = QDate();
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool sairDataNotaFiscal(Liquidacao& l, const ContextoLiquidacao& c)
+{
+    return conferirDataNotaFiscal(l, c, true);
 }
 
 void abrirListaLiquidacoes(db::Dataset& lista, const ContextoLiquidacao& c, FiltroCredor filtro, const QString& texto)
@@ -397,8 +410,12 @@ bool validarLiquidacao(const Liquidacao& l, const Empenho& e, bool inclusao, con
             ui().warning(msg, caption);
         ok = false;
     };
-    // A new parcel's date as leaving its field checks it.
+    // A new parcel's date as leaving its field checks it (a stored parcel
+    // keeps its date), and the invoice date's refusals of leaving its field
+    // in both modes: a value may reach the save without its field being left.
     if (inclusao && l.DATA.isValid() && !sairDataLiquidacao(l.DATA, e.DATA, c))
+        ok = false;
+    if (Liquidacao conferida = l; !conferirDataNotaFiscal(conferida, c, false))
         ok = false;
     if (!valorEmCentavos(l.VALOR) || !valorEmCentavos(l.VALOR_NF))
         falha(kMsgValorCasasDecimais, false);

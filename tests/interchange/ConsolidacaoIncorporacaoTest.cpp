@@ -560,9 +560,10 @@ QStringList linhasGrupoTres(db::Database& e, bool doCorpo)
 }
 
 // E keys in work group 3 (the health fund, organ 03001) with a chart the
-// chart window numbered from 1: its bank accounts 105, 106 and 908, a new
-// one saved through the chart's own save, and a restos a pagar of 2020 paid
-// from one of them. The fund becomes an incorporated body ("Órgão de
+// chart window numbered from 1: its bank accounts, one per fonte, and a new
+// one saved through the chart's own save, numbered among the other groups'
+// accounts and those of no group, and a restos a pagar of 2020 paid from one
+// of them. The fund becomes an incorporated body ("Órgão de
 // Incorporação?" Sim) and its own installation's December comes in: the
 // first import takes what E keyed for the group (the payment before its
 // restos) and nothing of the other groups, a second import leaves the
@@ -591,6 +592,7 @@ TEST_F(ConsolidacaoIncorporacao, BodyKeptHereUnderItsWorkGroupGoesWholeAndAReimp
     // 30000-39999.
     ctx().CompetenciaAtual = kCompetenciaConsolidacao;
     test::ScriptedInteraction ui;
+    int contaNova = 0;
     {
         GravacaoConta g;
         g.conta = novaConta(e);
@@ -608,7 +610,22 @@ TEST_F(ConsolidacaoIncorporacao, BodyKeptHereUnderItsWorkGroupGoesWholeAndAReimp
         ui.yes();
         ASSERT_TRUE(gravarConta(e, g)) << ui.messages().join(u'\n').toStdString();
         ASSERT_LT(g.conta.CODIGO, 30000);
+        contaNova = g.conta.CODIGO;
     }
+    // The fund's accounts as E keyed them, and the cash that names them.
+    QStringList contasFundo;
+    {
+        db::Query q(e);
+        q.setSql(u"select CODIGO from TBPCONTAS where GRUPO_CONTA = 3 and CODIGO < 30000 order by CODIGO"_s);
+        q.open();
+        for (const auto& linha : q.rows())
+            contasFundo << linha[0].asString();
+    }
+    ASSERT_TRUE(contasFundo.contains(QString::number(contaNova))) << contasFundo.join(u' ').toStdString();
+    ASSERT_GT(contasFundo.size(), 1) << "the generated year gives the fund no bank account";
+    const QString caixaDoFundo =
+        u"select count(*) from TBCAIXA where CODCONTA in (%1) or CHAVE in (%1)"_s.arg(contasFundo.join(u", "_s));
+    ASSERT_GT(e.value(caixaDoFundo).asInteger(), 0);
     // The fund made an incorporated body in its organ's registry.
     {
         Registry r(registroOrgao());
@@ -642,9 +659,7 @@ TEST_F(ConsolidacaoIncorporacao, BodyKeptHereUnderItsWorkGroupGoesWholeAndAReimp
                   .asInteger(),
               0);
     EXPECT_EQ(e.value(u"select count(*) from TBRESTOSAPG where ORGAO = '03001'"_s).asInteger(), 0);
-    EXPECT_EQ(e.value(u"select count(*) from TBCAIXA where CODCONTA in (105, 106, 908) or CHAVE in (105, 106, 908)"_s)
-                  .asInteger(),
-              0);
+    EXPECT_EQ(e.value(caixaDoFundo).asInteger(), 0);
     EXPECT_EQ(somasConsolidacao(e, 3, true), somasArquivosConsolidacao(pastaFundo, ugCorpo(3)));
     EXPECT_EQ(linhasGrupoTres(e, false), outrosAntes);
     const QStringList corpo = linhasGrupoTres(e, true);

@@ -464,8 +464,11 @@ TEST_F(ReferenciasImportacao, AmountsJustInsideTheRulesAreStored)
                                   }),
                        0);
          },
-         u"select count(*) from TBCAIXA where MMAA = '122021' and RD = 2 and OE = 1 and NEMP is not null and "
-         u"VALOR = VL_EMP and (select count(*) from TBCAIXA r where r.CODIGO = TBCAIXA.CODIGO and r.RD = 1) > 0"_s},
+         // A payment's reversal carries the gross as its net too, beside the reversals of the withholdings:
+         // only payments are counted.
+         u"select count(*) from TBCAIXA where MMAA = '122021' and RD = 2 and OE = 1 and TPLANCAMENTO = 1 and NEMP is "
+         u"not null and VALOR = VL_EMP and (select count(*) from TBCAIXA r where r.CODIGO = TBCAIXA.CODIGO and "
+         u"r.RD = 1) > 0"_s},
         {"a reconciliation item of 0,00",
          [&](const QString& pasta) {
              acrescentarLinha(pasta, u"CONCILIACAO"_s, kDezembro,

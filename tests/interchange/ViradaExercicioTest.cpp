@@ -1,10 +1,11 @@
 // The year's turn through the program's functions, as the README's year's
 // end tells it: a generated 2021 (restos of the two exercises before it,
-// paid in part in 2021, and its own commitments left unpaid) with its
-// journal written in December; 2022 opened from it by "Habilitar Exercício
-// Seguinte"; in 2022 the restos accounts of 2021 registered in the chart,
-// the bank balances, the extra-budget balances with the relation the window
-// proposes, and "Restos a Pagar - 2021" imported; the journal rewritten.
+// paid in part in 2021, and its own commitments left unpaid, a December pay
+// of its staff the bank returned among them) with its journal written in
+// December; 2022 opened from it by "Habilitar Exercício Seguinte"; in 2022
+// the restos accounts of 2021 registered in the chart, the bank balances,
+// the extra-budget balances with the relation the window proposes, and
+// "Restos a Pagar - 2021" imported; the journal rewritten.
 // Every short-term liability opens once: each restos liability at the
 // register's balance, each other one at its 2021 closing, and every opening
 // line names the account it is kept under.
@@ -21,6 +22,7 @@
 #include "core/Contexto.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "execution/PagamentoEmpenho.h"
 #include "interchange/AberturaExercicio.h"
 #include "interchange/RestosAPagarAnterior.h"
 #include "interchange/RotinaAnoAnterior.h"
@@ -40,15 +42,45 @@ namespace tavrin::test {
 
 namespace {
 
+// The December pay of the first payroll commitment paid in December comes
+// back (its reversal through the payment window, its withholdings with it):
+// the pay stays liquidated and unpaid, so the year leaves restos of its staff
+// beside those of its suppliers.
+void devolverFolhaDeDezembro(db::Database& banco)
+{
+    const QStringList pagas = linhasConsulta(
+        banco, QStringLiteral("select first 1 c.NEMP, c.PARCELA from TBCAIXA c join TBEMPENHO e on e.NEMP = c.NEMP "
+                              "where e.NDESP starting with '319011' and c.MMAA = '122021' and c.RD = 2 and c.OE = 1 "
+                              "and c.TPLANCAMENTO = 1 order by c.NEMP, c.PARCELA"));
+    ASSERT_EQ(pagas.size(), 1) << "the generated 2021 pays no staff in December";
+    const QStringList parcela = pagas.front().split(u'|');
+    const int nemp = parcela.at(0).toInt();
+    // The December session of the commitment's work group.
+    const ContextoTrabalho antes = ctx();
+    ContextoTrabalho& c = ctx();
+    c.CompetenciaAtual = QStringLiteral("122021");
+    c.GrupoTrabalho = nemp / 1000000;
+    c.CpfOperador = QStringLiteral("12345678909");
+    c.NomeOperador = QStringLiteral("OPERADOR");
+    ScriptedInteraction s;
+    s.yes();
+    EXPECT_TRUE(GravacaoPagamento(banco).estornar(
+        nemp, parcela.at(1).toInt(), QDate(2021, 12, 31),
+        QStringLiteral("ESTORNO DO PAGAMENTO DA FOLHA DE DEZEMBRO, CREDITO DEVOLVIDO PELO BANCO DO SERVIDOR")))
+        << s.messages().join(u'\n').toStdString();
+    ctx() = antes;
+}
+
 // The generated 2021 with what the fiscal annexes read (restos of 2019 and
-// 2020 left open, paid and cancelled in part in 2021) and its journal up to
-// December.
+// 2020 left open, paid and cancelled in part in 2021), one December pay of
+// its staff returned, and its journal up to December.
 void abrirAno2021Virada(db::Database& banco, const QString& caminho)
 {
-    abrirBancoGuardado(banco, caminho, QStringLiteral("virada/2021/fiscal/diario"), [&] {
+    abrirBancoGuardado(banco, caminho, QStringLiteral("virada/2021/fiscal/folha-devolvida/diario"), [&] {
         gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(1);
         p.receitasFiscais = true;
         abrirAnoGerado(banco, caminho, p);
+        devolverFolhaDeDezembro(banco);
         ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
         const ResultadoGeracao r = gerarLancamentosContabeis(banco, ModoGeracao::AteCompetencia, Competencia(12, 2021));
         ASSERT_FALSE(r.falhou) << r.texto.toStdString();

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -369,4 +370,38 @@ TEST(KitSaidaCampo, EachLeavingChecksOnceAndACheckMayKeepTheCursor)
     QTest::keyClick(campo, Qt::Key_Tab);
     EXPECT_EQ(conferidas, 2);
     EXPECT_TRUE(proximo->hasFocus());
+}
+
+// Another window taking the activation while the cursor is in a typed edit
+// (a message box the save opens) is no leaving: nothing is checked and the
+// cursor stays; back in the window, the next leaving checks.
+TEST(KitSaidaCampo, AWindowOpenedOverTheEditIsNoLeaving)
+{
+    QDialog janela;
+    auto* layout = new QVBoxLayout(&janela);
+    auto* campo = new QLineEdit;
+    layout->addWidget(campo);
+    layout->addWidget(new QLineEdit);
+    int conferidas = 0;
+    aoSairDoCampo(campo, [&] { ++conferidas; });
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    campo->setFocus();
+    QTest::keyClicks(campo, QStringLiteral("5"));
+
+    QMessageBox caixa(QMessageBox::Question, QStringLiteral("TAVRIN"), QStringLiteral("Confirmar?"),
+                      QMessageBox::Yes | QMessageBox::No);
+    caixa.show();
+    caixa.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&caixa));
+    EXPECT_EQ(conferidas, 0);
+    caixa.close();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    EXPECT_TRUE(campo->hasFocus());
+    EXPECT_EQ(conferidas, 0);
+
+    QTest::keyClick(campo, Qt::Key_Tab);
+    EXPECT_EQ(conferidas, 1);
 }

@@ -1,9 +1,12 @@
 #pragma once
 // Driving a window's controls by object name, as a user would.
+#include "ScriptedInteraction.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace tavrin::test {
@@ -65,6 +68,24 @@ inline void tabular()
 inline QString nomeDoFoco()
 {
     return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}
+
+// "&Gravar" by its shortcut (Alt+G) with the cursor still in the field typed
+// last: a mnemonic moves no focus, so nothing leaves that field and only the
+// save can check it. The mnemonic clicks after a short animation: waits
+// until `feito`.
+inline void gravarPeloAtalho(const std::function<bool()>& feito)
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor(feito, 60000)) << "the save never ended";
+}
+
+// A save that runs shows a message or a question: it has run once the first
+// of them is shown.
+inline void gravarPeloAtalho(ScriptedInteraction& ui)
+{
+    const size_t antes = ui.shown().size();
+    gravarPeloAtalho([&] { return ui.shown().size() > antes; });
 }
 
 } // namespace tavrin::test

@@ -135,17 +135,6 @@ std::unique_ptr<TFrmLiquidacao_RP> liquidacaoNaTela()
     return janela;
 }
 
-// "&Gravar" by its shortcut with the cursor still in the field typed last:
-// nothing leaves that field, so only the save can check it. The mnemonic
-// clicks after a short animation; every save shows a message or a question,
-// and the whole save has run once the first of them is shown.
-void gravarPeloAtalho(ScriptedInteraction& ui)
-{
-    const size_t antes = ui.shown().size();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
-    QTest::qWaitFor([&] { return ui.shown().size() > antes; }, 60000);
-}
-
 const QString kSqlLiquidacoes100 =
     QStringLiteral("select DATA || '|' || coalesce(DATANF, '') || '|' || VALOR || '|' || TIPO_NF || '|' || "
                    "coalesce(CHAVE_NFE, '') from TBLIQUIDACAO_RP where EMPENHO = 100 and ANO = '2020'");

@@ -24,7 +24,15 @@ public:
         campo->installEventFilter(this);
         // Enter (which the windows turn into editingFinished before moving
         // on), Return and a value put by a search leave through here too.
-        connect(campo, &QLineEdit::editingFinished, this, &SaidaCampo::disparar);
+        // The edit reports one too when another window on the screen takes
+        // the activation (a message box the save opens): no leaving, the
+        // cursor stays. A search closed before putting its value is gone
+        // from the screen.
+        connect(campo, &QLineEdit::editingFinished, this, [this] {
+            if (QWidget* ativa = QApplication::activeWindow(); ativa && ativa != campo_->window() && ativa->isVisible())
+                return;
+            disparar();
+        });
         // A new text, typed or put, is checked again on the next leaving.
         connect(campo, &QLineEdit::textChanged, this, [this] {
             if (!correndo_)
