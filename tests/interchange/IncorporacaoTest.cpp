@@ -533,6 +533,40 @@ TEST(Incorporacao, OpeningBalanceCodesSourcesAndNotes)
     }
 }
 
+// The keyed-in rows of `origem` up to `comp` exported into `arquivos`.
+void exportarDigitadas(db::Database& origem, const QString& arquivos, const QString& comp)
+{
+    QDir().mkpath(arquivos);
+    OpcoesExportacao o{arquivos, comp, u"201001"_s};
+    o.digitadas = true;
+    exportarCompetencia(origem, o, {[](const QString&) {}, {}, {}});
+}
+
+// The keyed-in import of `arquivos` up to `comp` into `destino` (the
+// program's folder `pastaPrograma`), its question answered yes and its
+// backup made: the result, the run's log in `log` and, when given, the
+// messages shown in `mensagens`.
+ResultadoImportacao importarDigitadas(db::Database& destino, const QString& pastaPrograma, const QString& arquivos,
+                                      const QString& comp, QStringList& log, QStringList* mensagens = nullptr)
+{
+    ContextoRotinas contexto;
+    contexto.competencia = comp;
+    contexto.idUnidade = u"01"_s;
+    contexto.pastaPrograma = pastaPrograma + u"/"_s;
+    const OpcoesImportacao opcoes{arquivos, comp, u"201001"_s};
+    test::ScriptedInteraction ui;
+    ui.yes();
+    const auto linha = [&log](const QString& l) { log << l; };
+    const auto leitores =
+        leitoresArquivosImportacao(destino, {opcoes, ModoImportacao::Digitadas, u"00000000191"_s}, linha);
+    const ResultadoImportacao r =
+        importarIncorporacoesDigitadas(destino, contexto, opcoes, {[&log] { log.clear(); }, linha}, leitores,
+                                       [](const QString&) { return ResultadoBackup::Realizado; });
+    if (mensagens)
+        *mensagens = ui.messages();
+    return r;
+}
+
 } // namespace
 
 // The keyed-in rows of 032021 carried to another installation of the unit
@@ -548,10 +582,7 @@ TEST(Incorporacao, KeyedInImportStoresWhatItCanAndNumbersCancellationsAfterTheHi
     abrirAnoIncorporacao(origem, pasta.filePath(u"origem.fdb"_s));
     const QString comp = u"032021"_s;
     const QString arquivos = pasta.filePath(u"digitadas"_s);
-    QDir().mkpath(arquivos);
-    OpcoesExportacao o{arquivos, comp, u"201001"_s};
-    o.digitadas = true;
-    exportarCompetencia(origem, o, {[](const QString&) {}, {}, {}});
+    exportarDigitadas(origem, arquivos, comp);
     const auto arquivo = [&](const char16_t* tabela) {
         return QDir(arquivos).filePath(nomeArquivoIntercambio(u"201001"_s, tabela, comp));
     };
@@ -592,21 +623,8 @@ TEST(Incorporacao, KeyedInImportStoresWhatItCanAndNumbersCancellationsAfterTheHi
     const qint64 empenhosAntes = contar(destino, u"TBEMPENHO"_s).asInteger();
     const qint64 maiorEstorno = destino.value(u"select coalesce(max(CODIGO), 0) from TBESTORNOEMP"_s).asInteger();
 
-    ContextoRotinas contexto;
-    contexto.competencia = comp;
-    contexto.idUnidade = u"01"_s;
-    contexto.pastaPrograma = pasta.path() + u"/"_s;
-    const OpcoesImportacao opcoes{arquivos, comp, u"201001"_s};
     QStringList log;
-    const auto importar = [&] {
-        test::ScriptedInteraction ui;
-        ui.yes();
-        const auto linha = [&log](const QString& l) { log << l; };
-        const auto leitores =
-            leitoresArquivosImportacao(destino, {opcoes, ModoImportacao::Digitadas, u"00000000191"_s}, linha);
-        return importarIncorporacoesDigitadas(destino, contexto, opcoes, {[&log] { log.clear(); }, linha}, leitores,
-                                              [](const QString&) { return ResultadoBackup::Realizado; });
-    };
+    const auto importar = [&] { return importarDigitadas(destino, pasta.path(), arquivos, comp, log); };
 
     // A cash date that does not exist is no refused row: the whole run goes back.
     const TabelaIntercambio& tCaixa = tabelaIntercambio(u"CAIXA");
@@ -697,24 +715,9 @@ TEST(Incorporacao, KeyedInImportKeepsTheContractsOfTheParticipantsBroughtBack)
     }
 
     const QString arquivos = pasta.filePath(u"digitadas"_s);
-    QDir().mkpath(arquivos);
-    OpcoesExportacao o{arquivos, comp, u"201001"_s};
-    o.digitadas = true;
-    exportarCompetencia(origem, o, {[](const QString&) {}, {}, {}});
-    ContextoRotinas contexto;
-    contexto.competencia = comp;
-    contexto.idUnidade = u"01"_s;
-    contexto.pastaPrograma = pasta.path() + u"/"_s;
-    const OpcoesImportacao opcoes{arquivos, comp, u"201001"_s};
+    exportarDigitadas(origem, arquivos, comp);
     QStringList log;
-    test::ScriptedInteraction ui;
-    ui.yes();
-    const auto linha = [&log](const QString& l) { log << l; };
-    const auto leitores =
-        leitoresArquivosImportacao(destino, {opcoes, ModoImportacao::Digitadas, u"00000000191"_s}, linha);
-    const ResultadoImportacao r =
-        importarIncorporacoesDigitadas(destino, contexto, opcoes, {[&log] { log.clear(); }, linha}, leitores,
-                                       [](const QString&) { return ResultadoBackup::Realizado; });
+    const ResultadoImportacao r = importarDigitadas(destino, pasta.path(), arquivos, comp, log);
     ASSERT_TRUE(r == ResultadoImportacao::Concluida || r == ResultadoImportacao::ConcluidaComLinhasDeFora)
         << log.join(u'\n').toStdString();
     EXPECT_EQ(test::linhasConsulta(destino, contratos.arg(QString())), esperado);
@@ -837,25 +840,8 @@ TEST(Incorporacao, KeyedInImportRefusesWhileALaterPaymentNamesACommitmentItWould
     };
     const auto importar = [&](const QString& comp, QStringList& log, QStringList& mensagens) {
         const QString arquivos = pasta.filePath(u"digitadas"_s + comp);
-        QDir().mkpath(arquivos);
-        OpcoesExportacao o{arquivos, comp, u"201001"_s};
-        o.digitadas = true;
-        exportarCompetencia(origem, o, {[](const QString&) {}, {}, {}});
-        ContextoRotinas contexto;
-        contexto.competencia = comp;
-        contexto.idUnidade = u"01"_s;
-        contexto.pastaPrograma = pasta.path() + u"/"_s;
-        const OpcoesImportacao opcoes{arquivos, comp, u"201001"_s};
-        test::ScriptedInteraction ui;
-        ui.yes();
-        const auto linha = [&log](const QString& l) { log << l; };
-        const auto leitores =
-            leitoresArquivosImportacao(destino, {opcoes, ModoImportacao::Digitadas, u"00000000191"_s}, linha);
-        const auto r =
-            importarIncorporacoesDigitadas(destino, contexto, opcoes, {[&log] { log.clear(); }, linha}, leitores,
-                                           [](const QString&) { return ResultadoBackup::Realizado; });
-        mensagens = ui.messages();
-        return r;
+        exportarDigitadas(origem, arquivos, comp);
+        return importarDigitadas(destino, pasta.path(), arquivos, comp, log, &mensagens);
     };
 
     // Refused: the commitment's month and the month before the payment.

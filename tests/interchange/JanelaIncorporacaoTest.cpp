@@ -63,18 +63,19 @@ protected:
         ctx().CaminhoGeracao.clear();
         ctx().TerminalService = false;
     }
-    // Exports through the window `classe`, imports the files back and
-    // answers the memo; the database's `somas` must come out as they were.
-    // `maximoGauge`, when given, takes the gauge's maximum after the import.
-    static QString exportarEImportarNaJanela(const QString& classe, const std::function<QString()>& somas,
-                                             int* maximoGauge = nullptr)
+    // Exports through the window `classe` and imports the files back, the
+    // import's question answered yes: the memo after the import, and the
+    // messages shown in `mensagens`. `maximoGauge`, when given, takes the
+    // gauge's maximum after the import; the window's picture is saved as
+    // <temp>/<classe>-<foto>.png.
+    static QString exportarEImportar(const QString& classe, const QString& foto, QStringList& mensagens,
+                                     int* maximoGauge = nullptr)
     {
         QTemporaryDir destino;
         QTemporaryDir programa;
         ctx().CaminhoGeracao = destino.path();
         ctx().PastaPrograma = programa.path() + u"/"_s;
         ctx().IdUnidadeTrabalho = u"01"_s;
-        const QString antes = somas();
         ScriptedInteraction ui;
         ui.yes(); // start the import
         QString memo;
@@ -90,15 +91,27 @@ protected:
             memo = w->findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText();
             if (maximoGauge)
                 *maximoGauge = w->findChild<QProgressBar*>(u"Gauge1"_s)->maximum();
-            w->grab().save(QDir::tempPath() + u"/"_s + classe + u"-importar.png"_s);
+            w->grab().save(QDir::tempPath() + u"/"_s + classe + u"-"_s + foto + u".png"_s);
             w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
         });
         abrirJanelaExecucao(classe, nullptr);
-        EXPECT_FALSE(ui.messages().isEmpty());
-        if (!ui.messages().isEmpty()) {
-            EXPECT_EQ(ui.messages().first(), intercambio::kExportacaoConcluidaSemCom);
-            EXPECT_EQ(ui.messages().last(), u"Importação Concluída. Confira os dados importados."_s)
-                << ui.messages().join(u'\n').toStdString();
+        mensagens = ui.messages();
+        return memo;
+    }
+
+    // exportarEImportar, the import concluded and the database's `somas`
+    // as they were.
+    static QString exportarEImportarNaJanela(const QString& classe, const std::function<QString()>& somas,
+                                             int* maximoGauge = nullptr)
+    {
+        const QString antes = somas();
+        QStringList mensagens;
+        const QString memo = exportarEImportar(classe, u"importar"_s, mensagens, maximoGauge);
+        EXPECT_FALSE(mensagens.isEmpty());
+        if (!mensagens.isEmpty()) {
+            EXPECT_EQ(mensagens.first(), intercambio::kExportacaoConcluidaSemCom);
+            EXPECT_EQ(mensagens.last(), u"Importação Concluída. Confira os dados importados."_s)
+                << mensagens.join(u'\n').toStdString();
         }
         EXPECT_EQ(somas(), antes);
         return memo;
@@ -296,29 +309,10 @@ TEST_F(JanelaIncorporacao, KeyedInWindowRefusesAMonthALaterPaymentNames)
             .asString();
     };
     const QString antes = somas();
-    QTemporaryDir destino, programa;
-    ctx().CaminhoGeracao = destino.path();
-    ctx().PastaPrograma = programa.path() + u"/"_s;
-    ctx().IdUnidadeTrabalho = u"01"_s;
-    ScriptedInteraction ui;
-    ui.yes(); // start the import
-    QString memo;
-    quandoAbrir(u"TFrmImportarExportarIncorporacoesDigitadas"_s, [&](QWidget* w) {
-        static_cast<TFrmOperacoesIntercambio*>(w)->definirBackup(
-            [](const QString&) { return ResultadoBackup::Realizado; });
-        auto* executar = w->findChild<QPushButton*>(u"BitBtn3"_s);
-        auto* operacao = w->findChild<GrupoRadio*>(u"RadioGroup1"_s);
-        operacao->botao(1)->click();
-        executar->click();
-        operacao->botao(0)->click();
-        executar->click();
-        memo = w->findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText();
-        w->grab().save(QDir::tempPath() + u"/TFrmImportarExportarIncorporacoesDigitadas-recusa.png"_s);
-        w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
-    });
-    abrirJanelaExecucao(u"TFrmImportarExportarIncorporacoesDigitadas"_s, nullptr);
-    ASSERT_FALSE(ui.messages().isEmpty());
-    const QString recusa = ui.messages().last();
+    QStringList mensagens;
+    const QString memo = exportarEImportar(u"TFrmImportarExportarIncorporacoesDigitadas"_s, u"recusa"_s, mensagens);
+    ASSERT_FALSE(mensagens.isEmpty());
+    const QString recusa = mensagens.last();
     EXPECT_TRUE(recusa.startsWith(u"Não é possível importar as incorporações digitadas até 02/2021: "_s))
         << recusa.toStdString();
     EXPECT_TRUE(recusa.split(u"\r\n"_s).contains(linhaPagamento)) << recusa.toStdString();

@@ -469,6 +469,40 @@ void ExecucaoAno::planejarPatronal()
     }
 }
 
+bool ExecucaoAno::daCamara(const Dotacao& d) const
+{
+    return d.fonte == u"001" && m_.orgaos[std::size_t(d.orgao)].poder == u"1";
+}
+
+ExecucaoAno::PlanosDaCamara ExecucaoAno::planosDaCamara() const
+{
+    PlanosDaCamara c;
+    for (const Plano& p : planos_) {
+        const Dotacao& d = m_.dotacoes[std::size_t(p.dotacao)];
+        if (!daCamara(d))
+            c.resto += d.fonte == u"001" ? p.valor : Currency();
+        else if (m_.naturezas[std::size_t(d.natureza)].folha)
+            c.folha += p.valor;
+        else
+            c.outras += p.valor;
+    }
+    return c;
+}
+
+void ExecucaoAno::escalarCamara(const PlanosDaCamara& c, Currency folha, Currency outras)
+{
+    for (Plano& p : planos_) {
+        const Dotacao& d = m_.dotacoes[std::size_t(p.dotacao)];
+        if (!daCamara(d))
+            continue;
+        const bool ehFolha = m_.naturezas[std::size_t(d.natureza)].folha;
+        const Currency total = ehFolha ? c.folha : c.outras, alvo = ehFolha ? folha : outras;
+        if (total > Currency() && alvo != total)
+            p.valor = Currency::fromCents(std::max<std::int64_t>(
+                p.parcelas, std::int64_t(__int128(p.valor.cents()) * alvo.cents() / total.cents())));
+    }
+}
+
 void ExecucaoAno::dimensionarCamara()
 {
     // A city's chamber is of the city's size, whatever share of the
@@ -479,31 +513,9 @@ void ExecucaoAno::dimensionarCamara()
     // art. 29-A gives the largest cities, so within the ceiling of any
     // population), a little over half of them on its payroll (at most 70 %),
     // its personnel under 2 % of the current net revenue (at most 6 %, LRF).
-    auto daCamara = [&](const Dotacao& d) {
-        return d.fonte == u"001" && m_.orgaos[std::size_t(d.orgao)].poder == u"1";
-    };
-    Currency folha, outras, resto;
-    for (const Plano& p : planos_) {
-        const Dotacao& d = m_.dotacoes[std::size_t(p.dotacao)];
-        if (!daCamara(d))
-            resto += d.fonte == u"001" ? p.valor : Currency();
-        else if (m_.naturezas[std::size_t(d.natureza)].folha)
-            folha += p.valor;
-        else
-            outras += p.valor;
-    }
-    const Currency alvoFolha = Currency::fromCents(resto.cents() * 40 / 1000),
-                   alvoOutras = Currency::fromCents(resto.cents() * 22 / 1000);
-    for (Plano& p : planos_) {
-        const Dotacao& d = m_.dotacoes[std::size_t(p.dotacao)];
-        if (!daCamara(d))
-            continue;
-        const bool ehFolha = m_.naturezas[std::size_t(d.natureza)].folha;
-        const Currency total = ehFolha ? folha : outras, alvo = ehFolha ? alvoFolha : alvoOutras;
-        if (total > Currency())
-            p.valor = Currency::fromCents(std::max<std::int64_t>(
-                p.parcelas, std::int64_t(__int128(p.valor.cents()) * alvo.cents() / total.cents())));
-    }
+    const PlanosDaCamara c = planosDaCamara();
+    escalarCamara(c, Currency::fromCents(c.resto.cents() * 40 / 1000),
+                  Currency::fromCents(c.resto.cents() * 22 / 1000));
 }
 
 void ExecucaoAno::limitarCamara()
@@ -516,34 +528,12 @@ void ExecucaoAno::limitarCamara()
     // collection, planned from the whole of it, stays): half of it for the
     // payroll with the employer's contributions to come on it (up to 23 %),
     // about a third for the rest of its spending.
-    auto daCamara = [&](const Dotacao& d) {
-        return d.fonte == u"001" && m_.orgaos[std::size_t(d.orgao)].poder == u"1";
-    };
-    Currency folha, outras, resto;
-    for (const Plano& p : planos_) {
-        const Dotacao& d = m_.dotacoes[std::size_t(p.dotacao)];
-        if (!daCamara(d))
-            resto += d.fonte == u"001" ? p.valor : Currency();
-        else if (m_.naturezas[std::size_t(d.natureza)].folha)
-            folha += p.valor;
-        else
-            outras += p.valor;
-    }
-    const Currency teto = Currency::fromCents(resto.cents() * 5 / 100);
-    if (Currency::fromCents(folha.cents() * 123 / 100) + outras <= teto)
+    const PlanosDaCamara c = planosDaCamara();
+    const Currency teto = Currency::fromCents(c.resto.cents() * 5 / 100);
+    if (Currency::fromCents(c.folha.cents() * 123 / 100) + c.outras <= teto)
         return;
-    const Currency tetoFolha = Currency::fromCents(teto.cents() * 100 / 246),
-                   tetoOutras = Currency::fromCents(teto.cents() / 3);
-    for (Plano& p : planos_) {
-        const Dotacao& d = m_.dotacoes[std::size_t(p.dotacao)];
-        if (!daCamara(d))
-            continue;
-        const bool ehFolha = m_.naturezas[std::size_t(d.natureza)].folha;
-        const Currency total = ehFolha ? folha : outras, limite = ehFolha ? tetoFolha : tetoOutras;
-        if (total > limite)
-            p.valor = Currency::fromCents(std::max<std::int64_t>(
-                p.parcelas, std::int64_t(__int128(p.valor.cents()) * limite.cents() / total.cents())));
-    }
+    escalarCamara(c, std::min(c.folha, Currency::fromCents(teto.cents() * 100 / 246)),
+                  std::min(c.outras, Currency::fromCents(teto.cents() / 3)));
 }
 
 void ExecucaoAno::limitarFolhaDoExecutivo()
@@ -583,9 +573,6 @@ void ExecucaoAno::limitarFolhaDaCamara()
     // appropriations as the law gives them: a small chamber planned with a
     // large payroll (which the cut above never reaches) keeps its payroll
     // under that, and so does a large one.
-    auto daCamara = [&](const Dotacao& d) {
-        return d.fonte == u"001" && m_.orgaos[std::size_t(d.orgao)].poder == u"1";
-    };
     Currency duodecimos, folha;
     for (const Dotacao& d : m_.dotacoes)
         if (daCamara(d))

@@ -78,6 +78,17 @@ private:
     // the deduction is not yet booked) and the other deductions up to a tenth
     // of the ISS and of the investment yields, and the fonte still pays its law.
     double receitaBrutaPorLei(const QString& fonte) const;
+    // An appropriation of the chamber's ordinary resources.
+    bool daCamara(const Dotacao& d) const;
+    // The chamber's plans, its payroll's and its other spending's, and the
+    // rest of the ordinary budget's.
+    struct PlanosDaCamara {
+        Currency folha, outras, resto;
+    };
+    PlanosDaCamara planosDaCamara() const;
+    // Scales the chamber's payroll plans (summed in `c`) to `folha` and its
+    // others to `outras`, each plan at least a cent a parcel.
+    void escalarCamara(const PlanosDaCamara& c, Currency folha, Currency outras);
     // Sizes a whole city's chamber on the rest of its ordinary budget.
     void dimensionarCamara();
     // Cuts the chamber's plans to what its twelfths may be.
