@@ -41,6 +41,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos96(p);
         versoes::registrarPassos97(p);
         versoes::registrarPassos98(p);
+        versoes::registrarPassos99(p);
         return p;
     }();
     return passos;
