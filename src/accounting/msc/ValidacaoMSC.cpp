@@ -132,11 +132,11 @@ QString sqlForaDoTemplate(const QString& alcance)
         .arg(sets.join(QStringLiteral(", ")), alcance.isEmpty() ? QString() : QStringLiteral(" and ") + alcance);
 }
 
-void validar(db::Database& banco, int ano, const std::optional<Competencia>& ate, const ProgressoArquivo& progresso)
+int validar(db::Database& banco, int ano, const std::optional<Competencia>& ate, const ProgressoArquivo& progresso)
 {
     const QString alcance = ate ? QStringLiteral("MMAA <= :competencia") : QString();
     const QString comandos[] = {sqlTemplate(alcance), sqlForaDoTemplate(alcance)};
-    int passo = 0;
+    int passo = 0, linhas = 0;
     const auto avancar = [&] {
         if (progresso)
             progresso(passo, int(std::size(comandos)));
@@ -149,11 +149,12 @@ void validar(db::Database& banco, int ano, const std::optional<Competencia>& ate
                 p.push_back({QStringLiteral("ano"), QString::number(ano)});
             if (ate)
                 p.push_back({QStringLiteral("competencia"), ate->mmaaaa()});
-            banco.execute(sql, p, &t);
+            linhas += banco.execute(sql, p, &t);
             ++passo;
             avancar();
         }
     });
+    return linhas;
 }
 
 } // namespace
@@ -177,16 +178,16 @@ ResultadoGeracao gerarLancamentosValidadosMSC(db::Database& banco, const Compete
     return gerarLancamentosContabeis(banco, ModoGeracao::AteCompetencia, competencia, geradoresLancamentos(), &itens);
 }
 
-void validarInformacoesComplementaresMSC(db::Database& banco, int ano, const ProgressoArquivo& progresso)
+int validarInformacoesComplementaresMSC(db::Database& banco, int ano, const ProgressoArquivo& progresso)
 {
-    validar(banco, ano, std::nullopt, progresso);
+    return validar(banco, ano, std::nullopt, progresso);
 }
 
-void validarInformacoesComplementaresMSC(db::Database& banco, const Competencia& competencia,
-                                         const ProgressoArquivo& progresso)
+int validarInformacoesComplementaresMSC(db::Database& banco, const Competencia& competencia,
+                                        const ProgressoArquivo& progresso)
 {
-    validar(banco, competencia.ano(), competencia.mes() == 12 ? std::nullopt : std::optional<Competencia>(competencia),
-            progresso);
+    return validar(banco, competencia.ano(),
+                   competencia.mes() == 12 ? std::nullopt : std::optional<Competencia>(competencia), progresso);
 }
 
 } // namespace tavrin

@@ -42,12 +42,12 @@ namespace db {
 class Database;
 }
 
-// The whole journal.
-void validarInformacoesComplementaresMSC(db::Database& banco, int ano, const ProgressoArquivo& progresso = {});
+// The whole journal. Answers how many lines it rewrote.
+int validarInformacoesComplementaresMSC(db::Database& banco, int ano, const ProgressoArquivo& progresso = {});
 // The lines the monthly MSC of `competencia` reads; in December the whole
 // journal (the closing MSC reads it all).
-void validarInformacoesComplementaresMSC(db::Database& banco, const Competencia& competencia,
-                                         const ProgressoArquivo& progresso = {});
+int validarInformacoesComplementaresMSC(db::Database& banco, const Competencia& competencia,
+                                        const ProgressoArquivo& progresso = {});
 
 // Each account's items in the year's template, as the validation keeps
 // them (211110201's pending: whether 211110101 has lines is known once the

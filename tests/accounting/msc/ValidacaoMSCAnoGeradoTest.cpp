@@ -10,19 +10,24 @@
 // need to touch keep their record version.
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
+#include "VerificadorMSC.h"
 
 #include "AnosGeradosTeste.h"
 #include "GeradorAno.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
+#include "accounting/lancamentos/RegistroLancamentos.h"
+#include "accounting/msc/RegistroMSC.h"
 #include "accounting/msc/ValidacaoMSC.h"
 #include "core/Contexto.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "execution/AnulacaoEmpenho.h"
+#include "execution/ArquivosExternos.h"
 #include "execution/DotacaoEmpenho.h"
 #include "execution/Empenho.h"
 #include "shell/Bancos.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
 #include <map>
@@ -317,6 +322,10 @@ TEST_F(ValidacaoMscAnoGerado, EveryRunLeavesTheLinesItReadsAsAWholeJournalValida
             .asString()
             .trimmed();
     ASSERT_FALSE(conta.isEmpty());
+    const QString ic3 =
+        BancoAno()
+            .value(QStringLiteral("select IC3 from TBTEMPLATE_MSC where ANO = '2021' and CODIGO = :c"), {{"c", conta}})
+            .asString();
     BancoAno().execute(QStringLiteral("update TBTEMPLATE_MSC set IC3 = null where ANO = '2021' and CODIGO = :c"),
                        {{"c", conta}});
     antes = versoes();
@@ -330,6 +339,8 @@ TEST_F(ValidacaoMscAnoGerado, EveryRunLeavesTheLinesItReadsAsAWholeJournalValida
     EXPECT_EQ(reescritasFora(antes, daConta), QStringList{}) << conta.toStdString();
     // The row's change reached its lines.
     EXPECT_NE(atual(), antesDaMudanca) << conta.toStdString();
+    BancoAno().execute(QStringLiteral("update TBTEMPLATE_MSC set IC3 = :ic3 where ANO = '2021' and CODIGO = :c"),
+                       {{"ic3", ic3}, {"c", conta}});
 
     // The outside-files page's rebuild writes the lines already in line:
     // the same lines as the rebuild followed by a validation, and the
@@ -349,6 +360,39 @@ TEST_F(ValidacaoMscAnoGerado, EveryRunLeavesTheLinesItReadsAsAWholeJournalValida
                    .asString() == u"211110201";
     };
     EXPECT_EQ(reescritasFora(antes, de211110201), QStringList{});
+}
+
+// December's file made on the outside-files page with "S" to its rebuild:
+// the journal the page leaves is the rebuilt one as a validation of the
+// whole journal leaves it, every line marked and written once, and the file
+// follows the layout.
+TEST_F(ValidacaoMscAnoGerado, ThePagesRebuildAndFileLeaveTheJournalInLine)
+{
+    ASSERT_NO_FATAL_FAILURE(reconstruir(ModoGeracao::AteCompetencia, Competencia(12, 2021)));
+    const Linhas esperadas = esperado();
+    ctx().CompetenciaAtual = QStringLiteral("122021");
+    ctx().TerminalService = false;
+    BancoAno().execute(QStringLiteral("update TBNOTAS set PCONTAS_TRAVADO = 'N'"));
+    registrarLancamentosContabeis(BancoAno());
+    registrarArquivosMSC(BancoAno());
+    QTemporaryDir saida;
+    ScriptedInteraction ui;
+    ui.type("1").type("S");
+    const bool escrito = ArquivosExternos(BancoAno(), ContextoRotinas::atual(), saida.path()).gerarMscCsv();
+    escritoresContabeis() = {};
+    ASSERT_TRUE(escrito) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(ui.messages().last(), kMsgMscConcluida);
+    EXPECT_EQ(diferencas(atual(), esperadas), QString());
+    EXPECT_EQ(BancoAno().value(QStringLiteral("select count(*) from TBLANCONTABIL where MSC_VALIDADO is null")).asInt(),
+              0);
+    EXPECT_EQ(verificarArquivoMSC(saida.filePath(QStringLiteral("SiconfiMSC_122021.csv"))), QStringList{});
+    // Written once, by the rebuild, before the journal lock was given back:
+    // the validation after it rewrote none but 211110201's.
+    EXPECT_LT(BancoAno()
+                  .value(QStringLiteral("select max(RDB$RECORD_VERSION) from TBLANCONTABIL where CONTABIL <> "
+                                        "'211110201'"))
+                  .asInteger(),
+              BancoAno().value(QStringLiteral("select RDB$RECORD_VERSION from TBNOTAS")).asInteger());
 }
 
 } // namespace tavrin::test

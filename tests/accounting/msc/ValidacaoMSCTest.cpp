@@ -109,7 +109,7 @@ TEST_F(ValidacaoMsc, ASecondRunRewritesOnlyTheLinesThatNeedIt)
                                    "values ('999000011', 'PO', 'ND', '2021', 1)"));
     for (const char* conta : {"999000010", "999000011", "999999999", "211110201"})
         lancar(conta, 1, "1.00", "012021", kCheio);
-    validarInformacoesComplementaresMSC(banco(), 2021);
+    EXPECT_EQ(validarInformacoesComplementaresMSC(banco(), 2021), 4);
     const QString inteira = QStringLiteral("10131|1|1|15000000|1001|11125001|33903900|04122|2020|3|1001");
     EXPECT_EQ(itens("999000010"), QStringList{"10131|1|-|15000000|-|-|-|-|-|-|-"});
     EXPECT_EQ(itens("999000011"), QStringList{"10131|-|-|-|-|-|33903900|-|-|-|-"});
@@ -121,7 +121,7 @@ TEST_F(ValidacaoMsc, ASecondRunRewritesOnlyTheLinesThatNeedIt)
     banco().execute(QStringLiteral("update TBLANCONTABIL set MSC_ND = '44905200' where CONTABIL = '999999999'"));
     lancar("999000011", 1, "1.00", "022021", kCheio);
     lancar("211110101", 1, "1.00", "032021", kCheio);
-    validarInformacoesComplementaresMSC(banco(), 2021);
+    EXPECT_EQ(validarInformacoesComplementaresMSC(banco(), 2021), 5);
     const struct {
         const char* conta;
         QStringList depois;
