@@ -110,5 +110,12 @@ QDate dataCadastroSessao();
 inline constexpr int kVersaoReceitaPadrao = 2;
 
 inline const QString kTituloAplicacao = QStringLiteral("KVEL2021");
+// The program's title in the exercise `anoExercicio` ("KVEL" and the year),
+// the windows without a caption of their own (the wait form) show; the
+// fixed one before an exercise is open.
+inline QString tituloAplicacao(const QString& anoExercicio)
+{
+    return anoExercicio.isEmpty() ? kTituloAplicacao : QStringLiteral("KVEL") + anoExercicio;
+}
 
 } // namespace tavrin

@@ -1,5 +1,6 @@
 #include "core/Funcoes.h"
 
+#include "core/Mensagens.h"
 #include "core/Currency.h"
 #include "core/Interaction.h"
 
@@ -26,7 +27,7 @@ QString removerCaracteres(const QString& texto, QStringView remover)
 QString checarEmitenteChaveNFe(QString& chave, int tipoNF, const QString& fornecedor, const QString& tituloEstado,
                                const QString& credor)
 {
-    if (tituloEstado != QStringLiteral("ESTADO DA PARAÍBA") || chave.size() != 44 || tipoNF != 2)
+    if (!estadoParaiba(tituloEstado) || chave.size() != 44 || tipoNF != 2)
         return {};
     if (chave.mid(6, 8) == fornecedor.left(8))
         return {};

@@ -36,13 +36,23 @@ inline const QString kDicaGradeRetencoes =
                    "onde a diferença é distribuída.");
 inline const QString kEstadoParaiba = QStringLiteral("ESTADO DA PARAÍBA");
 inline const QString kEstadoRioGrandeDoNorte = QStringLiteral("ESTADO DO RIO GRANDE DO NORTE");
+// Which state the work unit is in, asked of its state heading
+// (TituloEstado, "ESTADO DA PARAÍBA"): the heading exactly, as text.
+inline bool estadoParaiba(const QString& tituloEstado)
+{
+    return tituloEstado == kEstadoParaiba;
+}
+inline bool estadoRioGrandeDoNorte(const QString& tituloEstado)
+{
+    return tituloEstado == kEstadoRioGrandeDoNorte;
+}
 
 // The list of kinds of fiscal document (TBTIPO_NF.UF) the liquidations of a
 // state use: Paraíba has its own, every other state takes Rio Grande do
 // Norte's.
 inline QString ufTiposNotaFiscal(const QString& tituloEstado)
 {
-    return tituloEstado.trimmed() == kEstadoParaiba ? QStringLiteral("PB") : QStringLiteral("RN");
+    return estadoParaiba(tituloEstado) ? QStringLiteral("PB") : QStringLiteral("RN");
 }
 
 } // namespace tavrin

@@ -66,12 +66,25 @@ const QString kSqlApagarCaixaMovimento = QStringLiteral(R"(delete from TBCAIXA w
 const QString kSqlReiniciarCaixa = QStringLiteral(R"(ALTER SEQUENCE GEN_SEQ_CAIXA RESTART WITH 0)");
 const QString kSqlDespesasAntigas = QStringLiteral(R"(delete from TBLOADESPESAS where ANOLOA < :limite)");
 const QString kSqlReceitasAntigas = QStringLiteral(R"(delete from TBLOARECEITA where ANOLOA < :limite)");
-// Step 15, in this order (children before parents). The laws of the new
-// year stay: the budget law of the year is among them.
+// Step 15, in this order (children before parents).
 const char* const kTabelasMovimento[] = {"TBREL_CONTABIL",  "TBCANCEL_RESTOS", "TBESTORNOLIQ",
                                          "TBLIQUIDACAO",    "TBESTORNOEMP",    "TBEMPENHO",
                                          "TBREMANEJAMENTO", "TBDECRETO",       "TBRESERVAORC"};
-const QString kSqlLeisAntigas = QStringLiteral(R"(delete from TBLEIS where DATA < :inicio)");
+// The laws the copy carried over from the years before go; the exercise's
+// own stay, whatever their dates: every law dated in the exercise; its
+// budget law (LOA) and budget guidelines (LDO), each the latest of its kind
+// and passed in the year before or later (a LOA is passed before the year
+// it budgets); and the multi-year plan in force, the latest PPA. The
+// previous years' budget laws, guidelines and plans, and their credit,
+// transposition and reallocation laws, are the ones deleted.
+const QString kSqlLeisAntigas = QStringLiteral(R"(
+delete from TBLEIS l
+ where l.DATA < :inicio
+   and not (coalesce(l.TIPO, -1) in (0, 1, 2)
+            and (l.TIPO = 1 or l.DATA >= :inicioAnterior)
+            and not exists (select 1 from TBLEIS n
+                             where n.TIPO = l.TIPO
+                               and (n.DATA > l.DATA or (n.DATA = l.DATA and n.NUMERO > l.NUMERO)))))");
 const char* const kTabelasMovimentoFim[] = {"TBRESERVARDECRETO"};
 const QString kSqlTpPagoInativo =
     QStringLiteral(R"(delete from TBTPPAGO where TPPAGO in (select CODIGO from TBFONTE where ATIVA = 'N'))");
@@ -189,7 +202,7 @@ void AberturaExercicio::abrir(bool apagarAbertura)
         passo(15, [&] {
             for (const char* tabela : kTabelasMovimento)
                 exec(QStringLiteral("delete from ") + QLatin1String(tabela));
-            exec(kSqlLeisAntigas, {{"inicio", QDate(anoNum, 1, 1)}});
+            exec(kSqlLeisAntigas, {{"inicio", QDate(anoNum, 1, 1)}, {"inicioAnterior", QDate(anoNum - 1, 1, 1)}});
             for (const char* tabela : kTabelasMovimentoFim)
                 exec(QStringLiteral("delete from ") + QLatin1String(tabela));
         });

@@ -25,11 +25,8 @@ const QString kSqlOrgaoDotacao =
 // A work group's name: the organ that forms it ('S' in AUTARQUIA), else its first organ.
 const QString kSqlNomeGrupo =
     QStringLiteral(R"(select first 1 DESCR from TBORGAO where GRUPO_CONT = :grupo order by AUTARQUIA desc, CODIGO)");
-const QString kSqlSubelementos =
-    QStringLiteral(R"(select COD_SUBELEMENTO from TBSUBELEMENTO where COD_ELEMENTO = :elemento order by DESCRICAO)");
-const QString kSqlSubelementoExiste = QStringLiteral(R"(
-select count(*) as TODOS, coalesce(sum(iif(COD_SUBELEMENTO = :sub, 1, 0)), 0) as ESTE
-  from TBSUBELEMENTO where COD_ELEMENTO = :elemento)");
+const QString kSqlSubelementos = QStringLiteral(
+    R"(select COD_SUBELEMENTO, DESCRICAO from TBSUBELEMENTO where COD_ELEMENTO = :elemento order by DESCRICAO)");
 const QString kSqlStnNatureza = QStringLiteral(
     R"(select SUBELEMENTO, DESCRICAO from TBSUBELEMENTO_STN where NDESP = :ndesp and ATIVA = 'S' order by DESCRICAO)");
 const QString kSqlStnPrefixo = QStringLiteral(R"(
@@ -114,15 +111,43 @@ QList<QPair<QString, QString>> subelementosStnDescritos(db::Database& banco, con
     return lista;
 }
 
+QList<QPair<QString, QString>> subelementosDoElemento(db::Database& banco, const QString& elemento)
+{
+    QList<QPair<QString, QString>> lista;
+    if (elemento.isEmpty())
+        return lista; // no nature yet
+    db::Query q(banco);
+    q.setSql(kSqlSubelementos);
+    q.bind(QStringLiteral("elemento"), elemento);
+    q.open();
+    for (; !q.eof(); q.next())
+        lista.append({trim(q, "COD_SUBELEMENTO"), trim(q, "DESCRICAO")});
+    return lista;
+}
+
 bool subelementoDoElemento(db::Database& banco, const QString& elemento, const QString& subelemento)
 {
-    if (!codigoCompleto(subelemento, 3))
+    if (!codigoCompleto(elemento, 2) || !codigoCompleto(subelemento, 3))
         return false;
-    db::Query q(banco);
-    q.setSql(kSqlSubelementoExiste);
-    q.bind({{QStringLiteral("elemento"), elemento}, {QStringLiteral("sub"), subelemento}});
-    q.open();
-    return q.field(QStringLiteral("TODOS")).asInteger() == 0 || q.field(QStringLiteral("ESTE")).asInteger() > 0;
+    const auto lista = subelementosDoElemento(banco, elemento);
+    if (lista.isEmpty())
+        return true;
+    for (const auto& [codigo, descricao] : lista)
+        if (codigo == subelemento)
+            return true;
+    return false;
+}
+
+bool subelementoCombustivel(const QString& elemento, const QString& subelemento)
+{
+    return elemento == u"30" && subelemento == u"001";
+}
+
+void escolherSubelementoEmpenho(Empenho& e, const QString& subelemento)
+{
+    e.SUBELEMENTO = subelemento;
+    if (subelementoCombustivel(e.elemento(), subelemento) && e.TPMETA != u"9")
+        e.TPMETA = QStringLiteral("5");
 }
 
 QString msgGrupoOrgaoDiferente(const QString& grupoOrgao, const QString& grupoSessao)
@@ -199,11 +224,8 @@ DotacaoEscolhida localizarDotacao(db::Database& banco, const ContextoEmpenho& ct
     e.PROGRAMA = trim(q, "PROGRAMA");
     e.ANOLOA = trim(q, "ANOLOA");
 
-    db::Query s(banco);
-    s.setSql(kSqlSubelementos);
-    s.bind(QStringLiteral("elemento"), elemento);
-    s.open();
-    e.SUBELEMENTO = s.isEmpty() ? QString() : trim(s, "COD_SUBELEMENTO");
+    const auto subelementos = subelementosDoElemento(banco, elemento);
+    e.SUBELEMENTO = subelementos.isEmpty() ? QString() : subelementos.constFirst().first;
     const QStringList stn = subelementosStn(banco, natureza);
     estado.listaSubelementoStnVazia = stn.isEmpty();
     if (stn.size() == 1)

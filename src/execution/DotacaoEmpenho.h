@@ -58,10 +58,23 @@ QString textoOrgaoEmpenho(db::Database& banco, const QString& orgao);
 QStringList subelementosStn(db::Database& banco, const QString& natureza);
 // The same, each code with its description.
 QList<QPair<QString, QString>> subelementosStnDescritos(db::Database& banco, const QString& natureza);
-// May a commitment of the element take `subelemento`? Three digits, and one
-// of the element's registered sub-elements (TBSUBELEMENTO) when it has any: a
-// year whose element has none registered has no list to check against.
+// The sub-elements registered for an element (TBSUBELEMENTO, by
+// description), each code with its description: the commitment's list.
+QList<QPair<QString, QString>> subelementosDoElemento(db::Database& banco, const QString& elemento);
+// May a commitment or a restos a pagar of the element take `subelemento`?
+// One rule for both, so a resto takes what its commitment took: three
+// digits, and one of the element's registered sub-elements when it has any.
+// An element the year's table does not open at all (a nature the user or
+// the audit court's table brought) has no list to check against, and any
+// three digits stand.
 bool subelementoDoElemento(db::Database& banco, const QString& elemento, const QString& subelemento);
+// The fuel sub-element ("COMBUSTÍVEIS E LUBRIFICANTES AUTOMOTIVOS"): element
+// 30's "001". Every element holds a "001" of its own, so the code alone
+// says nothing of fuel.
+bool subelementoCombustivel(const QString& elemento, const QString& subelemento);
+// The sub-element chosen in the commitment form: the fuel sub-element sets
+// "Tipo de Meta" to 5 ("5 - Combustível") unless it is 9 (COVID-19).
+void escolherSubelementoEmpenho(Empenho& e, const QString& subelemento);
 
 // The schedule check of the value field: true when the value fits the
 // month's limit (always when the control is off); otherwise the message.

@@ -1,6 +1,7 @@
 #include "execution/Empenho.h"
 #include "execution/Gravacao.h"
 
+#include "core/Mensagens.h"
 #include "core/CamposGravacao.h"
 #include "core/Contexto.h"
 #include "core/Interaction.h"
@@ -351,7 +352,7 @@ QStringList regrasEmpenho(db::Database& banco, const ContextoEmpenho& ctx, Empen
         erros << r::kNumeroLicitacao;
     static const QStringList naturezas100{"9030", "9036", "9039", "9051", "9052"};
     static const QStringList subelementosLivres{"021", "049", "050", "057", "089", "094"};
-    if ((e.TPLICI.isEmpty() || e.TPLICI == u"06" || e.TPLICI == u"09") && ctx.tituloEstado == u"ESTADO DA PARAÍBA" &&
+    if ((e.TPLICI.isEmpty() || e.TPLICI == u"06" || e.TPLICI == u"09") && estadoParaiba(ctx.tituloEstado) &&
         naturezas100.contains(e.NDESP.mid(2, 4)) && !subelementosLivres.contains(e.SUBELEMENTO) &&
         e.VALOR >= Currency::fromUnits(100000))
         erros << r::kValor100Mil;

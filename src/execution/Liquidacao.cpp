@@ -6,6 +6,7 @@
 #include "core/Funcoes.h"
 #include "core/Interaction.h"
 #include "execution/ConsultarEmpenho.h"
+#include "kit/CampoRecusado.h"
 #include "db/DbError.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
@@ -208,7 +209,14 @@ bool sairDataLiquidacao(const QDate& data, const QDate& dataEmpenho, const Conte
     return ok;
 }
 
-bool sairDataNotaFiscal(Liquidacao& l, const ContextoLiquidacao& c)
+namespace {
+
+// The invoice date's tests in the order leaving the field runs them. An
+// invoice after the liquidation, or of a year below the liquidation's minus
+// five, is refused: its message, DATANF emptied, false. An earlier month than
+// the competência only warns, and only when `avisarMes` (the save does not
+// repeat the warning).
+bool conferirDataNotaFiscal(Liquidacao& l, const ContextoLiquidacao& c, bool avisarMes)
 {
     if (!l.DATANF.isValid())
         return true;
@@ -218,15 +226,21 @@ bool sairDataNotaFiscal(Liquidacao& l, const ContextoLiquidacao& c)
         return false;
     }
     // MMAAAA compared as text, as it always was (only meaningful within a year).
-    if (l.DATANF.toString(QStringLiteral("MMyyyy")) < c.competencia)
+    if (avisarMes && l.DATANF.toString(QStringLiteral("MMyyyy")) < c.competencia)
         ui().warning(kMsgNotaAntesCompetencia, kCaptionSistema);
     if (l.DATA.isValid() && l.DATANF.year() < l.DATA.year() - 5) {
-        ui().error(QStringLiteral("O ano da data da Nota Fiscal não pode ser menor que ") +
-                   QString::number(l.DATA.year() - 5));
+        ui().error(kMsgNotaAnoMinimo + QString::number(l.DATA.year() - 5));
         l.DATANF = QDate();
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool sairDataNotaFiscal(Liquidacao& l, const ContextoLiquidacao& c)
+{
+    return conferirDataNotaFiscal(l, c, true);
 }
 
 void abrirListaLiquidacoes(db::Dataset& lista, const ContextoLiquidacao& c, FiltroCredor filtro, const QString& texto)
@@ -396,15 +410,19 @@ bool validarLiquidacao(const Liquidacao& l, const Empenho& e, bool inclusao, con
             ui().warning(msg, caption);
         ok = false;
     };
-    // A new parcel's date as leaving its field checks it.
+    // A new parcel's date as leaving its field checks it (a stored parcel
+    // keeps its date), and the invoice date's refusals of leaving its field
+    // in both modes: a value may reach the save without its field being left.
     if (inclusao && l.DATA.isValid() && !sairDataLiquidacao(l.DATA, e.DATA, c))
+        ok = false;
+    if (Liquidacao conferida = l; !conferirDataNotaFiscal(conferida, c, false))
         ok = false;
     if (!valorEmCentavos(l.VALOR) || !valorEmCentavos(l.VALOR_NF))
         falha(kMsgValorCasasDecimais, false);
     const QString el = e.elemento();
     const bool folha = liquidacaoComGrupoFolha(e);
     if (folha && l.GRUPOFOLHA.isEmpty())
-        falha(kMsgInformeGrupoFolha, true, kCaptionAtencao);
+        falha(msgCampoRecusado(kRotuloGrupoFolha, kMsgInformeGrupoFolha), true, kCaptionAtencao);
     if (ExigeNotaFiscal(el, e.SUBELEMENTO) && e.TPMETA != u"8" &&
         (l.NUMERONF.trimmed().size() < 2 || !l.DATANF.isValid() || l.SERIENF.trimmed().isEmpty() ||
          l.VALOR_NF <= Currency()))
@@ -420,7 +438,7 @@ bool validarLiquidacao(const Liquidacao& l, const Empenho& e, bool inclusao, con
     if (const QString m = checarEmitenteChaveNFe(chave, l.TIPO_NF, e.FORNECEDOR, c.tituloEstado, kCredorDoEmpenho);
         !m.isEmpty())
         falha(m, true);
-    if (c.tituloEstado == kEstadoParaiba) {
+    if (estadoParaiba(c.tituloEstado)) {
         if (l.TIPO_NF == 0 && !l.NUMERONF.isEmpty())
             falha(kMsgInformeTipoDocumento, false);
         if ((l.TIPO_NF == 1 || l.TIPO_NF == 2) && l.CHAVE_NFE.size() != 44)
@@ -434,7 +452,7 @@ bool validarLiquidacao(const Liquidacao& l, const Empenho& e, bool inclusao, con
                       false);
         }
     }
-    if (c.tituloEstado == kEstadoRioGrandeDoNorte && !l.NUMERONF.isEmpty() && l.TIPO_NF == 38)
+    if (estadoRioGrandeDoNorte(c.tituloEstado) && !l.NUMERONF.isEmpty() && l.TIPO_NF == 38)
         falha(kMsgInformeTipoNota, false);
     if (!ok || l.VALOR <= Currency() || l.PARCELA <= 0 || !l.DATA.isValid()) {
         ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
@@ -650,10 +668,14 @@ bool LiquidarEmpenhoFolha(db::Database& banco, const Empenho& e, const EscolherG
     l.GRUPOFOLHA = e.elemento() == u"13" ? QString() : grupo;
     l.OPERADOR = c.cpfOperador;
     l.DATACAD = QDate::currentDate();
-    l.TIPO_NF = c.tituloEstado == kEstadoRioGrandeDoNorte ? 38 : 0;
+    l.TIPO_NF = estadoRioGrandeDoNorte(c.tituloEstado) ? 38 : 0;
+    // No group chosen (none registered for the unit, or the choice left
+    // empty): the commitment stays without its liquidation.
+    if (e.elemento() != u"13" && l.GRUPOFOLHA.isEmpty()) {
+        ui().error(msgCampoRecusado(kRotuloGrupoFolha, kMsgErroLiquidacaoFolha), kCaptionAtencao);
+        return false;
+    }
     try {
-        if (e.elemento() != u"13" && l.GRUPOFOLHA.isEmpty())
-            throw db::DbError(kMsgInformeGrupoFolha);
         if (existente)
             banco.atomically([&](db::Transaction& t) { banco.execute(kSqlAlterar, parametrosLiquidacao(l), &t); });
         else

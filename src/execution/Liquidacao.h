@@ -30,6 +30,10 @@ inline const QString kMsgParcelaExistenteInclusao = QStringLiteral(
 inline const QString kMsgParcelaExistenteAlteracao =
     QStringLiteral("Erro. Possivelmente você está tentando inserir uma parcela já existente.");
 inline const QString kMsgInformeGrupoFolha = QStringLiteral("Informe o Código de Agrupamento da Folha de Pagamento.");
+// The liquidation's field of the payroll group (the refusals name it); the
+// groups are registered in Tabelas -> Tabelas, "Códigos de Agrupamento da
+// Folha de Pagamento", for each managing unit.
+inline const QString kRotuloGrupoFolha = QStringLiteral("Agrupamento da Folha");
 inline const QString kMsgNotaObrigatoria =
     QStringLiteral("Informações OBRIGATORIAS INVÁLIDAS : \n- Número e Série da Nota Fiscal \n- Data da Nota Fiscal \n"
                    "- Tipo de Serviço \n- Valor da Nota Fiscal");
@@ -110,6 +114,8 @@ inline const QString kMsgNotaDepoisLiquidacao =
     QStringLiteral("A Data da Nota Fiscal não pode ser maior que a data da Liquidação.");
 inline const QString kMsgNotaAntesCompetencia =
     QStringLiteral("A data da Nota Fiscal está menor que a competência ativa.");
+// + the liquidation's year minus five.
+inline const QString kMsgNotaAnoMinimo = QStringLiteral("O ano da data da Nota Fiscal não pode ser menor que ");
 bool sairDataNotaFiscal(Liquidacao& l, const ContextoLiquidacao& c);
 
 // The list tab (dmFinanceiro.cdsExibirLiquidacao): the competência's
@@ -170,7 +176,10 @@ bool sairChaveNFe(Liquidacao& l, const Empenho& e, const ContextoLiquidacao& c);
 bool liquidacaoComGrupoFolha(const Empenho& e);
 
 // The checks of "&Gravar" in their order, each showing its message, then the
-// completeness message after any failure. `saldo` is SaldoALiquidar.
+// completeness message after any failure. `saldo` is SaldoALiquidar. The
+// refusals of leaving the fields run first, whether the field was left or
+// not (a new parcel's date, the invoice date); the invoice month's warning
+// does not.
 bool validarLiquidacao(const Liquidacao& l, const Empenho& e, bool inclusao, const Currency& saldo,
                        const ContextoLiquidacao& c);
 

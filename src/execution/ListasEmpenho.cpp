@@ -19,9 +19,11 @@ const QString kSqlListaConvenios =
     QStringLiteral(R"(select NUMERO, OBJETIVO from TBCONVENIO where SITUACAO < 3 order by NUMERO)");
 const QString kSqlListaDividas = QStringLiteral(R"(
 select ID_DIVIDA, NUMERO, ANO, ORIGEM from TBDIVIDACONSOLIDADA where UND_GESTORA = :ug order by NUMERO, ANO)");
+const QString kSqlListaAcoes = QStringLiteral(R"(select CODIGO, DESCR from TBACAO order by CODIGO)");
+const QString kSqlListaNaturezas = QStringLiteral(R"(select CODIGO, DESCR from TBNDESP order by CODIGO)");
+const QString kSqlListaFontes =
+    QStringLiteral(R"(select CODIGO, DESCR from TBFONTE where ATIVA = 'S' and VERSAO = :versao order by CODIGO)");
 const QString kSqlListaOrcDemoc = QStringLiteral(R"(select CODIGO, DESCRICAO from TBORC_DEMOC order by CODIGO)");
-const QString kSqlListaSubelementos = QStringLiteral(R"(
-select COD_SUBELEMENTO, DESCRICAO from TBSUBELEMENTO where COD_ELEMENTO = :elemento order by DESCRICAO)");
 QString campoLista(const db::Query& q, const char* nome)
 {
     return q.field(QString::fromLatin1(nome)).asString().trimmed();
@@ -41,6 +43,43 @@ QString anoMesLista(const QString& competencia)
 }
 
 } // namespace
+
+namespace {
+
+// "code - description" of a classification table's rows.
+ListaEmpenho listaClassificacao(db::Query& q)
+{
+    return lerLista(q, "CODIGO", [](const db::Query& r) {
+        return campoLista(r, "CODIGO") + QStringLiteral(" - ") + campoLista(r, "DESCR");
+    });
+}
+
+} // namespace
+
+ListaEmpenho listaAcoesEmpenho(db::Database& banco)
+{
+    db::Query q(banco);
+    q.setSql(kSqlListaAcoes);
+    q.open();
+    return listaClassificacao(q);
+}
+
+ListaEmpenho listaNaturezasEmpenho(db::Database& banco)
+{
+    db::Query q(banco);
+    q.setSql(kSqlListaNaturezas);
+    q.open();
+    return listaClassificacao(q);
+}
+
+ListaEmpenho listaFontesEmpenho(db::Database& banco, int versaoFonte)
+{
+    db::Query q(banco);
+    q.setSql(kSqlListaFontes);
+    q.bind(QStringLiteral("versao"), versaoFonte);
+    q.open();
+    return listaClassificacao(q);
+}
 
 ListaEmpenho listaObrasEmpenho(db::Database& banco, const QString& competencia)
 {
@@ -102,13 +141,10 @@ ListaEmpenho listaOrcamentoDemocratico(db::Database& banco)
 
 ListaEmpenho listaSubelementosEmpenho(db::Database& banco, const QString& elemento)
 {
-    db::Query q(banco);
-    q.setSql(kSqlListaSubelementos);
-    q.bind(QStringLiteral("elemento"), elemento);
-    q.open();
-    return lerLista(q, "COD_SUBELEMENTO", [](const db::Query& r) {
-        return campoLista(r, "COD_SUBELEMENTO") + QStringLiteral(" - ") + campoLista(r, "DESCRICAO");
-    });
+    ListaEmpenho lista;
+    for (const auto& [codigo, descricao] : subelementosDoElemento(banco, elemento))
+        lista.append({db::Value(codigo), codigo + QStringLiteral(" - ") + descricao});
+    return lista;
 }
 
 ListaEmpenho listaSubelementosStnEmpenho(db::Database& banco, const QString& natureza)

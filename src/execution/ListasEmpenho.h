@@ -1,6 +1,7 @@
 #pragma once
-// The lookup lists of the commitment form's "Informações do Empenho" tab and
-// of its sub-element fields: works and assets registered up to the active
+// The lookup lists of the commitment form: action, nature and source of the
+// appropriation, and of its "Informações do Empenho" tab and its
+// sub-element fields: works and assets registered up to the active
 // competência, the agreements still running, the managing unit's
 // consolidated debts, the participatory-budget items, the element's
 // sub-elements and the nature's national sub-elements. Each item keeps the
@@ -27,7 +28,14 @@ ListaEmpenho listaBensEmpenho(db::Database& banco, const QString& competencia);
 ListaEmpenho listaConveniosEmpenho(db::Database& banco);
 ListaEmpenho listaDividasEmpenho(db::Database& banco, const QString& unidade);
 ListaEmpenho listaOrcamentoDemocratico(db::Database& banco);
-// The element's sub-elements (code "001", text "001 - description").
+// The classification lists of the appropriation typed by action, nature
+// and source (code "2001", text "2001 - description"): every action, every
+// nature, the active sources of `versaoFonte`.
+ListaEmpenho listaAcoesEmpenho(db::Database& banco);
+ListaEmpenho listaNaturezasEmpenho(db::Database& banco);
+ListaEmpenho listaFontesEmpenho(db::Database& banco, int versaoFonte);
+// The element's sub-elements (code "001", text "001 - description"): those
+// the save accepts (subelementosDoElemento).
 ListaEmpenho listaSubelementosEmpenho(db::Database& banco, const QString& elemento);
 // The national sub-elements the save accepts for the nature (characters 1-6
 // of NDESP): the same rows subelementosStn() checks against.

@@ -163,7 +163,7 @@ int LiquidarMultiplosEmpenhos(db::Database& banco, const QList<int>& gerados, co
             l.ORGAO = e->ORGAO;
             l.OPERADOR = c.cpfOperador;
             l.DATACAD = QDate::currentDate();
-            l.TIPO_NF = c.tituloEstado == kEstadoRioGrandeDoNorte ? 38 : 0;
+            l.TIPO_NF = estadoRioGrandeDoNorte(c.tituloEstado) ? 38 : 0;
             try {
                 inserirLiquidacao(banco, l);
                 ++feitas;

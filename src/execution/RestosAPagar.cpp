@@ -5,6 +5,7 @@
 #include "core/Interaction.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "execution/DotacaoEmpenho.h"
 #include "kit/CampoRecusado.h"
 #include "treasury/LancamentoCaixa.h"
 
@@ -518,8 +519,6 @@ const TabelaCodigo kTabelasCodigo[] = {
      "A Fonte de Nº", " não está cadastrada no Sistema, ou não está ativa!"},
 };
 
-const QString kSqlSubelemento =
-    QStringLiteral("select count(*) from TBSUBELEMENTO where COD_ELEMENTO = :elemento and COD_SUBELEMENTO = :sub");
 const QString kSqlStnPar = QStringLiteral(
     "select count(*) from TBSUBELEMENTO_STN where NDESP = :ndesp and SUBELEMENTO = :stn and ATIVA = 'S'");
 const QString kSqlPoderOrgao = QStringLiteral("select first 1 PODER from TBORGAO where CODIGO = :orgao");
@@ -553,7 +552,8 @@ bool conferirSubelementoRP(db::Database& banco, const QString& ndesp, const QStr
         ui().error(QStringLiteral("Informe o Subelemento da Despesa!"));
         return false;
     }
-    if (banco.value(kSqlSubelemento, {{"elemento", ndesp.mid(4, 2)}, {"sub", subelemento}}).asInt() > 0)
+    // The commitment's own rule: a resto takes the sub-elements its commitment took.
+    if (subelementoDoElemento(banco, ndesp.mid(4, 2), subelemento))
         return true;
     ui().error(QStringLiteral("O SubElemento de Nº") + subelemento +
                QStringLiteral(" não está cadastrado no Sistema!"));

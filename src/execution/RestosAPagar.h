@@ -121,8 +121,9 @@ bool excluirRestoAPagar(db::Database& banco, const ContextoRP& c, int nemp, cons
 // message and false (the form clears the field).
 enum class CampoRP { Orgao, Funcao, Subfuncao, Programa, Acao, Natureza, Fonte };
 bool conferirCodigoRP(db::Database& banco, const ContextoRP& c, CampoRP campo, const QString& codigo);
-// The sub-element exists for the nature's element; "Informe o Subelemento da
-// Despesa!" alone while the nature is empty.
+// The sub-element is one the nature's element takes (subelementoDoElemento,
+// the commitment's rule); "Informe o Subelemento da Despesa!" alone while the
+// nature is empty.
 bool conferirSubelementoRP(db::Database& banco, const QString& ndesp, const QString& subelemento);
 // The STN sub-element belongs to the nature (its first 6 digits, then the
 // first 4, 2 and 1 while nothing is active for them).

@@ -365,6 +365,10 @@ ResultadoAbertura habilitarExercicioSeguinte(const ParametrosAbertura& p)
     QFile::remove(temporario);
     try {
         db::copiaConsistente(p.servidor, p.pastaExercicio + kArquivoBancoAno, temporario);
+        // The engine writes the copy with its own mode; the year's data is
+        // its owner's (or the sharing group's) as a backup's is.
+        if (!protegerArquivoDados(temporario, TipoArquivoDados::Banco))
+            throw db::DbError(QStringLiteral("Não foi possível proteger ") + temporario);
         {
             db::Database novo;
             novo.connect(db::Database::connectionText(p.servidor, temporario));

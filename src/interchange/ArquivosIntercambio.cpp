@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <filesystem>
 
@@ -87,8 +88,9 @@ QString nomeArquivoIntercambio(const QString& unidadeGestora, QStringView tabela
 QString linhaArquivoIntercambio(const QString& pasta, const QString& unidadeGestora, const QString& tabela,
                                 const QString& competencia, const QString& sufixo)
 {
-    return u"O arquivo "_s + QDir::toNativeSeparators(pasta) + u"\\"_s +
-           nomeArquivoIntercambio(unidadeGestora, tabela, competencia) + sufixo;
+    return u"O arquivo "_s +
+           QDir::toNativeSeparators(QDir(pasta).filePath(nomeArquivoIntercambio(unidadeGestora, tabela, competencia))) +
+           sufixo;
 }
 
 QString formatarCampoIntercambio(const db::Value& valor, const CampoIntercambio& campo)
@@ -218,6 +220,20 @@ QString conferirArquivoExportado(const ArquivoConferido& registrado, const QByte
     // The counts differ: say which side changed, and how.
     if (textoUtf16(bytes))
         return kArquivoEmUtf16;
+    const auto resumo = [](const QByteArray& b) {
+        return QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex();
+    };
+    // The last line without its line end (a copy or an editor that drops
+    // it): every line is there as written, the last one's text whole.
+    if (!bytes.isEmpty() && !bytes.endsWith('\n') &&
+        resumo(bytes + (bytes.endsWith('\r') ? "\n" : "\r\n")) == registrado.resumo.toLower())
+        return {};
+    if (const QString marca = marcaUtf8NoInicio(bytes); !marca.isEmpty())
+        return resumo(bytes.mid(3)) == registrado.resumo.toLower()
+                   ? u"a marca de ordem de bytes do UTF-8 (BOM: os bytes EF BB BF) foi posta no início do arquivo "
+                     u"depois da exportação; o resto é o que a exportação gravou, mas o arquivo não é o mesmo: copie-o "
+                     u"de novo sem conversão"_s
+                   : marca;
     const QString contagem = u"tem %1 linha(s) em %2 bytes, e a exportação gravou %3 linha(s) em %4 bytes"_s.arg(linhas)
                                  .arg(tamanho)
                                  .arg(registrado.linhas)
@@ -246,6 +262,23 @@ QString conferirArquivoExportado(const ArquivoConferido& registrado, const QByte
         return contagem +
                u": foram acrescentadas %1 linha(s) ao arquivo depois da exportação"_s.arg(linhas - registrado.linhas);
     return contagem + u": o arquivo foi alterado depois da exportação"_s;
+}
+
+QString marcaUtf8NoInicio(const QByteArray& bytes)
+{
+    if (!bytes.startsWith("\xef\xbb\xbf"))
+        return {};
+    const QByteArray texto = bytes.mid(3);
+    QString codificacao = u"ASCII, sem acentos"_s;
+    if (std::any_of(texto.begin(), texto.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        (void)utf8.decode(texto).operator QString();
+        codificacao =
+            utf8.hasError() ? u"Windows-1252, como a exportação grava (a marca foi posta antes dele)"_s : u"UTF-8"_s;
+    }
+    return u"o arquivo começa com a marca de ordem de bytes do UTF-8 (BOM: os bytes EF BB BF), e o texto depois dela "
+           u"está em %1; os arquivos de intercâmbio são gravados em Windows-1252, sem marca: grave-o de novo em "
+           u"Windows-1252 (ANSI) sem a marca, ou exporte a competência outra vez"_s.arg(codificacao);
 }
 
 bool textoUtf16(const QByteArray& bytes)

@@ -50,7 +50,8 @@ const TabelaIntercambio& tabelaIntercambio(QStringView nome);
 // "<UG><TABELA><MMAAAA>.txt".
 QString nomeArquivoIntercambio(const QString& unidadeGestora, QStringView tabela, const QString& competencia);
 
-// The progress line of one file: "O arquivo <pasta>\<UG><TABELA><MMAAAA>.txt"
+// The progress line of one file: "O arquivo ", the file's whole path in
+// this system's separators ("/home/op/arq/<UG><TABELA><MMAAAA>.txt" here)
 // and the suffix (" foi gerado com sucesso!" or " foi importado com sucesso!").
 QString linhaArquivoIntercambio(const QString& pasta, const QString& unidadeGestora, const QString& tabela,
                                 const QString& competencia, const QString& sufixo);
@@ -134,9 +135,17 @@ QByteArray textoConferencia(const std::vector<ArquivoConferido>& arquivos);
 std::vector<ArquivoConferido> lerConferencia(const QByteArray& bytes);
 // The file's bytes against what the record says of them: empty when they
 // agree, otherwise what differs (a file whose line breaks alone were
-// converted from CRLF to LF, or that was written again in UTF-16, is said
-// to be so).
+// converted from CRLF to LF, that was written again in UTF-16, or that was
+// given UTF-8's byte-order mark, is said to be so). A file that lacks only
+// the line end of its last line holds every line the export wrote, whole:
+// it agrees.
 QString conferirArquivoExportado(const ArquivoConferido& registrado, const QByteArray& bytes);
+
+// When the bytes begin with UTF-8's byte-order mark (EF BB BF), which no
+// interchange file carries, what they are: the mark, and the text after it
+// in Windows-1252 (an editor or a copy put the mark before the file as the
+// export wrote it), in UTF-8, or without accents. Empty without the mark.
+QString marcaUtf8NoInicio(const QByteArray& bytes);
 
 // Whether the bytes are UTF-16 text (two bytes a character, with or
 // without its byte-order mark), which no interchange file is.

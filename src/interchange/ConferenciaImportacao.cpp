@@ -68,17 +68,26 @@ namespace {
 struct ValorSemNegativo {
     const char16_t* arquivo;
     const char16_t* o_que; // what no window stores negative
+    bool semZero = false;  // nor of zero
 };
 
-// The files whose VALOR the windows store only positive.
+// The files whose VALOR the windows store only positive (a commitment and a
+// liquidation only above zero; a reconciliation item of zero is a statement
+// balance).
 constexpr ValorSemNegativo kValoresSemNegativo[] = {
-    {u"EMPENHO", u"empenho"},
+    {u"EMPENHO", u"empenho", true},
     {u"ESTORNOEMP", u"anulação de empenho"},
-    {u"LIQUIDACAO", u"liquidação"},
+    {u"LIQUIDACAO", u"liquidação", true},
     {u"ESTORNOLIQUIDACAO", u"estorno de liquidação"},
     {u"LIQUIDACAORP", u"liquidação de restos a pagar"},
     {u"CANCELRESTOS", u"cancelamento de restos a pagar"},
+    {u"CONCILIACAO", u"item de conciliação"},
 };
+
+QString semValor(const QString& oQue)
+{
+    return u"campo VALOR: valor 0,00, e nenhuma janela grava %1 sem valor"_s.arg(oQue);
+}
 
 QString negativo(const QString& coluna, const db::Value& v, const QString& oQue)
 {
@@ -102,7 +111,11 @@ QString valorNegativoImportado(QStringView arquivo, const db::Params& linha)
     for (const ValorSemNegativo& r : kValoresSemNegativo)
         if (arquivo == r.arquivo) {
             const db::Value* v = campo(linha, u"VALOR");
-            return menor(v) ? negativo(u"VALOR"_s, *v, QString::fromUtf16(r.o_que)) : QString();
+            if (menor(v))
+                return negativo(u"VALOR"_s, *v, QString::fromUtf16(r.o_que));
+            if (r.semZero && v && !v->isNull() && v->asCurrency() == Currency())
+                return semValor(QString::fromUtf16(r.o_que));
+            return {};
         }
     if (arquivo != u"CAIXA")
         return {};
@@ -133,12 +146,21 @@ QString valorNegativoImportado(QStringView arquivo, const db::Params& linha)
         if (menor(v))
             return negativo(u"VALOR"_s, *v, oQue);
         if (v->asCurrency() == Currency())
-            return u"campo VALOR: valor 0,00, e nenhuma janela grava %1 sem valor"_s.arg(oQue);
+            return semValor(oQue);
         return {};
     }
     for (const QString& c : {u"VALOR"_s, u"VL_EMP"_s, u"VL_PG_RPP"_s, u"VL_PG_RPNP"_s})
         if (const db::Value* v = campo(linha, c); menor(v))
             return negativo(c, *v, u"pagamento"_s);
+    // A payment (and its reversal, a copy of it) pays at most its gross: the
+    // net is what is left after the withholdings.
+    const db::Value* rd = campo(linha, u"RD");
+    const db::Value* liquido = campo(linha, u"VALOR");
+    const db::Value* bruto = campo(linha, u"VL_EMP");
+    if (rd && !rd->isNull() && rd->asInteger() == 2 && liquido && !liquido->isNull() && bruto && !bruto->isNull() &&
+        liquido->asCurrency() > bruto->asCurrency())
+        return u"campo VALOR: líquido %1 acima do bruto %2 (campo VL_EMP), e nenhuma janela grava pagamento com o "
+               u"líquido acima do bruto"_s.arg(liquido->asCurrency().format(), bruto->asCurrency().format());
     return {};
 }
 
@@ -331,12 +353,31 @@ std::map<QString, qint64> linhasCompetenciaIntercambio(db::Database& banco, db::
 
 bool linhasMantidasNaImportacao(QStringView arquivo)
 {
-    return leitura::repetidaJaCadastrada(arquivo) || arquivo == u"ADITIVOLICITACAO";
+    return leitura::repetidaJaCadastrada(arquivo) && !linhasRepostasNaImportacao(arquivo);
+}
+
+bool linhasRepostasNaImportacao(QStringView arquivo)
+{
+    return arquivo == u"ADITIVOLICITACAO" || arquivo == u"FONTE_CONTA" || arquivo == u"RECEITA_CONTA" ||
+           arquivo == u"LOADESPESA";
+}
+
+ChavesTabelas chavesTabelasRepostas(db::Database& banco, db::Transaction& transacao)
+{
+    ChavesTabelas chaves;
+    for (const TabelaIntercambio& t : tabelasIntercambio()) {
+        if (!linhasRepostasNaImportacao(t.nome))
+            continue;
+        const QString tabela = tabelaBancoIntercambio(t.nome);
+        chaves[tabela] = leitura::chavesTabela(banco, transacao, tabela, leitura::chaveTabelaImportada(tabela));
+    }
+    return chaves;
 }
 
 QStringList relatorioSemConferencia(const QString& pasta, const QString& unidadeGestora, const QString& competencia,
                                     const std::map<QString, qint64>& daCompetencia,
                                     const std::map<QString, qint64>& antes, const std::map<QString, qint64>& depois,
+                                    const ChavesTabelas& chavesAntes, const ChavesTabelas& chavesFim,
                                     const QStringList& naoLidos)
 {
     QStringList linhas;
@@ -362,6 +403,22 @@ QStringList relatorioSemConferencia(const QString& pasta, const QString& unidade
                 continue;
             }
             const QString tabela = tabelaBancoIntercambio(arquivo);
+            if (linhasRepostasNaImportacao(arquivo)) {
+                // The rows of the table before the run that are gone after it.
+                const auto chaves = [&tabela](const ChavesTabelas& m) {
+                    const auto it = m.find(tabela);
+                    return it == m.end() ? QSet<QString>() : it->second;
+                };
+                const QSet<QString> tinha = chaves(chavesAntes), ficou = chaves(chavesFim);
+                const qint64 perdidas = QSet<QString>(tinha).subtract(ficou).size();
+                linhas << (perdidas == 0 ? kLinhaArquivoReposto.arg(nome).arg(lidas).arg(tinha.size()).arg(ficou.size())
+                                         : kLinhaArquivoNaoReposto.arg(nome)
+                                               .arg(tinha.size())
+                                               .arg(ficou.size())
+                                               .arg(perdidas)
+                                               .arg(lidas));
+                continue;
+            }
             const auto conta = [&tabela](const std::map<QString, qint64>& m) {
                 const auto it = m.find(tabela);
                 return it == m.end() ? 0 : it->second;

@@ -10,6 +10,7 @@
 #include "db/Column.h"
 #include "db/Value.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -45,13 +46,15 @@ std::optional<Currency> maiorValorColuna(const LimiteNumerico& limite);
 QString campoForaDaColuna(const QString& coluna, const QString& texto, const db::Value& valor, const db::Column& tipo,
                           const LimiteNumerico& limite);
 
-// Why a row of the file carries a negative amount that no window stores,
-// or an empty text: a commitment, its annulment, a liquidation and its
-// reversal, a restos a pagar liquidation or cancellation, and the amounts
-// of a cash row that pays a commitment or a restos a pagar (a reversal of
-// payment is stored positive, marked by its kind of entry); and a budget
-// receipt, an extra-budget receipt or expense or a transfer of a negative
-// or zero amount (their windows take only an amount above zero).
+// Why a row of the file carries an amount that no window stores, or an
+// empty text: a negative commitment, annulment, liquidation and its
+// reversal, restos a pagar liquidation or cancellation and reconciliation
+// item, and negative amounts of a cash row that pays a commitment or a
+// restos a pagar (a reversal of payment is stored positive, marked by its
+// kind of entry); a commitment or a liquidation of zero; a payment whose
+// net (VALOR) is above its gross (VL_EMP); and a budget receipt, an
+// extra-budget receipt or expense or a transfer of a negative or zero
+// amount (their windows take only an amount above zero).
 QString valorNegativoImportado(QStringView arquivo, const db::Params& linha);
 
 // After the last reader, in the run's transaction: the first commitment
@@ -98,11 +101,20 @@ inline const QString kLinhaArquivoSubstituido =
     QStringLiteral("%1: %2 linha(s) da competência substituída(s) pelas %3 linha(s) lidas do arquivo");
 inline const QString kLinhaArquivoDiferente =
     QStringLiteral("%1: DIFERENÇA - a competência tinha %2 linha(s) e o arquivo trouxe %3: confira este arquivo");
-// A file whose table the import keeps (the registries, the suppliers, the
-// accounts' links, the amendments): the rows it read, added where missing,
-// the table's own kept.
+// A file whose table the import keeps (the registries, the suppliers): the
+// rows it read, added where missing, the table's own kept.
 inline const QString kLinhaArquivoMantido = QStringLiteral(
     "%1: %2 linha(s) lida(s) do arquivo; linhas mantidas: a importação não exclui as linhas desta tabela");
+// A file whose table the import deletes in part and fills again from it
+// (linhasRepostasNaImportacao): the rows read, the table's rows before and
+// after the run; when some row of the table before is gone after it,
+// kLinhaArquivoNaoReposto instead, with those the file did not bring back.
+inline const QString kLinhaArquivoReposto =
+    QStringLiteral("%1: %2 linha(s) lida(s) do arquivo; a tabela tinha %3 linha(s) e ficou com %4: o arquivo trouxe "
+                   "de volta todas as que a importação exclui");
+inline const QString kLinhaArquivoNaoReposto =
+    QStringLiteral("%1: DIFERENÇA - a tabela tinha %2 linha(s) e ficou com %3: a importação excluiu %4 que o arquivo, "
+                   "com %5 linha(s), não trouxe de volta; confira este arquivo");
 
 // The run's last line after such a set; %1 the record's name.
 inline const QString kImportacaoConcluidaSemConferencia = QStringLiteral(
@@ -114,18 +126,32 @@ inline const QString kImportacaoConcluidaSemConferencia = QStringLiteral(
 std::map<QString, qint64> linhasCompetenciaIntercambio(db::Database& banco, db::Transaction& transacao,
                                                        const QString& competencia);
 
-// Whether the import keeps the rows of the file's table (adding those
-// missing, matching the amendments), instead of replacing the competência's.
+// Whether the import keeps every row of the file's table (adding those
+// missing), instead of replacing the competência's.
 bool linhasMantidasNaImportacao(QStringView arquivo);
+
+// Whether the import deletes rows of the file's table that have no
+// competência and counts on the file to bring them back: every amendment
+// (their file carries the table whole), the fontes and revenue codes of the
+// competência's accounts, the appropriations of its "E" and "X" decrees.
+bool linhasRepostasNaImportacao(QStringView arquivo);
+
+// The keys of the rows of each of those tables, by table, as the readers
+// match them.
+using ChavesTabelas = std::map<QString, QSet<QString>>;
+ChavesTabelas chavesTabelasRepostas(db::Database& banco, db::Transaction& transacao);
 
 // The per-file lines of a run over a set without the record: every file
 // the readers read (those in `naoLidos` left out, an absent optional one
 // too). `daCompetencia` the competência's rows before the run, `antes` and
 // `depois` the table rows around the deletion, for a file whose table has
-// no competência (the participants, the receipts).
+// no competência (the participants, the receipts); `chavesAntes` and
+// `chavesFim` the keys of chavesTabelasRepostas() before the deletion and
+// after the readers.
 QStringList relatorioSemConferencia(const QString& pasta, const QString& unidadeGestora, const QString& competencia,
                                     const std::map<QString, qint64>& daCompetencia,
                                     const std::map<QString, qint64>& antes, const std::map<QString, qint64>& depois,
+                                    const ChavesTabelas& chavesAntes, const ChavesTabelas& chavesFim,
                                     const QStringList& naoLidos);
 
 // The line under a month whose balances do not fit its commitments.

@@ -4,6 +4,7 @@
 #include "db/Query.h"
 #include "interchange/ArquivosIntercambio.h"
 #include "interchange/Incorporacao.h"
+#include "interchange/VinculosImportacao.h"
 
 #include <QDate>
 #include <QDir>
@@ -412,7 +413,9 @@ private:
                                u" or CHAVE in "_s + contasIncorporadas + u") order by DATAMOV, CODIGO"_s
             : o_.incorporacao
                 ? u"from TBCAIXA where substring(MMAA from 1 for 2) <> '00' and MMAA <= :c order by DATAMOV, CODIGO"_s
-                : u"from TBCAIXA where MMAA = :c order by DATAMOV, CODIGO"_s,
+                // The rows of a date by code and ID: the place of a row
+                // in the file is what names a reversed movement (VINCULOS).
+                : u"from TBCAIXA where MMAA = :c order by DATAMOV, CODIGO, ID"_s,
             true);
         // The competência is compared as quoted text: within one exercise it
         // orders the months as the number MMAAAA would.
@@ -420,6 +423,13 @@ private:
                 u"from TBCONCILIACAO where MMAA %1 :c%2 order by CODIGO"_s.arg(
                     op_, o_.digitadas ? u" and PCONTAS in "_s + contasIncorporadas : QString()),
                 true);
+        // What the records cannot carry of the month: its reversals' links
+        // and its restos a pagar accounts' year.
+        if (!o_.incorporacao && !o_.digitadas) {
+            const int f = conjunto_.criar(nomeArquivoIntercambio(o_.unidadeGestora, kArquivoVinculos, o_.competencia));
+            for (const QString& linha : linhasVinculos(vinculosCompetencia(banco_, t_, o_.competencia)))
+                conjunto_.escrever(f, linha);
+        }
     }
 
     db::Database& banco_;

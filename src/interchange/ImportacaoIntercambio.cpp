@@ -8,7 +8,9 @@
 #include "interchange/ArquivosIntercambio.h"
 #include "interchange/ConferenciaImportacao.h"
 #include "interchange/Incorporacao.h"
+#include "interchange/LeituraImportacao.h"
 #include "interchange/ColunasMantidas.h"
+#include "interchange/ReferenciasImportacao.h"
 #include "interchange/VinculosImportacao.h"
 #include "treasury/LancamentoCaixa.h"
 
@@ -166,6 +168,12 @@ QString conferirConteudoImportacao(const QString& tabela, const QByteArray& byte
     // UTF-16 would be met as lines broken by CR alone and NUL bytes.
     if (textoUtf16(bytes))
         return kArquivoEmUtf16;
+    // The mark would be read as three characters of the first field.
+    if (const QString marca = marcaUtf8NoInicio(bytes); !marca.isEmpty()) {
+        if (linhaFalha)
+            *linhaFalha = 1;
+        return marca;
+    }
     const int campos = static_cast<int>(t.campos.size());
     qsizetype inicio = 0;
     int numero = 0;
@@ -206,9 +214,52 @@ QString conferirConteudoImportacao(const QString& tabela, const QByteArray& byte
     return {};
 }
 
+namespace {
+
+// When no line of a file whose rows carry the competência carries it: the
+// months its lines carry, as what happened (another month's file under this
+// one's name); else empty.
+QString arquivoDeOutraCompetencia(const QString& tabela, const QByteArray& bytes, const QString& competencia)
+{
+    if (!leitura::movimentoDaCompetencia(tabela))
+        return {};
+    const TabelaIntercambio& t = tabelaIntercambio(tabela);
+    int campo = -1;
+    for (std::size_t i = 0; i < t.campos.size(); ++i)
+        if (qstrcmp(t.campos[i].nome, "MMAA") == 0)
+            campo = static_cast<int>(i);
+    if (campo < 0)
+        return {};
+    QStringList meses;
+    int linhas = 0;
+    for (const LinhaNumerada& l : linhasNumeradas(bytes)) {
+        LeitorLinhaIntercambio leitor(textoWindows1252(l.texto));
+        QString mmaa;
+        for (int i = 0; i <= campo && !leitor.fim(); ++i)
+            mmaa = leitor.lerCampo();
+        mmaa = mmaa.trimmed();
+        if (mmaa == competencia)
+            return {};
+        ++linhas;
+        if (mmaa.size() == 6 && !meses.contains(mmaa))
+            meses << mmaa;
+    }
+    if (meses.isEmpty())
+        return {};
+    QStringList nomes;
+    for (const QString& m : meses)
+        nomes << m.left(2) + u'/' + m.mid(2);
+    return u"as %1 linha(s) do arquivo são da competência %2, e nenhuma da competência importada (%3/%4): é o arquivo "
+           u"de outra competência, copiado ou renomeado com o nome deste; copie o arquivo de %3/%4 ou exporte a "
+           u"competência outra vez"_s.arg(linhas)
+               .arg(nomes.join(u", "_s), competencia.left(2), competencia.mid(2));
+}
+
+} // namespace
+
 std::optional<FalhaArquivoImportacao> conferirArquivosImportacao(const QString& pasta, const QString& unidadeGestora,
                                                                  const QString& competencia,
-                                                                 const QStringList& naoLidos)
+                                                                 const QStringList& naoLidos, bool soDaCompetencia)
 {
     const auto& leitores = leitoresImportacao();
     // The record of the export, when the set carries one.
@@ -254,8 +305,15 @@ std::optional<FalhaArquivoImportacao> conferirArquivosImportacao(const QString& 
                     i, tabela, 0, QString::fromUtf8(e.what()), conferido != nullptr, kArquivoImportacaoIlegivel};
             }
             if (conferido)
-                if (const QString motivo = conferirArquivoExportado(*conferido, bytes); !motivo.isEmpty())
+                if (QString motivo = conferirArquivoExportado(*conferido, bytes); !motivo.isEmpty()) {
+                    // Another month's file under this one's name is no file
+                    // cut or changed. (Without the record the reader names
+                    // each line of another month.)
+                    if (soDaCompetencia)
+                        if (QString outra = arquivoDeOutraCompetencia(tabela, bytes, competencia); !outra.isEmpty())
+                            motivo = std::move(outra);
                     return FalhaArquivoImportacao{i, tabela, 0, motivo, true};
+                }
             int linha = 0;
             const QString motivo = conferirConteudoImportacao(tabela, bytes, &linha);
             if (!motivo.isEmpty())
@@ -453,8 +511,21 @@ struct QuadroImportacao {
     // A set without the record of its export is asked about first, and the
     // run ends with what the deletion took and what was read, per file.
     bool perguntarSemConferencia = false;
+    // Why the rows the run left name what it removed: the file to blame
+    // and the reason; nothing when none does.
+    std::function<std::optional<std::pair<QString, QString>>(db::Transaction&)> conferirReferencias = {};
     // Why the month's rows, all stored, must not stay; empty when they may.
     std::function<QString(db::Transaction&)> conferirSaldos = {};
+    // The set's files the readers do not read, checked and read with theirs.
+    std::function<std::optional<FalhaArquivoImportacao>()> conferirConjunto = {};
+    // The files carry the competência's rows alone (conferirArquivosImportacao).
+    bool soDaCompetencia = false;
+};
+
+// Thrown inside the run's transaction when a row the run left names what it removed.
+struct ReferenciaRemovida {
+    QString arquivo; // the TABLE word of the file that did not bring it back
+    QString motivo;
 };
 
 // Thrown inside the run's transaction when the stored month breaks a balance.
@@ -509,7 +580,11 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
     };
     // A file the readers would stop on halfway fails the run here, before
     // the deletion.
-    if (const auto falha = conferirArquivosImportacao(opcoes.pasta, opcoes.unidadeGestora, comp, quadro.naoLidos)) {
+    auto falhaArquivos =
+        conferirArquivosImportacao(opcoes.pasta, opcoes.unidadeGestora, comp, quadro.naoLidos, quadro.soDaCompetencia);
+    if (!falhaArquivos && quadro.conferirConjunto)
+        falhaArquivos = quadro.conferirConjunto();
+    if (const auto& falha = falhaArquivos) {
         saida.linha(falha->divergente ? kArquivosDivergentes : falha->titulo);
         saida.linha(linhaMotivoImportacao(nomeArquivoIntercambio(opcoes.unidadeGestora, falha->tabela, comp),
                                           falha->linha, falha->motivo));
@@ -524,6 +599,7 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
     bool excluindo = true;
     std::optional<int> interrompido;
     std::map<QString, qint64> antesExclusao, depoisExclusao, daCompetencia;
+    ChavesTabelas chavesAntes, chavesFim;
     try {
         banco.atomically([&](db::Transaction& t) {
             travarNumeracaoCaixaImportacao(banco, t);
@@ -533,6 +609,7 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
             if (semConferencia) {
                 antesExclusao = linhasTabelasIntercambio(banco, t);
                 daCompetencia = linhasCompetenciaIntercambio(banco, t, comp);
+                chavesAntes = chavesTabelasRepostas(banco, t);
             }
             quadro.excluir(t);
             if (semConferencia)
@@ -566,12 +643,22 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
                 quadro.aoFimDosLeitores(t);
             if (quadro.depoisDosLeitores)
                 quadro.depoisDosLeitores(t);
+            if (quadro.conferirReferencias)
+                if (auto falha = quadro.conferirReferencias(t))
+                    throw ReferenciaRemovida{falha->first, falha->second};
             if (quadro.conferirSaldos)
                 if (QString motivo = quadro.conferirSaldos(t); !motivo.isEmpty())
                     throw SaldosRecusados{std::move(motivo)};
+            if (semConferencia)
+                chavesFim = chavesTabelasRepostas(banco, t);
         });
     } catch (const LeitorRecusado& r) {
         blocoErroImportacao(saida, erro(r.indice));
+        return ResultadoImportacao::LeitorFalhou;
+    } catch (const ReferenciaRemovida& r) {
+        const QString arquivo = nomeArquivoIntercambio(opcoes.unidadeGestora, r.arquivo, comp);
+        saida.linha(linhaMotivoImportacao(arquivo, 0, r.motivo));
+        blocoErroImportacao(saida, kErroArquivoImportacao.arg(arquivo));
         return ResultadoImportacao::LeitorFalhou;
     } catch (const SaldosRecusados& r) {
         saida.linha(QString());
@@ -605,8 +692,9 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
     if (semConferencia) {
         // Nothing could check the files: what the deletion took and what was
         // read, file by file, for the user to compare, and no plain success.
-        for (const QString& l : relatorioSemConferencia(opcoes.pasta, opcoes.unidadeGestora, comp, daCompetencia,
-                                                        antesExclusao, depoisExclusao, quadro.naoLidos))
+        for (const QString& l :
+             relatorioSemConferencia(opcoes.pasta, opcoes.unidadeGestora, comp, daCompetencia, antesExclusao,
+                                     depoisExclusao, chavesAntes, chavesFim, quadro.naoLidos))
             saida.linha(l);
         if (opcoes.deFora && opcoes.deFora->total() > 0)
             saida.linha(linhasDeFora());
@@ -641,22 +729,48 @@ ResultadoImportacao importarCompetencia(db::Database& banco, const ContextoRotin
     // What no file carries of the rows the deletion takes is read first and
     // written back into the rows the files bring again.
     ColunasMantidas mantidas;
+    QSet<QString> dotacoes;
+    // The reversals of other months whose movement the deletion takes, and
+    // what the set tells that its files cannot.
+    std::map<qint64, PistaEstorno> pistas;
+    VinculosConjunto vinculos;
+    quadro.conferirConjunto = [&] {
+        return lerVinculosConjunto(opcoes.pasta, opcoes.unidadeGestora, opcoes.competencia, vinculos);
+    };
     quadro.excluir = [&](db::Transaction& t) {
         mantidas = ColunasMantidas::ler(banco, t, opcoes.competencia);
+        dotacoes = dotacoesAno(banco, t);
+        pistas = pistasEstornosDeOutrosMeses(banco, t, opcoes.competencia);
         excluirDadosCompetencia(banco, t, opcoes.competencia);
+    };
+    // The appropriations of the competência's "E" and "X" decrees go with
+    // them; one their file no longer brings must be named by no other row.
+    quadro.conferirReferencias = [&](db::Transaction& t) -> std::optional<std::pair<QString, QString>> {
+        if (QString motivo = dotacaoRemovidaEmUso(banco, t, dotacoes); !motivo.isEmpty())
+            return std::pair{u"LOADESPESA"_s, motivo};
+        return std::nullopt;
     };
     quadro.conferirExclusao = [&](db::Transaction& t) {
         const auto r = referenciaOutroMes(banco, t, opcoes.competencia);
         return r ? mensagemCompetenciaReferenciada(opcoes.competencia, *r) : QString();
     };
     quadro.perguntarSemConferencia = true;
+    quadro.soDaCompetencia = true;
     quadro.conferirSaldos = [&](db::Transaction& t) { return saldoForaDoEmpenho(banco, t, opcoes.competencia); };
     // The links the files do not carry: the carried reconciliation items'
     // sources and the reversed movements.
     quadro.depoisDosLeitores = [&](db::Transaction& t) {
         mantidas.restaurar(banco, t);
         religarCopiasConciliacao(banco, t, opcoes.competencia);
-        religarEstornosCaixa(banco, t, opcoes.competencia);
+        pistas.merge(pistasEstornosDoConjunto(banco, t, opcoes.competencia, vinculos));
+        QStringList avisos;
+        religarEstornosCaixa(banco, t, opcoes.competencia, pistas, &avisos);
+        if (const QString contas = anosRestosDoConjunto(banco, t, opcoes.competencia, vinculos); !contas.isEmpty())
+            avisos << contas;
+        if (!avisos.isEmpty())
+            saida.linha(QString());
+        for (const QString& aviso : avisos)
+            saida.linha(aviso);
     };
     return executarImportacao(banco, contexto, opcoes, saida, leitores, backup, quadro);
 }

@@ -99,10 +99,15 @@ inline const QString kArquivosDivergentes =
 // When the set carries the record of its export (kArquivoConferencia),
 // every file must be there as the export wrote it, the optional ones
 // included, before its lines are looked at; a damaged record refuses the set.
-// Files named in `naoLidos` are files of the set the readers skip.
+// Files named in `naoLidos` are files of the set the readers skip. With
+// `soDaCompetencia` (a month's import, whose movements must all be of the
+// competência), a file of movements that differs from the record and none
+// of whose lines is of the competência is another month's file under this
+// one's name, and is said so.
 std::optional<FalhaArquivoImportacao> conferirArquivosImportacao(const QString& pasta, const QString& unidadeGestora,
                                                                  const QString& competencia,
-                                                                 const QStringList& naoLidos = {});
+                                                                 const QStringList& naoLidos = {},
+                                                                 bool soDaCompetencia = false);
 
 // The fault of one file's bytes against its table, or an empty text: a
 // line without the record's count of fields, empty or broken by CR alone, a

@@ -139,49 +139,66 @@ void excluirDadosIncorporacao(db::Database& banco, db::Transaction& transacao, i
     const QString ano = competencia.mid(2, 4);
     const QString c = u"12"_s + ano;
     ExclusaoIncorporacao e(banco, transacao);
-    const db::Params contas = {{u"c"_s, c}, {u"a"_s, qint64(grupo) * 10000}, {u"b"_s, qint64(grupo) * 10000 + 9999}};
+    const db::Params doGrupo = {{u"c"_s, c}, {u"g"_s, qint64(grupo)}};
     const db::Params empenhos = {
         {u"c"_s, c}, {u"a"_s, qint64(grupo) * 1000000}, {u"b"_s, qint64(grupo) * 1000000 + 999999}};
-    const db::Params orgaos = {{u"c"_s, c}, {u"g"_s, qint64(grupo)}};
-    const QString dosOrgaos = u"(select CODIGO from TBORGAO where INCORPORADO = 'S' and GRUPO_CONT = :g)"_s;
+    const db::Params bens = {{u"c"_s, c}, {u"a"_s, qint64(grupo) * 10000}, {u"b"_s, qint64(grupo) * 10000 + 9999}};
     const db::Params unidade = {{u"c"_s, c}, {u"u"_s, unidadeGestora}};
+    // The body is its work group: its organs, the accounts filed under the
+    // group (whatever their code: the chart window numbers accounts from 1,
+    // the import places the body's in its block and files them under the
+    // group), and the rows that name them.
+    const QString dosOrgaos = u"(select CODIGO from TBORGAO where INCORPORADO = 'S' and GRUPO_CONT = :g)"_s;
+    const QString dasContas = u"(select CODIGO from TBPCONTAS where GRUPO_CONTA = :g)"_s;
 
     e.executar(u"update TBFORNEC set MMAA = :janeiro where MMAA >= :c"_s,
                {{u"janeiro"_s, QString(u"01"_s + ano)}, {u"c"_s, c}});
-    e.executar(u"delete from TBCONCILIACAO where MMAA <= :c and PCONTAS between :a and :b"_s, contas);
-    e.executar(u"delete from TBCAIXA where substring(MMAA from 1 for 2) <> '00' and MMAA <= :c "
-               u"and (CODCONTA between :a and :b or CHAVE between :a and :b)"_s,
-               contas);
-    e.executar(u"delete from TBCANCEL_RESTOS where MMAA <= :c and ORGAO in "_s + dosOrgaos, orgaos);
-    e.executar(u"delete from TBLIQUIDACAO_RP l where MMAA <= :c and "_s + restoDosOrgaos(dosOrgaos), orgaos);
-    e.executar(u"delete from TBRESTOSAPG where MMAA <= :c and ORGAO in "_s + dosOrgaos, orgaos);
+    e.executar(u"delete from TBCONCILIACAO where MMAA <= :c and PCONTAS in "_s + dasContas, doGrupo);
+    // The cash of the body (not month 00): what moves its accounts, its
+    // opening and monthly entries (whose TPLANCAMENTO is the work group),
+    // and the payments of its commitments and of its restos a pagar, which
+    // must go before the commitments and restos they name.
+    e.executar(u"delete from TBCAIXA x where substring(x.MMAA from 1 for 2) <> '00' and x.MMAA <= :c and ("
+               u"x.CODCONTA in "_s +
+                   dasContas + u" or x.CHAVE in "_s + dasContas +
+                   u" or (x.RD in (0, 4) and x.TPLANCAMENTO = :g) or x.NEMP between :a and :b"
+                   u" or exists (select 1 from TBRESTOSAPG r where r.NEMP = x.NEMP_RP and r.ANO = x.ANO_RP"
+                   u" and r.ORGAO in "_s +
+                   dosOrgaos + u"))"_s,
+               {{u"c"_s, c},
+                {u"g"_s, qint64(grupo)},
+                {u"a"_s, qint64(grupo) * 1000000},
+                {u"b"_s, qint64(grupo) * 1000000 + 999999}});
+    e.executar(u"delete from TBCANCEL_RESTOS where MMAA <= :c and ORGAO in "_s + dosOrgaos, doGrupo);
+    e.executar(u"delete from TBLIQUIDACAO_RP l where MMAA <= :c and "_s + restoDosOrgaos(dosOrgaos), doGrupo);
+    e.executar(u"delete from TBRESTOSAPG where MMAA <= :c and ORGAO in "_s + dosOrgaos, doGrupo);
     for (const char16_t* tabela : {u"TBESTORNOLIQ", u"TBLIQUIDACAO", u"TBESTORNOEMP"})
         e.executar(u"delete from %1 where MMAA <= :c and EMPENHO between :a and :b"_s.arg(QString::fromUtf16(tabela)),
                    empenhos);
     e.executar(u"delete from TBEMPENHO where MMAA <= :c and NEMP between :a and :b"_s, empenhos);
     e.executar(u"delete from TBOBRA where MMAA <= :c and substring(NUMERO from 1 for 1) = :g"_s,
                {{u"c"_s, c}, {u"g"_s, QString::number(grupo)}});
-    e.executar(u"delete from TBBENS where MMAA <= :c and CODIGO between :a and :b"_s, contas);
+    e.executar(u"delete from TBBENS where MMAA <= :c and CODIGO between :a and :b"_s, bens);
     e.excluirLicitacoes(u"MMAA <= :c and UND_GESTORA = :u"_s, unidade, contratos);
 
-    // The accounts of the block, with their sources and revenue links. An
+    // The accounts of the group, with their sources and revenue links. An
     // account that the previous year's movements or a retention unit still
     // names stays, and so do those rows: no file of the body brings them
     // back.
-    const QString contasBloco = u"select CODIGO from TBPCONTAS where MMAA <= :c and CODIGO between :a and :b"_s;
-    e.executar(u"delete from TBTPPAGO where PCONTAS in ("_s + contasBloco + u")"_s, contas);
-    e.executar(u"delete from TBRECEITACONTA where CONTA in ("_s + contasBloco + u")"_s, contas);
-    e.executar(u"delete from TBPCONTAS p where MMAA <= :c and CODIGO between :a and :b "
+    const QString contasGrupo = u"select CODIGO from TBPCONTAS where MMAA <= :c and GRUPO_CONTA = :g"_s;
+    e.executar(u"delete from TBTPPAGO where PCONTAS in ("_s + contasGrupo + u")"_s, doGrupo);
+    e.executar(u"delete from TBRECEITACONTA where CONTA in ("_s + contasGrupo + u")"_s, doGrupo);
+    e.executar(u"delete from TBPCONTAS p where MMAA <= :c and GRUPO_CONTA = :g "
                u"and not exists (select 1 from TBMOVEXERCANT m where m.PCONTAS = p.CODIGO) "
                u"and not exists (select 1 from TBRETENCAO_UG r where r.PCONTAS = p.CODIGO)"_s,
-               contas);
+               doGrupo);
 
-    e.executar(u"delete from TBREMANEJAMENTO where MMAA <= :c and ORGAO in "_s + dosOrgaos, orgaos);
+    e.executar(u"delete from TBREMANEJAMENTO where MMAA <= :c and ORGAO in "_s + dosOrgaos, doGrupo);
     const auto decretos = e.ler(u"select %1 from TBDECRETO where MMAA <= :c and (TIPO = 'E' or TIPO = 'X') "
                                 u"and ORGAO in "_s.arg(kColunasDecretoExcluido) +
                                     dosOrgaos,
-                                orgaos);
-    e.executar(u"delete from TBDECRETO where MMAA <= :c and ORGAO in "_s + dosOrgaos, orgaos);
+                                doGrupo);
+    e.executar(u"delete from TBDECRETO where MMAA <= :c and ORGAO in "_s + dosOrgaos, doGrupo);
     e.excluirDotacoesDecretos(decretos, ano);
 }
 

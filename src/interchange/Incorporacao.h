@@ -8,6 +8,9 @@
 // A body of work group G owns, in the executive's tables, the codes that
 // start with G: accounts and assets G0000 to G9999, commitments G000000 to
 // G999999, and its restos-a-pagar numbers are moved to G × 1.000.000 + n.
+// Its accounts are those filed under the group (GRUPO_CONTA = G), wherever
+// their code lies: the import files the body's there, and a body whose
+// books were kept here has them numbered by the chart window from 1.
 #include "db/Database.h"
 
 #include <QChar>
@@ -66,15 +69,20 @@ struct ContratoGuardado {
 
 // Removes, in the caller's transaction, the rows of the body of work group
 // `grupo` (one digit, 1 to 9) that its files bring back, for the whole year
-// of `competencia` ("MMAAAA"): the suppliers registered from December of the
-// year on are moved to January, then reconciliations, cash rows (not those
-// of month 00) and accounts in the account block, restos a pagar and their
-// cancellations and liquidations of its organs, commitments and their
-// liquidations and reversals in the commitment block, its works and assets,
+// of `competencia` ("MMAAAA"), and nothing of another group: the suppliers
+// registered from December of the year on are moved to January, then the
+// reconciliations of the group's accounts, its cash rows (not those of month
+// 00: those naming its accounts, its opening and monthly entries, the
+// payments of its commitments and of its restos a pagar), the restos a
+// pagar of its organs with their cancellations and liquidations, commitments
+// and their liquidations and reversals in the commitment block, its works
+// and assets,
 // its procurements and participants (managing unit `unidadeGestora`; its
 // amendments stay for the reader, which matches them by their key and
-// deletes those the file no longer brings), the account links of its accounts, its reallocations
-// and decrees, and the appropriations its "E" and "X" decrees created.
+// deletes those the file no longer brings), the group's accounts with their
+// links, its reallocations and decrees, and the appropriations its "E" and
+// "X" decrees created. The order is the one the foreign keys take: payments
+// before restos and commitments, links before accounts.
 // Accounts that the previous year's movements or the retention units still
 // name stay with those rows: no file brings them back. Every value is bound;
 // a database error throws and the caller's transaction takes it all back.

@@ -166,6 +166,11 @@ bool importarPlanoContas(LeituraImportacao& l)
         pcontas.descartarExistente = true;
         pcontas.ajustar = [&l](LinhaImportada& x, int) {
             moverParaGrupo(l, x, u"PCONTAS", u"CODIGO"_s, 4);
+            // An account the body files under a work group of its own
+            // installation (its bank accounts) is the body's group's here,
+            // not the executive's group of that number.
+            if (!valorImportado(x, u"GRUPO_CONTA").isNull())
+                definirImportado(x, u"GRUPO_CONTA"_s, qint64(l.parametros().grupo));
             if (textoImportado(x, u"CONTA").isEmpty())
                 for (const QString& c : {u"BANCO"_s, u"AGENCIA"_s, u"CONTA"_s})
                     definirImportado(x, c, db::Value::null());
@@ -542,6 +547,15 @@ bool importarConciliacoes(LeituraImportacao& l)
     return aceito || l.digitadas();
 }
 
+// An opening or monthly entry (RD 0, RD 4) carries its work group in
+// TPLANCAMENTO: the body's entries are of the body's group here.
+void moverEntradaParaGrupo(const LeituraImportacao& l, LinhaImportada& x)
+{
+    const qint64 rd = valorImportado(x, u"RD").asInteger();
+    if ((rd == 0 || rd == 4) && !valorImportado(x, u"RD").isNull())
+        definirImportado(x, u"TPLANCAMENTO"_s, qint64(l.parametros().grupo));
+}
+
 bool importarCaixa(LeituraImportacao& l)
 {
     const auto linhas = l.camposArquivo(u"CAIXA");
@@ -591,6 +605,7 @@ bool importarCaixa(LeituraImportacao& l)
                                                   moverParaGrupo(l, x, u"CAIXA", u"CHAVE"_s, 4);
                                                   moverParaGrupo(l, x, u"CAIXA", u"CODCONTA"_s, 4);
                                                   moverRestosParaGrupo(l, x, u"NEMP_RP"_s);
+                                                  moverEntradaParaGrupo(l, x);
                                               }
                                           }});
     });

@@ -165,6 +165,25 @@ QString chaveImportada(const LinhaImportada& linha, const QStringList& chave)
     return partes.join(u'\x1f');
 }
 
+QSet<QString> chavesTabela(db::Database& banco, db::Transaction& transacao, const QString& tabela,
+                           const QStringList& chave, const QString& condicao, const db::Params& parametros)
+{
+    db::Query q(banco, &transacao);
+    q.setSql(u"select %2 from %1%3"_s.arg(tabela, chave.join(u", "),
+                                          condicao.isEmpty() ? QString() : u" where "_s + condicao));
+    q.bind(parametros);
+    q.open();
+    QSet<QString> chaves;
+    chaves.reserve(q.recordCount());
+    for (const auto& linha : q.rows()) {
+        QStringList partes;
+        for (const db::Value& v : linha)
+            partes << v.asString().trimmed();
+        chaves.insert(partes.join(u'\x1f'));
+    }
+    return chaves;
+}
+
 bool lerArquivoImportacao(LeituraImportacao& l, const RegraArquivo& r)
 {
     const QString arquivo = QString::fromUtf16(r.arquivo);
@@ -207,6 +226,13 @@ bool lerArquivoImportacao(LeituraImportacao& l, const RegraArquivo& r)
         bool repetida = false;
         QString motivo;
         if (chave.isEmpty() || !chaves.contains(k)) {
+            // What the row names and no key guards must be there, as for the
+            // windows. The incorporations' sets carry a body's rows into
+            // another unit's year, which holds neither its budget nor all
+            // its accounts.
+            if (l.parametros().modo == ModoImportacao::Competencia)
+                if (const QString ausente = l.referencias().ausente(arquivo, linha); !ausente.isEmpty())
+                    throw RegistroRecusado(ausente.toStdString());
             try {
                 gravada = l.inserir(tabela, linha, casarPor, r.depois);
             } catch (const ReferenciaAusente& e) {

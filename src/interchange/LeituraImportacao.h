@@ -12,6 +12,7 @@
 #include "db/Query.h"
 #include "interchange/ArquivosIntercambio.h"
 #include "interchange/ConferenciaImportacao.h"
+#include "interchange/ReferenciasImportacao.h"
 
 #include <QDate>
 #include <QDir>
@@ -102,6 +103,11 @@ QStringList chaveTabelaImportada(const QString& tabela);
 
 QString chaveImportada(const LinhaImportada& linha, const QStringList& chave);
 
+// The keys of the rows of `tabela` (those `condicao` takes, with its
+// parameters, when given), as chaveImportada() writes them.
+QSet<QString> chavesTabela(db::Database& banco, db::Transaction& transacao, const QString& tabela,
+                           const QStringList& chave, const QString& condicao = {}, const db::Params& parametros = {});
+
 // Reads one file by its rule. False when a row of a deferred file was
 // refused (every row is still read, so that every refusal is logged).
 bool lerArquivoImportacao(LeituraImportacao& l, const RegraArquivo& r);
@@ -189,6 +195,8 @@ public:
     void contarGravada() { ++gravadas_; }
     bool consolidacao() const { return p_.modo == ModoImportacao::Consolidacao; }
     bool digitadas() const { return p_.modo == ModoImportacao::Digitadas; }
+    // What the rows name that no key guards (ReferenciasImportacao).
+    ReferenciasImportacao& referencias() { return referencias_; }
     // A file stored whole refused a row: the whole run goes back.
     void marcarDesfazer() { desfazer_ = true; }
     bool desfazer() const { return desfazer_; }
@@ -421,19 +429,7 @@ public:
     QSet<QString> chavesExistentes(const QString& tabela, const QStringList& chave, const QString& condicao = {},
                                    const db::Params& parametros = {})
     {
-        db::Query q(banco_, &t_);
-        q.setSql(u"select %2 from %1%3"_s.arg(tabela, chave.join(u", "), ondeCondicao(condicao)));
-        q.bind(parametros);
-        q.open();
-        QSet<QString> chaves;
-        chaves.reserve(q.recordCount());
-        for (const auto& linha : q.rows()) {
-            QStringList partes;
-            for (const db::Value& v : linha)
-                partes << v.asString().trimmed();
-            chaves.insert(partes.join(u'\x1f'));
-        }
-        return chaves;
+        return chavesTabela(banco_, t_, tabela, chave, condicao, parametros);
     }
 
     // Deletes the rows (those the condition takes, when given) whose key (as
@@ -557,6 +553,7 @@ private:
     std::map<QString, std::map<QString, db::Column>> tipos_;
     std::map<QString, std::map<QString, LimiteNumerico>> limites_;
     std::map<QString, std::unique_ptr<db::Query>> consultas_;
+    ReferenciasImportacao referencias_{banco_, t_};
     bool desfazer_ = false;
     QString arquivo_;
     int linha_ = 0;

@@ -24,7 +24,8 @@ std::vector<ContaRelacionavel> contasRelacionaveis(db::Database& banco, TipoRela
         filtro = QStringLiteral("ACEITALAN = 'S' and TIPOCONTA = '1'");
         break;
     case TipoRelacionamento::Extraorcamentarias:
-        filtro = recarga ? QStringLiteral("EXTRAORC = 1") : QStringLiteral("EXTRAORC <> 0");
+        filtro =
+            recarga ? QStringLiteral("EXTRAORC = 1") : QStringLiteral("EXTRAORC <> 0 and not ") + kFiltroContasRestos;
         break;
     case TipoRelacionamento::Transferencias:
         filtro = QStringLiteral("substring(CONTABIL_PCASP from 1 for 3) in ('351', '451', '357', '457')");

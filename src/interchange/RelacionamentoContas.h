@@ -29,8 +29,15 @@ struct ContaRelacionavel {
     QString descricao;
 };
 
-// The accounts of a kind in a year's chart, by code. `recarga`: the list the
-// relation form reloads after the chart window (extra-budget: EXTRAORC 1).
+// The restos a pagar accounts of a chart (EXTRAORC 4, the previous
+// exercise's, and 5, the other exercises'): not extra-budget balances to
+// carry, since the new year's journal opens the restos from the restos
+// register.
+inline const QString kFiltroContasRestos = QStringLiteral("EXTRAORC in (4, 5)");
+
+// The accounts of a kind in a year's chart, by code: the extra-budget ones
+// without the restos a pagar accounts. `recarga`: the list the relation form
+// reloads after the chart window (extra-budget: EXTRAORC 1).
 std::vector<ContaRelacionavel> contasRelacionaveis(db::Database& banco, TipoRelacionamento tipo, bool recarga = false);
 
 // The current code pre-filled for a previous-year account: the same code

@@ -488,6 +488,21 @@ std::map<ChaveMovimento, MovimentoAnterior> movimentosExtra(db::Database& anteri
     return movimentos;
 }
 
+// The pairs whose balance is carried: a restos a pagar account, of either
+// year, carries none (the new year's journal opens the restos from the
+// restos register, and an opening row would book that liability again).
+std::vector<ParContas> semContasRestos(db::Database& anterior, db::Database& atual, db::Transaction& t,
+                                       const std::vector<ParContas>& pares)
+{
+    const QString sql = QStringLiteral("select count(*) from TBPCONTAS where CODIGO = :c and ") + kFiltroContasRestos;
+    std::vector<ParContas> r;
+    for (const ParContas& p : pares)
+        if (anterior.value(sql, {{"c", p.codigoAnterior.toInt()}}).asInt() == 0 &&
+            atual.value(sql, {{"c", p.codigoAtual.toInt()}}, &t).asInt() == 0)
+            r.push_back(p);
+    return r;
+}
+
 } // namespace
 
 bool importarSaldosExtraorcamentarios(db::Database& anterior, db::Database& atual, const std::vector<ParContas>& pares,
@@ -497,10 +512,13 @@ bool importarSaldosExtraorcamentarios(db::Database& anterior, db::Database& atua
         return false;
     try {
         atual.atomically([&](db::Transaction& t) {
+            // The openings of every extra-budget account go, those of the
+            // restos a pagar accounts too.
             excluirAberturas(atual, t, kContasExtra);
             atual.execute(QStringLiteral("delete from TBMOVEXERCANT where TIPO = 2"), {}, &t);
-            gravarAberturasExtra(anterior, atual, t, pares, conversor, d);
-            gravarMovimentos(atual, t, movimentosExtra(anterior, pares, d), d);
+            const std::vector<ParContas> levados = semContasRestos(anterior, atual, t, pares);
+            gravarAberturasExtra(anterior, atual, t, levados, conversor, d);
+            gravarMovimentos(atual, t, movimentosExtra(anterior, levados, d), d);
         });
     } catch (const db::DbError& e) {
         avancar(d, 0, 0);

@@ -12,6 +12,10 @@
 
 namespace tavrin {
 
+// A money field whose text is no amount ("5000,000,00"): the text as typed
+// and the form the edit takes, before the field's name.
+inline const QString kMsgValorIlegivel = QStringLiteral("Valor inválido: \"%1\". Digite o valor como 1.234,56.");
+
 // A caption as the message names it: no required mark, no colon, no
 // surrounding blanks ("Nº do Empenho*" gives "Nº do Empenho").
 QString rotuloDoCampo(const QString& legenda);

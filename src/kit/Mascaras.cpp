@@ -1,5 +1,7 @@
 #include "kit/Mascaras.h"
 
+#include "core/CpfCnpj.h"
+
 namespace tavrin {
 
 bool posicaoDigitavel(QChar m)
@@ -62,6 +64,10 @@ QString formatarDocumento(const QString& documento)
             return documento;
     if (d.size() == 11)
         return aplicarMascara(kMascaraCpf, d);
+    // A person's CPF kept in a fourteen-character column, three zeros before
+    // it ("00098765432100"): a CPF, unless the fourteen digits are a CNPJ.
+    if (d.size() == 14 && d.startsWith(QLatin1String("000")) && ValidarCPF(d.mid(3)) && !ValidarCNPJ(d))
+        return aplicarMascara(kMascaraCpf, d.mid(3));
     if (d.size() == 14)
         return aplicarMascara(kMascaraCnpj, d);
     return documento;

@@ -27,7 +27,9 @@ QString textoSemLiterais(const QString& mascara, const QString& texto);
 // missing characters stay blank. A text already laid out in the mask (a date
 // read as "13/12/2026") is taken as it is.
 QString aplicarMascara(const QString& mascara, const QString& valor);
-// A CPF (11 digits) or CNPJ (14 digits) with its mask; any other text as it is.
+// A CPF (11 digits) or CNPJ (14 digits) with its mask; any other text as it
+// is. Fourteen digits that are a valid CPF after three zeros, and no valid
+// CNPJ, are a person's CPF as the creditor register keeps it: CPF mask.
 QString formatarDocumento(const QString& documento);
 // A date edit is empty when nothing was typed ("  /  /    " or "").
 bool dataVazia(const QString& texto);

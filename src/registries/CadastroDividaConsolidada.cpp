@@ -144,6 +144,10 @@ RegistryDef registroDividaConsolidada()
     tipo.textos = kTiposDivida;
     for (int i = 1; i <= kTiposDivida.size(); ++i)
         tipo.valores << QString::number(i);
+    // The account by its code: the list shows each code, F1 the chart to pick from.
+    CampoRegistro conta = lookup("CONTABIL_PCASP", "Contábil (PCASP) - F1", "cdsContasPCASP", "CODIGO", "DESCRICAO");
+    conta.lookupComCodigo = true;
+    conta.janelaF1 = QStringLiteral("TFrmContabilPCASP");
     d.campos = {campoRegistro("ID_DIVIDA", "Identificador", Entrada::Digitos, 4),
                 lookup("UND_GESTORA", "Unidade Gestora", "tbEmpresa", "UND_GESTORA", "RAZSOC"),
                 campoRegistro("NUMERO", "Nº Termo Parcelamento", Entrada::Maiuscula, 15),
@@ -151,7 +155,7 @@ RegistryDef registroDividaConsolidada()
                 campoRegistro("ANO", "Ano (Termo Parcelamento)", Entrada::Digitos, 4),
                 campoRegistro("ORIGEM", "Origem da Dívida", Entrada::Maiuscula, 120),
                 tipo,
-                lookup("CONTABIL_PCASP", "Contábil (PCASP) - F1", "cdsContasPCASP", "CODIGO", "DESCRICAO"),
+                conta,
                 campoRegistro("VALOR_PRINCIPAL", "Valor PRINCIPAL ", Entrada::Dinheiro),
                 campoRegistro("VALOR_ENTE", "Valor (Ente)", Entrada::Dinheiro),
                 campoRegistro("VALOR_SEGURADO", "Valor (Segurado)", Entrada::Dinheiro),
@@ -267,7 +271,7 @@ void JurosDivida::abrir()
     Registry::rotularColunas(d, {{"ID", "Identificador", "000"},
                                  {"MMAA", "Mês e ano (mmaaaa)", {}},
                                  {"VALOR", "Valor R$", "#,##0.00"},
-                                 {"CONTABIL_PCASP", "Conta de VPA/VPD", {}}});
+                                 {"CONTABIL_PCASP", kRotuloContaJuros, {}}});
     contas().reopen(sqlContasJuros());
 }
 
@@ -295,6 +299,27 @@ bool JurosDivida::alterar()
 void JurosDivida::definir(const QString& coluna, const db::Value& v)
 {
     dados().setValue(coluna, v);
+}
+
+db::Database& JurosDivida::banco() const
+{
+    return dm_->database();
+}
+
+bool JurosDivida::escolherConta(const QString& codigo)
+{
+    const QString escolhido = codigo.trimmed();
+    if (escolhido.isEmpty() || modo_ == Modo::Lista)
+        return false;
+    contas().reopen(contas().commandText());
+    const int chave = contas().fieldIndex(QStringLiteral("CODIGO"));
+    for (int i = 0; i < contas().recordCount(); ++i)
+        if (contas().valueAt(i, chave).asString().trimmed() == escolhido) {
+            definir(QStringLiteral("CONTABIL_PCASP"), contas().valueAt(i, chave));
+            return true;
+        }
+    ui().warning(msgCodigoForaDaLista(escolhido, kRotuloContaJuros), kCaptionSistema);
+    return false;
 }
 
 QString JurosDivida::texto(const QString& coluna) const

@@ -34,6 +34,8 @@ inline const QString kMsgContaJurosGrupo =
     QStringLiteral("É necessário que a conta de DÉBITO ou CRÉDITO esteja no grupo 3 (VPD) ou 4 (VPA)");
 inline const QString kMsgJurosInvalido = QStringLiteral("Informações inválidas para gravação!");
 inline const QString kMsgConfirmaExclusaoJuros = QStringLiteral("Confirma a exclusão do registro?");
+// The caption of the interest entry's account.
+inline const QString kRotuloContaJuros = QStringLiteral("Conta de VPA/VPD");
 inline const QString kMsgJurosReferenciado =
     QStringLiteral("Não é possível excluir este registro, pois ainda existe referência para ela no sistema!");
 
@@ -81,6 +83,11 @@ public:
     bool incluir();
     bool alterar();
     void definir(const QString& coluna, const db::Value& v);
+    // The account the chart's pick window answered (F1): the list is read
+    // again and the entry takes it when it is one of the list; otherwise the
+    // message naming it, and false.
+    bool escolherConta(const QString& codigo);
+    db::Database& banco() const;
     QString texto(const QString& coluna) const;
     // Leaving the month box: false sends the cursor back.
     bool sairMes();

@@ -78,7 +78,7 @@ const QStringList& objetosLicitacao()
 
 bool importacaoTCEDisponivel()
 {
-    return ctx().TituloEstado == kEstadoParaiba;
+    return estadoParaiba(ctx().TituloEstado);
 }
 
 LicitacaoSelecionada& licitacaoSelecionada()

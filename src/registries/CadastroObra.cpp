@@ -6,6 +6,7 @@
 #include "core/Interaction.h"
 #include "db/Query.h"
 #include "db/TravaLinha.h"
+#include "kit/CampoRecusado.h"
 #include "registries/ImportacaoLicitacoesTCE.h"
 #include "registries/Registry.h"
 
@@ -226,7 +227,7 @@ bool geopbObrigatorio(Currency valorOrcado)
     return valorOrcado >= Currency::fromUnits(10000);
 }
 
-bool obraValida(const DadosObra& d)
+bool obraValida(const DadosObra& d, QString* campoRecusado)
 {
     bool ok = true;
     auto falha = [&](const QString& m) {
@@ -243,18 +244,30 @@ bool obraValida(const DadosObra& d)
         falha(kMsgInformeValorOrcado);
     if (!anoNumeroObraValido(d.NUMERO))
         falha(QStringLiteral("O número da obra deve ser no format nnnnAAAA. Ex.: 0025") + ctx().AnoExercicio);
-    ok = ok && d.NUMERO.size() == 8 && d.PRAZOCONC.size() == 6 && d.DESCRICAO.size() > 2 && d.LOCALIZACAO.size() > 2 &&
-         d.DTCADASTRO.isValid();
+    // The first field at fault, in the window's order; none when only the
+    // checks above, which named their own fault, failed.
+    const std::pair<bool, const QString&> campos[] = {
+        {d.NUMERO.size() != 8, kRotuloNumeroObra},       {!d.DTCADASTRO.isValid(), kRotuloDataCadastroObra},
+        {d.DESCRICAO.size() <= 2, kRotuloDescricaoObra}, {d.LOCALIZACAO.size() <= 2, kRotuloLocalizacaoObra},
+        {d.PRAZOCONC.size() != 6, kRotuloPrazoObra},
+    };
+    QString campo;
+    for (const auto& [falha, rotulo] : campos)
+        if (falha && campo.isEmpty())
+            campo = rotulo;
+    if (campoRecusado)
+        *campoRecusado = campo;
+    ok = ok && campo.isEmpty();
     if (!ok)
-        ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
+        ui().warning(msgCampoRecusado(campo), kCaptionSistema);
     return ok;
 }
 
-bool gravarObra(db::Database& banco, DadosObra d, ModoCadastro modo)
+bool gravarObra(db::Database& banco, DadosObra d, ModoCadastro modo, QString* campoRecusado)
 {
     if (geopbObrigatorio(d.VLORCADO))
         d.GERAR_INFO = QStringLiteral("S");
-    if (!obraValida(d))
+    if (!obraValida(d, campoRecusado))
         return false;
     if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return false;

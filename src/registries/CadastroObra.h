@@ -65,10 +65,23 @@ bool verificarDataInicioObra(const QDate& data);
 // Works of 10.000,00 or more must answer S to the GEOPB question.
 bool geopbObrigatorio(Currency valorOrcado);
 
-// The checks of "&Gravar", each with its message; true when the row may be saved.
-bool obraValida(const DadosObra& d);
+// The captions of the fields the last check of "&Gravar" reads, in the
+// window's order: the refusal names the first one at fault.
+inline const QString kRotuloNumeroObra = QStringLiteral("Número da Obra");
+inline const QString kRotuloDataCadastroObra = QStringLiteral("Data de Cadastro");
+inline const QString kRotuloDescricaoObra = QStringLiteral("Descrição da Obra");
+inline const QString kRotuloLocalizacaoObra = QStringLiteral("Localização da Obra");
+inline const QString kRotuloPrazoObra = QStringLiteral("Prazo de Conclusão");
+// The completion term as the window shows it: month and year, MM/AAAA,
+// kept as MMAAAA.
+inline const QString kMascaraPrazoObra = QStringLiteral("99/9999");
+
+// The checks of "&Gravar", each with its message; true when the row may be
+// saved. A number, date, description, location or completion term at fault
+// is named in the refusal, and its caption left in `campoRecusado`.
+bool obraValida(const DadosObra& d, QString* campoRecusado = nullptr);
 // "&Gravar": checks, asks, saves. Include refuses an existing number.
-bool gravarObra(db::Database& banco, DadosObra d, ModoCadastro modo);
+bool gravarObra(db::Database& banco, DadosObra d, ModoCadastro modo, QString* campoRecusado = nullptr);
 bool excluirObra(db::Database& banco, const QString& numero);
 
 // The window's list, every work or those whose description begins with

@@ -147,7 +147,7 @@ bool receitaRepetidaAceita(db::Database& banco, const GravacaoConta& g)
 // consignments" are picked among the state's own types.
 void definirTipoRetencao(db::Database& banco, ContaPlano& c)
 {
-    if (ctx().TituloEstado != kEstadoRioGrandeDoNorte)
+    if (!estadoRioGrandeDoNorte(ctx().TituloEstado))
         return;
     static const QHash<QString, int> tipos = {{"1", 2}, {"2", 1}, {"3", 3}, {"4", 5}};
     if (c.RETENCAO == QStringLiteral("0") || c.RETENCAO.isEmpty())

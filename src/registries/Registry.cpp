@@ -71,6 +71,28 @@ db::Dataset& Registry::lista(const QString& nome) const
     return (*emp_)[nome];
 }
 
+bool Registry::escolherNaLista(const QString& campo, const QString& codigo)
+{
+    const QString escolhido = codigo.trimmed();
+    if (escolhido.isEmpty())
+        return false;
+    for (const CampoRegistro& c : def_.campos) {
+        if (c.nome != campo || c.entrada != Entrada::Lookup)
+            continue;
+        db::Dataset& l = lista(c.lookupDataset);
+        l.reopen(l.commandText());
+        const int chave = l.fieldIndex(c.lookupChave);
+        for (int i = 0; i < l.recordCount(); ++i)
+            if (l.valueAt(i, chave).asString().trimmed() == escolhido) {
+                definir(campo, l.valueAt(i, chave));
+                return true;
+            }
+        ui().warning(msgCodigoForaDaLista(escolhido, c.rotulo), kCaptionSistema);
+        return false;
+    }
+    return false;
+}
+
 db::Params Registry::parametros()
 {
     return def_.parametros ? def_.parametros(*this) : db::Params{};

@@ -56,6 +56,11 @@ public:
     db::Value valor(const QString& coluna) const;
     void definir(const QString& coluna, const db::Value& v);
     bool editando() const;
+    // The code a pick window answered for a Lookup input: its list is read
+    // again and the column takes the code when the list holds it; otherwise
+    // the message naming the code and the input, and false. An empty answer
+    // changes nothing.
+    bool escolherNaLista(const QString& campo, const QString& codigo);
 
     // Check boxes of the form not bound to a column, and enabled inputs.
     bool marcado(const QString& nome) const { return marcas_.value(nome); }

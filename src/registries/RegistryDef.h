@@ -26,6 +26,12 @@ class Registry;
 inline const QString kMsgConfirmaDelecaoRegistro = QStringLiteral("Confirma a Deleção ?");
 inline const QString kMsgCodigoJaCadastrado = QStringLiteral("Código já Cadastrado no Sistema...");
 inline const QString kMsgCodigoNaoCadastrado = QStringLiteral("Código não cadastrado no Sistema!");
+// A pick window answered a code the input's list does not offer.
+inline QString msgCodigoForaDaLista(const QString& codigo, const QString& rotulo)
+{
+    return QStringLiteral("O código ") + codigo + QStringLiteral(" não está na lista de \"") + rotulo +
+           QStringLiteral("\".");
+}
 
 // How an input of the maintenance tab is drawn and bound.
 enum class Entrada {
@@ -56,6 +62,9 @@ struct CampoRegistro {
     bool lookupComCodigo = false; // a Lookup lists "code - text"
     QString nota;                 // a fixed note shown beside the input
     QString grupo;                // the box the field sits in with its neighbours of the same box ("" none)
+    // A Lookup: F1 in it opens this pick window (its class name); the code
+    // the window leaves in CodigosSelecionados goes in (Registry::escolherNaLista).
+    QString janelaF1;
 };
 
 // A field with its column, caption, kind and length (0: the column's).

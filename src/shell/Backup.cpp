@@ -393,6 +393,7 @@ ProcessoBackup::ProcessoBackup(db::Database& banco, const QDateTime& agora, Ambi
 {
     const ContextoTrabalho& c = ctx();
     pasta_ = pastaBackup(c.PastaPrograma, lerConfigServidor(QStringLiteral("ipServidor.ini")), c.IdUnidadeTrabalho);
+    momento_ = agora;
     arquivo_ = pasta_ + nomeArquivo(c.IdUnidadeTrabalho, c.CompetenciaAtual, agora);
     banco_arquivo_ = c.PastaExercicio + kArquivoBancoAno;
 }
@@ -525,11 +526,30 @@ bool ProcessoBackup::criarLocal()
     return ok;
 }
 
+// The exercise of the database in place, as its control row says: after a
+// restore of another exercise's archive it is not the session's. The
+// session's when the row cannot be read.
+QString ProcessoBackup::exercicioNoLugar() const
+{
+    const QString sessao = ctx().CompetenciaAtual.mid(2, 4);
+    try {
+        const QString aa = banco_.value(QStringLiteral("select first 1 AA from TBNOTAS")).asString().trimmed();
+        static const QRegularExpression ano(QStringLiteral("^[0-9]{4}$"));
+        return ano.match(aa).hasMatch() ? aa : sessao;
+    } catch (const std::exception&) {
+        return sessao;
+    }
+}
+
 bool ProcessoBackup::backupDeSeguranca()
 {
-    // Never over the safety archive of an earlier restore: it may hold the
-    // only copy of the year this restore is meant to give back.
-    const QString seguranca = nomeLivre(arquivo_, kSufixoBackupRestauracao);
+    // Named for the exercise it holds, so that restoring it later into
+    // another exercise is asked about as any such archive is; never over
+    // the safety archive of an earlier restore: it may hold the only copy
+    // of the year this restore is meant to give back.
+    const QString base =
+        pasta_ + nomeArquivo(ctx().IdUnidadeTrabalho, QStringLiteral("01") + exercicioNoLugar(), momento_);
+    const QString seguranca = nomeLivre(base, kSufixoBackupRestauracao);
     if (backupLocal(banco_arquivo_, seguranca)) {
         ultima_seguranca_ = seguranca;
         return true;

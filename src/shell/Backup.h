@@ -210,6 +210,7 @@ private:
     bool criarLocal();
     bool criarServidor();
     bool backupDeSeguranca();
+    QString exercicioNoLugar() const;
     bool confirmarOrigem(const QString& escolhido);
     bool haEspacoParaRestaurar(const QString& arquivoZip);
     void restaurarArquivo(const QString& arquivoZip);
@@ -217,6 +218,7 @@ private:
     db::Database& banco_;
     AmbienteBackup amb_;
     QString pasta_;
+    QDateTime momento_;
     QString arquivo_;
     QString banco_arquivo_;
     QString ultimo_backup_;

@@ -1,5 +1,7 @@
 #include "shell/Selecao.h"
 
+#include "shell/ListaCodigos.h"
+
 #include "db/Rotulos.h"
 
 #include "core/Contexto.h"
@@ -23,10 +25,13 @@ const QString kCondAteCompetencia =
     QStringLiteral("substring(MMAA from 3 for 4) || substring(MMAA from 1 for 2) <= :aaaamm");
 
 const QString kSqlPCASP = QStringLiteral(R"(select * from TBCONTABIL_PCASP order by CODIGO)");
+// The typed text with its wildcards is longer than the column: a whole code
+// typed would not fit a parameter of the column's width.
 const QString kSqlPCASPCodigo =
-    QStringLiteral(R"(select * from TBCONTABIL_PCASP where CODIGO like :texto order by CODIGO)");
+    QStringLiteral(R"(select * from TBCONTABIL_PCASP where CODIGO like %1 order by CODIGO)").arg(TextoLivre("texto"));
 const QString kSqlPCASPDescricao =
-    QStringLiteral(R"(select * from TBCONTABIL_PCASP where DESCRICAO like :texto order by CODIGO, DESCRICAO)");
+    QStringLiteral(R"(select * from TBCONTABIL_PCASP where DESCRICAO like %1 order by CODIGO, DESCRICAO)")
+        .arg(TextoLivre("texto"));
 
 db::FieldType tipoDaColuna(const db::Value& v)
 {

@@ -1,5 +1,6 @@
 #include "treasury/FormularioCaixa.h"
 
+#include "core/Mensagens.h"
 #include "core/CamposGravacao.h"
 #include "core/Contexto.h"
 #include "core/Interaction.h"
@@ -149,7 +150,7 @@ std::function<void(const PedidoExtrato&)>& extratoCaixa()
 QStringList fontesDaConta(db::Database& banco, int conta, const QString& fonteEmpenho, bool alteracao)
 {
     db::Query q(banco);
-    if (ctx().TituloEstado != QStringLiteral("ESTADO DA PARAÍBA")) {
+    if (!estadoParaiba(ctx().TituloEstado)) {
         q.setSql(QStringLiteral(R"(
 select CODIGO from TBFONTE
  where CODIGO in (select TPPAGO from TBTPPAGO where ATIVA = 'S' and PCONTAS = :conta) and VERSAO = :versao

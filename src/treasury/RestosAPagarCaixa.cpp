@@ -7,6 +7,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Rotulos.h"
+#include "kit/CampoRecusado.h"
 #include "treasury/LancamentoCaixa.h"
 
 namespace tavrin {
@@ -14,8 +15,6 @@ namespace tavrin {
 namespace {
 
 // The texts the year's own liquidation shares with this one.
-const QString kParaiba = QStringLiteral("ESTADO DA PARAÍBA");
-const QString kRioGrandeDoNorte = QStringLiteral("ESTADO DO RIO GRANDE DO NORTE");
 const QString kMsgInvalidas = kMsgInformacoesInvalidas;
 const QString kMsgTipoDocumento = QStringLiteral("Informe o Tipo de Documento Fiscal.");
 const QString kMsgChaveNFe44 = QStringLiteral("A Chave da NF-e deve conter 44 dígitos.");
@@ -136,11 +135,6 @@ QString ordemCompetencia(const QString& mmaa)
 {
     return mmaa.mid(2, 4) + mmaa.left(2);
 }
-
-bool estadoParaiba(const QString& tituloEstado)
-{
-    return tituloEstado == kParaiba;
-}
 } // namespace
 
 // ---- the carried-over commitment
@@ -234,7 +228,15 @@ QStringList checarDataLiquidacaoRP(const QDate& data, const QDate& dataEmpenho, 
     return erros;
 }
 
-bool sairDataNotaRP(LiquidacaoRP& l, const QString& competencia)
+namespace {
+
+// The invoice date's tests in the order leaving the field runs them. An
+// invoice after the liquidation, or of a year below the liquidation's (the
+// competência's while it has no date) minus five, is refused: its message,
+// DATANF emptied, false. An earlier month than the competência only warns,
+// and only when `avisarMes` (the save does not repeat the warning; `avisou`
+// tells that it was shown).
+bool conferirDataNotaRP(LiquidacaoRP& l, const QString& competencia, bool avisarMes, bool* avisou = nullptr)
 {
     if (!l.DATANF.isValid())
         return true;
@@ -245,18 +247,26 @@ bool sairDataNotaRP(LiquidacaoRP& l, const QString& competencia)
     }
     // An earlier month only warns; the five-year limit is still tested, or
     // an invoice far in the past would stay.
-    bool ok = true;
-    if (l.DATANF.toString(u"yyyyMM") < ordemCompetencia(competencia)) {
+    if (avisarMes && l.DATANF.toString(u"yyyyMM") < ordemCompetencia(competencia)) {
         ui().warning(kMsgNotaAntesCompetenciaRP, kCaptionSistema);
-        ok = false;
+        if (avisou)
+            *avisou = true;
     }
     const int minimo = (l.DATA.isValid() ? l.DATA.year() : competencia.mid(2, 4).toInt()) - 5;
     if (l.DATANF.year() < minimo) {
         ui().error(kMsgNotaAnoMinimoRP + QString::number(minimo));
         l.DATANF = {};
-        ok = false;
+        return false;
     }
-    return ok;
+    return true;
+}
+
+} // namespace
+
+bool sairDataNotaRP(LiquidacaoRP& l, const QString& competencia)
+{
+    bool avisou = false;
+    return conferirDataNotaRP(l, competencia, true, &avisou) && !avisou;
 }
 
 QString checarChaveNFeRP(LiquidacaoRP& l, const QString& fornecedor, const QString& tituloEstado)
@@ -265,9 +275,22 @@ QString checarChaveNFeRP(LiquidacaoRP& l, const QString& fornecedor, const QStri
 }
 
 bool validarLiquidacaoRP(const LiquidacaoRP& l, const EmpenhoRP& e, bool inclusao, Currency saldo,
-                         const QString& tituloEstado)
+                         const QString& tituloEstado, const QString& competencia)
 {
     bool ok = true;
+    // What leaving the dates and the key tests, again for values that
+    // reached the save without their field being left (or left unchanged
+    // after a refusal). A stored parcel keeps its date: only a new one's is
+    // tested.
+    if (inclusao && l.DATA.isValid()) {
+        for (const QString& erro : checarDataLiquidacaoRP(l.DATA, e.DATA, competencia)) {
+            ui().error(erro);
+            ok = false;
+        }
+    }
+    LiquidacaoRP conferida = l;
+    if (!conferirDataNotaRP(conferida, competencia, false))
+        ok = false;
     const QString elemento = e.NDESP.mid(4, 2);
     if (ExigeNotaFiscal(elemento, e.SUBELEMENTO) && e.TPMETA != u"8" &&
         (l.NUMERONF.trimmed().size() < 2 || !l.DATANF.isValid() || l.SERIENF.trimmed().isEmpty() ||
@@ -285,6 +308,10 @@ bool validarLiquidacaoRP(const LiquidacaoRP& l, const EmpenhoRP& e, bool inclusa
     }
     if (!l.CHAVE_NFE.isEmpty() && l.CHAVE_NFE.size() != 44) {
         ui().warning(kMsgChaveNFe44, kCaptionSistema);
+        ok = false;
+    }
+    if (const QString m = checarChaveNFeRP(conferida, e.FORNECEDOR, tituloEstado); !m.isEmpty()) {
+        ui().error(m);
         ok = false;
     }
     if (estadoParaiba(tituloEstado)) {
@@ -308,7 +335,7 @@ bool validarLiquidacaoRP(const LiquidacaoRP& l, const EmpenhoRP& e, bool inclusa
             }
         }
     }
-    if (tituloEstado == kRioGrandeDoNorte && !l.NUMERONF.isEmpty() && l.TIPO_NF == 38) {
+    if (estadoRioGrandeDoNorte(tituloEstado) && !l.NUMERONF.isEmpty() && l.TIPO_NF == 38) {
         ui().warning(kMsgTipoNota, kCaptionSistema);
         ok = false;
     }
@@ -651,7 +678,67 @@ bool sairParcelaEstornoRP(PagamentoRP& p, const SituacaoRP& s)
     return true;
 }
 
-bool validarPagamentoRP(const PagamentoRP& p, const SituacaoRP& s, bool valorConferido, bool inclusao)
+const std::vector<CampoPagamentoRP>& camposPagamentoRP()
+{
+    static const std::vector<CampoPagamentoRP> campos = {
+        {QStringLiteral("NEMP_RP"), QStringLiteral("Nº Empenho")},
+        {QStringLiteral("ANO_RP"), QStringLiteral("Ano do Empenho")},
+        {QStringLiteral("PARCELA"), QStringLiteral("Nº Parcela")},
+        {QStringLiteral("FORNECEDOR"), QStringLiteral("Contribuinte*")},
+        {QStringLiteral("COMPLEMENTO"), QStringLiteral("Complemento")},
+        {QStringLiteral("CODCONTA"), QStringLiteral("Conta*")},
+        {QStringLiteral("DOC"), QStringLiteral("Documento")},
+        {QStringLiteral("TPPAGO"), QStringLiteral("FT Recurso*")},
+        {QStringLiteral("DETALHE_FT"), QStringLiteral("Detalhe FT*")},
+        {QStringLiteral("CHAVE"), QStringLiteral("Conta RP*")},
+        {QStringLiteral("FT_EXERCICIO"), QStringLiteral("Tipo da Fonte de Recurso")},
+        {QStringLiteral("VL_EMP"), QStringLiteral("Valor Bruto R$*")},
+        {QStringLiteral("VALOR"), QStringLiteral("Valor Liquido R$*")},
+        {QStringLiteral("DATAMOV"), QStringLiteral("Data*")},
+        {QStringLiteral("DOC_DEBAUT"), QStringLiteral("Deb. Automatico*")},
+        {QStringLiteral("CHEQUE"), QStringLiteral("Cheque*")},
+        {QStringLiteral("NUMERONF"), QStringLiteral("Número NF")},
+        {QStringLiteral("SERIENF"), QStringLiteral("Série da NF")},
+        {QStringLiteral("DATANF"), QStringLiteral("Data da NF")},
+        {QStringLiteral("HISTORICO"), QStringLiteral("Histórico*")},
+    };
+    return campos;
+}
+
+QString legendaPagamentoRP(const QString& coluna)
+{
+    for (const CampoPagamentoRP& c : camposPagamentoRP())
+        if (c.coluna == coluna)
+            return c.legenda;
+    return {};
+}
+
+QString campoVazioPagamentoRP(const PagamentoRP& p)
+{
+    const std::pair<const char*, bool> preenchidos[] = {
+        {"NEMP_RP", p.NEMP_RP > 0},
+        {"ANO_RP", p.ANO_RP.size() == 4},
+        {"PARCELA", p.PARCELA > 0},
+        {"FORNECEDOR", !p.FORNECEDOR.isEmpty()},
+        {"CODCONTA", p.CODCONTA > 0},
+        {"TPPAGO", !p.TPPAGO.isEmpty()},
+        {"DETALHE_FT", !p.DETALHE_FT.isEmpty()},
+        {"CHAVE", p.CHAVE > 0},
+        {"FT_EXERCICIO", p.FT_EXERCICIO > 0},
+        {"VL_EMP", p.VL_EMP > Currency()},
+        {"VALOR", p.VALOR <= p.VL_EMP},
+        {"DATAMOV", p.DATAMOV.isValid()},
+        {"DOC_DEBAUT", !p.DOC_DEBAUT.isEmpty() || !p.CHEQUE.isEmpty()},
+        {"HISTORICO", p.HISTORICO.trimmed().size() > 5},
+    };
+    for (const auto& [coluna, preenchido] : preenchidos)
+        if (!preenchido)
+            return QString::fromLatin1(coluna);
+    return {};
+}
+
+bool validarPagamentoRP(const PagamentoRP& p, const SituacaoRP& s, bool valorConferido, bool inclusao,
+                        QString* campoRecusado)
 {
     const bool estorno = p.TPLANCAMENTO == 2;
     bool ok = true;
@@ -669,13 +756,13 @@ bool validarPagamentoRP(const PagamentoRP& p, const SituacaoRP& s, bool valorCon
         ui().error(kMsgParcelaMaiorSaldo, kCaptionAtencao);
         ok = false;
     }
-    const bool completo = ok && p.VL_EMP > Currency() && p.VALOR <= p.VL_EMP && p.FT_EXERCICIO > 0 && p.NEMP_RP > 0 &&
-                          p.ANO_RP.size() == 4 && p.PARCELA > 0 && p.DATAMOV.isValid() &&
-                          (!p.DOC_DEBAUT.isEmpty() || !p.CHEQUE.isEmpty()) && p.CODCONTA > 0 && p.CHAVE > 0 &&
-                          !p.FORNECEDOR.isEmpty() && !p.TPPAGO.isEmpty() && p.HISTORICO.trimmed().size() > 5 &&
-                          !p.DETALHE_FT.isEmpty();
-    if (!completo) {
-        ui().showMessage(kMsgCamposObrigatoriosRP);
+    QString vazio = campoVazioPagamentoRP(p);
+    if (vazio.isEmpty() && !ok)
+        vazio = QStringLiteral("VL_EMP");
+    if (!vazio.isEmpty()) {
+        ui().showMessage(msgCampoRecusado(legendaPagamentoRP(vazio), kMsgCamposObrigatoriosRP));
+        if (campoRecusado)
+            *campoRecusado = vazio;
         return false;
     }
     if (inclusao && estorno && p.VL_EMP > p.VALOR) {

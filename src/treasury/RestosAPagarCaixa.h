@@ -160,9 +160,11 @@ bool sairDataNotaRP(LiquidacaoRP& l, const QString& competencia);
 QString checarChaveNFeRP(LiquidacaoRP& l, const QString& fornecedor, const QString& tituloEstado);
 
 // "&Gravar": every test with its message, then "Informações Inválidas para
-// Gravação!" when one failed.
+// Gravação!" when one failed. The refusals of leaving the fields run here
+// too (a new parcel's date, the invoice date, the key's issuer), whether the
+// field was left or not; the invoice month's warning does not.
 bool validarLiquidacaoRP(const LiquidacaoRP& l, const EmpenhoRP& e, bool inclusao, Currency saldo,
-                         const QString& tituloEstado);
+                         const QString& tituloEstado, const QString& competencia);
 
 // Writes after "Confirmar a Gravação?". An insert takes CODIGO and PARCELA
 // and re-tests the balance in one transaction under the commitment's lock;
@@ -244,9 +246,28 @@ ResultadoBrutoRP sairBrutoRP(PagamentoRP& p, SituacaoRP& s, const std::function<
 // after "já foi estornada" / "não foi localidazada" / a zero balance.
 bool sairParcelaEstornoRP(PagamentoRP& p, const SituacaoRP& s);
 
+// The payment window's fields, in the order it shows them: their column
+// (FORNECEDOR the creditor) and caption. The window builds its fields with
+// these captions, and the refusal of an empty field names them.
+struct CampoPagamentoRP {
+    QString coluna;
+    QString legenda;
+};
+const std::vector<CampoPagamentoRP>& camposPagamentoRP();
+QString legendaPagamentoRP(const QString& coluna);
+
+// The first required field of the payment left empty or invalid, in the
+// window's order (the automatic-debit document stands for it and the
+// cheque, either of which will do); empty when every one is filled.
+QString campoVazioPagamentoRP(const PagamentoRP& p);
+
 // "&Gravar"'s own tests (amounts, required content); each message shown.
 // An alteration (`inclusao` false) is checked for the required content only.
-bool validarPagamentoRP(const PagamentoRP& p, const SituacaoRP& s, bool valorConferido, bool inclusao = true);
+// The required-content refusal names the first field at fault
+// (msgCampoRecusado), the gross amount when an amount test failed and every
+// field is filled; `campoRecusado` gets its column.
+bool validarPagamentoRP(const PagamentoRP& p, const SituacaoRP& s, bool valorConferido, bool inclusao = true,
+                        QString* campoRecusado = nullptr);
 
 // Writes a payment with its withholding rows, or a reversal with the
 // reversals of the paid parcel's withholdings, in one transaction under the

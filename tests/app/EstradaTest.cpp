@@ -1818,40 +1818,18 @@ void Estrada::decreto(const QString& numero, int tipo, const QString& ndesp, con
     ui.clear();
 }
 
-// 400,00 moved from the road's appropriation within its action.
+// The road's unit is in Paraíba, where the reallocation between fontes is
+// not entered: its window opens on the competência's list with "&Incluir"
+// disabled, and nothing is written.
 void Estrada::remanejar()
 {
     TFrmRemanejamentoRecursos f(false);
     mostrar(&f);
-    clicar(&f, QStringLiteral("btnIncluir"));
-    digitar(&f, QStringLiteral("EditAcao"), kAcao);
-    clicar(&f, QStringLiteral("btnAcao"));
-    // The source picked in the action's list: the road's appropriation, the
-    // one of its nature with a balance; the special credit's (same nature,
-    // another fonte) is then the only one to receive.
-    auto* origem = achar<QTableView>(&f, QStringLiteral("DBGridAnulacao"));
-    auto* destino = achar<QTableView>(&f, QStringLiteral("DBGridSuplementacao"));
-    bool achada = false;
-    for (int i = 0; i < origem->model()->rowCount() && !achada; ++i) {
-        origem->setFocus();
-        origem->setCurrentIndex(origem->model()->index(i, 0));
-        QString linha;
-        for (int c = 0; c < origem->model()->columnCount(); ++c)
-            linha += origem->model()->index(i, c).data().toString().remove(QRegularExpression(QStringLiteral("\\D")));
-        const Currency saldo =
-            Currency::parse(achar<QLabel>(&f, QStringLiteral("lbSaldo"))->text()).value_or(Currency());
-        achada = linha.contains(kNatureza) && saldo >= Currency::fromUnits(400);
-    }
-    ASSERT_TRUE(achada);
-    ASSERT_EQ(destino->model()->rowCount(), 1);
-    const QString recebe = achar<QLabel>(&f, QStringLiteral("lbDestino"))->text();
-    digitar(&f, QStringLiteral("EditValor"), QStringLiteral("400,00"));
-    digitar(&f, QStringLiteral("EditData"), QStringLiteral("18012021"));
-    ui.yes();
-    clicar(&f, QStringLiteral("btnGravar"));
+    auto* incluir = achar<QPushButton>(&f, QStringLiteral("btnIncluir"));
+    ASSERT_TRUE(incluir);
+    EXPECT_FALSE(incluir->isEnabled());
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBREMANEJAMENTO")), 0);
     EXPECT_TRUE(ui.messages().isEmpty()) << mensagens().toStdString();
-    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBREMANEJAMENTO")), 2)
-        << recebe.toStdString() << ": " << mensagens().toStdString();
     ui.clear();
 }
 
@@ -2716,9 +2694,8 @@ TEST_F(Estrada, OneRecordOfEveryKindIsEnteredAndTheRebuiltJournalSettlesWhatWasP
     ASSERT_NO_FATAL_FAILURE(estornarLiquidacao(estornado, QStringLiteral("500,00")));
     ASSERT_NO_FATAL_FAILURE(anularResto(estornado, QStringLiteral("500,00")));
 
-    // A supplementary, a special and an extraordinary credit decree, and a
-    // reallocation into the special credit's appropriation (same nature,
-    // another fonte).
+    // A supplementary, a special and an extraordinary credit decree; the
+    // reallocation window, whose "&Incluir" Paraíba does not offer.
     ASSERT_NO_FATAL_FAILURE(leiOrcamentaria());
     ASSERT_NO_FATAL_FAILURE(decreto(QStringLiteral("0001"), 0));
     ASSERT_NO_FATAL_FAILURE(decreto(QStringLiteral("0002"), 2, kNatureza, QString()));

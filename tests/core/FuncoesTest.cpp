@@ -75,3 +75,48 @@ TEST(Funcoes, ValorPorExtenso)
     EXPECT_EQ(ui.messages().front(), kMsgExtensoImpossivel);
     EXPECT_EQ(ui.shown().front().caption, "TAVRIN");
 }
+
+// In Paraíba an NF-e (type 2) key of 44 characters carries its issuer's CNPJ
+// at characters 7-20; the issuer's root (characters 7-14) must be the whole
+// eight-digit root of the creditor's CNPJ: a branch of the creditor passes,
+// a company sharing six or seven of its digits does not. Nothing is compared
+// elsewhere, for another type or for a key of another length.
+TEST(Funcoes, AnNFeKeyMustBeIssuedUnderTheCreditorsWholeCnpjRoot)
+{
+    const QString credor = QStringLiteral("11222333000181");
+    const QString paraiba = QStringLiteral("ESTADO DA PARAÍBA");
+    // State and month, the issuer, then model, series, number, form, code and check digit.
+    const auto chave = [](const char* emitente) {
+        return QStringLiteral("252102") + QString::fromLatin1(emitente) + QStringLiteral("55") + QStringLiteral("001") +
+               QStringLiteral("000000123") + QStringLiteral("1") + QStringLiteral("12345678") + QStringLiteral("9");
+    };
+    const auto divergente = [](const char* emitente) {
+        return QStringLiteral("C.N.P.J. do credor da NF (%1) está divergente do C.N.P.J. do credor do empenho "
+                              "(11.222.333/0001-81)!")
+            .arg(QString::fromLatin1(emitente));
+    };
+    const struct {
+        const char* caso;
+        QString chave;
+        int tipo;
+        QString estado;
+        QString mensagem;
+    } casos[] = {
+        {"the creditor itself", chave("11222333000181"), 2, paraiba, {}},
+        {"another branch of the creditor", chave("11222333000272"), 2, paraiba, {}},
+        {"six digits shared", chave("11222399000150"), 2, paraiba, divergente("11.222.399/0001-50")},
+        {"seven digits shared", chave("11222334000120"), 2, paraiba, divergente("11.222.334/0001-20")},
+        {"the first digit apart", chave("21222333000181"), 2, paraiba, divergente("21.222.333/0001-81")},
+        {"not an NF-e", chave("11222399000150"), 1, paraiba, {}},
+        {"another state", chave("11222399000150"), 2, QStringLiteral("ESTADO DO RIO GRANDE DO NORTE"), {}},
+        {"a key of 43 characters", chave("11222399000150").left(43), 2, paraiba, {}},
+        {"a key of 45 characters", chave("11222399000150") + QLatin1Char('0'), 2, paraiba, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QString k = c.chave;
+        EXPECT_EQ(checarEmitenteChaveNFe(k, c.tipo, credor, c.estado, kCredorDoEmpenho), c.mensagem);
+        // A refused key is cleared; any other stays as typed.
+        EXPECT_EQ(k, c.mensagem.isEmpty() ? c.chave : QString());
+    }
+}

@@ -1,5 +1,7 @@
 // Saves a picture of the commitment form (for a person to look at):
-// captura_empenho <copy of a year database> <file.png> [lista|inclusao].
+// captura_empenho <copy of a year database> <file.png> [lista|inclusao|classificacao]
+// (classificacao: a new commitment with its action and nature typed, the
+// source still to come).
 // It puts a few sample rows into the copy it is given. Run under Xvfb.
 #include "core/Contexto.h"
 #include "db/Database.h"
@@ -63,7 +65,8 @@ int main(int argc, char** argv)
     c.NivelAcesso = 1;
     c.PermissaoOperador = 1;
     c.CpfOperador = QStringLiteral("52998224725");
-    const bool inclusao = argc > 3 && QString::fromLocal8Bit(argv[3]) == QStringLiteral("inclusao");
+    const QString modo = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    const bool inclusao = modo == QStringLiteral("inclusao");
     int r = 0;
     {
         tavrin::TFrmEmpenho janela;
@@ -72,6 +75,10 @@ int main(int argc, char** argv)
             janela.selecionarCodigo = [] { return QStringLiteral("901"); };
             janela.findChild<QLineEdit*>(QStringLiteral("edtCodReduzido"))->setText(QStringLiteral("901"));
             janela.localizarCodigo();
+        } else if (modo == QStringLiteral("classificacao")) {
+            janela.incluir();
+            janela.findChild<QLineEdit*>(QStringLiteral("edtAcao"))->setText(QStringLiteral("2001"));
+            janela.findChild<QLineEdit*>(QStringLiteral("edtNatureza"))->setText(QStringLiteral("3390300000"));
         }
         janela.show();
         QTimer::singleShot(500, [&] {

@@ -32,6 +32,8 @@ protected:
     void SetUp() override
     {
         ExecucaoTeste::SetUp();
+        // A unit outside Paraíba, where the reallocation between fontes is entered.
+        ctx().TituloEstado = QStringLiteral("ESTADO DE PERNAMBUCO");
         banco().execute(QStringLiteral("delete from TBLEIS"));
         banco().execute(
             QStringLiteral("insert into TBLEIS (NUMERO, DATA, TIPO, DESCRICAO, DATACAD, VALOR, PERCENTUAL, OPERADOR) "
@@ -242,6 +244,57 @@ TEST_F(JanelasDecreto, EachCreditTypeThroughTheWindow)
                           .asString(),
                       QStringLiteral("000002|%1|F|52998224725|2021|0.00").arg(QString::fromLatin1(c.ov)));
         }
+    }
+}
+
+// A special or an extraordinary credit typed on an appropriation the budget
+// does not have asks, at the save, the new appropriation's kind in
+// "Cadastro Ficha Orçamentária" (which starts on Ordinário and Fiscal);
+// the kind chosen there, Vinculado and Seguridade here, is the one stored.
+TEST_F(JanelasDecreto, ASpecialOrExtraordinaryCreditAsksTheNewAppropriationsKind)
+{
+    const QStringList nova = QStringLiteral("02001.04.122.0002.2002.3390300000.001").split(QLatin1Char('.'));
+    const char* campos[] = {"EditOrgao", "EditFuncao", "EditSubFuncao", "EditPrograma",
+                            "EditAcao",  "EditNDesp",  "EditFonte"};
+    const struct {
+        const char* nome;
+        int tipo; // index of " Tipo de Decreto "
+        const char* letra;
+    } casos[] = {{"especial", 2, "E"}, {"extraordinario", 3, "X"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        banco().execute(QStringLiteral("delete from TBDECRETO"));
+        banco().execute(QStringLiteral("delete from TBLOADESPESAS where SEQUENCIA > 2"));
+        ScriptedInteraction ui;
+        TFrmDecreto form;
+        form.show();
+        achar<QPushButton>(&form, "btnIncluir")->click();
+        digitar(achar<QLineEdit>(&form, "EditNumero"), QStringLiteral("0008"));
+        digitar(achar<QLineEdit>(&form, "EditData"), QStringLiteral("15012021"));
+        for (int i = 0; i < 7; ++i)
+            digitar(achar<QLineEdit>(&form, campos[i]), nova[i]);
+        achar<QComboBox>(&form, "cbTipo")->setCurrentIndex(c.tipo);
+        digitar(achar<QLineEdit>(&form, "EditValor"), QStringLiteral("100,00"));
+        ui.yes();
+        QString titulo;
+        bool marcados = false;
+        quandoAbrir(QStringLiteral("TFrmCad_AuxiliarTBLOADespesas"), [&](QWidget* w) {
+            titulo = w->windowTitle();
+            marcados = w->findChild<QAbstractButton*>(QStringLiteral("rbOrdinário"))->isChecked() &&
+                       w->findChild<QAbstractButton*>(QStringLiteral("rbFiscal"))->isChecked();
+            w->findChild<QAbstractButton*>(QStringLiteral("rbVinculado"))->click();
+            w->findChild<QAbstractButton*>(QStringLiteral("rbSeguridade"))->click();
+            w->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+        });
+        achar<QPushButton>(&form, "btnGravar")->click();
+        EXPECT_EQ(titulo, QStringLiteral("Cadastro Ficha Orçamentária"));
+        EXPECT_TRUE(marcados);
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
+        EXPECT_EQ(banco().value(QStringLiteral("select TIPO from TBDECRETO")).asString(), QString::fromLatin1(c.letra));
+        EXPECT_EQ(banco()
+                      .value(QStringLiteral("select OV || FS from TBLOADESPESAS where ACAO = '2002' and SEQUENCIA = 3"))
+                      .asString(),
+                  QStringLiteral("VS"));
     }
 }
 

@@ -8,8 +8,11 @@
 #include "db/Query.h"
 #include "execution/DotacaoEmpenho.h"
 #include "execution/Empenho.h"
+#include "execution/AnulacaoEmpenho.h"
 #include "execution/LicitacaoEmpenho.h"
+#include "execution/ListasEmpenho.h"
 #include "registries/CadastroObra.h"
+#include "registries/ParticipantesLicitacao.h"
 #include "registries/RegistrosPatrimonio.h"
 #include "registries/Registry.h"
 
@@ -52,8 +55,8 @@ protected:
     void SetUp() override
     {
         ExecucaoTeste::SetUp();
-        for (const char* t :
-             {"TBADITIVOLICI", "TBLICIFORNEC", "TBLICITACAO", "TBAUTOR_EMPENHO", "TBRECIBO", "TBSUBELEMENTO_STN"})
+        for (const char* t : {"TBADITIVOLICI", "TBCONTRATO", "TBLICIFORNEC", "TBLICITACAO", "TBAUTOR_EMPENHO",
+                              "TBRECIBO", "TBSUBELEMENTO_STN"})
             banco().execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
         banco().execute(QStringLiteral("delete from TBFORNEC where CODIGO <> 1"));
         banco().execute(QStringLiteral("update TBEMPRESA set CONTROLE_EMPENHO = 'N'"));
@@ -104,6 +107,59 @@ protected:
         return g.gravar(e, s).value_or(0);
     }
     static int quantos() { return int(banco().value(QStringLiteral("select count(*) from TBEMPENHO")).asInteger()); }
+    // A procurement of modality 01 and unit 201001 registered as its
+    // windows register it: homologated on `homologacao`, won by the
+    // creditor on a contract of `valor` valid to `vigencia`, with an
+    // amendment valid to `aditivo` when one is given.
+    static void licitacaoRegistrada(const char* numero, const QDate& homologacao, const char* valor,
+                                    const QDate& vigencia, const QDate& aditivo = {})
+    {
+        ScriptedInteraction ui;
+        ui.yes().yes();
+        DadosLicitacao d;
+        d.NUMERO = QString::fromLatin1(numero);
+        d.TIPOLICI = QStringLiteral("01");
+        d.UND_GESTORA = QStringLiteral("201001");
+        d.DESCRICAO = QStringLiteral("AQUISICAO DE MATERIAL DE EXPEDIENTE");
+        d.DTHOMOLOG = homologacao;
+        d.QTPROPOSTAS = 2;
+        d.OBJETOLICI = 2;
+        d.VALOR = dinheiro(QString::fromLatin1(valor));
+        ASSERT_TRUE(gravarLicitacao(banco(), d, ModoCadastro::Incluir)) << ui.messages().join(u'|').toStdString();
+        const LicitacaoSelecionada lic = licitacaoSelecionada();
+        ASSERT_TRUE(
+            incluirParticipante(banco(), lic, QStringLiteral("11222333000181"),
+                                {QStringLiteral("000000000001"), vigencia, dinheiro(QString::fromLatin1(valor)), {}}));
+        if (aditivo.isValid())
+            ASSERT_TRUE(gravarAditivo(banco(), lic, QStringLiteral("11222333000181"),
+                                      {QStringLiteral("00000001"), aditivo, Currency()}, ModoCadastro::Incluir));
+    }
+    // A work as its register's maintenance tab takes it: of the unit 201001,
+    // on the works-in-progress account, budgeted at 5.000,00.
+    static DadosObra obra(const QString& numero, const QDate& cadastro, const QString& descricao,
+                          const QString& localizacao)
+    {
+        DadosObra d;
+        d.NUMERO = numero;
+        d.DTCADASTRO = cadastro;
+        d.DESCRICAO = descricao;
+        d.LOCALIZACAO = localizacao;
+        d.TIPO = QStringLiteral("15");
+        d.PRAZOCONC = QStringLiteral("122021");
+        d.VLORCADO = dinheiro("5000.00");
+        d.CONTABIL_PCASP = kContaObrasImportadas;
+        d.UND_GESTORA = QStringLiteral("201001");
+        d.GERAR_INFO = QStringLiteral("N");
+        return d;
+    }
+    static Empenho naLicitacao(const char* numero, const char* valor, const QDate& data = QDate(2021, 2, 15))
+    {
+        Empenho e = novo(valor, data);
+        e.TPLICI = QStringLiteral("01");
+        e.NUMEROLICI = QString::fromLatin1(numero);
+        e.UND_GESTORA_LICI = QStringLiteral("201001");
+        return e;
+    }
     static QString erros(const QStringList& regras) { return kMsgErrosEmpenho + regras.join(QLatin1Char('\r')) + "\r"; }
 };
 
@@ -654,17 +710,9 @@ TEST_F(Empenhos, AWorkOrAssetIsNeverDeletedUnderACommitmentBeingSaved)
     auto cadastrarObra = [&]() {
         ScriptedInteraction ui;
         ui.yes();
-        DadosObra d;
-        d.NUMERO = QStringLiteral("%1").arg(++ultimaObra, 4, 10, QLatin1Char('0')) + QStringLiteral("2021");
-        d.DTCADASTRO = QDate(2021, 2, 1);
-        d.DESCRICAO = QStringLiteral("PAVIMENTACAO DA RUA A");
-        d.LOCALIZACAO = QStringLiteral("CENTRO");
-        d.TIPO = QStringLiteral("15");
-        d.PRAZOCONC = QStringLiteral("122021");
-        d.VLORCADO = dinheiro("5000.00");
-        d.CONTABIL_PCASP = kContaObrasImportadas;
-        d.UND_GESTORA = QStringLiteral("201001");
-        d.GERAR_INFO = QStringLiteral("N");
+        const DadosObra d =
+            obra(QStringLiteral("%1").arg(++ultimaObra, 4, 10, QLatin1Char('0')) + QStringLiteral("2021"),
+                 QDate(2021, 2, 1), QStringLiteral("PAVIMENTACAO DA RUA A"), QStringLiteral("CENTRO"));
         EXPECT_TRUE(gravarObra(banco(), d, ModoCadastro::Incluir)) << ui.messages().join(" | ").toStdString();
         obras << d.NUMERO;
         return d.NUMERO;
@@ -1087,6 +1135,130 @@ TEST_F(Empenhos, ProcurementNumberExitChecksWinnerHomologationValidityAndUnit)
     }
 }
 
+// The limit days of the procurement-number exit, each on the day before,
+// the day itself and the day after: a commitment dated before the
+// homologation falls back to no procurement, one dated on it or after goes
+// on; one dated on the last day of the contract's validity, or of its
+// amendment's when the contract has one, goes on (told it has 0 days left),
+// one dated the day after ends the entry.
+TEST_F(Empenhos, TheProcurementsLimitDaysHoldOnTheDayAndEndTheDayAfter)
+{
+    // Procurement 1: homologated on 10/02, contract valid to 20/02.
+    licitacaoRegistrada("000012021", {2021, 2, 10}, "10000.00", {2021, 2, 20});
+    // Procurement 2: contract valid to 05/02 only, its amendment to 20/02.
+    licitacaoRegistrada("000022021", {2021, 2, 1}, "10000.00", {2021, 2, 5}, {2021, 2, 20});
+    // Procurement 3: homologated on 22/02, contract valid to 31/12.
+    licitacaoRegistrada("000032021", {2021, 2, 22}, "10000.00", {2021, 12, 31});
+    const auto falta = [](int dias) {
+        return QStringLiteral("Falta(am) %1 dia(as) para o prazo de vigência do Contrato/Aditivo desta licitaçõa "
+                              "vencer. Comunique ao setor responsável pelas licitações.")
+            .arg(dias);
+    };
+    const auto excede = [](const char* numero) {
+        return kMsgVigenciaExcedida + QString::fromLatin1(numero) + QStringLiteral(" modalidade: 01.");
+    };
+    using S = SaidaNumeroLicitacao;
+    const struct {
+        const char* numero;
+        QDate data;
+        S saida;
+        QStringList mensagens;
+    } casos[] = {
+        // The homologation day.
+        {"000012021", {2021, 2, 9}, S::SemLicitacao, {kMsgAntesHomologacao}},
+        {"000012021", {2021, 2, 10}, S::Aceita, {falta(10)}},
+        {"000012021", {2021, 2, 11}, S::Aceita, {falta(9)}},
+        {"000032021", {2021, 2, 21}, S::SemLicitacao, {kMsgAntesHomologacao}},
+        {"000032021", {2021, 2, 22}, S::Aceita, {}},
+        {"000032021", {2021, 2, 23}, S::Aceita, {}},
+        // The contract's last valid day.
+        {"000012021", {2021, 2, 19}, S::Aceita, {falta(1)}},
+        {"000012021", {2021, 2, 20}, S::Aceita, {falta(0)}},
+        {"000012021", {2021, 2, 21}, S::Encerra, {excede("000012021")}},
+        // The amendment's last valid day, past the contract's own.
+        {"000022021", {2021, 2, 6}, S::Aceita, {falta(14)}},
+        {"000022021", {2021, 2, 19}, S::Aceita, {falta(1)}},
+        {"000022021", {2021, 2, 20}, S::Aceita, {falta(0)}},
+        {"000022021", {2021, 2, 21}, S::Encerra, {excede("000022021")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.numero) + " " + c.data.toString(Qt::ISODate).toStdString());
+        ScriptedInteraction ui;
+        Empenho e = naLicitacao(c.numero, "100.00", c.data);
+        Currency saldo;
+        EXPECT_EQ(sairNumeroLicitacao(banco(), ContextoEmpenho::atual(), e, saldo), c.saida);
+        EXPECT_EQ(ui.messages(), c.mensagens);
+        EXPECT_EQ(saldo, c.saida == S::SemLicitacao ? Currency() : dinheiro("10000.00"));
+        if (c.saida == S::SemLicitacao)
+            EXPECT_TRUE(e.TPLICI == u"09" && e.NUMEROLICI.isEmpty() && e.UND_GESTORA_LICI.isEmpty());
+        else
+            EXPECT_EQ(e.NUMEROLICI, QString::fromLatin1(c.numero));
+    }
+}
+
+// What a procurement has left ("Saldo da Licitação R$") is its contract less
+// what its commitments hold net of their annulments up to the competência:
+// contract 1.000,00, a commitment of 700,00 annulled by 200,00 in February
+// and by 50,00 in March leaves 500,00 in February and 550,00 in March. A
+// value under or at what is left fits; a cent more is refused with the
+// excess message, at the value's exit and at the save.
+TEST_F(Empenhos, TheProcurementsBalanceGivesBackItsAnnulments)
+{
+    licitacaoRegistrada("000012021", {2021, 1, 5}, "1000.00", {2021, 12, 31});
+    ASSERT_EQ(gravar(naLicitacao("000012021", "700.00")), 1000001);
+    ctx().DataSessao = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    ctx().DataProcessamento.clear();
+    ctx().DataEnvioTCE.clear();
+    const auto anular = [](const char* competencia, const QDate& data, const char* valor) {
+        ctx().CompetenciaAtual = QString::fromLatin1(competencia);
+        const ContextoAnulacao c = ContextoAnulacao::atual();
+        ScriptedInteraction ui;
+        ui.yes();
+        AnulacaoEmpenho a;
+        a.EMPENHO = 1000001;
+        SaldosAnulacao s;
+        ASSERT_TRUE(escolherEmpenhoAnulacao(banco(), a, true, c, s));
+        a.DATA = data;
+        a.VALOR = dinheiro(QString::fromLatin1(valor));
+        ASSERT_TRUE(gravarAnulacao(banco(), a, true, c)) << ui.messages().join(u'|').toStdString();
+    };
+    anular("022021", {2021, 2, 20}, "200.00");
+    anular("032021", {2021, 3, 5}, "50.00");
+    const QString excesso = QStringLiteral("O somatório dos EMPENHOS da licitação: 000012021 modalidade: 01\rpara o "
+                                           "FORNECEDOR: O'BRIEN COMERCIO LTDA\rexcedeu o valor do contrato/aditivo!"
+                                           "\r\rValor deste Empenho: R$ %1\rValor Empenhado: R$ %2\r"
+                                           "Valor Contrato/Aditivo: R$ 1.000,00");
+    const struct {
+        const char *competencia, *saldo, *valor;
+        bool cabe;
+        const char* empenhado;
+    } casos[] = {
+        {"022021", "500.00", "499.99", true, "500,00"},  {"022021", "500.00", "500.00", true, "500,00"},
+        {"022021", "500.00", "500.01", false, "500,00"}, {"032021", "550.00", "549.99", true, "450,00"},
+        {"032021", "550.00", "550.00", true, "450,00"},  {"032021", "550.00", "550.01", false, "450,00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.competencia) + " " + c.valor);
+        ctx().CompetenciaAtual = QString::fromLatin1(c.competencia);
+        const QDate dia = QDate(2021, QString::fromLatin1(c.competencia).left(2).toInt(), 25);
+        ScriptedInteraction ui;
+        Empenho e = naLicitacao("000012021", c.valor, dia);
+        Currency saldo;
+        EXPECT_EQ(sairNumeroLicitacao(banco(), ContextoEmpenho::atual(), e, saldo), SaidaNumeroLicitacao::Aceita);
+        EXPECT_EQ(saldo, dinheiro(QString::fromLatin1(c.saldo)));
+        EXPECT_EQ(valorCabeNaLicitacao(banco(), ContextoEmpenho::atual(), e), c.cabe);
+        EXPECT_EQ(e.VALOR, c.cabe ? dinheiro(QString::fromLatin1(c.valor)) : Currency());
+        const QString valorTexto = dinheiro(QString::fromLatin1(c.valor)).format();
+        EXPECT_EQ(ui.messages(),
+                  c.cabe ? QStringList() : QStringList{excesso.arg(valorTexto, QString::fromLatin1(c.empenhado))});
+    }
+    // The save makes the same check: a cent over is refused, the balance itself is saved.
+    ctx().CompetenciaAtual = QStringLiteral("022021");
+    EXPECT_EQ(gravar(naLicitacao("000012021", "500.01", {2021, 2, 25})), 0);
+    EXPECT_EQ(quantos(), 1);
+    EXPECT_EQ(gravar(naLicitacao("000012021", "500.00", {2021, 2, 25})), 1000002);
+}
+
 // An alteration that moves a commitment to a creditor whose contract on the
 // procurement cannot take its value ends, as "&Cancelar" does, after the
 // excess; a value that fits, the same creditor, or an insertion go on.
@@ -1263,6 +1435,115 @@ TEST_F(Empenhos, TheCreditorsProcurementsAreToldListedAndKeptToTheirUnit)
         else
             EXPECT_EQ(e.TPLICI, QString::fromLatin1(c.tipo));
     }
+}
+
+// The commitment's works list offers the works registered up to the
+// competência's month, that month's own included, and none registered in a
+// later month.
+TEST_F(Empenhos, TheWorksListOffersTheWorksRegisteredUpToTheCompetenciasMonth)
+{
+    const QStringList numeros{QStringLiteral("08012021"), QStringLiteral("08022021"), QStringLiteral("08032021")};
+    struct AoSair {
+        QStringList numeros;
+        ~AoSair()
+        {
+            for (const QString& n : numeros)
+                banco().execute(QStringLiteral("delete from TBOBRA where NUMERO = :n"), {{"n", n}});
+        }
+    } limpeza{numeros};
+    // The chart's account the register offers (this small year has no chart).
+    banco().execute(QStringLiteral("update or insert into TBCONTABIL_PCASP (CODIGO, DESCRICAO, FUNCAO, ESCRITURACAO, "
+                                   "NATUREZA, ANO_CRIACAO, RPPS) values (:c, 'OBRAS EM ANDAMENTO', 'BENS', 'S', 'D', "
+                                   "'2018', 'N') matching (CODIGO)"),
+                    {{"c", kContaObrasImportadas}});
+    // One work registered through its register in each of January, February and March.
+    for (int mes = 1; mes <= 3; ++mes) {
+        ctx().CompetenciaAtual = QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0')) + QStringLiteral("2021");
+        ScriptedInteraction ui;
+        ui.yes();
+        ASSERT_TRUE(gravarObra(banco(),
+                               obra(numeros[mes - 1], QDate(2021, mes, 10),
+                                    QStringLiteral("PAVIMENTACAO DA RUA ") + QString::number(mes),
+                                    QStringLiteral("BAIRRO ") + QString::number(mes)),
+                               ModoCadastro::Incluir))
+            << ui.messages().join(u'|').toStdString();
+    }
+    ASSERT_EQ(banco()
+                  .value(QStringLiteral("select list(MMAA, ' ') from (select MMAA from TBOBRA where NUMERO starting "
+                                        "with '080' order by NUMERO)"))
+                  .asString(),
+              QStringLiteral("012021 022021 032021"));
+    const struct {
+        const char* competencia;
+        QStringList oferecidas;
+    } casos[] = {
+        {"122020", {}},
+        {"012021", {"08012021 - BAIRRO 1"}},
+        {"022021", {"08012021 - BAIRRO 1", "08022021 - BAIRRO 2"}},
+        {"032021", {"08012021 - BAIRRO 1", "08022021 - BAIRRO 2", "08032021 - BAIRRO 3"}},
+        {"122021", {"08012021 - BAIRRO 1", "08022021 - BAIRRO 2", "08032021 - BAIRRO 3"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.competencia);
+        QStringList oferecidas;
+        for (const ItemListaEmpenho& i : listaObrasEmpenho(banco(), QString::fromLatin1(c.competencia)))
+            if (i.chave.asString().startsWith(u"080"))
+                oferecidas << i.texto;
+        EXPECT_EQ(oferecidas, c.oferecidas);
+    }
+}
+
+// An inactive national sub-element (ATIVA 'N', as a new year ships the
+// "00" of a nature that has finer ones) is never offered, neither among the
+// nature's own nor among those of the prefix tried when the nature has no
+// active one; the save refuses it as one the nature does not offer.
+TEST_F(Empenhos, AnInactiveNationalSubElementIsNeitherOfferedNorSaved)
+{
+    const struct {
+        const char *ndesp, *subelemento, *descricao, *ativa;
+    } linhas[] = {
+        {"339030", "00", "AAA SEM DETALHAMENTO", "N"}, {"339030", "01", "COMBUSTIVEIS", "S"},
+        {"339030", "02", "GAS ENGARRAFADO", "S"},      {"449052", "00", "AAA SEM DETALHAMENTO", "N"},
+        {"449051", "91", "OBRAS EM ANDAMENTO", "S"},   {"449051", "99", "AAA OUTRAS OBRAS", "N"},
+        {"319011", "00", "AAA SEM DETALHAMENTO", "N"},
+    };
+    for (const auto& l : linhas)
+        banco().execute(QStringLiteral("insert into TBSUBELEMENTO_STN (SUBELEMENTO, NDESP, DESCRICAO, ATIVA, ANO) "
+                                       "values (:s, :n, :d, :a, '2021')"),
+                        {{"s", QString::fromLatin1(l.subelemento)},
+                         {"n", QString::fromLatin1(l.ndesp)},
+                         {"d", QString::fromLatin1(l.descricao)},
+                         {"a", QString::fromLatin1(l.ativa)}});
+    const struct {
+        const char* natureza;
+        QStringList oferecidos;
+    } casos[] = {
+        // The nature's own active ones, by description.
+        {"339030", {"01", "02"}},
+        // None active of its own: those of its first four characters.
+        {"449052", {"91"}},
+        // None active of its own nor under "3190" or "31": those under "3".
+        {"319011", {"01", "02"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.natureza);
+        EXPECT_EQ(subelementosStn(banco(), QString::fromLatin1(c.natureza)), c.oferecidos);
+        QStringList lista;
+        for (const ItemListaEmpenho& i : listaSubelementosStnEmpenho(banco(), QString::fromLatin1(c.natureza)))
+            lista << i.chave.asString();
+        EXPECT_EQ(lista, c.oferecidos);
+    }
+    Empenho inativo = novo("10.00");
+    inativo.SUBELEMENTO_STN = QStringLiteral("00");
+    ScriptedInteraction ui;
+    ui.yes();
+    EstadoEmpenho s = estado();
+    EXPECT_FALSE(GravacaoEmpenho(banco(), ContextoEmpenho::atual()).gravar(inativo, s));
+    EXPECT_EQ(ui.messages(), QStringList{erros({r::kSubelementoStn})});
+    EXPECT_EQ(quantos(), 0);
+    Empenho ativo = novo("10.00");
+    ativo.SUBELEMENTO_STN = QStringLiteral("02");
+    EXPECT_EQ(gravar(ativo), 1000001);
 }
 
 TEST_F(Empenhos, AWorkBeyondItsBudgetedValueIsWarned)

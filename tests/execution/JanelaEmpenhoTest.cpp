@@ -74,6 +74,19 @@ protected:
         for (const char* t : {"TBEMPENHO", "TBOBRA", "TBBENS", "TBCONVENIO", "TBDIVIDACONSOLIDADA", "TBORC_DEMOC"})
             banco().execute(QStringLiteral("delete from ") + QString::fromLatin1(t));
     }
+    // What a commitment asks besides its appropriation, creditor and
+    // sub-element: the date, the national sub-element, the value, the
+    // service type and a history of more than 100 characters.
+    static void completarEmpenho(TFrmEmpenho& janela)
+    {
+        achar<QLineEdit>(&janela, "edtData")->setText(QStringLiteral("15/02/2021"));
+        achar<QLineEdit>(&janela, "edtSeStn")->setText(QStringLiteral("01"));
+        achar<QLineEdit>(&janela, "edtValor")->setText(QStringLiteral("250,00"));
+        achar<QLineEdit>(&janela, "edtTipoServico")->setText(QStringLiteral("1"));
+        achar<QPlainTextEdit>(&janela, "memHistorico")
+            ->setPlainText(QStringLiteral("VALOR QUE ORA SE EMPENHA P/ ATENDER DESPESA COM ")
+                               .leftJustified(110, QLatin1Char('.')));
+    }
     // The window shown, "&Incluir", and the appropriation of reduced code 1.
     static void incluirNaDotacao1(TFrmEmpenho& janela)
     {
@@ -444,6 +457,196 @@ TEST_F(JanelaEmpenho, TheCommitmentNamesItsWorkAssetDebtAgreementAndBudgetItemFr
                       .asString()
                       .trimmed(),
                   QString::fromLatin1(c.esperado));
+    }
+}
+
+// The appropriation is found by its reduced code or by the action, nature
+// and source typed (or picked from their lists), on leaving the source: each
+// way fills the "Dotação:" line and the free balance, and the classification
+// is then closed; a combination no appropriation has says so and leaves the
+// three open and empty. One found by its classification is saved with it.
+TEST_F(JanelaEmpenho, TheAppropriationIsFoundByItsCodeOrByActionNatureAndSource)
+{
+    semRegistrosDoEmpenho();
+    janelasExecucao()[QStringLiteral("TFrmPrepararImpressao")] = [](QWidget*) {};
+    dotacaoComCodigo(2, QStringLiteral("02001"), QStringLiteral("2002"), "500.00", QStringLiteral("002"));
+    struct Caso {
+        const char* nome;
+        const char* codigo;               // typed in "Cód. Reduzido " (or none)
+        const char *acao, *ndesp, *fonte; // typed in their edits (or none)
+        bool pelasListas;                 // the three picked from their lists instead
+        const char* dotacao;              // the "Dotação:" line ("" none found)
+        const char* saldo;
+    };
+    const Caso casos[] = {
+        {"by code", "2", nullptr, nullptr, nullptr, false, "02001-04-122-0002-2002-3390300000-002", "500,00"},
+        {"typed", nullptr, "2002", "3390300000", "002", false, "02001-04-122-0002-2002-3390300000-002", "500,00"},
+        {"typed, first appropriation", nullptr, "2001", "3390300000", "001", false,
+         "02001-04-122-0002-2001-3390300000-001", "1.000,00"},
+        {"from the lists", nullptr, "2002", "3390300000", "002", true, "02001-04-122-0002-2002-3390300000-002",
+         "500,00"},
+        {"no such appropriation", nullptr, "2001", "3390300000", "002", false, "", "0,00"},
+        {"action of no appropriation", nullptr, "1002", "3390300000", "002", true, "", "0,00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        banco().execute(QStringLiteral("delete from TBEMPENHO"));
+        ScriptedInteraction ui;
+        TFrmEmpenho janela;
+        janela.show();
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        achar<QPushButton>(&janela, "btnIncluir")->click();
+        auto* acao = achar<QLineEdit>(&janela, "edtAcao");
+        auto* ndesp = achar<EditMascara>(&janela, "edtNatureza");
+        auto* fonte = achar<QLineEdit>(&janela, "edtFonte");
+        const QList<QWidget*> classificacao{acao,
+                                            ndesp,
+                                            fonte,
+                                            achar<QComboBox>(&janela, "cbAcao"),
+                                            achar<QComboBox>(&janela, "cbNatureza"),
+                                            achar<QComboBox>(&janela, "cbFonte")};
+        for (QWidget* w : classificacao)
+            EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+        if (c.codigo) {
+            auto* codigo = achar<QLineEdit>(&janela, "edtCodReduzido");
+            codigo->setFocus();
+            QTest::keyClicks(codigo, QString::fromLatin1(c.codigo));
+            QTest::keyClick(codigo, Qt::Key_Tab);
+        } else if (c.pelasListas) {
+            for (auto [lista, chave] :
+                 {std::pair{"cbAcao", c.acao}, std::pair{"cbNatureza", c.ndesp}, std::pair{"cbFonte", c.fonte}}) {
+                auto* cb = achar<QComboBox>(&janela, lista);
+                const int i = cb->findData(QString::fromLatin1(chave));
+                ASSERT_GE(i, 0) << lista << " " << chave;
+                // Each item shows its code before its description.
+                EXPECT_TRUE(cb->itemText(i).startsWith(QString::fromLatin1(chave) + QStringLiteral(" - ")));
+                cb->setCurrentIndex(i);
+                emit cb->activated(i);
+            }
+        } else {
+            for (auto [campo, texto] :
+                 {std::pair{static_cast<QLineEdit*>(acao), c.acao}, std::pair{static_cast<QLineEdit*>(ndesp), c.ndesp},
+                  std::pair{fonte, c.fonte}}) {
+                campo->setFocus();
+                QTest::keyClicks(campo, QString::fromLatin1(texto));
+                QTest::keyClick(campo, Qt::Key_Tab);
+            }
+        }
+        EXPECT_EQ(achar<QLabel>(&janela, "lblSaldoFicha")->text(), QString::fromLatin1(c.saldo));
+        const bool achada = *c.dotacao != '\0';
+        QString dotacao;
+        for (QLabel* l : janela.findChildren<QLabel*>())
+            if (l->text().startsWith(QStringLiteral("Dotação:")))
+                dotacao = l->text();
+        EXPECT_EQ(dotacao, QStringLiteral("Dotação: ") + QString::fromLatin1(c.dotacao));
+        EXPECT_EQ(ui.messages(), achada ? QStringList() : QStringList{kMsgFichaEmpenhoNaoLocalizada});
+        for (QWidget* w : classificacao)
+            EXPECT_EQ(w->isEnabled(), !achada) << w->objectName().toStdString();
+        if (!achada) {
+            EXPECT_TRUE(acao->text().isEmpty());
+            EXPECT_TRUE(fonte->text().isEmpty());
+            continue;
+        }
+        const QStringList partes = QString::fromLatin1(c.dotacao).split(u'-');
+        EXPECT_EQ(acao->text(), partes[4]);
+        EXPECT_EQ(ndesp->valor(), partes[5]);
+        EXPECT_EQ(fonte->text(), partes[6]);
+        if (std::string(c.nome) != "typed")
+            continue;
+        // Saved as any commitment: with the appropriation found by its classification.
+        achar<QPushButton>(&janela, "btnSelecionarFornecedor")->click();
+        achar<QLineEdit>(&janela, "edtSubElemento")->setText(QStringLiteral("099"));
+        completarEmpenho(janela);
+        ui.yes().no(); // confirm; not liquidated
+        const auto numero = janela.gravar();
+        ASSERT_TRUE(numero) << ui.messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(banco()
+                      .value(QStringLiteral("select ORGAO || '-' || FUNCAO || '-' || SUBFUNCAO || '-' || PROGRAMA || "
+                                            "'-' || ACAO || '-' || NDESP || '-' || FONTE from TBEMPENHO where NEMP = "
+                                            ":n"),
+                             {{"n", *numero}})
+                      .asString(),
+                  QString::fromLatin1(c.dotacao));
+    }
+    janelasExecucao().remove(QStringLiteral("TFrmPrepararImpressao"));
+}
+
+// "Tipo de Meta" becomes "5 - Combustível" only for the fuel sub-element
+// (element 30's 001), picked from the list or typed: a payroll commitment's
+// "001 - VENCIMENTOS E SALARIOS" keeps "6 - Pessoal", and another material
+// keeps "7 - Outras". What the list shows is what the commitment saves.
+TEST_F(JanelaEmpenho, OnlyTheFuelSubelementMakesTheGoalFuel)
+{
+    semRegistrosDoEmpenho();
+    janelasExecucao()[QStringLiteral("TFrmPrepararImpressao")] = [](QWidget*) {};
+    // The entity, registered as a creditor, is the payroll commitment's
+    // creditor; the sub-elements a new year ships for these elements. The
+    // suite's other tests see neither.
+    struct Desfazer {
+        QString entidade = ctx().CnpjEntidade;
+        ~Desfazer()
+        {
+            ctx().CnpjEntidade = entidade;
+            banco().execute(QStringLiteral("delete from TBSUBELEMENTO where COD_ELEMENTO in ('30', '11') and "
+                                           "COD_SUBELEMENTO in ('001', '007')"));
+            janelasExecucao().remove(QStringLiteral("TFrmPrepararImpressao"));
+        }
+    } desfazer;
+    ctx().CnpjEntidade = QStringLiteral("11222333000181");
+    for (const auto& [el, sub, descricao] :
+         {std::tuple{"30", "001", "COMBUSTÍVEIS E LUBRIFICANTES AUTOMOTIVOS"},
+          std::tuple{"30", "007", "GÊNEROS DE ALIMENTAÇÃO"}, std::tuple{"11", "001", "VENCIMENTOS E SALARIOS"}})
+        banco().execute(
+            QStringLiteral("update or insert into TBSUBELEMENTO (COD_ELEMENTO, COD_SUBELEMENTO, "
+                           "DESCRICAO) values (:e, :s, :d) matching (COD_ELEMENTO, COD_SUBELEMENTO)"),
+            {{"e", QString::fromLatin1(el)}, {"s", QString::fromLatin1(sub)}, {"d", QString::fromUtf8(descricao)}});
+    const struct {
+        const char *ndesp, *sub;
+        bool digitado; // typed in the edit instead of picked
+        int meta;
+    } casos[] = {
+        {"3390300000", "001", false, 5}, {"3390300000", "001", true, 5}, {"3390300000", "007", false, 7},
+        {"3190110000", "001", false, 6}, {"3190110000", "001", true, 6},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.ndesp) + "/" + c.sub + (c.digitado ? " typed" : " picked"));
+        banco().execute(QStringLiteral("delete from TBEMPENHO"));
+        naturezaDaDotacao1(QString::fromLatin1(c.ndesp));
+        ScriptedInteraction ui;
+        TFrmEmpenho janela;
+        incluirNaDotacao1(janela);
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        const QString sub = QString::fromLatin1(c.sub);
+        if (c.digitado) {
+            auto* edit = achar<QLineEdit>(&janela, "edtSubElemento");
+            edit->setFocus();
+            edit->clear();
+            QTest::keyClicks(edit, sub);
+            QTest::keyClick(edit, Qt::Key_Tab);
+        } else {
+            auto* subs = achar<QComboBox>(&janela, "cbSubElemento");
+            const int i = subs->findData(sub);
+            ASSERT_GE(i, 0);
+            subs->setCurrentIndex(i);
+            emit subs->activated(i);
+        }
+        EXPECT_EQ(achar<QComboBox>(&janela, "cbTipoMeta")->currentIndex(), c.meta);
+        if (c.digitado)
+            continue;
+        // The payroll commitment's creditor is the entity, its reference competência typed.
+        if (achar<QLineEdit>(&janela, "edtCompetenciaReferencia")->isEnabled())
+            achar<QLineEdit>(&janela, "edtCompetenciaReferencia")->setText(QStringLiteral("022021"));
+        else
+            achar<QPushButton>(&janela, "btnSelecionarFornecedor")->click();
+        completarEmpenho(janela);
+        ui.yes().no(); // confirm; not liquidated
+        const auto numero = janela.gravar();
+        ASSERT_TRUE(numero) << ui.messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(
+            banco().value(QStringLiteral("select TPMETA from TBEMPENHO where NEMP = :n"), {{"n", *numero}}).asString(),
+            QString::number(c.meta));
     }
 }
 

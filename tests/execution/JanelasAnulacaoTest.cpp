@@ -2,6 +2,8 @@
 // commitment list's own buttons, driven through their controls offscreen.
 #include "MovimentosTeste.h"
 
+#include "ControlesTeste.h"
+
 #include "db/Query.h"
 #include "execution/AnulacaoEmpenho.h"
 #include "execution/ExclusaoEmpenho.h"
@@ -66,6 +68,13 @@ protected:
         emit e->editingFinished();
     }
     static int contar(const QString& sql) { return banco().value(sql).asInt(); }
+    // The document type "OUTROS" (38) of the list every state but Paraíba
+    // is offered.
+    static void tipoOutros()
+    {
+        banco().execute(QStringLiteral("update or insert into TBTIPO_NF (CODIGO, DESCRICAO, UF) values (38, 'OUTROS', "
+                                       "'RN') matching (CODIGO, UF)"));
+    }
 };
 
 TEST_F(JanelasMovimento, AnAnnulmentTypedCappedAndSaved)
@@ -208,6 +217,205 @@ TEST_F(JanelasMovimento, LiquidationOpenedOnACommitmentSavesAndCloses)
     EXPECT_EQ(janela.result(), int(QDialog::Accepted));
     EXPECT_EQ(janela.parcela().CODIGO, 1);
     EXPECT_EQ(SaldoALiquidar(banco(), 1000001), Currency());
+}
+
+// The document type picked by the keyboard, as the operator does from the
+// invoice date: Tab to the box, the arrow keys to the line.
+void escolherTipo(TFrmLiquidacao& janela, const QString& descricao)
+{
+    clicarNo(janela, "DBEdit7");
+    tabular();
+    auto* tipo = janela.findChild<ComboLookup*>(QStringLiteral("DBLookupComboBox1"));
+    ASSERT_EQ(QApplication::focusWidget(), tipo);
+    const int linha = tipo->findText(descricao);
+    ASSERT_GE(linha, 0) << descricao.toStdString();
+    QTest::keyClick(tipo, Qt::Key_Home);
+    for (int i = 0; i < tipo->count() && tipo->currentIndex() != linha; ++i)
+        QTest::keyClick(tipo, Qt::Key_Down);
+    ASSERT_EQ(tipo->currentIndex(), linha);
+}
+
+// The liquidation window opened on commitment `nemp` as the commitment's
+// save opens it, on the screen and active, the cursor where it puts it.
+std::unique_ptr<TFrmLiquidacao> liquidacaoNoEmpenho(int nemp)
+{
+    ctx().NumeroEmpenhoSelecionado = nemp;
+    auto janela = std::make_unique<TFrmLiquidacao>();
+    janela->imprimirGuia = [](int) {};
+    mostrarAtiva(*janela);
+    return janela;
+}
+
+const QString kMsgNotaDepoisDaLiquidacao =
+    QStringLiteral("A Data da Nota Fiscal não pode ser maior que a data da Liquidação.");
+const QString kSqlParcelas1000001 = QStringLiteral(
+    "select DATA || '|' || coalesce(DATANF, '') || '|' || VALOR from TBLIQUIDACAO where EMPENHO = 1000001");
+
+// Commitment 1000001 (10/02/2021) liquidated on 20/02/2021: an invoice date
+// typed and saved at once (Alt+G, its field never left) is held to the rules
+// of leaving it: not after the liquidation, nor of a year before 2016. Each
+// bound from both sides; a refused one stores nothing, an accepted one is
+// stored as typed, without the earlier-month warning of leaving the field
+// (neither the save nor the window closing after it shows it).
+TEST_F(JanelasMovimento, InvoiceDatesSavedWithoutLeavingTheirFieldAreHeldToTheirRules)
+{
+    tipoOutros();
+    empenho(1000001, "1000.00", "022021");
+    const struct {
+        const char* dataNF;
+        QString mensagem;
+        const char* gravada; // DATA|DATANF|VALOR
+    } casos[] = {
+        {"21022021", kMsgNotaDepoisDaLiquidacao, nullptr},
+        {"20022021", {}, "2021-02-20|2021-02-20|1000.00"},
+        {"31122015", QStringLiteral("O ano da data da Nota Fiscal não pode ser menor que 2016"), nullptr},
+        {"01012016", {}, "2021-02-20|2016-01-01|1000.00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.dataNF);
+        banco().execute(QStringLiteral("delete from TBLIQUIDACAO"));
+        ScriptedInteraction ui;
+        auto tela = liquidacaoNoEmpenho(1000001);
+        TFrmLiquidacao& janela = *tela;
+        clicarNo(janela, "DBEdit4");
+        teclar(QStringLiteral("20022021"));
+        escolherTipo(janela, QStringLiteral("OUTROS"));
+        clicarNo(janela, "DBEdit7");
+        teclar(QString::fromLatin1(c.dataNF));
+        ui.clear();
+        if (c.gravada)
+            ui.yes().no(); // confirm; no guide
+        gravarPeloAtalho(ui);
+        if (c.gravada) {
+            EXPECT_EQ(ui.messages(), QStringList{}) << ui.messages().join('|').toStdString();
+            EXPECT_EQ(janela.result(), int(QDialog::Accepted));
+            EXPECT_EQ(banco().value(kSqlParcelas1000001).asString(), QString::fromLatin1(c.gravada));
+        } else {
+            EXPECT_EQ(ui.messages(), (QStringList{c.mensagem, kMsgInformacoesInvalidas}))
+                << ui.messages().join('|').toStdString();
+            EXPECT_EQ(ui.questions(), QStringList{});
+            EXPECT_TRUE(janela.isVisible());
+            EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLIQUIDACAO")), 0);
+        }
+    }
+}
+
+// Altering a stored parcel of 20/02/2021, its invoice date typed and saved
+// at once is held to the same rule: 21/02/2021 is refused and the row keeps
+// no invoice date; 20/02/2021 is stored.
+TEST_F(JanelasMovimento, AnInvoiceDateAlteredOnAStoredParcelIsHeldToItsRuleAtTheSave)
+{
+    tipoOutros();
+    empenho(1000001, "1000.00", "022021");
+    {
+        ScriptedInteraction ui;
+        auto tela = liquidacaoNoEmpenho(1000001);
+        clicarNo(*tela, "DBEdit4");
+        teclar(QStringLiteral("20022021"));
+        escolherTipo(*tela, QStringLiteral("OUTROS"));
+        ui.yes().no();
+        gravarPeloAtalho(ui);
+        ASSERT_EQ(banco().value(kSqlParcelas1000001).asString(), QStringLiteral("2021-02-20||1000.00"))
+            << ui.messages().join('|').toStdString();
+    }
+    ctx().NumeroEmpenhoSelecionado = 0;
+    ScriptedInteraction ui;
+    TFrmLiquidacao janela;
+    janela.imprimirGuia = [](int) {};
+    mostrarAtiva(janela);
+    clicarNo(janela, "BitBtn6"); // "&Alterar" on the only row
+    const struct {
+        const char* dataNF;
+        QStringList mensagens;
+        QString gravada;
+    } casos[] = {
+        {"21022021", {kMsgNotaDepoisDaLiquidacao, kMsgInformacoesInvalidas}, QStringLiteral("2021-02-20||1000.00")},
+        {"20022021", {}, QStringLiteral("2021-02-20|2021-02-20|1000.00")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.dataNF);
+        clicarNo(janela, "DBEdit7");
+        teclar(QString::fromLatin1(c.dataNF));
+        ui.clear();
+        if (c.mensagens.isEmpty())
+            ui.yes().no();
+        gravarPeloAtalho(ui);
+        EXPECT_EQ(ui.messages(), c.mensagens);
+        EXPECT_EQ(banco().value(kSqlParcelas1000001).asString(), c.gravada);
+    }
+}
+
+// A liquidation date outside the competência 02/2021 is refused every time
+// the operator leaves it, changed or not, and the cursor goes back; going to
+// "&Cancelar" from it drops the parcel without the message.
+TEST_F(JanelasMovimento, ALiquidationDateIsRefusedAtEveryLeavingButNotOnTheWayToCancel)
+{
+    tipoOutros();
+    empenho(1000001, "1000.00", "022021");
+    ScriptedInteraction ui;
+    auto tela = liquidacaoNoEmpenho(1000001);
+    TFrmLiquidacao& janela = *tela;
+    clicarNo(janela, "DBEdit4");
+    teclar(QStringLiteral("01032021"));
+    for (int vez = 1; vez <= 2; ++vez) {
+        ui.clear();
+        tabular();
+        EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("A data deve estar na competência ativa.\nCompetência "
+                                                            "Ativa: 022021")})
+            << vez;
+        EXPECT_EQ(nomeDoFoco(), QStringLiteral("DBEdit4")) << vez;
+    }
+    ui.clear();
+    clicarNo(janela, "BitBtn12");
+    EXPECT_EQ(ui.shown().size(), 0u) << ui.messages().join('|').toStdString();
+    EXPECT_EQ(janela.result(), int(QDialog::Rejected));
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLIQUIDACAO")), 0);
+}
+
+// Commitment 1000001 chosen, the operator types 1000002 over its number and
+// presses Alt+G without leaving it: nothing is written on 1000001 (the
+// commitment the window had chosen) nor on 1000002 unseen; the window
+// chooses 1000002, as leaving the number does, keeping what was typed, and
+// the next save liquidates 1000002's balance.
+TEST_F(JanelasMovimento, ACommitmentNumberChangedAfterChoosingIsChosenBeforeAnythingIsSaved)
+{
+    tipoOutros();
+    empenho(1000001, "1000.00", "022021");
+    empenho(1000002, "300.00", "022021");
+    ctx().NumeroEmpenhoSelecionado = 0;
+    ScriptedInteraction ui;
+    TFrmLiquidacao janela;
+    janela.imprimirGuia = [](int) {};
+    mostrarAtiva(janela);
+    clicarNo(janela, "BitBtn3"); // "&Incluir"
+    clicarNo(janela, "Edit1");
+    teclar(QStringLiteral("1000001"));
+    tabular();
+    auto* saldo = achar<QLabel>(&janela, "lbSaldo");
+    EXPECT_EQ(saldo->text(), QStringLiteral("1.000,00"));
+    clicarNo(janela, "DBEdit4");
+    teclar(QStringLiteral("20022021"));
+    escolherTipo(janela, QStringLiteral("OUTROS"));
+    clicarNo(janela, "DBEdit5");
+    teclar(QStringLiteral("NF123"));
+    clicarNo(janela, "Edit1");
+    teclar(QStringLiteral("1000002"));
+    ui.clear();
+    gravarPeloAtalho([&] { return saldo->text() == u"300,00" || !ui.shown().empty(); });
+    EXPECT_EQ(ui.shown().size(), 0u) << ui.messages().join('|').toStdString();
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLIQUIDACAO")), 0);
+    EXPECT_EQ(saldo->text(), QStringLiteral("300,00"));
+    EXPECT_EQ(achar<QLineEdit>(&janela, "DBEdit3")->text(), QStringLiteral("300,00"));
+    EXPECT_EQ(achar<QLineEdit>(&janela, "DBEdit5")->text(), QStringLiteral("NF123"));
+    ui.yes().no();
+    gravarPeloAtalho(ui);
+    EXPECT_EQ(ui.messages(), QStringList{});
+    EXPECT_EQ(banco()
+                  .value(QStringLiteral("select EMPENHO || '|' || PARCELA || '|' || DATA || '|' || VALOR || '|' || "
+                                        "NUMERONF || '|' || TIPO_NF from TBLIQUIDACAO"))
+                  .asString(),
+              QStringLiteral("1000002|1|2021-02-20|300.00|NF123|38"));
 }
 
 TEST_F(JanelasMovimento, TheCommitmentListDeletesAndListsFreeNumbers)

@@ -312,6 +312,16 @@ TEST_F(Liquidacoes, InvoiceRulesByState)
         {"PB", "3390390000", "001", 2, "123", {}},
         // Another branch of the creditor (same root, other order and digits).
         {"PB", "3390390000", "001", 2, "123", {}, "11111111000272"},
+        // A creditor sharing the first six digits of the issuer's root only.
+        {"PB",
+         "3390390000",
+         "001",
+         2,
+         "123",
+         {"C.N.P.J. do credor da NF (11.111.111/0001-91) está divergente do C.N.P.J. do credor do empenho "
+          "(11.111.199/0001-50)!",
+          invalidas},
+         "11111199000150"},
         {"PB",
          "3390390000",
          "001",
@@ -444,6 +454,38 @@ TEST_F(Liquidacoes, PayrollCommitmentIsLiquidatedAtOnce)
     EXPECT_EQ(oferecidos, (QStringList{"G1", "G3"}));
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLIQUIDACAO where EMPENHO = 1000001")), 1);
     EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+// A payroll liquidation without its grouping code is refused naming the
+// field that takes it, in the liquidation form and when a payroll
+// commitment's save finds no code to choose; nothing is written, and with
+// the code the parcel is written.
+TEST_F(Liquidacoes, AMissingPayrollGroupIsRefusedNamingItsField)
+{
+    empenho(1000001, "800.00", "022021", QStringLiteral("3190110000"));
+    const Empenho e = emp(1000001);
+    ScriptedInteraction ui;
+    Liquidacao l = novaLiquidacao(banco(), e, c);
+    l.DATA = e.DATA;
+    l.TIPO_NF = 1;
+    EXPECT_FALSE(validarLiquidacao(l, e, true, SaldoALiquidar(banco(), 1000001), c));
+    EXPECT_EQ(ui.messages(),
+              (QStringList{QStringLiteral("Informe o Código de Agrupamento da Folha de Pagamento.\nCampo: Agrupamento "
+                                          "da Folha"),
+                           kMsgInformacoesInvalidas}));
+    ui.clear();
+    auto nenhum = [](const QStringList& codigos, const QString&) { return codigos.value(0); };
+    EXPECT_FALSE(LiquidarEmpenhoFolha(banco(), e, nenhum, c));
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Erro na Liquidação do Empenho: Informe o Código de "
+                                                        "Agrupamento da Folha. Caso contrário, trará erros na Geração "
+                                                        "do Sagres.\nCampo: Agrupamento da Folha")});
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLIQUIDACAO")), 0);
+    banco().execute(QStringLiteral("insert into TBGRUPOFOLHA (CODIGO, DESCRICAO, UND_GESTORA, MMAA) values "
+                                   "('G1', 'FOLHA', '201001', '022021')"));
+    ui.clear();
+    EXPECT_TRUE(LiquidarEmpenhoFolha(banco(), e, nenhum, c)) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLIQUIDACAO where EMPENHO = 1000001 and GRUPOFOLHA = 'G1'")),
+              1);
 }
 
 TEST_F(Liquidacoes, DeleteOnlyOnTheRegistrationDayAndWithoutUncoveredPayments)

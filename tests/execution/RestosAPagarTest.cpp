@@ -72,6 +72,66 @@ TEST(SubelementosDoAno, ANewYearOfEachEditionAcceptsTheSamePairsInBothForms)
     }
 }
 
+// Every element of each edition's nature table, as a new year ships it: the
+// commitment's save and the restos a pagar register take the same
+// sub-elements, each one the year registers for the element and no other (a
+// code of three digits the element lacks, a code of two digits). An element
+// the year's table does not open at all (consortium apportionment, 70, which
+// a nature the user registers may name) has no list to check against: both
+// take its "001", and a resto keeps the sub-element its commitment took.
+TEST(SubelementosDoAno, EveryElementOfEachEditionTakesTheSameSubelementsInBothForms)
+{
+    namespace r = regra_empenho;
+    for (int ano = 2018; ano <= 2021; ++ano) {
+        SCOPED_TRACE(ano);
+        TempProgramFolder pasta;
+        db::Database banco;
+        abrirCopiaBancoComReferencia(banco, pasta.file(QStringLiteral("DBKVEL.FDB")), ano);
+        ContextoEmpenho ctx;
+        ctx.competencia = QStringLiteral("02") + QString::number(ano);
+        // What each form answers for a sub-element of the nature: the save's
+        // collected rules of a commitment, the register's field check of a resto.
+        auto aceitam = [&](const QString& ndesp, const QString& sub) {
+            ScriptedInteraction ui;
+            Empenho e;
+            e.NDESP = ndesp;
+            e.SUBELEMENTO = sub;
+            const bool empenho = !regrasEmpenho(banco, ctx, e, EstadoEmpenho()).contains(r::kSubelemento);
+            return std::pair{empenho, conferirSubelementoRP(banco, ndesp, sub)};
+        };
+        const std::pair ambos{true, true}, nenhum{false, false};
+        // Each element with one of its natures, and the sub-elements the year registers for it.
+        db::Query q(banco);
+        q.setSql(QStringLiteral("select substring(n.CODIGO from 5 for 2) as EL, min(n.CODIGO) as NDESP, (select "
+                                "list(s.COD_SUBELEMENTO, ',') from TBSUBELEMENTO s where s.COD_ELEMENTO = "
+                                "substring(n.CODIGO from 5 for 2)) as SUBS from TBNDESP n where substring(n.CODIGO "
+                                "from 5 for 2) <> '00' group by 1 order by 1"));
+        q.open();
+        int elementos = 0;
+        for (; !q.eof(); q.next(), ++elementos) {
+            const QString el = q.field(QStringLiteral("EL")).asString();
+            const QString ndesp = q.field(QStringLiteral("NDESP")).asString().trimmed();
+            const QStringList subs = q.field(QStringLiteral("SUBS")).asString().split(u',', Qt::SkipEmptyParts);
+            SCOPED_TRACE(ndesp.toStdString());
+            // A new year opens every element its nature table holds.
+            ASSERT_FALSE(subs.isEmpty());
+            for (const QString& sub : subs)
+                EXPECT_EQ(aceitam(ndesp, sub.trimmed()), ambos) << sub.toStdString();
+            QString outro;
+            for (int c = 999; outro.isEmpty(); --c)
+                if (!subs.contains(QStringLiteral("%1").arg(c, 3, 10, QLatin1Char('0'))))
+                    outro = QStringLiteral("%1").arg(c, 3, 10, QLatin1Char('0'));
+            EXPECT_EQ(aceitam(ndesp, outro), nenhum) << outro.toStdString();
+            EXPECT_EQ(aceitam(ndesp, subs.first().trimmed().right(2)), nenhum);
+        }
+        EXPECT_GT(elementos, 60);
+        ASSERT_EQ(banco.value(QStringLiteral("select count(*) from TBSUBELEMENTO where COD_ELEMENTO = '70'")).asInt(),
+                  0);
+        EXPECT_EQ(aceitam(QStringLiteral("3371700000"), QStringLiteral("001")), ambos);
+        EXPECT_EQ(aceitam(QStringLiteral("3371700000"), QStringLiteral("01")), nenhum);
+    }
+}
+
 // The generated years' restos a pagar and commitments name sub-elements the
 // new year holds (the register's "Alterar" accepts them as they are).
 TEST(SubelementosDoAno, TheGeneratedYearsNameSubelementsTheYearHolds)

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace tavrin::test {
 
@@ -237,6 +238,26 @@ TEST_F(AberturaExercicioSeguinte, AFailureMidwayLeavesNoNewFileAndTheExistingYea
     db::Database novo;
     novo.connect(arquivo2022());
     EXPECT_EQ(novo.value(QStringLiteral("select MM from TBNOTAS")).asString(), QStringLiteral("01"));
+}
+
+// The new year's database is the year's data as a backup is: its owner's
+// alone, or also the group's where the year's folder is shared with it.
+TEST_F(AberturaExercicioSeguinte, TheNewYearsDatabaseIsForTheOwnerOrTheSharingGroupOnly)
+{
+    struct Caso {
+        unsigned pasta, banco;
+    };
+    for (const Caso& c : {Caso{0755, 0600}, Caso{02770, 0660}}) {
+        SCOPED_TRACE(c.pasta);
+        const QString pasta2022 = QFileInfo(arquivo2022()).path();
+        ASSERT_TRUE(QDir().mkpath(pasta2022));
+        ASSERT_EQ(::chmod(QFile::encodeName(pasta2022).constData(), c.pasta), 0);
+        const ResultadoAbertura r = habilitarExercicioSeguinte(parametros());
+        ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(arquivo2022()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.banco);
+    }
 }
 
 // The opening killed after each of its steps, over no next year and over

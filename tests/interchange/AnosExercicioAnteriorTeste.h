@@ -10,13 +10,17 @@
 #include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "core/Contexto.h"
 #include "db/Database.h"
+#include "db/Query.h"
 #include "interchange/AberturaExercicio.h"
+#include "interchange/RelacionamentoContas.h"
 #include "shell/Acesso.h"
 #include "shell/Bancos.h"
 #include "shell/Senha.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <map>
+#include <vector>
 
 namespace tavrin::test {
 
@@ -52,6 +56,33 @@ inline void abrirAnosExercicioAnterior(db::Database& anterior, db::Database& atu
     });
     if (!anterior.connected())
         abrirAno2021ComDiario(anterior, pasta2021 + QStringLiteral("DBKVEL.FDB"));
+}
+
+// Code -> amount of a two-column query, amounts of zero left out.
+inline std::map<QString, Currency> valoresPorChave(db::Database& banco, const QString& sql)
+{
+    std::map<QString, Currency> r;
+    db::Query q(banco);
+    q.setSql(sql);
+    q.open();
+    for (; !q.eof(); q.next())
+        if (!q.field(1).asCurrency().isZero())
+            r[q.field(0).asString()] += q.field(1).asCurrency();
+    return r;
+}
+
+// The relation the relation grid proposes: each account of the kind in
+// `anterior` with the one of `atual` of the same code and description.
+inline std::vector<ParContas> paresPropostos(db::Database& anterior, db::Database& atual, TipoRelacionamento tipo)
+{
+    std::vector<ParContas> pares;
+    const auto atuais = contasRelacionaveis(atual, tipo);
+    for (const ContaRelacionavel& c : contasRelacionaveis(anterior, tipo)) {
+        const QString codigo = codigoRelacionadoAutomatico(c, atuais);
+        if (!codigo.isEmpty())
+            pares.push_back({QString::number(c.codigo).rightJustified(5, u'0'), codigo});
+    }
+    return pares;
 }
 
 inline const QString kCpfOperadorExercicios = QStringLiteral("52998224725");

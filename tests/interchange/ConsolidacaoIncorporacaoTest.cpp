@@ -21,6 +21,10 @@
 #include "interchange/ExportacaoIntercambio.h"
 #include "interchange/Incorporacao.h"
 #include "interchange/LeitoresImportacao.h"
+#include "registries/PlanoContas.h"
+#include "registries/Registry.h"
+#include "registries/RegistrosOrcamento.h"
+#include "shell/Bancos.h"
 
 #include <QDir>
 #include <QFile>
@@ -504,6 +508,168 @@ TEST_F(ConsolidacaoIncorporacao, ReimportGivesTheParticipantsBroughtBackTheirCon
                       saiu)
                   .asInteger(),
               0);
+}
+
+// The rows of the tables a body's import replaces: those of the body (its
+// work group 3 as the executive keyed it, and the blocks where the import
+// places what the body's files bring) or, with `doCorpo` false, all the
+// others. Generated keys (ID, ESTORNO_ID) are left out; rows sorted.
+QStringList linhasGrupoTres(db::Database& e, bool doCorpo)
+{
+    const QString orgaos = u"(select CODIGO from TBORGAO where GRUPO_CONT = 3)"_s;
+    const QString contas = u"(select CODIGO from TBPCONTAS where GRUPO_CONTA = 3 or CODIGO between 30000 and 39999)"_s;
+    const QString restos = u"(select NEMP from TBRESTOSAPG where ORGAO in "_s + orgaos + u")"_s;
+    const std::pair<const char16_t*, QString> tabelas[] = {
+        {u"TBPCONTAS", u"GRUPO_CONTA = 3 or CODIGO between 30000 and 39999"_s},
+        {u"TBTPPAGO", u"PCONTAS in "_s + contas},
+        {u"TBRECEITACONTA", u"CONTA in "_s + contas},
+        {u"TBCONCILIACAO", u"PCONTAS in "_s + contas},
+        {u"TBCAIXA",
+         u"CODCONTA in "_s + contas + u" or CHAVE in "_s + contas +
+             u" or (RD in (0, 4) and TPLANCAMENTO = 3) or NEMP between 3000000 and 3999999 or NEMP_RP in "_s + restos},
+        {u"TBRESTOSAPG", u"ORGAO in "_s + orgaos},
+        {u"TBLIQUIDACAO_RP", u"EMPENHO in "_s + restos},
+        {u"TBCANCEL_RESTOS", u"ORGAO in "_s + orgaos},
+        {u"TBEMPENHO", u"NEMP between 3000000 and 3999999"_s},
+        {u"TBLIQUIDACAO", u"EMPENHO between 3000000 and 3999999"_s},
+        {u"TBESTORNOLIQ", u"EMPENHO between 3000000 and 3999999"_s},
+        {u"TBESTORNOEMP", u"EMPENHO between 3000000 and 3999999"_s},
+        {u"TBDECRETO", u"ORGAO in "_s + orgaos},
+        {u"TBREMANEJAMENTO", u"ORGAO in "_s + orgaos},
+        {u"TBLICITACAO", u"UND_GESTORA = '301001'"_s},
+        {u"TBBENS", u"CODIGO between 30000 and 39999"_s},
+    };
+    QStringList linhas;
+    for (const auto& [tabela, corpo] : tabelas) {
+        const QString t = QString::fromUtf16(tabela);
+        db::Query q(e);
+        q.setSql(u"select * from %1 where %2coalesce((%3), false)"_s.arg(t, doCorpo ? QString() : u"not "_s, corpo));
+        q.open();
+        for (const auto& linha : q.rows()) {
+            QStringList partes{t};
+            for (std::size_t i = 0; i < linha.size(); ++i) {
+                const QString coluna = q.columns()[i].name;
+                if (coluna != u"ID" && coluna != u"ESTORNO_ID")
+                    partes << coluna + u'=' + linha[i].asString();
+            }
+            linhas << partes.join(u'|');
+        }
+    }
+    linhas.sort();
+    return linhas;
+}
+
+// E keys in work group 3 (the health fund, organ 03001) with a chart the
+// chart window numbered from 1: its bank accounts, one per fonte, and a new
+// one saved through the chart's own save, numbered among the other groups'
+// accounts and those of no group, and a restos a pagar of 2020 paid from one
+// of them. The fund becomes an incorporated body ("Órgão de
+// Incorporação?" Sim) and its own installation's December comes in: the
+// first import takes what E keyed for the group (the payment before its
+// restos) and nothing of the other groups, a second import leaves the
+// body's rows as the first left them, row for row.
+TEST_F(ConsolidacaoIncorporacao, BodyKeptHereUnderItsWorkGroupGoesWholeAndAReimportChangesNothing)
+{
+    // The program's year database: the registries work on it.
+    db::Database& e = BancoAno();
+    if (e.connected())
+        e.disconnect();
+    test::abrirAnoGerado(e, pasta_->filePath(u"executivo-grupo3.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+    struct Desligar {
+        db::Database& e;
+        ~Desligar() { e.disconnect(); }
+    } desligar{e};
+    const qint64 pagos = e.value(u"select count(*) from TBCAIXA c join TBRESTOSAPG r on r.NEMP = c.NEMP_RP and r.ANO = "
+                                 u"c.ANO_RP where r.ORGAO = '03001'"_s)
+                             .asInteger();
+    ASSERT_GT(pagos, 0) << "the generated year pays no restos a pagar of the fund";
+    ASSERT_EQ(e.value(u"select count(*) from TBPCONTAS where GRUPO_CONTA = 3 and CODIGO between 30000 and 39999"_s)
+                  .asInteger(),
+              0);
+
+    // A bank account of the fund through the chart window's save, in the
+    // session of December: the first free code, far from the block
+    // 30000-39999.
+    ctx().CompetenciaAtual = kCompetenciaConsolidacao;
+    test::ScriptedInteraction ui;
+    int contaNova = 0;
+    {
+        GravacaoConta g;
+        g.conta = novaConta(e);
+        g.conta.DESCRICAO = u"BANCO DO FUNDO - CHART"_s;
+        g.conta.CONTABIL_PCASP = u"111111900"_s;
+        g.conta.GRUPO_CONTA = 3;
+        g.conta.TIPO_CC = 1;
+        g.conta.BANCO = u"001"_s;
+        g.conta.AGENCIA = u"001234"_s;
+        g.conta.CONTA = u"000000098765"_s;
+        g.fontesUsadas = {u"001"_s};
+        aplicarTipoConta(g.conta, true, g.fontesUsadas);
+        QString proposto;
+        proporGrupoPcasp(e, g.conta, proposto, 3);
+        ui.yes();
+        ASSERT_TRUE(gravarConta(e, g)) << ui.messages().join(u'\n').toStdString();
+        ASSERT_LT(g.conta.CODIGO, 30000);
+        contaNova = g.conta.CODIGO;
+    }
+    // The fund's accounts as E keyed them, and the cash that names them.
+    QStringList contasFundo;
+    {
+        db::Query q(e);
+        q.setSql(u"select CODIGO from TBPCONTAS where GRUPO_CONTA = 3 and CODIGO < 30000 order by CODIGO"_s);
+        q.open();
+        for (const auto& linha : q.rows())
+            contasFundo << linha[0].asString();
+    }
+    ASSERT_TRUE(contasFundo.contains(QString::number(contaNova))) << contasFundo.join(u' ').toStdString();
+    ASSERT_GT(contasFundo.size(), 1) << "the generated year gives the fund no bank account";
+    const QString caixaDoFundo =
+        u"select count(*) from TBCAIXA where CODCONTA in (%1) or CHAVE in (%1)"_s.arg(contasFundo.join(u", "_s));
+    ASSERT_GT(e.value(caixaDoFundo).asInteger(), 0);
+    // The fund made an incorporated body in its organ's registry.
+    {
+        Registry r(registroOrgao());
+        r.abrir();
+        ASSERT_TRUE(r.localizar(u"03001"_s));
+        ASSERT_TRUE(r.alterar());
+        r.definir(u"INCORPORADO"_s, u"S"_s);
+        ui.yes();
+        ASSERT_TRUE(r.gravar()) << ui.messages().join(u'\n').toStdString();
+    }
+    // The body's files: another installation's year whose work group is 3.
+    const QString pastaFundo = pasta_->filePath(u"corpo-3"_s);
+    const QSet<QString> orgaosFundo =
+        escreverCorpoConsolidacao(pasta_->filePath(u"exportado-8"_s), pastaFundo, 3, ugCorpo(3));
+    for (const QString& codigo : orgaosFundo)
+        if (codigo != u"03001")
+            e.execute(u"insert into TBORGAO (CODIGO, DESCR, PODER, GRUPO_CONT, AUTARQUIA, INCORPORADO, UND_GESTORA) "
+                      u"values (:codigo, :descr, '2', 3, 'N', 'S', :ug)"_s,
+                      {{u"codigo"_s, codigo}, {u"descr"_s, u"FUNDO ÓRGÃO %1"_s.arg(codigo)}, {u"ug"_s, ugCorpo(3)}});
+    const QStringList outrosAntes = linhasGrupoTres(e, false);
+    ASSERT_GT(linhasGrupoTres(e, true).filter(u"TBCAIXA|"_s).size(), 0);
+
+    const auto r1 = importarCorpo(e, 3, pastaFundo);
+    ASSERT_EQ(r1.resultado, ResultadoImportacao::Concluida) << r1.log.join(u'\n').toStdString();
+    // What E keyed for the fund is gone (its accounts, their cash, its
+    // restos with their payments); what the fund's files bring is there.
+    // (An account the previous year's movements name stays with them: no
+    // file brings those back.)
+    EXPECT_EQ(e.value(u"select count(*) from TBPCONTAS p where GRUPO_CONTA = 3 and CODIGO < 30000 and not exists "
+                      u"(select 1 from TBMOVEXERCANT m where m.PCONTAS = p.CODIGO)"_s)
+                  .asInteger(),
+              0);
+    EXPECT_EQ(e.value(u"select count(*) from TBRESTOSAPG where ORGAO = '03001'"_s).asInteger(), 0);
+    EXPECT_EQ(e.value(caixaDoFundo).asInteger(), 0);
+    EXPECT_EQ(somasConsolidacao(e, 3, true), somasArquivosConsolidacao(pastaFundo, ugCorpo(3)));
+    EXPECT_EQ(linhasGrupoTres(e, false), outrosAntes);
+    const QStringList corpo = linhasGrupoTres(e, true);
+
+    const auto r2 = importarCorpo(e, 3, pastaFundo);
+    ASSERT_EQ(r2.resultado, ResultadoImportacao::Concluida) << r2.log.join(u'\n').toStdString();
+    const QStringList corpoDeNovo = linhasGrupoTres(e, true);
+    EXPECT_EQ(corpoDeNovo.size(), corpo.size());
+    EXPECT_EQ(corpoDeNovo.join(u'\n').toStdString(), corpo.join(u'\n').toStdString());
+    EXPECT_EQ(linhasGrupoTres(e, false), outrosAntes);
 }
 
 } // namespace

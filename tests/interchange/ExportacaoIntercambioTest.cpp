@@ -277,16 +277,18 @@ TEST_F(ExportacaoIntercambio, WritesTheThirtyOneFilesWithTheirRecordsAndWhatItWr
     int passos = 0;
     const QStringList log = exportar(pasta.caminho(), false, &passos);
     EXPECT_EQ(passos, 11);
+    // The thirty-one, the links the records cannot carry, and the record.
     const QStringList nomes = QDir(pasta.caminho()).entryList(QDir::Files | QDir::Hidden);
-    ASSERT_EQ(nomes.size(), 32) << nomes.join(u' ').toStdString();
+    ASSERT_EQ(nomes.size(), 33) << nomes.join(u' ').toStdString();
+    ASSERT_TRUE(nomes.contains(u"201001VINCULOS032021.txt"_s));
     // The record of the export: each file's lines, bytes and SHA-256, as
     // counted here from the files themselves, then the count of files.
     QStringList registro;
     for (QByteArray l : conteudo(pasta.arquivo(u"201001CONFERENCIA032021.txt"_s)).split('\n'))
         if (!l.isEmpty() && l.endsWith('\r'))
             registro << QString::fromLatin1(l.chopped(1));
-    ASSERT_EQ(registro.size(), 32) << registro.join(u'\n').toStdString();
-    EXPECT_EQ(registro.last(), u"FIM|31|"_s);
+    ASSERT_EQ(registro.size(), 33) << registro.join(u'\n').toStdString();
+    EXPECT_EQ(registro.last(), u"FIM|32|"_s);
     int linhasTotais = 0;
     for (const TabelaIntercambio& t : tabelasIntercambio()) {
         const QString nome = u"201001"_s + t.nome + u"032021.txt"_s;
@@ -332,8 +334,9 @@ TEST_F(ExportacaoIntercambio, WritesTheThirtyOneFilesWithTheirRecordsAndWhatItWr
     // The log: a title block, one line per reported file, in order.
     EXPECT_EQ(log.mid(0, 5),
               (QStringList{QString(32, u'_'), {}, u"       EXPORTANDO DECRETOS      "_s, QString(32, u'_'), {}}));
-    EXPECT_EQ(log[5], u"O arquivo "_s + QDir::toNativeSeparators(pasta.caminho()) +
-                          u"\\201001DECRETO032021.txt foi gerado com sucesso!"_s);
+    // The file by its whole path, in this system's separators ("/" here).
+    EXPECT_EQ(log[5], u"O arquivo "_s + pasta.caminho() + u"/201001DECRETO032021.txt foi gerado com sucesso!"_s);
+    EXPECT_TRUE(QFile::exists(log[5].mid(10).chopped(24))) << log[5].toStdString();
     EXPECT_EQ(log.filter(u"foi gerado com sucesso!"_s).size(), 30); // ADITIVOLICITACAO is not reported
 }
 
@@ -405,7 +408,7 @@ TEST_F(ExportacaoIntercambio, FailedRunKeepsThePreviousFilesWhole)
     exportar(pasta.path(), false);
     QDir dir(pasta.path());
     const QStringList nomes = dir.entryList(QDir::Files | QDir::Hidden);
-    ASSERT_EQ(nomes.size(), 32);
+    ASSERT_EQ(nomes.size(), 33);
     std::map<QString, QByteArray> antes;
     for (const QString& n : nomes)
         antes[n] = conteudo(dir.filePath(n));

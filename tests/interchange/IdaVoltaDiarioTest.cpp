@@ -15,13 +15,18 @@
 #include "db/Query.h"
 #include "interchange/ExportacaoIntercambio.h"
 #include "interchange/LeitoresImportacao.h"
+#include "interchange/VinculosImportacao.h"
+#include "registries/PlanoContas.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace tavrin;
@@ -72,13 +77,27 @@ std::map<QString, QString> diarioPorConta(db::Database& banco)
     return r;
 }
 
+// The year's twelve months exported, each into its folder "MMAAAA" of `pasta`.
+void exportarDozeMeses(db::Database& a, const QTemporaryDir& pasta)
+{
+    for (int mes = 1; mes <= 12; ++mes) {
+        const QString p = pasta.filePath(competenciaDiario(mes));
+        QDir().mkpath(p);
+        SaidaExportacao saida;
+        saida.linha = [](const QString&) {};
+        exportarCompetencia(a, {p, competenciaDiario(mes), u"201001"_s, false}, saida);
+    }
+}
+
 ResultadoGeracao reconstruirDiario(db::Database& banco)
 {
     return gerarLancamentosContabeis(banco, ModoGeracao::AteCompetencia, Competencia(12, 2021));
 }
 
+// A set without the record of its export is imported all the same when
+// asked (`semRegistro`).
 ResultadoImportacao importarMesDiario(db::Database& banco, const QString& pastaPrograma, const QString& pasta,
-                                      const QString& comp, QStringList& log)
+                                      const QString& comp, QStringList& log, bool semRegistro = false)
 {
     ctx().CompetenciaAtual = comp;
     ContextoRotinas contexto;
@@ -88,6 +107,8 @@ ResultadoImportacao importarMesDiario(db::Database& banco, const QString& pastaP
     const OpcoesImportacao opcoes{pasta, comp, u"201001"_s};
     test::ScriptedInteraction interacao;
     interacao.yes();
+    if (semRegistro)
+        interacao.yes();
     log.clear();
     const auto linha = [&log](const QString& l) { log << l; };
     const auto leitores =
@@ -118,13 +139,7 @@ TEST(IdaVoltaDiario, TwelveMonthsMovedByExportAndImportRebuildTheSameJournal)
         ASSERT_GT(a.value(u"select count(*) from TBOBRA where CONTABIL_PCASP is not null"_s).asInteger(), 0);
         ASSERT_GT(a.value(u"select count(*) from TBPCONTAS where ANO_RP is not null"_s).asInteger(), 0);
         ASSERT_GT(a.value(u"select count(*) from TBLANCONTABIL where MSC_AI <> ''"_s).asInteger(), 0);
-        for (int mes = 1; mes <= 12; ++mes) {
-            const QString p = pasta.filePath(competenciaDiario(mes));
-            QDir().mkpath(p);
-            SaidaExportacao saida;
-            saida.linha = [](const QString&) {};
-            exportarCompetencia(a, {p, competenciaDiario(mes), u"201001"_s, false}, saida);
-        }
+        exportarDozeMeses(a, pasta);
 
         db::Database b;
         test::abrirAnoGerado(b, pasta.filePath(u"b.fdb"_s), gerador::ParametrosGeracao::pequeno(semente));
@@ -153,6 +168,136 @@ TEST(IdaVoltaDiario, TwelveMonthsMovedByExportAndImportRebuildTheSameJournal)
         for (const auto& [conta, soma] : diarioA)
             EXPECT_EQ(diarioB.count(conta) ? diarioB.at(conta) : u"ausente"_s, soma) << conta.toStdString();
         EXPECT_EQ(diarioB.size(), diarioA.size());
+    }
+}
+
+// The restos a pagar accounts of a year and their year (ANO_RP), as
+// "CODIGO ANO_RP" lines.
+QStringList anosRestosDiario(db::Database& banco)
+{
+    QStringList r;
+    db::Query q(banco);
+    q.setSql(u"select CODIGO, coalesce(trim(ANO_RP), '') from TBPCONTAS where EXTRAORC in (4, 5) order by CODIGO"_s);
+    q.open();
+    for (; !q.eof(); q.next())
+        r << q.field(0).asString() + u' ' + q.field(1).asString();
+    return r;
+}
+
+// The generated year's months moved into a year that does not hold its
+// restos a pagar accounts (the months deleted, then the accounts, through
+// the chart's own delete), as into another installation's: the PCONTAS
+// record lacks their year (ANO_RP), which the opening entries of the restos
+// a pagar book as MSC_AI. The set carries it: the accounts come in with it
+// and the journal is rebuilt as the year that sent them has it. From a set
+// without it (an older version's, another program's), the run names the
+// accounts left without their year. An account the year holds keeps its
+// own year.
+TEST(IdaVoltaDiario, AYearWithoutTheRestosAccountsTakesTheirYearFromTheSet)
+{
+    ctx().UnidadeGestora = u"201001"_s;
+    ctx().CpfOperador = u"00000000191"_s;
+    ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
+    QTemporaryDir pasta;
+    db::Database a;
+    test::abrirAnoGerado(a, pasta.filePath(u"a.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+    const ResultadoGeracao antes = reconstruirDiario(a);
+    ASSERT_FALSE(antes.falhou) << antes.texto.toStdString();
+    const auto diarioA = diarioPorConta(a);
+    const QStringList anosA = anosRestosDiario(a);
+    QStringList contas;
+    for (const QString& l : anosA) {
+        ASSERT_FALSE(l.endsWith(u' ')) << "uma conta de restos a pagar do ano gerado sem ANO_RP: " << l.toStdString();
+        contas << l.section(u' ', 0, 0).rightJustified(5, u'0');
+    }
+    ASSERT_FALSE(contas.isEmpty());
+    ASSERT_GT(a.value(u"select count(*) from TBLANCONTABIL where MSC_AI <> '' and CONTABIL in "
+                      u"(select CONTABIL_PCASP from TBPCONTAS where EXTRAORC in (4, 5))"_s)
+                  .asInteger(),
+              0);
+    exportarDozeMeses(a, pasta);
+    // January as an older version writes it: without the links file and
+    // without the record of the export, which names it.
+    const QString janeiro = competenciaDiario(1);
+    const QString antigo = pasta.filePath(u"janeiro-antigo"_s);
+    QDir().mkpath(antigo);
+    for (const QString& nome : QDir(pasta.filePath(janeiro)).entryList(QDir::Files))
+        if (!nome.contains(u"VINCULOS"_s) && !nome.contains(u"CONFERENCIA"_s))
+            ASSERT_TRUE(QFile::copy(QDir(pasta.filePath(janeiro)).filePath(nome), QDir(antigo).filePath(nome)));
+
+    // B: the same year with its months deleted and, but in the last case,
+    // its restos accounts too.
+    const auto abrirB = [&](const QString& nome, bool semContas) {
+        auto b = std::make_unique<db::Database>();
+        test::abrirAnoGerado(*b, pasta.filePath(nome), gerador::ParametrosGeracao::pequeno(1));
+        b->atomically([&](db::Transaction& t) {
+            for (int mes = 12; mes >= 1; --mes)
+                excluirDadosCompetencia(*b, t, competenciaDiario(mes));
+        });
+        if (semContas)
+            for (const QString& c : contas) {
+                test::ScriptedInteraction ui;
+                ui.yes();
+                EXPECT_TRUE(excluirConta(*b, c.toInt())) << c.toStdString() << ui.messages().join(u' ').toStdString();
+            }
+        return b;
+    };
+    QStringList log;
+
+    {
+        SCOPED_TRACE("o ano não tem as contas: o conjunto traz o ano de cada uma");
+        auto b = abrirB(u"b1.fdb"_s, true);
+        ASSERT_TRUE(anosRestosDiario(*b).isEmpty());
+        for (int mes = 1; mes <= 12; ++mes) {
+            const QString comp = competenciaDiario(mes);
+            ASSERT_EQ(importarMesDiario(*b, pasta.path() + u"/"_s, pasta.filePath(comp), comp, log),
+                      ResultadoImportacao::Concluida)
+                << mes << "\n"
+                << log.join(u'\n').toStdString();
+            EXPECT_TRUE(log.filter(u"ANO_RP"_s).isEmpty()) << log.join(u'\n').toStdString();
+        }
+        EXPECT_EQ(anosRestosDiario(*b), anosA);
+        const ResultadoGeracao depois = reconstruirDiario(*b);
+        ASSERT_FALSE(depois.falhou) << depois.texto.toStdString();
+        EXPECT_EQ(depois.linhas, antes.linhas);
+        const auto diarioB = diarioPorConta(*b);
+        for (const auto& [conta, soma] : diarioA)
+            EXPECT_EQ(diarioB.count(conta) ? diarioB.at(conta) : u"ausente"_s, soma) << conta.toStdString();
+        EXPECT_EQ(diarioB.size(), diarioA.size());
+    }
+    {
+        SCOPED_TRACE(
+            "o ano não tem as contas, e o conjunto (de versão anterior) não traz o ano: a importação as nomeia");
+        auto b = abrirB(u"b2.fdb"_s, true);
+        ASSERT_EQ(importarMesDiario(*b, pasta.path() + u"/"_s, antigo, janeiro, log, true),
+                  ResultadoImportacao::ConcluidaSemConferencia)
+            << log.join(u'\n').toStdString();
+        EXPECT_EQ(log.filter(u"(ANO_RP)"_s), QStringList{kContasRestosSemAno.arg(contas.join(u", "_s))})
+            << log.join(u'\n').toStdString();
+        QStringList semAno;
+        for (const QString& c : contas)
+            semAno << QString::number(c.toInt()) + u' ';
+        EXPECT_EQ(anosRestosDiario(*b), semAno);
+    }
+    {
+        SCOPED_TRACE("o ano tem as contas, uma delas com outro ano: cada uma fica com o seu");
+        auto b = abrirB(u"b3.fdb"_s, false);
+        std::optional<ContaPlano> conta = lerConta(*b, contas.front().toInt());
+        ASSERT_TRUE(conta);
+        const QString outroAno = QString::number(conta->ANO_RP.toInt() - 1);
+        GravacaoConta g{ModoConta::Alteracao, *conta, fontesDaConta(*b, conta->CODIGO)};
+        g.conta.ANO_RP = outroAno;
+        {
+            test::ScriptedInteraction ui;
+            ui.yes();
+            ASSERT_TRUE(gravarConta(*b, g)) << ui.messages().join(u'\n').toStdString();
+        }
+        QStringList esperado = anosA;
+        esperado.front() = QString::number(conta->CODIGO) + u' ' + outroAno;
+        ASSERT_EQ(importarMesDiario(*b, pasta.path() + u"/"_s, pasta.filePath(janeiro), janeiro, log),
+                  ResultadoImportacao::Concluida)
+            << log.join(u'\n').toStdString();
+        EXPECT_EQ(anosRestosDiario(*b), esperado);
     }
 }
 

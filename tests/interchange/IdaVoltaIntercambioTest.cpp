@@ -7,6 +7,7 @@
 #include "AnosGeradosTeste.h"
 #include "ArquivosIntercambioTeste.h"
 #include "EsperaOutraConexao.h"
+#include "ResumoTabelasTeste.h"
 #include "GeradorAno.h"
 #include "ScriptedInteraction.h"
 #include "VinculosTeste.h"
@@ -19,9 +20,9 @@
 #include "interchange/ConferenciaImportacao.h"
 #include "interchange/ExportacaoIntercambio.h"
 #include "interchange/LeitoresImportacao.h"
+#include "interchange/VinculosImportacao.h"
 #include "treasury/LancamentoCaixa.h"
 
-#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QProcess>
@@ -221,6 +222,9 @@ TEST_F(IdaVoltaIntercambio, TwelveMonthsImportedInOrderGiveBackEveryTableAndSum)
     for (int mes = 1; mes <= 12; ++mes) {
         const auto r = importarMesIdaVolta(b, competenciaIdaVolta(mes));
         ASSERT_EQ(r.resultado, ResultadoImportacao::Concluida) << mes << "\n" << r.log.join(u'\n').toStdString();
+        // The set ties every reversal to its movement and carries the
+        // restos accounts' year: nothing to warn of.
+        EXPECT_TRUE(r.log.filter(u"ATENÇÃO"_s).isEmpty()) << mes << "\n" << r.log.join(u'\n').toStdString();
     }
     const auto somasB = somasIdaVolta(b);
     for (const auto& [chave, valor] : somasA_)
@@ -614,33 +618,6 @@ TEST_F(IdaVoltaIntercambio, DecemberExportedAndImportedBackKeepsEveryColumnOfEve
 
 namespace {
 
-// A digest of every table of the year database, so that a refused import
-// shows it left nothing behind, in any table.
-std::map<QString, QByteArray> resumoTabelasIdaVolta(db::Database& banco)
-{
-    std::map<QString, QByteArray> r;
-    db::Query tabelas(banco);
-    tabelas.setSql(u"select trim(RDB$RELATION_NAME) from RDB$RELATIONS "
-                   u"where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$VIEW_BLR is null order by 1"_s);
-    tabelas.open();
-    for (const auto& t : tabelas.rows()) {
-        const QString tabela = t.front().asString();
-        db::Query q(banco);
-        q.setSql(u"select * from \"%1\""_s.arg(tabela));
-        q.open();
-        QStringList linhas;
-        for (const auto& linha : q.rows()) {
-            QStringList campos;
-            for (const db::Value& v : linha)
-                campos << (v.isNull() ? u"<nulo>"_s : u'"' + v.asString() + u'"');
-            linhas << campos.join(u'|');
-        }
-        linhas.sort();
-        r[tabela] = QCryptographicHash::hash(linhas.join(u'\n').toUtf8(), QCryptographicHash::Sha256);
-    }
-    return r;
-}
-
 // Line `n` (1 for the first) of a file's bytes changed by `mudar`.
 QByteArray alterarLinhaIdaVolta(const QByteArray& bytes, int n, const std::function<void(QByteArray&)>& mudar)
 {
@@ -672,7 +649,7 @@ TEST_F(IdaVoltaIntercambio, HostileFilesAreRefusedNamingFileLineAndReasonAndChan
 {
     db::Database b;
     test::abrirAnoGerado(b, pasta_->filePath(u"ano-arquivos-hostis.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
-    const auto antes = resumoTabelasIdaVolta(b);
+    const auto antes = test::resumoTabelasBanco(b);
     const QString pasta = pasta_->filePath(u"dezembro-hostil"_s);
     const auto nome = [](const QString& tabela) { return nomeArquivoIntercambio(u"201001"_s, tabela, u"122021"_s); };
     const QString limite = QString::number(kLimiteArquivoImportacao / (1024 * 1024));
@@ -784,7 +761,7 @@ TEST_F(IdaVoltaIntercambio, HostileFilesAreRefusedNamingFileLineAndReasonAndChan
         EXPECT_EQ(r.log.mid(r.log.size() - 2), (QStringList{kErroArquivoImportacao.arg(nome(c.tabela)), QString()}));
         if (c.titulo != kArquivoImportacaoNaoEncontrado)
             EXPECT_FALSE(r.log.contains(kArquivoImportacaoNaoEncontrado)) << r.log.join(u'\n').toStdString();
-        EXPECT_TRUE(resumoTabelasIdaVolta(b) == antes);
+        EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
     }
 }
 
@@ -809,7 +786,7 @@ TEST_F(IdaVoltaIntercambio, RowsOfAnotherMonthEmptyKeysAndDatesOutsideTheMonthAr
 {
     db::Database b;
     test::abrirAnoGerado(b, pasta_->filePath(u"ano-outro-mes.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
-    const auto antes = resumoTabelasIdaVolta(b);
+    const auto antes = test::resumoTabelasBanco(b);
     const auto linhasAntes = linhasIdaVolta(b);
     const QString pasta = pasta_->filePath(u"dezembro-outro-mes"_s);
     const auto nome = [](const QString& tabela) { return nomeArquivoIntercambio(u"201001"_s, tabela, u"122021"_s); };
@@ -883,7 +860,7 @@ TEST_F(IdaVoltaIntercambio, RowsOfAnotherMonthEmptyKeysAndDatesOutsideTheMonthAr
         EXPECT_EQ(r.resultado, ResultadoImportacao::LeitorFalhou) << r.log.join(u'\n').toStdString();
         EXPECT_TRUE(r.log.contains(u"Arquivo %1, linha 1: %2"_s.arg(nome(c.tabela), c.motivo)))
             << r.log.join(u'\n').toStdString();
-        EXPECT_TRUE(resumoTabelasIdaVolta(b) == antes);
+        EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
     }
 
     const auto r = importarMesIdaVolta(b, u"122021"_s);
@@ -954,7 +931,7 @@ TEST_F(IdaVoltaIntercambio, SetsWhoseFilesContradictEachOtherAreRefusedBeforeThe
         return r;
     };
     const QStringList contratosAntes = contratos();
-    const auto antes = resumoTabelasIdaVolta(b);
+    const auto antes = test::resumoTabelasBanco(b);
     // January's rows carry columns no record of the set has (the work's and
     // the chart's ledger links, the restos a pagar's CO): the year holds
     // them, and they are kept through the import too.
@@ -1106,7 +1083,7 @@ TEST_F(IdaVoltaIntercambio, SetsWhoseFilesContradictEachOtherAreRefusedBeforeThe
         if (c.esperado == ResultadoImportacao::ArquivosRecusados)
             EXPECT_TRUE(r.log.contains(c.comRegistro ? kArquivosDivergentes : kLinhaImportacaoDanificada))
                 << r.log.join(u'\n').toStdString();
-        EXPECT_TRUE(resumoTabelasIdaVolta(b) == antes);
+        EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
     }
 
     // The deletion alone keeps the units of the withholding accounts, and
@@ -1150,6 +1127,138 @@ TEST_F(IdaVoltaIntercambio, SetsWhoseFilesContradictEachOtherAreRefusedBeforeThe
     }
 }
 
+// January's set with one file changed after the export per case, with or
+// without the record of the export: the refusal says what happened to the
+// file (the byte-order mark of UTF-8 put before it, and the encoding of the
+// text after it; another month's file under this one's name; its last line
+// cut), before anything is deleted; a file that lacks only the line end of
+// its last line holds every line whole and is imported. The links file is
+// held to the record like the others.
+TEST_F(IdaVoltaIntercambio, FilesChangedAfterTheExportAreDescribedByWhatHappenedToThem)
+{
+    db::Database b;
+    abrirAnoSoJaneiroIdaVolta(b, pasta_->filePath(u"ano-descricoes.fdb"_s));
+    const QString comp = u"012021"_s;
+    const QString pasta = pasta_->filePath(u"janeiro-descricoes"_s);
+    const auto nome = [&](const QString& tabela) { return nomeArquivoIntercambio(u"201001"_s, tabela, comp); };
+    const auto exportado = [&](const QString& tabela, const QString& mes = u"012021"_s) {
+        return test::bytesArquivoIntercambioTeste(
+            QDir(pasta_->filePath(mes)).filePath(nomeArquivoIntercambio(u"201001"_s, tabela, mes)));
+    };
+    const QByteArray caixa = exportado(u"CAIXA"_s);
+    const QByteArray fevereiro = exportado(u"CAIXA"_s, u"022021"_s);
+    ASSERT_FALSE(caixa.isEmpty());
+    ASSERT_FALSE(fevereiro.isEmpty());
+    const auto acentos = [](const QByteArray& x) {
+        return std::any_of(x.begin(), x.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    };
+    ASSERT_TRUE(acentos(caixa)) << "o caixa de janeiro sem acentos";
+    // The cash rows as an editor saves them in UTF-8; a file of the month
+    // without accents.
+    const QByteArray emUtf8 = textoWindows1252(caixa).toUtf8();
+    QString semAcentos;
+    for (const char16_t* t : {u"ESTORNOEMP", u"LIQUIDACAO", u"ESTORNOLIQUIDACAO", u"EMPENHO", u"RESTOSAPG"})
+        if (const QByteArray x = exportado(QString::fromUtf16(t)); !x.isEmpty() && !acentos(x)) {
+            semAcentos = QString::fromUtf16(t);
+            break;
+        }
+    ASSERT_FALSE(semAcentos.isEmpty()) << "janeiro sem um arquivo de movimentos sem acentos";
+    const QByteArray bom("\xef\xbb\xbf");
+    const QString marca =
+        u"o arquivo começa com a marca de ordem de bytes do UTF-8 (BOM: os bytes EF BB BF), e o texto depois dela está "
+        u"em "_s;
+    const QString deFevereiro =
+        u"as %1 linha(s) do arquivo são da competência 02/2021, e nenhuma da competência importada (01/2021): é o "
+        u"arquivo de outra competência, copiado ou renomeado com o nome deste"_s.arg(fevereiro.count('\n'));
+    QByteArray vinculos = exportado(kArquivoVinculos);
+    ASSERT_TRUE(vinculos.contains("|2020|")) << vinculos.toStdString();
+
+    struct Caso {
+        const char* nome;
+        QString tabela;
+        bool comRegistro;
+        QByteArray bytes;
+        ResultadoImportacao esperado;
+        QString motivo = {}; // in the line that names the file
+        QString titulo = {}; // the heading over it, without the record
+        int linha = 0;       // the line the file's line names
+    };
+    const std::vector<Caso> casos = {
+        {"sem registro: o caixa com acentos em Windows-1252, a marca BOM do UTF-8 na frente", u"CAIXA"_s, false,
+         bom + caixa, ResultadoImportacao::ArquivosRecusados,
+         marca +
+             u"Windows-1252, como a exportação grava (a marca foi posta antes dele); os arquivos de intercâmbio são "
+             u"gravados em Windows-1252, sem marca"_s,
+         kLinhaImportacaoDanificada, 1},
+        {"sem registro: um arquivo sem acentos, a marca BOM na frente", semAcentos, false, bom + exportado(semAcentos),
+         ResultadoImportacao::ArquivosRecusados, marca + u"ASCII, sem acentos;"_s, kLinhaImportacaoDanificada, 1},
+        {"sem registro: o caixa gravado em UTF-8 com a marca BOM", u"CAIXA"_s, false, bom + emUtf8,
+         ResultadoImportacao::ArquivosRecusados, marca + u"UTF-8;"_s, kLinhaImportacaoDanificada, 1},
+        {"com registro: a marca BOM posta antes do caixa exportado", u"CAIXA"_s, true, bom + caixa,
+         ResultadoImportacao::ArquivosRecusados,
+         u"a marca de ordem de bytes do UTF-8 (BOM: os bytes EF BB BF) foi posta no início do arquivo depois da "
+         u"exportação; o resto é o que a exportação gravou"_s},
+        {"com registro: o caixa sem a quebra de linha da última linha", u"CAIXA"_s, true, caixa.chopped(2),
+         ResultadoImportacao::Concluida},
+        {"com registro: o caixa sem o LF da última linha, com o seu CR", u"CAIXA"_s, true, caixa.chopped(1),
+         ResultadoImportacao::Concluida},
+        {"com registro: o caixa sem a quebra nem o último caractere da última linha", u"CAIXA"_s, true,
+         caixa.chopped(3), ResultadoImportacao::ArquivosRecusados, u"o arquivo foi cortado depois da exportação"_s},
+        {"com registro: o caixa de fevereiro com o nome do de janeiro", u"CAIXA"_s, true, fevereiro,
+         ResultadoImportacao::ArquivosRecusados, deFevereiro},
+        // Without the record, the reader names the first line of another
+        // month.
+        {"sem registro: o caixa de fevereiro com o nome do de janeiro",
+         u"CAIXA"_s,
+         false,
+         fevereiro,
+         ResultadoImportacao::LeitorFalhou,
+         u"campo MMAA \"022021\" não é a competência importada (012021)"_s,
+         {},
+         1},
+        // One line of the month left among another's: a file changed, not
+        // another month's file.
+        {"com registro: o caixa de fevereiro com uma linha do de janeiro", u"CAIXA"_s, true,
+         caixa.left(caixa.indexOf('\n') + 1) + fevereiro, ResultadoImportacao::ArquivosRecusados,
+         u"depois da exportação"_s},
+        {"com registro: o arquivo de vínculos alterado depois da exportação", kArquivoVinculos, true,
+         QByteArray(vinculos).replace("|2020|", "|2019|"), ResultadoImportacao::ArquivosRecusados,
+         u"o conteúdo difere do que a exportação gravou"_s},
+        {"sem registro: o arquivo de vínculos com uma linha danificada", kArquivoVinculos, false,
+         vinculos + "ANO_RP|00610|20|\r\n", ResultadoImportacao::ArquivosRecusados,
+         u"linha %1: linha ANO_RP danificada (ANO_RP|conta|ano|)"_s.arg(vinculos.count('\n') + 1),
+         kLinhaImportacaoDanificada},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        copiarMesIdaVolta(pasta, comp, c.comRegistro);
+        test::gravarArquivoIntercambioTeste(QDir(pasta).filePath(nome(c.tabela)), c.bytes);
+        const auto antes = test::resumoTabelasBanco(b);
+        const auto r = importarMesIdaVolta(b, comp, pasta);
+        ASSERT_EQ(r.resultado, c.esperado) << r.log.join(u'\n').toStdString();
+        for (const char* antigo : {"não é um número", "texto em UTF-8"})
+            EXPECT_TRUE(r.log.filter(QString::fromUtf8(antigo)).isEmpty()) << r.log.join(u'\n').toStdString();
+        if (!c.motivo.contains(u"outra competência"_s))
+            EXPECT_TRUE(r.log.filter(u"outra competência"_s).isEmpty()) << r.log.join(u'\n').toStdString();
+        if (c.esperado == ResultadoImportacao::Concluida) {
+            EXPECT_EQ(b.value(u"select count(*) from TBCAIXA where MMAA = :c"_s, {{u"c"_s, comp}}).asInteger(),
+                      caixa.count('\n'));
+            continue;
+        }
+        // The file and, for a row, its line; then what happened to it.
+        const QString onde = u"Arquivo "_s + nome(c.tabela) + (c.linha ? u", linha %1: "_s.arg(c.linha) : u": "_s);
+        EXPECT_EQ(r.log.filter(onde).size(), 1) << onde.toStdString() << "\n" << r.log.join(u'\n').toStdString();
+        EXPECT_TRUE(std::any_of(r.log.begin(), r.log.end(),
+                                [&](const QString& l) { return l.startsWith(onde) && l.contains(c.motivo); }))
+            << c.motivo.toStdString() << "\n"
+            << r.log.join(u'\n').toStdString();
+        if (c.esperado == ResultadoImportacao::ArquivosRecusados)
+            EXPECT_TRUE(r.log.contains(c.comRegistro ? kArquivosDivergentes : c.titulo))
+                << r.log.join(u'\n').toStdString();
+        EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
+    }
+}
+
 // An export of December killed (SIGKILL, in a process of its own) after its
 // nineteenth rename leaves the folder mixing two exports: the import refuses
 // it before anything is deleted, saying what happened and what to do; once
@@ -1170,13 +1279,13 @@ TEST_F(IdaVoltaIntercambio, AFolderWhoseExportWasCutIsRefusedUntilItIsExportedAg
     b.connect(caminho);
     ASSERT_TRUE(QFileInfo::exists(QDir(pasta).filePath(u".CONJUNTO-INTERCAMBIO.em-andamento"_s)));
 
-    const auto antes = resumoTabelasIdaVolta(b);
+    const auto antes = test::resumoTabelasBanco(b);
     auto r = importarMesIdaVolta(b, u"122021"_s, pasta);
     EXPECT_EQ(r.resultado, ResultadoImportacao::ArquivosRecusados);
     const QString motivo = kMsgPastaIntercambioInterrompida.arg(QDir::toNativeSeparators(pasta));
     EXPECT_EQ(r.mensagens, QStringList{motivo});
     EXPECT_EQ(r.log, QStringList{motivo});
-    EXPECT_TRUE(resumoTabelasIdaVolta(b) == antes);
+    EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
 
     {
         test::ScriptedInteraction interacao;
@@ -1276,7 +1385,7 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
 {
     db::Database b;
     test::abrirAnoGerado(b, pasta_->filePath(u"ano-sem-registro.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
-    const auto antes = resumoTabelasIdaVolta(b);
+    const auto antes = test::resumoTabelasBanco(b);
     const QString comp = u"122021"_s;
     const QString pasta = pasta_->filePath(u"dezembro-sem-registro"_s);
     const auto nome = [&](const QString& tabela) { return nomeArquivoIntercambio(u"201001"_s, tabela, comp); };
@@ -1289,7 +1398,7 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
     ASSERT_EQ(r.perguntas.size(), 2);
     EXPECT_EQ(r.perguntas[1], kPerguntaSemConferencia.arg(registro));
     EXPECT_TRUE(r.log.isEmpty()) << r.log.join(u'\n').toStdString();
-    EXPECT_TRUE(resumoTabelasIdaVolta(b) == antes);
+    EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
 
     // December's rows, read here: a commitment of December with one
     // liquidation and no annulment nor liquidation reversal, and a payment
@@ -1538,7 +1647,7 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
         if (c.esperado == ResultadoImportacao::SaldosRecusados)
             EXPECT_EQ(r.log.mid(r.log.size() - 2), (QStringList{kErroSaldosImportacao, QString()}));
         EXPECT_FALSE(r.mensagens.contains(u"Importação Concluída. Confira os dados importados."_s));
-        EXPECT_TRUE(resumoTabelasIdaVolta(b) == antes);
+        EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
     }
 
     // Answered yes on the set as exported: each file's rows, those of the
@@ -1560,12 +1669,23 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
                 .arg(doMes)
                 .arg(lidas);
     }
-    for (const QString& arquivo : {u"FORNECEDOR"_s, u"ADITIVOLICITACAO"_s, u"LOADESPESA"_s, u"LEI"_s}) {
+    for (const QString& arquivo : {u"FORNECEDOR"_s, u"LEI"_s}) {
         const qint64 lidas = test::bytesArquivoIntercambioTeste(QDir(pasta).filePath(nome(arquivo))).count('\n');
         esperadas[arquivo] =
             u"%1: %2 linha(s) lida(s) do arquivo; linhas mantidas: a importação não exclui as linhas desta tabela"_s
                 .arg(nome(arquivo))
                 .arg(lidas);
+    }
+    // The tables the import deletes in part and fills again from their file:
+    // every row comes back (December has no "E" or "X" decree).
+    for (const auto& [arquivo, tabela] : std::vector<std::pair<QString, QString>>{
+             {u"ADITIVOLICITACAO"_s, u"TBADITIVOLICI"_s}, {u"LOADESPESA"_s, u"TBLOADESPESAS"_s}}) {
+        const qint64 lidas = test::bytesArquivoIntercambioTeste(QDir(pasta).filePath(nome(arquivo))).count('\n');
+        const qint64 linhas = b.value(u"select count(*) from %1"_s.arg(tabela)).asInteger();
+        esperadas[arquivo] = u"%1: %2 linha(s) lida(s) do arquivo; a tabela tinha %3 linha(s) e ficou com %3: o "
+                             u"arquivo trouxe de volta todas as que a importação exclui"_s.arg(nome(arquivo))
+                                 .arg(lidas)
+                                 .arg(linhas);
     }
     // A bank account's fonte pair written twice is still one link (the run
     // concludes, below; the pair's key keeps it once).

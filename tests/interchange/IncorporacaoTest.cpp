@@ -78,15 +78,21 @@ qint64 contarIncorporacao(db::Database& banco, const QString& sql)
     return banco.value(u"select count(*) from "_s + sql).asInteger();
 }
 
-// Each table's rows of the body and the others' rows, by the body's blocks.
+// Each table's rows of the body and the others' rows: the body is work
+// group 5, its accounts those filed under the group, its cash what moves
+// them, its entries (TPLANCAMENTO the group) and the payments of its
+// commitments and restos; its commitments, works and assets by their blocks.
 std::map<QString, qint64> contagensCorpoIncorporado(db::Database& banco)
 {
     const QString orgaos = u"(select CODIGO from TBORGAO where INCORPORADO = 'S' and GRUPO_CONT = 5)"_s;
+    const QString contas = u"(select CODIGO from TBPCONTAS where GRUPO_CONTA = 5)"_s;
     const std::pair<const char16_t*, QString> grupos[] = {
-        {u"TBCONCILIACAO", u"PCONTAS between 50000 and 59999"_s},
-        {u"TBCAIXA",
-         u"substring(MMAA from 1 for 2) <> '00' and (CODCONTA between 50000 and 59999 or CHAVE between 50000 "
-         u"and 59999)"_s},
+        {u"TBCONCILIACAO", u"PCONTAS in "_s + contas},
+        {u"TBCAIXA", u"substring(MMAA from 1 for 2) <> '00' and (CODCONTA in "_s + contas + u" or CHAVE in "_s +
+                         contas +
+                         u" or (RD in (0, 4) and TPLANCAMENTO = 5) or NEMP between 5000000 and 5999999 or NEMP_RP in "
+                         u"(select NEMP from TBRESTOSAPG where ORGAO in "_s +
+                         orgaos + u"))"_s},
         {u"TBCANCEL_RESTOS", u"ORGAO in "_s + orgaos},
         {u"TBRESTOSAPG", u"ORGAO in "_s + orgaos},
         {u"TBESTORNOLIQ", u"EMPENHO between 5000000 and 5999999"_s},
@@ -96,11 +102,11 @@ std::map<QString, qint64> contagensCorpoIncorporado(db::Database& banco)
         {u"TBOBRA", u"NUMERO starting with '5'"_s},
         {u"TBBENS", u"CODIGO between 50000 and 59999"_s},
         {u"TBLICITACAO", u"UND_GESTORA = '501001'"_s},
-        {u"TBTPPAGO", u"PCONTAS between 50000 and 59999"_s},
+        {u"TBTPPAGO", u"PCONTAS in "_s + contas},
         {u"TBREMANEJAMENTO", u"ORGAO in "_s + orgaos},
         {u"TBDECRETO", u"ORGAO in "_s + orgaos},
-        {u"TBMOVEXERCANT", u"PCONTAS between 50000 and 59999"_s},
-        {u"TBRETENCAO_UG", u"PCONTAS between 50000 and 59999"_s},
+        {u"TBMOVEXERCANT", u"PCONTAS in "_s + contas},
+        {u"TBRETENCAO_UG", u"PCONTAS in "_s + contas},
         {u"TBLOADESPESAS", u"1 = 1"_s},
         {u"TBFORNEC", u"1 = 1"_s},
     };
@@ -110,8 +116,8 @@ std::map<QString, qint64> contagensCorpoIncorporado(db::Database& banco)
         n[t + u" corpo"_s] = contarIncorporacao(banco, t + u" where "_s + condicao);
         n[t + u" outros"_s] = contarIncorporacao(banco, t + u" where not ("_s + condicao + u")"_s);
     }
-    n[u"TBPCONTAS corpo"_s] = contarIncorporacao(banco, u"TBPCONTAS where CODIGO between 50000 and 59999"_s);
-    n[u"TBPCONTAS outros"_s] = contarIncorporacao(banco, u"TBPCONTAS where CODIGO not between 50000 and 59999"_s);
+    n[u"TBPCONTAS corpo"_s] = contarIncorporacao(banco, u"TBPCONTAS where GRUPO_CONTA = 5"_s);
+    n[u"TBPCONTAS outros"_s] = contarIncorporacao(banco, u"TBPCONTAS where GRUPO_CONTA is distinct from 5"_s);
     return n;
 }
 
@@ -132,6 +138,19 @@ TEST(Incorporacao, DeletionTakesTheBodysBlocksAndKeepsEverythingElse)
     const auto antes = contagensCorpoIncorporado(banco);
     ASSERT_GT(antes.at(u"TBCAIXA corpo"_s), 0);
     ASSERT_GT(antes.at(u"TBTPPAGO corpo"_s), 0);
+    // Accounts of the body's code block that another group uses (the
+    // executive's revenue paid into its own bank) are not the body's: they
+    // and their rows stay.
+    const QString alheiasNoBloco =
+        u"TBCAIXA c where (c.CODCONTA between 50000 and 59999 or c.CHAVE between 50000 and 59999) and not exists "
+        u"(select 1 from TBPCONTAS p where p.GRUPO_CONTA = 5 and p.CODIGO in (c.CODCONTA, c.CHAVE))"_s;
+    const QString contasAlheiasNoBloco =
+        u"TBPCONTAS where CODIGO between 50000 and 59999 and GRUPO_CONTA is distinct from 5 and CODIGO in (select "
+        u"CODCONTA from TBCAIXA where CODCONTA not between 50000 and 59999 union select CHAVE from TBCAIXA where "
+        u"CODCONTA not between 50000 and 59999)"_s;
+    const qint64 linhasAlheias = contarIncorporacao(banco, alheiasNoBloco);
+    const qint64 contasAlheias = contarIncorporacao(banco, contasAlheiasNoBloco);
+    ASSERT_GT(linhasAlheias, 0) << "the generated year uses no account of the body's block elsewhere";
     const qint64 aberturaDoCorpo = contarIncorporacao(
         banco, u"TBCAIXA where MMAA starting with '00' and (CODCONTA between 50000 and 59999 or CHAVE between 50000 "
                u"and 59999)"_s);
@@ -150,6 +169,8 @@ TEST(Incorporacao, DeletionTakesTheBodysBlocksAndKeepsEverythingElse)
         else
             EXPECT_EQ(n, antes.at(chave));
     }
+    EXPECT_EQ(contarIncorporacao(banco, alheiasNoBloco), linhasAlheias);
+    EXPECT_EQ(contarIncorporacao(banco, contasAlheiasNoBloco), contasAlheias);
     // The opening rows of month 00 are never the import's.
     EXPECT_EQ(contarIncorporacao(banco, u"TBCAIXA where MMAA starting with '00' and (CODCONTA between 50000 and "
                                         u"59999 or CHAVE between 50000 and 59999)"_s),

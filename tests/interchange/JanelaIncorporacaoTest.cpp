@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,62 @@ TEST_F(JanelaIncorporacao, ConsolidationChecksTheBodyAndItsCode)
     abrirJanelaExecucao(u"TFrmImportarExportarIncorporacao"_s, nullptr);
     BancoAno().execute(u"update TBORGAO set INCORPORADO = 'S' where CODIGO = '05001'"_s);
     EXPECT_EQ(semOrgao.messages(), QStringList{intercambio::kIncorporacaoInvalida});
+}
+
+// The body picked with the keyboard, on the entry the list opened on (no
+// change, so no pick by the list itself): Tab or Enter out of the list fills
+// the managing unit's code as a mouse pick does.
+TEST_F(JanelaIncorporacao, KeyboardPickFillsTheBodysCodeAsTheMouseDoes)
+{
+    for (const Qt::Key tecla : {Qt::Key_Tab, Qt::Key_Return}) {
+        ScriptedInteraction ui;
+        QString codigo;
+        bool habilitado = false;
+        quandoAbrir(u"TFrmImportarExportarIncorporacao"_s, [&](QWidget* w) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            auto* orgaos = w->findChild<QComboBox*>(u"ComboBox1"_s);
+            auto* ug = w->findChild<QLineEdit*>(u"Edit3"_s);
+            orgaos->setFocus(Qt::TabFocusReason);
+            EXPECT_EQ(ug->text(), u"000000"_s);
+            QTest::keyClick(orgaos, tecla);
+            codigo = ug->text();
+            habilitado = ug->isEnabled();
+            w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
+        });
+        abrirJanelaExecucao(u"TFrmImportarExportarIncorporacao"_s, nullptr);
+        EXPECT_EQ(codigo, u"501001"_s) << tecla;
+        EXPECT_TRUE(habilitado) << tecla;
+    }
+}
+
+// Both interchange windows start in the operator's own folder, or in the
+// installation's generation folder when it has one; the folder dialog
+// starts there too.
+TEST_F(JanelaIncorporacao, InterchangeWindowsStartInTheOperatorsFolder)
+{
+    registrarJanelaImportarExportar();
+    QTemporaryDir configurada;
+    for (const QString& classe : {u"TFrmImportarExportar"_s, u"TFrmImportarExportarIncorporacao"_s})
+        for (const QString& geracao : {QString(), configurada.path()}) {
+            SCOPED_TRACE((classe + u' ' + geracao).toStdString());
+            ctx().CaminhoGeracao = geracao;
+            const QString esperada = geracao.isEmpty() ? QDir::homePath() : geracao;
+            ScriptedInteraction ui;
+            ui.cancel(); // the folder dialog
+            QString pasta;
+            quandoAbrir(classe, [&](QWidget* w) {
+                pasta = w->findChild<QLineEdit*>(u"Edit2"_s)->text();
+                w->findChild<QPushButton*>(u"BitBtn2"_s)->click();
+                w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
+            });
+            abrirJanelaExecucao(classe, nullptr);
+            EXPECT_EQ(pasta, esperada);
+            QStringList inicios;
+            for (const Shown& s : ui.shown())
+                if (s.kind == Shown::Folder)
+                    inicios << s.start;
+            EXPECT_EQ(inicios, QStringList{esperada});
+        }
 }
 
 TEST_F(JanelaIncorporacao, KeyedInWindowExportsAndAsksBeforeImporting)

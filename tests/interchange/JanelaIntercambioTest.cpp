@@ -90,6 +90,11 @@ TEST_F(JanelaIntercambio, ExerciseFrom2019ExportsForIncorporation)
         executar->click();
         const QString memo = w->findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText();
         EXPECT_TRUE(memo.contains(u"201001CONCILIACAO032021.txt foi gerado com sucesso!"_s)) << memo.toStdString();
+        // Each file by its whole path, in this system's separators.
+        EXPECT_TRUE(
+            memo.contains(u"O arquivo "_s + destino.path() + u"/201001CONCILIACAO032021.txt foi gerado com sucesso!"_s))
+            << memo.toStdString();
+        EXPECT_FALSE(memo.contains(u'\\')) << memo.toStdString();
         w->grab().save(QDir::tempPath() + u"/TFrmImportarExportar.png"_s);
         w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
     });
@@ -152,6 +157,24 @@ void competencia2018(const QString& arquivos, const QString& programa)
     ctx().CaminhoGeracao = arquivos;
     ctx().PastaPrograma = programa + u"/"_s;
     ctx().IdUnidadeTrabalho = u"01"_s;
+}
+
+// The window's import of the set competencia2018 points at, the safety
+// backup done: the memo's lines when the run ends (and its image, when named).
+QStringList importarPelaJanela(const QString& imagem = {})
+{
+    QStringList memo;
+    quandoAbrir(u"TFrmImportarExportar"_s, [&](QWidget* w) {
+        static_cast<TFrmImportarExportar*>(w)->definirBackup([](const QString&) { return ResultadoBackup::Realizado; });
+        w->findChild<GrupoRadio*>(u"RadioGroup1"_s)->botao(0)->click();
+        w->findChild<QPushButton*>(u"BitBtn3"_s)->click();
+        memo = w->findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText().split(u'\n');
+        if (!imagem.isEmpty())
+            w->grab().save(QDir::tempPath() + u'/' + imagem);
+        w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
+    });
+    abrirJanelaExecucao(u"TFrmImportarExportar"_s, nullptr);
+    return memo;
 }
 
 // Up to exercise 2018 a body imports: December of the generated year,
@@ -217,25 +240,55 @@ TEST_F(JanelaIntercambio, Exercise2018RefusesASetWhoseFileWasEmptiedAfterTheExpo
     competencia2018(arquivos.path(), programa.path());
     ScriptedInteraction ui;
     ui.yes(); // start the import
-    quandoAbrir(u"TFrmImportarExportar"_s, [&](QWidget* w) {
-        static_cast<TFrmImportarExportar*>(w)->definirBackup([](const QString&) { return ResultadoBackup::Realizado; });
-        w->findChild<GrupoRadio*>(u"RadioGroup1"_s)->botao(0)->click();
-        w->findChild<QPushButton*>(u"BitBtn3"_s)->click();
-        const QStringList memo = w->findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText().split(u'\n');
-        const qsizetype i = memo.indexOf(intercambio::kArquivosDivergentes);
-        ASSERT_GE(i, 0) << memo.join(u'\n').toStdString();
-        EXPECT_EQ(memo.value(i + 1), u"Arquivo 201001CAIXA122018.txt: tem 0 linha(s) em 0 bytes, e a exportação "
-                                     u"gravou %1 linha(s) em %2 bytes: o arquivo foi esvaziado depois da "
-                                     u"exportação"_s.arg(exportado.count('\n'))
-                                         .arg(exportado.size()));
-        // The error line names the file.
-        EXPECT_EQ(memo.value(i + 3), intercambio::kErroArquivoImportacao.arg(u"201001CAIXA122018.txt"_s));
-        w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
-    });
-    abrirJanelaExecucao(u"TFrmImportarExportar"_s, nullptr);
+    const QStringList memo = importarPelaJanela();
+    const qsizetype i = memo.indexOf(intercambio::kArquivosDivergentes);
+    ASSERT_GE(i, 0) << memo.join(u'\n').toStdString();
+    EXPECT_EQ(memo.value(i + 1), u"Arquivo 201001CAIXA122018.txt: tem 0 linha(s) em 0 bytes, e a exportação "
+                                 u"gravou %1 linha(s) em %2 bytes: o arquivo foi esvaziado depois da "
+                                 u"exportação"_s.arg(exportado.count('\n'))
+                                     .arg(exportado.size()));
+    // The error line names the file.
+    EXPECT_EQ(memo.value(i + 3), intercambio::kErroArquivoImportacao.arg(u"201001CAIXA122018.txt"_s));
     EXPECT_FALSE(ui.messages().contains(u"Importação Concluída. Confira os dados importados."_s));
     EXPECT_EQ(BancoAno().value(u"select count(*) from TBEMPENHO"_s).asInteger(), empenhos);
     EXPECT_EQ(empenhosDoMes(u"122018"_s), de2018);
+}
+
+// A set made so (of November, which the other cases leave in the year)
+// holding one cash row, dated in the competência, which names bank account
+// 99999 (the year lacks it), every other file empty, with the record of its
+// export written for it as it stands: the window refuses it naming the file,
+// the line, the field and the value, and the year keeps every commitment.
+TEST_F(JanelaIntercambio, Exercise2018RefusesASetWhoseRowNamesAnAccountTheYearLacks)
+{
+    QTemporaryDir arquivos;
+    QTemporaryDir programa;
+    dezembroComo2018(arquivos.path(), u"112021"_s);
+    const QDir pasta(arquivos.path());
+    const QString caixa = pasta.filePath(u"201001CAIXA122018.txt"_s);
+    const intercambio::TabelaIntercambio& t = intercambio::tabelaIntercambio(u"CAIXA");
+    auto linhas = camposArquivoIntercambioTeste(caixa, t);
+    ASSERT_FALSE(linhas.empty());
+    linhas.resize(1);
+    linhas.front()[campoIntercambioTeste(t, "CODCONTA")] = u"99999"_s;
+    linhas.front()[campoIntercambioTeste(t, "DATAMOV")] = u"01/12/2018"_s;
+    for (const QString& nome : pasta.entryList(QDir::Files))
+        gravarArquivoIntercambioTeste(pasta.filePath(nome), {});
+    gravarCamposIntercambioTeste(caixa, linhas);
+    gravarConferenciaTeste(arquivos.path(), u"201001"_s, u"122018"_s);
+    const qint64 empenhos = BancoAno().value(u"select count(*) from TBEMPENHO"_s).asInteger();
+
+    competencia2018(arquivos.path(), programa.path());
+    ScriptedInteraction ui;
+    ui.yes(); // start the import
+    const QStringList memo = importarPelaJanela(u"TFrmImportarExportar-conta-ausente.png"_s);
+    EXPECT_TRUE(memo.contains(u"Arquivo 201001CAIXA122018.txt, linha 1: a linha se refere a CODCONTA = 99999, que "
+                              u"não existe em TBPCONTAS nem veio nos arquivos (a conta bancária do movimento)"_s))
+        << memo.join(u'\n').toStdString();
+    EXPECT_TRUE(memo.contains(intercambio::kErroArquivoImportacao.arg(u"201001CAIXA122018.txt"_s)))
+        << memo.join(u'\n').toStdString();
+    EXPECT_FALSE(ui.messages().contains(u"Importação Concluída. Confira os dados importados."_s));
+    EXPECT_EQ(BancoAno().value(u"select count(*) from TBEMPENHO"_s).asInteger(), empenhos);
 }
 
 // A set made so without the record of its export (as another program or

@@ -4,6 +4,7 @@
 // its cancel, and the bank balances written after "Continuar"; mode 1 only
 // in 2022 with the operator's units listed.
 #include "AnosExercicioAnteriorTeste.h"
+#include "LinhasConsulta.h"
 #include "QuandoAbrir.h"
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
@@ -136,6 +137,48 @@ TEST_F(JanelaSaldosAnteriores, RelationGridRefusesUnknownCodesAndCancelWritesNot
                                           "relacionamento."),
                            QStringLiteral("Não foram encontradas Contas Bancárias com relacionamento.")}));
     EXPECT_EQ(aberturas(), 0);
+}
+
+// "Saldo Extraorçamentário": the restos a pagar accounts of either year are
+// not among the accounts to relate (the new year's journal opens the restos
+// from their register), the withholding accounts are, pre-filled.
+TEST_F(JanelaSaldosAnteriores, TheExtraBudgetRelationLeavesTheRestosAccountsOut)
+{
+    QStringList restos;
+    for (db::Database* banco : {&anterior_, &BancoAno()})
+        restos << linhasConsulta(*banco, QStringLiteral("select lpad(CODIGO, 5, '0') from TBPCONTAS where EXTRAORC "
+                                                        "in (4, 5)"));
+    ASSERT_FALSE(restos.isEmpty());
+    const QStringList retencoes =
+        linhasConsulta(anterior_, QStringLiteral("select lpad(CODIGO, 5, '0') from TBPCONTAS where RETENCAO <> '0' "
+                                                 "and EXTRAORC <> 0"));
+    ASSERT_FALSE(retencoes.isEmpty());
+    ScriptedInteraction s;
+    QStringList anteriores, preenchidos, atuais;
+    comJanela([&](TFrmOutrosExercicios& j) {
+        naRelacao([&](TFormStringGridRelacionamentoPContas& f) {
+            f.grab().save(QStringLiteral("/tmp/TFormStringGridRelacionamentoPContas-extra.png"));
+            for (int i = 0; i < f.StringGrid->rowCount(); ++i) {
+                anteriores << f.StringGrid->item(i, 0)->text();
+                preenchidos << f.StringGrid->item(i, 2)->text();
+            }
+            for (int i = 0; i < f.DBGrid1->rowCount(); ++i)
+                atuais << f.DBGrid1->item(i, 0)->text().rightJustified(5, u'0');
+            f.SpeedButton2->click();
+        });
+        j.botoesAnoAnterior[5]->click(); // "Saldo Extraorçamentário - 2021"
+    });
+    for (const QString& c : restos) {
+        EXPECT_FALSE(anteriores.contains(c)) << c.toStdString();
+        EXPECT_FALSE(atuais.contains(c)) << c.toStdString();
+    }
+    for (const QString& c : retencoes) {
+        const qsizetype i = anteriores.indexOf(c);
+        ASSERT_GE(i, 0) << c.toStdString();
+        EXPECT_EQ(preenchidos.at(i), c);
+    }
+    EXPECT_EQ(s.messages(),
+              QStringList{QStringLiteral("Não foram encontradas Contas Extraorçamentárias com relacionamento.")});
 }
 
 // The other previous-exercise buttons reach their imports: each one's last

@@ -28,19 +28,6 @@ namespace {
 
 constexpr int kConversorSaldos = 206;
 
-// Code -> amount of a two-column query.
-std::map<QString, Currency> valoresPorChave(db::Database& banco, const QString& sql)
-{
-    std::map<QString, Currency> r;
-    db::Query q(banco);
-    q.setSql(sql);
-    q.open();
-    for (; !q.eof(); q.next())
-        if (!q.field(1).asCurrency().isZero())
-            r[q.field(0).asString()] = q.field(1).asCurrency();
-    return r;
-}
-
 class SaldosExercicioAnterior : public ::testing::Test {
 protected:
     void SetUp() override
@@ -63,17 +50,7 @@ protected:
     }
 
     // Every previous-year account of a kind related to the same code.
-    std::vector<ParContas> paresAutomaticos(TipoRelacionamento tipo)
-    {
-        std::vector<ParContas> pares;
-        const auto atuais = contasRelacionaveis(atual_, tipo);
-        for (const ContaRelacionavel& c : contasRelacionaveis(anterior_, tipo)) {
-            const QString codigo = codigoRelacionadoAutomatico(c, atuais);
-            if (!codigo.isEmpty())
-                pares.push_back({QString::number(c.codigo).rightJustified(5, u'0'), codigo});
-        }
-        return pares;
-    }
+    std::vector<ParContas> paresAutomaticos(TipoRelacionamento tipo) { return paresPropostos(anterior_, atual_, tipo); }
 
     // Opening balance (debits minus credits) of each account in 2022, per
     // work group when `porGrupo`.
@@ -212,9 +189,10 @@ TEST_F(SaldosExercicioAnterior, OrdinaryCashOpensUnderOrdinaryResourcesOnThe2022
               esperado);
 }
 
-// 2021 balance of each extra-budget account per work group: its opening
-// rows in the group, payments (restos a pagar apart) less their reversals
-// and receipts less theirs, through the group's bank accounts.
+// 2021 balance of each extra-budget account per work group (the restos a
+// pagar accounts are none to carry): its opening rows in the group, payments
+// (restos a pagar apart) less their reversals and receipts less theirs,
+// through the group's bank accounts.
 const char* const kSaldoExtra2021 = R"(
 select CONTA || '/' || GRUPO, sum(V) from (
   select c.CODCONTA CONTA, c.TPLANCAMENTO GRUPO, c.VALOR V from TBCAIXA c where c.RD = 0 and c.OE = 0
@@ -225,7 +203,7 @@ select CONTA || '/' || GRUPO, sum(V) from (
   union all select c.CHAVE, b.GRUPO_CONTA, case when c.TPLANCAMENTO = 1 then -c.VALOR else c.VALOR end
     from TBCAIXA c join TBPCONTAS b on b.CODIGO = c.CODCONTA and b.TIPOCONTA = '1'
    where c.RD = 1 and c.OE = 2
-) where CONTA in (select CODIGO from TBPCONTAS where EXTRAORC <> 0)
+) where CONTA in (select CODIGO from TBPCONTAS where EXTRAORC <> 0 and EXTRAORC not in (4, 5))
     and GRUPO in (select GRUPO_CONT from TBORGAO)
 group by 1)";
 
@@ -250,7 +228,8 @@ TEST_F(SaldosExercicioAnterior, ExtraBudgetAccountsOpenPerWorkGroupAtTheirPrevio
     EXPECT_EQ(s.messages(), QStringList{QStringLiteral("Importação dos Saldos das Contas Extraorçamentárias "
                                                        "Concluida. Confira as informações.")});
     EXPECT_EQ(aberturas2022(true), saldos);
-    // The monthly movement: receipts and payments net of reversals per month.
+    // The monthly movement: receipts and payments net of reversals per month,
+    // the restos a pagar accounts' (their payments) not carried.
     EXPECT_EQ(atual_
                   .value(QStringLiteral("select sum(VL_DEBITO) - sum(VL_CREDITO) from TBMOVEXERCANT where TIPO = 2 "
                                         "and MMAA <> '002021'"))
@@ -261,7 +240,8 @@ TEST_F(SaldosExercicioAnterior, ExtraBudgetAccountsOpenPerWorkGroupAtTheirPrevio
                       "-1 end * c.VALOR) from TBCAIXA c join TBPCONTAS b on b.CODIGO = c.CODCONTA join (select "
                       "distinct GRUPO_CONT, UND_GESTORA from TBORGAO) o on o.GRUPO_CONT = b.GRUPO_CONTA where c.OE = 2 "
                       "and c.RD in (1, 2) and c.TPLANCAMENTO in (1, 2) "
-                      "and c.CHAVE in (select CODIGO from TBPCONTAS where EXTRAORC <> 0)"))
+                      "and c.CHAVE in (select CODIGO from TBPCONTAS where EXTRAORC <> 0 and EXTRAORC not in (4, "
+                      "5))"))
                   .asCurrency());
     // The transfer accounts: one step a pair, of the pairs and three more.
     const auto transferencias = paresAutomaticos(TipoRelacionamento::Transferencias);
@@ -273,6 +253,67 @@ TEST_F(SaldosExercicioAnterior, ExtraBudgetAccountsOpenPerWorkGroupAtTheirPrevio
         esperado.emplace_back(i, static_cast<int>(transferencias.size()) + 3);
     EXPECT_EQ(gauge, esperado);
     d_.progresso = {};
+}
+
+// A restos a pagar account is no extra-budget balance to carry: the new
+// year's journal opens the restos from their register. The relation lists
+// none of either year, and the import writes no opening or movement of one
+// even when a pair names it, while the openings of restos accounts the year
+// already held go with the other extra-budget ones.
+TEST_F(SaldosExercicioAnterior, RestosAccountsCarryNoExtraBudgetBalance)
+{
+    const QString sqlRestos = QStringLiteral("select CODIGO from TBPCONTAS where EXTRAORC in (4, 5)");
+    QList<int> restos2021;
+    for (const QString& c : linhasConsulta(anterior_, sqlRestos))
+        restos2021 << c.toInt();
+    ASSERT_EQ(restos2021, (QList<int>{610, 611}));
+    for (db::Database* banco : {&anterior_, &atual_})
+        for (const ContaRelacionavel& c : contasRelacionaveis(*banco, TipoRelacionamento::Extraorcamentarias))
+            EXPECT_FALSE(restos2021.contains(c.codigo)) << c.codigo;
+
+    // A balance on each restos account in 2021, typed in the opening window
+    // (as a year kept before the rule holds it), and one opening of the
+    // restos account in 2022 left by an earlier run.
+    OperadorCaixa op;
+    op.competencia = QStringLiteral("012021");
+    op.cpf = d_.cpfOperador;
+    op.nome = d_.nomeOperador;
+    op.hoje = QDate(2021, 1, 4);
+    for (db::Database* banco : {&anterior_, &atual_}) {
+        for (const int conta : restos2021) {
+            LancamentoAbertura l;
+            l.codConta = kConversorSaldos;
+            l.chave = conta;
+            l.fornecedor = banco->value(QStringLiteral("select min(CPFCNPJ) from TBFORNEC")).asString();
+            l.grupo = banco
+                          ->value(QStringLiteral("select first 1 GRUPO_CONT from TBORGAO where AUTARQUIA = 'S' order "
+                                                 "by CODIGO"))
+                          .asInt();
+            l.valor = Currency::fromCents(123456);
+            l.historico = historicoAbertura(2021);
+            gravarLancamentoAbertura(*banco, l, op, banco == &anterior_ ? 2021 : 2022, d_.versaoFonte);
+            if (banco == &atual_)
+                break;
+        }
+    }
+    for (const int conta : restos2021)
+        ASSERT_EQ(
+            anterior_
+                .value(QStringLiteral("select sum(VALOR) from TBCAIXA where RD = 0 and CHAVE = :c"), {{"c", conta}})
+                .asCurrency(),
+            Currency::fromCents(123456));
+    std::vector<ParContas> pares = paresAutomaticos(TipoRelacionamento::Extraorcamentarias);
+    ASSERT_FALSE(pares.empty());
+    for (const int conta : restos2021)
+        pares.push_back({QString::number(conta).rightJustified(5, u'0'), QString::number(conta)});
+    ScriptedInteraction s;
+    ASSERT_TRUE(importarSaldosExtraorcamentarios(anterior_, atual_, pares, kConversorSaldos, d_));
+    EXPECT_EQ(aberturas2022(true), valoresPorChave(anterior_, QString::fromLatin1(kSaldoExtra2021)));
+    EXPECT_EQ(atual_
+                  .value(QStringLiteral("select count(*) from TBMOVEXERCANT where PCONTAS in (select CODIGO from "
+                                        "TBPCONTAS where EXTRAORC in (4, 5))"))
+                  .asInt(),
+              0);
 }
 
 TEST_F(SaldosExercicioAnterior, NonCurrentBalancesOpenFromThePreviousJournal)

@@ -20,12 +20,18 @@
 #include "treasury/ExtraOrcamentaria.h"
 #include "treasury/FormularioCaixa.h"
 #include "treasury/LancamentoCaixa.h"
+#include "treasury/LancamentoContabil.h"
 #include "treasury/Transferencia.h"
 #include "treasury/conciliacao/Conciliacao.h"
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <optional>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +43,10 @@ namespace {
 
 const QString kDezembro = u"122021"_s;
 
-ResultadoImportacao importarDezembroVinculos(db::Database& b, const QString& pasta, const QString& programa)
+// December imported from `pasta`; a set without the record of its export
+// (`semRegistro`) is imported all the same when asked. The run's log in `log`.
+ResultadoImportacao importarDezembroVinculos(db::Database& b, const QString& pasta, const QString& programa,
+                                             bool semRegistro = false, QStringList* log = nullptr)
 {
     ctx().CompetenciaAtual = kDezembro;
     ContextoRotinas contexto;
@@ -47,12 +56,17 @@ ResultadoImportacao importarDezembroVinculos(db::Database& b, const QString& pas
     const OpcoesImportacao opcoes{pasta, kDezembro, u"201001"_s};
     test::ScriptedInteraction interacao;
     interacao.yes();
-    QStringList log;
-    const auto linha = [&log](const QString& l) { log << l; };
+    if (semRegistro)
+        interacao.yes();
+    QStringList linhas;
+    const auto linha = [&linhas](const QString& l) { linhas << l; };
     auto leitores = leitoresArquivosImportacao(b, {opcoes, ModoImportacao::Competencia, u"00000000191"_s}, linha);
-    const auto r = importarCompetencia(b, contexto, opcoes, {[&log] { log.clear(); }, linha}, leitores,
+    const auto r = importarCompetencia(b, contexto, opcoes, {[&linhas] { linhas.clear(); }, linha}, leitores,
                                        [](const QString&) { return ResultadoBackup::Realizado; });
-    EXPECT_EQ(r, ResultadoImportacao::Concluida) << log.join(u'\n').toStdString();
+    EXPECT_EQ(r, semRegistro ? ResultadoImportacao::ConcluidaSemConferencia : ResultadoImportacao::Concluida)
+        << linhas.join(u'\n').toStdString();
+    if (log)
+        *log = linhas;
     return r;
 }
 
@@ -244,64 +258,103 @@ struct AnoGemeos {
     db::Database& b;
     QString pasta;
     int grupo = 0; // the work group of the accounts used
+    // The set comes back as another program writes it: without the links
+    // the records cannot carry and without the record of its export.
+    bool semVinculos = false;
+    QStringList log; // the import's, for the check
+    // What the year goes through between the export and the import.
+    std::function<void()> antesDaImportacao = {};
 };
 
 // Per case: makes the twins and their link in the year, and answers the
 // check to run after the round trip.
 using CasoGemeos = std::function<std::function<void()>(AnoGemeos&)>;
 
+const OperadorExtra kOperadorDezembro{kDezembro, u"00000000191"_s, u"TESTE"_s, QDate(2021, 12, 31), u"N"_s};
+
+// An extra-budget expense on the accounts, fonte and creditor of one of the
+// year's, on a bank account of a work group (a.grupo).
+std::optional<EntradaDespesaExtra> despesaModelo(AnoGemeos& a)
+{
+    db::Query modelo(a.b);
+    modelo.setSql(uR"(
+select first 1 c.CHAVE, c.CODCONTA, c.TPPAGO, c.FORNECEDOR, p.GRUPO_CONTA from TBCAIXA c
+  join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR join TBPCONTAS p on p.CODIGO = c.CODCONTA
+ where c.OE = 2 and c.RD = 2 and c.RETENCAO = 'N' and c.TPLANCAMENTO = 1 and p.GRUPO_CONTA is not null
+ order by c.ID)"_s);
+    modelo.open();
+    if (modelo.eof())
+        return std::nullopt;
+    EntradaDespesaExtra despesa;
+    despesa.chave = modelo.field(0).asInt();
+    despesa.conta = modelo.field(1).asInt();
+    despesa.fonte = modelo.field(2).asString().trimmed();
+    despesa.fornecedor = modelo.field(3).asString().trimmed();
+    a.grupo = modelo.field(4).asInt();
+    return despesa;
+}
+
+// The expenses saved by the extra-budget window's function, and the first
+// (or every one) reversed on 20 December by its reversal function: their
+// IDs, none when one was not saved.
+std::vector<int> despesasEstornadas(AnoGemeos& a, const std::vector<EntradaDespesaExtra>& despesas, bool todas)
+{
+    std::vector<int> ids;
+    for (const EntradaDespesaExtra& despesa : despesas) {
+        test::ScriptedInteraction ui;
+        ui.yes();
+        const std::vector<int> codigo = salvarDespesaExtra(a.b, despesa, {}, kOperadorDezembro);
+        EXPECT_EQ(codigo.size(), 1u) << ui.messages().join(u'\n').toStdString();
+        if (codigo.size() != 1)
+            return {};
+        ids.push_back(
+            a.b.value(u"select ID from TBCAIXA where CODIGO = :c and RD = 2"_s, {{u"c"_s, codigo[0]}}).asInt());
+    }
+    for (const int id : todas ? ids : std::vector<int>{ids.front()}) {
+        test::ScriptedInteraction ui;
+        ui.yes();
+        EXPECT_EQ(
+            gravarEstornosExtra(a.b, 2, {id}, QDate(2021, 12, 20), u"PAGO EM DUPLICIDADE"_s, kOperadorDezembro).size(),
+            1u);
+    }
+    return ids;
+}
+
+// The December movements the extra-budget reversal window offers on the
+// account `chave`, told by their columns but those of `fora`, sorted.
+QStringList oferecidosParaEstorno(AnoGemeos& a, int chave, const QStringList& fora = {})
+{
+    QStringList r;
+    const auto d = test::descricoesVinculo(a.b, u"TBCAIXA"_s, u"ID"_s, test::foraVinculoCaixa() + fora);
+    for (const MovimentoExtra& m : movimentosParaEstorno(a.b, 2, {}, QString::number(chave), kDezembro, a.grupo))
+        r << d.value(m.id);
+    r.sort();
+    return r;
+}
+
 // Two equal extra-budget expenses of one account, a day apart (their
 // documents, "DE-" and their code, differ), the first or both reversed.
 CasoGemeos despesasGemeas(bool ambasEstornadas)
 {
     return [ambasEstornadas](AnoGemeos& a) -> std::function<void()> {
-        db::Query modelo(a.b);
-        modelo.setSql(uR"(
-select first 1 c.CHAVE, c.CODCONTA, c.TPPAGO, c.FORNECEDOR, p.GRUPO_CONTA from TBCAIXA c
-  join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR join TBPCONTAS p on p.CODIGO = c.CODCONTA
- where c.OE = 2 and c.RD = 2 and c.RETENCAO = 'N' and c.TPLANCAMENTO = 1 and p.GRUPO_CONTA is not null
- order by c.ID)"_s);
-        modelo.open();
-        if (modelo.eof())
+        std::optional<EntradaDespesaExtra> modelo = despesaModelo(a);
+        if (!modelo)
             return {};
-        const OperadorExtra op{kDezembro, u"00000000191"_s, u"TESTE"_s, QDate(2021, 12, 31), u"N"_s};
-        EntradaDespesaExtra despesa;
-        despesa.chave = modelo.field(0).asInt();
-        despesa.conta = modelo.field(1).asInt();
-        despesa.fonte = modelo.field(2).asString().trimmed();
-        despesa.fornecedor = modelo.field(3).asString().trimmed();
-        a.grupo = modelo.field(4).asInt();
+        EntradaDespesaExtra despesa = *modelo;
         despesa.anoRetencao = u"2021"_s;
         despesa.competenciaRef = u"112021"_s;
         despesa.docDebAut = u"4040"_s;
         despesa.historico = u"RECOLHIMENTO DE GPS"_s;
         despesa.valor = Currency::fromCents(867608);
-        std::vector<int> ids;
+        std::vector<EntradaDespesaExtra> despesas;
         for (const int dia : {9, 10}) {
             despesa.data = QDate(2021, 12, dia);
-            test::ScriptedInteraction ui;
-            ui.yes();
-            const std::vector<int> codigo = salvarDespesaExtra(a.b, despesa, {}, op);
-            EXPECT_EQ(codigo.size(), 1u) << ui.messages().join(u'\n').toStdString();
-            if (codigo.size() != 1)
-                return {};
-            ids.push_back(
-                a.b.value(u"select ID from TBCAIXA where CODIGO = :c and RD = 2"_s, {{u"c"_s, codigo[0]}}).asInt());
+            despesas.push_back(despesa);
         }
-        const std::vector<int> estornar = ambasEstornadas ? ids : std::vector<int>{ids[0]};
-        for (const int id : estornar) {
-            test::ScriptedInteraction ui;
-            ui.yes();
-            EXPECT_EQ(gravarEstornosExtra(a.b, 2, {id}, QDate(2021, 12, 20), u"PAGO EM DUPLICIDADE"_s, op).size(), 1u);
-        }
-        const QString chave = QString::number(despesa.chave);
-        const auto oferecidos = [&a, chave] {
-            QStringList r;
-            for (const MovimentoExtra& m : movimentosParaEstorno(a.b, 2, {}, chave, kDezembro, a.grupo))
-                r << test::descricaoCaixaVinculo(a.b, m.id);
-            r.sort();
-            return r;
-        };
+        const std::vector<int> ids = despesasEstornadas(a, despesas, ambasEstornadas);
+        if (ids.empty())
+            return {};
+        const auto oferecidos = [&a, chave = despesa.chave] { return oferecidosParaEstorno(a, chave); };
         const QString primeira = test::descricaoCaixaVinculo(a.b, ids[0]);
         const QString segunda = test::descricaoCaixaVinculo(a.b, ids[1]);
         const QStringList antes = oferecidos();
@@ -408,16 +461,259 @@ std::function<void()> tarifasGemeas(AnoGemeos& a)
     };
 }
 
+// A second fonte of the year (detail 0000), linked to the accounts as the
+// chart's fonte links are, for twins that differ by their fonte.
+QString outraFonte(db::Database& b, const QString& fonte, const QList<int>& contas)
+{
+    const QString outra = b.value(u"select first 1 TPPAGO from TBCAIXA where TPPAGO is not null and TPPAGO <> :f "
+                                  u"and DETALHE_FT = '0000' group by TPPAGO order by count(*) desc, TPPAGO"_s,
+                                  {{u"f"_s, fonte}})
+                              .asString()
+                              .trimmed();
+    if (!outra.isEmpty())
+        b.atomically([&](db::Transaction& t) {
+            for (const int conta : contas)
+                vincularFonteConta(b, t, conta, outra);
+        });
+    return outra;
+}
+
+// Two extra-budget expenses of one account and amount, a day apart, of
+// other reference months and fontes, the earlier or both reversed. The
+// window writes their documents from their codes; the set of another
+// program carries them equal ("DE-GEMEAS"): the reversal's reference month
+// and fonte are left to tell them apart.
+CasoGemeos despesasDeReferenciasEFontesDiferentes(bool ambasEstornadas)
+{
+    return [ambasEstornadas](AnoGemeos& a) -> std::function<void()> {
+        std::optional<EntradaDespesaExtra> modelo = despesaModelo(a);
+        if (!modelo)
+            return {};
+        EntradaDespesaExtra despesa = *modelo;
+        const QString fonte = despesa.fonte;
+        const QString segunda = outraFonte(a.b, fonte, {despesa.conta});
+        if (segunda.isEmpty())
+            return {};
+        despesa.anoRetencao = u"2021"_s;
+        despesa.docDebAut = u"5050"_s;
+        despesa.historico = u"RECOLHIMENTO DE ISS RETIDO"_s;
+        despesa.valor = Currency::fromCents(431275);
+        std::vector<EntradaDespesaExtra> despesas;
+        for (const auto& [dia, f, referencia] :
+             {std::tuple{9, fonte, u"102021"_s}, std::tuple{10, segunda, u"112021"_s}}) {
+            despesa.data = QDate(2021, 12, dia);
+            despesa.fonte = f;
+            despesa.competenciaRef = referencia;
+            despesas.push_back(despesa);
+        }
+        const std::vector<int> ids = despesasEstornadas(a, despesas, ambasEstornadas);
+        if (ids.empty())
+            return {};
+        const QStringList fora = {u"DOC"_s};
+        const auto oferecidos = [&a, chave = despesa.chave, fora] { return oferecidosParaEstorno(a, chave, fora); };
+        const QStringList antes = oferecidos();
+        const QString segundaDespesa =
+            test::descricoesVinculo(a.b, u"TBCAIXA"_s, u"ID"_s, test::foraVinculoCaixa() + fora).value(ids[1]);
+        EXPECT_EQ(antes.contains(segundaDespesa), !ambasEstornadas);
+        return
+            [oferecidos, antes] { EXPECT_EQ(oferecidos().join(u'\n').toStdString(), antes.join(u'\n').toStdString()); };
+    };
+}
+
+// What tells two transfers apart besides their code.
+enum class DiferencaTransferencias {
+    Data,  // a day apart, the first reversed
+    Fonte, // on one day, of two fontes (a transfer's reversal repeats its fonte), the second reversed
+    Nada,  // on one day, of one fonte, the second reversed: only their place in the month
+    // November's, a day apart, the first reversed in December; a November
+    // transfer dated before them, typed before the export, is deleted before
+    // the import, so their places in November are no longer those the set
+    // names.
+    DataEmNovembro,
+};
+
+// Two transfers between the same accounts of one amount, cheque and
+// document, told apart by `diferenca` only. What the reversal repeats tells
+// the fontes apart; the set's links tell the dates and the places in the
+// month, and without them the run says which reversal it could not tie to
+// one transfer.
+CasoGemeos transferenciasIguais(DiferencaTransferencias diferenca)
+{
+    return [diferenca](AnoGemeos& a) -> std::function<void()> {
+        const bool mesmoDia = diferenca == DiferencaTransferencias::Fonte || diferenca == DiferencaTransferencias::Nada;
+        const bool novembro = diferenca == DiferencaTransferencias::DataEmNovembro;
+        db::Query modelo(a.b);
+        modelo.setSql(uR"(
+select first 1 c.CODCONTA, c.CHAVE, c.TPPAGO, c.DETALHE_FT, c.FORNECEDOR, p.TIPOCONTA, d.TIPOCONTA, p.GRUPO_CONTA
+  from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CODCONTA join TBPCONTAS d on d.CODIGO = c.CHAVE
+ where c.RD = 3 and c.TPLANCAMENTO = 1 and p.GRUPO_CONTA is not null order by c.ID)"_s);
+        modelo.open();
+        if (modelo.eof())
+            return {};
+        Transferencia t;
+        t.codConta = modelo.field(0).asInt();
+        t.chave = modelo.field(1).asInt();
+        t.tipo = modelo.field(5).asString().trimmed() == u"1" && modelo.field(6).asString().trimmed() == u"1" ? 2 : 1;
+        const QString fonte = modelo.field(2).asString().trimmed();
+        t.detalheFt = modelo.field(3).isNull() ? u"0000"_s : modelo.field(3).asString().trimmed();
+        t.fornecedor = modelo.field(4).asString().trimmed();
+        if (t.fornecedor.isEmpty())
+            t.fornecedor = a.b.value(u"select first 1 CPFCNPJ from TBFORNEC order by CODIGO"_s).asString().trimmed();
+        a.grupo = modelo.field(7).asInt();
+        modelo.close();
+        const QString segunda =
+            diferenca == DiferencaTransferencias::Fonte ? outraFonte(a.b, fonte, {t.codConta, t.chave}) : fonte;
+        if (segunda.isEmpty())
+            return {};
+        t.historico = u"REPASSE DE GEMEAS"_s;
+        t.valor = Currency::fromCents(1250000);
+        t.cheque = u"000303"_s;
+        t.doc = u"TED 55"_s;
+        const OperadorCaixa op{kDezembro, u"2"_s, u"00000000191"_s, u"TESTE"_s, QDate(2021, 12, 31)};
+        const OperadorCaixa opNovembro{u"112021"_s, u"2"_s, u"00000000191"_s, u"TESTE"_s, QDate(2021, 11, 30)};
+        const int mes = novembro ? 11 : 12;
+        const auto gravar = [&](const Transferencia& x) {
+            test::ScriptedInteraction ui;
+            ui.yes();
+            try {
+                return gravarTransferencia(a.b, x, novembro ? opNovembro : op, a.grupo, u"N"_s);
+            } catch (const RecusaCaixa& e) {
+                ADD_FAILURE() << e.texto().toStdString();
+                return 0;
+            }
+        };
+        int avulsa = 0;
+        if (novembro) {
+            Transferencia x = t;
+            x.historico = u"REPASSE AVULSO"_s;
+            x.cheque = u"000404"_s;
+            x.tpPago = fonte;
+            x.dataMov = QDate(2021, 11, 1);
+            avulsa = gravar(x);
+            a.antesDaImportacao = [&a, avulsa] {
+                EXPECT_EQ(excluirTransferencia(a.b, avulsa, u"30/11/2021"_s).toStdString(), "");
+            };
+        }
+        const std::pair<QDate, QString> gemeas[] = {{QDate(2021, mes, 6), fonte},
+                                                    {QDate(2021, mes, mesmoDia ? 6 : 7), segunda}};
+        std::vector<int> codigos;
+        for (const auto& [data, f] : gemeas) {
+            t.dataMov = data;
+            t.tpPago = f;
+            codigos.push_back(gravar(t));
+        }
+        if (std::count(codigos.begin(), codigos.end(), 0) > 0 || (novembro && avulsa == 0))
+            return {};
+        const std::size_t estornada = mesmoDia ? 1 : 0;
+        {
+            test::ScriptedInteraction ui;
+            ui.yes();
+            estornarTransferencia(a.b, codigos[estornada], u"20/12/2021"_s, op, u"N"_s);
+        }
+        return [&a, op, estornada, ambiguo = diferenca != DiferencaTransferencias::Fonte && a.semVinculos] {
+            // The import gave the transfers new codes, in the order of their
+            // file, which is the order of their dates and codes here.
+            std::vector<int> codigo;
+            db::Query q(a.b);
+            q.setSql(u"select CODIGO from TBCAIXA where RD = 3 and TPLANCAMENTO = 1 and HISTORICO = 'REPASSE DE "
+                     u"GEMEAS' order by CODIGO"_s);
+            q.open();
+            for (; !q.eof(); q.next())
+                codigo.push_back(q.field(0).asInt());
+            ASSERT_EQ(codigo.size(), 2u);
+            const auto estornar = [&](int c) {
+                test::ScriptedInteraction ui;
+                ui.yes();
+                try {
+                    estornarTransferencia(a.b, c, u"21/12/2021"_s, op, u"N"_s);
+                    return QString();
+                } catch (const RecusaCaixa& e) {
+                    return e.texto();
+                }
+            };
+            if (ambiguo) {
+                // Told, naming the reversal and both transfers; one of them
+                // reversed, once.
+                const QString estorno =
+                    a.b.value(u"select CODIGO from TBCAIXA where RD = 3 and TPLANCAMENTO = 2 and HISTORICO like "
+                              u"'%REPASSE DE GEMEAS'"_s)
+                        .asString();
+                const QStringList aviso = a.log.filter(u"O estorno de código %1 "_s.arg(estorno));
+                ASSERT_EQ(aviso.size(), 1) << a.log.join(u'\n').toStdString();
+                for (const int c : codigo)
+                    EXPECT_TRUE(aviso.front().contains(QString::number(c))) << aviso.front().toStdString();
+                const QString primeira = estornar(codigo[0]);
+                const QString segundaRecusa = estornar(codigo[1]);
+                EXPECT_NE(primeira.isEmpty(), segundaRecusa.isEmpty()) << primeira.toStdString();
+                EXPECT_EQ((primeira + segundaRecusa).toStdString(), kMsgTransferenciaJaEstornada.toStdString());
+                return;
+            }
+            EXPECT_TRUE(a.log.filter(u"ATENÇÃO"_s).isEmpty()) << a.log.join(u'\n').toStdString();
+            EXPECT_EQ(estornar(codigo[estornada]).toStdString(), kMsgTransferenciaJaEstornada.toStdString())
+                << "a transferência estornada foi estornada de novo";
+            EXPECT_EQ(estornar(codigo[1 - estornada]).toStdString(), "")
+                << "a transferência nunca estornada é dada como estornada";
+        };
+    };
+}
+
+// The month's set as another program writes it: no links file, no record of
+// the export, the extra-budget documents the window numbers by code all equal.
+void conjuntoDeOutroPrograma(const QString& pasta)
+{
+    QDir d(pasta);
+    ASSERT_TRUE(d.remove(nomeArquivoIntercambio(u"201001"_s, kArquivoVinculos, kDezembro)));
+    ASSERT_TRUE(d.remove(nomeArquivoIntercambio(u"201001"_s, kArquivoConferencia, kDezembro)));
+    const QString caixa = d.filePath(nomeArquivoIntercambio(u"201001"_s, u"CAIXA", kDezembro));
+    QFile f(caixa);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QList<QByteArray> linhas = f.readAll().split('\n');
+    f.close();
+    for (QByteArray& l : linhas) {
+        QList<QByteArray> campos = l.split('|');
+        if (campos.size() > 10 && campos[9].startsWith("DE-")) {
+            campos[9] = "DE-GEMEAS";
+            l = campos.join('|');
+        }
+    }
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(linhas.join('\n'));
+}
+
 TEST(VinculosImportacao, TwinsKeepTheirOwnLinkThroughARoundTrip)
 {
+    using D = DiferencaTransferencias;
     const struct {
         const char* nome;
         CasoGemeos preparar;
+        bool semVinculos = false; // the set as another program writes it (conjuntoDeOutroPrograma)
+        bool ambiguo = false;     // nothing the set carries tells the twins apart: the run says so
     } casos[] = {
         {"despesas extra-orçamentárias gêmeas, a primeira estornada", despesasGemeas(false)},
         {"despesas extra-orçamentárias gêmeas, ambas estornadas", despesasGemeas(true)},
         {"transferências gêmeas de cheques diferentes, a primeira estornada", transferenciasGemeas},
         {"tarifas gêmeas de descrições diferentes, a segunda transportada", tarifasGemeas},
+        {"despesas de referências e fontes diferentes, a primeira estornada",
+         despesasDeReferenciasEFontesDiferentes(false)},
+        {"despesas de referências e fontes diferentes, ambas estornadas", despesasDeReferenciasEFontesDiferentes(true)},
+        {"despesas de referências e fontes diferentes, a primeira estornada, de outro programa",
+         despesasDeReferenciasEFontesDiferentes(false), true},
+        {"despesas de referências e fontes diferentes, ambas estornadas, de outro programa",
+         despesasDeReferenciasEFontesDiferentes(true), true},
+        {"transferências iguais salvo a data, a primeira estornada", transferenciasIguais(D::Data)},
+        {"transferências iguais salvo a data, a primeira estornada, de outro programa", transferenciasIguais(D::Data),
+         true, true},
+        {"transferências do mesmo dia iguais salvo a fonte, a segunda estornada", transferenciasIguais(D::Fonte)},
+        {"transferências do mesmo dia iguais salvo a fonte, a segunda estornada, de outro programa",
+         transferenciasIguais(D::Fonte), true},
+        {"transferências de novembro iguais salvo a data, a primeira estornada em dezembro, uma anterior a elas "
+         "excluída depois da exportação",
+         transferenciasIguais(D::DataEmNovembro)},
+        {"transferências de novembro iguais salvo a data, a primeira estornada em dezembro, de outro programa",
+         transferenciasIguais(D::DataEmNovembro), true, true},
+        {"transferências idênticas do mesmo dia, a segunda estornada", transferenciasIguais(D::Nada)},
+        {"transferências idênticas do mesmo dia, a segunda estornada, de outro programa", transferenciasIguais(D::Nada),
+         true, true},
     };
     ctx().UnidadeGestora = u"201001"_s;
     ctx().CpfOperador = u"00000000191"_s;
@@ -428,9 +724,13 @@ TEST(VinculosImportacao, TwinsKeepTheirOwnLinkThroughARoundTrip)
         test::abrirAnoGerado(b, pasta.filePath(u"ano.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
         ctx().CompetenciaAtual = kDezembro;
         AnoGemeos ano{b, pasta.path()};
+        ano.semVinculos = c.semVinculos;
         const std::function<void()> conferir = c.preparar(ano);
         ASSERT_TRUE(conferir) << "o ano gerado não tem o que o caso precisa";
-        const QStringList estornos = test::vinculosEstornos(b);
+        // Another program's documents are not the window's: the rows are
+        // told by their other columns.
+        const QStringList fora = c.semVinculos ? QStringList{u"DOC"_s} : QStringList();
+        const QStringList estornos = test::vinculosEstornos(b, fora);
         const QStringList origens = test::vinculosConciliacao(b);
         const QString exportado = pasta.filePath(u"dezembro"_s);
         QDir().mkpath(exportado);
@@ -440,11 +740,151 @@ TEST(VinculosImportacao, TwinsKeepTheirOwnLinkThroughARoundTrip)
             saida.linha = [](const QString&) {};
             exportarCompetencia(b, {exportado, kDezembro, u"201001"_s, false}, saida);
         }
-        ASSERT_EQ(importarDezembroVinculos(b, exportado, pasta.path()), ResultadoImportacao::Concluida);
-        EXPECT_EQ(test::vinculosEstornos(b).join(u'\n').toStdString(), estornos.join(u'\n').toStdString());
+        if (c.semVinculos)
+            conjuntoDeOutroPrograma(exportado);
+        if (ano.antesDaImportacao)
+            ano.antesDaImportacao();
+        importarDezembroVinculos(b, exportado, pasta.path(), c.semVinculos, &ano.log);
+        if (!c.ambiguo)
+            EXPECT_EQ(test::vinculosEstornos(b, fora).join(u'\n').toStdString(), estornos.join(u'\n').toStdString());
         EXPECT_EQ(test::vinculosConciliacao(b).join(u'\n').toStdString(), origens.join(u'\n').toStdString());
         conferir();
     }
+}
+
+// A month imported again gives its rows new IDs: a later month's reversal
+// of the first of two November transfers equal but for their date, left
+// naming no movement, is tied again to its own by what the year told of
+// that movement before the deletion took it (its date, its place in its
+// month, its code). The import is played here as the existing test above
+// plays it: the rows keep their columns under new IDs.
+TEST(VinculosImportacao, ALaterReversalWhoseMovementsMonthComesBackIsTiedToItsOwnTwin)
+{
+    ctx().UnidadeGestora = u"201001"_s;
+    ctx().CpfOperador = u"00000000191"_s;
+    QTemporaryDir pasta;
+    db::Database b;
+    test::abrirAnoGerado(b, pasta.filePath(u"ano.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+    AnoGemeos ano{b, pasta.path()};
+    const std::function<void()> conferir = transferenciasIguais(DiferencaTransferencias::DataEmNovembro)(ano);
+    ASSERT_TRUE(conferir) << "o ano gerado não tem o que o caso precisa";
+    const QStringList estornos = test::vinculosEstornos(b);
+    b.atomically([&](db::Transaction& t) {
+        const auto pistas = pistasEstornosDeOutrosMeses(b, t, u"112021"_s);
+        b.execute(u"update TBCAIXA set ID = ID + 100000 where MMAA = '112021' and HISTORICO = 'REPASSE DE GEMEAS'"_s,
+                  {}, &t);
+        QStringList ambiguos;
+        EXPECT_EQ(religarEstornosCaixa(b, t, u"112021"_s, pistas, &ambiguos), 1);
+        EXPECT_TRUE(ambiguos.isEmpty()) << ambiguos.join(u'\n').toStdString();
+    });
+    EXPECT_EQ(test::vinculosEstornos(b).join(u'\n').toStdString(), estornos.join(u'\n').toStdString());
+    conferir();
+}
+
+} // namespace
+
+namespace {
+
+// The records of a file as their fields, in order.
+std::vector<QStringList> registrosArquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
+    std::vector<QStringList> r;
+    for (QByteArray l : f.readAll().split('\n')) {
+        if (l.endsWith('\r'))
+            l.chop(1);
+        if (!l.isEmpty())
+            r.push_back(QString::fromLatin1(l).split(u'|'));
+    }
+    return r;
+}
+
+// Each month's set names every reversal of its cash rows and the movement
+// that reversal names, by their records in the CAIXA files (the reversal's
+// month's and the movement's month's), with the movement's code and date;
+// and every account of the month with its restos a pagar year.
+TEST(VinculosImportacao, EachMonthsSetNamesItsReversalsMovementsByTheirRecordsAndItsAccountsRestosYear)
+{
+    ctx().UnidadeGestora = u"201001"_s;
+    QTemporaryDir pasta;
+    db::Database a;
+    test::abrirAnoGerado(a, pasta.filePath(u"ano.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+    const auto mes = [](int m) { return u"%1"_s.arg(m, 2, 10, QChar(u'0')) + u"2021"_s; };
+    for (int m = 1; m <= 12; ++m) {
+        QDir().mkpath(pasta.filePath(mes(m)));
+        SaidaExportacao saida;
+        saida.linha = [](const QString&) {};
+        exportarCompetencia(a, {pasta.filePath(mes(m)), mes(m), u"201001"_s, false}, saida);
+    }
+    const auto caixa = [&](const QString& comp) {
+        return registrosArquivo(
+            QDir(pasta.filePath(comp)).filePath(nomeArquivoIntercambio(u"201001"_s, u"CAIXA", comp)));
+    };
+    // The pair as the year holds it: the reversal and the movement it names,
+    // each by its month, code, date, side, kind and accounts.
+    const QString kSqlPar = uR"(
+select count(*) from TBCAIXA r join TBCAIXA o on o.ID = r.ESTORNO_ID
+ where r.TPLANCAMENTO = 2 and r.MMAA = :rm and r.CODIGO = :rc and r.DATAMOV = :rd and r.RD = :rrd
+   and r.CODCONTA = :rconta and r.CHAVE = :rchave
+   and o.MMAA = :om and o.CODIGO = :oc and o.DATAMOV = :od and o.RD = :ord and o.CODCONTA = :oconta
+   and o.CHAVE = :ochave)"_s;
+    int estornos = 0, contasComAno = 0;
+    for (int m = 1; m <= 12; ++m) {
+        SCOPED_TRACE(mes(m).toStdString());
+        const auto doMes = caixa(mes(m));
+        QStringList anos;
+        for (const QStringList& v :
+             registrosArquivo(QDir(pasta.filePath(mes(m)))
+                                  .filePath(nomeArquivoIntercambio(u"201001"_s, kArquivoVinculos, mes(m))))) {
+            if (v.front() == u"ANO_RP") {
+                ASSERT_EQ(v.size(), 4);
+                anos << v[1] + u' ' + v[2];
+                continue;
+            }
+            ASSERT_EQ(v.size(), 7) << v.join(u'|').toStdString();
+            ASSERT_EQ(v.front(), u"ESTORNO"_s);
+            ++estornos;
+            const int posicao = v[1].toInt(), posicaoEstornado = v[3].toInt();
+            ASSERT_TRUE(posicao >= 1 && posicao <= static_cast<int>(doMes.size())) << v.join(u'|').toStdString();
+            const auto doEstornado = caixa(v[2]);
+            ASSERT_TRUE(posicaoEstornado >= 1 && posicaoEstornado <= static_cast<int>(doEstornado.size()));
+            const QStringList& r = doMes[static_cast<std::size_t>(posicao - 1)];
+            const QStringList& o = doEstornado[static_cast<std::size_t>(posicaoEstornado - 1)];
+            // Fields 1 CODIGO, 2 CHAVE, 3 CODCONTA, 4 RD, 7 DATAMOV.
+            EXPECT_EQ(v[4].toInt(), o[0].toInt());
+            EXPECT_EQ(v[5], o[6]);
+            const auto data = [](const QString& t) { return QDate::fromString(t, u"dd/MM/yyyy"_s); };
+            EXPECT_EQ(a.value(kSqlPar, {{u"rm"_s, mes(m)},
+                                        {u"rc"_s, r[0].toInt()},
+                                        {u"rd"_s, data(r[6])},
+                                        {u"rrd"_s, r[3].toInt()},
+                                        {u"rconta"_s, r[2].toInt()},
+                                        {u"rchave"_s, r[1].toInt()},
+                                        {u"om"_s, v[2]},
+                                        {u"oc"_s, o[0].toInt()},
+                                        {u"od"_s, data(o[6])},
+                                        {u"ord"_s, o[3].toInt()},
+                                        {u"oconta"_s, o[2].toInt()},
+                                        {u"ochave"_s, o[1].toInt()}})
+                          .asInteger(),
+                      1)
+                << v.join(u'|').toStdString();
+        }
+        QStringList esperados;
+        db::Query q(a);
+        q.setSql(u"select lpad(CODIGO, 5, '0') || ' ' || trim(ANO_RP) from TBPCONTAS where MMAA = :m "
+                 u"and trim(ANO_RP) <> '' order by CODIGO"_s);
+        q.bind(u"m"_s, mes(m));
+        q.open();
+        for (; !q.eof(); q.next())
+            esperados << q.field(0).asString();
+        EXPECT_EQ(anos, esperados);
+        contasComAno += static_cast<int>(anos.size());
+    }
+    ASSERT_GT(estornos, 4);
+    EXPECT_EQ(estornos, a.value(u"select count(*) from TBCAIXA where ESTORNO_ID is not null"_s).asInteger());
+    EXPECT_GT(contasComAno, 0);
 }
 
 } // namespace

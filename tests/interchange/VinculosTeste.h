@@ -52,10 +52,11 @@ inline QString descricaoCaixaVinculo(db::Database& b, qint64 id)
     return descricoesVinculo(b, QStringLiteral("TBCAIXA"), QStringLiteral("ID"), foraVinculoCaixa()).value(id);
 }
 
-// "<reversal> -> <reversed>" for every reversal ("-" when it names none), sorted.
-inline QStringList vinculosEstornos(db::Database& b)
+// "<reversal> -> <reversed>" for every reversal ("-" when it names none),
+// sorted; the rows told by their columns but those of `alemDe` too.
+inline QStringList vinculosEstornos(db::Database& b, const QStringList& alemDe = {})
 {
-    const auto d = descricoesVinculo(b, QStringLiteral("TBCAIXA"), QStringLiteral("ID"), foraVinculoCaixa());
+    const auto d = descricoesVinculo(b, QStringLiteral("TBCAIXA"), QStringLiteral("ID"), foraVinculoCaixa() + alemDe);
     QStringList r;
     db::Query q(b);
     q.setSql(QStringLiteral("select ID, ESTORNO_ID from TBCAIXA where TPLANCAMENTO = 2 or ESTORNO_ID is not null"));

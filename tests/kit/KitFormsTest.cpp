@@ -9,11 +9,14 @@
 #include "kit/forms/GradeDataset.h"
 #include "kit/forms/GrupoRadio.h"
 #include "kit/forms/ListaDupla.h"
+#include "kit/forms/SaidaCampo.h"
 #include "kit/forms/Vinculador.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -297,4 +300,108 @@ TEST(KitCombos, LookupHoldsTheKeyAndListPairMovesItems)
     EXPECT_EQ(par.codigosDisponiveis(), QStringList({"02"}));
     par.botaoRetirarTodos()->click();
     EXPECT_EQ(par.codigosDisponiveis().size(), 3);
+}
+
+// Leaving an edit runs its check once per leaving, whatever way it is left
+// and whether its text changed; a leaving the window lets go unchecked
+// (towards its cancel button) runs nothing; a check that puts the cursor
+// back takes it from the control the operator was going to without running
+// that control's own check.
+TEST(KitSaidaCampo, EachLeavingChecksOnceAndACheckMayKeepTheCursor)
+{
+    QDialog janela;
+    auto* layout = new QVBoxLayout(&janela);
+    auto* campo = new QLineEdit(QStringLiteral("10"));
+    auto* proximo = new QLineEdit;
+    auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"));
+    for (QWidget* w : std::initializer_list<QWidget*>{campo, proximo, cancelar})
+        layout->addWidget(w);
+    int conferidas = 0, doProximo = 0;
+    bool segurar = false;
+    aoSairDoCampo(
+        campo,
+        [&] {
+            ++conferidas;
+            if (segurar)
+                campo->setFocus();
+        },
+        [&] { return QApplication::focusWidget() == cancelar; });
+    // The next edit checks itself the plain way, on editingFinished.
+    QObject::connect(proximo, &QLineEdit::editingFinished, [&] { ++doProximo; });
+    EnterAvanca::aplicar(&janela);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+
+    const struct {
+        const char* como;
+        std::function<void()> sair;
+        int esperadas;
+    } casos[] = {
+        {"Tab, unchanged", [&] { QTest::keyClick(campo, Qt::Key_Tab); }, 1},
+        {"Tab again, unchanged", [&] { QTest::keyClick(campo, Qt::Key_Tab); }, 1},
+        {"typed, then Enter",
+         [&] {
+             QTest::keyClicks(campo, QStringLiteral("5"));
+             QTest::keyClick(campo, Qt::Key_Return);
+         },
+         1},
+        {"a click on the next edit", [&] { QTest::mouseClick(proximo, Qt::LeftButton); }, 1},
+        {"a click on the cancel button", [&] { QTest::mouseClick(cancelar, Qt::LeftButton); }, 0},
+    };
+    for (const auto& c : casos) {
+        campo->setFocus();
+        conferidas = 0;
+        c.sair();
+        EXPECT_EQ(conferidas, c.esperadas) << c.como;
+        EXPECT_FALSE(campo->hasFocus()) << c.como;
+    }
+
+    segurar = true;
+    campo->setFocus();
+    proximo->setText(QStringLiteral("x")); // a text its next leaving would check
+    conferidas = doProximo = 0;
+    QTest::keyClick(campo, Qt::Key_Tab);
+    EXPECT_EQ(conferidas, 1);
+    EXPECT_TRUE(campo->hasFocus());
+    EXPECT_EQ(doProximo, 0);
+    // The cursor kept, the next leaving checks again.
+    segurar = false;
+    QTest::keyClick(campo, Qt::Key_Tab);
+    EXPECT_EQ(conferidas, 2);
+    EXPECT_TRUE(proximo->hasFocus());
+}
+
+// Another window taking the activation while the cursor is in a typed edit
+// (a message box the save opens) is no leaving: nothing is checked and the
+// cursor stays; back in the window, the next leaving checks.
+TEST(KitSaidaCampo, AWindowOpenedOverTheEditIsNoLeaving)
+{
+    QDialog janela;
+    auto* layout = new QVBoxLayout(&janela);
+    auto* campo = new QLineEdit;
+    layout->addWidget(campo);
+    layout->addWidget(new QLineEdit);
+    int conferidas = 0;
+    aoSairDoCampo(campo, [&] { ++conferidas; });
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    campo->setFocus();
+    QTest::keyClicks(campo, QStringLiteral("5"));
+
+    QMessageBox caixa(QMessageBox::Question, QStringLiteral("TAVRIN"), QStringLiteral("Confirmar?"),
+                      QMessageBox::Yes | QMessageBox::No);
+    caixa.show();
+    caixa.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&caixa));
+    EXPECT_EQ(conferidas, 0);
+    caixa.close();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    EXPECT_TRUE(campo->hasFocus());
+    EXPECT_EQ(conferidas, 0);
+
+    QTest::keyClick(campo, Qt::Key_Tab);
+    EXPECT_EQ(conferidas, 1);
 }

@@ -36,6 +36,20 @@ TEST(Mascaras, DocumentsAndColumnTitles)
     EXPECT_EQ(formatarDocumento("11222333000181"), "11.222.333/0001-81");
     EXPECT_EQ(formatarDocumento("1234"), "1234");
     EXPECT_EQ(formatarDocumento("ISENTO"), "ISENTO");
+    // A person's CPF as the creditor register keeps it, three zeros before
+    // its eleven digits, shows as a CPF; fourteen digits that are a CNPJ
+    // (one beginning with zeros too) as a CNPJ.
+    const struct {
+        const char* documento;
+        const char* mostrado;
+    } documentos[] = {
+        {"98765432100", "987.654.321-00"},        {"00098765432100", "987.654.321-00"},
+        {"00052998224725", "529.982.247-25"},     {"00000000000191", "00.000.000/0001-91"},
+        {"00098765432106", "00.098.765/4321-06"}, {"00000000000000", "00.000.000/0000-00"},
+        {"11222333000181", "11.222.333/0001-81"},
+    };
+    for (const auto& d : documentos)
+        EXPECT_EQ(formatarDocumento(QString::fromLatin1(d.documento)), QString::fromLatin1(d.mostrado)) << d.documento;
 
     const std::pair<QString, QString> titulos[] = {
         {"CODIGO", "Código"},

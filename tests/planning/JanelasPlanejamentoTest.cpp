@@ -320,6 +320,59 @@ TEST_F(JanelasPlanejamento, LoaListsShowTheTablesTitles)
     EXPECT_FALSE(linha.contains(kCpf)) << titulos.join(u'|').toStdString() << "\n" << linha.join(u'|').toStdString();
 }
 
+// A search by organ narrows the LOA expense list; "Exibir Todos " brings back
+// every appropriation of the year, and the next search clears it.
+TEST_F(JanelasPlanejamento, ExibirTodosBringsBackTheWholeListAfterASearch)
+{
+    ScriptedInteraction ui;
+    for (const char* orgao : {"02001", "03001"})
+        banco().execute(
+            QStringLiteral(
+                "insert into TBLOADESPESAS (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, ANOLOA, "
+                "VL_PROPOSTA, VL_LEIATUAL, VL_SUP, FS, OV, ESPECIALIDADE, DATACAD, OPERADOR) values ('000001', :o, "
+                "'04', '122', '0002', '2001', '3390300000', '001', '2023', 100, 0, 0, 'F', 'O', 0, '2023-01-02', "
+                ":op)"),
+            {{"o", QString::fromLatin1(orgao)}, {"op", kCpf}});
+    TLOADespesaNovo janela;
+    janela.show();
+    auto* grade = achar<QTableView>(&janela, "DBGrid1");
+    auto* todos = achar<QCheckBox>(&janela, "cbExibirTodos");
+    ASSERT_TRUE(grade && todos);
+    EXPECT_EQ(todos->text(), QStringLiteral("Exibir Todos "));
+    EXPECT_FALSE(todos->isChecked());
+    EXPECT_EQ(grade->model()->rowCount(), 2);
+    digitar(&janela, "EditPorOrgao", QStringLiteral("03001"));
+    clicar(&janela, "btnBuscar");
+    EXPECT_EQ(grade->model()->rowCount(), 1);
+    QTest::mouseClick(todos, Qt::LeftButton, {}, QPoint(8, todos->height() / 2));
+    EXPECT_TRUE(todos->isChecked());
+    EXPECT_EQ(grade->model()->rowCount(), 2);
+    clicar(&janela, "btnBuscar");
+    EXPECT_FALSE(todos->isChecked());
+    EXPECT_EQ(grade->model()->rowCount(), 1);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+}
+
+// The PPA expense's classification rows go under their caption, two blanks
+// and all, before "Valor Inicial R$".
+TEST_F(JanelasPlanejamento, ThePpaExpenseCaptionsItsFunctionalProgrammaticRows)
+{
+    ScriptedInteraction ui;
+    TDespesaNovo janela;
+    janela.show();
+    clicar(&janela, "btnIncluir");
+    auto* legenda = achar<QLabel>(&janela, "lbFuncionalProgramatica");
+    ASSERT_TRUE(legenda);
+    EXPECT_EQ(legenda->text(), QStringLiteral("Funcional  Programática"));
+    EXPECT_TRUE(legenda->isVisible());
+    EXPECT_LT(achar<QLineEdit>(&janela, "EditAcao")->mapTo(&janela, QPoint()).y(),
+              legenda->mapTo(&janela, QPoint()).y());
+    EXPECT_LT(legenda->mapTo(&janela, QPoint()).y(),
+              achar<QLineEdit>(&janela, "EditLeiAtual")->mapTo(&janela, QPoint()).y());
+    ui.yes();
+    clicar(&janela, "btnSairManutencao");
+}
+
 // The PPA expense's maintenance tab asks before dropping what was typed, by
 // "Sair" and by Escape alike; No keeps the text, Yes goes back to the list.
 TEST_F(JanelasPlanejamento, LeavingTheMaintenanceTabWithTypedChangesAsksFirst)

@@ -1,19 +1,26 @@
-// The creditor window and the debt's interest window driven through their
-// controls: a person typed and saved, the level-6 operator's buttons, the
-// interest entry's buttons.
+// The creditor window and the debt's windows driven through their controls:
+// a person typed and saved, the level-6 operator's buttons, the interest
+// entry's buttons, the debt's and the interest's account by code and by F1.
 #include "BancoCredores.h"
 
+#include "db/Query.h"
 #include "registries/CadastroDividaConsolidada.h"
 #include "registries/CadastroFornecedor.h"
 #include "registries/forms/TFrmFornecedor.h"
+#include "registries/forms/RegistryForm.h"
 #include "registries/forms/TFrmJurosDivida.h"
+#include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditMascara.h"
+#include "shell/forms/TFrmContabilPCASP.h"
+
+#include "QuandoAbrir.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -146,6 +153,95 @@ TEST_F(JanelaCredor, TheInterestListShowsTheEntriesUnderTheirCaptions)
     EXPECT_EQ(titulos, QStringList({"Identificador", "Mês e ano (mmaaaa)", "Valor R$", "Conta de VPA/VPD"}));
     ASSERT_EQ(linha.size(), 4);
     EXPECT_EQ(linha.mid(0, 3), QStringList({"001", "012021", "1.234,50"}));
+}
+
+// F1 in an account list: the chart's pick window, the account typed in its
+// code search and the window closed; the account then current is the answer.
+void escolherNoPlanoComF1(QComboBox* conta, const QString& codigo)
+{
+    bool aberta = false;
+    quandoAbrir(QStringLiteral("TFrmContabilPCASP"), [&](QWidget* w) {
+        aberta = true;
+        auto* plano = static_cast<TFrmContabilPCASP*>(w);
+        QTest::keyClicks(plano->codigo(), codigo);
+        for (QPushButton* b : plano->findChildren<QPushButton*>())
+            if (b->text() == u"&Fechar")
+                b->click();
+    });
+    conta->setFocus();
+    QTest::keyClick(conta, Qt::Key_F1);
+    EXPECT_TRUE(aberta);
+}
+
+// The debt's account lists each bookable asset or liability account by its
+// code; F1 in it opens the chart and brings back the account picked there,
+// and an account the list does not offer is named and refused.
+TEST_F(JanelaCredor, TheDebtsAccountShowsCodesAndF1PicksItFromTheChart)
+{
+    RegistryForm janela(registroDividaConsolidada());
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    janela.findChild<QPushButton*>("btnIncluir")->click();
+    auto* conta = janela.findChild<QComboBox*>("edCONTABIL_PCASP");
+    ASSERT_TRUE(conta);
+    QStringList contas;
+    db::Query q(banco());
+    q.setSql("select CODIGO from TBCONTABIL_PCASP where ESCRITURACAO = 'S' and CODIGO < '300000000' order by CODIGO");
+    for (q.open(); !q.eof(); q.next())
+        contas << q.field(0).asString().trimmed();
+    ASSERT_GE(contas.size(), 2);
+    ASSERT_EQ(conta->count(), contas.size());
+    for (int i = 0; i < contas.size(); ++i)
+        EXPECT_TRUE(conta->itemText(i).startsWith(contas[i] + " - ")) << conta->itemText(i).toStdString();
+
+    const QString escolhida = contas.last();
+    escolherNoPlanoComF1(conta, escolhida);
+    EXPECT_EQ(janela.registro().texto("CONTABIL_PCASP"), escolhida);
+    EXPECT_TRUE(conta->currentText().startsWith(escolhida + " - "));
+    EXPECT_TRUE(ui_.messages().isEmpty()) << ui_.messages().join(" | ").toStdString();
+
+    // An interest account is no debt's: named, and the debt keeps its account.
+    escolherNoPlanoComF1(conta, "341110101");
+    EXPECT_EQ(ui_.messages(), QStringList{msgCodigoForaDaLista("341110101", "Contábil (PCASP) - F1")});
+    EXPECT_EQ(janela.registro().texto("CONTABIL_PCASP"), escolhida);
+}
+
+// The interest entry's account the same way: listed by code, picked with F1
+// and saved; an account outside the interest list is refused by name.
+TEST_F(JanelaCredor, TheInterestsAccountIsPickedWithF1AndSaved)
+{
+    divida(4, 9);
+    dividaSelecionada() = {4, "PARCELAMENTO"};
+    TFrmJurosDivida janela;
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    janela.findChild<QPushButton*>("btnIncluir")->click();
+    auto* conta = janela.findChild<QComboBox*>("cbConta");
+    ASSERT_GT(conta->count(), 0);
+    for (int i = 0; i < conta->count(); ++i)
+        EXPECT_TRUE(QRegularExpression("^[0-9]{9} - ").match(conta->itemText(i)).hasMatch())
+            << conta->itemText(i).toStdString();
+
+    escolherNoPlanoComF1(conta, "123110101");
+    EXPECT_EQ(ui_.messages(), QStringList{msgCodigoForaDaLista("123110101", kRotuloContaJuros)});
+    EXPECT_EQ(conta->currentIndex(), -1);
+    ui_.clear();
+
+    escolherNoPlanoComF1(conta, "443910170");
+    EXPECT_TRUE(conta->currentText().startsWith("443910170 - ")) << conta->currentText().toStdString();
+    // The cursor back in the account (the window's focus, whichever window is active).
+    EXPECT_EQ(janela.focusWidget(), conta);
+    auto* valor = janela.findChild<QLineEdit*>("edValor");
+    valor->selectAll();
+    QTest::keyClicks(valor, "80,00");
+    emit valor->editingFinished();
+    ui_.yes();
+    janela.findChild<QPushButton*>("btnGravar")->click();
+    EXPECT_EQ(banco().value("select CONTABIL_PCASP from TBJUROS_DIVIDA where ID_DIVIDA = 4").asString().trimmed(),
+              "443910170")
+        << ui_.messages().join(" | ").toStdString();
 }
 
 } // namespace

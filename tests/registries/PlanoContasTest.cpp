@@ -104,6 +104,37 @@ TEST_F(PlanoContas, NewAccountTakesTheFirstFreeCode)
     EXPECT_EQ(banco().value("select MMAA from TBPCONTAS where CODIGO = 3").asString(), "012021");
 }
 
+// An account saved while the session's day lies outside the exercise is
+// registered inside it, in the competência's month: on its last day for a
+// day after the exercise, on its first for a day before it; a day of the
+// exercise stands, the year's first and last days included.
+TEST_F(PlanoContas, AnAccountSavedOnADayOutsideTheExerciseIsRegisteredInItsMonth)
+{
+    const struct {
+        const char *sessao, *competencia, *datacad;
+    } casos[] = {
+        {"01/01/2022", "122021", "31/12/2021"}, {"31/12/2021", "122021", "31/12/2021"},
+        {"10/03/2026", "032021", "31/03/2021"}, {"31/12/2020", "012021", "01/01/2021"},
+        {"01/01/2021", "012021", "01/01/2021"}, {"28/12/2020", "052021", "01/05/2021"},
+        {"15/06/2021", "032021", "15/06/2021"},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.sessao) + " " + c.competencia);
+        ctx().DataSessao = QString::fromLatin1(c.sessao);
+        ctx().CompetenciaAtual = QString::fromLatin1(c.competencia);
+        GravacaoConta g = bancaria(QStringLiteral("00000000%1").arg(++n, 4, 10, QLatin1Char('0')));
+        ui_.clear();
+        ui_.yes();
+        ASSERT_TRUE(gravarConta(banco(), g)) << ui_.messages().join(u'|').toStdString();
+        EXPECT_EQ(banco()
+                      .value("select DATACAD from TBPCONTAS where CODIGO = :c", {{"c", g.conta.CODIGO}})
+                      .asDate()
+                      .toString(QStringLiteral("dd/MM/yyyy")),
+                  QString::fromLatin1(c.datacad));
+    }
+}
+
 TEST_F(PlanoContas, TypedConverterAlreadyUsedWritesNothing)
 {
     contaSimples(2);

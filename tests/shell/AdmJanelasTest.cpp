@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -165,4 +166,66 @@ TEST_F(AdmJanelas, AuditViewNarrowsAsTheCpfIsTyped)
     EXPECT_EQ(janela.DMAuditoria().cdsTBEmpenho.recordCount(), 2);
     digitar(janela.edCpf(), "111");
     EXPECT_EQ(janela.DMAuditoria().cdsTBEmpenho.recordCount(), 1);
+}
+
+// Restoring through the window an archive whose name gives another exercise
+// or another unit than the session's (unit 01, exercise 2021) asks first,
+// No the default, and No leaves the year and the folder as they were; the
+// session's own archive asks only the restore's own question.
+TEST_F(AdmJanelas, BackupWindowAsksBeforeRestoringAnotherExerciseOrUnitsArchive)
+{
+    criarBancoAnoPequeno(BancoAno(), ctx().CaminhoBancoExercicio, 2);
+    ctx().NivelAcesso = 1;
+    ScriptedInteraction s;
+    QString proprio, pasta;
+    {
+        TFrmBakcup janela(BancoAno());
+        janela.botaoCriar()->click();
+        ASSERT_EQ(janela.lista()->count(), 1);
+        proprio = janela.lista()->item(0)->text();
+        pasta = janela.processo().pasta();
+    }
+    ASSERT_TRUE(proprio.startsWith("VUSK01-2021-")) << proprio.toStdString();
+    // Archives other units and exercises left in the folder.
+    const struct {
+        QString arquivo, unidade, ano;
+    } outros[] = {
+        {"VUSK01-2020-Gerado_no_Dia_30.12.2020_as_17.00.00.zip", "01", "2020"},
+        {"VUSK02-2021-Gerado_no_Dia_10.03.2021_as_08.30.00.zip", "02", "2021"},
+        {"VUSK03-2022-Gerado_no_Dia_05.01.2022_as_12.00.00.zip", "03", "2022"},
+    };
+    for (const auto& o : outros)
+        ASSERT_TRUE(QFile::copy(pasta + proprio, pasta + o.arquivo));
+    BancoAno().execute("insert into DADOS (ID, TXT) values (3, 'depois do backup')");
+    TFrmBakcup janela(BancoAno());
+    janela.opcoes()->botao(1)->click();
+    ASSERT_EQ(janela.lista()->count(), 4);
+    const QStringList antes = janela.processo().arquivos();
+    const auto escolher = [&janela](const QString& nome) {
+        const QList<QListWidgetItem*> itens = janela.lista()->findItems(nome, Qt::MatchExactly);
+        ASSERT_EQ(itens.size(), 1) << nome.toStdString();
+        janela.lista()->setCurrentItem(itens.front());
+        itens.front()->setSelected(true);
+    };
+    for (const auto& o : outros) {
+        SCOPED_TRACE(o.arquivo.toStdString());
+        escolher(o.arquivo);
+        s.clear();
+        s.yes().no();
+        janela.botaoRestaurar()->click();
+        EXPECT_EQ(s.questions(),
+                  (QStringList{kMsgConfirmaRestauracao,
+                               kMsgBackupOutroExercicio.arg(o.arquivo, o.unidade, o.ano, "01", "2021")}));
+        EXPECT_TRUE(s.shown().back().defaultNo);
+        EXPECT_EQ(janela.processo().arquivos(), antes);
+        EXPECT_TRUE(BancoAno().connected());
+        EXPECT_EQ(BancoAno().value("select count(*) from DADOS").asInt(), 3);
+    }
+    // The session's own archive: restored after the restore's own question.
+    escolher(proprio);
+    s.clear();
+    s.yes();
+    janela.botaoRestaurar()->click();
+    EXPECT_EQ(s.questions(), QStringList{kMsgConfirmaRestauracao});
+    EXPECT_EQ(BancoAno().value("select count(*) from DADOS").asInt(), 2);
 }

@@ -40,6 +40,8 @@ protected:
         c.PastaExercicio = pasta.path() + "VUSK01/2021/";
         c.CaminhoBancoExercicio = c.PastaExercicio + "DBKVEL.FDB";
         criarBancoAnoPequeno(BancoAno(), c.CaminhoBancoExercicio, 3);
+        // The control row of the session's exercise, as a year database holds it.
+        BancoAno().execute("update TBNOTAS set AA = '2021'");
     }
 
     // A server script that never answers, counting its starts and the waits.
@@ -821,6 +823,7 @@ TEST_F(BackupTeste, AnArchiveOfAnotherExerciseOrUnitIsAskedAboutAndNoChangesNoth
     ASSERT_TRUE(ProcessoBackup(BancoAno(), momento).criarBackup());
     const QString de2021 = "VUSK01-2021-Gerado_no_Dia_05.03.2021_as_14.07.09.zip";
     ctx().CompetenciaAtual = "012022";
+    BancoAno().execute("update TBNOTAS set AA = '2022'");
     BancoAno().execute("insert into DADOS (ID, TXT) values (4, 'de 2022')");
     ProcessoBackup p(BancoAno(), QDateTime(QDate(2022, 1, 10), QTime(9, 0, 0)));
     ASSERT_TRUE(QFile::copy(p.pasta() + de2021, p.pasta() + "VUSK02-2022-Gerado_no_Dia_01.01.2022_as_10.00.00.zip"));
@@ -856,4 +859,50 @@ TEST_F(BackupTeste, AnArchiveOfAnotherExerciseOrUnitIsAskedAboutAndNoChangesNoth
     ASSERT_TRUE(p.restaurar(QFileInfo(p.ultimaSeguranca()).fileName()));
     EXPECT_EQ(s.questions().size(), 1);
     EXPECT_EQ(contar(BancoAno(), "DADOS"), 4);
+}
+
+// Once another exercise's archive is in place, the next restore's safety
+// archive holds that exercise and is named for it: restoring it later into
+// the session's exercise is asked about, and No changes nothing.
+TEST_F(BackupTeste, TheSafetyArchiveIsNamedForTheExerciseItHolds)
+{
+    ScriptedInteraction s;
+    ProcessoBackup de2021(BancoAno(), momento);
+    ASSERT_TRUE(de2021.criarBackup());
+    const QString arquivo2021 = QFileInfo(de2021.arquivoBackup()).fileName();
+    // The session's 2022, with a row of its own.
+    ctx().CompetenciaAtual = "012022";
+    BancoAno().execute("update TBNOTAS set AA = '2022'");
+    BancoAno().execute("insert into DADOS (ID, TXT) values (4, 'de 2022')");
+    ProcessoBackup p(BancoAno(), QDateTime(QDate(2022, 1, 10), QTime(9, 0, 0)));
+    ASSERT_TRUE(p.escolherOpcao(1));
+
+    // 2021 restored twice, each asked about: the first safety archive holds
+    // 2022, the second the 2021 put in place by the first restore.
+    s.yes().yes();
+    ASSERT_TRUE(p.restaurar(arquivo2021)) << s.messages().join("|").toStdString();
+    const QString seguranca2022 = QFileInfo(p.ultimaSeguranca()).fileName();
+    s.clear();
+    s.yes().yes();
+    ASSERT_TRUE(p.restaurar(arquivo2021)) << s.messages().join("|").toStdString();
+    const QString seguranca2021 = QFileInfo(p.ultimaSeguranca()).fileName();
+    EXPECT_EQ(seguranca2022, "VUSK01-2022-Gerado_no_Dia_10.01.2022_as_09.00.00.zip" + kSufixoBackupRestauracao);
+    EXPECT_EQ(seguranca2021, "VUSK01-2021-Gerado_no_Dia_10.01.2022_as_09.00.00.zip" + kSufixoBackupRestauracao);
+    EXPECT_EQ(linhasNoArquivo(p.pasta() + seguranca2021, pasta.path() + "s2021/"), 3);
+
+    // The 2021 safety archive into the 2022 session: asked, No keeps the year.
+    BancoAno().execute("update TBNOTAS set AA = '2022'");
+    BancoAno().execute("insert into DADOS (ID, TXT) values (4, 'de 2022 outra vez')");
+    s.clear();
+    s.yes().no();
+    EXPECT_FALSE(p.restaurar(seguranca2021));
+    ASSERT_EQ(s.questions().size(), 2);
+    EXPECT_EQ(s.questions().last(), kMsgBackupOutroExercicio.arg(seguranca2021, "01", "2021", "01", "2022"));
+    EXPECT_EQ(contar(BancoAno(), "DADOS"), 4);
+    // The 2022 one gives the session's year back, asking nothing more.
+    s.clear();
+    s.yes();
+    ASSERT_TRUE(p.restaurar(seguranca2022)) << s.messages().join("|").toStdString();
+    EXPECT_EQ(s.questions().size(), 1);
+    EXPECT_EQ(BancoAno().value("select TXT from DADOS where ID = 4").asString(), "de 2022");
 }

@@ -18,6 +18,7 @@
 #include "shell/forms/FrmNovaInstalacao.h"
 #include "shell/forms/TFrmSenha.h"
 #include "shell/forms/TFrmSelecaoGrupoTrabalho.h"
+#include "shell/forms/TFrmEspera.h"
 
 #include "InstalacaoTeste.h"
 #include "ScriptedInteraction.h"
@@ -345,6 +346,26 @@ TEST(JanelaGrupos, TheLineShownIsAppliedHoweverTheWindowCloses)
         j->botaoSelecionar()->click();
     });
     EXPECT_EQ(TFrmSelecaoGrupoTrabalho::escolher(linhas), 1);
+}
+
+// The wait form shown by a long operation is titled with the program's name
+// in the session's exercise, not the one of the build.
+TEST(JanelaEspera, TitledWithTheSessionsExercise)
+{
+    garantirAplicacao();
+    const QString antes = ctx().AnoExercicio;
+    for (const char* ano : {"2019", "2022"}) {
+        ctx().AnoExercicio = QString::fromLatin1(ano);
+        const auto espera = CallbackEspera();
+        espera(true);
+        QStringList titulos;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<TFrmEspera*>(w) && w->isVisible())
+                titulos << w->windowTitle();
+        espera(false);
+        EXPECT_EQ(titulos, QStringList{QStringLiteral("KVEL") + QString::fromLatin1(ano)});
+    }
+    ctx().AnoExercicio = antes;
 }
 
 TEST(JanelaPadrao, QtDialogsSpeakPortugueseAndTheUnitLineFitsWhole)

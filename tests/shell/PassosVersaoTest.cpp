@@ -44,11 +44,12 @@ QString dados(const QString& nome)
 // code the fixture and the steps use, so that a test runs in a moment.
 void instalarScripts(const test::TempProgramFolder& pasta, bool reduzir)
 {
-    static const QStringList usados = {
-        "'100000000'", "'111110200'", "'112510105'", "'112510107'", "'121150400'", "'211110101'", "'213110199'",
-        "'311210101'", "'329111201'", "'332311100'", "'445110000'", "'445210000'", "'112410101'", "'112410301'",
-        "'121140301'", "'121140302'", "'113819900'", "'349910000'", "'300000000'", "'237210300'", "'421120101'",
-        "'421110202'", "'421119900'", "'11125001'",  "'11130341'",  "'99900000'",  "'10000000'"};
+    static const QStringList usados = {"'100000000'", "'111110200'", "'112510105'", "'112510107'", "'121150400'",
+                                       "'211110101'", "'213110199'", "'311210101'", "'329111201'", "'332311100'",
+                                       "'445110000'", "'445210000'", "'112410101'", "'112410301'", "'121140301'",
+                                       "'121140302'", "'113819900'", "'349910000'", "'300000000'", "'237210300'",
+                                       "'421120101'", "'421110202'", "'421119900'", "'237110200'", "'218810108'",
+                                       "'11125001'",  "'11130341'",  "'99900000'",  "'10000000'"};
     QDir origem(test::sourceDir() + "/sql/referencia");
     for (const QString& nome : origem.entryList({"*.sql"}, QDir::Files)) {
         QFile f(origem.filePath(nome));
@@ -590,6 +591,116 @@ TEST(PassosVersao, Step98NamesTheCommitmentsWithoutTheirDebt)
                                    "Empenho 9000002 (elemento 71): nenhuma dívida informada",
                                    "Empenho 9000004 (elemento 91): nenhuma dívida informada"}));
     EXPECT_EQ(a.banco.value(QStringLiteral("select count(*) from TBEMPENHO")).asInt(), antes);
+}
+
+// From 2021 the journal opens the processed restos from their register: a
+// year kept before may hold an opening row of a restos a pagar account
+// against the net equity, which booked that liability twice. The step
+// removes exactly those rows, in a year from 2021 whose register holds
+// processed restos, and names them; every other row and year stays.
+TEST(PassosVersao, Step99RemovesTheSecondOpeningOfTheRestosLiability)
+{
+    struct Linha {
+        int codigo, codconta, chave, rd, oe;
+        const char* oque;
+        bool sai; // in a 2021 whose register holds processed restos
+    };
+    // 9901 restos of the previous year, 9902 of other years, 9903 the
+    // net-equity converter, 9904 a retention, 9905 a bank account.
+    const Linha linhas[] = {
+        {99101, 9903, 9901, 0, 0, "restos credited against the converter", true},
+        {99102, 9901, 9903, 0, 0, "restos debited against the converter", true},
+        {99103, 9903, 9902, 0, 0, "restos of other years", true},
+        {99104, 9903, 9904, 0, 0, "a retention's opening", false},
+        {99105, 9905, 9901, 0, 0, "restos credited against a bank account", false},
+        {99108, 9901, 9905, 0, 0, "restos debited against a bank account", false},
+        {99106, 9905, 9901, 2, 2, "a restos payment", false},
+        {99107, 9903, 9901, 4, 6, "a manual entry", false},
+    };
+    Ambiente a(2021);
+    atualizarAte(a, 98);
+    const struct {
+        int codigo;
+        const char *pcasp, *tipo;
+        int extra;
+        const char* anoRp;
+    } contas[] = {{9901, "213110199", "6", 4, "2020"},
+                  {9902, "211110101", "6", 5, "2019"},
+                  {9903, "237110200", "7", 0, nullptr},
+                  {9904, "218810108", "5", 1, nullptr},
+                  {9905, "111110200", "1", 0, nullptr}};
+    for (const auto& c : contas)
+        a.banco.execute("insert into TBPCONTAS (CODIGO, CODCONTA, DESCRICAO, ACEITALAN, EXTRAORC, NS, CA, TIPOCONTA, "
+                        "TRANSFERENCIA, DATACAD, RETENCAO, MMAA, TPESPECIAL, OPERADOR, COD_EXERCANT, "
+                        "CONTABIL_PCASP, ANO_RP) values (:c, :cod, 'CONTA', 'S', :extra, '1', '1', :tipo, 0, "
+                        "'2021-01-04', '0', '012021', 0, '52998224725', :c, :pcasp, :anorp)",
+                        {{"c", c.codigo},
+                         {"cod", QString::number(c.codigo).rightJustified(11, u'0')},
+                         {"extra", c.extra},
+                         {"tipo", c.tipo},
+                         {"pcasp", c.pcasp},
+                         {"anorp", c.anoRp ? db::Value(c.anoRp) : db::Value()}});
+    a.banco.execute("insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, "
+                    "SUBELEMENTO, DATA, FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, OPERADOR, "
+                    "VALOR_EMP, VALOR_LIQ_ANT, VALOR_RP_P, VALOR_RP_NP) values (1, '2020', '02001', '04', '122', "
+                    "'0001', '2001', '3390300000', '001', '001', '2020-06-01', '12345678000199', 'resto', '2', '7', "
+                    "'1', '012021', '2021-01-04', '52998224725', 150.00, 100.00, 100.00, 50.00)");
+    const QString kRegistro = "select count(*) || '/' || sum(VALOR_RP_P) || '/' || sum(VALOR_RP_NP) from TBRESTOSAPG";
+    const QString registroAntes = a.banco.value(kRegistro).asString();
+
+    // The same rows in a 2021 whose register holds processed restos, in a
+    // 2020 (the journal opens no restos from the register before 2021), and
+    // in a 2021 whose register holds only unprocessed ones.
+    struct Caso {
+        int ano;
+        bool processados, remove;
+    };
+    for (const Caso& caso : {Caso{2021, true, true}, Caso{2020, true, false}, Caso{2021, false, false}}) {
+        SCOPED_TRACE(caso.ano);
+        SCOPED_TRACE(caso.processados);
+        a.banco.execute("delete from TBCAIXA where CODIGO between 99101 and 99108");
+        a.banco.execute("update TBNOTAS set AA = :aa, CONTROLEVERSAO = 98", {{"aa", QString::number(caso.ano)}});
+        if (!caso.processados)
+            a.banco.execute("update TBRESTOSAPG set VALOR_RP_P = 0");
+        for (const Linha& l : linhas)
+            a.banco.execute("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, RD, OE, "
+                            "HISTORICO, RETENCAO, MMAA, DATACAD, OPERADOR, TPPAGO, FT_EXERCICIO) values (:c, :chave, "
+                            ":codconta, 2, :data, 1234.56, :rd, :oe, :h, 'N', :mmaa, :data, 'IMPO', '001', 2)",
+                            {{"c", l.codigo},
+                             {"chave", l.chave},
+                             {"codconta", l.codconta},
+                             {"data", QDate(caso.ano, 1, 1)},
+                             {"rd", l.rd},
+                             {"oe", l.oe},
+                             {"h", QString::fromLatin1(l.oque)},
+                             {"mmaa", "01" + QString::number(caso.ano)}});
+        const int outras = a.banco.value("select count(*) from TBCAIXA where CODIGO < 99101").asInt();
+        a.ui.clear();
+
+        ASSERT_TRUE(AtualizarVersaoBanco(a.banco)) << a.ui.messages().join("\n").toStdString();
+        EXPECT_EQ(versao(a.banco), kVersaoAtualSchema);
+        QStringList saidas;
+        for (const Linha& l : linhas) {
+            const bool sai = caso.remove && l.sai;
+            EXPECT_EQ(a.banco.value("select count(*) from TBCAIXA where CODIGO = :c", {{"c", l.codigo}}).asInt(),
+                      sai ? 0 : 1)
+                << l.oque;
+            if (sai)
+                saidas << QStringLiteral("Controle %1: débito %2, crédito %3, R$ 1.234,56")
+                              .arg(l.codigo)
+                              .arg(l.codconta)
+                              .arg(l.chave);
+        }
+        EXPECT_EQ(a.banco.value("select count(*) from TBCAIXA where CODIGO < 99101").asInt(), outras);
+        if (saidas.isEmpty()) {
+            EXPECT_TRUE(a.ui.messages().isEmpty()) << a.ui.messages().join("\n").toStdString();
+        } else {
+            ASSERT_EQ(a.ui.messages().size(), 1);
+            EXPECT_EQ(a.ui.messages().front(), versoes::kMsgAberturasRestosRemovidas + u'\r' + saidas.join(u'\r'));
+        }
+        if (caso.processados)
+            EXPECT_EQ(a.banco.value(kRegistro).asString(), registroAntes); // the register is not touched
+    }
 }
 
 // A year kept before read the employer's RPPS contribution (1218.03) as the
@@ -1186,20 +1297,16 @@ TEST(PassosVersao, Step96AddsTheSubelementsTheYearLacks)
 }
 
 // The journal lines' MSC validation mark arrives on a database of version
-// 98 with the model's trigger: a line whose account or MSC columns are
+// 99 with the model's trigger: a line whose account or MSC columns are
 // changed by anything but the validation (which writes the mark in the same
 // statement) loses its mark; any other change keeps it.
-TEST(PassosVersao, Step99MarksTheJournalLinesTheMscValidationBroughtInLine)
+TEST(PassosVersao, Step100MarksTheJournalLinesTheMscValidationBroughtInLine)
 {
     Ambiente a(2021);
-    const std::map<int, PassoVersao> todos = PassosVersao();
-    PassosVersao().erase(PassosVersao().upper_bound(98), PassosVersao().end());
-    AtualizarVersaoBanco(a.banco);
-    PassosVersao() = todos;
-    ASSERT_EQ(versao(a.banco), 98);
+    atualizarAte(a, 99);
 
-    ASSERT_TRUE(PassosVersao().at(99)(a.banco));
-    EXPECT_EQ(versao(a.banco), 99);
+    ASSERT_TRUE(PassosVersao().at(100)(a.banco));
+    EXPECT_EQ(versao(a.banco), 100);
     EXPECT_EQ(colunas(a.banco).value("TBLANCONTABIL.MSC_VALIDADO").toStdString(),
               esquemaModelo().colunas.value("TBLANCONTABIL.MSC_VALIDADO").toStdString());
     ASSERT_FALSE(esquemaModelo().gatilhoValidacaoMsc.isEmpty());

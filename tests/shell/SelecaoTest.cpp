@@ -230,6 +230,17 @@ TEST_F(Selecoes, FieldCreditorAndPcaspPickers)
     pcasp.show();
     pcasp.close();
     EXPECT_EQ(ctx().CodigosSelecionados, atual);
+    // A whole code, as wide as the column, finds its account alone; one digit
+    // less, every account that begins with them.
+    const QString conta = atual.trimmed();
+    ASSERT_EQ(conta.size(), 9);
+    pcasp.codigo()->setText(conta);
+    ASSERT_EQ(pcasp.lista().recordCount(), 1);
+    EXPECT_EQ(pcasp.lista().value("CODIGO").asString().trimmed(), conta);
+    pcasp.codigo()->setText(conta.left(8));
+    EXPECT_EQ(pcasp.lista().recordCount(),
+              ano.value("select count(*) from TBCONTABIL_PCASP where CODIGO starting with :p", {{"p", conta.left(8)}})
+                  .asInt());
 }
 
 TEST_F(Selecoes, AccountSearchClosedByItsButtonAnswersTheTickedRows)

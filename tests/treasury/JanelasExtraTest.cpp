@@ -227,6 +227,9 @@ TEST_F(JanelasExtra, ExpenseWindowPaysTheTickedGuides)
     receitaOrcamentaria(4, "5000.00");
     ScriptedInteraction s;
     TEXECaixaDespesaExtraOrcamentaria j;
+    auto* abas = j.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    ASSERT_TRUE(abas);
+    EXPECT_EQ(abas->tabText(1), QStringLiteral("Lançamento Despesa Extra Orçamentária"));
     int marcar = 3;
     j.mostrarSeletor = [&](TEXECaixaDespesaExtraOrcamentaria& janela) {
         for (int i = 0; i < marcar; ++i)
@@ -291,6 +294,43 @@ TEST_F(JanelasExtra, ExpenseWithNoGuideTickedKeepsTheValueFree)
     clicar(j, "BitBtn5");
     EXPECT_EQ(contar(QStringLiteral("RD = 2 and VALOR = 30")), 1) << s.messages().join("|").toStdString();
     EXPECT_EQ(contar(QStringLiteral("RD = 2")), 1);
+}
+
+// A value typed so it cannot be read ("5000,000,00") stops the save at the
+// field, named, with the cursor on it: no row is written; read, it is.
+TEST_F(JanelasExtra, AnExpenseValueThatCannotBeReadIsRefusedNamingTheField)
+{
+    mov(1, 1, 1, "300.00");
+    receitaOrcamentaria(4, "5000.00");
+    ScriptedInteraction s;
+    TEXECaixaDespesaExtraOrcamentaria j;
+    j.mostrarSeletor = [](TEXECaixaDespesaExtraOrcamentaria&) {};
+    j.show();
+    j.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    s.yes(); // "Deseja especificar (selecionar) as Guias de Retenção a serem pagas?"
+    clicar(j, "BitBtn3");
+    digitar(j, "DBEdit3", QStringLiteral("10"));
+    digitar(j, "DBEdit5", QStringLiteral("001"));
+    digitar(j, "DBEdit2", QStringLiteral("50"));
+    digitar(j, "DBEdit12", QStringLiteral("2021"));
+    digitar(j, "DBEdit13", QStringLiteral("012021"));
+    digitar(j, "DBEdit7", QStringLiteral("123"));
+    preencher(j);
+    auto* valor = achar<QLineEdit>(j, "DBEdit9");
+    digitar(j, "DBEdit9", QStringLiteral("5000,000,00"));
+    s.clear();
+    s.yes();
+    QTest::mouseClick(achar<QPushButton>(j, "BitBtn5"), Qt::LeftButton);
+    EXPECT_EQ(s.messages(), QStringList{QStringLiteral("Valor inválido: \"5000,000,00\". Digite o valor como "
+                                                       "1.234,56.\nCampo: Valor")});
+    EXPECT_EQ(QApplication::focusWidget(), valor);
+    EXPECT_EQ(contar(QStringLiteral("RD = 2")), 0);
+    digitar(j, "DBEdit9", QStringLiteral("30,00"));
+    s.clear();
+    s.yes();
+    QTest::mouseClick(achar<QPushButton>(j, "BitBtn5"), Qt::LeftButton);
+    EXPECT_EQ(contar(QStringLiteral("RD = 2 and VALOR = 30")), 1) << s.messages().join("|").toStdString();
 }
 
 TEST_F(JanelasExtra, BlockedBankBalanceCancelsTheEntryAtTheValue)

@@ -4,8 +4,11 @@
 #include "BancoTeste.h"
 
 #include "ControlesTeste.h"
+#include "QuandoAbrir.h"
 #include "ScriptedInteraction.h"
+#include "core/Mensagens.h"
 #include "execution/TelaExecucao.h"
+#include "kit/forms/CampoRecusado.h"
 #include "kit/forms/EditDinheiro.h"
 #include "treasury/forms/TEXECaixaDespesaRestosAPagar.h"
 #include "treasury/forms/TFrmLiquidacao_RP.h"
@@ -14,6 +17,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+
+#include <memory>
 
 namespace tavrin::test {
 
@@ -42,7 +47,26 @@ protected:
         banco().execute(QStringLiteral("update or insert into TBTIPO_NF (CODIGO, DESCRICAO, UF) values (1, 'NOTA "
                                        "FISCAL', 'RN')"));
     }
+
+    // Paraíba, with its NF-e document type (2).
+    static void emParaiba()
+    {
+        ctx().TituloEstado = QStringLiteral("ESTADO DA PARAÍBA");
+        banco().execute(QStringLiteral("update or insert into TBTIPO_NF (CODIGO, DESCRICAO, UF) values (2, 'NOTA "
+                                       "FISCAL ELETRÔNICA (NF-e)', 'PB') matching (CODIGO, UF)"));
+    }
 };
+
+// An NF-e key of `emitente` (its CNPJ): state and month, the issuer, then
+// model, series, number, form, code and check digit.
+QString chaveNFe(const char* emitente)
+{
+    return QStringLiteral("252101") + QString::fromLatin1(emitente) + QStringLiteral("550010000001231123456789");
+}
+
+// A key of 11.222.399/0001-50 against commitment 100's creditor.
+const QString kMsgEmitenteDe399 = QStringLiteral("C.N.P.J. do credor da NF (11.222.399/0001-50) está divergente do "
+                                                 "C.N.P.J. do credor de restos a pagar (11.222.333/0001-81)!");
 
 TEST_F(JanelasRestos, LiquidationOpenedForACommitmentStartsOnItsNextParcelAndClosesAfterTheSave)
 {
@@ -52,6 +76,11 @@ TEST_F(JanelasRestos, LiquidationOpenedForACommitmentStartsOnItsNextParcelAndClo
     EXPECT_EQ(achar<QLineEdit>(janela, "edtParcela")->text(), QStringLiteral("1"));
     EXPECT_EQ(achar<QLabel>(janela, "lbSaldo")->text(), QStringLiteral("500,00"));
     EXPECT_EQ(achar<QLineEdit>(janela, "edtEmpenhoRP")->text(), QStringLiteral("0000100"));
+    // The document type is required (the save refuses a liquidation
+    // without it), and marked so.
+    EXPECT_EQ(legendaDoCampo(achar<QComboBox>(janela, "cbTipoNF")), QStringLiteral("Tipo Documento Fiscal*"));
+    if (const QString pasta = qEnvironmentVariable("TAVRIN_CAPTURAS"); !pasta.isEmpty())
+        janela.grab().save(pasta + QStringLiteral("/liquidacao-rp.png"));
     digitar(janela, "edtValor", QStringLiteral("600,00"));
     EXPECT_EQ(ui.messages(), QStringList{kMsgLiquidacaoRPSuperior + QStringLiteral("500,00")});
     digitar(janela, "edtData", QStringLiteral("20012021"));
@@ -65,6 +94,227 @@ TEST_F(JanelasRestos, LiquidationOpenedForACommitmentStartsOnItsNextParcelAndClo
                   .value(QStringLiteral("select VALOR from TBLIQUIDACAO_RP where EMPENHO = 100 and PARCELA = 1"))
                   .asCurrency(),
               dinheiro(QStringLiteral("500.00")));
+}
+
+// In Paraíba an NF-e key left in the liquidation window is checked against
+// the resto's creditor: a key issued by a company sharing only six of the
+// eight digits of the creditor's root is refused naming both CNPJs and
+// emptied; a key of the creditor's own branch stays.
+TEST_F(JanelasRestos, AnNFeKeyOfAnotherCompanyIsRefusedOnLeavingItInParaiba)
+{
+    emParaiba();
+    ScriptedInteraction ui;
+    TFrmLiquidacao_RP janela(100, QStringLiteral("2020"));
+    janela.mostrarNota = {};
+    auto* tipo = achar<QComboBox>(janela, "cbTipoNF");
+    ASSERT_GE(tipo->findData(2), 0);
+    tipo->setCurrentIndex(tipo->findData(2));
+    const struct {
+        QString chave, mensagem;
+    } casos[] = {
+        {chaveNFe("11222399000150"), kMsgEmitenteDe399},
+        {chaveNFe("11222333000272"), {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.chave.toStdString());
+        ASSERT_EQ(c.chave.size(), 44);
+        ui.clear();
+        digitar(janela, "edtChaveNFe", c.chave);
+        EXPECT_EQ(ui.messages(), c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
+        EXPECT_EQ(achar<QLineEdit>(janela, "edtChaveNFe")->text(), c.mensagem.isEmpty() ? c.chave : QString());
+    }
+}
+
+// The liquidation window opened for commitment 100 from the payment, on the
+// screen and active, with the cursor where the window puts it.
+std::unique_ptr<TFrmLiquidacao_RP> liquidacaoNaTela()
+{
+    auto janela = std::make_unique<TFrmLiquidacao_RP>(100, QStringLiteral("2020"));
+    janela->mostrarNota = {};
+    mostrarAtiva(*janela);
+    return janela;
+}
+
+const QString kSqlLiquidacoes100 =
+    QStringLiteral("select DATA || '|' || coalesce(DATANF, '') || '|' || VALOR || '|' || TIPO_NF || '|' || "
+                   "coalesce(CHAVE_NFE, '') from TBLIQUIDACAO_RP where EMPENHO = 100 and ANO = '2020'");
+
+// In Paraíba a key of another company typed and saved at once (Alt+G, the
+// key never left) is refused at the save as leaving it would refuse it, and
+// nothing is stored; the creditor's own branch then saves.
+TEST_F(JanelasRestos, AnNFeKeyOfAnotherCompanySavedWithoutLeavingItIsRefusedInParaiba)
+{
+    emParaiba();
+    ScriptedInteraction ui;
+    auto tela = liquidacaoNaTela();
+    TFrmLiquidacao_RP& janela = *tela;
+    clicarNo(janela, "edtData");
+    teclar(QStringLiteral("20012021"));
+    auto* tipo = achar<QComboBox>(janela, "cbTipoNF");
+    ASSERT_GE(tipo->findData(2), 0);
+    tipo->setCurrentIndex(tipo->findData(2));
+    clicarNo(janela, "edtChaveNFe");
+    teclar(chaveNFe("11222399000150"));
+    ui.clear();
+    gravarPeloAtalho(ui);
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgEmitenteDe399, kMsgInformacoesInvalidas}));
+    EXPECT_EQ(ui.questions(), QStringList{});
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLIQUIDACAO_RP")).asInteger(), 0);
+    EXPECT_TRUE(janela.isVisible());
+
+    clicarNo(janela, "edtChaveNFe");
+    teclar(chaveNFe("11222333000272"));
+    ui.clear();
+    ui.yes().no();
+    gravarPeloAtalho(ui);
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(ui.messages(), QStringList{});
+    EXPECT_EQ(banco().value(kSqlLiquidacoes100).asString(),
+              QStringLiteral("2021-01-20||500.00|2|") + chaveNFe("11222333000272"));
+}
+
+// A date typed and saved at once (Alt+G, its field never left) is held to
+// the rules of leaving it: the liquidation inside the competência 01/2021,
+// the invoice not after the liquidation (20/01/2021) nor of a year before
+// 2016. Each bound from both sides; a refused one stores nothing, an
+// accepted one is stored as typed. The invoice's earlier-month warning
+// belongs to leaving the field, not to the save.
+TEST_F(JanelasRestos, DatesSavedWithoutLeavingTheirFieldsAreHeldToTheirRules)
+{
+    const struct {
+        const char* data;
+        const char* dataNF; // typed last when given
+        QStringList mensagens;
+        const char* gravada; // DATA|DATANF
+    } casos[] = {
+        {"31122020", nullptr, {kMsgDataNaCompetenciaRP + QStringLiteral("012021")}, nullptr},
+        {"01012021", nullptr, {}, "2021-01-01|"},
+        {"31012021", nullptr, {}, "2021-01-31|"},
+        {"01022021", nullptr, {kMsgDataNaCompetenciaRP + QStringLiteral("012021")}, nullptr},
+        {"20012021", "21012021", {kMsgNotaAposLiquidacaoRP}, nullptr},
+        {"20012021", "20012021", {}, "2021-01-20|2021-01-20"},
+        {"20012021", "31122015", {kMsgNotaAnoMinimoRP + QStringLiteral("2016")}, nullptr},
+        {"20012021", "01012016", {}, "2021-01-20|2016-01-01"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.data) + " " + (c.dataNF ? c.dataNF : ""));
+        banco().execute(QStringLiteral("delete from TBLIQUIDACAO_RP"));
+        ScriptedInteraction ui;
+        auto tela = liquidacaoNaTela();
+        TFrmLiquidacao_RP& janela = *tela;
+        achar<QComboBox>(janela, "cbTipoNF")->setCurrentIndex(1);
+        clicarNo(janela, "edtData");
+        teclar(QString::fromLatin1(c.data));
+        if (c.dataNF) {
+            clicarNo(janela, "edtDataNF");
+            teclar(QString::fromLatin1(c.dataNF));
+        }
+        ui.clear();
+        if (c.gravada)
+            ui.yes().no();
+        gravarPeloAtalho(ui);
+        if (c.gravada) {
+            EXPECT_FALSE(janela.isVisible());
+            EXPECT_EQ(ui.messages(), QStringList{});
+            EXPECT_EQ(banco().value(kSqlLiquidacoes100).asString(),
+                      QString::fromLatin1(c.gravada) + QStringLiteral("|500.00|1|"));
+        } else {
+            QStringList esperadas = c.mensagens;
+            esperadas << kMsgInformacoesInvalidas;
+            EXPECT_EQ(ui.messages(), esperadas);
+            EXPECT_EQ(ui.questions(), QStringList{});
+            EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLIQUIDACAO_RP")).asInteger(), 0);
+        }
+    }
+}
+
+// A liquidation date outside the competência is refused every time the
+// operator leaves it, changed or not, and the cursor goes back; going to
+// "&Cancelar" from it drops the liquidation without the message.
+TEST_F(JanelasRestos, ALiquidationDateIsRefusedAtEveryLeavingButNotOnTheWayToCancel)
+{
+    ScriptedInteraction ui;
+    auto tela = liquidacaoNaTela();
+    TFrmLiquidacao_RP& janela = *tela;
+    clicarNo(janela, "edtData");
+    teclar(QStringLiteral("01022021"));
+    for (int vez = 1; vez <= 2; ++vez) {
+        ui.clear();
+        tabular();
+        EXPECT_EQ(ui.messages(), QStringList{kMsgDataNaCompetenciaRP + QStringLiteral("012021")}) << vez;
+        EXPECT_EQ(nomeDoFoco(), QStringLiteral("edtData")) << vez;
+    }
+    ui.clear();
+    clicarNo(janela, "btnCancelar");
+    EXPECT_EQ(ui.shown().size(), 0u) << ui.messages().join('|').toStdString();
+    EXPECT_EQ(janela.result(), QDialog::Rejected);
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLIQUIDACAO_RP")).asInteger(), 0);
+}
+
+// In Paraíba the key is checked when the NF-e type is picked after it: a key
+// of another company typed under no type passes its field, and picking the
+// NF-e type (by the keyboard, in the list) refuses and empties it.
+TEST_F(JanelasRestos, PickingTheNFeTypeAfterTheKeyChecksTheKeyInParaiba)
+{
+    emParaiba();
+    ScriptedInteraction ui;
+    auto tela = liquidacaoNaTela();
+    TFrmLiquidacao_RP& janela = *tela;
+    clicarNo(janela, "edtChaveNFe");
+    teclar(chaveNFe("11222399000150"));
+    clicarNo(janela, "cbTipoNF");
+    EXPECT_EQ(ui.shown().size(), 0u) << ui.messages().join('|').toStdString();
+    auto* tipo = achar<QComboBox>(janela, "cbTipoNF");
+    ASSERT_GE(tipo->findData(2), 1);
+    while (tipo->currentData().toInt() != 2 && tipo->currentIndex() < tipo->count() - 1)
+        QTest::keyClick(tipo, Qt::Key_Down);
+    EXPECT_EQ(ui.messages(), QStringList{kMsgEmitenteDe399});
+    EXPECT_EQ(achar<QLineEdit>(janela, "edtChaveNFe")->text(), QString());
+}
+
+// Commitment 100 loaded, the operator types 101 over its number and presses
+// "&Gravar" without passing through the year: nothing is written on 100 (the
+// commitment the window had loaded) nor on 101 unseen; the window loads 101,
+// as leaving the year does, and the next save liquidates 101's balance.
+TEST_F(JanelasRestos, CommitmentNumberChangedAfterLoadingIsLoadedBeforeAnythingIsSaved)
+{
+    banco().execute(QStringLiteral(
+        "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, "
+        "DATA, FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, VALOR_EMP, VALOR_PG_ANT, "
+        "VALOR_LIQ_ANT, VALOR_CANC_ANT, VALOR_RP_P, VALOR_RP_NP, OPERADOR) values (101, '2020', '02001', '04', "
+        "'122', '0002', '2001', '3390300000', '100', '006', '2020-06-10', '11222333000181', 'MATERIAL', '2', '0', "
+        "'1', '122020', '2020-12-31', 800, 0, 0, 0, 0, 800, '52998224725')"));
+    ScriptedInteraction ui;
+    TFrmLiquidacao_RP janela;
+    janela.mostrarNota = {};
+    mostrarAtiva(janela);
+    clicarNo(janela, "btnIncluir");
+    clicarNo(janela, "edtEmpenhoRP");
+    teclar(QStringLiteral("100"));
+    clicarNo(janela, "edtAnoRP");
+    teclar(QStringLiteral("2020"));
+    tabular();
+    EXPECT_EQ(achar<QLabel>(janela, "lbSaldo")->text(), QStringLiteral("500,00"));
+    clicarNo(janela, "edtData");
+    teclar(QStringLiteral("20012021"));
+    achar<QComboBox>(janela, "cbTipoNF")->setCurrentIndex(1);
+    clicarNo(janela, "edtEmpenhoRP");
+    teclar(QStringLiteral("101"));
+    ui.clear();
+    clicarNo(janela, "btnGravar");
+    EXPECT_EQ(ui.shown().size(), 0u) << ui.messages().join('|').toStdString();
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLIQUIDACAO_RP")).asInteger(), 0);
+    EXPECT_EQ(achar<QLabel>(janela, "lbSaldo")->text(), QStringLiteral("800,00"));
+    EXPECT_EQ(achar<QLineEdit>(janela, "edtEmpenhoRP")->text(), QStringLiteral("0000101"));
+    ui.yes().no();
+    clicarNo(janela, "btnGravar");
+    EXPECT_EQ(banco()
+                  .value(QStringLiteral("select EMPENHO || '|' || ANO || '|' || PARCELA || '|' || VALOR from "
+                                        "TBLIQUIDACAO_RP"))
+                  .asString(),
+              QStringLiteral("101|2020|1|800.00"))
+        << ui.messages().join('|').toStdString();
 }
 
 // The loaded commitment's grid: its inscribed value beside each payment or
@@ -116,13 +366,15 @@ TEST_F(JanelasRestos, PaymentAndItsReversalThroughTheWindow)
                   1)
             << ui.messages().join('|').toStdString();
 
-        // An alteration is held to the required fields too.
+        // An alteration is held to the required fields too, and the refusal
+        // names the field.
         ui.clear();
         janela.alterar();
         achar<QPlainTextEdit>(janela, "memHistorico")->setPlainText(QStringLiteral("PAG"));
         ui.yes();
         janela.gravar();
-        EXPECT_EQ(ui.messages(), QStringList{kMsgCamposObrigatoriosRP});
+        EXPECT_EQ(ui.messages().join('|').toStdString(),
+                  (kMsgCamposObrigatoriosRP + QStringLiteral("\nCampo: Histórico")).toStdString());
         EXPECT_EQ(banco()
                       .value(QStringLiteral("select HISTORICO from TBCAIXA where NEMP_RP = 100 and TPLANCAMENTO = 1"))
                       .asString()
@@ -162,6 +414,225 @@ TEST_F(JanelasRestos, PaymentAndItsReversalThroughTheWindow)
                   .asInteger(),
               1)
         << ui.messages().join('|').toStdString();
+}
+
+// The payment window on the screen, a payment started: "&Incluir" pressed
+// and commitment `nemp` of 2020 typed and tabbed through, as the operator
+// does; the window has filled the parcel and the amounts.
+class PagamentoNaTela {
+public:
+    explicit PagamentoNaTela(int nemp)
+    {
+        valoresExecucao().TipoLancamentoExecucao = QStringLiteral("1");
+        janela_ = std::make_unique<TEXECaixaDespesaRestosAPagar>();
+        mostrarAtiva(*janela_);
+        clicarNo(*janela_, "BitBtn3");
+        teclar(QString::number(nemp));
+        tabular();
+        teclar(QStringLiteral("2020"));
+        tabular();
+    }
+    TEXECaixaDespesaRestosAPagar& janela() { return *janela_; }
+    QString bruto() { return achar<QLineEdit>(*janela_, "edtValorBruto")->text(); }
+    // The fields a payment needs besides the amounts, each reached by the
+    // mouse, in an order of the operator's own; `menos` is left as it is.
+    void preencherForaDeOrdem(const QString& menos = {})
+    {
+        const std::pair<const char*, QString> campos[] = {{"edtData", QStringLiteral("20012021")},
+                                                          {"edtDebAut", QStringLiteral("123")},
+                                                          {"edtContaRP", QStringLiteral("50")},
+                                                          {"edtConta", QStringLiteral("10")},
+                                                          {"edtFonte", QStringLiteral("100")}};
+        for (const auto& [nome, texto] : campos)
+            if (menos != QLatin1StringView(nome)) {
+                clicarNo(*janela_, nome);
+                teclar(texto);
+            }
+    }
+
+private:
+    std::unique_ptr<TEXECaixaDespesaRestosAPagar> janela_;
+};
+
+const QString kSqlPagamento100 = QStringLiteral(
+    "select VL_EMP || '|' || VALOR || '|' || CODCONTA || '|' || CHAVE || '|' || TPPAGO || '|' || DATAMOV || '|' || "
+    "DOC_DEBAUT || '|' || PARCELA || '|' || DOC || '|' || VL_PG_RPP from TBCAIXA where NEMP_RP = 100 and ANO_RP = "
+    "'2020' and RD = 2 and OE = 2 and TPLANCAMENTO = 1");
+
+// The operator never enters "Valor Bruto": the amount the window filled
+// (the 500,00 liquidated and not paid) is checked by the save, as leaving
+// the field would, and the payment is stored.
+TEST_F(JanelasRestos, PaymentFilledOutOfOrderSavesTheGrossTheWindowFilled)
+{
+    ScriptedInteraction ui;
+    PagamentoNaTela tela(100);
+    EXPECT_EQ(nomeDoFoco(), QStringLiteral("edtParcela"));
+    EXPECT_EQ(tela.bruto(), QStringLiteral("500,00"));
+    tela.preencherForaDeOrdem();
+    ui.yes(); // "Confirmar a Gravação?"
+    clicarNo(tela.janela(), "BitBtn5");
+    EXPECT_EQ(banco().value(kSqlPagamento100).asString(),
+              QStringLiteral("500.00|500.00|10|50|100|2021-01-20|123|1|RP: 2020-0000100-01|500.00"))
+        << ui.messages().join('|').toStdString();
+    EXPECT_EQ(ui.messages(), QStringList{});
+    EXPECT_EQ(ui.questions(), QStringList{kMsgConfirmarGravacao});
+}
+
+// The year typed before the number: leaving the year alone finds no
+// commitment and sends the cursor to the number; leaving the number then
+// loads the commitment, and the payment goes through.
+TEST_F(JanelasRestos, CommitmentYearTypedBeforeItsNumberLoadsWhenTheNumberIsLeft)
+{
+    ScriptedInteraction ui;
+    valoresExecucao().TipoLancamentoExecucao = QStringLiteral("1");
+    TEXECaixaDespesaRestosAPagar janela;
+    mostrarAtiva(janela);
+    clicarNo(janela, "BitBtn3");
+    clicarNo(janela, "edtAnoEmpenho");
+    teclar(QStringLiteral("2020"));
+    clicarNo(janela, "edtData");
+    EXPECT_EQ(ui.messages(), QStringList{kMsgRPNaoCadastradoGrupo});
+    EXPECT_EQ(nomeDoFoco(), QStringLiteral("edtNumEmpenho"));
+    teclar(QStringLiteral("100"));
+    tabular();
+    EXPECT_EQ(achar<QLineEdit>(janela, "edtValorBruto")->text(), QStringLiteral("500,00"));
+    EXPECT_EQ(achar<QLineEdit>(janela, "edtParcela")->text(), QStringLiteral("1"));
+    const std::pair<const char*, const char*> campos[] = {
+        {"edtContaRP", "50"}, {"edtConta", "10"}, {"edtFonte", "100"}, {"edtDebAut", "123"}, {"edtData", "20012021"}};
+    for (const auto& [nome, texto] : campos) {
+        clicarNo(janela, nome);
+        teclar(QString::fromLatin1(texto));
+    }
+    ui.clear();
+    ui.yes();
+    clicarNo(janela, "BitBtn5");
+    EXPECT_EQ(banco().value(kSqlPagamento100).asString().toStdString(),
+              "500.00|500.00|10|50|100|2021-01-20|123|1|RP: 2020-0000100-01|500.00")
+        << ui.messages().join('|').toStdString();
+}
+
+// Each leaving of "Valor Bruto" checks it, typed or as the window left it:
+// a commitment with nothing liquidated gets 0,00, refused every time the
+// operator passes by; an amount over the balance is cut to it on leaving and
+// the cursor stays there.
+TEST_F(JanelasRestos, GrossIsCheckedEveryTimeItIsLeft)
+{
+    banco().execute(QStringLiteral(
+        "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, "
+        "DATA, FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, VALOR_EMP, VALOR_PG_ANT, "
+        "VALOR_LIQ_ANT, VALOR_CANC_ANT, VALOR_RP_P, VALOR_RP_NP, OPERADOR) values (101, '2020', '02001', '04', "
+        "'122', '0002', '2001', '3390300000', '100', '006', '2020-06-10', '11222333000181', 'MATERIAL', '2', '0', "
+        "'1', '122020', '2020-12-31', 800, 0, 0, 0, 0, 800, '52998224725')"));
+    ScriptedInteraction ui;
+    {
+        PagamentoNaTela tela(101);
+        EXPECT_EQ(tela.bruto(), QStringLiteral("0,00"));
+        clicarNo(tela.janela(), "edtValorBruto");
+        for (int vez = 1; vez <= 2; ++vez) {
+            ui.clear();
+            tabular();
+            EXPECT_EQ(ui.messages(), QStringList{kMsgValorDeveSerPositivo}) << vez;
+            EXPECT_EQ(nomeDoFoco(), QStringLiteral("edtValorBruto")) << vez;
+        }
+    }
+    PagamentoNaTela tela(100);
+    clicarNo(tela.janela(), "edtValorBruto");
+    const struct {
+        const char* digitado;
+        QString mensagens;
+        const char* fica;
+    } casos[] = {
+        {"1.000,01", kMsgParcelaMaiorSaldoRP, "1.000,00"}, // over the balance by a cent
+        {"500,00", QString(), "500,00"},                   // the liquidated amount not paid
+    };
+    for (const auto& c : casos) {
+        ui.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        teclar(QString::fromLatin1(c.digitado));
+        tabular();
+        EXPECT_EQ(ui.messages().join('|').toStdString(), c.mensagens.toStdString()) << c.digitado;
+        EXPECT_EQ(tela.bruto(), QString::fromLatin1(c.fica)) << c.digitado;
+        if (!c.mensagens.isEmpty()) {
+            EXPECT_EQ(nomeDoFoco(), QStringLiteral("edtValorBruto")) << c.digitado;
+        }
+    }
+}
+
+// A gross over the liquidated amount asks for a liquidation; after it, the
+// operator leaves the same amount as it is and the payment goes through.
+TEST_F(JanelasRestos, GrossLeftUnchangedAfterTheLiquidationItAskedForIsCheckedAgain)
+{
+    ScriptedInteraction ui;
+    PagamentoNaTela tela(100);
+    clicarNo(tela.janela(), "edtValorBruto");
+    teclar(QStringLiteral("600,00"));
+    quandoAbrir(QStringLiteral("TFrmLiquidacao_RP"), [](QWidget* w) {
+        static_cast<TFrmLiquidacao_RP*>(w)->mostrarNota = {};
+        digitar(*w, "edtValor", QStringLiteral("100,00"));
+        digitar(*w, "edtData", QStringLiteral("20012021"));
+        achar<QComboBox>(*w, "cbTipoNF")->setCurrentIndex(1);
+        clicar(*w, "btnGravar");
+    });
+    ui.yes().yes().no(); // liquidate now; save the liquidation; no guide
+    tabular();
+    EXPECT_EQ(ui.questions(), (QStringList{kMsgLiquidarAgora, kMsgConfirmarGravacao, kMsgImprimirGuiaLiquidacao}));
+    // The liquidation window closed: the payment's is the operator's again.
+    mostrarAtiva(tela.janela());
+    EXPECT_EQ(nomeDoFoco(), QStringLiteral("edtValorBruto"));
+    EXPECT_EQ(achar<QLabel>(tela.janela(), "lbValorLiquidado")->text(), QStringLiteral("600,00"));
+    ui.clear();
+    tabular();
+    EXPECT_EQ(ui.shown().size(), 0u) << ui.messages().join('|').toStdString();
+    tela.preencherForaDeOrdem();
+    ui.yes();
+    clicarNo(tela.janela(), "BitBtn5");
+    EXPECT_EQ(banco().value(kSqlPagamento100).asString(),
+              QStringLiteral("600.00|600.00|10|50|100|2021-01-20|123|1|RP: 2020-0000100-01|500.00"))
+        << ui.messages().join('|').toStdString();
+}
+
+// "&Cancelar" drops the entry at once: the field it is pressed from is not
+// checked, nothing is asked and nothing stored.
+TEST_F(JanelasRestos, CancelDropsThePaymentWithoutCheckingTheFieldLeft)
+{
+    ScriptedInteraction ui;
+    PagamentoNaTela tela(100);
+    tela.preencherForaDeOrdem(QStringLiteral("edtConta"));
+    clicarNo(tela.janela(), "edtValorBruto");
+    teclar(QStringLiteral("2.000,00"));
+    ui.clear();
+    clicarNo(tela.janela(), "BitBtn8");
+    EXPECT_EQ(ui.shown().size(), 0u) << ui.messages().join('|').toStdString();
+    EXPECT_TRUE(achar<QPushButton>(tela.janela(), "BitBtn3")->isVisible());
+    EXPECT_FALSE(achar<QPushButton>(tela.janela(), "BitBtn5")->isVisible());
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBCAIXA")).asInteger(), 0);
+}
+
+// A payment missing a required field is refused naming the first one in the
+// window's order, and the cursor goes there.
+TEST_F(JanelasRestos, RequiredFieldRefusalNamesTheFieldAndGoesToIt)
+{
+    const struct {
+        const char* vazio;
+        const char* legenda;
+    } casos[] = {
+        {"edtConta", "Conta"},
+        {"edtContaRP", "Conta RP"},
+        {"edtData", "Data"},
+        {"edtDebAut", "Deb. Automatico"},
+    };
+    for (const auto& c : casos) {
+        ScriptedInteraction ui;
+        PagamentoNaTela tela(100);
+        tela.preencherForaDeOrdem(QString::fromLatin1(c.vazio));
+        ui.clear();
+        clicarNo(tela.janela(), "BitBtn5");
+        EXPECT_EQ(ui.messages(),
+                  QStringList{kMsgCamposObrigatoriosRP + QStringLiteral("\nCampo: ") + QString::fromUtf8(c.legenda)})
+            << c.vazio;
+        EXPECT_EQ(nomeDoFoco(), QString::fromLatin1(c.vazio));
+        EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBCAIXA")).asInteger(), 0) << c.vazio;
+    }
 }
 
 } // namespace

@@ -550,7 +550,8 @@ TEST_F(RestosCaixa, LiquidationBalanceParcelsAndInvoiceRules)
             n.DATANF = QDate(2021, 1, 18);
             n.VALOR_NF = dinheiro("700.00");
         }
-        EXPECT_EQ(validarLiquidacaoRP(n, x, true, dinheiro("700.00"), ctx().TituloEstado), c.aceita)
+        EXPECT_EQ(validarLiquidacaoRP(n, x, true, dinheiro("700.00"), ctx().TituloEstado, ctx().CompetenciaAtual),
+                  c.aceita)
             << c.tpMeta.toStdString();
         if (!c.aceita)
             EXPECT_TRUE(ui.messages().startsWith(kMsgNotaObrigatoriaRP));
@@ -654,6 +655,10 @@ TEST_F(RestosCaixa, DocumentTypeRulesOfEachState)
          "seja 01 ou 02."},
         {paraiba, "002", 2, {}, "Para este Tipo de Documento Fiscal é necessário informar a Chave da NF-e."},
         {paraiba, "002", 2, chave, {}},
+        // The key's issuer is tested by the save as by leaving the key.
+        {paraiba, "002", 2, QStringLiteral("25210111222399000150550010000001231000001234"),
+         "C.N.P.J. do credor da NF (11.222.399/0001-50) está divergente do C.N.P.J. do credor de restos a pagar "
+         "(11.222.333/0001-81)!"},
         {rn, "002", 38, {}, "Informe o Tipo da Nota Fiscal."},
         {rn, "002", 3, {}, {}},
     };
@@ -663,6 +668,7 @@ TEST_F(RestosCaixa, DocumentTypeRulesOfEachState)
         e.NDESP = QStringLiteral("3390300000");
         e.SUBELEMENTO = c.subelemento;
         e.TPMETA = QStringLiteral("0");
+        e.FORNECEDOR = kCnpj; // the key's issuer
         LiquidacaoRP l;
         l.VALOR = dinheiro("100.00");
         l.DATA = QDate(2021, 1, 20);
@@ -672,7 +678,7 @@ TEST_F(RestosCaixa, DocumentTypeRulesOfEachState)
         l.VALOR_NF = dinheiro("100.00");
         l.TIPO_NF = c.tipo;
         l.CHAVE_NFE = c.chaveNFe;
-        const bool aceita = validarLiquidacaoRP(l, e, true, dinheiro("100.00"), c.estado);
+        const bool aceita = validarLiquidacaoRP(l, e, true, dinheiro("100.00"), c.estado, ctx().CompetenciaAtual);
         EXPECT_EQ(aceita, c.erro.isEmpty()) << c.subelemento.toStdString() << " " << c.tipo;
         const QStringList esperadas = c.erro.isEmpty() ? QStringList{} : QStringList{c.erro, invalidas};
         EXPECT_EQ(ui.messages(), esperadas) << c.subelemento.toStdString() << " " << c.tipo;

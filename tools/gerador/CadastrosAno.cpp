@@ -79,13 +79,17 @@ struct AcaoFixa {
     const char* fontes;
     const char* naturezas;
 };
-// Natures by letter, in kNaturezas order.
+// Natures by letter, in kNaturezas order; a fonte written "fonte:LETTERS"
+// takes those natures instead of the action's. The bound resources of
+// education (111, the FUNDEB's 112 and 113, the VAAT complement's 118 and
+// 119 from 2021) and of health (211) are spent by the year's own plans for
+// them (ExecucaoAno::planejarVinculadas).
 const AcaoFixa kAcoes[] = {
     {"01001", "01", "031", "0001", "2001", "MANUTENCAO DAS ATIVIDADES LEGISLATIVAS", "001", "ABCDEFH"},
     {"02001", "04", "122", "0002", "2002", "MANUTENCAO DA ADMINISTRACAO GERAL", "001", "ABCDEFGH"},
     {"02001", "28", "843", "0000", "0001", "SERVICO DA DIVIDA INTERNA", "001", "MN"},
-    {"02002", "12", "361", "0003", "2003", "MANUTENCAO DO ENSINO FUNDAMENTAL", "112 113", "ABCDEH"},
-    {"02002", "12", "365", "0003", "2004", "MANUTENCAO DA EDUCACAO INFANTIL", "113 001", "ABCDE"},
+    {"02002", "12", "361", "0003", "2003", "MANUTENCAO DO ENSINO FUNDAMENTAL", "112:ABCD 113:C 111:ABCD", "ABCDE"},
+    {"02002", "12", "365", "0003", "2004", "MANUTENCAO DA EDUCACAO INFANTIL", "113:C 001 111:C 118:AB 119:CJ", "ABCDE"},
     {"02002", "12", "361", "0003", "1001", "CONSTRUCAO E REFORMA DE ESCOLAS", "190 001", "IJ"},
     {"02003", "15", "451", "0004", "1002", "PAVIMENTACAO DE VIAS URBANAS", "001", "IJ"},
     {"02003", "15", "452", "0004", "2005", "MANUTENCAO DA LIMPEZA URBANA", "001", "ABCDE"},
@@ -96,8 +100,9 @@ const AcaoFixa kAcoes[] = {
     {"02008", "18", "541", "0011", "2010", "PRESERVACAO AMBIENTAL", "001", "ABCDE"},
     {"02009", "26", "782", "0012", "2011", "MANUTENCAO DE ESTRADAS VICINAIS", "001", "ABCDEJ"},
     {"02010", "04", "123", "0002", "2012", "ADMINISTRACAO TRIBUTARIA E FINANCEIRA", "001", "ABCDEF"},
-    {"03001", "10", "301", "0006", "2013", "ATENCAO BASICA A SAUDE", "214 001", "ABCDEFH"},
-    {"03001", "10", "302", "0006", "2014", "MEDIA E ALTA COMPLEXIDADE", "214", "CDEJ"},
+    {"03001", "10", "301", "0006", "2013", "ATENCAO BASICA A SAUDE", "214 001 211:ABCDJ", "ABCDEFH"},
+    {"03001", "10", "302", "0006", "2014", "MEDIA E ALTA COMPLEXIDADE", "214 211:C", "CDEJ"},
+    {"03001", "10", "122", "0006", "2018", "ADMINISTRACAO DO FUNDO DE SAUDE", "211", "AB"},
     {"04001", "09", "272", "0007", "2015", "PAGAMENTO DE APOSENTADORIAS E PENSOES", "410", "OP"},
     {"04001", "09", "122", "0007", "2016", "ADMINISTRACAO DO REGIME PROPRIO", "410", "ABCDE"},
     {"05001", "13", "392", "0030", "2017", "MANUTENCAO DA FUNDACAO DE CULTURA", "001", "CDE"},
@@ -186,6 +191,8 @@ const ReceitaFixa kReceitas[] = {
     {"1718012100", "1718012101", "COTA-PARTE DO FUNDO DE PARTICIPACAO DOS MUNICIPIOS", "001", 30},
     {"1728011100", "1728011101", "COTA-PARTE DO ICMS", "001", 20},
     {"1321001100", "1321001101", "REMUNERACAO DE DEPOSITOS BANCARIOS", "001", 1},
+    {"1718061100", "1718061101", "TRANSFERENCIAS DA LC 87/1996", "001", 2},
+    {"1728021100", "1728021101", "OUTRAS COMPENSACOES FINANCEIRAS", "001", 1},
     {"1751500100", "1758011101", "TRANSFERENCIAS DO FUNDEB - IMPOSTOS", "112", 10},
     {"1751500200", "1718091101", "TRANSFERENCIAS DO FUNDEB - COMPLEMENTACAO", "113", 3},
     {"1718051100", "1718051101", "TRANSFERENCIA DO SALARIO-EDUCACAO", "190", 2},
@@ -383,6 +390,29 @@ QString ModeloAno::ugDoGrupo(int grupo) const
     throw std::logic_error("ModeloAno::ugDoGrupo: grupo sem órgão");
 }
 
+int dotacaoDaAcao(const ModeloAno& m, int dotacao, const QString& natureza, const QString& fonte)
+{
+    const Dotacao& d = m.dotacoes[std::size_t(dotacao)];
+    const QString& f = fonte.isEmpty() ? d.fonte : fonte;
+    for (std::size_t i = 0; i < m.dotacoes.size(); ++i) {
+        const Dotacao& x = m.dotacoes[i];
+        if (x.orgao == d.orgao && x.funcao == d.funcao && x.subfuncao == d.subfuncao && x.programa == d.programa &&
+            x.acao == d.acao && x.fonte == f && x.ndesp.startsWith(natureza))
+            return int(i);
+    }
+    return -1;
+}
+
+int ModeloAno::grupoArrecadador(const QString& fonte) const
+{
+    if (fonte == u"001")
+        return 2;
+    for (const Dotacao& d : dotacoes)
+        if (d.fonte == fonte)
+            return orgaos[std::size_t(d.orgao)].grupo;
+    return 2;
+}
+
 int ModeloAno::banco(int grupo, const QString& fonte) const
 {
     const auto i = contaBanco.find({grupo, fonte});
@@ -394,6 +424,7 @@ int ModeloAno::banco(int grupo, const QString& fonte) const
 void montarCadastros(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p, int credores)
 {
     m.ano = p.ano;
+    m.fiscal = p.receitasFiscais;
     m.operador = gerarCpf(s);
     m.cnpjEntidade = gerarCnpj(s);
     QSet<QString> orgaosUsados;
@@ -424,8 +455,13 @@ void montarCadastros(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p, int c
                descr,
                QStringLiteral("%1").arg(m.acoes.size() + 1, 6, 10, QLatin1Char('0'))};
         m.acoes.push_back(a);
-        for (const QString& fonte : fontes.split(u' ')) {
-            for (QChar letra : naturezas) {
+        for (const QString& token : fontes.split(u' ')) {
+            const QString fonte = token.section(u':', 0, 0);
+            // The VAAT complement to the FUNDEB began in 2021.
+            if ((fonte == u"118" || fonte == u"119") && !(m.fiscal && m.ano >= 2021))
+                continue;
+            const QString daFonte = token.contains(u':') ? token.section(u':', 1) : naturezas;
+            for (QChar letra : daFonte) {
                 Dotacao d;
                 d.orgao = indiceOrgao;
                 d.funcao = funcao;
@@ -475,9 +511,15 @@ void montarCadastros(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p, int c
         }
     }
 
-    for (const ReceitaFixa& r : kReceitas)
-        m.receitas.push_back({QString::fromLatin1(r.codigo), QString::fromLatin1(r.stn), QString::fromLatin1(r.descr),
-                              QString::fromLatin1(r.fonte), r.peso});
+    for (const ReceitaFixa& r : kReceitas) {
+        QString stn = QString::fromLatin1(r.stn);
+        // The 2018 chart keeps the Union's complement to the FUNDEB among
+        // the FUNDEB's transfers, where the education annex of that year reads it.
+        if (m.ano == 2018 && stn.startsWith(QLatin1String(kComplementoFundeb)))
+            stn = QString::fromLatin1(kComplementoFundeb2018) + stn.mid(8);
+        m.receitas.push_back(
+            {QString::fromLatin1(r.codigo), stn, QString::fromLatin1(r.descr), QString::fromLatin1(r.fonte), r.peso});
+    }
     m.receitaISS = QStringLiteral("1114511100");
     m.receitaIRRF = QStringLiteral("1113031100");
 
@@ -545,10 +587,8 @@ void montarCadastros(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p, int c
     std::set<std::pair<int, QString>> pares;
     for (const Dotacao& d : m.dotacoes)
         pares.insert({m.orgaos[std::size_t(d.orgao)].grupo, d.fonte});
-    for (const Receita& r : m.receitas) {
-        const int grupo = r.fonte == u"214" ? 3 : r.fonte == u"410" ? 4 : 2;
-        pares.insert({grupo, r.fonte});
-    }
+    for (const Receita& r : m.receitas)
+        pares.insert({m.grupoArrecadador(r.fonte), r.fonte});
     std::map<int, int> blocoIncorporado; // work group -> next account code of its block
     for (const Orgao& o : m.orgaos)
         if (o.incorporado)

@@ -49,6 +49,11 @@ inline const QString kSqlObraEBemDoElemento = QStringLiteral(R"(
              where g.CODIGO = TBEMPENHO.ORGAO), null),
        iif(substring(cast(:ndesp as char(10)) from 5 for 2) in ('52', '61'), (select min(CODIGO) from TBBENS), null))");
 
+// The STN code (eight digits) of the Union's complement to the FUNDEB from
+// 2019, and the one the 2018 chart files it under.
+inline constexpr const char* kComplementoFundeb = "17180911";
+inline constexpr const char* kComplementoFundeb2018 = "17580121";
+
 // Kinds of law (TBLEIS.TIPO) a year registers: its budget law (one a
 // year), the multi-year plan and the budget guidelines.
 inline constexpr int kTipoLeiLoa = 0, kTipoLeiPpa = 1, kTipoLeiLdo = 2;

@@ -126,4 +126,12 @@ std::int64_t bancoDaFonte(const ModeloAno& m, db::Database& banco, db::Transacti
     return contaBancoComo(banco, t, m.banco(grupo, QStringLiteral("001")), fonte, r);
 }
 
+int acrescerAberturaDoBanco(const ModeloAno& m, db::Database& banco, db::Transaction& t, std::int64_t conta,
+                            Currency valor)
+{
+    return banco.execute(QStringLiteral("update TBCAIXA set VALOR = VALOR + :v where RD = 0 and OE = 0 and CODCONTA = "
+                                        ":conta and CHAVE = :conversor"),
+                         {{"v", valor}, {"conta", conta}, {"conversor", m.contaResultadoAnterior}}, &t);
+}
+
 } // namespace tavrin::gerador

@@ -1,13 +1,16 @@
 #include "ConferenciaAno.h"
 
 #include "CadastrosAno.h"
+#include "DemonstrativosAno.h"
 #include "FontesCobertasAno.h"
 #include "GeradorAno.h"
 #include "Insercao.h"
 #include "LdoAberturaAno.h"
 
 #include "core/CpfCnpj.h"
+#include "execution/Decreto.h"
 #include "execution/PagamentoEmpenho.h"
+#include "fiscal/anexos/EdicoesRREO.h"
 
 #include "db/Database.h"
 #include "db/Query.h"
@@ -1129,15 +1132,15 @@ const QString kSqlLeiOrcamentaria = QStringLiteral(R"(
 select (select coalesce(sum(VL_LEIATUAL), 0) from TBLOADESPESAS where ANOLOA = :ano),
        (select coalesce(sum(iif(TIPO_LANC = 1, VL_LEIATUAL, -VL_LEIATUAL)), 0) from TBLOARECEITA where ANOLOA = :ano)
   from RDB$DATABASE)");
-// By month, the ISS (the city's code of STN 11180231, the tax itself)
-// collected and deducted, each net of its reversals.
+// By month and fonte, the ISS (the city's code of STN 11180231, the tax
+// itself) collected and deducted, each net of its reversals.
 const QString kSqlIssPorMes = QStringLiteral(R"(
 select c.MMAA,
        sum(iif(coalesce(c.TIPO_LAN_REC, 1) <= 1, iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR), 0)),
-       sum(iif(coalesce(c.TIPO_LAN_REC, 1) > 1, iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR), 0))
+       sum(iif(coalesce(c.TIPO_LAN_REC, 1) > 1, iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR), 0)), c.TPPAGO
   from TBCAIXA c join TBRECEITA r on r.CODIGO = c.CODRECEITA and r.VERSAO = :versao
  where c.RD = 1 and c.OE = 1 and r.CODIGOSTN starting with '11180231'
- group by c.MMAA
+ group by c.MMAA, c.TPPAGO
 having sum(iif(coalesce(c.TIPO_LAN_REC, 1) > 1, iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR), 0))
      > sum(iif(coalesce(c.TIPO_LAN_REC, 1) <= 1, iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR), 0)))");
 // Restos a pagar inscribed with a negative amount or balance.
@@ -1201,14 +1204,16 @@ select coalesce(sum(x.V), 0) from (
 
 // Decree lines whose sources do not make their credit: a supplementary or
 // special credit is its surplus, excess of revenue, annulment and credit
-// operation; an extraordinary one has none of them.
+// operation; an extraordinary one has none of them; an annulment is its own
+// annulment source and nothing else.
 const QString kSqlDecretosSemOrigem = QStringLiteral(R"(
 select NUMERO, TIPO, ORGAO || '.' || FUNCAO || '.' || SUBFUNCAO || '.' || PROGRAMA || '.' || ACAO || '.' || NDESP || '.' ||
        FONTE, VALOR, S from (
 select NUMERO, TIPO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, coalesce(VALOR, 0) VALOR,
-       coalesce(VALOR_SF, 0) + coalesce(VALOR_EA, 0) + coalesce(VALOR_AD, 0) + coalesce(VALOR_OC, 0) S
+       coalesce(VALOR_SF, 0) + coalesce(VALOR_EA, 0) + coalesce(VALOR_AD, 0) + coalesce(VALOR_OC, 0) S,
+       coalesce(VALOR_AD, 0) AD
   from TBDECRETO)
- where (TIPO in ('S', 'E') and S <> VALOR) or (TIPO = 'X' and S <> 0)
+ where (TIPO in ('S', 'E') and S <> VALOR) or (TIPO = 'X' and S <> 0) or (TIPO = 'A' and (AD <> VALOR or S <> AD))
  order by NUMERO)");
 // The days movements of the year were written on, by table (the bank
 // openings of the first day aside: they are the exercise's balances, not a
@@ -1329,8 +1334,9 @@ void conferirPrevidenciaOrcamentoEEmpenhos(db::Database& banco, int ano, Falhas&
     abrir(kSqlIssPorMes, {{"versao", kVersaoReceitaFiscal}});
     for (; !q.eof(); q.next())
         falha(QStringLiteral("deducao do iss"),
-              QStringLiteral("Deduções do ISS em %1 (%2) acima do ISS arrecadado (%3)")
-                  .arg(q.field(0).asString(), dinheiro(q.field(2).asCurrency()), dinheiro(q.field(1).asCurrency())));
+              QStringLiteral("Deduções do ISS da fonte %4 em %1 (%2) acima do ISS arrecadado nela (%3)")
+                  .arg(q.field(0).asString(), dinheiro(q.field(2).asCurrency()), dinheiro(q.field(1).asCurrency()),
+                       q.field(3).asString().trimmed()));
 
     abrir(kSqlRestosNegativos);
     for (; !q.eof(); q.next())
@@ -1428,6 +1434,175 @@ void conferirCoberturaDasFontes(db::Database& banco, int ano, Falhas& falha)
                                  "%4 até ele, o saldo de abertura da fonte é %5")
                       .arg(q.field(2).asInt())
                       .arg(q.field(1).asString(), fonte, dinheiro(inscrito[fonte]), dinheiro(abertura[fonte])));
+    }
+}
+
+// What the supplementary credits of each law draw from its annulment
+// allowance and from the previous exercise's surplus, beside the law's value
+// and percentage.
+const QString kSqlTotaisDosDecretos = QStringLiteral(R"(
+select d.LEI, sum(coalesce(d.VALOR_AD, 0)), sum(coalesce(d.VALOR_SF, 0)), max(l.VALOR), max(l.PERCENTUAL)
+  from TBDECRETO d left join TBLEIS l on l.NUMERO = d.LEI
+ where d.TIPO = 'S'
+ group by d.LEI)");
+// The excess of collection each fonte's credits draw.
+const QString kSqlExcessoDosDecretos = QStringLiteral(R"(
+select FONTE, sum(VALOR_EA) from TBDECRETO where TIPO in ('S', 'E') group by FONTE having sum(VALOR_EA) > 0)");
+
+// The decrees within what the decree's save holds them to: the annulments
+// of each law within its percentage of the budget law, the supplementation
+// by the surplus within the previous exercise's surplus (VL_SUPERAVITI), and
+// the credits of each fonte by excess of collection within what the fonte
+// collected over its forecast.
+void conferirLimitesDosDecretos(db::Database& banco, int ano, Falhas& falha)
+{
+    const Currency superavit = superavitDisponivel(banco);
+    db::Query q(banco);
+    abrirConsulta(q, kSqlTotaisDosDecretos, {});
+    for (; !q.eof(); q.next()) {
+        const QString lei = q.field(0).asString().trimmed();
+        const Currency anulacao = q.field(1).asCurrency(), pelaSobra = q.field(2).asCurrency();
+        const LeiOrcamentaria l{lei, q.field(3).asCurrency(), q.field(4).asCurrency()};
+        if (anulacao > l.autorizado())
+            falha(QStringLiteral("limite de anulacao"),
+                  QStringLiteral("Decretos da lei %1 suplementam %2 por anulação de dotações, acima dos %3 que ela "
+                                 "autoriza (a gravação do decreto o recusa)")
+                      .arg(lei, dinheiro(anulacao), dinheiro(l.autorizado())));
+        if (pelaSobra > superavit)
+            falha(QStringLiteral("limite do superavit"),
+                  QStringLiteral("Decretos da lei %1 suplementam %2 por superávit financeiro, acima do superávit de "
+                                 "%3 (a gravação do decreto o recusa)")
+                      .arg(lei, dinheiro(pelaSobra), dinheiro(superavit)));
+    }
+    std::map<QString, Currency> excesso;
+    abrirConsulta(q, QString::fromLatin1(kSqlCoberturaPorFonte), {{"ano", QString::number(ano)}});
+    for (; !q.eof(); q.next())
+        excesso[q.field(0).asString().trimmed()] = q.field(4).asCurrency() - q.field(2).asCurrency();
+    abrirConsulta(q, kSqlExcessoDosDecretos, {});
+    for (; !q.eof(); q.next()) {
+        const QString fonte = q.field(0).asString().trimmed();
+        if (q.field(1).asCurrency() > std::max(excesso[fonte], Currency()))
+            falha(QStringLiteral("excesso de arrecadacao"),
+                  QStringLiteral("Créditos da fonte %1 abertos por excesso de arrecadação de %2, acima do que ela "
+                                 "arrecadou além da previsão (%3)")
+                      .arg(fonte, dinheiro(q.field(1).asCurrency()), dinheiro(excesso[fonte])));
+    }
+}
+
+// The liquidated pay (element 11) and employer's contributions (element 13,
+// intra-budget ones among them) of each power: 1 the legislative.
+const QString kSqlFolhaEPatronal = QStringLiteral(R"(
+select iif(o.PODER = '1', 1, 0), sum(iif(substring(x.NDESP from 5 for 2) = '11', x.V, 0)),
+       sum(iif(substring(x.NDESP from 5 for 2) = '13', x.V, 0))
+  from (select l.VALOR V, e.NDESP, e.ORGAO from TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO
+        union all
+        select -x.VALOR, e.NDESP, e.ORGAO from TBESTORNOLIQ x join TBEMPENHO e on e.NEMP = x.EMPENHO) x
+  join TBORGAO o on o.CODIGO = x.ORGAO
+ where x.NDESP starting with '31'
+ group by 1)");
+// The commitments of the year, December's among them, of the condition %1.
+const QString kSqlEmpenhosDezembro = QStringLiteral(R"(
+select coalesce(sum(iif(extract(month from e.DATA) = 12, e.VALOR, 0)), 0), coalesce(sum(e.VALOR), 0)
+  from TBEMPENHO e where %1)");
+// A minimum's commitments net of their annulments, and their payments
+// net of the reversals, of the condition %1.
+const QString kSqlEmpenhadoEPago = QStringLiteral(R"(
+select (select coalesce(sum(e.VALOR), 0) from TBEMPENHO e where %1)
+     - (select coalesce(sum(a.VALOR), 0) from TBESTORNOEMP a join TBEMPENHO e on e.NEMP = a.EMPENHO where %1),
+       (select coalesce(sum(iif(c.TPLANCAMENTO = 1, c.VL_EMP, -c.VL_EMP)), 0) from TBCAIXA c
+          join TBEMPENHO e on e.NEMP = c.NEMP where c.RD = 2 and c.OE = 1 and %1)
+  from RDB$DATABASE)");
+// The minimums' spending: health from its taxes (função 10, fonte 211, the
+// Covid actions aside), education from its taxes and the FUNDEB.
+const struct {
+    const char *nome, *condicao;
+} kMinimos[] = {
+    {"saúde", "e.FUNCAO = '10' and e.FONTE = '211' and coalesce(e.TPMETA, 'N') <> '1'"},
+    {"educação", "e.FUNCAO = '12' and e.FONTE in ('111', '112', '113', '114', '115', '118', '119')"},
+};
+
+// A city's year: its employer's contributions in proportion to its pay (10
+// to 30 %) in each power; no more than a quarter of its commitments in
+// December; the health and education minimums spent through the year (no
+// more than a quarter of them committed in December) and mostly paid (at
+// least three quarters of what they commit).
+void conferirRitmoDoAno(db::Database& banco, Falhas& falha)
+{
+    db::Query q(banco);
+    abrirConsulta(q, kSqlFolhaEPatronal, {});
+    for (; !q.eof(); q.next()) {
+        const Currency folha = q.field(1).asCurrency(), patronal = q.field(2).asCurrency();
+        if (folha <= Currency())
+            continue;
+        const QString poder = q.field(0).asInt() == 1 ? QStringLiteral("legislativo") : QStringLiteral("executivo");
+        if (patronal.cents() * 100 < folha.cents() * 10 || patronal.cents() * 100 > folha.cents() * 30)
+            falha(QStringLiteral("obrigacoes patronais"),
+                  QStringLiteral("Obrigações patronais do %1 de %2 sobre a folha de %3: fora de 10 % a 30 % dela")
+                      .arg(poder, dinheiro(patronal), dinheiro(folha)));
+    }
+    auto dezembro = [&](const QString& condicao, const QString& oQue) {
+        abrirConsulta(q, kSqlEmpenhosDezembro.arg(condicao), {});
+        const Currency dez = q.field(0).asCurrency(), ano = q.field(1).asCurrency();
+        if (dez.cents() * 100 > ano.cents() * 25)
+            falha(QStringLiteral("empenhos de dezembro"),
+                  QStringLiteral("%1 empenhados em dezembro: %2 dos %3 do ano, acima de um quarto")
+                      .arg(oQue, dinheiro(dez), dinheiro(ano)));
+    };
+    dezembro(QStringLiteral("1 = 1"), QStringLiteral("Empenhos"));
+    for (const auto& m : kMinimos) {
+        const QString condicao = QString::fromLatin1(m.condicao);
+        dezembro(condicao, QStringLiteral("Gastos do mínimo da %1").arg(QString::fromUtf8(m.nome)));
+        abrirConsulta(q, kSqlEmpenhadoEPago.arg(condicao), {});
+        const Currency empenhado = q.field(0).asCurrency(), pago = q.field(1).asCurrency();
+        if (pago.cents() * 100 < empenhado.cents() * 75)
+            falha(QStringLiteral("minimo pago"),
+                  QStringLiteral("Gastos do mínimo da %1: pagos %2 dos %3 empenhados, menos de três quartos")
+                      .arg(QString::fromUtf8(m.nome), dinheiro(pago), dinheiro(empenhado)));
+    }
+}
+
+// By extra-budget account and managing unit: the year's opening, what the
+// year withheld (or took in deposit), and what it paid over (or returned)
+// of the previous exercise's competências up to :marco.
+const QString kSqlConsignacoes = QStringLiteral(R"(
+select x.CONTA, o.UND_GESTORA, sum(x.ABERTO), sum(x.RETIDO), sum(x.RECOLHIDO) from (
+  select c.CHAVE CONTA, c.TPLANCAMENTO GRUPO, c.VALOR ABERTO, 0 RETIDO, 0 RECOLHIDO from TBCAIXA c
+   where c.RD = 0 and c.OE = 0 and c.CHAVE in (select CODIGO from TBPCONTAS where TIPOCONTA = '5')
+  union all
+  select c.CHAVE, b.GRUPO_CONTA, 0, iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR), 0 from TBCAIXA c
+    join TBPCONTAS b on b.CODIGO = c.CODCONTA
+   where c.RD = 1 and c.OE = 2 and c.CHAVE in (select CODIGO from TBPCONTAS where TIPOCONTA = '5')
+  union all
+  select c.CHAVE, b.GRUPO_CONTA, 0, 0, iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR) from TBCAIXA c
+    join TBPCONTAS b on b.CODIGO = c.CODCONTA
+   where c.RD = 2 and c.OE = 2 and c.DATAMOV <= :marco and substring(c.COMPETENCIA_REF from 3 for 4) = :anterior
+     and c.CHAVE in (select CODIGO from TBPCONTAS where TIPOCONTA = '5')) x
+  join (select distinct GRUPO_CONT, UND_GESTORA from TBORGAO) o on o.GRUPO_CONT = x.GRUPO
+ group by 1, 2
+ order by 1, 2)");
+
+// What the extra-budget accounts open the year with: about a month of what
+// they take in (at most two), paid over within the first quarter.
+void conferirConsignacoes(db::Database& banco, int ano, Falhas& falha)
+{
+    db::Query q(banco);
+    abrirConsulta(q, kSqlConsignacoes, {{"marco", QDate(ano, 3, 31)}, {"anterior", QString::number(ano - 1)}});
+    for (; !q.eof(); q.next()) {
+        const Currency aberto = q.field(2).asCurrency(), retido = q.field(3).asCurrency(),
+                       recolhido = q.field(4).asCurrency();
+        if (aberto <= Currency())
+            continue;
+        const QString conta =
+            QStringLiteral("%1 da unidade gestora %2").arg(q.field(0).asInt()).arg(q.field(1).asString().trimmed());
+        if (aberto.cents() * 6 > retido.cents())
+            falha(QStringLiteral("consignacao aberta"),
+                  QStringLiteral("Conta extraorçamentária %1 abre o ano com %2, mais de dois meses do que recebe "
+                                 "no ano (%3)")
+                      .arg(conta, dinheiro(aberto), dinheiro(retido)));
+        if (recolhido < aberto)
+            falha(QStringLiteral("consignacao nao recolhida"),
+                  QStringLiteral("Conta extraorçamentária %1 abre o ano com %2 e recolhe %3 dele até março")
+                      .arg(conta, dinheiro(aberto), dinheiro(recolhido)));
     }
 }
 
@@ -1688,12 +1863,24 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
     conferirDecretosEDias(banco, falha);
     conferirCoberturaDasFontes(banco, ano, falha);
     conferirCamara(banco, ano, falha);
-    // The health, education and FUNDEB minimums and the personnel ceilings.
-    c.limites = limitesDoAno(banco, ano);
+    conferirLimitesDosDecretos(banco, ano, falha);
+    conferirRitmoDoAno(banco, falha);
+    conferirConsignacoes(banco, ano, falha);
+    // The health, education and FUNDEB minimums and the personnel ceilings
+    // as the program's statements print them, and their cash by fonte (an
+    // exercise the statements have no edition of has none).
+    if (!edicaoDaCompetencia(QStringLiteral("12%1").arg(ano)))
+        return c;
+    const DemonstrativosAno d = lerDemonstrativos(banco, ano);
+    c.limites = d.limites;
     for (const LimiteAno& l : c.limites)
         if (!l.cumprido())
             falha(QStringLiteral("limite ") + l.nome,
                   QStringLiteral("Limite %1: %2 sobre %3").arg(l.linha(), dinheiro(l.valor), dinheiro(l.base)));
+    for (const LinhaCaixaNegativa& l : d.caixaNegativo)
+        falha(QStringLiteral("caixa por fonte"),
+              QStringLiteral("RGF Anexo V, %1, %2: disponibilidade líquida %3, após os empenhos não liquidados %4")
+                  .arg(l.poder, l.linha, dinheiro(l.antes), dinheiro(l.depois)));
     return c;
 }
 

@@ -88,12 +88,11 @@ select NUMERO, ANO, VALOR, VALOR_EA, VALOR_AD, TIPO, ORGAO, FUNCAO, SUBFUNCAO, P
 const QString kLinhaDecreto = QStringLiteral(
     " where NUMERO = :numero and ANO = :anodec and ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao "
     "and PROGRAMA = :programa and ACAO = :acao and NDESP = :ndesp and FONTE = :fonte");
-const QString kSqlSuperavitDoExcesso = QStringLiteral("update TBDECRETO set VALOR_SF = :sf, VALOR_EA = VALOR - :sf") +
-                                       kLinhaDecreto + QStringLiteral(" and TIPO = 'S'");
 const QString kSqlSuperavitDaAnulacao = QStringLiteral("update TBDECRETO set VALOR_SF = :sf, VALOR_AD = VALOR - :sf") +
                                         kLinhaDecreto + QStringLiteral(" and TIPO = 'S'");
 const QString kSqlAnulacaoMenor =
-    QStringLiteral("update TBDECRETO set VALOR = VALOR - :sf") + kLinhaDecreto + QStringLiteral(" and TIPO = 'A'");
+    QStringLiteral("update TBDECRETO set VALOR = VALOR - :sf, VALOR_AD = VALOR_AD - :sf") + kLinhaDecreto +
+    QStringLiteral(" and TIPO = 'A'");
 const QString kSqlDotacaoMenosAnulada = QStringLiteral(R"(
 update TBLOADESPESAS set VL_ANU = VL_ANU - :sf
  where ANOLOA = :ano and ORGAO = :orgao and FUNCAO = :funcao and SUBFUNCAO = :subfuncao and PROGRAMA = :programa
@@ -143,11 +142,23 @@ void gravarDespesasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
         conta(QStringLiteral("TBNDESP"),
               banco.execute(kSqlNatureza, {{"c", QString::fromLatin1(codigo)}, {"d", QString::fromLatin1(descr)}}, &t));
 
-    // Half of each supplementary credit comes from last year's surplus, the
-    // other half from what funded it before, so that its sources still add up
-    // to the credit as the decree form demands. A credit funded by annulling
-    // another appropriation annuls only that other half: its annulment line
-    // and the donor's annulled column go down by the surplus share.
+    // Half of each supplementary credit comes from last year's surplus of its
+    // fonte, as far as that surplus goes, the rest from what funded it
+    // before, so that its sources still add up to the credit as the decree
+    // form demands. A credit funded by annulling another appropriation annuls
+    // only that rest: its annulment line and the donor's annulled column go
+    // down by the surplus share.
+    std::map<QString, Currency> superavit;
+    {
+        db::Query q(banco, &t);
+        q.setSql(QString::fromLatin1(kSqlSuperavitPorFonte));
+        for (q.open(); !q.eof(); q.next())
+            superavit[q.field(0).asString().trimmed()] = q.field(1).asCurrency();
+        // Less what the year's decrees took of it already.
+        q.setSql(QStringLiteral("select FONTE, sum(VALOR_SF) from TBDECRETO where TIPO in ('S', 'E') group by FONTE"));
+        for (q.open(); !q.eof(); q.next())
+            superavit[q.field(0).asString().trimmed()] -= q.field(1).asCurrency();
+    }
     db::Query d(banco, &t);
     d.setSql(kSqlDecretosSuplementares);
     d.open();
@@ -180,22 +191,20 @@ void gravarDespesasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
         return p;
     };
     for (const Linha& s : suplementos) {
-        const Currency superavit = Currency::fromCents(s.valor.cents() / 2);
-        if (superavit.isZero())
+        Currency& resta = superavit[s.chave[6].trimmed()];
+        const Currency sf = std::min(Currency::fromCents(s.valor.cents() / 2), resta);
+        if (sf <= Currency())
             continue;
-        if (s.ea == s.valor) {
-            banco.execute(kSqlSuperavitDoExcesso, chaveDe(s, {{"sf", superavit}}), &t);
-            continue;
-        }
         if (s.ad != s.valor)
             continue;
         auto& doDecreto = anulacoes[{s.numero, s.ano}];
         auto a = std::find_if(doDecreto.begin(), doDecreto.end(), [&](const Linha& l) { return l.valor == s.valor; });
         if (a == doDecreto.end())
             continue;
-        banco.execute(kSqlSuperavitDaAnulacao, chaveDe(s, {{"sf", superavit}}), &t);
-        banco.execute(kSqlAnulacaoMenor, chaveDe(*a, {{"sf", superavit}}), &t);
-        banco.execute(kSqlDotacaoMenosAnulada, chaveDe(*a, {{"sf", superavit}, {"ano", ano}}, false), &t);
+        banco.execute(kSqlSuperavitDaAnulacao, chaveDe(s, {{"sf", sf}}), &t);
+        banco.execute(kSqlAnulacaoMenor, chaveDe(*a, {{"sf", sf}}), &t);
+        banco.execute(kSqlDotacaoMenosAnulada, chaveDe(*a, {{"sf", sf}, {"ano", ano}}, false), &t);
+        resta -= sf;
         doDecreto.erase(a);
     }
 
@@ -250,19 +259,30 @@ void gravarDespesasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
     int vez = 0;
     for (const QStringList& k : modelos) {
         ++vez;
-        conta(QStringLiteral("TBLOADESPESAS"), banco.execute(kSqlDotacaoIntra,
-                                                             {{"intra", kPatronalIntra},
-                                                              {"valor", Currency::fromUnits(60000 * vez)},
-                                                              {"ano", ano},
-                                                              {"orgao", k[0]},
-                                                              {"funcao", k[1]},
-                                                              {"subfuncao", k[2]},
-                                                              {"programa", k[3]},
-                                                              {"acao", k[4]},
-                                                              {"ndesp", kPatronal},
-                                                              {"fonte", k[5]}},
-                                                             &t));
-        const Currency valor = Currency::fromCents(1234567 * vez);
+        // The December settlement of the employer's contribution to the
+        // city's own pension regime: 2 to 4 % of what the órgão paid its
+        // staff in the year, on an appropriation of a little more.
+        const Currency pago =
+            banco
+                .value(QStringLiteral("select coalesce(sum(l.VALOR), 0) from TBLIQUIDACAO l join TBEMPENHO e on "
+                                      "e.NEMP = l.EMPENHO where e.ORGAO = :orgao and e.NDESP starting with '319011'"),
+                       {{"orgao", k[0]}}, &t)
+                .asCurrency();
+        const Currency valor =
+            Currency::fromCents(std::max<std::int64_t>(10000, pago.cents() * (20 + 10 * vez) / 1000));
+        conta(QStringLiteral("TBLOADESPESAS"),
+              banco.execute(kSqlDotacaoIntra,
+                            {{"intra", kPatronalIntra},
+                             {"valor", Currency::fromUnits((valor.cents() * 11 / 10 + 9999) / 10000 * 100)},
+                             {"ano", ano},
+                             {"orgao", k[0]},
+                             {"funcao", k[1]},
+                             {"subfuncao", k[2]},
+                             {"programa", k[3]},
+                             {"acao", k[4]},
+                             {"ndesp", kPatronal},
+                             {"fonte", k[5]}},
+                            &t));
         const std::int64_t nemp = empenhar(k, kPatronalIntra, valor);
         conta(QStringLiteral("TBLIQUIDACAO"), banco.execute(kSqlLiquidacaoNova,
                                                             {{"nemp", nemp},
@@ -282,6 +302,17 @@ void gravarDespesasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
         k[2] = kSubfuncaoSemDotacao;
         empenhar(k, QStringLiteral("3390390000"), Currency::fromCents(345678));
     }
+}
+
+void registrarSuperavitAnterior(db::Database& banco, db::Transaction& t)
+{
+    Currency superavit;
+    db::Query q(banco, &t);
+    q.setSql(QString::fromLatin1(kSqlSuperavitPorFonte));
+    for (q.open(); !q.eof(); q.next())
+        superavit += std::max(q.field(1).asCurrency(), Currency());
+    q.close();
+    banco.execute(QStringLiteral("update TBINFOR_REORGF set VL_SUPERAVITI = :v"), {{"v", superavit}}, &t);
 }
 
 } // namespace tavrin::gerador

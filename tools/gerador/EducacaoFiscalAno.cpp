@@ -42,10 +42,6 @@ void gravarEducacaoFiscal(const ModeloAno& m, db::Database& banco, db::Transacti
             r.linhas += 1;
         }
     }
-    // A FUNDEB commitment of the education under the COVID-19 goal.
-    banco.execute(QStringLiteral("update TBEMPENHO set TPMETA = '1' where NEMP = (select min(NEMP) from TBEMPENHO "
-                                 "where FUNCAO = '12' and FONTE in ('112', '113'))"),
-                  {}, &t);
 }
 
 } // namespace tavrin::gerador

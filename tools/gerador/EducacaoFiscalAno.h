@@ -3,9 +3,8 @@
 // written after it with a chance source of its own: the bank accounts of
 // the FUNDEB fontes (112, 113) marked TPESPECIAL 1 and those of the
 // salário-educação and other education resources (190) marked 9, December
-// reconciliation items of kinds 1, 2 and 4 on them, and one FUNDEB
-// education commitment of the COVID-19 goal (TPMETA '1'). Internal to the
-// generator.
+// reconciliation items of kinds 1, 2 and 4 on them. (The FUNDEB's Covid
+// expense, TPMETA '1', is the year's own.) Internal to the generator.
 #include "ModeloAno.h"
 
 namespace tavrin::db {

@@ -45,7 +45,6 @@ select cast(:nemp as integer), cast(:data as date), FORNECEDOR, ORGAO, '12', cas
  where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))")
                                       .arg(kSqlObraEBemDoElemento);
 
-const char* const kComplemento = "1751500200"; // STN 1718091101
 const char* const kRendimentos = "1321001100"; // STN 1321001101
 
 struct FonteNova {
@@ -87,8 +86,7 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
     std::int64_t codigo =
         banco.value(QStringLiteral("select coalesce(max(CODIGO), 0) from TBCAIXA"), {}, &t).asInteger();
     std::int64_t id = banco.value(QStringLiteral("select coalesce(max(ID), 0) from TBCAIXA"), {}, &t).asInteger();
-    if (m.contaReceita.count(QString::fromLatin1(kComplemento)) &&
-        m.contaReceita.count(QString::fromLatin1(kRendimentos))) {
+    if (m.contaReceita.count(QString::fromLatin1(kRendimentos))) {
         Insercao loa(banco, t, QStringLiteral("TBLOARECEITA"),
                      {"CODIGO", "DATACAD", "VL_PROPOSTA", "VL_LEIATUAL", "ANOLOA", "UND_GESTORA", "FONTE", "OPERADOR",
                       "TIPO_LANC", "VERSAO_REC"});
@@ -96,16 +94,23 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                        {"CODIGO", "CHAVE",   "CODCONTA", "TPLANCAMENTO", "CODRECEITA", "DATAMOV",  "VALOR",
                         "RD",     "OE",      "DC",       "DOC",          "HISTORICO",  "RETENCAO", "TPPAGO",
                         "MMAA",   "DATACAD", "OPERADOR", "TIPO_LAN_REC", "DETALHE_FT", "ID",       "FT_EXERCICIO"});
+        // Each a few hundredths of a percent a month of what the fonte it
+        // yields on received in the year.
         struct Receita {
-            const char *codigo, *fonte, *descr;
-            std::int64_t minimo, maximo; // cents a month
+            const char *codigo, *fonte, *descr, *rende;
         };
         const Receita receitas[] = {
-            {kComplemento, "118", "COMPLEMENTACAO DA UNIAO AO FUNDEB - VAAT", 500000, 2000000},
-            {kRendimentos, "118", "RENDIMENTOS DO FUNDEB VAAT", 1000, 20000},
-            {kRendimentos, "119", "RENDIMENTOS DO FUNDEB VAAT", 1000, 20000},
-            {kRendimentos, "151", "RENDIMENTOS DO FUNDEB IMPOSTOS", 5000, 50000},
-            {kRendimentos, "152", "RENDIMENTOS DO FUNDEB VAAF", 1000, 10000},
+            {kRendimentos, "118", "RENDIMENTOS DO FUNDEB VAAT", "118"},
+            {kRendimentos, "119", "RENDIMENTOS DO FUNDEB VAAT", "119"},
+            {kRendimentos, "151", "RENDIMENTOS DO FUNDEB IMPOSTOS", "112"},
+            {kRendimentos, "152", "RENDIMENTOS DO FUNDEB VAAF", "113"},
+        };
+        const auto recebido = [&](const char* fonte) {
+            return banco
+                .value(QStringLiteral("select coalesce(sum(iif(TPLANCAMENTO = 1, VALOR, -VALOR)), 0) from TBCAIXA "
+                                      "where RD = 1 and OE = 1 and TIPO_LAN_REC = 1 and TPPAGO = :f"),
+                       {{"f", QString::fromLatin1(fonte)}}, &t)
+                .asCurrency();
         };
         // The education spends them: they land on its banks of their fontes.
         int grupoEducacao = 2;
@@ -120,15 +125,16 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
             const QString receita = QString::fromLatin1(x.codigo);
             const QString fonte = QString::fromLatin1(x.fonte);
             const std::int64_t bancoFonte = bancoDaFonte(m, banco, t, grupoEducacao, fonte, r);
-            const Currency previsto = Currency::fromCents(x.maximo * 10);
+            const std::int64_t base = recebido(x.rende).cents();
+            const Currency previsto = Currency::fromCents(std::max<std::int64_t>(1200, base * 6 / 1000));
             loa.gravar({receita, QDate(m.ano, 1, 2), previsto, previsto, ano, QStringLiteral("201001"), fonte,
                         m.operador, 1, kVersaoReceitaFiscal});
             const int estornado = int(s.inteiro(1, 12));
             for (int mes = 1; mes <= 12; ++mes) {
                 const QDate dia = proximoDiaUtil(QDate(m.ano, mes, int(s.inteiro(5, 25))), true);
-                const Currency valor = s.centavos(x.minimo, x.maximo);
+                const Currency valor = Currency::fromCents(std::max<std::int64_t>(100, base * s.inteiro(3, 8) / 10000));
                 for (int tpl : {1, 2}) {
-                    if (tpl == 2 && (mes != estornado || x.codigo == kComplemento))
+                    if (tpl == 2 && mes != estornado)
                         continue;
                     ++codigo;
                     caixa.gravar({codigo,
@@ -178,10 +184,16 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
             bool liquidada;
         };
         const Despesa despesas[] = {
-            {"365", "3190110000", "118", 3, true},  {"365", "3390300000", "119", 6, true},
-            {"361", "4490520000", "119", 9, false}, {"361", "4490520000", "118", 10, true},
-            {"361", "3190110000", "118", 12, true}, {"361", "3371700000", "112", 14, true},
+            {"361", "3371700000", "112", 14, true},
         };
+        // A share of what the FUNDEB received: the annex of 2021 leaves the
+        // modality out of what the FUNDEB applied.
+        const Currency recebido =
+            banco
+                .value(QStringLiteral("select coalesce(sum(iif(TPLANCAMENTO = 1, VALOR, -VALOR)), 0) from TBCAIXA "
+                                      "where RD = 1 and OE = 1 and TIPO_LAN_REC = 1 and TPPAGO = '112'"),
+                       {}, &t)
+                .asCurrency();
         int grupo = 0;
         for (const Orgao& o : m.orgaos)
             if (o.codigo == orgao)
@@ -197,27 +209,27 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                                                "char(10)), 'DESPESA DA EDUCACAO', 'S' from RDB$DATABASE where not "
                                                "exists (select 1 from TBNDESP where CODIGO = :codigo)"),
                                 {{"codigo", ndesp}}, &t));
-            conta(QStringLiteral("TBLOADESPESAS"),
-                  banco.execute(kSqlDotacaoFundeb,
-                                {{"subfuncao", subfuncao},
-                                 {"ndesp", ndesp},
-                                 {"fonte", fonte},
-                                 {"valor", Currency::fromUnits(s.inteiro(100, 300) * 1000)},
-                                 {"ano", ano},
-                                 {"controle", controle},
-                                 {"orgao", orgao},
-                                 {"programa", programa},
-                                 {"acao", acao},
-                                 {"modelo", modelo},
-                                 {"especialidade", especialidadeDaFonte(fonte)}},
-                                &t));
+            const Currency valor =
+                Currency::fromCents(std::max<std::int64_t>(10000, recebido.cents() * s.inteiro(5, 15) / 1000));
+            conta(QStringLiteral("TBLOADESPESAS"), banco.execute(kSqlDotacaoFundeb,
+                                                                 {{"subfuncao", subfuncao},
+                                                                  {"ndesp", ndesp},
+                                                                  {"fonte", fonte},
+                                                                  {"valor", valor},
+                                                                  {"ano", ano},
+                                                                  {"controle", controle},
+                                                                  {"orgao", orgao},
+                                                                  {"programa", programa},
+                                                                  {"acao", acao},
+                                                                  {"modelo", modelo},
+                                                                  {"especialidade", especialidadeDaFonte(fonte)}},
+                                                                 &t));
             const db::Value maior =
                 banco.value(QStringLiteral("select max(NEMP) from TBEMPENHO where NEMP > :base and NEMP <= :fim"),
                             {{"base", base}, {"fim", base + 999999}}, &t);
             const std::int64_t nemp = (maior.isNull() ? base : maior.asInteger()) + 1;
             const QDate dia =
                 proximoDiaUtil(QDate(m.ano, 12, d.dia), true); // December: the numbers grow with the months
-            const Currency valor = s.centavos(1000000, 6000000);
             const std::int64_t n = banco.execute(kSqlEmpenhoFundeb,
                                                  {{"nemp", nemp},
                                                   {"data", dia},
@@ -289,9 +301,7 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
     auto bancoDosRestos = [&](const QString& fonte, Currency restos) -> std::int64_t {
         const auto b = m.contaBanco.find({grupo, fonte});
         if (b != m.contaBanco.end()) {
-            banco.execute(QStringLiteral("update TBCAIXA set VALOR = VALOR + :v where RD = 0 and OE = 0 and "
-                                         "CODCONTA = :conta"),
-                          {{"v", restos}, {"conta", b->second}}, &t);
+            acrescerAberturaDoBanco(m, banco, t, b->second, restos);
             return b->second;
         }
         const std::int64_t conta = contaBancoComo(banco, t, m.banco(grupo, QStringLiteral("001")), fonte, r);

@@ -1,13 +1,12 @@
 #pragma once
 // What the education annex of 2021 reads of the new FUNDEB, written after
 // the rest of the fiscal year with a chance source of its own: the
-// Complementação da União VAAT received in fonte 118 and the investment
-// yields of fontes 118, 119, 151 and 152 with their forecasts; education
-// appropriations and commitments in fontes 118 and 119 (personnel and
-// other expense of subfunção 365, capital of 361), one commitment of the
-// application modality 71; and restos a pagar of education of fontes 111 to
-// 115 from earlier years, liquidated, paid and cancelled in part. Internal
-// to the generator.
+// investment yields of fontes 118, 119, 151 and 152 with their forecasts;
+// one FUNDEB commitment of the application modality 71, a small share of
+// what the FUNDEB received; and restos a pagar of education of fontes 111
+// to 115 from earlier years, liquidated, paid and cancelled in part. The
+// VAAT complement itself (fontes 118 and 119), received and spent, is the
+// year's own (ExecucaoAno::planejarVinculadas). Internal to the generator.
 #include "ModeloAno.h"
 
 namespace tavrin::db {

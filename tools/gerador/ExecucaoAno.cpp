@@ -1,6 +1,7 @@
 #include "ExecucaoAno.h"
 
 #include "CadastrosAno.h"
+#include "ReceitasFiscaisAno.h"
 
 #include "core/Funcoes.h"
 #include "db/Database.h"
@@ -219,15 +220,29 @@ void ExecucaoAno::executar(int movimentos)
 
 void ExecucaoAno::planejar(int movimentos)
 {
+    movimentos_ = movimentos;
     // Payroll: one estimativo a year per payroll appropriation, liquidated
     // and paid monthly (about 40 rows each); a small city runs few of them.
+    // The bound resources have plans of their own (planejarVinculadas); the
+    // employer's contributions follow the payroll they are due on
+    // (planejarPatronal).
     std::vector<int> folha, outras, semRetencao;
     for (std::size_t i = 0; i < m_.dotacoes.size(); ++i) {
-        const Natureza& n = m_.naturezas[std::size_t(m_.dotacoes[i].natureza)];
-        (n.folha ? folha : outras).push_back(int(i));
-        if (!n.folha && n.retencoes == Retencoes::Nenhuma)
+        const Dotacao& d = m_.dotacoes[i];
+        const Natureza& n = m_.naturezas[std::size_t(d.natureza)];
+        if (fonteVinculada(d.fonte))
+            continue;
+        if (n.folha) {
+            if (!d.ndesp.startsWith(kElementoPatronal))
+                folha.push_back(int(i));
+            continue;
+        }
+        outras.push_back(int(i));
+        if (n.retencoes == Retencoes::Nenhuma)
             semRetencao.push_back(int(i));
     }
+    // A small city's chamber and executive keep one payroll each beside the
+    // bound resources' staff (planejarVinculadas).
     const int folhas = std::min<int>(int(folha.size()), std::max(2, movimentos / 160));
     std::vector<int> pesos;
     for (int d : outras)
@@ -275,8 +290,15 @@ void ExecucaoAno::planejar(int movimentos)
         planos_.push_back(p);
     }
     // The rest: ordinary, global and estimativo commitments spread over the
-    // year; about five rows each with their roads, after the receipts.
-    const int comuns = std::max(12, int((movimentos - folhas * 40 - movimentos * 15 / 100 - movimentos / 80) / 5));
+    // year; about five rows each with their roads, after the receipts and
+    // what the bound resources write (their payrolls with their employer's
+    // contributions, their purchases and equipment, their monthly receipts).
+    const int vaat = m_.fiscal && m_.ano >= 2021 ? 1 : 0;
+    const int vinculadas =
+        75 * (4 + vaat) + 4 * vezesNoAno(movimentos) * (10 + vaat) + 4 * 3 * (1 + vaat) + 12 * (5 + 2 * vaat);
+    const int comuns =
+        std::max(std::max(12, movimentos / 20),
+                 int((movimentos - folhas * 40 - movimentos * 15 / 100 - movimentos / 80 - vinculadas) / 5));
     for (int k = 0; k < comuns; ++k) {
         Plano p;
         // The first few carry every kind of road, so that even a small year
@@ -290,8 +312,10 @@ void ExecucaoAno::planejar(int movimentos)
             p.dotacao = s_.escolher(ligadas[std::size_t(forcada)]);
         const Dotacao& d = m_.dotacoes[std::size_t(p.dotacao)];
         const Natureza& n = m_.naturezas[std::size_t(d.natureza)];
-        // The works commitment falls in the first quarter, as a city's do.
-        const int mes = k < 4 ? 2 + k : forcada == 0 ? 3 : int(s_.ponderado(kPesoMes)) + 1;
+        // The works commitment falls in the first quarter, as a city's do;
+        // one purchase of December is delivered in the next exercise.
+        const bool paraOAnoSeguinte = k == 9;
+        const int mes = k < 4 ? 2 + k : forcada == 0 ? 3 : paraOAnoSeguinte ? 12 : int(s_.ponderado(kPesoMes)) + 1;
         p.data = QDate(m_.ano, mes, int(s_.inteiro(1, QDate(m_.ano, mes, 1).daysInMonth())));
         // Weekends and holidays move to a working day of the same month.
         p.data = proximoDiaUtil(p.data, true);
@@ -302,7 +326,7 @@ void ExecucaoAno::planejar(int movimentos)
         p.anular = k == 0 || s_.chance(50);
         p.estornarLiq = k == 1 || s_.chance(20);
         p.estornarPag = reverterPagamento;
-        p.naoLiquidar = mes == 12 && k > 3 && s_.chance(350);
+        p.naoLiquidar = paraOAnoSeguinte || (mes == 12 && k > 3 && s_.chance(350));
         p.credor = credorPara(n);
         ligarCadastros(p, d, k == 8);
         planos_.push_back(p);
@@ -340,8 +364,11 @@ void ExecucaoAno::planejar(int movimentos)
         const QString elemento = d.ndesp.mid(4, 2);
         if ((elemento == u"21" || elemento == u"71") && !m_.dividas.empty())
             p.divida = 0;
-        if (elemento == u"51" && !m_.obras.empty() && m_.orgaos[std::size_t(d.orgao)].ug == m_.obras.front().ug)
-            p.obra = 0;
+        // A work of the unit's own: the commitment form asks element 51 for one.
+        if (elemento == u"51")
+            for (std::size_t w = 0; w < m_.obras.size() && p.obra < 0; ++w)
+                if (m_.obras[w].ug == m_.orgaos[std::size_t(d.orgao)].ug)
+                    p.obra = int(w);
         if (elemento == u"52" && !m_.bens.empty())
             p.bem = 0;
         planos_.push_back(p);
@@ -350,27 +377,35 @@ void ExecucaoAno::planejar(int movimentos)
     // INSS ceiling in a single payment, one whose payment is reversed with
     // its withholdings, and a provider under two monthly contracts (paid
     // several times in a month).
+    // The prefeitura's own (the chamber's plans are cut to its share of the
+    // budget afterwards, which might take one under the ceiling).
     std::vector<int> servicosPf;
-    for (int i : outras)
-        if (m_.naturezas[std::size_t(m_.dotacoes[std::size_t(i)].natureza)].retencoes == Retencoes::ServicoPF)
+    for (int i : outras) {
+        const Dotacao& d = m_.dotacoes[std::size_t(i)];
+        if (m_.naturezas[std::size_t(d.natureza)].retencoes == Retencoes::ServicoPF &&
+            m_.orgaos[std::size_t(d.orgao)].grupo == 2)
             servicosPf.push_back(i);
+    }
     for (int k = 0; k < 4 && !servicosPf.empty() && !pf.empty(); ++k) {
         Plano p;
         p.dotacao = servicosPf[std::size_t(k) % servicosPf.size()];
-        p.data = QDate(m_.ano, k < 2 ? 3 + 4 * k : 1, k < 2 ? 10 : 15);
+        // The monthly contracts run from February to December, each month's
+        // service liquidated on the 5th.
+        p.data = QDate(m_.ano, k < 2 ? 3 + 4 * k : 1, k < 2 ? 10 : 5);
         p.data = proximoDiaUtil(p.data);
         p.valor = k == 0 ? tetoInss(m_.ano) * 5 / 4 : k == 1 ? Currency::fromUnits(3000) : Currency::fromUnits(15000);
         p.credor = pf[std::size_t(std::min(k, 2)) % pf.size()];
         p.estornarPag = k == 1;
         if (k >= 2) {
             p.tipo = '2';
-            p.parcelas = 10;
+            p.parcelas = 11;
         }
         planos_.push_back(p);
     }
     std::stable_sort(planos_.begin(), planos_.end(), [](const Plano& a, const Plano& b) { return a.data < b.data; });
-    limitarCamara();
+    // The executive's payroll first: the chamber's share is of what is left.
     limitarFolhaDoExecutivo();
+    limitarCamara();
 
     // The law gives each appropriation about what its plan needs, some a
     // little less (decrees and reallocations will cover them), some more.
@@ -382,10 +417,53 @@ void ExecucaoAno::planejar(int movimentos)
         d.lei = centenasAcima(Currency::fromCents(std::max<std::int64_t>(100000, d.planejado.cents() * fator / 100)));
     }
     limitarFolhaDaCamara();
+    planejarPatronal();
+    planejarVinculadas();
+    std::stable_sort(planos_.begin(), planos_.end(), [](const Plano& a, const Plano& b) { return a.data < b.data; });
     for (std::size_t i = 0; i < planos_.size(); ++i)
         agendar(planos_[i].data, {Tipo::Empenhar, int(i), {}});
 
     planejarTesouraria(movimentos);
+}
+
+double ExecucaoAno::receitaBrutaPorLei(const QString& fonte) const
+{
+    int peso = 0, reservado = 0;
+    for (const Receita& rc : m_.receitas)
+        if (rc.fonte == fonte) {
+            peso += rc.peso;
+            reservado += rc.peso * (baseDoFundeb(rc.stn) ? 25 : deducaoAlemDoFundeb(rc.codigo));
+        }
+    return peso == 0 ? 1.0 : 1.0 / (1.0 - double(reservado) / 100 / peso);
+}
+
+void ExecucaoAno::planejarPatronal()
+{
+    // Each payroll's employer contribution, a fifth of it (give or take the
+    // accident insurance), on the action and fonte's patronal appropriation,
+    // paid with it month by month.
+    const std::size_t planejados = planos_.size();
+    std::set<int> patronais;
+    for (std::size_t i = 0; i < planejados; ++i) {
+        const Plano p = planos_[i];
+        const Dotacao& d = m_.dotacoes[std::size_t(p.dotacao)];
+        if (!d.ndesp.startsWith(kElementoVencimentos) || fonteVinculada(d.fonte))
+            continue;
+        const int b = dotacaoDaAcao(m_, p.dotacao, kElementoPatronal);
+        if (b < 0)
+            continue;
+        Plano q = p;
+        q.dotacao = b;
+        q.valor =
+            Currency::fromCents(std::max<std::int64_t>(q.parcelas, p.valor.cents() * s_.inteiro(190, 230) / 1000));
+        m_.dotacoes[std::size_t(b)].planejado += q.valor;
+        patronais.insert(b);
+        planos_.push_back(q);
+    }
+    for (int b : patronais) {
+        Dotacao& d = m_.dotacoes[std::size_t(b)];
+        d.lei = centenasAcima(Currency::fromCents(d.planejado.cents() * s_.inteiro(100, 104) / 100));
+    }
 }
 
 void ExecucaoAno::limitarCamara()
@@ -396,7 +474,8 @@ void ExecucaoAno::limitarCamara()
     // spend at most 70 % of them on its payroll (art. 29-A, I and § 1). Its
     // plans are cut to a twentieth of the rest of the ordinary budget (the
     // collection, planned from the whole of it, stays): half of it for the
-    // payroll, about a third for the rest of its spending.
+    // payroll with the employer's contributions to come on it (up to 23 %),
+    // about a third for the rest of its spending.
     auto daCamara = [&](const Dotacao& d) {
         return d.fonte == u"001" && m_.orgaos[std::size_t(d.orgao)].poder == u"1";
     };
@@ -411,9 +490,9 @@ void ExecucaoAno::limitarCamara()
             outras += p.valor;
     }
     const Currency teto = Currency::fromCents(resto.cents() * 5 / 100);
-    if (folha + outras <= teto)
+    if (Currency::fromCents(folha.cents() * 123 / 100) + outras <= teto)
         return;
-    const Currency tetoFolha = Currency::fromCents(teto.cents() / 2),
+    const Currency tetoFolha = Currency::fromCents(teto.cents() * 100 / 246),
                    tetoOutras = Currency::fromCents(teto.cents() / 3);
     for (Plano& p : planos_) {
         const Dotacao& d = m_.dotacoes[std::size_t(p.dotacao)];
@@ -431,10 +510,12 @@ void ExecucaoAno::limitarFolhaDoExecutivo()
 {
     // The executive pays its staff out of its current net revenue, at most
     // 54 % of it (LRF art. 20, III, b), which the year collects as its plans
-    // ask, and the taxes the health and education minimums add: a payroll
-    // planned above two and a half times the executive's other plans (the
-    // pension fund's resources aside) is cut to that, which leaves room for
-    // the FUNDEB's teachers' pay the year adds in December.
+    // ask, and the taxes the health and education minimums add; the bound
+    // resources pay their own staff besides (the FUNDEB's professionals, the
+    // health and education staff): a payroll of the other resources planned
+    // above three quarters of the executive's other plans (the pension
+    // fund's resources aside), its employer's contributions to come with it,
+    // is cut to that.
     auto doExecutivo = [&](const Dotacao& d) {
         return d.fonte != u"410" && m_.orgaos[std::size_t(d.orgao)].poder != u"1";
     };
@@ -444,7 +525,7 @@ void ExecucaoAno::limitarFolhaDoExecutivo()
         if (doExecutivo(d))
             (m_.naturezas[std::size_t(d.natureza)].folha ? folha : outras) += p.valor;
     }
-    const Currency limite = Currency::fromCents(outras.cents() * 250 / 100);
+    const Currency limite = Currency::fromCents(outras.cents() * 75 / 100);
     if (folha <= limite)
         return;
     for (Plano& p : planos_) {
@@ -554,9 +635,10 @@ void ExecucaoAno::planejarTesouraria(int movimentos)
             maiorOrdinaria = ri;
     for (std::size_t ri = 0; ri < m_.receitas.size(); ++ri) {
         const Receita& rc = m_.receitas[ri];
-        if (!porFonte.count(rc.fonte))
+        if (!porFonte.count(rc.fonte) || fonteVinculada(rc.fonte))
             continue;
-        const Currency alvo = Currency::fromCents(porFonte[rc.fonte].cents() * rc.peso / pesoFonte[rc.fonte]);
+        const Currency alvo = Currency::fromCents(std::int64_t(
+            double(porFonte[rc.fonte].cents()) * receitaBrutaPorLei(rc.fonte) * rc.peso / pesoFonte[rc.fonte]));
         const int n = std::max<int>(3, int(recebimentos * alvo.cents() / std::max<std::int64_t>(1, total.cents())));
         std::vector<std::int64_t> partes(static_cast<std::size_t>(n));
         std::int64_t soma = 0;
@@ -570,10 +652,31 @@ void ExecucaoAno::planejarTesouraria(int movimentos)
         for (int k = 0; k < n; ++k) {
             const std::int64_t c = k == n - 1 ? restante : alvo.cents() * partes[std::size_t(k)] / soma;
             restante -= c;
-            const int mes = int(s_.inteiro(1, 12)), dia = int(s_.inteiro(1, 28));
+            // Spread over the months evenly, each on a day of its stretch.
+            const int mes = 1 + int((std::int64_t(k) * 12 + s_.inteiro(0, 11)) / n), dia = int(s_.inteiro(1, 28));
             const QDate d = k == 0 && ri == maiorOrdinaria ? QDate(m_.ano, 1, 8) : QDate(m_.ano, mes, dia);
             agendar(d, {Tipo::Receber, int(ri), Currency::fromCents(std::max<std::int64_t>(1, c)),
                         k == 0 && ri == 0 ? 1 : 0});
+        }
+    }
+    // The bound resources arrive month by month, ahead of the payrolls they
+    // pay, under the codes they are collected by (receitasVinculadas_).
+    for (const auto& [fonte, codigos] : receitasVinculadas_) {
+        const auto alvo = porFonte.find(fonte);
+        if (alvo == porFonte.end() || alvo->second <= Currency() || codigos.empty())
+            continue;
+        int indice = 0;
+        for (std::size_t k = 0; k < fontesReceita_.size(); ++k)
+            if (fontesReceita_[k] == fonte)
+                indice = int(k) + 1;
+        std::int64_t restante = alvo->second.cents();
+        for (int mes = 1; mes <= 12; ++mes) {
+            const std::int64_t c = mes == 12 ? restante : alvo->second.cents() * s_.inteiro(95, 105) / 1200;
+            restante -= c;
+            const int ri = codigos[std::size_t(mes - 1) % codigos.size()];
+            const int fonteDoEvento = m_.receitas[std::size_t(ri)].fonte == fonte ? 0 : indice;
+            agendar(QDate(m_.ano, mes, int(s_.inteiro(2, 8))),
+                    {Tipo::Receber, ri, Currency::fromCents(std::max<std::int64_t>(1, c)), 0, fonteDoEvento});
         }
     }
     for (int mes = 1; mes <= 12; ++mes) {
@@ -662,10 +765,10 @@ void ExecucaoAno::aplicar(const Evento& e)
         anular(empenhos_[std::size_t(e.alvo)], e.valor);
         break;
     case Tipo::Receber:
-        receber(e.alvo, e.valor, e.aux == 1 || s_.chance(8));
+        receber(e.alvo, e.valor, e.aux == 1 || s_.chance(8), e.aux2);
         break;
     case Tipo::EstornarReceita:
-        estornarReceita(e.aux, e.aux2, e.alvo, e.valor);
+        estornarReceita(e.aux, e.aux2, e.alvo, e.valor, e.aux3);
         break;
     case Tipo::Repassar:
         repassar(e.alvo, e.valor, e.aux);
@@ -753,7 +856,7 @@ void ExecucaoAno::empenhar(const Plano& p)
     }
     empenho_->gravar({e.nemp, p.data, c.doc, o.codigo, d.funcao, d.subfuncao, d.programa, d.acao, d.ndesp, d.fonte,
                       QStringLiteral("001"), c.pj ? 2 : 1, kTipoServicoGerado, QString(QChar::fromLatin1(p.tipo)),
-                      QStringLiteral("7"), valor, livre,
+                      QString(QChar::fromLatin1(p.meta)), valor, livre,
                       licitacao >= 0 ? db::Value(m_.licitacoes[std::size_t(licitacao)].tipoLici)
                       : n.folha      ? db::Value()
                                      : db::Value("09"),

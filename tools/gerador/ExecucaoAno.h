@@ -61,9 +61,23 @@ private:
         char tipo = '1'; // 1 ordinário, 2 estimativo, 3 global
         int parcelas = 1;
         bool anular = false, estornarLiq = false, estornarPag = false, naoLiquidar = false;
+        char meta = '7'; // TPMETA: '1' the Covid actions the annexes leave out
         // Registries the commitment names (-1: none).
         int licitacao = -1, obra = -1, bem = -1, convenio = -1, divida = -1;
     };
+    // The employer's contributions of each payroll planned, on the
+    // patronal appropriation of its action and fonte.
+    void planejarPatronal();
+    // What the bound resources of education (111, 112, 113, and the VAAT's
+    // 118 and 119) and of health (211) spend, sized on the base the
+    // constitutional minimums are measured on, and the revenue each collects
+    // (ExecucaoVinculadas.cpp).
+    void planejarVinculadas();
+    // What a fonte collects for each real its law gives it: the FUNDEB takes a
+    // fifth of the transfers among its codes (kept aside at a quarter while
+    // the deduction is not yet booked) and the other deductions up to a tenth
+    // of the ISS and of the investment yields, and the fonte still pays its law.
+    double receitaBrutaPorLei(const QString& fonte) const;
     // Cuts the chamber's plans to what its twelfths may be.
     void limitarCamara();
     void limitarFolhaDaCamara();
@@ -117,11 +131,15 @@ private:
     void pagar(Empenho& e, Currency bruto, int liquidacao);
     void estornarPagamento(Empenho& e, int id, int parcela, Currency bruto, int liquidacao);
     void anular(Empenho& e, Currency valor);
-    void receber(int receita, Currency valor, bool estornar);
+    // A receipt of revenue code `receita` in its own fonte, or (fonte > 0) in
+    // fontesReceita_[fonte - 1].
+    void receber(int receita, Currency valor, bool estornar, int fonte = 0);
     // Writes a receipt of `rc` today into its revenue account and the bank
     // of its fonte.
     Caixa arrecadar(const Receita& rc, int contaReceita, Currency valor);
-    void estornarReceita(int id, int codigo, int receita, Currency valor);
+    void estornarReceita(int id, int codigo, int receita, Currency valor, int fonte = 0);
+    // The fonte a receipt event (aux2) collects in.
+    const QString& fonteDoRecebimento(int receita, int fonte) const;
     // The monthly share of work group `grupo`: the executive's grant from
     // its ordinary bank, the unit's receipt into its own.
     void repassar(int grupo, Currency valor, int mes);
@@ -186,6 +204,7 @@ private:
     int decretos_ = 0, codigoLiquidacaoResto_ = 0, codigoCancelamento_ = 0;
     int remanejamentos_ = 0;
     std::int64_t ultimoAviso_ = 0;
+    int movimentos_ = 0; // requested
     // (month, retention account, bank, fonte) -> withheld: each remittance
     // pays over the fonte the withheld amounts came in under.
     std::map<std::tuple<int, int, int, QString>, Currency> aRecolher_;
@@ -196,7 +215,10 @@ private:
     std::map<int, std::vector<Caixa>> retidasDoPagamento_; // payment ID -> its withholding rows, for a reversal
     std::map<std::pair<int, int>, Currency> baseInss_;     // (creditor, month) -> INSS base paid so far
     std::vector<Caixa> aberturas_;                         // the opening balances, until written
-    std::map<int, Currency> restosPorBanco_;               // bank account -> restos inscribed on it
+    // fonte -> what the previous exercise left it beyond its restos, which
+    // the decrees may supplement by (the opening balances as drawn)
+    std::map<QString, Currency> superavitDaFonte_;
+    std::map<int, Currency> restosPorBanco_; // bank account -> restos inscribed on it
     // (bank account, fonte) -> the exercise's cash (FT_EXERCICIO 1) a
     // payment may take: receipts net of the reversals already drawn for
     // them, less payments at their gross (withholdings stay reserved until
@@ -205,9 +227,18 @@ private:
     // bank's cash of the fonte never falls below it.
     std::map<std::pair<int, QString>, Currency> caixaDoAno_;
     std::map<int, Currency> duodecimosAPassar_; // month -> the twelfths of it not yet passed
+    // Bound fontes whose revenue the year collects under another fonte's
+    // code (the receipt events name them by 1 + their index), and each bound
+    // fonte's revenue codes by index in ModeloAno::receitas.
+    std::vector<QString> fontesReceita_;
+    std::map<QString, std::vector<int>> receitasVinculadas_;
     std::unique_ptr<Insercao> empenho_, liquidacao_, estornoEmp_, estornoLiq_, caixa_, decreto_, remanejamento_,
         restosApg_, liquidacaoRp_, cancelRestos_, receitaConta_i_, tpPago_i_;
 };
+
+// How many times a year a bound resource buys (a divisor of 12): monthly in
+// a year of 1,200 movements or more, at least quarterly.
+int vezesNoAno(int movimentos);
 
 // A share of an amount, in percent, to the cent (half up), never below a cent.
 inline Currency parte(Currency v, std::int64_t porCento)

@@ -5,6 +5,8 @@
 
 #include "core/Funcoes.h"
 
+#include <algorithm>
+
 namespace tavrin::gerador {
 
 namespace {
@@ -35,14 +37,30 @@ void ExecucaoAno::decretar(bool forcar)
     });
     if (faltas.size() > 3)
         faltas.resize(3);
-    if (faltas.empty() && forcar)
-        faltas.push_back(int(s_.inteiro(0, std::int64_t(m_.dotacoes.size()) - 1)));
+    // The decree that is always made supplements an appropriation of the
+    // incorporated body too (whose books the incorporation export reads),
+    // or any one when the city has none.
+    if (forcar) {
+        std::vector<int> livres, incorporadas;
+        for (std::size_t i = 0; i < m_.dotacoes.size(); ++i) {
+            const Dotacao& d = m_.dotacoes[i];
+            if (fonteVinculada(d.fonte) || std::find(faltas.begin(), faltas.end(), int(i)) != faltas.end())
+                continue;
+            livres.push_back(int(i));
+            if (m_.orgaos[std::size_t(d.orgao)].incorporado)
+                incorporadas.push_back(int(i));
+        }
+        if (!incorporadas.empty())
+            faltas.push_back(s_.escolher(incorporadas));
+        else if (faltas.empty() && !livres.empty())
+            faltas.push_back(s_.escolher(livres));
+    }
     if (faltas.empty())
         return;
 
     const QString numero = CompletarZeros(++decretos_, 4);
     std::set<int> noDecreto(faltas.begin(), faltas.end());
-    auto linha = [&](const Dotacao& d, const char* tipo, Currency valor, Currency ea, Currency ad) {
+    auto linha = [&](const Dotacao& d, const char* tipo, Currency valor, Currency sf, Currency ad) {
         const Orgao& o = m_.orgaos[std::size_t(d.orgao)];
         decreto_->gravar({numero,
                           QString::number(m_.ano),
@@ -56,8 +74,8 @@ void ExecucaoAno::decretar(bool forcar)
                           d.fonte,
                           tipo,
                           valor,
+                          sf,
                           Currency(),
-                          ea,
                           ad,
                           Currency(),
                           mmaa(hoje_),
@@ -68,12 +86,13 @@ void ExecucaoAno::decretar(bool forcar)
     for (int i : faltas) {
         Dotacao& d = m_.dotacoes[std::size_t(i)];
         const Currency falta = sobra(d) < Currency() ? Currency() - sobra(d) : d.lei / 20;
-        const Currency valor = centenasAcima(falta);
-        // Funded by annulling another appropriation with room to spare, or
-        // else by the excess of revenue.
+        Currency valor = centenasAcima(falta);
+        // Funded by annulling another appropriation with room to spare (of
+        // the resources the year spends by its draws), or else by what the
+        // previous exercise left its fonte, as far as it goes.
         int doadora = -1;
         for (std::size_t k = 0; k < m_.dotacoes.size(); ++k) {
-            if (noDecreto.count(int(k)))
+            if (noDecreto.count(int(k)) || fonteVinculada(m_.dotacoes[k].fonte))
                 continue;
             if (sobra(m_.dotacoes[k]) >= valor + Currency::fromUnits(1000) &&
                 (doadora < 0 || sobra(m_.dotacoes[k]) > sobra(m_.dotacoes[std::size_t(doadora)])))
@@ -82,10 +101,16 @@ void ExecucaoAno::decretar(bool forcar)
         if (doadora >= 0) {
             Dotacao& a = m_.dotacoes[std::size_t(doadora)];
             noDecreto.insert(doadora);
-            linha(a, "A", valor, Currency(), Currency());
+            // An annulment is its own source: the decree form puts its whole value under annulment.
+            linha(a, "A", valor, Currency(), valor);
             a.anu += valor;
             linha(d, "S", valor, Currency(), valor);
         } else {
+            Currency& anterior = superavitDaFonte_[d.fonte];
+            valor = std::min(valor, centenasAbaixo(anterior));
+            if (valor <= Currency())
+                continue;
+            anterior -= valor;
             linha(d, "S", valor, valor, Currency());
         }
         d.sup += valor;
@@ -102,7 +127,7 @@ void ExecucaoAno::remanejar(bool forcar)
     int de = -1, para = -1;
     for (std::size_t k = 0; k < m_.dotacoes.size(); ++k) {
         const Dotacao& d = m_.dotacoes[k];
-        if (d.orgao != orgao)
+        if (d.orgao != orgao || fonteVinculada(d.fonte))
             continue;
         if (de < 0 || sobra(d) > sobra(m_.dotacoes[std::size_t(de)]))
             de = int(k);

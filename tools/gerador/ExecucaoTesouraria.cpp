@@ -62,30 +62,39 @@ void ExecucaoAno::ligarReceitaConta(int conta, const QString& receita, const QSt
         receitaConta_i_->gravar({conta, receita, QString::number(m_.ano), ug});
 }
 
-void ExecucaoAno::receber(int receita, Currency valor, bool estornar)
+const QString& ExecucaoAno::fonteDoRecebimento(int receita, int fonte) const
 {
-    const Receita& rc = m_.receitas[std::size_t(receita)];
+    return fonte > 0 ? fontesReceita_[std::size_t(fonte - 1)] : m_.receitas[std::size_t(receita)].fonte;
+}
+
+void ExecucaoAno::receber(int receita, Currency valor, bool estornar, int fonte)
+{
+    Receita rc = m_.receitas[std::size_t(receita)];
+    rc.fonte = fonteDoRecebimento(receita, fonte);
     const Caixa c = arrecadar(rc, m_.contaReceita.at(rc.codigo), valor);
     arrecadado_[{rc.codigo, rc.fonte}] += valor;
     Currency estorno;
     if (estornar) {
-        const QDate dia = proximoDiaUtil(hoje_.addDays(s_.inteiro(1, 3)));
+        // Within the receipt's month: the month's collection never goes below zero.
+        QDate dia = proximoDiaUtil(hoje_.addDays(s_.inteiro(1, 3)));
+        if (dia.month() != hoje_.month())
+            dia = hoje_;
         estorno = parte(valor, s_.inteiro(10, 100));
-        agendar(dia, {Tipo::EstornarReceita, receita, estorno, c.id, c.codigo});
+        agendar(dia, {Tipo::EstornarReceita, receita, estorno, c.id, c.codigo, fonte});
     }
     // What the reversal will take back is never spent in between, nor the
     // FUNDEB's fifth of a base (deducted at the month's end, at most a
-    // quarter more for a while when the deduction is reversed in part).
-    const Currency fundeb = baseDoFundeb(rc.stn) ? Currency::fromCents((valor.cents() * 25 + 99) / 100) : Currency();
+    // quarter more for a while when the deduction is reversed in part), nor
+    // what the code's other deductions may take.
+    const int reservado = baseDoFundeb(rc.stn) ? 25 : deducaoAlemDoFundeb(rc.codigo);
+    const Currency fundeb = Currency::fromCents((valor.cents() * reservado + 99) / 100);
     caixaDoAno_[{c.conta, rc.fonte}] += valor - estorno - fundeb;
 }
 
 ExecucaoAno::Caixa ExecucaoAno::arrecadar(const Receita& rc, int contaReceita, Currency valor)
 {
-    const int grupo = rc.fonte == u"214" ? 3 : rc.fonte == u"410" ? 4 : 2;
-    const QString ug = grupo == 3   ? QStringLiteral("301001")
-                       : grupo == 4 ? QStringLiteral("401001")
-                                    : QStringLiteral("201001");
+    const int grupo = m_.grupoArrecadador(rc.fonte);
+    const QString ug = m_.ugDoGrupo(grupo);
     Caixa c;
     c.codigo = ++codigoCaixa_;
     c.id = ++idCaixa_;
@@ -106,10 +115,11 @@ ExecucaoAno::Caixa ExecucaoAno::arrecadar(const Receita& rc, int contaReceita, C
     return c;
 }
 
-void ExecucaoAno::estornarReceita(int /*id*/, int codigo, int receita, Currency valor)
+void ExecucaoAno::estornarReceita(int /*id*/, int codigo, int receita, Currency valor, int fonte)
 {
-    const Receita& rc = m_.receitas[std::size_t(receita)];
-    const int grupo = rc.fonte == u"214" ? 3 : rc.fonte == u"410" ? 4 : 2;
+    Receita rc = m_.receitas[std::size_t(receita)];
+    rc.fonte = fonteDoRecebimento(receita, fonte);
+    const int grupo = m_.grupoArrecadador(rc.fonte);
     Caixa c;
     c.codigo = ++codigoCaixa_;
     c.id = ++idCaixa_;
@@ -277,6 +287,7 @@ void ExecucaoAno::saldosIniciais()
         c.atributoCred = QStringLiteral("P");
         c.fornecedor = m_.cnpjEntidade;
         c.historico = QStringLiteral("Saldo de abertura de balanço %1").arg(m_.ano);
+        superavitDaFonte_[c.tpPago] += c.valor;
         aberturas_.push_back(c);
     }
 }

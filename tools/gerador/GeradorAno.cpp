@@ -79,9 +79,9 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
         // Every appropriation and deduction written: each fonte gets what
         // pays for it (from revenue no FUNDEB deduction follows).
         cobrirFontes(m, banco, t, p.semente, r);
-        // What the health, education and FUNDEB minimums still lack, and
-        // then the revenue that pays for it.
-        cumprirLimites(m, banco, t, p.semente, r);
+        // What the health, education and FUNDEB minimums still lack (seldom
+        // anything), and then the revenue that pays for it.
+        cumprirLimites(m, banco, t, r);
         cobrirFontes(m, banco, t, p.semente, r);
         gravarAberturasPatrimoniais(m, banco, t, r);
         equilibrarOrcamento(banco, t, m.ano);
@@ -89,6 +89,8 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
         gravarLdo(m, banco, t, p.semente, r);
         fixarValorLeiOrcamentaria(banco, t, m.ano);
         gravarMovimentoAnterior(m, banco, t, p.semente, r);
+        // What the decrees' supplementation by the surplus is held to.
+        registrarSuperavitAnterior(banco, t);
         // The fiscal additions number their cash rows after the highest ID.
         alinharSequencias(banco, t);
     });

@@ -3,7 +3,11 @@
 #include "Insercao.h"
 #include "Sorteio.h"
 
+#include "CadastrosAno.h"
+#include "CodigosReceitaAno.h"
+
 #include "db/Database.h"
+#include "db/Query.h"
 
 #include <QDate>
 #include <map>
@@ -264,34 +268,65 @@ void gravarMovimentoAnterior(const ModeloAno& m, db::Database& banco, db::Transa
     for (const auto& [par, conta] : m.contaBanco)
         mov.gravar({++codigo, conta, QStringLiteral("00") + anterior, 1, db::Value(), db::Value(),
                     s.centavos(1000000, 40000000), QStringLiteral("SD INI E.A"), anterior, m.ugDoGrupo(par.first)});
-    // Extra-budget accounts: per managing unit, the opening and each month's
-    // withholdings (credits) and their paying over (debits).
-    std::set<QString> ugs;
-    for (const Orgao& o : m.orgaos)
-        ugs.insert(o.ug);
-    // What each account still owed at the end of the previous exercise opens
-    // this one, as the import of those balances writes it: on the first work
-    // group of the managing unit, the converter account debited and the
-    // extra-budget account credited.
-    std::map<QString, int> grupoDaUg;
-    for (const Orgao& o : m.orgaos)
-        if (!grupoDaUg.count(o.ug) || o.grupo < grupoDaUg[o.ug])
-            grupoDaUg[o.ug] = o.grupo;
-    std::vector<std::tuple<int, int, Currency>> saldos;
-    for (int conta : {m.contaDepositos, m.contaISS, m.contaIRRF, m.contaINSS, m.contaRPPS})
-        for (const QString& ug : ugs) {
-            const Currency aberto = s.centavos(10000, 2000000);
-            Currency saldo = aberto;
-            mov.gravar({++codigo, conta, QStringLiteral("00") + anterior, 2, Currency(), aberto, db::Value(),
-                        db::Value(), db::Value(), ug});
-            for (int mes = 1; mes <= 12; ++mes) {
-                const Currency retido = s.centavos(50000, 3000000), recolhido = porCento(retido, s.inteiro(90, 100));
-                saldo += retido - recolhido;
-                mov.gravar({++codigo, conta, QStringLiteral("%1%2").arg(mes, 2, 10, QLatin1Char('0')).arg(anterior), 2,
-                            recolhido, retido, db::Value(), db::Value(), db::Value(), ug});
-            }
-            saldos.emplace_back(conta, grupoDaUg.at(ug), saldo);
+    // Extra-budget accounts: what the year withheld (and took in deposit) on
+    // each bank and fonte, net of reversals. The previous exercise withheld
+    // about as much a month, paid each month's over in the next one and
+    // left December's to pay: that balance opens this year on the bank that
+    // keeps its money (its opening grows by it) and is paid over in January.
+    struct Extra {
+        int conta, bancoConta, grupo;
+        QString fonte;
+        Currency doAno;
+    };
+    std::vector<Extra> extras;
+    {
+        db::Query q(banco, &t);
+        q.setSql(QStringLiteral(R"(
+select c.CHAVE, c.CODCONTA, b.GRUPO_CONTA, c.TPPAGO, sum(iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR))
+  from TBCAIXA c join TBPCONTAS b on b.CODIGO = c.CODCONTA
+ where c.RD = 1 and c.OE = 2 and c.CHAVE in (:depositos, :iss, :irrf, :inss, :rpps)
+ group by 1, 2, 3, 4
+having sum(iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR)) > 0
+ order by 1, 2, 4)"));
+        q.bind({{"depositos", m.contaDepositos},
+                {"iss", m.contaISS},
+                {"irrf", m.contaIRRF},
+                {"inss", m.contaINSS},
+                {"rpps", m.contaRPPS}});
+        for (q.open(); !q.eof(); q.next())
+            extras.push_back({q.field(0).asInt(), q.field(1).asInt(), q.field(2).asInt(),
+                              q.field(3).asString().trimmed(), q.field(4).asCurrency()});
+    }
+    // December's balance of each bank and fonte, about a month of what it
+    // withholds; per account and managing unit, the previous exercise's
+    // months, December being those balances.
+    struct Abertura {
+        Extra extra;
+        Currency saldo;
+    };
+    std::vector<Abertura> saldos;
+    std::map<std::pair<int, QString>, std::int64_t> doAno, dezembro;
+    for (const Extra& x : extras) {
+        const Currency saldo = Currency::fromCents(x.doAno.cents() / 12 * s.inteiro(85, 115) / 100);
+        saldos.push_back({x, saldo});
+        const std::pair<int, QString> chave{x.conta, m.ugDoGrupo(x.grupo)};
+        doAno[chave] += x.doAno.cents();
+        dezembro[chave] += saldo.cents();
+    }
+    for (const auto& [chave, total] : doAno) {
+        const std::int64_t mensal = total / 12;
+        // The December of the year before, paid over in that one's January.
+        std::int64_t aRecolher = mensal * s.inteiro(85, 115) / 100;
+        mov.gravar({++codigo, chave.first, QStringLiteral("00") + anterior, 2, Currency(),
+                    Currency::fromCents(aRecolher), db::Value(), db::Value(), db::Value(), chave.second});
+        for (int mes = 1; mes <= 12; ++mes) {
+            const std::int64_t doMes = mes == 12 ? dezembro[chave] : mensal * s.inteiro(85, 115) / 100;
+            mov.gravar({++codigo, chave.first, QStringLiteral("%1%2").arg(mes, 2, 10, QLatin1Char('0')).arg(anterior),
+                        2, Currency::fromCents(aRecolher), Currency::fromCents(doMes), db::Value(), db::Value(),
+                        db::Value(), chave.second});
+            aRecolher = doMes;
         }
+    }
     r.linhasPorTabela[mov.tabela()] += mov.linhas();
     r.linhas += mov.linhas();
 
@@ -320,37 +355,79 @@ void gravarMovimentoAnterior(const ModeloAno& m, db::Database& banco, db::Transa
                                                              "ATRIBUTO_SF_DEB",
                                                              "ATRIBUTO_SF_CRED",
                                                              "NOME_EMITENTE"});
+    Insercao recolhimentos(
+        banco, t, QStringLiteral("TBCAIXA"),
+        {"CODIGO",  "CHAVE",    "CODCONTA",   "TPLANCAMENTO", "DATAMOV",      "VALOR",           "RD",
+         "OE",      "DC",       "DOC",        "HISTORICO",    "RETENCAO",     "TPPAGO",          "MMAA",
+         "DATACAD", "OPERADOR", "DETALHE_FT", "ID",           "FT_EXERCICIO", "COMPETENCIA_REF", "NOME_EMITENTE"});
     const QDate abertura(m.ano, 1, 1);
-    for (const auto& [conta, grupo, saldo] : saldos)
-        if (!saldo.isZero())
-            aberturas.gravar({++codigoCaixa,
-                              conta,
-                              m.contaResultadoAnterior,
-                              grupo,
-                              abertura,
-                              saldo,
-                              m.cnpjEntidade,
-                              0,
-                              0,
+    const QDate janeiro = proximoDiaUtil(QDate(m.ano, 1, 15), true);
+    for (const Abertura& a : saldos) {
+        if (a.saldo <= Currency())
+            continue;
+        // The money withheld stays in the bank until it is paid over.
+        acrescerAberturaDoBanco(m, banco, t, a.extra.bancoConta, a.saldo);
+        aberturas.gravar({++codigoCaixa,
+                          a.extra.conta,
+                          m.contaResultadoAnterior,
+                          a.extra.grupo,
+                          abertura,
+                          a.saldo,
+                          m.cnpjEntidade,
+                          0,
+                          0,
+                          "-",
+                          QStringLiteral("Saldo de abertura de balanço %1 - consignações e depósitos").arg(m.ano),
+                          "N",
+                          a.extra.fonte,
+                          QStringLiteral("01%1").arg(m.ano),
+                          abertura,
+                          m.operador,
+                          QStringLiteral("0000"),
+                          ++id,
+                          2,
+                          "P",
+                          "F",
+                          QStringLiteral("GERADOR")});
+        ++codigoCaixa;
+        recolhimentos.gravar({codigoCaixa,
+                              a.extra.conta,
+                              a.extra.bancoConta,
+                              1,
+                              janeiro,
+                              a.saldo,
+                              2,
+                              2,
                               "-",
-                              QStringLiteral("Saldo de abertura de balanço %1 - consignações e depósitos").arg(m.ano),
+                              QStringLiteral("GPS %1").arg(codigoCaixa, 6, 10, QLatin1Char('0')),
+                              QStringLiteral("RECOLHIMENTO DAS CONSIGNACOES DE DEZEMBRO DE %1 - SALDO DO EXERCICIO "
+                                             "ANTERIOR")
+                                  .arg(m.ano - 1),
                               "N",
-                              QStringLiteral("001"),
+                              a.extra.fonte,
                               QStringLiteral("01%1").arg(m.ano),
-                              abertura,
+                              janeiro,
                               m.operador,
                               QStringLiteral("0000"),
                               ++id,
                               2,
-                              "P",
-                              "F",
+                              QStringLiteral("12%1").arg(m.ano - 1),
                               QStringLiteral("GERADOR")});
-    r.linhasPorTabela[aberturas.tabela()] += aberturas.linhas();
-    r.linhas += aberturas.linhas();
-    r.linhasPorTabela[QStringLiteral("TBTPPAGO")] += banco.execute(
-        QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) select cast(:conta as integer), '001', 'S' from "
-                       "RDB$DATABASE where not exists (select 1 from TBTPPAGO where PCONTAS = :conta)"),
-        {{"conta", m.contaResultadoAnterior}}, &t);
+    }
+    r.linhasPorTabela[aberturas.tabela()] += aberturas.linhas() + recolhimentos.linhas();
+    r.linhas += aberturas.linhas() + recolhimentos.linhas();
+    // The fonte of each opening on its debited account, as the opening form
+    // offers it (and the opening's import registers it).
+    std::set<QString> fontes{QStringLiteral("001")};
+    for (const Abertura& a : saldos)
+        if (a.saldo > Currency())
+            fontes.insert(a.extra.fonte);
+    for (const QString& fonte : fontes)
+        r.linhasPorTabela[QStringLiteral("TBTPPAGO")] += banco.execute(
+            QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) select cast(:conta as integer), cast(:fonte "
+                           "as varchar(3)), 'S' from RDB$DATABASE where not exists (select 1 from TBTPPAGO where "
+                           "PCONTAS = :conta and TPPAGO = :fonte)"),
+            {{"conta", m.contaResultadoAnterior}, {"fonte", fonte}}, &t);
 }
 
 } // namespace tavrin::gerador

@@ -5,7 +5,6 @@
 #include "Insercao.h"
 #include "GeradorAno.h"
 #include "LimitesAno.h"
-#include "Sorteio.h"
 
 #include "core/Competencia.h"
 #include "db/Query.h"
@@ -87,30 +86,31 @@ double reais(Currency c)
 
 } // namespace
 
-void cumprirLimites(const ModeloAno& m, db::Database& banco, db::Transaction& t, std::uint64_t semente,
-                    ResumoGeracao& r)
+void cumprirLimites(const ModeloAno& m, db::Database& banco, db::Transaction& t, ResumoGeracao& r)
 {
-    Sorteio s(semente ^ 0x11A17E5C0DULL);
-    const double saude = double(s.inteiro(16, 22)) / 100, educacao = double(s.inteiro(26, 30)) / 100,
-                 fundeb = double(s.inteiro(72, 80)) / 100;
     const QString ano = QString::number(m.ano);
     const std::vector<LimiteAno> l = limitesDoAno(banco, m.ano, &t);
 
+    // Only what the year's own plans left short of a minimum (within a
+    // point of it): up to a point and a half above it.
     // Health and education: each one's coverage (the city's own taxes) raises
     // both bases: H (1 - h) - h E = h Bs - S and E (1 - e) - e H = e Be - A.
     const LimiteAno &sa = l[kLimiteSaude], &ed = l[kLimiteEducacao];
     const double bs = reais(sa.base) + 1000, be = reais(ed.base) + 1000, aS = reais(sa.valor), aE = reais(ed.valor);
-    const double h = saude, e = educacao;
-    double emEducacao = (e * be - aE + e * (h * bs - aS) / (1 - h)) / ((1 - e) - e * h / (1 - h));
-    double emSaude = (h * bs - aS + h * std::max(0.0, emEducacao)) / (1 - h);
-    if (emSaude < 0) {
-        emSaude = 0;
+    const double h = (sa.percentual + 1.5) / 100, e = (ed.percentual + 1.5) / 100;
+    const bool faltaSaude = sa.centesimos() < (sa.percentual + 1) * 100,
+               faltaEnsino = ed.centesimos() < (ed.percentual + 1) * 100;
+    double emSaude = 0, emEducacao = 0;
+    if (faltaSaude && faltaEnsino) {
+        emEducacao = (e * be - aE + e * (h * bs - aS) / (1 - h)) / ((1 - e) - e * h / (1 - h));
+        emSaude = (h * bs - aS + h * std::max(0.0, emEducacao)) / (1 - h);
+    } else if (faltaSaude) {
+        emSaude = (h * bs - aS) / (1 - h);
+    } else if (faltaEnsino) {
         emEducacao = (e * be - aE) / (1 - e);
     }
-    if (emEducacao < 0) {
-        emEducacao = 0;
-        emSaude = (h * bs - aS) / (1 - h);
-    }
+    emSaude = std::max(0.0, emSaude);
+    emEducacao = std::max(0.0, emEducacao);
 
     // The FUNDEB's share. Its coverage raises the FUNDEB received by
     // what the commitment takes beyond the room its fonte already has (its
@@ -131,14 +131,8 @@ void cumprirLimites(const ModeloAno& m, db::Database& banco, db::Transaction& t,
         const double falta = taxa * reais(f.base) - reais(f.valor);
         return centenas(falta <= folga ? falta : (taxa * (reais(f.base) + 1000 - folga) - reais(f.valor)) / (1 - taxa));
     };
-    Currency professores = paraOsProfessores(fundeb);
-    // The teachers' pay counts in the executive's personnel, whose current
-    // net revenue the health and education taxes raise: where it would pass
-    // half of it, the FUNDEB's share aims at 71 % only.
-    const LimiteAno& pe = l[kLimitePessoalExecutivo];
-    if ((reais(pe.valor) + reais(professores)) >
-        0.5 * (reais(pe.base) + reais(centenas(emSaude)) + reais(centenas(emEducacao))))
-        professores = paraOsProfessores(0.71);
+    const Currency professores =
+        f.centesimos() < (f.percentual + 1) * 100 ? paraOsProfessores((f.percentual + 1.5) / 100) : Currency();
 
     const struct {
         Acrescimo a;

@@ -40,6 +40,21 @@ struct Acao {
     QString funcao, subfuncao, programa, acao, descr, controle;
 };
 
+// The resources bound to the constitutional minimums: the taxes bound to
+// education (111) and health (211), the FUNDEB (112, 113) and the Union's
+// VAAT complement to it (118, 119). The year spends them by plans of their
+// own, sized on the minimums' base, not by the draws of the other
+// appropriations.
+inline bool fonteVinculada(const QString& fonte)
+{
+    return fonte == u"111" || fonte == u"211" || fonte == u"112" || fonte == u"113" || fonte == u"118" ||
+           fonte == u"119";
+}
+
+// The elements of the payroll (salaries) and of the employer's contributions on it.
+inline const QString kElementoVencimentos = QStringLiteral("319011");
+inline const QString kElementoPatronal = QStringLiteral("319013");
+
 struct Dotacao {
     int orgao = 0; // index in ModeloAno::orgaos
     QString funcao, subfuncao, programa, acao, ndesp, fonte, controle;
@@ -102,6 +117,8 @@ struct Divida {
 
 struct ModeloAno {
     int ano = 0;
+    // With what the fiscal annexes read (ParametrosGeracao::receitasFiscais).
+    bool fiscal = false;
     std::vector<Orgao> orgaos;
     std::vector<Natureza> naturezas;
     std::vector<Acao> acoes;
@@ -135,8 +152,19 @@ struct ModeloAno {
     QString operador; // CPF stamped in OPERADOR
 
     int banco(int grupo, const QString& fonte) const;
+    // The work group whose bank collects a fonte's revenue: the executive's
+    // for the ordinary resources, else the group of the first appropriation
+    // of the fonte (the health fund's own resources and the SUS transfers
+    // land on its banks, the pension fund's contributions on the fund's),
+    // the executive's for a fonte the budget does not appropriate.
+    int grupoArrecadador(const QString& fonte) const;
     // Managing unit of an órgão's work group.
     QString ugDoGrupo(int grupo) const;
 };
+
+// The appropriation of `dotacao`'s action (órgão, função, subfunção,
+// programa, ação) in fonte `fonte` (empty: its own) whose nature begins with
+// `natureza`; -1 when there is none.
+int dotacaoDaAcao(const ModeloAno& m, int dotacao, const QString& natureza, const QString& fonte = {});
 
 } // namespace tavrin::gerador

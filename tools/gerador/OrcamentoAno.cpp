@@ -178,12 +178,13 @@ void gravarOrcamento(const ModeloAno& m, db::Database& banco, db::Transaction& t
     std::map<QString, Currency> previstoPorReceita;
     for (const auto& [chave, valor] : arrecadado) {
         const QString& fonte = chave.second;
-        const QString ug = fonte == u"214"   ? QStringLiteral("301001")
-                           : fonte == u"410" ? QStringLiteral("401001")
-                                             : QStringLiteral("201001");
+        const QString ug = m.ugDoGrupo(m.grupoArrecadador(fonte));
         // The forecast misses the collection by up to a tenth either way,
-        // rounded to whole hundreds of reais.
-        const Currency previsto = Currency::fromUnits((valor.cents() / 100 * s.inteiro(90, 110) / 100) / 100 * 100);
+        // rounded to whole hundreds of reais; the bound resources' is what
+        // the law appropriates of them, which they collect.
+        const Currency previsto =
+            fonteVinculada(fonte) ? Currency::fromUnits((valor.cents() + 9999) / 10000 * 100)
+                                  : Currency::fromUnits((valor.cents() / 100 * s.inteiro(90, 110) / 100) / 100 * 100);
         loaReceita.gravar(
             {chave.first, cadastro, previsto, previsto, ano, ug, fonte, m.operador, 1, kVersaoReceitaFiscal});
         previstoPorReceita[chave.first] += previsto;

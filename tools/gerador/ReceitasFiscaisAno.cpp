@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 namespace tavrin::gerador {
 
@@ -27,7 +28,6 @@ const CodigoFiscal kCodigos[] = {
     {"1718013100", "1718013101", "COTA-PARTE DO FPM - 1% DEZEMBRO"},
     {"1728012100", "1728012101", "COTA-PARTE DO IPVA"},
     {"1718015100", "1718015101", "COTA-PARTE DO ITR"},
-    {"1718061100", "1718061101", "TRANSFERENCIAS DA LC 87/1996"},
     {"1728013100", "1728013101", "TRANSFERENCIAS DA LC 61/1989"},
     {"1990031100", "1990031101", "COMPENSACAO FINANCEIRA ENTRE REGIMES"},
     {"1218031100", "1218012101", "CONTRIBUICAO DO SERVIDOR INATIVO AO RPPS"},
@@ -37,12 +37,12 @@ const CodigoFiscal kCodigos[] = {
     {"7218011100", "7218031101", "CONTRIBUICAO PATRONAL INTRAORCAMENTARIA"},
 };
 
-const QString kCodigoIssDoAno = QStringLiteral("1114511100");
-// The ISS receipts of each month, net of their reversals.
-const QString kSqlIssArrecadadoPorMes = QStringLiteral(R"(
-select MMAA, sum(iif(TPLANCAMENTO = 1, VALOR, -VALOR)) from TBCAIXA
- where RD = 1 and OE = 1 and CODRECEITA = '1114511100' and coalesce(TIPO_LAN_REC, 1) <= 1
- group by MMAA)");
+// The receipts of each code, fonte and month, net of their reversals, and
+// the month's last day of them.
+const QString kSqlArrecadadoPorMes = QStringLiteral(R"(
+select CODRECEITA, TPPAGO, MMAA, sum(iif(TPLANCAMENTO = 1, VALOR, -VALOR)), max(DATAMOV) from TBCAIXA
+ where RD = 1 and OE = 1 and coalesce(TIPO_LAN_REC, 1) <= 1 and CODRECEITA is not null
+ group by 1, 2, 3)");
 
 // The forecast of each code the year collects or forecasts, by unit and
 // fonte, with its STN code.
@@ -149,6 +149,11 @@ bool baseDoFundeb(const QString& stn)
     return false;
 }
 
+int deducaoAlemDoFundeb(const QString& codigo)
+{
+    return codigo == u"1321001100" || codigo == u"1114511100" ? 10 : 0;
+}
+
 Currency vintePorCento(Currency base)
 {
     return Currency::fromCents((base.cents() * 20 + 50) / 100);
@@ -184,15 +189,22 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
         {"1713311100", 1, "3110", 1500000}, // individual amendments
         {"1713311100", 1, "3120", 900000},  // bench amendments
     };
-    // The ISS the year collected each month, net of reversals: a month's
-    // other deductions of the ISS stay within a tenth of it.
-    std::map<QString, Currency> issDoMes;
+    // What each code collected in each fonte and month, net of reversals: a
+    // month's deductions of a code stay within a tenth of it, on or after
+    // its last receipt of the month (the bank pays nothing back before the
+    // money came in).
+    struct DoMes {
+        Currency arrecadado;
+        QDate ultimo;
+    };
+    std::map<std::tuple<QString, QString, QString>, DoMes> doMes;
     {
         db::Query q(banco, &t);
-        q.setSql(kSqlIssArrecadadoPorMes);
+        q.setSql(kSqlArrecadadoPorMes);
         q.open();
         for (; !q.eof(); q.next())
-            issDoMes[q.field(0).asString()] = q.field(1).asCurrency();
+            doMes[{q.field(0).asString().trimmed(), q.field(1).asString().trimmed(), q.field(2).asString()}] = {
+                q.field(3).asCurrency(), q.field(4).asDate()};
     }
     for (int mes = 1; mes <= 12; ++mes) {
         for (const Movimento& mv : movimentos) {
@@ -203,18 +215,19 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
                     rc = &x;
             if (!rc)
                 continue;
-            const int grupo = rc->fonte == u"214" ? 3 : rc->fonte == u"410" ? 4 : 2;
-            const QDate dia = proximoDiaUtil(QDate(m.ano, mes, int(s.inteiro(5, 25))), true);
+            const int grupo = m.grupoArrecadador(rc->fonte);
+            QDate dia = proximoDiaUtil(QDate(m.ano, mes, int(s.inteiro(5, 25))), true);
             Currency valor = s.centavos(mv.centavos / 2, mv.centavos);
             const bool deducao = mv.tipo > 1;
             // Some deductions are reversed in part a few days later.
             const bool estornada = deducao && s.chance(300);
             const Currency estorno = Currency::fromCents(valor.cents() / 4);
-            if (deducao && receita == kCodigoIssDoAno) {
-                const Currency teto = Currency::fromCents(issDoMes[Competencia::doDia(dia).mmaaaa()].cents() / 10);
-                valor = std::min(valor, teto);
+            if (deducao) {
+                const DoMes d = doMes[{receita, rc->fonte, Competencia(mes, m.ano).mmaaaa()}];
+                valor = std::min(valor, Currency::fromCents(d.arrecadado.cents() * deducaoAlemDoFundeb(receita) / 100));
                 if (valor <= Currency())
                     continue;
+                dia = std::max(dia, d.ultimo);
             }
             const QString descr = deducao ? QStringLiteral("DEDUCAO DA RECEITA %1").arg(rc->descr)
                                           : QStringLiteral("ARRECADACAO DE %1").arg(rc->descr);

@@ -28,6 +28,10 @@ Currency vintePorCento(Currency base);
 // Whether a code of STN code `stn` (kVersaoReceitaFiscal) is one of those
 // bases.
 bool baseDoFundeb(const QString& stn);
+// The share (percent) of a month's receipts of a code, in the fonte it is
+// collected in, that its other deductions (of investment yields, of the ISS)
+// may take: a tenth for those codes, none for the others.
+int deducaoAlemDoFundeb(const QString& codigo);
 
 void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transaction& t, std::uint64_t semente,
                            ResumoGeracao& r);

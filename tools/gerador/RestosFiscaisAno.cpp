@@ -321,6 +321,10 @@ select n.CODCONTA, n.DESCRICAO, k.TIPOCONTA, k.TSC, k.DATACAD, k.NS, k.MMAA, k.A
 
 } // namespace
 
+// The first exercise whose journal opens the processed restos from the
+// register (their inscription's pair of month 00).
+constexpr int kPrimeiroAnoAberturaRestos = 2021;
+
 void gravarAberturasPatrimoniais(const ModeloAno& m, db::Database& banco, db::Transaction& t, ResumoGeracao& r)
 {
     // Each opening: (work group, fonte, detail, amount, debited, credited,
@@ -335,7 +339,9 @@ void gravarAberturasPatrimoniais(const ModeloAno& m, db::Database& banco, db::Tr
     };
     std::vector<Abertura> lista;
     // The processed restos, leaving out the elements the journal books on
-    // a personnel or court-judgment liability instead of the suppliers' one.
+    // a personnel or court-judgment liability instead of the suppliers' one;
+    // before 2021 only, when the journal's inscription of the restos does
+    // not open their liability yet.
     db::Query q(banco, &t);
     q.setSql(QStringLiteral(R"(
 select o.GRUPO_CONT, r.FONTE, coalesce(r.DETALHE_FT, '0000'), sum(r.VALOR_RP_P)
@@ -346,7 +352,7 @@ select o.GRUPO_CONT, r.FONTE, coalesce(r.DETALHE_FT, '0000'), sum(r.VALOR_RP_P)
  group by 1, 2, 3
  order by 1, 2, 3)"));
     q.open();
-    for (; !q.eof(); q.next())
+    for (; m.ano < kPrimeiroAnoAberturaRestos && !q.eof(); q.next())
         lista.push_back({q.field(0).asInt(), q.field(1).asString().trimmed(), q.field(2).asString().trimmed(),
                          q.field(3).asCurrency(), m.contaResultadoAnterior, m.contaRestos, "P", "F",
                          QStringLiteral("restos a pagar processados")});

@@ -31,10 +31,12 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
 // The opening of the balances the year's movements draw on besides the
 // banks, each an opening row against the net-equity converter as the
 // opening form writes it: the processed restos a pagar of the suppliers'
-// liability (by work group, fonte and detail), the short-term part of the
-// contracted debt the restos of its amortisation pay, and the tax dívida
-// ativa the year collects. So no liability the year pays ends in debit and
-// no receivable it collects in credit. After every row of the year.
+// liability (by work group, fonte and detail) before 2021 (from 2021 on the
+// journal opens them from the restos register itself, and an opening row
+// would book them twice), the short-term part of the contracted debt the
+// restos of its amortisation pay, and the tax dívida ativa the year
+// collects. So no liability the year pays ends in debit and no receivable it
+// collects in credit. After every row of the year.
 void gravarAberturasPatrimoniais(const ModeloAno& m, db::Database& banco, db::Transaction& t, ResumoGeracao& r);
 
 } // namespace tavrin::gerador

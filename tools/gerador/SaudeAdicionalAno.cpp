@@ -208,13 +208,17 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
         {"12", "361", "3390300000", "211", true},
     };
     for (const Empenho& e : empenhos) {
+        // The appropriation gives what the commitment takes: the fonte
+        // collects no more than it spends.
+        const Currency valor =
+            e.fonte == QLatin1String("211") ? s.centavos(100000, 800000) : s.centavos(300000, 3000000);
         conta(QStringLiteral("TBLOADESPESAS"),
               banco.execute(kSqlDotacaoSaudeOutros,
                             {{"funcao", QString::fromLatin1(e.funcao)},
                              {"subfuncao", QString::fromLatin1(e.subfuncao)},
                              {"ndesp", QString::fromLatin1(e.ndesp)},
                              {"fonte", QString::fromLatin1(e.fonte)},
-                             {"valor", Currency::fromUnits(s.inteiro(100, 300) * 1000)},
+                             {"valor", valor},
                              {"especialidade", especialidadeDaFonte(QString::fromLatin1(e.fonte))},
                              {"ano", ano},
                              {"orgao", orgao},
@@ -226,7 +230,6 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
                         {{"base", base}, {"fim", base + 989999}}, &t);
         const std::int64_t nemp = (maior.isNull() ? base : maior.asInteger()) + 1;
         const QDate dia = proximoDiaUtil(QDate(m.ano, 12, int(s.inteiro(3, 20))), true);
-        const Currency valor = s.centavos(300000, 3000000);
         const std::int64_t n = banco.execute(kSqlEmpenhoSaudeOutros,
                                              {{"nemp", nemp},
                                               {"data", dia},
@@ -283,6 +286,8 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
         conta(QStringLiteral("TBRESTOSAPG"), n);
         if (n != 1)
             continue;
+        // The previous exercise left the cash of what it inscribed.
+        acrescerAberturaDoBanco(m, banco, t, m.banco(grupo, QStringLiteral("211")), p + np);
         for (const bool liquidado : {false, true}) {
             const QDate d = proximoDiaUtil(QDate(m.ano, liquidado ? 6 : 3, int(s.inteiro(1, 28))), true);
             cancelamentos.gravar({++numero, nemp, anoResto, orgao, d, liquidado ? "S" : "N",

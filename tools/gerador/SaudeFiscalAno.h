@@ -1,13 +1,12 @@
 #pragma once
 // What the health annex (RREO Anexo XII) reads besides the ordinary
 // execution, written with the fiscal revenue and a chance source of its
-// own: appropriations of own tax resources (fonte 211) in função 10 for
-// subfunções 301, 302 and 122, commitments on them of goal type '2' (one
-// of type '1', the Covid expense the annex leaves out), some liquidated;
-// receipts and forecasts of the ICMS relief (LC 87/96) and of the other
-// constitutional compensations; the execution of the health restos a
-// pagar of the three exercises before the year; and the organic law's
-// percentage 15,00. Internal to the generator.
+// own: the execution of the health restos a pagar of the three exercises
+// before the year, and the organic law's percentage 15,00. The health
+// spending of own tax resources (fonte 211), its Covid expense among it, is
+// the year's own (ExecucaoAno::planejarVinculadas), and so are the ICMS
+// relief (LC 87/96) and the other constitutional compensations it collects.
+// Internal to the generator.
 #include "ModeloAno.h"
 
 namespace tavrin::db {

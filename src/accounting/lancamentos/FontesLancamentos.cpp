@@ -274,9 +274,23 @@ void FontesLancamentos::lerOrcamentoERestos(db::Database& banco, db::Transaction
         const QString ano = q.field(1).asString();
         if (!f.contaRestosPorAno.contains(ano))
             f.contaRestosPorAno.insert(ano, codigo);
-        if (q.field(2).asString() == kContaRestosFornecedores && !f.contaRestosFornecedoresPorAno.contains(ano))
+        const QString pcasp = q.field(2).asString().trimmed();
+        if (pcasp == kContaRestosFornecedores && !f.contaRestosFornecedoresPorAno.contains(ano))
             f.contaRestosFornecedoresPorAno.insert(ano, codigo);
+        if (const QString chave = ano + u'/' + pcasp; !f.contaRestosPorAnoPcasp.contains(chave))
+            f.contaRestosPorAnoPcasp.insert(chave, codigo);
+        if (!f.contaRestosPorPcasp.contains(pcasp))
+            f.contaRestosPorPcasp.insert(pcasp, codigo);
     });
+}
+
+int FontesLancamentos::contaRestos(const QString& ano, const QString& pcasp) const
+{
+    if (const auto i = contaRestosPorAnoPcasp.constFind(ano + u'/' + pcasp); i != contaRestosPorAnoPcasp.cend())
+        return *i;
+    if (const auto i = contaRestosPorAno.constFind(ano); i != contaRestosPorAno.cend())
+        return *i;
+    return contaRestosPorPcasp.value(pcasp, 0);
 }
 
 const QString* FontesLancamentos::atributoConta(const QString& codigo) const

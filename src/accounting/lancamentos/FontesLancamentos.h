@@ -206,6 +206,14 @@ public:
     // The first tbPContas code holding the restos a pagar of a year (ANO_RP),
     // and the first of those on the PCASP account 213110199.
     QHash<QString, int> contaRestosPorAno, contaRestosFornecedoresPorAno;
+    // The first holding them by year and PCASP account ("AAAA/PCASP"), and
+    // the first restos a pagar account of each PCASP account, any year.
+    QHash<QString, int> contaRestosPorAnoPcasp, contaRestosPorPcasp;
+    // The restos a pagar account the liability `pcasp` of the restos of
+    // year `ano` is kept under: the year's on that liability, else the
+    // year's first, else the first on that liability of any year; 0 when
+    // the chart has none.
+    int contaRestos(const QString& ano, const QString& pcasp) const;
 
     // The cash rows, liquidation reversals and their look-ups.
     FontesTesouraria tesouraria;

@@ -84,12 +84,19 @@ void inscrever(GeracaoMes& g, bool processados)
         p.valor = valor;
         const QString historico = titulo + numeroEmpenho(r.NEMP) + QStringLiteral(" ANO: ") + r.ANO;
         if (comAbertura) {
+            // The pair names the restos account the liability is kept under,
+            // as its payments and cancellations do, so the trial balance's
+            // detail of the liability shows it under that account.
+            const QString passivo = contaPassivoRestos(r, g.fontes);
+            if (const int conta = g.fontes.contaRestos(r.ANO, passivo))
+                p.pcontasExtra = conta;
             p.data = QDate(g.ano(), 1, 1);
             p.tpMovimento = 1;
             p.mmaa = QStringLiteral("00") + QString::number(g.ano());
-            escrever(g, p, r, historico, QStringLiteral("237110200"), contaPassivoRestos(r, g.fontes), fp);
+            escrever(g, p, r, historico, QStringLiteral("237110200"), passivo, fp);
             p.tpMovimento = 2;
             p.mmaa.clear();
+            p.pcontasExtra.reset();
         }
         if (!comRegras)
             continue;

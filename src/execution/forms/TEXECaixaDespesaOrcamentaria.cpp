@@ -634,8 +634,8 @@ Pagamento TEXECaixaDespesaOrcamentaria::lerEntrada() const
     p.CODCONTA = conta_->text().toInt();
     p.TPPAGO = fonte_->text().trimmed();
     p.DETALHE_FT = detalheDoItem(exercicio(), detalhe_->currentIndex());
-    p.VL_EMP = bruto_->valorOuZero();
-    p.VALOR = liquido_->valorOuZero();
+    p.VL_EMP = bruto_->valorConferido();
+    p.VALOR = liquido_->valorConferido();
     p.DATAMOV = QDate::fromString(data_->text(), u"dd/MM/yyyy");
     p.CHEQUE = cheque_->text().trimmed();
     p.DOC_DEBAUT = debito_->text().trimmed();

@@ -457,6 +457,8 @@ void TFrmDecreto::gravar()
 {
     if (!modo_)
         return;
+    for (const EditDinheiro* e : {valor_, sf_, ea_, ad_, oc_})
+        e->valorConferido();
     LinhaDecreto l = linhaDaTela();
     TipoFicha ficha;
     const bool especial = l.TIPO == QLatin1Char('E') || l.TIPO == QLatin1Char('X');

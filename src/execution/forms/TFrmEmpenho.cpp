@@ -43,6 +43,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace tavrin {
 
@@ -376,6 +377,31 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* aba)
     linhaCodigo->addWidget(orgao_, 1);
     l->addLayout(linhaCodigo);
     l->addWidget(dotacaoTexto_);
+    // Or the appropriation by its action, nature and source, each typed or
+    // picked from its list; leaving the source looks it up.
+    auto* linhaClassificacao = new QHBoxLayout;
+    acao_ = new EditTexto(EditTexto::Caixa::Maiuscula, pagina);
+    acao_->setObjectName(QStringLiteral("edtAcao"));
+    acao_->setMaxLength(4);
+    ndesp_ = new EditMascara(kMascaraNaturezaDespesa, pagina);
+    ndesp_->setObjectName(QStringLiteral("edtNatureza"));
+    fonte_ = edit(3, "edtFonte", pagina);
+    acoes_ = combo({}, "cbAcao", pagina);
+    naturezas_ = combo({}, "cbNatureza", pagina);
+    fontes_ = combo({}, "cbFonte", pagina);
+    // Each edit as wide as its code, its list taking the rest.
+    for (auto [rotulo, campo, lista, digitos] :
+         {std::tuple{"Ação*", static_cast<QLineEdit*>(acao_), acoes_, 4},
+          std::tuple{"Nat. Desp.*", static_cast<QLineEdit*>(ndesp_), naturezas_, 15},
+          std::tuple{"Fonte*", fonte_, fontes_, 3}}) {
+        campo->setFixedWidth(campo->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (digitos + 2) + 12);
+        lista->setMinimumContentsLength(12);
+        lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        linhaClassificacao->addWidget(new QLabel(QString::fromUtf8(rotulo), pagina));
+        linhaClassificacao->addWidget(campo);
+        linhaClassificacao->addWidget(lista, 1);
+    }
+    l->addLayout(linhaClassificacao);
 
     auto* caixaFornecedor = new QGroupBox(QStringLiteral("Fornecedor"), pagina);
     caixaFornecedor_ = caixaFornecedor;
@@ -538,6 +564,28 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* aba)
             localizarCodigo();
         codigo_->setModified(false);
     });
+    // A code typed picks its item; an item picked writes its code.
+    connect(acao_, &QLineEdit::editingFinished, this, [this] { escolherChave(acoes_, acao_->text().trimmed()); });
+    connect(ndesp_, &QLineEdit::editingFinished, this, [this] { escolherChave(naturezas_, ndesp_->valor()); });
+    connect(acoes_, &QComboBox::activated, this, [this] {
+        acao_->setText(chaveEscolhida(acoes_));
+        ndesp_->setFocus();
+    });
+    connect(naturezas_, &QComboBox::activated, this, [this] {
+        ndesp_->definirValor(chaveEscolhida(naturezas_));
+        fonte_->setFocus();
+    });
+    connect(fonte_, &QLineEdit::editingFinished, this, [this] {
+        escolherChave(fontes_, fonte_->text().trimmed());
+        if (!fonte_->isModified() || fonte_->text().trimmed().isEmpty())
+            return;
+        fonte_->setModified(false);
+        localizarClassificacao();
+    });
+    connect(fontes_, &QComboBox::activated, this, [this] {
+        fonte_->setText(chaveEscolhida(fontes_));
+        localizarClassificacao();
+    });
     connect(data_, &QLineEdit::editingFinished, this, [this] {
         if (!data_->isModified())
             return;
@@ -564,12 +612,19 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* aba)
     connect(subelementos_, &QComboBox::activated, this, [this] {
         subelemento_->setText(chaveEscolhida(subelementos_));
         lerCampos();
-        if (empenho_.SUBELEMENTO == u"001" && empenho_.TPMETA != u"9")
-            empenho_.TPMETA = QStringLiteral("5");
+        escolherSubelementoEmpenho(empenho_, empenho_.SUBELEMENTO);
         mostrarLinha();
     });
-    connect(subelemento_, &QLineEdit::editingFinished, this,
-            [this] { escolherChave(subelementos_, subelemento_->text().trimmed()); });
+    // A code typed is its item picked.
+    connect(subelemento_, &QLineEdit::editingFinished, this, [this] {
+        escolherChave(subelementos_, subelemento_->text().trimmed());
+        if (!subelemento_->isModified())
+            return;
+        subelemento_->setModified(false);
+        lerCampos();
+        escolherSubelementoEmpenho(empenho_, empenho_.SUBELEMENTO);
+        mostrarLinha();
+    });
     connect(subelementosStn_, &QComboBox::activated, this, [this] {
         seStn_->setText(chaveEscolhida(subelementosStn_));
         if (mmaaFolha_->isEnabled())
@@ -859,6 +914,14 @@ void TFrmEmpenho::mostrarLinha()
                                                   : QStringLiteral("Órgão: ") + dotacao_.textoOrgao);
     dotacaoTexto_->setText(QStringLiteral("Dotação: ") + dotacao_.textoDotacao);
     saldo_->setText(dotacao_.saldoFicha.format());
+    acao_->setText(e.ACAO);
+    ndesp_->definirValor(e.NDESP);
+    fonte_->setText(e.FONTE);
+    escolherChave(acoes_, e.ACAO);
+    escolherChave(naturezas_, e.NDESP);
+    escolherChave(fontes_, e.FONTE);
+    for (QWidget* w : std::initializer_list<QWidget*>{acao_, ndesp_, fonte_, acoes_, naturezas_, fontes_})
+        w->setEnabled(classificacaoEditavel());
     data_->definirValor(e.DATA.isValid() ? e.DATA.toString(QStringLiteral("dd/MM/yyyy")) : QString());
     valor_->definirValor(e.VALOR);
     tipoCredor_->setCurrentIndex(e.TPCREDOR - 1);
@@ -921,6 +984,11 @@ void TFrmEmpenho::lerCampos()
         e.DATA = QDate::fromString(data_->text(), QStringLiteral("dd/MM/yyyy"));
         e.VALOR = valor_->valorOuZero();
     }
+    if (classificacaoEditavel()) {
+        e.ACAO = acao_->text().trimmed();
+        e.NDESP = ndesp_->valor();
+        e.FONTE = fonte_->text().trimmed();
+    }
     e.TPCREDOR = tipoCredor_->currentIndex() + 1;
     e.PROCESSO = processo_->text().trimmed();
     e.SUBELEMENTO = subelemento_->text().trimmed();
@@ -957,6 +1025,26 @@ void TFrmEmpenho::localizarCodigo()
     lerCampos();
     dotacao_ = localizarDotacao(DM().MDatabasePrincipal, ctx_, empenho_, estado_, BuscaDotacao::PorCodigo,
                                 codigo_->text(), !credoresMultiplos_.isEmpty());
+    mostrarDotacaoLocalizada();
+}
+
+void TFrmEmpenho::localizarClassificacao()
+{
+    if (!classificacaoEditavel())
+        return;
+    lerCampos();
+    dotacao_ = localizarDotacao(DM().MDatabasePrincipal, ctx_, empenho_, estado_, BuscaDotacao::PorClassificacao, {},
+                                !credoresMultiplos_.isEmpty());
+    mostrarDotacaoLocalizada();
+}
+
+bool TFrmEmpenho::classificacaoEditavel() const
+{
+    return estado_.inclusao && !dotacao_.localizada;
+}
+
+void TFrmEmpenho::mostrarDotacaoLocalizada()
+{
     recarregarListas();
     if (!dotacao_.nomeFornecedor.isEmpty()) {
         nomeFornecedor_->setText(dotacao_.nomeFornecedor);
@@ -1046,6 +1134,7 @@ std::optional<int> TFrmEmpenho::gravar()
 {
     if (paginas_->indexOf(dotacaoFornecedor_) < 0)
         return std::nullopt;
+    valor_->valorConferido();
     lerCampos();
     GravacaoEmpenho g(DM().MDatabasePrincipal, ctx_);
     const bool inclusao = estado_.inclusao;
@@ -1139,6 +1228,9 @@ void TFrmEmpenho::abrirJanela(const QString& nome)
 void TFrmEmpenho::recarregarListas()
 {
     db::Database& banco = DM().MDatabasePrincipal;
+    preencher(acoes_, listaAcoesEmpenho(banco));
+    preencher(naturezas_, listaNaturezasEmpenho(banco));
+    preencher(fontes_, listaFontesEmpenho(banco, ctx().VersaoFonte.toInt()));
     preencher(obras_, listaObrasEmpenho(banco, ctx_.competencia));
     preencher(listaBens_, listaBensEmpenho(banco, ctx_.competencia));
     preencher(convenios_, listaConveniosEmpenho(banco));

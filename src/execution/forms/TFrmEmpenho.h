@@ -53,6 +53,9 @@ public:
     void cancelar();
     std::optional<int> gravar();
     void localizarCodigo();
+    // Leaving the source (edit or list): the appropriation of the action,
+    // nature and source typed.
+    void localizarClassificacao();
     // "Selecionar &Fornecedor": the highlighted creditor (with none, the
     // row the list stands on, highlighted now), then the date.
     void selecionarFornecedor();
@@ -69,6 +72,11 @@ private:
     // A pick that answers nothing leaves the field and the row as they were
     // (false).
     bool escolherCodigo();
+    // The appropriation just looked up shown, the focus on the next field.
+    void mostrarDotacaoLocalizada();
+    // Action, nature and source are typed while a new commitment has no
+    // appropriation yet.
+    bool classificacaoEditavel() const;
     void montarLista(QWidget* pagina);
     void escolherCredoresMultiplos();
     void montarDotacaoFornecedor(QWidget* pagina);
@@ -127,6 +135,9 @@ private:
     QCheckBox* loteMultiplo_ = nullptr;
     QLineEdit *codigo_, *buscaNome_, *subelemento_, *seStn_, *mmaaFolha_, *numeroLici_, *processo_, *numeroEmpenho_,
         *tipoServico_;
+    QLineEdit *acao_, *fonte_;
+    EditMascara* ndesp_;
+    QComboBox *acoes_, *naturezas_, *fontes_;
     EditMascara* data_;
     EditDinheiro* valor_;
     QLabel *orgao_, *dotacaoTexto_, *saldo_, *nomeFornecedor_, *documento_;

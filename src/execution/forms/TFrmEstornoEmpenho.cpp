@@ -323,6 +323,7 @@ void TFrmEstornoEmpenho::mostrarCampos()
 
 void TFrmEstornoEmpenho::gravar()
 {
+    valor_->valorConferido();
     lerCampos();
     const bool inclusao = inclusao_;
     if (!gravarAnulacao(banco_, a_, inclusao_, c_)) {

@@ -212,7 +212,7 @@ void TFrmEstornoLiquidacao::lerCampos()
     e_.EMPENHO = empenho_->text().trimmed().toInt();
     e_.PARCELA = parcela_->text().trimmed().toInt();
     e_.DATA = QDate::fromString(data_->text(), kFormatoData);
-    e_.VALOR = valor_->valorOuZero();
+    e_.VALOR = valor_->valorConferido();
     e_.MOTIVO = motivo_->toPlainText().left(120);
 }
 

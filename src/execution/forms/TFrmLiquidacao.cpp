@@ -10,6 +10,7 @@
 #include "execution/forms/PaginasLancamento.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "kit/Mascaras.h"
+#include "kit/forms/CampoRecusado.h"
 #include "kit/forms/ComboLookup.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
@@ -17,10 +18,12 @@
 #include "kit/forms/EditTexto.h"
 #include "kit/forms/GradeCampos.h"
 #include "kit/forms/GradeDataset.h"
+#include "kit/forms/SaidaCampo.h"
 #include "shell/Bancos.h"
 #include "registries/CadastroFornecedor.h"
 #include "core/Mensagens.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -199,32 +202,49 @@ TFrmLiquidacao::TFrmLiquidacao(QWidget* parent)
             escolherEmpenho();
         }
     });
-    connect(valor_, &QLineEdit::editingFinished, this, [this] {
-        if (!inclusao_ || !e_)
-            return;
-        l_.VALOR = valor_->valorOuZero();
-        if (!sairValorLiquidacao(l_, saldo_)) {
-            valor_->definirValor(l_.VALOR);
-            valor_->setFocus();
-        }
-    });
-    connect(data_, &QLineEdit::editingFinished, this, [this] {
-        if (!data_->isModified() || !data_->isEnabled())
-            return;
-        data_->setModified(false);
-        if (!sairDataLiquidacao(dataDe(data_), e_ ? e_->DATA : QDate(), c_))
-            data_->setFocus();
-    });
-    connect(dataNf_, &QLineEdit::editingFinished, this, [this] {
-        if (!dataNf_->isModified() || dataNf_->vazio())
-            return;
-        dataNf_->setModified(false);
-        lerCampos();
-        if (!sairDataNotaFiscal(l_, c_)) {
-            dataNf_->clear();
-            dataNf_->setFocus();
-        }
-    });
+    // The checks of leaving a field run at every leaving (typed, filled by
+    // the window or passed by), never on the way to "&Cancelar" nor once the
+    // parcel is saved (the list coming back takes the cursor out of its
+    // field, also before the window closes); the save runs their refusals
+    // again for a value whose field was never left.
+    auto indoParaCancelar = [this, cancelar] {
+        return paginas_->currentIndex() != 1 || QApplication::focusWidget() == cancelar;
+    };
+    aoSairDoCampo(
+        valor_,
+        [this] {
+            if (!inclusao_ || !e_)
+                return;
+            l_.VALOR = valor_->valorOuZero();
+            if (!sairValorLiquidacao(l_, saldo_)) {
+                valor_->definirValor(l_.VALOR);
+                valor_->setFocus();
+            }
+        },
+        indoParaCancelar);
+    aoSairDoCampo(
+        data_,
+        [this] {
+            // The cursor starts here once the commitment is chosen: an empty
+            // date may be passed by, and the save refuses it.
+            if (!data_->isEnabled() || data_->vazio())
+                return;
+            if (!sairDataLiquidacao(dataDe(data_), e_ ? e_->DATA : QDate(), c_))
+                data_->setFocus();
+        },
+        indoParaCancelar);
+    aoSairDoCampo(
+        dataNf_,
+        [this] {
+            if (dataNf_->vazio())
+                return;
+            lerCampos();
+            if (!sairDataNotaFiscal(l_, c_)) {
+                dataNf_->clear();
+                dataNf_->setFocus();
+            }
+        },
+        indoParaCancelar);
     // The key's issuer against the creditor, on leaving the key or the type.
     auto conferirChave = [this] {
         if (!e_ || !chave_->isEnabled())
@@ -235,7 +255,7 @@ TFrmLiquidacao::TFrmLiquidacao(QWidget* parent)
             chave_->setFocus();
         }
     };
-    connect(chave_, &QLineEdit::editingFinished, this, conferirChave);
+    aoSairDoCampo(chave_, conferirChave, indoParaCancelar);
     connect(tipoNf_, &ComboLookup::chaveAlterada, this, conferirChave);
     connect(registroGrupos_, &QPushButton::clicked, this, [this] {
         abrirJanelaExecucao(QStringLiteral("TFrmCAD_AgrupamentoFolhaPagamento"), this);
@@ -318,6 +338,9 @@ void TFrmLiquidacao::alterar()
 
 void TFrmLiquidacao::escolherEmpenho()
 {
+    // What was typed of a new parcel stays when another commitment is chosen.
+    if (inclusao_)
+        lerCampos();
     e_ = empenhoParaLiquidacao(banco_, empenho_->text().trimmed().toInt(), c_);
     if (!e_)
         return;
@@ -396,16 +419,32 @@ void TFrmLiquidacao::mostrarCampos()
 
 void TFrmLiquidacao::gravar()
 {
+    // A commitment number changed after the commitment was chosen, its field
+    // not left since: the number's commitment is chosen as leaving the field
+    // chooses it, and nothing is written, so the operator sees its parcel
+    // and balance before saving on it.
+    const int nemp = empenho_->text().trimmed().toInt();
+    if (inclusao_ && (e_ ? e_->NEMP != nemp : nemp > 0)) {
+        empenho_->setModified(false);
+        escolherEmpenho();
+        return;
+    }
     if (!e_) {
         ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
         return;
     }
+    valor_->valorConferido();
+    valorNf_->valorConferido();
     lerCampos();
     const Currency saldo = inclusao_ ? SaldoALiquidar(banco_, e_->NEMP) : saldo_;
     bool ok = validarLiquidacao(l_, *e_, inclusao_, saldo, c_);
     if (ok && (l_.VALOR <= Currency() || l_.PARCELA <= 0 || !l_.DATA.isValid())) {
         ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
         ok = false;
+    }
+    if (!ok && liquidacaoComGrupoFolha(*e_) && l_.GRUPOFOLHA.isEmpty()) {
+        focarCampoRecusado(grupoFolha_);
+        return;
     }
     if (!ok || !ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return;
@@ -416,12 +455,12 @@ void TFrmLiquidacao::gravar()
     }
     if (ui().question(kCaptionSistema, QStringLiteral("Deseja imprimir a guia de Liquidação?")) && imprimirGuia)
         imprimirGuia(l_.CODIGO);
+    mostrarLista();
     if (abertaNoEmpenho_) {
         accept();
         return;
     }
     abrirListaLiquidacoes(lista_, c_);
-    mostrarLista();
     if (inclusao_)
         incluir_->setFocus();
 }

@@ -1,5 +1,6 @@
 #include "execution/forms/TFrmRemanejamentoRecursos.h"
 
+#include "core/Mensagens.h"
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "execution/Remanejamento.h"
@@ -63,14 +64,16 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
     auto* ll = new QVBoxLayout(lista_);
     ll->addWidget(new QLabel(
         QStringLiteral(" Competência Ativa ") + ctx_.competencia.left(2) + QLatin1Char('/') + ctx_.ano(), lista_));
-    auto* lc = new QHBoxLayout;
-    consultaAcao_ = new EditCodigo(4, lista_);
+    auto* consulta = new QGroupBox(QStringLiteral(" Consulta "), lista_);
+    consulta->setObjectName(QStringLiteral("gbConsulta"));
+    auto* lc = new QHBoxLayout(consulta);
+    consultaAcao_ = new EditCodigo(4, consulta);
     consultaAcao_->setObjectName(QStringLiteral("EditConsultaAcao"));
-    lc->addWidget(new QLabel(QStringLiteral("Ação"), lista_));
+    lc->addWidget(new QLabel(QStringLiteral("Ação"), consulta));
     lc->addWidget(consultaAcao_);
-    auto* buscar = botaoRemanejamento(QStringLiteral("Pesquisar"), "btnConsulta", lista_, lc);
+    auto* buscar = botaoRemanejamento(QStringLiteral("Pesquisar"), "btnConsulta", consulta, lc);
     lc->addStretch();
-    ll->addLayout(lc);
+    ll->addWidget(consulta);
     auto* grade = new GradeDataset(dm_->cdsTBRemAux, lista_);
     grade->setObjectName(QStringLiteral("DBGrid1"));
     ll->addWidget(grade, 1);
@@ -116,7 +119,7 @@ TFrmRemanejamentoRecursos::TFrmRemanejamentoRecursos(bool entreElementos, QWidge
         preview(rel);
     });
     // Disabled for that state only in the element-less form.
-    if (!elemento_ && ctx().TituloEstado == QLatin1String("ESTADO DA PARAÍBA"))
+    if (!elemento_ && estadoParaiba(ctx().TituloEstado))
         incluir_->setEnabled(false);
 
     manutencao_ = new QWidget;
@@ -396,7 +399,7 @@ void TFrmRemanejamentoRecursos::gravar()
         ui().error(kMsgTodosCampos);
         return;
     }
-    Remanejamento r{*origem, *origem, valor_->valorOuZero(),
+    Remanejamento r{*origem, *origem, valor_->valorConferido(),
                     QDate::fromString(data_->text(), QStringLiteral("dd/MM/yyyy"))};
     if (elemento_) {
         if (!alvo) {

@@ -244,6 +244,7 @@ TFrmReservaOrcamentaria::TFrmReservaOrcamentaria(QWidget* parent)
             data_->setFocus();
     });
     connect(gravar, &QPushButton::clicked, this, [this] {
+        vinculo_->conferir();
         const bool inclusao = cad_->modo() == CadastroReservaOrc::Modo::Inclusao;
         std::optional<int> codigo;
         try {

@@ -586,6 +586,8 @@ bool TfrmCadRestosAPg::alterar()
 
 bool TfrmCadRestosAPg::gravar()
 {
+    for (const EditDinheiro* e : valores_)
+        e->valorConferido();
     RestoAPagar rp = lerCampos();
     const ContextoRP c = ContextoRP::atual();
     bool ok = false;

@@ -304,7 +304,7 @@ bool TfrmCanRestosAPg::gravar()
     c.data = QDate::fromString(data_->text(), QStringLiteral("dd/MM/yyyy"));
     c.liquidado = liquidado_->indice() == 0;
     c.liquidadoExercicio = exercicio_->indice() == 0;
-    c.valor = valor_->valorOuZero();
+    c.valor = valor_->valorConferido();
     c.historico = historico_->toPlainText();
     const auto numero = gravarCancelamento(BancoAno(), ContextoRP::atual(), c);
     if (!numero) {

@@ -2,10 +2,10 @@
 
 #include "core/Contexto.h"
 #include "exports/forms/PastaGeracao.h"
-#include "exports/forms/PastaGeracao.h"
 
 #include <QBoxLayout>
 #include <QDialog>
+#include <QDir>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +18,11 @@
 using namespace Qt::StringLiterals;
 
 namespace tavrin {
+
+QString pastaInicialIntercambio()
+{
+    return ctx().CaminhoGeracao.isEmpty() ? QDir::homePath() : ctx().CaminhoGeracao;
+}
 
 QLabel* competenciaJanelaIntercambio(QWidget* dono, QBoxLayout* layout)
 {
@@ -40,7 +45,7 @@ QLineEdit* pastaJanelaIntercambio(QWidget* dono, QBoxLayout* layout)
     auto* botao = nomeado(new QPushButton(u"..."_s, dono), "BitBtn2");
     botao->setIcon(dono->style()->standardIcon(QStyle::SP_DirOpenIcon));
     linha->addWidget(botao);
-    auto* pasta = nomeado(new QLineEdit(u"C:/"_s, dono), "Edit2");
+    auto* pasta = nomeado(new QLineEdit(pastaInicialIntercambio(), dono), "Edit2");
     pasta->setReadOnly(true);
     pasta->setEnabled(false);
     linha->addWidget(pasta);
@@ -85,7 +90,7 @@ void mostrarJanelaIntercambio(QLabel* competencia, QLineEdit* pasta)
 {
     const QString comp = ctx().CompetenciaAtual;
     competencia->setText(comp.left(2) + u'/' + comp.mid(2, 4));
-    pasta->setText(ctx().CaminhoGeracao.isEmpty() ? u"C:/"_s : ctx().CaminhoGeracao);
+    pasta->setText(pastaInicialIntercambio());
 }
 
 } // namespace tavrin

@@ -29,9 +29,11 @@ QLineEdit* pastaJanelaIntercambio(QWidget* dono, QBoxLayout* layout);
 QPlainTextEdit* statusJanelaIntercambio(QWidget* dono, QBoxLayout* layout, const QString& titulo, QProgressBar** gauge);
 // The run button (returned) and "&Fechar", which closes the window.
 QPushButton* botoesJanelaIntercambio(QDialog* dono, QBoxLayout* layout, const QString& executar);
-// On first show: the competência as MM/AAAA and the installation's
-// generation folder ("C:/" when it has none; there is no terminal-service
-// client drive here).
+// The folder the windows start in, and their folder dialog with it: the
+// installation's generation folder, else the operator's own (home) folder
+// (there is no terminal-service client drive here).
+QString pastaInicialIntercambio();
+// On first show: the competência as MM/AAAA and the starting folder.
 void mostrarJanelaIntercambio(QLabel* competencia, QLineEdit* pasta);
 
 } // namespace tavrin

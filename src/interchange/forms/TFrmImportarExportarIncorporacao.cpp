@@ -12,6 +12,7 @@
 #include "shell/Faixa.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,6 +54,10 @@ TFrmImportarExportarIncorporacao::TFrmImportarExportarIncorporacao(QWidget* pare
     auto* importar = botoesJanelaIntercambio(this, raiz, u"&Importar Incorporações"_s);
 
     connect(orgaos_, &QComboBox::activated, this, &TFrmImportarExportarIncorporacao::escolherOrgao);
+    // The keyboard picks too: the arrows that change the entry (activated),
+    // and Tab or Enter out of the list on the entry it shows, which the
+    // window opened on (no change, so no activated).
+    orgaos_->installEventFilter(this);
     connect(importar, &QPushButton::clicked, this, &TFrmImportarExportarIncorporacao::importar);
 }
 
@@ -78,8 +83,20 @@ void TFrmImportarExportarIncorporacao::showEvent(QShowEvent* e)
     activateWindow();
 }
 
+bool TFrmImportarExportarIncorporacao::eventFilter(QObject* alvo, QEvent* evento)
+{
+    if (alvo == orgaos_ && evento->type() == QEvent::FocusOut) {
+        const Qt::FocusReason razao = static_cast<QFocusEvent*>(evento)->reason();
+        if ((razao == Qt::TabFocusReason || razao == Qt::BacktabFocusReason) && orgaos_->currentIndex() >= 0 &&
+            orgaos_->currentIndex() != escolhido_)
+            escolherOrgao();
+    }
+    return JanelaModal::eventFilter(alvo, evento);
+}
+
 void TFrmImportarExportarIncorporacao::escolherOrgao()
 {
+    escolhido_ = orgaos_->currentIndex();
     const bool escolhido = orgaos_->currentIndex() >= 0;
     unidadeGestora_->setEnabled(escolhido);
     unidadeGestora_->setText(escolhido ? orgaos_->currentData().toString() : u"000000"_s);

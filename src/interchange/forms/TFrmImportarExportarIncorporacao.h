@@ -24,6 +24,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
 
 private:
     void escolherOrgao();
@@ -37,6 +38,7 @@ private:
     QProgressBar* gauge_;
     FazerBackup backup_;
     bool mostrada_ = false;
+    int escolhido_ = -1; // the entry whose code went into Edit3
 };
 
 } // namespace tavrin

@@ -2,6 +2,7 @@
 
 #include "core/Interaction.h"
 #include "db/DbError.h"
+#include "kit/forms/CampoRecusado.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -38,6 +39,12 @@ bool Aplicacao::notify(QObject* receiver, QEvent* event)
         return true;
     try {
         return QApplication::notify(receiver, event);
+    } catch (const RecusaDeCampo& r) {
+        // A refusal of what was typed, not a failure: warned, and the
+        // cursor on the field to mend.
+        ui().warning(r.mensagem(), kCaptionSistema);
+        focarCampoRecusado(r.campo());
+        return false;
     } catch (...) {
         const QString texto = textoDoErro(std::current_exception());
         // Showing the message runs an event loop of its own: a second error

@@ -5,7 +5,8 @@
 // exception across its event loop, so without this one error ends the
 // program and loses the operator's unsaved work. What the handler had begun
 // in the database is undone by its transaction, which rolls back when the
-// error leaves it.
+// error leaves it. A field refused by its edit (RecusaDeCampo) is a
+// warning naming the field, with the cursor put there.
 //
 // It also keeps Alt with a letter from typing: that is a shortcut, and when
 // no control of the window answers to it, an edit or a list takes nothing

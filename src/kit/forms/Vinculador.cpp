@@ -97,6 +97,7 @@ void Vinculador::ligar(QLineEdit* edit, const QString& campo)
             escrever(campo, d.isValid() ? db::Value(d) : db::Value());
         });
     } else if (auto* d = qobject_cast<EditDinheiro*>(edit)) {
+        dinheiros_.emplace_back(d);
         ligacoes_.push_back({campo,
                              [d](const db::Value& v) {
                                  QSignalBlocker b(d);
@@ -128,6 +129,13 @@ void Vinculador::ligar(QLineEdit* edit, const QString& campo)
         });
     }
     atualizar();
+}
+
+void Vinculador::conferir() const
+{
+    for (const QPointer<EditDinheiro>& d : dinheiros_)
+        if (d)
+            d->valorConferido();
 }
 
 void Vinculador::ligar(QComboBox* combo, const QString& campo)

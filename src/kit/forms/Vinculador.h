@@ -16,6 +16,7 @@
 #include "db/Dataset.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -28,6 +29,7 @@ class QPlainTextEdit;
 namespace tavrin {
 
 class ComboLookup;
+class EditDinheiro;
 class GrupoRadio;
 
 class Vinculador : public QObject {
@@ -54,6 +56,10 @@ public:
     // The operator typed into the record being edited (cleared when the
     // dataset posts, cancels or reloads).
     bool alterado() const { return alterado_; }
+    // Before the form posts: a bound money edit whose text is no amount
+    // (the field keeps the last amount that could be read) refuses the save
+    // naming the field (EditDinheiro::valorConferido throws).
+    void conferir() const;
 
     // Characters a text field holds; 0 for any other field or an unknown one.
     static int tamanhoDoCampo(const db::Dataset& ds, const QString& campo);
@@ -70,6 +76,7 @@ private:
     db::Dataset& ds_;
     db::Subscription ouvinte_;
     std::vector<Ligacao> ligacoes_;
+    std::vector<QPointer<EditDinheiro>> dinheiros_;
     bool escrevendo_ = false;
     bool alterado_ = false;
 };

@@ -96,6 +96,9 @@ TDespesaNovo::TDespesaNovo(QWidget* parent)
         if (i > 0)
             setTabOrder(classe_[i - 1], classe_[i]);
     }
+    auto* funcional = new QLabel(QStringLiteral("Funcional  Programática"), manutencao_);
+    funcional->setObjectName(QStringLiteral("lbFuncionalProgramatica"));
+    form->addRow(funcional);
     leiAtual_ = new EditDinheiro(manutencao_);
     leiAtual_->setObjectName(QStringLiteral("EditLeiAtual"));
     form->addRow(QStringLiteral("Valor Inicial R$"), leiAtual_);
@@ -209,6 +212,7 @@ void TDespesaNovo::gravar()
 {
     if (!edicao_)
         return;
+    conferirDinheiro(manutencao_);
     lerTela();
     DespesaPPA d{controle_->text(),  classe_[0]->text(), classe_[1]->text(), classe_[2]->text(),
                  classe_[3]->text(), classe_[4]->text(), edicao_->valores()};

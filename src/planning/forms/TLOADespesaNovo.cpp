@@ -13,6 +13,7 @@
 #include "report/forms/ReportOutput.h"
 
 #include <QComboBox>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,6 +78,10 @@ TLOADespesaNovo::TLOADespesaNovo(QWidget* parent)
     auto* incluir = botao(botoesLista_, QStringLiteral("&Incluir"), QStringLiteral("btnIncluir"));
     auto* alterar = botao(botoesLista_, QStringLiteral("&Alterar"), QStringLiteral("btnAlterar"));
     auto* excluir = botao(botoesLista_, QStringLiteral("&Excluir"), QStringLiteral("btnExcluir"));
+    // Back to every appropriation of the year after a search narrowed the list.
+    exibirTodos_ = new QCheckBox(QStringLiteral("Exibir Todos "), lista_);
+    exibirTodos_->setObjectName(QStringLiteral("cbExibirTodos"));
+    botoesLista_->addWidget(exibirTodos_);
     auto* suplementadas = botao(botoesLista_, QStringLiteral("Dotações suplementadas no exercício corrente"),
                                 QStringLiteral("btnDotacoesSuplementadas"));
     auto* atualizarPPA =
@@ -152,7 +157,14 @@ TLOADespesaNovo::TLOADespesaNovo(QWidget* parent)
     auto* gravar = botao(botoesManutencao_, QStringLiteral("&Gravar"), QStringLiteral("btnGravar"));
     auto* sairManut = botao(botoesManutencao_, QStringLiteral("&Sair"), QStringLiteral("btnSairManutencao"));
 
-    connect(buscar, &QPushButton::clicked, this, [this] { recarregar(); });
+    connect(buscar, &QPushButton::clicked, this, [this] {
+        exibirTodos_->setChecked(false);
+        recarregar();
+    });
+    connect(exibirTodos_, &QCheckBox::toggled, this, [this](bool marcado) {
+        if (marcado)
+            recarregar();
+    });
     connect(ajustar, &QPushButton::clicked, this, [this] {
         if (!porIndice_->isChecked() && !peloPPA_->isChecked())
             return;
@@ -245,6 +257,10 @@ void TLOADespesaNovo::marcarFalta(CampoDotacao campo)
 
 void TLOADespesaNovo::recarregar()
 {
+    if (exibirTodos_->isChecked()) {
+        abrirListaDotacoesLOA(dm_->cdsTBLOADESPESAS, plano_.anoLoa);
+        return;
+    }
     abrirListaDotacoesLOA(dm_->cdsTBLOADESPESAS, plano_.anoLoa,
                           {busca_[0]->text(), busca_[1]->text(), busca_[2]->text(), busca_[3]->text()});
 }
@@ -364,6 +380,7 @@ void TLOADespesaNovo::editar(bool inclusao)
 
 void TLOADespesaNovo::gravar()
 {
+    valor_->valorConferido();
     const DotacaoLOA d = lerTela();
     std::optional<CampoDotacao> falta;
     if (!gravarDotacaoLOA(dm_->database(), plano_.anoLoa, d, inclusao_, original_, ctx().VersaoFonte, ctx().CpfOperador,

@@ -14,6 +14,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QCheckBox;
 class QRadioButton;
 
 namespace tavrin {
@@ -49,6 +50,7 @@ private:
     std::optional<DotacaoLOA> original_;
     Currency valorPPA_;
     std::array<QLineEdit*, 4> busca_{};
+    QCheckBox* exibirTodos_;
     QLineEdit* percentual_;
     QRadioButton *porIndice_, *peloPPA_;
     QLineEdit* controle_;

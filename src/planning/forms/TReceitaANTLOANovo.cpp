@@ -212,7 +212,7 @@ void TReceitaANTLOANovo::gravar()
     l.CODIGO = codigoDoTipo()->text();
     Currency* colunas[] = {&l.VL_ANO04, &l.VL_ANO03, &l.VL_ANO02, &l.VL_ANO01, &l.VL_LEI, &l.VL_PROPOSTA};
     for (int i = 0; i < 6; ++i)
-        *colunas[i] = valores_[i]->valorOuZero();
+        *colunas[i] = valores_[i]->valorConferido();
     if (!gravarHistorico(dm_->database(), tipo_, inclusao_, l, ctx().VersaoReceita, ctx().CpfOperador,
                          QDate::currentDate())) {
         codigoDoTipo()->setFocus();

@@ -215,7 +215,7 @@ void TReceitaLOANovo::gravar()
     if (!codigo_->isEnabled() && !valor_->isEnabled())
         return; // frozen
     const PrevisaoLOA p{codigo_->text().trimmed(), fonte_->text().trimmed(), unidade_->text().trimmed(),
-                        tipo_->currentData().toInt(), valor_->valorOuZero()};
+                        tipo_->currentData().toInt(), valor_->valorConferido()};
     if (!gravarPrevisaoLOA(dm_->database(), plano_, p, modo_, contexto(), original_))
         return;
     mostrarLista();

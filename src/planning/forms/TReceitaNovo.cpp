@@ -184,6 +184,7 @@ void TReceitaNovo::gravar()
 {
     if (!edicao_)
         return;
+    conferirDinheiro(manutencao_);
     lerTela();
     const ReceitaPPA r{codigo_->text().trimmed(), tipo_->currentData().toInt(), edicao_->valores()};
     if (!gravarReceitaPPA(dm_->database(), r, edicao_->modo() == EdicaoPPA::Modo::Inclusao, ctx().VersaoReceita,

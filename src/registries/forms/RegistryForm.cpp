@@ -1,5 +1,6 @@
 #include "registries/forms/RegistryForm.h"
 
+#include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "kit/Mascaras.h"
 #include "kit/forms/ComboLookup.h"
@@ -17,6 +18,7 @@
 #include "registries/forms/TFrmInfomarFonteReceita.h"
 #include "registries/forms/TFrmJurosDivida.h"
 #include "shell/Faixa.h"
+#include "shell/forms/TFrmContabilPCASP.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -337,6 +339,10 @@ QWidget* RegistryForm::criarEntrada(const CampoRegistro& c)
             lista.open();
         combo->configurar(lista, c.lookupChave, c.lookupTexto, c.lookupComCodigo);
         vinculo_->ligar(combo, c.nome);
+        if (!c.janelaF1.isEmpty()) {
+            combo->installEventFilter(this);
+            janelasF1_[combo] = {c.nome, c.janelaF1};
+        }
         w = combo;
         break;
     }
@@ -443,6 +449,7 @@ QWidget* RegistryForm::montarManutencao()
     auto* gravar = new QPushButton(QStringLiteral("&Gravar"), aba);
     gravar->setObjectName(QStringLiteral("btnGravar"));
     connect(gravar, &QPushButton::clicked, this, [this] {
+        vinculo_->conferir();
         if (registro_->gravar())
             alteracoesGravadas();
         sincronizar();
@@ -536,7 +543,10 @@ void RegistryForm::escolher()
 
 void RegistryForm::abrirJanela(const QString& classe)
 {
-    if (classe == QStringLiteral("TFrmInfomarFonteReceita")) {
+    if (classe == QStringLiteral("TFrmContabilPCASP")) {
+        TFrmContabilPCASP janela(registro_->banco(), this);
+        janela.exibir();
+    } else if (classe == QStringLiteral("TFrmInfomarFonteReceita")) {
         TFrmInfomarFonteReceita janela(*registro_, this);
         janela.exibir();
     } else if (classe == QStringLiteral("TFrmJurosDivida")) {
@@ -550,6 +560,16 @@ void RegistryForm::abrirJanela(const QString& classe)
 
 bool RegistryForm::eventFilter(QObject* alvo, QEvent* evento)
 {
+    // F1 in an input with a pick window: the window, then the code it answered.
+    if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1 &&
+        janelasF1_.contains(alvo) && registro_->modo() != Registry::Modo::Lista) {
+        const auto [campo, classe] = janelasF1_.value(alvo);
+        abrirJanela(classe);
+        registro_->escolherNaLista(campo, ctx().CodigosSelecionados);
+        sincronizar();
+        static_cast<QWidget*>(alvo)->setFocus();
+        return true;
+    }
     // A pick takes the row on Enter; the key goes no further (the dialog
     // would click its default button, "&Incluir").
     if (escolha_ && alvo == grade_ && evento->type() == QEvent::KeyPress) {

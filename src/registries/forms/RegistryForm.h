@@ -67,7 +67,8 @@ private:
     QMap<QString, QWidget*> entradas_;
     QList<QPair<QString, QWidget*>> todasEntradas_; // a column may have two inputs
     QMap<QString, QLabel*> leituras_;
-    QMap<QString, QLabel*> legendas_; // each column's caption, hidden with its input
+    QMap<QObject*, QPair<QString, QString>> janelasF1_; // input -> its column and its F1 window
+    QMap<QString, QLabel*> legendas_;                   // each column's caption, hidden with its input
     QSet<QString> ocultas_;
     QList<std::function<void()>> atualizacoes_;
     db::Subscription ouvinte_;

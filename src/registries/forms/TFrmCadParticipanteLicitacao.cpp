@@ -232,7 +232,7 @@ void TFrmCadAditivoLicitacao::editar(ModoCadastro modo)
 void TFrmCadAditivoLicitacao::gravar()
 {
     const AditivoLicitacao a{numero_->text(), QDate::fromString(data_->text(), QStringLiteral("dd/MM/yyyy")),
-                             valor_->valorOuZero()};
+                             valor_->valorConferido()};
     if (!gravarAditivo(banco_, lic_, fornecedor_, a, modo_, numeroAnterior_))
         return;
     recarregar();

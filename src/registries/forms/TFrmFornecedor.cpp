@@ -318,6 +318,7 @@ EditMascara* TFrmFornecedor::documento() const
 
 void TFrmFornecedor::gravar()
 {
+    vinculo_->conferir();
     cadastro_->definirDocumento(documento()->valor());
     if (cadastro_->gravar()) {
         mostrarAba(Lista);

@@ -58,7 +58,7 @@ TFrmInfomarFonteReceita::TFrmInfomarFonteReceita(Registry& receita, QWidget* par
 
 void TFrmInfomarFonteReceita::gravar()
 {
-    if (incluirFonteReceita(receita_, fonte_->chave().asString(), percentual_->valorOuZero()))
+    if (incluirFonteReceita(receita_, fonte_->chave().asString(), percentual_->valorConferido()))
         accept();
     else
         percentual_->setFocus();

@@ -51,8 +51,8 @@ void TFrmInfomarValor::ok()
 {
     contrato_.NUMERO = numero_->text();
     contrato_.DATA = QDate::fromString(vigencia_->text(), QStringLiteral("dd/MM/yyyy"));
-    contrato_.VALOR = valor_->valorOuZero();
-    contrato_.VALOR_ANO_ANTERIOR = anterior_->valorOuZero();
+    contrato_.VALOR = valor_->valorConferido();
+    contrato_.VALOR_ANO_ANTERIOR = anterior_->valorConferido();
     const bool confirmado = confirmarValorContrato(banco_, lic_, valorAoAbrir_, contrato_);
     valor_->definirValor(contrato_.VALOR); // a cut value shows before it is confirmed
     if (confirmado)

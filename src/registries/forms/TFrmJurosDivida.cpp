@@ -1,15 +1,18 @@
 #include "registries/forms/TFrmJurosDivida.h"
 
+#include "core/Contexto.h"
 #include "kit/forms/ComboLookup.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/GradeDataset.h"
 #include "kit/forms/Vinculador.h"
 #include "registries/CadastroDividaConsolidada.h"
+#include "shell/forms/TFrmContabilPCASP.h"
 
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,10 +65,13 @@ TFrmJurosDivida::TFrmJurosDivida(QWidget* parent)
     valor_->setObjectName(QStringLiteral("edValor"));
     conta_ = new ComboLookup(dados_);
     conta_->setObjectName(QStringLiteral("cbConta"));
-    conta_->configurar(juros_->contas(), QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
+    // The account by its code: the list shows each code, F1 the chart to pick from.
+    conta_->configurar(juros_->contas(), QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), true);
+    conta_->installEventFilter(this);
+    conta_->setToolTip(QStringLiteral("F1 - Contas Contábil PCASP"));
     form->addRow(QStringLiteral("Mês e ano (mmaaaa):"), mes_);
     form->addRow(QStringLiteral("Valor R$:"), valor_);
-    form->addRow(QStringLiteral("Conta de VPA/VPD"), conta_);
+    form->addRow(kRotuloContaJuros, conta_);
     auto* acoes = new QHBoxLayout;
     gravar_ = botao(QStringLiteral("btnGravar"), QStringLiteral("Gravar"), dados_);
     cancelar_ = botao(QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), dados_);
@@ -91,6 +97,7 @@ TFrmJurosDivida::TFrmJurosDivida(QWidget* parent)
     });
     connect(excluir_, &QPushButton::clicked, this, [this] { juros_->excluir(); });
     connect(gravar_, &QPushButton::clicked, this, [this] {
+        vinculo_->conferir();
         if (juros_->gravar())
             editar(false);
     });
@@ -116,6 +123,16 @@ void TFrmJurosDivida::editar(bool sim)
 
 bool TFrmJurosDivida::eventFilter(QObject* alvo, QEvent* evento)
 {
+    if (alvo == conta_ && evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
+        if (dados_->isEnabled()) {
+            TFrmContabilPCASP janela(juros_->banco(), this);
+            janela.exibir();
+            juros_->escolherConta(ctx().CodigosSelecionados);
+            vinculo_->atualizar();
+            conta_->setFocus();
+        }
+        return true;
+    }
     if (evento->type() == QEvent::FocusOut && dados_->isEnabled()) {
         const bool ok = alvo == mes_ ? juros_->sairMes() : alvo == valor_ ? juros_->sairValor() : true;
         if (!ok) {

@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/Query.h"
+#include "kit/forms/CampoRecusado.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GradeDataset.h"
@@ -119,7 +120,10 @@ TFrmObras::TFrmObras(db::Database& banco, QWidget* parent)
     categoria_ = combo(QStringLiteral("cbCategoria"), categoriasObra(), pManut);
     fonte_ = combo(QStringLiteral("cbFonteRecursos"), fontesRecursoObra(), pManut);
     situacao_ = combo(QStringLiteral("cbSituacao"), situacoesObra(), pManut);
-    prazo_ = editObra(QStringLiteral("edPrazoConclusao"), 6, pManut, true);
+    // Month and year, shown MM/AAAA as the mask's slots tell.
+    prazo_ = new EditMascara(kMascaraPrazoObra, pManut, u'_');
+    prazo_->setObjectName(QStringLiteral("edPrazoConclusao"));
+    prazo_->setToolTip(QStringLiteral("Mês e ano da conclusão (MMAAAA)"));
     inicio_ = editData(QStringLiteral("edDataInicio"), pManut);
     final_ = editData(QStringLiteral("edDataFinal"), pManut);
     recebimento_ = editData(QStringLiteral("edDataRecebimento"), pManut);
@@ -300,7 +304,7 @@ void TFrmObras::alterar()
     categoria_->setCurrentIndex(q.field("CATEGORIA").asString().toInt() - 1);
     fonte_->setCurrentIndex(q.field("FONTEREC").asString().toInt() - 1);
     situacao_->setCurrentIndex(q.field("SITUACAO").asString().toInt() - 1);
-    prazo_->setText(q.field("PRAZOCONC").asString());
+    prazo_->definirValor(q.field("PRAZOCONC").asString().trimmed());
     mostrarData(inicio_, q.field("DTINICIO").asDate());
     mostrarData(final_, q.field("DTFINAL").asDate());
     mostrarData(recebimento_, q.field("DTRECEB").asDate());
@@ -330,14 +334,14 @@ DadosObra TFrmObras::dadosDigitados() const
     d.CATEGORIA = QString::number(categoria_->currentIndex() + 1);
     d.FONTEREC = QString::number(fonte_->currentIndex() + 1);
     d.SITUACAO = QString::number(situacao_->currentIndex() + 1);
-    d.PRAZOCONC = prazo_->text();
+    d.PRAZOCONC = prazo_->valor();
     d.DTINICIO = lerData(inicio_);
     // Only a fully typed date counts; anything else clears the column.
     d.DTFINAL = lerData(final_);
     d.DTRECEB = lerData(recebimento_);
-    d.VLEMPANT = empAnt_->valorOuZero();
-    d.VLPAGANT = pagAnt_->valorOuZero();
-    d.VLORCADO = orcado_->valorOuZero();
+    d.VLEMPANT = empAnt_->valorConferido();
+    d.VLPAGANT = pagAnt_->valorConferido();
+    d.VLORCADO = orcado_->valorConferido();
     d.INCORPORA = incorpora_->currentIndex() == 0 ? QStringLiteral("S") : QStringLiteral("N");
     d.CONTABIL_PCASP = conta_->currentData().toString();
     d.UND_GESTORA = unidade_->currentData().toString();
@@ -350,7 +354,18 @@ DadosObra TFrmObras::dadosDigitados() const
 void TFrmObras::gravar()
 {
     const DadosObra d = dadosDigitados();
-    if (!gravarObra(banco_, d, modo_)) {
+    QString campo;
+    if (!gravarObra(banco_, d, modo_, &campo)) {
+        const std::pair<const QString&, QWidget*> campos[] = {{kRotuloNumeroObra, numero_},
+                                                              {kRotuloDataCadastroObra, cadastro_},
+                                                              {kRotuloDescricaoObra, descricao_},
+                                                              {kRotuloLocalizacaoObra, localizacao_},
+                                                              {kRotuloPrazoObra, prazo_}};
+        for (const auto& [rotulo, w] : campos)
+            if (rotulo == campo) {
+                focarCampoRecusado(w);
+                return;
+            }
         if (modo_ == ModoCadastro::Incluir)
             numero_->setFocus();
         return;

@@ -48,8 +48,8 @@ private:
     GradeDataset* grade_;
     QLineEdit *buscaNumero_, *buscaDescricao_;
     QPushButton *importar_, *incluir_ = nullptr, *alterar_ = nullptr;
-    QLineEdit *numero_, *descricao_, *localizacao_, *prazo_, *recibo_;
-    EditMascara *cadastro_, *inicio_, *final_, *recebimento_;
+    QLineEdit *numero_, *descricao_, *localizacao_, *recibo_;
+    EditMascara *cadastro_, *inicio_, *final_, *recebimento_, *prazo_;
     QComboBox *tipo_, *categoria_, *fonte_, *situacao_, *incorpora_, *conta_, *unidade_, *gerarInfo_;
     EditDinheiro *empAnt_, *pagAnt_, *orcado_;
 };

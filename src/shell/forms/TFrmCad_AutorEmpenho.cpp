@@ -124,8 +124,10 @@ TFrmCad_AutorEmpenho::TFrmCad_AutorEmpenho(db::Database& banco, const QString& u
     });
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     connect(gravar, &QPushButton::clicked, this, [this] {
-        for (EditDinheiro* e : meses_)
+        for (EditDinheiro* e : meses_) {
             e->formatar();
+            e->valorConferido();
+        }
         if (!autorizacao_.gravar())
             return;
         edicao_->setEnabled(false);

@@ -1,5 +1,7 @@
 #include "shell/forms/TFrmEspera.h"
 
+#include "core/Contexto.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -12,6 +14,7 @@ namespace tavrin {
 TFrmEspera::TFrmEspera(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
 {
     setObjectName(QStringLiteral("TFrmEspera"));
+    setWindowTitle(tituloAplicacao(ctx().AnoExercicio));
     setModal(false);
     setAutoFillBackground(true);
     QPalette p = palette();

@@ -39,6 +39,7 @@ void registrarPassos96(std::map<int, PassoVersao>& passos);
 void registrarPassos97(std::map<int, PassoVersao>& passos);
 void registrarPassos98(std::map<int, PassoVersao>& passos);
 void registrarPassos99(std::map<int, PassoVersao>& passos);
+void registrarPassos100(std::map<int, PassoVersao>& passos);
 
 // Shown by the step to version 94, followed by one line per commitment.
 inline const QString kMsgEmpenhosSemObraOuBem = QStringLiteral(
@@ -56,6 +57,12 @@ inline const QString kMsgEmpenhosSemDivida = QStringLiteral(
 // year whose element the journal books against a consolidated debt (core/
 // RegistroDoElemento.h) and whose debt is not registered, by number.
 QStringList empenhosSemDivida(db::Database& banco, db::Transaction* t = nullptr);
+
+// Shown by the step to version 99, followed by one line per opening row it
+// removed.
+inline const QString kMsgAberturasRestosRemovidas = QStringLiteral(
+    "Lançamentos de abertura de contas de Restos a Pagar excluídos: o passivo dos Restos a Pagar é aberto pela "
+    "inscrição dos Restos a Pagar cadastrados e estava lançado duas vezes. Gere os Lançamentos Contábeis novamente:");
 
 // The foreign key from TBRECEITA.CODIGOSTN to the STN revenue table (TBRECEITA_STNTCE).
 inline const QString kChaveReceitaStn =

@@ -1,38 +1,64 @@
-// Step to version 99: each journal line remembers the items the MSC template
-// kept when the MSC validation last brought its columns in line
-// (TBLANCONTABIL.MSC_VALIDADO), so the validation before each MSC file
-// rewrites only the lines written since, or those whose account's template
-// changed, instead of the whole journal every time. The lines already there
-// have no mark: the next validation brings them all in line, as it did
-// before. A trigger takes the mark off a line whose account or MSC columns
-// anything else changes.
+// Step to version 99: from 2021 on the journal opens the processed restos a
+// pagar from the restos register (their inscription's pair of month 00), and
+// a restos a pagar account is no extra-budget balance the next exercise
+// carries. A year kept before may hold an opening row of a restos a pagar
+// account (EXTRAORC 4 or 5) against the net equity, which the import of the
+// extra-budget balances (or the generator of test years) wrote and which
+// books the suppliers' liability a second time. Such rows go, in the years
+// from 2021 whose register holds processed restos (the liability has its
+// source there), and only they: an opening row of another account, one of a
+// restos account against anything but the net equity (PCASP group 23), any
+// other cash row and every year before 2021 stay. The journal keeps the
+// doubled lines until it is written again, which the notice asks for.
+#include "core/Currency.h"
+#include "core/Interaction.h"
+#include "db/Query.h"
 #include "shell/versoes/Passos.h"
 
 namespace tavrin::versoes {
 
 namespace {
 
-const QString kSqlGatilho = QStringLiteral(R"(
-CREATE OR ALTER TRIGGER TBLANCONTABIL_MSC_VALIDADO FOR TBLANCONTABIL
-ACTIVE BEFORE UPDATE POSITION 0
-AS
-BEGIN
-    IF (NEW.MSC_VALIDADO IS NOT DISTINCT FROM OLD.MSC_VALIDADO AND
-        (NEW.CONTABIL IS DISTINCT FROM OLD.CONTABIL OR NEW.MSC_PO IS DISTINCT FROM OLD.MSC_PO OR
-         NEW.MSC_FP IS DISTINCT FROM OLD.MSC_FP OR NEW.MSC_DC IS DISTINCT FROM OLD.MSC_DC OR
-         NEW.MSC_FR IS DISTINCT FROM OLD.MSC_FR OR NEW.MSC_CF IS DISTINCT FROM OLD.MSC_CF OR
-         NEW.MSC_NR IS DISTINCT FROM OLD.MSC_NR OR NEW.MSC_ND IS DISTINCT FROM OLD.MSC_ND OR
-         NEW.MSC_FS IS DISTINCT FROM OLD.MSC_FS OR NEW.MSC_AI IS DISTINCT FROM OLD.MSC_AI OR
-         NEW.MSC_ES IS DISTINCT FROM OLD.MSC_ES OR NEW.MSC_CO IS DISTINCT FROM OLD.MSC_CO)) THEN
-        NEW.MSC_VALIDADO = NULL;
-END)");
+// The first exercise whose journal opens the processed restos from the register.
+constexpr int kPrimeiroAnoAberturaRestos = 2021;
+
+const QString kSqlAberturasRestos = QStringLiteral(R"(
+select c.CODIGO, c.CODCONTA, c.CHAVE, c.VALOR from TBCAIXA c
+ where c.RD = 0 and c.OE = 0
+   and exists (select 1 from TBRESTOSAPG g where g.VALOR_RP_P > 0)
+   and ((c.CODCONTA in (select CODIGO from TBPCONTAS where EXTRAORC in (4, 5))
+         and c.CHAVE in (select CODIGO from TBPCONTAS where CONTABIL_PCASP starting with '23'))
+     or (c.CHAVE in (select CODIGO from TBPCONTAS where EXTRAORC in (4, 5))
+         and c.CODCONTA in (select CODIGO from TBPCONTAS where CONTABIL_PCASP starting with '23')))
+ order by c.CODIGO)");
 
 bool passo99(db::Database& banco)
 {
     Atualizador a(banco);
-    a.adicionarColuna(QStringLiteral("TBLANCONTABIL"), QStringLiteral("MSC_VALIDADO"), QStringLiteral("SMALLINT"));
-    a.ddl(kSqlGatilho);
-    a.concluir(99);
+    QStringList removidas;
+    a.concluir(99, [&](db::Transaction& t) {
+        removidas.clear();
+        const int ano = a.valor(t, QStringLiteral("select AA from TBNOTAS")).asString().trimmed().toInt();
+        if (ano < kPrimeiroAnoAberturaRestos)
+            return;
+        db::Query q(banco, &t);
+        q.setSql(kSqlAberturasRestos);
+        q.open();
+        std::vector<int> codigos;
+        for (; !q.eof(); q.next()) {
+            codigos.push_back(q.field(0).asInt());
+            removidas << QStringLiteral("Controle %1: débito %2, crédito %3, R$ %4")
+                             .arg(q.field(0).asInt())
+                             .arg(q.field(1).asInt())
+                             .arg(q.field(2).asInt())
+                             .arg(q.field(3).asCurrency().format());
+        }
+        q.close();
+        for (const int codigo : codigos)
+            a.exec(t, QStringLiteral("delete from TBCAIXA where CODIGO = :c and RD = 0 and OE = 0"), {{"c", codigo}});
+    });
+    if (!removidas.isEmpty())
+        ui().warning(kMsgAberturasRestosRemovidas + u'\r' + removidas.join(u'\r'), kCaptionSistema);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GradeDataset.h"
 #include "kit/forms/GrupoRadio.h"
+#include "kit/forms/SaidaCampo.h"
 #include "registries/CadastroFornecedor.h"
 #include "registries/forms/TFrmFornecedor.h"
 #include "shell/Bancos.h"
@@ -23,6 +24,7 @@
 #include "shell/forms/TFrmPesquisaGeral.h"
 #include "treasury/forms/DetalheFonte.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -286,9 +288,9 @@ void JanelaCaixa::montarEntrada()
     v->addWidget(new CorpoRolavel(corpo, abaEntrada_), 1);
     auto* botoes = new QHBoxLayout;
     auto* gravarBt = botao(QStringLiteral("&Gravar"), "BitBtn5", abaEntrada_);
-    auto* cancelarBt = botao(QStringLiteral("&Cancelar"), "BitBtn8", abaEntrada_);
+    btCancelar_ = botao(QStringLiteral("&Cancelar"), "BitBtn8", abaEntrada_);
     botoes->addWidget(gravarBt);
-    botoes->addWidget(cancelarBt);
+    botoes->addWidget(btCancelar_);
     botoes->addStretch();
     botoes->addWidget(new QLabel(QStringLiteral("* Informações Obrigatorias"), abaEntrada_));
     lbTeclas_ = new QLabel(QStringLiteral("F1 - Localizar contas"), abaEntrada_);
@@ -296,7 +298,7 @@ void JanelaCaixa::montarEntrada()
     botoes->addWidget(lbTeclas_);
     v->addLayout(botoes);
     connect(gravarBt, &QPushButton::clicked, this, &JanelaCaixa::gravar);
-    connect(cancelarBt, &QPushButton::clicked, this, &JanelaCaixa::cancelar);
+    connect(btCancelar_, &QPushButton::clicked, this, &JanelaCaixa::cancelar);
     paginas_->addTab(abaEntrada_, cfg_.legendaEntrada);
     paginaDeManutencao(abaEntrada_);
     paginas_->setTabVisible(1, false);
@@ -479,6 +481,10 @@ void JanelaCaixa::excluir()
 
 void JanelaCaixa::gravar()
 {
+    // A check on leaving the last field may have dropped the entry already.
+    if (estado_ == Estado::Lista)
+        return;
+    conferirDinheiro(abaEntrada_);
     const bool inclusao = estado_ == Estado::Inclusao;
     std::vector<int> codigos;
     try {
@@ -545,7 +551,7 @@ void JanelaCaixa::extratoBancario()
 void JanelaCaixa::ligarData(EditMascara* data)
 {
     connect(data, &QLineEdit::editingFinished, this, [this, data] {
-        if (data->vazio() || !abaEntrada_->isEnabled())
+        if (data->vazio() || !abaEntrada_->isEnabled() || indoParaCancelar())
             return;
         const QDate d = QDate::fromString(data->text(), u"dd/MM/yyyy");
         QString m = checarDataCompetencia(d, ctx().CompetenciaAtual);
@@ -565,7 +571,8 @@ void JanelaCaixa::ligarData(EditMascara* data)
 void JanelaCaixa::ligarValor(EditDinheiro* valor, std::function<void()> depois)
 {
     connect(valor, &QLineEdit::editingFinished, this, [this, valor, depois = std::move(depois)] {
-        if (!abaEntrada_->isEnabled() || !valor->isEnabled())
+        // Text that is no amount is marked by the edit and named by the save.
+        if (!abaEntrada_->isEnabled() || !valor->isEnabled() || indoParaCancelar() || !valor->legivel())
             return;
         if (valor->valorOuZero() <= Currency()) {
             ui().error(kMsgValorDeveSerPositivo);
@@ -575,6 +582,16 @@ void JanelaCaixa::ligarValor(EditDinheiro* valor, std::function<void()> depois)
         if (depois)
             depois();
     });
+}
+
+void JanelaCaixa::ligarSaida(QLineEdit* campo, std::function<void()> conferir)
+{
+    aoSairDoCampo(campo, std::move(conferir), [this] { return indoParaCancelar(); });
+}
+
+bool JanelaCaixa::indoParaCancelar() const
+{
+    return estado_ == Estado::Lista || (btCancelar_ && QApplication::focusWidget() == btCancelar_);
 }
 
 void JanelaCaixa::ligarPesquisa(QLineEdit* edit, const QString& modo)

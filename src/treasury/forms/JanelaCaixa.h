@@ -189,6 +189,13 @@ protected:
     void ligarData(EditMascara* data);
     // The value check on leaving the field; `depois` runs when it passes.
     void ligarValor(EditDinheiro* valor, std::function<void()> depois = {});
+    // `conferir` runs every time the operator leaves `campo` on the entry
+    // tab, typed or not (kit/forms/SaidaCampo.h), but not on the way to
+    // "&Cancelar".
+    void ligarSaida(QLineEdit* campo, std::function<void()> conferir);
+    // The focus is going to "&Cancelar" (or the entry tab is closed): a
+    // field left now is not checked, the entry is being dropped.
+    bool indoParaCancelar() const;
     void mostrarLista();
     void mostrarEntrada();
     // F1 on `edit` opens the account search (modo "1" bank accounts of the
@@ -243,7 +250,7 @@ private:
     QComboBox *tipoFiltro_, *ordem_;
     GradeCampos* formulario_;
     QLabel *lbTpLancamento_, *lbControle_, *lbTeclas_;
-    QPushButton* btIncluir_;
+    QPushButton *btIncluir_, *btCancelar_ = nullptr;
     QMap<QLineEdit*, QString> pesquisas_;
     bool calculadora_ = false;
 };

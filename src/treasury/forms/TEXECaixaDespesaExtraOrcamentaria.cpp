@@ -30,7 +30,7 @@ ConfiguracaoJanelaCaixa configuracaoDespesaExtra()
     ConfiguracaoJanelaCaixa c;
     c.titulo = QStringLiteral("Despesas Extra Orçamentária");
     c.legendaLista = QStringLiteral("Financeiro");
-    c.legendaEntrada = QStringLiteral("Lançamento Despesa Extraorçamentária");
+    c.legendaEntrada = QStringLiteral("Lançamento Despesa Extra Orçamentária");
     c.tipo = TipoListaCaixa::DespesaExtra;
     c.rotuloCodigo = QStringLiteral("Código Extra");
     c.ordemCodigo = QStringLiteral(" order by c.chave, c.datamov");

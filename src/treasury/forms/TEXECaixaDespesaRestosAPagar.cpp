@@ -9,10 +9,12 @@
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
+#include "kit/forms/CampoRecusado.h"
 #include "kit/forms/GrupoRadio.h"
 #include "treasury/forms/DetalheFonte.h"
 #include "treasury/forms/TFrmLiquidacao_RP.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -22,6 +24,8 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace tavrin {
 
@@ -79,9 +83,10 @@ TEXECaixaDespesaRestosAPagar::TEXECaixaDespesaRestosAPagar(QWidget* parent) : Ja
         f->adicionar(rotulo, e);
         return e;
     };
-    nemp_ = campoCodigo(QStringLiteral("Nº Empenho"), "edtNumEmpenho", 7);
-    ano_ = campoCodigo(QStringLiteral("Ano do Empenho"), "edtAnoEmpenho", 4);
-    parcela_ = campoCodigo(QStringLiteral("Nº Parcela"), "edtParcela", 2);
+    const auto legenda = [](const char* coluna) { return legendaPagamentoRP(QString::fromLatin1(coluna)); };
+    nemp_ = campoCodigo(legenda("NEMP_RP"), "edtNumEmpenho", 7);
+    ano_ = campoCodigo(legenda("ANO_RP"), "edtAnoEmpenho", 4);
+    parcela_ = campoCodigo(legenda("PARCELA"), "edtParcela", 2);
     // The loaded commitment with its payments and reversals up to the competência.
     movimentos_ = new QTableWidget(0, 7, this);
     movimentos_->setObjectName(QStringLiteral("grdMovimentosRP"));
@@ -96,23 +101,23 @@ TEXECaixaDespesaRestosAPagar::TEXECaixaDespesaRestosAPagar(QWidget* parent) : Ja
     movimentos_->setMaximumHeight(110);
     f->quebrarLinha();
     f->adicionarLinha(movimentos_);
-    fornecedor_ = campoCodigo(QStringLiteral("Contribuinte*"), "edtFornecedor", 14);
+    fornecedor_ = campoCodigo(legenda("FORNECEDOR"), "edtFornecedor", 14);
     fornecedor_->setEnabled(false);
-    complemento_ = campoTexto(QStringLiteral("Complemento"), "edtComplemento", 50);
-    conta_ = campoCodigo(QStringLiteral("Conta*"), "edtConta", 5);
-    doc_ = campoTexto(QStringLiteral("Documento"), "edtDocumento", 30);
-    fonte_ = campoCodigo(QStringLiteral("FT Recurso*"), "edtFonte", 3);
+    complemento_ = campoTexto(legenda("COMPLEMENTO"), "edtComplemento", 50);
+    conta_ = campoCodigo(legenda("CODCONTA"), "edtConta", 5);
+    doc_ = campoTexto(legenda("DOC"), "edtDocumento", 30);
+    fonte_ = campoCodigo(legenda("TPPAGO"), "edtFonte", 3);
     detalhe_ = new QComboBox(this);
     detalhe_->setObjectName(QStringLiteral("cbDetalheFonte"));
     montarDetalheFonte(detalhe_, fonte_, exercicio());
-    f->adicionar(QStringLiteral("Detalhe FT*"), detalhe_);
-    chave_ = campoCodigo(QStringLiteral("Conta RP*"), "edtContaRP", 5);
+    f->adicionar(legenda("DETALHE_FT"), detalhe_);
+    chave_ = campoCodigo(legenda("CHAVE"), "edtContaRP", 5);
     exercicio_ = new GrupoRadio(
-        QStringLiteral("Tipo da Fonte de Recurso"),
+        legenda("FT_EXERCICIO"),
         {QStringLiteral("Recursos do Exercício"), QStringLiteral("Recursos do Exercício Anterior")}, this);
     f->adicionarLinha(exercicio_);
-    bruto_ = dinheiro(QStringLiteral("Valor Bruto R$*"), "edtValorBruto");
-    liquido_ = dinheiro(QStringLiteral("Valor Liquido R$*"), "edtValorLiquido");
+    bruto_ = dinheiro(legenda("VL_EMP"), "edtValorBruto");
+    liquido_ = dinheiro(legenda("VALOR"), "edtValorLiquido");
     liquido_->setToolTip(kDicaGradeRetencoes);
     auto* dicaRetencoes = new QLabel(kDicaGradeRetencoes, this);
     dicaRetencoes->setObjectName(QStringLiteral("lblDicaRetencoes"));
@@ -120,18 +125,18 @@ TEXECaixaDespesaRestosAPagar::TEXECaixaDespesaRestosAPagar(QWidget* parent) : Ja
     f->adicionarLinha(dicaRetencoes);
     data_ = new EditMascara(QStringLiteral("99/99/9999"), this);
     data_->setObjectName(QStringLiteral("edtData"));
-    f->adicionar(QStringLiteral("Data*"), data_);
-    docDebAut_ = campoTexto(QStringLiteral("Deb. Automatico*"), "edtDebAut", 11);
-    cheque_ = campoTexto(QStringLiteral("Cheque*"), "edtCheque", 6);
-    numeroNF_ = campoTexto(QStringLiteral("Número NF"), "edtNumeroNF", 15);
-    serieNF_ = campoTexto(QStringLiteral("Série da NF"), "edtSerieNF", 12);
+    f->adicionar(legenda("DATAMOV"), data_);
+    docDebAut_ = campoTexto(legenda("DOC_DEBAUT"), "edtDebAut", 11);
+    cheque_ = campoTexto(legenda("CHEQUE"), "edtCheque", 6);
+    numeroNF_ = campoTexto(legenda("NUMERONF"), "edtNumeroNF", 15);
+    serieNF_ = campoTexto(legenda("SERIENF"), "edtSerieNF", 12);
     dataNF_ = new EditMascara(QStringLiteral("99/99/9999"), this);
     dataNF_->setObjectName(QStringLiteral("edtDataNF"));
-    f->adicionar(QStringLiteral("Data da NF"), dataNF_);
+    f->adicionar(legenda("DATANF"), dataNF_);
     historico_ = new QPlainTextEdit(this);
     historico_->setObjectName(QStringLiteral("memHistorico"));
     historico_->setMaximumHeight(80);
-    f->adicionar(QStringLiteral("Histórico*"), historico_);
+    f->adicionar(legenda("HISTORICO"), historico_);
     auto* gefip = new QGroupBox(QStringLiteral("Base de Cálculo GEFIP "), this);
     auto* fg = new QFormLayout(gefip);
     inss_ = new EditDinheiro(gefip);
@@ -162,27 +167,36 @@ TEXECaixaDespesaRestosAPagar::TEXECaixaDespesaRestosAPagar(QWidget* parent) : Ja
     ligarData(data_);
     ligarPesquisa(conta_, QStringLiteral("1"));
     ligarPesquisa(chave_, QStringLiteral("2"));
-    connect(ano_, &QLineEdit::editingFinished, this, [this] {
-        if (estado() != Estado::Lista)
+    // The commitment is loaded when its year is left, or its number with
+    // the year typed, whichever comes last: the two in any order.
+    ligarSaida(ano_, [this] {
+        if (outroEmpenho() || !situacao_.encontrado)
+            carregarEmpenho();
+    });
+    ligarSaida(nemp_, [this] {
+        if (ano_->text().trimmed().size() == 4 && outroEmpenho())
             carregarEmpenho();
     });
     connect(parcela_, &QLineEdit::editingFinished, this, [this] {
-        if (estado() == Estado::Inclusao)
+        if (estado() == Estado::Inclusao && !indoParaCancelar())
             sairParcela();
     });
     connect(conta_, &QLineEdit::editingFinished, this, [this] {
-        if (estado() != Estado::Lista && !conta_->text().isEmpty())
+        if (estado() != Estado::Lista && !conta_->text().isEmpty() && !indoParaCancelar())
             fontesDaConta();
     });
-    connect(bruto_, &QLineEdit::editingFinished, this, [this] {
+    // Whenever the gross is left, typed or as the commitment filled it.
+    ligarSaida(bruto_, [this] {
         if (estado() == Estado::Inclusao && !estorno())
             sairBruto();
     });
     connect(liquido_, &QLineEdit::editingFinished, this, [this] {
-        if (estado() == Estado::Inclusao)
+        if (estado() == Estado::Inclusao && !indoParaCancelar())
             sairLiquido();
     });
     connect(data_, &QLineEdit::editingFinished, this, [this] {
+        if (indoParaCancelar())
+            return;
         const QDate d = QDate::fromString(data_->text(), u"dd/MM/yyyy");
         if (estorno() && estado() == Estado::Inclusao && estornada_.dataPagamento.isValid() && d.isValid() &&
             estornada_.dataPagamento > d) {
@@ -227,8 +241,10 @@ PagamentoRP TEXECaixaDespesaRestosAPagar::entrada() const
 void TEXECaixaDespesaRestosAPagar::novaEntrada()
 {
     situacao_ = {};
+    carregado_.reset();
     estornada_ = {};
     valorConferido_ = false;
+    brutoConferido_.reset();
     for (QLineEdit* e :
          std::initializer_list<QLineEdit*>{nemp_, ano_, parcela_, conta_, fonte_, chave_, fornecedor_, complemento_,
                                            doc_, docDebAut_, cheque_, numeroNF_, serieNF_, data_, dataNF_})
@@ -280,6 +296,7 @@ bool TEXECaixaDespesaRestosAPagar::carregarEntrada(const db::Dataset& l)
             e->clear();
     }
     situacao_ = situacaoRP(banco(), nemp_->text().toInt(), ano_->text(), ctx().CompetenciaAtual, ctx().GrupoTrabalho);
+    carregado_ = std::pair{nemp_->text().toInt(), ano_->text().trimmed()};
     mostrarTotais();
     return true;
 }
@@ -337,11 +354,13 @@ bool TEXECaixaDespesaRestosAPagar::carregarEmpenho()
 {
     const int nemp = nemp_->text().toInt();
     situacao_ = situacaoRP(banco(), nemp, ano_->text().trimmed(), ctx().CompetenciaAtual, ctx().GrupoTrabalho);
+    carregado_.reset();
     if (!situacao_.encontrado) {
         ui().error(kMsgRPNaoCadastradoGrupo, kCaptionAtencao);
         nemp_->setFocus();
         return false;
     }
+    carregado_ = std::pair{nemp, ano_->text().trimmed()};
     nemp_->setText(CompletarZeros(nemp, 7));
     if (estado() == Estado::Inclusao) {
         fornecedor_->setText(situacao_.empenho.FORNECEDOR);
@@ -353,6 +372,9 @@ bool TEXECaixaDespesaRestosAPagar::carregarEmpenho()
             parcela_->setText(QString::number(situacao_.ultimaParcela + 1));
             bruto_->definirValor(situacao_.valorPadrao());
             liquido_->definirValor(situacao_.valorPadrao());
+            // Another commitment's amount: not checked yet.
+            valorConferido_ = false;
+            brutoConferido_.reset();
         }
         // The SEFIP bases belong to the services by individuals.
         const bool gefip = situacao_.empenho.NDESP == u"3390360000";
@@ -363,10 +385,17 @@ bool TEXECaixaDespesaRestosAPagar::carregarEmpenho()
             else
                 e->clear();
         }
-        parcela_->setFocus();
+        seguirPara(parcela_, {nemp_, ano_});
     }
     mostrarTotais();
     return true;
+}
+
+void TEXECaixaDespesaRestosAPagar::seguirPara(QWidget* campo, std::initializer_list<const QWidget*> deOnde)
+{
+    const QWidget* foco = QApplication::focusWidget();
+    if (!foco || foco == campo || std::find(deOnde.begin(), deOnde.end(), foco) != deOnde.end())
+        campo->setFocus();
 }
 
 void TEXECaixaDespesaRestosAPagar::fontesDaConta()
@@ -382,7 +411,7 @@ void TEXECaixaDespesaRestosAPagar::sairParcela()
     PagamentoRP p = entrada();
     if (!estorno()) {
         doc_->setText(docPagamentoRP(p.NEMP_RP, p.ANO_RP, p.PARCELA));
-        conta_->setFocus();
+        seguirPara(conta_, {parcela_, complemento_});
         return;
     }
     p.TPLANCAMENTO = 2;
@@ -408,17 +437,30 @@ void TEXECaixaDespesaRestosAPagar::sairParcela()
     data_->setFocus();
 }
 
+bool TEXECaixaDespesaRestosAPagar::outroEmpenho() const
+{
+    return !carregado_ || carregado_->first != nemp_->text().toInt() || carregado_->second != ano_->text().trimmed();
+}
+
 void TEXECaixaDespesaRestosAPagar::sairBruto()
 {
     PagamentoRP p = entrada();
-    const auto r = sairBrutoRP(p, situacao_, [this, &p] {
+    bool liquidou = false;
+    const auto r = sairBrutoRP(p, situacao_, [this, &p, &liquidou] {
         if (liquidar)
             liquidar(p.NEMP_RP, p.ANO_RP);
         situacao_ = situacaoRP(banco(), p.NEMP_RP, p.ANO_RP, ctx().CompetenciaAtual, ctx().GrupoTrabalho);
+        liquidou = true;
     });
     valorConferido_ = r == ResultadoBrutoRP::Aceito;
     bruto_->definirValor(p.VL_EMP);
     liquido_->definirValor(p.VALOR);
+    // After a liquidation the same amount may pass: the next leaving, or
+    // the save, checks it again.
+    if (liquidou)
+        brutoConferido_.reset();
+    else
+        brutoConferido_ = p.VL_EMP;
     mostrarTotais();
     if (r == ResultadoBrutoRP::Cancelar)
         cancelar();
@@ -449,16 +491,31 @@ std::vector<int> TEXECaixaDespesaRestosAPagar::gravarEntrada()
 {
     PagamentoRP p = entrada();
     if (estado() == Estado::Alteracao) {
-        if (!validarPagamentoRP(p, situacao_, valorConferido_, false))
+        QString recusado;
+        if (!validarPagamentoRP(p, situacao_, valorConferido_, false, &recusado)) {
+            focarRecusado(recusado);
             return {};
+        }
         if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
             return {};
         if (!alterarPagamentoRP(banco(), codigoAtual(), p))
             return {};
         return {codigoAtual()};
     }
-    if (!validarPagamentoRP(p, situacao_, valorConferido_))
+    // A gross the operator never left (as the commitment filled it, or typed
+    // and saved at once) is checked now, as leaving it would; a refusal
+    // there ends the save with its own message.
+    if (!estorno() && (!brutoConferido_ || *brutoConferido_ != p.VL_EMP)) {
+        sairBruto();
+        if (estado() != Estado::Inclusao || !valorConferido_)
+            return {};
+        p = entrada();
+    }
+    QString recusado;
+    if (!validarPagamentoRP(p, situacao_, valorConferido_, true, &recusado)) {
+        focarRecusado(recusado);
         return {};
+    }
     std::vector<LinhaRetencao> retencoes;
     if (p.VL_EMP > p.VALOR) {
         auto fechadas = grade ? grade(p, linhasRetencao(banco(), ctx().UnidadeGestora)) : std::nullopt;
@@ -475,6 +532,21 @@ std::vector<int> TEXECaixaDespesaRestosAPagar::gravarEntrada()
     if (!inconsistencia.isEmpty())
         ui().error(inconsistencia);
     return {*codigo};
+}
+
+void TEXECaixaDespesaRestosAPagar::focarRecusado(const QString& coluna)
+{
+    // The creditor comes from the commitment, which its year loads.
+    const std::pair<const char*, QWidget*> campos[] = {
+        {"NEMP_RP", nemp_},           {"ANO_RP", ano_},         {"PARCELA", parcela_},    {"FORNECEDOR", ano_},
+        {"CODCONTA", conta_},         {"TPPAGO", fonte_},       {"DETALHE_FT", detalhe_}, {"CHAVE", chave_},
+        {"FT_EXERCICIO", exercicio_}, {"VL_EMP", bruto_},       {"VALOR", liquido_},      {"DATAMOV", data_},
+        {"DOC_DEBAUT", docDebAut_},   {"HISTORICO", historico_}};
+    for (const auto& [c, w] : campos)
+        if (coluna == QLatin1StringView(c) && w->isEnabled()) {
+            focarCampoRecusado(w);
+            return;
+        }
 }
 
 void TEXECaixaDespesaRestosAPagar::excluir()

@@ -6,6 +6,10 @@
 #include "treasury/RestosAPagarCaixa.h"
 #include "treasury/forms/JanelaCaixa.h"
 
+#include <initializer_list>
+#include <optional>
+#include <utility>
+
 class QComboBox;
 class QLabel;
 class QTableWidget;
@@ -49,8 +53,22 @@ private:
     void mostrarMovimentos();
     void fontesDaConta();
 
+    // The focus to the first field the save's required test names.
+    void focarRecusado(const QString& coluna);
+    // The focus goes on to `campo`, as the entry's order has it, when it is
+    // still where the field was left from (`deOnde`) or already on `campo`;
+    // a field the operator clicked keeps it.
+    void seguirPara(QWidget* campo, std::initializer_list<const QWidget*> deOnde);
+    // The typed commitment is not the one loaded.
+    bool outroEmpenho() const;
+
     SituacaoRP situacao_;
+    // The commitment the totals are of (number, year), once loaded.
+    std::optional<std::pair<int, QString>> carregado_;
     bool valorConferido_ = false;
+    // The gross amount as the last check left it, accepted or refused; a
+    // gross never checked, or changed since, is checked by the save.
+    std::optional<Currency> brutoConferido_;
     PagamentoRP estornada_; // reversal: the paid parcel copied
     EditCodigo *nemp_, *ano_, *parcela_, *conta_, *fonte_, *chave_, *fornecedor_;
     QLineEdit *complemento_, *doc_, *docDebAut_, *cheque_, *numeroNF_, *serieNF_;

@@ -323,7 +323,7 @@ ItemConciliacao TFrmConcilicao::itemDigitado() const
     i.DESCRICAO = descricao_->toPlainText().trimmed();
     i.DTCONCILIACAO = QDate::fromString(dataConciliacao_->text(), QStringLiteral("dd/MM/yyyy"));
     i.DTDOCUMENTO = QDate::fromString(dataDocumento_->text(), QStringLiteral("dd/MM/yyyy"));
-    i.VALOR = valor_->valorOuZero();
+    i.VALOR = valor_->valorConferido();
     return i;
 }
 

@@ -7,10 +7,12 @@
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GradeDataset.h"
+#include "kit/forms/SaidaCampo.h"
 #include "report/forms/ReportOutput.h"
 #include "shell/Bancos.h"
 #include "treasury/TQrEmi_LiquidacaoRP.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -144,7 +146,7 @@ TFrmLiquidacao_RP::TFrmLiquidacao_RP(int nemp, const QString& ano, QWidget* pare
     fl->addRow(QStringLiteral("Série NF"), serieNF_);
     fl->addRow(QStringLiteral("Data da NF"), dataNF_);
     fl->addRow(QStringLiteral("Valor da Nota Fiscal"), valorNF_);
-    fl->addRow(QStringLiteral("Tipo Documento Fiscal"), tipoNF_);
+    fl->addRow(QStringLiteral("Tipo Documento Fiscal*"), tipoNF_);
     fl->addRow(QStringLiteral("Chave NF-e (44 dígitos)"), chaveNFe_);
     vm->addWidget(infoLiq);
     auto* rodape = new QHBoxLayout;
@@ -178,33 +180,52 @@ TFrmLiquidacao_RP::TFrmLiquidacao_RP(int nemp, const QString& ano, QWidget* pare
         if (modo_ == 1)
             carregarEmpenho();
     });
-    connect(valor_, &QLineEdit::editingFinished, this, [this] {
-        if (modo_ != 1)
-            return;
-        LiquidacaoRP l = lerCampos();
-        if (!sairValorLiquidacaoRP(l, saldo_)) {
-            valor_->definirValor(l.VALOR);
-            valor_->setFocus();
-        }
-    });
-    connect(data_, &QLineEdit::editingFinished, this, [this] {
-        if (modo_ != 1 || !empenho_)
-            return;
-        const QStringList erros = checarDataLiquidacaoRP(QDate::fromString(data_->text(), u"dd/MM/yyyy"),
-                                                         empenho_->DATA, ctx().CompetenciaAtual);
-        for (const QString& e : erros)
-            ui().error(e);
-        if (!erros.isEmpty())
-            data_->setFocus();
-    });
-    connect(dataNF_, &QLineEdit::editingFinished, this, [this] {
-        LiquidacaoRP l = lerCampos();
-        if (!sairDataNotaRP(l, ctx().CompetenciaAtual)) {
-            dataNF_->setText(l.DATANF.toString(u"dd/MM/yyyy"));
-            dataNF_->setFocus();
-        }
-    });
-    connect(chaveNFe_, &QLineEdit::editingFinished, this, [this] {
+    // The checks of leaving a field run at every leaving (typed, filled by
+    // the window or passed by), never on the way to "&Cancelar" nor once the
+    // row is saved (the window closing takes the cursor out of its field);
+    // the save runs their refusals again for a value whose field was never
+    // left.
+    auto indoParaCancelar = [this, btCancelar] { return modo_ == 0 || QApplication::focusWidget() == btCancelar; };
+    aoSairDoCampo(
+        valor_,
+        [this] {
+            if (modo_ != 1)
+                return;
+            LiquidacaoRP l = lerCampos();
+            if (!sairValorLiquidacaoRP(l, saldo_)) {
+                valor_->definirValor(l.VALOR);
+                valor_->setFocus();
+            }
+        },
+        indoParaCancelar);
+    aoSairDoCampo(
+        data_,
+        [this] {
+            // The cursor starts here once the commitment is loaded: an
+            // empty date may be passed by, and the save refuses it.
+            if (modo_ != 1 || !empenho_ || data_->vazio())
+                return;
+            const QStringList erros = checarDataLiquidacaoRP(QDate::fromString(data_->text(), u"dd/MM/yyyy"),
+                                                             empenho_->DATA, ctx().CompetenciaAtual);
+            for (const QString& e : erros)
+                ui().error(e);
+            if (!erros.isEmpty())
+                data_->setFocus();
+        },
+        indoParaCancelar);
+    aoSairDoCampo(
+        dataNF_,
+        [this] {
+            LiquidacaoRP l = lerCampos();
+            if (!sairDataNotaRP(l, ctx().CompetenciaAtual)) {
+                dataNF_->setText(l.DATANF.toString(u"dd/MM/yyyy"));
+                dataNF_->setFocus();
+            }
+        },
+        indoParaCancelar);
+    // The key's issuer against the creditor, on leaving the key or picking
+    // the document type.
+    auto conferirChave = [this] {
         if (!empenho_)
             return;
         LiquidacaoRP l = lerCampos();
@@ -213,7 +234,9 @@ TFrmLiquidacao_RP::TFrmLiquidacao_RP(int nemp, const QString& ano, QWidget* pare
             ui().error(m);
             chaveNFe_->clear();
         }
-    });
+    };
+    aoSairDoCampo(chaveNFe_, conferirChave, indoParaCancelar);
+    connect(tipoNF_, &QComboBox::activated, this, conferirChave);
 
     listar();
     mostrarManutencao(false);
@@ -336,12 +359,24 @@ void TFrmLiquidacao_RP::alterar()
 
 bool TFrmLiquidacao_RP::gravar()
 {
+    // A commitment number or year changed after the commitment was loaded,
+    // the year not left since: the fields' commitment is loaded as leaving
+    // the year loads it, and nothing is written, so the operator sees its
+    // parcel and balance before saving on it.
+    const int nemp = SomenteDigitos(empenhoRP_->text()).toInt();
+    const QString ano = anoRP_->text().trimmed();
+    if (modo_ == 1 && (nemp > 0 || !ano.isEmpty()) && (!empenho_ || empenho_->NEMP != nemp || empenho_->ANO != ano)) {
+        carregarEmpenho();
+        return false;
+    }
     if (!empenho_) {
         ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
         return false;
     }
+    valor_->valorConferido();
+    valorNF_->valorConferido();
     LiquidacaoRP l = lerCampos();
-    if (!validarLiquidacaoRP(l, *empenho_, modo_ == 1, saldo_, ctx().TituloEstado))
+    if (!validarLiquidacaoRP(l, *empenho_, modo_ == 1, saldo_, ctx().TituloEstado, ctx().CompetenciaAtual))
         return false;
     if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return false;

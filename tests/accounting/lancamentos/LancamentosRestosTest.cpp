@@ -96,6 +96,62 @@ TEST_F(LancamentosRestos, From2021EachProcessedRowOpensItsLiabilityInMonthZeroBe
     conferir();
 }
 
+// The opening pair of month 00 names the restos account its liability is
+// kept under, as the row's payments and cancellations do, so that the trial
+// balance details the liability under that account: the account of the
+// row's year on the liability, else the first of its year, else the first
+// on the liability of any year; without one, none. The event lines name none.
+TEST_F(LancamentosRestos, TheOpeningPairNamesTheRestosAccountItsLiabilityIsKeptUnder)
+{
+    regra(7, QStringLiteral("532200000"), QStringLiteral("632100000"));
+    contaRestos(905, QStringLiteral("2020"), QStringLiteral("211110101"));
+    contaRestos(901, QStringLiteral("2020"), QStringLiteral("213110199"));
+    contaRestos(900, QStringLiteral("2020"), QStringLiteral("211110103"));
+    contaRestos(903, QStringLiteral("2019"), QStringLiteral("211110101"));
+    struct Caso {
+        Resto resto;
+        int conta;
+        const char* oque;
+    };
+    const Caso casos[] = {
+        {{1, QStringLiteral("2020"), QStringLiteral("3390390000"), QStringLiteral("001"), QStringLiteral("01"),
+          QStringLiteral("2"), QStringLiteral("022021"), QStringLiteral("100.00")},
+         901,
+         "its year's account on its liability, not the year's first"},
+        {{2, QStringLiteral("2020"), QStringLiteral("3190160000"), QStringLiteral("001"), QStringLiteral("00"),
+          QStringLiteral("1"), QStringLiteral("022021"), QStringLiteral("10.00")},
+         905,
+         "its year's account on the personnel liability"},
+        {{3, QStringLiteral("2019"), QStringLiteral("3390390000"), QStringLiteral("001"), QStringLiteral("01"),
+          QStringLiteral("2"), QStringLiteral("022021"), QStringLiteral("20.00")},
+         903,
+         "the first of its year, on another liability"},
+        {{4, QStringLiteral("2018"), QStringLiteral("3390390000"), QStringLiteral("001"), QStringLiteral("01"),
+          QStringLiteral("2"), QStringLiteral("022021"), QStringLiteral("30.00")},
+         901,
+         "no account of its year: the first on its liability"},
+        {{5, QStringLiteral("2018"), QStringLiteral("3190910000"), QStringLiteral("001"), QStringLiteral("01"),
+          QStringLiteral("1"), QStringLiteral("022021"), QStringLiteral("40.00"), QStringLiteral("0"), kPrecatorioTRT},
+         -1,
+         "no account of its year nor on its liability"},
+    };
+    for (const Caso& c : casos)
+        resto(c.resto);
+    ASSERT_FALSE(gerar(2).falhou);
+    const auto linhas = linhasDiario(banco());
+    for (const Caso& c : casos) {
+        int doResto = 0;
+        for (const LinhaDiario& l : linhas) {
+            if (!l.HISTORICO.endsWith(QStringLiteral("NE: 000000%1 ANO: ").arg(c.resto.nemp) + c.resto.ano))
+                continue;
+            ++doResto;
+            EXPECT_EQ(l.PCONTAS_EXTRA, l.MMAA == u"002021" ? c.conta : -1) << c.oque << " " << l.CONTABIL.toStdString();
+        }
+        EXPECT_EQ(doResto, 4) << c.oque;
+    }
+    conferir();
+}
+
 TEST_F(LancamentosRestos, In2020TheInscriptionHasNoOpeningPair)
 {
     regra(7, QStringLiteral("532200000"), QStringLiteral("632100000"));
@@ -138,6 +194,27 @@ TEST_F(LancamentosRestos, ALiquidationPostsItsEventRulesCorrectedByElement)
         {"39/044 obra em andamento", 2021, "3390390000", "044", "2", {}, "39", "123219999/213110199"},
         {"30/017 fica a da regra", 2021, "3390300000", "017", "2", {}, "30", "332319900/213110199"},
         {"36/030 obra em andamento", 2021, "3390360000", "030", "1", {}, "36", "123219999/213110199"},
+        // A consortium's employer contributions: the participation against
+        // the liability its year's liquidation credited (element 13 outside
+        // modality 91), not the suppliers'.
+        {"consórcio de obrigações patronais",
+         2021,
+         "3371130000",
+         "001",
+         "2",
+         {},
+         "70",
+         "122110107/211430101 355110000/122110107"},
+        // No rule of event 25 names element 39 (only 30's exists): the pairs
+        // its year's liquidation posts, the service's VPD and the contract control.
+        {"39 sem regra do elemento",
+         2021,
+         "3390390000",
+         "001",
+         "2",
+         {},
+         "30",
+         "332319900/213110199 812310201/812310202"},
     };
     for (const auto& c : casos) {
         SetUp();

@@ -297,6 +297,42 @@ TEST_F(Sefip, AUnitWithoutTheAddressOrRatesOfRecord10IsRefusedNamingTheField)
     SetUp();
 }
 
+// The address of records 00 (the responsible party's, positions 120-169) and
+// 10 (the unit's, 94-143) is the street, one blank and the number: a street
+// glued to its number ("RUA DA CONCEICAO12") would not read as an address at
+// the receiving end. Accents and marks off, blanks around either part
+// dropped, a missing number leaves the street alone.
+TEST_F(Sefip, TheAddressOfRecords00And10IsTheStreetABlankAndTheNumber)
+{
+    const struct {
+        const char *rua, *numero, *endereco;
+    } casos[] = {
+        {"RUA DA CONCEIÇÃO", "12", "RUA DA CONCEICAO 12"},
+        {"AV. BRASIL ", " 1500", "AV BRASIL 1500"},
+        {"PRAÇA CENTRAL", "S/N", "PRACA CENTRAL S N"},
+        {"TRAVESSA 7", "", "TRAVESSA 7"},
+    };
+    const QList<int> meses = mesesComBase(banco(), 1);
+    ASSERT_EQ(meses.size(), 1) << "the generated year has no month of service payments with an INSS base";
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.endereco);
+        banco().execute(QStringLiteral("update TBEMPRESA set RUARESP = :r, NUMERORESP = :n where UND_GESTORA = :ug"),
+                        {{"r", QString::fromUtf8(c.rua)}, {"n", QString::fromUtf8(c.numero)}, {"ug", kUgTeste}});
+        // Record 10 refuses a unit without its number; the party's may lack one.
+        if (*c.numero)
+            banco().execute(QStringLiteral("update TBEMPRESA set RUA = :r, NUMERO = :n where UND_GESTORA = :ug"),
+                            {{"r", QString::fromUtf8(c.rua)}, {"n", QString::fromUtf8(c.numero)}, {"ug", kUgTeste}});
+        QFile::remove(arquivo());
+        const ResultadoSefip r = GeradorSefip(banco()).gerar(opcoes(meses.front()));
+        ASSERT_TRUE(r.gerado()) << r.mensagem().toStdString();
+        const QStringList linhas = linhasCrLf(lerArquivo(arquivo()));
+        ASSERT_GE(linhas.size(), 2);
+        EXPECT_EQ(linhas[0].mid(119, 50), QString::fromLatin1(c.endereco).leftJustified(50));
+        if (*c.numero)
+            EXPECT_EQ(linhas[1].mid(93, 50), QString::fromLatin1(c.endereco).leftJustified(50));
+    }
+}
+
 TEST_F(Sefip, AMonthWithoutServicePaymentsWritesNoFileAndSaysSo)
 {
     banco().execute(QStringLiteral("update TBCAIXA set VIBINSS = 0 where MMAA = '032021'"));

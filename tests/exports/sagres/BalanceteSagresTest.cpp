@@ -308,4 +308,29 @@ TEST(BalanceteSagres, Predefinicoes)
     EXPECT_TRUE(janeiro.contains(QStringLiteral("Empenhos")));
 }
 
+// A run's start and end dates lie in the competência's month of its own
+// year: the day before its first day and the day after its last are
+// refused, as is the same month of the year before or after; its first and
+// last days pass. The end is held to the same rule as the start.
+TEST(BalanceteSagres, OPeriodoFicaNoMesENoAnoDaCompetencia)
+{
+    const struct {
+        QDate inicio, fim;
+        bool aceito;
+    } casos[] = {
+        {QDate(2021, 3, 1), QDate(2021, 3, 31), true},   {QDate(2021, 3, 15), QDate(2021, 3, 15), true},
+        {QDate(2021, 2, 28), QDate(2021, 3, 31), false}, {QDate(2021, 3, 1), QDate(2021, 4, 1), false},
+        {QDate(2020, 3, 1), QDate(2021, 3, 31), false},  {QDate(2021, 3, 1), QDate(2022, 3, 31), false},
+        {QDate(2022, 3, 10), QDate(2022, 3, 20), false}, {QDate(), QDate(2021, 3, 31), false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.inicio.toString(Qt::ISODate).toStdString() + " " + c.fim.toString(Qt::ISODate).toStdString());
+        PedidoBalancete p;
+        p.competencia = QStringLiteral("032021");
+        p.inicio = c.inicio;
+        p.fim = c.fim;
+        EXPECT_EQ(conferirPeriodo(p), c.aceito ? std::nullopt : std::optional<QString>(kMsgDataForaCompetenciaSagres));
+    }
+}
+
 } // namespace tavrin::test

@@ -7,6 +7,7 @@
 
 #include "PastaArquivosTeste.h"
 #include "exports/siai/CreditosXML_2020.h"
+#include "db/Query.h"
 #include "exports/siai/PpaXML_2020.h"
 #include "shell/Bancos.h"
 
@@ -311,6 +312,82 @@ TEST_F(SiaiAnoGerado, PpaFileOutsideThePlansFourYearsLeavesOutTheBudgetYearValue
         EXPECT_EQ(contagem[QStringLiteral("valorFonteOutros")], 0);
         EXPECT_EQ(contagem[QStringLiteral("valorMeta")], 0);
         EXPECT_EQ(contagem[QStringLiteral("unidadeMedidaMeta")], linhas);
+    }
+}
+
+} // namespace tavrin::test
+
+namespace tavrin::test {
+
+// Each budget year the plan names (PERIODOLOA 1 to 4) gives each programme's
+// financing (valorFonteOutros) and each action's goal (valorMeta) from its own
+// column of the plan's expense, VL_ANO_01 to VL_ANO_04, in whole units with
+// at least three digits, summed by SQL here.
+TEST_F(SiaiAnoGerado, PpaFileOfEachBudgetYearOfThePlanCarriesThatYearsValues)
+{
+    const QString periodoAntes = BancoAno().value(QStringLiteral("select first 1 PERIODOLOA from TBNOTAS")).asString();
+    struct Limpeza {
+        QString periodo;
+        ~Limpeza()
+        {
+            BancoAno().execute(QStringLiteral("update TBNOTAS set PERIODOLOA = :p"), {{QStringLiteral("p"), periodo}});
+        }
+    } limpeza{periodoAntes};
+    using Valores = std::map<QString, QString>; // "programme" or "programme/action" -> value as written
+    const auto somas = [](int periodo) {
+        Valores r;
+        const QString coluna = QStringLiteral("VL_ANO_0%1").arg(periodo);
+        db::Query q(BancoAno());
+        q.setSql(QStringLiteral("select d.PROGRAMA, cast(round(sum(d.%1), 0) as bigint) from DESPESA d where exists "
+                                "(select 1 from TBPROGRAMA p where p.CODIGO = d.PROGRAMA) group by d.PROGRAMA")
+                     .arg(coluna));
+        for (q.open(); !q.eof(); q.next())
+            r[q.field(0).asString()] = QStringLiteral("%1").arg(q.field(1).asInteger(), 3, 10, QLatin1Char('0'));
+        q.setSql(QStringLiteral("select d.PROGRAMA, d.ACAO, cast(round(sum(d.%1), 0) as bigint) from DESPESA d where "
+                                "exists (select 1 from TBPROGRAMA p where p.CODIGO = d.PROGRAMA) group by d.PROGRAMA, "
+                                "d.ACAO")
+                     .arg(coluna));
+        for (q.open(); !q.eof(); q.next())
+            r[q.field(0).asString() + u'/' + q.field(1).asString()] =
+                QStringLiteral("%1").arg(q.field(2).asInteger(), 3, 10, QLatin1Char('0'));
+        return r;
+    };
+    std::map<int, Valores> esperados;
+    for (int periodo = 1; periodo <= 4; ++periodo)
+        esperados[periodo] = somas(periodo);
+    ASSERT_GT(esperados[1].size(), 1u);
+    // Each year's values differ from the others', so the column read shows.
+    for (int a = 1; a <= 4; ++a)
+        for (int b = a + 1; b <= 4; ++b)
+            ASSERT_NE(esperados[a], esperados[b]) << a << " " << b;
+
+    for (int periodo = 1; periodo <= 4; ++periodo) {
+        SCOPED_TRACE(periodo);
+        BancoAno().execute(QStringLiteral("update TBNOTAS set PERIODOLOA = :p"),
+                           {{QStringLiteral("p"), QString::number(periodo)}});
+        PastaArquivosTeste pasta(QStringLiteral("siai"), QStringLiteral("ppa-periodo-") + QString::number(periodo));
+        GerarSIAI_PPA_XML_2020(BancoAno(), pasta.caminho(), dadosCreditos(QStringLiteral("062020")),
+                               QStringLiteral("201001"));
+        QFile f(pasta.arquivo(QStringLiteral("ppa.xml")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QXmlStreamReader leitor(f.readAll());
+        Valores lidos;
+        QString programa, acao;
+        while (!leitor.atEnd()) {
+            if (leitor.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const auto nome = leitor.name();
+            if (nome == QLatin1String("codigoPrograma"))
+                programa = leitor.readElementText();
+            else if (nome == QLatin1String("codigoAcao"))
+                acao = leitor.readElementText();
+            else if (nome == QLatin1String("valorFonteOutros"))
+                lidos[programa] = leitor.readElementText();
+            else if (nome == QLatin1String("valorMeta"))
+                lidos[programa + u'/' + acao] = leitor.readElementText();
+        }
+        ASSERT_FALSE(leitor.hasError()) << leitor.errorString().toStdString();
+        EXPECT_EQ(lidos, esperados[periodo]);
     }
 }
 

@@ -13,6 +13,8 @@
 #include "fiscal/parametros/forms/TFrmCadReoRgfDadosGerais.h"
 #include "kit/forms/EditDinheiro.h"
 
+#include <QApplication>
+
 namespace tavrin::test {
 
 namespace {
@@ -151,6 +153,52 @@ TEST_F(DadosGerais, ASaveKeepsWhatAnotherWriterStoredMeanwhile)
               dinheiro(QStringLiteral("5.00")));
     EXPECT_EQ(banco().value(QStringLiteral("select VL_METAS from TBINFOR_REORGF")).asCurrency(),
               dinheiro(QStringLiteral("8.00")));
+}
+
+// The window opens with the cursor in "Ano Atual", which holds the year's
+// four digits: Escape closes it without a word. Leaving the box for the next
+// with two digits warns, and with four it does not; Escape over two digits
+// typed drops them (after the question), closes, warns of nothing and keeps
+// the stored year.
+TEST_F(DadosGerais, EscapeFromTheYearClosesWithoutAFalseWarning)
+{
+    ScriptedInteraction ui;
+    {
+        TFrmCadReoRgfDadosGerais janela;
+        janela.show();
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        auto* ano = achar<QLineEdit>(janela, "ANO_ATUA");
+        EXPECT_EQ(QApplication::focusWidget(), ano);
+        EXPECT_EQ(ano->text(), QStringLiteral("2021"));
+        QTest::keyClick(ano, Qt::Key_Escape);
+        EXPECT_FALSE(janela.isVisible());
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+    }
+    TFrmCadReoRgfDadosGerais janela;
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    auto* ano = achar<QLineEdit>(janela, "ANO_ATUA");
+    for (const auto& [texto, avisos] :
+         {std::pair{"21", QStringList{kMsgDigiteAno}}, std::pair{"2021", QStringList{}}}) {
+        ui.clear();
+        ano->setFocus();
+        ano->selectAll();
+        QTest::keyClicks(ano, QString::fromLatin1(texto));
+        QTest::keyClick(ano, Qt::Key_Tab);
+        EXPECT_EQ(ui.messages(), avisos) << texto;
+        EXPECT_NE(QApplication::focusWidget(), ano) << texto;
+    }
+    ui.clear();
+    ano->setFocus();
+    ano->selectAll();
+    QTest::keyClicks(ano, QStringLiteral("21"));
+    ui.yes();
+    QTest::keyClick(ano, Qt::Key_Escape);
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(coluna(QStringLiteral("ANO_ATUA")), QStringLiteral("2021"));
 }
 
 } // namespace

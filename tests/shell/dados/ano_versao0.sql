@@ -26,7 +26,7 @@ DROP INDEX IDX_TBCAIXA_ESTORNO_ID;
 ALTER TABLE TBCAIXA DROP ID;
 ALTER TABLE TBCAIXA DROP ESTORNO_ID;
 
--- The mark of the lines the MSC validation brought in line (step to 99).
+-- The mark of the lines the MSC validation brought in line (step to 100).
 DROP TRIGGER TBLANCONTABIL_MSC_VALIDADO;
 ALTER TABLE TBLANCONTABIL DROP MSC_VALIDADO;
 

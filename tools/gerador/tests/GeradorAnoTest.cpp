@@ -186,10 +186,11 @@ TEST_F(GeradorAnoTest, AnoPequenoConfereETemTodoTipoDeMovimento)
         " + (select count(*) from TBREMANEJAMENTO) + (select count(*) from TBLIQUIDACAO_RP)"
         " + (select count(*) from TBCANCEL_RESTOS) from RDB$DATABASE"));
     // A few hundred: the requested 400 plus what the year always writes (the
-    // opening balances, and each month's shares as two rows, granted and
-    // received).
+    // opening balances, each month's shares as two rows, granted and
+    // received, and the staff of health, education and the FUNDEB paid month
+    // by month with their withholdings, out of their monthly receipts).
     EXPECT_GT(movimentos, 250);
-    EXPECT_LT(movimentos, 800);
+    EXPECT_LT(movimentos, 1100);
 
     const struct {
         const char* oQue;
@@ -251,8 +252,14 @@ TEST_F(GeradorAnoTest, Ano2018ConfereComOQueOsArquivosLeem)
 // The editions between: each year passes the check and holds a restos
 // payment with withholdings and a reversed liquidation of a debt
 // commitment, which the opening, the diary and the court's files read.
+// Before 2021 the suppliers' processed restos open on an opening row of the
+// restos account; from 2021 the journal opens them from the register, and no
+// such row is written.
 TEST_F(GeradorAnoTest, Anos2019E2020ConferemComRestosRetidosEDividaEstornada)
 {
+    const QString aberturasRestos = QStringLiteral(
+        "select count(*) from TBCAIXA where RD = 0 and OE = 0 and (CHAVE in (select CODIGO from TBPCONTAS where "
+        "EXTRAORC in (4, 5)) or CODCONTA in (select CODIGO from TBPCONTAS where EXTRAORC in (4, 5)))");
     for (const int ano : {2019, 2020}) {
         SCOPED_TRACE(ano);
         gerar(QStringLiteral("ano7-%1.fdb").arg(ano), 7, ano);
@@ -264,8 +271,11 @@ TEST_F(GeradorAnoTest, Anos2019E2020ConferemComRestosRetidosEDividaEstornada)
         EXPECT_GT(contar(QStringLiteral("select count(*) from TBESTORNOLIQ l join TBEMPENHO e on e.NEMP = l.EMPENHO "
                                         "where e.DIVIDACONSOLIDADA is not null")),
                   0);
+        EXPECT_GT(contar(aberturasRestos), 0);
     }
     gerar(QStringLiteral("ano7f.fdb"), 7); // the others expect seed 7 of 2021
+    EXPECT_GT(contar(QStringLiteral("select count(*) from TBRESTOSAPG where VALOR_RP_P > 0")), 0);
+    EXPECT_EQ(contar(aberturasRestos), 0);
 }
 
 // A year with the fiscal additions, whose cash rows are numbered after the
@@ -352,6 +362,8 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
         "select min(ID) from TBCAIXA where RD = 0 and CHAVE in (select PCONTAS from TBMOVEXERCANT where TIPO = 2)")));
     const QString decretoSuplementar =
         b.value(QStringLiteral("select min(NUMERO) from TBDECRETO where TIPO = 'S'")).asString();
+    const QString decretoAnulacao =
+        b.value(QStringLiteral("select min(NUMERO) from TBDECRETO where TIPO = 'A'")).asString();
     const QDate diaDoEmpenho =
         b.value(QStringLiteral("select DATA from TBEMPENHO where NEMP = :n"), {{"n", nemp}}).asDate();
     // Links code :c of the journal's revenue edition to the nature :para,
@@ -407,6 +419,12 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
     const QString naturezaEmpenho =
         b.value(QStringLiteral("select NDESP from TBEMPENHO where NEMP = :n"), {{"n", nemp}}).asString();
     const int contaIss = int(contar(QStringLiteral("select min(CODIGO) from TBPCONTAS where NREC = '1114511100'")));
+    // The ordinary resources' ISS of December, net of what is deducted of it.
+    const Currency issDezembro =
+        b.value(QStringLiteral("select coalesce(sum(iif(coalesce(TIPO_LAN_REC, 1) > 1, -1, 1) * iif(TPLANCAMENTO = "
+                               "1, VALOR, -VALOR)), 0) from TBCAIXA where RD = 1 and OE = 1 and CODRECEITA = "
+                               "'1114511100' and TPPAGO = '001' and MMAA = '122021'"))
+            .asCurrency();
     const int pagamentoRestoRetido = int(contar(QStringLiteral(
         "select min(ID) from TBCAIXA where RD = 2 and OE = 2 and TPLANCAMENTO = 1 and NEMP_RP is not null and "
         "VL_EMP > VALOR")));
@@ -421,12 +439,16 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
                                             {{"n", empenhoDividaEstornado}})
                                         .asInteger());
     const int dotacaoRpps = int(contar(QStringLiteral("select min(SEQUENCIA) from TBLOADESPESAS where FONTE = '410'")));
-    // The one bank opening of a fonte that has restos inscribed with cash.
-    const int aberturaDeRestos = int(contar(QStringLiteral(
-        "select min(c.ID) from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CODCONTA where c.RD = 0 and "
-        "p.TIPOCONTA = '1' and exists (select 1 from TBRESTOSAPG r where r.FONTE = c.TPPAGO and "
-        "r.INSC_SEM_DISPONIB = 'N') and (select count(*) from TBCAIXA o join TBPCONTAS b on b.CODIGO = o.CODCONTA "
-        "where o.RD = 0 and b.TIPOCONTA = '1' and o.TPPAGO = c.TPPAGO) = 1")));
+    // A bank opening of a fonte that has restos inscribed with cash, and what
+    // the fonte's banks open with together (taken from it, the fonte opens
+    // with nothing).
+    const QString fonteDeRestos =
+        b.value(QStringLiteral("select min(FONTE) from TBRESTOSAPG where INSC_SEM_DISPONIB = 'N'")).asString();
+    const int aberturaDeRestos =
+        int(b.value(QStringLiteral("select min(c.ID) from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CODCONTA where "
+                                   "c.RD = 0 and p.TIPOCONTA = '1' and c.TPPAGO = :f"),
+                    {{"f", fonteDeRestos}})
+                .asInteger());
     // The chamber's first twelfth as its side of the transfer takes it, and
     // one liquidation of its payroll.
     const int duodecimo = int(contar(QStringLiteral(
@@ -438,7 +460,10 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
         "select min(l.CODIGO) from TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO join TBORGAO o on "
         "o.CODIGO = e.ORGAO where o.PODER = '1' and e.NDESP starting with '319011'")));
     const Currency saldoAberturaDeRestos =
-        b.value(QStringLiteral("select VALOR from TBCAIXA where ID = :n"), {{"n", aberturaDeRestos}}).asCurrency();
+        b.value(QStringLiteral("select sum(c.VALOR) from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CODCONTA where "
+                               "c.RD = 0 and p.TIPOCONTA = '1' and c.TPPAGO = :f"),
+                {{"f", fonteDeRestos}})
+            .asCurrency();
     const struct {
         const char* regra;
         QString quebrar, consertar;
@@ -821,11 +846,11 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
         {"dedução do ISS acima do ISS do mês",
          QStringLiteral("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, CODRECEITA, DATAMOV, VALOR, RD, "
                         "OE, DC, HISTORICO, RETENCAO, TPPAGO, MMAA, DATACAD, OPERADOR, TIPO_LAN_REC, FT_EXERCICIO, "
-                        "ID) values (999998, :conta, 100, 1, '1114511100', '2021-12-20', 1000, 1, 1, '+', 'TESTE', "
-                        "'N', '001', '122021', '2021-12-20', '00000000000', 5, 1, 999999998)"),
-         QStringLiteral("delete from TBCAIXA where ID = 999999998 and :conta > 0"),
-         {{"conta", contaIss}},
-         "Deduções do ISS em 122021 (1.000,00) acima do ISS arrecadado"},
+                        "ID) values (999998, :conta, 100, 1, '1114511100', '2021-12-20', :valor, 1, 1, '+', "
+                        "'TESTE', 'N', '001', '122021', '2021-12-20', '00000000000', 5, 1, 999999998)"),
+         QStringLiteral("delete from TBCAIXA where ID = 999999998 and :conta > 0 and :valor > 0"),
+         {{"conta", contaIss}, {"valor", issDezembro + Currency::fromCents(1)}},
+         "Deduções do ISS da fonte 001 em 122021 ("},
         {"resto a pagar inscrito negativo",
          QStringLiteral("update TBRESTOSAPG set VALOR_EMP = -VALOR_EMP where NEMP = :n"),
          QStringLiteral("update TBRESTOSAPG set VALOR_EMP = -VALOR_EMP where NEMP = :n"),
@@ -872,39 +897,91 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          QStringLiteral("update TBEMPENHO set FUNCAO = '99' where FUNCAO = '10' and FONTE = '211'"),
          QStringLiteral("update TBEMPENHO set FUNCAO = '10' where FUNCAO = '99'"),
          {},
-         "Limite saude: "},
+         "Limite saude (Anexo XII, linha PERCENT): "},
         {"educação abaixo de 25 %",
          QStringLiteral("update TBEMPENHO set FUNCAO = '99' where FUNCAO = '12' and FONTE = '111'"),
          QStringLiteral("update TBEMPENHO set FUNCAO = '12' where FUNCAO = '99'"),
          {},
-         "Limite educacao: "},
+         "Limite educacao (Anexo VIII, linha 33): "},
         {"FUNDEB abaixo de 70 % nos profissionais",
          QStringLiteral("update TBEMPENHO set FUNCAO = '99' where FUNCAO = '12' and FONTE = '112' and NDESP "
                         "starting with '31'"),
          QStringLiteral("update TBEMPENHO set FUNCAO = '12' where FUNCAO = '99'"),
          {},
-         "Limite fundeb: "},
+         "Limite fundeb (Anexo VIII, linha 19): "},
         {"pessoal do executivo acima de 54 %",
          QStringLiteral("update TBLIQUIDACAO set VALOR = VALOR * 3 where EMPENHO in (select NEMP from TBEMPENHO "
                         "where NDESP starting with '31' and ORGAO <> '01001')"),
          QStringLiteral("update TBLIQUIDACAO set VALOR = VALOR / 3 where EMPENHO in (select NEMP from TBEMPENHO "
                         "where NDESP starting with '31' and ORGAO <> '01001')"),
          {},
-         "Limite pessoal executivo: "},
+         "Limite pessoal executivo (RGF Anexo I, linha VIII): "},
         {"pessoal do legislativo acima de 6 %",
          QStringLiteral("update TBLIQUIDACAO set VALOR = VALOR * 20 where EMPENHO in (select NEMP from TBEMPENHO "
                         "where NDESP starting with '31' and ORGAO = '01001')"),
          QStringLiteral("update TBLIQUIDACAO set VALOR = VALOR / 20 where EMPENHO in (select NEMP from TBEMPENHO "
                         "where NDESP starting with '31' and ORGAO = '01001')"),
          {},
-         "Limite pessoal legislativo: "},
+         "Limite pessoal legislativo (RGF Anexo I, linha VIII): "},
+        // The cash statement of the health taxes once most of their revenue
+        // is gone.
+        {"caixa da saúde abaixo das obrigações",
+         QStringLiteral("update TBCAIXA set VALOR = -VALOR where RD = 1 and OE = 1 and TPPAGO = '211'"),
+         QStringLiteral("update TBCAIXA set VALOR = -VALOR where RD = 1 and OE = 1 and TPPAGO = '211'"),
+         {},
+         "RGF Anexo V, Executivo, Receitas de Impostos e Transf. Impostos - Saúde: disponibilidade líquida -"},
+        {"anulação de decreto sem a anulação por origem",
+         QStringLiteral("update TBDECRETO set VALOR_AD = 0 where TIPO = 'A' and NUMERO = :n"),
+         QStringLiteral("update TBDECRETO set VALOR_AD = VALOR where TIPO = 'A' and NUMERO = :n"),
+         {{"n", decretoAnulacao}},
+         "crédito A da dotação"},
+        {"patronal acima de 30 % da folha",
+         QStringLiteral("update TBLIQUIDACAO set VALOR = VALOR * 3 where EMPENHO in (select NEMP from TBEMPENHO "
+                        "where NDESP starting with '319013' and ORGAO <> '01001')"),
+         QStringLiteral("update TBLIQUIDACAO set VALOR = VALOR / 3 where EMPENHO in (select NEMP from TBEMPENHO "
+                        "where NDESP starting with '319013' and ORGAO <> '01001')"),
+         {},
+         "Obrigações patronais do executivo"},
+        {"patronal abaixo de 10 % da folha",
+         QStringLiteral("update TBLIQUIDACAO set VALOR = -VALOR where EMPENHO in (select NEMP from TBEMPENHO "
+                        "where NDESP starting with '319013' and ORGAO = '01001')"),
+         QStringLiteral("update TBLIQUIDACAO set VALOR = -VALOR where EMPENHO in (select NEMP from TBEMPENHO "
+                        "where NDESP starting with '319013' and ORGAO = '01001')"),
+         {},
+         "Obrigações patronais do legislativo"},
+        {"empenhos do ano em dezembro",
+         QStringLiteral("update TBEMPENHO set DATACAD = DATA, DATA = '2021-12-15' where NEMP in (select NEMP from "
+                        "TBEMPENHO where TPEMPENHO = '2')"),
+         QStringLiteral("update TBEMPENHO set DATA = DATACAD where NEMP in (select NEMP from TBEMPENHO where "
+                        "TPEMPENHO = '2')"),
+         {},
+         "Empenhos empenhados em dezembro"},
+        {"mínimo da saúde sem pagar",
+         QStringLiteral("update TBCAIXA set VL_EMP = -VL_EMP where RD = 2 and OE = 1 and NEMP in (select NEMP from "
+                        "TBEMPENHO where FUNCAO = '10' and FONTE = '211')"),
+         QStringLiteral("update TBCAIXA set VL_EMP = -VL_EMP where RD = 2 and OE = 1 and NEMP in (select NEMP from "
+                        "TBEMPENHO where FUNCAO = '10' and FONTE = '211')"),
+         {},
+         "Gastos do mínimo da saúde: pagos"},
+        {"consignação aberta além de dois meses",
+         QStringLiteral("update TBCAIXA set VALOR = VALOR * 100 where ID = :n"),
+         QStringLiteral("update TBCAIXA set VALOR = VALOR / 100 where ID = :n"),
+         {{"n", aberturaConsignacao}},
+         "mais de dois meses do que recebe"},
+        {"consignação da abertura recolhida depois de março",
+         QStringLiteral("update TBCAIXA set DATAMOV = '2021-04-15' where RD = 2 and OE = 2 and COMPETENCIA_REF = "
+                        "'122020' and :n > 0"),
+         QStringLiteral("update TBCAIXA set DATAMOV = DATACAD where RD = 2 and OE = 2 and COMPETENCIA_REF = '122020' "
+                        "and :n > 0"),
+         {{"n", aberturaConsignacao}},
+         "recolhe 0,00 dele até março"},
         // The same year checked as 2022: its fontes are of the edition of
         // 2018 to 2021, not of the 2022 table (500 to 899).
         {"fontes de outra edição que a do exercício",
          QStringLiteral("update TBCAIXA set TPPAGO = TPPAGO where ID = :n"),
          QStringLiteral("update TBCAIXA set TPPAGO = TPPAGO where ID = :n"),
          {{"n", receita001}},
-         "com a fonte '001', que não está entre as fontes do ano (edição 3 de 2022): é da edição 2",
+         "', que não está entre as fontes do ano (edição 3 de 2022): é da edição 2",
          2022},
     };
     for (const auto& c : casos) {
@@ -1008,7 +1085,10 @@ TEST_F(GeradorAnoTest, CamaraPequenaDeFolhaPesadaPagaAteSetentaPorCentoDosDuodec
     gerar(QStringLiteral("ano7g.fdb"), 7); // the others expect seed 7 of 2021
 }
 
-// The check measures the five limits of every year and prints a line for each.
+// The check measures the limits of every year as the program's statements
+// print them (the education annex's minimum, the FUNDEB's professionals'
+// share and what it leaves unapplied, the health minimum, each power's
+// personnel) and prints a line for each, naming the statement's line.
 TEST_F(GeradorAnoTest, ConferenciaImprimeCadaLimiteDoAno)
 {
     const ResultadoConferencia c = conferirAno(BancoAno(), 2021);
@@ -1018,26 +1098,31 @@ TEST_F(GeradorAnoTest, ConferenciaImprimeCadaLimiteDoAno)
         nomes << l.nome;
         EXPECT_FALSE(l.base.isZero()) << l.nome.toStdString();
         EXPECT_TRUE(relatorio.contains(QStringLiteral("Limite ") + l.linha())) << relatorio.toStdString();
+        EXPECT_TRUE(l.linha().startsWith(l.nome + QStringLiteral(" (Anexo ")) ||
+                    l.linha().startsWith(l.nome + QStringLiteral(" (RGF Anexo I, ")))
+            << l.linha().toStdString();
     }
-    EXPECT_EQ(nomes.join(u','), QStringLiteral("saude,educacao,fundeb,pessoal executivo,pessoal legislativo"));
+    EXPECT_EQ(nomes.join(u','), QStringLiteral("educacao,fundeb,fundeb nao aplicado,saude,pessoal executivo,pessoal "
+                                               "legislativo"));
 }
 
 // Years planned with payrolls many times the rest of their spending (seeds
-// 301 and 3) keep every limit too, the fiscal additions' teachers' pay of
-// 2021 included.
+// 301 and 3) keep every limit too, the FUNDEB's professionals and the VAAT's
+// shares of 2021 included.
 TEST_F(GeradorAnoTest, AnosDeFolhaPesadaCumpremCadaLimite)
 {
     const struct {
         std::uint64_t semente;
         int ano;
         bool fiscal;
-    } casos[] = {{301, 2021, true}, {301, 2018, false}, {3, 2021, false}};
+        std::size_t limites; // the VAAT's two shares where the year received it (2021, fiscal)
+    } casos[] = {{301, 2021, true, 8}, {301, 2018, false, 6}, {3, 2021, false, 6}};
     for (const auto& c : casos) {
         SCOPED_TRACE(QStringLiteral("%1/%2%3").arg(c.semente).arg(c.ano).arg(c.fiscal ? " fiscal" : "").toStdString());
         gerar(QStringLiteral("ano%1-%2-%3.fdb").arg(c.semente).arg(c.ano).arg(int(c.fiscal)), c.semente, c.ano,
               c.fiscal);
         const ResultadoConferencia r = conferirAno(BancoAno(), c.ano);
-        ASSERT_EQ(r.limites.size(), 5u);
+        ASSERT_EQ(r.limites.size(), c.limites);
         for (const LimiteAno& l : r.limites)
             EXPECT_TRUE(l.cumprido()) << l.linha().toStdString();
     }
@@ -1206,7 +1291,7 @@ TEST(OrcamentoDaCidade, TemMilEQuinhentasDotacoesEmTodoOrgaoEFonte)
     }
     EXPECT_EQ(orgaos.size(), m.orgaos.size());
     EXPECT_GE(funcoes.size(), 15u);
-    EXPECT_EQ(fontes, (std::set<QString>{"001", "112", "113", "190", "214", "410"}));
+    EXPECT_EQ(fontes, (std::set<QString>{"001", "111", "112", "113", "190", "211", "214", "410"}));
     EXPECT_EQ(controles.size(), m.acoes.size()); // one PPA action per control number
 }
 

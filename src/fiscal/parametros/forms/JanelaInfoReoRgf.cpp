@@ -35,7 +35,10 @@ JanelaInfoReoRgf::~JanelaInfoReoRgf()
 
 void JanelaInfoReoRgf::done(int r)
 {
-    // What was typed since the last save is lost.
+    // What was typed since the last save is lost. The boxes empty as the
+    // row goes, and the one the cursor leaves as the window hides is no
+    // exit the operator made: its check stays quiet (fechando).
+    fechando_ = true;
     edicao_.descartar();
     JanelaModal::done(r);
 }
@@ -126,7 +129,10 @@ QHBoxLayout* JanelaInfoReoRgf::barraGravarSair(const QString& nome, const QStrin
 {
     auto* gravarBotao = botao(nome, texto);
     auto* sair = botao(QStringLiteral("btnSair"), QStringLiteral("&Sair"));
-    connect(gravarBotao, &QPushButton::clicked, this, gravar);
+    connect(gravarBotao, &QPushButton::clicked, this, [this, gravar] {
+        conferirDinheiro(this);
+        gravar();
+    });
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     auto* barra = new QHBoxLayout;
     barra->addStretch();

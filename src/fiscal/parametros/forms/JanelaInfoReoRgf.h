@@ -41,11 +41,15 @@ protected:
     // The bottom bar: the save button (its name and text) and "&Sair", which closes.
     QHBoxLayout* barraGravarSair(const QString& nome, const QString& texto, const std::function<void()>& gravar);
     Vinculador& vinculo() { return *vinculo_; }
+    // The window is closing (Escape, "&Sair", the close box): what was
+    // typed is being dropped, so no box warns about its text.
+    bool fechando() const { return fechando_; }
 
 private:
     EdicaoInfoReoRgf edicao_;
     std::shared_ptr<TDMCadastro> cadastro_;
     Vinculador* vinculo_ = nullptr;
+    bool fechando_ = false;
 };
 
 } // namespace tavrin

@@ -88,7 +88,9 @@ QLineEdit* TFrmCadReoRgfDadosGerais::caixaPeriodo(const QString& campo, int tama
     e->setMaximumWidth(80);
     vinculo().ligar(e, campo);
     // Leaving the box only warns: the value stays and the focus moves on.
-    connect(e, &QLineEdit::editingFinished, this, [e, campo] {
+    connect(e, &QLineEdit::editingFinished, this, [this, e, campo] {
+        if (fechando())
+            return;
         const QString aviso = avisoSaidaReoRgf(campo, e->text());
         if (!aviso.isEmpty())
             ui().warning(aviso, kCaptionSistema);

@@ -205,6 +205,36 @@ TEST_F(LayoutsFundeb, EducationListSumsBothColumnsAndTreatsAnUnknownSitAsACommit
         << texto.toStdString();
 }
 
+// The health list over two classes and three fontes: the commitment that
+// closes the commitments' class opens the payments' one, paid in two rows
+// repeating its "Até o Mês"; each fonte and the class count each document's
+// "Até o Mês" once.
+TEST_F(LayoutsFundeb, HealthListCountsEachDocumentOnceInEachClassAndFonte)
+{
+    empenhoFonte(1000004, "300.00", dia(2), QStringLiteral("215"));
+    empenhoFonte(1000005, "900.00", dia(3), QStringLiteral("216"));
+    empenhoFonte(1000007, "500.00", dia(4), QStringLiteral("217"));
+    inserir(QStringLiteral("137"), {{"0000", "001", "1000004", "", nullptr, "300.00", nullptr, "215"},
+                                    {"0000", "001", "1000005", "", nullptr, "900.00", nullptr, "216"},
+                                    {"0000", "002", "1000005", "", nullptr, "40.00", "50.00", "216"},
+                                    {"0000", "002", "1000005", "", nullptr, "20.00", "50.00", "216"},
+                                    {"0000", "002", "1000007", "", nullptr, "10.00", "30.00", "217"}});
+    TQr_Emi_DemonstrativoDaSAUDEAnexoXI rel;
+    rel.setRows(consultaAnexoDespesaEducacaoSaude(banco(), kRelDespesaSaude, kOperador, QStringLiteral("1")));
+    const QStringList l = imprimir(rel, kTituloAnexoXI);
+    const QString texto = l.join(u'\n');
+    // The commitments: nothing up to the month, so no total of it.
+    EXPECT_TRUE(l.contains(QStringLiteral("Total R$ 300,00"))) << texto.toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("Total R$ 900,00"))) << texto.toStdString();
+    // The payments: 1000005's 50,00 once in its fonte, 1000007's 30,00 in its own.
+    EXPECT_TRUE(l.contains(QStringLiteral("Soma R$ 60,00 50,00"))) << texto.toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("Total R$ 60,00 50,00"))) << texto.toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("Total R$ 10,00 30,00"))) << texto.toStdString();
+    // The payments' class footer: 50,00 + 30,00, the commitments' class adding nothing.
+    EXPECT_TRUE(l.contains(QStringLiteral("80,00"))) << texto.toStdString();
+    EXPECT_LT(indice(l, QStringLiteral("Total R$ 10,00 30,00")), indice(l, QStringLiteral("80,00")));
+}
+
 TEST_F(LayoutsFundeb, FundebStatementSectionsStartTheirTotalsFromZero)
 {
     const auto linha = [](int seq, const char* tipo, const char* ref, const char* desc, const char* v1, const char* v2,

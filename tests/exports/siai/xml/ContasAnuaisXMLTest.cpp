@@ -387,6 +387,56 @@ TEST_F(ContasAnuaisXML, SevenDigitBalanceSheetLinesSumTheAccountsUnderThem)
     }
 }
 
+// The other seven-digit lines the same way, each beside accounts that share
+// the start of its digits but lie under another line (a current receivable of
+// the same kind, the neighbouring long-term line, the four-digit group): the
+// debts owed, loans, customers, both participation methods and the
+// depreciation and impairment of movables and immovables.
+TEST_F(ContasAnuaisXML, EverySevenDigitBalanceSheetLineTakesOnlyItsOwnAccounts)
+{
+    const struct {
+        const char* conta;
+        const char *atual, *anterior;
+    } contas[] = {
+        {"1211", "9000.00", "9000.00"},    {"121110201", "60.00", "0.00"},   {"121110301", "25.00", "25.00"},
+        {"121110401", "700.00", "500.00"}, {"121110402", "100.00", "0.00"},  {"112110401", "999.00", "999.00"},
+        {"121110501", "40.00", "10.00"},   {"122110101", "33.00", "0.00"},   {"122110201", "15.00", "5.00"},
+        {"112110201", "888.00", "888.00"}, {"123810101", "-8.00", "-3.00"},  {"123810201", "-70.00", "-60.00"},
+        {"123910101", "-11.00", "-1.00"},  {"123910201", "-22.00", "-2.00"}, {"121119901", "-4.00", "-4.00"},
+    };
+    int seq = 0;
+    for (const auto& c : contas) {
+        rel({3, "01", ++seq, QString::fromLatin1(c.conta), {}, QStringLiteral("CONTA"), {c.atual, c.anterior}});
+        // The unit line under each account carries no key.
+        if (QString::fromLatin1(c.conta).size() == 9)
+            rel({3, "01", ++seq, QString(), {}, QStringLiteral("    UNIDADE"), {c.atual, c.anterior}});
+    }
+    PastaArquivosTeste pasta(QStringLiteral("siai"), QStringLiteral("balanco-sete-digitos-demais"));
+    const XMLLido x = gerarLido(pasta);
+    const struct {
+        const char *stem, *atual, *anterior;
+    } casos[] = {
+        {"valorANCRLPCreditosTributariosReceber", "0.00", "0.00"},
+        {"valorANCRLPClientes", "60.00", "0.00"},
+        {"valorANCRLPEmprestimosFinanciamentosConcedidos", "25.00", "25.00"},
+        {"valorANCRLPDividaAtivaTributaria", "800.00", "500.00"},
+        {"valorANCRLPDividaAtivaNaoTributaria", "40.00", "10.00"},
+        {"valorANCRLPAjustePerdasCreditosLongoPrazo", "-4.00", "-4.00"},
+        {"valorANCInvParticipacoesAvaliadasMetodoEquivalenciaPatrimonial", "33.00", "0.00"},
+        {"valorANCInvParticipacoesAvaliadasMetodoCusto", "15.00", "5.00"},
+        {"valorANCImoDepreciacaoExaustaoAmortizacaoBensMoveis", "-8.00", "-3.00"},
+        {"valorANCImoDepreciacaoExaustaoAmortizacaoBensImoveis", "-70.00", "-60.00"},
+        {"valorANCImoReducaoValorRecuperavelBensMoveis", "-11.00", "-1.00"},
+        {"valorANCImoReducaoValorRecuperavelBensImoveis", "-22.00", "-2.00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.stem);
+        const QString b = QStringLiteral("remessa/anexo14/anexoDados14/blocoAA14/") + QLatin1String(c.stem);
+        EXPECT_EQ(x.texto(b + QStringLiteral("Atual")), QLatin1String(c.atual));
+        EXPECT_EQ(x.texto(b + QStringLiteral("Anterior")), QLatin1String(c.anterior));
+    }
+}
+
 TEST_F(ContasAnuaisXML, AFailedBlockWritesNothingAndNamesItself)
 {
     PastaArquivosTeste pasta(QStringLiteral("siai"), QStringLiteral("falha"));

@@ -1,0 +1,208 @@
+// Twins written on the same day, the second of them reversed: two equal
+// extra-budget receipts of one account (their documents, "RE-" and their
+// code, differ) and two equal transfers between the same accounts (their
+// cheques differ). December goes out and comes back over the same year; the
+// reversal still reverses the second twin, the first is still the one that
+// may be reversed, and the second cannot be reversed again.
+#include "interchange/ImportacaoIntercambio.h"
+
+#include "AnosGeradosTeste.h"
+#include "DezembroIdaVoltaTeste.h"
+#include "GeradorAno.h"
+#include "ScriptedInteraction.h"
+#include "VinculosTeste.h"
+#include "core/Contexto.h"
+#include "core/Currency.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "treasury/ExtraOrcamentaria.h"
+#include "treasury/FormularioCaixa.h"
+#include "treasury/Transferencia.h"
+
+#include <QDate>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace tavrin;
+using namespace tavrin::intercambio;
+
+namespace {
+
+const QString& kDezembro = test::kDezembroIdaVolta;
+const QString kOperador = u"00000000191"_s;
+
+// December exported and imported back over the year `b` holds.
+void idaEVoltaDeDezembro(db::Database& b, const QString& pasta)
+{
+    const QString exportado = pasta + u"/dezembro"_s;
+    test::exportarDezembroTeste(b, exportado);
+    const auto [resultado, log] = test::importarDezembroTeste(b, exportado, pasta);
+    ASSERT_EQ(resultado, ResultadoImportacao::Concluida) << log.join(u'\n').toStdString();
+}
+
+// Per case: makes the twins and the reversal of the second in the year, and
+// answers the check to run after the round trip (empty: the year lacks what
+// the case needs).
+using CasoGemeos = std::function<std::function<void()>(db::Database&)>;
+
+// Two receipts of one extra-budget account on 9 December, equal in account,
+// fonte, creditor, history and amount; the second reversed on the 20th.
+std::function<void()> receitasGemeas(db::Database& b)
+{
+    db::Query modelo(b);
+    modelo.setSql(uR"(
+select first 1 c.CHAVE, c.CODCONTA, c.TPPAGO, c.FORNECEDOR, p.GRUPO_CONTA from TBCAIXA c
+  join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR join TBPCONTAS p on p.CODIGO = c.CODCONTA
+ where c.OE = 2 and c.RD = 1 and c.RETENCAO = 'N' and c.TPLANCAMENTO = 1 and p.GRUPO_CONTA is not null
+ order by c.ID)"_s);
+    modelo.open();
+    if (modelo.eof())
+        return {};
+    const OperadorExtra op{kDezembro, kOperador, u"TESTE"_s, QDate(2021, 12, 31), u"N"_s};
+    EntradaReceitaExtra receita;
+    receita.chave = modelo.field(0).asInt();
+    receita.conta = modelo.field(1).asInt();
+    receita.fonte = modelo.field(2).asString().trimmed();
+    receita.fornecedor = modelo.field(3).asString().trimmed();
+    const int grupo = modelo.field(4).asInt();
+    receita.data = QDate(2021, 12, 9);
+    receita.valor = Currency::fromCents(431270);
+    receita.historico = u"CAUCAO DE GARANTIA DE CONTRATO"_s;
+    std::vector<int> ids;
+    for (int i = 0; i < 2; ++i) {
+        test::ScriptedInteraction ui;
+        ui.yes();
+        const int codigo = salvarReceitaExtra(b, receita, op);
+        EXPECT_GT(codigo, 0) << ui.messages().join(u'\n').toStdString();
+        if (codigo <= 0)
+            return {};
+        ids.push_back(
+            b.value(u"select ID from TBCAIXA where CODIGO = :c and RD = 1 and OE = 2"_s, {{u"c"_s, codigo}}).asInt());
+    }
+    {
+        test::ScriptedInteraction ui;
+        ui.yes();
+        EXPECT_EQ(gravarEstornosExtra(b, 1, {ids[1]}, QDate(2021, 12, 20), u"RECEBIDO EM DUPLICIDADE"_s, op).size(),
+                  1u);
+    }
+    const QString chave = QString::number(receita.chave);
+    const QString primeira = test::descricaoCaixaVinculo(b, ids[0]);
+    const QString segunda = test::descricaoCaixaVinculo(b, ids[1]);
+    const auto oferecidos = [&b, chave, grupo] {
+        QStringList r;
+        for (const MovimentoExtra& m : movimentosParaEstorno(b, 1, {}, chave, kDezembro, grupo))
+            r << test::descricaoCaixaVinculo(b, m.id);
+        return r;
+    };
+    EXPECT_TRUE(oferecidos().contains(primeira));
+    EXPECT_FALSE(oferecidos().contains(segunda));
+    return [oferecidos, primeira, segunda] {
+        EXPECT_TRUE(oferecidos().contains(primeira)) << "a receita nunca estornada não é mais oferecida";
+        EXPECT_FALSE(oferecidos().contains(segunda)) << "a receita estornada é oferecida de novo";
+    };
+}
+
+// Two transfers between the same accounts on 6 December, equal but for their
+// cheques; the second reversed on the 20th.
+std::function<void()> transferenciasGemeas(db::Database& b)
+{
+    db::Query modelo(b);
+    modelo.setSql(uR"(
+select first 1 c.CODCONTA, c.CHAVE, c.TPPAGO, c.DETALHE_FT, c.FORNECEDOR, p.TIPOCONTA, d.TIPOCONTA, p.GRUPO_CONTA
+  from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CODCONTA join TBPCONTAS d on d.CODIGO = c.CHAVE
+ where c.RD = 3 and c.TPLANCAMENTO = 1 and p.GRUPO_CONTA is not null order by c.ID)"_s);
+    modelo.open();
+    if (modelo.eof())
+        return {};
+    Transferencia t;
+    t.codConta = modelo.field(0).asInt();
+    t.chave = modelo.field(1).asInt();
+    t.tipo = modelo.field(5).asString().trimmed() == u"1" && modelo.field(6).asString().trimmed() == u"1" ? 2 : 1;
+    t.tpPago = modelo.field(2).asString().trimmed();
+    t.detalheFt = modelo.field(3).isNull() ? u"0000"_s : modelo.field(3).asString().trimmed();
+    t.fornecedor = modelo.field(4).asString().trimmed();
+    if (t.fornecedor.isEmpty())
+        t.fornecedor = b.value(u"select first 1 CPFCNPJ from TBFORNEC order by CODIGO"_s).asString().trimmed();
+    t.historico = u"APLICACAO FINANCEIRA"_s;
+    t.valor = Currency::fromCents(2750000);
+    t.dataMov = QDate(2021, 12, 6);
+    const int grupo = modelo.field(7).asInt();
+    const OperadorCaixa op{kDezembro, u"2"_s, kOperador, u"TESTE"_s, QDate(2021, 12, 31)};
+    std::vector<int> codigos;
+    for (const QString& cheque : {u"000303"_s, u"000404"_s}) {
+        t.cheque = cheque;
+        test::ScriptedInteraction ui;
+        ui.yes();
+        try {
+            codigos.push_back(gravarTransferencia(b, t, op, grupo, u"N"_s));
+        } catch (const RecusaCaixa& e) {
+            ADD_FAILURE() << e.texto().toStdString();
+            return {};
+        }
+    }
+    {
+        test::ScriptedInteraction ui;
+        ui.yes();
+        estornarTransferencia(b, codigos[1], u"20/12/2021"_s, op, u"N"_s);
+    }
+    return [&b, op] {
+        // The import gave the transfers new codes: each found by its cheque.
+        const auto codigo = [&b](const char* cheque) {
+            return b
+                .value(u"select CODIGO from TBCAIXA where RD = 3 and TPLANCAMENTO = 1 and MMAA = '122021' and "
+                       u"CHEQUE = :ch and DATAMOV = '2021-12-06'"_s,
+                       {{u"ch"_s, QString::fromLatin1(cheque)}})
+                .asInt();
+        };
+        {
+            test::ScriptedInteraction ui;
+            ui.yes();
+            try {
+                estornarTransferencia(b, codigo("000404"), u"21/12/2021"_s, op, u"N"_s);
+                ADD_FAILURE() << "a transferência estornada foi estornada de novo";
+            } catch (const RecusaCaixa& e) {
+                EXPECT_EQ(e.texto().toStdString(), kMsgTransferenciaJaEstornada.toStdString());
+            }
+        }
+        test::ScriptedInteraction ui;
+        ui.yes();
+        try {
+            estornarTransferencia(b, codigo("000303"), u"21/12/2021"_s, op, u"N"_s);
+        } catch (const RecusaCaixa& e) {
+            ADD_FAILURE() << "a transferência nunca estornada foi recusada: " << e.texto().toStdString();
+        }
+    };
+}
+
+TEST(EstornosGemeosIdaVolta, TheReversalOfTheSecondTwinOfADayStaysOnItAfterARoundTrip)
+{
+    const struct {
+        const char* nome;
+        CasoGemeos preparar;
+    } casos[] = {
+        {"receitas extra-orçamentárias gêmeas do mesmo dia, a segunda estornada", receitasGemeas},
+        {"transferências gêmeas do mesmo dia de cheques diferentes, a segunda estornada", transferenciasGemeas},
+    };
+    ctx().UnidadeGestora = u"201001"_s;
+    ctx().CpfOperador = kOperador;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir pasta;
+        db::Database b;
+        test::abrirAnoGerado(b, pasta.filePath(u"ano.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+        ctx().CompetenciaAtual = kDezembro;
+        const std::function<void()> conferir = c.preparar(b);
+        ASSERT_TRUE(conferir) << "o ano gerado não tem o que o caso precisa";
+        const QStringList estornos = test::vinculosEstornos(b);
+        idaEVoltaDeDezembro(b, pasta.path());
+        EXPECT_EQ(test::vinculosEstornos(b).join(u'\n').toStdString(), estornos.join(u'\n').toStdString());
+        conferir();
+    }
+}
+
+} // namespace

@@ -1,0 +1,803 @@
+// A month's set whose rows name what the receiving year lacks (an account, an
+// organ, a fonte, a nature or the appropriation they make, a revenue or
+// extra-budget code) or carry an amount no window stores: the import refuses
+// it naming the file, the line, the field and the value, and no table
+// changes, with or without the record of its export. And the account a run
+// gives of a set without the record for the files whose table the import
+// deletes in part and fills again from them.
+#include "interchange/ImportacaoIntercambio.h"
+
+#include "AnosGeradosTeste.h"
+#include "ArquivosIntercambioTeste.h"
+#include "GeradorAno.h"
+#include "ResumoTabelasTeste.h"
+#include "ScriptedInteraction.h"
+#include "accounting/lancamentos/GeracaoLancamentos.h"
+#include "core/Contexto.h"
+#include "core/Currency.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "execution/Decreto.h"
+#include "interchange/ArquivosIntercambio.h"
+#include "interchange/ConferenciaImportacao.h"
+#include "interchange/ExportacaoIntercambio.h"
+#include "interchange/LeitoresImportacao.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <tuple>
+#include <memory>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using namespace tavrin;
+using namespace tavrin::intercambio;
+
+namespace {
+
+const QString kUnidade = u"201001"_s;
+const QString kDezembro = u"122021"_s;
+const QString kJaneiro = u"012021"_s;
+
+QString nomeArquivo(const QString& tabela, const QString& comp)
+{
+    return nomeArquivoIntercambio(kUnidade, tabela, comp);
+}
+
+qsizetype indiceCampo(const QString& tabela, const char* campo)
+{
+    return test::campoIntercambioTeste(tabelaIntercambio(tabela), campo);
+}
+
+QString campo(const QStringList& campos, const QString& tabela, const char* nome)
+{
+    return campos[indiceCampo(tabela, nome)];
+}
+
+std::vector<QStringList> linhasArquivo(const QString& pasta, const QString& tabela, const QString& comp)
+{
+    return test::camposArquivoIntercambioTeste(QDir(pasta).filePath(nomeArquivo(tabela, comp)),
+                                               tabelaIntercambio(tabela));
+}
+
+void gravarLinhas(const QString& pasta, const QString& tabela, const QString& comp,
+                  const std::vector<QStringList>& linhas)
+{
+    test::gravarCamposIntercambioTeste(QDir(pasta).filePath(nomeArquivo(tabela, comp)), linhas);
+}
+
+// The first line of the file that `escolher` picks, changed by `mudar`: its
+// number in the file (1 for the first), 0 when no line was picked.
+int mudarLinha(const QString& pasta, const QString& tabela, const QString& comp,
+               const std::function<bool(const QStringList&)>& escolher, const std::function<void(QStringList&)>& mudar)
+{
+    auto linhas = linhasArquivo(pasta, tabela, comp);
+    for (std::size_t i = 0; i < linhas.size(); ++i)
+        if (escolher(linhas[i])) {
+            mudar(linhas[i]);
+            gravarLinhas(pasta, tabela, comp, linhas);
+            return static_cast<int>(i) + 1;
+        }
+    return 0;
+}
+
+// A line added at the end of the file: its number.
+int acrescentarLinha(const QString& pasta, const QString& tabela, const QString& comp, const QStringList& campos)
+{
+    auto linhas = linhasArquivo(pasta, tabela, comp);
+    linhas.push_back(campos);
+    gravarLinhas(pasta, tabela, comp, linhas);
+    return static_cast<int>(linhas.size());
+}
+
+// Sets one field of a line.
+std::function<void(QStringList&)> definir(const QString& tabela, const char* nome, const QString& valor)
+{
+    return [=](QStringList& c) { c[indiceCampo(tabela, nome)] = valor; };
+}
+
+QString valorArquivo(const Currency& v)
+{
+    return v.toPlainString().replace(u'.', u',');
+}
+
+std::vector<db::Value> primeiraLinha(db::Database& b, const QString& sql, const db::Params& p = {})
+{
+    db::Query q(b);
+    q.setSql(sql);
+    q.bind(p);
+    q.open();
+    return q.eof() ? std::vector<db::Value>() : q.rows().front();
+}
+
+class ReferenciasImportacao : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        pasta_ = std::make_unique<QTemporaryDir>();
+        ctx().UnidadeGestora = kUnidade;
+        ctx().CpfOperador = u"00000000191"_s;
+        ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
+        db::Database a;
+        abrirAno(a, u"ano.fdb"_s);
+        // January (the chart's month), February (decrees), April (a
+        // reallocation's appropriations) and December.
+        for (const QString& comp : {kJaneiro, u"022021"_s, u"042021"_s, kDezembro})
+            exportar(a, comp, pasta_->filePath(comp));
+    }
+    static void TearDownTestSuite() { pasta_.reset(); }
+
+    static void abrirAno(db::Database& b, const QString& nome)
+    {
+        test::abrirAnoGerado(b, pasta_->filePath(nome), gerador::ParametrosGeracao::pequeno(1));
+    }
+
+    static void exportar(db::Database& a, const QString& comp, const QString& pasta)
+    {
+        QDir().mkpath(pasta);
+        SaidaExportacao saida;
+        saida.linha = [](const QString&) {};
+        exportarCompetencia(a, {pasta, comp, kUnidade, false}, saida);
+    }
+
+    // `pasta` made anew with the files of `origem`, the record of the export
+    // only when asked for.
+    static void copiarMes(const QString& origem, const QString& pasta, const QString& comp, bool comRegistro)
+    {
+        QDir(pasta).removeRecursively();
+        QDir().mkpath(pasta);
+        const QString registro = nomeArquivo(kArquivoConferencia, comp);
+        for (const QString& nome : QDir(origem).entryList(QDir::Files))
+            if (comRegistro || nome != registro)
+                ASSERT_TRUE(QFile::copy(QDir(origem).filePath(nome), QDir(pasta).filePath(nome)));
+    }
+
+    struct Resultado {
+        ResultadoImportacao resultado;
+        QStringList log;
+    };
+    // The month's import, answering yes to starting it and to a set without
+    // the record.
+    static Resultado importar(db::Database& b, const QString& comp, const QString& pasta)
+    {
+        ctx().CompetenciaAtual = comp;
+        ContextoRotinas contexto;
+        contexto.competencia = comp;
+        contexto.idUnidade = u"01"_s;
+        contexto.pastaPrograma = pasta_->path() + u"/"_s;
+        const OpcoesImportacao opcoes{pasta, comp, kUnidade};
+        test::ScriptedInteraction interacao;
+        interacao.yes().yes();
+        Resultado r;
+        const auto linha = [&r](const QString& l) { r.log << l; };
+        const auto leitores =
+            leitoresArquivosImportacao(b, {opcoes, ModoImportacao::Competencia, u"00000000191"_s}, linha);
+        r.resultado = importarCompetencia(b, contexto, opcoes, {[&r] { r.log.clear(); }, linha}, leitores,
+                                          [](const QString&) { return ResultadoBackup::Realizado; });
+        return r;
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> pasta_;
+};
+
+// December of the generated year, one file damaged per case so that one of
+// its rows names something the year lacks (and no set file brings) or an
+// amount no window stores. Each set is imported without the record of its
+// export and with a record written for it as it now stands (as a program
+// that exports such rows writes one): the run is refused naming the file,
+// the line, the field and the value, and every table stays as it was. The
+// untouched set imports, and the year's journal is rebuilt.
+TEST_F(ReferenciasImportacao, RowsNamingWhatTheYearLacksAreRefusedWithOrWithoutTheRecord)
+{
+    db::Database b;
+    abrirAno(b, u"ano-referencias.fdb"_s);
+    const auto antes = test::resumoTabelasBanco(b);
+    const QString origem = pasta_->filePath(kDezembro);
+    const QString pasta = pasta_->filePath(u"dezembro-referencias"_s);
+    const auto doTipo = [](const char* rd, const char* oe) {
+        return [=](const QStringList& c) {
+            return campo(c, u"CAIXA"_s, "RD") == QLatin1StringView(rd) &&
+                   campo(c, u"CAIXA"_s, "OE") == QLatin1StringView(oe) && campo(c, u"CAIXA"_s, "NEMP").isEmpty() &&
+                   campo(c, u"CAIXA"_s, "NEMP_RP").isEmpty() && campo(c, u"CAIXA"_s, "TPLANCAMENTO") == u"1";
+        };
+    };
+    const auto qualquer = [](const QStringList&) { return true; };
+    // A payment of a commitment whose net is its gross.
+    const auto pagamentoSemRetencao = [](const QStringList& c) {
+        return campo(c, u"CAIXA"_s, "RD") == u"2" && campo(c, u"CAIXA"_s, "OE") == u"1" &&
+               !campo(c, u"CAIXA"_s, "NEMP").isEmpty() &&
+               campo(c, u"CAIXA"_s, "VALOR") == campo(c, u"CAIXA"_s, "VL_EMP");
+    };
+    const auto empenhos = linhasArquivo(origem, u"EMPENHO"_s, kDezembro);
+    ASSERT_FALSE(empenhos.empty()) << "dezembro sem empenho";
+    // A nature the year registers that makes no appropriation with the
+    // classification of December's first commitment.
+    const QStringList& empenho = empenhos.front();
+    const auto deEmpenho = [&](const char* nome) { return db::Value(campo(empenho, u"EMPENHO"_s, nome)); };
+    const QString naturezaSemDotacao =
+        b.value(u"select first 1 n.CODIGO from TBNDESP n where not exists (select 1 from TBLOADESPESAS l "
+                u"where l.ORGAO = :o and l.FUNCAO = :f and l.SUBFUNCAO = :s and l.PROGRAMA = :p and l.ACAO = :a "
+                u"and l.NDESP = n.CODIGO and l.FONTE = :r and l.ANOLOA = '2021') order by n.CODIGO"_s,
+                {{u"o"_s, deEmpenho("ORGAO")},
+                 {u"f"_s, deEmpenho("FUNCAO")},
+                 {u"s"_s, deEmpenho("SUBFUNCAO")},
+                 {u"p"_s, deEmpenho("PROGRAMA")},
+                 {u"a"_s, deEmpenho("ACAO")},
+                 {u"r"_s, deEmpenho("FONTE")}})
+            .asString()
+            .trimmed();
+    ASSERT_FALSE(naturezaSemDotacao.isEmpty());
+    // A revenue code of another edition only.
+    const QString receitaOutraVersao =
+        b.value(u"select first 1 r.CODIGO from TBRECEITA r where not exists (select 1 from TBRECEITA s "
+                u"where s.CODIGO = r.CODIGO and s.VERSAO = :v) order by r.CODIGO"_s,
+                {{u"v"_s, kVersaoReceitaPadrao}})
+            .asString()
+            .trimmed();
+    ASSERT_FALSE(receitaOutraVersao.isEmpty());
+    // A bank account of the year and a decree of February.
+    const qint64 contaBanco =
+        b.value(u"select min(CODIGO) from TBPCONTAS where TIPOCONTA = '1' and CONTA is not null"_s).asInteger();
+    const auto decretos = linhasArquivo(pasta_->filePath(u"022021"_s), u"DECRETO"_s, u"022021"_s);
+    ASSERT_FALSE(decretos.empty()) << "fevereiro sem decreto";
+    const auto dotacoesAbril = linhasArquivo(pasta_->filePath(u"042021"_s), u"LOADESPESA"_s, u"042021"_s);
+    const auto remanejamentosAbril = linhasArquivo(pasta_->filePath(u"042021"_s), u"REMANEJAMENTO"_s, u"042021"_s);
+    ASSERT_FALSE(dotacoesAbril.empty() || remanejamentosAbril.empty()) << "abril sem remanejamento";
+    const auto conciliacao = [&](const QString& conta, const QString& valor) {
+        return QStringList{u"000001"_s,     conta, QString(), u"DOC-1"_s,       u"2"_s,          u"PENDENCIA"_s,
+                           u"31/12/2021"_s, valor, kDezembro, u"00000000191"_s, u"31/12/2021"_s, u"30/12/2021"_s};
+    };
+    const QString conta = QString::number(contaBanco).rightJustified(5, u'0');
+
+    struct Caso {
+        const char* nome;
+        QString tabela;
+        std::function<int()> estragar;   // the line it damaged
+        std::function<QString()> motivo; // read once the file is damaged
+    };
+    const auto fixo = [](const QString& motivo) { return [motivo] { return motivo; }; };
+    const auto emLinha = [&](const QString& tabela, const std::function<bool(const QStringList&)>& escolher,
+                             const char* nome, const QString& valor) {
+        return [=] { return mudarLinha(pasta, tabela, kDezembro, escolher, definir(tabela, nome, valor)); };
+    };
+    const auto textoAusente = [](const QString& nomeado, const char* tabela, const QString& oQue) {
+        return u"a linha se refere a %1, que não existe em %2 nem veio nos arquivos (%3)"_s.arg(
+            nomeado, QString::fromLatin1(tabela), oQue);
+    };
+    const auto ausente = [&](const QString& nomeado, const char* tabela, const QString& oQue) {
+        return fixo(textoAusente(nomeado, tabela, oQue));
+    };
+    // The classification of December's first commitment with the nature
+    // that makes no appropriation, as the refusal names it.
+    const QStringList classificacao = {u"ORGAO"_s, u"FUNCAO"_s, u"SUBFUNCAO"_s, u"PROGRAMA"_s,
+                                       u"ACAO"_s,  u"NDESP"_s,  u"FONTE"_s};
+    const auto classificacaoSemDotacao = [&](const char* ano) {
+        QStringList nomeados;
+        for (const QString& n : classificacao)
+            nomeados << n + u" = "_s +
+                            (n == u"NDESP" ? naturezaSemDotacao
+                                           : campo(empenho, u"EMPENHO"_s, n.toLatin1().constData()));
+        return (nomeados << QString::fromLatin1(ano) + u" = 2021"_s).join(u", ");
+    };
+    // A line of another month made December's, on that classification.
+    const auto naDotacaoAusente = [&](const QString& tabela, QStringList linha) {
+        for (const QString& n : classificacao)
+            linha[indiceCampo(tabela, n.toLatin1().constData())] =
+                n == u"NDESP" ? naturezaSemDotacao : campo(empenho, u"EMPENHO"_s, n.toLatin1().constData());
+        definir(tabela, "DATA", u"15/12/2021"_s)(linha);
+        definir(tabela, "MMAA", kDezembro)(linha);
+        return acrescentarLinha(pasta, tabela, kDezembro, linha);
+    };
+    QString liquidoAcima;
+    const std::vector<Caso> casos = {
+        {"a budget receipt on bank account 99999", u"CAIXA"_s,
+         emLinha(u"CAIXA"_s, doTipo("1", "1"), "CODCONTA", u"99999"_s),
+         ausente(u"CODCONTA = 99999"_s, "TBPCONTAS", u"a conta bancária do movimento"_s)},
+        {"an extra-budget expense whose counter account is 99999", u"CAIXA"_s,
+         emLinha(u"CAIXA"_s, doTipo("2", "2"), "CHAVE", u"99999"_s),
+         ausente(u"CHAVE = 99999"_s, "TBPCONTAS", u"a conta de contrapartida do movimento"_s)},
+        {"a transfer to account 99999", u"CAIXA"_s, emLinha(u"CAIXA"_s, doTipo("3", "3"), "CHAVE", u"99999"_s),
+         ausente(u"CHAVE = 99999"_s, "TBPCONTAS", u"a conta de contrapartida do movimento"_s)},
+        {"a budget receipt of revenue code 1999999999", u"CAIXA"_s,
+         emLinha(u"CAIXA"_s, doTipo("1", "1"), "CODRECEITA", u"1999999999"_s),
+         ausente(u"CODRECEITA = 1999999999"_s, "TBRECEITA",
+                 u"o código da receita orçamentária do movimento, versão 2 da receita"_s)},
+        {"a budget receipt of a code of another revenue edition", u"CAIXA"_s,
+         emLinha(u"CAIXA"_s, doTipo("1", "1"), "CODRECEITA", receitaOutraVersao),
+         ausente(u"CODRECEITA = "_s + receitaOutraVersao, "TBRECEITA",
+                 u"o código da receita orçamentária do movimento, versão 2 da receita"_s)},
+        {"an extra-budget receipt of code 99999999", u"CAIXA"_s,
+         emLinha(
+             u"CAIXA"_s,
+             [](const QStringList& c) {
+                 return campo(c, u"CAIXA"_s, "RD") == u"1" && campo(c, u"CAIXA"_s, "OE") == u"2";
+             },
+             "CODRECEITA", u"99999999"_s),
+         ausente(u"CODRECEITA = 99999999"_s, "TBRECDESP_EXTRA", u"o código extraorçamentário do movimento"_s)},
+        {"a cash row of fonte 999", u"CAIXA"_s, emLinha(u"CAIXA"_s, qualquer, "TPPAGO", u"999"_s),
+         ausente(u"TPPAGO = 999"_s, "TBFONTE", u"a fonte do movimento"_s)},
+        {"a commitment of organ 99999", u"EMPENHO"_s, emLinha(u"EMPENHO"_s, qualquer, "ORGAO", u"99999"_s),
+         ausente(u"ORGAO = 99999"_s, "TBORGAO", u"o órgão do empenho"_s)},
+        {"a commitment of nature 3390999900", u"EMPENHO"_s, emLinha(u"EMPENHO"_s, qualquer, "NDESP", u"3390999900"_s),
+         ausente(u"NDESP = 3390999900"_s, "TBNDESP", u"a natureza da despesa do empenho"_s)},
+        {"a commitment of fonte 999", u"EMPENHO"_s, emLinha(u"EMPENHO"_s, qualquer, "FONTE", u"999"_s),
+         ausente(u"FONTE = 999"_s, "TBFONTE", u"a fonte do empenho"_s)},
+        {"a commitment on an appropriation the year lacks", u"EMPENHO"_s,
+         emLinha(u"EMPENHO"_s, qualquer, "NDESP", naturezaSemDotacao),
+         ausente(classificacaoSemDotacao("ANOLOA"), "TBLOADESPESAS", u"a dotação do empenho"_s)},
+        {"a commitment of 0,00", u"EMPENHO"_s, emLinha(u"EMPENHO"_s, qualquer, "VALOR", u"0,00"_s),
+         fixo(u"campo VALOR: valor 0,00, e nenhuma janela grava empenho sem valor"_s)},
+        {"a liquidation of 0,00", u"LIQUIDACAO"_s, emLinha(u"LIQUIDACAO"_s, qualquer, "VALOR", u"0,00"_s),
+         fixo(u"campo VALOR: valor 0,00, e nenhuma janela grava liquidação sem valor"_s)},
+        {"a payment whose net is 0,01 above its gross", u"CAIXA"_s,
+         [&] {
+             return mudarLinha(pasta, u"CAIXA"_s, kDezembro, pagamentoSemRetencao, [&](QStringList& c) {
+                 const Currency bruto = lerValorIntercambio(campo(c, u"CAIXA"_s, "VL_EMP"));
+                 const Currency liquido = bruto + Currency::fromCents(1);
+                 c[indiceCampo(u"CAIXA"_s, "VALOR")] = valorArquivo(liquido);
+                 liquidoAcima = u"campo VALOR: líquido %1 acima do bruto %2 (campo VL_EMP), e nenhuma janela grava "
+                                u"pagamento com o líquido acima do bruto"_s.arg(liquido.format(), bruto.format());
+             });
+         },
+         [&] { return liquidoAcima; }},
+        {"a reconciliation item on account 99999", u"CONCILIACAO"_s,
+         [&] { return acrescentarLinha(pasta, u"CONCILIACAO"_s, kDezembro, conciliacao(u"99999"_s, u"10,00"_s)); },
+         ausente(u"PCONTAS = 99999"_s, "TBPCONTAS", u"a conta bancária do item de conciliação"_s)},
+        {"a reconciliation item of -0,01", u"CONCILIACAO"_s,
+         [&] { return acrescentarLinha(pasta, u"CONCILIACAO"_s, kDezembro, conciliacao(conta, u"-0,01"_s)); },
+         fixo(u"campo VALOR: valor -0,01 negativo, e nenhuma janela grava valor negativo de item de conciliação"_s)},
+        {"a decree on an appropriation the year lacks", u"DECRETO"_s,
+         [&] { return naDotacaoAusente(u"DECRETO"_s, decretos.front()); },
+         ausente(classificacaoSemDotacao("ANO"), "TBLOADESPESAS", u"a dotação do decreto"_s)},
+        {"a reallocation on an appropriation the year lacks", u"REMANEJAMENTO"_s,
+         [&] { return naDotacaoAusente(u"REMANEJAMENTO"_s, remanejamentosAbril.front()); },
+         ausente(classificacaoSemDotacao("ANO"), "TBLOADESPESAS", u"a dotação do remanejamento"_s)},
+        {"an appropriation of organ 99999", u"LOADESPESA"_s,
+         [&] {
+             QStringList d = dotacoesAbril.front();
+             definir(u"LOADESPESA"_s, "ORGAO", u"99999"_s)(d);
+             return acrescentarLinha(pasta, u"LOADESPESA"_s, kDezembro, d);
+         },
+         ausente(u"ORGAO = 99999"_s, "TBORGAO", u"o órgão da dotação"_s)},
+        {"a bank account's fonte 999", u"FONTE_CONTA"_s,
+         [&] {
+             return acrescentarLinha(pasta, u"FONTE_CONTA"_s, kDezembro, {conta, u"999"_s, u"S"_s});
+         },
+         ausente(u"TPPAGO = 999"_s, "TBFONTE", u"a fonte da conta"_s)},
+        {"a bank account's revenue code 1999999999", u"RECEITA_CONTA"_s,
+         [&] {
+             return acrescentarLinha(pasta, u"RECEITA_CONTA"_s, kDezembro,
+                                     {conta, u"1999999999"_s, u"2021"_s, kUnidade});
+         },
+         ausente(u"RECEITA = 1999999999"_s, "TBRECEITA", u"o código de receita da conta, versão 2 da receita"_s)},
+    };
+    for (const Caso& c : casos)
+        for (const bool comRegistro : {false, true}) {
+            SCOPED_TRACE(std::string(c.nome) + (comRegistro ? " (com o registro)" : " (sem o registro)"));
+            copiarMes(origem, pasta, kDezembro, false);
+            const int linha = c.estragar();
+            ASSERT_GT(linha, 0) << "nenhuma linha para estragar";
+            const QString motivo = c.motivo();
+            if (comRegistro)
+                test::gravarConferenciaTeste(pasta, kUnidade, kDezembro);
+            const Resultado r = importar(b, kDezembro, pasta);
+            EXPECT_EQ(r.resultado, ResultadoImportacao::LeitorFalhou) << r.log.join(u'\n').toStdString();
+            const QString esperada =
+                u"Arquivo %1, linha %2: %3"_s.arg(nomeArquivo(c.tabela, kDezembro)).arg(linha).arg(motivo);
+            EXPECT_TRUE(r.log.contains(esperada)) << esperada.toStdString() << "\n" << r.log.join(u'\n').toStdString();
+            EXPECT_EQ(r.log.mid(r.log.size() - 2),
+                      (QStringList{kErroArquivoImportacao.arg(nomeArquivo(c.tabela, kDezembro)), QString()}));
+            EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
+        }
+
+    // The untouched set, without the record and with it, imports; the
+    // year's journal is then rebuilt.
+    copiarMes(origem, pasta, kDezembro, false);
+    auto r = importar(b, kDezembro, pasta);
+    EXPECT_EQ(r.resultado, ResultadoImportacao::ConcluidaSemConferencia) << r.log.join(u'\n').toStdString();
+    r = importar(b, kDezembro, origem);
+    EXPECT_EQ(r.resultado, ResultadoImportacao::Concluida) << r.log.join(u'\n').toStdString();
+    ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
+    const ResultadoGeracao diario = gerarLancamentosContabeis(b, ModoGeracao::AteCompetencia, Competencia(12, 2021));
+    EXPECT_FALSE(diario.falhou) << diario.texto.toStdString();
+    EXPECT_GT(diario.linhas, 0);
+}
+
+// The other side of each amount rule, each on a copy of the year: a
+// commitment and its liquidation of 0,01, a payment whose net is its gross
+// and a reconciliation item of 0,00 (a statement balance) are stored as the
+// file gives them.
+TEST_F(ReferenciasImportacao, AmountsJustInsideTheRulesAreStored)
+{
+    const QString origem = pasta_->filePath(kDezembro);
+    db::Database a;
+    abrirAno(a, u"ano-limites.fdb"_s);
+    // An unpaid December commitment with a single liquidation and no annulment.
+    const auto empenho =
+        primeiraLinha(a, u"select e.NEMP from TBEMPENHO e where e.MMAA = '122021' and "
+                         u"(select count(*) from TBLIQUIDACAO q where q.EMPENHO = e.NEMP) = 1 and "
+                         u"not exists (select 1 from TBESTORNOEMP x where x.EMPENHO = e.NEMP) and "
+                         u"not exists (select 1 from TBCAIXA c where c.NEMP = e.NEMP) order by e.NEMP"_s);
+    ASSERT_FALSE(empenho.empty()) << "dezembro sem empenho liquidado uma vez e não pago";
+    const qint64 nemp = empenho[0].asInteger();
+    const qint64 conta =
+        a.value(u"select min(CODIGO) from TBPCONTAS where TIPOCONTA = '1' and CONTA is not null"_s).asInteger();
+    a.disconnect();
+    const auto doEmpenho = [nemp](const QString& tabela, const char* nome) {
+        return [=](const QStringList& c) { return campo(c, tabela, nome).toLongLong() == nemp; };
+    };
+    // A payment of a commitment with withholdings: its net below its gross.
+    const auto comRetencao = [](const QStringList& c) {
+        return campo(c, u"CAIXA"_s, "RD") == u"2" && campo(c, u"CAIXA"_s, "OE") == u"1" &&
+               !campo(c, u"CAIXA"_s, "NEMP").isEmpty() &&
+               lerValorIntercambio(campo(c, u"CAIXA"_s, "VALOR")) < lerValorIntercambio(campo(c, u"CAIXA"_s, "VL_EMP"));
+    };
+
+    struct Caso {
+        const char* nome;
+        std::function<void(const QString&)> mudar;
+        QString conferir; // the rows it must leave: a count of 1
+    };
+    const std::vector<Caso> casos = {
+        {"a commitment and its liquidation of 0,01",
+         [&](const QString& pasta) {
+             ASSERT_GT(mudarLinha(pasta, u"EMPENHO"_s, kDezembro, doEmpenho(u"EMPENHO"_s, "NEMP"),
+                                  definir(u"EMPENHO"_s, "VALOR", u"0,01"_s)),
+                       0);
+             ASSERT_GT(mudarLinha(pasta, u"LIQUIDACAO"_s, kDezembro, doEmpenho(u"LIQUIDACAO"_s, "EMPENHO"),
+                                  definir(u"LIQUIDACAO"_s, "VALOR", u"0,01"_s)),
+                       0);
+         },
+         u"select count(*) from TBEMPENHO e join TBLIQUIDACAO q on q.EMPENHO = e.NEMP "
+         u"where e.NEMP = %1 and e.VALOR = 0.01 and q.VALOR = 0.01"_s.arg(nemp)},
+        {"a payment whose net is raised to its gross",
+         [&](const QString& pasta) {
+             ASSERT_GT(mudarLinha(pasta, u"CAIXA"_s, kDezembro, comRetencao,
+                                  [](QStringList& c) {
+                                      c[indiceCampo(u"CAIXA"_s, "VALOR")] = campo(c, u"CAIXA"_s, "VL_EMP");
+                                  }),
+                       0);
+         },
+         // A payment's reversal carries the gross as its net too, beside the reversals of the withholdings:
+         // only payments are counted.
+         u"select count(*) from TBCAIXA where MMAA = '122021' and RD = 2 and OE = 1 and TPLANCAMENTO = 1 and NEMP is "
+         u"not null and VALOR = VL_EMP and (select count(*) from TBCAIXA r where r.CODIGO = TBCAIXA.CODIGO and "
+         u"r.RD = 1) > 0"_s},
+        {"a reconciliation item of 0,00",
+         [&](const QString& pasta) {
+             acrescentarLinha(pasta, u"CONCILIACAO"_s, kDezembro,
+                              {u"000001"_s, QString::number(conta).rightJustified(5, u'0'), QString(), QString(),
+                               u"1"_s, u"SALDO DO EXTRATO"_s, u"31/12/2021"_s, u"0,00"_s, kDezembro, u"00000000191"_s,
+                               u"31/12/2021"_s, u"31/12/2021"_s});
+         },
+         u"select count(*) from TBCONCILIACAO where MMAA = '122021' and PCONTAS = %1 and VALOR = 0 and "
+         u"DESCRICAO = 'SALDO DO EXTRATO'"_s.arg(conta)},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db::Database b;
+        abrirAno(b, u"ano-limite-%1.fdb"_s.arg(++n));
+        const QString pasta = pasta_->filePath(u"dezembro-limite"_s);
+        copiarMes(origem, pasta, kDezembro, false);
+        c.mudar(pasta);
+        const Resultado r = importar(b, kDezembro, pasta);
+        EXPECT_EQ(r.resultado, ResultadoImportacao::ConcluidaSemConferencia) << r.log.join(u'\n').toStdString();
+        EXPECT_EQ(b.value(c.conferir).asInteger(), 1);
+    }
+}
+
+// A special credit ("E") decree line of 100,00 under the budget law that
+// opens an appropriation for an organ of the unit: the classification of one
+// of the unit's appropriations with a nature of equipment it has none of.
+std::optional<LinhaDecreto> decretoEspecial(db::Database& a, const QString& numero, const QDate& data)
+{
+    const auto base = primeiraLinha(
+        a, u"select l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, l.FONTE, (select first 1 n.CODIGO from "
+           u"TBNDESP n where n.CODIGO starting with '449052' and not exists (select 1 from TBLOADESPESAS o where "
+           u"o.ORGAO = l.ORGAO and o.FUNCAO = l.FUNCAO and o.SUBFUNCAO = l.SUBFUNCAO and o.PROGRAMA = l.PROGRAMA "
+           u"and o.ACAO = l.ACAO and o.NDESP = n.CODIGO and o.FONTE = l.FONTE and o.ANOLOA = '2021') order by "
+           u"n.CODIGO) from TBLOADESPESAS l join TBORGAO g on g.CODIGO = l.ORGAO where l.ANOLOA = '2021' and "
+           u"g.UND_GESTORA = '201001' order by l.SEQUENCIA"_s);
+    const QString lei = a.value(u"select first 1 NUMERO from TBLEIS where TIPO = 0"_s).asString().trimmed();
+    if (base.empty() || base[6].isNull() || lei.isEmpty()) {
+        ADD_FAILURE() << "o ano gerado não tem dotação da unidade com natureza 449052 livre, ou lei orçamentária";
+        return std::nullopt;
+    }
+    LinhaDecreto l;
+    l.NUMERO = numero;
+    l.ANO = u"2021"_s;
+    l.DATA = data;
+    l.ORGAO = base[0].asString().trimmed();
+    l.FUNCAO = base[1].asString().trimmed();
+    l.SUBFUNCAO = base[2].asString().trimmed();
+    l.PROGRAMA = base[3].asString().trimmed();
+    l.ACAO = base[4].asString().trimmed();
+    l.NDESP = base[6].asString().trimmed();
+    l.FONTE = base[5].asString().trimmed();
+    l.TIPO = QLatin1Char('E');
+    l.VALOR = Currency::fromUnits(100);
+    l.VALOR_AD = l.VALOR;
+    l.LEI = lei;
+    return l;
+}
+
+// The decree window's save of a line, in the competência of its date.
+bool gravarDecreto(db::Database& a, LinhaDecreto& l)
+{
+    ContextoDecreto c{l.DATA.toString(u"MMyyyy"_s), kUnidade, u"00000000191"_s, 1};
+    c.hoje = l.DATA;
+    c.versaoFonte = u"2"_s;
+    test::ScriptedInteraction ui;
+    ui.yes().yes().yes();
+    const bool gravado = gravarLinhaDecreto(a, c, l, ModoDecreto::Incluir);
+    EXPECT_TRUE(gravado) << ui.messages().join(u'\n').toStdString();
+    return gravado;
+}
+
+// A count the query gives.
+qint64 contar(db::Database& b, const QString& sql, const db::Params& p = {})
+{
+    return b.value(sql, p).asInteger();
+}
+
+// The files whose table the import deletes in part and fills again from
+// them, each emptied in turn in a set without the record (December for the
+// amendments and an "E" decree's appropriation, written by the decree
+// window's save; January, the chart's month, for the accounts' fontes and
+// revenue codes, over the year without its later months): the run's line
+// for the file says what the table had and kept, and marks the rows the
+// file did not bring back; the table holds what the line says, counted
+// here. A decree whose appropriation the emptied file no longer brings is
+// refused, and nothing changes.
+TEST_F(ReferenciasImportacao, FilesWhoseRowsTheImportDeletesTellWhatTheyDidNotBringBack)
+{
+    // December with a special credit decree opening an appropriation of an
+    // organ of the unit.
+    const QString comDecreto = pasta_->filePath(u"ano-com-decreto.fdb"_s);
+    const QString dezembro = pasta_->filePath(u"dezembro-com-decreto"_s);
+    QStringList dotacao; // the appropriation the decree opened, as its key fields read
+    {
+        db::Database a;
+        abrirAno(a, u"ano-com-decreto.fdb"_s);
+        auto l = decretoEspecial(a, u"0901"_s, QDate(2021, 12, 10));
+        ASSERT_TRUE(l);
+        ASSERT_TRUE(gravarDecreto(a, *l));
+        dotacao = {l->ORGAO, l->FUNCAO, l->SUBFUNCAO, l->PROGRAMA, l->ACAO, l->NDESP, l->FONTE};
+        exportar(a, kDezembro, dezembro);
+    }
+    // January alone: the later months deleted, the latest first.
+    const QString soJaneiro = pasta_->filePath(u"ano-so-janeiro.fdb"_s);
+    {
+        db::Database a;
+        abrirAno(a, u"ano-so-janeiro.fdb"_s);
+        a.atomically([&](db::Transaction& t) {
+            for (int mes = 12; mes >= 2; --mes)
+                excluirDadosCompetencia(a, t, u"%1"_s.arg(mes, 2, 10, QChar(u'0')) + u"2021"_s);
+        });
+    }
+    const db::Params daDotacao = {{u"o"_s, dotacao.value(0)}, {u"f"_s, dotacao.value(1)}, {u"s"_s, dotacao.value(2)},
+                                  {u"p"_s, dotacao.value(3)}, {u"a"_s, dotacao.value(4)}, {u"n"_s, dotacao.value(5)},
+                                  {u"r"_s, dotacao.value(6)}};
+    const QString sqlDotacao =
+        u"select count(*) from TBLOADESPESAS where ORGAO = :o and FUNCAO = :f and SUBFUNCAO = :s and PROGRAMA = :p "
+        u"and ACAO = :a and NDESP = :n and FONTE = :r and ANOLOA = '2021'"_s;
+
+    const auto reposto = [](const QString& arquivo, qint64 lidas, qint64 tinha) {
+        return u"%1: %2 linha(s) lida(s) do arquivo; a tabela tinha %3 linha(s) e ficou com %3: o arquivo trouxe de "
+               u"volta todas as que a importação exclui"_s.arg(arquivo)
+                   .arg(lidas)
+                   .arg(tinha);
+    };
+    const auto naoReposto = [](const QString& arquivo, qint64 tinha, qint64 perdidas, qint64 lidas) {
+        return u"%1: DIFERENÇA - a tabela tinha %2 linha(s) e ficou com %3: a importação excluiu %4 que o arquivo, "
+               u"com %5 linha(s), não trouxe de volta; confira este arquivo"_s.arg(arquivo)
+                   .arg(tinha)
+                   .arg(tinha - perdidas)
+                   .arg(perdidas)
+                   .arg(lidas);
+    };
+    const QString contasJaneiro = u"(select CODIGO from TBPCONTAS where MMAA = '012021')"_s;
+    const QString aditivos = u"select count(*) from TBADITIVOLICI"_s;
+    const QString fontesConta = u"select count(*) from TBTPPAGO"_s;
+    const QString receitasConta = u"select count(*) from TBRECEITACONTA"_s;
+    {
+        // What there is to lose.
+        db::Database a;
+        a.connect(soJaneiro);
+        ASSERT_GT(contar(a, aditivos), 1);
+        ASSERT_GT(contar(a, fontesConta + u" where PCONTAS in "_s + contasJaneiro), 0);
+        ASSERT_GT(contar(a, receitasConta + u" where CONTA in "_s + contasJaneiro), 0);
+    }
+
+    struct Caso {
+        const char* nome;
+        QString base;   // the year the set is imported into
+        QString origem; // the set as exported
+        QString comp;
+        std::function<void(const QString&)> estragar;
+        // Before the run, on the year: the lines the log must hold, and the
+        // count (a query) the run must leave, with its value.
+        std::function<QStringList(db::Database&, const QString&)> linhas;
+        QString depois = {};
+        std::function<qint64(db::Database&)> esperadoDepois = {};
+    };
+    const auto esvaziar = [](const QStringList& tabelas, const QString& comp) {
+        return [=](const QString& pasta) {
+            for (const QString& t : tabelas)
+                test::gravarArquivoIntercambioTeste(QDir(pasta).filePath(nomeArquivo(t, comp)), {});
+        };
+    };
+    const auto lidas = [](const QString& pasta, const QString& tabela, const QString& comp) {
+        return test::bytesArquivoIntercambioTeste(QDir(pasta).filePath(nomeArquivo(tabela, comp))).count('\n');
+    };
+    std::vector<Caso> casos = {
+        {"the set as exported", comDecreto, dezembro, kDezembro, [](const QString&) {},
+         [&](db::Database& b, const QString& pasta) {
+             return QStringList{reposto(nomeArquivo(u"ADITIVOLICITACAO"_s, kDezembro),
+                                        lidas(pasta, u"ADITIVOLICITACAO"_s, kDezembro), contar(b, aditivos)),
+                                reposto(nomeArquivo(u"LOADESPESA"_s, kDezembro),
+                                        lidas(pasta, u"LOADESPESA"_s, kDezembro),
+                                        contar(b, u"select count(*) from TBLOADESPESAS"_s)),
+                                reposto(nomeArquivo(u"FONTE_CONTA"_s, kDezembro),
+                                        lidas(pasta, u"FONTE_CONTA"_s, kDezembro), contar(b, fontesConta))};
+         },
+         sqlDotacao, [](db::Database&) { return 1; }},
+        {"ADITIVOLICITACAO emptied", comDecreto, dezembro, kDezembro, esvaziar({u"ADITIVOLICITACAO"_s}, kDezembro),
+         [&](db::Database& b, const QString&) {
+             const qint64 n = contar(b, aditivos);
+             return QStringList{naoReposto(nomeArquivo(u"ADITIVOLICITACAO"_s, kDezembro), n, n, 0)};
+         },
+         aditivos, [](db::Database&) { return 0; }},
+        {"ADITIVOLICITACAO without its last line", comDecreto, dezembro, kDezembro,
+         [](const QString& pasta) {
+             auto linhas = linhasArquivo(pasta, u"ADITIVOLICITACAO"_s, kDezembro);
+             ASSERT_FALSE(linhas.empty());
+             linhas.pop_back();
+             gravarLinhas(pasta, u"ADITIVOLICITACAO"_s, kDezembro, linhas);
+         },
+         [&](db::Database& b, const QString& pasta) {
+             const qint64 n = contar(b, aditivos);
+             return QStringList{naoReposto(nomeArquivo(u"ADITIVOLICITACAO"_s, kDezembro), n, 1, n - 1)};
+         },
+         aditivos, [&](db::Database& b) { return contar(b, aditivos) - 1; }},
+        {"the accounts' month as exported", soJaneiro, pasta_->filePath(kJaneiro), kJaneiro, [](const QString&) {},
+         [&](db::Database& b, const QString& pasta) {
+             return QStringList{reposto(nomeArquivo(u"FONTE_CONTA"_s, kJaneiro),
+                                        lidas(pasta, u"FONTE_CONTA"_s, kJaneiro), contar(b, fontesConta)),
+                                reposto(nomeArquivo(u"RECEITA_CONTA"_s, kJaneiro),
+                                        lidas(pasta, u"RECEITA_CONTA"_s, kJaneiro), contar(b, receitasConta))};
+         },
+         fontesConta, [&](db::Database& b) { return contar(b, fontesConta); }},
+        {"LOADESPESA and DECRETO emptied", comDecreto, dezembro, kDezembro,
+         esvaziar({u"LOADESPESA"_s, u"DECRETO"_s}, kDezembro),
+         [&](db::Database& b, const QString&) {
+             return QStringList{
+                 naoReposto(nomeArquivo(u"LOADESPESA"_s, kDezembro), contar(b, u"select count(*) from TBLOADESPESAS"_s),
+                            1, 0),
+                 u"%1: DIFERENÇA - a competência tinha 1 linha(s) e o arquivo trouxe 0: confira este arquivo"_s.arg(
+                     nomeArquivo(u"DECRETO"_s, kDezembro))};
+         },
+         sqlDotacao, [](db::Database&) { return 0; }},
+    };
+    // The accounts' month with one of the accounts' link files emptied: the
+    // links of its accounts go.
+    for (const auto& [arquivoLigacao, contagemLigacao, coluna] :
+         {std::tuple{u"FONTE_CONTA"_s, fontesConta, u"PCONTAS"_s}, {u"RECEITA_CONTA"_s, receitasConta, u"CONTA"_s}}) {
+        const QString arquivo = arquivoLigacao, contagem = contagemLigacao;
+        const QString deJaneiro = contagem + u" where %1 in %2"_s.arg(coluna, contasJaneiro);
+        const QString deOutros = contagem + u" where %1 not in %2"_s.arg(coluna, contasJaneiro);
+        casos.push_back({"a link file emptied in the accounts' month", soJaneiro, pasta_->filePath(kJaneiro), kJaneiro,
+                         esvaziar({arquivo}, kJaneiro),
+                         [=](db::Database& b, const QString&) {
+                             return QStringList{naoReposto(nomeArquivo(arquivo, kJaneiro), contar(b, contagem),
+                                                           contar(b, deJaneiro), 0)};
+                         },
+                         contagem, [=](db::Database& b) { return contar(b, deOutros); }});
+    }
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome + (u" "_s + c.depois).toStdString());
+        const QString caminho = pasta_->filePath(u"ano-relatorio-%1.fdb"_s.arg(++n));
+        QFile::remove(caminho);
+        ASSERT_TRUE(QFile::copy(c.base, caminho));
+        db::Database b;
+        b.connect(caminho);
+        const QString pasta = pasta_->filePath(u"relatorio"_s);
+        copiarMes(c.origem, pasta, c.comp, false);
+        c.estragar(pasta);
+        const QStringList esperadas = c.linhas(b, pasta);
+        const qint64 esperado = c.esperadoDepois(b);
+        const Resultado r = importar(b, c.comp, pasta);
+        ASSERT_EQ(r.resultado, ResultadoImportacao::ConcluidaSemConferencia) << r.log.join(u'\n').toStdString();
+        for (const QString& l : esperadas)
+            EXPECT_TRUE(r.log.contains(l)) << l.toStdString() << "\n" << r.log.join(u'\n').toStdString();
+        // No file is said kept whose table the import deletes in part.
+        for (const QString& t : {u"ADITIVOLICITACAO"_s, u"LOADESPESA"_s, u"FONTE_CONTA"_s, u"RECEITA_CONTA"_s})
+            EXPECT_TRUE(r.log.filter(nomeArquivo(t, c.comp) + u": "_s).filter(u"linhas mantidas"_s).isEmpty())
+                << r.log.join(u'\n').toStdString();
+        EXPECT_EQ(b.value(c.depois, c.depois == sqlDotacao ? daDotacao : db::Params{}).asInteger(), esperado);
+    }
+
+    // The appropriation's file emptied alone: the decree that opened it
+    // names what the year no longer holds, and the run is refused whole.
+    db::Database b;
+    const QString caminho = pasta_->filePath(u"ano-relatorio-decreto.fdb"_s);
+    QFile::remove(caminho);
+    ASSERT_TRUE(QFile::copy(comDecreto, caminho));
+    b.connect(caminho);
+    const auto antes = test::resumoTabelasBanco(b);
+    const QString pasta = pasta_->filePath(u"relatorio"_s);
+    copiarMes(dezembro, pasta, kDezembro, false);
+    esvaziar({u"LOADESPESA"_s}, kDezembro)(pasta);
+    const auto decreto = linhasArquivo(pasta, u"DECRETO"_s, kDezembro);
+    const auto linhaDecreto = std::find_if(decreto.begin(), decreto.end(), [](const QStringList& d) {
+        return campo(d, u"DECRETO"_s, "NUMERO") == u"0901";
+    });
+    ASSERT_NE(linhaDecreto, decreto.end());
+    const Resultado r = importar(b, kDezembro, pasta);
+    EXPECT_EQ(r.resultado, ResultadoImportacao::LeitorFalhou) << r.log.join(u'\n').toStdString();
+    const QString esperada =
+        u"Arquivo %1, linha %2: a linha se refere a ORGAO = %3, FUNCAO = %4, SUBFUNCAO = %5, PROGRAMA = %6, ACAO = %7, "
+        u"NDESP = %8, FONTE = %9, ANO = 2021, que não existe em TBLOADESPESAS nem veio nos arquivos (a dotação do "
+        u"decreto)"_s.arg(nomeArquivo(u"DECRETO"_s, kDezembro))
+            .arg(std::distance(decreto.begin(), linhaDecreto) + 1)
+            .arg(dotacao[0], dotacao[1], dotacao[2], dotacao[3], dotacao[4], dotacao[5], dotacao[6]);
+    EXPECT_TRUE(r.log.contains(esperada)) << esperada.toStdString() << "\n" << r.log.join(u'\n').toStdString();
+    EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
+}
+
+// January alone in the year, with a special credit decree opening an
+// appropriation, and a supplementary decree of February on it; January's set
+// without its decrees and its appropriations' files: the run would delete
+// the appropriation February's decree names, and is refused whole, naming
+// the file and that decree.
+TEST_F(ReferenciasImportacao, AnAppropriationAnotherMonthNamesIsNotDeletedBehindIt)
+{
+    db::Database b;
+    abrirAno(b, u"ano-dotacao-em-uso.fdb"_s);
+    b.atomically([&](db::Transaction& t) {
+        for (int mes = 12; mes >= 2; --mes)
+            excluirDadosCompetencia(b, t, u"%1"_s.arg(mes, 2, 10, QChar(u'0')) + u"2021"_s);
+    });
+    auto especial = decretoEspecial(b, u"0901"_s, QDate(2021, 1, 15));
+    ASSERT_TRUE(especial);
+    ASSERT_TRUE(gravarDecreto(b, *especial));
+    LinhaDecreto suplementar = *especial;
+    suplementar.NUMERO = u"0902"_s;
+    suplementar.DATA = QDate(2021, 2, 10);
+    suplementar.TIPO = QLatin1Char('S');
+    suplementar.VALOR = suplementar.VALOR_AD = Currency::fromUnits(10);
+    ASSERT_TRUE(gravarDecreto(b, suplementar));
+    const QString janeiro = pasta_->filePath(u"janeiro-com-decreto"_s);
+    exportar(b, kJaneiro, janeiro);
+    const auto antes = test::resumoTabelasBanco(b);
+
+    const QString pasta = pasta_->filePath(u"janeiro-sem-decretos"_s);
+    copiarMes(janeiro, pasta, kJaneiro, false);
+    for (const QString& t : {u"LOADESPESA"_s, u"DECRETO"_s})
+        test::gravarArquivoIntercambioTeste(QDir(pasta).filePath(nomeArquivo(t, kJaneiro)), {});
+    const Resultado r = importar(b, kJaneiro, pasta);
+    EXPECT_EQ(r.resultado, ResultadoImportacao::LeitorFalhou) << r.log.join(u'\n').toStdString();
+    const QString esperada =
+        u"Arquivo %1: a importação excluiu a dotação ORGAO = %2, FUNCAO = %3, SUBFUNCAO = %4, PROGRAMA = %5, "
+        u"ACAO = %6, NDESP = %7, FONTE = %8, ANOLOA = 2021, que o arquivo não trouxe de volta, e o decreto 0902 de "
+        u"02/2021 a usa"_s.arg(nomeArquivo(u"LOADESPESA"_s, kJaneiro), especial->ORGAO, especial->FUNCAO,
+                               especial->SUBFUNCAO, especial->PROGRAMA, especial->ACAO, especial->NDESP,
+                               especial->FONTE);
+    EXPECT_TRUE(r.log.contains(esperada)) << esperada.toStdString() << "\n" << r.log.join(u'\n').toStdString();
+    EXPECT_EQ(r.log.mid(r.log.size() - 2),
+              (QStringList{kErroArquivoImportacao.arg(nomeArquivo(u"LOADESPESA"_s, kJaneiro)), QString()}));
+    EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
+
+    // With its files as exported the month comes back.
+    EXPECT_EQ(importar(b, kJaneiro, janeiro).resultado, ResultadoImportacao::Concluida);
+}
+
+} // namespace
