@@ -16,6 +16,7 @@
 #include "GeradorAno.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "accounting/lancamentos/RegistroLancamentos.h"
+#include "accounting/msc/ArquivoMSC.h"
 #include "accounting/msc/RegistroMSC.h"
 #include "accounting/msc/ValidacaoMSC.h"
 #include "core/Contexto.h"
@@ -27,6 +28,7 @@
 #include "execution/Empenho.h"
 #include "shell/Bancos.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
@@ -120,6 +122,30 @@ Linhas atual()
 {
     return ler(QStringLiteral("select NUMERO, MSC_PO, MSC_FP, MSC_DC, MSC_FR, MSC_CF, MSC_NR, MSC_ND, MSC_FS, MSC_AI, "
                               "MSC_ES, MSC_CO from TBLANCONTABIL"));
+}
+
+// The column of a journal line l that the template tag `tag` (an SQL
+// expression) keeps, NULL when empty.
+QString itemDaTag(const QString& tag)
+{
+    return QStringLiteral("nullif(decode(%1, 'PO', l.MSC_PO, 'FP', l.MSC_FP, 'DC', l.MSC_DC, 'FR', l.MSC_FR, 'CO', "
+                          "coalesce(l.MSC_CO, l.MSC_CF), 'CF', l.MSC_CF, 'NR', l.MSC_NR, 'ND', l.MSC_ND, 'FS', "
+                          "l.MSC_FS, 'AI', l.MSC_AI, 'ES', l.MSC_ES), '')")
+        .arg(tag);
+}
+
+// The account whose template row has three tags, with the most lines
+// holding the item of the third, in the most months.
+QString contaComItemDoIc3()
+{
+    return BancoAno()
+        .value(QStringLiteral("select first 1 t.CODIGO from TBTEMPLATE_MSC t join TBLANCONTABIL l on l.CONTABIL = "
+                              "t.CODIGO where t.ANO = '2021' and coalesce(t.IC3, '') <> '' and coalesce(t.IC4, '') = "
+                              "'' and t.CODIGO <> '211110101' and %1 is not null group by t.CODIGO order by "
+                              "count(distinct l.MMAA) desc, count(*) desc, t.CODIGO")
+                   .arg(itemDaTag(QStringLiteral("trim(t.IC3)"))))
+        .asString()
+        .trimmed();
 }
 
 // Each line's record version and month, by NUMERO.
@@ -312,20 +338,18 @@ TEST_F(ValidacaoMscAnoGerado, EveryRunLeavesTheLinesItReadsAsAWholeJournalValida
               QStringList{});
 
     // A template row loses its last tag: that account's lines are brought
-    // in line again, and only they.
-    const QString conta =
-        BancoAno()
-            .value(QStringLiteral("select first 1 t.CODIGO from TBTEMPLATE_MSC t join TBLANCONTABIL l on l.CONTABIL = "
-                                  "t.CODIGO where t.ANO = '2021' and coalesce(t.IC3, '') <> '' and "
-                                  "coalesce(t.IC4, '') = '' and t.CODIGO <> '211110101' group by t.CODIGO order by "
-                                  "count(*) desc, t.CODIGO"))
-            .asString()
-            .trimmed();
+    // in line again, and only they. The account is one with lines holding
+    // the item that tag keeps, so the change shows in them.
+    const QString conta = contaComItemDoIc3();
     ASSERT_FALSE(conta.isEmpty());
+    const QString sqlComOItem = QStringLiteral("select count(*) from TBLANCONTABIL l where l.CONTABIL = :c and %1 "
+                                               "is not null")
+                                    .arg(itemDaTag(QStringLiteral("cast(:tag as varchar(2))")));
     const QString ic3 =
         BancoAno()
             .value(QStringLiteral("select IC3 from TBTEMPLATE_MSC where ANO = '2021' and CODIGO = :c"), {{"c", conta}})
             .asString();
+    ASSERT_GT(BancoAno().value(sqlComOItem, {{"c", conta}, {"tag", ic3.trimmed()}}).asInt(), 0);
     BancoAno().execute(QStringLiteral("update TBTEMPLATE_MSC set IC3 = null where ANO = '2021' and CODIGO = :c"),
                        {{"c", conta}});
     antes = versoes();
@@ -334,11 +358,11 @@ TEST_F(ValidacaoMscAnoGerado, EveryRunLeavesTheLinesItReadsAsAWholeJournalValida
                    .value(QStringLiteral("select CONTABIL from TBLANCONTABIL where NUMERO = :n"), {{"n", numero}})
                    .asString() == conta;
     };
-    const Linhas antesDaMudanca = atual();
     validarEConferir(Competencia(12, 2021), "template row changed");
     EXPECT_EQ(reescritasFora(antes, daConta), QStringList{}) << conta.toStdString();
-    // The row's change reached its lines.
-    EXPECT_NE(atual(), antesDaMudanca) << conta.toStdString();
+    // The row's change reached its lines: none keeps the item it dropped.
+    EXPECT_EQ(BancoAno().value(sqlComOItem, {{"c", conta}, {"tag", ic3.trimmed()}}).asInt(), 0)
+        << conta.toStdString() << " " << ic3.toStdString();
     BancoAno().execute(QStringLiteral("update TBTEMPLATE_MSC set IC3 = :ic3 where ANO = '2021' and CODIGO = :c"),
                        {{"ic3", ic3}, {"c", conta}});
 
@@ -394,5 +418,87 @@ TEST_F(ValidacaoMscAnoGerado, ThePagesRebuildAndFileLeaveTheJournalInLine)
                   .asInteger(),
               BancoAno().value(QStringLiteral("select RDB$RECORD_VERSION from TBNOTAS")).asInteger());
 }
+
+// The thirteen files of a generated year made on the outside-files page in
+// order, January to the closing one, with "N" to its rebuild after the
+// journal was rebuilt elsewhere: each run brings in line only the lines its
+// file reads. Each file is the one written from the same journal brought in
+// line in one go by this test's own SQL (a validation of the whole journal),
+// byte for byte.
+class ArquivosMscAnoGerado : public ::testing::TestWithParam<std::uint64_t> {
+protected:
+    void SetUp() override
+    {
+        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(GetParam());
+        p.receitasFiscais = true;
+        abrirAnoGerado(BancoAno(), pasta.path() + QStringLiteral("arquivos-msc.fdb"), p);
+        ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
+        ctx().AnoExercicio = QStringLiteral("2021");
+        ctx().TerminalService = false;
+        BancoAno().execute(QStringLiteral("update TBEMPRESA set CODMUNICIPIO = '2507507', MSC_PO = case UND_GESTORA "
+                                          "when '101001' then '20231' when '401001' then '10132' else '10131' end"));
+    }
+    void TearDown() override
+    {
+        escritoresContabeis() = {};
+        BancoAno().disconnect();
+    }
+
+    TempProgramFolder pasta;
+};
+
+QByteArray conteudo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_P(ArquivosMscAnoGerado, EachFileInOrderIsTheOneAWholeJournalValidationGives)
+{
+    const ResultadoGeracao r1 =
+        gerarLancamentosContabeis(BancoAno(), ModoGeracao::AteCompetencia, Competencia(12, 2021));
+    ASSERT_FALSE(r1.falhou) << r1.texto.toStdString();
+    const auto nome = [](int mes, bool encerramento) {
+        return (encerramento ? QStringLiteral("SiconfiMSC_Encerramento_") : QStringLiteral("SiconfiMSC_")) +
+               Competencia(mes, 2021).mmaaaa() + QStringLiteral(".csv");
+    };
+    QTemporaryDir esperados, pagina;
+    ASSERT_GT(BancoAno().execute(QStringLiteral("merge into TBLANCONTABIL d using (select * from (%1) x (NUMERO, PO, "
+                                                "FP, DC, FR, CF, NR, ND, FS, AI, ES, CO)) e on d.NUMERO = e.NUMERO "
+                                                "when matched then update set MSC_PO = e.PO, MSC_FP = e.FP, MSC_DC = "
+                                                "e.DC, MSC_FR = e.FR, MSC_CF = e.CF, MSC_NR = e.NR, MSC_ND = e.ND, "
+                                                "MSC_FS = e.FS, MSC_AI = e.AI, MSC_ES = e.ES, MSC_CO = e.CO")
+                                     .arg(sqlEsperado())),
+              0);
+    const QStringList poderes = {"10131", "10132", "20231"};
+    for (int mes = 1; mes <= 12; ++mes)
+        gerarMscCsv(BancoAno(), esperados.filePath(nome(mes, false)), poderes, TipoMSC::Mensal, Competencia(mes, 2021));
+    gerarMscCsv(BancoAno(), esperados.filePath(nome(12, true)), poderes, TipoMSC::Encerramento, Competencia(12, 2021));
+
+    const ResultadoGeracao r2 =
+        gerarLancamentosContabeis(BancoAno(), ModoGeracao::AteCompetencia, Competencia(12, 2021));
+    ASSERT_FALSE(r2.falhou) << r2.texto.toStdString();
+    BancoAno().execute(QStringLiteral("update TBNOTAS set PCONTAS_TRAVADO = 'N'"));
+    registrarLancamentosContabeis(BancoAno());
+    registrarArquivosMSC(BancoAno());
+    for (int mes = 1; mes <= 13; ++mes) {
+        const bool encerramento = mes == 13;
+        const int m = encerramento ? 12 : mes;
+        ctx().CompetenciaAtual = Competencia(m, 2021).mmaaaa();
+        ScriptedInteraction ui;
+        if (m == 12)
+            ui.type(encerramento ? "2" : "1");
+        ui.type("N");
+        ASSERT_TRUE(ArquivosExternos(BancoAno(), ContextoRotinas::atual(), pagina.path()).gerarMscCsv())
+            << mes << ": " << ui.messages().join(u'|').toStdString();
+        const QByteArray esperado = conteudo(esperados.filePath(nome(m, encerramento)));
+        ASSERT_FALSE(esperado.isEmpty()) << mes;
+        EXPECT_TRUE(conteudo(pagina.filePath(nome(m, encerramento))) == esperado)
+            << nome(m, encerramento).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sementes, ArquivosMscAnoGerado, ::testing::Values(97, 211),
+                         [](const auto& i) { return "semente" + std::to_string(i.param); });
 
 } // namespace tavrin::test

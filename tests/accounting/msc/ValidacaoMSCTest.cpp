@@ -99,17 +99,21 @@ std::map<QString, long long> versoes()
 }
 
 // A second run brings in line the lines written since the first, those a
-// hand changed, those of an account whose template row changed and
-// 211110201's once 211110101 has lines, and rewrites no other line.
+// hand changed (an item, or the account itself), those of an account whose
+// template row changed and 211110201's once 211110101 has lines, and
+// rewrites no other line.
 TEST_F(ValidacaoMsc, ASecondRunRewritesOnlyTheLinesThatNeedIt)
 {
     banco().execute(QStringLiteral("insert into TBTEMPLATE_MSC (CODIGO, IC1, IC2, IC3, ANO, VERSAO) "
                                    "values ('999000010', 'PO', 'FP', 'FR', '2021', 1)"));
     banco().execute(QStringLiteral("insert into TBTEMPLATE_MSC (CODIGO, IC1, IC2, ANO, VERSAO) "
                                    "values ('999000011', 'PO', 'ND', '2021', 1)"));
-    for (const char* conta : {"999000010", "999000011", "999999999", "211110201"})
+    banco().execute(QStringLiteral("insert into TBTEMPLATE_MSC (CODIGO, IC1, IC2, ANO, VERSAO) "
+                                   "values ('999000012', 'PO', 'ND', '2021', 1)"));
+    for (const char* conta : {"999000010", "999000011", "999000012", "999999999", "211110201"})
         lancar(conta, 1, "1.00", "012021", kCheio);
-    EXPECT_EQ(validarInformacoesComplementaresMSC(banco(), 2021), 4);
+    lancar("999999997", 1, "1.00", "022021", kCheio);
+    EXPECT_EQ(validarInformacoesComplementaresMSC(banco(), 2021), 6);
     const QString inteira = QStringLiteral("10131|1|1|15000000|1001|11125001|33903900|04122|2020|3|1001");
     EXPECT_EQ(itens("999000010"), QStringList{"10131|1|-|15000000|-|-|-|-|-|-|-"});
     EXPECT_EQ(itens("999000011"), QStringList{"10131|-|-|-|-|-|33903900|-|-|-|-"});
@@ -119,16 +123,19 @@ TEST_F(ValidacaoMsc, ASecondRunRewritesOnlyTheLinesThatNeedIt)
 
     banco().execute(QStringLiteral("update TBTEMPLATE_MSC set IC3 = null where CODIGO = '999000010'"));
     banco().execute(QStringLiteral("update TBLANCONTABIL set MSC_ND = '44905200' where CONTABIL = '999999999'"));
+    banco().execute(QStringLiteral("update TBLANCONTABIL set CONTABIL = '999000010' where CONTABIL = '999999997'"));
+    banco().execute(QStringLiteral("update TBLANCONTABIL set MSC_FS = '04122' where CONTABIL = '999000012'"));
     lancar("999000011", 1, "1.00", "022021", kCheio);
     lancar("211110101", 1, "1.00", "032021", kCheio);
-    EXPECT_EQ(validarInformacoesComplementaresMSC(banco(), 2021), 5);
+    EXPECT_EQ(validarInformacoesComplementaresMSC(banco(), 2021), 7);
     const struct {
         const char* conta;
         QStringList depois;
         bool reescrita; // the January line
     } casos[] = {
-        {"999000010", {"10131|1|-|-|-|-|-|-|-|-|-"}, true},
+        {"999000010", {"10131|1|-|-|-|-|-|-|-|-|-", "10131|1|-|-|-|-|-|-|-|-|-"}, true},
         {"999000011", {"10131|-|-|-|-|-|33903900|-|-|-|-", "10131|-|-|-|-|-|33903900|-|-|-|-"}, false},
+        {"999000012", {"10131|-|-|-|-|-|33903900|-|-|-|-"}, true},
         {"999999999", {"10131|1|1|15000000|1001|11125001|44905200|04122|2020|3|1001"}, true},
         {"211110201", {"10131|1|-|15000000|1001|-|-|-|-|-|1001"}, true},
         {"211110101", {"10131|1|-|15000000|1001|-|-|-|-|-|1001"}, true},
