@@ -9,14 +9,17 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include <QDataStream>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -129,6 +132,48 @@ private:
     std::vector<SelectCru> sentencas_;
 };
 
+// Like SentencasGravadas, for a run of millions of statements (a journal
+// rebuild): each text kept once, the statements and their values written
+// to the file `arquivo` as they come, for pisoCruArquivo.
+class SentencasEmArquivo {
+public:
+    SentencasEmArquivo(db::Database& banco, const QString& arquivo) : banco_(banco), arquivo_(arquivo)
+    {
+        if (!arquivo_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw std::runtime_error("cannot write " + arquivo.toStdString());
+        saida_.setDevice(&arquivo_);
+        db::setStatementObserver(banco, [this](const QString& texto, const std::vector<db::Value>& valores) {
+            auto [t, novo] = textos_.try_emplace(texto, int(textos_.size()));
+            if (novo)
+                saida_ << quint8('T') << qint32(t->second) << texto.toUtf8();
+            saida_ << quint8('S') << qint32(t->second) << qint32(valores.size());
+            for (const db::Value& v : valores) {
+                const std::optional<std::string> cru = textoCru(v);
+                saida_ << quint8(cru ? 1 : 0);
+                if (cru)
+                    saida_ << QByteArray::fromStdString(*cru);
+            }
+            ++quantas_;
+        });
+    }
+    ~SentencasEmArquivo() { parar(); }
+    SentencasEmArquivo(const SentencasEmArquivo&) = delete;
+    SentencasEmArquivo& operator=(const SentencasEmArquivo&) = delete;
+    void parar()
+    {
+        db::setStatementObserver(banco_, {});
+        arquivo_.close();
+    }
+    long long quantas() const { return quantas_; }
+
+private:
+    db::Database& banco_;
+    QFile arquivo_;
+    QDataStream saida_;
+    std::map<QString, int> textos_;
+    long long quantas_ = 0;
+};
+
 // Every row of the select with its values (or the command run, its
 // returned row read); answers how many rows. `stmt` is prepared on `s.sql`.
 inline std::int64_t executarCru(Firebird::IStatement* stmt, Firebird::ThrowStatusWrapper& st,
@@ -239,6 +284,85 @@ inline PisoCru pisoCruEscrita(const QString& caminho, const std::vector<SelectCr
     for (auto& [texto, stmt] : preparadas)
         stmt->free(&st);
     tra->rollback(&st);
+    p.ms = double(r.nsecsElapsed()) / 1e6;
+    att->detach(&st);
+    st.dispose();
+    return p;
+}
+
+// The floor of a run recorded by SentencasEmArquivo, read back from its
+// file as the raw client runs it: every statement (`soSelects`: the selects
+// alone, in a read-only transaction), each text prepared once, in one
+// transaction rolled back at the end; the time in ms, the statements run and
+// the rows read or touched.
+struct PisoArquivo {
+    double ms = 0;
+    long long sentencas = 0, linhas = 0;
+};
+inline PisoArquivo pisoCruArquivo(const QString& caminho, const QString& arquivo, bool soSelects)
+{
+    using namespace Firebird;
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + arquivo.toStdString());
+    QDataStream entrada(&f);
+    IMaster* master = fb_get_master_interface();
+    ThrowStatusWrapper st(master->getStatus());
+    IAttachment* att = conectarCru(master, st, caminho);
+    const unsigned char leitura[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait};
+    const unsigned char escrita[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                                     isc_tpb_wait};
+    PisoArquivo p;
+    struct Texto {
+        std::string sql;
+        bool select = false;
+    };
+    std::map<int, Texto> textos;
+    std::map<int, IStatement*> preparadas;
+    QElapsedTimer r;
+    r.start();
+    ITransaction* tra = soSelects ? att->startTransaction(&st, sizeof leitura, leitura)
+                                  : att->startTransaction(&st, sizeof escrita, escrita);
+    SelectCru s;
+    while (!entrada.atEnd()) {
+        quint8 tipo = 0;
+        qint32 id = 0;
+        entrada >> tipo >> id;
+        if (tipo == 'T') {
+            QByteArray texto;
+            entrada >> texto;
+            const QString t = QString::fromUtf8(texto).trimmed();
+            textos[id] = {texto.toStdString(), t.startsWith(QLatin1String("select"), Qt::CaseInsensitive) ||
+                                                   t.startsWith(QLatin1String("with"), Qt::CaseInsensitive)};
+            continue;
+        }
+        qint32 n = 0;
+        entrada >> n;
+        s.valores.assign(std::size_t(n), std::nullopt);
+        for (auto& v : s.valores) {
+            quint8 tem = 0;
+            entrada >> tem;
+            if (tem) {
+                QByteArray b;
+                entrada >> b;
+                v = b.toStdString();
+            }
+        }
+        const Texto& texto = textos[id];
+        if (soSelects && !texto.select)
+            continue;
+        IStatement*& stmt = preparadas[id];
+        if (!stmt)
+            stmt = att->prepare(&st, tra, 0, texto.sql.c_str(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+        p.linhas += executarCru(stmt, st, tra, s);
+        ++p.sentencas;
+    }
+    for (auto& [id, stmt] : preparadas)
+        stmt->free(&st);
+    if (soSelects)
+        tra->commit(&st);
+    else
+        tra->rollback(&st);
     p.ms = double(r.nsecsElapsed()) / 1e6;
     att->detach(&st);
     st.dispose();

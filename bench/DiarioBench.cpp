@@ -2,8 +2,11 @@
 // a part of it): the year rebuilt up to December twice (the second deletes a
 // full journal), then the floor in the same database: that journal deleted
 // and as many journal-shaped lines inserted through one kept statement, in
-// one transaction, rolled back. It prints the lines, the rebuilds' and each
-// generator's seconds, the floor, the ratio and the peak memory; then,
+// one transaction, rolled back. A third rebuild, untimed, records every
+// statement it sends; the raw client then runs them again (the selects, the
+// delete and the inserts, in one transaction rolled back), and the selects
+// alone. It prints the lines, the rebuilds' and each generator's seconds,
+// the floor, the replays, the ratios and the peak memory; then,
 // untimed, whether the two rebuilds wrote the same journal, each bank
 // account's journal balance beside its cash balance, and the journal check.
 // With --comparar-indices the four journal indexes no reader needs (NUMERO,
@@ -17,6 +20,7 @@
 #include "accounting/lancamentos/ConferenciaDiario.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "AnoMedido.h"
+#include "ClienteCru.h"
 #include "Medicao.h"
 #include "core/Contexto.h"
 #include "db/Query.h"
@@ -123,9 +127,14 @@ struct Medida {
     std::map<QString, std::vector<double>> geradores;
     std::vector<QByteArray> resumos;
     double apagar = 0, inserir = 0;
+    // A rebuild's statements run again by the raw client: all of them, and
+    // the selects alone.
+    PisoArquivo comandos, selects;
     long picoKiB = 0;
     double piso() const { return apagar + inserir; }
     double razao() const { return piso() > 0 ? mediana(reconstrucoes) / piso() : 0; }
+    double razaoComandos() const { return comandos.ms > 0 ? mediana(reconstrucoes) / comandos.ms : 0; }
+    double razaoSelects() const { return selects.ms > 0 ? mediana(reconstrucoes) / selects.ms : 0; }
 };
 
 // The floor: the rebuilt journal deleted and as many lines of its shape
@@ -167,7 +176,7 @@ void medirPiso(db::Database& banco, Medida& m)
     t.rollback();
 }
 
-Medida medir(db::Database& banco)
+Medida medir(db::Database& banco, const QString& caminho, const QString& gravacao)
 {
     Medida m;
     for (int i = 0; i < kReconstrucoes; ++i) {
@@ -187,6 +196,23 @@ Medida medir(db::Database& banco)
         m.picoKiB = std::max(m.picoKiB, picoKiB());
         m.resumos.push_back(resumoDiario(banco));
     }
+    {
+        SentencasEmArquivo gravadas(banco, gravacao);
+        const ResultadoGeracao resultado =
+            gerarLancamentosContabeis(banco, ModoGeracao::AteCompetencia, Competencia(12, 2021));
+        gravadas.parar();
+        if (resultado.falhou)
+            throw std::runtime_error(resultado.texto.toStdString());
+    }
+    // Each replay on the journal as a rebuild finds it: the versions the
+    // last rebuild (or replay, rolled back) left behind collected first.
+    const auto recolher = [&] { banco.value(QStringLiteral("select count(*) from TBLANCONTABIL")); };
+    recolher();
+    m.selects = pisoCruArquivo(caminho, gravacao, true);
+    recolher();
+    m.comandos = pisoCruArquivo(caminho, gravacao, false);
+    recolher();
+    QFile::remove(gravacao);
     medirPiso(banco, m);
     return m;
 }
@@ -209,6 +235,16 @@ void escreverMedida(const QString& indices, const Medida& m)
                  .arg(segundos(m.piso()), segundos(m.apagar), segundos(m.inserir))
                  .arg(m.razao(), 0, 'f', 2)
                  .arg(m.picoKiB / 1024));
+    escrever(QStringLiteral("  os %1 comandos de uma reconstrução (os selects, a exclusão e as inserções), repetidos "
+                            "pelo cliente: %2 s; reconstrução / comandos %3 (meta: até 2)\n")
+                 .arg(m.comandos.sentencas)
+                 .arg(segundos(m.comandos.ms))
+                 .arg(m.razaoComandos(), 0, 'f', 2));
+    escrever(QStringLiteral("  só os %1 selects: %2 s (%3 linhas); reconstrução / selects %4\n")
+                 .arg(m.selects.sentencas)
+                 .arg(segundos(m.selects.ms))
+                 .arg(m.selects.linhas)
+                 .arg(m.razaoSelects(), 0, 'f', 1));
     escrever(QStringLiteral("  Por gerador (mediana, s):\n"));
     for (const GeradorLancamentos& g : geradoresLancamentos()) {
         const auto it = m.geradores.find(g.nome);
@@ -265,13 +301,13 @@ int main(int argc, char** argv)
             for (; !q.eof(); q.next())
                 indices << q.field(0).asString();
         }
-        const Medida primeira = medir(banco);
+        const Medida primeira = medir(banco, destino, pasta.filePath(QStringLiteral("comandos.bin")));
         escreverMedida(indices.join(QStringLiteral(", ")), primeira);
         if (comparar) {
             for (const auto& [nome, coluna] : kIndicesDispensaveis)
                 banco.executeRaw(QStringLiteral("CREATE INDEX %1 ON TBLANCONTABIL (%2)")
                                      .arg(QString::fromLatin1(nome), QString::fromLatin1(coluna)));
-            const Medida segunda = medir(banco);
+            const Medida segunda = medir(banco, destino, pasta.filePath(QStringLiteral("comandos.bin")));
             escreverMedida(indices.join(QStringLiteral(", ")) +
                                QStringLiteral(" e NUMERO, PCONTAS, PCONTAS_EXTRA, UND_GESTORA"),
                            segunda);

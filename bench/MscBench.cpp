@@ -1,12 +1,21 @@
 // The MSC of a generated year's journal (the generator's large preset, or a
-// part of it): the complementary-information validation, the December and
-// the closing files, each beside the file's one query over the journal
-// alone and the three grouped reads it replaced, fetched through the
-// Firebird client with no layer of ours between.
+// part of it), each file as the outside-files page makes it: the
+// complementary-information validation, then the file, beside the replay of
+// the reads the run needs (the selects it sent, template, municipality and
+// the file's one pass over the journal, fetched through the Firebird client
+// with no layer of ours between). January's, June's and December's files:
+//   - with "S" to the page's rebuild, which writes the lines up to the
+//     competência already in line (and the closing file after December's);
+//   - with "N", right after a rebuild made elsewhere up to the competência
+//     (the monthly package's, the journal window's): the validation rewrites
+//     every line the file reads; then December's again, with no new line.
+// Then, with "N" after a rebuild made elsewhere up to December, the twelve
+// monthly files and the closing one in order: each validation rewrites the
+// lines of its month.
+// Then the file's one query beside the three grouped reads it replaced.
 // Usage: msc_bench [--banco ano.fdb] [--divisor N] [--semente N]
 // A database given is copied into a temporary folder first (the benchmark
-// writes); without one, the year is generated there. Either way the journal
-// is rebuilt up to December first.
+// writes); without one, the year is generated there.
 #include "GeradorAno.h"
 
 #include "AnoMedido.h"
@@ -37,6 +46,7 @@ using namespace Firebird;
 namespace {
 
 constexpr int kRepeticoes = 3;
+constexpr double kMeta = 3;
 const Competencia kDezembro(12, 2021);
 const QStringList kPoderes = {"10131", "10132", "20231"};
 
@@ -110,6 +120,71 @@ long long consultaCrua(const QString& caminho, const std::string& sql)
     return linhas;
 }
 
+struct Execucao {
+    QString nome;
+    int reescritas = 0;
+    double validacao = 0, arquivo = 0;
+    PisoCru leituras;
+    double razao() const { return leituras.ms > 0 ? (validacao + arquivo) / leituras.ms : 0; }
+};
+
+// One file as the page makes it: the validation of its competência, then
+// the file, the selects the two sent recorded; their replay by the raw
+// client, after.
+Execucao arquivoDaPagina(db::Database& banco, const QString& caminho, const QString& saida, const Competencia& c,
+                         TipoMSC tipo)
+{
+    Execucao e;
+    e.nome = tipo == TipoMSC::Encerramento ? QStringLiteral("encerramento") : c.mmBarraAaaa();
+    std::vector<SelectCru> selects;
+    {
+        SentencasGravadas gravadas(banco);
+        QElapsedTimer r;
+        r.start();
+        e.reescritas = validarInformacoesComplementaresMSC(banco, c);
+        e.validacao = ms(r);
+        r.restart();
+        gerarMscCsv(banco, saida, kPoderes, tipo, c);
+        e.arquivo = ms(r);
+        gravadas.parar();
+        selects = gravadas.sentencas();
+    }
+    std::vector<PisoCru> pisos;
+    for (int i = 0; i < kRepeticoes; ++i)
+        pisos.push_back(pisoCru(caminho, selects));
+    std::sort(pisos.begin(), pisos.end(), [](const PisoCru& a, const PisoCru& b) { return a.ms < b.ms; });
+    e.leituras = pisos[pisos.size() / 2];
+    return e;
+}
+
+void escreverExecucao(const Execucao& e)
+{
+    escrever(QStringLiteral("    %1 %2 linhas reescritas; validação %3 ms, arquivo %4 ms; leituras %5 ms (%6 linhas); "
+                            "razão %7%8\n")
+                 .arg(e.nome, -12)
+                 .arg(e.reescritas, 8)
+                 .arg(e.validacao, 9, 'f', 0)
+                 .arg(e.arquivo, 8, 'f', 0)
+                 .arg(e.leituras.ms, 8, 'f', 0)
+                 .arg(e.leituras.linhas)
+                 .arg(e.razao(), 0, 'f', 2)
+                 .arg(e.razao() > kMeta ? QStringLiteral("  (acima da meta)") : QString()));
+}
+
+void reconstruir(db::Database& banco, const std::function<ResultadoGeracao()>& reconstrucao, const QString& como)
+{
+    QElapsedTimer r;
+    r.start();
+    const ResultadoGeracao diario = reconstrucao();
+    if (diario.falhou)
+        throw std::runtime_error(diario.texto.toStdString());
+    const double t = ms(r);
+    escrever(QStringLiteral("  %1: %2 linhas em %3 s\n")
+                 .arg(como)
+                 .arg(banco.value(QStringLiteral("select count(*) from TBLANCONTABIL")).asInteger())
+                 .arg(t / 1000, 0, 'f', 1));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -121,78 +196,75 @@ int main(int argc, char** argv)
     try {
         QTemporaryDir pasta;
         const QString destino = pasta.filePath(QStringLiteral("DBKVEL.FDB"));
+        const QString saida = pasta.filePath(QStringLiteral("msc.csv"));
         db::Database banco;
         abrirAnoMedido(banco, destino, opcoes);
         // The generated units' powers: chamber, pension fund, the rest the
         // city hall's.
         banco.execute(QStringLiteral("update TBEMPRESA set CODMUNICIPIO = '2507507', MSC_PO = case UND_GESTORA "
                                      "when '101001' then '20231' when '401001' then '10132' else '10131' end"));
-        QElapsedTimer r;
-        r.start();
-        const ResultadoGeracao diario = gerarLancamentosContabeis(banco, ModoGeracao::AteCompetencia, kDezembro);
-        if (diario.falhou)
-            throw std::runtime_error(diario.texto.toStdString());
-        escrever(QStringLiteral("Diário: %1 linhas em %2 s\n")
-                     .arg(banco.value(QStringLiteral("select count(*) from TBLANCONTABIL")).asInteger())
-                     .arg(ms(r) / 1000, 0, 'f', 1));
+        escrever(
+            QStringLiteral("Cada arquivo: a validação da sua competência e o arquivo, ao lado da releitura crua dos "
+                           "selects que os dois enviaram (meta: até %1)\n")
+                .arg(kMeta, 0, 'f', 0));
 
-        int comandos = 0;
-        std::vector<double> porComando;
-        // On the journal just rebuilt, as the outside-files page runs it;
-        // then again on columns already in line with the template.
-        escrever(QStringLiteral("Competência 12/2021; medianas de %1 execuções\n").arg(kRepeticoes));
-        QElapsedTimer primeira;
-        primeira.start();
-        validarInformacoesComplementaresMSC(banco, 2021);
-        const double logoApos = ms(primeira);
-        escrever(QStringLiteral("  validação logo após o diário   %1 ms\n").arg(logoApos, 9, 'f', 1));
-        const double validacao = medir([&] {
-            QElapsedTimer c;
-            c.start();
-            porComando.clear();
-            validarInformacoesComplementaresMSC(banco, 2021, [&](int p, int m) {
-                comandos = m;
-                if (p > 0)
-                    porComando.push_back(ms(c));
-                c.restart();
-            });
-        });
-        QStringList passos;
-        for (double t : porComando)
-            passos << QString::number(t, 'f', 0);
-        escrever(QStringLiteral("  validação de novo              %1 ms  (%2 comandos; na última, um a um: %3 ms)\n")
-                     .arg(validacao, 9, 'f', 1)
-                     .arg(comandos)
-                     .arg(passos.join(u' ')));
+        const auto comumAte = [&](const Competencia& c) {
+            return [&banco, c] { return gerarLancamentosContabeis(banco, ModoGeracao::AteCompetencia, c); };
+        };
+        const Competencia meses[] = {Competencia(1, 2021), Competencia(6, 2021), kDezembro};
+
+        escrever(QStringLiteral("Com \"S\" à reconstrução da página (até a competência, as linhas já validadas), "
+                                "depois o arquivo:\n"));
+        for (const Competencia& c : meses) {
+            reconstruir(
+                banco, [&] { return gerarLancamentosValidadosMSC(banco, c); },
+                QStringLiteral("reconstrução da página até ") + c.mmBarraAaaa());
+            escreverExecucao(arquivoDaPagina(banco, destino, saida, c, TipoMSC::Mensal));
+        }
+        escreverExecucao(arquivoDaPagina(banco, destino, saida, kDezembro, TipoMSC::Encerramento));
+
+        escrever(QStringLiteral("Com \"N\" logo após uma reconstrução comum até a competência (as linhas "
+                                "reescritas pela validação):\n"));
+        for (const Competencia& c : meses) {
+            reconstruir(banco, comumAte(c), QStringLiteral("reconstrução comum até ") + c.mmBarraAaaa());
+            escreverExecucao(arquivoDaPagina(banco, destino, saida, c, TipoMSC::Mensal));
+        }
+        escrever(QStringLiteral("    e dezembro de novo, sem linha nova:\n"));
+        escreverExecucao(arquivoDaPagina(banco, destino, saida, kDezembro, TipoMSC::Mensal));
+
+        escrever(QStringLiteral("Com \"N\", após uma reconstrução comum até dezembro, os doze meses e o "
+                                "encerramento em ordem (cada validação reescreve as linhas do seu mês):\n"));
+        reconstruir(banco, comumAte(kDezembro), QStringLiteral("reconstrução comum até 12/2021"));
+        double soma = 0;
+        for (int mes = 1; mes <= 12; ++mes) {
+            const Execucao e = arquivoDaPagina(banco, destino, saida, Competencia(mes, 2021), TipoMSC::Mensal);
+            escreverExecucao(e);
+            soma += e.validacao + e.arquivo;
+        }
+        const Execucao e = arquivoDaPagina(banco, destino, saida, kDezembro, TipoMSC::Encerramento);
+        escreverExecucao(e);
+        soma += e.validacao + e.arquivo;
+        escrever(QStringLiteral("    os treze arquivos: %1 s\n").arg(soma / 1000, 0, 'f', 1));
+
+        escrever(QStringLiteral("A consulta do arquivo sozinha e as três leituras agrupadas que ela substituiu "
+                                "(medianas de %1 execuções):\n")
+                     .arg(kRepeticoes));
         for (const TipoMSC tipo : {TipoMSC::Mensal, TipoMSC::Encerramento}) {
             const std::string sql = sqlLiteral(tipo);
             long long linhasConsulta = 0;
             consultaCrua(destino, sql); // the journal read once into the cache before any timing
             const double consulta = medir([&] { linhasConsulta = consultaCrua(destino, sql); });
-            const QString arquivo = pasta.filePath(QStringLiteral("msc.csv"));
-            const double msc = medir([&] { gerarMscCsv(banco, arquivo, kPoderes, tipo, kDezembro); });
-            QFile f(arquivo);
-            f.open(QIODevice::ReadOnly);
-            const long long linhasArquivo = f.readAll().count('\n');
-            const QString nome =
-                tipo == TipoMSC::Mensal ? QStringLiteral("dezembro   ") : QStringLiteral("encerramento");
-            escrever(QStringLiteral("  consulta %1 sozinha     %2 ms  (%3 linhas)\n")
-                         .arg(nome)
-                         .arg(consulta, 9, 'f', 1)
-                         .arg(linhasConsulta));
             const std::string tres = sqlTresLeituras(tipo);
             const double antes = medir([&] { consultaCrua(destino, tres); });
-            escrever(QStringLiteral("  as três leituras agrupadas     %1 ms  (a passada única: %2x)\n")
+            const QString nome =
+                tipo == TipoMSC::Mensal ? QStringLiteral("dezembro    ") : QStringLiteral("encerramento");
+            escrever(QStringLiteral("    consulta %1 %2 ms (%3 linhas); as três leituras %4 ms (a passada única: "
+                                    "%5x)\n")
+                         .arg(nome)
+                         .arg(consulta, 9, 'f', 1)
+                         .arg(linhasConsulta)
                          .arg(antes, 9, 'f', 1)
                          .arg(consulta / std::max(antes, 0.001), 0, 'f', 2));
-            escrever(QStringLiteral("  MSC %1 (arquivo)        %2 ms  (%3 linhas, %4x a consulta)\n")
-                         .arg(nome)
-                         .arg(msc, 9, 'f', 1)
-                         .arg(linhasArquivo)
-                         .arg(msc / std::max(consulta, 0.001), 0, 'f', 1));
-            if (tipo == TipoMSC::Mensal)
-                escrever(QStringLiteral("  validação logo após o diário: %1x a consulta de dezembro (meta: até 2)\n")
-                             .arg(logoApos / std::max(consulta, 0.001), 0, 'f', 2));
         }
     } catch (const std::exception& e) {
         escrever(QString::fromUtf8(e.what()) + u'\n', stderr);

@@ -76,7 +76,9 @@ ResultadoEscritor ArquivosExternos::atualizarLancamentos()
 {
     if (ui().confirmSN(kCaptionSistema, kPerguntaAtualizarLancamentos, QStringLiteral("N"))) {
         executarComPlanoContasTravado(banco_, kMsgSemPermissaoLancamentos, [] {
-            const auto& gerar = escritoresContabeis().GerarLancamentosContabeis;
+            const EscritoresContabeis& e = escritoresContabeis();
+            const auto& gerar =
+                e.GerarLancamentosContabeisMSC ? e.GerarLancamentosContabeisMSC : e.GerarLancamentosContabeis;
             const QString erros = gerar ? gerar() : QString();
             if (!erros.isEmpty())
                 ui().warning(erros, kCaptionSistema);

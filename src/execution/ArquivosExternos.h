@@ -76,6 +76,10 @@ struct EscritoresContabeis {
     // shown: the failures, or the revenue left without its bank and VPA
     // pair; empty when there is nothing to say.
     std::function<QString()> GerarLancamentosContabeis;
+    // The same rebuild as the MSC pages ask for it, right before their
+    // validation: the lines written already in line with the MSC template.
+    // Unset: GerarLancamentosContabeis.
+    std::function<QString()> GerarLancamentosContabeisMSC;
 };
 EscritoresContabeis& escritoresContabeis();
 

@@ -118,6 +118,33 @@ TEST_F(Externos, RebuildRunsUnderTheLockOrIsRefusedWhileAnotherHoldsIt)
     EXPECT_EQ(trava(), "N");
 }
 
+// The MSC pages' own rebuild, when there is one, is the one they run, under
+// the same lock, before the validation; the journal window's stays unused.
+TEST_F(Externos, TheMscPagesRunTheirOwnRebuildBeforeTheValidation)
+{
+    QStringList passos;
+    int daPagina = 0;
+    EscritoresContabeis& e = escritoresContabeis();
+    e.GerarLancamentosContabeisMSC = [&] {
+        travaDuranteRebuild = trava();
+        ++daPagina;
+        passos << "reconstrução";
+        return QString();
+    };
+    e.ValidarInformacoesComplementaresMSC = [&] {
+        passos << "validação";
+        return true;
+    };
+    ScriptedInteraction ui;
+    ui.type("1").type("S");
+    ASSERT_TRUE(arquivos(saida.path()).gerarMscCsv());
+    EXPECT_EQ(daPagina, 1);
+    EXPECT_EQ(rebuilds, 0);
+    EXPECT_EQ(travaDuranteRebuild, "S");
+    EXPECT_EQ(trava(), "N");
+    EXPECT_EQ(passos, (QStringList{"reconstrução", "validação"}));
+}
+
 TEST_F(Externos, FailedValidationWritesNoMsc)
 {
     escritoresContabeis().ValidarInformacoesComplementaresMSC = [] { return false; };

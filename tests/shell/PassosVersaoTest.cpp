@@ -210,6 +210,17 @@ QString gatilhoTravas(db::Database& banco)
         .trimmed();
 }
 
+// The source of the trigger that takes the MSC validation's mark off a
+// journal line changed by anything else.
+QString gatilhoValidacaoMsc(db::Database& banco)
+{
+    return banco
+        .value("select RDB$TRIGGER_SOURCE from RDB$TRIGGERS where RDB$TRIGGER_NAME = 'TBLANCONTABIL_MSC_VALIDADO' "
+               "and RDB$TRIGGER_INACTIVE = 0")
+        .asString()
+        .trimmed();
+}
+
 // Columns, keys and numbering indexes of a database created at the current version.
 struct EsquemaModelo {
     QMap<QString, QString> colunas;
@@ -217,6 +228,7 @@ struct EsquemaModelo {
     QString indices;
     QString somasDiarias;
     QString gatilhoTravas;
+    QString gatilhoValidacaoMsc;
 };
 
 const EsquemaModelo& esquemaModelo()
@@ -225,8 +237,8 @@ const EsquemaModelo& esquemaModelo()
     static const EsquemaModelo e = [] {
         db::Database modelo;
         CriarBancoAno(modelo, pasta.path() + "/MODELO.FDB", 2021, false);
-        return EsquemaModelo{colunas(modelo), chaves(modelo), indicesNumeracao(modelo), somasDiarias(modelo),
-                             gatilhoTravas(modelo)};
+        return EsquemaModelo{colunas(modelo),      chaves(modelo),        indicesNumeracao(modelo),
+                             somasDiarias(modelo), gatilhoTravas(modelo), gatilhoValidacaoMsc(modelo)};
     }();
     return e;
 }
@@ -1282,4 +1294,41 @@ TEST(PassosVersao, Step96AddsTheSubelementsTheYearLacks)
                          "'001'")
                   .asString(),
               "SERVICOS DA PREFEITURA");
+}
+
+// The journal lines' MSC validation mark arrives on a database of version
+// 99 with the model's trigger: a line whose account or MSC columns are
+// changed by anything but the validation (which writes the mark in the same
+// statement) loses its mark; any other change keeps it.
+TEST(PassosVersao, Step100MarksTheJournalLinesTheMscValidationBroughtInLine)
+{
+    Ambiente a(2021);
+    atualizarAte(a, 99);
+
+    ASSERT_TRUE(PassosVersao().at(100)(a.banco));
+    EXPECT_EQ(versao(a.banco), 100);
+    EXPECT_EQ(colunas(a.banco).value("TBLANCONTABIL.MSC_VALIDADO").toStdString(),
+              esquemaModelo().colunas.value("TBLANCONTABIL.MSC_VALIDADO").toStdString());
+    ASSERT_FALSE(esquemaModelo().gatilhoValidacaoMsc.isEmpty());
+    EXPECT_EQ(gatilhoValidacaoMsc(a.banco).toStdString(), esquemaModelo().gatilhoValidacaoMsc.toStdString());
+
+    const struct {
+        const char* mudanca;
+        bool marcada;
+    } casos[] = {
+        {"MSC_ND = '33903900'", false},
+        {"MSC_FR = null", false},
+        {"MSC_CO = '1001'", false},
+        {"CONTABIL = '111110100'", false},
+        {"HISTORICO = 'OUTRO', VALOR = 2", true},
+        {"MSC_ND = null, MSC_VALIDADO = 5", true},
+    };
+    for (const auto& c : casos) {
+        a.banco.execute("delete from TBLANCONTABIL");
+        a.banco.execute("insert into TBLANCONTABIL (NUMERO, CONTABIL, DATA, TIPO, TPMOVIMENTO, HISTORICO, DC, VALOR, "
+                        "EXTRA, MMAA, MSC_PO, MSC_ND, MSC_FR, MSC_VALIDADO) values (1, '111110200', '2021-03-01', 1, "
+                        "2, 'LINHA', 1, 1, '2', '032021', '10131', '31901100', '15000000', 1023)");
+        a.banco.execute(QString("update TBLANCONTABIL set ") + c.mudanca);
+        EXPECT_EQ(!a.banco.value("select MSC_VALIDADO from TBLANCONTABIL").isNull(), c.marcada) << c.mudanca;
+    }
 }

@@ -8,13 +8,13 @@ namespace tavrin {
 
 namespace {
 
-// One marker per column, bound by position: the writer binds 27 values per
+// One marker per column, bound by position: the writer binds 28 values per
 // line, hundreds of thousands of times in a large year.
 const QString kSqlInserirLinha = QStringLiteral(R"(
 insert into TBLANCONTABIL (NUMERO, CONTABIL, DATA, TIPO, TPMOVIMENTO, HISTORICO, REFERENCIA, DC, VALOR, EXTRA,
                            PCONTAS, PCONTAS_EXTRA, MMAA, PAR, UND_GESTORA, DIARIO_FIN, CLASSIFIC_DO, MSC_PO, MSC_FP,
-                           MSC_DC, MSC_FR, MSC_CF, MSC_NR, MSC_ND, MSC_FS, MSC_AI, MSC_ES)
-values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))");
+                           MSC_DC, MSC_FR, MSC_CF, MSC_NR, MSC_ND, MSC_FS, MSC_AI, MSC_ES, MSC_VALIDADO)
+values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))");
 
 constexpr std::int64_t kBloco = 1000000;
 // Ordinary lines stop below MM900000, where the opening and closing lines of
@@ -44,8 +44,12 @@ db::Value inteiroOuNulo(const std::optional<int>& v)
 } // namespace
 
 EscritorLancamentos::EscritorLancamentos(db::Database& banco, db::Transaction& t, const FontesLancamentos& fontes,
-                                         int ano, bool apenasAberturaEncerramento)
-    : fontes_(fontes), ano_(ano), aberturaEncerramento_(apenasAberturaEncerramento), insercao_(banco, &t)
+                                         int ano, bool apenasAberturaEncerramento, const ItensMscPorConta* itensMsc)
+    : fontes_(fontes),
+      ano_(ano),
+      aberturaEncerramento_(apenasAberturaEncerramento),
+      itensMsc_(itensMsc),
+      insercao_(banco, &t)
 {
     insercao_.setSql(kSqlInserirLinha);
 }
@@ -93,6 +97,12 @@ void EscritorLancamentos::escreverLinha(const ParLancamento& par, const LadoPar&
     msc.FP = lado.fp;
     msc.DC = lado.dc;
     msc = normalizarInformacoesMSC(msc, ano_, fontes_.atributoConta(lado.conta));
+    db::Value validado;
+    if (itensMsc_ && !itensMsc_->pendentes.contains(lado.conta)) {
+        const int itens = itensMsc_->itens.value(lado.conta, kTodosItensMSC);
+        msc = manterItensMSC(msc, itens);
+        validado = itens;
+    }
     const auto& proprias = dc == 1 ? par.pcontasDebito : par.pcontasCredito;
     ++numero_;
     const db::Value valores[] = {db::Value(static_cast<long long>(numero_)),
@@ -121,7 +131,8 @@ void EscritorLancamentos::escreverLinha(const ParLancamento& par, const LadoPar&
                                  textoOuNulo(msc.ND),
                                  textoOuNulo(msc.FS),
                                  textoOuNulo(msc.AI),
-                                 textoOuNulo(msc.ES)};
+                                 textoOuNulo(msc.ES),
+                                 validado};
     int i = 0;
     for (const db::Value& v : valores)
         insercao_.bind(i++, v);

@@ -11,6 +11,12 @@
 // account that is not a nine-digit code, or a summary account of the year's
 // chart (one that takes no entries), stops the generator, naming the source
 // row that novoDocumento announced.
+//
+// Given each account's MSC items (ItensMscPorConta), it writes every line
+// already in line with the MSC template, with the items it kept as the
+// line's mark (MSC_VALIDADO), as the MSC validation would leave it; the
+// pending accounts' lines go as they come, without a mark. Without them,
+// the lines carry the columns as the generators give them and no mark.
 #include "accounting/lancamentos/ParLancamento.h"
 #include "db/Query.h"
 
@@ -27,7 +33,7 @@ public:
     // are numbered from MM900001 and PAR 90000, and which writes only opening
     // and closing pairs (the movement lines it did not delete stay as they are).
     EscritorLancamentos(db::Database& banco, db::Transaction& t, const FontesLancamentos& fontes, int ano,
-                        bool apenasAberturaEncerramento);
+                        bool apenasAberturaEncerramento, const ItensMscPorConta* itensMsc = nullptr);
 
     // Restarts the counters for month `mes` (1 to 12) of the exercise.
     void iniciarMes(int mes);
@@ -52,6 +58,7 @@ private:
     const FontesLancamentos& fontes_;
     int ano_;
     bool aberturaEncerramento_;
+    const ItensMscPorConta* itensMsc_;
     QString mmaa_;
     QString origem_;
     std::int64_t numero_ = 0, diario_ = 0, limite_ = 0;

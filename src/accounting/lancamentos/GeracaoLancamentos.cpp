@@ -83,10 +83,12 @@ QStringList regrasEmContasSinteticas(const FontesLancamentos& f)
 // line each (the generator, its month, the source row it stopped on).
 QStringList gerarMeses(db::Database& banco, db::Transaction& t, const FontesLancamentos& fontes, ModoGeracao modo,
                        const Competencia& competencia, const std::vector<GeradorLancamentos>& geradores,
-                       std::map<QString, Currency>& receitasSemBanco, std::map<int, QString>& semRegistro)
+                       std::map<QString, Currency>& receitasSemBanco, std::map<int, QString>& semRegistro,
+                       const ItensMscPorConta* itensMsc)
 {
     QStringList falhas;
-    EscritorLancamentos escritor(banco, t, fontes, competencia.ano(), modo == ModoGeracao::AberturaEncerramento);
+    EscritorLancamentos escritor(banco, t, fontes, competencia.ano(), modo == ModoGeracao::AberturaEncerramento,
+                                 itensMsc);
     const int primeiro = modo == ModoGeracao::Mes ? competencia.mes() : 1;
     for (int mes = primeiro; mes <= competencia.mes(); ++mes) {
         escritor.iniciarMes(mes);
@@ -126,7 +128,8 @@ std::optional<ModoGeracao> modoGeracao(const QString& texto)
 }
 
 ResultadoGeracao gerarLancamentosContabeis(db::Database& banco, ModoGeracao modo, const Competencia& competencia,
-                                           const std::vector<GeradorLancamentos>& geradores)
+                                           const std::vector<GeradorLancamentos>& geradores,
+                                           const ItensMscPorConta* itensMsc)
 {
     QStringList falhas;
     ResultadoGeracao r;
@@ -138,7 +141,8 @@ ResultadoGeracao gerarLancamentosContabeis(db::Database& banco, ModoGeracao modo
         falhas = regrasEmContasSinteticas(fontes);
         if (falhas.isEmpty()) {
             apagar(banco, t, modo, competencia);
-            falhas = gerarMeses(banco, t, fontes, modo, competencia, geradores, receitasSemBanco, semRegistro);
+            falhas =
+                gerarMeses(banco, t, fontes, modo, competencia, geradores, receitasSemBanco, semRegistro, itensMsc);
         }
         if (falhas.isEmpty()) {
             r.linhas = int(banco.value(kSqlContarLinhas, {}, &t).asInteger());

@@ -38,6 +38,7 @@ class Transaction;
 
 class EscritorLancamentos;
 class FontesLancamentos;
+struct ItensMscPorConta;
 
 inline const QString kMsgErrosGeracaoLancamentos =
     QStringLiteral("O Sistema encontrou erros na geração dos seguintes Lançamentos Contábeis:");
@@ -130,8 +131,11 @@ QString respostaGeracao(const ResultadoGeracao& r);
 bool respostaDeFalha(const QString& resposta);
 
 // Rebuilds the journal. An error deleting or reading the sources is thrown
-// (nothing changed); a generator's failure is answered.
+// (nothing changed); a generator's failure is answered. With `itensMsc` the
+// lines are written already in line with the MSC template
+// (EscritorLancamentos.h).
 ResultadoGeracao gerarLancamentosContabeis(db::Database& banco, ModoGeracao modo, const Competencia& competencia,
-                                           const std::vector<GeradorLancamentos>& geradores = geradoresLancamentos());
+                                           const std::vector<GeradorLancamentos>& geradores = geradoresLancamentos(),
+                                           const ItensMscPorConta* itensMsc = nullptr);
 
 } // namespace tavrin

@@ -1,5 +1,7 @@
 #include "accounting/lancamentos/InformacoesMSC.h"
 
+#include <utility>
+
 namespace tavrin {
 
 InformacoesMSC normalizarInformacoesMSC(InformacoesMSC m, int ano, const QString* atributoSF)
@@ -42,6 +44,21 @@ InformacoesMSC normalizarInformacoesMSC(InformacoesMSC m, int ano, const QString
             else if (m.FP == u"P")
                 m.FP = QStringLiteral("2");
         }
+    }
+    return m;
+}
+
+InformacoesMSC manterItensMSC(InformacoesMSC m, int itens)
+{
+    const std::pair<int, QString*> grupos[] = {
+        {kItemMscPO, &m.PO}, {kItemMscFP, &m.FP}, {kItemMscDC, &m.DC}, {kItemMscFR, &m.FR}, {kItemMscCO, &m.CF},
+        {kItemMscNR, &m.NR}, {kItemMscND, &m.ND}, {kItemMscFS, &m.FS}, {kItemMscAI, &m.AI}, {kItemMscES, &m.ES}};
+    for (const auto& [item, coluna] : grupos)
+        if (!(itens & item))
+            coluna->clear();
+    if (m.FP == u"2" || m.FR.isEmpty()) {
+        m.FR.clear();
+        m.CF.clear();
     }
     return m;
 }

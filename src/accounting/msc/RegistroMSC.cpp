@@ -1,5 +1,6 @@
 #include "accounting/msc/RegistroMSC.h"
 
+#include "accounting/lancamentos/RegistroLancamentos.h"
 #include "accounting/msc/ArquivoLabPI.h"
 #include "accounting/msc/ArquivoMSC.h"
 #include "accounting/msc/LayoutDelimitado.h"
@@ -60,9 +61,21 @@ void registrarArquivosMSC(db::Database& banco)
                         tipo.trimmed() == u"2" ? TipoMSC::Encerramento : TipoMSC::Mensal, *competencia);
         });
     };
+    // The lines the competência's file reads: an earlier month's file leaves
+    // the later lines for the file that reads them.
     e.ValidarInformacoesComplementaresMSC = [&banco] {
-        const QString ano = ctx().CompetenciaAtual.mid(2, 4);
-        return executar([&] { validarInformacoesComplementaresMSC(banco, ano.toInt()); });
+        const auto competencia = Competencia::deMMAAAA(ctx().CompetenciaAtual);
+        if (!competencia)
+            return ResultadoEscritor(false);
+        return executar([&] { validarInformacoesComplementaresMSC(banco, *competencia); });
+    };
+    // The page's rebuild writes the lines already in line, so the
+    // validation that follows it rewrites none of them again.
+    e.GerarLancamentosContabeisMSC = [&banco]() -> QString {
+        const auto competencia = Competencia::deMMAAAA(ctx().CompetenciaAtual);
+        if (!competencia)
+            return kMsgCompetenciaLancamentos + ctx().CompetenciaAtual;
+        return respostaGeracao(gerarLancamentosValidadosMSC(banco, *competencia));
     };
     e.MotivoSemLeiauteMSC = [&banco]() -> QString {
         const auto competencia = Competencia::deMMAAAA(ctx().CompetenciaAtual);

@@ -2,8 +2,9 @@
 // Puts the MSC file, its complementary-information validation and the LabPI
 // file behind the execution screen's outside-files page
 // (escritoresContabeis().GerarMSCCsv, .ValidarInformacoesComplementaresMSC,
-// .GerarArquivoLabPI), over the year database `banco` and the working
-// competência; called once at program start.
+// .GerarArquivoLabPI), and the journal rebuild that page offers before its
+// validation (.GerarLancamentosContabeisMSC), over the year database `banco`
+// and the working competência; called once at program start.
 namespace tavrin {
 
 namespace db {

@@ -1,32 +1,42 @@
 #include "accounting/msc/ValidacaoMSC.h"
 
+#include "accounting/lancamentos/InformacoesMSC.h"
 #include "accounting/msc/TemplateMSC.h"
-
 #include "db/Database.h"
+#include "db/Query.h"
 
 #include <QStringList>
+
+#include <optional>
 
 namespace tavrin {
 
 namespace {
 
-// The columns and the tags that keep them.
+// The column groups, each with its bit in MSC_VALIDADO, its columns and
+// the tags that keep them.
 struct ColunasMSC {
+    QString grupo;
+    int item;
     QStringList colunas;
     QStringList tags;
 };
 const ColunasMSC kColunas[] = {
-    {{"MSC_PO"}, {"PO"}},
-    {{"MSC_FP"}, {"FP"}},
-    {{"MSC_DC"}, {"DC"}},
-    {{"MSC_FR"}, {"FR"}},
-    {{"MSC_CF", "MSC_CO"}, {"CO", "CF"}},
-    {{"MSC_NR"}, {"NR"}},
-    {{"MSC_ND"}, {"ND"}},
-    {{"MSC_FS"}, {"FS"}},
-    {{"MSC_AI"}, {"AI"}},
-    {{"MSC_ES"}, {"ES"}},
+    {"PO", kItemMscPO, {"MSC_PO"}, {"PO"}},
+    {"FP", kItemMscFP, {"MSC_FP"}, {"FP"}},
+    {"DC", kItemMscDC, {"MSC_DC"}, {"DC"}},
+    {"FR", kItemMscFR, {"MSC_FR"}, {"FR"}},
+    {"CO", kItemMscCO, {"MSC_CF", "MSC_CO"}, {"CO", "CF"}},
+    {"NR", kItemMscNR, {"MSC_NR"}, {"NR"}},
+    {"ND", kItemMscND, {"MSC_ND"}, {"ND"}},
+    {"FS", kItemMscFS, {"MSC_FS"}, {"FS"}},
+    {"AI", kItemMscAI, {"MSC_AI"}, {"AI"}},
+    {"ES", kItemMscES, {"MSC_ES"}, {"ES"}},
 };
+
+// The account whose lines also follow another account's template, while
+// that one has lines.
+const QString kContaQueSegue = QStringLiteral("211110201");
 
 // Whether the template row t marks one of `tags`, reading IC1 to IC7 up to
 // the first empty one.
@@ -44,62 +54,89 @@ QString marca(const QStringList& tags)
     return s;
 }
 
-// One pass over the journal: each template account (and 211110201 with
-// what 211110101's template does not keep) gets a mark per column group,
-// and its lines lose the columns left unmarked. A freshly rebuilt journal
-// carries items on almost every line, so one statement per column would
-// rewrite most lines several times over. The lines are read in the order
-// they are stored, matched to the marks by a hash join (the account compared
-// as an expression, which no index serves): reached account by account
-// through the account index, the same data pages came back again and again,
-// and right after a rebuild each of those visits was a page written. The
-// tags are constants of this table, never outside input; the year travels
-// bound.
-QString sqlTemplate()
+// The values a line ends with, given what each column holds once the
+// template has had its say (`mantida`): a permanent line, or one without
+// source, loses the source and its complement; an empty DC or ES is no item.
+QStringList atribuicoes(const std::function<QString(const QString&)>& mantida)
 {
-    QStringList marcas, minimos, sets, algum;
-    for (const ColunasMSC& c : kColunas) {
-        const QString k = QStringLiteral("K_") + c.colunas[0].mid(4);
-        marcas << QStringLiteral("iif(%1, 1, 0) %2").arg(marca(c.tags), k);
-        minimos << QStringLiteral("min(m.%1) %1").arg(k);
+    const QString semFonte = QStringLiteral("(%1 = '2' or %2 is null)").arg(mantida("MSC_FP"), mantida("MSC_FR"));
+    QStringList sets;
+    for (const ColunasMSC& c : kColunas)
         for (const QString& col : c.colunas) {
-            sets << QStringLiteral("%1 = iif(s.%2 = 1, l.%1, null)").arg(col, k);
-            algum << QStringLiteral("(s.%1 = 0 and l.%2 is not null)").arg(k, col);
+            QString valor = mantida(col);
+            if (col == u"MSC_FR" || col == u"MSC_CF" || col == u"MSC_CO")
+                valor = QStringLiteral("iif(%1, null, %2)").arg(semFonte, valor);
+            else if (col == u"MSC_DC" || col == u"MSC_ES")
+                valor = QStringLiteral("nullif(%1, '')").arg(valor);
+            if (valor != col)
+                sets << col + QStringLiteral(" = ") + valor;
         }
-    }
-    return QStringLiteral(R"(
-merge into TBLANCONTABIL l
-using (select m.CODIGO, %1 from (
-         select t.CODIGO, %2 from TBTEMPLATE_MSC t where t.ANO = :ano and %5
-         union all
-         select cast('211110201' as varchar(10)), %2 from TBTEMPLATE_MSC t
-          where t.ANO = :ano and %5 and t.CODIGO = '211110101'
-            and exists (select 1 from TBLANCONTABIL o where o.CONTABIL = '211110101')) m
-       group by m.CODIGO) s
-   on l.CONTABIL || '' = s.CODIGO
- when matched and (%3) then update set %4)")
-        .arg(minimos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")), algum.join(QStringLiteral(" or ")),
-             sets.join(QStringLiteral(", ")), kVersaoTemplateMSC);
+    return sets;
 }
 
-// A permanent line, or one without source, carries neither source nor
-// complement (read after the template's pass); an empty DC or ES is no
-// item, on any account. One pass over the journal for both: they change
-// different columns and neither reads what the other changes.
-const QString kSemFonte = QStringLiteral(
-    "(MSC_FP = '2' or MSC_FR is null) and (MSC_FR is not null or MSC_CF is not null or MSC_CO is not null)");
-const QString kSqlSemFonteEVazios =
-    QStringLiteral("update TBLANCONTABIL set MSC_FR = iif(%1, null, MSC_FR), MSC_CF = iif(%1, null, MSC_CF), "
-                   "MSC_CO = iif(%1, null, MSC_CO), MSC_DC = nullif(MSC_DC, ''), MSC_ES = nullif(MSC_ES, '') "
-                   "where (%1) or MSC_DC = '' or MSC_ES = ''")
-        .arg(kSemFonte);
-
-} // namespace
-
-void validarInformacoesComplementaresMSC(db::Database& banco, int ano, const ProgressoArquivo& progresso)
+// Each template account's items (and 211110201's with what 211110101's
+// template does not keep): one flag per column group and their sum, the
+// mark. The tags are constants of this table, never outside input; the
+// year travels bound.
+QString sqlItensPorConta()
 {
-    const QString comandos[] = {sqlTemplate(), kSqlSemFonteEVazios};
-    int passo = 0;
+    QStringList marcas, minimos, soma;
+    for (const ColunasMSC& c : kColunas) {
+        const QString k = QStringLiteral("K_") + c.grupo;
+        marcas << QStringLiteral("iif(%1, 1, 0) %2").arg(marca(c.tags), k);
+        minimos << QStringLiteral("min(m.%1) %1").arg(k);
+        soma << QStringLiteral("min(m.%1) * %2").arg(k).arg(c.item);
+    }
+    return QStringLiteral(R"((select m.CODIGO, %1, %2 MASCARA from (
+         select t.CODIGO, %3 from TBTEMPLATE_MSC t where t.ANO = :ano and %4
+         union all
+         select cast('%5' as varchar(10)), %3 from TBTEMPLATE_MSC t
+          where t.ANO = :ano and %4 and t.CODIGO = '211110101'
+            and exists (select 1 from TBLANCONTABIL o where o.CONTABIL = '211110101')) m
+       group by m.CODIGO))")
+        .arg(minimos.join(QStringLiteral(", ")), soma.join(QStringLiteral(" + ")), marcas.join(QStringLiteral(", ")),
+             kVersaoTemplateMSC, kContaQueSegue);
+}
+
+// The lines of the template's accounts whose mark is not their account's
+// items now get the columns their items keep, and the mark. The lines are
+// read in the order they are stored, matched to the accounts by a hash join
+// (the account compared as an expression, which no index serves): reached
+// account by account through the account index, the same data pages came
+// back again and again.
+QString sqlTemplate(const QString& alcance)
+{
+    QStringList sets = atribuicoes([](const QString& col) {
+        for (const ColunasMSC& c : kColunas)
+            if (c.colunas.contains(col))
+                return QStringLiteral("iif(s.K_%1 = 1, l.%2, null)").arg(c.grupo, col);
+        return col;
+    });
+    sets << QStringLiteral("MSC_VALIDADO = s.MASCARA");
+    return QStringLiteral(R"(
+merge into TBLANCONTABIL l
+using %1 s
+   on l.CONTABIL || '' = s.CODIGO and l.MSC_VALIDADO is distinct from s.MASCARA%2
+ when matched then update set %3)")
+        .arg(sqlItensPorConta(), alcance.isEmpty() ? QString() : QStringLiteral(" and l.") + alcance,
+             sets.join(QStringLiteral(", ")));
+}
+
+// The lines not brought in line yet that the template's pass left: those of
+// the accounts it does not list, which keep their items.
+QString sqlForaDoTemplate(const QString& alcance)
+{
+    QStringList sets = atribuicoes([](const QString& col) { return col; });
+    sets << QStringLiteral("MSC_VALIDADO = %1").arg(kTodosItensMSC);
+    return QStringLiteral("update TBLANCONTABIL set %1 where MSC_VALIDADO is null%2")
+        .arg(sets.join(QStringLiteral(", ")), alcance.isEmpty() ? QString() : QStringLiteral(" and ") + alcance);
+}
+
+int validar(db::Database& banco, int ano, const std::optional<Competencia>& ate, const ProgressoArquivo& progresso)
+{
+    const QString alcance = ate ? QStringLiteral("MMAA <= :competencia") : QString();
+    const QString comandos[] = {sqlTemplate(alcance), sqlForaDoTemplate(alcance)};
+    int passo = 0, linhas = 0;
     const auto avancar = [&] {
         if (progresso)
             progresso(passo, int(std::size(comandos)));
@@ -107,11 +144,50 @@ void validarInformacoesComplementaresMSC(db::Database& banco, int ano, const Pro
     avancar();
     banco.atomically([&](db::Transaction& t) {
         for (const QString& sql : comandos) {
-            banco.execute(sql, sql.contains(u":ano") ? db::Params{{"ano", QString::number(ano)}} : db::Params{}, &t);
+            db::Params p;
+            if (sql.contains(u":ano"))
+                p.push_back({QStringLiteral("ano"), QString::number(ano)});
+            if (ate)
+                p.push_back({QStringLiteral("competencia"), ate->mmaaaa()});
+            linhas += banco.execute(sql, p, &t);
             ++passo;
             avancar();
         }
     });
+    return linhas;
+}
+
+} // namespace
+
+ItensMscPorConta itensMscPorConta(db::Database& banco, int ano)
+{
+    ItensMscPorConta r;
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select s.CODIGO, s.MASCARA from %1 s").arg(sqlItensPorConta()));
+    q.bind(QStringLiteral("ano"), QString::number(ano));
+    q.open();
+    for (; !q.eof(); q.next())
+        r.itens.insert(q.field(0).asString().trimmed(), q.field(1).asInt());
+    r.pendentes.insert(kContaQueSegue);
+    return r;
+}
+
+ResultadoGeracao gerarLancamentosValidadosMSC(db::Database& banco, const Competencia& competencia)
+{
+    const ItensMscPorConta itens = itensMscPorConta(banco, competencia.ano());
+    return gerarLancamentosContabeis(banco, ModoGeracao::AteCompetencia, competencia, geradoresLancamentos(), &itens);
+}
+
+int validarInformacoesComplementaresMSC(db::Database& banco, int ano, const ProgressoArquivo& progresso)
+{
+    return validar(banco, ano, std::nullopt, progresso);
+}
+
+int validarInformacoesComplementaresMSC(db::Database& banco, const Competencia& competencia,
+                                        const ProgressoArquivo& progresso)
+{
+    return validar(banco, competencia.ano(),
+                   competencia.mes() == 12 ? std::nullopt : std::optional<Competencia>(competencia), progresso);
 }
 
 } // namespace tavrin

@@ -9,10 +9,32 @@
 // and its complement, and empty DC and ES become NULL. Accounts the template
 // does not list keep their columns.
 //
-// Two set-based statements (not one per account: a year's journal has
-// thousands of accounts over a million lines), in one transaction: a
-// failure leaves the journal as it was and throws db::DbError.
+// Each line keeps in MSC_VALIDADO the items its account's template kept when
+// its columns were last brought in line (one bit per tag, PO 1 to ES 512;
+// all ten for an account the template does not list); a line written since,
+// or one whose columns anything else changed (a trigger takes the mark off),
+// has none. Bringing a line in line again under the same items changes
+// nothing, so a run rewrites only the lines whose mark is not what their
+// account's template gives now: those written since the last run, those of
+// an account whose template row changed, and 211110201's when 211110101
+// gains or loses its lines. Every line rewritten gets its new mark.
+//
+// The whole journal, or the lines a monthly MSC of a competência reads (its
+// MMAA up to the competência's; the December file and the closing one read
+// the whole journal): lines after the competência are left for the run that
+// reads them.
+//
+// Two set-based statements (the template's accounts through a join with
+// their items, then the lines of the accounts it does not list), in one
+// transaction: a failure leaves the journal as it was and throws db::DbError.
+//
+// The outside-files page rebuilds the journal with its lines already in line
+// (gerarLancamentosValidadosMSC), so the validation after it finds only the
+// lines of 211110201 to bring in line.
+#include "accounting/lancamentos/GeracaoLancamentos.h"
+#include "accounting/lancamentos/InformacoesMSC.h"
 #include "accounting/msc/ArquivoMSC.h"
+#include "core/Competencia.h"
 
 namespace tavrin {
 
@@ -20,6 +42,22 @@ namespace db {
 class Database;
 }
 
-void validarInformacoesComplementaresMSC(db::Database& banco, int ano, const ProgressoArquivo& progresso = {});
+// The whole journal. Answers how many lines it rewrote.
+int validarInformacoesComplementaresMSC(db::Database& banco, int ano, const ProgressoArquivo& progresso = {});
+// The lines the monthly MSC of `competencia` reads; in December the whole
+// journal (the closing MSC reads it all).
+int validarInformacoesComplementaresMSC(db::Database& banco, const Competencia& competencia,
+                                        const ProgressoArquivo& progresso = {});
+
+// Each account's items in the year's template, as the validation keeps
+// them (211110201's pending: whether 211110101 has lines is known once the
+// journal is written).
+ItensMscPorConta itensMscPorConta(db::Database& banco, int ano);
+
+// The journal rebuilt up to the competência (mode "2") with its lines
+// already in line with the year's template and marked, as the validation
+// would leave them: what the rebuild followed by the validation leaves, each
+// line written once.
+ResultadoGeracao gerarLancamentosValidadosMSC(db::Database& banco, const Competencia& competencia);
 
 } // namespace tavrin

@@ -39,6 +39,7 @@ void registrarPassos96(std::map<int, PassoVersao>& passos);
 void registrarPassos97(std::map<int, PassoVersao>& passos);
 void registrarPassos98(std::map<int, PassoVersao>& passos);
 void registrarPassos99(std::map<int, PassoVersao>& passos);
+void registrarPassos100(std::map<int, PassoVersao>& passos);
 
 // Shown by the step to version 94, followed by one line per commitment.
 inline const QString kMsgEmpenhosSemObraOuBem = QStringLiteral(

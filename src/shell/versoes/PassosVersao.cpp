@@ -42,6 +42,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos97(p);
         versoes::registrarPassos98(p);
         versoes::registrarPassos99(p);
+        versoes::registrarPassos100(p);
         return p;
     }();
     return passos;

@@ -1,5 +1,6 @@
 // The MSC fields of a journal line: source and detail by exercise year, the
-// debt indicator, and the financial/permanent attribute of the account.
+// debt indicator, the financial/permanent attribute of the account, and a
+// line brought in line with the items its template keeps.
 #include "accounting/lancamentos/InformacoesMSC.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,36 @@ TEST(InformacoesMSC, TheAccountAttributeDecidesFinancialOrPermanent)
             normalizarInformacoesMSC(msc(QString::fromLatin1(c.passado), {}), 2021, c.atributo ? &atributo : nullptr);
         EXPECT_EQ(m.FP, QString::fromLatin1(c.fp)) << (c.atributo ? c.atributo : "(fora)") << " " << c.passado;
     }
+}
+
+// What a rebuild for the MSC writes: the items the template does not keep
+// emptied, then a permanent line, or one left without source, without
+// source and complement.
+TEST(InformacoesMSC, ALineKeepsTheItemsOfItsTemplateAndNoSourceWhenPermanentOrWithoutOne)
+{
+    const InformacoesMSC cheia{"10131", "1", "1", "15000000", "1001", "11125001", "33903900", "04122", "2020", "3"};
+    InformacoesMSC permanente = cheia;
+    permanente.FP = QStringLiteral("2");
+    InformacoesMSC semFonte = cheia;
+    semFonte.FR.clear();
+    const int fonte = kItemMscPO | kItemMscFP | kItemMscFR | kItemMscCO;
+    const struct {
+        InformacoesMSC linha;
+        int itens;
+        InformacoesMSC esperada;
+    } casos[] = {
+        {cheia, kTodosItensMSC, cheia},
+        {cheia, fonte, {"10131", "1", "", "15000000", "1001"}},
+        {cheia, 0, {}},
+        // The template keeps no source: nor its complement.
+        {cheia, kItemMscPO | kItemMscCO, {"10131"}},
+        {cheia, kItemMscND | kItemMscFS, {.ND = "33903900", .FS = "04122"}},
+        {permanente, fonte, {"10131", "2"}},
+        {permanente, kTodosItensMSC, {"10131", "2", "1", "", "", "11125001", "33903900", "04122", "2020", "3"}},
+        {semFonte, kTodosItensMSC, {"10131", "1", "1", "", "", "11125001", "33903900", "04122", "2020", "3"}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(manterItensMSC(c.linha, c.itens), c.esperada) << c.itens << " FP " << c.linha.FP.toStdString();
 }
 
 } // namespace tavrin::test

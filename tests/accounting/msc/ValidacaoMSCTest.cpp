@@ -17,6 +17,8 @@
 
 #include <QDir>
 
+#include <map>
+
 namespace tavrin::test {
 
 namespace {
@@ -82,6 +84,88 @@ TEST_F(ValidacaoMsc, TemplateKeepsOnlyWhatItLists)
     ASSERT_FALSE(gauge.empty());
     EXPECT_LE(gauge.back().second, 12);
     EXPECT_EQ(gauge.back().first, gauge.back().second);
+}
+
+// Each line's record version, by account and month.
+std::map<QString, long long> versoes()
+{
+    db::Query q(BancoAno());
+    q.setSql(QStringLiteral("select CONTABIL, MMAA, RDB$RECORD_VERSION from TBLANCONTABIL"));
+    q.open();
+    std::map<QString, long long> r;
+    for (; !q.eof(); q.next())
+        r[q.field(0).asString() + u'/' + q.field(1).asString()] = q.field(2).asInteger();
+    return r;
+}
+
+// A second run brings in line the lines written since the first, those a
+// hand changed (an item, or the account itself), those of an account whose
+// template row changed and 211110201's once 211110101 has lines, and
+// rewrites no other line.
+TEST_F(ValidacaoMsc, ASecondRunRewritesOnlyTheLinesThatNeedIt)
+{
+    banco().execute(QStringLiteral("insert into TBTEMPLATE_MSC (CODIGO, IC1, IC2, IC3, ANO, VERSAO) "
+                                   "values ('999000010', 'PO', 'FP', 'FR', '2021', 1)"));
+    banco().execute(QStringLiteral("insert into TBTEMPLATE_MSC (CODIGO, IC1, IC2, ANO, VERSAO) "
+                                   "values ('999000011', 'PO', 'ND', '2021', 1)"));
+    banco().execute(QStringLiteral("insert into TBTEMPLATE_MSC (CODIGO, IC1, IC2, ANO, VERSAO) "
+                                   "values ('999000012', 'PO', 'ND', '2021', 1)"));
+    for (const char* conta : {"999000010", "999000011", "999000012", "999999999", "211110201"})
+        lancar(conta, 1, "1.00", "012021", kCheio);
+    lancar("999999997", 1, "1.00", "022021", kCheio);
+    EXPECT_EQ(validarInformacoesComplementaresMSC(banco(), 2021), 6);
+    const QString inteira = QStringLiteral("10131|1|1|15000000|1001|11125001|33903900|04122|2020|3|1001");
+    EXPECT_EQ(itens("999000010"), QStringList{"10131|1|-|15000000|-|-|-|-|-|-|-"});
+    EXPECT_EQ(itens("999000011"), QStringList{"10131|-|-|-|-|-|33903900|-|-|-|-"});
+    // 211110101 has no line: 211110201 is outside the template.
+    EXPECT_EQ(itens("211110201"), QStringList{inteira});
+    const auto antes = versoes();
+
+    banco().execute(QStringLiteral("update TBTEMPLATE_MSC set IC3 = null where CODIGO = '999000010'"));
+    banco().execute(QStringLiteral("update TBLANCONTABIL set MSC_ND = '44905200' where CONTABIL = '999999999'"));
+    banco().execute(QStringLiteral("update TBLANCONTABIL set CONTABIL = '999000010' where CONTABIL = '999999997'"));
+    banco().execute(QStringLiteral("update TBLANCONTABIL set MSC_FS = '04122' where CONTABIL = '999000012'"));
+    lancar("999000011", 1, "1.00", "022021", kCheio);
+    lancar("211110101", 1, "1.00", "032021", kCheio);
+    EXPECT_EQ(validarInformacoesComplementaresMSC(banco(), 2021), 7);
+    const struct {
+        const char* conta;
+        QStringList depois;
+        bool reescrita; // the January line
+    } casos[] = {
+        {"999000010", {"10131|1|-|-|-|-|-|-|-|-|-", "10131|1|-|-|-|-|-|-|-|-|-"}, true},
+        {"999000011", {"10131|-|-|-|-|-|33903900|-|-|-|-", "10131|-|-|-|-|-|33903900|-|-|-|-"}, false},
+        {"999000012", {"10131|-|-|-|-|-|33903900|-|-|-|-"}, true},
+        {"999999999", {"10131|1|1|15000000|1001|11125001|44905200|04122|2020|3|1001"}, true},
+        {"211110201", {"10131|1|-|15000000|1001|-|-|-|-|-|1001"}, true},
+        {"211110101", {"10131|1|-|15000000|1001|-|-|-|-|-|1001"}, true},
+    };
+    const auto depois = versoes();
+    for (const auto& c : casos) {
+        EXPECT_EQ(itens(c.conta), c.depois) << c.conta;
+        const QString janeiro = QString::fromLatin1(c.conta) + QStringLiteral("/012021");
+        if (antes.count(janeiro))
+            EXPECT_EQ(depois.at(janeiro) != antes.at(janeiro), c.reescrita) << c.conta;
+    }
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLANCONTABIL where MSC_VALIDADO is null")).asInt(),
+              0);
+}
+
+// A monthly file's run brings in line the lines the file reads, its month's
+// and those before (the opening's included), and leaves the next month's
+// for a later run; December's reads the whole journal.
+TEST_F(ValidacaoMsc, AMonthsRunBringsInLineTheLinesItsFileReads)
+{
+    banco().execute(QStringLiteral("insert into TBTEMPLATE_MSC (CODIGO, IC1, IC2, ANO, VERSAO) "
+                                   "values ('999000011', 'PO', 'ND', '2021', 1)"));
+    for (const char* mmaa : {"002021", "022021", "032021", "042021", "122021"})
+        lancar("999000011", 1, "1.00", QString::fromLatin1(mmaa), kCheio);
+    const QString mantida = QStringLiteral("10131|-|-|-|-|-|33903900|-|-|-|-");
+    const QString inteira = QStringLiteral("10131|1|1|15000000|1001|11125001|33903900|04122|2020|3|1001");
+    validarInformacoesComplementaresMSC(banco(), Competencia(3, 2021));
+    EXPECT_EQ(itens("999000011"), (QStringList{mantida, mantida, mantida, inteira, inteira}));
+    validarInformacoesComplementaresMSC(banco(), Competencia(12, 2021));
+    EXPECT_EQ(itens("999000011"), QStringList(5, mantida));
 }
 
 // A year whose template was loaded again under a second version (2020's
