@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace tavrin;
@@ -111,71 +112,32 @@ select first 1 c.CHAVE, c.CODCONTA, c.TPPAGO, c.FORNECEDOR, p.GRUPO_CONTA from T
 // cheques; the second reversed on the 20th.
 std::function<void()> transferenciasGemeas(db::Database& b)
 {
-    db::Query modelo(b);
-    modelo.setSql(uR"(
-select first 1 c.CODCONTA, c.CHAVE, c.TPPAGO, c.DETALHE_FT, c.FORNECEDOR, p.TIPOCONTA, d.TIPOCONTA, p.GRUPO_CONTA
-  from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CODCONTA join TBPCONTAS d on d.CODIGO = c.CHAVE
- where c.RD = 3 and c.TPLANCAMENTO = 1 and p.GRUPO_CONTA is not null order by c.ID)"_s);
-    modelo.open();
-    if (modelo.eof())
+    std::optional<test::TransferenciaModelo> modelo = test::transferenciaModelo(b);
+    if (!modelo)
         return {};
-    Transferencia t;
-    t.codConta = modelo.field(0).asInt();
-    t.chave = modelo.field(1).asInt();
-    t.tipo = modelo.field(5).asString().trimmed() == u"1" && modelo.field(6).asString().trimmed() == u"1" ? 2 : 1;
-    t.tpPago = modelo.field(2).asString().trimmed();
-    t.detalheFt = modelo.field(3).isNull() ? u"0000"_s : modelo.field(3).asString().trimmed();
-    t.fornecedor = modelo.field(4).asString().trimmed();
-    if (t.fornecedor.isEmpty())
-        t.fornecedor = b.value(u"select first 1 CPFCNPJ from TBFORNEC order by CODIGO"_s).asString().trimmed();
+    Transferencia t = modelo->t;
     t.historico = u"APLICACAO FINANCEIRA"_s;
     t.valor = Currency::fromCents(2750000);
     t.dataMov = QDate(2021, 12, 6);
-    const int grupo = modelo.field(7).asInt();
     const OperadorCaixa op{kDezembro, u"2"_s, kOperador, u"TESTE"_s, QDate(2021, 12, 31)};
     std::vector<int> codigos;
     for (const QString& cheque : {u"000303"_s, u"000404"_s}) {
         t.cheque = cheque;
-        test::ScriptedInteraction ui;
-        ui.yes();
-        try {
-            codigos.push_back(gravarTransferencia(b, t, op, grupo, u"N"_s));
-        } catch (const RecusaCaixa& e) {
-            ADD_FAILURE() << e.texto().toStdString();
+        codigos.push_back(test::gravarTransferenciaTeste(b, t, op, modelo->grupo));
+        if (codigos.back() == 0)
             return {};
-        }
     }
-    {
-        test::ScriptedInteraction ui;
-        ui.yes();
-        estornarTransferencia(b, codigos[1], u"20/12/2021"_s, op, u"N"_s);
-    }
+    EXPECT_EQ(test::recusaEstornoTransferencia(b, codigos[1], u"20/12/2021"_s, op).toStdString(), "");
     return [&b, op] {
         // The import gave the transfers new codes: each found by its cheque.
-        const auto codigo = [&b](const char* cheque) {
-            return b
-                .value(u"select CODIGO from TBCAIXA where RD = 3 and TPLANCAMENTO = 1 and MMAA = '122021' and "
-                       u"CHEQUE = :ch and DATAMOV = '2021-12-06'"_s,
-                       {{u"ch"_s, QString::fromLatin1(cheque)}})
-                .asInt();
+        const auto codigo = [&b](const QString& cheque) {
+            return test::transferenciaDeDezembro(b, cheque, QDate(2021, 12, 6));
         };
-        {
-            test::ScriptedInteraction ui;
-            ui.yes();
-            try {
-                estornarTransferencia(b, codigo("000404"), u"21/12/2021"_s, op, u"N"_s);
-                ADD_FAILURE() << "a transferência estornada foi estornada de novo";
-            } catch (const RecusaCaixa& e) {
-                EXPECT_EQ(e.texto().toStdString(), kMsgTransferenciaJaEstornada.toStdString());
-            }
-        }
-        test::ScriptedInteraction ui;
-        ui.yes();
-        try {
-            estornarTransferencia(b, codigo("000303"), u"21/12/2021"_s, op, u"N"_s);
-        } catch (const RecusaCaixa& e) {
-            ADD_FAILURE() << "a transferência nunca estornada foi recusada: " << e.texto().toStdString();
-        }
+        EXPECT_EQ(test::recusaEstornoTransferencia(b, codigo(u"000404"_s), u"21/12/2021"_s, op).toStdString(),
+                  kMsgTransferenciaJaEstornada.toStdString())
+            << "a transferência estornada foi estornada de novo";
+        EXPECT_EQ(test::recusaEstornoTransferencia(b, codigo(u"000303"_s), u"21/12/2021"_s, op).toStdString(), "")
+            << "a transferência nunca estornada foi recusada";
     };
 }
 

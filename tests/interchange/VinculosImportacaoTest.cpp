@@ -185,11 +185,7 @@ select first 1 c.CHAVE, c.CODCONTA, c.TPPAGO, c.FORNECEDOR from TBCAIXA c
     if (transferencia.isNull())
         GTEST_SKIP() << "o ano gerado não tem transferência em novembro";
     const OperadorCaixa op{kDezembro, u"2"_s, u"00000000191"_s, u"TESTE"_s, hoje};
-    {
-        test::ScriptedInteraction ui;
-        ui.yes();
-        estornarTransferencia(b, transferencia.asInt(), u"15/12/2021"_s, op, u"N"_s);
-    }
+    ASSERT_EQ(test::recusaEstornoTransferencia(b, transferencia.asInt(), u"15/12/2021"_s, op).toStdString(), "");
     const QString transferenciaEstornada = test::descricaoCaixaVinculo(
         b, b.value(u"select ID from TBCAIXA where RD = 3 and CODIGO = :c"_s, {{u"c"_s, transferencia}}).asInteger());
 
@@ -217,16 +213,9 @@ select first 1 c.CHAVE, c.CODCONTA, c.TPPAGO, c.FORNECEDOR from TBCAIXA c
     ASSERT_EQ(copias, 1);
     // Nothing reversed is offered again.
     EXPECT_EQ(paraEstorno(), depoisDoEstorno);
-    {
-        test::ScriptedInteraction ui;
-        ui.yes();
-        try {
-            estornarTransferencia(b, transferencia.asInt(), u"16/12/2021"_s, op, u"N"_s);
-            ADD_FAILURE() << "a transferência estornada foi estornada de novo";
-        } catch (const RecusaCaixa& e) {
-            EXPECT_EQ(e.texto(), kMsgTransferenciaJaEstornada);
-        }
-    }
+    EXPECT_EQ(test::recusaEstornoTransferencia(b, transferencia.asInt(), u"16/12/2021"_s, op).toStdString(),
+              kMsgTransferenciaJaEstornada.toStdString())
+        << "a transferência estornada foi estornada de novo";
     // Every link of the year as it was, each reversal with its reversed
     // movement and each item with its source, told by their columns.
     EXPECT_EQ(test::vinculosEstornos(b).join(u'\n').toStdString(), vinculosAntes.join(u'\n').toStdString());
@@ -368,58 +357,29 @@ CasoGemeos despesasGemeas(bool ambasEstornadas)
 // their cheques; the first reversed.
 std::function<void()> transferenciasGemeas(AnoGemeos& a)
 {
-    db::Query modelo(a.b);
-    modelo.setSql(uR"(
-select first 1 c.CODCONTA, c.CHAVE, c.TPPAGO, c.DETALHE_FT, c.FORNECEDOR, p.TIPOCONTA, d.TIPOCONTA, p.GRUPO_CONTA
-  from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CODCONTA join TBPCONTAS d on d.CODIGO = c.CHAVE
- where c.RD = 3 and c.TPLANCAMENTO = 1 and p.GRUPO_CONTA is not null order by c.ID)"_s);
-    modelo.open();
-    if (modelo.eof())
+    std::optional<test::TransferenciaModelo> modelo = test::transferenciaModelo(a.b);
+    if (!modelo)
         return {};
-    Transferencia t;
-    t.codConta = modelo.field(0).asInt();
-    t.chave = modelo.field(1).asInt();
-    t.tipo = modelo.field(5).asString().trimmed() == u"1" && modelo.field(6).asString().trimmed() == u"1" ? 2 : 1;
-    t.tpPago = modelo.field(2).asString().trimmed();
-    t.detalheFt = modelo.field(3).isNull() ? u"0000"_s : modelo.field(3).asString().trimmed();
-    t.fornecedor = modelo.field(4).asString().trimmed();
-    if (t.fornecedor.isEmpty())
-        t.fornecedor = a.b.value(u"select first 1 CPFCNPJ from TBFORNEC order by CODIGO"_s).asString().trimmed();
+    Transferencia t = modelo->t;
     t.historico = u"REPASSE MENSAL"_s;
     t.valor = Currency::fromCents(1250000);
-    a.grupo = modelo.field(7).asInt();
+    a.grupo = modelo->grupo;
     const OperadorCaixa op{kDezembro, u"2"_s, u"00000000191"_s, u"TESTE"_s, QDate(2021, 12, 31)};
     std::vector<int> codigos;
     for (const auto& [dia, cheque] : {std::pair{6, u"000101"_s}, std::pair{7, u"000202"_s}}) {
         t.dataMov = QDate(2021, 12, dia);
         t.cheque = cheque;
-        test::ScriptedInteraction ui;
-        ui.yes();
-        try {
-            codigos.push_back(gravarTransferencia(a.b, t, op, a.grupo, u"N"_s));
-        } catch (const RecusaCaixa& e) {
-            ADD_FAILURE() << e.texto().toStdString();
+        codigos.push_back(test::gravarTransferenciaTeste(a.b, t, op, a.grupo));
+        if (codigos.back() == 0)
             return {};
-        }
     }
-    {
-        test::ScriptedInteraction ui;
-        ui.yes();
-        estornarTransferencia(a.b, codigos[0], u"20/12/2021"_s, op, u"N"_s);
-    }
+    EXPECT_EQ(test::recusaEstornoTransferencia(a.b, codigos[0], u"20/12/2021"_s, op).toStdString(), "");
     return [&a, op] {
         // The import gave the transfer a new code: found by its cheque.
-        const int codigo = a.b.value(u"select CODIGO from TBCAIXA where RD = 3 and TPLANCAMENTO = 1 and MMAA = "
-                                     u"'122021' and CHEQUE = '000101' and DATAMOV = '2021-12-06'"_s)
-                               .asInt();
-        test::ScriptedInteraction ui;
-        ui.yes();
-        try {
-            estornarTransferencia(a.b, codigo, u"21/12/2021"_s, op, u"N"_s);
-            ADD_FAILURE() << "a transferência estornada foi estornada de novo";
-        } catch (const RecusaCaixa& e) {
-            EXPECT_EQ(e.texto().toStdString(), kMsgTransferenciaJaEstornada.toStdString());
-        }
+        const int codigo = test::transferenciaDeDezembro(a.b, u"000101"_s, QDate(2021, 12, 6));
+        EXPECT_EQ(test::recusaEstornoTransferencia(a.b, codigo, u"21/12/2021"_s, op).toStdString(),
+                  kMsgTransferenciaJaEstornada.toStdString())
+            << "a transferência estornada foi estornada de novo";
     };
 }
 
@@ -542,25 +502,12 @@ CasoGemeos transferenciasIguais(DiferencaTransferencias diferenca)
     return [diferenca](AnoGemeos& a) -> std::function<void()> {
         const bool mesmoDia = diferenca == DiferencaTransferencias::Fonte || diferenca == DiferencaTransferencias::Nada;
         const bool novembro = diferenca == DiferencaTransferencias::DataEmNovembro;
-        db::Query modelo(a.b);
-        modelo.setSql(uR"(
-select first 1 c.CODCONTA, c.CHAVE, c.TPPAGO, c.DETALHE_FT, c.FORNECEDOR, p.TIPOCONTA, d.TIPOCONTA, p.GRUPO_CONTA
-  from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CODCONTA join TBPCONTAS d on d.CODIGO = c.CHAVE
- where c.RD = 3 and c.TPLANCAMENTO = 1 and p.GRUPO_CONTA is not null order by c.ID)"_s);
-        modelo.open();
-        if (modelo.eof())
+        std::optional<test::TransferenciaModelo> modelo = test::transferenciaModelo(a.b);
+        if (!modelo)
             return {};
-        Transferencia t;
-        t.codConta = modelo.field(0).asInt();
-        t.chave = modelo.field(1).asInt();
-        t.tipo = modelo.field(5).asString().trimmed() == u"1" && modelo.field(6).asString().trimmed() == u"1" ? 2 : 1;
-        const QString fonte = modelo.field(2).asString().trimmed();
-        t.detalheFt = modelo.field(3).isNull() ? u"0000"_s : modelo.field(3).asString().trimmed();
-        t.fornecedor = modelo.field(4).asString().trimmed();
-        if (t.fornecedor.isEmpty())
-            t.fornecedor = a.b.value(u"select first 1 CPFCNPJ from TBFORNEC order by CODIGO"_s).asString().trimmed();
-        a.grupo = modelo.field(7).asInt();
-        modelo.close();
+        Transferencia t = modelo->t;
+        const QString fonte = t.tpPago;
+        a.grupo = modelo->grupo;
         const QString segunda =
             diferenca == DiferencaTransferencias::Fonte ? outraFonte(a.b, fonte, {t.codConta, t.chave}) : fonte;
         if (segunda.isEmpty())
@@ -573,14 +520,7 @@ select first 1 c.CODCONTA, c.CHAVE, c.TPPAGO, c.DETALHE_FT, c.FORNECEDOR, p.TIPO
         const OperadorCaixa opNovembro{u"112021"_s, u"2"_s, u"00000000191"_s, u"TESTE"_s, QDate(2021, 11, 30)};
         const int mes = novembro ? 11 : 12;
         const auto gravar = [&](const Transferencia& x) {
-            test::ScriptedInteraction ui;
-            ui.yes();
-            try {
-                return gravarTransferencia(a.b, x, novembro ? opNovembro : op, a.grupo, u"N"_s);
-            } catch (const RecusaCaixa& e) {
-                ADD_FAILURE() << e.texto().toStdString();
-                return 0;
-            }
+            return test::gravarTransferenciaTeste(a.b, x, novembro ? opNovembro : op, a.grupo);
         };
         int avulsa = 0;
         if (novembro) {
@@ -605,11 +545,7 @@ select first 1 c.CODCONTA, c.CHAVE, c.TPPAGO, c.DETALHE_FT, c.FORNECEDOR, p.TIPO
         if (std::count(codigos.begin(), codigos.end(), 0) > 0 || (novembro && avulsa == 0))
             return {};
         const std::size_t estornada = mesmoDia ? 1 : 0;
-        {
-            test::ScriptedInteraction ui;
-            ui.yes();
-            estornarTransferencia(a.b, codigos[estornada], u"20/12/2021"_s, op, u"N"_s);
-        }
+        EXPECT_EQ(test::recusaEstornoTransferencia(a.b, codigos[estornada], u"20/12/2021"_s, op).toStdString(), "");
         return [&a, op, estornada, ambiguo = diferenca != DiferencaTransferencias::Fonte && a.semVinculos] {
             // The import gave the transfers new codes, in the order of their
             // file, which is the order of their dates and codes here.
@@ -621,16 +557,7 @@ select first 1 c.CODCONTA, c.CHAVE, c.TPPAGO, c.DETALHE_FT, c.FORNECEDOR, p.TIPO
             for (; !q.eof(); q.next())
                 codigo.push_back(q.field(0).asInt());
             ASSERT_EQ(codigo.size(), 2u);
-            const auto estornar = [&](int c) {
-                test::ScriptedInteraction ui;
-                ui.yes();
-                try {
-                    estornarTransferencia(a.b, c, u"21/12/2021"_s, op, u"N"_s);
-                    return QString();
-                } catch (const RecusaCaixa& e) {
-                    return e.texto();
-                }
-            };
+            const auto estornar = [&](int c) { return test::recusaEstornoTransferencia(a.b, c, u"21/12/2021"_s, op); };
             if (ambiguo) {
                 // Told, naming the reversal and both transfers; one of them
                 // reversed, once.

@@ -2,12 +2,19 @@
 // The links between rows the interchange does not carry, told by the rows'
 // columns (codes and IDs change through an import): a reversal and the
 // movement it reverses, a carried reconciliation item and its source.
+#include "ScriptedInteraction.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "treasury/Transferencia.h"
 
+#include <QDate>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
+
+#include <gtest/gtest.h>
 
 namespace tavrin::test {
 
@@ -82,6 +89,79 @@ inline QStringList vinculosConciliacao(db::Database& b)
                  d.value(q.field(1).asInteger(), QStringLiteral("?"));
     r.sort();
     return r;
+}
+
+// A transfer between the accounts of the year's first, of its fonte, fonte
+// detail and creditor (the first supplier where it names none), with the
+// work group of its account; none where the year has no transfer.
+struct TransferenciaModelo {
+    Transferencia t;
+    int grupo = 0;
+};
+
+inline std::optional<TransferenciaModelo> transferenciaModelo(db::Database& b)
+{
+    db::Query modelo(b);
+    modelo.setSql(QStringLiteral(R"(
+select first 1 c.CODCONTA, c.CHAVE, c.TPPAGO, c.DETALHE_FT, c.FORNECEDOR, p.TIPOCONTA, d.TIPOCONTA, p.GRUPO_CONTA
+  from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CODCONTA join TBPCONTAS d on d.CODIGO = c.CHAVE
+ where c.RD = 3 and c.TPLANCAMENTO = 1 and p.GRUPO_CONTA is not null order by c.ID)"));
+    modelo.open();
+    if (modelo.eof())
+        return std::nullopt;
+    TransferenciaModelo m;
+    Transferencia& t = m.t;
+    t.codConta = modelo.field(0).asInt();
+    t.chave = modelo.field(1).asInt();
+    t.tipo = modelo.field(5).asString().trimmed() == u"1" && modelo.field(6).asString().trimmed() == u"1" ? 2 : 1;
+    t.tpPago = modelo.field(2).asString().trimmed();
+    t.detalheFt = modelo.field(3).isNull() ? QStringLiteral("0000") : modelo.field(3).asString().trimmed();
+    t.fornecedor = modelo.field(4).asString().trimmed();
+    m.grupo = modelo.field(7).asInt();
+    modelo.close();
+    if (t.fornecedor.isEmpty())
+        t.fornecedor =
+            b.value(QStringLiteral("select first 1 CPFCNPJ from TBFORNEC order by CODIGO")).asString().trimmed();
+    return m;
+}
+
+// `t` saved by the transfer window's function: its code; 0, failing the
+// test with the refusal, when refused.
+inline int gravarTransferenciaTeste(db::Database& b, const Transferencia& t, const OperadorCaixa& op, int grupo)
+{
+    ScriptedInteraction ui;
+    ui.yes();
+    try {
+        return gravarTransferencia(b, t, op, grupo, QStringLiteral("N"));
+    } catch (const RecusaCaixa& e) {
+        ADD_FAILURE() << e.texto().toStdString();
+        return 0;
+    }
+}
+
+// Transfer `codigo` reversed on `data` (dd/mm/aaaa) by the window's function:
+// the refusal shown, empty when it was reversed.
+inline QString recusaEstornoTransferencia(db::Database& b, int codigo, const QString& data, const OperadorCaixa& op)
+{
+    ScriptedInteraction ui;
+    ui.yes();
+    try {
+        estornarTransferencia(b, codigo, data, op, QStringLiteral("N"));
+        return {};
+    } catch (const RecusaCaixa& e) {
+        return e.texto();
+    }
+}
+
+// The code of December's transfer of `cheque` dated `data`: an import gives
+// the transfers new codes.
+inline int transferenciaDeDezembro(db::Database& b, const QString& cheque, const QDate& data)
+{
+    return b
+        .value(QStringLiteral("select CODIGO from TBCAIXA where RD = 3 and TPLANCAMENTO = 1 and MMAA = '122021' and "
+                              "CHEQUE = :ch and DATAMOV = :d"),
+               {{QStringLiteral("ch"), cheque}, {QStringLiteral("d"), data}})
+        .asInt();
 }
 
 } // namespace tavrin::test
