@@ -2,11 +2,32 @@
 // The registry fixture with procurements and works emptied, one managing
 // unit (201001) and two creditors.
 #include "BancoRegistros.h"
+#include "registries/CadastroLicitacao.h"
+
+#include <QDate>
 
 namespace tavrin::test {
 
 class BancoLicitacoes : public BancoRegistros {
 protected:
+    // A procurement of goods of the fixture's unit, as typed in its window.
+    static DadosLicitacao licitacao(const QString& numero, const QString& tipo, QDate homologacao,
+                                    const QString& valor = QStringLiteral("1000.00"),
+                                    const QString& descricao = QStringLiteral("AQUISICAO DE MATERIAL DE EXPEDIENTE"),
+                                    int propostas = 3)
+    {
+        DadosLicitacao d;
+        d.NUMERO = numero;
+        d.TIPOLICI = tipo;
+        d.UND_GESTORA = QStringLiteral("201001");
+        d.DESCRICAO = descricao;
+        d.DTHOMOLOG = homologacao;
+        d.QTPROPOSTAS = propostas;
+        d.OBJETOLICI = 2;
+        d.VALOR = dinheiro(valor);
+        return d;
+    }
+
     void SetUp() override
     {
         BancoRegistros::SetUp();

@@ -73,17 +73,9 @@ struct JanelaComValor {
 // the same record with a readable amount is saved with exactly that amount.
 TEST_F(BancoLicitacoes, AMoneyFieldThatCannotBeReadIsRefusedNamingItAndNothingIsStored)
 {
-    DadosLicitacao d;
-    d.NUMERO = QStringLiteral("000072021");
-    d.TIPOLICI = QStringLiteral("01");
-    d.UND_GESTORA = QStringLiteral("201001");
-    d.DESCRICAO = QStringLiteral("AQUISICAO DE PNEUS");
-    d.DTHOMOLOG = QDate(2021, 2, 5);
-    d.QTPROPOSTAS = 2;
-    d.OBJETOLICI = 2;
-    d.VALOR = test::dinheiro("9000.00");
     ui_.yes();
-    ASSERT_TRUE(gravarLicitacao(banco(), d, ModoCadastro::Incluir));
+    ASSERT_TRUE(gravarLicitacao(banco(), licitacao("000072021", "01", {2021, 2, 5}, "9000.00", "AQUISICAO DE PNEUS", 2),
+                                ModoCadastro::Incluir));
     const LicitacaoSelecionada lic = licitacaoSelecionada();
     ASSERT_TRUE(incluirParticipante(banco(), lic, kParticipante,
                                     {"000000000001", {2021, 6, 30}, test::dinheiro("3000.00"), {}}));

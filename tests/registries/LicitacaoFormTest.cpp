@@ -125,17 +125,8 @@ TEST_F(BancoLicitacoes, ParticipantPickerOffersTheCreditorsRegisteredUpToTheComp
 // contract titles, the amount in "#,##0.00", and keeps them after a reload.
 TEST_F(BancoLicitacoes, ParticipantsGridShowsTheContractsUnderTheirTitles)
 {
-    DadosLicitacao d;
-    d.NUMERO = QStringLiteral("000012021");
-    d.TIPOLICI = QStringLiteral("01");
-    d.UND_GESTORA = QStringLiteral("201001");
-    d.DESCRICAO = QStringLiteral("AQUISICAO DE MATERIAL DE EXPEDIENTE");
-    d.DTHOMOLOG = QDate(2021, 1, 5);
-    d.QTPROPOSTAS = 3;
-    d.OBJETOLICI = 2;
-    d.VALOR = test::dinheiro("5000.00");
     ui_.yes();
-    ASSERT_TRUE(gravarLicitacao(banco(), d, ModoCadastro::Incluir));
+    ASSERT_TRUE(gravarLicitacao(banco(), licitacao("000012021", "01", {2021, 1, 5}, "5000.00"), ModoCadastro::Incluir));
     const QString kPessoa = QStringLiteral("00052998224725");
     const LicitacaoSelecionada lic = licitacaoSelecionada();
     ASSERT_TRUE(
@@ -170,17 +161,9 @@ TEST_F(BancoLicitacoes, ParticipantsGridShowsTheContractsUnderTheirTitles)
 // amount in "#,##0.00".
 TEST_F(BancoLicitacoes, AmendmentsAreListedUnderTheTablesTitles)
 {
-    DadosLicitacao d;
-    d.NUMERO = QStringLiteral("000032021");
-    d.TIPOLICI = QStringLiteral("01");
-    d.UND_GESTORA = QStringLiteral("201001");
-    d.DESCRICAO = QStringLiteral("AQUISICAO DE PNEUS");
-    d.DTHOMOLOG = QDate(2021, 2, 5);
-    d.QTPROPOSTAS = 2;
-    d.OBJETOLICI = 2;
-    d.VALOR = test::dinheiro("5000.00");
     ui_.yes();
-    ASSERT_TRUE(gravarLicitacao(banco(), d, ModoCadastro::Incluir));
+    ASSERT_TRUE(gravarLicitacao(banco(), licitacao("000032021", "01", {2021, 2, 5}, "5000.00", "AQUISICAO DE PNEUS", 2),
+                                ModoCadastro::Incluir));
     const QString kPessoa = QStringLiteral("00052998224725");
     const LicitacaoSelecionada lic = licitacaoSelecionada();
     ASSERT_TRUE(
@@ -306,17 +289,10 @@ TEST_F(BancoLicitacoes, WorksWindowChecksTheStartDateOnLeavingTheLastFieldAndRet
 // brought by an import with no date).
 TEST_F(BancoLicitacoes, AmendmentsNeedTheParticipantsContractValidityDate)
 {
-    DadosLicitacao d;
-    d.NUMERO = QStringLiteral("000042021");
-    d.TIPOLICI = QStringLiteral("01");
-    d.UND_GESTORA = QStringLiteral("201001");
-    d.DESCRICAO = QStringLiteral("AQUISICAO DE COMBUSTIVEL");
-    d.DTHOMOLOG = QDate(2021, 2, 5);
-    d.QTPROPOSTAS = 2;
-    d.OBJETOLICI = 2;
-    d.VALOR = test::dinheiro("5000.00");
     ui_.yes();
-    ASSERT_TRUE(gravarLicitacao(banco(), d, ModoCadastro::Incluir));
+    ASSERT_TRUE(gravarLicitacao(banco(),
+                                licitacao("000042021", "01", {2021, 2, 5}, "5000.00", "AQUISICAO DE COMBUSTIVEL", 2),
+                                ModoCadastro::Incluir));
     const QString kPessoa = QStringLiteral("00052998224725");
     const LicitacaoSelecionada lic = licitacaoSelecionada();
     ASSERT_TRUE(

@@ -12,21 +12,6 @@ using test::BancoLicitacoes;
 
 namespace {
 
-DadosLicitacao licitacao(const QString& numero, const QString& tipo, QDate homologacao,
-                         const QString& valor = "1000.00")
-{
-    DadosLicitacao d;
-    d.NUMERO = numero;
-    d.TIPOLICI = tipo;
-    d.UND_GESTORA = QStringLiteral("201001");
-    d.DESCRICAO = QStringLiteral("AQUISICAO DE MATERIAL DE EXPEDIENTE");
-    d.DTHOMOLOG = homologacao;
-    d.QTPROPOSTAS = 3;
-    d.OBJETOLICI = 2;
-    d.VALOR = test::dinheiro(valor);
-    return d;
-}
-
 const QString kPessoa = QStringLiteral("00052998224725");
 const QString kEmpresa = QStringLiteral("11222333000181");
 
