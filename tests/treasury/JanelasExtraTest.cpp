@@ -82,6 +82,21 @@ protected:
         digitar(j, "DBEdit10", kObrien);
         achar<QPlainTextEdit>(j, "DBMemo1")->setPlainText(QStringLiteral("RECOLHIMENTO DO ISS"));
     }
+    // "Incluir" on an expense, "Sim" to choosing the guides to pay, then
+    // account 10 / 50, fonte 001, the guides' year and month, the document
+    // and the other fields: all but the value.
+    static void despesaDeGuias(QWidget& j, ScriptedInteraction& s)
+    {
+        s.yes(); // "Deseja especificar (selecionar) as Guias de Retenção a serem pagas?"
+        clicar(j, "BitBtn3");
+        digitar(j, "DBEdit3", QStringLiteral("10"));
+        digitar(j, "DBEdit5", QStringLiteral("001"));
+        digitar(j, "DBEdit2", QStringLiteral("50"));
+        digitar(j, "DBEdit12", QStringLiteral("2021"));
+        digitar(j, "DBEdit13", QStringLiteral("012021"));
+        digitar(j, "DBEdit7", QStringLiteral("123"));
+        preencher(j);
+    }
 };
 
 TEST_F(JanelasExtra, ReceiptAsksAboutCommitmentsAndKeepsCommitmentRows)
@@ -235,18 +250,7 @@ TEST_F(JanelasExtra, ExpenseWindowPaysTheTickedGuides)
         for (int i = 0; i < marcar; ++i)
             janela.selecao().alternar(i);
     };
-    const auto iniciar = [&] {
-        s.yes(); // "Deseja especificar (selecionar) as Guias de Retenção a serem pagas?"
-        clicar(j, "BitBtn3");
-        digitar(j, "DBEdit3", QStringLiteral("10"));
-        digitar(j, "DBEdit5", QStringLiteral("001"));
-        digitar(j, "DBEdit2", QStringLiteral("50"));
-        digitar(j, "DBEdit12", QStringLiteral("2021"));
-        digitar(j, "DBEdit13", QStringLiteral("012021"));
-        digitar(j, "DBEdit7", QStringLiteral("123"));
-        preencher(j);
-    };
-    iniciar();
+    despesaDeGuias(j, s);
     auto* valor = achar<QLineEdit>(j, "DBEdit9");
     EXPECT_EQ(valor->text(), QStringLiteral("175,00"));
     EXPECT_FALSE(valor->isEnabled());
@@ -258,7 +262,7 @@ TEST_F(JanelasExtra, ExpenseWindowPaysTheTickedGuides)
     // One more guide of 40,00, paid in part: 120,00 is brought down to it.
     mov(8, 8, 1, "40.00", 11, 1, QStringLiteral("S"));
     marcar = 1;
-    iniciar();
+    despesaDeGuias(j, s);
     EXPECT_EQ(achar<QLabel>(j, "lbSaldoExtra")->text(), QStringLiteral("40,00")); // withheld, not yet paid over
     ASSERT_TRUE(valor->isEnabled());
     digitar(j, "DBEdit9", QStringLiteral("120,00"));
@@ -277,15 +281,7 @@ TEST_F(JanelasExtra, ExpenseWithNoGuideTickedKeepsTheValueFree)
     TEXECaixaDespesaExtraOrcamentaria j;
     std::size_t oferecidas = 99;
     j.mostrarSeletor = [&](TEXECaixaDespesaExtraOrcamentaria& janela) { oferecidas = janela.selecao().guias().size(); };
-    s.yes(); // "Deseja especificar (selecionar) as Guias de Retenção a serem pagas?"
-    clicar(j, "BitBtn3");
-    digitar(j, "DBEdit3", QStringLiteral("10"));
-    digitar(j, "DBEdit5", QStringLiteral("001"));
-    digitar(j, "DBEdit2", QStringLiteral("50"));
-    digitar(j, "DBEdit12", QStringLiteral("2021"));
-    digitar(j, "DBEdit13", QStringLiteral("012021"));
-    digitar(j, "DBEdit7", QStringLiteral("123"));
-    preencher(j);
+    despesaDeGuias(j, s);
     EXPECT_EQ(oferecidas, 0u);
     auto* valor = achar<QLineEdit>(j, "DBEdit9");
     ASSERT_TRUE(valor->isEnabled());
@@ -308,15 +304,7 @@ TEST_F(JanelasExtra, AnExpenseValueThatCannotBeReadIsRefusedNamingTheField)
     j.show();
     j.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
-    s.yes(); // "Deseja especificar (selecionar) as Guias de Retenção a serem pagas?"
-    clicar(j, "BitBtn3");
-    digitar(j, "DBEdit3", QStringLiteral("10"));
-    digitar(j, "DBEdit5", QStringLiteral("001"));
-    digitar(j, "DBEdit2", QStringLiteral("50"));
-    digitar(j, "DBEdit12", QStringLiteral("2021"));
-    digitar(j, "DBEdit13", QStringLiteral("012021"));
-    digitar(j, "DBEdit7", QStringLiteral("123"));
-    preencher(j);
+    despesaDeGuias(j, s);
     auto* valor = achar<QLineEdit>(j, "DBEdit9");
     digitar(j, "DBEdit9", QStringLiteral("5000,000,00"));
     s.clear();
