@@ -46,6 +46,15 @@ void SiaiAnoGerado::SetUp()
     c.NivelAcesso = 1;
 }
 
+PeriodoLoaGuardado::PeriodoLoaGuardado()
+    : periodo_(BancoAno().value(QStringLiteral("select first 1 PERIODOLOA from TBNOTAS")).asString())
+{}
+
+PeriodoLoaGuardado::~PeriodoLoaGuardado()
+{
+    BancoAno().execute(QStringLiteral("update TBNOTAS set PERIODOLOA = :p"), {{QStringLiteral("p"), periodo_}});
+}
+
 void escolherPastaECodigoSiai(TFrmSiaiRN& janela, ScriptedInteraction& ui, const QString& pasta)
 {
     ui.type(pasta);

@@ -22,6 +22,19 @@ class ScriptedInteraction;
 // and the unit code "P038" typed in its box.
 void escolherPastaECodigoSiai(TFrmSiaiRN& janela, ScriptedInteraction& ui, const QString& pasta);
 
+// The plan's budget year (PERIODOLOA) of the shared year as it is now, put
+// back when the guard goes: for a test that changes it.
+class PeriodoLoaGuardado {
+public:
+    PeriodoLoaGuardado();
+    ~PeriodoLoaGuardado();
+    PeriodoLoaGuardado(const PeriodoLoaGuardado&) = delete;
+    PeriodoLoaGuardado& operator=(const PeriodoLoaGuardado&) = delete;
+
+private:
+    QString periodo_;
+};
+
 class SiaiAnoGerado : public ::testing::Test {
 protected:
     static void SetUpTestSuite();

@@ -280,14 +280,7 @@ namespace tavrin::test {
 // financing (valorFonteOutros) and no action goal (valorMeta).
 TEST_F(SiaiAnoGerado, PpaFileOutsideThePlansFourYearsLeavesOutTheBudgetYearValues)
 {
-    const QString periodoAntes = BancoAno().value(QStringLiteral("select first 1 PERIODOLOA from TBNOTAS")).asString();
-    struct Limpeza {
-        QString periodo;
-        ~Limpeza()
-        {
-            BancoAno().execute(QStringLiteral("update TBNOTAS set PERIODOLOA = :p"), {{QStringLiteral("p"), periodo}});
-        }
-    } limpeza{periodoAntes};
+    const PeriodoLoaGuardado periodoGuardado;
     const int linhas = BancoAno().value(QStringLiteral("select count(*) from DESPESA")).asInt();
     ASSERT_GT(linhas, 0);
     for (const char* periodo : {"0", "5"}) {
@@ -325,14 +318,7 @@ namespace tavrin::test {
 // at least three digits, summed by SQL here.
 TEST_F(SiaiAnoGerado, PpaFileOfEachBudgetYearOfThePlanCarriesThatYearsValues)
 {
-    const QString periodoAntes = BancoAno().value(QStringLiteral("select first 1 PERIODOLOA from TBNOTAS")).asString();
-    struct Limpeza {
-        QString periodo;
-        ~Limpeza()
-        {
-            BancoAno().execute(QStringLiteral("update TBNOTAS set PERIODOLOA = :p"), {{QStringLiteral("p"), periodo}});
-        }
-    } limpeza{periodoAntes};
+    const PeriodoLoaGuardado periodoGuardado;
     using Valores = std::map<QString, QString>; // "programme" or "programme/action" -> value as written
     const auto somas = [](int periodo) {
         Valores r;

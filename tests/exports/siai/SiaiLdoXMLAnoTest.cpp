@@ -221,14 +221,7 @@ TEST_F(SiaiAnoGerado, LdoXmlRowsPlacedByTheirKeys)
 
 TEST_F(SiaiAnoGerado, LdoXmlBudgetYearOfTheActionsAndRefusal)
 {
-    const QString antes = BancoAno().value(QStringLiteral("select first 1 PERIODOLOA from TBNOTAS")).asString();
-    struct Volta {
-        QString periodo;
-        ~Volta()
-        {
-            BancoAno().execute(QStringLiteral("update TBNOTAS set PERIODOLOA = :p"), {{QStringLiteral("p"), periodo}});
-        }
-    } volta{antes};
+    const PeriodoLoaGuardado periodoGuardado;
     const int acoes =
         BancoAno().value(QStringLiteral("select count(*) from DESPESA where PROGRAMA is not null")).asInteger();
     ASSERT_GT(acoes, 0);
