@@ -55,22 +55,12 @@ using CasoGemeos = std::function<std::function<void()>(db::Database&)>;
 // fonte, creditor, history and amount; the second reversed on the 20th.
 std::function<void()> receitasGemeas(db::Database& b)
 {
-    db::Query modelo(b);
-    modelo.setSql(uR"(
-select first 1 c.CHAVE, c.CODCONTA, c.TPPAGO, c.FORNECEDOR, p.GRUPO_CONTA from TBCAIXA c
-  join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR join TBPCONTAS p on p.CODIGO = c.CODCONTA
- where c.OE = 2 and c.RD = 1 and c.RETENCAO = 'N' and c.TPLANCAMENTO = 1 and p.GRUPO_CONTA is not null
- order by c.ID)"_s);
-    modelo.open();
-    if (modelo.eof())
+    const auto modelo = test::extraModelo<EntradaReceitaExtra>(b);
+    if (!modelo)
         return {};
     const OperadorExtra op{kDezembro, kOperador, u"TESTE"_s, QDate(2021, 12, 31), u"N"_s};
-    EntradaReceitaExtra receita;
-    receita.chave = modelo.field(0).asInt();
-    receita.conta = modelo.field(1).asInt();
-    receita.fonte = modelo.field(2).asString().trimmed();
-    receita.fornecedor = modelo.field(3).asString().trimmed();
-    const int grupo = modelo.field(4).asInt();
+    EntradaReceitaExtra receita = modelo->entrada;
+    const int grupo = modelo->grupo;
     receita.data = QDate(2021, 12, 9);
     receita.valor = Currency::fromCents(431270);
     receita.historico = u"CAUCAO DE GARANTIA DE CONTRATO"_s;

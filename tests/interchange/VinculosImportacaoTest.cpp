@@ -121,28 +121,17 @@ select count(*) from TBCONCILIACAO d join TBCONCILIACAO n on n.CODIGO = :c
 
     // A December extra-budget expense, on the accounts of one of the year's,
     // saved and reversed by the extra-budget window's functions.
-    db::Query modelo(b);
-    modelo.setSql(uR"(
-select first 1 c.CHAVE, c.CODCONTA, c.TPPAGO, c.FORNECEDOR from TBCAIXA c
-  join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR join TBPCONTAS p on p.CODIGO = c.CODCONTA
- where c.OE = 2 and c.RD = 2 and c.RETENCAO = 'N' and c.TPLANCAMENTO = 1 and p.GRUPO_CONTA is not null
- order by c.ID)"_s);
-    modelo.open();
-    if (modelo.eof())
+    const auto modelo = test::extraModelo<EntradaDespesaExtra>(b);
+    if (!modelo)
         GTEST_SKIP() << "o ano gerado não tem despesa extra-orçamentária";
     const OperadorExtra opExtra{kDezembro, u"00000000191"_s, u"TESTE"_s, hoje, u"N"_s};
-    EntradaDespesaExtra despesa;
-    despesa.chave = modelo.field(0).asInt();
-    despesa.conta = modelo.field(1).asInt();
-    despesa.fonte = modelo.field(2).asString().trimmed();
-    despesa.fornecedor = modelo.field(3).asString().trimmed();
+    EntradaDespesaExtra despesa = modelo->entrada;
     despesa.anoRetencao = u"2021"_s;
     despesa.competenciaRef = u"112021"_s;
     despesa.docDebAut = u"4040"_s;
     despesa.historico = u"RECOLHIMENTO DO ISS RETIDO EM NOVEMBRO"_s;
     despesa.data = QDate(2021, 12, 10);
     despesa.valor = Currency::fromCents(8540);
-    modelo.close();
     std::vector<int> gravada;
     {
         test::ScriptedInteraction ui;
@@ -265,22 +254,11 @@ const OperadorExtra kOperadorDezembro{kDezembro, u"00000000191"_s, u"TESTE"_s, Q
 // year's, on a bank account of a work group (a.grupo).
 std::optional<EntradaDespesaExtra> despesaModelo(AnoGemeos& a)
 {
-    db::Query modelo(a.b);
-    modelo.setSql(uR"(
-select first 1 c.CHAVE, c.CODCONTA, c.TPPAGO, c.FORNECEDOR, p.GRUPO_CONTA from TBCAIXA c
-  join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR join TBPCONTAS p on p.CODIGO = c.CODCONTA
- where c.OE = 2 and c.RD = 2 and c.RETENCAO = 'N' and c.TPLANCAMENTO = 1 and p.GRUPO_CONTA is not null
- order by c.ID)"_s);
-    modelo.open();
-    if (modelo.eof())
+    const auto modelo = test::extraModelo<EntradaDespesaExtra>(a.b);
+    if (!modelo)
         return std::nullopt;
-    EntradaDespesaExtra despesa;
-    despesa.chave = modelo.field(0).asInt();
-    despesa.conta = modelo.field(1).asInt();
-    despesa.fonte = modelo.field(2).asString().trimmed();
-    despesa.fornecedor = modelo.field(3).asString().trimmed();
-    a.grupo = modelo.field(4).asInt();
-    return despesa;
+    a.grupo = modelo->grupo;
+    return modelo->entrada;
 }
 
 // The expenses saved by the extra-budget window's function, and the first

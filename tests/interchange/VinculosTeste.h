@@ -5,6 +5,7 @@
 #include "ScriptedInteraction.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "treasury/ExtraOrcamentaria.h"
 #include "treasury/Transferencia.h"
 
 #include <QDate>
@@ -13,6 +14,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,40 @@ inline QStringList vinculosConciliacao(db::Database& b)
                  d.value(q.field(1).asInteger(), QStringLiteral("?"));
     r.sort();
     return r;
+}
+
+// An extra-budget receipt or expense (EntradaReceitaExtra, EntradaDespesaExtra)
+// and the work group of its account.
+template <typename Entrada>
+struct ExtraModelo {
+    Entrada entrada;
+    int grupo = 0;
+};
+
+// An entry on the accounts, fonte and creditor of the year's first of its side
+// without retention on an account of a work group; none where the year has no
+// such entry.
+template <typename Entrada>
+std::optional<ExtraModelo<Entrada>> extraModelo(db::Database& b)
+{
+    const int rd = std::is_same_v<Entrada, EntradaReceitaExtra> ? 1 : 2;
+    db::Query modelo(b);
+    modelo.setSql(QStringLiteral(R"(
+select first 1 c.CHAVE, c.CODCONTA, c.TPPAGO, c.FORNECEDOR, p.GRUPO_CONTA from TBCAIXA c
+  join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR join TBPCONTAS p on p.CODIGO = c.CODCONTA
+ where c.OE = 2 and c.RD = :rd and c.RETENCAO = 'N' and c.TPLANCAMENTO = 1 and p.GRUPO_CONTA is not null
+ order by c.ID)"));
+    modelo.bind(QStringLiteral("rd"), rd);
+    modelo.open();
+    if (modelo.eof())
+        return std::nullopt;
+    ExtraModelo<Entrada> m;
+    m.entrada.chave = modelo.field(0).asInt();
+    m.entrada.conta = modelo.field(1).asInt();
+    m.entrada.fonte = modelo.field(2).asString().trimmed();
+    m.entrada.fornecedor = modelo.field(3).asString().trimmed();
+    m.grupo = modelo.field(4).asInt();
+    return m;
 }
 
 // A transfer between the accounts of the year's first, of its fonte, fonte
