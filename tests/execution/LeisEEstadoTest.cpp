@@ -2,6 +2,7 @@
 // the exercise's laws (its budget law dated in the year before among them),
 // which its decrees then cite; and the reallocation between fontes, which a
 // unit in Paraíba does not enter.
+#include "LinhasConsulta.h"
 #include "MovimentosTeste.h"
 
 #include "core/Mensagens.h"
@@ -69,13 +70,7 @@ protected:
 
     static QStringList leis()
     {
-        db::Query q(banco());
-        q.setSql(QStringLiteral("select NUMERO from TBLEIS order by NUMERO"));
-        q.open();
-        QStringList r;
-        for (; !q.eof(); q.next())
-            r << q.field(0).asString().trimmed();
-        return r;
+        return linhasConsulta(banco(), QStringLiteral("select trim(NUMERO) from TBLEIS order by NUMERO"));
     }
 };
 
