@@ -9,6 +9,7 @@
 #include "Insercao.h"
 #include "LdoAberturaAno.h"
 #include "LimitesCumpridosAno.h"
+#include "PatrimonioAno.h"
 #include "ReceitasFiscaisAno.h"
 #include "RestosFiscaisAno.h"
 #include "SaudeAdicionalAno.h"
@@ -83,6 +84,9 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
         // anything), and then the revenue that pays for it.
         cumprirLimites(m, banco, t, r);
         cobrirFontes(m, banco, t, p.semente, r);
+        // Every receipt written: the loans received are debts the register knows.
+        if (p.receitasFiscais)
+            registrarEmprestimosRecebidos(m, banco, t, QString::fromLatin1(kReceitaOperacaoCredito), r);
         gravarAberturasPatrimoniais(m, banco, t, r);
         equilibrarOrcamento(banco, t, m.ano);
         // Last: the LDO goals repeat the budget as the fiscal rows left it.

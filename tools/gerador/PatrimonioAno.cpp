@@ -5,9 +5,11 @@
 
 #include "core/Funcoes.h"
 #include "db/Database.h"
+#include "db/Query.h"
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <set>
 
 namespace tavrin::gerador {
@@ -237,6 +239,72 @@ void gravarPatrimonio(const ModeloAno& m, db::Database& banco, db::Transaction& 
     }
     contar(divida);
     contar(juros);
+}
+
+void registrarEmprestimosRecebidos(const ModeloAno& m, db::Database& banco, db::Transaction& t,
+                                   const QString& codigoReceita, ResumoGeracao& r)
+{
+    struct Recebimento {
+        QDate primeiro;
+        std::map<int, Currency> porMes; // net receipts of each month
+        Currency total;
+    };
+    std::map<int, Recebimento> porGrupo;
+    {
+        db::Query q(banco, &t);
+        q.setSql(QStringLiteral("select p.GRUPO_CONTA, c.DATAMOV, c.TPLANCAMENTO, c.VALOR from TBCAIXA c "
+                                "join TBPCONTAS p on p.CODIGO = c.CODCONTA where c.RD = 1 and c.OE = 1 "
+                                "and c.CODRECEITA = :receita order by c.DATAMOV, c.CODIGO"));
+        q.bind({{QStringLiteral("receita"), codigoReceita}});
+        q.open();
+        for (; !q.eof(); q.next()) {
+            Recebimento& x = porGrupo[q.field(0).asInt()];
+            const QDate dia = q.field(1).asDate();
+            const Currency valor = q.field(2).asInt() == 2 ? -q.field(3).asCurrency() : q.field(3).asCurrency();
+            if (!x.primeiro.isValid())
+                x.primeiro = dia;
+            x.porMes[dia.month()] += valor;
+            x.total += valor;
+        }
+    }
+    if (porGrupo.empty())
+        return;
+
+    Insercao divida(banco, t, QStringLiteral("TBDIVIDACONSOLIDADA"),
+                    {"ID_DIVIDA", "UND_GESTORA", "NUMERO", "DATA", "ANO", "ORIGEM", "CONTABIL_PCASP", "VALOR_PRINCIPAL",
+                     "VALOR_ENTE", "VALOR_SEGURADO", "VALOR_ACRESCIMOS", "VALOR_CANCELADO", "INDICE_ATUALIZACAO",
+                     "FORNECEDOR", "NUMERO_PARCELAS", "DIA_VENCIMENTO", "DESCRICAO", "TIPO"});
+    Insercao juros(banco, t, QStringLiteral("TBJUROS_DIVIDA"),
+                   {"ID", "ID_DIVIDA", "MMAA", "VALOR", "CONTABIL_PCASP", "OPERADOR", "DATACAD"});
+    int id = int(
+        banco.value(QStringLiteral("select coalesce(max(ID_DIVIDA), 0) from TBDIVIDACONSOLIDADA"), {}, &t).asInteger());
+    int idJuros =
+        int(banco.value(QStringLiteral("select coalesce(max(ID), 0) from TBJUROS_DIVIDA"), {}, &t).asInteger());
+    // The bank that lent the money, the creditor of the contracted loan.
+    const QString credor = m.credores[std::size_t(m.dividas.empty() ? 1 : m.dividas.back().credor)].doc;
+    const QString origem = QStringLiteral("OPERACAO DE CREDITO CONTRATUAL INTERNA - EMPRESTIMO");
+    for (const auto& [grupo, x] : porGrupo) {
+        if (x.total <= Currency())
+            continue;
+        ++id;
+        divida.gravar({id, m.ugDoGrupo(grupo), QStringLiteral("%1/%2").arg(CompletarZeros(id, 3)).arg(m.ano),
+                       x.primeiro, QString::number(m.ano), origem, QString::fromLatin1(kPcaspDivida), x.total, x.total,
+                       Currency(), Currency(), Currency(), Currency::fromUnits(5), credor, 120, 10, origem, 9});
+        Currency devido;
+        for (int mes = x.primeiro.month(); mes <= 12; ++mes) {
+            if (devido > Currency()) {
+                const QDate dia(m.ano, mes, 1);
+                juros.gravar({++idJuros, id, mmaa(dia), Currency::fromCents(devido.cents() / 200),
+                              QString::fromLatin1(kPcaspJurosDivida), m.operador, dia});
+            }
+            const auto recebido = x.porMes.find(mes);
+            if (recebido != x.porMes.end())
+                devido += recebido->second;
+        }
+    }
+    r.linhasPorTabela[divida.tabela()] += divida.linhas();
+    r.linhasPorTabela[juros.tabela()] += juros.linhas();
+    r.linhas += divida.linhas() + juros.linhas();
 }
 
 } // namespace tavrin::gerador

@@ -3,10 +3,13 @@
 #include "accounting/lancamentos/EscritorLancamentos.h"
 #include "accounting/lancamentos/FontesLancamentos.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
+#include "accounting/lancamentos/LancamentosReceita.h"
 #include "core/FontesOrdinarias.h"
 #include "db/Query.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 namespace tavrin {
 
@@ -185,16 +188,35 @@ void gerarLancamentosEncerramentoExercicio(GeracaoMes& g)
     if (g.mes != 12)
         return;
 
+    // A debt of the year enters the journal once. A loan is in its account
+    // already through the budget revenue that received it: the closing
+    // books only the part of the year's debts (in the register's order) that
+    // the year's revenue did not bring into their account and unit.
     const QString ano = QString::number(g.ano());
+    std::set<QString> contasDoAno;
+    for (const DividaFonte& d : g.fontes.dividasConsolidadas)
+        if (d.ANO == ano)
+            contasDoAno.insert(d.CONTABIL_PCASP);
+    std::map<std::pair<QString, QString>, Currency> recebido =
+        creditosDaReceitaNasContas(g.fontes, g.ano(), contasDoAno);
     for (const DividaFonte& d : g.fontes.dividasConsolidadas) {
         if (d.ANO != ano || d.VALOR_PRINCIPAL <= Currency())
+            continue;
+        Currency valor = d.VALOR_PRINCIPAL;
+        const auto pelaReceita = recebido.find({d.CONTABIL_PCASP, g.fontes.unidade(d.UND_GESTORA).undGestora});
+        if (pelaReceita != recebido.end() && pelaReceita->second > Currency()) {
+            const Currency abatido = std::min(valor, pelaReceita->second);
+            valor -= abatido;
+            pelaReceita->second -= abatido;
+        }
+        if (valor <= Currency())
             continue;
         g.escritor.novoDocumento(origemDivida(d));
         g.escritor.escreverPar(
             parDivida(g, d, kContaDividaExercicio, d.CONTABIL_PCASP,
                       QStringLiteral("Lançamento de Encerramento do Exercício (Dívida Consolidada - ") + d.ORIGEM +
                           QStringLiteral(") "),
-                      ultimoDia(g.ano()), 2, d.VALOR_PRINCIPAL, QString::number(d.ID_DIVIDA)));
+                      ultimoDia(g.ano()), 2, valor, QString::number(d.ID_DIVIDA)));
     }
     for (const DividaFonte& d : g.fontes.dividasConsolidadas) {
         if (d.VALOR_CANCELADO <= Currency())

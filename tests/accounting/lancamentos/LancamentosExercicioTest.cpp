@@ -36,7 +36,8 @@ struct Caixa {
     const char* tpPago = "001";
     QDate data = QDate(2021, 1, 1);
     std::optional<int> nemp = {};
-    int tpLancamento = 0; // 0: the work group
+    int tpLancamento = 0;          // 0: the work group
+    const char* receita = nullptr; // CODRECEITA of a budget revenue row
 };
 
 class LancamentosExercicio : public ::testing::Test {
@@ -104,8 +105,9 @@ protected:
         banco().execute(
             QStringLiteral("insert into TBCAIXA (ID, CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, RD, OE, "
                            "VL_EMP, HISTORICO, RETENCAO, TPPAGO, NEMP, MMAA, DATACAD, OPERADOR, FT_EXERCICIO, "
-                           "DETALHE_FT) values (:id, :id, :chave, :conta, :tp, :data, :valor, :rd, :oe, :valor, "
-                           "'TESTE', 'N', :tppago, :nemp, :mmaa, '2021-01-01', '52998224725', '1', '0000')"),
+                           "DETALHE_FT, CODRECEITA) values (:id, :id, :chave, :conta, :tp, :data, :valor, :rd, :oe, "
+                           ":valor, 'TESTE', 'N', :tppago, :nemp, :mmaa, '2021-01-01', '52998224725', '1', '0000', "
+                           ":receita)"),
             {{"id", id},
              {"chave", c.chave},
              {"conta", c.conta},
@@ -116,7 +118,8 @@ protected:
              {"oe", c.oe},
              {"tppago", QString::fromLatin1(c.tpPago)},
              {"nemp", c.nemp ? db::Value(*c.nemp) : db::Value()},
-             {"mmaa", QString::fromLatin1(c.mmaa)}});
+             {"mmaa", QString::fromLatin1(c.mmaa)},
+             {"receita", c.receita ? db::Value(QString::fromLatin1(c.receita)) : db::Value()}});
     }
     static void divida(int id, const char* ano, const char* conta, const char* principal, const char* cancelado)
     {
@@ -329,6 +332,75 @@ TEST_F(LancamentosExercicio, ManualEntriesDebtsInterestAndTheResultClosing)
                                                           "and HISTORICO not starting with 'Abertura'"))),
               QStringLiteral("341110100/222110101 100,00 032021 2 201001\n"
                              "212110101/442110000 20,00 032021 2 201001"));
+}
+
+// A debt of the year enters the journal once: what the year's credit
+// operations revenue brought into its account and unit is there already,
+// and the closing books only the rest, the register's debts of the year in
+// their order; a debt of an earlier year keeps its opening whatever the
+// revenue.
+TEST_F(LancamentosExercicio, TheClosingBooksOnlyWhatTheRevenueDidNotBringOfTheYearsDebts)
+{
+    ctx().VersaoReceita = QStringLiteral("2");
+    banco().execute(
+        QStringLiteral("update or insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) values "
+                       "('2112010101', 'OPERACOES DE CREDITO', 'S', '2021') matching (CODIGO)"));
+    banco().execute(QStringLiteral("update or insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, ACEITA, VERSAO) values "
+                                   "('2112010100', 'OPERACOES DE CREDITO', '2112010101', 'S', 2) matching (CODIGO, "
+                                   "VERSAO)"));
+    struct Recebimento {
+        const char* valor;
+        int banco = kBanco;
+        int tpLancamento = 1; // 2: a reversal
+    };
+    const struct {
+        const char* caso;
+        std::vector<const char*> principais; // debts 1, 2... of 2021 on 222110298, in the register's order
+        std::vector<Recebimento> recebimentos;
+        const char* fechamento;
+    } casos[] = {
+        {"received whole, net of a reversal", {"1000.00"}, {{"1200.00"}, {"200.00", kBanco, 2}}, ""},
+        {"received but a cent", {"1000.00"}, {{"999.99"}}, "364110000/222110298 0,01 122021 2 201001"},
+        {"received above the principal", {"1000.00"}, {{"1000.01"}}, ""},
+        {"received in part", {"1000.00"}, {{"400.00"}}, "364110000/222110298 600,00 122021 2 201001"},
+        {"received by another unit",
+         {"1000.00"},
+         {{"400.00", kBancoFundo}},
+         "364110000/222110298 1.000,00 122021 2 201001"},
+        {"two debts, the first covered first",
+         {"200.00", "300.00"},
+         {{"250.00"}},
+         "364110000/222110298 250,00 122021 2 201001"},
+        {"an instalment debt, no revenue", {"1000.00"}, {}, "364110000/222110298 1.000,00 122021 2 201001"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        SetUp();
+        // A debt of 2020 on the same account opens in January and nothing more.
+        divida(9, "2020", "222110298", "500.00", "0.00");
+        int id = 0;
+        for (const char* principal : c.principais)
+            divida(++id, "2021", "222110298", principal, "0.00");
+        for (const Recebimento& r : c.recebimentos)
+            caixa({.rd = 1,
+                   .oe = 1,
+                   .conta = r.banco,
+                   .chave = kReceita,
+                   .valor = r.valor,
+                   .grupo = r.banco == kBanco ? 1 : 2,
+                   .mmaa = "062021",
+                   .data = QDate(2021, 6, 15),
+                   .tpLancamento = r.tpLancamento,
+                   .receita = "2112010100"});
+        const ResultadoGeracao r = gerar(12);
+        ASSERT_FALSE(r.falhou) << r.texto.toStdString();
+        EXPECT_EQ(resumo(linhasDiario(banco(), QStringLiteral("where HISTORICO starting with 'Lançamento de "
+                                                              "Encerramento do Exercício (D'"))),
+                  QString::fromLatin1(c.fechamento));
+        EXPECT_EQ(resumo(linhasDiario(banco(), QStringLiteral("where HISTORICO starting with 'Abertura do Exercício "
+                                                              "(D'"))),
+                  QStringLiteral("237110200/222110298 500,00 002021 1 201001"));
+    }
 }
 
 // Interest whose debt the register lacks writes nothing and takes no number.
