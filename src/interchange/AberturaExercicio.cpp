@@ -23,7 +23,8 @@ namespace tavrin {
 namespace {
 
 // Step 12: the first statement reads tables the later ones empty. The debt's
-// movements are reached from its commitments (joins on their keys: an
+// principal becomes what it owes at the close (the new year opens it at
+// that) and its movements are reached from its commitments (joins on their keys: an
 // "in (select...)" would read every liquidation once per debt).
 const char* const kLimpezaExercicio[] = {
     "update tbdividaconsolidada d set d.valor_principal = d.valor_principal - d.valor_cancelado - "
@@ -38,6 +39,9 @@ const char* const kLimpezaExercicio[] = {
     "coalesce((select sum(valor) from tbJuros_Divida where substring(contabil_pcasp from 1 for 1) = '4' "
     "and id_divida = d.id_divida), 0)",
     "update tbdividaconsolidada set valor_principal = 0.00 where valor_principal < 0.00",
+    // The principal carries the cancellations already: the new year's
+    // December closing would cancel them again.
+    "update tbdividaconsolidada set valor_cancelado = 0.00 where valor_cancelado <> 0.00",
     "delete from tbJuros_Divida",
     "update tbpcontas p set p.cod_exercant = (select codigo from tbpcontas where codigo = p.codigo)",
     "delete from TBCAIXA",

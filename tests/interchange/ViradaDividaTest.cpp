@@ -6,7 +6,8 @@
 // through revenue; its journal written in December; 2022 opened from it by
 // "Habilitar Exercício Seguinte", its non-current balances imported and
 // its journal written. Each debt account closes 2021 at what its debts
-// owe, the loan counted once, and opens 2022 at that closing, once.
+// owe, the loan counted once, opens 2022 at that closing, once, and closes
+// 2022, which moves none of them, there again.
 #include "AnosExercicioAnteriorTeste.h"
 #include "AnosGeradosTeste.h"
 #include "GeradorAno.h"
@@ -112,7 +113,7 @@ protected:
 
     // An instalment agreement of December, typed in the debt window: an INSS
     // term (the register holds one already, so the window asks) on a
-    // long-term liability of its own.
+    // long-term liability of its own, part of it cancelled.
     void registrarParcelamento(const QString& conta)
     {
         Registry r(registroDividaConsolidada());
@@ -123,9 +124,12 @@ protected:
         r.definir("ORIGEM", "REPARCELAMENTO DE CONTRIBUICOES PREVIDENCIARIAS - INSS");
         r.definir("TIPO", 1);
         r.definir("VALOR_PRINCIPAL", Currency::fromCents(4321012));
+        r.definir("VALOR_CANCELADO", Currency::fromCents(123456));
         r.definir("CONTABIL_PCASP", conta);
         r.definir("FORNECEDOR",
-                  BancoAno().value(QStringLiteral("select min(CPFCNPJ) from TBFORNEC where char_length(trim(CPFCNPJ)) = 14")).asString());
+                  BancoAno()
+                      .value(QStringLiteral("select min(CPFCNPJ) from TBFORNEC where char_length(trim(CPFCNPJ)) = 14"))
+                      .asString());
         r.definir("UND_GESTORA", "201001");
         ScriptedInteraction s;
         s.yes().yes(); // save; and another INSS term
@@ -199,6 +203,13 @@ TEST_F(ViradaDivida, EachDebtAccountClosesOnceAndOpensTheNewYearAtItsClosing)
 
     // Each debt account opens 2022 at its 2021 closing, once.
     EXPECT_EQ(texto(saldosDasDividas(b, QStringLiteral("and MMAA = '002022'"))), texto(fechamento));
+
+    // And 2022, which moves no debt, closes them where they opened: what
+    // 2021 cancelled is not cancelled again.
+    exercicio(2022, 12);
+    const ResultadoGeracao dezembro = gerarLancamentosContabeis(b, ModoGeracao::AteCompetencia, Competencia(12, 2022));
+    ASSERT_FALSE(dezembro.falhou) << dezembro.texto.toStdString();
+    EXPECT_EQ(texto(saldosDasDividas(b, {})), texto(fechamento));
 }
 
 } // namespace
