@@ -7,6 +7,7 @@
 #include "GeradorAno.h"
 #include "AnosGeradosTeste.h"
 #include "LinhasConsulta.h"
+#include "MovimentosDividaTeste.h"
 #include "TempProgramFolder.h"
 
 #include "db/Database.h"
@@ -38,23 +39,15 @@ const char* const kTabelasMovimento[] = {"TBCAIXA",       "TBCANCEL_RESTOS", "TB
                                          "TBCONCILIACAO", "TBLANCONTABIL",   "TBESTORNOLIQ",    "TBLIQUIDACAO",
                                          "TBGRUPOFOLHA",  "TBESTORNOEMP",    "TBEMPENHO",       "TBJUROS_DIVIDA"};
 
-// Each debt's principal after the year's movements, by its own sums (the
-// liquidations and reversals of the commitments and restos that name it,
-// the interest rows by their account's class), floored at zero.
+// Each debt's principal after the year's movements, by its own sums,
+// floored at zero.
 const QString kSqlDividaAtualizada = QStringLiteral(R"(
 select d.ID_DIVIDA, maxvalue(0, d.VALOR_PRINCIPAL - d.VALOR_CANCELADO + coalesce(sum(m.V), 0))
   from TBDIVIDACONSOLIDADA d
-  left join (select e.DIVIDACONSOLIDADA ID, -l.VALOR V from TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO
-             union all
-             select e.DIVIDACONSOLIDADA, x.VALOR from TBESTORNOLIQ x join TBEMPENHO e on e.NEMP = x.EMPENHO
-             union all
-             select r.DIVIDACONSOLIDADA, -l.VALOR from TBLIQUIDACAO_RP l
-               join TBRESTOSAPG r on r.NEMP = l.EMPENHO and r.ANO = l.ANO
-             union all
-             select ID_DIVIDA, iif(CONTABIL_PCASP starting with '3', VALOR, -VALOR) from TBJUROS_DIVIDA
-              where CONTABIL_PCASP starting with '3' or CONTABIL_PCASP starting with '4') m on m.ID = d.ID_DIVIDA
+  left join (%1) m on m.ID = d.ID_DIVIDA
  group by d.ID_DIVIDA, d.VALOR_PRINCIPAL, d.VALOR_CANCELADO
- order by d.ID_DIVIDA)");
+ order by d.ID_DIVIDA)")
+                                         .arg(kSqlMovimentosDividas);
 
 class AberturaExercicioSeguinte : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include "AnosExercicioAnteriorTeste.h"
 #include "AnosGeradosTeste.h"
 #include "GeradorAno.h"
+#include "MovimentosDividaTeste.h"
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
 
@@ -36,23 +37,12 @@ namespace {
 // What each debt of the register owes at the year's close, by its account
 // and managing unit: its principal (opened in January when contracted
 // before the year, contracted in it otherwise) less what was cancelled,
-// plus the interest recognised on it (an expense; a revenue variation
-// lowers it), less the liquidations of the commitments and restos a pagar
-// that amortise it, plus their reversals.
-const char* const kDevidoPorConta = R"(
+// and the year's movements on it.
+const QString kSqlDevidoPorConta = QStringLiteral(R"(
 select d.CONTABIL_PCASP || ' ' || d.UND_GESTORA,
-       d.VALOR_PRINCIPAL - d.VALOR_CANCELADO + coalesce((select sum(m.V) from (
-         select e.DIVIDACONSOLIDADA ID, -l.VALOR V from TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO
-         union all
-         select e.DIVIDACONSOLIDADA, x.VALOR from TBESTORNOLIQ x join TBEMPENHO e on e.NEMP = x.EMPENHO
-         union all
-         select r.DIVIDACONSOLIDADA, -l.VALOR from TBLIQUIDACAO_RP l
-           join TBRESTOSAPG r on r.NEMP = l.EMPENHO and r.ANO = l.ANO
-         union all
-         select ID_DIVIDA, iif(CONTABIL_PCASP starting with '3', VALOR, -VALOR) from TBJUROS_DIVIDA
-          where CONTABIL_PCASP starting with '3' or CONTABIL_PCASP starting with '4') m
-        where m.ID = d.ID_DIVIDA), 0)
-  from TBDIVIDACONSOLIDADA d)";
+       d.VALOR_PRINCIPAL - d.VALOR_CANCELADO + coalesce((select sum(m.V) from (%1) m where m.ID = d.ID_DIVIDA), 0)
+  from TBDIVIDACONSOLIDADA d)")
+                                       .arg(kSqlMovimentosDividas);
 
 // Credits less debits of the journal lines `onde` on the register's
 // accounts, by account and managing unit.
@@ -170,7 +160,7 @@ TEST_F(ViradaDivida, EachDebtAccountClosesOnceAndOpensTheNewYearAtItsClosing)
     const std::map<QString, Currency> fechamento = saldosDasDividas(b, {});
     ASSERT_TRUE(fechamento.count(QStringLiteral("222110298 201001")));
     ASSERT_TRUE(fechamento.count(parcelamento + QStringLiteral(" 201001")));
-    EXPECT_EQ(texto(fechamento), texto(valoresPorChave(b, QString::fromLatin1(kDevidoPorConta))));
+    EXPECT_EQ(texto(fechamento), texto(valoresPorChave(b, kSqlDevidoPorConta)));
 
     // The turn, as the README's year's end does it.
     b.disconnect();
