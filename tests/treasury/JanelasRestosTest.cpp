@@ -439,9 +439,9 @@ public:
     QString bruto() { return achar<QLineEdit>(*janela_, "edtValorBruto")->text(); }
     // The fields a payment needs besides the amounts, each reached by the
     // mouse, in an order of the operator's own; `menos` is left as it is.
-    void preencherForaDeOrdem(const QString& menos = {})
+    void preencherForaDeOrdem(const QString& menos = {}, const QString& data = QStringLiteral("20012021"))
     {
-        const std::pair<const char*, QString> campos[] = {{"edtData", QStringLiteral("20012021")},
+        const std::pair<const char*, QString> campos[] = {{"edtData", data},
                                                           {"edtDebAut", QStringLiteral("123")},
                                                           {"edtContaRP", QStringLiteral("50")},
                                                           {"edtConta", QStringLiteral("10")},
@@ -489,21 +489,20 @@ TEST_F(JanelasRestos, PaymentFilledOutOfOrderSavesTheGrossTheWindowFilled)
 TEST_F(JanelasRestos, APaymentOfAnEarlierMonthTakesTheNextFreeParcelOfTheYear)
 {
     ScriptedInteraction ui;
+    const QString pagamentos = QStringLiteral(
+        "select list(PARCELA || '|' || VL_EMP || '|' || MMAA, ',') from (select * from TBCAIXA where NEMP_RP = 100 "
+        "and RD = 2 and OE = 2 order by PARCELA)");
     ctx().CompetenciaAtual = QStringLiteral("032021");
-    PagamentoRP marco;
-    marco.NEMP_RP = 100;
-    marco.ANO_RP = QStringLiteral("2020");
-    marco.PARCELA = 1;
-    marco.CODCONTA = 10;
-    marco.CHAVE = 50;
-    marco.TPPAGO = QStringLiteral("100");
-    marco.FORNECEDOR = QStringLiteral("11222333000181");
-    marco.DATAMOV = QDate(2021, 3, 22);
-    marco.DOC = docPagamentoRP(100, marco.ANO_RP, 1);
-    marco.HISTORICO = historicoPagamentoRP(100, marco.ANO_RP);
-    marco.DOC_DEBAUT = QStringLiteral("321");
-    marco.VL_EMP = marco.VALOR = dinheiro(QStringLiteral("200.00"));
-    ASSERT_TRUE(gravarPagamentoRP(banco(), marco)) << ui.messages().join('|').toStdString();
+    {
+        PagamentoNaTela marco(100);
+        clicarNo(marco.janela(), "edtValorBruto");
+        teclar(QStringLiteral("200,00"));
+        marco.preencherForaDeOrdem({}, QStringLiteral("22032021"));
+        ui.yes(); // "Confirmar a Gravação?"
+        clicarNo(marco.janela(), "BitBtn5");
+    }
+    ASSERT_EQ(banco().value(pagamentos).asString(), QStringLiteral("1|200.00|032021"))
+        << ui.messages().join('|').toStdString();
 
     for (const char* competencia : {"022021", "012021"}) {
         SCOPED_TRACE(competencia);
@@ -521,11 +520,7 @@ TEST_F(JanelasRestos, APaymentOfAnEarlierMonthTakesTheNextFreeParcelOfTheYear)
     ui.yes(); // "Confirmar a Gravação?"
     clicarNo(tela.janela(), "BitBtn5");
     EXPECT_EQ(ui.messages(), QStringList{});
-    EXPECT_EQ(banco()
-                  .value(QStringLiteral("select list(PARCELA || '|' || VL_EMP || '|' || MMAA, ',') from (select * "
-                                        "from TBCAIXA where NEMP_RP = 100 and RD = 2 and OE = 2 order by PARCELA)"))
-                  .asString(),
-              QStringLiteral("1|200.00|032021,2|300.00|012021"));
+    EXPECT_EQ(banco().value(pagamentos).asString(), QStringLiteral("1|200.00|032021,2|300.00|012021"));
 }
 
 // The year typed before the number: leaving the year alone finds no
