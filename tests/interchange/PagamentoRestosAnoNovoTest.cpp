@@ -83,9 +83,9 @@ TEST_F(PagamentoRestosAnoNovo, TheRestosOlderFonteIsOfferedConvertedAndOneTheBan
     teclar(QStringLiteral("001"));
     ui.clear();
     clicarNo(janela, "BitBtn5");
-    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("A Fonte de Recurso 001 não pertence à Conta Bancária ") +
-                                         conta + QStringLiteral(" (fontes da conta: ") + fontesConta +
-                                         QStringLiteral(").")});
+    EXPECT_EQ(ui.messages(),
+              QStringList{QStringLiteral("A Fonte de Recurso 001 não pertence à Conta Bancária ") + conta +
+                          QStringLiteral(" (fontes da conta: ") + fontesConta + QStringLiteral(").")});
     EXPECT_EQ(ui.questions(), QStringList{});
     EXPECT_EQ(nomeDoFoco(), QStringLiteral("edtFonte"));
     EXPECT_EQ(BancoAno().value(pagos).asInteger(), 0);
