@@ -1,5 +1,6 @@
 #include "treasury/RestosAPagarCaixa.h"
 
+#include "core/ConversaoFontes2022.h"
 #include "core/Mensagens.h"
 #include "core/Contexto.h"
 #include "core/Funcoes.h"
@@ -8,6 +9,7 @@
 #include "db/Query.h"
 #include "db/Rotulos.h"
 #include "kit/CampoRecusado.h"
+#include "treasury/FormularioCaixa.h"
 #include "treasury/LancamentoCaixa.h"
 
 namespace tavrin {
@@ -479,9 +481,12 @@ bool excluirLiquidacaoRP(db::Database& banco, int codigo, const QString& dataSes
 
 Currency SituacaoRP::valorPadrao() const
 {
-    const Currency saldo = saldoAPagar(false);
-    const Currency liquidadoNaoPago = liquidadoAPagar();
-    return liquidadoNaoPago < saldo ? liquidadoNaoPago : saldo;
+    Currency v = saldoAPagar(false);
+    for (const Currency limite : {liquidadoAPagar(), empenho.inscrito() - canceladoAno - pagoAno,
+                                  valorLiquidado - canceladoProcessadoAno - pagoAno})
+        if (limite < v)
+            v = limite;
+    return v;
 }
 
 SituacaoRP situacaoRP(db::Database& banco, int nemp, const QString& ano, const QString& competencia, int grupoTrabalho,
@@ -502,9 +507,8 @@ SituacaoRP situacaoRP(db::Database& banco, int nemp, const QString& ano, const Q
     m.bind(chave(nemp, ano));
     m.open();
     for (m.first(); !m.eof(); m.next()) {
-        if (!ate.isEmpty() && ordemCompetencia(m.field(QStringLiteral("MMAA")).asString()) > ate)
-            continue;
         MovimentoRP mv;
+        mv.posterior = !ate.isEmpty() && ordemCompetencia(m.field(QStringLiteral("MMAA")).asString()) > ate;
         mv.CODIGO = int(m.field(QStringLiteral("CODIGO")).asInteger());
         mv.ID = int(m.field(QStringLiteral("ID")).asInteger());
         mv.PARCELA = int(m.field(QStringLiteral("PARCELA")).asInteger());
@@ -520,7 +524,9 @@ SituacaoRP situacaoRP(db::Database& banco, int nemp, const QString& ano, const Q
         mv.VIBINSS = lerOpcional(m.field(QStringLiteral("VIBINSS")));
         mv.VIBIRRF = lerOpcional(m.field(QStringLiteral("VIBIRRF")));
         mv.VIBRPPS = lerOpcional(m.field(QStringLiteral("VIBRPPS")));
-        (mv.TPLANCAMENTO == 1 ? s.totalPago : s.totalEstornado) += mv.VL_EMP;
+        if (!mv.posterior)
+            (mv.TPLANCAMENTO == 1 ? s.totalPago : s.totalEstornado) += mv.VL_EMP;
+        s.pagoAno += mv.TPLANCAMENTO == 1 ? mv.VL_EMP : -mv.VL_EMP;
         s.ultimaParcela = std::max(s.ultimaParcela, mv.PARCELA);
         s.movimentos.push_back(mv);
     }
@@ -528,13 +534,18 @@ SituacaoRP situacaoRP(db::Database& banco, int nemp, const QString& ano, const Q
     c.setSql(kSqlCancelamentos);
     c.bind(chave(nemp, ano));
     c.open();
-    for (c.first(); !c.eof(); c.next())
+    for (c.first(); !c.eof(); c.next()) {
+        const Currency v = c.field(QStringLiteral("VALOR")).asCurrency();
+        const bool processado = c.field(QStringLiteral("LIQUIDADO")).asString().trimmed() == u"S";
+        s.canceladoAno += v;
+        if (processado)
+            s.canceladoProcessadoAno += v;
         if (ate.isEmpty() || ordemCompetencia(c.field(QStringLiteral("MMAA")).asString()) <= ate) {
-            const Currency v = c.field(QStringLiteral("VALOR")).asCurrency();
             s.totalCancelado += v;
-            if (c.field(QStringLiteral("LIQUIDADO")).asString().trimmed() == u"S")
+            if (processado)
                 s.canceladoProcessado += v;
         }
+    }
     s.valorLiquidado = s.empenho.VALOR_LIQ_ANT - s.empenho.VALOR_PG_ANT +
                        banco.value(kSqlSomaLiquidado, chave(nemp, ano), t).asCurrency();
     return s;
@@ -584,6 +595,39 @@ DivisaoRP dividirPagamentoRP(db::Database& banco, int nemp, const QString& ano, 
     return d;
 }
 
+QStringList fontesPagamentoRP(db::Database& banco, int conta, const QString& fonteEmpenho, int exercicio,
+                              bool alteracao)
+{
+    bool numero = false;
+    const int antiga = fonteEmpenho.trimmed().toInt(&numero);
+    const QString convertida = exercicio >= 2022 && numero ? fonte2022(antiga) : QString();
+    if (convertida.isEmpty() || !estadoParaiba(ctx().TituloEstado))
+        return fontesDaConta(banco, conta, fonteEmpenho, alteracao);
+    QStringList fontes = fontesDaConta(banco, conta, convertida, alteracao);
+    for (const QString& f : fontesDaConta(banco, conta, fonteEmpenho, alteracao))
+        if (!fontes.contains(f))
+            fontes << f;
+    return fontes;
+}
+
+QString recusaFontePagamentoRP(db::Database& banco, int conta, const QString& fonte)
+{
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select TPPAGO from TBTPPAGO where ATIVA = 'S' and PCONTAS = :conta order by TPPAGO"));
+    q.bind(QStringLiteral("conta"), conta);
+    q.open();
+    QStringList daConta;
+    for (const auto& r : q.rows())
+        daConta << r[0].asString().trimmed();
+    if (daConta.contains(fonte.trimmed()))
+        return {};
+    return QStringLiteral("A Fonte de Recurso ") + fonte.trimmed() + QStringLiteral(" não pertence à Conta Bancária ") +
+           QString::number(conta) +
+           (daConta.isEmpty()
+                ? QStringLiteral(" (a conta não tem fonte de recurso ativa).")
+                : QStringLiteral(" (fontes da conta: ") + daConta.join(QStringLiteral(", ")) + QStringLiteral(")."));
+}
+
 QString docPagamentoRP(int nemp, const QString& ano, int parcela)
 {
     return QStringLiteral("RP: ") + ano + QLatin1Char('-') + zeros(nemp, 7) + QLatin1Char('-') + zeros(parcela, 2);
@@ -631,7 +675,7 @@ bool sairParcelaEstornoRP(PagamentoRP& p, const SituacaoRP& s)
     const MovimentoRP* pago = nullptr;
     bool estornada = false;
     for (const MovimentoRP& m : s.movimentos)
-        if (m.PARCELA == p.PARCELA) {
+        if (m.PARCELA == p.PARCELA && !m.posterior) {
             if (m.TPLANCAMENTO == 1)
                 pago = &m;
             else

@@ -185,28 +185,39 @@ struct MovimentoRP {
     QDate DATAMOV;
     QString TPPAGO, DETALHE_FT, CHEQUE, DOC_DEBAUT;
     std::optional<Currency> VIBINSS, VIBIRRF, VIBRPPS;
+    // Of a month after the competência: shown, numbered, but neither in the
+    // month's totals nor to be reversed in it.
+    bool posterior = false;
 };
 
 struct SituacaoRP {
     bool encontrado = false;
     EmpenhoRP empenho;
+    // The balances as of the competência.
     Currency totalPago, totalEstornado, totalCancelado, valorLiquidado;
     // The part of totalCancelado cut from what was liquidated ('S'): it is
     // no longer there to pay.
     Currency canceladoProcessado;
-    std::vector<MovimentoRP> movimentos; // by parcel
+    // The same over every month of the year: what a payment may still take
+    // whatever month it is made in (the save tests it so).
+    Currency pagoAno, canceladoAno, canceladoProcessadoAno;
+    std::vector<MovimentoRP> movimentos; // every month's, by parcel
+    // The highest parcel of the year, whatever month holds it: parcels are
+    // numbered across the year.
     int ultimaParcela = 0;
     Currency saldoAPagar(bool estorno) const
     {
         return estorno ? totalPago - totalEstornado : empenho.inscrito() - totalCancelado - totalPago + totalEstornado;
     }
     Currency liquidadoAPagar() const { return valorLiquidado - canceladoProcessado - (totalPago - totalEstornado); }
-    // The amount proposed for a new payment.
+    // The amount proposed for a new payment: what the competência's balances
+    // allow, within what the later months left.
     Currency valorPadrao() const;
 };
 
 // The commitment's totals up to the competência ("mmaaaa"; empty: every
-// month). Not found when it is outside the work group.
+// month), its movements and parcels of the whole year. Not found when it is
+// outside the work group.
 SituacaoRP situacaoRP(db::Database& banco, int nemp, const QString& ano, const QString& competencia, int grupoTrabalho,
                       db::Transaction* t = nullptr);
 
@@ -216,6 +227,18 @@ struct DivisaoRP {
 };
 DivisaoRP dividirPagamentoRP(db::Database& banco, int nemp, const QString& ano, Currency valor, bool estorno,
                              db::Transaction* t = nullptr);
+
+// The sources "FT Recurso*" offers for paying the resto from the bank
+// account `conta` (fontesDaConta) in the exercise `exercicio`. From 2022 on
+// the resto keeps a source of the older table while the opening converted
+// the bank accounts' sources to the 2022 one: in Paraíba the resto's source
+// converted comes first, then its own when the account still holds it.
+QStringList fontesPagamentoRP(db::Database& banco, int conta, const QString& fonteEmpenho, int exercicio,
+                              bool alteracao);
+// The refusal of a payment's source the bank account does not hold (an
+// active source of its "Fontes Ultilizadas"), naming it and the account's
+// sources; empty when the account holds it.
+QString recusaFontePagamentoRP(db::Database& banco, int conta, const QString& fonte);
 
 // "RP: 2020-0000123-01" and the two histories.
 QString docPagamentoRP(int nemp, const QString& ano, int parcela);

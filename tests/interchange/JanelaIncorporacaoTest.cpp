@@ -134,9 +134,6 @@ TEST_F(JanelaIncorporacao, ConsolidationChecksTheBodyAndItsCode)
         ASSERT_EQ(orgaos->count(), 1);
         EXPECT_EQ(orgaos->itemText(0), u"5 - FUNDACAO MUNICIPAL DE CULTURA"_s);
         auto* codigo = w->findChild<QLineEdit*>(u"Edit3"_s);
-        EXPECT_EQ(codigo->text(), u"000000"_s);
-        EXPECT_FALSE(codigo->isEnabled());
-        emit orgaos->activated(0);
         EXPECT_EQ(codigo->text(), u"501001"_s);
         EXPECT_TRUE(codigo->isEnabled());
         auto* importar = w->findChild<QPushButton*>(u"BitBtn3"_s);
@@ -186,30 +183,55 @@ TEST_F(JanelaIncorporacao, ConsolidationChecksTheBodyAndItsCode)
     EXPECT_EQ(semOrgao.messages(), QStringList{intercambio::kIncorporacaoInvalida});
 }
 
-// The body picked with the keyboard, on the entry the list opened on (no
-// change, so no pick by the list itself): Tab or Enter out of the list fills
-// the managing unit's code as a mouse pick does.
-TEST_F(JanelaIncorporacao, KeyboardPickFillsTheBodysCodeAsTheMouseDoes)
+// "Código no TCE da Unidade Gestora" is the managing unit of the body the
+// list shows, from the moment the window opens: with the chamber
+// incorporated too, the window opens on "1 - CAMARA MUNICIPAL" with the
+// chamber's code; the arrow down shows the foundation and its code, Tab out
+// of the list keeps it; a code corrected by hand stays until another body
+// is shown or the same one picked again.
+TEST_F(JanelaIncorporacao, TheBodysCodeFollowsTheEntryTheListShowsFromTheStart)
 {
-    for (const Qt::Key tecla : {Qt::Key_Tab, Qt::Key_Return}) {
-        ScriptedInteraction ui;
-        QString codigo;
-        bool habilitado = false;
-        quandoAbrir(u"TFrmImportarExportarIncorporacao"_s, [&](QWidget* w) {
-            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-            auto* orgaos = w->findChild<QComboBox*>(u"ComboBox1"_s);
-            auto* ug = w->findChild<QLineEdit*>(u"Edit3"_s);
-            orgaos->setFocus(Qt::TabFocusReason);
-            EXPECT_EQ(ug->text(), u"000000"_s);
-            QTest::keyClick(orgaos, tecla);
-            codigo = ug->text();
-            habilitado = ug->isEnabled();
-            w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
-        });
-        abrirJanelaExecucao(u"TFrmImportarExportarIncorporacao"_s, nullptr);
-        EXPECT_EQ(codigo, u"501001"_s) << tecla;
-        EXPECT_TRUE(habilitado) << tecla;
-    }
+    const auto unidade = [](const char16_t* orgao) {
+        return BancoAno()
+            .value(u"select UND_GESTORA from TBORGAO where CODIGO = :c"_s, {{"c", QString::fromUtf16(orgao)}})
+            .asString()
+            .trimmed();
+    };
+    const QString camara = unidade(u"01001");
+    const QString fundacao = unidade(u"05001");
+    ASSERT_FALSE(camara.isEmpty());
+    ASSERT_NE(camara, fundacao);
+    BancoAno().execute(u"update TBORGAO set INCORPORADO = 'S' where CODIGO = '01001'"_s);
+    ScriptedInteraction ui;
+    QStringList vistos;
+    quandoAbrir(u"TFrmImportarExportarIncorporacao"_s, [&](QWidget* w) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        auto* orgaos = w->findChild<QComboBox*>(u"ComboBox1"_s);
+        auto* ug = w->findChild<QLineEdit*>(u"Edit3"_s);
+        const auto ver = [&] {
+            vistos << orgaos->currentText() + u'=' + ug->text() + (ug->isEnabled() ? QString() : u" (desabilitado)"_s);
+        };
+        ver();
+        orgaos->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(orgaos, Qt::Key_Down);
+        ver();
+        QTest::keyClick(orgaos, Qt::Key_Tab);
+        ver();
+        ug->setText(u"501002"_s);
+        orgaos->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(orgaos, Qt::Key_Tab);
+        ver();
+        emit orgaos->activated(orgaos->currentIndex());
+        ver();
+        w->findChild<QPushButton*>(u"BitBtn12"_s)->click();
+    });
+    abrirJanelaExecucao(u"TFrmImportarExportarIncorporacao"_s, nullptr);
+    BancoAno().execute(u"update TBORGAO set INCORPORADO = 'N' where CODIGO = '01001'"_s);
+    const QString entradaCamara = u"1 - CAMARA MUNICIPAL="_s;
+    const QString entradaFundacao = u"5 - FUNDACAO MUNICIPAL DE CULTURA="_s;
+    EXPECT_EQ(vistos, (QStringList{entradaCamara + camara, entradaFundacao + fundacao, entradaFundacao + fundacao,
+                                   entradaFundacao + u"501002"_s, entradaFundacao + fundacao}));
+    EXPECT_EQ(ui.shown().size(), 0u) << ui.messages().join(u'|').toStdString();
 }
 
 // Both interchange windows start in the operator's own folder, or in the

@@ -31,6 +31,9 @@ protected:
         for (const char* t : {"TBLIQUIDACAO_RP", "TBCANCEL_RESTOS"})
             banco().execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
         BancoAnoTeste::SetUp();
+        // Bank account 10 pays from fonte 100 (its "Fontes Ultilizadas").
+        banco().execute(QStringLiteral("delete from TBTPPAGO where PCONTAS = 10"));
+        banco().execute(QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (10, '100', 'S')"));
         ctx().NivelAcesso = 1;
         ctx().DataSessao = QDate::currentDate().toString(u"dd/MM/yyyy");
         ctx().CpfOperador = QStringLiteral("52998224725");
@@ -436,9 +439,9 @@ public:
     QString bruto() { return achar<QLineEdit>(*janela_, "edtValorBruto")->text(); }
     // The fields a payment needs besides the amounts, each reached by the
     // mouse, in an order of the operator's own; `menos` is left as it is.
-    void preencherForaDeOrdem(const QString& menos = {})
+    void preencherForaDeOrdem(const QString& menos = {}, const QString& data = QStringLiteral("20012021"))
     {
-        const std::pair<const char*, QString> campos[] = {{"edtData", QStringLiteral("20012021")},
+        const std::pair<const char*, QString> campos[] = {{"edtData", data},
                                                           {"edtDebAut", QStringLiteral("123")},
                                                           {"edtContaRP", QStringLiteral("50")},
                                                           {"edtConta", QStringLiteral("10")},
@@ -476,6 +479,48 @@ TEST_F(JanelasRestos, PaymentFilledOutOfOrderSavesTheGrossTheWindowFilled)
         << ui.messages().join('|').toStdString();
     EXPECT_EQ(ui.messages(), QStringList{});
     EXPECT_EQ(ui.questions(), QStringList{kMsgConfirmarGravacao});
+}
+
+// Parcels are numbered across the year: with parcel 1 paid in March (200,00
+// of the 500,00 liquidated), a payment entered in January or February is
+// proposed parcel 2 and at most the 300,00 still liquidated and unpaid; the
+// grid shows the March payment, while the totals stay those of the
+// competência (nothing paid yet in January). The proposal saves as parcel 2.
+TEST_F(JanelasRestos, APaymentOfAnEarlierMonthTakesTheNextFreeParcelOfTheYear)
+{
+    ScriptedInteraction ui;
+    const QString pagamentos = QStringLiteral(
+        "select list(PARCELA || '|' || VL_EMP || '|' || MMAA, ',') from (select * from TBCAIXA where NEMP_RP = 100 "
+        "and RD = 2 and OE = 2 order by PARCELA)");
+    ctx().CompetenciaAtual = QStringLiteral("032021");
+    {
+        PagamentoNaTela marco(100);
+        clicarNo(marco.janela(), "edtValorBruto");
+        teclar(QStringLiteral("200,00"));
+        marco.preencherForaDeOrdem({}, QStringLiteral("22032021"));
+        ui.yes(); // "Confirmar a Gravação?"
+        clicarNo(marco.janela(), "BitBtn5");
+    }
+    ASSERT_EQ(banco().value(pagamentos).asString(), QStringLiteral("1|200.00|032021"))
+        << ui.messages().join('|').toStdString();
+
+    for (const char* competencia : {"022021", "012021"}) {
+        SCOPED_TRACE(competencia);
+        ctx().CompetenciaAtual = QString::fromLatin1(competencia);
+        PagamentoNaTela tela(100);
+        EXPECT_EQ(achar<QLineEdit>(tela.janela(), "edtParcela")->text(), QStringLiteral("2"));
+        EXPECT_EQ(tela.bruto(), QStringLiteral("300,00"));
+        EXPECT_EQ(linhasMovimentos(tela.janela()), QStringList{"1.000,00|10|1|1|200,00|22/03/2021"});
+        EXPECT_EQ(achar<QLabel>(tela.janela(), "lbValorPago")->text(), QStringLiteral("0,00"));
+        EXPECT_EQ(achar<QLabel>(tela.janela(), "lbSaldo")->text(), QStringLiteral("1.000,00"));
+    }
+    PagamentoNaTela tela(100);
+    tela.preencherForaDeOrdem();
+    ui.clear();
+    ui.yes(); // "Confirmar a Gravação?"
+    clicarNo(tela.janela(), "BitBtn5");
+    EXPECT_EQ(ui.messages(), QStringList{});
+    EXPECT_EQ(banco().value(pagamentos).asString(), QStringLiteral("1|200.00|032021,2|300.00|012021"));
 }
 
 // The year typed before the number: leaving the year alone finds no

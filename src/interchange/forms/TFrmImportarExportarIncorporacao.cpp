@@ -12,7 +12,6 @@
 #include "shell/Faixa.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,11 +52,10 @@ TFrmImportarExportarIncorporacao::TFrmImportarExportarIncorporacao(QWidget* pare
     memo_ = statusJanelaIntercambio(this, raiz, u" Status da Importação "_s, &gauge_);
     auto* importar = botoesJanelaIntercambio(this, raiz, u"&Importar Incorporações"_s);
 
+    // The code follows the entry the list shows, however it came to show
+    // it; picking an entry again puts its code back over a corrected one.
+    connect(orgaos_, &QComboBox::currentIndexChanged, this, &TFrmImportarExportarIncorporacao::escolherOrgao);
     connect(orgaos_, &QComboBox::activated, this, &TFrmImportarExportarIncorporacao::escolherOrgao);
-    // The keyboard picks too: the arrows that change the entry (activated),
-    // and Tab or Enter out of the list on the entry it shows, which the
-    // window opened on (no change, so no activated).
-    orgaos_->installEventFilter(this);
     connect(importar, &QPushButton::clicked, this, &TFrmImportarExportarIncorporacao::importar);
 }
 
@@ -69,8 +67,8 @@ void TFrmImportarExportarIncorporacao::showEvent(QShowEvent* e)
     mostrada_ = true;
     mostrarJanelaIntercambio(competencia_, pasta_);
     // One entry per incorporated organ, "GRUPO_CONT - DESCR", sorted; the
-    // managing unit rides with it. Selecting the first does not fill the
-    // code: the user picks the body.
+    // managing unit rides with it. The first is shown with its code: an
+    // import never reads files named by a code the list does not show.
     try {
         for (const intercambio::OrgaoIncorporado& o : intercambio::orgaosIncorporados(BancoAno()))
             orgaos_->addItem(o.texto, o.unidadeGestora);
@@ -79,24 +77,13 @@ void TFrmImportarExportarIncorporacao::showEvent(QShowEvent* e)
     }
     orgaos_->model()->sort(0);
     orgaos_->setCurrentIndex(orgaos_->count() > 0 ? 0 : -1);
+    escolherOrgao();
     raise();
     activateWindow();
 }
 
-bool TFrmImportarExportarIncorporacao::eventFilter(QObject* alvo, QEvent* evento)
-{
-    if (alvo == orgaos_ && evento->type() == QEvent::FocusOut) {
-        const Qt::FocusReason razao = static_cast<QFocusEvent*>(evento)->reason();
-        if ((razao == Qt::TabFocusReason || razao == Qt::BacktabFocusReason) && orgaos_->currentIndex() >= 0 &&
-            orgaos_->currentIndex() != escolhido_)
-            escolherOrgao();
-    }
-    return JanelaModal::eventFilter(alvo, evento);
-}
-
 void TFrmImportarExportarIncorporacao::escolherOrgao()
 {
-    escolhido_ = orgaos_->currentIndex();
     const bool escolhido = orgaos_->currentIndex() >= 0;
     unidadeGestora_->setEnabled(escolhido);
     unidadeGestora_->setText(escolhido ? orgaos_->currentData().toString() : u"000000"_s);

@@ -2,7 +2,8 @@
 // "Importar Incorporações": loads into the executive's year database what
 // an incorporated body (a chamber, a fund, the pension institute) exported
 // of its year, in that body's blocks of codes. The body is chosen among the
-// incorporated organs; its managing-unit code names the files.
+// incorporated organs; its managing-unit code, which follows the entry the
+// list shows, names the files.
 #include "execution/ContextoRotinas.h"
 #include "kit/forms/Janela.h"
 
@@ -24,7 +25,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* alvo, QEvent* evento) override;
 
 private:
     void escolherOrgao();
@@ -38,7 +38,6 @@ private:
     QProgressBar* gauge_;
     FazerBackup backup_;
     bool mostrada_ = false;
-    int escolhido_ = -1; // the entry whose code went into Edit3
 };
 
 } // namespace tavrin

@@ -400,8 +400,8 @@ void TEXECaixaDespesaRestosAPagar::seguirPara(QWidget* campo, std::initializer_l
 
 void TEXECaixaDespesaRestosAPagar::fontesDaConta()
 {
-    const QStringList fontes =
-        tavrin::fontesDaConta(banco(), conta_->text().toInt(), situacao_.empenho.FONTE, estado() == Estado::Alteracao);
+    const QStringList fontes = fontesPagamentoRP(banco(), conta_->text().toInt(), situacao_.empenho.FONTE, exercicio(),
+                                                 estado() == Estado::Alteracao);
     if (estado() == Estado::Inclusao && !estorno())
         fonte_->setText(fontes.value(0));
 }
@@ -514,6 +514,14 @@ std::vector<int> TEXECaixaDespesaRestosAPagar::gravarEntrada()
     QString recusado;
     if (!validarPagamentoRP(p, situacao_, valorConferido_, true, &recusado)) {
         focarRecusado(recusado);
+        return {};
+    }
+    // A reversal takes the paid parcel's source; a payment pays from a
+    // source the bank account holds.
+    if (const QString recusa = estorno() ? QString() : recusaFontePagamentoRP(banco(), p.CODCONTA, p.TPPAGO);
+        !recusa.isEmpty()) {
+        ui().error(recusa, kCaptionAtencao);
+        focarRecusado(QStringLiteral("TPPAGO"));
         return {};
     }
     std::vector<LinhaRetencao> retencoes;
