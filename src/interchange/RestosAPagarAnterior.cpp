@@ -1,5 +1,7 @@
 #include "interchange/RestosAPagarAnterior.h"
 
+#include "accounting/lancamentos/FontesLancamentos.h"
+#include "accounting/lancamentos/TabelaElementos.h"
 #include "core/Interaction.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -14,17 +16,19 @@ namespace tavrin {
 namespace {
 
 // The previous year's open restos a pagar with that year's movements on them.
-const QString kSqlRestosAnteriores =
-    QStringLiteral("select r.*, coalesce(l.VALOR, 0) VL_LIQUIDADO, coalesce(c.VALOR, 0) VL_CANCELADO, "
-                   "coalesce(p.PAGO, 0) VL_PAGO, coalesce(p.ESTORNO, 0) VL_EST_PAG from TBRESTOSAPG r "
-                   "left join (select EMPENHO, ANO, sum(VALOR) VALOR from TBLIQUIDACAO_RP group by EMPENHO, ANO) l "
-                   "on l.EMPENHO = r.NEMP and l.ANO = r.ANO "
-                   "left join (select NEMP, ANO, sum(VALOR) VALOR from TBCANCEL_RESTOS group by NEMP, ANO) c "
-                   "on c.NEMP = r.NEMP and c.ANO = r.ANO "
-                   "left join (select NEMP_RP, ANO_RP, sum(case when TPLANCAMENTO = 1 then VL_EMP else 0 end) PAGO, "
-                   "sum(case when TPLANCAMENTO = 2 then VL_EMP else 0 end) ESTORNO from TBCAIXA "
-                   "where RD = 2 and OE = 2 and NEMP_RP is not null group by NEMP_RP, ANO_RP) p "
-                   "on p.NEMP_RP = r.NEMP and p.ANO_RP = r.ANO order by r.ANO, r.NEMP");
+const QString kSqlRestosAnteriores = QStringLiteral(
+    "select r.*, coalesce(l.VALOR, 0) VL_LIQUIDADO, coalesce(c.VALOR, 0) VL_CANCELADO, "
+    "coalesce(c.PROCESSADO, 0) VL_CANC_PROCESSADO, coalesce(p.PAGO, 0) VL_PAGO, coalesce(p.ESTORNO, 0) VL_EST_PAG from "
+    "TBRESTOSAPG r "
+    "left join (select EMPENHO, ANO, sum(VALOR) VALOR from TBLIQUIDACAO_RP group by EMPENHO, ANO) l "
+    "on l.EMPENHO = r.NEMP and l.ANO = r.ANO "
+    "left join (select NEMP, ANO, sum(VALOR) VALOR, sum(case when LIQUIDADO = 'S' then VALOR else 0 end) "
+    "PROCESSADO from TBCANCEL_RESTOS group by NEMP, ANO) c "
+    "on c.NEMP = r.NEMP and c.ANO = r.ANO "
+    "left join (select NEMP_RP, ANO_RP, sum(case when TPLANCAMENTO = 1 then VL_EMP else 0 end) PAGO, "
+    "sum(case when TPLANCAMENTO = 2 then VL_EMP else 0 end) ESTORNO from TBCAIXA "
+    "where RD = 2 and OE = 2 and NEMP_RP is not null group by NEMP_RP, ANO_RP) p "
+    "on p.NEMP_RP = r.NEMP and p.ANO_RP = r.ANO order by r.ANO, r.NEMP");
 
 const QString kSqlInserirResto = QStringLiteral(
     "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, DATA, "
@@ -39,6 +43,7 @@ const QString kSqlInserirResto = QStringLiteral(
 
 struct ValoresResto {
     Currency emp, canc, liq, pg;
+    Currency cancProcessado;                 // of `canc`, what cancelled liquidated amounts
     Currency empAnt, cancAnt, liqAnt, pgAnt; // at the first inscription
 };
 
@@ -92,7 +97,7 @@ public:
         q_.bind(QStringLiteral("VALOR_CANC_EXERC_ANT"), v.cancAnt);
         q_.bind(QStringLiteral("VALOR_LIQ_EXERC_ANT"), v.liqAnt);
         q_.bind(QStringLiteral("VALOR_PG_EXERC_ANT"), v.pgAnt);
-        const PartesRestoAPagar partes = dividirRestoAPagar(v.emp, v.canc, v.liq, v.pg);
+        const PartesRestoAPagar partes = dividirRestoAPagar(v.emp, v.canc, v.liq, v.pg, v.cancProcessado);
         q_.bind(QStringLiteral("VALOR_RP_P"), partes.processado);
         q_.bind(QStringLiteral("VALOR_RP_NP"), partes.naoProcessado);
         q_.exec();
@@ -109,6 +114,14 @@ private:
 Currency valor(const db::Query& q, const char* campo)
 {
     return q.field(QString::fromLatin1(campo)).asCurrency();
+}
+
+// Of a register row's cancellations up to its inscription, those of
+// liquidated amounts: its processed part (VALOR_RP_P) is what was liquidated
+// and not paid less them. A row typed without its parts had none.
+Currency canceladoProcessadoAntes(const db::Value& processado, Currency liquidado, Currency pago)
+{
+    return processado.isNull() ? Currency() : liquidado - pago - processado.asCurrency();
 }
 
 void limparRestosAtuais(db::Database& banco, db::Transaction& t, bool limpezaCompleta)
@@ -158,13 +171,43 @@ void converterCodigosDoAno(db::Database& banco, db::Transaction& t, const QStrin
     }
 }
 
+// The register's open restos, with the kind of the consolidated debt each
+// names, to find the liability that keeps it.
+const QString kSqlRestosPorPassivo = QStringLiteral(
+    "select distinct r.ANO, r.NDESP, r.SUBELEMENTO_STN, (select first 1 d.TIPO from TBDIVIDACONSOLIDADA d where "
+    "d.ID_DIVIDA = r.DIVIDACONSOLIDADA) from TBRESTOSAPG r where r.VALOR_RP_P > 0 or r.VALOR_RP_NP > 0");
+
 } // namespace
 
-PartesRestoAPagar dividirRestoAPagar(Currency e, Currency c, Currency l, Currency p)
+QStringList restosSemConta(db::Database& banco)
 {
-    if (e - c - p >= l - p)
-        return {l - p, e - c - l};
-    return {e - c - p, Currency()};
+    const std::vector<ContaRestosPlano> contas = lerContasRestos(banco);
+    QStringList r;
+    db::Query q(banco);
+    q.setSql(kSqlRestosPorPassivo);
+    for (q.open(); !q.eof(); q.next()) {
+        RegistroPatrimonial divida;
+        divida.TIPO = q.field(3).asInt();
+        const QString passivo = contaPassivoPorElemento(q.field(1).asString(), q.field(2).asString().trimmed(),
+                                                        q.field(3).isNull() ? nullptr : &divida);
+        const QString ano = q.field(0).asString().trimmed();
+        const QString linha = passivo + QStringLiteral(" - Restos a Pagar de ") + ano;
+        if (contaRestosDoPassivo(contas, ano, passivo) == 0 && !r.contains(linha))
+            r << linha;
+    }
+    r.sort();
+    return r;
+}
+
+PartesRestoAPagar dividirRestoAPagar(Currency e, Currency c, Currency l, Currency p, Currency cp)
+{
+    const Currency aberto = e - c - p;
+    const Currency processado = l - p - cp;
+    if (processado < Currency())
+        return {Currency(), aberto};
+    if (aberto >= processado)
+        return {processado, aberto - processado};
+    return {aberto, Currency()};
 }
 
 void importarRestosAPagar(db::Database& atual, db::Database& anterior, const ParametrosAnoAnterior& p,
@@ -196,6 +239,9 @@ void importarRestosAPagar(db::Database& atual, db::Database& anterior, const Par
             v.canc = valor(restos, "VALOR_CANC_ANT") + cancelado;
             v.liq = valor(restos, "VALOR_LIQ_ANT") + valor(restos, "VL_LIQUIDADO");
             v.pg = valor(restos, "VALOR_PG_ANT") + pago;
+            v.cancProcessado = canceladoProcessadoAntes(restos.field(QStringLiteral("VALOR_RP_P")),
+                                                        valor(restos, "VALOR_LIQ_ANT"), valor(restos, "VALOR_PG_ANT")) +
+                               valor(restos, "VL_CANC_PROCESSADO");
             v.empAnt = valor(restos, "VALOR_EMP_EXERC_ANT");
             v.cancAnt = valor(restos, "VALOR_CANC_EXERC_ANT");
             v.liqAnt = valor(restos, "VALOR_LIQ_EXERC_ANT");
@@ -251,6 +297,12 @@ void importarRestosAPagarComMensagens(db::Database& atual, TdmAnoAnterior& dm, c
         return;
     }
     dm.MDatabaseAnoAnterior.disconnect();
+    if (const QStringList semConta = restosSemConta(atual); !semConta.isEmpty())
+        ui().warning(QStringLiteral("Os Restos a Pagar abaixo não têm conta no Plano de Contas: cadastre, no passivo "
+                                    "que os mantém, a conta do ano (\"Restos a Pagar - Exercício anterior\") ou a "
+                                    "de \"Restos a Pagar - Outros Exercícios\" antes de gerar os Lançamentos "
+                                    "Contábeis.\n") +
+                     semConta.join(u'\n'));
     ui().info(QStringLiteral("Importação dos Restos a Pagar Realizado. Por favor confira as informações e os valores "
                              "importados antes de fazer os pagamentos!"));
 }

@@ -8,6 +8,8 @@
 #include "core/Currency.h"
 #include "interchange/RotinaAnoAnterior.h"
 
+#include <QStringList>
+
 namespace tavrin {
 
 namespace db {
@@ -20,7 +22,10 @@ struct PartesRestoAPagar {
 };
 
 // E committed, C cancelled, L liquidated, P paid; together they are E - C - P.
-PartesRestoAPagar dividirRestoAPagar(Currency e, Currency c, Currency l, Currency p);
+// Of C, `cp` cancelled liquidated amounts: it leaves the processed part
+// (L - P - cp), the rest of C the unprocessed part. A processed part above
+// the open balance (liquidated beyond the net commitment) is the balance.
+PartesRestoAPagar dividirRestoAPagar(Currency e, Currency c, Currency l, Currency p, Currency cp = Currency());
 
 // Rebuilds tbRestosAPG from `anterior`. `limpezaCompleta` first deletes the
 // exercise's restos a pagar payments, cancellations and liquidations;
@@ -29,8 +34,14 @@ PartesRestoAPagar dividirRestoAPagar(Currency e, Currency c, Currency l, Currenc
 void importarRestosAPagar(db::Database& atual, db::Database& anterior, const ParametrosAnoAnterior& p,
                           bool limpezaCompleta);
 
+// The liabilities and years of the register's open restos that have no
+// restos account in the chart to open and move under ("PCASP - Restos a
+// Pagar de AAAA"), in order.
+QStringList restosSemConta(db::Database& banco);
+
 // "Restos a Pagar - AAAA": the question, the "IMPORT_RP" backup, the
-// previous year, the January clearing questions, the import and its message.
+// previous year, the January clearing questions, the import, the restos
+// without an account (restosSemConta) and its message.
 void importarRestosAPagarComMensagens(db::Database& atual, TdmAnoAnterior& dm, const ParametrosAnoAnterior& p);
 
 } // namespace tavrin

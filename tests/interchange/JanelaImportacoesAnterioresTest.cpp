@@ -52,7 +52,13 @@ TEST_F(JanelaImportacoesAnteriores, EachButtonRunsItsImportWithItsQuestionsAndMe
                                  "processo levará alguns minutos..."),
                   QStringLiteral("Deseja iniciar a importação dos Fornecedores de 2021?"),
                   QStringLiteral("Deseja iniciar a importação das Conciliações Bancárias do ano de 2021?")}));
-    EXPECT_EQ(s.messages(),
+    // The chart of 2022 has no restos account of 2021 yet: the import names
+    // the restos without one first.
+    QStringList mensagens = s.messages();
+    ASSERT_FALSE(mensagens.isEmpty());
+    EXPECT_TRUE(
+        mensagens.takeFirst().startsWith(QStringLiteral("Os Restos a Pagar abaixo não têm conta no Plano de Contas")));
+    EXPECT_EQ(mensagens,
               (QStringList{QStringLiteral("Importação dos Restos a Pagar Realizado. Por favor confira as informações e "
                                           "os valores importados antes de fazer os pagamentos!"),
                            QStringLiteral("Importação das Receitas/Despesas do Exercício Anterior realizada com "

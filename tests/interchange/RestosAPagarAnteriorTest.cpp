@@ -98,7 +98,27 @@ protected:
         b.execute(QStringLiteral("insert into TBLIQUIDACAO_RP (CODIGO, EMPENHO, ANO, DATA, VALOR, MMAA, OPERADOR, "
                                  "DATACAD) select coalesce(max(CODIGO), 0) + 1, 990101, '2020', DATE '2021-04-02', "
                                  "100.00, '042021', '12345678909', DATE '2021-04-02' from TBLIQUIDACAO_RP"));
-        for (const auto& [nemp, v] : {std::pair{990101, 10000}, std::pair{990102, 6000}})
+        // A resto of 2020 carried twice: its row's parts keep the 60.00 of
+        // its liquidated amount cancelled before 2021 (processed 700 - 200 -
+        // 60). In 2021 100.00 more liquidated, 30.00 of the liquidated and
+        // 20.00 of the rest cancelled, 50.00 paid.
+        copiarLinha(b, QStringLiteral("TBRESTOSAPG"), QStringLiteral("NEMP = 990101"),
+                    {{QStringLiteral("NEMP"), 990103},
+                     {QStringLiteral("VALOR_EMP"), Currency::fromCents(100000)},
+                     {QStringLiteral("VALOR_CANC_ANT"), Currency::fromCents(10000)},
+                     {QStringLiteral("VALOR_LIQ_ANT"), Currency::fromCents(70000)},
+                     {QStringLiteral("VALOR_PG_ANT"), Currency::fromCents(20000)},
+                     {QStringLiteral("VALOR_RP_P"), Currency::fromCents(44000)},
+                     {QStringLiteral("VALOR_RP_NP"), Currency::fromCents(26000)}});
+        for (const auto& [liquidado, centavos] : {std::pair{"S", 3000}, std::pair{"N", 2000}})
+            b.execute(QStringLiteral("insert into TBCANCEL_RESTOS (NUMERO_EST, NEMP, ANO, ORGAO, DATA, LIQUIDADO, "
+                                     "VALOR, HISTORICO, MMAA, DATACAD, OPERADOR) select max(NUMERO_EST) + 1, 990103, "
+                                     "'2020', '02001', DATE '2021-04-01', :l, :v, 'cancelamento', '042021', "
+                                     "DATE '2021-04-01', '12345678909' from TBCANCEL_RESTOS"),
+                      {{"l", QString::fromLatin1(liquidado)}, {"v", Currency::fromCents(centavos)}});
+        copiarLinha(b, QStringLiteral("TBLIQUIDACAO_RP"), QStringLiteral("EMPENHO = 990101"),
+                    {{QStringLiteral("CODIGO"), 990103}, {QStringLiteral("EMPENHO"), 990103}});
+        for (const auto& [nemp, v] : {std::pair{990101, 10000}, std::pair{990102, 6000}, std::pair{990103, 5000}})
             copiarLinha(b, QStringLiteral("TBCAIXA"), modeloPagamento,
                         {{QStringLiteral("NEMP"), db::Value()},
                          {QStringLiteral("OE"), 2},
@@ -178,8 +198,9 @@ TEST_F(RestosAPagarAnterior, CarriesEachUnpaidBalanceExactlySplitAndARerunGivesT
     EXPECT_EQ(
         linhasConsulta(BancoAno(), QStringLiteral("select ANO, VALOR_EMP, VALOR_CANC_ANT, VALOR_LIQ_ANT, VALOR_PG_ANT, "
                                                   "VALOR_PG_EXERC_ANT, VALOR_RP_P, VALOR_RP_NP from TBRESTOSAPG where "
-                                                  "NEMP in (990101, 990102)")),
-        QStringList{QStringLiteral("2020|400.00|50.00|300.00|200.00|100.00|100.00|50.00")});
+                                                  "NEMP in (990101, 990102, 990103) order by NEMP")),
+        (QStringList{QStringLiteral("2020|400.00|50.00|300.00|200.00|100.00|100.00|50.00"),
+                     QStringLiteral("2020|1000.00|150.00|800.00|250.00|100.00|460.00|140.00")}));
 
     const QStringList primeira = restos2022();
     importarRestosAPagar(BancoAno(), anterior_, parametros(), false);

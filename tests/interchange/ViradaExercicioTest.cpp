@@ -23,6 +23,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "execution/PagamentoEmpenho.h"
+#include "execution/RestosAPagar.h"
 #include "interchange/AberturaExercicio.h"
 #include "interchange/RestosAPagarAnterior.h"
 #include "interchange/RotinaAnoAnterior.h"
@@ -32,6 +33,7 @@
 #include "shell/CadeiaVersao.h"
 #include "shell/Sessao.h"
 #include "shell/TdmAnoAnterior.h"
+#include "treasury/RestosAPagarCaixa.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -86,6 +88,84 @@ void abrirAno2021Virada(db::Database& banco, const QString& caminho)
         ASSERT_FALSE(r.falhou) << r.texto.toStdString();
     });
 }
+
+// The restos movements of 2021 the generated year lacks, saved in October
+// as the windows save them: a processed part cancelled alone (2990005/2019,
+// never moved before) and a resto liquidated in full whose processed part is
+// then cancelled in part (2980004/2020, cancelled and paid in part before).
+// Beside the generated ones (restos cancelled in both parts, in the
+// unprocessed part only, paid in part, paid with withholdings, a payment
+// reversed), every kind of movement a resto has.
+void movimentarRestos2021(db::Database& banco)
+{
+    const ContextoTrabalho antes = ctx();
+    ContextoTrabalho& c = ctx();
+    c.AnoExercicio = QStringLiteral("2021");
+    c.CompetenciaAtual = QStringLiteral("102021");
+    c.GrupoTrabalho = 2;
+    c.CpfOperador = QStringLiteral("12345678909");
+    c.NomeOperador = QStringLiteral("OPERADOR");
+    ScriptedInteraction s;
+    for (int i = 0; i < 6; ++i)
+        s.yes();
+    const std::optional<EmpenhoRP> e = lerEmpenhoRP(banco, 2980004, QStringLiteral("2020"), 2);
+    ASSERT_TRUE(e.has_value());
+    LiquidacaoRP l = novaLiquidacaoRP(banco, *e);
+    ASSERT_EQ(l.VALOR, Currency::fromCents(129914)) << "the generated resto 2980004/2020 changed";
+    l.DATA = QDate(2021, 10, 5);
+    l.DATANF = QDate(2021, 10, 5);
+    l.NUMERONF = QStringLiteral("4512");
+    l.SERIENF = QStringLiteral("1");
+    l.TIPO_NF = 1;
+    l.VALOR_NF = l.VALOR;
+    ASSERT_TRUE(gravarLiquidacaoRP(banco, l, *e, true)) << s.messages().join(u'\n').toStdString();
+    ContextoRP rp = ContextoRP::atual();
+    rp.hoje = rp.dataSessao = QDate(2021, 10, 20);
+    for (const auto& [nemp, ano, centavos] : {std::tuple{2990005, "2019", 30000}, std::tuple{2980004, "2020", 15000}}) {
+        CancelamentoRP k;
+        k.nemp = nemp;
+        k.ano = QString::fromLatin1(ano);
+        k.data = QDate(2021, 10, 20);
+        k.liquidado = true;
+        k.valor = Currency::fromCents(centavos);
+        k.historico = QStringLiteral("CANCELAMENTO DE PARTE DA DESPESA LIQUIDADA, SERVICO NAO PRESTADO NO PRAZO");
+        ASSERT_TRUE(gravarCancelamento(banco, rp, k)) << s.messages().join(u'\n').toStdString();
+    }
+    ctx() = antes;
+}
+
+// Debits less credits of each account of classes 1 and 2 in the journal's
+// lines `onde`, by `chave` (the PCASP account, or it and the entity's
+// account), the accounts at zero left out.
+std::map<QString, Currency> saldosClasses12(db::Database& banco, const QString& chave, const QString& onde)
+{
+    std::map<QString, Currency> r;
+    for (const auto& [conta, saldo] :
+         valoresPorChave(banco, QStringLiteral("select %1, sum(iif(DC = 1, VALOR, -VALOR)) from TBLANCONTABIL where "
+                                               "substring(CONTABIL from 1 for 1) in ('1', '2') and %2 group by 1")
+                                    .arg(chave, onde)))
+        if (saldo != Currency())
+            r[conta] = saldo;
+    return r;
+}
+
+// What each resto of a register should carry processed into the next year,
+// from 2021's movement tables: a resto of the years before, its processed
+// part plus 2021's liquidations, less its payments net of reversals and its
+// cancellations of liquidated amounts; a commitment of 2021, its
+// liquidations net of their reversals less its payments net of theirs.
+const char* const kProcessadoAoFim2021 = R"(
+select x.CHAVE, sum(x.V) from (
+  select NEMP || '/' || ANO CHAVE, coalesce(VALOR_RP_P, 0) V from TBRESTOSAPG
+  union all select EMPENHO || '/' || ANO, VALOR from TBLIQUIDACAO_RP
+  union all select NEMP || '/' || ANO, -VALOR from TBCANCEL_RESTOS where LIQUIDADO = 'S'
+  union all select NEMP_RP || '/' || ANO_RP, iif(TPLANCAMENTO = 1, -VL_EMP, VL_EMP) from TBCAIXA
+   where RD = 2 and OE = 2 and NEMP_RP is not null and TPLANCAMENTO in (1, 2)
+  union all select EMPENHO || '/2021', VALOR from TBLIQUIDACAO
+  union all select EMPENHO || '/2021', -VALOR from TBESTORNOLIQ
+  union all select NEMP || '/2021', iif(TPLANCAMENTO = 1, -VL_EMP, VL_EMP) from TBCAIXA
+   where RD = 2 and OE = 1 and NEMP is not null and TPLANCAMENTO in (1, 2)) x
+ group by 1 having sum(x.V) <> 0)";
 
 // One line per account, "account amount", for a readable difference.
 std::string texto(const std::map<QString, Currency>& valores)
@@ -213,8 +293,8 @@ protected:
     }
 
     // A restos account of 2021 registered in the chart like `modelo` (a
-    // restos account of 2020 on the same liability), as "Incluir" does.
-    int registrarContaRestos2021(int modelo, const QString& descricao)
+    // restos account of 2020), on `passivo` when given, as "Incluir" does.
+    int registrarContaRestos2021(int modelo, const QString& descricao, const QString& passivo = {})
     {
         const std::optional<ContaPlano> c = lerConta(BancoAno(), modelo);
         EXPECT_TRUE(c.has_value());
@@ -226,10 +306,39 @@ protected:
         g.conta.DESCRICAO = descricao;
         g.conta.EXTRAORC = 4;
         g.conta.ANO_RP = QStringLiteral("2021");
+        if (!passivo.isEmpty())
+            g.conta.CONTABIL_PCASP = passivo;
         ScriptedInteraction s;
         s.yes();
         EXPECT_TRUE(gravarConta(BancoAno(), g)) << s.messages().join(u'\n').toStdString();
         return g.conta.CODIGO;
+    }
+
+    // The README's chart of the new year: the restos of 2021 on accounts of
+    // their own (the suppliers', the payroll's and the own pension scheme's
+    // contributions), the restos accounts of 2020 made "Restos a Pagar -
+    // Outros Exercícios", which also keep the older restos. The new codes.
+    // `contribuicoes` false leaves the contributions' restos without one.
+    std::pair<int, int> prepararPlano2022(bool contribuicoes = true)
+    {
+        const int fornecedores = registrarContaRestos2021(610, QStringLiteral("RESTOS A PAGAR 2021 - FORNECEDORES"));
+        const int pessoal = registrarContaRestos2021(611, QStringLiteral("RESTOS A PAGAR 2021 - PESSOAL"));
+        if (contribuicoes)
+            EXPECT_GT(registrarContaRestos2021(611, QStringLiteral("RESTOS A PAGAR 2021 - CONTRIB. RPPS"),
+                                               QStringLiteral("211420100")),
+                      0);
+        for (const int codigo : {610, 611}) {
+            const std::optional<ContaPlano> c = lerConta(BancoAno(), codigo);
+            EXPECT_TRUE(c.has_value());
+            if (!c)
+                continue;
+            GravacaoConta g{ModoConta::Alteracao, *c, fontesDaConta(BancoAno(), codigo), std::nullopt};
+            g.conta.EXTRAORC = 5;
+            ScriptedInteraction s;
+            s.yes();
+            EXPECT_TRUE(gravarConta(BancoAno(), g)) << s.messages().join(u'\n').toStdString();
+        }
+        return {fornecedores, pessoal};
     }
 
     DadosImportacao dados() const
@@ -239,8 +348,9 @@ protected:
         return d;
     }
 
-    // The imports of the new year, in the README's order, then the journal.
-    void virarAno()
+    // The imports of the new year, in the README's order (with the
+    // non-current balances when `naoCirculante`), then the journal.
+    void virarAno(bool naoCirculante = false)
     {
         {
             ScriptedInteraction s;
@@ -253,6 +363,11 @@ protected:
             ASSERT_TRUE(importarSaldosExtraorcamentarios(
                 anterior_, BancoAno(), paresPropostos(TipoRelacionamento::Extraorcamentarias), *conversor, dados()))
                 << s.messages().join(u'\n').toStdString();
+            if (naoCirculante)
+                ASSERT_TRUE(importarSaldosNaoCirculante(anterior_,
+                                                        TdmAnoAnterior().cdsGrupoLCAtivoNaoCirculante.commandText(),
+                                                        BancoAno(), *conversor, dados()))
+                    << s.messages().join(u'\n').toStdString();
         }
         {
             ParametrosAnoAnterior p = ParametrosAnoAnterior::atual();
@@ -261,6 +376,7 @@ protected:
             // Start; in January, delete the year's restos payments (none yet): yes, and sure.
             s.yes().yes().yes();
             importarRestosAPagarComMensagens(BancoAno(), *TdmAnoAnterior::criar(), p);
+            mensagensRestos_ = s.messages();
             ASSERT_EQ(s.messages().value(s.messages().size() - 1),
                       QStringLiteral("Importação dos Restos a Pagar Realizado. Por favor confira as informações e os "
                                      "valores importados antes de fazer os pagamentos!"))
@@ -273,6 +389,7 @@ protected:
 
     std::unique_ptr<TempProgramFolder> pasta_;
     db::Database anterior_;
+    QStringList mensagensRestos_; // what "Restos a Pagar - 2021" showed
 };
 
 TEST_F(ViradaExercicio, EveryShortTermLiabilityOpensOnceAtItsBalance)
@@ -284,8 +401,7 @@ TEST_F(ViradaExercicio, EveryShortTermLiabilityOpensOnceAtItsBalance)
                                         "from TBCAIXA c where c.NEMP_RP = r.NEMP and c.ANO_RP = r.ANO and c.RD = 2)"))
                   .asInt(),
               0);
-    const int fornecedores = registrarContaRestos2021(610, QStringLiteral("RESTOS A PAGAR 2021 - FORNECEDORES"));
-    const int pessoal = registrarContaRestos2021(611, QStringLiteral("RESTOS A PAGAR 2021 - PESSOAL"));
+    const auto [fornecedores, pessoal] = prepararPlano2022();
     ASSERT_GT(fornecedores, 0);
     ASSERT_GT(pessoal, 0);
     // The window proposes no restos account among the extra-budget ones.
@@ -311,7 +427,8 @@ TEST_F(ViradaExercicio, EveryShortTermLiabilityOpensOnceAtItsBalance)
     EXPECT_EQ(texto(aberturas21(BancoAno(), 2022)), texto(esperado));
 
     // Every opening line of a short-term liability names its account; the
-    // restos of 2020 and 2021 the restos account of their year on it.
+    // restos of 2020 and 2021 the restos account of their year on it, the
+    // older ones the "Outros Exercícios" account of 2020.
     EXPECT_EQ(linhasConsulta(BancoAno(), QStringLiteral("select CONTABIL, HISTORICO from TBLANCONTABIL where MMAA = "
                                                         "'002022' and CONTABIL starting with '21' and "
                                                         "coalesce(PCONTAS_EXTRA, 0) not in (select CODIGO from "
@@ -322,7 +439,8 @@ TEST_F(ViradaExercicio, EveryShortTermLiabilityOpensOnceAtItsBalance)
     const std::map<QString, int> contaDoAno = {{QStringLiteral("213110199/2021"), fornecedores},
                                                {QStringLiteral("211110101/2021"), pessoal},
                                                {QStringLiteral("213110199/2020"), 610},
-                                               {QStringLiteral("211110101/2020"), 611}};
+                                               {QStringLiteral("211110101/2020"), 611},
+                                               {QStringLiteral("213110199/2019"), 610}};
     int inscritas = 0;
     for (const QString& l : linhasConsulta(
              BancoAno(), QStringLiteral("select CONTABIL || '/' || substring(REFERENCIA from 1 for 4), PCONTAS_EXTRA "
@@ -412,6 +530,65 @@ TEST_F(ViradaExercicio, AKeptYearLosesTheSecondOpeningOfItsRestos)
     const ResultadoGeracao r = gerarLancamentosContabeis(b, ModoGeracao::AteCompetencia, Competencia(12, 2021));
     ASSERT_FALSE(r.falhou) << r.texto.toStdString();
     EXPECT_EQ(texto(aberturas21(b, 2021)), texto(esperado));
+}
+
+// The README's turn, the non-current balances imported too, with every kind
+// of movement a resto of 2019 and 2020 has in 2021: each account of classes
+// 1 and 2 of 2022's month 00 is its 2021 closing, by PCASP account and by
+// the entity's account, and each resto carries into 2022 the processed part
+// 2021's movements leave it. Restos open under the restos accounts of 2022's
+// chart, which 2021's did not have, so their entity accounts differ.
+TEST_F(ViradaExercicio, TheNewYearOpensAtTheOldYearsClosingAccountByAccount)
+{
+    movimentarRestos2021(anterior_);
+    {
+        const ContextoTrabalho antes = ctx();
+        ctx().AnoExercicio = QStringLiteral("2021");
+        ctx().CompetenciaAtual = QStringLiteral("122021");
+        const ResultadoGeracao r =
+            gerarLancamentosContabeis(anterior_, ModoGeracao::AteCompetencia, Competencia(12, 2021));
+        ctx() = antes;
+        ASSERT_FALSE(r.falhou) << r.texto.toStdString();
+    }
+    prepararPlano2022(false);
+    virarAno(true);
+    // The contributions' restos of 2021 have no account: the import names
+    // them, and they open on their liability under no other account.
+    ASSERT_GE(mensagensRestos_.size(), 2);
+    EXPECT_TRUE(mensagensRestos_.at(mensagensRestos_.size() - 2)
+                    .endsWith(QStringLiteral("Contábeis.\n211420100 - Restos a Pagar de 2021")))
+        << mensagensRestos_.join(u'\n').toStdString();
+    EXPECT_EQ(linhasConsulta(BancoAno(), QStringLiteral("select distinct coalesce(PCONTAS_EXTRA, 0) from "
+                                                        "TBLANCONTABIL where MMAA = '002022' and CONTABIL = "
+                                                        "'211420100'")),
+              QStringList{QStringLiteral("0")});
+
+    // The short-term accounts: the non-current ones (12, 22) open through
+    // their own import only where the managing unit has an autarchy órgão,
+    // and the net equity (23) takes the other side of every opening.
+    const QString circulante = QStringLiteral("substring(CONTABIL from 2 for 1) = '1'");
+    EXPECT_EQ(texto(saldosClasses12(BancoAno(), QStringLiteral("CONTABIL"),
+                                    QStringLiteral("MMAA = '002022' and ") + circulante)),
+              texto(saldosClasses12(anterior_, QStringLiteral("CONTABIL"), circulante)));
+    // Cash and the extra-budget liabilities by the entity's account the
+    // chart keeps from one year to the next: the bank account of a cash line,
+    // the extra-budget account of a liability line. The restos liabilities
+    // change accounts with the year; each resto is checked below.
+    const QString entidade =
+        QStringLiteral("CONTABIL || '/' || coalesce(iif(CONTABIL starting with '1', PCONTAS, PCONTAS_EXTRA), 0)");
+    const QString caixaExtra = QStringLiteral("(CONTABIL starting with '11' or CONTABIL starting with '218')");
+    EXPECT_EQ(texto(saldosClasses12(BancoAno(), entidade, QStringLiteral("MMAA = '002022' and ") + caixaExtra)),
+              texto(saldosClasses12(anterior_, entidade, caixaExtra)));
+
+    std::map<QString, Currency> esperado;
+    for (const auto& [chave, processado] : valoresPorChave(anterior_, QString::fromLatin1(kProcessadoAoFim2021)))
+        if (processado > Currency())
+            esperado[chave] = processado;
+    ASSERT_TRUE(esperado.count(QStringLiteral("2990005/2019")));
+    ASSERT_TRUE(esperado.count(QStringLiteral("2980004/2020")));
+    EXPECT_EQ(texto(valoresPorChave(BancoAno(), QStringLiteral("select NEMP || '/' || ANO, VALOR_RP_P from "
+                                                               "TBRESTOSAPG where VALOR_RP_P <> 0"))),
+              texto(esperado));
 }
 
 } // namespace

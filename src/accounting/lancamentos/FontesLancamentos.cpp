@@ -60,8 +60,8 @@ select NUMERO_EST, NEMP, ANO, DATA, VALOR, LIQUIDADO, LIQUIDADO_EXRC, MMAA
 const QString kSqlPagamentosRPNP = QStringLiteral(R"(
 select NEMP_RP, ANO_RP, CHAVE from TBCAIXA
  where RD = 2 and OE = 2 and NEMP_RP is not null and VL_PG_RPNP > 0 order by DATAMOV, CODIGO)");
-const QString kSqlContasRestos =
-    QStringLiteral(R"(select CODIGO, ANO_RP, CONTABIL_PCASP from TBPCONTAS where ANO_RP is not null order by CODIGO)");
+const QString kSqlContasRestos = QStringLiteral(
+    R"(select CODIGO, ANO_RP, CONTABIL_PCASP, EXTRAORC from TBPCONTAS where ANO_RP is not null order by CODIGO)");
 const QString kContaRestosFornecedores = QStringLiteral("213110199");
 
 std::optional<int> inteiro(const db::Value& v)
@@ -269,28 +269,41 @@ void FontesLancamentos::lerOrcamentoERestos(db::Database& banco, db::Transaction
         if (!f.chavePagamentoRPNP.contains(chave))
             f.chavePagamentoRPNP.insert(chave, q.field(2).asInt());
     });
-    lerLinhas(banco, t, kSqlContasRestos, [&](const db::Query& q) {
-        const int codigo = q.field(0).asInt();
-        const QString ano = q.field(1).asString();
-        if (!f.contaRestosPorAno.contains(ano))
-            f.contaRestosPorAno.insert(ano, codigo);
-        const QString pcasp = q.field(2).asString().trimmed();
-        if (pcasp == kContaRestosFornecedores && !f.contaRestosFornecedoresPorAno.contains(ano))
-            f.contaRestosFornecedoresPorAno.insert(ano, codigo);
-        if (const QString chave = ano + u'/' + pcasp; !f.contaRestosPorAnoPcasp.contains(chave))
-            f.contaRestosPorAnoPcasp.insert(chave, codigo);
-        if (!f.contaRestosPorPcasp.contains(pcasp))
-            f.contaRestosPorPcasp.insert(pcasp, codigo);
-    });
+    f.contasRestos = lerContasRestos(banco, &t);
+    for (const ContaRestosPlano& c : f.contasRestos) {
+        if (!f.contaRestosPorAno.contains(c.ANO_RP))
+            f.contaRestosPorAno.insert(c.ANO_RP, c.CODIGO);
+        if (c.CONTABIL_PCASP == kContaRestosFornecedores && !f.contaRestosFornecedoresPorAno.contains(c.ANO_RP))
+            f.contaRestosFornecedoresPorAno.insert(c.ANO_RP, c.CODIGO);
+    }
+}
+
+std::vector<ContaRestosPlano> lerContasRestos(db::Database& banco, db::Transaction* t)
+{
+    std::vector<ContaRestosPlano> r;
+    db::Query q(banco, t);
+    q.setSql(kSqlContasRestos);
+    for (q.open(); !q.eof(); q.next())
+        r.push_back(
+            {q.field(0).asInt(), q.field(1).asString().trimmed(), q.field(2).asString().trimmed(), q.field(3).asInt()});
+    return r;
+}
+
+int contaRestosDoPassivo(const std::vector<ContaRestosPlano>& contas, const QString& ano, const QString& pcasp)
+{
+    for (const ContaRestosPlano& c : contas)
+        if (c.CONTABIL_PCASP == pcasp && c.ANO_RP == ano)
+            return c.CODIGO;
+    // The restos of the years before the last one are kept together.
+    for (const ContaRestosPlano& c : contas)
+        if (c.CONTABIL_PCASP == pcasp && c.EXTRAORC == 5 && c.ANO_RP >= ano)
+            return c.CODIGO;
+    return 0;
 }
 
 int FontesLancamentos::contaRestos(const QString& ano, const QString& pcasp) const
 {
-    if (const auto i = contaRestosPorAnoPcasp.constFind(ano + u'/' + pcasp); i != contaRestosPorAnoPcasp.cend())
-        return *i;
-    if (const auto i = contaRestosPorAno.constFind(ano); i != contaRestosPorAno.cend())
-        return *i;
-    return contaRestosPorPcasp.value(pcasp, 0);
+    return contaRestosDoPassivo(contasRestos, ano, pcasp);
 }
 
 const QString* FontesLancamentos::atributoConta(const QString& codigo) const

@@ -48,6 +48,22 @@ struct LiquidacaoFonte {
     Currency VALOR;
     QString MMAA;
 };
+// A restos a pagar account of the chart: its code, ANO_RP, PCASP account
+// and EXTRAORC (4 the restos of one year, 5 "Outros Exercícios").
+struct ContaRestosPlano {
+    int CODIGO = 0;
+    QString ANO_RP, CONTABIL_PCASP;
+    int EXTRAORC = 0;
+};
+// The account the restos of year `ano` kept under the liability `pcasp`
+// open and move under: the first of `contas` on that liability for that
+// year, else its first "Outros Exercícios" one of that year or a later one
+// (the older restos it gathers); 0 when there is none. Never an account of
+// another liability, nor one of a single later year.
+int contaRestosDoPassivo(const std::vector<ContaRestosPlano>& contas, const QString& ano, const QString& pcasp);
+// The chart's restos a pagar accounts, in code order.
+std::vector<ContaRestosPlano> lerContasRestos(db::Database& banco, db::Transaction* t = nullptr);
+
 // A works, asset or debt register row: the account it books and, for a
 // debt, its kind (7 and 8 court orders).
 struct RegistroPatrimonial {
@@ -206,13 +222,9 @@ public:
     // The first tbPContas code holding the restos a pagar of a year (ANO_RP),
     // and the first of those on the PCASP account 213110199.
     QHash<QString, int> contaRestosPorAno, contaRestosFornecedoresPorAno;
-    // The first holding them by year and PCASP account ("AAAA/PCASP"), and
-    // the first restos a pagar account of each PCASP account, any year.
-    QHash<QString, int> contaRestosPorAnoPcasp, contaRestosPorPcasp;
-    // The restos a pagar account the liability `pcasp` of the restos of
-    // year `ano` is kept under: the year's on that liability, else the
-    // year's first, else the first on that liability of any year; 0 when
-    // the chart has none.
+    // The chart's restos a pagar accounts, in code order.
+    std::vector<ContaRestosPlano> contasRestos;
+    // contaRestosDoPassivo over the chart's restos accounts.
     int contaRestos(const QString& ano, const QString& pcasp) const;
 
     // The cash rows, liquidation reversals and their look-ups.

@@ -99,8 +99,9 @@ TEST_F(LancamentosRestos, From2021EachProcessedRowOpensItsLiabilityInMonthZeroBe
 // The opening pair of month 00 names the restos account its liability is
 // kept under, as the row's payments and cancellations do, so that the trial
 // balance details the liability under that account: the account of the
-// row's year on the liability, else the first of its year, else the first
-// on the liability of any year; without one, none. The event lines name none.
+// row's year on the liability, else its "Outros Exercícios" account of that
+// year or a later one; never an account of another liability nor one of a
+// single later year: without one, none. The event lines name none.
 TEST_F(LancamentosRestos, TheOpeningPairNamesTheRestosAccountItsLiabilityIsKeptUnder)
 {
     regra(7, QStringLiteral("532200000"), QStringLiteral("632100000"));
@@ -108,6 +109,7 @@ TEST_F(LancamentosRestos, TheOpeningPairNamesTheRestosAccountItsLiabilityIsKeptU
     contaRestos(901, QStringLiteral("2020"), QStringLiteral("213110199"));
     contaRestos(900, QStringLiteral("2020"), QStringLiteral("211110103"));
     contaRestos(903, QStringLiteral("2019"), QStringLiteral("211110101"));
+    contaRestos(906, QStringLiteral("2020"), QStringLiteral("213110199"), 5);
     struct Caso {
         Resto resto;
         int conta;
@@ -124,16 +126,20 @@ TEST_F(LancamentosRestos, TheOpeningPairNamesTheRestosAccountItsLiabilityIsKeptU
          "its year's account on the personnel liability"},
         {{3, QStringLiteral("2019"), QStringLiteral("3390390000"), QStringLiteral("001"), QStringLiteral("01"),
           QStringLiteral("2"), QStringLiteral("022021"), QStringLiteral("20.00")},
-         903,
-         "the first of its year, on another liability"},
+         906,
+         "its liability's other exercises, not its year's account on another liability"},
         {{4, QStringLiteral("2018"), QStringLiteral("3390390000"), QStringLiteral("001"), QStringLiteral("01"),
           QStringLiteral("2"), QStringLiteral("022021"), QStringLiteral("30.00")},
-         901,
-         "no account of its year: the first on its liability"},
+         906,
+         "no account of its year: its liability's other exercises"},
         {{5, QStringLiteral("2018"), QStringLiteral("3190910000"), QStringLiteral("001"), QStringLiteral("01"),
           QStringLiteral("1"), QStringLiteral("022021"), QStringLiteral("40.00"), QStringLiteral("0"), kPrecatorioTRT},
          -1,
          "no account of its year nor on its liability"},
+        {{6, QStringLiteral("2019"), QStringLiteral("3190110000"), QStringLiteral("001"), QStringLiteral("42"),
+          QStringLiteral("1"), QStringLiteral("022021"), QStringLiteral("50.00")},
+         -1,
+         "on its liability only the account of a later year"},
     };
     for (const Caso& c : casos)
         resto(c.resto);

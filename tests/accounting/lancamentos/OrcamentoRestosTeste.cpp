@@ -174,14 +174,15 @@ void OrcamentoRestos::pagamentoRPNP(int codigo, int nemp, const QString& ano, in
                     lote_);
 }
 
-void OrcamentoRestos::contaRestos(int codigo, const QString& anoRP, const QString& contabil)
+void OrcamentoRestos::contaRestos(int codigo, const QString& anoRP, const QString& contabil, int extraorc)
 {
-    banco().execute(QStringLiteral("insert into TBPCONTAS (CODIGO, CODCONTA, DESCRICAO, ACEITALAN, EXTRAORC, NS, CA, "
-                                   "TIPOCONTA, TRANSFERENCIA, DATACAD, RETENCAO, MMAA, TPESPECIAL, OPERADOR, "
-                                   "COD_EXERCANT, GRUPO_CONTA, ANO_RP, CONTABIL_PCASP) values (:c, '2132', "
-                                   "'RESTOS A PAGAR', 'S', 4, 'C', 'A', '6', 0, '2021-01-01', 'N', '012021', 0, :o, 0, "
-                                   "1, :ano, :contabil)"),
-                    {{"c", codigo}, {"o", kOperador}, {"ano", anoRP}, {"contabil", contabil}}, lote_);
+    banco().execute(
+        QStringLiteral("insert into TBPCONTAS (CODIGO, CODCONTA, DESCRICAO, ACEITALAN, EXTRAORC, NS, CA, "
+                       "TIPOCONTA, TRANSFERENCIA, DATACAD, RETENCAO, MMAA, TPESPECIAL, OPERADOR, "
+                       "COD_EXERCANT, GRUPO_CONTA, ANO_RP, CONTABIL_PCASP) values (:c, '2132', "
+                       "'RESTOS A PAGAR', 'S', :x, 'C', 'A', '6', 0, '2021-01-01', 'N', '012021', 0, :o, 0, "
+                       "1, :ano, :contabil)"),
+        {{"c", codigo}, {"x", extraorc}, {"o", kOperador}, {"ano", anoRP}, {"contabil", contabil}}, lote_);
 }
 
 ResultadoGeracao OrcamentoRestos::gerar(int mes, int ano, ModoGeracao modo)

@@ -51,7 +51,8 @@ protected:
     // liability account `chave`.
     static void pagamentoRPNP(int codigo, int nemp, const QString& ano, int chave, const QDate& data);
     // A tbPContas account of the restos a pagar of `anoRP`.
-    static void contaRestos(int codigo, const QString& anoRP, const QString& contabil);
+    // A restos account (EXTRAORC 4, or 5 "Outros Exercícios") of year `anoRP`.
+    static void contaRestos(int codigo, const QString& anoRP, const QString& contabil, int extraorc = 4);
     // A consolidated debt of the first unit on PCASP account `conta`, of
     // kind `tipo` (7 and 8 court orders), without principal: the year's
     // opening writes no line for it.
