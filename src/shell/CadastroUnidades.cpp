@@ -7,7 +7,6 @@
 #include "db/Query.h"
 #include "shell/Acesso.h"
 #include "shell/Backup.h"
-#include "shell/ContasControle.h"
 #include "shell/CriacaoBancoAno.h"
 #include "shell/ScriptsReferencia.h"
 #include "shell/CadastroOperadores.h"
@@ -237,8 +236,6 @@ void CadastroUnidades::criarPastasEBanco(const DadosUnidade& d)
         // since; the rows a model of the user's own holds stay.
         CarregarScriptsReferencia(banco, d.anoCriacao.toInt(), FaseReferencia::DepoisDosDados);
         AjustarControleAno(banco, d.anoCriacao.toInt());
-        banco.atomically(
-            [&](db::Transaction& t) { criarContasControle(banco, t, d.anoCriacao.toInt(), ctx().CpfOperador); });
     } catch (const std::exception&) {
         ui().warning(kMsgBancoUnidadeNaoCriado + destino, kCaptionDlgAviso);
     }

@@ -3,8 +3,8 @@
 // accounts (tbPContas) it books the budget's forecast, credits and
 // commitments on, found by NREC (the forecast by revenue category, its
 // counterpart, the credit kinds, the commitments by expense category) and by
-// FUNCAO (the commitments by função). A new year database gets them with
-// its first unit, so that the first month's update finds every one of them.
+// FUNCAO (the commitments by função). The installation's year database gets
+// them with its first unit, so that the first month's update finds them all.
 //
 //   banco.atomically([&](db::Transaction& t) { criarContasControle(banco, t, 2021, cpf); });
 #include <QString>
