@@ -8,6 +8,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "shell/Acesso.h"
+#include "shell/ContasControle.h"
 #include "shell/CriacaoBancoAno.h"
 #include "shell/Estados.h"
 #include "shell/Login.h"
@@ -76,8 +77,8 @@ select '', :razsoc, :razsoc, :cidade, :uf, '1', '2', 'N', 'N', 'N', :img_gestor,
  where not exists (select 1 from TBEMPRESA))");
 constexpr int kTamanhoRazaoSocial = 40; // TBEMPRESA.RAZSOC and NOMERESUMIDO
 
-// The control row and the first managing unit of the installation's year
-// database, in one transaction.
+// The control row, the first managing unit and the update's control
+// accounts of the installation's year database, in one transaction.
 void iniciarBancoAno(db::Database& banco, const DadosInstalacao& d, const QString& cpf, const QString& codigoUnidade)
 {
     banco.atomically([&](db::Transaction& t) {
@@ -92,6 +93,8 @@ void iniciarBancoAno(db::Database& banco, const DadosInstalacao& d, const QStrin
                        {"img_gestor", QStringLiteral("gestor") + codigoUnidade},
                        {"img_contador", QStringLiteral("contador") + codigoUnidade}},
                       &t);
+        // The accounts the first month's update books the budget on.
+        criarContasControle(banco, t, d.ano.toInt(), cpf);
     });
 }
 

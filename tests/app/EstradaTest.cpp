@@ -474,7 +474,8 @@ protected:
     Currency caixaSql();
     QString livroCaixa();
     Currency empenhadoSql();
-    void atualizar(bool mesDoMovimento = true);
+    // conferirBanco: the bank account's totals against the movement of a road without reversals.
+    void atualizar(bool mesDoMovimento = true, bool conferirBanco = true);
     void pacoteMensal();
     QString financeiroPatrimonial();
     void msc();
@@ -2104,7 +2105,7 @@ Currency Estrada::empenhadoSql()
 }
 
 // The month's "Atualizar" on the execution screen's update tab.
-void Estrada::atualizar(bool mesDoMovimento)
+void Estrada::atualizar(bool mesDoMovimento, bool conferirBanco)
 {
     QString log;
     abrir(QStringLiteral("ActionAtualizacao"), QStringLiteral("TTelaExecucao"), [&log](QWidget* w) {
@@ -2120,6 +2121,12 @@ void Estrada::atualizar(bool mesDoMovimento)
     });
     EXPECT_TRUE(ui.messages().contains(QStringLiteral("Atualização Concluida."))) << mensagens().toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Demonstrativo Financeiro - OK"))) << log.toStdString();
+    // The installation holds every account the update books the budget on.
+    EXPECT_FALSE(log.contains(QStringLiteral("ERRO"))) << log.toStdString();
+    if (!conferirBanco) {
+        ui.clear();
+        return;
+    }
     // The bank account's month totals are its movement: all of it in January,
     // none in a later month the road moves nothing in.
     const Currency debito =
@@ -2712,6 +2719,8 @@ TEST_F(Estrada, OneRecordOfEveryKindIsEnteredAndTheRebuiltJournalSettlesWhatWasP
     // A resto a pagar registered and liquidated, then paid in full.
     ASSERT_NO_FATAL_FAILURE(restoAPagar());
     ASSERT_NO_FATAL_FAILURE(pagarResto());
+    // The month's update finds the control account of each decree and of the forecast.
+    ASSERT_NO_FATAL_FAILURE(atualizar(true, false));
 
     // The journal rebuilt through "Financeiro Patrimonial", answered "S".
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLANCONTABIL")), 0);

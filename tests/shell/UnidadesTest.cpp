@@ -43,7 +43,7 @@ TEST_F(Unidades, IncluirProposesTheNextUnitAndCreatesItsFoldersAndYearDatabase)
     s.yes();
     ASSERT_TRUE(c.gravar(d)) << s.messages().join("|").toStdString();
     EXPECT_EQ(s.questions(), QStringList{kMsgConfirmaGravacaoUnidade});
-    EXPECT_TRUE(s.messages().isEmpty());
+    EXPECT_TRUE(s.messages().isEmpty()) << s.messages().join("|").toStdString();
     EXPECT_EQ(BancoAcesso().value("select CAMINHO from ACESSO where ID = 5").asString(), pasta.path() + "VUSK05/");
     EXPECT_TRUE(QDir(pasta.path() + "Backup/VUSK05").exists());
     db::Database ano;

@@ -6,6 +6,7 @@
 #include "core/GrupoPcasp.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "shell/ContasControle.h"
 
 #include <QSet>
 #include <map>
@@ -33,24 +34,6 @@ const char* const kPcaspRpps = "218810101";
 const char* const kPcaspRepasseConcedido = "351120200";
 const char* const kPcaspRepasseRecebido = "451120200";
 
-// Control accounts found by NREC, with their PCASP account.
-struct Controle {
-    const char* nrec;
-    const char* descr;
-    const char* pcasp;
-};
-const Controle kControles[] = {
-    {"9777000000", "PREVISAO DE DEDUCOES DA RECEITA", "521129900"},
-    {"7277000000", "PREVISAO DA RECEITA INTRAORCAMENTARIA", "521110000"},
-    {"9966000000", "RECEITA A REALIZAR", "621100000"},
-    {"4055000000", "CREDITO INICIAL", "522110100"},
-    {"4155000000", "CREDITO ADICIONAL SUPLEMENTAR", "522120100"},
-    {"4255000000", "CREDITO ADICIONAL ESPECIAL", "522120201"},
-    {"4355000000", "CANCELAMENTO DE DOTACOES", "522190400"},
-    {"4455000000", "CREDITO DISPONIVEL", "622110000"},
-    {"4655000000", "CREDITO ADICIONAL EXTRAORDINARIO", "522120301"},
-    {"4755000000", "CREDITO EMPENHADO A LIQUIDAR", "622130100"},
-};
 const char* const kPcaspPrevisao = "521110000";         // forecast by revenue category
 const char* const kPcaspCategoriaDespesa = "622110000"; // commitments by expense category
 const char* const kPcaspFuncao = "522920101";           // commitments by função
@@ -101,7 +84,7 @@ QStringList nrecsDeControle(const ModeloAno& m)
         categorias.insert(rc.codigo.left(2));
     for (const QString& c : categorias)
         r << c + QStringLiteral("77000000");
-    for (const Controle& c : kControles)
+    for (const ContaControle& c : kContasControleFixas)
         r << QString::fromLatin1(c.nrec);
     for (const Dotacao& d : m.dotacoes)
         despesas.insert(d.ndesp.left(2));
@@ -228,10 +211,10 @@ void gravarContas(const ModeloAno& m, db::Database& banco, db::Transaction& t, R
             nrec.endsWith(u"77000000")   ? QStringLiteral("PREVISAO DA RECEITA - CATEGORIA %1").arg(nrec.left(2))
             : nrec.endsWith(u"22000000") ? QStringLiteral("DESPESA EMPENHADA - CATEGORIA %1").arg(nrec.left(2))
                                          : QString();
-        for (const Controle& k : kControles)
+        for (const ContaControle& k : kContasControleFixas)
             if (nrec == QLatin1String(k.nrec)) {
                 conta = k.pcasp;
-                c.descricao = QString::fromLatin1(k.descr);
+                c.descricao = QString::fromLatin1(k.descricao);
             }
         c.pcasp = pcasp(conta);
         c.tipo = nrec.endsWith(u"77000000") || nrec.startsWith(u"99") ? QStringLiteral("2") : QStringLiteral("3");

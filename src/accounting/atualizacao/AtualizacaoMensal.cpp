@@ -156,11 +156,11 @@ ResultadoAtualizacao AtualizacaoMensal::executar()
             return executarUmaVez(restante);
         } catch (const ConflitoMarcador& c) {
             if (espera.elapsed() >= limite)
-                return {false, 0, c.mensagem};
+                return {false, 0, 0, c.mensagem};
         } catch (const db::DbError& e) {
-            return {false, 0, e.message()};
+            return {false, 0, 0, e.message()};
         } catch (const std::exception& e) {
-            return {false, 0, QString::fromUtf8(e.what())};
+            return {false, 0, 0, QString::fromUtf8(e.what())};
         }
     }
 }
@@ -185,7 +185,13 @@ ResultadoAtualizacao AtualizacaoMensal::executarUmaVez(int esperaSegundos)
     EstadoAtualizacao e(banco_, t, p_);
     e.mes = p_.competencia.left(2).toInt();
     e.ano = p_.competencia.mid(2, 4);
-    e.log = log_;
+    int erros = 0;
+    e.log = [this, &erros](const QString& linha) {
+        if (linha.contains(QLatin1String("ERRO")))
+            ++erros;
+        if (log_)
+            log_(linha);
+    };
     e.progresso = progresso_;
     banco_.execute(kSqlZerarOutrosAnos, {{QStringLiteral("ano"), e.ano}}, &t);
     for (const char* sql : kResets)
@@ -220,7 +226,7 @@ ResultadoAtualizacao AtualizacaoMensal::executarUmaVez(int esperaSegundos)
     }
     if (!falhas.isEmpty()) {
         t.rollback();
-        return {false, marcador, kMsgAtualizacaoNaoGravada + u'\r' + falhas.join(u'\r')};
+        return {false, marcador, erros, kMsgAtualizacaoNaoGravada + u'\r' + falhas.join(u'\r')};
     }
     e.contas.gravar(banco_, t);
     e.dotacoes.gravar(banco_, t);
@@ -233,7 +239,7 @@ ResultadoAtualizacao AtualizacaoMensal::executarUmaVez(int esperaSegundos)
     // Done: the gauge reads full beside the message that says so.
     if (progresso_)
         progresso_(1, 1);
-    return {true, marcador, kMsgAtualizacaoConcluida};
+    return {true, marcador, erros, erros == 0 ? kMsgAtualizacaoConcluida : mensagemAtualizacaoComErros(erros)};
 }
 
 bool AtualizarTotaisMensais(int indiceEscopo, const LogAtualizacao& log, const ProgressoAtualizacao& progresso)
@@ -251,8 +257,17 @@ bool AtualizarTotaisMensais(int indiceEscopo, const LogAtualizacao& log, const P
     }
     ctx().UltimaAtualizacao = r.ultimaAtualizacao;
     // A notice, not a question: it has only OK to answer.
-    ui().message(kCaptionSistema, kMsgAtualizacaoConcluida, MsgIcon::Information);
+    ui().message(kCaptionSistema, r.mensagem, r.erros == 0 ? MsgIcon::Information : MsgIcon::Warning);
     return true;
+}
+
+QString mensagemAtualizacaoComErros(int erros)
+{
+    return erros == 1 ? QStringLiteral("Atualização Concluida com 1 erro: veja a linha ERRO em \"Situação da "
+                                       "Atualização\".")
+                      : QStringLiteral("Atualização Concluida com %1 erros: veja as linhas ERRO em \"Situação da "
+                                       "Atualização\".")
+                            .arg(erros);
 }
 
 } // namespace tavrin::atualizacao

@@ -34,6 +34,10 @@ namespace tavrin::atualizacao {
 struct LeiturasAtualizacao;
 
 inline const QString kMsgAtualizacaoConcluida = QStringLiteral("Atualização Concluida.");
+// The end of a run that logged error lines ("ERRO" lines: an account or an
+// appropriation it did not find, a balance short): how many, and where
+// the operator reads them.
+QString mensagemAtualizacaoComErros(int erros);
 inline const QString kMsgAtualizacaoNaoGravada =
     QStringLiteral("A atualização não foi gravada: os totais continuam os da última atualização concluída.");
 
@@ -114,7 +118,9 @@ std::vector<PassoAtualizacao> passosAtualizacao();
 struct ResultadoAtualizacao {
     bool concluida = false;
     int ultimaAtualizacao = 0; // the scope marker stored (or read back)
-    QString mensagem;          // "Atualização Concluida." or what went wrong
+    int erros = 0;             // error lines the run logged
+    // "Atualização Concluida.", the end with its error lines counted, or what went wrong
+    QString mensagem;
 };
 
 // The scope marker of an item index: 99, the work group, 98; nullopt: none selected.
@@ -139,7 +145,8 @@ private:
 
 // The click of "Atualizar": the run over the program's year database and
 // working context, the marker copied into UltimaAtualizacao, then "Atualização
-// Concluida." (caption "TAVRIN") or the error shown. True when committed.
+// Concluida." (caption "TAVRIN"), a warning counting the run's error lines,
+// or the error shown. True when committed.
 bool AtualizarTotaisMensais(int indiceEscopo, const LogAtualizacao& log, const ProgressoAtualizacao& progresso);
 
 } // namespace tavrin::atualizacao

@@ -7,28 +7,10 @@
 #include "core/Funcoes.h"
 
 #include <QStringList>
-#include <map>
 
 namespace tavrin {
 
 namespace {
-
-// Element 30 (consumables) by sub-element: the stock's VPD account.
-const std::map<int, const char*> kElemento30{
-    {1, "331110100"},  {2, "331110600"},  {3, "331110800"},  {4, "331110900"},  {5, "331111400"},  {6, "331111500"},
-    {7, "331111600"},  {8, "331111700"},  {9, "331112300"},  {10, "331112400"}, {11, "331112500"}, {12, "331113600"},
-    {13, "331113900"}, {14, "331114300"}, {15, "331114600"}, {16, "331117000"}};
-// Element 36 (services of natural persons); 30 is works in progress.
-const std::map<int, const char*> kElemento36{
-    {20, "332211500"}, {90, "332211500"}, {21, "332211600"}, {24, "332211900"}, {25, "332212100"}, {26, "332212100"},
-    {27, "332211100"}, {28, "332211100"}, {29, "332211100"}, {30, "123219999"}, {31, "332212200"}, {32, "332210800"},
-    {33, "332210700"}, {34, "332210500"}, {35, "332212600"}, {36, "332213400"}};
-// Element 39 (services of legal persons); 44 is works in progress.
-const std::map<int, const char*> kElemento39{
-    {40, "332311100"}, {91, "332311100"}, {41, "332311000"}, {42, "332311000"}, {43, "332311000"}, {95, "332311000"},
-    {44, "123219999"}, {45, "332310600"}, {46, "332310600"}, {47, "332310600"}, {56, "332310600"}, {49, "332310800"},
-    {50, "332310800"}, {51, "332313100"}, {52, "332313500"}, {53, "332313600"}, {54, "332313400"}, {57, "332313200"},
-    {58, "332310500"}, {86, "332312900"}, {87, "332315200"}, {88, "332315200"}, {89, "332315200"}, {92, "332319900"}};
 
 // The debt elements whose debit becomes the debt's own account.
 const QStringList kElementosDivida{QStringLiteral("71"), QStringLiteral("72"), QStringLiteral("73"),
@@ -51,10 +33,15 @@ int tipoCredor(const RestoAPagarFonte& r)
     return numero(r, "TPCRED", r.TPCRED);
 }
 
-QString porSubelemento(const std::map<int, const char*>& tabela, const RestoAPagarFonte& r, const QString& outra)
+// The account of the sub-element in the element table of the year's
+// liquidations; a sub-element it does not name keeps the rule's debit.
+// A work contracted as a service (36/030, 39/044) is a work in progress.
+QString porSubelemento(const QString& elemento, const RestoAPagarFonte& r, const QString& daRegra)
 {
-    const auto it = tabela.find(numero(r, "SUBELEMENTO", r.SUBELEMENTO));
-    return it == tabela.end() ? outra : QString::fromLatin1(it->second);
+    const int sub = numero(r, "SUBELEMENTO", r.SUBELEMENTO);
+    if ((elemento == u"36" && sub == 30) || (elemento == u"39" && sub == 44))
+        return QStringLiteral("123219999");
+    return contaNomeadaDoSubelemento(elemento, sub).value_or(daRegra);
 }
 
 } // namespace
@@ -86,13 +73,13 @@ ContasLiquidacaoRP corrigirRegraLiquidacaoRP(const RegraEvento& regra, const Res
         c.debito = f.contaDaEdicao(ano, 2019, "342319902", "342319900");
     }
     if (ref == u"30" && despesa())
-        c.debito = porSubelemento(kElemento30, r, c.debito);
+        c.debito = porSubelemento(ref, r, c.debito);
     if (ref == u"35" && despesa() && tipoCredor(r) == 2)
         c.debito = QStringLiteral("332310100");
     if (ref == u"36" && despesa())
-        c.debito = porSubelemento(kElemento36, r, c.debito);
+        c.debito = porSubelemento(ref, r, c.debito);
     if (ref == u"39" && despesa())
-        c.debito = porSubelemento(kElemento39, r, c.debito);
+        c.debito = porSubelemento(ref, r, c.debito);
     if (ref == u"47")
         c.debito = QString::fromLatin1(tipoCredor(r) == 1 ? "372110400" : "372110500");
     if (kElementosDivida.contains(ref) && divida)

@@ -3,9 +3,9 @@
 // them: the rules name the expense element, and the liquidation corrects
 // their debit (and for court judgments their credit) by the row's
 // sub-element, creditor type, consolidated debt, modality and group, and by
-// the exercise year. Its own tables by sub-element, apart from the element
-// table of the year's liquidations (TabelaElementos.h): the two differ (36/030
-// and 39/044 are works in progress here).
+// the exercise year. By sub-element it books the accounts of the element
+// table of the year's liquidations (TabelaElementos.h), except that 36/030
+// and 39/044 are works in progress here.
 //
 //   const ContasLiquidacaoRP c = corrigirRegraLiquidacaoRP(*regra, resto, 2021, fontes);
 #include <QString>

@@ -83,6 +83,11 @@ void EscritorLancamentos::escreverPar(const ParLancamento& par)
         if (fontes_.contaSintetica(conta))
             throw FalhaLancamento(QStringLiteral("conta contábil ") + conta +
                                   QStringLiteral(" não aceita lançamentos no plano do exercício"));
+        // A line the year's chart does not know reaches no statement, no MSC
+        // and no trial balance description.
+        if (!fontes_.atributoConta(conta))
+            throw FalhaLancamento(QStringLiteral("conta contábil ") + conta +
+                                  QStringLiteral(" não está no plano de contas do exercício"));
     }
     if (numero_ + 2 > limite_)
         throw FalhaLancamento(QStringLiteral("o mês ") + mmaa_ + QStringLiteral(" passou do limite de lançamentos"));

@@ -8,9 +8,10 @@
 //   - PAR, one per pair: every pair takes the next value, whatever generator
 //     writes it.
 // Both accounts of a pair are checked before either line is written: an
-// account that is not a nine-digit code, or a summary account of the year's
-// chart (one that takes no entries), stops the generator, naming the source
-// row that novoDocumento announced.
+// account that is not a nine-digit code, a summary account of the year's
+// chart (one that takes no entries) or an account the chart lacks stops the
+// generator, naming the account and the source row that novoDocumento
+// announced: no line of the pair is written.
 //
 // Given each account's MSC items (ItensMscPorConta), it writes every line
 // already in line with the MSC template, with the items it kept as the

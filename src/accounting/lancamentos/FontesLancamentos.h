@@ -152,7 +152,7 @@ public:
     QString contaDaEdicao(int ano, int ultimoAno, const char* antiga, const char* atual) const;
     // An account of the year's chart that takes no entries (a summary
     // account, ESCRITURACAO other than 'S'). An account missing from the
-    // chart is not one: a chart of another edition may lack a year's account.
+    // chart is not one (atributoConta answers nullptr for both).
     bool contaSintetica(const QString& codigo) const { return contasSinteticas.contains(codigo); }
     // The commitment of a number, the managing unit of a body: a row whose
     // look-up finds nothing cannot be posted (FalhaLancamento).

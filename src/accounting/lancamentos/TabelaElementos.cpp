@@ -13,27 +13,78 @@ namespace tavrin {
 
 namespace {
 
-// Element 30 (consumables) by sub-element: the stock's VPD account.
-const std::map<int, const char*> kContasElemento30{
-    {1, "331110100"},  {2, "331110600"},  {3, "331110800"},  {4, "331110900"},  {5, "331111400"},  {6, "331111500"},
-    {7, "331111600"},  {8, "331111700"},  {9, "331112300"},  {10, "331112400"}, {11, "331112500"}, {12, "331113600"},
-    {13, "331113900"}, {14, "331114300"}, {15, "331114600"}, {16, "331117000"}};
-// Element 36 (services of natural persons) by sub-element.
-const std::map<int, const char*> kContasElemento36{
-    {20, "332211500"}, {90, "332211500"}, {21, "332211600"}, {24, "332211900"}, {25, "332212100"}, {26, "332212100"},
-    {27, "332211100"}, {28, "332211100"}, {29, "332211100"}, {30, "332211100"}, {31, "332212200"}, {32, "332210800"},
-    {33, "332210700"}, {34, "332210500"}, {35, "332212600"}, {36, "332213400"}};
-// Element 39 (services of legal persons) by sub-element.
-const std::map<int, const char*> kContasElemento39{
-    {40, "332311100"}, {91, "332311100"}, {41, "332311000"}, {42, "332311000"}, {43, "332311000"}, {95, "332311000"},
-    {44, "332310600"}, {45, "332310600"}, {46, "332310600"}, {47, "332310600"}, {56, "332310600"}, {49, "332310800"},
-    {50, "332310800"}, {51, "332313100"}, {52, "332313500"}, {53, "332313600"}, {54, "332313400"}, {57, "332313200"},
-    {58, "332310500"}, {86, "332312900"}, {87, "332315200"}, {88, "332315200"}, {89, "332315200"}};
+// The VPD account of each sub-element the year ships (TBSUBELEMENTO, the
+// federal numbering) of the elements whose account depends on it, by the
+// name of the sub-element in the year's chart; a sub-element the chart has no
+// account of its own for is not here, and books the element's "outros"
+// account (kContasOutrosDoElemento). Works contracted as a service (36/030,
+// 39/044) are booked to the work, not here.
+struct ContaSubelemento {
+    const char* elemento;
+    int subelemento;
+    const char* conta;
+};
+constexpr ContaSubelemento kContasSubelemento[] = {
+    // 06: monthly benefit to the disabled and the elderly
+    {"06", 1, "323210100"}, // benefício ao deficiente
+    {"06", 2, "323110100"}, // benefício ao idoso
+    // 30: consumables, the stock's VPD
+    {"30", 1, "331110100"},  // combustíveis e lubrificantes automotivos
+    {"30", 7, "331110600"},  // gêneros de alimentação
+    {"30", 9, "331110800"},  // material farmacológico
+    {"30", 10, "331110900"}, // material odontológico
+    {"30", 11, "331111000"}, // material químico
+    {"30", 14, "331111400"}, // material educativo e esportivo
+    {"30", 16, "331111600"}, // material de expediente
+    {"30", 17, "331111700"}, // material de processamento de dados
+    {"30", 20, "331112000"}, // material de cama, mesa e banho
+    {"30", 21, "331112200"}, // material de limpeza e produtos de higienização
+    {"30", 23, "331112300"}, // uniformes, tecidos e aviamentos
+    {"30", 28, "331112800"}, // material de proteção e segurança
+    {"30", 35, "331113500"}, // material laboratorial
+    {"30", 36, "331113600"}, // material hospitalar
+    {"30", 39, "331113900"}, // material para manutenção de veículos
+    // 36: services of natural persons
+    {"36", 7, "332211600"},  // estagiários
+    {"36", 23, "332212200"}, // fornecimento de alimentação
+    {"36", 30, "332210500"}, // serviços médicos e odontológicos
+    {"36", 32, "332212500"}, // serviços de assistência social
+    {"36", 34, "332210200"}, // perícias médicas por benefícios
+    {"36", 35, "332212600"}, // apoio administrativo, técnico e operacional
+    {"36", 45, "332213100"}, // jetons e gratificações a conselheiros
+    // 39: services of legal persons
+    {"39", 17, "332310600"}, // manutenção e conservação de máquinas e equipamentos
+    {"39", 25, "332315200"}, // taxa de administração
+    {"39", 32, "332311200"}, // transporte escolar: serviços de transporte
+    {"39", 43, "332310800"}, // energia elétrica
+    {"39", 44, "332310800"}, // água e esgoto
+    {"39", 47, "332310400"}, // comunicação em geral
+    {"39", 50, "332313100"}, // médico-hospitalares, odontológicos e laboratoriais
+    {"39", 51, "332313100"}, // médico-hospitalares em unidades hospitalares
+    {"39", 52, "332313100"}, // médico-hospitalares em unidades ambulatoriais
+    {"39", 53, "332313500"}, // assistência social
+    {"39", 54, "332314100"}, // creches e assistência pré-escolar
+    {"39", 55, "332313100"}, // serviços laboratoriais
+    {"39", 56, "332313100"}, // outros serviços de assistência à saúde
+    {"39", 64, "332310200"}, // perícia médica e odontológica para benefícios
+    {"39", 65, "332313400"}, // apoio ao ensino
+    {"39", 70, "332312000"}, // confecção de uniformes, bandeiras e flâmulas
+    {"39", 90, "332310500"}, // publicidade
+};
+// The "outros" account of the year's chart for a sub-element the table does not name.
+const std::map<QString, const char*> kContasOutrosDoElemento{
+    {QStringLiteral("06"), "323910000"}, // outros benefícios de prestação continuada
+    {QStringLiteral("30"), "331119900"}, // outros materiais de consumo
+    {QStringLiteral("36"), "332219900"}, // outros serviços prestados por pessoa física
+    {QStringLiteral("39"), "332319900"}, // outros serviços de terceiros - PJ
+};
 
-QString contaDaTabela(const std::map<int, const char*>& tabela, int sub, const char* outra)
+const ContaSubelemento* contaNomeada(const QString& elemento, int subelemento)
 {
-    const auto it = tabela.find(sub);
-    return QString::fromLatin1(it == tabela.end() ? outra : it->second);
+    for (const ContaSubelemento& c : kContasSubelemento)
+        if (elemento == QLatin1String(c.elemento) && c.subelemento == subelemento)
+            return &c;
+    return nullptr;
 }
 
 bool umDe(const QString& v, std::initializer_list<const char*> valores)
@@ -196,6 +247,34 @@ QString empenhosSemDivida(const QStringList& empenhos)
            empenhos.join(QStringLiteral(", ")) + QStringLiteral(" de amortização sem dívida consolidada cadastrada");
 }
 
+std::optional<QString> contaNomeadaDoSubelemento(const QString& elemento, int subelemento)
+{
+    if (const ContaSubelemento* c = contaNomeada(elemento, subelemento))
+        return QString::fromLatin1(c->conta);
+    return std::nullopt;
+}
+
+QString contaVPDSubelemento(const QString& elemento, int subelemento)
+{
+    if (std::optional<QString> c = contaNomeadaDoSubelemento(elemento, subelemento))
+        return *c;
+    const auto outros = kContasOutrosDoElemento.find(elemento);
+    return outros == kContasOutrosDoElemento.end() ? QString() : QString::fromLatin1(outros->second);
+}
+
+std::optional<QString> contaVPDPessoal(const QString& elemento, const QString& subelemento, bool previdencia)
+{
+    const QString& el = elemento;
+    if (umDe(el, {"04", "11", "16", "34", "96"}))
+        return QString::fromLatin1(el == u"11" && subelemento == u"096" ? "311110101" : "311210101");
+    if (!umDe(el, {"01", "03", "05"}))
+        return std::nullopt;
+    const char* conta = el == u"01"   ? (previdencia ? "321119900" : "322210000")
+                        : el == u"03" ? (previdencia ? "322110100" : "322210000")
+                                      : (previdencia ? "329111201" : "329210000");
+    return QString::fromLatin1(conta);
+}
+
 QString contaPassivoPorElemento(const QString& ndesp, const QString& subelementoStn, const RegistroPatrimonial* divida)
 {
     const QString e = ndesp.mid(4, 2);
@@ -237,21 +316,15 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
     };
 
     std::vector<ParElemento> r;
-    // 1: personnel
-    if (umDe(el, {"04", "11", "16", "34", "96"})) {
-        const char* debito = el == u"11" && sub == u"096" ? "311110101" : "311210101";
-        r.push_back(par(QString::fromLatin1(debito), passivo, false));
+    // 1 and 2: personnel; retirement and pensions
+    if (const std::optional<QString> pessoal = contaVPDPessoal(el, sub, f.possuiUnidadePrevidenciaria))
+        r.push_back(par(*pessoal, passivo, false));
+    // 3: the monthly benefit, by its sub-element (one that is no number is the element's other benefits)
+    if (el == u"06") {
+        bool numero = false;
+        const int n = sub.trimmed().toInt(&numero);
+        r.push_back(par(contaVPDSubelemento(el, numero ? n : 0), passivo));
     }
-    // 2: retirement and pensions, by whether the entity has its own pension body
-    if (umDe(el, {"01", "03", "05"})) {
-        const bool prev = f.possuiUnidadePrevidenciaria;
-        const char* debito = el == u"01"   ? (prev ? "321119900" : "322210000")
-                             : el == u"03" ? (prev ? "322110100" : "322210000")
-                                           : (prev ? "329111201" : "329210000");
-        r.push_back(par(QString::fromLatin1(debito), passivo, false));
-    }
-    if (el == u"06")
-        r.push_back(par(QStringLiteral("324910000"), passivo));
     if (el == u"08")
         r.push_back(fixo("329111201"));
     if (el == u"13")
@@ -276,8 +349,7 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
         r.push_back(par(f.contaDaEdicao(c.ano, 2019, "399910200", "399910000"), passivo));
     // 13: consumables go to stock, then to the liability
     if (el == u"30") {
-        ParElemento estoque = par(contaDaTabela(kContasElemento30, subelementoNumero(e), "331119900"),
-                                  QStringLiteral("115610100"), false);
+        ParElemento estoque = par(contaVPDSubelemento(el, subelementoNumero(e)), QStringLiteral("115610100"), false);
         estoque.fpCredito = QStringLiteral("2");
         r.push_back(estoque);
         ParElemento baixa = par(QStringLiteral("115610100"), passivo);
@@ -299,10 +371,8 @@ std::vector<ParElemento> paresDoElemento(const EmpenhoFonte& e, const ContextoEl
                                       QStringLiteral(" do elemento 35 sem conta de despesa para o tipo de credor ") +
                                       QString::number(tpCredor));
             debito = QString::fromLatin1(tpCredor == 1 ? "332210100" : "332310100");
-        } else if (el == u"36") {
-            debito = contaDaTabela(kContasElemento36, subelementoNumero(e), "332219900");
         } else {
-            debito = contaDaTabela(kContasElemento39, subelementoNumero(e), "332319900");
+            debito = contaVPDSubelemento(el, subelementoNumero(e));
         }
         r.push_back(par(debito, passivo));
     }

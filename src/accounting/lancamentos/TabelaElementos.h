@@ -15,6 +15,7 @@
 //   for (const ParElemento& p : paresDoElemento(empenho, {2021, fontes}))
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace tavrin {
@@ -38,6 +39,20 @@ class FontesLancamentos;
 //     the judgments' liability 213110900, with or without a debt;
 //   - any other element, the suppliers' 213110199.
 QString contaPassivoPorElemento(const QString& ndesp, const QString& subelementoStn, const RegistroPatrimonial* divida);
+
+// The VPD account of sub-element `subelemento` (the year's federal
+// numbering, read as a number) of expense element `elemento` (two digits),
+// for the elements whose account depends on it (06, 30, 36, 39): the
+// account of the year's chart named as the sub-element, or the element's
+// "outros" account for a sub-element the chart has none of its own for
+// (30/016 → 331111600, 30/099 → 331119900). Empty for any other element.
+QString contaVPDSubelemento(const QString& elemento, int subelemento);
+// The same where the chart has the sub-element's own account; nullopt otherwise.
+std::optional<QString> contaNomeadaDoSubelemento(const QString& elemento, int subelemento);
+// The VPD of personnel (elements 04, 11, 16, 34, 96; 11/096 the fixed pay)
+// and of retirements, pensions and benefits (01, 03, 05), these by whether
+// the entity has its own pension body; nullopt for any other element.
+std::optional<QString> contaVPDPessoal(const QString& elemento, const QString& subelemento, bool previdencia);
 
 struct ParElemento {
     QString debito, credito;

@@ -1,6 +1,7 @@
 #include "accounting/msc/ArquivoLabPI.h"
 
 #include "core/ArquivoTexto.h"
+#include "accounting/lancamentos/TabelaElementos.h"
 #include "accounting/msc/LayoutDelimitado.h"
 #include "db/Query.h"
 
@@ -25,26 +26,6 @@ select e.NEMP, e.ORGAO, e.FONTE, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, p.DESCR as D
  order by l.DATA, e.NEMP)");
 
 const QString kSqlPoderRegimeProprio = QStringLiteral(R"(select count(*) from TBORGAO where PODER in ('8', '9'))");
-
-// VPD account by element and sub-element (0: any other sub-element); the
-// first matching row wins.
-struct ContaVPD {
-    const char* elemento;
-    int subelemento;
-    const char* comRegimeProprio;
-    const char* semRegimeProprio;
-};
-constexpr ContaVPD kContasVPD[] = {
-    {"30", 1, "331110100", "331110100"},  {"30", 2, "331110600", "331110600"},  {"30", 3, "331110800", "331110800"},
-    {"30", 4, "331110900", "331110900"},  {"30", 5, "331111400", "331111400"},  {"30", 6, "331111500", "331111500"},
-    {"30", 7, "331111600", "331111600"},  {"30", 8, "331111700", "331111700"},  {"30", 9, "331112300", "331112300"},
-    {"30", 10, "331112400", "331112400"}, {"30", 11, "331112500", "331112500"}, {"30", 12, "331113600", "331113600"},
-    {"30", 13, "331113900", "331113900"}, {"30", 14, "331114300", "331114300"}, {"30", 15, "331114600", "331114600"},
-    {"30", 16, "331117000", "331117000"}, {"30", 0, "331119900", "331119900"},  {"11", 96, "311110101", "311110101"},
-    {"04", 0, "311210101", "311210101"},  {"11", 0, "311210101", "311210101"},  {"16", 0, "311210101", "311210101"},
-    {"34", 0, "311210101", "311210101"},  {"96", 0, "311210101", "311210101"},  {"01", 0, "321119900", "322210000"},
-    {"03", 0, "322110100", "322210000"},  {"05", 0, "329111201", "329210000"},  {"06", 0, "324910000", "324910000"},
-};
 
 struct LinhaLabPI {
     Competencia competencia;
@@ -110,12 +91,13 @@ const LayoutDelimitado<LinhaLabPI> kLayoutLabPI{
 
 QString contaVPDLabPI(const QString& elemento, const QString& subelemento, bool poderRegimeProprio)
 {
-    bool numero = false;
-    const int sub = subelemento.trimmed().toInt(&numero);
-    for (const ContaVPD& c : kContasVPD)
-        if (elemento == QLatin1String(c.elemento) && (c.subelemento == 0 || (numero && c.subelemento == sub)))
-            return QString::fromLatin1(poderRegimeProprio ? c.comRegimeProprio : c.semRegimeProprio);
-    return {};
+    // The accounts the liquidation books: one table for the journal and this file.
+    if (elemento == u"06" || elemento == u"30") {
+        bool numero = false;
+        const int sub = subelemento.trimmed().toInt(&numero);
+        return contaVPDSubelemento(elemento, numero ? sub : 0);
+    }
+    return contaVPDPessoal(elemento, subelemento, poderRegimeProprio).value_or(QString());
 }
 
 void gerarArquivoLabPI(db::Database& banco, const QString& arquivo, const Competencia& competencia,

@@ -123,6 +123,31 @@ TEST_F(AtualizacaoTeste, TheClickShowsTheEndAndKeepsTheMarkerInTheWorkingContext
     EXPECT_EQ(gauge.back(), std::make_pair(1, 1));            // and full at the end
 }
 
+// A run that logged error lines is committed, and its end counts them as a
+// warning instead of a plain success.
+TEST_F(AtualizacaoTeste, TheClickCountsTheErrorLinesOfTheRun)
+{
+    ScriptedInteraction ui;
+    ctx().CompetenciaAtual = QStringLiteral("032021");
+    ctx().GrupoTrabalho = 3;
+    dotacao("1000.00", QStringLiteral("3390390000"));
+    for (const char* numero : {"1", "2"})
+        decretoNdesp(QString::fromLatin1(numero), QStringLiteral("S"), QStringLiteral("10.00"), QDate(2021, 3, 2),
+                     QStringLiteral("3390390000"));
+    // Neither account of a supplementary decree: two error lines for each.
+    banco().execute(QStringLiteral("delete from TBPCONTAS where NREC in ('4155000000', '4455000000')"));
+    QStringList memo;
+    EXPECT_TRUE(atualizacao::AtualizarTotaisMensais(1, [&](const QString& l) { memo << l; }, {}));
+    EXPECT_EQ(memo.filter(QStringLiteral("ERRO")).size(), 4) << memo.join(u'\n').toStdString();
+    EXPECT_TRUE(memo.contains(QStringLiteral("Atualização Decreto - ERRO......: 4155000000 - Conta de Lançamento não "
+                                             "localizada no Plano de Contas")));
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].text,
+              QStringLiteral("Atualização Concluida com 4 erros: veja as linhas ERRO em \"Situação da Atualização\"."));
+    EXPECT_EQ(ui.shown()[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(ctx().UltimaAtualizacao, 3);
+}
+
 TEST_F(AtualizacaoTeste, BudgetReceiptUnderAnotherRevenueCodeIsReported)
 {
     conta({130, QStringLiteral("2"), 1, QStringLiteral("1112500000")});
@@ -205,7 +230,12 @@ TEST_F(AtualizacaoTeste, ExtraBudgetWarningsMissingAccountsAndManualEntries)
     m.data = QDate(2021, 3, 8);
     m.mmaa = QStringLiteral("032021");
     caixa(m);
-    ASSERT_TRUE(rodar(QStringLiteral("032021")).concluida);
+    const auto r = rodar(QStringLiteral("032021"));
+    ASSERT_TRUE(r.concluida);
+    // One error line (the warnings are not errors): the end says so, and where to read it.
+    EXPECT_EQ(r.erros, 1);
+    EXPECT_EQ(r.mensagem,
+              QStringLiteral("Atualização Concluida com 1 erro: veja a linha ERRO em \"Situação da Atualização\"."));
     EXPECT_TRUE(log_.contains(
         QStringLiteral("AVISO:..........Conta Extra 50 sem relacionamento de RECEITA EXTRA para o SAGRES")));
     EXPECT_TRUE(log_.contains(QStringLiteral(

@@ -198,7 +198,7 @@ TEST_F(LancamentosRestos, ALiquidationPostsItsEventRulesCorrectedByElement)
         {"91 de pessoal, precatório T.J.", 2021, "3190910000", "001", "2", kPrecatorioTJ, "91", "211110700/211110700"},
         {"91 de outras despesas em 2019", 2019, "3390910000", "001", "2", {}, "91", "399910000/213110900"},
         {"39/044 obra em andamento", 2021, "3390390000", "044", "2", {}, "39", "123219999/213110199"},
-        {"30/017 fica a da regra", 2021, "3390300000", "017", "2", {}, "30", "332319900/213110199"},
+        {"30/017", 2021, "3390300000", "017", "2", {}, "30", "331111700/213110199"},
         {"36/030 obra em andamento", 2021, "3390360000", "030", "1", {}, "36", "123219999/213110199"},
         // A consortium's employer contributions: the participation against
         // the liability its year's liquidation credited (element 13 outside

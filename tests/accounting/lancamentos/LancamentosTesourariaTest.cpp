@@ -332,7 +332,7 @@ TEST_F(LancamentosTesouraria, ALiquidationReversalPostsTheControlPairsThenTheEle
         const char *referencia7, *referencia9, *fp7; // of the 7th and 9th lines
     } casos[] = {
         {"30/007", "3390300000", 10,
-         "622130300/622130100 622920103/622920101 821130100/821120100 115610100/331111600 213110199/115610100", "",
+         "622130300/622130100 622920103/622920101 821130100/821120100 115610100/331110600 213110199/115610100", "",
          "2021", "2"}, // 115610100 debited: a permanent stock
         // The transfer to the consortium is the expense: no stock of its own.
         {"30/007 consórcio", "3371300000", 10,

@@ -264,19 +264,48 @@ TEST_F(Lancamentos, LiquidationsPostControlPairsAndTheElementPairs)
 
 TEST_F(Lancamentos, AccountsOffTheYearsChartAreWarningsOfTheCheck)
 {
-    // Element 06 books 324910000, which the year's chart does not have.
     empenho({1, QStringLiteral("3390060000")});
     liquidacao(1, 1, 1, QStringLiteral("012021"), QStringLiteral("100.00"));
     ASSERT_FALSE(gerar(1).falhou);
-    // A pair on an account the chart closes to entries.
-    banco().execute(QStringLiteral(
-        "insert into TBLANCONTABIL (NUMERO, CONTABIL, DATA, TIPO, TPMOVIMENTO, HISTORICO, DC, VALOR, EXTRA, MMAA, PAR, "
-        "UND_GESTORA, DIARIO_FIN) select NUMERO + 500000, '113820000', DATA, TIPO, TPMOVIMENTO, HISTORICO, DC, VALOR, "
-        "EXTRA, MMAA, PAR, UND_GESTORA, DIARIO_FIN + 500000 from TBLANCONTABIL where NUMERO in (1000001, 1000002)"));
+    // Pairs a journal of an earlier version may hold: on an account the
+    // chart closes to entries, and on one it lacks.
+    const char* const contas[][2] = {{"113820000", "500000"}, {"324910000", "600000"}};
+    for (const auto& [conta, deslocamento] : contas)
+        banco().execute(
+            QStringLiteral(
+                "insert into TBLANCONTABIL (NUMERO, CONTABIL, DATA, TIPO, TPMOVIMENTO, HISTORICO, DC, VALOR, "
+                "EXTRA, MMAA, PAR, UND_GESTORA, DIARIO_FIN) select NUMERO + %2, '%1', DATA, TIPO, "
+                "TPMOVIMENTO, HISTORICO, DC, VALOR, EXTRA, MMAA, PAR, UND_GESTORA, DIARIO_FIN + %2 from "
+                "TBLANCONTABIL where NUMERO in (1000001, 1000002)")
+                .arg(QString::fromLatin1(conta), QString::fromLatin1(deslocamento)));
     const ConferenciaDiario c = conferirDiario(banco());
     EXPECT_TRUE(c.aprovado()) << c.erros.join(u'\n').toStdString();
     EXPECT_EQ(c.avisos, QStringList({QStringLiteral("Conta 113820000 não aceita lançamentos no plano do exercício."),
                                      QStringLiteral("Conta 324910000 não está no plano de contas do exercício.")}));
+}
+
+// A chart of another edition that lacks the account the element table
+// names for a sub-element: the rebuild refuses the line, naming the account
+// and the liquidation, and writes nothing of the month.
+TEST_F(Lancamentos, ALineOnAnAccountTheChartLacksIsRefusedNamingTheAccountAndItsRow)
+{
+    Empenho e;
+    e.ndesp = QStringLiteral("3390300000");
+    e.sub = QStringLiteral("016"); // material de expediente
+    empenho(e);
+    liquidacao(5, 1, 1, QStringLiteral("012021"), QStringLiteral("100.00"));
+    const QString linhasNaConta = QStringLiteral("select count(*) from TBLANCONTABIL where CONTABIL = '331111600'");
+    ASSERT_FALSE(gerar(1).falhou);
+    EXPECT_EQ(banco().value(linhasNaConta).asInt(), 1);
+
+    banco().execute(QStringLiteral("update TBCONTABIL_PCASP set CODIGO = '331111698' where CODIGO = '331111600'"));
+    const ResultadoGeracao r = gerar(1);
+    banco().execute(QStringLiteral("update TBCONTABIL_PCASP set CODIGO = '331111600' where CODIGO = '331111698'"));
+    EXPECT_TRUE(r.falhou);
+    EXPECT_TRUE(r.texto.contains(QStringLiteral("TBLIQUIDACAO CODIGO 5: conta contábil 331111600 não está no plano de "
+                                                "contas do exercício")))
+        << r.texto.toStdString();
+    EXPECT_EQ(banco().value(linhasNaConta).asInt(), 1) << "the journal stays the one of the last rebuild";
 }
 
 TEST_F(Lancamentos, TwoLiquidationsOfAMonthTakeTheNextDiaryAndTheNextPair)

@@ -83,11 +83,11 @@ TEST_F(ArquivoLabPI, LinesOfTheMonthsPersonnelLiquidations)
     ASSERT_EQ(linhas.size(), 4);
     EXPECT_EQ(linhas[0], "01/03/2021;5000001;NE-Nota de empenho;99999999;SIE;99999999;SIE;Orçamento Fiscal;10;001;"
                          "02001;04;122;0001;GESTAO ADMINISTRATIVA;2001;MANUTENCAO DA SECRETARIA;3;3;90;30;07;99999999;"
-                         "JOSE DA SILVA;12345678901;150.00;15/03/2021;15/03/2021;331111600;99999999");
+                         "JOSE DA SILVA;12345678901;150.00;15/03/2021;15/03/2021;331110600;99999999");
     // A company's whole CNPJ; the name comes back from Windows-1252.
     EXPECT_EQ(linhas[1].split(u';').mid(23, 2), (QStringList{"JOÃO DAS MÃOS LTDA", "11222333000181"}));
     EXPECT_EQ(linhas[1].split(u';').value(28), "331119900");
-    EXPECT_EQ(linhas[2].split(u';').value(28), "331119900");
+    EXPECT_EQ(linhas[2].split(u';').value(28), "331111700");
     EXPECT_EQ(linhas[3].split(u';').value(28), "322210000");
     for (const QString& l : linhas)
         EXPECT_EQ(l.count(u';'), 29) << l.toStdString();
@@ -111,11 +111,11 @@ TEST_F(ArquivoLabPI, VpdAccountByElement)
         bool regime;
         const char* conta;
     } casos[] = {
-        {"30", "001", false, "331110100"}, {"30", "016", false, "331117000"}, {"30", "017", false, "331119900"},
+        {"30", "001", false, "331110100"}, {"30", "016", false, "331111600"}, {"30", "017", false, "331111700"},
         {"30", "000", true, "331119900"},  {"11", "096", false, "311110101"}, {"11", "001", false, "311210101"},
         {"04", "001", false, "311210101"}, {"96", "001", true, "311210101"},  {"01", "001", false, "322210000"},
         {"01", "001", true, "321119900"},  {"03", "001", false, "322210000"}, {"03", "001", true, "322110100"},
-        {"05", "001", false, "329210000"}, {"05", "001", true, "329111201"},  {"06", "001", true, "324910000"},
+        {"05", "001", false, "329210000"}, {"05", "001", true, "329111201"},  {"06", "001", true, "323210100"},
         {"39", "001", true, ""},
     };
     for (const auto& c : casos)
