@@ -623,6 +623,7 @@ bool importarSaldosNaoCirculante(db::Database& anterior, const QString& linhasSq
                                         "exercício de ") +
                          QString::number(d.anoAnterior()) + QLatin1Char('!');
     std::vector<Linha> linhas;
+    QStringList semOrgao; // managing units with balances and no órgão this year
     try {
         db::Query q(anterior);
         q.setSql(linhasSql);
@@ -632,6 +633,7 @@ bool importarSaldosNaoCirculante(db::Database& anterior, const QString& linhasSq
                 {q.field(QStringLiteral("CONTABIL")).asString(), q.field(QStringLiteral("UND_GESTORA")).asString(),
                  q.field(QStringLiteral("VL_DEB")).asCurrency() - q.field(QStringLiteral("VL_CRED")).asCurrency()});
         atual.atomically([&](db::Transaction& t) {
+            semOrgao.clear();
             excluirAberturas(atual, t, kContasNaoCirculante);
             int proximaConta = atual
                                    .value(QStringLiteral("select coalesce(max(CODIGO), 0) + 1 from TBPCONTAS "
@@ -649,12 +651,20 @@ bool importarSaldosNaoCirculante(db::Database& anterior, const QString& linhasSq
                                              "from RDB$DATABASE where not exists (select 1 from TBTPPAGO where "
                                              "PCONTAS = :c and TPPAGO = '001')"),
                               {{"c", conta}}, &t);
-                const db::Value grupo =
-                    atual.value(QStringLiteral("select first 1 GRUPO_CONT from TBORGAO where AUTARQUIA = 'S' and "
-                                               "UND_GESTORA = :u order by CODIGO"),
-                                {{"u", l.und}}, &t);
-                if (grupo.isNull() || l.saldo.isZero())
+                if (l.saldo.isZero())
                     continue;
+                // The work group of the unit's órgão with a group of its own
+                // ("Grupo Distinto"), else of its first órgão: a unit whose
+                // órgãos share one group keeps its non-current balances too.
+                const db::Value grupo =
+                    atual.value(QStringLiteral("select first 1 GRUPO_CONT from TBORGAO where UND_GESTORA = :u "
+                                               "order by iif(AUTARQUIA = 'S', 0, 1), CODIGO"),
+                                {{"u", l.und}}, &t);
+                if (grupo.isNull()) {
+                    if (!semOrgao.contains(l.und))
+                        semOrgao << l.und;
+                    continue;
+                }
                 LinhaAbertura a;
                 ladosAbertura(a, conta.asInt(), conversor, l.saldo);
                 a.codigo = codigo++;
@@ -670,8 +680,13 @@ bool importarSaldosNaoCirculante(db::Database& anterior, const QString& linhasSq
         ui().error(erro + QLatin1Char('\r') + e.message(), QStringLiteral("Aviso"));
         return false;
     }
-    ui().info(QStringLiteral("Importação dos saldos de abertura do Ativo não circulante realizada. Por favor confira "
-                             "os dados!"));
+    QString fim = QStringLiteral("Importação dos saldos de abertura do Ativo não circulante realizada. Por favor "
+                                 "confira os dados!");
+    if (!semOrgao.isEmpty())
+        fim += QStringLiteral("\nAs unidades gestoras abaixo não têm órgão cadastrado neste exercício e seus saldos "
+                              "não foram importados:\n") +
+               semOrgao.join(u'\n');
+    ui().info(fim);
     return true;
 }
 

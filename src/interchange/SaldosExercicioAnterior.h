@@ -83,7 +83,9 @@ bool importarContasTransferencia(db::Database& anterior, db::Database& atual, co
                                  const DadosImportacao& d);
 // The non-current lines are read before anything is deleted; `linhasSql`
 // is the previous-year query of balances per PCASP account and managing
-// unit (CONTABIL, UND_GESTORA, VL_DEB, VL_CRED).
+// unit (CONTABIL, UND_GESTORA, VL_DEB, VL_CRED). A unit's balances open in
+// the work group of its órgão with a group of its own, else of its first
+// órgão; a unit with no órgão is left out and named in the last message.
 bool importarSaldosNaoCirculante(db::Database& anterior, const QString& linhasSql, db::Database& atual, int conversor,
                                  const DadosImportacao& d);
 

@@ -316,18 +316,25 @@ TEST_F(SaldosExercicioAnterior, RestosAccountsCarryNoExtraBudgetBalance)
               0);
 }
 
+// Each managing unit's non-current balances open in the work group of its
+// órgão with a group of its own ("Grupo Distinto" = "Sim"), else of its
+// first órgão: the chamber, whose one órgão has none, and the city hall,
+// whose education secretariat has a group of its own after a first órgão
+// of the common group. A unit with no órgão in the new year opens nothing
+// and the last message names it.
 TEST_F(SaldosExercicioAnterior, NonCurrentBalancesOpenFromThePreviousJournal)
 {
+    atual_.execute(QStringLiteral("update TBORGAO set AUTARQUIA = iif(CODIGO = '02002', 'S', 'N'), GRUPO_CONT = "
+                                  "iif(CODIGO = '02002', 6, GRUPO_CONT) where UND_GESTORA in ('101001', '201001')"));
+    ASSERT_EQ(linhasConsulta(atual_, QStringLiteral("select CODIGO, GRUPO_CONT, AUTARQUIA from TBORGAO where "
+                                                    "UND_GESTORA in ('101001', '201001') order by CODIGO")),
+              (QStringList{QStringLiteral("01001|1|N"), QStringLiteral("02001|2|N"), QStringLiteral("02002|6|S")}));
+    const QString semOrgao = QStringLiteral("601001");
+    ASSERT_EQ(
+        atual_.value(QStringLiteral("select count(*) from TBORGAO where UND_GESTORA = :u"), {{"u", semOrgao}}).asInt(),
+        0);
     // One account of the chart and one PCASP account the chart lacks, with
-    // 1.500,00 debited in the journal of a unit whose órgão is an autarchy.
-    const QString und =
-        anterior_.value(QStringLiteral("select first 1 UND_GESTORA from TBORGAO order by CODIGO")).asString();
-    const int grupo = atual_
-                          .value(QStringLiteral("select first 1 GRUPO_CONT from TBORGAO where UND_GESTORA = :u "
-                                                "order by CODIGO"),
-                                 {{"u", und}})
-                          .asInt();
-    atual_.execute(QStringLiteral("update TBORGAO set AUTARQUIA = 'S' where UND_GESTORA = :u"), {{"u", und}});
+    // 1.500,00 debited in the journal of each unit.
     // The generated chart has no non-current account: one is registered.
     const QString naPlano = QStringLiteral("123110101");
     atual_.execute(QStringLiteral("insert into TBPCONTAS (CODIGO, CODCONTA, DESCRICAO, ACEITALAN, TPESPECIAL, "
@@ -342,15 +349,15 @@ TEST_F(SaldosExercicioAnterior, NonCurrentBalancesOpenFromThePreviousJournal)
                                                         "exists (select 1 from TBPCONTAS p where p.CONTABIL_PCASP = "
                                                         "c.CODIGO) order by c.CODIGO"))
                                   .asString();
-    ASSERT_FALSE(naPlano.isEmpty());
     ASSERT_FALSE(foraPlano.isEmpty());
     for (const QString& contabil : {naPlano, foraPlano}) {
         anterior_.execute(QStringLiteral("delete from TBLANCONTABIL where CONTABIL = :c"), {{"c", contabil}});
-        anterior_.execute(QStringLiteral("insert into TBLANCONTABIL (NUMERO, CONTABIL, DATA, TIPO, TPMOVIMENTO, "
-                                         "HISTORICO, DC, VALOR, EXTRA, UND_GESTORA, MMAA) values ((select "
-                                         "coalesce(max(NUMERO), 0) + 1 from TBLANCONTABIL), :c, '2021-06-30', 1, 2, "
-                                         "'TESTE', 1, 1500.00, '0', :u, '062021')"),
-                          {{"c", contabil}, {"u", und}});
+        for (const QString& und : {QStringLiteral("101001"), QStringLiteral("201001"), semOrgao})
+            anterior_.execute(QStringLiteral("insert into TBLANCONTABIL (NUMERO, CONTABIL, DATA, TIPO, TPMOVIMENTO, "
+                                             "HISTORICO, DC, VALOR, EXTRA, UND_GESTORA, MMAA) values ((select "
+                                             "coalesce(max(NUMERO), 0) + 1 from TBLANCONTABIL), :c, '2021-06-30', 1, "
+                                             "2, 'TESTE', 1, 1500.00, '0', :u, '062021')"),
+                              {{"c", contabil}, {"u", und}});
     }
     const int maiorAbaixo10000 =
         atual_.value(QStringLiteral("select max(CODIGO) from TBPCONTAS where CODIGO < 10000")).asInt();
@@ -358,8 +365,10 @@ TEST_F(SaldosExercicioAnterior, NonCurrentBalancesOpenFromThePreviousJournal)
     TdmAnoAnterior dm;
     ASSERT_TRUE(importarSaldosNaoCirculante(anterior_, dm.cdsGrupoLCAtivoNaoCirculante.commandText(), atual_,
                                             kConversorSaldos, d_));
-    EXPECT_EQ(s.messages(), QStringList{QStringLiteral("Importação dos saldos de abertura do Ativo não circulante "
-                                                       "realizada. Por favor confira os dados!")});
+    EXPECT_EQ(s.messages().join(u'|').toStdString(),
+              "Importação dos saldos de abertura do Ativo não circulante realizada. Por favor confira os dados!\nAs "
+              "unidades gestoras abaixo não têm órgão cadastrado neste exercício e seus saldos não foram "
+              "importados:\n601001");
     const QString criada = QString::number(maiorAbaixo10000 + 1);
     EXPECT_EQ(linhasConsulta(atual_, QStringLiteral("select CODIGO, CODCONTA, TIPOCONTA, ACEITALAN, COD_EXERCANT from "
                                                     "TBPCONTAS where CONTABIL_PCASP = :c")
@@ -368,9 +377,14 @@ TEST_F(SaldosExercicioAnterior, NonCurrentBalancesOpenFromThePreviousJournal)
     for (const QString& contabil : {naPlano, foraPlano})
         EXPECT_EQ(linhasConsulta(atual_, QStringLiteral("select c.VALOR, c.CHAVE, c.TPLANCAMENTO, c.TPPAGO, "
                                                         "c.NOME_EMITENTE from TBCAIXA c join TBPCONTAS p on p.CODIGO = "
-                                                        "c.CODCONTA where c.RD = 0 and p.CONTABIL_PCASP = '%1'")
-                                             .arg(contabil)),
-                  QStringList{QStringLiteral("1500.00|%1|%2|001|OPERADOR DE TES").arg(kConversorSaldos).arg(grupo)})
+                                                        "c.CODCONTA where c.RD = 0 and p.CONTABIL_PCASP = '%1' order "
+                                                        "by c.TPLANCAMENTO")
+                                             .arg(contabil))
+                      .join(u'\n')
+                      .toStdString(),
+                  QStringLiteral("1500.00|%1|1|001|OPERADOR DE TES\n1500.00|%1|6|001|OPERADOR DE TES")
+                      .arg(kConversorSaldos)
+                      .toStdString())
             << contabil.toStdString();
 }
 

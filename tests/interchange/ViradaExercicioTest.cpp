@@ -29,6 +29,8 @@
 #include "interchange/RotinaAnoAnterior.h"
 #include "interchange/SaldosExercicioAnterior.h"
 #include "registries/PlanoContas.h"
+#include "registries/Registry.h"
+#include "registries/RegistrosOrcamento.h"
 #include "shell/Bancos.h"
 #include "shell/CadeiaVersao.h"
 #include "shell/Sessao.h"
@@ -36,6 +38,7 @@
 #include "treasury/RestosAPagarCaixa.h"
 
 #include <QDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -534,8 +537,9 @@ TEST_F(ViradaExercicio, AKeptYearLosesTheSecondOpeningOfItsRestos)
 
 // The README's turn, the non-current balances imported too, with every kind
 // of movement a resto of 2019 and 2020 has in 2021: each account of classes
-// 1 and 2 of 2022's month 00 is its 2021 closing, by PCASP account and by
-// the entity's account, and each resto carries into 2022 the processed part
+// 1 and 2 of 2022's month 00 is its 2021 closing, by PCASP account and
+// managing unit (the net equity as a whole) and by the entity's account,
+// and each resto carries into 2022 the processed part
 // 2021's movements leave it. Restos open under the restos accounts of 2022's
 // chart, which 2021's did not have, so their entity accounts differ.
 TEST_F(ViradaExercicio, TheNewYearOpensAtTheOldYearsClosingAccountByAccount)
@@ -551,6 +555,26 @@ TEST_F(ViradaExercicio, TheNewYearOpensAtTheOldYearsClosingAccountByAccount)
         ASSERT_FALSE(r.falhou) << r.texto.toStdString();
     }
     prepararPlano2022(false);
+    // The city hall keeps its órgãos in its one work group ("Grupo Distinto"
+    // = "Não" on each, as saved in the órgãos' window): its non-current
+    // balances open all the same.
+    for (const QString& codigo : linhasConsulta(BancoAno(), QStringLiteral("select CODIGO from TBORGAO where "
+                                                                           "UND_GESTORA = '201001' and AUTARQUIA = "
+                                                                           "'S'"))) {
+        Registry r(registroOrgao());
+        r.abrir();
+        ASSERT_TRUE(r.localizar(codigo));
+        ASSERT_TRUE(r.alterar());
+        r.definir("AUTARQUIA", "N");
+        ScriptedInteraction s;
+        s.yes();
+        ASSERT_TRUE(r.gravar()) << s.messages().join(u'\n').toStdString();
+    }
+    ASSERT_EQ(BancoAno()
+                  .value(QStringLiteral("select count(*) from TBORGAO where UND_GESTORA = '201001' and AUTARQUIA = "
+                                        "'S'"))
+                  .asInt(),
+              0);
     virarAno(true);
     // The contributions' restos of 2021 have no account: the import names
     // them, and they open on their liability under no other account.
@@ -563,13 +587,23 @@ TEST_F(ViradaExercicio, TheNewYearOpensAtTheOldYearsClosingAccountByAccount)
                                                         "'211420100'")),
               QStringList{QStringLiteral("0")});
 
-    // The short-term accounts: the non-current ones (12, 22) open through
-    // their own import only where the managing unit has an autarchy órgão,
-    // and the net equity (23) takes the other side of every opening.
-    const QString circulante = QStringLiteral("substring(CONTABIL from 2 for 1) = '1'");
-    EXPECT_EQ(texto(saldosClasses12(BancoAno(), QStringLiteral("CONTABIL"),
-                                    QStringLiteral("MMAA = '002022' and ") + circulante)),
-              texto(saldosClasses12(anterior_, QStringLiteral("CONTABIL"), circulante)));
+    // Every account of classes 1 and 2 by managing unit, the non-current
+    // ones and the consolidated debt's among them. The net equity (23) takes
+    // the other side of every opening, on the converter's managing unit, so
+    // it matches only as a whole: 2021's, its result closed into it, is
+    // 2022's month 00.
+    const QString porUnidade = QStringLiteral("CONTABIL || ' ' || UND_GESTORA");
+    const QString foraPl = QStringLiteral("CONTABIL not starting with '23'");
+    const std::map<QString, Currency> fechamento = saldosClasses12(anterior_, porUnidade, foraPl);
+    // Non-current assets of the city hall, whose órgãos share its work group.
+    ASSERT_TRUE(std::any_of(fechamento.begin(), fechamento.end(), [](const auto& s) {
+        return s.first.startsWith(QStringLiteral("12")) && s.first.endsWith(QStringLiteral(" 201001"));
+    }));
+    EXPECT_EQ(texto(saldosClasses12(BancoAno(), porUnidade, QStringLiteral("MMAA = '002022' and ") + foraPl)),
+              texto(fechamento));
+    const QString pl = QStringLiteral("CONTABIL starting with '23'");
+    EXPECT_EQ(texto(saldosClasses12(BancoAno(), QStringLiteral("'23'"), QStringLiteral("MMAA = '002022' and ") + pl)),
+              texto(saldosClasses12(anterior_, QStringLiteral("'23'"), pl)));
     // Cash and the extra-budget liabilities by the entity's account the
     // chart keeps from one year to the next: the bank account of a cash line,
     // the extra-budget account of a liability line. The restos liabilities
