@@ -602,9 +602,9 @@ TEST_F(PreenchimentoDCA2019, EveryAmountOfTheTrialBalanceLandsInACellOrIsNamed)
     const AnoDCA& ano = *anoDCA(2019);
     const QString caminho = dir_.filePath(QStringLiteral("DCA 2019.xlsx"));
     ASSERT_TRUE(escreverPlanilhaDCA(caminho, ano));
-    // The 2019 chart's accounts the 2019 workbook has no row for, as the
-    // journal books them on other years: a variation pair and a liability
-    // against cash, each pair balanced.
+    // A variation pair on the groups the 2019 workbook codes from 0 (its rows
+    // sum the chart's 3.5.5.1.1 and 4.4.9.1.1), and a liability the workbook
+    // has no row for against cash, each pair balanced.
     const struct {
         const char* conta;
         int dc;
@@ -650,8 +650,9 @@ TEST_F(PreenchimentoDCA2019, EveryAmountOfTheTrialBalanceLandsInACellOrIsNamed)
             }
         }
     }
-    for (const char* conta : {"3551101", "4491101", "2111101"})
-        EXPECT_TRUE(foraDoMapa.contains(QString::fromLatin1(conta)))
+    EXPECT_TRUE(foraDoMapa.contains(QStringLiteral("2111101"))) << foraDoMapa.join(u' ').toStdString();
+    for (const char* conta : {"3551101", "4491101"})
+        EXPECT_FALSE(foraDoMapa.contains(QString::fromLatin1(conta)))
             << conta << " " << foraDoMapa.join(u' ').toStdString();
 
     const office::Workbook wb = office::Workbook::open(caminho);
@@ -685,6 +686,36 @@ TEST_F(PreenchimentoDCA2019, EveryAmountOfTheTrialBalanceLandsInACellOrIsNamed)
         EXPECT_NE(balancete, Currency());
         const Currency ditos = nomeados[{c.folha, QLatin1Char(c.classe)}];
         EXPECT_EQ(celulas + ditos, balancete);
+    }
+}
+
+// The charts of 2018 and 2019 post the variations on groups their workbooks
+// code from 0 (3.5.5.1.1 against 3.5.5.0.1): on generated years of either,
+// two seeds each, "DCA-Anexo I-HI" names no balance it has no row for.
+TEST(PreenchimentoDCAAnosGerados, EveryVariationOfA2018Or2019YearFindsItsRow)
+{
+    for (const auto& [ano, semente] : {std::pair{2018, 473}, std::pair{2018, 479}, std::pair{2019, 473},
+                                       std::pair{2019, 479}}) {
+        SCOPED_TRACE(QStringLiteral("%1, semente %2").arg(ano).arg(semente).toStdString());
+        TempProgramFolder pasta;
+        if (BancoAno().connected())
+            BancoAno().disconnect();
+        CriarBancoAno(BancoAno(), pasta.path() + QStringLiteral("ano-dca.fdb"), ano);
+        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(std::uint64_t(semente));
+        p.ano = ano;
+        gerador::gerarAno(BancoAno(), p);
+        ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
+        const ResultadoGeracao g =
+            gerarLancamentosContabeis(BancoAno(), ModoGeracao::AteCompetencia, Competencia(12, ano));
+        ASSERT_FALSE(g.falhou) << g.texto.toStdString();
+        QTemporaryDir dir;
+        const QString caminho = dir.filePath(QStringLiteral("DCA.xlsx"));
+        ASSERT_TRUE(escreverPlanilhaDCA(caminho, *anoDCA(ano)));
+        const ResultadoDCA r = PreencherPlanilhaDCA(BancoAno(), QStringLiteral("12%1").arg(ano), caminho);
+        const QString semLinha = kMsgDCAContasForaDoMapa.arg(kFolhaDCA_HI).arg(ano).arg(QString());
+        for (const QString& erro : r.erros)
+            EXPECT_FALSE(erro.startsWith(semLinha)) << erro.toStdString();
+        BancoAno().disconnect();
     }
 }
 
