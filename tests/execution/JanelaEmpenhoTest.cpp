@@ -542,13 +542,13 @@ TEST_F(JanelaEmpenho, TheAppropriationIsFoundByItsCodeOrByActionNatureAndSource)
                 dotacao = l->text();
         EXPECT_EQ(dotacao, QStringLiteral("Dotação: ") + QString::fromLatin1(c.dotacao));
         // A classification no appropriation has is refused naming its three codes.
-        EXPECT_EQ(ui.messages(),
-                  achada ? QStringList()
-                         : QStringList{kMsgFichaEmpenhoNaoLocalizada + QStringLiteral("\rAção: %1; Nat. Desp.: %2; "
-                                                                                      "Fonte: %3")
-                                                                           .arg(QString::fromLatin1(c.acao),
-                                                                                QString::fromLatin1(c.ndesp),
-                                                                                QString::fromLatin1(c.fonte))});
+        EXPECT_EQ(ui.messages(), achada
+                                     ? QStringList()
+                                     : QStringList{kMsgFichaEmpenhoNaoLocalizada +
+                                                   QStringLiteral("\rAção: %1; Nat. Desp.: %2; "
+                                                                  "Fonte: %3")
+                                                       .arg(QString::fromLatin1(c.acao), QString::fromLatin1(c.ndesp),
+                                                            QString::fromLatin1(c.fonte))});
         for (QWidget* w : classificacao)
             EXPECT_EQ(w->isEnabled(), !achada) << w->objectName().toStdString();
         if (!achada) {
@@ -616,7 +616,7 @@ TEST_F(JanelaEmpenho, OnlyTheFuelSubelementMakesTheGoalFuel)
         Como como; // picked from the list, typed in the edit, or left as the form proposes it
         int meta;
     } casos[] = {
-        {"3390300000", "001", Escolhido, 5}, {"3390300000", "001", Digitado, 5}, {"3390300000", "001", Proposto, 5},
+        {"3390300000", "001", Escolhido, 5}, {"3390300000", "001", Digitado, 5},  {"3390300000", "001", Proposto, 5},
         {"3390300000", "007", Escolhido, 7}, {"3190110000", "001", Escolhido, 6}, {"3190110000", "001", Digitado, 6},
     };
     for (const auto& c : casos) {

@@ -291,8 +291,7 @@ TEST_F(JanelasMovimento, InvoiceDatesSavedWithoutLeavingTheirFieldAreHeldToTheir
             EXPECT_EQ(janela.result(), int(QDialog::Accepted));
             EXPECT_EQ(banco().value(kSqlParcelas1000001).asString(), QString::fromLatin1(c.gravada));
         } else {
-            EXPECT_EQ(ui.messages(), QStringList{c.mensagem})
-                << ui.messages().join('|').toStdString();
+            EXPECT_EQ(ui.messages(), QStringList{c.mensagem}) << ui.messages().join('|').toStdString();
             EXPECT_EQ(ui.questions(), QStringList{});
             EXPECT_TRUE(janela.isVisible());
             EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLIQUIDACAO")), 0);

@@ -124,9 +124,7 @@ TEST_F(Liquidacoes, TheSaveChecksEveryFieldItself)
         std::function<void(Liquidacao&)> muda;
         QStringList mensagens;
     } casos[] = {
-        {"value of three decimals",
-         [](Liquidacao& l) { l.VALOR = Currency::fromRaw(10); },
-         {kMsgValorCasasDecimais}},
+        {"value of three decimals", [](Liquidacao& l) { l.VALOR = Currency::fromRaw(10); }, {kMsgValorCasasDecimais}},
         {"invoice value of three decimals",
          [](Liquidacao& l) { l.VALOR_NF = Currency::fromRaw(1000010); },
          {kMsgValorCasasDecimais}},

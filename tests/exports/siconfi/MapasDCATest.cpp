@@ -161,8 +161,8 @@ TEST(MapasDCA, EachYearHasTheSheetsRowsInOrder)
         const AnoDCA* a = anoDCA(ano);
         const QString chave = QString::fromLatin1(prefixo);
         const auto& contas = chave.startsWith(u'2') ? a->contasAB : a->contasHI;
-        const auto it = std::find_if(contas.begin(), contas.end(),
-                                     [&chave](const ContaDCA& c) { return c.prefixo == chave; });
+        const auto it =
+            std::find_if(contas.begin(), contas.end(), [&chave](const ContaDCA& c) { return c.prefixo == chave; });
         ASSERT_NE(it, contas.end()) << ano << " " << prefixo;
         if (linha)
             EXPECT_EQ(it->linha, linha) << ano << " " << prefixo;
@@ -199,8 +199,10 @@ TEST(MapasDCA, RealWorkbooksLabelEachMappedRowWithItsCode)
                 continue;
             for (const ContaDCA& c : *contas)
                 if (c.linha > 0)
-                    EXPECT_TRUE(s.text(c.linha, 1).remove(u'.').trimmed().startsWith(
-                        ano->rotulos.count(c.prefixo) ? ano->rotulos.at(c.prefixo) : c.prefixo))
+                    EXPECT_TRUE(s.text(c.linha, 1)
+                                    .remove(u'.')
+                                    .trimmed()
+                                    .startsWith(ano->rotulos.count(c.prefixo) ? ano->rotulos.at(c.prefixo) : c.prefixo))
                         << s.name().toStdString() << " A" << c.linha << ": " << s.text(c.linha, 1).toStdString();
         }
     }

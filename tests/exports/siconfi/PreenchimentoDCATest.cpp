@@ -694,8 +694,8 @@ TEST_F(PreenchimentoDCA2019, EveryAmountOfTheTrialBalanceLandsInACellOrIsNamed)
 // two seeds each, "DCA-Anexo I-HI" names no balance it has no row for.
 TEST(PreenchimentoDCAAnosGerados, EveryVariationOfA2018Or2019YearFindsItsRow)
 {
-    for (const auto& [ano, semente] : {std::pair{2018, 473}, std::pair{2018, 479}, std::pair{2019, 473},
-                                       std::pair{2019, 479}}) {
+    for (const auto& [ano, semente] :
+         {std::pair{2018, 473}, std::pair{2018, 479}, std::pair{2019, 473}, std::pair{2019, 479}}) {
         SCOPED_TRACE(QStringLiteral("%1, semente %2").arg(ano).arg(semente).toStdString());
         TempProgramFolder pasta;
         if (BancoAno().connected())

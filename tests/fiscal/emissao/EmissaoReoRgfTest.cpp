@@ -296,9 +296,9 @@ TEST_F(EmissaoTeste, ThePageFooterIsTheFooterNoteWithTheEmissionTimeWhenAsked)
               QStringLiteral("Sistema: TAVRIN(v7.02.043), Unidade Responsável: Secretaria de Finanças, Data de "
                              "emissão: 31/03/2021 e hora de emissão: 14:05"));
     // Each label takes the characters its field has.
-    for (const auto& [inicio, fim, periodo] : {std::tuple{"052019", "062019", "Bimestre: 05/2019 - 06/2019"},
-                                               std::tuple{"002021", "012021", "Bimestre: 00/2021 - 01/2021"},
-                                               std::tuple{"", "0620", "Bimestre: / - 06/20"}})
+    for (const auto& [inicio, fim, periodo] :
+         {std::tuple{"052019", "062019", "Bimestre: 05/2019 - 06/2019"},
+          std::tuple{"002021", "012021", "Bimestre: 00/2021 - 01/2021"}, std::tuple{"", "0620", "Bimestre: / - 06/20"}})
         EXPECT_EQ(periodoFiscal(QString::fromLatin1(inicio), QString::fromLatin1(fim)), QString::fromUtf8(periodo))
             << inicio;
     EXPECT_EQ(textoNotaFiscal({}, QStringLiteral("a\r\nb"), NotaEncontrada::Acrescenta), "\na\nb");
