@@ -5,6 +5,7 @@
 // from the recomputed variações sheet, the parts not touched copied as
 // they were; and the 2018 cells from MSC_FP on a year database past the
 // step that dropped the conta-corrente columns.
+#include "AnosGeradosTeste.h"
 #include "PlanilhaDCATeste.h"
 #include "TempProgramFolder.h"
 
@@ -689,33 +690,41 @@ TEST_F(PreenchimentoDCA2019, EveryAmountOfTheTrialBalanceLandsInACellOrIsNamed)
     }
 }
 
-// The charts of 2018 and 2019 post the variations on groups their workbooks
-// code from 0 (3.5.5.1.1 against 3.5.5.0.1): on generated years of either,
-// two seeds each, "DCA-Anexo I-HI" names no balance it has no row for.
-TEST(PreenchimentoDCAAnosGerados, EveryVariationOfA2018Or2019YearFindsItsRow)
+// The charts the installation ships for 2018 and 2019 number the groups
+// their workbooks code from 0 (3.5.5.0.1) from 1 (3.5.5.1.1), the accounts
+// the journal posts on: every row of "DCA-Anexo I-HI" and "DCA-Anexo I-AB"
+// of those years sums accounts of the year's chart, but the few rows of
+// groups the chart does not open at all.
+TEST(MapasDCAPlano, EveryRowOfThe2018And2019MapsSumsAccountsOfTheYearsChart)
 {
-    for (const auto& [ano, semente] :
-         {std::pair{2018, 473}, std::pair{2018, 479}, std::pair{2019, 473}, std::pair{2019, 479}}) {
-        SCOPED_TRACE(QStringLiteral("%1, semente %2").arg(ano).arg(semente).toStdString());
+    const std::map<int, QStringList> semConta = {
+        {2018,
+         {"31211", "32491", "4211101", "42172", "1229104", "1229204", "1229304", "1229404", "1229504", "2272105",
+          "2272106", "2272107"}},
+        {2019,
+         {"31211", "32491", "4211101", "42172", "1229104", "1229204", "1229304", "1229404", "1229504", "2272105",
+          "2272106", "2272107"}},
+    };
+    for (const auto& [ano, esperadas] : semConta) {
+        SCOPED_TRACE(ano);
         TempProgramFolder pasta;
-        if (BancoAno().connected())
-            BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta.path() + QStringLiteral("ano-dca.fdb"), ano);
-        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(std::uint64_t(semente));
-        p.ano = ano;
-        gerador::gerarAno(BancoAno(), p);
-        ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
-        const ResultadoGeracao g =
-            gerarLancamentosContabeis(BancoAno(), ModoGeracao::AteCompetencia, Competencia(12, ano));
-        ASSERT_FALSE(g.falhou) << g.texto.toStdString();
-        QTemporaryDir dir;
-        const QString caminho = dir.filePath(QStringLiteral("DCA.xlsx"));
-        ASSERT_TRUE(escreverPlanilhaDCA(caminho, *anoDCA(ano)));
-        const ResultadoDCA r = PreencherPlanilhaDCA(BancoAno(), QStringLiteral("12%1").arg(ano), caminho);
-        const QString semLinha = kMsgDCAContasForaDoMapa.arg(kFolhaDCA_HI).arg(ano).arg(QString());
-        for (const QString& erro : r.erros)
-            EXPECT_FALSE(erro.startsWith(semLinha)) << erro.toStdString();
-        BancoAno().disconnect();
+        db::Database banco;
+        abrirCopiaBancoComReferencia(banco, pasta.path() + QStringLiteral("plano-dca.fdb"), ano);
+        QStringList plano;
+        db::Query q(banco);
+        q.setSql(QStringLiteral("select CODIGO from TBCONTABIL_PCASP"));
+        q.open();
+        for (; !q.eof(); q.next())
+            plano << q.field(0).asString().trimmed();
+        ASSERT_GT(plano.size(), 1000);
+        const AnoDCA& a = *anoDCA(ano);
+        QStringList sem;
+        for (const auto* contas : {&a.contasHI, &a.contasAB})
+            for (const ContaDCA& c : *contas)
+                if (std::none_of(plano.begin(), plano.end(),
+                                 [&c](const QString& x) { return x.startsWith(c.prefixo); }))
+                    sem << c.prefixo;
+        EXPECT_EQ(sem, esperadas);
     }
 }
 
