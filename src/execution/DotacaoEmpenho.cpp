@@ -146,8 +146,18 @@ bool subelementoCombustivel(const QString& elemento, const QString& subelemento)
 void escolherSubelementoEmpenho(Empenho& e, const QString& subelemento)
 {
     e.SUBELEMENTO = subelemento;
-    if (subelementoCombustivel(e.elemento(), subelemento) && e.TPMETA != u"9")
+    if (e.TPMETA == u"9")
+        return;
+    if (subelementoCombustivel(e.elemento(), subelemento))
         e.TPMETA = QStringLiteral("5");
+    else if (e.elemento() == u"30" && e.TPMETA == u"5")
+        e.TPMETA = QStringLiteral("7"); // the fuel goal leaves with the fuel sub-element
+}
+
+QString msgFichaEmpenhoNaoLocalizada(const QString& acao, const QString& ndesp, const QString& fonte)
+{
+    return kMsgFichaEmpenhoNaoLocalizada + u'\r' + QStringLiteral("Ação: ") + acao + QStringLiteral("; Nat. Desp.: ") +
+           ndesp + QStringLiteral("; Fonte: ") + fonte;
 }
 
 QString msgGrupoOrgaoDiferente(const QString& grupoOrgao, const QString& grupoSessao)
@@ -173,7 +183,8 @@ DotacaoEscolhida localizarDotacao(db::Database& banco, const ContextoEmpenho& ct
     }
     q.open();
     if (q.isEmpty()) {
-        ui().warning(kMsgFichaEmpenhoNaoLocalizada);
+        ui().warning(busca == BuscaDotacao::PorClassificacao ? msgFichaEmpenhoNaoLocalizada(e.ACAO, e.NDESP, e.FONTE)
+                                                             : kMsgFichaEmpenhoNaoLocalizada);
         limpar(e);
         return d;
     }
@@ -267,6 +278,8 @@ DotacaoEscolhida localizarDotacao(db::Database& banco, const ContextoEmpenho& ct
     } else if (elemento == u"30") {
         e.TPMETA = metaSalvoCovid(e, "7");
     }
+    // The proposed sub-element sets the goal as one the operator picks does.
+    escolherSubelementoEmpenho(e, e.SUBELEMENTO);
     d.saldoFicha = estado.inclusao
                        ? SaldoDotacao(banco, e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE,
                                       QStringLiteral("12") + ctx.ano(),

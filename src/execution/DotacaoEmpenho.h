@@ -14,6 +14,9 @@
 namespace tavrin {
 
 inline const QString kMsgFichaEmpenhoNaoLocalizada = QStringLiteral("Ficha financeira não localizada no Sistema!");
+// The refusal of a classification no appropriation of the year has, naming
+// it: "...Sistema!\rAção: 2001; Nat. Desp.: 3390300000; Fonte: 002".
+QString msgFichaEmpenhoNaoLocalizada(const QString& acao, const QString& ndesp, const QString& fonte);
 inline const QString kMsgElemento36 =
     QStringLiteral("Para empenhar no Elemento de Despesa 36, é necessário que o credor seja Pessoa Física.");
 inline const QString kMsgMultiplosSo339048 =
@@ -72,8 +75,10 @@ bool subelementoDoElemento(db::Database& banco, const QString& elemento, const Q
 // 30's "001". Every element holds a "001" of its own, so the code alone
 // says nothing of fuel.
 bool subelementoCombustivel(const QString& elemento, const QString& subelemento);
-// The sub-element chosen in the commitment form: the fuel sub-element sets
-// "Tipo de Meta" to 5 ("5 - Combustível") unless it is 9 (COVID-19).
+// The sub-element chosen or proposed in the commitment form: the fuel
+// sub-element sets "Tipo de Meta" to 5 ("5 - Combustível") unless it is 9
+// (COVID-19); another sub-element of element 30 takes a fuel goal back to
+// 7 ("7 - Outras").
 void escolherSubelementoEmpenho(Empenho& e, const QString& subelemento);
 
 // The schedule check of the value field: true when the value fits the

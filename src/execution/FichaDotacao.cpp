@@ -22,11 +22,15 @@ select first 1 CONTROLE from TBLOADESPESAS
    and ANOLOA = :ano)");
 const QString kSqlMaiorControle = QStringLiteral("select max(CONTROLE) from TBLOADESPESAS");
 const QString kSqlMaiorSequencia = QStringLiteral("select max(SEQUENCIA) from TBLOADESPESAS");
+// A new appropriation starts with every amount at 0,00, as the budget law's
+// rows do, so a sum over its columns never turns NULL.
 const QString kSqlNovaFicha = QStringLiteral(R"(
 insert into TBLOADESPESAS (CONTROLE, SEQUENCIA, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, OV, FS,
-                           VL_PROPOSTA, VL_LEIATUAL, DATALAN, DATACAD, OPERADOR, ANOLOA)
-values (:controle, :sequencia, :orgao, :funcao, :subfuncao, :programa, :acao, :ndesp, :fonte, :ov, :fs, 0, 0, :data,
-        :hoje, :operador, :ano))");
+                           VL_PROPOSTA, VL_LEIATUAL, VL_ESP, VL_SUP, VL_EXT, VL_ANU, VL_REMANCRED, VL_REMANDEB,
+                           VL_VEMES, VL_VEATMES, VL_VEBIM, VL_VPEMES, VL_VPEATMES, VL_VPEBIM, VL_LIQEMPMES,
+                           VL_LIQEMPATEMES, VL_LIQEMPBIM, DATALAN, DATACAD, OPERADOR, ANOLOA)
+values (:controle, :sequencia, :orgao, :funcao, :subfuncao, :programa, :acao, :ndesp, :fonte, :ov, :fs, 0, 0, 0, 0,
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, :data, :hoje, :operador, :ano))");
 const QString kSqlMover = QStringLiteral("update TBLOADESPESAS set %1 = coalesce(%1, 0) + :valor where ") + kChave;
 
 db::Params comAno(const ChaveDotacao& c, const QString& ano)

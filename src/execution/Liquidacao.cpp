@@ -299,7 +299,11 @@ void abrirTiposNotaFiscal(db::Dataset& tipos, const QString& tituloEstado)
 {
     tipos.close();
     tipos.clearParams();
-    tipos.setCommandText(QStringLiteral("select * from TBTIPO_NF where UF = :uf order by DESCRICAO"));
+    // ROTULO: the kind as the list shows it, its code first, two digits
+    // wide as the refusals name the kinds ("01 ou 02").
+    tipos.setCommandText(
+        QStringLiteral("select t.*, trim(iif(CODIGO between 0 and 9, '0', ' ') || CODIGO) || ' - ' || trim(DESCRICAO) "
+                       "ROTULO from TBTIPO_NF t where UF = :uf order by DESCRICAO"));
     tipos.setParam(QStringLiteral("uf"), ufTiposNotaFiscal(tituloEstado));
     tipos.open();
 }
@@ -454,7 +458,11 @@ bool validarLiquidacao(const Liquidacao& l, const Empenho& e, bool inclusao, con
     }
     if (estadoRioGrandeDoNorte(c.tituloEstado) && !l.NUMERONF.isEmpty() && l.TIPO_NF == 38)
         falha(kMsgInformeTipoNota, false);
-    if (!ok || l.VALOR <= Currency() || l.PARCELA <= 0 || !l.DATA.isValid()) {
+    // A check that failed has said what to mend: a general refusal after it
+    // would only hide that. The general one is for what no check names.
+    if (!ok)
+        return false;
+    if (l.VALOR <= Currency() || l.PARCELA <= 0 || !l.DATA.isValid()) {
         ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
         return false;
     }

@@ -134,7 +134,8 @@ std::optional<Empenho> empenhoParaLiquidacao(db::Database& banco, int nemp, cons
 QString lerDataEnvioTCE(db::Database& banco, const QString& unidade);
 
 // The invoice types offered (cdsTBTipoNF): those of Paraíba in Paraíba,
-// those of Rio Grande do Norte in every other state, by description.
+// those of Rio Grande do Norte in every other state, by description; each
+// shown as ROTULO, "02 - NOTA FISCAL ELETRÔNICA (NF-e)".
 void abrirTiposNotaFiscal(db::Dataset& tipos, const QString& tituloEstado);
 
 // Sums over every competência of the year database.
@@ -175,8 +176,10 @@ bool sairChaveNFe(Liquidacao& l, const Empenho& e, const ContextoLiquidacao& c);
 // Does this commitment take a payroll group instead of an invoice?
 bool liquidacaoComGrupoFolha(const Empenho& e);
 
-// The checks of "&Gravar" in their order, each showing its message, then the
-// completeness message after any failure. `saldo` is SaldoALiquidar. The
+// The checks of "&Gravar" in their order, each showing its message; the
+// completeness message ("Informações Inválidas para Gravação!") only when
+// none failed and the value, the parcel or the date is missing. `saldo` is
+// SaldoALiquidar. The
 // refusals of leaving the fields run first, whether the field was left or
 // not (a new parcel's date, the invoice date); the invoice month's warning
 // does not.

@@ -17,6 +17,7 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace tavrin::db {
 class Database;
@@ -56,6 +57,12 @@ QString campoForaDaColuna(const QString& coluna, const QString& texto, const db:
 // extra-budget receipt or expense or a transfer of a negative or zero
 // amount (their windows take only an amount above zero).
 QString valorNegativoImportado(QStringView arquivo, const db::Params& linha);
+
+// The first line of a file of `tabela` whose MMAA is not the competência
+// ("MMAAAA"), and the refusal the reader gives it; nothing when every row
+// is of the competência.
+std::optional<std::pair<int, QString>> linhaDeOutraCompetencia(const QString& tabela, const QByteArray& bytes,
+                                                               const QString& competencia);
 
 // After the last reader, in the run's transaction: the first commitment
 // the competência ("MMAAAA") moves (its own row, an annulment, a

@@ -2,7 +2,6 @@
 
 #include "core/Interaction.h"
 #include "core/MarcaConjunto.h"
-#include "core/Windows1252.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "interchange/ArquivosIntercambio.h"
@@ -16,9 +15,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QHash>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <filesystem>
@@ -126,203 +122,6 @@ QByteArray bytesArquivoImportacao(const QString& caminho)
     return bytes;
 }
 
-namespace {
-
-// What is wrong with the bytes of one line's body, or an empty text. The
-// field is named so that a user finds it.
-QString conferirBytesLinhaImportacao(const TabelaIntercambio& t, const QByteArray& corpo)
-{
-    const auto campo = [&t, &corpo](qsizetype pos) {
-        const auto i = static_cast<std::size_t>(corpo.left(pos).count('|'));
-        return i < t.campos.size() ? QString::fromLatin1(t.campos[i].nome) : u"depois do último campo"_s;
-    };
-    bool acima = false;
-    for (qsizetype i = 0; i < corpo.size(); ++i) {
-        const auto b = static_cast<unsigned char>(corpo.at(i));
-        if ((b < 0x20 && b != '\t') || b == 0x7f)
-            return u"caractere de controle 0x%1 no campo %2"_s.arg(b, 2, 16, QChar(u'0')).arg(campo(i));
-        // The five bytes Windows-1252 leaves without a character.
-        if (b == 0x81 || b == 0x8d || b == 0x8f || b == 0x90 || b == 0x9d)
-            return u"byte 0x%1 sem caractere no Windows-1252 no campo %2"_s.arg(b, 2, 16, QChar(u'0')).arg(campo(i));
-        acima = acima || b >= 0x80;
-    }
-    // Accented Portuguese in Windows-1252 is almost never valid UTF-8 (a
-    // "ç" or "ã" byte would have to be followed by two continuation bytes):
-    // a line that decodes as UTF-8 was written as UTF-8.
-    if (acima) {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        (void)utf8.decode(corpo).operator QString();
-        if (!utf8.hasError())
-            return u"texto em UTF-8; o arquivo é lido como Windows-1252"_s;
-    }
-    return {};
-}
-
-} // namespace
-
-QString conferirConteudoImportacao(const QString& tabela, const QByteArray& bytes, int* linhaFalha)
-{
-    if (linhaFalha)
-        *linhaFalha = 0;
-    const TabelaIntercambio& t = tabelaIntercambio(tabela);
-    // UTF-16 would be met as lines broken by CR alone and NUL bytes.
-    if (textoUtf16(bytes))
-        return kArquivoEmUtf16;
-    // The mark would be read as three characters of the first field.
-    if (const QString marca = marcaUtf8NoInicio(bytes); !marca.isEmpty()) {
-        if (linhaFalha)
-            *linhaFalha = 1;
-        return marca;
-    }
-    const int campos = static_cast<int>(t.campos.size());
-    qsizetype inicio = 0;
-    int numero = 0;
-    // A line met again is a copy gone wrong (TBCAIXA has no key that would
-    // refuse it), but in the files whose writer repeats rows.
-    const bool repetidas = linhasRepetidasPeloEscritor(tabela);
-    QHash<QByteArray, int> vistas;
-    while (inicio < bytes.size()) {
-        ++numero;
-        qsizetype fim = bytes.indexOf('\n', inicio);
-        const qsizetype proximo = fim < 0 ? bytes.size() : fim + 1;
-        if (fim < 0)
-            fim = bytes.size();
-        qsizetype corpoFim = fim;
-        if (corpoFim > inicio && bytes.at(corpoFim - 1) == '\r')
-            --corpoFim;
-        const QByteArray corpo = bytes.mid(inicio, corpoFim - inicio);
-        auto falha = [&](const QString& motivo) {
-            if (linhaFalha)
-                *linhaFalha = numero;
-            return motivo;
-        };
-        if (corpo.contains('\r'))
-            return falha(QStringLiteral("linha quebrada só com CR"));
-        if (corpo.isEmpty())
-            return falha(QStringLiteral("linha vazia"));
-        if (const QString motivo = conferirBytesLinhaImportacao(t, corpo); !motivo.isEmpty())
-            return falha(motivo);
-        const int lidos = LeitorLinhaIntercambio::contarCampos(textoWindows1252(corpo));
-        if (lidos != campos)
-            return falha(QStringLiteral("%1 campos, o registro tem %2").arg(lidos).arg(campos));
-        if (const auto repetida = vistas.constFind(corpo); !repetidas && repetida != vistas.constEnd())
-            return falha(QStringLiteral("a linha repete a linha %1 do arquivo").arg(*repetida));
-        if (!repetidas)
-            vistas.insert(corpo, numero);
-        inicio = proximo;
-    }
-    return {};
-}
-
-namespace {
-
-// When no line of a file whose rows carry the competência carries it: the
-// months its lines carry, as what happened (another month's file under this
-// one's name); else empty.
-QString arquivoDeOutraCompetencia(const QString& tabela, const QByteArray& bytes, const QString& competencia)
-{
-    if (!leitura::movimentoDaCompetencia(tabela))
-        return {};
-    const TabelaIntercambio& t = tabelaIntercambio(tabela);
-    int campo = -1;
-    for (std::size_t i = 0; i < t.campos.size(); ++i)
-        if (qstrcmp(t.campos[i].nome, "MMAA") == 0)
-            campo = static_cast<int>(i);
-    if (campo < 0)
-        return {};
-    QStringList meses;
-    int linhas = 0;
-    for (const LinhaNumerada& l : linhasNumeradas(bytes)) {
-        LeitorLinhaIntercambio leitor(textoWindows1252(l.texto));
-        QString mmaa;
-        for (int i = 0; i <= campo && !leitor.fim(); ++i)
-            mmaa = leitor.lerCampo();
-        mmaa = mmaa.trimmed();
-        if (mmaa == competencia)
-            return {};
-        ++linhas;
-        if (mmaa.size() == 6 && !meses.contains(mmaa))
-            meses << mmaa;
-    }
-    if (meses.isEmpty())
-        return {};
-    QStringList nomes;
-    for (const QString& m : meses)
-        nomes << m.left(2) + u'/' + m.mid(2);
-    return u"as %1 linha(s) do arquivo são da competência %2, e nenhuma da competência importada (%3/%4): é o arquivo "
-           u"de outra competência, copiado ou renomeado com o nome deste; copie o arquivo de %3/%4 ou exporte a "
-           u"competência outra vez"_s.arg(linhas)
-               .arg(nomes.join(u", "_s), competencia.left(2), competencia.mid(2));
-}
-
-} // namespace
-
-std::optional<FalhaArquivoImportacao> conferirArquivosImportacao(const QString& pasta, const QString& unidadeGestora,
-                                                                 const QString& competencia,
-                                                                 const QStringList& naoLidos, bool soDaCompetencia)
-{
-    const auto& leitores = leitoresImportacao();
-    // The record of the export, when the set carries one.
-    std::optional<std::vector<ArquivoConferido>> registro;
-    const QString caminhoRegistro =
-        QDir(pasta).filePath(nomeArquivoIntercambio(unidadeGestora, kArquivoConferencia, competencia));
-    if (QFileInfo::exists(caminhoRegistro) || QFileInfo(caminhoRegistro).isSymLink()) {
-        try {
-            registro = lerConferencia(bytesArquivoImportacao(caminhoRegistro));
-        } catch (const std::runtime_error& e) {
-            return FalhaArquivoImportacao{0, kArquivoConferencia, 0, QString::fromUtf8(e.what()), true};
-        }
-    }
-    const auto registrado = [&registro](const QString& nome) -> const ArquivoConferido* {
-        for (const ArquivoConferido& a : *registro)
-            if (a.nome == nome)
-                return &a;
-        return nullptr;
-    };
-    for (int i = 0; i < static_cast<int>(leitores.size()); ++i) {
-        for (const QString& tabela : leitores[i].arquivos) {
-            if (naoLidos.contains(tabela))
-                continue;
-            const QString nome = nomeArquivoIntercambio(unidadeGestora, tabela, competencia);
-            const QString caminho = QDir(pasta).filePath(nome);
-            const ArquivoConferido* conferido = registro ? registrado(nome) : nullptr;
-            if (registro && !conferido)
-                return FalhaArquivoImportacao{
-                    i, tabela, 0,
-                    u"o registro da exportação (%1) não traz este arquivo"_s.arg(
-                        nomeArquivoIntercambio(unidadeGestora, kArquivoConferencia, competencia)),
-                    true};
-            if (!conferido && !QFileInfo::exists(caminho) && arquivoImportacaoOpcional(tabela))
-                continue;
-            QByteArray bytes;
-            try {
-                bytes = bytesArquivoImportacao(caminho);
-            } catch (const ArquivoImportacaoAusente& e) {
-                return FalhaArquivoImportacao{
-                    i, tabela, 0, QString::fromUtf8(e.what()), conferido != nullptr, kArquivoImportacaoNaoEncontrado};
-            } catch (const std::runtime_error& e) {
-                return FalhaArquivoImportacao{
-                    i, tabela, 0, QString::fromUtf8(e.what()), conferido != nullptr, kArquivoImportacaoIlegivel};
-            }
-            if (conferido)
-                if (QString motivo = conferirArquivoExportado(*conferido, bytes); !motivo.isEmpty()) {
-                    // Another month's file under this one's name is no file
-                    // cut or changed. (Without the record the reader names
-                    // each line of another month.)
-                    if (soDaCompetencia)
-                        if (QString outra = arquivoDeOutraCompetencia(tabela, bytes, competencia); !outra.isEmpty())
-                            motivo = std::move(outra);
-                    return FalhaArquivoImportacao{i, tabela, 0, motivo, true};
-                }
-            int linha = 0;
-            const QString motivo = conferirConteudoImportacao(tabela, bytes, &linha);
-            if (!motivo.isEmpty())
-                return FalhaArquivoImportacao{i, tabela, linha, motivo, false, kLinhaImportacaoDanificada};
-        }
-    }
-    return std::nullopt;
-}
-
 void excluirDadosCompetencia(db::Database& banco, db::Transaction& transacao, const QString& competencia)
 {
     const QString mes = competencia.left(2);
@@ -409,64 +208,6 @@ int LinhasDeFora::total() const
     for (const auto& [nome, linhas] : porArquivo)
         n += linhas;
     return n;
-}
-
-namespace {
-
-// Rows of other months that name a row of the competência, driven from the
-// competência's rows through the keys' indexes.
-const QString kSqlReferenciasOutroMes = uR"(
-select first 1 MMAA, TIPO from (
-  select x.MMAA, cast('anulação de empenho' as varchar(40)) as TIPO
-    from TBEMPENHO e join TBESTORNOEMP x on x.EMPENHO = e.NEMP where e.MMAA = :c and x.MMAA <> :c
-  union all
-  select x.MMAA, 'liquidação de empenho'
-    from TBEMPENHO e join TBLIQUIDACAO x on x.EMPENHO = e.NEMP where e.MMAA = :c and x.MMAA <> :c
-  union all
-  select x.MMAA, 'pagamento de empenho'
-    from TBEMPENHO e join TBCAIXA x on x.NEMP = e.NEMP where e.MMAA = :c and x.MMAA <> :c
-  union all
-  select x.MMAA, 'estorno de liquidação'
-    from TBLIQUIDACAO q join TBESTORNOLIQ x on x.EMPENHO = q.EMPENHO and x.PARCELA = q.PARCELA
-   where q.MMAA = :c and x.MMAA <> :c
-  union all
-  select x.MMAA, 'cancelamento de restos a pagar'
-    from TBRESTOSAPG r join TBCANCEL_RESTOS x on x.NEMP = r.NEMP and x.ANO = r.ANO where r.MMAA = :c and x.MMAA <> :c
-  union all
-  select x.MMAA, 'liquidação de restos a pagar'
-    from TBRESTOSAPG r join TBLIQUIDACAO_RP x on x.EMPENHO = r.NEMP and x.ANO = r.ANO
-   where r.MMAA = :c and x.MMAA <> :c
-  union all
-  select x.MMAA, 'pagamento de restos a pagar'
-    from TBRESTOSAPG r join TBCAIXA x on x.NEMP_RP = r.NEMP and x.ANO_RP = r.ANO where r.MMAA = :c and x.MMAA <> :c
-) order by substring(MMAA from 3 for 4) || substring(MMAA from 1 for 2) desc)"_s;
-
-QString mesAno(const QString& competencia)
-{
-    return competencia.left(2) + u'/' + competencia.mid(2, 4);
-}
-
-} // namespace
-
-std::optional<ReferenciaOutroMes> referenciaOutroMes(db::Database& banco, db::Transaction& transacao,
-                                                     const QString& competencia)
-{
-    db::Query q(banco, &transacao);
-    q.setSql(kSqlReferenciasOutroMes);
-    q.bind(u"c"_s, competencia);
-    q.open();
-    if (q.eof())
-        return std::nullopt;
-    return ReferenciaOutroMes{q.field(0).asString().trimmed(), q.field(1).asString().trimmed()};
-}
-
-QString mensagemCompetenciaReferenciada(const QString& competencia, const ReferenciaOutroMes& r)
-{
-    return u"Não é possível importar a competência %1: há %2 de %3 que se refere a um registro desta competência, e "
-           u"a exclusão dos dados de %1 o deixaria sem origem. Nada foi excluído nem importado.\r\n\r\n"
-           u"Para importar %1 de novo, as competências seguintes precisam sair antes: exclua os dados delas (ou "
-           u"restaure a cópia de segurança de antes de importá-las) e importe as competências a partir de %1, uma a "
-           u"uma, a mais recente por último."_s.arg(mesAno(competencia), r.tipo, mesAno(r.competencia));
 }
 
 namespace {
@@ -836,28 +577,6 @@ void travarNumeracaoCaixaImportacao(db::Database& banco, db::Transaction& transa
                 throw;
         }
     }
-}
-
-bool conferirNumeracaoEmpenhos(db::Database& banco, db::Transaction& transacao, const OpcoesImportacao& opcoes)
-{
-    const QByteArray bytes = bytesArquivoImportacao(
-        QDir(opcoes.pasta).filePath(nomeArquivoIntercambio(opcoes.unidadeGestora, u"EMPENHO"_s, opcoes.competencia)));
-    const TabelaIntercambio& tabela = tabelaIntercambio(u"EMPENHO");
-    db::Query q(banco, &transacao);
-    q.setSql(u"select count(*) from TBEMPENHO where NEMP = :nemp"_s);
-    bool repetido = false;
-    for (const QByteArray& linha : bytes.split('\n')) {
-        if (linha.trimmed().isEmpty())
-            continue;
-        const QStringList campos = lerLinhaIntercambio(tabela, textoWindows1252(linha));
-        q.bind(u"nemp"_s, campos.front().toLongLong());
-        q.open();
-        repetido = repetido || q.field(0).asInteger() > 0;
-        q.close();
-    }
-    if (repetido)
-        ui().error(kEmpenhosComMesmaNumeracao, kCaptionAtencao);
-    return !repetido;
 }
 
 std::vector<qint64> codigosCaixaImportados(qint64 maiorCodigo, const QStringList& codigosArquivo)

@@ -2,6 +2,7 @@
 
 #include "interchange/LeituraImportacao.h"
 
+#include "interchange/ConferenciaImportacao.h"
 #include "interchange/Incorporacao.h"
 #include "registries/CadastrarReceitaInexistente.h"
 #include "treasury/LancamentoCaixa.h"
@@ -9,6 +10,7 @@
 #include "db/DbError.h"
 
 #include <QDate>
+#include <QDir>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -46,7 +48,17 @@ bool importarOrcamento(LeituraImportacao& l)
 {
     // The commitments' numbers are looked at first: a refusal names their file.
     const OpcoesImportacao& o = l.parametros().opcoes;
-    l.posicionar(nomeArquivoIntercambio(o.unidadeGestora, u"EMPENHO", o.competencia), 0);
+    const QString empenhos = nomeArquivoIntercambio(o.unidadeGestora, u"EMPENHO", o.competencia);
+    l.posicionar(empenhos, 0);
+    // Before them, a row of another month (that month's file renamed into
+    // this set, whose numbers its own month stored) is refused by its line
+    // and month, as the reader refuses any file's.
+    if (l.parametros().modo == ModoImportacao::Competencia)
+        if (const auto fora = linhaDeOutraCompetencia(
+                u"EMPENHO"_s, bytesArquivoImportacao(QDir(o.pasta).filePath(empenhos)), o.competencia)) {
+            l.naLinha(fora->first);
+            throw RegistroRecusado(fora->second.toStdString());
+        }
     if (!conferirNumeracaoEmpenhos(l.banco(), l.transacao(), o)) {
         l.recusarArquivo();
         return false;

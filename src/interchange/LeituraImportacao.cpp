@@ -22,6 +22,11 @@ bool repetidaJaCadastrada(QStringView arquivo)
     return arquivos.contains(arquivo.toString());
 }
 
+QString mesForaDaCompetencia(const QString& mmaa, const QString& competencia)
+{
+    return u"campo MMAA \"%1\" não é a competência importada (%2)"_s.arg(mmaa, competencia);
+}
+
 bool movimentoDaCompetencia(QStringView arquivo)
 {
     static const QSet<QString> arquivos = {u"DECRETO"_s,     u"REMANEJAMENTO"_s, u"LICITACAO"_s,

@@ -80,6 +80,8 @@ bool repetidaJaCadastrada(QStringView arquivo);
 // movements, the chart and the procurements of the month): in an ordinary
 // import each row must carry the competência being imported.
 bool movimentoDaCompetencia(QStringView arquivo);
+// Why such a row of another month (its MMAA) is refused.
+QString mesForaDaCompetencia(const QString& mmaa, const QString& competencia);
 
 // The fields of a record that name it or what it refers to (the columns of
 // its table's key and the references the record carries): an empty one is
@@ -310,8 +312,7 @@ public:
         if (p_.modo == ModoImportacao::Competencia && movimentoDaCompetencia(arquivo)) {
             const QString mmaa = textoImportado(linha, u"MMAA");
             if (mmaa != competencia)
-                throw RegistroRecusado(
-                    u"campo MMAA \"%1\" não é a competência importada (%2)"_s.arg(mmaa, competencia).toStdString());
+                throw RegistroRecusado(mesForaDaCompetencia(mmaa, competencia).toStdString());
         }
         // An empty key is a damaged record, never a row already registered.
         if (!chaveVazia.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "db/Query.h"
+#include "interchange/ImportacaoIntercambio.h"
 #include "interchange/LeituraImportacao.h"
 
 #include <QStringList>
@@ -215,6 +216,64 @@ QString dotacaoRemovidaEmUso(db::Database& banco, db::Transaction& transacao, co
             mmaa.mid(2));
     }
     return {};
+}
+
+namespace {
+
+// Rows of other months that name a row of the competência, driven from the
+// competência's rows through the keys' indexes.
+const QString kSqlReferenciasOutroMes = uR"(
+select first 1 MMAA, TIPO from (
+  select x.MMAA, cast('anulação de empenho' as varchar(40)) as TIPO
+    from TBEMPENHO e join TBESTORNOEMP x on x.EMPENHO = e.NEMP where e.MMAA = :c and x.MMAA <> :c
+  union all
+  select x.MMAA, 'liquidação de empenho'
+    from TBEMPENHO e join TBLIQUIDACAO x on x.EMPENHO = e.NEMP where e.MMAA = :c and x.MMAA <> :c
+  union all
+  select x.MMAA, 'pagamento de empenho'
+    from TBEMPENHO e join TBCAIXA x on x.NEMP = e.NEMP where e.MMAA = :c and x.MMAA <> :c
+  union all
+  select x.MMAA, 'estorno de liquidação'
+    from TBLIQUIDACAO q join TBESTORNOLIQ x on x.EMPENHO = q.EMPENHO and x.PARCELA = q.PARCELA
+   where q.MMAA = :c and x.MMAA <> :c
+  union all
+  select x.MMAA, 'cancelamento de restos a pagar'
+    from TBRESTOSAPG r join TBCANCEL_RESTOS x on x.NEMP = r.NEMP and x.ANO = r.ANO where r.MMAA = :c and x.MMAA <> :c
+  union all
+  select x.MMAA, 'liquidação de restos a pagar'
+    from TBRESTOSAPG r join TBLIQUIDACAO_RP x on x.EMPENHO = r.NEMP and x.ANO = r.ANO
+   where r.MMAA = :c and x.MMAA <> :c
+  union all
+  select x.MMAA, 'pagamento de restos a pagar'
+    from TBRESTOSAPG r join TBCAIXA x on x.NEMP_RP = r.NEMP and x.ANO_RP = r.ANO where r.MMAA = :c and x.MMAA <> :c
+) order by substring(MMAA from 3 for 4) || substring(MMAA from 1 for 2) desc)"_s;
+
+QString mesAno(const QString& competencia)
+{
+    return competencia.left(2) + u'/' + competencia.mid(2, 4);
+}
+
+} // namespace
+
+std::optional<ReferenciaOutroMes> referenciaOutroMes(db::Database& banco, db::Transaction& transacao,
+                                                     const QString& competencia)
+{
+    db::Query q(banco, &transacao);
+    q.setSql(kSqlReferenciasOutroMes);
+    q.bind(u"c"_s, competencia);
+    q.open();
+    if (q.eof())
+        return std::nullopt;
+    return ReferenciaOutroMes{q.field(0).asString().trimmed(), q.field(1).asString().trimmed()};
+}
+
+QString mensagemCompetenciaReferenciada(const QString& competencia, const ReferenciaOutroMes& r)
+{
+    return u"Não é possível importar a competência %1: há %2 de %3 que se refere a um registro desta competência, e "
+           u"a exclusão dos dados de %1 o deixaria sem origem. Nada foi excluído nem importado.\r\n\r\n"
+           u"Para importar %1 de novo, as competências seguintes precisam sair antes: exclua os dados delas (ou "
+           u"restaure a cópia de segurança de antes de importá-las) e importe as competências a partir de %1, uma a "
+           u"uma, a mais recente por último."_s.arg(mesAno(competencia), r.tipo, mesAno(r.competencia));
 }
 
 } // namespace tavrin::intercambio

@@ -350,6 +350,16 @@ TEST_F(Decretos, SpecialCreditAndItsAppropriation)
               QStringLiteral("52998224725"));
     EXPECT_EQ(coluna("VL_ESP", "4490520000"), dinheiro("300.00"));
     EXPECT_EQ(saldoFicha("4490520000"), dinheiro("300.00"));
+    // Its other amounts start at 0,00 as the law's rows do: none is NULL.
+    for (const char* c : {"VL_PROPOSTA", "VL_LEIATUAL", "VL_SUP", "VL_ANU", "VL_EXT", "VL_REMANCRED", "VL_REMANDEB",
+                          "VL_VEMES", "VL_VEATMES", "VL_VEBIM", "VL_VPEMES", "VL_VPEATMES", "VL_VPEBIM", "VL_LIQEMPMES",
+                          "VL_LIQEMPATEMES", "VL_LIQEMPBIM"})
+        EXPECT_EQ(
+            banco()
+                .value(QStringLiteral("select %1 from TBLOADESPESAS where NDESP = '4490520000'").arg(QLatin1String(c)))
+                .asString(),
+            QStringLiteral("0.00"))
+            << c;
 
     // One that would create its appropriation and then fails the conflict test leaves none.
     salva(linha("0002", 'S', "10.00"));

@@ -4,6 +4,7 @@
 
 #include "execution/ConsultasEmpenho.h"
 #include "execution/ListasEmpenho.h"
+#include "kit/CampoRecusado.h"
 #include "execution/forms/TFrmEmpenho.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "kit/forms/GradeDataset.h"
@@ -540,7 +541,14 @@ TEST_F(JanelaEmpenho, TheAppropriationIsFoundByItsCodeOrByActionNatureAndSource)
             if (l->text().startsWith(QStringLiteral("Dotação:")))
                 dotacao = l->text();
         EXPECT_EQ(dotacao, QStringLiteral("Dotação: ") + QString::fromLatin1(c.dotacao));
-        EXPECT_EQ(ui.messages(), achada ? QStringList() : QStringList{kMsgFichaEmpenhoNaoLocalizada});
+        // A classification no appropriation has is refused naming its three codes.
+        EXPECT_EQ(ui.messages(), achada
+                                     ? QStringList()
+                                     : QStringList{kMsgFichaEmpenhoNaoLocalizada +
+                                                   QStringLiteral("\rAção: %1; Nat. Desp.: %2; "
+                                                                  "Fonte: %3")
+                                                       .arg(QString::fromLatin1(c.acao), QString::fromLatin1(c.ndesp),
+                                                            QString::fromLatin1(c.fonte))});
         for (QWidget* w : classificacao)
             EXPECT_EQ(w->isEnabled(), !achada) << w->objectName().toStdString();
         if (!achada) {
@@ -573,9 +581,10 @@ TEST_F(JanelaEmpenho, TheAppropriationIsFoundByItsCodeOrByActionNatureAndSource)
 }
 
 // "Tipo de Meta" becomes "5 - Combustível" only for the fuel sub-element
-// (element 30's 001), picked from the list or typed: a payroll commitment's
-// "001 - VENCIMENTOS E SALARIOS" keeps "6 - Pessoal", and another material
-// keeps "7 - Outras". What the list shows is what the commitment saves.
+// (element 30's 001), proposed by the form, picked from the list or typed: a
+// payroll commitment's "001 - VENCIMENTOS E SALARIOS" keeps "6 - Pessoal",
+// and another material picked after the proposed fuel goes back to
+// "7 - Outras". What the list shows is what the commitment saves.
 TEST_F(JanelaEmpenho, OnlyTheFuelSubelementMakesTheGoalFuel)
 {
     semRegistrosDoEmpenho();
@@ -601,16 +610,17 @@ TEST_F(JanelaEmpenho, OnlyTheFuelSubelementMakesTheGoalFuel)
             QStringLiteral("update or insert into TBSUBELEMENTO (COD_ELEMENTO, COD_SUBELEMENTO, "
                            "DESCRICAO) values (:e, :s, :d) matching (COD_ELEMENTO, COD_SUBELEMENTO)"),
             {{"e", QString::fromLatin1(el)}, {"s", QString::fromLatin1(sub)}, {"d", QString::fromUtf8(descricao)}});
+    enum Como { Escolhido, Digitado, Proposto };
     const struct {
         const char *ndesp, *sub;
-        bool digitado; // typed in the edit instead of picked
+        Como como; // picked from the list, typed in the edit, or left as the form proposes it
         int meta;
     } casos[] = {
-        {"3390300000", "001", false, 5}, {"3390300000", "001", true, 5}, {"3390300000", "007", false, 7},
-        {"3190110000", "001", false, 6}, {"3190110000", "001", true, 6},
+        {"3390300000", "001", Escolhido, 5}, {"3390300000", "001", Digitado, 5},  {"3390300000", "001", Proposto, 5},
+        {"3390300000", "007", Escolhido, 7}, {"3190110000", "001", Escolhido, 6}, {"3190110000", "001", Digitado, 6},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(std::string(c.ndesp) + "/" + c.sub + (c.digitado ? " typed" : " picked"));
+        SCOPED_TRACE(std::string(c.ndesp) + "/" + c.sub + " " + std::to_string(c.como));
         banco().execute(QStringLiteral("delete from TBEMPENHO"));
         naturezaDaDotacao1(QString::fromLatin1(c.ndesp));
         ScriptedInteraction ui;
@@ -619,7 +629,10 @@ TEST_F(JanelaEmpenho, OnlyTheFuelSubelementMakesTheGoalFuel)
         janela.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
         const QString sub = QString::fromLatin1(c.sub);
-        if (c.digitado) {
+        if (c.como == Proposto) {
+            // The element's sub-elements by description: the fuel comes first.
+            ASSERT_EQ(achar<QLineEdit>(&janela, "edtSubElemento")->text(), sub);
+        } else if (c.como == Digitado) {
             auto* edit = achar<QLineEdit>(&janela, "edtSubElemento");
             edit->setFocus();
             edit->clear();
@@ -633,7 +646,7 @@ TEST_F(JanelaEmpenho, OnlyTheFuelSubelementMakesTheGoalFuel)
             emit subs->activated(i);
         }
         EXPECT_EQ(achar<QComboBox>(&janela, "cbTipoMeta")->currentIndex(), c.meta);
-        if (c.digitado)
+        if (c.como == Digitado)
             continue;
         // The payroll commitment's creditor is the entity, its reference competência typed.
         if (achar<QLineEdit>(&janela, "edtCompetenciaReferencia")->isEnabled())
@@ -648,6 +661,53 @@ TEST_F(JanelaEmpenho, OnlyTheFuelSubelementMakesTheGoalFuel)
             banco().value(QStringLiteral("select TPMETA from TBEMPENHO where NEMP = :n"), {{"n", *numero}}).asString(),
             QString::number(c.meta));
     }
+}
+
+// "Valor Empenhado" typed so that it cannot be read is refused naming the
+// field when the cursor leaves it, as the other money fields are, and again
+// by the save: the text stays for the operator to mend, the balance shown
+// is the appropriation's, and nothing is written. Mended, it is saved.
+TEST_F(JanelaEmpenho, AnUnreadableValueIsRefusedNamingItsFieldAndNothingIsWritten)
+{
+    semRegistrosDoEmpenho();
+    janelasExecucao()[QStringLiteral("TFrmPrepararImpressao")] = [](QWidget*) {};
+    ScriptedInteraction ui;
+    TFrmEmpenho janela;
+    incluirNaDotacao1(janela);
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    achar<QPushButton>(&janela, "btnSelecionarFornecedor")->click();
+    achar<QLineEdit>(&janela, "edtSubElemento")->setText(QStringLiteral("099"));
+    completarEmpenho(janela);
+    auto* valor = achar<QLineEdit>(&janela, "edtValor");
+    const auto digitarValor = [&](const QString& texto) {
+        valor->setFocus();
+        valor->selectAll();
+        QTest::keyClicks(valor, texto);
+        QTest::keyClick(valor, Qt::Key_Tab);
+    };
+    const QString ilegivel = QStringLiteral("5000,000,00");
+    const QString recusa = kMsgValorIlegivel.arg(ilegivel) + QStringLiteral("\nCampo: Valor Empenhado");
+    ui.clear();
+    digitarValor(ilegivel);
+    EXPECT_EQ(ui.messages(), QStringList{recusa});
+    EXPECT_EQ(valor->text(), ilegivel);
+    EXPECT_EQ(QApplication::focusWidget(), valor);
+    EXPECT_EQ(achar<QLabel>(&janela, "lblSaldoFicha")->text(), QStringLiteral("1.000,00"));
+    ui.clear();
+    QTest::mouseClick(achar<QPushButton>(&janela, "btnGravar"), Qt::LeftButton);
+    EXPECT_EQ(ui.messages(), QStringList{recusa});
+    EXPECT_EQ(valor->text(), ilegivel);
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBEMPENHO")).asInt(), 0);
+
+    ui.clear();
+    digitarValor(QStringLiteral("500,00"));
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+    ui.yes().no(); // confirm; not liquidated
+    QTest::mouseClick(achar<QPushButton>(&janela, "btnGravar"), Qt::LeftButton);
+    EXPECT_EQ(banco().value(QStringLiteral("select VALOR from TBEMPENHO")).asCurrency(), dinheiro("500.00"))
+        << ui.messages().join(u'|').toStdString();
+    janelasExecucao().remove(QStringLiteral("TFrmPrepararImpressao"));
 }
 
 // Unmarking the works box of a works nature is refused and the box stays

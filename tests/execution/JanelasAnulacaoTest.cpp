@@ -279,7 +279,7 @@ TEST_F(JanelasMovimento, InvoiceDatesSavedWithoutLeavingTheirFieldAreHeldToTheir
         TFrmLiquidacao& janela = *tela;
         clicarNo(janela, "DBEdit4");
         teclar(QStringLiteral("20022021"));
-        escolherTipo(janela, QStringLiteral("OUTROS"));
+        escolherTipo(janela, QStringLiteral("38 - OUTROS"));
         clicarNo(janela, "DBEdit7");
         teclar(QString::fromLatin1(c.dataNF));
         ui.clear();
@@ -291,13 +291,51 @@ TEST_F(JanelasMovimento, InvoiceDatesSavedWithoutLeavingTheirFieldAreHeldToTheir
             EXPECT_EQ(janela.result(), int(QDialog::Accepted));
             EXPECT_EQ(banco().value(kSqlParcelas1000001).asString(), QString::fromLatin1(c.gravada));
         } else {
-            EXPECT_EQ(ui.messages(), (QStringList{c.mensagem, kMsgInformacoesInvalidas}))
-                << ui.messages().join('|').toStdString();
+            EXPECT_EQ(ui.messages(), QStringList{c.mensagem}) << ui.messages().join('|').toStdString();
             EXPECT_EQ(ui.questions(), QStringList{});
             EXPECT_TRUE(janela.isVisible());
             EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLIQUIDACAO")), 0);
         }
     }
+}
+
+// In Paraíba a material commitment (element 30) takes fiscal document 01 or
+// 02: the list shows each kind by its code, so the kinds the refusal names
+// are found in it; the refusal is the whole answer, and once 02 is picked
+// the save says what it still lacks, the NF-e key, then stores the parcel.
+TEST_F(JanelasMovimento, TheFiscalDocumentListShowsTheCodesItsRefusalNames)
+{
+    ctx().TituloEstado = QStringLiteral("ESTADO DA PARAÍBA");
+    for (const auto& [codigo, descricao] : {std::pair{2, "NOTA FISCAL ELETRÔNICA (NF-e)"}, std::pair{3, "CUPOM FISCAL"},
+                                            std::pair{11, "NOTA FISCAL DE SERVIÇOS ELETRÔNICA (NFS-e)"}})
+        banco().execute(QStringLiteral("update or insert into TBTIPO_NF (CODIGO, DESCRICAO, UF) values (:c, :d, 'PB') "
+                                       "matching (CODIGO, UF)"),
+                        {{"c", codigo}, {"d", QString::fromUtf8(descricao)}});
+    empenho(1000001, "1000.00", "022021");
+    ScriptedInteraction ui;
+    auto tela = liquidacaoNoEmpenho(1000001);
+    TFrmLiquidacao& janela = *tela;
+    auto* tipo = janela.findChild<ComboLookup*>(QStringLiteral("DBLookupComboBox1"));
+    ASSERT_TRUE(tipo);
+    QStringList itens;
+    for (int i = 0; i < tipo->count(); ++i)
+        itens << tipo->itemText(i);
+    EXPECT_EQ(itens, (QStringList{QStringLiteral("03 - CUPOM FISCAL"),
+                                  QStringLiteral("11 - NOTA FISCAL DE SERVIÇOS ELETRÔNICA (NFS-e)"),
+                                  QStringLiteral("02 - NOTA FISCAL ELETRÔNICA (NF-e)")}));
+    clicarNo(janela, "DBEdit4");
+    teclar(QStringLiteral("20022021"));
+    escolherTipo(janela, QStringLiteral("03 - CUPOM FISCAL"));
+    ui.clear();
+    gravarPeloAtalho(ui);
+    EXPECT_EQ(ui.messages(), QStringList{kMsgElementos30e52});
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLIQUIDACAO")), 0);
+
+    escolherTipo(janela, QStringLiteral("02 - NOTA FISCAL ELETRÔNICA (NF-e)"));
+    ui.clear();
+    gravarPeloAtalho(ui);
+    EXPECT_EQ(ui.messages(), QStringList{kMsgTipoExigeChave});
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLIQUIDACAO")), 0);
 }
 
 // Altering a stored parcel of 20/02/2021, its invoice date typed and saved
@@ -312,7 +350,7 @@ TEST_F(JanelasMovimento, AnInvoiceDateAlteredOnAStoredParcelIsHeldToItsRuleAtThe
         auto tela = liquidacaoNoEmpenho(1000001);
         clicarNo(*tela, "DBEdit4");
         teclar(QStringLiteral("20022021"));
-        escolherTipo(*tela, QStringLiteral("OUTROS"));
+        escolherTipo(*tela, QStringLiteral("38 - OUTROS"));
         ui.yes().no();
         gravarPeloAtalho(ui);
         ASSERT_EQ(banco().value(kSqlParcelas1000001).asString(), QStringLiteral("2021-02-20||1000.00"))
@@ -329,7 +367,7 @@ TEST_F(JanelasMovimento, AnInvoiceDateAlteredOnAStoredParcelIsHeldToItsRuleAtThe
         QStringList mensagens;
         QString gravada;
     } casos[] = {
-        {"21022021", {kMsgNotaDepoisDaLiquidacao, kMsgInformacoesInvalidas}, QStringLiteral("2021-02-20||1000.00")},
+        {"21022021", {kMsgNotaDepoisDaLiquidacao}, QStringLiteral("2021-02-20||1000.00")},
         {"20022021", {}, QStringLiteral("2021-02-20|2021-02-20|1000.00")},
     };
     for (const auto& c : casos) {
@@ -396,7 +434,7 @@ TEST_F(JanelasMovimento, ACommitmentNumberChangedAfterChoosingIsChosenBeforeAnyt
     EXPECT_EQ(saldo->text(), QStringLiteral("1.000,00"));
     clicarNo(janela, "DBEdit4");
     teclar(QStringLiteral("20022021"));
-    escolherTipo(janela, QStringLiteral("OUTROS"));
+    escolherTipo(janela, QStringLiteral("38 - OUTROS"));
     clicarNo(janela, "DBEdit5");
     teclar(QStringLiteral("NF123"));
     clicarNo(janela, "Edit1");

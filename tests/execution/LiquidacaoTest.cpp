@@ -110,8 +110,7 @@ TEST_F(Liquidacoes, BalanceIsCommittedLessAnnulledLessNetLiquidatedAndCapsTheVal
     l.TIPO_NF = 1;
     ui.clear();
     EXPECT_FALSE(validarLiquidacao(l, emp(1000001), true, SaldoALiquidar(banco(), 1000001), c));
-    EXPECT_EQ(ui.messages(), (QStringList{"O valor da liquidação não pode ser superior a R$ 400,00",
-                                          "Informações Inválidas para Gravação!"}));
+    EXPECT_EQ(ui.messages(), QStringList{"O valor da liquidação não pode ser superior a R$ 400,00"});
 }
 
 // A save started with a field still focused: each value its field would
@@ -120,24 +119,21 @@ TEST_F(Liquidacoes, TheSaveChecksEveryFieldItself)
 {
     empenho(1000001, "1000.00", "022021");
     const Empenho e = emp(1000001);
-    const QString invalidas = kMsgInformacoesInvalidas;
     const struct {
         const char* caso;
         std::function<void(Liquidacao&)> muda;
         QStringList mensagens;
     } casos[] = {
-        {"value of three decimals",
-         [](Liquidacao& l) { l.VALOR = Currency::fromRaw(10); },
-         {kMsgValorCasasDecimais, invalidas}},
+        {"value of three decimals", [](Liquidacao& l) { l.VALOR = Currency::fromRaw(10); }, {kMsgValorCasasDecimais}},
         {"invoice value of three decimals",
          [](Liquidacao& l) { l.VALOR_NF = Currency::fromRaw(1000010); },
-         {kMsgValorCasasDecimais, invalidas}},
+         {kMsgValorCasasDecimais}},
         {"date of the next year",
          [](Liquidacao& l) { l.DATA = QDate(2022, 2, 12); },
-         {msgDataCompetenciaAtiva(QStringLiteral("022021")), invalidas}},
+         {msgDataCompetenciaAtiva(QStringLiteral("022021"))}},
         {"date before the commitment",
          [&e](Liquidacao& l) { l.DATA = e.DATA.addDays(-1); },
-         {kMsgLiquidacaoAntesEmpenho, invalidas}},
+         {kMsgLiquidacaoAntesEmpenho}},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);
@@ -285,7 +281,6 @@ struct CasoNota {
 TEST_F(Liquidacoes, InvoiceRulesByState)
 {
     const QString pb = kEstadoParaiba, rn = kEstadoRioGrandeDoNorte;
-    const QString invalidas = kMsgInformacoesInvalidas;
     // An NF-e key as issued: state, year and month, the issuer's CNPJ
     // (characters 7-20), model, series, number, form, code and check digit.
     const QString chave = QStringLiteral("25") + QStringLiteral("2102") + QStringLiteral("11111111000191") +
@@ -294,19 +289,19 @@ TEST_F(Liquidacoes, InvoiceRulesByState)
     ASSERT_EQ(chave.size(), 44);
     const std::vector<CasoNota> casos{
         // Element 52 with type 04 in Paraíba.
-        {"PB", "4490520000", "070", 4, "123", {kMsgElementos30e52, invalidas}},
+        {"PB", "4490520000", "070", 4, "123", {kMsgElementos30e52}},
         // Sub-element 098 with type 01 in Paraíba.
         {"PB",
          "3390300000",
          "098",
          1,
          "123",
-         {"Para o subelemento 098 é necessário que o Tipo de Documento Fiscal seja 03, 06, 07 ou 08.", invalidas}},
+         {"Para o subelemento 098 é necessário que o Tipo de Documento Fiscal seja 03, 06, 07 ou 08."}},
         {"PB", "3390300000", "098", 3, "123", {}},
         // Type 38 with a number in Rio Grande do Norte; elsewhere no rule.
-        {"RN", "3390390000", "001", 38, "123", {kMsgInformeTipoNota, invalidas}},
+        {"RN", "3390390000", "001", 38, "123", {kMsgInformeTipoNota}},
         {"PE", "3390390000", "001", 38, "123", {}},
-        {"PE", "3390390000", "001", 0, "123", {kMsgInformeTipoDocumento, invalidas}},
+        {"PE", "3390390000", "001", 0, "123", {kMsgInformeTipoDocumento}},
         // An NF-e (type 02) in Paraíba issued by the creditor's CNPJ root
         // (key characters 7-14), by another company's, and elsewhere.
         {"PB", "3390390000", "001", 2, "123", {}},
@@ -319,8 +314,7 @@ TEST_F(Liquidacoes, InvoiceRulesByState)
          2,
          "123",
          {"C.N.P.J. do credor da NF (11.111.111/0001-91) está divergente do C.N.P.J. do credor do empenho "
-          "(11.111.199/0001-50)!",
-          invalidas},
+          "(11.111.199/0001-50)!"},
          "11111199000150"},
         {"PB",
          "3390390000",
@@ -328,8 +322,7 @@ TEST_F(Liquidacoes, InvoiceRulesByState)
          2,
          "123",
          {"C.N.P.J. do credor da NF (11.111.111/0001-91) está divergente do C.N.P.J. do credor do empenho "
-          "(99.888.777/0001-00)!",
-          invalidas},
+          "(99.888.777/0001-00)!"},
          "99888777000100"},
         {"PE", "3390390000", "001", 2, "123", {}, "99888777000100"},
         // Only an NF-e's key names its issuer.
@@ -364,7 +357,7 @@ TEST_F(Liquidacoes, InvoiceRulesByState)
         // Leaving the key: the same refusal, and the key emptied.
         ScriptedInteraction saida;
         EXPECT_EQ(sairChaveNFe(l, e, cc), l.CHAVE_NFE == chave);
-        EXPECT_EQ(l.CHAVE_NFE.isEmpty(), caso.tipo == 2 && caso.mensagens.size() == 2);
+        EXPECT_EQ(l.CHAVE_NFE.isEmpty(), caso.tipo == 2 && !caso.mensagens.isEmpty());
     }
 
     // The invoice pairs of ExigeNotaFiscal need number, series, date and value.
@@ -381,7 +374,7 @@ TEST_F(Liquidacoes, InvoiceRulesByState)
     l.NUMERONF = QStringLiteral("12");
     ScriptedInteraction ui;
     EXPECT_FALSE(validarLiquidacao(l, e, true, dinheiro("10.00"), c));
-    EXPECT_EQ(ui.messages(), (QStringList{kMsgNotaObrigatoria, invalidas}));
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgNotaObrigatoria}));
 }
 
 TEST(LiquidacaoGrupoFolha, PayrollElementsTakeAGroupInsteadOfAnInvoice)
@@ -470,9 +463,8 @@ TEST_F(Liquidacoes, AMissingPayrollGroupIsRefusedNamingItsField)
     l.TIPO_NF = 1;
     EXPECT_FALSE(validarLiquidacao(l, e, true, SaldoALiquidar(banco(), 1000001), c));
     EXPECT_EQ(ui.messages(),
-              (QStringList{QStringLiteral("Informe o Código de Agrupamento da Folha de Pagamento.\nCampo: Agrupamento "
-                                          "da Folha"),
-                           kMsgInformacoesInvalidas}));
+              QStringList{QStringLiteral("Informe o Código de Agrupamento da Folha de Pagamento.\nCampo: Agrupamento "
+                                         "da Folha")});
     ui.clear();
     auto nenhum = [](const QStringList& codigos, const QString&) { return codigos.value(0); };
     EXPECT_FALSE(LiquidarEmpenhoFolha(banco(), e, nenhum, c));

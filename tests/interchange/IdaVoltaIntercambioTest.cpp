@@ -868,6 +868,35 @@ TEST_F(IdaVoltaIntercambio, RowsOfAnotherMonthEmptyKeysAndDatesOutsideTheMonthAr
     EXPECT_TRUE(linhasIdaVolta(b) == linhasAntes);
 }
 
+// November's file renamed into December's set, which carries no record of
+// its export: the run is refused naming the file, its first line and the
+// month it carries, and no table changes. For EMPENHO too, though
+// November's commitment numbers are stored already: the month is what is
+// wrong with the file, not its numbers.
+TEST_F(IdaVoltaIntercambio, AnotherMonthsFileRenamedIntoTheSetIsRefusedNamingItsMonth)
+{
+    db::Database b;
+    test::abrirAnoGerado(b, pasta_->filePath(u"ano-renomeado.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+    const auto antes = test::resumoTabelasBanco(b);
+    const QString pasta = pasta_->filePath(u"dezembro-renomeado"_s);
+    const QDir novembro(pasta_->filePath(u"112021"_s));
+    for (const QString& tabela : {u"EMPENHO"_s, u"LIQUIDACAO"_s, u"CAIXA"_s}) {
+        SCOPED_TRACE(tabela.toStdString());
+        copiarDezembroIdaVolta(pasta);
+        const QString nome = nomeArquivoIntercambio(u"201001"_s, tabela, u"122021"_s);
+        QFile::remove(QDir(pasta).filePath(nome));
+        ASSERT_TRUE(QFile::copy(novembro.filePath(nomeArquivoIntercambio(u"201001"_s, tabela, u"112021"_s)),
+                                QDir(pasta).filePath(nome)));
+        const auto r = importarMesIdaVolta(b, u"122021"_s, pasta);
+        EXPECT_EQ(r.resultado, ResultadoImportacao::LeitorFalhou) << r.log.join(u'\n').toStdString();
+        EXPECT_TRUE(r.log.contains(
+            u"Arquivo %1, linha 1: campo MMAA \"112021\" não é a competência importada (122021)"_s.arg(nome)))
+            << r.log.join(u'\n').toStdString();
+        EXPECT_FALSE(r.mensagens.contains(kEmpenhosComMesmaNumeracao)) << r.mensagens.join(u'|').toStdString();
+        EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
+    }
+}
+
 // The year with January alone (February to December deleted, the latest
 // first, as the import deletes them): January can be imported again.
 void abrirAnoSoJaneiroIdaVolta(db::Database& b, const QString& caminho)

@@ -19,6 +19,7 @@
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/EditTexto.h"
 #include "kit/forms/EnterAvanca.h"
+#include "kit/forms/ListaLegendas.h"
 #include "kit/forms/GradeDataset.h"
 #include "registries/CadastroFornecedor.h"
 #include "registries/CadastroLicitacao.h"
@@ -542,6 +543,8 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* aba)
     auto* valores = new QHBoxLayout;
     valor_ = new EditDinheiro(pagina);
     valor_->setObjectName(QStringLiteral("edtValor"));
+    // A refusal names the field as the operator calls it, without the currency.
+    valor_->setProperty(kPropriedadeLegenda, QStringLiteral("Valor Empenhado"));
     saldo_ = new QLabel(QStringLiteral("0,00"), pagina);
     saldo_->setObjectName(QStringLiteral("lblSaldoFicha"));
     auto* proximo = new QPushButton(QStringLiteral("&Próximo"), pagina);
@@ -600,12 +603,14 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* aba)
     // The edit formats its text when left, which clears its own "modified"
     // mark before this handler runs: what was typed is remembered apart.
     connect(valor_, &QLineEdit::textEdited, this, [this] { valorDigitado_ = true; });
+    // The marks go before the checks, so a refused text is refused once and
+    // not again when the cursor next leaves it untouched.
     connect(valor_, &QLineEdit::editingFinished, this, [this] {
-        if (valorDigitado_ || valor_->isModified()) {
-            valorDigitado_ = false;
-            sairValor();
-        }
+        const bool digitado = valorDigitado_ || valor_->isModified();
+        valorDigitado_ = false;
         valor_->setModified(false);
+        if (digitado)
+            sairValor();
     });
     connect(proximo, &QPushButton::clicked, this, [this] { paginas_->setCurrentWidget(informacoes_); });
     // The lists write their code into the edit; a code typed picks its item.
@@ -796,6 +801,7 @@ void TFrmEmpenho::incluir()
     empenho_ = Empenho();
     estado_ = EstadoEmpenho();
     dotacao_ = DotacaoEscolhida();
+    valor_->clear();
     for (QWidget* w : std::initializer_list<QWidget*>{data_, codigo_, f5_, valor_})
         w->setEnabled(true);
     numeroPeloUsuario_->setChecked(false);
@@ -923,7 +929,8 @@ void TFrmEmpenho::mostrarLinha()
     for (QWidget* w : std::initializer_list<QWidget*>{acao_, ndesp_, fonte_, acoes_, naturezas_, fontes_})
         w->setEnabled(classificacaoEditavel());
     data_->definirValor(e.DATA.isValid() ? e.DATA.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-    valor_->definirValor(e.VALOR);
+    if (!estado_.inclusao || valor_->legivel())
+        valor_->definirValor(e.VALOR);
     tipoCredor_->setCurrentIndex(e.TPCREDOR - 1);
     processo_->setText(e.PROCESSO);
     subelemento_->setText(e.SUBELEMENTO);
@@ -982,7 +989,10 @@ void TFrmEmpenho::lerCampos()
     Empenho& e = empenho_;
     if (estado_.inclusao) {
         e.DATA = QDate::fromString(data_->text(), QStringLiteral("dd/MM/yyyy"));
-        e.VALOR = valor_->valorOuZero();
+        // Text that is no amount stays as typed for the operator to mend
+        // (leaving the field and the save refuse it): never a zero.
+        if (valor_->legivel())
+            e.VALOR = valor_->valorOuZero();
     }
     if (classificacaoEditavel()) {
         e.ACAO = acao_->text().trimmed();
@@ -1117,6 +1127,7 @@ void TFrmEmpenho::escolherFornecedor(int linha)
 
 void TFrmEmpenho::sairValor()
 {
+    valor_->valorConferido();
     lerCampos();
     const SaidaValor s = sairValorEmpenho(
         DM().MDatabasePrincipal, ctx_, empenho_, estado_, dotacao_,

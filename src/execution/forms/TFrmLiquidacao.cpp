@@ -143,7 +143,7 @@ TFrmLiquidacao::TFrmLiquidacao(QWidget* parent)
     dataNf_->setObjectName(QStringLiteral("DBEdit7"));
     tipoNf_ = new ComboLookup(manutencao_);
     tipoNf_->setObjectName(QStringLiteral("DBLookupComboBox1"));
-    tipoNf_->configurar(tipos_, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
+    tipoNf_->configurar(tipos_, QStringLiteral("CODIGO"), QStringLiteral("ROTULO"));
     chave_ = new EditCodigo(44, manutencao_);
     chave_->setObjectName(QStringLiteral("DBEdit8"));
     valorNf_ = new EditDinheiro(manutencao_);

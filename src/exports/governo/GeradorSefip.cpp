@@ -67,6 +67,26 @@ QString rotulo(const PrestadorSefip& p)
     return QStringLiteral("%1 (%2)").arg(p.NOME.trimmed(), p.CPFCNPJ);
 }
 
+// Records 00 and 10 carry an address each (the responsible party's, columns
+// ending in RESP, and the unit's): the SEFIP program refuses one without
+// street, number, district or a CEP of eight digits. `dono` names whose.
+void conferirEndereco(const db::Query& u, const QString& sufixo, const QString& dono, QStringList& problemas)
+{
+    const struct {
+        const char* coluna;
+        const char* nome;
+    } endereco[] = {{"RUA", "Logradouro"}, {"NUMERO", "Número"}, {"BAIRRO", "Bairro"}};
+    for (const auto& [coluna, nome] : endereco) {
+        const QString c = QString::fromLatin1(coluna) + sufixo;
+        if (u.field(c).asString().trimmed().isEmpty())
+            problemas << QStringLiteral("%1 do endereço %2 (%3) não informado.").arg(QString::fromUtf8(nome), dono, c);
+    }
+    const QString c = QStringLiteral("CEP") + sufixo;
+    const QString cep = u.field(c).asString().trimmed();
+    if (SomenteDigitos(cep).size() != 8)
+        problemas << QStringLiteral("CEP %1 (%2) não informado ou inválido: \"%3\".").arg(dono, c, cep);
+}
+
 // What the SEFIP program would refuse in the unit's row and the choices.
 void conferirUnidade(db::Database& banco, const db::Query& u, const OpcoesSefip& o, QStringList& problemas,
                      QString& fpas)
@@ -77,19 +97,8 @@ void conferirUnidade(db::Database& banco, const db::Query& u, const OpcoesSefip&
     const QString cnpjResp = u.field(QStringLiteral("CNPJRESP")).asString();
     if (!ValidarCNPJ(cnpjResp))
         problemas << QStringLiteral("C.N.P.J. do responsável (CNPJRESP) inválido: \"%1\".").arg(cnpjResp);
-    // Record 10 carries the unit's address: the SEFIP program refuses it
-    // without street, number, district or a CEP of eight digits.
-    const struct {
-        const char* coluna;
-        const char* nome;
-    } endereco[] = {{"RUA", "Logradouro"}, {"NUMERO", "Número"}, {"BAIRRO", "Bairro"}};
-    for (const auto& [coluna, nome] : endereco)
-        if (u.field(QString::fromLatin1(coluna)).asString().trimmed().isEmpty())
-            problemas << QStringLiteral("%1 do endereço da unidade gestora (%2) não informado.")
-                             .arg(QString::fromUtf8(nome), QString::fromLatin1(coluna));
-    const QString cep = u.field(QStringLiteral("CEP")).asString().trimmed();
-    if (SomenteDigitos(cep).size() != 8)
-        problemas << QStringLiteral("CEP da unidade gestora (CEP) não informado ou inválido: \"%1\".").arg(cep);
+    conferirEndereco(u, QStringLiteral("RESP"), QStringLiteral("do responsável"), problemas);
+    conferirEndereco(u, {}, QStringLiteral("da unidade gestora"), problemas);
     if (o.codigoRecolhimento.isEmpty())
         problemas << QStringLiteral("Nenhum código de recolhimento para a SEFIP cadastrado (TBCODRECSEFIP).");
     else if (!kCodigosAceitos.contains(o.codigoRecolhimento))

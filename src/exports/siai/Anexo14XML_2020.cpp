@@ -540,12 +540,13 @@ QString documentoCredorXmlSiai(const QString& documento, const QString& tipoCred
 
 namespace {
 
-// The last `n` characters of a longer text; a shorter integer without its
-// leading zeros; any other text as it stands.
+// Of a longer text, the `n` characters before its last one (the court's
+// layout drops the last character, a check digit or a series letter); a
+// shorter integer without its leading zeros; any other text as it stands.
 QString ultimosOuInteiro(const QString& texto, int n)
 {
     if (texto.size() > n)
-        return texto.right(n);
+        return texto.mid(texto.size() - n - 1, n);
     bool ok = false;
     const qlonglong v = texto.toLongLong(&ok);
     return ok ? QString::number(v) : texto;

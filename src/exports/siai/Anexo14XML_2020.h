@@ -64,8 +64,8 @@ inline const QString kMsgTipoEmpenhoInvalido =
 QString dataXmlSiai(const QDate& data);   // yyyy-MM-dd; 1899-12-30 without a date
 QString chaveXmlSiai(std::int64_t chave); // seven digits
 QString documentoCredorXmlSiai(const QString& documento, const QString& tipoCredor); // CPF part for type 1
-QString numeroNotaFiscalXmlSiai(const QString& numero);    // last nine characters, or the integer
-QString serieNotaFiscalXmlSiai(const QString& serie);      // last three characters, or the integer
+QString numeroNotaFiscalXmlSiai(const QString& numero);    // the nine before the last character, or the integer
+QString serieNotaFiscalXmlSiai(const QString& serie);      // the three before the last character, or the integer
 QString modalidadeLicitacaoXml2020(const QString& tpLici); // "42" when not a modality
 // "1", "3", "2" for 1, 2, 3; empty for another number; none when not a number.
 std::optional<QString> tipoEmpenhoXml2020(const QString& tpEmpenho);

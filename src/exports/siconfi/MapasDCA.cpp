@@ -470,6 +470,22 @@ const char* const kLinhasFuncaoDCA =
     "26|189-195|781, 782, 783, 784, 785, 122, others; 27|197-201|811, 812, 813, 122, others; "
     "28|203-210|841, 842, 843, 844, 845, 846, 847, others";
 
+// The 2018 and 2019 workbooks code a few groups of the fourth level from 0
+// (3.5.5.0.1, 4.4.9.0.1, 2.3.2.0.1), where the charts shipped for those
+// years, like the 2020 workbook, number them from 1 (3.5.5.1.1): the journal
+// posts there, on no account the workbook's code would find. Those rows sum
+// the chart's accounts and keep the workbook's code as their label.
+void numeracaoDoPlano(AnoDCA& a)
+{
+    for (auto* contas : {&a.contasHI, &a.contasAB})
+        for (ContaDCA& c : *contas)
+            if (c.prefixo.size() == 5 && c.prefixo[3] == u'0') {
+                const QString rotulo = c.prefixo;
+                c.prefixo[3] = u'1';
+                a.rotulos[c.prefixo] = rotulo;
+            }
+}
+
 std::vector<AnoDCA> criarAnos()
 {
     std::vector<AnoDCA> anos(3);
@@ -493,6 +509,7 @@ std::vector<AnoDCA> criarAnos()
     a2019.ano = 2019;
     a2019.contasHI = expandirMapaDCA(kMapaHI2019);
     a2019.contasAB = expandirMapaDCA(kMapaAB2019);
+    numeracaoDoPlano(a2019);
     a2019.bloco = blocoComExclusoes(948, 949, 951, 952, 955);
     a2019.linhaResultadoHI = 1118;
     a2019.linhaResultadoAB = 873;
@@ -505,6 +522,7 @@ std::vector<AnoDCA> criarAnos()
     a2018.ano = 2018;
     a2018.contasHI = expandirMapaDCA(kMapaHI2018);
     a2018.contasAB = expandirMapaDCA(kMapaAB2018);
+    numeracaoDoPlano(a2018);
     a2018.bloco = blocoComExclusoes(752, 753, 755, 756, 759);
     a2018.linhaResultadoHI = 743;
     a2018.linhaResultadoAB = 677;

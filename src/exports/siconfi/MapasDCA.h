@@ -6,6 +6,7 @@
 // the cell of the period's result. The years differ only by these tables.
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <vector>
 
 namespace tavrin {
@@ -25,9 +26,12 @@ inline constexpr int kColunaValorDCA = 2;
 
 // One row of a sheet: the balance of the journal lines whose account begins
 // with `prefixo`. Linha 0: the year's sheet has no row for the prefix.
+// `rotulo`: the code the workbook labels the row with, when it numbers the
+// group otherwise than the year's chart (empty: `prefixo`).
 struct ContaDCA {
     QString prefixo;
     int linha = 0;
+    QString rotulo;
 };
 
 // One financeiro/permanente cell of the balance sheet: the journal lines of
@@ -68,6 +72,10 @@ struct AnoDCA {
     std::vector<CelulaBlocoDCA> bloco;
     int linhaResultadoHI = 0; // the period's result on "DCA-Anexo I-HI" ...
     int linhaResultadoAB = 0; // ... copied to this row of "DCA-Anexo I-AB"
+    // The code the workbook labels a row of I-HI or I-AB with, by the prefix
+    // the row sums, where the workbook numbers the group otherwise than the
+    // year's chart.
+    std::map<QString, QString> rotulos;
 };
 
 // One row of "DCA-Anexo I-E" and "DCA-Anexo I-G" (the same in every year):

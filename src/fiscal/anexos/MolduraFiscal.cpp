@@ -2,6 +2,7 @@
 
 #include "core/Competencia.h"
 #include "core/Contexto.h"
+#include "db/Query.h"
 #include "fiscal/anexos/MolduraAnexo.h"
 #include "fiscal/parametros/NotasExplicativas.h"
 
@@ -66,17 +67,30 @@ QString linhaSistemaFiscal(FormaFiscal forma, const QString& versao, const QDate
     return forma == FormaFiscal::RREO ? texto + u'.' : texto;
 }
 
-QString periodoFiscal(const QString& competencia, const QString& rotulo)
+QString periodoFiscal(const QString& bmInicio, const QString& bmFim, const QString& rotulo)
 {
+    // Each label takes the characters the field has: an empty one prints "/".
+    const auto mesAno = [](const QString& t) { return t.left(2) + u'/' + t.mid(2, 4); };
+    return rotulo + u' ' + mesAno(bmInicio) + QStringLiteral(" - ") + mesAno(bmFim);
+}
+
+QString periodoFiscalSalvo(db::Database& banco, const QString& competencia, const QString& rotulo)
+{
+    // The period the user saved in the general data (the change of
+    // competência writes it too); without that row, the competência's: the
+    // month before it (00 in January, the opening entries) and the
+    // competência itself.
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select first 1 BM_INICIO, BM_FIM from TBINFOR_REORGF"));
+    q.open();
+    if (!q.eof())
+        return periodoFiscal(q.field(QStringLiteral("BM_INICIO")).asString().trimmed(),
+                             q.field(QStringLiteral("BM_FIM")).asString().trimmed(), rotulo);
     const auto c = Competencia::deMMAAAA(competencia);
     if (!c)
         return {};
-    // The two months the statements' "no bimestre" columns sum: the month
-    // before the competência (00 in January, the opening entries) and the
-    // competência itself, as BM_INICIO and BM_FIM hold them.
     const PeriodosFiscais p = c->periodosFiscais();
-    const auto mesAno = [](const QString& t) { return t.left(2) + u'/' + t.mid(2, 4); };
-    return rotulo + u' ' + mesAno(p.BM_INICIO) + QStringLiteral(" - ") + mesAno(p.BM_FIM);
+    return periodoFiscal(p.BM_INICIO, p.BM_FIM, rotulo);
 }
 
 QString textoNotaFiscal(const QString& inicio, const std::optional<QString>& nota, NotaEncontrada modo)
@@ -165,7 +179,7 @@ void MolduraFiscal::aoIniciar()
 {
     // The frame has read the working context already (its own start hook runs first).
     const FrameData& d = relatorio_.frame.dados;
-    periodo->text = periodoFiscal(d.competenciaAtual, descricao_.rotuloPeriodo);
+    periodo->text = periodoFiscalSalvo(banco_, d.competenciaAtual, descricao_.rotuloPeriodo);
     if (linhaSistema)
         linhaSistema->text = linhaSistemaFiscal(descricao_.fechamento, d.versaoSistema, relatorio_.frame.relogio());
     if (nota) {

@@ -1,7 +1,7 @@
 #pragma once
 // The frame every RREO and RGF statement prints in: the page header (logo,
 // state, entity, the report line, title, budget line, legal reference, the
-// period "Bimestre: MM/AAAA - MM/AAAA" of the competência emitted for, and the
+// period "Bimestre: MM/AAAA - MM/AAAA" the fiscal-report parameters hold, and the
 // page corner: "Página : n/N" in the RREO form, the number alone in the
 // RGF form), the page footer (NotaRodape, with the date and time of
 // emission when ImprimirDataHora), and the closing block printed once after
@@ -73,10 +73,14 @@ extern const QString kNotaF1, kNotaF2, kNotaF3, kNotaF4, kNotaF5, kNotaF6, kNota
 // "Sistema: TAVRIN(V7.02.043), Unidade Responsável: Secretaria de Finanças, Data de emissão: dd/MM/yyyy e hora
 // de emissão: hh:mm." (RREO) or the same with "(v" and no stop (RGF).
 QString linhaSistemaFiscal(FormaFiscal forma, const QString& versao, const QDateTime& agora);
-// "Bimestre: 03/2021 - 04/2021" for 042021: BM_INICIO and BM_FIM of the
-// competência (MMAAAA) the report is emitted for, after `rotulo`; empty for
-// a malformed one.
-QString periodoFiscal(const QString& competencia, const QString& rotulo = kRotuloBimestre);
+// "Bimestre: 03/2021 - 04/2021" for BM_INICIO 032021 and BM_FIM 042021,
+// after `rotulo`; a field shorter than MMAAAA prints the characters it has.
+QString periodoFiscal(const QString& bmInicio, const QString& bmFim, const QString& rotulo = kRotuloBimestre);
+// The header's period: BM_INICIO and BM_FIM as TBINFOR_REORGF holds them
+// (saved in the general data or by the change of competência); without a
+// row, those of the competência (MMAAAA) emitted for, empty for a malformed
+// one.
+QString periodoFiscalSalvo(db::Database& banco, const QString& competencia, const QString& rotulo = kRotuloBimestre);
 // The note label: the fixed start, then the note found (replacing it, or
 // after a line break). The stored note's own line breaks print as such.
 QString textoNotaFiscal(const QString& inicio, const std::optional<QString>& nota, NotaEncontrada modo);

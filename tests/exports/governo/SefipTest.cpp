@@ -236,10 +236,10 @@ TEST_F(Sefip, WhatTheSefipProgramWouldRefuseIsListedAtOnceAndNoFileIsWritten)
     EXPECT_TRUE(m.contains(QStringLiteral("Código de Pagamento GPS deve ter 4 dígitos: \"24\"")));
 }
 
-// Record 10 names the unit: a registry left without its address, SAT rate or
-// FPAS is refused, naming the field, and no file is written; a CEP needs its
-// eight digits.
-TEST_F(Sefip, AUnitWithoutTheAddressOrRatesOfRecord10IsRefusedNamingTheField)
+// Record 00 names the responsible party and record 10 the unit: a registry
+// left without either address, the SAT rate or FPAS is refused, naming the
+// field, and no file is written; a CEP needs its eight digits.
+TEST_F(Sefip, AUnitWithoutTheAddressesOrRatesOfRecords00And10IsRefusedNamingTheField)
 {
     const struct {
         const char* coluna;
@@ -254,6 +254,13 @@ TEST_F(Sefip, AUnitWithoutTheAddressOrRatesOfRecord10IsRefusedNamingTheField)
         {"CEP", "5800000", "CEP da unidade gestora (CEP) não informado ou inválido: \"5800000\"."},
         {"CEP", "5800-000", "CEP da unidade gestora (CEP) não informado ou inválido: \"5800-000\"."},
         {"CEP", "58000000", nullptr},
+        {"RUARESP", nullptr, "Logradouro do endereço do responsável (RUARESP) não informado."},
+        {"NUMERORESP", nullptr, "Número do endereço do responsável (NUMERORESP) não informado."},
+        {"NUMERORESP", "  ", "Número do endereço do responsável (NUMERORESP) não informado."},
+        {"BAIRRORESP", "", "Bairro do endereço do responsável (BAIRRORESP) não informado."},
+        {"CEPRESP", nullptr, "CEP do responsável (CEPRESP) não informado ou inválido: \"\"."},
+        {"CEPRESP", "5800000", "CEP do responsável (CEPRESP) não informado ou inválido: \"5800000\"."},
+        {"CEPRESP", "58000001", nullptr},
         {"ALICSAT", nullptr, "Alíquota SAT/RAT (ALICSAT) da unidade não informada ou inválida."},
         // The rate is written as its first two digits (2,00 as "20"): none
         // at zero, and 10,00 or more would not fit.
@@ -283,6 +290,8 @@ TEST_F(Sefip, AUnitWithoutTheAddressOrRatesOfRecord10IsRefusedNamingTheField)
             ASSERT_GE(linhas.size(), 2);
             if (coluna == u"CEP")
                 EXPECT_EQ(linhas[1].mid(163, 8), QStringLiteral("58000000"));
+            else if (coluna == u"CEPRESP")
+                EXPECT_EQ(linhas[0].mid(189, 8), QStringLiteral("58000001")); // positions 190-197
             else
                 EXPECT_EQ(linhas[1].mid(214, 2), QStringLiteral("20")); // positions 215-216
         } else {
@@ -301,7 +310,7 @@ TEST_F(Sefip, AUnitWithoutTheAddressOrRatesOfRecord10IsRefusedNamingTheField)
 // 10 (the unit's, 94-143) is the street, one blank and the number: a street
 // glued to its number ("RUA DA CONCEICAO12") would not read as an address at
 // the receiving end. Accents and marks off, blanks around either part
-// dropped, a missing number leaves the street alone.
+// dropped.
 TEST_F(Sefip, TheAddressOfRecords00And10IsTheStreetABlankAndTheNumber)
 {
     const struct {
@@ -310,7 +319,6 @@ TEST_F(Sefip, TheAddressOfRecords00And10IsTheStreetABlankAndTheNumber)
         {"RUA DA CONCEIÇÃO", "12", "RUA DA CONCEICAO 12"},
         {"AV. BRASIL ", " 1500", "AV BRASIL 1500"},
         {"PRAÇA CENTRAL", "S/N", "PRACA CENTRAL S N"},
-        {"TRAVESSA 7", "", "TRAVESSA 7"},
     };
     const QList<int> meses = mesesComBase(banco(), 1);
     ASSERT_EQ(meses.size(), 1) << "the generated year has no month of service payments with an INSS base";
@@ -318,18 +326,15 @@ TEST_F(Sefip, TheAddressOfRecords00And10IsTheStreetABlankAndTheNumber)
         SCOPED_TRACE(c.endereco);
         banco().execute(QStringLiteral("update TBEMPRESA set RUARESP = :r, NUMERORESP = :n where UND_GESTORA = :ug"),
                         {{"r", QString::fromUtf8(c.rua)}, {"n", QString::fromUtf8(c.numero)}, {"ug", kUgTeste}});
-        // Record 10 refuses a unit without its number; the party's may lack one.
-        if (*c.numero)
-            banco().execute(QStringLiteral("update TBEMPRESA set RUA = :r, NUMERO = :n where UND_GESTORA = :ug"),
-                            {{"r", QString::fromUtf8(c.rua)}, {"n", QString::fromUtf8(c.numero)}, {"ug", kUgTeste}});
+        banco().execute(QStringLiteral("update TBEMPRESA set RUA = :r, NUMERO = :n where UND_GESTORA = :ug"),
+                        {{"r", QString::fromUtf8(c.rua)}, {"n", QString::fromUtf8(c.numero)}, {"ug", kUgTeste}});
         QFile::remove(arquivo());
         const ResultadoSefip r = GeradorSefip(banco()).gerar(opcoes(meses.front()));
         ASSERT_TRUE(r.gerado()) << r.mensagem().toStdString();
         const QStringList linhas = linhasCrLf(lerArquivo(arquivo()));
         ASSERT_GE(linhas.size(), 2);
         EXPECT_EQ(linhas[0].mid(119, 50), QString::fromLatin1(c.endereco).leftJustified(50));
-        if (*c.numero)
-            EXPECT_EQ(linhas[1].mid(93, 50), QString::fromLatin1(c.endereco).leftJustified(50));
+        EXPECT_EQ(linhas[1].mid(93, 50), QString::fromLatin1(c.endereco).leftJustified(50));
     }
 }
 

@@ -5,6 +5,7 @@
 // from the recomputed variações sheet, the parts not touched copied as
 // they were; and the 2018 cells from MSC_FP on a year database past the
 // step that dropped the conta-corrente columns.
+#include "AnosGeradosTeste.h"
 #include "PlanilhaDCATeste.h"
 #include "TempProgramFolder.h"
 
@@ -602,9 +603,9 @@ TEST_F(PreenchimentoDCA2019, EveryAmountOfTheTrialBalanceLandsInACellOrIsNamed)
     const AnoDCA& ano = *anoDCA(2019);
     const QString caminho = dir_.filePath(QStringLiteral("DCA 2019.xlsx"));
     ASSERT_TRUE(escreverPlanilhaDCA(caminho, ano));
-    // The 2019 chart's accounts the 2019 workbook has no row for, as the
-    // journal books them on other years: a variation pair and a liability
-    // against cash, each pair balanced.
+    // A variation pair on the groups the 2019 workbook codes from 0 (its rows
+    // sum the chart's 3.5.5.1.1 and 4.4.9.1.1), and a liability the workbook
+    // has no row for against cash, each pair balanced.
     const struct {
         const char* conta;
         int dc;
@@ -650,8 +651,9 @@ TEST_F(PreenchimentoDCA2019, EveryAmountOfTheTrialBalanceLandsInACellOrIsNamed)
             }
         }
     }
-    for (const char* conta : {"3551101", "4491101", "2111101"})
-        EXPECT_TRUE(foraDoMapa.contains(QString::fromLatin1(conta)))
+    EXPECT_TRUE(foraDoMapa.contains(QStringLiteral("2111101"))) << foraDoMapa.join(u' ').toStdString();
+    for (const char* conta : {"3551101", "4491101"})
+        EXPECT_FALSE(foraDoMapa.contains(QString::fromLatin1(conta)))
             << conta << " " << foraDoMapa.join(u' ').toStdString();
 
     const office::Workbook wb = office::Workbook::open(caminho);
@@ -685,6 +687,44 @@ TEST_F(PreenchimentoDCA2019, EveryAmountOfTheTrialBalanceLandsInACellOrIsNamed)
         EXPECT_NE(balancete, Currency());
         const Currency ditos = nomeados[{c.folha, QLatin1Char(c.classe)}];
         EXPECT_EQ(celulas + ditos, balancete);
+    }
+}
+
+// The charts the installation ships for 2018 and 2019 number the groups
+// their workbooks code from 0 (3.5.5.0.1) from 1 (3.5.5.1.1), the accounts
+// the journal posts on: every row of "DCA-Anexo I-HI" and "DCA-Anexo I-AB"
+// of those years sums accounts of the year's chart, but the few rows of
+// groups the chart does not open at all.
+TEST(MapasDCAPlano, EveryRowOfThe2018And2019MapsSumsAccountsOfTheYearsChart)
+{
+    const std::map<int, QStringList> semConta = {
+        {2018,
+         {"31211", "32491", "4211101", "42172", "1229104", "1229204", "1229304", "1229404", "1229504", "2272105",
+          "2272106", "2272107"}},
+        {2019,
+         {"31211", "32491", "4211101", "42172", "1229104", "1229204", "1229304", "1229404", "1229504", "2272105",
+          "2272106", "2272107"}},
+    };
+    for (const auto& [ano, esperadas] : semConta) {
+        SCOPED_TRACE(ano);
+        TempProgramFolder pasta;
+        db::Database banco;
+        abrirCopiaBancoComReferencia(banco, pasta.path() + QStringLiteral("plano-dca.fdb"), ano);
+        QStringList plano;
+        db::Query q(banco);
+        q.setSql(QStringLiteral("select CODIGO from TBCONTABIL_PCASP"));
+        q.open();
+        for (; !q.eof(); q.next())
+            plano << q.field(0).asString().trimmed();
+        ASSERT_GT(plano.size(), 1000);
+        const AnoDCA& a = *anoDCA(ano);
+        QStringList sem;
+        for (const auto* contas : {&a.contasHI, &a.contasAB})
+            for (const ContaDCA& c : *contas)
+                if (std::none_of(plano.begin(), plano.end(),
+                                 [&c](const QString& x) { return x.startsWith(c.prefixo); }))
+                    sem << c.prefixo;
+        EXPECT_EQ(sem, esperadas);
     }
 }
 

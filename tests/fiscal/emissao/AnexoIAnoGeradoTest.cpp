@@ -46,10 +46,12 @@ constexpr double kPontosPorMm = 72.0 / 25.4;
 
 } // namespace
 
-TEST_F(AnexoIAnoGerado, TheBimesterIsTheCompetenciasAndTheLongestDescriptionEndsBeforeTheValues)
+TEST_F(AnexoIAnoGerado, TheBimesterIsTheOneSavedAndTheLongestDescriptionEndsBeforeTheValues)
 {
     contexto(QStringLiteral("012021"));
-    BancoAno().execute(QStringLiteral("update TBINFOR_REORGF set BM_INICIO = '112021', BM_FIM = '122021', "
+    // The user saved January-February in the general data; the window is
+    // another session's, which the emission reads from the competência.
+    BancoAno().execute(QStringLiteral("update TBINFOR_REORGF set BM_INICIO = '012021', BM_FIM = '022021', "
                                       "AN_INICIO = '012021', AN_FIM = '122021'"));
     QTemporaryDir dir;
     EmissaoReoRgf e(BancoAno());
@@ -75,7 +77,7 @@ TEST_F(AnexoIAnoGerado, TheBimesterIsTheCompetenciasAndTheLongestDescriptionEnds
     ASSERT_GT(colunaValores, 0);
     for (const SaidaReoRgf& s : e.saidas()) {
         const QString t = pdfText(s.arquivo);
-        EXPECT_TRUE(t.contains(QStringLiteral("Bimestre: 00/2021 - 01/2021"))) << s.titulo.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("Bimestre: 01/2021 - 02/2021"))) << s.titulo.toStdString();
         EXPECT_FALSE(t.contains(QStringLiteral("11/2021"))) << s.titulo.toStdString();
     }
 

@@ -153,10 +153,11 @@ TEST_F(DespesaPessoalAnoGerado, EveryLineEqualsItsOwnSumAndThePrintShowsIt)
 }
 
 // Emitted at 01/2021 after a session that last worked in 12/2021 (whose
-// periods the parameter row keeps), with no limit filled in.
-TEST_F(DespesaPessoalAnoGerado, TheWindowAndBimesterAreThoseOfTheCompetenciaEmittedFor)
+// twelve-month window the parameter row keeps) and a user who saved the
+// bimester January-February in the general data, with no limit filled in.
+TEST_F(DespesaPessoalAnoGerado, TheWindowIsTheCompetenciasAndTheBimesterTheOneSaved)
 {
-    BancoAno().execute(QStringLiteral("update TBINFOR_REORGF set BM_INICIO = '112021', BM_FIM = '122021', "
+    BancoAno().execute(QStringLiteral("update TBINFOR_REORGF set BM_INICIO = '012021', BM_FIM = '022021', "
                                       "AN_INICIO = '012021', AN_FIM = '122021', LIMITE_PESSOAL_MAX = 0"));
     ctx().CompetenciaAtual = QStringLiteral("012021");
     ValoresAnexoIII& rcl = sessaoRREO().valores().anexoIII;
@@ -168,7 +169,7 @@ TEST_F(DespesaPessoalAnoGerado, TheWindowAndBimesterAreThoseOfTheCompetenciaEmit
     const QString t = textoImpresso(rel);
     ASSERT_FALSE(t.isEmpty());
     // This statement's period caption is "Bimestre :", not the other annexes' "Bimestre:".
-    EXPECT_TRUE(t.contains(QStringLiteral("Bimestre : 00/2021 - 01/2021"))) << t.left(600).toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Bimestre : 01/2021 - 02/2021"))) << t.left(600).toStdString();
     EXPECT_FALSE(t.contains(QStringLiteral("Bimestre:")));
     EXPECT_FALSE(t.contains(QStringLiteral("11/2021")));
     for (const char* mes : {"02/2020", "06/2020", "12/2020", "01/2021"})

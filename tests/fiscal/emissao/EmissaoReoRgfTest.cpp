@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <tuple>
 
 namespace tavrin::test {
 
@@ -294,17 +295,33 @@ TEST_F(EmissaoTeste, ThePageFooterIsTheFooterNoteWithTheEmissionTimeWhenAsked)
     EXPECT_EQ(linhaSistemaFiscal(FormaFiscal::RGF, QStringLiteral("7.02.043"), agora),
               QStringLiteral("Sistema: TAVRIN(v7.02.043), Unidade Responsável: Secretaria de Finanças, Data de "
                              "emissão: 31/03/2021 e hora de emissão: 14:05"));
-    // BM_INICIO and BM_FIM of the competência: the month before it (00 in
-    // January, the opening entries) and the competência itself, whatever the
-    // parameter row kept from another session.
-    for (const auto& [competencia, periodo] :
-         {std::pair{"012021", "Bimestre: 00/2021 - 01/2021"}, std::pair{"022021", "Bimestre: 01/2021 - 02/2021"},
-          std::pair{"032021", "Bimestre: 02/2021 - 03/2021"}, std::pair{"062019", "Bimestre: 05/2019 - 06/2019"},
-          std::pair{"122021", "Bimestre: 11/2021 - 12/2021"}, std::pair{"0620", ""}})
-        EXPECT_EQ(periodoFiscal(QString::fromLatin1(competencia)), QString::fromUtf8(periodo)) << competencia;
+    // Each label takes the characters its field has.
+    for (const auto& [inicio, fim, periodo] :
+         {std::tuple{"052019", "062019", "Bimestre: 05/2019 - 06/2019"},
+          std::tuple{"002021", "012021", "Bimestre: 00/2021 - 01/2021"}, std::tuple{"", "0620", "Bimestre: / - 06/20"}})
+        EXPECT_EQ(periodoFiscal(QString::fromLatin1(inicio), QString::fromLatin1(fim)), QString::fromUtf8(periodo))
+            << inicio;
     EXPECT_EQ(textoNotaFiscal({}, QStringLiteral("a\r\nb"), NotaEncontrada::Acrescenta), "\na\nb");
     EXPECT_EQ(textoNotaFiscal(kNotaF10, std::nullopt, NotaEncontrada::Substitui), kNotaF10);
     EXPECT_EQ(textoNotaFiscal(kNotaF2, QStringLiteral("x"), NotaEncontrada::Substitui), "x");
+}
+
+// The header prints the period saved in the general data, not the one the
+// competência would give; without the parameter row, the competência's.
+TEST_F(EmissaoTeste, TheHeaderPrintsThePeriodSavedInTheGeneralData)
+{
+    ctx().CompetenciaAtual = QStringLiteral("012021");
+    banco().execute(QStringLiteral("update TBINFOR_REORGF set BM_INICIO = '012021', BM_FIM = '022021'"));
+    const auto periodo = [] {
+        TQr_REO_AnexoX_ProjecaoAtuarialRPPS rel(banco());
+        const report::Document doc = rel.prepare();
+        const report::DrawOp* op = porNome(doc, QStringLiteral("QRLabelBi"));
+        return op ? op->text : QString();
+    };
+    EXPECT_EQ(periodo(), "Bimestre: 01/2021 - 02/2021");
+    banco().execute(QStringLiteral("delete from TBINFOR_REORGF"));
+    EXPECT_EQ(periodo(), "Bimestre: 00/2021 - 01/2021");
+    EXPECT_EQ(periodoFiscalSalvo(banco(), QStringLiteral("0620")), QString());
 }
 
 } // namespace tavrin::test

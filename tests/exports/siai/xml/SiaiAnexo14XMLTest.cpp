@@ -50,13 +50,19 @@ TEST(SiaiAnexo14XML, ValueFormsAsTheCourtReadsThem)
         {documentoCredorXmlSiai(QStringLiteral("11222333000181"), QStringLiteral("2")),
          QStringLiteral("11222333000181")},
         {CompletarZeros(55, 3), QStringLiteral("055")},
-        {numeroNotaFiscalXmlSiai(QStringLiteral("1234567890")), QStringLiteral("234567890")},
+        // Longer than nine (three) characters: the nine (three) before the last one.
+        {numeroNotaFiscalXmlSiai(QStringLiteral("1234567890")), QStringLiteral("123456789")},
+        {numeroNotaFiscalXmlSiai(QStringLiteral("00001234567890X")), QStringLiteral("234567890")},
+        {numeroNotaFiscalXmlSiai(QStringLiteral("A23456789")), QStringLiteral("A23456789")},
+        {numeroNotaFiscalXmlSiai(QStringLiteral("023456789")), QStringLiteral("23456789")},
         {numeroNotaFiscalXmlSiai(QStringLiteral("000012345")), QStringLiteral("12345")},
         {numeroNotaFiscalXmlSiai(QStringLiteral("NF-77")), QStringLiteral("NF-77")},
         {numeroNotaFiscalXmlSiai(QString()), QString()},
         {serieNotaFiscalXmlSiai(QStringLiteral("001")), QStringLiteral("1")},
         {serieNotaFiscalXmlSiai(QStringLiteral("A1")), QStringLiteral("A1")},
-        {serieNotaFiscalXmlSiai(QStringLiteral("2020A")), QStringLiteral("20A")},
+        {serieNotaFiscalXmlSiai(QStringLiteral("2020A")), QStringLiteral("020")},
+        {serieNotaFiscalXmlSiai(QStringLiteral("1234")), QStringLiteral("123")},
+        {serieNotaFiscalXmlSiai(QStringLiteral("AB1")), QStringLiteral("AB1")},
         {tipoInstrumentoProgramaXml(QStringLiteral("P")), QStringLiteral("1")},
         {tipoInstrumentoProgramaXml(QStringLiteral("A")), QStringLiteral("2")},
         {tipoInstrumentoProgramaXml(QStringLiteral("E")), QStringLiteral("3")},
@@ -311,7 +317,7 @@ TEST_F(SiaiAnexo14XMLAno, StoredValuesReadBackInTheCourtsForms)
             notaVista = true;
             EXPECT_EQ(l.at(QStringLiteral("TipoDocumentoFiscal")), QStringLiteral("055"));
             EXPECT_EQ(l.at(QStringLiteral("NumeroSerieDocumentoFiscal")), QStringLiteral("1"));
-            EXPECT_EQ(l.at(QStringLiteral("NumeroDocumentoFiscal")), QStringLiteral("234567890"));
+            EXPECT_EQ(l.at(QStringLiteral("NumeroDocumentoFiscal")), QStringLiteral("123456789"));
         }
     EXPECT_TRUE(notaVista);
     for (const auto& pg : itens(x, QStringLiteral("Anexo14"), QStringLiteral("ListaPagamento")))
