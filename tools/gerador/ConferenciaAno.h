@@ -35,7 +35,6 @@ std::vector<TotalTabela> totaisPorTabela(db::Database& banco);
 
 struct ResultadoConferencia {
     QStringList falhas; // one line per broken rule (at most a few per rule)
-    QStringList avisos; // what the year keeps on purpose though a form would not write it
     int empenhos = 0, dotacoes = 0, pagamentos = 0, restos = 0;
     std::vector<LimiteAno> limites; // the year's figure of each limit, met or not
     bool ok() const { return falhas.isEmpty(); }
@@ -97,8 +96,11 @@ struct ResultadoConferencia {
 // to 2020, 70 % from 2021) minimums and the executive's (54 %) and
 // legislative's (6 %) personnel within their share (LimitesAno.h), the
 // legislative's not under 0,25 % of the current net revenue where the year
-// budgets a legislature (a chamber that kept no staff). A
-// commitment with no appropriation is reported in `avisos`.
+// budgets a legislature (a chamber that kept no staff); every commitment on an
+// appropriation of the budget, every appropriation with its proposal, its law
+// and some credit, every commitment's and resto's sub-element one of its
+// element's; the net-equity converter an interferential account ("7", no
+// transfer) of PCASP 237110200 with a fonte.
 ResultadoConferencia conferirAno(db::Database& banco, int ano);
 
 // A chamber keeps a staff: the legislative's personnel among `limites`

@@ -39,11 +39,11 @@ insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAM
                        DATACAD, ANOLOA, OPERADOR, DETALHE_FT)
 select cast(:nemp as integer), cast(:data as date), FORNECEDOR, ORGAO, '12', cast(:subfuncao as char(3)),
        cast(:programa as char(4)), cast(:acao as char(4)), cast(:ndesp as char(10)), cast(:fonte as char(3)),
-       SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, '2', cast(:valor as numeric(15,2)), 0, %1,
+       %2, TPCREDOR, TPSERVICO, TPEMPENHO, '2', cast(:valor as numeric(15,2)), 0, %1,
        'EDUCACAO BASICA - FUNDEB', cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR, DETALHE_FT
   from TBEMPENHO
  where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))")
-                                      .arg(kSqlObraEBemDoElemento);
+                                      .arg(kSqlObraEBemDoElemento, kSqlSubelementoDoElemento);
 
 const char* const kRendimentos = "1321001100"; // STN 1321001101
 

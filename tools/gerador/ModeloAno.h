@@ -139,7 +139,9 @@ struct ModeloAno {
     std::map<QString, int> contaReceita;               // revenue code -> its revenue account
     int contaEmpenhosAPagar = 0, contaRestos = 0, contaRestosPessoal = 0, contaDepositos = 0;
     // The net-equity converter account ("0206") that takes the other side of
-    // the opening balances, as the previous-exercise imports write them.
+    // the opening balances, as the previous-exercise imports write them: "7 -
+    // Interferencial" with "Conta de Transferência" 0 on PCASP 237110200, the
+    // fontes of the openings among its "Fontes Ultilizadas".
     int contaResultadoAnterior = 0;
     int contaISS = 0, contaIRRF = 0, contaINSS = 0, contaRPPS = 0;
     // The monthly share the prefeitura passes to a unit that lives on its

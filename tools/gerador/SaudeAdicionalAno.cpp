@@ -42,12 +42,12 @@ insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAM
                        DATACAD, ANOLOA, OPERADOR, DETALHE_FT)
 select cast(:nemp as integer), cast(:data as date), FORNECEDOR, ORGAO, cast(:funcao as char(2)),
        cast(:subfuncao as char(3)), cast(:programa as char(4)), cast(:acao as char(4)), cast(:ndesp as char(10)),
-       cast(:fonte as char(3)), SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, '2', cast(:valor as numeric(15,2)), 0,
+       cast(:fonte as char(3)), %2, TPCREDOR, TPSERVICO, TPEMPENHO, '2', cast(:valor as numeric(15,2)), 0,
        %1, 'SAUDE COM OUTROS RECURSOS', cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR,
        DETALHE_FT
   from TBEMPENHO
  where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))")
-                                           .arg(kSqlObraEBemDoElemento);
+                                           .arg(kSqlObraEBemDoElemento, kSqlSubelementoDoElemento);
 // The accounts of a revenue code, and the forecast control account of the
 // current revenue that those of another category copy.
 const QString kSqlContasDoNrec = QStringLiteral("select count(*) from TBPCONTAS where NREC = :nrec");
@@ -58,12 +58,13 @@ insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, ND
                          FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, VALOR_EMP, VALOR_LIQ_ANT,
                          VALOR_PG_ANT, VALOR_RP_P, VALOR_RP_NP, OPERADOR, DETALHE_FT, INSC_SEM_DISPONIB)
 select cast(:nemp as integer), cast(:anors as varchar(4)), ORGAO, '10', '301', cast(:programa as char(4)),
-       cast(:acao as char(4)), cast(:ndesp as char(10)), '211', SUBELEMENTO, cast(:dataempenho as date), FORNECEDOR,
+       cast(:acao as char(4)), cast(:ndesp as char(10)), '211', %1, cast(:dataempenho as date), FORNECEDOR,
        'RESTO DE SAUDE', TPCREDOR, '2', TPEMPENHO, cast(:mmaa as varchar(6)), cast(:data as date),
        cast(:p as numeric(15,2)) + cast(:np as numeric(15,2)), cast(:p as numeric(15,2)), 0,
        cast(:p as numeric(15,2)), cast(:np as numeric(15,2)), OPERADOR, DETALHE_FT, 'N'
   from TBEMPENHO
- where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))");
+ where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))")
+                              .arg(kSqlSubelementoDoElemento);
 
 // The work group of the health fund, which spends the SUS money on the
 // banks of its fontes.
