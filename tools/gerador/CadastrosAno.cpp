@@ -220,6 +220,7 @@ const FonteFixa kFontes[] = {
     {"213", "Transferencias Fundo a Fundo de Recursos do SUS provenientes do Governo Estadual"},
     {"112", "Transferencias do FUNDEB - Impostos 70%"},
     {"113", "Transferencias do FUNDEB - Impostos 30%"},
+    {"115", "Transferencias do FUNDEB 30% - Complementacao da Uniao - VAAF"},
     {"190", "Outros Recursos Vinculados a Educacao"},
     {"214", "Transferencias Fundo a Fundo de Recursos do SUS"},
     {"410", "Recursos vinculados ao RPPS - Fundo em Capitalizacao"},
@@ -465,7 +466,9 @@ void montarCadastros(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p, int c
                QStringLiteral("%1").arg(m.acoes.size() + 1, 6, 10, QLatin1Char('0'))};
         m.acoes.push_back(a);
         for (const QString& token : fontes.split(u' ')) {
-            const QString fonte = token.section(u':', 0, 0);
+            QString fonte = token.section(u':', 0, 0);
+            if (fonte == u"113")
+                fonte = fonteComplementoFundeb(m.ano);
             // The VAAT complement to the FUNDEB began in 2021.
             if ((fonte == u"118" || fonte == u"119") && !(m.fiscal && m.ano >= 2021))
                 continue;
@@ -526,8 +529,10 @@ void montarCadastros(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p, int c
         // the FUNDEB's transfers, where the education annex of that year reads it.
         if (m.ano == 2018 && stn.startsWith(QLatin1String(kComplementoFundeb)))
             stn = QString::fromLatin1(kComplementoFundeb2018) + stn.mid(8);
-        m.receitas.push_back(
-            {QString::fromLatin1(r.codigo), stn, QString::fromLatin1(r.descr), QString::fromLatin1(r.fonte), r.peso});
+        QString fonte = QString::fromLatin1(r.fonte);
+        if (stn.startsWith(QLatin1String(kComplementoFundeb)))
+            fonte = fonteComplementoFundeb(m.ano);
+        m.receitas.push_back({QString::fromLatin1(r.codigo), stn, QString::fromLatin1(r.descr), fonte, r.peso});
     }
     m.receitaISS = QStringLiteral("1114511100");
     m.receitaIRRF = QStringLiteral("1113031100");

@@ -1168,6 +1168,37 @@ void conferirCaixaPorFonte(db::Database& banco, Falhas& falha)
     }
 }
 
+// What a bound resource received in the year (its budget receipts net of
+// reversals and deductions) and what the year paid from it (payments of the
+// exercise's commitments at their gross, net of reversals).
+const QString kSqlRecebidoEPagoPorFonte = QStringLiteral(R"(
+select TPPAGO,
+       sum(iif(RD = 1 and OE = 1 and RETENCAO = 'N',
+               iif(TPLANCAMENTO = 1, 1, -1) * iif(coalesce(TIPO_LAN_REC, 1) = 1, VALOR, -VALOR), 0)),
+       sum(iif(RD = 2 and OE = 1, iif(TPLANCAMENTO = 1, VL_EMP, -VL_EMP), 0))
+  from TBCAIXA
+ where TPPAGO in ('111', '211', '112', '113', '115', '118', '119', '214')
+ group by TPPAGO)");
+
+// A city spends its bound resources within the year they arrive: the
+// constitutional minimums' (the taxes of health and education, the FUNDEB
+// and the Union's complements) nearly whole, the SUS transfers at least half.
+void conferirVinculadasGastas(db::Database& banco, Falhas& falha)
+{
+    db::Query q(banco);
+    abrirConsulta(q, kSqlRecebidoEPagoPorFonte, {});
+    for (; !q.eof(); q.next()) {
+        const QString fonte = q.field(0).asString().trimmed();
+        const Currency recebido = q.field(1).asCurrency(), pago = q.field(2).asCurrency();
+        const std::int64_t minimo = fonte == u"214" ? kPagoMinimoSus : kPagoMinimoVinculada;
+        if (recebido > Currency() && pago.cents() * 100 < recebido.cents() * minimo)
+            falha(QStringLiteral("vinculada gasta"),
+                  QStringLiteral("Fonte %1 paga no ano %2 do que recebeu, %3: abaixo de %4 %")
+                      .arg(fonte, dinheiro(pago), dinheiro(recebido))
+                      .arg(minimo));
+    }
+}
+
 // Each budget receipt lands in a bank of its own fonte.
 void conferirBancoDaFonte(db::Database& banco, Falhas& falha)
 {
@@ -1939,6 +1970,7 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
     conferirRegistrosDoAno(banco, ano, falha);
     conferirPrevidenciaOrcamentoEEmpenhos(banco, ano, falha);
     conferirCaixaPorFonte(banco, falha);
+    conferirVinculadasGastas(banco, falha);
     conferirBancoDaFonte(banco, falha);
     conferirDecretosEDias(banco, falha);
     conferirCoberturaDasFontes(banco, ano, falha);
@@ -1957,6 +1989,14 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
         if (!l.cumprido())
             falha(QStringLiteral("limite ") + l.nome,
                   QStringLiteral("Limite %1: %2 sobre %3").arg(l.linha(), dinheiro(l.valor), dinheiro(l.base)));
+    // What the FUNDEB received and did not apply, from 2021: a negative
+    // figure is spending beyond the fund's receipts (the Union's complement
+    // received on a fonte the annex does not read among them).
+    for (const LimiteAno& l : c.limites)
+        if (ano >= 2021 && l.nome == u"fundeb nao aplicado" && l.valor < Currency())
+            falha(QStringLiteral("fundeb nao aplicado"),
+                  QStringLiteral("FUNDEB recebido e não aplicado negativo (%1): %2 sobre %3")
+                      .arg(l.origem, dinheiro(l.valor), dinheiro(l.base)));
     conferirPisoDoLegislativo(banco, c.limites, falha);
     for (const LinhaCaixaNegativa& l : d.caixaNegativo)
         falha(QStringLiteral("caixa por fonte"),

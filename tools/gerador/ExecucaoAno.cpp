@@ -792,7 +792,7 @@ void ExecucaoAno::aplicar(const Evento& e)
         anular(empenhos_[std::size_t(e.alvo)], e.valor);
         break;
     case Tipo::Receber:
-        receber(e.alvo, e.valor, e.aux == 1 || s_.chance(8), e.aux2);
+        receber(e.alvo, e.valor, e.aux != 2 && (e.aux == 1 || s_.chance(8)), e.aux2);
         break;
     case Tipo::EstornarReceita:
         estornarReceita(e.aux, e.aux2, e.alvo, e.valor, e.aux3);

@@ -41,14 +41,37 @@ struct Acao {
 };
 
 // The resources bound to the constitutional minimums: the taxes bound to
-// education (111) and health (211), the FUNDEB (112, 113) and the Union's
-// VAAT complement to it (118, 119). The year spends them by plans of their
+// education (111) and health (211), the FUNDEB (112, 113), the Union's VAAF
+// complement to it (113 up to 2020, 115 from 2021) and its VAAT complement
+// (118, 119); and the SUS transfers (214), which pay the health fund's
+// staff and purchases beside them. The year spends them by plans of their
 // own, sized on the minimums' base, not by the draws of the other
 // appropriations.
 inline bool fonteVinculada(const QString& fonte)
 {
-    return fonte == u"111" || fonte == u"211" || fonte == u"112" || fonte == u"113" || fonte == u"118" ||
+    return fonte == u"111" || fonte == u"211" || fonte == u"112" || fonte == u"113" || fonte == u"115" ||
+           fonte == u"118" || fonte == u"119" || fonte == u"214";
+}
+
+// The fonte of the Union's VAAF complement to the FUNDEB: up to 2020 the
+// FUNDEB's 113; from 2021 the education annex reads the complement on the
+// complement's own fontes (114 to 119), 115 for what is not its
+// professionals' pay.
+inline QString fonteComplementoFundeb(int ano)
+{
+    return ano >= 2021 ? QStringLiteral("115") : QStringLiteral("113");
+}
+
+// The FUNDEB's fontes, whose cash left at the year's end the law lets be
+// carried to the next: at most 5 % of what the fund received, 10 % from 2021.
+inline bool fonteFundeb(const QString& fonte)
+{
+    return fonte == u"112" || fonte == u"113" || fonte == u"114" || fonte == u"115" || fonte == u"118" ||
            fonte == u"119";
+}
+inline int fundebQueSeCarrega(int ano)
+{
+    return ano >= 2021 ? 10 : 5;
 }
 
 // The elements of the payroll (salaries) and of the employer's contributions on it.

@@ -145,7 +145,9 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
             for (int mes = 2; mes <= 12; mes += 2, ++n) {
                 const QString recurso = QString::fromLatin1(c.recursos[std::size_t(n) % c.recursos.size()]);
                 const QDate dia = proximoDiaUtil(QDate(m.ano, mes, int(s.inteiro(5, 25))), true);
-                const Currency valor = s.centavos(100000, 900000);
+                // The SUS agreements and yields a few hundred reais: the SUS
+                // money is spent by the year's plans for it, sized on its law.
+                const Currency valor = recurso == u"001" ? s.centavos(100000, 900000) : s.centavos(10000, 90000);
                 for (const int tpl : {1, 2}) {
                     if (tpl == 2 && n != 1)
                         continue;
@@ -212,7 +214,7 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
         // The appropriation gives what the commitment takes: the fonte
         // collects no more than it spends.
         const Currency valor =
-            e.fonte == QLatin1String("211") ? s.centavos(100000, 800000) : s.centavos(300000, 3000000);
+            e.fonte == QLatin1String("211") ? s.centavos(100000, 800000) : s.centavos(30000, 300000);
         conta(QStringLiteral("TBLOADESPESAS"),
               banco.execute(kSqlDotacaoSaudeOutros,
                             {{"funcao", QString::fromLatin1(e.funcao)},
@@ -288,7 +290,7 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
         if (n != 1)
             continue;
         // The previous exercise left the cash of what it inscribed.
-        acrescerAberturaDoBanco(m, banco, t, m.banco(grupo, QStringLiteral("211")), p + np);
+        acrescerAberturaDoBanco(m, banco, t, m.banco(grupo, QStringLiteral("211")), QStringLiteral("211"), p + np);
         for (const bool liquidado : {false, true}) {
             const QDate d = proximoDiaUtil(QDate(m.ano, liquidado ? 6 : 3, int(s.inteiro(1, 28))), true);
             cancelamentos.gravar({++numero, nemp, anoResto, orgao, d, liquidado ? "S" : "N",
