@@ -676,9 +676,10 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
     };
 
     Insercao empresa(banco, t, QStringLiteral("TBEMPRESA"),
-                     {"CNPJ", "RAZSOC", "UND_GESTORA", "NOMERESUMIDO", "CIDADE", "UF", "GESTOR", "CONTADOR", "CRC",
-                      "MSC_PO", "CODMUNICIPIO", "CPF_GESTOR", "NOMERESP", "CPFRESP", "RUA", "NUMERO", "BAIRRO", "CEP",
-                      "RUARESP", "NUMERORESP", "BAIRRORESP", "CIDADERESP", "CEPRESP", "UFRESP"});
+                     {"CNPJ",     "RAZSOC",     "UND_GESTORA", "NOMERESUMIDO", "CIDADE",       "UF",
+                      "GESTOR",   "CONTADOR",   "CRC",         "MSC_PO",       "CODMUNICIPIO", "CPF_GESTOR",
+                      "NOMERESP", "CPFRESP",    "RUA",         "NUMERO",       "BAIRRO",       "CEP",
+                      "RUARESP",  "NUMERORESP", "BAIRRORESP",  "CIDADERESP",   "CEPRESP",      "UFRESP"});
     bool primeira = true;
     const std::uint64_t semente = sementeDaEntidade(m);
     Sorteio cnpjs(semente); // the other units' CNPJs follow from the city's
@@ -692,16 +693,30 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
             usada = usada || o.ug == QLatin1String(u.ug);
         if (!usada)
             continue;
-        empresa.gravar({primeira ? m.cnpjEntidade : gerarCnpj(cnpjs), QString::fromLatin1(u.nome).left(40),
-                        QString::fromLatin1(u.ug), QString::fromLatin1(u.nome).left(40),
-                        QStringLiteral("SAO BENTO DO ORIENTE"), QStringLiteral("PB"),
-                        QStringLiteral("GESTOR MUNICIPAL"), QStringLiteral("CONTADOR RESPONSAVEL"),
-                        QStringLiteral("PB-012345/O"), QString::fromLatin1(u.poder), kCodigoMunicipio,
-                        cpfGestor[QString::fromLatin1(u.ug)] = gerarCpf(cpfs), QStringLiteral("CONTADOR RESPONSAVEL"),
-                        gerarCpf(cpfs), QString::fromLatin1(u.rua), QString::fromLatin1(u.numero),
-                        QStringLiteral("CENTRO"), kCepMunicipio, QString::fromLatin1(u.rua),
-                        QString::fromLatin1(u.numero), QStringLiteral("CENTRO"), QStringLiteral("SAO BENTO DO ORIENTE"),
-                        kCepMunicipio, QStringLiteral("PB")});
+        empresa.gravar({primeira ? m.cnpjEntidade : gerarCnpj(cnpjs),
+                        QString::fromLatin1(u.nome).left(40),
+                        QString::fromLatin1(u.ug),
+                        QString::fromLatin1(u.nome).left(40),
+                        QStringLiteral("SAO BENTO DO ORIENTE"),
+                        QStringLiteral("PB"),
+                        QStringLiteral("GESTOR MUNICIPAL"),
+                        QStringLiteral("CONTADOR RESPONSAVEL"),
+                        QStringLiteral("PB-012345/O"),
+                        QString::fromLatin1(u.poder),
+                        kCodigoMunicipio,
+                        cpfGestor[QString::fromLatin1(u.ug)] = gerarCpf(cpfs),
+                        QStringLiteral("CONTADOR RESPONSAVEL"),
+                        gerarCpf(cpfs),
+                        QString::fromLatin1(u.rua),
+                        QString::fromLatin1(u.numero),
+                        QStringLiteral("CENTRO"),
+                        kCepMunicipio,
+                        QString::fromLatin1(u.rua),
+                        QString::fromLatin1(u.numero),
+                        QStringLiteral("CENTRO"),
+                        QStringLiteral("SAO BENTO DO ORIENTE"),
+                        kCepMunicipio,
+                        QStringLiteral("PB")});
         conta(empresa);
         primeira = false;
     }

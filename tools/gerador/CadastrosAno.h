@@ -49,9 +49,9 @@ QString subelementoDoEmpenho(const QString& ndesp, const QString& funcao, int ne
 // The SUBELEMENTO of a commitment of the nature :ndesp copied in SQL from a
 // row of TBEMPENHO: the row's own when of the same element, else "001",
 // which every element the year commits registers.
-inline const QString kSqlSubelementoDoElemento = QStringLiteral(
-    "iif(substring(TBEMPENHO.NDESP from 5 for 2) = substring(cast(:ndesp as char(10)) from 5 for 2), "
-    "TBEMPENHO.SUBELEMENTO, '001')");
+inline const QString kSqlSubelementoDoElemento =
+    QStringLiteral("iif(substring(TBEMPENHO.NDESP from 5 for 2) = substring(cast(:ndesp as char(10)) from 5 for 2), "
+                   "TBEMPENHO.SUBELEMENTO, '001')");
 
 // The OBRA, BENS, NUMEROOBRA and NUMEROBENS of a commitment of the nature
 // :ndesp copied in SQL from a row of TBEMPENHO, as the commitment form asks

@@ -105,7 +105,7 @@ select cast(:nemp as integer), cast(:data as date), FORNECEDOR, ORGAO, cast(:fun
        DETALHE_FT
   from TBEMPENHO
  where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))")
-                                          .arg(kSqlSubelementoDoElemento);
+                                      .arg(kSqlSubelementoDoElemento);
 
 } // namespace
 
@@ -292,7 +292,6 @@ void gravarDespesasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
                                                              {"operador", m.operador}},
                                                             &t));
     }
-
 }
 
 void registrarSuperavitAnterior(db::Database& banco, db::Transaction& t)

@@ -184,8 +184,8 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
     // The FUNDEB deductions come last (gravarDeducoesFundeb), once every
     // receipt of their bases is written.
     const Movimento movimentos[] = {
-        {"1321001100", 4, "0000", 30000},   // deduction of investment yields
-        {"1114511100", 5, "0000", 50000},   // another deduction
+        {"1321001100", 4, "0000", 30000},  // deduction of investment yields
+        {"1114511100", 5, "0000", 50000},  // another deduction
         {"1713311100", 1, "3110", 150000}, // individual amendments
         {"1713311100", 1, "3120", 90000},  // bench amendments
     };

@@ -213,8 +213,7 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
     for (const Empenho& e : empenhos) {
         // The appropriation gives what the commitment takes: the fonte
         // collects no more than it spends.
-        const Currency valor =
-            e.fonte == QLatin1String("211") ? s.centavos(100000, 800000) : s.centavos(30000, 300000);
+        const Currency valor = e.fonte == QLatin1String("211") ? s.centavos(100000, 800000) : s.centavos(30000, 300000);
         conta(QStringLiteral("TBLOADESPESAS"),
               banco.execute(kSqlDotacaoSaudeOutros,
                             {{"funcao", QString::fromLatin1(e.funcao)},
