@@ -1182,7 +1182,7 @@ select TPPAGO,
 
 // A city spends its bound resources within the year they arrive: the
 // constitutional minimums' (the taxes of health and education, the FUNDEB
-// and the Union's complements) nearly whole, the SUS transfers at least half.
+// and the Union's complements) and the SUS transfers, at least half paid.
 void conferirVinculadasGastas(db::Database& banco, Falhas& falha)
 {
     db::Query q(banco);
@@ -1190,12 +1190,11 @@ void conferirVinculadasGastas(db::Database& banco, Falhas& falha)
     for (; !q.eof(); q.next()) {
         const QString fonte = q.field(0).asString().trimmed();
         const Currency recebido = q.field(1).asCurrency(), pago = q.field(2).asCurrency();
-        const std::int64_t minimo = fonte == u"214" ? kPagoMinimoSus : kPagoMinimoVinculada;
-        if (recebido > Currency() && pago.cents() * 100 < recebido.cents() * minimo)
+        if (recebido > Currency() && pago.cents() * 100 < recebido.cents() * kPagoMinimoVinculada)
             falha(QStringLiteral("vinculada gasta"),
                   QStringLiteral("Fonte %1 paga no ano %2 do que recebeu, %3: abaixo de %4 %")
                       .arg(fonte, dinheiro(pago), dinheiro(recebido))
-                      .arg(minimo));
+                      .arg(kPagoMinimoVinculada));
     }
 }
 

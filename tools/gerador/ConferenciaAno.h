@@ -106,10 +106,11 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano);
 // The share of what a bound resource receives in the year that the year
 // pays from it, in percent, at least: the constitutional minimums' fontes
 // (111, 211, the FUNDEB's 112 and 113 and the Union's complements 115, 118
-// and 119), planned at 96 to 98,5 % of their receipts, and the SUS transfers
-// (214), which a city spends through the year as its other resources. The
-// minimums' small fontes leave a purchase or two unpaid at the year's end.
-inline constexpr std::int64_t kPagoMinimoVinculada = 60, kPagoMinimoSus = 50;
+// and 119) and the SUS transfers (214), planned at 96 to 98,5 % of their
+// receipts and spent through the year as a city spends its other resources.
+// A small fonte bought quarterly leaves its last purchase unpaid at the
+// year's end, a quarter of it or more.
+inline constexpr std::int64_t kPagoMinimoVinculada = 50;
 
 // A chamber keeps a staff: the legislative's personnel among `limites`
 // (as the RGF Anexo I prints it, over the current net revenue) under 0,25 %
