@@ -466,11 +466,18 @@ TEST_F(JanelaEmpenho, TheCommitmentNamesItsWorkAssetDebtAgreementAndBudgetItemFr
 // way fills the "Dotação:" line and the free balance, and the classification
 // is then closed; a combination no appropriation has says so and leaves the
 // three open and empty. One found by its classification is saved with it.
+// The source list offers the active sources of the version in use only.
 TEST_F(JanelaEmpenho, TheAppropriationIsFoundByItsCodeOrByActionNatureAndSource)
 {
     semRegistrosDoEmpenho();
     janelasExecucao()[QStringLiteral("TFrmPrepararImpressao")] = [](QWidget*) {};
     dotacaoComCodigo(2, QStringLiteral("02001"), QStringLiteral("2002"), "500.00", QStringLiteral("002"));
+    // 998 is registered but inactive; 997 is active in another version only.
+    const char* foraDaLista[] = {"998", "997"};
+    banco().execute(QStringLiteral("update or insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('998', "
+                                   "'INATIVA', 'N', 2) matching (CODIGO, VERSAO)"));
+    banco().execute(QStringLiteral("update or insert into TBFONTE (CODIGO, DESCR, ATIVA, VERSAO) values ('997', "
+                                   "'OUTRA VERSAO', 'S', 1) matching (CODIGO, VERSAO)"));
     struct Caso {
         const char* nome;
         const char* codigo;               // typed in "Cód. Reduzido " (or none)
@@ -515,6 +522,8 @@ TEST_F(JanelaEmpenho, TheAppropriationIsFoundByItsCodeOrByActionNatureAndSource)
             QTest::keyClicks(codigo, QString::fromLatin1(c.codigo));
             QTest::keyClick(codigo, Qt::Key_Tab);
         } else if (c.pelasListas) {
+            for (const char* fonte : foraDaLista)
+                EXPECT_EQ(achar<QComboBox>(&janela, "cbFonte")->findData(QString::fromLatin1(fonte)), -1) << fonte;
             for (auto [lista, chave] :
                  {std::pair{"cbAcao", c.acao}, std::pair{"cbNatureza", c.ndesp}, std::pair{"cbFonte", c.fonte}}) {
                 auto* cb = achar<QComboBox>(&janela, lista);
@@ -578,6 +587,7 @@ TEST_F(JanelaEmpenho, TheAppropriationIsFoundByItsCodeOrByActionNatureAndSource)
                   QString::fromLatin1(c.dotacao));
     }
     janelasExecucao().remove(QStringLiteral("TFrmPrepararImpressao"));
+    banco().execute(QStringLiteral("delete from TBFONTE where CODIGO in ('998', '997')"));
 }
 
 // "Tipo de Meta" becomes "5 - Combustível" only for the fuel sub-element

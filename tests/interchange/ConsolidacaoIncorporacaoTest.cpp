@@ -6,6 +6,8 @@
 // its group (the generator numbers commitments by their organ's group, so a
 // year whose organs are all of group G numbers them in G000000 to G999999).
 // What the import must place in the blocks is then the files' own rows.
+// B8 keyed in a December accounting entry (RD 4) on two accounts of its
+// chart that no work group files, as a body's installation does.
 #include "interchange/ImportacaoIntercambio.h"
 
 #include "AnosGeradosTeste.h"
@@ -25,6 +27,8 @@
 #include "registries/Registry.h"
 #include "registries/RegistrosOrcamento.h"
 #include "shell/Bancos.h"
+#include "treasury/LancamentoCaixa.h"
+#include "treasury/LancamentoContabil.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,6 +199,37 @@ QStringList despejoConsolidacao(db::Database& e)
     return linhas;
 }
 
+// An accounting entry of 10,00 keyed in on 20 December by the entry's own
+// save, debiting and crediting two accounts of the year no work group files
+// (an entry on a chart account never names a bank account); its code.
+int lancamentoContabilDezembro(db::Database& b)
+{
+    db::Query q(b);
+    q.setSql(u"select first 2 CODIGO from TBPCONTAS where TIPOCONTA <> '1' and GRUPO_CONTA is null and "
+             u"substring(CONTABIL_PCASP from 1 for 1) in ('1', '2') order by CODIGO"_s);
+    q.open();
+    const auto contas = q.rows();
+    if (contas.size() != 2) {
+        ADD_FAILURE() << "o ano do corpo não tem duas contas do patrimônio fora de grupo de trabalho";
+        return 0;
+    }
+    LancamentoContabil l;
+    l.codConta = int(contas[0][0].asInteger());
+    l.chave = int(contas[1][0].asInteger());
+    l.fornecedor = b.value(u"select min(CPFCNPJ) from TBFORNEC"_s).asString();
+    l.grupo = int(b.value(u"select min(GRUPO_CONT) from TBORGAO where AUTARQUIA = 'S'"_s).asInteger());
+    l.dataMov = QDate(2021, 12, 20);
+    l.valor = Currency::fromUnits(10);
+    l.historico = u"AJUSTE DE CLASSIFICACAO PATRIMONIAL"_s;
+    try {
+        return gravarLancamentoContabil(
+            b, l, {kCompetenciaConsolidacao, u"2"_s, u"00000000191"_s, u"TESTE"_s, QDate(2021, 12, 31)}, u"2"_s);
+    } catch (const RecusaCaixa& e) {
+        ADD_FAILURE() << e.texto().toStdString();
+        return 0;
+    }
+}
+
 class ConsolidacaoIncorporacao : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -206,6 +241,8 @@ protected:
             db::Database b;
             test::abrirAnoGerado(b, pasta_->filePath(u"corpo-%1.fdb"_s.arg(grupo)),
                                  gerador::ParametrosGeracao::pequeno(semente));
+            if (grupo == 8)
+                ASSERT_GT(lancamentoContabilDezembro(b), 0);
             const QString exportada = pasta_->filePath(u"exportado-%1"_s.arg(grupo));
             QDir().mkpath(exportada);
             SaidaExportacao saida;
@@ -322,7 +359,10 @@ TEST_F(ConsolidacaoIncorporacao, EachBodyLandsInItsBlockToTheCentAndAReimportCha
                   .asInteger(),
               0);
 
-    // B8 again: the body's rows replaced, every sum as it was.
+    // B8 again: the body's rows replaced, every sum as it was; its
+    // accounting entry there once.
+    const QString lancamentos = u"select count(*) from TBCAIXA where RD = 4 and TPLANCAMENTO = 8"_s;
+    EXPECT_EQ(e.value(lancamentos).asInteger(), 1);
     const auto antes = despejoConsolidacao(e);
     const auto somas8 = somasConsolidacao(e, 8, true);
     const auto r = importarCorpo(e, 8);
@@ -331,6 +371,7 @@ TEST_F(ConsolidacaoIncorporacao, EachBodyLandsInItsBlockToTheCentAndAReimportCha
     EXPECT_EQ(somasConsolidacao(e, 9, true), dentro9);
     EXPECT_EQ(somasConsolidacao(e, 8, false), fora);
     EXPECT_EQ(despejoConsolidacao(e).size(), antes.size());
+    EXPECT_EQ(e.value(lancamentos).asInteger(), 1);
 }
 
 TEST_F(ConsolidacaoIncorporacao, BadCashDateLeavesTheExecutiveAsItWas)

@@ -18,6 +18,9 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "execution/Decreto.h"
+#include "execution/DotacaoEmpenho.h"
+#include "execution/Empenho.h"
+#include "execution/Remanejamento.h"
 #include "interchange/ArquivosIntercambio.h"
 #include "interchange/ConferenciaImportacao.h"
 #include "interchange/ExportacaoIntercambio.h"
@@ -100,6 +103,15 @@ int acrescentarLinha(const QString& pasta, const QString& tabela, const QString&
 std::function<void(QStringList&)> definir(const QString& tabela, const char* nome, const QString& valor)
 {
     return [=](QStringList& c) { c[indiceCampo(tabela, nome)] = valor; };
+}
+
+// A cash line made an opening row (RD 0, OE 0) of counterpart account `chave`.
+std::function<void(QStringList&)> linhaAbertura(const QString& chave)
+{
+    return [=](QStringList& c) {
+        for (const auto& [nome, valor] : {std::pair{"RD", u"0"_s}, std::pair{"OE", u"0"_s}, std::pair{"CHAVE", chave}})
+            definir(u"CAIXA"_s, nome, valor)(c);
+    };
 }
 
 QString valorArquivo(const Currency& v)
@@ -295,12 +307,22 @@ TEST_F(ReferenciasImportacao, RowsNamingWhatTheYearLacksAreRefusedWithOrWithoutT
         return acrescentarLinha(pasta, tabela, kDezembro, linha);
     };
     QString liquidoAcima;
+    // A budget receipt made an opening row (RD 0), whose counterpart account
+    // may be left out (CHAVE 0) but, when given, must exist.
+    const auto abertura = [&](const QString& chave) {
+        return [=] { return mudarLinha(pasta, u"CAIXA"_s, kDezembro, doTipo("1", "1"), linhaAbertura(chave)); };
+    };
     const std::vector<Caso> casos = {
         {"a budget receipt on bank account 99999", u"CAIXA"_s,
          emLinha(u"CAIXA"_s, doTipo("1", "1"), "CODCONTA", u"99999"_s),
          ausente(u"CODCONTA = 99999"_s, "TBPCONTAS", u"a conta bancária do movimento"_s)},
         {"an extra-budget expense whose counter account is 99999", u"CAIXA"_s,
          emLinha(u"CAIXA"_s, doTipo("2", "2"), "CHAVE", u"99999"_s),
+         ausente(u"CHAVE = 99999"_s, "TBPCONTAS", u"a conta de contrapartida do movimento"_s)},
+        {"an extra-budget expense whose counter account is 0", u"CAIXA"_s,
+         emLinha(u"CAIXA"_s, doTipo("2", "2"), "CHAVE", u"0"_s),
+         ausente(u"CHAVE = 0"_s, "TBPCONTAS", u"a conta de contrapartida do movimento"_s)},
+        {"an opening row whose counter account is 99999", u"CAIXA"_s, abertura(u"99999"_s),
          ausente(u"CHAVE = 99999"_s, "TBPCONTAS", u"a conta de contrapartida do movimento"_s)},
         {"a transfer to account 99999", u"CAIXA"_s, emLinha(u"CAIXA"_s, doTipo("3", "3"), "CHAVE", u"99999"_s),
          ausente(u"CHAVE = 99999"_s, "TBPCONTAS", u"a conta de contrapartida do movimento"_s)},
@@ -409,10 +431,11 @@ TEST_F(ReferenciasImportacao, RowsNamingWhatTheYearLacksAreRefusedWithOrWithoutT
     EXPECT_GT(diario.linhas, 0);
 }
 
-// The other side of each amount rule, each on a copy of the year: a
-// commitment and its liquidation of 0,01, a payment whose net is its gross
-// and a reconciliation item of 0,00 (a statement balance) are stored as the
-// file gives them.
+// The other side of each amount rule and of the counterpart's, each on a
+// copy of the year: a commitment and its liquidation of 0,01, a payment
+// whose net is its gross, an opening row without a counterpart account and
+// a reconciliation item of 0,00 (a statement balance) are stored as the file
+// gives them.
 TEST_F(ReferenciasImportacao, AmountsJustInsideTheRulesAreStored)
 {
     const QString origem = pasta_->filePath(kDezembro);
@@ -437,6 +460,12 @@ TEST_F(ReferenciasImportacao, AmountsJustInsideTheRulesAreStored)
         return campo(c, u"CAIXA"_s, "RD") == u"2" && campo(c, u"CAIXA"_s, "OE") == u"1" &&
                !campo(c, u"CAIXA"_s, "NEMP").isEmpty() &&
                lerValorIntercambio(campo(c, u"CAIXA"_s, "VALOR")) < lerValorIntercambio(campo(c, u"CAIXA"_s, "VL_EMP"));
+    };
+
+    // A budget receipt of no commitment.
+    const auto receitaSemEmpenho = [](const QStringList& c) {
+        return campo(c, u"CAIXA"_s, "RD") == u"1" && campo(c, u"CAIXA"_s, "OE") == u"1" &&
+               campo(c, u"CAIXA"_s, "NEMP").isEmpty() && campo(c, u"CAIXA"_s, "TPLANCAMENTO") == u"1";
     };
 
     struct Caso {
@@ -469,6 +498,11 @@ TEST_F(ReferenciasImportacao, AmountsJustInsideTheRulesAreStored)
          u"select count(*) from TBCAIXA where MMAA = '122021' and RD = 2 and OE = 1 and TPLANCAMENTO = 1 and NEMP is "
          u"not null and VALOR = VL_EMP and (select count(*) from TBCAIXA r where r.CODIGO = TBCAIXA.CODIGO and "
          u"r.RD = 1) > 0"_s},
+        {"an opening row without a counterpart account (CHAVE 0)",
+         [&](const QString& pasta) {
+             ASSERT_GT(mudarLinha(pasta, u"CAIXA"_s, kDezembro, receitaSemEmpenho, linhaAbertura(u"0"_s)), 0);
+         },
+         u"select count(*) from TBCAIXA where MMAA = '122021' and RD = 0 and OE = 0 and CHAVE = 0"_s},
         {"a reconciliation item of 0,00",
          [&](const QString& pasta) {
              acrescentarLinha(pasta, u"CONCILIACAO"_s, kDezembro,
@@ -754,50 +788,154 @@ TEST_F(ReferenciasImportacao, FilesWhoseRowsTheImportDeletesTellWhatTheyDidNotBr
 }
 
 // January alone in the year, with a special credit decree opening an
-// appropriation, and a supplementary decree of February on it; January's set
-// without its decrees and its appropriations' files: the run would delete
-// the appropriation February's decree names, and is refused whole, naming
-// the file and that decree.
+// appropriation, and a row of February naming it, of each kind that names
+// one (a commitment on it, a supplementary decree of it, a reallocation
+// annulling part of it), each saved by its own save; January's set without
+// its decrees and its appropriations' files: the run would delete the
+// appropriation February's row names, and is refused whole, naming the file
+// and that row.
 TEST_F(ReferenciasImportacao, AnAppropriationAnotherMonthNamesIsNotDeletedBehindIt)
 {
-    db::Database b;
-    abrirAno(b, u"ano-dotacao-em-uso.fdb"_s);
-    b.atomically([&](db::Transaction& t) {
-        for (int mes = 12; mes >= 2; --mes)
-            excluirDadosCompetencia(b, t, u"%1"_s.arg(mes, 2, 10, QChar(u'0')) + u"2021"_s);
-    });
-    auto especial = decretoEspecial(b, u"0901"_s, QDate(2021, 1, 15));
-    ASSERT_TRUE(especial);
-    ASSERT_TRUE(gravarDecreto(b, *especial));
-    LinhaDecreto suplementar = *especial;
-    suplementar.NUMERO = u"0902"_s;
-    suplementar.DATA = QDate(2021, 2, 10);
-    suplementar.TIPO = QLatin1Char('S');
-    suplementar.VALOR = suplementar.VALOR_AD = Currency::fromUnits(10);
-    ASSERT_TRUE(gravarDecreto(b, suplementar));
-    const QString janeiro = pasta_->filePath(u"janeiro-com-decreto"_s);
-    exportar(b, kJaneiro, janeiro);
-    const auto antes = test::resumoTabelasBanco(b);
+    struct Caso {
+        const char* nome;
+        // Saves February's row on the appropriation `especial` opened: how
+        // the refusal names it ("o decreto 0902"), empty when not saved.
+        std::function<QString(db::Database&, const LinhaDecreto&)> usar;
+    };
+    const Caso casos[] = {
+        {"a commitment",
+         [](db::Database& b, const LinhaDecreto& especial) {
+             // A January commitment of the unit copied as a new one of
+             // February on the appropriation, as an operator copies one: the
+             // equipment it buys is one of the year's assets, of a
+             // sub-element of its element.
+             const qint64 modelo =
+                 b.value(u"select first 1 e.NEMP from TBEMPENHO e join TBORGAO o on o.CODIGO = e.ORGAO where "
+                         u"o.UND_GESTORA = :u order by e.NEMP"_s,
+                         {{u"u"_s, kUnidade}})
+                     .asInteger();
+             const db::Value bem = b.value(u"select min(CODIGO) from TBBENS"_s);
+             std::optional<Empenho> e = lerEmpenho(b, static_cast<int>(modelo));
+             if (!e || bem.isNull()) {
+                 ADD_FAILURE() << "janeiro sem empenho da unidade, ou o ano sem bem";
+                 return QString();
+             }
+             e->DATA = QDate(2021, 2, 10);
+             e->ORGAO = especial.ORGAO;
+             e->FUNCAO = especial.FUNCAO;
+             e->SUBFUNCAO = especial.SUBFUNCAO;
+             e->PROGRAMA = especial.PROGRAMA;
+             e->ACAO = especial.ACAO;
+             e->NDESP = especial.NDESP;
+             e->FONTE = especial.FONTE;
+             e->VALOR = Currency::fromUnits(10);
+             e->OBRA = u"N"_s;
+             e->NUMEROOBRA.clear();
+             e->DIVIDACONSOLIDADA.reset();
+             e->BENS = u"S"_s;
+             e->NUMEROBENS = static_cast<int>(bem.asInteger());
+             if (const QString sub = b.value(u"select min(COD_SUBELEMENTO) from TBSUBELEMENTO where COD_ELEMENTO = "
+                                             u":e"_s,
+                                             {{u"e"_s, e->elemento()}})
+                                         .asString()
+                                         .trimmed();
+                 !sub.isEmpty())
+                 e->SUBELEMENTO = sub;
+             const QStringList subelementos = subelementosStn(b, e->natureza());
+             EstadoEmpenho estado;
+             estado.tipoCredorFornecedor = e->TPCREDOR;
+             estado.fornecedorOriginal = e->FORNECEDOR;
+             estado.listaSubelementoStnVazia = subelementos.isEmpty();
+             e->SUBELEMENTO_STN = subelementos.value(0);
+             e->HISTORICO = u"AQUISICAO DE EQUIPAMENTO PELO CREDITO ESPECIAL "_s.leftJustified(110, u'.');
+             ContextoEmpenho c;
+             c.competencia = u"022021"_s;
+             c.grupo = static_cast<int>(
+                 b.value(u"select GRUPO_CONT from TBORGAO where CODIGO = :o"_s, {{u"o"_s, especial.ORGAO}})
+                     .asInteger());
+             c.unidade = kUnidade;
+             c.cpfOperador = u"00000000191"_s;
+             c.nomeOperador = u"OPERADOR TESTE"_s;
+             test::ScriptedInteraction ui;
+             ui.yes();
+             const std::optional<int> nemp = GravacaoEmpenho(b, c).gravar(*e, estado);
+             EXPECT_TRUE(nemp) << ui.messages().join(u'|').toStdString();
+             return nemp ? u"o empenho %1"_s.arg(*nemp) : QString();
+         }},
+        {"a supplementary decree",
+         [](db::Database& b, const LinhaDecreto& especial) {
+             LinhaDecreto suplementar = especial;
+             suplementar.NUMERO = u"0902"_s;
+             suplementar.DATA = QDate(2021, 2, 10);
+             suplementar.TIPO = QLatin1Char('S');
+             suplementar.VALOR = suplementar.VALOR_AD = Currency::fromUnits(10);
+             return gravarDecreto(b, suplementar) ? u"o decreto 0902"_s : QString();
+         }},
+        {"a reallocation",
+         [](db::Database& b, const LinhaDecreto& especial) {
+             // Part of it moved to the same classification on another fonte.
+             Remanejamento r;
+             r.origem = {especial.ORGAO, especial.FUNCAO, especial.SUBFUNCAO, especial.PROGRAMA,
+                         especial.ACAO,  especial.NDESP,  especial.FONTE};
+             r.destino = r.origem;
+             r.destino.fonte =
+                 b.value(u"select first 1 CODIGO from TBFONTE where ATIVA = 'S' and VERSAO = 2 and CODIGO <> :f "
+                         u"order by CODIGO"_s,
+                         {{u"f"_s, especial.FONTE}})
+                     .asString()
+                     .trimmed();
+             r.outraFonte = true;
+             r.valor = Currency::fromUnits(10);
+             r.data = QDate(2021, 2, 10);
+             ContextoDecreto c{u"022021"_s, kUnidade, u"00000000191"_s, 1};
+             c.hoje = r.data;
+             c.versaoFonte = u"2"_s;
+             test::ScriptedInteraction ui;
+             ui.yes().yes().yes();
+             const std::optional<int> codigo = gravarRemanejamento(b, c, r);
+             EXPECT_TRUE(codigo) << ui.messages().join(u'|').toStdString();
+             return codigo ? u"o remanejamento %1"_s.arg(*codigo) : QString();
+         }},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ++n;
+        db::Database b;
+        abrirAno(b, u"ano-dotacao-em-uso-%1.fdb"_s.arg(n));
+        b.atomically([&](db::Transaction& t) {
+            for (int mes = 12; mes >= 2; --mes)
+                excluirDadosCompetencia(b, t, u"%1"_s.arg(mes, 2, 10, QChar(u'0')) + u"2021"_s);
+        });
+        auto especial = decretoEspecial(b, u"0901"_s, QDate(2021, 1, 15));
+        ASSERT_TRUE(especial);
+        ASSERT_TRUE(gravarDecreto(b, *especial));
+        const QString uso = c.usar(b, *especial);
+        ASSERT_FALSE(uso.isEmpty());
+        const QString janeiro = pasta_->filePath(u"janeiro-com-decreto-%1"_s.arg(n));
+        exportar(b, kJaneiro, janeiro);
+        const auto antes = test::resumoTabelasBanco(b);
 
-    const QString pasta = pasta_->filePath(u"janeiro-sem-decretos"_s);
-    copiarMes(janeiro, pasta, kJaneiro, false);
-    for (const QString& t : {u"LOADESPESA"_s, u"DECRETO"_s})
-        test::gravarArquivoIntercambioTeste(QDir(pasta).filePath(nomeArquivo(t, kJaneiro)), {});
-    const Resultado r = importar(b, kJaneiro, pasta);
-    EXPECT_EQ(r.resultado, ResultadoImportacao::LeitorFalhou) << r.log.join(u'\n').toStdString();
-    const QString esperada =
-        u"Arquivo %1: a importação excluiu a dotação ORGAO = %2, FUNCAO = %3, SUBFUNCAO = %4, PROGRAMA = %5, "
-        u"ACAO = %6, NDESP = %7, FONTE = %8, ANOLOA = 2021, que o arquivo não trouxe de volta, e o decreto 0902 de "
-        u"02/2021 a usa"_s.arg(nomeArquivo(u"LOADESPESA"_s, kJaneiro), especial->ORGAO, especial->FUNCAO,
-                               especial->SUBFUNCAO, especial->PROGRAMA, especial->ACAO, especial->NDESP,
-                               especial->FONTE);
-    EXPECT_TRUE(r.log.contains(esperada)) << esperada.toStdString() << "\n" << r.log.join(u'\n').toStdString();
-    EXPECT_EQ(r.log.mid(r.log.size() - 2),
-              (QStringList{kErroArquivoImportacao.arg(nomeArquivo(u"LOADESPESA"_s, kJaneiro)), QString()}));
-    EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
+        const QString pasta = pasta_->filePath(u"janeiro-sem-decretos"_s);
+        copiarMes(janeiro, pasta, kJaneiro, false);
+        for (const QString& t : {u"LOADESPESA"_s, u"DECRETO"_s})
+            test::gravarArquivoIntercambioTeste(QDir(pasta).filePath(nomeArquivo(t, kJaneiro)), {});
+        const Resultado r = importar(b, kJaneiro, pasta);
+        EXPECT_EQ(r.resultado, ResultadoImportacao::LeitorFalhou) << r.log.join(u'\n').toStdString();
+        const QString esperada =
+            u"Arquivo %1: a importação excluiu a dotação ORGAO = %2, FUNCAO = %3, SUBFUNCAO = %4, PROGRAMA = %5, "
+            u"ACAO = %6, NDESP = %7, FONTE = %8, ANOLOA = 2021, que o arquivo não trouxe de volta, e %9 de "
+            u"02/2021 a usa"_s.arg(nomeArquivo(u"LOADESPESA"_s, kJaneiro), especial->ORGAO, especial->FUNCAO,
+                                   especial->SUBFUNCAO, especial->PROGRAMA, especial->ACAO, especial->NDESP,
+                                   especial->FONTE, uso);
+        EXPECT_TRUE(r.log.contains(esperada)) << esperada.toStdString() << "\n" << r.log.join(u'\n').toStdString();
+        EXPECT_EQ(r.log.mid(r.log.size() - 2),
+                  (QStringList{kErroArquivoImportacao.arg(nomeArquivo(u"LOADESPESA"_s, kJaneiro)), QString()}));
+        EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
 
-    // With its files as exported the month comes back.
-    EXPECT_EQ(importar(b, kJaneiro, janeiro).resultado, ResultadoImportacao::Concluida);
+        // With its files as exported the month comes back.
+        EXPECT_EQ(importar(b, kJaneiro, janeiro).resultado, ResultadoImportacao::Concluida);
+    }
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -302,18 +304,42 @@ TEST_F(SaldosExercicioAnterior, RestosAccountsCarryNoExtraBudgetBalance)
                 .value(QStringLiteral("select sum(VALOR) from TBCAIXA where RD = 0 and CHAVE = :c"), {{"c", conta}})
                 .asCurrency(),
             Currency::fromCents(123456));
-    std::vector<ParContas> pares = paresAutomaticos(TipoRelacionamento::Extraorcamentarias);
-    ASSERT_FALSE(pares.empty());
-    for (const int conta : restos2021)
-        pares.push_back({QString::number(conta).rightJustified(5, u'0'), QString::number(conta)});
-    ScriptedInteraction s;
-    ASSERT_TRUE(importarSaldosExtraorcamentarios(anterior_, atual_, pares, kConversorSaldos, d_));
-    EXPECT_EQ(aberturas2022(true), valoresPorChave(anterior_, QString::fromLatin1(kSaldoExtra2021)));
-    EXPECT_EQ(atual_
-                  .value(QStringLiteral("select count(*) from TBMOVEXERCANT where PCONTAS in (select CODIGO from "
-                                        "TBPCONTAS where EXTRAORC in (4, 5))"))
-                  .asInt(),
-              0);
+    const std::vector<ParContas> propostos = paresAutomaticos(TipoRelacionamento::Extraorcamentarias);
+    ASSERT_FALSE(propostos.empty());
+    // A restos account on either side of a pair, or on both, besides the
+    // plain pairs proposed (the plain one of a mixed pair has a balance to
+    // carry): each run carries the plain balances alone.
+    const auto esperadas = valoresPorChave(anterior_, QString::fromLatin1(kSaldoExtra2021));
+    const auto comSaldo = std::find_if(propostos.begin(), propostos.end(), [&](const ParContas& p) {
+        return std::any_of(esperadas.begin(), esperadas.end(), [&](const auto& e) {
+            return e.first.section(u'/', 0, 0).toInt() == p.codigoAnterior.toInt() && e.second != Currency();
+        });
+    });
+    ASSERT_NE(comSaldo, propostos.end());
+    const ParContas simples = *comSaldo;
+    const auto anterior = [](int conta) { return QString::number(conta).rightJustified(5, u'0'); };
+    const struct {
+        const char* nome;
+        std::vector<ParContas> pares;
+    } casos[] = {
+        {"restos com restos", {{anterior(610), QStringLiteral("610")}, {anterior(611), QStringLiteral("611")}}},
+        {"restos com simples", {{anterior(610), simples.codigoAtual}}},
+        {"simples com restos", {{simples.codigoAnterior, QStringLiteral("611")}}},
+        {"simples com simples", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::vector<ParContas> pares = propostos;
+        pares.insert(pares.end(), c.pares.begin(), c.pares.end());
+        ScriptedInteraction s;
+        ASSERT_TRUE(importarSaldosExtraorcamentarios(anterior_, atual_, pares, kConversorSaldos, d_));
+        EXPECT_EQ(aberturas2022(true), esperadas);
+        EXPECT_EQ(atual_
+                      .value(QStringLiteral("select count(*) from TBMOVEXERCANT where PCONTAS in (select CODIGO from "
+                                            "TBPCONTAS where EXTRAORC in (4, 5))"))
+                      .asInt(),
+                  0);
+    }
 }
 
 // Each managing unit's non-current balances open in the work group of its

@@ -463,6 +463,8 @@ enum class DiferencaTransferencias {
     Data,  // a day apart, the first reversed
     Fonte, // on one day, of two fontes (a transfer's reversal repeats its fonte), the second reversed
     Nada,  // on one day, of one fonte, the second reversed: only their place in the month
+    // As Nada, the reversal dated the month's last day: the month's last row.
+    NadaEstornoNoFim,
     // November's, a day apart, the first reversed in December; a November
     // transfer dated before them, typed before the export, is deleted before
     // the import, so their places in November are no longer those the set
@@ -478,7 +480,9 @@ enum class DiferencaTransferencias {
 CasoGemeos transferenciasIguais(DiferencaTransferencias diferenca)
 {
     return [diferenca](AnoGemeos& a) -> std::function<void()> {
-        const bool mesmoDia = diferenca == DiferencaTransferencias::Fonte || diferenca == DiferencaTransferencias::Nada;
+        const bool estornoNoFim = diferenca == DiferencaTransferencias::NadaEstornoNoFim;
+        const bool mesmoDia =
+            diferenca == DiferencaTransferencias::Fonte || diferenca == DiferencaTransferencias::Nada || estornoNoFim;
         const bool novembro = diferenca == DiferencaTransferencias::DataEmNovembro;
         std::optional<test::TransferenciaModelo> modelo = test::transferenciaModelo(a.b);
         if (!modelo)
@@ -523,7 +527,21 @@ CasoGemeos transferenciasIguais(DiferencaTransferencias diferenca)
         if (std::count(codigos.begin(), codigos.end(), 0) > 0 || (novembro && avulsa == 0))
             return {};
         const std::size_t estornada = mesmoDia ? 1 : 0;
-        EXPECT_EQ(test::recusaEstornoTransferencia(a.b, codigos[estornada], u"20/12/2021"_s, op).toStdString(), "");
+        EXPECT_EQ(test::recusaEstornoTransferencia(a.b, codigos[estornada],
+                                                   estornoNoFim ? u"31/12/2021"_s : u"20/12/2021"_s, op)
+                      .toStdString(),
+                  "");
+        if (estornoNoFim) {
+            // Written last in the month's file: the latest date, the highest code.
+            const QString ultima =
+                a.b.value(u"select first 1 HISTORICO from TBCAIXA where MMAA = :m order by DATAMOV desc, CODIGO desc, "
+                          u"ID desc"_s,
+                          {{u"m"_s, kDezembro}})
+                    .asString()
+                    .trimmed();
+            EXPECT_TRUE(ultima.endsWith(u"REPASSE DE GEMEAS"_s) && ultima != u"REPASSE DE GEMEAS"_s)
+                << ultima.toStdString();
+        }
         return [&a, op, estornada, ambiguo = diferenca != DiferencaTransferencias::Fonte && a.semVinculos] {
             // The import gave the transfers new codes, in the order of their
             // file, which is the order of their dates and codes here.
@@ -619,6 +637,8 @@ TEST(VinculosImportacao, TwinsKeepTheirOwnLinkThroughARoundTrip)
         {"transferências idênticas do mesmo dia, a segunda estornada", transferenciasIguais(D::Nada)},
         {"transferências idênticas do mesmo dia, a segunda estornada, de outro programa", transferenciasIguais(D::Nada),
          true, true},
+        {"transferências idênticas do mesmo dia, a segunda estornada na última linha do mês",
+         transferenciasIguais(D::NadaEstornoNoFim)},
     };
     ctx().UnidadeGestora = u"201001"_s;
     ctx().CpfOperador = u"00000000191"_s;

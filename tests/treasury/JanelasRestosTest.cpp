@@ -370,29 +370,39 @@ TEST_F(JanelasRestos, PaymentAndItsReversalThroughTheWindow)
             << ui.messages().join('|').toStdString();
 
         // An alteration is held to the required fields too, and the refusal
-        // names the field.
-        ui.clear();
-        janela.alterar();
-        achar<QPlainTextEdit>(janela, "memHistorico")->setPlainText(QStringLiteral("PAG"));
-        ui.yes();
-        janela.gravar();
-        EXPECT_EQ(ui.messages().join('|').toStdString(),
-                  (kMsgCamposObrigatoriosRP + QStringLiteral("\nCampo: Histórico")).toStdString());
-        EXPECT_EQ(banco()
-                      .value(QStringLiteral("select HISTORICO from TBCAIXA where NEMP_RP = 100 and TPLANCAMENTO = 1"))
-                      .asString()
-                      .trimmed(),
-                  historicoPagamentoRP(100, QStringLiteral("2020")));
-        ui.clear();
-        achar<QPlainTextEdit>(janela, "memHistorico")->setPlainText(QStringLiteral("PAGAMENTO CORRIGIDO"));
-        ui.yes();
-        janela.gravar();
-        EXPECT_EQ(banco()
-                      .value(QStringLiteral("select HISTORICO from TBCAIXA where NEMP_RP = 100 and TPLANCAMENTO = 1"))
-                      .asString()
-                      .trimmed(),
-                  QStringLiteral("PAGAMENTO CORRIGIDO"))
-            << ui.messages().join('|').toStdString();
+        // names the field: a history must be longer than five characters,
+        // its edges' blanks not counted.
+        const struct {
+            const char* historico;
+            bool gravado;
+        } historicos[] = {
+            {"PAG", false}, {"PAGTO", false}, {"  PAGTO  ", false}, {"PAGTO2", true}, {"PAGAMENTO CORRIGIDO", true},
+        };
+        QString gravado = historicoPagamentoRP(100, QStringLiteral("2020"));
+        bool alterando = false;
+        for (const auto& h : historicos) {
+            SCOPED_TRACE(h.historico);
+            ui.clear();
+            if (!alterando)
+                janela.alterar();
+            alterando = !h.gravado;
+            achar<QPlainTextEdit>(janela, "memHistorico")->setPlainText(QString::fromLatin1(h.historico));
+            ui.yes();
+            janela.gravar();
+            if (h.gravado)
+                gravado = QString::fromLatin1(h.historico);
+            else
+                EXPECT_EQ(ui.messages().join('|').toStdString(),
+                          (kMsgCamposObrigatoriosRP + QStringLiteral("\nCampo: Histórico")).toStdString());
+            EXPECT_EQ(
+                banco()
+                    .value(QStringLiteral("select HISTORICO from TBCAIXA where NEMP_RP = 100 and TPLANCAMENTO = 1"))
+                    .asString()
+                    .trimmed()
+                    .toStdString(),
+                gravado.toStdString())
+                << ui.messages().join('|').toStdString();
+        }
     }
     valoresExecucao().TipoLancamentoExecucao = QStringLiteral("2");
     TEXECaixaDespesaRestosAPagar estorno;

@@ -20,6 +20,9 @@
 #include "shell/Bancos.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -151,6 +154,36 @@ TEST_F(DemonstrativosAno, AnosDeCadaEdicaoCumpremOsLimitesDosDemonstrativos)
             EXPECT_TRUE(l.cumprido()) << l.linha().toStdString();
         }
         EXPECT_EQ(nomes, a.ano >= 2021 ? de2021 : ate2020);
+
+        // Each limit held to the law's percentage on the law's side: the
+        // figure printed at the percentage is kept, a hundredth beyond it is
+        // not (the constitutional minimums, the FUNDEB's shares of the
+        // year's law, the LRF's personnel ceilings of art. 20, III).
+        const struct {
+            const char* nome;
+            int percentual;
+            bool minimo;
+        } leis[] = {
+            {"educacao", 25, true},
+            {"fundeb", a.ano >= 2021 ? 70 : 60, true},
+            {"fundeb nao aplicado", a.ano >= 2021 ? 10 : 5, false},
+            {"vaat educacao infantil", 50, true},
+            {"vaat capital", 15, true},
+            {"saude", 15, true},
+            {"pessoal executivo", 54, false},
+            {"pessoal legislativo", 6, false},
+        };
+        for (const LimiteAno& l : c.limites) {
+            const auto lei = std::find_if(std::begin(leis), std::end(leis),
+                                          [&](const auto& x) { return l.nome == QLatin1String(x.nome); });
+            ASSERT_NE(lei, std::end(leis)) << l.nome.toStdString();
+            const std::int64_t noLimite = lei->percentual * 100, fora = lei->minimo ? noLimite - 1 : noLimite + 1;
+            for (const auto& [centesimos, cumprido] : {std::pair{noLimite, true}, std::pair{fora, false}}) {
+                LimiteAno figura = l;
+                figura.impresso = Currency::fromCents(centesimos);
+                EXPECT_EQ(figura.cumprido(), cumprido) << figura.linha().toStdString();
+            }
+        }
 
         // Months in which each minimum's spending paid something, and its
         // payments against its commitments net of annulments.
