@@ -48,6 +48,27 @@ const char* const kPcaspObra = "123210601";        // obras em andamento
 const char* const kPcaspDivida = "222110298";      // outros contratos - empréstimos internos
 const char* const kPcaspJurosDivida = "341110100"; // juros da dívida contratual
 
+// The debt register's columns, as its window stores a debt and its interest.
+const QStringList kColunasDivida{"ID_DIVIDA",
+                                 "UND_GESTORA",
+                                 "NUMERO",
+                                 "DATA",
+                                 "ANO",
+                                 "ORIGEM",
+                                 "CONTABIL_PCASP",
+                                 "VALOR_PRINCIPAL",
+                                 "VALOR_ENTE",
+                                 "VALOR_SEGURADO",
+                                 "VALOR_ACRESCIMOS",
+                                 "VALOR_CANCELADO",
+                                 "INDICE_ATUALIZACAO",
+                                 "FORNECEDOR",
+                                 "NUMERO_PARCELAS",
+                                 "DIA_VENCIMENTO",
+                                 "DESCRICAO",
+                                 "TIPO"};
+const QStringList kColunasJuros{"ID", "ID_DIVIDA", "MMAA", "VALOR", "CONTABIL_PCASP", "OPERADOR", "DATACAD"};
+
 } // namespace
 
 void montarPatrimonio(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p)
@@ -218,12 +239,8 @@ void gravarPatrimonio(const ModeloAno& m, db::Database& banco, db::Transaction& 
                          QStringLiteral("AMPLIACAO DA OFERTA DE VAGAS NA EDUCACAO BASICA"), 1});
     contar(convenio);
 
-    Insercao divida(banco, t, QStringLiteral("TBDIVIDACONSOLIDADA"),
-                    {"ID_DIVIDA", "UND_GESTORA", "NUMERO", "DATA", "ANO", "ORIGEM", "CONTABIL_PCASP", "VALOR_PRINCIPAL",
-                     "VALOR_ENTE", "VALOR_SEGURADO", "VALOR_ACRESCIMOS", "VALOR_CANCELADO", "INDICE_ATUALIZACAO",
-                     "FORNECEDOR", "NUMERO_PARCELAS", "DIA_VENCIMENTO", "DESCRICAO", "TIPO"});
-    Insercao juros(banco, t, QStringLiteral("TBJUROS_DIVIDA"),
-                   {"ID", "ID_DIVIDA", "MMAA", "VALOR", "CONTABIL_PCASP", "OPERADOR", "DATACAD"});
+    Insercao divida(banco, t, QStringLiteral("TBDIVIDACONSOLIDADA"), kColunasDivida);
+    Insercao juros(banco, t, QStringLiteral("TBJUROS_DIVIDA"), kColunasJuros);
     int idJuros = 0;
     for (const Divida& d : m.dividas) {
         const Currency ente = d.tipo == 1 ? Currency::fromCents(d.principal.cents() * 6 / 10) : d.principal;
@@ -270,12 +287,8 @@ void registrarEmprestimosRecebidos(const ModeloAno& m, db::Database& banco, db::
     if (porGrupo.empty())
         return;
 
-    Insercao divida(banco, t, QStringLiteral("TBDIVIDACONSOLIDADA"),
-                    {"ID_DIVIDA", "UND_GESTORA", "NUMERO", "DATA", "ANO", "ORIGEM", "CONTABIL_PCASP", "VALOR_PRINCIPAL",
-                     "VALOR_ENTE", "VALOR_SEGURADO", "VALOR_ACRESCIMOS", "VALOR_CANCELADO", "INDICE_ATUALIZACAO",
-                     "FORNECEDOR", "NUMERO_PARCELAS", "DIA_VENCIMENTO", "DESCRICAO", "TIPO"});
-    Insercao juros(banco, t, QStringLiteral("TBJUROS_DIVIDA"),
-                   {"ID", "ID_DIVIDA", "MMAA", "VALOR", "CONTABIL_PCASP", "OPERADOR", "DATACAD"});
+    Insercao divida(banco, t, QStringLiteral("TBDIVIDACONSOLIDADA"), kColunasDivida);
+    Insercao juros(banco, t, QStringLiteral("TBJUROS_DIVIDA"), kColunasJuros);
     int id = int(
         banco.value(QStringLiteral("select coalesce(max(ID_DIVIDA), 0) from TBDIVIDACONSOLIDADA"), {}, &t).asInteger());
     int idJuros =
