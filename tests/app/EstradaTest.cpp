@@ -103,6 +103,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace tavrin::test {
 
@@ -427,7 +428,9 @@ protected:
 
     void instalarPelaJanela();
     void instalar();
-    void entrar(const QDate& dia = QDate(2021, 1, 4));
+    // grupo: the line the work-group list is answered with, when the year
+    // has two or more organs of "Grupo Distinto" = "Sim".
+    void entrar(const QDate& dia = QDate(2021, 1, 4), std::optional<int> grupo = std::nullopt);
     void unidadeGestora();
     void registros();
     void orcamento();
@@ -541,7 +544,7 @@ void Estrada::instalar()
     ui.clear();
 }
 
-void Estrada::entrar(const QDate& dia)
+void Estrada::entrar(const QDate& dia, std::optional<int> grupo)
 {
     ModuloAcesso acesso(BancoAcesso());
     TFrmSenha login(acesso);
@@ -560,6 +563,8 @@ void Estrada::entrar(const QDate& dia)
     login.botaoAbrir()->click();
     ASSERT_EQ(login.result(), QDialog::Accepted) << mensagens().toStdString();
     ASSERT_TRUE(ctx().LoginConfirmado);
+    if (grupo)
+        ui.choose(*grupo);
     // A January day of the year: the year opening is a January task.
     ASSERT_TRUE(CarregarSessao(BancoAno(), dia)) << mensagens().toStdString();
     principal = std::make_unique<TFrmPrincipal>();
@@ -2774,7 +2779,11 @@ TEST_F(Estrada, AGeneratedYearPlacedBeforeTheInstallationIsTheOneThatOpens)
     }
     ASSERT_GT(empenhos, 0);
     ASSERT_NO_FATAL_FAILURE(instalarPelaJanela());
-    ASSERT_NO_FATAL_FAILURE(entrar());
+    // Each work group has its distinct organ: the login offers them in
+    // order, the chamber's first.
+    ASSERT_NO_FATAL_FAILURE(entrar(QDate(2021, 1, 4), 0));
+    EXPECT_EQ(ctx().DescricaoGrupoTrabalho, QStringLiteral("1 - CAMARA MUNICIPAL"));
+    EXPECT_EQ(ctx().OrgaoGrupoTrabalho, QStringLiteral("01001"));
     EXPECT_EQ(ctx().CaminhoBancoExercicio, caminho);
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO")), empenhos);
     EXPECT_FALSE(ctx().UnidadeGestora.isEmpty());

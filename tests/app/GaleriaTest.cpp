@@ -297,6 +297,8 @@ protected:
         ASSERT_TRUE(login.confirmar(kCpfAdm, QStringLiteral("s3nha")));
         ASSERT_TRUE(login.escolherUnidade(1));
         ASSERT_TRUE(login.abrirUnidade());
+        // The city hall's work group, the second the list offers.
+        ui.choose(1);
         ASSERT_TRUE(CarregarSessao(BancoAno(), QDate(2021, 3, 15)));
         ctx().CaminhoGeracao = pasta.path() + QStringLiteral("Saida");
         ui.clear();

@@ -2,7 +2,8 @@
 // what an operator does at the windows the program shows, through their
 // visible, enabled controls: at the login, the password of
 // TAVRIN_ROTEIRO_SENHA and OK (the CPF comes on the command line), the year of
-// TAVRIN_ROTEIRO_ANO, the first unit and "Abrir"; any other message is
+// TAVRIN_ROTEIRO_ANO, the first unit and "Abrir", the work group the list
+// shows first and "Selecionar"; any other message is
 // answered by its default button and written on standard error. Once the main
 // window shows with nothing in front of it, it writes "SESSAO ABERTA" on
 // standard error, once.
@@ -157,6 +158,11 @@ void passo()
     }
     if (frente && frente->objectName() == QLatin1String("TFrmSenha")) {
         login(frente);
+        return;
+    }
+    if (frente && frente->objectName() == QLatin1String("FrmSelecaoGrupoTrabalho")) {
+        if (QPushButton* selecionar = botao(frente, QStringLiteral("Selecionar")))
+            clicar(selecionar);
         return;
     }
     static bool avisado = false;
