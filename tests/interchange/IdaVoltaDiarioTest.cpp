@@ -34,9 +34,9 @@ using namespace tavrin::intercambio;
 
 namespace {
 
-QString competenciaDiario(int mes)
+QString competenciaDiario(int mes, int ano = 2021)
 {
-    return u"%1"_s.arg(mes, 2, 10, QChar(u'0')) + u"2021"_s;
+    return u"%1"_s.arg(mes, 2, 10, QChar(u'0')) + QString::number(ano);
 }
 
 // Every row of the table, every column, in key order.
@@ -78,20 +78,20 @@ std::map<QString, QString> diarioPorConta(db::Database& banco)
 }
 
 // The year's twelve months exported, each into its folder "MMAAAA" of `pasta`.
-void exportarDozeMeses(db::Database& a, const QTemporaryDir& pasta)
+void exportarDozeMeses(db::Database& a, const QTemporaryDir& pasta, int ano = 2021)
 {
     for (int mes = 1; mes <= 12; ++mes) {
-        const QString p = pasta.filePath(competenciaDiario(mes));
+        const QString p = pasta.filePath(competenciaDiario(mes, ano));
         QDir().mkpath(p);
         SaidaExportacao saida;
         saida.linha = [](const QString&) {};
-        exportarCompetencia(a, {p, competenciaDiario(mes), u"201001"_s, false}, saida);
+        exportarCompetencia(a, {p, competenciaDiario(mes, ano), u"201001"_s, false}, saida);
     }
 }
 
-ResultadoGeracao reconstruirDiario(db::Database& banco)
+ResultadoGeracao reconstruirDiario(db::Database& banco, int ano = 2021)
 {
-    return gerarLancamentosContabeis(banco, ModoGeracao::AteCompetencia, Competencia(12, 2021));
+    return gerarLancamentosContabeis(banco, ModoGeracao::AteCompetencia, Competencia(12, ano));
 }
 
 // A set without the record of its export is imported all the same when
@@ -117,18 +117,37 @@ ResultadoImportacao importarMesDiario(db::Database& banco, const QString& pastaP
                                [](const QString&) { return ResultadoBackup::Realizado; });
 }
 
-// Seeds 1 and 2 of the small generated year.
+// Every row a generated year holds is one the set carries and the import
+// takes: years of every exercise the generator writes, of the small preset
+// and of the whole city's (at a test's size), with and without what the
+// fiscal annexes read, each month back "concluída".
 TEST(IdaVoltaDiario, TwelveMonthsMovedByExportAndImportRebuildTheSameJournal)
 {
     ctx().UnidadeGestora = u"201001"_s;
     ctx().CpfOperador = u"00000000191"_s;
     ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
-    for (const std::uint64_t semente : {1u, 2u}) {
-        SCOPED_TRACE("semente " + std::to_string(semente));
+    const struct {
+        std::uint64_t semente;
+        int ano;
+        bool cidade, fiscal;
+    } casos[] = {{1, 2021, false, false}, {2, 2021, false, true}, {3, 2018, true, false},
+                 {4, 2019, false, true},  {5, 2020, true, true},  {6, 2021, true, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE("semente " + std::to_string(c.semente) + " de " + std::to_string(c.ano) +
+                     (c.cidade ? " (cidade)" : "") + (c.fiscal ? " (fiscal)" : ""));
+        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(c.semente);
+        if (c.cidade) {
+            // The large preset's city, at a few thousand movements.
+            p = gerador::ParametrosGeracao::grande(c.semente);
+            p.movimentos = 3000;
+        }
+        p.ano = c.ano;
+        p.receitasFiscais = c.fiscal;
+        const auto competencia = [&](int mes) { return competenciaDiario(mes, c.ano); };
         QTemporaryDir pasta;
         db::Database a;
-        test::abrirAnoGerado(a, pasta.filePath(u"a.fdb"_s), gerador::ParametrosGeracao::pequeno(semente));
-        const ResultadoGeracao antes = reconstruirDiario(a);
+        test::abrirAnoGerado(a, pasta.filePath(u"a.fdb"_s), p);
+        const ResultadoGeracao antes = reconstruirDiario(a, c.ano);
         ASSERT_FALSE(antes.falhou) << antes.texto.toStdString();
         ASSERT_GT(antes.linhas, 0);
         const auto diarioA = diarioPorConta(a);
@@ -139,17 +158,17 @@ TEST(IdaVoltaDiario, TwelveMonthsMovedByExportAndImportRebuildTheSameJournal)
         ASSERT_GT(a.value(u"select count(*) from TBOBRA where CONTABIL_PCASP is not null"_s).asInteger(), 0);
         ASSERT_GT(a.value(u"select count(*) from TBPCONTAS where ANO_RP is not null"_s).asInteger(), 0);
         ASSERT_GT(a.value(u"select count(*) from TBLANCONTABIL where MSC_AI <> ''"_s).asInteger(), 0);
-        exportarDozeMeses(a, pasta);
+        exportarDozeMeses(a, pasta, c.ano);
 
         db::Database b;
-        test::abrirAnoGerado(b, pasta.filePath(u"b.fdb"_s), gerador::ParametrosGeracao::pequeno(semente));
+        test::abrirAnoGerado(b, pasta.filePath(u"b.fdb"_s), p);
         b.atomically([&](db::Transaction& t) {
             for (int mes = 12; mes >= 1; --mes)
-                excluirDadosCompetencia(b, t, competenciaDiario(mes));
+                excluirDadosCompetencia(b, t, competencia(mes));
         });
         QStringList log;
         for (int mes = 1; mes <= 12; ++mes) {
-            const QString comp = competenciaDiario(mes);
+            const QString comp = competencia(mes);
             ASSERT_EQ(importarMesDiario(b, pasta.path() + u"/"_s, pasta.filePath(comp), comp, log),
                       ResultadoImportacao::Concluida)
                 << mes << "\n"
@@ -160,7 +179,7 @@ TEST(IdaVoltaDiario, TwelveMonthsMovedByExportAndImportRebuildTheSameJournal)
         EXPECT_EQ(linhasTabelaDiario(b, u"TBPCONTAS"_s, u"CODIGO"_s).join(u'\n').toStdString(),
                   contasA.join(u'\n').toStdString());
 
-        const ResultadoGeracao depois = reconstruirDiario(b);
+        const ResultadoGeracao depois = reconstruirDiario(b, c.ano);
         ASSERT_FALSE(depois.falhou) << depois.texto.toStdString();
         EXPECT_EQ(depois.linhas, antes.linhas);
         EXPECT_EQ(depois.empenhosSemRegistro, antes.empenhosSemRegistro);

@@ -29,12 +29,15 @@ struct OrgaoFixo {
     bool pequeno;
     bool incorporado = false;
 };
-// The pension institute is an autarquia previdenciária (PODER "8"): the
-// journal then books the retirements and pensions it pays (elements 01 and
-// 03) as the pension body's own benefits.
+// One órgão of each work group is a "Grupo Distinto" (AUTARQUIA 'S'), as a
+// city marks them so that the login and "Mudar Grupo de Trabalho" offer
+// every group, the chamber's among them. The pension institute is an
+// autarquia previdenciária (PODER "8"): the journal then books the
+// retirements and pensions it pays (elements 01 and 03) as the pension
+// body's own benefits.
 const OrgaoFixo kOrgaos[] = {
-    {"01001", "CAMARA MUNICIPAL", 1, "101001", "1", false, true},
-    {"02001", "SECRETARIA DE ADMINISTRACAO E GABINETE", 2, "201001", "2", false, true},
+    {"01001", "CAMARA MUNICIPAL", 1, "101001", "1", true, true},
+    {"02001", "SECRETARIA DE ADMINISTRACAO E GABINETE", 2, "201001", "2", true, true},
     {"02002", "SECRETARIA MUNICIPAL DE EDUCACAO", 2, "201001", "2", false, true},
     {"02003", "SECRETARIA MUNICIPAL DE OBRAS E URBANISMO", 2, "201001", "2", false, false},
     {"02004", "SECRETARIA MUNICIPAL DE ASSISTENCIA SOCIAL", 2, "201001", "2", false, false},
@@ -44,26 +47,31 @@ const OrgaoFixo kOrgaos[] = {
     {"02008", "SECRETARIA MUNICIPAL DE MEIO AMBIENTE", 2, "201001", "2", false, false},
     {"02009", "SECRETARIA MUNICIPAL DE TRANSPORTES", 2, "201001", "2", false, false},
     {"02010", "SECRETARIA MUNICIPAL DE FINANCAS", 2, "201001", "2", false, false},
-    {"03001", "FUNDO MUNICIPAL DE SAUDE", 3, "301001", "2", false, true},
+    {"03001", "FUNDO MUNICIPAL DE SAUDE", 3, "301001", "2", true, true},
     {"04001", "INSTITUTO DE PREVIDENCIA DOS SERVIDORES", 4, "401001", "8", true, true},
-    {"05001", "FUNDACAO MUNICIPAL DE CULTURA", 5, "501001", "2", false, true, true},
+    {"05001", "FUNDACAO MUNICIPAL DE CULTURA", 5, "501001", "2", true, true, true},
 };
 
 // Each unit with its "Poder/Orgão" of the managing-unit form (the power the
 // MSC reports it under): the chamber, the city hall with its health fund and
 // the foundation whose books it keeps, the pension fund.
+// Each unit's address (street and number, in the city's centre), which the
+// SEFIP file carries for the unit and for its responsible party.
 struct UgFixa {
     const char* ug;
     const char* nome;
     const char* poder;
+    const char* rua;
+    const char* numero;
 };
 const UgFixa kUgs[] = {
-    {"101001", "CAMARA MUNICIPAL DE SAO BENTO DO ORIENTE", "20231"},
-    {"201001", "PREFEITURA MUNICIPAL DE SAO BENTO DO ORIENTE", "10131"},
-    {"301001", "FUNDO MUNICIPAL DE SAUDE DE SAO BENTO", "10131"},
-    {"401001", "INSTITUTO DE PREVIDENCIA DE SAO BENTO", "10132"},
-    {"501001", "FUNDACAO MUNICIPAL DE CULTURA DE SAO BENTO", "10131"},
+    {"101001", "CAMARA MUNICIPAL DE SAO BENTO DO ORIENTE", "20231", "RUA JOAO PESSOA", "120"},
+    {"201001", "PREFEITURA MUNICIPAL DE SAO BENTO DO ORIENTE", "10131", "PRACA DA INDEPENDENCIA", "1"},
+    {"301001", "FUNDO MUNICIPAL DE SAUDE DE SAO BENTO", "10131", "RUA PADRE IBIAPINA", "45"},
+    {"401001", "INSTITUTO DE PREVIDENCIA DE SAO BENTO", "10132", "AVENIDA GETULIO VARGAS", "310"},
+    {"501001", "FUNDACAO MUNICIPAL DE CULTURA DE SAO BENTO", "10131", "RUA DO ROSARIO", "78"},
 };
+const QString kCepMunicipio = QStringLiteral("58865000");
 // The municipality's IBGE code (a code of the state's range), line 1 of the MSC.
 const QString kCodigoMunicipio = QStringLiteral("2513703");
 
@@ -212,6 +220,7 @@ const FonteFixa kFontes[] = {
     {"213", "Transferencias Fundo a Fundo de Recursos do SUS provenientes do Governo Estadual"},
     {"112", "Transferencias do FUNDEB - Impostos 70%"},
     {"113", "Transferencias do FUNDEB - Impostos 30%"},
+    {"115", "Transferencias do FUNDEB 30% - Complementacao da Uniao - VAAF"},
     {"190", "Outros Recursos Vinculados a Educacao"},
     {"214", "Transferencias Fundo a Fundo de Recursos do SUS"},
     {"410", "Recursos vinculados ao RPPS - Fundo em Capitalizacao"},
@@ -457,7 +466,9 @@ void montarCadastros(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p, int c
                QStringLiteral("%1").arg(m.acoes.size() + 1, 6, 10, QLatin1Char('0'))};
         m.acoes.push_back(a);
         for (const QString& token : fontes.split(u' ')) {
-            const QString fonte = token.section(u':', 0, 0);
+            QString fonte = token.section(u':', 0, 0);
+            if (fonte == u"113")
+                fonte = fonteComplementoFundeb(m.ano);
             // The VAAT complement to the FUNDEB began in 2021.
             if ((fonte == u"118" || fonte == u"119") && !(m.fiscal && m.ano >= 2021))
                 continue;
@@ -518,8 +529,10 @@ void montarCadastros(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p, int c
         // the FUNDEB's transfers, where the education annex of that year reads it.
         if (m.ano == 2018 && stn.startsWith(QLatin1String(kComplementoFundeb)))
             stn = QString::fromLatin1(kComplementoFundeb2018) + stn.mid(8);
-        m.receitas.push_back(
-            {QString::fromLatin1(r.codigo), stn, QString::fromLatin1(r.descr), QString::fromLatin1(r.fonte), r.peso});
+        QString fonte = QString::fromLatin1(r.fonte);
+        if (stn.startsWith(QLatin1String(kComplementoFundeb)))
+            fonte = fonteComplementoFundeb(m.ano);
+        m.receitas.push_back({QString::fromLatin1(r.codigo), stn, QString::fromLatin1(r.descr), fonte, r.peso});
     }
     m.receitaISS = QStringLiteral("1114511100");
     m.receitaIRRF = QStringLiteral("1113031100");
@@ -620,6 +633,39 @@ void montarCadastros(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p, int c
     }
 }
 
+QString subelementoDoEmpenho(const QString& ndesp, const QString& funcao, int nemp)
+{
+    struct Peso {
+        const char* sub;
+        int peso;
+    };
+    static const Peso k30[] = {{"016", 5}, {"007", 4}, {"001", 4}, {"021", 3}, {"039", 2}, {"099", 2}};
+    static const Peso k30Saude[] = {{"009", 5}, {"036", 2}, {"016", 2}, {"021", 1}};
+    static const Peso k36[] = {{"035", 5}, {"099", 3}, {"001", 2}};
+    static const Peso k39[] = {{"043", 3}, {"047", 2}, {"078", 3}, {"017", 2}, {"090", 1}, {"099", 3}, {"001", 1}};
+    const QString elemento = ndesp.mid(4, 2);
+    auto sortear = [nemp](const auto& tabela) {
+        int total = 0;
+        for (const Peso& p : tabela)
+            total += p.peso;
+        // Knuth's multiplicative hash: neighbouring numbers spread over the table.
+        int k = int((std::uint64_t(std::uint32_t(nemp)) * 2654435761ULL >> 16) % std::uint64_t(total));
+        for (const Peso& p : tabela) {
+            if (k < p.peso)
+                return QString::fromLatin1(p.sub);
+            k -= p.peso;
+        }
+        return QStringLiteral("001");
+    };
+    if (elemento == u"30")
+        return funcao == u"10" ? sortear(k30Saude) : sortear(k30);
+    if (elemento == u"36")
+        return sortear(k36);
+    if (elemento == u"39")
+        return sortear(k39);
+    return QStringLiteral("001");
+}
+
 void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t, ResumoGeracao& r)
 {
     const QDate cadastro(m.ano, 1, 2);
@@ -630,8 +676,10 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
     };
 
     Insercao empresa(banco, t, QStringLiteral("TBEMPRESA"),
-                     {"CNPJ", "RAZSOC", "UND_GESTORA", "NOMERESUMIDO", "CIDADE", "UF", "GESTOR", "CONTADOR", "CRC",
-                      "MSC_PO", "CODMUNICIPIO", "CPF_GESTOR", "NOMERESP", "CPFRESP"});
+                     {"CNPJ",     "RAZSOC",     "UND_GESTORA", "NOMERESUMIDO", "CIDADE",       "UF",
+                      "GESTOR",   "CONTADOR",   "CRC",         "MSC_PO",       "CODMUNICIPIO", "CPF_GESTOR",
+                      "NOMERESP", "CPFRESP",    "RUA",         "NUMERO",       "BAIRRO",       "CEP",
+                      "RUARESP",  "NUMERORESP", "BAIRRORESP",  "CIDADERESP",   "CEPRESP",      "UFRESP"});
     bool primeira = true;
     const std::uint64_t semente = sementeDaEntidade(m);
     Sorteio cnpjs(semente); // the other units' CNPJs follow from the city's
@@ -645,13 +693,30 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
             usada = usada || o.ug == QLatin1String(u.ug);
         if (!usada)
             continue;
-        empresa.gravar({primeira ? m.cnpjEntidade : gerarCnpj(cnpjs), QString::fromLatin1(u.nome).left(40),
-                        QString::fromLatin1(u.ug), QString::fromLatin1(u.nome).left(40),
-                        QStringLiteral("SAO BENTO DO ORIENTE"), QStringLiteral("PB"),
-                        QStringLiteral("GESTOR MUNICIPAL"), QStringLiteral("CONTADOR RESPONSAVEL"),
-                        QStringLiteral("PB-012345/O"), QString::fromLatin1(u.poder), kCodigoMunicipio,
-                        cpfGestor[QString::fromLatin1(u.ug)] = gerarCpf(cpfs), QStringLiteral("CONTADOR RESPONSAVEL"),
-                        gerarCpf(cpfs)});
+        empresa.gravar({primeira ? m.cnpjEntidade : gerarCnpj(cnpjs),
+                        QString::fromLatin1(u.nome).left(40),
+                        QString::fromLatin1(u.ug),
+                        QString::fromLatin1(u.nome).left(40),
+                        QStringLiteral("SAO BENTO DO ORIENTE"),
+                        QStringLiteral("PB"),
+                        QStringLiteral("GESTOR MUNICIPAL"),
+                        QStringLiteral("CONTADOR RESPONSAVEL"),
+                        QStringLiteral("PB-012345/O"),
+                        QString::fromLatin1(u.poder),
+                        kCodigoMunicipio,
+                        cpfGestor[QString::fromLatin1(u.ug)] = gerarCpf(cpfs),
+                        QStringLiteral("CONTADOR RESPONSAVEL"),
+                        gerarCpf(cpfs),
+                        QString::fromLatin1(u.rua),
+                        QString::fromLatin1(u.numero),
+                        QStringLiteral("CENTRO"),
+                        kCepMunicipio,
+                        QString::fromLatin1(u.rua),
+                        QString::fromLatin1(u.numero),
+                        QStringLiteral("CENTRO"),
+                        QStringLiteral("SAO BENTO DO ORIENTE"),
+                        kCepMunicipio,
+                        QStringLiteral("PB")});
         conta(empresa);
         primeira = false;
     }

@@ -37,6 +37,22 @@ void equilibrarOrcamento(db::Database& banco, db::Transaction& t, int ano);
 // registered with the year's registries as a first commitment registers it.
 inline constexpr int kTipoServicoGerado = 1;
 
+// The sub-element (TBSUBELEMENTO, as a new year ships it) a city books a
+// commitment of `ndesp` under: for consumables (30) office supplies, food,
+// fuel, cleaning, vehicle parts and, in health, medicines; for services of
+// persons (36) and firms (39) the administrative support, electricity,
+// communication, cleaning, upkeep of equipment and the others. Drawn from
+// the commitment's number, so that it leaves the year's draw as it was; "001"
+// for the other elements. Never the works' sub-elements (36.030, 39.044).
+QString subelementoDoEmpenho(const QString& ndesp, const QString& funcao, int nemp);
+
+// The SUBELEMENTO of a commitment of the nature :ndesp copied in SQL from a
+// row of TBEMPENHO: the row's own when of the same element, else "001",
+// which every element the year commits registers.
+inline const QString kSqlSubelementoDoElemento =
+    QStringLiteral("iif(substring(TBEMPENHO.NDESP from 5 for 2) = substring(cast(:ndesp as char(10)) from 5 for 2), "
+                   "TBEMPENHO.SUBELEMENTO, '001')");
+
 // The OBRA, BENS, NUMEROOBRA and NUMEROBENS of a commitment of the nature
 // :ndesp copied in SQL from a row of TBEMPENHO, as the commitment form asks
 // for them: element 51 names a work of its órgão's managing unit, 52 and 61

@@ -127,11 +127,12 @@ std::int64_t bancoDaFonte(const ModeloAno& m, db::Database& banco, db::Transacti
 }
 
 int acrescerAberturaDoBanco(const ModeloAno& m, db::Database& banco, db::Transaction& t, std::int64_t conta,
-                            Currency valor)
+                            const QString& fonte, Currency valor)
 {
-    return banco.execute(QStringLiteral("update TBCAIXA set VALOR = VALOR + :v where RD = 0 and OE = 0 and CODCONTA = "
-                                        ":conta and CHAVE = :conversor"),
-                         {{"v", valor}, {"conta", conta}, {"conversor", m.contaResultadoAnterior}}, &t);
+    const db::Params p{{"v", valor}, {"conta", conta}, {"conversor", m.contaResultadoAnterior}, {"fonte", fonte}};
+    return banco.execute(QStringLiteral("update TBCAIXA set VALOR = VALOR + :v where RD = 0 and OE = 0 and "
+                                        "CODCONTA = :conta and CHAVE = :conversor and TPPAGO = :fonte"),
+                         p, &t);
 }
 
 } // namespace tavrin::gerador

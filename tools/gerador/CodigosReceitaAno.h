@@ -38,11 +38,12 @@ std::int64_t contaBancoComo(db::Database& banco, db::Transaction& t, int modelo,
 // made before, or a new one like the group's ordinary bank.
 std::int64_t bancoDaFonte(const ModeloAno& m, db::Database& banco, db::Transaction& t, int grupo, const QString& fonte,
                           ResumoGeracao& r);
-// Raises the opening balance of bank account `conta` (its row against the
-// net-equity converter) by `valor`: the cash the previous exercise left for
-// what opens with it (restos a pagar inscribed on the bank, withholdings not
-// yet paid over). Answers the rows raised (0: the bank opens with none).
+// Raises the opening balance of bank account `conta` in `fonte` (its row
+// against the net-equity converter) by `valor`: the cash the previous
+// exercise left for what opens with it (restos a pagar inscribed on the bank,
+// withholdings not yet paid over). Answers the rows raised (0: the bank opens
+// with none of the fonte, and the caller writes its opening).
 int acrescerAberturaDoBanco(const ModeloAno& m, db::Database& banco, db::Transaction& t, std::int64_t conta,
-                            Currency valor);
+                            const QString& fonte, Currency valor);
 
 } // namespace tavrin::gerador

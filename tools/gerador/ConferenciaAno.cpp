@@ -189,6 +189,20 @@ select UND_GESTORA, coalesce(MSC_PO, ''), coalesce(CODMUNICIPIO, '') from TBEMPR
  where coalesce(MSC_PO, '') not in (%1) or char_length(trim(coalesce(CODMUNICIPIO, ''))) <> 7
  order by UND_GESTORA)");
 
+// Units without the address the SEFIP file carries for the unit and for its
+// responsible party: street, number, district and a CEP of eight digits.
+const QString kSqlUnidadesSemEndereco = QStringLiteral(R"(
+select UND_GESTORA from TBEMPRESA
+ where trim(coalesce(RUA, '')) = '' or trim(coalesce(NUMERO, '')) = '' or trim(coalesce(BAIRRO, '')) = ''
+    or char_length(trim(coalesce(CEP, ''))) <> 8 or trim(coalesce(RUARESP, '')) = ''
+    or trim(coalesce(BAIRRORESP, '')) = '' or char_length(trim(coalesce(CEPRESP, ''))) <> 8
+ order by UND_GESTORA)");
+
+// Work groups none of whose órgãos is a "Grupo Distinto": the login and
+// "Mudar Grupo de Trabalho" list only those.
+const QString kSqlGruposSemOrgaoDistinto = QStringLiteral(R"(
+select GRUPO_CONT from TBORGAO group by GRUPO_CONT having max(AUTARQUIA) <> 'S' order by GRUPO_CONT)");
+
 const QString kSqlDividasSemJuros = QStringLiteral(R"(
 select d.ID_DIVIDA from TBDIVIDACONSOLIDADA d
  where not exists (select 1 from TBJUROS_DIVIDA j where j.ID_DIVIDA = d.ID_DIVIDA))");
@@ -300,7 +314,12 @@ select e.NEMP, e.TPSERVICO from TBEMPENHO e
  where not exists (select 1 from TBTPSERVICODESP t where t.CODIGO = e.TPSERVICO))");
 // The converter account of net equity the opening rows are written against.
 const int kContaConversora = 206;
-const QString kSqlConversora = QStringLiteral(R"(select CONTABIL_PCASP from TBPCONTAS where CODIGO = :conta)");
+// The converter as the chart's window keeps one: "7 - Interferencial",
+// "Conta de Transferência" 0, on PCASP 237110200, with its fontes.
+const QString kSqlConversora = QStringLiteral(R"(
+select CONTABIL_PCASP, TIPOCONTA, coalesce(TRANSFERENCIA, 0),
+       (select count(*) from TBTPPAGO f where f.PCONTAS = p.CODIGO and f.ATIVA = 'S')
+  from TBPCONTAS p where CODIGO = :conta)");
 const QString kSqlAberturasSemConversora = QStringLiteral(R"(
 select CODIGO from TBCAIXA where RD = 0 and OE = 0 and CODCONTA <> :conta and CHAVE <> :conta)");
 
@@ -460,12 +479,37 @@ const QString kSqlEstornosLiqDaDivida = QStringLiteral(R"(
 select count(*) from TBESTORNOLIQ l join TBEMPENHO e on e.NEMP = l.EMPENHO
  where substring(e.NDESP from 5 for 2) in ('71', '72', '73', '74', '75', '76', '77', '91')
    and exists (select 1 from TBDIVIDACONSOLIDADA d where d.ID_DIVIDA = e.DIVIDACONSOLIDADA))");
-// Commitments of an appropriation the budget does not have.
+// Commitments of an appropriation the budget does not have: the commitment
+// form offers only the year's appropriations.
 const QString kSqlEmpenhosSemDotacao = QStringLiteral(R"(
-select e.NEMP, e.FUNCAO, e.SUBFUNCAO from TBEMPENHO e
+select e.NEMP, e.ORGAO || '.' || e.FUNCAO || '.' || e.SUBFUNCAO || '.' || e.PROGRAMA || '.' || e.ACAO || '.' ||
+       e.NDESP || '.' || e.FONTE
+  from TBEMPENHO e
  where not exists (select 1 from TBLOADESPESAS d where d.ANOLOA = e.ANOLOA and d.ORGAO = e.ORGAO
                      and d.FUNCAO = e.FUNCAO and d.SUBFUNCAO = e.SUBFUNCAO and d.PROGRAMA = e.PROGRAMA
                      and d.ACAO = e.ACAO and d.NDESP = e.NDESP and d.FONTE = e.FONTE))");
+// Appropriations without the amounts the budget form demands: the proposal
+// and the law (zero for a special credit's), and some credit to spend.
+const QString kSqlDotacoesSemValores = QStringLiteral(R"(
+select ORGAO || '.' || FUNCAO || '.' || SUBFUNCAO || '.' || PROGRAMA || '.' || ACAO || '.' || NDESP || '.' || FONTE
+  from TBLOADESPESAS
+ where ANOLOA = :ano
+   and (VL_PROPOSTA is null or VL_LEIATUAL is null
+        or coalesce(VL_LEIATUAL, 0) + coalesce(VL_SUP, 0) + coalesce(VL_ESP, 0) + coalesce(VL_EXT, 0)
+           + coalesce(VL_REMANDEB, 0) <= 0))");
+// Commitments and restos a pagar whose sub-element is not one of their
+// element's (TBSUBELEMENTO), where the element has any: the commitment form
+// offers only those.
+const QString kSqlSubelementosForaDoCadastro = QStringLiteral(R"(
+select 'Empenho', x.NEMP, x.NDESP, x.SUBELEMENTO from TBEMPENHO x
+ where exists (select 1 from TBSUBELEMENTO s where s.COD_ELEMENTO = substring(x.NDESP from 5 for 2))
+   and not exists (select 1 from TBSUBELEMENTO s where s.COD_ELEMENTO = substring(x.NDESP from 5 for 2)
+                     and s.COD_SUBELEMENTO = x.SUBELEMENTO)
+union all
+select 'Resto a pagar', x.NEMP, x.NDESP, x.SUBELEMENTO from TBRESTOSAPG x
+ where exists (select 1 from TBSUBELEMENTO s where s.COD_ELEMENTO = substring(x.NDESP from 5 for 2))
+   and not exists (select 1 from TBSUBELEMENTO s where s.COD_ELEMENTO = substring(x.NDESP from 5 for 2)
+                     and s.COD_SUBELEMENTO = x.SUBELEMENTO))");
 
 struct Movimento {
     QDate data;
@@ -585,6 +629,17 @@ void conferirCadastros(db::Database& banco, int ano, Falhas& falha)
     QStringList poderes;
     for (const QString& p : kPoderesOrgao)
         poderes << u'\'' + p.left(5) + u'\'';
+    abrir(kSqlUnidadesSemEndereco);
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("endereco"),
+              QStringLiteral("Unidade gestora %1 sem o endereço (rua, número, bairro e CEP) que a SEFIP leva")
+                  .arg(q.field(0).asString()));
+    abrir(kSqlGruposSemOrgaoDistinto);
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("grupo distinto"),
+              QStringLiteral("Grupo de trabalho %1 sem órgão de \"Grupo Distinto\" = \"Sim\": \"Mudar Grupo de "
+                             "Trabalho\" não o oferece")
+                  .arg(q.field(0).asString()));
     abrir(kSqlUnidadesSemPoder.arg(poderes.join(u',')));
     for (; !q.eof(); q.next())
         falha(QStringLiteral("unidade"), QStringLiteral("Unidade gestora %1 com Poder/Orgão '%2' e município '%3'")
@@ -724,8 +779,17 @@ void conferirArquivosExternos(db::Database& banco, int ano, Falhas& falha)
                       .arg(tipo)
                       .arg(q.field(4).asString()));
     }
-    if (!banco.value(kSqlConversora, {{"conta", kContaConversora}}).asString().startsWith(u"23"))
+    abrir(kSqlConversora, {{"conta", kContaConversora}});
+    if (q.eof() || !q.field(0).asString().startsWith(u"23"))
         falha(QStringLiteral("conversora"), QStringLiteral("Falta a conta conversora 0206 do patrimônio líquido"));
+    else if (q.field(0).asString() != u"237110200" || q.field(1).asString() != u"7" || q.field(2).asInt() != 0 ||
+             q.field(3).asInt() == 0)
+        falha(QStringLiteral("conversora"),
+              QStringLiteral("Conversora 0206 na conta PCASP %1, tipo '%2', transferência %3, %4 fonte(s): a "
+                             "importação pede 237110200, \"7 - Interferencial\", transferência 0 e uma fonte")
+                  .arg(q.field(0).asString(), q.field(1).asString())
+                  .arg(q.field(2).asInt())
+                  .arg(q.field(3).asInt()));
     abrir(kSqlAberturasSemConversora, {{"conta", kContaConversora}});
     for (; !q.eof(); q.next())
         falha(QStringLiteral("conversora"),
@@ -909,7 +973,7 @@ void conferirRestosEPassagens(db::Database& banco, Falhas& falha)
 // budget row, the budget law (with its value) and the LDO, the managers' and
 // officers' CPFs, the restos' earlier-exercise columns; the collection of
 // dívida ativa, fines and interest, and a debt element's restos paid.
-void conferirRegistrosDoAno(db::Database& banco, int ano, Falhas& falha, QStringList& avisos)
+void conferirRegistrosDoAno(db::Database& banco, int ano, Falhas& falha)
 {
     db::Query q(banco);
     auto abrir = [&](const QString& sql, const db::Params& p = {}) { abrirConsulta(q, sql, p); };
@@ -1022,10 +1086,18 @@ void conferirRegistrosDoAno(db::Database& banco, int ano, Falhas& falha, QString
 
     abrir(kSqlEmpenhosSemDotacao);
     for (; !q.eof(); q.next())
-        avisos << QStringLiteral(
-                      "Empenho %1 sem dotação no orçamento (função %2, subfunção %3): mantido de propósito, "
-                      "os Anexos I e II do RREO leem uma despesa de função sem dotação; o \"Atualizar\" o acusa")
-                      .arg(q.field(0).asString(), q.field(1).asString(), q.field(2).asString());
+        falha(QStringLiteral("sem dotacao"), QStringLiteral("Empenho %1 sem a dotação %2 no orçamento do ano")
+                                                 .arg(q.field(0).asString(), q.field(1).asString()));
+    abrir(kSqlDotacoesSemValores, {{"ano", QString::number(ano)}});
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("dotacao sem valores"),
+              QStringLiteral("Dotação %1 sem a proposta, a lei ou crédito algum").arg(q.field(0).asString()));
+    abrir(kSqlSubelementosForaDoCadastro);
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("subelemento"),
+              QStringLiteral("%1 %2 do elemento %3 com o subelemento '%4', que não está cadastrado no elemento")
+                  .arg(q.field(0).asString(), q.field(1).asString(), q.field(2).asString().mid(4, 2),
+                       q.field(3).asString()));
 }
 
 // The cash of each bank, exercise (FT_EXERCICIO) and fonte (TPPAGO) at the
@@ -1093,6 +1165,36 @@ void conferirCaixaPorFonte(db::Database& banco, Falhas& falha)
                     .arg(std::get<1>(k))
                     .arg(std::get<2>(k), q.field(3).asDate().toString(QStringLiteral("dd/MM/yyyy")), dinheiro(saldo)));
         }
+    }
+}
+
+// What a bound resource received in the year (its budget receipts net of
+// reversals and deductions) and what the year paid from it (payments of the
+// exercise's commitments at their gross, net of reversals).
+const QString kSqlRecebidoEPagoPorFonte = QStringLiteral(R"(
+select TPPAGO,
+       sum(iif(RD = 1 and OE = 1 and RETENCAO = 'N',
+               iif(TPLANCAMENTO = 1, 1, -1) * iif(coalesce(TIPO_LAN_REC, 1) = 1, VALOR, -VALOR), 0)),
+       sum(iif(RD = 2 and OE = 1, iif(TPLANCAMENTO = 1, VL_EMP, -VL_EMP), 0))
+  from TBCAIXA
+ where TPPAGO in ('111', '211', '112', '113', '115', '118', '119', '214')
+ group by TPPAGO)");
+
+// A city spends its bound resources within the year they arrive: the
+// constitutional minimums' (the taxes of health and education, the FUNDEB
+// and the Union's complements) and the SUS transfers, at least half paid.
+void conferirVinculadasGastas(db::Database& banco, Falhas& falha)
+{
+    db::Query q(banco);
+    abrirConsulta(q, kSqlRecebidoEPagoPorFonte, {});
+    for (; !q.eof(); q.next()) {
+        const QString fonte = q.field(0).asString().trimmed();
+        const Currency recebido = q.field(1).asCurrency(), pago = q.field(2).asCurrency();
+        if (recebido > Currency() && pago.cents() * 100 < recebido.cents() * kPagoMinimoVinculada)
+            falha(QStringLiteral("vinculada gasta"),
+                  QStringLiteral("Fonte %1 paga no ano %2 do que recebeu, %3: abaixo de %4 %")
+                      .arg(fonte, dinheiro(pago), dinheiro(recebido))
+                      .arg(kPagoMinimoVinculada));
     }
 }
 
@@ -1809,7 +1911,7 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
 
     // The free balance at the end of each day with a commitment, with the
     // credits dated up to that day, of the appropriations of the budget (a
-    // commitment with no appropriation is the fiscal fixture's own).
+    // commitment with no appropriation is a failure of its own, above).
     abrir(q, sqlMovimentosDotacao(), {{"ano", QString::number(ano)}});
     {
         QStringList chave;
@@ -1864,9 +1966,10 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
     conferirTesouraria(banco, falha);
     conferirRepassesEFundeb(banco, falha);
     conferirRestosEPassagens(banco, falha);
-    conferirRegistrosDoAno(banco, ano, falha, c.avisos);
+    conferirRegistrosDoAno(banco, ano, falha);
     conferirPrevidenciaOrcamentoEEmpenhos(banco, ano, falha);
     conferirCaixaPorFonte(banco, falha);
+    conferirVinculadasGastas(banco, falha);
     conferirBancoDaFonte(banco, falha);
     conferirDecretosEDias(banco, falha);
     conferirCoberturaDasFontes(banco, ano, falha);
@@ -1885,6 +1988,14 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
         if (!l.cumprido())
             falha(QStringLiteral("limite ") + l.nome,
                   QStringLiteral("Limite %1: %2 sobre %3").arg(l.linha(), dinheiro(l.valor), dinheiro(l.base)));
+    // What the FUNDEB received and did not apply, from 2021: a negative
+    // figure is spending beyond the fund's receipts (the Union's complement
+    // received on a fonte the annex does not read among them).
+    for (const LimiteAno& l : c.limites)
+        if (ano >= 2021 && l.nome == u"fundeb nao aplicado" && l.valor < Currency())
+            falha(QStringLiteral("fundeb nao aplicado"),
+                  QStringLiteral("FUNDEB recebido e não aplicado negativo (%1): %2 sobre %3")
+                      .arg(l.origem, dinheiro(l.valor), dinheiro(l.base)));
     conferirPisoDoLegislativo(banco, c.limites, falha);
     for (const LinhaCaixaNegativa& l : d.caixaNegativo)
         falha(QStringLiteral("caixa por fonte"),
@@ -1926,8 +2037,6 @@ QString relatorioConferencia(const std::vector<TotalTabela>& totais, const Resul
         r += QStringLiteral("Limite ") + l.linha() + u'\n';
     for (const QString& f : c.falhas)
         r += QStringLiteral("  ") + f + u'\n';
-    for (const QString& a : c.avisos)
-        r += QStringLiteral("  aviso: ") + a + u'\n';
     return r;
 }
 

@@ -35,7 +35,6 @@ std::vector<TotalTabela> totaisPorTabela(db::Database& banco);
 
 struct ResultadoConferencia {
     QStringList falhas; // one line per broken rule (at most a few per rule)
-    QStringList avisos; // what the year keeps on purpose though a form would not write it
     int empenhos = 0, dotacoes = 0, pagamentos = 0, restos = 0;
     std::vector<LimiteAno> limites; // the year's figure of each limit, met or not
     bool ok() const { return falhas.isEmpty(); }
@@ -97,9 +96,21 @@ struct ResultadoConferencia {
 // to 2020, 70 % from 2021) minimums and the executive's (54 %) and
 // legislative's (6 %) personnel within their share (LimitesAno.h), the
 // legislative's not under 0,25 % of the current net revenue where the year
-// budgets a legislature (a chamber that kept no staff). A
-// commitment with no appropriation is reported in `avisos`.
+// budgets a legislature (a chamber that kept no staff); every commitment on an
+// appropriation of the budget, every appropriation with its proposal, its law
+// and some credit, every commitment's and resto's sub-element one of its
+// element's; the net-equity converter an interferential account ("7", no
+// transfer) of PCASP 237110200 with a fonte.
 ResultadoConferencia conferirAno(db::Database& banco, int ano);
+
+// The share of what a bound resource receives in the year that the year
+// pays from it, in percent, at least: the constitutional minimums' fontes
+// (111, 211, the FUNDEB's 112 and 113 and the Union's complements 115, 118
+// and 119) and the SUS transfers (214), planned at 96 to 98,5 % of their
+// receipts and spent through the year as a city spends its other resources.
+// A small fonte bought quarterly leaves its last purchase unpaid at the
+// year's end, a quarter of it or more.
+inline constexpr std::int64_t kPagoMinimoVinculada = 50;
 
 // A chamber keeps a staff: the legislative's personnel among `limites`
 // (as the RGF Anexo I prints it, over the current net revenue) under 0,25 %

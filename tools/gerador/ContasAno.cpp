@@ -153,7 +153,7 @@ void gravarContas(const ModeloAno& m, db::Database& banco, db::Transaction& t, R
         {m.contaEmpenhosAPagar, "EMPENHOS A PAGAR DO EXERCICIO", kPcaspEmpenhosAPagar, 0, "S", "3", "0"},
         {m.contaRestos, "RESTOS A PAGAR - FORNECEDORES", kPcaspRestosFornecedores, 4, "N", "6", "0"},
         {m.contaRestosPessoal, "RESTOS A PAGAR - PESSOAL", kPcaspRestosPessoal, 4, "N", "6", "0"},
-        {m.contaResultadoAnterior, "CONVERSOR DO PATRIMONIO LIQUIDO", kPcaspResultadoAnterior, 0, "N", "3", "0"},
+        {m.contaResultadoAnterior, "CONVERSOR DO PATRIMONIO LIQUIDO", kPcaspResultadoAnterior, 0, "N", "7", "0"},
         {m.contaDepositos, "DEPOSITOS E CAUCOES", kPcaspDepositos, 1, "N", "5", "0"},
         {m.contaISS, "ISS RETIDO NA FONTE", kPcaspIss, 1, "N", "5", "1"},
         {m.contaIRRF, "IRRF RETIDO NA FONTE", kPcaspIrrf, 1, "N", "5", "2"},

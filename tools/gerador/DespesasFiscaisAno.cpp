@@ -57,9 +57,6 @@ const std::pair<const char*, const char*> kNaturezasRREO[] = {
 
 const QString kPatronal = QStringLiteral("3190130000");
 const QString kPatronalIntra = QStringLiteral("3191130000");
-// A function and subfunction the year's budget never appropriates.
-const QString kFuncaoSemDotacao = QStringLiteral("11");
-const QString kSubfuncaoSemDotacao = QStringLiteral("334");
 
 const QString kSqlNivelReceita =
     QStringLiteral("insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) select cast(:c as varchar(10)), "
@@ -103,11 +100,12 @@ insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAM
                        DATACAD, ANOLOA, OPERADOR, DETALHE_FT)
 select cast(:nemp as integer), cast(:data as date), FORNECEDOR, ORGAO, cast(:funcao as char(2)),
        cast(:subfuncao as char(3)), cast(:programa as char(4)), cast(:acao as char(4)), cast(:ndesp as char(10)),
-       cast(:fonte as char(3)), SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, cast(:valor as numeric(15,2)), 0,
+       cast(:fonte as char(3)), %1, TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, cast(:valor as numeric(15,2)), 0,
        'N', 'N', cast(:historico as varchar(100)), cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR,
        DETALHE_FT
   from TBEMPENHO
- where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))");
+ where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))")
+                                      .arg(kSqlSubelementoDoElemento);
 
 } // namespace
 
@@ -293,14 +291,6 @@ void gravarDespesasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
                                                              {"mmaa", dezembro},
                                                              {"operador", m.operador}},
                                                             &t));
-    }
-
-    // Expense of a function the budget has no appropriation for.
-    if (!modelos.empty()) {
-        QStringList k = modelos.front();
-        k[1] = kFuncaoSemDotacao;
-        k[2] = kSubfuncaoSemDotacao;
-        empenhar(k, QStringLiteral("3390390000"), Currency::fromCents(345678));
     }
 }
 

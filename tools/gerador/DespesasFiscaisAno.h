@@ -6,8 +6,7 @@
 // 99 among them; intra-budget (modality 91) appropriations twinned on the
 // patronal contributions, committed in December (the settlement of the
 // employer's contribution to the city's own pension regime, a few percent
-// of what the órgão paid its staff) and partly liquidated; a
-// December commitment in a function without appropriation; and the part of
+// of what the órgão paid its staff) and partly liquidated; and the part of
 // the supplementary decrees funded by the previous year's surplus
 // (VALOR_SF, half of each funded by annulling another appropriation, as far
 // as its fonte's surplus goes, taken from that annulment). New commitments take the next number of their

@@ -39,11 +39,11 @@ insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAM
                        DATACAD, ANOLOA, OPERADOR, DETALHE_FT)
 select cast(:nemp as integer), cast(:data as date), FORNECEDOR, ORGAO, '12', cast(:subfuncao as char(3)),
        cast(:programa as char(4)), cast(:acao as char(4)), cast(:ndesp as char(10)), cast(:fonte as char(3)),
-       SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, '2', cast(:valor as numeric(15,2)), 0, %1,
+       %2, TPCREDOR, TPSERVICO, TPEMPENHO, '2', cast(:valor as numeric(15,2)), 0, %1,
        'EDUCACAO BASICA - FUNDEB', cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR, DETALHE_FT
   from TBEMPENHO
  where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))")
-                                      .arg(kSqlObraEBemDoElemento);
+                                      .arg(kSqlObraEBemDoElemento, kSqlSubelementoDoElemento);
 
 const char* const kRendimentos = "1321001100"; // STN 1321001101
 
@@ -103,15 +103,18 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
             {kRendimentos, "118", "RENDIMENTOS DO FUNDEB VAAT", "118"},
             {kRendimentos, "119", "RENDIMENTOS DO FUNDEB VAAT", "119"},
             {kRendimentos, "151", "RENDIMENTOS DO FUNDEB IMPOSTOS", "112"},
-            {kRendimentos, "152", "RENDIMENTOS DO FUNDEB VAAF", "113"},
+            {kRendimentos, "152", "RENDIMENTOS DO FUNDEB VAAF", nullptr},
         };
-        const auto recebido = [&](const char* fonte) {
+        // The VAAF complement yields on the year's complement fonte.
+        const QString complemento = fonteComplementoFundeb(m.ano);
+        const auto recebidoDe = [&](const QString& fonte) {
             return banco
                 .value(QStringLiteral("select coalesce(sum(iif(TPLANCAMENTO = 1, VALOR, -VALOR)), 0) from TBCAIXA "
                                       "where RD = 1 and OE = 1 and TIPO_LAN_REC = 1 and TPPAGO = :f"),
-                       {{"f", QString::fromLatin1(fonte)}}, &t)
+                       {{"f", fonte}}, &t)
                 .asCurrency();
         };
+        const auto recebido = [&](const char* fonte) { return recebidoDe(QString::fromLatin1(fonte)); };
         // The education spends them: they land on its banks of their fontes.
         int grupoEducacao = 2;
         for (const Dotacao& d : m.dotacoes)
@@ -125,7 +128,7 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
             const QString receita = QString::fromLatin1(x.codigo);
             const QString fonte = QString::fromLatin1(x.fonte);
             const std::int64_t bancoFonte = bancoDaFonte(m, banco, t, grupoEducacao, fonte, r);
-            const std::int64_t base = recebido(x.rende).cents();
+            const std::int64_t base = x.rende ? recebido(x.rende).cents() : recebidoDe(complemento).cents();
             const Currency previsto = Currency::fromCents(std::max<std::int64_t>(1200, base * 6 / 1000));
             loa.gravar({receita, QDate(m.ano, 1, 2), previsto, previsto, ano, QStringLiteral("201001"), fonte,
                         m.operador, 1, kVersaoReceitaFiscal});
@@ -300,11 +303,11 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
          "DATACAD", "OPERADOR", "DETALHE_FT", "ID",           "FT_EXERCICIO", "ATRIBUTO_SF_DEB", "ATRIBUTO_SF_CRED"});
     auto bancoDosRestos = [&](const QString& fonte, Currency restos) -> std::int64_t {
         const auto b = m.contaBanco.find({grupo, fonte});
-        if (b != m.contaBanco.end()) {
-            acrescerAberturaDoBanco(m, banco, t, b->second, restos);
+        if (b != m.contaBanco.end() && acrescerAberturaDoBanco(m, banco, t, b->second, fonte, restos) > 0)
             return b->second;
-        }
-        const std::int64_t conta = contaBancoComo(banco, t, m.banco(grupo, QStringLiteral("001")), fonte, r);
+        const std::int64_t conta = b != m.contaBanco.end()
+                                       ? b->second
+                                       : contaBancoComo(banco, t, m.banco(grupo, QStringLiteral("001")), fonte, r);
         const QDate abertura(m.ano, 1, 1);
         aberturas.gravar({++codigo,
                           m.contaResultadoAnterior,

@@ -393,7 +393,9 @@ void ExecucaoAno::planejar(int movimentos)
         // service liquidated on the 5th.
         p.data = QDate(m_.ano, k < 2 ? 3 + 4 * k : 1, k < 2 ? 10 : 5);
         p.data = proximoDiaUtil(p.data);
-        p.valor = k == 0 ? tetoInss(m_.ano) * 5 / 4 : k == 1 ? Currency::fromUnits(3000) : Currency::fromUnits(15000);
+        p.valor = k == 0   ? parte(tetoInss(m_.ano), 125)
+                  : k == 1 ? Currency::fromUnits(3000)
+                           : Currency::fromUnits(15000);
         p.credor = pf[std::size_t(std::min(k, 2)) % pf.size()];
         p.estornarPag = k == 1;
         if (k >= 2) {
@@ -792,7 +794,7 @@ void ExecucaoAno::aplicar(const Evento& e)
         anular(empenhos_[std::size_t(e.alvo)], e.valor);
         break;
     case Tipo::Receber:
-        receber(e.alvo, e.valor, e.aux == 1 || s_.chance(8), e.aux2);
+        receber(e.alvo, e.valor, e.aux != 2 && (e.aux == 1 || s_.chance(8)), e.aux2);
         break;
     case Tipo::EstornarReceita:
         estornarReceita(e.aux, e.aux2, e.alvo, e.valor, e.aux3);
@@ -882,8 +884,8 @@ void ExecucaoAno::empenhar(const Plano& p)
             usado += valor;
     }
     empenho_->gravar({e.nemp, p.data, c.doc, o.codigo, d.funcao, d.subfuncao, d.programa, d.acao, d.ndesp, d.fonte,
-                      QStringLiteral("001"), c.pj ? 2 : 1, kTipoServicoGerado, QString(QChar::fromLatin1(p.tipo)),
-                      QString(QChar::fromLatin1(p.meta)), valor, livre,
+                      subelementoDoEmpenho(d.ndesp, d.funcao, e.nemp), c.pj ? 2 : 1, kTipoServicoGerado,
+                      QString(QChar::fromLatin1(p.tipo)), QString(QChar::fromLatin1(p.meta)), valor, livre,
                       licitacao >= 0 ? db::Value(m_.licitacoes[std::size_t(licitacao)].tipoLici)
                       : n.folha      ? db::Value()
                                      : db::Value("09"),

@@ -190,6 +190,10 @@ private:
     // previous year left the cash for them).
     void saldosIniciais();
     void gravarSaldosIniciais();
+    // The previous exercise's cash of a bank of `fonte` whose work group's
+    // law gives the fonte `lei` this year: the FUNDEB's within what its law
+    // lets be carried, the other bound resources' a few percent of the year.
+    Currency saldoAnterior(const QString& fonte, Currency lei);
 
     void gravarCaixa(const Caixa& c);
     void ligarReceitaConta(int conta, const QString& receita, const QString& ug);
@@ -248,6 +252,10 @@ private:
     std::unique_ptr<Insercao> empenho_, liquidacao_, estornoEmp_, estornoLiq_, caixa_, decreto_, remanejamento_,
         restosApg_, liquidacaoRp_, cancelRestos_, receitaConta_i_, tpPago_i_;
 };
+
+// The previous exercise's cash of a bound resource other than the FUNDEB,
+// in percent of what the year collects on it.
+inline constexpr std::int64_t kSobraVinculadaMinima = 2, kSobraVinculadaMaxima = 8;
 
 // How many times a year a bound resource buys (a divisor of 12): monthly in
 // a year of 1,200 movements or more, at least quarterly.

@@ -81,6 +81,11 @@ void ExecucaoAno::receber(int receita, Currency valor, bool estornar, int fonte)
             dia = hoje_;
         estorno = parte(valor, s_.inteiro(10, 100));
         agendar(dia, {Tipo::EstornarReceita, receita, estorno, c.id, c.codigo, fonte});
+        // A bound resource's transfer credited in error comes back as it
+        // should (aux 2: not reversed again), or its plans would spend
+        // beyond what the resource received.
+        if (fonteVinculada(rc.fonte))
+            agendar(dia.addDays(1), {Tipo::Receber, receita, estorno, 2, fonte});
     }
     // What the reversal will take back is never spent in between, nor the
     // FUNDEB's fifth of a base (deducted at the month's end, at most a
@@ -266,6 +271,11 @@ void ExecucaoAno::devolverDeposito(Currency valor, int credor)
 
 void ExecucaoAno::saldosIniciais()
 {
+    // What the law gives each work group and fonte: what the year collects
+    // on its bank (planejarTesouraria).
+    std::map<std::pair<int, QString>, Currency> lei;
+    for (const Dotacao& d : m_.dotacoes)
+        lei[{m_.orgaos[std::size_t(d.orgao)].grupo, d.fonte}] += d.lei;
     // As the opening form writes them: the bank debited (CODCONTA), the
     // surplus of earlier exercises credited (CHAVE), resources of the
     // previous exercise, the work group in TPLANCAMENTO.
@@ -279,7 +289,7 @@ void ExecucaoAno::saldosIniciais()
         c.rd = 0;
         c.oe = 0;
         c.dc = QStringLiteral("-");
-        c.valor = s_.centavos(1000000, 50000000);
+        c.valor = saldoAnterior(par.second, lei[par]);
         c.data = QDate(m_.ano, 1, 1);
         c.tpPago = par.second;
         c.ftExercicio = 2;
@@ -292,11 +302,31 @@ void ExecucaoAno::saldosIniciais()
     }
 }
 
+Currency ExecucaoAno::saldoAnterior(const QString& fonte, Currency lei)
+{
+    // The ordinary resources, the pension fund's reserves and the resources
+    // the year spends by its draws: what a town keeps, whatever a year
+    // collects.
+    if (!fonteVinculada(fonte))
+        return s_.centavos(1000000, 50000000);
+    // The FUNDEB: what the law lets be carried (less a point), none of the
+    // VAAT complement, which began in 2021.
+    if (fonteFundeb(fonte)) {
+        const std::int64_t porCento = s_.inteiro(1, fundebQueSeCarrega(m_.ano) - 1);
+        return fonte == u"118" || fonte == u"119" ? Currency() : Currency::fromCents(lei.cents() * porCento / 100);
+    }
+    // The taxes of health and education and the SUS transfers: the few weeks
+    // of receipts a year ends with.
+    return Currency::fromCents(lei.cents() * s_.inteiro(kSobraVinculadaMinima, kSobraVinculadaMaxima) / 100);
+}
+
 void ExecucaoAno::gravarSaldosIniciais()
 {
     for (Caixa& c : aberturas_) {
         c.valor += restosPorBanco_[c.conta];
-        gravarCaixa(c);
+        // A bank that ended the year empty opens with no row.
+        if (c.valor > Currency())
+            gravarCaixa(c);
     }
     aberturas_.clear();
 }

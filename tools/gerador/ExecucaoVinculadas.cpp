@@ -31,6 +31,12 @@ const Parcela kSaude[] = {
     {"301", "319011", 'F', 230}, {"301", "319013", 'F', 49},  {"122", "319011", 'F', 80},  {"122", "319013", 'F', 17},
     {"301", "339030", 'M', 300}, {"302", "339030", 'M', 130}, {"301", "339039", 'M', 124}, {"301", "449052", 'K', 70},
 };
+// The SUS transfers: the health fund's staff, its purchases and services of
+// primary care and of the more complex care.
+const Parcela kSus[] = {
+    {"301", "319011", 'F', 280}, {"301", "319013", 'F', 60},  {"301", "339030", 'M', 220},
+    {"302", "339030", 'M', 160}, {"302", "339039", 'M', 180}, {"301", "339036", 'M', 100},
+};
 const Parcela kEnsino[] = {
     {"361", "319011", 'F', 330}, {"361", "319013", 'F', 70},  {"361", "339030", 'M', 250},
     {"361", "339039", 'M', 170}, {"365", "339030", 'M', 180},
@@ -50,9 +56,11 @@ struct ArrecadacaoVinculada {
     const char* fonte;
     const char* codigos[2];
 };
+// The complement's fonte of the year (fonteComplementoFundeb) stands for "113".
 const ArrecadacaoVinculada kArrecadacao[] = {
     {"211", {"1112500100", "1114511100"}}, {"111", {"1114511100", "1112500100"}}, {"112", {"1751500100", nullptr}},
     {"113", {"1751500200", nullptr}},      {"118", {"1751500200", nullptr}},      {"119", {"1751500200", nullptr}},
+    {"214", {"1713311100", nullptr}},
 };
 
 } // namespace
@@ -119,6 +127,8 @@ void ExecucaoAno::planejarVinculadas()
     // it (and the Union's complement 4 to 8 % of that), 76 to 82 % of it on
     // its professionals; the VAAT 30 to 50 % of the city's contribution.
     const double h = double(s_.inteiro(180, 210)) / 1000, e = double(s_.inteiro(280, 300)) / 1000;
+    // The SUS transfers, 40 to 70 % of what the health taxes spend.
+    const double sus = double(s_.inteiro(40, 70)) / 100;
     const double retorno = double(s_.inteiro(130, 190)) / 100, complemento = double(s_.inteiro(4, 8)) / 100;
     const double profissionais = double(s_.inteiro(760, 820)) / 1000;
     const double patronal = double(s_.inteiro(200, 230)) / 1000;
@@ -143,8 +153,10 @@ void ExecucaoAno::planejarVinculadas()
         const double baseS = baseSaude0 + receitaPropria + retido, baseE = baseEnsino0 + receitaPropria + retido;
         saude = h * baseS;
         // The FUNDEB's spending counts in the education minimum, less what it
-        // returned beyond what the city gave it.
-        ensino = std::max(0.0, e * baseE - (gastoFundeb + gastoComplemento) + fundeb - contribuicao);
+        // returned beyond what the city gave it; the Union's complement only
+        // up to 2020, where it is spent on the FUNDEB's fontes.
+        ensino = std::max(0.0, e * baseE - (gastoFundeb + (m_.ano <= 2020 ? gastoComplemento : 0.0)) + fundeb -
+                                   contribuicao);
         retido = retido0 + 0.075 * (0.3 * (saude + ensino) + pessoalFundeb / (1 + patronal));
     }
 
@@ -221,12 +233,14 @@ void ExecucaoAno::planejarVinculadas()
         }
     };
     gastar(QStringLiteral("211"), kSaude, std::size(kSaude), saude);
+    gastar(QStringLiteral("214"), kSus, std::size(kSus), kAplicado * sus * saude);
     gastar(QStringLiteral("111"), kEnsino, std::size(kEnsino), ensino);
     const double folhaFundeb = pessoalFundeb / (1 + patronal);
     planejar(dotacaoDe(QStringLiteral("112"), "361", "319011"), emReais(folhaFundeb), janeiro, '2', 12);
     planejar(dotacaoDe(QStringLiteral("112"), "361", "319013"), emReais(pessoalFundeb - folhaFundeb), janeiro, '2', 12);
     gastar(QStringLiteral("112"), kFundebOutras, std::size(kFundebOutras), gastoFundeb - pessoalFundeb);
-    gastar(QStringLiteral("113"), kFundebComplemento, std::size(kFundebComplemento), gastoComplemento);
+    const QString fonteComplemento = fonteComplementoFundeb(m_.ano);
+    gastar(fonteComplemento, kFundebComplemento, std::size(kFundebComplemento), gastoComplemento);
     if (vaat) {
         gastar(QStringLiteral("118"), kVaat118, std::size(kVaat118), kAplicado * 0.7 * vaatRecebido);
         gastar(QStringLiteral("119"), kVaat119, std::size(kVaat119), kAplicado * 0.3 * vaatRecebido);
@@ -237,7 +251,7 @@ void ExecucaoAno::planejarVinculadas()
         // in the next exercise.
         planejar(dotacaoDe(QStringLiteral("211"), "301", "339030"), emReais(saude * 0.01),
                  proximoDiaUtil(QDate(m_.ano, 6, 10), true), '1', 1, '1');
-        planejar(dotacaoDe(QStringLiteral("113"), "361", "339030"), emReais(gastoComplemento * 0.02),
+        planejar(dotacaoDe(fonteComplemento, "361", "339030"), emReais(gastoComplemento * 0.02),
                  proximoDiaUtil(QDate(m_.ano, 5, 12), true), '1', 1, '1');
         planejar(dotacaoDe(QStringLiteral("211"), "301", "449052"), emReais(saude * 0.01),
                  proximoDiaUtil(QDate(m_.ano, 12, 14), true), '1', 1, '7', true);
@@ -254,7 +268,7 @@ void ExecucaoAno::planejarVinculadas()
         d.lei = centenasAcima(p == planejado.end() ? Currency::fromUnits(1000) : emReais(reais(p->second) * folga));
     }
     for (const ArrecadacaoVinculada& a : kArrecadacao) {
-        const QString fonte = QString::fromLatin1(a.fonte);
+        const QString fonte = qstrcmp(a.fonte, "113") == 0 ? fonteComplemento : QString::fromLatin1(a.fonte);
         std::vector<int>& codigos = receitasVinculadas_[fonte];
         for (const char* c : a.codigos) {
             if (!c)

@@ -365,8 +365,31 @@ having sum(iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR)) > 0
     for (const Abertura& a : saldos) {
         if (a.saldo <= Currency())
             continue;
-        // The money withheld stays in the bank until it is paid over.
-        acrescerAberturaDoBanco(m, banco, t, a.extra.bancoConta, a.saldo);
+        // The money withheld stays in the bank until it is paid over: its
+        // opening grows by it, or it opens with it.
+        if (acrescerAberturaDoBanco(m, banco, t, a.extra.bancoConta, a.extra.fonte, a.saldo) == 0)
+            aberturas.gravar({++codigoCaixa,
+                              m.contaResultadoAnterior,
+                              a.extra.bancoConta,
+                              a.extra.grupo,
+                              abertura,
+                              a.saldo,
+                              m.cnpjEntidade,
+                              0,
+                              0,
+                              "-",
+                              QStringLiteral("Saldo de abertura de balanço %1").arg(m.ano),
+                              "N",
+                              a.extra.fonte,
+                              QStringLiteral("01%1").arg(m.ano),
+                              abertura,
+                              m.operador,
+                              QStringLiteral("0000"),
+                              ++id,
+                              2,
+                              "F",
+                              "P",
+                              QStringLiteral("GERADOR")});
         aberturas.gravar({++codigoCaixa,
                           a.extra.conta,
                           m.contaResultadoAnterior,

@@ -57,13 +57,13 @@ insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAM
                        HISTORICO, MMAA, DATACAD, ANOLOA, OPERADOR, DETALHE_FT, NOME_EMITENTE)
 select cast(:nemp as integer), cast(:data as date), cast(:fornecedor as varchar(14)), ORGAO, cast(:funcao as char(2)),
        cast(:subfuncao as char(3)), cast(:programa as char(4)), cast(:acao as char(4)), cast(:ndesp as char(10)),
-       cast(:fonte as char(3)), SUBELEMENTO,
+       cast(:fonte as char(3)), %2,
        (select first 1 iif(f.TIPOCREDOR = '1', 1, 2) from TBFORNEC f where f.CPFCNPJ = cast(:fornecedor as varchar(14))),
        TPSERVICO, cast(:tipo as varchar(1)), '2', cast(:valor as numeric(15,2)), 0, %1, cast(:historico as varchar(100)),
        cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR, DETALHE_FT, 'GERADOR'
   from TBEMPENHO
  where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))")
-                                .arg(kSqlObraEBemDoElemento);
+                                .arg(kSqlObraEBemDoElemento, kSqlSubelementoDoElemento);
 
 struct Acrescimo {
     const char* funcao;

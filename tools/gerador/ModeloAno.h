@@ -41,14 +41,37 @@ struct Acao {
 };
 
 // The resources bound to the constitutional minimums: the taxes bound to
-// education (111) and health (211), the FUNDEB (112, 113) and the Union's
-// VAAT complement to it (118, 119). The year spends them by plans of their
+// education (111) and health (211), the FUNDEB (112, 113), the Union's VAAF
+// complement to it (113 up to 2020, 115 from 2021) and its VAAT complement
+// (118, 119); and the SUS transfers (214), which pay the health fund's
+// staff and purchases beside them. The year spends them by plans of their
 // own, sized on the minimums' base, not by the draws of the other
 // appropriations.
 inline bool fonteVinculada(const QString& fonte)
 {
-    return fonte == u"111" || fonte == u"211" || fonte == u"112" || fonte == u"113" || fonte == u"118" ||
+    return fonte == u"111" || fonte == u"211" || fonte == u"112" || fonte == u"113" || fonte == u"115" ||
+           fonte == u"118" || fonte == u"119" || fonte == u"214";
+}
+
+// The fonte of the Union's VAAF complement to the FUNDEB: up to 2020 the
+// FUNDEB's 113; from 2021 the education annex reads the complement on the
+// complement's own fontes (114 to 119), 115 for what is not its
+// professionals' pay.
+inline QString fonteComplementoFundeb(int ano)
+{
+    return ano >= 2021 ? QStringLiteral("115") : QStringLiteral("113");
+}
+
+// The FUNDEB's fontes, whose cash left at the year's end the law lets be
+// carried to the next: at most 5 % of what the fund received, 10 % from 2021.
+inline bool fonteFundeb(const QString& fonte)
+{
+    return fonte == u"112" || fonte == u"113" || fonte == u"114" || fonte == u"115" || fonte == u"118" ||
            fonte == u"119";
+}
+inline int fundebQueSeCarrega(int ano)
+{
+    return ano >= 2021 ? 10 : 5;
 }
 
 // The elements of the payroll (salaries) and of the employer's contributions on it.
@@ -139,7 +162,9 @@ struct ModeloAno {
     std::map<QString, int> contaReceita;               // revenue code -> its revenue account
     int contaEmpenhosAPagar = 0, contaRestos = 0, contaRestosPessoal = 0, contaDepositos = 0;
     // The net-equity converter account ("0206") that takes the other side of
-    // the opening balances, as the previous-exercise imports write them.
+    // the opening balances, as the previous-exercise imports write them: "7 -
+    // Interferencial" with "Conta de Transferência" 0 on PCASP 237110200, the
+    // fontes of the openings among its "Fontes Ultilizadas".
     int contaResultadoAnterior = 0;
     int contaISS = 0, contaIRRF = 0, contaINSS = 0, contaRPPS = 0;
     // The monthly share the prefeitura passes to a unit that lives on its

@@ -184,10 +184,10 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
     // The FUNDEB deductions come last (gravarDeducoesFundeb), once every
     // receipt of their bases is written.
     const Movimento movimentos[] = {
-        {"1321001100", 4, "0000", 30000},   // deduction of investment yields
-        {"1114511100", 5, "0000", 50000},   // another deduction
-        {"1713311100", 1, "3110", 1500000}, // individual amendments
-        {"1713311100", 1, "3120", 900000},  // bench amendments
+        {"1321001100", 4, "0000", 30000},  // deduction of investment yields
+        {"1114511100", 5, "0000", 50000},  // another deduction
+        {"1713311100", 1, "3110", 150000}, // individual amendments
+        {"1713311100", 1, "3120", 90000},  // bench amendments
     };
     // What each code collected in each fonte and month, net of reversals: a
     // month's deductions of a code stay within a tenth of it, on or after

@@ -42,12 +42,12 @@ insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAM
                        DATACAD, ANOLOA, OPERADOR, DETALHE_FT)
 select cast(:nemp as integer), cast(:data as date), FORNECEDOR, ORGAO, cast(:funcao as char(2)),
        cast(:subfuncao as char(3)), cast(:programa as char(4)), cast(:acao as char(4)), cast(:ndesp as char(10)),
-       cast(:fonte as char(3)), SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, '2', cast(:valor as numeric(15,2)), 0,
+       cast(:fonte as char(3)), %2, TPCREDOR, TPSERVICO, TPEMPENHO, '2', cast(:valor as numeric(15,2)), 0,
        %1, 'SAUDE COM OUTROS RECURSOS', cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR,
        DETALHE_FT
   from TBEMPENHO
  where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))")
-                                           .arg(kSqlObraEBemDoElemento);
+                                           .arg(kSqlObraEBemDoElemento, kSqlSubelementoDoElemento);
 // The accounts of a revenue code, and the forecast control account of the
 // current revenue that those of another category copy.
 const QString kSqlContasDoNrec = QStringLiteral("select count(*) from TBPCONTAS where NREC = :nrec");
@@ -58,12 +58,13 @@ insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, ND
                          FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, VALOR_EMP, VALOR_LIQ_ANT,
                          VALOR_PG_ANT, VALOR_RP_P, VALOR_RP_NP, OPERADOR, DETALHE_FT, INSC_SEM_DISPONIB)
 select cast(:nemp as integer), cast(:anors as varchar(4)), ORGAO, '10', '301', cast(:programa as char(4)),
-       cast(:acao as char(4)), cast(:ndesp as char(10)), '211', SUBELEMENTO, cast(:dataempenho as date), FORNECEDOR,
+       cast(:acao as char(4)), cast(:ndesp as char(10)), '211', %1, cast(:dataempenho as date), FORNECEDOR,
        'RESTO DE SAUDE', TPCREDOR, '2', TPEMPENHO, cast(:mmaa as varchar(6)), cast(:data as date),
        cast(:p as numeric(15,2)) + cast(:np as numeric(15,2)), cast(:p as numeric(15,2)), 0,
        cast(:p as numeric(15,2)), cast(:np as numeric(15,2)), OPERADOR, DETALHE_FT, 'N'
   from TBEMPENHO
- where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))");
+ where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))")
+                              .arg(kSqlSubelementoDoElemento);
 
 // The work group of the health fund, which spends the SUS money on the
 // banks of its fontes.
@@ -144,7 +145,9 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
             for (int mes = 2; mes <= 12; mes += 2, ++n) {
                 const QString recurso = QString::fromLatin1(c.recursos[std::size_t(n) % c.recursos.size()]);
                 const QDate dia = proximoDiaUtil(QDate(m.ano, mes, int(s.inteiro(5, 25))), true);
-                const Currency valor = s.centavos(100000, 900000);
+                // The SUS agreements and yields a few hundred reais: the SUS
+                // money is spent by the year's plans for it, sized on its law.
+                const Currency valor = recurso == u"001" ? s.centavos(100000, 900000) : s.centavos(10000, 90000);
                 for (const int tpl : {1, 2}) {
                     if (tpl == 2 && n != 1)
                         continue;
@@ -210,8 +213,7 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
     for (const Empenho& e : empenhos) {
         // The appropriation gives what the commitment takes: the fonte
         // collects no more than it spends.
-        const Currency valor =
-            e.fonte == QLatin1String("211") ? s.centavos(100000, 800000) : s.centavos(300000, 3000000);
+        const Currency valor = e.fonte == QLatin1String("211") ? s.centavos(100000, 800000) : s.centavos(30000, 300000);
         conta(QStringLiteral("TBLOADESPESAS"),
               banco.execute(kSqlDotacaoSaudeOutros,
                             {{"funcao", QString::fromLatin1(e.funcao)},
@@ -287,7 +289,7 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
         if (n != 1)
             continue;
         // The previous exercise left the cash of what it inscribed.
-        acrescerAberturaDoBanco(m, banco, t, m.banco(grupo, QStringLiteral("211")), p + np);
+        acrescerAberturaDoBanco(m, banco, t, m.banco(grupo, QStringLiteral("211")), QStringLiteral("211"), p + np);
         for (const bool liquidado : {false, true}) {
             const QDate d = proximoDiaUtil(QDate(m.ano, liquidado ? 6 : 3, int(s.inteiro(1, 28))), true);
             cancelamentos.gravar({++numero, nemp, anoResto, orgao, d, liquidado ? "S" : "N",

@@ -101,12 +101,41 @@ select (select coalesce(sum(VALOR), 0) from TBEMPENHO where MMAA <= :c and subst
 
 class AnexosIeIIAnoGerado : public AnoGeradoFiscal {};
 
+// A December commitment of a function the budget has no appropriation for
+// (function 11, subfunction 334), in place while it lives: no window stores
+// one, so the generated year holds none; a year whose appropriation was
+// removed under its commitments, or brought in from outside, does.
+class EmpenhoSemDotacao {
+public:
+    static constexpr int kNemp = 2999999;
+    EmpenhoSemDotacao()
+    {
+        // The rest of it as the executive's first commitment.
+        BancoAno().execute(
+            QStringLiteral(
+                "insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, "
+                "NDESP, FONTE, SUBELEMENTO, TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, "
+                "BENS, MMAA, DATACAD, ANOLOA, OPERADOR) select :n, '2021-12-20', FORNECEDOR, ORGAO, '11', "
+                "'334', PROGRAMA, ACAO, '3390390000', FONTE, '001', TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, "
+                "3456.78, 0, 'N', 'N', '122021', '2021-12-20', ANOLOA, OPERADOR from TBEMPENHO where NEMP = "
+                "(select min(NEMP) from TBEMPENHO where ORGAO = '02001')"),
+            {{"n", kNemp}});
+    }
+    ~EmpenhoSemDotacao()
+    {
+        BancoAno().execute(QStringLiteral("delete from TBEMPENHO where NEMP = :n"), {{"n", kNemp}});
+    }
+    EmpenhoSemDotacao(const EmpenhoSemDotacao&) = delete;
+    EmpenhoSemDotacao& operator=(const EmpenhoSemDotacao&) = delete;
+};
+
 } // namespace
 
 TEST_F(AnexosIeIIAnoGerado, FunctionTableEqualsItsStatementsAndAnexoI)
 {
     const gerador::ResultadoConferencia conferencia = gerador::conferirAno(BancoAno(), 2021);
     EXPECT_TRUE(conferencia.ok()) << conferencia.falhas.join(u'\n').toStdString();
+    const EmpenhoSemDotacao semDotacao;
     for (const QString& competencia : {QStringLiteral("062021"), QStringLiteral("122021")}) {
         SCOPED_TRACE(competencia.toStdString());
         const ContextoAnexo c = contexto(competencia);

@@ -187,10 +187,11 @@ TEST_F(GeradorAnoTest, AnoPequenoConfereETemTodoTipoDeMovimento)
         " + (select count(*) from TBCANCEL_RESTOS) from RDB$DATABASE"));
     // A few hundred: the requested 400 plus what the year always writes (the
     // opening balances, each month's shares as two rows, granted and
-    // received, and the staff of health, education and the FUNDEB paid month
-    // by month with their withholdings, out of their monthly receipts).
+    // received, and the staff of health, the SUS, education and the FUNDEB
+    // paid month by month with their withholdings, out of their monthly
+    // receipts).
     EXPECT_GT(movimentos, 250);
-    EXPECT_LT(movimentos, 1100);
+    EXPECT_LT(movimentos, 1400);
 
     const struct {
         const char* oQue;
@@ -464,6 +465,17 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
                                "c.RD = 0 and p.TIPOCONTA = '1' and c.TPPAGO = :f"),
                 {{"f", fonteDeRestos}})
             .asCurrency();
+    const QString funcaoDoEmpenho =
+        b.value(QStringLiteral("select FUNCAO from TBEMPENHO where NEMP = :n"), {{"n", nemp}}).asString();
+    const QString subelementoDoEmpenho =
+        b.value(QStringLiteral("select SUBELEMENTO from TBEMPENHO where NEMP = :n"), {{"n", nemp}}).asString();
+    // An appropriation of the law alone, no decree nor reallocation.
+    const int dotacaoSoDaLei = int(
+        contar(QStringLiteral("select min(SEQUENCIA) from TBLOADESPESAS where coalesce(VL_SUP, 0) + coalesce(VL_ESP, "
+                              "0) + coalesce(VL_EXT, 0) + coalesce(VL_REMANDEB, 0) = 0")));
+    const Currency leiDaDotacao =
+        b.value(QStringLiteral("select VL_LEIATUAL from TBLOADESPESAS where SEQUENCIA = :n"), {{"n", dotacaoSoDaLei}})
+            .asCurrency();
     const struct {
         const char* regra;
         QString quebrar, consertar;
@@ -471,6 +483,69 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
         const char* esperado;
         int ano = 2021; // the exercise the year is checked as
     } casos[] = {
+        // A function the budget never appropriates: the commitment form offers
+        // no such appropriation.
+        {"empenho sem dotação",
+         QStringLiteral("update TBEMPENHO set FUNCAO = '11' where NEMP = :n and cast(:f as char(2)) > ''"),
+         QStringLiteral("update TBEMPENHO set FUNCAO = :f where NEMP = :n"),
+         {{"n", nemp}, {"f", funcaoDoEmpenho}},
+         "sem a dotação"},
+        {"dotação sem a lei",
+         QStringLiteral("update TBLOADESPESAS set VL_LEIATUAL = null where SEQUENCIA = :n and :v > 0"),
+         QStringLiteral("update TBLOADESPESAS set VL_LEIATUAL = :v where SEQUENCIA = :n"),
+         {{"n", dotacaoSoDaLei}, {"v", leiDaDotacao}},
+         "sem a proposta, a lei ou crédito algum"},
+        {"dotação sem valor algum",
+         QStringLiteral("update TBLOADESPESAS set VL_LEIATUAL = 0 where SEQUENCIA = :n and :v > 0"),
+         QStringLiteral("update TBLOADESPESAS set VL_LEIATUAL = :v where SEQUENCIA = :n"),
+         {{"n", dotacaoSoDaLei}, {"v", leiDaDotacao}},
+         "sem a proposta, a lei ou crédito algum"},
+        {"subelemento que o elemento não tem",
+         QStringLiteral("update TBEMPENHO set SUBELEMENTO = '998' where NEMP = :n and cast(:s as char(3)) > ''"),
+         QStringLiteral("update TBEMPENHO set SUBELEMENTO = :s where NEMP = :n"),
+         {{"n", nemp}, {"s", subelementoDoEmpenho}},
+         "com o subelemento '998', que não está cadastrado no elemento"},
+        {"unidade sem CEP",
+         QStringLiteral("update TBEMPRESA set CEP = '5886500' where UND_GESTORA = :u"),
+         QStringLiteral("update TBEMPRESA set CEP = '58865000' where UND_GESTORA = :u"),
+         {{"u", QStringLiteral("201001")}},
+         "Unidade gestora 201001 sem o endereço"},
+        {"unidade sem rua",
+         QStringLiteral("update TBEMPRESA set RUA = ' ' where UND_GESTORA = :u"),
+         QStringLiteral("update TBEMPRESA set RUA = 'RUA JOAO PESSOA' where UND_GESTORA = :u"),
+         {{"u", QStringLiteral("101001")}},
+         "Unidade gestora 101001 sem o endereço"},
+        {"conversora de despesa",
+         QStringLiteral("update TBPCONTAS set TIPOCONTA = '3' where CODIGO = :n"),
+         QStringLiteral("update TBPCONTAS set TIPOCONTA = '7' where CODIGO = :n"),
+         {{"n", 206}},
+         "Conversora 0206 na conta PCASP 237110200, tipo '3'"},
+        {"conversora sem fonte",
+         QStringLiteral("update TBTPPAGO set ATIVA = 'N' where PCONTAS = :n"),
+         QStringLiteral("update TBTPPAGO set ATIVA = 'S' where PCONTAS = :n"),
+         {{"n", 206}},
+         "transferência 0, 0 fonte(s)"},
+        {"câmara sem grupo distinto",
+         QStringLiteral("update TBORGAO set AUTARQUIA = 'N' where CODIGO = :o"),
+         QStringLiteral("update TBORGAO set AUTARQUIA = 'S' where CODIGO = :o"),
+         {{"o", QStringLiteral("01001")}},
+         "Grupo de trabalho 1 sem órgão de \"Grupo Distinto\""},
+        // The FUNDEB's receipts gone: what it spent is beyond them.
+        {"FUNDEB aplicado além do recebido",
+         QStringLiteral("update TBCAIXA set VALOR = -VALOR where RD = 1 and OE = 1 and TPPAGO = '112'"),
+         QStringLiteral("update TBCAIXA set VALOR = -VALOR where RD = 1 and OE = 1 and TPPAGO = '112'"),
+         {},
+         "FUNDEB recebido e não aplicado negativo (Anexo VIII, linha 22)"},
+        {"SUS recebido e não gasto",
+         QStringLiteral("update TBCAIXA set VL_EMP = -VL_EMP where RD = 2 and OE = 1 and TPPAGO = '214'"),
+         QStringLiteral("update TBCAIXA set VL_EMP = -VL_EMP where RD = 2 and OE = 1 and TPPAGO = '214'"),
+         {},
+         "Fonte 214 paga no ano -"},
+        {"FUNDEB recebido e não gasto",
+         QStringLiteral("update TBCAIXA set VL_EMP = -VL_EMP where RD = 2 and OE = 1 and TPPAGO = '112'"),
+         QStringLiteral("update TBCAIXA set VL_EMP = -VL_EMP where RD = 2 and OE = 1 and TPPAGO = '112'"),
+         {},
+         "Fonte 112 paga no ano -"},
         {"pagamento acima do liquidado",
          QStringLiteral(
              "insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, RD, OE, VL_EMP, HISTORICO, "
@@ -534,8 +609,8 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          {{"n", duodecimo}},
          "Câmara sem duodécimo em 01/2021"},
         {"duodécimos acima do teto da câmara",
-         QStringLiteral("update TBCAIXA set VALOR = VALOR + 100000 where ID = :n"),
-         QStringLiteral("update TBCAIXA set VALOR = VALOR - 100000 where ID = :n"),
+         QStringLiteral("update TBCAIXA set VALOR = VALOR + 1000000 where ID = :n"),
+         QStringLiteral("update TBCAIXA set VALOR = VALOR - 1000000 where ID = :n"),
          {{"n", duodecimo}},
          "acima de 7 % da receita de impostos e transferências constitucionais"},
         {"folha da câmara acima de 70 % dos duodécimos",
@@ -666,7 +741,7 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          QStringLiteral("update TBCAIXA set VIBINSS = 100 where ID = :n"),
          QStringLiteral("update TBCAIXA set VIBINSS = null where ID = :n"),
          {{"n", contar(QStringLiteral("select min(c.ID) from TBCAIXA c join TBEMPENHO e on e.NEMP = c.NEMP where "
-                                      "c.RD = 2 and c.OE = 1 and e.NDESP starting with '33903'"))}},
+                                      "c.RD = 2 and c.OE = 1 and e.NDESP starting with '339030'"))}},
          "com base da SEFIP"},
         {"metas da LDO fora do orçamento",
          QStringLiteral("update TBLDO set VALOR01 = VALOR01 + 1 where RELATORIO = 2 and SEQUENCIA = :n"),
@@ -1338,7 +1413,8 @@ TEST(OrcamentoDaCidade, TemMilEQuinhentasDotacoesEmTodoOrgaoEFonte)
     }
     EXPECT_EQ(orgaos.size(), m.orgaos.size());
     EXPECT_GE(funcoes.size(), 15u);
-    EXPECT_EQ(fontes, (std::set<QString>{"001", "111", "112", "113", "190", "211", "214", "410"}));
+    // From 2021 the Union's VAAF complement on its own fonte (115), the FUNDEB's 113 before.
+    EXPECT_EQ(fontes, (std::set<QString>{"001", "111", "112", "115", "190", "211", "214", "410"}));
     EXPECT_EQ(controles.size(), m.acoes.size()); // one PPA action per control number
 }
 
