@@ -27,6 +27,7 @@
 #include "registries/Registry.h"
 #include "registries/RegistrosOrcamento.h"
 #include "shell/Bancos.h"
+#include "shell/Sessao.h"
 #include "treasury/LancamentoCaixa.h"
 #include "treasury/LancamentoContabil.h"
 
@@ -600,15 +601,16 @@ QStringList linhasGrupoTres(db::Database& e, bool doCorpo)
     return linhas;
 }
 
-// E keys in work group 3 (the health fund, organ 03001) with a chart the
-// chart window numbered from 1: its bank accounts, one per fonte, and a new
-// one saved through the chart's own save, numbered among the other groups'
-// accounts and those of no group, and a restos a pagar of 2020 paid from one
-// of them. The fund becomes an incorporated body ("Órgão de
-// Incorporação?" Sim) and its own installation's December comes in: the
-// first import takes what E keyed for the group (the payment before its
-// restos) and nothing of the other groups, a second import leaves the
-// body's rows as the first left them, row for row.
+// E, logged in to the fund's work group, keys in work group 3 (the health
+// fund, organ 03001) with a chart the chart window numbered from 1: its bank
+// accounts, one per fonte, and a new one saved through the chart's own save,
+// numbered among the other groups' accounts and those of no group, and a
+// restos a pagar of 2020 paid from one of them. The fund becomes an
+// incorporated body ("Órgão de Incorporação?" Sim) and its own
+// installation's December comes in: the first import takes what E keyed for
+// the group (the payment before its restos) and nothing of the other
+// groups, a second import leaves the body's rows as the first left them,
+// row for row.
 TEST_F(ConsolidacaoIncorporacao, BodyKeptHereUnderItsWorkGroupGoesWholeAndAReimportChangesNothing)
 {
     // The program's year database: the registries work on it.
@@ -628,11 +630,26 @@ TEST_F(ConsolidacaoIncorporacao, BodyKeptHereUnderItsWorkGroupGoesWholeAndAReimp
                   .asInteger(),
               0);
 
-    // A bank account of the fund through the chart window's save, in the
-    // session of December: the first free code, far from the block
-    // 30000-39999.
+    // E logs in to December and picks the fund's group among those of the
+    // organs of "Grupo Distinto" = Sim (one line per group, by number).
     ctx().CompetenciaAtual = kCompetenciaConsolidacao;
     test::ScriptedInteraction ui;
+    {
+        const qint64 linhaDoFundo =
+            e.value(u"select count(distinct GRUPO_CONT) from TBORGAO where AUTARQUIA = 'S' and GRUPO_CONT < 3"_s)
+                .asInteger();
+        ASSERT_EQ(e.value(u"select count(*) from TBORGAO where AUTARQUIA = 'S' and GRUPO_CONT = 3"_s).asInteger(), 1)
+            << "the generated year gives the fund's group no organ of its own";
+        ui.choose(int(linhaDoFundo));
+        ASSERT_TRUE(CarregarGrupoTrabalho(e));
+        ASSERT_EQ(ui.pending(), 0u);
+        ASSERT_EQ(ui.shown().size(), 1u);
+        EXPECT_EQ(ui.shown().front().text, kRotuloGruposTrabalho);
+        ASSERT_EQ(ctx().GrupoTrabalho, 3);
+        ui.clear();
+    }
+    // A bank account of the fund through the chart window's save: the first
+    // free code, far from the block 30000-39999.
     int contaNova = 0;
     {
         GravacaoConta g;

@@ -178,27 +178,56 @@ TEST(Incorporacao, DeletionTakesTheBodysBlocksAndKeepsEverythingElse)
     EXPECT_EQ(contarIncorporacao(banco, u"TBFORNEC where MMAA = '122021'"_s), 0);
 }
 
-// Export of the keyed-in incorporations at 032021, then the deletion that
-// the import runs before loading them.
+// The first month from March up to which the incorporated organs' rows can
+// go: no row of a later month names a commitment or restos a pagar of theirs
+// of that month or before (the import refuses such a month before deleting).
+QString mesLivreIncorporados(db::Database& banco)
+{
+    const QString orgaos = u"(select CODIGO from TBORGAO where INCORPORADO = 'S')"_s;
+    const QString sql =
+        u"select (select count(*) from TBEMPENHO e where e.ORGAO in %1 and e.MMAA <= :c and ("
+        u"exists (select 1 from TBCAIXA x where x.NEMP = e.NEMP and x.MMAA > :c) or "
+        u"exists (select 1 from TBLIQUIDACAO x where x.EMPENHO = e.NEMP and x.MMAA > :c) or "
+        u"exists (select 1 from TBESTORNOEMP x where x.EMPENHO = e.NEMP and x.MMAA > :c) or "
+        u"exists (select 1 from TBESTORNOLIQ x where x.EMPENHO = e.NEMP and x.MMAA > :c))) + "
+        u"(select count(*) from TBRESTOSAPG r where r.ORGAO in %1 and r.MMAA <= :c and ("
+        u"exists (select 1 from TBCAIXA x where x.NEMP_RP = r.NEMP and x.ANO_RP = r.ANO and x.MMAA > :c) or "
+        u"exists (select 1 from TBCANCEL_RESTOS x where x.NEMP = r.NEMP and x.ANO = r.ANO and x.MMAA > :c) or "
+        u"exists (select 1 from TBLIQUIDACAO_RP x where x.EMPENHO = r.NEMP and x.ANO = r.ANO and x.MMAA > :c))) "
+        u"from RDB$DATABASE"_s.arg(orgaos);
+    for (int mes = 3; mes <= 11; ++mes) {
+        const QString c = QString::number(mes).rightJustified(2, u'0') + u"2021"_s;
+        if (banco.value(sql, {{u"c"_s, c}}).asInteger() == 0)
+            return c;
+    }
+    return {};
+}
+
+// Export of the keyed-in incorporations up to a month, then the deletion
+// that the import runs before loading them. The month is one the import
+// deletes up to (from March, so that months before and after it move).
 TEST(Incorporacao, KeyedInExportAndDeletionTakeTheIncorporatedOrgansUpToTheCompetencia)
 {
     QTemporaryDir pasta;
     db::Database banco;
     abrirAnoIncorporacao(banco, pasta.filePath(u"ano-digitadas.fdb"_s));
+    const QString comp = mesLivreIncorporados(banco);
+    ASSERT_FALSE(comp.isEmpty()) << "o ano gerado não tem mês até o qual as incorporações podem ser excluídas";
+    const QString seguinte = QString::number(comp.left(2).toInt() + 1).rightJustified(2, u'0') + u"2021"_s;
     const QString saida = pasta.filePath(u"saida"_s);
     QDir().mkpath(saida);
     QStringList log;
-    OpcoesExportacao o{saida, u"032021"_s, u"201001"_s};
+    OpcoesExportacao o{saida, comp, u"201001"_s};
     o.digitadas = true;
     EXPECT_EQ(exportarCompetencia(banco, o, {[&](const QString& l) { log << l; }, {}, {}}), 11);
     EXPECT_FALSE(log.join(u'\n').contains(u"RECIBO"_s));
     const auto linhas = [&](const QString& tabela) {
-        QFile f(QDir(saida).filePath(nomeArquivoIntercambio(u"201001"_s, tabela, u"032021"_s)));
+        QFile f(QDir(saida).filePath(nomeArquivoIntercambio(u"201001"_s, tabela, comp)));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << tabela.toStdString();
         return f.readAll().count("\r\n");
     };
     EXPECT_EQ(QDir(saida).entryList(QDir::Files).size(), 31); // 30 tables and the record of the export
-    EXPECT_FALSE(QFile::exists(QDir(saida).filePath(nomeArquivoIntercambio(u"201001"_s, u"RECIBO", u"032021"_s))));
+    EXPECT_FALSE(QFile::exists(QDir(saida).filePath(nomeArquivoIntercambio(u"201001"_s, u"RECIBO", comp))));
     for (const char16_t* vazio : {u"CONTABIL", u"CONTABILRPPS", u"PCONTAS"})
         EXPECT_EQ(linhas(QString::fromUtf16(vazio)), 0);
 
@@ -214,29 +243,34 @@ TEST(Incorporacao, KeyedInExportAndDeletionTakeTheIncorporatedOrgansUpToTheCompe
     };
     for (const auto& [arquivo, selecao] : arquivos) {
         SCOPED_TRACE(QString::fromUtf16(arquivo).toStdString());
-        const qint64 ate = contarIncorporacao(banco, selecao + u" and MMAA <= '032021'"_s);
+        const qint64 ate = contarIncorporacao(banco, selecao + u" and MMAA <= '%1'"_s.arg(comp));
         EXPECT_EQ(linhas(QString::fromUtf16(arquivo)), ate);
         if (QStringView(arquivo) != u"RESTOSAPG")
             EXPECT_GT(ate, 0);
-        ASSERT_GT(contarIncorporacao(banco, selecao + u" and MMAA = '042021'"_s) +
-                      contarIncorporacao(banco, u"TBEMPENHO where MMAA = '042021'"_s),
+        ASSERT_GT(contarIncorporacao(banco, selecao + u" and MMAA = '%1'"_s.arg(seguinte)) +
+                      contarIncorporacao(banco, u"TBEMPENHO where MMAA = '%1'"_s.arg(seguinte)),
                   0);
     }
 
-    // The deletion takes the same rows and leaves April's and the others'.
+    // The deletion takes the same rows and leaves the later months' and the
+    // others'.
     std::map<QString, qint64> antes;
     for (const auto& [arquivo, selecao] : arquivos) {
         const QString t = QString::fromUtf16(arquivo);
-        antes[t + u" abril"_s] = contarIncorporacao(banco, selecao + u" and MMAA > '032021'"_s);
+        antes[t + u" depois"_s] = contarIncorporacao(banco, selecao + u" and MMAA > '%1'"_s.arg(comp));
         antes[t + u" outros"_s] = contarIncorporacao(banco, selecao.section(u" where "_s, 0, 0) + u" where not ("_s +
                                                                 selecao.section(u" where "_s, 1) + u")"_s);
     }
-    banco.atomically([&](db::Transaction& t) { excluirIncorporacoesDigitadas(banco, t, u"032021"_s); });
+    banco.atomically([&](db::Transaction& t) {
+        // The import's own check agrees: nothing left would name what goes.
+        ASSERT_TRUE(referenciasIncorporacoesDigitadas(banco, t, comp).empty());
+        excluirIncorporacoesDigitadas(banco, t, comp);
+    });
     for (const auto& [arquivo, selecao] : arquivos) {
         const QString t = QString::fromUtf16(arquivo);
         SCOPED_TRACE(t.toStdString());
-        EXPECT_EQ(contarIncorporacao(banco, selecao + u" and MMAA <= '032021'"_s), 0);
-        EXPECT_EQ(contarIncorporacao(banco, selecao + u" and MMAA > '032021'"_s), antes[t + u" abril"_s]);
+        EXPECT_EQ(contarIncorporacao(banco, selecao + u" and MMAA <= '%1'"_s.arg(comp)), 0);
+        EXPECT_EQ(contarIncorporacao(banco, selecao + u" and MMAA > '%1'"_s.arg(comp)), antes[t + u" depois"_s]);
         EXPECT_EQ(contarIncorporacao(banco, selecao.section(u" where "_s, 0, 0) + u" where not ("_s +
                                                 selecao.section(u" where "_s, 1) + u")"_s),
                   antes[t + u" outros"_s]);
@@ -811,21 +845,23 @@ TEST(Incorporacao, KeyedInImportRefusesWhileALaterPaymentNamesACommitmentItWould
     const QStringList p = pago.front().split(u'|');
     const QString empenho = p[0], mesEmpenho = p[1].trimmed(), caixa = p[2], mesPagamento = p[3].trimmed();
     ASSERT_GE(mesEmpenho.left(2).toInt(), 2);
-    // Nothing else of a later month names the body's rows: the refusal lists
-    // the payment alone.
+    // Nothing else spanning the months imported below names the body's rows
+    // (a row of the commitment's month or later naming a commitment or
+    // restos a pagar of the payment's month or before, and later than it):
+    // the refusals list the payment alone, and the runs meet nothing.
+    const QString atravessa = u" x join TBEMPENHO e on e.NEMP = x.%1 where e.ORGAO in "_s + incorporados +
+                              u" and e.MMAA <= :pagamento and x.MMAA >= :empenho and x.MMAA > e.MMAA"_s;
+    const QStringList outros = {
+        u"TBLIQUIDACAO"_s + atravessa.arg(u"EMPENHO"_s),
+        u"TBESTORNOEMP"_s + atravessa.arg(u"EMPENHO"_s),
+        u"TBESTORNOLIQ"_s + atravessa.arg(u"EMPENHO"_s),
+        u"TBCAIXA"_s + atravessa.arg(u"NEMP"_s) + u" and x.CODIGO <> :caixa"_s,
+        u"TBRESTOSAPG where ORGAO in "_s + incorporados,
+    };
     ASSERT_EQ(destino
-                  .value(u"select (select count(*) from TBLIQUIDACAO x join TBEMPENHO e on e.NEMP = x.EMPENHO where "
-                         u"e.ORGAO in "_s +
-                             incorporados +
-                             u" and x.MMAA > e.MMAA) + (select count(*) from TBESTORNOEMP x join TBEMPENHO "
-                             u"e on e.NEMP = x.EMPENHO where e.ORGAO in "_s +
-                             incorporados +
-                             u" and x.MMAA > e.MMAA) + (select count(*) from TBRESTOSAPG where ORGAO in "_s +
-                             incorporados +
-                             u") + (select count(*) from TBCAIXA x join TBEMPENHO e on e.NEMP = x.NEMP "
-                             u"where e.ORGAO in "_s +
-                             incorporados + u" and x.MMAA > e.MMAA and x.CODIGO <> :caixa) from RDB$DATABASE"_s,
-                         {{u"caixa"_s, caixa.toLongLong()}})
+                  .value(u"select (select count(*) from "_s + outros.join(u") + (select count(*) from "_s) +
+                             u") from RDB$DATABASE"_s,
+                         {{u"pagamento"_s, mesPagamento}, {u"empenho"_s, mesEmpenho}, {u"caixa"_s, caixa.toLongLong()}})
                   .asInteger(),
               0);
 
