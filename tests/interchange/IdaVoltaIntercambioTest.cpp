@@ -49,6 +49,15 @@ using namespace tavrin::intercambio;
 
 namespace {
 
+// The suite's generated year, A and each copy B alike: one whose reversals
+// tie payments and their withholdings in more than one month, one of them
+// reversing a payment of the month before (the twelve months' test checks
+// that it holds them).
+gerador::ParametrosGeracao anoIdaVolta()
+{
+    return gerador::ParametrosGeracao::pequeno(15);
+}
+
 // The year database table each interchange file fills.
 const std::map<QString, QString>& tabelasBancoIdaVolta()
 {
@@ -133,7 +142,7 @@ protected:
         ctx().CpfOperador = u"00000000191"_s;
         ctx().VersaoReceita = u"2"_s;
         db::Database a;
-        test::abrirAnoGerado(a, pasta_->filePath(u"ano-a.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+        test::abrirAnoGerado(a, pasta_->filePath(u"ano-a.fdb"_s), anoIdaVolta());
         for (int mes = 1; mes <= 12; ++mes) {
             const QString pasta = pasta_->filePath(competenciaIdaVolta(mes));
             QDir().mkpath(pasta);
@@ -143,6 +152,7 @@ protected:
         }
         somasA_ = somasIdaVolta(a);
         estornosA_ = test::vinculosEstornos(a);
+        perfilEstornosA_ = test::perfilEstornos(a);
     }
     static void TearDownTestSuite() { pasta_.reset(); }
 
@@ -150,7 +160,7 @@ protected:
     // later month's reversal points at an earlier commitment).
     static void abrirAnoSemMovimentos(db::Database& b, const QString& nome)
     {
-        test::abrirAnoGerado(b, pasta_->filePath(nome), gerador::ParametrosGeracao::pequeno(1));
+        test::abrirAnoGerado(b, pasta_->filePath(nome), anoIdaVolta());
         b.atomically([&](db::Transaction& t) {
             for (int mes = 12; mes >= 1; --mes)
                 excluirDadosCompetencia(b, t, competenciaIdaVolta(mes));
@@ -212,6 +222,7 @@ protected:
     static inline std::unique_ptr<QTemporaryDir> pasta_;
     static inline std::map<QString, QString> somasA_;
     static inline QStringList estornosA_;
+    static inline test::PerfilEstornos perfilEstornosA_;
 };
 
 TEST_F(IdaVoltaIntercambio, TwelveMonthsImportedInOrderGiveBackEveryTableAndSum)
@@ -230,10 +241,14 @@ TEST_F(IdaVoltaIntercambio, TwelveMonthsImportedInOrderGiveBackEveryTableAndSum)
     for (const auto& [chave, valor] : somasA_)
         EXPECT_EQ(somasB.at(chave), valor) << chave.toStdString();
 
-    // Every reversal names the movement it reverses, as in A (payments and
-    // their withholdings reversed in April and August), though the file
-    // carries no link and the IDs are the database's.
+    // Every reversal names the movement it reverses, as in A, though the file
+    // carries no link and the IDs are the database's. A holds payments
+    // reversed in several months, one of them a payment of the month before,
+    // and a payment reversed with its withholdings.
     ASSERT_GT(estornosA_.filter(u" -> CHAVE="_s).size(), 4) << estornosA_.join(u'\n').toStdString();
+    const test::PerfilEstornos& perfil = perfilEstornosA_;
+    ASSERT_TRUE(perfil.meses >= 2 && perfil.deRetencao >= 2 && perfil.deMesAnterior >= 1)
+        << "o ano gerado não tem o que o caso precisa: " << test::descricaoPerfilEstornos(perfil);
     EXPECT_EQ(test::vinculosEstornos(b).join(u'\n').toStdString(), estornosA_.join(u'\n').toStdString());
 
     // The reversals point at the new codes of their liquidations.
@@ -284,7 +299,7 @@ TEST_F(IdaVoltaIntercambio, CashRowSavedMeanwhileByAnotherWorkstationNeverShares
 {
     const QString caminho = pasta_->filePath(u"ano-caixa-concorrente.fdb"_s);
     db::Database importacao;
-    test::abrirAnoGerado(importacao, caminho, gerador::ParametrosGeracao::pequeno(1));
+    test::abrirAnoGerado(importacao, caminho, anoIdaVolta());
     db::Database estacao;
     estacao.connect(caminho);
     db::Database observador;
@@ -386,7 +401,7 @@ QByteArray alterarCampoIdaVolta(const QByteArray& bytes, const QString& tabela, 
 TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLogged)
 {
     db::Database b;
-    test::abrirAnoGerado(b, pasta_->filePath(u"ano-sem-dezembro.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+    test::abrirAnoGerado(b, pasta_->filePath(u"ano-sem-dezembro.fdb"_s), anoIdaVolta());
     // A December liquidation whose commitment was not paid in full: a
     // reversal of 1,00 of it still leaves its payments within what stays
     // liquidated.
@@ -588,7 +603,7 @@ const std::map<QString, QStringList>& foraIdaVolta()
 TEST_F(IdaVoltaIntercambio, DecemberExportedAndImportedBackKeepsEveryColumnOfEveryRow)
 {
     db::Database b;
-    test::abrirAnoGerado(b, pasta_->filePath(u"ano-dezembro-ida-volta.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+    test::abrirAnoGerado(b, pasta_->filePath(u"ano-dezembro-ida-volta.fdb"_s), anoIdaVolta());
     // The amendments name their contract, which their file does not carry.
     ASSERT_GT(b.value(u"select count(*) from TBADITIVOLICI"_s).asInteger(), 0);
     b.execute(u"update TBADITIVOLICI set CONTRATO = 'CT-' || NUMERO"_s);
@@ -648,7 +663,7 @@ QByteArray campoLinhaIdaVolta(const QByteArray& bytes, const QString& tabela, in
 TEST_F(IdaVoltaIntercambio, HostileFilesAreRefusedNamingFileLineAndReasonAndChangeNoTable)
 {
     db::Database b;
-    test::abrirAnoGerado(b, pasta_->filePath(u"ano-arquivos-hostis.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+    test::abrirAnoGerado(b, pasta_->filePath(u"ano-arquivos-hostis.fdb"_s), anoIdaVolta());
     const auto antes = test::resumoTabelasBanco(b);
     const QString pasta = pasta_->filePath(u"dezembro-hostil"_s);
     const auto nome = [](const QString& tabela) { return nomeArquivoIntercambio(u"201001"_s, tabela, u"122021"_s); };
@@ -785,7 +800,7 @@ std::map<QString, QStringList> linhasIdaVolta(db::Database& b)
 TEST_F(IdaVoltaIntercambio, RowsOfAnotherMonthEmptyKeysAndDatesOutsideTheMonthAreRefusedThenDecemberComesBackWhole)
 {
     db::Database b;
-    test::abrirAnoGerado(b, pasta_->filePath(u"ano-outro-mes.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+    test::abrirAnoGerado(b, pasta_->filePath(u"ano-outro-mes.fdb"_s), anoIdaVolta());
     const auto antes = test::resumoTabelasBanco(b);
     const auto linhasAntes = linhasIdaVolta(b);
     const QString pasta = pasta_->filePath(u"dezembro-outro-mes"_s);
@@ -876,7 +891,7 @@ TEST_F(IdaVoltaIntercambio, RowsOfAnotherMonthEmptyKeysAndDatesOutsideTheMonthAr
 TEST_F(IdaVoltaIntercambio, AnotherMonthsFileRenamedIntoTheSetIsRefusedNamingItsMonth)
 {
     db::Database b;
-    test::abrirAnoGerado(b, pasta_->filePath(u"ano-renomeado.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+    test::abrirAnoGerado(b, pasta_->filePath(u"ano-renomeado.fdb"_s), anoIdaVolta());
     const auto antes = test::resumoTabelasBanco(b);
     const QString pasta = pasta_->filePath(u"dezembro-renomeado"_s);
     const QDir novembro(pasta_->filePath(u"112021"_s));
@@ -901,7 +916,7 @@ TEST_F(IdaVoltaIntercambio, AnotherMonthsFileRenamedIntoTheSetIsRefusedNamingIts
 // first, as the import deletes them): January can be imported again.
 void abrirAnoSoJaneiroIdaVolta(db::Database& b, const QString& caminho)
 {
-    test::abrirAnoGerado(b, caminho, gerador::ParametrosGeracao::pequeno(1));
+    test::abrirAnoGerado(b, caminho, anoIdaVolta());
     b.atomically([&](db::Transaction& t) {
         for (int mes = 12; mes >= 2; --mes)
             excluirDadosCompetencia(b, t, competenciaIdaVolta(mes));
@@ -1296,7 +1311,7 @@ TEST_F(IdaVoltaIntercambio, AFolderWhoseExportWasCutIsRefusedUntilItIsExportedAg
 {
     db::Database b;
     const QString caminho = pasta_->filePath(u"ano-exportacao-cortada.fdb"_s);
-    test::abrirAnoGerado(b, caminho, gerador::ParametrosGeracao::pequeno(1));
+    test::abrirAnoGerado(b, caminho, anoIdaVolta());
     const QString pasta = pasta_->filePath(u"dezembro-cortado"_s);
     copiarDezembroIdaVolta(pasta); // the older set the cut export replaces
     b.disconnect();
@@ -1333,7 +1348,7 @@ TEST_F(IdaVoltaIntercambio, AFolderWhoseExportWasCutIsRefusedUntilItIsExportedAg
 TEST_F(IdaVoltaIntercambio, AmountsAreStoredExactlyAsWrittenOrRefusedWithTheirLine)
 {
     db::Database b;
-    test::abrirAnoGerado(b, pasta_->filePath(u"ano-valores.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+    test::abrirAnoGerado(b, pasta_->filePath(u"ano-valores.fdb"_s), anoIdaVolta());
     const QString pasta = pasta_->filePath(u"dezembro-valores"_s);
     const QString recibo = QDir(pasta).filePath(nomeArquivoIntercambio(u"201001"_s, u"RECIBO", u"122021"_s));
     struct Caso {
@@ -1413,7 +1428,7 @@ QString campoIdaVolta(const QStringList& campos, const QString& tabela, const ch
 TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStoresAreRefused)
 {
     db::Database b;
-    test::abrirAnoGerado(b, pasta_->filePath(u"ano-sem-registro.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+    test::abrirAnoGerado(b, pasta_->filePath(u"ano-sem-registro.fdb"_s), anoIdaVolta());
     const auto antes = test::resumoTabelasBanco(b);
     const QString comp = u"122021"_s;
     const QString pasta = pasta_->filePath(u"dezembro-sem-registro"_s);

@@ -138,9 +138,20 @@ protected:
         ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
         db::Database a;
         abrirAno(a, u"ano.fdb"_s);
-        // January (the chart's month), February (decrees), April (a
-        // reallocation's appropriations) and December.
-        for (const QString& comp : {kJaneiro, u"022021"_s, u"042021"_s, kDezembro})
+        // The year's first month before December with a reallocation: its set
+        // carries reallocation rows and the appropriations they name, which
+        // the cases make December's.
+        mesRemanejamento_ =
+            a.value(u"select first 1 MMAA from TBREMANEJAMENTO where MMAA <> :d and MMAA like '%2021' order by MMAA"_s,
+                    {{u"d"_s, kDezembro}})
+                .asString()
+                .trimmed();
+        // January (the chart's month), February (decrees), that month and
+        // December.
+        QStringList meses = {kJaneiro, u"022021"_s, mesRemanejamento_, kDezembro};
+        meses.removeAll(QString());
+        meses.removeDuplicates();
+        for (const QString& comp : meses)
             exportar(a, comp, pasta_->filePath(comp));
     }
     static void TearDownTestSuite() { pasta_.reset(); }
@@ -196,6 +207,7 @@ protected:
     }
 
     static inline std::unique_ptr<QTemporaryDir> pasta_;
+    static inline QString mesRemanejamento_;
 };
 
 // December of the generated year, one file damaged per case so that one of
@@ -258,9 +270,12 @@ TEST_F(ReferenciasImportacao, RowsNamingWhatTheYearLacksAreRefusedWithOrWithoutT
         b.value(u"select min(CODIGO) from TBPCONTAS where TIPOCONTA = '1' and CONTA is not null"_s).asInteger();
     const auto decretos = linhasArquivo(pasta_->filePath(u"022021"_s), u"DECRETO"_s, u"022021"_s);
     ASSERT_FALSE(decretos.empty()) << "fevereiro sem decreto";
-    const auto dotacoesAbril = linhasArquivo(pasta_->filePath(u"042021"_s), u"LOADESPESA"_s, u"042021"_s);
-    const auto remanejamentosAbril = linhasArquivo(pasta_->filePath(u"042021"_s), u"REMANEJAMENTO"_s, u"042021"_s);
-    ASSERT_FALSE(dotacoesAbril.empty() || remanejamentosAbril.empty()) << "abril sem remanejamento";
+    ASSERT_FALSE(mesRemanejamento_.isEmpty()) << "o ano não tem remanejamento antes de dezembro";
+    const QString mesR = mesRemanejamento_;
+    const auto dotacoesRemanejadas = linhasArquivo(pasta_->filePath(mesR), u"LOADESPESA"_s, mesR);
+    const auto remanejamentos = linhasArquivo(pasta_->filePath(mesR), u"REMANEJAMENTO"_s, mesR);
+    ASSERT_FALSE(dotacoesRemanejadas.empty() || remanejamentos.empty())
+        << mesR.toStdString() << " sem remanejamento ou sem as dotações que ele nomeia";
     const auto conciliacao = [&](const QString& conta, const QString& valor) {
         return QStringList{u"000001"_s,     conta, QString(), u"DOC-1"_s,       u"2"_s,          u"PENDENCIA"_s,
                            u"31/12/2021"_s, valor, kDezembro, u"00000000191"_s, u"31/12/2021"_s, u"30/12/2021"_s};
@@ -378,11 +393,11 @@ TEST_F(ReferenciasImportacao, RowsNamingWhatTheYearLacksAreRefusedWithOrWithoutT
          [&] { return naDotacaoAusente(u"DECRETO"_s, decretos.front()); },
          ausente(classificacaoSemDotacao("ANO"), "TBLOADESPESAS", u"a dotação do decreto"_s)},
         {"a reallocation on an appropriation the year lacks", u"REMANEJAMENTO"_s,
-         [&] { return naDotacaoAusente(u"REMANEJAMENTO"_s, remanejamentosAbril.front()); },
+         [&] { return naDotacaoAusente(u"REMANEJAMENTO"_s, remanejamentos.front()); },
          ausente(classificacaoSemDotacao("ANO"), "TBLOADESPESAS", u"a dotação do remanejamento"_s)},
         {"an appropriation of organ 99999", u"LOADESPESA"_s,
          [&] {
-             QStringList d = dotacoesAbril.front();
+             QStringList d = dotacoesRemanejadas.front();
              definir(u"LOADESPESA"_s, "ORGAO", u"99999"_s)(d);
              return acrescentarLinha(pasta, u"LOADESPESA"_s, kDezembro, d);
          },

@@ -728,13 +728,19 @@ std::vector<QStringList> registrosArquivo(const QString& caminho)
 // Each month's set names every reversal of its cash rows and the movement
 // that reversal names, by their records in the CAIXA files (the reversal's
 // month's and the movement's month's), with the movement's code and date;
-// and every account of the month with its restos a pagar year.
+// and every account of the month with its restos a pagar year. The year is
+// one whose reversals name movements of their own month and of the month
+// before, withholdings among them, in several months: a record pointing into
+// the wrong month's file or at the payment beside a withholding shows.
 TEST(VinculosImportacao, EachMonthsSetNamesItsReversalsMovementsByTheirRecordsAndItsAccountsRestosYear)
 {
     ctx().UnidadeGestora = u"201001"_s;
     QTemporaryDir pasta;
     db::Database a;
-    test::abrirAnoGerado(a, pasta.filePath(u"ano.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
+    test::abrirAnoGerado(a, pasta.filePath(u"ano.fdb"_s), gerador::ParametrosGeracao::pequeno(15));
+    const test::PerfilEstornos perfil = test::perfilEstornos(a);
+    ASSERT_TRUE(perfil.ligados > 4 && perfil.meses >= 2 && perfil.deRetencao >= 2 && perfil.deMesAnterior >= 1)
+        << "o ano gerado não tem o que o caso precisa: " << test::descricaoPerfilEstornos(perfil);
     const auto mes = [](int m) { return u"%1"_s.arg(m, 2, 10, QChar(u'0')) + u"2021"_s; };
     for (int m = 1; m <= 12; ++m) {
         QDir().mkpath(pasta.filePath(mes(m)));

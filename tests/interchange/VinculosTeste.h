@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
 #include <type_traits>
 
 #include <gtest/gtest.h>
@@ -75,6 +76,40 @@ inline QStringList vinculosEstornos(db::Database& b, const QStringList& alemDe =
                  (q.field(1).isNull() ? QStringLiteral("-") : d.value(q.field(1).asInteger(), QStringLiteral("?")));
     r.sort();
     return r;
+}
+
+// What a year's reversals that name their movement cover, for a test of the
+// links to check that its year holds the cases a fault in tying them again
+// would show on: how many, in how many months, how many reverse a
+// withholding (with the payment of the same commitment and parcel beside it
+// as a wrong candidate), and how many reverse a movement of an earlier month
+// (found among the rows of a month imported before).
+struct PerfilEstornos {
+    qint64 ligados = 0;
+    qint64 meses = 0;
+    qint64 deRetencao = 0;
+    qint64 deMesAnterior = 0;
+};
+
+inline PerfilEstornos perfilEstornos(db::Database& b)
+{
+    db::Query q(b);
+    q.setSql(QStringLiteral(R"(
+select count(*), count(distinct r.MMAA), coalesce(sum(iif(o.RETENCAO = 'S', 1, 0)), 0),
+       coalesce(sum(iif(o.MMAA <> r.MMAA, 1, 0)), 0)
+  from TBCAIXA r join TBCAIXA o on o.ID = r.ESTORNO_ID)"));
+    q.open();
+    return {q.field(0).asInteger(), q.field(1).asInteger(), q.field(2).asInteger(), q.field(3).asInteger()};
+}
+
+inline std::string descricaoPerfilEstornos(const PerfilEstornos& p)
+{
+    return QStringLiteral("%1 estornos ligados, em %2 meses, %3 de retenção, %4 de movimento de mês anterior")
+        .arg(p.ligados)
+        .arg(p.meses)
+        .arg(p.deRetencao)
+        .arg(p.deMesAnterior)
+        .toStdString();
 }
 
 // "<item> -> <source>" for every reconciliation item naming a source, sorted.
