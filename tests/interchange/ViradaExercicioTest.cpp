@@ -555,6 +555,20 @@ TEST_F(ViradaExercicio, TheNewYearOpensAtTheOldYearsClosingAccountByAccount)
         ASSERT_FALSE(r.falhou) << r.texto.toStdString();
     }
     prepararPlano2022(false);
+    // The operator logs in to the city hall's group, the second of the
+    // groups the login lists (one per organ of "Grupo Distinto" = "Sim").
+    {
+        ScriptedInteraction s;
+        ASSERT_EQ(BancoAno()
+                      .value(QStringLiteral("select count(distinct GRUPO_CONT) from TBORGAO where AUTARQUIA = 'S' "
+                                            "and GRUPO_CONT < 2"))
+                      .asInt(),
+                  1);
+        s.choose(1);
+        ASSERT_TRUE(CarregarGrupoTrabalho(BancoAno()));
+        ASSERT_EQ(ctx().GrupoTrabalho, 2);
+        ASSERT_EQ(s.pending(), 0u);
+    }
     // The city hall keeps its órgãos in its one work group ("Grupo Distinto"
     // = "Não" on each, as saved in the órgãos' window): its non-current
     // balances open all the same.
