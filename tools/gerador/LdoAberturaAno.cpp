@@ -365,12 +365,12 @@ having sum(iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR)) > 0
     for (const Abertura& a : saldos) {
         if (a.saldo <= Currency())
             continue;
-        // The money withheld stays in the bank until it is paid over: its
-        // opening grows by it, or it opens with it.
-        if (acrescerAberturaDoBanco(m, banco, t, a.extra.bancoConta, a.extra.fonte, a.saldo) == 0)
+        // One opening row of the year, on `conta` against `contra`.
+        const auto abrir = [&](int conta, int contra, const QString& historico, const char* atributoDeb,
+                               const char* atributoCred) {
             aberturas.gravar({++codigoCaixa,
-                              m.contaResultadoAnterior,
-                              a.extra.bancoConta,
+                              conta,
+                              contra,
                               a.extra.grupo,
                               abertura,
                               a.saldo,
@@ -378,7 +378,7 @@ having sum(iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR)) > 0
                               0,
                               0,
                               "-",
-                              QStringLiteral("Saldo de abertura de balanço %1").arg(m.ano),
+                              historico,
                               "N",
                               a.extra.fonte,
                               QStringLiteral("01%1").arg(m.ano),
@@ -387,31 +387,17 @@ having sum(iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR)) > 0
                               QStringLiteral("0000"),
                               ++id,
                               2,
-                              "F",
-                              "P",
+                              atributoDeb,
+                              atributoCred,
                               QStringLiteral("GERADOR")});
-        aberturas.gravar({++codigoCaixa,
-                          a.extra.conta,
-                          m.contaResultadoAnterior,
-                          a.extra.grupo,
-                          abertura,
-                          a.saldo,
-                          m.cnpjEntidade,
-                          0,
-                          0,
-                          "-",
-                          QStringLiteral("Saldo de abertura de balanço %1 - consignações e depósitos").arg(m.ano),
-                          "N",
-                          a.extra.fonte,
-                          QStringLiteral("01%1").arg(m.ano),
-                          abertura,
-                          m.operador,
-                          QStringLiteral("0000"),
-                          ++id,
-                          2,
-                          "P",
-                          "F",
-                          QStringLiteral("GERADOR")});
+        };
+        // The money withheld stays in the bank until it is paid over: its
+        // opening grows by it, or it opens with it.
+        if (acrescerAberturaDoBanco(m, banco, t, a.extra.bancoConta, a.extra.fonte, a.saldo) == 0)
+            abrir(m.contaResultadoAnterior, a.extra.bancoConta,
+                  QStringLiteral("Saldo de abertura de balanço %1").arg(m.ano), "F", "P");
+        abrir(a.extra.conta, m.contaResultadoAnterior,
+              QStringLiteral("Saldo de abertura de balanço %1 - consignações e depósitos").arg(m.ano), "P", "F");
         ++codigoCaixa;
         recolhimentos.gravar({codigoCaixa,
                               a.extra.conta,
