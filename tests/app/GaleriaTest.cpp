@@ -300,6 +300,8 @@ protected:
         // The city hall's work group, the second the list offers.
         ui.choose(1);
         ASSERT_TRUE(CarregarSessao(BancoAno(), QDate(2021, 3, 15)));
+        ASSERT_EQ(ui.pending(), 0u);
+        ASSERT_EQ(ctx().GrupoTrabalho, 2);
         ctx().CaminhoGeracao = pasta.path() + QStringLiteral("Saida");
         ui.clear();
         ASSERT_TRUE(QDir().mkpath(pastaGaleria()));

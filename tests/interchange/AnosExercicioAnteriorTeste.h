@@ -18,8 +18,10 @@
 #include "shell/Senha.h"
 
 #include <QDir>
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace tavrin::test {
@@ -69,6 +71,15 @@ inline std::map<QString, Currency> valoresPorChave(db::Database& banco, const QS
         if (!q.field(1).asCurrency().isZero())
             r[q.field(0).asString()] += q.field(1).asCurrency();
     return r;
+}
+
+// One line per key, "key amount", for a readable difference.
+inline std::string textoValores(const std::map<QString, Currency>& valores)
+{
+    QStringList r;
+    for (const auto& [chave, valor] : valores)
+        r << chave + u' ' + valor.format();
+    return r.join(u'\n').toStdString();
 }
 
 // The relation the relation grid proposes: each account of the kind in

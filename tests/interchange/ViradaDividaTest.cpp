@@ -54,14 +54,6 @@ std::map<QString, Currency> saldosDasDividas(db::Database& banco, const QString&
                                       .arg(onde));
 }
 
-std::string texto(const std::map<QString, Currency>& valores)
-{
-    QStringList r;
-    for (const auto& [conta, valor] : valores)
-        r << conta + u' ' + valor.format();
-    return r.join(u'\n').toStdString();
-}
-
 class ViradaDivida : public ::testing::Test {
 protected:
     void SetUp() override
@@ -160,7 +152,7 @@ TEST_F(ViradaDivida, EachDebtAccountClosesOnceAndOpensTheNewYearAtItsClosing)
     const std::map<QString, Currency> fechamento = saldosDasDividas(b, {});
     ASSERT_TRUE(fechamento.count(QStringLiteral("222110298 201001")));
     ASSERT_TRUE(fechamento.count(parcelamento + QStringLiteral(" 201001")));
-    EXPECT_EQ(texto(fechamento), texto(valoresPorChave(b, kSqlDevidoPorConta)));
+    EXPECT_EQ(textoValores(fechamento), textoValores(valoresPorChave(b, kSqlDevidoPorConta)));
 
     // The turn, as the README's year's end does it.
     b.disconnect();
@@ -192,14 +184,14 @@ TEST_F(ViradaDivida, EachDebtAccountClosesOnceAndOpensTheNewYearAtItsClosing)
     ASSERT_FALSE(r2022.falhou) << r2022.texto.toStdString();
 
     // Each debt account opens 2022 at its 2021 closing, once.
-    EXPECT_EQ(texto(saldosDasDividas(b, QStringLiteral("and MMAA = '002022'"))), texto(fechamento));
+    EXPECT_EQ(textoValores(saldosDasDividas(b, QStringLiteral("and MMAA = '002022'"))), textoValores(fechamento));
 
     // And 2022, which moves no debt, closes them where they opened: what
     // 2021 cancelled is not cancelled again.
     exercicio(2022, 12);
     const ResultadoGeracao dezembro = gerarLancamentosContabeis(b, ModoGeracao::AteCompetencia, Competencia(12, 2022));
     ASSERT_FALSE(dezembro.falhou) << dezembro.texto.toStdString();
-    EXPECT_EQ(texto(saldosDasDividas(b, {})), texto(fechamento));
+    EXPECT_EQ(textoValores(saldosDasDividas(b, {})), textoValores(fechamento));
 }
 
 } // namespace

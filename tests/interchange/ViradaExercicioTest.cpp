@@ -108,9 +108,9 @@ void movimentarRestos2021(db::Database& banco)
     c.GrupoTrabalho = 2;
     c.CpfOperador = QStringLiteral("12345678909");
     c.NomeOperador = QStringLiteral("OPERADOR");
+    // Two of the saves ask "Confirmar a Gravação?"; nothing else is asked.
     ScriptedInteraction s;
-    for (int i = 0; i < 6; ++i)
-        s.yes();
+    s.yes().yes();
     const std::optional<EmpenhoRP> e = lerEmpenhoRP(banco, 2980004, QStringLiteral("2020"), 2);
     ASSERT_TRUE(e.has_value());
     LiquidacaoRP l = novaLiquidacaoRP(banco, *e);
@@ -134,6 +134,7 @@ void movimentarRestos2021(db::Database& banco)
         k.historico = QStringLiteral("CANCELAMENTO DE PARTE DA DESPESA LIQUIDADA, SERVICO NAO PRESTADO NO PRAZO");
         ASSERT_TRUE(gravarCancelamento(banco, rp, k)) << s.messages().join(u'\n').toStdString();
     }
+    EXPECT_EQ(s.pending(), 0u) << s.questions().join(u'\n').toStdString();
     ctx() = antes;
 }
 
@@ -169,15 +170,6 @@ select x.CHAVE, sum(x.V) from (
   union all select NEMP || '/2021', iif(TPLANCAMENTO = 1, -VL_EMP, VL_EMP) from TBCAIXA
    where RD = 2 and OE = 1 and NEMP is not null and TPLANCAMENTO in (1, 2)) x
  group by 1 having sum(x.V) <> 0)";
-
-// One line per account, "account amount", for a readable difference.
-std::string texto(const std::map<QString, Currency>& valores)
-{
-    QStringList r;
-    for (const auto& [conta, valor] : valores)
-        r << conta + u' ' + valor.format();
-    return r.join(u'\n').toStdString();
-}
 
 // The processed restos of the register by the liability that holds them:
 // the element, modality, category and group of the nature, the federal
@@ -427,7 +419,7 @@ TEST_F(ViradaExercicio, EveryShortTermLiabilityOpensOnceAtItsBalance)
     ASSERT_TRUE(esperado.count(QStringLiteral("211110101")));
     for (const auto& [conta, credito] : valoresPorChave(anterior_, QString::fromLatin1(kCreditoExtra2021)))
         esperado[conta] += credito;
-    EXPECT_EQ(texto(aberturas21(BancoAno(), 2022)), texto(esperado));
+    EXPECT_EQ(textoValores(aberturas21(BancoAno(), 2022)), textoValores(esperado));
 
     // Every opening line of a short-term liability names its account; the
     // restos of 2020 and 2021 the restos account of their year on it, the
@@ -495,7 +487,7 @@ TEST_F(ViradaExercicio, AKeptYearLosesTheSecondOpeningOfItsRestos)
     db::Database& b = anterior_;
     const std::map<QString, Currency> esperado = aberturasEsperadas(b);
     ASSERT_TRUE(esperado.count(QStringLiteral("213110199")));
-    EXPECT_EQ(texto(aberturas21(b, 2021)), texto(esperado));
+    EXPECT_EQ(textoValores(aberturas21(b, 2021)), textoValores(esperado));
 
     LancamentoAbertura l;
     l.codConta =
@@ -532,7 +524,7 @@ TEST_F(ViradaExercicio, AKeptYearLosesTheSecondOpeningOfItsRestos)
     EXPECT_EQ(linhasConsulta(b, QStringLiteral("select CODIGO, VALOR from TBCAIXA order by 1")), outras);
     const ResultadoGeracao r = gerarLancamentosContabeis(b, ModoGeracao::AteCompetencia, Competencia(12, 2021));
     ASSERT_FALSE(r.falhou) << r.texto.toStdString();
-    EXPECT_EQ(texto(aberturas21(b, 2021)), texto(esperado));
+    EXPECT_EQ(textoValores(aberturas21(b, 2021)), textoValores(esperado));
 }
 
 // The README's turn, the non-current balances imported too, with every kind
@@ -613,11 +605,12 @@ TEST_F(ViradaExercicio, TheNewYearOpensAtTheOldYearsClosingAccountByAccount)
     ASSERT_TRUE(std::any_of(fechamento.begin(), fechamento.end(), [](const auto& s) {
         return s.first.startsWith(QStringLiteral("12")) && s.first.endsWith(QStringLiteral(" 201001"));
     }));
-    EXPECT_EQ(texto(saldosClasses12(BancoAno(), porUnidade, QStringLiteral("MMAA = '002022' and ") + foraPl)),
-              texto(fechamento));
+    EXPECT_EQ(textoValores(saldosClasses12(BancoAno(), porUnidade, QStringLiteral("MMAA = '002022' and ") + foraPl)),
+              textoValores(fechamento));
     const QString pl = QStringLiteral("CONTABIL starting with '23'");
-    EXPECT_EQ(texto(saldosClasses12(BancoAno(), QStringLiteral("'23'"), QStringLiteral("MMAA = '002022' and ") + pl)),
-              texto(saldosClasses12(anterior_, QStringLiteral("'23'"), pl)));
+    EXPECT_EQ(
+        textoValores(saldosClasses12(BancoAno(), QStringLiteral("'23'"), QStringLiteral("MMAA = '002022' and ") + pl)),
+        textoValores(saldosClasses12(anterior_, QStringLiteral("'23'"), pl)));
     // Cash and the extra-budget liabilities by the entity's account the
     // chart keeps from one year to the next: the bank account of a cash line,
     // the extra-budget account of a liability line. The restos liabilities
@@ -625,8 +618,8 @@ TEST_F(ViradaExercicio, TheNewYearOpensAtTheOldYearsClosingAccountByAccount)
     const QString entidade =
         QStringLiteral("CONTABIL || '/' || coalesce(iif(CONTABIL starting with '1', PCONTAS, PCONTAS_EXTRA), 0)");
     const QString caixaExtra = QStringLiteral("(CONTABIL starting with '11' or CONTABIL starting with '218')");
-    EXPECT_EQ(texto(saldosClasses12(BancoAno(), entidade, QStringLiteral("MMAA = '002022' and ") + caixaExtra)),
-              texto(saldosClasses12(anterior_, entidade, caixaExtra)));
+    EXPECT_EQ(textoValores(saldosClasses12(BancoAno(), entidade, QStringLiteral("MMAA = '002022' and ") + caixaExtra)),
+              textoValores(saldosClasses12(anterior_, entidade, caixaExtra)));
 
     std::map<QString, Currency> esperado;
     for (const auto& [chave, processado] : valoresPorChave(anterior_, QString::fromLatin1(kProcessadoAoFim2021)))
@@ -634,9 +627,9 @@ TEST_F(ViradaExercicio, TheNewYearOpensAtTheOldYearsClosingAccountByAccount)
             esperado[chave] = processado;
     ASSERT_TRUE(esperado.count(QStringLiteral("2990005/2019")));
     ASSERT_TRUE(esperado.count(QStringLiteral("2980004/2020")));
-    EXPECT_EQ(texto(valoresPorChave(BancoAno(), QStringLiteral("select NEMP || '/' || ANO, VALOR_RP_P from "
-                                                               "TBRESTOSAPG where VALOR_RP_P <> 0"))),
-              texto(esperado));
+    EXPECT_EQ(textoValores(valoresPorChave(BancoAno(), QStringLiteral("select NEMP || '/' || ANO, VALOR_RP_P from "
+                                                                      "TBRESTOSAPG where VALOR_RP_P <> 0"))),
+              textoValores(esperado));
 }
 
 } // namespace

@@ -100,8 +100,11 @@ TEST(ContasDoPlano, EveryAccountTheLiquidationsAndLabPIChooseIsAPostingAccountOf
     int casos = 0;
     for (int ano = 2018; ano <= 2022; ++ano) {
         const Edicao e = lerEdicao(ano);
-        if (e.escrituradas.isEmpty() || e.stnPorNatureza.empty() || e.regras25.empty())
-            GTEST_SKIP() << "the reference tables of " << ano << " are not beside the program";
+        // The reference tables ship with the program: a year read empty is a
+        // broken table or pattern, not a missing tool.
+        ASSERT_FALSE(e.escrituradas.isEmpty() || e.stnPorNatureza.empty() || e.regras25.empty() ||
+                     e.subelementos.isEmpty())
+            << "the reference tables of " << ano << " read empty";
         ASSERT_GT(e.escrituradas.size(), 4000) << ano;
         for (const char* registro : {"123210601", "123110101", "212110101", "211110700"})
             ASSERT_TRUE(e.escrituradas.contains(QString::fromLatin1(registro))) << ano << " " << registro;
