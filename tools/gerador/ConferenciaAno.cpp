@@ -201,7 +201,7 @@ select UND_GESTORA from TBEMPRESA
 // Work groups none of whose órgãos is a "Grupo Distinto": the login and
 // "Mudar Grupo de Trabalho" list only those.
 const QString kSqlGruposSemOrgaoDistinto = QStringLiteral(R"(
-select GRUPO_CONT from TBORGAO group by GRUPO_CONT having max(AUTARQUIA) <> 'S' order by GRUPO_CONT)");
+select GRUPO_CONT from TBORGAO group by GRUPO_CONT having max(coalesce(AUTARQUIA, 'N')) <> 'S' order by GRUPO_CONT)");
 
 const QString kSqlDividasSemJuros = QStringLiteral(R"(
 select d.ID_DIVIDA from TBDIVIDACONSOLIDADA d

@@ -10,6 +10,8 @@
 #include "core/Funcoes.h"
 #include "db/Query.h"
 
+#include <stdexcept>
+
 namespace tavrin::gerador {
 
 namespace {
@@ -288,8 +290,11 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
         conta(QStringLiteral("TBRESTOSAPG"), n);
         if (n != 1)
             continue;
-        // The previous exercise left the cash of what it inscribed.
-        acrescerAberturaDoBanco(m, banco, t, m.banco(grupo, QStringLiteral("211")), QStringLiteral("211"), p + np);
+        // The previous exercise left the cash of what it inscribed, on the
+        // fonte's bank, which opens with the health taxes' carried cash.
+        if (acrescerAberturaDoBanco(m, banco, t, m.banco(grupo, QStringLiteral("211")), QStringLiteral("211"),
+                                    p + np) == 0)
+            throw std::logic_error("restos da saúde sem abertura do banco da fonte 211");
         for (const bool liquidado : {false, true}) {
             const QDate d = proximoDiaUtil(QDate(m.ano, liquidado ? 6 : 3, int(s.inteiro(1, 28))), true);
             cancelamentos.gravar({++numero, nemp, anoResto, orgao, d, liquidado ? "S" : "N",
