@@ -25,9 +25,9 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
-#include <optional>
 
 using namespace tavrin;
 
@@ -39,9 +39,10 @@ const QString kCompetencia = QStringLiteral("122021");
 
 // The year the import is killed on: the whole city's, its December of
 // thousands of cash rows, so that the import's pages leave the engine's
-// cache before the commit, as a large month's do (a stop before the import
-// read its files leaves pages no page lists; the last one, back versions on
-// pages their pointer page does not list yet).
+// cache before the commit, as a large month's do. At this size every stop
+// leaves pages no page lists and index entries of rows never committed, and
+// the stop just before the commit also back versions on pages their pointer
+// page does not list yet.
 gerador::ParametrosGeracao anoConferencia()
 {
     gerador::ParametrosGeracao p = gerador::ParametrosGeracao::grande(3);
@@ -166,6 +167,8 @@ TEST_F(AberturaAnoMarcado, AMarkedYearOpensOnlyWhenItsCheckEndsWithoutErrors)
     const QString lenta = conferencia(QStringLiteral("conferencia-lenta"),
                                       "sleep 1\nexec '" + ProgramaConferencia().toUtf8() + "' \"$@\"");
     const QString parada = conferencia(QStringLiteral("conferencia-parada"), "exec sleep 60");
+    const QString foraDoTempo = kMsgConferenciaNaoConcluida.arg(
+        QStringLiteral("a conferência do banco de dados passou de 1 segundo sem terminar e foi interrompida"));
     struct Caso {
         const char* nome;
         std::function<void()> preparar; // on the unit's file, a copy of the year before the import
@@ -202,12 +205,7 @@ TEST_F(AberturaAnoMarcado, AMarkedYearOpensOnlyWhenItsCheckEndsWithoutErrors)
          false,
          QStringLiteral("a validação do banco de dados encontrou 5 erros (5 em páginas de dados)")},
         {"conferência dentro do tempo", [] {}, {lenta, 60000}, true, {}},
-        {"conferência fora do tempo",
-         [] {},
-         {parada, 1000},
-         false,
-         kMsgConferenciaNaoConcluida.arg(
-             QStringLiteral("a conferência do banco de dados passou de 1 segundo sem terminar e foi interrompida"))},
+        {"conferência fora do tempo", [] {}, {parada, 1000}, false, foraDoTempo},
         {"sem o programa de conferência",
          [] {},
          {pasta.path() + QStringLiteral("nao-existe"), 60000},
@@ -263,10 +261,7 @@ TEST_F(AberturaAnoMarcado, AMarkedYearOpensOnlyWhenItsCheckEndsWithoutErrors)
     MudancaEntidade mudanca(acesso, 1);
     ASSERT_TRUE(mudanca.iniciar());
     EXPECT_FALSE(mudanca.definirEntidade(1));
-    EXPECT_EQ(s.messages(), QStringList{kMsgBancoNaoAbriu.arg(
-                                nativo, kMsgConferenciaNaoConcluida.arg(QStringLiteral(
-                                            "a conferência do banco de dados passou de 1 segundo sem terminar e foi "
-                                            "interrompida")))});
+    EXPECT_EQ(s.messages(), QStringList{kMsgBancoNaoAbriu.arg(nativo, foraDoTempo)});
     EXPECT_FALSE(BancoAno().connected());
 }
 
