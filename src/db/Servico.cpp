@@ -213,7 +213,7 @@ ResultadoValidacao validacaoCompleta(const QString& servidor, const QString& ban
     ResultadoValidacao r;
     try {
         // What gfix -validate -full -no_update does: the validation runs
-        // while the attachment is made, with the file to itself, and writes
+        // while the attachment is made, with the file to itself, and repairs
         // nothing (a damaged page is never written back over).
         Builder dpb(&st, IXpbBuilder::DPB);
         dpb->insertTag(&st, isc_dpb_utf8_filename);

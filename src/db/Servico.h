@@ -42,9 +42,9 @@ struct ResultadoValidacao {
 };
 
 // The engine's full validation of `banco` (every page of every table and
-// index read), which needs the file to itself and changes nothing in it:
-// the engine's own counts of errors and warnings, the ones gfix -validate
-// -full -no_update sums up. Throws DbError (a file that does not open, or
+// index read), which needs the file to itself and repairs nothing in it (a
+// damaged page is never written back): the engine's own counts of errors
+// and warnings, the ones gfix -validate -full -no_update sums up. Throws DbError (a file that does not open, or
 // that stops the validation).
 // A badly damaged file can bring the engine down with the process: run it
 // in a process of its own (see the program tavrin-conferir-banco).
