@@ -8,7 +8,9 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <functional>
 #include <thread>
 
@@ -30,6 +32,24 @@ IMaster* master()
     throw DbError(acao + QStringLiteral(": ") + QString::fromUtf8(buf).trimmed());
 }
 
+// A status that throws FbException, disposed of at the end of its scope.
+struct Status : ThrowStatusWrapper {
+    Status() : ThrowStatusWrapper(master()->getStatus()) {}
+    ~Status() { dispose(); }
+    Status(const Status&) = delete;
+    Status& operator=(const Status&) = delete;
+};
+
+// The engine's dispatcher, released at the end of its scope.
+struct Provedor {
+    IProvider* p = master()->getDispatcher();
+    ~Provedor() { p->release(); }
+    Provedor() = default;
+    Provedor(const Provedor&) = delete;
+    Provedor& operator=(const Provedor&) = delete;
+    IProvider* operator->() const { return p; }
+};
+
 struct Builder {
     IXpbBuilder* b;
     explicit Builder(ThrowStatusWrapper* st, unsigned tipo)
@@ -42,13 +62,9 @@ struct Builder {
 // Runs one service action to its end, reading (and dropping) its output so
 // that the call returns only when the engine finished.
 void executar(const QString& servidor, const std::function<void(ThrowStatusWrapper*, IXpbBuilder*)>& acao,
-              const QString& descricao, QStringList* saida = nullptr)
+              const QString& descricao)
 {
-    ThrowStatusWrapper st(master()->getStatus());
-    struct Fim {
-        ThrowStatusWrapper& s;
-        ~Fim() { s.dispose(); }
-    } fim{st};
+    Status st;
     IService* svc = nullptr;
     try {
         Builder spb(&st, IXpbBuilder::SPB_ATTACH);
@@ -57,11 +73,7 @@ void executar(const QString& servidor, const std::function<void(ThrowStatusWrapp
         spb->insertString(&st, isc_spb_password, Database::defaultPassword().toUtf8().constData());
         const QString nome = servidor.trimmed().isEmpty() ? QStringLiteral("service_mgr")
                                                           : servidor.trimmed() + QStringLiteral(":service_mgr");
-        IProvider* prov = master()->getDispatcher();
-        struct Rel {
-            IProvider* p;
-            ~Rel() { p->release(); }
-        } rel{prov};
+        Provedor prov;
         svc =
             prov->attachServiceManager(&st, nome.toUtf8().constData(), spb->getBufferLength(&st), spb->getBuffer(&st));
 
@@ -76,11 +88,8 @@ void executar(const QString& servidor, const std::function<void(ThrowStatusWrapp
             svc->query(&st, 0, nullptr, sizeof pedido, pedido, sizeof resposta, resposta);
             if (resposta[0] == isc_info_svc_line) {
                 const unsigned tamanho = static_cast<unsigned>(resposta[1]) | (static_cast<unsigned>(resposta[2]) << 8);
-                if (tamanho > 0) {
-                    if (saida)
-                        *saida << QString::fromUtf8(reinterpret_cast<const char*>(resposta + 3), int(tamanho));
+                if (tamanho > 0)
                     continue;
-                }
             }
             // No line now. The output can run dry before the engine is done
             // (the backup file still being written): until the service says
@@ -130,19 +139,137 @@ void restoreServico(const QString& servidor, const QString& arquivoBackup, const
         QStringLiteral("restauração de ") + banco);
 }
 
-QStringList validacaoCompleta(const QString& servidor, const QString& banco)
+QString rotuloTipoValidacao(TipoValidacao tipo)
 {
-    QStringList saida;
+    switch (tipo) {
+    case TipoValidacao::Banco:
+        return QStringLiteral("páginas do banco");
+    case TipoValidacao::Registros:
+        return QStringLiteral("registros");
+    case TipoValidacao::Blob:
+        return QStringLiteral("páginas de blob");
+    case TipoValidacao::Dados:
+        return QStringLiteral("páginas de dados");
+    case TipoValidacao::Indice:
+        return QStringLiteral("páginas de índice");
+    case TipoValidacao::Ponteiros:
+        return QStringLiteral("páginas de ponteiros");
+    case TipoValidacao::Transacoes:
+        return QStringLiteral("páginas de transações");
+    case TipoValidacao::Inventario:
+        return QStringLiteral("páginas de inventário");
+    }
+    return {};
+}
+
+qint64 ResultadoValidacao::erros() const
+{
+    qint64 n = 0;
+    for (const ContagemValidacao& c : porTipo)
+        n += c.erros;
+    return n;
+}
+
+qint64 ResultadoValidacao::avisos() const
+{
+    qint64 n = 0;
+    for (const ContagemValidacao& c : porTipo)
+        n += c.avisos;
+    return n;
+}
+
+bool ResultadoValidacao::errosSoDe(TipoValidacao tipo) const
+{
+    qint64 doTipo = 0;
+    for (const ContagemValidacao& c : porTipo)
+        if (c.tipo == tipo)
+            doTipo += c.erros;
+    return doTipo > 0 && doTipo == erros();
+}
+
+ResultadoValidacao validacaoCompleta(const QString& servidor, const QString& banco)
+{
+    // The engine counts what it found on the attachment that validated, per
+    // kind: the errors and the warnings of each kind are separate items.
+    using T = TipoValidacao;
+    struct Item {
+        unsigned char codigo;
+        TipoValidacao tipo;
+        bool erro;
+    };
+    static const Item itens[] = {
+        {isc_info_page_errors, T::Banco, true},       {fb_info_page_warns, T::Banco, false},
+        {isc_info_record_errors, T::Registros, true}, {fb_info_record_warns, T::Registros, false},
+        {isc_info_bpage_errors, T::Blob, true},       {fb_info_bpage_warns, T::Blob, false},
+        {isc_info_dpage_errors, T::Dados, true},      {fb_info_dpage_warns, T::Dados, false},
+        {isc_info_ipage_errors, T::Indice, true},     {fb_info_ipage_warns, T::Indice, false},
+        {isc_info_ppage_errors, T::Ponteiros, true},  {fb_info_ppage_warns, T::Ponteiros, false},
+        {isc_info_tpage_errors, T::Transacoes, true}, {fb_info_tpage_warns, T::Transacoes, false},
+        {fb_info_pip_errors, T::Inventario, true},    {fb_info_pip_warns, T::Inventario, false},
+    };
+    const QString descricao = QStringLiteral("validação de ") + banco;
+    Status st;
+    IAttachment* att = nullptr;
+    ResultadoValidacao r;
+    try {
+        // What gfix -validate -full -no_update does: the validation runs
+        // while the attachment is made, with the file to itself, and repairs
+        // nothing (a damaged page is never written back over).
+        Builder dpb(&st, IXpbBuilder::DPB);
+        dpb->insertTag(&st, isc_dpb_utf8_filename);
+        dpb->insertString(&st, isc_dpb_user_name, Database::defaultUser().toUtf8().constData());
+        dpb->insertString(&st, isc_dpb_password, Database::defaultPassword().toUtf8().constData());
+        dpb->insertInt(&st, isc_dpb_verify, isc_dpb_pages | isc_dpb_records | isc_dpb_no_update);
+        Provedor prov;
+        att = prov->attachDatabase(&st, Database::connectionText(servidor, banco).toUtf8().constData(),
+                                   dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        unsigned char pedido[std::size(itens) + 1];
+        for (std::size_t i = 0; i < std::size(itens); ++i)
+            pedido[i] = itens[i].codigo;
+        pedido[std::size(itens)] = isc_info_end;
+        unsigned char resposta[1024];
+        att->getInfo(&st, sizeof pedido, pedido, sizeof resposta, resposta);
+        att->detach(&st);
+        att = nullptr;
+
+        for (const unsigned char* p = resposta; p < resposta + sizeof resposta - 3 && *p != isc_info_end;) {
+            const unsigned char codigo = *p;
+            const auto tamanho = static_cast<short>(isc_portable_integer(p + 1, 2));
+            if (codigo == isc_info_truncated || tamanho < 0 || p + 3 + tamanho > resposta + sizeof resposta)
+                throw DbError(descricao + QStringLiteral(": resposta incompleta do Firebird"));
+            // An item the engine does not know comes back as isc_info_error: nothing counted.
+            const qint64 quantidade = codigo == isc_info_error ? 0 : isc_portable_integer(p + 3, tamanho);
+            p += 3 + tamanho;
+            const auto item = std::find_if(std::begin(itens), std::end(itens),
+                                           [codigo](const Item& i) { return i.codigo == codigo; });
+            if (item == std::end(itens) || quantidade == 0)
+                continue;
+            auto c = std::find_if(r.porTipo.begin(), r.porTipo.end(),
+                                  [&](const ContagemValidacao& x) { return x.tipo == item->tipo; });
+            if (c == r.porTipo.end())
+                c = r.porTipo.insert(r.porTipo.end(), ContagemValidacao{item->tipo});
+            (item->erro ? c->erros : c->avisos) += quantidade;
+        }
+    } catch (const FbException& e) {
+        if (att)
+            att->release();
+        falhar(e, descricao);
+    }
+    std::sort(r.porTipo.begin(), r.porTipo.end(),
+              [](const ContagemValidacao& a, const ContagemValidacao& b) { return a.tipo < b.tipo; });
+    return r;
+}
+
+void sweepServico(const QString& servidor, const QString& banco)
+{
     executar(
         servidor,
         [&](ThrowStatusWrapper* st, IXpbBuilder* b) {
             b->insertTag(st, isc_action_svc_repair);
             b->insertString(st, isc_spb_dbname, banco.toUtf8().constData());
-            b->insertInt(st, isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full);
+            b->insertInt(st, isc_spb_options, isc_spb_rpr_sweep_db);
         },
-        QStringLiteral("validação de ") + banco, &saida);
-    saida.removeAll(QString());
-    return saida;
+        QStringLiteral("sweep de ") + banco);
 }
 
 void copiaConsistente(const QString& servidor, const QString& banco, const QString& destino)

@@ -216,6 +216,14 @@ bool IncluirUnidadeNoAno(db::Database& acesso, const QString& ano, int idUnidade
                           {{"ano", ano}, {"id", idUnidade}}) > 0;
 }
 
+QString MsgBancoNaoAbriu(const QString& arquivo, const QString& motivo, bool conectou)
+{
+    // A file that is there but does not open is damaged, not missing.
+    if (!conectou && !(ctx().ServidorBanco.isEmpty() && QFile::exists(arquivo)))
+        return {};
+    return kMsgBancoNaoAbriu.arg(QDir::toNativeSeparators(arquivo), motivo);
+}
+
 bool ProcessoLogin::escolherUnidade(std::optional<int> id)
 {
     escolhida_.reset();
@@ -270,9 +278,7 @@ bool ProcessoLogin::abrirUnidade()
         BancoAno().value(QStringLiteral("select count(*) from TBNOTAS"));
     } catch (const db::DbError& e) {
         BancoAno().disconnect();
-        // A file that is there but does not open is damaged, not missing.
-        const bool danificado = conectou || (c.ServidorBanco.isEmpty() && QFile::exists(arquivo));
-        naoAbriu(danificado ? kMsgBancoNaoAbriu.arg(QDir::toNativeSeparators(arquivo), e.message()) : QString());
+        naoAbriu(MsgBancoNaoAbriu(arquivo, e.message(), conectou));
         return false;
     } catch (const std::exception&) {
         naoAbriu(QString());

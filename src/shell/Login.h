@@ -31,6 +31,11 @@ inline const QString kMsgUnidadeNaoLocalizada = QStringLiteral("UNIDADE DE TRABA
 // The year database of the chosen unit did not open: which file, and why.
 inline const QString kMsgBancoNaoAbriu =
     QStringLiteral("Não foi possível abrir o banco de dados do exercício:\r%1\r\rMotivo: %2");
+// The message of a year database that did not open (`motivo`: why): the
+// file and the reason when the file is there (damaged, or refused by the
+// check of a year left in use) or `conectou` and failed at its first read;
+// empty for a file that is missing, whose message is another.
+QString MsgBancoNaoAbriu(const QString& arquivo, const QString& motivo, bool conectou);
 // The password field and every password the program stores: at most this long.
 inline constexpr int kTamanhoMaximoSenha = 11;
 

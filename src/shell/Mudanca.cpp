@@ -61,23 +61,27 @@ bool MudancaEntidade::definirEntidade(std::optional<int> id)
         ui().warning(kMsgUnidadeNaoLocalizada);
         return false;
     }
-    try {
-        AbrirBancoUnidade(*u, c.AnoExercicio, true);
-        // A damaged file may connect and fail at its first read.
-        try {
-            BancoAno().value(QStringLiteral("select count(*) from TBNOTAS"));
-        } catch (const db::DbError& e) {
-            BancoAno().disconnect();
-            ui().error(
-                kMsgBancoNaoAbriu.arg(QDir::toNativeSeparators(ArquivoBancoUnidade(*u, c.AnoExercicio)), e.message()),
-                kCaptionAviso);
-            trocada_ = false;
-            return false;
-        }
-    } catch (const std::exception&) {
-        ui().message(kCaptionAviso, kMsgBancoNaoLocalizado, MsgIcon::Error);
+    // A file that is there and was refused (damaged, or its check did not
+    // pass it) is named with why; a missing one is not found.
+    const auto naoAbriu = [&](const QString& motivo) {
+        BancoAno().disconnect();
+        if (motivo.isEmpty())
+            ui().message(kCaptionAviso, kMsgBancoNaoLocalizado, MsgIcon::Error);
+        else
+            ui().error(motivo, kCaptionAviso);
         trocada_ = false;
         return false;
+    };
+    bool conectou = false;
+    try {
+        AbrirBancoUnidade(*u, c.AnoExercicio, true);
+        conectou = true;
+        // A damaged file may connect and fail at its first read.
+        BancoAno().value(QStringLiteral("select count(*) from TBNOTAS"));
+    } catch (const db::DbError& e) {
+        return naoAbriu(MsgBancoNaoAbriu(ArquivoBancoUnidade(*u, c.AnoExercicio), e.message(), conectou));
+    } catch (const std::exception&) {
+        return naoAbriu(QString());
     }
     ui().info(kMsgUnidadeTrocada);
     LerControleAno(BancoAno());

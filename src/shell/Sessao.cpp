@@ -54,6 +54,12 @@ QString MarcaBancoEmUso(const QString& arquivo)
     return arquivo + QStringLiteral(".em-uso");
 }
 
+ConferenciaAbertura& ConferenciaAoAbrir()
+{
+    static ConferenciaAbertura conferencia;
+    return conferencia;
+}
+
 void FecharBancoUnidade()
 {
     BancoAno().disconnect();
@@ -100,11 +106,19 @@ void AbrirBancoUnidade(const UnidadeTrabalho& u, const QString& ano, bool comSec
     // stopped with it open) is checked in a process of its own before this
     // one opens it: a damaged file then gives the message of a file that
     // does not open, instead of bringing the engine down with the program.
-    // A check that cannot run leaves the file to open as before.
+    // Only a check run to its end lets it open; the warnings a write cut
+    // short leaves are said once it is open.
+    QString avisos;
     if (local && QFile::exists(arquivo) && QFile::exists(MarcaBancoEmUso(arquivo))) {
-        const ResultadoConferencia r = ConferirEmOutroProcesso(arquivo);
+        const ConferenciaAbertura& conferencia = ConferenciaAoAbrir();
+        const ResultadoConferencia r =
+            ConferirEmOutroProcesso(arquivo, conferencia.tempoMs,
+                                    conferencia.programa.isEmpty() ? ProgramaConferencia() : conferencia.programa);
         if (r.estado == ResultadoConferencia::Estado::Danificado)
             throw db::DbError(r.motivo);
+        if (r.estado == ResultadoConferencia::Estado::NaoConferido)
+            throw db::DbError(kMsgConferenciaNaoConcluida.arg(r.motivo));
+        avisos = r.avisos;
     }
     QString conexao = db::Database::connectionText(c.ServidorBanco, arquivo);
     try {
@@ -128,6 +142,8 @@ void AbrirBancoUnidade(const UnidadeTrabalho& u, const QString& ano, bool comSec
         // left beside it is no longer needed by anyone.
         RemoverSobrasRestauracao(u.caminho + ano + u'/');
     }
+    if (!avisos.isEmpty())
+        ui().warning(kMsgBancoAbertoComAvisos.arg(ano, QDir::toNativeSeparators(arquivo), avisos), kCaptionAviso);
     c.LoginConfirmado = true;
     c.AnoExercicio = ano;
     c.CaminhoBancoExercicio = conexao;

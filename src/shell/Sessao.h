@@ -3,6 +3,7 @@
 // it: the unit's names and folders, the control row (competência, daily date
 // stamp, schema version) and the work group with its managing unit.
 #include "shell/Acesso.h"
+#include "shell/ConferenciaBanco.h"
 
 #include <QDate>
 #include <QString>
@@ -49,6 +50,33 @@ public:
 // its clean closing, so a mark found at opening means the last use ended
 // abruptly and the file is checked before it opens.
 QString MarcaBancoEmUso(const QString& arquivo);
+
+// How long the check of a year found marked may hold the login: a sound
+// year of the large preset is checked in seconds, and a damaged file can
+// keep the engine's validation going for far longer.
+inline constexpr int kTempoConferenciaAbertura = 10 * 60 * 1000;
+// The check the opening runs on a year found marked: the checking program
+// (empty: ProgramaConferencia()) and how long it may run.
+struct ConferenciaAbertura {
+    QString programa;
+    int tempoMs = kTempoConferenciaAbertura;
+};
+ConferenciaAbertura& ConferenciaAoAbrir();
+
+// The year found marked passed its check with the validation's warnings
+// (%1: the year, %2: the file, %3: the warnings counted): it opens, and the
+// operator learns what the stop may have undone and how the warnings go.
+inline const QString kMsgBancoAbertoComAvisos = QStringLiteral(
+    "O exercício de %1 não foi fechado corretamente da última vez: o programa ou o computador parou com ele aberto.\r"
+    "A conferência do banco de dados\r%2\rencontrou só o que uma gravação interrompida deixa e não impede o uso: %3. "
+    "O exercício foi aberto.\r\rConfira o último trabalho feito antes da parada: uma gravação que não terminou foi "
+    "desfeita por inteiro. Para eliminar os avisos, faça um backup e restaure-o em Manutenção → \"Backup\".");
+// The reason a year found marked does not open when its check did not run
+// to its end (%1: why, as the check says it).
+inline const QString kMsgConferenciaNaoConcluida = QStringLiteral(
+    "o exercício não foi fechado corretamente da última vez e só é aberto depois de conferido, mas %1. Tente abrir "
+    "de novo com o computador livre de outros trabalhos; se a conferência outra vez não terminar, o arquivo pode "
+    "estar danificado: procure o suporte técnico.");
 
 // The first start of a day stamps TBNOTAS.DATACAD with `hoje` and every
 // managing unit's DATA_PROCESSAMENTO with the day before; later starts of the
