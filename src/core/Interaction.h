@@ -25,6 +25,9 @@ public:
     // Yes/No question whose default button (Enter) is No: asked where a
     // hurried Yes would start work the operator did not mean.
     virtual bool questionDefaultNo(const QString& caption, const QString& text) { return question(caption, text); }
+    // Yes/No question under the warning icon: asked before work that deletes
+    // or replaces rows already there (the imports of the previous exercise).
+    virtual bool questionWarning(const QString& caption, const QString& text) { return question(caption, text); }
     // Input box; nullopt when cancelled.
     virtual std::optional<QString> input(const QString& caption, const QString& prompt, const QString& initial) = 0;
     // Masked input (passwords); nullopt when cancelled.

@@ -26,8 +26,9 @@ inline const QString kMsgGrupoOrgaoDiferente =
 // The refusal naming both groups, each as "G - name":
 // "...Selecionado.\rÓrgão: 1 - SECRETARIA ...; sessão: 0 - PREFEITURA ...".
 QString msgGrupoOrgaoDiferente(const QString& grupoOrgao, const QString& grupoSessao);
+// The creditor type on a line of its own, after an empty one.
 inline const QString kMsgDespesaPessoal = QStringLiteral("Para Empenhar Despesas de Pessoal, o TIPO DE CREDOR deverá "
-                                                         "ser: FOLHA DE PAGAMENTO. Junto com o CNPJ da Entidade.");
+                                                         "ser: \r\rFOLHA DE PAGAMENTO. Junto com o CNPJ da Entidade.");
 inline const QString kMsgSaldoDotacaoInsuficiente = QStringLiteral("Saldo insuficiente para a Dotação Orçamentária.");
 inline const QString kMsgDesejaSuplementar = QStringLiteral("Deseja fazer a Suplementação?");
 inline const QString kMsgCronogramaExcedido = QStringLiteral(

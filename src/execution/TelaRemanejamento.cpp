@@ -107,7 +107,7 @@ void listarRemanejamentos(db::Dataset& lista, const QString& competencia, bool e
                               {"NDESP", "Natureza da Despesa"},
                               {"FONTE", "Fonte"},
                               {"VALOR", "Valor"},
-                              {"DATA", "Data"},
+                              {"DATA", "Data da Operação"},
                               {"OFICIO", "Nº Ofício"}});
     mostrarSomente(lista, {"CODIGO", "TIPO", "ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "NDESP", "FONTE",
                            "VALOR", "DATA", "OFICIO"});

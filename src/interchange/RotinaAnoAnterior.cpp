@@ -33,7 +33,7 @@ const QString& sqlEmpenhosComMovimentos()
 bool iniciarImportacaoAnoAnterior(db::Database& atual, TdmAnoAnterior& dm, const ParametrosAnoAnterior& p,
                                   const QString& pergunta, const QString& marcaBackup)
 {
-    if (!ui().question(kCaptionSistema, pergunta))
+    if (!ui().questionWarning(kCaptionSistema, pergunta))
         return false;
     if (!marcaBackup.isEmpty() && !backupAntesDaRotina(p.contexto, marcaBackup, p.backup))
         return false;

@@ -51,7 +51,8 @@ bool conectarAnoAnteriorComAviso(TdmAnoAnterior& dm, const db::Database& atual, 
 // none), each table summed once; by NEMP.
 const QString& sqlEmpenhosComMovimentos();
 
-// The start every import shares: the operator's confirmation of `pergunta`,
+// The start every import shares: the operator's confirmation of `pergunta`
+// (under the warning icon: the import replaces rows of this year),
 // the backup marked `marcaBackup` (none when empty) and the previous year's
 // database opened in dm; false, with its message, when the import stops.
 bool iniciarImportacaoAnoAnterior(db::Database& atual, TdmAnoAnterior& dm, const ParametrosAnoAnterior& p,

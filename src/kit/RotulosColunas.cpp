@@ -75,6 +75,8 @@ const QHash<QString, QString>& rotulosConhecidos()
         {QStringLiteral("TPMETA"), QStringLiteral("Tipo de Meta")},
         {QStringLiteral("TPLICI"), QStringLiteral("Modalidade")},
         {QStringLiteral("NUMEROLICI"), QStringLiteral("Licitação")},
+        {QStringLiteral("UND_GESTORA_LICI"), QStringLiteral("Unid. Gest. Licitação")},
+        {QStringLiteral("TIPO_MOTIVO"), QStringLiteral("Tipo Motivo")},
         {QStringLiteral("DIVIDACONSOLIDADA"), QStringLiteral("Dívida Consolidada")},
         {QStringLiteral("VL_EMP"), QStringLiteral("Valor Empenho")},
         {QStringLiteral("VL_ANUEMP"), QStringLiteral("Valor Anulado")},
@@ -131,6 +133,8 @@ const QHash<QString, QString>& rotulosConhecidos()
         {QStringLiteral("VL_RP"), QStringLiteral("Valor RP")},
         {QStringLiteral("VALOR_RP_P"), QStringLiteral("Valor Inscr. RP Processado")},
         {QStringLiteral("VALOR_RP_NP"), QStringLiteral("Valor Inscr. RP Não Processado")},
+        // The register's own list calls it "Insc. sem Disponibilidade".
+        {QStringLiteral("INSC_SEM_DISPONIB"), QStringLiteral("RPNP Insc. sem Disponibilidade")},
         {QStringLiteral("VL_RP_CANCELAMENTO"), QStringLiteral("Valor Cancelado")},
         {QStringLiteral("VL_RP_LIQUIDACAO"), QStringLiteral("Valor Liquidado RP")},
         {QStringLiteral("VL_PAG_RP_PROCESSADO"), QStringLiteral("Pagamento RP Processado")},

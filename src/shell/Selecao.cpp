@@ -193,7 +193,7 @@ void carregarContasPCASP(db::Dataset& lista, db::Database& banco, FiltroPCASP fi
 }
 
 void carregarContasPesquisa(db::Dataset& lista, db::Database& banco, int modo, const QString& descricao,
-                            const QString& conta)
+                            const QString& conta, const QString& anoRP)
 {
     static const QString bancos = QStringLiteral(R"(
         select CODIGO, CONTA, DESCRICAO from TBPCONTAS
@@ -208,6 +208,10 @@ void carregarContasPesquisa(db::Dataset& lista, db::Database& banco, int modo, c
     } else if (!conta.isEmpty()) {
         cond = modo == 2 ? QStringLiteral("and CONTABIL_PCASP like :conta") : QStringLiteral("and CONTA like :conta");
         params.push_back({QStringLiteral("conta"), u'%' + conta + u'%'});
+    }
+    if (modo == 2 && !anoRP.isEmpty()) {
+        cond += QStringLiteral(" and EXTRAORC in (4, 5) and ANO_RP = :anorp");
+        params.push_back({QStringLiteral("anorp"), anoRP});
     }
     if (modo == 2) {
         carregarEmMemoria(

@@ -70,10 +70,11 @@ void carregarContasPCASP(db::Dataset& lista, db::Database& banco, FiltroPCASP fi
 bool contaSemLancamentos(const db::Dataset& lista, int linha);
 
 // TFrmPesquisaGeral: mode 1 and 3 the work group's bank accounts, mode 2
-// the extra-budget accounts (CONTABIL_PCASP shown as CONTA); narrowed by a
-// description or an account that contains the typed text. Modes 1 and 2
-// carry the pick column SELECIONADO first; CODIGO shows as "00000".
+// the extra-budget accounts (CONTABIL_PCASP shown as CONTA), with `anoRP`
+// only the restos a pagar accounts of that year; narrowed by a description
+// or an account that contains the typed text. Modes 1 and 2 carry the pick
+// column SELECIONADO first; CODIGO shows as "00000".
 void carregarContasPesquisa(db::Dataset& lista, db::Database& banco, int modo, const QString& descricao = {},
-                            const QString& conta = {});
+                            const QString& conta = {}, const QString& anoRP = {});
 
 } // namespace tavrin

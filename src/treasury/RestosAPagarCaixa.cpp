@@ -628,6 +628,42 @@ QString recusaFontePagamentoRP(db::Database& banco, int conta, const QString& fo
                 : QStringLiteral(" (fontes da conta: ") + daConta.join(QStringLiteral(", ")) + QStringLiteral(")."));
 }
 
+QString recusaContaRP(db::Database& banco, int chave, const QString& anoRP)
+{
+    const auto nome = [](const db::Value& codigo, const db::Value& descricao) {
+        return zeros(codigo.asInteger(), 5) + QStringLiteral(" - ") + descricao.asString().trimmed();
+    };
+    db::Query conta(banco);
+    conta.setSql(QStringLiteral("select CODIGO, DESCRICAO, EXTRAORC, ANO_RP from TBPCONTAS where CODIGO = :chave"));
+    conta.bind(QStringLiteral("chave"), chave);
+    conta.open();
+    QString recusa;
+    if (conta.isEmpty()) {
+        recusa = kMsgContaRPNaoCadastrada.arg(zeros(chave, 5));
+    } else {
+        const QString descrita = nome(conta.field(QStringLiteral("CODIGO")), conta.field(QStringLiteral("DESCRICAO")));
+        const int extra = conta.field(QStringLiteral("EXTRAORC")).asInt();
+        const QString ano = conta.field(QStringLiteral("ANO_RP")).asString().trimmed();
+        if (extra != 4 && extra != 5)
+            recusa = kMsgContaRPNaoRestos.arg(descrita);
+        else if (ano != anoRP.trimmed())
+            recusa = kMsgContaRPOutroAno.arg(descrita, anoRP.trimmed(), ano);
+    }
+    if (recusa.isEmpty())
+        return {};
+    db::Query doAno(banco);
+    doAno.setSql(QStringLiteral("select CODIGO, DESCRICAO from TBPCONTAS where EXTRAORC in (4, 5) and ANO_RP = :ano "
+                                "order by CODIGO"));
+    doAno.bind(QStringLiteral("ano"), anoRP.trimmed());
+    doAno.open();
+    QStringList contas;
+    for (const auto& r : doAno.rows())
+        contas << nome(r[0], r[1]);
+    return recusa + u'\r' +
+           (contas.isEmpty() ? kMsgSemContaRPDoAno.arg(anoRP.trimmed())
+                             : kMsgContasRPDoAno.arg(anoRP.trimmed(), contas.join(QStringLiteral(", "))));
+}
+
 QString docPagamentoRP(int nemp, const QString& ano, int parcela)
 {
     return QStringLiteral("RP: ") + ano + QLatin1Char('-') + zeros(nemp, 7) + QLatin1Char('-') + zeros(parcela, 2);
@@ -668,6 +704,16 @@ ResultadoBrutoRP sairBrutoRP(PagamentoRP& p, SituacaoRP& s, const std::function<
     p.VL_EMP = saldo;
     p.VALOR = saldo;
     return saldo > Currency() ? ResultadoBrutoRP::Refazer : ResultadoBrutoRP::Cancelar;
+}
+
+ResultadoBrutoRP conferirBrutoNaGravacaoRP(PagamentoRP& p, SituacaoRP& s, const std::function<void()>& liquidar)
+{
+    const Currency bruto = p.VL_EMP;
+    const Currency liquido = p.VALOR;
+    const ResultadoBrutoRP r = sairBrutoRP(p, s, liquidar);
+    if (p.VL_EMP == bruto)
+        p.VALOR = liquido;
+    return r;
 }
 
 bool sairParcelaEstornoRP(PagamentoRP& p, const SituacaoRP& s)

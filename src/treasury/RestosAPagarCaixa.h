@@ -84,6 +84,19 @@ inline const QString kMsgErroRetencaoEstorno =
 inline const QString kMsgInconsistenciaRP =
     QStringLiteral("O Sistema localizou inconsitência na retenção do pagamento do seguinte empenho de restos a pagar: "
                    "\r");
+// "Conta RP*" refused: %1 the account as "00612 - RESTOS A PAGAR 2021",
+// %2 the resto's year, %3 the year the account is of.
+inline const QString kMsgContaRPOutroAno =
+    QStringLiteral("A Conta RP %1 é dos Restos a Pagar de %3, e este empenho é de %2.");
+inline const QString kMsgContaRPNaoRestos = QStringLiteral("A Conta RP %1 não é uma conta de Restos a Pagar.");
+inline const QString kMsgContaRPNaoCadastrada = QStringLiteral("A Conta RP %1 não está cadastrada no Plano de Contas.");
+// After the refusal, on a line of its own: the accounts of the resto's year
+// (%2, "00051 - RESTOS A PAGAR 2020", ...), or how to register one.
+inline const QString kMsgContasRPDoAno = QStringLiteral("Contas RP de %1 (F1): %2.");
+inline const QString kMsgSemContaRPDoAno =
+    QStringLiteral("O Plano de Contas não tem Conta RP de %1: cadastre-a em Tabelas → \"Plano de Contas\" "
+                   "(Extraorçamentária \"Restos a Pagar - Exercício anterior\" ou \"Restos a Pagar - Outros "
+                   "Exercícios\", \"Ano da Conta de R.P.\" %1).");
 inline const QString kMsgInconsistenciaRPFim =
     QStringLiteral("É necessário excluir este pagamento e refaze-ló, afim de que seja corrigida a inconsistência.");
 
@@ -240,6 +253,12 @@ QStringList fontesPagamentoRP(db::Database& banco, int conta, const QString& fon
 // sources; empty when the account holds it.
 QString recusaFontePagamentoRP(db::Database& banco, int conta, const QString& fonte);
 
+// The refusal of a "Conta RP" that is not one of the resto's liability
+// accounts (an extra-budget "Restos a Pagar" account whose "Ano da Conta de
+// R.P." is the resto's year `anoRP`): it names the account and what it is,
+// then the accounts of that year. Empty when the account is one of them.
+QString recusaContaRP(db::Database& banco, int chave, const QString& anoRP);
+
 // "RP: 2020-0000123-01" and the two histories.
 QString docPagamentoRP(int nemp, const QString& ano, int parcela);
 QString historicoPagamentoRP(int nemp, const QString& ano);
@@ -264,6 +283,12 @@ struct PagamentoRP {
 // whether it was shown (the totals are read again afterwards).
 enum class ResultadoBrutoRP { Aceito, Refazer, Cancelar };
 ResultadoBrutoRP sairBrutoRP(PagamentoRP& p, SituacaoRP& s, const std::function<void()>& liquidar);
+// The save's check of a gross the operator never left (as the commitment
+// filled it, or typed and saved at once): the checks of leaving it, but the
+// net typed stays as it is (below the gross, the withholding grid takes the
+// difference); only a gross cut to the balance, with its message, brings
+// the net along.
+ResultadoBrutoRP conferirBrutoNaGravacaoRP(PagamentoRP& p, SituacaoRP& s, const std::function<void()>& liquidar);
 
 // Leaving the parcel of a reversal: the paid parcel copied into `p`; false
 // after "já foi estornada" / "não foi localidazada" / a zero balance.

@@ -441,7 +441,7 @@ TEST_F(JanelasDecreto, AReallocationTypedAndSaved)
     auto* grade = achar<QTableView>(&form, "DBGrid1");
     const QStringList lista = titulos(grade->model());
     EXPECT_EQ(lista, (QStringList{"Código", "Tipo", "Órgão", "Função", "Sub Função", "Programa", "Ação",
-                                  "Natureza da Despesa", "Fonte", "Valor", "Data", "Nº Ofício"}))
+                                  "Natureza da Despesa", "Fonte", "Valor", "Data da Operação", "Nº Ofício"}))
         << lista.join('|').toStdString();
     ASSERT_EQ(grade->model()->rowCount(), 2);
     EXPECT_EQ(grade->model()->index(0, int(lista.indexOf(QStringLiteral("Natureza da Despesa")))).data().toString(),

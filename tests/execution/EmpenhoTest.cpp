@@ -944,7 +944,10 @@ TEST_F(Empenhos, PersonnelNatureMakesTheEntityThePayrollCreditor)
     EstadoEmpenho s = estado();
     const DotacaoEscolhida d = localizarDotacao(banco(), ContextoEmpenho::atual(), e, s, BuscaDotacao::PorCodigo, "9");
     ASSERT_TRUE(d.localizada);
-    EXPECT_EQ(ui.messages(), QStringList{kMsgDespesaPessoal});
+    // The creditor type the message asks for stands on a line of its own.
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Para Empenhar Despesas de Pessoal, o TIPO DE CREDOR deverá "
+                                                        "ser: \r\rFOLHA DE PAGAMENTO. Junto com o CNPJ da Entidade.")});
+    EXPECT_EQ(ui.shown().front().icon, MsgIcon::Warning);
     EXPECT_EQ(e.TPCREDOR, 3);
     EXPECT_EQ(e.FORNECEDOR, kEntidade);
     EXPECT_EQ(d.nomeFornecedor, QStringLiteral("PREFEITURA MUNICIPAL"));

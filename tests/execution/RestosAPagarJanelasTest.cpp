@@ -150,6 +150,41 @@ TEST_F(JanelasRestos, CancellationIsCappedThenSavedAndListed)
     EXPECT_TRUE(texto.contains(QStringLiteral("Total Geral R$ 200,00"))) << texto.toStdString();
 }
 
+// The commitment typed into a new cancellation only to look at its
+// balances is no change: "&Sair", Escape and the window's close leave
+// without asking. A value typed then is one, and leaving asks.
+TEST_F(JanelasRestos, LookingAtACommitmentInACancellationIsNoChange)
+{
+    inscrito(20, QDate(2021, 3, 10));
+    ScriptedInteraction ui;
+    const auto olhar = [](TfrmCanRestosAPg& janela) {
+        achar<QPushButton>(&janela, "btnIncluir")->click();
+        digitar(achar<QLineEdit>(&janela, "EditEmpenho"), QStringLiteral("20"));
+        digitar(achar<QLineEdit>(&janela, "EditAno"), QStringLiteral("2020"));
+        EXPECT_EQ(achar<QLineEdit>(&janela, "EditValorRPNP")->text(), QStringLiteral("200,00"));
+    };
+    {
+        TfrmCanRestosAPg janela;
+        janela.show();
+        olhar(janela);
+        achar<QPushButton>(&janela, "btnSairManutencao")->click();
+        EXPECT_EQ(janela.findChild<QTabWidget*>()->currentIndex(), 0);
+        olhar(janela);
+        QTest::keyClick(&janela, Qt::Key_Escape);
+        EXPECT_FALSE(janela.isVisible());
+        EXPECT_EQ(ui.questions(), QStringList{});
+    }
+    TfrmCanRestosAPg janela;
+    janela.show();
+    olhar(janela);
+    digitar(achar<QLineEdit>(&janela, "EditValor"), QStringLiteral("50,00"));
+    ui.no();
+    janela.close();
+    EXPECT_EQ(ui.questions(), QStringList{kMsgDescartarAlteracoes});
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBCANCEL_RESTOS")).asInt(), 0);
+}
+
 TEST_F(JanelasRestos, RedatedRowIsStillNotDeletableAndShowsAnIndividual)
 {
     inscrito(15, QDate(2021, 3, 9));

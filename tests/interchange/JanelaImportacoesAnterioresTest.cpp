@@ -52,6 +52,14 @@ TEST_F(JanelaImportacoesAnteriores, EachButtonRunsItsImportWithItsQuestionsAndMe
                                  "processo levará alguns minutos..."),
                   QStringLiteral("Deseja iniciar a importação dos Fornecedores de 2021?"),
                   QStringLiteral("Deseja iniciar a importação das Conciliações Bancárias do ano de 2021?")}));
+    // Each import's first question warns: the import replaces rows of this year.
+    int primeiras = 0;
+    for (const Shown& q : s.shown())
+        if (q.kind == Shown::Question && q.text.startsWith(QStringLiteral("Deseja iniciar a importação"))) {
+            ++primeiras;
+            EXPECT_EQ(q.icon, MsgIcon::Warning) << q.text.toStdString();
+        }
+    EXPECT_EQ(primeiras, 4);
     // The chart of 2022 has no restos account of 2021 yet: the import names
     // the restos without one first.
     QStringList mensagens = s.messages();

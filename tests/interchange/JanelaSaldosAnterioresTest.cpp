@@ -105,6 +105,31 @@ TEST_F(JanelaSaldosAnteriores, BankBalancesAfterTheAutomaticRelation)
     EXPECT_GT(aberturas(), 0);
 }
 
+// "Ativo/Passivo não circulante": the notice that the opening rows go and
+// the question after it, both under the warning icon, then the converter and
+// the balances opened, told by the closing message.
+TEST_F(JanelaSaldosAnteriores, NonCurrentBalancesAskUnderTheWarningIconThenOpen)
+{
+    ScriptedInteraction s;
+    s.yes().yes().type(QStringLiteral("0206"));
+    comJanela([](TFrmOutrosExercicios& j) { j.botoesAnoAnterior[7]->click(); });
+    QStringList perguntas;
+    for (const Shown& q : s.shown())
+        if (q.kind == Shown::Question)
+            perguntas << QString::number(int(q.icon)) + u' ' + q.text;
+    const QString aviso = QString::number(int(MsgIcon::Warning)) + u' ';
+    EXPECT_EQ(perguntas, (QStringList{aviso + QStringLiteral("Ao executar esta opção, os lançamentos de abertura do "
+                                                             "Ativo e Passivo não circulante serão excluido!"),
+                                      aviso + QStringLiteral("Deseja iniciar a importação doss saldos das contas do "
+                                                             "Ativo e Passivo não circulante do ano de 2021?")}));
+    ASSERT_EQ(s.messages().size(), 1) << s.messages().join(u'|').toStdString();
+    EXPECT_TRUE(s.messages()[0].startsWith(
+        QStringLiteral("Importação dos saldos de abertura do Ativo não circulante realizada. Por favor confira os "
+                       "dados!")))
+        << s.messages()[0].toStdString();
+    EXPECT_GT(aberturas(), 0);
+}
+
 TEST_F(JanelaSaldosAnteriores, RelationGridRefusesUnknownCodesAndCancelWritesNothing)
 {
     // One letter of difference: not pre-filled.

@@ -40,13 +40,24 @@ TEST_F(PagamentoRestosAnoNovo, TheRestosOlderFonteIsOfferedConvertedAndOneTheBan
         }
     ASSERT_EQ(resto.size(), 4) << "o ano gerado não tem resto de fonte 001 liquidado com conta que pague por 500";
     const QString nemp = resto[0], ano = resto[1], conta = resto[3];
-    const QString contaRP =
-        BancoAno()
-            .value(QStringLiteral("select first 1 CODIGO from TBPCONTAS where EXTRAORC in (4, 5) order by case "
-                                  "when ANO_RP = :ano then 0 else 1 end, CODIGO"),
-                   {{"ano", ano}})
-            .asString();
-    ASSERT_FALSE(contaRP.isEmpty());
+    // The payment goes on the restos account of the resto's year: one the
+    // chart copied from 2021 has none for 2021's restos, so it is registered
+    // as the year's end asks (beside the older year's, of which it is a copy).
+    QString contaRP = BancoAno()
+                          .value(QStringLiteral("select first 1 CODIGO from TBPCONTAS where EXTRAORC in (4, 5) and "
+                                                "ANO_RP = :ano order by CODIGO"),
+                                 {{"ano", ano}})
+                          .asString();
+    if (contaRP.isEmpty()) {
+        const int nova =
+            BancoAno().value(QStringLiteral("select max(CODIGO) + 1 from TBPCONTAS where CODIGO < 10000")).asInt();
+        copiarLinha(BancoAno(), QStringLiteral("TBPCONTAS"), QStringLiteral("EXTRAORC in (4, 5)"),
+                    {{QStringLiteral("CODIGO"), nova},
+                     {QStringLiteral("ANO_RP"), ano},
+                     {QStringLiteral("COD_EXERCANT"), nova},
+                     {QStringLiteral("DESCRICAO"), QStringLiteral("RESTOS A PAGAR ") + ano}});
+        contaRP = QString::number(nova);
+    }
     const QString fontesConta =
         linhasConsulta(BancoAno(), QStringLiteral("select TPPAGO from TBTPPAGO where ATIVA = 'S' and PCONTAS = ") +
                                        conta + QStringLiteral(" order by TPPAGO"))

@@ -68,6 +68,10 @@ TEST(Mascaras, DocumentsAndColumnTitles)
         {"TIPOCREDOR", "1-Fis / 2-Jur"},
         {"PISPASEP", "PIS/PASEP"},
         {"CONTABIL_PCASP", "Contábil PCASP"},
+        // The execution tables' own labels of columns no form captions.
+        {"UND_GESTORA_LICI", "Unid. Gest. Licitação"},
+        {"TIPO_MOTIVO", "Tipo Motivo"},
+        {"INSC_SEM_DISPONIB", "RPNP Insc. sem Disponibilidade"},
     };
     for (const auto& [coluna, titulo] : titulos)
         EXPECT_EQ(rotuloColuna(coluna), titulo) << coluna.toStdString();

@@ -78,6 +78,11 @@ bool ScriptedInteraction::questionDefaultNo(const QString& caption, const QStrin
     return simOuNao({Shown::Question, caption, text, MsgIcon::Question, true});
 }
 
+bool ScriptedInteraction::questionWarning(const QString& caption, const QString& text)
+{
+    return simOuNao({Shown::Question, caption, text, MsgIcon::Warning});
+}
+
 bool ScriptedInteraction::simOuNao(const Shown& pergunta)
 {
     const Answer a = next(pergunta);

@@ -243,13 +243,28 @@ TEST_F(Conciliacoes, MarkersOnlyForTheWorkGroupsAccountsWithoutItemsOnTheMonthsL
                                   q.field(QStringLiteral("CHEQUE")).asString(),
                                   q.field(QStringLiteral("DESCRICAO")).asString()}
                           .join(u' ');
-    EXPECT_EQ(marcadores, (QStringList{"10 0,00 29/02/2024 29/02/2024 000000 SALDO CONFORME EXTRATO",
-                                       "30 0,00 29/02/2024 29/02/2024 000000 SALDO CONFORME EXTRATO"}));
+    // February's markers on the 28th, also in a leap year.
+    EXPECT_EQ(marcadores, (QStringList{"10 0,00 28/02/2024 28/02/2024 000000 SALDO CONFORME EXTRATO",
+                                       "30 0,00 28/02/2024 28/02/2024 000000 SALDO CONFORME EXTRATO"}));
 
     // Deleting keeps the other work group's markers and every other item.
     EXPECT_EQ(excluirMarcadoresConciliacao(banco(), ctx_), 1);
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONCILIACAO where TIPO = '1'")), 1);
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONCILIACAO")), 2);
+
+    // The other months' last days, February's outside a leap year.
+    for (const auto& [competencia, dia] :
+         {std::pair{"022023", QDate(2023, 2, 28)}, std::pair{"042021", QDate(2021, 4, 30)},
+          std::pair{"122021", QDate(2021, 12, 31)}}) {
+        ctx_.competencia = QString::fromLatin1(competencia);
+        ASSERT_EQ(incluirMarcadoresConciliacao(banco(), ctx_), 2) << competencia;
+        EXPECT_EQ(banco()
+                      .value(QStringLiteral("select max(DTCONCILIACAO) from TBCONCILIACAO where MMAA = :m"),
+                             {{"m", ctx_.competencia}})
+                      .asDate(),
+                  dia)
+            << competencia;
+    }
 }
 
 TEST_F(Conciliacoes, SaveRefusesDuplicatesButNotTheItemItself)

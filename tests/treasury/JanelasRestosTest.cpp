@@ -1,6 +1,8 @@
 // The restos-a-pagar windows driven through their controls, offscreen, on
 // the 2021 fixture: commitment 100 of 2020 (órgão 02001, work group 1) with
-// 500,00 liquidated before the year, bank account 10, liability account 50.
+// 500,00 liquidated before the year, bank account 10, the restos accounts 51
+// (of 2020) and 52 (of 2019) beside the extra-budget account 50, and the
+// ISS withholding account 60 of the managing unit.
 #include "BancoTeste.h"
 
 #include "ControlesTeste.h"
@@ -12,6 +14,8 @@
 #include "kit/forms/EditDinheiro.h"
 #include "treasury/forms/TEXECaixaDespesaRestosAPagar.h"
 #include "treasury/forms/TFrmLiquidacao_RP.h"
+#include "shell/Selecao.h"
+#include "shell/forms/TFrmPesquisaGeral.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -49,6 +53,31 @@ protected:
             "'1', '122020', '2020-12-31', 1000, 0, 500, 0, 500, 500, '52998224725')"));
         banco().execute(QStringLiteral("update or insert into TBTIPO_NF (CODIGO, DESCRICAO, UF) values (1, 'NOTA "
                                        "FISCAL', 'RN')"));
+        // The liability accounts of the restos, each of its year, and a
+        // withholding account the retention grid lists.
+        const struct {
+            int codigo, extra;
+            const char *descricao, *anoRP, *tipo, *retencao;
+        } contas[] = {{51, 4, "RESTOS A PAGAR 2020", "2020", "6", "0"},
+                      {52, 5, "RESTOS A PAGAR 2019", "2019", "6", "0"},
+                      {60, 1, "ISS RETIDO", nullptr, "5", "1"}};
+        for (const auto& c : contas)
+            banco().execute(
+                QStringLiteral(
+                    "update or insert into TBPCONTAS (CODIGO, CODCONTA, DESCRICAO, ACEITALAN, EXTRAORC, NS, CA, "
+                    "TIPOCONTA, TRANSFERENCIA, DATACAD, RETENCAO, MMAA, TPESPECIAL, OPERADOR, COD_EXERCANT, "
+                    "GRUPO_CONTA, ANO_RP, SAGRESREC) values (:codigo, '2222', :descricao, 'S', :extra, 'D', 'A', "
+                    ":tipo, 0, '2021-01-01', :retencao, '012021', 0, '52998224725', 0, 1, :ano, :sagres) matching "
+                    "(CODIGO)"),
+                {{"codigo", c.codigo},
+                 {"descricao", QString::fromLatin1(c.descricao)},
+                 {"extra", c.extra},
+                 {"tipo", QString::fromLatin1(c.tipo)},
+                 {"retencao", QString::fromLatin1(c.retencao)},
+                 {"ano", c.anoRP ? db::Value(QString::fromLatin1(c.anoRP)) : db::Value()},
+                 {"sagres", c.codigo == 60 ? db::Value(QStringLiteral("10000016")) : db::Value()}});
+        banco().execute(QStringLiteral("update or insert into TBRETENCAO_UG (PCONTAS, UND_GESTORA) values (60, "
+                                       "'201001') matching (PCONTAS, UND_GESTORA)"));
     }
 
     // Paraíba, with its NF-e document type (2).
@@ -354,7 +383,7 @@ TEST_F(JanelasRestos, PaymentAndItsReversalThroughTheWindow)
         EXPECT_EQ(achar<QLineEdit>(janela, "edtDocumento")->text(), QStringLiteral("RP: 2020-0000100-01"));
         digitar(janela, "edtConta", QStringLiteral("10"));
         digitar(janela, "edtFonte", QStringLiteral("100"));
-        digitar(janela, "edtContaRP", QStringLiteral("50"));
+        digitar(janela, "edtContaRP", QStringLiteral("51"));
         digitar(janela, "edtValorBruto", QStringLiteral("300,00"));
         digitar(janela, "edtValorLiquido", QStringLiteral("300,00"));
         digitar(janela, "edtData", QStringLiteral("20012021"));
@@ -449,11 +478,12 @@ public:
     QString bruto() { return achar<QLineEdit>(*janela_, "edtValorBruto")->text(); }
     // The fields a payment needs besides the amounts, each reached by the
     // mouse, in an order of the operator's own; `menos` is left as it is.
-    void preencherForaDeOrdem(const QString& menos = {}, const QString& data = QStringLiteral("20012021"))
+    void preencherForaDeOrdem(const QString& menos = {}, const QString& data = QStringLiteral("20012021"),
+                              const QString& contaRP = QStringLiteral("51"))
     {
         const std::pair<const char*, QString> campos[] = {{"edtData", data},
                                                           {"edtDebAut", QStringLiteral("123")},
-                                                          {"edtContaRP", QStringLiteral("50")},
+                                                          {"edtContaRP", contaRP},
                                                           {"edtConta", QStringLiteral("10")},
                                                           {"edtFonte", QStringLiteral("100")}};
         for (const auto& [nome, texto] : campos)
@@ -485,7 +515,7 @@ TEST_F(JanelasRestos, PaymentFilledOutOfOrderSavesTheGrossTheWindowFilled)
     ui.yes(); // "Confirmar a Gravação?"
     clicarNo(tela.janela(), "BitBtn5");
     EXPECT_EQ(banco().value(kSqlPagamento100).asString(),
-              QStringLiteral("500.00|500.00|10|50|100|2021-01-20|123|1|RP: 2020-0000100-01|500.00"))
+              QStringLiteral("500.00|500.00|10|51|100|2021-01-20|123|1|RP: 2020-0000100-01|500.00"))
         << ui.messages().join('|').toStdString();
     EXPECT_EQ(ui.messages(), QStringList{});
     EXPECT_EQ(ui.questions(), QStringList{kMsgConfirmarGravacao});
@@ -553,7 +583,7 @@ TEST_F(JanelasRestos, CommitmentYearTypedBeforeItsNumberLoadsWhenTheNumberIsLeft
     EXPECT_EQ(achar<QLineEdit>(janela, "edtValorBruto")->text(), QStringLiteral("500,00"));
     EXPECT_EQ(achar<QLineEdit>(janela, "edtParcela")->text(), QStringLiteral("1"));
     const std::pair<const char*, const char*> campos[] = {
-        {"edtContaRP", "50"}, {"edtConta", "10"}, {"edtFonte", "100"}, {"edtDebAut", "123"}, {"edtData", "20012021"}};
+        {"edtContaRP", "51"}, {"edtConta", "10"}, {"edtFonte", "100"}, {"edtDebAut", "123"}, {"edtData", "20012021"}};
     for (const auto& [nome, texto] : campos) {
         clicarNo(janela, nome);
         teclar(QString::fromLatin1(texto));
@@ -562,7 +592,7 @@ TEST_F(JanelasRestos, CommitmentYearTypedBeforeItsNumberLoadsWhenTheNumberIsLeft
     ui.yes();
     clicarNo(janela, "BitBtn5");
     EXPECT_EQ(banco().value(kSqlPagamento100).asString().toStdString(),
-              "500.00|500.00|10|50|100|2021-01-20|123|1|RP: 2020-0000100-01|500.00")
+              "500.00|500.00|10|51|100|2021-01-20|123|1|RP: 2020-0000100-01|500.00")
         << ui.messages().join('|').toStdString();
 }
 
@@ -642,7 +672,7 @@ TEST_F(JanelasRestos, GrossLeftUnchangedAfterTheLiquidationItAskedForIsCheckedAg
     ui.yes();
     clicarNo(tela.janela(), "BitBtn5");
     EXPECT_EQ(banco().value(kSqlPagamento100).asString(),
-              QStringLiteral("600.00|600.00|10|50|100|2021-01-20|123|1|RP: 2020-0000100-01|500.00"))
+              QStringLiteral("600.00|600.00|10|51|100|2021-01-20|123|1|RP: 2020-0000100-01|500.00"))
         << ui.messages().join('|').toStdString();
 }
 
@@ -688,6 +718,127 @@ TEST_F(JanelasRestos, RequiredFieldRefusalNamesTheFieldAndGoesToIt)
         EXPECT_EQ(nomeDoFoco(), QString::fromLatin1(c.vazio));
         EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBCAIXA")).asInteger(), 0) << c.vazio;
     }
+}
+
+// The gross, net and withheld amounts of commitment 100's payment, and the
+// withholding rows under its code.
+const QString kSqlValoresPagamento100 = QStringLiteral(
+    "select c.VL_EMP || '|' || c.VALOR || '|' || coalesce((select list(r.CHAVE || ':' || r.VALOR) from TBCAIXA r "
+    "where r.CODIGO = c.CODIGO and r.RETENCAO = 'S'), '') from TBCAIXA c where c.NEMP_RP = 100 and c.RD = 2 and "
+    "c.OE = 2 and c.TPLANCAMENTO = 1");
+
+// However the amounts are filled, the net the operator typed is what is
+// paid: below the gross, the save opens the withholding grid with the
+// difference, as leaving the fields in order does; equal to it, the save
+// goes straight to its question. The gross as the commitment filled it is
+// 500,00 (the liquidated amount not paid).
+TEST_F(JanelasRestos, TheNetTypedIsPaidWhateverOrderTheAmountsWereFilledIn)
+{
+    const struct {
+        const char* nome;
+        const char* bruto; // typed (and left) before the net; null: never entered
+        const char* liquido;
+        const char* saldoGrade; // the grid's "Saldo" as it opens; null: no grid
+        const char* gravado;
+    } casos[] = {
+        {"net typed without leaving the gross", nullptr, "450,00", "50,00", "500.00|450.00|60:50.00"},
+        {"gross left first", "480,00", "450,00", "30,00", "480.00|450.00|60:30.00"},
+        {"net equal to the gross", nullptr, "500,00", nullptr, "500.00|500.00|"},
+        {"a cent below the gross", nullptr, "499,99", "0,01", "500.00|499.99|60:0.01"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        banco().execute(QStringLiteral("delete from TBCAIXA"));
+        // The bank account holds what it pays: the net left warns of nothing.
+        caixa(Caixa{.valor = QStringLiteral("10000.00")});
+        ScriptedInteraction ui;
+        PagamentoNaTela tela(100);
+        tela.preencherForaDeOrdem();
+        if (c.bruto) {
+            clicarNo(tela.janela(), "edtValorBruto");
+            teclar(QString::fromLatin1(c.bruto));
+        }
+        clicarNo(tela.janela(), "edtValorLiquido");
+        teclar(QString::fromLatin1(c.liquido));
+        QString saldo;
+        if (c.saldoGrade)
+            quandoAbrir(QStringLiteral("TFormStringGrid"), [&saldo](QWidget* w) {
+                saldo = achar<QLineEdit>(*w, "edtSaldo")->text();
+                auto* grade = achar<QTableWidget>(*w, "StringGrid1");
+                for (int l = 0; l < grade->rowCount(); ++l)
+                    if (grade->item(l, 0)->text() == u"00060")
+                        grade->item(l, 3)->setText(saldo);
+                clicar(*w, "btnSair");
+            });
+        ui.clear();
+        ui.yes(); // "Confirmar a Gravação?"
+        clicarNo(tela.janela(), "BitBtn5");
+        EXPECT_EQ(saldo, c.saldoGrade ? QString::fromLatin1(c.saldoGrade) : QString());
+        EXPECT_EQ(ui.questions(), QStringList{kMsgConfirmarGravacao});
+        EXPECT_EQ(ui.messages(), QStringList{});
+        EXPECT_EQ(banco().value(kSqlValoresPagamento100).asString(), QString::fromLatin1(c.gravado));
+    }
+}
+
+// "Conta RP" takes the liability accounts of the resto's own year only:
+// another year's restos account, an extra-budget account that is no restos
+// account and a code not in the chart are refused naming them and the
+// year's accounts, the cursor back on the field and nothing stored; the
+// resto's own account is stored. F1 there lists the year's accounts alone.
+TEST_F(JanelasRestos, ContaRPOfAnotherYearIsRefusedAndTheRestosOwnAccepted)
+{
+    const QString contas2020 =
+        kMsgContasRPDoAno.arg(QStringLiteral("2020"), QStringLiteral("00051 - RESTOS A PAGAR 2020"));
+    const struct {
+        const char* conta;
+        QString recusa;
+    } casos[] = {
+        {"52", kMsgContaRPOutroAno.arg(QStringLiteral("00052 - RESTOS A PAGAR 2019"), QStringLiteral("2020"),
+                                       QStringLiteral("2019"))},
+        {"50", kMsgContaRPNaoRestos.arg(QStringLiteral("00050 - CONTA"))},
+        {"99", kMsgContaRPNaoCadastrada.arg(QStringLiteral("00099"))},
+        {"51", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.conta);
+        ScriptedInteraction ui;
+        PagamentoNaTela tela(100);
+        tela.preencherForaDeOrdem({}, QStringLiteral("20012021"), QString::fromLatin1(c.conta));
+        ui.clear();
+        if (c.recusa.isEmpty())
+            ui.yes(); // "Confirmar a Gravação?"
+        clicarNo(tela.janela(), "BitBtn5");
+        if (c.recusa.isEmpty()) {
+            EXPECT_EQ(ui.messages(), QStringList{});
+            EXPECT_EQ(banco().value(QStringLiteral("select CHAVE from TBCAIXA where NEMP_RP = 100")).asInt(), 51);
+        } else {
+            EXPECT_EQ(ui.messages(), QStringList{c.recusa + u'\r' + contas2020});
+            EXPECT_EQ(ui.questions(), QStringList{});
+            EXPECT_EQ(nomeDoFoco(), QStringLiteral("edtContaRP"));
+            EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBCAIXA")).asInteger(), 0);
+        }
+    }
+
+    // F1 on the field: the accounts of 2020 alone, the one picked put there.
+    banco().execute(QStringLiteral("delete from TBCAIXA"));
+    ScriptedInteraction ui;
+    PagamentoNaTela tela(100);
+    QStringList oferecidas;
+    quandoAbrir(QStringLiteral("TFrmPesquisaGeral"), [&oferecidas](QWidget* w) {
+        auto* pesquisa = static_cast<TFrmPesquisaGeral*>(w);
+        db::Dataset& lista = pesquisa->lista();
+        for (lista.first(); !lista.eof(); lista.next())
+            oferecidas << lista.value(QStringLiteral("CODIGO")).asString();
+        lista.first();
+        lista.edit();
+        lista.setValue(kCampoSelecionado, true);
+        lista.post();
+        pesquisa->botaoSelecionar()->click();
+    });
+    clicarNo(tela.janela(), "edtContaRP");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(oferecidas, QStringList{QStringLiteral("51")});
+    EXPECT_EQ(achar<QLineEdit>(tela.janela(), "edtContaRP")->text().toInt(), 51);
 }
 
 } // namespace

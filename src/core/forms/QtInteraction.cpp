@@ -32,9 +32,10 @@ void QtInteraction::message(const QString& caption, const QString& text, MsgIcon
 
 namespace {
 
-bool perguntar(QWidget* parent, const QString& caption, const QString& text, bool padraoSim)
+bool perguntar(QWidget* parent, const QString& caption, const QString& text, bool padraoSim,
+               QMessageBox::Icon icone = QMessageBox::Question)
 {
-    QMessageBox box(QMessageBox::Question, caption, withLineBreaks(text), QMessageBox::NoButton, parent);
+    QMessageBox box(icone, caption, withLineBreaks(text), QMessageBox::NoButton, parent);
     QPushButton* sim = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
     QPushButton* nao = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
     box.setDefaultButton(padraoSim ? sim : nao);
@@ -52,6 +53,11 @@ bool QtInteraction::question(const QString& caption, const QString& text)
 bool QtInteraction::questionDefaultNo(const QString& caption, const QString& text)
 {
     return perguntar(parent_, caption, text, false);
+}
+
+bool QtInteraction::questionWarning(const QString& caption, const QString& text)
+{
+    return perguntar(parent_, caption, text, true, QMessageBox::Warning);
 }
 
 std::optional<QString> QtInteraction::input(const QString& caption, const QString& prompt, const QString& initial)

@@ -14,6 +14,7 @@ public:
     void message(const QString& caption, const QString& text, MsgIcon icon) override;
     bool question(const QString& caption, const QString& text) override;
     bool questionDefaultNo(const QString& caption, const QString& text) override;
+    bool questionWarning(const QString& caption, const QString& text) override;
     std::optional<QString> input(const QString& caption, const QString& prompt, const QString& initial) override;
     std::optional<QString> password(const QString& caption, const QString& prompt) override;
     std::optional<int> pick(const QString& caption, const QString& prompt, const QStringList& items,

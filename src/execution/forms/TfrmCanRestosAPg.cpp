@@ -188,6 +188,8 @@ TfrmCanRestosAPg::TfrmCanRestosAPg(QWidget* parent)
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     connect(gravar, &QPushButton::clicked, this, &TfrmCanRestosAPg::gravar);
     paginaDeManutencao(manutencao_, sairManut, [this] { mostrarLista(); });
+    // The commitment and its year only bring its balances into view.
+    camposDeConsulta({empenho_, ano_});
     connect(ano_, &QLineEdit::editingFinished, this, &TfrmCanRestosAPg::escolherEmpenho);
     connect(historicoEmpenho, &QPushButton::clicked, this,
             [this] { ui().message(kCaptionSistema, info_->historicoEmpenho, MsgIcon::None); });

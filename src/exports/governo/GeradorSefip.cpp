@@ -216,8 +216,6 @@ MapaValores valores10(const db::Query& u, const OpcoesSefip& o, const QString& f
 
 QString ResultadoSefip::mensagem() const
 {
-    if (!semPagamentos.isEmpty())
-        return semPagamentos;
     return problemas.isEmpty() ? QString() : kMsgSefipNaoGerado + u'\r' + problemas.join(u'\r');
 }
 
@@ -300,11 +298,8 @@ ResultadoSefip GeradorSefip::gerar(const OpcoesSefip& o) const
     conferirPrestadores(trabalhadores, r.problemas);
     if (!r.problemas.isEmpty())
         return r;
-    // The SEFIP program refuses a payroll file without a worker record.
-    if (trabalhadores.empty()) {
-        r.semPagamentos = kMsgSefipSemPagamentos.arg(o.competencia.mmBarraAaaa());
-        return r;
-    }
+    // A month without service payments still gets its file: records 00, 10
+    // and 90 declare the unit without movement.
 
     const QString cnpj = u.field(QStringLiteral("CNPJ")).asString();
     r.arquivo = QDir(o.pasta).filePath(kNomeArquivoSefip);

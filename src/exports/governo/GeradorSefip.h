@@ -2,7 +2,8 @@
 // The SEFIP.RE file of one managing unit for one competência: the payments
 // of service commitments (expense natures 339036 and 449051) made to
 // individual providers, one worker record per provider with the INSS base of
-// the month's payments less that of the month's reversals. Before anything is
+// the month's payments less that of the month's reversals (a month without
+// them: records 00, 10 and 90 only). Before anything is
 // written every input the SEFIP program would refuse is looked for; the run
 // answers them all at once and writes no file.
 //
@@ -27,9 +28,6 @@ inline const QString kMsgSefipGerado = QStringLiteral("Arquivos gerados com Suce
 inline const QString kPerguntaConferenciaArquivos =
     QStringLiteral("Deseja Imprimir Relatório para Conferência dos Arquivo Gerados?");
 inline const QString kMsgSefipNaoGerado = QStringLiteral("O arquivo da SEFIP não foi gerado:");
-inline const QString kMsgSefipSemPagamentos = QStringLiteral(
-    "Não há pagamentos a prestadores de serviços com base de INSS na competência %1: o arquivo da SEFIP não foi "
-    "gerado.");
 // %1: the creditor ("NOME (CPFCNPJ)"), %2: the repeated letters.
 inline const QString kMsgSefipLetrasRepetidas = QStringLiteral(
     "%1: o nome tem a mesma letra três vezes seguidas (\"%2\"), que a SEFIP recusa; corrija o nome no cadastro do "
@@ -69,9 +67,8 @@ enum class OrdemPrestadores { PisPasep, Nome };
 
 struct ResultadoSefip {
     QStringList problemas; // not empty: nothing was written
-    QString semPagamentos; // not empty: no provider to declare, nothing was written (what the user is told)
     QString arquivo;       // the file written
-    int trabalhadores = 0; // records 30
+    int trabalhadores = 0; // records 30 (none: the month without service payments)
     bool gerado() const { return !arquivo.isEmpty(); }
     // What the user is told when nothing was written.
     QString mensagem() const;

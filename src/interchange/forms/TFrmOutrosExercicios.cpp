@@ -281,12 +281,13 @@ void TFrmOutrosExercicios::BitBtn11Click()
 void TFrmOutrosExercicios::BitBtn12Click()
 {
     const DadosImportacao d = DadosImportacao::atual();
-    ui().question(kCaptionSistema, QStringLiteral("Ao executar esta opção, os lançamentos de abertura do Ativo e "
-                                                  "Passivo não circulante serão excluido!"));
-    if (!ui().question(kCaptionSistema,
-                       QStringLiteral("Deseja iniciar a importação doss saldos das contas do Ativo e Passivo não "
-                                      "circulante do ano de ") +
-                           QString::number(d.anoAnterior()) + QLatin1Char('?')))
+    // The notice goes on whatever the answer; the question after it decides.
+    ui().questionWarning(kCaptionSistema, QStringLiteral("Ao executar esta opção, os lançamentos de abertura do Ativo "
+                                                         "e Passivo não circulante serão excluido!"));
+    if (!ui().questionWarning(kCaptionSistema,
+                              QStringLiteral("Deseja iniciar a importação doss saldos das contas do Ativo e Passivo "
+                                             "não circulante do ano de ") +
+                                  QString::number(d.anoAnterior()) + QLatin1Char('?')))
         return;
     const auto dm = conectarAnoAnterior();
     if (!dm)

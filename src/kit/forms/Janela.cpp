@@ -69,6 +69,13 @@ void JanelaModal::alteracoesGravadas()
         v->limpar();
 }
 
+void JanelaModal::camposDeConsulta(std::initializer_list<QWidget*> campos)
+{
+    for (VigiaDigitacao* v : findChildren<VigiaDigitacao*>())
+        for (QWidget* c : campos)
+            v->ignorar(c);
+}
+
 bool JanelaModal::descartarAlteracoes()
 {
     return !alteracoesPendentes() || ui().question(kCaptionSistema, kMsgDescartarAlteracoes);

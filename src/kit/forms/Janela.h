@@ -14,6 +14,7 @@
 #include <QRect>
 
 #include <functional>
+#include <initializer_list>
 
 class QAbstractButton;
 
@@ -54,6 +55,9 @@ public:
     // What was typed on the maintenance pages is saved; the page stays for
     // the next record.
     void alteracoesGravadas();
+    // Fields of the maintenance pages typed into only to look a record up
+    // (the commitment a cancellation is of): typing there is no change.
+    void camposDeConsulta(std::initializer_list<QWidget*> campos);
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -23,6 +23,9 @@ public:
     // Typed into while the page is shown, and not saved or left since.
     bool alterado() const;
     void limpar() { alterado_ = false; }
+    // A field typed into only to find what to show (a record's key looked
+    // up): typing there is no change.
+    void ignorar(QObject* campo) { ignorados_.insert(campo); }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -30,10 +33,14 @@ protected:
 private:
     // Fields made after the last look (a page that grows) are watched too.
     void vigiarCampos();
-    void marcar() { alterado_ = true; }
+    void marcar(QObject* campo)
+    {
+        if (!ignorados_.contains(campo))
+            alterado_ = true;
+    }
 
     QPointer<QWidget> pagina_;
-    QSet<QObject*> vigiados_;
+    QSet<QObject*> vigiados_, ignorados_;
     bool alterado_ = false;
 };
 

@@ -15,15 +15,16 @@
 
 namespace tavrin {
 
-TFrmPesquisaGeral::TFrmPesquisaGeral(db::Database& banco, QWidget* parent)
+TFrmPesquisaGeral::TFrmPesquisaGeral(db::Database& banco, QWidget* parent, const QString& anoRP)
     : JanelaModal(parent),
       banco_(banco),
       modo_(ctx().CodigosSelecionados.toInt()),
+      anoRP_(anoRP),
       lista_(QStringLiteral("cdsPesquisaGeral"))
 {
     setObjectName(QStringLiteral("TFrmPesquisaGeral"));
     setWindowTitle(QStringLiteral("Pesquisa"));
-    carregarContasPesquisa(lista_, banco_, modo_);
+    carregarContasPesquisa(lista_, banco_, modo_, {}, {}, anoRP_);
     const bool multipla = modo_ != 3;
 
     auto* codigo = new EditCodigo(10, this);
@@ -59,9 +60,9 @@ TFrmPesquisaGeral::TFrmPesquisaGeral(db::Database& banco, QWidget* parent)
     resize(640, 480);
 
     connect(descricao, &QLineEdit::textChanged, this,
-            [this](const QString& t) { carregarContasPesquisa(lista_, banco_, modo_, t, {}); });
+            [this](const QString& t) { carregarContasPesquisa(lista_, banco_, modo_, t, {}, anoRP_); });
     connect(conta, &QLineEdit::textChanged, this,
-            [this](const QString& t) { carregarContasPesquisa(lista_, banco_, modo_, {}, t); });
+            [this](const QString& t) { carregarContasPesquisa(lista_, banco_, modo_, {}, t, anoRP_); });
     connect(pesquisar, &QPushButton::clicked, this, [this, codigo] {
         if (!lista_.locate(QStringLiteral("CODIGO"), {db::Value(codigo->text().toLongLong())}))
             ui().info(kMsgCodigoNaoLocalizado);

@@ -265,10 +265,26 @@ bool excluirItemConciliacao(db::Database& banco, int codigo)
     }
 }
 
+namespace {
+
+// The marker's date: the month's last day by a fixed table, February always
+// the 28th (leap years too); the marker only stands for the statement's
+// balance at the month's end, and no check or print reads its day.
+QDate diaMarcadorConciliacao(const QString& competencia)
+{
+    static constexpr int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int mes = competencia.left(2).toInt();
+    if (mes < 1 || mes > 12)
+        return {};
+    return QDate(competencia.mid(2, 4).toInt(), mes, dias[mes - 1]);
+}
+
+} // namespace
+
 int incluirMarcadoresConciliacao(db::Database& banco, const ContextoConciliacao& ctx)
 {
     int escritos = 0;
-    const QDate ultimo = ultimoDiaCompetencia(ctx.competencia);
+    const QDate ultimo = diaMarcadorConciliacao(ctx.competencia);
     executarSerializadoCaixa(banco, [&](db::Transaction& t) {
         escritos = 0;
         int codigo = proximoCodigoConciliacao(banco, t);

@@ -109,8 +109,9 @@ int gravarItemConciliacao(db::Database& banco, ItemConciliacao item, const Conte
 bool excluirItemConciliacao(db::Database& banco, int codigo);
 
 // Type-1 marker items ("SALDO CONFORME EXTRATO", value 0, the month's last
-// day) for the work group's active bank accounts registered up to the
-// competência that have no item in it; answers how many were written.
+// day, February's always the 28th) for the work group's active bank
+// accounts registered up to the competência that have no item in it;
+// answers how many were written.
 int incluirMarcadoresConciliacao(db::Database& banco, const ContextoConciliacao& ctx);
 // Deletes the competência's type-1 items of the work group's accounts.
 int excluirMarcadoresConciliacao(db::Database& banco, const ContextoConciliacao& ctx);

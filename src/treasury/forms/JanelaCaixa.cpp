@@ -594,9 +594,9 @@ bool JanelaCaixa::indoParaCancelar() const
     return estado_ == Estado::Lista || (btCancelar_ && QApplication::focusWidget() == btCancelar_);
 }
 
-void JanelaCaixa::ligarPesquisa(QLineEdit* edit, const QString& modo)
+void JanelaCaixa::ligarPesquisa(QLineEdit* edit, const QString& modo, std::function<QString()> anoRP)
 {
-    pesquisas_.insert(edit, modo);
+    pesquisas_.insert(edit, {modo, std::move(anoRP)});
 }
 
 void JanelaCaixa::ligarCalculadora()
@@ -609,8 +609,9 @@ void JanelaCaixa::keyPressEvent(QKeyEvent* e)
 {
     auto* edit = qobject_cast<QLineEdit*>(focusWidget());
     if (e->key() == Qt::Key_F1 && edit && pesquisas_.contains(edit) && edit->isEnabled()) {
-        ctx().CodigosSelecionados = pesquisas_.value(edit);
-        TFrmPesquisaGeral pesquisa(banco_, this);
+        const Pesquisa p = pesquisas_.value(edit);
+        ctx().CodigosSelecionados = p.modo;
+        TFrmPesquisaGeral pesquisa(banco_, this, p.anoRP ? p.anoRP() : QString());
         pesquisa.exibir();
         const QString codigo = CodigosDaLista(ctx().CodigosSelecionados).value(0);
         if (!codigo.isEmpty()) {

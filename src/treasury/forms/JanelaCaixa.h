@@ -199,9 +199,10 @@ protected:
     void mostrarLista();
     void mostrarEntrada();
     // F1 on `edit` opens the account search (modo "1" bank accounts of the
-    // work group, "2" extra-budget accounts) and puts the first code chosen
-    // into it.
-    void ligarPesquisa(QLineEdit* edit, const QString& modo);
+    // work group, "2" extra-budget accounts; with `anoRP` answering a year,
+    // only the restos a pagar accounts of that year) and puts the first code
+    // chosen into it.
+    void ligarPesquisa(QLineEdit* edit, const QString& modo, std::function<QString()> anoRP = {});
     // F2 anywhere in the form starts the desktop's calculator
     // (kit/Calculadora.h), in place of the F1 account search.
     void ligarCalculadora();
@@ -251,7 +252,11 @@ private:
     GradeCampos* formulario_;
     QLabel *lbTpLancamento_, *lbControle_, *lbTeclas_;
     QPushButton *btIncluir_, *btCancelar_ = nullptr;
-    QMap<QLineEdit*, QString> pesquisas_;
+    struct Pesquisa {
+        QString modo;
+        std::function<QString()> anoRP;
+    };
+    QMap<QLineEdit*, Pesquisa> pesquisas_;
     bool calculadora_ = false;
 };
 

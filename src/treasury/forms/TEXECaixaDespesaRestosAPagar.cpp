@@ -166,7 +166,8 @@ TEXECaixaDespesaRestosAPagar::TEXECaixaDespesaRestosAPagar(QWidget* parent) : Ja
 
     ligarData(data_);
     ligarPesquisa(conta_, QStringLiteral("1"));
-    ligarPesquisa(chave_, QStringLiteral("2"));
+    // The liability accounts offered are those of the resto's year.
+    ligarPesquisa(chave_, QStringLiteral("2"), [this] { return ano_->text().trimmed(); });
     // The commitment is loaded when its year is left, or its number with
     // the year typed, whichever comes last: the two in any order.
     ligarSaida(ano_, [this] {
@@ -444,14 +445,21 @@ bool TEXECaixaDespesaRestosAPagar::outroEmpenho() const
 
 void TEXECaixaDespesaRestosAPagar::sairBruto()
 {
+    conferirBruto(false);
+}
+
+void TEXECaixaDespesaRestosAPagar::conferirBruto(bool naGravacao)
+{
     PagamentoRP p = entrada();
     bool liquidou = false;
-    const auto r = sairBrutoRP(p, situacao_, [this, &p, &liquidou] {
+    const auto liquidarAgora = [this, &p, &liquidou] {
         if (liquidar)
             liquidar(p.NEMP_RP, p.ANO_RP);
         situacao_ = situacaoRP(banco(), p.NEMP_RP, p.ANO_RP, ctx().CompetenciaAtual, ctx().GrupoTrabalho);
         liquidou = true;
-    });
+    };
+    const auto r =
+        naGravacao ? conferirBrutoNaGravacaoRP(p, situacao_, liquidarAgora) : sairBrutoRP(p, situacao_, liquidarAgora);
     valorConferido_ = r == ResultadoBrutoRP::Aceito;
     bruto_->definirValor(p.VL_EMP);
     liquido_->definirValor(p.VALOR);
@@ -503,10 +511,10 @@ std::vector<int> TEXECaixaDespesaRestosAPagar::gravarEntrada()
         return {codigoAtual()};
     }
     // A gross the operator never left (as the commitment filled it, or typed
-    // and saved at once) is checked now, as leaving it would; a refusal
-    // there ends the save with its own message.
+    // and saved at once) is checked now, as leaving it would, keeping the
+    // net typed; a refusal there ends the save with its own message.
     if (!estorno() && (!brutoConferido_ || *brutoConferido_ != p.VL_EMP)) {
-        sairBruto();
+        conferirBruto(true);
         if (estado() != Estado::Inclusao || !valorConferido_)
             return {};
         p = entrada();
@@ -514,6 +522,13 @@ std::vector<int> TEXECaixaDespesaRestosAPagar::gravarEntrada()
     QString recusado;
     if (!validarPagamentoRP(p, situacao_, valorConferido_, true, &recusado)) {
         focarRecusado(recusado);
+        return {};
+    }
+    // A payment goes on the liability account of the resto's own year (a
+    // reversal, on the paid parcel's).
+    if (const QString recusa = estorno() ? QString() : recusaContaRP(banco(), p.CHAVE, p.ANO_RP); !recusa.isEmpty()) {
+        ui().error(recusa, kCaptionAtencao);
+        focarRecusado(QStringLiteral("CHAVE"));
         return {};
     }
     // A reversal takes the paid parcel's source; a payment pays from a

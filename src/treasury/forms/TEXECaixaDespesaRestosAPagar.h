@@ -49,6 +49,9 @@ protected:
 
 private:
     PagamentoRP entrada() const;
+    // The gross's checks, on leaving it or (`naGravacao`) by the save, which
+    // keeps the net typed.
+    void conferirBruto(bool naGravacao);
     void mostrarTotais();
     void mostrarMovimentos();
     void fontesDaConta();

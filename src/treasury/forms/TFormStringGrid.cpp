@@ -23,6 +23,7 @@ TFormStringGrid::TFormStringGrid(const QString& nemp, const QString& parcela, Cu
                                  std::vector<LinhaRetencao> linhas, QWidget* parent)
     : JanelaModal(parent), linhas_(std::move(linhas)), bruto_(bruto), liquido_(liquido)
 {
+    setObjectName(QStringLiteral("TFormStringGrid"));
     setWindowTitle(QStringLiteral("Renções de Pagamento "));
     auto* v = new QVBoxLayout(this);
     v->addWidget(new QLabel(QStringLiteral("Número do Empenho: ") + nemp + QStringLiteral("    Parcela: ") + parcela));
@@ -92,6 +93,7 @@ TFormStringGrid::TFormStringGrid(const QString& nemp, const QString& parcela, Cu
             recalcular();
     });
     auto* sair = new QPushButton(QStringLiteral("Sair"), this);
+    sair->setObjectName(QStringLiteral("btnSair"));
     connect(sair, &QPushButton::clicked, this, &QDialog::accept);
     v->addWidget(sair);
     v->addWidget(new QLabel(QStringLiteral("Tecle <ESC> -  Sair")));

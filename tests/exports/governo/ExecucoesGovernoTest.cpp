@@ -1,6 +1,6 @@
 // Each government file's run over the small generated year (2021) when what
-// it needs is not there: a folder that does not exist or is a file, and a
-// month or unit without data. None answers success; none leaves a file.
+// it needs is not there: a folder that does not exist or is a file. None
+// answers success; none leaves a file.
 #include "GovernoTeste.h"
 
 #include "exports/governo/GeradorDirf.h"
@@ -35,7 +35,7 @@ Resposta executar(const std::function<Resposta()>& run)
 
 } // namespace
 
-TEST_F(ExecucoesGoverno, NoRunCallsAFolderItCannotWriteOrAMonthWithoutDataASuccess)
+TEST_F(ExecucoesGoverno, NoRunCallsAFolderItCannotWriteASuccess)
 {
     const QString base = pastaArquivos(QStringLiteral("execucoes"));
     const QString ausente = base + QStringLiteral("/nao-existe");
@@ -99,7 +99,6 @@ TEST_F(ExecucoesGoverno, NoRunCallsAFolderItCannotWriteOrAMonthWithoutDataASucce
         {"MANAD, arquivo no lugar da pasta", manad(arquivoComum), {}},
         {"SEFIP, pasta inexistente", sefip(ausente, 10), {}},
         {"SEFIP, arquivo no lugar da pasta", sefip(arquivoComum, 10), {}},
-        {"SEFIP, mês sem pagamentos de serviço", sefip(base, 1), {}},
         {"DIRF, pasta inexistente", dirf(ausente, kUgTeste), {}},
         {"DIRF, arquivo no lugar da pasta", dirf(arquivoComum, kUgTeste), {}},
     };

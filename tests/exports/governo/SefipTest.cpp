@@ -1,7 +1,8 @@
 // SEFIP.RE over the small generated year: a hand-made provider with
 // payments at several INSS bases and a reversal, read back by the record
 // tables; the inputs the SEFIP program would refuse, listed at once with no
-// file; the month without providers; and every worker record of two
+// file; the month without providers (its file without worker records); and
+// every worker record of two
 // generated months against its SQL sum.
 #include "GovernoTeste.h"
 #include "PdfTools.h"
@@ -338,14 +339,28 @@ TEST_F(Sefip, TheAddressOfRecords00And10IsTheStreetABlankAndTheNumber)
     }
 }
 
-TEST_F(Sefip, AMonthWithoutServicePaymentsWritesNoFileAndSaysSo)
+// A month whose service payments carry no INSS base declares the unit
+// without movement: the header records and the totaliser, nothing between.
+TEST_F(Sefip, AMonthWithoutServicePaymentsWritesRecords00_10And90Only)
 {
     banco().execute(QStringLiteral("update TBCAIXA set VIBINSS = 0 where MMAA = '032021'"));
     QFile::remove(arquivo());
     const ResultadoSefip r = GeradorSefip(banco()).gerar(opcoes(3));
-    EXPECT_FALSE(r.gerado());
-    EXPECT_EQ(r.mensagem(), kMsgSefipSemPagamentos.arg(QStringLiteral("03/2021")));
-    EXPECT_FALSE(QFile::exists(arquivo()));
+    ASSERT_TRUE(r.gerado()) << r.mensagem().toStdString();
+    EXPECT_EQ(r.trabalhadores, 0);
+    const QByteArray bruto = lerArquivo(arquivo());
+    EXPECT_TRUE(bruto.endsWith("*\r\n"));
+    const QStringList linhas = linhasCrLf(bruto);
+    QStringList tipos;
+    for (const QString& l : linhas) {
+        tipos << l.left(2);
+        EXPECT_EQ(l.size(), 360) << l.left(2).toStdString();
+        EXPECT_TRUE(l.endsWith(u'*')) << l.left(2).toStdString();
+    }
+    EXPECT_EQ(tipos, (QStringList{"00", "10", "90"}));
+    ASSERT_EQ(linhas.size(), 3);
+    EXPECT_EQ(linhas[0].mid(291, 6), QStringLiteral("202103"));
+    EXPECT_EQ(linhas[2], QStringLiteral("90") + QString(51, u'9') + QString(306, u' ') + u'*');
 }
 
 TEST_F(Sefip, EveryGeneratedWorkerRecordIsItsProvidersBaseLessReversalsAsSqlSumsThem)
