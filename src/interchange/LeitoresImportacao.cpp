@@ -262,6 +262,10 @@ bool importarLicitacoes(LeituraImportacao& l)
         LinhaImportada participante = l.converter(u"FORNECLICITACAO", u"TBLICIFORNEC"_s, lida.campos, {});
         if (l.consolidacao())
             moverParaGrupo(l, participante, u"FORNECLICITACAO", u"NUMERO"_s, 8);
+        // Its creditor, as any file's reference (the procurement has its key).
+        if (l.parametros().modo == ModoImportacao::Competencia)
+            if (const QString ausente = l.referencias().ausente(u"FORNECLICITACAO", participante); !ausente.isEmpty())
+                throw RegistroRecusado(ausente.toStdString());
         bool gravado = l.inserir(u"TBLICIFORNEC"_s, participante);
         if (gravado && contrato) {
             const LinhaImportada contrato = {

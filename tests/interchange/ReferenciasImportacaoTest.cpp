@@ -69,6 +69,13 @@ std::vector<QStringList> linhasArquivo(const QString& pasta, const QString& tabe
                                                tabelaIntercambio(tabela));
 }
 
+// The file's first line, as fields; none for an empty file.
+QStringList primeiraDoArquivo(const QString& pasta, const QString& tabela, const QString& comp)
+{
+    const auto linhas = linhasArquivo(pasta, tabela, comp);
+    return linhas.empty() ? QStringList() : linhas.front();
+}
+
 void gravarLinhas(const QString& pasta, const QString& tabela, const QString& comp,
                   const std::vector<QStringList>& linhas)
 {
@@ -212,7 +219,12 @@ protected:
 
 // December of the generated year, one file damaged per case so that one of
 // its rows names something the year lacks (and no set file brings) or an
-// amount no window stores. Each set is imported without the record of its
+// amount no window stores: every reference the windows check when they save
+// such a row (the accounts, organs, natures, fontes and appropriations; the
+// creditors of commitments, cash rows, participants, amendments and debts;
+// a commitment's service type, procurement won by its creditor, work, asset,
+// agreement and debt; a resto a pagar's fonte; the revenue code of every
+// kind of cash row). Each set is imported without the record of its
 // export and with a record written for it as it now stands (as a program
 // that exports such rows writes one): the run is refused naming the file,
 // the line, the field and the value, and every table stays as it was. The
@@ -281,6 +293,34 @@ TEST_F(ReferenciasImportacao, RowsNamingWhatTheYearLacksAreRefusedWithOrWithoutT
                            u"31/12/2021"_s, valor, kDezembro, u"00000000191"_s, u"31/12/2021"_s, u"30/12/2021"_s};
     };
     const QString conta = QString::number(contaBanco).rightJustified(5, u'0');
+    // A procurement of the year that December's first commitment's creditor
+    // did not win, a creditor of the year that is no participant of the
+    // first amendment's procurement, and a resto a pagar of January.
+    const QString credorEmpenho = campo(empenho, u"EMPENHO"_s, "FORNECEDOR");
+    const auto licitacao = primeiraLinha(
+        b,
+        u"select NUMERO, TIPOLICI, UND_GESTORA from TBLICITACAO l where not exists (select 1 from TBLICIFORNEC p "
+        u"where p.NUMERO = l.NUMERO and p.TIPOLICI = l.TIPOLICI and p.UND_GESTORA = l.UND_GESTORA and "
+        u"p.FORNECEDOR = :f) order by NUMERO"_s,
+        {{u"f"_s, credorEmpenho}});
+    ASSERT_EQ(licitacao.size(), 3u) << "o ano não tem licitação que o credor do empenho não venceu";
+    const QStringList aditivo = primeiraDoArquivo(origem, u"ADITIVOLICITACAO"_s, kDezembro);
+    ASSERT_FALSE(aditivo.isEmpty()) << "o ano sem aditivo de licitação";
+    const QString naoParticipante =
+        b.value(u"select first 1 f.CPFCNPJ from TBFORNEC f where not exists (select 1 from TBLICIFORNEC p where "
+                u"p.NUMERO = :n and p.TIPOLICI = :t and p.UND_GESTORA = :u and p.FORNECEDOR = f.CPFCNPJ) "
+                u"order by f.CPFCNPJ"_s,
+                {{u"n"_s, campo(aditivo, u"ADITIVOLICITACAO"_s, "LICITACAO")},
+                 {u"t"_s, campo(aditivo, u"ADITIVOLICITACAO"_s, "TIPOLICI")},
+                 {u"u"_s, campo(aditivo, u"ADITIVOLICITACAO"_s, "UND_GESTORA")}})
+            .asString()
+            .trimmed();
+    ASSERT_FALSE(naoParticipante.isEmpty());
+    const QStringList restoJaneiro = primeiraDoArquivo(pasta_->filePath(kJaneiro), u"RESTOSAPG"_s, kJaneiro);
+    ASSERT_FALSE(restoJaneiro.isEmpty()) << "janeiro sem restos a pagar";
+    const QStringList dividaDezembro = primeiraDoArquivo(origem, u"DIVIDACONSOLIDADA"_s, kDezembro);
+    ASSERT_FALSE(dividaDezembro.isEmpty()) << "o ano sem dívida consolidada";
+    const QString semCredor = u"11111111000191"_s;
 
     struct Caso {
         const char* nome;
@@ -413,6 +453,114 @@ TEST_F(ReferenciasImportacao, RowsNamingWhatTheYearLacksAreRefusedWithOrWithoutT
                                      {conta, u"1999999999"_s, u"2021"_s, kUnidade});
          },
          ausente(u"RECEITA = 1999999999"_s, "TBRECEITA", u"o código de receita da conta, versão 2 da receita"_s)},
+        // What the commitment window picks from the registries.
+        {"a commitment to creditor 11111111000191", u"EMPENHO"_s,
+         emLinha(u"EMPENHO"_s, qualquer, "FORNECEDOR", semCredor),
+         ausente(u"FORNECEDOR = "_s + semCredor, "TBFORNEC", u"o credor do empenho"_s)},
+        {"a commitment of service type 9999", u"EMPENHO"_s, emLinha(u"EMPENHO"_s, qualquer, "TPSERVICO", u"9999"_s),
+         ausente(u"TPSERVICO = 9999"_s, "TBTPSERVICODESP", u"o tipo de serviço do empenho"_s)},
+        {"a commitment of procurement 999999999", u"EMPENHO"_s,
+         [&] {
+             return mudarLinha(pasta, u"EMPENHO"_s, kDezembro, qualquer, [](QStringList& c) {
+                 definir(u"EMPENHO"_s, "NUMEROLICI", u"999999999"_s)(c);
+                 definir(u"EMPENHO"_s, "TPLICI", u"01"_s)(c);
+                 definir(u"EMPENHO"_s, "UND_GESTORA_LICI", kUnidade)(c);
+             });
+         },
+         ausente(u"NUMEROLICI = 999999999, TPLICI = 01, UND_GESTORA_LICI = "_s + kUnidade, "TBLICITACAO",
+                 u"a licitação do empenho"_s)},
+        {"a commitment on a procurement its creditor did not win", u"EMPENHO"_s,
+         [&] {
+             return mudarLinha(pasta, u"EMPENHO"_s, kDezembro, qualquer, [&](QStringList& c) {
+                 definir(u"EMPENHO"_s, "NUMEROLICI", licitacao[0].asString().trimmed())(c);
+                 definir(u"EMPENHO"_s, "TPLICI", licitacao[1].asString().trimmed())(c);
+                 definir(u"EMPENHO"_s, "UND_GESTORA_LICI", licitacao[2].asString().trimmed())(c);
+             });
+         },
+         [&] {
+             return textoAusente(u"NUMEROLICI = %1, TPLICI = %2, UND_GESTORA_LICI = %3, FORNECEDOR = %4"_s.arg(
+                                     licitacao[0].asString().trimmed(), licitacao[1].asString().trimmed(),
+                                     licitacao[2].asString().trimmed(), credorEmpenho),
+                                 "TBLICIFORNEC", u"o credor do empenho entre os participantes da licitação"_s);
+         }},
+        {"a commitment of work 99999999", u"EMPENHO"_s, emLinha(u"EMPENHO"_s, qualquer, "NUMEROOBRA", u"99999999"_s),
+         ausente(u"NUMEROOBRA = 99999999"_s, "TBOBRA", u"a obra do empenho"_s)},
+        {"a commitment of asset 99999", u"EMPENHO"_s, emLinha(u"EMPENHO"_s, qualquer, "NUMEROBENS", u"99999"_s),
+         ausente(u"NUMEROBENS = 99999"_s, "TBBENS", u"o bem do empenho"_s)},
+        {"a commitment of agreement 999999", u"EMPENHO"_s, emLinha(u"EMPENHO"_s, qualquer, "CONVENIO", u"999999"_s),
+         ausente(u"CONVENIO = 999999"_s, "TBCONVENIO", u"o convênio do empenho"_s)},
+        {"a commitment of consolidated debt 9999", u"EMPENHO"_s,
+         emLinha(u"EMPENHO"_s, qualquer, "DIVIDACONSOLIDADA", u"9999"_s),
+         ausente(u"DIVIDACONSOLIDADA = 9999"_s, "TBDIVIDACONSOLIDADA", u"a dívida consolidada do empenho"_s)},
+        // A cash row's creditor, and its revenue code whatever its kind.
+        {"a cash row of creditor 11111111000191", u"CAIXA"_s, emLinha(u"CAIXA"_s, qualquer, "FORNECEDOR", semCredor),
+         ausente(u"FORNECEDOR = "_s + semCredor, "TBFORNEC", u"o credor ou contribuinte do movimento"_s)},
+        {"an opening row of revenue code 9999999999", u"CAIXA"_s,
+         [&] {
+             return mudarLinha(pasta, u"CAIXA"_s, kDezembro, doTipo("1", "1"), [](QStringList& c) {
+                 linhaAbertura(u"0"_s)(c);
+                 definir(u"CAIXA"_s, "CODRECEITA", u"9999999999"_s)(c);
+             });
+         },
+         ausente(u"CODRECEITA = 9999999999"_s, "TBRECEITA",
+                 u"o código de receita do movimento, versão 2 da receita"_s)},
+        {"a transfer of revenue code 9999999999", u"CAIXA"_s,
+         emLinha(u"CAIXA"_s, doTipo("3", "3"), "CODRECEITA", u"9999999999"_s),
+         ausente(u"CODRECEITA = 9999999999"_s, "TBRECEITA",
+                 u"o código de receita do movimento, versão 2 da receita"_s)},
+        {"a payment of revenue code 9999999999", u"CAIXA"_s,
+         emLinha(u"CAIXA"_s, pagamentoSemRetencao, "CODRECEITA", u"9999999999"_s),
+         ausente(u"CODRECEITA = 9999999999"_s, "TBRECEITA",
+                 u"o código da receita orçamentária do movimento, versão 2 da receita"_s)},
+        {"an extra-budget expense of code 99999999", u"CAIXA"_s,
+         emLinha(u"CAIXA"_s, doTipo("2", "2"), "CODRECEITA", u"99999999"_s),
+         ausente(u"CODRECEITA = 99999999"_s, "TBRECDESP_EXTRA", u"o código extraorçamentário do movimento"_s)},
+        // A resto a pagar of January made December's, on fonte 987.
+        {"a resto a pagar of fonte 987", u"RESTOSAPG"_s,
+         [&] {
+             QStringList r = restoJaneiro;
+             definir(u"RESTOSAPG"_s, "MMAA", kDezembro)(r);
+             definir(u"RESTOSAPG"_s, "FONTE", u"987"_s)(r);
+             return acrescentarLinha(pasta, u"RESTOSAPG"_s, kDezembro, r);
+         },
+         ausente(u"FONTE = 987"_s, "TBFONTE", u"a fonte dos restos a pagar"_s)},
+        // The amendments, the participants and the debts.
+        {"an amendment of procurement 999999999", u"ADITIVOLICITACAO"_s,
+         emLinha(u"ADITIVOLICITACAO"_s, qualquer, "LICITACAO", u"999999999"_s),
+         [&] {
+             return textoAusente(u"LICITACAO = 999999999, TIPOLICI = %1, UND_GESTORA = %2"_s.arg(
+                                     campo(aditivo, u"ADITIVOLICITACAO"_s, "TIPOLICI"),
+                                     campo(aditivo, u"ADITIVOLICITACAO"_s, "UND_GESTORA")),
+                                 "TBLICITACAO", u"a licitação do aditivo"_s);
+         }},
+        {"an amendment of creditor 11111111000191", u"ADITIVOLICITACAO"_s,
+         emLinha(u"ADITIVOLICITACAO"_s, qualquer, "FORNECEDOR", semCredor),
+         ausente(u"FORNECEDOR = "_s + semCredor, "TBFORNEC", u"o credor do aditivo"_s)},
+        {"an amendment of a creditor that is no participant", u"ADITIVOLICITACAO"_s,
+         emLinha(u"ADITIVOLICITACAO"_s, qualquer, "FORNECEDOR", naoParticipante),
+         [&] {
+             return textoAusente(u"LICITACAO = %1, TIPOLICI = %2, UND_GESTORA = %3, FORNECEDOR = %4"_s.arg(
+                                     campo(aditivo, u"ADITIVOLICITACAO"_s, "LICITACAO"),
+                                     campo(aditivo, u"ADITIVOLICITACAO"_s, "TIPOLICI"),
+                                     campo(aditivo, u"ADITIVOLICITACAO"_s, "UND_GESTORA"), naoParticipante),
+                                 "TBLICIFORNEC", u"o participante da licitação que o aditivo altera"_s);
+         }},
+        {"a participant of creditor 11111111000191", u"FORNECLICITACAO"_s,
+         [&] {
+             return acrescentarLinha(pasta, u"FORNECLICITACAO"_s, kDezembro,
+                                     {licitacao[0].asString().trimmed(), licitacao[1].asString().trimmed(), semCredor,
+                                      u"100,00"_s, licitacao[2].asString().trimmed(), u"01/12/2021"_s, u"0,00"_s});
+         },
+         ausente(u"FORNECEDOR = "_s + semCredor, "TBFORNEC", u"o credor do participante"_s)},
+        {"a new debt of creditor 11111111000191", u"DIVIDACONSOLIDADA"_s,
+         [&] {
+             QStringList d = dividaDezembro;
+             definir(u"DIVIDACONSOLIDADA"_s, "ID_DIVIDA", u"9999"_s)(d);
+             definir(u"DIVIDACONSOLIDADA"_s, "NUMERO", u"999/2021"_s)(d);
+             definir(u"DIVIDACONSOLIDADA"_s, "FORNECEDOR", semCredor)(d);
+             return acrescentarLinha(pasta, u"DIVIDACONSOLIDADA"_s, kDezembro, d);
+         },
+         ausente(u"FORNECEDOR = "_s + semCredor, "TBFORNEC", u"o credor da dívida"_s)},
     };
     for (const Caso& c : casos)
         for (const bool comRegistro : {false, true}) {
