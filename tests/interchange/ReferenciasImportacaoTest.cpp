@@ -112,11 +112,13 @@ std::function<void(QStringList&)> definir(const QString& tabela, const char* nom
     return [=](QStringList& c) { c[indiceCampo(tabela, nome)] = valor; };
 }
 
-// A cash line made an opening row (RD 0, OE 0) of counterpart account `chave`.
+// A cash line made an opening row (RD 0, OE 0, on the side the opening
+// window writes) of counterpart account `chave`.
 std::function<void(QStringList&)> linhaAbertura(const QString& chave)
 {
     return [=](QStringList& c) {
-        for (const auto& [nome, valor] : {std::pair{"RD", u"0"_s}, std::pair{"OE", u"0"_s}, std::pair{"CHAVE", chave}})
+        for (const auto& [nome, valor] :
+             {std::pair{"RD", u"0"_s}, std::pair{"OE", u"0"_s}, std::pair{"DC", u"-"_s}, std::pair{"CHAVE", chave}})
             definir(u"CAIXA"_s, nome, valor)(c);
     };
 }
@@ -596,7 +598,10 @@ TEST_F(ReferenciasImportacao, RowsNamingWhatTheYearLacksAreRefusedWithOrWithoutT
 
 // The other side of each amount rule and of the counterpart's, each on a
 // copy of the year: a commitment and its liquidation of 0,01, a payment
-// whose net is its gross, an opening row without a counterpart account and
+// whose net is its gross (with no withholding, as the payment window's grid
+// closes it), an extra-budget expense paying over what was withheld from a
+// commitment's payment (it names the commitment and has no gross), an
+// opening row without a counterpart account and
 // a reconciliation item of 0,00 (a statement balance) are stored as the file
 // gives them.
 TEST_F(ReferenciasImportacao, AmountsJustInsideTheRulesAreStored)
@@ -625,6 +630,31 @@ TEST_F(ReferenciasImportacao, AmountsJustInsideTheRulesAreStored)
                lerValorIntercambio(campo(c, u"CAIXA"_s, "VALOR")) < lerValorIntercambio(campo(c, u"CAIXA"_s, "VL_EMP"));
     };
 
+    // December's first such payment, as its file writes it.
+    const auto pagamentosDezembro = linhasArquivo(origem, u"CAIXA"_s, kDezembro);
+    const auto pagamentoRetido = std::find_if(pagamentosDezembro.begin(), pagamentosDezembro.end(), comRetencao);
+    ASSERT_NE(pagamentoRetido, pagamentosDezembro.end()) << "dezembro sem pagamento com retenção";
+    const QStringList retido = *pagamentoRetido;
+    // An extra-budget withholding of December and an extra-budget expense of
+    // the month on the same account, which the case makes the payment over
+    // of that withholding, as the expense window writes one from its guide.
+    const auto retencaoExtra =
+        std::find_if(pagamentosDezembro.begin(), pagamentosDezembro.end(), [](const QStringList& c) {
+            return campo(c, u"CAIXA"_s, "RD") == u"1" && campo(c, u"CAIXA"_s, "OE") == u"2" &&
+                   campo(c, u"CAIXA"_s, "RETENCAO") == u"S" && campo(c, u"CAIXA"_s, "TPLANCAMENTO") == u"1" &&
+                   !campo(c, u"CAIXA"_s, "NEMP").isEmpty();
+        });
+    ASSERT_NE(retencaoExtra, pagamentosDezembro.end()) << "dezembro sem retenção extraorçamentária";
+    const QStringList guia = *retencaoExtra;
+    const auto recolhimento = [&guia](const QStringList& c) {
+        return campo(c, u"CAIXA"_s, "RD") == u"2" && campo(c, u"CAIXA"_s, "OE") == u"2" &&
+               campo(c, u"CAIXA"_s, "NEMP").isEmpty() && campo(c, u"CAIXA"_s, "NEMP_RP").isEmpty() &&
+               campo(c, u"CAIXA"_s, "TPLANCAMENTO") == u"1" &&
+               campo(c, u"CAIXA"_s, "CHAVE") == campo(guia, u"CAIXA"_s, "CHAVE");
+    };
+    ASSERT_TRUE(std::any_of(pagamentosDezembro.begin(), pagamentosDezembro.end(), recolhimento))
+        << "dezembro sem despesa extraorçamentária na conta da retenção";
+
     // A budget receipt of no commitment.
     const auto receitaSemEmpenho = [](const QStringList& c) {
         return campo(c, u"CAIXA"_s, "RD") == u"1" && campo(c, u"CAIXA"_s, "OE") == u"1" &&
@@ -648,19 +678,38 @@ TEST_F(ReferenciasImportacao, AmountsJustInsideTheRulesAreStored)
          },
          u"select count(*) from TBEMPENHO e join TBLIQUIDACAO q on q.EMPENHO = e.NEMP "
          u"where e.NEMP = %1 and e.VALOR = 0.01 and q.VALOR = 0.01"_s.arg(nemp)},
-        {"a payment whose net is raised to its gross",
+        {"a payment with withholdings whose net is raised to its gross, its withholdings gone",
          [&](const QString& pasta) {
              ASSERT_GT(mudarLinha(pasta, u"CAIXA"_s, kDezembro, comRetencao,
                                   [](QStringList& c) {
                                       c[indiceCampo(u"CAIXA"_s, "VALOR")] = campo(c, u"CAIXA"_s, "VL_EMP");
                                   }),
                        0);
+             auto linhas = linhasArquivo(pasta, u"CAIXA"_s, kDezembro);
+             std::erase_if(linhas, [&](const QStringList& c) {
+                 return campo(c, u"CAIXA"_s, "CODIGO") == campo(retido, u"CAIXA"_s, "CODIGO") &&
+                        campo(c, u"CAIXA"_s, "RD") == u"1";
+             });
+             gravarLinhas(pasta, u"CAIXA"_s, kDezembro, linhas);
          },
-         // A payment's reversal carries the gross as its net too, beside the reversals of the withholdings:
-         // only payments are counted.
-         u"select count(*) from TBCAIXA where MMAA = '122021' and RD = 2 and OE = 1 and TPLANCAMENTO = 1 and NEMP is "
-         u"not null and VALOR = VL_EMP and (select count(*) from TBCAIXA r where r.CODIGO = TBCAIXA.CODIGO and "
-         u"r.RD = 1) > 0"_s},
+         u"select count(*) from TBCAIXA where MMAA = '122021' and RD = 2 and OE = 1 and TPLANCAMENTO = 1 and NEMP = "
+         u"%1 and VALOR = VL_EMP and VL_EMP = %2 and DATAMOV = '%3'"_s.arg(
+             campo(retido, u"CAIXA"_s, "NEMP"),
+             lerValorIntercambio(campo(retido, u"CAIXA"_s, "VL_EMP")).toPlainString(),
+             QDate::fromString(campo(retido, u"CAIXA"_s, "DATAMOV"), u"dd/MM/yyyy"_s).toString(u"yyyy-MM-dd"_s))},
+        {"an extra-budget expense paying over a commitment's withholding (its gross 0,00)",
+         [&](const QString& pasta) {
+             ASSERT_GT(mudarLinha(pasta, u"CAIXA"_s, kDezembro, recolhimento,
+                                  [&](QStringList& c) {
+                                      for (const char* n : {"NEMP", "PARCELA", "VALOR"})
+                                          definir(u"CAIXA"_s, n, campo(guia, u"CAIXA"_s, n))(c);
+                                      definir(u"CAIXA"_s, "VL_EMP", u"0,00"_s)(c);
+                                  }),
+                       0);
+         },
+         u"select count(*) from TBCAIXA where MMAA = '122021' and RD = 2 and OE = 2 and NEMP = %1 and VALOR = %2 and "
+         u"VL_EMP = 0"_s.arg(campo(guia, u"CAIXA"_s, "NEMP"),
+                             lerValorIntercambio(campo(guia, u"CAIXA"_s, "VALOR")).toPlainString())},
         {"an opening row without a counterpart account (CHAVE 0)",
          [&](const QString& pasta) {
              ASSERT_GT(mudarLinha(pasta, u"CAIXA"_s, kDezembro, receitaSemEmpenho, linhaAbertura(u"0"_s)), 0);
@@ -742,6 +791,241 @@ bool gravarDecreto(db::Database& a, LinhaDecreto& l)
 qint64 contar(db::Database& b, const QString& sql, const db::Params& p = {})
 {
     return b.value(sql, p).asInteger();
+}
+
+// December's set without the record of its export, one row per case made
+// into one that a window would not have saved: a commitment a cent above the
+// balance its appropriation had on its date (the balance the generator wrote
+// beside it, VL_SDFICHA, as the window does), an RD/OE pair no window
+// writes, RD and OE swapped on a payment and on a withholding, a payment
+// without its commitment or marked as a withholding, a receipt naming a
+// commitment without being its withholding, VALOR and VL_EMP swapped on a
+// payment and on a withholding, a payment dated before what it pays was
+// liquidated, a payment whose withholdings no longer close its gross. Each
+// is refused, naming what it breaks, and no table changes. On the other
+// side of the balance's bound, the commitment's VALOR and VL_SDFICHA swapped
+// (it takes its appropriation's whole balance, as the window lets it) is no
+// rule's to see: the set imports under the warning of a set without record.
+TEST_F(ReferenciasImportacao, RowsNoWindowWouldSaveAreRefusedWithoutTheRecord)
+{
+    db::Database b;
+    abrirAno(b, u"ano-regras.fdb"_s);
+    const auto antes = test::resumoTabelasBanco(b);
+    const QString origem = pasta_->filePath(kDezembro);
+    const QString pasta = pasta_->filePath(u"dezembro-regras"_s);
+    const auto caixa = linhasArquivo(origem, u"CAIXA"_s, kDezembro);
+    const auto c = [](const QStringList& l, const char* nome) { return campo(l, u"CAIXA"_s, nome); };
+    const auto valor = [](const QString& texto) { return lerValorIntercambio(texto); };
+    const auto pagamento = [&](const QStringList& l) {
+        return c(l, "RD") == u"2" && c(l, "OE") == u"1" && c(l, "TPLANCAMENTO") == u"1" && !c(l, "NEMP").isEmpty();
+    };
+    const auto retencao = [&](const QStringList& l) {
+        return c(l, "RD") == u"1" && c(l, "RETENCAO") == u"S" && c(l, "TPLANCAMENTO") == u"1" &&
+               !c(l, "NEMP").isEmpty();
+    };
+    // A payment with withholdings, and what they withhold.
+    const auto comRetencao = std::find_if(caixa.begin(), caixa.end(), [&](const QStringList& l) {
+        return pagamento(l) && valor(c(l, "VALOR")) < valor(c(l, "VL_EMP"));
+    });
+    ASSERT_NE(comRetencao, caixa.end()) << "dezembro sem pagamento com retenção";
+    const QStringList& pagamentoRetido = *comRetencao;
+    Currency retido;
+    for (const QStringList& l : caixa)
+        if (retencao(l) && c(l, "CODIGO") == c(pagamentoRetido, "CODIGO") && c(l, "NEMP") == c(pagamentoRetido, "NEMP"))
+            retido += valor(c(l, "VALOR"));
+    ASSERT_GT(retido, Currency());
+    const auto dessePagamento = [&](const QStringList& l) {
+        return pagamento(l) && c(l, "CODIGO") == c(pagamentoRetido, "CODIGO");
+    };
+    const auto dessaRetencao = [&](const QStringList& l) {
+        return retencao(l) && c(l, "CODIGO") == c(pagamentoRetido, "CODIGO");
+    };
+    const QStringList retencaoLinha = *std::find_if(caixa.begin(), caixa.end(), dessaRetencao);
+    // A payment dated after the 1st of December of a commitment with nothing
+    // reversed in the year whose liquidations up to the 1st do not cover
+    // what would then be paid: its amounts, and those liquidated and paid by
+    // then (read here from the movement tables).
+    const auto antecipado = primeiraLinha(
+        b,
+        u"select p.CODIGO, p.NEMP, p.VL_EMP, "
+        u"(select coalesce(sum(q.VALOR), 0) from TBLIQUIDACAO q where q.EMPENHO = p.NEMP and q.DATA <= :d), "
+        u"(select coalesce(sum(g.VL_EMP), 0) from TBCAIXA g where g.NEMP = p.NEMP and g.RD = 2 and g.OE = 1 and "
+        u"g.DATAMOV <= :d) "
+        u"from TBCAIXA p where p.MMAA = '122021' and p.RD = 2 and p.OE = 1 and p.TPLANCAMENTO = 1 and "
+        u"p.DATAMOV > :d and not exists (select 1 from TBCAIXA x where x.NEMP = p.NEMP and x.TPLANCAMENTO = 2) and "
+        u"not exists (select 1 from TBESTORNOLIQ x where x.EMPENHO = p.NEMP) and "
+        u"(select coalesce(sum(q.VALOR), 0) from TBLIQUIDACAO q where q.EMPENHO = p.NEMP and q.DATA <= :d) < "
+        u"p.VL_EMP + (select coalesce(sum(g.VL_EMP), 0) from TBCAIXA g where g.NEMP = p.NEMP and g.RD = 2 and "
+        u"g.OE = 1 and g.DATAMOV <= :d) order by p.DATAMOV, p.CODIGO"_s,
+        {{u"d"_s, QDate(2021, 12, 1)}});
+    ASSERT_FALSE(antecipado.empty()) << "dezembro sem pagamento que o dia 1º não cobre";
+    // December's commitment of the highest number on its appropriation in
+    // the month, and its line.
+    const auto empenhos = linhasArquivo(origem, u"EMPENHO"_s, kDezembro);
+    const qint64 ultimo =
+        b.value(u"select first 1 e.NEMP from TBEMPENHO e where e.MMAA = '122021' and not exists (select 1 from "
+                u"TBEMPENHO o where o.MMAA = e.MMAA and o.NEMP > e.NEMP and o.ORGAO = e.ORGAO and o.FUNCAO = e.FUNCAO "
+                u"and o.SUBFUNCAO = e.SUBFUNCAO and o.PROGRAMA = e.PROGRAMA and o.ACAO = e.ACAO and o.NDESP = e.NDESP "
+                u"and o.FONTE = e.FONTE) order by e.NEMP"_s)
+            .asInteger();
+    const auto doUltimo = [&](const QStringList& l) { return campo(l, u"EMPENHO"_s, "NEMP").toLongLong() == ultimo; };
+    const auto linhaUltimo = std::find_if(empenhos.begin(), empenhos.end(), doUltimo);
+    ASSERT_NE(linhaUltimo, empenhos.end());
+    const auto e = [&](const char* nome) { return campo(*linhaUltimo, u"EMPENHO"_s, nome); };
+    const Currency saldoFicha = valor(e("VL_SDFICHA"));
+    ASSERT_GT(saldoFicha, valor(e("VALOR")));
+
+    const auto naLinha = [](const QString& tabela, int linha, const QString& motivo) {
+        return u"Arquivo %1, linha %2: %3"_s.arg(nomeArquivo(tabela, kDezembro)).arg(linha).arg(motivo);
+    };
+    const auto trocar = [](const char* a, const char* b) {
+        return [=](QStringList& l) {
+            const qsizetype i = indiceCampo(u"CAIXA"_s, a), j = indiceCampo(u"CAIXA"_s, b);
+            std::swap(l[i], l[j]);
+        };
+    };
+    const auto emCaixa = [&](const std::function<bool(const QStringList&)>& escolher,
+                             const std::function<void(QStringList&)>& mudar) {
+        return mudarLinha(pasta, u"CAIXA"_s, kDezembro, escolher, mudar);
+    };
+    const auto formato = [](const QString& texto) { return lerValorIntercambio(texto).format(); };
+    struct Caso {
+        const char* nome;
+        std::function<QString()> estragar; // the line the log must show
+        ResultadoImportacao esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"a commitment 0,01 above its appropriation's balance on its date",
+         [&] {
+             const Currency acima = saldoFicha + Currency::fromCents(1);
+             EXPECT_GT(mudarLinha(pasta, u"EMPENHO"_s, kDezembro, doUltimo,
+                                  definir(u"EMPENHO"_s, "VALOR", valorArquivo(acima))),
+                       0);
+             return u"o empenho %1, de %2, de %3, passa do saldo de %4 que a sua dotação (ORGAO = %5, FUNCAO = %6, "
+                    u"SUBFUNCAO = %7, PROGRAMA = %8, ACAO = %9, NDESP = %10, FONTE = %11) tinha na data dele, e a "
+                    u"janela de empenho não grava empenho acima do saldo da dotação"_s.arg(ultimo)
+                        .arg(e("DATA"), acima.format(), saldoFicha.format(), e("ORGAO"), e("FUNCAO"), e("SUBFUNCAO"),
+                             e("PROGRAMA"), e("ACAO"))
+                        .arg(e("NDESP"), e("FONTE"));
+         },
+         ResultadoImportacao::SaldosRecusados},
+        {"a cash row of RD 3 and OE 1",
+         [&] {
+             const int linha =
+                 emCaixa([&](const QStringList& l) { return c(l, "RD") == u"3"; }, definir(u"CAIXA"_s, "OE", u"1"_s));
+             return naLinha(u"CAIXA"_s, linha,
+                            u"campos RD = 3 e OE = 1: nenhuma janela grava esse tipo de movimento (as janelas gravam "
+                            u"RD/OE 0/0, 1/1, 1/2, 2/1, 2/2, 3/3, 4/4, 4/5, 4/6)"_s);
+         },
+         ResultadoImportacao::LeitorFalhou},
+        {"RD and OE swapped on a payment",
+         [&] {
+             return naLinha(u"CAIXA"_s, emCaixa(pagamento, trocar("RD", "OE")),
+                            u"campo DC = \"-\" num movimento de receita extraorçamentária (RD 1, OE 2), que as "
+                            u"janelas gravam com DC \"+\""_s);
+         },
+         ResultadoImportacao::LeitorFalhou},
+        {"RD and OE swapped on an extra-budget withholding",
+         [&] {
+             const auto extra = [&](const QStringList& l) { return retencao(l) && c(l, "OE") == u"2"; };
+             return naLinha(u"CAIXA"_s, emCaixa(extra, trocar("RD", "OE")),
+                            u"campo DC = \"+\" num movimento de pagamento de empenho (RD 2, OE 1), que as janelas "
+                            u"gravam com DC \"-\""_s);
+         },
+         ResultadoImportacao::LeitorFalhou},
+        {"a payment without its commitment",
+         [&] {
+             return naLinha(u"CAIXA"_s, emCaixa(pagamento, definir(u"CAIXA"_s, "NEMP", QString())),
+                            u"campo NEMP vazio num movimento de pagamento de empenho (RD 2, OE 1), que as janelas "
+                            u"gravam sempre com o empenho pago"_s);
+         },
+         ResultadoImportacao::LeitorFalhou},
+        {"a payment marked as a withholding",
+         [&] {
+             return naLinha(u"CAIXA"_s, emCaixa(pagamento, definir(u"CAIXA"_s, "RETENCAO", u"S"_s)),
+                            u"campo RETENCAO = \"S\" num movimento de pagamento de empenho (RD 2, OE 1): só as "
+                            u"receitas (RD 1) são retenções"_s);
+         },
+         ResultadoImportacao::LeitorFalhou},
+        {"a budget receipt naming a commitment",
+         [&] {
+             const auto receita = [&](const QStringList& l) {
+                 return c(l, "RD") == u"1" && c(l, "OE") == u"1" && c(l, "NEMP").isEmpty() &&
+                        c(l, "NEMP_RP").isEmpty() && c(l, "TPLANCAMENTO") == u"1";
+             };
+             return naLinha(
+                 u"CAIXA"_s, emCaixa(receita, definir(u"CAIXA"_s, "NEMP", QString::number(ultimo))),
+                 u"campo NEMP = %1 num movimento de receita orçamentária (RD 1, OE 1) que não é retenção "
+                 u"(campo RETENCAO = \"N\"): só a retenção de um pagamento nomeia o que ele paga"_s.arg(ultimo));
+         },
+         ResultadoImportacao::LeitorFalhou},
+        {"VALOR and VL_EMP swapped on a payment with withholdings",
+         [&] {
+             return naLinha(u"CAIXA"_s, emCaixa(dessePagamento, trocar("VALOR", "VL_EMP")),
+                            u"campo VALOR: líquido %1 acima do bruto %2 (campo VL_EMP), e nenhuma janela grava "
+                            u"pagamento com o líquido acima do bruto"_s.arg(formato(c(pagamentoRetido, "VL_EMP")),
+                                                                            formato(c(pagamentoRetido, "VALOR"))));
+         },
+         ResultadoImportacao::LeitorFalhou},
+        {"VALOR and VL_EMP swapped on a withholding",
+         [&] {
+             return naLinha(u"CAIXA"_s, emCaixa(dessaRetencao, trocar("VALOR", "VL_EMP")),
+                            u"campo VALOR: retenção de %1 acima do bruto %2 do pagamento (campo VL_EMP), e nenhuma "
+                            u"janela retém mais que o bruto do pagamento"_s.arg(formato(c(retencaoLinha, "VL_EMP")),
+                                                                                formato(c(retencaoLinha, "VALOR"))));
+         },
+         ResultadoImportacao::LeitorFalhou},
+        {"a payment dated before it was liquidated",
+         [&] {
+             const qint64 codigo = antecipado[0].asInteger(), nemp = antecipado[1].asInteger();
+             EXPECT_GT(emCaixa(
+                           [&](const QStringList& l) {
+                               return pagamento(l) && c(l, "CODIGO").toLongLong() == codigo &&
+                                      c(l, "NEMP").toLongLong() == nemp;
+                           },
+                           definir(u"CAIXA"_s, "DATAMOV", u"01/12/2021"_s)),
+                       0);
+             return u"o empenho %1 fica, com o pagamento de 01/12/2021 de %2, com %3 pago (descontados os estornos), "
+                    u"mais que os %4 liquidados até essa data, e a janela de pagamento só paga o que está liquidado "
+                    u"na data do pagamento"_s.arg(nemp)
+                        .arg(antecipado[2].asCurrency().format(),
+                             (antecipado[4].asCurrency() + antecipado[2].asCurrency()).format(),
+                             antecipado[3].asCurrency().format());
+         },
+         ResultadoImportacao::SaldosRecusados},
+        {"a payment whose withholdings no longer close its gross",
+         [&] {
+             const Currency liquido = valor(c(pagamentoRetido, "VALOR")) + Currency::fromCents(1);
+             EXPECT_GT(emCaixa(dessePagamento, definir(u"CAIXA"_s, "VALOR", valorArquivo(liquido))), 0);
+             return u"o pagamento do empenho %1 de %2 tem líquido de %3 e retenções de %4, que não somam o bruto de "
+                    u"%5, e a janela de pagamento só grava quando o líquido mais as retenções é o bruto"_s.arg(
+                        QString::number(c(pagamentoRetido, "NEMP").toLongLong()), c(pagamentoRetido, "DATAMOV"),
+                        liquido.format(), retido.format(), formato(c(pagamentoRetido, "VL_EMP")));
+         },
+         ResultadoImportacao::SaldosRecusados},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        copiarMes(origem, pasta, kDezembro, false);
+        const QString esperada = caso.estragar();
+        const Resultado r = importar(b, kDezembro, pasta);
+        EXPECT_EQ(r.resultado, caso.esperado) << r.log.join(u'\n').toStdString();
+        EXPECT_TRUE(r.log.contains(esperada)) << esperada.toStdString() << "\n" << r.log.join(u'\n').toStdString();
+        EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
+    }
+
+    // The commitment's VALOR and VL_SDFICHA swapped: it commits its
+    // appropriation's whole balance on its date, as the window lets it.
+    copiarMes(origem, pasta, kDezembro, false);
+    ASSERT_GT(mudarLinha(pasta, u"EMPENHO"_s, kDezembro, doUltimo,
+                         [](QStringList& l) {
+                             std::swap(l[indiceCampo(u"EMPENHO"_s, "VALOR")],
+                                       l[indiceCampo(u"EMPENHO"_s, "VL_SDFICHA")]);
+                         }),
+              0);
+    const Resultado r = importar(b, kDezembro, pasta);
+    EXPECT_EQ(r.resultado, ResultadoImportacao::ConcluidaSemConferencia) << r.log.join(u'\n').toStdString();
+    EXPECT_EQ(b.value(u"select VALOR from TBEMPENHO where NEMP = :n"_s, {{u"n"_s, ultimo}}).asCurrency(), saldoFicha);
 }
 
 // The files whose table the import deletes in part and fills again from
