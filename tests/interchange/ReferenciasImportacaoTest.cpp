@@ -1028,6 +1028,46 @@ TEST_F(ReferenciasImportacao, RowsNoWindowWouldSaveAreRefusedWithoutTheRecord)
     EXPECT_EQ(b.value(u"select VALOR from TBEMPENHO where NEMP = :n"_s, {{u"n"_s, ultimo}}).asCurrency(), saldoFicha);
 }
 
+// January imported into the year holding only January: the revenue codes
+// and their forecasts stay the sender's, row for row (the control accounts
+// of the monthly update, revenue accounts whose NREC is no revenue code,
+// and the accounts of other managing units, whose codes the year registers
+// under their own forecasts, bring in nothing).
+TEST_F(ReferenciasImportacao, JanuaryBackIntoItsYearLeavesTheRevenueTablesTheSenders)
+{
+    db::Database b;
+    abrirAno(b, u"ano-receitas-janeiro.fdb"_s);
+    const auto receitas = [&b] {
+        const auto todas = test::resumoTabelasBanco(b);
+        return std::pair{todas.at(u"TBRECEITA"_s), todas.at(u"TBLOARECEITA"_s)};
+    };
+    const auto remetente = receitas();
+    // What the case needs: a revenue account of the chart on a control NREC
+    // the revenue tables lack, and one of another unit's code without a
+    // forecast of this unit.
+    ASSERT_GT(contar(b,
+                     u"select count(*) from TBPCONTAS p where p.TIPOCONTA = '2' and p.MMAA = '012021' and "
+                     u"p.NREC like '__77000000' and not exists (select 1 from TBRECEITA r where r.CODIGO = p.NREC)"_s),
+              0);
+    ASSERT_GT(contar(b,
+                     u"select count(*) from TBPCONTAS p where p.TIPOCONTA = '2' and p.MMAA = '012021' and "
+                     u"exists (select 1 from TBRECEITA r where r.CODIGO = p.NREC) and not exists (select 1 from "
+                     u"TBLOARECEITA l where l.CODIGO = p.NREC and l.UND_GESTORA = :u)"_s,
+                     {{u"u"_s, kUnidade}}),
+              0);
+    b.atomically([&](db::Transaction& t) {
+        for (int mes = 12; mes >= 2; --mes)
+            excluirDadosCompetencia(b, t, u"%1"_s.arg(mes, 2, 10, QChar(u'0')) + u"2021"_s);
+    });
+    ASSERT_EQ(receitas(), remetente);
+    const Resultado r = importar(b, kJaneiro, pasta_->filePath(kJaneiro));
+    ASSERT_EQ(r.resultado, ResultadoImportacao::Concluida) << r.log.join(u'\n').toStdString();
+    EXPECT_EQ(receitas().first, remetente.first)
+        << contar(b, u"select count(*) from TBRECEITA"_s) << " códigos de receita depois da importação";
+    EXPECT_EQ(receitas().second, remetente.second)
+        << contar(b, u"select count(*) from TBLOARECEITA"_s) << " previsões depois da importação";
+}
+
 // The files whose table the import deletes in part and fills again from
 // them, each emptied in turn in a set without the record (December for the
 // amendments and an "E" decree's appropriation, written by the decree
