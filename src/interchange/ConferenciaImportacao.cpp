@@ -875,26 +875,32 @@ std::optional<FalhaArquivoImportacao> conferirArquivosImportacao(const QString& 
     return std::nullopt;
 }
 
-bool conferirNumeracaoEmpenhos(db::Database& banco, db::Transaction& transacao, const OpcoesImportacao& opcoes)
+bool conferirNumeracaoEmpenhos(db::Database& banco, db::Transaction& transacao, const OpcoesImportacao& opcoes,
+                               QString* onde)
 {
-    const QByteArray bytes = bytesArquivoImportacao(
-        QDir(opcoes.pasta).filePath(nomeArquivoIntercambio(opcoes.unidadeGestora, u"EMPENHO"_s, opcoes.competencia)));
+    const QString arquivo = nomeArquivoIntercambio(opcoes.unidadeGestora, u"EMPENHO"_s, opcoes.competencia);
+    const QByteArray bytes = bytesArquivoImportacao(QDir(opcoes.pasta).filePath(arquivo));
     const TabelaIntercambio& tabela = tabelaIntercambio(u"EMPENHO");
     db::Query q(banco, &transacao);
     q.setSql(u"select count(*) from TBEMPENHO where NEMP = :nemp"_s);
-    bool repetido = false;
-    for (const QByteArray& linha : bytes.split('\n')) {
-        if (linha.trimmed().isEmpty())
-            continue;
-        const QStringList campos = lerLinhaIntercambio(tabela, textoWindows1252(linha));
-        q.bind(u"nemp"_s, campos.front().toLongLong());
+    // The first number met again is named, with its line, so that the user
+    // finds the commitment in the file and in the year.
+    for (const LinhaNumerada& linha : linhasNumeradas(bytes)) {
+        const QString numero = lerLinhaIntercambio(tabela, textoWindows1252(linha.texto)).front().trimmed();
+        q.bind(u"nemp"_s, numero.toLongLong());
         q.open();
-        repetido = repetido || q.field(0).asInteger() > 0;
+        const bool repetido = q.field(0).asInteger() > 0;
         q.close();
+        if (!repetido)
+            continue;
+        const QString motivo = linhaMotivoImportacao(
+            arquivo, linha.numero, u"o empenho %1 já existe na Base de Dados (campo NEMP)"_s.arg(numero));
+        if (onde)
+            *onde = motivo;
+        ui().error(kEmpenhosComMesmaNumeracao + u"\r\n\r\n"_s + motivo, kCaptionAtencao);
+        return false;
     }
-    if (repetido)
-        ui().error(kEmpenhosComMesmaNumeracao, kCaptionAtencao);
-    return !repetido;
+    return true;
 }
 
 // The first line of the competência's file of `tabela` (a file of rows of

@@ -62,7 +62,8 @@ bool importarOrcamento(LeituraImportacao& l)
             l.naLinha(fora->first);
             throw RegistroRecusado(fora->second.toStdString());
         }
-    if (!conferirNumeracaoEmpenhos(l.banco(), l.transacao(), o)) {
+    if (QString onde; !conferirNumeracaoEmpenhos(l.banco(), l.transacao(), o, &onde)) {
+        l.log(onde);
         l.recusarArquivo();
         return false;
     }
