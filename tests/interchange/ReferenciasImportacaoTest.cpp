@@ -840,7 +840,9 @@ TEST_F(ReferenciasImportacao, RowsNoWindowWouldSaveAreRefusedWithoutTheRecord)
     const auto dessaRetencao = [&](const QStringList& l) {
         return retencao(l) && c(l, "CODIGO") == c(pagamentoRetido, "CODIGO");
     };
-    const QStringList retencaoLinha = *std::find_if(caixa.begin(), caixa.end(), dessaRetencao);
+    const auto linhaRetencao = std::find_if(caixa.begin(), caixa.end(), dessaRetencao);
+    ASSERT_NE(linhaRetencao, caixa.end()) << "o pagamento com retenção sem a linha da retenção";
+    const QStringList retencaoLinha = *linhaRetencao;
     // A payment dated after the 1st of December of a commitment with nothing
     // reversed in the year whose liquidations up to the 1st do not cover
     // what would then be paid: its amounts, and those liquidated and paid by
