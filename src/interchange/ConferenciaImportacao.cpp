@@ -7,6 +7,7 @@
 #include "db/Query.h"
 #include "execution/Liquidacao.h"
 #include "execution/RestosAPagar.h"
+#include "planning/SaldoDotacao.h"
 #include "interchange/ArquivosIntercambio.h"
 #include "interchange/ImportacaoIntercambio.h"
 #include "interchange/LeituraImportacao.h"
@@ -157,14 +158,106 @@ QString valorNegativoImportado(QStringView arquivo, const db::Params& linha)
         if (const db::Value* v = campo(linha, c); menor(v))
             return negativo(c, *v, u"pagamento"_s);
     // A payment (and its reversal, a copy of it) pays at most its gross: the
-    // net is what is left after the withholdings.
+    // net is what is left after the withholdings. (An extra-budget expense
+    // paying over what was withheld from a commitment's payment names the
+    // commitment and has no gross.)
     const db::Value* rd = campo(linha, u"RD");
+    const db::Value* oe = campo(linha, u"OE");
     const db::Value* liquido = campo(linha, u"VALOR");
     const db::Value* bruto = campo(linha, u"VL_EMP");
-    if (rd && !rd->isNull() && rd->asInteger() == 2 && liquido && !liquido->isNull() && bruto && !bruto->isNull() &&
-        liquido->asCurrency() > bruto->asCurrency())
+    if (!rd || rd->isNull() || !liquido || liquido->isNull() || !bruto || bruto->isNull() ||
+        liquido->asCurrency() <= bruto->asCurrency())
+        return {};
+    const bool pagamento =
+        rd->asInteger() == 2 && oe && !oe->isNull() && (oe->asInteger() == 1 ? nomeia(u"NEMP") : nomeia(u"NEMP_RP"));
+    if (pagamento)
         return u"campo VALOR: líquido %1 acima do bruto %2 (campo VL_EMP), e nenhuma janela grava pagamento com o "
                u"líquido acima do bruto"_s.arg(liquido->asCurrency().format(), bruto->asCurrency().format());
+    // A withholding of the payment (a receipt, RD 1, marked as one or
+    // reversing one) carries the payment's gross: what it withholds is part
+    // of it. (A receipt naming a commitment otherwise is no row of a window:
+    // movimentoSemJanela says so.)
+    const db::Value* retencao = campo(linha, u"RETENCAO");
+    const db::Value* lancamento = campo(linha, u"TPLANCAMENTO");
+    const bool retida = (retencao && retencao->asString().trimmed() == u"S") ||
+                        (lancamento && !lancamento->isNull() && lancamento->asInteger() == 2);
+    if (rd->asInteger() == 1 && retida)
+        return u"campo VALOR: retenção de %1 acima do bruto %2 do pagamento (campo VL_EMP), e nenhuma janela retém "
+               u"mais que o bruto do pagamento"_s.arg(liquido->asCurrency().format(), bruto->asCurrency().format());
+    return {};
+}
+
+namespace {
+
+struct TipoMovimento {
+    int rd, oe;
+    const char16_t* oQue;
+};
+
+// The kinds of cash row the treasury windows write.
+constexpr TipoMovimento kTiposMovimento[] = {
+    {0, 0, u"saldo de abertura"},    {1, 1, u"receita orçamentária"},      {1, 2, u"receita extraorçamentária"},
+    {2, 1, u"pagamento de empenho"}, {2, 2, u"despesa extraorçamentária"}, {3, 3, u"transferência"},
+    {4, 4, u"lançamento contábil"},  {4, 5, u"lançamento contábil"},       {4, 6, u"lançamento contábil"},
+};
+
+} // namespace
+
+QString movimentoSemJanela(QStringView arquivo, const db::Params& linha)
+{
+    if (arquivo != u"CAIXA")
+        return {};
+    const db::Value* rd = campo(linha, u"RD");
+    const db::Value* oe = campo(linha, u"OE");
+    if (!rd || !oe || rd->isNull() || oe->isNull())
+        return {}; // the database refuses a row without its kind
+    const qint64 r = rd->asInteger(), o = oe->asInteger();
+    const TipoMovimento* tipo = nullptr;
+    QStringList tipos;
+    for (const TipoMovimento& t : kTiposMovimento) {
+        if (t.rd == r && t.oe == o)
+            tipo = &t;
+        tipos << u"%1/%2"_s.arg(t.rd).arg(t.oe);
+    }
+    if (!tipo)
+        return u"campos RD = %1 e OE = %2: nenhuma janela grava esse tipo de movimento (as janelas gravam RD/OE %3)"_s
+            .arg(r)
+            .arg(o)
+            .arg(tipos.join(u", "));
+    const QString oQue = QString::fromUtf16(tipo->oQue) + u" (RD %1, OE %2)"_s.arg(r).arg(o);
+    const auto texto = [&linha](QStringView c) {
+        const db::Value* v = campo(linha, c);
+        return v && !v->isNull() ? v->asString().trimmed() : QString();
+    };
+    // The side of the bank account the row moves: money comes in only
+    // through a receipt (its reversal a copy of it).
+    const QString dc = texto(u"DC");
+    const QString lado = r == 1 ? u"+"_s : u"-"_s;
+    if (!dc.isEmpty() && dc != lado)
+        return u"campo DC = \"%1\" num movimento de %2, que as janelas gravam com DC \"%3\""_s.arg(dc, oQue, lado);
+    // What it pays or withholds from: a commitment's payment names its
+    // commitment, a restos a pagar's its restos, a withholding the one of
+    // the payment it is withheld from, an extra-budget expense paying over
+    // what was withheld the commitment it was withheld from; no other row
+    // names either.
+    const QString nemp = texto(u"NEMP"), nempRp = texto(u"NEMP_RP");
+    if (r == 2 && o == 1 && nemp.isEmpty())
+        return u"campo NEMP vazio num movimento de %1, que as janelas gravam sempre com o empenho pago"_s.arg(oQue);
+    if (!nemp.isEmpty() && !nempRp.isEmpty())
+        return u"campos NEMP = %1 e NEMP_RP = %2: nenhuma janela grava um movimento de um empenho e de restos a pagar "
+               u"ao mesmo tempo"_s.arg(nemp, nempRp);
+    const QString nomeado = !nemp.isEmpty() ? u"NEMP = "_s + nemp : u"NEMP_RP = "_s + nempRp;
+    if ((!nemp.isEmpty() || !nempRp.isEmpty()) && r != 2) {
+        if (r != 1)
+            return u"campo %1 num movimento de %2, que nenhuma janela grava nomeando %3"_s.arg(
+                nomeado, oQue, !nemp.isEmpty() ? u"um empenho"_s : u"restos a pagar"_s);
+        // A receipt naming one is the withholding of its payment.
+        if (texto(u"TPLANCAMENTO") == u"1" && texto(u"RETENCAO") != u"S")
+            return u"campo %1 num movimento de %2 que não é retenção (campo RETENCAO = \"%3\"): só a retenção de um "
+                   u"pagamento nomeia o que ele paga"_s.arg(nomeado, oQue, texto(u"RETENCAO"));
+    }
+    if (texto(u"RETENCAO") == u"S" && r != 1)
+        return u"campo RETENCAO = \"S\" num movimento de %1: só as receitas (RD 1) são retenções"_s.arg(oQue);
     return {};
 }
 
@@ -210,6 +303,143 @@ std::optional<QString> estornoSemPagamento(db::Database& banco, db::Transaction&
             q.field(1).asString(), valor);
     return u"os restos a pagar %1 de %2 têm um estorno de pagamento de %3 que não se refere a nenhum pagamento "
            u"deles"_s.arg(q.field(2).asString(), q.field(3).asString().trimmed(), valor);
+}
+
+// The month's commitments by appropriation, the latest number first, with
+// what each still holds of its appropriation at the month's end (its value
+// less what the month annulled of it). The balance is the exercise's budget
+// (the commitment window writes no other year in ANOLOA).
+const QString kSqlEmpenhosDotacaoMes = uR"(
+select e.NEMP, e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE, e.DATA, e.VALOR,
+       e.VALOR - coalesce((select sum(a.VALOR) from TBESTORNOEMP a where a.EMPENHO = e.NEMP
+                            and a.MMAA || '' <= :c), 0)
+  from TBEMPENHO e where e.MMAA = :c and e.ANOLOA = :ano
+ order by e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE, e.NEMP desc)"_s;
+
+// The first commitment of the month above the free balance its
+// appropriation had on its date when the commitment window saved it: the
+// balance the window reads (credits up to that date, the commitments of the
+// earlier months, net of their annulments) less the month's commitments of
+// a lower number, saved before it.
+std::optional<QString> empenhoAcimaDaDotacao(db::Database& banco, db::Transaction& transacao,
+                                             const QString& competencia)
+{
+    db::Query q(banco, &transacao);
+    q.setSql(kSqlEmpenhosDotacaoMes);
+    q.bind(u"c"_s, competencia);
+    q.bind(u"ano"_s, competencia.mid(2, 4));
+    q.open();
+    const auto linhas = q.rows();
+    const auto chaveDe = [](const std::vector<db::Value>& linha) {
+        QStringList chave;
+        for (std::size_t i = 1; i <= 7; ++i)
+            chave << linha[i].asString().trimmed();
+        return chave;
+    };
+    // The balance the month ends with for the appropriation, its credits up
+    // to `data`.
+    const auto saldoAte = [&](const QStringList& chave, const QDate& data) {
+        return SaldoDotacao(banco, chave[0], chave[1], chave[2], chave[3], chave[4], chave[5], chave[6], competencia,
+                            data.toString(u"dd/MM/yyyy"_s), &transacao);
+    };
+    std::optional<qint64> primeiro; // the lowest number above its balance
+    QString texto;
+    for (std::size_t inicio = 0; inicio < linhas.size();) {
+        const QStringList chave = chaveDe(linhas[inicio]);
+        std::size_t fim = inicio;
+        QDate menor = linhas[inicio][8].asDate();
+        for (; fim < linhas.size() && chaveDe(linhas[fim]) == chave; ++fim)
+            menor = std::min(menor, linhas[fim][8].asDate());
+        // The credits only grow with the date: the balance up to the
+        // appropriation's earliest commitment of the month is below every
+        // other one's, and read once clears most of them.
+        const Currency piso = saldoAte(chave, menor);
+        Currency depois; // what this commitment and those saved after it hold
+        for (std::size_t i = inicio; i < fim; ++i) {
+            const std::vector<db::Value>& linha = linhas[i];
+            const qint64 nemp = linha[0].asInteger();
+            const QDate data = linha[8].asDate();
+            const Currency valor = linha[9].asCurrency();
+            depois += linha[10].asCurrency();
+            if (valor <= piso + depois || (primeiro && *primeiro < nemp))
+                continue;
+            const Currency saldo = (data == menor ? piso : saldoAte(chave, data)) + depois;
+            if (valor <= saldo)
+                continue;
+            const QStringList nomes = {u"ORGAO"_s, u"FUNCAO"_s, u"SUBFUNCAO"_s, u"PROGRAMA"_s,
+                                       u"ACAO"_s,  u"NDESP"_s,  u"FONTE"_s};
+            QStringList dotacao;
+            for (qsizetype k = 0; k < nomes.size(); ++k)
+                dotacao << nomes[k] + u" = "_s + chave[k];
+            primeiro = nemp;
+            texto = u"o empenho %1, de %2, de %3, passa do saldo de %4 que a sua dotação (%5) tinha na data dele, e a "
+                    u"janela de empenho não grava empenho acima do saldo da dotação"_s.arg(nemp)
+                        .arg(data.toString(u"dd/MM/yyyy"_s), valor.format(), saldo.format(), dotacao.join(u", "));
+        }
+        inicio = fim;
+    }
+    if (!primeiro)
+        return std::nullopt;
+    return texto;
+}
+
+// The month's payments of a commitment that pass what the commitment had
+// liquidated up to their date (net of the reversals of both up to then):
+// the payment window pays only what is liquidated on the payment's date.
+// The earlier months' rows are all before the month's (their dates are in
+// their months), the month's count up to the payment's date.
+const QString kSqlPagamentoAntesDaLiquidacao = uR"(
+select first 1 NEMP, DATAMOV, VL_EMP, LIQUIDADO, PAGO from (
+  select p.NEMP, p.DATAMOV, p.VL_EMP,
+         (select coalesce(sum(q.VALOR), 0) from TBLIQUIDACAO q where q.EMPENHO = p.NEMP
+             and (q.MMAA || '' < :c or (q.MMAA = :c and q.DATA <= p.DATAMOV)))
+       - (select coalesce(sum(x.VALOR), 0) from TBESTORNOLIQ x where x.EMPENHO = p.NEMP
+             and (x.MMAA || '' < :c or (x.MMAA = :c and x.DATA <= p.DATAMOV))) as LIQUIDADO,
+         (select coalesce(sum(case when g.TPLANCAMENTO = 1 then g.VL_EMP else -g.VL_EMP end), 0) from TBCAIXA g
+           where g.NEMP = p.NEMP and g.RD = 2 and g.OE = 1 and g.TPLANCAMENTO in (1, 2)
+             and (g.MMAA || '' < :c or (g.MMAA = :c and g.DATAMOV <= p.DATAMOV))) as PAGO
+    from TBCAIXA p
+   where p.MMAA = :c and p.RD = 2 and p.OE = 1 and p.TPLANCAMENTO = 1 and p.NEMP is not null)
+ where PAGO > LIQUIDADO
+ order by DATAMOV, NEMP)"_s;
+
+// The month's payments of a commitment whose net and withholdings (the
+// receipts of the same control naming the commitment) do not make its
+// gross: the payment window's withholding grid must close.
+const QString kSqlRetencoesSemFechar = uR"(
+select first 1 NEMP, DATAMOV, VALOR, VL_EMP, RETIDO from (
+  select p.NEMP, p.DATAMOV, p.VALOR, p.VL_EMP,
+         (select coalesce(sum(r.VALOR), 0) from TBCAIXA r where r.CODIGO = p.CODIGO and r.RD = 1
+             and r.TPLANCAMENTO = 1 and r.NEMP = p.NEMP) as RETIDO
+    from TBCAIXA p
+   where p.MMAA = :c and p.RD = 2 and p.OE = 1 and p.TPLANCAMENTO = 1 and p.NEMP is not null)
+ where VALOR + RETIDO <> VL_EMP
+ order by DATAMOV, NEMP)"_s;
+
+std::optional<QString> pagamentoForaDaJanela(db::Database& banco, db::Transaction& transacao,
+                                             const QString& competencia)
+{
+    db::Query q(banco, &transacao);
+    q.setSql(kSqlPagamentoAntesDaLiquidacao);
+    q.bind(u"c"_s, competencia);
+    q.open();
+    if (!q.eof())
+        return u"o empenho %1 fica, com o pagamento de %2 de %3, com %4 pago (descontados os estornos), mais que os "
+               u"%5 liquidados até essa data, e a janela de pagamento só paga o que está liquidado na data do "
+               u"pagamento"_s.arg(q.field(0).asString())
+                   .arg(q.field(1).asDate().toString(u"dd/MM/yyyy"_s), q.field(2).asCurrency().format(),
+                        q.field(4).asCurrency().format(), q.field(3).asCurrency().format());
+    q.close();
+    q.setSql(kSqlRetencoesSemFechar);
+    q.bind(u"c"_s, competencia);
+    q.open();
+    if (!q.eof())
+        return u"o pagamento do empenho %1 de %2 tem líquido de %3 e retenções de %4, que não somam o bruto de %5, "
+               u"e a janela de pagamento só grava quando o líquido mais as retenções é o bruto"_s
+                   .arg(q.field(0).asString())
+                   .arg(q.field(1).asDate().toString(u"dd/MM/yyyy"_s), q.field(2).asCurrency().format(),
+                        q.field(4).asCurrency().format(), q.field(3).asCurrency().format());
+    return std::nullopt;
 }
 
 } // namespace
@@ -276,6 +506,13 @@ QString saldoForaDoEmpenho(db::Database& banco, db::Transaction& transacao, cons
                    u"passam do liquidado"_s.arg(nemp)
                        .arg(ano, s.processado.format());
     }
+    // Then each commitment within its appropriation, each payment within
+    // what was liquidated on its date and with its withholdings, as their
+    // windows saved them.
+    if (const auto excesso = empenhoAcimaDaDotacao(banco, transacao, competencia))
+        return *excesso;
+    if (const auto pagamento = pagamentoForaDaJanela(banco, transacao, competencia))
+        return *pagamento;
     return {};
 }
 
@@ -638,26 +875,32 @@ std::optional<FalhaArquivoImportacao> conferirArquivosImportacao(const QString& 
     return std::nullopt;
 }
 
-bool conferirNumeracaoEmpenhos(db::Database& banco, db::Transaction& transacao, const OpcoesImportacao& opcoes)
+bool conferirNumeracaoEmpenhos(db::Database& banco, db::Transaction& transacao, const OpcoesImportacao& opcoes,
+                               QString* onde)
 {
-    const QByteArray bytes = bytesArquivoImportacao(
-        QDir(opcoes.pasta).filePath(nomeArquivoIntercambio(opcoes.unidadeGestora, u"EMPENHO"_s, opcoes.competencia)));
+    const QString arquivo = nomeArquivoIntercambio(opcoes.unidadeGestora, u"EMPENHO"_s, opcoes.competencia);
+    const QByteArray bytes = bytesArquivoImportacao(QDir(opcoes.pasta).filePath(arquivo));
     const TabelaIntercambio& tabela = tabelaIntercambio(u"EMPENHO");
     db::Query q(banco, &transacao);
     q.setSql(u"select count(*) from TBEMPENHO where NEMP = :nemp"_s);
-    bool repetido = false;
-    for (const QByteArray& linha : bytes.split('\n')) {
-        if (linha.trimmed().isEmpty())
-            continue;
-        const QStringList campos = lerLinhaIntercambio(tabela, textoWindows1252(linha));
-        q.bind(u"nemp"_s, campos.front().toLongLong());
+    // The first number met again is named, with its line, so that the user
+    // finds the commitment in the file and in the year.
+    for (const LinhaNumerada& linha : linhasNumeradas(bytes)) {
+        const QString numero = lerLinhaIntercambio(tabela, textoWindows1252(linha.texto)).front().trimmed();
+        q.bind(u"nemp"_s, numero.toLongLong());
         q.open();
-        repetido = repetido || q.field(0).asInteger() > 0;
+        const bool repetido = q.field(0).asInteger() > 0;
         q.close();
+        if (!repetido)
+            continue;
+        const QString motivo = linhaMotivoImportacao(
+            arquivo, linha.numero, u"o empenho %1 já existe na Base de Dados (campo NEMP)"_s.arg(numero));
+        if (onde)
+            *onde = motivo;
+        ui().error(kEmpenhosComMesmaNumeracao + u"\r\n\r\n"_s + motivo, kCaptionAtencao);
+        return false;
     }
-    if (repetido)
-        ui().error(kEmpenhosComMesmaNumeracao, kCaptionAtencao);
-    return !repetido;
+    return true;
 }
 
 // The first line of the competência's file of `tabela` (a file of rows of

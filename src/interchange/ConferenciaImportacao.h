@@ -52,11 +52,24 @@ QString campoForaDaColuna(const QString& coluna, const QString& texto, const db:
 // reversal, restos a pagar liquidation or cancellation and reconciliation
 // item, and negative amounts of a cash row that pays a commitment or a
 // restos a pagar (a reversal of payment is stored positive, marked by its
-// kind of entry); a commitment or a liquidation of zero; a payment whose
-// net (VALOR) is above its gross (VL_EMP); and a budget receipt, an
+// kind of entry); a commitment or a liquidation of zero; a payment of a
+// commitment or of a restos a pagar whose net (VALOR) is above its gross
+// (VL_EMP); and a budget receipt, an
 // extra-budget receipt or expense or a transfer of a negative or zero
-// amount (their windows take only an amount above zero).
+// amount (their windows take only an amount above zero); a withholding
+// above the gross of the payment it is withheld from.
 QString valorNegativoImportado(QStringView arquivo, const db::Params& linha);
+
+// Why a cash row is of a kind no treasury window writes, or an empty text:
+// an RD/OE pair none writes (they write 0/0, 1/1, 1/2, 2/1, 2/2, 3/3, 4/4,
+// 4/5 and 4/6); a side (DC) against its kind ("+" a receipt, RD 1, "-"
+// every other row); a commitment's payment without its commitment; a
+// commitment (NEMP) or a restos a pagar (NEMP_RP) named by a row that
+// neither pays it (RD 2: its payment, or the payment over of what was
+// withheld from it) nor withholds from its payment (a receipt that is not a
+// withholding, RETENCAO "S"); a withholding (RETENCAO "S") that is no
+// receipt.
+QString movimentoSemJanela(QStringView arquivo, const db::Params& linha);
 
 // The first line of a file of `tabela` whose MMAA is not the competência
 // ("MMAAAA"), and the refusal the reader gives it; nothing when every row
@@ -74,7 +87,15 @@ std::optional<std::pair<int, QString>> linhaDeOutraCompetencia(const QString& ta
 // unprocessed balance went below zero. The balances are those the
 // annulment, the liquidation and the cancellation windows read. Before
 // them, a reversal of a payment of the month that names no payment (its
-// link is found again after the readers). Empty when every one fits.
+// link is found again after the readers). After them, the rules the
+// commitment and the payment windows hold each row to: a commitment of the
+// month above the free balance its appropriation had on its date (the
+// commitment window's balance: the credits up to that date less the
+// commitments of the earlier months and those of the month saved before
+// it, net of annulments); a payment of the month above what its
+// commitment had liquidated up to the payment's date; a payment whose net
+// and withholdings do not make its gross (the payment window's grid).
+// Empty when every one fits.
 QString saldoForaDoEmpenho(db::Database& banco, db::Transaction& transacao, const QString& competencia);
 
 // The files whose writer may write one row more than once: the law, the
@@ -161,8 +182,10 @@ QStringList relatorioSemConferencia(const QString& pasta, const QString& unidade
                                     const ChavesTabelas& chavesAntes, const ChavesTabelas& chavesFim,
                                     const QStringList& naoLidos);
 
-// The line under a month whose balances do not fit its commitments.
-inline const QString kErroSaldosImportacao = QStringLiteral(
-    "E R R O - Os valores dos arquivos não cabem nos saldos dos empenhos: nada foi importado nem excluído!");
+// The line under a month whose amounts do not fit the balances of its
+// appropriations and commitments.
+inline const QString kErroSaldosImportacao =
+    QStringLiteral("E R R O - Os valores dos arquivos não cabem nos saldos das dotações e dos empenhos: nada foi "
+                   "importado nem excluído!");
 
 } // namespace tavrin::intercambio

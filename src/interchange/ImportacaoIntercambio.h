@@ -274,8 +274,11 @@ inline const QString kEmpenhosComMesmaNumeracao = QStringLiteral(
 // The first step of the budget reader: every commitment number of the
 // EMPENHO file must be new to the year database (the competência's own were
 // deleted just before, in the same transaction). On a number already there
-// it shows the refusal and answers false.
-bool conferirNumeracaoEmpenhos(db::Database& banco, db::Transaction& transacao, const OpcoesImportacao& opcoes);
+// it shows the refusal, kEmpenhosComMesmaNumeracao followed by the line of
+// the log that names the first such number, its file and its line (given in
+// `onde` too), and answers false.
+bool conferirNumeracaoEmpenhos(db::Database& banco, db::Transaction& transacao, const OpcoesImportacao& opcoes,
+                               QString* onde = nullptr);
 
 // The cash codes the CAIXA file's rows receive, in the file's order: the
 // first takes the larger of the table's highest code plus 1 and the file's

@@ -2,9 +2,12 @@
 
 #include "interchange/LeituraImportacao.h"
 
+#include "core/Contexto.h"
+
 #include "interchange/ConferenciaImportacao.h"
 #include "interchange/Incorporacao.h"
 #include "registries/CadastrarReceitaInexistente.h"
+#include "shell/ContasControle.h"
 #include "treasury/LancamentoCaixa.h"
 
 #include "db/DbError.h"
@@ -59,7 +62,8 @@ bool importarOrcamento(LeituraImportacao& l)
             l.naLinha(fora->first);
             throw RegistroRecusado(fora->second.toStdString());
         }
-    if (!conferirNumeracaoEmpenhos(l.banco(), l.transacao(), o)) {
+    if (QString onde; !conferirNumeracaoEmpenhos(l.banco(), l.transacao(), o, &onde)) {
+        l.log(onde);
         l.recusarArquivo();
         return false;
     }
@@ -125,6 +129,28 @@ void conferirRetencoesSemConta(LeituraImportacao& l)
                                .toStdString());
 }
 
+// The revenue code a revenue account of the chart collects, registered with
+// the unit's forecast row of it (fonte 001, 0,00) when the year lacks the
+// code: the sending year holds it, and the set's receipts name it. Nothing
+// else the files do not carry is made up:
+//   - a code the year registers keeps its forecasts as the year's budget
+//     made them (the set carries no forecast: a row of 0,00 added beside
+//     them, for an account of another managing unit say, is one neither
+//     year made);
+//   - the control accounts of the monthly update are revenue accounts whose
+//     NREC is a key of the update, no revenue code of any year's tables.
+void registrarReceitaDaConta(db::Database& banco, db::Transaction& t, const QString& nrec, const QString& descricao)
+{
+    if (nrec.isEmpty() || nrecContaControle(nrec))
+        return;
+    const qint64 registrada = banco
+                                  .value(u"select count(*) from TBRECEITA where CODIGO = :c and VERSAO = :v"_s,
+                                         {{u"c"_s, nrec}, {u"v"_s, ctx().VersaoReceita.toInt()}}, &t)
+                                  .asInteger();
+    if (registrada == 0)
+        CadastrarReceitaInexistente(banco, nrec, descricao, u"001"_s, &t);
+}
+
 bool importarPlanoContas(LeituraImportacao& l)
 {
     // An incorporated body's chart accounts the executive already has (all
@@ -146,16 +172,16 @@ bool importarPlanoContas(LeituraImportacao& l)
     aceito = lerArquivoImportacao(l, contabilRpps) && aceito;
     db::Database& banco = l.banco();
     db::Transaction& t = l.transacao();
-    // A revenue account brings its revenue code and the unit's forecast row
-    // in with it; an account whose kind is not a number is refused.
+    // A revenue account brings in the revenue code it collects when the
+    // year lacks it, with the unit's forecast row of it; an account whose
+    // kind is not a number is refused.
     const auto receita = [&banco, &t](const LinhaImportada& x) {
         bool numero = false;
         const int tipo = textoImportado(x, u"TIPOCONTA").trimmed().toInt(&numero);
         if (!numero)
             return false;
         if (tipo == 2)
-            CadastrarReceitaInexistente(banco, textoImportado(x, u"NREC"), textoImportado(x, u"DESCRICAO"), u"001"_s,
-                                        &t);
+            registrarReceitaDaConta(banco, t, textoImportado(x, u"NREC").trimmed(), textoImportado(x, u"DESCRICAO"));
         return true;
     };
     RegraArquivo pcontas{
@@ -262,6 +288,10 @@ bool importarLicitacoes(LeituraImportacao& l)
         LinhaImportada participante = l.converter(u"FORNECLICITACAO", u"TBLICIFORNEC"_s, lida.campos, {});
         if (l.consolidacao())
             moverParaGrupo(l, participante, u"FORNECLICITACAO", u"NUMERO"_s, 8);
+        // Its creditor, as any file's reference (the procurement has its key).
+        if (l.parametros().modo == ModoImportacao::Competencia)
+            if (const QString ausente = l.referencias().ausente(u"FORNECLICITACAO", participante); !ausente.isEmpty())
+                throw RegistroRecusado(ausente.toStdString());
         bool gravado = l.inserir(u"TBLICIFORNEC"_s, participante);
         if (gravado && contrato) {
             const LinhaImportada contrato = {

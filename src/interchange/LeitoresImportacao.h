@@ -15,9 +15,11 @@
 //     read to its end so that every refusal shows, and the reader fails,
 //     which takes the whole run back.
 // Whatever the file's rule, a record with an empty key field, of another
-// month or dated outside the competência, or naming a row the year database
-// lacks (a foreign key) is no row already registered: the reader fails at
-// once, naming the file and the line, and the run goes back.
+// month or dated outside the competência, of an amount or a kind no window
+// stores, or naming a row the year database lacks (what the window that
+// saves such a row finds registered first) is no row already registered:
+// the reader fails at once, naming the file, the line, the field and its
+// value, and the run goes back.
 // A refused row never leaves half of itself behind: a single insert is
 // undone by the database on its own, a row of several statements (a
 // procurement participant and its contract, a revenue account and the

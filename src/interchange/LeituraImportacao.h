@@ -271,7 +271,8 @@ public:
     // A movement of another competência (an ordinary import), an empty key
     // field, or a date the windows require in the competência outside it
     // (dataDaCompetencia), a text or an amount its column cannot hold, or
-    // a negative amount no window stores (valorNegativoImportado) throws
+    // a negative amount no window stores (valorNegativoImportado), or a cash
+    // row of a kind no window writes (movimentoSemJanela) throws
     // RegistroRecusado, whatever the file's storing rule.
     LinhaImportada converter(QStringView arquivo, const QString& tabela, const QStringList& campos,
                              const QStringList& nulos)
@@ -337,6 +338,8 @@ public:
                     u"data %1 do campo %2 fora do exercício de %3"_s.arg(texto, nome).arg(ano).toStdString());
         }
         if (const QString motivo = valorNegativoImportado(arquivo, linha); !motivo.isEmpty())
+            throw RegistroRecusado(motivo.toStdString());
+        if (const QString motivo = movimentoSemJanela(arquivo, linha); !motivo.isEmpty())
             throw RegistroRecusado(motivo.toStdString());
         return linha;
     }

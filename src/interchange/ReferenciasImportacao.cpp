@@ -41,7 +41,9 @@ bool comContrapartida(const db::Params& l)
 }
 
 // CODRECEITA is a revenue code on a budget row and an extra-budget code
-// (of revenue for RD 1, of expense for RD 2) on an extra-budget one.
+// (of revenue for RD 1, of expense for RD 2) on an extra-budget one; on any
+// other row (an opening, a transfer, an accounting entry) a code given is a
+// revenue code all the same.
 bool movimentoOrcamentario(const db::Params& l)
 {
     return inteiroDaLinha(l, u"OE") == 1;
@@ -50,6 +52,11 @@ bool movimentoOrcamentario(const db::Params& l)
 bool movimentoExtraorcamentario(const db::Params& l)
 {
     return inteiroDaLinha(l, u"OE") == 2;
+}
+
+bool movimentoSemReceita(const db::Params& l)
+{
+    return !movimentoOrcamentario(l) && !movimentoExtraorcamentario(l);
 }
 
 // In the readers' order, and each file's in the order they are looked up:
@@ -61,6 +68,11 @@ const std::vector<Referencia>& referencias()
     const QStringList dotacao = classificacao + QStringList{u"ANOLOA"_s};
     const QStringList classificacaoAno = classificacao + QStringList{u"ANO"_s};
     const QStringList codigo = {u"CODIGO"_s};
+    const QStringList numero = {u"NUMERO"_s};
+    const QStringList cpfCnpj = {u"CPFCNPJ"_s};
+    const QStringList divida = {u"ID_DIVIDA"_s};
+    const QStringList licitacao = {u"NUMERO"_s, u"TIPOLICI"_s, u"UND_GESTORA"_s};
+    const QStringList participante = licitacao + QStringList{u"FORNECEDOR"_s};
     const QString receita = u"VERSAO = :VERSAO_RECEITA"_s;
     static const std::vector<Referencia> r = {
         {u"LOADESPESA"_s, {u"ORGAO"_s}, u"TBORGAO"_s, codigo, u"o órgão da dotação"_s},
@@ -76,11 +88,65 @@ const std::vector<Referencia>& referencias()
          u"o código de receita da conta, versão %1 da receita"_s,
          nullptr,
          receita},
+        // A participant and an amendment are of a procurement the set or the
+        // year holds, and of a creditor; the amendment also of a participant
+        // (the window amends a participant's contract).
+        {u"FORNECLICITACAO"_s, {u"FORNECEDOR"_s}, u"TBFORNEC"_s, cpfCnpj, u"o credor do participante"_s},
+        {u"ADITIVOLICITACAO"_s,
+         {u"LICITACAO"_s, u"TIPOLICI"_s, u"UND_GESTORA"_s},
+         u"TBLICITACAO"_s,
+         licitacao,
+         u"a licitação do aditivo"_s},
+        {u"ADITIVOLICITACAO"_s, {u"FORNECEDOR"_s}, u"TBFORNEC"_s, cpfCnpj, u"o credor do aditivo"_s},
+        {u"ADITIVOLICITACAO"_s,
+         {u"LICITACAO"_s, u"TIPOLICI"_s, u"UND_GESTORA"_s, u"FORNECEDOR"_s},
+         u"TBLICIFORNEC"_s,
+         participante,
+         u"o participante da licitação que o aditivo altera"_s},
         {u"BENS"_s, {u"PCONTAS"_s}, u"TBPCONTAS"_s, codigo, u"a conta do bem"_s},
+        {u"DIVIDACONSOLIDADA"_s, {u"FORNECEDOR"_s}, u"TBFORNEC"_s, cpfCnpj, u"o credor da dívida"_s},
+        {u"EMPENHO"_s, {u"FORNECEDOR"_s}, u"TBFORNEC"_s, cpfCnpj, u"o credor do empenho"_s},
         {u"EMPENHO"_s, {u"ORGAO"_s}, u"TBORGAO"_s, codigo, u"o órgão do empenho"_s},
         {u"EMPENHO"_s, {u"NDESP"_s}, u"TBNDESP"_s, codigo, u"a natureza da despesa do empenho"_s},
         {u"EMPENHO"_s, {u"FONTE"_s}, u"TBFONTE"_s, codigo, u"a fonte do empenho"_s},
         {u"EMPENHO"_s, dotacao, u"TBLOADESPESAS"_s, dotacao, u"a dotação do empenho"_s},
+        {u"EMPENHO"_s, {u"TPSERVICO"_s}, u"TBTPSERVICODESP"_s, codigo, u"o tipo de serviço do empenho"_s},
+        // What the commitment window picks from the registries' lists: the
+        // procurement its creditor won, the work, the asset, the agreement,
+        // the consolidated debt.
+        {u"EMPENHO"_s,
+         {u"NUMEROLICI"_s, u"TPLICI"_s, u"UND_GESTORA_LICI"_s},
+         u"TBLICITACAO"_s,
+         licitacao,
+         u"a licitação do empenho"_s},
+        {u"EMPENHO"_s,
+         {u"NUMEROLICI"_s, u"TPLICI"_s, u"UND_GESTORA_LICI"_s, u"FORNECEDOR"_s},
+         u"TBLICIFORNEC"_s,
+         participante,
+         u"o credor do empenho entre os participantes da licitação"_s},
+        {u"EMPENHO"_s, {u"NUMEROOBRA"_s}, u"TBOBRA"_s, numero, u"a obra do empenho"_s},
+        {u"EMPENHO"_s, {u"NUMEROBENS"_s}, u"TBBENS"_s, codigo, u"o bem do empenho"_s},
+        {u"EMPENHO"_s, {u"CONVENIO"_s}, u"TBCONVENIO"_s, numero, u"o convênio do empenho"_s},
+        {u"EMPENHO"_s,
+         {u"DIVIDACONSOLIDADA"_s},
+         u"TBDIVIDACONSOLIDADA"_s,
+         divida,
+         u"a dívida consolidada do empenho"_s},
+        // A resto a pagar's classification, fonte and creditor, as its
+        // register's window checks them (the appropriation is of its year).
+        {u"RESTOSAPG"_s, {u"ORGAO"_s}, u"TBORGAO"_s, codigo, u"o órgão dos restos a pagar"_s},
+        {u"RESTOSAPG"_s, {u"FUNCAO"_s}, u"TBFUNCAO"_s, codigo, u"a função dos restos a pagar"_s},
+        {u"RESTOSAPG"_s, {u"SUBFUNCAO"_s}, u"TBSUBFUNCAO"_s, codigo, u"a subfunção dos restos a pagar"_s},
+        {u"RESTOSAPG"_s, {u"PROGRAMA"_s}, u"TBPROGRAMA"_s, codigo, u"o programa dos restos a pagar"_s},
+        {u"RESTOSAPG"_s, {u"ACAO"_s}, u"TBACAO"_s, codigo, u"a ação dos restos a pagar"_s},
+        {u"RESTOSAPG"_s, {u"NDESP"_s}, u"TBNDESP"_s, codigo, u"a natureza da despesa dos restos a pagar"_s},
+        {u"RESTOSAPG"_s, {u"FONTE"_s}, u"TBFONTE"_s, codigo, u"a fonte dos restos a pagar"_s},
+        {u"RESTOSAPG"_s, {u"FORNECEDOR"_s}, u"TBFORNEC"_s, cpfCnpj, u"o credor dos restos a pagar"_s},
+        {u"RESTOSAPG"_s,
+         {u"DIVIDACONSOLIDADA"_s},
+         u"TBDIVIDACONSOLIDADA"_s,
+         divida,
+         u"a dívida consolidada dos restos a pagar"_s},
         {u"CONCILIACAO"_s, {u"PCONTAS"_s}, u"TBPCONTAS"_s, codigo, u"a conta bancária do item de conciliação"_s},
         {u"CAIXA"_s, {u"CODCONTA"_s}, u"TBPCONTAS"_s, codigo, u"a conta bancária do movimento"_s},
         {u"CAIXA"_s,
@@ -90,6 +156,7 @@ const std::vector<Referencia>& referencias()
          u"a conta de contrapartida do movimento"_s,
          comContrapartida},
         {u"CAIXA"_s, {u"TPPAGO"_s}, u"TBFONTE"_s, codigo, u"a fonte do movimento"_s},
+        {u"CAIXA"_s, {u"FORNECEDOR"_s}, u"TBFORNEC"_s, cpfCnpj, u"o credor ou contribuinte do movimento"_s},
         {u"CAIXA"_s,
          {u"CODRECEITA"_s},
          u"TBRECEITA"_s,
@@ -104,6 +171,13 @@ const std::vector<Referencia>& referencias()
          u"o código extraorçamentário do movimento"_s,
          movimentoExtraorcamentario,
          u"TIPO = :RD"_s},
+        {u"CAIXA"_s,
+         {u"CODRECEITA"_s},
+         u"TBRECEITA"_s,
+         codigo,
+         u"o código de receita do movimento, versão %1 da receita"_s,
+         movimentoSemReceita,
+         receita},
     };
     return r;
 }

@@ -1,12 +1,18 @@
 #pragma once
-// What a row of an interchange file names that no foreign key guards: the
-// bank and counterpart accounts of a cash row and the account of a
-// reconciliation item, a commitment's organ, nature, fonte and the
-// appropriation they make, the revenue and extra-budget codes of a cash row.
-// The windows store none of them unless it is registered; the import holds
-// the files to the same rule, whatever program wrote them. What the set
-// brings registers before the rows that name it (the readers' order), so
-// "registered" means in the year database or read earlier from the set.
+// What a row of an interchange file names and the window that saves such a
+// row finds registered first: the bank and counterpart accounts, the
+// creditor and the revenue or extra-budget code of a cash row, the account
+// of a reconciliation item; a commitment's creditor, organ, nature, fonte
+// and the appropriation they make, its service type, the procurement its
+// creditor won, its work, asset, agreement and consolidated debt; a resto a
+// pagar's classification, fonte, creditor and debt; the procurement,
+// creditor and participant of an amendment. Most have no foreign key; the
+// few that have one are named here too, in the same words, before the
+// database refuses the row in its own. The windows store none of them unless
+// it is registered; the import holds the files to the same rule, whatever
+// program wrote them. What the set brings registers before the rows that
+// name it (the readers' order), so "registered" means in the year database
+// or read earlier from the set.
 #include "db/Database.h"
 
 #include <QSet>

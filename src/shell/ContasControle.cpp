@@ -124,4 +124,18 @@ void criarContasControle(db::Database& banco, db::Transaction& t, int ano, const
     gravar(porFuncao, 900);
 }
 
+bool nrecContaControle(const QString& nrec)
+{
+    for (const char* c : kCategoriasReceita)
+        if (nrec == QString::fromLatin1(c) + QStringLiteral("77000000"))
+            return true;
+    for (const char* c : kCategoriasDespesa)
+        if (nrec == QString::fromLatin1(c) + QStringLiteral("22000000"))
+            return true;
+    for (const ContaControle& c : kContasControleFixas)
+        if (nrec == QLatin1String(c.nrec))
+            return true;
+    return false;
+}
+
 } // namespace tavrin

@@ -24,6 +24,11 @@ struct ContaControle {
 // The fixed ones, found by their NREC.
 extern const ContaControle kContasControleFixas[10];
 
+// Whether `nrec` is the NREC of one of these accounts (a revenue category's
+// forecast, a fixed one, an expense category's): a key of the monthly update,
+// not a revenue code of the revenue tables.
+bool nrecContaControle(const QString& nrec);
+
 // Adds every control account the year lacks (by NREC, by FUNCAO for each
 // função of TBFUNCAO), each on its PCASP account when the year's chart has
 // it open for entries, numbered from 800 (900 those of the funções) on the

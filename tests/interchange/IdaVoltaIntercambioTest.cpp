@@ -467,11 +467,10 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
         {"amount with a point", u"EMPENHO"_s,
          [](const QByteArray& x) { return alterarCampoIdaVolta(x, u"EMPENHO"_s, "VALOR", u"1234.50"_s); }, 6,
          kValorImportacaoDanificado},
-        {"commitment number of November",
-         u"EMPENHO"_s,
-         [&](const QByteArray& x) { return alterarCampoIdaVolta(x, u"EMPENHO"_s, "NEMP", novembro); },
-         0,
-         {}},
+        {"commitment number of November", u"EMPENHO"_s,
+         [&](const QByteArray& x) { return alterarCampoIdaVolta(x, u"EMPENHO"_s, "NEMP", novembro); }, 0,
+         u"Arquivo 201001EMPENHO122021.txt, linha 1: o empenho %1 já existe na Base de Dados (campo NEMP)"_s.arg(
+             novembro)},
         {"cash code not a number", u"CAIXA"_s,
          [](const QByteArray& x) { return alterarCampoIdaVolta(x, u"CAIXA"_s, "CODIGO", u"ABC"_s); }, 11,
          kValorImportacaoDanificado},
@@ -531,8 +530,11 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
             if (c.conferir)
                 c.conferir();
         }
+        // The numbering refusal keeps its text and names the number, the
+        // file and the line, as the log does.
         if (c.leitor == 0)
-            EXPECT_TRUE(r.mensagens.contains(kEmpenhosComMesmaNumeracao));
+            EXPECT_TRUE(r.mensagens.contains(kEmpenhosComMesmaNumeracao + u"\r\n\r\n"_s + c.linhaLog))
+                << r.mensagens.join(u'|').toStdString();
     }
 }
 

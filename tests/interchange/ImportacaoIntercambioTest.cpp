@@ -326,17 +326,28 @@ TEST(ImportacaoIntercambio, CommitmentNumbersAlreadyInTheYearRefuseTheImport)
     ASSERT_GT(n, 0);
     QByteArray ultimoRepetido = novos;
     ultimoRepetido += original.split('\n').front() + '\n';
+    // The number of March's first commitment, as the file writes it.
+    const QString primeiro = QString::fromLatin1(original.left(original.indexOf('|')));
 
-    for (const auto& [nome, bytes, aceito] :
-         {std::tuple{"numbers of March", original, false}, std::tuple{"new numbers", novos, true},
-          std::tuple{"last line repeats one", ultimoRepetido, false}}) {
+    // The refusal keeps its text and names the first number met again, its
+    // file and its line (none when every number is new).
+    for (const auto& [nome, bytes, linha] :
+         {std::tuple{"numbers of March", original, 1}, std::tuple{"new numbers", novos, 0},
+          std::tuple{"last line repeats one", ultimoRepetido, n + 1}}) {
         SCOPED_TRACE(nome);
         test::gravarArquivoIntercambioTeste(empenho, bytes);
         test::ScriptedInteraction interacao;
         bool r = false;
-        banco.atomically([&](db::Transaction& t) { r = conferirNumeracaoEmpenhos(banco, t, opcoes); });
-        EXPECT_EQ(r, aceito);
-        EXPECT_EQ(interacao.messages(), aceito ? QStringList{} : QStringList{kEmpenhosComMesmaNumeracao});
+        QString onde;
+        banco.atomically([&](db::Transaction& t) { r = conferirNumeracaoEmpenhos(banco, t, opcoes, &onde); });
+        EXPECT_EQ(r, linha == 0);
+        const QString esperada = linha == 0 ? QString()
+                                            : u"Arquivo 201001EMPENHO032021.txt, linha %1: o empenho %2 já existe na "
+                                              u"Base de Dados (campo NEMP)"_s.arg(linha)
+                                                  .arg(primeiro);
+        EXPECT_EQ(onde, esperada);
+        EXPECT_EQ(interacao.messages(),
+                  linha == 0 ? QStringList{} : QStringList{kEmpenhosComMesmaNumeracao + u"\r\n\r\n"_s + esperada});
     }
 }
 

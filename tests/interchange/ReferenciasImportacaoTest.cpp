@@ -69,6 +69,13 @@ std::vector<QStringList> linhasArquivo(const QString& pasta, const QString& tabe
                                                tabelaIntercambio(tabela));
 }
 
+// The file's first line, as fields; none for an empty file.
+QStringList primeiraDoArquivo(const QString& pasta, const QString& tabela, const QString& comp)
+{
+    const auto linhas = linhasArquivo(pasta, tabela, comp);
+    return linhas.empty() ? QStringList() : linhas.front();
+}
+
 void gravarLinhas(const QString& pasta, const QString& tabela, const QString& comp,
                   const std::vector<QStringList>& linhas)
 {
@@ -105,11 +112,13 @@ std::function<void(QStringList&)> definir(const QString& tabela, const char* nom
     return [=](QStringList& c) { c[indiceCampo(tabela, nome)] = valor; };
 }
 
-// A cash line made an opening row (RD 0, OE 0) of counterpart account `chave`.
+// A cash line made an opening row (RD 0, OE 0, on the side the opening
+// window writes) of counterpart account `chave`.
 std::function<void(QStringList&)> linhaAbertura(const QString& chave)
 {
     return [=](QStringList& c) {
-        for (const auto& [nome, valor] : {std::pair{"RD", u"0"_s}, std::pair{"OE", u"0"_s}, std::pair{"CHAVE", chave}})
+        for (const auto& [nome, valor] :
+             {std::pair{"RD", u"0"_s}, std::pair{"OE", u"0"_s}, std::pair{"DC", u"-"_s}, std::pair{"CHAVE", chave}})
             definir(u"CAIXA"_s, nome, valor)(c);
     };
 }
@@ -212,7 +221,12 @@ protected:
 
 // December of the generated year, one file damaged per case so that one of
 // its rows names something the year lacks (and no set file brings) or an
-// amount no window stores. Each set is imported without the record of its
+// amount no window stores: every reference the windows check when they save
+// such a row (the accounts, organs, natures, fontes and appropriations; the
+// creditors of commitments, cash rows, participants, amendments and debts;
+// a commitment's service type, procurement won by its creditor, work, asset,
+// agreement and debt; a resto a pagar's fonte; the revenue code of every
+// kind of cash row). Each set is imported without the record of its
 // export and with a record written for it as it now stands (as a program
 // that exports such rows writes one): the run is refused naming the file,
 // the line, the field and the value, and every table stays as it was. The
@@ -281,6 +295,34 @@ TEST_F(ReferenciasImportacao, RowsNamingWhatTheYearLacksAreRefusedWithOrWithoutT
                            u"31/12/2021"_s, valor, kDezembro, u"00000000191"_s, u"31/12/2021"_s, u"30/12/2021"_s};
     };
     const QString conta = QString::number(contaBanco).rightJustified(5, u'0');
+    // A procurement of the year that December's first commitment's creditor
+    // did not win, a creditor of the year that is no participant of the
+    // first amendment's procurement, and a resto a pagar of January.
+    const QString credorEmpenho = campo(empenho, u"EMPENHO"_s, "FORNECEDOR");
+    const auto licitacao = primeiraLinha(
+        b,
+        u"select NUMERO, TIPOLICI, UND_GESTORA from TBLICITACAO l where not exists (select 1 from TBLICIFORNEC p "
+        u"where p.NUMERO = l.NUMERO and p.TIPOLICI = l.TIPOLICI and p.UND_GESTORA = l.UND_GESTORA and "
+        u"p.FORNECEDOR = :f) order by NUMERO"_s,
+        {{u"f"_s, credorEmpenho}});
+    ASSERT_EQ(licitacao.size(), 3u) << "o ano não tem licitação que o credor do empenho não venceu";
+    const QStringList aditivo = primeiraDoArquivo(origem, u"ADITIVOLICITACAO"_s, kDezembro);
+    ASSERT_FALSE(aditivo.isEmpty()) << "o ano sem aditivo de licitação";
+    const QString naoParticipante =
+        b.value(u"select first 1 f.CPFCNPJ from TBFORNEC f where not exists (select 1 from TBLICIFORNEC p where "
+                u"p.NUMERO = :n and p.TIPOLICI = :t and p.UND_GESTORA = :u and p.FORNECEDOR = f.CPFCNPJ) "
+                u"order by f.CPFCNPJ"_s,
+                {{u"n"_s, campo(aditivo, u"ADITIVOLICITACAO"_s, "LICITACAO")},
+                 {u"t"_s, campo(aditivo, u"ADITIVOLICITACAO"_s, "TIPOLICI")},
+                 {u"u"_s, campo(aditivo, u"ADITIVOLICITACAO"_s, "UND_GESTORA")}})
+            .asString()
+            .trimmed();
+    ASSERT_FALSE(naoParticipante.isEmpty());
+    const QStringList restoJaneiro = primeiraDoArquivo(pasta_->filePath(kJaneiro), u"RESTOSAPG"_s, kJaneiro);
+    ASSERT_FALSE(restoJaneiro.isEmpty()) << "janeiro sem restos a pagar";
+    const QStringList dividaDezembro = primeiraDoArquivo(origem, u"DIVIDACONSOLIDADA"_s, kDezembro);
+    ASSERT_FALSE(dividaDezembro.isEmpty()) << "o ano sem dívida consolidada";
+    const QString semCredor = u"11111111000191"_s;
 
     struct Caso {
         const char* nome;
@@ -413,6 +455,114 @@ TEST_F(ReferenciasImportacao, RowsNamingWhatTheYearLacksAreRefusedWithOrWithoutT
                                      {conta, u"1999999999"_s, u"2021"_s, kUnidade});
          },
          ausente(u"RECEITA = 1999999999"_s, "TBRECEITA", u"o código de receita da conta, versão 2 da receita"_s)},
+        // What the commitment window picks from the registries.
+        {"a commitment to creditor 11111111000191", u"EMPENHO"_s,
+         emLinha(u"EMPENHO"_s, qualquer, "FORNECEDOR", semCredor),
+         ausente(u"FORNECEDOR = "_s + semCredor, "TBFORNEC", u"o credor do empenho"_s)},
+        {"a commitment of service type 9999", u"EMPENHO"_s, emLinha(u"EMPENHO"_s, qualquer, "TPSERVICO", u"9999"_s),
+         ausente(u"TPSERVICO = 9999"_s, "TBTPSERVICODESP", u"o tipo de serviço do empenho"_s)},
+        {"a commitment of procurement 999999999", u"EMPENHO"_s,
+         [&] {
+             return mudarLinha(pasta, u"EMPENHO"_s, kDezembro, qualquer, [](QStringList& c) {
+                 definir(u"EMPENHO"_s, "NUMEROLICI", u"999999999"_s)(c);
+                 definir(u"EMPENHO"_s, "TPLICI", u"01"_s)(c);
+                 definir(u"EMPENHO"_s, "UND_GESTORA_LICI", kUnidade)(c);
+             });
+         },
+         ausente(u"NUMEROLICI = 999999999, TPLICI = 01, UND_GESTORA_LICI = "_s + kUnidade, "TBLICITACAO",
+                 u"a licitação do empenho"_s)},
+        {"a commitment on a procurement its creditor did not win", u"EMPENHO"_s,
+         [&] {
+             return mudarLinha(pasta, u"EMPENHO"_s, kDezembro, qualquer, [&](QStringList& c) {
+                 definir(u"EMPENHO"_s, "NUMEROLICI", licitacao[0].asString().trimmed())(c);
+                 definir(u"EMPENHO"_s, "TPLICI", licitacao[1].asString().trimmed())(c);
+                 definir(u"EMPENHO"_s, "UND_GESTORA_LICI", licitacao[2].asString().trimmed())(c);
+             });
+         },
+         [&] {
+             return textoAusente(u"NUMEROLICI = %1, TPLICI = %2, UND_GESTORA_LICI = %3, FORNECEDOR = %4"_s.arg(
+                                     licitacao[0].asString().trimmed(), licitacao[1].asString().trimmed(),
+                                     licitacao[2].asString().trimmed(), credorEmpenho),
+                                 "TBLICIFORNEC", u"o credor do empenho entre os participantes da licitação"_s);
+         }},
+        {"a commitment of work 99999999", u"EMPENHO"_s, emLinha(u"EMPENHO"_s, qualquer, "NUMEROOBRA", u"99999999"_s),
+         ausente(u"NUMEROOBRA = 99999999"_s, "TBOBRA", u"a obra do empenho"_s)},
+        {"a commitment of asset 99999", u"EMPENHO"_s, emLinha(u"EMPENHO"_s, qualquer, "NUMEROBENS", u"99999"_s),
+         ausente(u"NUMEROBENS = 99999"_s, "TBBENS", u"o bem do empenho"_s)},
+        {"a commitment of agreement 999999", u"EMPENHO"_s, emLinha(u"EMPENHO"_s, qualquer, "CONVENIO", u"999999"_s),
+         ausente(u"CONVENIO = 999999"_s, "TBCONVENIO", u"o convênio do empenho"_s)},
+        {"a commitment of consolidated debt 9999", u"EMPENHO"_s,
+         emLinha(u"EMPENHO"_s, qualquer, "DIVIDACONSOLIDADA", u"9999"_s),
+         ausente(u"DIVIDACONSOLIDADA = 9999"_s, "TBDIVIDACONSOLIDADA", u"a dívida consolidada do empenho"_s)},
+        // A cash row's creditor, and its revenue code whatever its kind.
+        {"a cash row of creditor 11111111000191", u"CAIXA"_s, emLinha(u"CAIXA"_s, qualquer, "FORNECEDOR", semCredor),
+         ausente(u"FORNECEDOR = "_s + semCredor, "TBFORNEC", u"o credor ou contribuinte do movimento"_s)},
+        {"an opening row of revenue code 9999999999", u"CAIXA"_s,
+         [&] {
+             return mudarLinha(pasta, u"CAIXA"_s, kDezembro, doTipo("1", "1"), [](QStringList& c) {
+                 linhaAbertura(u"0"_s)(c);
+                 definir(u"CAIXA"_s, "CODRECEITA", u"9999999999"_s)(c);
+             });
+         },
+         ausente(u"CODRECEITA = 9999999999"_s, "TBRECEITA",
+                 u"o código de receita do movimento, versão 2 da receita"_s)},
+        {"a transfer of revenue code 9999999999", u"CAIXA"_s,
+         emLinha(u"CAIXA"_s, doTipo("3", "3"), "CODRECEITA", u"9999999999"_s),
+         ausente(u"CODRECEITA = 9999999999"_s, "TBRECEITA",
+                 u"o código de receita do movimento, versão 2 da receita"_s)},
+        {"a payment of revenue code 9999999999", u"CAIXA"_s,
+         emLinha(u"CAIXA"_s, pagamentoSemRetencao, "CODRECEITA", u"9999999999"_s),
+         ausente(u"CODRECEITA = 9999999999"_s, "TBRECEITA",
+                 u"o código da receita orçamentária do movimento, versão 2 da receita"_s)},
+        {"an extra-budget expense of code 99999999", u"CAIXA"_s,
+         emLinha(u"CAIXA"_s, doTipo("2", "2"), "CODRECEITA", u"99999999"_s),
+         ausente(u"CODRECEITA = 99999999"_s, "TBRECDESP_EXTRA", u"o código extraorçamentário do movimento"_s)},
+        // A resto a pagar of January made December's, on fonte 987.
+        {"a resto a pagar of fonte 987", u"RESTOSAPG"_s,
+         [&] {
+             QStringList r = restoJaneiro;
+             definir(u"RESTOSAPG"_s, "MMAA", kDezembro)(r);
+             definir(u"RESTOSAPG"_s, "FONTE", u"987"_s)(r);
+             return acrescentarLinha(pasta, u"RESTOSAPG"_s, kDezembro, r);
+         },
+         ausente(u"FONTE = 987"_s, "TBFONTE", u"a fonte dos restos a pagar"_s)},
+        // The amendments, the participants and the debts.
+        {"an amendment of procurement 999999999", u"ADITIVOLICITACAO"_s,
+         emLinha(u"ADITIVOLICITACAO"_s, qualquer, "LICITACAO", u"999999999"_s),
+         [&] {
+             return textoAusente(u"LICITACAO = 999999999, TIPOLICI = %1, UND_GESTORA = %2"_s.arg(
+                                     campo(aditivo, u"ADITIVOLICITACAO"_s, "TIPOLICI"),
+                                     campo(aditivo, u"ADITIVOLICITACAO"_s, "UND_GESTORA")),
+                                 "TBLICITACAO", u"a licitação do aditivo"_s);
+         }},
+        {"an amendment of creditor 11111111000191", u"ADITIVOLICITACAO"_s,
+         emLinha(u"ADITIVOLICITACAO"_s, qualquer, "FORNECEDOR", semCredor),
+         ausente(u"FORNECEDOR = "_s + semCredor, "TBFORNEC", u"o credor do aditivo"_s)},
+        {"an amendment of a creditor that is no participant", u"ADITIVOLICITACAO"_s,
+         emLinha(u"ADITIVOLICITACAO"_s, qualquer, "FORNECEDOR", naoParticipante),
+         [&] {
+             return textoAusente(u"LICITACAO = %1, TIPOLICI = %2, UND_GESTORA = %3, FORNECEDOR = %4"_s.arg(
+                                     campo(aditivo, u"ADITIVOLICITACAO"_s, "LICITACAO"),
+                                     campo(aditivo, u"ADITIVOLICITACAO"_s, "TIPOLICI"),
+                                     campo(aditivo, u"ADITIVOLICITACAO"_s, "UND_GESTORA"), naoParticipante),
+                                 "TBLICIFORNEC", u"o participante da licitação que o aditivo altera"_s);
+         }},
+        {"a participant of creditor 11111111000191", u"FORNECLICITACAO"_s,
+         [&] {
+             return acrescentarLinha(pasta, u"FORNECLICITACAO"_s, kDezembro,
+                                     {licitacao[0].asString().trimmed(), licitacao[1].asString().trimmed(), semCredor,
+                                      u"100,00"_s, licitacao[2].asString().trimmed(), u"01/12/2021"_s, u"0,00"_s});
+         },
+         ausente(u"FORNECEDOR = "_s + semCredor, "TBFORNEC", u"o credor do participante"_s)},
+        {"a new debt of creditor 11111111000191", u"DIVIDACONSOLIDADA"_s,
+         [&] {
+             QStringList d = dividaDezembro;
+             definir(u"DIVIDACONSOLIDADA"_s, "ID_DIVIDA", u"9999"_s)(d);
+             definir(u"DIVIDACONSOLIDADA"_s, "NUMERO", u"999/2021"_s)(d);
+             definir(u"DIVIDACONSOLIDADA"_s, "FORNECEDOR", semCredor)(d);
+             return acrescentarLinha(pasta, u"DIVIDACONSOLIDADA"_s, kDezembro, d);
+         },
+         ausente(u"FORNECEDOR = "_s + semCredor, "TBFORNEC", u"o credor da dívida"_s)},
     };
     for (const Caso& c : casos)
         for (const bool comRegistro : {false, true}) {
@@ -448,7 +598,10 @@ TEST_F(ReferenciasImportacao, RowsNamingWhatTheYearLacksAreRefusedWithOrWithoutT
 
 // The other side of each amount rule and of the counterpart's, each on a
 // copy of the year: a commitment and its liquidation of 0,01, a payment
-// whose net is its gross, an opening row without a counterpart account and
+// whose net is its gross (with no withholding, as the payment window's grid
+// closes it), an extra-budget expense paying over what was withheld from a
+// commitment's payment (it names the commitment and has no gross), an
+// opening row without a counterpart account and
 // a reconciliation item of 0,00 (a statement balance) are stored as the file
 // gives them.
 TEST_F(ReferenciasImportacao, AmountsJustInsideTheRulesAreStored)
@@ -477,6 +630,31 @@ TEST_F(ReferenciasImportacao, AmountsJustInsideTheRulesAreStored)
                lerValorIntercambio(campo(c, u"CAIXA"_s, "VALOR")) < lerValorIntercambio(campo(c, u"CAIXA"_s, "VL_EMP"));
     };
 
+    // December's first such payment, as its file writes it.
+    const auto pagamentosDezembro = linhasArquivo(origem, u"CAIXA"_s, kDezembro);
+    const auto pagamentoRetido = std::find_if(pagamentosDezembro.begin(), pagamentosDezembro.end(), comRetencao);
+    ASSERT_NE(pagamentoRetido, pagamentosDezembro.end()) << "dezembro sem pagamento com retenção";
+    const QStringList retido = *pagamentoRetido;
+    // An extra-budget withholding of December and an extra-budget expense of
+    // the month on the same account, which the case makes the payment over
+    // of that withholding, as the expense window writes one from its guide.
+    const auto retencaoExtra =
+        std::find_if(pagamentosDezembro.begin(), pagamentosDezembro.end(), [](const QStringList& c) {
+            return campo(c, u"CAIXA"_s, "RD") == u"1" && campo(c, u"CAIXA"_s, "OE") == u"2" &&
+                   campo(c, u"CAIXA"_s, "RETENCAO") == u"S" && campo(c, u"CAIXA"_s, "TPLANCAMENTO") == u"1" &&
+                   !campo(c, u"CAIXA"_s, "NEMP").isEmpty();
+        });
+    ASSERT_NE(retencaoExtra, pagamentosDezembro.end()) << "dezembro sem retenção extraorçamentária";
+    const QStringList guia = *retencaoExtra;
+    const auto recolhimento = [&guia](const QStringList& c) {
+        return campo(c, u"CAIXA"_s, "RD") == u"2" && campo(c, u"CAIXA"_s, "OE") == u"2" &&
+               campo(c, u"CAIXA"_s, "NEMP").isEmpty() && campo(c, u"CAIXA"_s, "NEMP_RP").isEmpty() &&
+               campo(c, u"CAIXA"_s, "TPLANCAMENTO") == u"1" &&
+               campo(c, u"CAIXA"_s, "CHAVE") == campo(guia, u"CAIXA"_s, "CHAVE");
+    };
+    ASSERT_TRUE(std::any_of(pagamentosDezembro.begin(), pagamentosDezembro.end(), recolhimento))
+        << "dezembro sem despesa extraorçamentária na conta da retenção";
+
     // A budget receipt of no commitment.
     const auto receitaSemEmpenho = [](const QStringList& c) {
         return campo(c, u"CAIXA"_s, "RD") == u"1" && campo(c, u"CAIXA"_s, "OE") == u"1" &&
@@ -500,19 +678,38 @@ TEST_F(ReferenciasImportacao, AmountsJustInsideTheRulesAreStored)
          },
          u"select count(*) from TBEMPENHO e join TBLIQUIDACAO q on q.EMPENHO = e.NEMP "
          u"where e.NEMP = %1 and e.VALOR = 0.01 and q.VALOR = 0.01"_s.arg(nemp)},
-        {"a payment whose net is raised to its gross",
+        {"a payment with withholdings whose net is raised to its gross, its withholdings gone",
          [&](const QString& pasta) {
              ASSERT_GT(mudarLinha(pasta, u"CAIXA"_s, kDezembro, comRetencao,
                                   [](QStringList& c) {
                                       c[indiceCampo(u"CAIXA"_s, "VALOR")] = campo(c, u"CAIXA"_s, "VL_EMP");
                                   }),
                        0);
+             auto linhas = linhasArquivo(pasta, u"CAIXA"_s, kDezembro);
+             std::erase_if(linhas, [&](const QStringList& c) {
+                 return campo(c, u"CAIXA"_s, "CODIGO") == campo(retido, u"CAIXA"_s, "CODIGO") &&
+                        campo(c, u"CAIXA"_s, "RD") == u"1";
+             });
+             gravarLinhas(pasta, u"CAIXA"_s, kDezembro, linhas);
          },
-         // A payment's reversal carries the gross as its net too, beside the reversals of the withholdings:
-         // only payments are counted.
-         u"select count(*) from TBCAIXA where MMAA = '122021' and RD = 2 and OE = 1 and TPLANCAMENTO = 1 and NEMP is "
-         u"not null and VALOR = VL_EMP and (select count(*) from TBCAIXA r where r.CODIGO = TBCAIXA.CODIGO and "
-         u"r.RD = 1) > 0"_s},
+         u"select count(*) from TBCAIXA where MMAA = '122021' and RD = 2 and OE = 1 and TPLANCAMENTO = 1 and NEMP = "
+         u"%1 and VALOR = VL_EMP and VL_EMP = %2 and DATAMOV = '%3'"_s.arg(
+             campo(retido, u"CAIXA"_s, "NEMP"),
+             lerValorIntercambio(campo(retido, u"CAIXA"_s, "VL_EMP")).toPlainString(),
+             QDate::fromString(campo(retido, u"CAIXA"_s, "DATAMOV"), u"dd/MM/yyyy"_s).toString(u"yyyy-MM-dd"_s))},
+        {"an extra-budget expense paying over a commitment's withholding (its gross 0,00)",
+         [&](const QString& pasta) {
+             ASSERT_GT(mudarLinha(pasta, u"CAIXA"_s, kDezembro, recolhimento,
+                                  [&](QStringList& c) {
+                                      for (const char* n : {"NEMP", "PARCELA", "VALOR"})
+                                          definir(u"CAIXA"_s, n, campo(guia, u"CAIXA"_s, n))(c);
+                                      definir(u"CAIXA"_s, "VL_EMP", u"0,00"_s)(c);
+                                  }),
+                       0);
+         },
+         u"select count(*) from TBCAIXA where MMAA = '122021' and RD = 2 and OE = 2 and NEMP = %1 and VALOR = %2 and "
+         u"VL_EMP = 0"_s.arg(campo(guia, u"CAIXA"_s, "NEMP"),
+                             lerValorIntercambio(campo(guia, u"CAIXA"_s, "VALOR")).toPlainString())},
         {"an opening row without a counterpart account (CHAVE 0)",
          [&](const QString& pasta) {
              ASSERT_GT(mudarLinha(pasta, u"CAIXA"_s, kDezembro, receitaSemEmpenho, linhaAbertura(u"0"_s)), 0);
@@ -594,6 +791,283 @@ bool gravarDecreto(db::Database& a, LinhaDecreto& l)
 qint64 contar(db::Database& b, const QString& sql, const db::Params& p = {})
 {
     return b.value(sql, p).asInteger();
+}
+
+// December's set without the record of its export, one row per case made
+// into one that a window would not have saved: a commitment a cent above the
+// balance its appropriation had on its date (the balance the generator wrote
+// beside it, VL_SDFICHA, as the window does), an RD/OE pair no window
+// writes, RD and OE swapped on a payment and on a withholding, a payment
+// without its commitment or marked as a withholding, a receipt naming a
+// commitment without being its withholding, VALOR and VL_EMP swapped on a
+// payment and on a withholding, a payment dated before what it pays was
+// liquidated, a payment whose withholdings no longer close its gross. Each
+// is refused, naming what it breaks, and no table changes. On the other
+// side of the balance's bound, the commitment's VALOR and VL_SDFICHA swapped
+// (it takes its appropriation's whole balance, as the window lets it) is no
+// rule's to see: the set imports under the warning of a set without record.
+TEST_F(ReferenciasImportacao, RowsNoWindowWouldSaveAreRefusedWithoutTheRecord)
+{
+    db::Database b;
+    abrirAno(b, u"ano-regras.fdb"_s);
+    const auto antes = test::resumoTabelasBanco(b);
+    const QString origem = pasta_->filePath(kDezembro);
+    const QString pasta = pasta_->filePath(u"dezembro-regras"_s);
+    const auto caixa = linhasArquivo(origem, u"CAIXA"_s, kDezembro);
+    const auto c = [](const QStringList& l, const char* nome) { return campo(l, u"CAIXA"_s, nome); };
+    const auto valor = [](const QString& texto) { return lerValorIntercambio(texto); };
+    const auto pagamento = [&](const QStringList& l) {
+        return c(l, "RD") == u"2" && c(l, "OE") == u"1" && c(l, "TPLANCAMENTO") == u"1" && !c(l, "NEMP").isEmpty();
+    };
+    const auto retencao = [&](const QStringList& l) {
+        return c(l, "RD") == u"1" && c(l, "RETENCAO") == u"S" && c(l, "TPLANCAMENTO") == u"1" &&
+               !c(l, "NEMP").isEmpty();
+    };
+    // A payment with withholdings, and what they withhold.
+    const auto comRetencao = std::find_if(caixa.begin(), caixa.end(), [&](const QStringList& l) {
+        return pagamento(l) && valor(c(l, "VALOR")) < valor(c(l, "VL_EMP"));
+    });
+    ASSERT_NE(comRetencao, caixa.end()) << "dezembro sem pagamento com retenção";
+    const QStringList& pagamentoRetido = *comRetencao;
+    Currency retido;
+    for (const QStringList& l : caixa)
+        if (retencao(l) && c(l, "CODIGO") == c(pagamentoRetido, "CODIGO") && c(l, "NEMP") == c(pagamentoRetido, "NEMP"))
+            retido += valor(c(l, "VALOR"));
+    ASSERT_GT(retido, Currency());
+    const auto dessePagamento = [&](const QStringList& l) {
+        return pagamento(l) && c(l, "CODIGO") == c(pagamentoRetido, "CODIGO");
+    };
+    const auto dessaRetencao = [&](const QStringList& l) {
+        return retencao(l) && c(l, "CODIGO") == c(pagamentoRetido, "CODIGO");
+    };
+    const auto linhaRetencao = std::find_if(caixa.begin(), caixa.end(), dessaRetencao);
+    ASSERT_NE(linhaRetencao, caixa.end()) << "o pagamento com retenção sem a linha da retenção";
+    const QStringList retencaoLinha = *linhaRetencao;
+    // A payment dated after the 1st of December of a commitment with nothing
+    // reversed in the year whose liquidations up to the 1st do not cover
+    // what would then be paid: its amounts, and those liquidated and paid by
+    // then (read here from the movement tables).
+    const auto antecipado = primeiraLinha(
+        b,
+        u"select p.CODIGO, p.NEMP, p.VL_EMP, "
+        u"(select coalesce(sum(q.VALOR), 0) from TBLIQUIDACAO q where q.EMPENHO = p.NEMP and q.DATA <= :d), "
+        u"(select coalesce(sum(g.VL_EMP), 0) from TBCAIXA g where g.NEMP = p.NEMP and g.RD = 2 and g.OE = 1 and "
+        u"g.DATAMOV <= :d) "
+        u"from TBCAIXA p where p.MMAA = '122021' and p.RD = 2 and p.OE = 1 and p.TPLANCAMENTO = 1 and "
+        u"p.DATAMOV > :d and not exists (select 1 from TBCAIXA x where x.NEMP = p.NEMP and x.TPLANCAMENTO = 2) and "
+        u"not exists (select 1 from TBESTORNOLIQ x where x.EMPENHO = p.NEMP) and "
+        u"(select coalesce(sum(q.VALOR), 0) from TBLIQUIDACAO q where q.EMPENHO = p.NEMP and q.DATA <= :d) < "
+        u"p.VL_EMP + (select coalesce(sum(g.VL_EMP), 0) from TBCAIXA g where g.NEMP = p.NEMP and g.RD = 2 and "
+        u"g.OE = 1 and g.DATAMOV <= :d) order by p.DATAMOV, p.CODIGO"_s,
+        {{u"d"_s, QDate(2021, 12, 1)}});
+    ASSERT_FALSE(antecipado.empty()) << "dezembro sem pagamento que o dia 1º não cobre";
+    // December's commitment of the highest number on its appropriation in
+    // the month, and its line.
+    const auto empenhos = linhasArquivo(origem, u"EMPENHO"_s, kDezembro);
+    const qint64 ultimo =
+        b.value(u"select first 1 e.NEMP from TBEMPENHO e where e.MMAA = '122021' and not exists (select 1 from "
+                u"TBEMPENHO o where o.MMAA = e.MMAA and o.NEMP > e.NEMP and o.ORGAO = e.ORGAO and o.FUNCAO = e.FUNCAO "
+                u"and o.SUBFUNCAO = e.SUBFUNCAO and o.PROGRAMA = e.PROGRAMA and o.ACAO = e.ACAO and o.NDESP = e.NDESP "
+                u"and o.FONTE = e.FONTE) order by e.NEMP"_s)
+            .asInteger();
+    const auto doUltimo = [&](const QStringList& l) { return campo(l, u"EMPENHO"_s, "NEMP").toLongLong() == ultimo; };
+    const auto linhaUltimo = std::find_if(empenhos.begin(), empenhos.end(), doUltimo);
+    ASSERT_NE(linhaUltimo, empenhos.end());
+    const auto e = [&](const char* nome) { return campo(*linhaUltimo, u"EMPENHO"_s, nome); };
+    const Currency saldoFicha = valor(e("VL_SDFICHA"));
+    ASSERT_GT(saldoFicha, valor(e("VALOR")));
+
+    const auto naLinha = [](const QString& tabela, int linha, const QString& motivo) {
+        return u"Arquivo %1, linha %2: %3"_s.arg(nomeArquivo(tabela, kDezembro)).arg(linha).arg(motivo);
+    };
+    const auto trocar = [](const char* a, const char* b) {
+        return [=](QStringList& l) {
+            const qsizetype i = indiceCampo(u"CAIXA"_s, a), j = indiceCampo(u"CAIXA"_s, b);
+            std::swap(l[i], l[j]);
+        };
+    };
+    const auto emCaixa = [&](const std::function<bool(const QStringList&)>& escolher,
+                             const std::function<void(QStringList&)>& mudar) {
+        return mudarLinha(pasta, u"CAIXA"_s, kDezembro, escolher, mudar);
+    };
+    const auto formato = [](const QString& texto) { return lerValorIntercambio(texto).format(); };
+    struct Caso {
+        const char* nome;
+        std::function<QString()> estragar; // the line the log must show
+        ResultadoImportacao esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"a commitment 0,01 above its appropriation's balance on its date",
+         [&] {
+             const Currency acima = saldoFicha + Currency::fromCents(1);
+             EXPECT_GT(mudarLinha(pasta, u"EMPENHO"_s, kDezembro, doUltimo,
+                                  definir(u"EMPENHO"_s, "VALOR", valorArquivo(acima))),
+                       0);
+             return u"o empenho %1, de %2, de %3, passa do saldo de %4 que a sua dotação (ORGAO = %5, FUNCAO = %6, "
+                    u"SUBFUNCAO = %7, PROGRAMA = %8, ACAO = %9, NDESP = %10, FONTE = %11) tinha na data dele, e a "
+                    u"janela de empenho não grava empenho acima do saldo da dotação"_s.arg(ultimo)
+                        .arg(e("DATA"), acima.format(), saldoFicha.format(), e("ORGAO"), e("FUNCAO"), e("SUBFUNCAO"),
+                             e("PROGRAMA"), e("ACAO"))
+                        .arg(e("NDESP"), e("FONTE"));
+         },
+         ResultadoImportacao::SaldosRecusados},
+        {"a cash row of RD 3 and OE 1",
+         [&] {
+             const int linha =
+                 emCaixa([&](const QStringList& l) { return c(l, "RD") == u"3"; }, definir(u"CAIXA"_s, "OE", u"1"_s));
+             return naLinha(u"CAIXA"_s, linha,
+                            u"campos RD = 3 e OE = 1: nenhuma janela grava esse tipo de movimento (as janelas gravam "
+                            u"RD/OE 0/0, 1/1, 1/2, 2/1, 2/2, 3/3, 4/4, 4/5, 4/6)"_s);
+         },
+         ResultadoImportacao::LeitorFalhou},
+        {"RD and OE swapped on a payment",
+         [&] {
+             return naLinha(u"CAIXA"_s, emCaixa(pagamento, trocar("RD", "OE")),
+                            u"campo DC = \"-\" num movimento de receita extraorçamentária (RD 1, OE 2), que as "
+                            u"janelas gravam com DC \"+\""_s);
+         },
+         ResultadoImportacao::LeitorFalhou},
+        {"RD and OE swapped on an extra-budget withholding",
+         [&] {
+             const auto extra = [&](const QStringList& l) { return retencao(l) && c(l, "OE") == u"2"; };
+             return naLinha(u"CAIXA"_s, emCaixa(extra, trocar("RD", "OE")),
+                            u"campo DC = \"+\" num movimento de pagamento de empenho (RD 2, OE 1), que as janelas "
+                            u"gravam com DC \"-\""_s);
+         },
+         ResultadoImportacao::LeitorFalhou},
+        {"a payment without its commitment",
+         [&] {
+             return naLinha(u"CAIXA"_s, emCaixa(pagamento, definir(u"CAIXA"_s, "NEMP", QString())),
+                            u"campo NEMP vazio num movimento de pagamento de empenho (RD 2, OE 1), que as janelas "
+                            u"gravam sempre com o empenho pago"_s);
+         },
+         ResultadoImportacao::LeitorFalhou},
+        {"a payment marked as a withholding",
+         [&] {
+             return naLinha(u"CAIXA"_s, emCaixa(pagamento, definir(u"CAIXA"_s, "RETENCAO", u"S"_s)),
+                            u"campo RETENCAO = \"S\" num movimento de pagamento de empenho (RD 2, OE 1): só as "
+                            u"receitas (RD 1) são retenções"_s);
+         },
+         ResultadoImportacao::LeitorFalhou},
+        {"a budget receipt naming a commitment",
+         [&] {
+             const auto receita = [&](const QStringList& l) {
+                 return c(l, "RD") == u"1" && c(l, "OE") == u"1" && c(l, "NEMP").isEmpty() &&
+                        c(l, "NEMP_RP").isEmpty() && c(l, "TPLANCAMENTO") == u"1";
+             };
+             return naLinha(
+                 u"CAIXA"_s, emCaixa(receita, definir(u"CAIXA"_s, "NEMP", QString::number(ultimo))),
+                 u"campo NEMP = %1 num movimento de receita orçamentária (RD 1, OE 1) que não é retenção "
+                 u"(campo RETENCAO = \"N\"): só a retenção de um pagamento nomeia o que ele paga"_s.arg(ultimo));
+         },
+         ResultadoImportacao::LeitorFalhou},
+        {"VALOR and VL_EMP swapped on a payment with withholdings",
+         [&] {
+             return naLinha(u"CAIXA"_s, emCaixa(dessePagamento, trocar("VALOR", "VL_EMP")),
+                            u"campo VALOR: líquido %1 acima do bruto %2 (campo VL_EMP), e nenhuma janela grava "
+                            u"pagamento com o líquido acima do bruto"_s.arg(formato(c(pagamentoRetido, "VL_EMP")),
+                                                                            formato(c(pagamentoRetido, "VALOR"))));
+         },
+         ResultadoImportacao::LeitorFalhou},
+        {"VALOR and VL_EMP swapped on a withholding",
+         [&] {
+             return naLinha(u"CAIXA"_s, emCaixa(dessaRetencao, trocar("VALOR", "VL_EMP")),
+                            u"campo VALOR: retenção de %1 acima do bruto %2 do pagamento (campo VL_EMP), e nenhuma "
+                            u"janela retém mais que o bruto do pagamento"_s.arg(formato(c(retencaoLinha, "VL_EMP")),
+                                                                                formato(c(retencaoLinha, "VALOR"))));
+         },
+         ResultadoImportacao::LeitorFalhou},
+        {"a payment dated before it was liquidated",
+         [&] {
+             const qint64 codigo = antecipado[0].asInteger(), nemp = antecipado[1].asInteger();
+             EXPECT_GT(emCaixa(
+                           [&](const QStringList& l) {
+                               return pagamento(l) && c(l, "CODIGO").toLongLong() == codigo &&
+                                      c(l, "NEMP").toLongLong() == nemp;
+                           },
+                           definir(u"CAIXA"_s, "DATAMOV", u"01/12/2021"_s)),
+                       0);
+             return u"o empenho %1 fica, com o pagamento de 01/12/2021 de %2, com %3 pago (descontados os estornos), "
+                    u"mais que os %4 liquidados até essa data, e a janela de pagamento só paga o que está liquidado "
+                    u"na data do pagamento"_s.arg(nemp)
+                        .arg(antecipado[2].asCurrency().format(),
+                             (antecipado[4].asCurrency() + antecipado[2].asCurrency()).format(),
+                             antecipado[3].asCurrency().format());
+         },
+         ResultadoImportacao::SaldosRecusados},
+        {"a payment whose withholdings no longer close its gross",
+         [&] {
+             const Currency liquido = valor(c(pagamentoRetido, "VALOR")) + Currency::fromCents(1);
+             EXPECT_GT(emCaixa(dessePagamento, definir(u"CAIXA"_s, "VALOR", valorArquivo(liquido))), 0);
+             return u"o pagamento do empenho %1 de %2 tem líquido de %3 e retenções de %4, que não somam o bruto de "
+                    u"%5, e a janela de pagamento só grava quando o líquido mais as retenções é o bruto"_s.arg(
+                        QString::number(c(pagamentoRetido, "NEMP").toLongLong()), c(pagamentoRetido, "DATAMOV"),
+                        liquido.format(), retido.format(), formato(c(pagamentoRetido, "VL_EMP")));
+         },
+         ResultadoImportacao::SaldosRecusados},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        copiarMes(origem, pasta, kDezembro, false);
+        const QString esperada = caso.estragar();
+        const Resultado r = importar(b, kDezembro, pasta);
+        EXPECT_EQ(r.resultado, caso.esperado) << r.log.join(u'\n').toStdString();
+        EXPECT_TRUE(r.log.contains(esperada)) << esperada.toStdString() << "\n" << r.log.join(u'\n').toStdString();
+        EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
+    }
+
+    // The commitment's VALOR and VL_SDFICHA swapped: it commits its
+    // appropriation's whole balance on its date, as the window lets it.
+    copiarMes(origem, pasta, kDezembro, false);
+    ASSERT_GT(mudarLinha(pasta, u"EMPENHO"_s, kDezembro, doUltimo,
+                         [](QStringList& l) {
+                             std::swap(l[indiceCampo(u"EMPENHO"_s, "VALOR")],
+                                       l[indiceCampo(u"EMPENHO"_s, "VL_SDFICHA")]);
+                         }),
+              0);
+    const Resultado r = importar(b, kDezembro, pasta);
+    EXPECT_EQ(r.resultado, ResultadoImportacao::ConcluidaSemConferencia) << r.log.join(u'\n').toStdString();
+    EXPECT_EQ(b.value(u"select VALOR from TBEMPENHO where NEMP = :n"_s, {{u"n"_s, ultimo}}).asCurrency(), saldoFicha);
+}
+
+// January imported into the year holding only January: the revenue codes
+// and their forecasts stay the sender's, row for row (the control accounts
+// of the monthly update, revenue accounts whose NREC is no revenue code,
+// and the accounts of other managing units, whose codes the year registers
+// under their own forecasts, bring in nothing).
+TEST_F(ReferenciasImportacao, JanuaryBackIntoItsYearLeavesTheRevenueTablesTheSenders)
+{
+    db::Database b;
+    abrirAno(b, u"ano-receitas-janeiro.fdb"_s);
+    const auto receitas = [&b] {
+        const auto todas = test::resumoTabelasBanco(b);
+        return std::pair{todas.at(u"TBRECEITA"_s), todas.at(u"TBLOARECEITA"_s)};
+    };
+    const auto remetente = receitas();
+    // What the case needs: a revenue account of the chart on a control NREC
+    // the revenue tables lack, and one of another unit's code without a
+    // forecast of this unit.
+    ASSERT_GT(contar(b,
+                     u"select count(*) from TBPCONTAS p where p.TIPOCONTA = '2' and p.MMAA = '012021' and "
+                     u"p.NREC like '__77000000' and not exists (select 1 from TBRECEITA r where r.CODIGO = p.NREC)"_s),
+              0);
+    ASSERT_GT(contar(b,
+                     u"select count(*) from TBPCONTAS p where p.TIPOCONTA = '2' and p.MMAA = '012021' and "
+                     u"exists (select 1 from TBRECEITA r where r.CODIGO = p.NREC) and not exists (select 1 from "
+                     u"TBLOARECEITA l where l.CODIGO = p.NREC and l.UND_GESTORA = :u)"_s,
+                     {{u"u"_s, kUnidade}}),
+              0);
+    b.atomically([&](db::Transaction& t) {
+        for (int mes = 12; mes >= 2; --mes)
+            excluirDadosCompetencia(b, t, u"%1"_s.arg(mes, 2, 10, QChar(u'0')) + u"2021"_s);
+    });
+    ASSERT_EQ(receitas(), remetente);
+    const Resultado r = importar(b, kJaneiro, pasta_->filePath(kJaneiro));
+    ASSERT_EQ(r.resultado, ResultadoImportacao::Concluida) << r.log.join(u'\n').toStdString();
+    EXPECT_EQ(receitas().first, remetente.first)
+        << contar(b, u"select count(*) from TBRECEITA"_s) << " códigos de receita depois da importação";
+    EXPECT_EQ(receitas().second, remetente.second)
+        << contar(b, u"select count(*) from TBLOARECEITA"_s) << " previsões depois da importação";
 }
 
 // The files whose table the import deletes in part and fills again from
