@@ -8,6 +8,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "shell/Acesso.h"
+#include "shell/CadastroOperadores.h"
 #include "shell/ContasControle.h"
 #include "shell/CriacaoBancoAno.h"
 #include "shell/Estados.h"
@@ -113,7 +114,11 @@ QList<ErroInstalacao> ConferirInstalacao(const DadosInstalacao& d)
         if (t.trimmed().isEmpty() || t.trimmed().size() > largura)
             erros << ErroInstalacao{campo, msg};
     };
-    texto(d.nomeAdministrador, kTamanhoNomeOperador, CampoInstalacao::Nome, kMsgNomeAdministrador);
+    // A name the operators' register takes as it is (more than 3
+    // characters), so the administrator can be saved there unchanged.
+    const QString nome = d.nomeAdministrador.trimmed();
+    if (nome.size() < kMinimoNomeOperador || nome.size() > kTamanhoNomeOperador)
+        erros << ErroInstalacao{CampoInstalacao::Nome, kMsgNomeAdministrador};
     const QString cpf = SomenteDigitos(d.cpf);
     if (cpf.size() != 11 || !ValidarCPF(cpf))
         erros << ErroInstalacao{CampoInstalacao::Cpf, kMsgInstalacaoCpfInvalido};
@@ -219,7 +224,7 @@ void CriarInstalacao(const DadosInstalacao& d, const std::function<void(bool)>& 
         {
             db::Database ba;
             ba.connect(acessoTemporario);
-            const QString usuario = SomenteDigitos(nome).isEmpty() ? nome.left(4).toUpper() : QStringLiteral("ADM");
+            const QString usuario = UsuarioDoNome(nome, cpf);
             ba.atomically([&](db::Transaction& t) {
                 ba.execute(
                     QStringLiteral("insert into OPERACAO (USUARIO, ACESSO, CPF, NOME, PERMISSAO, SENHA, SENHA_HASH) "

@@ -505,7 +505,7 @@ void Estrada::instalarPelaJanela()
     ASSERT_TRUE(InstalacaoAusente());
     FrmNovaInstalacao janela;
     mostrar(&janela);
-    digitar(&janela, QStringLiteral("edNome"), QStringLiteral("Ana"));
+    digitar(&janela, QStringLiteral("edNome"), QStringLiteral("Ana Lima"));
     digitar(&janela, QStringLiteral("edCpf"), kCpfAdm);
     digitar(&janela, QStringLiteral("edSenha"), QStringLiteral("s3nha"));
     digitar(&janela, QStringLiteral("edConfirmacao"), QStringLiteral("s3nha"));
