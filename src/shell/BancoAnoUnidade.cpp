@@ -47,14 +47,15 @@ void iniciarBancoAno(db::Database& banco, int ano, const UnidadeDoBanco& u, cons
     });
 }
 
-} // namespace
-
-QString AnoDoBancoAno(const QString& arquivo)
+// The exercise year of the control row of the year database `arquivo`.
+QString anoDoBanco(const QString& arquivo)
 {
     db::Database banco;
     banco.connect(arquivo);
     return banco.value(QStringLiteral("select AA from TBNOTAS")).asString().trimmed();
 }
+
+} // namespace
 
 void CriarBancoAnoUnidade(const QString& arquivo, int ano, const UnidadeDoBanco& unidade, const QString& cpfOperador)
 {
@@ -68,7 +69,7 @@ void CriarBancoAnoUnidade(const QString& arquivo, int ano, const UnidadeDoBanco&
         db::Database banco;
         // The model carries the reference tables of the year it was made
         // for: another exercise gets a database made for its own year.
-        if (AnoDoBancoAno(modelo) == QString::number(ano)) {
+        if (anoDoBanco(modelo) == QString::number(ano)) {
             if (!QFile::copy(modelo, temporario))
                 throw std::runtime_error("não foi possível copiar o banco modelo");
             QFile(temporario).setPermissions(QFile(temporario).permissions() | QFileDevice::WriteOwner);

@@ -27,7 +27,4 @@ struct UnidadeDoBanco {
 // exist.
 void CriarBancoAnoUnidade(const QString& arquivo, int ano, const UnidadeDoBanco& unidade, const QString& cpfOperador);
 
-// The exercise year of the control row of the year database `arquivo`.
-QString AnoDoBancoAno(const QString& arquivo);
-
 } // namespace tavrin

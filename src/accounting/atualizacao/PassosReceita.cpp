@@ -46,14 +46,10 @@ QString contaPrevisao(const QString& codigo, int tipoLanc)
     return codigo.left(2) + QStringLiteral("77000000");
 }
 
-} // namespace
-
-namespace {
-
 // A forecast kept only under another LOA year is booked nowhere by the
 // exercise's update: the run says so instead of ending as if it had booked
 // it.
-void AvisarPrevisaoDeOutroAno(EstadoAtualizacao& e, bool daUnidade)
+void avisarPrevisaoDeOutroAno(EstadoAtualizacao& e, bool daUnidade)
 {
     db::Query q(e.banco, &e.t);
     q.setSql(kSqlPrevisaoOutrosAnos.arg(daUnidade ? kFiltroUnidade : QString()));
@@ -81,7 +77,7 @@ void AtualizarReceitaPrevista(EstadoAtualizacao& e)
     e.abrir(q);
     e.iniciarProgresso(q.recordCount());
     if (q.eof())
-        AvisarPrevisaoDeOutroAno(e, daUnidade);
+        avisarPrevisaoDeOutroAno(e, daUnidade);
     const Periodo anterior{false, false}; // earlier months, outside the window
     for (; !q.eof(); q.next()) {
         const QString codigo = q.field(QStringLiteral("CODIGO")).asString().trimmed();
