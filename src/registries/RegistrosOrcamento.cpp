@@ -139,11 +139,23 @@ RegistryDef registroOrgao()
             r.definir(QStringLiteral("DATACAD"), QDate::currentDate());
         const QString codigo = r.texto("CODIGO");
         const db::Value grupo = r.valor("GRUPO_CONT");
-        const bool completo = codigo.size() == 5 && !grupo.isNull() && grupo.asInteger() >= 0 &&
-                              grupo.asInteger() <= 9 && r.texto("DESCR").size() > 3 &&
-                              r.texto("RESPONSAVEL").size() > 3 && !r.texto("PODER").isEmpty();
         const bool orgao = codigo.mid(2, 3) == QStringLiteral("000") && !r.texto("TIPOATO").isEmpty();
-        return completo || orgao;
+        if (orgao)
+            return true;
+        // The first field at fault, in the window's order, is named.
+        const std::pair<bool, const char*> campos[] = {
+            {codigo.size() == 5, "CODIGO"},
+            {!r.texto("PODER").isEmpty(), "PODER"},
+            {r.texto("DESCR").size() > 3, "DESCR"},
+            {r.texto("RESPONSAVEL").size() > 3, "RESPONSAVEL"},
+            {!grupo.isNull() && grupo.asInteger() >= 0 && grupo.asInteger() <= 9, "GRUPO_CONT"},
+        };
+        for (const auto& [correto, campo] : campos)
+            if (!correto) {
+                r.recusar(QString::fromLatin1(campo));
+                return false;
+            }
+        return true;
     };
     d.carimbos = false;
     d.antesGravar = [](Registry& r) { carimbar(r, false); };

@@ -5,6 +5,7 @@
 #include "registries/Registry.h"
 #include "registries/RegistrosOrcamento.h"
 
+#include <QRegularExpression>
 #include <memory>
 
 namespace tavrin {
@@ -125,7 +126,9 @@ RegistryDef registroLeis()
             r.recusar(QString::fromLatin1(campo));
             return false;
         };
-        if (r.texto("NUMERO").size() != 8)
+        // "nnnnAAAA": the law's number in four digits, then its year.
+        static const QRegularExpression numeroLei(QStringLiteral("^[0-9]{8}$"));
+        if (!numeroLei.match(r.texto("NUMERO")).hasMatch())
             return recusar("NUMERO");
         if (r.valor("DATA").isNull())
             return recusar("DATA");

@@ -158,7 +158,14 @@ bool CadastroEmpresa::gravar(const OpcoesEmpresa& o)
         // The row stays as typed, in edit, for the operator to mend and save again.
         if (empresas_.state() == db::Dataset::State::Browse)
             empresas_.edit();
-        ui().error(QString::fromUtf8(e.what()));
+        // A code or CNPJ another managing unit has is named in Portuguese,
+        // never by the constraint the database refused it with.
+        if (e.isUniqueKey())
+            ui().error(e.message().contains(QLatin1String("UNQ1_TBEMPRESA"), Qt::CaseInsensitive)
+                           ? kMsgUnidadeGestoraDuplicada.arg(ug)
+                           : kMsgCnpjUnidadeDuplicado.arg(texto(empresas_, "CNPJ")));
+        else
+            ui().error(QString::fromUtf8(e.what()));
         return false;
     }
     // The officials' names, CNPJ and dates of the session follow the saved
@@ -184,6 +191,10 @@ void CadastroEmpresa::cancelar()
 {
     if (empresas_.state() != db::Dataset::State::Browse)
         empresas_.cancel();
+    // A row a refused save had posted is dropped too: the next save would
+    // send it again.
+    if (empresas_.changeCount() > 0)
+        empresas_.cancelUpdates();
     modo_ = Modo::Lista;
 }
 

@@ -20,6 +20,10 @@ class Database;
 }
 
 inline const QString kMsgDadosInvalidosGravacao = QStringLiteral("Dados inválidos para gravação.");
+inline const QString kMsgUnidadeGestoraDuplicada = QStringLiteral(
+    "O Código da Unidade Gestora %1 já é de outra unidade gestora deste exercício. Informe outro código.");
+inline const QString kMsgCnpjUnidadeDuplicado =
+    QStringLiteral("O C.N.P.J. %1 já é de outra unidade gestora deste exercício. Informe outro C.N.P.J.");
 inline const QString kMsgConfirmaGravacaoArquivo = QStringLiteral("Confirma a gravação deste Arquivo?");
 inline const QString kMsgCpfInvalido = QStringLiteral("Número do CPF Inválido...");
 inline const QString kMsgCnpjInvalido = QStringLiteral("Número do CNPJ Inválido...");

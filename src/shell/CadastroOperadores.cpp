@@ -6,8 +6,10 @@
 #include "core/Interaction.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "kit/CampoRecusado.h"
 #include "shell/Acesso.h"
 #include "shell/Backup.h"
+#include "shell/Login.h"
 #include "shell/Senha.h"
 
 namespace tavrin {
@@ -50,6 +52,18 @@ QString linhaUnidade(int id, const QString& prefeitura)
 }
 
 } // namespace
+
+QString UsuarioDoNome(const QString& nome, const QString& cpf)
+{
+    QString usuario;
+    for (const QChar c : nome.toUpper())
+        if (!c.isSpace() && usuario.size() < kTamanhoUsuario)
+            usuario += c;
+    for (const QChar c : SomenteDigitos(cpf))
+        if (usuario.size() < kTamanhoUsuario)
+            usuario += c;
+    return usuario;
+}
 
 const QStringList& NiveisOperador()
 {
@@ -255,12 +269,21 @@ bool CadastroOperadores::gravar(const DadosOperador& entrada, const QList<int>& 
         d.gruposTrabalho = operadores_.value(QStringLiteral("GRUPO_TRAB_ESPECIFICO")).asString().trimmed();
     }
     // A new operator needs a password; an altered one keeps his when none is typed.
-    const bool senhaOk = (d.senha.isEmpty() && !incluindo) || (d.senha.size() > 4 && d.senha.size() <= 11);
-    if (d.usuario.size() != 4 || !senhaOk || d.nome.trimmed().size() <= 3 || !cpfValido_ || d.acesso < 1 ||
-        d.acesso > 7 || d.gruposTrabalho.size() > 20) {
-        ui().warning(kMsgPreenchaCampos, kCaptionSistema);
-        return false;
-    }
+    const bool senhaOk =
+        (d.senha.isEmpty() && !incluindo) || (d.senha.size() > 4 && d.senha.size() <= kTamanhoMaximoSenha);
+    const std::pair<bool, const QString&> campos[] = {
+        {d.usuario.size() == kTamanhoUsuario, kCampoUsuario},
+        {senhaOk, kCampoSenha},
+        {d.nome.trimmed().size() >= kMinimoNomeOperador, kCampoNome},
+        {cpfValido_, kCampoCpf},
+        {d.acesso >= 1 && d.acesso <= 7, kCampoNivel},
+        {d.gruposTrabalho.size() <= 20, kCampoGrupos},
+    };
+    for (const auto& [correto, campo] : campos)
+        if (!correto) {
+            ui().warning(msgCampoRecusado(campo, kMsgPreenchaCampos), kCaptionSistema);
+            return false;
+        }
     if (!ui().question(kCaptionSistema, kMsgConfirmaGravacaoUsuario))
         return false;
     const QString usuarioOrig = incluindo ? QString() : usuarioOriginal_;

@@ -41,6 +41,24 @@ inline const QString kMsgExcluirProprioUsuario = QStringLiteral("Você não pode
 inline const QString kMsgUltimoAdministrador =
     QStringLiteral("O sistema precisa de pelo menos um operador com nível Administrador.");
 
+// What "&Gravar" asks of each field, in the window's order; a refusal names
+// the first one at fault after kMsgPreenchaCampos (msgCampoRecusado).
+inline constexpr int kTamanhoUsuario = 4;     // OPERACAO.USUARIO, exactly
+inline constexpr int kMinimoNomeOperador = 4; // NOME: more than 3 characters
+inline const QString kCampoUsuario = QStringLiteral("Usuário (4 caracteres)");
+inline const QString kCampoSenha = QStringLiteral("Senha (de 5 a 11 caracteres)");
+inline const QString kCampoNome = QStringLiteral("Nome (de 4 a 15 caracteres)");
+inline const QString kCampoCpf = QStringLiteral("CPF");
+inline const QString kCampoNivel = QStringLiteral("Nível de Usuário");
+inline const QString kCampoGrupos = QStringLiteral("Acessar Grupos de Trabalho ESPECÍFICO (até 20 caracteres)");
+
+// The user name an operator of name `nome` gets where nobody types one (the
+// first administrator of an installation): the first four characters of
+// the name that are no blank, in capitals ("Ana Teste" gives "ANAT"), with
+// the CPF's first digits after a name of fewer; the operators' register
+// accepts it as it is.
+QString UsuarioDoNome(const QString& nome, const QString& cpf);
+
 // The seven operator levels, by value 1..7.
 const QStringList& NiveisOperador();
 // The two permission options (values 0 and 1).

@@ -6,11 +6,12 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "shell/Acesso.h"
+#include "kit/CampoRecusado.h"
+#include "shell/BancoAnoUnidade.h"
 #include "shell/Backup.h"
-#include "shell/CriacaoBancoAno.h"
-#include "shell/ScriptsReferencia.h"
 #include "shell/CadastroOperadores.h"
 #include "shell/Estados.h"
+#include "shell/Login.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,12 @@ const QString kSqlParticipantes =
     QStringLiteral(R"(select ID_ENTIDADE from ACESSOANO where ANO = :ano order by ANO, ID_ENTIDADE)");
 const QString kSqlApagarAno = QStringLiteral(R"(delete from ACESSOANO where ANO = :ano)");
 const QString kSqlInserirAno = QStringLiteral(R"(insert into ACESSOANO (ANO, ID_ENTIDADE) values (:ano, :id))");
+const QString kSqlAcessoDoOperador =
+    QStringLiteral(R"(select count(*) from ACESSO_OPERADOR where ENTIDADE = :id and CPF_OPERADOR = :cpf)");
+const QString kSqlPrefeitura = QStringLiteral(R"(select PREFEITURA from ACESSO where ID = :id)");
+const QString kSqlOperadorExiste = QStringLiteral(R"(select count(*) from OPERACAO where CPF = :cpf)");
+const QString kSqlAcessoOperador =
+    QStringLiteral(R"(insert into ACESSO_OPERADOR (ENTIDADE, CPF_OPERADOR) values (:id, :cpf))");
 
 bool administrador()
 {
@@ -51,10 +58,11 @@ int idValido(const QString& id)
     return ok && v >= 1 && v <= 99 ? v : 0;
 }
 
+// A year the login opens and an installation makes (2018 to 2021).
 bool anoValidoUnidade(const QString& ano)
 {
     static const QRegularExpression re(QStringLiteral("^[0-9]{4}$"));
-    return re.match(ano).hasMatch();
+    return re.match(ano).hasMatch() && ano >= kAnoMinimo && ano <= kAnoMaximoInstalacao;
 }
 
 bool codigoValido(const QString& codigo)
@@ -149,17 +157,24 @@ void CadastroUnidades::sairId(DadosUnidade& d) const
         recalcularCaminho(d);
 }
 
-bool CadastroUnidades::dadosValidos(const DadosUnidade& d) const
+QString CadastroUnidades::campoInvalido(const DadosUnidade& d) const
 {
-    if (d.id.trimmed().isEmpty() || d.codigo.size() != 2 || d.prefeitura.size() <= 4 || d.caminho.size() <= 5 ||
-        d.municipio.trimmed().size() <= 3 || !EstadosBrasileiros().contains(d.estado))
-        return false;
-    if (modo_ != Modo::Inclusao)
-        return true;
-    // Parts of the new folders.
-    if (!idValido(d.id) || !codigoValido(d.codigo) || !anoValidoUnidade(d.anoCriacao))
-        return false;
-    return !ctx().TerminalService || nomePastaValido(d.clienteTS);
+    const bool incluindo = modo_ == Modo::Inclusao;
+    // The new folders are named only from checked parts.
+    const std::pair<bool, const QString&> campos[] = {
+        {d.codigo.size() == 2 && (!incluindo || codigoValido(d.codigo)), kCampoCodigoUnidade},
+        {d.prefeitura.size() > 4, kCampoPrefeituraUnidade},
+        {d.caminho.size() > 5, kCampoCaminhoUnidade},
+        {d.municipio.trimmed().size() > 3, kCampoMunicipioUnidade},
+        {!incluindo || anoValidoUnidade(d.anoCriacao), kCampoAnoCriacao},
+        {EstadosBrasileiros().contains(d.estado), kCampoEstadoUnidade},
+        {!d.id.trimmed().isEmpty() && (!incluindo || idValido(d.id)), kCampoIdUnidade},
+        {!incluindo || !ctx().TerminalService || nomePastaValido(d.clienteTS), kCampoClienteTs},
+    };
+    for (const auto& [correto, campo] : campos)
+        if (!correto)
+            return campo;
+    return {};
 }
 
 bool CadastroUnidades::gravar(const DadosUnidade& entrada)
@@ -170,8 +185,8 @@ bool CadastroUnidades::gravar(const DadosUnidade& entrada)
     d.prefeitura = d.prefeitura.toUpper();
     if (modo_ == Modo::Inclusao)
         recalcularCaminho(d); // never a folder typed or kept from an earlier value
-    if (!dadosValidos(d)) {
-        ui().warning(kMsgPreenchaCampos, kCaptionDlgAviso);
+    if (const QString campo = campoInvalido(d); !campo.isEmpty()) {
+        ui().warning(msgCampoRecusado(campo, kMsgPreenchaCampos), kCaptionDlgAviso);
         return false;
     }
     const bool incluindo = modo_ == Modo::Inclusao;
@@ -191,12 +206,22 @@ bool CadastroUnidades::gravar(const DadosUnidade& entrada)
                 ui().error(kMsgCodigoUnidadeCadastrado, kCaptionDlgErro);
                 return false;
             }
-            banco_.execute(kSqlInserirUnidade, {{"id", id},
-                                                {"codigo", d.codigo},
-                                                {"prefeitura", d.prefeitura},
-                                                {"caminho", d.caminho},
-                                                {"municipio", d.municipio.trimmed()},
-                                                {"estado", d.estado}});
+            banco_.atomically([&](db::Transaction& t) {
+                banco_.execute(kSqlInserirUnidade,
+                               {{"id", id},
+                                {"codigo", d.codigo},
+                                {"prefeitura", d.prefeitura},
+                                {"caminho", d.caminho},
+                                {"municipio", d.municipio.trimmed()},
+                                {"estado", d.estado}},
+                               &t);
+                // The unit takes part in the year of its first database, and
+                // the administrator who made it may open it: the login lists
+                // it to him from his next entry.
+                banco_.execute(kSqlInserirAno, {{"ano", d.anoCriacao}, {"id", id}}, &t);
+                if (banco_.value(kSqlOperadorExiste, {{"cpf", ctx().CpfOperador}}, &t).asInteger() > 0)
+                    banco_.execute(kSqlAcessoOperador, {{"id", id}, {"cpf", ctx().CpfOperador}}, &t);
+            });
             criarPastasEBanco(d);
         } else {
             banco_.execute(
@@ -222,20 +247,15 @@ void CadastroUnidades::criarPastasEBanco(const DadosUnidade& d)
     const QString pastaAno = d.caminho + d.anoCriacao;
     QDir().mkpath(pastaAno);
     const QString destino = pastaAno + QStringLiteral("/DBKVEL.FDB");
+    // A database already in the folder (a unit registered again over its
+    // old folder) holds data: it is kept, never replaced.
+    if (QFile::exists(destino))
+        return;
     try {
-        // A database already in the folder (a unit registered again over its
-        // old folder) holds data: it is kept, never replaced by the empty model.
-        if (QFile::exists(destino))
-            return;
-        const QString modelo = GarantirBancoModelo();
-        if (!QFile::copy(modelo, destino))
-            throw std::runtime_error("cópia do modelo");
-        db::Database banco;
-        banco.connect(destino);
-        // A model made by an earlier build may lack reference tables added
-        // since; the rows a model of the user's own holds stay.
-        CarregarScriptsReferencia(banco, d.anoCriacao.toInt(), FaseReferencia::DepoisDosDados);
-        AjustarControleAno(banco, d.anoCriacao.toInt());
+        // The year the first installation would make: the reference tables,
+        // the year's own budget, the managing unit and the control accounts.
+        CriarBancoAnoUnidade(destino, d.anoCriacao.toInt(), {d.prefeitura, d.municipio, d.estado, d.codigo},
+                             c.CpfOperador);
     } catch (const std::exception&) {
         ui().warning(kMsgBancoUnidadeNaoCriado + destino, kCaptionDlgAviso);
     }
@@ -326,6 +346,15 @@ bool EntidadesExercicio::confirmar(const QString& ano, const QList<int>& partici
             banco_.execute(kSqlInserirAno, {{"ano", ano}, {"id", id}}, &t);
     });
     ui().info(QStringLiteral("Cadastro Realizado com Sucesso."));
+    // The login lists a unit only to the operators given access to it: a
+    // unit ticked here that the administrator himself may not open is named,
+    // with what is left to do.
+    QStringList semAcesso;
+    for (int id : participantes)
+        if (banco_.value(kSqlAcessoDoOperador, {{"id", id}, {"cpf", ctx().CpfOperador}}).asInteger() == 0)
+            semAcesso << IdDuasCasas(id) + u'-' + banco_.value(kSqlPrefeitura, {{"id", id}}).asString().trimmed();
+    if (!semAcesso.isEmpty())
+        ui().warning(kMsgUnidadesSemAcesso.arg(semAcesso.join(QStringLiteral(", ")), ano), kCaptionAtencao);
     carregar(ano);
     return true;
 }

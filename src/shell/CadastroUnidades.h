@@ -1,9 +1,11 @@
 #pragma once
 // The logic of the two administrator windows over the work units of the
 // access database: TFrmCadUnidadeTrabalho (ACESSO; a new unit gets its data
-// folder, backup folder and first year database copied from the model) and
-// TFrmEntidadesParticipantesDoExercicio (which units take part in a year,
-// ACESSOANO).
+// folder, backup folder and first year database, made as a first
+// installation makes its own, and takes part in that year, open to the
+// administrator who made it) and TFrmEntidadesParticipantesDoExercicio
+// (which units take part in a year, ACESSOANO; it names the units ticked
+// that the administrator may not open).
 //
 // Folder names are made only from checked parts: the numeric ID, a code of
 // two letters or digits, a four-digit year and, in terminal-service mode, a
@@ -31,6 +33,21 @@ inline const QString kMsgUnidadeReferenciada =
 inline const QString kMsgUnidadeNaoCadastrada = QStringLiteral("UNIDADE DE TRABALHO não Cadastrada no Sistema!");
 inline const QString kMsgBancoUnidadeNaoCriado =
     QStringLiteral("A unidade foi gravada, mas não foi possível criar o banco de dados do exercício: ");
+// The fields "&Grava" checks, in the window's order, as a refusal names them.
+inline const QString kCampoCodigoUnidade = QStringLiteral("Código p/Usuário (2 letras ou dígitos)");
+inline const QString kCampoPrefeituraUnidade = QStringLiteral("Unidade de Trabalho (mais de 4 caracteres)");
+inline const QString kCampoCaminhoUnidade = QStringLiteral("Caminho");
+inline const QString kCampoMunicipioUnidade = QStringLiteral("Município (mais de 3 caracteres)");
+inline const QString kCampoAnoCriacao = QStringLiteral("Ano de Criação (de 2018 a 2021)");
+inline const QString kCampoEstadoUnidade = QStringLiteral("Estado");
+inline const QString kCampoIdUnidade = QStringLiteral("ID (de 1 a 99)");
+inline const QString kCampoClienteTs = QStringLiteral("Cliente TS");
+// Units taking part in a year that the administrator who ticked them may
+// not open: the login does not list them to him.
+inline const QString kMsgUnidadesSemAcesso =
+    QStringLiteral("A entrada do sistema só lista uma unidade aos operadores que têm acesso a ela. Para que "
+                   "liste %1 no exercício de %2, dê o acesso ao seu usuário em \"Cadastro de Senhas\" (\"Entes "
+                   "que o operador tem acesso\").");
 inline const QString kPrefeituraProposta = QStringLiteral("PREFEITURA MUNICIPAL DE ");
 inline const QString kClienteTsProposto = QStringLiteral("Nome_do_Cliente");
 // Captions of the standard message dialog.
@@ -81,7 +98,8 @@ public:
     static bool nomePastaValido(const QString& nome);
 
 private:
-    bool dadosValidos(const DadosUnidade& d) const;
+    // The caption of the first field at fault; empty when all may be saved.
+    QString campoInvalido(const DadosUnidade& d) const;
     void criarPastasEBanco(const DadosUnidade& d);
 
     db::Database& banco_;

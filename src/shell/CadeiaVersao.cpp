@@ -123,6 +123,7 @@ std::vector<std::vector<Teste>> despachantes()
     d2021.push_back(unico(97, 98));
     d2021.push_back(unico(98, 99));
     d2021.push_back(unico(99, 100));
+    d2021.push_back(unico(100, 101));
 
     return {d2022, d2018, d2019, d2020, d2021};
 }

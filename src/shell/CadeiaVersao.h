@@ -9,7 +9,7 @@
 
 namespace tavrin {
 
-inline constexpr int kVersaoAtualSchema = 100;
+inline constexpr int kVersaoAtualSchema = 101;
 
 // What the chain needs from the open year database and the program.
 struct AmbienteVersao {

@@ -44,6 +44,18 @@ struct Nova {
     QString nrec, funcao, descricao, pcasp;
 };
 
+// The chart's NS of an account on a PCASP account of nature `natureza`
+// (TBCONTABIL_PCASP.NATUREZA 'D', 'C' or 'M'): '0' "Devedor", '1' "Credor",
+// '2' "Misto", as the chart window writes it.
+QString nsDaNatureza(const QString& natureza)
+{
+    if (natureza == u"C")
+        return QStringLiteral("1");
+    if (natureza == u"M")
+        return QStringLiteral("2");
+    return QStringLiteral("0");
+}
+
 } // namespace
 
 void criarContasControle(db::Database& banco, db::Transaction& t, int ano, const QString& operador)
@@ -109,7 +121,7 @@ void criarContasControle(db::Database& banco, db::Transaction& t, int ano, const
                            {"pcasp", n.pcasp},
                            {"grupo", codigoGrupoPcasp(false, tipo, 0)},
                            {"descricao", n.descricao.left(50)},
-                           {"ns", natureza.asString()},
+                           {"ns", nsDaNatureza(natureza.asString().trimmed())},
                            {"tipo", tipo},
                            {"hoje", hoje},
                            {"nrec", n.nrec.isEmpty() ? db::Value() : db::Value(n.nrec)},

@@ -8,11 +8,11 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "shell/Acesso.h"
-#include "shell/ContasControle.h"
+#include "shell/BancoAnoUnidade.h"
+#include "shell/CadastroOperadores.h"
 #include "shell/CriacaoBancoAno.h"
 #include "shell/Estados.h"
 #include "shell/Login.h"
-#include "shell/ScriptsReferencia.h"
 #include "shell/Senha.h"
 
 #include <QDir>
@@ -59,45 +59,6 @@ QString temporarioLimpo(const QString& arquivo)
     return t;
 }
 
-QString anoDoBanco(const QString& arquivo)
-{
-    db::Database banco;
-    banco.connect(arquivo);
-    return banco.value(QStringLiteral("select AA from TBNOTAS")).asString().trimmed();
-}
-
-// The first managing unit, from what the installation knows of the body:
-// its name, town and state. The CNPJ, the unit's code and its officials are
-// the operator's to fill in the unit form, which asks for them before any
-// save. A year database that already holds managing units keeps them.
-const QString kSqlPrimeiraUnidadeGestora = QStringLiteral(R"(
-insert into TBEMPRESA (CNPJ, RAZSOC, NOMERESUMIDO, CIDADE, UF, TIPOCNPJ, OPSIMPLES, BLOQUEARSALDO, CONTROLE_EMPENHO,
-                       DECRETO_DIARIO, IMG_GESTOR, IMG_CONTADOR)
-select '', :razsoc, :razsoc, :cidade, :uf, '1', '2', 'N', 'N', 'N', :img_gestor, :img_contador from RDB$DATABASE
- where not exists (select 1 from TBEMPRESA))");
-constexpr int kTamanhoRazaoSocial = 40; // TBEMPRESA.RAZSOC and NOMERESUMIDO
-
-// The control row, the first managing unit and the update's control
-// accounts of the installation's year database, in one transaction.
-void iniciarBancoAno(db::Database& banco, const DadosInstalacao& d, const QString& cpf, const QString& codigoUnidade)
-{
-    banco.atomically([&](db::Transaction& t) {
-        // The first budget entered is the running exercise's own.
-        AjustarControleAno(banco, d.ano.toInt(), &t, AnoLoa::DoExercicio);
-        banco.execute(QStringLiteral("update TBNOTAS set OPERADOR = :cpf"), {{"cpf", cpf}}, &t);
-        banco.execute(kSqlPrimeiraUnidadeGestora,
-                      {{"razsoc", d.prefeitura.trimmed().toUpper().left(kTamanhoRazaoSocial).trimmed()},
-                       {"cidade", d.municipio.trimmed().toUpper()},
-                       {"uf", SiglaEstado(d.estado)},
-                       // The signature images are named after the work unit, as the unit form names them.
-                       {"img_gestor", QStringLiteral("gestor") + codigoUnidade},
-                       {"img_contador", QStringLiteral("contador") + codigoUnidade}},
-                      &t);
-        // The accounts the first month's update books the budget on.
-        criarContasControle(banco, t, d.ano.toInt(), cpf);
-    });
-}
-
 void renomear(const QString& de, const QString& para)
 {
     if (!QFile::rename(de, para))
@@ -113,7 +74,11 @@ QList<ErroInstalacao> ConferirInstalacao(const DadosInstalacao& d)
         if (t.trimmed().isEmpty() || t.trimmed().size() > largura)
             erros << ErroInstalacao{campo, msg};
     };
-    texto(d.nomeAdministrador, kTamanhoNomeOperador, CampoInstalacao::Nome, kMsgNomeAdministrador);
+    // A name the operators' register takes as it is (more than 3
+    // characters), so the administrator can be saved there unchanged.
+    const QString nome = d.nomeAdministrador.trimmed();
+    if (nome.size() < kMinimoNomeOperador || nome.size() > kTamanhoNomeOperador)
+        erros << ErroInstalacao{CampoInstalacao::Nome, kMsgNomeAdministrador};
     const QString cpf = SomenteDigitos(d.cpf);
     if (cpf.size() != 11 || !ValidarCPF(cpf))
         erros << ErroInstalacao{CampoInstalacao::Cpf, kMsgInstalacaoCpfInvalido};
@@ -168,7 +133,7 @@ void CriarInstalacao(const DadosInstalacao& d, const std::function<void(bool)>& 
     mostrarEspera(true);
     Criados criados;
     try {
-        const QString modelo = GarantirBancoModelo(ano);
+        GarantirBancoModelo(ano);
         passo(PassoInstalacao::Modelo);
 
         const QString acessoTemporario = temporarioLimpo(acesso);
@@ -181,26 +146,7 @@ void CriarInstalacao(const DadosInstalacao& d, const std::function<void(bool)>& 
 
         criados.criarPasta(caminho + d.ano);
         if (!QFile::exists(bancoAno)) {
-            const QString anoTemporario = temporarioLimpo(bancoAno);
-            criados.arquivos << anoTemporario;
-            db::Database banco;
-            // The model carries the reference tables of the year it was made
-            // for: another exercise gets a database made for its own year.
-            if (anoDoBanco(modelo) == d.ano) {
-                if (!QFile::copy(modelo, anoTemporario))
-                    throw std::runtime_error("não foi possível copiar o banco modelo");
-                QFile(anoTemporario).setPermissions(QFile(anoTemporario).permissions() | QFileDevice::WriteOwner);
-                banco.connect(anoTemporario);
-                // A model made by an earlier build may lack reference tables
-                // added since; the rows a model of the user's own holds stay.
-                CarregarScriptsReferencia(banco, ano, FaseReferencia::DepoisDosDados);
-            } else {
-                CriarBancoAno(banco, anoTemporario, ano);
-            }
-            iniciarBancoAno(banco, d, cpf, kCodigoPrimeiraUnidade);
-            banco.disconnect();
-            renomear(anoTemporario, bancoAno);
-            criados.arquivos.removeOne(anoTemporario);
+            CriarBancoAnoUnidade(bancoAno, ano, {d.prefeitura, d.municipio, d.estado, kCodigoPrimeiraUnidade}, cpf);
             criados.arquivos << bancoAno;
         } else {
             // Kept, never overwritten; but it must be a year database.
@@ -219,7 +165,7 @@ void CriarInstalacao(const DadosInstalacao& d, const std::function<void(bool)>& 
         {
             db::Database ba;
             ba.connect(acessoTemporario);
-            const QString usuario = SomenteDigitos(nome).isEmpty() ? nome.left(4).toUpper() : QStringLiteral("ADM");
+            const QString usuario = UsuarioDoNome(nome, cpf);
             ba.atomically([&](db::Transaction& t) {
                 ba.execute(
                     QStringLiteral("insert into OPERACAO (USUARIO, ACESSO, CPF, NOME, PERMISSAO, SENHA, SENHA_HASH) "

@@ -27,7 +27,7 @@ inline constexpr int kTamanhoNomeOperador = 15; // OPERACAO.NOME
 inline constexpr int kTamanhoPrefeitura = 60;   // ACESSO.PREFEITURA
 inline constexpr int kTamanhoMunicipio = 30;    // ACESSO.MUNICIPIO
 
-inline const QString kMsgNomeAdministrador = QStringLiteral("Informe o nome do administrador (até 15 caracteres).");
+inline const QString kMsgNomeAdministrador = QStringLiteral("Informe o nome do administrador (de 4 a 15 caracteres).");
 inline const QString kMsgInstalacaoCpfInvalido = QStringLiteral("CPF inválido!");
 inline const QString kMsgSenhaTamanho = QStringLiteral("Informe uma senha de 1 a 11 caracteres.");
 inline const QString kMsgSenhasDiferentes = QStringLiteral("As senhas não conferem.");

@@ -1,6 +1,7 @@
 #include "treasury/ReceitaOrcamentaria.h"
 
 #include "core/Mensagens.h"
+#include "kit/CampoRecusado.h"
 #include "treasury/FormularioCaixa.h"
 #include "treasury/Transferencia.h"
 
@@ -16,14 +17,33 @@ void erroReceita(const QString& texto)
     ui().message(kCaptionSistema, texto, MsgIcon::Error);
 }
 
-// The codes of a new receipt as their lookups offer them: a bank account and
-// a fonte it accepts (the creditor is checked apart, with its own message). The revenue's own account is
-// looked up again from the code (empty: the code has none).
-bool codigosDaReceita(db::Database& banco, EntradaReceita& e, const OperadorCaixa& op)
+// The first required field a receipt leaves empty, or whose code its
+// lookup would not offer (a new receipt: a bank account, a fonte it
+// accepts, a revenue code with an account of its own), by its caption in
+// the window, in the window's order; empty when none. A new receipt's
+// revenue account is looked up again from the code.
+QString campoObrigatorioReceita(db::Database& banco, EntradaReceita& e, const OperadorCaixa& op, bool inclusao)
 {
-    if (!e.codReceita.isEmpty())
+    if (inclusao && !e.codReceita.isEmpty())
         e.chave = dadosDaReceita(banco, e.codReceita, e.conta, op.versaoReceita).chave;
-    return contaBancaria(banco, e.conta) && fontesAtivasDaConta(banco, e.conta).contains(e.fonte);
+    const bool contaBanco = e.conta != 0 && (!inclusao || contaBancaria(banco, e.conta));
+    const bool fonte =
+        !e.fonte.isEmpty() && (!inclusao || !contaBanco || fontesAtivasDaConta(banco, e.conta).contains(e.fonte));
+    const std::pair<bool, const char*> campos[] = {
+        {contaBanco, "Conta Banco"},
+        {!e.codReceita.isEmpty() && e.chave != 0, "Cód. Receita"},
+        {fonte, "Fonte Recurso"},
+        {e.ftExercicio != 0, "Tipo da Fonte de Recursos"},
+        {!e.detalheFt.isEmpty(), "Detalhe Fonte"},
+        {e.data.isValid(), "Data"},
+        {e.valor > Currency(), "Valor"},
+        {!e.fornecedor.isEmpty(), "Contrib./Org. Rec."},
+        {e.historico.size() > 5, "Histórico"},
+    };
+    for (const auto& [preenchido, campo] : campos)
+        if (!preenchido)
+            return QString::fromUtf8(campo);
+    return {};
 }
 
 // The own checks, what the fields' exits check, the required fields, the
@@ -31,10 +51,11 @@ bool codigosDaReceita(db::Database& banco, EntradaReceita& e, const OperadorCaix
 // through; an insert also checks its codes.
 bool conferirEntrada(db::Database& banco, EntradaReceita& e, const OperadorCaixa& op, bool inclusao)
 {
-    // Each own check shows its message; then the required-fields message.
+    // Each own check shows its message; then the required-fields message,
+    // naming the first field left empty.
     QStringList proprias = checarReceita(e.codReceita, e.tipoLanRec, e.fonte);
     proprias << checarCamposCaixa(e.valor, e.fonte, e.detalheFt, op.competencia.mid(2, 4).toInt());
-    const bool codigos = !inclusao || codigosDaReceita(banco, e, op);
+    const QString vazio = campoObrigatorioReceita(banco, e, op, inclusao);
     if (inclusao && !e.codReceita.isEmpty() && e.chave == 0)
         proprias << kMsgReceitaSemConta;
     // A contributor typed but not registered is named, not just "empty".
@@ -43,12 +64,10 @@ bool conferirEntrada(db::Database& banco, EntradaReceita& e, const OperadorCaixa
         proprias << msgContribuinteNaoCadastrado(e.fornecedor);
     for (const QString& m : proprias)
         erroReceita(m);
-    const bool faltando = !codigos || e.chave == 0 || e.conta == 0 || e.codReceita.isEmpty() ||
-                          e.fornecedor.isEmpty() || e.ftExercicio == 0 || !e.data.isValid() || e.valor <= Currency() ||
-                          e.historico.size() <= 5 || e.fonte.isEmpty() || e.detalheFt.isEmpty();
+    const bool faltando = !vazio.isEmpty();
     if (!proprias.isEmpty() || faltando) {
         if (faltando || proprias.size() > (contribuinteAusente ? 1 : 0))
-            erroReceita(kMsgCampoObrigatorio);
+            erroReceita(msgCampoRecusado(vazio, kMsgCampoObrigatorio));
         return false;
     }
     if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))

@@ -47,6 +47,7 @@
 #include "kit/forms/ListaDupla.h"
 #include "planning/forms/TDespesaNovo.h"
 #include "planning/forms/TLOADespesaNovo.h"
+#include "planning/forms/TReceitaLOANovo.h"
 #include "registries/CadastroPrograma.h"
 #include "registries/Registros.h"
 #include "registries/RegistrosOrcamento.h"
@@ -59,8 +60,10 @@
 #include "shell/CriacaoBancoAno.h"
 #include "shell/Inicio.h"
 #include "shell/Login.h"
+#include "shell/CadastroUnidades.h"
 #include "shell/PrimeiraInstalacao.h"
 #include "shell/forms/FrmNovaInstalacao.h"
+#include "shell/forms/TFrmCadUnidadeTrabalho.h"
 #include "shell/forms/TFrmCad_Empresa.h"
 #include "shell/forms/TFrmPrincipal.h"
 #include "reports/forms/TFrmPrepararImpressao.h"
@@ -430,7 +433,12 @@ protected:
     void instalar();
     // grupo: the line the work-group list is answered with, when the year
     // has two or more organs of "Grupo Distinto" = "Sim".
-    void entrar(const QDate& dia = QDate(2021, 1, 4), std::optional<int> grupo = std::nullopt);
+    // unidade: the ID of the work unit chosen in the login's list, which then
+    // may list others; without it the list must hold the installation's alone.
+    void entrar(const QDate& dia = QDate(2021, 1, 4), std::optional<int> grupo = std::nullopt,
+                std::optional<int> unidade = std::nullopt);
+    void cadastrarUnidadePeloLogin(const QString& municipio);
+    void receitaPrevista(const QString& valor);
     void unidadeGestora();
     void registros();
     void orcamento();
@@ -485,6 +493,7 @@ protected:
     void balancoPatrimonial(const QString& pastaBalanco);
     void rreoRgf();
     void competenciaDezembro();
+    void mudarCompetencia(const QString& mm);
     void habilitarAnoSeguinte();
     bool importarSaldosBancos();
     void saldosDeAbertura();
@@ -505,7 +514,7 @@ void Estrada::instalarPelaJanela()
     ASSERT_TRUE(InstalacaoAusente());
     FrmNovaInstalacao janela;
     mostrar(&janela);
-    digitar(&janela, QStringLiteral("edNome"), QStringLiteral("Ana"));
+    digitar(&janela, QStringLiteral("edNome"), QStringLiteral("Ana Lima"));
     digitar(&janela, QStringLiteral("edCpf"), kCpfAdm);
     digitar(&janela, QStringLiteral("edSenha"), QStringLiteral("s3nha"));
     digitar(&janela, QStringLiteral("edConfirmacao"), QStringLiteral("s3nha"));
@@ -544,7 +553,7 @@ void Estrada::instalar()
     ui.clear();
 }
 
-void Estrada::entrar(const QDate& dia, std::optional<int> grupo)
+void Estrada::entrar(const QDate& dia, std::optional<int> grupo, std::optional<int> unidade)
 {
     ModuloAcesso acesso(BancoAcesso());
     TFrmSenha login(acesso);
@@ -557,8 +566,15 @@ void Estrada::entrar(const QDate& dia, std::optional<int> grupo)
     ui.cancel();
     login.botaoOk()->click();
     EXPECT_EQ(ctx().AnoExercicio, QString::number(dia.year()));
-    ASSERT_EQ(login.listaUnidades()->count(), 1) << mensagens().toStdString();
-    emit login.listaUnidades()->activated(0);
+    int linha = 0;
+    if (unidade) {
+        linha = login.listaUnidades()->findData(*unidade);
+        ASSERT_GE(linha, 0) << mensagens().toStdString();
+        login.listaUnidades()->setCurrentIndex(linha);
+    } else {
+        ASSERT_EQ(login.listaUnidades()->count(), 1) << mensagens().toStdString();
+    }
+    emit login.listaUnidades()->activated(linha);
     capturar(&login, QStringLiteral("02-login.png"));
     login.botaoAbrir()->click();
     ASSERT_EQ(login.result(), QDialog::Accepted) << mensagens().toStdString();
@@ -574,6 +590,70 @@ void Estrada::entrar(const QDate& dia, std::optional<int> grupo)
     registrarLancamentosContabeis(BancoAno());
     registrarArquivosMSC(BancoAno());
     principal->atualizarTela();
+    ui.clear();
+}
+
+// A second work unit for the year, made as an administrator makes it: in
+// the login window, after "OK", "Cadastro de Unidade" opens the work-unit
+// window (as the program opens it), where "&Incluir", the town, the state
+// and "&Grava" make it; the login then starts again.
+void Estrada::cadastrarUnidadePeloLogin(const QString& municipio)
+{
+    ModuloAcesso acesso(BancoAcesso());
+    TFrmSenha login(acesso);
+    login.abrirCadastroUnidade = [&acesso, &login] {
+        if (!BancoAcesso().connected())
+            acesso.conectar();
+        TFrmCadUnidadeTrabalho janela(BancoAcesso(), &login);
+        if (janela.iniciar())
+            janela.exibir();
+    };
+    mostrar(&login);
+    digitar(&login, login.campoCpf()->objectName(), kCpfAdm);
+    login.campoSenha()->setText(QStringLiteral("s3nha"));
+    ui.cancel();
+    login.botaoOk()->click();
+    ASSERT_TRUE(login.botaoCadastroUnidade()->isEnabled()) << mensagens().toStdString();
+    ui.clear();
+    bool aberta = false;
+    quandoAbrir(QStringLiteral("TFrmCadUnidadeTrabalho"), [&](QWidget* w) {
+        aberta = true;
+        auto* janela = static_cast<TFrmCadUnidadeTrabalho*>(w);
+        apertar(janela->botaoIncluir());
+        // The year proposed is the one the login took.
+        EXPECT_EQ(janela->edAnoCriacao()->text(), QStringLiteral("2021"));
+        digitar(janela, janela->edMunicipio()->objectName(), municipio);
+        janela->cbEstado()->setCurrentText(QStringLiteral("PARAÍBA"));
+        ui.yes();
+        apertar(janela->botaoGrava());
+        EXPECT_EQ(ui.questions(), QStringList{kMsgConfirmaGravacaoUnidade});
+        janela->close();
+    });
+    apertar(login.botaoCadastroUnidade());
+    EXPECT_TRUE(aberta);
+    EXPECT_TRUE(ui.messages().isEmpty()) << mensagens().toStdString();
+    // Back in the login, cleared for the next entry.
+    EXPECT_FALSE(login.listaUnidades()->isEnabled());
+    login.reject();
+    ui.clear();
+}
+
+// The LOA's revenue forecast: IPTU on fonte 001, of the managing unit.
+void Estrada::receitaPrevista(const QString& valor)
+{
+    TReceitaLOANovo f;
+    mostrar(&f);
+    clicar(&f, QStringLiteral("btnIncluir"));
+    digitar(&f, QStringLiteral("EditCodigo"), kReceita);
+    digitar(&f, QStringLiteral("EditFonte"), kFonte);
+    digitar(&f, QStringLiteral("EditValor"), valor);
+    ui.yes();
+    clicar(&f, QStringLiteral("btnGravar"));
+    EXPECT_EQ(
+        contar(
+            QStringLiteral("select count(*) from TBLOARECEITA where ANOLOA = '2021' and CODIGO = '%1'").arg(kReceita)),
+        1)
+        << mensagens().toStdString();
     ui.clear();
 }
 
@@ -2258,12 +2338,17 @@ void Estrada::balancoPatrimonial(const QString& pastaBalanco)
 // accountant does before the year's last statements.
 void Estrada::competenciaDezembro()
 {
-    quandoAbrir(QStringLiteral("TFormMudarEntiOUComp"), [](QWidget* w) {
+    mudarCompetencia(QStringLiteral("12"));
+}
+
+void Estrada::mudarCompetencia(const QString& mm)
+{
+    quandoAbrir(QStringLiteral("TFormMudarEntiOUComp"), [mm](QWidget* w) {
         auto* mes = w->findChild<QLineEdit*>(QStringLiteral("edMM"));
         ASSERT_TRUE(mes && alcancavel(mes));
         mes->setFocus();
         mes->selectAll();
-        QTest::keyClicks(mes, QStringLiteral("12"));
+        QTest::keyClicks(mes, mm);
         for (auto* b : w->findChildren<QPushButton*>())
             if (b->text() == QStringLiteral("Definir Competência") && alcancavel(b))
                 b->click();
@@ -2271,7 +2356,7 @@ void Estrada::competenciaDezembro()
     ui.yes(); // the competência kept for this work unit
     ASSERT_TRUE(principal->acaoMudarCompetencia()->isEnabled());
     principal->acaoMudarCompetencia()->trigger();
-    EXPECT_EQ(ctx().CompetenciaAtual, QStringLiteral("122021")) << mensagens().toStdString();
+    EXPECT_EQ(ctx().CompetenciaAtual, mm + QStringLiteral("2021")) << mensagens().toStdString();
     ui.clear();
 }
 
@@ -2434,6 +2519,81 @@ TEST_F(Estrada, FromTheInstallationToAPaidCommitmentThroughTheWindows)
     ASSERT_NO_FATAL_FAILURE(entrar(QDate(2022, 1, 4)));
     EXPECT_EQ(ctx().CompetenciaAtual, QStringLiteral("012022"));
     ASSERT_NO_FATAL_FAILURE(saldosDeAbertura());
+}
+
+// A second unit of the year, made in the login window's "Cadastro de
+// Unidade" by the installation's administrator: the next login lists it to
+// him, and its year works as the installation's does: the control row of
+// 2021 (its LOA the year's own), the same control accounts, a managing unit
+// to complete; the LOA's revenue forecast, turned into the law's by the year
+// opening, is booked by January's "Atualizar" in the revenue summary and,
+// from February, on the control account of its category (the forecast of
+// category 11, against the revenue to collect).
+TEST_F(Estrada, ASecondUnitMadeAtTheLoginWorksItsYearFromTheFirstDay)
+{
+    ASSERT_NO_FATAL_FAILURE(instalar());
+    ASSERT_NO_FATAL_FAILURE(cadastrarUnidadePeloLogin(QStringLiteral("Pombal")));
+    ASSERT_NO_FATAL_FAILURE(entrar(QDate(2021, 1, 4), std::nullopt, 2));
+    EXPECT_EQ(ctx().CaminhoBancoExercicio, pasta.path() + QStringLiteral("VUSK02/2021/DBKVEL.FDB"));
+    EXPECT_EQ(ano()
+                  .value(QStringLiteral("select AA || MM || ANOLOA || PERIODOLOA || ANO1PPA || ANO4PPA from "
+                                        "TBNOTAS"))
+                  .asString(),
+              QStringLiteral("2021012021420182021"));
+    // The control accounts, each as the installation wrote it.
+    const QString kSqlContasControle = QStringLiteral(
+        "select CODIGO || '|' || coalesce(NREC, '') || '|' || coalesce(FUNCAO, '') || '|' || CONTABIL_PCASP || '|' "
+        "|| NS || '|' || TIPOCONTA || '|' || DESCRICAO from TBPCONTAS where NREC is not null or FUNCAO is not null "
+        "order by CODIGO");
+    const auto linhas = [&kSqlContasControle](db::Database& banco) {
+        QStringList r;
+        db::Query q(banco);
+        q.setSql(kSqlContasControle);
+        q.open();
+        for (; !q.eof(); q.next())
+            r << q.field(0).asString();
+        return r;
+    };
+    db::Database instalacao;
+    instalacao.connect(pasta.path() + QStringLiteral("Dados/01/2021/DBKVEL.FDB"));
+    const QStringList daInstalacao = linhas(instalacao);
+    instalacao.disconnect();
+    EXPECT_GT(daInstalacao.size(), 40);
+    EXPECT_EQ(linhas(ano()), daInstalacao);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPRESA where CIDADE = 'POMBAL' and UF = 'PB'")), 1);
+
+    ASSERT_NO_FATAL_FAILURE(unidadeGestora());
+    ASSERT_NO_FATAL_FAILURE(registros());
+    ASSERT_NO_FATAL_FAILURE(receitaPrevista(QStringLiteral("300.000,00")));
+    ASSERT_NO_FATAL_FAILURE(orcamento());
+    ASSERT_NO_FATAL_FAILURE(aberturaExercicio());
+    const Currency previsto =
+        ano()
+            .value(QStringLiteral("select sum(VL_LEIATUAL) from TBLOARECEITA where ANOLOA = '2021' and TIPO_LANC = 1 "
+                                  "and CODIGO starting with '11'"))
+            .asCurrency();
+    EXPECT_EQ(previsto.format(), QStringLiteral("300.000,00"));
+    const auto naConta = [this](const char* nrec, const char* coluna) {
+        return ano()
+            .value(QStringLiteral("select %1 from TBPCONTAS where NREC = :n").arg(QLatin1String(coluna)),
+                   {{"n", QString::fromLatin1(nrec)}})
+            .asCurrency();
+    };
+    // January: the revenue summary the reports read takes the law's forecast
+    // on the code and each of its levels; the control accounts take it from
+    // the next month on.
+    ASSERT_NO_FATAL_FAILURE(atualizar(true, false));
+    for (const char* nivel : {"1112500100", "1112500000", "1112000000", "1100000000", "1000000000"})
+        EXPECT_EQ(ano()
+                      .value(QStringLiteral("select VALORLEI from TBRECFOR where CODIGO = :c"),
+                             {{"c", QString::fromLatin1(nivel)}})
+                      .asCurrency(),
+                  previsto)
+            << nivel;
+    ASSERT_NO_FATAL_FAILURE(mudarCompetencia(QStringLiteral("02")));
+    ASSERT_NO_FATAL_FAILURE(atualizar(true, false));
+    EXPECT_EQ(naConta("1177000000", "VALORANTD"), previsto);
+    EXPECT_EQ(naConta("9966000000", "VALORANTC"), previsto);
 }
 
 // A commitment on a procurement, all from the commitment form on a fresh

@@ -287,7 +287,7 @@ protected:
             abrirAnoGerado(banco, caminho, gerador::ParametrosGeracao::pequeno(7));
             banco.disconnect();
         }
-        CriarInstalacao({QStringLiteral("Ana"), QStringLiteral("529.982.247-25"), QStringLiteral("s3nha"),
+        CriarInstalacao({QStringLiteral("Ana Lima"), QStringLiteral("529.982.247-25"), QStringLiteral("s3nha"),
                          QStringLiteral("s3nha"), QStringLiteral("Prefeitura Municipal de Sousa"),
                          QStringLiteral("Sousa"), QStringLiteral("PARAÍBA"), pasta.path() + QStringLiteral("Dados"),
                          QStringLiteral("2021")});

@@ -43,7 +43,7 @@ QString instalar(const TempProgramFolder& pasta)
         db::Database banco;
         abrirAnoGerado(banco, arquivo, gerador::ParametrosGeracao::pequeno(7));
     }
-    CriarInstalacao({QStringLiteral("Ana"), kCpf, QStringLiteral("s3nha"), QStringLiteral("s3nha"),
+    CriarInstalacao({QStringLiteral("Ana Lima"), kCpf, QStringLiteral("s3nha"), QStringLiteral("s3nha"),
                      QStringLiteral("Prefeitura Municipal de Sousa"), QStringLiteral("Sousa"),
                      QStringLiteral("PARAÍBA"), pasta.path() + QStringLiteral("Dados"), QStringLiteral("2021")});
     BancoAcesso().disconnect();

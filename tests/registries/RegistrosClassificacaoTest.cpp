@@ -141,17 +141,23 @@ TEST_F(Classificacao, OrgaoListShowsItsEightColumns)
                                     "Incorporado (S/N)", "Ordenador Desp.", "Unid. Gestora"}));
 }
 
+// An órgão (code ending in 000) needs its act only; a unit needs the rest,
+// and its refusal names the first field at fault in the window's order.
 TEST_F(Classificacao, OrgaoValidityHasTwoBranches)
 {
     struct Caso {
         const char* codigo;
         const char* tipoAto;
         const char* grupo; // "" empty
-        bool salva;
+        const char* responsavel;
+        const char* campo; // the caption named; nullptr: saved
     } casos[] = {
-        {"06000", "1", "0", true},  // an órgão: act type only, no person in charge
-        {"06001", "1", "0", false}, // a unit needs the person in charge
-        {"07001", "3", "", false},  // empty group
+        {"06000", "1", "0", "", nullptr},          // an órgão: act type only, no person in charge
+        {"06001", "1", "0", "", "Responsável"},    // a unit needs the person in charge
+        {"06001", "1", "0", "JOE", "Responsável"}, // of more than 3 characters
+        {"06002", "1", "0", "JOSE", nullptr},
+        {"07001", "3", "", "JOSE DA SILVA", "Nº do Grupo Contábil"}, // empty group
+        {"0700", "3", "0", "JOSE DA SILVA", "Código"},               // a code of 4 digits
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.codigo);
@@ -162,14 +168,16 @@ TEST_F(Classificacao, OrgaoValidityHasTwoBranches)
         r.definir("CODIGO", c.codigo);
         r.definir("TIPOATO", c.tipoAto);
         r.definir("DESCR", "UNIDADE");
+        r.definir("RESPONSAVEL", QString::fromLatin1(c.responsavel));
         r.definir("GRUPO_CONT", QString::fromLatin1(c.grupo).isEmpty()
                                     ? db::Value()
                                     : db::Value(QString::fromLatin1(c.grupo).toInt()));
-        if (c.salva)
+        if (!c.campo)
             ui_.yes();
-        EXPECT_EQ(r.gravar(), c.salva);
-        if (!c.salva) {
-            EXPECT_EQ(ui_.messages(), QStringList{kMsgInformacoesInvalidas});
+        EXPECT_EQ(r.gravar(), !c.campo);
+        if (c.campo) {
+            EXPECT_EQ(ui_.messages(),
+                      QStringList{kMsgInformacoesInvalidas + QStringLiteral("\nCampo: ") + QString::fromUtf8(c.campo)});
         }
         r.fechar();
     }

@@ -31,7 +31,7 @@ protected:
 };
 
 // A law refused names the first field at fault in the window's order: the
-// number must have its 8 characters ("nnnnAAAA").
+// number must be the 8 digits of "nnnnAAAA".
 TEST_F(Plano, ARefusedLawNamesItsField)
 {
     Registry r(registroLeis());
@@ -46,6 +46,9 @@ TEST_F(Plano, ARefusedLawNamesItsField)
     };
     const Caso casos[] = {
         {"1234", true, "LEI DO ORCAMENTO", "NUMERO", "Número"},
+        // Eight characters, but not the digits of "nnnnAAAA".
+        {"12ab2021", true, "LEI DO ORCAMENTO", "NUMERO", "Número"},
+        {"0012 021", true, "LEI DO ORCAMENTO", "NUMERO", "Número"},
         {"", false, "", "NUMERO", "Número"},
         {"00122021", false, "LEI DO ORCAMENTO", "DATA", "Data"},
         {"00122021", true, "LEI", "DESCRICAO", "Descrição"},

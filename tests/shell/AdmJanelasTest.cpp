@@ -134,7 +134,10 @@ TEST_F(AdmJanelas, WorkUnitAndParticipantsWindows)
     TFrmEntidadesParticipantesDoExercicio janela(BancoAcesso());
     ASSERT_TRUE(janela.iniciar());
     EXPECT_EQ(janela.anos()->currentText(), "2021");
-    EXPECT_EQ(janela.entidades()->disponiveis()->count(), 5);
+    // The unit just made takes part in its year already.
+    EXPECT_EQ(janela.entidades()->disponiveis()->count(), 4);
+    ASSERT_EQ(janela.entidades()->escolhidos()->count(), 1);
+    EXPECT_EQ(janela.entidades()->escolhidos()->item(0)->text(), "05-PREFEITURA MUNICIPAL DE");
     janela.entidades()->botaoIncluirTodos()->click();
     s.yes();
     janela.botaoConfirmar()->click();

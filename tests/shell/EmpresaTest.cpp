@@ -102,6 +102,34 @@ TEST_F(Empresas, SaveChecksTheRowAndSetsTheDailyDecreeForEveryUnit)
     EXPECT_EQ(ano.value("select OPSIMPLES from TBEMPRESA where UND_GESTORA = '101001'").asString(), "2");
 }
 
+// A new managing unit with the code or the CNPJ of one the year holds is
+// refused in Portuguese, naming what repeats; nothing is written and the
+// row stays typed for the operator to mend.
+TEST_F(Empresas, AUnitCodeOrCnpjAlreadyTakenIsRefusedNamingIt)
+{
+    test::ScriptedInteraction s;
+    CadastroEmpresa cad(ano);
+    cad.abrir();
+    const struct {
+        QString cnpj, ug, mensagem;
+    } casos[] = {
+        {"11222333000181", "201001", kMsgUnidadeGestoraDuplicada.arg("201001")},
+        {kCnpj, "101001", kMsgCnpjUnidadeDuplicado.arg(kCnpj)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ug.toStdString());
+        cad.incluir();
+        preencher(cad.empresas(), c.cnpj, c.ug);
+        s.clear();
+        s.yes();
+        EXPECT_FALSE(cad.gravar(OpcoesEmpresa{}));
+        EXPECT_EQ(s.messages(), QStringList{c.mensagem});
+        EXPECT_NE(cad.empresas().state(), db::Dataset::State::Browse);
+        EXPECT_EQ(ano.value("select count(*) from TBEMPRESA").asInt(), 1);
+        cad.cancelar();
+    }
+}
+
 TEST_F(Empresas, ProtectedDatesNeedLevelAuthorisationAndTheActiveCompetencia)
 {
     test::ScriptedInteraction s;

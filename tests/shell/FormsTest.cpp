@@ -178,7 +178,7 @@ TEST_F(Janelas, MainWindowShowsTheContextAndAsksBeforeClosing)
     const QStringList paineis = w.textosPaineis();
     ASSERT_EQ(paineis.size(), 6);
     EXPECT_EQ(paineis.at(0), "COMPETÊNCIA: 01/2021");
-    EXPECT_EQ(paineis.at(1), "ANA");
+    EXPECT_EQ(paineis.at(1), "ANA LIMA");
     EXPECT_EQ(paineis.at(2), "ANO: 2021");
     EXPECT_EQ(paineis.at(3), "Versão: 7.02.043");
     EXPECT_EQ(paineis.at(4), "01-PREFEITURA MUNICIPAL DE SOUSA");
@@ -300,7 +300,7 @@ TEST(JanelaInstalacao, FieldsAreCheckedInPlaceAndKeepTheirText)
             EXPECT_TRUE(l->buddy()->property(kPropriedadeObrigatorio).toBool()) << l->text().toStdString();
         }
     janela.hide();
-    janela.findChild<QLineEdit*>("edNome")->setText("Ana");
+    janela.findChild<QLineEdit*>("edNome")->setText("Ana Lima");
     janela.findChild<QLineEdit*>("edCpf")->setText("52998224726");
     janela.findChild<QLineEdit*>("edSenha")->setText("123456789012345");
     janela.findChild<QLineEdit*>("edConfirmacao")->setText("12345678901");

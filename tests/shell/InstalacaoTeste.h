@@ -1,6 +1,6 @@
 #pragma once
 // A test installation made the way a first start makes it: administrator
-// ANA (CPF 529.982.247-25, password "s3nha"), unit 01 of Sousa-PB, year 2021.
+// ANA LIMA (CPF 529.982.247-25, password "s3nha"), unit 01 of Sousa-PB, year 2021.
 #include "core/Contexto.h"
 #include "db/Database.h"
 #include "shell/Bancos.h"
@@ -14,8 +14,8 @@
 // The fields of the installation form as a new user fills them in.
 inline tavrin::DadosInstalacao DadosInstalacaoDeTeste(const QString& pastaPrograma)
 {
-    return {"Ana",     "529.982.247-25",        "s3nha", "s3nha", "Prefeitura Municipal de Sousa", "Sousa",
-            "PARAÍBA", pastaPrograma + "Dados", "2021"};
+    return {"Ana Lima", "529.982.247-25",        "s3nha", "s3nha", "Prefeitura Municipal de Sousa", "Sousa",
+            "PARAÍBA",  pastaPrograma + "Dados", "2021"};
 }
 
 class InstalacaoDeTeste : public ::testing::Test {

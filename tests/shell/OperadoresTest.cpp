@@ -74,12 +74,16 @@ TEST_F(Operadores, SaveChecksAndCpfChecks)
     ASSERT_TRUE(c.abrir());
     c.incluir();
     ASSERT_TRUE(c.sairCpf(kCpfBeto));
+    // Each refusal names the field at fault, and what it takes.
     struct Caso {
         const char* campo;
         QString valor;
+        QString legenda;
     };
-    for (const Caso& caso : {Caso{"usuario", "BET"}, Caso{"senha", "1234"}, Caso{"senha", ""}, Caso{"nome", "BOB"},
-                             Caso{"senha", "123456789012"}}) {
+    for (const Caso& caso :
+         {Caso{"usuario", "BET", kCampoUsuario}, Caso{"usuario", "BETOS", kCampoUsuario},
+          Caso{"senha", "1234", kCampoSenha}, Caso{"senha", "", kCampoSenha}, Caso{"nome", "BOB", kCampoNome},
+          Caso{"nome", "BOB ", kCampoNome}, Caso{"senha", "123456789012", kCampoSenha}}) {
         DadosOperador d = beto();
         if (QString(caso.campo) == "usuario")
             d.usuario = caso.valor;
@@ -89,7 +93,19 @@ TEST_F(Operadores, SaveChecksAndCpfChecks)
             d.nome = caso.valor;
         s.clear();
         EXPECT_FALSE(c.gravar(d, {}));
-        EXPECT_EQ(s.messages(), QStringList{kMsgPreenchaCampos}) << caso.campo << " " << caso.valor.toStdString();
+        EXPECT_EQ(s.messages(), QStringList{kMsgPreenchaCampos + "\nCampo: " + caso.legenda})
+            << caso.campo << " " << caso.valor.toStdString();
+    }
+    // The other side of each bound: a name of 4 characters, passwords of 5 and 11.
+    for (const auto& [nome, senha] : {std::pair{"BOBO", "12345"}, std::pair{"BOBA", "12345678901"}}) {
+        ASSERT_TRUE(c.sairCpf(kCpfBeto));
+        DadosOperador d = beto();
+        d.nome = QString::fromLatin1(nome);
+        d.senha = QString::fromLatin1(senha);
+        s.clear();
+        s.no();
+        EXPECT_FALSE(c.gravar(d, {}));
+        EXPECT_EQ(s.questions(), QStringList{kMsgConfirmaGravacaoUsuario}) << nome;
     }
     EXPECT_EQ(s.shown().front().caption, "TAVRIN");
 
@@ -106,7 +122,7 @@ TEST_F(Operadores, SaveChecksAndCpfChecks)
     // Without a valid CPF nothing is written.
     s.clear();
     EXPECT_FALSE(c.gravar(beto(), {}));
-    EXPECT_EQ(s.messages(), QStringList{kMsgPreenchaCampos});
+    EXPECT_EQ(s.messages(), QStringList{kMsgPreenchaCampos + "\nCampo: " + kCampoCpf});
 
     // A duplicate user name.
     ASSERT_TRUE(c.sairCpf(kCpfBeto));

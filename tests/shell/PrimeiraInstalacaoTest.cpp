@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "db/Database.h"
 #include "shell/Acesso.h"
+#include "shell/CadastroOperadores.h"
 #include "shell/CriacaoBancoAno.h"
 #include "shell/Login.h"
 #include "shell/PrimeiraInstalacao.h"
@@ -56,6 +57,8 @@ TEST(PrimeiraInstalacao, EveryFieldIsCheckedAndNamed)
     };
     const Caso casos[] = {
         {[](DadosInstalacao& d) { d.nomeAdministrador = "  "; }, {C::Nome, kMsgNomeAdministrador}},
+        // The operators' register takes a name of more than 3 characters.
+        {[](DadosInstalacao& d) { d.nomeAdministrador = " Ana "; }, {C::Nome, kMsgNomeAdministrador}},
         {[](DadosInstalacao& d) { d.nomeAdministrador = "ANASTACIA MARIA DA SILVA"; },
          {C::Nome, kMsgNomeAdministrador}},
         {[](DadosInstalacao& d) { d.cpf = "529.982.247-26"; }, {C::Cpf, kMsgInstalacaoCpfInvalido}},
@@ -76,6 +79,11 @@ TEST(PrimeiraInstalacao, EveryFieldIsCheckedAndNamed)
         c.mudar(d);
         EXPECT_EQ(ConferirInstalacao(d), QList<ErroInstalacao>{c.erro}) << c.erro.mensagem.toStdString();
     }
+    DadosInstalacao quatro = bons;
+    quatro.nomeAdministrador = " Bia ";
+    EXPECT_FALSE(ConferirInstalacao(quatro).isEmpty());
+    quatro.nomeAdministrador = "Bino";
+    EXPECT_TRUE(ConferirInstalacao(quatro).isEmpty());
     DadosInstalacao onze = bons;
     onze.senha = onze.confirmacao = "12345678901";
     EXPECT_EQ(onze.senha.size(), kTamanhoMaximoSenha);
@@ -236,4 +244,69 @@ TEST(PrimeiraInstalacao, AnOlderModelIsCompletedAndTheUsersRowsStay)
     EXPECT_EQ(texto(ano, "select DESCR || ACEITA from TBNDESP where CODIGO = '3390390000'"), "SERVIÇOS PJN");
     EXPECT_EQ(texto(ano, "select list(RAZSOC) from TBEMPRESA"), "PM SOUSA");
     EXPECT_EQ(texto(ano, "select ANOLOA from TBNOTAS"), "2021");
+}
+
+// The installation's administrator, whatever his name, is one the
+// operators' register saves as it stands: opened in "Cadastro de Senhas",
+// "&Alterar" and "&Gravar" without a change go through, and his user and
+// name stay as the installation wrote them.
+TEST(PrimeiraInstalacao, TheAdministratorIsSavedUnchangedInTheOperatorsRegister)
+{
+    QTemporaryDir pastaAno;
+    ASSERT_TRUE(pastaAno.isValid());
+    const QString anoPronto = pastaAno.filePath("DBKVEL.FDB");
+    const struct {
+        const char* nome;
+        const char* usuario;
+    } casos[] = {
+        {"Ana Teste", "ANAT"}, // a first name of three letters
+        {"Zé Maria", "ZÉMA"},  // accents
+        {"José", "JOSÉ"},      // four letters and nothing else
+        {"Ana 2", "ANA2"},     // a digit
+        {"A B C", "ABC5"},     // fewer than four letters: the CPF's first digit
+        {"Maria das Dores", "MARI"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        test::TempProgramFolder pasta;
+        ctx().iniciar();
+        ctx().PastaPrograma = pasta.path();
+        DadosInstalacao d = DadosInstalacaoDeTeste(pasta.path());
+        d.nomeAdministrador = QString::fromUtf8(caso.nome);
+        // The year of the first run is kept for the others: the installation
+        // keeps a year database already in its place.
+        const QString bancoAno = pasta.path() + "Dados/01/2021/DBKVEL.FDB";
+        const QString modeloPronto = pastaAno.filePath("modelo.fdb");
+        if (QFile::exists(anoPronto)) {
+            ASSERT_TRUE(QDir().mkpath(pasta.path() + "Dados/01/2021"));
+            ASSERT_TRUE(QFile::copy(anoPronto, bancoAno));
+            ASSERT_TRUE(QFile::copy(modeloPronto, pasta.file("Config/DBKVEL.FDB")));
+        }
+        ASSERT_TRUE(ConferirInstalacao(d).isEmpty());
+        CriarInstalacao(d);
+        if (!QFile::exists(anoPronto)) {
+            ASSERT_TRUE(QFile::copy(bancoAno, anoPronto));
+            ASSERT_TRUE(QFile::copy(pasta.file("Config/DBKVEL.FDB"), modeloPronto));
+        }
+
+        db::Database& banco = BancoAcesso();
+        banco.connect(pasta.path() + "DBACESSO.FDB");
+        EXPECT_EQ(banco.value("select USUARIO from OPERACAO").asString(), QString::fromUtf8(caso.usuario));
+        ctx().NivelAcesso = 1;
+        ctx().CpfOperador = kCpfAdm;
+        test::ScriptedInteraction s;
+        CadastroOperadores c(banco);
+        ASSERT_TRUE(c.abrir());
+        const DadosOperador d0 = c.alterar();
+        EXPECT_TRUE(s.messages().isEmpty()) << s.messages().join('|').toStdString();
+        QList<int> unidades;
+        for (const auto& u : c.entesDoOperador())
+            unidades << u.first;
+        EXPECT_EQ(unidades, QList<int>{1});
+        s.yes();
+        EXPECT_TRUE(c.gravar(d0, unidades)) << s.messages().join('|').toStdString();
+        EXPECT_EQ(banco.value("select USUARIO || '|' || NOME from OPERACAO").asString(),
+                  QString::fromUtf8(caso.usuario) + u'|' + d.nomeAdministrador.toUpper());
+        banco.disconnect();
+    }
 }

@@ -92,7 +92,7 @@ TEST_F(Instalacao, WrongPasswordIsRefusedAndTheRightOneOpensTheUnit)
 
     const ContextoTrabalho& c = ctx();
     EXPECT_EQ(c.CpfOperador, kCpfAdministrador);
-    EXPECT_EQ(c.NomeOperador, "ANA");
+    EXPECT_EQ(c.NomeOperador, "ANA LIMA");
     EXPECT_EQ(c.NivelAcesso, 1);
     EXPECT_EQ(c.AnoExercicio, "2021");
     EXPECT_TRUE(c.LoginConfirmado);

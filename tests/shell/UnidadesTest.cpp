@@ -48,8 +48,29 @@ TEST_F(Unidades, IncluirProposesTheNextUnitAndCreatesItsFoldersAndYearDatabase)
     EXPECT_TRUE(QDir(pasta.path() + "Backup/VUSK05").exists());
     db::Database ano;
     ano.connect(pasta.path() + "VUSK05/2021/DBKVEL.FDB");
-    EXPECT_EQ(ano.value("select AA from TBNOTAS").asString(), "2021");
-    // The model is completed with the classification a first budget needs.
+    // The year the installation would make: made for 2021 (the model is of
+    // another year), its own LOA inside the PPA that holds it, the managing
+    // unit from the unit's data and the update's control accounts, each in
+    // the chart's NS coding.
+    EXPECT_EQ(
+        ano.value("select AA || MM || ANOLOA || PERIODOLOA || ANO1PPA || ANO4PPA || OPERADOR from TBNOTAS").asString(),
+        "2021012021420182021" + kCpfAna);
+    EXPECT_EQ(ano.value("select RAZSOC || '|' || CIDADE || '|' || UF || '|' || IMG_GESTOR from TBEMPRESA").asString(),
+              "PREFEITURA MUNICIPAL DE|POMBAL|PB|gestor05");
+    const struct {
+        const char *nrec, *pcasp, *ns;
+    } controles[] = {
+        {"1177000000", "521110000", "0"}, // forecast of category 11: "Devedor"
+        {"9777000000", "521129900", "1"}, // forecast of deductions: "Credor"
+        {"9966000000", "621100000", "2"}, // revenue to collect: "Misto"
+        {"4055000000", "522110100", "0"}, // initial credit
+        {"4455000000", "622110000", "1"}, // credit available
+    };
+    for (const auto& c : controles)
+        EXPECT_EQ(ano.value("select CONTABIL_PCASP || NS from TBPCONTAS where NREC = :n", {{"n", c.nrec}}).asString(),
+                  QString::fromLatin1(c.pcasp) + QString::fromLatin1(c.ns))
+            << c.nrec;
+    EXPECT_EQ(ano.value("select count(*) from TBPCONTAS where NS not in ('0', '1', '2')").asInt(), 0);
     EXPECT_EQ(ano.value("select DESCR from TBFUNCAO where CODIGO = '04'").asString(), "Administração");
     EXPECT_GT(ano.value("select count(*) from TBNDESP").asInt(), 1000);
     // The account groups, nine kinds for each power.
@@ -57,6 +78,13 @@ TEST_F(Unidades, IncluirProposesTheNextUnitAndCreatesItsFoldersAndYearDatabase)
     EXPECT_EQ(ano.value("select count(*) from TBGRUPOPCASP where CODIGO starting with '2'").asInt(), 9);
     EXPECT_GT(ano.value("select count(*) from TBTIPO_NF").asInt(), 0);
     EXPECT_EQ(c.unidades().value("ID").asInt(), 5);
+    // The unit takes part in its year, open to the administrator who made it.
+    EXPECT_EQ(BancoAcesso().value("select count(*) from ACESSOANO where ANO = '2021' and ID_ENTIDADE = 5").asInt(), 1);
+    EXPECT_EQ(
+        BancoAcesso()
+            .value("select count(*) from ACESSO_OPERADOR where ENTIDADE = 5 and CPF_OPERADOR = :c", {{"c", kCpfAna}})
+            .asInt(),
+        1);
 }
 
 TEST_F(Unidades, SaveChecksAndTheKeptDatabase)
@@ -70,24 +98,30 @@ TEST_F(Unidades, SaveChecksAndTheKeptDatabase)
         d.estado = "PARAÍBA";
         return d;
     }();
+    // Each refusal names its field.
     struct Caso {
         const char* nome;
         std::function<void(DadosUnidade&)> mudar;
+        QString campo;
     };
     const Caso casos[] = {
-        {"municipio de 3 letras", [](DadosUnidade& d) { d.municipio = "Ico"; }},
-        {"sem estado", [](DadosUnidade& d) { d.estado.clear(); }},
-        {"estado fora da lista", [](DadosUnidade& d) { d.estado = "PARAIBA"; }},
-        {"ano de criação", [](DadosUnidade& d) { d.anoCriacao = "../1"; }},
-        {"id de tres digitos", [](DadosUnidade& d) { d.id = "100"; }},
-        {"id vazio", [](DadosUnidade& d) { d.id.clear(); }},
+        {"municipio de 3 letras", [](DadosUnidade& d) { d.municipio = "Ico"; }, kCampoMunicipioUnidade},
+        {"sem estado", [](DadosUnidade& d) { d.estado.clear(); }, kCampoEstadoUnidade},
+        {"estado fora da lista", [](DadosUnidade& d) { d.estado = "PARAIBA"; }, kCampoEstadoUnidade},
+        {"ano de criação", [](DadosUnidade& d) { d.anoCriacao = "../1"; }, kCampoAnoCriacao},
+        // A year the login cannot open: on each side of the range.
+        {"ano de 2017", [](DadosUnidade& d) { d.anoCriacao = "2017"; }, kCampoAnoCriacao},
+        {"ano de 2022", [](DadosUnidade& d) { d.anoCriacao = "2022"; }, kCampoAnoCriacao},
+        {"id de tres digitos", [](DadosUnidade& d) { d.id = "100"; }, kCampoIdUnidade},
+        {"id vazio", [](DadosUnidade& d) { d.id.clear(); }, kCampoIdUnidade},
+        {"nome de 4 letras", [](DadosUnidade& d) { d.prefeitura = "PREF"; }, kCampoPrefeituraUnidade},
     };
     for (const Caso& caso : casos) {
         DadosUnidade d = base;
         caso.mudar(d);
         s.clear();
         EXPECT_FALSE(c.gravar(d)) << caso.nome;
-        EXPECT_EQ(s.messages(), QStringList{kMsgPreenchaCampos}) << caso.nome;
+        EXPECT_EQ(s.messages(), QStringList{kMsgPreenchaCampos + "\nCampo: " + caso.campo}) << caso.nome;
     }
     EXPECT_EQ(contar(BancoAcesso(), "ACESSO"), 4);
 
@@ -166,7 +200,7 @@ TEST_F(Unidades, TerminalServiceFoldersComeFromACheckedClientName)
         e.clienteTS = ruim;
         s.clear();
         EXPECT_FALSE(c.gravar(e)) << ruim.toStdString();
-        EXPECT_EQ(s.messages(), QStringList{kMsgPreenchaCampos});
+        EXPECT_EQ(s.messages(), QStringList{kMsgPreenchaCampos + "\nCampo: " + kCampoClienteTs});
     }
     d.clienteTS = "Pombal";
     s.clear();
@@ -193,12 +227,22 @@ TEST_F(Unidades, ParticipantsOfAYear)
     EXPECT_FALSE(e.confirmar("2021", {}));
     EXPECT_TRUE(s.shown().empty());
 
+    // The administrator may open unit 3 only: unit 1, ticked, is named with
+    // what is left to do for the login to list it.
+    BancoAcesso().execute("insert into ACESSO_OPERADOR (ENTIDADE, CPF_OPERADOR) values (3, :c)", {{"c", kCpfAna}});
     s.yes();
     ASSERT_TRUE(e.confirmar("2021", {1, 3}));
     EXPECT_EQ(s.questions(), QStringList{"Deseja Cadastrar participantes no Exercício de 2021?"});
-    EXPECT_EQ(s.messages(), QStringList{"Cadastro Realizado com Sucesso."});
+    EXPECT_EQ(s.messages(),
+              (QStringList{"Cadastro Realizado com Sucesso.", kMsgUnidadesSemAcesso.arg("01-PREFEITURA 1", "2021")}));
     EXPECT_EQ(BancoAcesso().value("select count(*) from ACESSOANO where ANO = '2021'").asInt(), 2);
     EXPECT_EQ(BancoAcesso().value("select count(*) from ACESSOANO where ANO = '2021' and ID_ENTIDADE = 2").asInt(), 0);
+    // Every unit ticked open to him: the success alone.
+    BancoAcesso().execute("insert into ACESSO_OPERADOR (ENTIDADE, CPF_OPERADOR) values (1, :c)", {{"c", kCpfAna}});
+    s.clear();
+    s.yes();
+    ASSERT_TRUE(e.confirmar("2021", {1, 3}));
+    EXPECT_EQ(s.messages(), QStringList{"Cadastro Realizado com Sucesso."});
     e.carregar("2022");
     EXPECT_TRUE(e.participantes().isEmpty());
 }

@@ -68,7 +68,7 @@ TEST_F(SalvarReceita, OwnChecksAreEachShownThenTheRequiredFieldsMessage)
         s.messages(),
         (QStringList{QStringLiteral("Para este código de receita, o Tipo de Lançamento da Receita não pode ser: 1 - "
                                     "Lançamento de Receita."),
-                     kMsgReceitaSemConta, kMsgCampoObrigatorio}));
+                     kMsgReceitaSemConta, kMsgCampoObrigatorio + QStringLiteral("\nCampo: Cód. Receita")}));
     EXPECT_EQ(linhas(), 0);
 }
 
@@ -89,10 +89,13 @@ TEST_F(SalvarReceita, DatesAreRefusedAtSave)
 }
 
 // A save started with a field still focused: each value its exit (or its
-// lookup) would refuse is refused by the save, with the message, and no row
-// is written.
+// lookup) would refuse is refused by the save, with the message naming the
+// field, and no row is written.
 TEST_F(SalvarReceita, TheSaveChecksEveryFieldItself)
 {
+    const auto campo = [](const char* legenda) {
+        return kMsgCampoObrigatorio + QStringLiteral("\nCampo: ") + QString::fromUtf8(legenda);
+    };
     const QString soRpps =
         QStringLiteral("Este Tipo de Detalhe da Fonte é permitido apenas para as fontes de recursos 410 e 420.");
     const struct {
@@ -106,8 +109,8 @@ TEST_F(SalvarReceita, TheSaveChecksEveryFieldItself)
         {"detail of the RPPS sources", [](EntradaReceita& e) { e.detalheFt = "1111"; }, {soRpps, kMsgCampoObrigatorio}},
         {"revenue without its own account",
          [](EntradaReceita& e) { e.codReceita = "1321000000"; },
-         {kMsgReceitaSemConta, kMsgCampoObrigatorio}},
-        {"fonte the account does not accept", [](EntradaReceita& e) { e.fonte = "003"; }, {kMsgCampoObrigatorio}},
+         {kMsgReceitaSemConta, campo("Cód. Receita")}},
+        {"fonte the account does not accept", [](EntradaReceita& e) { e.fonte = "003"; }, {campo("Fonte Recurso")}},
         // An unregistered contributor is named instead of an "empty field";
         // with another fault the required-fields message still follows.
         {"creditor not registered",
@@ -118,8 +121,14 @@ TEST_F(SalvarReceita, TheSaveChecksEveryFieldItself)
              e.fornecedor = "99999999000191";
              e.fonte = "003";
          },
-         {msgContribuinteNaoCadastrado(QStringLiteral("99999999000191")), kMsgCampoObrigatorio}},
-        {"account not a bank account", [](EntradaReceita& e) { e.conta = 50; }, {kMsgCampoObrigatorio}},
+         {msgContribuinteNaoCadastrado(QStringLiteral("99999999000191")), campo("Fonte Recurso")}},
+        {"account not a bank account", [](EntradaReceita& e) { e.conta = 50; }, {campo("Conta Banco")}},
+        // Each required field left empty is named, in the window's order.
+        {"no revenue code", [](EntradaReceita& e) { e.codReceita.clear(); }, {campo("Cód. Receita")}},
+        {"no detail", [](EntradaReceita& e) { e.detalheFt.clear(); }, {campo("Detalhe Fonte")}},
+        {"value zero", [](EntradaReceita& e) { e.valor = Currency(); }, {campo("Valor")}},
+        {"no contributor", [](EntradaReceita& e) { e.fornecedor.clear(); }, {campo("Contrib./Org. Rec.")}},
+        {"history of 5", [](EntradaReceita& e) { e.historico = "IPTU."; }, {campo("Histórico")}},
         {"date of the next year",
          [](EntradaReceita& e) { e.data = QDate(2022, 1, 15); },
          {QStringLiteral("A data deve estar na competência ativa.\rCompetência Ativa: 012021")}},

@@ -34,6 +34,12 @@ namespace tavrin::atualizacao {
 struct LeiturasAtualizacao;
 
 inline const QString kMsgAtualizacaoConcluida = QStringLiteral("Atualização Concluida.");
+// The year's revenue forecast is kept only under another LOA year (%1):
+// the exercise's update (%2) books none of it.
+inline const QString kMsgPrevisaoOutroAno =
+    QStringLiteral("ERRO..........: A Receita Orçamentária Prevista está na LOA de %1, não na do exercício de %2: "
+                   "nenhum valor foi lançado nas contas de controle. Cadastre a previsão do exercício em "
+                   "Planejamento → LOA \"Receitas Previstas\".");
 // The end of a run that logged error lines ("ERRO" lines: an account or an
 // appropriation it did not find, a balance short): how many, and where
 // the operator reads them.

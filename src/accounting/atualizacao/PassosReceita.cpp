@@ -15,6 +15,10 @@ namespace {
 
 const QString kSqlPrevisao = QStringLiteral(R"(
 select CODIGO, VL_LEIATUAL, TIPO_LANC from TBLOARECEITA where ANOLOA = :ano %1 order by ANOLOA, CODIGO)");
+// The LOA years other than the exercise's that hold a forecast.
+const QString kSqlPrevisaoOutrosAnos = QStringLiteral(R"(
+select distinct ANOLOA from TBLOARECEITA where ANOLOA <> :ano %1 order by ANOLOA)");
+const QString kFiltroUnidade = QStringLiteral("and UND_GESTORA = :ug");
 
 // A budget receipt whose revenue code is not the NREC of its revenue account.
 const QString kSqlConferencia = QStringLiteral(R"(
@@ -42,18 +46,38 @@ QString contaPrevisao(const QString& codigo, int tipoLanc)
     return codigo.left(2) + QStringLiteral("77000000");
 }
 
+// A forecast kept only under another LOA year is booked nowhere by the
+// exercise's update: the run says so instead of ending as if it had booked
+// it.
+void avisarPrevisaoDeOutroAno(EstadoAtualizacao& e, bool daUnidade)
+{
+    db::Query q(e.banco, &e.t);
+    q.setSql(kSqlPrevisaoOutrosAnos.arg(daUnidade ? kFiltroUnidade : QString()));
+    q.bind(QStringLiteral("ano"), e.ano);
+    if (daUnidade)
+        q.bind(QStringLiteral("ug"), e.p.unidadeGestora);
+    e.abrir(q);
+    QStringList anos;
+    for (; !q.eof(); q.next())
+        anos << q.field(0).asString().trimmed();
+    if (!anos.isEmpty())
+        e.linha(kMsgPrevisaoOutroAno.arg(anos.join(QStringLiteral(", ")), e.ano));
+}
+
 } // namespace
 
 void AtualizarReceitaPrevista(EstadoAtualizacao& e)
 {
     db::Query q(e.banco, &e.t);
     const bool daUnidade = e.p.indiceEscopo == GrupoTrabalho;
-    q.setSql(kSqlPrevisao.arg(daUnidade ? QStringLiteral("and UND_GESTORA = :ug") : QString()));
+    q.setSql(kSqlPrevisao.arg(daUnidade ? kFiltroUnidade : QString()));
     q.bind(QStringLiteral("ano"), e.ano);
     if (daUnidade)
         q.bind(QStringLiteral("ug"), e.p.unidadeGestora);
     e.abrir(q);
     e.iniciarProgresso(q.recordCount());
+    if (q.eof())
+        avisarPrevisaoDeOutroAno(e, daUnidade);
     const Periodo anterior{false, false}; // earlier months, outside the window
     for (; !q.eof(); q.next()) {
         const QString codigo = q.field(QStringLiteral("CODIGO")).asString().trimmed();

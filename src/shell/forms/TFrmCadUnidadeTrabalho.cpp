@@ -71,6 +71,7 @@ TFrmCadUnidadeTrabalho::TFrmCadUnidadeTrabalho(db::Database& acesso, QWidget* pa
     municipio_->setObjectName(QStringLiteral("edMunicipio"));
     municipio_->setMaxLength(30);
     ano_ = new QLineEdit(manutencao_);
+    ano_->setObjectName(QStringLiteral("edAnoCriacao"));
     ano_->setMaxLength(4);
     estado_ = new QComboBox(manutencao_);
     estado_->setObjectName(QStringLiteral("cbEstado"));
@@ -81,6 +82,7 @@ TFrmCadUnidadeTrabalho::TFrmCadUnidadeTrabalho(db::Database& acesso, QWidget* pa
     cliente_ = new QLineEdit(manutencao_);
     cliente_->setMaxLength(40);
     grava_ = new QPushButton(QStringLiteral("&Grava"), manutencao_);
+    grava_->setObjectName(QStringLiteral("btnGrava"));
     auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), manutencao_);
     auto* campos = new QFormLayout;
     campos->addRow(QStringLiteral("Código p/Usuário"), codigo_);

@@ -24,6 +24,7 @@ public:
     QLineEdit* edId() const { return id_; }
     QLineEdit* edPrefeitura() const { return prefeitura_; }
     QLineEdit* edMunicipio() const { return municipio_; }
+    QLineEdit* edAnoCriacao() const { return ano_; }
     QComboBox* cbEstado() const { return estado_; }
     QPushButton* botaoIncluir() const { return incluir_; }
     QPushButton* botaoGrava() const { return grava_; }

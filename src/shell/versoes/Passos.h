@@ -40,6 +40,7 @@ void registrarPassos97(std::map<int, PassoVersao>& passos);
 void registrarPassos98(std::map<int, PassoVersao>& passos);
 void registrarPassos99(std::map<int, PassoVersao>& passos);
 void registrarPassos100(std::map<int, PassoVersao>& passos);
+void registrarPassos101(std::map<int, PassoVersao>& passos);
 
 // Shown by the step to version 94, followed by one line per commitment.
 inline const QString kMsgEmpenhosSemObraOuBem = QStringLiteral(
@@ -109,6 +110,8 @@ void inserirRegra(Atualizador& a, db::Transaction& t, const RegraEvento& r);
 // year's chart lacks (a chart of another edition put in by the user) is left
 // out: the chart's key would refuse it and keep the year from opening.
 void concluirComRegrasPadrao(Atualizador& a, int versao);
+// The same with the rules given, for a step that needs no file.
+void concluirComRegras(Atualizador& a, int versao, const std::vector<RegraEvento>& regras);
 
 // Inserts one fonte (DATACAD yyyy-MM-dd).
 struct FonteNova {

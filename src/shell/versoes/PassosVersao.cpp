@@ -43,6 +43,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos98(p);
         versoes::registrarPassos99(p);
         versoes::registrarPassos100(p);
+        versoes::registrarPassos101(p);
         return p;
     }();
     return passos;
@@ -219,6 +220,14 @@ void concluirComRegrasPadrao(Atualizador& a, int versao)
 {
     const std::vector<RegraArquivo> regras = regrasDoArquivo(a.textoScript(kArquivoRegras));
     a.concluir(versao, [&](db::Transaction& t) { inserirRegrasPadrao(a, t, regras); });
+}
+
+void concluirComRegras(Atualizador& a, int versao, const std::vector<RegraEvento>& regras)
+{
+    std::vector<RegraArquivo> doPasso;
+    for (const RegraEvento& r : regras)
+        doPasso.push_back({r.codigo, r.evento, r.debito, r.credito, r.referencia, r.datacad});
+    a.concluir(versao, [&](db::Transaction& t) { inserirRegrasPadrao(a, t, doPasso); });
 }
 
 void inserirFonte(Atualizador& a, db::Transaction& t, const FonteNova& f)

@@ -521,6 +521,34 @@ TEST_F(AtualizacaoTeste, ForecastAndCollectionRollUpOverTheCodeLevels)
     EXPECT_EQ(recFor(QStringLiteral("1112500100"), "VALORLEI"), dinheiro("1000"));
 }
 
+// A year whose revenue forecast lies only under another LOA year (a next
+// year's budget prepared as if it were the year's own) has nothing for its
+// update to book: the run says so with an ERRO line naming both years, and
+// does not end as plain success. With a forecast of its own it says nothing.
+TEST_F(AtualizacaoTeste, AForecastOnlyUnderAnotherLoaYearIsSaidNotBooked)
+{
+    const auto previsao = [](const char* ano, const char* codigo) {
+        banco().execute(
+            QStringLiteral("insert into TBLOARECEITA (CODIGO, VL_PROPOSTA, VL_LEIATUAL, ANOLOA, "
+                           "UND_GESTORA, FONTE, TIPO_LANC, VERSAO_REC) values (:c, 300000, 300000, :a, "
+                           "'201001', '001', 1, :v)"),
+            {{"c", QString::fromLatin1(codigo)}, {"a", QString::fromLatin1(ano)}, {"v", kVersaoReceitaPadrao}});
+    };
+    previsao("2022", "1112500100");
+    const atualizacao::ResultadoAtualizacao r = rodar(QStringLiteral("032021"));
+    ASSERT_TRUE(r.concluida);
+    EXPECT_EQ(log_.filter(QStringLiteral("ERRO")), QStringList{atualizacao::kMsgPrevisaoOutroAno.arg("2022", "2021")});
+    EXPECT_EQ(r.erros, 1);
+    EXPECT_EQ(colunaNrec(QStringLiteral("1177000000"), "VALORANTD"), Currency());
+
+    // The year's own forecast beside the next year's: booked, nothing said.
+    previsao("2021", "1112500100");
+    const atualizacao::ResultadoAtualizacao proprio = rodar(QStringLiteral("032021"));
+    ASSERT_TRUE(proprio.concluida);
+    EXPECT_EQ(log_.filter(QStringLiteral("ERRO")), QStringList());
+    EXPECT_EQ(colunaNrec(QStringLiteral("1177000000"), "VALORANTD"), dinheiro("300000"));
+}
+
 TEST_F(AtualizacaoTeste, DecreesApplyAdditionsBeforeAnnulmentsAndRefuseAnAnnulmentAboveTheCredit)
 {
     dotacao("10000.00", QStringLiteral("3390390000"));

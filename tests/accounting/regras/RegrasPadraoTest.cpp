@@ -323,23 +323,108 @@ TEST(RegrasPadrao, Step83MovesTheShippedDebtRulesOffTheSummaryAccount)
     EXPECT_EQ(regrasComoTexto(banco), esperadas);
 }
 
+// A year of the rules shipped before the FPM's was mended (1711510, which
+// begins no FPM code, and 2311070 likewise for the repayments of financing
+// granted): step 101 adds the rules as the file now holds them, under
+// another code where the year uses the file's, keeps the old rules and the
+// user's, and adds nothing the second time; an FPM receipt then credits
+// the FPM's own VPA.
+TEST(RegrasPadrao, Step101BringsTheMendedFpmRuleToAYearOfTheOldOne)
+{
+    TempProgramFolder pasta;
+    db::Database banco;
+    abrirCopiaBancoComReferencia(banco, pasta.file(QStringLiteral("ANO.FDB")));
+    banco.execute(QStringLiteral("update TBEVENTO_CONTABIL set REFERENCIA = '1711510' where CODIGO = 1173 and "
+                                 "REFERENCIA = '171151'"));
+    banco.execute(QStringLiteral("update TBEVENTO_CONTABIL set REFERENCIA = '2311070' where CODIGO = 1235 and "
+                                 "REFERENCIA = '231107'"));
+    const QString fpm = QStringLiteral("17115111");
+    const auto creditoDaReceita = [&](const QString& stn) {
+        QStringList r;
+        const RegrasReceita regras = regrasDaReceita(banco);
+        for (const RegraEvento* regra : regras.daReceita(stn, false).especificas)
+            if (regra->CONTA_DEB == kContaBancoDaRegra)
+                r << regra->CONTA_CRED;
+        return r;
+    };
+    ASSERT_EQ(creditoDaReceita(fpm), QStringList{QStringLiteral("452139900")});
+    const QStringList antes = regrasComoTexto(banco);
+
+    rodarPasso(banco, 101);
+    const int ultimo = banco.value(QStringLiteral("select max(CODIGO) from TBEVENTO_CONTABIL")).asInt();
+    QStringList esperadas = antes;
+    esperadas << QStringLiteral("%1 2 171151 111110200/452130200").arg(ultimo - 1)
+              << QStringLiteral("%1 2 231107 111110200/121110302").arg(ultimo);
+    EXPECT_EQ(regrasComoTexto(banco), esperadas);
+    EXPECT_EQ(creditoDaReceita(fpm), QStringList{QStringLiteral("452130200")});
+    EXPECT_EQ(creditoDaReceita(QStringLiteral("23110711")), QStringList{QStringLiteral("121110302")});
+
+    rodarPasso(banco, 101);
+    EXPECT_EQ(regrasComoTexto(banco), esperadas);
+}
+
 namespace {
 
-// A shipped revenue table: its file, the pattern of a row (code, the STN
-// code when it differs, and whether a receipt may be posted under it).
+// A shipped revenue table: its file, the pattern of a row (code, its
+// description, the STN code when it differs, and whether a receipt may be
+// posted under it).
 struct TabelaReceita {
     const char* arquivo;
     const char* padrao;
 };
-const char* const kNatureza = R"(VALUES \('(\d+)', '(?:[^']|'')*', '()(\w)', '\d{4}'\);)";
+const char* const kNatureza = R"(VALUES \('(\d+)', '((?:[^']|'')*)', '()(\w)', '\d{4}'\);)";
 const char* const kReceita2022 =
-    R"(SELECT '(\d+)', '(?:[^']|'')*', \(SELECT S.CODIGO FROM TBRECEITA_STNTCE S WHERE S.CODIGO = '(\d+)'\), '(\w)',)";
+    R"(SELECT '(\d+)', '((?:[^']|'')*)', \(SELECT S.CODIGO FROM TBRECEITA_STNTCE S WHERE S.CODIGO = '(\d+)'\), '(\w)',)";
 const TabelaReceita kTabelasReceita[] = {
     {"TBReceita_STNTCE_2018.sql", kNatureza},
     {"TBRECEITA_STN_2019.sql", kNatureza},
     {"TBRECEITA_STN_2021.sql", kNatureza},
     {"TBReceita_2022.sql", kReceita2022},
 };
+
+// A row of a shipped revenue table.
+struct NaturezaReceita {
+    QString codigo, descricao, stn;
+    bool lancavel = false; // a receipt may be posted under it
+};
+
+std::vector<NaturezaReceita> lerTabelaReceita(const TabelaReceita& tabela)
+{
+    std::vector<NaturezaReceita> r;
+    QFile f(PastaScriptsReferencia() + QString::fromLatin1(tabela.arquivo));
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << tabela.arquivo;
+        return r;
+    }
+    const QRegularExpression linha(QString::fromLatin1(tabela.padrao));
+    for (const QString& texto : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch m = linha.match(texto);
+        if (!m.hasMatch()) {
+            ADD_FAILURE() << tabela.arquivo << ": " << texto.left(120).toStdString();
+            continue;
+        }
+        const QString codigo = m.captured(1);
+        r.push_back({codigo, m.captured(2).replace(QStringLiteral("''"), QStringLiteral("'")),
+                     m.captured(3).isEmpty() ? codigo : m.captured(3), m.captured(4) == u"S"});
+    }
+    EXPECT_GT(r.size(), 4000u) << tabela.arquivo;
+    return r;
+}
+
+// The start every code under a level of the revenue structure shares: the
+// code's digits up to its last non-zero part (category, origin, kind,
+// three openings of 1, 2 and 1 digits, then the type: 1 7 1 1 51 0 0 for
+// the FPM, whose codes begin "171151").
+QString inicioDoNivel(const QString& nivel)
+{
+    int fim = 0, posicao = 0;
+    for (const int largura : {1, 1, 1, 1, 2, 1, 1}) {
+        if (QStringView(nivel).mid(posicao, largura).toInt() != 0)
+            fim = posicao + largura;
+        posicao += largura;
+    }
+    return nivel.left(fim);
+}
 
 } // namespace
 
@@ -354,28 +439,173 @@ TEST(RegrasPadrao, EveryShippedRevenueCodeReachesARuleThatDebitsTheBank)
     abrirCopiaBancoComReferencia(banco, pasta.file(QStringLiteral("ANO.FDB")));
     const RegrasReceita regras = regrasDaReceita(banco);
     for (const TabelaReceita& tabela : kTabelasReceita) {
-        QFile f(PastaScriptsReferencia() + QString::fromLatin1(tabela.arquivo));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << tabela.arquivo;
-        const QRegularExpression linha(QString::fromLatin1(tabela.padrao));
         int lancaveis = 0;
         QStringList semBanco;
-        for (const QString& texto : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
-            const QRegularExpressionMatch m = linha.match(texto);
-            ASSERT_TRUE(m.hasMatch()) << tabela.arquivo << ": " << texto.left(120).toStdString();
-            const QString codigo = m.captured(1);
-            const QString stn = m.captured(2).isEmpty() ? codigo : m.captured(2);
-            if (m.captured(3) != u"S" || codigo.startsWith(u'9') || stn.startsWith(u'9'))
+        for (const NaturezaReceita& n : lerTabelaReceita(tabela)) {
+            if (!n.lancavel || n.codigo.startsWith(u'9') || n.stn.startsWith(u'9'))
                 continue;
             ++lancaveis;
             bool debitaBanco = false;
-            for (const RegraEvento* r : regras.daReceita(stn, false).especificas)
+            for (const RegraEvento* r : regras.daReceita(n.stn, false).especificas)
                 debitaBanco = debitaBanco || r->CONTA_DEB == kContaBancoDaRegra;
             if (!debitaBanco)
-                semBanco << codigo;
+                semBanco << n.codigo;
         }
         EXPECT_GT(lancaveis, 4000) << tabela.arquivo;
         EXPECT_EQ(semBanco, QStringList()) << tabela.arquivo;
     }
+}
+
+namespace {
+
+// A kind of revenue and the account of the chart its receipts credit
+// against the bank: a level of the revenue structure (its code and words of
+// its name in the shipped tables), the chart account and its title, and the
+// types of code the expectation holds for ("" every one; a tax's own
+// account takes its principal, type 1, and its fines and interest, types 2,
+// 5 and 6, go to the tax's account of fines and interest).
+struct EspecieReceita {
+    const char* nivel;
+    const char* nome;
+    const char* conta;
+    const char* titulo;
+    const char* tipos = "";
+};
+const EspecieReceita kEspeciesReceita[] = {
+    // Transfers of the Union: any type of code of the kind.
+    {"17115000", "Fundo de Participação dos Estados", "452130100", "COTA-PARTE FPE"},
+    {"17115100", "Fundo de Participação dos Municípios", "452130200", "COTA-PARTE FPM"},
+    {"17115200", "Propriedade Territorial Rural", "452130300", "COTA-PARTE ITR"},
+    {"17115300", "Produtos Industrializados", "452130400", "COTA-PARTE IPI"},
+    {"17120000", "Compensações Financeiras", "452130600",
+     "TRANSFERENCIA DA COMPENSAÇÃO FINANCEIRA PELA EXPLORAÇÃO DE RECURSOS NATURAIS"},
+    {"17130000", "Sistema Único de Saúde", "452130700", "TRANSFERÊNCIAS DE RECURSOS DO SUS"},
+    {"17140000", "Desenvolvimento da Educação", "452130900",
+     "TRANSFERÊNCIAS DE RECURSOS DO FUNDO NACIONAL DO DESENVOLVIMENTO DA EDUCAÇÃO - FNDE"},
+    {"17150000", "Complementação da União", "452230000", "TRANSFERÊNCIAS DO FUNDEB - INTER OFSS - UNIÃO"},
+    {"17160000", "Assistência Social", "452130800",
+     "TRANSFERÊNCIAS DE RECURSOS DO FUNDO NACIONAL DE ASSITENCIA SOCIAL - FNAS"},
+    {"24110000", "Sistema Único de Saúde", "452130700", "TRANSFERÊNCIAS DE RECURSOS DO SUS"},
+    // Transfers of the state and the FUNDEB.
+    {"17215000", "Cota-Parte do ICMS", "452140100", "COTA-PARTE ICMS"},
+    {"17215100", "Cota-Parte do IPVA", "452140200", "COTA-PARTE IPVA"},
+    {"17215200", "IPI - Municípios", "452140300", "COTA-PARTE IPI-EXPORTAÇÃO"},
+    {"17220000", "Compensações Financeiras", "452140500",
+     "TRANSFERÊNCIA DA COMPENSAÇÃO FINANCEIRA PELA EXPLORAÇÃO DE RECURSOS NATURAIS"},
+    {"17230000", "Sistema Único de Saúde", "452140600",
+     "TRANSFERÊNCIA DE RECURSOS DO ESTADO PARA PROGRAMAS DE SAÚDE - REPASSE FUNDO A FUNDO"},
+    {"17510000", "Educação Básica", "452240000", "TRANSFERÊNCIAS DO FUNDEB - INTER OFSS - ESTADO"},
+    // Taxes, fees and contributions: the principal, and some fines and interest.
+    {"11120100", "Propriedade Territorial Rural", "411210100", "IMPOSTO S/ PROPRIEDADE TERRITORIAL RURAL", "1"},
+    {"11125000", "Propriedade Predial e Territorial Urbana", "411210200",
+     "IMPOSTO SOBRE A PROPRIEDADE PREDIAL E TERRITORIAL URBANA", "1"},
+    {"11125000", "Propriedade Predial e Territorial Urbana", "442410500", "MULTAS E JUROS SOBRE IPTU", "256"},
+    {"11125100", "Veículos Automotores", "411210600", "IPVA", "1"},
+    {"11125200", "Causa Mortis", "411210500", "ITCMD", "1"},
+    {"11125300", "Inter Vivos", "411210400", "ITBI", "1"},
+    {"11130310", "Retido na Fonte - Trabalho", "411210301", "IR - PESSOAS FISICAS", "1"},
+    {"11145010", "Circulação de Mercadorias", "411310100", "ICMS", "1"},
+    {"11145110", "ISSQN", "411310200", "ISS", "1"},
+    {"11145110", "ISSQN", "442410700", "MULTAS E JUROS SOBRE ISS", "256"},
+    {"11215000", "Vigilância Sanitária", "412111101", "TAXA DE FISCALIZAÇÃO DE VIGILÂNCIA SANITÁRIA - SAÚDE", "1"},
+    {"11220200", "Emolumentos e Custas Judiciais", "412210700", "EMOLUMENTOS E CUSTAS JUDICIAIS", "1"},
+    {"12150110", "Servidor Civil Ativo", "421110201", "CONTRIBUIÇÃO DO SERVIDOR - RPPS", "1"},
+    {"12150210", "Patronal - Servidor Civil Ativo", "421120101", "CONTRIBUIÇÃO PATRONAL DE SERVIDOR ATIVO - RPPS", "1"},
+    {"12410000", "Iluminação Pública", "423110100", "CONTRIBUIÇÃO DE ILUMINAÇÃO PÚBLICA", "1"},
+};
+
+} // namespace
+
+// Every receivable code of a kind, in each revenue table the system ships
+// (2018 to 2022), posted through the standard rules as the revenue entries
+// take them, credits against its bank the chart account of its kind: the
+// FPM its cota-parte (452130200) and not the other participations of the
+// Union (452139900), whatever its opening (monthly or extraordinary).
+TEST(RegrasPadrao, EachShippedRevenueOfAKindReachesTheAccountOfItsKind)
+{
+    TempProgramFolder pasta;
+    db::Database banco;
+    abrirCopiaBancoComReferencia(banco, pasta.file(QStringLiteral("ANO.FDB")));
+    const RegrasReceita regras = regrasDaReceita(banco);
+    for (const EspecieReceita& e : kEspeciesReceita)
+        EXPECT_EQ(banco
+                      .value(QStringLiteral("select DESCRICAO from TBCONTABIL_PCASP where CODIGO = :c and "
+                                            "ESCRITURACAO = 'S'"),
+                             {{"c", QString::fromLatin1(e.conta)}})
+                      .asString()
+                      .trimmed(),
+                  QString::fromUtf8(e.titulo))
+            << e.conta;
+    for (const TabelaReceita& tabela : kTabelasReceita) {
+        SCOPED_TRACE(tabela.arquivo);
+        const std::vector<NaturezaReceita> naturezas = lerTabelaReceita(tabela);
+        for (const EspecieReceita& e : kEspeciesReceita) {
+            SCOPED_TRACE(e.nivel);
+            // The level, named as the test names it, is in the table.
+            const QString nivel = QString::fromLatin1(e.nivel);
+            const auto linhaNivel = std::find_if(naturezas.begin(), naturezas.end(), [&](const NaturezaReceita& n) {
+                return n.stn.left(8) == nivel && n.codigo.left(8) == nivel && !n.lancavel;
+            });
+            ASSERT_NE(linhaNivel, naturezas.end());
+            EXPECT_TRUE(linhaNivel->descricao.contains(QString::fromUtf8(e.nome)))
+                << linhaNivel->descricao.toStdString();
+            const QString inicio = inicioDoNivel(nivel);
+            const QString tipos = QString::fromLatin1(e.tipos);
+            int codigos = 0;
+            for (const NaturezaReceita& n : naturezas) {
+                if (!n.lancavel || !n.stn.startsWith(inicio) || (!tipos.isEmpty() && !tipos.contains(n.stn.at(7))))
+                    continue;
+                ++codigos;
+                QStringList creditos;
+                for (const RegraEvento* r : regras.daReceita(n.stn, false).especificas)
+                    if (r->CONTA_DEB == kContaBancoDaRegra)
+                        creditos << r->CONTA_CRED;
+                EXPECT_EQ(creditos, QStringList{QString::fromLatin1(e.conta)})
+                    << n.codigo.toStdString() << " " << n.descricao.toStdString();
+            }
+            EXPECT_GT(codigos, 0);
+        }
+    }
+}
+
+// Each revenue rule's reference begins some code a receipt may be posted
+// under in a revenue table the system ships, or the rule says whose codes
+// it is for: the structure of 2018 to 2021 (which no shipped table holds),
+// or the intra-budget categories 7 and 8 of the entity's own codes.
+TEST(RegrasPadrao, EveryRevenueRuleMeetsAShippedCodeOrNamesItsEdition)
+{
+    QStringList codigos;
+    for (const TabelaReceita& tabela : kTabelasReceita)
+        for (const NaturezaReceita& n : lerTabelaReceita(tabela))
+            if (n.lancavel)
+                codigos << n.stn.leftJustified(10, u'0');
+    const auto comeca = [&codigos](const QString& referencia) {
+        return std::any_of(codigos.cbegin(), codigos.cend(),
+                           [&](const QString& c) { return c.startsWith(referencia); });
+    };
+    QFile f(PastaScriptsReferencia() + kArquivoRegras);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QRegularExpression regra(QStringLiteral(R"(SELECT (\d+), 2, '\d{9}', '\d{9}', '(\d+)', .*/\* (.*) \*/;$)"));
+    const QString estrutura2018 = QStringLiteral("(estrutura de 2018 a 2021)");
+    int regras = 0;
+    for (const QString& linha : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch m = regra.match(linha);
+        if (!m.hasMatch())
+            continue;
+        ++regras;
+        const QString codigo = m.captured(1), referencia = m.captured(2), comentario = m.captured(3);
+        if (referencia == kReferenciaUniversal || referencia == u"9")
+            continue;
+        if (comeca(referencia) || comentario.contains(estrutura2018))
+            continue;
+        if (comentario.startsWith(QStringLiteral("intraorcamentaria"))) {
+            EXPECT_TRUE(referencia.startsWith(u'7') || referencia.startsWith(u'8')) << codigo.toStdString();
+        } else {
+            ADD_FAILURE() << "rule " << codigo.toStdString() << " " << referencia.toStdString() << ": "
+                          << comentario.toStdString();
+        }
+    }
+    EXPECT_GT(regras, 500);
 }
 
 // The collection of a municipal tax's dívida ativa, or of the fines and
