@@ -57,8 +57,10 @@ const QString& sqlEmpenhosComMovimentos();
 bool iniciarImportacaoAnoAnterior(db::Database& atual, TdmAnoAnterior& dm, const ParametrosAnoAnterior& p,
                                   const QString& pergunta, const QString& marcaBackup);
 
-// The text of a failure for the message after the routine's own.
-QString textoFalha(const std::exception& e);
+// The text of a failure for the message after the routine's own: the
+// database's in the user's words (db/FalhaBanco.h, the registries read
+// from `banco` when given), any other as it came.
+QString textoFalha(const std::exception& e, db::Database* banco = nullptr);
 
 // The 2018 funding-source change: each new code with its old codes.
 struct ConversaoFonte2018 {
