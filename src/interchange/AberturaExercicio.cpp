@@ -341,8 +341,9 @@ void prepararNovoExercicio(db::Database& banco, db::Transaction& t, int anoNovo,
     atualizarLdoNovoExercicio(banco, t);
     acumularValorAnoAnteriorLicitacao(banco, t);
     passo(aposPasso, 11);
-    banco.execute(QStringLiteral("update TBDIVIDACONSOLIDADA d set d.VALOR_PRINCIPAL = ") + sqlDevidoAoFimDoAno(), {},
-                  &t);
+    for (const auto& [id, devido] : devidoAoFimDoAno(banco, anoNovo - 1, &t))
+        banco.execute(QStringLiteral("update TBDIVIDACONSOLIDADA set VALOR_PRINCIPAL = :v where ID_DIVIDA = :id"),
+                      {{"v", devido}, {"id", id}}, &t);
     for (const char* sql : kLimpezaExercicio)
         banco.execute(QString::fromLatin1(sql), {}, &t);
     passo(aposPasso, 12);

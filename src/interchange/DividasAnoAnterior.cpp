@@ -1,5 +1,6 @@
 #include "interchange/DividasAnoAnterior.h"
 
+#include "accounting/lancamentos/TabelaElementos.h"
 #include "core/Funcoes.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -8,25 +9,26 @@ namespace tavrin {
 
 namespace {
 
-// The debt's movements are reached from its commitments (joins on their
-// keys: an "in (select...)" would read every liquidation once per debt).
-const QString kSqlDevido = QStringLiteral(
-    "d.VALOR_PRINCIPAL - d.VALOR_CANCELADO - "
-    "coalesce((select sum(l.VALOR) from TBLIQUIDACAO_RP l join TBRESTOSAPG r on r.NEMP = l.EMPENHO and r.ANO = "
-    "l.ANO where r.DIVIDACONSOLIDADA = d.ID_DIVIDA), 0) - "
-    "coalesce((select sum(l.VALOR) from TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO "
-    "where e.DIVIDACONSOLIDADA = d.ID_DIVIDA), 0) + "
-    "coalesce((select sum(l.VALOR) from TBESTORNOLIQ l join TBEMPENHO e on e.NEMP = l.EMPENHO "
-    "where e.DIVIDACONSOLIDADA = d.ID_DIVIDA), 0) + "
-    "coalesce((select sum(VALOR) from TBJUROS_DIVIDA where substring(CONTABIL_PCASP from 1 for 1) = '3' "
-    "and ID_DIVIDA = d.ID_DIVIDA), 0) - "
-    "coalesce((select sum(VALOR) from TBJUROS_DIVIDA where substring(CONTABIL_PCASP from 1 for 1) = '4' "
-    "and ID_DIVIDA = d.ID_DIVIDA), 0)");
+const QString kSqlDividas =
+    QStringLiteral("select ID_DIVIDA, VALOR_PRINCIPAL - VALOR_CANCELADO from TBDIVIDACONSOLIDADA");
+
+// The liquidations of what names a debt (negative) and their reversals,
+// with the nature that tells whether the journal books them on the debt;
+// then the interest entries by the class of their account.
+const QString kSqlMovimentosDividas = QStringLiteral(
+    "select e.DIVIDACONSOLIDADA, e.NDESP, -l.VALOR from TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO "
+    "where e.DIVIDACONSOLIDADA is not null "
+    "union all select e.DIVIDACONSOLIDADA, e.NDESP, x.VALOR from TBESTORNOLIQ x join TBEMPENHO e on e.NEMP = "
+    "x.EMPENHO where e.DIVIDACONSOLIDADA is not null "
+    "union all select r.DIVIDACONSOLIDADA, r.NDESP, -l.VALOR from TBLIQUIDACAO_RP l join TBRESTOSAPG r on r.NEMP = "
+    "l.EMPENHO and r.ANO = l.ANO where r.DIVIDACONSOLIDADA is not null");
+const QString kSqlJurosDividas = QStringLiteral(
+    "select ID_DIVIDA, substring(CONTABIL_PCASP from 1 for 1), sum(VALOR) from TBJUROS_DIVIDA group by 1, 2");
 
 const QString kSqlDividasAnteriores = QStringLiteral(
-    "select d.ID_DIVIDA, d.UND_GESTORA, d.NUMERO, d.DATA, d.ANO, d.ORIGEM, d.CONTABIL_PCASP, d.VALOR_ENTE, "
-    "d.VALOR_SEGURADO, d.VALOR_ACRESCIMOS, d.INDICE_ATUALIZACAO, d.FORNECEDOR, d.NUMERO_PARCELAS, "
-    "d.DIA_VENCIMENTO, d.DESCRICAO, d.TIPO, %1 DEVIDO from TBDIVIDACONSOLIDADA d order by d.ID_DIVIDA");
+    "select ID_DIVIDA, UND_GESTORA, NUMERO, DATA, ANO, ORIGEM, CONTABIL_PCASP, VALOR_ENTE, VALOR_SEGURADO, "
+    "VALOR_ACRESCIMOS, INDICE_ATUALIZACAO, FORNECEDOR, NUMERO_PARCELAS, DIA_VENCIMENTO, DESCRICAO, TIPO from "
+    "TBDIVIDACONSOLIDADA order by ID_DIVIDA");
 
 const QString kSqlInserirDivida = QStringLiteral(
     "insert into TBDIVIDACONSOLIDADA (ID_DIVIDA, UND_GESTORA, NUMERO, DATA, ANO, ORIGEM, CONTABIL_PCASP, "
@@ -47,9 +49,27 @@ QString termo(const QString& numero, const QString& ano)
 
 } // namespace
 
-const QString& sqlDevidoAoFimDoAno()
+std::map<int, Currency> devidoAoFimDoAno(db::Database& banco, int ano, db::Transaction* t)
 {
-    return kSqlDevido;
+    std::map<int, Currency> r;
+    db::Query q(banco, t);
+    q.setSql(kSqlDividas);
+    for (q.open(); !q.eof(); q.next())
+        r[q.field(0).asInt()] = q.field(1).asCurrency();
+    q.setSql(kSqlMovimentosDividas);
+    for (q.open(); !q.eof(); q.next()) {
+        const auto d = r.find(q.field(0).asInt());
+        if (d != r.end() && liquidacaoAbateDivida(q.field(1).asString(), ano))
+            d->second += q.field(2).asCurrency();
+    }
+    q.setSql(kSqlJurosDividas);
+    for (q.open(); !q.eof(); q.next()) {
+        const auto d = r.find(q.field(0).asInt());
+        const QString classe = q.field(1).asString();
+        if (d != r.end() && (classe == u"3" || classe == u"4"))
+            d->second += classe == u"3" ? q.field(2).asCurrency() : -q.field(2).asCurrency();
+    }
+    return r;
 }
 
 DividasAnoAnterior trazerDividasAnoAnterior(db::Database& anterior, db::Database& atual, db::Transaction& t,
@@ -72,7 +92,8 @@ DividasAnoAnterior trazerDividasAnoAnterior(db::Database& anterior, db::Database
     db::Query inserir(atual, &t);
     inserir.setSql(kSqlInserirDivida);
     db::Query q(anterior);
-    q.setSql(kSqlDividasAnteriores.arg(kSqlDevido));
+    q.setSql(kSqlDividasAnteriores);
+    const std::map<int, Currency> devidos = devidoAoFimDoAno(anterior, anoAnterior);
     for (q.open(); !q.eof(); q.next()) {
         const int id = q.field(QStringLiteral("ID_DIVIDA")).asInt();
         const QString codigo = CompletarZeros(id, 4);
@@ -118,9 +139,11 @@ DividasAnoAnterior trazerDividasAnoAnterior(db::Database& anterior, db::Database
                               "VALOR_SEGURADO", "VALOR_ACRESCIMOS", "INDICE_ATUALIZACAO", "FORNECEDOR",
                               "NUMERO_PARCELAS", "DIA_VENCIMENTO", "DESCRICAO", "TIPO"})
             inserir.bind(QString::fromLatin1(c), q.field(QString::fromLatin1(c)));
-        const Currency devido = q.field(QStringLiteral("DEVIDO")).asCurrency();
+        const auto devido = devidos.find(id);
+        if (devido == devidos.end())
+            continue; // registered there after its sums were read: the next run brings it
         inserir.bind(QStringLiteral("ID_DIVIDA"), id);
-        inserir.bind(QStringLiteral("VALOR_PRINCIPAL"), devido < Currency() ? Currency() : devido);
+        inserir.bind(QStringLiteral("VALOR_PRINCIPAL"), devido->second < Currency() ? Currency() : devido->second);
         inserir.exec();
         termosAtuais[id] = seu;
         r.presentes.insert(id);

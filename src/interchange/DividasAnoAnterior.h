@@ -21,12 +21,14 @@ class Database;
 class Transaction;
 } // namespace db
 
-// What the debt `d` (an alias of TBDIVIDACONSOLIDADA) owes at its year's
-// close: its principal less what was cancelled, the liquidations of the
-// commitments and restos a pagar that name it net of their reversals, plus
-// its interest entries of expense (class 3) less those of revenue (class 4).
-// May fall below zero; the caller takes zero then.
-const QString& sqlDevidoAoFimDoAno();
+// What each debt of `banco`'s register (by ID_DIVIDA) owes at the close of
+// its exercise `ano`, as that year's journal leaves its account: its
+// principal less what was cancelled, less the liquidations of the
+// commitments and restos a pagar that name it and settle it
+// (liquidacaoAbateDivida) net of their reversals, plus its interest entries
+// of expense (class 3) less those of revenue (class 4). May fall below zero;
+// the caller takes zero then. In `t` when given.
+std::map<int, Currency> devidoAoFimDoAno(db::Database& banco, int ano, db::Transaction* t = nullptr);
 
 struct DividaNaoTrazida {
     QString descricao; // "Dívida Consolidada 0003 (termo 12/2019 - PARCELAMENTO INSS)"
