@@ -19,6 +19,8 @@ constexpr std::intptr_t kValidacao = 335544347;          // isc_not_valid
 constexpr std::intptr_t kValidacaoCampo = 335544880;     // isc_not_valid_for
 constexpr std::intptr_t kRegra = 335544558;              // isc_check_constraint
 constexpr std::intptr_t kConflito = 335544451;           // isc_update_conflict
+constexpr std::intptr_t kColunaDesconhecida = 335544578; // isc_dsql_field_err
+constexpr std::intptr_t kTabelaDesconhecida = 335544580; // isc_dsql_relation_err
 constexpr std::intptr_t kConexao[] = {
     335544721, // isc_network_error
     335544726, // isc_net_read_err
@@ -155,6 +157,18 @@ QString motivoFalhaBanco(const DbError& e, Database* banco)
                                   "repita a operação.");
     if (e.isForeignKey())
         return motivoChaveEstrangeira(e, banco);
+    // A database last written by an earlier build (another exercise's,
+    // opened only to be read) lacks what a later schema step added.
+    if (e.hasCode(kColunaDesconhecida) || e.hasCode(kTabelaDesconhecida)) {
+        static const QRegularExpression nome(QStringLiteral("(?:Column|Table) unknown\\s*-?\\s*([^\\s]+)"));
+        QString falta = nome.match(texto).captured(1);
+        falta = falta.mid(falta.lastIndexOf(u'.') + 1).remove(u'"');
+        return (e.hasCode(kColunaDesconhecida) ? QStringLiteral("O banco de dados não tem a coluna ")
+                                               : QStringLiteral("O banco de dados não tem a tabela ")) +
+               falta +
+               QStringLiteral(": ele foi gravado por uma versão anterior do programa. Entre uma vez no exercício "
+                              "desse banco com esta versão (a entrada o atualiza) e repita a operação.");
+    }
     if (e.isUniqueKey()) {
         const QString tabela = entreAspas(texto, QStringLiteral("on table"));
         const QString valores = valoresChave(texto);

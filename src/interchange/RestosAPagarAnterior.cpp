@@ -212,7 +212,8 @@ private:
             q.exec();
         } catch (const db::DbError& e) {
             throw RecusaRestosAPagar(
-                {nomeResto(k) + QStringLiteral(" não pôde ser gravado: ") + db::motivoFalhaBanco(e, &banco_)});
+                {nomeResto(k) + QStringLiteral(" não pôde ser gravado: ") + db::motivoFalhaBanco(e, &banco_)},
+                RecusaRestosAPagar::Etapa::Gravacao);
         }
         p_.depoisDaLinha(++linhas_);
     }
@@ -337,10 +338,7 @@ PartesRestoAPagar dividirRestoAPagar(Currency e, Currency c, Currency l, Currenc
 ResultadoRestosAPagar importarRestosAPagar(db::Database& atual, db::Database& anterior, const ParametrosAnoAnterior& p,
                                            bool limpezaCompleta)
 {
-    struct Progresso0 {
-        const ParametrosAnoAnterior& p;
-        ~Progresso0() { p.avancar(0, 0); }
-    } progresso0{p};
+    const ProgressoAoFim aoFim(p);
     db::Query restos(anterior);
     restos.setSql(kSqlRestosAnteriores);
     restos.open();
@@ -399,7 +397,14 @@ ResultadoRestosAPagar importarRestosAPagar(db::Database& atual, db::Database& an
         }
         if (const QStringList recusas = gravador.recusas(anoAnterior); !recusas.isEmpty())
             throw RecusaRestosAPagar(recusas);
-        converterCodigosDoAno(atual, t, p.contexto.ano());
+        try {
+            converterCodigosDoAno(atual, t, p.contexto.ano());
+        } catch (const db::DbError& e) {
+            throw RecusaRestosAPagar({QStringLiteral("Os códigos de ") + p.contexto.ano() +
+                                      QStringLiteral(" dos Restos a Pagar não foram convertidos: ") +
+                                      db::motivoFalhaBanco(e, &atual)},
+                                     RecusaRestosAPagar::Etapa::Gravacao);
+        }
         resultado.mantidos = gravador.mantidos();
         resultado.dividasTrazidas = dividas.trazidas;
         resultado.dividasNaoTrazidas.clear();
@@ -434,9 +439,12 @@ void importarRestosAPagarComMensagens(db::Database& atual, TdmAnoAnterior& dm, c
         r = importarRestosAPagar(atual, dm.MDatabaseAnoAnterior, p, limpezaCompleta);
     } catch (const std::exception& e) {
         dm.MDatabaseAnoAnterior.disconnect();
-        ui().warning(kMsgErroImportacaoRestos + u'\n' + textoFalha(e, &atual) +
-                         QStringLiteral("\nNenhum Resto a Pagar foi alterado."),
-                     QStringLiteral("Aviso"));
+        const auto* recusa = dynamic_cast<const RecusaRestosAPagar*>(&e);
+        const QString causa = textoFalha(e, &atual) + QStringLiteral("\nNenhum Resto a Pagar foi alterado.");
+        if (recusa && recusa->etapa() == RecusaRestosAPagar::Etapa::Gravacao)
+            ui().error(kMsgErroGravacaoRestos + u'\n' + causa);
+        else
+            ui().warning(kMsgErroImportacaoRestos + u'\n' + causa, QStringLiteral("Aviso"));
         return;
     }
     dm.MDatabaseAnoAnterior.disconnect();

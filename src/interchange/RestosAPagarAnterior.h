@@ -17,7 +17,10 @@ namespace db {
 class Database;
 }
 
+// A failure while the register is built (caption "Aviso"), and while it is
+// written (caption TAVRIN, error icon).
 inline const QString kMsgErroImportacaoRestos = QStringLiteral("Erro na importação!");
+inline const QString kMsgErroGravacaoRestos = QStringLiteral("Erro na importação dos Restos a Pagar.");
 inline const QString kMsgRestosImportados =
     QStringLiteral("Importação dos Restos a Pagar Realizado. Por favor confira as informações e os valores importados "
                    "antes de fazer os pagamentos!");
@@ -33,17 +36,22 @@ struct PartesRestoAPagar {
 // the open balance (liquidated beyond the net commitment) is the balance.
 PartesRestoAPagar dividirRestoAPagar(Currency e, Currency c, Currency l, Currency p, Currency cp = Currency());
 
-// A refusal of the import before anything is written, one line per row at
-// fault, each naming the row and what to do.
+// A refusal of the import, one line per row at fault, each naming the row
+// and what to do: while the register is built from the previous year (a
+// kept row that no longer fits, a debt that could not come), or while it is
+// written (a row the database refused). Nothing of the import stays.
 class RecusaRestosAPagar : public std::runtime_error {
 public:
-    explicit RecusaRestosAPagar(QStringList linhas)
-        : std::runtime_error(linhas.join(u'\n').toStdString()), linhas_(std::move(linhas))
+    enum class Etapa { Montagem, Gravacao };
+    explicit RecusaRestosAPagar(QStringList linhas, Etapa etapa = Etapa::Montagem)
+        : std::runtime_error(linhas.join(u'\n').toStdString()), linhas_(std::move(linhas)), etapa_(etapa)
     {}
     const QStringList& linhas() const { return linhas_; }
+    Etapa etapa() const { return etapa_; }
 
 private:
     QStringList linhas_;
+    Etapa etapa_;
 };
 
 struct ResultadoRestosAPagar {

@@ -571,11 +571,13 @@ bool importarContasTransferencia(db::Database& anterior, db::Database& atual, co
             gravarMovimentos(atual, t, movimentos, d);
         });
     } catch (const db::DbError& e) {
+        avancar(d, 0, 0);
         ui().error(QStringLiteral("Erro na importação no movimento das Contas de Transferência!") + QLatin1Char('\r') +
                        db::motivoFalhaBanco(e, &atual),
                    QStringLiteral("Aviso"));
         return false;
     }
+    avancar(d, 0, 0);
     ui().info(QStringLiteral("Importação dos Saldos das Contas de Transferência Concluida. Confira as informações."));
     return true;
 }

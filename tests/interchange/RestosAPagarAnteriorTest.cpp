@@ -239,6 +239,26 @@ TEST_F(RestosAPagarAnterior, AFailureOrARestoMovedBeyondWhatTheOldYearLeavesLeav
         arquivo = arquivo || it.next().contains(QStringLiteral("VUSK01-2022-IMPORT_RP_Gerado_no_Dia_"));
     EXPECT_TRUE(arquivo);
 
+    // A row the database refuses to write (here a year whose register lacks
+    // a column) is said as the writing's failure, naming the row.
+    BancoAno().executeRaw(QStringLiteral("alter table TBRESTOSAPG alter column SUBELEMENTO_STN to STN_ANTIGO"));
+    {
+        ScriptedInteraction s;
+        s.yes();
+        importarRestosAPagarComMensagens(BancoAno(), *dm, parametros());
+        ASSERT_EQ(s.shown().size(), 2u) << s.messages().join(u'\n').toStdString();
+        EXPECT_EQ(s.shown().back().caption, kCaptionSistema);
+        EXPECT_EQ(s.shown().back().icon, MsgIcon::Error);
+        EXPECT_TRUE(s.messages().value(0).startsWith(QStringLiteral("Erro na importação dos Restos a Pagar.\nO Resto "
+                                                                    "a Pagar ")))
+            << s.messages().join(u'\n').toStdString();
+        EXPECT_TRUE(s.messages().value(0).contains(QStringLiteral(" não pôde ser gravado: O banco de dados não tem a "
+                                                                  "coluna SUBELEMENTO_STN")))
+            << s.messages().join(u'\n').toStdString();
+    }
+    BancoAno().executeRaw(QStringLiteral("alter table TBRESTOSAPG alter column STN_ANTIGO to SUBELEMENTO_STN"));
+    EXPECT_EQ(tabelasRestos2022(), antes);
+
     // 990101/2020 leaves 150.00 open at 2021's close. A row 2022 moved stays
     // and gets its amounts from 2021, unless 2022 moved more of it than
     // 2021 now leaves open: then nothing changes and the message says which

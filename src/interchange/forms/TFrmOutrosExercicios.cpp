@@ -99,6 +99,8 @@ TFrmOutrosExercicios::TFrmOutrosExercicios(QWidget* parent) : JanelaModal(parent
     auto* progresso = new QGroupBox(QStringLiteral("Progresso do Procedimento"));
     auto* lp = new QHBoxLayout(progresso);
     Gauge3 = new QProgressBar;
+    Gauge3->setObjectName(QStringLiteral("Gauge3"));
+    Gauge3->setValue(0);
     lp->addWidget(Gauge3);
     l2->addWidget(progresso);
     auto* sair2 = new QPushButton(QStringLiteral("&Sair"));
