@@ -138,21 +138,6 @@ void movimentarRestos2021(db::Database& banco)
     ctx() = antes;
 }
 
-// Debits less credits of each account of classes 1 and 2 in the journal's
-// lines `onde`, by `chave` (the PCASP account, or it and the entity's
-// account), the accounts at zero left out.
-std::map<QString, Currency> saldosClasses12(db::Database& banco, const QString& chave, const QString& onde)
-{
-    std::map<QString, Currency> r;
-    for (const auto& [conta, saldo] :
-         valoresPorChave(banco, QStringLiteral("select %1, sum(iif(DC = 1, VALOR, -VALOR)) from TBLANCONTABIL where "
-                                               "substring(CONTABIL from 1 for 1) in ('1', '2') and %2 group by 1")
-                                    .arg(chave, onde)))
-        if (saldo != Currency())
-            r[conta] = saldo;
-    return r;
-}
-
 // What each resto of a register should carry processed into the next year,
 // from 2021's movement tables: a resto of the years before, its processed
 // part plus 2021's liquidations, less its payments net of reversals and its
@@ -239,17 +224,23 @@ std::map<QString, Currency> aberturas21(db::Database& banco, int ano)
                                       .arg(ano));
 }
 
+// The work group of the resto's organ, whose session moves it.
+int grupoDoResto(db::Database& banco, int nemp, const QString& ano)
+{
+    return banco
+        .value(QStringLiteral("select o.GRUPO_CONT from TBRESTOSAPG r join TBORGAO o on o.CODIGO = r.ORGAO where "
+                              "r.NEMP = :n and r.ANO = :a"),
+               {{"n", nemp}, {"a", ano}})
+        .asInt();
+}
+
 // A payment of `valor` of the resto nemp/ano, in the competência of the
 // session, as the payment window saves it: from the first bank account of
 // its organ's work group whose fontes take the resto's, under the restos
 // account of its year (else of the other years).
 void pagarResto(db::Database& banco, int nemp, const QString& ano, Currency valor, const QDate& data)
 {
-    const int grupo = banco
-                          .value(QStringLiteral("select o.GRUPO_CONT from TBRESTOSAPG r join TBORGAO o on o.CODIGO = "
-                                                "r.ORGAO where r.NEMP = :n and r.ANO = :a"),
-                                 {{"n", nemp}, {"a", ano}})
-                          .asInt();
+    const int grupo = grupoDoResto(banco, nemp, ano);
     ctx().GrupoTrabalho = grupo; // the session's group, which the save checks
     const SituacaoRP s = situacaoRP(banco, nemp, ano, ctx().CompetenciaAtual, grupo);
     ASSERT_TRUE(s.encontrado) << nemp;
@@ -290,11 +281,7 @@ void pagarResto(db::Database& banco, int nemp, const QString& ano, Currency valo
 // A liquidation of `valor` of the resto nemp/ano as its window saves it.
 void liquidarResto(db::Database& banco, int nemp, const QString& ano, Currency valor, const QDate& data)
 {
-    const int grupo = banco
-                          .value(QStringLiteral("select o.GRUPO_CONT from TBRESTOSAPG r join TBORGAO o on o.CODIGO = "
-                                                "r.ORGAO where r.NEMP = :n and r.ANO = :a"),
-                                 {{"n", nemp}, {"a", ano}})
-                          .asInt();
+    const int grupo = grupoDoResto(banco, nemp, ano);
     const std::optional<EmpenhoRP> e = lerEmpenhoRP(banco, nemp, ano, grupo);
     ASSERT_TRUE(e.has_value()) << nemp;
     LiquidacaoRP l = novaLiquidacaoRP(banco, *e);

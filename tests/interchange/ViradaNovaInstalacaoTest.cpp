@@ -42,20 +42,6 @@ namespace tavrin::test {
 
 namespace {
 
-// Debits less credits of each account of classes 1 and 2 in the journal's
-// lines `onde`, by `chave`, the accounts at zero left out.
-std::map<QString, Currency> saldosClasses12(db::Database& banco, const QString& chave, const QString& onde)
-{
-    std::map<QString, Currency> r;
-    for (const auto& [conta, saldo] :
-         valoresPorChave(banco, QStringLiteral("select %1, sum(iif(DC = 1, VALOR, -VALOR)) from TBLANCONTABIL where "
-                                               "substring(CONTABIL from 1 for 1) in ('1', '2') and %2 group by 1")
-                                    .arg(chave, onde)))
-        if (saldo != Currency())
-            r[conta] = saldo;
-    return r;
-}
-
 // The commitments of 2020 that name a consolidated debt and are left
 // unpaid (their value less annulments and payments net of reversals): the
 // restos of 2020 that need their debt in 2021.
