@@ -11,7 +11,6 @@ namespace tavrin::db {
 namespace {
 
 // Firebird status codes a message is chosen by (iberror.h).
-constexpr std::intptr_t kAlvoInexistente = 335544838;    // isc_foreign_key_target_doesnt_exist
 constexpr std::intptr_t kReferenciasExistem = 335544839; // isc_foreign_key_references_present
 constexpr std::intptr_t kAritmetica = 335544321;         // isc_arith_except
 constexpr std::intptr_t kTextoCortado = 335544914;       // isc_string_truncation

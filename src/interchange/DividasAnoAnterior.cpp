@@ -3,6 +3,8 @@
 #include "accounting/lancamentos/TabelaElementos.h"
 #include "core/Funcoes.h"
 #include "db/Database.h"
+#include "db/DbError.h"
+#include "db/FalhaBanco.h"
 #include "db/Query.h"
 
 namespace tavrin {
@@ -135,16 +137,22 @@ DividasAnoAnterior trazerDividasAnoAnterior(db::Database& anterior, db::Database
                                  motivo};
             continue;
         }
+        const auto devido = devidos.find(id);
+        if (devido == devidos.end())
+            continue; // registered there after its sums were read: the next run brings it
         for (const char* c : {"UND_GESTORA", "NUMERO", "DATA", "ANO", "ORIGEM", "CONTABIL_PCASP", "VALOR_ENTE",
                               "VALOR_SEGURADO", "VALOR_ACRESCIMOS", "INDICE_ATUALIZACAO", "FORNECEDOR",
                               "NUMERO_PARCELAS", "DIA_VENCIMENTO", "DESCRICAO", "TIPO"})
             inserir.bind(QString::fromLatin1(c), q.field(QString::fromLatin1(c)));
-        const auto devido = devidos.find(id);
-        if (devido == devidos.end())
-            continue; // registered there after its sums were read: the next run brings it
         inserir.bind(QStringLiteral("ID_DIVIDA"), id);
         inserir.bind(QStringLiteral("VALOR_PRINCIPAL"), devido->second < Currency() ? Currency() : devido->second);
-        inserir.exec();
+        try {
+            inserir.exec();
+        } catch (const db::DbError& e) {
+            throw db::DbError(QStringLiteral("A Dívida Consolidada ") + codigo + QStringLiteral(" (termo ") + seu +
+                              QStringLiteral(") de ") + ano + QStringLiteral(" não pôde ser trazida: ") +
+                              db::motivoFalhaBanco(e, &atual));
+        }
         termosAtuais[id] = seu;
         r.presentes.insert(id);
         ++r.trazidas;
