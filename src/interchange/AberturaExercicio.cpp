@@ -4,9 +4,11 @@
 #include "core/Interaction.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/FalhaBanco.h"
 #include "db/Query.h"
 #include "db/Servico.h"
 #include "interchange/ConversoesExercicio2022.h"
+#include "interchange/DividasAnoAnterior.h"
 #include "shell/Acesso.h"
 #include "shell/Backup.h"
 #include "shell/Bancos.h"
@@ -22,22 +24,10 @@ namespace tavrin {
 
 namespace {
 
-// Step 12: the first statement reads tables the later ones empty. The debt's
-// principal becomes what it owes at the close (the new year opens it at
-// that) and its movements are reached from its commitments (joins on their keys: an
-// "in (select...)" would read every liquidation once per debt).
+// Step 12, after the debts' principal became what each owes at the close
+// (the new year opens it at that): the first statements read what the
+// later ones empty.
 const char* const kLimpezaExercicio[] = {
-    "update tbdividaconsolidada d set d.valor_principal = d.valor_principal - d.valor_cancelado - "
-    "coalesce((select sum(l.valor) from tbliquidacao_rp l join tbrestosapg r on r.nemp = l.empenho and r.ano = l.ano "
-    "where r.dividaconsolidada = d.id_divida), 0) - "
-    "coalesce((select sum(l.valor) from tbliquidacao l join tbempenho e on e.nemp = l.empenho "
-    "where e.dividaconsolidada = d.id_divida), 0) + "
-    "coalesce((select sum(l.valor) from tbestornoliq l join tbempenho e on e.nemp = l.empenho "
-    "where e.dividaconsolidada = d.id_divida), 0) + "
-    "coalesce((select sum(valor) from tbJuros_Divida where substring(contabil_pcasp from 1 for 1) = '3' "
-    "and id_divida = d.id_divida), 0) - "
-    "coalesce((select sum(valor) from tbJuros_Divida where substring(contabil_pcasp from 1 for 1) = '4' "
-    "and id_divida = d.id_divida), 0)",
     "update tbdividaconsolidada set valor_principal = 0.00 where valor_principal < 0.00",
     // The principal carries the cancellations already: the new year's
     // December closing would cancel them again.
@@ -161,13 +151,29 @@ void atualizarAtributosSuperavit(db::Database& banco)
     });
 }
 
+QString msgExercicioPorNovaInstalacao(int anoAtual)
+{
+    const QString n = QString::number(anoAtual + 1);
+    const QString y = QString::number(anoAtual);
+    return QStringLiteral("\rO exercício de ") + n + QStringLiteral(" de uma unidade de ") + y +
+           QStringLiteral(" vem de uma nova instalação do programa, feita em outra pasta com a \"Pasta de dados da "
+                          "unidade\" que guarda a pasta desta unidade. Em ") +
+           n +
+           (anoAtual == 2020
+                ? QStringLiteral(", Manutenção → \"Importar Informações do Exercício Anterior\" traz de ") + y +
+                      QStringLiteral(" os saldos, os Restos a Pagar e as Dívidas Consolidadas.")
+                : QStringLiteral(", os saldos de abertura e os Restos a Pagar de ") + y +
+                      QStringLiteral(" são digitados em Execução Orçamentária."));
+}
+
 bool habilitarExercicioComMensagens(const ParametrosAbertura& p)
 {
     const QString n = QString::number(p.anoAtual + 1);
     const bool anoPermitido = p.anoAtual == 2021;
     const bool noServidor = servidorLocal(p.servidor);
     if (!anoPermitido)
-        ui().warning(QStringLiteral("A opção para habilitar o exercício de 2022 não estar disponível."),
+        ui().warning(QStringLiteral("A opção para habilitar o exercício de 2022 não estar disponível.") +
+                         (p.anoAtual < 2021 ? msgExercicioPorNovaInstalacao(p.anoAtual) : QString()),
                      kCaptionSistema);
     if (!noServidor)
         ui().error(QStringLiteral("Esta opção só pode ser execultada no SERVIDOR."));
@@ -195,7 +201,8 @@ bool habilitarExercicioComMensagens(const ParametrosAbertura& p)
             IncluirUnidadeNoAno(BancoAcesso(), n, p.contexto.idUnidade.toInt());
         } catch (const db::DbError& e) {
             ui().error(QStringLiteral("O exercício de ") + n +
-                       QStringLiteral(" foi habilitado, mas a unidade não foi incluída nele: ") + e.message() +
+                       QStringLiteral(" foi habilitado, mas a unidade não foi incluída nele: ") +
+                       db::motivoFalhaBanco(e, &BancoAcesso()) +
                        QStringLiteral("\rUm administrador a inclui no botão \"Entidades/Exercício\" da tela de "
                                       "acesso."));
         }
@@ -334,6 +341,9 @@ void prepararNovoExercicio(db::Database& banco, db::Transaction& t, int anoNovo,
     atualizarLdoNovoExercicio(banco, t);
     acumularValorAnoAnteriorLicitacao(banco, t);
     passo(aposPasso, 11);
+    for (const auto& [id, devido] : devidoAoFimDoAno(banco, anoNovo - 1, &t))
+        banco.execute(QStringLiteral("update TBDIVIDACONSOLIDADA set VALOR_PRINCIPAL = :v where ID_DIVIDA = :id"),
+                      {{"v", devido}, {"id", id}}, &t);
     for (const char* sql : kLimpezaExercicio)
         banco.execute(QString::fromLatin1(sql), {}, &t);
     passo(aposPasso, 12);
@@ -408,7 +418,7 @@ ResultadoAbertura habilitarExercicioSeguinte(const ParametrosAbertura& p)
     } catch (const db::DbError& e) {
         QFile::remove(temporario);
         QFile::remove(anterior);
-        return {false, e.message()};
+        return {false, db::motivoFalhaBanco(e)};
     } catch (const std::exception& e) {
         QFile::remove(temporario);
         QFile::remove(anterior);

@@ -56,6 +56,11 @@ bool servidorLocal(const QString& servidor);
 
 ResultadoAbertura habilitarExercicioSeguinte(const ParametrosAbertura& p);
 
+// Said after the refusal in an exercise before 2021: where the next
+// exercise of such a unit comes from ("\rO exercício de 2021 de uma unidade
+// de 2020 vem de uma nova instalação...").
+QString msgExercicioPorNovaInstalacao(int anoAtual);
+
 // "Habilitar Exercício Seguinte" from the open year: refused outside 2021 or
 // away from the server, otherwise confirmed by the operator and run, each
 // with its message. True when the new year was put in place.

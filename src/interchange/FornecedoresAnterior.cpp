@@ -33,6 +33,7 @@ db::Value campoFornecedor(const db::Query& q, const char* campo)
 
 void importarFornecedores(db::Database& atual, db::Database& anterior, const ParametrosAnoAnterior& p)
 {
+    const ProgressoAoFim aoFim(p);
     db::Query origem(anterior);
     origem.setSql(QStringLiteral("select * from TBFORNEC order by CODIGO"));
     origem.open();
@@ -76,11 +77,11 @@ void importarFornecedores(db::Database& atual, db::Database& anterior, const Par
             p.depoisDaLinha(++linha);
         }
     });
-    p.avancar(0, 0);
 }
 
 void importarHistoricosFornecedores(db::Database& atual, db::Database& anterior, const ParametrosAnoAnterior& p)
 {
+    const ProgressoAoFim aoFim(p);
     db::Query empenhos(anterior);
     empenhos.setSql(QStringLiteral("select FORNECEDOR, HISTORICO from TBEMPENHO where substring(MMAA from 1 for 2) "
                                    "in ('11', '12') and FORNECEDOR is not null order by MMAA desc, NEMP desc"));
@@ -101,11 +102,11 @@ void importarHistoricosFornecedores(db::Database& atual, db::Database& anterior,
             p.depoisDaLinha(++linha);
         }
     });
-    p.avancar(0, 0);
 }
 
 void importarConciliacaoDezembro(db::Database& atual, db::Database& anterior, const ParametrosAnoAnterior& p)
 {
+    const ProgressoAoFim aoFim(p);
     const QString mmaa = QStringLiteral("12") + QString::number(p.anoAnterior());
     db::Query origem(anterior);
     origem.setSql(QStringLiteral("select * from TBCONCILIACAO where MMAA = :m order by CODIGO"));
@@ -132,7 +133,6 @@ void importarConciliacaoDezembro(db::Database& atual, db::Database& anterior, co
             p.depoisDaLinha(++linha);
         }
     });
-    p.avancar(0, 0);
 }
 
 void importarFornecedoresComMensagens(db::Database& atual, TdmAnoAnterior& dm, const ParametrosAnoAnterior& p)
@@ -148,7 +148,7 @@ void importarFornecedoresComMensagens(db::Database& atual, TdmAnoAnterior& dm, c
         ui().info(QStringLiteral("Importação dos Fornecedores realizada com sucesso!"));
     } catch (const std::exception& e) {
         ui().error(QStringLiteral("Erro na importação dos Fornecedores de ") + anterior + QStringLiteral("!\n") +
-                       textoFalha(e),
+                       textoFalha(e, &atual),
                    QStringLiteral("Aviso"));
     }
     // The receipt texts do not depend on the creditors: they run either way.
@@ -157,7 +157,7 @@ void importarFornecedoresComMensagens(db::Database& atual, TdmAnoAnterior& dm, c
         ui().info(QStringLiteral("Importação dos Históricos de Fornecedores realizada com sucesso!"));
     } catch (const std::exception& e) {
         ui().error(QStringLiteral("Erro na importação dos Históricos de Fornecedores de ") + anterior +
-                       QStringLiteral("!\n") + textoFalha(e),
+                       QStringLiteral("!\n") + textoFalha(e, &atual),
                    QStringLiteral("Aviso"));
     }
     dm.MDatabaseAnoAnterior.disconnect();
@@ -178,7 +178,7 @@ void importarConciliacaoComMensagens(db::Database& atual, TdmAnoAnterior& dm, co
         ui().info(QStringLiteral("Importação das Conciliações Bancárias realizada com sucesso!"));
     } catch (const std::exception& e) {
         ui().error(QStringLiteral("Erro na importação das Conciliações Bancárias da competência 12/") + anterior +
-                       QStringLiteral("!\n") + textoFalha(e),
+                       QStringLiteral("!\n") + textoFalha(e, &atual),
                    QStringLiteral("Aviso"));
     }
     dm.MDatabaseAnoAnterior.disconnect();

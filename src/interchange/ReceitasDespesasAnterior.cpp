@@ -238,7 +238,7 @@ void importarReceitasDespesasComMensagens(db::Database& atual, TdmAnoAnterior& d
     } catch (const std::exception& e) {
         dm.MDatabaseAnoAnterior.disconnect();
         ui().error(QStringLiteral("Erro na importação das Receitas/Despesas do Exercício de ") + anterior +
-                       QStringLiteral("!\n") + textoFalha(e),
+                       QStringLiteral("!\n") + textoFalha(e, &atual),
                    QStringLiteral("Aviso"));
         return;
     }

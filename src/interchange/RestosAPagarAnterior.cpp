@@ -2,14 +2,21 @@
 
 #include "accounting/lancamentos/FontesLancamentos.h"
 #include "accounting/lancamentos/TabelaElementos.h"
+#include "core/Funcoes.h"
 #include "core/Interaction.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/FalhaBanco.h"
 #include "db/Query.h"
+#include "interchange/DividasAnoAnterior.h"
 #include "shell/TdmAnoAnterior.h"
 
 #include <QDate>
+#include <map>
+#include <set>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace tavrin {
 
@@ -41,6 +48,19 @@ const QString kSqlInserirResto = QStringLiteral(
     ":MMAA, :DATACAD, :DATACAD, :VALOR_EMP, :VALOR_CANC_ANT, :VALOR_LIQ_ANT, :VALOR_PG_ANT, :VALOR_EMP_EXERC_ANT, "
     ":VALOR_CANC_EXERC_ANT, :VALOR_LIQ_EXERC_ANT, :VALOR_PG_EXERC_ANT, :VALOR_RP_P, :VALOR_RP_NP)");
 
+// A row this exercise already moved keeps every column but its amounts.
+const QString kSqlValoresResto = QStringLiteral(
+    "update TBRESTOSAPG set VALOR_EMP = :VALOR_EMP, VALOR_CANC_ANT = :VALOR_CANC_ANT, VALOR_LIQ_ANT = "
+    ":VALOR_LIQ_ANT, VALOR_PG_ANT = :VALOR_PG_ANT, VALOR_EMP_EXERC_ANT = :VALOR_EMP_EXERC_ANT, VALOR_CANC_EXERC_ANT "
+    "= :VALOR_CANC_EXERC_ANT, VALOR_LIQ_EXERC_ANT = :VALOR_LIQ_EXERC_ANT, VALOR_PG_EXERC_ANT = :VALOR_PG_EXERC_ANT, "
+    "VALOR_RP_P = :VALOR_RP_P, VALOR_RP_NP = :VALOR_RP_NP where NEMP = :NEMP and ANO = :ANO");
+
+// What this exercise paid (net of reversals) and cancelled of a resto.
+const QString kSqlMovidoNoAno = QStringLiteral(
+    "select coalesce((select sum(iif(TPLANCAMENTO = 1, VL_EMP, -VL_EMP)) from TBCAIXA where NEMP_RP = :n and ANO_RP "
+    "= :a and RD = 2 and OE = 2 and TPLANCAMENTO in (1, 2)), 0) + coalesce((select sum(VALOR) from TBCANCEL_RESTOS "
+    "where NEMP = :n and ANO = :a), 0) from RDB$DATABASE");
+
 struct ValoresResto {
     Currency emp, canc, liq, pg;
     Currency cancProcessado;                 // of `canc`, what cancelled liquidated amounts
@@ -52,29 +72,61 @@ db::Value textoOuNulo(const db::Value& v)
     return v.isNull() || v.asString().trimmed().isEmpty() ? db::Value() : db::Value(v.asString().trimmed());
 }
 
+using ChaveResto = std::pair<int, QString>; // NEMP, ANO
+
+QString nomeResto(const ChaveResto& k)
+{
+    return QStringLiteral("O Resto a Pagar ") + QString::number(k.first) + u'/' + k.second;
+}
+
+// Writes the import's rows in `t`: a new row whole, a kept one (paid,
+// liquidated or cancelled this exercise) only its amounts. Collects what
+// stops the import instead of writing: a kept row that the previous year no
+// longer leaves open for what this year did to it, and a row of a debt the
+// year does not hold.
 class GravadorRestos {
 public:
-    GravadorRestos(db::Database& banco, db::Transaction& t, const ParametrosAnoAnterior& p)
-        : q_(banco, &t), p_(p), aaaa_(p.contexto.ano())
+    GravadorRestos(db::Database& banco, db::Transaction& t, const ParametrosAnoAnterior& p,
+                   std::set<ChaveResto> mantidos, const DividasAnoAnterior& dividas)
+        : banco_(banco),
+          t_(t),
+          q_(banco, &t),
+          valores_(banco, &t),
+          p_(p),
+          aaaa_(p.contexto.ano()),
+          mantidos_(std::move(mantidos)),
+          dividas_(dividas)
     {
         q_.setSql(kSqlInserirResto);
+        valores_.setSql(kSqlValoresResto);
     }
 
     // One row: the descriptive columns from `origem` (a resto a pagar or a
     // commitment), the amounts and their split.
-    void inserir(const db::Query& origem, int nemp, const QString& ano, const ValoresResto& v, bool deEmpenho)
+    void gravar(const db::Query& origem, const ChaveResto& k, const ValoresResto& v, bool deEmpenho)
     {
+        const PartesRestoAPagar partes = dividirRestoAPagar(v.emp, v.canc, v.liq, v.pg, v.cancProcessado);
+        if (mantidos_.count(k)) {
+            reescritos_.insert(k);
+            conferirMantido(k, partes.processado + partes.naoProcessado);
+            bindValores(valores_, k, v, partes);
+            executar(valores_, k);
+            return;
+        }
+        const db::Value& divida = origem.field(QStringLiteral("DIVIDACONSOLIDADA"));
+        const bool semDivida = divida.isNull() || divida.asInteger() == 0;
+        if (!semDivida && !dividas_.presentes.count(divida.asInt())) {
+            dividasAusentes_[divida.asInt()] << QString::number(k.first) + u'/' + k.second;
+            return;
+        }
         for (const char* c : {"ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "NDESP", "FONTE", "SUBELEMENTO",
                               "DATA", "FORNECEDOR", "HISTORICO", "TPMETA", "TPEMPENHO", "SUBELEMENTO_STN"})
             q_.bind(QString::fromLatin1(c), origem.field(QString::fromLatin1(c)));
-        q_.bind(QStringLiteral("NEMP"), nemp);
-        q_.bind(QStringLiteral("ANO"), ano);
         q_.bind(QStringLiteral("TPCRED"),
                 origem.field(deEmpenho ? QStringLiteral("TPCREDOR") : QStringLiteral("TPCRED")).asString().trimmed());
         q_.bind(QStringLiteral("NUMEROOBRA"), textoOuNulo(origem.field(QStringLiteral("NUMEROOBRA"))));
         q_.bind(QStringLiteral("NUMEROLICI"), textoOuNulo(origem.field(QStringLiteral("NUMEROLICI"))));
-        const db::Value& divida = origem.field(QStringLiteral("DIVIDACONSOLIDADA"));
-        q_.bind(QStringLiteral("DIVIDACONSOLIDADA"), divida.isNull() || divida.asInteger() == 0 ? db::Value() : divida);
+        q_.bind(QStringLiteral("DIVIDACONSOLIDADA"), semDivida ? db::Value() : divida);
         QString detalhe = origem.field(QStringLiteral("DETALHE_FT")).asString();
         if (aaaa_ == QLatin1String("2020")) {
             if (detalhe == QLatin1String("0131"))
@@ -89,26 +141,94 @@ public:
         q_.bind(QStringLiteral("OPERADOR"), p_.contexto.cpfOperador);
         q_.bind(QStringLiteral("MMAA"), QStringLiteral("01") + aaaa_);
         q_.bind(QStringLiteral("DATACAD"), QDate(aaaa_.toInt(), 1, 1));
-        q_.bind(QStringLiteral("VALOR_EMP"), v.emp);
-        q_.bind(QStringLiteral("VALOR_CANC_ANT"), v.canc);
-        q_.bind(QStringLiteral("VALOR_LIQ_ANT"), v.liq);
-        q_.bind(QStringLiteral("VALOR_PG_ANT"), v.pg);
-        q_.bind(QStringLiteral("VALOR_EMP_EXERC_ANT"), v.empAnt);
-        q_.bind(QStringLiteral("VALOR_CANC_EXERC_ANT"), v.cancAnt);
-        q_.bind(QStringLiteral("VALOR_LIQ_EXERC_ANT"), v.liqAnt);
-        q_.bind(QStringLiteral("VALOR_PG_EXERC_ANT"), v.pgAnt);
-        const PartesRestoAPagar partes = dividirRestoAPagar(v.emp, v.canc, v.liq, v.pg, v.cancProcessado);
-        q_.bind(QStringLiteral("VALOR_RP_P"), partes.processado);
-        q_.bind(QStringLiteral("VALOR_RP_NP"), partes.naoProcessado);
-        q_.exec();
+        bindValores(q_, k, v, partes);
+        executar(q_, k);
+    }
+
+    // What stops the import, in order: the kept rows, then the debts.
+    QStringList recusas(int anoAnterior) const
+    {
+        QStringList r = recusas_;
+        const QString ano = QString::number(anoAnterior);
+        for (const ChaveResto& k : mantidos_)
+            if (!reescritos_.count(k))
+                r << nomeResto(k) + QStringLiteral(" tem movimentos neste exercício, mas ") + ano +
+                         QStringLiteral(" não o deixa mais em aberto: exclua seus pagamentos, liquidações e "
+                                        "cancelamentos deste exercício (ou corrija ") +
+                         ano + QStringLiteral(") e importe novamente.");
+        for (const auto& [id, restos] : dividasAusentes_) {
+            const auto n = dividas_.naoTrazidas.find(id);
+            const QString divida = n == dividas_.naoTrazidas.end()
+                                       ? QStringLiteral("A Dívida Consolidada ") + CompletarZeros(id, 4)
+                                       : QStringLiteral("A ") + n->second.descricao;
+            r << divida +
+                     (restos.size() == 1 ? QStringLiteral(", do Resto a Pagar ")
+                                         : QStringLiteral(", dos Restos a Pagar ")) +
+                     restos.join(QStringLiteral(", ")) + QStringLiteral(", não pôde ser trazida de ") + ano +
+                     QStringLiteral(": ") +
+                     (n == dividas_.naoTrazidas.end() ? QStringLiteral("ela não está no cadastro de ") + ano
+                                                      : n->second.motivo) +
+                     QStringLiteral(". Depois, importe novamente.");
+        }
+        return r;
+    }
+    int mantidos() const { return int(mantidos_.size()); }
+
+private:
+    // This year's payments and cancellations of a kept row may not exceed
+    // what the previous year now leaves open of it.
+    void conferirMantido(const ChaveResto& k, Currency aberto)
+    {
+        const Currency movido =
+            banco_.value(kSqlMovidoNoAno, {{QStringLiteral("n"), k.first}, {QStringLiteral("a"), k.second}}, &t_)
+                .asCurrency();
+        if (movido <= aberto)
+            return;
+        recusas_ << nomeResto(k) + QStringLiteral(" tem R$ ") + movido.format() +
+                        QStringLiteral(" pagos e cancelados neste exercício, mais do que os R$ ") + aberto.format() +
+                        QStringLiteral(" que o exercício anterior deixa em aberto: estorne ou exclua o excedente "
+                                       "neste exercício (ou corrija o anterior) e importe novamente.");
+    }
+
+    void bindValores(db::Query& q, const ChaveResto& k, const ValoresResto& v, const PartesRestoAPagar& partes)
+    {
+        q.bind(QStringLiteral("NEMP"), k.first);
+        q.bind(QStringLiteral("ANO"), k.second);
+        q.bind(QStringLiteral("VALOR_EMP"), v.emp);
+        q.bind(QStringLiteral("VALOR_CANC_ANT"), v.canc);
+        q.bind(QStringLiteral("VALOR_LIQ_ANT"), v.liq);
+        q.bind(QStringLiteral("VALOR_PG_ANT"), v.pg);
+        q.bind(QStringLiteral("VALOR_EMP_EXERC_ANT"), v.empAnt);
+        q.bind(QStringLiteral("VALOR_CANC_EXERC_ANT"), v.cancAnt);
+        q.bind(QStringLiteral("VALOR_LIQ_EXERC_ANT"), v.liqAnt);
+        q.bind(QStringLiteral("VALOR_PG_EXERC_ANT"), v.pgAnt);
+        q.bind(QStringLiteral("VALOR_RP_P"), partes.processado);
+        q.bind(QStringLiteral("VALOR_RP_NP"), partes.naoProcessado);
+    }
+
+    void executar(db::Query& q, const ChaveResto& k)
+    {
+        try {
+            q.exec();
+        } catch (const db::DbError& e) {
+            throw RecusaRestosAPagar(
+                {nomeResto(k) + QStringLiteral(" não pôde ser gravado: ") + db::motivoFalhaBanco(e, &banco_)},
+                RecusaRestosAPagar::Etapa::Gravacao);
+        }
         p_.depoisDaLinha(++linhas_);
     }
 
-private:
-    db::Query q_;
+    db::Database& banco_;
+    db::Transaction& t_;
+    db::Query q_, valores_;
     const ParametrosAnoAnterior& p_;
     QString aaaa_;
     int linhas_ = 0;
+    const std::set<ChaveResto> mantidos_;
+    std::set<ChaveResto> reescritos_;
+    const DividasAnoAnterior& dividas_;
+    std::map<int, QStringList> dividasAusentes_; // debt -> the restos naming it
+    QStringList recusas_;
 };
 
 Currency valor(const db::Query& q, const char* campo)
@@ -124,34 +244,39 @@ Currency canceladoProcessadoAntes(const db::Value& processado, Currency liquidad
     return processado.isNull() ? Currency() : liquidado - pago - processado.asCurrency();
 }
 
-void limparRestosAtuais(db::Database& banco, db::Transaction& t, bool limpezaCompleta)
+// Clears the exercise's restos before they are built again; answers the
+// rows the database keeps because this exercise paid, liquidated or
+// cancelled them.
+std::set<ChaveResto> limparRestosAtuais(db::Database& banco, db::Transaction& t, bool limpezaCompleta)
 {
     if (limpezaCompleta) {
         for (const char* sql : {"delete from TBCAIXA where NEMP_RP is not null", "delete from TBCANCEL_RESTOS",
                                 "delete from TBLIQUIDACAO_RP", "delete from TBRESTOSAPG"})
             banco.execute(QString::fromLatin1(sql), {}, &t);
-        return;
+        return {};
     }
-    db::Query atuais(banco, &t);
-    atuais.setSql(QStringLiteral("select NEMP, ANO from TBRESTOSAPG order by ANO, NEMP"));
-    atuais.open();
+    std::vector<ChaveResto> atuais;
+    {
+        db::Query q(banco, &t);
+        q.setSql(QStringLiteral("select NEMP, ANO from TBRESTOSAPG order by ANO, NEMP"));
+        for (q.open(); !q.eof(); q.next())
+            atuais.emplace_back(q.field(0).asInt(), q.field(1).asString());
+    }
+    std::set<ChaveResto> mantidos;
     db::Query apagar(banco, &t);
     apagar.setSql(QStringLiteral("delete from TBRESTOSAPG where NEMP = :nemp and ANO = :ano"));
-    for (; !atuais.eof(); atuais.next()) {
-        const int nemp = atuais.field(0).asInt();
-        const QString ano = atuais.field(1).asString();
+    for (const ChaveResto& k : atuais) {
         try {
-            apagar.bind(QStringLiteral("nemp"), nemp).bind(QStringLiteral("ano"), ano).exec();
+            apagar.bind(QStringLiteral("nemp"), k.first).bind(QStringLiteral("ano"), k.second).exec();
         } catch (const db::DbError& e) {
-            // A resto a pagar still paid, cancelled or liquidated in this
-            // exercise cannot be rebuilt from the previous one.
-            throw db::DbError(QStringLiteral("O Resto a Pagar %1/%2 tem movimentos neste exercício e não pode ser "
-                                             "excluído.\n%3")
-                                  .arg(nemp)
-                                  .arg(ano, e.message()),
-                              e.sqlCode(), e.codes());
+            // The exercise's movements refer to it: it stays (the failed
+            // statement alone is undone) and gets its amounts below.
+            if (!e.isForeignKey())
+                throw;
+            mantidos.insert(k);
         }
     }
+    return mantidos;
 }
 
 void converterCodigosDoAno(db::Database& banco, db::Transaction& t, const QString& aaaa)
@@ -210,30 +335,36 @@ PartesRestoAPagar dividirRestoAPagar(Currency e, Currency c, Currency l, Currenc
     return {aberto, Currency()};
 }
 
-void importarRestosAPagar(db::Database& atual, db::Database& anterior, const ParametrosAnoAnterior& p,
-                          bool limpezaCompleta)
+ResultadoRestosAPagar importarRestosAPagar(db::Database& atual, db::Database& anterior, const ParametrosAnoAnterior& p,
+                                           bool limpezaCompleta)
 {
+    const ProgressoAoFim aoFim(p);
     db::Query restos(anterior);
     restos.setSql(kSqlRestosAnteriores);
     restos.open();
     db::Query empenhos(anterior);
     empenhos.setSql(sqlEmpenhosComMovimentos());
     empenhos.open();
-    const QString anoEmpenhos = QString::number(p.contexto.ano().toInt() - 1);
+    const int anoAnterior = p.contexto.ano().toInt() - 1;
+    const QString anoEmpenhos = QString::number(anoAnterior);
 
     const int total = restos.recordCount() + empenhos.recordCount();
     int feitas = 0;
+    ResultadoRestosAPagar resultado;
     atual.atomically([&](db::Transaction& t) {
-        limparRestosAtuais(atual, t, limpezaCompleta);
-        GravadorRestos gravador(atual, t, p);
+        std::set<ChaveResto> mantidos = limparRestosAtuais(atual, t, limpezaCompleta);
+        const DividasAnoAnterior dividas = trazerDividasAnoAnterior(anterior, atual, t, anoAnterior);
+        GravadorRestos gravador(atual, t, p, std::move(mantidos), dividas);
         for (; !restos.eof(); restos.next()) {
             p.avancar(++feitas, total);
+            const ChaveResto k{restos.field(QStringLiteral("NEMP")).asInt(),
+                               restos.field(QStringLiteral("ANO")).asString()};
             const Currency pago = valor(restos, "VL_PAGO") - valor(restos, "VL_EST_PAG");
             const Currency cancelado = valor(restos, "VL_CANCELADO");
             const Currency saldo = valor(restos, "VALOR_EMP") - valor(restos, "VALOR_CANC_ANT") - cancelado -
                                    valor(restos, "VALOR_PG_ANT") - pago;
             if (!(saldo > Currency()))
-                continue;
+                continue; // paid or cancelled in full (a kept row so is refused)
             ValoresResto v;
             v.emp = valor(restos, "VALOR_EMP");
             v.canc = valor(restos, "VALOR_CANC_ANT") + cancelado;
@@ -246,11 +377,11 @@ void importarRestosAPagar(db::Database& atual, db::Database& anterior, const Par
             v.cancAnt = valor(restos, "VALOR_CANC_EXERC_ANT");
             v.liqAnt = valor(restos, "VALOR_LIQ_EXERC_ANT");
             v.pgAnt = valor(restos, "VALOR_PG_EXERC_ANT");
-            gravador.inserir(restos, restos.field(QStringLiteral("NEMP")).asInt(),
-                             restos.field(QStringLiteral("ANO")).asString(), v, false);
+            gravador.gravar(restos, k, v, false);
         }
         for (; !empenhos.eof(); empenhos.next()) {
             p.avancar(++feitas, total);
+            const ChaveResto k{empenhos.field(QStringLiteral("NEMP")).asInt(), anoEmpenhos};
             ValoresResto v;
             v.emp = valor(empenhos, "VALOR");
             v.canc = valor(empenhos, "VL_ANULADO");
@@ -262,11 +393,25 @@ void importarRestosAPagar(db::Database& atual, db::Database& anterior, const Par
             v.cancAnt = v.canc;
             v.liqAnt = v.liq;
             v.pgAnt = v.pg;
-            gravador.inserir(empenhos, empenhos.field(QStringLiteral("NEMP")).asInt(), anoEmpenhos, v, true);
+            gravador.gravar(empenhos, k, v, true);
         }
-        converterCodigosDoAno(atual, t, p.contexto.ano());
+        if (const QStringList recusas = gravador.recusas(anoAnterior); !recusas.isEmpty())
+            throw RecusaRestosAPagar(recusas);
+        try {
+            converterCodigosDoAno(atual, t, p.contexto.ano());
+        } catch (const db::DbError& e) {
+            throw RecusaRestosAPagar({QStringLiteral("Os códigos de ") + p.contexto.ano() +
+                                      QStringLiteral(" dos Restos a Pagar não foram convertidos: ") +
+                                      db::motivoFalhaBanco(e, &atual)},
+                                     RecusaRestosAPagar::Etapa::Gravacao);
+        }
+        resultado.mantidos = gravador.mantidos();
+        resultado.dividasTrazidas = dividas.trazidas;
+        resultado.dividasNaoTrazidas.clear();
+        for (const auto& [id, d] : dividas.naoTrazidas)
+            resultado.dividasNaoTrazidas << d.descricao + QStringLiteral(": ") + d.motivo;
     });
-    p.avancar(0, 0);
+    return resultado;
 }
 
 void importarRestosAPagarComMensagens(db::Database& atual, TdmAnoAnterior& dm, const ParametrosAnoAnterior& p)
@@ -289,22 +434,38 @@ void importarRestosAPagarComMensagens(db::Database& atual, TdmAnoAnterior& dm, c
             ui().question(kCaptionSistema,
                           QStringLiteral("Você optou por excluir ") + texto + QStringLiteral(".\rEstá certo disto?"));
     }
+    ResultadoRestosAPagar r;
     try {
-        importarRestosAPagar(atual, dm.MDatabaseAnoAnterior, p, limpezaCompleta);
+        r = importarRestosAPagar(atual, dm.MDatabaseAnoAnterior, p, limpezaCompleta);
     } catch (const std::exception& e) {
         dm.MDatabaseAnoAnterior.disconnect();
-        ui().error(QStringLiteral("Erro na importação dos Restos a Pagar.\n") + textoFalha(e));
+        const auto* recusa = dynamic_cast<const RecusaRestosAPagar*>(&e);
+        const QString causa = textoFalha(e, &atual) + QStringLiteral("\nNenhum Resto a Pagar foi alterado.");
+        if (recusa && recusa->etapa() == RecusaRestosAPagar::Etapa::Gravacao)
+            ui().error(kMsgErroGravacaoRestos + u'\n' + causa);
+        else
+            ui().warning(kMsgErroImportacaoRestos + u'\n' + causa, QStringLiteral("Aviso"));
         return;
     }
     dm.MDatabaseAnoAnterior.disconnect();
+    if (!r.dividasNaoTrazidas.isEmpty())
+        ui().warning(QStringLiteral("As Dívidas Consolidadas de ") + QString::number(p.anoAnterior()) +
+                         QStringLiteral(" abaixo não foram trazidas (nenhum Resto a Pagar as cita), e suas contas "
+                                        "não abrem neste exercício: resolva o motivo de cada uma e importe "
+                                        "novamente.\n") +
+                         r.dividasNaoTrazidas.join(u'\n'),
+                     QStringLiteral("Aviso"));
     if (const QStringList semConta = restosSemConta(atual); !semConta.isEmpty())
         ui().warning(QStringLiteral("Os Restos a Pagar abaixo não têm conta no Plano de Contas: cadastre, no passivo "
                                     "que os mantém, a conta do ano (\"Restos a Pagar - Exercício anterior\") ou a "
                                     "de \"Restos a Pagar - Outros Exercícios\" antes de gerar os Lançamentos "
                                     "Contábeis.\n") +
                      semConta.join(u'\n'));
-    ui().info(QStringLiteral("Importação dos Restos a Pagar Realizado. Por favor confira as informações e os valores "
-                             "importados antes de fazer os pagamentos!"));
+    QString fim = kMsgRestosImportados;
+    if (r.dividasTrazidas > 0)
+        fim += QStringLiteral("\nDívidas Consolidadas trazidas de ") + QString::number(p.anoAnterior()) +
+               QStringLiteral(" com os seus identificadores: ") + QString::number(r.dividasTrazidas) + u'.';
+    ui().info(fim);
 }
 
 } // namespace tavrin

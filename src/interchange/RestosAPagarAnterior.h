@@ -9,12 +9,21 @@
 #include "interchange/RotinaAnoAnterior.h"
 
 #include <QStringList>
+#include <stdexcept>
 
 namespace tavrin {
 
 namespace db {
 class Database;
 }
+
+// A failure while the register is built (caption "Aviso"), and while it is
+// written (caption TAVRIN, error icon).
+inline const QString kMsgErroImportacaoRestos = QStringLiteral("Erro na importação!");
+inline const QString kMsgErroGravacaoRestos = QStringLiteral("Erro na importação dos Restos a Pagar.");
+inline const QString kMsgRestosImportados =
+    QStringLiteral("Importação dos Restos a Pagar Realizado. Por favor confira as informações e os valores importados "
+                   "antes de fazer os pagamentos!");
 
 struct PartesRestoAPagar {
     Currency processado;    // VALOR_RP_P: liquidated, not paid
@@ -27,12 +36,43 @@ struct PartesRestoAPagar {
 // the open balance (liquidated beyond the net commitment) is the balance.
 PartesRestoAPagar dividirRestoAPagar(Currency e, Currency c, Currency l, Currency p, Currency cp = Currency());
 
+// A refusal of the import, one line per row at fault, each naming the row
+// and what to do: while the register is built from the previous year (a
+// kept row that no longer fits, a debt that could not come), or while it is
+// written (a row the database refused). Nothing of the import stays.
+class RecusaRestosAPagar : public std::runtime_error {
+public:
+    enum class Etapa { Montagem, Gravacao };
+    explicit RecusaRestosAPagar(QStringList linhas, Etapa etapa = Etapa::Montagem)
+        : std::runtime_error(linhas.join(u'\n').toStdString()), linhas_(std::move(linhas)), etapa_(etapa)
+    {}
+    const QStringList& linhas() const { return linhas_; }
+    Etapa etapa() const { return etapa_; }
+
+private:
+    QStringList linhas_;
+    Etapa etapa_;
+};
+
+struct ResultadoRestosAPagar {
+    int mantidos = 0;        // rows moved this year, kept with their amounts recomputed
+    int dividasTrazidas = 0; // consolidated debts brought from the previous year
+    // The previous year's debts no resto names that could not be brought,
+    // each with why ("Dívida Consolidada 0003 (...): o credor ...").
+    QStringList dividasNaoTrazidas;
+};
+
 // Rebuilds tbRestosAPG from `anterior`. `limpezaCompleta` first deletes the
 // exercise's restos a pagar payments, cancellations and liquidations;
-// otherwise each row is deleted on its own and one the database refuses
-// stops the import. Throws on any failure, with nothing changed.
-void importarRestosAPagar(db::Database& atual, db::Database& anterior, const ParametrosAnoAnterior& p,
-                          bool limpezaCompleta);
+// otherwise each row is deleted on its own, and one the database keeps
+// (paid, liquidated or cancelled in this exercise) stays with its
+// registration and gets only its amounts from the previous year. The
+// consolidated debts the year lacks come first (DividasAnoAnterior.h).
+// Throws RecusaRestosAPagar when a kept row no longer fits what the
+// previous year leaves open or a resto names a debt that could not come,
+// and on any failure, with nothing changed.
+ResultadoRestosAPagar importarRestosAPagar(db::Database& atual, db::Database& anterior, const ParametrosAnoAnterior& p,
+                                           bool limpezaCompleta);
 
 // The liabilities and years of the register's open restos that have no
 // restos account in the chart to open and move under ("PCASP - Restos a

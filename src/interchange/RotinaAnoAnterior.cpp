@@ -3,6 +3,7 @@
 #include "core/Interaction.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/FalhaBanco.h"
 #include "interchange/SaldosExercicioAnterior.h"
 #include "shell/TdmAnoAnterior.h"
 
@@ -40,10 +41,10 @@ bool iniciarImportacaoAnoAnterior(db::Database& atual, TdmAnoAnterior& dm, const
     return conectarAnoAnteriorComAviso(dm, atual, p);
 }
 
-QString textoFalha(const std::exception& e)
+QString textoFalha(const std::exception& e, db::Database* banco)
 {
     if (const auto* d = dynamic_cast<const db::DbError*>(&e))
-        return d->message();
+        return db::motivoFalhaBanco(*d, banco);
     return QString::fromUtf8(e.what());
 }
 

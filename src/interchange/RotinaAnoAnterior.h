@@ -41,6 +41,19 @@ struct ParametrosAnoAnterior {
     }
 };
 
+// Puts the progress back at (0, 0) when it leaves its scope, whether the
+// import ends or fails: the gauge is at 0 when the failure is said.
+class ProgressoAoFim {
+public:
+    explicit ProgressoAoFim(const ParametrosAnoAnterior& p) : p_(p) {}
+    ~ProgressoAoFim() { p_.avancar(0, 0); }
+    ProgressoAoFim(const ProgressoAoFim&) = delete;
+    ProgressoAoFim& operator=(const ProgressoAoFim&) = delete;
+
+private:
+    const ParametrosAnoAnterior& p_;
+};
+
 // Connects dm to the previous exercise of `atual`; when it does not open,
 // warns "Banco de dados de AAAA não localizado!" and answers false.
 bool conectarAnoAnteriorComAviso(TdmAnoAnterior& dm, const db::Database& atual, const ParametrosAnoAnterior& p);
@@ -58,8 +71,10 @@ const QString& sqlEmpenhosComMovimentos();
 bool iniciarImportacaoAnoAnterior(db::Database& atual, TdmAnoAnterior& dm, const ParametrosAnoAnterior& p,
                                   const QString& pergunta, const QString& marcaBackup);
 
-// The text of a failure for the message after the routine's own.
-QString textoFalha(const std::exception& e);
+// The text of a failure for the message after the routine's own: the
+// database's in the user's words (db/FalhaBanco.h, the registries read
+// from `banco` when given), any other as it came.
+QString textoFalha(const std::exception& e, db::Database* banco = nullptr);
 
 // The 2018 funding-source change: each new code with its old codes.
 struct ConversaoFonte2018 {

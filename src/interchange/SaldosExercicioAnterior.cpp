@@ -4,6 +4,7 @@
 #include "core/Interaction.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/FalhaBanco.h"
 #include "db/Query.h"
 #include "shell/SelecaoUnidade.h"
 
@@ -332,8 +333,9 @@ bool importarSaldosBancarios(db::Database& anterior, db::Database& atual, const 
             }
             gravarMovimentos(atual, t, movimentosBancarios(anterior, atual, t, pares), d);
         });
-    } catch (const db::DbError&) {
-        ui().error(QStringLiteral("Não foi possível gravar as informações dos Saldo da Conta bancárias"));
+    } catch (const db::DbError& e) {
+        ui().error(QStringLiteral("Não foi possível gravar as informações dos Saldo da Conta bancárias") +
+                   QLatin1Char('\r') + db::motivoFalhaBanco(e, &atual));
         return false;
     }
     // The previous exercise's FUNDEB parameter: its own database, its own
@@ -342,8 +344,12 @@ bool importarSaldosBancarios(db::Database& anterior, db::Database& atual, const 
         anterior.execute(QStringLiteral("update TBINFOR_REORGF set VL_SD_FIN_FUNDEB = (select sum(VALOR) from "
                                         "TBCAIXA where RD = 0 and OE = 0 and CODCONTA in (select CODIGO from "
                                         "TBPCONTAS where TPESPECIAL = 1 and TIPOCONTA = '1'))"));
-    } catch (const db::DbError&) {
-        ui().error(QStringLiteral("Não foi possível gravar as informações dos Saldo da Conta bancárias"));
+    } catch (const db::DbError& e) {
+        // The new year holds its rows already; what failed is the FUNDEB
+        // figure the previous year keeps.
+        ui().error(QStringLiteral("Não foi possível gravar as informações dos Saldo da Conta bancárias") +
+                   QLatin1Char('\r') + QStringLiteral("Exercício de ") + QString::number(d.anoAnterior()) +
+                   QStringLiteral(": ") + db::motivoFalhaBanco(e, &anterior));
         return false;
     }
     ui().info(QStringLiteral("Importação dos Saldos das Contas Bancárias Realizado com Sucesso."));
@@ -522,7 +528,8 @@ bool importarSaldosExtraorcamentarios(db::Database& anterior, db::Database& atua
         });
     } catch (const db::DbError& e) {
         avancar(d, 0, 0);
-        ui().error(QStringLiteral("Erro na importação dos Saldo Extraorçamentário!") + QLatin1Char('\r') + e.message(),
+        ui().error(QStringLiteral("Erro na importação dos Saldo Extraorçamentário!") + QLatin1Char('\r') +
+                       db::motivoFalhaBanco(e, &atual),
                    QStringLiteral("Aviso"));
         return false;
     }
@@ -564,11 +571,13 @@ bool importarContasTransferencia(db::Database& anterior, db::Database& atual, co
             gravarMovimentos(atual, t, movimentos, d);
         });
     } catch (const db::DbError& e) {
+        avancar(d, 0, 0);
         ui().error(QStringLiteral("Erro na importação no movimento das Contas de Transferência!") + QLatin1Char('\r') +
-                       e.message(),
+                       db::motivoFalhaBanco(e, &atual),
                    QStringLiteral("Aviso"));
         return false;
     }
+    avancar(d, 0, 0);
     ui().info(QStringLiteral("Importação dos Saldos das Contas de Transferência Concluida. Confira as informações."));
     return true;
 }
@@ -677,7 +686,7 @@ bool importarSaldosNaoCirculante(db::Database& anterior, const QString& linhasSq
             }
         });
     } catch (const db::DbError& e) {
-        ui().error(erro + QLatin1Char('\r') + e.message(), QStringLiteral("Aviso"));
+        ui().error(erro + QLatin1Char('\r') + db::motivoFalhaBanco(e, &atual), QStringLiteral("Aviso"));
         return false;
     }
     QString fim = QStringLiteral("Importação dos saldos de abertura do Ativo não circulante realizada. Por favor "

@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "core/Currency.h"
 #include "core/Interaction.h"
+#include "db/FalhaBanco.h"
 #include "registries/Registry.h"
 #include "registries/TDMCadastro.h"
 
@@ -202,15 +203,43 @@ RegistryDef registroDividaConsolidada()
                 r.focar(QStringLiteral("ANO"));
         }
     };
+    // The first input at fault, in the Part's order of the tests, is named;
+    // an empty list of creditors or managing units says what to register.
     d.valido = [](Registry& r) {
         auto texto = [&](const char* c) { return r.texto(QString::fromLatin1(c)).trimmed(); };
         auto valor = [&](const char* c) { return r.valor(QString::fromLatin1(c)); };
+        const auto recusar = [&r](const char* campo, const QString& nota = {}) {
+            r.recusar(QString::fromLatin1(campo), nota);
+            return false;
+        };
+        if (texto("NUMERO").isEmpty())
+            return recusar("NUMERO");
         // A year after the exercise is refused too, when the box was never left.
-        return !texto("NUMERO").isEmpty() && texto("ANO").size() == 4 && texto("ANO").toInt() <= exercicio().toInt() &&
-               !valor("DATA").isNull() && texto("ORIGEM").size() > 2 && !valor("TIPO").isNull() &&
-               valor("VALOR_PRINCIPAL").asCurrency() > Currency() && !texto("DESCRICAO").isEmpty() &&
-               valor("NUMERO_PARCELAS").asInteger() > 0 && !valor("DIA_VENCIMENTO").isNull() &&
-               !texto("CONTABIL_PCASP").isEmpty() && !texto("FORNECEDOR").isEmpty() && !texto("UND_GESTORA").isEmpty();
+        if (texto("ANO").size() != 4 || texto("ANO").toInt() > exercicio().toInt())
+            return recusar("ANO");
+        if (valor("DATA").isNull())
+            return recusar("DATA");
+        if (texto("ORIGEM").size() <= 2)
+            return recusar("ORIGEM");
+        if (valor("TIPO").isNull())
+            return recusar("TIPO");
+        if (!(valor("VALOR_PRINCIPAL").asCurrency() > Currency()))
+            return recusar("VALOR_PRINCIPAL");
+        if (texto("DESCRICAO").isEmpty())
+            return recusar("DESCRICAO");
+        if (valor("NUMERO_PARCELAS").asInteger() <= 0)
+            return recusar("NUMERO_PARCELAS");
+        if (valor("DIA_VENCIMENTO").isNull())
+            return recusar("DIA_VENCIMENTO");
+        if (texto("CONTABIL_PCASP").isEmpty())
+            return recusar("CONTABIL_PCASP");
+        if (texto("FORNECEDOR").isEmpty())
+            return recusar("FORNECEDOR",
+                           r.lista(QStringLiteral("cdsCredores")).isEmpty() ? kMsgDividaSemCredores : QString());
+        if (texto("UND_GESTORA").isEmpty())
+            return recusar("UND_GESTORA",
+                           r.lista(QStringLiteral("tbEmpresa")).isEmpty() ? kMsgDividaSemUnidades : QString());
+        return true;
     };
     d.confirmar = [](Registry& r) {
         const int tipo = int(r.valor(QStringLiteral("TIPO")).asInteger());
@@ -386,6 +415,7 @@ bool JurosDivida::gravar()
     dados().setValue(QStringLiteral("OPERADOR"), ctx().CpfOperador);
     dados().setValue(QStringLiteral("DATACAD"), QDate::currentDate());
     const bool novo = modo_ == Modo::Inclusao;
+    const QString mmaa = texto(QStringLiteral("MMAA"));
     try {
         banco.atomically([&](db::Transaction& t) {
             // An altered entry keeps its ID: the journal refers to it.
@@ -399,7 +429,8 @@ bool JurosDivida::gravar()
         dados().cancelUpdates();
         modo_ = Modo::Lista;
         abrir();
-        ui().error(QString::fromUtf8(e.what()));
+        ui().error(QStringLiteral("Os juros de ") + mmaa + QStringLiteral(" da dívida ") + QString::number(idDivida_) +
+                   QStringLiteral(" não foram gravados: ") + db::motivoFalhaBanco(e, &banco));
         return false;
     }
     modo_ = Modo::Lista;

@@ -17,6 +17,13 @@ class TDMCadastro;
 
 inline const QString kMsgDividaInvalida =
     QStringLiteral("Informações Inválidas para Gravação. Preencha todos os campos!");
+// Said under the refusal when the list of the field left empty has nothing to pick.
+inline const QString kMsgDividaSemCredores =
+    QStringLiteral("Nenhum credor cadastrado: cadastre-o em Execução Orçamentária → \"Fornecedores\" (ou importe "
+                   "\"Fornecedores\" do exercício anterior) e abra esta janela de novo.");
+inline const QString kMsgDividaSemUnidades =
+    QStringLiteral("Nenhuma unidade gestora cadastrada: cadastre-a em Tabelas → \"Informações da Unidade Gestora\" e "
+                   "abra esta janela de novo.");
 inline const QString kMsgDividaJaCadastrada = QStringLiteral("Registro já Cadastrado no Sistema para este ano...");
 inline const QString kMsgDividaNaoCadastrada = QStringLiteral("Registro não cadastrado no Sistema!");
 inline const QString kMsgDividaReferenciada =

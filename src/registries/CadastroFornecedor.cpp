@@ -4,6 +4,7 @@
 #include "core/CpfCnpj.h"
 #include "kit/CampoRecusado.h"
 #include "core/Interaction.h"
+#include "db/FalhaBanco.h"
 #include "db/Query.h"
 #include "office/XlsxReader.h"
 #include "registries/RegistryDef.h"
@@ -462,6 +463,7 @@ CadastroFornecedor::atualizarPlanilha(const QString& caminho, const ColunasPlani
 {
     db::Database& banco = dm_.database();
     ResultadoAtualizacao r;
+    int linhaAtual = 0; // the sheet's line being written, for a refusal
     try {
         const office::Workbook wb = office::Workbook::open(caminho);
         const office::Sheet& folha = wb.sheet(0);
@@ -481,7 +483,8 @@ CadastroFornecedor::atualizarPlanilha(const QString& caminho, const ColunasPlani
         }
         int passo = 0;
         banco.atomically([&](db::Transaction& t) {
-            int linha = 1;
+            int& linha = linhaAtual;
+            linha = 1;
             if (cabecalho) {
                 linha = 2;
                 if (progresso)
@@ -527,7 +530,9 @@ CadastroFornecedor::atualizarPlanilha(const QString& caminho, const ColunasPlani
         ui().error(kMsgErroAtualizarDados + QStringLiteral("\n") + QString::fromUtf8(e.what()));
         return std::nullopt;
     } catch (const db::DbError& e) {
-        ui().error(kMsgErroAtualizarDados + QStringLiteral("\n") + QString::fromUtf8(e.what()));
+        ui().error(kMsgErroAtualizarDados + QStringLiteral("\nLinha ") + QString::number(linhaAtual) +
+                   QStringLiteral(" da planilha: ") + db::motivoFalhaBanco(e, &banco) +
+                   QStringLiteral("\nNenhum fornecedor foi alterado."));
         return std::nullopt;
     }
     return r;

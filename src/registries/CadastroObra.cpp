@@ -4,6 +4,7 @@
 #include "core/Contexto.h"
 #include "core/Download.h"
 #include "core/Interaction.h"
+#include "db/FalhaBanco.h"
 #include "db/Query.h"
 #include "db/TravaLinha.h"
 #include "kit/CampoRecusado.h"
@@ -453,7 +454,9 @@ ResultadoImportacaoObras importarObrasTCE(db::Database& banco)
     try {
         contagem = gravarObrasTCE(banco, lidas);
     } catch (const db::DbError& e) {
-        ui().warning(QStringLiteral("Falha na importação dos dados: ") + e.message(), kCaptionSistema);
+        ui().warning(QStringLiteral("Falha na importação dos dados: ") + db::motivoFalhaBanco(e, &banco) +
+                         QStringLiteral("\rNada foi importado."),
+                     kCaptionSistema);
         return {};
     }
     for (const QString& a : arquivos)

@@ -5,6 +5,7 @@
 #include "core/Contexto.h"
 #include "core/Download.h"
 #include "core/Interaction.h"
+#include "db/FalhaBanco.h"
 #include "db/Query.h"
 #include "registries/CadastroLicitacao.h"
 
@@ -274,8 +275,9 @@ private:
             return true;
         } catch (const db::DbError& e) {
             banco_.execute(QStringLiteral("rollback to savepoint LINHA_IMPORTADA"), {}, &t_);
-            ui().warning(QStringLiteral("%1 (linha %2)\r%3").arg(mensagem).arg(linha).arg(e.message()),
-                         kCaptionSistema);
+            ui().warning(
+                QStringLiteral("%1 (linha %2)\r%3").arg(mensagem).arg(linha).arg(db::motivoFalhaBanco(e, &banco_)),
+                kCaptionSistema);
             return false;
         }
     }
@@ -501,7 +503,9 @@ ResultadoImportacaoLicitacoes importarLicitacoesTCE(db::Database& banco, const s
     try {
         res = gravarRespostasLicitacoesTCE(banco, respostas);
     } catch (const db::DbError& e) {
-        ui().warning(QStringLiteral("Falha na importação dos dados: ") + e.message(), kCaptionSistema);
+        ui().warning(QStringLiteral("Falha na importação dos dados: ") + db::motivoFalhaBanco(e, &banco) +
+                         QStringLiteral("\rNada foi importado."),
+                     kCaptionSistema);
         return {};
     }
     for (const QString& a : lidas)

@@ -3,6 +3,7 @@
 #include "core/Contexto.h"
 #include "core/GrupoPcasp.h"
 #include "core/Interaction.h"
+#include "db/FalhaBanco.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "registries/CadastrarReceitaInexistente.h"
@@ -637,7 +638,8 @@ bool gravarConta(db::Database& banco, GravacaoConta& g)
         });
     } catch (const db::DbError& e) {
         // Nothing of the save stays; the row remains in the form to be corrected.
-        ui().error(e.message());
+        ui().error(QStringLiteral("A conta ") + QString::number(gravada.CODIGO) + QStringLiteral(" não foi gravada: ") +
+                   db::motivoFalhaBanco(e, &banco));
         return false;
     }
     if (escrita)

@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/Interaction.h"
+#include "db/FalhaBanco.h"
 #include "db/Query.h"
 #include "kit/CampoRecusado.h"
 #include "registries/TDMCadastro.h"
@@ -287,14 +288,17 @@ bool Registry::gravar()
     if (!editando())
         return false;
     recusado_.clear();
+    notaRecusa_.clear();
     const bool valido = def_.valido ? def_.valido(*this) : !texto(def_.codigo).isEmpty();
     if (!valido) {
         QString legenda;
         for (const CampoRegistro& c : def_.campos)
             if (c.nome == recusado_ && legenda.isEmpty())
                 legenda = c.rotulo;
-        ui().warning(recusado_.isEmpty() ? def_.msgInvalido : msgCampoRecusado(legenda, def_.msgInvalido),
-                     kCaptionSistema);
+        QString texto = recusado_.isEmpty() ? def_.msgInvalido : msgCampoRecusado(legenda, def_.msgInvalido);
+        if (!notaRecusa_.isEmpty())
+            texto += u'\n' + notaRecusa_;
+        ui().warning(texto, kCaptionSistema);
         if (!recusado_.isEmpty()) {
             foco_ = recusado_;
             avisar();
@@ -339,7 +343,12 @@ bool Registry::gravar()
         for (const auto& [nome, v] : digitados)
             ds_->setValue(nome, v);
         // Another workstation may have saved the same code since the duplicate test.
-        QString texto = def_.msgGravacaoRecusada.isEmpty() ? QString::fromUtf8(e.what()) : def_.msgGravacaoRecusada;
+        QString texto = def_.msgGravacaoRecusada;
+        if (texto.isEmpty()) {
+            const QString chave = codigo.isNull() ? QString() : codigo.asString().trimmed();
+            texto = QStringLiteral("O registro") + (chave.isEmpty() ? QString() : u' ' + chave) +
+                    QStringLiteral(" não foi gravado: ") + db::motivoFalhaBanco(e, &banco());
+        }
         try {
             if (modo_ == Modo::Inclusao && duplicado())
                 texto = def_.msgDuplicado;

@@ -85,8 +85,13 @@ public:
     void focar(const QString& nome) { foco_ = nome; }
     // Called by the definition's `valido` hook: the save is refused for
     // this input. The refusal names its caption ("Campo: ...") and the
-    // cursor goes there.
-    void recusar(const QString& nome) { recusado_ = nome; }
+    // cursor goes there; `nota`, when given, follows on a line of its own
+    // (what to register first, say).
+    void recusar(const QString& nome, const QString& nota = {})
+    {
+        recusado_ = nome;
+        notaRecusa_ = nota;
+    }
 
     // Reopens the dataset with a text and parameters (the definition's extra ones added).
     void reabrir(const QString& sql, db::Params params = {});
@@ -123,7 +128,7 @@ private:
     QMap<QString, QString> rotulos_;
     QMap<QString, QString> textosBusca_;
     QString foco_;
-    QString recusado_;
+    QString recusado_, notaRecusa_;
 };
 
 // Today's date and the operator's CPF in OPERADOR/DATACAD (when the table has them).

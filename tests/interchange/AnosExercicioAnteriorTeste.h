@@ -73,6 +73,21 @@ inline std::map<QString, Currency> valoresPorChave(db::Database& banco, const QS
     return r;
 }
 
+// Debits less credits of each account of classes 1 and 2 in the journal's
+// lines `onde`, by `chave` (the PCASP account, or it and the entity's
+// account), the accounts at zero left out.
+inline std::map<QString, Currency> saldosClasses12(db::Database& banco, const QString& chave, const QString& onde)
+{
+    std::map<QString, Currency> r;
+    for (const auto& [conta, saldo] :
+         valoresPorChave(banco, QStringLiteral("select %1, sum(iif(DC = 1, VALOR, -VALOR)) from TBLANCONTABIL where "
+                                               "substring(CONTABIL from 1 for 1) in ('1', '2') and %2 group by 1")
+                                    .arg(chave, onde)))
+        if (saldo != Currency())
+            r[conta] = saldo;
+    return r;
+}
+
 // One line per key, "key amount", for a readable difference.
 inline std::string textoValores(const std::map<QString, Currency>& valores)
 {

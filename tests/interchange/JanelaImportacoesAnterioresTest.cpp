@@ -3,12 +3,18 @@
 // button with its questions and messages, and the RP worksheet shown by the
 // injected opener.
 #include "AnoAnteriorImportacaoTeste.h"
+#include "QuandoAbrir.h"
 #include "ScriptedInteraction.h"
 
+#include "interchange/RestosAPagarAnterior.h"
+#include "interchange/forms/TFormStringGridRelacionamentoPContas.h"
 #include "interchange/forms/TFrmOutrosExercicios.h"
 
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 
 namespace tavrin::test {
 
@@ -80,6 +86,158 @@ TEST_F(JanelaImportacoesAnteriores, EachButtonRunsItsImportWithItsQuestionsAndMe
     ASSERT_EQ(abertos.size(), 1);
     EXPECT_TRUE(abertos.front().endsWith(QStringLiteral(".xlsx")));
     QFile::remove(abertos.front());
+}
+
+// The answerer that also notes where the window's gauge stood when each
+// message was shown.
+class RespostasComProgresso : public ScriptedInteraction {
+public:
+    QProgressBar* gauge = nullptr;
+    std::vector<int> progressoNasMensagens;
+    void message(const QString& caption, const QString& text, MsgIcon icon) override
+    {
+        progressoNasMensagens.push_back(gauge ? gauge->value() : -1);
+        ScriptedInteraction::message(caption, text, icon);
+    }
+};
+
+// Each import of the window meeting a failure a real year can give it: the
+// previous year's database last written by an earlier build (a column a
+// later version added is not there yet), a resto this year paid beyond
+// what the previous year leaves, a converter outside the net equity. The
+// window says each in the program's words and what to do, never the
+// engine's, and its gauge is at 0 whenever a message is shown and at the
+// end.
+TEST_F(JanelaImportacoesAnteriores, EachFailureIsSaidInTheProgramsWordsWithTheGaugeAtZero)
+{
+    const QString antiga = QStringLiteral(": ele foi gravado por uma versão anterior do programa. Entre uma vez no "
+                                          "exercício desse banco com esta versão (a entrada o atualiza) e repita a "
+                                          "operação.");
+    // A column of 2021 renamed away and back: the database as an earlier build left it.
+    const auto semColuna = [this](const char* tabela, const char* coluna) {
+        return std::pair<std::function<void()>, std::function<void()>>{
+            [this, tabela, coluna] {
+                anterior_.executeRaw(QStringLiteral("alter table %1 alter column %2 to %2_ANTIGA")
+                                         .arg(QLatin1String(tabela), QLatin1String(coluna)));
+            },
+            [this, tabela, coluna] {
+                anterior_.executeRaw(QStringLiteral("alter table %1 alter column %2_ANTIGA to %2")
+                                         .arg(QLatin1String(tabela), QLatin1String(coluna)));
+            }};
+    };
+    // A resto of 2022's register paid in 2022 one real more than 2021 leaves open.
+    QString pagoAlem;
+    const auto pagarAlem = [this, &pagoAlem] {
+        importarRestosAPagar(BancoAno(), anterior_, parametros(), false);
+        const QStringList r = linhasConsulta(BancoAno(), QStringLiteral("select first 1 NEMP, ANO, VALOR_RP_P + "
+                                                                        "VALOR_RP_NP + 1 from TBRESTOSAPG order by "
+                                                                        "ANO, NEMP"))
+                                  .value(0)
+                                  .split(u'|');
+        ASSERT_EQ(r.size(), 3);
+        pagoAlem = QStringLiteral("O Resto a Pagar ") + r[0] + u'/' + r[1] + QStringLiteral(" tem R$ ");
+        BancoAno().execute(QStringLiteral("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, "
+                                          "RD, OE, HISTORICO, RETENCAO, MMAA, DATACAD, OPERADOR, NEMP_RP, ANO_RP, "
+                                          "VL_EMP) select 999001, min(CODIGO), min(CODIGO), 1, DATE '2022-03-10', "
+                                          ":v, 2, 2, 'pagamento', 'N', '032022', DATE '2022-03-10', '12345678909', "
+                                          ":n, :a, :v from TBPCONTAS"),
+                           {{"v", r[2]}, {"n", r[0].toInt()}, {"a", r[1]}});
+    };
+    const auto semPagamento = [] { BancoAno().execute(QStringLiteral("delete from TBCAIXA where CODIGO = 999001")); };
+    const auto [semLiquidado, comLiquidado] = semColuna("TBCANCEL_RESTOS", "LIQUIDADO");
+    const auto [semHistorico, comHistorico] = semColuna("TBEMPENHO", "HISTORICO");
+    const auto [semMesConciliacao, comMesConciliacao] = semColuna("TBCONCILIACAO", "MMAA");
+    const auto [semMesAnulacao, comMesAnulacao] = semColuna("TBESTORNOEMP", "MMAA");
+    const auto [semUnidade, comUnidade] = semColuna("TBLANCONTABIL", "UND_GESTORA");
+    struct Caso {
+        const char* nome;
+        int botao; // of the eight previous-year buttons
+        std::function<void()> preparar, desfazer;
+        std::function<void(ScriptedInteraction&)> responder;
+        std::function<QString()> falha; // the start of the failure's message
+    };
+    const auto sim = [](int n) {
+        return [n](ScriptedInteraction& s) {
+            for (int i = 0; i < n; ++i)
+                s.yes();
+        };
+    };
+    const Caso casos[] = {
+        {"restos, 2021 of an earlier build", 3, semLiquidado, comLiquidado, sim(1),
+         [&] { return QStringLiteral("Erro na importação!\nO banco de dados não tem a coluna LIQUIDADO") + antiga; }},
+        {"restos, a resto paid beyond 2021's balance", 3, pagarAlem, semPagamento, sim(1),
+         [&] { return QStringLiteral("Erro na importação!\n") + pagoAlem; }},
+        {"creditors' receipt texts, 2021 of an earlier build", 4, semHistorico, comHistorico, sim(1),
+         [&] {
+             return QStringLiteral("Erro na importação dos Históricos de Fornecedores de 2021!\nO banco de dados não "
+                                   "tem a coluna HISTORICO") +
+                    antiga;
+         }},
+        {"reconciliation, 2021 of an earlier build", 2, semMesConciliacao, comMesConciliacao, sim(1),
+         [&] {
+             return QStringLiteral("Erro na importação das Conciliações Bancárias da competência 12/2021!\nO banco "
+                                   "de dados não tem a coluna MMAA") +
+                    antiga;
+         }},
+        {"revenue and expense, 2021 of an earlier build", 6, semMesAnulacao, comMesAnulacao, sim(1),
+         [&] {
+             return QStringLiteral("Erro na importação das Receitas/Despesas do Exercício de 2021!\nO banco de dados "
+                                   "não tem a coluna MMAA") +
+                    antiga;
+         }},
+        {"non-current balances, 2021 of an earlier build", 7, semUnidade, comUnidade,
+         [](ScriptedInteraction& s) { s.yes().yes().cancel(); },
+         [&] {
+             return QStringLiteral("Erro na importação dos saldos de abertura do Ativo não circulante do exercício "
+                                   "de 2021!\rO banco de dados não tem a coluna UND_GESTORA") +
+                    antiga;
+         }},
+        {"bank balances, a converter outside the net equity", 1, [] {}, [] {},
+         [](ScriptedInteraction& s) { s.type(QStringLiteral("0100")); }, [] { return QStringLiteral("A conta 100"); }},
+    };
+    // What only the engine says.
+    const QStringList motor = {
+        QStringLiteral("constraint"),  QStringLiteral("violation"),   QStringLiteral("FOREIGN KEY"),
+        QStringLiteral("UNIQUE"),      QStringLiteral("Problematic"), QStringLiteral("SQL error"),
+        QStringLiteral("Dynamic SQL"), QStringLiteral("unknown"),     QStringLiteral("deadlock"),
+        QStringLiteral("conflict"),    QStringLiteral("Statement"),   QStringLiteral("At line")};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.preparar();
+        if (HasFatalFailure())
+            return;
+        RespostasComProgresso s;
+        c.responder(s);
+        int gaugeAoFim = -1;
+        {
+            TFrmOutrosExercicios janela;
+            QTimer::singleShot(50, &janela, [&] {
+                s.gauge = janela.findChild<QProgressBar*>(QStringLiteral("Gauge3"));
+                if (c.botao == 1)
+                    quandoAbrir(QStringLiteral("FormStringGridRelacionamentoPContas"), [](QWidget* w) {
+                        qobject_cast<TFormStringGridRelacionamentoPContas*>(w)->SpeedButton1->click();
+                    });
+                janela.botoesAnoAnterior[c.botao]->click();
+                gaugeAoFim = s.gauge ? s.gauge->value() : -1;
+                s.gauge = nullptr;
+                janela.reject();
+            });
+            janela.exibir();
+        }
+        c.desfazer();
+        const QString falha = c.falha();
+        const QStringList mensagens = s.messages();
+        EXPECT_TRUE(
+            std::any_of(mensagens.begin(), mensagens.end(), [&](const QString& m) { return m.startsWith(falha); }))
+            << falha.toStdString() << "\n--\n"
+            << mensagens.join(u'\n').toStdString();
+        for (const QString& m : mensagens)
+            for (const QString& t : motor)
+                EXPECT_FALSE(m.contains(t, Qt::CaseInsensitive)) << m.toStdString();
+        for (const int v : s.progressoNasMensagens)
+            EXPECT_EQ(v, 0) << mensagens.join(u'\n').toStdString();
+        EXPECT_EQ(gaugeAoFim, 0);
+    }
 }
 
 } // namespace

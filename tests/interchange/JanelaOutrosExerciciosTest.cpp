@@ -147,7 +147,14 @@ TEST_F(JanelaOutrosExercicios, RefusalsAndDeclineCopyNothing)
         QStringList mensagens;
     };
     const Caso casos[] = {
-        {"2020", "", false, {QStringLiteral("A opção para habilitar o exercício de 2022 não estar disponível.")}},
+        {"2020",
+         "",
+         false,
+         {QStringLiteral("A opção para habilitar o exercício de 2022 não estar disponível.\rO exercício de 2021 de "
+                         "uma unidade de 2020 vem de uma nova instalação do programa, feita em outra pasta com a "
+                         "\"Pasta de dados da unidade\" que guarda a pasta desta unidade. Em 2021, Manutenção → "
+                         "\"Importar Informações do Exercício Anterior\" traz de 2020 os saldos, os Restos a Pagar e "
+                         "as Dívidas Consolidadas.")}},
         {"2021", "srvprefeitura", false, {QStringLiteral("Esta opção só pode ser execultada no SERVIDOR.")}},
         {"2021",
          "",

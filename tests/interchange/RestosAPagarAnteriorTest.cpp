@@ -207,7 +207,7 @@ TEST_F(RestosAPagarAnterior, CarriesEachUnpaidBalanceExactlySplitAndARerunGivesT
     EXPECT_EQ(restos2022(), primeira);
 }
 
-TEST_F(RestosAPagarAnterior, AFailureOrARestoMovedThisYearLeavesTheYearAsItWas)
+TEST_F(RestosAPagarAnterior, AFailureOrARestoMovedBeyondWhatTheOldYearLeavesLeavesTheYearAsItWas)
 {
     importarRestosAPagar(BancoAno(), anterior_, parametros(), false);
     const QStringList antes = tabelasRestos2022();
@@ -225,7 +225,11 @@ TEST_F(RestosAPagarAnterior, AFailureOrARestoMovedThisYearLeavesTheYearAsItWas)
         ScriptedInteraction s;
         s.yes();
         importarRestosAPagarComMensagens(BancoAno(), *dm, falha);
-        EXPECT_EQ(s.messages(), QStringList{QStringLiteral("Erro na importação dos Restos a Pagar.\nfalha injetada")});
+        EXPECT_EQ(s.messages(), QStringList{QStringLiteral("Erro na importação!\nfalha injetada\nNenhum Resto a Pagar "
+                                                           "foi alterado.")});
+        ASSERT_FALSE(s.shown().empty());
+        EXPECT_EQ(s.shown().back().caption, QStringLiteral("Aviso"));
+        EXPECT_EQ(s.shown().back().icon, MsgIcon::Warning);
         EXPECT_EQ(s.questions().size(), 1); // outside January no clearing question
     }
     EXPECT_EQ(tabelasRestos2022(), antes);
@@ -235,22 +239,72 @@ TEST_F(RestosAPagarAnterior, AFailureOrARestoMovedThisYearLeavesTheYearAsItWas)
         arquivo = arquivo || it.next().contains(QStringLiteral("VUSK01-2022-IMPORT_RP_Gerado_no_Dia_"));
     EXPECT_TRUE(arquivo);
 
-    // A resto paid in 2022 cannot be rebuilt: outside January the import stops whole.
-    BancoAno().execute(QStringLiteral("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, "
-                                      "RD, OE, HISTORICO, RETENCAO, MMAA, DATACAD, OPERADOR, NEMP_RP, ANO_RP, VL_EMP) "
-                                      "select 1, min(CODIGO), min(CODIGO), 1, DATE '2022-03-10', 10.00, 2, 2, "
-                                      "'pagamento', 'N', '032022', DATE '2022-03-10', '12345678909', 990101, '2020', "
-                                      "10.00 from TBPCONTAS"));
-    const QStringList comPagamento = tabelasRestos2022();
-    ScriptedInteraction s;
-    s.yes();
-    importarRestosAPagarComMensagens(BancoAno(), *dm, parametros());
-    ASSERT_EQ(s.messages().size(), 1);
-    EXPECT_TRUE(s.messages().front().startsWith(
-        QStringLiteral("Erro na importação dos Restos a Pagar.\nO Resto a Pagar 990101/2020 tem movimentos neste "
-                       "exercício e não pode ser excluído.")))
-        << s.messages().front().toStdString();
-    EXPECT_EQ(tabelasRestos2022(), comPagamento);
+    // A row the database refuses to write (here a year whose register lacks
+    // a column) is said as the writing's failure, naming the row.
+    BancoAno().executeRaw(QStringLiteral("alter table TBRESTOSAPG alter column SUBELEMENTO_STN to STN_ANTIGO"));
+    {
+        ScriptedInteraction s;
+        s.yes();
+        importarRestosAPagarComMensagens(BancoAno(), *dm, parametros());
+        ASSERT_EQ(s.shown().size(), 2u) << s.messages().join(u'\n').toStdString();
+        EXPECT_EQ(s.shown().back().caption, kCaptionSistema);
+        EXPECT_EQ(s.shown().back().icon, MsgIcon::Error);
+        EXPECT_TRUE(s.messages().value(0).startsWith(QStringLiteral("Erro na importação dos Restos a Pagar.\nO Resto "
+                                                                    "a Pagar ")))
+            << s.messages().join(u'\n').toStdString();
+        EXPECT_TRUE(s.messages().value(0).contains(QStringLiteral(" não pôde ser gravado: O banco de dados não tem a "
+                                                                  "coluna SUBELEMENTO_STN")))
+            << s.messages().join(u'\n').toStdString();
+    }
+    BancoAno().executeRaw(QStringLiteral("alter table TBRESTOSAPG alter column STN_ANTIGO to SUBELEMENTO_STN"));
+    EXPECT_EQ(tabelasRestos2022(), antes);
+
+    // 990101/2020 leaves 150.00 open at 2021's close. A row 2022 moved stays
+    // and gets its amounts from 2021, unless 2022 moved more of it than
+    // 2021 now leaves open: then nothing changes and the message says which
+    // and what to do.
+    struct Caso {
+        const char* nome;
+        std::int64_t pago2022;
+        std::int64_t cancelado2021; // a correction of 2021 after 2022 paid (0: none)
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"paid beyond the open balance", 20000, 0,
+         QStringLiteral("O Resto a Pagar 990101/2020 tem R$ 200,00 pagos e cancelados neste exercício, mais do que "
+                        "os R$ 150,00 que o exercício anterior deixa em aberto: estorne ou exclua o excedente neste "
+                        "exercício (ou corrija o anterior) e importe novamente.")},
+        {"cancelled in full in 2021 afterwards", 1000, 15000,
+         QStringLiteral("O Resto a Pagar 990101/2020 tem movimentos neste exercício, mas 2021 não o deixa mais em "
+                        "aberto: exclua seus pagamentos, liquidações e cancelamentos deste exercício (ou corrija 2021) "
+                        "e importe novamente.")},
+    };
+    for (const Caso& c : casos) {
+        BancoAno().execute(QStringLiteral("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, "
+                                          "RD, OE, HISTORICO, RETENCAO, MMAA, DATACAD, OPERADOR, NEMP_RP, ANO_RP, "
+                                          "VL_EMP) select 1, min(CODIGO), min(CODIGO), 1, DATE '2022-03-10', :v, 2, 2, "
+                                          "'pagamento', 'N', '032022', DATE '2022-03-10', '12345678909', 990101, "
+                                          "'2020', :v from TBPCONTAS"),
+                           {{"v", Currency::fromCents(c.pago2022)}});
+        if (c.cancelado2021 > 0)
+            anterior_.execute(
+                QStringLiteral("insert into TBCANCEL_RESTOS (NUMERO_EST, NEMP, ANO, ORGAO, DATA, LIQUIDADO, VALOR, "
+                               "HISTORICO, MMAA, DATACAD, OPERADOR) select max(NUMERO_EST) + 1, 990101, '2020', "
+                               "'02001', DATE '2021-12-20', 'N', :v, 'correção', '122021', DATE '2021-12-20', "
+                               "'12345678909' from TBCANCEL_RESTOS"),
+                {{"v", Currency::fromCents(c.cancelado2021)}});
+        const QStringList comPagamento = tabelasRestos2022();
+        ScriptedInteraction s;
+        s.yes();
+        importarRestosAPagarComMensagens(BancoAno(), *dm, parametros());
+        EXPECT_EQ(s.messages(), QStringList{QStringLiteral("Erro na importação!\n") + c.mensagem +
+                                            QStringLiteral("\nNenhum Resto a Pagar foi alterado.")})
+            << c.nome << "\n"
+            << s.messages().join(u'\n').toStdString();
+        EXPECT_EQ(tabelasRestos2022(), comPagamento) << c.nome;
+        BancoAno().execute(QStringLiteral("delete from TBCAIXA where CODIGO = 1"));
+        anterior_.execute(QStringLiteral("delete from TBCANCEL_RESTOS where DATA = DATE '2021-12-20'"));
+    }
 }
 
 TEST_F(RestosAPagarAnterior, OnlyA2018CompetenciaGivesTheOldSourcesTheirNewCodes)

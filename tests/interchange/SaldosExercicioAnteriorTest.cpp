@@ -245,7 +245,8 @@ TEST_F(SaldosExercicioAnterior, ExtraBudgetAccountsOpenPerWorkGroupAtTheirPrevio
                       "and c.CHAVE in (select CODIGO from TBPCONTAS where EXTRAORC <> 0 and EXTRAORC not in (4, "
                       "5))"))
                   .asCurrency());
-    // The transfer accounts: one step a pair, of the pairs and three more.
+    // The transfer accounts: one step a pair, of the pairs and three more,
+    // then back to 0.
     const auto transferencias = paresAutomaticos(TipoRelacionamento::Transferencias);
     ASSERT_FALSE(transferencias.empty());
     gauge.clear();
@@ -253,6 +254,7 @@ TEST_F(SaldosExercicioAnterior, ExtraBudgetAccountsOpenPerWorkGroupAtTheirPrevio
     esperado.clear();
     for (int i = 0; i <= static_cast<int>(transferencias.size()); ++i)
         esperado.emplace_back(i, static_cast<int>(transferencias.size()) + 3);
+    esperado.emplace_back(0, 0);
     EXPECT_EQ(gauge, esperado);
     d_.progresso = {};
 }

@@ -138,21 +138,6 @@ void movimentarRestos2021(db::Database& banco)
     ctx() = antes;
 }
 
-// Debits less credits of each account of classes 1 and 2 in the journal's
-// lines `onde`, by `chave` (the PCASP account, or it and the entity's
-// account), the accounts at zero left out.
-std::map<QString, Currency> saldosClasses12(db::Database& banco, const QString& chave, const QString& onde)
-{
-    std::map<QString, Currency> r;
-    for (const auto& [conta, saldo] :
-         valoresPorChave(banco, QStringLiteral("select %1, sum(iif(DC = 1, VALOR, -VALOR)) from TBLANCONTABIL where "
-                                               "substring(CONTABIL from 1 for 1) in ('1', '2') and %2 group by 1")
-                                    .arg(chave, onde)))
-        if (saldo != Currency())
-            r[conta] = saldo;
-    return r;
-}
-
 // What each resto of a register should carry processed into the next year,
 // from 2021's movement tables: a resto of the years before, its processed
 // part plus 2021's liquidations, less its payments net of reversals and its
@@ -238,6 +223,113 @@ std::map<QString, Currency> aberturas21(db::Database& banco, int ano)
                                                  "where MMAA = '00%1' and CONTABIL starting with '21' group by 1")
                                       .arg(ano));
 }
+
+// The work group of the resto's organ, whose session moves it.
+int grupoDoResto(db::Database& banco, int nemp, const QString& ano)
+{
+    return banco
+        .value(QStringLiteral("select o.GRUPO_CONT from TBRESTOSAPG r join TBORGAO o on o.CODIGO = r.ORGAO where "
+                              "r.NEMP = :n and r.ANO = :a"),
+               {{"n", nemp}, {"a", ano}})
+        .asInt();
+}
+
+// A payment of `valor` of the resto nemp/ano, in the competência of the
+// session, as the payment window saves it: from the first bank account of
+// its organ's work group whose fontes take the resto's, under the restos
+// account of its year (else of the other years).
+void pagarResto(db::Database& banco, int nemp, const QString& ano, Currency valor, const QDate& data)
+{
+    const int grupo = grupoDoResto(banco, nemp, ano);
+    ctx().GrupoTrabalho = grupo; // the session's group, which the save checks
+    const SituacaoRP s = situacaoRP(banco, nemp, ano, ctx().CompetenciaAtual, grupo);
+    ASSERT_TRUE(s.encontrado) << nemp;
+    PagamentoRP p;
+    for (const QString& conta :
+         linhasConsulta(banco, QStringLiteral("select CODIGO from TBPCONTAS where TIPOCONTA = '1' and CONTA is not "
+                                              "null and GRUPO_CONTA = %1 order by CODIGO")
+                                   .arg(grupo))) {
+        const QStringList fontes =
+            fontesPagamentoRP(banco, conta.toInt(), s.empenho.FONTE, ctx().CompetenciaAtual.mid(2).toInt(), false);
+        if (!fontes.isEmpty()) {
+            p.CODCONTA = conta.toInt();
+            p.TPPAGO = fontes.front();
+            break;
+        }
+    }
+    ASSERT_GT(p.CODCONTA, 0) << "no bank account of group " << grupo << " takes fonte "
+                             << s.empenho.FONTE.toStdString();
+    p.CHAVE = banco
+                  .value(QStringLiteral("select first 1 CODIGO from TBPCONTAS where EXTRAORC in (4, 5) order by "
+                                        "iif(ANO_RP = :a, 0, 1), EXTRAORC, CODIGO"),
+                         {{"a", ano}})
+                  .asInt();
+    p.NEMP_RP = nemp;
+    p.ANO_RP = ano;
+    p.PARCELA = s.ultimaParcela + 1;
+    p.FORNECEDOR = s.empenho.FORNECEDOR;
+    p.DOC = docPagamentoRP(nemp, ano, p.PARCELA);
+    p.HISTORICO = historicoPagamentoRP(nemp, ano);
+    p.DOC_DEBAUT = QStringLiteral("123");
+    p.DATAMOV = data;
+    p.VL_EMP = p.VALOR = valor;
+    ScriptedInteraction ui;
+    ASSERT_TRUE(validarPagamentoRP(p, s, true)) << ui.messages().join(u'\n').toStdString();
+    ASSERT_TRUE(gravarPagamentoRP(banco, p).has_value()) << ui.messages().join(u'\n').toStdString();
+}
+
+// A liquidation of `valor` of the resto nemp/ano as its window saves it.
+void liquidarResto(db::Database& banco, int nemp, const QString& ano, Currency valor, const QDate& data)
+{
+    const int grupo = grupoDoResto(banco, nemp, ano);
+    const std::optional<EmpenhoRP> e = lerEmpenhoRP(banco, nemp, ano, grupo);
+    ASSERT_TRUE(e.has_value()) << nemp;
+    LiquidacaoRP l = novaLiquidacaoRP(banco, *e);
+    l.VALOR = valor;
+    l.DATA = l.DATANF = data;
+    l.NUMERONF = QStringLiteral("7781");
+    l.SERIENF = QStringLiteral("1");
+    l.TIPO_NF = 1;
+    l.VALOR_NF = l.VALOR;
+    ScriptedInteraction ui;
+    ui.yes();
+    ASSERT_TRUE(gravarLiquidacaoRP(banco, l, *e, true)) << ui.messages().join(u'\n').toStdString();
+}
+
+// A cancellation of `valor` of the processed part (`liquidado`) or the
+// other of the resto nemp/ano, as its window saves it.
+void cancelarResto(db::Database& banco, int nemp, const QString& ano, Currency valor, bool liquidado, const QDate& data)
+{
+    ContextoRP rp = ContextoRP::atual();
+    rp.hoje = rp.dataSessao = data;
+    CancelamentoRP k;
+    k.nemp = nemp;
+    k.ano = ano;
+    k.data = data;
+    k.liquidado = liquidado;
+    k.valor = valor;
+    k.historico = QStringLiteral("CANCELAMENTO DE PARTE DO RESTO A PAGAR, OBRIGACAO RECONHECIDA EM EXCESSO NO ANO");
+    ScriptedInteraction ui;
+    ui.yes();
+    ASSERT_TRUE(gravarCancelamento(banco, rp, k).has_value()) << ui.messages().join(u'\n').toStdString();
+}
+
+// What each resto of 2021's register and commitment of 2021 leaves open at
+// 2021's close, from 2021's movement tables: the register's balance less
+// 2021's cancellations and payments net of reversals; a commitment, its
+// value less its annulments and payments net of reversals.
+const char* const kAbertoAoFim2021 = R"(
+select x.CHAVE, sum(x.V) from (
+  select NEMP || '/' || ANO CHAVE, VALOR_EMP - coalesce(VALOR_CANC_ANT, 0) - coalesce(VALOR_PG_ANT, 0) V
+    from TBRESTOSAPG
+  union all select NEMP || '/' || ANO, -VALOR from TBCANCEL_RESTOS
+  union all select NEMP_RP || '/' || ANO_RP, iif(TPLANCAMENTO = 1, -VL_EMP, VL_EMP) from TBCAIXA
+   where RD = 2 and OE = 2 and NEMP_RP is not null and TPLANCAMENTO in (1, 2)
+  union all select NEMP || '/2021', VALOR from TBEMPENHO
+  union all select EMPENHO || '/2021', -VALOR from TBESTORNOEMP
+  union all select NEMP || '/2021', iif(TPLANCAMENTO = 1, -VL_EMP, VL_EMP) from TBCAIXA
+   where RD = 2 and OE = 1 and NEMP is not null and TPLANCAMENTO in (1, 2)) x
+ group by 1 having sum(x.V) > 0)";
 
 class ViradaExercicio : public ::testing::Test {
 protected:
@@ -630,6 +722,126 @@ TEST_F(ViradaExercicio, TheNewYearOpensAtTheOldYearsClosingAccountByAccount)
     EXPECT_EQ(textoValores(valoresPorChave(BancoAno(), QStringLiteral("select NEMP || '/' || ANO, VALOR_RP_P from "
                                                                       "TBRESTOSAPG where VALOR_RP_P <> 0"))),
               textoValores(esperado));
+}
+
+// The restos import run again in June: 2022 paid, liquidated and cancelled
+// restos it brought in January, and 2021 was corrected afterwards (a
+// cancellation and a payment of two of them). The rows 2022 moved stay with
+// their registration and their movements, their amounts from 2021 as it is
+// now; every other row is written anew; and the journal written again opens
+// each restos liability at the register's new balance.
+TEST_F(ViradaExercicio, TheRestosImportRunAgainKeepsTheMovedRowsAndTakesTheCorrectedOldYear)
+{
+    prepararPlano2022();
+    virarAno();
+    // Three restos of the years before 2021, left processed and not in
+    // 2022's register: one to pay, one to liquidate, one to cancel.
+    struct Resto {
+        int nemp;
+        QString ano;
+        Currency processado, naoProcessado;
+    };
+    std::vector<Resto> r;
+    {
+        db::Query q(BancoAno());
+        q.setSql(QStringLiteral("select first 3 NEMP, ANO, VALOR_RP_P, VALOR_RP_NP from TBRESTOSAPG where ANO < "
+                                "'2021' and VALOR_RP_P > 100 order by VALOR_RP_NP desc, ANO, NEMP"));
+        for (q.open(); !q.eof(); q.next())
+            r.push_back({q.field(0).asInt(), q.field(1).asString(), q.field(2).asCurrency(), q.field(3).asCurrency()});
+    }
+    ASSERT_EQ(r.size(), 3u) << "the generated 2021 leaves fewer than three processed restos of the years before";
+    const Resto& liquidado = r[0]; // the one with the largest unprocessed part
+    const Resto& pago = r[1];
+    const Resto& cancelado = r[2];
+    ASSERT_GT(liquidado.naoProcessado, Currency()) << liquidado.nemp;
+    auto metade = [](Currency v) { return Currency::fromCents(v.cents() / 2); };
+    auto quarto = [](Currency v) { return Currency::fromCents(v.cents() / 4); };
+
+    ContextoTrabalho& c = ctx();
+    c.TituloEstado = QStringLiteral("ESTADO DA PARAÍBA");
+    c.BloquearSaldo = QStringLiteral("N");
+    c.CompetenciaAtual = QStringLiteral("032022");
+    pagarResto(BancoAno(), pago.nemp, pago.ano, metade(pago.processado), QDate(2022, 3, 14));
+    liquidarResto(BancoAno(), liquidado.nemp, liquidado.ano, metade(liquidado.naoProcessado), QDate(2022, 3, 15));
+    cancelarResto(BancoAno(), cancelado.nemp, cancelado.ano, quarto(cancelado.processado), true, QDate(2022, 3, 16));
+    // 2021 corrected in its December: part of the paid one's processed part
+    // cancelled, part of the liquidated one's paid.
+    {
+        const ContextoTrabalho antes = ctx();
+        c.AnoExercicio = QStringLiteral("2021");
+        c.CompetenciaAtual = QStringLiteral("122021");
+        cancelarResto(anterior_, pago.nemp, pago.ano, quarto(pago.processado), true, QDate(2021, 12, 28));
+        pagarResto(anterior_, liquidado.nemp, liquidado.ano, quarto(liquidado.processado), QDate(2021, 12, 29));
+        ctx() = antes;
+    }
+    const QString movidos = QStringLiteral("((NEMP = %1 and ANO = '%2') or (NEMP = %3 and ANO = '%4') or (NEMP = %5 "
+                                           "and ANO = '%6'))")
+                                .arg(pago.nemp)
+                                .arg(pago.ano)
+                                .arg(liquidado.nemp)
+                                .arg(liquidado.ano)
+                                .arg(cancelado.nemp)
+                                .arg(cancelado.ano);
+    const QString registro = QStringLiteral(
+        "select NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, DATA, FORNECEDOR, "
+        "HISTORICO, TPCRED, TPMETA, TPEMPENHO, DIVIDACONSOLIDADA, DETALHE_FT, MMAA, DATACAD, OPERADOR from "
+        "TBRESTOSAPG where ");
+    const QStringList registroMovidos =
+        linhasConsulta(BancoAno(), registro + movidos + QStringLiteral(" order by 1, 2"));
+    ASSERT_EQ(registroMovidos.size(), 3);
+    const QString movimentos2022 = QStringLiteral(
+        "select 'P', CODIGO, NEMP_RP, ANO_RP, TPLANCAMENTO, VL_EMP from TBCAIXA where NEMP_RP is not null union all "
+        "select 'L', CODIGO, EMPENHO, ANO, 0, VALOR from TBLIQUIDACAO_RP union all select 'C', NUMERO_EST, NEMP, ANO, "
+        "0, VALOR from TBCANCEL_RESTOS order by 1, 2");
+    const QStringList movimentos = linhasConsulta(BancoAno(), movimentos2022);
+    ASSERT_GE(movimentos.size(), 3);
+
+    // June, another operator.
+    c.CompetenciaAtual = QStringLiteral("062022");
+    c.CpfOperador = QStringLiteral("52998224725");
+    {
+        ParametrosAnoAnterior p = ParametrosAnoAnterior::atual();
+        p.backup = [](const QString&) { return ResultadoBackup::Realizado; };
+        ScriptedInteraction s;
+        s.yes(); // start; outside January nothing else is asked
+        importarRestosAPagarComMensagens(BancoAno(), *TdmAnoAnterior::criar(), p);
+        ASSERT_EQ(s.messages().value(s.messages().size() - 1), kMsgRestosImportados)
+            << s.messages().join(u'\n').toStdString();
+        EXPECT_EQ(s.pending(), 0u);
+    }
+
+    // The moved rows keep their registration, the others are written anew.
+    EXPECT_EQ(linhasConsulta(BancoAno(), registro + movidos + QStringLiteral(" order by 1, 2")), registroMovidos);
+    EXPECT_EQ(
+        linhasConsulta(BancoAno(), QStringLiteral("select distinct OPERADOR from TBRESTOSAPG where not ") + movidos),
+        QStringList{QStringLiteral("52998224725")});
+    EXPECT_EQ(linhasConsulta(BancoAno(), movimentos2022), movimentos);
+    // Every row carries what 2021 leaves open and processed now.
+    std::map<QString, Currency> processado, aberto;
+    for (const auto& [chave, v] : valoresPorChave(anterior_, QString::fromLatin1(kProcessadoAoFim2021)))
+        if (v > Currency())
+            processado[chave] = v;
+    aberto = valoresPorChave(anterior_, QString::fromLatin1(kAbertoAoFim2021));
+    EXPECT_EQ(textoValores(valoresPorChave(BancoAno(), QStringLiteral("select NEMP || '/' || ANO, VALOR_RP_P from "
+                                                                      "TBRESTOSAPG where VALOR_RP_P <> 0"))),
+              textoValores(processado));
+    EXPECT_EQ(textoValores(valoresPorChave(BancoAno(), QStringLiteral("select NEMP || '/' || ANO, VALOR_RP_P + "
+                                                                      "VALOR_RP_NP from TBRESTOSAPG"))),
+              textoValores(aberto));
+    // The corrections reached the moved rows.
+    EXPECT_EQ(BancoAno()
+                  .value(QStringLiteral("select VALOR_RP_P from TBRESTOSAPG where NEMP = :n and ANO = :a"),
+                         {{"n", pago.nemp}, {"a", pago.ano}})
+                  .asCurrency(),
+              pago.processado - quarto(pago.processado));
+
+    // The journal written again opens each restos liability at the new register.
+    const ResultadoGeracao g = gerarLancamentosContabeis(BancoAno(), ModoGeracao::AteCompetencia, Competencia(6, 2022));
+    ASSERT_FALSE(g.falhou) << g.texto.toStdString();
+    std::map<QString, Currency> esperado = valoresPorChave(BancoAno(), QString::fromLatin1(kRestosPorPassivo));
+    for (const auto& [conta, credito] : valoresPorChave(anterior_, QString::fromLatin1(kCreditoExtra2021)))
+        esperado[conta] += credito;
+    EXPECT_EQ(textoValores(aberturas21(BancoAno(), 2022)), textoValores(esperado));
 }
 
 } // namespace

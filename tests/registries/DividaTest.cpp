@@ -3,6 +3,7 @@
 // entries' month, value and account checks and their IDs.
 #include "BancoCredores.h"
 
+#include "db/Query.h"
 #include "registries/CadastroDividaConsolidada.h"
 #include "registries/Registry.h"
 #include "registries/TDMCadastro.h"
@@ -50,12 +51,88 @@ TEST_F(Divida, ANewDebtStartsWithTheDefaultsOfTheExercise)
     EXPECT_EQ(r.texto("ANO"), "2021");
     ui_.clear();
     EXPECT_FALSE(r.gravar());
-    EXPECT_EQ(ui_.messages(), QStringList{kMsgDividaInvalida});
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgDividaInvalida + QStringLiteral("\nCampo: Nº Termo Parcelamento")});
     preencher(r, "12", 9);
     ui_.clear();
     ui_.yes();
     ASSERT_TRUE(r.gravar()) << ui_.messages().join(" | ").toStdString();
     EXPECT_EQ(contar("select ID_DIVIDA from TBDIVIDACONSOLIDADA where NUMERO = '12'"), 1);
+}
+
+// A save with a field left empty or invalid names the first one, in the
+// window's order, and puts the cursor there; an empty creditor or managing
+// unit whose list has nothing to pick says where to register one first.
+TEST_F(Divida, TheRefusalNamesTheFieldAndWhatToRegisterFirst)
+{
+    struct Caso {
+        const char* campo;
+        db::Value valor;
+        const char* rotulo;
+    };
+    const Caso casos[] = {
+        {"NUMERO", QString(), "Nº Termo Parcelamento"},
+        {"ANO", QStringLiteral("202"), "Ano (Termo Parcelamento)"},
+        {"ANO", QStringLiteral("2022"), "Ano (Termo Parcelamento)"},
+        {"DATA", db::Value(), "Data (Termo Parcelamento)"},
+        {"ORIGEM", QStringLiteral("AB"), "Origem da Dívida"},
+        {"VALOR_PRINCIPAL", Currency(), "Valor PRINCIPAL"},
+        {"DESCRICAO", QString(), "Descrição"},
+        {"NUMERO_PARCELAS", 0, "Nº de Parcelas"},
+        {"DIA_VENCIMENTO", db::Value(), "Dia do Vencimento"},
+        {"CONTABIL_PCASP", QString(), "Contábil (PCASP) - F1"},
+        {"FORNECEDOR", QString(), "Credor da Dívida"},
+        {"UND_GESTORA", QString(), "Unidade Gestora"},
+    };
+    for (const Caso& c : casos) {
+        Registry r(registroDividaConsolidada());
+        r.abrir();
+        ASSERT_TRUE(r.incluir());
+        preencher(r, "12", 9);
+        r.definir(QString::fromLatin1(c.campo), c.valor);
+        ui_.clear();
+        EXPECT_FALSE(r.gravar()) << c.campo;
+        EXPECT_EQ(ui_.messages(),
+                  QStringList{kMsgDividaInvalida + QStringLiteral("\nCampo: ") + QString::fromUtf8(c.rotulo)})
+            << c.campo << " " << ui_.messages().join(" | ").toStdString();
+        EXPECT_EQ(r.foco(), QString::fromLatin1(c.campo));
+    }
+    EXPECT_EQ(contar("select count(*) from TBDIVIDACONSOLIDADA"), 0);
+
+    // A year with no creditor and no managing unit yet (the suite's rows
+    // come back afterwards).
+    std::vector<std::pair<QString, db::Params>> guardadas;
+    for (const char* tabela : {"TBFORNEC", "TBEMPRESA"}) {
+        db::Query q(banco());
+        q.setSql(QStringLiteral("select * from ") + QLatin1String(tabela));
+        for (q.open(); !q.eof(); q.next()) {
+            QStringList colunas, marcas;
+            db::Params valores;
+            for (std::size_t i = 0; i < q.columns().size(); ++i) {
+                colunas << q.columns()[i].name;
+                marcas << QStringLiteral(":c%1").arg(i);
+                valores.emplace_back(QStringLiteral("c%1").arg(i), q.field(int(i)));
+            }
+            guardadas.emplace_back(QStringLiteral("insert into %1 (%2) values (%3)")
+                                       .arg(QLatin1String(tabela), colunas.join(u','), marcas.join(u',')),
+                                   valores);
+        }
+        banco().execute(QStringLiteral("delete from ") + QLatin1String(tabela));
+    }
+    Registry r(registroDividaConsolidada());
+    r.abrir();
+    ASSERT_TRUE(r.incluir());
+    preencher(r, "12", 9);
+    for (const auto& [campo, nota] :
+         {std::pair{"FORNECEDOR", kMsgDividaSemCredores}, std::pair{"UND_GESTORA", kMsgDividaSemUnidades}}) {
+        r.definir(QString::fromLatin1(campo), QString());
+        ui_.clear();
+        EXPECT_FALSE(r.gravar());
+        EXPECT_EQ(ui_.messages().value(0).section(u'\n', 2), nota) << ui_.messages().join(" | ").toStdString();
+        r.definir(QStringLiteral("FORNECEDOR"), QStringLiteral("11222333000181"));
+    }
+    r.sair();
+    for (const auto& [sql, valores] : guardadas)
+        banco().execute(sql, valores);
 }
 
 // The list shows the debt's columns under the table's titles, the amounts

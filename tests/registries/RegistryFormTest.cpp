@@ -375,6 +375,36 @@ TEST_F(Janela, TheLawNumberShowsItsEightCharactersAndIsNamedWhenRefused)
     f.reject();
 }
 
+// The debt window refuses a save with its creditor left empty naming that
+// field, and puts the cursor in it.
+TEST_F(Janela, TheDebtsRefusalNamesTheFieldLeftEmpty)
+{
+    if (contar(QStringLiteral("select count(*) from TBEMPRESA where UND_GESTORA = '201001'")) == 0)
+        banco().execute(QStringLiteral(
+            "insert into TBEMPRESA (CNPJ, RAZSOC, UND_GESTORA) values ('11222333000181', 'PREFEITURA', '201001')"));
+    RegistryForm f(registroDividaConsolidada());
+    mostrarAtiva(f);
+    f.botao("btnIncluir")->click();
+    QApplication::processEvents();
+    digitarESair(f, QStringLiteral("NUMERO"), QStringLiteral("T-88"));
+    clicarEDigitar(f, QStringLiteral("ORIGEM"), QStringLiteral("PARCELAMENTO INSS"));
+    clicarEDigitar(f, QStringLiteral("VALOR_PRINCIPAL"), QStringLiteral("5000,00"));
+    f.registro().definir(QStringLiteral("DATA"), QDate(2021, 1, 10));
+    f.registro().definir(QStringLiteral("CONTABIL_PCASP"),
+                         banco()
+                             .value(QStringLiteral("select first 1 CODIGO from TBCONTABIL_PCASP where ESCRITURACAO = "
+                                                   "'S' and CODIGO starting with '2' order by CODIGO"))
+                             .asString());
+    f.registro().definir(QStringLiteral("UND_GESTORA"), QStringLiteral("201001"));
+    f.botao("btnGravar")->click();
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgDividaInvalida + QStringLiteral("\nCampo: Credor da Dívida")});
+    EXPECT_EQ(QApplication::focusWidget(), f.entrada(QStringLiteral("FORNECEDOR")));
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBDIVIDACONSOLIDADA where NUMERO = 'T-88'")), 0);
+    ui_.yes();
+    f.botao("btnSairManutencao")->click();
+    f.reject();
+}
+
 // The agreements list is searched by number, by grantor and by grantee, any
 // part of the name in any case, as the text is typed.
 TEST_F(Janela, AgreementsAreSearchedByNumberGrantorAndGrantee)

@@ -247,6 +247,15 @@ QString empenhosSemDivida(const QStringList& empenhos)
            empenhos.join(QStringLiteral(", ")) + QStringLiteral(" de amortização sem dívida consolidada cadastrada");
 }
 
+bool liquidacaoAbateDivida(const QString& ndesp, int ano)
+{
+    const QString el = ndesp.mid(4, 2);
+    if (ndesp.mid(2, 2) == u"71")
+        return false;
+    return umDe(el, {"71", "72", "73", "74", "76", "77", "91"}) || (ano > 2020 && umDe(el, {"21", "22"})) ||
+           amortizacaoSemConta(ndesp);
+}
+
 std::optional<QString> contaNomeadaDoSubelemento(const QString& elemento, int subelemento)
 {
     if (const ContaSubelemento* c = contaNomeada(elemento, subelemento))

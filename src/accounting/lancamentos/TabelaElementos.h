@@ -92,4 +92,14 @@ bool amortizacaoSemDivida(const EmpenhoFonte& e, const FontesLancamentos& f);
 // The notice naming such commitments ("0000012 (elemento 75)", ...).
 QString empenhosSemDivida(const QStringList& empenhos);
 
+// Whether the liquidation of an expense of nature `ndesp` naming a
+// registered consolidated debt debits the debt's own account in the journal
+// of the exercise `ano` (paresDoElemento, and the restos' liquidation rule):
+// its principal, correction and refinancing (71 to 74, 76, 77), court
+// judgments (91) and any other amortisation (core/RegistroDoElemento.h),
+// and from 2021 its interest and charges (21, 22), which up to 2020 are an
+// expense of their own; never a transfer to a consortium (modality 71).
+// What a debt owes at a year's close is its principal less these.
+bool liquidacaoAbateDivida(const QString& ndesp, int ano);
+
 } // namespace tavrin

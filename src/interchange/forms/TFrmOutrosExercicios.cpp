@@ -4,6 +4,7 @@
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/DbError.h"
+#include "db/FalhaBanco.h"
 #include "execution/ContextoRotinas.h"
 #include "interchange/AberturaExercicio.h"
 #include "interchange/FornecedoresAnterior.h"
@@ -98,22 +99,25 @@ TFrmOutrosExercicios::TFrmOutrosExercicios(QWidget* parent) : JanelaModal(parent
     auto* progresso = new QGroupBox(QStringLiteral("Progresso do Procedimento"));
     auto* lp = new QHBoxLayout(progresso);
     Gauge3 = new QProgressBar;
+    Gauge3->setObjectName(QStringLiteral("Gauge3"));
+    Gauge3->setValue(0);
     lp->addWidget(Gauge3);
     l2->addWidget(progresso);
     auto* sair2 = new QPushButton(QStringLiteral("&Sair"));
     connect(sair2, &QPushButton::clicked, this, &QDialog::reject);
     l2->addWidget(sair2);
     PageControl1->addTab(tab2, QStringLiteral("Importações do Exercício Anterior"));
-    connect(botoesAnoAnterior[0], &QPushButton::clicked, this, [this] { protegido([this] { BitBtn11Click(); }); });
-    connect(botoesAnoAnterior[1], &QPushButton::clicked, this, [this] { protegido([this] { BitBtn5Click(); }); });
-    connect(botoesAnoAnterior[5], &QPushButton::clicked, this, [this] { protegido([this] { BitBtn7Click(); }); });
-    connect(botoesAnoAnterior[7], &QPushButton::clicked, this, [this] { protegido([this] { BitBtn12Click(); }); });
+    // Whatever the import's end, its gauge is back at 0.
     const auto ligar = [this](QPushButton* b, void (TFrmOutrosExercicios::*rotina)()) {
         connect(b, &QPushButton::clicked, this, [this, rotina] {
             protegido([this, rotina] { (this->*rotina)(); });
             Gauge3->setValue(0);
         });
     };
+    ligar(botoesAnoAnterior[0], &TFrmOutrosExercicios::BitBtn11Click);
+    ligar(botoesAnoAnterior[1], &TFrmOutrosExercicios::BitBtn5Click);
+    ligar(botoesAnoAnterior[5], &TFrmOutrosExercicios::BitBtn7Click);
+    ligar(botoesAnoAnterior[7], &TFrmOutrosExercicios::BitBtn12Click);
     ligar(botoesAnoAnterior[2], &TFrmOutrosExercicios::BitBtn9Click);
     ligar(botoesAnoAnterior[3], &TFrmOutrosExercicios::BitBtn6Click);
     ligar(botoesAnoAnterior[4], &TFrmOutrosExercicios::BitBtn10Click);
@@ -210,9 +214,9 @@ void TFrmOutrosExercicios::protegido(const std::function<void()>& rotina)
     try {
         rotina();
     } catch (const db::DbError& e) {
-        ui().error(e.message());
+        ui().error(QStringLiteral("A operação não foi concluída: ") + db::motivoFalhaBanco(e, &BancoAno()));
     } catch (const std::exception& e) {
-        ui().error(QString::fromUtf8(e.what()));
+        ui().error(QStringLiteral("A operação não foi concluída: ") + QString::fromUtf8(e.what()));
     }
 }
 
@@ -388,7 +392,9 @@ void TFrmOutrosExercicios::done(int r)
     try {
         atualizarAtributosSuperavit(BancoAno());
     } catch (const db::DbError& e) {
-        ui().error(e.message());
+        ui().error(QStringLiteral("Os atributos de superávit financeiro das aberturas não foram atualizados: ") +
+                   db::motivoFalhaBanco(e, &BancoAno()) +
+                   QStringLiteral(" Abra e feche esta janela novamente para atualizá-los."));
     }
     // The access database the unit list opened closes with the window.
     if (acessoConectado_)

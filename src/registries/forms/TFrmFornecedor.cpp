@@ -11,6 +11,8 @@
 #include "kit/forms/GradeDataset.h"
 #include "kit/forms/GrupoRadio.h"
 #include "kit/forms/Vinculador.h"
+#include "db/DbError.h"
+#include "db/FalhaBanco.h"
 #include "registries/CadastroFornecedor.h"
 #include "registries/ReciboFornecedor.h"
 #include "registries/TQrRelEmiRelacaoFornecedor.h"
@@ -453,6 +455,8 @@ void TFrmFornecedor::emitirRecibo(bool imprimir)
     try {
         TQr_Relatorio_Recibo layout(recibo_->gravar(reciboData_->text()));
         report::emitir(layout, imprimir ? QStringLiteral("0") : QStringLiteral("1"), {}, imprimir ? copias : 1, this);
+    } catch (const db::DbError& e) {
+        ui().error(QStringLiteral("O recibo não foi gravado: ") + db::motivoFalhaBanco(e));
     } catch (const std::exception& e) {
         ui().error(QString::fromUtf8(e.what()));
     }

@@ -2,6 +2,7 @@
 
 #include "core/Contexto.h"
 #include "core/Interaction.h"
+#include "db/FalhaBanco.h"
 #include "db/DbError.h"
 #include "kit/Mascaras.h"
 #include "kit/forms/ComboLookup.h"
@@ -591,7 +592,8 @@ void TFrmPContas::relacionarReceitas()
     try {
         CriarContasReceitaLOA(banco_);
     } catch (const db::DbError& e) {
-        ui().error(e.message());
+        ui().error(QStringLiteral("As contas das receitas da LOA não foram criadas: ") +
+                   db::motivoFalhaBanco(e, &banco_));
     }
     contas_.reopen(contas_.commandText());
     posicionar(atual);
