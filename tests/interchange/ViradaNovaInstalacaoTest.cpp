@@ -74,7 +74,7 @@ protected:
         // the folder that holds the unit's folder 01.
         ctx().iniciar();
         ctx().PastaPrograma = pasta_->path();
-        CriarInstalacao({QStringLiteral("Ana"), QStringLiteral("529.982.247-25"), QStringLiteral("s3nha"),
+        CriarInstalacao({QStringLiteral("Ana Lima"), QStringLiteral("529.982.247-25"), QStringLiteral("s3nha"),
                          QStringLiteral("s3nha"), QStringLiteral("Prefeitura Municipal de Sao Bento do Oriente"),
                          QStringLiteral("Sao Bento do Oriente"), QStringLiteral("PARAÍBA"), dados_,
                          QStringLiteral("2021")});

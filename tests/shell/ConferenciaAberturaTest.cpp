@@ -103,9 +103,9 @@ protected:
         // (it is read only to create a year, and the unit's is there).
         ASSERT_TRUE(QDir().mkpath(pasta.path() + QStringLiteral("Config")));
         ASSERT_TRUE(QFile::copy(arquivo, pasta.path() + QStringLiteral("Config/DBKVEL.FDB")));
-        CriarInstalacao({QStringLiteral("Ana"), kCpf, kSenha, kSenha, QStringLiteral("Prefeitura Municipal de Sousa"),
-                         QStringLiteral("Sousa"), QStringLiteral("PARAÍBA"), pasta.path() + QStringLiteral("Dados"),
-                         QStringLiteral("2021")});
+        CriarInstalacao({QStringLiteral("Ana Lima"), kCpf, kSenha, kSenha,
+                         QStringLiteral("Prefeitura Municipal de Sousa"), QStringLiteral("Sousa"),
+                         QStringLiteral("PARAÍBA"), pasta.path() + QStringLiteral("Dados"), QStringLiteral("2021")});
         BancoAcesso().disconnect();
         BancoAno().disconnect();
         ASSERT_TRUE(QFile::copy(arquivo, intacto));
