@@ -3,7 +3,11 @@
 // complementary-information validation, then the file, beside the replay of
 // the reads the run needs (the selects it sent, template, municipality and
 // the file's one pass over the journal, fetched through the Firebird client
-// with no layer of ours between). January's, June's and December's files:
+// with no layer of ours between). First the usual run: December's file right
+// after the journal of the whole year, already written, was rebuilt, by the
+// page with "S" and elsewhere followed by "N" (nothing between the rebuild
+// and the file: the rebuild's time, printed, is all it costs). Then
+// January's, June's and December's files:
 //   - with "S" to the page's rebuild, which writes the lines up to the
 //     competência already in line (and the closing file after December's);
 //   - with "N", right after a rebuild made elsewhere up to the competência
@@ -13,7 +17,8 @@
 // monthly files and the closing one in order: each validation rewrites the
 // lines of its month.
 // Then the file's one query beside the three grouped reads it replaced.
-// Usage: msc_bench [--banco ano.fdb] [--divisor N] [--semente N]
+// Usage: msc_bench [--banco ano.fdb] [--divisor N] [--semente N] [--primeira]
+// (--primeira: the first run after a rebuild alone)
 // A database given is copied into a temporary folder first (the benchmark
 // writes); without one, the year is generated there.
 #include "GeradorAno.h"
@@ -171,7 +176,7 @@ void escreverExecucao(const Execucao& e)
                  .arg(e.razao() > kMeta ? QStringLiteral("  (acima da meta)") : QString()));
 }
 
-void reconstruir(db::Database& banco, const std::function<ResultadoGeracao()>& reconstrucao, const QString& como)
+void reconstruir(const std::function<ResultadoGeracao()>& reconstrucao, const QString& como)
 {
     QElapsedTimer r;
     r.start();
@@ -179,10 +184,9 @@ void reconstruir(db::Database& banco, const std::function<ResultadoGeracao()>& r
     if (diario.falhou)
         throw std::runtime_error(diario.texto.toStdString());
     const double t = ms(r);
-    escrever(QStringLiteral("  %1: %2 linhas em %3 s\n")
-                 .arg(como)
-                 .arg(banco.value(QStringLiteral("select count(*) from TBLANCONTABIL")).asInteger())
-                 .arg(t / 1000, 0, 'f', 1));
+    // The rebuild's own count: a read of the journal here, outside the
+    // timings, would clear for the file what the rebuild left behind.
+    escrever(QStringLiteral("  %1: %2 linhas em %3 s\n").arg(como).arg(diario.linhas).arg(t / 1000, 0, 'f', 1));
 }
 
 } // namespace
@@ -191,7 +195,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser opcoes;
-    lerOpcoesAnoMedido(opcoes, app, QStringLiteral("Mede a validação e os arquivos da MSC de um ano gerado."));
+    const QCommandLineOption soPrimeira(QStringLiteral("primeira"),
+                                        QStringLiteral("Só a primeira MSC de dezembro após a reconstrução."));
+    lerOpcoesAnoMedido(opcoes, app, QStringLiteral("Mede a validação e os arquivos da MSC de um ano gerado."),
+                       {soPrimeira});
 
     try {
         QTemporaryDir pasta;
@@ -213,12 +220,28 @@ int main(int argc, char** argv)
         };
         const Competencia meses[] = {Competencia(1, 2021), Competencia(6, 2021), kDezembro};
 
+        escrever(QStringLiteral("A primeira MSC de dezembro logo após a reconstrução do diário do ano, já escrito:\n"));
+        reconstruir(comumAte(kDezembro), QStringLiteral("o diário do ano escrito"));
+        reconstruir([&] { return gerarLancamentosValidadosMSC(banco, kDezembro); },
+                    QStringLiteral("reconstrução da página (\"S\") até 12/2021"));
+        const Execucao comS = arquivoDaPagina(banco, destino, saida, kDezembro, TipoMSC::Mensal);
+        escreverExecucao(comS);
+        reconstruir(comumAte(kDezembro), QStringLiteral("reconstrução comum até 12/2021, então \"N\""));
+        const Execucao comN = arquivoDaPagina(banco, destino, saida, kDezembro, TipoMSC::Mensal);
+        escreverExecucao(comN);
+        escrever(
+            QStringLiteral("  razão da primeira MSC após a reconstrução: %1 com \"S\", %2 com \"N\" (meta: até %3)\n")
+                .arg(comS.razao(), 0, 'f', 2)
+                .arg(comN.razao(), 0, 'f', 2)
+                .arg(kMeta, 0, 'f', 0));
+        if (opcoes.isSet(soPrimeira))
+            return 0;
+
         escrever(QStringLiteral("Com \"S\" à reconstrução da página (até a competência, as linhas já validadas), "
                                 "depois o arquivo:\n"));
         for (const Competencia& c : meses) {
-            reconstruir(
-                banco, [&] { return gerarLancamentosValidadosMSC(banco, c); },
-                QStringLiteral("reconstrução da página até ") + c.mmBarraAaaa());
+            reconstruir([&] { return gerarLancamentosValidadosMSC(banco, c); },
+                        QStringLiteral("reconstrução da página até ") + c.mmBarraAaaa());
             escreverExecucao(arquivoDaPagina(banco, destino, saida, c, TipoMSC::Mensal));
         }
         escreverExecucao(arquivoDaPagina(banco, destino, saida, kDezembro, TipoMSC::Encerramento));
@@ -226,7 +249,7 @@ int main(int argc, char** argv)
         escrever(QStringLiteral("Com \"N\" logo após uma reconstrução comum até a competência (as linhas "
                                 "reescritas pela validação):\n"));
         for (const Competencia& c : meses) {
-            reconstruir(banco, comumAte(c), QStringLiteral("reconstrução comum até ") + c.mmBarraAaaa());
+            reconstruir(comumAte(c), QStringLiteral("reconstrução comum até ") + c.mmBarraAaaa());
             escreverExecucao(arquivoDaPagina(banco, destino, saida, c, TipoMSC::Mensal));
         }
         escrever(QStringLiteral("    e dezembro de novo, sem linha nova:\n"));
@@ -234,7 +257,7 @@ int main(int argc, char** argv)
 
         escrever(QStringLiteral("Com \"N\", após uma reconstrução comum até dezembro, os doze meses e o "
                                 "encerramento em ordem (cada validação reescreve as linhas do seu mês):\n"));
-        reconstruir(banco, comumAte(kDezembro), QStringLiteral("reconstrução comum até 12/2021"));
+        reconstruir(comumAte(kDezembro), QStringLiteral("reconstrução comum até 12/2021"));
         double soma = 0;
         for (int mes = 1; mes <= 12; ++mes) {
             const Execucao e = arquivoDaPagina(banco, destino, saida, Competencia(mes, 2021), TipoMSC::Mensal);

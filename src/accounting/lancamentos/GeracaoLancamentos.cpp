@@ -116,6 +116,11 @@ QStringList gerarMeses(db::Database& banco, db::Transaction& t, const FontesLanc
 
 } // namespace
 
+int recolherVersoesAntigasDiario(db::Database& banco)
+{
+    return int(banco.value(kSqlContarLinhas).asInteger());
+}
+
 std::optional<ModoGeracao> modoGeracao(const QString& texto)
 {
     if (texto == u"1")
@@ -144,14 +149,14 @@ ResultadoGeracao gerarLancamentosContabeis(db::Database& banco, ModoGeracao modo
             falhas =
                 gerarMeses(banco, t, fontes, modo, competencia, geradores, receitasSemBanco, semRegistro, itensMsc);
         }
-        if (falhas.isEmpty()) {
-            r.linhas = int(banco.value(kSqlContarLinhas, {}, &t).asInteger());
+        if (falhas.isEmpty())
             t.commit();
-        } else {
+        else
             t.rollback();
-        }
     }
     if (falhas.isEmpty()) {
+        // The count of the lines written clears the ones the run deleted.
+        r.linhas = recolherVersoesAntigasDiario(banco);
         r.texto = textoLinhas(r.linhas);
         for (const auto& [codigo, valor] : receitasSemBanco)
             r.receitasSemBancoVpa.push_back({codigo, valor});

@@ -130,6 +130,16 @@ QString respostaGeracao(const ResultadoGeracao& r);
 // anything but nothing or the notices of a journal written.
 bool respostaDeFalha(const QString& resposta);
 
+// Reads the whole journal once, right after a run that rewrote or deleted a
+// great part of it was committed, and answers its lines. The engine keeps the
+// old version of every line such a run touched until a reader of the table
+// clears it, writing each page again: left there, that work fell on whoever
+// read the journal next (the MSC file right after a rebuild took four times
+// as long as the same file once cleared). The run that leaves the old
+// versions clears them, so its time shows its whole cost. Nothing is cleared
+// while another connection still holds a transaction that may read them.
+int recolherVersoesAntigasDiario(db::Database& banco);
+
 // Rebuilds the journal. An error deleting or reading the sources is thrown
 // (nothing changed); a generator's failure is answered. With `itensMsc` the
 // lines are written already in line with the MSC template

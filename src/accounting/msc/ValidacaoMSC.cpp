@@ -154,6 +154,10 @@ int validar(db::Database& banco, int ano, const std::optional<Competencia>& ate,
             avancar();
         }
     });
+    // After a rebuild made elsewhere it rewrites every line the file reads:
+    // their old versions are cleared here, not by the file's pass.
+    if (linhas > 0)
+        recolherVersoesAntigasDiario(banco);
     return linhas;
 }
 

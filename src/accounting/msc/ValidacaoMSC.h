@@ -27,6 +27,8 @@
 // Two set-based statements (the template's accounts through a join with
 // their items, then the lines of the accounts it does not list), in one
 // transaction: a failure leaves the journal as it was and throws db::DbError.
+// A run that rewrote lines then clears their old versions
+// (recolherVersoesAntigasDiario).
 //
 // The outside-files page rebuilds the journal with its lines already in line
 // (gerarLancamentosValidadosMSC), so the validation after it finds only the

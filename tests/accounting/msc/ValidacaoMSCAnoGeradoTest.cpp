@@ -419,6 +419,57 @@ TEST_F(ValidacaoMscAnoGerado, ThePagesRebuildAndFileLeaveTheJournalInLine)
               BancoAno().value(QStringLiteral("select RDB$RECORD_VERSION from TBNOTAS")).asInteger());
 }
 
+// The old line versions a read of the whole journal had to clear (deleted
+// lines expunged, replaced versions purged), from this connection's counts:
+// what a rebuild or a validation left for the next reader.
+long long versoesLimpasPelaLeitura()
+{
+    const QString contagem = QStringLiteral(
+        "select s.MON$RECORD_PURGES + s.MON$RECORD_EXPUNGES from MON$ATTACHMENTS a join MON$RECORD_STATS s on "
+        "s.MON$STAT_ID = a.MON$STAT_ID where a.MON$ATTACHMENT_ID = current_connection");
+    const long long antes = BancoAno().value(contagem).asInteger();
+    BancoAno().value(QStringLiteral("select count(*) from TBLANCONTABIL where VALOR >= 0"));
+    return BancoAno().value(contagem).asInteger() - antes;
+}
+
+// A rebuild over a written journal (it deletes every line) and a validation
+// after a rebuild made elsewhere (it rewrites every line) clear the old
+// versions they leave before they return: the MSC file, or any report, read
+// right after them finds nothing to clear.
+TEST_F(ValidacaoMscAnoGerado, ARebuildAndAValidationLeaveNoOldLineForTheNextReader)
+{
+    const Competencia dezembro(12, 2021);
+    ASSERT_NO_FATAL_FAILURE(reconstruir(ModoGeracao::AteCompetencia, dezembro));
+    const long long escritas = BancoAno().value(QStringLiteral("select count(*) from TBLANCONTABIL")).asInteger();
+    ASSERT_GT(escritas, 0);
+
+    struct Caso {
+        const char* passo;
+        std::function<long long()> rodar; // the lines the run deleted or rewrote
+    };
+    const Caso casos[] = {
+        {"rebuild over a written journal",
+         [&] {
+             const ResultadoGeracao r = gerarLancamentosContabeis(BancoAno(), ModoGeracao::AteCompetencia, dezembro);
+             EXPECT_FALSE(r.falhou) << r.texto.toStdString();
+             EXPECT_EQ(r.linhas, escritas);
+             return escritas;
+         }},
+        {"validation of December after it",
+         [&] { return (long long)validarInformacoesComplementaresMSC(BancoAno(), dezembro); }},
+        {"the page's rebuild over a validated journal",
+         [&] {
+             const ResultadoGeracao r = gerarLancamentosValidadosMSC(BancoAno(), dezembro);
+             EXPECT_FALSE(r.falhou) << r.texto.toStdString();
+             return escritas;
+         }},
+    };
+    for (const Caso& c : casos) {
+        ASSERT_GT(c.rodar(), escritas / 2) << c.passo;
+        EXPECT_EQ(versoesLimpasPelaLeitura(), 0) << c.passo;
+    }
+}
+
 // The thirteen files of a generated year made on the outside-files page in
 // order, January to the closing one, with "N" to its rebuild after the
 // journal was rebuilt elsewhere: each run brings in line only the lines its
