@@ -1,6 +1,7 @@
 #pragma once
 // The funding sources of the 2022 table that the older ones convert to: the
-// opening of 2022 converts the bank accounts' sources with it, and a resto a
+// opening of 2022 converts the bank accounts' sources with it, the budget
+// carried into 2022 its appropriations' and forecasts' sources, and a resto a
 // pagar carried into 2022 keeps its older source, paid from a bank account
 // that now holds the converted one.
 #include <QString>

@@ -1,5 +1,6 @@
 #include "planning/TransferenciaLOA.h"
 
+#include "core/ConversaoFontes2022.h"
 #include "core/Currency.h"
 #include "core/Interaction.h"
 #include "db/Database.h"
@@ -7,7 +8,6 @@
 #include "planning/CompetenciaPPA.h"
 
 #include <QDate>
-#include <QHash>
 
 #include <array>
 #include <map>
@@ -63,19 +63,6 @@ const QString kSqlInserirReceita = QStringLiteral(R"(
 insert into TBLOARECEITA (CODIGO, ANOLOA, UND_GESTORA, FONTE, TIPO_LANC, VERSAO_REC, VL_PROPOSTA, DATACAD, OPERADOR)
 values (:codigo, :ano, :ug, :fonte, :tipo, :versao, :proposta, :hoje, :operador))");
 
-// clang-format off
-const QHash<int, QString> kFontes2022{
-    {1, "500"},   {90, "501"},  {111, "500"}, {112, "540"}, {113, "540"}, {114, "541"}, {115, "541"}, {118, "542"},
-    {119, "542"}, {120, "550"}, {121, "551"}, {122, "552"}, {123, "553"}, {124, "569"}, {125, "570"}, {130, "574"},
-    {140, "573"}, {150, "500"}, {151, "540"}, {152, "541"}, {190, "599"}, {199, "544"}, {211, "500"}, {212, "622"},
-    {213, "621"}, {214, "600"}, {215, "601"}, {220, "631"}, {230, "634"}, {240, "635"}, {250, "500"}, {290, "659"},
-    {311, "660"}, {312, "665"}, {390, "669"}, {410, "800"}, {420, "801"}, {430, "802"}, {510, "700"}, {520, "701"},
-    {530, "704"}, {540, "705"}, {610, "750"}, {620, "751"}, {630, "752"}, {910, "880"}, {920, "754"}, {930, "755"},
-    {940, "749"}, {950, "753"}, {961, "757"}, {962, "758"}, {971, "860"}, {972, "861"}, {979, "869"}, {980, "898"},
-    {990, "899"}, {992, "707"},
-};
-// clang-format on
-
 QString textoTransferencia(const db::Query& q, int i)
 {
     return q.field(i).asString().trimmed();
@@ -126,9 +113,10 @@ std::optional<QString> fonteRecodificada2022(const QString& fonteAntiga)
 {
     bool ok = false;
     const int codigo = fonteAntiga.trimmed().toInt(&ok);
-    if (!ok || !kFontes2022.contains(codigo))
+    const QString nova = ok ? fonte2022(codigo) : QString();
+    if (nova.isEmpty())
         return std::nullopt;
-    return kFontes2022.value(codigo);
+    return nova;
 }
 
 int especialidadeFonte2022(const QString& fonteAntiga)

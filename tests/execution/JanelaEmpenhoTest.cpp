@@ -69,6 +69,16 @@ protected:
             {{"n", ndesp}});
         banco().execute(QStringLiteral("update TBLOADESPESAS set NDESP = :n where SEQUENCIA = 1"), {{"n", ndesp}});
     }
+    // Sub-elements of the year's table (element, code, description), as a
+    // new year ships them; the test that registers them takes them away.
+    static void subelementosDoAno(std::initializer_list<std::tuple<const char*, const char*, const char*>> subs)
+    {
+        for (const auto& [el, sub, descricao] : subs)
+            banco().execute(
+                QStringLiteral("update or insert into TBSUBELEMENTO (COD_ELEMENTO, COD_SUBELEMENTO, "
+                               "DESCRICAO) values (:e, :s, :d) matching (COD_ELEMENTO, COD_SUBELEMENTO)"),
+                {{"e", QString::fromLatin1(el)}, {"s", QString::fromLatin1(sub)}, {"d", QString::fromUtf8(descricao)}});
+    }
     // No work, asset, agreement, debt or participatory-budget item registered.
     static void semRegistrosDoEmpenho()
     {
@@ -613,13 +623,9 @@ TEST_F(JanelaEmpenho, OnlyTheFuelSubelementMakesTheGoalFuel)
         }
     } desfazer;
     ctx().CnpjEntidade = QStringLiteral("11222333000181");
-    for (const auto& [el, sub, descricao] :
-         {std::tuple{"30", "001", "COMBUSTÍVEIS E LUBRIFICANTES AUTOMOTIVOS"},
-          std::tuple{"30", "007", "GÊNEROS DE ALIMENTAÇÃO"}, std::tuple{"11", "001", "VENCIMENTOS E SALARIOS"}})
-        banco().execute(
-            QStringLiteral("update or insert into TBSUBELEMENTO (COD_ELEMENTO, COD_SUBELEMENTO, "
-                           "DESCRICAO) values (:e, :s, :d) matching (COD_ELEMENTO, COD_SUBELEMENTO)"),
-            {{"e", QString::fromLatin1(el)}, {"s", QString::fromLatin1(sub)}, {"d", QString::fromUtf8(descricao)}});
+    subelementosDoAno({{"30", "001", "COMBUSTÍVEIS E LUBRIFICANTES AUTOMOTIVOS"},
+                       {"30", "007", "GÊNEROS DE ALIMENTAÇÃO"},
+                       {"11", "001", "VENCIMENTOS E SALARIOS"}});
     enum Como { Escolhido, Digitado, Proposto };
     const struct {
         const char *ndesp, *sub;
@@ -1208,6 +1214,88 @@ TEST_F(JanelaEmpenho, F2StartsTheCalculator)
     for (const char* programa : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "xcalc"})
         EXPECT_TRUE(ui.messages().front().contains(QString::fromLatin1(programa))) << programa;
     EXPECT_EQ(historico->toPlainText(), antes);
+}
+
+// "Incluir" after an inclusion dropped with "&Cancelar" starts "Valor
+// Empenhado" as a first inclusion does, whatever was left typed there: a
+// text that could not be read as an amount, or an amount.
+TEST_F(JanelaEmpenho, IncluirAfterACancelledInclusionStartsTheValueAnew)
+{
+    semRegistrosDoEmpenho();
+    ScriptedInteraction ui;
+    TFrmEmpenho janela;
+    incluirNaDotacao1(janela);
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    auto* valor = achar<QLineEdit>(&janela, "edtValor");
+    const QString primeira = valor->text();
+    for (const char* deixado : {"5000,000,00", "250,00"}) {
+        SCOPED_TRACE(deixado);
+        valor->setFocus();
+        valor->selectAll();
+        QTest::keyClicks(valor, QString::fromLatin1(deixado));
+        QTest::mouseClick(achar<QPushButton>(&janela, "btnCancelar"), Qt::LeftButton);
+        incluirNaDotacao1(janela);
+        EXPECT_EQ(valor->text().toStdString(), primeira.toStdString());
+    }
+    // The new inclusion is saved with the value typed in it.
+    achar<QPushButton>(&janela, "btnSelecionarFornecedor")->click();
+    achar<QLineEdit>(&janela, "edtSubElemento")->setText(QStringLiteral("099"));
+    completarEmpenho(janela);
+    ui.clear();
+    ui.yes().no(); // confirm; not liquidated
+    QTest::mouseClick(achar<QPushButton>(&janela, "btnGravar"), Qt::LeftButton);
+    EXPECT_EQ(banco().value(QStringLiteral("select list(VALOR) from TBEMPENHO")).asString(), QStringLiteral("250.00"))
+        << ui.messages().join(u'|').toStdString();
+}
+
+// The goal an operator chose is turned by the sub-element only on element
+// 30: its fuel sub-element (001) makes it "5 - Combustível", another takes
+// the fuel goal back to "7 - Outras" and leaves any other goal; on another
+// element neither its 001 nor another sub-element touches the goal, the
+// fuel goal included. "9 - Despesa COVID-19" stays on any.
+TEST_F(JanelaEmpenho, TheSubelementTurnsTheGoalOnlyOnElement30)
+{
+    semRegistrosDoEmpenho();
+    struct Desfazer {
+        ~Desfazer()
+        {
+            banco().execute(QStringLiteral("delete from TBSUBELEMENTO where COD_ELEMENTO in ('30', '39') and "
+                                           "COD_SUBELEMENTO in ('001', '007', '017')"));
+        }
+    } desfazer;
+    subelementosDoAno({{"30", "001", "COMBUSTÍVEIS E LUBRIFICANTES AUTOMOTIVOS"},
+                       {"30", "007", "GÊNEROS DE ALIMENTAÇÃO"},
+                       {"39", "001", "OUTROS SERVIÇOS DE TERCEIROS - PESSOA JURÍDICA"},
+                       {"39", "017", "MANUTENÇÃO E CONSERVAÇÃO DE MÁQUINAS E EQUIPAMENTOS"}});
+    const struct {
+        const char* ndesp;
+        int meta; // chosen in "Tipo de Meta*"
+        const char* sub;
+        int depois;
+    } casos[] = {
+        {"3390300000", 7, "001", 5}, {"3390300000", 5, "007", 7}, {"3390300000", 4, "007", 4},
+        {"3390300000", 9, "001", 9}, {"3390390000", 5, "017", 5}, {"3390390000", 5, "001", 5},
+        {"3390390000", 7, "001", 7}, {"3390390000", 9, "017", 9},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.ndesp) + " meta " + std::to_string(c.meta) + " sub " + c.sub);
+        naturezaDaDotacao1(QString::fromLatin1(c.ndesp));
+        ScriptedInteraction ui;
+        TFrmEmpenho janela;
+        incluirNaDotacao1(janela);
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        auto* meta = achar<QComboBox>(&janela, "cbTipoMeta");
+        meta->setCurrentIndex(c.meta);
+        emit meta->activated(c.meta);
+        auto* subs = achar<QComboBox>(&janela, "cbSubElemento");
+        const int i = subs->findData(QString::fromLatin1(c.sub));
+        ASSERT_GE(i, 0);
+        subs->setCurrentIndex(i);
+        emit subs->activated(i);
+        EXPECT_EQ(meta->currentIndex(), c.depois);
+    }
 }
 
 } // namespace tavrin::test

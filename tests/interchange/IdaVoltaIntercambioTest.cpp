@@ -914,6 +914,39 @@ TEST_F(IdaVoltaIntercambio, AnotherMonthsFileRenamedIntoTheSetIsRefusedNamingIts
     }
 }
 
+// December's commitments file of another year renamed into December's set:
+// the month is December's, the year is not. Its rows are refused by their
+// line and their month and year, before their numbers, which the year
+// holds already (a year numbers its commitments from 1 as the year before
+// did: November's rows, relabelled, stand for them), and no table changes.
+TEST_F(IdaVoltaIntercambio, AnotherYearsFileOfTheSameMonthIsRefusedNamingItsLineAndMonth)
+{
+    db::Database b;
+    test::abrirAnoGerado(b, pasta_->filePath(u"ano-outro-ano.fdb"_s), anoIdaVolta());
+    const auto antes = test::resumoTabelasBanco(b);
+    const QString pasta = pasta_->filePath(u"dezembro-outro-ano"_s);
+    const TabelaIntercambio& t = tabelaIntercambio(u"EMPENHO");
+    const QString nome = nomeArquivoIntercambio(u"201001"_s, u"EMPENHO"_s, u"122021"_s);
+    auto linhas = test::camposArquivoIntercambioTeste(
+        QDir(pasta_->filePath(u"112021"_s)).filePath(nomeArquivoIntercambio(u"201001"_s, u"EMPENHO"_s, u"112021"_s)),
+        t);
+    ASSERT_FALSE(linhas.empty());
+    for (const QString& mmaa : {u"122020"_s, u"122022"_s}) {
+        SCOPED_TRACE(mmaa.toStdString());
+        copiarDezembroIdaVolta(pasta);
+        for (QStringList& campos : linhas)
+            campos[test::campoIntercambioTeste(t, "MMAA")] = mmaa;
+        test::gravarCamposIntercambioTeste(QDir(pasta).filePath(nome), linhas);
+        const auto r = importarMesIdaVolta(b, u"122021"_s, pasta);
+        EXPECT_EQ(r.resultado, ResultadoImportacao::LeitorFalhou) << r.log.join(u'\n').toStdString();
+        EXPECT_TRUE(r.log.contains(
+            u"Arquivo %1, linha 1: campo MMAA \"%2\" não é a competência importada (122021)"_s.arg(nome, mmaa)))
+            << r.log.join(u'\n').toStdString();
+        EXPECT_FALSE(r.mensagens.contains(kEmpenhosComMesmaNumeracao)) << r.mensagens.join(u'|').toStdString();
+        EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
+    }
+}
+
 // The year with January alone (February to December deleted, the latest
 // first, as the import deletes them): January can be imported again.
 void abrirAnoSoJaneiroIdaVolta(db::Database& b, const QString& caminho)

@@ -841,6 +841,59 @@ TEST_F(JanelasRestos, ContaRPOfAnotherYearIsRefusedAndTheRestosOwnAccepted)
     EXPECT_EQ(achar<QLineEdit>(tela.janela(), "edtContaRP")->text().toInt(), 51);
 }
 
+// A parcel is reversed from the month it was paid on: in an earlier
+// competência the reversal window lists the later month's payment in its
+// grid but has no such parcel to reverse, as it has none never paid.
+// Parcel 1 is paid in January (300,00), parcel 2 in March (200,00).
+TEST_F(JanelasRestos, AParcelIsReversedOnlyFromTheMonthItWasPaidOn)
+{
+    ScriptedInteraction ui;
+    const struct {
+        const char *competencia, *data, *bruto;
+    } pagamentos[] = {{"012021", "20012021", "300,00"}, {"032021", "22032021", "200,00"}};
+    for (const auto& p : pagamentos) {
+        ctx().CompetenciaAtual = QString::fromLatin1(p.competencia);
+        PagamentoNaTela tela(100);
+        clicarNo(tela.janela(), "edtValorBruto");
+        teclar(QString::fromLatin1(p.bruto));
+        tela.preencherForaDeOrdem({}, QString::fromLatin1(p.data));
+        ui.yes(); // "Confirmar a Gravação?"
+        clicarNo(tela.janela(), "BitBtn5");
+    }
+    ASSERT_EQ(banco()
+                  .value(QStringLiteral("select list(PARCELA || '|' || VL_EMP || '|' || MMAA, ',') from (select * "
+                                        "from TBCAIXA where NEMP_RP = 100 and RD = 2 and OE = 2 order by PARCELA)"))
+                  .asString(),
+              QStringLiteral("1|300.00|012021,2|200.00|032021"))
+        << ui.messages().join('|').toStdString();
+
+    const struct {
+        const char* competencia;
+        int parcela;
+        const char* estornado; // the paid parcel's gross the window takes; none: refused
+    } casos[] = {
+        {"012021", 1, "300.00"}, {"012021", 2, nullptr},  {"022021", 2, nullptr}, {"032021", 2, "200.00"},
+        {"042021", 2, "200.00"}, {"032021", 1, "300.00"}, {"032021", 3, nullptr},
+    };
+    valoresExecucao().TipoLancamentoExecucao = QStringLiteral("2");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.competencia) + " parcela " + std::to_string(c.parcela));
+        ctx().CompetenciaAtual = QString::fromLatin1(c.competencia);
+        TEXECaixaDespesaRestosAPagar estorno;
+        estorno.incluir();
+        digitar(estorno, "edtNumEmpenho", QStringLiteral("100"));
+        digitar(estorno, "edtAnoEmpenho", QStringLiteral("2020"));
+        EXPECT_EQ(linhasMovimentos(estorno),
+                  (QStringList{"1.000,00|10|1|1|300,00|20/01/2021", "1.000,00|10|2|1|200,00|22/03/2021"}));
+        ui.clear();
+        digitar(estorno, "edtParcela", QString::number(c.parcela));
+        EXPECT_EQ(ui.messages().join(u'|').toStdString(),
+                  c.estornado ? std::string() : kMsgParcelaNaoLocalizadaRP.toStdString());
+        EXPECT_EQ(achar<EditDinheiro>(estorno, "edtValorBruto")->valorOuZero(),
+                  c.estornado ? dinheiro(QString::fromLatin1(c.estornado)) : Currency());
+    }
+}
+
 } // namespace
 
 } // namespace tavrin::test

@@ -337,8 +337,8 @@ TEST_F(LancamentosExercicio, ManualEntriesDebtsInterestAndTheResultClosing)
 // A debt of the year enters the journal once: what the year's credit
 // operations revenue brought into its account and unit is there already,
 // and the closing books only the rest, the register's debts of the year in
-// their order; a debt of an earlier year keeps its opening whatever the
-// revenue.
+// their order, net of the receipts reversed; a debt of an earlier year
+// keeps its opening whatever the revenue.
 TEST_F(LancamentosExercicio, TheClosingBooksOnlyWhatTheRevenueDidNotBringOfTheYearsDebts)
 {
     ctx().VersaoReceita = QStringLiteral("2");
@@ -360,6 +360,16 @@ TEST_F(LancamentosExercicio, TheClosingBooksOnlyWhatTheRevenueDidNotBringOfTheYe
         const char* fechamento;
     } casos[] = {
         {"received whole, net of a reversal", {"1000.00"}, {{"1200.00"}, {"200.00", kBanco, 2}}, ""},
+        // A reversed receipt gives back what it brought: the debt is short
+        // of it again, by a cent or by the whole.
+        {"received whole, a cent reversed",
+         {"1000.00"},
+         {{"1000.00"}, {"0.01", kBanco, 2}},
+         "364110000/222110298 0,01 122021 2 201001"},
+        {"received and reversed whole",
+         {"1000.00"},
+         {{"1000.00"}, {"1000.00", kBanco, 2}},
+         "364110000/222110298 1.000,00 122021 2 201001"},
         {"received but a cent", {"1000.00"}, {{"999.99"}}, "364110000/222110298 0,01 122021 2 201001"},
         {"received above the principal", {"1000.00"}, {{"1000.01"}}, ""},
         {"received in part", {"1000.00"}, {{"400.00"}}, "364110000/222110298 600,00 122021 2 201001"},
