@@ -430,9 +430,9 @@ void importarRestosAPagarComMensagens(db::Database& atual, TdmAnoAnterior& dm, c
                            "exercício de ") +
             aaaa;
         limpezaCompleta =
-            ui().question(kCaptionSistema, QStringLiteral("Deseja excluir ") + texto + QStringLiteral("?")) &&
-            ui().question(kCaptionSistema,
-                          QStringLiteral("Você optou por excluir ") + texto + QStringLiteral(".\rEstá certo disto?"));
+            ui().questionWarning(kCaptionSistema, QStringLiteral("Deseja excluir ") + texto + QStringLiteral("?")) &&
+            ui().questionWarning(kCaptionSistema, QStringLiteral("Você optou por excluir ") + texto +
+                                                      QStringLiteral(".\rEstá certo disto?"));
     }
     ResultadoRestosAPagar r;
     try {

@@ -58,14 +58,16 @@ TEST_F(JanelaImportacoesAnteriores, EachButtonRunsItsImportWithItsQuestionsAndMe
                                  "processo levará alguns minutos..."),
                   QStringLiteral("Deseja iniciar a importação dos Fornecedores de 2021?"),
                   QStringLiteral("Deseja iniciar a importação das Conciliações Bancárias do ano de 2021?")}));
-    // Each import's first question warns: the import replaces rows of this year.
-    int primeiras = 0;
+    // Each import's first question warns: the import replaces rows of this
+    // year; so do both questions before the restos' movements are deleted.
+    int avisos = 0;
     for (const Shown& q : s.shown())
-        if (q.kind == Shown::Question && q.text.startsWith(QStringLiteral("Deseja iniciar a importação"))) {
-            ++primeiras;
+        if (q.kind == Shown::Question && (q.text.startsWith(QStringLiteral("Deseja iniciar a importação")) ||
+                                          q.text.contains(QStringLiteral("excluir todos os pagamentos")))) {
+            ++avisos;
             EXPECT_EQ(q.icon, MsgIcon::Warning) << q.text.toStdString();
         }
-    EXPECT_EQ(primeiras, 4);
+    EXPECT_EQ(avisos, 6);
     // The chart of 2022 has no restos account of 2021 yet: the import names
     // the restos without one first.
     QStringList mensagens = s.messages();
