@@ -4,6 +4,9 @@
 #include "ModeloAno.h"
 #include "Sorteio.h"
 
+#include "accounting/lancamentos/GeracaoLancamentos.h"
+#include "core/Competencia.h"
+#include "core/Contexto.h"
 #include "core/CpfCnpj.h"
 #include "db/Query.h"
 #include "execution/DotacaoEmpenho.h"
@@ -352,12 +355,20 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
     const int abertura = int(contar(QStringLiteral("select min(ID) from TBCAIXA where RD = 0")));
     const int estornoReceita =
         int(contar(QStringLiteral("select min(ID) from TBCAIXA where RD = 1 and OE = 1 and TPLANCAMENTO = 2")));
+    const QDate diaDoEstornoReceita =
+        b.value(QStringLiteral("select DATAMOV from TBCAIXA where ID = :n"), {{"n", estornoReceita}}).asDate();
     const int prestador = int(contar(QStringLiteral("select min(CODIGO) from TBFORNEC where PISPASEP is not null")));
     const QString pis =
         b.value(QStringLiteral("select PISPASEP from TBFORNEC where CODIGO = :n"), {{"n", prestador}}).asString();
     const QString pisErrado = pis.left(10) + QChar(u'0' + (pis.at(10).unicode() - u'0' + 1) % 10);
     const int chaveRetencao =
         int(b.value(QStringLiteral("select CHAVE from TBCAIXA where ID = :n"), {{"n", retencao}}).asInteger());
+    const int bancoDaRetencao =
+        int(b.value(QStringLiteral("select CODCONTA from TBCAIXA where ID = :n"), {{"n", retencao}}).asInteger());
+    const int outroBanco = int(b.value(QStringLiteral("select min(CODIGO) from TBPCONTAS where TIPOCONTA = '1' and "
+                                                      "CODIGO <> :banco"),
+                                       {{"banco", bancoDaRetencao}})
+                                   .asInteger());
     const int ultimoCaixa = int(contar(QStringLiteral("select max(ID) from TBCAIXA")));
     const int aberturaConsignacao = int(contar(QStringLiteral(
         "select min(ID) from TBCAIXA where RD = 0 and CHAVE in (select PCONTAS from TBMOVEXERCANT where TIPO = 2)")));
@@ -480,7 +491,7 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
         const char* regra;
         QString quebrar, consertar;
         db::Params p;
-        const char* esperado;
+        QString esperado;
         int ano = 2021; // the exercise the year is checked as
     } casos[] = {
         // A function the budget never appropriates: the commitment form offers
@@ -515,11 +526,47 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          QStringLiteral("update TBEMPRESA set RUA = 'RUA JOAO PESSOA' where UND_GESTORA = :u"),
          {{"u", QStringLiteral("101001")}},
          "Unidade gestora 101001 sem o endereço"},
+        // The responsible party's address of record 00 of the SEFIP file.
+        {"responsável sem bairro",
+         QStringLiteral("update TBEMPRESA set BAIRRORESP = ' ' where UND_GESTORA = :u"),
+         QStringLiteral("update TBEMPRESA set BAIRRORESP = 'CENTRO' where UND_GESTORA = :u"),
+         {{"u", QStringLiteral("301001")}},
+         "Unidade gestora 301001 sem o endereço"},
+        {"responsável sem número",
+         QStringLiteral("update TBEMPRESA set NUMERORESP = null where UND_GESTORA = :u"),
+         QStringLiteral("update TBEMPRESA set NUMERORESP = '120' where UND_GESTORA = :u"),
+         {{"u", QStringLiteral("101001")}},
+         "Unidade gestora 101001 sem o endereço"},
+        {"unidade sem o CNPJ do responsável",
+         QStringLiteral("update TBEMPRESA set CNPJRESP = null where UND_GESTORA = :u"),
+         QStringLiteral("update TBEMPRESA set CNPJRESP = CNPJ where UND_GESTORA = :u"),
+         {{"u", QStringLiteral("201001")}},
+         "Unidade gestora 201001 com CNPJ do responsável ''"},
+        {"unidade com a alíquota SAT/RAT zero",
+         QStringLiteral("update TBEMPRESA set ALICSAT = 0 where UND_GESTORA = :u"),
+         QStringLiteral("update TBEMPRESA set ALICSAT = 2 where UND_GESTORA = :u"),
+         {{"u", QStringLiteral("201001")}},
+         "alíquota SAT/RAT '0,00'"},
+        {"unidade com a alíquota SAT/RAT de 10",
+         QStringLiteral("update TBEMPRESA set ALICSAT = 10 where UND_GESTORA = :u"),
+         QStringLiteral("update TBEMPRESA set ALICSAT = 2 where UND_GESTORA = :u"),
+         {{"u", QStringLiteral("201001")}},
+         "alíquota SAT/RAT '10,00'"},
+        {"unidade de um FPAS que a tabela não tem",
+         QStringLiteral("update TBEMPRESA set FPAS = '99' where UND_GESTORA = :u"),
+         QStringLiteral("update TBEMPRESA set FPAS = '58' where UND_GESTORA = :u"),
+         {{"u", QStringLiteral("401001")}},
+         "e FPAS '99'"},
         {"conversora de despesa",
          QStringLiteral("update TBPCONTAS set TIPOCONTA = '3' where CODIGO = :n"),
          QStringLiteral("update TBPCONTAS set TIPOCONTA = '7' where CODIGO = :n"),
          {{"n", 206}},
          "Conversora 0206 na conta PCASP 237110200, tipo '3'"},
+        {"conversora marcada como conta de transferência",
+         QStringLiteral("update TBPCONTAS set TRANSFERENCIA = 1 where CODIGO = :n"),
+         QStringLiteral("update TBPCONTAS set TRANSFERENCIA = 0 where CODIGO = :n"),
+         {{"n", 206}},
+         "Conversora 0206 na conta PCASP 237110200, tipo '7', transferência 1"},
         {"conversora sem fonte",
          QStringLiteral("update TBTPPAGO set ATIVA = 'N' where PCONTAS = :n"),
          QStringLiteral("update TBTPPAGO set ATIVA = 'S' where PCONTAS = :n"),
@@ -709,6 +756,24 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          QStringLiteral("update TBCAIXA set FT_EXERCICIO = 2 where ID = :n"),
          {{"n", abertura}},
          "com FT_EXERCICIO '1'"},
+        // A reversal of 30/12 two days later, as the fiscal deductions of
+        // one seed had it: the year's journal never reads it.
+        {"estorno de receita no exercício seguinte",
+         QStringLiteral("update TBCAIXA set DATAMOV = '2022-01-03', MMAA = '012022' where ID = :n and "
+                        "cast(:data as date) is not null and cast(:mmaa as varchar(6)) > ''"),
+         QStringLiteral("update TBCAIXA set DATAMOV = :data, MMAA = :mmaa where ID = :n"),
+         {{"n", estornoReceita},
+          {"data", diaDoEstornoReceita},
+          {"mmaa", Competencia::doDia(diaDoEstornoReceita).mmaaaa()}},
+         " em 03/01/2022, competência '012022', fora do exercício de 2021"},
+        // The withholding of a payment taken in on another bank: the journal
+        // books the payment's gross on its bank and the withholding on the
+        // other, the treasury the net on the first.
+        {"retenção num banco que não é o do pagamento",
+         QStringLiteral("update TBCAIXA set CODCONTA = :outro where ID = :n and :banco > 0"),
+         QStringLiteral("update TBCAIXA set CODCONTA = :banco where ID = :n and :outro > 0"),
+         {{"n", retencao}, {"outro", outroBanco}, {"banco", bancoDaRetencao}},
+         QStringLiteral("Conta bancária %1: saldo de caixa").arg(bancoDaRetencao)},
         {"estorno de receita que o saldo do banco somaria",
          QStringLiteral("update TBCAIXA set DC = '-' where ID = :n"),
          QStringLiteral("update TBCAIXA set DC = '+' where ID = :n"),
@@ -1072,10 +1137,47 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
         ASSERT_GT(b.execute(c.quebrar, c.p), 0) << c.regra;
         const ResultadoConferencia r = conferirAno(b, c.ano);
         b.execute(c.consertar, c.p);
-        EXPECT_TRUE(r.falhas.join(u'\n').contains(QString::fromUtf8(c.esperado)))
-            << c.regra << ": " << r.falhas.join(u'\n').toStdString();
+        EXPECT_TRUE(r.falhas.join(u'\n').contains(c.esperado)) << c.regra << ": " << r.falhas.join(u'\n').toStdString();
     }
     EXPECT_TRUE(conferirAno(b, 2021).ok());
+}
+
+// A receipt's reversal moved into the next exercise: the check names its
+// bank with the balance the treasury reads and the one the journal the
+// program writes holds, which the journal then shows.
+TEST_F(GeradorAnoTest, BancoQueAConferenciaAcusaDifereDoDiarioQueOProgramaEscreve)
+{
+    db::Database& b = BancoAno();
+    const int estorno =
+        int(contar(QStringLiteral("select min(ID) from TBCAIXA where RD = 1 and OE = 1 and TPLANCAMENTO = 2 and "
+                                  "TIPO_LAN_REC = 1 and DC = '+'")));
+    const int conta =
+        int(b.value(QStringLiteral("select CODCONTA from TBCAIXA where ID = :n"), {{"n", estorno}}).asInteger());
+    const Currency valor =
+        b.value(QStringLiteral("select VALOR from TBCAIXA where ID = :n"), {{"n", estorno}}).asCurrency();
+    ASSERT_GT(valor, Currency());
+    ASSERT_EQ(b.execute(QStringLiteral("update TBCAIXA set DATAMOV = '2022-01-03', MMAA = '012022' where ID = :n"),
+                        {{"n", estorno}}),
+              1);
+    const QString falhas = conferirAno(b, 2021).falhas.join(u'\n');
+
+    ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
+    const ResultadoGeracao diario = gerarLancamentosContabeis(b, ModoGeracao::AteCompetencia, Competencia(12, 2021));
+    ASSERT_FALSE(diario.falhou) << diario.texto.toStdString();
+    const Currency noDiario =
+        b.value(QStringLiteral("select coalesce(sum(iif(l.DC = 1, l.VALOR, -l.VALOR)), 0) from TBLANCONTABIL l join "
+                               "TBPCONTAS p on p.CODIGO = l.PCONTAS and p.CONTABIL_PCASP = l.CONTABIL where p.CODIGO = "
+                               ":c"),
+                {{"c", conta}})
+            .asCurrency();
+    // The reversal took the money out of the bank, in the treasury only.
+    const Currency caixa = noDiario - valor;
+    EXPECT_TRUE(falhas.contains(QStringLiteral("Conta bancária %1: saldo de caixa %2, no diário do exercício %3 "
+                                               "(diferença %4)")
+                                    .arg(conta)
+                                    .arg(caixa.format(), noDiario.format(), (Currency() - valor).format())))
+        << falhas.toStdString();
+    gerar(QStringLiteral("ano7f.fdb"), 7); // the others expect seed 7 of 2021 without a journal
 }
 
 // A year of the fontes of 2022 (500 to 899) is not one the generator
