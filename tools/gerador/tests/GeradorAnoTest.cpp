@@ -282,6 +282,40 @@ TEST_F(GeradorAnoTest, Anos2019E2020ConferemComRestosRetidosEDividaEstornada)
     EXPECT_EQ(contar(aberturasRestos), 0);
 }
 
+// Fiscal years whose deductions are reversed at the end of a month, and
+// small towns whose SUS money the amendments and whose education taxes a
+// December top-up outweighed: each reversal stays in its row's month and
+// below it, and the year passes the check (the SUS paid at least half of
+// what it received, the education taxes' cash above their obligations).
+TEST_F(GeradorAnoTest, AnosFiscaisComEstornosNoFimDoMesConferem)
+{
+    // Each deduction reversal beside the row it reverses (named by its code
+    // in COMPLEMENTO): how many, and how many past its month or above it.
+    const QString estornos = QStringLiteral(
+        "select count(*), count(o.CODIGO), coalesce(sum(iif(e.VALOR > o.VALOR or e.MMAA <> o.MMAA or extract(year "
+        "from e.DATAMOV) <> extract(year from o.DATAMOV), 1, 0)), 0) from TBCAIXA e left join TBCAIXA o on o.CODIGO "
+        "= cast(substring(e.COMPLEMENTO from 1 for 5) as integer) and o.TPLANCAMENTO = 1 and o.CODRECEITA = "
+        "e.CODRECEITA where e.RD = 1 and e.OE = 1 and e.TPLANCAMENTO = 2 and e.TIPO_LAN_REC > 1");
+    const struct {
+        std::uint64_t semente;
+        int ano;
+    } anos[] = {{557, 2019}, {13, 2018}};
+    for (const auto& a : anos) {
+        SCOPED_TRACE(a.semente);
+        gerar(QStringLiteral("ano%1-%2-fiscal.fdb").arg(a.semente).arg(a.ano), a.semente, a.ano, true);
+        db::Query q(BancoAno());
+        q.setSql(estornos);
+        q.open();
+        EXPECT_GT(q.field(0).asInteger(), 0);
+        EXPECT_EQ(q.field(1).asInteger(), q.field(0).asInteger());
+        EXPECT_EQ(q.field(2).asInteger(), 0);
+        q.close();
+        const ResultadoConferencia c = conferirAno(BancoAno(), a.ano);
+        EXPECT_TRUE(c.ok()) << c.falhas.join(u'\n').toStdString();
+    }
+    gerar(QStringLiteral("ano7g.fdb"), 7); // the others expect seed 7 of 2021
+}
+
 // A year with the fiscal additions, whose cash rows are numbered after the
 // main run's, passes the check; the cash row the treasury saves next takes
 // the ID after them, and saves.
