@@ -1478,6 +1478,36 @@ TEST_F(GeradorAnoTest, EmpenhoGeradoCopiadoGravaPelaGravacaoDoEmpenho)
     b.execute(QStringLiteral("delete from TBEMPENHO where NEMP = :n"), {{"n", *nova}});
 }
 
+// The incorporated foundation lives on the executive's twelfths of its
+// ordinary resources: what the decrees add to its ordinary credit (the
+// March decree supplements one of its appropriations every year) comes with
+// the twelfths after them, so the year passes it its law and its
+// supplements.
+TEST_F(GeradorAnoTest, FundacaoRecebeComOsDuodecimosOCreditoDosDecretos)
+{
+    const Currency credito = BancoAno()
+                                 .value(QStringLiteral("select sum(d.VL_LEIATUAL + coalesce(d.VL_SUP, 0)) from "
+                                                       "TBLOADESPESAS d join TBORGAO o on o.CODIGO = d.ORGAO where "
+                                                       "o.UND_GESTORA = '501001' and d.FONTE = '001'"))
+                                 .asCurrency();
+    const Currency suplementado = BancoAno()
+                                      .value(QStringLiteral("select sum(x.VALOR) from TBDECRETO x join TBORGAO o on "
+                                                            "o.CODIGO = x.ORGAO where o.UND_GESTORA = '501001' and "
+                                                            "x.FONTE = '001' and x.TIPO = 'S'"))
+                                      .asCurrency();
+    ASSERT_GT(suplementado, Currency());
+    // Received on its side of the transfer: a 4.5 account giving to its bank.
+    const Currency recebido =
+        BancoAno()
+            .value(QStringLiteral("select sum(iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR)) from TBCAIXA c join "
+                                  "TBPCONTAS g on g.CODIGO = c.CODCONTA join TBPCONTAS b on b.CODIGO = c.CHAVE where "
+                                  "c.RD = 3 and c.OE = 3 and g.CONTABIL_PCASP starting with '45' and b.TIPOCONTA = '1' "
+                                  "and c.TPPAGO = '001' and b.GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where "
+                                  "UND_GESTORA = '501001')"))
+            .asCurrency();
+    EXPECT_EQ(recebido, credito) << "suplementado " << suplementado.format().toStdString();
+}
+
 // What the journal, the monthly update and the reports read of a year: the
 // kinds of action and the speciality of each appropriation, accounts on
 // PCASP accounts that take entries, and the registries commitments name.
