@@ -166,19 +166,16 @@ void ExecucaoAno::repassar(int grupo, Currency valor, int mes)
     // leave to it: a day later when it is short all the same (before the
     // first receipts of the year).
     Currency& caixaExecutivo = caixaDoAno_[{m_.banco(2, QStringLiteral("001")), QStringLiteral("001")}];
+    // With it go the decrees' credits of the unit that fall to the month.
     const auto credito = creditosARepassar_.find({grupo, mes});
-    if (credito != creditosARepassar_.end()) {
-        if (caixaExecutivo < valor + credito->second) {
-            agendar(hoje_.addDays(1), {Tipo::Repassar, grupo, valor, mes});
-            return;
-        }
-        valor += credito->second;
-        creditosARepassar_.erase(credito);
-    }
-    if (caixaExecutivo < valor) {
+    const Currency total = valor + (credito == creditosARepassar_.end() ? Currency() : credito->second);
+    if (caixaExecutivo < total) {
         agendar(hoje_.addDays(1), {Tipo::Repassar, grupo, valor, mes});
         return;
     }
+    if (credito != creditosARepassar_.end())
+        creditosARepassar_.erase(credito);
+    valor = total;
     caixaExecutivo -= valor;
     duodecimosAPassar_[mes] -= valor;
     caixaDoAno_[{m_.banco(grupo, QStringLiteral("001")), QStringLiteral("001")}] += valor;
