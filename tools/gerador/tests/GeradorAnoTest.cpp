@@ -313,7 +313,7 @@ TEST_F(GeradorAnoTest, AnosFiscaisComEstornosNoFimDoMesConferem)
         const ResultadoConferencia c = conferirAno(BancoAno(), a.ano);
         EXPECT_TRUE(c.ok()) << c.falhas.join(u'\n').toStdString();
     }
-    gerar(QStringLiteral("ano7g.fdb"), 7); // the others expect seed 7 of 2021
+    gerar(QStringLiteral("ano7i.fdb"), 7); // the others expect seed 7 of 2021
 }
 
 // A year with the fiscal additions, whose cash rows are numbered after the
@@ -1211,7 +1211,7 @@ TEST_F(GeradorAnoTest, BancoQueAConferenciaAcusaDifereDoDiarioQueOProgramaEscrev
                                     .arg(conta)
                                     .arg(caixa.format(), noDiario.format(), (Currency() - valor).format())))
         << falhas.toStdString();
-    gerar(QStringLiteral("ano7f.fdb"), 7); // the others expect seed 7 of 2021 without a journal
+    gerar(QStringLiteral("ano7j.fdb"), 7); // the others expect seed 7 of 2021 without a journal
 }
 
 // A year of the fontes of 2022 (500 to 899) is not one the generator
