@@ -676,10 +676,12 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
     };
 
     Insercao empresa(banco, t, QStringLiteral("TBEMPRESA"),
-                     {"CNPJ",     "RAZSOC",     "UND_GESTORA", "NOMERESUMIDO", "CIDADE",       "UF",
-                      "GESTOR",   "CONTADOR",   "CRC",         "MSC_PO",       "CODMUNICIPIO", "CPF_GESTOR",
-                      "NOMERESP", "CPFRESP",    "RUA",         "NUMERO",       "BAIRRO",       "CEP",
-                      "RUARESP",  "NUMERORESP", "BAIRRORESP",  "CIDADERESP",   "CEPRESP",      "UFRESP"});
+                     {"CNPJ",     "RAZSOC",        "UND_GESTORA", "NOMERESUMIDO", "CIDADE",       "UF",
+                      "GESTOR",   "CONTADOR",      "CRC",         "MSC_PO",       "CODMUNICIPIO", "CPF_GESTOR",
+                      "NOMERESP", "CPFRESP",       "RUA",         "NUMERO",       "BAIRRO",       "CEP",
+                      "RUARESP",  "NUMERORESP",    "BAIRRORESP",  "CIDADERESP",   "CEPRESP",      "UFRESP",
+                      "CNPJRESP", "RAZSOCIALRESP", "ALICSAT",     "FPAS",         "CODATIVIDADE", "OPSIMPLES",
+                      "DDD",      "TELCONTATO"});
     bool primeira = true;
     const std::uint64_t semente = sementeDaEntidade(m);
     Sorteio cnpjs(semente); // the other units' CNPJs follow from the city's
@@ -693,7 +695,12 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
             usada = usada || o.ug == QLatin1String(u.ug);
         if (!usada)
             continue;
-        empresa.gravar({primeira ? m.cnpjEntidade : gerarCnpj(cnpjs),
+        const QString cnpj = primeira ? m.cnpjEntidade : gerarCnpj(cnpjs);
+        // What the SEFIP file declares the unit with besides its address: it
+        // delivers its own file (CNPJRESP), the RAT of public administration
+        // (CNAE 8411-6/00) is 2 % and its FPAS 582 (the new year's TFPAS row
+        // "58"); no Simples; the town hall's telephone.
+        empresa.gravar({cnpj,
                         QString::fromLatin1(u.nome).left(40),
                         QString::fromLatin1(u.ug),
                         QString::fromLatin1(u.nome).left(40),
@@ -716,7 +723,15 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
                         QStringLiteral("CENTRO"),
                         QStringLiteral("SAO BENTO DO ORIENTE"),
                         kCepMunicipio,
-                        QStringLiteral("PB")});
+                        QStringLiteral("PB"),
+                        cnpj,
+                        QString::fromLatin1(u.nome).left(40),
+                        Currency::fromUnits(2),
+                        QStringLiteral("58"),
+                        QStringLiteral("8411600"),
+                        QStringLiteral("1"),
+                        QStringLiteral("83"),
+                        QStringLiteral("33211000")});
         conta(empresa);
         primeira = false;
     }

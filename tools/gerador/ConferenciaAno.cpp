@@ -17,6 +17,7 @@
 #include "planning/SaldoDotacao.h"
 #include "planning/SqlDotacao.h"
 #include "shell/CadastroEmpresa.h"
+#include "shell/ConsultasSaldo.h"
 
 #include <QDate>
 #include <algorithm>
@@ -195,8 +196,15 @@ const QString kSqlUnidadesSemEndereco = QStringLiteral(R"(
 select UND_GESTORA from TBEMPRESA
  where trim(coalesce(RUA, '')) = '' or trim(coalesce(NUMERO, '')) = '' or trim(coalesce(BAIRRO, '')) = ''
     or char_length(trim(coalesce(CEP, ''))) <> 8 or trim(coalesce(RUARESP, '')) = ''
-    or trim(coalesce(BAIRRORESP, '')) = '' or char_length(trim(coalesce(CEPRESP, ''))) <> 8
+    or trim(coalesce(NUMERORESP, '')) = '' or trim(coalesce(BAIRRORESP, '')) = ''
+    or char_length(trim(coalesce(CEPRESP, ''))) <> 8
  order by UND_GESTORA)");
+// What else the SEFIP file declares of each unit: the responsible party's
+// CNPJ, the SAT/RAT rate and the FPAS, which must name a row of TFPAS.
+const QString kSqlUnidadesDaSefip = QStringLiteral(R"(
+select e.UND_GESTORA, trim(coalesce(e.CNPJRESP, '')), e.ALICSAT, trim(coalesce(e.FPAS, '')),
+       (select count(*) from TFPAS f where f.CODFPA = e.FPAS)
+  from TBEMPRESA e order by e.UND_GESTORA)");
 
 // Work groups none of whose órgãos is a "Grupo Distinto": the login and
 // "Mudar Grupo de Trabalho" list only those.
@@ -634,6 +642,19 @@ void conferirCadastros(db::Database& banco, int ano, Falhas& falha)
         falha(QStringLiteral("endereco"),
               QStringLiteral("Unidade gestora %1 sem o endereço (rua, número, bairro e CEP) que a SEFIP leva")
                   .arg(q.field(0).asString()));
+    abrir(kSqlUnidadesDaSefip);
+    for (; !q.eof(); q.next()) {
+        const QString cnpj = q.field(1).asString();
+        const bool rat = !q.field(2).isNull() && q.field(2).asCurrency() > Currency() &&
+                         q.field(2).asCurrency() < Currency::fromUnits(10);
+        if (!ValidarCNPJ(cnpj) || !rat || q.field(4).asInteger() == 0)
+            falha(QStringLiteral("sefip da unidade"),
+                  QStringLiteral("Unidade gestora %1 com CNPJ do responsável '%2', alíquota SAT/RAT '%3' e FPAS '%4': "
+                                 "a geração da SEFIP pede um CNPJ válido, uma alíquota acima de 0 e abaixo de 10 e um "
+                                 "FPAS da tabela TFPAS")
+                      .arg(q.field(0).asString(), cnpj,
+                           q.field(2).isNull() ? QString() : q.field(2).asCurrency().format(), q.field(3).asString()));
+    }
     abrir(kSqlGruposSemOrgaoDistinto);
     for (; !q.eof(); q.next())
         falha(QStringLiteral("grupo distinto"),
@@ -1100,15 +1121,13 @@ void conferirRegistrosDoAno(db::Database& banco, int ano, Falhas& falha)
                        q.field(3).asString()));
 }
 
-// The cash of each bank, exercise (FT_EXERCICIO) and fonte (TPPAGO) at the
-// end of every day it moves, as the journal books each cash row on the bank:
+// Each cash row's effect on a bank account as the journal books it, with
+// the row's exercise (FT_EXERCICIO), fonte (TPPAGO), day and competência:
 // openings and transfers by side, a payment (of the year or of restos a
 // pagar) by its gross (the withholdings come back as receipts of their own
-// fonte), any other row by its kind (see the treasury's bank balance). Rows sorted by day; the
-// running sum is taken here.
-const QString kSqlCaixaPorFonteDia = QStringLiteral(R"(
-select BANCO, FT, FONTE, DIA, sum(V) from (
-  select c.CODCONTA BANCO, coalesce(c.FT_EXERCICIO, 1) FT, coalesce(c.TPPAGO, '') FONTE, c.DATAMOV DIA,
+// fonte), any other row by its kind (see the treasury's bank balance).
+const QString kSqlCaixaNoBanco = QStringLiteral(R"(
+  select c.CODCONTA BANCO, coalesce(c.FT_EXERCICIO, 1) FT, coalesce(c.TPPAGO, '') FONTE, c.DATAMOV DIA, c.MMAA,
          case
            when c.RD = 0 then c.VALOR
            when c.RD = 3 then -c.VALOR
@@ -1123,12 +1142,86 @@ select BANCO, FT, FONTE, DIA, sum(V) from (
    where c.RD in (0, 1, 2, 3) and (c.RD <> 0 or c.OE = 0)
      and exists (select 1 from TBPCONTAS p where p.CODIGO = c.CODCONTA and p.TIPOCONTA = '1')
   union all
-  select c.CHAVE, coalesce(c.FT_EXERCICIO, 1), coalesce(c.TPPAGO, ''), c.DATAMOV, iif(c.RD = 0, -c.VALOR, c.VALOR)
+  select c.CHAVE, coalesce(c.FT_EXERCICIO, 1), coalesce(c.TPPAGO, ''), c.DATAMOV, c.MMAA,
+         iif(c.RD = 0, -c.VALOR, c.VALOR)
     from TBCAIXA c
    where (c.RD = 3 or (c.RD = 0 and c.OE = 0))
-     and exists (select 1 from TBPCONTAS p where p.CODIGO = c.CHAVE and p.TIPOCONTA = '1'))
+     and exists (select 1 from TBPCONTAS p where p.CODIGO = c.CHAVE and p.TIPOCONTA = '1'))");
+// The cash of each bank, exercise and fonte at the end of every day it
+// moves, rows sorted by day; the running sum is taken here.
+const QString kSqlCaixaPorFonteDia = QStringLiteral(R"(
+select BANCO, FT, FONTE, DIA, sum(V) from (%1)
 group by BANCO, FT, FONTE, DIA
-order by BANCO, FT, FONTE, DIA)");
+order by BANCO, FT, FONTE, DIA)")
+                                         .arg(kSqlCaixaNoBanco);
+
+// A condition on a competência %1: of no month of the exercise (:aaaa, the
+// year as text).
+QString competenciaForaDoExercicio(const char* mmaa)
+{
+    return QStringLiteral("(%1 is null or char_length(%1) <> 6 or substring(%1 from 3 for 4) <> :aaaa or "
+                          "substring(%1 from 1 for 2) not between '01' and '12')")
+        .arg(QLatin1String(mmaa));
+}
+// Each bank account's balance in the year's journal: the cash rows of the
+// exercise's twelve competências, which are what the journal is written
+// from; the bank accounts of the chart beside it.
+const QString kSqlBancosNoDiario = QStringLiteral(R"(
+select BANCO, sum(V) from (%1) x where not %2 group by BANCO)")
+                                       .arg(kSqlCaixaNoBanco, competenciaForaDoExercicio("x.MMAA"));
+// A condition on a row's day %1 and its competência MMAA: dated in another
+// year (:ano) or booked in no month of the exercise.
+QString foraDoExercicio(const char* dia)
+{
+    return QStringLiteral("(extract(year from %1) <> :ano or %2)")
+        .arg(QLatin1String(dia), competenciaForaDoExercicio("MMAA"));
+}
+const QString kSqlContasBancarias = QStringLiteral(R"(select CODIGO from TBPCONTAS where TIPOCONTA = '1' order by 1)");
+// The movements of every kind dated or booked outside the exercise.
+const QString kSqlForaDoExercicio = QStringLiteral(R"(
+select 'Movimento de caixa ' || CODIGO || ' (RD ' || RD || ', OE ' || OE || ')', DATAMOV, coalesce(MMAA, '')
+  from TBCAIXA where %1
+union all select 'Empenho ' || NEMP, DATA, MMAA from TBEMPENHO where %2
+union all select 'Anulação de empenho ' || CODIGO, DATA, MMAA from TBESTORNOEMP where %2
+union all select 'Liquidação ' || CODIGO, DATA, MMAA from TBLIQUIDACAO where %2
+union all select 'Estorno de liquidação ' || CODIGO, DATA, MMAA from TBESTORNOLIQ where %2
+union all select 'Liquidação de restos a pagar ' || CODIGO, DATA, MMAA from TBLIQUIDACAO_RP where %2
+union all select 'Cancelamento de restos a pagar ' || NUMERO_EST, DATA, MMAA from TBCANCEL_RESTOS where %2
+union all select 'Decreto ' || NUMERO, DATA, MMAA from TBDECRETO where %2
+union all select 'Remanejamento ' || CODIGO, DATA, MMAA from TBREMANEJAMENTO where %2)")
+                                        .arg(foraDoExercicio("DATAMOV"), foraDoExercicio("DATA"));
+
+// Every movement within the exercise, dated and booked in one of its months:
+// a row of the next year is one the year's journal never reads, which the
+// treasury's balances count all the same. And each bank account's balance
+// as the treasury reads it (SaldoConta, every row whatever its day) is the
+// one the journal books on it.
+void conferirExercicioEBancos(db::Database& banco, int ano, Falhas& falha)
+{
+    const db::Params doAno{{"ano", ano}, {"aaaa", QString::number(ano)}};
+    db::Query q(banco);
+    abrirConsulta(q, kSqlForaDoExercicio, doAno);
+    for (; !q.eof(); q.next())
+        falha(QStringLiteral("fora do exercicio"),
+              QStringLiteral("%1 em %2, competência '%3', fora do exercício de %4: o diário do ano não o lê")
+                  .arg(q.field(0).asString(), q.field(1).asDate().toString(QStringLiteral("dd/MM/yyyy")),
+                       q.field(2).asString().trimmed())
+                  .arg(ano));
+    std::map<int, Currency> noDiario;
+    abrirConsulta(q, kSqlBancosNoDiario, doAno);
+    for (; !q.eof(); q.next())
+        noDiario[q.field(0).asInt()] = q.field(1).asCurrency();
+    abrirConsulta(q, kSqlContasBancarias, {});
+    for (; !q.eof(); q.next()) {
+        const int conta = q.field(0).asInt();
+        const Currency caixa = SaldoConta(banco, conta, QDate(9999, 12, 31), false);
+        if (caixa != noDiario[conta])
+            falha(QStringLiteral("banco e diario"),
+                  QStringLiteral("Conta bancária %1: saldo de caixa %2, no diário do exercício %3 (diferença %4)")
+                      .arg(conta)
+                      .arg(dinheiro(caixa), dinheiro(noDiario[conta]), dinheiro(caixa - noDiario[conta])));
+    }
+}
 
 // Budget receipts (not withholdings) on a bank that does not hold their
 // fonte as its own (tbTPPago ATIVA 'S').
@@ -1969,6 +2062,7 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
     conferirRegistrosDoAno(banco, ano, falha);
     conferirPrevidenciaOrcamentoEEmpenhos(banco, ano, falha);
     conferirCaixaPorFonte(banco, falha);
+    conferirExercicioEBancos(banco, ano, falha);
     conferirVinculadasGastas(banco, falha);
     conferirBancoDaFonte(banco, falha);
     conferirDecretosEDias(banco, falha);

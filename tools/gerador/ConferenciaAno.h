@@ -100,7 +100,13 @@ struct ResultadoConferencia {
 // appropriation of the budget, every appropriation with its proposal, its law
 // and some credit, every commitment's and resto's sub-element one of its
 // element's; the net-equity converter an interferential account ("7", no
-// transfer) of PCASP 237110200 with a fonte.
+// transfer) of PCASP 237110200 with a fonte; every unit with the addresses
+// (street, number, district, CEP) of the unit and of its responsible party,
+// the responsible party's CNPJ, a SAT/RAT rate above 0 and below 10 and an
+// FPAS of TFPAS, as the SEFIP file takes them; every movement dated in the
+// exercise and booked in one of its months; every bank account's cash
+// balance (SaldoConta, every row whatever its day) the balance the journal
+// books on it from the cash rows of the exercise's months.
 ResultadoConferencia conferirAno(db::Database& banco, int ano);
 
 // The share of what a bound resource receives in the year that the year

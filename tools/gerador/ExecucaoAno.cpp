@@ -721,6 +721,7 @@ void ExecucaoAno::planejarTesouraria(int movimentos)
                 Currency::fromCents(l->second.cents() / 12 + (mes == 12 ? l->second.cents() % 12 : 0));
             agendar(QDate(m_.ano, mes, 5), {Tipo::Repassar, grupo, duodecimo, mes});
             duodecimosAPassar_[mes] += duodecimo;
+            gruposRepassados_.insert(grupo);
         }
         if (mes > 1)
             agendar(QDate(m_.ano, mes, 15), {Tipo::Recolher, mes - 1, {}});

@@ -156,6 +156,9 @@ private:
     // The monthly share of work group `grupo`: the executive's grant from
     // its ordinary bank, the unit's receipt into its own.
     void repassar(int grupo, Currency valor, int mes);
+    // A unit living on the executive's twelfths gets the ordinary credit a
+    // decree gives it with its twelfths still to pass.
+    void repassarCredito(const Dotacao& d, Currency valor);
     // The twelfths still to pass of the months up to the next one, which
     // the executive's ordinary cash of the year keeps for them.
     Currency duodecimosReservados() const;
@@ -244,6 +247,10 @@ private:
     // bank's cash of the fonte never falls below it.
     std::map<std::pair<int, QString>, Currency> caixaDoAno_;
     std::map<int, Currency> duodecimosAPassar_; // month -> the twelfths of it not yet passed
+    std::set<int> gruposRepassados_;            // work groups the twelfths are passed to
+    // (work group, month) -> the decrees' ordinary credits passed with that
+    // month's twelfth
+    std::map<std::pair<int, int>, Currency> creditosARepassar_;
     // Bound fontes whose revenue the year collects under another fonte's
     // code (the receipt events name them by 1 + their index), and each bound
     // fonte's revenue codes by index in ModeloAno::receitas.

@@ -114,6 +114,7 @@ void ExecucaoAno::decretar(bool forcar)
             linha(d, "S", valor, valor, Currency());
         }
         d.sup += valor;
+        repassarCredito(d, valor);
     }
 }
 

@@ -166,10 +166,16 @@ void ExecucaoAno::repassar(int grupo, Currency valor, int mes)
     // leave to it: a day later when it is short all the same (before the
     // first receipts of the year).
     Currency& caixaExecutivo = caixaDoAno_[{m_.banco(2, QStringLiteral("001")), QStringLiteral("001")}];
-    if (caixaExecutivo < valor) {
+    // With it go the decrees' credits of the unit that fall to the month.
+    const auto credito = creditosARepassar_.find({grupo, mes});
+    const Currency total = valor + (credito == creditosARepassar_.end() ? Currency() : credito->second);
+    if (caixaExecutivo < total) {
         agendar(hoje_.addDays(1), {Tipo::Repassar, grupo, valor, mes});
         return;
     }
+    if (credito != creditosARepassar_.end())
+        creditosARepassar_.erase(credito);
+    valor = total;
     caixaExecutivo -= valor;
     duodecimosAPassar_[mes] -= valor;
     caixaDoAno_[{m_.banco(grupo, QStringLiteral("001")), QStringLiteral("001")}] += valor;
@@ -190,6 +196,21 @@ void ExecucaoAno::repassar(int grupo, Currency valor, int mes)
         c.doc = QStringLiteral("TED %1").arg(CompletarZeros(c.codigo, 6));
         c.historico = historico(QStringLiteral("REPASSE FINANCEIRO DO MES %1").arg(mmaa(hoje_)));
         gravarCaixa(c);
+    }
+}
+
+void ExecucaoAno::repassarCredito(const Dotacao& d, Currency valor)
+{
+    // The chamber's twelfths are its constitutional share of the revenue,
+    // and stay; a decree in December has no twelfth left to go with.
+    const Orgao& o = m_.orgaos[std::size_t(d.orgao)];
+    if (d.fonte != u"001" || o.poder == u"1" || !gruposRepassados_.count(o.grupo) || hoje_.month() >= 12)
+        return;
+    const int primeiro = hoje_.month() + 1, meses = 13 - primeiro;
+    for (int mes = primeiro; mes <= 12; ++mes) {
+        const Currency parte = Currency::fromCents(valor.cents() / meses + (mes == 12 ? valor.cents() % meses : 0));
+        creditosARepassar_[{o.grupo, mes}] += parte;
+        duodecimosAPassar_[mes] += parte;
     }
 }
 

@@ -72,7 +72,8 @@ std::map<QString, Cobertura> coberturas(db::Database& banco, db::Transaction& t,
 
 } // namespace
 
-void cobrirFontes(const ModeloAno& m, db::Database& banco, db::Transaction& t, std::uint64_t semente, ResumoGeracao& r)
+void cobrirFontes(const ModeloAno& m, db::Database& banco, db::Transaction& t, std::uint64_t semente, ResumoGeracao& r,
+                  const std::map<QString, Currency>& arrecadar)
 {
     Sorteio s(semente ^ 0xF0C7E5C0B4ULL);
     const QString ano = QString::number(m.ano);
@@ -90,7 +91,9 @@ void cobrirFontes(const ModeloAno& m, db::Database& banco, db::Transaction& t, s
                     "RETENCAO",   "TPPAGO", "MMAA",         "DATACAD",      "OPERADOR",   "TIPO_LAN_REC",
                     "DETALHE_FT", "ID",     "FT_EXERCICIO", "NOME_EMITENTE"});
     for (const auto& [fonte, c] : fontes) {
-        const Currency falta = c.dotado - c.previsto - c.abertura;
+        const auto a = arrecadar.find(fonte);
+        const Currency falta =
+            std::max(c.dotado - c.previsto - c.abertura, a == arrecadar.end() ? Currency() : a->second);
         if (falta <= Currency())
             continue;
         // The forecast covers what is missing, to whole thousands of reais,

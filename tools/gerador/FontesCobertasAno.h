@@ -56,6 +56,10 @@ select FONTE, ANO, NEMP, coalesce(VALOR_RP_P, 0) + coalesce(VALOR_RP_NP, 0) from
  where INSC_SEM_DISPONIB = 'N'
  order by FONTE, ANO, NEMP)";
 
-void cobrirFontes(const ModeloAno& m, db::Database& banco, db::Transaction& t, std::uint64_t semente, ResumoGeracao& r);
+// `arrecadar`: what a fonte collects besides, whatever room its forecast and
+// opening cash leave (the December top-up of a minimum, paid from the city's
+// own taxes of the year).
+void cobrirFontes(const ModeloAno& m, db::Database& banco, db::Transaction& t, std::uint64_t semente, ResumoGeracao& r,
+                  const std::map<QString, Currency>& arrecadar = {});
 
 } // namespace tavrin::gerador

@@ -82,8 +82,7 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
         cobrirFontes(m, banco, t, p.semente, r);
         // What the health, education and FUNDEB minimums still lack (seldom
         // anything), and then the revenue that pays for it.
-        cumprirLimites(m, banco, t, r);
-        cobrirFontes(m, banco, t, p.semente, r);
+        cobrirFontes(m, banco, t, p.semente, r, cumprirLimites(m, banco, t, r));
         // Every receipt written: the loans received are debts the register knows.
         if (p.receitasFiscais)
             registrarEmprestimosRecebidos(m, banco, t, QString::fromLatin1(kReceitaOperacaoCredito), r);

@@ -86,8 +86,10 @@ double reais(Currency c)
 
 } // namespace
 
-void cumprirLimites(const ModeloAno& m, db::Database& banco, db::Transaction& t, ResumoGeracao& r)
+std::map<QString, Currency> cumprirLimites(const ModeloAno& m, db::Database& banco, db::Transaction& t,
+                                           ResumoGeracao& r)
 {
+    std::map<QString, Currency> arrecadar;
     const QString ano = QString::number(m.ano);
     const std::vector<LimiteAno> l = limitesDoAno(banco, m.ano, &t);
 
@@ -213,6 +215,11 @@ void cumprirLimites(const ModeloAno& m, db::Database& banco, db::Transaction& t,
         r.linhasPorTabela[QStringLiteral("TBEMPENHO")] += n;
         r.linhas += n;
         r.movimentos += n;
+        // The amounts above count on the health and education top-ups
+        // collected whole, even where the fonte had room for them: unpaid at
+        // the year's end, they are obligations its cash must meet.
+        if (n == 1 && fonte != u"112")
+            arrecadar[fonte] += valor;
         if (n == 1) {
             const QDate liquidacao = proximoDiaUtil(dia.addDays(4), true);
             const std::int64_t liquidadas = banco.execute(kSqlLiquidacaoNova,
@@ -229,6 +236,7 @@ void cumprirLimites(const ModeloAno& m, db::Database& banco, db::Transaction& t,
             r.movimentos += liquidadas;
         }
     }
+    return arrecadar;
 }
 
 } // namespace tavrin::gerador

@@ -9,6 +9,8 @@
 // minimum. The fontes' coverage that runs afterwards collects what these
 // appropriations take, which raises the bases: the amounts are worked out
 // for that. Internal to the generator.
+//
+//   cobrirFontes(m, banco, t, semente, r, cumprirLimites(m, banco, t, r));
 #include "ModeloAno.h"
 
 #include <cstdint>
@@ -22,6 +24,10 @@ namespace tavrin::gerador {
 
 struct ResumoGeracao;
 
-void cumprirLimites(const ModeloAno& m, db::Database& banco, db::Transaction& t, ResumoGeracao& r);
+// Answers what the coverage must collect of the city's own taxes: the
+// health and education top-ups by fonte (the FUNDEB's is worked out on the
+// room its fonte has).
+std::map<QString, Currency> cumprirLimites(const ModeloAno& m, db::Database& banco, db::Transaction& t,
+                                           ResumoGeracao& r);
 
 } // namespace tavrin::gerador

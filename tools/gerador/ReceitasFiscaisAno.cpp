@@ -89,7 +89,8 @@ public:
           codigo_(banco.value(QStringLiteral("select coalesce(max(CODIGO), 0) from TBCAIXA"), {}, &t).asInteger()),
           id_(banco.value(QStringLiteral("select coalesce(max(ID), 0) from TBCAIXA"), {}, &t).asInteger())
     {}
-    // The row, and its reversal of `estorno` two days later when not zero.
+    // The row, and its reversal of `estorno` (not zero only where
+    // estornavelNoMes) two days later.
     void receita(const LinhaReceita& l, Currency estorno)
     {
         const std::int64_t original = ++codigo_;
@@ -98,6 +99,11 @@ public:
             gravar(l, 2, ++codigo_, proximoDiaUtil(l.dia.addDays(2), true), estorno,
                    QStringLiteral("ESTORNO DE ") + l.historico, CompletarZeros(original, 5) + QStringLiteral("01"));
     }
+    // A row of `dia` reversed two days later stays in its month: the
+    // reversal of a deduction of 30/12 or 31/12 would fall in the next
+    // exercise, which the year's journal never reads, and that of another
+    // month's in the next month, which the month's sums would miss.
+    static bool estornavelNoMes(const QDate& dia) { return dia.addDays(2).month() == dia.month(); }
     QString tabela() const { return insercao_.tabela(); }
     std::int64_t linhas() const { return insercao_.linhas(); }
 
@@ -190,9 +196,9 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
         {"1713311100", 1, "3120", 90000},  // bench amendments
     };
     // What each code collected in each fonte and month, net of reversals: a
-    // month's deductions of a code stay within a tenth of it, on or after
-    // its last receipt of the month (the bank pays nothing back before the
-    // money came in).
+    // month's deductions and amendments of a code stay within a tenth of it
+    // each, the deductions on or after its last receipt of the month (the
+    // bank pays nothing back before the money came in).
     struct DoMes {
         Currency arrecadado;
         QDate ultimo;
@@ -219,16 +225,24 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
             QDate dia = proximoDiaUtil(QDate(m.ano, mes, int(s.inteiro(5, 25))), true);
             Currency valor = s.centavos(mv.centavos / 2, mv.centavos);
             const bool deducao = mv.tipo > 1;
-            // Some deductions are reversed in part a few days later.
-            const bool estornada = deducao && s.chance(300);
-            const Currency estorno = Currency::fromCents(valor.cents() / 4);
-            if (deducao) {
-                const DoMes d = doMes[{receita, rc->fonte, Competencia(mes, m.ano).mmaaaa()}];
-                valor = std::min(valor, Currency::fromCents(d.arrecadado.cents() * deducaoAlemDoFundeb(receita) / 100));
-                if (valor <= Currency())
-                    continue;
+            // Some deductions are reversed in part a few days later, within
+            // their month.
+            const bool sorteada = deducao && s.chance(300);
+            const DoMes d = doMes[{receita, rc->fonte, Competencia(mes, m.ano).mmaaaa()}];
+            // An amendment brings at most a tenth of what the code brought in
+            // the month: the SUS money is spent by the year's plans for it,
+            // sized on its receipts, and an amendment of a fixed size would
+            // leave most of a town's SUS money of the year unspent.
+            const std::int64_t porCento = deducao ? deducaoAlemDoFundeb(receita) : 10;
+            valor = std::min(valor, Currency::fromCents(d.arrecadado.cents() * porCento / 100));
+            if (valor <= Currency())
+                continue;
+            if (deducao)
                 dia = std::max(dia, d.ultimo);
-            }
+            // A quarter of what was deducted: the receipt form reverses no
+            // more than the row.
+            const bool estornada = sorteada && CaixaReceitas::estornavelNoMes(dia);
+            const Currency estorno = Currency::fromCents(valor.cents() / 4);
             const QString descr = deducao ? QStringLiteral("DEDUCAO DA RECEITA %1").arg(rc->descr)
                                           : QStringLiteral("ARRECADACAO DE %1").arg(rc->descr);
             caixa.receita({m.contaReceita.at(receita), m.banco(grupo, rc->fonte), receita, rc->fonte, mv.tipo,
@@ -325,7 +339,7 @@ void gravarDeducoesFundeb(const ModeloAno& m, db::Database& banco, db::Transacti
         // Some are reversed in part two days later, within the month:
         // booked with that much too much, so that what stays is the fifth.
         Currency estorno;
-        if (s.chance(300) && l.dia.addDays(2).month() == l.dia.month()) {
+        if (s.chance(300) && CaixaReceitas::estornavelNoMes(l.dia)) {
             estorno = Currency::fromCents(l.valor.cents() / 4);
             l.valor += estorno;
         }

@@ -1,9 +1,11 @@
 // SEFIP.RE over the small generated year: a hand-made provider with
 // payments at several INSS bases and a reversal, read back by the record
 // tables; the inputs the SEFIP program would refuse, listed at once with no
-// file; the month without providers (its file without worker records); and
-// every worker record of two
-// generated months against its SQL sum.
+// file; the month without providers (its file without worker records);
+// every worker record of two generated months against its SQL sum; and the
+// generated year as it comes, nothing typed in its units' registry, writing
+// its file.
+#include "AnosGeradosTeste.h"
 #include "GovernoTeste.h"
 #include "PdfTools.h"
 #include "core/Contexto.h"
@@ -12,9 +14,11 @@
 #include "exports/governo/LeiauteSefip.h"
 #include "exports/governo/TQrRelResumoGeracaoSEFIP.h"
 #include "report/Render.h"
+#include "shell/Bancos.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <map>
 
 namespace tavrin::test {
@@ -391,6 +395,43 @@ TEST_F(Sefip, EveryGeneratedWorkerRecordIsItsProvidersBaseLessReversalsAsSqlSums
         registros += int(t.size());
     }
     EXPECT_GE(registros, 2);
+}
+
+// The small generated year as the generator writes it, none of the
+// registry's SEFIP data typed (the other tests' fixture types its own): a
+// month of providers writes its file, the unit declaring itself as a city
+// does: its own CNPJ delivering the file, the FPAS 582 of public
+// administration and a RAT of 2 % ("20").
+TEST(SefipAnoGeradoComoVem, AMonthOfProvidersWritesItsFileFromTheUnitsOwnRegistry)
+{
+    TempProgramFolder pasta;
+    abrirAnoGerado(BancoAno(), pasta.path() + QStringLiteral("ano-como-vem.fdb"),
+                   gerador::ParametrosGeracao::pequeno(7));
+    struct Desligar {
+        ~Desligar() { BancoAno().disconnect(); }
+    } desligar;
+    const QList<int> meses = mesesComBase(BancoAno(), 1);
+    ASSERT_EQ(meses.size(), 1) << "the generated year has no month of service payments with an INSS base";
+    QTemporaryDir saida;
+    OpcoesSefip o;
+    o.competencia = Competencia(meses.front(), 2021);
+    o.undGestora = kUgTeste;
+    o.pasta = saida.path();
+    // The first code the window offers.
+    o.codigoRecolhimento = GeradorSefip(BancoAno()).codigosRecolhimento().value(0).left(3);
+    const ResultadoSefip r = GeradorSefip(BancoAno()).gerar(o);
+    ASSERT_TRUE(r.gerado()) << r.mensagem().toStdString();
+    const QStringList linhas = linhasCrLf(lerArquivo(r.arquivo));
+    ASSERT_GE(linhas.size(), 4);
+    const QString cnpj =
+        BancoAno()
+            .value(QStringLiteral("select CNPJ from TBEMPRESA where UND_GESTORA = :ug"), {{"ug", kUgTeste}})
+            .asString();
+    EXPECT_EQ(lerRegistro(kSefipRegistro00, linhas[0]).texto(QStringLiteral("InscricaoResp")), cnpj);
+    const RegistroLido empresa = lerRegistro(kSefipRegistro10, linhas[1]);
+    EXPECT_EQ(empresa.texto(QStringLiteral("Fpas")), QStringLiteral("582"));
+    EXPECT_EQ(empresa.numero(QStringLiteral("AliquotaRat")), 20);
+    EXPECT_GE(r.trabalhadores, 1);
 }
 
 } // namespace tavrin::test

@@ -4,6 +4,9 @@
 #include "ModeloAno.h"
 #include "Sorteio.h"
 
+#include "accounting/lancamentos/GeracaoLancamentos.h"
+#include "core/Competencia.h"
+#include "core/Contexto.h"
 #include "core/CpfCnpj.h"
 #include "db/Query.h"
 #include "execution/DotacaoEmpenho.h"
@@ -279,6 +282,40 @@ TEST_F(GeradorAnoTest, Anos2019E2020ConferemComRestosRetidosEDividaEstornada)
     EXPECT_EQ(contar(aberturasRestos), 0);
 }
 
+// Fiscal years whose deductions are reversed at the end of a month, and
+// small towns whose SUS money the amendments and whose education taxes a
+// December top-up outweighed: each reversal stays in its row's month and
+// below it, and the year passes the check (the SUS paid at least half of
+// what it received, the education taxes' cash above their obligations).
+TEST_F(GeradorAnoTest, AnosFiscaisComEstornosNoFimDoMesConferem)
+{
+    // Each deduction reversal beside the row it reverses (named by its code
+    // in COMPLEMENTO): how many, and how many past its month or above it.
+    const QString estornos = QStringLiteral(
+        "select count(*), count(o.CODIGO), coalesce(sum(iif(e.VALOR > o.VALOR or e.MMAA <> o.MMAA or extract(year "
+        "from e.DATAMOV) <> extract(year from o.DATAMOV), 1, 0)), 0) from TBCAIXA e left join TBCAIXA o on o.CODIGO "
+        "= cast(substring(e.COMPLEMENTO from 1 for 5) as integer) and o.TPLANCAMENTO = 1 and o.CODRECEITA = "
+        "e.CODRECEITA where e.RD = 1 and e.OE = 1 and e.TPLANCAMENTO = 2 and e.TIPO_LAN_REC > 1");
+    const struct {
+        std::uint64_t semente;
+        int ano;
+    } anos[] = {{557, 2019}, {13, 2018}};
+    for (const auto& a : anos) {
+        SCOPED_TRACE(a.semente);
+        gerar(QStringLiteral("ano%1-%2-fiscal.fdb").arg(a.semente).arg(a.ano), a.semente, a.ano, true);
+        db::Query q(BancoAno());
+        q.setSql(estornos);
+        q.open();
+        EXPECT_GT(q.field(0).asInteger(), 0);
+        EXPECT_EQ(q.field(1).asInteger(), q.field(0).asInteger());
+        EXPECT_EQ(q.field(2).asInteger(), 0);
+        q.close();
+        const ResultadoConferencia c = conferirAno(BancoAno(), a.ano);
+        EXPECT_TRUE(c.ok()) << c.falhas.join(u'\n').toStdString();
+    }
+    gerar(QStringLiteral("ano7i.fdb"), 7); // the others expect seed 7 of 2021
+}
+
 // A year with the fiscal additions, whose cash rows are numbered after the
 // main run's, passes the check; the cash row the treasury saves next takes
 // the ID after them, and saves.
@@ -352,12 +389,20 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
     const int abertura = int(contar(QStringLiteral("select min(ID) from TBCAIXA where RD = 0")));
     const int estornoReceita =
         int(contar(QStringLiteral("select min(ID) from TBCAIXA where RD = 1 and OE = 1 and TPLANCAMENTO = 2")));
+    const QDate diaDoEstornoReceita =
+        b.value(QStringLiteral("select DATAMOV from TBCAIXA where ID = :n"), {{"n", estornoReceita}}).asDate();
     const int prestador = int(contar(QStringLiteral("select min(CODIGO) from TBFORNEC where PISPASEP is not null")));
     const QString pis =
         b.value(QStringLiteral("select PISPASEP from TBFORNEC where CODIGO = :n"), {{"n", prestador}}).asString();
     const QString pisErrado = pis.left(10) + QChar(u'0' + (pis.at(10).unicode() - u'0' + 1) % 10);
     const int chaveRetencao =
         int(b.value(QStringLiteral("select CHAVE from TBCAIXA where ID = :n"), {{"n", retencao}}).asInteger());
+    const int bancoDaRetencao =
+        int(b.value(QStringLiteral("select CODCONTA from TBCAIXA where ID = :n"), {{"n", retencao}}).asInteger());
+    const int outroBanco = int(b.value(QStringLiteral("select min(CODIGO) from TBPCONTAS where TIPOCONTA = '1' and "
+                                                      "CODIGO <> :banco"),
+                                       {{"banco", bancoDaRetencao}})
+                                   .asInteger());
     const int ultimoCaixa = int(contar(QStringLiteral("select max(ID) from TBCAIXA")));
     const int aberturaConsignacao = int(contar(QStringLiteral(
         "select min(ID) from TBCAIXA where RD = 0 and CHAVE in (select PCONTAS from TBMOVEXERCANT where TIPO = 2)")));
@@ -480,7 +525,7 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
         const char* regra;
         QString quebrar, consertar;
         db::Params p;
-        const char* esperado;
+        QString esperado;
         int ano = 2021; // the exercise the year is checked as
     } casos[] = {
         // A function the budget never appropriates: the commitment form offers
@@ -515,11 +560,47 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          QStringLiteral("update TBEMPRESA set RUA = 'RUA JOAO PESSOA' where UND_GESTORA = :u"),
          {{"u", QStringLiteral("101001")}},
          "Unidade gestora 101001 sem o endereço"},
+        // The responsible party's address of record 00 of the SEFIP file.
+        {"responsável sem bairro",
+         QStringLiteral("update TBEMPRESA set BAIRRORESP = ' ' where UND_GESTORA = :u"),
+         QStringLiteral("update TBEMPRESA set BAIRRORESP = 'CENTRO' where UND_GESTORA = :u"),
+         {{"u", QStringLiteral("301001")}},
+         "Unidade gestora 301001 sem o endereço"},
+        {"responsável sem número",
+         QStringLiteral("update TBEMPRESA set NUMERORESP = null where UND_GESTORA = :u"),
+         QStringLiteral("update TBEMPRESA set NUMERORESP = '120' where UND_GESTORA = :u"),
+         {{"u", QStringLiteral("101001")}},
+         "Unidade gestora 101001 sem o endereço"},
+        {"unidade sem o CNPJ do responsável",
+         QStringLiteral("update TBEMPRESA set CNPJRESP = null where UND_GESTORA = :u"),
+         QStringLiteral("update TBEMPRESA set CNPJRESP = CNPJ where UND_GESTORA = :u"),
+         {{"u", QStringLiteral("201001")}},
+         "Unidade gestora 201001 com CNPJ do responsável ''"},
+        {"unidade com a alíquota SAT/RAT zero",
+         QStringLiteral("update TBEMPRESA set ALICSAT = 0 where UND_GESTORA = :u"),
+         QStringLiteral("update TBEMPRESA set ALICSAT = 2 where UND_GESTORA = :u"),
+         {{"u", QStringLiteral("201001")}},
+         "alíquota SAT/RAT '0,00'"},
+        {"unidade com a alíquota SAT/RAT de 10",
+         QStringLiteral("update TBEMPRESA set ALICSAT = 10 where UND_GESTORA = :u"),
+         QStringLiteral("update TBEMPRESA set ALICSAT = 2 where UND_GESTORA = :u"),
+         {{"u", QStringLiteral("201001")}},
+         "alíquota SAT/RAT '10,00'"},
+        {"unidade de um FPAS que a tabela não tem",
+         QStringLiteral("update TBEMPRESA set FPAS = '99' where UND_GESTORA = :u"),
+         QStringLiteral("update TBEMPRESA set FPAS = '58' where UND_GESTORA = :u"),
+         {{"u", QStringLiteral("401001")}},
+         "e FPAS '99'"},
         {"conversora de despesa",
          QStringLiteral("update TBPCONTAS set TIPOCONTA = '3' where CODIGO = :n"),
          QStringLiteral("update TBPCONTAS set TIPOCONTA = '7' where CODIGO = :n"),
          {{"n", 206}},
          "Conversora 0206 na conta PCASP 237110200, tipo '3'"},
+        {"conversora marcada como conta de transferência",
+         QStringLiteral("update TBPCONTAS set TRANSFERENCIA = 1 where CODIGO = :n"),
+         QStringLiteral("update TBPCONTAS set TRANSFERENCIA = 0 where CODIGO = :n"),
+         {{"n", 206}},
+         "Conversora 0206 na conta PCASP 237110200, tipo '7', transferência 1"},
         {"conversora sem fonte",
          QStringLiteral("update TBTPPAGO set ATIVA = 'N' where PCONTAS = :n"),
          QStringLiteral("update TBTPPAGO set ATIVA = 'S' where PCONTAS = :n"),
@@ -709,6 +790,24 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          QStringLiteral("update TBCAIXA set FT_EXERCICIO = 2 where ID = :n"),
          {{"n", abertura}},
          "com FT_EXERCICIO '1'"},
+        // A reversal of 30/12 two days later, as the fiscal deductions of
+        // one seed had it: the year's journal never reads it.
+        {"estorno de receita no exercício seguinte",
+         QStringLiteral("update TBCAIXA set DATAMOV = '2022-01-03', MMAA = '012022' where ID = :n and "
+                        "cast(:data as date) is not null and cast(:mmaa as varchar(6)) > ''"),
+         QStringLiteral("update TBCAIXA set DATAMOV = :data, MMAA = :mmaa where ID = :n"),
+         {{"n", estornoReceita},
+          {"data", diaDoEstornoReceita},
+          {"mmaa", Competencia::doDia(diaDoEstornoReceita).mmaaaa()}},
+         " em 03/01/2022, competência '012022', fora do exercício de 2021"},
+        // The withholding of a payment taken in on another bank: the journal
+        // books the payment's gross on its bank and the withholding on the
+        // other, the treasury the net on the first.
+        {"retenção num banco que não é o do pagamento",
+         QStringLiteral("update TBCAIXA set CODCONTA = :outro where ID = :n and :banco > 0"),
+         QStringLiteral("update TBCAIXA set CODCONTA = :banco where ID = :n and :outro > 0"),
+         {{"n", retencao}, {"outro", outroBanco}, {"banco", bancoDaRetencao}},
+         QStringLiteral("Conta bancária %1: saldo de caixa").arg(bancoDaRetencao)},
         {"estorno de receita que o saldo do banco somaria",
          QStringLiteral("update TBCAIXA set DC = '-' where ID = :n"),
          QStringLiteral("update TBCAIXA set DC = '+' where ID = :n"),
@@ -1072,10 +1171,47 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
         ASSERT_GT(b.execute(c.quebrar, c.p), 0) << c.regra;
         const ResultadoConferencia r = conferirAno(b, c.ano);
         b.execute(c.consertar, c.p);
-        EXPECT_TRUE(r.falhas.join(u'\n').contains(QString::fromUtf8(c.esperado)))
-            << c.regra << ": " << r.falhas.join(u'\n').toStdString();
+        EXPECT_TRUE(r.falhas.join(u'\n').contains(c.esperado)) << c.regra << ": " << r.falhas.join(u'\n').toStdString();
     }
     EXPECT_TRUE(conferirAno(b, 2021).ok());
+}
+
+// A receipt's reversal moved into the next exercise: the check names its
+// bank with the balance the treasury reads and the one the journal the
+// program writes holds, which the journal then shows.
+TEST_F(GeradorAnoTest, BancoQueAConferenciaAcusaDifereDoDiarioQueOProgramaEscreve)
+{
+    db::Database& b = BancoAno();
+    const int estorno =
+        int(contar(QStringLiteral("select min(ID) from TBCAIXA where RD = 1 and OE = 1 and TPLANCAMENTO = 2 and "
+                                  "TIPO_LAN_REC = 1 and DC = '+'")));
+    const int conta =
+        int(b.value(QStringLiteral("select CODCONTA from TBCAIXA where ID = :n"), {{"n", estorno}}).asInteger());
+    const Currency valor =
+        b.value(QStringLiteral("select VALOR from TBCAIXA where ID = :n"), {{"n", estorno}}).asCurrency();
+    ASSERT_GT(valor, Currency());
+    ASSERT_EQ(b.execute(QStringLiteral("update TBCAIXA set DATAMOV = '2022-01-03', MMAA = '012022' where ID = :n"),
+                        {{"n", estorno}}),
+              1);
+    const QString falhas = conferirAno(b, 2021).falhas.join(u'\n');
+
+    ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
+    const ResultadoGeracao diario = gerarLancamentosContabeis(b, ModoGeracao::AteCompetencia, Competencia(12, 2021));
+    ASSERT_FALSE(diario.falhou) << diario.texto.toStdString();
+    const Currency noDiario =
+        b.value(QStringLiteral("select coalesce(sum(iif(l.DC = 1, l.VALOR, -l.VALOR)), 0) from TBLANCONTABIL l join "
+                               "TBPCONTAS p on p.CODIGO = l.PCONTAS and p.CONTABIL_PCASP = l.CONTABIL where p.CODIGO = "
+                               ":c"),
+                {{"c", conta}})
+            .asCurrency();
+    // The reversal took the money out of the bank, in the treasury only.
+    const Currency caixa = noDiario - valor;
+    EXPECT_TRUE(falhas.contains(QStringLiteral("Conta bancária %1: saldo de caixa %2, no diário do exercício %3 "
+                                               "(diferença %4)")
+                                    .arg(conta)
+                                    .arg(caixa.format(), noDiario.format(), (Currency() - valor).format())))
+        << falhas.toStdString();
+    gerar(QStringLiteral("ano7j.fdb"), 7); // the others expect seed 7 of 2021 without a journal
 }
 
 // A year of the fontes of 2022 (500 to 899) is not one the generator
@@ -1340,6 +1476,36 @@ TEST_F(GeradorAnoTest, EmpenhoGeradoCopiadoGravaPelaGravacaoDoEmpenho)
               b.value(QStringLiteral("select TPSERVICO from TBEMPENHO where NEMP = :n"), {{"n", nemp}}).asInteger());
     // The year stays as generated for the tests that follow in this process.
     b.execute(QStringLiteral("delete from TBEMPENHO where NEMP = :n"), {{"n", *nova}});
+}
+
+// The incorporated foundation lives on the executive's twelfths of its
+// ordinary resources: what the decrees add to its ordinary credit (the
+// March decree supplements one of its appropriations every year) comes with
+// the twelfths after them, so the year passes it its law and its
+// supplements.
+TEST_F(GeradorAnoTest, FundacaoRecebeComOsDuodecimosOCreditoDosDecretos)
+{
+    const Currency credito = BancoAno()
+                                 .value(QStringLiteral("select sum(d.VL_LEIATUAL + coalesce(d.VL_SUP, 0)) from "
+                                                       "TBLOADESPESAS d join TBORGAO o on o.CODIGO = d.ORGAO where "
+                                                       "o.UND_GESTORA = '501001' and d.FONTE = '001'"))
+                                 .asCurrency();
+    const Currency suplementado = BancoAno()
+                                      .value(QStringLiteral("select sum(x.VALOR) from TBDECRETO x join TBORGAO o on "
+                                                            "o.CODIGO = x.ORGAO where o.UND_GESTORA = '501001' and "
+                                                            "x.FONTE = '001' and x.TIPO = 'S'"))
+                                      .asCurrency();
+    ASSERT_GT(suplementado, Currency());
+    // Received on its side of the transfer: a 4.5 account giving to its bank.
+    const Currency recebido =
+        BancoAno()
+            .value(QStringLiteral("select sum(iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR)) from TBCAIXA c join "
+                                  "TBPCONTAS g on g.CODIGO = c.CODCONTA join TBPCONTAS b on b.CODIGO = c.CHAVE where "
+                                  "c.RD = 3 and c.OE = 3 and g.CONTABIL_PCASP starting with '45' and b.TIPOCONTA = '1' "
+                                  "and c.TPPAGO = '001' and b.GRUPO_CONTA in (select GRUPO_CONT from TBORGAO where "
+                                  "UND_GESTORA = '501001')"))
+            .asCurrency();
+    EXPECT_EQ(recebido, credito) << "suplementado " << suplementado.format().toStdString();
 }
 
 // What the journal, the monthly update and the reports read of a year: the
