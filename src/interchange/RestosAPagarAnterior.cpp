@@ -8,6 +8,7 @@
 #include "db/DbError.h"
 #include "db/FalhaBanco.h"
 #include "db/Query.h"
+#include "execution/RestosAPagar.h"
 #include "interchange/DividasAnoAnterior.h"
 #include "shell/TdmAnoAnterior.h"
 
@@ -54,12 +55,6 @@ const QString kSqlValoresResto = QStringLiteral(
     ":VALOR_LIQ_ANT, VALOR_PG_ANT = :VALOR_PG_ANT, VALOR_EMP_EXERC_ANT = :VALOR_EMP_EXERC_ANT, VALOR_CANC_EXERC_ANT "
     "= :VALOR_CANC_EXERC_ANT, VALOR_LIQ_EXERC_ANT = :VALOR_LIQ_EXERC_ANT, VALOR_PG_EXERC_ANT = :VALOR_PG_EXERC_ANT, "
     "VALOR_RP_P = :VALOR_RP_P, VALOR_RP_NP = :VALOR_RP_NP where NEMP = :NEMP and ANO = :ANO");
-
-// What this exercise paid (net of reversals) and cancelled of a resto.
-const QString kSqlMovidoNoAno = QStringLiteral(
-    "select coalesce((select sum(iif(TPLANCAMENTO = 1, VL_EMP, -VL_EMP)) from TBCAIXA where NEMP_RP = :n and ANO_RP "
-    "= :a and RD = 2 and OE = 2 and TPLANCAMENTO in (1, 2)), 0) + coalesce((select sum(VALOR) from TBCANCEL_RESTOS "
-    "where NEMP = :n and ANO = :a), 0) from RDB$DATABASE");
 
 struct ValoresResto {
     Currency emp, canc, liq, pg;
@@ -108,9 +103,9 @@ public:
         const PartesRestoAPagar partes = dividirRestoAPagar(v.emp, v.canc, v.liq, v.pg, v.cancProcessado);
         if (mantidos_.count(k)) {
             reescritos_.insert(k);
-            conferirMantido(k, partes.processado + partes.naoProcessado);
             bindValores(valores_, k, v, partes);
             executar(valores_, k);
+            conferirMantido(k, partes);
             return;
         }
         const db::Value& divida = origem.field(QStringLiteral("DIVIDACONSOLIDADA"));
@@ -175,19 +170,35 @@ public:
     int mantidos() const { return int(mantidos_.size()); }
 
 private:
-    // This year's payments and cancellations of a kept row may not exceed
-    // what the previous year now leaves open of it.
-    void conferirMantido(const ChaveResto& k, Currency aberto)
+    // A kept row, with the amounts the previous year now leaves, keeps the
+    // balances the cancellation window reads (saldosCancelamento): this
+    // year's payments and cancellations within what is open, its
+    // liquidations and cancellations of the unprocessed part within that
+    // part, its payments within what is processed.
+    void conferirMantido(const ChaveResto& k, const PartesRestoAPagar& partes)
     {
-        const Currency movido =
-            banco_.value(kSqlMovidoNoAno, {{QStringLiteral("n"), k.first}, {QStringLiteral("a"), k.second}}, &t_)
-                .asCurrency();
-        if (movido <= aberto)
-            return;
-        recusas_ << nomeResto(k) + QStringLiteral(" tem R$ ") + movido.format() +
-                        QStringLiteral(" pagos e cancelados neste exercício, mais do que os R$ ") + aberto.format() +
-                        QStringLiteral(" que o exercício anterior deixa em aberto: estorne ou exclua o excedente "
-                                       "neste exercício (ou corrija o anterior) e importe novamente.");
+        const SaldosRP s = saldosCancelamento(banco_, k.first, k.second, &t_);
+        const QString corrigir = QStringLiteral(": estorne ou exclua o excedente neste exercício (ou corrija o "
+                                                "anterior) e importe novamente.");
+        const Currency aberto = partes.processado + partes.naoProcessado;
+        if (s.restante.isNegative())
+            recusas_ << nomeResto(k) + QStringLiteral(" tem R$ ") + (aberto - s.restante).format() +
+                            QStringLiteral(" pagos e cancelados neste exercício, mais do que os R$ ") +
+                            aberto.format() + QStringLiteral(" que o exercício anterior deixa em aberto") + corrigir;
+        else if (s.naoProcessado.isNegative())
+            recusas_ << nomeResto(k) + QStringLiteral(" tem R$ ") + (partes.naoProcessado - s.naoProcessado).format() +
+                            QStringLiteral(" liquidados e cancelados do não processado neste exercício, mais do que "
+                                           "os R$ ") +
+                            partes.naoProcessado.format() +
+                            QStringLiteral(" não processados que o exercício anterior deixa") + corrigir;
+        else if (s.processado.isNegative())
+            recusas_ << nomeResto(k) + QStringLiteral(" fica com saldo processado de R$ ") + s.processado.format() +
+                            QStringLiteral(": os pagamentos e os cancelamentos do processado neste exercício passam "
+                                           "dos R$ ") +
+                            partes.processado.format() +
+                            QStringLiteral(" processados que o exercício anterior deixa, somados aos liquidados "
+                                           "neste exercício") +
+                            corrigir;
     }
 
     void bindValores(db::Query& q, const ChaveResto& k, const ValoresResto& v, const PartesRestoAPagar& partes)

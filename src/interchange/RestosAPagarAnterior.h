@@ -69,7 +69,8 @@ struct ResultadoRestosAPagar {
 // registration and gets only its amounts from the previous year. The
 // consolidated debts the year lacks come first (DividasAnoAnterior.h).
 // Throws RecusaRestosAPagar when a kept row no longer fits what the
-// previous year leaves open or a resto names a debt that could not come,
+// previous year leaves open (its balances as the cancellation window reads
+// them, whole and by part) or a resto names a debt that could not come,
 // and on any failure, with nothing changed.
 ResultadoRestosAPagar importarRestosAPagar(db::Database& atual, db::Database& anterior, const ParametrosAnoAnterior& p,
                                            bool limpezaCompleta);

@@ -259,33 +259,56 @@ TEST_F(RestosAPagarAnterior, AFailureOrARestoMovedBeyondWhatTheOldYearLeavesLeav
     BancoAno().executeRaw(QStringLiteral("alter table TBRESTOSAPG alter column STN_ANTIGO to SUBELEMENTO_STN"));
     EXPECT_EQ(tabelasRestos2022(), antes);
 
-    // 990101/2020 leaves 150.00 open at 2021's close. A row 2022 moved stays
-    // and gets its amounts from 2021, unless 2022 moved more of it than
-    // 2021 now leaves open: then nothing changes and the message says which
-    // and what to do.
+    // 990101/2020 leaves 150.00 open at 2021's close: 100.00 processed
+    // (300.00 liquidated less 200.00 paid) and 50.00 not (400.00 less 50.00
+    // cancelled and 300.00 liquidated). A row 2022 moved stays and gets its
+    // amounts from 2021, unless 2022 moved more of it, or of one of its
+    // parts, than 2021 now leaves: then nothing changes and the message says
+    // which and what to do. Each bound on both sides.
     struct Caso {
         const char* nome;
         std::int64_t pago2022;
+        std::int64_t liquidado2022;
         std::int64_t cancelado2021; // a correction of 2021 after 2022 paid (0: none)
-        QString mensagem;
+        QString mensagem;           // empty: imported
     };
+    const QString corrigir = QStringLiteral(": estorne ou exclua o excedente neste exercício (ou corrija o anterior) "
+                                            "e importe novamente.");
     const Caso casos[] = {
-        {"paid beyond the open balance", 20000, 0,
+        {"paid beyond the open balance", 20000, 0, 0,
          QStringLiteral("O Resto a Pagar 990101/2020 tem R$ 200,00 pagos e cancelados neste exercício, mais do que "
-                        "os R$ 150,00 que o exercício anterior deixa em aberto: estorne ou exclua o excedente neste "
-                        "exercício (ou corrija o anterior) e importe novamente.")},
-        {"cancelled in full in 2021 afterwards", 1000, 15000,
+                        "os R$ 150,00 que o exercício anterior deixa em aberto") +
+             corrigir},
+        {"cancelled in full in 2021 afterwards", 1000, 0, 15000,
          QStringLiteral("O Resto a Pagar 990101/2020 tem movimentos neste exercício, mas 2021 não o deixa mais em "
                         "aberto: exclua seus pagamentos, liquidações e cancelamentos deste exercício (ou corrija 2021) "
                         "e importe novamente.")},
+        {"paid the processed part exactly", 10000, 0, 0, {}},
+        {"paid a cent beyond the processed part", 10001, 0, 0,
+         QStringLiteral("O Resto a Pagar 990101/2020 fica com saldo processado de R$ -0,01: os pagamentos e os "
+                        "cancelamentos do processado neste exercício passam dos R$ 100,00 processados que o exercício "
+                        "anterior deixa, somados aos liquidados neste exercício") +
+             corrigir},
+        {"liquidated the unprocessed part exactly", 0, 5000, 0, {}},
+        {"liquidated a cent beyond the unprocessed part", 0, 5001, 0,
+         QStringLiteral("O Resto a Pagar 990101/2020 tem R$ 50,01 liquidados e cancelados do não processado neste "
+                        "exercício, mais do que os R$ 50,00 não processados que o exercício anterior deixa") +
+             corrigir},
     };
     for (const Caso& c : casos) {
-        BancoAno().execute(QStringLiteral("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, "
-                                          "RD, OE, HISTORICO, RETENCAO, MMAA, DATACAD, OPERADOR, NEMP_RP, ANO_RP, "
-                                          "VL_EMP) select 1, min(CODIGO), min(CODIGO), 1, DATE '2022-03-10', :v, 2, 2, "
-                                          "'pagamento', 'N', '032022', DATE '2022-03-10', '12345678909', 990101, "
-                                          "'2020', :v from TBPCONTAS"),
-                           {{"v", Currency::fromCents(c.pago2022)}});
+        if (c.pago2022 > 0)
+            BancoAno().execute(
+                QStringLiteral("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, RD, OE, "
+                               "HISTORICO, RETENCAO, MMAA, DATACAD, OPERADOR, NEMP_RP, ANO_RP, VL_EMP) select 1, "
+                               "min(CODIGO), min(CODIGO), 1, DATE '2022-03-10', :v, 2, 2, 'pagamento', 'N', '032022', "
+                               "DATE '2022-03-10', '12345678909', 990101, '2020', :v from TBPCONTAS"),
+                {{"v", Currency::fromCents(c.pago2022)}});
+        if (c.liquidado2022 > 0)
+            BancoAno().execute(
+                QStringLiteral("insert into TBLIQUIDACAO_RP (CODIGO, EMPENHO, ANO, DATA, VALOR, MMAA, OPERADOR, "
+                               "DATACAD) values (999001, 990101, '2020', DATE '2022-03-10', :v, '032022', "
+                               "'12345678909', DATE '2022-03-10')"),
+                {{"v", Currency::fromCents(c.liquidado2022)}});
         if (c.cancelado2021 > 0)
             anterior_.execute(
                 QStringLiteral("insert into TBCANCEL_RESTOS (NUMERO_EST, NEMP, ANO, ORGAO, DATA, LIQUIDADO, VALOR, "
@@ -293,16 +316,29 @@ TEST_F(RestosAPagarAnterior, AFailureOrARestoMovedBeyondWhatTheOldYearLeavesLeav
                                "'02001', DATE '2021-12-20', 'N', :v, 'correção', '122021', DATE '2021-12-20', "
                                "'12345678909' from TBCANCEL_RESTOS"),
                 {{"v", Currency::fromCents(c.cancelado2021)}});
-        const QStringList comPagamento = tabelasRestos2022();
+        const QStringList comMovimento = tabelasRestos2022();
         ScriptedInteraction s;
         s.yes();
         importarRestosAPagarComMensagens(BancoAno(), *dm, parametros());
-        EXPECT_EQ(s.messages(), QStringList{QStringLiteral("Erro na importação!\n") + c.mensagem +
-                                            QStringLiteral("\nNenhum Resto a Pagar foi alterado.")})
-            << c.nome << "\n"
-            << s.messages().join(u'\n').toStdString();
-        EXPECT_EQ(tabelasRestos2022(), comPagamento) << c.nome;
+        if (c.mensagem.isEmpty()) {
+            EXPECT_EQ(s.messages().value(s.messages().size() - 1), kMsgRestosImportados)
+                << c.nome << "\n"
+                << s.messages().join(u'\n').toStdString();
+            EXPECT_EQ(BancoAno()
+                          .value(QStringLiteral("select VALOR_RP_P + VALOR_RP_NP from TBRESTOSAPG where NEMP = 990101 "
+                                                "and ANO = '2020'"))
+                          .asCurrency(),
+                      Currency::fromCents(15000))
+                << c.nome;
+        } else {
+            EXPECT_EQ(s.messages(), QStringList{QStringLiteral("Erro na importação!\n") + c.mensagem +
+                                                QStringLiteral("\nNenhum Resto a Pagar foi alterado.")})
+                << c.nome << "\n"
+                << s.messages().join(u'\n').toStdString();
+            EXPECT_EQ(tabelasRestos2022(), comMovimento) << c.nome;
+        }
         BancoAno().execute(QStringLiteral("delete from TBCAIXA where CODIGO = 1"));
+        BancoAno().execute(QStringLiteral("delete from TBLIQUIDACAO_RP where CODIGO = 999001"));
         anterior_.execute(QStringLiteral("delete from TBCANCEL_RESTOS where DATA = DATE '2021-12-20'"));
     }
 }
