@@ -1,0 +1,80 @@
+#pragma once
+// The save rules: what a row of a table must hold before any road stores it.
+// A window's save, the month's import and the generator's check all read the
+// same rules from here, so a row one road refuses no other road stores.
+//
+// Each area declares the rules of the tables its windows save
+// (regrasCadastros here, treasury's and execution's in their areas); the whole
+// table is assembled by tabelaRegrasGravacao() (execution/TabelaRegrasGravacao.h),
+// which the import and the generator's check walk. A window calls
+// conferirRegras() on its own table with the row it is about to write.
+#include "core/Currency.h"
+#include "db/Database.h"
+#include "db/Value.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tavrin::db {
+class Transaction;
+}
+
+namespace tavrin::regras {
+
+// Where the row is being saved: the year's database, the exercise, and what
+// the road knows of the session (a window) or of the row (the import).
+struct ContextoRegra {
+    db::Database& banco;
+    db::Transaction* transacao = nullptr;
+    int ano = 0;           // the exercise
+    int mes = 0;           // the competência's month (1-12); 0 when the road has none
+    QString grupoTrabalho; // the session's work group; empty: the row's own, when it names one
+};
+
+// A row as the road has it: its columns by upper-case name.
+class LinhaRegra {
+public:
+    explicit LinhaRegra(const db::Params& campos) : campos_(campos) {}
+    const db::Value* campo(QStringView coluna) const;
+    bool tem(QStringView coluna) const;                      // present and not null
+    QString texto(QStringView coluna) const;                 // trimmed; empty when absent or null
+    std::optional<Currency> valor(QStringView coluna) const; // nothing when absent or null
+    QDate data(QStringView coluna) const;                    // invalid when absent or null
+    const db::Params& campos() const { return campos_; }
+
+private:
+    const db::Params& campos_;
+};
+
+// A refused row: the rule's name, the column and value it names, and the
+// message the window gives.
+struct FalhaRegra {
+    QString regra;
+    QString coluna;
+    QString valor;
+    QString mensagem;
+};
+
+using ConferenciaRegra = std::function<std::optional<FalhaRegra>(const ContextoRegra&, const LinhaRegra&)>;
+
+struct RegraGravacao {
+    QString tabela; // "TBDECRETO": the table the row is stored in
+    QString nome;   // "decreto.valor-positivo": unique, stable (tests and logs name it)
+    ConferenciaRegra conferir;
+};
+
+// The rules of the registries' tables (creditors, bank accounts,
+// procurements, participants, amendments, works, assets, reallocations...).
+const std::vector<RegraGravacao>& regrasCadastros();
+
+// Every rule of `regras` for `tabela`, in order; the first failure or nothing.
+std::optional<FalhaRegra> conferirRegras(const std::vector<RegraGravacao>& regras, const QString& tabela,
+                                         const ContextoRegra& contexto, const LinhaRegra& linha);
+
+} // namespace tavrin::regras
