@@ -44,9 +44,19 @@ bool existe(db::Database& banco, db::Transaction& t, const QString& sql, const Q
     return banco.value(sql, {{QStringLiteral("v"), valor}}, &t).asInt() > 0;
 }
 
+// A term as the messages name it: its number and year, the year once when
+// the number already ends with it ("002/2018" of 2018).
 QString termo(const QString& numero, const QString& ano)
 {
-    return numero.trimmed() + u'/' + ano.trimmed();
+    const QString n = numero.trimmed();
+    const QString a = ano.trimmed();
+    return n.endsWith(u'/' + a) ? n : n + u'/' + a;
+}
+
+// What tells two terms apart: their number and year as registered.
+QString chaveTermo(const QString& numero, const QString& ano)
+{
+    return numero.trimmed() + u'\n' + ano.trimmed();
 }
 
 } // namespace
@@ -78,12 +88,16 @@ DividasAnoAnterior trazerDividasAnoAnterior(db::Database& anterior, db::Database
                                             int anoAnterior)
 {
     DividasAnoAnterior r;
-    std::map<int, QString> termosAtuais; // identifier -> term, of the current year
+    struct Termo {
+        QString chave, texto;
+    };
+    std::map<int, Termo> termosAtuais; // identifier -> term, of the current year
     {
         db::Query q(atual, &t);
         q.setSql(QStringLiteral("select ID_DIVIDA, NUMERO, ANO from TBDIVIDACONSOLIDADA"));
         for (q.open(); !q.eof(); q.next()) {
-            termosAtuais[q.field(0).asInt()] = termo(q.field(1).asString(), q.field(2).asString());
+            termosAtuais[q.field(0).asInt()] = {chaveTermo(q.field(1).asString(), q.field(2).asString()),
+                                                termo(q.field(1).asString(), q.field(2).asString())};
             r.presentes.insert(q.field(0).asInt());
         }
     }
@@ -99,19 +113,20 @@ DividasAnoAnterior trazerDividasAnoAnterior(db::Database& anterior, db::Database
     for (q.open(); !q.eof(); q.next()) {
         const int id = q.field(QStringLiteral("ID_DIVIDA")).asInt();
         const QString codigo = CompletarZeros(id, 4);
-        const QString seu =
-            termo(q.field(QStringLiteral("NUMERO")).asString(), q.field(QStringLiteral("ANO")).asString());
+        const QString numero = q.field(QStringLiteral("NUMERO")).asString();
+        const QString anoTermo = q.field(QStringLiteral("ANO")).asString();
+        const Termo seu{chaveTermo(numero, anoTermo), termo(numero, anoTermo)};
         const auto mesmoId = termosAtuais.find(id);
-        if (mesmoId != termosAtuais.end() && mesmoId->second == seu)
+        if (mesmoId != termosAtuais.end() && mesmoId->second.chave == seu.chave)
             continue; // the same debt, brought before or copied with the year
         // Why the debt cannot come, in the order a user mends it; empty when it can.
         const auto motivo = [&]() -> QString {
             if (mesmoId != termosAtuais.end())
                 return QStringLiteral("o identificador ") + codigo +
-                       QStringLiteral(" já é, neste exercício, da dívida do termo ") + mesmoId->second + excluir;
+                       QStringLiteral(" já é, neste exercício, da dívida do termo ") + mesmoId->second.texto + excluir;
             for (const auto& [outro, termoAtual] : termosAtuais)
-                if (termoAtual == seu)
-                    return QStringLiteral("o termo ") + seu +
+                if (termoAtual.chave == seu.chave)
+                    return QStringLiteral("o termo ") + seu.texto +
                            QStringLiteral(" já está cadastrado neste exercício com o identificador ") +
                            CompletarZeros(outro, 4) + excluir;
             const QString credor = q.field(QStringLiteral("FORNECEDOR")).asString().trimmed();
@@ -131,9 +146,9 @@ DividasAnoAnterior trazerDividasAnoAnterior(db::Database& anterior, db::Database
             return {};
         }();
         if (!motivo.isEmpty()) {
-            r.naoTrazidas[id] = {QStringLiteral("Dívida Consolidada ") + codigo + QStringLiteral(" (termo ") + seu +
-                                     QStringLiteral(" - ") + q.field(QStringLiteral("ORIGEM")).asString().trimmed() +
-                                     u')',
+            r.naoTrazidas[id] = {QStringLiteral("Dívida Consolidada ") + codigo + QStringLiteral(" (termo ") +
+                                     seu.texto + QStringLiteral(" - ") +
+                                     q.field(QStringLiteral("ORIGEM")).asString().trimmed() + u')',
                                  motivo};
             continue;
         }
@@ -149,8 +164,8 @@ DividasAnoAnterior trazerDividasAnoAnterior(db::Database& anterior, db::Database
         try {
             inserir.exec();
         } catch (const db::DbError& e) {
-            throw db::DbError(QStringLiteral("A Dívida Consolidada ") + codigo + QStringLiteral(" (termo ") + seu +
-                              QStringLiteral(") de ") + ano + QStringLiteral(" não pôde ser trazida: ") +
+            throw db::DbError(QStringLiteral("A Dívida Consolidada ") + codigo + QStringLiteral(" (termo ") +
+                              seu.texto + QStringLiteral(") de ") + ano + QStringLiteral(" não pôde ser trazida: ") +
                               db::motivoFalhaBanco(e, &atual));
         }
         termosAtuais[id] = seu;

@@ -46,7 +46,8 @@ struct DividasAnoAnterior {
 // PCASP account are registered there and its term (number and year) is not
 // under another identifier. A debt of the same identifier already there is
 // the same debt when its term is the same, and is left as it is; one of
-// another term is a debt that was not brought.
+// another term is a debt that was not brought, and a resto a pagar that
+// names it is refused, never linked to the year's debt of that number.
 DividasAnoAnterior trazerDividasAnoAnterior(db::Database& anterior, db::Database& atual, db::Transaction& t,
                                             int anoAnterior);
 

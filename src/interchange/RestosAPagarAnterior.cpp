@@ -110,7 +110,9 @@ public:
         }
         const db::Value& divida = origem.field(QStringLiteral("DIVIDACONSOLIDADA"));
         const bool semDivida = divida.isNull() || divida.asInteger() == 0;
-        if (!semDivida && !dividas_.presentes.count(divida.asInt())) {
+        // A debt the year holds under its identifier but that was not
+        // brought is another debt (another term): the resto is not its.
+        if (!semDivida && (!dividas_.presentes.count(divida.asInt()) || dividas_.naoTrazidas.count(divida.asInt()))) {
             dividasAusentes_[divida.asInt()] << QString::number(k.first) + u'/' + k.second;
             return;
         }

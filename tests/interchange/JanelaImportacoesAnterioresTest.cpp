@@ -9,6 +9,8 @@
 #include "interchange/RestosAPagarAnterior.h"
 #include "interchange/forms/TFormStringGridRelacionamentoPContas.h"
 #include "interchange/forms/TFrmOutrosExercicios.h"
+#include "registries/CadastroDividaConsolidada.h"
+#include "registries/Registry.h"
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -88,6 +90,65 @@ TEST_F(JanelaImportacoesAnteriores, EachButtonRunsItsImportWithItsQuestionsAndMe
     ASSERT_EQ(abertos.size(), 1);
     EXPECT_TRUE(abertos.front().endsWith(QStringLiteral(".xlsx")));
     QFile::remove(abertos.front());
+}
+
+// A debt of 2021 whose identifier 2022 gives to a debt of another term
+// (2022's copy of it given another term in the debt window): a commitment
+// of 2021 left open that names it is refused, with both terms named and
+// 2022 left as it was, never linked to 2022's debt of that number.
+TEST_F(JanelaImportacoesAnteriores, ARestoOfADebtWhoseNumberTheYearGaveToAnotherTermIsRefusedNamingBoth)
+{
+    ctx().CompetenciaAtual = QStringLiteral("012022");
+    // The term as a user reads it: its number and year, the year once when
+    // the number already ends with it ("002/2018" of 2018).
+    const QStringList divida =
+        linhasConsulta(anterior_, QStringLiteral("select iif(trim(NUMERO) like '%/' || trim(ANO), trim(NUMERO), "
+                                                 "trim(NUMERO) || '/' || trim(ANO)), trim(ANO), trim(ORIGEM) from "
+                                                 "TBDIVIDACONSOLIDADA where ID_DIVIDA = 1"))
+            .value(0)
+            .split(u'|');
+    ASSERT_EQ(divida.size(), 3);
+    // Unpaid, never liquidated: a resto a pagar of 2021 that names debt 0001.
+    copiarLinha(anterior_, QStringLiteral("TBEMPENHO"), QStringLiteral("NEMP = (select min(NEMP) from TBEMPENHO)"),
+                {{QStringLiteral("NEMP"), 990201},
+                 {QStringLiteral("VALOR"), Currency::fromCents(123456)},
+                 {QStringLiteral("DIVIDACONSOLIDADA"), 1}});
+    {
+        Registry r(registroDividaConsolidada());
+        r.abrir();
+        ASSERT_TRUE(r.localizar(db::Value(1)));
+        ASSERT_TRUE(r.alterar());
+        r.definir("NUMERO", "002/2022");
+        r.definir("ANO", "2022");
+        ScriptedInteraction s;
+        s.yes().yes(); // save; and another debt of its type
+        ASSERT_TRUE(r.gravar()) << s.messages().join(" | ").toStdString();
+    }
+    const QStringList antes =
+        linhasConsulta(BancoAno(), QStringLiteral("select * from TBDIVIDACONSOLIDADA order by 1"));
+
+    ScriptedInteraction s;
+    s.yes().yes().yes(); // start; in January, delete the year's restos movements: yes, and sure
+    {
+        TFrmOutrosExercicios janela;
+        QTimer::singleShot(50, &janela, [&] {
+            janela.botoesAnoAnterior[3]->click(); // "Restos a Pagar - 2021"
+            janela.reject();
+        });
+        janela.exibir();
+    }
+    const QString recusa = s.messages().value(0);
+    EXPECT_TRUE(recusa.startsWith(QStringLiteral("Erro na importação!\n"))) << recusa.toStdString();
+    EXPECT_TRUE(recusa.contains(QStringLiteral("A Dívida Consolidada 0001 (termo ") + divida[0] +
+                                QStringLiteral(" - ") + divida[2] + u')'))
+        << recusa.toStdString();
+    EXPECT_FALSE(recusa.contains(divida[1] + u'/' + divida[1])) << recusa.toStdString();
+    EXPECT_TRUE(recusa.contains(QStringLiteral("990201/2021"))) << recusa.toStdString();
+    EXPECT_TRUE(recusa.contains(QStringLiteral("o identificador 0001 já é, neste exercício, da dívida do termo "
+                                               "002/2022:")))
+        << recusa.toStdString();
+    EXPECT_EQ(BancoAno().value(QStringLiteral("select count(*) from TBRESTOSAPG")).asInt(), 0);
+    EXPECT_EQ(linhasConsulta(BancoAno(), QStringLiteral("select * from TBDIVIDACONSOLIDADA order by 1")), antes);
 }
 
 // The answerer that also notes where the window's gauge stood when each
