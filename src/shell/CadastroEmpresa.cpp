@@ -6,6 +6,7 @@
 #include "core/Interaction.h"
 #include "db/Database.h"
 #include "db/Rotulos.h"
+#include "kit/CampoRecusado.h"
 #include "shell/Segredos.h"
 #include "shell/Sessao.h"
 
@@ -117,21 +118,41 @@ OpcoesEmpresa CadastroEmpresa::opcoesDaLinha() const
     return o;
 }
 
-bool CadastroEmpresa::dadosValidos() const
+QString CadastroEmpresa::campoInvalido() const
 {
     const db::Dataset& e = empresas_;
-    return !texto(e, "UND_GESTORA").isEmpty() && texto(e, "CNPJ").size() == 14 && !texto(e, "MSC_PO").isEmpty() &&
-           !texto(e, "RAZSOC").isEmpty() && !texto(e, "PREFEITO").isEmpty() && !texto(e, "GESTOR").isEmpty() &&
-           cpfValido(texto(e, "CPF_GESTOR")) && cnpjValido(texto(e, "CNPJ")) && !texto(e, "IMG_GESTOR").isEmpty() &&
-           !texto(e, "IMG_CONTADOR").isEmpty();
+    // In the order the save checks them, each with its caption in the window
+    // (the manager's CPF with whose it is: the window's "C.P.F *" is beside
+    // the manager's name).
+    const std::pair<const char*, bool> campos[] = {
+        {"Código Unid. Gestora*", !texto(e, "UND_GESTORA").isEmpty()},
+        {"C.N.P.J.*", texto(e, "CNPJ").size() == 14},
+        {"Poder/Orgão*", !texto(e, "MSC_PO").isEmpty()},
+        {"Razão Social*", !texto(e, "RAZSOC").isEmpty()},
+        {"Nome do Prefeito Municipal*", !texto(e, "PREFEITO").isEmpty()},
+        {"Nome do Gestor*", !texto(e, "GESTOR").isEmpty()},
+        {"C.P.F do Gestor", cpfValido(texto(e, "CPF_GESTOR"))},
+        {"C.N.P.J.*", cnpjValido(texto(e, "CNPJ"))},
+        {"Img Assin. Gestor*", !texto(e, "IMG_GESTOR").isEmpty()},
+        {"Img Assin. Contador*", !texto(e, "IMG_CONTADOR").isEmpty()},
+    };
+    for (const auto& [rotulo, valido] : campos)
+        if (!valido)
+            return rotuloDoCampo(QString::fromUtf8(rotulo));
+    return {};
+}
+
+bool CadastroEmpresa::dadosValidos() const
+{
+    return campoInvalido().isEmpty();
 }
 
 bool CadastroEmpresa::gravar(const OpcoesEmpresa& o)
 {
     if (empresas_.state() == db::Dataset::State::Browse)
         return false;
-    if (!dadosValidos()) {
-        ui().error(kMsgDadosInvalidosGravacao);
+    if (const QString campo = campoInvalido(); !campo.isEmpty()) {
+        ui().error(msgCampoRecusado(campo, kMsgDadosInvalidosGravacao));
         return false;
     }
     if (!ui().question(kCaptionSistema, kMsgConfirmaGravacaoArquivo))

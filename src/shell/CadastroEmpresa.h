@@ -87,6 +87,9 @@ public:
     bool alterarData(Data qual);
     // True when the row passes the save checks.
     bool dadosValidos() const;
+    // The caption of the first field the save checks refuse (empty when
+    // none): the refusal names it.
+    QString campoInvalido() const;
 
 private:
     db::Database& banco_;

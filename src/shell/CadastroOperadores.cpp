@@ -12,6 +12,8 @@
 #include "shell/Login.h"
 #include "shell/Senha.h"
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -271,8 +273,12 @@ bool CadastroOperadores::gravar(const DadosOperador& entrada, const QList<int>& 
     // A new operator needs a password; an altered one keeps his when none is typed.
     const bool senhaOk =
         (d.senha.isEmpty() && !incluindo) || (d.senha.size() > 4 && d.senha.size() <= kTamanhoMaximoSenha);
+    // Four characters, none a blank: the user name is stored in a column of
+    // four, where a blank would leave a name of three.
+    const bool usuarioOk = d.usuario.size() == kTamanhoUsuario &&
+                           std::none_of(d.usuario.begin(), d.usuario.end(), [](QChar c) { return c.isSpace(); });
     const std::pair<bool, const QString&> campos[] = {
-        {d.usuario.size() == kTamanhoUsuario, kCampoUsuario},
+        {usuarioOk, kCampoUsuario},
         {senhaOk, kCampoSenha},
         {d.nome.trimmed().size() >= kMinimoNomeOperador, kCampoNome},
         {cpfValido_, kCampoCpf},

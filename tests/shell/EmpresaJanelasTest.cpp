@@ -78,7 +78,7 @@ TEST_F(JanelasEmpresa, ThirteenDigitCnpjIsRefused)
     emit f.poderOrgao()->activated(2);
     EXPECT_EQ(f.cadastro().empresas().value("MSC_PO").asString(), "20231");
     f.botaoGravar()->click();
-    EXPECT_EQ(s.messages(), QStringList({kMsgDadosInvalidosGravacao}));
+    EXPECT_EQ(s.messages(), QStringList({kMsgDadosInvalidosGravacao + "\nCampo: C.N.P.J."}));
     EXPECT_TRUE(f.abas()->isTabVisible(1));
 
     // A wrong CNPJ is emptied when the operator leaves it.

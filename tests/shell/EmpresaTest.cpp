@@ -89,7 +89,7 @@ TEST_F(Empresas, SaveChecksTheRowAndSetsTheDailyDecreeForEveryUnit)
     OpcoesEmpresa opcoes;
     opcoes.decretoDiario = true;
     EXPECT_FALSE(cad.gravar(opcoes));
-    EXPECT_EQ(s.messages(), QStringList({kMsgDadosInvalidosGravacao}));
+    EXPECT_EQ(s.messages(), QStringList({kMsgDadosInvalidosGravacao + "\nCampo: C.N.P.J."}));
     EXPECT_EQ(cad.empresas().state(), db::Dataset::State::Insert);
     EXPECT_EQ(ano.value("select count(*) from TBEMPRESA").asInt(), 1);
 
@@ -100,6 +100,43 @@ TEST_F(Empresas, SaveChecksTheRowAndSetsTheDailyDecreeForEveryUnit)
     EXPECT_EQ(ano.value("select count(*) from TBEMPRESA where DECRETO_DIARIO = 'S'").asInt(), 2);
     EXPECT_EQ(ano.value("select TIPOCNPJ from TBEMPRESA where UND_GESTORA = '101001'").asString(), "1");
     EXPECT_EQ(ano.value("select OPSIMPLES from TBEMPRESA where UND_GESTORA = '101001'").asString(), "2");
+}
+
+// Each field the save checks, left wrong on a unit otherwise whole, is named
+// in the refusal by its caption; nothing is written and the row stays typed.
+TEST_F(Empresas, TheRefusalNamesTheFieldAtFault)
+{
+    const struct {
+        const char* campo;
+        const char* valor;
+        const char* rotulo;
+    } casos[] = {
+        {"UND_GESTORA", "", "Código Unid. Gestora"},
+        {"CNPJ", "0892397100011", "C.N.P.J."},
+        {"CNPJ", "08923971000116", "C.N.P.J."},
+        {"MSC_PO", "", "Poder/Orgão"},
+        {"RAZSOC", "", "Razão Social"},
+        {"PREFEITO", "", "Nome do Prefeito Municipal"},
+        {"GESTOR", "", "Nome do Gestor"},
+        {"CPF_GESTOR", "52998224724", "C.P.F do Gestor"},
+        {"CPF_GESTOR", "", "C.P.F do Gestor"},
+        {"IMG_GESTOR", "", "Img Assin. Gestor"},
+        {"IMG_CONTADOR", "", "Img Assin. Contador"},
+    };
+    CadastroEmpresa cad(ano);
+    cad.abrir();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        test::ScriptedInteraction s;
+        cad.incluir();
+        preencher(cad.empresas(), "11222333000181", "101001");
+        cad.empresas().setValue(c.campo, QString::fromUtf8(c.valor));
+        EXPECT_FALSE(cad.gravar({}));
+        EXPECT_EQ(s.messages(), QStringList({kMsgDadosInvalidosGravacao + "\nCampo: " + QString::fromUtf8(c.rotulo)}));
+        EXPECT_EQ(cad.empresas().state(), db::Dataset::State::Insert);
+        cad.cancelar();
+    }
+    EXPECT_EQ(ano.value("select count(*) from TBEMPRESA").asInt(), 1);
 }
 
 // A new managing unit with the code or the CNPJ of one the year holds is

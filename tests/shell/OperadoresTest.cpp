@@ -80,10 +80,11 @@ TEST_F(Operadores, SaveChecksAndCpfChecks)
         QString valor;
         QString legenda;
     };
-    for (const Caso& caso :
-         {Caso{"usuario", "BET", kCampoUsuario}, Caso{"usuario", "BETOS", kCampoUsuario},
-          Caso{"senha", "1234", kCampoSenha}, Caso{"senha", "", kCampoSenha}, Caso{"nome", "BOB", kCampoNome},
-          Caso{"nome", "BOB ", kCampoNome}, Caso{"senha", "123456789012", kCampoSenha}}) {
+    for (const Caso& caso : {Caso{"usuario", "BET", kCampoUsuario}, Caso{"usuario", "BETOS", kCampoUsuario},
+                             Caso{"usuario", "BET ", kCampoUsuario}, Caso{"usuario", " BET", kCampoUsuario},
+                             Caso{"usuario", "B ET", kCampoUsuario}, Caso{"senha", "1234", kCampoSenha},
+                             Caso{"senha", "", kCampoSenha}, Caso{"nome", "BOB", kCampoNome},
+                             Caso{"nome", "BOB ", kCampoNome}, Caso{"senha", "123456789012", kCampoSenha}}) {
         DadosOperador d = beto();
         if (QString(caso.campo) == "usuario")
             d.usuario = caso.valor;
