@@ -3,6 +3,7 @@
 #include "core/CamposGravacao.h"
 #include "core/Interaction.h"
 #include "db/Query.h"
+#include "kit/CampoRecusado.h"
 #include "planning/ProjecaoPPA.h"
 #include "planning/ReceitasPPA.h"
 #include "core/Mensagens.h"
@@ -296,6 +297,31 @@ InformacoesOrcamentarias informacoesOrcamentarias(db::Database& banco, const Dot
     return r;
 }
 
+QString rotuloCampoDotacao(CampoDotacao campo)
+{
+    switch (campo) {
+    case CampoDotacao::Controle:
+        return QStringLiteral("Controle*");
+    case CampoDotacao::Orgao:
+        return QStringLiteral("Orgão*");
+    case CampoDotacao::Funcao:
+        return QStringLiteral("Função*");
+    case CampoDotacao::SubFuncao:
+        return QStringLiteral("Sub Função*");
+    case CampoDotacao::Programa:
+        return QStringLiteral("Programa*");
+    case CampoDotacao::Acao:
+        return QStringLiteral("Ação*");
+    case CampoDotacao::NDesp:
+        return QStringLiteral("Nat. de Despesa*");
+    case CampoDotacao::Fonte:
+        return QStringLiteral("Fonte*");
+    case CampoDotacao::Valor:
+        break;
+    }
+    return QStringLiteral("Valor R$ *");
+}
+
 bool gravarDotacaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoLOA& dotacao, bool inclusao,
                       const std::optional<DotacaoLOA>& original, const QString& versaoFonte, const QString& cpfOperador,
                       std::optional<CampoDotacao>* campoFalho)
@@ -308,7 +334,13 @@ bool gravarDotacaoLOA(db::Database& banco, const QString& anoLoa, const DotacaoL
         return false;
     }
     if (falta || (!inclusao && !original)) {
-        ui().warning(kMsgInformacoesInvalidas);
+        QString msg = falta ? msgCampoRecusado(rotuloCampoDotacao(*falta)) : kMsgInformacoesInvalidas;
+        // The control number is the PPA action's: with no action yet, the
+        // action comes first.
+        if (falta == CampoDotacao::Controle &&
+            !existeRegistro(banco, QStringLiteral("select count(*) from DESPESA"), {}))
+            msg += u'\n' + kMsgDotacaoSemAcaoPPA;
+        ui().warning(msg);
         return false;
     }
     if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))

@@ -88,6 +88,14 @@ struct InformacoesOrcamentarias {
 InformacoesOrcamentarias informacoesOrcamentarias(db::Database& banco, const DotacaoLOA& d,
                                                   const QString& anoExercicio);
 
+// The caption of a field in the window ("Ação*"), as the refusal names it.
+QString rotuloCampoDotacao(CampoDotacao campo);
+// Said under the refusal of the control number while the PPA has no
+// action: the control number is the action's.
+inline const QString kMsgDotacaoSemAcaoPPA =
+    QStringLiteral("O PPA ainda não tem ações: cadastre a ação em Planejamento → PPA → \"Despesas Previstas\" e "
+                   "digite aqui o seu Controle.");
+
 // "&Gravar": required lookups and fields, the question, the duplicate check
 // of an insert; an alteration changes the row named by `original`. True
 // when saved. On "Informações Inválidas para Gravação!" `campoFalho` (when

@@ -217,7 +217,9 @@ TEST_F(Planejamento, AppropriationLookupsBarElementNineAndIntraSubfunctions)
          {dotacao("3390090000"), dotacao("3390300000", "601"), dotacao("3390300000", "122", "009")})
         EXPECT_FALSE(
             gravarDotacaoLOA(banco(), QStringLiteral("2022"), d, true, std::nullopt, QStringLiteral("1"), kCpf));
-    EXPECT_EQ(ui.messages(), QStringList(3, kMsgInformacoesInvalidas));
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgInformacoesInvalidas + "\nCampo: Nat. de Despesa",
+                                          kMsgInformacoesInvalidas + "\nCampo: Sub Função",
+                                          kMsgInformacoesInvalidas + "\nCampo: Fonte"}));
     EXPECT_EQ(ui.pending(), 0u);
     EXPECT_TRUE(especialidadeEditavel(QStringLiteral("540")));
     EXPECT_FALSE(especialidadeEditavel(QStringLiteral("001")));
@@ -234,8 +236,13 @@ TEST_F(Planejamento, AppropriationSaveChecksEveryFieldItself)
         QString mensagem;
     } casos[] = {
         {"control number longer than its mask", [](DotacaoLOA& d) { d.controle = "1234567"; },
-         kMsgInformacoesInvalidas},
-        {"control number with a letter", [](DotacaoLOA& d) { d.controle = "12A"; }, kMsgInformacoesInvalidas},
+         kMsgInformacoesInvalidas + "\nCampo: Controle\n" + kMsgDotacaoSemAcaoPPA},
+        {"control number with a letter", [](DotacaoLOA& d) { d.controle = "12A"; },
+         kMsgInformacoesInvalidas + "\nCampo: Controle\n" + kMsgDotacaoSemAcaoPPA},
+        {"no control number, the PPA without actions", [](DotacaoLOA& d) { d.controle.clear(); },
+         kMsgInformacoesInvalidas + "\nCampo: Controle\n" + kMsgDotacaoSemAcaoPPA},
+        {"an action's code the year lacks", [](DotacaoLOA& d) { d.acao = "9999"; },
+         kMsgInformacoesInvalidas + "\nCampo: Ação"},
         {"value of three decimals", [](DotacaoLOA& d) { d.vlProposta = Currency::fromRaw(5000010); },
          kMsgValorCasasDecimais},
     };
@@ -249,6 +256,18 @@ TEST_F(Planejamento, AppropriationSaveChecksEveryFieldItself)
             gravarDotacaoLOA(banco(), QStringLiteral("2022"), d, true, std::nullopt, QStringLiteral("1"), kCpf));
         EXPECT_EQ(ui.messages(), QStringList{c.mensagem});
         EXPECT_EQ(linhas(QStringLiteral("select count(*) from TBLOADESPESAS")), QStringList{"0"});
+    }
+    // With an action in the PPA, a missing control number is named alone.
+    banco().execute(
+        QStringLiteral("insert into DESPESA (CONTROLE, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, VL_ANO_02, DATALAN) "
+                       "values ('000012', '02001', '04', '122', '0002', '2001', 800, '2021-01-01')"));
+    {
+        ScriptedInteraction ui;
+        DotacaoLOA d = dotacao();
+        d.controle.clear();
+        EXPECT_FALSE(
+            gravarDotacaoLOA(banco(), QStringLiteral("2022"), d, true, std::nullopt, QStringLiteral("1"), kCpf));
+        EXPECT_EQ(ui.messages(), QStringList{kMsgInformacoesInvalidas + "\nCampo: Controle"});
     }
     ScriptedInteraction ui;
     ui.yes();
