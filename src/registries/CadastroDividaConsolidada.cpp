@@ -149,7 +149,9 @@ RegistryDef registroDividaConsolidada()
     CampoRegistro conta = lookup("CONTABIL_PCASP", "Contábil (PCASP) - F1", "cdsContasPCASP", "CODIGO", "DESCRICAO");
     conta.lookupComCodigo = true;
     conta.janelaF1 = QStringLiteral("TFrmContabilPCASP");
-    d.campos = {campoRegistro("ID_DIVIDA", "Identificador", Entrada::Digitos, 4),
+    CampoRegistro identificador = campoRegistro("ID_DIVIDA", "Identificador", Entrada::Digitos, 4);
+    identificador.zeros = 4;
+    d.campos = {identificador,
                 lookup("UND_GESTORA", "Unidade Gestora", "tbEmpresa", "UND_GESTORA", "RAZSOC"),
                 campoRegistro("NUMERO", "Nº Termo Parcelamento", Entrada::Maiuscula, 15),
                 campoRegistro("DATA", "Data (Termo Parcelamento)", Entrada::Data),

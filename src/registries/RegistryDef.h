@@ -65,6 +65,9 @@ struct CampoRegistro {
     // A Lookup: F1 in it opens this pick window (its class name); the code
     // the window leaves in CodigosSelecionados goes in (Registry::escolherNaLista).
     QString janelaF1;
+    // A Digitos integer shown with this many digits, zeros at the left, as
+    // the list shows it ("0004"); 0: as it is.
+    int zeros = 0;
 };
 
 // A field with its column, caption, kind and length (0: the column's).

@@ -511,4 +511,33 @@ TEST_F(Janela, TheAssetCodeIsHiddenOnIncludeAndShownLockedOnAlter)
     EXPECT_FALSE(codigo->isEnabled());
 }
 
+// The debt's identifier reads in its tab as the list shows it: four digits,
+// zeros at the left.
+TEST_F(Janela, TheDebtsIdentifierShowsItsFourDigits)
+{
+    if (contar(QStringLiteral("select count(*) from TBEMPRESA where UND_GESTORA = '201001'")) == 0)
+        banco().execute(QStringLiteral(
+            "insert into TBEMPRESA (CNPJ, RAZSOC, UND_GESTORA) values ('11222333000181', 'PREFEITURA', '201001')"));
+    banco().execute(QStringLiteral("update or insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, "
+                                   "OPERADOR) values (990, 'CREDOR', '2', '012021', '2021-01-02', '11222333000181', "
+                                   "'52998224725') matching (CPFCNPJ)"));
+    banco().execute(QStringLiteral(
+        "insert into TBDIVIDACONSOLIDADA (ID_DIVIDA, UND_GESTORA, NUMERO, DATA, ANO, ORIGEM, CONTABIL_PCASP, "
+        "VALOR_PRINCIPAL, VALOR_ENTE, VALOR_SEGURADO, VALOR_ACRESCIMOS, VALOR_CANCELADO, INDICE_ATUALIZACAO, "
+        "FORNECEDOR, NUMERO_PARCELAS, DIA_VENCIMENTO, DESCRICAO, TIPO) select 4, '201001', 'T-04', '2021-01-10', "
+        "'2021', 'PARCELAMENTO INSS', min(CODIGO), 100, 0, 0, 0, 0, 0, '11222333000181', 1, 10, 'DIVIDA', 1 from "
+        "TBCONTABIL_PCASP where ESCRITURACAO = 'S' and CODIGO starting with '2'"));
+    RegistryForm f(registroDividaConsolidada());
+    mostrarAtiva(f);
+    ASSERT_TRUE(f.registro().localizar(db::Value(4)));
+    f.botao("btnAlterar")->click();
+    QApplication::processEvents();
+    auto* identificador = qobject_cast<QLineEdit*>(f.entrada(QStringLiteral("ID_DIVIDA")));
+    ASSERT_TRUE(identificador);
+    EXPECT_EQ(identificador->text(), QStringLiteral("0004"));
+    ui_.yes();
+    f.botao("btnSairManutencao")->click();
+    f.reject();
+}
+
 } // namespace

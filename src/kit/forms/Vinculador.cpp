@@ -72,7 +72,7 @@ bool Vinculador::escrever(const QString& campo, const db::Value& v)
     return true;
 }
 
-void Vinculador::ligar(QLineEdit* edit, const QString& campo)
+void Vinculador::ligar(QLineEdit* edit, const QString& campo, int zeros)
 {
     if (auto* m = qobject_cast<EditMascara*>(edit)) {
         // The mask fixes the length; a date field travels as a date, shown and typed "dd/MM/yyyy".
@@ -112,9 +112,11 @@ void Vinculador::ligar(QLineEdit* edit, const QString& campo)
         // The form's own limit stays when it is the smaller one.
         const int limiteDoForm = edit->maxLength();
         ligacoes_.push_back({campo,
-                             [edit](const db::Value& v) {
+                             [edit, zeros](const db::Value& v) {
                                  QSignalBlocker b(edit);
-                                 edit->setText(v.asString());
+                                 edit->setText(zeros > 0 && !v.isNull()
+                                                   ? QStringLiteral("%1").arg(v.asInteger(), zeros, 10, QChar(u'0'))
+                                                   : v.asString());
                              },
                              [edit, limiteDoForm](int tamanho) {
                                  const int limite = tamanho > 0 ? std::min(limiteDoForm, tamanho) : limiteDoForm;

@@ -39,8 +39,9 @@ public:
     ~Vinculador() override;
 
     // A line edit; an EditMascara stores its text without literals, an
-    // EditDinheiro its amount.
-    void ligar(QLineEdit* edit, const QString& campo);
+    // EditDinheiro its amount. A plain edit with `zeros` shows an integer
+    // with that many digits, zeros at the left ("0004").
+    void ligar(QLineEdit* edit, const QString& campo, int zeros = 0);
     // A plain combo: the field holds the chosen item's text.
     void ligar(QComboBox* combo, const QString& campo);
     // A lookup combo: the field holds the chosen row's key.

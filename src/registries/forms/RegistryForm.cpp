@@ -269,7 +269,7 @@ QWidget* RegistryForm::criarEntrada(const CampoRegistro& c)
     }
     case Entrada::Digitos: {
         auto* e = new EditCodigo(c.tamanho > 0 ? c.tamanho : 32767);
-        vinculo_->ligar(e, c.nome);
+        vinculo_->ligar(e, c.nome, c.zeros);
         w = e;
         break;
     }
