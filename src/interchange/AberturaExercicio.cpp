@@ -157,8 +157,9 @@ QString msgExercicioPorNovaInstalacao(int anoAtual)
     const QString y = QString::number(anoAtual);
     return QStringLiteral("\rO exercício de ") + n + QStringLiteral(" de uma unidade de ") + y +
            QStringLiteral(" vem de uma nova instalação do programa, feita em outra pasta com a \"Pasta de dados da "
-                          "unidade\" que guarda a pasta desta unidade. Em ") +
-           n +
+                          "unidade\" que guarda a pasta desta unidade; depois, nesta instalação, um administrador "
+                          "marca a unidade no exercício de ") +
+           n + QStringLiteral(" em \"Entidades/Exercício\" da tela de acesso. Em ") + n +
            (anoAtual == 2020
                 ? QStringLiteral(", Manutenção → \"Importar Informações do Exercício Anterior\" traz de ") + y +
                       QStringLiteral(" os saldos, os Restos a Pagar e as Dívidas Consolidadas.")
@@ -172,7 +173,9 @@ bool habilitarExercicioComMensagens(const ParametrosAbertura& p)
     const bool anoPermitido = p.anoAtual == 2021;
     const bool noServidor = servidorLocal(p.servidor);
     if (!anoPermitido)
-        ui().warning(QStringLiteral("A opção para habilitar o exercício de 2022 não estar disponível.") +
+        // The year named is the one this button would open (the button's own).
+        ui().warning(QStringLiteral("A opção para habilitar o exercício de ") + n +
+                         QStringLiteral(" não estar disponível.") +
                          (p.anoAtual < 2021 ? msgExercicioPorNovaInstalacao(p.anoAtual) : QString()),
                      kCaptionSistema);
     if (!noServidor)

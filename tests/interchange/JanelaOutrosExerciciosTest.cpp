@@ -150,11 +150,21 @@ TEST_F(JanelaOutrosExercicios, RefusalsAndDeclineCopyNothing)
         {"2020",
          "",
          false,
-         {QStringLiteral("A opção para habilitar o exercício de 2022 não estar disponível.\rO exercício de 2021 de "
+         {QStringLiteral("A opção para habilitar o exercício de 2021 não estar disponível.\rO exercício de 2021 de "
                          "uma unidade de 2020 vem de uma nova instalação do programa, feita em outra pasta com a "
-                         "\"Pasta de dados da unidade\" que guarda a pasta desta unidade. Em 2021, Manutenção → "
-                         "\"Importar Informações do Exercício Anterior\" traz de 2020 os saldos, os Restos a Pagar e "
-                         "as Dívidas Consolidadas.")}},
+                         "\"Pasta de dados da unidade\" que guarda a pasta desta unidade; depois, nesta instalação, "
+                         "um administrador marca a unidade no exercício de 2021 em \"Entidades/Exercício\" da tela "
+                         "de acesso. Em 2021, Manutenção → \"Importar Informações do Exercício Anterior\" traz de "
+                         "2020 os saldos, os Restos a Pagar e as Dívidas Consolidadas.")}},
+        {"2019",
+         "",
+         false,
+         {QStringLiteral("A opção para habilitar o exercício de 2020 não estar disponível.\rO exercício de 2020 de "
+                         "uma unidade de 2019 vem de uma nova instalação do programa, feita em outra pasta com a "
+                         "\"Pasta de dados da unidade\" que guarda a pasta desta unidade; depois, nesta instalação, "
+                         "um administrador marca a unidade no exercício de 2020 em \"Entidades/Exercício\" da tela "
+                         "de acesso. Em 2020, os saldos de abertura e os Restos a Pagar de 2019 são digitados em "
+                         "Execução Orçamentária.")}},
         {"2021", "srvprefeitura", false, {QStringLiteral("Esta opção só pode ser execultada no SERVIDOR.")}},
         {"2021",
          "",
