@@ -435,7 +435,8 @@ std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const GradeRetencoes&
     // The grid must close: net + withheld = gross.
     std::vector<LinhaRetencao> ret;
     if (p.VL_EMP > p.VALOR) {
-        auto fechadas = grade(linhasRetencao(banco_, ctx().UnidadeGestora));
+        auto linhas = linhasRetencaoDoPagamento(banco_, ctx().UnidadeGestora);
+        auto fechadas = linhas ? grade(std::move(*linhas)) : std::nullopt;
         if (!fechadas)
             return std::nullopt;
         ret = *fechadas;

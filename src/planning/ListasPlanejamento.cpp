@@ -238,7 +238,7 @@ void abrirListaHistorico(db::Dataset& ds, int tipo, int anoLoa, const QString& d
             .setFormat(QStringLiteral("#,##0.00"));
 }
 
-bool localizarHistorico(db::Dataset& ds, const QString& codigo)
+bool localizarCodigo(db::Dataset& ds, const QString& codigo)
 {
     if (codigo.trimmed().size() != 10)
         return false;

@@ -37,9 +37,11 @@ void abrirListaDotacoesLOA(db::Dataset& ds, const QString& anoLoa, const FiltroD
 // that). A description lists the rows of both kinds whose description
 // begins with it.
 void abrirListaHistorico(db::Dataset& ds, int tipo, int anoLoa, const QString& descricao = {});
-// "Por Código": a full ten-digit code moves the list to its row;
-// "Código não cadastrado no Sistema!" when the list lacks it. True when found.
-bool localizarHistorico(db::Dataset& ds, const QString& codigo);
+// The search by code of a list with a CODIGO column ("Por Código" of the
+// history, "Código" of the PPA revenue): a full ten-digit code moves the list
+// to its first row; "Código não cadastrado no Sistema!" when the list lacks
+// it; fewer digits do nothing. True when found.
+bool localizarCodigo(db::Dataset& ds, const QString& codigo);
 
 // The appropriation of the dataset's current row.
 DotacaoLOA dotacaoAtual(const db::Dataset& ds);

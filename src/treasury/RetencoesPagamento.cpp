@@ -64,6 +64,16 @@ std::vector<LinhaRetencao> linhasRetencao(db::Database& banco, const QString& un
     return linhas;
 }
 
+std::optional<std::vector<LinhaRetencao>> linhasRetencaoDoPagamento(db::Database& banco, const QString& unidadeGestora)
+{
+    auto linhas = linhasRetencao(banco, unidadeGestora);
+    if (linhas.empty()) {
+        ui().error(kMsgSemContasRetencao.arg(unidadeGestora));
+        return std::nullopt;
+    }
+    return linhas;
+}
+
 namespace {
 
 // A negative amount is no withholding (the cells take digits and the comma
@@ -99,15 +109,25 @@ std::optional<int> linhaPesquisada(const std::vector<LinhaRetencao>& linhas, boo
 std::optional<std::vector<LinhaRetencao>> fecharRetencoes(Currency bruto, Currency liquido,
                                                           const std::vector<LinhaRetencao>& linhas)
 {
+    if (const QString recusa = recusaRetencoes(bruto, liquido, linhas); !recusa.isEmpty()) {
+        ui().error(recusa);
+        return std::nullopt;
+    }
     std::vector<LinhaRetencao> saida;
     for (const auto& l : linhas)
         if (linhaConta(l))
             saida.push_back(l);
-    if (liquido + somaRetida(linhas) != bruto) {
-        ui().error(kMsgSomaRetencoesInvalida);
-        return std::nullopt;
-    }
     return saida;
+}
+
+QString recusaRetencoes(Currency bruto, Currency liquido, const std::vector<LinhaRetencao>& linhas)
+{
+    const Currency falta = bruto - liquido - somaRetida(linhas);
+    if (falta == Currency())
+        return {};
+    return kMsgSomaRetencoesInvalida + u'\n' +
+           (falta > Currency() ? kMsgRetencoesFaltam.arg(falta.format())
+                               : kMsgRetencoesSobram.arg(falta.abs().format()));
 }
 
 QString vincularRetencaoReceita(db::Database& banco, db::Transaction& t, int conta, const QString& codReceita,

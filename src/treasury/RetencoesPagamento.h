@@ -13,6 +13,19 @@
 namespace tavrin {
 
 inline const QString kMsgSomaRetencoesInvalida = QStringLiteral("Soma dos valores inválido.");
+// What the grid's refusal adds: the amount still to spread over the lines,
+// or how far the lines pass it.
+inline const QString kMsgRetencoesFaltam = QStringLiteral("Faltam %1 a distribuir entre as retenções.");
+inline const QString kMsgRetencoesSobram = QStringLiteral("As retenções passam %1 do valor a distribuir.");
+// Leaving the grid while the sum is wrong: the payment is not saved.
+inline const QString kPerguntaAbandonarRetencoes =
+    QStringLiteral("%1\n\nAbandonar as retenções e voltar ao pagamento sem gravar?");
+// A payment below its gross with no withholding account to take the
+// difference: the grid would have no line to fill.
+inline const QString kMsgSemContasRetencao =
+    QStringLiteral("O valor líquido é menor que o bruto, mas a Unidade Gestora %1 não tem conta de retenção "
+                   "vinculada. Nada foi gravado.\nVincule as contas de retenção à unidade em Tabelas > Plano de "
+                   "Contas, botão \"Relac. Retenção UG\", ou informe o valor líquido igual ao bruto.");
 
 // One line of the retention grid.
 struct LinhaRetencao {
@@ -25,6 +38,11 @@ struct LinhaRetencao {
 // The withholding accounts of the managing unit, as the grid lists them.
 std::vector<LinhaRetencao> linhasRetencao(db::Database& banco, const QString& unidadeGestora);
 
+// The grid's lines for a payment whose net is below its gross; nullopt after
+// kMsgSemContasRetencao when the managing unit has no withholding account,
+// so the payment goes back to its window with nothing saved.
+std::optional<std::vector<LinhaRetencao>> linhasRetencaoDoPagamento(db::Database& banco, const QString& unidadeGestora);
+
 // The withheld amount the grid shows and closes on: the lines it counts
 // (amount above zero on an account), so "Saldo" reaches 0,00 exactly when
 // the grid can close.
@@ -35,8 +53,12 @@ Currency somaRetida(const std::vector<LinhaRetencao>& linhas);
 // the text is empty.
 std::optional<int> linhaPesquisada(const std::vector<LinhaRetencao>& linhas, bool porCodigo, const QString& texto);
 
+// Why the grid cannot close: "Soma dos valores inválido." with the amount
+// still to spread (or spread too far); empty when net + withheld = gross.
+QString recusaRetencoes(Currency bruto, Currency liquido, const std::vector<LinhaRetencao>& linhas);
+
 // Closing the grid: the filled lines (amount and account) when net + withheld
-// equals gross; nullopt after "Soma dos valores inválido." otherwise. An
+// equals gross; nullopt after `recusaRetencoes` otherwise. An
 // amount on a line without an account, or below zero, is not counted, so it
 // keeps the grid open instead of being lost.
 std::optional<std::vector<LinhaRetencao>> fecharRetencoes(Currency bruto, Currency liquido,

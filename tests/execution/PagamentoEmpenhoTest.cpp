@@ -152,7 +152,8 @@ TEST_F(Pagamentos, RetencoesGravamOMovimentoInteiroComUmCodigo)
     auto p = pagamento("1000.00", "850.00");
     // 100 + 40 does not close 1.000 - 850: nothing written.
     EXPECT_FALSE(g.gravar(p, grade("100.00", "40.00")));
-    EXPECT_TRUE(ui.messages().contains(kMsgSomaRetencoesInvalida));
+    EXPECT_EQ(ui.messages(), QStringList{kMsgSomaRetencoesInvalida +
+                                         QStringLiteral("\nFaltam 10,00 a distribuir entre as retenções.")});
     EXPECT_EQ(contar(), 0);
 
     ui.clear();
@@ -188,12 +189,52 @@ TEST_F(Pagamentos, ValorNumaLinhaSemContaNaoFechaAGrade)
     // A unit without withholding accounts shows one empty line.
     std::vector<LinhaRetencao> vazia{{QString(), QString(), QString(), dinheiro("150.00")}};
     EXPECT_FALSE(fecharRetencoes(dinheiro("1000.00"), dinheiro("850.00"), vazia));
-    EXPECT_EQ(ui.messages(), QStringList{kMsgSomaRetencoesInvalida});
+    EXPECT_EQ(ui.messages(), QStringList{kMsgSomaRetencoesInvalida +
+                                         QStringLiteral("\nFaltam 150,00 a distribuir entre as retenções.")});
     // A negative line that would make the total close is no withholding.
     EXPECT_FALSE(fecharRetencoes(dinheiro("1000.00"), dinheiro("850.00"), grade("200.00", "-50.00")));
     const auto ok = fecharRetencoes(dinheiro("1000.00"), dinheiro("850.00"), grade("100.00", "50.00"));
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->size(), 2u);
+}
+
+// A net below the gross with no withholding account linked to the managing
+// unit: the grid is never opened (it would have no line to fill), the
+// message names where to link the accounts and nothing is written.
+TEST_F(Pagamentos, SemContaDeRetencaoVinculadaVoltaAoPagamentoSemGravar)
+{
+    banco().execute(QStringLiteral("delete from TBRETENCAO_UG"));
+    ScriptedInteraction ui;
+    GravacaoPagamento g(banco());
+    auto p = pagamento("1000.00", "850.00");
+    bool gradeAberta = false;
+    EXPECT_FALSE(g.gravar(p, [&gradeAberta](const std::vector<LinhaRetencao>&) {
+        gradeAberta = true;
+        return std::optional<std::vector<LinhaRetencao>>();
+    }));
+    EXPECT_FALSE(gradeAberta);
+    EXPECT_EQ(ui.messages(), QStringList{kMsgSemContasRetencao.arg(QStringLiteral("201001"))});
+    EXPECT_TRUE(kMsgSemContasRetencao.contains(QStringLiteral("\"Relac. Retenção UG\"")));
+    EXPECT_EQ(contar(), 0);
+}
+
+// The refusal names what is left to spread over the lines, a cent under,
+// at and over the 150,00 between gross 1.000,00 and net 850,00.
+TEST_F(Pagamentos, RecusaDaGradeDizQuantoFaltaOuSobra)
+{
+    const struct {
+        const char *linha1, *linha2, *recusa;
+    } casos[] = {
+        {"100.00", "49.99", "Soma dos valores inválido.\nFaltam 0,01 a distribuir entre as retenções."},
+        {"100.00", "50.00", ""},
+        {"100.00", "50.01", "Soma dos valores inválido.\nAs retenções passam 0,01 do valor a distribuir."},
+        {"0.00", "0.00", "Soma dos valores inválido.\nFaltam 150,00 a distribuir entre as retenções."},
+        {"1000.00", "0.00", "Soma dos valores inválido.\nAs retenções passam 850,00 do valor a distribuir."},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(recusaRetencoes(dinheiro("1000.00"), dinheiro("850.00"), grade(c.linha1, c.linha2)),
+                  QString::fromUtf8(c.recusa))
+            << c.linha1 << " + " << c.linha2;
 }
 
 TEST_F(Pagamentos, SaldoAPagarLiquidacaoEParcela)

@@ -248,11 +248,15 @@ TEST_F(JanelaPagamento, GradeDeRetencoesSoFechaQuandoSomaBate)
     }
     g.grade()->item(0, 3)->setText(QStringLiteral("100"));
     g.grade()->item(1, 3)->setText(QStringLiteral("1,2,3"));
+    // A wrong sum asks whether to drop the withholding; No keeps the grid.
+    ui.no();
     g.done(QDialog::Accepted);
     EXPECT_TRUE(g.isVisible());
     EXPECT_EQ(ui.messages(),
-              (QStringList{QStringLiteral("Número 1,2,3 tem mais de uma virgula, será trocado por: 0,00"),
-                           kMsgSomaRetencoesInvalida}));
+              QStringList{QStringLiteral("Número 1,2,3 tem mais de uma virgula, será trocado por: 0,00")});
+    EXPECT_EQ(ui.questions(),
+              QStringList{kPerguntaAbandonarRetencoes.arg(
+                  kMsgSomaRetencoesInvalida + QStringLiteral("\nFaltam 50,00 a distribuir entre as retenções."))});
     EXPECT_EQ(g.grade()->item(1, 3)->text(), QStringLiteral("0,00"));
     g.grade()->item(1, 3)->setText(QStringLiteral("50"));
     g.done(QDialog::Accepted);

@@ -165,10 +165,10 @@ TEST_F(Historico, RevenueRebuildOfTheWindowLeavesItsRevenueVersionAndTheListCarr
     EXPECT_EQ(ds.recordCount(), 1);
 
     ScriptedInteraction ui;
-    EXPECT_FALSE(localizarHistorico(ds, QStringLiteral("310000000"))); // nine digits: no search
+    EXPECT_FALSE(localizarCodigo(ds, QStringLiteral("310000000"))); // nine digits: no search
     EXPECT_TRUE(ui.shown().empty());
-    EXPECT_TRUE(localizarHistorico(ds, QStringLiteral("3100000000")));
-    EXPECT_FALSE(localizarHistorico(ds, QStringLiteral("3300000000")));
+    EXPECT_TRUE(localizarCodigo(ds, QStringLiteral("3100000000")));
+    EXPECT_FALSE(localizarCodigo(ds, QStringLiteral("3300000000")));
     EXPECT_EQ(ui.messages(), QStringList{kMsgCodigoNaoCadastrado});
     EXPECT_EQ(ui.shown().back().icon, MsgIcon::Question);
 }

@@ -1,5 +1,6 @@
 // The PPA and LOA windows driven through their controls, offscreen.
 #include "planning/ListasPlanejamento.h"
+#include "planning/ReceitasPPA.h"
 #include "planning/TdmCadastroPPA_LOA.h"
 #include "planning/forms/TDespesaNovo.h"
 #include "planning/forms/TLOADespesaNovo.h"
@@ -44,6 +45,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <memory>
 
@@ -138,6 +140,95 @@ TEST_F(JanelasPlanejamento, PpaRevenueProjectionThroughTheWindow)
     EXPECT_EQ(titulos,
               QStringList({QStringLiteral("Código"), QStringLiteral("Tipo Lanc."), QStringLiteral("Descrição")}) +
                   anos);
+}
+
+// The list of the PPA revenue: "Consultar" finds a row by its full
+// ten-digit code (fewer digits do nothing, an unknown code says so and stays)
+// and the navigator walks the rows in their order (code, then launch type).
+TEST_F(JanelasPlanejamento, PpaRevenueListSearchByCodeAndNavigator)
+{
+    for (const auto& [codigo, tipo] : {std::pair{kReceita, 1}, std::pair{kDeducao, 3}, std::pair{kDeducao, 5}})
+        banco().execute(QStringLiteral("insert into RECEITA (CODIGO, TIPO_LANC, VERSAO_REC, LEIATUAL) "
+                                       "values (:c, :t, :v, 10)"),
+                        {{"c", codigo}, {"t", tipo}, {"v", kVersaoReceitaPadrao}});
+    ScriptedInteraction ui;
+    TReceitaNovo janela;
+    janela.show();
+    auto* grade = achar<QTableView>(&janela, "DBGrid1");
+    // The row the grid shows as current, as code|launch type.
+    auto atual = [&] {
+        const QModelIndex i = grade->currentIndex();
+        const QAbstractItemModel* m = grade->model();
+        return QString(m->index(i.row(), 0).data().toString().remove(u'.') + u'|' +
+                       m->index(i.row(), 1).data().toString());
+    };
+    auto navegar = [&](const char* dica) {
+        achar<QToolButton>(&janela, (QByteArray("nav") + dica).constData())->click();
+    };
+
+    const struct {
+        const char* passo;
+        const char* linha;
+    } passos[] = {{"Ultimo", "9111250111|5"},  {"Anterior", "9111250111|3"}, {"Primeiro", "1112500101|1"},
+                  {"Proximo", "9111250111|3"}, {"Proximo", "9111250111|5"},  {"Proximo", "9111250111|5"}};
+    for (const auto& p : passos) {
+        navegar(p.passo);
+        EXPECT_EQ(atual(), QString::fromLatin1(p.linha)) << p.passo;
+    }
+
+    auto* codigo = achar<QLineEdit>(&janela, "EditPorCodigo");
+    EXPECT_GE(codigo->width(), codigo->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+    const struct {
+        const char* codigo;
+        const char* linha; // where the list stands after the search
+        bool naoCadastrado;
+    } buscas[] = {{"1112500101", "1112500101|1", false},
+                  {"9111250111", "9111250111|3", false},
+                  {"111250010", "9111250111|3", false},
+                  {"1112500102", "9111250111|3", true}};
+    for (const auto& b : buscas) {
+        ui.clear();
+        digitar(&janela, "EditPorCodigo", QString::fromLatin1(b.codigo));
+        clicar(&janela, "btnBuscarCodigo");
+        EXPECT_EQ(atual(), QString::fromLatin1(b.linha)) << b.codigo;
+        EXPECT_EQ(ui.messages(),
+                  b.naoCadastrado ? QStringList{QStringLiteral("Código não cadastrado no Sistema!")} : QStringList{})
+            << b.codigo;
+    }
+}
+
+// The maintenance tab of the PPA revenue: "Código*" shows all ten digits and
+// the launch type is a radio group of the four types; a deduction code
+// takes type 3, and choosing type 1 for it is refused back to 3.
+TEST_F(JanelasPlanejamento, PpaRevenueCodeShowsTenDigitsAndTheLaunchTypeIsARadioGroup)
+{
+    ScriptedInteraction ui;
+    TReceitaNovo janela;
+    janela.show();
+    clicar(&janela, "btnIncluir");
+    auto* codigo = achar<QLineEdit>(&janela, "EditCodigo");
+    EXPECT_GE(codigo->width(), codigo->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+    auto* tipo = achar<QGroupBox>(&janela, "RadioTipoLanc");
+    EXPECT_EQ(tipo->title(), QStringLiteral("Tipo de Lançamento da Receita"));
+    QStringList opcoes;
+    for (const QRadioButton* b : tipo->findChildren<QRadioButton*>())
+        opcoes << b->text();
+    EXPECT_EQ(opcoes, (QStringList{QStringLiteral("1 - Lançamento de Receita"),
+                                   QStringLiteral("3 - Dedução da Receita do FUNDEB"),
+                                   QStringLiteral("4 - Dedução da Receita de Rendimentos de Investimentos"),
+                                   QStringLiteral("5 - Outras Deduções de Receita")}));
+    auto* receita = tipo->findChild<QRadioButton*>(QStringLiteral("opcao0"));
+    auto* fundeb = tipo->findChild<QRadioButton*>(QStringLiteral("opcao1"));
+    EXPECT_TRUE(receita->isChecked());
+    digitar(&janela, "EditCodigo", kDeducao);
+    EXPECT_TRUE(fundeb->isChecked());
+    receita->click();
+    EXPECT_TRUE(fundeb->isChecked());
+    EXPECT_EQ(ui.messages(), QStringList{kMsgTipoLancInvalido});
+    digitar(&janela, "EditLeiAtual", QStringLiteral("100,00"));
+    ui.yes();
+    clicar(&janela, "btnGravar");
+    EXPECT_EQ(linhas(QStringLiteral("select CODIGO, TIPO_LANC from RECEITA")), QStringList{"9111250111|3"});
 }
 
 // Tab from each code box of the PPA expense goes to the next code box: the

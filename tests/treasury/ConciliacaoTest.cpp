@@ -217,7 +217,9 @@ TEST_F(Conciliacoes, AUtf8StatementIsReadAsUtf8AndAnAnsiOneAsWindows1252)
 
 // ---- the register
 
-TEST_F(Conciliacoes, MarkersOnlyForTheWorkGroupsAccountsWithoutItemsOnTheMonthsLastDay)
+// Markers go to the accounts of every work group, whichever group runs it:
+// here work group 3 marks account 10 of group 1 and its own 30.
+TEST_F(Conciliacoes, MarkersForEveryWorkGroupsAccountsWithoutItemsOnTheMonthsLastDay)
 {
     ctx_.competencia = QStringLiteral("022024");
     ItemConciliacao outro = item("000777", "10.00", 11);
@@ -226,9 +228,8 @@ TEST_F(Conciliacoes, MarkersOnlyForTheWorkGroupsAccountsWithoutItemsOnTheMonthsL
     gravarItemConciliacao(banco(), outro, ctx_);
     ContextoConciliacao grupo3 = ctx_;
     grupo3.grupoTrabalho = 3;
-    EXPECT_EQ(incluirMarcadoresConciliacao(banco(), grupo3), 1);
+    EXPECT_EQ(incluirMarcadoresConciliacao(banco(), grupo3), 2); // 10 and 30: 11 has an item
 
-    EXPECT_EQ(incluirMarcadoresConciliacao(banco(), ctx_), 1); // 10 only: 11 has an item
     EXPECT_EQ(incluirMarcadoresConciliacao(banco(), ctx_), 0);
     db::Query q(banco());
     q.setSql(QStringLiteral("select PCONTAS, TIPO, VALOR, DTCONCILIACAO, DTDOCUMENTO, CHEQUE, DESCRICAO from "
@@ -247,17 +248,17 @@ TEST_F(Conciliacoes, MarkersOnlyForTheWorkGroupsAccountsWithoutItemsOnTheMonthsL
     EXPECT_EQ(marcadores, (QStringList{"10 0,00 28/02/2024 28/02/2024 000000 SALDO CONFORME EXTRATO",
                                        "30 0,00 28/02/2024 28/02/2024 000000 SALDO CONFORME EXTRATO"}));
 
-    // Deleting keeps the other work group's markers and every other item.
-    EXPECT_EQ(excluirMarcadoresConciliacao(banco(), ctx_), 1);
-    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONCILIACAO where TIPO = '1'")), 1);
-    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONCILIACAO")), 2);
+    // Deleting takes every work group's markers and keeps every other item.
+    EXPECT_EQ(excluirMarcadoresConciliacao(banco(), ctx_), 2);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONCILIACAO where TIPO = '1'")), 0);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONCILIACAO")), 1);
 
     // The other months' last days, February's outside a leap year.
     for (const auto& [competencia, dia] :
          {std::pair{"022023", QDate(2023, 2, 28)}, std::pair{"042021", QDate(2021, 4, 30)},
           std::pair{"122021", QDate(2021, 12, 31)}}) {
         ctx_.competencia = QString::fromLatin1(competencia);
-        ASSERT_EQ(incluirMarcadoresConciliacao(banco(), ctx_), 2) << competencia;
+        ASSERT_EQ(incluirMarcadoresConciliacao(banco(), ctx_), 3) << competencia;
         EXPECT_EQ(banco()
                       .value(QStringLiteral("select max(DTCONCILIACAO) from TBCONCILIACAO where MMAA = :m"),
                              {{"m", ctx_.competencia}})

@@ -51,6 +51,42 @@ protected:
     static int linhasGrade(QWidget* w, const char* nome) { return achar<QTableView>(w, nome)->model()->rowCount(); }
 };
 
+// "Incluir registros Tipo: '1 - Saldo Conf. Extratro'" chosen and confirmed
+// in a session of work group 1 marks the active bank accounts of every work
+// group that have no item in the month (account 11 has one), and the
+// deletion option takes them all again, leaving the item.
+TEST_F(JanelasConciliacao, MarkersAreMadeForTheAccountsOfEveryWorkGroup)
+{
+    gravarItemConciliacao(banco(), item("000777", "10.00", 11), ctx_);
+    // The bank accounts a statement balance is checked for, of every group.
+    const QString esperadas =
+        banco()
+            .value(QStringLiteral("select list(CODIGO || ':' || GRUPO_CONTA, ' ') from (select CODIGO, GRUPO_CONTA "
+                                  "from TBPCONTAS where TIPOCONTA = '1' and CA = '1' and BANCO <> '000' and CONTA "
+                                  "is not null and CODIGO <> 11 order by CODIGO)"))
+            .asString();
+    ASSERT_EQ(esperadas, QStringLiteral("10:1 30:3"));
+    const QString sqlMarcadas = QStringLiteral(
+        "select list(PCONTAS || ':' || GRUPO_CONTA, ' ') from (select c.PCONTAS, p.GRUPO_CONTA from TBCONCILIACAO c "
+        "join TBPCONTAS p on p.CODIGO = c.PCONTAS where c.TIPO = '1' and c.MMAA = '032021' and c.VALOR = 0 and "
+        "c.DTCONCILIACAO = '2021-03-31' and c.DESCRICAO = 'SALDO CONFORME EXTRATO' order by c.PCONTAS)");
+
+    ScriptedInteraction ui;
+    TFrmConcilicao janela;
+    janela.show();
+    QTest::mouseClick(achar<QRadioButton>(&janela, "RbOpcao0"), Qt::LeftButton);
+    clicar(&janela, "BtnConfirmar");
+    EXPECT_EQ(ui.messages(), QStringList{kMsgMarcadoresIncluidos});
+    EXPECT_EQ(banco().value(sqlMarcadas).asString(), esperadas);
+
+    ui.clear();
+    QTest::mouseClick(achar<QRadioButton>(&janela, "RbOpcao1"), Qt::LeftButton);
+    clicar(&janela, "BtnConfirmar");
+    EXPECT_EQ(ui.messages(), QStringList{kMsgMarcadoresExcluidos});
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONCILIACAO where TIPO = '1'")), 0);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONCILIACAO")), 1);
+}
+
 TEST_F(JanelasConciliacao, RegisterSavesItemsOfOneAccountInARowAndRefusesDuplicates)
 {
     ItemConciliacao outroGrupo = item("000900", "9.00", 30);

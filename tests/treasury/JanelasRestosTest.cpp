@@ -14,6 +14,7 @@
 #include "kit/forms/EditDinheiro.h"
 #include "treasury/forms/TEXECaixaDespesaRestosAPagar.h"
 #include "treasury/forms/TFrmLiquidacao_RP.h"
+#include "treasury/RetencoesPagamento.h"
 #include "shell/Selecao.h"
 #include "shell/forms/TFrmPesquisaGeral.h"
 
@@ -21,6 +22,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -777,6 +780,101 @@ TEST_F(JanelasRestos, TheNetTypedIsPaidWhateverOrderTheAmountsWereFilledIn)
         EXPECT_EQ(ui.questions(), QStringList{kMsgConfirmarGravacao});
         EXPECT_EQ(ui.messages(), QStringList{});
         EXPECT_EQ(banco().value(kSqlValoresPagamento100).asString(), QString::fromLatin1(c.gravado));
+    }
+}
+
+// A net below the gross asks for the withholding grid. With no withholding
+// account linked to the managing unit the grid would have no line to fill:
+// the save says so and where to link them, and the payment stays on its
+// window with nothing saved and the cursor on the net, so the net equal to
+// the gross then saves. A grid that opens anyway is recorded and dropped,
+// so the test fails instead of waiting on it.
+TEST_F(JanelasRestos, WithNoWithholdingAccountLinkedTheSaveGoesBackToThePaymentUnsaved)
+{
+    banco().execute(QStringLiteral("delete from TBRETENCAO_UG"));
+    caixa(Caixa{.valor = QStringLiteral("10000.00")});
+    ScriptedInteraction ui;
+    PagamentoNaTela tela(100);
+    tela.preencherForaDeOrdem();
+    clicarNo(tela.janela(), "edtValorLiquido");
+    teclar(QStringLiteral("450,00"));
+    bool gradeAberta = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&gradeAberta] {
+        if (auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            w && w->objectName() == u"TFormStringGrid") {
+            gradeAberta = true;
+            w->QDialog::done(QDialog::Rejected);
+        }
+    });
+    vigia.start(10);
+    ui.clear();
+    clicarNo(tela.janela(), "BitBtn5");
+    vigia.stop();
+    EXPECT_FALSE(gradeAberta);
+    EXPECT_EQ(ui.messages(), QStringList{kMsgSemContasRetencao.arg(QStringLiteral("201001"))});
+    EXPECT_EQ(ui.questions(), QStringList{});
+    EXPECT_EQ(nomeDoFoco(), QStringLiteral("edtValorLiquido"));
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBCAIXA where NEMP_RP is not null")).asInteger(), 0);
+
+    teclar(QStringLiteral("500,00"));
+    ui.clear();
+    ui.yes(); // "Confirmar a Gravação?"
+    clicarNo(tela.janela(), "BitBtn5");
+    EXPECT_EQ(ui.messages(), QStringList{});
+    EXPECT_EQ(banco().value(kSqlValoresPagamento100).asString(), QStringLiteral("500.00|500.00|"));
+}
+
+// The grid left with a wrong sum, by "Sair" and by Esc: each asks whether
+// to drop the withholding, naming what is left to spread (50,00 between
+// gross and net, 10,00 typed: 40,00); No keeps the grid, Yes goes back to
+// the payment with nothing saved and the cursor on the net.
+TEST_F(JanelasRestos, TheWithholdingGridCanBeLeftWithAWrongSumAndNothingIsSaved)
+{
+    caixa(Caixa{.valor = QStringLiteral("10000.00")});
+    const QString pergunta = kPerguntaAbandonarRetencoes.arg(
+        QStringLiteral("Soma dos valores inválido.\nFaltam 40,00 a distribuir entre as retenções."));
+    for (const bool pelaTeclaEsc : {false, true}) {
+        SCOPED_TRACE(pelaTeclaEsc ? "Esc" : "Sair");
+        ScriptedInteraction ui;
+        PagamentoNaTela tela(100);
+        tela.preencherForaDeOrdem();
+        clicarNo(tela.janela(), "edtValorLiquido");
+        teclar(QStringLiteral("450,00"));
+        bool ficouAberta = false, saiu = false;
+        quandoAbrir(QStringLiteral("TFormStringGrid"), [&](QWidget* w) {
+            auto* grade = achar<QTableWidget>(*w, "StringGrid1");
+            for (int l = 0; l < grade->rowCount(); ++l)
+                if (grade->item(l, 0)->text() == u"00060")
+                    grade->item(l, 3)->setText(QStringLiteral("10,00"));
+            auto sair = [&] {
+                if (pelaTeclaEsc)
+                    QTest::keyClick(w, Qt::Key_Escape);
+                else
+                    clicar(*w, "btnSair");
+            };
+            ui.no();
+            sair();
+            ficouAberta = w->isVisible();
+            ui.yes();
+            sair();
+            // A grid that still holds the user is dropped, so the test
+            // fails instead of waiting on it.
+            saiu = !w->isVisible();
+            if (!saiu)
+                static_cast<QDialog*>(w)->QDialog::done(QDialog::Rejected);
+        });
+        ui.clear();
+        clicarNo(tela.janela(), "BitBtn5");
+        EXPECT_TRUE(ficouAberta);
+        EXPECT_TRUE(saiu);
+        EXPECT_EQ(ui.questions(), (QStringList{pergunta, pergunta}));
+        EXPECT_EQ(ui.messages(), QStringList{});
+        // The window's cursor, which it takes again as the grid closes.
+        ASSERT_TRUE(tela.janela().focusWidget());
+        EXPECT_EQ(tela.janela().focusWidget()->objectName(), QStringLiteral("edtValorLiquido"));
+        EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBCAIXA where NEMP_RP is not null")).asInteger(),
+                  0);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -27,6 +28,27 @@ void preencherTiposLancamento(QComboBox* c)
 {
     for (int i = 0; i < 4; ++i)
         c->addItem(QString::fromUtf8(kRotulosTipo[i]), kTipos[i]);
+}
+
+QStringList rotulosTiposLancamento()
+{
+    QStringList r;
+    for (const char* rotulo : kRotulosTipo)
+        r << QString::fromUtf8(rotulo);
+    return r;
+}
+
+int tipoLancamentoDaOpcao(int opcao)
+{
+    return opcao >= 0 && opcao < 4 ? kTipos[opcao] : 1;
+}
+
+int opcaoDoTipoLancamento(int tipo)
+{
+    for (int i = 0; i < 4; ++i)
+        if (kTipos[i] == tipo)
+            return i;
+    return -1;
 }
 
 JanelaPlanejamento::JanelaPlanejamento(const QString& nome, const QString& titulo, const Lista& lista, QWidget* parent)
@@ -85,6 +107,32 @@ QPushButton* JanelaPlanejamento::botao(QHBoxLayout* linha, const QString& texto,
     b->setObjectName(nome);
     linha->addWidget(b);
     return b;
+}
+
+void JanelaPlanejamento::adicionarNavegador(int posicao)
+{
+    auto* navegador = new QHBoxLayout;
+    const struct {
+        const char* texto;
+        const char* dica;
+        void (db::Dataset::*mover)();
+    } passos[] = {{"|<", "Primeiro", &db::Dataset::first},
+                  {"<", "Anterior", &db::Dataset::prior},
+                  {">", "Proximo", &db::Dataset::next},
+                  {">|", "Ultimo", &db::Dataset::last}};
+    for (const auto& p : passos) {
+        auto* b = new QToolButton(lista_);
+        b->setText(QString::fromLatin1(p.texto));
+        b->setToolTip(QString::fromLatin1(p.dica));
+        b->setObjectName(QStringLiteral("nav") + QString::fromLatin1(p.dica));
+        connect(b, &QToolButton::clicked, this, [this, m = p.mover] {
+            if (listaDados_->active())
+                (listaDados_->*m)();
+        });
+        navegador->addWidget(b);
+    }
+    navegador->addStretch();
+    layoutLista_->insertLayout(posicao, navegador);
 }
 
 } // namespace tavrin

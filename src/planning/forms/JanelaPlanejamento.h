@@ -5,6 +5,7 @@
 #include "kit/forms/Janela.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -34,6 +35,10 @@ protected:
     void mostrarLista();
     void mostrarManutencao();
     QPushButton* botao(QHBoxLayout* linha, const QString& texto, const QString& nome);
+    // First, prior, next and last over the list ("Primeiro", "Anterior",
+    // "Proximo", "Ultimo"; named "nav" + the hint), put at `posicao` of the
+    // list tab.
+    void adicionarNavegador(int posicao);
 
     std::shared_ptr<TdmCadastroPPA_LOA> dm_;
     QTabWidget* paginas_;
@@ -46,5 +51,10 @@ protected:
 
 // The four kinds of revenue entry, with the kind as item data.
 void preencherTiposLancamento(QComboBox* c);
+// The same four as the options of a radio group, in order, and the kind of
+// each option (1, 3, 4, 5) and back (-1 for no kind of the list).
+QStringList rotulosTiposLancamento();
+int tipoLancamentoDaOpcao(int opcao);
+int opcaoDoTipoLancamento(int tipo);
 
 } // namespace tavrin

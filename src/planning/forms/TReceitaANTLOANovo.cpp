@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -40,29 +39,7 @@ TReceitaANTLOANovo::TReceitaANTLOANovo(QWidget* parent)
 {
     paginas_->setTabText(0, QStringLiteral("Receitas/Despesas"));
 
-    // Navigator over the list.
-    auto* navegador = new QHBoxLayout;
-    const struct {
-        const char* texto;
-        const char* dica;
-        void (db::Dataset::*mover)();
-    } passos[] = {{"|<", "Primeiro", &db::Dataset::first},
-                  {"<", "Anterior", &db::Dataset::prior},
-                  {">", "Proximo", &db::Dataset::next},
-                  {">|", "Ultimo", &db::Dataset::last}};
-    for (const auto& p : passos) {
-        auto* b = new QToolButton(lista_);
-        b->setText(QString::fromLatin1(p.texto));
-        b->setToolTip(QString::fromLatin1(p.dica));
-        b->setObjectName(QStringLiteral("nav") + QString::fromLatin1(p.dica));
-        connect(b, &QToolButton::clicked, this, [this, m = p.mover] {
-            if (listaDados_->active())
-                (listaDados_->*m)();
-        });
-        navegador->addWidget(b);
-    }
-    navegador->addStretch();
-    layoutLista_->insertLayout(1, navegador);
+    adicionarNavegador(1);
 
     auto* consulta = new QGroupBox(QStringLiteral("Consulta"), lista_);
     auto* lc = new QHBoxLayout(consulta);
@@ -123,7 +100,7 @@ TReceitaANTLOANovo::TReceitaANTLOANovo(QWidget* parent)
     auto* gravar = botao(botoesManutencao_, QStringLiteral("&Gravar"), QStringLiteral("btnGravar"));
     auto* sairManut = botao(botoesManutencao_, QStringLiteral("&Sair"), QStringLiteral("btnSairManutencao"));
 
-    connect(buscar, &QPushButton::clicked, this, [this] { localizarHistorico(*listaDados_, porCodigo_->text()); });
+    connect(buscar, &QPushButton::clicked, this, [this] { localizarCodigo(*listaDados_, porCodigo_->text()); });
     connect(porDescricao_, &QLineEdit::textChanged, this, [this] { recarregar(); });
     connect(atualizar, &QPushButton::clicked, this, [this] {
         if (atualizarValoresHistorico(dm_->database(), tipo_, anoLoa_, exercicio_, ctx().CpfOperador,

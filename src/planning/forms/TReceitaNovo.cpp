@@ -5,6 +5,7 @@
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditTexto.h"
+#include "kit/forms/GrupoRadio.h"
 #include "planning/ListasPlanejamento.h"
 #include "planning/ProjecaoPPA.h"
 #include "planning/ReceitasPPA.h"
@@ -23,6 +24,16 @@
 
 namespace tavrin {
 
+namespace {
+
+// A ten-digit code edit wide enough to show every digit.
+void mostrarDezDigitos(QLineEdit* e)
+{
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (10 + 2) + 12);
+}
+
+} // namespace
+
 TReceitaNovo::TReceitaNovo(QWidget* parent)
     : JanelaPlanejamento(
           QStringLiteral("TReceitaNovo"), QStringLiteral("Cadastro das Receitas para o PPA"),
@@ -32,6 +43,14 @@ TReceitaNovo::TReceitaNovo(QWidget* parent)
     paginas_->setTabText(0, QStringLiteral("Receitas"));
     auto* consulta = new QGroupBox(QStringLiteral("Consultar"), lista_);
     auto* lc = new QHBoxLayout(consulta);
+    porCodigo_ = new EditCodigo(10, consulta);
+    porCodigo_->setObjectName(QStringLiteral("EditPorCodigo"));
+    mostrarDezDigitos(porCodigo_);
+    auto* buscar = new QPushButton(QStringLiteral("..."), consulta);
+    buscar->setObjectName(QStringLiteral("btnBuscarCodigo"));
+    lc->addWidget(new QLabel(QStringLiteral("Código"), consulta));
+    lc->addWidget(porCodigo_);
+    lc->addWidget(buscar);
     descricao_ = new EditTexto(EditTexto::Caixa::Maiuscula, consulta);
     descricao_->setMaxLength(50);
     descricao_->setObjectName(QStringLiteral("EditDescricao"));
@@ -48,6 +67,7 @@ TReceitaNovo::TReceitaNovo(QWidget* parent)
     aplicar->setObjectName(QStringLiteral("btnAplicar"));
     lc->addWidget(aplicar);
     layoutLista_->insertWidget(0, consulta);
+    adicionarNavegador(1);
     auto* incluir = botao(botoesLista_, QStringLiteral("&Incluir"), QStringLiteral("btnIncluir"));
     auto* alterar = botao(botoesLista_, QStringLiteral("&Alterar"), QStringLiteral("btnAlterar"));
     auto* excluir = botao(botoesLista_, QStringLiteral("&Excluir"), QStringLiteral("btnExcluir"));
@@ -56,16 +76,16 @@ TReceitaNovo::TReceitaNovo(QWidget* parent)
     auto* form = new QFormLayout;
     codigo_ = new EditCodigo(10, manutencao_);
     codigo_->setObjectName(QStringLiteral("EditCodigo"));
+    mostrarDezDigitos(codigo_);
     codigoReceita_ = new CodigoReceita(codigo_, dm_->database(), ctx().VersaoReceita, false, manutencao_);
     form->addRow(QStringLiteral("Código*"), codigoReceita_->linha());
     leiAtual_ = new EditDinheiro(manutencao_);
     leiAtual_->setObjectName(QStringLiteral("EditLeiAtual"));
     form->addRow(QStringLiteral("Valor Inicial R$"), leiAtual_);
-    tipo_ = new QComboBox(manutencao_);
-    tipo_->setObjectName(QStringLiteral("RadioTipoLanc"));
-    preencherTiposLancamento(tipo_);
-    form->addRow(QStringLiteral("Tipo de Lançamento da Receita"), tipo_);
     layoutManutencao_->addLayout(form);
+    tipo_ = new GrupoRadio(QStringLiteral("Tipo de Lançamento da Receita"), rotulosTiposLancamento(), manutencao_);
+    tipo_->setObjectName(QStringLiteral("RadioTipoLanc"));
+    layoutManutencao_->addWidget(tipo_);
     anos_ = new QuadroAnosPPA(false, manutencao_);
     layoutManutencao_->addWidget(anos_);
     layoutManutencao_->addWidget(new QLabel(QStringLiteral("* Informações Obrigatorias"), manutencao_));
@@ -73,6 +93,7 @@ TReceitaNovo::TReceitaNovo(QWidget* parent)
     auto* gravar = botao(botoesManutencao_, QStringLiteral("&Gravar"), QStringLiteral("btnGravar"));
     auto* sairManut = botao(botoesManutencao_, QStringLiteral("&Sair"), QStringLiteral("btnSairManutencao"));
 
+    connect(buscar, &QPushButton::clicked, this, [this] { localizarCodigo(*listaDados_, porCodigo_->text()); });
     connect(descricao_, &QLineEdit::textChanged, this, [this] { recarregar(); });
     connect(aplicar, &QPushButton::clicked, this, [this] {
         aplicarReajustePPA(
@@ -99,11 +120,14 @@ TReceitaNovo::TReceitaNovo(QWidget* parent)
     });
     connect(codigo_, &QLineEdit::editingFinished, this, [this] {
         if (edicao_ && edicao_->modo() == EdicaoPPA::Modo::Inclusao)
-            tipo_->setCurrentIndex(tipo_->findData(tipoLancPadrao(codigo_->text())));
+            tipo_->definirIndice(opcaoDoTipoLancamento(tipoLancPadrao(codigo_->text())));
     });
-    connect(tipo_, &QComboBox::activated, this, [this] {
-        const int t = conferirTipoLanc(codigo_->text(), tipo_->currentData().toInt());
-        tipo_->setCurrentIndex(tipo_->findData(t));
+    connect(tipo_, &GrupoRadio::indiceAlterado, this, [this](int opcao) {
+        const int t = conferirTipoLanc(codigo_->text(), tipoLancamentoDaOpcao(opcao));
+        if (opcaoDoTipoLancamento(t) != opcao) {
+            tipo_->definirIndice(opcaoDoTipoLancamento(t));
+            tipo_->botao(opcaoDoTipoLancamento(t))->setFocus();
+        }
     });
     connect(leiAtual_, &QLineEdit::editingFinished, this, [this] {
         if (!edicao_)
@@ -154,7 +178,7 @@ void TReceitaNovo::incluir()
     codigo_->setEnabled(true);
     codigoReceita_->setEnabled(true);
     tipo_->setEnabled(true);
-    tipo_->setCurrentIndex(0);
+    tipo_->definirIndice(0);
     mostrarValores();
     mostrarManutencao();
     codigo_->setFocus();
@@ -171,7 +195,7 @@ void TReceitaNovo::alterar()
         return;
     edicao_ = std::make_unique<EdicaoPPA>(EdicaoPPA::Modo::Alteracao, r->valores);
     codigo_->setText(r->codigo.trimmed());
-    tipo_->setCurrentIndex(tipo_->findData(r->tipoLanc));
+    tipo_->definirIndice(opcaoDoTipoLancamento(r->tipoLanc));
     codigo_->setEnabled(false);
     codigoReceita_->setEnabled(false);
     tipo_->setEnabled(false);
@@ -186,7 +210,7 @@ void TReceitaNovo::gravar()
         return;
     conferirDinheiro(manutencao_);
     lerTela();
-    const ReceitaPPA r{codigo_->text().trimmed(), tipo_->currentData().toInt(), edicao_->valores()};
+    const ReceitaPPA r{codigo_->text().trimmed(), tipoLancamentoDaOpcao(tipo_->indice()), edicao_->valores()};
     if (!gravarReceitaPPA(dm_->database(), r, edicao_->modo() == EdicaoPPA::Modo::Inclusao, ctx().VersaoReceita,
                           ctx().CpfOperador))
         return;

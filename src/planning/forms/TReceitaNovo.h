@@ -10,12 +10,12 @@
 #include <optional>
 
 class QLineEdit;
-class QComboBox;
 
 namespace tavrin {
 
 class CodigoReceita;
 class EditDinheiro;
+class GrupoRadio;
 class QuadroAnosPPA;
 class TdmCadastroPPA_LOA;
 
@@ -35,9 +35,9 @@ private:
 
     std::unique_ptr<VersoesPlanejamento> versoes_;
     std::unique_ptr<EdicaoPPA> edicao_;
-    QLineEdit *codigo_, *descricao_;
+    QLineEdit *codigo_, *descricao_, *porCodigo_;
     CodigoReceita* codigoReceita_;
-    QComboBox* tipo_;
+    GrupoRadio* tipo_;
     EditDinheiro* leiAtual_;
     QuadroAnosPPA* anos_;
     std::array<QLineEdit*, 4> reajustes_{};

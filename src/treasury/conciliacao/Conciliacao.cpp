@@ -32,17 +32,16 @@ update TBCONCILIACAO set CHEQUE = :cheque, DOCUMENTO = :documento, TIPO = :tipo,
  where CODIGO = :codigo)");
 const QString kSqlExcluir = QStringLiteral(R"(delete from TBCONCILIACAO where CODIGO = :codigo)");
 
-// Active bank accounts of the work group registered up to the competência
+// Active bank accounts of every work group registered up to the competência
 // (MMAA compared as AAAAMM) without any item in it.
 const QString kSqlContasSemItem = QStringLiteral(R"(
 select p.CODIGO from TBPCONTAS p
- where p.TIPOCONTA = '1' and p.CONTA is not null and p.BANCO <> '000' and p.CA = '1' and p.GRUPO_CONTA = :grupo
+ where p.TIPOCONTA = '1' and p.CONTA is not null and p.BANCO <> '000' and p.CA = '1'
    and substring(p.MMAA from 3 for 4) || substring(p.MMAA from 1 for 2) <= :aaaamm
    and not exists (select 1 from TBCONCILIACAO c where c.PCONTAS = p.CODIGO and c.MMAA = :mmaa)
  order by p.CODIGO)");
 const QString kSqlExcluirMarcadores = QStringLiteral(R"(
-delete from TBCONCILIACAO
- where MMAA = :mmaa and TIPO = '1' and PCONTAS in (select CODIGO from TBPCONTAS where GRUPO_CONTA = :grupo))");
+delete from TBCONCILIACAO where MMAA = :mmaa and TIPO = '1')");
 
 const QString kColunasItem =
     QStringLiteral("c.CODIGO, c.PCONTAS, c.CHEQUE, c.DOCUMENTO, c.TIPO, c.DESCRICAO, c.DTCONCILIACAO, "
@@ -290,9 +289,7 @@ int incluirMarcadoresConciliacao(db::Database& banco, const ContextoConciliacao&
         int codigo = proximoCodigoConciliacao(banco, t);
         db::Query contas(banco, &t);
         contas.setSql(kSqlContasSemItem);
-        contas.bind({{QStringLiteral("grupo"), ctx.grupoTrabalho},
-                     {QStringLiteral("aaaamm"), aaaamm(ctx.competencia)},
-                     {QStringLiteral("mmaa"), ctx.competencia}});
+        contas.bind({{QStringLiteral("aaaamm"), aaaamm(ctx.competencia)}, {QStringLiteral("mmaa"), ctx.competencia}});
         contas.open();
         for (; !contas.eof(); contas.next()) {
             ItemConciliacao m;
@@ -313,7 +310,7 @@ int excluirMarcadoresConciliacao(db::Database& banco, const ContextoConciliacao&
 {
     int apagados = 0;
     banco.atomically([&](db::Transaction& t) {
-        apagados = banco.execute(kSqlExcluirMarcadores, {{"mmaa", ctx.competencia}, {"grupo", ctx.grupoTrabalho}}, &t);
+        apagados = banco.execute(kSqlExcluirMarcadores, {{"mmaa", ctx.competencia}}, &t);
     });
     return apagados;
 }

@@ -109,11 +109,13 @@ int gravarItemConciliacao(db::Database& banco, ItemConciliacao item, const Conte
 bool excluirItemConciliacao(db::Database& banco, int codigo);
 
 // Type-1 marker items ("SALDO CONFORME EXTRATO", value 0, the month's last
-// day, February's always the 28th) for the work group's active bank
-// accounts registered up to the competência that have no item in it;
+// day, February's always the 28th) for the active bank accounts of every
+// work group registered up to the competência that have no item in it (the
+// statement's balance is checked for every account, whoever runs it);
 // answers how many were written.
 int incluirMarcadoresConciliacao(db::Database& banco, const ContextoConciliacao& ctx);
-// Deletes the competência's type-1 items of the work group's accounts.
+// Deletes the competência's type-1 items of every work group's accounts,
+// as they were made.
 int excluirMarcadoresConciliacao(db::Database& banco, const ContextoConciliacao& ctx);
 
 // ---- the list

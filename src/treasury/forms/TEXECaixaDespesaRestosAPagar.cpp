@@ -541,9 +541,13 @@ std::vector<int> TEXECaixaDespesaRestosAPagar::gravarEntrada()
     }
     std::vector<LinhaRetencao> retencoes;
     if (p.VL_EMP > p.VALOR) {
-        auto fechadas = grade ? grade(p, linhasRetencao(banco(), ctx().UnidadeGestora)) : std::nullopt;
-        if (!fechadas)
+        auto linhas = linhasRetencaoDoPagamento(banco(), ctx().UnidadeGestora);
+        auto fechadas = linhas && grade ? grade(p, std::move(*linhas)) : std::nullopt;
+        // Back on the net, the amount that asked for the withholding.
+        if (!fechadas) {
+            focarRecusado(QStringLiteral("VALOR"));
             return {};
+        }
         retencoes = *fechadas;
     }
     if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))

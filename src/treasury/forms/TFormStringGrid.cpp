@@ -132,14 +132,23 @@ void TFormStringGrid::recalcular()
     recalculando_ = false;
 }
 
-void TFormStringGrid::done(int r)
+void TFormStringGrid::done(int)
 {
     recalcular();
+    // "Sair", Esc, Enter on the last line and the window's close all end
+    // here. A sum the user cannot reach (no line fits the amount) must not
+    // hold the window: leaving drops the withholding, and the payment goes
+    // back to its window unsaved.
+    if (const QString recusa = recusaRetencoes(bruto_, liquido_, linhas_); !recusa.isEmpty()) {
+        if (ui().questionDefaultNo(kCaptionSistema, kPerguntaAbandonarRetencoes.arg(recusa)))
+            JanelaModal::done(QDialog::Rejected);
+        return;
+    }
     auto fechadas = fecharRetencoes(bruto_, liquido_, linhas_);
     if (!fechadas)
         return;
     resultado_ = *fechadas;
-    JanelaModal::done(r);
+    JanelaModal::done(QDialog::Accepted);
 }
 
 } // namespace tavrin

@@ -12,10 +12,11 @@ class QTableWidget;
 
 namespace tavrin {
 
-// "Renções de Pagamento ": one line per withholding account; closes only
-// when net + withheld = gross. "Valor Retido" and "Saldo" follow every amount
-// typed; "Pesquisar por..." moves to the first line whose code or
-// description holds the text typed.
+// "Renções de Pagamento ": one line per withholding account; closes with the
+// lines when net + withheld = gross, and otherwise only by dropping them
+// after a question naming what is left to spread. "Valor Retido" and
+// "Saldo" follow every amount typed; "Pesquisar por..." moves to the first
+// line whose code or description holds the text typed.
 class TFormStringGrid : public JanelaModal {
     Q_OBJECT
 public:
