@@ -315,7 +315,23 @@ const QString kSqlRestosPorPassivo = QStringLiteral(
     "select distinct r.ANO, r.NDESP, r.SUBELEMENTO_STN, (select first 1 d.TIPO from TBDIVIDACONSOLIDADA d where "
     "d.ID_DIVIDA = r.DIVIDACONSOLIDADA) from TBRESTOSAPG r where r.VALOR_RP_P > 0 or r.VALOR_RP_NP > 0");
 
+// The organs of the register's open restos that the year does not have.
+const QString kSqlRestosSemOrgao = QStringLiteral(
+    "select distinct r.ORGAO, r.ANO from TBRESTOSAPG r where (r.VALOR_RP_P > 0 or r.VALOR_RP_NP > 0) and not exists "
+    "(select 1 from TBORGAO o where o.CODIGO = r.ORGAO) order by r.ORGAO, r.ANO");
+
 } // namespace
+
+QStringList restosSemOrgao(db::Database& banco)
+{
+    QStringList r;
+    db::Query q(banco);
+    q.setSql(kSqlRestosSemOrgao);
+    for (q.open(); !q.eof(); q.next())
+        r << QStringLiteral("Órgão ") + q.field(0).asString().trimmed() + QStringLiteral(" - Restos a Pagar de ") +
+                 q.field(1).asString().trimmed();
+    return r;
+}
 
 QStringList restosSemConta(db::Database& banco)
 {
@@ -474,6 +490,8 @@ void importarRestosAPagarComMensagens(db::Database& atual, TdmAnoAnterior& dm, c
                                     "de \"Restos a Pagar - Outros Exercícios\" antes de gerar os Lançamentos "
                                     "Contábeis.\n") +
                      semConta.join(u'\n'));
+    if (const QStringList semOrgao = restosSemOrgao(atual); !semOrgao.isEmpty())
+        ui().warning(kMsgRestosSemOrgao + u'\n' + semOrgao.join(u'\n'));
     QString fim = kMsgRestosImportados;
     if (r.dividasTrazidas > 0)
         fim += QStringLiteral("\nDívidas Consolidadas trazidas de ") + QString::number(p.anoAnterior()) +

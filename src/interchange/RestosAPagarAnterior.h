@@ -80,9 +80,20 @@ ResultadoRestosAPagar importarRestosAPagar(db::Database& atual, db::Database& an
 // Pagar de AAAA"), in order.
 QStringList restosSemConta(db::Database& banco);
 
+// The organs of the register's open restos the year lacks, as "Órgão
+// <código> - Restos a Pagar de <ano>", in order: the journal cannot place
+// their lines until each is registered.
+QStringList restosSemOrgao(db::Database& banco);
+// Followed by the lines of restosSemOrgao.
+inline const QString kMsgRestosSemOrgao =
+    QStringLiteral("Os Restos a Pagar abaixo são de órgãos que este exercício não tem: cadastre cada órgão, com a sua "
+                   "Unidade Gestora, em Tabelas → Tabelas → \"Poder e Unidade Orçamentária\" antes de gerar os "
+                   "Lançamentos Contábeis.");
+
 // "Restos a Pagar - AAAA": the question, the "IMPORT_RP" backup, the
 // previous year, the January clearing questions, the import, the restos
-// without an account (restosSemConta) and its message.
+// without an account (restosSemConta), those of an organ the year lacks
+// (restosSemOrgao) and its message.
 void importarRestosAPagarComMensagens(db::Database& atual, TdmAnoAnterior& dm, const ParametrosAnoAnterior& p);
 
 } // namespace tavrin

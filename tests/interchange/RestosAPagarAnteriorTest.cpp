@@ -205,6 +205,12 @@ TEST_F(RestosAPagarAnterior, CarriesEachUnpaidBalanceExactlySplitAndARerunGivesT
     const QStringList primeira = restos2022();
     importarRestosAPagar(BancoAno(), anterior_, parametros(), false);
     EXPECT_EQ(restos2022(), primeira);
+
+    // The year opened from 2021 has every organ its restos name; one it lacks
+    // is named with the restos' year, once.
+    EXPECT_EQ(restosSemOrgao(BancoAno()), QStringList{});
+    BancoAno().execute(QStringLiteral("update TBRESTOSAPG set ORGAO = '09999' where NEMP in (990001, 990002)"));
+    EXPECT_EQ(restosSemOrgao(BancoAno()), QStringList{QStringLiteral("Órgão 09999 - Restos a Pagar de 2021")});
 }
 
 TEST_F(RestosAPagarAnterior, AFailureOrARestoMovedBeyondWhatTheOldYearLeavesLeavesTheYearAsItWas)

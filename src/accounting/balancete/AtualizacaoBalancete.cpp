@@ -94,12 +94,19 @@ ResultadoAtualizacaoBalancete AtualizarBalanceteContabil(db::Database& banco, co
         r.lancamentosGerados = true;
         r.geracaoFalhou = respostaDeFalha(resultado);
         if (!resultado.isEmpty()) {
+            if (passos.registrar)
+                for (const QString& linha : resultado.split(QLatin1Char('\r')))
+                    passos.registrar(linha);
             if (passos.reunirFalhas)
                 r.falhas += resultado + QLatin1Char('\r');
             else
                 ui().warning(resultado, kCaptionSistema);
         }
-        if (!passos.mensagemAtualizacao.isEmpty())
+        if (r.geracaoFalhou && passos.pararNaRecusa) {
+            r.situacao = SituacaoAtualizacaoBalancete::Recusado;
+            return r;
+        }
+        if (!r.geracaoFalhou && !passos.mensagemAtualizacao.isEmpty())
             ui().info(passos.mensagemAtualizacao);
     }
     if (!passos.unidadesAntes)

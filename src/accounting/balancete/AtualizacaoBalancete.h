@@ -6,7 +6,9 @@
 // engine's hook), show the caller's information text, let the user choose
 // the managing units, build 898 and 899, give the lock back. The lock and
 // the wait form are given back on every path, a failure included (which
-// then reaches the caller with the rows of 898 and 899 as they were).
+// then reaches the caller with the rows of 898 and 899 as they were). A
+// refused journal rebuild (the journal kept as it was) never gets the
+// caller's information text, which says the values are being updated.
 #include "core/Competencia.h"
 
 #include <QString>
@@ -34,8 +36,16 @@ struct PassosAtualizacaoBalancete {
     // The managing-unit dialog: the codes chosen, as it answers them for an
     // SQL list (" '201001' , '201003' "); nullopt when nothing was chosen.
     std::function<std::optional<QString>()> escolherUnidades;
-    // Shown after the journal was rebuilt (empty: nothing).
+    // Shown after the journal was rebuilt (empty: nothing); not after a
+    // refused rebuild.
     QString mensagemAtualizacao;
+    // A refused journal rebuild ends the run there (Recusado): no unit
+    // dialog and no balance rebuilt, so the caller prints nothing as if the
+    // journal had been written.
+    bool pararNaRecusa = false;
+    // The log the rebuild's answer goes to as well, one line each (unset:
+    // none).
+    std::function<void(const QString&)> registrar;
     // The journal rebuild on "S", answering the failures' text (unset: the
     // engine's, up to the working competência).
     std::function<QString()> gerarLancamentos;
@@ -65,6 +75,7 @@ enum class SituacaoAtualizacaoBalancete {
     Atualizado, // 898 and 899 rebuilt for the units chosen
     Ocupado,    // the lock is another user's: nothing rebuilt (the refusal was shown)
     Cancelado,  // the unit dialog was left without a choice: nothing rebuilt
+    Recusado,   // the journal rebuild was refused (pararNaRecusa): nothing rebuilt
 };
 
 struct ResultadoAtualizacaoBalancete {

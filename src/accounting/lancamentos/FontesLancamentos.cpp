@@ -18,6 +18,9 @@ const QString kSqlAnulacoes =
     QStringLiteral(R"(select CODIGO, EMPENHO, DATA, VALOR, MMAA from TBESTORNOEMP order by DATA, CODIGO)");
 const QString kSqlLiquidacoes =
     QStringLiteral(R"(select CODIGO, EMPENHO, PARCELA, DATA, VALOR, MMAA from TBLIQUIDACAO order by DATA, CODIGO)");
+// Where an organ and its managing unit are registered, for the failure lines.
+const QString kOndeCadastrarOrgao = QStringLiteral(
+    " (o órgão e a sua Unidade Gestora se cadastram em Tabelas → Tabelas → \"Poder e Unidade Orçamentária\")");
 const QString kSqlOrgaos = QStringLiteral(R"(select CODIGO, UND_GESTORA, PODER from TBORGAO order by CODIGO)");
 const QString kSqlUnidades =
     QStringLiteral(R"(select UND_GESTORA, MSC_PO from TBEMPRESA where UND_GESTORA is not null)");
@@ -330,11 +333,12 @@ UnidadeLancamento FontesLancamentos::unidadeDoOrgao(const QString& orgao) const
 {
     const auto o = unidadePorOrgao.constFind(orgao);
     if (o == unidadePorOrgao.cend())
-        throw FalhaLancamento(QStringLiteral("órgão ") + orgao.trimmed() + QStringLiteral(" não encontrado"));
+        throw FalhaLancamento(QStringLiteral("órgão ") + orgao.trimmed() + QStringLiteral(" não encontrado") +
+                              kOndeCadastrarOrgao);
     const auto u = mscPoPorUnidade.constFind(*o);
     if (o->isEmpty() || u == mscPoPorUnidade.cend())
         throw FalhaLancamento(QStringLiteral("unidade gestora \"") + *o + QStringLiteral("\" do órgão ") +
-                              orgao.trimmed() + QStringLiteral(" não encontrada"));
+                              orgao.trimmed() + QStringLiteral(" não encontrada") + kOndeCadastrarOrgao);
     return {*o, *u};
 }
 

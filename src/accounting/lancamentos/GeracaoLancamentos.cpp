@@ -84,7 +84,7 @@ QStringList regrasEmContasSinteticas(const FontesLancamentos& f)
 QStringList gerarMeses(db::Database& banco, db::Transaction& t, const FontesLancamentos& fontes, ModoGeracao modo,
                        const Competencia& competencia, const std::vector<GeradorLancamentos>& geradores,
                        std::map<QString, Currency>& receitasSemBanco, std::map<int, QString>& semRegistro,
-                       const ItensMscPorConta* itensMsc)
+                       std::set<QString>& restosSemConta, const ItensMscPorConta* itensMsc)
 {
     QStringList falhas;
     EscritorLancamentos escritor(banco, t, fontes, competencia.ano(), modo == ModoGeracao::AberturaEncerramento,
@@ -94,6 +94,7 @@ QStringList gerarMeses(db::Database& banco, db::Transaction& t, const FontesLanc
         escritor.iniciarMes(mes);
         GeracaoMes g{fontes, escritor, modo, competencia, mes, escritor.mmaa(), &banco, &t, &receitasSemBanco};
         g.empenhosSemRegistro = &semRegistro;
+        g.restosSemConta = &restosSemConta;
         for (const GeradorLancamentos& gerador : geradores) {
             if (!rodaNoMes(gerador, modo, mes, competencia))
                 continue;
@@ -140,14 +141,15 @@ ResultadoGeracao gerarLancamentosContabeis(db::Database& banco, ModoGeracao modo
     ResultadoGeracao r;
     std::map<QString, Currency> receitasSemBanco;
     std::map<int, QString> semRegistro;
+    std::set<QString> restosSemConta;
     {
         db::Transaction t(banco, db::TransactionOptions{false, true, -1});
         const FontesLancamentos fontes = FontesLancamentos::ler(banco, t);
         falhas = regrasEmContasSinteticas(fontes);
         if (falhas.isEmpty()) {
             apagar(banco, t, modo, competencia);
-            falhas =
-                gerarMeses(banco, t, fontes, modo, competencia, geradores, receitasSemBanco, semRegistro, itensMsc);
+            falhas = gerarMeses(banco, t, fontes, modo, competencia, geradores, receitasSemBanco, semRegistro,
+                                restosSemConta, itensMsc);
         }
         if (falhas.isEmpty())
             t.commit();
@@ -162,6 +164,8 @@ ResultadoGeracao gerarLancamentosContabeis(db::Database& banco, ModoGeracao modo
             r.receitasSemBancoVpa.push_back({codigo, valor});
         for (const auto& [nemp, falta] : semRegistro)
             r.empenhosSemRegistro << QStringLiteral("Empenho %1: %2").arg(nemp).arg(falta);
+        for (const QString& linha : restosSemConta)
+            r.restosSemConta << linha;
         return r;
     }
     r.falhou = true;
@@ -188,12 +192,19 @@ QString avisoEmpenhosSemRegistro(const ResultadoGeracao& r)
     return kMsgEmpenhosSemRegistro + u'\r' + r.empenhosSemRegistro.join(u'\r');
 }
 
+QString avisoRestosSemConta(const ResultadoGeracao& r)
+{
+    if (r.restosSemConta.isEmpty())
+        return {};
+    return kMsgRestosSemConta + u'\r' + r.restosSemConta.join(u'\r');
+}
+
 QString respostaGeracao(const ResultadoGeracao& r)
 {
     if (r.falhou)
         return r.texto;
     QStringList avisos;
-    for (const QString& a : {avisoReceitasSemBancoVpa(r), avisoEmpenhosSemRegistro(r)})
+    for (const QString& a : {avisoReceitasSemBancoVpa(r), avisoEmpenhosSemRegistro(r), avisoRestosSemConta(r)})
         if (!a.isEmpty())
             avisos << a;
     return avisos.join(QStringLiteral("\r\r"));
@@ -202,7 +213,7 @@ QString respostaGeracao(const ResultadoGeracao& r)
 bool respostaDeFalha(const QString& resposta)
 {
     return !resposta.isEmpty() && !resposta.startsWith(kMsgReceitasSemBancoVpa) &&
-           !resposta.startsWith(kMsgEmpenhosSemRegistro);
+           !resposta.startsWith(kMsgEmpenhosSemRegistro) && !resposta.startsWith(kMsgRestosSemConta);
 }
 
 } // namespace tavrin

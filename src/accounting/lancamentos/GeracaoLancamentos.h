@@ -26,6 +26,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <set>
 #include <optional>
 #include <vector>
 
@@ -51,6 +52,12 @@ inline const QString kMsgEmpenhosSemRegistro =
     QStringLiteral("Empenhos de obra ou de bem sem o seu cadastro: as liquidações foram lançadas em Obras em "
                    "Andamento (123210601) ou em Bens a Classificar (123119908, 123219905) até que a obra ou o bem "
                    "seja cadastrado e os Lançamentos Contábeis gerados outra vez:");
+// Followed by one line "<passivo> - Restos a Pagar de <ano>" per liability and year.
+inline const QString kMsgRestosSemConta =
+    QStringLiteral("Restos a Pagar sem conta no Plano de Contas: o passivo abaixo foi lançado sem a conta de Restos a "
+                   "Pagar do seu ano. Cadastre no Plano de Contas, no passivo que os mantém, a conta do ano "
+                   "(\"Restos a Pagar - Exercício anterior\") ou a de \"Restos a Pagar - Outros Exercícios\" e gere "
+                   "os Lançamentos Contábeis outra vez:");
 
 enum class ModoGeracao {
     Mes = 1,                 // "1": the competência's month
@@ -78,6 +85,9 @@ struct GeracaoMes {
     // The commitments of a work or an asset whose row is not registered,
     // by number, with what is missing, gathered over the rebuild.
     std::map<int, QString>* empenhosSemRegistro = nullptr;
+    // "<passivo> - Restos a Pagar de <ano>" of each restos liability whose
+    // year has no restos account in the chart, gathered over the rebuild.
+    std::set<QString>* restosSemConta = nullptr;
     int ano() const { return competencia.ano(); }
 };
 
@@ -115,6 +125,9 @@ struct ResultadoGeracao {
     // "Empenho <número>: <o que falta>" of each commitment of a work or an
     // asset not registered whose liquidation the journal written booked.
     QStringList empenhosSemRegistro;
+    // "<passivo> - Restos a Pagar de <ano>" of each restos liability the
+    // journal written booked without its year's restos account, in order.
+    QStringList restosSemConta;
 };
 
 // What the user is shown of a rebuild that was written: kMsgReceitasSemBancoVpa
@@ -123,6 +136,8 @@ struct ResultadoGeracao {
 QString avisoReceitasSemBancoVpa(const ResultadoGeracao& r);
 // kMsgEmpenhosSemRegistro and its lines; empty when none.
 QString avisoEmpenhosSemRegistro(const ResultadoGeracao& r);
+// kMsgRestosSemConta and its lines; empty when none.
+QString avisoRestosSemConta(const ResultadoGeracao& r);
 // What the user is shown of a rebuild: its failures, or the notices of a
 // journal written (each kind after a blank line); empty when nothing.
 QString respostaGeracao(const ResultadoGeracao& r);

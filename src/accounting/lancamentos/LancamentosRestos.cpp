@@ -38,6 +38,15 @@ QString referenciaResto(const RestoAPagarFonte& r)
     return r.ANO + r.NDESP.left(6);
 }
 
+// A restos liability booked without its year's restos account: the journal
+// is written, and the rebuild names the liability and the year so the user
+// registers the account (the trial balance details it under a blank code).
+void anotarSemConta(GeracaoMes& g, const QString& passivo, const QString& ano)
+{
+    if (g.restosSemConta)
+        g.restosSemConta->insert(passivo + QStringLiteral(" - Restos a Pagar de ") + ano);
+}
+
 // Writes `p` on `debito` / `credito`, both lines with `historico` and the
 // row's reference; the debit line with MSC FP `fpDebito` and DC `dcDebito`,
 // the credit line with `fp` and "1".
@@ -90,6 +99,8 @@ void inscrever(GeracaoMes& g, bool processados)
             const QString passivo = contaPassivoRestos(r, g.fontes);
             if (const int conta = g.fontes.contaRestos(r.ANO, passivo))
                 p.pcontasExtra = conta;
+            else
+                anotarSemConta(g, passivo, r.ANO);
             p.data = QDate(g.ano(), 1, 1);
             p.tpMovimento = 1;
             p.mmaa = QStringLiteral("00") + QString::number(g.ano());
@@ -186,6 +197,8 @@ void gerarLancamentosLiquidacaoRP(GeracaoMes& g)
         // account of its year's restos a pagar, else 0.
         const int contaExtra = f.chavePagamentoRPNP.value({l.EMPENHO, l.ANO}, f.contaRestosPorAno.value(l.ANO, 0));
         g.escritor.novoDocumento(QStringLiteral("TBLIQUIDACAO_RP CODIGO ") + QString::number(l.CODIGO));
+        if (contaExtra == 0)
+            anotarSemConta(g, contaPassivoRestos(*r, f), l.ANO);
         const UnidadeLancamento u = f.unidadeDoOrgao(r->ORGAO);
         ParLancamento p = parLiquidacao(l, *r, u, contaExtra);
         const QString historico = historicoLiquidacao(l);
@@ -240,6 +253,8 @@ void gerarLancamentosCancelamentoRP(GeracaoMes& g)
         // The suppliers' liability of the rules stands for the row's own, the
         // one its inscription opened.
         const QString passivo = contaPassivoRestos(*r, f);
+        if (p.pcontasExtra == 0 && f.contaRestos(r->ANO, passivo) == 0)
+            anotarSemConta(g, passivo, r->ANO);
         for (const RegraEvento* regra : f.regras.universais(processado ? 9 : 10)) {
             QString debito = regra->CONTA_DEB, credito = regra->CONTA_CRED;
             if (liquidadoNoExercicio) {

@@ -522,7 +522,11 @@ void Execucao::financeiroPatrimonial()
     passos.escolherUnidades = s_.escolherUnidades;
     passos.mensagemAtualizacao = kMsgValoresAtualizadosPacote;
     passos.gerarLancamentos = [this] { return reconstruirDiarioPacote(e_.competencia, e_.abertura); };
+    passos.pararNaRecusa = true;
     const ResultadoAtualizacaoBalancete r = AtualizarBalanceteContabil(banco_, e_.competencia, e_.operador, passos);
+    // A refused rebuild was shown: no trial balance prints as if it had run.
+    if (r.situacao == SituacaoAtualizacaoBalancete::Recusado)
+        return;
     if (r.situacao == SituacaoAtualizacaoBalancete::Atualizado)
         ctx().CodigosSelecionados = r.codigosSelecionados;
     else if (r.situacao == SituacaoAtualizacaoBalancete::Cancelado)

@@ -88,6 +88,8 @@ SituacaoAtualizacaoMCASP AtualizarInformacoesMCASP(db::Database& banco, const Co
         return SituacaoAtualizacaoMCASP::Ocupado;
     case SituacaoAtualizacaoBalancete::Cancelado:
         return SituacaoAtualizacaoMCASP::Cancelado;
+    case SituacaoAtualizacaoBalancete::Recusado: // not asked for: the statements say the refusal themselves
+        return SituacaoAtualizacaoMCASP::Falhou;
     case SituacaoAtualizacaoBalancete::Atualizado:
         break;
     }

@@ -5,6 +5,7 @@
 
 #include "ScriptedInteraction.h"
 #include "accounting/balancete/AtualizacaoBalancete.h"
+#include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "execution/ArquivosExternos.h"
 
 namespace tavrin::test {
@@ -69,14 +70,43 @@ TEST_F(AtualizacaoBalancete, AnswerNKeepsTheJournalAndStillBuildsTheBalances)
 
 TEST_F(AtualizacaoBalancete, AnswerSRebuildsThroughTheEngineAndShowsItsFailures)
 {
+    // A refused rebuild never says the values are being updated; asked to,
+    // it ends there, before the unit dialog and the balances.
+    const struct {
+        bool pararNaRecusa;
+        SituacaoAtualizacaoBalancete situacao;
+        int dialogos;
+        std::size_t linhas899;
+    } casos[] = {{false, SituacaoAtualizacaoBalancete::Atualizado, 1, 1u},
+                 {true, SituacaoAtualizacaoBalancete::Recusado, 0, 0u}};
+    QStringList log;
+    passos_.registrar = [&log](const QString& linha) { log << linha; };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pararNaRecusa);
+        log.clear();
+        banco().execute(QStringLiteral("delete from TBREL_CONTABIL"));
+        dialogos_ = reconstrucoes_ = 0;
+        esperas_.clear();
+        passos_.pararNaRecusa = c.pararNaRecusa;
+        ScriptedInteraction ui;
+        ui.type(QStringLiteral("s"));
+        textoReconstrucao_ = kMsgErrosGeracaoLancamentos + QStringLiteral("\r   * falha\r\r") + kMsgLancamentosMantidos;
+        EXPECT_EQ(atualizar().situacao, c.situacao);
+        EXPECT_EQ(reconstrucoes_, 1);
+        EXPECT_EQ(ui.messages(), QStringList{textoReconstrucao_});
+        EXPECT_EQ(log, textoReconstrucao_.split(u'\r'));
+        EXPECT_EQ(dialogos_, c.dialogos);
+        EXPECT_EQ(linha(relatorio(kRelatorioBalancete), QStringLiteral("111110100")) ? 1u : 0u, c.linhas899);
+        EXPECT_EQ(trava(), QStringLiteral("N"));
+        EXPECT_EQ(esperas_, (QList<bool>{true, false}));
+    }
+    // A journal written: its notices, then the caller's text.
+    passos_.pararNaRecusa = true;
     ScriptedInteraction ui;
     ui.type(QStringLiteral("s"));
-    textoReconstrucao_ = QStringLiteral("O Sistema encontrou erros na geração dos seguintes Lançamentos Contábeis:\r");
+    textoReconstrucao_ = kMsgRestosSemConta + QStringLiteral("\r213110199 - Restos a Pagar de 2019");
     EXPECT_EQ(atualizar().situacao, SituacaoAtualizacaoBalancete::Atualizado);
-    EXPECT_EQ(reconstrucoes_, 1);
     EXPECT_EQ(ui.messages(), (QStringList{textoReconstrucao_, kMsgValoresAtualizadosPlano}));
-    EXPECT_EQ(dialogos_, 1);
-    EXPECT_EQ(trava(), QStringLiteral("N"));
 }
 
 TEST_F(AtualizacaoBalancete, AnotherWorkstationHoldingTheLockLeavesTheStoredRows)

@@ -143,7 +143,15 @@ TEST_F(LancamentosRestos, TheOpeningPairNamesTheRestosAccountItsLiabilityIsKeptU
     };
     for (const Caso& c : casos)
         resto(c.resto);
-    ASSERT_FALSE(gerar(2).falhou);
+    const ResultadoGeracao r = gerar(2);
+    ASSERT_FALSE(r.falhou);
+    // The rows left without an account are named by liability and year (the
+    // debt of the T.R.T. keeps element 91's personnel row on 211110700; element
+    // 11 with sub-element 42 is kept on 211110103), and the journal is written.
+    EXPECT_EQ(r.restosSemConta, (QStringList{QStringLiteral("211110103 - Restos a Pagar de 2019"),
+                                             QStringLiteral("211110700 - Restos a Pagar de 2018")}));
+    EXPECT_FALSE(respostaDeFalha(respostaGeracao(r)));
+    EXPECT_TRUE(respostaGeracao(r).startsWith(kMsgRestosSemConta + u'\r'));
     const auto linhas = linhasDiario(banco());
     for (const Caso& c : casos) {
         int doResto = 0;
@@ -284,7 +292,9 @@ TEST_F(LancamentosRestos, ALiquidationTakesItsExtraAccountFromThePaymentOrTheYea
     liquidacaoRP(2, 1, QStringLiteral("2020"), QStringLiteral("052021"), QStringLiteral("10.00"));
     liquidacaoRP(3, 2, QStringLiteral("2020"), QStringLiteral("052021"), QStringLiteral("10.00"));
     liquidacaoRP(4, 4, QStringLiteral("2019"), QStringLiteral("052021"), QStringLiteral("10.00"));
-    ASSERT_FALSE(gerar(5).falhou);
+    const ResultadoGeracao r = gerar(5);
+    ASSERT_FALSE(r.falhou);
+    EXPECT_EQ(r.restosSemConta, QStringList{QStringLiteral("213110199 - Restos a Pagar de 2019")});
     const auto linhas = linhasDiario(banco(), QStringLiteral("where MMAA = '052021'"));
     ASSERT_EQ(linhas.size(), 12u);
     const auto primeira = doDiario(linhas, 5000001);

@@ -384,7 +384,8 @@ TEST_F(Lancamentos, AFailedGeneratorKeepsTheJournalAndNamesItsRow)
         {"órgão",
          {2, QStringLiteral("3390300000"), QStringLiteral("001"), QStringLiteral("022021"), QStringLiteral("100.00"),
           QStringLiteral("07001")},
-         "   * Lançamentos dos EMPENHOS 022021 - TBEMPENHO NEMP 2: órgão 07001 não encontrado"},
+         "   * Lançamentos dos EMPENHOS 022021 - TBEMPENHO NEMP 2: órgão 07001 não encontrado (o órgão e a sua Unidade "
+         "Gestora se cadastram em Tabelas → Tabelas → \"Poder e Unidade Orçamentária\")"},
         {"folha",
          {2, QStringLiteral("3390350000"), QStringLiteral("001"), QStringLiteral("022021"), QStringLiteral("100.00"),
           QStringLiteral("02001"), 3},

@@ -10,6 +10,9 @@
 #include "shell/forms/TFrmEspera.h"
 #include "shell/forms/TFrmSelecaoGenerica.h"
 
+#include <QPlainTextEdit>
+#include <QPointer>
+
 namespace tavrin {
 
 namespace {
@@ -28,9 +31,17 @@ void financeiroPatrimonialClick(QWidget* dono)
         passos.espera = CallbackEspera(dono);
         passos.escolherUnidades = [dono] { return escolherUnidadesGestoras(dono); };
         passos.mensagemAtualizacao = kMsgValoresAtualizadosPlano;
+        passos.pararNaRecusa = true;
+        // The rebuild's answer stays in the update page's log too.
+        if (auto* tela = qobject_cast<TTelaExecucao*>(dono); tela && tela->memoAtualizacao())
+            passos.registrar = [memo = QPointer<QPlainTextEdit>(tela->memoAtualizacao())](const QString& linha) {
+                if (memo)
+                    memo->appendPlainText(linha);
+            };
         const ResultadoAtualizacaoBalancete r =
             AtualizarBalanceteContabil(banco, *competencia, ctx().CpfOperador, passos);
-        if (r.situacao == SituacaoAtualizacaoBalancete::Cancelado)
+        if (r.situacao == SituacaoAtualizacaoBalancete::Cancelado ||
+            r.situacao == SituacaoAtualizacaoBalancete::Recusado)
             return;
         // Refused, the stored rows print under the units of the last choice.
         relatorio =
