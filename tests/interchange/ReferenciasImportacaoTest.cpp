@@ -517,7 +517,8 @@ TEST_F(ReferenciasImportacao, RowsNamingWhatTheYearLacksAreRefusedWithOrWithoutT
         {"an extra-budget expense of code 99999999", u"CAIXA"_s,
          emLinha(u"CAIXA"_s, doTipo("2", "2"), "CODRECEITA", u"99999999"_s),
          ausente(u"CODRECEITA = 99999999"_s, "TBRECDESP_EXTRA", u"o código extraorçamentário do movimento"_s)},
-        // A resto a pagar of January made December's, on fonte 987.
+        // A resto a pagar of January made December's, on fonte 987 and of a
+        // creditor the year lacks.
         {"a resto a pagar of fonte 987", u"RESTOSAPG"_s,
          [&] {
              QStringList r = restoJaneiro;
@@ -526,6 +527,14 @@ TEST_F(ReferenciasImportacao, RowsNamingWhatTheYearLacksAreRefusedWithOrWithoutT
              return acrescentarLinha(pasta, u"RESTOSAPG"_s, kDezembro, r);
          },
          ausente(u"FONTE = 987"_s, "TBFONTE", u"a fonte dos restos a pagar"_s)},
+        {"a resto a pagar of creditor 11111111000191", u"RESTOSAPG"_s,
+         [&] {
+             QStringList r = restoJaneiro;
+             definir(u"RESTOSAPG"_s, "MMAA", kDezembro)(r);
+             definir(u"RESTOSAPG"_s, "FORNECEDOR", semCredor)(r);
+             return acrescentarLinha(pasta, u"RESTOSAPG"_s, kDezembro, r);
+         },
+         ausente(u"FORNECEDOR = "_s + semCredor, "TBFORNEC", u"o credor dos restos a pagar"_s)},
         // The amendments, the participants and the debts.
         {"an amendment of procurement 999999999", u"ADITIVOLICITACAO"_s,
          emLinha(u"ADITIVOLICITACAO"_s, qualquer, "LICITACAO", u"999999999"_s),

@@ -50,12 +50,12 @@ gerador::ParametrosGeracao anoConferencia()
     return p;
 }
 
-// The line directory of the first five data pages of the largest user table
-// overwritten, as a disk that fails writes it: the engine's validation counts
-// errors on those data pages. Pages of the on-disk format: the page size at
+// The line directory of the first `paginas` data pages of the largest user
+// table overwritten, as a disk that fails writes it: the engine's validation
+// counts an error on each of those data pages. Pages of the on-disk format: the page size at
 // byte 16 of the header page; a data page has type 5 in its first byte, its
 // table at byte 20 and its line directory from byte 24.
-void estragarPaginasDeDados(const QString& arquivo)
+void estragarPaginasDeDados(const QString& arquivo, int paginas)
 {
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -72,8 +72,8 @@ void estragarPaginasDeDados(const QString& arquivo)
     ASSERT_FALSE(paginasPorTabela.empty());
     const auto maior = std::max_element(paginasPorTabela.begin(), paginasPorTabela.end(),
                                         [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); });
-    ASSERT_GE(maior->second.size(), 5);
-    for (const qsizetype inicio : maior->second.first(5))
+    ASSERT_GE(maior->second.size(), paginas);
+    for (const qsizetype inicio : maior->second.first(paginas))
         for (int i = 24; i < 88; ++i)
             bytes[inicio + i] = '\xEE';
     f.seek(0);
@@ -200,10 +200,16 @@ TEST_F(AberturaAnoMarcado, AMarkedYearOpensOnlyWhenItsCheckEndsWithoutErrors)
          inicioAvisos,
          true},
         {"páginas de dados estragadas",
-         [&] { estragarPaginasDeDados(arquivo); },
+         [&] { estragarPaginasDeDados(arquivo, 5); },
          {},
          false,
          QStringLiteral("a validação do banco de dados encontrou 5 erros (5 em páginas de dados)")},
+        // A single error is enough to keep it closed.
+        {"uma página de dados estragada",
+         [&] { estragarPaginasDeDados(arquivo, 1); },
+         {},
+         false,
+         QStringLiteral("a validação do banco de dados encontrou 1 erro (1 em páginas de dados)")},
         {"conferência dentro do tempo", [] {}, {lenta, 60000}, true, {}},
         {"conferência fora do tempo", [] {}, {parada, 1000}, false, foraDoTempo},
         {"sem o programa de conferência",

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 using namespace tavrin;
@@ -89,6 +90,36 @@ TEST_F(ContasControleInstalacao, EachControlAccountOfANewYearIsOfItsKind)
         funcoes[q.field(0).asString().trimmed().toStdString()] = kTipoDespesa;
     ASSERT_EQ(funcoes.size(), 29u);
     EXPECT_EQ(tiposFuncao, funcoes);
+}
+
+// Each control account of a new installation carries in NS the nature of
+// its PCASP account in the year's chart: '0' "Devedor" for 'D', '1'
+// "Credor" for 'C', '2' "Misto" for 'M'. The control accounts sit on
+// accounts of each of the three natures.
+TEST_F(ContasControleInstalacao, EachControlAccountCarriesTheNatureOfItsChartAccount)
+{
+    const std::map<std::string, std::string> nsDaNatureza = {{"D", "0"}, {"C", "1"}, {"M", "2"}};
+    db::Database ano;
+    ano.connect(pasta.path() + "Dados/01/2021/DBKVEL.FDB");
+    db::Query q(ano);
+    q.setSql(QStringLiteral("select coalesce(p.NREC, 'FUNCAO ' || p.FUNCAO), p.NS, c.NATUREZA from TBPCONTAS p "
+                            "left join TBCONTABIL_PCASP c on c.CODIGO = p.CONTABIL_PCASP "
+                            "where p.NREC is not null or p.FUNCAO is not null"));
+    q.open();
+    // Account by account, as text, so that a failure lists them.
+    std::map<std::string, std::string> ns, esperados;
+    std::set<std::string> naturezas;
+    for (; !q.eof(); q.next()) {
+        const std::string conta = q.field(0).asString().trimmed().toStdString();
+        const std::string natureza = q.field(2).asString().trimmed().toStdString();
+        ns[conta] = q.field(1).asString().trimmed().toStdString();
+        const auto n = nsDaNatureza.find(natureza);
+        esperados[conta] = n == nsDaNatureza.end() ? "natureza '" + natureza + "' no plano" : n->second;
+        naturezas.insert(natureza);
+    }
+    ASSERT_EQ(ns.size(), 29u + 29u);
+    EXPECT_EQ(ns, esperados);
+    EXPECT_EQ(naturezas, (std::set<std::string>{"C", "D", "M"}));
 }
 
 } // namespace

@@ -522,9 +522,10 @@ TEST_F(AtualizacaoTeste, ForecastAndCollectionRollUpOverTheCodeLevels)
 }
 
 // A year whose revenue forecast lies only under another LOA year (a next
-// year's budget prepared as if it were the year's own) has nothing for its
-// update to book: the run says so with an ERRO line naming both years, and
-// does not end as plain success. With a forecast of its own it says nothing.
+// year's budget prepared as if it were the year's own, or the last year's
+// left in place) has nothing for its update to book: the run says so with an
+// ERRO line naming both years, and does not end as plain success. With a
+// forecast of its own it says nothing.
 TEST_F(AtualizacaoTeste, AForecastOnlyUnderAnotherLoaYearIsSaidNotBooked)
 {
     const auto previsao = [](const char* ano, const char* codigo) {
@@ -534,12 +535,17 @@ TEST_F(AtualizacaoTeste, AForecastOnlyUnderAnotherLoaYearIsSaidNotBooked)
                            "'201001', '001', 1, :v)"),
             {{"c", QString::fromLatin1(codigo)}, {"a", QString::fromLatin1(ano)}, {"v", kVersaoReceitaPadrao}});
     };
-    previsao("2022", "1112500100");
-    const atualizacao::ResultadoAtualizacao r = rodar(QStringLiteral("032021"));
-    ASSERT_TRUE(r.concluida);
-    EXPECT_EQ(log_.filter(QStringLiteral("ERRO")), QStringList{atualizacao::kMsgPrevisaoOutroAno.arg("2022", "2021")});
-    EXPECT_EQ(r.erros, 1);
-    EXPECT_EQ(colunaNrec(QStringLiteral("1177000000"), "VALORANTD"), Currency());
+    for (const char* outro : {"2020", "2022"}) {
+        SCOPED_TRACE(outro);
+        banco().execute(QStringLiteral("delete from TBLOARECEITA"));
+        previsao(outro, "1112500100");
+        const atualizacao::ResultadoAtualizacao r = rodar(QStringLiteral("032021"));
+        ASSERT_TRUE(r.concluida);
+        EXPECT_EQ(log_.filter(QStringLiteral("ERRO")),
+                  QStringList{atualizacao::kMsgPrevisaoOutroAno.arg(QString::fromLatin1(outro), "2021")});
+        EXPECT_EQ(r.erros, 1);
+        EXPECT_EQ(colunaNrec(QStringLiteral("1177000000"), "VALORANTD"), Currency());
+    }
 
     // The year's own forecast beside the next year's: booked, nothing said.
     previsao("2021", "1112500100");

@@ -800,6 +800,23 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
           {"data", diaDoEstornoReceita},
           {"mmaa", Competencia::doDia(diaDoEstornoReceita).mmaaaa()}},
          " em 03/01/2022, competência '012022', fora do exercício de 2021"},
+        // A row dated in another year though booked in a month of the
+        // exercise: the day before the exercise in January, the day after it
+        // in December.
+        {"empenho de 31/12 do ano anterior em janeiro",
+         QStringLiteral("update TBEMPENHO set DATA = '2020-12-31', MMAA = '012021' where NEMP = :n and "
+                        "cast(:data as date) is not null and cast(:mmaa as varchar(6)) > ''"),
+         QStringLiteral("update TBEMPENHO set DATA = :data, MMAA = :mmaa where NEMP = :n"),
+         {{"n", nemp}, {"data", diaDoEmpenho}, {"mmaa", Competencia::doDia(diaDoEmpenho).mmaaaa()}},
+         QStringLiteral("Empenho %1 em 31/12/2020, competência '012021', fora do exercício de 2021").arg(nemp)},
+        {"estorno de receita de 01/01 do ano seguinte em dezembro",
+         QStringLiteral("update TBCAIXA set DATAMOV = '2022-01-01', MMAA = '122021' where ID = :n and "
+                        "cast(:data as date) is not null and cast(:mmaa as varchar(6)) > ''"),
+         QStringLiteral("update TBCAIXA set DATAMOV = :data, MMAA = :mmaa where ID = :n"),
+         {{"n", estornoReceita},
+          {"data", diaDoEstornoReceita},
+          {"mmaa", Competencia::doDia(diaDoEstornoReceita).mmaaaa()}},
+         " em 01/01/2022, competência '122021', fora do exercício de 2021"},
         // The withholding of a payment taken in on another bank: the journal
         // books the payment's gross on its bank and the withholding on the
         // other, the treasury the net on the first.
