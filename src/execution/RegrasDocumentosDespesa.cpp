@@ -53,8 +53,7 @@ QString texto(const db::Query& q, int i)
 // The invoice of a liquidation whose element and sub-element require one
 // (a goal of kind 8 excepted): number of two characters or more, series,
 // date and a value above zero.
-bool notaFiscalIncompleta(const LinhaRegra& l, const QString& ndesp, const QString& subelemento,
-                          const QString& tpMeta)
+bool notaFiscalIncompleta(const LinhaRegra& l, const QString& ndesp, const QString& subelemento, const QString& tpMeta)
 {
     if (!ExigeNotaFiscal(ndesp.mid(4, 2), subelemento) || tpMeta == u"8")
         return false;
@@ -67,10 +66,9 @@ std::optional<FalhaRegra> folhaDaEntidade(const ContextoRegra& c, const LinhaReg
 {
     if (!kNaturezasFolha.contains(l.texto(u"NDESP").left(6)))
         return std::nullopt;
-    const QString cnpj =
-        c.banco.value(kSqlCnpjDaUnidade, {{QStringLiteral("orgao"), l.texto(u"ORGAO")}}, c.transacao)
-            .asString()
-            .trimmed();
+    const QString cnpj = c.banco.value(kSqlCnpjDaUnidade, {{QStringLiteral("orgao"), l.texto(u"ORGAO")}}, c.transacao)
+                             .asString()
+                             .trimmed();
     if (l.texto(u"TPCREDOR") == u"3" && !cnpj.isEmpty() && l.texto(u"FORNECEDOR") == cnpj)
         return std::nullopt;
     return falha(QStringLiteral("FORNECEDOR"), l.texto(u"FORNECEDOR") + QStringLiteral(" tipo ") + l.texto(u"TPCREDOR"),
@@ -133,11 +131,10 @@ std::optional<FalhaRegra> grupoFolhaLiquidacao(const ContextoRegra& c, const Lin
         return std::nullopt;
     const QString grupo = l.texto(u"GRUPOFOLHA");
     // The group is picked from the unit's registered ones.
-    if (!grupo.isEmpty() && c.banco
-                                    .value(kSqlGrupoFolhaDaUnidade,
-                                           {{QStringLiteral("codigo"), grupo}, {QStringLiteral("ug"), e.unidade}},
-                                           c.transacao)
-                                    .asInt() > 0)
+    if (!grupo.isEmpty() &&
+        c.banco.value(kSqlGrupoFolhaDaUnidade, {{QStringLiteral("codigo"), grupo}, {QStringLiteral("ug"), e.unidade}},
+                      c.transacao)
+                .asInt() > 0)
         return std::nullopt;
     return falha(QStringLiteral("GRUPOFOLHA"), grupo, kMsgInformeGrupoFolha);
 }

@@ -698,7 +698,13 @@ QString subelementoStnDoEmpenho(db::Database& banco, const QString& ndesp, std::
         if (auto i = cache->find(natureza); i != cache->end())
             return i->second;
     const QStringList lista = subelementosStn(banco, natureza);
-    QString stn = lista.isEmpty() ? QStringLiteral("00") : lista.first();
+    // The ordinary one where the nature has it (01: salaries, FGTS...; 99:
+    // the others), so a monthly payroll is booked as pay, not as a 13th
+    // salary or holidays.
+    QString stn = lista.isEmpty()                        ? QStringLiteral("00")
+                  : lista.contains(QStringLiteral("01")) ? QStringLiteral("01")
+                  : lista.contains(QStringLiteral("99")) ? QStringLiteral("99")
+                                                         : lista.first();
     if (natureza.mid(4, 2) == u"91") {
         static const QStringList semDivida{"05", "26", "27", "28", "29", "30", "31"};
         for (const QString& c : lista)

@@ -59,10 +59,10 @@ inline const QString kSqlSubelementoDoElemento =
                    "TBEMPENHO.SUBELEMENTO, '001')");
 
 // The national sub-element (SUBELEMENTO_STN) a commitment or resto of
-// `ndesp` carries, as the commitment window offers it: the first of the
-// nature's list (the window's, by description; of element 91 one that asks
-// for no consolidated debt when the list has one), "00" when the year lists
-// none for the nature. `cache` keeps the answers of one run by nature.
+// `ndesp` carries, as the commitment window offers it: one of the nature's
+// list (01 or 99 where the list has them, else its first by description; of
+// element 91 one that asks for no consolidated debt when the list has one),
+// "00" when the year lists none for the nature. `cache` keeps the answers of one run by nature.
 QString subelementoStnDoEmpenho(db::Database& banco, const QString& ndesp, std::map<QString, QString>* cache = nullptr);
 
 // The personnel natures, whose commitment the commitment window owes to
