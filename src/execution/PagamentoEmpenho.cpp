@@ -114,6 +114,19 @@ LinhaMovimento linhaPagamento(const Pagamento& pg, int chave)
     return l;
 }
 
+// The payment's history by its save rule; the warning when it is short.
+bool historicoAceito(db::Database& banco, const Pagamento& p)
+{
+    const LinhaMovimento l = linhaPagamento(p, 0);
+    const regras::ContextoRegra contexto{banco};
+    if (const auto f = regras::conferirRegraTesouraria(QStringLiteral("caixa.historico-do-pagamento"), contexto,
+                                                       regras::LinhaRegra(l.p))) {
+        ui().warning(f->mensagem, kCaptionSistema);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString msgCampoVazioPagamento(const QString& campo)
@@ -317,6 +330,8 @@ int gravarMovimento(db::Database& banco, const std::vector<LinhaMovimento>& mode
             if (l.get("RD").asInteger() == 1 && l.get("OE").asInteger() == 1 &&
                 l.get("RETENCAO").asString() == QLatin1String("S"))
                 vincularReceitaRetida(banco, t, l);
+            if (const auto falha = regras::conferirLinhaCaixa(banco, &t, l.p, ctx().GrupoTrabalho))
+                throw RecusaCaixa(falha->mensagem);
             banco.execute(kSqlInserirPagamento, l.p, &t);
         }
     });
@@ -370,16 +385,15 @@ select NUMERONF, SERIENF, DATANF from TBLIQUIDACAO
         ui().error(kMsgNotaPagamentoObrigatoria, kCaptionAtencao);
         ok = false;
     }
-    if (p.DATANF.isValid() &&
-        p.DATANF.toString(u"yyyyMM") > ctx().CompetenciaAtual.mid(2, 4) + ctx().CompetenciaAtual.left(2)) {
-        ui().warning(kMsgNotaAposCompetencia, kCaptionSistema);
-        p.DATANF = {};
-        ok = false;
-    } else if (p.DATANF.isValid() && p.DATANF.year() < 2000) {
-        ui().warning(kMsgAnoNotaInvalido, kCaptionSistema);
-        p.DATANF = {};
-        ok = false;
-    }
+    const LinhaMovimento linha = linhaPagamento(p, 0);
+    const regras::ContextoRegra contexto{banco_};
+    for (const char* regra : {"caixa.nota-na-competencia", "caixa.ano-da-nota"})
+        if (const auto f =
+                regras::conferirRegraTesouraria(QString::fromLatin1(regra), contexto, regras::LinhaRegra(linha.p))) {
+            ui().warning(f->mensagem, kCaptionSistema);
+            p.DATANF = {};
+            return false;
+        }
     return ok;
 }
 
@@ -421,15 +435,19 @@ std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const GradeRetencoes&
         centavosOk = centavosOk && (!v || valorEmCentavos(*v));
     if (!centavosOk)
         ui().error(kMsgValorCasasDecimais);
-    if (p.HISTORICO.size() < 50)
-        ui().warning(QStringLiteral("O histórico deve conter no mínimo 50 caractéres!"), kCaptionSistema);
-    const bool completo = dataOk && centavosOk && p.VL_EMP > Currency() && p.VALOR <= p.VL_EMP && p.NEMP > 0 &&
-                          p.PARCELA >= 1 && p.DATAMOV.isValid() &&
-                          (!p.CHEQUE.trimmed().isEmpty() || !p.DOC_DEBAUT.trimmed().isEmpty()) && p.CODCONTA > 0 &&
-                          !p.FORNECEDOR.isEmpty() && !p.TPPAGO.isEmpty() && p.HISTORICO.size() >= 50 && saldoOk &&
-                          notaOk && !p.DETALHE_FT.isEmpty();
+    const bool historicoOk = historicoAceito(banco_, p);
+    const bool completo =
+        dataOk && centavosOk && p.VL_EMP > Currency() && p.VALOR <= p.VL_EMP && p.NEMP > 0 && p.PARCELA >= 1 &&
+        p.DATAMOV.isValid() && (!p.CHEQUE.trimmed().isEmpty() || !p.DOC_DEBAUT.trimmed().isEmpty()) && p.CODCONTA > 0 &&
+        !p.FORNECEDOR.isEmpty() && !p.TPPAGO.isEmpty() && historicoOk && saldoOk && notaOk && !p.DETALHE_FT.isEmpty();
     if (!completo) {
         ui().error(kMsgCamposObrigatorios);
+        return std::nullopt;
+    }
+    // The rest of the rules of a cash row (the bank account of the work
+    // group among them) before the grid and the question.
+    if (const auto f = regras::conferirLinhaCaixa(banco_, nullptr, linhaPagamento(p, chave).p, ctx().GrupoTrabalho)) {
+        ui().error(f->mensagem, kCaptionAtencao);
         return std::nullopt;
     }
     // The grid must close: net + withheld = gross.
@@ -584,8 +602,7 @@ std::optional<int> GravacaoPagamento::estornar(int nemp, int parcela, const QDat
         e.DATAMOV = dataPagamento;
     }
     e.HISTORICO = historico;
-    if (historico.size() < 50) {
-        ui().warning(QStringLiteral("O histórico deve conter no mínimo 50 caractéres!"), kCaptionSistema);
+    if (!historicoAceito(banco_, e)) {
         ui().error(
             QStringLiteral("Campo(s) de preenchimento obrigatório vazio, ou informações invalidas para gravaçõa. "
                            "Por favor preencher os campos corretamente para continuar."));
@@ -774,10 +791,9 @@ bool GravacaoPagamento::alterar(Pagamento& p)
         return false;
     }
     const bool notaOk = conferirNotaFiscal(p, *s);
-    if (p.HISTORICO.size() < 50)
-        ui().warning(QStringLiteral("O histórico deve conter no mínimo 50 caractéres!"), kCaptionSistema);
-    const bool completo = (!p.CHEQUE.trimmed().isEmpty() || !p.DOC_DEBAUT.trimmed().isEmpty()) &&
-                          p.HISTORICO.size() >= 50 && notaOk && !p.DETALHE_FT.isEmpty();
+    const bool historicoOk = historicoAceito(banco_, p);
+    const bool completo = (!p.CHEQUE.trimmed().isEmpty() || !p.DOC_DEBAUT.trimmed().isEmpty()) && historicoOk &&
+                          notaOk && !p.DETALHE_FT.isEmpty();
     if (!completo) {
         ui().error(kMsgCamposObrigatorios);
         return false;

@@ -11,6 +11,7 @@
 
 #include "db/Database.h"
 #include "treasury/FormularioCaixa.h"
+#include "treasury/RegrasTesouraria.h"
 #include "treasury/RetencoesPagamento.h"
 
 #include <QDate>
@@ -46,10 +47,6 @@ inline const QString kMsgEmpenhoNaoCadastrado =
 inline const QString kMsgNotaPagamentoObrigatoria =
     QStringLiteral("Informações OBRIGATORIAS INVÁLIDAS : \r- Número e Série da Nota Fiscal \r- Data da Nota Fiscal "
                    "\r- Tipo de Serviço");
-inline const QString kMsgNotaAposCompetencia =
-    QStringLiteral("A Data da Nota Fiscal está maior que a competência ativa");
-// An invoice dated before 2000 is a mistyped year.
-inline const QString kMsgAnoNotaInvalido = QStringLiteral("Ano da data da nota fiscal está inválido.");
 inline const QString kMsgCamposObrigatorios =
     QStringLiteral("Campo(s) de preenchimento obrigatório vazio, ou informações invalidas para gravaçõa. Por favor "
                    "preencher os campos corretamente para continuar.");

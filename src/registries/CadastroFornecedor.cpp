@@ -72,9 +72,7 @@ QSet<QString> codigos(db::Database& banco, const QString& sql)
 
 bool documentoValido(const QString& cpfcnpj, const QString& tipo)
 {
-    if (tipo == QLatin1String("1"))
-        return ValidarCPF(cpfcnpj.mid(3, 11));
-    return ValidarCNPJ(cpfcnpj);
+    return !falhaDocumentoCredor(cpfcnpj, tipo);
 }
 
 bool pisValido(const QString& pis)
@@ -252,15 +250,28 @@ void CadastroFornecedor::definirTipo(const QString& tipo)
     }
 }
 
+std::optional<QString> falhaDocumentoCredor(const QString& cpfcnpj, const QString& tipoCredor)
+{
+    if (tipoCredor.trimmed() == QLatin1String("1")) {
+        if (cpfcnpj.size() == 14 && cpfcnpj.startsWith(QLatin1String("000")) && ValidarCPF(cpfcnpj.mid(3, 11)))
+            return std::nullopt;
+        return kMsgCpfInvalidoFornecedor;
+    }
+    if (ValidarCNPJ(cpfcnpj))
+        return std::nullopt;
+    return kMsgCnpjInvalidoFornecedor;
+}
+
 bool CadastroFornecedor::verificarDocumento()
 {
     documentoOk_ = false;
     const bool empresa = texto(QStringLiteral("TIPOCREDOR")) == QLatin1String("2");
     QString msg;
+    // The box takes either: its length tells which the number is.
     if (documento_.size() == 14)
-        msg = ValidarCNPJ(documento_) ? QString() : kMsgCnpjInvalidoFornecedor;
+        msg = falhaDocumentoCredor(documento_, QStringLiteral("2")).value_or(QString());
     else if (documento_.size() == 11)
-        msg = ValidarCPF(documento_) ? QString() : kMsgCpfInvalidoFornecedor;
+        msg = falhaDocumentoCredor(QStringLiteral("000") + documento_, QStringLiteral("1")).value_or(QString());
     else
         msg = empresa ? kMsgCnpjInvalidoFornecedor : kMsgCpfInvalidoFornecedor;
     if (!msg.isEmpty()) {

@@ -48,6 +48,11 @@ inline const QStringList kCamposAtualizaveis = {QStringLiteral("NOME"),  QString
                                                 QStringLiteral("SERIE"), QStringLiteral("PISPASEP"),
                                                 QStringLiteral("CBO"),   QStringLiteral("CATEGORIA")};
 
+// The check digits of a stored document (CPFCNPJ, 14 characters): a
+// person's (TIPOCREDOR "1") is "000" + CPF, a company's its CNPJ. The
+// window's message when they fail, or nothing.
+std::optional<QString> falhaDocumentoCredor(const QString& cpfcnpj, const QString& tipoCredor);
+
 // The creditor code the registry saved last: the commitment and cash forms
 // locate it after the registry closes.
 int& CodigoFornecedorGravado();

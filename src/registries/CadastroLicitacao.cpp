@@ -4,6 +4,7 @@
 #include "core/Interaction.h"
 #include "db/Query.h"
 #include "kit/CampoRecusado.h"
+#include "registries/RegrasCadastros.h"
 
 namespace tavrin {
 
@@ -141,6 +142,11 @@ bool gravarLicitacao(db::Database& banco, const DadosLicitacao& d, ModoCadastro 
 {
     if (!licitacaoValida(d, campoRecusado))
         return false;
+    if (!conferirGravacaoCadastro(banco, QStringLiteral("TBLICITACAO"), {{"VALOR", *d.VALOR}})) {
+        if (campoRecusado)
+            *campoRecusado = kRotulosLicitacao[7];
+        return false;
+    }
     if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return false;
     db::Params p{{"numero", d.NUMERO},

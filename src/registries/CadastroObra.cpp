@@ -9,6 +9,7 @@
 #include "db/TravaLinha.h"
 #include "kit/CampoRecusado.h"
 #include "registries/ImportacaoLicitacoesTCE.h"
+#include "registries/RegrasGravacao.h"
 #include "registries/Registry.h"
 
 #include <QDir>
@@ -228,7 +229,7 @@ bool geopbObrigatorio(Currency valorOrcado)
     return valorOrcado >= Currency::fromUnits(10000);
 }
 
-bool obraValida(const DadosObra& d, QString* campoRecusado)
+bool obraValida(db::Database& banco, const DadosObra& d, QString* campoRecusado)
 {
     bool ok = true;
     auto falha = [&](const QString& m) {
@@ -241,8 +242,10 @@ bool obraValida(const DadosObra& d, QString* campoRecusado)
         falha(kMsgInformeContaPCASP);
     if (d.DTFINAL.isValid() && d.DTINICIO.isValid() && d.DTFINAL < d.DTINICIO)
         falha(kMsgDataFinalMenor);
-    if (d.VLORCADO <= Currency())
-        falha(kMsgInformeValorOrcado);
+    const db::Params valor{{"VLORCADO", d.VLORCADO}};
+    if (const auto f = regras::conferirRegras(regras::regrasCadastros(), QStringLiteral("TBOBRA"),
+                                              regras::ContextoRegra{banco}, regras::LinhaRegra(valor)))
+        falha(f->mensagem);
     if (!anoNumeroObraValido(d.NUMERO))
         falha(QStringLiteral("O número da obra deve ser no format nnnnAAAA. Ex.: 0025") + ctx().AnoExercicio);
     // The first field at fault, in the window's order; none when only the
@@ -268,7 +271,7 @@ bool gravarObra(db::Database& banco, DadosObra d, ModoCadastro modo, QString* ca
 {
     if (geopbObrigatorio(d.VLORCADO))
         d.GERAR_INFO = QStringLiteral("S");
-    if (!obraValida(d, campoRecusado))
+    if (!obraValida(banco, d, campoRecusado))
         return false;
     if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return false;

@@ -79,7 +79,7 @@ inline const QString kMascaraPrazoObra = QStringLiteral("99/9999");
 // The checks of "&Gravar", each with its message; true when the row may be
 // saved. A number, date, description, location or completion term at fault
 // is named in the refusal, and its caption left in `campoRecusado`.
-bool obraValida(const DadosObra& d, QString* campoRecusado = nullptr);
+bool obraValida(db::Database& banco, const DadosObra& d, QString* campoRecusado = nullptr);
 // "&Gravar": checks, asks, saves. Include refuses an existing number.
 bool gravarObra(db::Database& banco, DadosObra d, ModoCadastro modo, QString* campoRecusado = nullptr);
 bool excluirObra(db::Database& banco, const QString& numero);

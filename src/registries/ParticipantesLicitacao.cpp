@@ -5,6 +5,7 @@
 #include "core/Interaction.h"
 #include "db/Query.h"
 #include "db/Rotulos.h"
+#include "registries/RegrasCadastros.h"
 
 #include <algorithm>
 
@@ -122,6 +123,10 @@ Currency valorContratoPermitido(db::Database& banco, const LicitacaoSelecionada&
 bool confirmarValorContrato(db::Database& banco, const LicitacaoSelecionada& lic, Currency valorAoAbrir,
                             ContratoLicitacao& c)
 {
+    if (!conferirGravacaoCadastro(banco, QStringLiteral("TBCONTRATO"), {{"VALOR", c.VALOR}}) ||
+        !conferirGravacaoCadastro(banco, QStringLiteral("TBLICIFORNEC"),
+                                  {{"VALOR_ANO_ANTERIOR", c.VALOR_ANO_ANTERIOR}}))
+        return false;
     bool cortado = false;
     c.VALOR = valorContratoPermitido(banco, lic, valorAoAbrir, c.VALOR, &cortado);
     if (cortado)
@@ -246,6 +251,8 @@ bool gravarAditivo(db::Database& banco, const LicitacaoSelecionada& lic, const Q
         ui().warning(kMsgPreenchaAditivo, kCaptionSistema);
         return false;
     }
+    if (!conferirGravacaoCadastro(banco, QStringLiteral("TBADITIVOLICI"), {{"VALOR", a.VALOR}}))
+        return false;
     if (!ui().question(kCaptionSistema, kMsgConfirmaGravacaoAditivo))
         return false;
     const db::Params p = com(chave(lic, fornecedor), {{"aditivo", a.NUMERO},

@@ -3,10 +3,11 @@
 #include "core/Contexto.h"
 #include "core/GrupoPcasp.h"
 #include "core/Interaction.h"
-#include "db/FalhaBanco.h"
 #include "db/DbError.h"
+#include "db/FalhaBanco.h"
 #include "db/Query.h"
 #include "registries/CadastrarReceitaInexistente.h"
+#include "registries/RegrasGravacao.h"
 
 namespace tavrin {
 
@@ -564,8 +565,14 @@ QStringList verificarConta(db::Database& banco, const GravacaoConta& g)
         falhas << kMsgSelecioneContaPcasp;
     if (c.GRUPOPCASP.trimmed().isEmpty())
         falhas << kMsgSelecioneGrupoPcasp;
-    if (bancaria && (c.BANCO.size() != 3 || c.AGENCIA.size() != 6 || c.CONTA.size() != 12))
-        falhas << kMsgZerosAEsquerda;
+    {
+        const db::Params linha{
+            {"TIPOCONTA", c.TIPOCONTA}, {"BANCO", c.BANCO}, {"AGENCIA", c.AGENCIA}, {"CONTA", c.CONTA}};
+        const regras::ContextoRegra contexto{banco};
+        if (const auto f = regras::conferirRegras(regras::regrasCadastros(), QStringLiteral("TBPCONTAS"), contexto,
+                                                  regras::LinhaRegra(linha)))
+            falhas << f->mensagem;
+    }
     if (bancaria && !c.TIPO_CC)
         falhas << kMsgInformeTipoContaCorrente;
     if (bancaria && g.fontesUsadas.isEmpty())

@@ -5,6 +5,7 @@
 #include "db/FalhaBanco.h"
 #include "db/Query.h"
 #include "kit/CampoRecusado.h"
+#include "registries/RegrasCadastros.h"
 #include "registries/TDMCadastro.h"
 #include "registries/TDMExe.h"
 #include "registries/TdmEmpresa.h"
@@ -304,6 +305,19 @@ bool Registry::gravar()
             avisar();
         }
         return false;
+    }
+    // The save rules of the registry's table, as every road storing its rows reads them.
+    {
+        db::Params linha;
+        for (int i = 0; i < ds_->fieldCount(); ++i)
+            if (ds_->fieldAt(i).kind == db::FieldKind::Data)
+                linha.push_back({ds_->fieldAt(i).name.toUpper(), ds_->value(ds_->fieldAt(i).name)});
+        QString coluna;
+        if (!conferirGravacaoCadastro(banco(), def_.tabela, linha, &coluna)) {
+            foco_ = coluna;
+            avisar();
+            return false;
+        }
     }
     if (!ui().question(kCaptionSistema, def_.perguntaGravacao))
         return false;

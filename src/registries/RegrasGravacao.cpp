@@ -49,10 +49,4 @@ std::optional<FalhaRegra> conferirRegras(const std::vector<RegraGravacao>& regra
     return std::nullopt;
 }
 
-const std::vector<RegraGravacao>& regrasCadastros()
-{
-    static const std::vector<RegraGravacao> regras = {};
-    return regras;
-}
-
 } // namespace tavrin::regras

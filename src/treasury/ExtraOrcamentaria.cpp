@@ -195,6 +195,9 @@ int salvarReceitaExtra(db::Database& banco, const EntradaReceitaExtra& e, const 
             definirCampoCaixa(l, QStringLiteral("DOC"), docGuiaExtra(QStringLiteral("RE"), codigo, e.chave));
             inserirLinhaCaixa(banco, t, l);
         });
+    } catch (const RecusaCaixa& r) {
+        erro(r.texto());
+        return 0;
     } catch (const db::DbError&) {
         erro(kMsgErroGravar);
         return 0;

@@ -1,8 +1,10 @@
 #include "treasury/LancamentoCaixa.h"
 
+#include "core/Contexto.h"
 #include "core/Funcoes.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "treasury/RegrasTesouraria.h"
 
 namespace tavrin {
 
@@ -52,6 +54,9 @@ void definir(LinhaCaixa& linha, const QString& nome, const db::Value& valor)
 
 void inserir(db::Database& banco, db::Transaction& t, const LinhaCaixa& linha)
 {
+    // Whatever window writes the row, the rules of a cash row hold.
+    if (const auto falha = regras::conferirLinhaCaixa(banco, &t, linha, ctx().GrupoTrabalho))
+        throw RecusaCaixa(falha->mensagem);
     QStringList colunas, marcas;
     for (const auto& [n, v] : linha) {
         colunas << n.toUpper();

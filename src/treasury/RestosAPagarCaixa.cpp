@@ -1,16 +1,17 @@
 #include "treasury/RestosAPagarCaixa.h"
 
-#include "core/ConversaoFontes2022.h"
-#include "core/Mensagens.h"
 #include "core/Contexto.h"
+#include "core/ConversaoFontes2022.h"
 #include "core/Funcoes.h"
 #include "core/Interaction.h"
+#include "core/Mensagens.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Rotulos.h"
 #include "kit/CampoRecusado.h"
 #include "treasury/FormularioCaixa.h"
 #include "treasury/LancamentoCaixa.h"
+#include "treasury/RegrasTesouraria.h"
 
 namespace tavrin {
 
@@ -96,6 +97,14 @@ values (:ID, :CODIGO, :RD, :OE, :TPLANCAMENTO, :NEMP_RP, :ANO_RP, :PARCELA, :COD
         :DATAMOV, :DOC, :HISTORICO, :CHEQUE, :DOC_DEBAUT, :COMPLEMENTO, :NUMERONF, :SERIENF, :DATANF, :VIBINSS,
         :VIBIRRF, :VIBRPPS, :ESTORNO_ID, :TIPO_LAN_REC, :ORIGINALRETIFIC, :COMPETENCIA_REF, :MMAA, :OPERADOR,
         :NOME_EMITENTE, :DATACAD))");
+
+// A row of the payment written with the rules of a cash row.
+void inserirLinhaRP(db::Database& banco, db::Transaction& t, const db::Params& linha)
+{
+    if (const auto falha = regras::conferirLinhaCaixa(banco, &t, linha, ctx().GrupoTrabalho))
+        throw RecusaCaixa(falha->mensagem);
+    banco.execute(kSqlInserirCaixa, linha, &t);
+}
 
 QString zeros(qint64 n, int largura)
 {
@@ -956,7 +965,7 @@ std::optional<int> gravarPagamentoRP(db::Database& banco, PagamentoRP& p, const 
             db::Params linha = linhaBase(p, int(banco.nextValue(QStringLiteral("GEN_SEQ_CAIXA"), &t)), codigo);
             definir(linha, "VL_PG_RPP", d.processado);
             definir(linha, "VL_PG_RPNP", d.naoProcessado);
-            banco.execute(kSqlInserirCaixa, linha, &t);
+            inserirLinhaRP(banco, t, linha);
             int n = 1;
             if (aposLinha)
                 aposLinha(n);
@@ -991,7 +1000,7 @@ std::optional<int> gravarPagamentoRP(db::Database& banco, PagamentoRP& p, const 
                         definir(ret, "CODRECEITA", receita);
                         definir(ret, "TPPAGO", vincularRetencaoReceita(banco, t, p.CODCONTA, receita, p.TPPAGO));
                     }
-                    banco.execute(kSqlInserirCaixa, ret, &t);
+                    inserirLinhaRP(banco, t, ret);
                     if (aposLinha)
                         aposLinha(++n);
                 }
@@ -1034,7 +1043,7 @@ std::optional<int> gravarPagamentoRP(db::Database& banco, PagamentoRP& p, const 
                     for (const char* vazio : {"CHEQUE", "DOC_DEBAUT", "NUMERONF", "SERIENF", "DATANF", "VIBINSS",
                                               "VIBIRRF", "VIBRPPS", "VL_PG_RPP", "VL_PG_RPNP"})
                         definir(ret, vazio, db::Value());
-                    banco.execute(kSqlInserirCaixa, ret, &t);
+                    inserirLinhaRP(banco, t, ret);
                     ++retencoesEstornadas;
                     if (aposLinha)
                         aposLinha(++n);

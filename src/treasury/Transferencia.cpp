@@ -4,6 +4,7 @@
 #include "db/Query.h"
 #include "treasury/FormularioCaixa.h"
 #include "treasury/LancamentoCaixa.h"
+#include "treasury/RegrasTesouraria.h"
 
 #include <algorithm>
 
@@ -19,8 +20,6 @@ select CODIGO from TBPCONTAS
  order by CODIGO)");
 
 const QString kSqlConta = QStringLiteral(R"(select TIPOCONTA, CONTABIL_PCASP from TBPCONTAS where CODIGO = :codigo)");
-const QString kSqlBancoDeOutroGrupo = QStringLiteral(R"(
-select count(*) from TBPCONTAS where CODIGO = :codigo and TIPOCONTA = '1' and GRUPO_CONTA is distinct from :grupo)");
 
 const QString kSqlTransferencia = QStringLiteral(R"(
 select ID, CODIGO, CODCONTA, CHAVE, RD, OE, DC, VALOR, FORNECEDOR, RETENCAO, CHEQUE, TPPAGO, DOC_DEBAUT,
@@ -110,9 +109,10 @@ QString checarTransferencia(db::Database& banco, const Transferencia& t, int gru
         return campos.first();
     // A bank account of another work group is no side here: said so, since
     // moving the money between groups takes a grant and a receipt.
-    for (int conta : {t.codConta, t.chave})
-        if (banco.value(kSqlBancoDeOutroGrupo, {{"codigo", conta}, {"grupo", grupoTrabalho}}).asInteger() > 0)
-            return kMsgTransferenciaBancoOutroGrupo.arg(conta).arg(grupoTrabalho);
+    // The executive's twelfth leaves the executive's bank.
+    const db::Params lados{{"RD", 3}, {"CODCONTA", t.codConta}, {"CHAVE", t.chave}};
+    if (const auto falha = regras::conferirLinhaCaixa(banco, nullptr, lados, grupoTrabalho))
+        return falha->mensagem;
     // The required fields in their order: a contributor typed but not
     // registered, the missing documents and the missing detail are named.
     if (!contasTransferencia(banco, t.tipo, true, grupoTrabalho).contains(t.codConta) ||

@@ -128,7 +128,7 @@ protected:
                                {"DATAMOV", QDate(2021, 2, 10)},
                                {"MMAA", QStringLiteral("022021")},
                                {"RETENCAO", QStringLiteral("N")},
-                               {"HISTORICO", QStringLiteral("DA OUTRA ESTACAO")},
+                               {"HISTORICO", kHistorico},
                                {"DATACAD", QDate(2021, 2, 10)},
                                {"OPERADOR", QStringLiteral("52998224725")}};
         gravarLinhasCaixa(outra, t, {linha});
@@ -300,6 +300,93 @@ TEST_F(Pagamentos, AGravacaoConfereCadaCampoElaMesma)
         EXPECT_TRUE(ui.messages().contains(c.mensagem)) << ui.messages().join(u'|').toStdString();
         EXPECT_EQ(ui.messages().last(), kMsgCamposObrigatorios);
         EXPECT_EQ(contar(), 0);
+    }
+}
+
+// The rules of a cash row, as the window's save reads them: the account a
+// payment leaves is a bank account of the session's work group, and its
+// history has 50 characters at least. Nothing is stored for a refused row.
+TEST_F(Pagamentos, ContaBancariaDoGrupoEHistoricoDeCinquentaCaracteres)
+{
+    const QString cinquenta = QStringLiteral("PAGAMENTO DO EMPENHO 1000001 CONFORME NOTA FISCAL.");
+    ASSERT_EQ(cinquenta.size(), 50);
+    const struct {
+        const char* caso;
+        std::function<void(Pagamento&)> muda;
+        QStringList mensagens; // empty: stored
+    } casos[] = {
+        {"conta de receita", [](Pagamento& p) { p.CODCONTA = 20; }, {kMsgContaNaoBancaria.arg(20)}},
+        {"conta extraorçamentária", [](Pagamento& p) { p.CODCONTA = 50; }, {kMsgContaNaoBancaria.arg(50)}},
+        {"banco de outro grupo", [](Pagamento& p) { p.CODCONTA = 30; }, {kMsgBancoOutroGrupo.arg(30).arg(1)}},
+        {"histórico de 5",
+         [](Pagamento& p) { p.HISTORICO = QStringLiteral("PAGTO"); },
+         {kMsgHistoricoPagamentoCurto, kMsgCamposObrigatorios}},
+        {"histórico de 49",
+         [&](Pagamento& p) { p.HISTORICO = cinquenta.left(49); },
+         {kMsgHistoricoPagamentoCurto, kMsgCamposObrigatorios}},
+        {"histórico de 50", [&](Pagamento& p) { p.HISTORICO = cinquenta; }, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        banco().execute(QStringLiteral("delete from TBCAIXA"));
+        ScriptedInteraction ui;
+        ui.yes();
+        auto p = pagamento("100.00", "100.00");
+        c.muda(p);
+        const auto codigo = GravacaoPagamento(banco()).gravar(p);
+        EXPECT_EQ(codigo.has_value(), c.mensagens.isEmpty());
+        EXPECT_EQ(ui.messages(), c.mensagens);
+        EXPECT_EQ(contar(), c.mensagens.isEmpty() ? 1 : 0);
+    }
+}
+
+// A road with no session (the month's import) reads the same rules of a
+// cash row: the work group of a payment is its commitment's (organ 02001,
+// group 1); each broken rule names its column and value.
+TEST_F(Pagamentos, RegrasDaLinhaDeCaixaSemGrupoDeSessao)
+{
+    const db::Params valida{{"RD", 2},
+                            {"OE", 1},
+                            {"CODCONTA", 10},
+                            {"CHAVE", 60},
+                            {"TPLANCAMENTO", 1},
+                            {"RETENCAO", QStringLiteral("N")},
+                            {"NEMP", kNemp},
+                            {"MMAA", QStringLiteral("022021")},
+                            {"DATANF", QDate(2021, 2, 28)},
+                            {"HISTORICO", kHistorico}};
+    const struct {
+        const char* coluna;
+        db::Value valor;
+        const char* regra; // "": passes
+        QString mensagem;
+    } casos[] = {
+        {"CODCONTA", 10, "", {}},
+        {"CODCONTA", 20, "caixa.conta-bancaria", kMsgContaNaoBancaria.arg(20)},
+        {"CODCONTA", 30, "caixa.banco-do-grupo", kMsgBancoOutroGrupo.arg(30).arg(1)},
+        {"TPLANCAMENTO", 2, "", {}},
+        {"TPLANCAMENTO", 9, "caixa.tipo-lancamento", kMsgTipoLancamentoCaixa.arg(9)},
+        {"RETENCAO", QStringLiteral("X"), "caixa.retencao", kMsgRetencaoCaixa.arg(QStringLiteral("X"))},
+        {"DATANF", QDate(2021, 3, 1), "caixa.nota-na-competencia", kMsgNotaAposCompetencia},
+        {"DATANF", QDate(2000, 1, 1), "", {}},
+        {"DATANF", QDate(1999, 12, 31), "caixa.ano-da-nota", kMsgAnoNotaInvalido},
+        {"HISTORICO", QStringLiteral("PAGTO"), "caixa.historico-do-pagamento", kMsgHistoricoPagamentoCurto},
+    };
+    for (const auto& c : casos) {
+        db::Params linha = valida;
+        for (auto& [nome, v] : linha)
+            if (nome == QLatin1String(c.coluna))
+                v = c.valor;
+        SCOPED_TRACE(std::string(c.coluna) + " " + c.valor.asString().toStdString());
+        const auto falha = regras::conferirLinhaCaixa(banco(), nullptr, linha, 0);
+        if (!*c.regra) {
+            EXPECT_FALSE(falha) << falha->regra.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(falha);
+        EXPECT_EQ(falha->regra, QString::fromLatin1(c.regra));
+        EXPECT_EQ(falha->coluna, QString::fromLatin1(c.coluna));
+        EXPECT_EQ(falha->mensagem, c.mensagem);
     }
 }
 

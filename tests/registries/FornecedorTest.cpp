@@ -93,7 +93,8 @@ TEST_F(Fornecedor, DocumentChecksByLengthAndType)
     for (const Caso& k :
          {Caso{"1", "12345678900", kMsgCpfInvalidoFornecedor}, Caso{"1", "123456789012", kMsgCpfInvalidoFornecedor},
           Caso{"2", "123456789012", kMsgCnpjInvalidoFornecedor},
-          Caso{"2", "11222333000180", kMsgCnpjInvalidoFornecedor}, Caso{"1", "98765432100", QString()},
+          Caso{"2", "11222333000180", kMsgCnpjInvalidoFornecedor}, Caso{"1", "11111111111", kMsgCpfInvalidoFornecedor},
+          Caso{"2", "12345678000100", kMsgCnpjInvalidoFornecedor}, Caso{"1", "98765432100", QString()},
           Caso{"2", "11444777000161", QString()}}) {
         ui_.clear();
         novo("FULANO", k.tipo, k.doc);
@@ -108,6 +109,24 @@ TEST_F(Fornecedor, DocumentChecksByLengthAndType)
         c_->cancelar();
     }
     EXPECT_EQ(contar("select count(*) from TBFORNEC"), 1);
+}
+
+// The stored document by the creditor's type: the rule every road that
+// stores a creditor reads.
+TEST_F(Fornecedor, StoredDocumentRuleByType)
+{
+    const struct {
+        const char *tipo, *doc;
+        QString msg;
+    } casos[] = {
+        {"1", "00011111111111", kMsgCpfInvalidoFornecedor},  {"1", "00052998224725", QString()},
+        {"1", "52998224725", kMsgCpfInvalidoFornecedor},     {"1", "11222333000181", kMsgCpfInvalidoFornecedor},
+        {"2", "12345678000100", kMsgCnpjInvalidoFornecedor}, {"2", "11222333000181", QString()},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(falhaDocumentoCredor(QString::fromLatin1(c.doc), QString::fromLatin1(c.tipo)).value_or(QString()),
+                  c.msg)
+            << c.tipo << ' ' << c.doc;
 }
 
 TEST_F(Fornecedor, PisPasepChecks)

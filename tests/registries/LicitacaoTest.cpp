@@ -4,6 +4,7 @@
 
 #include "db/Query.h"
 #include "registries/ParticipantesLicitacao.h"
+#include "registries/RegrasCadastros.h"
 
 #include <functional>
 
@@ -235,6 +236,51 @@ TEST_F(BancoLicitacoes, AParticipantNamedByAnAmendmentOrACommitmentKeepsItsLastC
     ui_.yes();
     EXPECT_TRUE(excluirParticipante(banco(), lic, kEmpresa, "000000000001"));
     EXPECT_EQ(contar("select count(*) from TBLICIFORNEC") + contar("select count(*) from TBCONTRATO"), 0);
+}
+
+// No save of the procurements' windows takes a negative amount; zero is
+// taken. Each refusal names the field and writes nothing.
+TEST_F(BancoLicitacoes, NoSaveTakesANegativeAmount)
+{
+    const QString menos = QStringLiteral("-0,01");
+    ui_.clear();
+    EXPECT_FALSE(gravarLicitacao(banco(), licitacao("000092021", "01", {2021, 1, 5}, "-0.01"), ModoCadastro::Incluir));
+    EXPECT_EQ(ui_.messages(), QStringList{msgValorNegativo(QStringLiteral("Valor Licitado"), menos)});
+    EXPECT_EQ(contar("select count(*) from TBLICITACAO where NUMERO = '000092021'"), 0);
+    ui_.clear();
+    ui_.yes();
+    EXPECT_TRUE(gravarLicitacao(banco(), licitacao("000082021", "01", {2021, 1, 5}, "0.00"), ModoCadastro::Incluir));
+
+    ui_.yes();
+    ASSERT_TRUE(gravarLicitacao(banco(), licitacao("000012021", "01", {2021, 1, 5}, "1000.00"), ModoCadastro::Incluir));
+    const LicitacaoSelecionada lic = licitacaoSelecionada();
+    const struct {
+        ContratoLicitacao contrato;
+        QStringList mensagens;
+    } contratos[] = {
+        {{"000000000001", {2021, 6, 30}, test::dinheiro("-0.01"), {}},
+         {msgValorNegativo(QStringLiteral("Valor Contratado R$"), menos)}},
+        {{"000000000001", {2021, 6, 30}, test::dinheiro("10.00"), test::dinheiro("-0.01")},
+         {msgValorNegativo(QStringLiteral("Valor (anos anteriores) R$"), menos)}},
+        {{"000000000001", {2021, 6, 30}, test::dinheiro("0.00"), test::dinheiro("0.00")}, {}},
+    };
+    for (auto c : contratos) {
+        ui_.clear();
+        EXPECT_EQ(confirmarValorContrato(banco(), lic, {}, c.contrato), c.mensagens.isEmpty());
+        EXPECT_EQ(ui_.messages(), c.mensagens);
+    }
+    ASSERT_TRUE(
+        incluirParticipante(banco(), lic, kEmpresa, {"000000000001", {2021, 6, 30}, test::dinheiro("300.00"), {}}));
+    ui_.clear();
+    EXPECT_FALSE(gravarAditivo(banco(), lic, kEmpresa, {"00000001", {2021, 9, 1}, test::dinheiro("-0.01")},
+                               ModoCadastro::Incluir));
+    EXPECT_EQ(ui_.messages(), QStringList{msgValorNegativo(QStringLiteral("Valor do Aditivo"), menos)});
+    EXPECT_EQ(contar("select count(*) from TBADITIVOLICI"), 0);
+    ui_.clear();
+    ui_.yes();
+    EXPECT_TRUE(gravarAditivo(banco(), lic, kEmpresa, {"00000001", {2021, 9, 1}, test::dinheiro("0.00")},
+                              ModoCadastro::Incluir));
+    EXPECT_EQ(contar("select count(*) from TBADITIVOLICI"), 1);
 }
 
 TEST_F(BancoLicitacoes, AmendmentNeedsEightCharactersAndADate)

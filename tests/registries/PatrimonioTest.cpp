@@ -4,6 +4,7 @@
 #include "core/Currency.h"
 
 #include "registries/RegistrosPatrimonio.h"
+#include "registries/RegrasCadastros.h"
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -62,6 +63,35 @@ TEST_F(Patrimonio, AssetCodesSkipTheSeparateRangeFrom10000)
     for (contas.first(); !contas.eof(); contas.next())
         EXPECT_TRUE(QStringList({"12311", "12321", "12411", "12421", "12431"})
                         .contains(contas.value("CODIGO").asString().left(5)));
+}
+
+// The asset's value is zero or more: the save names the field and the
+// cursor goes to it; nothing is written.
+TEST_F(Patrimonio, AnAssetOfNegativeValueIsRefused)
+{
+    const struct {
+        const char* valor;
+        QStringList mensagens;
+    } casos[] = {
+        {"-0.01", {msgValorNegativo(QStringLiteral("Valor*"), QStringLiteral("-0,01"))}},
+        {"0.00", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor);
+        banco().execute("delete from TBBENS");
+        ui_.clear();
+        Registry r(registroBens());
+        r.abrir();
+        ASSERT_TRUE(r.incluir());
+        preencherBem(r);
+        r.definir("VALOR", dinheiro(QString::fromLatin1(c.valor)));
+        ui_.yes();
+        EXPECT_EQ(r.gravar(), c.mensagens.isEmpty());
+        EXPECT_EQ(ui_.messages(), c.mensagens);
+        EXPECT_EQ(contar("select count(*) from TBBENS"), c.mensagens.isEmpty() ? 1 : 0);
+        if (!c.mensagens.isEmpty())
+            EXPECT_EQ(r.foco(), QStringLiteral("VALOR"));
+    }
 }
 
 TEST_F(Patrimonio, AnAssetWithoutAccountIsRefusedWithBothMessages)

@@ -12,6 +12,8 @@
 #include "registries/CadastrarReceitaInexistente.h"
 #include "registries/LigacoesConta.h"
 #include "registries/PlanoContas.h"
+#include "registries/RegrasCadastros.h"
+#include "registries/RegrasGravacao.h"
 
 #include <QFile>
 
@@ -80,6 +82,44 @@ protected:
 
     QString pcasp_;
 };
+
+// The rules of a stored account, as every road reads them: the kinds of
+// the window's radio group, and a bank account's codes of exactly 3, 6 and
+// 12 characters (zeros at the left); another kind keeps no bank codes.
+TEST_F(PlanoContas, StoredAccountRules)
+{
+    const struct {
+        const char *tipo, *banco, *agencia, *conta, *regra, *coluna;
+        QString mensagem;
+    } casos[] = {
+        {"1", "001", "001234", "000000012345", "", "", {}},
+        {"1", "1", "001234", "000000012345", "conta.banco-agencia-conta", "BANCO", kMsgZerosAEsquerda},
+        {"1", "0001", "001234", "000000012345", "conta.banco-agencia-conta", "BANCO", kMsgZerosAEsquerda},
+        {"1", "001", "12", "000000012345", "conta.banco-agencia-conta", "AGENCIA", kMsgZerosAEsquerda},
+        {"1", "001", "001234", "00000012345", "conta.banco-agencia-conta", "CONTA", kMsgZerosAEsquerda},
+        {"2", "", "", "", "", "", {}},
+        {"7", "", "", "", "", "", {}},
+        {"9", "", "", "", "conta.tipo", "TIPOCONTA", msgTipoContaInvalido(QStringLiteral("9"))},
+        {"0", "", "", "", "conta.tipo", "TIPOCONTA", msgTipoContaInvalido(QStringLiteral("0"))},
+    };
+    for (const auto& c : casos) {
+        const db::Params linha{{"TIPOCONTA", QString::fromLatin1(c.tipo)},
+                               {"BANCO", QString::fromLatin1(c.banco)},
+                               {"AGENCIA", QString::fromLatin1(c.agencia)},
+                               {"CONTA", QString::fromLatin1(c.conta)}};
+        const auto falha = regras::conferirRegras(regras::regrasCadastros(), QStringLiteral("TBPCONTAS"),
+                                                  regras::ContextoRegra{banco()}, regras::LinhaRegra(linha));
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.banco + " " + c.agencia + " " + c.conta);
+        if (!*c.regra) {
+            EXPECT_FALSE(falha);
+            continue;
+        }
+        ASSERT_TRUE(falha);
+        EXPECT_EQ(falha->regra, QString::fromLatin1(c.regra));
+        EXPECT_EQ(falha->coluna, QString::fromLatin1(c.coluna));
+        EXPECT_EQ(falha->mensagem, c.mensagem);
+    }
+}
 
 TEST_F(PlanoContas, NewAccountTakesTheFirstFreeCode)
 {

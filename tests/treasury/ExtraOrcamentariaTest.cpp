@@ -10,6 +10,7 @@
 #include "shell/Acesso.h"
 #include "shell/Senha.h"
 #include "treasury/ExtraOrcamentaria.h"
+#include "treasury/RegrasTesouraria.h"
 
 #include <thread>
 
@@ -316,6 +317,44 @@ TEST_F(Extra, OtherFontesNeedALevelOneOrTwoOperatorsPassword)
                   c.autoriza)
             << c.usuario << ' ' << c.senha;
     acesso.disconnect();
+}
+
+// A cash row enters or leaves a bank account of the session's work group
+// (bank accounts 10 and 11 of group 1): a revenue or extra-budget account,
+// or another group's bank, is refused naming it, and nothing is stored.
+TEST_F(Extra, ReceiptsAndExpensesUseABankOfTheWorkGroup)
+{
+    mov({1, 1, 1, 1, "5000.00"}); // money in the bank
+    const struct {
+        int conta;
+        QString mensagem;
+    } casos[] = {
+        {20, kMsgContaNaoBancaria.arg(20)},
+        {50, kMsgContaNaoBancaria.arg(50)},
+        {30, kMsgBancoOutroGrupo.arg(30).arg(1)},
+        {11, QString()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.conta);
+        const qint64 antes = contar(QStringLiteral("1 = 1"));
+        EntradaReceitaExtra r;
+        r.conta = c.conta;
+        r.chave = 50;
+        r.fonte = QStringLiteral("001");
+        r.fornecedor = kObrien;
+        r.historico = QStringLiteral("DEPOSITO EM CAUCAO");
+        r.data = QDate(2021, 1, 20);
+        r.valor = dinheiro("10.00");
+        ScriptedInteraction si;
+        si.yes();
+        EXPECT_EQ(salvarReceitaExtra(banco(), r, op) > 0, c.mensagem.isEmpty());
+        EntradaDespesaExtra d = despesa("10.00");
+        d.conta = c.conta;
+        si.yes();
+        EXPECT_EQ(salvarDespesaExtra(banco(), d, {}, op).empty(), !c.mensagem.isEmpty());
+        EXPECT_EQ(si.messages(), (c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem, c.mensagem}));
+        EXPECT_EQ(contar(QStringLiteral("1 = 1")), antes + (c.mensagem.isEmpty() ? 2 : 0));
+    }
 }
 
 TEST_F(Extra, MultiGuideExpenseLandsWholeWithConsecutiveCodes)

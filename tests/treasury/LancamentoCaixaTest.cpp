@@ -257,7 +257,10 @@ TEST_F(LancamentosCaixa, ListShowsTheWorkGroupsRowsAndFiltersOnTypedTextAsValues
     };
     const int obrien = gravar(10, "11222333000181");
     const int jose = gravar(11, "00012345678909");
-    gravar(30, "11222333000181"); // another work group's account
+    // Another work group's account, saved by an operator of that group.
+    ctx().GrupoTrabalho = 3;
+    gravar(30, "11222333000181");
+    ctx().GrupoTrabalho = 1;
     const auto codigos = [](const FiltroListaCaixa& f) {
         const ConsultaCaixa c = consultaListaCaixa(f);
         db::Query q(banco());

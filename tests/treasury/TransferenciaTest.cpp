@@ -15,6 +15,7 @@
 #include "shell/TdmRelFinanceiro.h"
 #include "treasury/FormularioCaixa.h"
 #include "treasury/LancamentoContabil.h"
+#include "treasury/RegrasTesouraria.h"
 #include "treasury/TQrEmi_ConferenciaLancamentoCaixa.h"
 #include "treasury/Transferencia.h"
 
@@ -110,6 +111,30 @@ protected:
     }
     OperadorCaixa op_;
 };
+
+// The chamber's twelfth is granted by the executive: the granted account
+// (351, "Duodécimo da Câmara") is paid only out of an executive's bank
+// (its PCASP group begins with 2); the chamber books what it receives.
+TEST_F(Transferencias, DuodecimoSaiDoBancoDoExecutivo)
+{
+    banco().execute(QStringLiteral("update TBPCONTAS set GRUPOPCASP = '20100' where CODIGO = 10"));
+    banco().execute(QStringLiteral("update TBPCONTAS set GRUPOPCASP = '10100' where CODIGO = 11"));
+    const struct {
+        int de, para;
+        QString mensagem;
+    } casos[] = {
+        {10, 61, QString()},                        // the executive grants
+        {11, 61, kMsgDuodecimoBancoCamara.arg(11)}, // the chamber's bank grants nothing
+        {60, 11, QString()},                        // the chamber receives
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(checarTransferencia(banco(), transferencia(1, c.de, c.para), 1, op_), c.mensagem)
+            << c.de << ' ' << c.para;
+    EXPECT_EQ(recusa([&] { gravarTransferencia(banco(), transferencia(1, 11, 61), op_, 1, QStringLiteral("N")); }),
+              kMsgDuodecimoBancoCamara.arg(11));
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA")), 0);
+    banco().execute(QStringLiteral("update TBPCONTAS set GRUPOPCASP = null where CODIGO in (10, 11)"));
+}
 
 TEST_F(Transferencias, AccountRulesOfEachKind)
 {
