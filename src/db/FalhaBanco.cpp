@@ -137,6 +137,26 @@ QString cadastroDaTabela(const QString& tabela)
     return it == cadastros().end() ? t : QStringLiteral("\"") + it->second + QStringLiteral("\"");
 }
 
+bool bancoDanificado(const DbError& e)
+{
+    // Status codes of a file the engine cannot read as a database.
+    static constexpr std::intptr_t kDanos[] = {
+        335544323, // isc_bad_db_format
+        335544333, // isc_bug_check (an internal consistency check failed)
+        335544335, // isc_db_corrupt
+        335544379, // isc_wrong_ods
+        335544394, // isc_badodsver
+        335544405, // isc_badpage
+        335544649, // isc_bad_checksum
+        335545039, // isc_no_crypt_plugin ("page appears encrypted")
+        335545043, // isc_decrypt_error
+    };
+    for (auto c : kDanos)
+        if (e.hasCode(c))
+            return true;
+    return false;
+}
+
 QString motivoFalhaBanco(const DbError& e, Database* banco)
 {
     // The program's own refusals carry no code of the engine, or only ours.
@@ -146,6 +166,8 @@ QString motivoFalhaBanco(const DbError& e, Database* banco)
     if (!doMotor)
         return e.message();
     const QString texto = e.message();
+    if (bancoDanificado(e))
+        return kMsgBancoDanificado.arg(e.gdsCode());
     if (e.isLockTimeout())
         return kMsgTempoEsperaEsgotado;
     if (e.hasCode(DbError::kLockConflict) || e.hasCode(DbError::kUpdateConflict) || e.hasCode(kConflito))

@@ -1,5 +1,7 @@
 #include "db/FbClient.h"
 
+#include "db/FalhaBanco.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -26,7 +28,12 @@ void raise(const FbException& e, const QString& statement, bool limitedWait)
         codes.push_back(DbError::kLockTimeout);
     if (has(DbError::kLockTimeout))
         msg = kMsgTempoEsperaEsgotado + u'\n' + msg;
-    throw DbError(msg, sqlCode, std::move(codes), statement);
+    DbError erro(msg, sqlCode, std::move(codes), statement);
+    // A damaged file reaches whatever routine read it (an update, an import,
+    // an export): each shows the error's text, so it is the program's.
+    if (bancoDanificado(erro))
+        throw DbError(kMsgBancoDanificado.arg(erro.gdsCode()), sqlCode, erro.codes(), statement);
+    throw erro;
 }
 
 } // namespace tavrin::db::fb

@@ -525,7 +525,7 @@ TEST_F(JanelasPlanejamento, AppropriationLookupsShowDescriptionsAndARefusedSaveM
     auto* subfuncao = achar<QLineEdit>(&janela, "EditSubFuncao");
     auto* valor = achar<QLineEdit>(&janela, "EditValor");
     clicar(&janela, "btnGravar");
-    EXPECT_EQ(ui.messages(), QStringList{kMsgInformacoesInvalidas});
+    EXPECT_EQ(ui.messages(), QStringList{kMsgInformacoesInvalidas + QStringLiteral("\nCampo: Sub Função")});
     EXPECT_EQ(janela.focusWidget(), subfuncao);
     EXPECT_TRUE(subfuncao->styleSheet().contains(QStringLiteral("red")));
     digitar(&janela, "EditSubFuncao", QStringLiteral("122"));

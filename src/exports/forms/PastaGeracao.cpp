@@ -21,6 +21,10 @@ QString pastaGeracaoInicial()
 {
     if (ctx().TerminalService)
         return QStringLiteral("\\\\TSCLIENT\\") + ctx().CaminhoGeracao;
+    // The installation's folder (where the data and the configuration are),
+    // which need not be the executable's.
+    if (!ctx().PastaPrograma.isEmpty())
+        return ctx().PastaPrograma;
     return QCoreApplication::applicationDirPath() + u'/';
 }
 

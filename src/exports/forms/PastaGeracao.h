@@ -14,7 +14,7 @@ class QWidget;
 namespace tavrin {
 
 // "\\TSCLIENT\" + the generation path in terminal-service mode, else the
-// program's folder.
+// installation's folder (PastaPrograma).
 QString pastaGeracaoInicial();
 // The widget under the name tests find it by.
 template <class W>

@@ -7,9 +7,11 @@
 #include "QuandoAbrir.h"
 
 #include "ScriptedInteraction.h"
+#include "TempProgramFolder.h"
 #include "core/Contexto.h"
 #include "exports/forms/RegistroJanelasExportacao.h"
 #include "exports/forms/TFrmGerarDIRF.h"
+#include "exports/forms/TFrmGerarMANAD.h"
 #include "exports/forms/TFrmGerarSEFIP.h"
 #include "exports/governo/GeradorDirf.h"
 #include "exports/governo/GeradorSefip.h"
@@ -90,6 +92,20 @@ TEST_F(JanelasGoverno, TheDirfWindowAsksForTheBaseOfEverySupplierAndPrintsItsSum
     EXPECT_EQ(ui.messages(), QStringList{kMsgDirfGerada});
     EXPECT_EQ(impressos, 1);
     EXPECT_TRUE(QFileInfo::exists(QDir(pastaArquivos()).filePath(QStringLiteral("DIRF2021.txt"))));
+}
+
+// An installation whose folder is not the executable's: each window that
+// writes a file offers the installation's folder, never the executable's.
+TEST_F(JanelasGoverno, EachWindowOffersTheInstallationsFolder)
+{
+    TempProgramFolder instalacao; // the installation's folder while it lives
+    ASSERT_NE(QDir(instalacao.path()).canonicalPath(), QDir(QCoreApplication::applicationDirPath()).canonicalPath());
+    const auto pasta = [](QWidget& w) { return w.findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(); };
+    TFrmGerarDIRF dirf;
+    TFrmGerarSEFIP sefip;
+    TFrmGerarMANAD manad;
+    for (QWidget* w : std::initializer_list<QWidget*>{&dirf, &sefip, &manad})
+        EXPECT_EQ(pasta(*w), instalacao.path()) << w->metaObject()->className();
 }
 
 } // namespace tavrin::test
