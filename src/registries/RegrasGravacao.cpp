@@ -1,5 +1,8 @@
 #include "registries/RegrasGravacao.h"
 
+#include "core/Contexto.h"
+#include "registries/CadastrarReceitaInexistente.h"
+
 namespace tavrin::regras {
 
 const db::Value* LinhaRegra::campo(QStringView coluna) const
@@ -51,7 +54,21 @@ std::optional<FalhaRegra> conferirRegras(const std::vector<RegraGravacao>& regra
 
 const std::vector<RegraGravacao>& regrasCadastros()
 {
-    static const std::vector<RegraGravacao> regras = {};
+    static const std::vector<RegraGravacao> regras = {
+        // A revenue account's receipts are placed in the journal by its
+        // code's STN nature in the version the receipts use: a code without
+        // one would stop every rebuild of the year.
+        {QStringLiteral("TBPCONTAS"), QStringLiteral("conta.receita-com-natureza-stn"),
+         [](const ContextoRegra& c, const LinhaRegra& l) -> std::optional<FalhaRegra> {
+             const QString codigo = l.texto(u"NREC");
+             if (l.texto(u"TIPOCONTA") != u"2" || codigo.size() != 10)
+                 return std::nullopt;
+             const int versao = ctx().VersaoReceita.toInt();
+             if (!naturezaStnDaReceita(c.banco, codigo, versao, c.transacao).isEmpty())
+                 return std::nullopt;
+             return FalhaRegra{{}, QStringLiteral("NREC"), codigo, msgReceitaSemNaturezaStn(codigo, versao)};
+         }},
+    };
     return regras;
 }
 
