@@ -12,8 +12,18 @@ namespace {
 const QString kSqlExisteReceita = QStringLiteral(R"(
 select count(*) from TBRECEITA where CODIGO = :codigo and VERSAO = :versao)");
 const QString kSqlInserirReceita = QStringLiteral(R"(
-insert into TBRECEITA (CODIGO, DESCR, CODIGOTCE, ACEITA, DATACAD, OPERADOR, VERSAO, COVID19)
-values (:codigo, :descr, :codigo, 'S', :data, :operador, :versao, '0'))");
+insert into TBRECEITA (CODIGO, DESCR, CODIGOTCE, CODIGOSTN, ACEITA, DATACAD, OPERADOR, VERSAO, COVID19)
+values (:codigo, :descr, :codigo, :stn, 'S', :data, :operador, :versao, '0'))");
+// The code in the version in use: a row, with its nature or without one.
+const QString kSqlNaturezaNaVersao = QStringLiteral(R"(
+select first 1 coalesce(CODIGOSTN, '') from TBRECEITA where CODIGO = :codigo and VERSAO = :versao)");
+// The nature the same code has in another version, when the national list has it.
+const QString kSqlNaturezaEmOutraVersao = QStringLiteral(R"(
+select first 1 r.CODIGOSTN from TBRECEITA r join TBRECEITA_STNTCE s on s.CODIGO = r.CODIGOSTN
+ where r.CODIGO = :codigo and r.VERSAO <> :versao and s.ESCRITURADA = 'S'
+ order by r.VERSAO desc)");
+const QString kSqlNaturezaAnalitica = QStringLiteral(R"(
+select first 1 CODIGO from TBRECEITA_STNTCE where CODIGO = :stn and ESCRITURADA = 'S')");
 // Any fonte and any year counts: one forecast line is enough to classify.
 const QString kSqlExistePrevisao = QStringLiteral(R"(
 select count(*) from TBLOARECEITA where CODIGO = :codigo and UND_GESTORA = :ug)");
@@ -22,6 +32,30 @@ insert into TBLOARECEITA (CODIGO, DATACAD, OPERADOR, VL_PROPOSTA, ANOLOA, UND_GE
 values (:codigo, :data, :operador, 0, :ano, :ug, :fonte, :tipo, :versao))");
 
 } // namespace
+
+QString naturezaStnDaReceita(db::Database& banco, const QString& codigo, int versao, db::Transaction* t)
+{
+    const db::Value naVersao = banco.value(kSqlNaturezaNaVersao, {{"codigo", codigo}, {"versao", versao}}, t);
+    if (!naVersao.isNull())
+        return naVersao.asString().trimmed();
+    const db::Value outra = banco.value(kSqlNaturezaEmOutraVersao, {{"codigo", codigo}, {"versao", versao}}, t);
+    if (!outra.isNull())
+        return outra.asString().trimmed();
+    const QString stn = codigo.startsWith(QLatin1Char('9')) ? codigo.mid(1, 9) : codigo.left(8);
+    if (stn.isEmpty())
+        return {};
+    const db::Value analitica = banco.value(kSqlNaturezaAnalitica, {{"stn", stn}}, t);
+    return analitica.isNull() ? QString() : analitica.asString().trimmed();
+}
+
+QString msgReceitaSemNaturezaStn(const QString& codigo, int versao)
+{
+    return QStringLiteral("A receita %1 não tem o código padrão do STN na tabela de receitas em uso (versão %2): "
+                          "informe o seu \"Código STN/TCE\" em Tabelas, \"Receita Orçamentária\", ou escolha um "
+                          "código dessa tabela.")
+        .arg(codigo)
+        .arg(versao);
+}
 
 int tipoLancamentoReceita(const QString& codigo)
 {
@@ -34,11 +68,17 @@ void CadastrarReceitaInexistente(db::Database& banco, const QString& codigo, con
     const ContextoTrabalho& x = ctx();
     const int versao = x.VersaoReceita.toInt();
     const QDate hoje = QDate::currentDate();
-    if (banco.value(kSqlExisteReceita, {{"codigo", codigo}, {"versao", versao}}, t).asInteger() == 0)
-        banco.execute(
-            kSqlInserirReceita,
-            {{"codigo", codigo}, {"descr", descricao}, {"data", hoje}, {"operador", x.CpfOperador}, {"versao", versao}},
-            t);
+    if (banco.value(kSqlExisteReceita, {{"codigo", codigo}, {"versao", versao}}, t).asInteger() == 0) {
+        const QString stn = naturezaStnDaReceita(banco, codigo, versao, t);
+        banco.execute(kSqlInserirReceita,
+                      {{"codigo", codigo},
+                       {"descr", descricao},
+                       {"stn", stn.isEmpty() ? db::Value() : db::Value(stn)},
+                       {"data", hoje},
+                       {"operador", x.CpfOperador},
+                       {"versao", versao}},
+                      t);
+    }
     if (banco.value(kSqlExistePrevisao, {{"codigo", codigo}, {"ug", x.UnidadeGestora}}, t).asInteger() == 0)
         banco.execute(kSqlInserirPrevisao,
                       {{"codigo", codigo},

@@ -14,10 +14,25 @@ class Database;
 class Transaction;
 } // namespace db
 
+// The STN nature a revenue account's code classifies its receipts under:
+// the code's own in revenue version `versao` (the structure the receipts
+// and the journal read); when that version lacks the code, the nature the
+// same code has in another version of the table, else the code's first
+// eight digits (digits 2 to 10 of a deduction, which begins with 9) when
+// the national list has them as an analytic nature. Empty when the code has
+// none: its receipts could not be placed in the journal.
+QString naturezaStnDaReceita(db::Database& banco, const QString& codigo, int versao, db::Transaction* t = nullptr);
+
+// The refusal of a revenue account whose code has no STN nature in the
+// version in use: names the code and where to tie it.
+QString msgReceitaSemNaturezaStn(const QString& codigo, int versao);
+
 // Forecast kind written for a code: deductions (codes beginning with 9) are
 // "other deductions" (5), every other code a plain revenue (1).
 int tipoLancamentoReceita(const QString& codigo);
 
+// A code created in the version in use takes its STN nature
+// (naturezaStnDaReceita), so the journal can place its receipts.
 // Throws db::DbError when a statement fails. Inside `t` when given.
 void CadastrarReceitaInexistente(db::Database& banco, const QString& codigo, const QString& descricao,
                                  const QString& fonte, db::Transaction* t = nullptr);

@@ -613,6 +613,13 @@ bool gravarConta(db::Database& banco, GravacaoConta& g)
     if (!c.NREC.isEmpty() && !receitaRepetidaAceita(banco, g))
         falhas << kMsgOutroCodigoReceita;
     falhas += verificarConta(banco, g);
+    const db::Params linha{{QStringLiteral("TIPOCONTA"), c.TIPOCONTA}, {QStringLiteral("NREC"), c.NREC}};
+    if (const auto falha =
+            regras::conferirRegras(regras::regrasCadastros(), QStringLiteral("TBPCONTAS"),
+                                   {banco, nullptr, ctx().CompetenciaAtual.mid(2, 4).toInt(),
+                                    ctx().CompetenciaAtual.left(2).toInt(), QString::number(ctx().GrupoTrabalho)},
+                                   regras::LinhaRegra(linha)))
+        falhas << falha->mensagem;
     definirTipoRetencao(banco, c);
     if (!falhas.isEmpty()) {
         ui().warning(kMsgCorrijaInformacoes + falhas.join(QStringLiteral("\r")) + QStringLiteral("\r"));

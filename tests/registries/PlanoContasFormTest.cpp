@@ -8,6 +8,7 @@
 #include "kit/forms/Janela.h"
 #include "kit/forms/GrupoRadio.h"
 #include "kit/forms/ListaDupla.h"
+#include "registries/CadastrarReceitaInexistente.h"
 #include "registries/EventosContabeis.h"
 #include "db/forms/DatasetModel.h"
 #include "registries/forms/TFrmCadReceitaConta.h"
@@ -117,6 +118,64 @@ TEST_F(JanelaPlano, NewBankAccountThroughTheControls)
               1);
     EXPECT_EQ(contar("select count(*) from TBTPPAGO where PCONTAS = 1"), 2);
     EXPECT_EQ(f.contas().value("CODIGO").asInt(), 1);
+}
+
+// A revenue account typed on a code of the next LOA's structure, which the
+// revenue registry of a 2021 year lists once the control row names LOA 2022:
+// the save brings the code into the structure the receipts use with the
+// nature it has there, so the journal can place its receipts. A code that no
+// structure ties to a nature is refused naming it and where to tie it; the
+// account stays in the window and nothing is written.
+TEST_F(JanelaPlano, ARevenueAccountOnACodeOfTheOtherStructure)
+{
+    banco().execute("update TBNOTAS set ANOLOA = '2022'");
+    banco().execute("update or insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) "
+                    "values ('16210201', 'TRANSPORTE', 'S', '2021') matching (CODIGO)");
+    banco().execute("delete from TBRECEITA where CODIGO in ('1621020100', '1621020500')");
+    banco().execute("insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values ('1621020100', 'TRANSPORTE', "
+                    "'16210201', 3)");
+    banco().execute("insert into TBRECEITA (CODIGO, DESCR, VERSAO) values ('1621020500', 'TRANSPORTE - MULTAS', 3)");
+    const struct {
+        const char* codigo;
+        const char* stn; // nullptr: refused
+    } casos[] = {{"1621020500", nullptr}, {"1621020100", "16210201"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        const QString codigo = QString::fromLatin1(c.codigo);
+        TFrmPContas f(banco());
+        f.show();
+        filho<QPushButton>(f, "btnIncluir")->click();
+        filho<QLineEdit>(f, "edDescricaoConta")->setText("TRANSPORTE DE PASSAGEIROS");
+        filho<ComboLookup>(f, "cbContabilPCASP")->definirChave(QStringLiteral("111110100"));
+        filho<GrupoRadio>(f, "rgTipoConta")->botao(1)->click();
+        filho<QPushButton>(f, "btnContinuar")->click();
+        auto* receita = filho<QLineEdit>(f, "edReceita");
+        receita->setFocus();
+        QTest::keyClicks(receita, codigo);
+        filho<ComboLookup>(f, "cbGrupoPCASP")->definirChave(QStringLiteral("10100"));
+        ui_.clear();
+        if (c.stn)
+            ui_.yes();
+        filho<QPushButton>(f, "btnGravar")->click();
+        QApplication::processEvents();
+        const db::Params p{{"c", codigo}};
+        if (c.stn) {
+            EXPECT_EQ(ui_.questions(), QStringList{kMsgConfirmarGravacaoConta})
+                << ui_.messages().join(u'|').toStdString();
+            EXPECT_EQ(contar("select count(*) from TBPCONTAS where NREC = :c and TIPOCONTA = '2'", p), 1);
+            EXPECT_EQ(banco().value("select CODIGOSTN from TBRECEITA where CODIGO = :c and VERSAO = 2", p).asString(),
+                      QString::fromLatin1(c.stn));
+        } else {
+            ASSERT_EQ(ui_.messages().size(), 1);
+            EXPECT_TRUE(ui_.messages().first().contains(msgReceitaSemNaturezaStn(codigo, kVersaoReceitaPadrao)))
+                << ui_.messages().first().toStdString();
+            EXPECT_TRUE(ui_.questions().isEmpty());
+            EXPECT_EQ(filho<QLineEdit>(f, "edReceita")->text(), codigo);
+            EXPECT_EQ(contar("select count(*) from TBPCONTAS where NREC = :c", p), 0);
+            EXPECT_EQ(contar("select count(*) from TBRECEITA where CODIGO = :c and VERSAO = 2", p), 0);
+        }
+    }
+    banco().execute("update TBNOTAS set ANOLOA = '2021'");
 }
 
 // The converter typed by the user: the box opens on "00000" when ticked; a

@@ -277,11 +277,13 @@ TEST_F(PlanoContas, FonteWithMovementsStaysWhenTakenOutOfTheList)
 
 TEST_F(PlanoContas, RevenueAccountCreatesItsRevenueOnce)
 {
+    banco().execute("update or insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) "
+                    "values ('17189999', 'OUTRA', 'S', '2021') matching (CODIGO)");
     GravacaoConta g = receita(QStringLiteral("1718999900"));
     ui_.yes();
     ASSERT_TRUE(gravarConta(banco(), g));
     EXPECT_EQ(contar("select count(*) from TBRECEITA where CODIGO = '1718999900' and VERSAO = :v and ACEITA = 'S' "
-                     "and COVID19 = '0' and CODIGOTCE = '1718999900'",
+                     "and COVID19 = '0' and CODIGOTCE = '1718999900' and CODIGOSTN = '17189999'",
                      {{"v", kVersaoReceitaPadrao}}),
               1);
     EXPECT_EQ(contar("select count(*) from TBLOARECEITA where CODIGO = '1718999900' and UND_GESTORA = '201001' "
@@ -297,6 +299,60 @@ TEST_F(PlanoContas, RevenueAccountCreatesItsRevenueOnce)
     CadastrarReceitaInexistente(banco(), "1718999900", "OUTRA", "001");
     EXPECT_EQ(contar("select count(*) from TBRECEITA where CODIGO = '1718999900'"), 2);
     EXPECT_EQ(contar("select count(*) from TBLOARECEITA where CODIGO = '1718999900'"), 1);
+}
+
+// A revenue account's code takes the STN nature the receipts and the
+// journal classify it by, in the version in use: a code of that version
+// keeps its own; a code only the next LOA's structure holds comes in with
+// the nature it has there; a code no version holds with the analytic nature
+// its first eight digits name. A code with none (its first eight digits only
+// a level of the national list), or one of the version in use left untied,
+// is refused naming it and where to tie it, and nothing is written.
+TEST_F(PlanoContas, ARevenueAccountsCodeTakesItsStnNatureOrIsRefusedNamingIt)
+{
+    for (const char* sql : {
+             "update or insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) "
+             "values ('16210201', 'TRANSPORTE', 'S', '2021') matching (CODIGO)",
+             "update or insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) "
+             "values ('16319901', 'SAUDE', 'S', '2021') matching (CODIGO)",
+             "update or insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) "
+             "values ('17180101', 'NIVEL', 'N', '2021') matching (CODIGO)",
+             "insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values ('1621020100', 'TRANSPORTE', "
+             "'16210201', 3)",
+             "insert into TBRECEITA (CODIGO, DESCR, VERSAO) values ('1699990100', 'OUTROS SERVICOS', 2)",
+         })
+        banco().execute(QString::fromLatin1(sql));
+    const struct {
+        const char* codigo;
+        const char* stn; // nullptr: refused
+    } casos[] = {
+        {"1112500000", "1118011101"}, {"1621020100", "16210201"}, {"1631990100", "16319901"},
+        {"1718010100", nullptr},      {"1699990100", nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        const db::Params p{{"c", QString::fromLatin1(c.codigo)}, {"v", kVersaoReceitaPadrao}};
+        const int receitasAntes = contar("select count(*) from TBRECEITA where CODIGO = :c and VERSAO = :v", p);
+        GravacaoConta g = receita(QString::fromLatin1(c.codigo));
+        ui_.clear();
+        if (c.stn) {
+            ui_.yes();
+            ASSERT_TRUE(gravarConta(banco(), g)) << ui_.messages().join(u'|').toStdString();
+            EXPECT_EQ(banco().value("select CODIGOSTN from TBRECEITA where CODIGO = :c and VERSAO = :v", p).asString(),
+                      QString::fromLatin1(c.stn));
+            EXPECT_EQ(contar("select count(*) from TBPCONTAS where NREC = :c", p), 1);
+        } else {
+            EXPECT_FALSE(gravarConta(banco(), g));
+            EXPECT_EQ(ui_.messages(), QStringList{kMsgCorrijaInformacoes +
+                                                  msgReceitaSemNaturezaStn(QString::fromLatin1(c.codigo), 2) + "\r"});
+            EXPECT_TRUE(ui_.questions().isEmpty());
+            EXPECT_EQ(contar("select count(*) from TBPCONTAS where NREC = :c", p), 0);
+            EXPECT_EQ(contar("select count(*) from TBRECEITA where CODIGO = :c and VERSAO = :v", p), receitasAntes);
+            EXPECT_EQ(contar("select count(*) from TBLOARECEITA where CODIGO = :c", p), 0);
+        }
+    }
+    EXPECT_TRUE(msgReceitaSemNaturezaStn("1718010100", 2).contains(u"1718010100"));
+    EXPECT_TRUE(msgReceitaSemNaturezaStn("1718010100", 2).contains(u"\"Receita Orçamentária\""));
 }
 
 TEST_F(PlanoContas, RepeatedRevenueCodeNeedsAYes)

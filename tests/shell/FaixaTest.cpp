@@ -241,6 +241,45 @@ TEST_F(Acoes, PcaspLinksCheckedBeforeTheUpdateRun)
     EXPECT_EQ(VerificarRelacionamentosPCASP(ano), "");
 }
 
+// The update run refused for revenue codes without their STN code names
+// each code of the year's budget left untied, in order, and where to tie
+// it; a code the year's LOA does not use, or one of another version, is not
+// named.
+TEST_F(Acoes, TheUpdateRunNamesEachRevenueCodeWithoutItsStnCode)
+{
+    test::ScriptedInteraction s;
+    ASSERT_EQ(VerificarRelacionamentosPCASP(ano), "");
+    const char* const receita = "update or insert into TBRECEITA (CODIGO, DESCR, VERSAO, ACEITA, DATACAD, OPERADOR) "
+                                "values (:c, :d, :v, 'S', '2021-01-01', '52998224725') matching (CODIGO, VERSAO)";
+    const char* const previsao = "insert into TBLOARECEITA (CODIGO, DATACAD, OPERADOR, VL_PROPOSTA, ANOLOA, "
+                                 "UND_GESTORA, FONTE, TIPO_LANC, VERSAO_REC) values (:c, '2021-01-01', "
+                                 "'52998224725', 0, '2021', '201001', '001', 1, :v)";
+    const struct {
+        const char *codigo, *descr;
+        int versao;
+        bool previsto;
+    } receitas[] = {
+        {"1621020100", "TRANSPORTE", 2, true},
+        {"1112500100", "IPTU", 2, true},
+        {"1699990100", "OUTROS", 2, false},
+        {"1631990100", "SAUDE", 3, true},
+    };
+    for (const auto& r : receitas) {
+        const db::Params p{{"c", QString::fromLatin1(r.codigo)}, {"d", QString::fromLatin1(r.descr)}, {"v", r.versao}};
+        ano.execute(QString::fromLatin1(receita), p);
+        if (r.previsto)
+            ano.execute(QString::fromLatin1(previsao), {{"c", QString::fromLatin1(r.codigo)}, {"v", r.versao}});
+    }
+    const QString esperado = kMsgReceitaSemSTN + "\r" + linhaReceitaSemSTN("1112500100", "IPTU", "2") + "\r" +
+                             linhaReceitaSemSTN("1621020100", "TRANSPORTE", "2") + "\r" + kMsgFacaRelacionamentos;
+    EXPECT_EQ(VerificarRelacionamentosPCASP(ano), esperado);
+    EXPECT_FALSE(acoes.executar("ActionAtualizacao"));
+    EXPECT_EQ(s.messages(), QStringList{esperado});
+    EXPECT_TRUE(abertas.isEmpty());
+    for (const char* naMensagem : {"1112500100 - IPTU", "1621020100 - TRANSPORTE", "\"Receita Orçamentária\""})
+        EXPECT_TRUE(esperado.contains(QString::fromUtf8(naMensagem))) << naMensagem;
+}
+
 TEST_F(Acoes, RemoteSupportStartsTheConfiguredProgram)
 {
     test::ScriptedInteraction s;

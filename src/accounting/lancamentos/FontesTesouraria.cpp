@@ -263,10 +263,12 @@ const QString& FontesTesouraria::codigoSTN(const QString& codReceita) const
 {
     const auto it = receitas.constFind(codReceita);
     if (it == receitas.cend() || it->isEmpty())
-        throw FalhaLancamento(QStringLiteral("receita ") + codReceita +
-                              (it == receitas.cend()
-                                   ? QStringLiteral(" não encontrada na versão ") + ctx().VersaoReceita
-                                   : QStringLiteral(" sem código STN")));
+        throw FalhaLancamento(
+            QStringLiteral("receita ") + codReceita +
+            (it == receitas.cend()
+                 ? QStringLiteral(" não encontrada na versão ") + ctx().VersaoReceita
+                 : QStringLiteral(" sem código STN: informe o seu \"Código STN/TCE\" em Tabelas, \"Receita "
+                                  "Orçamentária\"")));
     return *it;
 }
 

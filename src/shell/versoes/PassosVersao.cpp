@@ -44,6 +44,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos99(p);
         versoes::registrarPassos100(p);
         versoes::registrarPassos101(p);
+        versoes::registrarPassos102(p);
         return p;
     }();
     return passos;

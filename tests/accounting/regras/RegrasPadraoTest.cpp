@@ -24,6 +24,7 @@
 #include <QSet>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <set>
 #include <utility>
@@ -568,6 +569,146 @@ TEST(RegrasPadrao, EachShippedRevenueOfAKindReachesTheAccountOfItsKind)
     }
 }
 
+namespace {
+
+// The kinds of the patrimonial revenue of delegations, natural resources,
+// intangible assets and rights (groups 133 to 136) and of the revenue of
+// services (161 to 169) that the chart has an account of their own for: the
+// level of the revenue structure, the account and its title in the chart.
+// Every other nature of those groups goes to the other VPA of services.
+struct EspecieServico {
+    const char* nivel;
+    const char* conta;
+    const char* titulo;
+};
+const EspecieServico kEspeciesServico[] = {
+    {"1331", "433112300", "CONCESSAO E PERMISSAO - SERV. DE TRANSPORT"},
+    {"1332", "433112300", "CONCESSAO E PERMISSAO - SERV. DE TRANSPORT"},
+    {"134101", "433112400", "OUTORGA SERV. EXPL. PROD PETR. GAS NATURAL"},
+    {"134301", "433112400", "OUTORGA SERV. EXPL. PROD PETR. GAS NATURAL"},
+    {"134401", "433112600", "OUTORGA DIREITOS DE EXPL. E PESQ. MINER"},
+    {"134402", "433112900", "COMPENSAÇÕES FINANCEIRAS"},
+    {"134501", "433112500", "OUTORGA DE DIREITOS DE USO DE REC. HIDR."},
+    {"134503", "433112900", "COMPENSAÇÕES FINANCEIRAS"},
+    {"134601", "433112700", "CONCESSAO FLORESTAL"},
+    {"134602", "433112700", "CONCESSAO FLORESTAL"},
+    {"134603", "433112700", "CONCESSAO FLORESTAL"},
+    {"134604", "433112700", "CONCESSAO FLORESTAL"},
+    {"135101", "433111300", "SERVICOS DE TECNOLOGIA"},
+    {"161101", "433113700", "SERVICOS ADMINISTRATIVOS"},
+    {"161102", "433115200", "TAR.INSCR.CONCURSOS E PROCESSOS SELETIVOS"},
+    {"161104", "433111300", "SERVICOS DE TECNOLOGIA"},
+    {"162102", "433113000", "SERVICOS DE TRANSPORTE"},
+    {"162103", "433113100", "SERVICOS PORTUARIOS"},
+    {"1621041", "433115000", "TARIFA E ADICIONAL SOBRE TARIFA AEROPORTUARIA"},
+    {"1621042", "433115000", "TARIFA E ADICIONAL SOBRE TARIFA AEROPORTUARIA"},
+    {"1631", "433113300", "SERVICOS DE SAUDE"},
+    {"1632", "433113300", "SERVICOS DE SAUDE"},
+    {"1699501", "433114500", "SERVICOS DE FORNECIMENTO DE AGUA"},
+    {"1699502", "433114500", "SERVICOS DE FORNECIMENTO DE AGUA"},
+};
+const EspecieServico kOutrasServicos = {
+    "", "433119900", "OUTRAS VARIAÇÕES PATRIMONIAIS AUMENTATIVAS PROVENIENTES DE PRESTAÇÃO DE SERVICOS"};
+const char* const kGruposServico[] = {"133", "134", "135", "136", "161", "162", "163", "169"};
+
+// Codes of the 2018 to 2021 structure, which no shipped table holds, as a
+// health fund and a city collect them (the generated years' own).
+const std::pair<const char*, const char*> kServicos2018[] = {
+    {"1630011101", "433113300"}, // serviços de atendimento à saúde
+    {"1630011102", "433113300"},
+    {"1610011101", "433113700"}, // serviços administrativos
+    {"1690991101", "433119900"}, // outros serviços
+};
+
+// The accounts the revenue entries credit against the bank for an STN code.
+QStringList creditosDaReceita(const RegrasReceita& regras, const QString& stn)
+{
+    QStringList r;
+    for (const RegraEvento* regra : regras.daReceita(stn, false).especificas)
+        if (regra->CONTA_DEB == kContaBancoDaRegra)
+            r << regra->CONTA_CRED;
+    return r;
+}
+
+} // namespace
+
+// Every receivable nature of the delegation, natural-resource, intangible
+// and service groups of each shipped revenue table, and the codes of the
+// 2018 to 2021 structure a health fund collects, credit the chart's account
+// of their kind when the chart has one (health on 433113300, not on the
+// other VPA of services), and the other VPA of services otherwise.
+TEST(RegrasPadrao, EachServiceRevenueReachesTheAccountOfItsKindOrTheOtherServices)
+{
+    TempProgramFolder pasta;
+    db::Database banco;
+    abrirCopiaBancoComReferencia(banco, pasta.file(QStringLiteral("ANO.FDB")));
+    std::vector<EspecieServico> contas(std::begin(kEspeciesServico), std::end(kEspeciesServico));
+    contas.push_back(kOutrasServicos);
+    for (const EspecieServico& e : contas)
+        EXPECT_EQ(banco
+                      .value(QStringLiteral("select DESCRICAO from TBCONTABIL_PCASP where CODIGO = :c and "
+                                            "ESCRITURACAO = 'S'"),
+                             {{"c", QString::fromLatin1(e.conta)}})
+                      .asString()
+                      .trimmed(),
+                  QString::fromUtf8(e.titulo))
+            << e.conta;
+
+    const auto esperada = [](const QString& stn) {
+        const EspecieServico* melhor = &kOutrasServicos;
+        for (const EspecieServico& e : kEspeciesServico)
+            if (stn.startsWith(QLatin1String(e.nivel)) && qstrlen(e.nivel) > qstrlen(melhor->nivel))
+                melhor = &e;
+        return QString::fromLatin1(melhor->conta);
+    };
+    const RegrasReceita regras = regrasDaReceita(banco);
+    for (const TabelaReceita& tabela : kTabelasReceita) {
+        SCOPED_TRACE(tabela.arquivo);
+        std::map<QString, int> porConta;
+        for (const NaturezaReceita& n : lerTabelaReceita(tabela)) {
+            if (!n.lancavel || std::none_of(std::begin(kGruposServico), std::end(kGruposServico),
+                                            [&](const char* g) { return n.stn.startsWith(QLatin1String(g)); }))
+                continue;
+            const QString conta = esperada(n.stn);
+            ++porConta[conta];
+            EXPECT_EQ(creditosDaReceita(regras, n.stn), QStringList{conta})
+                << n.codigo.toStdString() << " " << n.descricao.toStdString();
+        }
+        // Each kind meets codes of the table, and some codes stay on the other services.
+        for (const EspecieServico& e : contas)
+            EXPECT_GT(porConta[QString::fromLatin1(e.conta)], 0) << e.conta;
+    }
+    for (const auto& [stn, conta] : kServicos2018)
+        EXPECT_EQ(creditosDaReceita(regras, QString::fromLatin1(stn)), QStringList{QString::fromLatin1(conta)}) << stn;
+}
+
+// A year of the rules shipped before the kinds of services had their own
+// (health, transport, concessions... all on the two short rules "13" and
+// "16"): step 102 brings each kind's rule under the file's code, a health
+// receipt then credits the health services' VPA, and the second run adds
+// nothing.
+TEST(RegrasPadrao, Step102BringsTheServiceKindsRulesToAYearOfTheShortRules)
+{
+    TempProgramFolder pasta;
+    db::Database banco;
+    abrirCopiaBancoComReferencia(banco, pasta.file(QStringLiteral("ANO.FDB")));
+    const QStringList completas = regrasComoTexto(banco);
+    banco.execute(QStringLiteral("delete from TBEVENTO_CONTABIL where CODIGO between 1603 and 1626"));
+    const QStringList anteriores = regrasComoTexto(banco);
+    ASSERT_EQ(anteriores.size() + 24, completas.size());
+    const QString saude = QStringLiteral("1630011101");
+    ASSERT_EQ(creditosDaReceita(regrasDaReceita(banco), saude), QStringList{QStringLiteral("433119900")});
+
+    rodarPasso(banco, 102);
+    EXPECT_EQ(regrasComoTexto(banco), completas);
+    EXPECT_EQ(creditosDaReceita(regrasDaReceita(banco), saude), QStringList{QStringLiteral("433113300")});
+    EXPECT_EQ(creditosDaReceita(regrasDaReceita(banco), QStringLiteral("16210201")),
+              QStringList{QStringLiteral("433113000")});
+
+    rodarPasso(banco, 102);
+    EXPECT_EQ(regrasComoTexto(banco), completas);
+}
+
 // Each revenue rule's reference begins some code a receipt may be posted
 // under in a revenue table the system ships, or the rule says whose codes
 // it is for: the structure of 2018 to 2021 (which no shipped table holds),
@@ -813,7 +954,7 @@ const ReceitaEsperada kReceitasAnoFiscal[] = {
     {"1218011101", "421110201"}, // contribuição do servidor ao RPPS
     {"1218031101", "421120101"}, // contribuição patronal ao RPPS (1218.03, servidor ativo)
     {"1321001101", "445110000"}, // remuneração de depósitos bancários
-    {"1630011101", "433119900"}, // serviços de saúde
+    {"1630011101", "433113300"}, // serviços de saúde
     {"1713311101", "452130700"}, // SUS
     {"1718012101", "452130200"}, // FPM
     {"1718051101", "452130900"}, // salário-educação
