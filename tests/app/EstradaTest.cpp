@@ -1850,6 +1850,8 @@ void Estrada::decreto(const QString& numero, int tipo, const QString& ndesp, con
 {
     TFrmDecreto f;
     mostrar(&f);
+    // The program links every area: the title is the decree window's own.
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Cadastro de Decreto"));
     clicar(&f, QStringLiteral("btnIncluir"));
     digitar(&f, QStringLiteral("EditNumero"), numero);
     digitar(&f, QStringLiteral("EditData"), QStringLiteral("15012021"));

@@ -93,6 +93,7 @@ TEST_F(JanelasDecreto, ALineTypedAndSaved)
     ScriptedInteraction ui;
     TFrmDecreto form;
     form.show();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Cadastro de Decreto"));
     achar<QPushButton>(&form, "btnIncluir")->click();
     digitar(achar<QLineEdit>(&form, "EditNumero"), QStringLiteral("0001"));
     digitar(achar<QLineEdit>(&form, "EditData"), QStringLiteral("15012021"));

@@ -239,7 +239,7 @@ ResultadoAtualizacao AtualizacaoMensal::executarUmaVez(int esperaSegundos)
     // Done: the gauge reads full beside the message that says so.
     if (progresso_)
         progresso_(1, 1);
-    return {true, marcador, erros, erros == 0 ? kMsgAtualizacaoConcluida : mensagemAtualizacaoComErros(erros)};
+    return {true, marcador, erros, erros == 0 ? kMsgAtualizacaoMensalConcluida : mensagemAtualizacaoComErros(erros)};
 }
 
 bool AtualizarTotaisMensais(int indiceEscopo, const LogAtualizacao& log, const ProgressoAtualizacao& progresso)

@@ -33,7 +33,7 @@ namespace tavrin::atualizacao {
 
 struct LeiturasAtualizacao;
 
-inline const QString kMsgAtualizacaoConcluida = QStringLiteral("Atualização Concluida.");
+inline const QString kMsgAtualizacaoMensalConcluida = QStringLiteral("Atualização Concluida.");
 // The year's revenue forecast is kept only under another LOA year (%1):
 // the exercise's update (%2) books none of it.
 inline const QString kMsgPrevisaoOutroAno =

@@ -481,7 +481,7 @@ void Execucao::conciliacao()
 
 void Execucao::decretos()
 {
-    const QString resposta = ui().inputBox(kCaptionDecreto, kPerguntaDecreto, QString());
+    const QString resposta = ui().inputBox(kCaptionNumeroDecreto, kPerguntaDecreto, QString());
     // Eight characters are a number and its year; anything else, every decree of the year.
     const bool um = resposta.size() == 8;
     const int modo = um ? 1 : 2;

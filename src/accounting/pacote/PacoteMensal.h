@@ -41,7 +41,7 @@ inline const QString kCaptionContaBancaria = QStringLiteral("Conta Bancária");
 inline const QString kPerguntaContaBancaria =
     QStringLiteral("Informe o Código Reduzido da Conta ou deixe em BRANCO para imprimir todas as Contas:");
 inline const QString kPerguntaDetalhado = QStringLiteral("Relatório detalhado?\rS - Sim\rN - Não");
-inline const QString kCaptionDecreto = QStringLiteral("Número do Decreto");
+inline const QString kCaptionNumeroDecreto = QStringLiteral("Número do Decreto");
 inline const QString kPerguntaDecreto =
     QStringLiteral("Digite o número do Decreto (ou deixe em branco para imprimir todos os Decretos):");
 inline const QString kCaptionOficio = QStringLiteral("Número do Ofício");

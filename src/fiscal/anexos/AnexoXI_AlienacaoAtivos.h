@@ -22,7 +22,7 @@
 
 namespace tavrin {
 
-inline const QString kTituloAnexoXI =
+inline const QString kTituloAlienacaoAtivosAnexoXI =
     QStringLiteral("DEMONSTRATIVO DAS RECEITAS DE ALIENAÇÃO DE ATIVOS E APLICAÇÕES DOS RECURSOS");
 
 struct ReceitaAlienacao {

@@ -29,7 +29,7 @@ QString colunaValorRestos(int n)
 
 TQr_REO_AnexoVII_Demonstrativo_Restos_Poder_Orgao::TQr_REO_AnexoVII_Demonstrativo_Restos_Poder_Orgao(
     db::Database& banco, EdicaoRREO)
-    : LayoutFiscal(banco, kTituloAnexoVII,
+    : LayoutFiscal(banco, kTituloRestosPoderOrgaoAnexoVII,
                    molduraRREO(QStringLiteral("RREO - ANEXO VII ( LRF, Art. 53, Inciso V)"), QStringLiteral("AVII"), {},
                                NotaEncontrada::Substitui),
                    PageSetup::a4Landscape()),

@@ -18,7 +18,8 @@
 
 namespace tavrin {
 
-inline const QString kTituloAnexoVII = QStringLiteral("DEMONSTRATIVO DOS RESTOS A PAGAR POR PODER E ÓRGÃO");
+inline const QString kTituloRestosPoderOrgaoAnexoVII =
+    QStringLiteral("DEMONSTRATIVO DOS RESTOS A PAGAR POR PODER E ÓRGÃO");
 
 class TQr_REO_AnexoVII_Demonstrativo_Restos_Poder_Orgao : public LayoutFiscal {
 public:

@@ -9,7 +9,7 @@ using namespace report;
 TQr_REO_AnexoXI_RecAlienacaoAtivos_AplicacaoRecursos::TQr_REO_AnexoXI_RecAlienacaoAtivos_AplicacaoRecursos(
     db::Database& banco, const QString& ano, const ValoresAnexoXI& v)
     : LayoutFiscal(
-          banco, kTituloAnexoXI,
+          banco, kTituloAlienacaoAtivosAnexoXI,
           molduraRREO(QStringLiteral("RREO - ANEXO XI ( LRF, art. 53, § 1º, inciso III)"), QStringLiteral("AXI"), {}),
           PageSetup::a4Landscape()),
       valores_(v)

@@ -57,7 +57,7 @@ const FormaAnexoIII& formaAnexoIII(EdicaoRREO edicao)
 
 TQr_Rel_Rec_Corrente_Liquida_AnexoIII::TQr_Rel_Rec_Corrente_Liquida_AnexoIII(db::Database& banco, EdicaoRREO edicao,
                                                                              const std::array<QString, 12>& meses)
-    : LayoutFiscal(banco, kTituloAnexoIII,
+    : LayoutFiscal(banco, kTituloRclAnexoIII,
                    molduraAnexoOrcamentario(kLinhaRREOMinuscula,
                                             QStringLiteral("RREO - ANEXO III ( LRF, Art. 53, inciso I)"),
                                             QStringLiteral("AIII"), {}, NotaEncontrada::Substitui),

@@ -27,7 +27,7 @@ namespace db {
 class Database;
 }
 
-inline const QString kTituloAnexoIII = QStringLiteral("Demonstrativo da Receita Corrente Líquida");
+inline const QString kTituloRclAnexoIII = QStringLiteral("Demonstrativo da Receita Corrente Líquida");
 inline const QString kLegendaFechamentoAnexoIII = QStringLiteral("RECEITA CORRENTE LÍQUIDA (III) = (I-II)");
 
 // The operator's rows of report 203 in SEQUENCIA order.

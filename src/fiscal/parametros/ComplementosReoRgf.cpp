@@ -26,7 +26,7 @@ bool escrever(EdicaoInfoReoRgf& edicao, const std::function<void(db::Transaction
         ui().error(QString::fromUtf8(e.what()));
         return false;
     }
-    ui().info(kMsgDadosAlterados);
+    ui().info(kMsgParametrosAlterados);
     return true;
 }
 

@@ -105,7 +105,7 @@ bool gravarDadosGerais(EdicaoInfoReoRgf& edicao)
         ui().error(QString::fromUtf8(e.what()));
         return false;
     }
-    ui().info(kMsgDadosAlterados);
+    ui().info(kMsgParametrosAlterados);
     return true;
 }
 

@@ -7,7 +7,7 @@ namespace tavrin {
 
 inline const QString kMsgConfirmaAlteracaoDados = QStringLiteral("Confirma a Alteração Destes Dados?");
 inline const QString kMsgInformacoesIncorretas = QStringLiteral("Informações Incorretas!");
-inline const QString kMsgDadosAlterados = QStringLiteral("Dados alterado com Suceso!");
+inline const QString kMsgParametrosAlterados = QStringLiteral("Dados alterado com Suceso!");
 inline const QString kMsgDigiteAno = QStringLiteral("Digite 4 Digitos! (AAAA)");
 inline const QString kMsgDigitePeriodo = QStringLiteral("Digite 6 Digitos! (MMAAAA)");
 inline const QString kMsgInformeUnidadeSaude = QStringLiteral("Informe a Unidade Orçamentária da Saúde!");

@@ -54,7 +54,7 @@ TEST_F(Complementos, TheEducationFormCaptionsTheYearsAndRefusesAnUnknownUnit)
     ui.clear();
     ui.yes();
     clicar(janela, "btnAlterar");
-    EXPECT_EQ(ui.messages(), QStringList{kMsgDadosAlterados});
+    EXPECT_EQ(ui.messages(), QStringList{kMsgParametrosAlterados});
     EXPECT_EQ(coluna(QStringLiteral("UO_EDUCACAO")), QStringLiteral("02001"));
     EXPECT_EQ(banco().value(QStringLiteral("select VL_RP_FUNDEB from TBINFOR_REORGF")).asCurrency(),
               dinheiro(QStringLiteral("15.00")));

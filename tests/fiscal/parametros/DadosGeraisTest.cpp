@@ -81,7 +81,7 @@ TEST_F(DadosGerais, TheWindowWarnsRefusesAndSavesForAnotherConnectionToRead)
     ui.clear();
     ui.yes();
     clicar(janela, "btnGravar");
-    EXPECT_EQ(ui.messages(), QStringList{kMsgDadosAlterados});
+    EXPECT_EQ(ui.messages(), QStringList{kMsgParametrosAlterados});
     db::Database outra;
     outra.connect(caminhoBanco());
     EXPECT_EQ(outra.value(QStringLiteral("select VL_METAS from TBINFOR_REORGF")).asCurrency(),
@@ -95,7 +95,7 @@ TEST_F(DadosGerais, TheWindowWarnsRefusesAndSavesForAnotherConnectionToRead)
     ui.clear();
     ui.yes();
     clicar(janela, "btnGravar");
-    EXPECT_EQ(ui.messages(), QStringList{kMsgDadosAlterados});
+    EXPECT_EQ(ui.messages(), QStringList{kMsgParametrosAlterados});
     digitar(janela, "VL_METAS", QStringLiteral("99,00"));
     ui.no();
     clicar(janela, "btnGravar");
