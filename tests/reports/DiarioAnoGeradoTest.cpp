@@ -4,6 +4,7 @@
 // whole document was laid out before its first page was written, and every
 // footer counts every page ("Página: n/N"). The bank balance summary's
 // sums are its accounts' ledgers.
+#include "AnosGeradosTeste.h"
 #include "GeradorAno.h"
 #include "PdfTools.h"
 #include "TempProgramFolder.h"
@@ -36,9 +37,9 @@ protected:
         const QString caminho = pasta->path() + QStringLiteral("Dados/2021/ANO.FDB");
         ASSERT_TRUE(QDir().mkpath(pasta->path() + QStringLiteral("Dados/2021")));
         {
+            // Generated once per build of the test program.
             db::Database b;
-            CriarBancoAno(b, caminho, 2021);
-            gerador::gerarAno(b, gerador::ParametrosGeracao::pequeno(7));
+            abrirAnoGerado(b, caminho, gerador::ParametrosGeracao::pequeno(7));
             b.disconnect();
         }
         BancoAno().connect(caminho);

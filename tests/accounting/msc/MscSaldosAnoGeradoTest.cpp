@@ -63,7 +63,7 @@ bool deixadaDeFora(const QString& conta, const QString& fr, const QString& fs)
 struct AnoSaldos {
     int ano;
     std::uint64_t semente;
-    bool grande = false; // the large preset: the whole city, some 300,000 movements
+    bool grande = false; // the large preset's whole city (every body and secretariat)
 };
 
 class MscSaldosAnoGerado : public ::testing::TestWithParam<AnoSaldos> {
@@ -72,6 +72,11 @@ protected:
     {
         gerador::ParametrosGeracao p = GetParam().grande ? gerador::ParametrosGeracao::grande(GetParam().semente)
                                                          : gerador::ParametrosGeracao::pequeno(GetParam().semente);
+        // What the large preset adds to the small one is the city's bodies
+        // and secretariats, whose keys the files then hold; 20,000 movements
+        // reach every one of them, at a fifteenth of the preset's time.
+        if (GetParam().grande)
+            p.movimentos = 20000;
         p.ano = GetParam().ano;
         p.receitasFiscais = true;
         abrirAnoGerado(banco, pasta.path() + QStringLiteral("ano-saldos.fdb"), p);

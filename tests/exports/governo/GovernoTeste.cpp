@@ -2,6 +2,7 @@
 
 #include "exports/governo/GeradorManad.h"
 
+#include "AnosGeradosTeste.h"
 #include "GeradorAno.h"
 #include "accounting/atualizacao/AtualizacaoMensal.h"
 #include "core/Contexto.h"
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <map>
+#include <stdexcept>
 
 namespace tavrin::test {
 
@@ -55,27 +57,33 @@ void AnoGeradoGoverno::SetUpTestSuite()
     modelo_ = pasta_->path() + QStringLiteral("ano-gerado-governo.fdb");
     if (BancoAno().connected())
         BancoAno().disconnect();
-    CriarBancoAno(BancoAno(), modelo_, 2021);
-    gerador::gerarAno(BancoAno(), gerador::ParametrosGeracao::pequeno(7));
-    // The revenue summary (TBRECFOR) of the year, as December's monthly
-    // update leaves it for the MANAD file.
-    atualizacao::ParametrosAtualizacao dezembro;
-    dezembro.competencia = QStringLiteral("122021");
-    dezembro.unidadeGestora = kUgTeste;
-    dezembro.indiceEscopo = 0; // every account of the body
-    const auto atualizada = atualizacao::AtualizacaoMensal(BancoAno(), dezembro).executar();
-    ASSERT_TRUE(atualizada.concluida) << atualizada.mensagem.toStdString();
-    // What the unit's registry ("Informações da Unidade Gestora") holds for
-    // the SEFIP and DIRF files.
-    BancoAno().execute(
-        QStringLiteral(
-            "update TBEMPRESA set CNPJRESP = CNPJ, RAZSOCIALRESP = 'PREFEITURA MUNICIPAL', NOMERESP = 'JOÃO CONTATO', "
-            "RUARESP = 'RUA DA CONCEIÇÃO', NUMERORESP = '12', BAIRRORESP = 'CENTRO', CEPRESP = '58000000', "
-            "CIDADERESP = 'SÃO BENTO', UFRESP = 'PB', RUA = 'PRAÇA CENTRAL', NUMERO = 'S/N', BAIRRO = 'CENTRO', "
-            "CEP = '58000000', DDD = '83', TELCONTATO = '32221234', EMAIL = 'sefip@saobento.pb.gov.br', "
-            "CODATIVIDADE = '8411600', FPAS = '58', OPSIMPLES = '1', ALICSAT = 2.00, CPFRESP = '52998224725' "
-            "where UND_GESTORA = :ug"),
-        {{"ug", kUgTeste}});
+    // Made once per build of the test program and copied for each of its
+    // processes.
+    abrirBancoGuardado(BancoAno(), modelo_, QStringLiteral("ano-gerado-governo/7"), [] {
+        abrirCopiaBancoComReferencia(BancoAno(), modelo_);
+        gerador::gerarAno(BancoAno(), gerador::ParametrosGeracao::pequeno(7));
+        // The revenue summary (TBRECFOR) of the year, as December's monthly
+        // update leaves it for the MANAD file.
+        atualizacao::ParametrosAtualizacao dezembro;
+        dezembro.competencia = QStringLiteral("122021");
+        dezembro.unidadeGestora = kUgTeste;
+        dezembro.indiceEscopo = 0; // every account of the body
+        const auto atualizada = atualizacao::AtualizacaoMensal(BancoAno(), dezembro).executar();
+        if (!atualizada.concluida)
+            throw std::runtime_error("atualização de dezembro: " + atualizada.mensagem.toStdString());
+        // What the unit's registry ("Informações da Unidade Gestora") holds for
+        // the SEFIP and DIRF files.
+        BancoAno().execute(
+            QStringLiteral(
+                "update TBEMPRESA set CNPJRESP = CNPJ, RAZSOCIALRESP = 'PREFEITURA MUNICIPAL', "
+                "NOMERESP = 'JOÃO CONTATO', RUARESP = 'RUA DA CONCEIÇÃO', NUMERORESP = '12', BAIRRORESP = 'CENTRO', "
+                "CEPRESP = '58000000', CIDADERESP = 'SÃO BENTO', UFRESP = 'PB', RUA = 'PRAÇA CENTRAL', NUMERO = 'S/N', "
+                "BAIRRO = 'CENTRO', "
+                "CEP = '58000000', DDD = '83', TELCONTATO = '32221234', EMAIL = 'sefip@saobento.pb.gov.br', "
+                "CODATIVIDADE = '8411600', FPAS = '58', OPSIMPLES = '1', ALICSAT = 2.00, CPFRESP = '52998224725' "
+                "where UND_GESTORA = :ug"),
+            {{"ug", kUgTeste}});
+    });
     BancoAno().disconnect();
 }
 

@@ -1,13 +1,10 @@
 #include "AnoGeradoSagres.h"
 
+#include "AnosGeradosTeste.h"
 #include "GeradorAno.h"
 #include "exports/sagres/BalanceteSagres.h"
-#include "shell/CriacaoBancoAno.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -19,43 +16,13 @@
 
 namespace tavrin::test {
 
-namespace {
-
-// The generated year this very test program makes, kept in the temporary
-// folder for the program's other processes (ctest runs each test alone):
-// named after the program's build, so a rebuilt generator makes a new one.
-QString modeloGerado(int ano)
-{
-    const QFileInfo programa(QStringLiteral("/proc/self/exe"));
-    QCryptographicHash marca(QCryptographicHash::Sha1);
-    marca.addData(programa.canonicalFilePath().toUtf8());
-    marca.addData(QByteArray::number(programa.lastModified().toMSecsSinceEpoch()));
-    marca.addData(QByteArray::number(programa.size()));
-    const QString modelo = QDir::tempPath() + QStringLiteral("/tavrin-teste-sagres%1-").arg(ano) +
-                           QString::fromLatin1(marca.result().toHex().left(16)) + QStringLiteral(".fdb");
-    if (QFile::exists(modelo))
-        return modelo;
-    const QString temporario = modelo + u'.' + QString::number(QCoreApplication::applicationPid());
-    {
-        db::Database banco;
-        CriarBancoAno(banco, temporario, ano);
-        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(1);
-        p.ano = ano;
-        gerador::gerarAno(banco, p);
-        banco.disconnect();
-    }
-    if (!QFile::rename(temporario, modelo))
-        QFile::remove(temporario); // another process made it meanwhile
-    return modelo;
-}
-
-} // namespace
-
+// Generated once per build of the test program, under a lock the program's
+// other processes wait on (ctest runs several at once), and copied.
 void abrirCopiaAnoGeradoSagres(db::Database& banco, const QString& caminho, int ano)
 {
-    QFile::copy(modeloGerado(ano), caminho);
-    QFile(caminho).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    banco.connect(caminho);
+    gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(1);
+    p.ano = ano;
+    abrirAnoGerado(banco, caminho, p);
 }
 
 db::Database& anoGeradoSagres(int ano)

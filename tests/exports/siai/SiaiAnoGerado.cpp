@@ -1,5 +1,6 @@
 #include "SiaiAnoGerado.h"
 
+#include "AnosGeradosTeste.h"
 #include "GeradorAno.h"
 #include "ScriptedInteraction.h"
 #include "core/Contexto.h"
@@ -20,11 +21,12 @@ void SiaiAnoGerado::SetUpTestSuite()
     pasta_ = std::make_unique<TempProgramFolder>();
     if (BancoAno().connected())
         BancoAno().disconnect();
-    CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-siai.fdb"), 2020);
+    // Generated once per build of the test program and copied for each of
+    // its processes.
     gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(11);
     p.ano = 2020;
     p.receitasFiscais = true;
-    gerador::gerarAno(BancoAno(), p);
+    abrirAnoGerado(BancoAno(), pasta_->path() + QStringLiteral("ano-gerado-siai.fdb"), p);
 }
 
 void SiaiAnoGerado::TearDownTestSuite()

@@ -31,6 +31,7 @@
 #include <array>
 #include <regex>
 #include <set>
+#include <stdexcept>
 
 namespace tavrin::test {
 
@@ -249,14 +250,20 @@ protected:
         pasta_ = std::make_unique<TempProgramFolder>();
         if (BancoAno().connected())
             BancoAno().disconnect();
-        CriarBancoAno(BancoAno(), pasta_->path() + QStringLiteral("ano-dca-%1.fdb").arg(Ano), Ano);
-        gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(5);
-        p.ano = Ano;
-        gerador::gerarAno(BancoAno(), p);
         ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
-        const ResultadoGeracao r =
-            gerarLancamentosContabeis(BancoAno(), ModoGeracao::AteCompetencia, Competencia(12, Ano));
-        ASSERT_FALSE(r.falhou) << r.texto.toStdString();
+        // Made once per build of the test program and copied for each of its
+        // processes.
+        const QString caminho = pasta_->path() + QStringLiteral("ano-dca-%1.fdb").arg(Ano);
+        abrirBancoGuardado(BancoAno(), caminho, QStringLiteral("ano-dca/%1/5").arg(Ano), [&] {
+            abrirCopiaBancoComReferencia(BancoAno(), caminho, Ano);
+            gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(5);
+            p.ano = Ano;
+            gerador::gerarAno(BancoAno(), p);
+            const ResultadoGeracao r =
+                gerarLancamentosContabeis(BancoAno(), ModoGeracao::AteCompetencia, Competencia(12, Ano));
+            if (r.falhou)
+                throw std::runtime_error(r.texto.toStdString());
+        });
     }
     static void TearDownTestSuite()
     {
