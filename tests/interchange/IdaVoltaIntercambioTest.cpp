@@ -1565,18 +1565,18 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
          [&] {
              EXPECT_TRUE(
                  mudarLinhaIdaVolta(pasta, u"EMPENHO"_s, primeiraLinha, campo(u"EMPENHO"_s, "VALOR", u"-1945,72"_s)));
-             return u"Arquivo %1, linha 1: campo VALOR: valor -1.945,72 negativo, e nenhuma janela grava valor "
-                    u"negativo de empenho"_s.arg(nome(u"EMPENHO"_s));
+             return u"Arquivo %1, linha 1: campo VALOR = \"-1945,72\": O valor do empenho deve ser maior que R$ "
+                    u"0,00 (zero)."_s.arg(nome(u"EMPENHO"_s));
          },
-         ResultadoImportacao::LeitorFalhou},
+         ResultadoImportacao::ArquivosRecusados},
         {"negative liquidation",
          [&] {
              EXPECT_TRUE(mudarLinhaIdaVolta(pasta, u"LIQUIDACAO"_s, primeiraLinha,
                                             campo(u"LIQUIDACAO"_s, "VALOR", u"-10,00"_s)));
-             return u"Arquivo %1, linha 1: campo VALOR: valor -10,00 negativo, e nenhuma janela grava valor "
-                    u"negativo de liquidação"_s.arg(nome(u"LIQUIDACAO"_s));
+             return u"Arquivo %1, linha 1: campo VALOR = \"-10,00\": Informações Inválidas para Gravação!"_s.arg(
+                 nome(u"LIQUIDACAO"_s));
          },
-         ResultadoImportacao::LeitorFalhou},
+         ResultadoImportacao::ArquivosRecusados},
         {"negative payment",
          [&] {
              EXPECT_TRUE(mudarLinhaIdaVolta(pasta, u"CAIXA"_s, doPagamento, campo(u"CAIXA"_s, "VL_EMP", u"-10,00"_s)));
@@ -1718,9 +1718,10 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
         const QString linha = c.estragar();
         r = importarMesIdaVolta(b, comp, pasta);
         EXPECT_EQ(r.resultado, c.esperado) << r.log.join(u'\n').toStdString();
-        // The line itself, or (a balance) its first words.
+        // The line itself, or (a balance, under the file and line of the row
+        // that breaks it) its first words.
         const bool achada = std::any_of(r.log.begin(), r.log.end(), [&](const QString& l) {
-            return l.endsWith(linha) || (c.esperado == ResultadoImportacao::SaldosRecusados && l.startsWith(linha));
+            return l.endsWith(linha) || (c.esperado == ResultadoImportacao::SaldosRecusados && l.contains(linha));
         });
         EXPECT_TRUE(achada) << linha.toStdString() << "\n" << r.log.join(u'\n').toStdString();
         if (c.esperado == ResultadoImportacao::SaldosRecusados)
