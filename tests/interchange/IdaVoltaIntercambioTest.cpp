@@ -304,9 +304,16 @@ TEST_F(IdaVoltaIntercambio, CashRowSavedMeanwhileByAnotherWorkstationNeverShares
     estacao.connect(caminho);
     db::Database observador;
     observador.connect(caminho);
-    const auto linhaEstacao = [](int id) {
+    // The receipt enters a bank account of the session's work group, as the window's does.
+    const int conta = int(importacao
+                              .value(u"select first 1 CODIGO from TBPCONTAS where TIPOCONTA = '1' and "
+                                     u"(GRUPO_CONTA = :g or :g = 0) order by CODIGO"_s,
+                                     {{u"g"_s, ctx().GrupoTrabalho}})
+                              .asInteger());
+    ASSERT_GT(conta, 0);
+    const auto linhaEstacao = [conta](int id) {
         return LinhaCaixa{{u"CHAVE"_s, 1},
-                          {u"CODCONTA"_s, 1},
+                          {u"CODCONTA"_s, conta},
                           {u"TPLANCAMENTO"_s, 1},
                           {u"DATAMOV"_s, QDate(2021, 11, 30)},
                           {u"VALOR"_s, Currency::fromCents(100)},
