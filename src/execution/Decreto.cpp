@@ -8,6 +8,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "execution/FichaDotacao.h"
+#include "execution/RegrasExecucao.h"
 #include "execution/TelaDecreto.h"
 #include "planning/SaldoDotacao.h"
 
@@ -262,9 +263,28 @@ std::optional<QString> numeroDecretoDigitado(const QString& texto)
     return texto.size() <= 4 ? texto : numero.rightJustified(4, QLatin1Char('0'));
 }
 
+namespace {
+
+// The line's columns as the save rules read them.
+db::Params camposRegraDecreto(const LinhaDecreto& l)
+{
+    return {{QStringLiteral("NUMERO"), l.NUMERO},     {QStringLiteral("TIPO"), QString(l.TIPO)},
+            {QStringLiteral("VALOR"), l.VALOR},       {QStringLiteral("VALOR_SF"), l.VALOR_SF},
+            {QStringLiteral("VALOR_EA"), l.VALOR_EA}, {QStringLiteral("VALOR_AD"), l.VALOR_AD},
+            {QStringLiteral("VALOR_OC"), l.VALOR_OC}, {QStringLiteral("LEI"), l.LEI}};
+}
+
+} // namespace
+
 bool verificarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, LinhaDecreto& l, ModoDecreto modo,
                            const std::optional<LinhaDecreto>& anterior)
 {
+    const regras::ContextoRegra regra{banco, nullptr, c.ano().toInt(), c.competencia.left(2).toInt()};
+    // Read again after the law an annulment takes from its decree.
+    const auto falha = [&](const regras::ConferenciaRegra& conferir) {
+        const db::Params campos = camposRegraDecreto(l);
+        return conferir(regra, regras::LinhaRegra(campos));
+    };
     if (!nivelDecretoPermitido(c.nivel)) {
         ui().warning(kMsgNivelDecreto, kCaptionSistema);
         return false;
@@ -275,10 +295,11 @@ bool verificarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, LinhaD
     }
     // A decree numbered 0000 is no decree: a number cut to four digits
     // from a longer one typed would otherwise be saved as it.
-    if (modo == ModoDecreto::Incluir && l.NUMERO == QStringLiteral("0000")) {
-        ui().warning(kMsgNumeroDecretoZero, kCaptionSistema);
-        return false;
-    }
+    if (modo == ModoDecreto::Incluir)
+        if (const auto f = falha(regras::decretoNumeroZero)) {
+            ui().warning(f->mensagem, kCaptionSistema);
+            return false;
+        }
     if (modo == ModoDecreto::Incluir && l.NUMERO.size() == 4 && !numeroDecretoLivre(banco, l.NUMERO))
         return false;
     bool ok = true;
@@ -315,10 +336,12 @@ bool verificarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, LinhaD
             ui().warning(kMsgSuplementacaoNaoEncontrada, kCaptionSistema);
     }
     // 4. The law.
-    if (l.LEI.trimmed().isEmpty()) {
-        ui().warning(kMsgLeiNaoInformada, kCaptionSistema);
-        ok = false;
-    }
+    for (const auto& conferir : {regras::decretoLeiInformada, regras::decretoLeiCadastrada, regras::decretoTipo})
+        if (const auto f = falha(conferir)) {
+            ui().warning(f->mensagem, kCaptionSistema);
+            ok = false;
+            break;
+        }
     // 5. An incorporated órgão only for levels 1, 2 and 7.
     db::Query org(banco);
     org.setSql(kSqlOrgao);
@@ -333,7 +356,7 @@ bool verificarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, LinhaD
     const bool chaves = !l.ORGAO.isEmpty() && !l.FUNCAO.isEmpty() && !l.SUBFUNCAO.isEmpty() && !l.PROGRAMA.isEmpty() &&
                         !l.ACAO.isEmpty() && !l.NDESP.isEmpty() && !l.FONTE.isEmpty();
     if (!ok || !codigoCompleto(l.NUMERO, 4) || !codigoCompleto(l.ANO, 4) || !l.DATA.isValid() || !chaves ||
-        l.VALOR <= Currency() || l.LEI.size() != 8) {
+        falha(regras::decretoValorPositivo) || falha(regras::decretoLeiOitoDigitos)) {
         ui().error(kMsgTodosCampos);
         return false;
     }
@@ -344,8 +367,8 @@ bool verificarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, LinhaD
     if (!limites.isEmpty())
         return false;
     // 10. The cover adds up (an extraordinary credit has none).
-    if (l.TIPO != QLatin1Char('X') && l.VALOR != l.VALOR_SF + l.VALOR_EA + l.VALOR_AD + l.VALOR_OC) {
-        ui().warning(kMsgOrigemIncorreta, kCaptionSistema);
+    if (const auto f = falha(regras::decretoOrigemRecursos)) {
+        ui().warning(f->mensagem, kCaptionSistema);
         return false;
     }
     // 15. Supplementing or annulling an appropriation a special credit opened.

@@ -1,4 +1,5 @@
 #include "execution/Empenho.h"
+#include "execution/RegrasExecucao.h"
 #include "execution/Gravacao.h"
 
 #include "core/Mensagens.h"
@@ -279,8 +280,9 @@ QStringList regrasEmpenho(db::Database& banco, const ContextoEmpenho& ctx, Empen
         // offers none to check against).
         erros << r::kSubelementoStn;
     }
-    if (e.VALOR <= Currency())
-        erros << r::kValorZero;
+    const db::Params valor = {{QStringLiteral("VALOR"), e.VALOR}};
+    if (const auto f = regras::empenhoValorPositivo(regras::LinhaRegra(valor)))
+        erros << f->mensagem;
     else if (!valorEmCentavos(e.VALOR))
         erros << kMsgValorCasasDecimais;
     static const QStringList dividaElementos{"21", "22", "71", "72", "73", "74", "76", "77"};
@@ -323,8 +325,24 @@ QStringList regrasEmpenho(db::Database& banco, const ContextoEmpenho& ctx, Empen
     case RegistroElemento::Nenhum:
         break;
     }
-    if (!subelementoDoElemento(banco, el, e.SUBELEMENTO))
-        erros << r::kSubelemento;
+    {
+        // The save rules every road holds a commitment to; the lists'
+        // rules only for a value chosen (an empty one is the required
+        // fields' refusal below).
+        const regras::ContextoRegra contexto{banco, nullptr, ctx.competencia.mid(2, 4).toInt(),
+                                             ctx.competencia.left(2).toInt()};
+        const db::Params campos = parametrosEmpenho(e);
+        const regras::LinhaRegra linha(campos);
+        std::vector<regras::ConferenciaRegra> conferir = {regras::empenhoSubelemento,
+                                                          regras::empenhoOrcamentoDemocratico};
+        if (!e.TPEMPENHO.isEmpty())
+            conferir.push_back(regras::empenhoTipoEmpenho);
+        if (e.TPCREDOR != 0)
+            conferir.push_back(regras::empenhoTipoCredor);
+        for (const auto& regra : conferir)
+            if (const auto f = regra(contexto, linha))
+                erros << f->mensagem;
+    }
     if (e.HISTORICO.size() < 100)
         erros << r::kHistorico;
 

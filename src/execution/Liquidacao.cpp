@@ -1,4 +1,6 @@
 #include "execution/Liquidacao.h"
+#include "execution/RegrasExecucao.h"
+#include "treasury/RegrasNotaFiscal.h"
 #include "execution/Gravacao.h"
 
 #include "core/CamposGravacao.h"
@@ -220,16 +222,19 @@ bool conferirDataNotaFiscal(Liquidacao& l, const ContextoLiquidacao& c, bool avi
 {
     if (!l.DATANF.isValid())
         return true;
-    if (l.DATA.isValid() && l.DATA < l.DATANF) {
-        ui().warning(kMsgNotaDepoisLiquidacao, kCaptionSistema);
+    const db::Params datas = {{QStringLiteral("DATA"), l.DATA.isValid() ? db::Value(l.DATA) : db::Value::null()},
+                              {QStringLiteral("DATANF"), l.DATANF}};
+    const regras::LinhaRegra linha(datas);
+    if (const auto f = regras::notaFiscalAposLiquidacao(linha)) {
+        ui().warning(f->mensagem, kCaptionSistema);
         l.DATANF = QDate();
         return false;
     }
     // MMAAAA compared as text, as it always was (only meaningful within a year).
     if (avisarMes && l.DATANF.toString(QStringLiteral("MMyyyy")) < c.competencia)
         ui().warning(kMsgNotaAntesCompetencia, kCaptionSistema);
-    if (l.DATA.isValid() && l.DATANF.year() < l.DATA.year() - 5) {
-        ui().error(kMsgNotaAnoMinimo + QString::number(l.DATA.year() - 5));
+    if (const auto f = regras::notaFiscalAnoMinimo(linha)) {
+        ui().error(f->mensagem);
         l.DATANF = QDate();
         return false;
     }
@@ -462,7 +467,9 @@ bool validarLiquidacao(const Liquidacao& l, const Empenho& e, bool inclusao, con
     // would only hide that. The general one is for what no check names.
     if (!ok)
         return false;
-    if (l.VALOR <= Currency() || l.PARCELA <= 0 || !l.DATA.isValid()) {
+    const db::Params campos = {{QStringLiteral("VALOR"), l.VALOR}, {QStringLiteral("PARCELA"), l.PARCELA}};
+    const regras::LinhaRegra linha(campos);
+    if (regras::liquidacaoValorPositivo(linha) || regras::liquidacaoParcela(linha) || !l.DATA.isValid()) {
         ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
         return false;
     }

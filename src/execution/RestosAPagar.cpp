@@ -1,4 +1,5 @@
 #include "execution/RestosAPagar.h"
+#include "execution/RegrasExecucao.h"
 
 #include "core/CamposGravacao.h"
 #include "core/Contexto.h"
@@ -228,8 +229,9 @@ bool conferirCamposRP(db::Database& banco, const ContextoRP& c, RestoAPagar& rp,
         falhou("DETALHE_FT");
     if (gravado)
         return ok;
-    if (!(rp.empenhado > Currency())) {
-        ui().error(kMsgEmpenhadoMaiorZero);
+    const db::Params empenhado = {{QStringLiteral("VALOR_EMP"), rp.empenhado}};
+    if (const auto f = regras::restosEmpenhado({banco}, regras::LinhaRegra(empenhado))) {
+        ui().error(f->mensagem);
         falhou("VALOR_EMP");
     }
     const std::pair<Currency RestoAPagar::*, const char*> valores[] = {{&RestoAPagar::empenhado, "VALOR_EMP"},
@@ -553,11 +555,12 @@ bool conferirSubelementoRP(db::Database& banco, const QString& ndesp, const QStr
         return false;
     }
     // The commitment's own rule: a resto takes the sub-elements its commitment took.
-    if (subelementoDoElemento(banco, ndesp.mid(4, 2), subelemento))
-        return true;
-    ui().error(QStringLiteral("O SubElemento de Nº") + subelemento +
-               QStringLiteral(" não está cadastrado no Sistema!"));
-    return false;
+    const db::Params campos = {{QStringLiteral("NDESP"), ndesp}, {QStringLiteral("SUBELEMENTO"), subelemento}};
+    if (const auto f = regras::restosSubelemento({banco}, regras::LinhaRegra(campos))) {
+        ui().error(f->mensagem);
+        return false;
+    }
+    return true;
 }
 
 bool conferirSubelementoStnRP(db::Database& banco, const QString& ndesp, const QString& stn)

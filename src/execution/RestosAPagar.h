@@ -24,6 +24,9 @@
 namespace tavrin {
 
 inline const QString kMsgAnoMenorCompetencia = QStringLiteral("O ano deve ser menor que a competência atual!");
+// %1: the sub-element.
+inline const QString kMsgSubelementoNaoCadastradoRP =
+    QStringLiteral("O SubElemento de Nº%1 não está cadastrado no Sistema!");
 inline const QString kMsgEmpenhadoMaiorZero = QStringLiteral("O valor EMPENHADO deve ser maior que ZERO!");
 inline const QString kMsgCanceladoMaiorEmpenhado =
     QStringLiteral("O valor CANCELADO não pode ser maior que o valor EMPENHADO!");

@@ -1,13 +1,21 @@
 #include "execution/TabelaRegrasGravacao.h"
 
 #include "execution/RegrasDocumentosDespesa.h"
+#include "execution/RegrasExecucao.h"
+#include "treasury/RegrasNotaFiscal.h"
 #include "treasury/RegrasTesouraria.h"
 
 namespace tavrin::regras {
 
 const std::vector<RegraGravacao>& regrasExecucao()
 {
-    static const std::vector<RegraGravacao> regras = {};
+    static const std::vector<RegraGravacao> regras = [] {
+        std::vector<RegraGravacao> r;
+        for (auto parte :
+             {regrasDecreto(), regrasEmpenhoAnulacao(), regrasLiquidacao(), regrasLiquidacaoRestos(), regrasRestos()})
+            r.insert(r.end(), parte.begin(), parte.end());
+        return r;
+    }();
     return regras;
 }
 

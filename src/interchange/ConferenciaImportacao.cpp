@@ -17,6 +17,9 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <functional>
+
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -78,7 +81,9 @@ struct ValorSemNegativo {
 
 // The files whose VALOR the windows store only positive (a commitment and a
 // liquidation only above zero; a reconciliation item of zero is a statement
-// balance).
+// balance). The month's import holds a commitment's and a liquidation's to
+// their windows' save rules first (tabelaRegrasGravacao), before anything is
+// deleted; the incorporations, which do not, hold them here.
 constexpr ValorSemNegativo kValoresSemNegativo[] = {
     {u"EMPENHO", u"empenho", true},
     {u"ESTORNOEMP", u"anulação de empenho"},
@@ -263,6 +268,260 @@ QString movimentoSemJanela(QStringView arquivo, const db::Params& linha)
 
 namespace {
 
+// The month's files as the balance refusals read them, to name the row of
+// the set that breaks the balance: each file's lines read once, as fields.
+class ArquivosDoMes {
+public:
+    struct Linha {
+        int numero = 0;
+        QStringList campos;
+    };
+    ArquivosDoMes(QString pasta, QString unidadeGestora, QString competencia)
+        : pasta_(std::move(pasta)), unidade_(std::move(unidadeGestora)), competencia_(std::move(competencia))
+    {}
+    bool lidos() const { return !pasta_.isEmpty(); }
+    const std::vector<Linha>& linhas(const QString& arquivo)
+    {
+        auto it = linhas_.find(arquivo);
+        if (it != linhas_.end())
+            return it->second;
+        std::vector<Linha> lidas;
+        if (lidos()) {
+            try {
+                const TabelaIntercambio& t = tabelaIntercambio(arquivo);
+                const QString caminho = QDir(pasta_).filePath(nomeArquivoIntercambio(unidade_, arquivo, competencia_));
+                if (QFileInfo::exists(caminho))
+                    for (const LinhaNumerada& l : linhasNumeradas(bytesArquivoImportacao(caminho)))
+                        lidas.push_back({l.numero, lerLinhaIntercambio(t, textoWindows1252(l.texto))});
+            } catch (const std::runtime_error&) {
+                lidas.clear(); // read by the run moments ago: nothing to name
+            }
+        }
+        return linhas_.emplace(arquivo, std::move(lidas)).first->second;
+    }
+    static QString campo(const QString& arquivo, const Linha& l, const char* nome)
+    {
+        const TabelaIntercambio& t = tabelaIntercambio(arquivo);
+        for (std::size_t i = 0; i < t.campos.size(); ++i)
+            if (qstrcmp(t.campos[i].nome, nome) == 0)
+                return l.campos.value(qsizetype(i)).trimmed();
+        return {};
+    }
+    static qint64 numero(const QString& arquivo, const Linha& l, const char* nome)
+    {
+        return campo(arquivo, l, nome).toLongLong();
+    }
+    static Currency valor(const QString& arquivo, const Linha& l, const char* nome)
+    {
+        try {
+            const QString texto = campo(arquivo, l, nome);
+            return texto.isEmpty() ? Currency() : lerValorIntercambio(texto);
+        } catch (const std::runtime_error&) {
+            return Currency();
+        }
+    }
+    static QDate data(const QString& arquivo, const Linha& l, const char* nome)
+    {
+        return QDate::fromString(campo(arquivo, l, nome), u"dd/MM/yyyy"_s);
+    }
+    // The refusal under the row's file and line.
+    QString onde(const QString& arquivo, const Linha& l, const QString& motivo) const
+    {
+        return linhaMotivoImportacao(nomeArquivoIntercambio(unidade_, arquivo, competencia_), l.numero, motivo);
+    }
+
+private:
+    QString pasta_, unidade_, competencia_;
+    std::map<QString, std::vector<Linha>> linhas_;
+};
+
+// A row of the month that moves a balance, in the order the balance moved:
+// by date, then by the readers' order of the files, then by line.
+struct Movimento {
+    QDate data;
+    int ordem = 0; // the file's place among the readers' files
+    QString arquivo;
+    const ArquivosDoMes::Linha* linha = nullptr;
+    std::function<void()> aplicar;
+};
+
+void ordenarMovimentos(std::vector<Movimento>& movimentos)
+{
+    std::stable_sort(movimentos.begin(), movimentos.end(), [](const Movimento& a, const Movimento& b) {
+        if (a.data != b.data)
+            return a.data < b.data;
+        if (a.ordem != b.ordem)
+            return a.ordem < b.ordem;
+        return a.linha->numero < b.linha->numero;
+    });
+}
+
+// The movement after which the balances went wrong for the last time (they
+// stay wrong to the month's end): `errado` read before the first and after
+// each; none when they were wrong before the month and never right in it.
+const Movimento* movimentoQueQuebra(std::vector<Movimento>& movimentos, const std::function<bool()>& errado)
+{
+    ordenarMovimentos(movimentos);
+    bool antes = errado();
+    const Movimento* quebra = nullptr;
+    for (const Movimento& m : movimentos) {
+        m.aplicar();
+        const bool agora = errado();
+        if (agora && !antes)
+            quebra = &m;
+        antes = agora;
+    }
+    return antes ? quebra : nullptr;
+}
+
+// A commitment's balances, those before the month read from the year (the
+// month's rows stored by the readers left out), the month's added row by row
+// from its files.
+struct SaldosEmpenho {
+    Currency empenhado, anulado, liquidado, estornado, pago;
+    Currency liquido() const { return liquidado - estornado; }
+    Currency aLiquidar() const { return empenhado - anulado - liquido(); }
+};
+
+// Which rule a commitment's balances break, in the words of the refusal;
+// empty when none.
+QString regraQuebradaEmpenho(qint64 nemp, const SaldosEmpenho& s)
+{
+    if (s.liquido().isNegative())
+        return u"o empenho %1 fica com %2 liquidado (descontados os estornos): os estornos de liquidação passam das "
+               u"liquidações"_s.arg(nemp)
+                   .arg(s.liquido().format());
+    if (s.aLiquidar().isNegative())
+        return u"o empenho %1 fica com %2 liquidado (descontados os estornos), mais que os %3 empenhados menos "
+               u"anulados"_s.arg(nemp)
+                   .arg(s.liquido().format(), (s.empenhado - s.anulado).format());
+    if (s.pago > s.liquido())
+        return u"o empenho %1 fica com %2 pago (descontados os estornos), mais que os %3 liquidados"_s.arg(nemp).arg(
+            s.pago.format(), s.liquido().format());
+    if (s.pago.isNegative())
+        return u"o empenho %1 fica com %2 pago (descontados os estornos): os estornos de pagamento passam dos "
+               u"pagamentos"_s.arg(nemp)
+                   .arg(s.pago.format());
+    return {};
+}
+
+// The refusal of a commitment whose balances the month breaks, under the
+// row of the set that broke them when the files are at hand.
+QString quebraEmpenho(db::Database& banco, db::Transaction& transacao, const QString& competencia, qint64 nemp,
+                      ArquivosDoMes& arquivos)
+{
+    const auto soma = [&](const QString& sql) {
+        return banco.value(sql, {{u"n"_s, nemp}, {u"c"_s, competencia}}, &transacao).asCurrency();
+    };
+    // The balances at the month's end, as the windows read them.
+    SaldosEmpenho fim;
+    fim.empenhado = soma(u"select coalesce(sum(VALOR), 0) from TBEMPENHO where NEMP = :n"_s);
+    fim.anulado = soma(u"select coalesce(sum(VALOR), 0) from TBESTORNOEMP where EMPENHO = :n"_s);
+    fim.liquidado = soma(u"select coalesce(sum(VALOR), 0) from TBLIQUIDACAO where EMPENHO = :n"_s);
+    fim.estornado = soma(u"select coalesce(sum(VALOR), 0) from TBESTORNOLIQ where EMPENHO = :n"_s);
+    fim.pago = soma(u"select coalesce(sum(case when TPLANCAMENTO = 1 then VL_EMP else -VL_EMP end), 0) from TBCAIXA "
+                    u"where NEMP = :n and RD = 2 and OE = 1 and TPLANCAMENTO in (1, 2)"_s);
+    const QString regra = regraQuebradaEmpenho(nemp, fim);
+    if (regra.isEmpty() || !arquivos.lidos())
+        return regra;
+    SaldosEmpenho s;
+    s.empenhado = soma(u"select coalesce(sum(VALOR), 0) from TBEMPENHO where NEMP = :n and MMAA <> :c"_s);
+    s.anulado = soma(u"select coalesce(sum(VALOR), 0) from TBESTORNOEMP where EMPENHO = :n and MMAA <> :c"_s);
+    s.liquidado = soma(u"select coalesce(sum(VALOR), 0) from TBLIQUIDACAO where EMPENHO = :n and MMAA <> :c"_s);
+    s.estornado = soma(u"select coalesce(sum(VALOR), 0) from TBESTORNOLIQ where EMPENHO = :n and MMAA <> :c"_s);
+    s.pago = soma(u"select coalesce(sum(case when TPLANCAMENTO = 1 then VL_EMP else -VL_EMP end), 0) from TBCAIXA "
+                  u"where NEMP = :n and RD = 2 and OE = 1 and TPLANCAMENTO in (1, 2) and MMAA <> :c"_s);
+    std::vector<Movimento> movimentos;
+    const auto juntar = [&](const QString& arquivo, int ordem, const char* coluna, const char* data,
+                            const std::function<bool(const ArquivosDoMes::Linha&)>& doTipo,
+                            const std::function<void(const ArquivosDoMes::Linha&)>& efeito) {
+        for (const ArquivosDoMes::Linha& l : arquivos.linhas(arquivo))
+            if (ArquivosDoMes::numero(arquivo, l, coluna) == nemp && doTipo(l))
+                movimentos.push_back(
+                    {ArquivosDoMes::data(arquivo, l, data), ordem, arquivo, &l, [efeito, &l] { efeito(l); }});
+    };
+    const auto todas = [](const ArquivosDoMes::Linha&) { return true; };
+    const auto valor = [](const QString& a, const char* c) {
+        return [a, c](const ArquivosDoMes::Linha& l) { return ArquivosDoMes::valor(a, l, c); };
+    };
+    const auto valorEmpenho = valor(u"EMPENHO"_s, "VALOR");
+    const auto valorAnulacao = valor(u"ESTORNOEMP"_s, "VALOR");
+    const auto valorLiquidacao = valor(u"LIQUIDACAO"_s, "VALOR");
+    const auto valorEstorno = valor(u"ESTORNOLIQUIDACAO"_s, "VALOR");
+    const auto bruto = valor(u"CAIXA"_s, "VL_EMP");
+    const std::function<void(const ArquivosDoMes::Linha&)> empenha = [&](const auto& l) {
+        s.empenhado += valorEmpenho(l);
+    };
+    const std::function<void(const ArquivosDoMes::Linha&)> anula = [&](const auto& l) {
+        s.anulado += valorAnulacao(l);
+    };
+    const std::function<void(const ArquivosDoMes::Linha&)> liquida = [&](const auto& l) {
+        s.liquidado += valorLiquidacao(l);
+    };
+    const std::function<void(const ArquivosDoMes::Linha&)> estorna = [&](const auto& l) {
+        s.estornado += valorEstorno(l);
+    };
+    const std::function<void(const ArquivosDoMes::Linha&)> paga = [&](const auto& l) {
+        const bool estorno = ArquivosDoMes::campo(u"CAIXA"_s, l, "TPLANCAMENTO") == u"2";
+        s.pago += estorno ? -bruto(l) : bruto(l);
+    };
+    juntar(u"EMPENHO"_s, 0, "NEMP", "DATA", todas, empenha);
+    juntar(u"ESTORNOEMP"_s, 1, "EMPENHO", "DATA", todas, anula);
+    juntar(u"LIQUIDACAO"_s, 2, "EMPENHO", "DATA", todas, liquida);
+    juntar(u"ESTORNOLIQUIDACAO"_s, 3, "EMPENHO", "DATA", todas, estorna);
+    juntar(
+        u"CAIXA"_s, 4, "NEMP", "DATAMOV",
+        [](const ArquivosDoMes::Linha& l) {
+            const auto c = [&l](const char* n) { return ArquivosDoMes::campo(u"CAIXA"_s, l, n); };
+            return c("RD") == u"2" && c("OE") == u"1" && (c("TPLANCAMENTO") == u"1" || c("TPLANCAMENTO") == u"2");
+        },
+        paga);
+    const Movimento* quebra = movimentoQueQuebra(movimentos, [&] { return !regraQuebradaEmpenho(nemp, s).isEmpty(); });
+    return quebra ? arquivos.onde(quebra->arquivo, *quebra->linha, regra) : regra;
+}
+
+// The month's last row of the files that lowers a balance of a restos a
+// pagar (NEMP and ANO the columns that name it): `doTipo` picks the rows.
+QString ultimaLinhaRestos(ArquivosDoMes& arquivos, const std::vector<std::pair<QString, int>>& arquivosOrdem,
+                          qint64 nemp, const QString& ano,
+                          const std::function<bool(const QString&, const ArquivosDoMes::Linha&)>& doTipo,
+                          const QString& motivo)
+{
+    if (!arquivos.lidos())
+        return motivo;
+    std::vector<Movimento> movimentos;
+    for (const auto& [arquivo, ordem] : arquivosOrdem) {
+        const bool caixa = arquivo == u"CAIXA";
+        const char* colunaNemp = caixa ? "NEMP_RP" : arquivo == u"LIQUIDACAORP" ? "EMPENHO" : "NEMP";
+        const char* colunaAno = caixa ? "ANO_RP" : "ANO";
+        for (const ArquivosDoMes::Linha& l : arquivos.linhas(arquivo))
+            if (ArquivosDoMes::numero(arquivo, l, colunaNemp) == nemp &&
+                ArquivosDoMes::campo(arquivo, l, colunaAno) == ano && doTipo(arquivo, l))
+                movimentos.push_back(
+                    {ArquivosDoMes::data(arquivo, l, caixa ? "DATAMOV" : "DATA"), ordem, arquivo, &l, [] {}});
+    }
+    if (movimentos.empty())
+        return motivo;
+    ordenarMovimentos(movimentos);
+    const Movimento& ultimo = movimentos.back();
+    return arquivos.onde(ultimo.arquivo, *ultimo.linha, motivo);
+}
+
+// The first line of `arquivo` that `escolher` picks, its refusal under it;
+// the refusal alone when none does.
+QString naLinha(ArquivosDoMes& arquivos, const QString& arquivo,
+                const std::function<bool(const ArquivosDoMes::Linha&)>& escolher, const QString& motivo)
+{
+    for (const ArquivosDoMes::Linha& l : arquivos.linhas(arquivo))
+        if (escolher(l))
+            return arquivos.onde(arquivo, l, motivo);
+    return motivo;
+}
+
+} // namespace
+
+namespace {
+
 const QString kSqlEmpenhosDoMes = uR"(
 select NEMP from TBEMPENHO where MMAA = :c
 union select EMPENHO from TBESTORNOEMP where MMAA = :c
@@ -289,7 +548,8 @@ select first 1 CODIGO, NEMP, NEMP_RP, ANO_RP, VL_EMP from TBCAIXA
    and ((OE = 1 and NEMP is not null) or (OE = 2 and NEMP_RP is not null))
  order by CODIGO, ID)"_s;
 
-std::optional<QString> estornoSemPagamento(db::Database& banco, db::Transaction& transacao, const QString& competencia)
+std::optional<QString> estornoSemPagamento(db::Database& banco, db::Transaction& transacao, const QString& competencia,
+                                           ArquivosDoMes& arquivos)
 {
     db::Query q(banco, &transacao);
     q.setSql(kSqlEstornoSemPagamento);
@@ -297,12 +557,27 @@ std::optional<QString> estornoSemPagamento(db::Database& banco, db::Transaction&
     q.open();
     if (q.eof())
         return std::nullopt;
-    const QString valor = q.field(4).asCurrency().format();
-    if (!q.field(1).isNull())
-        return u"o empenho %1 tem um estorno de pagamento de %2 que não se refere a nenhum pagamento dele"_s.arg(
-            q.field(1).asString(), valor);
-    return u"os restos a pagar %1 de %2 têm um estorno de pagamento de %3 que não se refere a nenhum pagamento "
-           u"deles"_s.arg(q.field(2).asString(), q.field(3).asString().trimmed(), valor);
+    const Currency bruto = q.field(4).asCurrency();
+    const QString valor = bruto.format();
+    const bool empenho = !q.field(1).isNull();
+    const qint64 numero = empenho ? q.field(1).asInteger() : q.field(2).asInteger();
+    const QString ano = q.field(3).asString().trimmed();
+    const QString motivo =
+        empenho ? u"o empenho %1 tem um estorno de pagamento de %2 que não se refere a nenhum pagamento dele"_s.arg(
+                      QString::number(numero), valor)
+                : u"os restos a pagar %1 de %2 têm um estorno de pagamento de %3 que não se refere a nenhum pagamento "
+                  u"deles"_s.arg(QString::number(numero), ano, valor);
+    const QString caixa = u"CAIXA"_s;
+    return naLinha(
+        arquivos, caixa,
+        [&](const ArquivosDoMes::Linha& l) {
+            const auto c = [&](const char* n) { return ArquivosDoMes::campo(caixa, l, n); };
+            return c("RD") == u"2" && c("TPLANCAMENTO") == u"2" && ArquivosDoMes::valor(caixa, l, "VL_EMP") == bruto &&
+                   (empenho ? c("OE") == u"1" && ArquivosDoMes::numero(caixa, l, "NEMP") == numero
+                            : c("OE") == u"2" && ArquivosDoMes::numero(caixa, l, "NEMP_RP") == numero &&
+                                  c("ANO_RP") == ano);
+        },
+        motivo);
 }
 
 // The month's commitments by appropriation, the latest number first, with
@@ -322,7 +597,7 @@ select e.NEMP, e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FO
 // earlier months, net of their annulments) less the month's commitments of
 // a lower number, saved before it.
 std::optional<QString> empenhoAcimaDaDotacao(db::Database& banco, db::Transaction& transacao,
-                                             const QString& competencia)
+                                             const QString& competencia, ArquivosDoMes& arquivos)
 {
     db::Query q(banco, &transacao);
     q.setSql(kSqlEmpenhosDotacaoMes);
@@ -380,7 +655,10 @@ std::optional<QString> empenhoAcimaDaDotacao(db::Database& banco, db::Transactio
     }
     if (!primeiro)
         return std::nullopt;
-    return texto;
+    return naLinha(
+        arquivos, u"EMPENHO"_s,
+        [&](const ArquivosDoMes::Linha& l) { return ArquivosDoMes::numero(u"EMPENHO"_s, l, "NEMP") == *primeiro; },
+        texto);
 }
 
 // The month's payments of a commitment that pass what the commitment had
@@ -417,35 +695,52 @@ select first 1 NEMP, DATAMOV, VALOR, VL_EMP, RETIDO from (
  order by DATAMOV, NEMP)"_s;
 
 std::optional<QString> pagamentoForaDaJanela(db::Database& banco, db::Transaction& transacao,
-                                             const QString& competencia)
+                                             const QString& competencia, ArquivosDoMes& arquivos)
 {
+    // The month's payment of the commitment, of that date and gross (or net).
+    const auto pagamento = [&](qint64 nemp, const QDate& data, const char* coluna, const Currency& valor) {
+        return [=](const ArquivosDoMes::Linha& l) {
+            const QString caixa = u"CAIXA"_s;
+            const auto c = [&](const char* n) { return ArquivosDoMes::campo(caixa, l, n); };
+            return c("RD") == u"2" && c("OE") == u"1" && c("TPLANCAMENTO") == u"1" &&
+                   ArquivosDoMes::numero(caixa, l, "NEMP") == nemp &&
+                   ArquivosDoMes::data(caixa, l, "DATAMOV") == data && ArquivosDoMes::valor(caixa, l, coluna) == valor;
+        };
+    };
     db::Query q(banco, &transacao);
     q.setSql(kSqlPagamentoAntesDaLiquidacao);
     q.bind(u"c"_s, competencia);
     q.open();
     if (!q.eof())
-        return u"o empenho %1 fica, com o pagamento de %2 de %3, com %4 pago (descontados os estornos), mais que os "
-               u"%5 liquidados até essa data, e a janela de pagamento só paga o que está liquidado na data do "
-               u"pagamento"_s.arg(q.field(0).asString())
-                   .arg(q.field(1).asDate().toString(u"dd/MM/yyyy"_s), q.field(2).asCurrency().format(),
-                        q.field(4).asCurrency().format(), q.field(3).asCurrency().format());
+        return naLinha(
+            arquivos, u"CAIXA"_s,
+            pagamento(q.field(0).asInteger(), q.field(1).asDate(), "VL_EMP", q.field(2).asCurrency()),
+            u"o empenho %1 fica, com o pagamento de %2 de %3, com %4 pago (descontados os estornos), mais que os "
+            u"%5 liquidados até essa data, e a janela de pagamento só paga o que está liquidado na data do "
+            u"pagamento"_s.arg(q.field(0).asString())
+                .arg(q.field(1).asDate().toString(u"dd/MM/yyyy"_s), q.field(2).asCurrency().format(),
+                     q.field(4).asCurrency().format(), q.field(3).asCurrency().format()));
     q.close();
     q.setSql(kSqlRetencoesSemFechar);
     q.bind(u"c"_s, competencia);
     q.open();
     if (!q.eof())
-        return u"o pagamento do empenho %1 de %2 tem líquido de %3 e retenções de %4, que não somam o bruto de %5, "
-               u"e a janela de pagamento só grava quando o líquido mais as retenções é o bruto"_s
-                   .arg(q.field(0).asString())
-                   .arg(q.field(1).asDate().toString(u"dd/MM/yyyy"_s), q.field(2).asCurrency().format(),
-                        q.field(4).asCurrency().format(), q.field(3).asCurrency().format());
+        return naLinha(arquivos, u"CAIXA"_s,
+                       pagamento(q.field(0).asInteger(), q.field(1).asDate(), "VALOR", q.field(2).asCurrency()),
+                       u"o pagamento do empenho %1 de %2 tem líquido de %3 e retenções de %4, que não somam o bruto de "
+                       u"%5, e a janela de pagamento só grava quando o líquido mais as retenções é o bruto"_s
+                           .arg(q.field(0).asString())
+                           .arg(q.field(1).asDate().toString(u"dd/MM/yyyy"_s), q.field(2).asCurrency().format(),
+                                q.field(4).asCurrency().format(), q.field(3).asCurrency().format()));
     return std::nullopt;
 }
 
 } // namespace
 
-QString saldoForaDoEmpenho(db::Database& banco, db::Transaction& transacao, const QString& competencia)
+QString saldoForaDoEmpenho(db::Database& banco, db::Transaction& transacao, const QString& competencia,
+                           const QString& pasta, const QString& unidadeGestora)
 {
+    ArquivosDoMes arquivos(pasta, unidadeGestora, competencia);
     db::Query q(banco, &transacao);
     q.setSql(kSqlEmpenhosDoMes);
     q.bind(u"c"_s, competencia);
@@ -460,25 +755,11 @@ QString saldoForaDoEmpenho(db::Database& banco, db::Transaction& transacao, cons
     // net of reversals against the payments net of reversals.
     // A reversal of a payment names the payment it reverses (linked again
     // after the readers): one naming none reverses nothing the month holds.
-    if (const auto orfao = estornoSemPagamento(banco, transacao, competencia))
+    if (const auto orfao = estornoSemPagamento(banco, transacao, competencia, arquivos))
         return *orfao;
-    for (const int nemp : empenhos) {
-        const Currency aLiquidar = SaldoALiquidar(banco, nemp, &transacao);
-        const Currency liquidado =
-            liquidadoEmpenho(banco, nemp, &transacao) - estornadoLiqEmpenho(banco, nemp, &transacao);
-        const Currency pago = pagoLiquidoEmpenho(banco, nemp, &transacao);
-        if (aLiquidar.isNegative())
-            return u"o empenho %1 fica com %2 liquidado (descontados os estornos), mais que os %3 empenhados menos "
-                   u"anulados"_s.arg(nemp)
-                       .arg(liquidado.format(), (liquidado + aLiquidar).format());
-        if (pago > liquidado)
-            return u"o empenho %1 fica com %2 pago (descontados os estornos), mais que os %3 liquidados"_s.arg(nemp)
-                .arg(pago.format(), liquidado.format());
-        if (pago.isNegative())
-            return u"o empenho %1 fica com %2 pago (descontados os estornos): os estornos de pagamento passam dos "
-                   u"pagamentos"_s.arg(nemp)
-                       .arg(pago.format());
-    }
+    for (const int nemp : empenhos)
+        if (QString quebra = quebraEmpenho(banco, transacao, competencia, nemp, arquivos); !quebra.isEmpty())
+            return quebra;
     q.setSql(kSqlRestosDoMes);
     q.bind(u"c"_s, competencia);
     q.open();
@@ -488,30 +769,57 @@ QString saldoForaDoEmpenho(db::Database& banco, db::Transaction& transacao, cons
     q.close();
     // The balances the cancellation window reads: liquidations take from
     // the unprocessed part, payments from the processed one.
+    // The refusal under the month's last row that lowers the balance it
+    // names: a payment's reversal, a payment, a liquidation or a
+    // cancellation of the resto.
+    const std::vector<std::pair<QString, int>> ordem = {
+        {u"RESTOSAPG"_s, 0}, {u"CANCELRESTOS"_s, 1}, {u"LIQUIDACAORP"_s, 2}, {u"CAIXA"_s, 3}};
+    const auto pagamentoRestos = [](const QString& arquivo, const ArquivosDoMes::Linha& l, const char* tipo) {
+        return arquivo == u"CAIXA" && ArquivosDoMes::campo(arquivo, l, "RD") == u"2" &&
+               ArquivosDoMes::campo(arquivo, l, "OE") == u"2" &&
+               ArquivosDoMes::campo(arquivo, l, "TPLANCAMENTO") == QLatin1StringView(tipo);
+    };
+    const auto cancelamento = [](const QString& arquivo, const ArquivosDoMes::Linha& l, const char* liquidado) {
+        return arquivo == u"CANCELRESTOS" &&
+               ArquivosDoMes::campo(arquivo, l, "LIQUIDADO") == QLatin1StringView(liquidado);
+    };
     for (const auto& [nemp, ano] : restos) {
         const Currency pago = banco.value(kSqlPagoRestos, {{u"n"_s, nemp}, {u"a"_s, ano}}, &transacao).asCurrency();
         if (pago.isNegative())
-            return u"os restos a pagar %1 de %2 ficam com %3 pago (descontados os estornos): os estornos de "
-                   u"pagamento passam dos pagamentos"_s.arg(nemp)
-                       .arg(ano, pago.format());
+            return ultimaLinhaRestos(
+                arquivos, ordem, nemp, ano,
+                [&](const QString& a, const ArquivosDoMes::Linha& l) { return pagamentoRestos(a, l, "2"); },
+                u"os restos a pagar %1 de %2 ficam com %3 pago (descontados os estornos): os estornos de "
+                u"pagamento passam dos pagamentos"_s.arg(nemp)
+                    .arg(ano, pago.format()));
         const SaldosRP s = saldosCancelamento(banco, nemp, ano, &transacao);
         if (!s.encontrado)
             continue;
         if (s.naoProcessado.isNegative())
-            return u"os restos a pagar %1 de %2 ficam com saldo não processado de %3: as liquidações e os "
-                   u"cancelamentos passam do inscrito"_s.arg(nemp)
-                       .arg(ano, s.naoProcessado.format());
+            return ultimaLinhaRestos(
+                arquivos, ordem, nemp, ano,
+                [&](const QString& a, const ArquivosDoMes::Linha& l) {
+                    return a == u"LIQUIDACAORP" || cancelamento(a, l, "N");
+                },
+                u"os restos a pagar %1 de %2 ficam com saldo não processado de %3: as liquidações e os "
+                u"cancelamentos passam do inscrito"_s.arg(nemp)
+                    .arg(ano, s.naoProcessado.format()));
         if (s.processado.isNegative())
-            return u"os restos a pagar %1 de %2 ficam com saldo processado de %3: os pagamentos e os cancelamentos "
-                   u"passam do liquidado"_s.arg(nemp)
-                       .arg(ano, s.processado.format());
+            return ultimaLinhaRestos(
+                arquivos, ordem, nemp, ano,
+                [&](const QString& a, const ArquivosDoMes::Linha& l) {
+                    return pagamentoRestos(a, l, "1") || cancelamento(a, l, "S");
+                },
+                u"os restos a pagar %1 de %2 ficam com saldo processado de %3: os pagamentos e os cancelamentos "
+                u"passam do liquidado"_s.arg(nemp)
+                    .arg(ano, s.processado.format()));
     }
     // Then each commitment within its appropriation, each payment within
     // what was liquidated on its date and with its withholdings, as their
     // windows saved them.
-    if (const auto excesso = empenhoAcimaDaDotacao(banco, transacao, competencia))
+    if (const auto excesso = empenhoAcimaDaDotacao(banco, transacao, competencia, arquivos))
         return *excesso;
-    if (const auto pagamento = pagamentoForaDaJanela(banco, transacao, competencia))
+    if (const auto pagamento = pagamentoForaDaJanela(banco, transacao, competencia, arquivos))
         return *pagamento;
     return {};
 }
@@ -872,6 +1180,15 @@ std::optional<FalhaArquivoImportacao> conferirArquivosImportacao(const QString& 
                 return FalhaArquivoImportacao{i, tabela, linha, motivo, false, kLinhaImportacaoDanificada};
         }
     }
+    // Every file the record lists was exported with the set: one missing
+    // from the folder is a set copied in part, whichever file it is.
+    if (registro)
+        for (const ArquivoConferido& a : *registro)
+            if (!QFileInfo::exists(QDir(pasta).filePath(a.nome)))
+                return FalhaArquivoImportacao{
+                    0,    kArquivoConferencia,
+                    0,    u"o registro da exportação traz o arquivo %1, que não está na pasta"_s.arg(a.nome),
+                    true, kArquivoImportacaoNaoEncontrado};
     return std::nullopt;
 }
 

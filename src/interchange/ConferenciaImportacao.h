@@ -95,8 +95,14 @@ std::optional<std::pair<int, QString>> linhaDeOutraCompetencia(const QString& ta
 // it, net of annulments); a payment of the month above what its
 // commitment had liquidated up to the payment's date; a payment whose net
 // and withholdings do not make its gross (the payment window's grid).
-// Empty when every one fits.
-QString saldoForaDoEmpenho(db::Database& banco, db::Transaction& transacao, const QString& competencia);
+// Empty when every one fits. With the set's folder and managing unit, the
+// refusal names the file and line of the month's row that broke the rule
+// (for a commitment, the row after which its balances went wrong and
+// stayed so; for a restos a pagar, the month's last row lowering the
+// balance named); a liquidation reversal above what was liquidated is
+// named as such.
+QString saldoForaDoEmpenho(db::Database& banco, db::Transaction& transacao, const QString& competencia,
+                           const QString& pasta = {}, const QString& unidadeGestora = {});
 
 // The files whose writer may write one row more than once: the law, the
 // organ, the programme, the action and the appropriation of each special

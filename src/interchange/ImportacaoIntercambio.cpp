@@ -10,7 +10,9 @@
 #include "interchange/LeituraImportacao.h"
 #include "interchange/ColunasMantidas.h"
 #include "interchange/ReferenciasImportacao.h"
+#include "interchange/RegrasImportacao.h"
 #include "interchange/VinculosImportacao.h"
+#include "execution/TabelaRegrasGravacao.h"
 #include "treasury/LancamentoCaixa.h"
 
 #include <QDir>
@@ -261,6 +263,14 @@ struct QuadroImportacao {
     std::function<std::optional<FalhaArquivoImportacao>()> conferirConjunto = {};
     // The files carry the competência's rows alone (conferirArquivosImportacao).
     bool soDaCompetencia = false;
+    // The first row of the set a save rule refuses, read before the
+    // deletion inside the run's transaction; nothing when every row passes.
+    std::function<std::optional<FalhaArquivoImportacao>(db::Transaction&)> conferirRegras = {};
+};
+
+// Thrown inside the run's transaction when a row of the set breaks a save rule.
+struct RegraRecusada {
+    FalhaArquivoImportacao falha;
 };
 
 // Thrown inside the run's transaction when a row the run left names what it removed.
@@ -344,6 +354,9 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
     try {
         banco.atomically([&](db::Transaction& t) {
             travarNumeracaoCaixaImportacao(banco, t);
+            if (quadro.conferirRegras)
+                if (auto falha = quadro.conferirRegras(t))
+                    throw RegraRecusada{std::move(*falha)};
             if (quadro.conferirExclusao)
                 if (QString motivo = quadro.conferirExclusao(t); !motivo.isEmpty())
                     throw ExclusaoRecusada{std::move(motivo)};
@@ -393,6 +406,12 @@ ResultadoImportacao executarImportacao(db::Database& banco, const ContextoRotina
             if (semConferencia)
                 chavesFim = chavesTabelasRepostas(banco, t);
         });
+    } catch (const RegraRecusada& r) {
+        const QString arquivo = nomeArquivoIntercambio(opcoes.unidadeGestora, r.falha.tabela, comp);
+        saida.linha(r.falha.titulo);
+        saida.linha(linhaMotivoImportacao(arquivo, r.falha.linha, r.falha.motivo));
+        blocoErroImportacao(saida, kErroArquivoImportacao.arg(arquivo));
+        return ResultadoImportacao::ArquivosRecusados;
     } catch (const LeitorRecusado& r) {
         blocoErroImportacao(saida, erro(r.indice));
         return ResultadoImportacao::LeitorFalhou;
@@ -497,7 +516,14 @@ ResultadoImportacao importarCompetencia(db::Database& banco, const ContextoRotin
     };
     quadro.perguntarSemConferencia = true;
     quadro.soDaCompetencia = true;
-    quadro.conferirSaldos = [&](db::Transaction& t) { return saldoForaDoEmpenho(banco, t, opcoes.competencia); };
+    // Every row of every file held to the rules the windows save it by.
+    quadro.conferirRegras = [&](db::Transaction& t) {
+        return conferirRegrasConjunto(banco, t, opcoes.pasta, opcoes.unidadeGestora, opcoes.competencia,
+                                      quadro.naoLidos, regras::tabelaRegrasGravacao());
+    };
+    quadro.conferirSaldos = [&](db::Transaction& t) {
+        return saldoForaDoEmpenho(banco, t, opcoes.competencia, opcoes.pasta, opcoes.unidadeGestora);
+    };
     // The links the files do not carry: the carried reconciliation items'
     // sources and the reversed movements.
     quadro.depoisDosLeitores = [&](db::Transaction& t) {

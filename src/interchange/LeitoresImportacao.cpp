@@ -139,16 +139,19 @@ void conferirRetencoesSemConta(LeituraImportacao& l)
 //     year made);
 //   - the control accounts of the monthly update are revenue accounts whose
 //     NREC is a key of the update, no revenue code of any year's tables.
-void registrarReceitaDaConta(db::Database& banco, db::Transaction& t, const QString& nrec, const QString& descricao)
+// True when it registered the code.
+bool registrarReceitaDaConta(db::Database& banco, db::Transaction& t, const QString& nrec, const QString& descricao)
 {
     if (nrec.isEmpty() || nrecContaControle(nrec))
-        return;
+        return false;
     const qint64 registrada = banco
                                   .value(u"select count(*) from TBRECEITA where CODIGO = :c and VERSAO = :v"_s,
                                          {{u"c"_s, nrec}, {u"v"_s, ctx().VersaoReceita.toInt()}}, &t)
                                   .asInteger();
-    if (registrada == 0)
-        CadastrarReceitaInexistente(banco, nrec, descricao, u"001"_s, &t);
+    if (registrada != 0)
+        return false;
+    CadastrarReceitaInexistente(banco, nrec, descricao, u"001"_s, &t);
+    return true;
 }
 
 bool importarPlanoContas(LeituraImportacao& l)
@@ -175,13 +178,17 @@ bool importarPlanoContas(LeituraImportacao& l)
     // A revenue account brings in the revenue code it collects when the
     // year lacks it, with the unit's forecast row of it; an account whose
     // kind is not a number is refused.
-    const auto receita = [&banco, &t](const LinhaImportada& x) {
+    // The code registered is said under the account's line, so that the
+    // user sees which row of the set made it.
+    const auto receita = [&banco, &t, &l](const LinhaImportada& x) {
         bool numero = false;
         const int tipo = textoImportado(x, u"TIPOCONTA").trimmed().toInt(&numero);
         if (!numero)
             return false;
-        if (tipo == 2)
-            registrarReceitaDaConta(banco, t, textoImportado(x, u"NREC").trimmed(), textoImportado(x, u"DESCRICAO"));
+        const QString nrec = textoImportado(x, u"NREC").trimmed();
+        if (tipo == 2 && registrarReceitaDaConta(banco, t, nrec, textoImportado(x, u"DESCRICAO")))
+            l.log(l.onde(kReceitaCadastradaImportacao.arg(
+                nrec, QString::number(valorImportado(x, u"CODIGO").asInteger()).rightJustified(5, u'0'))));
         return true;
     };
     RegraArquivo pcontas{

@@ -41,6 +41,12 @@ class Database;
 
 namespace tavrin::intercambio {
 
+// Under a revenue account of the chart whose revenue code the year lacked
+// and the import registered; %1 the code, %2 the account.
+inline const QString kReceitaCadastradaImportacao =
+    QStringLiteral("o código de receita %1, que a conta %2 arrecada, não existia no exercício: foi cadastrado, com a "
+                   "previsão da unidade gestora na fonte 001");
+
 // What the readers are importing.
 //   - Competencia: one body's month into its own year database.
 //   - Consolidacao: an incorporated body's year, exported by its own

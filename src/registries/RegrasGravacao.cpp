@@ -1,5 +1,9 @@
 #include "registries/RegrasGravacao.h"
 
+#include "db/Query.h"
+
+using namespace Qt::StringLiterals;
+
 namespace tavrin::regras {
 
 const db::Value* LinhaRegra::campo(QStringView coluna) const
@@ -36,6 +40,26 @@ QDate LinhaRegra::data(QStringView coluna) const
     return v && !v->isNull() ? v->asDate() : QDate();
 }
 
+QString LinhaRegra::exibido(QStringView coluna) const
+{
+    const db::Value* v = campo(coluna);
+    if (!v || v->isNull())
+        return {};
+    switch (v->type()) {
+    case db::Value::Type::Money:
+        return v->asCurrency().toPlainString(2).replace(u'.', u',');
+    case db::Value::Type::Date:
+        return v->asDate().toString(u"dd/MM/yyyy"_s);
+    default:
+        return v->asString();
+    }
+}
+
+FalhaRegra falhaColuna(const LinhaRegra& linha, const QString& coluna, const QString& mensagem)
+{
+    return FalhaRegra{QString(), coluna, linha.exibido(coluna), mensagem};
+}
+
 std::optional<FalhaRegra> conferirRegras(const std::vector<RegraGravacao>& regras, const QString& tabela,
                                          const ContextoRegra& contexto, const LinhaRegra& linha)
 {
@@ -47,6 +71,45 @@ std::optional<FalhaRegra> conferirRegras(const std::vector<RegraGravacao>& regra
                 return falha;
             }
     return std::nullopt;
+}
+
+std::optional<FalhaLinhaRegra> primeiraFalhaRegras(const std::vector<RegraGravacao>& regras, const QString& tabela,
+                                                   const ContextoRegra& contexto, const std::vector<db::Params>& linhas)
+{
+    bool tem = false;
+    for (const RegraGravacao& r : regras)
+        tem = tem || r.tabela.compare(tabela, Qt::CaseInsensitive) == 0;
+    if (!tem)
+        return std::nullopt;
+    for (std::size_t i = 0; i < linhas.size(); ++i)
+        if (auto falha = conferirRegras(regras, tabela, contexto, LinhaRegra(linhas[i])))
+            return FalhaLinhaRegra{i, std::move(*falha)};
+    return std::nullopt;
+}
+
+QString textoFalhaRegra(const FalhaRegra& falha)
+{
+    if (falha.coluna.isEmpty())
+        return falha.mensagem;
+    return u"campo %1 = \"%2\": %3"_s.arg(falha.coluna, falha.valor, falha.mensagem);
+}
+
+bool registrado(const ContextoRegra& contexto, const QString& tabela, const db::Params& chave)
+{
+    QStringList condicoes;
+    db::Params parametros;
+    for (std::size_t i = 0; i < chave.size(); ++i) {
+        const QString p = u"p%1"_s.arg(i);
+        condicoes << u"%1 = :%2"_s.arg(chave[i].first, p);
+        parametros.emplace_back(p, chave[i].second);
+    }
+    db::Query q(contexto.banco, contexto.transacao);
+    q.setSql(u"select 1 from %1 where %2"_s.arg(tabela, condicoes.join(u" and ")));
+    q.bind(parametros);
+    q.open();
+    if (!q.eof())
+        return true;
+    return contexto.trazido && contexto.trazido(tabela, chave);
 }
 
 } // namespace tavrin::regras

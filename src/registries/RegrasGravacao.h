@@ -35,7 +35,15 @@ struct ContextoRegra {
     int ano = 0;           // the exercise
     int mes = 0;           // the competência's month (1-12); 0 when the road has none
     QString grupoTrabalho; // the session's work group; empty: the row's own, when it names one
+    // What the road brings along with the row and has not stored yet (the
+    // other files of an imported set): whether it brings a row of `tabela`
+    // whose columns hold the values of `chave`. None: only the database.
+    std::function<bool(const QString& tabela, const db::Params& chave)> trazido = {};
 };
+
+// Whether a row of `tabela` whose columns hold the values of `chave` is in
+// the database (within the context's transaction) or comes with the row.
+bool registrado(const ContextoRegra& contexto, const QString& tabela, const db::Params& chave);
 
 // A row as the road has it: its columns by upper-case name.
 class LinhaRegra {
@@ -46,6 +54,9 @@ public:
     QString texto(QStringView coluna) const;                 // trimmed; empty when absent or null
     std::optional<Currency> valor(QStringView coluna) const; // nothing when absent or null
     QDate data(QStringView coluna) const;                    // invalid when absent or null
+    // The value as a user reads it: an amount "-10,00", a date "dd/MM/yyyy",
+    // a text as it stands; empty when absent or null.
+    QString exibido(QStringView coluna) const;
     const db::Params& campos() const { return campos_; }
 
 private:
@@ -61,6 +72,9 @@ struct FalhaRegra {
     QString mensagem;
 };
 
+// The failure of a rule on one column: the column, its value as shown, the message.
+FalhaRegra falhaColuna(const LinhaRegra& linha, const QString& coluna, const QString& mensagem);
+
 using ConferenciaRegra = std::function<std::optional<FalhaRegra>(const ContextoRegra&, const LinhaRegra&)>;
 
 struct RegraGravacao {
@@ -68,6 +82,23 @@ struct RegraGravacao {
     QString nome;   // "decreto.valor-positivo": unique, stable (tests and logs name it)
     ConferenciaRegra conferir;
 };
+
+// A row a walk over many refused: its index among them and why.
+struct FalhaLinhaRegra {
+    std::size_t indice = 0;
+    FalhaRegra falha;
+};
+
+// The first row of `linhas` (rows of `tabela`) that breaks a rule of
+// `regras`, in the rows' order: the walk the import and the generator's
+// check run over a table's rows.
+std::optional<FalhaLinhaRegra> primeiraFalhaRegras(const std::vector<RegraGravacao>& regras, const QString& tabela,
+                                                   const ContextoRegra& contexto,
+                                                   const std::vector<db::Params>& linhas);
+
+// The line a road that names no window gives under a refused row: the
+// column, its value and the rule's message.
+QString textoFalhaRegra(const FalhaRegra& falha);
 
 // The rules of the registries' tables (creditors, bank accounts,
 // procurements, participants, amendments, works, assets, reallocations...).

@@ -1,4 +1,5 @@
 #include "treasury/RestosAPagarCaixa.h"
+#include "treasury/RegrasNotaFiscal.h"
 
 #include "core/Contexto.h"
 #include "core/ConversaoFontes2022.h"
@@ -251,8 +252,11 @@ bool conferirDataNotaRP(LiquidacaoRP& l, const QString& competencia, bool avisar
 {
     if (!l.DATANF.isValid())
         return true;
-    if (l.DATA.isValid() && l.DATANF > l.DATA) {
-        ui().warning(kMsgNotaAposLiquidacaoRP, kCaptionSistema);
+    const db::Params datas = {{QStringLiteral("DATA"), l.DATA.isValid() ? db::Value(l.DATA) : db::Value::null()},
+                              {QStringLiteral("DATANF"), l.DATANF}};
+    const regras::LinhaRegra linha(datas);
+    if (const auto f = regras::notaFiscalAposLiquidacao(linha)) {
+        ui().warning(f->mensagem, kCaptionSistema);
         l.DATANF = {};
         return false;
     }
@@ -263,9 +267,8 @@ bool conferirDataNotaRP(LiquidacaoRP& l, const QString& competencia, bool avisar
         if (avisou)
             *avisou = true;
     }
-    const int minimo = (l.DATA.isValid() ? l.DATA.year() : competencia.mid(2, 4).toInt()) - 5;
-    if (l.DATANF.year() < minimo) {
-        ui().error(kMsgNotaAnoMinimoRP + QString::number(minimo));
+    if (const auto f = regras::notaFiscalAnoMinimo(linha, competencia.mid(2, 4).toInt())) {
+        ui().error(f->mensagem);
         l.DATANF = {};
         return false;
     }

@@ -8,6 +8,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "execution/Decreto.h"
+#include "execution/RegrasExecucao.h"
 #include "execution/ReservaDecreto.h"
 #include "planning/SaldoDotacao.h"
 #include "execution/TQrEmi_Decreto.h"
@@ -332,6 +333,36 @@ TEST_F(Decretos, TheSaveChecksEveryFieldItself)
         EXPECT_EQ(ui.messages(), c.mensagens);
         EXPECT_EQ(linhasDecreto(), 0);
         EXPECT_EQ(coluna("VL_SUP"), Currency());
+    }
+}
+
+// The rows the month's import refuses by the decree's save rules, typed in
+// the window: the same messages, and no line written.
+TEST_F(Decretos, TheSaveRulesGiveTheImportsMessages)
+{
+    lei(QStringLiteral("9999999"), 3, "100.00", "0");
+    const struct {
+        const char* caso;
+        std::function<void(LinhaDecreto&)> muda;
+        QStringList mensagens;
+    } casos[] = {
+        {"value of 0,00", [](LinhaDecreto& l) { l.VALOR = l.VALOR_AD = Currency(); }, {kMsgTodosCampos}},
+        {"value not its cover", [](LinhaDecreto& l) { l.VALOR_AD = dinheiro("99.99"); }, {kMsgOrigemIncorreta}},
+        {"no law", [](LinhaDecreto& l) { l.LEI.clear(); }, {kMsgLeiNaoInformada, kMsgTodosCampos}},
+        {"a law of seven digits", [](LinhaDecreto& l) { l.LEI = QStringLiteral("9999999"); }, {kMsgTodosCampos}},
+        {"a law not registered",
+         [](LinhaDecreto& l) { l.LEI = QStringLiteral("99999999"); },
+         {regras::kMsgLeiDecretoNaoCadastrada, kMsgTodosCampos}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ScriptedInteraction ui;
+        ui.yes();
+        LinhaDecreto l = linha("0001", 'S', "100.00");
+        c.muda(l);
+        EXPECT_FALSE(gravarLinhaDecreto(banco(), contexto(), l, ModoDecreto::Incluir));
+        EXPECT_EQ(ui.messages(), c.mensagens);
+        EXPECT_EQ(linhasDecreto(), 0);
     }
 }
 

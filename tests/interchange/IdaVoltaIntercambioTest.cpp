@@ -304,9 +304,16 @@ TEST_F(IdaVoltaIntercambio, CashRowSavedMeanwhileByAnotherWorkstationNeverShares
     estacao.connect(caminho);
     db::Database observador;
     observador.connect(caminho);
-    const auto linhaEstacao = [](int id) {
+    // The receipt enters a bank account of the session's work group, as the window's does.
+    const int conta = int(importacao
+                              .value(u"select first 1 CODIGO from TBPCONTAS where TIPOCONTA = '1' and "
+                                     u"(GRUPO_CONTA = :g or :g = 0) order by CODIGO"_s,
+                                     {{u"g"_s, ctx().GrupoTrabalho}})
+                              .asInteger());
+    ASSERT_GT(conta, 0);
+    const auto linhaEstacao = [conta](int id) {
         return LinhaCaixa{{u"CHAVE"_s, 1},
-                          {u"CODCONTA"_s, 1},
+                          {u"CODCONTA"_s, conta},
                           {u"TPLANCAMENTO"_s, 1},
                           {u"DATAMOV"_s, QDate(2021, 11, 30)},
                           {u"VALOR"_s, Currency::fromCents(100)},
@@ -1565,18 +1572,18 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
          [&] {
              EXPECT_TRUE(
                  mudarLinhaIdaVolta(pasta, u"EMPENHO"_s, primeiraLinha, campo(u"EMPENHO"_s, "VALOR", u"-1945,72"_s)));
-             return u"Arquivo %1, linha 1: campo VALOR: valor -1.945,72 negativo, e nenhuma janela grava valor "
-                    u"negativo de empenho"_s.arg(nome(u"EMPENHO"_s));
+             return u"Arquivo %1, linha 1: campo VALOR = \"-1945,72\": O valor do empenho deve ser maior que R$ "
+                    u"0,00 (zero)."_s.arg(nome(u"EMPENHO"_s));
          },
-         ResultadoImportacao::LeitorFalhou},
+         ResultadoImportacao::ArquivosRecusados},
         {"negative liquidation",
          [&] {
              EXPECT_TRUE(mudarLinhaIdaVolta(pasta, u"LIQUIDACAO"_s, primeiraLinha,
                                             campo(u"LIQUIDACAO"_s, "VALOR", u"-10,00"_s)));
-             return u"Arquivo %1, linha 1: campo VALOR: valor -10,00 negativo, e nenhuma janela grava valor "
-                    u"negativo de liquidação"_s.arg(nome(u"LIQUIDACAO"_s));
+             return u"Arquivo %1, linha 1: campo VALOR = \"-10,00\": Informações Inválidas para Gravação!"_s.arg(
+                 nome(u"LIQUIDACAO"_s));
          },
-         ResultadoImportacao::LeitorFalhou},
+         ResultadoImportacao::ArquivosRecusados},
         {"negative payment",
          [&] {
              EXPECT_TRUE(mudarLinhaIdaVolta(pasta, u"CAIXA"_s, doPagamento, campo(u"CAIXA"_s, "VL_EMP", u"-10,00"_s)));
@@ -1718,9 +1725,10 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
         const QString linha = c.estragar();
         r = importarMesIdaVolta(b, comp, pasta);
         EXPECT_EQ(r.resultado, c.esperado) << r.log.join(u'\n').toStdString();
-        // The line itself, or (a balance) its first words.
+        // The line itself, or (a balance, under the file and line of the row
+        // that breaks it) its first words.
         const bool achada = std::any_of(r.log.begin(), r.log.end(), [&](const QString& l) {
-            return l.endsWith(linha) || (c.esperado == ResultadoImportacao::SaldosRecusados && l.startsWith(linha));
+            return l.endsWith(linha) || (c.esperado == ResultadoImportacao::SaldosRecusados && l.contains(linha));
         });
         EXPECT_TRUE(achada) << linha.toStdString() << "\n" << r.log.join(u'\n').toStdString();
         if (c.esperado == ResultadoImportacao::SaldosRecusados)

@@ -203,11 +203,16 @@ TEST(ImportacaoIntercambio, RunCommitsOnlyWhenTheLastReaderSucceeds)
     copiarConjuntoEsperadoImportacao(arquivos);
     db::Database banco;
     test::abrirAnoGerado(banco, pasta.filePath(u"ano-importacao.fdb"_s), gerador::ParametrosGeracao::pequeno(1));
-    // The kept files, named for the last competência (the frame does not
-    // read their rows).
+    // The kept files, named for the last competência and emptied: the frame
+    // does not read their rows, and the save rules, which do before the
+    // deletion, have tests of their own (they would refuse the kept decree,
+    // an annulment whose cover is not its value).
     const QString comp = ultimaCompetenciaExclusao(banco);
-    for (const QString& nome : QDir(arquivos).entryList(QDir::Files))
-        QFile::rename(QDir(arquivos).filePath(nome), QDir(arquivos).filePath(QString(nome).replace(u"032021"_s, comp)));
+    for (const QString& nome : QDir(arquivos).entryList(QDir::Files)) {
+        const QString novo = QDir(arquivos).filePath(QString(nome).replace(u"032021"_s, comp));
+        QFile::rename(QDir(arquivos).filePath(nome), novo);
+        test::gravarArquivoIntercambioTeste(novo, QByteArray());
+    }
     const auto antes = contagensExclusaoCompetencia(banco, comp);
 
     ContextoRotinas contexto;
@@ -287,7 +292,7 @@ TEST(ImportacaoIntercambio, RunCommitsOnlyWhenTheLastReaderSucceeds)
                                     arquivoBackup = zip;
                                     return c.backup;
                                 });
-        EXPECT_EQ(r, c.esperado);
+        EXPECT_EQ(r, c.esperado) << log.join(u'\n').toStdString();
         EXPECT_TRUE(arquivoBackup.contains(u"VUSK01-2021-IMPORT_Gerado_no_Dia_"_s)) << arquivoBackup.toStdString();
         ASSERT_GE(log.size(), c.fimDoLog.size());
         EXPECT_EQ(log.mid(log.size() - c.fimDoLog.size()), c.fimDoLog);

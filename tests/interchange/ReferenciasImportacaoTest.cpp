@@ -410,10 +410,6 @@ TEST_F(ReferenciasImportacao, RowsNamingWhatTheYearLacksAreRefusedWithOrWithoutT
         {"a commitment on an appropriation the year lacks", u"EMPENHO"_s,
          emLinha(u"EMPENHO"_s, qualquer, "NDESP", naturezaSemDotacao),
          ausente(classificacaoSemDotacao("ANOLOA"), "TBLOADESPESAS", u"a dotação do empenho"_s)},
-        {"a commitment of 0,00", u"EMPENHO"_s, emLinha(u"EMPENHO"_s, qualquer, "VALOR", u"0,00"_s),
-         fixo(u"campo VALOR: valor 0,00, e nenhuma janela grava empenho sem valor"_s)},
-        {"a liquidation of 0,00", u"LIQUIDACAO"_s, emLinha(u"LIQUIDACAO"_s, qualquer, "VALOR", u"0,00"_s),
-         fixo(u"campo VALOR: valor 0,00, e nenhuma janela grava liquidação sem valor"_s)},
         {"a payment whose net is 0,01 above its gross", u"CAIXA"_s,
          [&] {
              return mudarLinha(pasta, u"CAIXA"_s, kDezembro, pagamentoSemRetencao, [&](QStringList& c) {
@@ -909,15 +905,17 @@ TEST_F(ReferenciasImportacao, RowsNoWindowWouldSaveAreRefusedWithoutTheRecord)
         {"a commitment 0,01 above its appropriation's balance on its date",
          [&] {
              const Currency acima = saldoFicha + Currency::fromCents(1);
-             EXPECT_GT(mudarLinha(pasta, u"EMPENHO"_s, kDezembro, doUltimo,
-                                  definir(u"EMPENHO"_s, "VALOR", valorArquivo(acima))),
-                       0);
-             return u"o empenho %1, de %2, de %3, passa do saldo de %4 que a sua dotação (ORGAO = %5, FUNCAO = %6, "
-                    u"SUBFUNCAO = %7, PROGRAMA = %8, ACAO = %9, NDESP = %10, FONTE = %11) tinha na data dele, e a "
-                    u"janela de empenho não grava empenho acima do saldo da dotação"_s.arg(ultimo)
-                        .arg(e("DATA"), acima.format(), saldoFicha.format(), e("ORGAO"), e("FUNCAO"), e("SUBFUNCAO"),
-                             e("PROGRAMA"), e("ACAO"))
-                        .arg(e("NDESP"), e("FONTE"));
+             const int linha = mudarLinha(pasta, u"EMPENHO"_s, kDezembro, doUltimo,
+                                          definir(u"EMPENHO"_s, "VALOR", valorArquivo(acima)));
+             EXPECT_GT(linha, 0);
+             return naLinha(
+                 u"EMPENHO"_s, linha,
+                 u"o empenho %1, de %2, de %3, passa do saldo de %4 que a sua dotação (ORGAO = %5, FUNCAO = %6, "
+                 u"SUBFUNCAO = %7, PROGRAMA = %8, ACAO = %9, NDESP = %10, FONTE = %11) tinha na data dele, e a "
+                 u"janela de empenho não grava empenho acima do saldo da dotação"_s.arg(ultimo)
+                     .arg(e("DATA"), acima.format(), saldoFicha.format(), e("ORGAO"), e("FUNCAO"), e("SUBFUNCAO"),
+                          e("PROGRAMA"), e("ACAO"))
+                     .arg(e("NDESP"), e("FONTE")));
          },
          ResultadoImportacao::SaldosRecusados},
         {"a cash row of RD 3 and OE 1",
@@ -989,29 +987,32 @@ TEST_F(ReferenciasImportacao, RowsNoWindowWouldSaveAreRefusedWithoutTheRecord)
         {"a payment dated before it was liquidated",
          [&] {
              const qint64 codigo = antecipado[0].asInteger(), nemp = antecipado[1].asInteger();
-             EXPECT_GT(emCaixa(
-                           [&](const QStringList& l) {
-                               return pagamento(l) && c(l, "CODIGO").toLongLong() == codigo &&
-                                      c(l, "NEMP").toLongLong() == nemp;
-                           },
-                           definir(u"CAIXA"_s, "DATAMOV", u"01/12/2021"_s)),
-                       0);
-             return u"o empenho %1 fica, com o pagamento de 01/12/2021 de %2, com %3 pago (descontados os estornos), "
-                    u"mais que os %4 liquidados até essa data, e a janela de pagamento só paga o que está liquidado "
-                    u"na data do pagamento"_s.arg(nemp)
-                        .arg(antecipado[2].asCurrency().format(),
-                             (antecipado[4].asCurrency() + antecipado[2].asCurrency()).format(),
-                             antecipado[3].asCurrency().format());
+             const int linha = emCaixa(
+                 [&](const QStringList& l) {
+                     return pagamento(l) && c(l, "CODIGO").toLongLong() == codigo && c(l, "NEMP").toLongLong() == nemp;
+                 },
+                 definir(u"CAIXA"_s, "DATAMOV", u"01/12/2021"_s));
+             EXPECT_GT(linha, 0);
+             return naLinha(u"CAIXA"_s, linha,
+                            u"o empenho %1 fica, com o pagamento de 01/12/2021 de %2, com %3 pago (descontados os "
+                            u"estornos), mais que os %4 liquidados até essa data, e a janela de pagamento só paga o "
+                            u"que está liquidado na data do pagamento"_s.arg(nemp)
+                                .arg(antecipado[2].asCurrency().format(),
+                                     (antecipado[4].asCurrency() + antecipado[2].asCurrency()).format(),
+                                     antecipado[3].asCurrency().format()));
          },
          ResultadoImportacao::SaldosRecusados},
         {"a payment whose withholdings no longer close its gross",
          [&] {
              const Currency liquido = valor(c(pagamentoRetido, "VALOR")) + Currency::fromCents(1);
-             EXPECT_GT(emCaixa(dessePagamento, definir(u"CAIXA"_s, "VALOR", valorArquivo(liquido))), 0);
-             return u"o pagamento do empenho %1 de %2 tem líquido de %3 e retenções de %4, que não somam o bruto de "
-                    u"%5, e a janela de pagamento só grava quando o líquido mais as retenções é o bruto"_s.arg(
-                        QString::number(c(pagamentoRetido, "NEMP").toLongLong()), c(pagamentoRetido, "DATAMOV"),
-                        liquido.format(), retido.format(), formato(c(pagamentoRetido, "VL_EMP")));
+             const int linha = emCaixa(dessePagamento, definir(u"CAIXA"_s, "VALOR", valorArquivo(liquido)));
+             EXPECT_GT(linha, 0);
+             return naLinha(u"CAIXA"_s, linha,
+                            u"o pagamento do empenho %1 de %2 tem líquido de %3 e retenções de %4, que não somam o "
+                            u"bruto de %5, e a janela de pagamento só grava quando o líquido mais as retenções é o "
+                            u"bruto"_s.arg(QString::number(c(pagamentoRetido, "NEMP").toLongLong()),
+                                           c(pagamentoRetido, "DATAMOV"), liquido.format(), retido.format(),
+                                           formato(c(pagamentoRetido, "VL_EMP"))));
          },
          ResultadoImportacao::SaldosRecusados},
     };

@@ -1,0 +1,172 @@
+#include "interchange/RegrasImportacao.h"
+
+#include "core/Currency.h"
+#include "core/Windows1252.h"
+#include "db/Column.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "interchange/ArquivosIntercambio.h"
+#include "interchange/ConferenciaImportacao.h"
+#include "interchange/LeituraImportacao.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+#include <map>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace tavrin::intercambio {
+
+namespace {
+
+// A field's text as its column's type; nothing when it cannot be read (the
+// readers refuse it in their own words), an empty number or date null.
+std::optional<db::Value> valorCampo(const QString& texto, db::FieldType tipo)
+{
+    using F = db::FieldType;
+    if (texto.isEmpty())
+        return tipo == F::String || tipo == F::FixedChar || tipo == F::Memo ? db::Value(texto) : db::Value::null();
+    switch (tipo) {
+    case F::SmallInt:
+    case F::Integer:
+    case F::LargeInt: {
+        bool ok = false;
+        const qlonglong n = texto.toLongLong(&ok);
+        return ok ? std::optional<db::Value>(db::Value(n)) : std::nullopt;
+    }
+    case F::Currency:
+    case F::Float:
+        try {
+            return db::Value(lerValorIntercambio(texto));
+        } catch (const std::runtime_error&) {
+            return std::nullopt;
+        }
+    case F::Date:
+    case F::DateTime: {
+        const QDate d = QDate::fromString(texto, u"dd/MM/yyyy"_s);
+        return d.isValid() ? std::optional<db::Value>(db::Value(d)) : std::nullopt;
+    }
+    default:
+        return db::Value(texto);
+    }
+}
+
+// A row the readers refuse before any rule would: a value that cannot be
+// read, a movement of another month, an empty key field, a date the windows
+// require in the competência outside it. Their refusal says more than a
+// rule's would.
+bool recusadaPelosLeitores(const QString& arquivo, const db::Params& linha, const QString& competencia)
+{
+    const regras::LinhaRegra l(linha);
+    if (leitura::movimentoDaCompetencia(arquivo) && l.texto(u"MMAA") != competencia)
+        return true;
+    for (const QString& chave : leitura::camposChaveIntercambio(arquivo))
+        if (l.texto(chave).isEmpty())
+            return true;
+    for (const auto& [nome, valor] : linha)
+        if (valor.type() == db::Value::Type::Date && leitura::dataDaCompetencia(arquivo, nome) &&
+            valor.asDate().toString(u"MMyyyy"_s) != competencia)
+            return true;
+    return false;
+}
+
+struct ArquivoLido {
+    QString arquivo; // the TABLE word
+    QString tabela;  // the table of the year database
+    std::vector<db::Params> linhas;
+    std::vector<int> numeros; // each row's line in the file
+};
+
+} // namespace
+
+std::optional<FalhaArquivoImportacao> conferirRegrasConjunto(db::Database& banco, db::Transaction& transacao,
+                                                             const QString& pasta, const QString& unidadeGestora,
+                                                             const QString& competencia, const QStringList& naoLidos,
+                                                             const std::vector<regras::RegraGravacao>& regras)
+{
+    const auto& leitores = leitoresImportacao();
+    std::vector<ArquivoLido> lidos;
+    std::vector<int> leitorDe;
+    QStringList vistos;
+    for (int i = 0; i < static_cast<int>(leitores.size()); ++i)
+        for (const QString& arquivo : leitores[i].arquivos) {
+            if (naoLidos.contains(arquivo) || vistos.contains(arquivo))
+                continue;
+            vistos << arquivo;
+            const QString caminho = QDir(pasta).filePath(nomeArquivoIntercambio(unidadeGestora, arquivo, competencia));
+            if (!QFileInfo::exists(caminho))
+                continue; // an absent optional file; any other was refused before
+            ArquivoLido lido{arquivo, tabelaBancoIntercambio(arquivo), {}, {}};
+            db::Query tipos(banco, &transacao);
+            tipos.setSql(u"select * from %1 where 1 = 0"_s.arg(lido.tabela));
+            tipos.open();
+            std::map<QString, db::FieldType> tipoColuna;
+            for (const db::Column& c : tipos.columns())
+                tipoColuna[c.name.toUpper()] = c.type;
+            const TabelaIntercambio& t = tabelaIntercambio(arquivo);
+            QByteArray bytes;
+            try {
+                bytes = bytesArquivoImportacao(caminho);
+            } catch (const std::runtime_error&) {
+                continue; // the check of the files refuses it, in its own words
+            }
+            for (const LinhaNumerada& l : linhasNumeradas(bytes)) {
+                QStringList campos;
+                try {
+                    campos = lerLinhaIntercambio(t, textoWindows1252(l.texto));
+                } catch (const std::runtime_error&) {
+                    continue; // a damaged line: the readers refuse it
+                }
+                db::Params linha;
+                bool legivel = true;
+                for (qsizetype c = 0; c < campos.size() && c < qsizetype(t.campos.size()); ++c) {
+                    const QString nome = QString::fromLatin1(t.campos[std::size_t(c)].nome);
+                    const auto tipo = tipoColuna.find(nome);
+                    const auto valor =
+                        valorCampo(campos[c], tipo == tipoColuna.end() ? db::FieldType::String : tipo->second);
+                    legivel = legivel && valor.has_value();
+                    linha.emplace_back(nome, valor.value_or(db::Value::null()));
+                }
+                if (!legivel || recusadaPelosLeitores(arquivo, linha, competencia))
+                    continue;
+                lido.linhas.push_back(std::move(linha));
+                lido.numeros.push_back(l.numero);
+            }
+            lidos.push_back(std::move(lido));
+            leitorDe.push_back(i);
+        }
+
+    regras::ContextoRegra contexto{banco, &transacao, competencia.mid(2, 4).toInt(), competencia.left(2).toInt()};
+    // The set's other rows stand for what its readers will have stored.
+    contexto.trazido = [&lidos](const QString& tabela, const db::Params& chave) {
+        for (const ArquivoLido& a : lidos) {
+            if (a.tabela.compare(tabela, Qt::CaseInsensitive) != 0)
+                continue;
+            for (const db::Params& linha : a.linhas) {
+                const regras::LinhaRegra l(linha);
+                bool igual = true;
+                for (const auto& [coluna, valor] : chave)
+                    igual = igual && l.texto(coluna) == valor.asString().trimmed();
+                if (igual)
+                    return true;
+            }
+        }
+        return false;
+    };
+    for (std::size_t i = 0; i < lidos.size(); ++i) {
+        const ArquivoLido& a = lidos[i];
+        if (auto falha = regras::primeiraFalhaRegras(regras, a.tabela, contexto, a.linhas))
+            return FalhaArquivoImportacao{leitorDe[i],
+                                          a.arquivo,
+                                          a.numeros[falha->indice],
+                                          regras::textoFalhaRegra(falha->falha),
+                                          false,
+                                          kLinhaImportacaoForaDasRegras};
+    }
+    return std::nullopt;
+}
+
+} // namespace tavrin::intercambio
