@@ -66,6 +66,13 @@ std::optional<FalhaRegra> decretoOrigemRecursos(const ContextoRegra&, const Linh
     return std::nullopt;
 }
 
+std::optional<FalhaRegra> remanejamentoValorPositivo(const LinhaRegra& l)
+{
+    if (l.tem(u"VALOR") && *l.valor(u"VALOR") <= Currency())
+        return falhaColuna(l, u"VALOR"_s, kMsgTodosCampos);
+    return std::nullopt;
+}
+
 std::vector<RegraGravacao> regrasDecreto()
 {
     return {
@@ -76,6 +83,8 @@ std::vector<RegraGravacao> regrasDecreto()
         {kDecreto, u"decreto.lei-oito-digitos"_s, decretoLeiOitoDigitos},
         {kDecreto, u"decreto.lei-cadastrada"_s, decretoLeiCadastrada},
         {kDecreto, u"decreto.origem-recursos"_s, decretoOrigemRecursos},
+        {u"TBREMANEJAMENTO"_s, u"remanejamento.valor-positivo"_s,
+         [](const ContextoRegra&, const LinhaRegra& l) { return remanejamentoValorPositivo(l); }},
     };
 }
 

@@ -7,8 +7,8 @@
 namespace tavrin::regras {
 
 // Decrees (TBDECRETO).
-inline const QString kMsgTipoDecretoInvalido = QStringLiteral(
-    "O Tipo de Decreto deve ser Suplementação, Anulação, Especial ou Extraordinário (S, A, E ou X).");
+inline const QString kMsgTipoDecretoInvalido =
+    QStringLiteral("O Tipo de Decreto deve ser Suplementação, Anulação, Especial ou Extraordinário (S, A, E ou X).");
 inline const QString kMsgLeiDecretoNaoCadastrada =
     QStringLiteral("A Lei que autoriza este decreto não está cadastrada no sistema.");
 std::optional<FalhaRegra> decretoNumeroZero(const ContextoRegra& c, const LinhaRegra& l);
@@ -43,6 +43,9 @@ std::vector<RegraGravacao> regrasEmpenhoAnulacao();
 std::optional<FalhaRegra> liquidacaoValorPositivo(const LinhaRegra& l);
 std::optional<FalhaRegra> liquidacaoParcela(const LinhaRegra& l);
 std::vector<RegraGravacao> regrasLiquidacao();
+
+// Reallocations (TBREMANEJAMENTO): the amount the window takes, above zero.
+std::optional<FalhaRegra> remanejamentoValorPositivo(const LinhaRegra& l);
 
 // The restos a pagar register (TBRESTOSAPG).
 inline const QString kMsgProcessadoMaiorResto = QStringLiteral(

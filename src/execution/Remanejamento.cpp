@@ -1,4 +1,5 @@
 #include "execution/Remanejamento.h"
+#include "execution/RegrasExecucao.h"
 
 #include "core/Interaction.h"
 #include "db/Query.h"
@@ -140,8 +141,9 @@ bool verificarRemanejamento(db::Database& banco, const ContextoDecreto& c, const
         oferecidas = fonteOferecida(banco, r.destino.fonte, c.versaoFonte);
     if (elemento && r.adicionar)
         oferecidas = oferecidas && naturezaDeOutroElemento(banco, r);
-    if (!ok || r.valor <= Currency() || !r.data.isValid() || r.destino.ndesp.isEmpty() || r.destino.fonte.isEmpty() ||
-        !oferecidas) {
+    const db::Params valor = {{QStringLiteral("VALOR"), r.valor}};
+    if (!ok || regras::remanejamentoValorPositivo(regras::LinhaRegra(valor)) || !r.data.isValid() ||
+        r.destino.ndesp.isEmpty() || r.destino.fonte.isEmpty() || !oferecidas) {
         ui().error(kMsgTodosCampos);
         return false;
     }

@@ -63,6 +63,7 @@ TEST_F(RegrasGravacaoImportacao, DecreesTheDecreeWindowRefusesAreRefused)
          kFevereiro},
         {"a decree numbered 0000", u"DECRETO"_s, "NUMERO", u"0000"_s, kMsgNumeroDecretoZero, {}, {}, kFevereiro},
         {"a decree of TIPO Q", u"DECRETO"_s, "TIPO", u"Q"_s, regras::kMsgTipoDecretoInvalido, {}, {}, kFevereiro},
+        {"a reallocation of -10,00", u"REMANEJAMENTO"_s, "VALOR", u"-10,00"_s, kMsgTodosCampos},
     };
     conferirCasos(b, casos);
 }
