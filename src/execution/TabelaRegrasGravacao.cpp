@@ -1,6 +1,5 @@
 #include "execution/TabelaRegrasGravacao.h"
 
-#include "execution/RegrasDocumentosDespesa.h"
 #include "execution/RegrasExecucao.h"
 #include "treasury/RegrasNotaFiscal.h"
 #include "treasury/RegrasTesouraria.h"
@@ -23,8 +22,7 @@ const std::vector<RegraGravacao>& tabelaRegrasGravacao()
 {
     static const std::vector<RegraGravacao> todas = [] {
         std::vector<RegraGravacao> t;
-        for (const auto* parte :
-             {&regrasCadastros(), &regrasTesouraria(), &regrasExecucao(), &regrasDocumentosDespesa()})
+        for (const auto* parte : {&regrasCadastros(), &regrasTesouraria(), &regrasExecucao()})
             t.insert(t.end(), parte->begin(), parte->end());
         return t;
     }();
