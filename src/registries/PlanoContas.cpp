@@ -566,9 +566,16 @@ QStringList verificarConta(db::Database& banco, const GravacaoConta& g)
     if (c.GRUPOPCASP.trimmed().isEmpty())
         falhas << kMsgSelecioneGrupoPcasp;
     {
-        const db::Params linha{
-            {"TIPOCONTA", c.TIPOCONTA}, {"BANCO", c.BANCO}, {"AGENCIA", c.AGENCIA}, {"CONTA", c.CONTA}};
-        const regras::ContextoRegra contexto{banco};
+        // One row with every column the chart's save rules read: a rule must
+        // never see another rule's column missing.
+        const db::Params linha{{"TIPOCONTA", c.TIPOCONTA},
+                               {"BANCO", c.BANCO},
+                               {"AGENCIA", c.AGENCIA},
+                               {"CONTA", c.CONTA},
+                               {"NREC", c.NREC.trimmed()}};
+        const regras::ContextoRegra contexto{banco, nullptr, ctx().CompetenciaAtual.mid(2, 4).toInt(),
+                                             ctx().CompetenciaAtual.left(2).toInt(),
+                                             QString::number(ctx().GrupoTrabalho)};
         if (const auto f = regras::conferirRegras(regras::regrasCadastros(), QStringLiteral("TBPCONTAS"), contexto,
                                                   regras::LinhaRegra(linha)))
             falhas << f->mensagem;
@@ -613,13 +620,6 @@ bool gravarConta(db::Database& banco, GravacaoConta& g)
     if (!c.NREC.isEmpty() && !receitaRepetidaAceita(banco, g))
         falhas << kMsgOutroCodigoReceita;
     falhas += verificarConta(banco, g);
-    const db::Params linha{{QStringLiteral("TIPOCONTA"), c.TIPOCONTA}, {QStringLiteral("NREC"), c.NREC}};
-    if (const auto falha =
-            regras::conferirRegras(regras::regrasCadastros(), QStringLiteral("TBPCONTAS"),
-                                   {banco, nullptr, ctx().CompetenciaAtual.mid(2, 4).toInt(),
-                                    ctx().CompetenciaAtual.left(2).toInt(), QString::number(ctx().GrupoTrabalho)},
-                                   regras::LinhaRegra(linha)))
-        falhas << falha->mensagem;
     definirTipoRetencao(banco, c);
     if (!falhas.isEmpty()) {
         ui().warning(kMsgCorrijaInformacoes + falhas.join(QStringLiteral("\r")) + QStringLiteral("\r"));
