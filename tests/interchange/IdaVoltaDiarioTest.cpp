@@ -206,9 +206,12 @@ QStringList anosRestosDiario(db::Database& banco)
 // The generated year's months moved into a year that does not hold its
 // restos a pagar accounts (the months deleted, then the accounts, through
 // the chart's own delete), as into another installation's: the PCONTAS
-// record lacks their year (ANO_RP), which the opening entries of the restos
-// a pagar book as MSC_AI. The set carries it: the accounts come in with it
-// and the journal is rebuilt as the year that sent them has it. From a set
+// record lacks their year (ANO_RP), the restos a pagar year of the entries
+// the rebuild books on them. The journal's lines of these liabilities do
+// not keep it as MSC_AI (the year's MSC template lists no AI for them), so
+// the year is read where the accounts hold it. The set carries it: the
+// accounts come in with it and the journal is rebuilt as the year that sent
+// them has it. From a set
 // without it (an older version's, another program's), the run names the
 // accounts left without their year. An account the year holds keeps its
 // own year.
@@ -230,10 +233,13 @@ TEST(IdaVoltaDiario, AYearWithoutTheRestosAccountsTakesTheirYearFromTheSet)
         contas << l.section(u' ', 0, 0).rightJustified(5, u'0');
     }
     ASSERT_FALSE(contas.isEmpty());
-    ASSERT_GT(a.value(u"select count(*) from TBLANCONTABIL where MSC_AI <> '' and CONTABIL in "
+    // The rebuild books lines on the restos accounts, and the journal
+    // carries restos years where the template keeps them.
+    ASSERT_GT(a.value(u"select count(*) from TBLANCONTABIL where CONTABIL in "
                       u"(select CONTABIL_PCASP from TBPCONTAS where EXTRAORC in (4, 5))"_s)
                   .asInteger(),
               0);
+    ASSERT_GT(a.value(u"select count(*) from TBLANCONTABIL where MSC_AI <> ''"_s).asInteger(), 0);
     exportarDozeMeses(a, pasta);
     // January as an older version writes it: without the links file and
     // without the record of the export, which names it.

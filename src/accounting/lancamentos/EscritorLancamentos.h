@@ -16,8 +16,9 @@
 // Given each account's MSC items (ItensMscPorConta), it writes every line
 // already in line with the MSC template, with the items it kept as the
 // line's mark (MSC_VALIDADO), as the MSC validation would leave it; the
-// pending accounts' lines go as they come, without a mark. Without them,
-// the lines carry the columns as the generators give them and no mark.
+// pending accounts' lines go as they come, without a mark, for the rebuild
+// to bring in line once the journal is written. Without them, the lines
+// carry the columns as the generators give them and no mark.
 #include "accounting/lancamentos/ParLancamento.h"
 #include "db/Query.h"
 

@@ -1,5 +1,6 @@
 #include "accounting/lancamentos/GeracaoLancamentos.h"
 
+#include "accounting/lancamentos/AlinhamentoMSC.h"
 #include "accounting/lancamentos/EscritorLancamentos.h"
 #include "accounting/lancamentos/FalhaLancamento.h"
 #include "accounting/lancamentos/FontesLancamentos.h"
@@ -145,11 +146,18 @@ ResultadoGeracao gerarLancamentosContabeis(db::Database& banco, ModoGeracao modo
     {
         db::Transaction t(banco, db::TransactionOptions{false, true, -1});
         const FontesLancamentos fontes = FontesLancamentos::ler(banco, t);
+        // Every line is written as the MSC validation would leave it, so the
+        // MSC made after any rebuild finds nothing to rewrite.
+        const ItensMscPorConta itens = itensMsc ? *itensMsc : itensMscPorConta(banco, competencia.ano(), &t);
         falhas = regrasEmContasSinteticas(fontes);
         if (falhas.isEmpty()) {
             apagar(banco, t, modo, competencia);
             falhas = gerarMeses(banco, t, fontes, modo, competencia, geradores, receitasSemBanco, semRegistro,
-                                restosSemConta, itensMsc);
+                                restosSemConta, &itens);
+            // 211110201 follows 211110101's template only while that one has
+            // lines: known now that the journal is written.
+            if (falhas.isEmpty())
+                alinharPendentesMSC(banco, t, itens, competencia.ano());
         }
         if (falhas.isEmpty())
             t.commit();

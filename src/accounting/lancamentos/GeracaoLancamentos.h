@@ -156,9 +156,10 @@ bool respostaDeFalha(const QString& resposta);
 int recolherVersoesAntigasDiario(db::Database& banco);
 
 // Rebuilds the journal. An error deleting or reading the sources is thrown
-// (nothing changed); a generator's failure is answered. With `itensMsc` the
-// lines are written already in line with the MSC template
-// (EscritorLancamentos.h).
+// (nothing changed); a generator's failure is answered. Every line is
+// written already in line with the year's MSC template and marked, as the
+// MSC validation would leave it (AlinhamentoMSC.h), the template's items read
+// in the rebuild's transaction unless `itensMsc` gives them.
 ResultadoGeracao gerarLancamentosContabeis(db::Database& banco, ModoGeracao modo, const Competencia& competencia,
                                            const std::vector<GeradorLancamentos>& geradores = geradoresLancamentos(),
                                            const ItensMscPorConta* itensMsc = nullptr);

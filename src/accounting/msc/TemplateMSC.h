@@ -4,6 +4,8 @@
 // order, read up to the first empty IC. The shipped tables follow the federal layout
 // (tags PO, FP, DC, FR, CO, NR, ND, FS, AI, at most six); a database whose
 // template still lists CF or ES holds the older layout.
+#include "accounting/lancamentos/AlinhamentoMSC.h"
+
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -13,14 +15,6 @@ namespace tavrin {
 namespace db {
 class Database;
 }
-
-// The version of the template a year follows, as a condition on
-// TBTEMPLATE_MSC aliased `t` (parameter :ano): the latest one loaded. A
-// reload of the year's template (2020's second edition) comes under a
-// higher VERSAO and supersedes the first, and a year database created
-// after it holds only that one.
-inline const QString kVersaoTemplateMSC =
-    QStringLiteral("t.VERSAO = (select max(v.VERSAO) from TBTEMPLATE_MSC v where v.ANO = :ano)");
 
 struct TemplateMSC {
     std::map<QString, QStringList> tagsPorConta;

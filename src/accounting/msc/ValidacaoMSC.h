@@ -30,9 +30,10 @@
 // A run that rewrote lines then clears their old versions
 // (recolherVersoesAntigasDiario).
 //
-// The outside-files page rebuilds the journal with its lines already in line
-// (gerarLancamentosValidadosMSC), so the validation after it finds only the
-// lines of 211110201 to bring in line.
+// Every journal rebuild writes its lines already in line and marked
+// (GeracaoLancamentos.h), so the validation after one, whoever made it,
+// finds nothing to rewrite.
+#include "accounting/lancamentos/AlinhamentoMSC.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "accounting/lancamentos/InformacoesMSC.h"
 #include "accounting/msc/ArquivoMSC.h"
@@ -51,15 +52,8 @@ int validarInformacoesComplementaresMSC(db::Database& banco, int ano, const Prog
 int validarInformacoesComplementaresMSC(db::Database& banco, const Competencia& competencia,
                                         const ProgressoArquivo& progresso = {});
 
-// Each account's items in the year's template, as the validation keeps
-// them (211110201's pending: whether 211110101 has lines is known once the
-// journal is written).
-ItensMscPorConta itensMscPorConta(db::Database& banco, int ano);
-
-// The journal rebuilt up to the competência (mode "2") with its lines
-// already in line with the year's template and marked, as the validation
-// would leave them: what the rebuild followed by the validation leaves, each
-// line written once.
+// The journal rebuilt up to the competência (mode "2"), its lines in line
+// with the year's template and marked, as every rebuild writes them.
 ResultadoGeracao gerarLancamentosValidadosMSC(db::Database& banco, const Competencia& competencia);
 
 } // namespace tavrin

@@ -80,6 +80,8 @@ protected:
         pasta_ = std::make_unique<TempProgramFolder>();
         banco_ = std::make_unique<db::Database>();
         abrirCopiaBancoComReferencia(*banco_, pasta_->path() + QStringLiteral("tesouraria.fdb"));
+        // The generators' own MSC values: no template row keeps fewer items.
+        banco_->execute(QStringLiteral("delete from TBTEMPLATE_MSC"));
         const char* linhas[] = {
             "insert into TBORGAO (CODIGO, DESCR, GRUPO_CONT, AUTARQUIA, PODER, UND_GESTORA, INCORPORADO) "
             "values ('02001', 'SECRETARIA DE ADMINISTRACAO', 1, 'N', '2', '201001', 'N')",

@@ -148,6 +148,12 @@ QString contaComItemDoIc3()
         .trimmed();
 }
 
+QByteArray conteudo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // Each line's record version and month, by NUMERO.
 struct Versao {
     long long versao;
@@ -228,6 +234,7 @@ protected:
     {
         const Linhas antes = atual(), esperadas = esperado();
         ASSERT_FALSE(esperadas.empty()) << passo;
+        const auto marcasAntes = versoes();
         validarInformacoesComplementaresMSC(BancoAno(), c);
         const Linhas reais = atual();
         Linhas alcance, depois, intactas;
@@ -237,7 +244,10 @@ protected:
             (lida ? alcance : depois)[numero] = esperadas.at(numero);
             if (!lida)
                 intactas[numero] = antes.at(numero);
-            EXPECT_EQ(v.marcada, lida) << passo << ": line " << numero << " of " << v.mmaa.toStdString();
+            // A line the validation does not read keeps the mark it had (the
+            // rebuild's, or none).
+            EXPECT_EQ(v.marcada, lida || marcasAntes.at(numero).marcada)
+                << passo << ": line " << numero << " of " << v.mmaa.toStdString();
         }
         Linhas reaisAlcance, reaisDepois;
         for (const auto& [numero, texto] : reais)
@@ -419,6 +429,41 @@ TEST_F(ValidacaoMscAnoGerado, ThePagesRebuildAndFileLeaveTheJournalInLine)
               BancoAno().value(QStringLiteral("select RDB$RECORD_VERSION from TBNOTAS")).asInteger());
 }
 
+// December's file made on the outside-files page with "N" right after an
+// ordinary rebuild (the trial balance's, the monthly package's) is the one
+// made with "S" to the page's own: every rebuild writes its lines already as
+// a validation of the whole journal leaves them (this test's SQL), each
+// marked, so the validation after it finds no line to rewrite.
+TEST_F(ValidacaoMscAnoGerado, AfterAnOrdinaryRebuildTheFileWithNIsTheOneWithS)
+{
+    const Competencia dezembro(12, 2021);
+    ASSERT_NO_FATAL_FAILURE(reconstruir(ModoGeracao::AteCompetencia, dezembro));
+    EXPECT_EQ(diferencas(atual(), esperado()), QString());
+    EXPECT_EQ(BancoAno().value(QStringLiteral("select count(*) from TBLANCONTABIL where MSC_VALIDADO is null")).asInt(),
+              0);
+    EXPECT_EQ(validarInformacoesComplementaresMSC(BancoAno(), dezembro), 0);
+
+    ctx().CompetenciaAtual = dezembro.mmaaaa();
+    ctx().TerminalService = false;
+    BancoAno().execute(QStringLiteral("update TBNOTAS set PCONTAS_TRAVADO = 'N'"));
+    registrarLancamentosContabeis(BancoAno());
+    registrarArquivosMSC(BancoAno());
+    const auto pagina = [](const QString& resposta, const QTemporaryDir& pasta) {
+        ScriptedInteraction ui;
+        ui.type("1").type(resposta);
+        EXPECT_TRUE(ArquivosExternos(BancoAno(), ContextoRotinas::atual(), pasta.path()).gerarMscCsv())
+            << resposta.toStdString() << ": " << ui.messages().join(u'|').toStdString();
+        return conteudo(pasta.filePath(QStringLiteral("SiconfiMSC_122021.csv")));
+    };
+    ASSERT_NO_FATAL_FAILURE(reconstruir(ModoGeracao::AteCompetencia, dezembro));
+    QTemporaryDir comN, comS;
+    const QByteArray arquivoN = pagina(QStringLiteral("N"), comN);
+    const QByteArray arquivoS = pagina(QStringLiteral("S"), comS);
+    escritoresContabeis() = {};
+    EXPECT_GT(arquivoN.count('\n'), 100);
+    EXPECT_TRUE(arquivoN == arquivoS);
+}
+
 // The old line versions a read of the whole journal had to clear (deleted
 // lines expunged, replaced versions purged), from this connection's counts:
 // what a rebuild or a validation left for the next reader.
@@ -455,8 +500,12 @@ TEST_F(ValidacaoMscAnoGerado, ARebuildAndAValidationLeaveNoOldLineForTheNextRead
              EXPECT_EQ(r.linhas, escritas);
              return escritas;
          }},
-        {"validation of December after it",
-         [&] { return (long long)validarInformacoesComplementaresMSC(BancoAno(), dezembro); }},
+        {"validation of December after every line lost its mark",
+         [&] {
+             BancoAno().execute(QStringLiteral("update TBLANCONTABIL set MSC_VALIDADO = null"));
+             versoesLimpasPelaLeitura();
+             return (long long)validarInformacoesComplementaresMSC(BancoAno(), dezembro);
+         }},
         {"the page's rebuild over a validated journal",
          [&] {
              const ResultadoGeracao r = gerarLancamentosValidadosMSC(BancoAno(), dezembro);
@@ -497,12 +546,6 @@ protected:
 
     TempProgramFolder pasta;
 };
-
-QByteArray conteudo(const QString& arquivo)
-{
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 TEST_P(ArquivosMscAnoGerado, EachFileInOrderIsTheOneAWholeJournalValidationGives)
 {
