@@ -7,6 +7,7 @@
 #include "db/FalhaBanco.h"
 #include "db/Query.h"
 #include "registries/CadastrarReceitaInexistente.h"
+#include "registries/RegrasCadastros.h"
 #include "registries/RegrasGravacao.h"
 
 namespace tavrin {
@@ -578,6 +579,8 @@ QStringList verificarConta(db::Database& banco, const GravacaoConta& g)
                                              QString::number(ctx().GrupoTrabalho)};
         if (const auto f = regras::conferirRegras(regras::regrasCadastros(), QStringLiteral("TBPCONTAS"), contexto,
                                                   regras::LinhaRegra(linha)))
+            falhas << f->mensagem;
+        if (const auto f = regras::receitaSemNaturezaStn(contexto, regras::LinhaRegra(linha)))
             falhas << f->mensagem;
     }
     if (bancaria && !c.TIPO_CC)

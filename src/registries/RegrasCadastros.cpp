@@ -101,6 +101,18 @@ std::optional<FalhaRegra> codigosBancarios(const ContextoRegra&, const LinhaRegr
 
 } // namespace
 
+std::optional<FalhaRegra> receitaSemNaturezaStn(const ContextoRegra& c, const LinhaRegra& l)
+{
+    const QString codigo = l.texto(u"NREC");
+    if (l.texto(u"TIPOCONTA") != u"2" || codigo.size() != 10)
+        return std::nullopt;
+    const int versao = ctx().VersaoReceita.toInt();
+    if (!naturezaStnDaReceita(c.banco, codigo, versao, c.transacao).isEmpty())
+        return std::nullopt;
+    return FalhaRegra{QStringLiteral("conta.receita-com-natureza-stn"), QStringLiteral("NREC"), codigo,
+                      msgReceitaSemNaturezaStn(codigo, versao)};
+}
+
 const std::vector<RegraGravacao>& regrasCadastros()
 {
     static const std::vector<RegraGravacao> regras = {
@@ -115,19 +127,6 @@ const std::vector<RegraGravacao>& regrasCadastros()
         semNegativo("TBADITIVOLICI", "aditivo.valor", "VALOR", "Valor do Aditivo"),
         {QStringLiteral("TBOBRA"), QStringLiteral("obra.valor-orcado"), valorOrcadoObra},
         semNegativo("TBBENS", "bem.valor", "VALOR", "Valor*"),
-        // A revenue account's receipts are placed in the journal by its
-        // code's STN nature in the version the receipts use: a code without
-        // one would stop every rebuild of the year.
-        {QStringLiteral("TBPCONTAS"), QStringLiteral("conta.receita-com-natureza-stn"),
-         [](const ContextoRegra& c, const LinhaRegra& l) -> std::optional<FalhaRegra> {
-             const QString codigo = l.texto(u"NREC");
-             if (l.texto(u"TIPOCONTA") != u"2" || codigo.size() != 10)
-                 return std::nullopt;
-             const int versao = ctx().VersaoReceita.toInt();
-             if (!naturezaStnDaReceita(c.banco, codigo, versao, c.transacao).isEmpty())
-                 return std::nullopt;
-             return FalhaRegra{{}, QStringLiteral("NREC"), codigo, msgReceitaSemNaturezaStn(codigo, versao)};
-         }},
     };
     return regras;
 }

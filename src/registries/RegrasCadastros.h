@@ -1,6 +1,7 @@
 #pragma once
 // The messages of the registries' save rules that no window had before.
 #include "db/Database.h"
+#include "registries/RegrasGravacao.h"
 
 #include <QString>
 
@@ -18,3 +19,14 @@ bool conferirGravacaoCadastro(db::Database& banco, const QString& tabela, const 
                               QString* colunaRecusada = nullptr);
 
 } // namespace tavrin
+
+namespace tavrin::regras {
+
+// A revenue account ("2 - Receita") whose code has no STN nature in the
+// revenue table the receipts use: the journal could not place its receipts.
+// The chart window's save holds it; the month's import does not, since a
+// sender's chart may name codes its January import registers with their
+// nature (CadastrarReceitaInexistente).
+std::optional<FalhaRegra> receitaSemNaturezaStn(const ContextoRegra& contexto, const LinhaRegra& linha);
+
+} // namespace tavrin::regras

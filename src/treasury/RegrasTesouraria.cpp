@@ -102,7 +102,10 @@ std::optional<FalhaRegra> contaBancaria(const ContextoRegra& c, const LinhaRegra
     const auto codigo = inteiro(l, u"CODCONTA");
     if ((rd != 1 && rd != 2) || !codigo)
         return std::nullopt;
-    if (lerConta(c, *codigo).bancaria())
+    // An account the year lacks is the references' refusal to name; one
+    // the imported set brings along is judged once it is stored.
+    const ContaCaixa conta = lerConta(c, *codigo);
+    if (!conta.existe || conta.bancaria())
         return std::nullopt;
     return falha("CODCONTA", QString::number(*codigo), kMsgContaNaoBancaria.arg(*codigo));
 }

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace tavrin;
 using namespace tavrin::intercambio;
@@ -131,7 +133,12 @@ TEST(DataPagamentoImportacao, APaymentOnTheDayOfItsLiquidationIsStoredTheDayBefo
                 u"pagamento"_s.arg(nemp)
                     .arg(texto)
                     .arg(bruto.format());
-            EXPECT_TRUE(r.log.contains(esperada)) << esperada.toStdString() << "\n" << r.log.join(u'\n').toStdString();
+            // The refusal names the payment's own row of the cash file.
+            const bool nomeada = std::any_of(r.log.begin(), r.log.end(), [&](const QString& l) {
+                return l.startsWith(u"Arquivo "_s) && l.contains(u"CAIXA"_s) && l.contains(u", linha "_s) &&
+                       l.endsWith(u": "_s + esperada);
+            });
+            EXPECT_TRUE(nomeada) << esperada.toStdString() << "\n" << r.log.join(u'\n').toStdString();
         }
     }
 }

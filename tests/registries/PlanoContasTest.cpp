@@ -616,6 +616,9 @@ TEST_F(PlanoContas, TypeRules)
 
 TEST_F(PlanoContas, RetentionTypeOnlyInRioGrandeDoNorte)
 {
+    // The revenue codes saved below need their STN nature, as any revenue account does.
+    banco().execute("update or insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) "
+                    "values ('17189999', 'OUTRA', 'S', '2021') matching (CODIGO)");
     banco().execute("delete from TBTIPO_RETENCAO");
     banco().execute("insert into TBTIPO_RETENCAO (CODIGO, DESCRICAO, UF) values (4, 'PENSAO', 'RN')");
     banco().execute("insert into TBTIPO_RETENCAO (CODIGO, DESCRICAO, UF) values (6, 'SINDICATO', 'RN')");
