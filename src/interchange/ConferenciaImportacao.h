@@ -8,6 +8,7 @@
 // check against what was exported.
 #include "core/Currency.h"
 #include "db/Column.h"
+#include "db/Database.h"
 #include "db/Value.h"
 
 #include <QSet>

@@ -1,0 +1,590 @@
+// The balance refusals of the month's import: after the last reader, every
+// commitment and restos a pagar the month moves is held to the balances its
+// windows keep, and a refusal names the row of the set that broke them.
+#include "interchange/ConferenciaImportacao.h"
+
+#include "core/Interaction.h"
+#include "core/Windows1252.h"
+#include "db/Catalogo.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "execution/Liquidacao.h"
+#include "execution/RestosAPagar.h"
+#include "planning/SaldoDotacao.h"
+#include "interchange/ArquivosIntercambio.h"
+#include "interchange/ImportacaoIntercambio.h"
+#include "interchange/LeituraImportacao.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <functional>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace tavrin::intercambio {
+
+namespace {
+
+// The month's files as the balance refusals read them, to name the row of
+// the set that breaks the balance: each file's lines read once, as fields.
+class ArquivosDoMes {
+public:
+    struct Linha {
+        int numero = 0;
+        QStringList campos;
+    };
+    ArquivosDoMes(QString pasta, QString unidadeGestora, QString competencia)
+        : pasta_(std::move(pasta)), unidade_(std::move(unidadeGestora)), competencia_(std::move(competencia))
+    {}
+    bool lidos() const { return !pasta_.isEmpty(); }
+    const std::vector<Linha>& linhas(const QString& arquivo)
+    {
+        auto it = linhas_.find(arquivo);
+        if (it != linhas_.end())
+            return it->second;
+        std::vector<Linha> lidas;
+        if (lidos()) {
+            try {
+                const TabelaIntercambio& t = tabelaIntercambio(arquivo);
+                const QString caminho = QDir(pasta_).filePath(nomeArquivoIntercambio(unidade_, arquivo, competencia_));
+                if (QFileInfo::exists(caminho))
+                    for (const LinhaNumerada& l : linhasNumeradas(bytesArquivoImportacao(caminho)))
+                        lidas.push_back({l.numero, lerLinhaIntercambio(t, textoWindows1252(l.texto))});
+            } catch (const std::runtime_error&) {
+                lidas.clear(); // read by the run moments ago: nothing to name
+            }
+        }
+        return linhas_.emplace(arquivo, std::move(lidas)).first->second;
+    }
+    static QString campo(const QString& arquivo, const Linha& l, const char* nome)
+    {
+        const TabelaIntercambio& t = tabelaIntercambio(arquivo);
+        for (std::size_t i = 0; i < t.campos.size(); ++i)
+            if (qstrcmp(t.campos[i].nome, nome) == 0)
+                return l.campos.value(qsizetype(i)).trimmed();
+        return {};
+    }
+    static qint64 numero(const QString& arquivo, const Linha& l, const char* nome)
+    {
+        return campo(arquivo, l, nome).toLongLong();
+    }
+    static Currency valor(const QString& arquivo, const Linha& l, const char* nome)
+    {
+        try {
+            const QString texto = campo(arquivo, l, nome);
+            return texto.isEmpty() ? Currency() : lerValorIntercambio(texto);
+        } catch (const std::runtime_error&) {
+            return Currency();
+        }
+    }
+    static QDate data(const QString& arquivo, const Linha& l, const char* nome)
+    {
+        return QDate::fromString(campo(arquivo, l, nome), u"dd/MM/yyyy"_s);
+    }
+    // The refusal under the row's file and line.
+    QString onde(const QString& arquivo, const Linha& l, const QString& motivo) const
+    {
+        return linhaMotivoImportacao(nomeArquivoIntercambio(unidade_, arquivo, competencia_), l.numero, motivo);
+    }
+
+private:
+    QString pasta_, unidade_, competencia_;
+    std::map<QString, std::vector<Linha>> linhas_;
+};
+
+// A row of the month that moves a balance, in the order the balance moved:
+// by date, then by the readers' order of the files, then by line.
+struct Movimento {
+    QDate data;
+    int ordem = 0; // the file's place among the readers' files
+    QString arquivo;
+    const ArquivosDoMes::Linha* linha = nullptr;
+    std::function<void()> aplicar;
+};
+
+void ordenarMovimentos(std::vector<Movimento>& movimentos)
+{
+    std::stable_sort(movimentos.begin(), movimentos.end(), [](const Movimento& a, const Movimento& b) {
+        if (a.data != b.data)
+            return a.data < b.data;
+        if (a.ordem != b.ordem)
+            return a.ordem < b.ordem;
+        return a.linha->numero < b.linha->numero;
+    });
+}
+
+// The movement after which the balances went wrong for the last time (they
+// stay wrong to the month's end): `errado` read before the first and after
+// each; none when they were wrong before the month and never right in it.
+const Movimento* movimentoQueQuebra(std::vector<Movimento>& movimentos, const std::function<bool()>& errado)
+{
+    ordenarMovimentos(movimentos);
+    bool antes = errado();
+    const Movimento* quebra = nullptr;
+    for (const Movimento& m : movimentos) {
+        m.aplicar();
+        const bool agora = errado();
+        if (agora && !antes)
+            quebra = &m;
+        antes = agora;
+    }
+    return antes ? quebra : nullptr;
+}
+
+// A commitment's balances, those before the month read from the year (the
+// month's rows stored by the readers left out), the month's added row by row
+// from its files.
+struct SaldosEmpenho {
+    Currency empenhado, anulado, liquidado, estornado, pago;
+    Currency liquido() const { return liquidado - estornado; }
+    Currency aLiquidar() const { return empenhado - anulado - liquido(); }
+};
+
+// Which rule a commitment's balances break, in the words of the refusal;
+// empty when none.
+QString regraQuebradaEmpenho(qint64 nemp, const SaldosEmpenho& s)
+{
+    if (s.liquido().isNegative())
+        return u"o empenho %1 fica com %2 liquidado (descontados os estornos): os estornos de liquidação passam das "
+               u"liquidações"_s.arg(nemp)
+                   .arg(s.liquido().format());
+    if (s.aLiquidar().isNegative())
+        return u"o empenho %1 fica com %2 liquidado (descontados os estornos), mais que os %3 empenhados menos "
+               u"anulados"_s.arg(nemp)
+                   .arg(s.liquido().format(), (s.empenhado - s.anulado).format());
+    if (s.pago > s.liquido())
+        return u"o empenho %1 fica com %2 pago (descontados os estornos), mais que os %3 liquidados"_s.arg(nemp).arg(
+            s.pago.format(), s.liquido().format());
+    if (s.pago.isNegative())
+        return u"o empenho %1 fica com %2 pago (descontados os estornos): os estornos de pagamento passam dos "
+               u"pagamentos"_s.arg(nemp)
+                   .arg(s.pago.format());
+    return {};
+}
+
+// The refusal of a commitment whose balances the month breaks, under the
+// row of the set that broke them when the files are at hand.
+QString quebraEmpenho(db::Database& banco, db::Transaction& transacao, const QString& competencia, qint64 nemp,
+                      ArquivosDoMes& arquivos)
+{
+    const auto soma = [&](const QString& sql) {
+        return banco.value(sql, {{u"n"_s, nemp}, {u"c"_s, competencia}}, &transacao).asCurrency();
+    };
+    // The balances at the month's end, as the windows read them.
+    SaldosEmpenho fim;
+    fim.empenhado = soma(u"select coalesce(sum(VALOR), 0) from TBEMPENHO where NEMP = :n"_s);
+    fim.anulado = soma(u"select coalesce(sum(VALOR), 0) from TBESTORNOEMP where EMPENHO = :n"_s);
+    fim.liquidado = soma(u"select coalesce(sum(VALOR), 0) from TBLIQUIDACAO where EMPENHO = :n"_s);
+    fim.estornado = soma(u"select coalesce(sum(VALOR), 0) from TBESTORNOLIQ where EMPENHO = :n"_s);
+    fim.pago = soma(u"select coalesce(sum(case when TPLANCAMENTO = 1 then VL_EMP else -VL_EMP end), 0) from TBCAIXA "
+                    u"where NEMP = :n and RD = 2 and OE = 1 and TPLANCAMENTO in (1, 2)"_s);
+    const QString regra = regraQuebradaEmpenho(nemp, fim);
+    if (regra.isEmpty() || !arquivos.lidos())
+        return regra;
+    SaldosEmpenho s;
+    s.empenhado = soma(u"select coalesce(sum(VALOR), 0) from TBEMPENHO where NEMP = :n and MMAA <> :c"_s);
+    s.anulado = soma(u"select coalesce(sum(VALOR), 0) from TBESTORNOEMP where EMPENHO = :n and MMAA <> :c"_s);
+    s.liquidado = soma(u"select coalesce(sum(VALOR), 0) from TBLIQUIDACAO where EMPENHO = :n and MMAA <> :c"_s);
+    s.estornado = soma(u"select coalesce(sum(VALOR), 0) from TBESTORNOLIQ where EMPENHO = :n and MMAA <> :c"_s);
+    s.pago = soma(u"select coalesce(sum(case when TPLANCAMENTO = 1 then VL_EMP else -VL_EMP end), 0) from TBCAIXA "
+                  u"where NEMP = :n and RD = 2 and OE = 1 and TPLANCAMENTO in (1, 2) and MMAA <> :c"_s);
+    std::vector<Movimento> movimentos;
+    const auto juntar = [&](const QString& arquivo, int ordem, const char* coluna, const char* data,
+                            const std::function<bool(const ArquivosDoMes::Linha&)>& doTipo,
+                            const std::function<void(const ArquivosDoMes::Linha&)>& efeito) {
+        for (const ArquivosDoMes::Linha& l : arquivos.linhas(arquivo))
+            if (ArquivosDoMes::numero(arquivo, l, coluna) == nemp && doTipo(l))
+                movimentos.push_back(
+                    {ArquivosDoMes::data(arquivo, l, data), ordem, arquivo, &l, [efeito, &l] { efeito(l); }});
+    };
+    const auto todas = [](const ArquivosDoMes::Linha&) { return true; };
+    const auto valor = [](const QString& a, const char* c) {
+        return [a, c](const ArquivosDoMes::Linha& l) { return ArquivosDoMes::valor(a, l, c); };
+    };
+    const auto valorEmpenho = valor(u"EMPENHO"_s, "VALOR");
+    const auto valorAnulacao = valor(u"ESTORNOEMP"_s, "VALOR");
+    const auto valorLiquidacao = valor(u"LIQUIDACAO"_s, "VALOR");
+    const auto valorEstorno = valor(u"ESTORNOLIQUIDACAO"_s, "VALOR");
+    const auto bruto = valor(u"CAIXA"_s, "VL_EMP");
+    const std::function<void(const ArquivosDoMes::Linha&)> empenha = [&](const auto& l) {
+        s.empenhado += valorEmpenho(l);
+    };
+    const std::function<void(const ArquivosDoMes::Linha&)> anula = [&](const auto& l) {
+        s.anulado += valorAnulacao(l);
+    };
+    const std::function<void(const ArquivosDoMes::Linha&)> liquida = [&](const auto& l) {
+        s.liquidado += valorLiquidacao(l);
+    };
+    const std::function<void(const ArquivosDoMes::Linha&)> estorna = [&](const auto& l) {
+        s.estornado += valorEstorno(l);
+    };
+    const std::function<void(const ArquivosDoMes::Linha&)> paga = [&](const auto& l) {
+        const bool estorno = ArquivosDoMes::campo(u"CAIXA"_s, l, "TPLANCAMENTO") == u"2";
+        s.pago += estorno ? -bruto(l) : bruto(l);
+    };
+    juntar(u"EMPENHO"_s, 0, "NEMP", "DATA", todas, empenha);
+    juntar(u"ESTORNOEMP"_s, 1, "EMPENHO", "DATA", todas, anula);
+    juntar(u"LIQUIDACAO"_s, 2, "EMPENHO", "DATA", todas, liquida);
+    juntar(u"ESTORNOLIQUIDACAO"_s, 3, "EMPENHO", "DATA", todas, estorna);
+    juntar(
+        u"CAIXA"_s, 4, "NEMP", "DATAMOV",
+        [](const ArquivosDoMes::Linha& l) {
+            const auto c = [&l](const char* n) { return ArquivosDoMes::campo(u"CAIXA"_s, l, n); };
+            return c("RD") == u"2" && c("OE") == u"1" && (c("TPLANCAMENTO") == u"1" || c("TPLANCAMENTO") == u"2");
+        },
+        paga);
+    const Movimento* quebra = movimentoQueQuebra(movimentos, [&] { return !regraQuebradaEmpenho(nemp, s).isEmpty(); });
+    return quebra ? arquivos.onde(quebra->arquivo, *quebra->linha, regra) : regra;
+}
+
+// The month's last row of the files that lowers a balance of a restos a
+// pagar (NEMP and ANO the columns that name it): `doTipo` picks the rows.
+QString ultimaLinhaRestos(ArquivosDoMes& arquivos, const std::vector<std::pair<QString, int>>& arquivosOrdem,
+                          qint64 nemp, const QString& ano,
+                          const std::function<bool(const QString&, const ArquivosDoMes::Linha&)>& doTipo,
+                          const QString& motivo)
+{
+    if (!arquivos.lidos())
+        return motivo;
+    std::vector<Movimento> movimentos;
+    for (const auto& [arquivo, ordem] : arquivosOrdem) {
+        const bool caixa = arquivo == u"CAIXA";
+        const char* colunaNemp = caixa ? "NEMP_RP" : arquivo == u"LIQUIDACAORP" ? "EMPENHO" : "NEMP";
+        const char* colunaAno = caixa ? "ANO_RP" : "ANO";
+        for (const ArquivosDoMes::Linha& l : arquivos.linhas(arquivo))
+            if (ArquivosDoMes::numero(arquivo, l, colunaNemp) == nemp &&
+                ArquivosDoMes::campo(arquivo, l, colunaAno) == ano && doTipo(arquivo, l))
+                movimentos.push_back(
+                    {ArquivosDoMes::data(arquivo, l, caixa ? "DATAMOV" : "DATA"), ordem, arquivo, &l, [] {}});
+    }
+    if (movimentos.empty())
+        return motivo;
+    ordenarMovimentos(movimentos);
+    const Movimento& ultimo = movimentos.back();
+    return arquivos.onde(ultimo.arquivo, *ultimo.linha, motivo);
+}
+
+// The first line of `arquivo` that `escolher` picks, its refusal under it;
+// the refusal alone when none does.
+QString naLinha(ArquivosDoMes& arquivos, const QString& arquivo,
+                const std::function<bool(const ArquivosDoMes::Linha&)>& escolher, const QString& motivo)
+{
+    for (const ArquivosDoMes::Linha& l : arquivos.linhas(arquivo))
+        if (escolher(l))
+            return arquivos.onde(arquivo, l, motivo);
+    return motivo;
+}
+
+} // namespace
+
+namespace {
+
+const QString kSqlEmpenhosDoMes = uR"(
+select NEMP from TBEMPENHO where MMAA = :c
+union select EMPENHO from TBESTORNOEMP where MMAA = :c
+union select EMPENHO from TBLIQUIDACAO where MMAA = :c
+union select EMPENHO from TBESTORNOLIQ where MMAA = :c
+union select NEMP from TBCAIXA where MMAA = :c and NEMP is not null and RD = 2 and OE = 1)"_s;
+
+const QString kSqlRestosDoMes = uR"(
+select NEMP, ANO from TBRESTOSAPG where MMAA = :c
+union select EMPENHO, ANO from TBLIQUIDACAO_RP where MMAA = :c
+union select NEMP, ANO from TBCANCEL_RESTOS where MMAA = :c
+union select NEMP_RP, ANO_RP from TBCAIXA where MMAA = :c and NEMP_RP is not null and RD = 2 and OE = 2)"_s;
+
+// What a restos a pagar's payments of every month paid, net of reversals.
+const QString kSqlPagoRestos = uR"(
+select coalesce(sum(case when TPLANCAMENTO = 2 then -VL_EMP else VL_EMP end), 0) from TBCAIXA
+ where NEMP_RP = :n and ANO_RP = :a and RD = 2 and OE = 2 and TPLANCAMENTO in (1, 2))"_s;
+
+// The month's reversals of a payment of a commitment or of a restos a
+// pagar that name no payment.
+const QString kSqlEstornoSemPagamento = uR"(
+select first 1 CODIGO, NEMP, NEMP_RP, ANO_RP, VL_EMP from TBCAIXA
+ where MMAA = :c and RD = 2 and TPLANCAMENTO = 2 and ESTORNO_ID is null
+   and ((OE = 1 and NEMP is not null) or (OE = 2 and NEMP_RP is not null))
+ order by CODIGO, ID)"_s;
+
+std::optional<QString> estornoSemPagamento(db::Database& banco, db::Transaction& transacao, const QString& competencia,
+                                           ArquivosDoMes& arquivos)
+{
+    db::Query q(banco, &transacao);
+    q.setSql(kSqlEstornoSemPagamento);
+    q.bind(u"c"_s, competencia);
+    q.open();
+    if (q.eof())
+        return std::nullopt;
+    const Currency bruto = q.field(4).asCurrency();
+    const QString valor = bruto.format();
+    const bool empenho = !q.field(1).isNull();
+    const qint64 numero = empenho ? q.field(1).asInteger() : q.field(2).asInteger();
+    const QString ano = q.field(3).asString().trimmed();
+    const QString motivo =
+        empenho ? u"o empenho %1 tem um estorno de pagamento de %2 que não se refere a nenhum pagamento dele"_s.arg(
+                      QString::number(numero), valor)
+                : u"os restos a pagar %1 de %2 têm um estorno de pagamento de %3 que não se refere a nenhum pagamento "
+                  u"deles"_s.arg(QString::number(numero), ano, valor);
+    const QString caixa = u"CAIXA"_s;
+    return naLinha(
+        arquivos, caixa,
+        [&](const ArquivosDoMes::Linha& l) {
+            const auto c = [&](const char* n) { return ArquivosDoMes::campo(caixa, l, n); };
+            return c("RD") == u"2" && c("TPLANCAMENTO") == u"2" && ArquivosDoMes::valor(caixa, l, "VL_EMP") == bruto &&
+                   (empenho ? c("OE") == u"1" && ArquivosDoMes::numero(caixa, l, "NEMP") == numero
+                            : c("OE") == u"2" && ArquivosDoMes::numero(caixa, l, "NEMP_RP") == numero &&
+                                  c("ANO_RP") == ano);
+        },
+        motivo);
+}
+
+// The month's commitments by appropriation, the latest number first, with
+// what each still holds of its appropriation at the month's end (its value
+// less what the month annulled of it). The balance is the exercise's budget
+// (the commitment window writes no other year in ANOLOA).
+const QString kSqlEmpenhosDotacaoMes = uR"(
+select e.NEMP, e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE, e.DATA, e.VALOR,
+       e.VALOR - coalesce((select sum(a.VALOR) from TBESTORNOEMP a where a.EMPENHO = e.NEMP
+                            and a.MMAA || '' <= :c), 0)
+  from TBEMPENHO e where e.MMAA = :c and e.ANOLOA = :ano
+ order by e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FONTE, e.NEMP desc)"_s;
+
+// The first commitment of the month above the free balance its
+// appropriation had on its date when the commitment window saved it: the
+// balance the window reads (credits up to that date, the commitments of the
+// earlier months, net of their annulments) less the month's commitments of
+// a lower number, saved before it.
+std::optional<QString> empenhoAcimaDaDotacao(db::Database& banco, db::Transaction& transacao,
+                                             const QString& competencia, ArquivosDoMes& arquivos)
+{
+    db::Query q(banco, &transacao);
+    q.setSql(kSqlEmpenhosDotacaoMes);
+    q.bind(u"c"_s, competencia);
+    q.bind(u"ano"_s, competencia.mid(2, 4));
+    q.open();
+    const auto linhas = q.rows();
+    const auto chaveDe = [](const std::vector<db::Value>& linha) {
+        QStringList chave;
+        for (std::size_t i = 1; i <= 7; ++i)
+            chave << linha[i].asString().trimmed();
+        return chave;
+    };
+    // The balance the month ends with for the appropriation, its credits up
+    // to `data`.
+    const auto saldoAte = [&](const QStringList& chave, const QDate& data) {
+        return SaldoDotacao(banco, chave[0], chave[1], chave[2], chave[3], chave[4], chave[5], chave[6], competencia,
+                            data.toString(u"dd/MM/yyyy"_s), &transacao);
+    };
+    std::optional<qint64> primeiro; // the lowest number above its balance
+    QString texto;
+    for (std::size_t inicio = 0; inicio < linhas.size();) {
+        const QStringList chave = chaveDe(linhas[inicio]);
+        std::size_t fim = inicio;
+        QDate menor = linhas[inicio][8].asDate();
+        for (; fim < linhas.size() && chaveDe(linhas[fim]) == chave; ++fim)
+            menor = std::min(menor, linhas[fim][8].asDate());
+        // The credits only grow with the date: the balance up to the
+        // appropriation's earliest commitment of the month is below every
+        // other one's, and read once clears most of them.
+        const Currency piso = saldoAte(chave, menor);
+        Currency depois; // what this commitment and those saved after it hold
+        for (std::size_t i = inicio; i < fim; ++i) {
+            const std::vector<db::Value>& linha = linhas[i];
+            const qint64 nemp = linha[0].asInteger();
+            const QDate data = linha[8].asDate();
+            const Currency valor = linha[9].asCurrency();
+            depois += linha[10].asCurrency();
+            if (valor <= piso + depois || (primeiro && *primeiro < nemp))
+                continue;
+            const Currency saldo = (data == menor ? piso : saldoAte(chave, data)) + depois;
+            if (valor <= saldo)
+                continue;
+            const QStringList nomes = {u"ORGAO"_s, u"FUNCAO"_s, u"SUBFUNCAO"_s, u"PROGRAMA"_s,
+                                       u"ACAO"_s,  u"NDESP"_s,  u"FONTE"_s};
+            QStringList dotacao;
+            for (qsizetype k = 0; k < nomes.size(); ++k)
+                dotacao << nomes[k] + u" = "_s + chave[k];
+            primeiro = nemp;
+            texto = u"o empenho %1, de %2, de %3, passa do saldo de %4 que a sua dotação (%5) tinha na data dele, e a "
+                    u"janela de empenho não grava empenho acima do saldo da dotação"_s.arg(nemp)
+                        .arg(data.toString(u"dd/MM/yyyy"_s), valor.format(), saldo.format(), dotacao.join(u", "));
+        }
+        inicio = fim;
+    }
+    if (!primeiro)
+        return std::nullopt;
+    return naLinha(
+        arquivos, u"EMPENHO"_s,
+        [&](const ArquivosDoMes::Linha& l) { return ArquivosDoMes::numero(u"EMPENHO"_s, l, "NEMP") == *primeiro; },
+        texto);
+}
+
+// The month's payments of a commitment that pass what the commitment had
+// liquidated up to their date (net of the reversals of both up to then):
+// the payment window pays only what is liquidated on the payment's date.
+// The earlier months' rows are all before the month's (their dates are in
+// their months), the month's count up to the payment's date.
+const QString kSqlPagamentoAntesDaLiquidacao = uR"(
+select first 1 NEMP, DATAMOV, VL_EMP, LIQUIDADO, PAGO from (
+  select p.NEMP, p.DATAMOV, p.VL_EMP,
+         (select coalesce(sum(q.VALOR), 0) from TBLIQUIDACAO q where q.EMPENHO = p.NEMP
+             and (q.MMAA || '' < :c or (q.MMAA = :c and q.DATA <= p.DATAMOV)))
+       - (select coalesce(sum(x.VALOR), 0) from TBESTORNOLIQ x where x.EMPENHO = p.NEMP
+             and (x.MMAA || '' < :c or (x.MMAA = :c and x.DATA <= p.DATAMOV))) as LIQUIDADO,
+         (select coalesce(sum(case when g.TPLANCAMENTO = 1 then g.VL_EMP else -g.VL_EMP end), 0) from TBCAIXA g
+           where g.NEMP = p.NEMP and g.RD = 2 and g.OE = 1 and g.TPLANCAMENTO in (1, 2)
+             and (g.MMAA || '' < :c or (g.MMAA = :c and g.DATAMOV <= p.DATAMOV))) as PAGO
+    from TBCAIXA p
+   where p.MMAA = :c and p.RD = 2 and p.OE = 1 and p.TPLANCAMENTO = 1 and p.NEMP is not null)
+ where PAGO > LIQUIDADO
+ order by DATAMOV, NEMP)"_s;
+
+// The month's payments of a commitment whose net and withholdings (the
+// receipts of the same control naming the commitment) do not make its
+// gross: the payment window's withholding grid must close.
+const QString kSqlRetencoesSemFechar = uR"(
+select first 1 NEMP, DATAMOV, VALOR, VL_EMP, RETIDO from (
+  select p.NEMP, p.DATAMOV, p.VALOR, p.VL_EMP,
+         (select coalesce(sum(r.VALOR), 0) from TBCAIXA r where r.CODIGO = p.CODIGO and r.RD = 1
+             and r.TPLANCAMENTO = 1 and r.NEMP = p.NEMP) as RETIDO
+    from TBCAIXA p
+   where p.MMAA = :c and p.RD = 2 and p.OE = 1 and p.TPLANCAMENTO = 1 and p.NEMP is not null)
+ where VALOR + RETIDO <> VL_EMP
+ order by DATAMOV, NEMP)"_s;
+
+std::optional<QString> pagamentoForaDaJanela(db::Database& banco, db::Transaction& transacao,
+                                             const QString& competencia, ArquivosDoMes& arquivos)
+{
+    // The month's payment of the commitment, of that date and gross (or net).
+    const auto pagamento = [&](qint64 nemp, const QDate& data, const char* coluna, const Currency& valor) {
+        return [=](const ArquivosDoMes::Linha& l) {
+            const QString caixa = u"CAIXA"_s;
+            const auto c = [&](const char* n) { return ArquivosDoMes::campo(caixa, l, n); };
+            return c("RD") == u"2" && c("OE") == u"1" && c("TPLANCAMENTO") == u"1" &&
+                   ArquivosDoMes::numero(caixa, l, "NEMP") == nemp &&
+                   ArquivosDoMes::data(caixa, l, "DATAMOV") == data && ArquivosDoMes::valor(caixa, l, coluna) == valor;
+        };
+    };
+    db::Query q(banco, &transacao);
+    q.setSql(kSqlPagamentoAntesDaLiquidacao);
+    q.bind(u"c"_s, competencia);
+    q.open();
+    if (!q.eof())
+        return naLinha(
+            arquivos, u"CAIXA"_s,
+            pagamento(q.field(0).asInteger(), q.field(1).asDate(), "VL_EMP", q.field(2).asCurrency()),
+            u"o empenho %1 fica, com o pagamento de %2 de %3, com %4 pago (descontados os estornos), mais que os "
+            u"%5 liquidados até essa data, e a janela de pagamento só paga o que está liquidado na data do "
+            u"pagamento"_s.arg(q.field(0).asString())
+                .arg(q.field(1).asDate().toString(u"dd/MM/yyyy"_s), q.field(2).asCurrency().format(),
+                     q.field(4).asCurrency().format(), q.field(3).asCurrency().format()));
+    q.close();
+    q.setSql(kSqlRetencoesSemFechar);
+    q.bind(u"c"_s, competencia);
+    q.open();
+    if (!q.eof())
+        return naLinha(arquivos, u"CAIXA"_s,
+                       pagamento(q.field(0).asInteger(), q.field(1).asDate(), "VALOR", q.field(2).asCurrency()),
+                       u"o pagamento do empenho %1 de %2 tem líquido de %3 e retenções de %4, que não somam o bruto de "
+                       u"%5, e a janela de pagamento só grava quando o líquido mais as retenções é o bruto"_s
+                           .arg(q.field(0).asString())
+                           .arg(q.field(1).asDate().toString(u"dd/MM/yyyy"_s), q.field(2).asCurrency().format(),
+                                q.field(4).asCurrency().format(), q.field(3).asCurrency().format()));
+    return std::nullopt;
+}
+
+} // namespace
+
+QString saldoForaDoEmpenho(db::Database& banco, db::Transaction& transacao, const QString& competencia,
+                           const QString& pasta, const QString& unidadeGestora)
+{
+    ArquivosDoMes arquivos(pasta, unidadeGestora, competencia);
+    db::Query q(banco, &transacao);
+    q.setSql(kSqlEmpenhosDoMes);
+    q.bind(u"c"_s, competencia);
+    q.open();
+    std::vector<int> empenhos;
+    for (const auto& linha : q.rows())
+        empenhos.push_back(linha[0].asInt());
+    q.close();
+    // The rules the liquidation, the payment and the annulment windows
+    // keep, read as they read them: what is left to liquidate (committed
+    // less annulled less liquidated net of reversals), and the liquidations
+    // net of reversals against the payments net of reversals.
+    // A reversal of a payment names the payment it reverses (linked again
+    // after the readers): one naming none reverses nothing the month holds.
+    if (const auto orfao = estornoSemPagamento(banco, transacao, competencia, arquivos))
+        return *orfao;
+    for (const int nemp : empenhos)
+        if (QString quebra = quebraEmpenho(banco, transacao, competencia, nemp, arquivos); !quebra.isEmpty())
+            return quebra;
+    q.setSql(kSqlRestosDoMes);
+    q.bind(u"c"_s, competencia);
+    q.open();
+    std::vector<std::pair<int, QString>> restos;
+    for (const auto& linha : q.rows())
+        restos.emplace_back(linha[0].asInt(), linha[1].asString().trimmed());
+    q.close();
+    // The balances the cancellation window reads: liquidations take from
+    // the unprocessed part, payments from the processed one.
+    // The refusal under the month's last row that lowers the balance it
+    // names: a payment's reversal, a payment, a liquidation or a
+    // cancellation of the resto.
+    const std::vector<std::pair<QString, int>> ordem = {
+        {u"RESTOSAPG"_s, 0}, {u"CANCELRESTOS"_s, 1}, {u"LIQUIDACAORP"_s, 2}, {u"CAIXA"_s, 3}};
+    const auto pagamentoRestos = [](const QString& arquivo, const ArquivosDoMes::Linha& l, const char* tipo) {
+        return arquivo == u"CAIXA" && ArquivosDoMes::campo(arquivo, l, "RD") == u"2" &&
+               ArquivosDoMes::campo(arquivo, l, "OE") == u"2" &&
+               ArquivosDoMes::campo(arquivo, l, "TPLANCAMENTO") == QLatin1StringView(tipo);
+    };
+    const auto cancelamento = [](const QString& arquivo, const ArquivosDoMes::Linha& l, const char* liquidado) {
+        return arquivo == u"CANCELRESTOS" &&
+               ArquivosDoMes::campo(arquivo, l, "LIQUIDADO") == QLatin1StringView(liquidado);
+    };
+    for (const auto& [nemp, ano] : restos) {
+        const Currency pago = banco.value(kSqlPagoRestos, {{u"n"_s, nemp}, {u"a"_s, ano}}, &transacao).asCurrency();
+        if (pago.isNegative())
+            return ultimaLinhaRestos(
+                arquivos, ordem, nemp, ano,
+                [&](const QString& a, const ArquivosDoMes::Linha& l) { return pagamentoRestos(a, l, "2"); },
+                u"os restos a pagar %1 de %2 ficam com %3 pago (descontados os estornos): os estornos de "
+                u"pagamento passam dos pagamentos"_s.arg(nemp)
+                    .arg(ano, pago.format()));
+        const SaldosRP s = saldosCancelamento(banco, nemp, ano, &transacao);
+        if (!s.encontrado)
+            continue;
+        if (s.naoProcessado.isNegative())
+            return ultimaLinhaRestos(
+                arquivos, ordem, nemp, ano,
+                [&](const QString& a, const ArquivosDoMes::Linha& l) {
+                    return a == u"LIQUIDACAORP" || cancelamento(a, l, "N");
+                },
+                u"os restos a pagar %1 de %2 ficam com saldo não processado de %3: as liquidações e os "
+                u"cancelamentos passam do inscrito"_s.arg(nemp)
+                    .arg(ano, s.naoProcessado.format()));
+        if (s.processado.isNegative())
+            return ultimaLinhaRestos(
+                arquivos, ordem, nemp, ano,
+                [&](const QString& a, const ArquivosDoMes::Linha& l) {
+                    return pagamentoRestos(a, l, "1") || cancelamento(a, l, "S");
+                },
+                u"os restos a pagar %1 de %2 ficam com saldo processado de %3: os pagamentos e os cancelamentos "
+                u"passam do liquidado"_s.arg(nemp)
+                    .arg(ano, s.processado.format()));
+    }
+    // Then each commitment within its appropriation, each payment within
+    // what was liquidated on its date and with its withholdings, as their
+    // windows saved them.
+    if (const auto excesso = empenhoAcimaDaDotacao(banco, transacao, competencia, arquivos))
+        return *excesso;
+    if (const auto pagamento = pagamentoForaDaJanela(banco, transacao, competencia, arquivos))
+        return *pagamento;
+    return {};
+}
+
+} // namespace tavrin::intercambio
