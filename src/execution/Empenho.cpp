@@ -12,6 +12,7 @@
 #include "db/TravaLinha.h"
 #include "execution/DotacaoEmpenho.h"
 #include "execution/LicitacaoEmpenho.h"
+#include "execution/RegrasDocumentosDespesa.h"
 #include "planning/SaldoDotacao.h"
 
 namespace tavrin {
@@ -274,12 +275,10 @@ QStringList regrasEmpenho(db::Database& banco, const ContextoEmpenho& ctx, Empen
             e.SUBELEMENTO_STN = QStringLiteral("00");
         else
             erros << r::kSubelementoStn;
-    } else {
+    } else if (regras::subelementoStnRecusado(banco, e.natureza(), e.SUBELEMENTO_STN)) {
         // A typed national sub-element must be one the nature offers (a year without the national list
         // offers none to check against).
-        const QStringList stn = subelementosStn(banco, e.natureza());
-        if (!codigoCompleto(e.SUBELEMENTO_STN, 2) || (!stn.isEmpty() && !stn.contains(e.SUBELEMENTO_STN)))
-            erros << r::kSubelementoStn;
+        erros << r::kSubelementoStn;
     }
     const db::Params valor = {{QStringLiteral("VALOR"), e.VALOR}};
     if (const auto f = regras::empenhoValorPositivo(regras::LinhaRegra(valor)))

@@ -1,5 +1,6 @@
 #include "execution/TabelaRegrasGravacao.h"
 
+#include "execution/RegrasDocumentosDespesa.h"
 #include "execution/RegrasExecucao.h"
 #include "treasury/RegrasNotaFiscal.h"
 #include "treasury/RegrasTesouraria.h"
@@ -22,7 +23,8 @@ const std::vector<RegraGravacao>& tabelaRegrasGravacao()
 {
     static const std::vector<RegraGravacao> todas = [] {
         std::vector<RegraGravacao> t;
-        for (const auto* parte : {&regrasCadastros(), &regrasTesouraria(), &regrasExecucao()})
+        for (const auto* parte :
+             {&regrasCadastros(), &regrasTesouraria(), &regrasExecucao(), &regrasDocumentosDespesa()})
             t.insert(t.end(), parte->begin(), parte->end());
         return t;
     }();

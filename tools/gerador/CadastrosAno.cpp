@@ -7,6 +7,9 @@
 
 #include "core/CpfCnpj.h"
 #include "db/Database.h"
+#include "db/Query.h"
+#include "execution/DotacaoEmpenho.h"
+#include "planning/SaldoDotacao.h"
 
 #include <QSet>
 #include <map>
@@ -592,6 +595,26 @@ void montarCadastros(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p, int c
         c.cbo = QString::fromLatin1(qualquer(prestadores, kCbos).codigo);
     }
 
+    // The units' CNPJs follow from the city's, in the units' order; each
+    // unit is the creditor of its own payroll.
+    {
+        Sorteio cnpjs(sementeDaEntidade(m));
+        bool primeira = true;
+        for (const UgFixa& u : kUgs) {
+            bool usada = false;
+            for (const Orgao& o : m.orgaos)
+                usada = usada || o.ug == QLatin1String(u.ug);
+            if (!usada)
+                continue;
+            const QString cnpj = primeira ? m.cnpjEntidade : gerarCnpj(cnpjs);
+            m.credorDaUg[QString::fromLatin1(u.ug)] =
+                primeira ? m.credores[std::size_t(m.credorEntidade)]
+                         : Credor{cnpj, QStringLiteral("FOLHA DE PAGAMENTO - ") + QString::fromLatin1(u.nome).left(50),
+                                  true};
+            primeira = false;
+        }
+    }
+
     montarPatrimonio(m, s, p);
 
     // Accounts: one bank account per work group and fonte its appropriations
@@ -617,6 +640,8 @@ void montarCadastros(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p, int c
     m.contaEmpenhosAPagar = 600;
     m.contaRestos = 610;
     m.contaRestosPessoal = 611;
+    if (m.fiscal)
+        m.contaRestosAnterior = 612;
     m.contaResultadoAnterior = 206;
     m.contaDepositos = 700;
     m.contaISS = 701;
@@ -666,6 +691,174 @@ QString subelementoDoEmpenho(const QString& ndesp, const QString& funcao, int ne
     return QStringLiteral("001");
 }
 
+QString subelementoStnDoEmpenho(db::Database& banco, const QString& ndesp, std::map<QString, QString>* cache)
+{
+    const QString natureza = ndesp.left(6);
+    if (cache)
+        if (auto i = cache->find(natureza); i != cache->end())
+            return i->second;
+    const QStringList lista = subelementosStn(banco, natureza);
+    // The ordinary one where the nature has it (01: salaries, FGTS...; 99:
+    // the others), so a monthly payroll is booked as pay, not as a 13th
+    // salary or holidays.
+    QString stn = lista.isEmpty()                        ? QStringLiteral("00")
+                  : lista.contains(QStringLiteral("01")) ? QStringLiteral("01")
+                  : lista.contains(QStringLiteral("99")) ? QStringLiteral("99")
+                                                         : lista.first();
+    if (natureza.mid(4, 2) == u"91") {
+        static const QStringList semDivida{"05", "26", "27", "28", "29", "30", "31"};
+        for (const QString& c : lista)
+            if (semDivida.contains(c)) {
+                stn = c;
+                break;
+            }
+    }
+    if (cache)
+        (*cache)[natureza] = stn;
+    return stn;
+}
+
+bool naturezaDePessoal(const QString& ndesp)
+{
+    static const QStringList pessoal{"319001", "319003", "319004", "319009", "319011", "319016", "319034", "339004"};
+    return pessoal.contains(ndesp.left(6));
+}
+
+bool liquidacaoDeFolha(const QString& ndesp, const QString& subelemento)
+{
+    static const QStringList folha{"01", "03", "04", "05", "11", "16", "34"};
+    const QString el = ndesp.mid(4, 2);
+    return folha.contains(el) || (el == u"08" && subelemento != u"099");
+}
+
+DocumentoFiscal documentoFiscal(const QString& ndesp, const QString& subelemento, const QString& credor, bool pj,
+                                const QDate& data, int numero)
+{
+    DocumentoFiscal d;
+    const QString el = ndesp.mid(4, 2);
+    if (liquidacaoDeFolha(ndesp, subelemento)) {
+        d.tipo = 21; // FOLHA DE PAGAMENTO
+        return d;
+    }
+    d.numero = QStringLiteral("%1").arg(numero % 1000000, 6, 10, QLatin1Char('0'));
+    d.serie = QStringLiteral("1");
+    if (el == u"30" || el == u"52") {
+        if (subelemento == u"098") {
+            d.tipo = 3; // CUPOM FISCAL
+        } else {
+            // The key of an NF-e: state (25, Paraíba), year and month of
+            // issue, the issuer's CNPJ, model 55, series, number, kind of
+            // issue, a code and its check digit.
+            d.tipo = pj ? 2 : 1;
+            const QString base = QStringLiteral("25") + data.toString(QStringLiteral("yyMM")) +
+                                 credor.rightJustified(14, QLatin1Char('0')).left(14) + QStringLiteral("55001") +
+                                 QStringLiteral("%1").arg(numero % 1000000, 9, 10, QLatin1Char('0')) +
+                                 QStringLiteral("1") +
+                                 QStringLiteral("%1").arg(numero % 100000000, 8, 10, QLatin1Char('0'));
+            int soma = 0, peso = 2;
+            for (int i = base.size() - 1; i >= 0; --i) {
+                soma += (base[i].unicode() - u'0') * peso;
+                peso = peso == 9 ? 2 : peso + 1;
+            }
+            const int dv = 11 - soma % 11;
+            d.chave = base + QString::number(dv >= 10 ? 0 : dv);
+        }
+    } else if (el == u"39") {
+        d.tipo = 11; // NFS-e
+    } else if (el == u"36") {
+        d.tipo = 20; // RPA
+    } else if (el == u"13" || el == u"47") {
+        d.tipo = 22; // GUIA DE RECOLHIMENTO DE TRIBUTOS E ENCARGOS
+    } else {
+        d.tipo = 38; // OUTROS
+    }
+    return d;
+}
+
+QString grupoFolhaLivre(db::Database& banco, db::Transaction& t, const QString& ug, const QString& mmaa,
+                        ResumoGeracao& r)
+{
+    const db::Params p{{QStringLiteral("ug"), ug}, {QStringLiteral("mmaa"), mmaa}};
+    const db::Value livre = banco.value(QStringLiteral(R"(
+select first 1 g.CODIGO from TBGRUPOFOLHA g
+ where g.UND_GESTORA = :ug
+   and g.CODIGO not in (select coalesce(l.GRUPOFOLHA, '0') from TBLIQUIDACAO l
+                         where l.MMAA = :mmaa and l.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :ug))
+ order by char_length(g.CODIGO), g.CODIGO)"),
+                                        p, &t);
+    if (!livre.isNull())
+        return livre.asString().trimmed();
+    const QString codigo = QString::number(
+        banco.value(QStringLiteral("select count(*) from TBGRUPOFOLHA where UND_GESTORA = :ug"), {{"ug", ug}}, &t)
+            .asInteger() +
+        1);
+    banco.execute(QStringLiteral("insert into TBGRUPOFOLHA (CODIGO, DESCRICAO, UND_GESTORA, MMAA) "
+                                 "values (:codigo, :descricao, :ug, :mmaa)"),
+                  {{"codigo", codigo},
+                   {"descricao", QStringLiteral("FOLHA DE PAGAMENTO - GRUPO %1").arg(codigo)},
+                   {"ug", ug},
+                   {"mmaa", mmaa}},
+                  &t);
+    r.linhasPorTabela[QStringLiteral("TBGRUPOFOLHA")] += 1;
+    r.linhas += 1;
+    return codigo;
+}
+
+Currency saldoDaFicha(db::Database& banco, db::Transaction& t, const QString& orgao, const QString& funcao,
+                      const QString& subfuncao, const QString& programa, const QString& acao, const QString& ndesp,
+                      const QString& fonte, const QDate& data)
+{
+    return SaldoDotacao(banco, orgao, funcao, subfuncao, programa, acao, ndesp, fonte, mmaa(data),
+                        data.toString(QStringLiteral("dd/MM/yyyy")), &t);
+}
+
+int gravarLiquidacaoNova(db::Database& banco, db::Transaction& t, const db::Params& p, ResumoGeracao& r)
+{
+    auto param = [&](const char* nome) {
+        for (const auto& [n, v] : p)
+            if (n == QLatin1String(nome))
+                return v;
+        return db::Value();
+    };
+    db::Query e(banco, &t);
+    e.setSql(QStringLiteral(R"(
+select e.NDESP, e.SUBELEMENTO, e.FORNECEDOR, coalesce(f.TIPOCREDOR, '2'), o.UND_GESTORA
+  from TBEMPENHO e join TBORGAO o on o.CODIGO = e.ORGAO left join TBFORNEC f on f.CPFCNPJ = e.FORNECEDOR
+ where e.NEMP = :nemp)"));
+    e.bind(QStringLiteral("nemp"), param("nemp"));
+    e.open();
+    if (e.isEmpty())
+        return 0;
+    const QString ndesp = e.field(0).asString().trimmed(), subelemento = e.field(1).asString().trimmed();
+    const QDate data = param("data").asDate();
+    const DocumentoFiscal doc =
+        documentoFiscal(ndesp, subelemento, e.field(2).asString().trimmed(), e.field(3).asString().trimmed() != u"1",
+                        data, int(param("nemp").asInteger() % 1000000));
+    const QString grupo =
+        liquidacaoDeFolha(ndesp, subelemento)
+            ? grupoFolhaLivre(banco, t, e.field(4).asString().trimmed(), param("mmaa").asString().trimmed(), r)
+            : QString();
+    const bool nota = !doc.numero.isEmpty();
+    db::Params q = p;
+    q.emplace_back(QStringLiteral("tiponf"), doc.tipo);
+    q.emplace_back(QStringLiteral("grupo"), grupo.isEmpty() ? db::Value() : db::Value(grupo));
+    q.emplace_back(QStringLiteral("numeronf"), nota ? db::Value(doc.numero) : db::Value());
+    q.emplace_back(QStringLiteral("serienf"), nota ? db::Value(doc.serie) : db::Value());
+    q.emplace_back(QStringLiteral("datanf"), nota ? db::Value(data) : db::Value());
+    q.emplace_back(QStringLiteral("valornf"), nota ? param("valor") : db::Value());
+    q.emplace_back(QStringLiteral("chave"), doc.chave.isEmpty() ? db::Value() : db::Value(doc.chave));
+    return banco.execute(QStringLiteral(R"(
+insert into TBLIQUIDACAO (CODIGO, EMPENHO, ANO, DATA, VALOR, ORGAO, MMAA, DATACAD, OPERADOR, PARCELA, TIPO_NF,
+                          GRUPOFOLHA, NUMERONF, SERIENF, DATANF, VALOR_NF, CHAVE_NFE)
+select coalesce(max(CODIGO), 0) + 1, cast(:nemp as integer), cast(:ano as varchar(4)), cast(:data as date),
+       cast(:valor as numeric(15,2)), cast(:orgao as char(5)), cast(:mmaa as varchar(6)), cast(:data as date),
+       cast(:operador as varchar(11)), 1, cast(:tiponf as integer), cast(:grupo as varchar(10)),
+       cast(:numeronf as varchar(15)), cast(:serienf as varchar(12)), cast(:datanf as date),
+       cast(:valornf as numeric(18,2)), cast(:chave as varchar(44))
+  from TBLIQUIDACAO)"),
+                         q, &t);
+}
+
 void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t, ResumoGeracao& r)
 {
     const QDate cadastro(m.ano, 1, 2);
@@ -682,9 +875,7 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
                       "RUARESP",  "NUMERORESP",    "BAIRRORESP",  "CIDADERESP",   "CEPRESP",      "UFRESP",
                       "CNPJRESP", "RAZSOCIALRESP", "ALICSAT",     "FPAS",         "CODATIVIDADE", "OPSIMPLES",
                       "DDD",      "TELCONTATO"});
-    bool primeira = true;
     const std::uint64_t semente = sementeDaEntidade(m);
-    Sorteio cnpjs(semente); // the other units' CNPJs follow from the city's
     // The managers', the DIRF responsible's and the ordering officers' CPFs
     // from a draw of their own, so that the rest of the year stays as it was.
     Sorteio cpfs(semente ^ 0xC0F6E57011ULL);
@@ -695,7 +886,7 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
             usada = usada || o.ug == QLatin1String(u.ug);
         if (!usada)
             continue;
-        const QString cnpj = primeira ? m.cnpjEntidade : gerarCnpj(cnpjs);
+        const QString cnpj = m.credorDaUg.at(QString::fromLatin1(u.ug)).doc;
         // What the SEFIP file declares the unit with besides its address: it
         // delivers its own file (CNPJRESP), the RAT of public administration
         // (CNAE 8411-6/00) is 2 % and its FPAS 582 (the new year's TFPAS row
@@ -733,7 +924,6 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
                         QStringLiteral("83"),
                         QStringLiteral("33211000")});
         conta(empresa);
-        primeira = false;
     }
 
     Insercao orgao(banco, t, QStringLiteral("TBORGAO"),
@@ -836,9 +1026,15 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
                      "PISPASEP", "CATEGORIA", "CBO"});
     int codigo = 1;
     auto ouNulo = [](const QString& v) { return v.isEmpty() ? db::Value() : db::Value(v); };
-    for (const Credor& c : m.credores) {
-        fornec.gravar({codigo++, c.nome, QStringLiteral("SAO BENTO DO ORIENTE"), "PB", c.pj ? "2" : "1", inicio,
-                       cadastro, c.doc, m.operador, ouNulo(c.pis), ouNulo(c.categoria), ouNulo(c.cbo)});
+    std::vector<const Credor*> registrados;
+    for (const Credor& c : m.credores)
+        registrados.push_back(&c);
+    for (const auto& [ug, c] : m.credorDaUg)
+        if (c.doc != m.cnpjEntidade)
+            registrados.push_back(&c);
+    for (const Credor* c : registrados) {
+        fornec.gravar({codigo++, c->nome, QStringLiteral("SAO BENTO DO ORIENTE"), "PB", c->pj ? "2" : "1", inicio,
+                       cadastro, c->doc, m.operador, ouNulo(c->pis), ouNulo(c->categoria), ouNulo(c->cbo)});
         conta(fornec);
     }
 

@@ -106,7 +106,9 @@ struct ResultadoConferencia {
 // FPAS of TFPAS, as the SEFIP file takes them; every movement dated in the
 // exercise and booked in one of its months; every bank account's cash
 // balance (SaldoConta, every row whatever its day) the balance the journal
-// books on it from the cash rows of the exercise's months.
+// books on it from the cash rows of the exercise's months; every row of every
+// table the save rules name passing them (tabelaRegrasGravacao(), the rules
+// the windows and the month's import run), the failure naming the rule.
 ResultadoConferencia conferirAno(db::Database& banco, int ano);
 
 // The share of what a bound resource receives in the year that the year

@@ -175,6 +175,19 @@ void gravarContas(const ModeloAno& m, db::Database& banco, db::Transaction& t, R
             c.anoRp = QString::number(m.ano - 1);
         contas.push_back(c);
     }
+    if (m.contaRestosAnterior != 0) {
+        Conta c;
+        c.codigo = m.contaRestosAnterior;
+        c.descricao = QStringLiteral("RESTOS A PAGAR - FORNECEDORES %1").arg(m.ano - 2);
+        c.pcasp = pcasp(kPcaspRestosFornecedores);
+        c.extra = 4;
+        c.rp = QStringLiteral("N");
+        c.tipo = QStringLiteral("6");
+        c.retencao = QStringLiteral("0");
+        c.sagres = QStringLiteral("1000%1").arg(c.codigo, 4, 10, QLatin1Char('0'));
+        c.anoRp = QString::number(m.ano - 2);
+        contas.push_back(c);
+    }
 
     // The accounts of the monthly share: inter-body accounts the transfer
     // window offers, the granted one the executive's, the received one of

@@ -97,12 +97,12 @@ update TBLOADESPESAS set VL_ANU = VL_ANU - :sf
 const QString kSqlEmpenhoFiscal = QStringLiteral(R"(
 insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO,
                        TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, HISTORICO, MMAA,
-                       DATACAD, ANOLOA, OPERADOR, DETALHE_FT)
-select cast(:nemp as integer), cast(:data as date), FORNECEDOR, ORGAO, cast(:funcao as char(2)),
+                       DATACAD, ANOLOA, OPERADOR, DETALHE_FT, SUBELEMENTO_STN)
+select cast(:nemp as integer), cast(:data as date), cast(:fornecedor as varchar(14)), ORGAO, cast(:funcao as char(2)),
        cast(:subfuncao as char(3)), cast(:programa as char(4)), cast(:acao as char(4)), cast(:ndesp as char(10)),
-       cast(:fonte as char(3)), %1, TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, cast(:valor as numeric(15,2)), 0,
-       'N', 'N', cast(:historico as varchar(100)), cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR,
-       DETALHE_FT
+       cast(:fonte as char(3)), %1, 2, TPSERVICO, TPEMPENHO, TPMETA, cast(:valor as numeric(15,2)),
+       cast(:saldo as numeric(15,2)), 'N', 'N', cast(:historico as varchar(100)), cast(:mmaa as varchar(6)),
+       cast(:data as date), ANOLOA, OPERADOR, DETALHE_FT, cast(:stn as varchar(2))
   from TBEMPENHO
  where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))")
                                       .arg(kSqlSubelementoDoElemento);
@@ -212,6 +212,16 @@ void gravarDespesasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
                 return o.grupo;
         return 0;
     };
+    // The employer's contribution is owed to the pension institute (the
+    // órgão's own unit where the city keeps none).
+    auto credorRpps = [&](const QString& orgao) {
+        if (const auto i = m.credorDaUg.find(QStringLiteral("401001")); i != m.credorDaUg.end())
+            return i->second.doc;
+        for (const Orgao& o : m.orgaos)
+            if (o.codigo == orgao && m.credorDaUg.count(o.ug))
+                return m.credorDaUg.at(o.ug).doc;
+        return m.cnpjEntidade;
+    };
     const QDate dia = proximoDiaUtil(QDate(m.ano, 12, 20), true);
     const QString dezembro = QStringLiteral("12%1").arg(ano);
     auto empenhar = [&](const QStringList& k, const QString& ndesp, Currency valor) {
@@ -234,6 +244,9 @@ void gravarDespesasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
                              {"fonte", k[5]},
                              {"valor", valor},
                              {"historico", QStringLiteral("CONTRIBUICAO PATRONAL AO REGIME PROPRIO")},
+                             {"fornecedor", credorRpps(k[0])},
+                             {"saldo", saldoDaFicha(banco, t, k[0], k[1], k[2], k[3], k[4], ndesp, k[5], dia)},
+                             {"stn", subelementoStnDoEmpenho(banco, ndesp)},
                              {"mmaa", dezembro}},
                             &t));
         return nemp;
@@ -282,15 +295,15 @@ void gravarDespesasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
                              {"fonte", k[5]}},
                             &t));
         const std::int64_t nemp = empenhar(k, kPatronalIntra, valor);
-        conta(QStringLiteral("TBLIQUIDACAO"), banco.execute(kSqlLiquidacaoNova,
-                                                            {{"nemp", nemp},
-                                                             {"ano", ano},
-                                                             {"data", dia},
-                                                             {"valor", Currency::fromCents(valor.cents() / 2)},
-                                                             {"orgao", k[0]},
-                                                             {"mmaa", dezembro},
-                                                             {"operador", m.operador}},
-                                                            &t));
+        conta(QStringLiteral("TBLIQUIDACAO"), gravarLiquidacaoNova(banco, t,
+                                                                   {{"nemp", nemp},
+                                                                    {"ano", ano},
+                                                                    {"data", dia},
+                                                                    {"valor", Currency::fromCents(valor.cents() / 2)},
+                                                                    {"orgao", k[0]},
+                                                                    {"mmaa", dezembro},
+                                                                    {"operador", m.operador}},
+                                                                   r));
     }
 }
 

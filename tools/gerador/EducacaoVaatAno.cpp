@@ -36,11 +36,14 @@ select CONTROLE, ORGAO, FUNCAO, cast(:subfuncao as char(3)), PROGRAMA, ACAO, cas
 const QString kSqlEmpenhoFundeb = QStringLiteral(R"(
 insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO,
                        TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, NUMEROOBRA, NUMEROBENS, HISTORICO, MMAA,
-                       DATACAD, ANOLOA, OPERADOR, DETALHE_FT)
+                       DATACAD, ANOLOA, OPERADOR, DETALHE_FT, SUBELEMENTO_STN)
 select cast(:nemp as integer), cast(:data as date), FORNECEDOR, ORGAO, '12', cast(:subfuncao as char(3)),
        cast(:programa as char(4)), cast(:acao as char(4)), cast(:ndesp as char(10)), cast(:fonte as char(3)),
-       %2, TPCREDOR, TPSERVICO, TPEMPENHO, '2', cast(:valor as numeric(15,2)), 0, %1,
-       'EDUCACAO BASICA - FUNDEB', cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR, DETALHE_FT
+       %2,
+       (select first 1 iif(f.TIPOCREDOR = '1', 1, 2) from TBFORNEC f where f.CPFCNPJ = TBEMPENHO.FORNECEDOR),
+       TPSERVICO, TPEMPENHO, '2', cast(:valor as numeric(15,2)), cast(:saldo as numeric(15,2)), %1,
+       'EDUCACAO BASICA - FUNDEB', cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR, DETALHE_FT,
+       cast(:stn as varchar(2))
   from TBEMPENHO
  where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))")
                                       .arg(kSqlObraEBemDoElemento, kSqlSubelementoDoElemento);
@@ -242,21 +245,25 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                                                   {"ndesp", ndesp},
                                                   {"fonte", fonte},
                                                   {"valor", valor},
+                                                  {"stn", subelementoStnDoEmpenho(banco, ndesp)},
+                                                  {"saldo", saldoDaFicha(banco, t, orgao, QStringLiteral("12"),
+                                                                         subfuncao, programa, acao, ndesp, fonte, dia)},
                                                   {"mmaa", Competencia(12, m.ano).mmaaaa()},
                                                   {"orgao", orgao}},
                                                  &t);
             conta(QStringLiteral("TBEMPENHO"), n);
             if (n == 1 && d.liquidada)
-                conta(QStringLiteral("TBLIQUIDACAO"),
-                      banco.execute(kSqlLiquidacaoNova,
-                                    {{"nemp", nemp},
-                                     {"ano", ano},
-                                     {"data", proximoDiaUtil(dia.addDays(10), true)},
-                                     {"valor", Currency::fromCents(valor.cents() * 4 / 5)},
-                                     {"orgao", orgao},
-                                     {"mmaa", Competencia::doDia(proximoDiaUtil(dia.addDays(10), true)).mmaaaa()},
-                                     {"operador", m.operador}},
-                                    &t));
+                conta(
+                    QStringLiteral("TBLIQUIDACAO"),
+                    gravarLiquidacaoNova(banco, t,
+                                         {{"nemp", nemp},
+                                          {"ano", ano},
+                                          {"data", proximoDiaUtil(dia.addDays(10), true)},
+                                          {"valor", Currency::fromCents(valor.cents() * 4 / 5)},
+                                          {"orgao", orgao},
+                                          {"mmaa", Competencia::doDia(proximoDiaUtil(dia.addDays(10), true)).mmaaaa()},
+                                          {"operador", m.operador}},
+                                         r));
         }
     }
 
@@ -277,17 +284,18 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
         if (o.codigo == k[0])
             grupo = o.grupo;
     const Credor& credor = m.credores.front();
-    Insercao restos(banco, t, QStringLiteral("TBRESTOSAPG"),
-                    {"NEMP",        "ANO",        "ORGAO",      "FUNCAO",        "SUBFUNCAO",
-                     "PROGRAMA",    "ACAO",       "NDESP",      "FONTE",         "SUBELEMENTO",
-                     "DATA",        "FORNECEDOR", "HISTORICO",  "TPCRED",        "TPMETA",
-                     "TPEMPENHO",   "MMAA",       "DATACAD",    "VALOR_EMP",     "VALOR_RP_P",
-                     "VALOR_RP_NP", "OPERADOR",   "DETALHE_FT", "VALOR_LIQ_ANT", "VALOR_PG_ANT"});
+    Insercao restos(
+        banco, t, QStringLiteral("TBRESTOSAPG"),
+        {"NEMP",     "ANO",        "ORGAO",         "FUNCAO",       "SUBFUNCAO",      "PROGRAMA",   "ACAO",
+         "NDESP",    "FONTE",      "SUBELEMENTO",   "DATA",         "FORNECEDOR",     "HISTORICO",  "TPCRED",
+         "TPMETA",   "TPEMPENHO",  "MMAA",          "DATACAD",      "VALOR_EMP",      "VALOR_RP_P", "VALOR_RP_NP",
+         "OPERADOR", "DETALHE_FT", "VALOR_LIQ_ANT", "VALOR_PG_ANT", "SUBELEMENTO_STN"});
     Insercao cancelamentos(banco, t, QStringLiteral("TBCANCEL_RESTOS"),
                            {"NUMERO_EST", "NEMP", "ANO", "ORGAO", "DATA", "LIQUIDADO", "VALOR", "HISTORICO", "MMAA",
                             "DATACAD", "OPERADOR"});
     Insercao liquidacoes(banco, t, QStringLiteral("TBLIQUIDACAO_RP"),
-                         {"CODIGO", "PARCELA", "EMPENHO", "ANO", "DATA", "VALOR", "MMAA", "OPERADOR", "DATACAD"});
+                         {"CODIGO", "PARCELA", "EMPENHO", "ANO", "DATA", "VALOR", "MMAA", "OPERADOR", "DATACAD",
+                          "TIPO_NF", "NUMERONF", "SERIENF", "DATANF", "VALOR_NF", "CHAVE_NFE"});
     Insercao caixa(banco, t, QStringLiteral("TBCAIXA"),
                    {"CODIGO",    "CHAVE",      "CODCONTA", "TPLANCAMENTO", "DATAMOV", "VALOR",     "FORNECEDOR",
                     "RD",        "OE",         "DC",       "DOC",          "VL_EMP",  "HISTORICO", "RETENCAO",
@@ -369,20 +377,25 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                        m.operador,
                        QStringLiteral("0000"),
                        p,
-                       Currency()});
+                       Currency(),
+                       subelementoStnDoEmpenho(banco, QStringLiteral("3390300000"))});
         const std::int64_t contaBanco = bancoDosRestos(fonte, p + np);
         const QDate liquidado = proximoDiaUtil(QDate(m.ano, 3, 10)), pago = proximoDiaUtil(QDate(m.ano, 4, 15)),
                     cancelado = proximoDiaUtil(QDate(m.ano, 5, 20));
         const Currency parteLiquidada = Currency::fromCents(np.cents() / 2);
+        const DocumentoFiscal doc = documentoFiscal(QStringLiteral("3390300000"), QStringLiteral("001"), credor.doc,
+                                                    credor.pj, liquidado, int(nemp % 1000000));
         liquidacoes.gravar({++liquidacao, 1, nemp, anoResto, liquidado, parteLiquidada,
-                            Competencia::doDia(liquidado).mmaaaa(), m.operador, liquidado});
+                            Competencia::doDia(liquidado).mmaaaa(), m.operador, liquidado, doc.tipo,
+                            notaOuNulo(doc, doc.numero), notaOuNulo(doc, doc.serie), notaOuNulo(doc, liquidado),
+                            notaOuNulo(doc, parteLiquidada), doc.chave.isEmpty() ? db::Value() : db::Value(doc.chave)});
         const Currency valorPago = p + Currency::fromCents(parteLiquidada.cents() / 2);
         for (int tpl : {1, 2}) {
             if (tpl == 2 && n != 2)
                 continue;
             const Currency v = tpl == 1 ? valorPago : Currency::fromCents(valorPago.cents() / 10);
             caixa.gravar({++codigo,
-                          m.contaRestos,
+                          m.contaRestosDoAno(anoResto),
                           contaBanco,
                           tpl,
                           tpl == 1 ? pago : proximoDiaUtil(pago.addDays(tpl - 1), true),

@@ -63,25 +63,27 @@ ExecucaoAno::ExecucaoAno(ModeloAno& m, Sorteio& s, db::Database& banco, db::Tran
     auto nova = [&](const char* tabela, QStringList colunas) {
         return std::make_unique<Insercao>(banco, t, QString::fromLatin1(tabela), colunas);
     };
-    empenho_ = nova("TBEMPENHO", {"NEMP",        "DATA",
-                                  "FORNECEDOR",  "ORGAO",
-                                  "FUNCAO",      "SUBFUNCAO",
-                                  "PROGRAMA",    "ACAO",
-                                  "NDESP",       "FONTE",
-                                  "SUBELEMENTO", "TPCREDOR",
-                                  "TPSERVICO",   "TPEMPENHO",
-                                  "TPMETA",      "VALOR",
-                                  "VL_SDFICHA",  "TPLICI",
-                                  "OBRA",        "BENS",
-                                  "HISTORICO",   "MMAA",
-                                  "DATACAD",     "ANOLOA",
-                                  "OPERADOR",    "NOME_EMITENTE",
-                                  "DETALHE_FT",  "MMAAFOLHA",
-                                  "NUMEROLICI",  "UND_GESTORA_LICI",
-                                  "NUMEROOBRA",  "NUMEROBENS",
-                                  "CONVENIO",    "DIVIDACONSOLIDADA"});
-    liquidacao_ = nova("TBLIQUIDACAO", {"CODIGO", "EMPENHO", "PARCELA", "ANO", "DATA", "VALOR", "NUMERONF", "SERIENF",
-                                        "DATANF", "ORGAO", "MMAA", "DATACAD", "OPERADOR", "VALOR_NF"});
+    empenho_ = nova("TBEMPENHO", {"NEMP",           "DATA",
+                                  "FORNECEDOR",     "ORGAO",
+                                  "FUNCAO",         "SUBFUNCAO",
+                                  "PROGRAMA",       "ACAO",
+                                  "NDESP",          "FONTE",
+                                  "SUBELEMENTO",    "TPCREDOR",
+                                  "TPSERVICO",      "TPEMPENHO",
+                                  "TPMETA",         "VALOR",
+                                  "VL_SDFICHA",     "TPLICI",
+                                  "OBRA",           "BENS",
+                                  "HISTORICO",      "MMAA",
+                                  "DATACAD",        "ANOLOA",
+                                  "OPERADOR",       "NOME_EMITENTE",
+                                  "DETALHE_FT",     "MMAAFOLHA",
+                                  "NUMEROLICI",     "UND_GESTORA_LICI",
+                                  "NUMEROOBRA",     "NUMEROBENS",
+                                  "CONVENIO",       "DIVIDACONSOLIDADA",
+                                  "SUBELEMENTO_STN"});
+    liquidacao_ = nova("TBLIQUIDACAO",
+                       {"CODIGO", "EMPENHO", "PARCELA", "ANO", "DATA", "VALOR", "NUMERONF", "SERIENF", "DATANF",
+                        "ORGAO", "MMAA", "DATACAD", "OPERADOR", "VALOR_NF", "TIPO_NF", "GRUPOFOLHA", "CHAVE_NFE"});
     estornoEmp_ = nova("TBESTORNOEMP", {"CODIGO", "EMPENHO", "ORGAO", "ANO", "DATA", "VALOR", "MOTIVO", "LIQUIDADO",
                                         "MMAA", "DATACAD", "OPERADOR", "NOME_EMITENTE", "TIPO_MOTIVO"});
     estornoLiq_ = nova("TBESTORNOLIQ", {"CODIGO", "EMPENHO", "ORGAO", "LIQUIDACAO", "PARCELA", "DATA", "VALOR", "MMAA",
@@ -166,9 +168,11 @@ ExecucaoAno::ExecucaoAno(ModeloAno& m, Sorteio& s, db::Database& banco, db::Tran
                                       "OPERADOR",
                                       "DETALHE_FT",
                                       "INSC_SEM_DISPONIB",
-                                      "CO"});
-    liquidacaoRp_ = nova("TBLIQUIDACAO_RP", {"CODIGO", "PARCELA", "EMPENHO", "ANO", "DATA", "VALOR", "DATANF",
-                                             "NUMERONF", "SERIENF", "MMAA", "OPERADOR", "DATACAD", "VALOR_NF"});
+                                      "CO",
+                                      "SUBELEMENTO_STN"});
+    liquidacaoRp_ =
+        nova("TBLIQUIDACAO_RP", {"CODIGO", "PARCELA", "EMPENHO", "ANO", "DATA", "VALOR", "DATANF", "NUMERONF",
+                                 "SERIENF", "MMAA", "OPERADOR", "DATACAD", "VALOR_NF", "TIPO_NF", "CHAVE_NFE"});
     cancelRestos_ = nova("TBCANCEL_RESTOS", {"NUMERO_EST", "NEMP", "ANO", "ORGAO", "DATA", "LIQUIDADO", "VALOR",
                                              "HISTORICO", "MMAA", "DATACAD", "OPERADOR"});
     receitaConta_i_ = nova("TBRECEITACONTA", {"CONTA", "RECEITA", "ANO", "UND_GESTORA"});
@@ -841,6 +845,12 @@ QString ExecucaoAno::historico(const QString& texto) const
 
 // --- Commitments and their road ---------------------------------------------
 
+const Credor& ExecucaoAno::credorDoEmpenho(int credor, const Orgao& o) const
+{
+    // The entity as creditor is the órgão's own managing unit.
+    return credor == m_.credorEntidade ? m_.credorDaUg.at(o.ug) : m_.credores[std::size_t(credor)];
+}
+
 void ExecucaoAno::empenhar(const Plano& p)
 {
     Dotacao& d = m_.dotacoes[std::size_t(p.dotacao)];
@@ -871,7 +881,7 @@ void ExecucaoAno::empenhar(const Plano& p)
     e.valor = valor;
     e.estornarLiq = p.estornarLiq;
     e.estornarPag = p.estornarPag;
-    const Credor& c = m_.credores[std::size_t(p.credor)];
+    const Credor& c = credorDoEmpenho(p.credor, o);
     // The commitments of a procurement to one participant stay within its
     // contract and amendment; beyond them the operator commits without it.
     int licitacao = p.licitacao;
@@ -885,8 +895,12 @@ void ExecucaoAno::empenhar(const Plano& p)
             usado += valor;
     }
     empenho_->gravar({e.nemp, p.data, c.doc, o.codigo, d.funcao, d.subfuncao, d.programa, d.acao, d.ndesp, d.fonte,
-                      subelementoDoEmpenho(d.ndesp, d.funcao, e.nemp), c.pj ? 2 : 1, kTipoServicoGerado,
-                      QString(QChar::fromLatin1(p.tipo)), QString(QChar::fromLatin1(p.meta)), valor, livre,
+                      subelementoDoEmpenho(d.ndesp, d.funcao, e.nemp),
+                      naturezaDePessoal(d.ndesp) ? 3
+                      : c.pj                     ? 2
+                                                 : 1,
+                      kTipoServicoGerado, QString(QChar::fromLatin1(p.tipo)), QString(QChar::fromLatin1(p.meta)), valor,
+                      livre,
                       licitacao >= 0 ? db::Value(m_.licitacoes[std::size_t(licitacao)].tipoLici)
                       : n.folha      ? db::Value()
                                      : db::Value("09"),
@@ -900,7 +914,8 @@ void ExecucaoAno::empenhar(const Plano& p)
                       p.obra >= 0 ? db::Value(m_.obras[std::size_t(p.obra)].numero) : db::Value(),
                       p.bem >= 0 ? db::Value(m_.bens[std::size_t(p.bem)].codigo) : db::Value(),
                       p.convenio >= 0 ? db::Value(m_.convenios[std::size_t(p.convenio)].numero) : db::Value(),
-                      p.divida >= 0 ? db::Value(m_.dividas[std::size_t(p.divida)].id) : db::Value()});
+                      p.divida >= 0 ? db::Value(m_.dividas[std::size_t(p.divida)].id) : db::Value(),
+                      subelementoStnDoEmpenho(banco_, d.ndesp, &subelementosStn_)});
     d.empenhado += valor;
     const int indice = int(empenhos_.size());
     empenhos_.push_back(e);
@@ -952,15 +967,31 @@ void ExecucaoAno::liquidar(Empenho& e, Currency valor)
     l.parcela = ++e.parcelaLiq;
     l.empenho = int(&e - empenhos_.data());
     l.valor = v;
+    const Orgao& o = m_.orgaos[std::size_t(d.orgao)];
+    const Credor& c = credorDoEmpenho(e.credor, o);
+    const QString subelemento = subelementoDoEmpenho(d.ndesp, d.funcao, e.nemp);
+    // The document the liquidation window asks for: a payroll group, or an
+    // invoice (a payroll's other elements name only its kind).
+    DocumentoFiscal doc;
     if (!n.folha) {
-        l.numeroNf = QString::number(s_.inteiro(1, 99999));
+        const int numero = int(s_.inteiro(1, 99999));
         l.dataNf = std::max(e.data, hoje_.addDays(-s_.inteiro(0, 5)));
+        doc = documentoFiscal(d.ndesp, subelemento, c.doc, c.pj, l.dataNf, numero);
+        l.numeroNf = doc.numero;
+        if (l.numeroNf.isEmpty())
+            l.dataNf = QDate();
+    } else {
+        doc.tipo = documentoFiscal(d.ndesp, subelemento, c.doc, c.pj, hoje_, 0).tipo;
     }
+    const QString grupo =
+        liquidacaoDeFolha(d.ndesp, subelemento) ? grupoFolhaLivre(banco_, t_, o.ug, mmaa(hoje_), r_) : QString();
     liquidacao_->gravar({l.codigo, e.nemp, l.parcela, QString::number(m_.ano), hoje_, v,
                          l.numeroNf.isEmpty() ? db::Value() : db::Value(l.numeroNf),
-                         l.numeroNf.isEmpty() ? db::Value() : db::Value("1"),
-                         l.dataNf.isValid() ? db::Value(l.dataNf) : db::Value(), m_.orgaos[std::size_t(d.orgao)].codigo,
-                         mmaa(hoje_), hoje_, m_.operador, l.numeroNf.isEmpty() ? db::Value() : db::Value(v)});
+                         l.numeroNf.isEmpty() ? db::Value() : db::Value(doc.serie),
+                         l.dataNf.isValid() ? db::Value(l.dataNf) : db::Value(), o.codigo, mmaa(hoje_), hoje_,
+                         m_.operador, l.numeroNf.isEmpty() ? db::Value() : db::Value(v), doc.tipo,
+                         grupo.isEmpty() ? db::Value() : db::Value(grupo),
+                         doc.chave.isEmpty() ? db::Value() : db::Value(doc.chave)});
     e.liquidado += v;
     const int li = int(liquidacoes_.size());
     liquidacoes_.push_back(l);
@@ -1000,7 +1031,7 @@ void ExecucaoAno::pagar(Empenho& e, Currency bruto, int liquidacao)
     const Dotacao& d = m_.dotacoes[std::size_t(e.dotacao)];
     const Orgao& o = m_.orgaos[std::size_t(d.orgao)];
     const Natureza& n = m_.naturezas[std::size_t(d.natureza)];
-    const Credor& c = m_.credores[std::size_t(e.credor)];
+    const Credor& c = credorDoEmpenho(e.credor, o);
     const Liquidacao& l = liquidacoes_[std::size_t(liquidacao)];
 
     struct Retida {
@@ -1158,7 +1189,7 @@ void ExecucaoAno::estornarPagamento(Empenho& e, int id, int parcela, Currency br
     p.vlEmp = g;
     p.valor = g;
     p.data = hoje_;
-    p.fornecedor = m_.credores[std::size_t(e.credor)].doc;
+    p.fornecedor = credorDoEmpenho(e.credor, m_.orgaos[std::size_t(m_.dotacoes[std::size_t(e.dotacao)].orgao)]).doc;
     p.tpPago = d.fonte;
     p.doc = QStringLiteral("NE: %1-%2").arg(CompletarZeros(e.nemp, 7), CompletarZeros(parcela, 2));
     p.historico = historico(QStringLiteral("ESTORNO DO PAGAMENTO DO EMPENHO %1 PARCELA %2 - CHEQUE DEVOLVIDO")

@@ -138,6 +138,8 @@ private:
     void rodarDia(const QDate& dia);
     void aplicar(const Evento& e);
 
+    // The creditor a commitment names: the entity is the órgão's own unit.
+    const Credor& credorDoEmpenho(int credor, const Orgao& o) const;
     void empenhar(const Plano& p);
     void liquidar(Empenho& e, Currency valor);
     void estornarLiquidacao(Empenho& e, int liquidacao, Currency valor);
@@ -230,6 +232,7 @@ private:
     std::map<std::tuple<int, int, int, QString>, Currency> aRecolher_;
     std::map<std::pair<QString, QString>, Currency> arrecadado_;
     std::map<std::pair<int, int>, Currency> empenhadoLicitacao_; // (procurement, creditor) -> committed
+    std::map<QString, QString> subelementosStn_;                 // nature -> national sub-element
     std::set<std::tuple<int, QString, QString>> receitaConta_;
     std::set<std::pair<int, QString>> tpPago_;
     std::map<int, std::vector<Caixa>> retidasDoPagamento_; // payment ID -> its withholding rows, for a reversal

@@ -192,7 +192,8 @@ void ExecucaoAno::gravarResto(const Resto& r, const QDate& data, Currency valor,
                         m_.operador,
                         QStringLiteral("0000"),
                         "N",
-                        QStringLiteral("0000")});
+                        QStringLiteral("0000"),
+                        subelementoStnDoEmpenho(banco_, d.ndesp, &subelementosStn_)});
 }
 
 void ExecucaoAno::abrirRestos(int quantos)
@@ -255,9 +256,17 @@ void ExecucaoAno::liquidarResto(Resto& r, Currency valor)
 
 void ExecucaoAno::gravarLiquidacaoResto(Resto& r, Currency v, Sorteio& s)
 {
-    const QString nf = QString::number(s.inteiro(1, 99999));
-    liquidacaoRp_->gravar({++codigoLiquidacaoResto_, 1, r.nemp, QString::number(m_.ano - 1), hoje_, v, hoje_, nf, "1",
-                           mmaa(hoje_), m_.operador, hoje_, v});
+    const int numero = int(s.inteiro(1, 99999));
+    const Dotacao& d = m_.dotacoes[std::size_t(r.dotacao)];
+    const Credor& c = m_.credores[std::size_t(r.credor)];
+    const DocumentoFiscal doc =
+        documentoFiscal(d.ndesp, subelementoDoEmpenho(d.ndesp, d.funcao, r.nemp), c.doc, c.pj, hoje_, numero);
+    const bool nota = !doc.numero.isEmpty();
+    liquidacaoRp_->gravar({++codigoLiquidacaoResto_, 1, r.nemp, QString::number(m_.ano - 1), hoje_, v,
+                           nota ? db::Value(hoje_) : db::Value(), nota ? db::Value(doc.numero) : db::Value(),
+                           nota ? db::Value(doc.serie) : db::Value(), mmaa(hoje_), m_.operador, hoje_,
+                           nota ? db::Value(v) : db::Value(), doc.tipo,
+                           doc.chave.isEmpty() ? db::Value() : db::Value(doc.chave)});
     r.naoProcessado -= v;
     r.liquidadoAPagar += v;
 }

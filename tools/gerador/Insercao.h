@@ -47,13 +47,4 @@ inline constexpr SequenciaTabela kSequencias[] = {{"GEN_SEQ_CAIXA", "TBCAIXA", "
 // inside `t`.
 void alinharSequencias(db::Database& banco, db::Transaction& t);
 
-// One liquidation of the whole amount of a commitment, numbered after the
-// table's last one.
-inline const QString kSqlLiquidacaoNova = QStringLiteral(R"(
-insert into TBLIQUIDACAO (CODIGO, EMPENHO, ANO, DATA, VALOR, ORGAO, MMAA, DATACAD, OPERADOR, PARCELA)
-select coalesce(max(CODIGO), 0) + 1, cast(:nemp as integer), cast(:ano as varchar(4)), cast(:data as date),
-       cast(:valor as numeric(15,2)), cast(:orgao as char(5)), cast(:mmaa as varchar(6)), cast(:data as date),
-       cast(:operador as varchar(11)), 1
-  from TBLIQUIDACAO)");
-
 } // namespace tavrin::gerador

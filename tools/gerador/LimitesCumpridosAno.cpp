@@ -54,13 +54,17 @@ update DESPESA set VL_ANO_01 = VL_ANO_01 + :valor, VL_ANO_02 = VL_ANO_02 + :valo
 const QString kSqlEmpenho = QStringLiteral(R"(
 insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO,
                        TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, NUMEROOBRA, NUMEROBENS,
-                       HISTORICO, MMAA, DATACAD, ANOLOA, OPERADOR, DETALHE_FT, NOME_EMITENTE)
+                       HISTORICO, MMAA, DATACAD, ANOLOA, OPERADOR, DETALHE_FT, NOME_EMITENTE, SUBELEMENTO_STN)
 select cast(:nemp as integer), cast(:data as date), cast(:fornecedor as varchar(14)), ORGAO, cast(:funcao as char(2)),
        cast(:subfuncao as char(3)), cast(:programa as char(4)), cast(:acao as char(4)), cast(:ndesp as char(10)),
        cast(:fonte as char(3)), %2,
-       (select first 1 iif(f.TIPOCREDOR = '1', 1, 2) from TBFORNEC f where f.CPFCNPJ = cast(:fornecedor as varchar(14))),
-       TPSERVICO, cast(:tipo as varchar(1)), '2', cast(:valor as numeric(15,2)), 0, %1, cast(:historico as varchar(100)),
-       cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR, DETALHE_FT, 'GERADOR'
+       iif(cast(:pessoal as integer) = 1, 3,
+           (select first 1 iif(f.TIPOCREDOR = '1', 1, 2) from TBFORNEC f
+             where f.CPFCNPJ = cast(:fornecedor as varchar(14)))),
+       TPSERVICO, cast(:tipo as varchar(1)), '2', cast(:valor as numeric(15,2)), cast(:saldo as numeric(15,2)), %1,
+       cast(:historico as varchar(100)),
+       cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR, DETALHE_FT, 'GERADOR',
+       cast(:stn as varchar(2))
   from TBEMPENHO
  where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))")
                                 .arg(kSqlObraEBemDoElemento, kSqlSubelementoDoElemento);
@@ -187,8 +191,13 @@ std::map<QString, Currency> cumprirLimites(const ModeloAno& m, db::Database& ban
                                              {{"base", base}, {"fim", base + 999999}}, &t)
                                       .asInteger();
         const bool folha = ndesp.startsWith(u"31");
+        QString ug;
+        for (const Orgao& o : m.orgaos)
+            if (o.codigo == k[1])
+                ug = o.ug;
+        // A personnel nature is owed to the órgão's own unit (type 3).
         const QString fornecedor =
-            folha ? m.cnpjEntidade
+            folha ? (m.credorDaUg.count(ug) ? m.credorDaUg.at(ug).doc : m.cnpjEntidade)
                   : banco
                         .value(QStringLiteral("select first 1 FORNECEDOR from TBEMPENHO where ORGAO = :orgao and "
                                               "FORNECEDOR <> :entidade and NDESP starting with '339030' order by NEMP"),
@@ -197,20 +206,24 @@ std::map<QString, Currency> cumprirLimites(const ModeloAno& m, db::Database& ban
         if (fornecedor.isEmpty())
             continue;
         const QDate dia = proximoDiaUtil(QDate(m.ano, 12, 10), true);
-        const db::Params empenho{{"nemp", nemp},
-                                 {"data", dia},
-                                 {"fornecedor", fornecedor},
-                                 {"funcao", funcao},
-                                 {"subfuncao", subfuncao},
-                                 {"programa", k[2]},
-                                 {"acao", k[3]},
-                                 {"ndesp", ndesp},
-                                 {"fonte", fonte},
-                                 {"tipo", folha ? QStringLiteral("2") : QStringLiteral("1")},
-                                 {"valor", valor},
-                                 {"historico", QString::fromLatin1(a.historico)},
-                                 {"mmaa", Competencia(12, m.ano).mmaaaa()},
-                                 {"orgao", k[1]}};
+        const db::Params empenho{
+            {"nemp", nemp},
+            {"data", dia},
+            {"fornecedor", fornecedor},
+            {"funcao", funcao},
+            {"subfuncao", subfuncao},
+            {"programa", k[2]},
+            {"acao", k[3]},
+            {"ndesp", ndesp},
+            {"fonte", fonte},
+            {"tipo", folha ? QStringLiteral("2") : QStringLiteral("1")},
+            {"valor", valor},
+            {"historico", QString::fromLatin1(a.historico)},
+            {"pessoal", naturezaDePessoal(ndesp) ? 1 : 0},
+            {"stn", subelementoStnDoEmpenho(banco, ndesp)},
+            {"saldo", saldoDaFicha(banco, t, k[1], funcao, subfuncao, k[2], k[3], ndesp, fonte, dia)},
+            {"mmaa", Competencia(12, m.ano).mmaaaa()},
+            {"orgao", k[1]}};
         const std::int64_t n = banco.execute(kSqlEmpenho, empenho, &t);
         r.linhasPorTabela[QStringLiteral("TBEMPENHO")] += n;
         r.linhas += n;
@@ -222,15 +235,15 @@ std::map<QString, Currency> cumprirLimites(const ModeloAno& m, db::Database& ban
             arrecadar[fonte] += valor;
         if (n == 1) {
             const QDate liquidacao = proximoDiaUtil(dia.addDays(4), true);
-            const std::int64_t liquidadas = banco.execute(kSqlLiquidacaoNova,
-                                                          {{"nemp", nemp},
-                                                           {"ano", ano},
-                                                           {"data", liquidacao},
-                                                           {"valor", valor},
-                                                           {"orgao", k[1]},
-                                                           {"mmaa", Competencia::doDia(liquidacao).mmaaaa()},
-                                                           {"operador", m.operador}},
-                                                          &t);
+            const std::int64_t liquidadas = gravarLiquidacaoNova(banco, t,
+                                                                 {{"nemp", nemp},
+                                                                  {"ano", ano},
+                                                                  {"data", liquidacao},
+                                                                  {"valor", valor},
+                                                                  {"orgao", k[1]},
+                                                                  {"mmaa", Competencia::doDia(liquidacao).mmaaaa()},
+                                                                  {"operador", m.operador}},
+                                                                 r);
             r.linhasPorTabela[QStringLiteral("TBLIQUIDACAO")] += liquidadas;
             r.linhas += liquidadas;
             r.movimentos += liquidadas;

@@ -152,6 +152,10 @@ struct ModeloAno {
     std::vector<Receita> receitas;
     QString cnpjEntidade; // the city itself, creditor of its payrolls
     int credorEntidade = 0;
+    // Each managing unit as the creditor of its own payroll (the commitment
+    // window makes the session's unit the creditor of a personnel nature);
+    // the first unit's is credores[credorEntidade].
+    std::map<QString, Credor> credorDaUg;
     std::vector<Licitacao> licitacoes;
     std::vector<Obra> obras;
     std::vector<Bem> bens;
@@ -161,6 +165,15 @@ struct ModeloAno {
     std::map<std::pair<int, QString>, int> contaBanco; // (work group, fonte) -> bank account
     std::map<QString, int> contaReceita;               // revenue code -> its revenue account
     int contaEmpenhosAPagar = 0, contaRestos = 0, contaRestosPessoal = 0, contaDepositos = 0;
+    // The restos account of the exercise before the previous one (a --fiscal
+    // year pays restos of two exercises back, and the restos payment takes
+    // only an account of the resto's own year); 0 when not registered.
+    int contaRestosAnterior = 0;
+    // The restos account of suppliers of the resto's year `anoResto`.
+    int contaRestosDoAno(const QString& anoResto) const
+    {
+        return anoResto == QString::number(ano - 2) && contaRestosAnterior != 0 ? contaRestosAnterior : contaRestos;
+    }
     // The net-equity converter account ("0206") that takes the other side of
     // the opening balances, as the previous-exercise imports write them: "7 -
     // Interferencial" with "Conta de Transferência" 0 on PCASP 237110200, the

@@ -49,39 +49,26 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
     const Credor& credor = m.credores[std::size_t(std::min<std::size_t>(1, m.credores.size() - 1))];
 
     // The restos and their movements.
-    Insercao restos(banco, t, QStringLiteral("TBRESTOSAPG"),
-                    {"NEMP",
-                     "ANO",
-                     "ORGAO",
-                     "FUNCAO",
-                     "SUBFUNCAO",
-                     "PROGRAMA",
-                     "ACAO",
-                     "NDESP",
-                     "FONTE",
-                     "SUBELEMENTO",
-                     "DATA",
-                     "FORNECEDOR",
-                     "HISTORICO",
-                     "TPCRED",
-                     "TPMETA",
-                     "TPEMPENHO",
-                     "MMAA",
-                     "DATACAD",
-                     "VALOR_EMP",
-                     "VALOR_LIQ_ANT",
-                     "VALOR_PG_ANT",
-                     "VALOR_RP_P",
-                     "VALOR_RP_NP",
-                     "OPERADOR",
-                     "DETALHE_FT",
-                     "INSC_SEM_DISPONIB",
-                     "CO"});
+    Insercao restos(banco, t, QStringLiteral("TBRESTOSAPG"), {"NEMP",         "ANO",
+                                                              "ORGAO",        "FUNCAO",
+                                                              "SUBFUNCAO",    "PROGRAMA",
+                                                              "ACAO",         "NDESP",
+                                                              "FONTE",        "SUBELEMENTO",
+                                                              "DATA",         "FORNECEDOR",
+                                                              "HISTORICO",    "TPCRED",
+                                                              "TPMETA",       "TPEMPENHO",
+                                                              "MMAA",         "DATACAD",
+                                                              "VALOR_EMP",    "VALOR_LIQ_ANT",
+                                                              "VALOR_PG_ANT", "VALOR_RP_P",
+                                                              "VALOR_RP_NP",  "OPERADOR",
+                                                              "DETALHE_FT",   "INSC_SEM_DISPONIB",
+                                                              "CO",           "SUBELEMENTO_STN"});
     Insercao cancelamentos(banco, t, QStringLiteral("TBCANCEL_RESTOS"),
                            {"NUMERO_EST", "NEMP", "ANO", "ORGAO", "DATA", "LIQUIDADO", "VALOR", "HISTORICO", "MMAA",
                             "DATACAD", "OPERADOR"});
     Insercao liquidacoes(banco, t, QStringLiteral("TBLIQUIDACAO_RP"),
-                         {"CODIGO", "PARCELA", "EMPENHO", "ANO", "DATA", "VALOR", "MMAA", "OPERADOR", "DATACAD"});
+                         {"CODIGO", "PARCELA", "EMPENHO", "ANO", "DATA", "VALOR", "MMAA", "OPERADOR", "DATACAD",
+                          "TIPO_NF", "NUMERONF", "SERIENF", "DATANF", "VALOR_NF", "CHAVE_NFE"});
     Insercao caixa(banco, t, QStringLiteral("TBCAIXA"),
                    {"CODIGO",     "CHAVE",     "CODCONTA",   "TPLANCAMENTO", "CODRECEITA", "DATAMOV", "VALOR",
                     "FORNECEDOR", "RD",        "OE",         "DC",           "DOC",        "VL_EMP",  "HISTORICO",
@@ -141,7 +128,8 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
                        m.operador,
                        QStringLiteral("0000"),
                        "N",
-                       QStringLiteral("0000")});
+                       QStringLiteral("0000"),
+                       subelementoStnDoEmpenho(banco, f.ndesp)});
         auto cancelar = [&](bool liquidado, Currency valor, int mes) {
             const QDate d = dia(mes);
             cancelamentos.gravar({++numeroCancelamento, nemp, anoResto, f.orgao, d, liquidado ? "S" : "N", valor,
@@ -150,7 +138,7 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
         auto pagar = [&](bool processado, Currency valor, int mes, int tpl) {
             const QDate d = dia(mes);
             caixa.gravar({++codigoCaixa,
-                          m.contaRestos,
+                          m.contaRestosDoAno(anoResto),
                           m.banco(f.grupo, k[4]),
                           tpl,
                           db::Value(),
@@ -188,7 +176,11 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
         case 2: { // intra-budget: liquidated and paid in part; cancellations after June
             const Currency liquidado = Currency::fromCents(s.inteiro(50000, 100000));
             const QDate d = dia(4);
-            liquidacoes.gravar({++codigoLiquidacao, 1, nemp, anoResto, d, liquidado, competencia(d), m.operador, d});
+            const DocumentoFiscal doc =
+                documentoFiscal(f.ndesp, QStringLiteral("001"), credor.doc, credor.pj, d, int(nemp % 1000000));
+            liquidacoes.gravar({++codigoLiquidacao, 1, nemp, anoResto, d, liquidado, competencia(d), m.operador, d,
+                                doc.tipo, notaOuNulo(doc, doc.numero), notaOuNulo(doc, doc.serie), notaOuNulo(doc, d),
+                                notaOuNulo(doc, liquidado), doc.chave.isEmpty() ? db::Value() : db::Value(doc.chave)});
             pagar(false, Currency::fromCents(liquidado.cents() / 2), 5, 1);
             cancelar(false, Currency::fromCents(s.inteiro(10000, 30000)), 8);
             cancelar(true, Currency::fromCents(s.inteiro(10000, 20000)), 9);

@@ -41,12 +41,14 @@ select first 1 CONTROLE, ORGAO, cast(:funcao as char(2)), cast(:subfuncao as cha
 const QString kSqlEmpenhoSaudeOutros = QStringLiteral(R"(
 insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO,
                        TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, NUMEROOBRA, NUMEROBENS, HISTORICO, MMAA,
-                       DATACAD, ANOLOA, OPERADOR, DETALHE_FT)
+                       DATACAD, ANOLOA, OPERADOR, DETALHE_FT, SUBELEMENTO_STN)
 select cast(:nemp as integer), cast(:data as date), FORNECEDOR, ORGAO, cast(:funcao as char(2)),
        cast(:subfuncao as char(3)), cast(:programa as char(4)), cast(:acao as char(4)), cast(:ndesp as char(10)),
-       cast(:fonte as char(3)), %2, TPCREDOR, TPSERVICO, TPEMPENHO, '2', cast(:valor as numeric(15,2)), 0,
-       %1, 'SAUDE COM OUTROS RECURSOS', cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR,
-       DETALHE_FT
+       cast(:fonte as char(3)), %2,
+       (select first 1 iif(f.TIPOCREDOR = '1', 1, 2) from TBFORNEC f where f.CPFCNPJ = TBEMPENHO.FORNECEDOR),
+       TPSERVICO, TPEMPENHO, '2', cast(:valor as numeric(15,2)),
+       cast(:saldo as numeric(15,2)), %1, 'SAUDE COM OUTROS RECURSOS', cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR,
+       DETALHE_FT, cast(:stn as varchar(2))
   from TBEMPENHO
  where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))")
                                            .arg(kSqlObraEBemDoElemento, kSqlSubelementoDoElemento);
@@ -58,12 +60,15 @@ const QString kSqlControlePrevisao = QStringLiteral("select min(CODIGO) from TBP
 const QString kSqlResto = QStringLiteral(R"(
 insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, DATA,
                          FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, VALOR_EMP, VALOR_LIQ_ANT,
-                         VALOR_PG_ANT, VALOR_RP_P, VALOR_RP_NP, OPERADOR, DETALHE_FT, INSC_SEM_DISPONIB)
+                         VALOR_PG_ANT, VALOR_RP_P, VALOR_RP_NP, OPERADOR, DETALHE_FT, INSC_SEM_DISPONIB,
+                         SUBELEMENTO_STN)
 select cast(:nemp as integer), cast(:anors as varchar(4)), ORGAO, '10', '301', cast(:programa as char(4)),
        cast(:acao as char(4)), cast(:ndesp as char(10)), '211', %1, cast(:dataempenho as date), FORNECEDOR,
-       'RESTO DE SAUDE', TPCREDOR, '2', TPEMPENHO, cast(:mmaa as varchar(6)), cast(:data as date),
+       'RESTO DE SAUDE',
+       (select first 1 iif(f.TIPOCREDOR = '1', 1, 2) from TBFORNEC f where f.CPFCNPJ = TBEMPENHO.FORNECEDOR),
+       '2', TPEMPENHO, cast(:mmaa as varchar(6)), cast(:data as date),
        cast(:p as numeric(15,2)) + cast(:np as numeric(15,2)), cast(:p as numeric(15,2)), 0,
-       cast(:p as numeric(15,2)), cast(:np as numeric(15,2)), OPERADOR, DETALHE_FT, 'N'
+       cast(:p as numeric(15,2)), cast(:np as numeric(15,2)), OPERADOR, DETALHE_FT, 'N', cast(:stn as varchar(2))
   from TBEMPENHO
  where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))")
                               .arg(kSqlSubelementoDoElemento);
@@ -234,30 +239,35 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
                         {{"base", base}, {"fim", base + 989999}}, &t);
         const std::int64_t nemp = (maior.isNull() ? base : maior.asInteger()) + 1;
         const QDate dia = proximoDiaUtil(QDate(m.ano, 12, int(s.inteiro(3, 20))), true);
-        const std::int64_t n = banco.execute(kSqlEmpenhoSaudeOutros,
-                                             {{"nemp", nemp},
-                                              {"data", dia},
-                                              {"funcao", QString::fromLatin1(e.funcao)},
-                                              {"subfuncao", QString::fromLatin1(e.subfuncao)},
-                                              {"programa", programa},
-                                              {"acao", acao},
-                                              {"ndesp", QString::fromLatin1(e.ndesp)},
-                                              {"fonte", QString::fromLatin1(e.fonte)},
-                                              {"valor", valor},
-                                              {"mmaa", Competencia(12, m.ano).mmaaaa()},
-                                              {"orgao", orgao}},
-                                             &t);
+        const std::int64_t n = banco.execute(
+            kSqlEmpenhoSaudeOutros,
+            {{"nemp", nemp},
+             {"data", dia},
+             {"funcao", QString::fromLatin1(e.funcao)},
+             {"subfuncao", QString::fromLatin1(e.subfuncao)},
+             {"programa", programa},
+             {"acao", acao},
+             {"ndesp", QString::fromLatin1(e.ndesp)},
+             {"fonte", QString::fromLatin1(e.fonte)},
+             {"valor", valor},
+             {"stn", subelementoStnDoEmpenho(banco, QString::fromLatin1(e.ndesp))},
+             {"saldo", saldoDaFicha(banco, t, orgao, QString::fromLatin1(e.funcao), QString::fromLatin1(e.subfuncao),
+                                    programa, acao, QString::fromLatin1(e.ndesp), QString::fromLatin1(e.fonte), dia)},
+             {"mmaa", Competencia(12, m.ano).mmaaaa()},
+             {"orgao", orgao}},
+            &t);
         conta(QStringLiteral("TBEMPENHO"), n);
         if (n == 1 && e.liquidado)
-            conta(QStringLiteral("TBLIQUIDACAO"), banco.execute(kSqlLiquidacaoNova,
-                                                                {{"nemp", nemp},
-                                                                 {"ano", ano},
-                                                                 {"data", proximoDiaUtil(dia.addDays(3), true)},
-                                                                 {"valor", Currency::fromCents(valor.cents() / 2)},
-                                                                 {"orgao", orgao},
-                                                                 {"mmaa", Competencia(12, m.ano).mmaaaa()},
-                                                                 {"operador", m.operador}},
-                                                                &t));
+            conta(QStringLiteral("TBLIQUIDACAO"),
+                  gravarLiquidacaoNova(banco, t,
+                                       {{"nemp", nemp},
+                                        {"ano", ano},
+                                        {"data", proximoDiaUtil(dia.addDays(3), true)},
+                                        {"valor", Currency::fromCents(valor.cents() / 2)},
+                                        {"orgao", orgao},
+                                        {"mmaa", Competencia(12, m.ano).mmaaaa()},
+                                        {"operador", m.operador}},
+                                       r));
     }
 
     // Health restos of the two exercises before the year, each cancelled in
@@ -280,6 +290,7 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
                                               {"programa", programa},
                                               {"acao", acao},
                                               {"ndesp", QStringLiteral("3390390000")},
+                                              {"stn", subelementoStnDoEmpenho(banco, QStringLiteral("3390390000"))},
                                               {"dataempenho", QDate(m.ano - anosAntes, 10, 15)},
                                               {"mmaa", Competencia(1, m.ano).mmaaaa()},
                                               {"data", inscricao},

@@ -530,7 +530,7 @@ TEST(CadastrosSagres, AnoGeradoConfereComSql)
               contar(QStringLiteral("select count(*), 0 from TBEMPENHO e join TBOBRA o on o.NUMERO = e.NUMEROOBRA "
                                     "where e.MMAA = :c and o.GERAR_INFO = 'S' and e.ORGAO in (select CODIGO from "
                                     "TBORGAO where UND_GESTORA = :ug)")));
-    // No officer among the organs: the manager alone. No payroll group: empty files.
+    // No officer among the organs: the manager alone.
     const auto ordenador = lerArquivoSagres(
         escreverCadastro(pasta.path(), "Ordenador", [&](const QString& a) { return g.Ordenador(a, {}); }).caminho,
         layoutOrdenador(), Codificacao::Utf8);
@@ -539,14 +539,29 @@ TEST(CadastrosSagres, AnoGeradoConfereComSql)
               b.value(QStringLiteral("select GESTOR from TBEMPRESA where UND_GESTORA = :ug"), {{"ug", kUnidadeSagres}})
                   .asString()
                   .trimmed());
-    for (const auto& [nome, operacao] : std::vector<std::pair<QString, std::function<ResultadoSagres(const QString&)>>>{
-             {"Grupos", [&](const QString& a) { return g.CodigoAgrupamentoFolhaPagamento(a); }},
-             {"Liquidacoes",
-              [&](const QString& a) { return g.RelacionamentoLiquidacaoCodigoAgrupamentoFolhaPagamento(a, false); }}}) {
-        const ArquivoCadastro a = escreverCadastro(pasta.path(), nome, operacao);
-        EXPECT_TRUE(a.existe()) << nome.toStdString();
-        EXPECT_TRUE(lerBytes(a.caminho).isEmpty()) << nome.toStdString();
+    // The payroll groups registered in the month (the generated ones in
+    // January) and the month's payroll liquidations under a group: a line each.
+    const struct {
+        const char* nome;
+        std::function<ResultadoSagres(const QString&)> operacao;
+        QString sql;
+    } folha[] = {
+        {"Grupos", [&](const QString& a) { return g.CodigoAgrupamentoFolhaPagamento(a); },
+         QStringLiteral("select count(*), 0 from TBGRUPOFOLHA where UND_GESTORA = :ug and MMAA = :c")},
+        {"Liquidacoes",
+         [&](const QString& a) { return g.RelacionamentoLiquidacaoCodigoAgrupamentoFolhaPagamento(a, false); },
+         QStringLiteral("select count(*), 0 from TBLIQUIDACAO where MMAA = :c and GRUPOFOLHA > '' and ORGAO in "
+                        "(select CODIGO from TBORGAO where UND_GESTORA = :ug)")},
+    };
+    for (const auto& f : folha) {
+        const ArquivoCadastro a = escreverCadastro(pasta.path(), f.nome, f.operacao);
+        EXPECT_TRUE(a.existe()) << f.nome;
+        int linhas = 0;
+        for (const QByteArray& l : lerBytes(a.caminho).split('\n'))
+            linhas += l.trimmed().isEmpty() ? 0 : 1;
+        EXPECT_EQ(linhas, contar(f.sql)) << f.nome;
     }
+    EXPECT_GT(contar(folha[1].sql), 0);
 }
 
 // January of the generated 2018: every extra-budget account but the year's
