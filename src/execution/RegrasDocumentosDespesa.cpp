@@ -78,6 +78,10 @@ std::optional<FalhaRegra> folhaDaEntidade(const ContextoRegra& c, const LinhaReg
 std::optional<FalhaRegra> subelementoStnEmpenho(const ContextoRegra& c, const LinhaRegra& l)
 {
     const QString stn = l.texto(u"SUBELEMENTO_STN");
+    // A nature the year lacks offers no list to hold the sub-element to: the
+    // references' refusal names the nature itself.
+    if (!stn.isEmpty() && !registrado(c, QStringLiteral("TBNDESP"), {{QStringLiteral("CODIGO"), l.texto(u"NDESP")}}))
+        return std::nullopt;
     if (stn.isEmpty() || subelementoStnRecusado(c.banco, l.texto(u"NDESP").left(6), stn, c.transacao))
         return falha(QStringLiteral("SUBELEMENTO_STN"), stn, regra_empenho::kSubelementoStn);
     return std::nullopt;

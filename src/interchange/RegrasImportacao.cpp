@@ -103,9 +103,10 @@ std::optional<FalhaArquivoImportacao> conferirRegrasConjunto(db::Database& banco
             db::Query tipos(banco, &transacao);
             tipos.setSql(u"select * from %1 where 1 = 0"_s.arg(lido.tabela));
             tipos.open();
-            std::map<QString, db::FieldType> tipoColuna;
+            std::map<QString, db::Column> colunaDe;
             for (const db::Column& c : tipos.columns())
-                tipoColuna[c.name.toUpper()] = c.type;
+                colunaDe[c.name.toUpper()] = c;
+            const std::map<QString, LimiteNumerico> limites = limitesNumericosTabela(banco, transacao, lido.tabela);
             const TabelaIntercambio& t = tabelaIntercambio(arquivo);
             QByteArray bytes;
             try {
@@ -124,10 +125,18 @@ std::optional<FalhaArquivoImportacao> conferirRegrasConjunto(db::Database& banco
                 bool legivel = true;
                 for (qsizetype c = 0; c < campos.size() && c < qsizetype(t.campos.size()); ++c) {
                     const QString nome = QString::fromLatin1(t.campos[std::size_t(c)].nome);
-                    const auto tipo = tipoColuna.find(nome);
+                    const auto coluna = colunaDe.find(nome);
                     const auto valor =
-                        valorCampo(campos[c], tipo == tipoColuna.end() ? db::FieldType::String : tipo->second);
+                        valorCampo(campos[c], coluna == colunaDe.end() ? db::FieldType::String : coluna->second.type);
                     legivel = legivel && valor.has_value();
+                    // A value its column cannot hold: the readers name the column's bound.
+                    if (valor && coluna != colunaDe.end()) {
+                        const auto limite = limites.find(nome);
+                        legivel =
+                            legivel && campoForaDaColuna(nome, campos[c], *valor, coluna->second,
+                                                         limite == limites.end() ? LimiteNumerico{} : limite->second)
+                                           .isEmpty();
+                    }
                     linha.emplace_back(nome, valor.value_or(db::Value::null()));
                 }
                 if (!legivel || recusadaPelosLeitores(arquivo, linha, competencia))

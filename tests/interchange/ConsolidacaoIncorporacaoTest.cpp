@@ -39,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -94,6 +95,28 @@ QSet<QString> escreverCorpoConsolidacao(const QString& origem, const QString& de
                 if (orgao)
                     orgaos.insert(c);
             }
+        // The year's units all become the body's one: a payroll group code that two of them registered is
+        // the body's once, as its own installation would hold it.
+        if (t.nome == u"GRUPOFOLHA") {
+            QSet<QString> chaves;
+            const auto indice = [&](const char* nome) {
+                for (std::size_t i = 0; i < t.campos.size(); ++i)
+                    if (qstrcmp(t.campos[i].nome, nome) == 0)
+                        return qsizetype(i);
+                ADD_FAILURE() << nome;
+                return qsizetype(0);
+            };
+            const qsizetype codigo = indice("CODIGO"), unidade = indice("UND_GESTORA");
+            linhas.erase(std::remove_if(linhas.begin(), linhas.end(),
+                                        [&](const QStringList& campos) {
+                                            const QString chave = campos[codigo] + u'|' + campos[unidade];
+                                            if (chaves.contains(chave))
+                                                return true;
+                                            chaves.insert(chave);
+                                            return false;
+                                        }),
+                         linhas.end());
+        }
         test::gravarCamposIntercambioTeste(
             QDir(destino).filePath(nomeArquivoIntercambio(ug, t.nome, kCompetenciaConsolidacao)), linhas);
     }

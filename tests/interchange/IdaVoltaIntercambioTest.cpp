@@ -1594,6 +1594,9 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
          [&] {
              EXPECT_TRUE(mudarLinhaIdaVolta(pasta, u"EMPENHO"_s, doEmpenho(nemp, "NEMP", u"EMPENHO"_s),
                                             campo(u"EMPENHO"_s, "VALOR", u"1945,72"_s)));
+             // The appropriation's free balance the commitment window would have seen for it.
+             EXPECT_TRUE(mudarLinhaIdaVolta(pasta, u"EMPENHO"_s, doEmpenho(nemp, "NEMP", u"EMPENHO"_s),
+                                            campo(u"EMPENHO"_s, "VL_SDFICHA", u"1945,72"_s)));
              EXPECT_TRUE(mudarLinhaIdaVolta(pasta, u"LIQUIDACAO"_s, doEmpenho(nemp, "EMPENHO", u"LIQUIDACAO"_s),
                                             campo(u"LIQUIDACAO"_s, "VALOR", u"999999,00"_s)));
              return u"o empenho %1 fica com 999.999,00 liquidado (descontados os estornos), mais que os 1.945,72 "
@@ -1683,8 +1686,9 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
              EXPECT_FALSE(rp.empty()) << "nenhum resto a pagar no ano";
              if (rp.empty())
                  return QString();
-             const QString linha = u"0000001|99|%1|%2|15/12/2021|9999999,00||||122021|00000000191|15/12/2021||||"_s.arg(
-                 QString::number(rp[0].asInteger()).rightJustified(7, u'0'), rp[1].asString().trimmed());
+             const QString linha =
+                 u"0000001|99|%1|%2|15/12/2021|9999999,00|15/12/2021|123|1|122021|00000000191|15/12/2021|38||9999999,00"_s
+                     .arg(QString::number(rp[0].asInteger()).rightJustified(7, u'0'), rp[1].asString().trimmed());
              const QString caminho = QDir(pasta).filePath(nome(u"LIQUIDACAORP"_s));
              test::gravarArquivoIntercambioTeste(caminho, test::bytesArquivoIntercambioTeste(caminho) +
                                                               bytesWindows1252(linha + u"\r\n"_s));

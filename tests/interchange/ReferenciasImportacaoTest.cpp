@@ -905,8 +905,11 @@ TEST_F(ReferenciasImportacao, RowsNoWindowWouldSaveAreRefusedWithoutTheRecord)
         {"a commitment 0,01 above its appropriation's balance on its date",
          [&] {
              const Currency acima = saldoFicha + Currency::fromCents(1);
-             const int linha = mudarLinha(pasta, u"EMPENHO"_s, kDezembro, doUltimo,
-                                          definir(u"EMPENHO"_s, "VALOR", valorArquivo(acima)));
+             // The row says the balance was enough: only the appropriation's own movements tell it was not.
+             const int linha = mudarLinha(pasta, u"EMPENHO"_s, kDezembro, doUltimo, [&](QStringList& l) {
+                 definir(u"EMPENHO"_s, "VALOR", valorArquivo(acima))(l);
+                 definir(u"EMPENHO"_s, "VL_SDFICHA", valorArquivo(acima))(l);
+             });
              EXPECT_GT(linha, 0);
              return naLinha(
                  u"EMPENHO"_s, linha,
@@ -1026,13 +1029,12 @@ TEST_F(ReferenciasImportacao, RowsNoWindowWouldSaveAreRefusedWithoutTheRecord)
         EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
     }
 
-    // The commitment's VALOR and VL_SDFICHA swapped: it commits its
+    // The commitment's VALOR made its VL_SDFICHA: it commits its
     // appropriation's whole balance on its date, as the window lets it.
     copiarMes(origem, pasta, kDezembro, false);
     ASSERT_GT(mudarLinha(pasta, u"EMPENHO"_s, kDezembro, doUltimo,
                          [](QStringList& l) {
-                             std::swap(l[indiceCampo(u"EMPENHO"_s, "VALOR")],
-                                       l[indiceCampo(u"EMPENHO"_s, "VL_SDFICHA")]);
+                             l[indiceCampo(u"EMPENHO"_s, "VALOR")] = l[indiceCampo(u"EMPENHO"_s, "VL_SDFICHA")];
                          }),
               0);
     const Resultado r = importar(b, kDezembro, pasta);

@@ -514,8 +514,7 @@ TEST_F(ViradaExercicio, EveryShortTermLiabilityOpensOnceAtItsBalance)
     EXPECT_EQ(textoValores(aberturas21(BancoAno(), 2022)), textoValores(esperado));
 
     // Every opening line of a short-term liability names its account; the
-    // restos of 2020 and 2021 the restos account of their year on it, the
-    // older ones the "Outros Exercícios" account of 2020.
+    // restos of each year the restos account of their year on it.
     EXPECT_EQ(linhasConsulta(BancoAno(), QStringLiteral("select CONTABIL, HISTORICO from TBLANCONTABIL where MMAA = "
                                                         "'002022' and CONTABIL starting with '21' and "
                                                         "coalesce(PCONTAS_EXTRA, 0) not in (select CODIGO from "
@@ -523,11 +522,18 @@ TEST_F(ViradaExercicio, EveryShortTermLiabilityOpensOnceAtItsBalance)
                   .join(u'\n')
                   .toStdString(),
               "");
+    // The generated 2021 keeps the suppliers' restos of 2019 on an account of that year.
+    const int fornecedores2019 =
+        anterior_
+            .value(
+                QStringLiteral("select CODIGO from TBPCONTAS where ANO_RP = '2019' and CONTABIL_PCASP = '213110199'"))
+            .asInt();
+    ASSERT_GT(fornecedores2019, 0);
     const std::map<QString, int> contaDoAno = {{QStringLiteral("213110199/2021"), fornecedores},
                                                {QStringLiteral("211110101/2021"), pessoal},
                                                {QStringLiteral("213110199/2020"), 610},
                                                {QStringLiteral("211110101/2020"), 611},
-                                               {QStringLiteral("213110199/2019"), 610}};
+                                               {QStringLiteral("213110199/2019"), fornecedores2019}};
     int inscritas = 0;
     for (const QString& l : linhasConsulta(
              BancoAno(), QStringLiteral("select CONTABIL || '/' || substring(REFERENCIA from 1 for 4), PCONTAS_EXTRA "
@@ -551,7 +557,7 @@ TEST_F(ViradaExercicio, EveryShortTermLiabilityOpensOnceAtItsBalance)
                                                                                 "TBORGAO")),
                                       ctx().CpfOperador);
     QStringList detalhe;
-    for (const int conta : {610, fornecedores})
+    for (const int conta : {610, fornecedores2019, fornecedores})
         detalhe << QString::number(conta).rightJustified(5, u'0') + QStringLiteral("|DEMAIS FORNECEDORES A PAGAR (") +
                        QString::number(conta) + u')';
     detalhe.sort();

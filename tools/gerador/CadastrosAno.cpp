@@ -245,6 +245,15 @@ const T& qualquer(Sorteio& s, const T (&v)[N])
     return v[std::size_t(s.inteiro(0, N - 1))];
 }
 
+// Whether a body of the year belongs to the unit.
+bool ugUsada(const ModeloAno& m, const UgFixa& u)
+{
+    for (const Orgao& o : m.orgaos)
+        if (o.ug == QLatin1String(u.ug))
+            return true;
+    return false;
+}
+
 QString digitos(Sorteio& s, int n)
 {
     QString r;
@@ -601,10 +610,7 @@ void montarCadastros(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p, int c
         Sorteio cnpjs(sementeDaEntidade(m));
         bool primeira = true;
         for (const UgFixa& u : kUgs) {
-            bool usada = false;
-            for (const Orgao& o : m.orgaos)
-                usada = usada || o.ug == QLatin1String(u.ug);
-            if (!usada)
+            if (!ugUsada(m, u))
                 continue;
             const QString cnpj = primeira ? m.cnpjEntidade : gerarCnpj(cnpjs);
             m.credorDaUg[QString::fromLatin1(u.ug)] =
@@ -881,10 +887,7 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
     Sorteio cpfs(semente ^ 0xC0F6E57011ULL);
     std::map<QString, QString> cpfGestor;
     for (const UgFixa& u : kUgs) {
-        bool usada = false;
-        for (const Orgao& o : m.orgaos)
-            usada = usada || o.ug == QLatin1String(u.ug);
-        if (!usada)
+        if (!ugUsada(m, u))
             continue;
         const QString cnpj = m.credorDaUg.at(QString::fromLatin1(u.ug)).doc;
         // What the SEFIP file declares the unit with besides its address: it

@@ -113,15 +113,29 @@ protected:
         for (; !q.eof(); q.next())
             natureza[q.field(0).asString().trimmed()] = q.field(1).asString().trimmed();
 
-        QStringList faltas;
-        int contas = 0;
+        // The available credit is opened and moved by element (the budget's and the decrees' lines carry the
+        // element and "00") and taken by the commitment's STN sub-element: only its sum over an element's
+        // sub-elements keeps the account's nature.
+        std::map<QString, Currency> saldos;
         for (const auto& [chave, valores] : valoresPorChave(arquivo)) {
             const auto fim = valores.find(QStringLiteral("ending_balance"));
-            if (fim == valores.end() || fim->second.isZero())
+            if (fim == valores.end())
+                continue;
+            QStringList partes = chave.split(u';');
+            if (partes.front() == u"622110000")
+                for (int i = 1; i + 1 < partes.size(); i += 2)
+                    if (partes[i + 1] == u"ND")
+                        partes[i] = partes[i].left(6) + QStringLiteral("00");
+            saldos[partes.join(u';')] += fim->second;
+        }
+
+        QStringList faltas;
+        int contas = 0;
+        for (const auto& [chave, saldo] : saldos) { // debit +, credit -
+            if (saldo.isZero())
                 continue;
             const QStringList partes = chave.split(u';');
             const QString& conta = partes.front();
-            const Currency saldo = fim->second; // debit +, credit -
             if (bancos.count(conta)) {
                 ++contas;
                 if (saldo < Currency())

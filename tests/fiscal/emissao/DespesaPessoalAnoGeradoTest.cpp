@@ -99,12 +99,12 @@ QString textoImpresso(TQr_Rel_DespesaComPessoal_11ED& rel)
 
 TEST_F(DespesaPessoalAnoGerado, EveryLineEqualsItsOwnSumAndThePrintShowsIt)
 {
-    // The year's personnel commitments name their element alone: no sub-element,
-    // no judicial or earlier-year element (those are the fixture's cases).
+    // The year's personnel commitments are placed by their element alone: none of the judicial or earlier-year
+    // elements whose STN sub-element picks the line (those are the fixture's cases).
     EXPECT_EQ(BancoAno()
                   .value(QStringLiteral("select count(*) from TBEMPENHO where substring(NDESP from 2 for 1) = '1' "
-                                        "and (SUBELEMENTO_STN is not null or substring(NDESP from 5 for 2) in "
-                                        "('91', '92') or substring(NDESP from 1 for 6) = '319192')"))
+                                        "and (substring(NDESP from 5 for 2) in ('91', '92') "
+                                        "or substring(NDESP from 1 for 6) = '319192')"))
                   .asInteger(),
               0);
     const QString inicio = BancoAno().value(QStringLiteral("select AN_INICIO from TBINFOR_REORGF")).asString();
