@@ -66,9 +66,8 @@ std::optional<FalhaRegra> folhaDaEntidade(const ContextoRegra& c, const LinhaReg
 {
     if (!kNaturezasFolha.contains(l.texto(u"NDESP").left(6)))
         return std::nullopt;
-    const QString cnpj = c.banco.value(kSqlCnpjDaUnidade, {{QStringLiteral("orgao"), l.texto(u"ORGAO")}}, c.transacao)
-                             .asString()
-                             .trimmed();
+    const auto unidade = primeiraLinha(c, kSqlCnpjDaUnidade, {{QStringLiteral("orgao"), l.texto(u"ORGAO")}});
+    const QString cnpj = unidade ? unidade->front().asString().trimmed() : QString();
     if (l.texto(u"TPCREDOR") == u"3" && !cnpj.isEmpty() && l.texto(u"FORNECEDOR") == cnpj)
         return std::nullopt;
     return falha(QStringLiteral("FORNECEDOR"), l.texto(u"FORNECEDOR") + QStringLiteral(" tipo ") + l.texto(u"TPCREDOR"),
@@ -82,7 +81,9 @@ std::optional<FalhaRegra> subelementoStnEmpenho(const ContextoRegra& c, const Li
     // references' refusal names the nature itself.
     if (!stn.isEmpty() && !registrado(c, QStringLiteral("TBNDESP"), {{QStringLiteral("CODIGO"), l.texto(u"NDESP")}}))
         return std::nullopt;
-    if (stn.isEmpty() || subelementoStnRecusado(c.banco, l.texto(u"NDESP").left(6), stn, c.transacao))
+    const QString natureza = l.texto(u"NDESP").left(6);
+    if (stn.isEmpty() || respostaLembrada(c, QStringLiteral("stn-recusado|%1|%2").arg(natureza, stn),
+                                          [&] { return subelementoStnRecusado(c.banco, natureza, stn, c.transacao); }))
         return falha(QStringLiteral("SUBELEMENTO_STN"), stn, regra_empenho::kSubelementoStn);
     return std::nullopt;
 }

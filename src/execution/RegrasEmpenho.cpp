@@ -23,7 +23,9 @@ std::optional<FalhaRegra> empenhoSubelemento(const ContextoRegra& c, const Linha
     const QString ndesp = l.texto(u"NDESP");
     if (codigoCompleto(l.texto(u"SUBELEMENTO"), 3) && !registrado(c, u"TBNDESP"_s, {{u"CODIGO"_s, ndesp}}))
         return std::nullopt;
-    if (!subelementoDoElemento(c.banco, ndesp.mid(4, 2), l.texto(u"SUBELEMENTO")))
+    const QString elemento = ndesp.mid(4, 2), subelemento = l.texto(u"SUBELEMENTO");
+    if (!respostaLembrada(c, u"subelemento|%1|%2"_s.arg(elemento, subelemento),
+                          [&] { return subelementoDoElemento(c.banco, elemento, subelemento); }))
         return falhaColuna(l, u"SUBELEMENTO"_s, regra_empenho::kSubelemento);
     return std::nullopt;
 }

@@ -19,7 +19,9 @@ std::optional<FalhaRegra> restosSubelemento(const ContextoRegra& c, const LinhaR
     const QString ndesp = l.texto(u"NDESP");
     if (codigoCompleto(subelemento, 3) && !registrado(c, u"TBNDESP"_s, {{u"CODIGO"_s, ndesp}}))
         return std::nullopt;
-    if (!subelementoDoElemento(c.banco, ndesp.mid(4, 2), subelemento))
+    const QString elemento = ndesp.mid(4, 2);
+    if (!respostaLembrada(c, u"subelemento|%1|%2"_s.arg(elemento, subelemento),
+                          [&] { return subelementoDoElemento(c.banco, elemento, subelemento); }))
         return falhaColuna(l, u"SUBELEMENTO"_s, kMsgSubelementoNaoCadastradoRP.arg(subelemento));
     return std::nullopt;
 }

@@ -148,7 +148,9 @@ std::optional<FalhaArquivoImportacao> conferirRegrasConjunto(db::Database& banco
             leitorDe.push_back(i);
         }
 
+    regras::MemoriaRegras memoria;
     regras::ContextoRegra contexto{banco, &transacao, competencia.mid(2, 4).toInt(), competencia.left(2).toInt()};
+    contexto.memoria = &memoria;
     // The set's other rows stand for what its readers will have stored.
     contexto.trazido = [&lidos](const QString& tabela, const db::Params& chave) {
         for (const ArquivoLido& a : lidos) {

@@ -94,6 +94,41 @@ QString textoFalhaRegra(const FalhaRegra& falha)
     return u"campo %1 = \"%2\": %3"_s.arg(falha.coluna, falha.valor, falha.mensagem);
 }
 
+std::optional<std::vector<db::Value>> primeiraLinha(const ContextoRegra& contexto, const QString& sql,
+                                                    const db::Params& parametros)
+{
+    const auto consultar = [&]() -> std::optional<std::vector<db::Value>> {
+        db::Query q(contexto.banco, contexto.transacao);
+        q.setSql(sql);
+        q.bind(parametros);
+        q.open();
+        if (q.isEmpty())
+            return std::nullopt;
+        return q.rows().front();
+    };
+    if (!contexto.memoria)
+        return consultar();
+    QString chave = sql;
+    for (const auto& [nome, valor] : parametros)
+        chave += u'\x1f' + nome + u'=' + (valor.isNull() ? u"\x1e"_s : valor.asString());
+    auto& linhas = contexto.memoria->linhas;
+    auto it = linhas.find(chave);
+    if (it == linhas.end())
+        it = linhas.emplace(chave, consultar()).first;
+    return it->second;
+}
+
+bool respostaLembrada(const ContextoRegra& contexto, const QString& chave, const std::function<bool()>& responder)
+{
+    if (!contexto.memoria)
+        return responder();
+    auto& respostas = contexto.memoria->respostas;
+    auto it = respostas.find(chave);
+    if (it == respostas.end())
+        it = respostas.emplace(chave, responder()).first;
+    return it->second;
+}
+
 bool registrado(const ContextoRegra& contexto, const QString& tabela, const db::Params& chave)
 {
     QStringList condicoes;
@@ -103,11 +138,7 @@ bool registrado(const ContextoRegra& contexto, const QString& tabela, const db::
         condicoes << u"%1 = :%2"_s.arg(chave[i].first, p);
         parametros.emplace_back(p, chave[i].second);
     }
-    db::Query q(contexto.banco, contexto.transacao);
-    q.setSql(u"select 1 from %1 where %2"_s.arg(tabela, condicoes.join(u" and ")));
-    q.bind(parametros);
-    q.open();
-    if (!q.eof())
+    if (primeiraLinha(contexto, u"select 1 from %1 where %2"_s.arg(tabela, condicoes.join(u" and ")), parametros))
         return true;
     return contexto.trazido && contexto.trazido(tabela, chave);
 }

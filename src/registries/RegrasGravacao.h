@@ -18,6 +18,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,14 @@ class Transaction;
 }
 
 namespace tavrin::regras {
+
+// The answers of the lookups a walk over many rows asks again and again,
+// kept for the walk: the tables they read do not change while it runs. A
+// window's save keeps none.
+struct MemoriaRegras {
+    std::map<QString, std::optional<std::vector<db::Value>>> linhas;
+    std::map<QString, bool> respostas;
+};
 
 // Where the row is being saved: the year's database, the exercise, and what
 // the road knows of the session (a window) or of the row (the import).
@@ -39,7 +48,16 @@ struct ContextoRegra {
     // other files of an imported set): whether it brings a row of `tabela`
     // whose columns hold the values of `chave`. None: only the database.
     std::function<bool(const QString& tabela, const db::Params& chave)> trazido = {};
+    MemoriaRegras* memoria = nullptr; // a walk's; none: every lookup asks the database
 };
+
+// The first row `sql` answers with `parametros` (nothing without a row), from
+// the context's memory when it holds the same question.
+std::optional<std::vector<db::Value>> primeiraLinha(const ContextoRegra& contexto, const QString& sql,
+                                                    const db::Params& parametros);
+// What `responder` says of the question `chave`, from the context's memory
+// when it has answered it before.
+bool respostaLembrada(const ContextoRegra& contexto, const QString& chave, const std::function<bool()>& responder);
 
 // Whether a row of `tabela` whose columns hold the values of `chave` is in
 // the database (within the context's transaction) or comes with the row.

@@ -42,21 +42,21 @@ struct ContaCaixa {
 
 ContaCaixa lerConta(const ContextoRegra& c, int codigo)
 {
-    db::Query q(c.banco, c.transacao);
-    q.setSql(QStringLiteral(
-        "select TIPOCONTA, GRUPO_CONTA, GRUPOPCASP, CONTABIL_PCASP, TRANSFERENCIA from TBPCONTAS where CODIGO = :c"));
-    q.bind(QStringLiteral("c"), codigo);
-    q.open();
+    const auto linha = primeiraLinha(c,
+                                     QStringLiteral("select TIPOCONTA, GRUPO_CONTA, GRUPOPCASP, CONTABIL_PCASP, "
+                                                    "TRANSFERENCIA from TBPCONTAS where CODIGO = :c"),
+                                     {{QStringLiteral("c"), codigo}});
     ContaCaixa conta;
-    if (q.isEmpty())
+    if (!linha)
         return conta;
+    const std::vector<db::Value>& v = *linha;
     conta.existe = true;
-    conta.tipo = q.field(0).asString().trimmed();
-    if (!q.field(1).isNull())
-        conta.grupo = q.field(1).asInt();
-    conta.grupoPcasp = q.field(2).asString().trimmed();
-    conta.pcasp = q.field(3).asString().trimmed();
-    conta.transferencia = q.field(4).asInt();
+    conta.tipo = v[0].asString().trimmed();
+    if (!v[1].isNull())
+        conta.grupo = v[1].asInt();
+    conta.grupoPcasp = v[2].asString().trimmed();
+    conta.pcasp = v[3].asString().trimmed();
+    conta.transferencia = v[4].asInt();
     return conta;
 }
 
@@ -72,12 +72,13 @@ std::optional<int> grupoDaLinha(const ContextoRegra& c, const LinhaRegra& l)
     const bool doEmpenho = (rd == 2 && oe == 1) || (rd == 1 && l.texto(u"RETENCAO") == u"S");
     if (!doEmpenho || !l.tem(u"NEMP") || l.tem(u"NEMP_RP"))
         return std::nullopt;
-    const db::Value g = c.banco.value(QStringLiteral("select o.GRUPO_CONT from TBEMPENHO e join TBORGAO o on "
-                                                     "o.CODIGO = e.ORGAO where e.NEMP = :n"),
-                                      {{QStringLiteral("n"), *inteiro(l, u"NEMP")}}, c.transacao);
-    if (g.isNull())
+    const auto g = primeiraLinha(c,
+                                 QStringLiteral("select o.GRUPO_CONT from TBEMPENHO e join TBORGAO o on "
+                                                "o.CODIGO = e.ORGAO where e.NEMP = :n"),
+                                 {{QStringLiteral("n"), *inteiro(l, u"NEMP")}});
+    if (!g || g->front().isNull())
         return std::nullopt;
-    return g.asInt();
+    return g->front().asInt();
 }
 
 FalhaRegra falha(const char* coluna, const QString& valor, const QString& mensagem)

@@ -785,15 +785,25 @@ QString grupoFolhaLivre(db::Database& banco, db::Transaction& t, const QString& 
                         ResumoGeracao& r)
 {
     const db::Params p{{QStringLiteral("ug"), ug}, {QStringLiteral("mmaa"), mmaa}};
-    const db::Value livre = banco.value(QStringLiteral(R"(
-select first 1 g.CODIGO from TBGRUPOFOLHA g
- where g.UND_GESTORA = :ug
-   and g.CODIGO not in (select coalesce(l.GRUPOFOLHA, '0') from TBLIQUIDACAO l
-                         where l.MMAA = :mmaa and l.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :ug))
- order by char_length(g.CODIGO), g.CODIGO)"),
-                                        p, &t);
-    if (!livre.isNull())
-        return livre.asString().trimmed();
+    // The month's groups in use read once (a large year's month holds thousands of liquidations), then the
+    // unit's few groups in the window's order.
+    QSet<QString> usados;
+    db::Query q(banco, &t);
+    q.setSql(QStringLiteral(R"(
+select distinct l.GRUPOFOLHA from TBLIQUIDACAO l
+ where l.MMAA = :mmaa and l.GRUPOFOLHA is not null
+   and l.ORGAO in (select CODIGO from TBORGAO where UND_GESTORA = :ug))"));
+    q.bind(p);
+    q.open();
+    for (; !q.eof(); q.next())
+        usados.insert(q.field(0).asString().trimmed());
+    q.setSql(
+        QStringLiteral("select CODIGO from TBGRUPOFOLHA where UND_GESTORA = :ug order by char_length(CODIGO), CODIGO"));
+    q.bind(QStringLiteral("ug"), ug);
+    q.open();
+    for (; !q.eof(); q.next())
+        if (const QString codigo = q.field(0).asString().trimmed(); !usados.contains(codigo))
+            return codigo;
     const QString codigo = QString::number(
         banco.value(QStringLiteral("select count(*) from TBGRUPOFOLHA where UND_GESTORA = :ug"), {{"ug", ug}}, &t)
             .asInteger() +

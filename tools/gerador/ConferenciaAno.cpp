@@ -1608,6 +1608,12 @@ void conferirRegrasGravacao(db::Database& banco, int ano, Falhas& falha)
     for (const regras::RegraGravacao& r : todas)
         if (!tabelas.contains(r.tabela, Qt::CaseInsensitive))
             tabelas << r.tabela;
+    // One read transaction and one memory for the whole walk: a year's rows
+    // ask the same accounts and units again and again.
+    db::Transaction leitura(banco, db::TransactionOptions::readOnlyCommitted());
+    regras::MemoriaRegras memoria;
+    regras::ContextoRegra contexto{banco, &leitura, ano, 0, QString()};
+    contexto.memoria = &memoria;
     for (const QString& tabela : tabelas) {
         db::Cursor cursor(banco, QStringLiteral("select * from ") + tabela);
         const std::vector<db::Column>& colunas = cursor.columns();
@@ -1617,8 +1623,7 @@ void conferirRegrasGravacao(db::Database& banco, int ano, Falhas& falha)
             campos.clear();
             for (std::size_t i = 0; i < colunas.size(); ++i)
                 campos.emplace_back(colunas[i].name, std::move(linha[i]));
-            const int mes = colMmaa >= 0 ? campos[std::size_t(colMmaa)].second.asString().left(2).toInt() : 0;
-            const regras::ContextoRegra contexto{banco, nullptr, ano, mes, QString()};
+            contexto.mes = colMmaa >= 0 ? campos[std::size_t(colMmaa)].second.asString().left(2).toInt() : 0;
             const regras::LinhaRegra linhaRegra(campos);
             if (auto f = regras::conferirRegras(todas, tabela, contexto, linhaRegra))
                 falha(f->regra, QStringLiteral("%1 %2 %3: regra %4 (%5 '%6'): %7")
