@@ -1,4 +1,5 @@
 #include "execution/PagamentoEmpenho.h"
+#include "execution/PagamentoEmpenhoComum.h"
 
 #include "core/CamposGravacao.h"
 #include "core/Mensagens.h"
@@ -12,13 +13,9 @@
 #include "treasury/FormularioCaixa.h"
 #include "treasury/LancamentoCaixa.h"
 
-#include <map>
-
 namespace tavrin {
 
 namespace {
-
-const QString kSqlSoma = QStringLiteral("select sum(%1) from %2 where %3 = :nemp%4");
 
 const QString kSqlInserirPagamento = QStringLiteral(R"(
 insert into TBCAIXA (ID, CODIGO, CHAVE, CODCONTA, RD, OE, TPLANCAMENTO, DC, NEMP, PARCELA, VL_EMP, VALOR, DATAMOV, MMAA,
@@ -32,43 +29,10 @@ values (:ID, :CODIGO, :CHAVE, :CODCONTA, :RD, :OE, :TPLANCAMENTO, :DC, :NEMP, :P
 
 const QString kSqlParcelaPaga =
     QStringLiteral(R"(select count(*) from TBCAIXA where NEMP = :nemp and PARCELA = :parcela and RD = 2 and OE = 1)");
-const QString kSqlParcelaEstornada = QStringLiteral(R"(
-select count(*) from TBCAIXA where NEMP = :nemp and PARCELA = :parcela and RD = 2 and OE = 1 and TPLANCAMENTO = 2)");
-const QString kMsgParcelaJaEstornada = QStringLiteral("Esta parcela já foi estornada.");
 
-QString zeros(qint64 n, int largura)
-{
-    return QStringLiteral("%1").arg(n, largura, 10, QLatin1Char('0'));
-}
-db::Value opcional(const std::optional<Currency>& c)
-{
-    return c ? db::Value(*c) : db::Value();
-}
-db::Value textoOuNulo(const QString& s)
-{
-    return s.isEmpty() ? db::Value() : db::Value(s);
-}
+} // namespace
 
-// A row ready to insert, as bound parameters.
-struct LinhaMovimento {
-    db::Params p;
-    void set(const char* nome, const db::Value& v)
-    {
-        for (auto& [n, valor] : p)
-            if (n == QLatin1String(nome)) {
-                valor = v;
-                return;
-            }
-        p.emplace_back(QString::fromLatin1(nome), v);
-    }
-    db::Value get(const char* nome) const
-    {
-        for (const auto& [n, valor] : p)
-            if (n == QLatin1String(nome))
-                return valor;
-        return {};
-    }
-};
+namespace pgempenho {
 
 LinhaMovimento linhaPagamento(const Pagamento& pg, int chave)
 {
@@ -114,7 +78,6 @@ LinhaMovimento linhaPagamento(const Pagamento& pg, int chave)
     return l;
 }
 
-// The payment's history by its save rule; the warning when it is short.
 bool historicoAceito(db::Database& banco, const Pagamento& p)
 {
     const LinhaMovimento l = linhaPagamento(p, 0);
@@ -127,7 +90,7 @@ bool historicoAceito(db::Database& banco, const Pagamento& p)
     return true;
 }
 
-} // namespace
+} // namespace pgempenho
 
 QString msgCampoVazioPagamento(const QString& campo)
 {
@@ -220,12 +183,13 @@ bool GravacaoPagamento::liquidacaoCobre(int nemp, Currency bruto, const std::opt
         dataMov = QStringLiteral(" and DATAMOV <= :ate");
     }
     auto soma = [&](const QString& sql) { return banco_.value(sql, p, t).asCurrency(); };
-    const Currency l = soma(kSqlSoma.arg("VALOR", "TBLIQUIDACAO", "EMPENHO", data)) -
-                       soma(kSqlSoma.arg("VALOR", "TBESTORNOLIQ", "EMPENHO", data));
-    const Currency pg = soma(kSqlSoma.arg("VL_EMP", "TBCAIXA", "NEMP",
-                                          QStringLiteral(" and RD = 2 and OE = 1 and TPLANCAMENTO = 1") + dataMov)) -
-                        soma(kSqlSoma.arg("VL_EMP", "TBCAIXA", "NEMP",
-                                          QStringLiteral(" and RD = 2 and OE = 1 and TPLANCAMENTO = 2") + dataMov));
+    const Currency l = soma(pgempenho::kSqlSoma.arg("VALOR", "TBLIQUIDACAO", "EMPENHO", data)) -
+                       soma(pgempenho::kSqlSoma.arg("VALOR", "TBESTORNOLIQ", "EMPENHO", data));
+    const Currency pg =
+        soma(pgempenho::kSqlSoma.arg("VL_EMP", "TBCAIXA", "NEMP",
+                                     QStringLiteral(" and RD = 2 and OE = 1 and TPLANCAMENTO = 1") + dataMov)) -
+        soma(pgempenho::kSqlSoma.arg("VL_EMP", "TBCAIXA", "NEMP",
+                                     QStringLiteral(" and RD = 2 and OE = 1 and TPLANCAMENTO = 2") + dataMov));
     return !l.isZero() && l != pg && l >= pg + bruto;
 }
 
@@ -294,27 +258,23 @@ bool GravacaoPagamento::conferirSaldoBanco(Currency saldoConta, Currency liquido
 
 namespace {
 
-void vincularReceitaRetida(db::Database& banco, db::Transaction& t, LinhaMovimento& l)
+void vincularReceitaRetida(db::Database& banco, db::Transaction& t, pgempenho::LinhaMovimento& l)
 {
     l.set("TPPAGO",
           vincularRetencaoReceita(banco, t, int(l.get("CODCONTA").asInteger()),
                                   l.get("CODRECEITA").asString().trimmed(), l.get("TPPAGO").asString().trimmed()));
 }
 
-// Writes the rows of one movement under one new CODIGO, in one transaction.
-// The code comes from the cash frame's numbering, the one every cash save
-// takes, so a payment and any other cash entry saved at once never share it.
-// `conferir` runs under that lock, before any row is written: what it reads
-// (instalments, balances) cannot change until the commit; it refuses by
-// throwing RecusaCaixa.
-int gravarMovimento(db::Database& banco, const std::vector<LinhaMovimento>& modelo,
-                    const std::function<void(db::Transaction&)>& conferir)
+} // namespace
+
+int pgempenho::gravarMovimento(db::Database& banco, const std::vector<pgempenho::LinhaMovimento>& modelo,
+                               const std::function<void(db::Transaction&)>& conferir)
 {
     int codigo = 0;
     executarSerializadoCaixa(banco, [&](db::Transaction& t) {
         // Each attempt starts again from the rows as built: the texts that
         // carry the code are filled with the code of this attempt.
-        std::vector<LinhaMovimento> linhas = modelo;
+        std::vector<pgempenho::LinhaMovimento> linhas = modelo;
         codigo = proximoCodigoCaixa(banco, t);
         conferir(t);
         int n = 0;
@@ -324,9 +284,9 @@ int gravarMovimento(db::Database& banco, const std::vector<LinhaMovimento>& mode
             l.set("CODIGO", codigo);
             const QString doc = l.get("DOC").asString();
             if (doc.contains(QLatin1String("#COD#")))
-                l.set("DOC", QString(doc).replace(QLatin1String("#COD#"), zeros(codigo, 6)));
+                l.set("DOC", QString(doc).replace(QLatin1String("#COD#"), pgempenho::zeros(codigo, 6)));
             if (l.get("COMPLEMENTO").asString() == QLatin1String("#SEQ#"))
-                l.set("COMPLEMENTO", zeros(codigo, 5) + zeros(n - 1, 2));
+                l.set("COMPLEMENTO", pgempenho::zeros(codigo, 5) + pgempenho::zeros(n - 1, 2));
             if (l.get("RD").asInteger() == 1 && l.get("OE").asInteger() == 1 &&
                 l.get("RETENCAO").asString() == QLatin1String("S"))
                 vincularReceitaRetida(banco, t, l);
@@ -337,8 +297,6 @@ int gravarMovimento(db::Database& banco, const std::vector<LinhaMovimento>& mode
     });
     return codigo;
 }
-
-} // namespace
 
 std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const std::vector<LinhaRetencao>& retencoes)
 {
@@ -385,7 +343,7 @@ select NUMERONF, SERIENF, DATANF from TBLIQUIDACAO
         ui().error(kMsgNotaPagamentoObrigatoria, kCaptionAtencao);
         ok = false;
     }
-    const LinhaMovimento linha = linhaPagamento(p, 0);
+    const pgempenho::LinhaMovimento linha = pgempenho::linhaPagamento(p, 0);
     const regras::ContextoRegra contexto{banco_};
     for (const char* regra : {"caixa.nota-na-competencia", "caixa.ano-da-nota"})
         if (const auto f =
@@ -435,7 +393,7 @@ std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const GradeRetencoes&
         centavosOk = centavosOk && (!v || valorEmCentavos(*v));
     if (!centavosOk)
         ui().error(kMsgValorCasasDecimais);
-    const bool historicoOk = historicoAceito(banco_, p);
+    const bool historicoOk = pgempenho::historicoAceito(banco_, p);
     const bool completo =
         dataOk && centavosOk && p.VL_EMP > Currency() && p.VALOR <= p.VL_EMP && p.NEMP > 0 && p.PARCELA >= 1 &&
         p.DATAMOV.isValid() && (!p.CHEQUE.trimmed().isEmpty() || !p.DOC_DEBAUT.trimmed().isEmpty()) && p.CODCONTA > 0 &&
@@ -446,7 +404,8 @@ std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const GradeRetencoes&
     }
     // The rest of the rules of a cash row (the bank account of the work
     // group among them) before the grid and the question.
-    if (const auto f = regras::conferirLinhaCaixa(banco_, nullptr, linhaPagamento(p, chave).p, ctx().GrupoTrabalho)) {
+    if (const auto f =
+            regras::conferirLinhaCaixa(banco_, nullptr, pgempenho::linhaPagamento(p, chave).p, ctx().GrupoTrabalho)) {
         ui().error(f->mensagem, kCaptionAtencao);
         return std::nullopt;
     }
@@ -467,9 +426,9 @@ std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const GradeRetencoes&
         return std::nullopt;
     }
     p.TPLANCAMENTO = 1;
-    std::vector<LinhaMovimento> linhas{linhaPagamento(p, chave)};
+    std::vector<pgempenho::LinhaMovimento> linhas{pgempenho::linhaPagamento(p, chave)};
     for (const auto& r : ret) {
-        LinhaMovimento l = linhaPagamento(p, chave);
+        pgempenho::LinhaMovimento l = pgempenho::linhaPagamento(p, chave);
         const bool orcamentaria = r.tipo.startsWith(QLatin1String("R.O."));
         const int conta = r.codigo.toInt();
         l.set("CHAVE", conta);
@@ -481,8 +440,8 @@ std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const GradeRetencoes&
         l.set("RETENCAO", QStringLiteral("S"));
         l.set("TIPO_LAN_REC", 1);
         l.set("HISTORICO", r.descricao + QStringLiteral(" - Redito sobre o pagamento do Empenho Nº ") +
-                               zeros(p.NEMP, 7) + QStringLiteral("."));
-        l.set("DOC", QStringLiteral("%1-#COD#.%2").arg(orcamentaria ? "RO" : "RE", zeros(conta, 5)));
+                               pgempenho::zeros(p.NEMP, 7) + QStringLiteral("."));
+        l.set("DOC", QStringLiteral("%1-#COD#.%2").arg(orcamentaria ? "RO" : "RE", pgempenho::zeros(conta, 5)));
         l.set("COMPETENCIA_REF", ctx().CompetenciaAtual);
         l.set("CHEQUE", db::Value());
         l.set("DOC_DEBAUT", db::Value());
@@ -517,7 +476,7 @@ std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const GradeRetencoes&
     };
     int codigo = 0;
     try {
-        codigo = gravarMovimento(banco_, linhas, conferir);
+        codigo = pgempenho::gravarMovimento(banco_, linhas, conferir);
     } catch (const RecusaCaixa& e) {
         ui().error(e.texto(), e.texto() == kMsgParcelaMaiorSaldo ? kCaptionAtencao : kCaptionSistema);
         return std::nullopt;
@@ -527,421 +486,6 @@ std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const GradeRetencoes&
     }
     conferirRetencoesGravadas(banco_);
     return codigo;
-}
-
-std::optional<ParcelaEstorno> GravacaoPagamento::parcelaParaEstorno(int nemp, int parcela)
-{
-    const auto s = situacao(nemp);
-    if (!s) {
-        ui().error(kMsgEmpenhoNaoCadastrado, kCaptionAtencao);
-        return std::nullopt;
-    }
-    const db::Params chaveParcela{{"nemp", nemp}, {"parcela", parcela}};
-    if (banco_.value(kSqlParcelaEstornada, chaveParcela).asInteger() > 0) {
-        ui().error(kMsgParcelaJaEstornada);
-        return std::nullopt;
-    }
-    db::Query q(banco_);
-    q.setSql(QStringLiteral("select * from TBCAIXA where NEMP = :nemp and PARCELA = :parcela and RD = 2 and OE = 1 "
-                            "and TPLANCAMENTO = 1"));
-    q.bind(chaveParcela);
-    q.open();
-    if (q.isEmpty()) {
-        ui().error(QStringLiteral("Esta parcela não foi localidazada no sistema."));
-        return std::nullopt;
-    }
-    auto f = [&q](const char* c) { return q.field(QString::fromLatin1(c)); };
-    ParcelaEstorno r;
-    Pagamento& e = r.estorno;
-    e.NEMP = nemp;
-    e.PARCELA = parcela;
-    e.TPLANCAMENTO = 2;
-    e.CODCONTA = int(f("CODCONTA").asInteger());
-    e.TPPAGO = f("TPPAGO").asString().trimmed();
-    e.DETALHE_FT = f("DETALHE_FT").asString().trimmed();
-    e.CHEQUE = f("CHEQUE").asString().trimmed();
-    e.DOC_DEBAUT = f("DOC_DEBAUT").asString().trimmed();
-    e.FORNECEDOR = f("FORNECEDOR").asString().trimmed();
-    e.DOC = QStringLiteral("NE: %1-%2").arg(zeros(nemp, 7), zeros(parcela, 2));
-    for (auto [col, alvo] : {std::pair{"VIBINSS", &e.VIBINSS}, {"VIBIRRF", &e.VIBIRRF}, {"VIBRPPS", &e.VIBRPPS}})
-        if (!f(col).isNull())
-            *alvo = f(col).asCurrency();
-    e.ESTORNO_ID = int(f("ID").asInteger());
-    r.codigoPagamento = int(f("CODIGO").asInteger());
-    r.dataPagamento = f("DATAMOV").asDate();
-    e.DATAMOV = r.dataPagamento;
-    e.VL_EMP = f("VL_EMP").asCurrency();
-    const Currency saldo = s->saldoEstorno();
-    if (e.VL_EMP > saldo) {
-        if (saldo <= Currency()) {
-            ui().error(QStringLiteral("O valor do estorno deve ser maior que R$ 0,00"));
-            return std::nullopt;
-        }
-        ui().error(QStringLiteral("Valor do estorno não pode ser maior que a soma das parcelas pagas."),
-                   kCaptionAtencao);
-        e.VL_EMP = saldo;
-    }
-    e.VALOR = e.VL_EMP;
-    return r;
-}
-
-std::optional<int> GravacaoPagamento::estornar(int nemp, int parcela, const QDate& data, const QString& historico)
-{
-    auto parcelaEstorno = parcelaParaEstorno(nemp, parcela);
-    if (!parcelaEstorno)
-        return std::nullopt;
-    Pagamento& e = parcelaEstorno->estorno;
-    const int codigoPagamento = parcelaEstorno->codigoPagamento;
-    const QDate dataPagamento = parcelaEstorno->dataPagamento;
-    e.VALOR = e.VL_EMP;
-    e.DATAMOV = data;
-    if (data < dataPagamento) {
-        ui().error(
-            QStringLiteral("A data do estorno deve ser maior ou igual que a data do pagamento.\rData do Pagamento: ") +
-            dataPagamento.toString(u"dd/MM/yyyy"));
-        e.DATAMOV = dataPagamento;
-    }
-    e.HISTORICO = historico;
-    if (!historicoAceito(banco_, e)) {
-        ui().error(
-            QStringLiteral("Campo(s) de preenchimento obrigatório vazio, ou informações invalidas para gravaçõa. "
-                           "Por favor preencher os campos corretamente para continuar."));
-        return std::nullopt;
-    }
-    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
-        return std::nullopt;
-
-    std::vector<LinhaMovimento> linhas{linhaPagamento(e, contaEmpenhosAPagar())};
-    db::Query r(banco_);
-    r.setSql(
-        QStringLiteral("select * from TBCAIXA where CODIGO = :codigo and RD = 1 and TPLANCAMENTO = 1 order by OE, ID"));
-    r.bind(QStringLiteral("codigo"), codigoPagamento);
-    r.open();
-    for (r.first(); !r.eof(); r.next()) {
-        auto g = [&r](const char* c) { return r.field(QString::fromLatin1(c)); };
-        LinhaMovimento l = linhaPagamento(e, 0);
-        for (const char* c : {"CODCONTA", "CHAVE", "RD", "OE", "DC", "VALOR", "VL_EMP", "TPPAGO", "FORNECEDOR",
-                              "PARCELA", "NEMP", "FT_EXERCICIO", "DETALHE_FT"})
-            l.set(c, g(c));
-        const bool orcamentaria = g("OE").asInteger() == 1;
-        l.set("CODRECEITA", orcamentaria ? g("CODRECEITA") : db::Value());
-        l.set("TPLANCAMENTO", 2);
-        l.set("ESTORNO_ID", g("ID"));
-        l.set("RETENCAO", QStringLiteral("N"));
-        l.set("TIPO_LAN_REC", 1);
-        l.set("ORIGINALRETIFIC", 1);
-        l.set("COMPETENCIA_REF", ctx().CompetenciaAtual);
-        l.set("COMPLEMENTO", QStringLiteral("#SEQ#"));
-        l.set("HISTORICO", QStringLiteral("ESTORNO DE RECEITA DE RETENÇÃO DO EMPENHO: ") + zeros(nemp, 7) +
-                               QStringLiteral(" - PARCELA: ") + zeros(parcela, 2) +
-                               QStringLiteral(", PELO MOTIVO DE ESTORNO DO PAGAMENTO DO MESMO."));
-        l.set("DOC", QStringLiteral("%1-#COD#.%2").arg(orcamentaria ? "RO" : "RE", zeros(g("CHAVE").asInteger(), 5)));
-        for (const char* c : {"CHEQUE", "DOC_DEBAUT", "VIBINSS", "VIBIRRF", "VIBRPPS", "NUMERONF", "SERIENF", "DATANF"})
-            l.set(c, db::Value());
-        linhas.push_back(l);
-    }
-    // A reversal of the same instalment saved meanwhile elsewhere: read
-    // again under the cash lock and the commitment's lock.
-    auto conferir = [&](db::Transaction& t) {
-        travarEmpenho(banco_, nemp, t);
-        if (banco_.value(kSqlParcelaEstornada, {{"nemp", nemp}, {"parcela", parcela}}, &t).asInteger() > 0)
-            throw RecusaCaixa(kMsgParcelaJaEstornada);
-        const auto agora = situacao(nemp, &t);
-        if (!agora || e.VL_EMP > agora->saldoEstorno())
-            throw RecusaCaixa(kMsgParcelaMaiorSaldo);
-    };
-    std::optional<int> codigo;
-    try {
-        codigo = gravarMovimento(banco_, linhas, conferir);
-    } catch (const RecusaCaixa& erro) {
-        ui().error(erro.texto(), erro.texto() == kMsgParcelaMaiorSaldo ? kCaptionAtencao : kCaptionSistema);
-        return std::nullopt;
-    } catch (const db::DbError&) {
-        ui().error(kMsgErroGravacaoPagamento);
-        return std::nullopt;
-    }
-    if (linhas.size() > 1)
-        ui().info(kMsgRetencoesEstornadas);
-    conferirRetencoesGravadas(banco_);
-    return codigo;
-}
-
-bool GravacaoPagamento::excluir(int id, bool modoPagamento)
-{
-    db::Query q(banco_);
-    q.setSql(QStringLiteral("select * from TBCAIXA where ID = :id"));
-    q.bind(QStringLiteral("id"), id);
-    q.open();
-    if (q.isEmpty()) {
-        ui().error(kMsgExcluirTce);
-        return false;
-    }
-    auto f = [&q](const char* c) { return q.field(QString::fromLatin1(c)); };
-    const QDate envio = QDate::fromString(ctx().DataEnvioTCE, u"dd/MM/yyyy");
-    if (envio.isValid() && f("DATAMOV").asDate() <= envio) {
-        ui().error(kMsgExcluirTce);
-        return false;
-    }
-    const QString cadastro = f("DATACAD").asDate().toString(u"dd/MM/yyyy");
-    if (cadastro != ctx().DataSessao) {
-        ui().error(QStringLiteral(
-                       "Esse registro não pode ser excluído. \rSó é permitido a exclusão dos registros feitos em ") +
-                   ctx().DataSessao + QStringLiteral("."));
-        return false;
-    }
-    if (!ui().question(kCaptionSistema, kMsgConfirmarDelecaoPagamento))
-        return false;
-    const int nemp = int(f("NEMP").asInteger());
-    const int codigo = int(f("CODIGO").asInteger());
-    const int parcela = int(f("PARCELA").asInteger());
-    const Currency g = f("VL_EMP").asCurrency();
-    const bool estorno = f("TPLANCAMENTO").asInteger() == 2;
-    // Read and deleted under the cash lock: a reversal or payment of the
-    // commitment saved meanwhile on another workstation is seen here.
-    try {
-        executarSerializadoCaixa(banco_, [&](db::Transaction& t) {
-            proximoCodigoCaixa(banco_, t);
-            travarEmpenho(banco_, nemp, t);
-            // A reversed instalment keeps its payment; said before the
-            // amounts, which a full reversal would otherwise always refuse
-            // first.
-            if (modoPagamento &&
-                banco_.value(kSqlParcelaEstornada, {{"nemp", nemp}, {"parcela", parcela}}, &t).asInteger() > 0)
-                throw RecusaCaixa(kMsgExcluirComEstorno);
-            const db::Params p{{"nemp", nemp}};
-            auto soma = [&](const QString& sql) { return banco_.value(sql, p, &t).asCurrency(); };
-            const Currency liquidado = soma(kSqlSoma.arg("VALOR", "TBLIQUIDACAO", "EMPENHO", QString())) -
-                                       soma(kSqlSoma.arg("VALOR", "TBESTORNOLIQ", "EMPENHO", QString()));
-            const Currency pago =
-                soma(kSqlSoma.arg("VL_EMP", "TBCAIXA", "NEMP", " and RD = 2 and OE = 1 and TPLANCAMENTO = 1"));
-            const Currency estornado =
-                soma(kSqlSoma.arg("VL_EMP", "TBCAIXA", "NEMP", " and RD = 2 and OE = 1 and TPLANCAMENTO = 2"));
-            if (estorno) {
-                if (liquidado < pago - estornado + g)
-                    throw RecusaCaixa(kMsgExcluirPagoMaiorLiquidado);
-            } else if (pago - estornado - g < Currency()) {
-                throw RecusaCaixa(kMsgExcluirPagoNegativo);
-            }
-            banco_.execute(QStringLiteral("delete from TBCAIXA where CODIGO = :codigo"), {{"codigo", codigo}}, &t);
-        });
-    } catch (const RecusaCaixa& e) {
-        ui().error(e.texto());
-        return false;
-    }
-    ui().info(kMsgPagamentoExcluido);
-    return true;
-}
-
-std::optional<Pagamento> GravacaoPagamento::abrirAlteracao(int id)
-{
-    db::Query q(banco_);
-    q.setSql(QStringLiteral("select * from TBCAIXA where ID = :id"));
-    q.bind(QStringLiteral("id"), id);
-    q.open();
-    const QDate envio = QDate::fromString(ctx().DataEnvioTCE, u"dd/MM/yyyy");
-    if (q.isEmpty() || (envio.isValid() && q.field(QStringLiteral("DATAMOV")).asDate() <= envio)) {
-        ui().warning(kMsgAlteracaoTce, kCaptionSistema);
-        return std::nullopt;
-    }
-    auto f = [&q](const char* c) { return q.field(QString::fromLatin1(c)); };
-    if (f("RD").asInteger() != 2 || f("OE").asInteger() != 1) {
-        ui().error(kMsgEdicaoRetencao);
-        return std::nullopt;
-    }
-    Pagamento p;
-    p.ID = id;
-    p.CODIGO = int(f("CODIGO").asInteger());
-    p.NEMP = int(f("NEMP").asInteger());
-    p.PARCELA = int(f("PARCELA").asInteger());
-    p.CODCONTA = int(f("CODCONTA").asInteger());
-    p.TPLANCAMENTO = int(f("TPLANCAMENTO").asInteger());
-    p.ORIGINALRETIFIC = f("ORIGINALRETIFIC").isNull() ? 1 : int(f("ORIGINALRETIFIC").asInteger());
-    p.FT_EXERCICIO = f("FT_EXERCICIO").isNull() ? 1 : int(f("FT_EXERCICIO").asInteger());
-    p.TPPAGO = f("TPPAGO").asString().trimmed();
-    p.DETALHE_FT = f("DETALHE_FT").asString().trimmed();
-    p.FORNECEDOR = f("FORNECEDOR").asString().trimmed();
-    p.CHEQUE = f("CHEQUE").asString().trimmed();
-    p.DOC_DEBAUT = f("DOC_DEBAUT").asString().trimmed();
-    p.DOC = f("DOC").asString().trimmed();
-    p.COMPLEMENTO = f("COMPLEMENTO").asString().trimmed();
-    p.HISTORICO = f("HISTORICO").asString();
-    p.NUMERONF = f("NUMERONF").asString().trimmed();
-    p.SERIENF = f("SERIENF").asString().trimmed();
-    p.DATANF = f("DATANF").asDate();
-    p.DATAMOV = f("DATAMOV").asDate();
-    p.VL_EMP = f("VL_EMP").asCurrency();
-    p.VALOR = f("VALOR").asCurrency();
-    for (auto [col, alvo] : {std::pair{"VIBINSS", &p.VIBINSS}, {"VIBIRRF", &p.VIBIRRF}, {"VIBRPPS", &p.VIBRPPS}})
-        if (!f(col).isNull())
-            *alvo = f(col).asCurrency();
-    if (!f("ESTORNO_ID").isNull())
-        p.ESTORNO_ID = int(f("ESTORNO_ID").asInteger());
-    return p;
-}
-
-bool GravacaoPagamento::alterar(Pagamento& p)
-{
-    // What the alteration may not change is read back from the stored row.
-    auto guardado = abrirAlteracao(p.ID);
-    if (!guardado)
-        return false;
-    const auto s = situacao(guardado->NEMP);
-    if (!s) {
-        ui().error(kMsgEmpenhoNaoCadastrado, kCaptionAtencao);
-        return false;
-    }
-    const bool notaOk = conferirNotaFiscal(p, *s);
-    const bool historicoOk = historicoAceito(banco_, p);
-    const bool completo = (!p.CHEQUE.trimmed().isEmpty() || !p.DOC_DEBAUT.trimmed().isEmpty()) && historicoOk &&
-                          notaOk && !p.DETALHE_FT.isEmpty();
-    if (!completo) {
-        ui().error(kMsgCamposObrigatorios);
-        return false;
-    }
-    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
-        return false;
-    try {
-        banco_.atomically([&](db::Transaction& t) {
-            banco_.execute(QStringLiteral(R"(
-update TBCAIXA set CHEQUE = :cheque, DOC_DEBAUT = :debito, DOC = :doc, COMPLEMENTO = :complemento,
-       HISTORICO = :historico, VIBINSS = :inss, VIBIRRF = :irrf, VIBRPPS = :rpps, DETALHE_FT = :detalhe,
-       ORIGINALRETIFIC = :origem, NUMERONF = :nf, SERIENF = :serie, DATANF = :datanf, CHAVE = :chave,
-       OPERADOR = :operador, NOME_EMITENTE = :emitente
- where ID = :id)"),
-                           {{"cheque", textoOuNulo(p.CHEQUE.trimmed())},
-                            {"debito", textoOuNulo(p.DOC_DEBAUT.trimmed())},
-                            {"doc", textoOuNulo(p.DOC)},
-                            {"complemento", textoOuNulo(p.COMPLEMENTO)},
-                            {"historico", p.HISTORICO},
-                            {"inss", opcional(p.VIBINSS)},
-                            {"irrf", opcional(p.VIBIRRF)},
-                            {"rpps", opcional(p.VIBRPPS)},
-                            {"detalhe", p.DETALHE_FT},
-                            {"origem", p.ORIGINALRETIFIC},
-                            {"nf", textoOuNulo(p.NUMERONF)},
-                            {"serie", textoOuNulo(p.SERIENF)},
-                            {"datanf", p.DATANF.isValid() ? db::Value(p.DATANF) : db::Value()},
-                            {"chave", contaEmpenhosAPagar()},
-                            {"operador", ctx().CpfOperador},
-                            {"emitente", ctx().NomeOperador.left(15)},
-                            {"id", p.ID}},
-                           &t);
-            // The withholding rows of the movement follow the payment.
-            banco_.execute(QStringLiteral(R"(
-update TBCAIXA set CODCONTA = :conta, DATAMOV = :data, ORIGINALRETIFIC = :origem
- where CODIGO = :codigo and RD = 1)"),
-                           {{"conta", guardado->CODCONTA},
-                            {"data", guardado->DATAMOV},
-                            {"origem", p.ORIGINALRETIFIC},
-                            {"codigo", guardado->CODIGO}},
-                           &t);
-        });
-    } catch (const db::DbError&) {
-        ui().error(kMsgErroGravacaoPagamento);
-        return false;
-    }
-    p.CODIGO = guardado->CODIGO;
-    conferirRetencoesGravadas(banco_);
-    return true;
-}
-
-QStringList conferirRetencoesGravadas(db::Database& banco)
-{
-    db::Query q(banco);
-    q.setSql(QStringLiteral(R"(
-select c.CODIGO, c.NEMP, c.DATAMOV, sum(c.VALOR), sum(c.VL_EMP),
-       (select coalesce(sum(r.VALOR), 0) from TBCAIXA r
-         where r.CODIGO = c.CODIGO and r.NEMP = c.NEMP and r.RD = 1 and r.TPLANCAMENTO = 1 and r.RETENCAO = 'S')
-  from TBCAIXA c
- where c.RD = 2 and c.OE = 1 and c.TPLANCAMENTO = 1
- group by c.CODIGO, c.NEMP, c.DATAMOV
- order by c.CODIGO)"));
-    q.open();
-    QStringList linhas;
-    for (const auto& r : q.rows())
-        if (r[3].asCurrency() + r[5].asCurrency() < r[4].asCurrency())
-            linhas << QStringLiteral("Controle de Pgto: ") + CompletarZeros(r[0].asInteger(), 6) +
-                          QStringLiteral("  Empenho: ") + CompletarZeros(r[1].asInteger(), 7) +
-                          QStringLiteral("  Data Pgto: ") + r[2].asDate().toString(u"dd/MM/yyyy");
-    if (!linhas.isEmpty())
-        ui().error(
-            QStringLiteral("O Sistema localizou inconsitência na retenção do pagamento do seguinte empenho: \r") +
-            linhas.join(QStringLiteral("\r")) + QStringLiteral("\r") +
-            QStringLiteral("É necessário excluir este pagamento e refaze-ló, afim de que seja corrigida a "
-                           "inconsistência."));
-    return linhas;
-}
-
-ConsultaPagamentos consultaListaPagamentos(const FiltroPagamentos& f)
-{
-    ConsultaPagamentos c;
-    c.sql = QStringLiteral(R"(
-select c.*, f.NOME from TBCAIXA c, TBFORNEC f
- where c.FORNECEDOR = f.CPFCNPJ
-   and c.CODCONTA in (select CODIGO from TBPCONTAS where GRUPO_CONTA = :grupo)
-   and ((c.RD = 2 and c.OE = 1) or (c.RD = 1)) and c.MMAA = :mmaa and c.TPLANCAMENTO = :tipo)");
-    c.params = {{"grupo", f.grupoTrabalho}, {"mmaa", f.competencia}, {"tipo", f.tpLancamento}};
-    const bool porCredor = !f.nome.trimmed().isEmpty() || !f.documento.trimmed().isEmpty();
-    const QString texto = f.textoBusca.trimmed();
-    const bool busca = f.busca != BuscaPagamentos::Nenhuma && !texto.isEmpty();
-    // The commitment search and the creditor filters also list rows without one.
-    if (!porCredor && !(busca && f.busca == BuscaPagamentos::Empenho))
-        c.sql += QStringLiteral(" and c.NEMP is not null");
-    if (busca) {
-        static const std::map<BuscaPagamentos, const char*> colunas{
-            {BuscaPagamentos::Empenho, "c.NEMP"},        {BuscaPagamentos::Conta, "c.CODCONTA"},
-            {BuscaPagamentos::Cheque, "c.CHEQUE"},       {BuscaPagamentos::DebitoAutomatico, "c.DOC_DEBAUT"},
-            {BuscaPagamentos::NotaFiscal, "c.NUMERONF"}, {BuscaPagamentos::Controle, "c.CODIGO"},
-        };
-        const bool numerica = f.busca == BuscaPagamentos::Empenho || f.busca == BuscaPagamentos::Conta ||
-                              f.busca == BuscaPagamentos::Controle;
-        if (numerica && !somenteDigitos(texto))
-            throw RecusaCaixa(kMsgCodigoNumerico);
-        c.sql += QStringLiteral(" and %1 = :busca").arg(QLatin1String(colunas.at(f.busca)));
-        c.params.emplace_back(QStringLiteral("busca"), numerica ? db::Value(texto.toLongLong()) : db::Value(texto));
-    }
-    if (!f.nome.trimmed().isEmpty()) {
-        c.sql += QStringLiteral(" and f.NOME like :nome escape '\\' order by f.NOME");
-        c.params.emplace_back(QStringLiteral("nome"), escaparLike(f.nome.trimmed()) + QLatin1Char('%'));
-        return c;
-    }
-    if (!f.documento.trimmed().isEmpty()) {
-        c.sql +=
-            QStringLiteral(" and c.FORNECEDOR like cast(:documento as varchar(40)) escape '\\' order by c.FORNECEDOR");
-        c.params.emplace_back(QStringLiteral("documento"), (f.cpf ? QStringLiteral("000") : QString()) +
-                                                               escaparLike(SomenteDigitos(f.documento)) +
-                                                               QLatin1Char('%'));
-        return c;
-    }
-    switch (f.ordem) {
-    case OrdemPagamentos::Data:
-        c.sql += QStringLiteral(" order by c.DATAMOV, c.CODIGO, c.RD desc");
-        break;
-    case OrdemPagamentos::Codigo:
-        c.sql += QStringLiteral(" order by c.CODIGO, c.RD desc");
-        break;
-    case OrdemPagamentos::Fornecedor:
-        c.sql += QStringLiteral(" order by f.NOME, c.RD desc");
-        break;
-    case OrdemPagamentos::Valor:
-        c.sql += QStringLiteral(" order by c.VALOR, c.RD desc");
-        break;
-    }
-    return c;
-}
-
-std::vector<ContaBancaria> contasBancariasPagamento(db::Database& banco, int grupoTrabalho)
-{
-    db::Query q(banco);
-    q.setSql(QStringLiteral(R"(
-select CODIGO, CONTABIL_PCASP, DESCRICAO from TBPCONTAS
- where TIPOCONTA = '1' and CONTA is not null and CA = '1' and GRUPO_CONTA = :grupo order by DESCRICAO)"));
-    q.bind(QStringLiteral("grupo"), grupoTrabalho);
-    q.open();
-    std::vector<ContaBancaria> contas;
-    for (const auto& r : q.rows())
-        contas.push_back({int(r[0].asInteger()), r[1].asString().trimmed(), r[2].asString().trimmed()});
-    return contas;
 }
 
 } // namespace tavrin

@@ -1,14 +1,13 @@
 #include "execution/RestosAPagar.h"
 #include "execution/RegrasExecucao.h"
+#include "execution/RestosAPagarComum.h"
 
 #include "core/CamposGravacao.h"
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "execution/DotacaoEmpenho.h"
 #include "kit/CampoRecusado.h"
-#include "treasury/LancamentoCaixa.h"
 
 #include <QStringList>
 
@@ -42,25 +41,6 @@ update TBRESTOSAPG
  where NEMP = :nemp and ANO = :ano)");
 const QString kSqlExcluirRP = QStringLiteral("delete from TBRESTOSAPG where NEMP = :nemp and ANO = :ano");
 
-const QString kSqlRP = QStringLiteral("select coalesce(VALOR_RP_P, 0), coalesce(VALOR_RP_NP, 0), ORGAO from "
-                                      "TBRESTOSAPG where NEMP = :nemp and ANO = :ano");
-const QString kSqlLiquidadoRP =
-    QStringLiteral("select coalesce(sum(VALOR), 0) from TBLIQUIDACAO_RP where EMPENHO = :nemp and ANO = :ano");
-const QString kSqlCanceladoRP = QStringLiteral(
-    "select coalesce(sum(VALOR), 0) from TBCANCEL_RESTOS where LIQUIDADO = :liq and NEMP = :nemp and ANO = :ano");
-// Payments of restos a pagar less their reversals.
-const QString kSqlPagoRP = QStringLiteral(R"(
-select coalesce(sum(case when TPLANCAMENTO = 1 then VL_EMP else -VL_EMP end), 0)
-  from TBCAIXA where RD = 2 and OE = 2 and TPLANCAMENTO in (1, 2) and NEMP_RP = :nemp and ANO_RP = :ano)");
-const QString kSqlProximoEstorno = QStringLiteral("select coalesce(max(NUMERO_EST), 0) + 1 from TBCANCEL_RESTOS");
-const QString kSqlInserirCancelamento = QStringLiteral(R"(
-insert into TBCANCEL_RESTOS (NUMERO_EST, NEMP, ANO, ORGAO, DATA, LIQUIDADO, LIQUIDADO_EXRC, VALOR, HISTORICO, MMAA,
-                             DATACAD, OPERADOR)
-values (:numero, :nemp, :ano, :orgao, :data, :liq, :exrc, :valor, :historico, :mmaa, :hoje, :operador))");
-const QString kSqlDataCadCancelamento =
-    QStringLiteral("select DATACAD from TBCANCEL_RESTOS where NUMERO_EST = :numero");
-const QString kSqlExcluirCancelamento = QStringLiteral("delete from TBCANCEL_RESTOS where NUMERO_EST = :numero");
-
 QString simNao(bool sim)
 {
     return sim ? QStringLiteral("S") : QStringLiteral("N");
@@ -71,7 +51,9 @@ QString soDataSessao(const QDate& d)
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-bool refusaExclusaoForaDoDia(const QDate& datacad, const ContextoRP& c)
+} // namespace
+
+bool restosapagar::refusaExclusaoForaDoDia(const QDate& datacad, const ContextoRP& c)
 {
     if (datacad == c.dataSessao)
         return false;
@@ -80,8 +62,6 @@ bool refusaExclusaoForaDoDia(const QDate& datacad, const ContextoRP& c)
         soDataSessao(c.dataSessao) + QStringLiteral("."));
     return true;
 }
-
-} // namespace
 
 namespace {
 
@@ -390,7 +370,7 @@ bool gravarRestoAPagar(db::Database& banco, const ContextoRP& c, RestoAPagar& rp
 bool excluirRestoAPagar(db::Database& banco, const ContextoRP& c, int nemp, const QString& ano)
 {
     const db::Params chave{{"nemp", nemp}, {"ano", ano}};
-    if (refusaExclusaoForaDoDia(banco.value(kSqlDataCadRP, chave).asDate(), c))
+    if (restosapagar::refusaExclusaoForaDoDia(banco.value(kSqlDataCadRP, chave).asDate(), c))
         return false;
     if (!ui().question(kCaptionAtencao, kMsgConfirmarDelecao))
         return false;
@@ -496,341 +476,6 @@ bool alterarRestoAPagar(db::Database& banco, const ContextoRP& c, RestoAPagar& r
     return true;
 }
 
-namespace {
-
-struct TabelaCodigo {
-    CampoRP campo;
-    const char* sql;
-    const char* antes;
-    const char* depois;
-};
-const TabelaCodigo kTabelasCodigo[] = {
-    {CampoRP::Orgao, "select count(*) from TBORGAO where CODIGO = :codigo", "O Orgão de Nº",
-     " não está cadastrado no Sistema!"},
-    {CampoRP::Funcao, "select count(*) from TBFUNCAO where CODIGO = :codigo", "A Função de Nº",
-     " não está cadastrada no Sistema!"},
-    {CampoRP::Subfuncao, "select count(*) from TBSUBFUNCAO where CODIGO = :codigo", "A SubFunção de Nº",
-     " não está cadastrada no Sistema!"},
-    {CampoRP::Programa, "select count(*) from TBPROGRAMA where CODIGO = :codigo", "O Programa de Nº",
-     " não está cadastrado no Sistema!"},
-    {CampoRP::Acao, "select count(*) from TBACAO where CODIGO = :codigo", "A Ação de Nº",
-     " não está cadastrada no Sistema!"},
-    {CampoRP::Natureza, "select count(*) from TBNDESP where CODIGO = :codigo", "A Natureza da Despesa de Nº",
-     " não está cadastrada no Sistema!"},
-    {CampoRP::Fonte, "select count(*) from TBFONTE where CODIGO = :codigo and ATIVA = 'S' and VERSAO = :versao",
-     "A Fonte de Nº", " não está cadastrada no Sistema, ou não está ativa!"},
-};
-
-const QString kSqlStnPar = QStringLiteral(
-    "select count(*) from TBSUBELEMENTO_STN where NDESP = :ndesp and SUBELEMENTO = :stn and ATIVA = 'S'");
-const QString kSqlPoderOrgao = QStringLiteral("select first 1 PODER from TBORGAO where CODIGO = :orgao");
-
-bool fonteRpps(const QString& fonte)
-{
-    return fonte == u"410" || fonte == u"420";
-}
-
-} // namespace
-
-bool conferirCodigoRP(db::Database& banco, const ContextoRP& c, CampoRP campo, const QString& codigo)
-{
-    for (const TabelaCodigo& t : kTabelasCodigo) {
-        if (t.campo != campo)
-            continue;
-        db::Params p{{"codigo", codigo}};
-        if (campo == CampoRP::Fonte)
-            p.push_back({QStringLiteral("versao"), c.versaoFonte});
-        if (banco.value(QString::fromUtf8(t.sql), p).asInt() > 0)
-            return true;
-        ui().error(QString::fromUtf8(t.antes) + codigo + QString::fromUtf8(t.depois));
-        return false;
-    }
-    return false;
-}
-
-bool conferirSubelementoRP(db::Database& banco, const QString& ndesp, const QString& subelemento)
-{
-    if (ndesp.isEmpty()) {
-        ui().error(QStringLiteral("Informe o Subelemento da Despesa!"));
-        return false;
-    }
-    // The commitment's own rule: a resto takes the sub-elements its commitment took.
-    const db::Params campos = {{QStringLiteral("NDESP"), ndesp}, {QStringLiteral("SUBELEMENTO"), subelemento}};
-    if (const auto f = regras::restosSubelemento({banco}, regras::LinhaRegra(campos))) {
-        ui().error(f->mensagem);
-        return false;
-    }
-    return true;
-}
-
-bool conferirSubelementoStnRP(db::Database& banco, const QString& ndesp, const QString& stn)
-{
-    if (ndesp.size() != 10) {
-        ui().error(QStringLiteral("Informe o Subelemento de Despesa do STN!"));
-        return false;
-    }
-    // The list falls back on shorter prefixes of the nature while nothing is
-    // active for its first 6 digits, but the pair is always located with the
-    // 6-digit nature, which those rows never hold: only the pair counts.
-    if (banco.value(kSqlStnPar, {{"ndesp", ndesp.left(6)}, {"stn", stn}}).asInt() > 0)
-        return true;
-    ui().error(QStringLiteral("O Subelemento do STN de Nº") + stn +
-               QStringLiteral(" não está relacionado a esta Natureza da Despesa!"));
-    return false;
-}
-
-bool dividaHabilitada(const QString& ndesp)
-{
-    return exigeDividaConsolidada(ndesp, QStringLiteral("01"));
-}
-
-std::vector<DividaRP> dividasDaUnidade(db::Database& banco, const QString& unidade)
-{
-    db::Query q(banco);
-    q.setSql(QStringLiteral("select ID_DIVIDA, NUMERO, ANO, ORIGEM from TBDIVIDACONSOLIDADA "
-                            "where UND_GESTORA = :unidade order by NUMERO, ANO"));
-    q.bind(QStringLiteral("unidade"), unidade);
-    q.open();
-    std::vector<DividaRP> r;
-    for (; !q.eof(); q.next())
-        r.push_back({q.field(0).asInt(), q.field(1).asString().trimmed() + QStringLiteral(" - ") +
-                                             q.field(2).asString().trimmed() + QStringLiteral(" - ") +
-                                             q.field(3).asString().trimmed()});
-    return r;
-}
-
-DetalheSugerido detalheAoSairFonte(db::Database& banco, const QString& fonte, const QString& orgao, int exercicio)
-{
-    const bool ate2019 = exercicio <= 2019;
-    DetalheSugerido d{QStringLiteral("0000"), !ate2019, false};
-    if (!fonteRpps(fonte))
-        return d;
-    bool ok = false;
-    const int poder = banco.value(kSqlPoderOrgao, {{"orgao", orgao}}).asString().trimmed().toInt(&ok);
-    if (ok && poder == 1) {
-        d.codigo = ate2019 ? QStringLiteral("0231") : QStringLiteral("1121");
-    } else if (ok && poder >= 2 && poder <= 7) {
-        d.codigo = ate2019 ? QStringLiteral("0131") : QStringLiteral("1111");
-    } else {
-        d.codigo.clear();
-        d.habilitado = true;
-        d.foco = true;
-    }
-    return d;
-}
-
-bool conferirDetalheFonte(const QString& fonte, const QString& codigo, int exercicio)
-{
-    if (exercicio <= 2019) {
-        if (fonteRpps(fonte) && codigo == u"0000") {
-            ui().error(QStringLiteral("Detalhe tipo \"0000\" não é permitido para as fontes de recursos 410  e 420."));
-            return false;
-        }
-        return true;
-    }
-    if (codigo.isEmpty()) {
-        ui().warning(QStringLiteral("Informe o tipo de Detalhe da Fonte!"));
-        return false;
-    }
-    static const QStringList soRpps{"1111", "1121", "2111", "2121"};
-    if (fonteRpps(fonte) && !soRpps.contains(codigo)) {
-        ui().error(
-            QStringLiteral("Este Tipo de Detalhe da Fonte não é permitido para as fontes de recursos 410 e 420."));
-        return false;
-    }
-    if (!fonteRpps(fonte) && soRpps.contains(codigo)) {
-        ui().error(
-            QStringLiteral("Este Tipo de Detalhe da Fonte é permitido apenas para as fontes de recursos 410 e 420."));
-        return false;
-    }
-    if (codigo == u"2100" && fonte != u"214" && fonte != u"215") {
-        ui().error(
-            QStringLiteral("Este Tipo de Detalhe da Fonte é permitido apenas para as fontes de recursos 214 e 215."));
-        return false;
-    }
-    return true;
-}
-
-bool fonteAbertaNaAlteracao(db::Database& banco, const ContextoRP& c, int nemp, const QString& ano)
-{
-    if (c.exercicio() != 2018)
-        return false;
-    return banco
-               .value(QStringLiteral("select count(*) from TBCAIXA where NEMP_RP = :nemp and ANO_RP = :ano"),
-                      {{"nemp", nemp}, {"ano", ano}})
-               .asInt() == 0;
-}
-
-bool detalheAbertoNaAlteracao(db::Database& banco, const QString& fonte, const QString& orgao, int exercicio)
-{
-    if (exercicio > 2019)
-        return true;
-    if (!fonteRpps(fonte))
-        return false;
-    bool ok = false;
-    const int poder = banco.value(kSqlPoderOrgao, {{"orgao", orgao}}).asString().trimmed().toInt(&ok);
-    return ok && poder >= 8;
-}
-
-bool documentoCpf(const QString& tpCred)
-{
-    return tpCred.trimmed() == u"1";
-}
-
-SaldosRP saldosCancelamento(db::Database& banco, int nemp, const QString& ano, db::Transaction* t)
-{
-    SaldosRP s;
-    const db::Params chave{{"nemp", nemp}, {"ano", ano}};
-    db::Query q(banco, t);
-    // Inside a save the row is locked, so two cancellations of one commitment
-    // at once are tested one after the other.
-    q.setSql(t ? kSqlRP + QStringLiteral(" with lock") : kSqlRP);
-    q.bind(QStringLiteral("nemp"), nemp);
-    q.bind(QStringLiteral("ano"), ano);
-    q.open();
-    if (q.eof())
-        return s;
-    s.encontrado = true;
-    const Currency rpP = q.field(0).asCurrency();
-    const Currency rpNP = q.field(1).asCurrency();
-    s.orgao = q.field(2).asString().trimmed();
-    q.close();
-    auto soma = [&](const QString& sql, db::Params p) { return banco.value(sql, p, t).asCurrency(); };
-    const Currency liquidado = soma(kSqlLiquidadoRP, chave);
-    const Currency pago = soma(kSqlPagoRP, chave);
-    db::Params s1 = chave, n1 = chave;
-    s1.push_back({QStringLiteral("liq"), QStringLiteral("S")});
-    n1.push_back({QStringLiteral("liq"), QStringLiteral("N")});
-    const Currency cancS = soma(kSqlCanceladoRP, s1);
-    const Currency cancN = soma(kSqlCanceladoRP, n1);
-    // A liquidation of this year moves its amount from the not-processed to
-    // the processed part; a payment leaves the processed part.
-    s.processado = rpP + liquidado - pago - cancS;
-    s.naoProcessado = rpNP - liquidado - cancN;
-    s.restante = s.processado + s.naoProcessado;
-    return s;
-}
-
-bool conferirValorCancelamento(const SaldosRP& s, Currency valor)
-{
-    if (!(valor > Currency())) {
-        ui().warning(kMsgInformeValorEstorno);
-        return false;
-    }
-    if (valor > s.restante) {
-        ui().warning(QStringLiteral("O valor R$") + valor.format() +
-                     QStringLiteral(" do cancelamento é superior ao valor R$") + s.restante.format() +
-                     QStringLiteral(" do total de restos a pagar!"));
-        return false;
-    }
-    return true;
-}
-
-bool dataNaCompetencia(const QDate& data, const ContextoRP& c)
-{
-    if (dataNaCompetencia(data, c.competencia))
-        return true;
-    ui().error(QStringLiteral("A data deve estar na competência ativa.\rCompetência Ativa: ") + c.competencia);
-    return false;
-}
-
-namespace {
-
-// The limit of the chosen part; the cap message when the value is above it.
-bool acimaDoLimite(const SaldosRP& s, CancelamentoRP& c)
-{
-    // Never more than what remains of the whole row, whichever part is chosen.
-    Currency limite = c.liquidado ? s.processado : s.naoProcessado;
-    if (limite > s.restante)
-        limite = s.restante;
-    if (!(c.valor > limite))
-        return false;
-    ui().warning((c.liquidado ? QStringLiteral("O valor dos Restos a Pagar Processados R$")
-                              : QStringLiteral("O valor dos Restos a Pagar Não Processados R$")) +
-                 limite.format() + QStringLiteral(" é inferior ao que está sendo CANCELADO!"));
-    c.valor = limite < Currency() ? Currency() : limite;
-    return true;
-}
-
-} // namespace
-
-std::optional<int> gravarCancelamento(db::Database& banco, const ContextoRP& ctx, CancelamentoRP& c,
-                                      const std::function<void(db::Transaction&)>& depoisDoNumero)
-{
-    const SaldosRP saldos = saldosCancelamento(banco, c.nemp, c.ano);
-    if (acimaDoLimite(saldos, c))
-        return std::nullopt;
-    if (!(c.valor > Currency()) || c.nemp <= 0 || c.ano.size() != 4 || !c.data.isValid() || c.historico.size() <= 50) {
-        if (c.historico.size() <= 50)
-            ui().warning(kMsgHistoricoCurto);
-        ui().warning(kMsgInformacoesInvalidas);
-        return std::nullopt;
-    }
-    if (!dataNaCompetencia(c.data, ctx))
-        return std::nullopt;
-    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
-        return std::nullopt;
-
-    // The number is taken and the row written in one transaction; when another
-    // workstation took the same number meanwhile, the key refuses the insert
-    // and the next number is tried. The balance is read again inside, so two
-    // cancellations at once cannot pass the limit together.
-    int tomado = 0; // the number another workstation kept taking
-    for (int tentativa = 0; tentativa < 20; ++tentativa) {
-        int numero = 0;
-        bool acima = false;
-        try {
-            banco.atomically([&](db::Transaction& t) {
-                const SaldosRP s = saldosCancelamento(banco, c.nemp, c.ano, &t);
-                if (c.valor > (c.liquidado ? s.processado : s.naoProcessado) || c.valor > s.restante) {
-                    acima = true;
-                    return;
-                }
-                numero = banco.value(kSqlProximoEstorno, {}, &t).asInt();
-                banco.execute(kSqlInserirCancelamento,
-                              {{"numero", numero},
-                               {"nemp", c.nemp},
-                               {"ano", c.ano},
-                               {"orgao", s.orgao},
-                               {"data", c.data},
-                               {"liq", QString::fromLatin1(c.liquidado ? "S" : "N")},
-                               {"exrc", QString::fromLatin1(c.liquidado && c.liquidadoExercicio ? "S" : "N")},
-                               {"valor", c.valor},
-                               {"historico", c.historico},
-                               {"mmaa", ctx.competencia},
-                               {"hoje", ctx.hoje},
-                               {"operador", ctx.cpfOperador}},
-                              &t);
-                if (depoisDoNumero)
-                    depoisDoNumero(t);
-            });
-        } catch (const db::DbError& e) {
-            if (e.isUniqueKey() || e.hasCode(db::DbError::kUpdateConflict) || e.hasCode(db::DbError::kLockConflict)) {
-                // A conflict may come before a number was taken (the
-                // balance read under another workstation's lock).
-                if (numero)
-                    tomado = numero;
-                continue;
-            }
-            throw;
-        }
-        if (acima) {
-            SaldosRP atual = saldosCancelamento(banco, c.nemp, c.ano);
-            acimaDoLimite(atual, c);
-            return std::nullopt;
-        }
-        return numero;
-    }
-    // Every try may have met another workstation's lock before taking a
-    // number: then no number is to blame.
-    if (tomado)
-        ui().error(QStringLiteral("O Número de Estorno: ") + QString::number(tomado) +
-                   QStringLiteral(" já está cadastrado no Sistema..."));
-    else
-        ui().error(db::kMsgTempoEsperaEsgotado);
-    return std::nullopt;
-}
-
 ConsultaListaRP consultaListaRestos(FiltroListaRP filtro, const QString& texto)
 {
     static const QString base =
@@ -855,90 +500,6 @@ ConsultaListaRP consultaListaRestos(FiltroListaRP filtro, const QString& texto)
         break;
     }
     return {base + QStringLiteral(" and R.FORNECEDOR like :texto || '%' order by R.NEMP, R.ANO"), p};
-}
-
-namespace {
-
-const QString kSqlEmpenhoCancelamento = QStringLiteral(R"(
-select r.FUNCAO, r.SUBFUNCAO, r.PROGRAMA, r.ACAO, r.NDESP, r.FONTE, r.ORGAO, r.HISTORICO, f.NOME, f.CPFCNPJ,
-       f.TIPOCREDOR, f.CODIGO
-  from TBRESTOSAPG r left join TBFORNEC f on f.CPFCNPJ = r.FORNECEDOR
- where r.NEMP = :nemp and r.ANO = :ano)");
-
-QString comMascara(const QString& digitos, const QString& mascara)
-{
-    QString r;
-    int i = 0;
-    for (QChar m : mascara) {
-        if (i >= digitos.size())
-            break;
-        r += m == u'9' ? digitos.at(i++) : m;
-    }
-    return r;
-}
-
-} // namespace
-
-InfoCancelamentoRP escolherEmpenhoCancelamento(db::Database& banco, int nemp, const QString& ano)
-{
-    InfoCancelamentoRP info;
-    db::Query q(banco);
-    q.setSql(kSqlEmpenhoCancelamento);
-    q.bind(QStringLiteral("nemp"), nemp);
-    q.bind(QStringLiteral("ano"), ano);
-    q.open();
-    if (q.eof()) {
-        ui().error(QStringLiteral("Empenho de Nº: ") + QString::number(nemp) + QStringLiteral(" do Ano: ") + ano +
-                   QStringLiteral(" não está Cadastrado em Restos a Pagar!"));
-        info.historicoEmpenho = QStringLiteral("EMPENHO NÃO LOCALIZADO...");
-        return info;
-    }
-    auto t = [&q](const char* c) { return q.field(QString::fromLatin1(c)).asString().trimmed(); };
-    info.encontrado = true;
-    info.programaTrabalho =
-        QStringList{t("FUNCAO"), t("SUBFUNCAO"), t("PROGRAMA"), t("ACAO"), t("NDESP")}.join(QStringLiteral(" - "));
-    info.fonte = t("FONTE");
-    info.orgao = t("ORGAO");
-    info.historicoEmpenho = q.field(QStringLiteral("HISTORICO")).asString();
-    if (q.field(QStringLiteral("CODIGO")).isNull()) {
-        info.favorecido = info.documento = QStringLiteral("FORNECEDOR NÃO ENCONTRADO!");
-        info.rotuloDocumento = QStringLiteral("C.P.F / C.N.P.J");
-    } else {
-        info.favorecido = t("NOME");
-        // TIPOCREDOR "1" is an individual, its CPF in characters 4 to 14.
-        const QString doc = t("CPFCNPJ");
-        if (documentoCpf(t("TIPOCREDOR"))) {
-            info.rotuloDocumento = QStringLiteral("C.P.F");
-            info.documento = comMascara(doc.mid(3, 11), QStringLiteral("999.999.999-99"));
-        } else {
-            info.rotuloDocumento = QStringLiteral("C.N.P.J");
-            info.documento = comMascara(doc, QStringLiteral("99.999.999/9999-99"));
-        }
-    }
-    q.close();
-    info.saldos = saldosCancelamento(banco, nemp, ano);
-    info.liquidado = info.saldos.liquidadoPorPadrao();
-    return info;
-}
-
-bool excluirCancelamento(db::Database& banco, const ContextoRP& c, int numero)
-{
-    if (refusaExclusaoForaDoDia(banco.value(kSqlDataCadCancelamento, {{"numero", numero}}).asDate(), c))
-        return false;
-    if (!ui().question(kCaptionAtencao, kMsgConfirmarDelecao))
-        return false;
-    try {
-        banco.atomically([&](db::Transaction& t) { banco.execute(kSqlExcluirCancelamento, {{"numero", numero}}, &t); });
-    } catch (const db::DbError&) {
-        ui().error(kMsgNaoExcluiCancelamento, kCaptionAtencao);
-        return false;
-    }
-    return true;
-}
-
-int previsaoNumeroCancelamento(db::Database& banco)
-{
-    return banco.value(kSqlProximoEstorno).asInt();
 }
 
 } // namespace tavrin

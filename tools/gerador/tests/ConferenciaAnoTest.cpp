@@ -1,0 +1,984 @@
+// The check of a generated year against broken rows: each rule of the check
+// on a year broken on purpose, and every save rule run over planted rows.
+#include "GeradorAnoTeste.h"
+
+#include "CadastrosAno.h"
+#include "ConferenciaAno.h"
+
+#include "core/Competencia.h"
+#include "core/Currency.h"
+#include "db/Database.h"
+#include "shell/Bancos.h"
+
+#include <QDate>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tavrin::gerador {
+namespace {
+
+// Each rule of the check catches a year broken on purpose (and put back).
+TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
+{
+    db::Database& b = BancoAno();
+    const int nemp = int(contar(QStringLiteral("select min(NEMP) from TBEMPENHO where NEMP > 2000000")));
+    const int anulacao = int(contar(QStringLiteral("select min(CODIGO) from TBESTORNOEMP")));
+    const int retencao = int(contar(QStringLiteral("select min(ID) from TBCAIXA where RETENCAO = 'S'")));
+    const int resto = int(contar(QStringLiteral("select min(NEMP) from TBRESTOSAPG")));
+    const int estornoPagamento =
+        int(contar(QStringLiteral("select min(ID) from TBCAIXA where RD = 2 and TPLANCAMENTO <> 1")));
+    const int empenhoObra = int(contar(QStringLiteral("select min(NEMP) from TBEMPENHO where OBRA = 'S'")));
+    const int divida = int(contar(QStringLiteral("select min(ID_DIVIDA) from TBDIVIDACONSOLIDADA")));
+    const int empenhoLicitado =
+        int(contar(QStringLiteral("select min(NEMP) from TBEMPENHO where NUMEROLICI is not null")));
+    const int abertura = int(contar(QStringLiteral("select min(ID) from TBCAIXA where RD = 0")));
+    const int estornoReceita =
+        int(contar(QStringLiteral("select min(ID) from TBCAIXA where RD = 1 and OE = 1 and TPLANCAMENTO = 2")));
+    const QDate diaDoEstornoReceita =
+        b.value(QStringLiteral("select DATAMOV from TBCAIXA where ID = :n"), {{"n", estornoReceita}}).asDate();
+    const int prestador = int(contar(QStringLiteral("select min(CODIGO) from TBFORNEC where PISPASEP is not null")));
+    const QString pis =
+        b.value(QStringLiteral("select PISPASEP from TBFORNEC where CODIGO = :n"), {{"n", prestador}}).asString();
+    const QString pisErrado = pis.left(10) + QChar(u'0' + (pis.at(10).unicode() - u'0' + 1) % 10);
+    const int chaveRetencao =
+        int(b.value(QStringLiteral("select CHAVE from TBCAIXA where ID = :n"), {{"n", retencao}}).asInteger());
+    const int bancoDaRetencao =
+        int(b.value(QStringLiteral("select CODCONTA from TBCAIXA where ID = :n"), {{"n", retencao}}).asInteger());
+    const int outroBanco = int(b.value(QStringLiteral("select min(CODIGO) from TBPCONTAS where TIPOCONTA = '1' and "
+                                                      "CODIGO <> :banco"),
+                                       {{"banco", bancoDaRetencao}})
+                                   .asInteger());
+    const int ultimoCaixa = int(contar(QStringLiteral("select max(ID) from TBCAIXA")));
+    const int aberturaConsignacao = int(contar(QStringLiteral(
+        "select min(ID) from TBCAIXA where RD = 0 and CHAVE in (select PCONTAS from TBMOVEXERCANT where TIPO = 2)")));
+    const QString decretoSuplementar =
+        b.value(QStringLiteral("select min(NUMERO) from TBDECRETO where TIPO = 'S'")).asString();
+    const QString decretoAnulacao =
+        b.value(QStringLiteral("select min(NUMERO) from TBDECRETO where TIPO = 'A'")).asString();
+    const QDate diaDoEmpenho =
+        b.value(QStringLiteral("select DATA from TBEMPENHO where NEMP = :n"), {{"n", nemp}}).asDate();
+    // Links code :c of the journal's revenue edition to the nature :para,
+    // from the other one.
+    const auto naturezaDe = [](QStringView para) {
+        const QString de = para == u"principal" ? QStringLiteral("natureza") : QStringLiteral("principal");
+        return QStringLiteral(
+                   "update TBRECEITA set CODIGOSTN = :%1 where CODIGO = :c and VERSAO = 2 and CODIGOSTN = :%2")
+            .arg(para, de);
+    };
+    const int receita001 = int(contar(
+        QStringLiteral("select min(ID) from TBCAIXA where RD = 1 and OE = 1 and TPPAGO = '001' and NEMP is null")));
+    const QString cpfGestor =
+        b.value(QStringLiteral("select CPF_GESTOR from TBEMPRESA where UND_GESTORA = '201001'")).asString();
+    const QString cpfErrado = cpfGestor.left(10) + QChar(u'0' + (cpfGestor.at(10).unicode() - u'0' + 1) % 10);
+    const int repasseRecebido = int(contar(
+        QStringLiteral("select min(c.ID) from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CODCONTA where c.RD = 3 and "
+                       "p.CONTABIL_PCASP starting with '45'")));
+    const int repasseConcedido = int(contar(
+        QStringLiteral("select min(c.ID) from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CHAVE where c.RD = 3 and "
+                       "p.CONTABIL_PCASP starting with '35'")));
+    const int contaConcedida =
+        int(b.value(QStringLiteral("select CHAVE from TBCAIXA where ID = :n"), {{"n", repasseConcedido}}).asInteger());
+    const int bancoCamara =
+        int(contar(QStringLiteral("select min(CODIGO) from TBPCONTAS where TIPOCONTA = '1' and GRUPO_CONTA = 1")));
+    const int contaFpm = int(contar(QStringLiteral("select min(CODIGO) from TBPCONTAS where NREC = '1718012100'")));
+    const int pagamentoResto =
+        int(contar(QStringLiteral("select min(ID) from TBCAIXA where RD = 2 and OE = 2 and NEMP_RP is not null")));
+    const int empenhoRpps = int(contar(QStringLiteral("select min(NEMP) from TBEMPENHO where FONTE = '410'")));
+    const int tipoServico =
+        int(b.value(QStringLiteral("select TPSERVICO from TBEMPENHO where NEMP = :n"), {{"n", nemp}}).asInteger());
+    const QString ugPassagem =
+        b.value(QStringLiteral("select UG_SAGRES from TBPCONTAS where CODIGO = :n"), {{"n", contaConcedida}})
+            .asString();
+    const int pagamento = int(contar(QStringLiteral(
+        "select min(ID) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = 1 and FT_EXERCICIO = 1")));
+    const QDate diaDoPagamento =
+        b.value(QStringLiteral("select DATAMOV from TBCAIXA where ID = :n"), {{"n", pagamento}}).asDate();
+    const int bancoDaReceita001 =
+        int(b.value(QStringLiteral("select CODCONTA from TBCAIXA where ID = :n"), {{"n", receita001}}).asInteger());
+    const int bancoSem001 = int(contar(
+        QStringLiteral("select min(p.CODIGO) from TBPCONTAS p where p.TIPOCONTA = '1' and not exists (select 1 from "
+                       "TBTPPAGO f where f.PCONTAS = p.CODIGO and f.TPPAGO = '001')")));
+    // A month of the previous exercise's FPM, as the import writes it.
+    const QString fpmAnterior =
+        QStringLiteral("insert into TBRECEITAEXERCANT (RECEITA, VALOR, MMAA, UND_GESTORA, FONTE, VERSAO_REC, "
+                       "TIPO_LAN_REC, DETALHE_FT) values ('1718012100', :valor, '122020', '201001', '001', 2, %1, "
+                       "'0000')");
+    const int empenhoBem =
+        int(contar(QStringLiteral("select min(NEMP) from TBEMPENHO where substring(NDESP from 5 for 2) = '52'")));
+    const int empenhoObraDoElemento =
+        int(contar(QStringLiteral("select min(NEMP) from TBEMPENHO where substring(NDESP from 5 for 2) = '51'")));
+    const QString naturezaEmpenho =
+        b.value(QStringLiteral("select NDESP from TBEMPENHO where NEMP = :n"), {{"n", nemp}}).asString();
+    const int contaIss = int(contar(QStringLiteral("select min(CODIGO) from TBPCONTAS where NREC = '1114511100'")));
+    // The ordinary resources' ISS of December, net of what is deducted of it.
+    const Currency issDezembro =
+        b.value(QStringLiteral("select coalesce(sum(iif(coalesce(TIPO_LAN_REC, 1) > 1, -1, 1) * iif(TPLANCAMENTO = "
+                               "1, VALOR, -VALOR)), 0) from TBCAIXA where RD = 1 and OE = 1 and CODRECEITA = "
+                               "'1114511100' and TPPAGO = '001' and MMAA = '122021'"))
+            .asCurrency();
+    const int pagamentoRestoRetido = int(contar(QStringLiteral(
+        "select min(ID) from TBCAIXA where RD = 2 and OE = 2 and TPLANCAMENTO = 1 and NEMP_RP is not null and "
+        "VL_EMP > VALOR")));
+    const Currency brutoRestoRetido =
+        b.value(QStringLiteral("select VL_EMP from TBCAIXA where ID = :n"), {{"n", pagamentoRestoRetido}}).asCurrency();
+    const int codigoRestoRetido = int(
+        b.value(QStringLiteral("select CODIGO from TBCAIXA where ID = :n"), {{"n", pagamentoRestoRetido}}).asInteger());
+    const int empenhoDividaEstornado = int(contar(
+        QStringLiteral("select min(e.NEMP) from TBEMPENHO e where e.DIVIDACONSOLIDADA is not null and exists (select 1 "
+                       "from TBESTORNOLIQ l where l.EMPENHO = e.NEMP)")));
+    const int dividaEstornada = int(b.value(QStringLiteral("select DIVIDACONSOLIDADA from TBEMPENHO where NEMP = :n"),
+                                            {{"n", empenhoDividaEstornado}})
+                                        .asInteger());
+    const int dotacaoRpps = int(contar(QStringLiteral("select min(SEQUENCIA) from TBLOADESPESAS where FONTE = '410'")));
+    // A bank opening of a fonte that has restos inscribed with cash, and what
+    // the fonte's banks open with together (taken from it, the fonte opens
+    // with nothing).
+    const QString fonteDeRestos =
+        b.value(QStringLiteral("select min(FONTE) from TBRESTOSAPG where INSC_SEM_DISPONIB = 'N'")).asString();
+    const int aberturaDeRestos =
+        int(b.value(QStringLiteral("select min(c.ID) from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CODCONTA where "
+                                   "c.RD = 0 and p.TIPOCONTA = '1' and c.TPPAGO = :f"),
+                    {{"f", fonteDeRestos}})
+                .asInteger());
+    // The chamber's first twelfth as its side of the transfer takes it, and
+    // one liquidation of its payroll.
+    const int duodecimo = int(contar(QStringLiteral(
+        "select min(c.ID) from TBCAIXA c join TBPCONTAS g on g.CODIGO = c.CODCONTA where c.RD = 3 and c.OE = 3 and "
+        "g.CONTABIL_PCASP starting with '45' and g.GRUPOPCASP < '20000'")));
+    const QDate diaDoDuodecimo =
+        b.value(QStringLiteral("select DATAMOV from TBCAIXA where ID = :n"), {{"n", duodecimo}}).asDate();
+    const int liquidacaoFolhaCamara = int(contar(QStringLiteral(
+        "select min(l.CODIGO) from TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO join TBORGAO o on "
+        "o.CODIGO = e.ORGAO where o.PODER = '1' and e.NDESP starting with '319011'")));
+    const Currency saldoAberturaDeRestos =
+        b.value(QStringLiteral("select sum(c.VALOR) from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CODCONTA where "
+                               "c.RD = 0 and p.TIPOCONTA = '1' and c.TPPAGO = :f"),
+                {{"f", fonteDeRestos}})
+            .asCurrency();
+    const QString funcaoDoEmpenho =
+        b.value(QStringLiteral("select FUNCAO from TBEMPENHO where NEMP = :n"), {{"n", nemp}}).asString();
+    const QString subelementoDoEmpenho =
+        b.value(QStringLiteral("select SUBELEMENTO from TBEMPENHO where NEMP = :n"), {{"n", nemp}}).asString();
+    // An appropriation of the law alone, no decree nor reallocation.
+    const int dotacaoSoDaLei = int(
+        contar(QStringLiteral("select min(SEQUENCIA) from TBLOADESPESAS where coalesce(VL_SUP, 0) + coalesce(VL_ESP, "
+                              "0) + coalesce(VL_EXT, 0) + coalesce(VL_REMANDEB, 0) = 0")));
+    const Currency leiDaDotacao =
+        b.value(QStringLiteral("select VL_LEIATUAL from TBLOADESPESAS where SEQUENCIA = :n"), {{"n", dotacaoSoDaLei}})
+            .asCurrency();
+    const struct {
+        const char* regra;
+        QString quebrar, consertar;
+        db::Params p;
+        QString esperado;
+        int ano = 2021; // the exercise the year is checked as
+    } casos[] = {
+        // A function the budget never appropriates: the commitment form offers
+        // no such appropriation.
+        {"empenho sem dotação",
+         QStringLiteral("update TBEMPENHO set FUNCAO = '11' where NEMP = :n and cast(:f as char(2)) > ''"),
+         QStringLiteral("update TBEMPENHO set FUNCAO = :f where NEMP = :n"),
+         {{"n", nemp}, {"f", funcaoDoEmpenho}},
+         "sem a dotação"},
+        {"dotação sem a lei",
+         QStringLiteral("update TBLOADESPESAS set VL_LEIATUAL = null where SEQUENCIA = :n and :v > 0"),
+         QStringLiteral("update TBLOADESPESAS set VL_LEIATUAL = :v where SEQUENCIA = :n"),
+         {{"n", dotacaoSoDaLei}, {"v", leiDaDotacao}},
+         "sem a proposta, a lei ou crédito algum"},
+        {"dotação sem valor algum",
+         QStringLiteral("update TBLOADESPESAS set VL_LEIATUAL = 0 where SEQUENCIA = :n and :v > 0"),
+         QStringLiteral("update TBLOADESPESAS set VL_LEIATUAL = :v where SEQUENCIA = :n"),
+         {{"n", dotacaoSoDaLei}, {"v", leiDaDotacao}},
+         "sem a proposta, a lei ou crédito algum"},
+        {"subelemento que o elemento não tem",
+         QStringLiteral("update TBEMPENHO set SUBELEMENTO = '998' where NEMP = :n and cast(:s as char(3)) > ''"),
+         QStringLiteral("update TBEMPENHO set SUBELEMENTO = :s where NEMP = :n"),
+         {{"n", nemp}, {"s", subelementoDoEmpenho}},
+         "com o subelemento '998', que não está cadastrado no elemento"},
+        {"unidade sem CEP",
+         QStringLiteral("update TBEMPRESA set CEP = '5886500' where UND_GESTORA = :u"),
+         QStringLiteral("update TBEMPRESA set CEP = '58865000' where UND_GESTORA = :u"),
+         {{"u", QStringLiteral("201001")}},
+         "Unidade gestora 201001 sem o endereço"},
+        {"unidade sem rua",
+         QStringLiteral("update TBEMPRESA set RUA = ' ' where UND_GESTORA = :u"),
+         QStringLiteral("update TBEMPRESA set RUA = 'RUA JOAO PESSOA' where UND_GESTORA = :u"),
+         {{"u", QStringLiteral("101001")}},
+         "Unidade gestora 101001 sem o endereço"},
+        // The responsible party's address of record 00 of the SEFIP file.
+        {"responsável sem bairro",
+         QStringLiteral("update TBEMPRESA set BAIRRORESP = ' ' where UND_GESTORA = :u"),
+         QStringLiteral("update TBEMPRESA set BAIRRORESP = 'CENTRO' where UND_GESTORA = :u"),
+         {{"u", QStringLiteral("301001")}},
+         "Unidade gestora 301001 sem o endereço"},
+        {"responsável sem número",
+         QStringLiteral("update TBEMPRESA set NUMERORESP = null where UND_GESTORA = :u"),
+         QStringLiteral("update TBEMPRESA set NUMERORESP = '120' where UND_GESTORA = :u"),
+         {{"u", QStringLiteral("101001")}},
+         "Unidade gestora 101001 sem o endereço"},
+        {"unidade sem o CNPJ do responsável",
+         QStringLiteral("update TBEMPRESA set CNPJRESP = null where UND_GESTORA = :u"),
+         QStringLiteral("update TBEMPRESA set CNPJRESP = CNPJ where UND_GESTORA = :u"),
+         {{"u", QStringLiteral("201001")}},
+         "Unidade gestora 201001 com CNPJ do responsável ''"},
+        {"unidade com a alíquota SAT/RAT zero",
+         QStringLiteral("update TBEMPRESA set ALICSAT = 0 where UND_GESTORA = :u"),
+         QStringLiteral("update TBEMPRESA set ALICSAT = 2 where UND_GESTORA = :u"),
+         {{"u", QStringLiteral("201001")}},
+         "alíquota SAT/RAT '0,00'"},
+        {"unidade com a alíquota SAT/RAT de 10",
+         QStringLiteral("update TBEMPRESA set ALICSAT = 10 where UND_GESTORA = :u"),
+         QStringLiteral("update TBEMPRESA set ALICSAT = 2 where UND_GESTORA = :u"),
+         {{"u", QStringLiteral("201001")}},
+         "alíquota SAT/RAT '10,00'"},
+        {"unidade de um FPAS que a tabela não tem",
+         QStringLiteral("update TBEMPRESA set FPAS = '99' where UND_GESTORA = :u"),
+         QStringLiteral("update TBEMPRESA set FPAS = '58' where UND_GESTORA = :u"),
+         {{"u", QStringLiteral("401001")}},
+         "e FPAS '99'"},
+        {"conversora de despesa",
+         QStringLiteral("update TBPCONTAS set TIPOCONTA = '3' where CODIGO = :n"),
+         QStringLiteral("update TBPCONTAS set TIPOCONTA = '7' where CODIGO = :n"),
+         {{"n", 206}},
+         "Conversora 0206 na conta PCASP 237110200, tipo '3'"},
+        {"conversora marcada como conta de transferência",
+         QStringLiteral("update TBPCONTAS set TRANSFERENCIA = 1 where CODIGO = :n"),
+         QStringLiteral("update TBPCONTAS set TRANSFERENCIA = 0 where CODIGO = :n"),
+         {{"n", 206}},
+         "Conversora 0206 na conta PCASP 237110200, tipo '7', transferência 1"},
+        {"conversora sem fonte",
+         QStringLiteral("update TBTPPAGO set ATIVA = 'N' where PCONTAS = :n"),
+         QStringLiteral("update TBTPPAGO set ATIVA = 'S' where PCONTAS = :n"),
+         {{"n", 206}},
+         "transferência 0, 0 fonte(s)"},
+        {"câmara sem grupo distinto",
+         QStringLiteral("update TBORGAO set AUTARQUIA = 'N' where CODIGO = :o"),
+         QStringLiteral("update TBORGAO set AUTARQUIA = 'S' where CODIGO = :o"),
+         {{"o", QStringLiteral("01001")}},
+         "Grupo de trabalho 1 sem órgão de \"Grupo Distinto\""},
+        // The FUNDEB's receipts gone: what it spent is beyond them.
+        {"FUNDEB aplicado além do recebido",
+         QStringLiteral("update TBCAIXA set VALOR = -VALOR where RD = 1 and OE = 1 and TPPAGO = '112'"),
+         QStringLiteral("update TBCAIXA set VALOR = -VALOR where RD = 1 and OE = 1 and TPPAGO = '112'"),
+         {},
+         "FUNDEB recebido e não aplicado negativo (Anexo VIII, linha 22)"},
+        {"SUS recebido e não gasto",
+         QStringLiteral("update TBCAIXA set VL_EMP = -VL_EMP where RD = 2 and OE = 1 and TPPAGO = '214'"),
+         QStringLiteral("update TBCAIXA set VL_EMP = -VL_EMP where RD = 2 and OE = 1 and TPPAGO = '214'"),
+         {},
+         "Fonte 214 paga no ano -"},
+        {"FUNDEB recebido e não gasto",
+         QStringLiteral("update TBCAIXA set VL_EMP = -VL_EMP where RD = 2 and OE = 1 and TPPAGO = '112'"),
+         QStringLiteral("update TBCAIXA set VL_EMP = -VL_EMP where RD = 2 and OE = 1 and TPPAGO = '112'"),
+         {},
+         "Fonte 112 paga no ano -"},
+        {"pagamento acima do liquidado",
+         QStringLiteral(
+             "insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, RD, OE, VL_EMP, HISTORICO, "
+             "RETENCAO, NEMP, MMAA, DATACAD, OPERADOR, ID) values (999999, 600, 100, 1, '2021-12-30', 1000000, 2, 1, "
+             "1000000, 'TESTE', 'N', :n, '122021', '2021-12-30', '00000000000', 999999999)"),
+         QStringLiteral("delete from TBCAIXA where ID = 999999999 and :n > 0"),
+         {{"n", nemp}},
+         "acima do liquidado"},
+        {"retenção que não fecha com o bruto",
+         QStringLiteral("update TBCAIXA set VALOR = VALOR + 0.01 where ID = :n"),
+         QStringLiteral("update TBCAIXA set VALOR = VALOR - 0.01 where ID = :n"),
+         {{"n", retencao}},
+         "<> bruto"},
+        {"anulação fora do bloco",
+         QStringLiteral("update TBESTORNOEMP set CODIGO = 9 where CODIGO = :n"),
+         QStringLiteral("update TBESTORNOEMP set CODIGO = :n where CODIGO = 9"),
+         {{"n", anulacao}},
+         "fora do bloco"},
+        {"dotação sem saldo",
+         QStringLiteral(
+             "update TBLOADESPESAS d set VL_LEIATUAL = VL_LEIATUAL - 100000000 where exists (select 1 from TBEMPENHO e "
+             "where e.NEMP = :n and e.ORGAO = d.ORGAO and e.FUNCAO = d.FUNCAO and e.SUBFUNCAO = d.SUBFUNCAO and "
+             "e.PROGRAMA = d.PROGRAMA and e.ACAO = d.ACAO and e.NDESP = d.NDESP and e.FONTE = d.FONTE)"),
+         QStringLiteral(
+             "update TBLOADESPESAS d set VL_LEIATUAL = VL_LEIATUAL + 100000000 where exists (select 1 from TBEMPENHO e "
+             "where e.NEMP = :n and e.ORGAO = d.ORGAO and e.FUNCAO = d.FUNCAO and e.SUBFUNCAO = d.SUBFUNCAO and "
+             "e.PROGRAMA = d.PROGRAMA and e.ACAO = d.ACAO and e.NDESP = d.NDESP and e.FONTE = d.FONTE)"),
+         {{"n", nemp}},
+         "com saldo -"},
+        // Credits of supplementary decrees moved past the year: the December
+        // balance still counts them, the commitments made before them do not.
+        {"empenho antes do crédito que o cobre",
+         QStringLiteral("update TBDECRETO set DATA = DATA + 400 where TIPO = 'S' and :n > 0"),
+         QStringLiteral("update TBDECRETO set DATA = DATA - 400 where TIPO = 'S' and :n > 0"),
+         {{"n", 1}},
+         "empenhada além do saldo"},
+        {"decreto com origens além do crédito",
+         QStringLiteral("update TBDECRETO set VALOR_SF = VALOR_SF + 1 where TIPO = 'S' and NUMERO = :d"),
+         QStringLiteral("update TBDECRETO set VALOR_SF = VALOR_SF - 1 where TIPO = 'S' and NUMERO = :d"),
+         {{"d", decretoSuplementar}},
+         "origens do recurso somam"},
+        {"fonte dotada além da previsão e da abertura",
+         QStringLiteral("update TBLOADESPESAS set VL_LEIATUAL = VL_LEIATUAL + 5000000 where SEQUENCIA = :n"),
+         QStringLiteral("update TBLOADESPESAS set VL_LEIATUAL = VL_LEIATUAL - 5000000 where SEQUENCIA = :n"),
+         {{"n", dotacaoRpps}},
+         "Fonte 410 dotada em "},
+        {"restos inscritos com disponibilidade que a fonte não abre",
+         QStringLiteral("update TBCAIXA set VALOR = VALOR - :v where ID = :n"),
+         QStringLiteral("update TBCAIXA set VALOR = VALOR + :v where ID = :n"),
+         {{"n", aberturaDeRestos}, {"v", saldoAberturaDeRestos}},
+         "inscritos com disponibilidade: os da fonte somam "},
+        {"duodécimo da câmara depois do dia 20",
+         QStringLiteral("update TBCAIXA set DATAMOV = dateadd(25 - extract(day from DATAMOV) day to DATAMOV) where "
+                        "ID = :n and cast(:data as date) is not null"),
+         QStringLiteral("update TBCAIXA set DATAMOV = :data where ID = :n"),
+         {{"n", duodecimo}, {"data", diaDoDuodecimo}},
+         ", depois do dia 20 do mês"},
+        {"mês sem duodécimo da câmara",
+         QStringLiteral("update TBCAIXA set TPLANCAMENTO = 2 where ID = :n"),
+         QStringLiteral("update TBCAIXA set TPLANCAMENTO = 1 where ID = :n"),
+         {{"n", duodecimo}},
+         "Câmara sem duodécimo em 01/2021"},
+        {"duodécimos acima do teto da câmara",
+         QStringLiteral("update TBCAIXA set VALOR = VALOR + 1000000 where ID = :n"),
+         QStringLiteral("update TBCAIXA set VALOR = VALOR - 1000000 where ID = :n"),
+         {{"n", duodecimo}},
+         "acima de 7 % da receita de impostos e transferências constitucionais"},
+        {"folha da câmara acima de 70 % dos duodécimos",
+         QStringLiteral("update TBLIQUIDACAO set VALOR = VALOR + 20000 where CODIGO = :n"),
+         QStringLiteral("update TBLIQUIDACAO set VALOR = VALOR - 20000 where CODIGO = :n"),
+         {{"n", liquidacaoFolhaCamara}},
+         "acima de 70 % dos duodécimos recebidos"},
+        {"consignação aberta com outro saldo que o do exercício anterior",
+         QStringLiteral("update TBCAIXA set VALOR = VALOR + 1 where ID = :n"),
+         QStringLiteral("update TBCAIXA set VALOR = VALOR - 1 where ID = :n"),
+         {{"n", aberturaConsignacao}},
+         ", abertura do exercício "},
+        {"pagamento na Sexta-feira Santa",
+         QStringLiteral("update TBCAIXA set DATAMOV = '2021-04-02' where ID = :n and cast(:data as date) is not null"),
+         QStringLiteral("update TBCAIXA set DATAMOV = :data where ID = :n"),
+         {{"n", pagamento}, {"data", diaDoPagamento}},
+         "TBCAIXA: 1 linha(s) em 02/04/2021, feriado nacional"},
+        {"empenho num sábado",
+         QStringLiteral("update TBEMPENHO set DATA = '2021-05-08' where NEMP = :n and cast(:data as date) is not null"),
+         QStringLiteral("update TBEMPENHO set DATA = :data where NEMP = :n"),
+         {{"n", nemp}, {"data", diaDoEmpenho}},
+         "TBEMPENHO: 1 linha(s) em 08/05/2021, fim de semana"},
+        {"crédito sem decreto",
+         QStringLiteral("update TBLOADESPESAS set VL_SUP = coalesce(VL_SUP, 0) + 1 where SEQUENCIA = :n"),
+         QStringLiteral("update TBLOADESPESAS set VL_SUP = nullif(VL_SUP - 1, 0) where SEQUENCIA = :n"),
+         {{"n", 1}},
+         "diferem dos decretos"},
+        {"restos cancelados acima do saldo",
+         QStringLiteral(
+             "insert into TBCANCEL_RESTOS (NUMERO_EST, NEMP, ANO, ORGAO, DATA, LIQUIDADO, VALOR, HISTORICO, MMAA, "
+             "DATACAD, OPERADOR) select 99999, NEMP, ANO, ORGAO, '2021-12-01', 'N', 100000000, 'TESTE', '122021', "
+             "'2021-12-01', '00000000000' from TBRESTOSAPG where NEMP = :n"),
+         QStringLiteral("delete from TBCANCEL_RESTOS where NUMERO_EST = 99999 and :n > 0"),
+         {{"n", resto}},
+         "acima do saldo inscrito"},
+        {"conta sem conta PCASP",
+         QStringLiteral("update TBPCONTAS set CONTABIL_PCASP = null where CODIGO = :n"),
+         QStringLiteral("update TBPCONTAS set CONTABIL_PCASP = '111111900' where CODIGO = :n"),
+         {{"n", 100}},
+         "Conta 100 sem conta PCASP"},
+        {"ação especial de outro tipo",
+         QStringLiteral("update TBACAO set TIPO = 'O' where CODIGO = :n"),
+         QStringLiteral("update TBACAO set TIPO = 'E' where CODIGO = :n"),
+         {{"n", QStringLiteral("0001")}},
+         "Ação 0001 com tipo 'O'"},
+        {"especialidade de outra fonte",
+         QStringLiteral("update TBLOADESPESAS set ESPECIALIDADE = 3 where FONTE = '001' and SEQUENCIA = :n"),
+         QStringLiteral("update TBLOADESPESAS set ESPECIALIDADE = 0 where FONTE = '001' and SEQUENCIA = :n"),
+         {{"n", 1}},
+         "com especialidade 3 para a fonte 001"},
+        {"empenho de obra não cadastrada",
+         QStringLiteral("update TBEMPENHO set NUMEROOBRA = '99992021' where NEMP = :n"),
+         QStringLiteral("update TBEMPENHO set NUMEROOBRA = (select min(NUMERO) from TBOBRA) where NEMP = :n"),
+         {{"n", empenhoObra}},
+         "aponta para obra não cadastrad"},
+        {"empenhos de licitação acima do contrato",
+         QStringLiteral(
+             "update TBLICIFORNEC f set VALOR_ANO_ANTERIOR = VALOR + 100000000 where exists (select 1 from TBEMPENHO e "
+             "where e.NEMP = :n and e.NUMEROLICI = f.NUMERO and e.FORNECEDOR = f.FORNECEDOR)"),
+         QStringLiteral("update TBLICIFORNEC f set VALOR_ANO_ANTERIOR = null where exists (select 1 from TBEMPENHO e "
+                        "where e.NEMP = :n and e.NUMEROLICI = f.NUMERO and e.FORNECEDOR = f.FORNECEDOR)"),
+         {{"n", empenhoLicitado}},
+         "acima do contrato"},
+        {"estorno de pagamento que a tesouraria conta como saída",
+         QStringLiteral("update TBCAIXA set DC = '+' where ID = :n"),
+         QStringLiteral("update TBCAIXA set DC = '-' where ID = :n"),
+         {{"n", estornoPagamento}},
+         "com DC '+': o formulário grava '-'"},
+        {"unidade sem Poder/Orgão",
+         QStringLiteral("update TBEMPRESA set MSC_PO = null where UND_GESTORA = :n"),
+         QStringLiteral("update TBEMPRESA set MSC_PO = '10131' where UND_GESTORA = :n"),
+         {{"n", QStringLiteral("201001")}},
+         "Unidade gestora 201001 com Poder/Orgão ''"},
+        {"unidade sem município",
+         QStringLiteral("update TBEMPRESA set CODMUNICIPIO = null where UND_GESTORA = :n"),
+         QStringLiteral("update TBEMPRESA set CODMUNICIPIO = '2513703' where UND_GESTORA = :n"),
+         {{"n", QStringLiteral("101001")}},
+         "Unidade gestora 101001 com Poder/Orgão '20231' e município ''"},
+        {"dívida sem juros",
+         QStringLiteral(
+             "insert into TBDIVIDACONSOLIDADA (ID_DIVIDA, UND_GESTORA, NUMERO, DATA, ANO, ORIGEM, CONTABIL_PCASP, "
+             "VALOR_PRINCIPAL, VALOR_ENTE, VALOR_SEGURADO, VALOR_ACRESCIMOS, VALOR_CANCELADO, INDICE_ATUALIZACAO, "
+             "FORNECEDOR, TIPO) select 99, UND_GESTORA, 'TESTE', DATA, ANO, ORIGEM, CONTABIL_PCASP, VALOR_PRINCIPAL, "
+             "VALOR_ENTE, VALOR_SEGURADO, VALOR_ACRESCIMOS, VALOR_CANCELADO, INDICE_ATUALIZACAO, FORNECEDOR, TIPO "
+             "from TBDIVIDACONSOLIDADA where ID_DIVIDA = :n"),
+         QStringLiteral("delete from TBDIVIDACONSOLIDADA where ID_DIVIDA = 99 and :n > 0"),
+         {{"n", divida}},
+         "Dívida 99 sem juros"},
+        {"abertura que debita e credita a mesma conta",
+         QStringLiteral("update TBCAIXA set CHAVE = CODCONTA where ID = :n"),
+         QStringLiteral("update TBCAIXA set CHAVE = 206 where ID = :n"),
+         {{"n", abertura}},
+         "debita e credita a conta"},
+        {"abertura sem os recursos do exercício anterior",
+         QStringLiteral("update TBCAIXA set FT_EXERCICIO = 1 where ID = :n"),
+         QStringLiteral("update TBCAIXA set FT_EXERCICIO = 2 where ID = :n"),
+         {{"n", abertura}},
+         "com FT_EXERCICIO '1'"},
+        // A reversal of 30/12 two days later, as the fiscal deductions of
+        // one seed had it: the year's journal never reads it.
+        {"estorno de receita no exercício seguinte",
+         QStringLiteral("update TBCAIXA set DATAMOV = '2022-01-03', MMAA = '012022' where ID = :n and "
+                        "cast(:data as date) is not null and cast(:mmaa as varchar(6)) > ''"),
+         QStringLiteral("update TBCAIXA set DATAMOV = :data, MMAA = :mmaa where ID = :n"),
+         {{"n", estornoReceita},
+          {"data", diaDoEstornoReceita},
+          {"mmaa", Competencia::doDia(diaDoEstornoReceita).mmaaaa()}},
+         " em 03/01/2022, competência '012022', fora do exercício de 2021"},
+        // A row dated in another year though booked in a month of the
+        // exercise: the day before the exercise in January, the day after it
+        // in December.
+        {"empenho de 31/12 do ano anterior em janeiro",
+         QStringLiteral("update TBEMPENHO set DATA = '2020-12-31', MMAA = '012021' where NEMP = :n and "
+                        "cast(:data as date) is not null and cast(:mmaa as varchar(6)) > ''"),
+         QStringLiteral("update TBEMPENHO set DATA = :data, MMAA = :mmaa where NEMP = :n"),
+         {{"n", nemp}, {"data", diaDoEmpenho}, {"mmaa", Competencia::doDia(diaDoEmpenho).mmaaaa()}},
+         QStringLiteral("Empenho %1 em 31/12/2020, competência '012021', fora do exercício de 2021").arg(nemp)},
+        {"estorno de receita de 01/01 do ano seguinte em dezembro",
+         QStringLiteral("update TBCAIXA set DATAMOV = '2022-01-01', MMAA = '122021' where ID = :n and "
+                        "cast(:data as date) is not null and cast(:mmaa as varchar(6)) > ''"),
+         QStringLiteral("update TBCAIXA set DATAMOV = :data, MMAA = :mmaa where ID = :n"),
+         {{"n", estornoReceita},
+          {"data", diaDoEstornoReceita},
+          {"mmaa", Competencia::doDia(diaDoEstornoReceita).mmaaaa()}},
+         " em 01/01/2022, competência '122021', fora do exercício de 2021"},
+        // The withholding of a payment taken in on another bank: the journal
+        // books the payment's gross on its bank and the withholding on the
+        // other, the treasury the net on the first.
+        {"retenção num banco que não é o do pagamento",
+         QStringLiteral("update TBCAIXA set CODCONTA = :outro where ID = :n and :banco > 0"),
+         QStringLiteral("update TBCAIXA set CODCONTA = :banco where ID = :n and :outro > 0"),
+         {{"n", retencao}, {"outro", outroBanco}, {"banco", bancoDaRetencao}},
+         QStringLiteral("Conta bancária %1: saldo de caixa").arg(bancoDaRetencao)},
+        {"estorno de receita que o saldo do banco somaria",
+         QStringLiteral("update TBCAIXA set DC = '-' where ID = :n"),
+         QStringLiteral("update TBCAIXA set DC = '+' where ID = :n"),
+         {{"n", estornoReceita}},
+         "com DC '-': o formulário grava '+'"},
+        {"movimento sem FT_EXERCICIO",
+         QStringLiteral("update TBCAIXA set FT_EXERCICIO = null where ID = :n"),
+         QStringLiteral("update TBCAIXA set FT_EXERCICIO = 1 where ID = :n"),
+         {{"n", retencao}},
+         "com FT_EXERCICIO ''"},
+        {"receita corrente ligada a um código STN de capital",
+         QStringLiteral("update TBRECEITA set CODIGOSTN = (select min(CODIGO) from TBRECEITA_STNTCE where CODIGO "
+                        "starting with '2') where CODIGO = :c and VERSAO = 2"),
+         QStringLiteral("update TBRECEITA set CODIGOSTN = '1118011101' where CODIGO = :c and VERSAO = 2"),
+         {{"c", QStringLiteral("1112500100")}},
+         "Receita 1112500100 (versão 2) ligada ao código STN 2"},
+        {"PIS/PASEP com o dígito errado",
+         QStringLiteral(
+             "update TBFORNEC set PISPASEP = :errado where CODIGO = :n and cast(:certo as varchar(11)) > ''"),
+         QStringLiteral(
+             "update TBFORNEC set PISPASEP = :certo where CODIGO = :n and cast(:errado as varchar(11)) > ''"),
+         {{"n", prestador}, {"errado", pisErrado}, {"certo", pis}},
+         "de dígito inválido"},
+        {"retenção sem a sua chave",
+         QStringLiteral("update TBCAIXA set CHAVE = 0 where ID = :n and cast(:c as integer) > 0"),
+         QStringLiteral("update TBCAIXA set CHAVE = :c where ID = :n"),
+         {{"n", retencao}, {"c", chaveRetencao}},
+         "sem a chave da conta de retenção"},
+        {"base da SEFIP num elemento sem base",
+         QStringLiteral("update TBCAIXA set VIBINSS = 100 where ID = :n"),
+         QStringLiteral("update TBCAIXA set VIBINSS = null where ID = :n"),
+         {{"n", contar(QStringLiteral("select min(c.ID) from TBCAIXA c join TBEMPENHO e on e.NEMP = c.NEMP where "
+                                      "c.RD = 2 and c.OE = 1 and e.NDESP starting with '339030'"))}},
+         "com base da SEFIP"},
+        {"metas da LDO fora do orçamento",
+         QStringLiteral("update TBLDO set VALOR01 = VALOR01 + 1 where RELATORIO = 2 and SEQUENCIA = :n"),
+         QStringLiteral("update TBLDO set VALOR01 = VALOR01 - 1 where RELATORIO = 2 and SEQUENCIA = :n"),
+         {{"n", 1}},
+         "diferem do orçamento"},
+        {"movimento anterior de conta que não é de banco",
+         QStringLiteral("update TBMOVEXERCANT set PCONTAS = 600 where CODIGO = :n"),
+         QStringLiteral("update TBMOVEXERCANT set PCONTAS = (select min(CODIGO) from TBPCONTAS where CODIGO >= 100 "
+                        "and TIPOCONTA = '1') where CODIGO = :n"),
+         {{"n", 1}},
+         "fora do que a importação grava"},
+        {"receita arrecadada sem código STN na versão do programa",
+         QStringLiteral("update TBRECEITA set CODIGOSTN = null where CODIGO = :c and VERSAO = 2"),
+         QStringLiteral("update TBRECEITA set CODIGOSTN = '1118011101' where CODIGO = :c and VERSAO = 2"),
+         {{"c", QStringLiteral("1112500100")}},
+         "Receita 1112500100 arrecadada sem código STN na versão 2"},
+        {"previsão de receita na versão antiga",
+         QStringLiteral("update TBLOARECEITA set VERSAO_REC = 1 where CODIGO = :c"),
+         QStringLiteral("update TBLOARECEITA set VERSAO_REC = 2 where CODIGO = :c"),
+         {{"c", QStringLiteral("1112500100")}},
+         "Previsão TBLOARECEITA da receita 1112500100 na versão '1'"},
+        {"sequência do caixa atrás do maior ID",
+         QStringLiteral("update TBCAIXA set ID = 999999998 where ID = :n"),
+         QStringLiteral("update TBCAIXA set ID = :n where ID = 999999998"),
+         {{"n", ultimoCaixa}},
+         "abaixo do maior ID de TBCAIXA (999999998)"},
+        {"receita numa fonte que o ano não tem",
+         QStringLiteral("update TBCAIXA set TPPAGO = '998' where ID = :n"),
+         QStringLiteral("update TBCAIXA set TPPAGO = '001' where ID = :n"),
+         {{"n", receita001}},
+         "com a fonte '998', que não está entre as fontes do ano"},
+        {"lei orçamentária gravada como PPA",
+         QStringLiteral("update TBLEIS set TIPO = 1 where NUMERO = :lei"),
+         QStringLiteral("update TBLEIS set TIPO = 0 where NUMERO = :lei"),
+         {{"lei", leiOrcamentaria(2021)}},
+         "Lei Orçamentária (LOA, tipo 0) cadastrada 0 vez(es)"},
+        {"lei orçamentária sem o valor do orçamento",
+         QStringLiteral("update TBLEIS set VALOR = null where NUMERO = :lei"),
+         QStringLiteral("update TBLEIS set VALOR = (select sum(VL_LEIATUAL) from TBLOADESPESAS where ANOLOA = '2021') "
+                        "where NUMERO = :lei"),
+         {{"lei", leiOrcamentaria(2021)}},
+         "sem o valor do orçamento"},
+        {"sem a LDO",
+         QStringLiteral("update TBLEIS set TIPO = 3 where TIPO = 2 and :n > 0"),
+         QStringLiteral("update TBLEIS set TIPO = 2 where NUMERO = '060/2020' and :n > 0"),
+         {{"n", 1}},
+         "Lei de Diretrizes (LDO, tipo 2) cadastrada 0 vez(es)"},
+        {"CPF do gestor com o dígito errado",
+         QStringLiteral("update TBEMPRESA set CPF_GESTOR = :errado where UND_GESTORA = '201001' and "
+                        "cast(:certo as varchar(11)) > ''"),
+         QStringLiteral("update TBEMPRESA set CPF_GESTOR = :certo where UND_GESTORA = '201001' and "
+                        "cast(:errado as varchar(11)) > ''"),
+         {{"errado", cpfErrado}, {"certo", cpfGestor}},
+         "Unidade gestora 201001 com CPF do gestor"},
+        {"responsável da DIRF sem CPF",
+         QStringLiteral("update TBEMPRESA set CPFRESP = null where UND_GESTORA = '101001' and "
+                        "cast(:cpf as varchar(11)) > ''"),
+         QStringLiteral("update TBEMPRESA set CPFRESP = :cpf where UND_GESTORA = '101001'"),
+         {{"cpf", b.value(QStringLiteral("select CPFRESP from TBEMPRESA where UND_GESTORA = '101001'")).asString()}},
+         "Unidade gestora 101001 com CPF do responsável da DIRF ''"},
+        {"nenhum órgão ordena despesa",
+         QStringLiteral("update TBORGAO set ORDENADOR = 'N' where ORDENADOR = 'S' and :n > 0"),
+         QStringLiteral("update TBORGAO set ORDENADOR = 'S' where UND_GESTORA in ('301001', '401001') and :n > 0"),
+         {{"n", 1}},
+         "Nenhum órgão com ordenador de despesa"},
+        {"restos sem o liquidado dos exercícios anteriores",
+         QStringLiteral("update TBRESTOSAPG set VALOR_LIQ_ANT = VALOR_LIQ_ANT + 1 where NEMP = :n"),
+         QStringLiteral("update TBRESTOSAPG set VALOR_LIQ_ANT = VALOR_LIQ_ANT - 1 where NEMP = :n"),
+         {{"n", resto}},
+         "não fecha com os saldos processado e não processado"},
+        // A collection code linked to the tax's own nature is booked as the
+        // tax: the year then collects none of that kind.
+        {"dívida ativa do IPTU na natureza do imposto",
+         naturezaDe(u"principal"),
+         naturezaDe(u"natureza"),
+         {{"c", QStringLiteral("1112500300")},
+          {"principal", QStringLiteral("1118011101")},
+          {"natureza", QStringLiteral("1118011301")}},
+         "Nenhuma arrecadação de dívida ativa de tributo"},
+        {"multas da dívida ativa do IPTU na natureza do imposto",
+         naturezaDe(u"principal"),
+         naturezaDe(u"natureza"),
+         {{"c", QStringLiteral("1112500700")},
+          {"principal", QStringLiteral("1118011101")},
+          {"natureza", QStringLiteral("1118011401")}},
+         "Nenhuma arrecadação de multas de tributo ou da sua dívida ativa"},
+        {"juros da dívida ativa do ISS na natureza do imposto",
+         naturezaDe(u"principal"),
+         naturezaDe(u"natureza"),
+         {{"c", QStringLiteral("1114511800")},
+          {"principal", QStringLiteral("1118023101")},
+          {"natureza", QStringLiteral("1118023401")}},
+         "Nenhuma arrecadação de juros de mora de tributo ou da sua dívida ativa"},
+        {"restos da dívida como outro elemento",
+         QStringLiteral("update TBRESTOSAPG set NDESP = :outro where NDESP = :divida"),
+         QStringLiteral("update TBRESTOSAPG set NDESP = :divida where NDESP = :outro"),
+         {{"divida", QStringLiteral("4690710000")}, {"outro", QStringLiteral("4690700000")}},
+         "Nenhum resto a pagar de elemento da dívida (71 a 77, 91) liquidado e pago"},
+        {"repasse recebido diferente do concedido",
+         QStringLiteral("update TBCAIXA set VALOR = VALOR + 1 where ID = :n"),
+         QStringLiteral("update TBCAIXA set VALOR = VALOR - 1 where ID = :n"),
+         {{"n", repasseRecebido}},
+         "Repasses de"},
+        // The share paid from the prefeitura's bank straight into the chamber's.
+        {"repasse de banco a banco",
+         QStringLiteral("update TBCAIXA set CHAVE = :banco where ID = :n and :conta > 0"),
+         QStringLiteral("update TBCAIXA set CHAVE = :conta where ID = :n and :banco > 0"),
+         {{"n", repasseConcedido}, {"conta", contaConcedida}, {"banco", bancoCamara}},
+         "direto ao banco"},
+        {"dedução do FUNDEB fora dos 20 %",
+         QStringLiteral("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, CODRECEITA, DATAMOV, VALOR, RD, "
+                        "OE, DC, HISTORICO, RETENCAO, TPPAGO, MMAA, DATACAD, OPERADOR, TIPO_LAN_REC, FT_EXERCICIO, "
+                        "ID) values (999998, :conta, :banco, 1, '1718012100', '2021-12-20', 1, 1, 1, '+', 'TESTE', "
+                        "'N', '001', '122021', '2021-12-20', '00000000000', 3, 1, 999999998)"),
+         QStringLiteral("delete from TBCAIXA where ID = 999999998 and :conta > 0 and :banco > 0"),
+         {{"conta", contaFpm}, {"banco", bancoCamara}},
+         "Dedução do FUNDEB da receita 1718012100 em"},
+        {"base do FUNDEB do exercício anterior sem a dedução",
+         fpmAnterior.arg(1),
+         QStringLiteral("delete from TBRECEITAEXERCANT where MMAA = '122020' and :valor > 0"),
+         {{"valor", Currency::fromUnits(1000)}},
+         "Dedução do FUNDEB da receita 1718012100 em 122020 no exercício anterior: 0,00, não 20 %"},
+        {"restos pagos com os recursos do exercício",
+         QStringLiteral("update TBCAIXA set FT_EXERCICIO = 1 where ID = :n"),
+         QStringLiteral("update TBCAIXA set FT_EXERCICIO = 2 where ID = :n"),
+         {{"n", pagamentoResto}},
+         "com FT_EXERCICIO '1' e fonte"},
+        {"empenho do regime próprio com detalhe que a dotação não tem",
+         QStringLiteral("update TBEMPENHO set DETALHE_FT = '0131' where NEMP = :n"),
+         QStringLiteral("update TBEMPENHO set DETALHE_FT = '0000' where NEMP = :n"),
+         {{"n", empenhoRpps}},
+         "da fonte 410 com o detalhe 0131"},
+        {"repasse concedido sem a unidade gestora de passagem",
+         QStringLiteral("update TBPCONTAS set UG_SAGRES = null where CODIGO = :n and cast(:ug as varchar(6)) > ''"),
+         QStringLiteral("update TBPCONTAS set UG_SAGRES = :ug where CODIGO = :n"),
+         {{"n", contaConcedida}, {"ug", ugPassagem}},
+         "os arquivos TransfConcedida e TransfRecebida do SAGRES não a leem"},
+        {"empenho de um tipo de serviço sem cadastro",
+         QStringLiteral("update TBEMPENHO set TPSERVICO = 99 where NEMP = :n and :tipo > 0"),
+         QStringLiteral("update TBEMPENHO set TPSERVICO = :tipo where NEMP = :n"),
+         {{"n", nemp}, {"tipo", tipoServico}},
+         "com o tipo de serviço 99, que não está cadastrado"},
+        {"pagamento além do caixa da fonte",
+         QStringLiteral("update TBCAIXA set VALOR = VALOR + 100000000, VL_EMP = VL_EMP + 100000000 where ID = :n"),
+         QStringLiteral("update TBCAIXA set VALOR = VALOR - 100000000, VL_EMP = VL_EMP - 100000000 where ID = :n"),
+         {{"n", pagamento}},
+         "paga-se do caixa que a fonte tem"},
+        {"receita no banco de outra fonte",
+         QStringLiteral("update TBCAIXA set CODCONTA = :outro where ID = :n and :banco > 0"),
+         QStringLiteral("update TBCAIXA set CODCONTA = :banco where ID = :n and :outro > 0"),
+         {{"n", receita001}, {"outro", bancoSem001}, {"banco", bancoDaReceita001}},
+         "que não é de fonte 001"},
+        // A body of the executive paying retirements: with no pension body
+        // the journal books them as RGPS pensions.
+        {"aposentadorias fora do órgão de previdência",
+         QStringLiteral("update TBEMPENHO set NDESP = '3190010000' where NEMP = :n and cast(:ndesp as char(10)) > ''"),
+         QStringLiteral("update TBEMPENHO set NDESP = :ndesp where NEMP = :n"),
+         {{"n", nemp}, {"ndesp", naturezaEmpenho}},
+         "com PODER '2': sem órgão de previdência (PODER 8 ou 9)"},
+        {"contribuição patronal lida como a dos segurados",
+         QStringLiteral("update TBRECEITA set CODIGOSTN = '1218011101' where CODIGO = :c and VERSAO = 2"),
+         QStringLiteral("update TBRECEITA set CODIGOSTN = '1218031101' where CODIGO = :c and VERSAO = 2"),
+         {{"c", QStringLiteral("1215011200")}},
+         "Receita 1215011200 (CONTRIBUICAO PATRONAL AO REGIME PROPRIO) com o código STN 1218011101"},
+        {"contribuição do servidor lida como patronal",
+         QStringLiteral("update TBRECEITA set CODIGOSTN = '1218031101' where CODIGO = :c and VERSAO = 2"),
+         QStringLiteral("update TBRECEITA set CODIGOSTN = '1218011101' where CODIGO = :c and VERSAO = 2"),
+         {{"c", QStringLiteral("1215011100")}},
+         "Receita 1215011100 (CONTRIBUICAO DO SERVIDOR AO REGIME PROPRIO) com o código STN 1218031101"},
+        {"lei orçamentária desequilibrada",
+         QStringLiteral("update TBLOADESPESAS set VL_LEIATUAL = VL_LEIATUAL + 1 where SEQUENCIA = :n"),
+         QStringLiteral("update TBLOADESPESAS set VL_LEIATUAL = VL_LEIATUAL - 1 where SEQUENCIA = :n"),
+         {{"n", 1}},
+         "Lei orçamentária desequilibrada"},
+        // December's ISS is a few reais: a deduction of a thousand passes it.
+        {"dedução do ISS acima do ISS do mês",
+         QStringLiteral("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, CODRECEITA, DATAMOV, VALOR, RD, "
+                        "OE, DC, HISTORICO, RETENCAO, TPPAGO, MMAA, DATACAD, OPERADOR, TIPO_LAN_REC, FT_EXERCICIO, "
+                        "ID) values (999998, :conta, 100, 1, '1114511100', '2021-12-20', :valor, 1, 1, '+', "
+                        "'TESTE', 'N', '001', '122021', '2021-12-20', '00000000000', 5, 1, 999999998)"),
+         QStringLiteral("delete from TBCAIXA where ID = 999999998 and :conta > 0 and :valor > 0"),
+         {{"conta", contaIss}, {"valor", issDezembro + Currency::fromCents(1)}},
+         "Deduções do ISS da fonte 001 em 122021 ("},
+        {"resto a pagar inscrito negativo",
+         QStringLiteral("update TBRESTOSAPG set VALOR_EMP = -VALOR_EMP where NEMP = :n"),
+         QStringLiteral("update TBRESTOSAPG set VALOR_EMP = -VALOR_EMP where NEMP = :n"),
+         {{"n", resto}},
+         "inscritos negativos"},
+        // Paid at the net, the withholdings not marked: no restos payment
+        // of the year withholds.
+        {"restos pagos sem retenção",
+         QStringLiteral("update TBCAIXA set VL_EMP = iif(RD = 2, VALOR, VL_EMP), RETENCAO = iif(RD = 1, 'N', "
+                        "RETENCAO) where CODIGO = :c and NEMP_RP is not null and :bruto > 0"),
+         QStringLiteral("update TBCAIXA set VL_EMP = iif(RD = 2, :bruto, VL_EMP), RETENCAO = iif(RD = 1, 'S', "
+                        "RETENCAO) where CODIGO = :c and NEMP_RP is not null"),
+         {{"c", codigoRestoRetido}, {"bruto", brutoRestoRetido}},
+         "Nenhum pagamento de restos a pagar com retenção"},
+        {"restos pagos com o líquido fora do bruto menos as retenções",
+         QStringLiteral("update TBCAIXA set VALOR = VALOR + 0.01 where ID = :n"),
+         QStringLiteral("update TBCAIXA set VALOR = VALOR - 0.01 where ID = :n"),
+         {{"n", pagamentoRestoRetido}},
+         "não é o líquido"},
+        {"liquidação estornada de empenho da dívida sem a dívida",
+         QStringLiteral("update TBEMPENHO set DIVIDACONSOLIDADA = null where NEMP = :n and :d > 0"),
+         QStringLiteral("update TBEMPENHO set DIVIDACONSOLIDADA = :d where NEMP = :n"),
+         {{"n", empenhoDividaEstornado}, {"d", dividaEstornada}},
+         "Nenhuma liquidação estornada de empenho da dívida"},
+        {"receita arrecadada sem previsão",
+         QStringLiteral("update TBLOARECEITA set ANOLOA = '2020' where CODIGO = :c"),
+         QStringLiteral("update TBLOARECEITA set ANOLOA = '2021' where CODIGO = :c"),
+         {{"c", QStringLiteral("1112500100")}},
+         "Receita 1112500100 arrecadada sem previsão na lei orçamentária"},
+        // Marked as no asset: the check of the registered ones passes it.
+        {"empenho do elemento 52 sem bem",
+         QStringLiteral("update TBEMPENHO set BENS = 'N' where NEMP = :n"),
+         QStringLiteral("update TBEMPENHO set BENS = 'S' where NEMP = :n"),
+         {{"n", empenhoBem}},
+         "do elemento 52 (subelemento"},
+        {"empenho do elemento 51 sem obra",
+         QStringLiteral("update TBEMPENHO set OBRA = 'N' where NEMP = :n"),
+         QStringLiteral("update TBEMPENHO set OBRA = 'S' where NEMP = :n"),
+         {{"n", empenhoObraDoElemento}},
+         "do elemento 51 (subelemento"},
+        // Each limit: the spending that meets it moved out of its função,
+        // or the payroll liquidated three or twenty times over.
+        {"saúde abaixo de 15 %",
+         QStringLiteral("update TBEMPENHO set FUNCAO = '99' where FUNCAO = '10' and FONTE = '211'"),
+         QStringLiteral("update TBEMPENHO set FUNCAO = '10' where FUNCAO = '99'"),
+         {},
+         "Limite saude (Anexo XII, linha PERCENT): "},
+        {"educação abaixo de 25 %",
+         QStringLiteral("update TBEMPENHO set FUNCAO = '99' where FUNCAO = '12' and FONTE = '111'"),
+         QStringLiteral("update TBEMPENHO set FUNCAO = '12' where FUNCAO = '99'"),
+         {},
+         "Limite educacao (Anexo VIII, linha 33): "},
+        {"FUNDEB abaixo de 70 % nos profissionais",
+         QStringLiteral("update TBEMPENHO set FUNCAO = '99' where FUNCAO = '12' and FONTE = '112' and NDESP "
+                        "starting with '31'"),
+         QStringLiteral("update TBEMPENHO set FUNCAO = '12' where FUNCAO = '99'"),
+         {},
+         "Limite fundeb (Anexo VIII, linha 19): "},
+        {"pessoal do executivo acima de 54 %",
+         QStringLiteral("update TBLIQUIDACAO set VALOR = VALOR * 3 where EMPENHO in (select NEMP from TBEMPENHO "
+                        "where NDESP starting with '31' and ORGAO <> '01001')"),
+         QStringLiteral("update TBLIQUIDACAO set VALOR = VALOR / 3 where EMPENHO in (select NEMP from TBEMPENHO "
+                        "where NDESP starting with '31' and ORGAO <> '01001')"),
+         {},
+         "Limite pessoal executivo (RGF Anexo I, linha VIII): "},
+        {"pessoal do legislativo acima de 6 %",
+         QStringLiteral("update TBLIQUIDACAO set VALOR = VALOR * 20 where EMPENHO in (select NEMP from TBEMPENHO "
+                        "where NDESP starting with '31' and ORGAO = '01001')"),
+         QStringLiteral("update TBLIQUIDACAO set VALOR = VALOR / 20 where EMPENHO in (select NEMP from TBEMPENHO "
+                        "where NDESP starting with '31' and ORGAO = '01001')"),
+         {},
+         "Limite pessoal legislativo (RGF Anexo I, linha VIII): "},
+        // The chamber's payroll reversed out of its liquidations: a chamber
+        // without a staff.
+        {"pessoal do legislativo abaixo de 0,25 %",
+         QStringLiteral("update TBLIQUIDACAO set VALOR = -VALOR where EMPENHO in (select NEMP from TBEMPENHO "
+                        "where NDESP starting with '31' and ORGAO = '01001')"),
+         QStringLiteral("update TBLIQUIDACAO set VALOR = -VALOR where EMPENHO in (select NEMP from TBEMPENHO "
+                        "where NDESP starting with '31' and ORGAO = '01001')"),
+         {},
+         "sobre a receita corrente líquida de "},
+        // The cash statement of the health taxes once most of their revenue
+        // is gone.
+        {"caixa da saúde abaixo das obrigações",
+         QStringLiteral("update TBCAIXA set VALOR = -VALOR where RD = 1 and OE = 1 and TPPAGO = '211'"),
+         QStringLiteral("update TBCAIXA set VALOR = -VALOR where RD = 1 and OE = 1 and TPPAGO = '211'"),
+         {},
+         "RGF Anexo V, Executivo, Receitas de Impostos e Transf. Impostos - Saúde: disponibilidade líquida -"},
+        {"anulação de decreto sem a anulação por origem",
+         QStringLiteral("update TBDECRETO set VALOR_AD = 0 where TIPO = 'A' and NUMERO = :n"),
+         QStringLiteral("update TBDECRETO set VALOR_AD = VALOR where TIPO = 'A' and NUMERO = :n"),
+         {{"n", decretoAnulacao}},
+         "crédito A da dotação"},
+        {"patronal acima de 30 % da folha",
+         QStringLiteral("update TBLIQUIDACAO set VALOR = VALOR * 3 where EMPENHO in (select NEMP from TBEMPENHO "
+                        "where NDESP starting with '319013' and ORGAO <> '01001')"),
+         QStringLiteral("update TBLIQUIDACAO set VALOR = VALOR / 3 where EMPENHO in (select NEMP from TBEMPENHO "
+                        "where NDESP starting with '319013' and ORGAO <> '01001')"),
+         {},
+         "Obrigações patronais do executivo"},
+        {"patronal abaixo de 10 % da folha",
+         QStringLiteral("update TBLIQUIDACAO set VALOR = -VALOR where EMPENHO in (select NEMP from TBEMPENHO "
+                        "where NDESP starting with '319013' and ORGAO = '01001')"),
+         QStringLiteral("update TBLIQUIDACAO set VALOR = -VALOR where EMPENHO in (select NEMP from TBEMPENHO "
+                        "where NDESP starting with '319013' and ORGAO = '01001')"),
+         {},
+         "Obrigações patronais do legislativo"},
+        {"empenhos do ano em dezembro",
+         QStringLiteral("update TBEMPENHO set DATACAD = DATA, DATA = '2021-12-15' where NEMP in (select NEMP from "
+                        "TBEMPENHO where TPEMPENHO = '2')"),
+         QStringLiteral("update TBEMPENHO set DATA = DATACAD where NEMP in (select NEMP from TBEMPENHO where "
+                        "TPEMPENHO = '2')"),
+         {},
+         "Empenhos empenhados em dezembro"},
+        {"mínimo da saúde sem pagar",
+         QStringLiteral("update TBCAIXA set VL_EMP = -VL_EMP where RD = 2 and OE = 1 and NEMP in (select NEMP from "
+                        "TBEMPENHO where FUNCAO = '10' and FONTE = '211')"),
+         QStringLiteral("update TBCAIXA set VL_EMP = -VL_EMP where RD = 2 and OE = 1 and NEMP in (select NEMP from "
+                        "TBEMPENHO where FUNCAO = '10' and FONTE = '211')"),
+         {},
+         "Gastos do mínimo da saúde: pagos"},
+        {"consignação aberta além de dois meses",
+         QStringLiteral("update TBCAIXA set VALOR = VALOR * 100 where ID = :n"),
+         QStringLiteral("update TBCAIXA set VALOR = VALOR / 100 where ID = :n"),
+         {{"n", aberturaConsignacao}},
+         "mais de dois meses do que recebe"},
+        {"consignação da abertura recolhida depois de março",
+         QStringLiteral("update TBCAIXA set DATAMOV = '2021-04-15' where RD = 2 and OE = 2 and COMPETENCIA_REF = "
+                        "'122020' and :n > 0"),
+         QStringLiteral("update TBCAIXA set DATAMOV = DATACAD where RD = 2 and OE = 2 and COMPETENCIA_REF = '122020' "
+                        "and :n > 0"),
+         {{"n", aberturaConsignacao}},
+         "recolhe 0,00 dele até março"},
+        // The same year checked as 2022: its fontes are of the edition of
+        // 2018 to 2021, not of the 2022 table (500 to 899).
+        {"fontes de outra edição que a do exercício",
+         QStringLiteral("update TBCAIXA set TPPAGO = TPPAGO where ID = :n"),
+         QStringLiteral("update TBCAIXA set TPPAGO = TPPAGO where ID = :n"),
+         {{"n", receita001}},
+         "', que não está entre as fontes do ano (edição 3 de 2022): é da edição 2",
+         2022},
+    };
+    for (const auto& c : casos) {
+        ASSERT_GT(b.execute(c.quebrar, c.p), 0) << c.regra;
+        const ResultadoConferencia r = conferirAno(b, c.ano);
+        b.execute(c.consertar, c.p);
+        EXPECT_TRUE(r.falhas.join(u'\n').contains(c.esperado)) << c.regra << ": " << r.falhas.join(u'\n').toStdString();
+    }
+    EXPECT_TRUE(conferirAno(b, 2021).ok());
+}
+
+// One row breaking each save rule of the expense's documents, planted into
+// the generated year: the check refuses it naming the rule and the row. A
+// value at the bound (a balance equal to the commitment) passes.
+TEST_F(GeradorAnoTest, ConferenciaRodaAsRegrasDeGravacao)
+{
+    db::Database& b = BancoAno();
+    const int folha = int(contar(QStringLiteral("select min(NEMP) from TBEMPENHO where NDESP starting with '319011'")));
+    const int empenho = int(contar(QStringLiteral("select min(NEMP) from TBEMPENHO where NEMP > 2000000")));
+    const int resto = int(contar(QStringLiteral("select min(NEMP) from TBRESTOSAPG")));
+    const int liquidacaoFolha = int(contar(QStringLiteral(
+        "select min(l.CODIGO) from TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO where e.NDESP starting with "
+        "'319011'")));
+    // Consumables under a sub-element that asks for an invoice.
+    const int liquidacaoNota = int(contar(QStringLiteral(
+        "select min(l.CODIGO) from TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO where e.NDESP starting with "
+        "'339030' and e.TPMETA <> '8' and e.SUBELEMENTO in ('001', '007', '009', '016')")));
+    const int liquidacaoResto = int(contar(QStringLiteral("select min(CODIGO) from TBLIQUIDACAO_RP")));
+    const int pagamentoResto = int(contar(
+        QStringLiteral("select min(ID) from TBCAIXA where RD = 2 and OE = 2 and TPLANCAMENTO = 1 and NEMP_RP is not "
+                       "null")));
+    const QString outroCnpj = b.value(QStringLiteral("select first 1 CPFCNPJ from TBFORNEC where TIPOCREDOR = '2' "
+                                                     "and CPFCNPJ not in (select CNPJ from TBEMPRESA) order by CODIGO"))
+                                  .asString();
+    for (const int n : {folha, empenho, resto, liquidacaoFolha, liquidacaoNota, liquidacaoResto, pagamentoResto})
+        ASSERT_GT(n, 0);
+    ASSERT_FALSE(outroCnpj.isEmpty());
+    const QString stnEmpenho =
+        b.value(QStringLiteral("select SUBELEMENTO_STN from TBEMPENHO where NEMP = :n"), {{"n", empenho}}).asString();
+    const QString stnResto =
+        b.value(QStringLiteral("select SUBELEMENTO_STN from TBRESTOSAPG where NEMP = :n"), {{"n", resto}}).asString();
+    const QString cnpjFolha =
+        b.value(QStringLiteral("select FORNECEDOR from TBEMPENHO where NEMP = :n"), {{"n", folha}}).asString();
+    const QString grupo =
+        b.value(QStringLiteral("select GRUPOFOLHA from TBLIQUIDACAO where CODIGO = :n"), {{"n", liquidacaoFolha}})
+            .asString();
+    const QString numeroNota =
+        b.value(QStringLiteral("select NUMERONF from TBLIQUIDACAO where CODIGO = :n"), {{"n", liquidacaoNota}})
+            .asString();
+    const int tipoNota =
+        int(b.value(QStringLiteral("select TIPO_NF from TBLIQUIDACAO where CODIGO = :n"), {{"n", liquidacaoNota}})
+                .asInteger());
+    const int tipoResto =
+        int(b.value(QStringLiteral("select TIPO_NF from TBLIQUIDACAO_RP where CODIGO = :n"), {{"n", liquidacaoResto}})
+                .asInteger());
+    const Currency saldo =
+        b.value(QStringLiteral("select VL_SDFICHA from TBEMPENHO where NEMP = :n"), {{"n", empenho}}).asCurrency();
+    const int contaResto =
+        int(b.value(QStringLiteral("select CHAVE from TBCAIXA where ID = :n"), {{"n", pagamentoResto}}).asInteger());
+    const struct {
+        const char* regra;
+        QString quebrar, consertar;
+        db::Params p;
+        QString linha; // the row the failure names; empty: the rule holds
+    } casos[] = {
+        {"empenho.folha-da-entidade",
+         QStringLiteral("update TBEMPENHO set TPCREDOR = 2 where NEMP = :n"),
+         QStringLiteral("update TBEMPENHO set TPCREDOR = 3 where NEMP = :n"),
+         {{"n", folha}},
+         QStringLiteral("TBEMPENHO NEMP %1").arg(folha)},
+        {"empenho.folha-da-entidade",
+         QStringLiteral("update TBEMPENHO set FORNECEDOR = :outro where NEMP = :n"),
+         QStringLiteral("update TBEMPENHO set FORNECEDOR = :cnpj where NEMP = :n"),
+         {{"n", folha}, {"outro", outroCnpj}, {"cnpj", cnpjFolha}},
+         QStringLiteral("TBEMPENHO NEMP %1").arg(folha)},
+        {"empenho.subelemento-stn",
+         QStringLiteral("update TBEMPENHO set SUBELEMENTO_STN = null where NEMP = :n"),
+         QStringLiteral("update TBEMPENHO set SUBELEMENTO_STN = :stn where NEMP = :n"),
+         {{"n", empenho}, {"stn", stnEmpenho}},
+         QStringLiteral("TBEMPENHO NEMP %1").arg(empenho)},
+        {"empenho.saldo-da-ficha",
+         QStringLiteral("update TBEMPENHO set VL_SDFICHA = VALOR - 0.01 where NEMP = :n"),
+         QStringLiteral("update TBEMPENHO set VL_SDFICHA = :saldo where NEMP = :n"),
+         {{"n", empenho}, {"saldo", saldo}},
+         QStringLiteral("TBEMPENHO NEMP %1").arg(empenho)},
+        {"empenho.saldo-da-ficha",
+         QStringLiteral("update TBEMPENHO set VL_SDFICHA = VALOR where NEMP = :n"),
+         QStringLiteral("update TBEMPENHO set VL_SDFICHA = :saldo where NEMP = :n"),
+         {{"n", empenho}, {"saldo", saldo}},
+         QString()},
+        {"resto.subelemento-stn",
+         QStringLiteral("update TBRESTOSAPG set SUBELEMENTO_STN = null where NEMP = :n"),
+         QStringLiteral("update TBRESTOSAPG set SUBELEMENTO_STN = :stn where NEMP = :n"),
+         {{"n", resto}, {"stn", stnResto}},
+         QStringLiteral("TBRESTOSAPG NEMP %1").arg(resto)},
+        {"liquidacao.grupo-folha",
+         QStringLiteral("update TBLIQUIDACAO set GRUPOFOLHA = null where CODIGO = :n"),
+         QStringLiteral("update TBLIQUIDACAO set GRUPOFOLHA = :g where CODIGO = :n"),
+         {{"n", liquidacaoFolha}, {"g", grupo}},
+         QStringLiteral("TBLIQUIDACAO CODIGO %1").arg(liquidacaoFolha)},
+        // A group the unit never registered.
+        {"liquidacao.grupo-folha",
+         QStringLiteral("update TBLIQUIDACAO set GRUPOFOLHA = 'X9' where CODIGO = :n"),
+         QStringLiteral("update TBLIQUIDACAO set GRUPOFOLHA = :g where CODIGO = :n"),
+         {{"n", liquidacaoFolha}, {"g", grupo}},
+         QStringLiteral("TBLIQUIDACAO CODIGO %1").arg(liquidacaoFolha)},
+        {"liquidacao.tipo-documento",
+         QStringLiteral("update TBLIQUIDACAO set TIPO_NF = null where CODIGO = :n"),
+         QStringLiteral("update TBLIQUIDACAO set TIPO_NF = :t where CODIGO = :n"),
+         {{"n", liquidacaoNota}, {"t", tipoNota}},
+         QStringLiteral("TBLIQUIDACAO CODIGO %1").arg(liquidacaoNota)},
+        // 0 is the automatic liquidation's of a payroll commitment only.
+        {"liquidacao.tipo-documento",
+         QStringLiteral("update TBLIQUIDACAO set TIPO_NF = 0 where CODIGO = :n"),
+         QStringLiteral("update TBLIQUIDACAO set TIPO_NF = :t where CODIGO = :n"),
+         {{"n", liquidacaoNota}, {"t", tipoNota}},
+         QStringLiteral("TBLIQUIDACAO CODIGO %1").arg(liquidacaoNota)},
+        {"liquidacao.nota-fiscal",
+         QStringLiteral("update TBLIQUIDACAO set NUMERONF = '7' where CODIGO = :n"),
+         QStringLiteral("update TBLIQUIDACAO set NUMERONF = :nf where CODIGO = :n"),
+         {{"n", liquidacaoNota}, {"nf", numeroNota}},
+         QStringLiteral("TBLIQUIDACAO CODIGO %1").arg(liquidacaoNota)},
+        {"liquidacao.nota-fiscal",
+         QStringLiteral("update TBLIQUIDACAO set NUMERONF = '07' where CODIGO = :n"),
+         QStringLiteral("update TBLIQUIDACAO set NUMERONF = :nf where CODIGO = :n"),
+         {{"n", liquidacaoNota}, {"nf", numeroNota}},
+         QString()},
+        {"liquidacao-resto.documento",
+         QStringLiteral("update TBLIQUIDACAO_RP set TIPO_NF = 0 where CODIGO = :n"),
+         QStringLiteral("update TBLIQUIDACAO_RP set TIPO_NF = :t where CODIGO = :n"),
+         {{"n", liquidacaoResto}, {"t", tipoResto}},
+         QStringLiteral("TBLIQUIDACAO_RP CODIGO %1").arg(liquidacaoResto)},
+        // The restos account of another exercise than the resto's.
+        {"pagamento-resto.conta-do-ano",
+         QStringLiteral("update TBPCONTAS set ANO_RP = '2019' where CODIGO = :c"),
+         QStringLiteral("update TBPCONTAS set ANO_RP = '2020' where CODIGO = :c"),
+         {{"c", contaResto}},
+         QStringLiteral("TBCAIXA CODIGO ")},
+    };
+    for (const auto& c : casos) {
+        ASSERT_GT(b.execute(c.quebrar, c.p), 0) << c.regra;
+        const ResultadoConferencia r = conferirAno(b, 2021);
+        b.execute(c.consertar, c.p);
+        const QString regra = QStringLiteral(": regra ") + QLatin1String(c.regra) + QStringLiteral(" (");
+        const auto nomeia = [&](const QString& f) { return f.contains(regra) && f.contains(c.linha); };
+        EXPECT_EQ(std::any_of(r.falhas.begin(), r.falhas.end(), nomeia), !c.linha.isEmpty())
+            << c.regra << ": " << r.falhas.join(u'\n').toStdString();
+    }
+    EXPECT_TRUE(conferirAno(b, 2021).ok());
+}
+
+} // namespace
+} // namespace tavrin::gerador
