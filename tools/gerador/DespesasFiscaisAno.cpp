@@ -1,5 +1,6 @@
 #include "DespesasFiscaisAno.h"
 #include "CadastrosAno.h"
+#include "DocumentosDespesaAno.h"
 
 #include "GeradorAno.h"
 #include "Insercao.h"

@@ -1,6 +1,7 @@
 #include "EducacaoVaatAno.h"
 
 #include "CadastrosAno.h"
+#include "DocumentosDespesaAno.h"
 #include "CodigosReceitaAno.h"
 #include "GeradorAno.h"
 #include "Insercao.h"

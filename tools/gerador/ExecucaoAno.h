@@ -271,6 +271,10 @@ inline constexpr std::int64_t kSobraVinculadaMinima = 2, kSobraVinculadaMaxima =
 // a year of 1,200 movements or more, at least quarterly.
 int vezesNoAno(int movimentos);
 
+// The ceiling of the INSS contribution of the year: an individual
+// provider's withholding stops there, whatever the month's payments.
+Currency tetoInss(int ano);
+
 // A share of an amount, in percent, to the cent (half up), never below a cent.
 inline Currency parte(Currency v, std::int64_t porCento)
 {

@@ -1,6 +1,7 @@
 // Decrees of additional credit, reallocations and the restos a pagar of the
 // year before, for ExecucaoAno.
 #include "CadastrosAno.h"
+#include "DocumentosDespesaAno.h"
 #include "ExecucaoAno.h"
 
 #include "core/Funcoes.h"

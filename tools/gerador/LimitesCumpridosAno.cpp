@@ -1,6 +1,7 @@
 #include "LimitesCumpridosAno.h"
 
 #include "CadastrosAno.h"
+#include "DocumentosDespesaAno.h"
 #include "FontesCobertasAno.h"
 #include "Insercao.h"
 #include "GeradorAno.h"

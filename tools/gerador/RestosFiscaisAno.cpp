@@ -1,5 +1,6 @@
 #include "RestosFiscaisAno.h"
 #include "CadastrosAno.h"
+#include "DocumentosDespesaAno.h"
 
 #include "CodigosReceitaAno.h"
 #include "GeradorAno.h"
