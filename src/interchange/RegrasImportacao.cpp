@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <map>
+#include <unordered_map>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -151,21 +152,35 @@ std::optional<FalhaArquivoImportacao> conferirRegrasConjunto(db::Database& banco
     regras::MemoriaRegras memoria;
     regras::ContextoRegra contexto{banco, &transacao, competencia.mid(2, 4).toInt(), competencia.left(2).toInt()};
     contexto.memoria = &memoria;
-    // The set's other rows stand for what its readers will have stored.
-    contexto.trazido = [&lidos](const QString& tabela, const db::Params& chave) {
-        for (const ArquivoLido& a : lidos) {
-            if (a.tabela.compare(tabela, Qt::CaseInsensitive) != 0)
-                continue;
-            for (const db::Params& linha : a.linhas) {
-                const regras::LinhaRegra l(linha);
-                bool igual = true;
-                for (const auto& [coluna, valor] : chave)
-                    igual = igual && l.texto(coluna) == valor.asString().trimmed();
-                if (igual)
-                    return true;
+    // The set's other rows stand for what its readers will have stored. A
+    // table asked by the same columns again is answered from an index of its
+    // rows by those columns' texts, built at the first question.
+    std::map<QString, std::unordered_map<QString, const db::Params*>> indices;
+    contexto.trazido = [&lidos, &indices](const QString& tabela, const db::Params& chave) -> const db::Params* {
+        QString colunas = tabela.toUpper();
+        for (const auto& par : chave)
+            colunas += u'\x1f' + par.first.toUpper();
+        auto indice = indices.find(colunas);
+        if (indice == indices.end()) {
+            std::unordered_map<QString, const db::Params*> porValores;
+            for (const ArquivoLido& a : lidos) {
+                if (a.tabela.compare(tabela, Qt::CaseInsensitive) != 0)
+                    continue;
+                for (const db::Params& linha : a.linhas) {
+                    const regras::LinhaRegra l(linha);
+                    QString valores;
+                    for (const auto& par : chave)
+                        valores += l.texto(par.first) + u'\x1f';
+                    porValores.emplace(valores, &linha); // the first row of those values
+                }
             }
+            indice = indices.emplace(colunas, std::move(porValores)).first;
         }
-        return false;
+        QString valores;
+        for (const auto& par : chave)
+            valores += (par.second.isNull() ? QString() : par.second.asString().trimmed()) + u'\x1f';
+        const auto achada = indice->second.find(valores);
+        return achada == indice->second.end() ? nullptr : achada->second;
     };
     for (std::size_t i = 0; i < lidos.size(); ++i) {
         const ArquivoLido& a = lidos[i];

@@ -73,6 +73,20 @@ std::optional<FalhaRegra> conferirRegras(const std::vector<RegraGravacao>& regra
     return std::nullopt;
 }
 
+std::vector<FalhaRegra> falhasRegras(const std::vector<RegraGravacao>& regras, const QString& tabela,
+                                     const ContextoRegra& contexto, const LinhaRegra& linha)
+{
+    std::vector<FalhaRegra> falhas;
+    for (const RegraGravacao& r : regras)
+        if (r.tabela.compare(tabela, Qt::CaseInsensitive) == 0)
+            if (auto falha = r.conferir(contexto, linha)) {
+                if (falha->regra.isEmpty())
+                    falha->regra = r.nome;
+                falhas.push_back(std::move(*falha));
+            }
+    return falhas;
+}
+
 std::optional<FalhaLinhaRegra> primeiraFalhaRegras(const std::vector<RegraGravacao>& regras, const QString& tabela,
                                                    const ContextoRegra& contexto, const std::vector<db::Params>& linhas)
 {
@@ -138,9 +152,41 @@ bool registrado(const ContextoRegra& contexto, const QString& tabela, const db::
         condicoes << u"%1 = :%2"_s.arg(chave[i].first, p);
         parametros.emplace_back(p, chave[i].second);
     }
-    if (primeiraLinha(contexto, u"select 1 from %1 where %2"_s.arg(tabela, condicoes.join(u" and ")), parametros))
+    if (contexto.trazido && contexto.trazido(tabela, chave))
         return true;
-    return contexto.trazido && contexto.trazido(tabela, chave);
+    return primeiraLinha(contexto, u"select 1 from %1 where %2"_s.arg(tabela, condicoes.join(u" and ")), parametros)
+        .has_value();
+}
+
+std::optional<db::Params> linhaRegistrada(const ContextoRegra& contexto, const QString& tabela, const db::Params& chave,
+                                          const QStringList& colunas)
+{
+    if (contexto.trazido)
+        if (const db::Params* trazida = contexto.trazido(tabela, chave)) {
+            const LinhaRegra l(*trazida);
+            db::Params linha;
+            for (const QString& coluna : colunas) {
+                const db::Value* v = l.campo(coluna);
+                linha.emplace_back(coluna, v ? *v : db::Value::null());
+            }
+            return linha;
+        }
+    QStringList condicoes;
+    db::Params parametros;
+    for (std::size_t i = 0; i < chave.size(); ++i) {
+        const QString p = u"p%1"_s.arg(i);
+        condicoes << u"%1 = :%2"_s.arg(chave[i].first, p);
+        parametros.emplace_back(p, chave[i].second);
+    }
+    const auto valores = primeiraLinha(
+        contexto, u"select %1 from %2 where %3"_s.arg(colunas.join(u", "), tabela, condicoes.join(u" and ")),
+        parametros);
+    if (!valores)
+        return std::nullopt;
+    db::Params linha;
+    for (qsizetype i = 0; i < colunas.size(); ++i)
+        linha.emplace_back(colunas[i], (*valores)[std::size_t(i)]);
+    return linha;
 }
 
 } // namespace tavrin::regras

@@ -45,9 +45,10 @@ struct ContextoRegra {
     int mes = 0;           // the competência's month (1-12); 0 when the road has none
     QString grupoTrabalho; // the session's work group; empty: the row's own, when it names one
     // What the road brings along with the row and has not stored yet (the
-    // other files of an imported set): whether it brings a row of `tabela`
-    // whose columns hold the values of `chave`. None: only the database.
-    std::function<bool(const QString& tabela, const db::Params& chave)> trazido = {};
+    // other files of an imported set): the first row of `tabela` it brings
+    // whose columns hold the values of `chave` (compared as trimmed texts),
+    // null when it brings none. None: only the database.
+    std::function<const db::Params*(const QString& tabela, const db::Params& chave)> trazido = {};
     MemoriaRegras* memoria = nullptr; // a walk's; none: every lookup asks the database
 };
 
@@ -62,6 +63,16 @@ bool respostaLembrada(const ContextoRegra& contexto, const QString& chave, const
 // Whether a row of `tabela` whose columns hold the values of `chave` is in
 // the database (within the context's transaction) or comes with the row.
 bool registrado(const ContextoRegra& contexto, const QString& tabela, const db::Params& chave);
+
+// The row of `tabela` whose columns hold the values of `chave`, as its
+// columns `colunas` (by those names, null where the row lacks one): the one
+// the road brings, which takes the stored one's place, else the one in the
+// database (within the context's transaction). Nothing when neither has it.
+// A rule that reads another row (a liquidation's commitment, a payment's
+// bank) reads it here, so a row whose commitment comes in the same set is
+// judged as one whose commitment was stored before.
+std::optional<db::Params> linhaRegistrada(const ContextoRegra& contexto, const QString& tabela, const db::Params& chave,
+                                          const QStringList& colunas);
 
 // A row as the road has it: its columns by upper-case name.
 class LinhaRegra {
@@ -125,5 +136,10 @@ const std::vector<RegraGravacao>& regrasCadastros();
 // Every rule of `regras` for `tabela`, in order; the first failure or nothing.
 std::optional<FalhaRegra> conferirRegras(const std::vector<RegraGravacao>& regras, const QString& tabela,
                                          const ContextoRegra& contexto, const LinhaRegra& linha);
+
+// Every failure of the rules of `regras` for `tabela`, in the rules' order:
+// for a window that lists every error of a row in one message.
+std::vector<FalhaRegra> falhasRegras(const std::vector<RegraGravacao>& regras, const QString& tabela,
+                                     const ContextoRegra& contexto, const LinhaRegra& linha);
 
 } // namespace tavrin::regras
