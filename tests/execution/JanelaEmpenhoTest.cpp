@@ -8,6 +8,7 @@
 #include "execution/forms/TFrmEmpenho.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "kit/forms/GradeDataset.h"
+#include "kit/forms/Janela.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GrupoRadio.h"
 #include "registries/CadastroFornecedor.h"
@@ -34,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <tuple>
 
 #include "PdfTools.h"
@@ -1295,6 +1297,75 @@ TEST_F(JanelaEmpenho, TheSubelementTurnsTheGoalOnlyOnElement30)
         subs->setCurrentIndex(i);
         emit subs->activated(i);
         EXPECT_EQ(meta->currentIndex(), c.depois);
+    }
+}
+
+// Escape over a commitment being typed asks before dropping it, as the
+// windows of a record ask: what was typed on the first tab still counts once
+// the operator has gone on to the second. No keeps the window and what was
+// typed; Yes closes it. The list, a commitment not typed into and one
+// cancelled close at once, the second Escape never reaching the screen below.
+TEST_F(JanelaEmpenho, EscapeOverACommitmentBeingTypedAsksBeforeDroppingIt)
+{
+    semRegistrosDoEmpenho();
+    const auto digitarProcesso = [](TFrmEmpenho& j) {
+        incluirNaDotacao1(j);
+        QTest::keyClicks(achar<QLineEdit>(&j, "edtProcesso"), QStringLiteral("2021/15"));
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void(TFrmEmpenho&)> preparar;
+        bool pergunta;
+    };
+    const std::vector<Caso> casos = {
+        {"na lista", [](TFrmEmpenho&) {}, false},
+        {"incluído sem nada digitado", [](TFrmEmpenho& j) { incluirNaDotacao1(j); }, false},
+        {"processo digitado", digitarProcesso, true},
+        {"processo digitado, na segunda aba",
+         [&](TFrmEmpenho& j) {
+             digitarProcesso(j);
+             achar<QPushButton>(&j, "btnProximo")->click();
+         },
+         true},
+        {"histórico digitado na segunda aba",
+         [](TFrmEmpenho& j) {
+             incluirNaDotacao1(j);
+             achar<QPushButton>(&j, "btnProximo")->click();
+             QTest::keyClicks(achar<QPlainTextEdit>(&j, "memHistorico"), QStringLiteral("CONSERTO"));
+         },
+         true},
+        {"cancelado depois de digitado",
+         [&](TFrmEmpenho& j) {
+             digitarProcesso(j);
+             achar<QPushButton>(&j, "btnCancelar")->click();
+         },
+         false},
+    };
+    const auto esc = [](TFrmEmpenho& j) {
+        QTest::keyClick(j.focusWidget() ? j.focusWidget() : static_cast<QWidget*>(&j), Qt::Key_Escape);
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ScriptedInteraction ui;
+        TFrmEmpenho janela;
+        janela.show();
+        c.preparar(janela);
+        if (c.pergunta) {
+            ui.no();
+            esc(janela);
+            EXPECT_EQ(ui.questions(), QStringList{kMsgDescartarAlteracoes});
+            EXPECT_TRUE(janela.isVisible());
+            EXPECT_EQ(achar<QTabWidget>(&janela, "PageControl1")->count(), 2);
+            ui.clear();
+            ui.yes();
+            esc(janela);
+            EXPECT_EQ(ui.questions(), QStringList{kMsgDescartarAlteracoes});
+        } else {
+            esc(janela);
+            EXPECT_EQ(ui.questions(), QStringList{});
+        }
+        EXPECT_FALSE(janela.isVisible());
+        EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBEMPENHO")).asInteger(), 0);
     }
 }
 

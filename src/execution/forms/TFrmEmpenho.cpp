@@ -152,6 +152,10 @@ TFrmEmpenho::TFrmEmpenho(QWidget* parent)
     montarLista(lista_);
     montarDotacaoFornecedor(dotacaoFornecedor_);
     montarInformacoes(informacoes_);
+    // The commitment is typed over two tabs: Escape or the window's close
+    // asks before dropping what was typed on either of them.
+    registroEmPaginas({dotacaoFornecedor_, informacoes_});
+    camposDeConsulta({buscaNome_, fornecedorCnpj_, fornecedorCpf_});
 
     auto* barra = new QHBoxLayout;
     auto* gravarBotao = new QPushButton(QStringLiteral("&Gravar"), this);
@@ -548,6 +552,7 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* aba)
     saldo_ = new QLabel(QStringLiteral("0,00"), pagina);
     saldo_->setObjectName(QStringLiteral("lblSaldoFicha"));
     auto* proximo = new QPushButton(QStringLiteral("&Próximo"), pagina);
+    proximo->setObjectName(QStringLiteral("btnProximo"));
     valores->addWidget(new QLabel(QStringLiteral("Valor Empenhado* R$"), pagina));
     valores->addWidget(valor_);
     valores->addWidget(new QLabel(QStringLiteral("Saldo da Ficha Orçamentária R$"), pagina));
@@ -780,6 +785,8 @@ void TFrmEmpenho::montarInformacoes(QWidget* aba)
 
 void TFrmEmpenho::mostrarLista()
 {
+    // Saved or dropped: nothing typed is pending on the list.
+    alteracoesGravadas();
     while (paginas_->count() > 0)
         paginas_->removeTab(0);
     paginas_->addTab(lista_, QStringLiteral("Empenhos"));
@@ -789,6 +796,8 @@ void TFrmEmpenho::mostrarLista()
 
 void TFrmEmpenho::mostrarEdicao()
 {
+    // A record begins: what the program filled in is no change.
+    alteracoesGravadas();
     while (paginas_->count() > 0)
         paginas_->removeTab(0);
     paginas_->addTab(dotacaoFornecedor_, QStringLiteral("Fornecedor/Funcional Programática"));
