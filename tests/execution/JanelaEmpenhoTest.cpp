@@ -1369,4 +1369,59 @@ TEST_F(JanelaEmpenho, EscapeOverACommitmentBeingTypedAsksBeforeDroppingIt)
     }
 }
 
+// "Detalhe Fonte" offers the year's own items: in 2018 and 2019 the three
+// of the RPPS, the list closed unless a pension source (410, 420) of an organ
+// of PODER "8" or above leaves the choice to the operator; from 2020 the
+// eight, open. The detail the appropriation sets shows as its item.
+TEST_F(JanelaEmpenho, TheSourceDetailListIsTheYearsOwn)
+{
+    semRegistrosDoEmpenho();
+    const QString poderOriginal =
+        banco().value(QStringLiteral("select PODER from TBORGAO where CODIGO = '02001'")).asString();
+    const QString ate2019 = QStringLiteral("0000 - Sem Detalhamento ");
+    const QString desde2020 = QStringLiteral("0000 - Sem Detalhamento");
+    struct Caso {
+        const char *competencia, *fonte, *poder;
+        int itens;
+        QString primeiro;
+        bool aberta;
+        QString escolhido;
+    };
+    const Caso casos[] = {
+        {"022018", "001", "2", 3, ate2019, false, ate2019},
+        {"022019", "001", "2", 3, ate2019, false, ate2019},
+        {"022019", "410", "2", 3, ate2019, false,
+         QStringLiteral("0131 - Recursos vinculados ao RPPS -  Poder Executivo Municipal ")},
+        {"022019", "420", "1", 3, ate2019, false,
+         QStringLiteral("0231 - Recursos vinculados ao RPPS -  Poder Legislativo Municipal ")},
+        {"022019", "410", "8", 3, ate2019, true, QString()},
+        {"022019", "001", "8", 3, ate2019, false, ate2019},
+        {"022020", "410", "2", 8, desde2020, true,
+         QStringLiteral("1111 - Benefícios previdenciários - Poder Executivo – Plano Previdenciário")},
+        {"022021", "001", "2", 8, desde2020, true, desde2020},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.competencia) + " fonte " + c.fonte + " poder " + c.poder);
+        ctx().CompetenciaAtual = QString::fromLatin1(c.competencia);
+        banco().execute(QStringLiteral("delete from TBLOADESPESAS where SEQUENCIA = 9"));
+        dotacaoComCodigo(9, QStringLiteral("02001"), QStringLiteral("2002"), "1000.00", QString::fromLatin1(c.fonte),
+                         ctx().CompetenciaAtual.mid(2));
+        banco().execute(QStringLiteral("update TBORGAO set PODER = :p where CODIGO = '02001'"),
+                        {{"p", QString::fromLatin1(c.poder)}});
+        ScriptedInteraction ui;
+        TFrmEmpenho janela;
+        janela.show();
+        achar<QPushButton>(&janela, "btnIncluir")->click();
+        auto* detalhe = achar<QComboBox>(&janela, "cbDetalheFonte");
+        EXPECT_EQ(detalhe->count(), c.itens);
+        EXPECT_EQ(detalhe->itemText(0), c.primeiro);
+        achar<QLineEdit>(&janela, "edtCodReduzido")->setText(QStringLiteral("9"));
+        janela.localizarCodigo();
+        EXPECT_EQ(detalhe->isEnabled(), c.aberta);
+        EXPECT_EQ(detalhe->currentText(), c.escolhido);
+        janela.cancelar();
+    }
+    banco().execute(QStringLiteral("update TBORGAO set PODER = :p where CODIGO = '02001'"), {{"p", poderOriginal}});
+}
+
 } // namespace tavrin::test

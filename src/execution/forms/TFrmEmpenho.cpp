@@ -480,7 +480,8 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* aba)
     seStn_ = edit(2, "edtSeStn", pagina);
     mmaaFolha_ = edit(6, "edtCompetenciaReferencia", pagina);
     mmaaFolha_->setEnabled(false);
-    detalheFonte_ = combo(kItensDetalheFonte, "cbDetalheFonte", pagina);
+    // The year's own items: the list of 2020 on is not that of 2018 and 2019.
+    detalheFonte_ = combo(itensDetalheFonteEmpenho(ctx_.ano()), "cbDetalheFonte", pagina);
     form->addRow(QStringLiteral("Tipo de Credor* "), tipoCredor_);
     form->addRow(QStringLiteral("Data do Empenho*"), data_);
     form->addRow(QStringLiteral("Nº Processo"), processo_);
@@ -947,10 +948,11 @@ void TFrmEmpenho::mostrarLinha()
     mmaaFolha_->setText(e.MMAAFOLHA);
     mmaaFolha_->setEnabled(estado_.competenciaReferenciaHabilitada);
     int detalhe = -1;
-    for (int i = 0; i < kItensDetalheFonte.size(); ++i)
-        if (!e.DETALHE_FT.isEmpty() && kItensDetalheFonte[i].startsWith(e.DETALHE_FT))
+    for (int i = 0; i < detalheFonte_->count(); ++i)
+        if (!e.DETALHE_FT.isEmpty() && detalheFonte_->itemText(i).startsWith(e.DETALHE_FT))
             detalhe = i;
     detalheFonte_->setCurrentIndex(detalhe);
+    detalheFonte_->setEnabled(detalheFonteEscolhido(DM().MDatabasePrincipal, e, ctx_.ano()));
     {
         // An empty modality is one still to be chosen.
         const QSignalBlocker bloqueio(modalidade_);
