@@ -1424,4 +1424,39 @@ TEST_F(JanelaEmpenho, TheSourceDetailListIsTheYearsOwn)
     banco().execute(QStringLiteral("update TBORGAO set PODER = :p where CODIGO = '02001'"), {{"p", poderOriginal}});
 }
 
+// A new commitment starts with no history, whatever the one saved before
+// it held; the creditor's choice then proposes the newest history of that
+// creditor's commitments to an operator allowed to copy histories, and the
+// standard text to any other.
+TEST_F(JanelaEmpenho, ANewCommitmentStartsWithoutThePreviousOnesHistory)
+{
+    semRegistrosDoEmpenho();
+    janelasExecucao()[QStringLiteral("TFrmPrepararImpressao")] = [](QWidget*) {};
+    const QString anterior = QStringLiteral("MANUTENCAO DAS VIATURAS ").leftJustified(110, QLatin1Char('.'));
+    for (const int permissao : {0, 1}) {
+        SCOPED_TRACE(permissao);
+        banco().execute(QStringLiteral("delete from TBEMPENHO"));
+        ctx().PermissaoOperador = permissao;
+        ScriptedInteraction ui;
+        TFrmEmpenho janela;
+        incluirNaDotacao1(janela);
+        achar<QPushButton>(&janela, "btnSelecionarFornecedor")->click();
+        achar<QLineEdit>(&janela, "edtSubElemento")->setText(QStringLiteral("099"));
+        completarEmpenho(janela);
+        auto* historico = achar<QPlainTextEdit>(&janela, "memHistorico");
+        historico->setPlainText(anterior);
+        ui.yes().no(); // confirm; not liquidated
+        QTest::mouseClick(achar<QPushButton>(&janela, "btnGravar"), Qt::LeftButton);
+        ASSERT_EQ(banco().value(QStringLiteral("select count(*) from TBEMPENHO")).asInteger(), 1)
+            << ui.messages().join(u'|').toStdString();
+
+        incluirNaDotacao1(janela);
+        EXPECT_EQ(historico->toPlainText(), QString());
+        achar<QPushButton>(&janela, "btnSelecionarFornecedor")->click();
+        EXPECT_EQ(historico->toPlainText(), permissao > 0 ? anterior : kHistoricosTipo.front());
+        janela.cancelar();
+    }
+    janelasExecucao().remove(QStringLiteral("TFrmPrepararImpressao"));
+}
+
 } // namespace tavrin::test
