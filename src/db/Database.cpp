@@ -110,7 +110,7 @@ IAttachment* attach(const QString& connection, const QString& user, const QStrin
             return prov->createDatabase(&st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
         return prov->attachDatabase(&st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
     } catch (const FbException& e) {
-        raise(e);
+        raise(e, target);
     }
 }
 } // namespace
@@ -196,7 +196,7 @@ void Database::executeRaw(const QString& sql, Transaction& t)
         const QByteArray text = sql.toUtf8();
         d_->att->execute(&st, t.impl()->tra, 0, text.constData(), 3, nullptr, nullptr, nullptr, nullptr);
     } catch (const FbException& e) {
-        raise(e, sql);
+        raise(e, connection_, sql);
     }
 }
 
@@ -274,7 +274,7 @@ void Transaction::start()
         d_->tra = db_.impl()->att->startTransaction(&st, unsigned(tpb.size()), tpb.data());
         ++db_.impl()->openTransactions;
     } catch (const FbException& e) {
-        raise(e);
+        raise(e, db_.connection());
     }
 }
 
@@ -288,7 +288,7 @@ void Transaction::commit()
         d_->tra = nullptr;
         db_.impl()->transactionEnded();
     } catch (const FbException& e) {
-        raise(e);
+        raise(e, db_.connection());
     }
 }
 
@@ -304,7 +304,7 @@ void Transaction::rollback()
         t->rollback(&st);
     } catch (const FbException& e) {
         t->release();
-        raise(e);
+        raise(e, db_.connection());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <map>
 
@@ -20,6 +21,8 @@ constexpr std::intptr_t kRegra = 335544558;              // isc_check_constraint
 constexpr std::intptr_t kConflito = 335544451;           // isc_update_conflict
 constexpr std::intptr_t kColunaDesconhecida = 335544578; // isc_dsql_field_err
 constexpr std::intptr_t kTabelaDesconhecida = 335544580; // isc_dsql_relation_err
+constexpr std::intptr_t kErroES = 335544344;             // isc_io_error
+constexpr std::intptr_t kErroLeitura = 335544736;        // isc_io_read_err
 constexpr std::intptr_t kConexao[] = {
     335544721, // isc_network_error
     335544726, // isc_net_read_err
@@ -27,7 +30,7 @@ constexpr std::intptr_t kConexao[] = {
     335544528, // isc_shutdown
     335544856, // isc_att_shutdown
     335544375, // isc_unavailable
-    335544344, // isc_io_error
+    kErroES,
 };
 
 const std::map<QString, QString>& cadastros()
@@ -154,7 +157,14 @@ bool bancoDanificado(const DbError& e)
     for (auto c : kDanos)
         if (e.hasCode(c))
             return true;
-    return false;
+    // A page the file cannot give (past the end of a file cut short, a bad
+    // sector): the read failed, not the connection.
+    return e.hasCode(kErroES) && e.hasCode(kErroLeitura);
+}
+
+QString msgBancoDanificado(const DbError& e, const QString& banco)
+{
+    return kMsgBancoDanificado.arg(e.gdsCode()).arg(QDir::toNativeSeparators(banco));
 }
 
 QString motivoFalhaBanco(const DbError& e, Database* banco)
@@ -166,8 +176,9 @@ QString motivoFalhaBanco(const DbError& e, Database* banco)
     if (!doMotor)
         return e.message();
     const QString texto = e.message();
+    // The data layer gave it the program's text, the file named.
     if (bancoDanificado(e))
-        return kMsgBancoDanificado.arg(e.gdsCode());
+        return texto;
     if (e.isLockTimeout())
         return kMsgTempoEsperaEsgotado;
     if (e.hasCode(DbError::kLockConflict) || e.hasCode(DbError::kUpdateConflict) || e.hasCode(kConflito))

@@ -16,16 +16,21 @@ class Database;
 class DbError;
 
 // What a user reads when the engine finds the database file itself
-// damaged (a page it cannot read, a checksum or an encryption mark a page
-// should not have; %1: the engine's code): what it means and the road back,
-// never the engine's own words.
+// damaged (a page it cannot read, past the end of a file cut short, a
+// checksum or an encryption mark a page should not have; %1: the engine's
+// code, %2: the file): what it means and the road back, never the engine's
+// own words.
 inline const QString kMsgBancoDanificado = QStringLiteral(
     "O banco de dados do exercício está danificado: uma parte do arquivo não pôde ser lida (código %1), e a operação "
-    "não foi concluída. Feche o programa e restaure o último backup do exercício (Manutenção → \"Backup\", "
-    "\"Restaurar Backup\"); se não houver backup, procure o suporte técnico.");
+    "não foi concluída.\rArquivo: %2\rFeche o programa e restaure o último backup do exercício (Manutenção → "
+    "\"Backup\", \"Restaurar Backup\"); se não houver backup, procure o suporte técnico.");
 
-// The engine found the file itself damaged (kMsgBancoDanificado).
+// The engine found the file itself damaged, or could not read a page of it
+// (kMsgBancoDanificado).
 bool bancoDanificado(const DbError& e);
+// kMsgBancoDanificado for `e` and the database's connection text (a path,
+// or "server:path").
+QString msgBancoDanificado(const DbError& e, const QString& banco);
 
 // The cause of `e` for a message. A DbError the program made itself (no
 // status code of the engine) keeps its own text. With `banco`, a foreign

@@ -57,9 +57,11 @@ struct Ref {
     }
 };
 
-// Throws the DbError for a client failure. `limitedWait`: the transaction
-// waits a limited time (or not at all) for locked rows, so a conflict with
-// an active writer means the wait ran out.
-[[noreturn]] void raise(const Firebird::FbException& e, const QString& statement = {}, bool limitedWait = false);
+// Throws the DbError for a client failure of the database `banco` (its
+// connection text, named when its file is found damaged). `limitedWait`:
+// the transaction waits a limited time (or not at all) for locked rows, so
+// a conflict with an active writer means the wait ran out.
+[[noreturn]] void raise(const Firebird::FbException& e, const QString& banco, const QString& statement = {},
+                        bool limitedWait = false);
 
 } // namespace tavrin::db::fb

@@ -295,7 +295,7 @@ int Query::run(RowSink* sink)
             try {
                 own->rollback();
             } catch (...) {}
-        raise(e, sql_, t->options().lockTimeout >= 0 && !t->options().snapshot);
+        raise(e, db_.connection(), sql_, t->options().lockTimeout >= 0 && !t->options().snapshot);
     } catch (const DbError&) {
         if (own)
             try {
@@ -352,7 +352,7 @@ Cursor::Cursor(Database& db, const QString& sql, const Params& params)
         d_->result =
             std::make_unique<ResultCursor>(db.impl()->att, d_->transaction.impl()->tra, *d_->statement, text, values);
     } catch (const FbException& e) {
-        raise(e, sql, false);
+        raise(e, db.connection(), sql, false);
     }
 }
 
@@ -390,7 +390,7 @@ bool Cursor::fetch(std::vector<Value>& row)
             return false;
         }
     } catch (const FbException& e) {
-        raise(e, d_->sql, false);
+        raise(e, d_->transaction.database().connection(), d_->sql, false);
     }
     const std::size_t n = d_->statement->outCols.size();
     row.resize(n);

@@ -136,6 +136,11 @@ inline const QStringList kItensDetalheFonte{
     "2121 - Benefícios previdenciários - Poder Legislativo - Plano Financeiro",
     "3110 - Transferências da União decorrentes de emedas parlamentares individuais",
     "3120 - Transferências da União decorrentes de emedas parlamentares de bancada"};
+// "Detalhe Fonte" up to 2019 (the trailing blank and the double blank are
+// the items' own).
+inline const QStringList kItensDetalheFonteAte2019{
+    "0000 - Sem Detalhamento ", "0131 - Recursos vinculados ao RPPS -  Poder Executivo Municipal ",
+    "0231 - Recursos vinculados ao RPPS -  Poder Legislativo Municipal "};
 inline const QStringList kHistoricosTipo{"VALOR QUE ORA SE EMPENHA P/ ATENDER DESPESA COM ",
                                          "IMPORTÂNCIA EMPENHADA P/ PAGAMENTO REFERENTE A ",
                                          "EMPENHO P/ANTENDER DESPESA REFERENTE A COMPRA DE "};

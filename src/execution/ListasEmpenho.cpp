@@ -168,6 +168,25 @@ bool desmarcarObra(Empenho& e)
     return false;
 }
 
+QStringList itensDetalheFonteEmpenho(const QString& ano)
+{
+    return ano > u"2019" ? kItensDetalheFonte : kItensDetalheFonteAte2019;
+}
+
+bool detalheFonteEscolhido(db::Database& banco, const Empenho& e, const QString& ano)
+{
+    if (ano > u"2019")
+        return true;
+    if ((e.FONTE != u"410" && e.FONTE != u"420") || e.ORGAO.isEmpty())
+        return false;
+    // PODER is one character compared as text.
+    const QString poder =
+        banco.value(QStringLiteral("select PODER from TBORGAO where CODIGO = :orgao"), {{"orgao", e.ORGAO}})
+            .asString()
+            .trimmed();
+    return poder >= u"8";
+}
+
 bool elementoComDivida(const Empenho& e)
 {
     static const QStringList elementos{"21", "22", "71", "72", "73", "74", "76", "77", "91"};

@@ -41,6 +41,15 @@ ListaEmpenho listaSubelementosEmpenho(db::Database& banco, const QString& elemen
 // of NDESP): the same rows subelementosStn() checks against.
 ListaEmpenho listaSubelementosStnEmpenho(db::Database& banco, const QString& natureza);
 
+// The items of "Detalhe Fonte" for the exercise year (AAAA, compared with
+// "2019" as text): up to 2019 the three of the RPPS, from 2020 the eight of
+// kItensDetalheFonte.
+QStringList itensDetalheFonteEmpenho(const QString& ano);
+// Whether the operator chooses the row's detail: from 2020 always; up to
+// 2019 only for a pension source (410, 420) of an organ of PODER "8" or
+// above, the appropriation's lookup setting it for every other row.
+bool detalheFonteEscolhido(db::Database& banco, const Empenho& e, const QString& ano);
+
 inline const QString kMsgObraDesmarcada = QStringLiteral(
     "Para empenhar no elemento de Despesa \"51\" ou \"39 no sub-elemento 44\" ou \"36 no sub-elemento 30\", é "
     "necessário informar o número da Obra.");

@@ -6,6 +6,7 @@
 #include "core/Interaction.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "db/TamanhoBanco.h"
 #include "shell/Backup.h"
 #include "shell/Bancos.h"
 #include "shell/CadeiaVersao.h"
@@ -102,6 +103,13 @@ void AbrirBancoUnidade(const UnidadeTrabalho& u, const QString& ano, bool comSec
     // second name: it is put back before the unit opens.
     if (local && RecolocarBancoInterrompido(u.caminho + ano + u'/'))
         ui().warning(kMsgBancoRecolocado.arg(QDir::toNativeSeparators(arquivo)), kCaptionAviso);
+    // A file cut short (a copy stopped half-way, a full disk) opens as if it
+    // were whole and fails at the first page past its end, in whatever
+    // window reads there: its size is checked against the pages it counts
+    // first, marked in use or not.
+    if (local && QFile::exists(arquivo))
+        if (const QString recusa = db::conferirTamanhoBanco(arquivo); !recusa.isEmpty())
+            throw db::DbError(recusa);
     // A file whose last use did not end cleanly (the program or the machine
     // stopped with it open) is checked in a process of its own before this
     // one opens it: a damaged file then gives the message of a file that

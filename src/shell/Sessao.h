@@ -29,7 +29,8 @@ QString ArquivoBancoUnidade(const UnidadeTrabalho& u, const QString& ano);
 // `comSecundario`. Sets the connection, folder and unit values of the
 // working context. Throws on failure (the year database stays closed). A
 // local unit left without its database by a stopped restore gets it back
-// first (the operator is told).
+// first (the operator is told); a local file shorter than the pages it
+// counts is refused before the engine opens it (db/TamanhoBanco.h).
 void AbrirBancoUnidade(const UnidadeTrabalho& u, const QString& ano, bool comSecundario);
 // Closes the year database and clears its in-use mark: its next opening
 // knows it was closed cleanly.

@@ -446,6 +446,28 @@ bool nivelPodeLancar(int nivel)
     return nivel != 3;
 }
 
+namespace {
+
+void filtrarPagamentosRP(const FiltroListaCaixa& f, ConsultaCaixa& c)
+{
+    for (const QString* t : {&f.codigo, &f.anoRP})
+        if (!t->isEmpty() && !somenteDigitos(*t))
+            throw RecusaCaixa(kMsgCodigoNumerico);
+    if (!f.codigo.isEmpty() && !f.anoRP.isEmpty()) {
+        c.sql += QStringLiteral(" and c.nemp_rp = :nemp and c.ano_rp = :ano");
+        c.params.push_back({"nemp", f.codigo.toLongLong()});
+        c.params.push_back({"ano", f.anoRP});
+    } else if (!f.cheque.isEmpty()) {
+        c.sql += QStringLiteral(" and c.cheque = :cheque and c.ano_rp <> ''");
+        c.params.push_back({"cheque", f.cheque});
+    } else if (!f.docDebAut.isEmpty()) {
+        c.sql += QStringLiteral(" and c.doc_debaut = :debaut and c.ano_rp <> ''");
+        c.params.push_back({"debaut", f.docDebAut});
+    }
+}
+
+} // namespace
+
 ConsultaCaixa consultaListaCaixa(const FiltroListaCaixa& f)
 {
     static const char* kTipos[] = {"c.RD = 1 and c.OE = 1", "c.RD = 1 and c.OE = 2",
@@ -456,7 +478,9 @@ ConsultaCaixa consultaListaCaixa(const FiltroListaCaixa& f)
             QString::fromLatin1(kTipos[static_cast<int>(f.tipo)]) +
             QStringLiteral(" and c.mmaa = :mmaa and c.tpLancamento = :tpl");
     c.params = {{"grupo", f.grupoTrabalho}, {"mmaa", f.competencia}, {"tpl", f.tpLancamento}};
-    if (!f.codigo.isEmpty()) {
+    if (f.tipo == TipoListaCaixa::RestosAPagar) {
+        filtrarPagamentosRP(f, c);
+    } else if (!f.codigo.isEmpty()) {
         if (!somenteDigitos(f.codigo))
             throw RecusaCaixa(kMsgCodigoNumerico);
         if (f.tipo == TipoListaCaixa::ReceitaOrcamentaria) {

@@ -149,11 +149,14 @@ struct FiltroListaCaixa {
     QString competencia;  // "mmaaaa"
     int tpLancamento = 1; // the mode: 1 entry, 2 reversal
     int grupoTrabalho = 0;
-    QString nome;        // creditor name, beginning
-    QString cpf;         // CPF digits, beginning (stored "000" + CPF)
-    QString cnpj;        // CNPJ digits, beginning
-    QString codigo;      // "Código da Receita" / "Código Extra"
-    QString conta;       // "Conta"
+    QString nome;   // creditor name, beginning
+    QString cpf;    // CPF digits, beginning (stored "000" + CPF)
+    QString cnpj;   // CNPJ digits, beginning
+    QString codigo; // "Código da Receita" / "Código Extra" / "Nº Empenho RP"
+    QString conta;  // "Conta"
+    // The restos payments: "Ano" (ANO_RP), taken with the commitment number
+    // in `codigo`; "Cheque" and "Deb. Aut." when the two are not both typed.
+    QString anoRP, cheque, docDebAut;
     QString extraFiltro; // a fixed condition of the form, e.g. "tipo_lan_rec = 1"
     QString ordem = QStringLiteral(" order by c.datamov, c.codigo"); // fixed text of the order combo
 };
@@ -162,7 +165,11 @@ struct ConsultaCaixa {
     QString sql;
     db::Params params;
 };
-// The list query; throws RecusaCaixa when "Código" or "Conta" is not digits.
+// The list query; throws RecusaCaixa when "Código" or "Conta" is not digits
+// (for the restos payments, the commitment number or its year). The restos
+// payments are found by their commitment, number and year together (NEMP_RP
+// and ANO_RP); when the two are not both typed, by the cheque or else by the
+// automatic-debit document, of rows with a commitment year.
 ConsultaCaixa consultaListaCaixa(const FiltroListaCaixa& f);
 
 // A code typed in a filter or the bank-statement box must be digits.

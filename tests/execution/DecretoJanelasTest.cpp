@@ -7,6 +7,7 @@
 #include "execution/forms/TFrmDecreto.h"
 #include "execution/forms/TFrmRemanejamentoRecursos.h"
 #include "execution/forms/TTelaExecucao.h"
+#include "kit/forms/Janela.h"
 
 #include "CalculadoraFalsa.h"
 #include "QuandoAbrir.h"
@@ -22,6 +23,8 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+
+#include <functional>
 
 namespace tavrin::test {
 
@@ -685,6 +688,72 @@ TEST_F(JanelasDecreto, TheTransferTakesTheLetterItsDateAndThenTheAmount)
     EXPECT_FALSE(data->isEnabled());
     EXPECT_EQ(data->text(), QStringLiteral("20/01/2021"));
     EXPECT_EQ(QApplication::focusWidget(), valor);
+}
+
+// Escape over a decree line being typed asks before dropping it, as the
+// windows of a record ask: No keeps the window and the line, Yes closes it.
+// The list, the lines only looked at (their order changed) and a line saved
+// or cancelled close at once.
+TEST_F(JanelasDecreto, EscapeOverALineBeingTypedAsksBeforeDroppingIt)
+{
+    const auto digitarLinha = [](TFrmDecreto& f) {
+        achar<QPushButton>(&f, "btnIncluir")->click();
+        digitar(achar<QLineEdit>(&f, "EditNumero"), QStringLiteral("0001"));
+        digitar(achar<QLineEdit>(&f, "EditData"), QStringLiteral("15012021"));
+        digitar(achar<QLineEdit>(&f, "EditCodigoReduzido"), QStringLiteral("1"));
+        digitar(achar<QLineEdit>(&f, "EditValor"), QStringLiteral("100,00"));
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void(TFrmDecreto&, ScriptedInteraction&)> preparar;
+        bool pergunta;
+    };
+    const std::vector<Caso> casos = {
+        {"na lista", [](TFrmDecreto&, ScriptedInteraction&) {}, false},
+        {"linha digitada", [&](TFrmDecreto& f, ScriptedInteraction&) { digitarLinha(f); }, true},
+        {"linha cancelada",
+         [&](TFrmDecreto& f, ScriptedInteraction&) {
+             digitarLinha(f);
+             achar<QPushButton>(&f, "btnCancelar")->click();
+         },
+         false},
+        {"linha gravada, a ordem escolhida",
+         [&](TFrmDecreto& f, ScriptedInteraction& ui) {
+             digitarLinha(f);
+             ui.yes();
+             achar<QPushButton>(&f, "btnGravar")->click();
+             ui.clear();
+             auto* ordem = achar<QComboBox>(&f, "cbOrdem");
+             ordem->setCurrentIndex(4);
+             emit ordem->activated(4);
+         },
+         false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        banco().execute(QStringLiteral("delete from TBDECRETO"));
+        ScriptedInteraction ui;
+        TFrmDecreto form;
+        form.show();
+        c.preparar(form, ui);
+        QWidget* foco = form.focusWidget() ? form.focusWidget() : &form;
+        if (c.pergunta) {
+            ui.no();
+            QTest::keyClick(foco, Qt::Key_Escape);
+            EXPECT_EQ(ui.questions(), QStringList{kMsgDescartarAlteracoes});
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(achar<QLineEdit>(&form, "EditNumero")->text(), QStringLiteral("0001"));
+            ui.clear();
+            ui.yes();
+            QTest::keyClick(foco, Qt::Key_Escape);
+            EXPECT_EQ(ui.questions(), QStringList{kMsgDescartarAlteracoes});
+            EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBDECRETO")).asInteger(), 0);
+        } else {
+            QTest::keyClick(foco, Qt::Key_Escape);
+            EXPECT_EQ(ui.questions(), QStringList{});
+        }
+        EXPECT_FALSE(form.isVisible());
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "execution/forms/TFrmEmpenho.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "kit/forms/GradeDataset.h"
+#include "kit/forms/Janela.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GrupoRadio.h"
 #include "registries/CadastroFornecedor.h"
@@ -34,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <tuple>
 
 #include "PdfTools.h"
@@ -1296,6 +1298,165 @@ TEST_F(JanelaEmpenho, TheSubelementTurnsTheGoalOnlyOnElement30)
         emit subs->activated(i);
         EXPECT_EQ(meta->currentIndex(), c.depois);
     }
+}
+
+// Escape over a commitment being typed asks before dropping it, as the
+// windows of a record ask: what was typed on the first tab still counts once
+// the operator has gone on to the second. No keeps the window and what was
+// typed; Yes closes it. The list, a commitment not typed into and one
+// cancelled close at once, the second Escape never reaching the screen below.
+TEST_F(JanelaEmpenho, EscapeOverACommitmentBeingTypedAsksBeforeDroppingIt)
+{
+    semRegistrosDoEmpenho();
+    const auto digitarProcesso = [](TFrmEmpenho& j) {
+        incluirNaDotacao1(j);
+        QTest::keyClicks(achar<QLineEdit>(&j, "edtProcesso"), QStringLiteral("2021/15"));
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void(TFrmEmpenho&)> preparar;
+        bool pergunta;
+    };
+    const std::vector<Caso> casos = {
+        {"na lista", [](TFrmEmpenho&) {}, false},
+        {"incluído sem nada digitado", [](TFrmEmpenho& j) { incluirNaDotacao1(j); }, false},
+        {"processo digitado", digitarProcesso, true},
+        {"processo digitado, na segunda aba",
+         [&](TFrmEmpenho& j) {
+             digitarProcesso(j);
+             achar<QPushButton>(&j, "btnProximo")->click();
+         },
+         true},
+        {"histórico digitado na segunda aba",
+         [](TFrmEmpenho& j) {
+             incluirNaDotacao1(j);
+             achar<QPushButton>(&j, "btnProximo")->click();
+             QTest::keyClicks(achar<QPlainTextEdit>(&j, "memHistorico"), QStringLiteral("CONSERTO"));
+         },
+         true},
+        {"cancelado depois de digitado",
+         [&](TFrmEmpenho& j) {
+             digitarProcesso(j);
+             achar<QPushButton>(&j, "btnCancelar")->click();
+         },
+         false},
+    };
+    const auto esc = [](TFrmEmpenho& j) {
+        QTest::keyClick(j.focusWidget() ? j.focusWidget() : static_cast<QWidget*>(&j), Qt::Key_Escape);
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ScriptedInteraction ui;
+        TFrmEmpenho janela;
+        janela.show();
+        c.preparar(janela);
+        if (c.pergunta) {
+            ui.no();
+            esc(janela);
+            EXPECT_EQ(ui.questions(), QStringList{kMsgDescartarAlteracoes});
+            EXPECT_TRUE(janela.isVisible());
+            EXPECT_EQ(achar<QTabWidget>(&janela, "PageControl1")->count(), 2);
+            ui.clear();
+            ui.yes();
+            esc(janela);
+            EXPECT_EQ(ui.questions(), QStringList{kMsgDescartarAlteracoes});
+        } else {
+            esc(janela);
+            EXPECT_EQ(ui.questions(), QStringList{});
+        }
+        EXPECT_FALSE(janela.isVisible());
+        EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBEMPENHO")).asInteger(), 0);
+    }
+}
+
+// "Detalhe Fonte" offers the year's own items: in 2018 and 2019 the three
+// of the RPPS, the list closed unless a pension source (410, 420) of an organ
+// of PODER "8" or above leaves the choice to the operator; from 2020 the
+// eight, open. The detail the appropriation sets shows as its item.
+TEST_F(JanelaEmpenho, TheSourceDetailListIsTheYearsOwn)
+{
+    semRegistrosDoEmpenho();
+    const QString poderOriginal =
+        banco().value(QStringLiteral("select PODER from TBORGAO where CODIGO = '02001'")).asString();
+    const QString ate2019 = QStringLiteral("0000 - Sem Detalhamento ");
+    const QString desde2020 = QStringLiteral("0000 - Sem Detalhamento");
+    struct Caso {
+        const char *competencia, *fonte, *poder;
+        int itens;
+        QString primeiro;
+        bool aberta;
+        QString escolhido;
+    };
+    const Caso casos[] = {
+        {"022018", "001", "2", 3, ate2019, false, ate2019},
+        {"022019", "001", "2", 3, ate2019, false, ate2019},
+        {"022019", "410", "2", 3, ate2019, false,
+         QStringLiteral("0131 - Recursos vinculados ao RPPS -  Poder Executivo Municipal ")},
+        {"022019", "420", "1", 3, ate2019, false,
+         QStringLiteral("0231 - Recursos vinculados ao RPPS -  Poder Legislativo Municipal ")},
+        {"022019", "410", "8", 3, ate2019, true, QString()},
+        {"022019", "001", "8", 3, ate2019, false, ate2019},
+        {"022020", "410", "2", 8, desde2020, true,
+         QStringLiteral("1111 - Benefícios previdenciários - Poder Executivo – Plano Previdenciário")},
+        {"022021", "001", "2", 8, desde2020, true, desde2020},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.competencia) + " fonte " + c.fonte + " poder " + c.poder);
+        ctx().CompetenciaAtual = QString::fromLatin1(c.competencia);
+        banco().execute(QStringLiteral("delete from TBLOADESPESAS where SEQUENCIA = 9"));
+        dotacaoComCodigo(9, QStringLiteral("02001"), QStringLiteral("2002"), "1000.00", QString::fromLatin1(c.fonte),
+                         ctx().CompetenciaAtual.mid(2));
+        banco().execute(QStringLiteral("update TBORGAO set PODER = :p where CODIGO = '02001'"),
+                        {{"p", QString::fromLatin1(c.poder)}});
+        ScriptedInteraction ui;
+        TFrmEmpenho janela;
+        janela.show();
+        achar<QPushButton>(&janela, "btnIncluir")->click();
+        auto* detalhe = achar<QComboBox>(&janela, "cbDetalheFonte");
+        EXPECT_EQ(detalhe->count(), c.itens);
+        EXPECT_EQ(detalhe->itemText(0), c.primeiro);
+        achar<QLineEdit>(&janela, "edtCodReduzido")->setText(QStringLiteral("9"));
+        janela.localizarCodigo();
+        EXPECT_EQ(detalhe->isEnabled(), c.aberta);
+        EXPECT_EQ(detalhe->currentText(), c.escolhido);
+        janela.cancelar();
+    }
+    banco().execute(QStringLiteral("update TBORGAO set PODER = :p where CODIGO = '02001'"), {{"p", poderOriginal}});
+}
+
+// A new commitment starts with no history, whatever the one saved before
+// it held; the creditor's choice then proposes the newest history of that
+// creditor's commitments to an operator allowed to copy histories, and the
+// standard text to any other.
+TEST_F(JanelaEmpenho, ANewCommitmentStartsWithoutThePreviousOnesHistory)
+{
+    semRegistrosDoEmpenho();
+    janelasExecucao()[QStringLiteral("TFrmPrepararImpressao")] = [](QWidget*) {};
+    const QString anterior = QStringLiteral("MANUTENCAO DAS VIATURAS ").leftJustified(110, QLatin1Char('.'));
+    for (const int permissao : {0, 1}) {
+        SCOPED_TRACE(permissao);
+        banco().execute(QStringLiteral("delete from TBEMPENHO"));
+        ctx().PermissaoOperador = permissao;
+        ScriptedInteraction ui;
+        TFrmEmpenho janela;
+        incluirNaDotacao1(janela);
+        achar<QPushButton>(&janela, "btnSelecionarFornecedor")->click();
+        achar<QLineEdit>(&janela, "edtSubElemento")->setText(QStringLiteral("099"));
+        completarEmpenho(janela);
+        auto* historico = achar<QPlainTextEdit>(&janela, "memHistorico");
+        historico->setPlainText(anterior);
+        ui.yes().no(); // confirm; not liquidated
+        QTest::mouseClick(achar<QPushButton>(&janela, "btnGravar"), Qt::LeftButton);
+        ASSERT_EQ(banco().value(QStringLiteral("select count(*) from TBEMPENHO")).asInteger(), 1)
+            << ui.messages().join(u'|').toStdString();
+
+        incluirNaDotacao1(janela);
+        EXPECT_EQ(historico->toPlainText(), QString());
+        achar<QPushButton>(&janela, "btnSelecionarFornecedor")->click();
+        EXPECT_EQ(historico->toPlainText(), permissao > 0 ? anterior : kHistoricosTipo.front());
+        janela.cancelar();
+    }
+    janelasExecucao().remove(QStringLiteral("TFrmPrepararImpressao"));
 }
 
 } // namespace tavrin::test

@@ -197,6 +197,48 @@ TEST_F(JanelasPlanejamento, PpaRevenueListSearchByCodeAndNavigator)
     }
 }
 
+// Back from the maintenance tab, by its "&Sair" (the typed change given up)
+// or after "&Gravar", the list stands on the row that was being altered,
+// the middle one of three, and draws it as the chosen row.
+TEST_F(JanelasPlanejamento, PpaRevenueListComesBackOnTheRowEditedAndDrawsItAsCurrent)
+{
+    for (const auto& [codigo, tipo] : {std::pair{kReceita, 1}, std::pair{kDeducao, 3}, std::pair{kDeducao, 5}})
+        banco().execute(QStringLiteral("insert into RECEITA (CODIGO, TIPO_LANC, VERSAO_REC, LEIATUAL) "
+                                       "values (:c, :t, :v, 10)"),
+                        {{"c", codigo}, {"t", tipo}, {"v", kVersaoReceitaPadrao}});
+    ScriptedInteraction ui;
+    TReceitaNovo janela;
+    janela.show();
+    auto* grade = achar<QTableView>(&janela, "DBGrid1");
+    // The row the grid stands on, as code|launch type, and the rows drawn as chosen.
+    const auto atual = [&] {
+        const QAbstractItemModel* m = grade->model();
+        const int linha = grade->currentIndex().row();
+        return QString(m->index(linha, 0).data().toString().remove(u'.') + u'|' + m->index(linha, 1).data().toString());
+    };
+    const auto desenhadas = [&] {
+        QList<int> r;
+        for (const QModelIndex& i : grade->selectionModel()->selectedRows())
+            r << i.row();
+        return r;
+    };
+    for (const char* saida : {"btnSairManutencao", "btnGravar"}) {
+        SCOPED_TRACE(saida);
+        achar<QToolButton>(&janela, "navPrimeiro")->click();
+        achar<QToolButton>(&janela, "navProximo")->click();
+        ASSERT_EQ(atual(), QStringLiteral("9111250111|3"));
+        clicar(&janela, "btnAlterar");
+        digitar(&janela, "EditLeiAtual", QStringLiteral("20,00"));
+        ui.clear();
+        ui.yes(); // discard the change, or confirm the save
+        clicar(&janela, saida);
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+        EXPECT_EQ(atual(), QStringLiteral("9111250111|3"));
+        EXPECT_EQ(desenhadas(), QList<int>{grade->currentIndex().row()});
+    }
+    EXPECT_EQ(linhas(QStringLiteral("select LEIATUAL from RECEITA where TIPO_LANC = 3")), QStringList{"20.00"});
+}
+
 // The maintenance tab of the PPA revenue: "Código*" shows all ten digits and
 // the launch type is a radio group of the four types; a deduction code
 // takes type 3, and choosing type 1 for it is refused back to 3.

@@ -4,6 +4,7 @@
 
 #include "PdfTools.h"
 #include "ScriptedInteraction.h"
+#include "kit/forms/GradeDataset.h"
 #include "report/Render.h"
 #include "shell/Selecao.h"
 #include "shell/forms/TFrmPesquisaGeral.h"
@@ -79,6 +80,27 @@ TEST_F(JanelasConciliacao, MarkersAreMadeForTheAccountsOfEveryWorkGroup)
     EXPECT_EQ(ui.messages(), QStringList{kMsgMarcadoresIncluidos});
     EXPECT_EQ(banco().value(sqlMarcadas).asString(), esperadas);
 
+    // The list reloads with the work group's items; either "Ordenar por..."
+    // reloads it with every group's, the markers made for group 3 among them.
+    const auto contasListadas = [&janela] {
+        db::Dataset& l = achar<GradeDataset>(&janela, "DBGrid1")->dataset();
+        QStringList r;
+        for (l.first(); !l.eof(); l.next())
+            r << l.value(QStringLiteral("PCONTAS")).asString() + u':' + l.value(QStringLiteral("TIPO")).asString();
+        r.sort();
+        return r;
+    };
+    EXPECT_EQ(contasListadas(), (QStringList{"10:1", "11:5"}));
+    for (const char* ordem : {"RgOrdem0", "RgOrdem1"}) {
+        SCOPED_TRACE(ordem);
+        QTest::mouseClick(achar<QRadioButton>(&janela, ordem), Qt::LeftButton);
+        EXPECT_EQ(contasListadas(), (QStringList{"10:1", "11:5", "30:1"}));
+        // A search reloads it with the work group's again.
+        achar<QLineEdit>(&janela, "EdtPesquisa")->setText(QStringLiteral("0"));
+        EXPECT_EQ(contasListadas(), (QStringList{"10:1", "11:5"}));
+        achar<QLineEdit>(&janela, "EdtPesquisa")->clear();
+    }
+
     ui.clear();
     QTest::mouseClick(achar<QRadioButton>(&janela, "RbOpcao1"), Qt::LeftButton);
     clicar(&janela, "BtnConfirmar");
@@ -142,9 +164,10 @@ TEST_F(JanelasConciliacao, RegisterSavesItemsOfOneAccountInARowAndRefusesDuplica
         EXPECT_TRUE(linha.contains(QStringLiteral("50,00"))) << linha.join(u'|').toStdString();
     }
 
-    // "Nº Cheque" order keeps the work group.
+    // "Nº Cheque" order lists every work group's items, the other group's
+    // too, until the next reload: the search keeps to the work group.
     QTest::mouseClick(achar<QRadioButton>(&janela, "RgOrdem1"), Qt::LeftButton);
-    EXPECT_EQ(linhasGrade(&janela, "DBGrid1"), 1);
+    EXPECT_EQ(linhasGrade(&janela, "DBGrid1"), 2);
     achar<QLineEdit>(&janela, "EdtPesquisa")->setText(QStringLiteral("9"));
     EXPECT_EQ(linhasGrade(&janela, "DBGrid1"), 0);
     achar<QLineEdit>(&janela, "EdtPesquisa")->setText(QStringLiteral("12"));

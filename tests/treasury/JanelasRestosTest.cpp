@@ -992,6 +992,89 @@ TEST_F(JanelasRestos, AParcelIsReversedOnlyFromTheMonthItWasPaidOn)
     }
 }
 
+// The list's "Consultas" find a restos payment by its commitment, number and
+// year together: the same number of two years is told apart, and neither the
+// number alone nor the code of the restos account finds a payment by that
+// account. With the two not both typed, "Cheque" and else "Deb. Aut." find the
+// payments by their documents. Commitment 100 is paid in 2020 (account 51,
+// automatic debit 123) and in 2019 (account 52, cheque 000777).
+TEST_F(JanelasRestos, TheListFindsAPaymentByItsCommitmentsNumberAndYearTogether)
+{
+    banco().execute(QStringLiteral(
+        "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, "
+        "DATA, FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, VALOR_EMP, VALOR_PG_ANT, "
+        "VALOR_LIQ_ANT, VALOR_CANC_ANT, VALOR_RP_P, VALOR_RP_NP, OPERADOR) values (100, '2019', '02001', '04', "
+        "'122', '0002', '2001', '3390300000', '100', '006', '2019-06-10', '11222333000181', 'MATERIAL', '2', '0', "
+        "'1', '122019', '2019-12-31', 800, 0, 400, 0, 400, 400, '52998224725')"));
+    ScriptedInteraction ui;
+    {
+        PagamentoNaTela tela(100);
+        tela.preencherForaDeOrdem();
+        ui.yes(); // "Confirmar a Gravação?"
+        clicarNo(tela.janela(), "BitBtn5");
+    }
+    valoresExecucao().TipoLancamentoExecucao = QStringLiteral("1");
+    TEXECaixaDespesaRestosAPagar janela;
+    mostrarAtiva(janela);
+    janela.incluir();
+    digitar(janela, "edtNumEmpenho", QStringLiteral("100"));
+    digitar(janela, "edtAnoEmpenho", QStringLiteral("2019"));
+    digitar(janela, "edtParcela", QStringLiteral("1"));
+    digitar(janela, "edtConta", QStringLiteral("10"));
+    digitar(janela, "edtFonte", QStringLiteral("100"));
+    digitar(janela, "edtContaRP", QStringLiteral("52"));
+    digitar(janela, "edtValorBruto", QStringLiteral("200,00"));
+    digitar(janela, "edtValorLiquido", QStringLiteral("200,00"));
+    digitar(janela, "edtData", QStringLiteral("21012021"));
+    digitar(janela, "edtCheque", QStringLiteral("000777"));
+    ui.yes(); // "Confirmar a Gravação?"
+    janela.gravar();
+    ASSERT_EQ(banco()
+                  .value(QStringLiteral("select list(NEMP_RP || '/' || ANO_RP || ':' || CHAVE, ' ') from (select * "
+                                        "from TBCAIXA where RD = 2 and OE = 2 order by ANO_RP)"))
+                  .asString(),
+              QStringLiteral("100/2019:52 100/2020:51"))
+        << ui.messages().join('|').toStdString();
+
+    // The commitments the list shows, by number and year.
+    const auto listados = [&janela] {
+        QStringList r;
+        db::Dataset& l = janela.lista();
+        for (l.first(); !l.eof(); l.next())
+            r << l.value(QStringLiteral("NEMP_RP")).asString() + u'/' + l.value(QStringLiteral("ANO_RP")).asString();
+        return r;
+    };
+    const struct {
+        const char *numero, *ano, *cheque, *debAut;
+        QStringList listados;
+    } casos[] = {
+        {"100", "2019", "", "", {"100/2019"}},
+        {"100", "2020", "", "", {"100/2020"}},
+        {"100", "2018", "", "", {}},
+        // The code of 2020's restos account is no commitment's number.
+        {"51", "2020", "", "", {}},
+        // The number without its year: the cheque finds the payment.
+        {"100", "", "000777", "", {"100/2019"}},
+        {"", "", "", "123", {"100/2020"}},
+        {"", "", "000777", "123", {"100/2019"}},
+        {"", "2020", "", "", {"100/2020", "100/2019"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.numero) + "/" + c.ano + " " + c.cheque + " " + c.debAut);
+        for (const auto& [nome, texto] : {std::pair{"MaskEdit2", c.numero}, std::pair{"MaskEditAno", c.ano},
+                                          std::pair{"MaskEditCheque", c.cheque}, std::pair{"MaskEditDebAut", c.debAut}})
+            achar<QLineEdit>(janela, nome)->setText(QString::fromLatin1(texto));
+        ui.clear();
+        clicar(janela, "BitBtn1");
+        EXPECT_EQ(ui.messages(), QStringList{});
+        EXPECT_EQ(listados(), c.listados);
+    }
+    // "&Incluir" starts with the search empty.
+    janela.incluir();
+    for (const char* nome : {"MaskEdit2", "MaskEditAno", "MaskEditCheque", "MaskEditDebAut"})
+        EXPECT_TRUE(achar<QLineEdit>(janela, nome)->text().isEmpty()) << nome;
+}
+
 } // namespace
 
 } // namespace tavrin::test

@@ -256,8 +256,9 @@ bool AtualizarTotaisMensais(int indiceEscopo, const LogAtualizacao& log, const P
         return false;
     }
     ctx().UltimaAtualizacao = r.ultimaAtualizacao;
-    // A notice, not a question: it has only OK to answer.
-    ui().message(kCaptionSistema, r.mensagem, r.erros == 0 ? MsgIcon::Information : MsgIcon::Warning);
+    // A clean run ends under the question icon operators know this box by,
+    // with OK alone to answer; a run with error lines under the warning one.
+    ui().message(kCaptionSistema, r.mensagem, r.erros == 0 ? MsgIcon::Question : MsgIcon::Warning);
     return true;
 }
 

@@ -298,6 +298,10 @@ TFrmDecreto::TFrmDecreto(QWidget* parent)
         ad_->definirValor(tipo_->currentData().toString() == QLatin1String("X") ? Currency() : valor_->valorOuZero());
     });
 
+    // A line being typed on the maintenance tab: Escape or the window's
+    // close asks before dropping it. The order of the lines is no change.
+    paginaDeManutencao(manutencao_);
+    camposDeConsulta({ordem_});
     recarregarPrimeiraAba();
     encerrarEdicao();
     paginas_->setTabVisible(1, false);
@@ -401,6 +405,7 @@ void TFrmDecreto::incluirLinha()
     leis_->setEnabled(true);
     for (EditDinheiro* e : {valor_, sf_, ea_, ad_, oc_})
         e->definirValor(Currency());
+    alteracoesGravadas();
     (novo ? static_cast<QWidget*>(numero_) : codigo_)->setFocus();
 }
 
@@ -440,6 +445,7 @@ void TFrmDecreto::alterarLinha()
     cancelar_->setEnabled(true);
     operacoes_->setEnabled(false);
     podeSair_ = false;
+    alteracoesGravadas();
     valor_->setFocus();
 }
 
@@ -484,6 +490,8 @@ void TFrmDecreto::gravar()
 
 void TFrmDecreto::encerrarEdicao()
 {
+    // Saved or dropped by "&Cancelar": nothing typed is pending.
+    alteracoesGravadas();
     modo_.reset();
     anterior_.reset();
     codigo_->clear();

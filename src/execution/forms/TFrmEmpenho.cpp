@@ -152,6 +152,10 @@ TFrmEmpenho::TFrmEmpenho(QWidget* parent)
     montarLista(lista_);
     montarDotacaoFornecedor(dotacaoFornecedor_);
     montarInformacoes(informacoes_);
+    // The commitment is typed over two tabs: Escape or the window's close
+    // asks before dropping what was typed on either of them.
+    registroEmPaginas({dotacaoFornecedor_, informacoes_});
+    camposDeConsulta({buscaNome_, fornecedorCnpj_, fornecedorCpf_});
 
     auto* barra = new QHBoxLayout;
     auto* gravarBotao = new QPushButton(QStringLiteral("&Gravar"), this);
@@ -476,7 +480,8 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* aba)
     seStn_ = edit(2, "edtSeStn", pagina);
     mmaaFolha_ = edit(6, "edtCompetenciaReferencia", pagina);
     mmaaFolha_->setEnabled(false);
-    detalheFonte_ = combo(kItensDetalheFonte, "cbDetalheFonte", pagina);
+    // The year's own items: the list of 2020 on is not that of 2018 and 2019.
+    detalheFonte_ = combo(itensDetalheFonteEmpenho(ctx_.ano()), "cbDetalheFonte", pagina);
     form->addRow(QStringLiteral("Tipo de Credor* "), tipoCredor_);
     form->addRow(QStringLiteral("Data do Empenho*"), data_);
     form->addRow(QStringLiteral("Nº Processo"), processo_);
@@ -548,6 +553,7 @@ void TFrmEmpenho::montarDotacaoFornecedor(QWidget* aba)
     saldo_ = new QLabel(QStringLiteral("0,00"), pagina);
     saldo_->setObjectName(QStringLiteral("lblSaldoFicha"));
     auto* proximo = new QPushButton(QStringLiteral("&Próximo"), pagina);
+    proximo->setObjectName(QStringLiteral("btnProximo"));
     valores->addWidget(new QLabel(QStringLiteral("Valor Empenhado* R$"), pagina));
     valores->addWidget(valor_);
     valores->addWidget(new QLabel(QStringLiteral("Saldo da Ficha Orçamentária R$"), pagina));
@@ -780,6 +786,8 @@ void TFrmEmpenho::montarInformacoes(QWidget* aba)
 
 void TFrmEmpenho::mostrarLista()
 {
+    // Saved or dropped: nothing typed is pending on the list.
+    alteracoesGravadas();
     while (paginas_->count() > 0)
         paginas_->removeTab(0);
     paginas_->addTab(lista_, QStringLiteral("Empenhos"));
@@ -789,6 +797,8 @@ void TFrmEmpenho::mostrarLista()
 
 void TFrmEmpenho::mostrarEdicao()
 {
+    // A record begins: what the program filled in is no change.
+    alteracoesGravadas();
     while (paginas_->count() > 0)
         paginas_->removeTab(0);
     paginas_->addTab(dotacaoFornecedor_, QStringLiteral("Fornecedor/Funcional Programática"));
@@ -938,10 +948,11 @@ void TFrmEmpenho::mostrarLinha()
     mmaaFolha_->setText(e.MMAAFOLHA);
     mmaaFolha_->setEnabled(estado_.competenciaReferenciaHabilitada);
     int detalhe = -1;
-    for (int i = 0; i < kItensDetalheFonte.size(); ++i)
-        if (!e.DETALHE_FT.isEmpty() && kItensDetalheFonte[i].startsWith(e.DETALHE_FT))
+    for (int i = 0; i < detalheFonte_->count(); ++i)
+        if (!e.DETALHE_FT.isEmpty() && detalheFonte_->itemText(i).startsWith(e.DETALHE_FT))
             detalhe = i;
     detalheFonte_->setCurrentIndex(detalhe);
+    detalheFonte_->setEnabled(detalheFonteEscolhido(DM().MDatabasePrincipal, e, ctx_.ano()));
     {
         // An empty modality is one still to be chosen.
         const QSignalBlocker bloqueio(modalidade_);

@@ -77,15 +77,19 @@ QString periodoFiscal(const QString& bmInicio, const QString& bmFim, const QStri
 QString periodoFiscalSalvo(db::Database& banco, const QString& competencia, const QString& rotulo)
 {
     // The period the user saved in the general data (the change of
-    // competência writes it too); without that row, the competência's: the
-    // month before it (00 in January, the opening entries) and the
-    // competência itself.
+    // competência writes it too); without that row, or with its period never
+    // written (a year made from the installation's model, before its first
+    // change of competência), the competência's: the month before it (00 in
+    // January, the opening entries) and the competência itself.
     db::Query q(banco);
     q.setSql(QStringLiteral("select first 1 BM_INICIO, BM_FIM from TBINFOR_REORGF"));
     q.open();
-    if (!q.eof())
-        return periodoFiscal(q.field(QStringLiteral("BM_INICIO")).asString().trimmed(),
-                             q.field(QStringLiteral("BM_FIM")).asString().trimmed(), rotulo);
+    if (!q.eof()) {
+        const QString inicio = q.field(QStringLiteral("BM_INICIO")).asString().trimmed();
+        const QString fim = q.field(QStringLiteral("BM_FIM")).asString().trimmed();
+        if (!inicio.isEmpty() && !fim.isEmpty())
+            return periodoFiscal(inicio, fim, rotulo);
+    }
     const auto c = Competencia::deMMAAAA(competencia);
     if (!c)
         return {};

@@ -78,8 +78,8 @@ QString linhaSistemaFiscal(FormaFiscal forma, const QString& versao, const QDate
 QString periodoFiscal(const QString& bmInicio, const QString& bmFim, const QString& rotulo = kRotuloBimestre);
 // The header's period: BM_INICIO and BM_FIM as TBINFOR_REORGF holds them
 // (saved in the general data or by the change of competência); without a
-// row, those of the competência (MMAAAA) emitted for, empty for a malformed
-// one.
+// row, or with a period never written there, those of the competência
+// (MMAAAA) emitted for, empty for a malformed one.
 QString periodoFiscalSalvo(db::Database& banco, const QString& competencia, const QString& rotulo = kRotuloBimestre);
 // The note label: the fixed start, then the note found (replacing it, or
 // after a line break). The stored note's own line breaks print as such.

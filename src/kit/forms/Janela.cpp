@@ -63,6 +63,11 @@ void JanelaModal::paginaDeManutencao(QWidget* pagina, QAbstractButton* sair, std
     });
 }
 
+void JanelaModal::registroEmPaginas(std::initializer_list<QWidget*> paginas)
+{
+    new VigiaDigitacao(paginas);
+}
+
 void JanelaModal::alteracoesGravadas()
 {
     for (VigiaDigitacao* v : findChildren<VigiaDigitacao*>())

@@ -10,6 +10,9 @@
 //
 //   class TFrmX : public JanelaModal { ... };   TFrmX f(this); f.exibir();
 //   paginaDeManutencao(manutencao, btnSair, [this] { mostrarLista(); });
+//
+// A record typed over several tabs registers them together
+// (registroEmPaginas) and says when a record begins, is saved or dropped.
 #include <QDialog>
 #include <QRect>
 
@@ -52,8 +55,13 @@ public:
     // again, left or saved. Its "Sair" (`sair`, when given) runs `voltar`
     // only when nothing typed is pending or the operator chose to discard it.
     void paginaDeManutencao(QWidget* pagina, QAbstractButton* sair = nullptr, std::function<void()> voltar = {});
-    // What was typed on the maintenance pages is saved; the page stays for
-    // the next record.
+    // The tabs of one record, typed as one: what the operator types on any
+    // of them counts as a change not saved yet while one of them is shown,
+    // through moves from tab to tab, until the window says the record was
+    // saved, dropped or begun anew (alteracoesGravadas).
+    void registroEmPaginas(std::initializer_list<QWidget*> paginas);
+    // What was typed on the maintenance pages is saved (or dropped by the
+    // window's own button); the page stays for the next record.
     void alteracoesGravadas();
     // Fields of the maintenance pages typed into only to look a record up
     // (the commitment a cancellation is of): typing there is no change.

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -65,6 +66,12 @@ JanelaPlanejamento::JanelaPlanejamento(const QString& nome, const QString& titul
     listaDados_ = &lista(*dm_);
     grade_ = new GradeDataset(*listaDados_, lista_);
     grade_->setObjectName(QStringLiteral("DBGrid1"));
+    // The list's current row is drawn as chosen, also while the grid has no
+    // focus: after a save or "&Sair" the operator sees where the list stands.
+    connect(grade_, &GradeDataset::registroAtual, this, [this](int linha) {
+        grade_->selectionModel()->select(grade_->model()->index(linha, 0),
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    });
     layoutLista_->addWidget(grade_, 1);
     botoesLista_ = new QHBoxLayout;
     layoutLista_->addLayout(botoesLista_);

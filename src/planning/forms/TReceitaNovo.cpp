@@ -115,9 +115,13 @@ TReceitaNovo::TReceitaNovo(QWidget* parent)
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     connect(gravar, &QPushButton::clicked, this, [this] { this->gravar(); });
     paginaDeManutencao(manutencao_, sairManut, [this] {
+        // The list comes back on the row that was being edited.
+        const QString codigo = codigo_->text().trimmed();
+        const int tipo = tipoLancamentoDaOpcao(tipo_->indice());
         edicao_.reset();
         mostrarLista();
         recarregar();
+        dm_->cdsConsultaReceita.locate(QStringLiteral("CODIGO;TIPO_LANC"), {codigo, tipo});
     });
     connect(codigo_, &QLineEdit::editingFinished, this, [this] {
         if (edicao_ && edicao_->modo() == EdicaoPPA::Modo::Inclusao)

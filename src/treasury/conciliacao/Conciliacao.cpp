@@ -315,10 +315,11 @@ int excluirMarcadoresConciliacao(db::Database& banco, const ContextoConciliacao&
     return apagados;
 }
 
-QString sqlListaConciliacao(bool comBusca, OrdemConciliacao ordem)
+QString sqlListaConciliacao(bool comBusca, OrdemConciliacao ordem, bool todosGrupos)
 {
-    QString sql = QStringLiteral("select c.* from TBCONCILIACAO c where c.MMAA = :mmaa and c.PCONTAS in "
-                                 "(select CODIGO from TBPCONTAS where GRUPO_CONTA = :grupo)");
+    QString sql = QStringLiteral("select c.* from TBCONCILIACAO c where c.MMAA = :mmaa");
+    if (!todosGrupos)
+        sql += QStringLiteral(" and c.PCONTAS in (select CODIGO from TBPCONTAS where GRUPO_CONTA = :grupo)");
     if (comBusca)
         sql += QStringLiteral(" and (c.CHEQUE like :busca escape '\\' or c.DOCUMENTO like :busca escape '\\')");
     switch (ordem) {

@@ -121,10 +121,12 @@ int excluirMarcadoresConciliacao(db::Database& banco, const ContextoConciliacao&
 // ---- the list
 
 enum class OrdemConciliacao { ContaCheque, ContaChequeDocumento, Cheque };
-// The items of the competência (:mmaa) and the work group (:grupo); with
-// `comBusca`, only those whose cheque or document contains :busca (typed
-// text, bound, "like" with escaped wildcards: see escaparLike).
-QString sqlListaConciliacao(bool comBusca, OrdemConciliacao ordem);
+// The items of the competência (:mmaa) and the work group (:grupo), or of
+// every work group (`todosGrupos`, no :grupo: the reload of "Ordenar por..."
+// shows the marker items written for every group); with `comBusca`, only
+// those whose cheque or document contains :busca (typed text, bound, "like"
+// with escaped wildcards: see escaparLike).
+QString sqlListaConciliacao(bool comBusca, OrdemConciliacao ordem, bool todosGrupos = false);
 // The items' list under the titles of the reconciliation table ("Cód.
 // Reduzido CC", "Data Conciliação", "Competência", "Data Cadastro", ...), the
 // amount in "#,##0.00"; again after every reopening.

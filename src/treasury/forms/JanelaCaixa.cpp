@@ -191,7 +191,22 @@ void JanelaCaixa::montarLista()
     contaFiltro_->setObjectName(QStringLiteral("MaskEdit3"));
     fc->addRow(QStringLiteral("Controle"), controle_);
     fc->addRow(cfg_.rotuloCodigo, codigoFiltro_);
-    fc->addRow(cfg_.rotuloConta, contaFiltro_);
+    if (cfg_.buscaPagamentoRP) {
+        const auto filtro = [&](const QString& rotulo, const char* nome, int tamanho) {
+            auto* e = new QLineEdit(consultas);
+            e->setObjectName(QString::fromLatin1(nome));
+            e->setMaxLength(tamanho);
+            fc->addRow(rotulo, e);
+            return e;
+        };
+        codigoFiltro_->setMaxLength(7);
+        anoFiltro_ = filtro(QStringLiteral("Ano"), "MaskEditAno", 4);
+        chequeFiltro_ = filtro(QStringLiteral("Cheque"), "MaskEditCheque", 6);
+        debAutFiltro_ = filtro(QStringLiteral("Deb. Aut."), "MaskEditDebAut", 11);
+        contaFiltro_->hide();
+    } else {
+        fc->addRow(cfg_.rotuloConta, contaFiltro_);
+    }
     auto* buscar = botao(QStringLiteral("Pesquisar"), "BitBtn1", consultas);
     tipoFiltro_ = new QComboBox(consultas);
     tipoFiltro_->setObjectName(QStringLiteral("ComboBox1"));
@@ -348,6 +363,11 @@ void JanelaCaixa::listar()
     (cpf_->isChecked() ? f.cpf : f.cnpj) = doc;
     f.codigo = codigoFiltro_->text().trimmed();
     f.conta = contaFiltro_->text().trimmed();
+    if (cfg_.buscaPagamentoRP) {
+        f.anoRP = anoFiltro_->text().trimmed();
+        f.cheque = chequeFiltro_->text().trimmed();
+        f.docDebAut = debAutFiltro_->text().trimmed();
+    }
     const int tipo = tipoFiltro_->currentIndex();
     if (tipo > 0 && tipo <= cfg_.condicoesTipo.size())
         f.extraFiltro = cfg_.condicoesTipo[tipo - 1];
@@ -404,6 +424,13 @@ void JanelaCaixa::mostrarEntrada()
     aoMostrarEntrada();
 }
 
+void JanelaCaixa::limparBusca()
+{
+    for (QLineEdit* e : {controle_, codigoFiltro_, anoFiltro_, chequeFiltro_, debAutFiltro_})
+        if (e)
+            e->clear();
+}
+
 void JanelaCaixa::incluir()
 {
     if (estorno() && incluirEstorno()) {
@@ -411,8 +438,7 @@ void JanelaCaixa::incluir()
         return;
     }
     estado_ = Estado::Inclusao;
-    controle_->clear();
-    codigoFiltro_->clear();
+    limparBusca();
     mostrarControle(0, 0);
     novaEntrada();
     mostrarEntrada();
@@ -433,8 +459,7 @@ void JanelaCaixa::alterar()
     if (!carregarEntrada(lista_))
         return;
     estado_ = Estado::Alteracao;
-    controle_->clear();
-    codigoFiltro_->clear();
+    limparBusca();
     mostrarControle(lista_.value(QStringLiteral("CODIGO")).asInt(), lista_.value(QStringLiteral("CHAVE")).asInt());
     mostrarEntrada();
 }

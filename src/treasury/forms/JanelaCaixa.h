@@ -120,6 +120,9 @@ struct ConfiguracaoJanelaCaixa {
     // The search by the code edit (the credit account) replaces the one by
     // the account edit, which the search clears.
     bool codigoSubstituiConta = false;
+    // The restos payments: the code edit is the commitment's number, found
+    // with its "Ano"; "Cheque" and "Deb. Aut." take the place of "Conta".
+    bool buscaPagamentoRP = false;
     // The list's shown columns in order (empty: the cash forms' usual ones);
     // the columns the frame reads stay behind, hidden.
     std::vector<ColunaListaCaixa> colunas;
@@ -234,6 +237,8 @@ protected:
 private:
     void montarLista();
     void montarEntrada();
+    // "&Incluir" and "&Alterar" start with the search edits empty.
+    void limparBusca();
     void declararColunas();
 
     ConfiguracaoJanelaCaixa cfg_;
@@ -246,6 +251,7 @@ private:
     QWidget *abaLista_, *abaEntrada_;
     GradeDataset* grade_ = nullptr;
     QLineEdit *controle_, *codigoFiltro_, *contaFiltro_, *nome_;
+    QLineEdit *anoFiltro_ = nullptr, *chequeFiltro_ = nullptr, *debAutFiltro_ = nullptr;
     EditMascara* documento_;
     QRadioButton *cpf_, *cnpj_;
     QComboBox *tipoFiltro_, *ordem_;

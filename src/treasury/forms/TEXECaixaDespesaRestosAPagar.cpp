@@ -44,6 +44,7 @@ ConfiguracaoJanelaCaixa configuracao()
     c.legendaEntrada = QStringLiteral("Lançamento Despesa Extra Orçamentária - Restos a Pagar");
     c.tipo = TipoListaCaixa::RestosAPagar;
     c.rotuloCodigo = QStringLiteral("Nº Empenho RP");
+    c.buscaPagamentoRP = true;
     c.ordemCodigo = QStringLiteral(" order by c.codigo, c.rd desc");
     c.rotuloOrdemCodigo = QStringLiteral("Código");
     c.rotuloEstorno = QStringLiteral("Estorno de Despesas");

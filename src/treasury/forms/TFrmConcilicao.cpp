@@ -167,7 +167,9 @@ TFrmConcilicao::TFrmConcilicao(QWidget* parent) : JanelaModal(parent), dm_(TDMEx
     connect(busca_, &QLineEdit::textChanged, this, [this] { carregarLista(); });
     connect(ordem_, &QButtonGroup::idClicked, this, [this](int id) {
         ordemAtual_ = id == 0 ? OrdemConciliacao::ContaCheque : OrdemConciliacao::Cheque;
-        carregarLista();
+        // Every work group's items until the list is next reloaded: the
+        // marker items are written for every group.
+        carregarLista(true);
     });
     connect(confirmar, &QPushButton::clicked, this,
             [this] { executarOpcao(static_cast<Opcao>(std::max(0, opcoes_->checkedId()))); });
@@ -217,15 +219,16 @@ ContextoConciliacao TFrmConcilicao::contexto() const
     return {ctx().CompetenciaAtual, ctx().GrupoTrabalho, ctx().CpfOperador, QDate::currentDate()};
 }
 
-void TFrmConcilicao::carregarLista()
+void TFrmConcilicao::carregarLista(bool todosGrupos)
 {
     db::Dataset& ds = dm_->cdsEXETBCONCILIACAO;
     const QString busca = busca_->text();
     ds.close();
-    ds.setCommandText(sqlListaConciliacao(!busca.isEmpty(), ordemAtual_));
+    ds.setCommandText(sqlListaConciliacao(!busca.isEmpty(), ordemAtual_, todosGrupos));
     ds.clearParams();
     ds.setParam(QStringLiteral("mmaa"), ctx().CompetenciaAtual);
-    ds.setParam(QStringLiteral("grupo"), ctx().GrupoTrabalho);
+    if (!todosGrupos)
+        ds.setParam(QStringLiteral("grupo"), ctx().GrupoTrabalho);
     if (!busca.isEmpty())
         ds.setParam(QStringLiteral("busca"), QLatin1Char('%') + escaparLike(busca) + QLatin1Char('%'));
     ds.open();

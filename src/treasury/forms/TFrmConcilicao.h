@@ -53,7 +53,9 @@ public:
 
 private:
     ContextoConciliacao contexto() const;
-    void carregarLista();
+    // The items of the competência, of the session's work group (or of
+    // every group: `todosGrupos`).
+    void carregarLista(bool todosGrupos = false);
     void carregarContas(bool soAtivas);
     void carregarItensConta();
     void incluir();

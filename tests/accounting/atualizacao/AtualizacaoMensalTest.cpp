@@ -116,7 +116,7 @@ TEST_F(AtualizacaoTeste, TheClickShowsTheEndAndKeepsTheMarkerInTheWorkingContext
     ASSERT_EQ(ui.shown().size(), 1u);
     EXPECT_EQ(ui.shown()[0].caption, QStringLiteral("TAVRIN"));
     EXPECT_EQ(ui.shown()[0].text, QStringLiteral("Atualização Concluida."));
-    EXPECT_EQ(ui.shown()[0].icon, MsgIcon::Information); // it asks nothing
+    EXPECT_EQ(ui.shown()[0].icon, MsgIcon::Question); // with OK alone to answer
     EXPECT_EQ(ctx().UltimaAtualizacao, 3);
     ASSERT_GE(gauge.size(), 2u);
     EXPECT_EQ(gauge[gauge.size() - 2], std::make_pair(0, 0)); // back to 0 after every step

@@ -40,6 +40,9 @@ TEST_F(AtualizacaoTeste, UpdateTabRunsTheScopeChosenAndShowsTheLog)
     EXPECT_EQ(texto.value(0), QStringLiteral("Abertura das Contas Patrimoniais - OK"));
     EXPECT_EQ(texto.constLast(), QStringLiteral("Demonstrativo Financeiro - OK"));
     EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Atualização Concluida.")});
+    // Under the question icon, with OK alone to answer.
+    EXPECT_EQ(ui.shown().back().icon, MsgIcon::Question);
+    EXPECT_TRUE(ui.questions().isEmpty());
     // The gauge reads 100% once the update is done.
     auto* gauge = tela.findChild<QProgressBar*>(QStringLiteral("Gauge1"));
     EXPECT_EQ(gauge->value(), gauge->maximum());

@@ -4,6 +4,7 @@
 // value columns, both read back from the PDF.
 #include "ApoioAnexosTeste.h"
 #include "PdfTools.h"
+#include "ScriptedInteraction.h"
 #include "core/Contexto.h"
 #include "fiscal/emissao/EmissaoReoRgf.h"
 #include "report/Render.h"
@@ -107,6 +108,30 @@ TEST_F(AnexoIAnoGerado, TheBimesterIsTheOneSavedAndTheLongestDescriptionEndsBefo
     ASSERT_TRUE(fimDescricao) << longa.toStdString();
     EXPECT_LT(*fimDescricao, colunaValores * kPontosPorMm)
         << longa.toStdString() << ": " << *fimDescricao << " >= " << colunaValores * kPontosPorMm;
+}
+
+// A year whose fiscal period was never written (made from the installation's
+// model, emitted at 01/2021 before any change of competência): the RREO's
+// Anexo I and the RGF's Anexo I print the bimester of the competência,
+// December's opening month 00 and January, never an empty "/ - /".
+TEST_F(AnexoIAnoGerado, APeriodNeverWrittenPrintsTheCompetenciasBimester)
+{
+    contexto(QStringLiteral("012021"));
+    BancoAno().execute(QStringLiteral("update TBINFOR_REORGF set BM_INICIO = null, BM_FIM = null"));
+    ScriptedInteraction ui;
+    QTemporaryDir dir;
+    EmissaoReoRgf e(BancoAno());
+    e.destino = QStringLiteral("2");
+    e.pasta = dir.path();
+    ui.no(); // "Deseja informar a Trajetória de Retorno ao Limite da Despesa Total com Pessoal?"
+    e.emitir({QStringLiteral("CheckBox1"), QStringLiteral("CheckBox11")});
+    ASSERT_EQ(e.saidas().size(), 3u) << ui.messages().join(u'|').toStdString();
+    for (const SaidaReoRgf& s : e.saidas()) {
+        SCOPED_TRACE(s.titulo.toStdString());
+        const QString t = pdfText(s.arquivo).simplified();
+        EXPECT_TRUE(t.contains(QStringLiteral("00/2021 - 01/2021"))) << t.left(800).toStdString();
+        EXPECT_FALSE(t.contains(QStringLiteral("/ - /")));
+    }
 }
 
 } // namespace tavrin::test
