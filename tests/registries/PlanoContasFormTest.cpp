@@ -165,6 +165,9 @@ TEST_F(JanelaPlano, ARevenueAccountOnACodeOfTheOtherStructure)
             EXPECT_EQ(contar("select count(*) from TBPCONTAS where NREC = :c and TIPOCONTA = '2'", p), 1);
             EXPECT_EQ(banco().value("select CODIGOSTN from TBRECEITA where CODIGO = :c and VERSAO = 2", p).asString(),
                       QString::fromLatin1(c.stn));
+            // Named as its nature, not as the account's own text.
+            EXPECT_EQ(banco().value("select DESCR from TBRECEITA where CODIGO = :c and VERSAO = 2", p).asString(),
+                      QStringLiteral("TRANSPORTE"));
         } else {
             ASSERT_EQ(ui_.messages().size(), 1);
             EXPECT_TRUE(ui_.messages().first().contains(msgReceitaSemNaturezaStn(codigo, kVersaoReceitaPadrao)))
