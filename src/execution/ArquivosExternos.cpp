@@ -74,15 +74,20 @@ std::optional<QString> ArquivosExternos::pastaGeracao()
 
 ResultadoEscritor ArquivosExternos::atualizarLancamentos()
 {
+    diarioAnterior_ = false;
     if (ui().confirmSN(kCaptionSistema, kPerguntaAtualizarLancamentos, QStringLiteral("N"))) {
-        executarComPlanoContasTravado(banco_, kMsgSemPermissaoLancamentos, [] {
+        bool recusada = false;
+        const bool executada = executarComPlanoContasTravado(banco_, kMsgSemPermissaoLancamentos, [&recusada] {
             const EscritoresContabeis& e = escritoresContabeis();
             const auto& gerar =
                 e.GerarLancamentosContabeisMSC ? e.GerarLancamentosContabeisMSC : e.GerarLancamentosContabeis;
             const QString erros = gerar ? gerar() : QString();
+            recusada = e.GeracaoRecusada && e.GeracaoRecusada(erros);
             if (!erros.isEmpty())
                 ui().warning(erros, kCaptionSistema);
         });
+        // The page goes on with the journal as it was: its file must say so.
+        diarioAnterior_ = !executada || recusada;
     }
     const auto& validar = escritoresContabeis().ValidarInformacoesComplementaresMSC;
     const ResultadoEscritor validacao = validar ? validar() : ResultadoEscritor();
@@ -176,7 +181,7 @@ bool ArquivosExternos::gerarMscCsv()
         return false;
     }
     if (r.ok)
-        ui().info(kMsgMscConcluida);
+        ui().info(diarioAnterior_ ? kMsgMscConcluida + u'\r' + kMsgMscDiarioAnterior : kMsgMscConcluida);
     else
         ui().error(comMotivo(kMsgErroMsc, r.motivo));
     return r.ok;

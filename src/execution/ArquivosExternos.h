@@ -40,6 +40,12 @@ inline const QString kMsgErroValidacaoMsc =
     QStringLiteral("Ocorreu um erro na validação das Informações Complementares da MSC.\rPor favor comunique a "
                    "Quintaleva Informática.");
 inline const QString kMsgMscConcluida = QStringLiteral("Geração da MSC concluida.");
+// Under kMsgMscConcluida when the user asked for the journal's update and it
+// was not written (refused, or another workstation was updating it): the
+// file is not of the journal the user expects.
+inline const QString kMsgMscDiarioAnterior =
+    QStringLiteral("A MSC foi gerada com os Lançamentos Contábeis como estavam antes: a atualização pedida não foi "
+                   "gravada.");
 inline const QString kMsgErroMsc = QStringLiteral("Erro na geração da MSC.");
 // A MSC without any account line is no file to send: it is removed and this said instead.
 inline const QString kMsgMscSemMovimento = QStringLiteral("Não há movimento para a MSC de %1.");
@@ -80,6 +86,9 @@ struct EscritoresContabeis {
     // validation: the lines written already in line with the MSC template.
     // Unset: GerarLancamentosContabeis.
     std::function<QString()> GerarLancamentosContabeisMSC;
+    // Whether an answer of the two rebuilds above says the rebuild wrote
+    // nothing (the journal stays as it was). Unset: no answer does.
+    std::function<bool(const QString&)> GeracaoRecusada;
 };
 EscritoresContabeis& escritoresContabeis();
 
@@ -109,6 +118,9 @@ public:
     // validation's reason) when the validation failed: the journal's MSC columns are then not fit
     // for a file.
     ResultadoEscritor atualizarLancamentos();
+    // Whether the last atualizarLancamentos was asked to update the journal
+    // and did not (refused, or the lock held by another workstation).
+    bool diarioAnterior() const { return diarioAnterior_; }
 
     // The three items. True when the file was written; a failure's message
     // is followed by its reason.
@@ -136,6 +148,7 @@ private:
     db::Database& banco_;
     ContextoRotinas c_;
     QString caminho_;
+    bool diarioAnterior_ = false;
 };
 
 } // namespace tavrin

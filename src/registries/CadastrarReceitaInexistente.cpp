@@ -24,6 +24,9 @@ select first 1 r.CODIGOSTN from TBRECEITA r join TBRECEITA_STNTCE s on s.CODIGO 
  order by r.VERSAO desc)");
 const QString kSqlNaturezaAnalitica = QStringLiteral(R"(
 select first 1 CODIGO from TBRECEITA_STNTCE where CODIGO = :stn and ESCRITURADA = 'S')");
+// The nature's name, cut to the revenue's description as the shipped tables cut it.
+const QString kSqlNomeNatureza = QStringLiteral(R"(
+select substring(DESCRICAO from 1 for 120) from TBRECEITA_STNTCE where CODIGO = :stn)");
 // Any fonte and any year counts: one forecast line is enough to classify.
 const QString kSqlExistePrevisao = QStringLiteral(R"(
 select count(*) from TBLOARECEITA where CODIGO = :codigo and UND_GESTORA = :ug)");
@@ -70,9 +73,12 @@ void CadastrarReceitaInexistente(db::Database& banco, const QString& codigo, con
     const QDate hoje = QDate::currentDate();
     if (banco.value(kSqlExisteReceita, {{"codigo", codigo}, {"versao", versao}}, t).asInteger() == 0) {
         const QString stn = naturezaStnDaReceita(banco, codigo, versao, t);
+        // The code is named as its nature (as the other versions name it);
+        // the account's own text only when there is no nature to name it.
+        const db::Value nome = stn.isEmpty() ? db::Value() : banco.value(kSqlNomeNatureza, {{"stn", stn}}, t);
         banco.execute(kSqlInserirReceita,
                       {{"codigo", codigo},
-                       {"descr", descricao},
+                       {"descr", nome.isNull() ? descricao : nome.asString().trimmed()},
                        {"stn", stn.isEmpty() ? db::Value() : db::Value(stn)},
                        {"data", hoje},
                        {"operador", x.CpfOperador},

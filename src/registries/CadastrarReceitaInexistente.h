@@ -32,7 +32,9 @@ QString msgReceitaSemNaturezaStn(const QString& codigo, int versao);
 int tipoLancamentoReceita(const QString& codigo);
 
 // A code created in the version in use takes its STN nature
-// (naturezaStnDaReceita), so the journal can place its receipts.
+// (naturezaStnDaReceita), so the journal can place its receipts, and the
+// nature's name as its description (`descricao`, the account's own text,
+// only for a code without a nature).
 // Throws db::DbError when a statement fails. Inside `t` when given.
 void CadastrarReceitaInexistente(db::Database& banco, const QString& codigo, const QString& descricao,
                                  const QString& fonte, db::Transaction* t = nullptr);

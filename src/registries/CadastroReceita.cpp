@@ -4,6 +4,7 @@
 #include "core/Interaction.h"
 #include "registries/Registry.h"
 #include "registries/RegistrosOrcamento.h"
+#include "registries/RegrasReceitas.h"
 #include "registries/TDMCadastro.h"
 
 #include <memory>
@@ -27,6 +28,17 @@ select * from TBRECEITA
 int versaoReceita()
 {
     return ctx().VersaoReceita.toInt();
+}
+
+// The list button that moves the registry, opened on the next LOA's version,
+// to the exercise's (where the update's check names the untied codes) and back.
+const QString kBotaoVersao = QStringLiteral("btnVersaoReceita");
+const QString kVersaoLoa2022 = QStringLiteral("3");
+
+QString legendaVersao(const QString& exercicio)
+{
+    return ctx().VersaoReceita == kVersaoLoa2022 ? QStringLiteral("Exibir Versão %1 (exercício)").arg(exercicio)
+                                                 : QStringLiteral("Exibir Versão 3 (LOA 2022)");
 }
 
 db::Dataset& split(Registry& r)
@@ -78,6 +90,17 @@ void sairCodigo(Registry& r)
 bool receitaValida(Registry& r)
 {
     const QString stn = r.texto(QStringLiteral("CODIGOSTN"));
+    // A code the national table lacks is named by the field it was typed in.
+    {
+        const QString mmaa = ctx().CompetenciaAtual;
+        const regras::ContextoRegra contexto{r.banco(), nullptr, mmaa.mid(2, 4).toInt(), mmaa.left(2).toInt(),
+                                             QString()};
+        if (const auto f = regras::conferirRegras(regras::regrasReceitas(), QStringLiteral("TBRECEITA"), contexto,
+                                                  regras::LinhaRegra({{QStringLiteral("CODIGOSTN"), stn}}))) {
+            r.recusar(f->coluna, f->mensagem);
+            return false;
+        }
+    }
     db::Dataset& lista = r.lista(QStringLiteral("cdsTBReceitaSTNTCE"));
     if (!stn.isEmpty() && lista.active() &&
         lista.lookup(QStringLiteral("CODIGO"), {stn}, QStringLiteral("ESCRITURADA")).asString() == QStringLiteral("N"))
@@ -202,17 +225,28 @@ RegistryDef registroReceita()
                       [](Registry& r) { r.abrirJanela(QStringLiteral("TFrmInfomarFonteReceita")); }},
                      {QStringLiteral("btnExcluirFonte"), QStringLiteral("Excluir"), false, excluirFonteReceita}};
     d.filhas = {fontes};
-    d.botoes = {{QStringLiteral("btnReceitasUtilizadas"), QStringLiteral("Receitas Utilizadas"), true,
-                 listarReceitasUtilizadas}};
-
     // The version in use when the registry opened, restored when it closes.
     auto anterior = std::make_shared<QString>();
+    // Opened on the next LOA's version, the registry still reaches the
+    // exercise's: the update's check sends the user here to tie the codes
+    // of that version, which the exercise's journal reads.
+    const auto alternarVersao = [anterior](Registry& r) {
+        ctx().VersaoReceita = ctx().VersaoReceita == kVersaoLoa2022 ? *anterior : kVersaoLoa2022;
+        r.recarregar();
+        r.definirRotulo(kBotaoVersao, legendaVersao(*anterior));
+    };
+    d.botoes = {{QStringLiteral("btnReceitasUtilizadas"), QStringLiteral("Receitas Utilizadas"), true,
+                 listarReceitasUtilizadas},
+                {kBotaoVersao, QString(), true, alternarVersao}};
+
     d.aoAbrir = [anterior](Registry& r) {
         *anterior = ctx().VersaoReceita;
         if (r.banco().value(kSqlAnoLoa).asString().trimmed() == QStringLiteral("2022")) {
-            ctx().VersaoReceita = QStringLiteral("3");
+            ctx().VersaoReceita = kVersaoLoa2022;
             r.recarregar();
         }
+        r.mostrarCampo(kBotaoVersao, ctx().VersaoReceita != *anterior);
+        r.definirRotulo(kBotaoVersao, legendaVersao(*anterior));
         r.lista(QStringLiteral("cdsTBReceitaSTNTCE"))
             .reopen(QStringLiteral("select * from TBRECEITA_STNTCE order by CODIGO"));
         // A split can change only up to the exercise 2021 (years compared as text).

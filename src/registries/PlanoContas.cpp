@@ -9,6 +9,7 @@
 #include "registries/CadastrarReceitaInexistente.h"
 #include "registries/RegrasCadastros.h"
 #include "registries/RegrasGravacao.h"
+#include "registries/RegrasReceitas.h"
 
 namespace tavrin {
 
@@ -581,6 +582,9 @@ QStringList verificarConta(db::Database& banco, const GravacaoConta& g)
                                                   regras::LinhaRegra(linha)))
             falhas << f->mensagem;
         if (const auto f = regras::receitaSemNaturezaStn(contexto, regras::LinhaRegra(linha)))
+            falhas << f->mensagem;
+        if (const auto f = regras::conferirRegras(regras::regrasReceitas(), QStringLiteral("TBPCONTAS"), contexto,
+                                                  regras::LinhaRegra(linha)))
             falhas << f->mensagem;
     }
     if (bancaria && !c.TIPO_CC)

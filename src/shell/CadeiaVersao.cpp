@@ -125,6 +125,7 @@ std::vector<std::vector<Teste>> despachantes()
     d2021.push_back(unico(99, 100));
     d2021.push_back(unico(100, 101));
     d2021.push_back(unico(101, 102));
+    d2021.push_back(unico(102, 103));
 
     return {d2022, d2018, d2019, d2020, d2021};
 }

@@ -2,6 +2,7 @@
 
 #include "core/Mensagens.h"
 #include "kit/CampoRecusado.h"
+#include "registries/RegrasReceitas.h"
 #include "treasury/FormularioCaixa.h"
 #include "treasury/Transferencia.h"
 
@@ -58,6 +59,13 @@ bool conferirEntrada(db::Database& banco, EntradaReceita& e, const OperadorCaixa
     const QString vazio = campoObrigatorioReceita(banco, e, op, inclusao);
     if (inclusao && !e.codReceita.isEmpty() && e.chave == 0)
         proprias << kMsgReceitaSemConta;
+    if (inclusao)
+        if (const auto f = regras::conferirRegras(
+                regras::regrasReceitas(), QStringLiteral("TBCAIXA"),
+                {banco, nullptr, op.competencia.mid(2, 4).toInt(), op.competencia.left(2).toInt(), QString()},
+                regras::LinhaRegra(
+                    {{"RD", 1}, {"OE", 1}, {"TPLANCAMENTO", e.tpLancamento}, {"CODRECEITA", e.codReceita}})))
+            proprias << f->mensagem;
     // A contributor typed but not registered is named, not just "empty".
     const bool contribuinteAusente = inclusao && !e.fornecedor.isEmpty() && !fornecedorCadastrado(banco, e.fornecedor);
     if (contribuinteAusente)

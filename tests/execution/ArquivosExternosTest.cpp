@@ -100,12 +100,14 @@ TEST_F(Externos, RebuildRunsUnderTheLockOrIsRefusedWhileAnotherHoldsIt)
     EXPECT_EQ(travaDuranteRebuild, "S");
     EXPECT_EQ(trava(), "N");
 
-    // Held by another workstation: the refusal, and the MSC is still written.
+    // Held by another workstation: the refusal, and the MSC is still
+    // written, saying it comes from the journal as it was.
     banco().execute(QStringLiteral("update TBNOTAS set PCONTAS_TRAVADO = 'S'"));
     ui.clear();
     ui.type("1").type("S");
     ASSERT_TRUE(arquivos(saida.path()).gerarMscCsv());
-    EXPECT_EQ(ui.messages(), (QStringList{kMsgMscAgregada, kMsgSemPermissaoLancamentos, kMsgMscConcluida}));
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgMscAgregada, kMsgSemPermissaoLancamentos,
+                                          kMsgMscConcluida + u'\r' + kMsgMscDiarioAnterior}));
     EXPECT_EQ(rebuilds, 1);
     EXPECT_EQ(trava(), "S"); // not ours to give back
 
@@ -143,6 +145,39 @@ TEST_F(Externos, TheMscPagesRunTheirOwnRebuildBeforeTheValidation)
     EXPECT_EQ(travaDuranteRebuild, "S");
     EXPECT_EQ(trava(), "N");
     EXPECT_EQ(passos, (QStringList{"reconstrução", "validação"}));
+}
+
+// A rebuild that writes nothing: its failures, then the file of the journal
+// as it was, said so under the success. A rebuild written, or none asked,
+// leaves the success alone.
+TEST_F(Externos, AfterARefusedRebuildTheMscSaysItComesFromTheJournalAsItWas)
+{
+    const QString falha = QStringLiteral("O Sistema encontrou erros na geração dos seguintes Lançamentos Contábeis:\r"
+                                         "   * falha\r\rNenhum lançamento foi gravado.");
+    QString resposta = falha;
+    EscritoresContabeis& e = escritoresContabeis();
+    e.GerarLancamentosContabeis = [&] {
+        ++rebuilds;
+        return resposta;
+    };
+    e.GeracaoRecusada = [&](const QString& r) { return r == falha; };
+    ctx().CompetenciaAtual = QStringLiteral("052021");
+    ScriptedInteraction ui;
+    ui.type("S");
+    ASSERT_TRUE(arquivos(saida.path()).gerarMscCsv());
+    EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(ui.messages(), (QStringList{kMsgMscAgregada, falha, kMsgMscConcluida + u'\r' + kMsgMscDiarioAnterior}));
+    EXPECT_TRUE(QFile::exists(saida.path() + "/SiconfiMSC_052021.csv"));
+
+    // Written, with a notice that is no failure; and not asked.
+    resposta = QStringLiteral("Receitas sem lançamento de banco e VPA:\r1112500100 - 10,00");
+    for (const char* pedido : {"S", "N"}) {
+        ui.clear();
+        ui.type(QString::fromLatin1(pedido));
+        ASSERT_TRUE(arquivos(saida.path()).gerarMscCsv()) << pedido;
+        EXPECT_EQ(ui.messages().last(), kMsgMscConcluida) << pedido;
+    }
+    EXPECT_EQ(rebuilds, 2);
 }
 
 TEST_F(Externos, FailedValidationWritesNoMsc)

@@ -15,6 +15,7 @@
 #include "registries/forms/TFrmPContas.h"
 #include "registries/forms/TFrm_Cad_EventosContabeis.h"
 #include "registries/LigacoesConta.h"
+#include "registries/RegrasReceitas.h"
 #include "registries/forms/TFrmExibirCodigoRecDes_Extra.h"
 #include "ScriptedInteraction.h"
 #include "registries/forms/TFrmExibirGrupoPCASP.h"
@@ -165,6 +166,9 @@ TEST_F(JanelaPlano, ARevenueAccountOnACodeOfTheOtherStructure)
             EXPECT_EQ(contar("select count(*) from TBPCONTAS where NREC = :c and TIPOCONTA = '2'", p), 1);
             EXPECT_EQ(banco().value("select CODIGOSTN from TBRECEITA where CODIGO = :c and VERSAO = 2", p).asString(),
                       QString::fromLatin1(c.stn));
+            // Named as its nature, not as the account's own text.
+            EXPECT_EQ(banco().value("select DESCR from TBRECEITA where CODIGO = :c and VERSAO = 2", p).asString(),
+                      QStringLiteral("TRANSPORTE"));
         } else {
             ASSERT_EQ(ui_.messages().size(), 1);
             EXPECT_TRUE(ui_.messages().first().contains(msgReceitaSemNaturezaStn(codigo, kVersaoReceitaPadrao)))
@@ -176,6 +180,55 @@ TEST_F(JanelaPlano, ARevenueAccountOnACodeOfTheOtherStructure)
         }
     }
     banco().execute("update TBNOTAS set ANOLOA = '2021'");
+}
+
+// A revenue account on a synthetic level of the revenue table, or on a
+// code tied to a level of the national table, is refused naming the code and
+// that it takes no posting; the account stays in the window and nothing is
+// written.
+TEST_F(JanelaPlano, ARevenueAccountOnASyntheticLevelIsRefusedNamingIt)
+{
+    for (const char* sql : {
+             "update or insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) values ('16300000', "
+             "'Serviços e Atividades Referentes à Saúde', 'N', '2021') matching (CODIGO)",
+             "update or insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, ACEITA, VERSAO) values ('1630000000', "
+             "'Serviços e Atividades Referentes à Saúde', '16300000', 'N', 2) matching (CODIGO, VERSAO)",
+             "update or insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, ACEITA, VERSAO) values ('1630000100', "
+             "'SERVICOS DE SAUDE', '16300000', 'S', 2) matching (CODIGO, VERSAO)",
+         })
+        banco().execute(QString::fromUtf8(sql));
+    const struct {
+        const char* codigo;
+        QString mensagem;
+    } casos[] = {
+        {"1630000000", msgReceitaSintetica(QStringLiteral("1630000000"), 2)},
+        {"1630000100", msgReceitaNaturezaSintetica(QStringLiteral("1630000100"), QStringLiteral("16300000"))},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        const QString codigo = QString::fromLatin1(c.codigo);
+        TFrmPContas f(banco());
+        f.show();
+        filho<QPushButton>(f, "btnIncluir")->click();
+        filho<QLineEdit>(f, "edDescricaoConta")->setText("SERVICOS DE SAUDE");
+        filho<ComboLookup>(f, "cbContabilPCASP")->definirChave(QStringLiteral("111110100"));
+        filho<GrupoRadio>(f, "rgTipoConta")->botao(1)->click();
+        filho<QPushButton>(f, "btnContinuar")->click();
+        auto* receita = filho<QLineEdit>(f, "edReceita");
+        receita->setFocus();
+        QTest::keyClicks(receita, codigo);
+        filho<ComboLookup>(f, "cbGrupoPCASP")->definirChave(QStringLiteral("10100"));
+        ui_.clear();
+        filho<QPushButton>(f, "btnGravar")->click();
+        QApplication::processEvents();
+        EXPECT_EQ(ui_.messages(), QStringList{kMsgCorrijaInformacoes + c.mensagem + "\r"});
+        EXPECT_TRUE(c.mensagem.contains(codigo));
+        EXPECT_TRUE(ui_.questions().isEmpty());
+        EXPECT_EQ(filho<QLineEdit>(f, "edReceita")->text(), codigo);
+        EXPECT_EQ(contar("select count(*) from TBPCONTAS where NREC = :c", {{"c", codigo}}), 0);
+        EXPECT_EQ(contar("select count(*) from TBLOARECEITA where CODIGO = :c", {{"c", codigo}}), 0);
+    }
+    banco().execute("delete from TBRECEITA where CODIGO in ('1630000000', '1630000100')");
 }
 
 // The converter typed by the user: the box opens on "00000" when ticked; a

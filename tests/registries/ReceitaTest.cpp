@@ -2,7 +2,9 @@
 // rules; the fonte registry only lists.
 #include "BancoRegistros.h"
 
+#include "kit/CampoRecusado.h"
 #include "registries/CadastroReceita.h"
+#include "registries/RegrasReceitas.h"
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -118,6 +120,30 @@ TEST_F(Receita, LeavingTheCodeFillsTheLinkedCodes)
     EXPECT_FALSE(r.gravar());
     EXPECT_EQ(ui_.messages(), QStringList{kMsgInformacoesInvalidas});
     banco().execute(QStringLiteral("delete from TBRECEITA_STNTCE where CODIGO = '17180101'"));
+}
+
+// A national code typed that the national table lacks is refused before
+// the question, naming the field as the window shows it (never the table's
+// own name), and nothing is written.
+TEST_F(Receita, AnStnCodeTheTableLacksIsRefusedNamingItsField)
+{
+    Registry r(registroReceita());
+    r.abrir();
+    novaReceita(r, "1112500100");
+    r.definir("CODIGOSTN", "1999999901");
+    EXPECT_FALSE(r.gravar());
+    EXPECT_EQ(ui_.messages(), QStringList{msgCampoRecusado(QStringLiteral("Código STN/TCE")) + u'\n' +
+                                          msgCodigoStnInexistente(QStringLiteral("1999999901"))});
+    EXPECT_FALSE(ui_.messages().join(u'|').contains(QStringLiteral("TBRECEITA_STNTCE")));
+    EXPECT_TRUE(ui_.questions().isEmpty());
+    EXPECT_EQ(r.foco(), QStringLiteral("CODIGOSTN"));
+    EXPECT_EQ(contar("select count(*) from TBRECEITA where CODIGO = '1112500100'"), 0);
+    // The code of the list is taken.
+    ui_.clear();
+    r.definir("CODIGOSTN", "1118011101");
+    ui_.yes();
+    EXPECT_TRUE(r.gravar()) << ui_.messages().join(u'|').toStdString();
+    EXPECT_EQ(contar("select count(*) from TBRECEITA where CODIGO = '1112500100' and CODIGOSTN = '1118011101'"), 1);
 }
 
 TEST_F(Receita, SplitButtonsOnlyUpTo2021)

@@ -5,7 +5,10 @@
 #include "PdfTools.h"
 #include "QuandoAbrir.h"
 
+#include "registries/CadastrarReceitaInexistente.h"
 #include "registries/Registros.h"
+#include "registries/forms/RegistryForm.h"
+#include "shell/RelacionamentosPCASP.h"
 #include "registries/TDMCadastro.h"
 #include "registries/TDMExe.h"
 #include "registries/TQr_Rel_Tabela.h"
@@ -18,6 +21,8 @@
 #include "shell/TdmRelFinanceiro.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -101,6 +106,69 @@ TEST_F(Tabelas, RevenueListingShowsTheSTNDescriptionWhenLinked)
     EXPECT_TRUE(t.contains(QStringLiteral("RENDIMENTOS")));
     EXPECT_TRUE(t.contains(QStringLiteral("OUTRA")));
     banco().execute(QStringLiteral("delete from TBRECEITA where CODIGO = '1999000000'"));
+}
+
+// A 2021 year whose control row names LOA 2022, with a code of the
+// exercise's revenue version that its budget uses and that no STN code ties
+// (one the month's import brought): the update's check sends the user to
+// Tabelas, "Receita Orçamentária" (versão 2). That window opens on the next
+// LOA's version 3, where the code is not; its "Exibir Versão 2 (exercício)"
+// lists the exercise's codes, where the user finds the code and ties it.
+// The check then passes, and the version in use is the exercise's again.
+TEST_F(Tabelas, TheUntiedCodeIsTiedFromTheWindowTheUpdatesCheckNames)
+{
+    banco().execute(QStringLiteral("update TBNOTAS set ANOLOA = '2022'"));
+    ctx().CompetenciaAtual = QStringLiteral("122021");
+    ctx().UnidadeGestora = QStringLiteral("201001");
+    const QString codigo = QStringLiteral("1999999100");
+    CadastrarReceitaInexistente(banco(), codigo, QStringLiteral("RECEITA IMPORTADA"), QStringLiteral("001"));
+    const QString linha = linhaReceitaSemSTN(codigo, QStringLiteral("RECEITA IMPORTADA"), QStringLiteral("2"));
+    ASSERT_TRUE(VerificarRelacionamentosPCASP(banco()).contains(linha))
+        << VerificarRelacionamentosPCASP(banco()).toStdString();
+    {
+        TfrmTabelas hub;
+        hub.show();
+        QApplication::processEvents();
+        hub.escolher(7);
+        bool dirigida = false;
+        const QString aberta =
+            abrirPorClique(hub.findChild<QPushButton*>(QStringLiteral("btAcessar")), &hub, [&](QWidget* w) {
+                auto* f = qobject_cast<RegistryForm*>(w);
+                ASSERT_NE(f, nullptr);
+                EXPECT_EQ(ctx().VersaoReceita, QStringLiteral("3"));
+                QPushButton* versao = f->botao(QStringLiteral("btnVersaoReceita"));
+                ASSERT_NE(versao, nullptr);
+                EXPECT_TRUE(versao->isVisible());
+                EXPECT_EQ(versao->text(), QStringLiteral("Exibir Versão 2 (exercício)"));
+                EXPECT_FALSE(f->registro().localizar(codigo));
+                versao->click();
+                EXPECT_EQ(versao->text(), QStringLiteral("Exibir Versão 3 (LOA 2022)"));
+                auto* busca = f->findChild<QLineEdit*>(QStringLiteral("edBuscaCodigo"));
+                ASSERT_NE(busca, nullptr);
+                QTest::keyClicks(busca, codigo);
+                ASSERT_EQ(f->registro().texto(QStringLiteral("CODIGO")), codigo);
+                f->botao(QStringLiteral("btnAlterar"))->click();
+                auto* stn = qobject_cast<QLineEdit*>(f->entrada(QStringLiteral("CODIGOSTN")));
+                ASSERT_NE(stn, nullptr);
+                QTest::keyClicks(stn, QStringLiteral("1321001101"));
+                ui_.yes();
+                f->botao(QStringLiteral("btnGravar"))->click();
+                dirigida = true;
+            });
+        EXPECT_EQ(aberta, QStringLiteral("TTBReceitaNovo"));
+        EXPECT_TRUE(dirigida);
+        hub.reject();
+    }
+    EXPECT_EQ(ctx().VersaoReceita, QString::number(kVersaoReceitaPadrao));
+    EXPECT_EQ(contar("select count(*) from TBRECEITA where CODIGO = :c and VERSAO = 2 and CODIGOSTN = '1321001101'",
+                     {{"c", codigo}}),
+              1)
+        << ui_.messages().join(u'|').toStdString();
+    EXPECT_FALSE(VerificarRelacionamentosPCASP(banco()).contains(kMsgReceitaSemSTN))
+        << VerificarRelacionamentosPCASP(banco()).toStdString();
+    banco().execute(QStringLiteral("delete from TBLOARECEITA where CODIGO = :c"), {{"c", codigo}});
+    banco().execute(QStringLiteral("delete from TBRECEITA where CODIGO = :c"), {{"c", codigo}});
+    banco().execute(QStringLiteral("update TBNOTAS set ANOLOA = '2021'"));
 }
 
 TEST_F(Tabelas, HubOpensEveryOptionsWindowAndFreesItsModulesOnClose)

@@ -6,6 +6,7 @@
 #include "ControlesTeste.h"
 #include "ScriptedInteraction.h"
 #include "execution/TelaExecucao.h"
+#include "registries/RegrasReceitas.h"
 #include "treasury/forms/JanelasTesouraria.h"
 #include "treasury/forms/TEXECaixaReceitaOrcamentaria.h"
 
@@ -226,6 +227,70 @@ TEST_F(JanelasCaixa, ReversalValueStopsAtTheCeiling)
     EXPECT_EQ(s.messages(),
               QStringList{QStringLiteral("Só será permitido estorna esta Receita até o valor de R$ 700,00")});
     EXPECT_EQ(j.entrada().valor, dinheiro("700.00"));
+}
+
+// A receipt on a synthetic level of the revenue table, whose account a
+// build before this one saved, is refused naming the code and that it takes
+// no posting, and nothing is written; a receipt of it made before can still
+// be reversed.
+TEST_F(JanelasCaixa, AReceiptOnASyntheticLevelIsRefusedNamingItsCode)
+{
+    const QString nivel = QStringLiteral("1630000000");
+    for (const char* sql : {
+             "update or insert into TBRECEITA_STNTCE (CODIGO, DESCRICAO, ESCRITURADA, ANO) values ('16300000', "
+             "'Serviços e Atividades Referentes à Saúde', 'N', '2021') matching (CODIGO)",
+             "update or insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, ACEITA, VERSAO) values ('1630000000', "
+             "'Serviços e Atividades Referentes à Saúde', '16300000', 'N', 2) matching (CODIGO, VERSAO)",
+             "update TBPCONTAS set NREC = '1630000000' where CODIGO = 20",
+         })
+        banco().execute(QString::fromUtf8(sql));
+    ScriptedInteraction s;
+    {
+        TEXECaixaReceitaOrcamentaria j;
+        clicar(j, "BitBtn3");
+        digitar(j, "DBEdit3", QStringLiteral("10"));
+        digitar(j, "DBEdit19", nivel);
+        digitar(j, "DBEdit5", QStringLiteral("001"));
+        digitar(j, "DBEdit8", QStringLiteral("15012021"));
+        digitar(j, "DBEdit9", QStringLiteral("150,25"));
+        digitar(j, "DBEdit10", kObrien);
+        achar<QPlainTextEdit>(j, "DBMemo1")->setPlainText(QStringLiteral("SERVICOS DE SAUDE DE JANEIRO"));
+        s.clear();
+        s.yes();
+        clicar(j, "BitBtn5");
+        EXPECT_EQ(s.messages().value(0), msgReceitaSintetica(nivel, kVersaoReceitaPadrao))
+            << s.messages().join(u'|').toStdString();
+        EXPECT_TRUE(s.questions().isEmpty());
+        EXPECT_TRUE(achar<QTabWidget>(j, "PageControl1")->isTabVisible(1));
+    }
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBCAIXA")).asInteger(), 0);
+
+    // Made before: its reversal goes through.
+    receita(7, 10, kObrien, "100.00");
+    banco().execute(QStringLiteral("update TBCAIXA set CODRECEITA = :n where CODIGO = 7"), {{"n", nivel}});
+    valoresExecucao().TipoLancamentoExecucao = QStringLiteral("2");
+    {
+        TEXECaixaReceitaOrcamentaria j;
+        clicar(j, "BitBtn3");
+        digitar(j, "DBEdit3", QStringLiteral("10"));
+        digitar(j, "DBEdit19", nivel);
+        digitar(j, "DBEdit5", QStringLiteral("001"));
+        digitar(j, "DBEdit8", QStringLiteral("15012021"));
+        digitar(j, "DBEdit9", QStringLiteral("100,00"));
+        digitar(j, "DBEdit10", kObrien);
+        achar<QPlainTextEdit>(j, "DBMemo1")->setPlainText(QStringLiteral("ESTORNO DO RECEBIMENTO NO NIVEL"));
+        s.clear();
+        s.yes();
+        clicar(j, "BitBtn5");
+        EXPECT_TRUE(s.messages().isEmpty()) << s.messages().join(u'|').toStdString();
+    }
+    EXPECT_EQ(banco()
+                  .value(QStringLiteral("select count(*) from TBCAIXA where TPLANCAMENTO = 2 and CODRECEITA = :n"),
+                         {{"n", nivel}})
+                  .asInteger(),
+              1);
+    banco().execute(QStringLiteral("update TBPCONTAS set NREC = '1112500000' where CODIGO = 20"));
+    banco().execute(QStringLiteral("delete from TBRECEITA where CODIGO = '1630000000'"));
 }
 
 TEST_F(JanelasCaixa, LevelThreeIsRefusedWhereTheFormsOpen)

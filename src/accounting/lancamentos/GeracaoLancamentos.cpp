@@ -60,6 +60,12 @@ QString textoLinhas(int linhas)
     return QStringLiteral("Foram realizados ") + QString::number(linhas) + QStringLiteral(" Lançamento Contábeis.");
 }
 
+// A refused rebuild wrote nothing: the count is the journal's of before.
+QString textoLinhasMantidas(int linhas)
+{
+    return kMsgLancamentosMantidosTotal.arg(linhas);
+}
+
 // A rule naming an account that takes no entries would post a line the MSC
 // and the statements cannot place: every such rule is named, each of its
 // accounts a failure line, before a line is written.
@@ -179,7 +185,7 @@ ResultadoGeracao gerarLancamentosContabeis(db::Database& banco, ModoGeracao modo
     r.falhou = true;
     r.linhas = int(banco.value(kSqlContarLinhas).asInteger());
     r.texto = kMsgErrosGeracaoLancamentos + u'\r' + falhas.join(u'\r') + QStringLiteral("\r\r") +
-              kMsgLancamentosMantidos + QStringLiteral("\r\r") + textoLinhas(r.linhas);
+              kMsgLancamentosMantidos + QStringLiteral("\r\r") + textoLinhasMantidas(r.linhas);
     return r;
 }
 

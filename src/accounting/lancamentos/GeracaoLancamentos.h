@@ -45,6 +45,11 @@ inline const QString kMsgErrosGeracaoLancamentos =
     QStringLiteral("O Sistema encontrou erros na geração dos seguintes Lançamentos Contábeis:");
 inline const QString kMsgLancamentosMantidos =
     QStringLiteral("Nenhum lançamento foi gravado: os Lançamentos Contábeis continuam como estavam antes da geração.");
+// The last line of a refused rebuild (%1 the journal's lines, as they were
+// before it): never "Foram realizados", which would report lines written.
+inline const QString kMsgLancamentosMantidosTotal =
+    QStringLiteral("O Diário foi mantido como estava: continuam gravados os %1 Lançamentos Contábeis de antes da "
+                   "geração.");
 // Followed by one line "<código> - <valor>" per revenue code.
 inline const QString kMsgReceitasSemBancoVpa = QStringLiteral("Receitas sem lançamento de banco e VPA:");
 // Followed by one line "Empenho <número>: <o que falta>" per commitment.
@@ -116,7 +121,9 @@ struct ReceitaSemBancoVpa {
 };
 
 struct ResultadoGeracao {
-    QString texto; // the failures (if any) and "Foram realizados N Lançamento Contábeis."
+    // "Foram realizados N Lançamento Contábeis."; or the failures, that the
+    // journal was kept, and its lines of before (kMsgLancamentosMantidosTotal).
+    QString texto;
     bool falhou = false;
     int linhas = 0; // journal lines of the year after the run
     // The revenue rows of the journal written whose rules posted no pair on

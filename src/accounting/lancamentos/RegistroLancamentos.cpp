@@ -18,6 +18,9 @@ void registrarLancamentosContabeis(db::Database& banco)
         const ResultadoGeracao r = gerarLancamentosContabeis(banco, ModoGeracao::AteCompetencia, *competencia);
         return respostaGeracao(r);
     };
+    // A refused rebuild's answer: the pages that go on after it say that
+    // what they make comes from the journal as it was.
+    escritoresContabeis().GeracaoRecusada = respostaDeFalha;
 }
 
 } // namespace tavrin

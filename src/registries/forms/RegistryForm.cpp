@@ -504,6 +504,14 @@ void RegistryForm::sincronizar()
     for (const QString& nome : {QStringLiteral("btnIncluirFonte"), QStringLiteral("btnExcluirFonte")})
         if (QPushButton* b = botao(nome))
             b->setEnabled(registro_->habilitado(nome));
+    // The registry's own list buttons: shown or hidden, and their caption
+    // when the registry gives one.
+    for (const BotaoRegistro& b : registro_->def().botoes)
+        if (QPushButton* w = b.naLista ? botao(b.nome) : nullptr) {
+            w->setVisible(registro_->visivel(b.nome));
+            if (const QString texto = registro_->rotulo(b.nome); !texto.isEmpty())
+                w->setText(texto);
+        }
     for (auto it = leituras_.cbegin(); it != leituras_.cend(); ++it)
         it.value()->setText(registro_->rotulo(it.key()));
     for (const auto& f : atualizacoes_)

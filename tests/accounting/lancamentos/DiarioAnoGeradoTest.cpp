@@ -12,6 +12,8 @@
 #include "accounting/lancamentos/EscritorLancamentos.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "accounting/lancamentos/LancamentosExercicio.h"
+#include "accounting/lancamentos/RegistroLancamentos.h"
+#include "accounting/msc/RegistroMSC.h"
 #include "core/Contexto.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -19,7 +21,9 @@
 #include "execution/TravaPlanoContas.h"
 #include "shell/TravasControle.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -191,6 +195,49 @@ TEST_F(DiarioAnoGerado, ALiquidationThatCannotBePostedKeepsTheJournalRowForRow)
         QStringLiteral("   * Lançamentos das LIQUIDAÇÕES DOS EMPENHOS 022021 - TBLIQUIDACAO CODIGO ") +
         codigo.asString() + QStringLiteral(": ");
     EXPECT_TRUE(r.texto.startsWith(kMsgErrosGeracaoLancamentos + u'\r' + linha)) << r.texto.toStdString();
+    EXPECT_EQ(diarioCompleto(banco()), antes);
+}
+
+// The same refusal asked from the MSC page, with the program's own writers:
+// the rebuild's failures end saying the journal was kept with its lines of
+// before (nothing "realizado"), and the page, which goes on, writes the file
+// of that journal and says so under its success.
+TEST_F(DiarioAnoGerado, ARefusedRebuildSaysTheJournalWasKeptAndTheMscThatItsFileIsOfIt)
+{
+    ASSERT_FALSE(gerar(ModoGeracao::AteCompetencia, 12).falhou);
+    const auto antes = diarioCompleto(banco());
+    const db::Value nemp = banco().value(QStringLiteral(
+        "select first 1 l.EMPENHO from TBLIQUIDACAO l where l.MMAA = '022021' order by l.DATA, l.CODIGO"));
+    ASSERT_FALSE(nemp.isNull());
+    const db::Value sub =
+        banco().value(QStringLiteral("select SUBELEMENTO from TBEMPENHO where NEMP = :n"), {{"n", nemp}});
+    banco().execute(QStringLiteral("update TBEMPENHO set SUBELEMENTO = '0A1' where NEMP = :n"), {{"n", nemp}});
+    ContextoTrabalho& c = ctx();
+    c.AnoExercicio = QStringLiteral("2021");
+    c.CompetenciaAtual = QStringLiteral("122021");
+    c.CpfOperador = QStringLiteral("52998224725");
+    c.UnidadeGestora = banco().value(QStringLiteral("select min(UND_GESTORA) from TBEMPRESA")).asString();
+    c.TerminalService = false;
+    registrarLancamentosContabeis(banco());
+    registrarArquivosMSC(banco());
+    banco().execute(QStringLiteral("update TBNOTAS set PCONTAS_TRAVADO = 'N'"));
+    QTemporaryDir pasta;
+    ScriptedInteraction ui;
+    ui.type(QStringLiteral("1")).type(QStringLiteral("S"));
+    const bool escrita = ArquivosExternos(banco(), ContextoRotinas::atual(), pasta.path()).gerarMscCsv();
+    banco().execute(QStringLiteral("update TBEMPENHO set SUBELEMENTO = :s where NEMP = :n"), {{"s", sub}, {"n", nemp}});
+    escritoresContabeis() = {};
+
+    EXPECT_TRUE(escrita);
+    ASSERT_EQ(ui.messages().size(), 3) << ui.messages().join(u'|').toStdString();
+    const QString recusa = ui.messages()[1];
+    EXPECT_TRUE(recusa.startsWith(kMsgErrosGeracaoLancamentos)) << recusa.toStdString();
+    EXPECT_TRUE(recusa.endsWith(kMsgLancamentosMantidos + QStringLiteral("\r\r") +
+                                kMsgLancamentosMantidosTotal.arg(antes.size())))
+        << recusa.toStdString();
+    EXPECT_FALSE(recusa.contains(QStringLiteral("Foram realizados")));
+    EXPECT_EQ(ui.messages()[2], kMsgMscConcluida + u'\r' + kMsgMscDiarioAnterior);
+    EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("SiconfiMSC_122021.csv"))));
     EXPECT_EQ(diarioCompleto(banco()), antes);
 }
 

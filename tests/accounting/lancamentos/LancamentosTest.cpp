@@ -412,9 +412,14 @@ TEST_F(Lancamentos, AFailedGeneratorKeepsTheJournalAndNamesItsRow)
         EXPECT_TRUE(r.texto.startsWith(kMsgErrosGeracaoLancamentos + u'\r' + QString::fromUtf8(c.falha) + u'\r'))
             << c.nome << "\n"
             << r.texto.toStdString();
-        EXPECT_TRUE(r.texto.endsWith(kMsgLancamentosMantidos + QStringLiteral("\r\rForam realizados ") +
-                                     QString::number(antes.size()) + QStringLiteral(" Lançamento Contábeis.")))
-            << c.nome;
+        // It says the journal was kept, with its lines of before: nothing "realizado".
+        EXPECT_TRUE(r.texto.endsWith(kMsgLancamentosMantidos + QStringLiteral("\r\r") +
+                                     QStringLiteral("O Diário foi mantido como estava: continuam gravados os %1 "
+                                                    "Lançamentos Contábeis de antes da geração.")
+                                         .arg(antes.size())))
+            << c.nome << "\n"
+            << r.texto.toStdString();
+        EXPECT_FALSE(r.texto.contains(QStringLiteral("Foram realizados"))) << c.nome;
         EXPECT_EQ(diarioCompleto(banco()), antes) << c.nome;
     }
 }
@@ -449,15 +454,23 @@ TEST_F(Lancamentos, TheExecutionScreenRebuildsUpToTheCompetenciaAndHearsOnlyOfFa
     EXPECT_EQ(gerar(), QString());
     EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLANCONTABIL")).asInt(), 10);
 
+    const auto& recusada = escritoresContabeis().GeracaoRecusada;
+    ASSERT_TRUE(recusada);
+    EXPECT_FALSE(recusada(QString()));
+
     liquidacao(9, 1, 1, QStringLiteral("022021"), QStringLiteral("50.00"));
     banco().execute(QStringLiteral("update TBEMPENHO set ORGAO = '07001' where NEMP = 1"));
-    EXPECT_TRUE(gerar().startsWith(kMsgErrosGeracaoLancamentos));
+    // Refused: the pages that go on after it hear that nothing was written.
+    const QString falha = gerar();
+    EXPECT_TRUE(falha.startsWith(kMsgErrosGeracaoLancamentos));
+    EXPECT_TRUE(recusada(falha));
     EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLANCONTABIL")).asInt(), 10);
 
     // Month 00 is no competência to rebuild up to.
     ctx().CompetenciaAtual = QStringLiteral("002021");
     EXPECT_EQ(gerar(), kMsgCompetenciaLancamentos + QStringLiteral("002021"));
     escritoresContabeis().GerarLancamentosContabeis = {};
+    escritoresContabeis().GeracaoRecusada = {};
 }
 
 } // namespace tavrin::test

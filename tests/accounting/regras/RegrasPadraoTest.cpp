@@ -571,17 +571,19 @@ TEST(RegrasPadrao, EachShippedRevenueOfAKindReachesTheAccountOfItsKind)
 
 namespace {
 
-// The kinds of the patrimonial revenue of delegations, natural resources,
-// intangible assets and rights (groups 133 to 136) and of the revenue of
-// services (161 to 169) that the chart has an account of their own for: the
-// level of the revenue structure, the account and its title in the chart.
-// Every other nature of those groups goes to the other VPA of services.
+// The kinds of the patrimonial revenue of real estate, delegations,
+// natural resources, intangible assets and rights (groups 131, 133 to 136)
+// and of the revenue of services (161 to 169) that the chart has an account
+// of their own for: the level of the revenue structure, the account and its
+// title in the chart. Every other nature of a group goes to its group's
+// account (kGruposServico).
 struct EspecieServico {
     const char* nivel;
     const char* conta;
     const char* titulo;
 };
 const EspecieServico kEspeciesServico[] = {
+    {"131102", "433112800", "CONCESSAO E PERMISSAO. - DIR. USO DE BENS PUB"},
     {"1331", "433112300", "CONCESSAO E PERMISSAO - SERV. DE TRANSPORT"},
     {"1332", "433112300", "CONCESSAO E PERMISSAO - SERV. DE TRANSPORT"},
     {"134101", "433112400", "OUTORGA SERV. EXPL. PROD PETR. GAS NATURAL"},
@@ -597,19 +599,68 @@ const EspecieServico kEspeciesServico[] = {
     {"135101", "433111300", "SERVICOS DE TECNOLOGIA"},
     {"161101", "433113700", "SERVICOS ADMINISTRATIVOS"},
     {"161102", "433115200", "TAR.INSCR.CONCURSOS E PROCESSOS SELETIVOS"},
+    // Registration, certification and inspection: what a city charges for
+    // is inspection (sanitary, of works); metrology is the Union's and the
+    // states'.
+    {"161103", "433113600", "SERVICOS DE INSPEÇÃO E FISCALIZAÇÃO"},
     {"161104", "433111300", "SERVICOS DE TECNOLOGIA"},
+    {"161105", "433113400", "CERTIFICAÇÃO E HOMOLOGAÇÃO DE PROD. TELECOM."},
+    {"161150", "433119800", "SERVIÇOS ADMINISTRATIVOS - RPPS"},
     {"162102", "433113000", "SERVICOS DE TRANSPORTE"},
     {"162103", "433113100", "SERVICOS PORTUARIOS"},
     {"1621041", "433115000", "TARIFA E ADICIONAL SOBRE TARIFA AEROPORTUARIA"},
     {"1621042", "433115000", "TARIFA E ADICIONAL SOBRE TARIFA AEROPORTUARIA"},
+    {"1621043", "433115000", "TARIFA E ADICIONAL SOBRE TARIFA AEROPORTUARIA"},
     {"1631", "433113300", "SERVICOS DE SAUDE"},
     {"1632", "433113300", "SERVICOS DE SAUDE"},
+    {"164102", "433115400", "GARANTIAS E AVAIS"},
     {"1699501", "433114500", "SERVICOS DE FORNECIMENTO DE AGUA"},
     {"1699502", "433114500", "SERVICOS DE FORNECIMENTO DE AGUA"},
 };
-const EspecieServico kOutrasServicos = {
-    "", "433119900", "OUTRAS VARIAÇÕES PATRIMONIAIS AUMENTATIVAS PROVENIENTES DE PRESTAÇÃO DE SERVICOS"};
-const char* const kGruposServico[] = {"133", "134", "135", "136", "161", "162", "163", "169"};
+// Each group and the account its natures of no kind go to.
+const EspecieServico kGruposServico[] = {
+    {"131", "433110200", "EXPLORAÇÃO DO PATRIMONIO IMOBILIARIO"},
+    {"133", "433119900", "OUTRAS VARIAÇÕES PATRIMONIAIS AUMENTATIVAS PROVENIENTES DE PRESTAÇÃO DE SERVICOS"},
+    {"134", "433119900", "OUTRAS VARIAÇÕES PATRIMONIAIS AUMENTATIVAS PROVENIENTES DE PRESTAÇÃO DE SERVICOS"},
+    {"135", "433119900", "OUTRAS VARIAÇÕES PATRIMONIAIS AUMENTATIVAS PROVENIENTES DE PRESTAÇÃO DE SERVICOS"},
+    {"136", "433119900", "OUTRAS VARIAÇÕES PATRIMONIAIS AUMENTATIVAS PROVENIENTES DE PRESTAÇÃO DE SERVICOS"},
+    {"161", "433119900", "OUTRAS VARIAÇÕES PATRIMONIAIS AUMENTATIVAS PROVENIENTES DE PRESTAÇÃO DE SERVICOS"},
+    {"162", "433119900", "OUTRAS VARIAÇÕES PATRIMONIAIS AUMENTATIVAS PROVENIENTES DE PRESTAÇÃO DE SERVICOS"},
+    {"163", "433119900", "OUTRAS VARIAÇÕES PATRIMONIAIS AUMENTATIVAS PROVENIENTES DE PRESTAÇÃO DE SERVICOS"},
+    // Return of operations and remuneration of transfers: interest.
+    {"164", "441119900", "OUTROS JUROS E ENCARGOS DE EMPRÉSTIMOS INTERNOS CONCEDIDOS"},
+    {"169", "433119900", "OUTRAS VARIAÇÕES PATRIMONIAIS AUMENTATIVAS PROVENIENTES DE PRESTAÇÃO DE SERVICOS"},
+};
+
+// The chart's accounts of the VPA of services (433110100 to 433119900) no
+// level of the revenue table is of: the table has no nature of their kind,
+// and what a city collects of it comes under a broader level (161101
+// administrative and commercial services, 161103 registration and
+// inspection, 1699 other services), or it is the Union's alone. Every other
+// account of that range is the account of a kind or of a group: an account
+// the chart has and both the rules and this test forget fails the test.
+const char* const kContasSemNatureza[] = {
+    "433110100", // treinamento
+    "433110300", // locação (a locação de imóveis é da exploração do patrimônio imobiliário)
+    "433110400", "433110500", "433110600", "433110700", // pesquisas, estudos, consultoria, assistência técnica
+    "433110800", "433110900", "433111000", "433111100", // informática e informação (161104 vai à tecnologia)
+    "433111200",                                        // serviços nucleares
+    "433111400",                                        // comunicação
+    "433111500", "433111600", "433111700", "433111800", "433111900", // armazenagem, grãos, embarque, transbordo
+    "433112000", "433112100", "433112200", // mão de obra, gêneros alimentícios, hospedagem e alimentação
+    "433113200",                           // socorro marítimo
+    "433113500",                           // metrologia (161103 vai à inspeção e fiscalização)
+    "433113800", "433113900", "433114000", "433114100", // meteorologia, educação, agropecuária, reparação
+    "433114200",                                        // recreação e cultura
+    "433114300", "433114400",                           // registro de marcas e do comércio (161103)
+    "433114600", "433114700", "433114800",              // poços, geoprocessamento, cadastro de fornecedores
+    "433114900",                                        // faróis
+    "433115100", "433115500", "433115700", // cadastro e homologação mineral, credenciamento de vistoria (161103)
+    "433115300",                           // compensação de variações salariais (SFH)
+    "433115600", "433115800",              // veterinária, inovação de instituição científica
+    "433115900",                           // serviços financeiros (164 são juros e garantias)
+    "433116000", "433116100",              // produtos de informática, turismo
+};
 
 // Codes of the 2018 to 2021 structure, which no shipped table holds, as a
 // health fund and a city collect them (the generated years' own).
@@ -632,18 +683,20 @@ QStringList creditosDaReceita(const RegrasReceita& regras, const QString& stn)
 
 } // namespace
 
-// Every receivable nature of the delegation, natural-resource, intangible
-// and service groups of each shipped revenue table, and the codes of the
-// 2018 to 2021 structure a health fund collects, credit the chart's account
-// of their kind when the chart has one (health on 433113300, not on the
-// other VPA of services), and the other VPA of services otherwise.
+// Every receivable nature of the real-estate, delegation, natural-resource,
+// intangible, service and financial-service groups of each shipped revenue
+// table, and the codes of the 2018 to 2021 structure a health fund
+// collects, credit the chart's account of their kind when the chart has one
+// (health on 433113300, not on the other VPA of services), and their
+// group's account otherwise. Every analytic account of the VPA of services
+// the chart has is one of those accounts, or one no nature is of.
 TEST(RegrasPadrao, EachServiceRevenueReachesTheAccountOfItsKindOrTheOtherServices)
 {
     TempProgramFolder pasta;
     db::Database banco;
     abrirCopiaBancoComReferencia(banco, pasta.file(QStringLiteral("ANO.FDB")));
     std::vector<EspecieServico> contas(std::begin(kEspeciesServico), std::end(kEspeciesServico));
-    contas.push_back(kOutrasServicos);
+    contas.insert(contas.end(), std::begin(kGruposServico), std::end(kGruposServico));
     for (const EspecieServico& e : contas)
         EXPECT_EQ(banco
                       .value(QStringLiteral("select DESCRICAO from TBCONTABIL_PCASP where CODIGO = :c and "
@@ -654,27 +707,48 @@ TEST(RegrasPadrao, EachServiceRevenueReachesTheAccountOfItsKindOrTheOtherService
                   QString::fromUtf8(e.titulo))
             << e.conta;
 
-    const auto esperada = [](const QString& stn) {
-        const EspecieServico* melhor = &kOutrasServicos;
+    // The chart's accounts of the range, each accounted for.
+    QSet<QString> conhecidas;
+    for (const EspecieServico& e : contas)
+        conhecidas << QString::fromLatin1(e.conta);
+    for (const char* c : kContasSemNatureza)
+        EXPECT_FALSE(conhecidas.contains(QString::fromLatin1(c))) << c << " is an account of a kind";
+    for (const char* c : kContasSemNatureza)
+        conhecidas << QString::fromLatin1(c);
+    db::Query q(banco);
+    q.setSql(QStringLiteral("select CODIGO, DESCRICAO from TBCONTABIL_PCASP where ESCRITURACAO = 'S' and "
+                            "CODIGO between '433110100' and '433119999' order by CODIGO"));
+    q.open();
+    int contasDoPlano = 0;
+    for (; !q.eof(); q.next(), ++contasDoPlano)
+        EXPECT_TRUE(conhecidas.contains(q.field(0).asString().trimmed()))
+            << q.field(0).asString().toStdString() << " " << q.field(1).asString().toStdString()
+            << ": the account of which level of the revenue table?";
+    EXPECT_GT(contasDoPlano, 50);
+
+    const auto esperada = [](const QString& stn) -> QString {
+        const EspecieServico* melhor = nullptr;
+        for (const EspecieServico& g : kGruposServico)
+            if (stn.startsWith(QLatin1String(g.nivel)))
+                melhor = &g;
         for (const EspecieServico& e : kEspeciesServico)
-            if (stn.startsWith(QLatin1String(e.nivel)) && qstrlen(e.nivel) > qstrlen(melhor->nivel))
+            if (stn.startsWith(QLatin1String(e.nivel)) && (!melhor || qstrlen(e.nivel) > qstrlen(melhor->nivel)))
                 melhor = &e;
-        return QString::fromLatin1(melhor->conta);
+        return melhor ? QString::fromLatin1(melhor->conta) : QString();
     };
     const RegrasReceita regras = regrasDaReceita(banco);
     for (const TabelaReceita& tabela : kTabelasReceita) {
         SCOPED_TRACE(tabela.arquivo);
         std::map<QString, int> porConta;
         for (const NaturezaReceita& n : lerTabelaReceita(tabela)) {
-            if (!n.lancavel || std::none_of(std::begin(kGruposServico), std::end(kGruposServico),
-                                            [&](const char* g) { return n.stn.startsWith(QLatin1String(g)); }))
-                continue;
             const QString conta = esperada(n.stn);
+            if (!n.lancavel || conta.isEmpty())
+                continue;
             ++porConta[conta];
             EXPECT_EQ(creditosDaReceita(regras, n.stn), QStringList{conta})
                 << n.codigo.toStdString() << " " << n.descricao.toStdString();
         }
-        // Each kind meets codes of the table, and some codes stay on the other services.
+        // Each kind and each group's account meets codes of the table.
         for (const EspecieServico& e : contas)
             EXPECT_GT(porConta[QString::fromLatin1(e.conta)], 0) << e.conta;
     }
@@ -706,6 +780,50 @@ TEST(RegrasPadrao, Step102BringsTheServiceKindsRulesToAYearOfTheShortRules)
               QStringList{QStringLiteral("433113000")});
 
     rodarPasso(banco, 102);
+    EXPECT_EQ(regrasComoTexto(banco), completas);
+}
+
+// A year of the rules up to step 102, where the cession of use of public
+// real estate, the pension fund's administrative services and the grants of
+// guarantees fell on a broader rule (real estate, other services, interest):
+// step 103 brings their rules and those of the registration, telecom and
+// boarding-tariff kinds under the file's codes; each code then credits its
+// kind's account, its neighbours stay on theirs, and the second run adds
+// nothing.
+TEST(RegrasPadrao, Step103BringsTheLastServiceKindsRulesToAYearOfStep102)
+{
+    TempProgramFolder pasta;
+    db::Database banco;
+    abrirCopiaBancoComReferencia(banco, pasta.file(QStringLiteral("ANO.FDB")));
+    const QStringList completas = regrasComoTexto(banco);
+    banco.execute(QStringLiteral("delete from TBEVENTO_CONTABIL where CODIGO between 1627 and 1632"));
+    ASSERT_EQ(regrasComoTexto(banco).size() + 6, completas.size());
+    const struct {
+        const char *stn, *antes, *depois;
+    } casos[] = {
+        {"13110201", "433110200", "433112800"},
+        {"16115091", "433119900", "433119800"},
+        {"16410201", "441119900", "433115400"},
+        {"16110301", "433119900", "433113600"},
+        {"16110501", "433119900", "433113400"},
+        {"16210431", "433119900", "433115000"},
+        // Their neighbours stay where they were.
+        {"13110111", "433110200", "433110200"},
+        {"16410101", "441119900", "441119900"},
+        {"16110201", "433115200", "433115200"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(creditosDaReceita(regrasDaReceita(banco), QString::fromLatin1(c.stn)),
+                  QStringList{QString::fromLatin1(c.antes)})
+            << c.stn;
+
+    rodarPasso(banco, 103);
+    EXPECT_EQ(regrasComoTexto(banco), completas);
+    for (const auto& c : casos)
+        EXPECT_EQ(creditosDaReceita(regrasDaReceita(banco), QString::fromLatin1(c.stn)),
+                  QStringList{QString::fromLatin1(c.depois)})
+            << c.stn;
+    rodarPasso(banco, 103);
     EXPECT_EQ(regrasComoTexto(banco), completas);
 }
 
