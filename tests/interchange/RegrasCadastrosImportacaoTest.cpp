@@ -135,7 +135,7 @@ select first 1 n.CODIGO from TBNDESP n
 TEST_F(RegrasCadastrosImportacao, ChartRowsTheChartWindowRefusesAreRefused)
 {
     db::Database b;
-    abrirAnoEmendado(b, u"ano-plano.fdb"_s);
+    ASSERT_NO_FATAL_FAILURE(abrirAnoEmendado(b, u"ano-plano.fdb"_s));
     const QString p = u"PCONTAS"_s;
     const auto doTipo = [p](const char* tipo) { return igual(p, "TIPOCONTA", QString::fromLatin1(tipo)); };
     // Two bank accounts of the same bank, agency and kind, of work groups of
@@ -214,7 +214,7 @@ select first 1 a.CODIGO, a.CONTA, c.CODIGO from TBPCONTAS a
 TEST_F(RegrasCadastrosImportacao, CreditorRowsTheCreditorWindowRefusesAreRefused)
 {
     db::Database b;
-    abrirAnoEmendado(b, u"ano-credores.fdb"_s);
+    ASSERT_NO_FATAL_FAILURE(abrirAnoEmendado(b, u"ano-credores.fdb"_s));
     const QString f = u"FORNECEDOR"_s;
     const auto comPis = [f](const QStringList& c) {
         return campo(c, f, "TIPOCREDOR") == u"1" && !campo(c, f, "PISPASEP").trimmed().isEmpty();
@@ -247,7 +247,7 @@ TEST_F(RegrasCadastrosImportacao, CreditorRowsTheCreditorWindowRefusesAreRefused
 TEST_F(RegrasCadastrosImportacao, ProcurementRowsTheProcurementWindowsRefuseAreRefused)
 {
     db::Database b;
-    abrirAnoEmendado(b, u"ano-licitacoes.fdb"_s);
+    ASSERT_NO_FATAL_FAILURE(abrirAnoEmendado(b, u"ano-licitacoes.fdb"_s));
     const QString l = u"LICITACAO"_s, a = u"ADITIVOLICITACAO"_s;
     const std::vector<test::CasoRegraImportacao> casos = {
         {"a procurement numbered 12345",
@@ -304,7 +304,7 @@ TEST_F(RegrasCadastrosImportacao, ProcurementRowsTheProcurementWindowsRefuseAreR
 TEST_F(RegrasCadastrosImportacao, AnAmendmentWithoutItsDateLeavesTheStoredOneInPlace)
 {
     db::Database b;
-    abrirAnoEmendado(b, u"ano-aditivo.fdb"_s);
+    ASSERT_NO_FATAL_FAILURE(abrirAnoEmendado(b, u"ano-aditivo.fdb"_s));
     const QString a = u"ADITIVOLICITACAO"_s;
     const QString pasta = pasta_->filePath(u"aditivo-sem-data"_s);
     copiarConjunto(conjuntoExportado(b, kDezembro), pasta, kDezembro);
@@ -330,7 +330,7 @@ TEST_F(RegrasCadastrosImportacao, AnAmendmentWithoutItsDateLeavesTheStoredOneInP
 TEST_F(RegrasCadastrosImportacao, WorkAssetAndDebtRowsTheirWindowsRefuseAreRefused)
 {
     db::Database b;
-    abrirAnoEmendado(b, u"ano-obras.fdb"_s);
+    ASSERT_NO_FATAL_FAILURE(abrirAnoEmendado(b, u"ano-obras.fdb"_s));
     const QString o = u"OBRAS"_s, bens = u"BENS"_s, d = u"DIVIDACONSOLIDADA"_s;
     const auto divida = [](const QString& rotulo) { return msgCampoRecusado(rotulo, kMsgDividaInvalida); };
     const std::vector<test::CasoRegraImportacao> casos = {
@@ -382,7 +382,7 @@ TEST_F(RegrasCadastrosImportacao, WorkAssetAndDebtRowsTheirWindowsRefuseAreRefus
 TEST_F(RegrasCadastrosImportacao, TableRowsTheirRegistriesRefuseAreRefused)
 {
     db::Database b;
-    abrirAnoEmendado(b, u"ano-tabelas.fdb"_s);
+    ASSERT_NO_FATAL_FAILURE(abrirAnoEmendado(b, u"ano-tabelas.fdb"_s));
     const QString g = u"GRUPOFOLHA"_s, lei = u"LEI"_s, org = u"ORGAO"_s;
     const std::vector<test::CasoRegraImportacao> casos = {
         {"a payroll group coded ABC",
