@@ -2,6 +2,7 @@
 
 #include "execution/RegrasDocumentosDespesa.h"
 #include "execution/RegrasExecucao.h"
+#include "planning/RegrasPlanejamento.h"
 #include "registries/RegrasReceitas.h"
 #include "treasury/RegrasNotaFiscal.h"
 #include "treasury/RegrasTesouraria.h"
@@ -24,8 +25,8 @@ const std::vector<RegraGravacao>& tabelaRegrasGravacao()
 {
     static const std::vector<RegraGravacao> todas = [] {
         std::vector<RegraGravacao> t;
-        for (const auto* parte : {&regrasCadastros(), &regrasReceitas(), &regrasTesouraria(), &regrasExecucao(),
-                                  &regrasDocumentosDespesa()})
+        for (const auto* parte : {&regrasCadastros(), &regrasReceitas(), &regrasPlanejamento(), &regrasTesouraria(),
+                                  &regrasExecucao(), &regrasDocumentosDespesa()})
             t.insert(t.end(), parte->begin(), parte->end());
         return t;
     }();

@@ -6,6 +6,7 @@
 #include "kit/CampoRecusado.h"
 #include "planning/ProjecaoPPA.h"
 #include "planning/ReceitasPPA.h"
+#include "planning/RegrasPlanejamento.h"
 #include "core/Mensagens.h"
 
 #include <QDate>
@@ -18,6 +19,7 @@ const QString kSqlNatureza =
     QStringLiteral("select count(*) from TBNDESP where CODIGO = :codigo and substring(CODIGO from 5 for 2) <> '09'");
 const QString kSqlSubFuncaoLOA = QStringLiteral(
     "select count(*) from TBSUBFUNCAO where CODIGO = :codigo and CODIGO not in ('601', '602', '603', '604')");
+const QString kSqlSubFuncaoRegistrada = QStringLiteral("select count(*) from TBSUBFUNCAO where CODIGO = :codigo");
 const QString kSqlFonte =
     QStringLiteral("select count(*) from TBFONTE where CODIGO = :codigo and ATIVA in ('S', 'T') and VERSAO = :versao");
 
@@ -214,9 +216,23 @@ std::optional<CampoDotacao> campoInvalidoDotacao(db::Database& banco, const Dota
         {CampoDotacao::Orgao, d.orgao},       {CampoDotacao::Funcao, d.funcao}, {CampoDotacao::SubFuncao, d.subfuncao},
         {CampoDotacao::Programa, d.programa}, {CampoDotacao::Acao, d.acao},     {CampoDotacao::NDesp, d.ndesp},
         {CampoDotacao::Fonte, d.fonte}};
-    for (const auto& [campo, codigo] : codigos)
-        if (descricaoLookupDotacao(banco, campo, codigo, versaoFonte).isEmpty())
+    // The subfunctions the LOA takes are the table's rule; the lookup offers
+    // only those.
+    const db::Params linha{{QStringLiteral("ORGAO"), d.orgao},         {QStringLiteral("FUNCAO"), d.funcao},
+                           {QStringLiteral("SUBFUNCAO"), d.subfuncao}, {QStringLiteral("PROGRAMA"), d.programa},
+                           {QStringLiteral("ACAO"), d.acao},           {QStringLiteral("NDESP"), d.ndesp},
+                           {QStringLiteral("FONTE"), d.fonte}};
+    for (const auto& [campo, codigo] : codigos) {
+        if (campo != CampoDotacao::SubFuncao) {
+            if (descricaoLookupDotacao(banco, campo, codigo, versaoFonte).isEmpty())
+                return campo;
+            continue;
+        }
+        if (!existeRegistro(banco, kSqlSubFuncaoRegistrada, {{"codigo", codigo}}) ||
+            regras::conferirRegras(regras::regrasPlanejamento(), QStringLiteral("TBLOADESPESAS"),
+                                   regras::ContextoRegra{banco}, regras::LinhaRegra(linha)))
             return campo;
+    }
     if (!d.valorInformado || !valorEmCentavos(d.vlProposta))
         return CampoDotacao::Valor;
     return std::nullopt;

@@ -141,34 +141,34 @@ RegistryDef registroDividaConsolidada()
                {"NUMERO_PARCELAS", "Nº de Parcelas", {}},
                {"DIA_VENCIMENTO", "Dia de Vencimento", {}},
                {"DESCRICAO", "Descrição", {}}};
-    CampoRegistro tipo = campoRegistro("TIPO", "Tipo da Dívida", Entrada::Radio);
+    CampoRegistro tipo = campoRegistro("TIPO", kRotuloTipoDivida, Entrada::Radio);
     tipo.textos = kTiposDivida;
     for (int i = 1; i <= kTiposDivida.size(); ++i)
         tipo.valores << QString::number(i);
     // The account by its code: the list shows each code, F1 the chart to pick from.
-    CampoRegistro conta = lookup("CONTABIL_PCASP", "Contábil (PCASP) - F1", "cdsContasPCASP", "CODIGO", "DESCRICAO");
+    CampoRegistro conta = lookup("CONTABIL_PCASP", kRotuloContaDivida, "cdsContasPCASP", "CODIGO", "DESCRICAO");
     conta.lookupComCodigo = true;
     conta.janelaF1 = QStringLiteral("TFrmContabilPCASP");
     CampoRegistro identificador = campoRegistro("ID_DIVIDA", "Identificador", Entrada::Digitos, 4);
     identificador.zeros = 4;
     d.campos = {identificador,
-                lookup("UND_GESTORA", "Unidade Gestora", "tbEmpresa", "UND_GESTORA", "RAZSOC"),
-                campoRegistro("NUMERO", "Nº Termo Parcelamento", Entrada::Maiuscula, 15),
-                campoRegistro("DATA", "Data (Termo Parcelamento)", Entrada::Data),
-                campoRegistro("ANO", "Ano (Termo Parcelamento)", Entrada::Digitos, 4),
-                campoRegistro("ORIGEM", "Origem da Dívida", Entrada::Maiuscula, 120),
+                lookup("UND_GESTORA", kRotuloUnidadeDivida, "tbEmpresa", "UND_GESTORA", "RAZSOC"),
+                campoRegistro("NUMERO", kRotuloNumeroDivida, Entrada::Maiuscula, 15),
+                campoRegistro("DATA", kRotuloDataDivida, Entrada::Data),
+                campoRegistro("ANO", kRotuloAnoDivida, Entrada::Digitos, 4),
+                campoRegistro("ORIGEM", kRotuloOrigemDivida, Entrada::Maiuscula, 120),
                 tipo,
                 conta,
-                campoRegistro("VALOR_PRINCIPAL", "Valor PRINCIPAL ", Entrada::Dinheiro),
+                campoRegistro("VALOR_PRINCIPAL", kRotuloPrincipalDivida, Entrada::Dinheiro),
                 campoRegistro("VALOR_ENTE", "Valor (Ente)", Entrada::Dinheiro),
                 campoRegistro("VALOR_SEGURADO", "Valor (Segurado)", Entrada::Dinheiro),
                 campoRegistro("VALOR_ACRESCIMOS", "Valor (Acréscimos)", Entrada::Dinheiro),
                 campoRegistro("VALOR_CANCELADO", "Valor CANCELADO", Entrada::Dinheiro),
                 campoRegistro("INDICE_ATUALIZACAO", "Índice de Atualização", Entrada::Dinheiro),
-                lookup("FORNECEDOR", "Credor da Dívida", "cdsCredores", "CPFCNPJ", "NOME"),
-                campoRegistro("NUMERO_PARCELAS", "Nº de Parcelas", Entrada::Digitos, 4),
-                campoRegistro("DIA_VENCIMENTO", "Dia do Vencimento", Entrada::Digitos, 2),
-                campoRegistro("DESCRICAO", "Descrição", Entrada::Memo, 255)};
+                lookup("FORNECEDOR", kRotuloCredorDivida, "cdsCredores", "CPFCNPJ", "NOME"),
+                campoRegistro("NUMERO_PARCELAS", kRotuloParcelasDivida, Entrada::Digitos, 4),
+                campoRegistro("DIA_VENCIMENTO", kRotuloVencimentoDivida, Entrada::Digitos, 2),
+                campoRegistro("DESCRICAO", kRotuloDescricaoDivida, Entrada::Memo, 255)};
     d.botoes = {{QStringLiteral("btnJuros"), QStringLiteral("&Juros da Dívida "), true, abrirJuros}};
     d.focoInclusao = QStringLiteral("NUMERO");
     d.focoAlteracao = QStringLiteral("DATA");
@@ -205,43 +205,16 @@ RegistryDef registroDividaConsolidada()
                 r.focar(QStringLiteral("ANO"));
         }
     };
-    // The first input at fault, in the Part's order of the tests, is named;
-    // an empty list of creditors or managing units says what to register.
-    d.valido = [](Registry& r) {
-        auto texto = [&](const char* c) { return r.texto(QString::fromLatin1(c)).trimmed(); };
-        auto valor = [&](const char* c) { return r.valor(QString::fromLatin1(c)); };
-        const auto recusar = [&r](const char* campo, const QString& nota = {}) {
-            r.recusar(QString::fromLatin1(campo), nota);
-            return false;
-        };
-        if (texto("NUMERO").isEmpty())
-            return recusar("NUMERO");
-        // A year after the exercise is refused too, when the box was never left.
-        if (texto("ANO").size() != 4 || texto("ANO").toInt() > exercicio().toInt())
-            return recusar("ANO");
-        if (valor("DATA").isNull())
-            return recusar("DATA");
-        if (texto("ORIGEM").size() <= 2)
-            return recusar("ORIGEM");
-        if (valor("TIPO").isNull())
-            return recusar("TIPO");
-        if (!(valor("VALOR_PRINCIPAL").asCurrency() > Currency()))
-            return recusar("VALOR_PRINCIPAL");
-        if (texto("DESCRICAO").isEmpty())
-            return recusar("DESCRICAO");
-        if (valor("NUMERO_PARCELAS").asInteger() <= 0)
-            return recusar("NUMERO_PARCELAS");
-        if (valor("DIA_VENCIMENTO").isNull())
-            return recusar("DIA_VENCIMENTO");
-        if (texto("CONTABIL_PCASP").isEmpty())
-            return recusar("CONTABIL_PCASP");
-        if (texto("FORNECEDOR").isEmpty())
-            return recusar("FORNECEDOR",
-                           r.lista(QStringLiteral("cdsCredores")).isEmpty() ? kMsgDividaSemCredores : QString());
-        if (texto("UND_GESTORA").isEmpty())
-            return recusar("UND_GESTORA",
-                           r.lista(QStringLiteral("tbEmpresa")).isEmpty() ? kMsgDividaSemUnidades : QString());
-        return true;
+    // The fields are the table's save rules, the first at fault (in the
+    // Part's order of the tests) named; an empty list of creditors or
+    // managing units says what to register.
+    d.valido = [](Registry&) { return true; };
+    d.notaRecusaRegra = [](Registry& r, const QString& coluna) {
+        if (coluna == u"FORNECEDOR" && r.lista(QStringLiteral("cdsCredores")).isEmpty())
+            return kMsgDividaSemCredores;
+        if (coluna == u"UND_GESTORA" && r.lista(QStringLiteral("tbEmpresa")).isEmpty())
+            return kMsgDividaSemUnidades;
+        return QString();
     };
     d.confirmar = [](Registry& r) {
         const int tipo = int(r.valor(QStringLiteral("TIPO")).asInteger());

@@ -46,6 +46,20 @@ inline const QString kRotuloContaJuros = QStringLiteral("Conta de VPA/VPD");
 inline const QString kMsgJurosReferenciado =
     QStringLiteral("Não é possível excluir este registro, pois ainda existe referência para ela no sistema!");
 
+// The captions of the debt's fields; a refused save names them.
+inline const QString kRotuloNumeroDivida = QStringLiteral("Nº Termo Parcelamento");
+inline const QString kRotuloDataDivida = QStringLiteral("Data (Termo Parcelamento)");
+inline const QString kRotuloAnoDivida = QStringLiteral("Ano (Termo Parcelamento)");
+inline const QString kRotuloOrigemDivida = QStringLiteral("Origem da Dívida");
+inline const QString kRotuloTipoDivida = QStringLiteral("Tipo da Dívida");
+inline const QString kRotuloContaDivida = QStringLiteral("Contábil (PCASP) - F1");
+inline const QString kRotuloPrincipalDivida = QStringLiteral("Valor PRINCIPAL ");
+inline const QString kRotuloCredorDivida = QStringLiteral("Credor da Dívida");
+inline const QString kRotuloParcelasDivida = QStringLiteral("Nº de Parcelas");
+inline const QString kRotuloVencimentoDivida = QStringLiteral("Dia do Vencimento");
+inline const QString kRotuloDescricaoDivida = QStringLiteral("Descrição");
+inline const QString kRotuloUnidadeDivida = QStringLiteral("Unidade Gestora");
+
 // Debt types (TIPO) in the order of the radio group.
 inline const QStringList kTiposDivida = {QStringLiteral("INSS"),
                                          QStringLiteral("RPPS"),

@@ -8,6 +8,7 @@
 #include "db/Query.h"
 #include "office/XlsxReader.h"
 #include "registries/RegistryDef.h"
+#include "registries/RegrasCadastros.h"
 #include "registries/TdmFornec.h"
 
 #include <QDate>
@@ -28,8 +29,6 @@ const QString kSqlBuscaCpf = QStringLiteral(R"(select CODIGO, NOME, CPFCNPJ, TIP
  where substring(CPFCNPJ from 4 for 11) starting with :texto order by NOME)");
 const QString kSqlFornecedor = QStringLiteral(R"(select * from tbfornec where CODIGO = :codigo)");
 const QString kSqlDocumentoExiste = QStringLiteral(R"(select count(*) from tbfornec where CPFCNPJ = :doc)");
-const QString kSqlPisDe =
-    QStringLiteral(R"(select first 1 NOME from tbfornec where PISPASEP = :pis and CODIGO <> :codigo)");
 const QString kSqlMaiorCodigo = QStringLiteral(R"(select coalesce(max(CODIGO), 0) from tbfornec)");
 const QString kSqlCodigoExiste = QStringLiteral(R"(select count(*) from tbfornec where CODIGO = :codigo)");
 const QString kSqlApagarRecibo = QStringLiteral(R"(delete from TBRECIBO where CPFCNPJ = :doc)");
@@ -282,18 +281,28 @@ bool CadastroFornecedor::verificarDocumento()
     return true;
 }
 
+db::Params CadastroFornecedor::linhaRegras(const QString& documento) const
+{
+    db::Params linha;
+    for (int i = 0; i < registro().fieldCount(); ++i)
+        if (registro().fieldAt(i).kind == db::FieldKind::Data) {
+            const QString nome = registro().fieldAt(i).name.toUpper();
+            linha.emplace_back(nome, nome == u"CPFCNPJ" ? db::Value(documento) : registro().value(nome));
+        }
+    return linha;
+}
+
 QString CadastroFornecedor::erroPis() const
 {
+    // The PIS/PASEP's rules of the table; an altered creditor's own number
+    // is not looked for among the others again.
     const QString pis = texto(QStringLiteral("PISPASEP"));
-    if (!pisValido(pis))
-        return kMsgPisInvalido;
-    if (pis == pisLembrado_)
-        return {};
-    const QString nome =
-        dm_.database()
-            .value(kSqlPisDe, {{QStringLiteral("pis"), pis}, {QStringLiteral("codigo"), codigoLembrado_}})
-            .asString();
-    return nome.isEmpty() ? QString() : kMsgPisCadastrado + semBrancos(nome);
+    const bool empresa = texto(QStringLiteral("TIPOCREDOR")) == QLatin1String("2");
+    const QString doc = empresa ? documento_ : QStringLiteral("000") + documento_;
+    for (const regras::FalhaRegra& f : recusasCadastro(dm_.database(), QStringLiteral("TBFORNEC"), linhaRegras(doc)))
+        if (f.coluna == u"PISPASEP" && (f.regra != u"fornecedor.pis-pasep-repetido" || pis != pisLembrado_))
+            return f.mensagem;
+    return {};
 }
 
 void CadastroFornecedor::sairPis()
@@ -338,27 +347,29 @@ bool CadastroFornecedor::gravar()
     campoRecusado_.clear();
     if (modo_ == Modo::Lista)
         return false;
-    verificarDocumento();
     const bool empresa = texto(QStringLiteral("TIPOCREDOR")) == QLatin1String("2");
     const QString doc = empresa ? documento_ : QStringLiteral("000") + documento_;
     // The column holds 14 characters: a longer text is refused below, never cut.
     if (doc.size() == 14)
         registro().setValue(QStringLiteral("CPFCNPJ"), doc);
-    if (texto(QStringLiteral("NOME")).isEmpty() || !documentoOk_ || doc.size() != 14) {
-        // The first field at fault in the window's order is named.
-        const bool nome = texto(QStringLiteral("NOME")).isEmpty();
-        campoRecusado_ = nome ? QStringLiteral("NOME") : QStringLiteral("CPFCNPJ");
-        ui().warning(msgCampoRecusado(nome ? kRotuloNomeCredor : kRotuloDocumentoCredor), kCaptionSistema);
-        return false;
-    }
-    // The PIS/PASEP as leaving its box checks it; an incomplete number is
-    // refused as invalid too.
-    if (!texto(QStringLiteral("PISPASEP")).isEmpty()) {
-        const QString erro = erroPis();
-        if (!erro.isEmpty()) {
-            erro == kMsgPisInvalido ? ui().error(erro) : ui().warning(erro, kCaptionSistema);
-            return false;
+    // The table's rules on the row, the document as typed; the first field
+    // at fault in the window's order is named. A document or a PIS/PASEP
+    // whose check digits fail is an error; the document's is followed by the
+    // refusal naming it. An altered creditor's own PIS/PASEP is not looked
+    // for among the others again.
+    for (const regras::FalhaRegra& f : recusasCadastro(dm_.database(), QStringLiteral("TBFORNEC"), linhaRegras(doc))) {
+        if (f.regra == u"fornecedor.pis-pasep-repetido" && texto(QStringLiteral("PISPASEP")) == pisLembrado_)
+            continue;
+        campoRecusado_ = f.coluna;
+        if (f.regra == u"fornecedor.cpf-cnpj") {
+            ui().error(f.mensagem);
+            ui().warning(msgCampoRecusado(kRotuloDocumentoCredor), kCaptionSistema);
+        } else if (f.regra == u"fornecedor.pis-pasep") {
+            ui().error(f.mensagem);
+        } else {
+            ui().warning(f.mensagem, kCaptionSistema);
         }
+        return false;
     }
     if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return false;

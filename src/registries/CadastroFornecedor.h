@@ -22,6 +22,7 @@ namespace tavrin {
 // (a refused save names them).
 inline const QString kRotuloNomeCredor = QStringLiteral("Nome*");
 inline const QString kRotuloDocumentoCredor = QStringLiteral("CPF/CNPJ*");
+inline const QString kRotuloTipoCredor = QStringLiteral("Tipo do Credor *");
 
 class TdmFornec;
 
@@ -135,6 +136,9 @@ private:
     bool verificarDocumentoCadastrado();
     // The PIS/PASEP check of its box and of the save: the message, "" when it passes.
     QString erroPis() const;
+    // The row as the window holds it, with `documento` as its CPFCNPJ: what
+    // the table's save rules judge.
+    db::Params linhaRegras(const QString& documento) const;
     void reabrirLista(const QString& sql, const db::Params& p = {});
     void voltarLista(int codigo);
 

@@ -51,14 +51,13 @@ RegistryDef registroGrupoFolha()
     d.grade = {{"CODIGO", "Código", {}}, {"DESCRICAO", "Descrição", {}}, {"UND_GESTORA", "Cód. Unid. Gestora", {}}};
     CampoRegistro ug;
     ug.nome = "UND_GESTORA";
-    ug.rotulo = "Unidade Gestora";
+    ug.rotulo = kRotuloUnidadeGrupoFolha;
     ug.entrada = Entrada::Lookup;
     ug.lookupDataset = "tbEmpresa";
     ug.lookupChave = "UND_GESTORA";
     ug.lookupTexto = "RAZSOC";
-    d.campos = {{"CODIGO", "Código*", Entrada::Digitos, 10, {}, {}, {}, {}, {}, {}, false},
-                {"DESCRICAO", "Descrição*", Entrada::Maiuscula, 80, {}, {}, {}, {}, {}, {}, false},
-                ug};
+    d.campos = {campoRegistro(QStringLiteral("CODIGO"), kRotuloCodigoGrupoFolha, Entrada::Digitos, 10),
+                campoRegistro(QStringLiteral("DESCRICAO"), kRotuloDescricaoGrupoFolha, Entrada::Maiuscula, 80), ug};
     d.botoes = {
         {QStringLiteral("btnImportar"), QStringLiteral("Importar Códigos"), true, importarGruposFolhaEscolhendo}};
     d.aoAbrir = [](Registry& r) { r.lista(QStringLiteral("tbEmpresa")).open(); };
@@ -68,9 +67,8 @@ RegistryDef registroGrupoFolha()
         if (!codigo.isEmpty() && codigo.size() < 10)
             r.definir(QStringLiteral("CODIGO"), codigo.rightJustified(10, QLatin1Char('0')));
     };
-    d.valido = [](Registry& r) {
-        return !r.texto("CODIGO").isEmpty() && !r.texto("DESCRICAO").isEmpty() && !r.texto("UND_GESTORA").isEmpty();
-    };
+    // Code, description and managing unit are the table's save rules.
+    d.valido = [](Registry&) { return true; };
     d.antesGravar = [](Registry& r) {
         if (r.modo() == Registry::Modo::Inclusao)
             r.definir(QStringLiteral("MMAA"), ctx().CompetenciaAtual);

@@ -19,6 +19,11 @@ inline const QString kMsgArquivoOutraUnidade =
 inline const QString kMsgErroGravarCodigo = QStringLiteral("Erro ao gravar o código: ");
 inline const QString kMsgImportacaoConcluida = QStringLiteral("Importação concluída.");
 
+// The captions of the group's fields; a refused save names them.
+inline const QString kRotuloCodigoGrupoFolha = QStringLiteral("Código*");
+inline const QString kRotuloDescricaoGrupoFolha = QStringLiteral("Descrição*");
+inline const QString kRotuloUnidadeGrupoFolha = QStringLiteral("Unidade Gestora");
+
 RegistryDef registroGrupoFolha();
 
 // Imports the file: refused whole (with the message) when any line belongs

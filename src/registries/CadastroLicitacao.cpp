@@ -110,43 +110,47 @@ std::optional<DadosLicitacao> lerLicitacao(db::Database& banco, const QString& n
     return d;
 }
 
-bool licitacaoValida(const DadosLicitacao& d, QString* campoRecusado)
+db::Params linhaLicitacao(const DadosLicitacao& d)
 {
-    // The audit court of Paraíba stopped taking modality 06 for procurements
-    // homologated from 2018 on: the modality is the field at fault.
-    const bool dispensa = importacaoTCEDisponivel() && d.TIPOLICI == QStringLiteral("06") && d.DTHOMOLOG.isValid() &&
-                          d.DTHOMOLOG.year() >= 2018;
-    if (dispensa)
-        ui().error(kMsgDispensaPorValorPB);
-    // The first field at fault, in the window's order.
-    const bool falhas[] = {d.NUMERO.size() != 9,
-                           d.TIPOLICI.isEmpty() || dispensa,
-                           d.UND_GESTORA.isEmpty(),
-                           d.DESCRICAO.size() <= 2,
-                           !d.DTHOMOLOG.isValid(),
-                           !d.QTPROPOSTAS.has_value(),
-                           false,
-                           !d.VALOR.has_value()};
-    for (int i = 0; i < int(std::size(falhas)); ++i) {
-        if (!falhas[i])
-            continue;
-        ui().warning(msgCampoRecusado(kRotulosLicitacao[i]), kCaptionSistema);
-        if (campoRecusado)
-            *campoRecusado = kRotulosLicitacao[i];
-        return false;
+    return {{"NUMERO", d.NUMERO},
+            {"TIPOLICI", d.TIPOLICI},
+            {"UND_GESTORA", d.UND_GESTORA},
+            {"DESCRICAO", d.DESCRICAO},
+            {"DTHOMOLOG", d.DTHOMOLOG.isValid() ? db::Value(d.DTHOMOLOG) : db::Value()},
+            {"QTPROPOSTAS", d.QTPROPOSTAS ? db::Value(*d.QTPROPOSTAS) : db::Value()},
+            {"OBJETOLICI", d.OBJETOLICI},
+            {"VALOR", d.VALOR ? db::Value(*d.VALOR) : db::Value()},
+            {"RECIBO_TCE", textoOuNulo(d.RECIBO_TCE)}};
+}
+
+bool licitacaoValida(db::Database& banco, const DadosLicitacao& d, QString* campoRecusado)
+{
+    // The table's rules on the row: the first field at fault, in the
+    // window's order, named by its caption. Modality 06 refused in Paraíba
+    // says why (error) before the refusal naming the modality.
+    const auto falha = recusaCadastro(banco, QStringLiteral("TBLICITACAO"), linhaLicitacao(d));
+    if (!falha)
+        return true;
+    static const QStringList colunas = {
+        QStringLiteral("NUMERO"),     QStringLiteral("TIPOLICI"),  QStringLiteral("UND_GESTORA"),
+        QStringLiteral("DESCRICAO"),  QStringLiteral("DTHOMOLOG"), QStringLiteral("QTPROPOSTAS"),
+        QStringLiteral("OBJETOLICI"), QStringLiteral("VALOR"),     QStringLiteral("RECIBO_TCE")};
+    const QString rotulo = kRotulosLicitacao.value(colunas.indexOf(falha->coluna));
+    if (falha->regra == u"licitacao.dispensa-por-valor") {
+        ui().error(falha->mensagem);
+        ui().warning(msgCampoRecusado(rotulo), kCaptionSistema);
+    } else {
+        ui().warning(falha->mensagem, kCaptionSistema);
     }
-    return true;
+    if (campoRecusado)
+        *campoRecusado = rotulo;
+    return false;
 }
 
 bool gravarLicitacao(db::Database& banco, const DadosLicitacao& d, ModoCadastro modo, QString* campoRecusado)
 {
-    if (!licitacaoValida(d, campoRecusado))
+    if (!licitacaoValida(banco, d, campoRecusado))
         return false;
-    if (!conferirGravacaoCadastro(banco, QStringLiteral("TBLICITACAO"), {{"VALOR", *d.VALOR}})) {
-        if (campoRecusado)
-            *campoRecusado = kRotulosLicitacao[7];
-        return false;
-    }
     if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return false;
     db::Params p{{"numero", d.NUMERO},

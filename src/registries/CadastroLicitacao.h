@@ -77,10 +77,13 @@ inline const QStringList kRotulosLicitacao{
     QStringLiteral("Nº Recibo TCE-RN"),
 };
 
-// The checks of "&Gravar", with their messages; true when the row may be
-// saved. The refusal names the first field at fault (its caption of
-// kRotulosLicitacao, also given in `campoRecusado`).
-bool licitacaoValida(const DadosLicitacao& d, QString* campoRecusado = nullptr);
+// The row of TBLicitacao as the maintenance tab holds it (the columns'
+// names): what the table's save rules judge.
+db::Params linhaLicitacao(const DadosLicitacao& d);
+// The checks of "&Gravar" (the table's save rules), with their messages;
+// true when the row may be saved. The refusal names the first field at fault
+// (its caption of kRotulosLicitacao, also given in `campoRecusado`).
+bool licitacaoValida(db::Database& banco, const DadosLicitacao& d, QString* campoRecusado = nullptr);
 
 // "&Gravar": checks, asks for confirmation and saves (include stamps MMAA
 // with the active competência; alter keeps it). True when saved; the saved

@@ -9,10 +9,11 @@
 #include "db/TravaLinha.h"
 #include "kit/CampoRecusado.h"
 #include "registries/ImportacaoLicitacoesTCE.h"
-#include "registries/RegrasGravacao.h"
+#include "registries/RegrasCadastros.h"
 #include "registries/Registry.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -229,42 +230,55 @@ bool geopbObrigatorio(Currency valorOrcado)
     return valorOrcado >= Currency::fromUnits(10000);
 }
 
+db::Params linhaObra(const DadosObra& d)
+{
+    return {{"NUMERO", d.NUMERO},
+            {"DTCADASTRO", dataOuNula(d.DTCADASTRO)},
+            {"DESCRICAO", d.DESCRICAO},
+            {"LOCALIZACAO", d.LOCALIZACAO},
+            {"TIPO", d.TIPO},
+            {"CATEGORIA", d.CATEGORIA},
+            {"FONTEREC", d.FONTEREC},
+            {"SITUACAO", d.SITUACAO},
+            {"PRAZOCONC", d.PRAZOCONC},
+            {"DTINICIO", dataOuNula(d.DTINICIO)},
+            {"DTFINAL", dataOuNula(d.DTFINAL)},
+            {"DTRECEB", dataOuNula(d.DTRECEB)},
+            {"VLEMPANT", d.VLEMPANT},
+            {"VLPAGANT", d.VLPAGANT},
+            {"INCORPORA", d.INCORPORA},
+            {"VLORCADO", d.VLORCADO},
+            {"CONTABIL_PCASP", d.CONTABIL_PCASP},
+            {"UND_GESTORA", d.UND_GESTORA},
+            {"GERAR_INFO", d.GERAR_INFO},
+            {"RECIBO_TCE", d.RECIBO_TCE ? db::Value(*d.RECIBO_TCE) : db::Value()}};
+}
+
 bool obraValida(db::Database& banco, const DadosObra& d, QString* campoRecusado)
 {
-    bool ok = true;
-    auto falha = [&](const QString& m) {
-        ui().warning(m, kCaptionSistema);
-        ok = false;
-    };
-    if (d.UND_GESTORA.isEmpty())
-        falha(kMsgInformeUnidadeGestora);
-    if (d.CONTABIL_PCASP.isEmpty())
-        falha(kMsgInformeContaPCASP);
-    if (d.DTFINAL.isValid() && d.DTINICIO.isValid() && d.DTFINAL < d.DTINICIO)
-        falha(kMsgDataFinalMenor);
-    const db::Params valor{{"VLORCADO", d.VLORCADO}};
-    if (const auto f = regras::conferirRegras(regras::regrasCadastros(), QStringLiteral("TBOBRA"),
-                                              regras::ContextoRegra{banco}, regras::LinhaRegra(valor)))
-        falha(f->mensagem);
-    if (!anoNumeroObraValido(d.NUMERO))
-        falha(QStringLiteral("O número da obra deve ser no format nnnnAAAA. Ex.: 0025") + ctx().AnoExercicio);
-    // The first field at fault, in the window's order; none when only the
-    // checks above, which named their own fault, failed.
-    const std::pair<bool, const QString&> campos[] = {
-        {d.NUMERO.size() != 8, kRotuloNumeroObra},       {!d.DTCADASTRO.isValid(), kRotuloDataCadastroObra},
-        {d.DESCRICAO.size() <= 2, kRotuloDescricaoObra}, {d.LOCALIZACAO.size() <= 2, kRotuloLocalizacaoObra},
-        {d.PRAZOCONC.size() != 6, kRotuloPrazoObra},
-    };
-    QString campo;
-    for (const auto& [falha, rotulo] : campos)
-        if (falha && campo.isEmpty())
-            campo = rotulo;
+    // The table's rules on the row. Each failure that says its own fault is
+    // shown, then the window's refusal, naming the first field at fault in
+    // the window's order (none when only the others failed).
+    static const QHash<QString, QString> rotulos = {
+        {QStringLiteral("NUMERO"), kRotuloNumeroObra},       {QStringLiteral("DTCADASTRO"), kRotuloDataCadastroObra},
+        {QStringLiteral("DESCRICAO"), kRotuloDescricaoObra}, {QStringLiteral("LOCALIZACAO"), kRotuloLocalizacaoObra},
+        {QStringLiteral("PRAZOCONC"), kRotuloPrazoObra},     {QStringLiteral("DTINICIO"), kRotuloInicioObra}};
+    const auto falhas = recusasCadastro(banco, QStringLiteral("TBOBRA"), linhaObra(d));
+    if (falhas.empty())
+        return true;
+    QString recusa = kMsgInformacoesInvalidas, campo;
+    for (const regras::FalhaRegra& f : falhas) {
+        if (campo.isEmpty())
+            campo = rotulos.value(f.coluna);
+        if (!f.mensagem.startsWith(kMsgInformacoesInvalidas))
+            ui().warning(f.mensagem, kCaptionSistema);
+        else if (recusa == kMsgInformacoesInvalidas)
+            recusa = f.mensagem;
+    }
     if (campoRecusado)
         *campoRecusado = campo;
-    ok = ok && campo.isEmpty();
-    if (!ok)
-        ui().warning(msgCampoRecusado(campo), kCaptionSistema);
-    return ok;
+    ui().warning(recusa, kCaptionSistema);
+    return false;
 }
 
 bool gravarObra(db::Database& banco, DadosObra d, ModoCadastro modo, QString* campoRecusado)

@@ -72,10 +72,14 @@ inline const QString kRotuloDataCadastroObra = QStringLiteral("Data de Cadastro"
 inline const QString kRotuloDescricaoObra = QStringLiteral("Descrição da Obra");
 inline const QString kRotuloLocalizacaoObra = QStringLiteral("Localização da Obra");
 inline const QString kRotuloPrazoObra = QStringLiteral("Prazo de Conclusão");
+inline const QString kRotuloInicioObra = QStringLiteral("Data de Inicio");
 // The completion term as the window shows it: month and year, MM/AAAA,
 // kept as MMAAAA.
 inline const QString kMascaraPrazoObra = QStringLiteral("99/9999");
 
+// The row of TBObra as the maintenance tab holds it (the columns' names):
+// what the table's save rules judge.
+db::Params linhaObra(const DadosObra& d);
 // The checks of "&Gravar", each with its message; true when the row may be
 // saved. A number, date, description, location or completion term at fault
 // is named in the refusal, and its caption left in `campoRecusado`.

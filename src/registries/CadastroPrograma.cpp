@@ -136,19 +136,19 @@ RegistryDef registroPrograma()
     d.semQuebra = true;
     d.grade = {
         {"CODIGO", "Código", {}}, {"DESCR", "Descrição", {}}, {"OBJMILENIO", "Obj. Milênio", {}}, {"TIPO", "Tipo", {}}};
-    CampoRegistro tipo = campo("TIPO", "Tipo do Programa * ", Entrada::Radio);
+    CampoRegistro tipo = campo("TIPO", kRotuloTipoPrograma, Entrada::Radio);
     tipo.textos = kTiposPrograma;
     tipo.valores = {"1", "2", "3"};
     CampoRegistro macro = campo("MACROOBJETIVO", "Macroobjetivo", Entrada::Lookup);
     macro.lookupDataset = "cdsTBMacroObjetivo";
     macro.lookupChave = "CODIGO";
     macro.lookupTexto = "DESCRICAO";
-    CampoRegistro milenio = campo("OBJMILENIO", "Tipo de Objetivo do Milênio*", Entrada::Radio);
+    CampoRegistro milenio = campo("OBJMILENIO", kRotuloMilenioPrograma, Entrada::Radio);
     milenio.textos = kObjetivosMilenio;
     milenio.valores = primeirosCaracteres(kObjetivosMilenio);
-    d.campos = {campo("CODIGO", "Código*", Entrada::Texto, 4),
-                campo("DESCR", "Descrição*", Entrada::Maiuscula, 50),
-                campo("PUB_ALVO", "Público Alvo *", Entrada::Texto, 50),
+    d.campos = {campo("CODIGO", kRotuloCodigoPrograma, Entrada::Texto, 4),
+                campo("DESCR", kRotuloDescricaoPrograma, Entrada::Maiuscula, 50),
+                campo("PUB_ALVO", kRotuloPublicoPrograma, Entrada::Texto, 50),
                 tipo,
                 macro,
                 milenio};
@@ -177,10 +177,8 @@ RegistryDef registroPrograma()
         r.definir("OBJMILENIO", 9);
     };
     d.aoAlterar = [](Registry& r) { carregarFilhas(r, r.texto(QStringLiteral("CODIGO"))); };
-    d.valido = [](Registry& r) {
-        return r.texto("CODIGO").size() == 4 && r.texto("DESCR").size() > 3 && !r.texto("PUB_ALVO").isEmpty() &&
-               !r.valor("TIPO").isNull() && !r.valor("OBJMILENIO").isNull();
-    };
+    // The fields are the table's save rules, the first at fault named.
+    d.valido = [](Registry&) { return true; };
     d.depoisGravar = [](Registry& r) {
         const QString codigo = r.texto(QStringLiteral("CODIGO"));
         if (r.modo() == Registry::Modo::Inclusao) {

@@ -29,6 +29,13 @@ inline const QStringList kObjetivosMilenio = {QStringLiteral("1 Acabar com a Fom
 inline const QStringList kTiposPrograma = {QStringLiteral("1 - Apoio"), QStringLiteral("2 - Finalístico (Temático)"),
                                            QStringLiteral("3 - Especial")};
 
+// The captions of the programme's fields; a refused save names them.
+inline const QString kRotuloCodigoPrograma = QStringLiteral("Código*");
+inline const QString kRotuloDescricaoPrograma = QStringLiteral("Descrição*");
+inline const QString kRotuloPublicoPrograma = QStringLiteral("Público Alvo *");
+inline const QString kRotuloTipoPrograma = QStringLiteral("Tipo do Programa * ");
+inline const QString kRotuloMilenioPrograma = QStringLiteral("Tipo de Objetivo do Milênio*");
+
 // The programme handed to the objectives and indicators forms, set by the
 // programme form just before it opens one of them.
 struct ProgramaSelecionado {

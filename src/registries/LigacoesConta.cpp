@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "registries/PlanoContas.h"
+#include "registries/RegrasCadastros.h"
 #include "shell/Segredos.h"
 
 #include <QDate>
@@ -139,10 +140,10 @@ QList<ReceitaOferecida> receitasOferecidas(db::Database& banco, int conta, int g
 
 bool relacionarReceita(db::Database& banco, int conta, const ReceitaOferecida& receita)
 {
-    if (receita.codigo.isEmpty()) {
-        ui().warning(kMsgInformeReceitaRelacionamento);
+    const db::Params linha{
+        {"CONTA", conta}, {"RECEITA", receita.codigo}, {"ANO", anoExercicio()}, {"UND_GESTORA", receita.undGestora}};
+    if (!conferirGravacaoCadastro(banco, QStringLiteral("TBRECEITACONTA"), linha))
         return false;
-    }
     if (!ui().question(kCaptionSistema, kMsgConfirmaRelacionamento))
         return false;
     try {

@@ -93,6 +93,21 @@ std::optional<Participante> lerParticipante(db::Database& banco, db::Transaction
     return Participante{q.field("VALOR").asCurrency(), q.field("DATA").asDate()};
 }
 
+// The participant row as the save is about to write it, held to the
+// table's rules (the warning shown when refused).
+bool participanteAceito(db::Database& banco, const LicitacaoSelecionada& lic, const QString& fornecedor, Currency valor,
+                        const QDate& data, Currency valorAnoAnterior)
+{
+    return conferirGravacaoCadastro(banco, QStringLiteral("TBLICIFORNEC"),
+                                    {{"NUMERO", lic.numero},
+                                     {"TIPOLICI", lic.tipoLici},
+                                     {"UND_GESTORA", lic.undGestora},
+                                     {"FORNECEDOR", fornecedor},
+                                     {"VALOR", valor},
+                                     {"DATA", data.isValid() ? db::Value(data) : db::Value()},
+                                     {"VALOR_ANO_ANTERIOR", valorAnoAnterior}});
+}
+
 } // namespace
 
 Currency valorContratoPermitido(db::Database& banco, const LicitacaoSelecionada& lic, Currency valorAoAbrir,
@@ -145,9 +160,15 @@ bool confirmarValorContrato(db::Database& banco, const LicitacaoSelecionada& lic
 bool incluirParticipante(db::Database& banco, const LicitacaoSelecionada& lic, const QString& fornecedor,
                          const ContratoLicitacao& c)
 {
+    bool recusado = false;
     try {
         banco.atomically([&](db::Transaction& t) {
             const auto p = lerParticipante(banco, t, lic, fornecedor);
+            if (!participanteAceito(banco, lic, fornecedor, p ? p->valor + c.VALOR : c.VALOR, c.DATA,
+                                    c.VALOR_ANO_ANTERIOR)) {
+                recusado = true;
+                return;
+            }
             if (p)
                 banco.execute(QString::fromUtf8(kSqlAlterarParticipante),
                               com(chave(lic, fornecedor), {{"valor", p->valor + c.VALOR}, {"data", c.DATA}}), &t);
@@ -166,7 +187,7 @@ bool incluirParticipante(db::Database& banco, const LicitacaoSelecionada& lic, c
         ui().error(kMsgErroGravarRegistro, kCaptionAtencao);
         return false;
     }
-    return true;
+    return !recusado;
 }
 
 std::optional<ContratoLicitacao> lerContrato(db::Database& banco, const LicitacaoSelecionada& lic,
@@ -188,12 +209,18 @@ bool alterarParticipante(db::Database& banco, const LicitacaoSelecionada& lic, c
     const auto antigo = lerContrato(banco, lic, fornecedor, numeroContrato);
     if (!antigo)
         return false;
+    bool recusado = false;
     try {
         banco.atomically([&](db::Transaction& t) {
             const auto p = lerParticipante(banco, t, lic, fornecedor);
             if (!p)
                 throw db::DbError(QStringLiteral("participante não encontrado"));
             const QDate data = p->data < novo.DATA ? novo.DATA : p->data;
+            if (!participanteAceito(banco, lic, fornecedor, p->valor - antigo->VALOR + novo.VALOR, data,
+                                    novo.VALOR_ANO_ANTERIOR)) {
+                recusado = true;
+                return;
+            }
             banco.execute(
                 QString::fromUtf8(kSqlAlterarParticipante),
                 com(chave(lic, fornecedor), {{"valor", p->valor - antigo->VALOR + novo.VALOR}, {"data", data}}), &t);
@@ -212,7 +239,7 @@ bool alterarParticipante(db::Database& banco, const LicitacaoSelecionada& lic, c
         ui().error(kMsgErroGravarRegistro, kCaptionAtencao);
         return false;
     }
-    return true;
+    return !recusado;
 }
 
 bool excluirParticipante(db::Database& banco, const LicitacaoSelecionada& lic, const QString& fornecedor,
@@ -247,11 +274,11 @@ bool excluirParticipante(db::Database& banco, const LicitacaoSelecionada& lic, c
 bool gravarAditivo(db::Database& banco, const LicitacaoSelecionada& lic, const QString& fornecedor,
                    const AditivoLicitacao& a, ModoCadastro modo, const QString& numeroAnterior)
 {
-    if (a.NUMERO.size() != 8 || !a.DATA.isValid()) {
-        ui().warning(kMsgPreenchaAditivo, kCaptionSistema);
-        return false;
-    }
-    if (!conferirGravacaoCadastro(banco, QStringLiteral("TBADITIVOLICI"), {{"VALOR", a.VALOR}}))
+    const db::Params linha{{"NUMERO", a.NUMERO},       {"LICITACAO", lic.numero},
+                           {"TIPOLICI", lic.tipoLici}, {"UND_GESTORA", lic.undGestora},
+                           {"FORNECEDOR", fornecedor}, {"DATA", a.DATA.isValid() ? db::Value(a.DATA) : db::Value()},
+                           {"VALOR", a.VALOR}};
+    if (!conferirGravacaoCadastro(banco, QStringLiteral("TBADITIVOLICI"), linha))
         return false;
     if (!ui().question(kCaptionSistema, kMsgConfirmaGravacaoAditivo))
         return false;

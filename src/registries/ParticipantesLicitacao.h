@@ -21,6 +21,9 @@ inline const QString kMsgPreenchaAditivo = QStringLiteral("Preencha as informaç
 inline const QString kMsgConfirmaGravacaoAditivo = QStringLiteral("Confirma a Gravação deste Aditivo?");
 inline const QString kMsgAditivoJaCadastrado = QStringLiteral("Aditivo já cadastrado no sistema!");
 inline const QString kMsgConfirmaDelecaoAditivo = QStringLiteral("Confirma a Deleção deste aditivo de Licitação?");
+// The captions of the amendment's fields; a refused save names them.
+inline const QString kRotuloNumeroAditivo = QStringLiteral("Número do Aditivo");
+inline const QString kRotuloDataAditivo = QStringLiteral("Data Vigência Aditivo");
 inline const QString kMsgAditivoSemVigencia = QStringLiteral("É necessário informa a data de vigência do contrato.");
 
 // The windows' lists, bound to the selected bidding (:numero, :tipo, :ug):

@@ -23,14 +23,6 @@ const QString kSqlFontesConta =
     QStringLiteral(R"(select TPPAGO from TBTPPAGO where PCONTAS = :codigo order by TPPAGO)");
 const QString kSqlMesmaReceita = QStringLiteral(R"(
 select CODIGO, DESCRICAO from TBPCONTAS where NREC = :nrec and CODIGO <> :codigo order by CODIGO)");
-// Same bank, agency, number and kind in an account whose work group has a
-// managing unit in common with this account's group.
-const QString kSqlMesmaContaBancaria = QStringLiteral(R"(
-select p.CODIGO from TBPCONTAS p
- where p.BANCO = :banco and p.AGENCIA = :agencia and p.CONTA = :conta and p.TIPO_CC = :tipo
-   and exists (select 1 from TBORGAO o1 join TBORGAO o2 on o2.UND_GESTORA = o1.UND_GESTORA
-                where o1.GRUPO_CONT = p.GRUPO_CONTA and o2.GRUPO_CONT = :grupo)
- order by p.CODIGO)");
 const QString kSqlTiposRetencao = QStringLiteral(R"(
 select CODIGO, DESCRICAO from TBTIPO_RETENCAO where CODIGO not in (1, 2, 3, 5) and UF = :uf order by CODIGO)");
 const QString kSqlInserirConta = QStringLiteral(R"(
@@ -71,6 +63,10 @@ select (select count(*) from TBCONCILIACAO where PCONTAS = :codigo)
      + (select count(*) from TBCONFCONCILIACAO where CODCONTA = :codigo)
      + (select count(*) from TBBENS where PCONTAS = :codigo)
   from RDB$DATABASE)");
+// The account's rules whose failures the window lists after the fontes.
+const QStringList kRegrasContaAposFontes = {QStringLiteral("conta.codigo-receita"),
+                                            QStringLiteral("conta.codigos-extra"), QStringLiteral("conta.ano-rp"),
+                                            QStringLiteral("conta.empenhos-a-pagar")};
 const QString kSqlApagarFontes = QStringLiteral(R"(delete from TBTPPAGO where PCONTAS = :codigo)");
 const QString kSqlApagarMovExercAnt = QStringLiteral(R"(delete from TBMOVEXERCANT where PCONTAS = :codigo)");
 const QString kSqlApagarRetencaoUG = QStringLiteral(R"(delete from TBRETENCAO_UG where PCONTAS = :codigo)");
@@ -542,62 +538,25 @@ QString limparCodigoBancario(const QString& texto)
 QStringList verificarConta(db::Database& banco, const GravacaoConta& g)
 {
     const ContaPlano& c = g.conta;
-    const bool bancaria = c.TIPOCONTA == QStringLiteral("1");
-    QStringList falhas;
-    if (bancaria && !c.CONTA.isEmpty()) {
-        db::Query q(banco);
-        q.setSql(kSqlMesmaContaBancaria);
-        q.bind("banco", c.BANCO).bind("agencia", c.AGENCIA).bind("conta", c.CONTA);
-        q.bind("tipo", inteiroOuNulo(c.TIPO_CC)).bind("grupo", inteiroOuNulo(c.GRUPO_CONTA));
-        q.open();
-        bool conflito = false;
-        for (; !q.eof(); q.next())
-            conflito = conflito || g.modo == ModoConta::Inclusao || q.field(0).asInt() != c.CODIGO;
-        if (conflito)
-            falhas << (g.modo == ModoConta::Inclusao ? kMsgContaBancariaRepetidaInclusao
-                                                     : kMsgContaBancariaRepetidaAlteracao);
+    // The account's rules, every one on the row with all its columns; the
+    // window lists each failure, the fontes it offers (a list of its own, not
+    // a column of the account) after the account's codes and type.
+    const db::Params linha = parametrosConta(c);
+    const regras::ContextoRegra contexto = contextoCadastro(banco);
+    QStringList antes, depois;
+    bool aposFontes = false;
+    for (const regras::FalhaRegra& f : recusasCadastro(banco, QStringLiteral("TBPCONTAS"), linha)) {
+        aposFontes = aposFontes || kRegrasContaAposFontes.contains(f.regra);
+        (aposFontes ? depois : antes) << f.mensagem;
     }
-    if (bancaria && !c.TIPO_CC)
-        falhas << kMsgInformeTipoContaBancaria;
-    if (bancaria && !c.GRUPO_CONTA)
-        falhas << kMsgInformeGrupoConta;
-    if (c.DESCRICAO.trimmed().size() < 3)
-        falhas << kMsgInformeDescricao;
-    if (c.CONTABIL_PCASP.trimmed().isEmpty())
-        falhas << kMsgSelecioneContaPcasp;
-    if (c.GRUPOPCASP.trimmed().isEmpty())
-        falhas << kMsgSelecioneGrupoPcasp;
-    {
-        // One row with every column the chart's save rules read: a rule must
-        // never see another rule's column missing.
-        const db::Params linha{{"TIPOCONTA", c.TIPOCONTA},
-                               {"BANCO", c.BANCO},
-                               {"AGENCIA", c.AGENCIA},
-                               {"CONTA", c.CONTA},
-                               {"NREC", c.NREC.trimmed()}};
-        const regras::ContextoRegra contexto{banco, nullptr, ctx().CompetenciaAtual.mid(2, 4).toInt(),
-                                             ctx().CompetenciaAtual.left(2).toInt(),
-                                             QString::number(ctx().GrupoTrabalho)};
-        if (const auto f = regras::conferirRegras(regras::regrasCadastros(), QStringLiteral("TBPCONTAS"), contexto,
-                                                  regras::LinhaRegra(linha)))
-            falhas << f->mensagem;
-        if (const auto f = regras::receitaSemNaturezaStn(contexto, regras::LinhaRegra(linha)))
-            falhas << f->mensagem;
-        if (const auto f = regras::conferirRegras(regras::regrasReceitas(), QStringLiteral("TBPCONTAS"), contexto,
-                                                  regras::LinhaRegra(linha)))
-            falhas << f->mensagem;
-    }
-    if (bancaria && !c.TIPO_CC)
-        falhas << kMsgInformeTipoContaCorrente;
-    if (bancaria && g.fontesUsadas.isEmpty())
-        falhas << kMsgInformeFontes;
-    if ((c.TIPOCONTA == QStringLiteral("2") || c.TIPOCONTA == QStringLiteral("4")) && c.NREC.size() != 10)
-        falhas << kMsgInformeCodigoReceita;
-    if (c.EXTRAORC != 0 && (c.SAGRESREC.size() != 8 || c.SAGRESDESP.size() != 8))
-        falhas << kMsgInformeCodigosExtra;
-    if ((c.EXTRAORC == 4 || c.EXTRAORC == 5) && c.ANO_RP.size() != 4)
-        falhas << kMsgInformeAnoRP;
-    return falhas;
+    if (c.TIPOCONTA == QStringLiteral("1") && g.fontesUsadas.isEmpty())
+        antes << kMsgInformeFontes;
+    if (const auto f = regras::receitaSemNaturezaStn(contexto, regras::LinhaRegra(linha)))
+        antes << f->mensagem;
+    if (const auto f = regras::conferirRegras(regras::regrasReceitas(), QStringLiteral("TBPCONTAS"), contexto,
+                                              regras::LinhaRegra(linha)))
+        antes << f->mensagem;
+    return antes + depois;
 }
 
 std::optional<QDate> lerDataCadastroConta(const QString& texto)

@@ -74,17 +74,17 @@ RegistryDef registroOrgao()
                {"UND_GESTORA", "Unid. Gestora", {}}};
     CampoRegistro cpf = campoRegistro("CPF", "C.P.F. do Responsável*", Entrada::Mascara);
     cpf.mascara = kMascaraCpf;
-    CampoRegistro grupoContabil = campoRegistro("GRUPO_CONT", "Nº do Grupo Contábil", Entrada::Digitos, 2);
+    CampoRegistro grupoContabil = campoRegistro("GRUPO_CONT", kRotuloGrupoOrgao, Entrada::Digitos, 2);
     grupoContabil.nota = QStringLiteral("Obs.: Agrupe as Unidades Orçamentárias para fins contábeis. ");
     CampoRegistro ug = campoRegistro("UND_GESTORA", "Unidade Gestora", Entrada::Lookup);
     ug.lookupDataset = "tbEmpresa";
     ug.lookupChave = "UND_GESTORA";
     ug.lookupTexto = "RAZSOC";
-    d.campos = {campoRegistro("CODIGO", "Código*", Entrada::Digitos, 5),
-                opcoes("PODER", "Tipo da Natureza Jurídica*", Entrada::Lista, kNaturezasJuridicas,
+    d.campos = {campoRegistro("CODIGO", kRotuloCodigoOrgao, Entrada::Digitos, 5),
+                opcoes("PODER", kRotuloPoderOrgao, Entrada::Lista, kNaturezasJuridicas,
                        primeirosCaracteres(kNaturezasJuridicas)),
-                campoRegistro("DESCR", "Descrição*", Entrada::Maiuscula, 50),
-                campoRegistro("RESPONSAVEL", "Responsável*", Entrada::Maiuscula, 50),
+                campoRegistro("DESCR", kRotuloDescricaoOrgao, Entrada::Maiuscula, 50),
+                campoRegistro("RESPONSAVEL", kRotuloResponsavelOrgao, Entrada::Maiuscula, 50),
                 cpf,
                 opcoes("TIPOATO", "Ato Administrativo*", Entrada::Lista, kAtosAdministrativos,
                        primeirosCaracteres(kAtosAdministrativos)),
@@ -133,28 +133,11 @@ RegistryDef registroOrgao()
             r.focar(QStringLiteral("GRUPO_CONT"));
         }
     };
+    // The fields are the table's save rules, the first at fault named.
     d.valido = [](Registry& r) {
         // The registration date follows the day of the save unless the operator chose to set it.
         if (!r.marcado(QStringLiteral("chkAlterarData")))
             r.definir(QStringLiteral("DATACAD"), QDate::currentDate());
-        const QString codigo = r.texto("CODIGO");
-        const db::Value grupo = r.valor("GRUPO_CONT");
-        const bool orgao = codigo.mid(2, 3) == QStringLiteral("000") && !r.texto("TIPOATO").isEmpty();
-        if (orgao)
-            return true;
-        // The first field at fault, in the window's order, is named.
-        const std::pair<bool, const char*> campos[] = {
-            {codigo.size() == 5, "CODIGO"},
-            {!r.texto("PODER").isEmpty(), "PODER"},
-            {r.texto("DESCR").size() > 3, "DESCR"},
-            {r.texto("RESPONSAVEL").size() > 3, "RESPONSAVEL"},
-            {!grupo.isNull() && grupo.asInteger() >= 0 && grupo.asInteger() <= 9, "GRUPO_CONT"},
-        };
-        for (const auto& [correto, campo] : campos)
-            if (!correto) {
-                r.recusar(QString::fromLatin1(campo));
-                return false;
-            }
         return true;
     };
     d.carimbos = false;
@@ -197,16 +180,14 @@ RegistryDef registroAcao()
     d.campos.push_back(
         opcoes("TIPO", "Tipo da Ação*", Entrada::Radio, {"Projeto", "Atividade", "Especial"}, {"P", "A", "E"}));
     d.campos.push_back(opcoes("PRODUTO", "Produto", Entrada::Radio, {"Bens", "Serviço", "Outros"}, {"1", "2", "3"}));
-    d.campos.push_back(campoRegistro("MEDIDA", "Unidade de Medida*", Entrada::Texto, 50));
-    d.campos.push_back(campoRegistro("DESCRICAOMETA", "Descrição da Meta*", Entrada::Texto, 150));
+    d.campos.push_back(campoRegistro("MEDIDA", kRotuloMedidaAcao, Entrada::Texto, 50));
+    d.campos.push_back(campoRegistro("DESCRICAOMETA", kRotuloMetaAcao, Entrada::Texto, 150));
     d.aoIncluir = [](Registry& r) {
         r.definir("TIPO", "A");
         r.definir("PRODUTO", "3");
     };
-    d.valido = [](Registry& r) {
-        return r.texto("CODIGO").size() == 4 && r.texto("DESCR").size() > 2 && r.texto("MEDIDA").size() > 2 &&
-               r.texto("DESCRICAOMETA").size() > 2;
-    };
+    // The fields are the table's save rules, the first at fault named.
+    d.valido = [](Registry&) { return true; };
     return d;
 }
 

@@ -22,6 +22,17 @@ inline const QStringList kNaturezasJuridicas = {QStringLiteral("1 - Câmara Muni
 inline const QStringList kAtosAdministrativos = {QStringLiteral("1-Lei"), QStringLiteral("2-Decreto"),
                                                  QStringLiteral("3-Portaria"), QStringLiteral("4-Outros")};
 
+// The captions of the órgão's and the action's fields; a refused save names them.
+inline const QString kRotuloCodigoOrgao = QStringLiteral("Código*");
+inline const QString kRotuloPoderOrgao = QStringLiteral("Tipo da Natureza Jurídica*");
+inline const QString kRotuloDescricaoOrgao = QStringLiteral("Descrição*");
+inline const QString kRotuloResponsavelOrgao = QStringLiteral("Responsável*");
+inline const QString kRotuloGrupoOrgao = QStringLiteral("Nº do Grupo Contábil");
+inline const QString kRotuloCodigoAcao = QStringLiteral("Código*");
+inline const QString kRotuloDescricaoAcao = QStringLiteral("Descrição*");
+inline const QString kRotuloMedidaAcao = QStringLiteral("Unidade de Medida*");
+inline const QString kRotuloMetaAcao = QStringLiteral("Descrição da Meta*");
+
 RegistryDef registroOrgao();
 RegistryDef registroFuncao();
 RegistryDef registroSubFuncao();

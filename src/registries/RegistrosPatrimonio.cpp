@@ -84,16 +84,16 @@ RegistryDef registroBens()
     d.grade = {{"CODIGO", "Código", "00000"},     {"DESCRICAO", "Descrição", {}},
                {"LOTACAO", "Destinado a...", {}}, {"DTAQUISICAO", "Data de Aquisição", {}},
                {"VALOR", "Valor", "#,##0.00"},    {"NTOMB", "Nº Tombamento", {}}};
-    CampoRegistro conta = campoRegistro("CONTABIL_PCASP", "Conta Contábil PCASP", Entrada::Lookup);
+    CampoRegistro conta = campoRegistro("CONTABIL_PCASP", kRotuloContaBem, Entrada::Lookup);
     conta.lookupDataset = "cdsContasPCASP";
     conta.lookupChave = "CODIGO";
     conta.lookupTexto = "DESCRICAO";
     d.campos = {campoRegistro("CODIGO", "Código", Entrada::Digitos, 5),
-                campoRegistro("DESCRICAO", "Descrição*", Entrada::Memo, 250),
-                campoRegistro("LOTACAO", "Localização (Destinado à...)*", Entrada::Maiuscula, 50),
-                campoRegistro("DTAQUISICAO", "Data de Aquisição*", Entrada::Data),
+                campoRegistro("DESCRICAO", kRotuloDescricaoBem, Entrada::Memo, 250),
+                campoRegistro("LOTACAO", kRotuloLotacaoBem, Entrada::Maiuscula, 50),
+                campoRegistro("DTAQUISICAO", kRotuloAquisicaoBem, Entrada::Data),
                 opcoesPatrimonio("TIPO", "Tipo", kTiposBem, {"1", "2", "3"}),
-                campoRegistro("VALOR", "Valor*", Entrada::Dinheiro),
+                campoRegistro("VALOR", kRotuloValorBem, Entrada::Dinheiro),
                 opcoesPatrimonio("INCORPORA", "Incorporar ao Patrimônio?*", {"Sim", "Não"}, {"S", "N"}),
                 campoRegistro("NTOMB", "Nº Tombamento", Entrada::Texto, 12),
                 conta};
@@ -122,15 +122,10 @@ RegistryDef registroBens()
         r.definir(QStringLiteral("INCORPORA"), QStringLiteral("S"));
     };
     d.aoAlterar = [](Registry& r) { r.mostrarCampo(QStringLiteral("CODIGO"), true); };
-    d.valido = [](Registry& r) {
-        bool ok = true;
-        if (r.texto(QStringLiteral("CONTABIL_PCASP")).isEmpty()) {
-            ui().warning(kMsgInformeContaPcasp, kCaptionSistema);
-            ok = false;
-        }
-        return ok && preenchido(r, "VALOR") && preenchido(r, "DTAQUISICAO") && tamanho(r, "LOTACAO") > 0 &&
-               tamanho(r, "DESCRICAO") > 0;
-    };
+    // The fields are the table's save rules, the first at fault named; an
+    // asset without its account is refused with both messages.
+    d.valido = [](Registry&) { return true; };
+    d.regrasComRecusa = {QStringLiteral("bem.conta-pcasp")};
     d.antesGravar = [](Registry& r) {
         if (r.modo() != Registry::Modo::Inclusao)
             return;

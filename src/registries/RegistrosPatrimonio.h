@@ -15,6 +15,13 @@ inline const QString kMsgOrcDemocReferenciado =
     QStringLiteral("Não foi possível excluir este registro, porque já existe referência para ela no sistema!");
 inline const QString kMsgNumeroNaoCadastrado = QStringLiteral("Número não cadastrado no Sistema!");
 
+// The captions of the asset's fields; a refused save names them.
+inline const QString kRotuloDescricaoBem = QStringLiteral("Descrição*");
+inline const QString kRotuloLotacaoBem = QStringLiteral("Localização (Destinado à...)*");
+inline const QString kRotuloAquisicaoBem = QStringLiteral("Data de Aquisição*");
+inline const QString kRotuloValorBem = QStringLiteral("Valor*");
+inline const QString kRotuloContaBem = QStringLiteral("Conta Contábil PCASP");
+
 // Asset codes of 10000 and above are kept apart and never counted.
 inline constexpr int kLimiteCodigoBens = 10000;
 

@@ -5,7 +5,6 @@
 #include "registries/Registry.h"
 #include "registries/RegistrosOrcamento.h"
 
-#include <QRegularExpression>
 #include <memory>
 
 namespace tavrin {
@@ -48,6 +47,8 @@ RegistryDef registroServicoDesp()
     d.sqlBusca = QStringLiteral("select * from TBTPSERVICODESP where DESCRICAO starting with :texto order by CODIGO");
     d.perguntaExclusao = QStringLiteral("Confirma Deleção ?");
     d.antesExcluir = [](Registry& r) { return r.valor(QStringLiteral("CODIGO")).asInteger() > 0; };
+    // Code and description are the table's save rules.
+    d.valido = [](Registry&) { return true; };
     d.botoes = {{QStringLiteral("btnTodos"), QStringLiteral("Todos"), true, [](Registry& r) { r.recarregar(); }}};
     return d;
 }
@@ -71,20 +72,19 @@ RegistryDef registroLeis()
     d.alterarRecarrega = false;
     d.focoAlteracao = QStringLiteral("DATA");
     d.grade = {{"NUMERO", "Número", {}}, {"DATA", "Data", {}}, {"TIPO", "Tipo", {}}, {"DESCRICAO", "Descrição", {}}};
-    CampoRegistro tipo = campoRegistro("TIPO", "Tipo da Lei", Entrada::Radio);
+    CampoRegistro tipo = campoRegistro("TIPO", kRotuloTipoLei, Entrada::Radio);
     tipo.textos = kTiposLei;
     tipo.valores = {"0", "1", "2", "3", "4", "5", "6"};
-    CampoRegistro numero = campoRegistro("NUMERO", "Número", Entrada::Texto, 8);
+    CampoRegistro numero = campoRegistro("NUMERO", kRotuloNumeroLei, Entrada::Texto, 8);
     numero.nota = QStringLiteral("nnnnAAAA");
-    d.campos = {numero, campoRegistro("DATA", "Data", Entrada::Data), tipo,
-                campoRegistro("DESCRICAO", " Descrição ", Entrada::Memo, 100)};
+    d.campos = {numero, campoRegistro("DATA", kRotuloDataLei, Entrada::Data), tipo,
+                campoRegistro("DESCRICAO", kRotuloDescricaoLei, Entrada::Memo, 100)};
     // The budget law's amount and the share it lets decrees supplement by
     // annulment, in one box: only a budget law (and, for the share, the laws
     // of transposition) fills them.
     CampoRegistro valorLei =
         campoRegistro("VALOR", "Valor da Lei Orçamentária ................................R$", Entrada::Dinheiro);
-    CampoRegistro percentual =
-        campoRegistro("PERCENTUAL", "Percentual para Suplementação por Anulação      %", Entrada::Dinheiro);
+    CampoRegistro percentual = campoRegistro("PERCENTUAL", kRotuloPercentualLei, Entrada::Dinheiro);
     valorLei.grupo = percentual.grupo = QStringLiteral("Lei Orçamentária (Autorização Legal) ");
     d.campos.push_back(valorLei);
     d.campos.push_back(percentual);
@@ -119,27 +119,10 @@ RegistryDef registroLeis()
         regraTipo(r);
     };
     d.aoSair["TIPO"] = regraTipo;
-    // The first field at fault, in the window's order, is named.
-    d.valido = [](Registry& r) {
-        const int tipo = r.valor(QStringLiteral("TIPO")).asInt();
-        const auto recusar = [&r](const char* campo) {
-            r.recusar(QString::fromLatin1(campo));
-            return false;
-        };
-        // "nnnnAAAA": the law's number in four digits, then its year.
-        static const QRegularExpression numeroLei(QStringLiteral("^[0-9]{8}$"));
-        if (!numeroLei.match(r.texto("NUMERO")).hasMatch())
-            return recusar("NUMERO");
-        if (r.valor("DATA").isNull())
-            return recusar("DATA");
-        if (r.texto("DESCRICAO").size() <= 3)
-            return recusar("DESCRICAO");
-        if ((tipo == 0 || tipo == 5 || tipo == 6) && r.valor(QStringLiteral("PERCENTUAL")).asCurrency() <= Currency()) {
-            ui().warning(kMsgInformePercentualLei, kCaptionSistema);
-            return recusar("PERCENTUAL");
-        }
-        return true;
-    };
+    // The fields are the table's save rules (the first at fault named); a
+    // law without its percentage is refused with both messages.
+    d.valido = [](Registry&) { return true; };
+    d.regrasComRecusa = {QStringLiteral("lei.percentual")};
     return d;
 }
 

@@ -8,6 +8,16 @@ namespace tavrin {
 inline const QString kMsgInformePercentualLei = QStringLiteral("Informe o percentual altorizado pela lei!");
 inline const QString kMsgLeiJaCadastrada = QStringLiteral("Número da Lei já Cadastrado no Sistema...");
 
+// The captions of the law's fields; a refused save names them.
+inline const QString kRotuloNumeroLei = QStringLiteral("Número");
+inline const QString kRotuloDataLei = QStringLiteral("Data");
+inline const QString kRotuloTipoLei = QStringLiteral("Tipo da Lei");
+inline const QString kRotuloDescricaoLei = QStringLiteral(" Descrição ");
+inline const QString kRotuloPercentualLei = QStringLiteral("Percentual para Suplementação por Anulação      %");
+// The captions of the expense service's fields.
+inline const QString kRotuloCodigoServico = QStringLiteral("Código*");
+inline const QString kRotuloDescricaoServico = QStringLiteral("Descrição*");
+
 inline const QStringList kTiposLei = {QStringLiteral("Orçamentária (LOA)"),
                                       QStringLiteral("PPA"),
                                       QStringLiteral("LDO"),

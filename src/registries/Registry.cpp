@@ -284,6 +284,21 @@ bool Registry::duplicado()
     return banco().value(def_.sqlDuplicado, usados).asInteger() > 0;
 }
 
+void Registry::recusarPelaRegra(const regras::FalhaRegra& falha)
+{
+    QString legenda;
+    for (const CampoRegistro& c : def_.campos)
+        if (c.nome.compare(falha.coluna, Qt::CaseInsensitive) == 0 && legenda.isEmpty())
+            legenda = c.rotulo;
+    const QString nota = def_.notaRecusaRegra ? def_.notaRecusaRegra(*this, falha.coluna) : QString();
+    ui().warning(nota.isEmpty() ? falha.mensagem : falha.mensagem + u'\n' + nota, kCaptionSistema);
+    // The windows whose refusal follows the rule's own message.
+    if (def_.regrasComRecusa.contains(falha.regra))
+        ui().warning(msgCampoRecusado(legenda, def_.msgInvalido), kCaptionSistema);
+    foco_ = falha.coluna;
+    avisar();
+}
+
 bool Registry::gravar()
 {
     if (!editando())
@@ -312,10 +327,8 @@ bool Registry::gravar()
         for (int i = 0; i < ds_->fieldCount(); ++i)
             if (ds_->fieldAt(i).kind == db::FieldKind::Data)
                 linha.push_back({ds_->fieldAt(i).name.toUpper(), ds_->value(ds_->fieldAt(i).name)});
-        QString coluna;
-        if (!conferirGravacaoCadastro(banco(), def_.tabela, linha, &coluna)) {
-            foco_ = coluna;
-            avisar();
+        if (const auto falha = recusaCadastro(banco(), def_.tabela, linha)) {
+            recusarPelaRegra(*falha);
             return false;
         }
     }

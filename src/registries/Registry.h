@@ -8,6 +8,7 @@
 //   r.incluir(); r.definir("CODIGO", "04"); r.definir("DESCR", "ADMINISTRACAO"); r.gravar();
 #include "registries/RegistryDef.h"
 #include "db/Dataset.h"
+#include "registries/RegrasGravacao.h"
 
 #include <QMap>
 #include <QSet>
@@ -129,6 +130,10 @@ private:
     QMap<QString, QString> textosBusca_;
     QString foco_;
     QString recusado_, notaRecusa_;
+    // A save rule refused the row: its message (and the note the registry
+    // adds), the window's own refusal after it where the registry says so,
+    // the cursor to the field.
+    void recusarPelaRegra(const regras::FalhaRegra& falha);
 };
 
 // Today's date and the operator's CPF in OPERADOR/DATACAD (when the table has them).

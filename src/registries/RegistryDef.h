@@ -179,6 +179,12 @@ struct RegistryDef {
     std::function<bool(Registry&)> antesExcluir;                   // false: stop, ask nothing
     std::function<void(Registry&, db::Transaction&)> excluirJunto; // before the row, same transaction
     std::map<QString, std::function<void(Registry&)>> aoSair;      // leaving an input (by name)
+    // The save rules (registries/RegrasCadastros) after whose own message the
+    // window refuses naming the rule's field as well.
+    QStringList regrasComRecusa;
+    // A note said under a save rule's refusal of a column (what to do when
+    // its list has nothing to pick); "" none.
+    std::function<QString(Registry&, const QString& coluna)> notaRecusaRegra;
 };
 
 } // namespace tavrin

@@ -1,14 +1,10 @@
 #include "registries/RegrasCadastros.h"
 
 #include "core/Contexto.h"
-#include "core/CpfCnpj.h"
 #include "core/Interaction.h"
 #include "core/Mensagens.h"
 #include "registries/CadastrarReceitaInexistente.h"
-#include "registries/CadastroFornecedor.h"
-#include "registries/CadastroObra.h"
-#include "registries/PlanoContas.h"
-#include "registries/RegrasGravacao.h"
+#include "registries/RegrasCadastrosInterno.h"
 
 namespace tavrin {
 
@@ -24,13 +20,54 @@ QString msgTipoContaInvalido(const QString& tipo)
         .arg(tipo);
 }
 
+QString msgCodigoBancarioDigitos(const QString& campo, const QString& valor)
+{
+    return QStringLiteral("Para Conta Bancária o campo %1 leva só dígitos (com \"ZERO A ESQUERDA\"): \"%2\" tem outros "
+                          "caracteres.")
+        .arg(campo, valor);
+}
+
+QString msgContaEmpenhosAPagar(const QString& valor)
+{
+    return QStringLiteral("\"Conta Empenhos a Pagar do Execício\" \"%1\" inválida: \"S\" (Sim) ou \"N\" (Não).")
+        .arg(valor);
+}
+
+QString msgFonteContaAtiva(const QString& ativa, const QString& fonte, const QString& conta)
+{
+    return QStringLiteral("A fonte %2 da conta %3 está \"%1\": uma fonte da conta bancária fica \"S\" (ativa) ou "
+                          "\"N\" (desativada em \"Desabilitar Fontes\").")
+        .arg(ativa, fonte, conta);
+}
+
+QString msgUnidadeGestoraNaoCadastrada(const QString& unidade)
+{
+    return QStringLiteral("A Unidade Gestora %1 não está cadastrada: escolha uma das unidades gestoras da lista.")
+        .arg(unidade);
+}
+
+regras::ContextoRegra contextoCadastro(db::Database& banco)
+{
+    const QString mmaa = ctx().CompetenciaAtual;
+    return regras::ContextoRegra{banco, nullptr, mmaa.mid(2, 4).toInt(), mmaa.left(2).toInt(),
+                                 ctx().GrupoTrabalho > 0 ? QString::number(ctx().GrupoTrabalho) : QString()};
+}
+
+std::optional<regras::FalhaRegra> recusaCadastro(db::Database& banco, const QString& tabela, const db::Params& linha)
+{
+    return regras::conferirRegras(regras::regrasCadastros(), tabela, contextoCadastro(banco),
+                                  regras::LinhaRegra(linha));
+}
+
+std::vector<regras::FalhaRegra> recusasCadastro(db::Database& banco, const QString& tabela, const db::Params& linha)
+{
+    return regras::falhasRegras(regras::regrasCadastros(), tabela, contextoCadastro(banco), regras::LinhaRegra(linha));
+}
+
 bool conferirGravacaoCadastro(db::Database& banco, const QString& tabela, const db::Params& linha,
                               QString* colunaRecusada)
 {
-    const QString mmaa = ctx().CompetenciaAtual;
-    const regras::ContextoRegra contexto{banco, nullptr, mmaa.mid(2, 4).toInt(), mmaa.left(2).toInt(),
-                                         ctx().GrupoTrabalho > 0 ? QString::number(ctx().GrupoTrabalho) : QString()};
-    const auto falha = regras::conferirRegras(regras::regrasCadastros(), tabela, contexto, regras::LinhaRegra(linha));
+    const auto falha = recusaCadastro(banco, tabela, linha);
     if (!falha)
         return true;
     ui().warning(falha->mensagem, kCaptionSistema);
@@ -43,63 +80,63 @@ bool conferirGravacaoCadastro(db::Database& banco, const QString& tabela, const 
 
 namespace tavrin::regras {
 
-namespace {
+namespace cadastros {
 
-// An amount of the row that the window takes only at zero or above.
-RegraGravacao semNegativo(const char* tabela, const char* nome, const char* coluna, const char* rotulo)
+RegraGravacao regraColuna(const QString& tabela, const QString& nome, const QString& coluna, Recusa recusa,
+                          Mensagem mensagem)
 {
-    const QString c = QString::fromLatin1(coluna), r = QString::fromUtf8(rotulo);
-    return {QString::fromLatin1(tabela), QString::fromLatin1(nome),
-            [c, r](const ContextoRegra&, const LinhaRegra& l) -> std::optional<FalhaRegra> {
-                const auto v = l.valor(c);
-                if (!v || *v >= Currency())
+    return {tabela, nome,
+            [coluna, recusa = std::move(recusa),
+             mensagem = std::move(mensagem)](const ContextoRegra& c, const LinhaRegra& l) -> std::optional<FalhaRegra> {
+                if (!l.campo(coluna) || !recusa(c, l))
                     return std::nullopt;
-                return FalhaRegra{QString(), c, v->format(), msgValorNegativo(r, v->format())};
+                return falhaColuna(l, coluna, mensagem(c, l));
             }};
 }
 
-std::optional<FalhaRegra> valorOrcadoObra(const ContextoRegra&, const LinhaRegra& l)
+RegraGravacao regraColuna(const QString& tabela, const QString& nome, const QString& coluna,
+                          std::function<bool(const LinhaRegra&)> recusa, const QString& mensagem)
 {
-    const auto v = l.valor(u"VLORCADO");
-    if (!v || *v > Currency())
-        return std::nullopt;
-    return FalhaRegra{QString(), QStringLiteral("VLORCADO"), v->format(), kMsgInformeValorOrcado};
+    return regraColuna(
+        tabela, nome, coluna,
+        [recusa = std::move(recusa)](const ContextoRegra&, const LinhaRegra& l) { return recusa(l); },
+        [mensagem](const ContextoRegra&, const LinhaRegra&) { return mensagem; });
 }
 
-// A person's document is "000" + CPF, a company's its CNPJ; each with its
-// check digits.
-std::optional<FalhaRegra> documentoCredor(const ContextoRegra&, const LinhaRegra& l)
+std::function<bool(const LinhaRegra&)> ateCaracteres(const QString& coluna, int n)
 {
-    if (!l.tem(u"CPFCNPJ"))
-        return std::nullopt;
-    const QString doc = l.texto(u"CPFCNPJ");
-    if (auto m = falhaDocumentoCredor(doc, l.texto(u"TIPOCREDOR")))
-        return FalhaRegra{QString(), QStringLiteral("CPFCNPJ"), doc, *m};
-    return std::nullopt;
+    return [coluna, n](const LinhaRegra& l) { return l.texto(coluna).size() <= n; };
 }
 
-std::optional<FalhaRegra> tipoConta(const ContextoRegra&, const LinhaRegra& l)
+std::function<bool(const LinhaRegra&)> vazia(const QString& coluna)
 {
-    const QString tipo = l.texto(u"TIPOCONTA");
-    if (!l.tem(u"TIPOCONTA") || (tipo.size() == 1 && tipo >= u"1" && tipo <= u"7"))
-        return std::nullopt;
-    return FalhaRegra{QString(), QStringLiteral("TIPOCONTA"), tipo, msgTipoContaInvalido(tipo)};
+    return [coluna](const LinhaRegra& l) { return l.texto(coluna).isEmpty(); };
 }
 
-std::optional<FalhaRegra> codigosBancarios(const ContextoRegra&, const LinhaRegra& l)
+std::function<bool(const LinhaRegra&)> naoDigitos(const QString& coluna, int n)
 {
-    if (l.texto(u"TIPOCONTA") != u"1")
-        return std::nullopt;
-    const std::pair<const char*, int> tamanhos[] = {{"BANCO", 3}, {"AGENCIA", 6}, {"CONTA", 12}};
-    for (const auto& [coluna, tamanho] : tamanhos) {
-        const QString c = QString::fromLatin1(coluna);
-        if (l.texto(c).size() != tamanho)
-            return FalhaRegra{QString(), c, l.texto(c), kMsgZerosAEsquerda};
-    }
-    return std::nullopt;
+    return [coluna, n](const LinhaRegra& l) {
+        const QString t = l.texto(coluna);
+        return t.size() != n || !soDigitos(t);
+    };
 }
 
-} // namespace
+bool soDigitos(const QString& texto)
+{
+    for (const QChar ch : texto)
+        if (ch < u'0' || ch > u'9')
+            return false;
+    return true;
+}
+
+int anoMesContexto(const ContextoRegra& contexto)
+{
+    if (contexto.ano <= 0 || contexto.mes < 1 || contexto.mes > 12)
+        return 0;
+    return contexto.ano * 100 + contexto.mes;
+}
+
+} // namespace cadastros
 
 std::optional<FalhaRegra> receitaSemNaturezaStn(const ContextoRegra& c, const LinhaRegra& l)
 {
@@ -115,19 +152,13 @@ std::optional<FalhaRegra> receitaSemNaturezaStn(const ContextoRegra& c, const Li
 
 const std::vector<RegraGravacao>& regrasCadastros()
 {
-    static const std::vector<RegraGravacao> regras = {
-        {QStringLiteral("TBFORNEC"), QStringLiteral("fornecedor.cpf-cnpj"), documentoCredor},
-        {QStringLiteral("TBPCONTAS"), QStringLiteral("conta.tipo"), tipoConta},
-        {QStringLiteral("TBPCONTAS"), QStringLiteral("conta.banco-agencia-conta"), codigosBancarios},
-        semNegativo("TBLICITACAO", "licitacao.valor", "VALOR", "Valor Licitado"),
-        semNegativo("TBLICIFORNEC", "participante.valor", "VALOR", "Valor Contratado R$"),
-        semNegativo("TBLICIFORNEC", "participante.valor-ano-anterior", "VALOR_ANO_ANTERIOR",
-                    "Valor (anos anteriores) R$"),
-        semNegativo("TBCONTRATO", "contrato.valor", "VALOR", "Valor Contratado R$"),
-        semNegativo("TBADITIVOLICI", "aditivo.valor", "VALOR", "Valor do Aditivo"),
-        {QStringLiteral("TBOBRA"), QStringLiteral("obra.valor-orcado"), valorOrcadoObra},
-        semNegativo("TBBENS", "bem.valor", "VALOR", "Valor*"),
-    };
+    static const std::vector<RegraGravacao> regras = [] {
+        std::vector<RegraGravacao> r;
+        for (const auto& parte : {cadastros::regrasPlanoContas(), cadastros::regrasLicitacoes(),
+                                  cadastros::regrasCredoresPatrimonio(), cadastros::regrasTabelasCadastro()})
+            r.insert(r.end(), parte.begin(), parte.end());
+        return r;
+    }();
     return regras;
 }
 

@@ -430,7 +430,7 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
         return QDir(pasta).filePath(nomeArquivoIntercambio(u"201001"_s, tabela, u"122021"_s));
     };
     const QString obra =
-        u"OB-IDA|Obra|Centro|1|1|1|1|12|%1||||0,00|0,00|N|S|122021|00000000191|01/12/2021|10,00|201001|"_s;
+        u"00992021|Obra|Centro|1|1|1|1|122021|%1||||0,00|0,00|N|S|122021|00000000191|01/12/2021|10,00|201001|"_s;
     const auto& leitores = leitoresImportacao();
 
     struct Caso {
@@ -496,7 +496,7 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
                                      u"\r\n"_s);
          },
          -1,
-         u"OBRA Nº OB-IDA já cadastrada no sistema."_s,
+         u"OBRA Nº 00992021 já cadastrada no sistema."_s,
          {},
          kImportacaoConcluidaComLinhasDeFora.arg(1).arg(u"201001OBRAS122021.txt: 1"_s)},
         {"reversal with the sender's liquidation code",

@@ -143,6 +143,16 @@ void dezembroComo2018(const QString& pasta, const QString& mes = u"122021"_s)
         ASSERT_TRUE(novo.open(QIODevice::WriteOnly));
         ASSERT_EQ(novo.write(bytes), bytes.size());
     }
+    // A 2018 set holds no debt of a later year: the debt window takes none.
+    const auto& dividas = intercambio::tabelaIntercambio(u"DIVIDACONSOLIDADA");
+    const QString arquivoDividas =
+        dir.filePath(intercambio::nomeArquivoIntercambio(u"201001"_s, u"DIVIDACONSOLIDADA", u"122018"_s));
+    auto linhas = camposArquivoIntercambioTeste(arquivoDividas, dividas);
+    const qsizetype ano = campoIntercambioTeste(dividas, "ANO");
+    for (QStringList& l : linhas)
+        if (l[ano].toInt() > 2018)
+            l[ano] = u"2018"_s;
+    gravarCamposIntercambioTeste(arquivoDividas, linhas);
     gravarConferenciaTeste(pasta, u"201001"_s, u"122018"_s);
 }
 

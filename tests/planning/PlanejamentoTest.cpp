@@ -6,6 +6,7 @@
 #include "planning/DotacoesLOA.h"
 #include "planning/ReceitasLOA.h"
 #include "planning/ReceitasPPA.h"
+#include "planning/RegrasPlanejamento.h"
 
 #include "ImprimirQt.h"
 #include "PlanejamentoTeste.h"
@@ -223,6 +224,31 @@ TEST_F(Planejamento, AppropriationLookupsBarElementNineAndIntraSubfunctions)
     EXPECT_EQ(ui.pending(), 0u);
     EXPECT_TRUE(especialidadeEditavel(QStringLiteral("540")));
     EXPECT_FALSE(especialidadeEditavel(QStringLiteral("001")));
+}
+
+// Subfunctions 601 to 604 take no appropriation: a rule of the planning
+// tables every road storing one reads (the window's save refuses the
+// registered 601 by it, above). Both sides of the range pass.
+TEST_F(Planejamento, TheTableRefusesAppropriationsOnSubfunctions601To604)
+{
+    const struct {
+        const char* subfuncao;
+        bool recusada;
+    } casos[] = {{"600", false}, {"601", true}, {"602", true}, {"604", true}, {"605", false}, {"122", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.subfuncao);
+        const db::Params linha{{QStringLiteral("ORGAO"), QStringLiteral("02001")},
+                               {QStringLiteral("SUBFUNCAO"), QString::fromLatin1(c.subfuncao)}};
+        const auto falha = regras::conferirRegras(regras::regrasPlanejamento(), QStringLiteral("TBLOADESPESAS"),
+                                                  regras::ContextoRegra{banco()}, regras::LinhaRegra(linha));
+        ASSERT_EQ(falha.has_value(), c.recusada);
+        if (!falha)
+            continue;
+        EXPECT_EQ(falha->regra, QStringLiteral("dotacao.subfuncao"));
+        EXPECT_EQ(falha->coluna, QStringLiteral("SUBFUNCAO"));
+        EXPECT_EQ(falha->valor, QString::fromLatin1(c.subfuncao));
+        EXPECT_EQ(falha->mensagem, kMsgInformacoesInvalidas + "\nCampo: Sub Função");
+    }
 }
 
 // A save started with a field still focused: a short nature is completed as

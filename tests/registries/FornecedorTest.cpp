@@ -4,6 +4,7 @@
 #include "BancoCredores.h"
 #include "PlanilhaTeste.h"
 
+#include "kit/CampoRecusado.h"
 #include "registries/CadastroFornecedor.h"
 #include "registries/TdmFornec.h"
 
@@ -194,6 +195,37 @@ TEST_F(Fornecedor, TheSaveChecksThePisPasepItself)
     ui_.yes();
     EXPECT_TRUE(c_->gravar()) << ui_.messages().join(" | ").toStdString();
     EXPECT_EQ(contar("select count(*) from TBFORNEC where PISPASEP = '17023456781'"), 1);
+}
+
+// The name and the kind of creditor are the table's rules: the save refuses
+// each naming its field, with the message the month's import gives, and
+// the cursor goes to it.
+TEST_F(Fornecedor, TheNameAndTheKindAreRefusedNamingTheirField)
+{
+    const struct {
+        const char* caso;
+        const char* nome;
+        const char* tipo;
+        const char* coluna;
+        QString mensagem;
+    } casos[] = {
+        {"no name", "", "1", "NOME", msgCampoRecusado(kRotuloNomeCredor)},
+        {"a blank name", "   ", "1", "NOME", msgCampoRecusado(kRotuloNomeCredor)},
+        {"kind 9", "JOAO", "9", "TIPOCREDOR", msgCampoRecusado(kRotuloTipoCredor)},
+        {"kind 0", "JOAO", "0", "TIPOCREDOR", msgCampoRecusado(kRotuloTipoCredor)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ui_.clear();
+        novo(QString::fromLatin1(c.nome), "1", "98765432100");
+        c_->definir("TIPOCREDOR", QString::fromLatin1(c.tipo));
+        ui_.yes();
+        EXPECT_FALSE(c_->gravar());
+        EXPECT_EQ(ui_.messages(), QStringList{c.mensagem});
+        EXPECT_EQ(c_->campoRecusado(), QString::fromLatin1(c.coluna));
+        EXPECT_EQ(contar("select count(*) from TBFORNEC"), 1);
+        c_->cancelar();
+    }
 }
 
 TEST_F(Fornecedor, AlteringWithoutTouchingTheDocumentRestampsTheCompetencia)

@@ -1,7 +1,9 @@
 // The payroll groupings of the managing unit and their file import.
 #include "BancoRegistros.h"
 
+#include "kit/CampoRecusado.h"
 #include "registries/CadastroGrupoFolha.h"
+#include "registries/RegrasCadastros.h"
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -14,6 +16,10 @@ protected:
     {
         BancoRegistros::SetUp();
         banco().execute(QStringLiteral("delete from TBGRUPOFOLHA"));
+        // The managing unit the window's list offers.
+        if (contar(QStringLiteral("select count(*) from TBEMPRESA where UND_GESTORA = '201001'")) == 0)
+            banco().execute(QStringLiteral("insert into TBEMPRESA (UND_GESTORA, RAZSOC, CNPJ) "
+                                           "values ('201001', 'PREFEITURA MUNICIPAL', '11222333000181')"));
     }
     // One fixed-column line: unit (6), code (10), description.
     static QByteArray linha(const char* ug, const char* codigo, const QByteArray& descricao)
@@ -80,6 +86,37 @@ TEST_F(GrupoFolha, TypedCodeIsZeroPaddedAndUniqueWithinTheUnit)
     ui_.yes();
     EXPECT_FALSE(r.gravar());
     EXPECT_EQ(ui_.messages().back(), kMsgGrupoFolhaDuplicado);
+}
+
+// The code takes digits only and the managing unit must be one the year
+// registers: the save names the field, with the message the month's import
+// gives, and writes nothing.
+TEST_F(GrupoFolha, ACodeOfLettersOrAnUnregisteredUnitIsRefused)
+{
+    const struct {
+        const char *codigo, *unidade, *coluna;
+        QString mensagem;
+    } casos[] = {
+        {"ABC", "201001", "CODIGO", msgCampoRecusado(kRotuloCodigoGrupoFolha)},
+        {"00000001A", "201001", "CODIGO", msgCampoRecusado(kRotuloCodigoGrupoFolha)},
+        {"0000000123", "999999", "UND_GESTORA", msgUnidadeGestoraNaoCadastrada(QStringLiteral("999999"))},
+        {"0000000123", "", "UND_GESTORA", msgCampoRecusado(kRotuloUnidadeGrupoFolha)},
+    };
+    Registry r(registroGrupoFolha());
+    r.abrir();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        r.incluir();
+        r.definir("CODIGO", QString::fromLatin1(c.codigo));
+        r.definir("DESCRICAO", "PROFESSORES");
+        r.definir("UND_GESTORA", QString::fromLatin1(c.unidade));
+        ui_.clear();
+        EXPECT_FALSE(r.gravar());
+        EXPECT_EQ(ui_.messages(), QStringList{c.mensagem});
+        EXPECT_EQ(r.foco(), QString::fromLatin1(c.coluna));
+        r.sair();
+    }
+    EXPECT_EQ(contar("select count(*) from TBGRUPOFOLHA"), 0);
 }
 
 TEST_F(GrupoFolha, CodeUsedByALiquidationOfTheUnitIsNotDeleted)

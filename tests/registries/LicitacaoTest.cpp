@@ -3,6 +3,7 @@
 #include "BancoLicitacoes.h"
 
 #include "db/Query.h"
+#include "kit/CampoRecusado.h"
 #include "registries/ParticipantesLicitacao.h"
 #include "registries/RegrasCadastros.h"
 
@@ -62,6 +63,7 @@ TEST_F(BancoLicitacoes, ProcurementSaveFollowsTheModalityAndStateRules)
         {"Descrição do Objeto Licitado", [](DadosLicitacao& d) { d.DESCRICAO = QStringLiteral("AB"); }},
         {"Data de Homologação", [](DadosLicitacao& d) { d.DTHOMOLOG = QDate(); }},
         {"Quantidade de Propostas", [](DadosLicitacao& d) { d.QTPROPOSTAS.reset(); }},
+        {"Quantidade de Propostas", [](DadosLicitacao& d) { d.QTPROPOSTAS = -3; }},
         {"Valor Licitado", [](DadosLicitacao& d) { d.VALOR.reset(); }},
     };
     for (const auto& f : faltas) {
@@ -109,6 +111,30 @@ TEST_F(BancoLicitacoes, ProcurementIsUniquePerModalityAndUnitAndAlterKeepsItsCom
     ui_.yes();
     EXPECT_FALSE(excluirLicitacao(banco(), "000012021", "01", "201001"));
     EXPECT_EQ(ui_.messages(), QStringList{kMsgLicitacaoReferenciada});
+}
+
+// A participant whose contracts pass the valor licitado is refused by the
+// save itself (the value dialog cuts a typed value, a row saved past it is
+// the table's rule): the window's words, nothing written. At the valor
+// licitado it is saved.
+TEST_F(BancoLicitacoes, AParticipantAboveTheProcuredValueIsRefusedBySave)
+{
+    ui_.yes();
+    ASSERT_TRUE(gravarLicitacao(banco(), licitacao("000012021", "01", {2021, 1, 5}, "1000.00"), ModoCadastro::Incluir));
+    const LicitacaoSelecionada lic = licitacaoSelecionada();
+    ui_.clear();
+    EXPECT_FALSE(
+        incluirParticipante(banco(), lic, kEmpresa, {"000000000001", {2021, 6, 30}, test::dinheiro("1000.01"), {}}));
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgSomaSuperaLicitado});
+    EXPECT_EQ(contar("select count(*) from TBLICIFORNEC") + contar("select count(*) from TBCONTRATO"), 0);
+    EXPECT_TRUE(
+        incluirParticipante(banco(), lic, kEmpresa, {"000000000001", {2021, 6, 30}, test::dinheiro("1000.00"), {}}));
+    // A second contract would take the participant past it.
+    ui_.clear();
+    EXPECT_FALSE(
+        incluirParticipante(banco(), lic, kEmpresa, {"000000000002", {2021, 7, 30}, test::dinheiro("0.01"), {}}));
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgSomaSuperaLicitado});
+    EXPECT_EQ(contar("select count(*) from TBCONTRATO"), 1);
 }
 
 TEST_F(BancoLicitacoes, ContractValueIsCutToWhatIsLeftOfTheProcuredValue)
@@ -239,7 +265,9 @@ TEST_F(BancoLicitacoes, AParticipantNamedByAnAmendmentOrACommitmentKeepsItsLastC
 }
 
 // No save of the procurements' windows takes a negative amount; zero is
-// taken. Each refusal names the field and writes nothing.
+// taken, but for the valor licitado, the ceiling of the procurement's
+// contracts, which needs a cent at least. Each refusal names the field and
+// writes nothing.
 TEST_F(BancoLicitacoes, NoSaveTakesANegativeAmount)
 {
     const QString menos = QStringLiteral("-0,01");
@@ -248,8 +276,14 @@ TEST_F(BancoLicitacoes, NoSaveTakesANegativeAmount)
     EXPECT_EQ(ui_.messages(), QStringList{msgValorNegativo(QStringLiteral("Valor Licitado"), menos)});
     EXPECT_EQ(contar("select count(*) from TBLICITACAO where NUMERO = '000092021'"), 0);
     ui_.clear();
+    QString campo;
+    EXPECT_FALSE(
+        gravarLicitacao(banco(), licitacao("000082021", "01", {2021, 1, 5}, "0.00"), ModoCadastro::Incluir, &campo));
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgInformacoesInvalidas + QStringLiteral("\nCampo: Valor Licitado")});
+    EXPECT_EQ(campo, kRotulosLicitacao[7]);
+    ui_.clear();
     ui_.yes();
-    EXPECT_TRUE(gravarLicitacao(banco(), licitacao("000082021", "01", {2021, 1, 5}, "0.00"), ModoCadastro::Incluir));
+    EXPECT_TRUE(gravarLicitacao(banco(), licitacao("000082021", "01", {2021, 1, 5}, "0.01"), ModoCadastro::Incluir));
 
     ui_.yes();
     ASSERT_TRUE(gravarLicitacao(banco(), licitacao("000012021", "01", {2021, 1, 5}, "1000.00"), ModoCadastro::Incluir));
@@ -295,7 +329,8 @@ TEST_F(BancoLicitacoes, AmendmentNeedsEightCharactersAndADate)
                                ModoCadastro::Incluir));
     EXPECT_FALSE(
         gravarAditivo(banco(), lic, kEmpresa, {"00000001", {}, test::dinheiro("10.00")}, ModoCadastro::Incluir));
-    EXPECT_EQ(ui_.messages(), (QStringList{kMsgPreenchaAditivo, kMsgPreenchaAditivo}));
+    EXPECT_EQ(ui_.messages(), (QStringList{msgCampoRecusado(kRotuloNumeroAditivo, kMsgPreenchaAditivo),
+                                           msgCampoRecusado(kRotuloDataAditivo, kMsgPreenchaAditivo)}));
     ui_.clear();
     ui_.yes().yes();
     EXPECT_TRUE(gravarAditivo(banco(), lic, kEmpresa, {"00000001", {2021, 9, 1}, test::dinheiro("10.00")},

@@ -1,7 +1,10 @@
 // The works registry's checks and save.
 #include "BancoLicitacoes.h"
 
+#include "kit/CampoRecusado.h"
 #include "registries/CadastroObra.h"
+
+#include <functional>
 
 using namespace tavrin;
 using test::BancoLicitacoes;
@@ -48,8 +51,8 @@ TEST_F(BancoLicitacoes, WorkSaveChecksEachFieldAndForcesTheGeopbAnswer)
     DadosObra vazia = obra("00012021", "0.00");
     vazia.UND_GESTORA.clear();
     vazia.CONTABIL_PCASP.clear();
-    vazia.DTINICIO = {2021, 3, 1};
-    vazia.DTFINAL = {2021, 2, 1};
+    vazia.DTINICIO = {2021, 1, 20};
+    vazia.DTFINAL = {2021, 1, 10};
     EXPECT_FALSE(gravarObra(banco(), vazia, ModoCadastro::Incluir));
     EXPECT_EQ(ui_.messages(), (QStringList{kMsgInformeUnidadeGestora, kMsgInformeContaPCASP, kMsgDataFinalMenor,
                                            kMsgInformeValorOrcado, kMsgInformacoesInvalidas}));
@@ -83,6 +86,69 @@ TEST_F(BancoLicitacoes, WorkDatesMayNotPassTheActiveCompetencia)
     EXPECT_FALSE(verificarDataInicioObra({2021, 2, 1}));
     EXPECT_EQ(ui_.messages(),
               (QStringList{kMsgDataCadastroObra, kMsgDataCadastroCompetencia, kMsgDataInicioCompetencia}));
+}
+
+// The save is the table's rules on the row typed: a description, a
+// completion term and a start after the active competência (January) are
+// each refused with the message the month's import gives, then the
+// window's refusal; the day before the month's end and the month's last day
+// are taken.
+TEST_F(BancoLicitacoes, WorkSaveRefusesWhatTheTableRefuses)
+{
+    const struct {
+        const char* caso;
+        std::function<void(DadosObra&)> muda;
+        QStringList mensagens;
+        const char* campo;
+    } casos[] = {
+        {"described AB",
+         [](DadosObra& d) { d.DESCRICAO = "AB"; },
+         {msgCampoRecusado(kRotuloDescricaoObra)},
+         "Descrição da Obra"},
+        {"a term of 12",
+         [](DadosObra& d) { d.PRAZOCONC = "12"; },
+         {msgCampoRecusado(kRotuloPrazoObra)},
+         "Prazo de Conclusão"},
+        {"started on 01/02",
+         [](DadosObra& d) {
+             d.DTINICIO = {2021, 2, 1};
+         },
+         {msgCampoRecusado(kRotuloInicioObra, kMsgDataInicioCompetencia), kMsgInformacoesInvalidas},
+         "Data de Inicio"},
+        {"registered on 01/02",
+         [](DadosObra& d) {
+             d.DTCADASTRO = {2021, 2, 1};
+         },
+         {msgCampoRecusado(kRotuloDataCadastroObra, kMsgDataCadastroCompetencia), kMsgInformacoesInvalidas},
+         "Data de Cadastro"},
+        {"started on 31/01",
+         [](DadosObra& d) {
+             d.DTINICIO = {2021, 1, 31};
+         },
+         {},
+         ""},
+        {"started on 30/01",
+         [](DadosObra& d) {
+             d.DTINICIO = {2021, 1, 30};
+         },
+         {},
+         ""},
+    };
+    int numero = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        DadosObra d = obra(QStringLiteral("%1").arg(++numero, 4, 10, QLatin1Char('0')) + "2021");
+        c.muda(d);
+        ui_.clear();
+        ui_.yes();
+        QString campo;
+        EXPECT_EQ(gravarObra(banco(), d, ModoCadastro::Incluir, &campo), c.mensagens.isEmpty());
+        if (c.mensagens.isEmpty())
+            continue;
+        EXPECT_EQ(ui_.messages(), c.mensagens);
+        EXPECT_EQ(campo, QString::fromUtf8(c.campo));
+        EXPECT_EQ(contar("select count(*) from TBOBRA where NUMERO = :n", {{"n", d.NUMERO}}), 0);
+    }
 }
 
 // Nothing in the database ties a work to the commitments and restos a pagar

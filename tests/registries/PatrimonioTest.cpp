@@ -3,6 +3,7 @@
 #include "BancoCredores.h"
 #include "core/Currency.h"
 
+#include "kit/CampoRecusado.h"
 #include "registries/RegistrosPatrimonio.h"
 #include "registries/RegrasCadastros.h"
 
@@ -94,6 +95,35 @@ TEST_F(Patrimonio, AnAssetOfNegativeValueIsRefused)
     }
 }
 
+// Each field the asset needs is the table's rule: the save names it, with
+// the message the month's import gives, and the cursor goes to it.
+TEST_F(Patrimonio, AnAssetWithoutAFieldIsRefusedNamingIt)
+{
+    const struct {
+        const char* coluna;
+        db::Value valor;
+        QString rotulo;
+    } casos[] = {
+        {"DESCRICAO", QString(), kRotuloDescricaoBem},
+        {"LOTACAO", QStringLiteral("  "), kRotuloLotacaoBem},
+        {"DTAQUISICAO", db::Value(), kRotuloAquisicaoBem},
+        {"VALOR", db::Value(), kRotuloValorBem},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.coluna);
+        Registry r(registroBens());
+        r.abrir();
+        ASSERT_TRUE(r.incluir());
+        preencherBem(r);
+        r.definir(QString::fromLatin1(c.coluna), c.valor);
+        ui_.clear();
+        EXPECT_FALSE(r.gravar());
+        EXPECT_EQ(ui_.messages(), QStringList{msgCampoRecusado(c.rotulo)});
+        EXPECT_EQ(r.foco(), QString::fromLatin1(c.coluna));
+    }
+    EXPECT_EQ(contar("select count(*) from TBBENS"), 0);
+}
+
 TEST_F(Patrimonio, AnAssetWithoutAccountIsRefusedWithBothMessages)
 {
     Registry r(registroBens());
@@ -101,7 +131,9 @@ TEST_F(Patrimonio, AnAssetWithoutAccountIsRefusedWithBothMessages)
     r.incluir();
     preencherBem(r, false);
     EXPECT_FALSE(r.gravar());
-    EXPECT_EQ(ui_.messages(), (QStringList{kMsgInformeContaPcasp, kMsgInformacoesInvalidas}));
+    EXPECT_EQ(ui_.messages(),
+              (QStringList{kMsgInformeContaPcasp,
+                           kMsgInformacoesInvalidas + QStringLiteral("\nCampo: ") + rotuloDoCampo(kRotuloContaBem)}));
     EXPECT_EQ(contar("select count(*) from TBBENS"), 0);
 }
 

@@ -50,7 +50,7 @@ protected:
         g.conta.CONTABIL_PCASP = pcasp_;
         g.conta.GRUPOPCASP = QStringLiteral("10100");
         g.conta.BANCO = QStringLiteral("001");
-        g.conta.AGENCIA = QStringLiteral("00123X");
+        g.conta.AGENCIA = QStringLiteral("001230");
         g.conta.CONTA = conta;
         g.conta.GRUPO_CONTA = grupo;
         return g;
@@ -97,6 +97,13 @@ TEST_F(PlanoContas, StoredAccountRules)
         {"1", "0001", "001234", "000000012345", "conta.banco-agencia-conta", "BANCO", kMsgZerosAEsquerda},
         {"1", "001", "12", "000000012345", "conta.banco-agencia-conta", "AGENCIA", kMsgZerosAEsquerda},
         {"1", "001", "001234", "00000012345", "conta.banco-agencia-conta", "CONTA", kMsgZerosAEsquerda},
+        // Digits only, each code at its width.
+        {"1", "0A1", "001234", "000000012345", "conta.banco-agencia-conta", "BANCO",
+         msgCodigoBancarioDigitos(QStringLiteral("BANCO"), QStringLiteral("0A1"))},
+        {"1", "001", "00123X", "000000012345", "conta.banco-agencia-conta", "AGENCIA",
+         msgCodigoBancarioDigitos(QStringLiteral("AGÊNCIA"), QStringLiteral("00123X"))},
+        {"1", "001", "001234", "ABCDEF123456", "conta.banco-agencia-conta", "CONTA",
+         msgCodigoBancarioDigitos(QStringLiteral("CONTA"), QStringLiteral("ABCDEF123456"))},
         {"2", "", "", "", "", "", {}},
         {"7", "", "", "", "", "", {}},
         {"9", "", "", "", "conta.tipo", "TIPOCONTA", msgTipoContaInvalido(QStringLiteral("9"))},
@@ -258,6 +265,101 @@ TEST_F(PlanoContas, EveryFailedCheckIsListedInOneWarning)
                              kMsgSelecioneContaPcasp,      kMsgSelecioneGrupoPcasp, kMsgZerosAEsquerda,
                              kMsgInformeTipoContaCorrente, kMsgInformeFontes};
     EXPECT_EQ(ui_.messages(), QStringList{kMsgCorrijaInformacoes + falhas.join("\r") + "\r"});
+}
+
+// Each of the chart's save rules is the window's own refusal: the row
+// typed with one value at fault is refused with the rule's message alone,
+// the one the month's import gives, and nothing is written.
+TEST_F(PlanoContas, EachAccountRuleIsTheWindowsRefusal)
+{
+    const auto extra = [this](int extraorc) {
+        GravacaoConta g = receita({});
+        g.conta.TIPOCONTA = QStringLiteral("6");
+        g.conta.EXTRAORC = extraorc;
+        g.conta.SAGRESREC = g.conta.SAGRESDESP = QStringLiteral("10000016");
+        g.conta.ANO_RP = QStringLiteral("2020");
+        return g;
+    };
+    const struct {
+        const char* caso;
+        std::function<GravacaoConta()> conta;
+        QString mensagem;
+    } casos[] = {
+        {"described AB",
+         [this] {
+             auto g = bancaria();
+             g.conta.DESCRICAO = "AB";
+             return g;
+         },
+         kMsgInformeDescricao},
+        {"described ABC (accepted)",
+         [this] {
+             auto g = bancaria();
+             g.conta.DESCRICAO = "ABC";
+             return g;
+         },
+         {}},
+        {"without its PCASP account",
+         [this] {
+             auto g = bancaria();
+             g.conta.CONTABIL_PCASP.clear();
+             return g;
+         },
+         kMsgSelecioneContaPcasp},
+        {"without its PCASP group",
+         [this] {
+             auto g = bancaria();
+             g.conta.GRUPOPCASP.clear();
+             return g;
+         },
+         kMsgSelecioneGrupoPcasp},
+        {"a bank account without its work group",
+         [this] {
+             auto g = bancaria();
+             g.conta.GRUPO_CONTA.reset();
+             return g;
+         },
+         kMsgInformeGrupoConta},
+        {"a bank account numbered ABCDEF123456", [this] { return bancaria(QStringLiteral("ABCDEF123456")); },
+         msgCodigoBancarioDigitos(QStringLiteral("CONTA"), QStringLiteral("ABCDEF123456"))},
+        {"a revenue account of NREC 123", [this] { return receita(QStringLiteral("123")); }, kMsgInformeCodigoReceita},
+        {"an extra-budget account of SAGRESREC 123",
+         [&extra] {
+             auto g = extra(1);
+             g.conta.SAGRESREC = "123";
+             return g;
+         },
+         kMsgInformeCodigosExtra},
+        {"a restos account without its year",
+         [&extra] {
+             auto g = extra(4);
+             g.conta.ANO_RP = "20";
+             return g;
+         },
+         kMsgInformeAnoRP},
+        {"RPEXERCICIO X",
+         [this] {
+             auto g = bancaria();
+             g.conta.RPEXERCICIO = "X";
+             return g;
+         },
+         msgContaEmpenhosAPagar(QStringLiteral("X"))},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const int antes = contar("select count(*) from TBPCONTAS");
+        GravacaoConta g = c.conta();
+        ui_.clear();
+        ui_.yes();
+        EXPECT_EQ(gravarConta(banco(), g), c.mensagem.isEmpty());
+        if (c.mensagem.isEmpty()) {
+            banco().execute("delete from TBTPPAGO");
+            banco().execute("delete from TBPCONTAS where CODIGO = :c", {{"c", g.conta.CODIGO}});
+            continue;
+        }
+        EXPECT_EQ(ui_.messages(), QStringList{kMsgCorrijaInformacoes + c.mensagem + "\r"});
+        EXPECT_EQ(contar("select count(*) from TBPCONTAS"), antes);
+    }
 }
 
 TEST_F(PlanoContas, FonteWithMovementsStaysWhenTakenOutOfTheList)

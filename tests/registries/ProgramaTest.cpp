@@ -3,6 +3,7 @@
 // across the whole table.
 #include "BancoRegistros.h"
 
+#include "kit/CampoRecusado.h"
 #include "registries/CadastroPrograma.h"
 
 #include <QDate>
@@ -68,6 +69,36 @@ TEST_F(Programa, SavingANewProgrammeLeadsIntoItsObjectives)
     r.def().filhas[0].botoes[0].acao(r); // the objectives form closes, the grid reloads
     EXPECT_TRUE(r.sair());
     EXPECT_EQ(r.modo(), Registry::Modo::Lista);
+}
+
+// A programme's fields are the table's rules: each left out is refused
+// naming it, with the message the month's import gives, and nothing written.
+TEST_F(Programa, AProgrammeWithoutAFieldIsRefusedNamingIt)
+{
+    const struct {
+        const char* coluna;
+        db::Value valor;
+        QString rotulo;
+    } casos[] = {
+        {"CODIGO", QStringLiteral("010"), kRotuloCodigoPrograma},
+        {"DESCR", QStringLiteral("ABC"), kRotuloDescricaoPrograma},
+        {"PUB_ALVO", QString(), kRotuloPublicoPrograma},
+        {"TIPO", db::Value(), kRotuloTipoPrograma},
+        {"OBJMILENIO", db::Value(), kRotuloMilenioPrograma},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.coluna);
+        Registry r(registroPrograma());
+        r.abrir();
+        novoPrograma(r, "0010");
+        r.definir(QString::fromLatin1(c.coluna), c.valor);
+        ui_.clear();
+        EXPECT_FALSE(r.gravar());
+        EXPECT_EQ(ui_.messages(), QStringList{msgCampoRecusado(c.rotulo)});
+        EXPECT_EQ(r.foco(), QString::fromLatin1(c.coluna));
+        r.fechar();
+    }
+    EXPECT_EQ(contar("select count(*) from TBPROGRAMA"), 1);
 }
 
 TEST_F(Programa, ProgrammeUsedOnlyByCarriedOverCommitmentsIsNotDeletedNorAsked)

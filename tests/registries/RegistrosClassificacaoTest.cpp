@@ -3,6 +3,7 @@
 #include "BancoRegistros.h"
 
 #include "db/Query.h"
+#include "kit/CampoRecusado.h"
 #include "registries/RegistrosOrcamento.h"
 #include "shell/CadastroEmpresa.h"
 #include "shell/Inicio.h"
@@ -203,6 +204,57 @@ TEST_F(Classificacao, OrgaoInputsCheckedOnLeaving)
     r.sairCampo("CPF");
     EXPECT_TRUE(ui_.messages().isEmpty());
     EXPECT_EQ(r.texto("CPF"), "123");
+}
+
+// A CPF typed and saved without leaving its box is checked by the save: the
+// table's rule refuses the check digits that leaving the box would empty.
+TEST_F(Classificacao, OrgaoSavedWithAnInvalidCpfIsRefused)
+{
+    Registry r(registroOrgao());
+    r.abrir();
+    r.incluir();
+    r.definir("CODIGO", "06003");
+    r.definir("DESCR", "UNIDADE");
+    r.definir("RESPONSAVEL", "JOSE DA SILVA");
+    r.definir("CPF", "12345678900");
+    EXPECT_FALSE(r.gravar());
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgCpfInvalido});
+    EXPECT_EQ(r.foco(), "CPF");
+    r.definir("CPF", "52998224725");
+    ui_.clear();
+    ui_.yes();
+    EXPECT_TRUE(r.gravar()) << ui_.messages().join(" | ").toStdString();
+}
+
+// An action's fields are the table's rules, each refused naming it.
+TEST_F(Classificacao, AcaoRefusalNamesItsField)
+{
+    const struct {
+        const char *coluna, *valor;
+        QString rotulo;
+    } casos[] = {
+        {"CODIGO", "100", kRotuloCodigoAcao},
+        {"DESCR", "AB", kRotuloDescricaoAcao},
+        {"MEDIDA", "UN", kRotuloMedidaAcao},
+        {"DESCRICAOMETA", "", kRotuloMetaAcao},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.coluna);
+        Registry a(registroAcao());
+        a.abrir();
+        a.incluir();
+        a.definir("CODIGO", "1002");
+        a.definir("DESCR", "CONSTRUCAO");
+        a.definir("MEDIDA", "UNIDADE");
+        a.definir("DESCRICAOMETA", "ESCOLAS");
+        a.definir(QString::fromLatin1(c.coluna), QString::fromLatin1(c.valor));
+        ui_.clear();
+        EXPECT_FALSE(a.gravar());
+        EXPECT_EQ(ui_.messages(), QStringList{msgCampoRecusado(c.rotulo)});
+        EXPECT_EQ(a.foco(), QString::fromLatin1(c.coluna));
+        a.fechar();
+    }
+    EXPECT_EQ(contar("select count(*) from TBACAO where CODIGO in ('1002', '100')"), 0);
 }
 
 TEST_F(Classificacao, OrgaoRegistrationDateFollowsTheCheckBox)

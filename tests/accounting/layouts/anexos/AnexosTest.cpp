@@ -268,7 +268,7 @@ TEST_F(Anexos, ABankAccountKeyedAfterTheYearEndedIsInItsBankBlock)
     g.conta.CONTABIL_PCASP = QStringLiteral("111111900");
     g.conta.GRUPOPCASP = QStringLiteral("10100");
     g.conta.BANCO = QStringLiteral("001");
-    g.conta.AGENCIA = QStringLiteral("00123X");
+    g.conta.AGENCIA = QStringLiteral("001230");
     g.conta.CONTA = QStringLiteral("000000098765");
     g.conta.GRUPO_CONTA = 1;
     ASSERT_TRUE(gravarConta(banco(), g)) << s.messages().join("|").toStdString();
