@@ -20,10 +20,11 @@ QString msgTipoContaInvalido(const QString& tipo)
         .arg(tipo);
 }
 
-QString msgCodigoBancarioDigitos(const QString& campo, const QString& valor)
+QString msgCodigoBancarioCaracteres(const QString& campo, const QString& valor)
 {
-    return QStringLiteral("Para Conta Bancária o campo %1 leva só dígitos (com \"ZERO A ESQUERDA\"): \"%2\" tem outros "
-                          "caracteres.")
+    return QStringLiteral(
+               "Para Conta Bancária o campo %1 leva só dígitos e letras maiúsculas (com \"ZERO A ESQUERDA\"): "
+               "\"%2\" tem outros caracteres.")
         .arg(campo, valor);
 }
 

@@ -17,9 +17,10 @@ namespace tavrin {
 QString msgValorNegativo(const QString& rotulo, const QString& valor);
 // %1 the value of TIPOCONTA
 QString msgTipoContaInvalido(const QString& tipo);
-// A bank account's code with other characters than digits: %1 the field
-// ("BANCO", "AGÊNCIA", "CONTA"), %2 the value.
-QString msgCodigoBancarioDigitos(const QString& campo, const QString& valor);
+// A bank account's code with other characters than digits and capital
+// letters (a check digit "X" is a letter): %1 the field ("BANCO", "AGÊNCIA",
+// "CONTA"), %2 the value.
+QString msgCodigoBancarioCaracteres(const QString& campo, const QString& valor);
 // RPEXERCICIO other than "S" or "N": %1 the value.
 QString msgContaEmpenhosAPagar(const QString& valor);
 // A bank account's fonte neither active nor switched off: %1 ATIVA, %2 the

@@ -6,6 +6,8 @@
 #include "registries/RegrasCadastros.h"
 #include "registries/RegrasCadastrosInterno.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace tavrin::regras::cadastros {
@@ -83,7 +85,9 @@ std::optional<FalhaRegra> tipoConta(const ContextoRegra&, const LinhaRegra& l)
     return FalhaRegra{QString(), u"TIPOCONTA"_s, tipo, msgTipoContaInvalido(tipo)};
 }
 
-// Bank, agency and number of a bank account: exactly 3, 6 and 12 digits.
+// Bank, agency and number of a bank account: exactly 3, 6 and 12 digits or
+// capital letters, zeros at the left (an agency's or account's check digit
+// may be an "X").
 std::optional<FalhaRegra> codigosBancarios(const ContextoRegra&, const LinhaRegra& l)
 {
     if (!bancaria(l))
@@ -100,8 +104,12 @@ std::optional<FalhaRegra> codigosBancarios(const ContextoRegra&, const LinhaRegr
         const QString coluna = QString::fromUtf16(c.coluna);
         if (texto.size() != c.tamanho)
             return FalhaRegra{QString(), coluna, texto, kMsgZerosAEsquerda};
-        if (!soDigitos(texto))
-            return FalhaRegra{QString(), coluna, texto, msgCodigoBancarioDigitos(QString::fromUtf16(c.rotulo), texto)};
+        const bool digitosELetras = std::all_of(texto.begin(), texto.end(), [](QChar ch) {
+            return (ch >= u'0' && ch <= u'9') || (ch >= u'A' && ch <= u'Z');
+        });
+        if (!digitosELetras)
+            return FalhaRegra{QString(), coluna, texto,
+                              msgCodigoBancarioCaracteres(QString::fromUtf16(c.rotulo), texto)};
     }
     return std::nullopt;
 }

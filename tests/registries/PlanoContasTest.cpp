@@ -97,13 +97,14 @@ TEST_F(PlanoContas, StoredAccountRules)
         {"1", "0001", "001234", "000000012345", "conta.banco-agencia-conta", "BANCO", kMsgZerosAEsquerda},
         {"1", "001", "12", "000000012345", "conta.banco-agencia-conta", "AGENCIA", kMsgZerosAEsquerda},
         {"1", "001", "001234", "00000012345", "conta.banco-agencia-conta", "CONTA", kMsgZerosAEsquerda},
-        // Digits only, each code at its width.
-        {"1", "0A1", "001234", "000000012345", "conta.banco-agencia-conta", "BANCO",
-         msgCodigoBancarioDigitos(QStringLiteral("BANCO"), QStringLiteral("0A1"))},
-        {"1", "001", "00123X", "000000012345", "conta.banco-agencia-conta", "AGENCIA",
-         msgCodigoBancarioDigitos(QStringLiteral("AGÊNCIA"), QStringLiteral("00123X"))},
-        {"1", "001", "001234", "ABCDEF123456", "conta.banco-agencia-conta", "CONTA",
-         msgCodigoBancarioDigitos(QStringLiteral("CONTA"), QStringLiteral("ABCDEF123456"))},
+        // Digits and capital letters only (a check digit "X"), each code at its width.
+        {"1", "001", "00123X", "00000001234X", "", "", {}},
+        {"1", "0a1", "001234", "000000012345", "conta.banco-agencia-conta", "BANCO",
+         msgCodigoBancarioCaracteres(QStringLiteral("BANCO"), QStringLiteral("0a1"))},
+        {"1", "001", "0012-3", "000000012345", "conta.banco-agencia-conta", "AGENCIA",
+         msgCodigoBancarioCaracteres(QStringLiteral("AGÊNCIA"), QStringLiteral("0012-3"))},
+        {"1", "001", "001234", "00000001234x", "conta.banco-agencia-conta", "CONTA",
+         msgCodigoBancarioCaracteres(QStringLiteral("CONTA"), QStringLiteral("00000001234x"))},
         {"2", "", "", "", "", "", {}},
         {"7", "", "", "", "", "", {}},
         {"9", "", "", "", "conta.tipo", "TIPOCONTA", msgTipoContaInvalido(QStringLiteral("9"))},
@@ -320,8 +321,9 @@ TEST_F(PlanoContas, EachAccountRuleIsTheWindowsRefusal)
              return g;
          },
          kMsgInformeGrupoConta},
-        {"a bank account numbered ABCDEF123456", [this] { return bancaria(QStringLiteral("ABCDEF123456")); },
-         msgCodigoBancarioDigitos(QStringLiteral("CONTA"), QStringLiteral("ABCDEF123456"))},
+        // The window keeps a code's digits and letters only, then holds it to its width.
+        {"a bank account numbered 0000-0012345", [this] { return bancaria(QStringLiteral("0000-0012345")); },
+         kMsgZerosAEsquerda},
         {"a revenue account of NREC 123", [this] { return receita(QStringLiteral("123")); }, kMsgInformeCodigoReceita},
         {"an extra-budget account of SAGRESREC 123",
          [&extra] {
