@@ -1,6 +1,7 @@
 #include "shell/CadeiaVersao.h"
 
 #include "core/Interaction.h"
+#include "shell/Sessao.h"
 
 #include <QFileInfo>
 #include <vector>
@@ -125,6 +126,12 @@ std::vector<std::vector<Teste>> despachantes()
     d2021.push_back(unico(99, 100));
     d2021.push_back(unico(100, 101));
     d2021.push_back(unico(101, 102));
+    // The revenue levels of 2018-2021 ask nothing of the step to 103: a
+    // build without that step goes from 102 straight on.
+    d2021.push_back({[](int v, const QString&) { return v == 103 || (v == 102 && !PassosVersao().count(103)); },
+                     104,
+                     {"TBReceita_Niveis_V2.sql"},
+                     {}});
 
     return {d2022, d2018, d2019, d2020, d2021};
 }

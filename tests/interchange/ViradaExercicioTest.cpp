@@ -39,6 +39,7 @@
 #include "treasury/RestosAPagarCaixa.h"
 
 #include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
@@ -686,6 +687,10 @@ TEST_F(ViradaExercicio, AKeptYearLosesTheSecondOpeningOfItsRestos)
         b, QStringLiteral("select CODIGO, VALOR from TBCAIXA where CODIGO <> %1 order by 1").arg(dobrada));
 
     b.execute(QStringLiteral("update TBNOTAS set CONTROLEVERSAO = 98"));
+    // The reference scripts of the later steps, beside the program as an installation has them.
+    const QDir referencia(sourceDir() + QStringLiteral("/sql/referencia"));
+    for (const QString& nome : referencia.entryList({QStringLiteral("*.sql")}, QDir::Files))
+        QFile::copy(referencia.filePath(nome), pasta_->path() + nome);
     {
         ScriptedInteraction s;
         ASSERT_TRUE(AtualizarVersaoBanco(b)) << s.messages().join(u'\n').toStdString();

@@ -45,6 +45,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos100(p);
         versoes::registrarPassos101(p);
         versoes::registrarPassos102(p);
+        versoes::registrarPassos104(p);
         return p;
     }();
     return passos;
