@@ -45,11 +45,18 @@ QString Interaction::inputUntil(const QString& caption, const QString& prompt, c
 
 bool Interaction::confirmSN(const QString& caption, const QString& prompt, const QString& initial)
 {
-    const QString a = inputUntil(caption, prompt, initial, [](const QString& s) {
-        const QString t = s.trimmed().toUpper();
-        return t == u"S" || t == u"N";
-    });
-    return a.trimmed().toUpper() == u"S";
+    // Each time the box shows `initial` again, never the answer refused;
+    // a cancelled box leaves "N", whatever the box showed.
+    for (;;) {
+        const std::optional<QString> a = input(caption, prompt, initial);
+        if (!a)
+            return false;
+        const QString t = a->trimmed().toUpper();
+        if (t == u"S")
+            return true;
+        if (t == u"N")
+            return false;
+    }
 }
 
 } // namespace tavrin

@@ -62,7 +62,8 @@ public:
     QString inputUntil(const QString& caption, const QString& prompt, const QString& initial,
                        const std::function<bool(const QString&)>& valid);
     // The S/N confirmation of heavy operations: repeats until "S" or "N"
-    // (any case) is typed; true on "S". A cancelled box answers `initial`.
+    // (any case) is typed, each time showing `initial` again; true on "S".
+    // A cancelled box answers "N".
     bool confirmSN(const QString& caption, const QString& prompt, const QString& initial = QStringLiteral("N"));
 };
 

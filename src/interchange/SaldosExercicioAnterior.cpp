@@ -1,6 +1,7 @@
 #include "interchange/SaldosExercicioAnterior.h"
 
 #include "core/Contexto.h"
+#include "core/ConversaoFontes2022.h"
 #include "core/Interaction.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -231,28 +232,47 @@ QString recusaConversor(db::Database& atual, int conversor)
     return msg;
 }
 
-Currency saldoContaAnoAnterior(db::Database& anterior, int conta, const QDate& corte)
+std::map<QString, Currency> saldosContaAnoAnterior(db::Database& anterior, int conta, const QDate& corte)
 {
     // Opening rows whatever their date; then the movements before the
     // cut-off: a transfer leaves the account in CODCONTA and enters the one
     // in CHAVE; a "+" row enters when it is an extra-budget receipt, a
     // revenue receipt or a reversed deduction, and leaves otherwise; any
-    // other row leaves when TPLANCAMENTO is 1 and comes back otherwise.
-    const db::Value abertura =
-        anterior.value(QStringLiteral("select sum(case when CODCONTA = :a then VALOR else -VALOR end) from TBCAIXA "
-                                      "where RD = 0 and OE = 0 and (CODCONTA = :a or CHAVE = :a)"),
-                       {{"a", conta}});
-    const db::Value movimento = anterior.value(
-        QStringLiteral("select sum(case "
+    // other row leaves when TPLANCAMENTO is 1 and comes back otherwise. Each
+    // row counts under its own fonte (TPPAGO).
+    std::map<QString, Currency> saldos;
+    auto somar = [&](const QString& sql, const db::Params& params) {
+        db::Query q(anterior);
+        q.setSql(sql);
+        q.bind(params);
+        q.open();
+        for (; !q.eof(); q.next())
+            saldos[q.field(0).asString().trimmed()] += q.field(1).asCurrency();
+    };
+    somar(QStringLiteral("select TPPAGO, sum(case when CODCONTA = :a then VALOR else -VALOR end) from TBCAIXA "
+                         "where RD = 0 and OE = 0 and (CODCONTA = :a or CHAVE = :a) group by TPPAGO"),
+          {{"a", conta}});
+    somar(
+        QStringLiteral("select TPPAGO, sum(case "
                        "when RD = 3 then case when CODCONTA = :a then -VALOR when CHAVE = :a then VALOR else 0 end "
                        "when DC = '+' then case when (OE = 2 and TPLANCAMENTO = 1) "
                        "or (OE = 1 and TPLANCAMENTO = 1 and coalesce(TIPO_LAN_REC, 0) = 1) "
                        "or (OE = 1 and TPLANCAMENTO = 2 and coalesce(TIPO_LAN_REC, 0) > 1) then VALOR else -VALOR end "
                        "else case when TPLANCAMENTO = 1 then -VALOR else VALOR end end) "
                        "from TBCAIXA where DATAMOV < :corte and RD not in (0, 4) and RETENCAO = 'N' "
-                       "and (CODCONTA = :a or CHAVE = :a)"),
+                       "and (CODCONTA = :a or CHAVE = :a) group by TPPAGO"),
         {{"a", conta}, {"corte", corte}});
-    return abertura.asCurrency() + movimento.asCurrency();
+    return saldos;
+}
+
+QString fonteDoExercicio(const QString& fonteAnterior, int anoExercicio)
+{
+    // 2022 is the first exercise of the new table; later ones inherit its
+    // codes, some of which are old codes of another meaning (540).
+    bool numero = false;
+    const int antiga = fonteAnterior.trimmed().toInt(&numero);
+    const QString nova = anoExercicio == 2022 && numero ? fonte2022(antiga) : QString();
+    return nova.isEmpty() ? fonteAnterior.trimmed() : nova;
 }
 
 namespace {
@@ -284,6 +304,28 @@ std::map<ChaveMovimento, MovimentoAnterior> movimentosBancarios(db::Database& an
     return movimentos;
 }
 
+// The balance of a previous-year bank account by the fonte it opens under
+// in the open exercise: the previous fontes converted, two that become one
+// summed, and the fontes at zero left out.
+std::map<QString, Currency> saldosAbertura(db::Database& anterior, int conta, const QDate& corte,
+                                           const DadosImportacao& d)
+{
+    std::map<QString, Currency> saldos;
+    for (const auto& [fonte, saldo] : saldosContaAnoAnterior(anterior, conta, corte))
+        saldos[fonte.isEmpty() ? fonte : fonteDoExercicio(fonte, d.anoExercicio.toInt())] += saldo;
+    std::erase_if(saldos, [](const auto& s) { return s.second.isZero(); });
+    return saldos;
+}
+
+// The account opens holding the fonte, so it lists it among its own (as a
+// transfer does) when it does not yet.
+void vincularFonte(db::Database& atual, db::Transaction& t, int conta, const QString& fonte)
+{
+    atual.execute(QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) select :c, :f, 'S' from RDB$DATABASE "
+                                 "where not exists (select 1 from TBTPPAGO where PCONTAS = :c and TPPAGO = :f)"),
+                  {{"c", conta}, {"f", fonte}}, &t);
+}
+
 } // namespace
 
 bool importarSaldosBancarios(db::Database& anterior, db::Database& atual, const std::vector<ParContas>& pares,
@@ -299,37 +341,44 @@ bool importarSaldosBancarios(db::Database& anterior, db::Database& atual, const 
             atual.execute(QStringLiteral("delete from TBMOVEXERCANT where TIPO = 1"), {}, &t);
             int codigo = proximoCodigo(atual, t, QStringLiteral("TBCAIXA"));
             for (const ParContas& p : pares) {
-                const Currency saldo = saldoContaAnoAnterior(anterior, p.codigoAnterior.toInt(), corte);
-                if (saldo.isZero())
-                    continue;
-                LinhaAbertura l;
-                ladosAbertura(l, p.codigoAtual.toInt(), conversor, saldo);
-                l.tplancamento = atual
-                                     .value(QStringLiteral("select GRUPO_CONTA from TBPCONTAS where CODIGO = :c"),
-                                            {{"c", l.codconta}}, &t)
-                                     .asInt();
-                l.tppago = atual
-                               .value(QStringLiteral("select first 1 TPPAGO from TBTPPAGO where ATIVA = 'S' and "
-                                                     "PCONTAS = :c order by TPPAGO"),
-                                      {{"c", l.codconta}}, &t)
-                               .asString()
-                               .trimmed();
-                const QString conta = QStringLiteral("Não foi possível importar o Saldo da conta: ") +
-                                      QString::number(l.codconta) + QStringLiteral("\rValor R$: ") + l.valor.format();
-                if (l.tppago.isEmpty()) {
-                    ui().error(conta + QStringLiteral(". Uma vez que a mesma se encontra sem FONTE de recurso "
-                                                      "relacionada."));
-                    continue;
+                const int contaAtual = p.codigoAtual.toInt();
+                for (const auto& [fonte, saldo] : saldosAbertura(anterior, p.codigoAnterior.toInt(), corte, d)) {
+                    LinhaAbertura l;
+                    ladosAbertura(l, contaAtual, conversor, saldo);
+                    l.tplancamento = atual
+                                         .value(QStringLiteral("select GRUPO_CONTA from TBPCONTAS where CODIGO = :c"),
+                                                {{"c", l.codconta}}, &t)
+                                         .asInt();
+                    // A balance whose rows named no fonte opens under the
+                    // first active one of the account debited.
+                    l.tppago = !fonte.isEmpty()
+                                   ? fonte
+                                   : atual
+                                         .value(QStringLiteral("select first 1 TPPAGO from TBTPPAGO where ATIVA = "
+                                                               "'S' and PCONTAS = :c order by TPPAGO"),
+                                                {{"c", l.codconta}}, &t)
+                                         .asString()
+                                         .trimmed();
+                    const QString conta = QStringLiteral("Não foi possível importar o Saldo da conta: ") +
+                                          QString::number(l.codconta) + QStringLiteral("\rValor R$: ") +
+                                          l.valor.format();
+                    if (l.tppago.isEmpty()) {
+                        ui().error(conta + QStringLiteral(". Uma vez que a mesma se encontra sem FONTE de recurso "
+                                                          "relacionada."));
+                        continue;
+                    }
+                    if (!fonte.isEmpty())
+                        vincularFonte(atual, t, contaAtual, fonte);
+                    l.detalheFt = detalheFonte(l.tppago);
+                    l.codigo = codigo;
+                    try {
+                        gravarAbertura(atual, t, l, d);
+                    } catch (...) {
+                        ui().error(conta);
+                        throw;
+                    }
+                    depoisDaLinha(d, codigo++);
                 }
-                l.detalheFt = detalheFonte(l.tppago);
-                l.codigo = codigo;
-                try {
-                    gravarAbertura(atual, t, l, d);
-                } catch (...) {
-                    ui().error(conta);
-                    throw;
-                }
-                depoisDaLinha(d, codigo++);
             }
             gravarMovimentos(atual, t, movimentosBancarios(anterior, atual, t, pares), d);
         });

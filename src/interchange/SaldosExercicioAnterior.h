@@ -1,8 +1,8 @@
 #pragma once
 // The opening balances the open exercise takes from the previous one: bank
-// accounts, extra-budget accounts per work group, the transfer accounts'
-// monthly movement, and the non-current assets and liabilities from the
-// previous journal. Each import runs in one transaction on the open year:
+// accounts by fonte (on the open exercise's fontes), extra-budget accounts
+// per work group, the transfer accounts' monthly movement, and the
+// non-current assets and liabilities from the previous journal. Each import runs in one transaction on the open year:
 // its deletions and the rows it writes commit together or not at all, so a
 // repeated run replaces what the one before wrote.
 //
@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -71,8 +72,14 @@ QString recusaConversor(db::Database& atual, int conversor);
 
 // Balance of a previous-year bank account: its opening rows and its
 // movements dated before `corte` (retentions and manual entries left out);
-// positive when available, negative when overdrawn.
-Currency saldoContaAnoAnterior(db::Database& anterior, int conta, const QDate& corte);
+// positive when available, negative when overdrawn; by fonte (TPPAGO of the
+// rows, trimmed; empty for rows without one).
+std::map<QString, Currency> saldosContaAnoAnterior(db::Database& anterior, int conta, const QDate& corte);
+
+// The fonte a previous-year balance of `fonteAnterior` opens under in the
+// exercise `anoExercicio`: converted to the 2022 table when the exercise is
+// 2022, unchanged otherwise and when the table does not convert it.
+QString fonteDoExercicio(const QString& fonteAnterior, int anoExercicio);
 
 // The imports, each with its messages; true when it committed.
 bool importarSaldosBancarios(db::Database& anterior, db::Database& atual, const std::vector<ParContas>& pares,

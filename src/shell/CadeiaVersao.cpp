@@ -1,6 +1,7 @@
 #include "shell/CadeiaVersao.h"
 
 #include "core/Interaction.h"
+#include "shell/Sessao.h"
 
 #include <QFileInfo>
 #include <vector>
@@ -126,6 +127,7 @@ std::vector<std::vector<Teste>> despachantes()
     d2021.push_back(unico(100, 101));
     d2021.push_back(unico(101, 102));
     d2021.push_back(unico(102, 103));
+    d2021.push_back(unico(103, 104, {"TBReceita_Niveis_V2.sql"}));
 
     return {d2022, d2018, d2019, d2020, d2021};
 }

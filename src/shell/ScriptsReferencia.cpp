@@ -39,7 +39,8 @@ QList<ScriptReferencia> ScriptsReferenciaDoAno(int ano)
         {QStringLiteral("TBLDO_Metas_Anuais_2021.sql"), AntesDasChaves},
         {QStringLiteral("TBReceita_2022.sql"), AntesDasChaves},
         // The parent levels of the 2018-2021 revenue codes, from the STN
-        // table above: the annexes head each code with them.
+        // table above and those of that structure the table lacks: the
+        // annexes head each code with them.
         {QStringLiteral("TBReceita_Niveis_V2.sql"), AntesDasChaves},
         {QStringLiteral("TBFONTE_2019.sql"), DepoisDosDados},
         {QStringLiteral("TBFonte_2022.sql"), DepoisDosDados},

@@ -2468,11 +2468,14 @@ void Estrada::saldosDeAbertura()
     ui.clear();
     const QString texto = financeiroPatrimonial();
     // The banks open at the cash (a debit balance); the net equity, through
-    // the converter's account, at the same amount as a credit (shown negative).
+    // the converter's account, at the same amount as a surplus, so that the
+    // liabilities and net equity equal the assets.
     const QString caixa = caixa2021.format();
-    for (const QString& linha : {QStringLiteral("1.1.1 CAIXA E EQUIVALENTES DE CAIXA ") + caixa + u' ',
-                                 QStringLiteral("2.3 PATRIMÔNIO LIQUIDO -") + caixa + u' ',
-                                 QStringLiteral("SUPERAVITS OU DEFICITS DE EXERCÍCIOS ANTERIORES -") + caixa + u' '})
+    for (const QString& linha : {QStringLiteral("1 ATIVO ") + caixa + u' ',
+                                 QStringLiteral("1.1.1 CAIXA E EQUIVALENTES DE CAIXA ") + caixa + u' ',
+                                 QStringLiteral("2 PASSIVO E PATRIMÔNIO LIQUIDO ") + caixa + u' ',
+                                 QStringLiteral("2.3 PATRIMÔNIO LIQUIDO ") + caixa + u' ',
+                                 QStringLiteral("SUPERAVITS OU DEFICITS DE EXERCÍCIOS ANTERIORES ") + caixa + u' '})
         EXPECT_TRUE(texto.contains(linha)) << linha.toStdString() << " em " << texto.toStdString();
 }
 

@@ -34,11 +34,35 @@ TEST(Interaction, SNBoxRepeatsUntilValid)
     s.cancel(); // a cancelled box answers its initial "N"
     EXPECT_FALSE(ui().confirmSN("TAVRIN", "Confirma?"));
     s.clear();
+    s.type(" n ");
+    EXPECT_FALSE(ui().confirmSN("TAVRIN", "Confirma?"));
+    s.clear();
     s.type("7").cancel().type("3"); // digits 1-3: a cancel keeps "7" and comes back
     const QString a =
         ui().inputUntil("TAVRIN", "Opção:", "1", [](const QString& t) { return t == "1" || t == "2" || t == "3"; });
     EXPECT_EQ(a, "3");
     EXPECT_EQ(s.prompts().size(), 3);
+}
+
+// An answer other than S or N comes back as "N", never as the text refused,
+// and a box cancelled after one leaves "N" rather than asking again; so
+// does a box whose initial text is "S".
+TEST(Interaction, SNBoxShowsNAgainAfterAnInvalidAnswerAndCancelLeavesN)
+{
+    test::ScriptedInteraction s;
+    s.type("SIM").type("x").type("S");
+    EXPECT_TRUE(ui().confirmSN("TAVRIN", "Deseja Atualizar os Lançamento Contábeis?", "N"));
+    ASSERT_EQ(s.shown().size(), 3u);
+    for (const auto& caixa : s.shown())
+        EXPECT_EQ(caixa.start, "N");
+    for (const QString& inicial : {QStringLiteral("N"), QStringLiteral("S")}) {
+        s.clear();
+        s.type("talvez").cancel();
+        EXPECT_FALSE(ui().confirmSN("TAVRIN", "Deseja Atualizar os Lançamento Contábeis?", inicial))
+            << inicial.toStdString();
+        EXPECT_EQ(s.prompts().size(), 2) << inicial.toStdString();
+        EXPECT_EQ(s.pending(), 0u);
+    }
 }
 
 TEST(Interaction, CarriageReturnsBecomeLineBreaks)

@@ -406,6 +406,45 @@ TEST(AberturaExercicioRegras, NewCodesExistInThePublishedTablesSaveTheKnownExcep
     EXPECT_EQ(ausentes, excecoes);
 }
 
+// Every revenue code of 2018 to 2021 the program names (the codes the
+// opening of 2022 converts, the references of the standard revenue rules)
+// has each level the revenue annexes head it with (its first 1, 2, 3, 4 and
+// 6 digits) in a new year's edition 2, as the year's annexes read it. The
+// intra-budget categories 7 and 8 and the deduction codes (a '9' before the
+// nature) are the entity's own, which no shipped table brings.
+TEST(AberturaExercicioRegras, TheRevenueCodesOf2018To2021HaveTheirHeadingsInANewYear)
+{
+    TempProgramFolder pasta;
+    db::Database banco;
+    abrirCopiaBancoComReferencia(banco, pasta.path() + QStringLiteral("niveis.fdb"), 2021);
+    QSet<QString> niveis;
+    {
+        db::Query q(banco);
+        q.setSql(QStringLiteral("select CODIGO from TBRECEITA where VERSAO = 2"));
+        q.open();
+        for (; !q.eof(); q.next())
+            niveis.insert(q.field(0).asString().trimmed());
+    }
+    QStringList codigos;
+    for (const auto& [antigo, novo] : conversaoReceitas2022())
+        codigos << antigo;
+    const int antigos = int(codigos.size());
+    codigos << linhasConsulta(banco, QStringLiteral("select distinct trim(REFERENCIA) from TBEVENTO_CONTABIL where "
+                                                    "EVENTO = 2 and REFERENCIA <> '0000000000'"));
+    ASSERT_GT(codigos.size(), antigos);
+    QStringList faltam;
+    for (const QString& codigo : codigos) {
+        if (codigo.startsWith(u'7') || codigo.startsWith(u'8') || codigo.startsWith(u'9'))
+            continue;
+        for (int n : {1, 2, 3, 4, 6}) {
+            const QString nivel = codigo.left(n).leftJustified(10, u'0');
+            if (n <= codigo.size() && !niveis.contains(nivel) && !faltam.contains(nivel))
+                faltam << nivel;
+        }
+    }
+    EXPECT_EQ(faltam, QStringList());
+}
+
 } // namespace
 
 } // namespace tavrin::test

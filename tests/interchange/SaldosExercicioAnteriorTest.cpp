@@ -14,6 +14,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "interchange/SaldosExercicioAnterior.h"
+#include "treasury/Transferencia.h"
 #include "shell/CriacaoBancoAno.h"
 #include "shell/TdmAnoAnterior.h"
 
@@ -90,14 +91,16 @@ protected:
 // transfers leave CODCONTA and enter CHAVE; a "+" row enters on an
 // extra-budget receipt, a revenue receipt or a reversed deduction; any
 // other row leaves on TPLANCAMENTO 1. Retentions and manual entries apart.
+// Keyed by `%1`, over CONTA and FONTE (the rows' TPPAGO).
 const char* const kFechamentoBancario2021 = R"(
-select CONTA, sum(V) from (
-  select c.CODCONTA CONTA, c.VALOR V from TBCAIXA c where c.RD = 0 and c.OE = 0
-  union all select c.CHAVE, -c.VALOR from TBCAIXA c where c.RD = 0 and c.OE = 0 and c.CHAVE <> c.CODCONTA
-  union all select c.CODCONTA, -c.VALOR from TBCAIXA c where c.RD = 3 and c.RETENCAO = 'N'
-  union all select c.CHAVE, c.VALOR from TBCAIXA c where c.RD = 3 and c.RETENCAO = 'N' and c.CHAVE <> c.CODCONTA
-  union all select x.CONTA, case when x.ENTRA = 1 then x.VALOR else -x.VALOR end from (
-      select c.CODCONTA CONTA, c.VALOR,
+select %1, sum(V) from (
+  select c.CODCONTA CONTA, c.TPPAGO FONTE, c.VALOR V from TBCAIXA c where c.RD = 0 and c.OE = 0
+  union all select c.CHAVE, c.TPPAGO, -c.VALOR from TBCAIXA c where c.RD = 0 and c.OE = 0 and c.CHAVE <> c.CODCONTA
+  union all select c.CODCONTA, c.TPPAGO, -c.VALOR from TBCAIXA c where c.RD = 3 and c.RETENCAO = 'N'
+  union all select c.CHAVE, c.TPPAGO, c.VALOR from TBCAIXA c
+   where c.RD = 3 and c.RETENCAO = 'N' and c.CHAVE <> c.CODCONTA
+  union all select x.CONTA, x.FONTE, case when x.ENTRA = 1 then x.VALOR else -x.VALOR end from (
+      select c.CODCONTA CONTA, c.TPPAGO FONTE, c.VALOR,
              case when c.DC = '+' then
                     case when (c.OE = 2 and c.TPLANCAMENTO = 1)
                            or (c.OE = 1 and c.TPLANCAMENTO = 1 and coalesce(c.TIPO_LAN_REC, 0) = 1)
@@ -105,7 +108,7 @@ select CONTA, sum(V) from (
                   else case when c.TPLANCAMENTO = 1 then 0 else 1 end end ENTRA
         from TBCAIXA c where c.RD not in (0, 3, 4) and c.RETENCAO = 'N'
       union all
-      select c.CHAVE, c.VALOR,
+      select c.CHAVE, c.TPPAGO, c.VALOR,
              case when c.DC = '+' then
                     case when (c.OE = 2 and c.TPLANCAMENTO = 1)
                            or (c.OE = 1 and c.TPLANCAMENTO = 1 and coalesce(c.TIPO_LAN_REC, 0) = 1)
@@ -113,13 +116,18 @@ select CONTA, sum(V) from (
                   else case when c.TPLANCAMENTO = 1 then 0 else 1 end end
         from TBCAIXA c where c.RD not in (0, 3, 4) and c.RETENCAO = 'N' and c.CHAVE <> c.CODCONTA) x
 ) where CONTA in (select CODIGO from TBPCONTAS where ACEITALAN = 'S' and TIPOCONTA = '1')
-group by CONTA)";
+group by 1)";
+
+QString fechamentoBancario2021(const char* chave = "CONTA")
+{
+    return QString::fromLatin1(kFechamentoBancario2021).arg(QLatin1String(chave));
+}
 
 TEST_F(SaldosExercicioAnterior, BankAccountsOpenAtTheirPreviousClosingToTheCent)
 {
     const auto pares = paresAutomaticos(TipoRelacionamento::Bancarias);
     ASSERT_GT(pares.size(), 1u);
-    const auto fechamento = valoresPorChave(anterior_, QString::fromLatin1(kFechamentoBancario2021));
+    const auto fechamento = valoresPorChave(anterior_, fechamentoBancario2021());
     ASSERT_FALSE(fechamento.empty());
     ScriptedInteraction s;
     ASSERT_TRUE(importarSaldosBancarios(anterior_, atual_, pares, kConversorSaldos, d_));
@@ -189,6 +197,98 @@ TEST_F(SaldosExercicioAnterior, OrdinaryCashOpensUnderOrdinaryResourcesOnThe2022
                                                      "Exercício' and CONTABIL in ('721110000', '721120000') group by "
                                                      "1")),
               esperado);
+}
+
+// A bank account of two fontes opens 2022 with both, each on its 2022 fonte:
+// in December 2021 an amount of FUNDEB (fonte 112) moves from the FUNDEB bank
+// account to the ordinary one (fonte 001) of its work group, as the transfer
+// window saves it. Every bank account opens at its 2021 closing by fonte,
+// the fontes converted as the opening of 2022 converts the accounts' ones
+// (001 → 500, 112 → 540, ...), and the account lists the fonte it opens
+// with.
+TEST_F(SaldosExercicioAnterior, ABankOfTwoFontesOpensWithBothOnThe2022Fontes)
+{
+    // The 2022 fonte of each 2021 fonte the generated year uses.
+    const std::map<QString, QString> fontes2022 = {
+        {QStringLiteral("001"), QStringLiteral("500")}, {QStringLiteral("111"), QStringLiteral("500")},
+        {QStringLiteral("211"), QStringLiteral("500")}, {QStringLiteral("213"), QStringLiteral("621")},
+        {QStringLiteral("112"), QStringLiteral("540")}, {QStringLiteral("113"), QStringLiteral("540")},
+        {QStringLiteral("115"), QStringLiteral("541")}, {QStringLiteral("190"), QStringLiteral("599")},
+        {QStringLiteral("214"), QStringLiteral("600")}, {QStringLiteral("410"), QStringLiteral("800")}};
+
+    // The FUNDEB bank account holding the most at the end of 2021, and the
+    // ordinary one of its work group.
+    const auto porFonte = valoresPorChave(anterior_, fechamentoBancario2021("CONTA || '/' || trim(FONTE)"));
+    int fundeb = 0;
+    Currency saldoFundeb;
+    for (const auto& [chave, saldo] : porFonte)
+        if (chave.endsWith(QStringLiteral("/112")) && saldo > saldoFundeb) {
+            fundeb = chave.section(u'/', 0, 0).toInt();
+            saldoFundeb = saldo;
+        }
+    const Currency valor = Currency::fromCents(2000000);
+    ASSERT_GE(saldoFundeb, valor) << "the generated 2021 holds too little FUNDEB";
+    const int grupo =
+        anterior_.value(QStringLiteral("select GRUPO_CONTA from TBPCONTAS where CODIGO = :c"), {{"c", fundeb}}).asInt();
+    const int ordinaria =
+        anterior_
+            .value(QStringLiteral("select min(p.CODIGO) from TBPCONTAS p where p.TIPOCONTA = '1' and p.GRUPO_CONTA = "
+                                  ":g and p.CONTA is not null and exists (select 1 from TBTPPAGO f where f.PCONTAS = "
+                                  "p.CODIGO and f.TPPAGO = '001') and not exists (select 1 from TBTPPAGO f where "
+                                  "f.PCONTAS = p.CODIGO and f.TPPAGO = '112')"),
+                   {{"g", grupo}})
+            .asInt();
+    ASSERT_GT(ordinaria, 0);
+    {
+        Transferencia t;
+        t.tipo = 2;
+        t.codConta = fundeb;
+        t.chave = ordinaria;
+        t.tpPago = QStringLiteral("112");
+        t.detalheFt = QStringLiteral("0000");
+        t.fornecedor = anterior_.value(QStringLiteral("select min(CPFCNPJ) from TBFORNEC")).asString().trimmed();
+        t.docDebAut = QStringLiteral("123");
+        t.historico = QStringLiteral("TRANSFERENCIA DE RECURSOS DO FUNDEB PARA A CONTA MOVIMENTO");
+        t.dataMov = QDate(2021, 12, 20);
+        t.valor = valor;
+        const OperadorCaixa op{QStringLiteral("122021"), QStringLiteral("2"), QStringLiteral("12345678909"),
+                               QStringLiteral("OPERADOR"), QDate(2021, 12, 20)};
+        ScriptedInteraction s;
+        s.yes();
+        try {
+            gravarTransferencia(anterior_, t, op, grupo, QStringLiteral("N"));
+        } catch (const std::exception& e) {
+            FAIL() << e.what() << " " << s.messages().join(u'\n').toStdString();
+        }
+    }
+
+    std::map<QString, Currency> esperado;
+    for (const auto& [chave, saldo] :
+         valoresPorChave(anterior_, fechamentoBancario2021("CONTA || '/' || trim(FONTE)"))) {
+        const QString fonte = chave.section(u'/', 1);
+        ASSERT_TRUE(fontes2022.count(fonte)) << chave.toStdString();
+        esperado[chave.section(u'/', 0, 0) + u'/' + fontes2022.at(fonte)] += saldo;
+    }
+    std::erase_if(esperado, [](const auto& e) { return e.second.isZero(); });
+    const QString conta = QString::number(ordinaria);
+    ASSERT_TRUE(esperado.count(conta + QStringLiteral("/500")));
+    ASSERT_GE(esperado[conta + QStringLiteral("/540")], valor);
+
+    ScriptedInteraction s;
+    ASSERT_TRUE(importarSaldosBancarios(anterior_, atual_, paresAutomaticos(TipoRelacionamento::Bancarias),
+                                        kConversorSaldos, d_))
+        << s.messages().join(u'\n').toStdString();
+    EXPECT_EQ(textoValores(valoresPorChave(
+                  atual_, QStringLiteral("select CONTA || '/' || trim(TPPAGO), sum(V) from (select CODCONTA CONTA, "
+                                         "TPPAGO, VALOR V from TBCAIXA where RD = 0 and OE = 0 union all select "
+                                         "CHAVE, TPPAGO, -VALOR from TBCAIXA where RD = 0 and OE = 0) where CONTA <> "
+                                         "%1 group by 1")
+                              .arg(kConversorSaldos))),
+              textoValores(esperado));
+    EXPECT_EQ(linhasConsulta(atual_, QStringLiteral("select TPPAGO, ATIVA from TBTPPAGO where PCONTAS = %1 order by "
+                                                    "TPPAGO")
+                                         .arg(ordinaria)),
+              (QStringList{QStringLiteral("500|S"), QStringLiteral("540|S")}));
 }
 
 // 2021 balance of each extra-budget account per work group (the restos a

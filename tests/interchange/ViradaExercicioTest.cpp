@@ -29,6 +29,7 @@
 #include "interchange/RotinaAnoAnterior.h"
 #include "interchange/SaldosExercicioAnterior.h"
 #include "registries/PlanoContas.h"
+#include "treasury/LancamentoContabil.h"
 #include "registries/Registry.h"
 #include "registries/RegistrosOrcamento.h"
 #include "shell/Bancos.h"
@@ -38,10 +39,12 @@
 #include "treasury/RestosAPagarCaixa.h"
 
 #include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace tavrin::test {
 
@@ -574,6 +577,82 @@ TEST_F(ViradaExercicio, EveryShortTermLiabilityOpensOnceAtItsBalance)
               0);
 }
 
+// The trial balance of the new year's January: the accumulated results open
+// with a deficit (2021 leaves restos and extra-budget liabilities beyond the
+// cash; its other assets are not brought in), and receivables of previous
+// exercises recognised in January (an adjustment keyed as a manual entry,
+// larger than the deficit) turn it into a surplus. Class 2 (liabilities and
+// net equity) equals class 1 (assets) at the opening and at the close of
+// the month.
+TEST_F(ViradaExercicio, TheNewYearsTrialBalanceHasClassTwoEqualToClassOneWithASurplusAndADeficit)
+{
+    prepararPlano2022();
+    virarAno();
+    auto resultado = [] {
+        return BancoAno()
+            .value(QStringLiteral("select sum(iif(DC = 2, VALOR, -VALOR)) from TBLANCONTABIL where CONTABIL starting "
+                                  "with '237'"))
+            .asCurrency();
+    };
+    const Currency deficit = resultado();
+    ASSERT_LT(deficit, Currency()) << "the new year opens with no deficit";
+    const Currency superavit = Currency::fromCents(10000000);
+
+    LancamentoContabil l;
+    l.codConta = BancoAno()
+                     .value(QStringLiteral("select min(CODIGO) from TBPCONTAS where CONTABIL_PCASP = '121150400' and "
+                                           "TIPOCONTA <> '1'"))
+                     .asInt();
+    ASSERT_GT(l.codConta, 0) << "the chart has no account of the tax receivables";
+    l.chave = conversorProposto(BancoAno()).toInt();
+    // A work group the window offers: one of an autarchy's órgãos.
+    l.grupo = BancoAno()
+                  .value(QStringLiteral("select first 1 GRUPO_CONT from TBORGAO where AUTARQUIA = 'S' order by CODIGO"))
+                  .asInt();
+    l.fornecedor = BancoAno().value(QStringLiteral("select min(CPFCNPJ) from TBFORNEC")).asString().trimmed();
+    l.dataMov = QDate(2022, 1, 31);
+    l.valor = superavit - deficit;
+    l.historico = QStringLiteral("AJUSTE DE EXERCICIOS ANTERIORES - DIVIDA ATIVA DE 2020 E 2021 NAO INSCRITA");
+    const OperadorCaixa op{QStringLiteral("012022"), QString::number(kVersaoReceitaPadrao),
+                           QStringLiteral("12345678909"), QStringLiteral("OPERADOR"), QDate(2022, 1, 31)};
+    {
+        ScriptedInteraction s;
+        try {
+            gravarLancamentoContabil(BancoAno(), l, op, QStringLiteral("2"));
+        } catch (const std::exception& e) {
+            FAIL() << e.what() << " " << s.messages().join(u'\n').toStdString();
+        }
+    }
+    const ResultadoGeracao r = gerarLancamentosContabeis(BancoAno(), ModoGeracao::AteCompetencia, Competencia(1, 2022));
+    ASSERT_FALSE(r.falhou) << r.texto.toStdString();
+    ASSERT_EQ(resultado(), superavit);
+
+    const Competencia janeiro(1, 2022);
+    GerarBalanceteContabilExercicio(BancoAno(), janeiro, ctx().CpfOperador);
+    GerarBalanceteContabilConsolidado(BancoAno(), kRelatorioBalancete, janeiro,
+                                      linhasConsulta(BancoAno(), QStringLiteral("select distinct UND_GESTORA from "
+                                                                                "TBORGAO")),
+                                      ctx().CpfOperador);
+    // Opening (VALOR01) and closing (VALOR06) of a synthetic row; none when it has no row.
+    auto saldos = [](const char* conta) -> std::optional<std::pair<Currency, Currency>> {
+        db::Query q(BancoAno());
+        q.setSql(QStringLiteral("select VALOR01, VALOR06 from TBREL_CONTABIL where RELATORIO = 899 and REFERENCIA1 = "
+                                ":c and NIVEL < 9"));
+        q.bind(QStringLiteral("c"), QString::fromLatin1(conta));
+        q.open();
+        if (q.eof())
+            return std::nullopt;
+        return std::pair{q.field(0).asCurrency(), q.field(1).asCurrency()};
+    };
+    // No result account moves in January: the two classes stand alone.
+    EXPECT_FALSE(saldos("300000000"));
+    EXPECT_FALSE(saldos("400000000"));
+    const auto ativo = saldos("100000000");
+    ASSERT_TRUE(ativo);
+    EXPECT_EQ(saldos("200000000"), ativo);
+    EXPECT_EQ(saldos("237000000"), (std::pair{deficit, superavit}));
+}
+
 // The generated 2021 opens each short-term liability once. A 2021 kept
 // before held the suppliers' restos twice: the opening row the import of the
 // extra-budget balances wrote (the converter debited, the restos account
@@ -608,6 +687,10 @@ TEST_F(ViradaExercicio, AKeptYearLosesTheSecondOpeningOfItsRestos)
         b, QStringLiteral("select CODIGO, VALOR from TBCAIXA where CODIGO <> %1 order by 1").arg(dobrada));
 
     b.execute(QStringLiteral("update TBNOTAS set CONTROLEVERSAO = 98"));
+    // The reference scripts of the later steps, beside the program as an installation has them.
+    const QDir referencia(sourceDir() + QStringLiteral("/sql/referencia"));
+    for (const QString& nome : referencia.entryList({QStringLiteral("*.sql")}, QDir::Files))
+        QFile::copy(referencia.filePath(nome), pasta_->path() + nome);
     {
         ScriptedInteraction s;
         ASSERT_TRUE(AtualizarVersaoBanco(b)) << s.messages().join(u'\n').toStdString();

@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -384,6 +385,51 @@ TEST(JanelaPadrao, QtDialogsSpeakPortugueseAndTheUnitLineFitsWhole)
     const int largura = login.listaUnidades()->fontMetrics().horizontalAdvance(login.listaUnidades()->itemText(0));
     EXPECT_GE(login.listaUnidades()->sizeHint().width(), largura);
     EXPECT_GE(login.sizeHint().width(), largura);
+}
+
+// The S/N box of the heavy operations, as the operator meets it: an answer
+// other than S or N brings the box back with "N" in it, not the answer
+// refused, and "Cancelar" leaves the box, answering "N".
+TEST(JanelaPadrao, TheSNBoxComesBackWithNAfterAnInvalidAnswerAndCancelLeavesIt)
+{
+    garantirAplicacao();
+    QtInteraction q;
+    QStringList mostrados;
+    int rodadas = 0;
+    QTimer maos;
+    QObject::connect(&maos, &QTimer::timeout, [&] {
+        auto* caixa = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (++rodadas > 2000) {
+            maos.stop();
+            ADD_FAILURE() << "the S/N box did not come back";
+            if (caixa)
+                caixa->reject();
+            return;
+        }
+        // Each box once (a new box may take the address of the one before).
+        if (!caixa || caixa->property("vista").toBool() || !caixa->isVisible())
+            return;
+        caixa->setProperty("vista", true);
+        auto* texto = caixa->findChild<QLineEdit*>();
+        ASSERT_NE(texto, nullptr);
+        mostrados << texto->text();
+        texto->selectAll();
+        if (mostrados.size() == 1) {
+            QTest::keyClicks(texto, QStringLiteral("talvez"));
+            QTest::keyClick(texto, Qt::Key_Return);
+        } else if (mostrados.size() == 2) {
+            QTest::keyClick(caixa, Qt::Key_Escape);
+        } else {
+            // Cancelled, the box came back: leave it with a valid answer.
+            QTest::keyClicks(texto, QStringLiteral("N"));
+            QTest::keyClick(texto, Qt::Key_Return);
+        }
+    });
+    maos.start(10);
+    EXPECT_FALSE(
+        q.confirmSN(kCaptionSistema, QStringLiteral("Deseja Atualizar os Lançamento Contábeis?"), QStringLiteral("N")));
+    maos.stop();
+    EXPECT_EQ(mostrados, (QStringList{QStringLiteral("N"), QStringLiteral("N")}));
 }
 
 // Enter answers a question with its default button: Yes for the usual ones,

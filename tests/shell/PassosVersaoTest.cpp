@@ -1332,3 +1332,48 @@ TEST(PassosVersao, Step100MarksTheJournalLinesTheMscValidationBroughtInLine)
         EXPECT_EQ(!a.banco.value("select MSC_VALIDADO from TBLANCONTABIL").isNull(), c.marcada) << c.mudanca;
     }
 }
+
+// The levels of the 2018-2021 revenue structure that the federal table lacks
+// (1.7.1.8 and 1.7.2.8 above the FPM and the ICMS) reach a year that has
+// none of them, with the title of the level their codes moved to; a code the
+// user registered at one of them keeps his text. The step asks nothing of
+// the one before it.
+TEST(PassosVersao, Step104AddsTheRevenueLevelsOf2018To2021AYearLacks)
+{
+    Ambiente a(2021);
+    atualizarAte(a, 102);
+    a.banco.execute("delete from TBRECEITA where VERSAO = 2 and ACEITA = 'N' and CODIGOSTN is null");
+    ASSERT_EQ(a.banco.value("select count(*) from TBRECEITA where CODIGO starting with '1718' and VERSAO = 2").asInt(),
+              0);
+    a.banco.execute("insert into TBRECEITA (CODIGO, DESCR, ACEITA, VERSAO) values ('1728010000', "
+                    "'PARTICIPACAO NA RECEITA DO ESTADO', 'N', 2)");
+
+    ASSERT_TRUE(AtualizarVersaoBanco(a.banco)) << a.ui.messages().join("\n").toStdString();
+    EXPECT_EQ(versao(a.banco), kVersaoAtualSchema);
+    const struct {
+        const char* codigo;
+        const char* descricao;
+    } niveis[] = {
+        {"1718000000", "Transferências da União e de suas Entidades"},
+        {"1718010000", "Transferências Decorrentes de Participação na Receita da União"},
+        {"1728000000", "Transferências dos Estados e do Distrito Federal e de suas Entidades"},
+        {"1728010000", "PARTICIPACAO NA RECEITA DO ESTADO"},
+        {"1728020000", "Transferências das Compensações Financeiras pela Exploração de Recursos Naturais"},
+    };
+    for (const auto& n : niveis) {
+        db::Query q(a.banco);
+        q.setSql("select DESCR, ACEITA, CODIGOSTN from TBRECEITA where CODIGO = :c and VERSAO = 2");
+        q.bind("c", n.codigo);
+        q.open();
+        ASSERT_FALSE(q.eof()) << n.codigo;
+        EXPECT_EQ(q.field(0).asString(), QString::fromUtf8(n.descricao)) << n.codigo;
+        EXPECT_EQ(q.field(1).asString(), "N") << n.codigo;
+        EXPECT_TRUE(q.field(2).isNull()) << n.codigo;
+    }
+    // Run again from 103, it adds nothing.
+    const int antes = a.banco.value("select count(*) from TBRECEITA where VERSAO = 2").asInt();
+    a.banco.execute("update TBNOTAS set CONTROLEVERSAO = 103");
+    ASSERT_TRUE(PassosVersao().at(104)(a.banco));
+    EXPECT_EQ(versao(a.banco), 104);
+    EXPECT_EQ(a.banco.value("select count(*) from TBRECEITA where VERSAO = 2").asInt(), antes);
+}

@@ -121,15 +121,21 @@ const std::vector<Arquivo>& arquivos()
          "SELECT COUNT(*) FROM TBRECEITA WHERE VERSAO = 3",
          {"SELECT COUNT(*) FROM TBRECEITA WHERE CODIGO = '1112500100' AND VERSAO = 3 AND CODIGOSTN = '11125001'",
           "SELECT COUNT(*) FROM TBRECEITA WHERE CODIGO = '1000000000' AND VERSAO = 3 AND ACEITA = 'N'"}},
-        // One statement: the parent levels of the 2018-2021 revenue codes
-        // from the STN table loaded above (891 synthetic natures).
+        // The parent levels of the 2018-2021 revenue codes: one statement
+        // with those of the STN table loaded above (891 synthetic natures),
+        // then one line per level of that structure the table lacks (no STN
+        // code of their own).
         {"TBReceita_Niveis_V2.sql",
          "TBRECEITA",
          true,
          {},
-         "SELECT IIF(COUNT(*) = 891, 1, 0) FROM TBRECEITA WHERE VERSAO = 2 AND ACEITA = 'N'",
-         {"SELECT IIF(COUNT(*) = 5, 1, 0) FROM TBRECEITA WHERE VERSAO = 2 AND CODIGO IN ('1000000000', '1100000000', "
+         "SELECT 1 + COUNT(*) FROM TBRECEITA WHERE VERSAO = 2 AND ACEITA = 'N' AND CODIGOSTN IS NULL",
+         {"SELECT IIF(COUNT(*) = 891, 1, 0) FROM TBRECEITA WHERE VERSAO = 2 AND ACEITA = 'N' AND CODIGOSTN IS NOT "
+          "NULL",
+          "SELECT IIF(COUNT(*) = 5, 1, 0) FROM TBRECEITA WHERE VERSAO = 2 AND CODIGO IN ('1000000000', '1100000000', "
           "'1110000000', '1112000000', '1112500000')",
+          "SELECT COUNT(*) FROM TBRECEITA WHERE CODIGO = '1718010000' AND VERSAO = 2 AND CODIGOSTN IS NULL "
+          "AND DESCR = 'Transferências Decorrentes de Participação na Receita da União'",
           "SELECT COUNT(*) FROM TBRECEITA WHERE CODIGO = '1100000000' AND VERSAO = 2 AND CODIGOSTN = '11000000' "
           "AND DESCR = 'Impostos, Taxas e Contribuições de Melhoria'",
           // an analytic nature is the user's own code to register

@@ -104,9 +104,17 @@ std::optional<QString> ScriptedInteraction::nextText(Shown::Kind kind, const QSt
                              "\"");
 }
 
-std::optional<QString> ScriptedInteraction::input(const QString& caption, const QString& prompt, const QString&)
+std::optional<QString> ScriptedInteraction::input(const QString& caption, const QString& prompt, const QString& initial)
 {
-    return nextText(Shown::Input, caption, prompt);
+    Shown s{Shown::Input, caption, prompt, MsgIcon::None};
+    s.start = initial;
+    const Answer a = next(s);
+    if (const QString* t = std::get_if<QString>(&a))
+        return *t;
+    if (std::holds_alternative<Cancel>(a))
+        return std::nullopt;
+    throw std::runtime_error("scripted interaction: text asked, other answer queued for \"" + prompt.toStdString() +
+                             "\"");
 }
 
 std::optional<QString> ScriptedInteraction::password(const QString& caption, const QString& prompt)

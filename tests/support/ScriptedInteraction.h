@@ -18,7 +18,7 @@ struct Shown {
     QString text; // message text, question text or prompt
     MsgIcon icon = MsgIcon::None;
     bool defaultNo = false; // a question whose default button is No
-    QString start;          // where a folder choice starts
+    QString start;          // where a folder choice starts; the text an input box shows
 };
 
 struct Cancel {};

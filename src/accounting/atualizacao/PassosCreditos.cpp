@@ -10,15 +10,19 @@ namespace tavrin::atualizacao {
 
 namespace {
 
+// The exercise's own credit changes only: the opening of the next exercise
+// keeps the previous one's reallocations and decrees, which neither change
+// this year's appropriations nor name one of them. MMAA is compared as text
+// within the year.
 const QString kSqlRemanejamentos = QStringLiteral(R"(
 select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, TIPO, VALOR from TBREMANEJAMENTO
-where MMAA <= :competencia order by CODIGO, TIPO)");
+where MMAA <= :competencia and substring(MMAA from 3 for 4) = :ano order by CODIGO, TIPO)");
 
 // The kinds X, S, E before A, each by date: every annulment is tested
 // against an appropriation that already carries the year's additions.
 const QString kSqlDecretos = QStringLiteral(R"(
 select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, TIPO, VALOR, DATA from TBDECRETO
-where extract(month from DATA) <= :mes order by TIPO desc, DATA)");
+where extract(month from DATA) <= :mes and extract(year from DATA) = :ano order by TIPO desc, DATA)");
 
 const QString kContaCreditosAbertos = QStringLiteral("4455000000");
 
@@ -50,6 +54,7 @@ void AtualizarRemanejamento(EstadoAtualizacao& e)
     db::Query q(e.banco, &e.t);
     q.setSql(kSqlRemanejamentos);
     q.bind(QStringLiteral("competencia"), e.p.competencia);
+    q.bind(QStringLiteral("ano"), e.ano);
     e.abrir(q);
     e.iniciarProgresso(q.recordCount());
     for (; !q.eof(); q.next()) {
@@ -71,6 +76,7 @@ void AtualizarDecreto(EstadoAtualizacao& e)
     db::Query q(e.banco, &e.t);
     q.setSql(kSqlDecretos);
     q.bind(QStringLiteral("mes"), e.mes);
+    q.bind(QStringLiteral("ano"), e.ano.toInt());
     e.abrir(q);
     e.iniciarProgresso(q.recordCount());
     for (; !q.eof(); q.next()) {

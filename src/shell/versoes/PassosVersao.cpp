@@ -46,6 +46,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos101(p);
         versoes::registrarPassos102(p);
         versoes::registrarPassos103(p);
+        versoes::registrarPassos104(p);
         return p;
     }();
     return passos;

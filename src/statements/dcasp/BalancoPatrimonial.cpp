@@ -242,10 +242,11 @@ private:
     // The trial balance reads each account by its nature and negates the
     // contra-accounts; the balance sheet reads class 1 as debits less
     // credits and class 2 as credits less debits. Both agree on every
-    // account of nature D or C; the accumulated results (mixed nature, also
-    // listed as contra-accounts) would come out with their sign turned, and
-    // the sides would not balance. Their lines and the levels above them
-    // are put right here.
+    // account of nature D or C and on the accumulated results (mixed
+    // nature, read as credits less debits); an account whose nature
+    // disagrees with its side (a class 1 account of mixed nature) would
+    // come out with its sign turned, and the sides would not balance. Its
+    // lines and the levels above them are put right here.
     void corrigirSinais()
     {
         std::map<QString, Par> ajustes; // by level key

@@ -602,6 +602,37 @@ TEST_F(AtualizacaoTeste, DecreesApplyAdditionsBeforeAnnulmentsAndRefuseAnAnnulme
     EXPECT_EQ(credito("VL_REMANDEB"), dinheiro("15"));
 }
 
+// The opening of the next exercise keeps the previous one's decrees and
+// reallocations: they change none of the year's appropriations, and say
+// nothing, while the year's own from its first day do (a decree by the year
+// of its date, a reallocation by the year of its MMAA).
+TEST_F(AtualizacaoTeste, OnlyTheExercisesOwnDecreesAndReallocationsChangeItsAppropriations)
+{
+    dotacao("10000.00", QStringLiteral("3390390000"));
+    decretoNdesp(QStringLiteral("9"), QStringLiteral("S"), QStringLiteral("7.00"), QDate(2020, 3, 2),
+                 QStringLiteral("3390390000"));
+    decretoNdesp(QStringLiteral("8"), QStringLiteral("X"), QStringLiteral("11.00"), QDate(2020, 1, 15),
+                 QStringLiteral("3390300000")); // an appropriation this year has not
+    decretoNdesp(QStringLiteral("1"), QStringLiteral("S"), QStringLiteral("5.00"), QDate(2021, 1, 1),
+                 QStringLiteral("3390390000"));
+    remanejamento(1, QStringLiteral("S"), QStringLiteral("3.00"), QDate(2020, 3, 2), QStringLiteral("032020"));
+    remanejamento(2, QStringLiteral("S"), QStringLiteral("2.00"), QDate(2021, 1, 4), QStringLiteral("012021"));
+    banco().execute(QStringLiteral("update TBREMANEJAMENTO set NDESP = '3390390000'"));
+
+    const atualizacao::ResultadoAtualizacao r = rodar(QStringLiteral("032021"));
+    ASSERT_TRUE(r.concluida);
+    EXPECT_EQ(log_.filter(QStringLiteral("ERRO")), QStringList());
+    EXPECT_EQ(r.erros, 0);
+    auto credito = [this](const char* c) {
+        return banco().value(QStringLiteral("select %1 from TBLOADESPESAS").arg(QLatin1String(c))).asCurrency();
+    };
+    EXPECT_EQ(credito("VL_SUP"), dinheiro("5"));
+    EXPECT_EQ(credito("VL_EXT"), Currency());
+    EXPECT_EQ(credito("VL_REMANDEB"), dinheiro("2"));
+    EXPECT_EQ(colunaNrec(QStringLiteral("4155000000"), "VALORANTD"), dinheiro("5"));
+    EXPECT_EQ(colunaNrec(QStringLiteral("4655000000"), "VALORANTD"), Currency());
+}
+
 TEST_F(AtualizacaoTeste, AFailedStepLogsItsLineButLeavesTheLastGoodTotals)
 {
     Caixa c = receitaExtraMarco();

@@ -173,6 +173,53 @@ TEST_F(BalanceteContabil, PostingRowsAreBalancesByNatureWithContraAccountsNegati
     EXPECT_EQ(anterior.size(), r.size());
 }
 
+// The accumulated results (237, of mixed nature) print their balance as the
+// net equity holds it: a surplus positive, a deficit negative, so that the
+// liabilities and net equity (class 2) sum to the assets (class 1). Read as a
+// contra-account, the surplus of 215.520,00 beside a liability of 150.000,00
+// printed class 2 at -65.520,00 against assets of 365.520,00, and a deficit
+// was added to it.
+TEST_F(BalanceteContabil, AccumulatedResultsKeepTheirSignSoClassTwoEqualsClassOne)
+{
+    const struct {
+        const char* nome;
+        const char* ativo;
+        const char* passivo;
+        const char* valorResultado; // the opening line of 237110200
+        int ladoResultado;          // 2 credit (a surplus), 1 debit (a deficit)
+        const char* resultado;      // its balance, credit positive
+    } casos[] = {
+        {"superavit", "365520.00", "150000.00", "215520.00", 2, "215520"},
+        {"deficit", "100000.00", "150000.00", "50000.00", 1, "-50000"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        banco().execute(QStringLiteral("delete from TBLANCONTABIL"));
+        const Currency resultado = moeda(c.resultado);
+        lancar({QStringLiteral("111110100"), 1, c.ativo, QStringLiteral("002021")});
+        lancar({QStringLiteral("213110101"), 2, c.passivo, QStringLiteral("002021")});
+        lancar({QStringLiteral("237110200"), c.ladoResultado, c.valorResultado, QStringLiteral("002021")});
+        // An adjustment of a previous exercise in the year: 237 debited, cash credited.
+        par(QStringLiteral("237110300"), QStringLiteral("111110100"), "20.00", QStringLiteral("022021"));
+        GerarBalanceteContabilExercicio(banco(), kMarco, ctx().CpfOperador);
+        GerarBalanceteContabilConsolidado(banco(), kRelatorioBalancete, kMarco, {kUg}, ctx().CpfOperador);
+        const auto r = relatorio(kRelatorioBalancete);
+
+        const auto ativo = linha(r, QStringLiteral("100000000"), QString());
+        const auto passivoPl = linha(r, QStringLiteral("200000000"), QString());
+        ASSERT_TRUE(ativo && passivoPl);
+        EXPECT_EQ(ativo->v[0], moeda(c.ativo));
+        EXPECT_EQ(passivoPl->v[0], ativo->v[0]);
+        EXPECT_EQ(passivoPl->v[5], ativo->v[5]);
+        EXPECT_EQ(ativo->v[5], moeda(c.ativo) - moeda("20.00"));
+        EXPECT_EQ(linha(r, QStringLiteral("237110200"))->v, valores(c.resultado, "0", "0", "0", "0", c.resultado));
+        EXPECT_EQ(linha(r, QStringLiteral("237110300"))->v, valores("0", "0", "0", "20", "0", "-20"));
+        EXPECT_EQ(linha(r, QStringLiteral("237000000"), QString())->v[5], resultado - moeda("20.00"));
+        // As a contra-account the result would have been turned over.
+        EXPECT_NE(moeda(c.passivo) - resultado, ativo->v[0]);
+    }
+}
+
 TEST_F(BalanceteContabil, BankRowsUnderACashAccountAddUpToItOverTheChosenUnits)
 {
     grupoPcasp(QStringLiteral("00001"), QStringLiteral("BANCO DO BRASIL"));
@@ -371,7 +418,7 @@ TEST(PrefixoConta, LevelsOfTheChartCodes)
     const struct {
         const char* conta;
         bool redutora;
-    } contas[] = {{"123810101", true},  {"112910000", true},  {"227210598", true},  {"237110100", true},
+    } contas[] = {{"123810101", true},  {"112910000", true},  {"227210598", true},  {"237110100", false},
                   {"821110100", true},  {"213110199", false}, {"111110100", false}, {"822110100", false},
                   {"227310100", false}, {"311110101", false}};
     for (const auto& c : contas)

@@ -7,6 +7,8 @@
 #include "GeradorAno.h"
 #include "PdfTools.h"
 #include "accounting/layouts/anexos/EmissaoAnexos.h"
+#include "accounting/layouts/anexos/TQrRel_AnexoI_RO.h"
+#include "core/Contexto.h"
 #include "report/Render.h"
 #include "shell/Bancos.h"
 #include "shell/CriacaoBancoAno.h"
@@ -90,6 +92,44 @@ TEST_F(AnexosAnoGerado, LegislativeAnnexPrintsTheBalancesTwice)
     EXPECT_TRUE(lido.contains(QStringLiteral("Total Liquido da Receita Orçamentária R$")));
     EXPECT_TRUE(lido.contains(QStringLiteral("Total da Despesa Orçamentária R$")));
     EXPECT_EQ(pdfPages(arquivo), int(d.pages.size()));
+}
+
+// The FPM and the ICMS the year collects are codes of the 2018-2021
+// structure (1.7.1.8.01.2 and 1.7.2.8.01.1), whose levels the later federal
+// table lacks: with the program's revenue edition, each heading above them
+// names its level, and no heading of the year is left unnamed.
+TEST_F(AnexosAnoGerado, RevenueHeadingsOfThe2018To2021CodesNameTheirLevels)
+{
+    PedidoAnexo p = pedido(12);
+    p.versaoReceita = QString::number(kVersaoReceitaPadrao);
+    for (const char* codigo : {"1718012", "1728011"})
+        ASSERT_GT(BancoAno()
+                      .value(QStringLiteral("select count(*) from TBCAIXA where RD = 1 and OE = 1 and CODRECEITA "
+                                            "starting with :c"),
+                             {{"c", QString::fromLatin1(codigo)}})
+                      .asInt(),
+                  0)
+            << codigo;
+    PacoteAnexos anexo(BancoAno(), ComposicaoAnexos::AnexoI, p);
+    const report::Document d = anexo.prepare();
+    const struct {
+        const char* codigo;
+        const char* nome;
+    } niveis[] = {
+        {"1.7.1.8.00.0.0.00", "Transferências da União e de suas Entidades"},
+        {"1.7.1.8.01.0.0.00", "Transferências Decorrentes de Participação na Receita da União"},
+        {"1.7.2.8.00.0.0.00", "Transferências dos Estados e do Distrito Federal e de suas Entidades"},
+        {"1.7.2.8.01.0.0.00", "Participação na Receita dos Estados e Distrito Federal"},
+    };
+    // A name wider than its column is cut with an ellipsis.
+    for (const auto& n : niveis) {
+        QString descricao = linha(d, QString::fromLatin1(n.codigo)).value(0);
+        if (descricao.endsWith(u'…'))
+            descricao.chop(1);
+        EXPECT_GT(descricao.size(), 20) << n.codigo;
+        EXPECT_TRUE(QString::fromUtf8(n.nome).startsWith(descricao)) << n.codigo << " " << descricao.toStdString();
+    }
+    EXPECT_FALSE(textos(d).contains(kDescReceitaNaoCadastrada));
 }
 
 TEST_F(AnexosAnoGerado, GroupedSumsEqualTheirDirectSums)
