@@ -9,14 +9,17 @@
 #include "registries/forms/TFrmFornecedor.h"
 #include "registries/forms/RegistryForm.h"
 #include "registries/forms/TFrmJurosDivida.h"
+#include "kit/CampoRecusado.h"
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditMascara.h"
 #include "shell/forms/TFrmContabilPCASP.h"
 
 #include "QuandoAbrir.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +34,19 @@ using namespace tavrin::test;
 namespace {
 
 class JanelaCredor : public BancoCredores {};
+
+// Types `texto` into the edit key by key, as a keyboard (or an input method,
+// for a character no key has) sends it.
+void digitar(QWidget* campo, const QString& texto)
+{
+    for (uint c : texto.toUcs4()) {
+        const QString t = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+        QKeyEvent aperta(QEvent::KeyPress, c < 128 ? int(QChar(c).toUpper().unicode()) : 0, Qt::NoModifier, t);
+        QApplication::sendEvent(campo, &aperta);
+        QKeyEvent solta(QEvent::KeyRelease, c < 128 ? int(QChar(c).toUpper().unicode()) : 0, Qt::NoModifier, t);
+        QApplication::sendEvent(campo, &solta);
+    }
+}
 
 TEST_F(JanelaCredor, APersonTypedInTheWindowIsSavedWithThe000Prefix)
 {
@@ -241,6 +257,51 @@ TEST_F(JanelaCredor, TheInterestsAccountIsPickedWithF1AndSaved)
     janela.findChild<QPushButton*>("btnGravar")->click();
     EXPECT_EQ(banco().value("select CONTABIL_PCASP from TBJUROS_DIVIDA where ID_DIVIDA = 4").asString().trimmed(),
               "443910170")
+        << ui_.messages().join(" | ").toStdString();
+}
+
+// A name typed past the 80 characters the column holds is never cut, nor
+// its emoji dropped: leaving the field names it with both counts and sends
+// the cursor back, the save is refused naming it and writes nothing; 80
+// characters with the emoji (81 UTF-16 units) are saved as typed.
+TEST_F(JanelaCredor, ANameLongerThanItsFieldIsNamedAndKeptWholeNeverCut)
+{
+    TFrmFornecedor janela;
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    janela.findChild<QPushButton*>("btnIncluir")->click();
+    auto* nome = janela.findChild<QLineEdit*>("edNOME");
+    ASSERT_TRUE(nome);
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");               // one character, two UTF-16 units
+    const QString longo = QStringLiteral("JOSE ") + emoji + QString(89, u'A'); // 95 characters
+    nome->setFocus(Qt::TabFocusReason);
+    digitar(nome, longo);
+    EXPECT_EQ(nome->text(), longo);
+    ui_.clear();
+    QTest::keyClick(nome, Qt::Key_Tab);
+    const QString recusa = kMsgTextoAlemDoCampo.arg(95).arg(80) + QStringLiteral("\nCampo: Nome");
+    EXPECT_EQ(ui_.messages(), QStringList{recusa});
+    EXPECT_TRUE(nome->hasFocus());
+    EXPECT_EQ(nome->text(), longo);
+    janela.findChild<EditMascara*>("edCPF")->definirValor("52998224725");
+    ui_.clear();
+    ui_.yes();
+    QTest::mouseClick(janela.findChild<QPushButton*>("btnGravar"), Qt::LeftButton);
+    EXPECT_EQ(ui_.messages(), QStringList{recusa});
+    EXPECT_EQ(nome->text(), longo);
+    EXPECT_EQ(contar("select count(*) from TBFORNEC where CPFCNPJ = '00052998224725'"), 0);
+
+    // Shortened to the field's 80 characters, the emoji among them.
+    const QString cabe = QStringLiteral("JOSE ") + emoji + QString(74, u'A');
+    ASSERT_EQ(cabe.size(), 81);
+    nome->setFocus(Qt::TabFocusReason);
+    nome->selectAll();
+    digitar(nome, cabe);
+    ui_.clear();
+    ui_.yes();
+    QTest::mouseClick(janela.findChild<QPushButton*>("btnGravar"), Qt::LeftButton);
+    EXPECT_EQ(banco().value("select NOME from TBFORNEC where CPFCNPJ = '00052998224725'").asString(), cabe)
         << ui_.messages().join(" | ").toStdString();
 }
 
