@@ -141,34 +141,40 @@ RegistryDef registroDividaConsolidada()
                {"NUMERO_PARCELAS", "Nº de Parcelas", {}},
                {"DIA_VENCIMENTO", "Dia de Vencimento", {}},
                {"DESCRICAO", "Descrição", {}}};
-    CampoRegistro tipo = campoRegistro("TIPO", "Tipo da Dívida", Entrada::Radio);
+    CampoRegistro tipo = campoRegistro("TIPO", "Tipo da Dívida*", Entrada::Radio);
     tipo.textos = kTiposDivida;
     for (int i = 1; i <= kTiposDivida.size(); ++i)
         tipo.valores << QString::number(i);
     // The account by its code: the list shows each code, F1 the chart to pick from.
-    CampoRegistro conta = lookup("CONTABIL_PCASP", "Contábil (PCASP) - F1", "cdsContasPCASP", "CODIGO", "DESCRICAO");
+    CampoRegistro conta = lookup("CONTABIL_PCASP", "Contábil (PCASP) - F1*", "cdsContasPCASP", "CODIGO", "DESCRICAO");
     conta.lookupComCodigo = true;
     conta.janelaF1 = QStringLiteral("TFrmContabilPCASP");
     CampoRegistro identificador = campoRegistro("ID_DIVIDA", "Identificador", Entrada::Digitos, 4);
     identificador.zeros = 4;
     d.campos = {identificador,
-                lookup("UND_GESTORA", "Unidade Gestora", "tbEmpresa", "UND_GESTORA", "RAZSOC"),
-                campoRegistro("NUMERO", "Nº Termo Parcelamento", Entrada::Maiuscula, 15),
-                campoRegistro("DATA", "Data (Termo Parcelamento)", Entrada::Data),
-                campoRegistro("ANO", "Ano (Termo Parcelamento)", Entrada::Digitos, 4),
-                campoRegistro("ORIGEM", "Origem da Dívida", Entrada::Maiuscula, 120),
+                lookup("UND_GESTORA", "Unidade Gestora*", "tbEmpresa", "UND_GESTORA", "RAZSOC"),
+                campoRegistro("NUMERO", "Nº Termo Parcelamento*", Entrada::Maiuscula, 15),
+                campoRegistro("DATA", "Data (Termo Parcelamento)*", Entrada::Data),
+                campoRegistro("ANO", "Ano (Termo Parcelamento)*", Entrada::Digitos, 4),
+                campoRegistro("ORIGEM", "Origem da Dívida*", Entrada::Maiuscula, 120),
                 tipo,
                 conta,
-                campoRegistro("VALOR_PRINCIPAL", "Valor PRINCIPAL ", Entrada::Dinheiro),
+                campoRegistro("VALOR_PRINCIPAL", "Valor PRINCIPAL*", Entrada::Dinheiro),
                 campoRegistro("VALOR_ENTE", "Valor (Ente)", Entrada::Dinheiro),
                 campoRegistro("VALOR_SEGURADO", "Valor (Segurado)", Entrada::Dinheiro),
                 campoRegistro("VALOR_ACRESCIMOS", "Valor (Acréscimos)", Entrada::Dinheiro),
                 campoRegistro("VALOR_CANCELADO", "Valor CANCELADO", Entrada::Dinheiro),
                 campoRegistro("INDICE_ATUALIZACAO", "Índice de Atualização", Entrada::Dinheiro),
-                lookup("FORNECEDOR", "Credor da Dívida", "cdsCredores", "CPFCNPJ", "NOME"),
-                campoRegistro("NUMERO_PARCELAS", "Nº de Parcelas", Entrada::Digitos, 4),
-                campoRegistro("DIA_VENCIMENTO", "Dia do Vencimento", Entrada::Digitos, 2),
-                campoRegistro("DESCRICAO", "Descrição", Entrada::Memo, 255)};
+                lookup("FORNECEDOR", "Credor da Dívida*", "cdsCredores", "CPFCNPJ", "NOME"),
+                campoRegistro("NUMERO_PARCELAS", "Nº de Parcelas*", Entrada::Digitos, 4),
+                campoRegistro("DIA_VENCIMENTO", "Dia do Vencimento*", Entrada::Digitos, 2),
+                campoRegistro("DESCRICAO", "Descrição*", Entrada::Memo, 255)};
+    // What the save refuses the debt without (`valido` below): every field
+    // but the identifier and the four values other than the principal.
+    for (CampoRegistro& c : d.campos)
+        c.obrigatorio = c.nome != QLatin1String("ID_DIVIDA") && c.nome != QLatin1String("VALOR_ENTE") &&
+                        c.nome != QLatin1String("VALOR_SEGURADO") && c.nome != QLatin1String("VALOR_ACRESCIMOS") &&
+                        c.nome != QLatin1String("VALOR_CANCELADO") && c.nome != QLatin1String("INDICE_ATUALIZACAO");
     d.botoes = {{QStringLiteral("btnJuros"), QStringLiteral("&Juros da Dívida "), true, abrirJuros}};
     d.focoInclusao = QStringLiteral("NUMERO");
     d.focoAlteracao = QStringLiteral("DATA");

@@ -10,7 +10,9 @@
 #include "registries/forms/RegistryForm.h"
 #include "registries/forms/TFrmJurosDivida.h"
 #include "kit/CampoRecusado.h"
+#include "kit/forms/ConferenciaLeiaute.h"
 #include "kit/forms/EditCodigo.h"
+#include "kit/forms/GradeCampos.h"
 #include "kit/forms/EditMascara.h"
 #include "shell/forms/TFrmContabilPCASP.h"
 
@@ -303,6 +305,48 @@ TEST_F(JanelaCredor, ANameLongerThanItsFieldIsNamedAndKeptWholeNeverCut)
     QTest::mouseClick(janela.findChild<QPushButton*>("btnGravar"), Qt::LeftButton);
     EXPECT_EQ(banco().value("select NOME from TBFORNEC where CPFCNPJ = '00052998224725'").asString(), cabe)
         << ui_.messages().join(" | ").toStdString();
+}
+
+// Every field the debt's save refuses when left empty carries the "*" of a
+// required field in its caption, and the window passes the layout check
+// (which asserts the "*" of every field the registry declares required).
+TEST_F(JanelaCredor, TheDebtsRequiredFieldsCarryTheStar)
+{
+    RegistryForm f(registroDividaConsolidada());
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.botao("btnIncluir")->click();
+    QApplication::processEvents();
+    for (const QString& p : conferirLeiaute(&f))
+        ADD_FAILURE() << p.toStdString();
+    auto legenda = [&f](const QString& campo) {
+        for (QLabel* l : f.findChildren<QLabel*>())
+            if (l->buddy() == f.entrada(campo))
+                return l->text();
+        return QString();
+    };
+    // The save's refusals of an empty field, in the window's order.
+    const char* exigidos[] = {"NUMERO",          "ANO",        "DATA",
+                              "ORIGEM",          "TIPO",       "CONTABIL_PCASP",
+                              "VALOR_PRINCIPAL", "FORNECEDOR", "NUMERO_PARCELAS",
+                              "DIA_VENCIMENTO",  "DESCRICAO",  "UND_GESTORA"};
+    for (const char* campo : exigidos) {
+        const QString rotulo = legenda(QString::fromLatin1(campo));
+        EXPECT_TRUE(rotulo.endsWith(u'*')) << campo << ": \"" << rotulo.toStdString() << '"';
+        EXPECT_TRUE(f.entrada(QString::fromLatin1(campo))->property(kPropriedadeObrigatorio).toBool()) << campo;
+    }
+    // The values the save takes at zero are not required.
+    for (const char* campo : {"VALOR_ENTE", "VALOR_SEGURADO", "VALOR_ACRESCIMOS", "VALOR_CANCELADO"})
+        EXPECT_FALSE(legenda(QString::fromLatin1(campo)).endsWith(u'*')) << campo;
+    // The refusal names the field without its star.
+    f.registro().definir(QStringLiteral("NUMERO"), QString());
+    ui_.clear();
+    f.botao("btnGravar")->click();
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgDividaInvalida + QStringLiteral("\nCampo: Nº Termo Parcelamento")});
+    ui_.yes();
+    f.botao("btnSairManutencao")->click();
+    f.reject();
 }
 
 } // namespace

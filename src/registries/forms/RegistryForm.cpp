@@ -375,6 +375,8 @@ QWidget* RegistryForm::criarEntrada(const CampoRegistro& c)
     }
     }
     w->setObjectName(QStringLiteral("ed") + c.nome);
+    if (c.obrigatorio)
+        w->setProperty(kPropriedadeObrigatorio, true);
     if (registro_->def().aoSair.count(c.nome) && c.entrada != Entrada::Radio && c.entrada != Entrada::Opcao)
         w->installEventFilter(this);
     entradas_[c.nome] = w;
