@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QMap>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -305,6 +306,36 @@ TEST_F(JanelaCredor, ANameLongerThanItsFieldIsNamedAndKeptWholeNeverCut)
     QTest::mouseClick(janela.findChild<QPushButton*>("btnGravar"), Qt::LeftButton);
     EXPECT_EQ(banco().value("select NOME from TBFORNEC where CPFCNPJ = '00052998224725'").asString(), cabe)
         << ui_.messages().join(" | ").toStdString();
+}
+
+// The list shows each creditor's document in its type's mask: a person's
+// CPF (kept after "000") whose fourteen digits also pass as a CNPJ still
+// reads as a CPF; a company's as a CNPJ.
+TEST_F(JanelaCredor, TheListShowsAPersonsCpfInTheCpfMask)
+{
+    credor(801, QStringLiteral("MARIA PESSOA"), QStringLiteral("00000371796679"), QStringLiteral("1"));
+    credor(802, QStringLiteral("ALFA EMPRESA"), QStringLiteral("11444777000161"), QStringLiteral("2"));
+    credor(803, QStringLiteral("JOAO PESSOA"), QStringLiteral("00052998224725"), QStringLiteral("1"));
+    TFrmFornecedor janela;
+    auto* grade = janela.findChild<QTableView*>("gridFornecedores");
+    ASSERT_TRUE(grade);
+    int colNome = -1, colDoc = -1;
+    for (int c = 0; c < grade->model()->columnCount(); ++c) {
+        const QString titulo = grade->model()->headerData(c, Qt::Horizontal).toString();
+        if (titulo == QLatin1String("Nome"))
+            colNome = c;
+        if (titulo.contains(QLatin1String("CPF")))
+            colDoc = c;
+    }
+    ASSERT_GE(colNome, 0);
+    ASSERT_GE(colDoc, 0);
+    QMap<QString, QString> documentos;
+    for (int r = 0; r < grade->model()->rowCount(); ++r)
+        documentos.insert(grade->model()->index(r, colNome).data().toString(),
+                          grade->model()->index(r, colDoc).data().toString());
+    EXPECT_EQ(documentos.value("MARIA PESSOA"), "003.717.966-79");
+    EXPECT_EQ(documentos.value("ALFA EMPRESA"), "11.444.777/0001-61");
+    EXPECT_EQ(documentos.value("JOAO PESSOA"), "529.982.247-25");
 }
 
 // Every field the debt's save refuses when left empty carries the "*" of a
