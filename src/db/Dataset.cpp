@@ -459,7 +459,8 @@ void Dataset::setValue(const QString& name, const Value& v)
         throw DbError(QStringLiteral("%1: campo '%2' é somente leitura").arg(name_, name));
     Value c = coerce(f.type, v);
     if ((f.type == FieldType::String || f.type == FieldType::FixedChar) && f.size > 0 && !c.isNull()) {
-        const qsizetype n = c.asString().size();
+        // Characters as the database counts them: an emoji (two UTF-16 units) is one.
+        const qsizetype n = c.asString().toUcs4().size();
         if (n > f.size)
             throw DbError(kMsgTextoLongo.arg(f.name).arg(f.size).arg(n));
     }

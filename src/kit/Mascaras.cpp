@@ -73,6 +73,20 @@ QString formatarDocumento(const QString& documento)
     return documento;
 }
 
+QString formatarDocumento(const QString& documento, const QString& tipoCredor)
+{
+    const QString d = documento.trimmed();
+    const QString tipo = tipoCredor.trimmed();
+    bool digitos = !d.isEmpty();
+    for (QChar c : d)
+        digitos = digitos && c.isDigit();
+    if (digitos && tipo == QLatin1String("1") && (d.size() == 11 || (d.size() == 14 && d.startsWith(u"000"))))
+        return aplicarMascara(kMascaraCpf, d.right(11));
+    if (digitos && tipo == QLatin1String("2") && d.size() == 14)
+        return aplicarMascara(kMascaraCnpj, d);
+    return formatarDocumento(documento);
+}
+
 bool dataVazia(const QString& texto)
 {
     return textoSemLiterais(kMascaraData, texto).isEmpty();

@@ -31,6 +31,11 @@ QString aplicarMascara(const QString& mascara, const QString& valor);
 // is. Fourteen digits that are a valid CPF after three zeros, and no valid
 // CNPJ, are a person's CPF as the creditor register keeps it: CPF mask.
 QString formatarDocumento(const QString& documento);
+// The document of a creditor whose type is known (TIPOCREDOR): "1", a
+// person, the CPF mask over its last eleven digits (the register keeps
+// "000" before them); "2", a company, the CNPJ mask; any other type, as
+// formatarDocumento guesses.
+QString formatarDocumento(const QString& documento, const QString& tipoCredor);
 // A date edit is empty when nothing was typed ("  /  /    " or "").
 bool dataVazia(const QString& texto);
 // The keys a code edit takes: digits only (backspace is not text).

@@ -141,34 +141,40 @@ RegistryDef registroDividaConsolidada()
                {"NUMERO_PARCELAS", "Nº de Parcelas", {}},
                {"DIA_VENCIMENTO", "Dia de Vencimento", {}},
                {"DESCRICAO", "Descrição", {}}};
-    CampoRegistro tipo = campoRegistro("TIPO", kRotuloTipoDivida, Entrada::Radio);
+    CampoRegistro tipo = campoRegistro("TIPO", kRotuloTipoDivida + u'*', Entrada::Radio);
     tipo.textos = kTiposDivida;
     for (int i = 1; i <= kTiposDivida.size(); ++i)
         tipo.valores << QString::number(i);
     // The account by its code: the list shows each code, F1 the chart to pick from.
-    CampoRegistro conta = lookup("CONTABIL_PCASP", kRotuloContaDivida, "cdsContasPCASP", "CODIGO", "DESCRICAO");
+    CampoRegistro conta = lookup("CONTABIL_PCASP", kRotuloContaDivida + u'*', "cdsContasPCASP", "CODIGO", "DESCRICAO");
     conta.lookupComCodigo = true;
     conta.janelaF1 = QStringLiteral("TFrmContabilPCASP");
     CampoRegistro identificador = campoRegistro("ID_DIVIDA", "Identificador", Entrada::Digitos, 4);
     identificador.zeros = 4;
     d.campos = {identificador,
-                lookup("UND_GESTORA", kRotuloUnidadeDivida, "tbEmpresa", "UND_GESTORA", "RAZSOC"),
-                campoRegistro("NUMERO", kRotuloNumeroDivida, Entrada::Maiuscula, 15),
-                campoRegistro("DATA", kRotuloDataDivida, Entrada::Data),
-                campoRegistro("ANO", kRotuloAnoDivida, Entrada::Digitos, 4),
-                campoRegistro("ORIGEM", kRotuloOrigemDivida, Entrada::Maiuscula, 120),
+                lookup("UND_GESTORA", kRotuloUnidadeDivida + u'*', "tbEmpresa", "UND_GESTORA", "RAZSOC"),
+                campoRegistro("NUMERO", kRotuloNumeroDivida + u'*', Entrada::Maiuscula, 15),
+                campoRegistro("DATA", kRotuloDataDivida + u'*', Entrada::Data),
+                campoRegistro("ANO", kRotuloAnoDivida + u'*', Entrada::Digitos, 4),
+                campoRegistro("ORIGEM", kRotuloOrigemDivida + u'*', Entrada::Maiuscula, 120),
                 tipo,
                 conta,
-                campoRegistro("VALOR_PRINCIPAL", kRotuloPrincipalDivida, Entrada::Dinheiro),
+                campoRegistro("VALOR_PRINCIPAL", QString(kRotuloPrincipalDivida).trimmed() + u'*', Entrada::Dinheiro),
                 campoRegistro("VALOR_ENTE", "Valor (Ente)", Entrada::Dinheiro),
                 campoRegistro("VALOR_SEGURADO", "Valor (Segurado)", Entrada::Dinheiro),
                 campoRegistro("VALOR_ACRESCIMOS", "Valor (Acréscimos)", Entrada::Dinheiro),
                 campoRegistro("VALOR_CANCELADO", "Valor CANCELADO", Entrada::Dinheiro),
                 campoRegistro("INDICE_ATUALIZACAO", "Índice de Atualização", Entrada::Dinheiro),
-                lookup("FORNECEDOR", kRotuloCredorDivida, "cdsCredores", "CPFCNPJ", "NOME"),
-                campoRegistro("NUMERO_PARCELAS", kRotuloParcelasDivida, Entrada::Digitos, 4),
-                campoRegistro("DIA_VENCIMENTO", kRotuloVencimentoDivida, Entrada::Digitos, 2),
-                campoRegistro("DESCRICAO", kRotuloDescricaoDivida, Entrada::Memo, 255)};
+                lookup("FORNECEDOR", kRotuloCredorDivida + u'*', "cdsCredores", "CPFCNPJ", "NOME"),
+                campoRegistro("NUMERO_PARCELAS", kRotuloParcelasDivida + u'*', Entrada::Digitos, 4),
+                campoRegistro("DIA_VENCIMENTO", kRotuloVencimentoDivida + u'*', Entrada::Digitos, 2),
+                campoRegistro("DESCRICAO", kRotuloDescricaoDivida + u'*', Entrada::Memo, 255)};
+    // What the save rules refuse the debt without: every field
+    // but the identifier and the four values other than the principal.
+    for (CampoRegistro& c : d.campos)
+        c.obrigatorio = c.nome != QLatin1String("ID_DIVIDA") && c.nome != QLatin1String("VALOR_ENTE") &&
+                        c.nome != QLatin1String("VALOR_SEGURADO") && c.nome != QLatin1String("VALOR_ACRESCIMOS") &&
+                        c.nome != QLatin1String("VALOR_CANCELADO") && c.nome != QLatin1String("INDICE_ATUALIZACAO");
     d.botoes = {{QStringLiteral("btnJuros"), QStringLiteral("&Juros da Dívida "), true, abrirJuros}};
     d.focoInclusao = QStringLiteral("NUMERO");
     d.focoAlteracao = QStringLiteral("DATA");

@@ -89,7 +89,7 @@ bool Registry::escolherNaLista(const QString& campo, const QString& codigo)
                 definir(campo, l.valueAt(i, chave));
                 return true;
             }
-        ui().warning(msgCodigoForaDaLista(escolhido, c.rotulo), kCaptionSistema);
+        ui().warning(msgCodigoForaDaLista(escolhido, rotuloDoCampo(c.rotulo)), kCaptionSistema);
         return false;
     }
     return false;

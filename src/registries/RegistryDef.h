@@ -68,6 +68,9 @@ struct CampoRegistro {
     // A Digitos integer shown with this many digits, zeros at the left, as
     // the list shows it ("0004"); 0: as it is.
     int zeros = 0;
+    // The save refuses the record without it: the window marks the field
+    // required (its caption must end in "*", which the layout check asserts).
+    bool obrigatorio = false;
 };
 
 // A field with its column, caption, kind and length (0: the column's).

@@ -9,14 +9,20 @@
 #include "registries/forms/TFrmFornecedor.h"
 #include "registries/forms/RegistryForm.h"
 #include "registries/forms/TFrmJurosDivida.h"
+#include "kit/CampoRecusado.h"
+#include "kit/forms/ConferenciaLeiaute.h"
 #include "kit/forms/EditCodigo.h"
+#include "kit/forms/GradeCampos.h"
 #include "kit/forms/EditMascara.h"
 #include "shell/forms/TFrmContabilPCASP.h"
 
 #include "QuandoAbrir.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMap>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +37,19 @@ using namespace tavrin::test;
 namespace {
 
 class JanelaCredor : public BancoCredores {};
+
+// Types `texto` into the edit key by key, as a keyboard (or an input method,
+// for a character no key has) sends it.
+void digitar(QWidget* campo, const QString& texto)
+{
+    for (uint c : texto.toUcs4()) {
+        const QString t = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+        QKeyEvent aperta(QEvent::KeyPress, c < 128 ? int(QChar(c).toUpper().unicode()) : 0, Qt::NoModifier, t);
+        QApplication::sendEvent(campo, &aperta);
+        QKeyEvent solta(QEvent::KeyRelease, c < 128 ? int(QChar(c).toUpper().unicode()) : 0, Qt::NoModifier, t);
+        QApplication::sendEvent(campo, &solta);
+    }
+}
 
 TEST_F(JanelaCredor, APersonTypedInTheWindowIsSavedWithThe000Prefix)
 {
@@ -242,6 +261,123 @@ TEST_F(JanelaCredor, TheInterestsAccountIsPickedWithF1AndSaved)
     EXPECT_EQ(banco().value("select CONTABIL_PCASP from TBJUROS_DIVIDA where ID_DIVIDA = 4").asString().trimmed(),
               "443910170")
         << ui_.messages().join(" | ").toStdString();
+}
+
+// A name typed past the 80 characters the column holds is never cut, nor
+// its emoji dropped: leaving the field names it with both counts and sends
+// the cursor back, the save is refused naming it and writes nothing; 80
+// characters with the emoji (81 UTF-16 units) are saved as typed.
+TEST_F(JanelaCredor, ANameLongerThanItsFieldIsNamedAndKeptWholeNeverCut)
+{
+    TFrmFornecedor janela;
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    janela.findChild<QPushButton*>("btnIncluir")->click();
+    auto* nome = janela.findChild<QLineEdit*>("edNOME");
+    ASSERT_TRUE(nome);
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");               // one character, two UTF-16 units
+    const QString longo = QStringLiteral("JOSE ") + emoji + QString(89, u'A'); // 95 characters
+    nome->setFocus(Qt::TabFocusReason);
+    digitar(nome, longo);
+    EXPECT_EQ(nome->text(), longo);
+    ui_.clear();
+    QTest::keyClick(nome, Qt::Key_Tab);
+    const QString recusa = kMsgTextoAlemDoCampo.arg(95).arg(80) + QStringLiteral("\nCampo: Nome");
+    EXPECT_EQ(ui_.messages(), QStringList{recusa});
+    EXPECT_TRUE(nome->hasFocus());
+    EXPECT_EQ(nome->text(), longo);
+    janela.findChild<EditMascara*>("edCPF")->definirValor("52998224725");
+    ui_.clear();
+    ui_.yes();
+    QTest::mouseClick(janela.findChild<QPushButton*>("btnGravar"), Qt::LeftButton);
+    EXPECT_EQ(ui_.messages(), QStringList{recusa});
+    EXPECT_EQ(nome->text(), longo);
+    EXPECT_EQ(contar("select count(*) from TBFORNEC where CPFCNPJ = '00052998224725'"), 0);
+
+    // Shortened to the field's 80 characters, the emoji among them.
+    const QString cabe = QStringLiteral("JOSE ") + emoji + QString(74, u'A');
+    ASSERT_EQ(cabe.size(), 81);
+    nome->setFocus(Qt::TabFocusReason);
+    nome->selectAll();
+    digitar(nome, cabe);
+    ui_.clear();
+    ui_.yes();
+    QTest::mouseClick(janela.findChild<QPushButton*>("btnGravar"), Qt::LeftButton);
+    EXPECT_EQ(banco().value("select NOME from TBFORNEC where CPFCNPJ = '00052998224725'").asString(), cabe)
+        << ui_.messages().join(" | ").toStdString();
+}
+
+// The list shows each creditor's document in its type's mask: a person's
+// CPF (kept after "000") whose fourteen digits also pass as a CNPJ still
+// reads as a CPF; a company's as a CNPJ.
+TEST_F(JanelaCredor, TheListShowsAPersonsCpfInTheCpfMask)
+{
+    credor(801, QStringLiteral("MARIA PESSOA"), QStringLiteral("00000371796679"), QStringLiteral("1"));
+    credor(802, QStringLiteral("ALFA EMPRESA"), QStringLiteral("11444777000161"), QStringLiteral("2"));
+    credor(803, QStringLiteral("JOAO PESSOA"), QStringLiteral("00052998224725"), QStringLiteral("1"));
+    TFrmFornecedor janela;
+    auto* grade = janela.findChild<QTableView*>("gridFornecedores");
+    ASSERT_TRUE(grade);
+    int colNome = -1, colDoc = -1;
+    for (int c = 0; c < grade->model()->columnCount(); ++c) {
+        const QString titulo = grade->model()->headerData(c, Qt::Horizontal).toString();
+        if (titulo == QLatin1String("Nome"))
+            colNome = c;
+        if (titulo.contains(QLatin1String("CPF")))
+            colDoc = c;
+    }
+    ASSERT_GE(colNome, 0);
+    ASSERT_GE(colDoc, 0);
+    QMap<QString, QString> documentos;
+    for (int r = 0; r < grade->model()->rowCount(); ++r)
+        documentos.insert(grade->model()->index(r, colNome).data().toString(),
+                          grade->model()->index(r, colDoc).data().toString());
+    EXPECT_EQ(documentos.value("MARIA PESSOA"), "003.717.966-79");
+    EXPECT_EQ(documentos.value("ALFA EMPRESA"), "11.444.777/0001-61");
+    EXPECT_EQ(documentos.value("JOAO PESSOA"), "529.982.247-25");
+}
+
+// Every field the debt's save refuses when left empty carries the "*" of a
+// required field in its caption, and the window passes the layout check
+// (which asserts the "*" of every field the registry declares required).
+TEST_F(JanelaCredor, TheDebtsRequiredFieldsCarryTheStar)
+{
+    RegistryForm f(registroDividaConsolidada());
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.botao("btnIncluir")->click();
+    QApplication::processEvents();
+    for (const QString& p : conferirLeiaute(&f))
+        ADD_FAILURE() << p.toStdString();
+    auto legenda = [&f](const QString& campo) {
+        for (QLabel* l : f.findChildren<QLabel*>())
+            if (l->buddy() == f.entrada(campo))
+                return l->text();
+        return QString();
+    };
+    // The save's refusals of an empty field, in the window's order.
+    const char* exigidos[] = {"NUMERO",          "ANO",        "DATA",
+                              "ORIGEM",          "TIPO",       "CONTABIL_PCASP",
+                              "VALOR_PRINCIPAL", "FORNECEDOR", "NUMERO_PARCELAS",
+                              "DIA_VENCIMENTO",  "DESCRICAO",  "UND_GESTORA"};
+    for (const char* campo : exigidos) {
+        const QString rotulo = legenda(QString::fromLatin1(campo));
+        EXPECT_TRUE(rotulo.endsWith(u'*')) << campo << ": \"" << rotulo.toStdString() << '"';
+        EXPECT_TRUE(f.entrada(QString::fromLatin1(campo))->property(kPropriedadeObrigatorio).toBool()) << campo;
+    }
+    // The values the save takes at zero are not required.
+    for (const char* campo : {"VALOR_ENTE", "VALOR_SEGURADO", "VALOR_ACRESCIMOS", "VALOR_CANCELADO"})
+        EXPECT_FALSE(legenda(QString::fromLatin1(campo)).endsWith(u'*')) << campo;
+    // The refusal names the field without its star.
+    f.registro().definir(QStringLiteral("NUMERO"), QString());
+    ui_.clear();
+    f.botao("btnGravar")->click();
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgDividaInvalida + QStringLiteral("\nCampo: Nº Termo Parcelamento")});
+    ui_.yes();
+    f.botao("btnSairManutencao")->click();
+    f.reject();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The procurement and works windows driven through their controls.
 #include "BancoLicitacoes.h"
 
+#include "kit/CampoRecusado.h"
+
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
 #include "registries/ParticipantesLicitacao.h"
@@ -236,9 +238,56 @@ TEST_F(BancoLicitacoes, WorksWindowWarnsOnEnteringTheFinishedWorkDatesOnce)
     QFocusEvent volta(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(final, &volta);
     EXPECT_EQ(ui_.messages(), QStringList{kMsgAvisoDataFinalizacao});
+    // A date not fully typed is kept and named (the cursor sent back to it
+    // brings no second notice).
+    ui_.clear();
     QTest::keyClicks(final, "3112");
     emit final->editingFinished();
-    EXPECT_TRUE(final->vazio());
+    EXPECT_EQ(ui_.messages(), QStringList{kMsgDataDigitadaInvalida.arg(QStringLiteral("31/12/")) +
+                                          QStringLiteral("\nCampo: Data de Finalização")});
+    EXPECT_EQ(final->valor(), QStringLiteral("3112"));
+}
+
+// "00/00/0000" typed as a work's receipt date and left with Tab is named
+// with the field, stays in it with the cursor, and the save is refused
+// naming it: nothing is stored.
+TEST_F(BancoLicitacoes, AWorksDateThatDoesNotExistIsNamedAndKept)
+{
+    TFrmObras o(banco());
+    o.show();
+    o.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&o));
+    o.findChild<QPushButton*>("btnIncluir")->click();
+    auto digitar = [&o](const char* nome, const char* texto) {
+        auto* e = o.findChild<QLineEdit*>(nome);
+        ASSERT_TRUE(e) << nome;
+        e->setFocus(Qt::TabFocusReason);
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+    };
+    digitar("edNumeroObra", "00052021");
+    digitar("edDataCadastro", "04012021");
+    digitar("edDescricaoObra", "PONTE DO RIO");
+    digitar("edLocalizacao", "ZONA RURAL");
+    digitar("edPrazoConclusao", "122021");
+    digitar("edDataInicio", "04012021");
+    digitar("edValorOrcado", "5.000,00");
+    o.findChild<QComboBox*>("cbContaPCASP")->setCurrentIndex(0);
+    digitar("edDataRecebimento", "00000000");
+    auto* recebimento = o.findChild<EditMascara*>("edDataRecebimento");
+    ui_.clear();
+    QTest::keyClick(recebimento, Qt::Key_Tab);
+    const QString recusa =
+        kMsgDataDigitadaInvalida.arg(QStringLiteral("00/00/0000")) + QStringLiteral("\nCampo: Data de Recebimento");
+    EXPECT_EQ(ui_.messages(), QStringList{recusa});
+    EXPECT_TRUE(recebimento->hasFocus());
+    EXPECT_EQ(recebimento->text(), QStringLiteral("00/00/0000"));
+    ui_.clear();
+    ui_.yes();
+    QTest::mouseClick(o.findChild<QPushButton*>("btnGravar"), Qt::LeftButton);
+    EXPECT_EQ(ui_.messages(), QStringList{recusa});
+    EXPECT_EQ(recebimento->text(), QStringLiteral("00/00/0000"));
+    EXPECT_EQ(contar("select count(*) from TBOBRA where NUMERO = '00052021'"), 0);
 }
 
 // Leaving the last field ("Nº Recibo - TCE-RN (") checks the start date

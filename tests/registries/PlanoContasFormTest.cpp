@@ -3,6 +3,7 @@
 #include "PlanoReferencia.h"
 #include "QuandoAbrir.h"
 
+#include "kit/CampoRecusado.h"
 #include "kit/forms/ComboLookup.h"
 #include "kit/forms/ConferenciaLeiaute.h"
 #include "kit/forms/Janela.h"
@@ -119,6 +120,36 @@ TEST_F(JanelaPlano, NewBankAccountThroughTheControls)
               1);
     EXPECT_EQ(contar("select count(*) from TBTPPAGO where PCONTAS = 1"), 2);
     EXPECT_EQ(f.contas().value("CODIGO").asInt(), 1);
+}
+
+// A description typed past the 50 characters of its column is never cut:
+// leaving it names the field with both counts and the cursor goes back; the
+// save is refused naming it and no account is written.
+TEST_F(JanelaPlano, ADescriptionLongerThanItsColumnIsNamedNeverCut)
+{
+    TFrmPContas f(banco());
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const int antes = contar("select count(*) from TBPCONTAS");
+    filho<QPushButton>(f, "btnIncluir")->click();
+    auto* descricao = filho<QLineEdit>(f, "edDescricaoConta");
+    const QString longa = QStringLiteral("BANCO DO BRASIL - CONTA MOVIMENTO DO FUNDO MUNICIPAL DE SAUDE");
+    ASSERT_EQ(longa.size(), 61);
+    descricao->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(descricao, longa);
+    ui_.clear();
+    QTest::keyClick(descricao, Qt::Key_Tab);
+    const QString recusa = kMsgTextoAlemDoCampo.arg(61).arg(50) + QStringLiteral("\nCampo: Descrição");
+    EXPECT_EQ(ui_.messages(), QStringList{recusa});
+    EXPECT_TRUE(descricao->hasFocus());
+    EXPECT_EQ(descricao->text(), longa);
+    ui_.clear();
+    ui_.yes();
+    QTest::mouseClick(filho<QPushButton>(f, "btnGravar"), Qt::LeftButton);
+    EXPECT_EQ(ui_.messages(), QStringList{recusa});
+    EXPECT_EQ(descricao->text(), longa);
+    EXPECT_EQ(contar("select count(*) from TBPCONTAS"), antes);
 }
 
 // A revenue account typed on a code of the next LOA's structure, which the

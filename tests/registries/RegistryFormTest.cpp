@@ -4,6 +4,7 @@
 #include "BancoRegistros.h"
 #include "DigitacaoRegistro.h"
 
+#include "kit/CampoRecusado.h"
 #include "kit/forms/GradeDataset.h"
 #include "kit/forms/ComboLookup.h"
 #include "kit/forms/EditDinheiro.h"
@@ -372,6 +373,47 @@ TEST_F(Janela, TheLawNumberShowsItsEightCharactersAndIsNamedWhenRefused)
     EXPECT_EQ(QApplication::focusWidget(), numero);
     ui_.yes();
     f.botao("btnSairManutencao")->click();
+    f.reject();
+}
+
+// A date that does not exist typed into a registry's date (the law's
+// 31/02/2021, a month left blank) is never cleared: leaving the field names
+// it and the text typed, the cursor goes back, the save is refused naming it
+// and nothing is stored; the date typed right is stored.
+TEST_F(Janela, ALawDateThatDoesNotExistIsNamedAndKeptToMend)
+{
+    RegistryForm f(registroLeis());
+    mostrarAtiva(f);
+    f.botao("btnIncluir")->click();
+    QApplication::processEvents();
+    clicarEDigitar(f, QStringLiteral("NUMERO"), QStringLiteral("00122021"));
+    f.registro().definir(QStringLiteral("DESCRICAO"), QStringLiteral("LEI DE TESTE"));
+    auto* data = qobject_cast<QLineEdit*>(f.entrada(QStringLiteral("DATA")));
+    ASSERT_TRUE(data);
+    for (const auto& [digitos, texto] :
+         {std::pair{"31022021", "31/02/2021"}, std::pair{"00000000", "00/00/0000"}, std::pair{"1502", "15/02/"}}) {
+        SCOPED_TRACE(digitos);
+        ui_.clear();
+        digitarESair(f, QStringLiteral("DATA"), QString::fromLatin1(digitos), false);
+        const QString recusa =
+            kMsgDataDigitadaInvalida.arg(QString::fromLatin1(texto)) + QStringLiteral("\nCampo: Data");
+        EXPECT_EQ(ui_.messages(), QStringList{recusa});
+        EXPECT_EQ(data->text(), QString::fromLatin1(texto));
+        ui_.clear();
+        QTest::mouseClick(f.botao("btnGravar"), Qt::LeftButton);
+        EXPECT_EQ(ui_.messages(), QStringList{recusa});
+        EXPECT_EQ(data->text(), QString::fromLatin1(texto));
+        EXPECT_EQ(QApplication::focusWidget(), data);
+    }
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLEIS where NUMERO = '00122021'")), 0);
+    ui_.clear();
+    digitarESair(f, QStringLiteral("DATA"), QStringLiteral("28022021"));
+    EXPECT_TRUE(ui_.messages().isEmpty()) << ui_.messages().join(" | ").toStdString();
+    ui_.yes();
+    QTest::mouseClick(f.botao("btnGravar"), Qt::LeftButton);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLEIS where NUMERO = '00122021' and DATA = '2021-02-28'")),
+              1)
+        << ui_.messages().join(" | ").toStdString();
     f.reject();
 }
 

@@ -7,6 +7,7 @@
 #include "db/Dataset.h"
 #include "execution/TdmGrupos.h"
 #include "kit/forms/GradeAgrupada.h"
+#include "kit/forms/LarguraColunas.h"
 #include "office/XlsxReader.h"
 #include "report/DbRowSources.h"
 #include "reports/forms/TFrmCXGrid.h"
@@ -18,7 +19,9 @@
 #include "PdfTools.h"
 #include "ScriptedInteraction.h"
 
+#include <QApplication>
 #include <QHash>
+#include <QTableView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -343,6 +346,43 @@ TEST_F(Grades, TheRibbonOpensTheElevenGridsByTheirNames)
             EXPECT_TRUE(c.niveis.permite(6));
         }
     EXPECT_EQ(consultas, 11);
+}
+
+// A grid of a large year (more journal lines than a small one has) opens
+// with every column as wide as its title and what its first rows hold (a
+// long history up to the columns' cap), never at Qt's default width.
+TEST_F(Grades, AGridOfManyRowsOpensWithItsColumnsSizedToTheirContents)
+{
+    banco().executeRaw(
+        "execute block as declare i integer = 0; begin while (i < 2500) do begin "
+        "insert into TBLANCONTABIL (NUMERO, CONTABIL, DATA, TIPO, TPMOVIMENTO, HISTORICO, DC, VALOR, EXTRA, MMAA, "
+        "UND_GESTORA) values (:i + 900000, '111110100', '2021-03-10', 1, 2, "
+        "'PAGAMENTO DO EMPENHO 1000001 A ALFA LTDA REFERENTE A MATERIAL DE CONSUMO', 1, 1234567.89, '2', '032021', "
+        "'201001'); i = i + 1; end end");
+    ctx().CompetenciaAtual = QStringLiteral("032021");
+    TFrmCXGrid janela(*consultaGrade(QStringLiteral("TFrmCXGridLancamentosContabeis")));
+    janela.show();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    QApplication::processEvents();
+    QTableView* tabela = janela.findChild<GradeAgrupada*>(QStringLiteral("cxGrid1"))->tabela();
+    ASSERT_GE(tabela->model()->rowCount(), 2500);
+    const QFontMetrics fm = tabela->fontMetrics();
+    int historico = -1;
+    for (int c = 0; c < tabela->model()->columnCount(); ++c) {
+        const QString titulo = tabela->model()->headerData(c, Qt::Horizontal).toString();
+        const QString texto = tabela->model()->index(0, c).data().toString();
+        if (texto.startsWith(QLatin1String("PAGAMENTO DO EMPENHO")))
+            historico = c;
+        // The text and the title fit (up to the cap), with the cell's margins.
+        const int precisa =
+            std::min(std::max(fm.horizontalAdvance(texto), fm.horizontalAdvance(titulo)) + 6, kLarguraMaximaColuna);
+        EXPECT_GE(tabela->columnWidth(c), precisa) << titulo.toStdString() << ": \"" << texto.toStdString() << '"';
+    }
+    EXPECT_GE(historico, 0);
+    EXPECT_GT(historico >= 0 ? tabela->columnWidth(historico) : 0, 100);
+    janela.close();
+    banco().execute(QStringLiteral("delete from TBLANCONTABIL where NUMERO >= 900000"));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "PdfTools.h"
 #include "ScriptedInteraction.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QDir>
 #include <QGraphicsSimpleTextItem>
@@ -143,6 +144,34 @@ TEST_F(Graficos, ACodeShowsItsOwnSeriesAndAnUnknownFirstDigitEmptiesTheExpense)
     janela.findChild<QPushButton*>(QStringLiteral("btGrupo"))->click();
     EXPECT_EQ(janela.dados().titulo, QStringLiteral("Totalização da Receita 11"));
     EXPECT_EQ(janela.dados().receita.front(), dinheiro("1000.00"));
+}
+
+// Opening and showing the revenue and expense chart writes no warning of
+// Qt's, on a year without movement (every bar zero) as on one with.
+TEST_F(Graficos, TheChartOpensWithoutQtsWarnings)
+{
+    static QStringList avisos;
+    avisos.clear();
+    const QtMessageHandler antes =
+        qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext&, const QString& m) {
+            // The offscreen platform's notes on what it cannot do are no fault of the window's.
+            if (tipo != QtDebugMsg && tipo != QtInfoMsg && !m.startsWith(QLatin1String("This plugin does not support")))
+                avisos << m;
+        });
+    for (const bool movimento : {false, true}) {
+        if (movimento) {
+            despesaDeMarco();
+            receita(1, 1, 1, "1000.00", "012021");
+        }
+        TGraficoEvolucaoReceitaDespesa janela;
+        janela.show();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        janela.grab();
+        QApplication::processEvents();
+    }
+    qInstallMessageHandler(antes);
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_F(Graficos, AvailabilityHasOneBarPerMonthFromTheBalanceFunctions)

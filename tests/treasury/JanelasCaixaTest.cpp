@@ -10,6 +10,7 @@
 #include "treasury/forms/JanelasTesouraria.h"
 #include "treasury/forms/TEXECaixaReceitaOrcamentaria.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -324,5 +325,22 @@ TEST_F(JanelasCaixa, EntryTabPicture)
 }
 
 } // namespace
+
+// A receipt's value of 0 saved by the shortcut with the cursor still in it
+// is named as leaving it names it, and the cursor stays; nothing is asked.
+TEST_F(JanelasCaixa, AReceiptOfZeroSavedFromItsValueIsNamed)
+{
+    ScriptedInteraction s;
+    TEXECaixaReceitaOrcamentaria j;
+    mostrarAtiva(j);
+    clicarNo(j, "BitBtn3");
+    clicarNo(j, "DBEdit9");
+    teclar(QStringLiteral("0"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.messages().isEmpty(); }, 2000));
+    EXPECT_EQ(s.messages(), QStringList{QStringLiteral("O Valor deve ser maior que R$ 0,00")});
+    EXPECT_TRUE(s.questions().isEmpty());
+    EXPECT_EQ(nomeDoFoco(), QStringLiteral("DBEdit9"));
+}
 
 } // namespace tavrin::test

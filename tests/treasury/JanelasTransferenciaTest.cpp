@@ -4,6 +4,7 @@
 
 #include "CalculadoraFalsa.h"
 #include "ScriptedInteraction.h"
+#include "core/Mensagens.h"
 #include "execution/TelaExecucao.h"
 #include "treasury/LancamentoCaixa.h"
 #include "treasury/Transferencia.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QApplication>
 #include <functional>
 
 namespace tavrin::test {
@@ -336,5 +338,65 @@ TEST_F(JanelasTransferencia, F2InTheManualEntryFormStartsTheCalculator)
 }
 
 } // namespace
+
+// A value not above zero typed as the operator types it (0 on a receipt,
+// -1.000,00 on a transfer) is named wherever the cursor leaves it for: the
+// next field (Tab), the save's shortcut with the cursor still in it, the
+// save's button pressed with the mouse; once each time, never the save's
+// generic refusal, and the text stays with the cursor in it. Nothing is
+// stored, and the value typed right is.
+TEST_F(JanelasTransferencia, AValueNotAboveZeroIsNamedHoweverTheFieldIsLeft)
+{
+    ScriptedInteraction ui;
+    TEXECaixaTransferenciaEntreContas janela;
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    QTest::mouseClick(achar<QPushButton>(&janela, "BitBtn3"), Qt::LeftButton);
+    achar<QLineEdit>(&janela, "DBEdit3")->setText(QStringLiteral("10"));
+    achar<QLineEdit>(&janela, "DBEdit5")->setText(QStringLiteral("001"));
+    achar<QLineEdit>(&janela, "DBEdit2")->setText(QStringLiteral("11"));
+    achar<QLineEdit>(&janela, "DBEdit10")->setText(QStringLiteral("11222333000181"));
+    achar<QLineEdit>(&janela, "DBEdit8")->setText(QStringLiteral("15012021"));
+    achar<QLineEdit>(&janela, "DBEdit14")->setText(QStringLiteral("000123"));
+    achar<QPlainTextEdit>(&janela, "DBMemo1")->setPlainText(QStringLiteral("TRANSFERENCIA ENTRE CONTAS"));
+    achar<QComboBox>(&janela, "DBComboBox4")->setCurrentIndex(0);
+    auto* valor = achar<QLineEdit>(&janela, "DBEdit9");
+    auto* gravar = achar<QPushButton>(&janela, "BitBtn5");
+    const std::function<void()> saidas[] = {
+        [&] { QTest::keyClick(valor, Qt::Key_Tab); },
+        [&] { QTest::keyClick(valor, Qt::Key_G, Qt::AltModifier); },
+        [&] { QTest::mouseClick(gravar, Qt::LeftButton); },
+    };
+    const auto transferencias = [] {
+        return banco().value(QStringLiteral("select count(*) from TBCAIXA where RD = 3")).asInteger();
+    };
+    const auto antes = transferencias();
+    for (const char* texto : {"-1.000,00", "0"})
+        for (std::size_t s = 0; s < std::size(saidas); ++s) {
+            SCOPED_TRACE(std::string(texto) + " saída " + std::to_string(s));
+            QTest::mouseClick(valor, Qt::LeftButton);
+            QTest::keyClick(valor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(valor, QString::fromLatin1(texto));
+            ui.clear();
+            saidas[s]();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !ui.messages().isEmpty(); }, 2000));
+            EXPECT_EQ(ui.messages(), QStringList{kMsgValorDeveSerPositivo});
+            EXPECT_TRUE(ui.questions().isEmpty());
+            EXPECT_EQ(QApplication::focusWidget(), valor);
+            EXPECT_EQ(janela.estado(), JanelaCaixa::Estado::Inclusao);
+            EXPECT_EQ(Currency::parse(valor->text()), Currency::parse(QString::fromLatin1(texto)));
+        }
+    EXPECT_EQ(transferencias(), antes);
+    QTest::mouseClick(valor, Qt::LeftButton);
+    QTest::keyClick(valor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(valor, QStringLiteral("1.000,00"));
+    ui.clear();
+    ui.yes();
+    QTest::mouseClick(gravar, Qt::LeftButton);
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBCAIXA where RD = 3 and VALOR = 1000")).asInteger(),
+              1)
+        << ui.messages().join(u'|').toStdString();
+}
 
 } // namespace tavrin::test

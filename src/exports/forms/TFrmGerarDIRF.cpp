@@ -93,6 +93,7 @@ OpcoesDirf TFrmGerarDIRF::opcoes() const
     const auto c = Competencia::deMMAAAA(ctx().CompetenciaAtual);
     o.anoCalendario = c ? c->ano() : 0;
     o.undGestora = ctx().UnidadeGestora;
+    o.unidade = ctx().NomeEntidade;
     o.pasta = pasta_->text();
     o.conversorIrrf = conversorIrrf_->text();
     o.conversorInss = conversorInss_->text();

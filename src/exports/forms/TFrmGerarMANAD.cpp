@@ -125,6 +125,7 @@ OpcoesManad TFrmGerarMANAD::opcoes() const
     OpcoesManad o;
     o.anoExercicio = ctx().AnoExercicio.isEmpty() ? ctx().CompetenciaAtual.mid(2, 4) : ctx().AnoExercicio;
     o.undGestora = ctx().UnidadeGestora;
+    o.unidade = ctx().NomeEntidade;
     o.cnpjEntidade = ctx().CnpjEntidade;
     if (!ctx().VersaoReceita.isEmpty())
         o.versaoReceita = ctx().VersaoReceita;

@@ -103,6 +103,7 @@ OpcoesSefip TFrmGerarSEFIP::opcoes() const
     OpcoesSefip o;
     o.competencia = *Competencia::deMMAAAA(competencia_->currentText());
     o.undGestora = ctx().UnidadeGestora;
+    o.unidade = ctx().NomeEntidade;
     o.pasta = pasta_->text();
     o.codigoRecolhimento = codigos_->currentItem() ? codigos_->currentItem()->text().left(3) : QString();
     o.indicadorFgts = kIndicadoresFgts.value(fgts_->indice()).at(0);

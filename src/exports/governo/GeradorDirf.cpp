@@ -4,6 +4,7 @@
 #include "core/CpfCnpj.h"
 #include "core/Funcoes.h"
 #include "db/Query.h"
+#include "exports/governo/UnidadeGestoraArquivo.h"
 
 #include <QDir>
 #include <QSet>
@@ -386,7 +387,7 @@ ResultadoDirf GeradorDirf::gerar(const OpcoesDirf& o) const
     u.open();
     QStringList problemas;
     if (u.eof())
-        problemas << QStringLiteral("Unidade gestora %1 não cadastrada.").arg(o.undGestora);
+        problemas << msgUnidadeGestoraNaoCadastrada(o.undGestora, o.unidade);
     auto campo = [&u](const char* c) { return u.field(QString::fromLatin1(c)).asString().trimmed(); };
     ResumoDirf& s = r.resumo;
     s.anoCalendario = o.anoCalendario;

@@ -51,6 +51,7 @@ const EdicaoDirf* edicaoDirf(int anoCalendario);
 struct OpcoesDirf {
     int anoCalendario = 0;
     QString undGestora;
+    QString unidade; // the work unit's name, for the refusal when the managing unit is not registered
     QString pasta;
     // Keys (CHAVE) of the IRRF and INSS withholding accounts, as typed.
     QString conversorIrrf, conversorInss;

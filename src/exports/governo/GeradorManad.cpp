@@ -6,6 +6,7 @@
 #include "core/CurrencyFormat.h"
 #include "core/Funcoes.h"
 #include "exports/governo/LinhasBanco.h"
+#include "exports/governo/UnidadeGestoraArquivo.h"
 #include "exports/governo/RegistrosManad.h"
 
 #include <QDate>
@@ -484,7 +485,7 @@ ResultadoManad GeradorManad::gerar(const OpcoesManad& o, const ProgressoManad& p
 
     const auto unidades = ler(kSqlUnidade);
     if (unidades.empty()) {
-        r.problemas << QStringLiteral("Unidade gestora %1 não cadastrada.").arg(o.undGestora);
+        r.problemas << msgUnidadeGestoraNaoCadastrada(o.undGestora, o.unidade);
         return r;
     }
     const LinhaBanco& u = unidades.front();

@@ -33,6 +33,7 @@ inline const QStringList kFinalidadesManad = {
 struct OpcoesManad {
     QString anoExercicio; // "AAAA"
     QString undGestora;
+    QString unidade;      // the work unit's name, for the refusal when the managing unit is not registered
     QString cnpjEntidade; // L400; the unit's CNPJ when empty
     QString versaoReceita = QStringLiteral("2");
     QString pasta;

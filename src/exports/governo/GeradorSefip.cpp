@@ -4,6 +4,7 @@
 #include "core/Funcoes.h"
 #include "core/RecordLayout.h"
 #include "db/Query.h"
+#include "exports/governo/UnidadeGestoraArquivo.h"
 #include "exports/governo/LeiauteSefip.h"
 
 #include <QDir>
@@ -285,7 +286,7 @@ ResultadoSefip GeradorSefip::gerar(const OpcoesSefip& o) const
     u.bind(QStringLiteral("ug"), o.undGestora);
     u.open();
     if (u.eof()) {
-        r.problemas << QStringLiteral("Unidade gestora %1 não cadastrada.").arg(o.undGestora);
+        r.problemas << msgUnidadeGestoraNaoCadastrada(o.undGestora, o.unidade);
         return r;
     }
     QString fpas;

@@ -43,6 +43,7 @@ inline const QStringList kIndicadoresInss = {QStringLiteral("1 - no prazo"), QSt
 struct OpcoesSefip {
     Competencia competencia{1, 2000};
     QString undGestora;
+    QString unidade; // the work unit's name, for the refusal when the managing unit is not registered
     QString pasta;
     // The first three characters of the chosen "CODIGO - DESCRICAO" item.
     QString codigoRecolhimento;

@@ -1,6 +1,7 @@
 #include "kit/forms/GradeAgrupada.h"
 
 #include "core/Interaction.h"
+#include "kit/forms/LarguraColunas.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
@@ -108,6 +109,10 @@ GradeAgrupada::GradeAgrupada(std::vector<ColunaVisao> colunas, QWidget* parent)
     tabela_ = novaTabela(this, "tabela");
     modelo_ = new ModeloVisaoGrade(visao_, this);
     tabela_->setModel(modelo_);
+    // Each column as wide as its title and contents (capped), again after
+    // each reload and when shown: a large year's grid opens as readable as
+    // a small one's (Qt reads a sample of the rows for the widths).
+    ajustarColunasAoConteudo(tabela_);
     tabela_->horizontalHeader()->setSectionsClickable(true);
     connect(tabela_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int s) {
         if (s < modelo_->columnCount())
@@ -338,8 +343,6 @@ void GradeAgrupada::atualizar()
     for (std::size_t i = 0; i < ls.size(); ++i)
         if (ls[i].tipo == LinhaGrade::Tipo::Grupo && colunas > 1)
             tabela_->setSpan(int(i), 0, 1, colunas);
-    if (ls.size() < 2000)
-        tabela_->resizeColumnsToContents();
     semDados_->setVisible(ls.empty());
     QStringList textos;
     for (const CondicaoGrade& c : visao_.condicoes())
@@ -389,7 +392,7 @@ void GradeAgrupada::atualizarDetalhe()
         return temChave && db::Value::compare(r[campo], chave) == 0;
     });
     modeloDetalhe_->recarregar();
-    detalhe_->resizeColumnsToContents();
+    ajustarColunas(detalhe_);
 }
 
 } // namespace tavrin

@@ -3,6 +3,7 @@
 #include "kit/forms/EditCodigo.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
+#include "kit/forms/EditTexto.h"
 
 #include <QAbstractSpinBox>
 #include <QBoxLayout>
@@ -63,6 +64,8 @@ int larguraDoConteudo(const QWidget* campo)
         return largura(d, kCaracteresDinheiro, true);
     if (const auto* m = qobject_cast<const EditMascara*>(campo))
         return largura(m, caracteresDaMascara(m->mascara()), true);
+    if (const auto* t = qobject_cast<const EditTexto*>(campo); t && t->limite() > 0)
+        return largura(t, t->limite(), t->validator());
     if (const auto* e = qobject_cast<const QLineEdit*>(campo)) {
         if (!e->inputMask().isEmpty())
             return largura(e, caracteresDaMascara(e->inputMask()), true);

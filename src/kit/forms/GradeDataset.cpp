@@ -12,7 +12,8 @@ namespace tavrin {
 namespace {
 
 // The dataset's columns as the operator reads them: a title for every
-// column the form gave no label, CPF and CNPJ with their masks, a text
+// column the form gave no label, CPF and CNPJ with their masks (by the
+// row's creditor type when it has one), a text
 // column with an edit mask laid into it.
 class ModeloGrade : public db::DatasetModel {
 public:
@@ -38,6 +39,11 @@ public:
             return aplicarMascara(f.editMask, v.toString().trimmed());
         if (!colunaDeDocumento(f.name))
             return v;
+        // A row that says its creditor's type shows the document in that
+        // type's mask, never a person's CPF as a CNPJ.
+        const int tipo = dataset().fieldIndex(QStringLiteral("TIPOCREDOR"));
+        if (tipo >= 0)
+            return formatarDocumento(v.toString(), dataset().valueAt(index.row(), tipo).asString());
         return formatarDocumento(v.toString());
     }
 };

@@ -1,5 +1,6 @@
 #include "kit/forms/SaidaCampo.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -101,6 +102,12 @@ private:
 };
 
 } // namespace
+
+bool indoParaBotao()
+{
+    return qobject_cast<const QAbstractButton*>(QApplication::focusWidget()) &&
+           (QApplication::mouseButtons() & Qt::LeftButton);
+}
 
 void aoSairDoCampo(QLineEdit* campo, std::function<void()> conferir, std::function<bool()> semConferir)
 {

@@ -20,4 +20,10 @@ namespace tavrin {
 
 void aoSairDoCampo(QLineEdit* campo, std::function<void()> conferir, std::function<bool()> semConferir = {});
 
+// Asked by a check on leaving: the operator is leaving the field by
+// pressing a button with the mouse (the save, "Cancelar"). A check whose
+// refusal the button's own work gives (the save naming the field) stays
+// silent then, so the refusal is not said twice.
+bool indoParaBotao();
+
 } // namespace tavrin

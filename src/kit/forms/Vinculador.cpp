@@ -5,7 +5,9 @@
 #include "kit/forms/Aplicacao.h"
 #include "kit/forms/ComboLookup.h"
 #include "kit/forms/EditDinheiro.h"
+#include "kit/forms/EditData.h"
 #include "kit/forms/EditMascara.h"
+#include "kit/forms/EditTexto.h"
 #include "kit/forms/GrupoRadio.h"
 
 #include <QCheckBox>
@@ -74,12 +76,19 @@ bool Vinculador::escrever(const QString& campo, const db::Value& v)
 
 void Vinculador::ligar(QLineEdit* edit, const QString& campo, int zeros)
 {
+    editsConferidos_.emplace_back(edit);
     if (auto* m = qobject_cast<EditMascara*>(edit)) {
         // The mask fixes the length; a date field travels as a date, shown and typed "dd/MM/yyyy".
         ligacoes_.push_back({campo,
                              [this, m, campo](const db::Value& v) {
                                  QSignalBlocker b(m);
                                  if (campoDeData(campo)) {
+                                     // A date typed wrong stays for the operator to mend
+                                     // while the record is edited (the field holds none).
+                                     const auto* data = qobject_cast<const EditData*>(m);
+                                     if (data && !data->legivel() && v.isNull() &&
+                                         ds_.state() != db::Dataset::State::Browse)
+                                         return;
                                      const QDate d = v.asDate();
                                      m->definirValor(d.isValid() ? d.toString(QStringLiteral("ddMMyyyy")) : QString());
                                  } else {
@@ -97,7 +106,6 @@ void Vinculador::ligar(QLineEdit* edit, const QString& campo, int zeros)
             escrever(campo, d.isValid() ? db::Value(d) : db::Value());
         });
     } else if (auto* d = qobject_cast<EditDinheiro*>(edit)) {
-        dinheiros_.emplace_back(d);
         ligacoes_.push_back({campo,
                              [d](const db::Value& v) {
                                  QSignalBlocker b(d);
@@ -109,8 +117,12 @@ void Vinculador::ligar(QLineEdit* edit, const QString& campo, int zeros)
                 escrever(campo, *c);
         });
     } else {
-        // The form's own limit stays when it is the smaller one.
-        const int limiteDoForm = edit->maxLength();
+        // The form's own limit stays when it is the smaller one. A text edit
+        // of the kit keeps what is typed past it and says so (EditTexto).
+        auto* texto = qobject_cast<EditTexto*>(edit);
+        if (texto && !texto->semCorte())
+            texto = nullptr;
+        const int limiteDoForm = texto ? (texto->limite() > 0 ? texto->limite() : 32767) : edit->maxLength();
         ligacoes_.push_back({campo,
                              [edit, zeros](const db::Value& v) {
                                  QSignalBlocker b(edit);
@@ -118,15 +130,21 @@ void Vinculador::ligar(QLineEdit* edit, const QString& campo, int zeros)
                                                    ? QStringLiteral("%1").arg(v.asInteger(), zeros, 10, QChar(u'0'))
                                                    : v.asString());
                              },
-                             [edit, limiteDoForm](int tamanho) {
+                             [edit, texto, limiteDoForm](int tamanho) {
                                  const int limite = tamanho > 0 ? std::min(limiteDoForm, tamanho) : limiteDoForm;
-                                 if (edit->maxLength() != limite)
+                                 if (texto) {
+                                     if (texto->limite() != limite)
+                                         texto->definirLimite(limite);
+                                 } else if (edit->maxLength() != limite) {
                                      edit->setMaxLength(limite);
+                                 }
                              }});
         // Typed text only (not the refresh above); edits that clean their text
         // (upper case, no '|') rewrite it, so the text is taken as it ends up.
-        connect(edit, &QLineEdit::textChanged, this, [this, edit, campo] {
-            if (edit->isModified())
+        // A text longer than the field is not written: the save refuses it
+        // naming the field (conferir), and the field keeps what fitted.
+        connect(edit, &QLineEdit::textChanged, this, [this, edit, texto, campo] {
+            if (edit->isModified() && (!texto || texto->cabe()))
                 escrever(campo, edit->text());
         });
     }
@@ -135,9 +153,16 @@ void Vinculador::ligar(QLineEdit* edit, const QString& campo, int zeros)
 
 void Vinculador::conferir() const
 {
-    for (const QPointer<EditDinheiro>& d : dinheiros_)
-        if (d)
+    for (const QPointer<QLineEdit>& e : editsConferidos_) {
+        if (!e || !e->isEnabled())
+            continue;
+        if (const auto* d = qobject_cast<const EditDinheiro*>(e.data()))
             d->valorConferido();
+        else if (const auto* t = qobject_cast<const EditTexto*>(e.data()))
+            t->textoConferido();
+        else if (const auto* m = qobject_cast<const EditData*>(e.data()))
+            m->dataConferida();
+    }
 }
 
 void Vinculador::ligar(QComboBox* combo, const QString& campo)

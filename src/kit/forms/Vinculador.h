@@ -58,8 +58,11 @@ public:
     // dataset posts, cancels or reloads).
     bool alterado() const { return alterado_; }
     // Before the form posts: a bound money edit whose text is no amount
-    // (the field keeps the last amount that could be read) refuses the save
-    // naming the field (EditDinheiro::valorConferido throws).
+    // (the field keeps the last amount that could be read), a text edit
+    // holding more than its field or a date edit holding no date refuses the
+    // save naming the field (EditDinheiro::valorConferido,
+    // EditTexto::textoConferido, EditData::dataConferida throw), in the order
+    // they were bound.
     void conferir() const;
 
     // Characters a text field holds; 0 for any other field or an unknown one.
@@ -77,7 +80,7 @@ private:
     db::Dataset& ds_;
     db::Subscription ouvinte_;
     std::vector<Ligacao> ligacoes_;
-    std::vector<QPointer<EditDinheiro>> dinheiros_;
+    std::vector<QPointer<QLineEdit>> editsConferidos_;
     bool escrevendo_ = false;
     bool alterado_ = false;
 };

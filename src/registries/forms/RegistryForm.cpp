@@ -6,6 +6,7 @@
 #include "kit/forms/ComboLookup.h"
 #include "kit/forms/CorpoRolavel.h"
 #include "kit/forms/EditCodigo.h"
+#include "kit/forms/EditData.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/EditTexto.h"
@@ -254,12 +255,12 @@ QWidget* RegistryForm::criarEntrada(const CampoRegistro& c)
     switch (c.entrada) {
     case Entrada::Texto:
     case Entrada::Maiuscula: {
-        QLineEdit* e =
-            c.semQuebra || c.entrada == Entrada::Maiuscula || registro_->def().semQuebra
-                ? new EditTexto(c.entrada == Entrada::Maiuscula ? EditTexto::Caixa::Maiuscula : EditTexto::Caixa::Livre)
-                : new QLineEdit;
-        if (c.tamanho > 0)
-            e->setMaxLength(c.tamanho);
+        // What is typed past the field's length stays, and is named (EditTexto).
+        auto* e =
+            new EditTexto(c.entrada == Entrada::Maiuscula ? EditTexto::Caixa::Maiuscula : EditTexto::Caixa::Livre);
+        if (!(c.semQuebra || c.entrada == Entrada::Maiuscula || registro_->def().semQuebra))
+            e->manterBarra();
+        e->definirLimite(c.tamanho); // 0: the column's, which the binder gives
         // A short code (a law's "nnnnAAAA") shows every character it takes.
         if (c.tamanho > 0 && c.tamanho <= 20)
             e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (c.tamanho + 2) + 12);
@@ -295,17 +296,21 @@ QWidget* RegistryForm::criarEntrada(const CampoRegistro& c)
         break;
     }
     case Entrada::Data: {
-        // Typed as dd/MM/yyyy; the column takes the date once it is whole.
-        auto* e = new EditMascara(kMascaraData);
+        // Typed as dd/MM/yyyy; the column takes the date once it is whole. A
+        // text that is no date holds none, and stays for the operator to
+        // mend while the record is edited (EditData names it).
+        auto* e = new EditData;
         const QString nome = c.nome;
         connect(e, &QLineEdit::textEdited, this, [this, e, nome] {
-            const QDate data = QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy"));
-            if (data.isValid() || dataVazia(e->text()))
-                registro_->definir(nome, data.isValid() ? db::Value(data) : db::Value());
+            const QDate data = e->data();
+            registro_->definir(nome, data.isValid() ? db::Value(data) : db::Value());
         });
         atualizacoes_ << [this, e, nome] {
-            if (!e->hasFocus())
-                e->setText(registro_->valor(nome).asDate().toString(QStringLiteral("dd/MM/yyyy")));
+            const db::Value v = registro_->valor(nome);
+            const bool editando = registro_->modo() != Registry::Modo::Lista;
+            if (e->hasFocus() || (editando && !e->legivel() && v.isNull()))
+                return;
+            e->definirData(v.asDate());
         };
         w = e;
         break;
@@ -370,6 +375,8 @@ QWidget* RegistryForm::criarEntrada(const CampoRegistro& c)
     }
     }
     w->setObjectName(QStringLiteral("ed") + c.nome);
+    if (c.obrigatorio)
+        w->setProperty(kPropriedadeObrigatorio, true);
     if (registro_->def().aoSair.count(c.nome) && c.entrada != Entrada::Radio && c.entrada != Entrada::Opcao)
         w->installEventFilter(this);
     entradas_[c.nome] = w;
@@ -448,8 +455,9 @@ QWidget* RegistryForm::montarManutencao()
     botoes->addStretch();
     auto* gravar = new QPushButton(QStringLiteral("&Gravar"), aba);
     gravar->setObjectName(QStringLiteral("btnGravar"));
-    connect(gravar, &QPushButton::clicked, this, [this] {
+    connect(gravar, &QPushButton::clicked, this, [this, aba] {
         vinculo_->conferir();
+        conferirCampos(aba);
         if (registro_->gravar())
             alteracoesGravadas();
         sincronizar();

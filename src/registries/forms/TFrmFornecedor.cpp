@@ -4,6 +4,7 @@
 #include "kit/forms/CampoRecusado.h"
 #include "kit/Mascaras.h"
 #include "kit/forms/ComboLookup.h"
+#include "kit/forms/EditData.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/EditTexto.h"
@@ -203,7 +204,7 @@ QWidget* TFrmFornecedor::montarManutencao()
     auto texto = [&](GradeCampos* g, const char* campo, const QString& rotulo, int tamanho, bool maiuscula = false) {
         auto* e = nomeado(new EditTexto(maiuscula ? EditTexto::Caixa::Maiuscula : EditTexto::Caixa::Livre, w),
                           QStringLiteral("ed") + QString::fromLatin1(campo));
-        e->setMaxLength(tamanho);
+        e->definirLimite(tamanho); // what is typed past it stays, and is named
         g->adicionar(rotulo, e);
         vinculo_->ligar(e, QString::fromLatin1(campo));
         return e;
@@ -276,7 +277,7 @@ QWidget* TFrmFornecedor::montarManutencao()
 
     alterarData_ =
         nomeado(new QCheckBox(QStringLiteral("Alterar data de cadastro"), w), QStringLiteral("chkAlterarData"));
-    dataCad_ = nomeado(new EditMascara(kMascaraData, w), QStringLiteral("edDataCad"));
+    dataCad_ = nomeado(new EditData(w), QStringLiteral("edDataCad"));
     ajustarLargura(dataCad_);
     vinculo_->ligar(dataCad_, QStringLiteral("DATACAD"));
     connect(alterarData_, &QCheckBox::toggled, dataCad_, &QWidget::setEnabled);

@@ -4,6 +4,7 @@
 #include "core/Interaction.h"
 #include "db/Query.h"
 #include "kit/forms/CampoRecusado.h"
+#include "kit/forms/EditData.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GradeDataset.h"
@@ -125,8 +126,11 @@ TFrmObras::TFrmObras(db::Database& banco, QWidget* parent)
     prazo_->setObjectName(QStringLiteral("edPrazoConclusao"));
     prazo_->setToolTip(QStringLiteral("Mês e ano da conclusão (MMAAAA)"));
     inicio_ = editData(QStringLiteral("edDataInicio"), pManut);
-    final_ = editData(QStringLiteral("edDataFinal"), pManut);
-    recebimento_ = editData(QStringLiteral("edDataRecebimento"), pManut);
+    // A finalization or receipt date typed wrong is named on leaving and kept to mend.
+    final_ = new EditData(pManut);
+    final_->setObjectName(QStringLiteral("edDataFinal"));
+    recebimento_ = new EditData(pManut);
+    recebimento_->setObjectName(QStringLiteral("edDataRecebimento"));
     empAnt_ = new EditDinheiro(pManut);
     pagAnt_ = new EditDinheiro(pManut);
     orcado_ = new EditDinheiro(pManut);
@@ -194,14 +198,10 @@ TFrmObras::TFrmObras(db::Database& banco, QWidget* parent)
             cadastro_->setFocus();
     });
     // The finalization and receipt dates belong to finished works only: a
-    // notice on entering, and a date not fully typed is dropped on leaving.
-    for (EditMascara* e : {final_, recebimento_}) {
+    // notice on entering. A text that is no date is never dropped: EditData
+    // names it on leaving and the save refuses it.
+    for (EditData* e : {final_, recebimento_})
         e->installEventFilter(this);
-        connect(e, &QLineEdit::editingFinished, this, [e] {
-            if (!lerData(e).isValid())
-                e->clear();
-        });
-    }
     // The start date is checked again when the last field is left, so a
     // work is not saved with a start skipped over.
     for (QLineEdit* e : std::initializer_list<QLineEdit*>{inicio_, recibo_})
@@ -215,8 +215,10 @@ TFrmObras::TFrmObras(db::Database& banco, QWidget* parent)
 
 bool TFrmObras::eventFilter(QObject* alvo, QEvent* evento)
 {
-    // Focus coming back when the notice closes is not a new entry.
+    // Focus coming back when the notice closes is not a new entry, nor the
+    // cursor sent back to a date typed wrong.
     if (evento->type() == QEvent::FocusIn && (alvo == final_ || alvo == recebimento_) &&
+        static_cast<EditData*>(alvo)->legivel() &&
         static_cast<QFocusEvent*>(evento)->reason() != Qt::ActiveWindowFocusReason &&
         static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) {
         QApplication::beep();
@@ -306,8 +308,8 @@ void TFrmObras::alterar()
     situacao_->setCurrentIndex(q.field("SITUACAO").asString().toInt() - 1);
     prazo_->definirValor(q.field("PRAZOCONC").asString().trimmed());
     mostrarData(inicio_, q.field("DTINICIO").asDate());
-    mostrarData(final_, q.field("DTFINAL").asDate());
-    mostrarData(recebimento_, q.field("DTRECEB").asDate());
+    final_->definirData(q.field("DTFINAL").asDate());
+    recebimento_->definirData(q.field("DTRECEB").asDate());
     empAnt_->definirValor(q.field("VLEMPANT").asCurrency());
     pagAnt_->definirValor(q.field("VLPAGANT").asCurrency());
     orcado_->definirValor(q.field("VLORCADO").asCurrency());
@@ -336,9 +338,9 @@ DadosObra TFrmObras::dadosDigitados() const
     d.SITUACAO = QString::number(situacao_->currentIndex() + 1);
     d.PRAZOCONC = prazo_->valor();
     d.DTINICIO = lerData(inicio_);
-    // Only a fully typed date counts; anything else clears the column.
-    d.DTFINAL = lerData(final_);
-    d.DTRECEB = lerData(recebimento_);
+    // A text that is no date refuses the save naming the field.
+    d.DTFINAL = final_->dataConferida();
+    d.DTRECEB = recebimento_->dataConferida();
     d.VLEMPANT = empAnt_->valorConferido();
     d.VLPAGANT = pagAnt_->valorConferido();
     d.VLORCADO = orcado_->valorConferido();

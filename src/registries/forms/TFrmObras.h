@@ -15,6 +15,7 @@ class QTabWidget;
 namespace tavrin {
 
 class EditDinheiro;
+class EditData;
 class EditMascara;
 class GradeDataset;
 
@@ -49,7 +50,8 @@ private:
     QLineEdit *buscaNumero_, *buscaDescricao_;
     QPushButton *importar_, *incluir_ = nullptr, *alterar_ = nullptr;
     QLineEdit *numero_, *descricao_, *localizacao_, *recibo_;
-    EditMascara *cadastro_, *inicio_, *final_, *recebimento_, *prazo_;
+    EditMascara *cadastro_, *inicio_, *prazo_;
+    EditData *final_, *recebimento_;
     QComboBox *tipo_, *categoria_, *fonte_, *situacao_, *incorpora_, *conta_, *unidade_, *gerarInfo_;
     EditDinheiro *empAnt_, *pagAnt_, *orcado_;
 };

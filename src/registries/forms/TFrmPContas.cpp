@@ -7,6 +7,7 @@
 #include "kit/Mascaras.h"
 #include "kit/forms/ComboLookup.h"
 #include "kit/forms/EditMascara.h"
+#include "kit/forms/EditTexto.h"
 #include "kit/forms/EnterAvanca.h"
 #include "kit/forms/GradeCampos.h"
 #include "kit/forms/GradeDataset.h"
@@ -226,7 +227,12 @@ QWidget* TFrmPContas::montarEspecificacao()
     auto* f = new QFormLayout;
     codigo_ = editConta(w, QStringLiteral("edCodigoReduzido"), 5);
     codigo_->setReadOnly(true);
-    descricao_ = editConta(w, QStringLiteral("edDescricaoConta"), 50);
+    // A description past the column's 50 characters stays whole and is named (EditTexto).
+    auto* descricao = new EditTexto(EditTexto::Caixa::Livre, w);
+    descricao->setObjectName(QStringLiteral("edDescricaoConta"));
+    descricao->manterBarra();
+    descricao->definirLimite(50);
+    descricao_ = descricao;
     exercAnt_ = editConta(w, QStringLiteral("edCodExercAnt"), 5);
     contabil_ = new ComboLookup(w);
     contabil_->setObjectName(QStringLiteral("cbContabilPCASP"));
@@ -545,6 +551,9 @@ void TFrmPContas::excluir()
 
 void TFrmPContas::gravar()
 {
+    // A description longer than the column refuses the save naming it.
+    if (auto* descricao = qobject_cast<EditTexto*>(descricao_))
+        descricao->textoConferido();
     if (alterarData_->isChecked() && !lerDataCadastroConta(dataCad_->text())) {
         ui().error(msgDataCadastroInvalida(dataCad_->text()));
         abas_->setCurrentWidget(detalhamento_);

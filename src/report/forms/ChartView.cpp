@@ -17,6 +17,9 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
 #include <QVBoxLayout>
 
 namespace tavrin::report {
@@ -147,7 +150,21 @@ QChart* buildChart(const ChartSpec& grafico)
     ay->setLabelFormat(QStringLiteral("%.2f"));
     chart->addAxis(ay, Qt::AlignLeft);
     bars->attachAxis(ay);
-    ay->applyNiceNumbers();
+    // The axis spans zero and every value. With no value (an empty series,
+    // no category) or only zeros it has no span: its ticks would be
+    // computed from NaN (Qt warns on every drawing), so it spans 0 to 1.
+    double menor = 0, maior = 0;
+    for (QBarSet* set : sets)
+        for (qsizetype i = 0; i < set->count(); ++i) {
+            menor = std::min(menor, set->at(i));
+            maior = std::max(maior, set->at(i));
+        }
+    if (!(maior > menor) || !std::isfinite(maior - menor)) {
+        ay->setRange(0, 1);
+    } else {
+        ay->setRange(menor, maior);
+        ay->applyNiceNumbers();
+    }
     return chart;
 }
 

@@ -509,6 +509,17 @@ void JanelaCaixa::gravar()
     // A check on leaving the last field may have dropped the entry already.
     if (estado_ == Estado::Lista)
         return;
+    // The value the cursor is in, or just left for this button, is checked
+    // as leaving it would: named, and the cursor back in it. Its check may
+    // drop the entry (a balance short of the value).
+    EditDinheiro* pendente = std::exchange(valorPendente_, nullptr);
+    for (const auto& [valor, depois] : valores_) {
+        const bool noValor = valor == QApplication::focusWidget() || valor == pendente;
+        if (!noValor || !valor->isEnabled() || !valor->legivel())
+            continue;
+        if (!conferirValor(valor, valor == pendente ? depois : std::function<void()>()) || estado_ == Estado::Lista)
+            return;
+    }
     conferirDinheiro(abaEntrada_);
     const bool inclusao = estado_ == Estado::Inclusao;
     std::vector<int> codigos;
@@ -595,18 +606,31 @@ void JanelaCaixa::ligarData(EditMascara* data)
 
 void JanelaCaixa::ligarValor(EditDinheiro* valor, std::function<void()> depois)
 {
+    valores_.emplace_back(valor, depois);
     connect(valor, &QLineEdit::editingFinished, this, [this, valor, depois = std::move(depois)] {
         // Text that is no amount is marked by the edit and named by the save.
         if (!abaEntrada_->isEnabled() || !valor->isEnabled() || indoParaCancelar() || !valor->legivel())
             return;
-        if (valor->valorOuZero() <= Currency()) {
-            ui().error(kMsgValorDeveSerPositivo);
-            valor->setFocus();
+        // A button pressed with the mouse ("&Gravar"): its work checks the
+        // value, once.
+        if (indoParaBotao()) {
+            valorPendente_ = valor;
             return;
         }
-        if (depois)
-            depois();
+        conferirValor(valor, depois);
     });
+}
+
+bool JanelaCaixa::conferirValor(EditDinheiro* valor, const std::function<void()>& depois)
+{
+    if (valor->valorOuZero() <= Currency()) {
+        ui().error(kMsgValorDeveSerPositivo);
+        valor->setFocus();
+        return false;
+    }
+    if (depois)
+        depois();
+    return true;
 }
 
 void JanelaCaixa::ligarSaida(QLineEdit* campo, std::function<void()> conferir)

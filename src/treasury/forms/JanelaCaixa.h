@@ -191,6 +191,10 @@ protected:
     // after today (warning); the focus goes back to the field.
     void ligarData(EditMascara* data);
     // The value check on leaving the field; `depois` runs when it passes.
+    // A save reached with the cursor still in the value (its shortcut, or
+    // its button pressed with the mouse straight from the value) runs the
+    // check first: a value not above zero is named there, not left to the
+    // save's generic refusal.
     void ligarValor(EditDinheiro* valor, std::function<void()> depois = {});
     // `conferir` runs every time the operator leaves `campo` on the entry
     // tab, typed or not (kit/forms/SaidaCampo.h), but not on the way to
@@ -264,6 +268,11 @@ private:
     };
     QMap<QLineEdit*, Pesquisa> pesquisas_;
     bool calculadora_ = false;
+    // The value checks of ligarValor, and the value left by the mouse for
+    // a button without its check (the button's work runs it).
+    bool conferirValor(EditDinheiro* valor, const std::function<void()>& depois);
+    std::vector<std::pair<EditDinheiro*, std::function<void()>>> valores_;
+    EditDinheiro* valorPendente_ = nullptr;
 };
 
 // Opens a cash-entry form: the working level 3 may only look and is refused.

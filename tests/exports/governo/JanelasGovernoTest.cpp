@@ -14,7 +14,9 @@
 #include "exports/forms/TFrmGerarMANAD.h"
 #include "exports/forms/TFrmGerarSEFIP.h"
 #include "exports/governo/GeradorDirf.h"
+#include "exports/governo/GeradorManad.h"
 #include "exports/governo/GeradorSefip.h"
+#include "kit/forms/EditMascara.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "shell/forms/TFrmPrincipal.h"
 
@@ -106,6 +108,51 @@ TEST_F(JanelasGoverno, EachWindowOffersTheInstallationsFolder)
     TFrmGerarMANAD manad;
     for (QWidget* w : std::initializer_list<QWidget*>{&dirf, &sefip, &manad})
         EXPECT_EQ(pasta(*w), instalacao.path()) << w->metaObject()->className();
+}
+
+// A unit whose managing unit was never registered (the session holds no
+// code): "Gerar" of SEFIP, DIRF and MANAD each refuse naming the unit and
+// where its managing unit is registered; no blank code, no double blank,
+// no file.
+TEST_F(JanelasGoverno, AManagingUnitNeverRegisteredIsNamedWithWhereToRegisterIt)
+{
+    ctx().UnidadeGestora.clear();
+    const QString linha = QStringLiteral("\"01 PREFEITURA MUNICIPAL DE SAO BENTO DO ORIENTE\" não tem unidade gestora "
+                                         "cadastrada: cadastre-a em Tabelas → \"Informações da Unidade Gestora\".");
+    ScriptedInteraction ui;
+    {
+        TFrmGerarSEFIP f;
+        f.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(pastaArquivos());
+        f.show();
+        f.findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click();
+    }
+    {
+        TFrmGerarDIRF f;
+        f.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(pastaArquivos());
+        f.findChild<QLineEdit*>(QStringLiteral("Edit5"))->setText(QString::number(kConversorIrrf));
+        f.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QString::number(kConversorInss));
+        f.show();
+        f.findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click();
+    }
+    {
+        TFrmGerarMANAD f;
+        f.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(pastaArquivos());
+        f.findChild<QLineEdit*>(QStringLiteral("Edit3"))->setText(QStringLiteral("ANA MARIA"));
+        f.findChild<EditMascara*>(QStringLiteral("MaskEdit1"))->definirValor(QStringLiteral("52998224725"));
+        f.findChild<QLineEdit*>(QStringLiteral("Edit4"))->setText(QStringLiteral("CONTADORA"));
+        f.findChild<QLineEdit*>(QStringLiteral("Edit6"))->setText(QStringLiteral("83 3222-1234"));
+        f.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QStringLiteral("01010"));
+        f.show();
+        f.findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click();
+    }
+    const QStringList mensagens = ui.messages();
+    ASSERT_EQ(mensagens.size(), 3) << mensagens.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(mensagens[0], kMsgSefipNaoGerado + u'\r' + linha);
+    EXPECT_TRUE(mensagens[1].startsWith(kMsgDirfNaoGerada + u'\r' + linha)) << mensagens[1].toStdString();
+    EXPECT_EQ(mensagens[2], kMsgManadNaoGerado + u'\r' + linha);
+    for (const QString& m : mensagens)
+        EXPECT_FALSE(m.contains(QStringLiteral("  "))) << m.toStdString();
+    EXPECT_TRUE(QDir(pastaArquivos()).entryList(QDir::Files).isEmpty());
 }
 
 } // namespace tavrin::test
