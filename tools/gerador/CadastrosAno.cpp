@@ -377,6 +377,21 @@ void montarCadastros(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p, int c
         }
     }
 
+    // The paying bodies, drawn apart so that the year keeps its numbers.
+    {
+        Sorteio cnpjs(sementeDaEntidade(m) ^ 0x9A6AD0E5ULL);
+        const auto pagador = [&](const char* nome) {
+            Credor c;
+            c.doc = gerarCnpj(cnpjs);
+            c.nome = QString::fromLatin1(nome);
+            return c;
+        };
+        m.pagadores.uniao = pagador("UNIAO - SECRETARIA DO TESOURO NACIONAL");
+        m.pagadores.estado = pagador("GOVERNO DO ESTADO DA PARAIBA");
+        m.pagadores.banco = pagador("BANCO DO BRASIL S.A.");
+        m.pagadores.inss = pagador("INSTITUTO NACIONAL DO SEGURO SOCIAL - INSS");
+    }
+
     montarPatrimonio(m, s, p);
 
     // Accounts: one bank account per work group and fonte its appropriations
@@ -590,6 +605,8 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
     for (const auto& [ug, c] : m.credorDaUg)
         if (c.doc != m.cnpjEntidade)
             registrados.push_back(&c);
+    for (const Credor* c : {&m.pagadores.uniao, &m.pagadores.estado, &m.pagadores.banco, &m.pagadores.inss})
+        registrados.push_back(c);
     for (const Credor* c : registrados) {
         fornec.gravar({codigo++, c->nome, QStringLiteral("SAO BENTO DO ORIENTE"), "PB", c->pj ? "2" : "1", inicio,
                        cadastro, c->doc, m.operador, ouNulo(c->pis), ouNulo(c->categoria), ouNulo(c->cbo)});

@@ -453,6 +453,7 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
                   QStringLiteral("FUNDEB recebido e não aplicado negativo (%1): %2 sobre %3")
                       .arg(l.origem, conferencia::dinheiro(l.valor), conferencia::dinheiro(l.base)));
     conferencia::conferirPisoDoLegislativo(banco, c.limites, falha);
+    conferencia::conferirJanelas(banco, falha);
     conferencia::conferirRegrasGravacao(banco, ano, falha);
     for (const LinhaCaixaNegativa& l : d.caixaNegativo)
         falha(QStringLiteral("caixa por fonte"),

@@ -73,7 +73,16 @@ struct ResultadoConferencia {
 // base the Anexo VIII reads (FPM, ICMS, LC 87/96, LC 61/89, ITR, IPVA) 20 %
 // of its receipts, net of reversals, in the year and in tbReceitaExercAnt;
 // restos a pagar paid from the previous exercise's resources of their own
-// fonte; commitments with the fonte detail of their appropriations (none);
+// fonte; what the windows' saves ask beyond the save rules' table (a
+// commitment's history of 100 characters, its competência of reference for
+// the personnel natures and element 13, the pension fund's fontes 410 and
+// 420 with their detail on every row, no commitment dated after its
+// contract's validity or before its agreement's celebration, none of
+// 100.000,00 or more of the natures a Paraíba entity buys by procurement
+// without one, the receipt's registered taxpayer, the extra-budget
+// expense's creditor, year of retention and competência, a payment's,
+// payment reversal's and restos payment's cheque or automatic debit, no
+// parcel paid twice, no appropriation on the subfunções 601 to 604);
 // the accounts of the monthly shares marked as the SAGRES passage accounts;
 // every kind of service a commitment names registered; retirements and
 // pensions paid by a pension body (PODER 8 or 9); each RPPS contribution

@@ -99,11 +99,6 @@ select c.CODIGO, c.NEMP_RP, c.ANO_RP, coalesce(c.FT_EXERCICIO, ''), coalesce(c.T
   from TBCAIXA c join TBRESTOSAPG r on r.NEMP = c.NEMP_RP and r.ANO = c.ANO_RP
  where c.RD = 2 and c.OE = 2 and (c.FT_EXERCICIO is distinct from 2 or c.TPPAGO is distinct from r.FONTE))");
 
-// Commitments with a fonte detail: the appropriations carry none, so the
-// credit of the fonte and its commitments would fall on different keys.
-const QString kSqlEmpenhosComDetalhe = QStringLiteral(R"(
-select NEMP, FONTE, DETALHE_FT from TBEMPENHO where coalesce(DETALHE_FT, '0000') <> '0000')");
-
 // The accounts the monthly shares are granted and received on that the
 // SAGRES transfer files do not take as passage accounts: a transfer kind
 // from 1 to 89 and the other side's managing unit ("Unid. Gestora (Transf)").
@@ -270,13 +265,6 @@ void conferirRestosEPassagens(db::Database& banco, Falhas& falha)
                              "paga com os recursos do exercício anterior (2) da fonte do resto, %6")
                   .arg(q.field(0).asString(), q.field(1).asString(), q.field(2).asString(), q.field(3).asString(),
                        q.field(4).asString().trimmed(), q.field(5).asString().trimmed()));
-    q.setSql(kSqlEmpenhosComDetalhe);
-    q.open();
-    for (; !q.eof(); q.next())
-        falha(QStringLiteral("detalhe"),
-              QStringLiteral("Empenho %1 da fonte %2 com o detalhe %3, que as dotações não têm: o crédito disponível "
-                             "da fonte termina contra a sua natureza")
-                  .arg(q.field(0).asString(), q.field(1).asString().trimmed(), q.field(2).asString()));
     q.setSql(kSqlRepassesSemPassagem);
     q.open();
     for (; !q.eof(); q.next())

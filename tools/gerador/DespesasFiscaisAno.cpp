@@ -98,12 +98,13 @@ update TBLOADESPESAS set VL_ANU = VL_ANU - :sf
 const QString kSqlEmpenhoFiscal = QStringLiteral(R"(
 insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO,
                        TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, HISTORICO, MMAA,
-                       DATACAD, ANOLOA, OPERADOR, DETALHE_FT, SUBELEMENTO_STN)
+                       DATACAD, ANOLOA, OPERADOR, DETALHE_FT, SUBELEMENTO_STN, MMAAFOLHA)
 select cast(:nemp as integer), cast(:data as date), cast(:fornecedor as varchar(14)), ORGAO, cast(:funcao as char(2)),
        cast(:subfuncao as char(3)), cast(:programa as char(4)), cast(:acao as char(4)), cast(:ndesp as char(10)),
        cast(:fonte as char(3)), %1, 2, TPSERVICO, TPEMPENHO, TPMETA, cast(:valor as numeric(15,2)),
-       cast(:saldo as numeric(15,2)), 'N', 'N', cast(:historico as varchar(100)), cast(:mmaa as varchar(6)),
-       cast(:data as date), ANOLOA, OPERADOR, DETALHE_FT, cast(:stn as varchar(2))
+       cast(:saldo as numeric(15,2)), 'N', 'N', cast(:historico as varchar(255)), cast(:mmaa as varchar(6)),
+       cast(:data as date), ANOLOA, OPERADOR, cast(:detalhe as varchar(4)), cast(:stn as varchar(2)),
+       cast(:mmaa as varchar(6))
   from TBEMPENHO
  where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))")
                                       .arg(kSqlSubelementoDoElemento);
@@ -244,7 +245,11 @@ void gravarDespesasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
                              {"ndesp", ndesp},
                              {"fonte", k[5]},
                              {"valor", valor},
-                             {"historico", QStringLiteral("CONTRIBUICAO PATRONAL AO REGIME PROPRIO")},
+                             {"historico", historicoDoEmpenho(QStringLiteral("CONTRIBUICAO PATRONAL AO REGIME "
+                                                                             "PROPRIO DOS SERVIDORES DA COMPETENCIA "
+                                                                             "DE DEZEMBRO"),
+                                                              m.ano)},
+                             {"detalhe", detalheDaFonte(k[5], m.ano)},
                              {"fornecedor", credorRpps(k[0])},
                              {"saldo", saldoDaFicha(banco, t, k[0], k[1], k[2], k[3], k[4], ndesp, k[5], dia)},
                              {"stn", subelementoStnDoEmpenho(banco, ndesp)},

@@ -75,6 +75,38 @@ bool naturezaDePessoal(const QString& ndesp)
     return pessoal.contains(ndesp.left(6));
 }
 
+bool pedeCompetenciaReferencia(const QString& ndesp)
+{
+    return naturezaDePessoal(ndesp) || ndesp.mid(4, 2) == u"13";
+}
+
+bool pedeLicitacao(const QString& ndesp, const QString& subelemento, Currency valor)
+{
+    static const QStringList naturezas{"9030", "9036", "9039", "9051", "9052"};
+    static const QStringList isentos{"021", "049", "050", "057", "089", "094"};
+    return valor >= kLimiteSemLicitacao && naturezas.contains(ndesp.mid(2, 4)) && !isentos.contains(subelemento);
+}
+
+QString historicoDoEmpenho(const QString& texto, int ano)
+{
+    QString h = texto.trimmed();
+    if (h.size() < 100)
+        h += QStringLiteral(", CONFORME PROCESSO ADMINISTRATIVO E NOTA DE EMPENHO DO EXERCICIO FINANCEIRO DE %1 DO "
+                            "MUNICIPIO DE SAO BENTO DO ORIENTE")
+                 .arg(ano);
+    return h.left(255);
+}
+
+QString detalheDaFonte(const QString& fonte, int ano, const QString& poder)
+{
+    if (fonte != u"410" && fonte != u"420")
+        return QStringLiteral("0000");
+    const bool legislativo = poder == u"1";
+    if (ano > 2019)
+        return legislativo ? QStringLiteral("1121") : QStringLiteral("1111");
+    return legislativo ? QStringLiteral("0231") : QStringLiteral("0131");
+}
+
 bool liquidacaoDeFolha(const QString& ndesp, const QString& subelemento)
 {
     static const QStringList folha{"01", "03", "04", "05", "11", "16", "34"};

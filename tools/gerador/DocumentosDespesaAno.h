@@ -40,6 +40,30 @@ QString subelementoStnDoEmpenho(db::Database& banco, const QString& ndesp, std::
 // the session's own unit (creditor type 3).
 bool naturezaDePessoal(const QString& ndesp);
 
+// Whether the commitment window asks a commitment of `ndesp` for the
+// competência its expense refers to (MMAAFOLHA): the personnel natures and
+// the employer's contributions (element 13).
+bool pedeCompetenciaReferencia(const QString& ndesp);
+
+// The Paraíba entity's commitment of 100.000,00 or more of consumables,
+// services, works or equipment (modality 90, elements 30, 36, 39, 51 and 52)
+// names its procurement, but for the sub-elements the rule leaves out (021,
+// 049, 050, 057, 089, 094). Without `subelemento`, whatever the sub-element.
+inline const Currency kLimiteSemLicitacao = Currency::fromUnits(100000);
+bool pedeLicitacao(const QString& ndesp, const QString& subelemento, Currency valor);
+
+// The history of a commitment as its window takes a new one: `texto`
+// followed, while it is shorter than the window's 100 characters, by the
+// exercise and the city, cut to the column's 255.
+QString historicoDoEmpenho(const QString& texto, int ano);
+
+// The "Detalhe Fonte" a row of `fonte` carries, as the windows propose and
+// accept it: "0000" for every fonte but the pension fund's (410 and 420),
+// which takes the benefits of the executive's plan ("1111", up to 2019
+// "0131"), or of the legislative's when its órgão is of PODER "1" ("1121",
+// "0231"). The pension institute (PODER "8") pays the executive's plan.
+QString detalheDaFonte(const QString& fonte, int ano, const QString& poder = QStringLiteral("8"));
+
 // Whether a liquidation of `ndesp` and `subelemento` names a payroll group
 // instead of an invoice, as the liquidation window asks.
 bool liquidacaoDeFolha(const QString& ndesp, const QString& subelemento);

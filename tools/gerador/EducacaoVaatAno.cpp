@@ -1,6 +1,7 @@
 #include "EducacaoVaatAno.h"
 
 #include "CadastrosAno.h"
+#include "DocumentosCaixaAno.h"
 #include "DocumentosDespesaAno.h"
 #include "CodigosReceitaAno.h"
 #include "GeradorAno.h"
@@ -43,8 +44,8 @@ select cast(:nemp as integer), cast(:data as date), FORNECEDOR, ORGAO, '12', cas
        %2,
        (select first 1 iif(f.TIPOCREDOR = '1', 1, 2) from TBFORNEC f where f.CPFCNPJ = TBEMPENHO.FORNECEDOR),
        TPSERVICO, TPEMPENHO, '2', cast(:valor as numeric(15,2)), cast(:saldo as numeric(15,2)), %1,
-       'EDUCACAO BASICA - FUNDEB', cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR, DETALHE_FT,
-       cast(:stn as varchar(2))
+       cast(:historico as varchar(255)), cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR,
+       cast(:detalhe as varchar(4)), cast(:stn as varchar(2))
   from TBEMPENHO
  where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))")
                                       .arg(kSqlObraEBemDoElemento, kSqlSubelementoDoElemento);
@@ -95,9 +96,10 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                      {"CODIGO", "DATACAD", "VL_PROPOSTA", "VL_LEIATUAL", "ANOLOA", "UND_GESTORA", "FONTE", "OPERADOR",
                       "TIPO_LANC", "VERSAO_REC"});
         Insercao caixa(banco, t, QStringLiteral("TBCAIXA"),
-                       {"CODIGO", "CHAVE",   "CODCONTA", "TPLANCAMENTO", "CODRECEITA", "DATAMOV",  "VALOR",
-                        "RD",     "OE",      "DC",       "DOC",          "HISTORICO",  "RETENCAO", "TPPAGO",
-                        "MMAA",   "DATACAD", "OPERADOR", "TIPO_LAN_REC", "DETALHE_FT", "ID",       "FT_EXERCICIO"});
+                       {"CODIGO",     "CHAVE",  "CODCONTA",     "TPLANCAMENTO", "CODRECEITA", "DATAMOV",
+                        "VALOR",      "RD",     "OE",           "DC",           "DOC",        "HISTORICO",
+                        "RETENCAO",   "TPPAGO", "MMAA",         "DATACAD",      "OPERADOR",   "TIPO_LAN_REC",
+                        "DETALHE_FT", "ID",     "FT_EXERCICIO", "FORNECEDOR"});
         // Each a few hundredths of a percent a month of what the fonte it
         // yields on received in the year.
         struct Receita {
@@ -140,10 +142,13 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
             for (int mes = 1; mes <= 12; ++mes) {
                 const QDate dia = proximoDiaUtil(QDate(m.ano, mes, int(s.inteiro(5, 25))), true);
                 const Currency valor = Currency::fromCents(std::max<std::int64_t>(100, base * s.inteiro(3, 8) / 10000));
+                std::int64_t guia = 0; // the receipt a reversal names its taxpayer by
                 for (int tpl : {1, 2}) {
                     if (tpl == 2 && mes != estornado)
                         continue;
                     ++codigo;
+                    if (tpl == 1)
+                        guia = codigo;
                     caixa.gravar({codigo,
                                   m.contaReceita.at(receita),
                                   bancoFonte,
@@ -165,7 +170,8 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                                   1,
                                   "0000",
                                   ++id,
-                                  1});
+                                  1,
+                                  contribuinteDaReceita(m, receita, guia)});
                 }
             }
         }
@@ -237,21 +243,24 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
             const std::int64_t nemp = (maior.isNull() ? base : maior.asInteger()) + 1;
             const QDate dia =
                 proximoDiaUtil(QDate(m.ano, 12, d.dia), true); // December: the numbers grow with the months
-            const std::int64_t n = banco.execute(kSqlEmpenhoFundeb,
-                                                 {{"nemp", nemp},
-                                                  {"data", dia},
-                                                  {"subfuncao", subfuncao},
-                                                  {"programa", programa},
-                                                  {"acao", acao},
-                                                  {"ndesp", ndesp},
-                                                  {"fonte", fonte},
-                                                  {"valor", valor},
-                                                  {"stn", subelementoStnDoEmpenho(banco, ndesp)},
-                                                  {"saldo", saldoDaFicha(banco, t, orgao, QStringLiteral("12"),
-                                                                         subfuncao, programa, acao, ndesp, fonte, dia)},
-                                                  {"mmaa", Competencia(12, m.ano).mmaaaa()},
-                                                  {"orgao", orgao}},
-                                                 &t);
+            const std::int64_t n =
+                banco.execute(kSqlEmpenhoFundeb,
+                              {{"nemp", nemp},
+                               {"data", dia},
+                               {"subfuncao", subfuncao},
+                               {"programa", programa},
+                               {"acao", acao},
+                               {"ndesp", ndesp},
+                               {"fonte", fonte},
+                               {"valor", valor},
+                               {"stn", subelementoStnDoEmpenho(banco, ndesp)},
+                               {"saldo", saldoDaFicha(banco, t, orgao, QStringLiteral("12"), subfuncao, programa, acao,
+                                                      ndesp, fonte, dia)},
+                               {"mmaa", Competencia(12, m.ano).mmaaaa()},
+                               {"historico", historicoDoEmpenho(QStringLiteral("EDUCACAO BASICA - FUNDEB"), m.ano)},
+                               {"detalhe", detalheDaFonte(fonte, m.ano)},
+                               {"orgao", orgao}},
+                              &t);
             conta(QStringLiteral("TBEMPENHO"), n);
             if (n == 1 && d.liquidada)
                 conta(
@@ -298,10 +307,10 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                          {"CODIGO", "PARCELA", "EMPENHO", "ANO", "DATA", "VALOR", "MMAA", "OPERADOR", "DATACAD",
                           "TIPO_NF", "NUMERONF", "SERIENF", "DATANF", "VALOR_NF", "CHAVE_NFE"});
     Insercao caixa(banco, t, QStringLiteral("TBCAIXA"),
-                   {"CODIGO",    "CHAVE",      "CODCONTA", "TPLANCAMENTO", "DATAMOV", "VALOR",     "FORNECEDOR",
-                    "RD",        "OE",         "DC",       "DOC",          "VL_EMP",  "HISTORICO", "RETENCAO",
-                    "TPPAGO",    "PARCELA",    "MMAA",     "DATACAD",      "NEMP_RP", "ANO_RP",    "OPERADOR",
-                    "VL_PG_RPP", "VL_PG_RPNP", "ID",       "FT_EXERCICIO"});
+                   {"CODIGO",    "CHAVE",      "CODCONTA", "TPLANCAMENTO", "DATAMOV", "VALOR",      "FORNECEDOR",
+                    "RD",        "OE",         "DC",       "DOC",          "VL_EMP",  "HISTORICO",  "RETENCAO",
+                    "TPPAGO",    "PARCELA",    "MMAA",     "DATACAD",      "NEMP_RP", "ANO_RP",     "OPERADOR",
+                    "VL_PG_RPP", "VL_PG_RPNP", "ID",       "FT_EXERCICIO", "CHEQUE",  "ESTORNO_ID", "DETALHE_FT"});
     // The cash the previous exercise left for them, on the bank of their
     // fonte: its opening balance grows by them, or a bank of the fonte opens
     // with them, as the opening form writes it.
@@ -391,10 +400,15 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                             notaOuNulo(doc, doc.numero), notaOuNulo(doc, doc.serie), notaOuNulo(doc, liquidado),
                             notaOuNulo(doc, parteLiquidada), doc.chave.isEmpty() ? db::Value() : db::Value(doc.chave)});
         const Currency valorPago = p + Currency::fromCents(parteLiquidada.cents() / 2);
+        // The reversal repeats the paid parcel with its cheque and names it.
+        std::int64_t pagamento = 0;
+        QString cheque;
         for (int tpl : {1, 2}) {
             if (tpl == 2 && n != 2)
                 continue;
             const Currency v = tpl == 1 ? valorPago : Currency::fromCents(valorPago.cents() / 10);
+            if (tpl == 1)
+                cheque = chequeDoMovimento(codigo + 1);
             caixa.gravar({++codigo,
                           m.contaRestosDoAno(anoResto),
                           contaBanco,
@@ -420,7 +434,12 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                           tpl == 1 ? p : Currency(),
                           tpl == 1 ? valorPago - p : v,
                           ++id,
-                          2}); // the previous exercise's resources, as the resto's lines
+                          2, // the previous exercise's resources, as the resto's lines
+                          cheque,
+                          tpl == 1 ? db::Value() : db::Value(pagamento),
+                          detalheDaFonte(fonte, m.ano)});
+            if (tpl == 1)
+                pagamento = id;
         }
         cancelamentos.gravar({++cancelamento, nemp, anoResto, k[0], cancelado, "N", Currency::fromCents(np.cents() / 5),
                               QStringLiteral("CANCELAMENTO DE RESTOS"), Competencia::doDia(cancelado).mmaaaa(),

@@ -2,6 +2,7 @@
 
 #include "CadastrosAno.h"
 #include "DocumentosDespesaAno.h"
+#include "PatrimonioAno.h"
 #include "ReceitasFiscaisAno.h"
 
 #include "core/Funcoes.h"
@@ -95,7 +96,8 @@ ExecucaoAno::ExecucaoAno(ModeloAno& m, Sorteio& s, db::Database& banco, db::Tran
                               "ATRIBUTO_SF_CRED",
                               "VIBINSS",
                               "VIBIRRF",
-                              "VIBRPPS"});
+                              "VIBRPPS",
+                              "ANO_REF_EXTRA"});
     decreto_ = nova("TBDECRETO", {"NUMERO",   "ANO",      "DATA",  "ORGAO",   "FUNCAO", "SUBFUNCAO", "PROGRAMA",
                                   "ACAO",     "NDESP",    "FONTE", "TIPO",    "VALOR",  "VALOR_SF",  "VALOR_EA",
                                   "VALOR_AD", "VALOR_OC", "MMAA",  "DATACAD", "LEI",    "OPERADOR"});
@@ -394,6 +396,7 @@ void ExecucaoAno::planejar(int movimentos)
     planejarPatronal();
     planejarVinculadas();
     std::stable_sort(planos_.begin(), planos_.end(), [](const Plano& a, const Plano& b) { return a.data < b.data; });
+    licitarGrandesCompras();
     for (std::size_t i = 0; i < planos_.size(); ++i)
         agendar(planos_[i].data, {Tipo::Empenhar, int(i), {}});
 
@@ -440,6 +443,43 @@ void ExecucaoAno::planejarPatronal()
     }
 }
 
+void ExecucaoAno::licitarGrandesCompras()
+{
+    // Each unit's large purchases of one creditor rest on a procurement of
+    // their own, won by that creditor, whose contract covers them all.
+    const std::size_t antes = m_.licitacoes.size();
+    std::map<std::tuple<QString, int, QString>, int> porCompra; // (unit, creditor, element) -> procurement
+    for (Plano& p : planos_) {
+        const Dotacao& d = m_.dotacoes[std::size_t(p.dotacao)];
+        if (!pedeLicitacao(d.ndesp, QString(), p.valor))
+            continue;
+        const Orgao& o = m_.orgaos[std::size_t(d.orgao)];
+        const QString elemento = d.ndesp.mid(4, 2);
+        const auto [i, nova] = porCompra.try_emplace({o.ug, p.credor, elemento}, int(m_.licitacoes.size()));
+        if (nova) {
+            Licitacao l;
+            l.numero = CompletarZeros(std::int64_t(m_.licitacoes.size()) + 1, 5) + QString::number(m_.ano);
+            const bool obra = elemento == u"51";
+            // Works by concorrência, purchases and services by pregão eletrônico.
+            l.tipoLici = obra ? QStringLiteral("01") : QStringLiteral("10");
+            l.ug = o.ug;
+            l.descricao = (obra ? QStringLiteral("CONTRATACAO DE SERVICOS DE ENGENHARIA - ")
+                                : QStringLiteral("REGISTRO DE PRECOS - ")) +
+                          m_.naturezas[std::size_t(d.natureza)].descr;
+            l.homologacao = QDate(m_.ano - 1, 12, 20);
+            l.participantes = {p.credor};
+            m_.licitacoes.push_back(l);
+        }
+        m_.licitacoes[std::size_t(i->second)].valorContrato += p.valor;
+        p.licitacao = i->second;
+    }
+    for (std::size_t k = antes; k < m_.licitacoes.size(); ++k) {
+        Licitacao& l = m_.licitacoes[k];
+        l.valor = l.valorContrato = centenasAcima(l.valorContrato);
+    }
+    gravarLicitacoes(m_, antes, banco_, t_, r_);
+}
+
 void ExecucaoAno::ligarCadastros(Plano& p, const Dotacao& d, bool licitada)
 {
     const Orgao& o = m_.orgaos[std::size_t(d.orgao)];
@@ -460,8 +500,14 @@ void ExecucaoAno::ligarCadastros(Plano& p, const Dotacao& d, bool licitada)
         p.bem = um(m_.bens.size());
     if ((elemento == u"21" || elemento == u"71") && !m_.dividas.empty())
         p.divida = um(m_.dividas.size());
-    if (d.fonte == u"190" && !m_.convenios.empty())
+    if (d.fonte == u"190" && !m_.convenios.empty()) {
         p.convenio = um(m_.convenios.size());
+        // The commitment window refuses an agreement celebrated after the
+        // commitment: one of the year's first days waits for it.
+        const Convenio& c = m_.convenios[std::size_t(p.convenio)];
+        if (p.data < c.celebracao)
+            p.data = proximoDiaUtil(c.celebracao);
+    }
     // Purchases, services of firms, works and equipment mostly come from a
     // procurement of the unit, and go to one of its participants.
     const bool licitavel = elemento == u"30" || elemento == u"39" || elemento == u"51" || elemento == u"52";
@@ -651,7 +697,7 @@ void ExecucaoAno::aplicar(const Evento& e)
         depositar(e.valor, e.aux);
         break;
     case Tipo::DevolverDeposito:
-        devolverDeposito(e.valor, e.aux);
+        devolverDeposito(e.valor, e.aux, e.aux2);
         break;
     case Tipo::Decretar:
         decretar(e.aux == 1);

@@ -96,6 +96,10 @@ private:
     void limitarFolhaDaCamara();
     void limitarFolhaDoExecutivo();
     void ligarCadastros(Plano& p, const Dotacao& d, bool licitada);
+    // A Paraíba entity's commitment of 100.000,00 or more of consumables,
+    // services, works or equipment names its procurement (pedeLicitacao):
+    // the plans that would make one get it, registered with the year's.
+    void licitarGrandesCompras();
 
     struct Empenho {
         int nemp = 0, dotacao = 0, credor = 0, grupo = 0;
@@ -117,6 +121,7 @@ private:
     struct Resto {
         int nemp = 0, dotacao = 0, credor = 0, grupo = 0;
         Currency processado, naoProcessado, liquidadoAPagar; // open balances
+        int parcelas = 0;                                    // paid so far: the next is the one after
     };
 
     // One tbCaixa row; columns left empty stay null.
@@ -130,6 +135,7 @@ private:
         db::Value vlEmp, parcela, nemp, nempRp, anoRp, vlPgRpp, vlPgRpnp, tipoLanRec, estornoId, numeroNf,
             competenciaRef;
         db::Value vibInss, vibIrrf, vibRpps; // SEFIP and DIRF bases of a service payment, in percent
+        db::Value anoRefExtra;               // an extra-budget expense's year of retention
     };
 
     void planejar(int movimentos);
@@ -166,7 +172,7 @@ private:
     Currency duodecimosReservados() const;
     void recolher(int mes);
     void depositar(Currency valor, int credor);
-    void devolverDeposito(Currency valor, int credor);
+    void devolverDeposito(Currency valor, int credor, int mesDoDeposito);
     void decretar(bool forcar);
     void remanejar(bool forcar);
     void abrirRestos(int quantos);
@@ -236,6 +242,7 @@ private:
     std::set<std::tuple<int, QString, QString>> receitaConta_;
     std::set<std::pair<int, QString>> tpPago_;
     std::map<int, std::vector<Caixa>> retidasDoPagamento_; // payment ID -> its withholding rows, for a reversal
+    std::map<int, QString> chequeDoPagamento_;             // payment ID -> its cheque, for a reversal
     std::map<std::pair<int, int>, Currency> baseInss_;     // (creditor, month) -> INSS base paid so far
     std::vector<Caixa> aberturas_;                         // the opening balances, until written
     // fonte -> what the previous exercise left it beyond its restos, which

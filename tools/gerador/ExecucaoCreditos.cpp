@@ -191,7 +191,7 @@ void ExecucaoAno::gravarResto(const Resto& r, const QDate& data, Currency valor,
                         r.processado,
                         r.naoProcessado,
                         m_.operador,
-                        QStringLiteral("0000"),
+                        detalheDaFonte(d.fonte, m_.ano, o.poder),
                         "N",
                         QStringLiteral("0000"),
                         subelementoStnDoEmpenho(banco_, d.ndesp, &subelementosStn_)});
@@ -296,7 +296,7 @@ void ExecucaoAno::pagarResto(Resto& r, Currency valor, bool processado, Sorteio&
     c.vlPgRpnp = processado ? Currency() : v;
     c.nempRp = r.nemp;
     c.anoRp = QString::number(m_.ano - 1);
-    c.parcela = 1;
+    c.parcela = ++r.parcelas;
     c.data = hoje_;
     c.fornecedor = m_.credores[std::size_t(r.credor)].doc;
     // Last year's restos are paid from last year's cash of their fonte, as

@@ -106,21 +106,38 @@ void ExecucaoAno::empenhar(const Plano& p)
         else
             usado += valor;
     }
-    empenho_->gravar({e.nemp, p.data, c.doc, o.codigo, d.funcao, d.subfuncao, d.programa, d.acao, d.ndesp, d.fonte,
+    empenho_->gravar({e.nemp,
+                      p.data,
+                      c.doc,
+                      o.codigo,
+                      d.funcao,
+                      d.subfuncao,
+                      d.programa,
+                      d.acao,
+                      d.ndesp,
+                      d.fonte,
                       subelementoDoEmpenho(d.ndesp, d.funcao, e.nemp),
                       naturezaDePessoal(d.ndesp) ? 3
                       : c.pj                     ? 2
                                                  : 1,
-                      kTipoServicoGerado, QString(QChar::fromLatin1(p.tipo)), QString(QChar::fromLatin1(p.meta)), valor,
+                      kTipoServicoGerado,
+                      QString(QChar::fromLatin1(p.tipo)),
+                      QString(QChar::fromLatin1(p.meta)),
+                      valor,
                       livre,
                       licitacao >= 0 ? db::Value(m_.licitacoes[std::size_t(licitacao)].tipoLici)
                       : n.folha      ? db::Value()
                                      : db::Value("09"),
-                      p.obra >= 0 ? "S" : "N", p.bem >= 0 ? "S" : "N",
-                      historico(QStringLiteral("EMPENHO REFERENTE A %1 - %2").arg(n.descr, c.nome)), mmaa(p.data),
-                      p.data, QString::number(m_.ano), m_.operador, QStringLiteral("GERADOR"),
-                      // The appropriations carry no fonte detail: nor do their commitments.
-                      QStringLiteral("0000"), n.folha ? db::Value(mmaa(p.data)) : db::Value(),
+                      p.obra >= 0 ? "S" : "N",
+                      p.bem >= 0 ? "S" : "N",
+                      historicoDoEmpenho(QStringLiteral("EMPENHO REFERENTE A %1 - %2").arg(n.descr, c.nome), m_.ano),
+                      mmaa(p.data),
+                      p.data,
+                      QString::number(m_.ano),
+                      m_.operador,
+                      QStringLiteral("GERADOR"),
+                      detalheDaFonte(d.fonte, m_.ano, o.poder),
+                      pedeCompetenciaReferencia(d.ndesp) ? db::Value(mmaa(p.data)) : db::Value(),
                       licitacao >= 0 ? db::Value(m_.licitacoes[std::size_t(licitacao)].numero) : db::Value(),
                       licitacao >= 0 ? db::Value(m_.licitacoes[std::size_t(licitacao)].ug) : db::Value(),
                       p.obra >= 0 ? db::Value(m_.obras[std::size_t(p.obra)].numero) : db::Value(),
@@ -375,6 +392,7 @@ void ExecucaoAno::pagar(Empenho& e, Currency bruto, int liquidacao)
     }
     e.pago += g;
     if (e.estornarPag) {
+        chequeDoPagamento_[p.id] = p.cheque;
         e.estornarPag = false;
         agendar(hoje_.addDays(s_.inteiro(1, 5)),
                 {Tipo::EstornarPagamento, int(&e - empenhos_.data()), g, p.id, parcela, liquidacao});
@@ -407,6 +425,11 @@ void ExecucaoAno::estornarPagamento(Empenho& e, int id, int parcela, Currency br
     p.historico = historico(QStringLiteral("ESTORNO DO PAGAMENTO DO EMPENHO %1 PARCELA %2 - CHEQUE DEVOLVIDO")
                                 .arg(CompletarZeros(e.nemp, 7), CompletarZeros(parcela, 2)));
     p.estornoId = id;
+    // The reversal window copies the reversed payment's cheque.
+    if (const auto cheque = chequeDoPagamento_.find(id); cheque != chequeDoPagamento_.end()) {
+        p.cheque = cheque->second;
+        chequeDoPagamento_.erase(cheque);
+    }
     p.vibInss = p.vibIrrf = p.vibRpps = baseSefip(d.ndesp);
     gravarCaixa(p);
     // As the payment form reverses them: one row per withholding of the

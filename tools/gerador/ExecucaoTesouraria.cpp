@@ -3,6 +3,8 @@
 // balances.
 #include "CadastrosAno.h"
 #include "ExecucaoAno.h"
+#include "DocumentosCaixaAno.h"
+#include "DocumentosDespesaAno.h"
 #include "ReceitasFiscaisAno.h"
 
 #include "core/Funcoes.h"
@@ -46,14 +48,15 @@ void ExecucaoAno::gravarCaixa(const Caixa& c)
                     c.tipoLanRec,
                     QStringLiteral("GERADOR"),
                     c.ftExercicio,
-                    QStringLiteral("0000"), // the fonte detail of the commitments and appropriations
+                    detalheDaFonte(c.tpPago, m_.ano),
                     c.id,
                     c.estornoId,
                     c.atributoDeb,
                     c.atributoCred,
                     c.vibInss,
                     c.vibIrrf,
-                    c.vibRpps});
+                    c.vibRpps,
+                    c.anoRefExtra});
 }
 
 void ExecucaoAno::ligarReceitaConta(int conta, const QString& receita, const QString& ug)
@@ -113,6 +116,7 @@ ExecucaoAno::Caixa ExecucaoAno::arrecadar(const Receita& rc, int contaReceita, C
     c.data = hoje_;
     c.tpPago = rc.fonte;
     c.tipoLanRec = 1;
+    c.fornecedor = contribuinteDaReceita(m_, rc.codigo, c.codigo);
     c.doc = QStringLiteral("GUIA %1").arg(CompletarZeros(c.codigo, 6));
     c.historico = historico(QStringLiteral("ARRECADACAO DE %1").arg(rc.descr));
     gravarCaixa(c);
@@ -141,6 +145,8 @@ void ExecucaoAno::estornarReceita(int /*id*/, int codigo, int receita, Currency 
     c.data = hoje_;
     c.tpPago = rc.fonte;
     c.tipoLanRec = 1;
+    // The reversal names whom the receipt named.
+    c.fornecedor = contribuinteDaReceita(m_, rc.codigo, codigo);
     // A budget-revenue reversal names the reversed movement in COMPLEMENTO.
     c.complemento = CompletarZeros(codigo, 5) + QStringLiteral("01");
     c.historico =
@@ -239,7 +245,10 @@ void ExecucaoAno::recolher(int mes)
         c.valor = i->second;
         c.data = hoje_;
         c.tpPago = fonte;
+        c.fornecedor = credorDoRecolhimento(m_, conta);
         c.competenciaRef = QStringLiteral("%1%2").arg(mes, 2, 10, QLatin1Char('0')).arg(m_.ano);
+        c.anoRefExtra = QString::number(m_.ano);
+        c.cheque = chequeDoMovimento(c.codigo);
         c.doc = QStringLiteral("GPS %1").arg(CompletarZeros(c.codigo, 6));
         c.historico =
             historico(QStringLiteral("RECOLHIMENTO DAS RETENCOES DA COMPETENCIA %1").arg(c.competenciaRef.asString()));
@@ -268,10 +277,10 @@ void ExecucaoAno::depositar(Currency valor, int credor)
         historico(QStringLiteral("CAUCAO DE GARANTIA CONTRATUAL - %1").arg(m_.credores[std::size_t(credor)].nome));
     gravarCaixa(c);
     if (s_.chance(600))
-        agendar(hoje_.addDays(s_.inteiro(30, 90)), {Tipo::DevolverDeposito, 0, valor, credor});
+        agendar(hoje_.addDays(s_.inteiro(30, 90)), {Tipo::DevolverDeposito, 0, valor, credor, hoje_.month()});
 }
 
-void ExecucaoAno::devolverDeposito(Currency valor, int credor)
+void ExecucaoAno::devolverDeposito(Currency valor, int credor, int mesDoDeposito)
 {
     Caixa c;
     c.codigo = ++codigoCaixa_;
@@ -283,8 +292,12 @@ void ExecucaoAno::devolverDeposito(Currency valor, int credor)
     c.dc = QStringLiteral("-");
     c.valor = valor;
     c.data = hoje_;
-    c.fornecedor = m_.credores[std::size_t(credor)].doc;
+    c.fornecedor = credorDoRecolhimento(m_, c.chave, m_.credores[std::size_t(credor)].doc);
     c.tpPago = QStringLiteral("001");
+    // The deposit's year and competência, as the expense window asks.
+    c.anoRefExtra = QString::number(m_.ano);
+    c.competenciaRef = QStringLiteral("%1%2").arg(mesDoDeposito, 2, 10, QLatin1Char('0')).arg(m_.ano);
+    c.cheque = chequeDoMovimento(c.codigo);
     c.historico = historico(
         QStringLiteral("DEVOLUCAO DE CAUCAO DE GARANTIA CONTRATUAL - %1").arg(m_.credores[std::size_t(credor)].nome));
     gravarCaixa(c);

@@ -2,6 +2,8 @@
 
 #include "CadastrosAno.h"
 #include "CodigosReceitaAno.h"
+#include "DocumentosCaixaAno.h"
+#include "DocumentosDespesaAno.h"
 #include "GeradorAno.h"
 #include "Insercao.h"
 #include "Sorteio.h"
@@ -86,10 +88,11 @@ void cobrirFontes(const ModeloAno& m, db::Database& banco, db::Transaction& t, s
                  {"CODIGO", "DATACAD", "VL_PROPOSTA", "VL_LEIATUAL", "ANOLOA", "UND_GESTORA", "FONTE", "OPERADOR",
                   "TIPO_LANC", "VERSAO_REC"});
     Insercao caixa(banco, t, QStringLiteral("TBCAIXA"),
-                   {"CODIGO",     "CHAVE",  "CODCONTA",     "TPLANCAMENTO", "CODRECEITA", "DATAMOV",
-                    "VALOR",      "RD",     "OE",           "DC",           "DOC",        "HISTORICO",
-                    "RETENCAO",   "TPPAGO", "MMAA",         "DATACAD",      "OPERADOR",   "TIPO_LAN_REC",
-                    "DETALHE_FT", "ID",     "FT_EXERCICIO", "NOME_EMITENTE"});
+                   {"CODIGO",       "CHAVE",         "CODCONTA",     "TPLANCAMENTO", "CODRECEITA",
+                    "DATAMOV",      "VALOR",         "RD",           "OE",           "DC",
+                    "DOC",          "HISTORICO",     "RETENCAO",     "TPPAGO",       "MMAA",
+                    "DATACAD",      "OPERADOR",      "TIPO_LAN_REC", "DETALHE_FT",   "ID",
+                    "FT_EXERCICIO", "NOME_EMITENTE", "FORNECEDOR"});
     for (const auto& [fonte, c] : fontes) {
         const auto a = arrecadar.find(fonte);
         const Currency falta =
@@ -159,10 +162,11 @@ void cobrirFontes(const ModeloAno& m, db::Database& banco, db::Transaction& t, s
                           dia,
                           m.operador,
                           1,
-                          "0000",
+                          detalheDaFonte(fonte, m.ano),
                           ++id,
                           1,
-                          "GERADOR"});
+                          "GERADOR",
+                          contribuinteDaReceita(m, receita, codigo)});
         }
     }
     r.linhasPorTabela[loa.tabela()] += loa.linhas();

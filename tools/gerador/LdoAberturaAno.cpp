@@ -1,4 +1,6 @@
 #include "LdoAberturaAno.h"
+#include "DocumentosCaixaAno.h"
+#include "DocumentosDespesaAno.h"
 
 #include "Insercao.h"
 #include "Sorteio.h"
@@ -355,11 +357,31 @@ having sum(iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR)) > 0
                                                              "ATRIBUTO_SF_DEB",
                                                              "ATRIBUTO_SF_CRED",
                                                              "NOME_EMITENTE"});
-    Insercao recolhimentos(
-        banco, t, QStringLiteral("TBCAIXA"),
-        {"CODIGO",  "CHAVE",    "CODCONTA",   "TPLANCAMENTO", "DATAMOV",      "VALOR",           "RD",
-         "OE",      "DC",       "DOC",        "HISTORICO",    "RETENCAO",     "TPPAGO",          "MMAA",
-         "DATACAD", "OPERADOR", "DETALHE_FT", "ID",           "FT_EXERCICIO", "COMPETENCIA_REF", "NOME_EMITENTE"});
+    Insercao recolhimentos(banco, t, QStringLiteral("TBCAIXA"),
+                           {"CODIGO",
+                            "CHAVE",
+                            "CODCONTA",
+                            "TPLANCAMENTO",
+                            "DATAMOV",
+                            "VALOR",
+                            "RD",
+                            "OE",
+                            "DC",
+                            "DOC",
+                            "HISTORICO",
+                            "RETENCAO",
+                            "TPPAGO",
+                            "MMAA",
+                            "DATACAD",
+                            "OPERADOR",
+                            "DETALHE_FT",
+                            "ID",
+                            "FT_EXERCICIO",
+                            "COMPETENCIA_REF",
+                            "NOME_EMITENTE",
+                            "FORNECEDOR",
+                            "ANO_REF_EXTRA",
+                            "CHEQUE"});
     const QDate abertura(m.ano, 1, 1);
     const QDate janeiro = proximoDiaUtil(QDate(m.ano, 1, 15), true);
     for (const Abertura& a : saldos) {
@@ -384,7 +406,7 @@ having sum(iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR)) > 0
                               QStringLiteral("01%1").arg(m.ano),
                               abertura,
                               m.operador,
-                              QStringLiteral("0000"),
+                              detalheDaFonte(a.extra.fonte, m.ano),
                               ++id,
                               2,
                               atributoDeb,
@@ -399,29 +421,18 @@ having sum(iif(c.TPLANCAMENTO = 1, c.VALOR, -c.VALOR)) > 0
         abrir(a.extra.conta, m.contaResultadoAnterior,
               QStringLiteral("Saldo de abertura de balanço %1 - consignações e depósitos").arg(m.ano), "P", "F");
         ++codigoCaixa;
-        recolhimentos.gravar({codigoCaixa,
-                              a.extra.conta,
-                              a.extra.bancoConta,
-                              1,
-                              janeiro,
-                              a.saldo,
-                              2,
-                              2,
-                              "-",
+        recolhimentos.gravar({codigoCaixa, a.extra.conta, a.extra.bancoConta, 1, janeiro, a.saldo, 2, 2, "-",
                               QStringLiteral("GPS %1").arg(codigoCaixa, 6, 10, QLatin1Char('0')),
                               QStringLiteral("RECOLHIMENTO DAS CONSIGNACOES DE DEZEMBRO DE %1 - SALDO DO EXERCICIO "
                                              "ANTERIOR")
                                   .arg(m.ano - 1),
-                              "N",
-                              a.extra.fonte,
-                              QStringLiteral("01%1").arg(m.ano),
-                              janeiro,
-                              m.operador,
-                              QStringLiteral("0000"),
-                              ++id,
-                              2,
-                              QStringLiteral("12%1").arg(m.ano - 1),
-                              QStringLiteral("GERADOR")});
+                              "N", a.extra.fonte, QStringLiteral("01%1").arg(m.ano), janeiro, m.operador,
+                              detalheDaFonte(a.extra.fonte, m.ano), ++id, 2, QStringLiteral("12%1").arg(m.ano - 1),
+                              QStringLiteral("GERADOR"),
+                              // Paid over to whom the account withholds for,
+                              // retained in the December before.
+                              credorDoRecolhimento(m, a.extra.conta), QString::number(m.ano - 1),
+                              chequeDoMovimento(codigoCaixa)});
     }
     r.linhasPorTabela[aberturas.tabela()] += aberturas.linhas() + recolhimentos.linhas();
     r.linhas += aberturas.linhas() + recolhimentos.linhas();

@@ -55,7 +55,8 @@ update DESPESA set VL_ANO_01 = VL_ANO_01 + :valor, VL_ANO_02 = VL_ANO_02 + :valo
 const QString kSqlEmpenho = QStringLiteral(R"(
 insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO,
                        TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, NUMEROOBRA, NUMEROBENS,
-                       HISTORICO, MMAA, DATACAD, ANOLOA, OPERADOR, DETALHE_FT, NOME_EMITENTE, SUBELEMENTO_STN)
+                       HISTORICO, MMAA, DATACAD, ANOLOA, OPERADOR, DETALHE_FT, NOME_EMITENTE, SUBELEMENTO_STN,
+                       MMAAFOLHA)
 select cast(:nemp as integer), cast(:data as date), cast(:fornecedor as varchar(14)), ORGAO, cast(:funcao as char(2)),
        cast(:subfuncao as char(3)), cast(:programa as char(4)), cast(:acao as char(4)), cast(:ndesp as char(10)),
        cast(:fonte as char(3)), %2,
@@ -63,9 +64,9 @@ select cast(:nemp as integer), cast(:data as date), cast(:fornecedor as varchar(
            (select first 1 iif(f.TIPOCREDOR = '1', 1, 2) from TBFORNEC f
              where f.CPFCNPJ = cast(:fornecedor as varchar(14)))),
        TPSERVICO, cast(:tipo as varchar(1)), '2', cast(:valor as numeric(15,2)), cast(:saldo as numeric(15,2)), %1,
-       cast(:historico as varchar(100)),
-       cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR, DETALHE_FT, 'GERADOR',
-       cast(:stn as varchar(2))
+       cast(:historico as varchar(255)),
+       cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR, cast(:detalhe as varchar(4)), 'GERADOR',
+       cast(:stn as varchar(2)), cast(:folha as varchar(6))
   from TBEMPENHO
  where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))")
                                 .arg(kSqlObraEBemDoElemento, kSqlSubelementoDoElemento);
@@ -219,7 +220,9 @@ std::map<QString, Currency> cumprirLimites(const ModeloAno& m, db::Database& ban
             {"fonte", fonte},
             {"tipo", folha ? QStringLiteral("2") : QStringLiteral("1")},
             {"valor", valor},
-            {"historico", QString::fromLatin1(a.historico)},
+            {"historico", historicoDoEmpenho(QString::fromLatin1(a.historico), m.ano)},
+            {"detalhe", detalheDaFonte(fonte, m.ano)},
+            {"folha", pedeCompetenciaReferencia(ndesp) ? db::Value(Competencia(12, m.ano).mmaaaa()) : db::Value()},
             {"pessoal", naturezaDePessoal(ndesp) ? 1 : 0},
             {"stn", subelementoStnDoEmpenho(banco, ndesp)},
             {"saldo", saldoDaFicha(banco, t, k[1], funcao, subfuncao, k[2], k[3], ndesp, fonte, dia)},

@@ -130,6 +130,7 @@ struct Bem {
 struct Convenio {
     QString numero, objetivo;
     Currency valor, contrapartida;
+    QDate celebracao, vigencia; // DT_CELEBRACAO and DT_VIRGENCIA: a commitment naming it lies between them
 };
 
 struct Divida {
@@ -152,6 +153,15 @@ struct ModeloAno {
     std::vector<Receita> receitas;
     QString cnpjEntidade; // the city itself, creditor of its payrolls
     int credorEntidade = 0;
+    // The bodies the treasury's rows name and no commitment does: the Union
+    // and the state, paying bodies of their transfers, the bank of the
+    // city's deposits and loans, and the social security the INSS withheld
+    // is paid over to. Registered creditors kept apart from `credores`, which
+    // the year's plans draw from.
+    struct Pagadores {
+        Credor uniao, estado, banco, inss;
+    };
+    Pagadores pagadores;
     // Each managing unit as the creditor of its own payroll (the commitment
     // window makes the session's unit the creditor of a personnel nature);
     // the first unit's is credores[credorEntidade].

@@ -140,7 +140,7 @@ void montarPatrimonio(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p)
         m.convenios.push_back(
             {CompletarZeros(k + 1, 4) + ano,
              QStringLiteral("CONSTRUCAO E REFORMA DE ESCOLAS DA REDE MUNICIPAL - ETAPA %1").arg(k + 1), valor,
-             Currency::fromCents(valor.cents() / 10)});
+             Currency::fromCents(valor.cents() / 10), QDate(m.ano, 1, 4), QDate(m.ano + 1, 12, 31)});
     }
 
     // Debts of the prefeitura: an INSS instalment term and a bank loan.
@@ -165,15 +165,11 @@ void montarPatrimonio(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p)
     }
 }
 
-void gravarPatrimonio(const ModeloAno& m, db::Database& banco, db::Transaction& t, ResumoGeracao& r)
+void gravarLicitacoes(const ModeloAno& m, std::size_t primeira, db::Database& banco, db::Transaction& t,
+                      ResumoGeracao& r)
 {
     const QDate cadastro(m.ano, 1, 2);
     const QString competencia = mmaa(cadastro);
-    auto contar = [&](Insercao& i) {
-        r.linhasPorTabela[i.tabela()] += i.linhas();
-        r.linhas += i.linhas();
-    };
-
     Insercao licitacao(banco, t, QStringLiteral("TBLICITACAO"),
                        {"NUMERO", "TIPOLICI", "UND_GESTORA", "DESCRICAO", "DTHOMOLOG", "QTPROPOSTAS", "OBJETOLICI",
                         "VALOR", "MMAA", "DATACAD", "OPERADOR"});
@@ -185,29 +181,48 @@ void gravarPatrimonio(const ModeloAno& m, db::Database& banco, db::Transaction& 
     Insercao aditivo(banco, t, QStringLiteral("TBADITIVOLICI"),
                      {"NUMERO", "LICITACAO", "TIPOLICI", "UND_GESTORA", "FORNECEDOR", "DATA", "VALOR", "DATACAD",
                       "OPERADOR", "CONTRATO"});
+    // Contracts are numbered in the procurements' order, one per participant.
     int numeroContrato = 0;
-    for (const Licitacao& l : m.licitacoes) {
+    for (std::size_t k = 0; k < primeira && k < m.licitacoes.size(); ++k)
+        numeroContrato += int(m.licitacoes[k].participantes.size());
+    // Every contract runs to the end of the exercise (the date the
+    // commitment window holds a commitment of the contract to), and the
+    // amendment that adds to the winner's keeps that validity.
+    const QDate vigencia(m.ano, 12, 31);
+    for (std::size_t k = primeira; k < m.licitacoes.size(); ++k) {
+        const Licitacao& l = m.licitacoes[k];
         licitacao.gravar({l.numero, l.tipoLici, l.ug, l.descricao, l.homologacao, int(l.participantes.size()),
                           l.descricao.contains(QStringLiteral("ENGENHARIA")) ? 1 : 2, l.valor, competencia, cadastro,
                           m.operador});
-        const QDate assinatura = l.homologacao.addDays(5);
-        for (std::size_t k = 0; k < l.participantes.size(); ++k) {
-            const QString fornecedor = m.credores[std::size_t(l.participantes[k])].doc;
+        for (std::size_t p = 0; p < l.participantes.size(); ++p) {
+            const QString fornecedor = m.credores[std::size_t(l.participantes[p])].doc;
             const QString numero = CompletarZeros(++numeroContrato, 8) + QString::number(m.ano - 1);
             // A participant's amount is the sum of its contracts; the
             // amendment stands beside it.
-            participante.gravar({l.numero, l.tipoLici, l.ug, l.valorContrato, assinatura, fornecedor});
+            participante.gravar({l.numero, l.tipoLici, l.ug, l.valorContrato, vigencia, fornecedor});
             contrato.gravar(
-                {numero, l.numero, l.tipoLici, l.ug, fornecedor, assinatura, l.valorContrato, m.operador, cadastro});
-            if (k == 0)
+                {numero, l.numero, l.tipoLici, l.ug, fornecedor, vigencia, l.valorContrato, m.operador, cadastro});
+            if (p == 0 && l.valorAditivo > Currency())
                 aditivo.gravar({CompletarZeros(1, 4) + QString::number(m.ano), l.numero, l.tipoLici, l.ug, fornecedor,
-                                QDate(m.ano, 6, 30), l.valorAditivo, cadastro, m.operador, numero});
+                                vigencia, l.valorAditivo, cadastro, m.operador, numero});
         }
     }
-    contar(licitacao);
-    contar(participante);
-    contar(contrato);
-    contar(aditivo);
+    for (Insercao* i : {&licitacao, &participante, &contrato, &aditivo}) {
+        r.linhasPorTabela[i->tabela()] += i->linhas();
+        r.linhas += i->linhas();
+    }
+}
+
+void gravarPatrimonio(const ModeloAno& m, db::Database& banco, db::Transaction& t, ResumoGeracao& r)
+{
+    const QDate cadastro(m.ano, 1, 2);
+    const QString competencia = mmaa(cadastro);
+    auto contar = [&](Insercao& i) {
+        r.linhasPorTabela[i.tabela()] += i.linhas();
+        r.linhas += i.linhas();
+    };
+
+    gravarLicitacoes(m, 0, banco, t, r);
 
     Insercao obra(banco, t, QStringLiteral("TBOBRA"),
                   {"NUMERO", "DTCADASTRO", "DESCRICAO", "LOCALIZACAO", "TIPO", "CATEGORIA", "FONTEREC", "SITUACAO",
@@ -233,8 +248,8 @@ void gravarPatrimonio(const ModeloAno& m, db::Database& banco, db::Transaction& 
                       {"NUMERO", "DT_CELEBRACAO", "DT_PUBLICACAO", "DT_VIRGENCIA", "VALOR_CONV", "VALOR_CONTRA",
                        "CONCEDENTE", "CONVENENTE", "OBJETIVO", "JUSTIFICATIVA", "SITUACAO"});
     for (const Convenio& c : m.convenios)
-        convenio.gravar({c.numero, QDate(m.ano, 1, 4), QDate(m.ano, 1, 8), QDate(m.ano + 1, 12, 31), c.valor,
-                         c.contrapartida, QStringLiteral("FUNDO NACIONAL DE DESENVOLVIMENTO DA EDUCACAO"),
+        convenio.gravar({c.numero, c.celebracao, c.celebracao.addDays(4), c.vigencia, c.valor, c.contrapartida,
+                         QStringLiteral("FUNDO NACIONAL DE DESENVOLVIMENTO DA EDUCACAO"),
                          QStringLiteral("PREFEITURA MUNICIPAL DE SAO BENTO DO ORIENTE"), c.objetivo,
                          QStringLiteral("AMPLIACAO DA OFERTA DE VAGAS NA EDUCACAO BASICA"), 1});
     contar(convenio);

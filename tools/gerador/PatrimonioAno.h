@@ -21,6 +21,12 @@ void montarPatrimonio(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p);
 
 void gravarPatrimonio(const ModeloAno& m, db::Database& banco, db::Transaction& t, ResumoGeracao& r);
 
+// The procurements of `m` from `primeira` on, each with its participants'
+// contracts (valid to the exercise's end) and the winner's amendment when
+// it has one: those gravarPatrimonio writes, and those the year's plans add.
+void gravarLicitacoes(const ModeloAno& m, std::size_t primeira, db::Database& banco, db::Transaction& t,
+                      ResumoGeracao& r);
+
 // The loan the year receives through the budget revenue `codigoReceita`
 // (credit operations) is a debt of the year, registered as the debt window
 // stores it: one per work group whose bank received it, its principal what

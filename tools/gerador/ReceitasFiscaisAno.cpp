@@ -2,6 +2,7 @@
 #include "CadastrosAno.h"
 
 #include "CodigosReceitaAno.h"
+#include "DocumentosCaixaAno.h"
 #include "GeradorAno.h"
 #include "Insercao.h"
 #include "Sorteio.h"
@@ -33,7 +34,7 @@ const CodigoFiscal kCodigos[] = {
     {"1218031100", "1218012101", "CONTRIBUICAO DO SERVIDOR INATIVO AO RPPS"},
     {"1610011100", "1610011101", "SERVICOS ADMINISTRATIVOS"},
     {"1922011100", "1922011101", "RESTITUICOES"},
-    {"2422011100", "2422011101", "TRANSFERENCIAS DE CONVENIOS DA UNIAO"},
+    {"2422011100", "2422011101", "TRANSFERENCIAS DE CONVENIOS DOS ESTADOS"},
     {"7218011100", "7218031101", "CONTRIBUICAO PATRONAL INTRAORCAMENTARIA"},
 };
 
@@ -85,7 +86,7 @@ public:
                     {"CODIGO",     "CHAVE",  "CODCONTA",    "TPLANCAMENTO", "CODRECEITA", "DATAMOV",
                      "VALOR",      "RD",     "OE",          "DC",           "DOC",        "HISTORICO",
                      "RETENCAO",   "TPPAGO", "MMAA",        "DATACAD",      "OPERADOR",   "TIPO_LAN_REC",
-                     "DETALHE_FT", "ID",     "COMPLEMENTO", "FT_EXERCICIO"}),
+                     "DETALHE_FT", "ID",     "COMPLEMENTO", "FT_EXERCICIO", "FORNECEDOR"}),
           codigo_(banco.value(QStringLiteral("select coalesce(max(CODIGO), 0) from TBCAIXA"), {}, &t).asInteger()),
           id_(banco.value(QStringLiteral("select coalesce(max(ID), 0) from TBCAIXA"), {}, &t).asInteger())
     {}
@@ -94,10 +95,13 @@ public:
     void receita(const LinhaReceita& l, Currency estorno)
     {
         const std::int64_t original = ++codigo_;
-        gravar(l, 1, original, l.dia, l.valor, l.historico, db::Value());
+        // The taxpayer or paying body of the receipt, whom its reversal names too.
+        const QString contribuinte = contribuinteDaReceita(m_, l.receita, original);
+        gravar(l, 1, original, l.dia, l.valor, l.historico, db::Value(), contribuinte);
         if (!estorno.isZero())
             gravar(l, 2, ++codigo_, proximoDiaUtil(l.dia.addDays(2), true), estorno,
-                   QStringLiteral("ESTORNO DE ") + l.historico, CompletarZeros(original, 5) + QStringLiteral("01"));
+                   QStringLiteral("ESTORNO DE ") + l.historico, CompletarZeros(original, 5) + QStringLiteral("01"),
+                   contribuinte);
     }
     // A row of `dia` reversed two days later stays in its month: the
     // reversal of a deduction of 30/12 or 31/12 would fall in the next
@@ -109,7 +113,7 @@ public:
 
 private:
     void gravar(const LinhaReceita& l, int tpLancamento, std::int64_t codigo, const QDate& dia, Currency valor,
-                const QString& historico, const db::Value& complemento)
+                const QString& historico, const db::Value& complemento, const QString& contribuinte)
     {
         insercao_.gravar({codigo,
                           l.chave,
@@ -132,7 +136,8 @@ private:
                           l.detalhe,
                           ++id_,
                           complemento,
-                          1});
+                          1,
+                          contribuinte});
     }
 
     const ModeloAno& m_;

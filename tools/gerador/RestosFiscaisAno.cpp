@@ -1,5 +1,6 @@
 #include "RestosFiscaisAno.h"
 #include "CadastrosAno.h"
+#include "DocumentosCaixaAno.h"
 #include "DocumentosDespesaAno.h"
 
 #include "CodigosReceitaAno.h"
@@ -71,10 +72,11 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
                          {"CODIGO", "PARCELA", "EMPENHO", "ANO", "DATA", "VALOR", "MMAA", "OPERADOR", "DATACAD",
                           "TIPO_NF", "NUMERONF", "SERIENF", "DATANF", "VALOR_NF", "CHAVE_NFE"});
     Insercao caixa(banco, t, QStringLiteral("TBCAIXA"),
-                   {"CODIGO",     "CHAVE",     "CODCONTA",   "TPLANCAMENTO", "CODRECEITA", "DATAMOV", "VALOR",
-                    "FORNECEDOR", "RD",        "OE",         "DC",           "DOC",        "VL_EMP",  "HISTORICO",
-                    "RETENCAO",   "TPPAGO",    "PARCELA",    "MMAA",         "DATACAD",    "NEMP_RP", "ANO_RP",
-                    "OPERADOR",   "VL_PG_RPP", "VL_PG_RPNP", "TIPO_LAN_REC", "DETALHE_FT", "ID",      "FT_EXERCICIO"});
+                   {"CODIGO",       "CHAVE",      "CODCONTA", "TPLANCAMENTO", "CODRECEITA", "DATAMOV",
+                    "VALOR",        "FORNECEDOR", "RD",       "OE",           "DC",         "DOC",
+                    "VL_EMP",       "HISTORICO",  "RETENCAO", "TPPAGO",       "PARCELA",    "MMAA",
+                    "DATACAD",      "NEMP_RP",    "ANO_RP",   "OPERADOR",     "VL_PG_RPP",  "VL_PG_RPNP",
+                    "TIPO_LAN_REC", "DETALHE_FT", "ID",       "FT_EXERCICIO", "CHEQUE",     "ESTORNO_ID"});
     std::int64_t numeroCancelamento =
         banco.value(QStringLiteral("select coalesce(max(NUMERO_EST), 0) from TBCANCEL_RESTOS"), {}, &t).asInteger();
     std::int64_t codigoLiquidacao =
@@ -136,8 +138,20 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
             cancelamentos.gravar({++numeroCancelamento, nemp, anoResto, f.orgao, d, liquidado ? "S" : "N", valor,
                                   QStringLiteral("CANCELAMENTO DE RESTOS"), competencia(d), d, m.operador});
         };
+        // Each payment the parcel after the last; a reversal repeats its
+        // payment's parcel and cheque and names it, as the restos window
+        // writes them.
+        struct Pago {
+            int parcela = 0;
+            std::int64_t id = 0;
+            QString cheque;
+        };
+        Pago ultimo;
+        int parcelas = 0;
         auto pagar = [&](bool processado, Currency valor, int mes, int tpl) {
             const QDate d = dia(mes);
+            if (tpl == 1)
+                ultimo = {++parcelas, 0, chequeDoMovimento(codigoCaixa + 1)};
             caixa.gravar({++codigoCaixa,
                           m.contaRestosDoAno(anoResto),
                           m.banco(f.grupo, k[4]),
@@ -155,7 +169,7 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
                                    : QStringLiteral("ESTORNO DE PAGAMENTO DE RESTOS A PAGAR"),
                           "N",
                           k[4],
-                          1,
+                          ultimo.parcela,
                           competencia(d),
                           d,
                           nemp,
@@ -164,9 +178,13 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
                           processado ? valor : Currency(),
                           processado ? Currency() : valor,
                           db::Value(),
-                          db::Value(),
+                          detalheDaFonte(k[4], m.ano),
                           proximoId(),
-                          2}); // the previous exercise's resources, as the resto's lines
+                          2, // the previous exercise's resources, as the resto's lines
+                          ultimo.cheque,
+                          tpl == 1 ? db::Value() : db::Value(ultimo.id)});
+            if (tpl == 1)
+                ultimo.id = id;
         };
         switch (n) {
         case 1: // the chamber's: cancellations before June, a payment
@@ -239,6 +257,8 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
             for (int mes : {3, 6, 10}) {
                 const QDate d = dia(mes);
                 const Currency valor = Currency::fromCents(x.previsto * s.inteiro(10, 30) / 100);
+                // The receipt's taxpayer or paying body, whom its reversal names too.
+                const QString contribuinte = contribuinteDaReceita(m, codigo, codigoCaixa + 1);
                 for (int tpl : {1, 2}) {
                     if (tpl == 2 && mes != 6)
                         continue;
@@ -249,7 +269,7 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
                                   codigo,
                                   d,
                                   tpl == 1 ? valor : Currency::fromCents(valor.cents() / 5),
-                                  db::Value(),
+                                  contribuinte,
                                   1,
                                   1,
                                   "+",
@@ -270,7 +290,9 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
                                   1,
                                   QStringLiteral("0000"),
                                   proximoId(),
-                                  1});
+                                  1,
+                                  db::Value(),
+                                  db::Value()});
                 }
             }
         }

@@ -1,6 +1,7 @@
 #include "SaudeAdicionalAno.h"
 
 #include "CadastrosAno.h"
+#include "DocumentosCaixaAno.h"
 #include "DocumentosDespesaAno.h"
 #include "CodigosReceitaAno.h"
 #include "GeradorAno.h"
@@ -48,8 +49,8 @@ select cast(:nemp as integer), cast(:data as date), FORNECEDOR, ORGAO, cast(:fun
        cast(:fonte as char(3)), %2,
        (select first 1 iif(f.TIPOCREDOR = '1', 1, 2) from TBFORNEC f where f.CPFCNPJ = TBEMPENHO.FORNECEDOR),
        TPSERVICO, TPEMPENHO, '2', cast(:valor as numeric(15,2)),
-       cast(:saldo as numeric(15,2)), %1, 'SAUDE COM OUTROS RECURSOS', cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR,
-       DETALHE_FT, cast(:stn as varchar(2))
+       cast(:saldo as numeric(15,2)), %1, cast(:historico as varchar(255)), cast(:mmaa as varchar(6)),
+       cast(:data as date), ANOLOA, OPERADOR, cast(:detalhe as varchar(4)), cast(:stn as varchar(2))
   from TBEMPENHO
  where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))")
                                            .arg(kSqlObraEBemDoElemento, kSqlSubelementoDoElemento);
@@ -111,9 +112,10 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
             banco.value(QStringLiteral("select coalesce(max(CODIGO), 0) from TBCAIXA"), {}, &t).asInteger();
         std::int64_t id = banco.value(QStringLiteral("select coalesce(max(ID), 0) from TBCAIXA"), {}, &t).asInteger();
         Insercao caixa(banco, t, QStringLiteral("TBCAIXA"),
-                       {"CODIGO", "CHAVE",   "CODCONTA", "TPLANCAMENTO", "CODRECEITA", "DATAMOV",  "VALOR",
-                        "RD",     "OE",      "DC",       "DOC",          "HISTORICO",  "RETENCAO", "TPPAGO",
-                        "MMAA",   "DATACAD", "OPERADOR", "TIPO_LAN_REC", "DETALHE_FT", "ID",       "FT_EXERCICIO"});
+                       {"CODIGO",     "CHAVE",  "CODCONTA",     "TPLANCAMENTO", "CODRECEITA", "DATAMOV",
+                        "VALOR",      "RD",     "OE",           "DC",           "DOC",        "HISTORICO",
+                        "RETENCAO",   "TPPAGO", "MMAA",         "DATACAD",      "OPERADOR",   "TIPO_LAN_REC",
+                        "DETALHE_FT", "ID",     "FT_EXERCICIO", "FORNECEDOR"});
         for (const CodigoAdicional& c : codigos) {
             const QString receita = QString::fromLatin1(c.codigo);
             cadastrarCodigoReceita(banco, t, m.ano, receita, QString::fromLatin1(c.stn), QString::fromLatin1(c.descr),
@@ -156,6 +158,7 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
                 // The SUS agreements and yields a few hundred reais: the SUS
                 // money is spent by the year's plans for it, sized on its law.
                 const Currency valor = recurso == u"001" ? s.centavos(100000, 900000) : s.centavos(10000, 90000);
+                const std::int64_t guia = codigo + 1; // the receipt a reversal names its taxpayer by
                 for (const int tpl : {1, 2}) {
                     if (tpl == 2 && n != 1)
                         continue;
@@ -184,7 +187,8 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
                          1,
                          "0000",
                          ++id,
-                         1});
+                         1,
+                         contribuinteDaReceita(m, receita, guia)});
                 }
             }
         }
@@ -255,6 +259,8 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
              {"saldo", saldoDaFicha(banco, t, orgao, QString::fromLatin1(e.funcao), QString::fromLatin1(e.subfuncao),
                                     programa, acao, QString::fromLatin1(e.ndesp), QString::fromLatin1(e.fonte), dia)},
              {"mmaa", Competencia(12, m.ano).mmaaaa()},
+             {"historico", historicoDoEmpenho(QStringLiteral("SAUDE COM OUTROS RECURSOS"), m.ano)},
+             {"detalhe", detalheDaFonte(QString::fromLatin1(e.fonte), m.ano)},
              {"orgao", orgao}},
             &t);
         conta(QStringLiteral("TBEMPENHO"), n);

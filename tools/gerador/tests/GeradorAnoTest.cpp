@@ -493,10 +493,9 @@ TEST(LimiteAno, PisoDoPessoalLegislativo)
 
 // A commitment the generator wrote, saved again as a new one through the
 // commitment's own save (as an operator copies a commitment into a new one
-// of the same month): its kind of service and every registry it names are
-// the year's, so the save accepts it. The generated rows carry neither the
-// STN sub-element nor a history of over 100 characters, which the window
-// asks for: the copy gets them as the operator types them.
+// of the same month): its kind of service, its STN sub-element, its history
+// of 100 characters and every registry it names are the year's, so the save
+// accepts it as it stands.
 TEST_F(GeradorAnoTest, EmpenhoGeradoCopiadoGravaPelaGravacaoDoEmpenho)
 {
     db::Database& b = BancoAno();
@@ -518,11 +517,7 @@ TEST_F(GeradorAnoTest, EmpenhoGeradoCopiadoGravaPelaGravacaoDoEmpenho)
     EstadoEmpenho estado;
     estado.tipoCredorFornecedor = e->TPCREDOR;
     estado.fornecedorOriginal = e->FORNECEDOR;
-    const QStringList subelementos = subelementosStn(b, e->natureza());
-    estado.listaSubelementoStnVazia = subelementos.isEmpty();
-    if (e->SUBELEMENTO_STN.isEmpty() && !subelementos.isEmpty())
-        e->SUBELEMENTO_STN = subelementos.front();
-    e->HISTORICO = (e->HISTORICO + QStringLiteral(" - NOVO EMPENHO NOS MOLDES DO ANTERIOR")).leftJustified(110, u'.');
+    estado.listaSubelementoStnVazia = subelementosStn(b, e->natureza()).isEmpty();
     test::ScriptedInteraction ui;
     ui.yes();
     const std::optional<int> nova = GravacaoEmpenho(b, c).gravar(*e, estado);

@@ -1,0 +1,33 @@
+#pragma once
+// What a generated cash row names as the treasury windows ask for it: the
+// taxpayer or paying body of a receipt ("Contrib./Org. Rec.*"), the creditor
+// an extra-budget expense pays ("Contribuinte*") and the cheque of a
+// payment ("Cheque*", which the windows ask for when there is no automatic
+// debit). Drawn from what the row already holds, so that they leave the
+// year's draws as they were.
+#include "ModeloAno.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace tavrin::gerador {
+
+// The taxpayer or paying body of a receipt of `receita` numbered `codigo`:
+// the Union for its transfers (17x1, 24x1 and the FUNDEB's complement), the
+// state for its own (17x2, 24x2) and the FUNDEB it keeps, the bank for the
+// yields of deposits and the loans, the city itself for the contributions to
+// its pension fund and its payroll's income tax, and for its taxes, fees,
+// services and sales one of the year's people and firms.
+QString contribuinteDaReceita(const ModeloAno& m, const QString& receita, std::int64_t codigo);
+
+// The creditor an extra-budget expense pays on the extra-budget account
+// `conta`: the INSS its withholdings, the pension fund (the institute, or the
+// city when it keeps none) its contributions, the city the taxes it keeps;
+// a deposit goes back to `depositante` (empty: the first of the year's
+// people and firms).
+QString credorDoRecolhimento(const ModeloAno& m, int conta, const QString& depositante = {});
+
+// The cheque number (six digits) of a payment numbered `codigo`.
+QString chequeDoMovimento(std::int64_t codigo);
+
+} // namespace tavrin::gerador
