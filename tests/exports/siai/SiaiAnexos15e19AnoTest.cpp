@@ -453,12 +453,12 @@ TEST_F(Anexo15Dezembro, TheTotalIsTheYearsLiquidatedExpenseWithAPersonnelCommitm
     ASSERT_FALSE(dotacoes.eof()) << "the generated year has no executive appropriation of 3190 with a balance";
     const ContextoEmpenho c = ContextoEmpenho::atual();
     estado.tipoCredorFornecedor = e.TPCREDOR;
-    if (e.FORNECEDOR.isEmpty()) // the entity is no creditor of the year: one of its payroll's
-        e.FORNECEDOR =
-            BancoAno()
-                .value(QStringLiteral("select first 1 FORNECEDOR from TBEMPENHO where NDESP = :n order by NEMP"),
-                       {{"n", e.NDESP}})
-                .asString();
+    if (e.FORNECEDOR.isEmpty()) // the entity is no creditor of the year: its organ's unit's, as its payroll's
+        e.FORNECEDOR = BancoAno()
+                           .value(QStringLiteral("select u.CNPJ from TBORGAO o join TBEMPRESA u on u.UND_GESTORA = "
+                                                 "o.UND_GESTORA where o.CODIGO = :o"),
+                                  {{"o", e.ORGAO}})
+                           .asString();
     e.MMAAFOLHA = QStringLiteral("122020");
     e.TPSERVICO = 1;
     e.VALOR = valor;
