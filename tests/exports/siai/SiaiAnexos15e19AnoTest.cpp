@@ -451,6 +451,9 @@ TEST_F(Anexo15Dezembro, TheTotalIsTheYearsLiquidatedExpenseWithAPersonnelCommitm
             break;
     }
     ASSERT_FALSE(dotacoes.eof()) << "the generated year has no executive appropriation of 3190 with a balance";
+    // Nothing of the year sent to the court yet, whatever a window opened before set.
+    ctx().DataEnvioTCE.clear();
+    ctx().DataProcessamento.clear();
     const ContextoEmpenho c = ContextoEmpenho::atual();
     estado.tipoCredorFornecedor = e.TPCREDOR;
     if (e.FORNECEDOR.isEmpty()) // the entity is no creditor of the year: its organ's unit's, as its payroll's
