@@ -1,5 +1,6 @@
 #include "execution/AnulacaoEmpenho.h"
 #include "execution/Gravacao.h"
+#include "execution/TabelaRegrasGravacao.h"
 
 #include "core/Funcoes.h"
 #include "core/Contexto.h"
@@ -10,6 +11,7 @@
 #include "execution/ConsultarEmpenho.h"
 #include "db/Query.h"
 #include "execution/Liquidacao.h"
+#include "kit/CampoRecusado.h"
 #include "planning/SaldoDotacao.h"
 #include "core/Mensagens.h"
 
@@ -111,17 +113,32 @@ Currency saldoAnualDotacao(db::Database& banco, const Empenho& e, const Contexto
                         QStringLiteral("12") + c.ano(), QString(), t);
 }
 
-// The row's own checks of the save; the date rules show their message.
-bool linhaValida(const AnulacaoEmpenho& a, bool inclusao, const QDate& dataEmpenho, const SaldosAnulacao& s,
-                 const ContextoAnulacao& c)
+// What the save checks beyond the row's rules: a new annulment's
+// commitment of the work group, within both balances, and its date as
+// leaving the field holds it to the session's dates (their messages shown).
+bool inclusaoValida(const AnulacaoEmpenho& a, const std::optional<Empenho>& e, const SaldosAnulacao& s,
+                    const ContextoAnulacao& c)
 {
-    bool ok = a.DATA.isValid() && a.MOTIVO.trimmed().size() > 3 && a.ORGAO.size() == 5;
-    if (inclusao) {
-        ok = ok && a.EMPENHO > 0 && a.VALOR <= s.aLiquidar && a.VALOR <= s.aPagar && a.VALOR > Currency();
-        // The date rules of the field hold at the save too.
-        ok = ok && sairDataAnulacao(a.DATA, dataEmpenho, c);
-    }
-    return ok;
+    bool ok = e.has_value() && a.VALOR <= s.aLiquidar && a.VALOR <= s.aPagar;
+    return sairDataAnulacao(a.DATA, QDate(), c) && ok;
+}
+
+// The save rules of TBESTORNOEMP over the row as it would be written: the
+// first refusal shown (the commitment's date as its field's exit shows it),
+// false then.
+bool regrasAnulacaoAceitas(db::Database& banco, const AnulacaoEmpenho& a, const ContextoAnulacao& c)
+{
+    const db::Params campos = parametros(a);
+    const regras::ContextoRegra contexto{banco, nullptr, c.ano().toInt(), c.competencia.left(2).toInt()};
+    const auto falha = regras::conferirRegras(regras::regrasExecucao(), QStringLiteral("TBESTORNOEMP"), contexto,
+                                              regras::LinhaRegra(campos));
+    if (!falha)
+        return true;
+    if (falha->regra == u"anulacao.data-do-empenho")
+        ui().error(falha->mensagem);
+    else
+        ui().warning(falha->mensagem, kCaptionSistema);
+    return false;
 }
 
 enum class FimGravacao { Gravado, Saldo, Erro };
@@ -264,10 +281,16 @@ bool gravarAnulacao(db::Database& banco, AnulacaoEmpenho& a, bool inclusao, cons
         if (e)
             saldos = saldosAnulacao(banco, a.EMPENHO);
     }
-    if ((inclusao && !e) || !linhaValida(a, inclusao, e ? e->DATA : QDate(), saldos, c)) {
+    if (inclusao && (!a.DATA.isValid() || !inclusaoValida(a, e, saldos, c))) {
         ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
         return false;
     }
+    if (!a.DATA.isValid()) {
+        ui().warning(msgCampoRecusado(QStringLiteral("Data da Anulação")), kCaptionSistema);
+        return false;
+    }
+    if (!regrasAnulacaoAceitas(banco, a, c))
+        return false;
     if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return false;
     a.NOME_EMITENTE = c.nomeOperador.left(15);

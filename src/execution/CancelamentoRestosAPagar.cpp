@@ -2,6 +2,7 @@
 // its save, the commitment it is chosen by and its delete.
 #include "execution/RestosAPagar.h"
 #include "execution/RestosAPagarComum.h"
+#include "execution/TabelaRegrasGravacao.h"
 
 #include "core/CamposGravacao.h"
 #include "core/Interaction.h"
@@ -118,9 +119,23 @@ std::optional<int> gravarCancelamento(db::Database& banco, const ContextoRP& ctx
     const SaldosRP saldos = saldosCancelamento(banco, c.nemp, c.ano);
     if (acimaDoLimite(saldos, c))
         return std::nullopt;
-    if (!(c.valor > Currency()) || c.nemp <= 0 || c.ano.size() != 4 || !c.data.isValid() || c.historico.size() <= 50) {
-        if (c.historico.size() <= 50)
-            ui().warning(kMsgHistoricoCurto);
+    // The save rules of TBCANCEL_RESTOS over the row as it would be
+    // written, each refusal with its message, then the completeness one.
+    const db::Params campos{
+        {QStringLiteral("NEMP"), c.nemp},
+        {QStringLiteral("ANO"), c.ano},
+        {QStringLiteral("ORGAO"), saldos.orgao},
+        {QStringLiteral("DATA"), c.data.isValid() ? db::Value(c.data) : db::Value::null()},
+        {QStringLiteral("LIQUIDADO"), QString::fromLatin1(c.liquidado ? "S" : "N")},
+        {QStringLiteral("LIQUIDADO_EXRC"), QString::fromLatin1(c.liquidado && c.liquidadoExercicio ? "S" : "N")},
+        {QStringLiteral("VALOR"), c.valor},
+        {QStringLiteral("HISTORICO"), c.historico}};
+    const regras::ContextoRegra contexto{banco, nullptr, ctx.exercicio(), ctx.competencia.left(2).toInt()};
+    const auto falhas = regras::falhasRegras(regras::regrasExecucao(), QStringLiteral("TBCANCEL_RESTOS"), contexto,
+                                             regras::LinhaRegra(campos));
+    for (const regras::FalhaRegra& f : falhas)
+        ui().warning(f.mensagem);
+    if (!falhas.empty() || c.nemp <= 0 || c.ano.size() != 4 || !c.data.isValid()) {
         ui().warning(kMsgInformacoesInvalidas);
         return std::nullopt;
     }
@@ -211,6 +226,12 @@ QString comMascara(const QString& digitos, const QString& mascara)
 
 } // namespace
 
+QString msgRestoNaoCadastrado(const QString& nemp, const QString& ano)
+{
+    return QStringLiteral("Empenho de Nº: ") + nemp + QStringLiteral(" do Ano: ") + ano +
+           QStringLiteral(" não está Cadastrado em Restos a Pagar!");
+}
+
 InfoCancelamentoRP escolherEmpenhoCancelamento(db::Database& banco, int nemp, const QString& ano)
 {
     InfoCancelamentoRP info;
@@ -220,8 +241,7 @@ InfoCancelamentoRP escolherEmpenhoCancelamento(db::Database& banco, int nemp, co
     q.bind(QStringLiteral("ano"), ano);
     q.open();
     if (q.eof()) {
-        ui().error(QStringLiteral("Empenho de Nº: ") + QString::number(nemp) + QStringLiteral(" do Ano: ") + ano +
-                   QStringLiteral(" não está Cadastrado em Restos a Pagar!"));
+        ui().error(msgRestoNaoCadastrado(QString::number(nemp), ano));
         info.historicoEmpenho = QStringLiteral("EMPENHO NÃO LOCALIZADO...");
         return info;
     }

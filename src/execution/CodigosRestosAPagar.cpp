@@ -2,6 +2,7 @@
 // the sub-elements, the consolidated debts of the unit and the source's detail.
 #include "execution/RestosAPagar.h"
 #include "execution/RegrasExecucao.h"
+#include "execution/TabelaRegrasGravacao.h"
 
 #include "core/Interaction.h"
 #include "db/Query.h"
@@ -70,7 +71,8 @@ bool conferirSubelementoRP(db::Database& banco, const QString& ndesp, const QStr
     }
     // The commitment's own rule: a resto takes the sub-elements its commitment took.
     const db::Params campos = {{QStringLiteral("NDESP"), ndesp}, {QStringLiteral("SUBELEMENTO"), subelemento}};
-    if (const auto f = regras::restosSubelemento({banco}, regras::LinhaRegra(campos))) {
+    if (const auto f =
+            regras::conferirRegraExecucao(QStringLiteral("restos.subelemento"), {banco}, regras::LinhaRegra(campos))) {
         ui().error(f->mensagem);
         return false;
     }
@@ -133,36 +135,26 @@ DetalheSugerido detalheAoSairFonte(db::Database& banco, const QString& fonte, co
     return d;
 }
 
+QString recusaDetalheFonteRP(const QString& fonte, const QString& codigo, int exercicio)
+{
+    // Up to 2019 the register's own spelling, two blanks before "e".
+    if (exercicio <= 2019)
+        return fonteRpps(fonte) && codigo == u"0000"
+                   ? QStringLiteral("Detalhe tipo \"0000\" não é permitido para as fontes de recursos 410  e 420.")
+                   : QString();
+    return regras::recusaDetalheFonte(fonte, codigo, exercicio);
+}
+
 bool conferirDetalheFonte(const QString& fonte, const QString& codigo, int exercicio)
 {
-    if (exercicio <= 2019) {
-        if (fonteRpps(fonte) && codigo == u"0000") {
-            ui().error(QStringLiteral("Detalhe tipo \"0000\" não é permitido para as fontes de recursos 410  e 420."));
-            return false;
-        }
+    const QString recusa = recusaDetalheFonteRP(fonte, codigo, exercicio);
+    if (recusa.isEmpty())
         return true;
-    }
-    if (codigo.isEmpty()) {
-        ui().warning(QStringLiteral("Informe o tipo de Detalhe da Fonte!"));
-        return false;
-    }
-    static const QStringList soRpps{"1111", "1121", "2111", "2121"};
-    if (fonteRpps(fonte) && !soRpps.contains(codigo)) {
-        ui().error(
-            QStringLiteral("Este Tipo de Detalhe da Fonte não é permitido para as fontes de recursos 410 e 420."));
-        return false;
-    }
-    if (!fonteRpps(fonte) && soRpps.contains(codigo)) {
-        ui().error(
-            QStringLiteral("Este Tipo de Detalhe da Fonte é permitido apenas para as fontes de recursos 410 e 420."));
-        return false;
-    }
-    if (codigo == u"2100" && fonte != u"214" && fonte != u"215") {
-        ui().error(
-            QStringLiteral("Este Tipo de Detalhe da Fonte é permitido apenas para as fontes de recursos 214 e 215."));
-        return false;
-    }
-    return true;
+    if (recusa == regras::kMsgInformeDetalheFonte)
+        ui().warning(recusa);
+    else
+        ui().error(recusa);
+    return false;
 }
 
 bool fonteAbertaNaAlteracao(db::Database& banco, const ContextoRP& c, int nemp, const QString& ano)

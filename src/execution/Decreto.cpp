@@ -9,6 +9,7 @@
 #include "db/Query.h"
 #include "execution/FichaDotacao.h"
 #include "execution/RegrasExecucao.h"
+#include "execution/TabelaRegrasGravacao.h"
 #include "execution/TelaDecreto.h"
 #include "planning/SaldoDotacao.h"
 
@@ -280,10 +281,11 @@ bool verificarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, LinhaD
                            const std::optional<LinhaDecreto>& anterior)
 {
     const regras::ContextoRegra regra{banco, nullptr, c.ano().toInt(), c.competencia.left(2).toInt()};
-    // Read again after the law an annulment takes from its decree.
-    const auto falha = [&](const regras::ConferenciaRegra& conferir) {
+    // The line's refusal by the save rule `nome` of TBDECRETO (read again
+    // after the law an annulment takes from its decree).
+    const auto falha = [&](const char* nome) {
         const db::Params campos = camposRegraDecreto(l);
-        return conferir(regra, regras::LinhaRegra(campos));
+        return regras::conferirRegraExecucao(QString::fromLatin1(nome), regra, regras::LinhaRegra(campos));
     };
     if (!nivelDecretoPermitido(c.nivel)) {
         ui().warning(kMsgNivelDecreto, kCaptionSistema);
@@ -296,7 +298,7 @@ bool verificarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, LinhaD
     // A decree numbered 0000 is no decree: a number cut to four digits
     // from a longer one typed would otherwise be saved as it.
     if (modo == ModoDecreto::Incluir)
-        if (const auto f = falha(regras::decretoNumeroZero)) {
+        if (const auto f = falha("decreto.numero-zero")) {
             ui().warning(f->mensagem, kCaptionSistema);
             return false;
         }
@@ -336,8 +338,8 @@ bool verificarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, LinhaD
             ui().warning(kMsgSuplementacaoNaoEncontrada, kCaptionSistema);
     }
     // 4. The law.
-    for (const auto& conferir : {regras::decretoLeiInformada, regras::decretoLeiCadastrada, regras::decretoTipo})
-        if (const auto f = falha(conferir)) {
+    for (const char* nome : {"decreto.lei-informada", "decreto.lei-cadastrada", "decreto.tipo"})
+        if (const auto f = falha(nome)) {
             ui().warning(f->mensagem, kCaptionSistema);
             ok = false;
             break;
@@ -355,11 +357,16 @@ bool verificarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, LinhaD
     // 6. Completeness.
     const bool chaves = !l.ORGAO.isEmpty() && !l.FUNCAO.isEmpty() && !l.SUBFUNCAO.isEmpty() && !l.PROGRAMA.isEmpty() &&
                         !l.ACAO.isEmpty() && !l.NDESP.isEmpty() && !l.FONTE.isEmpty();
-    if (!ok || !codigoCompleto(l.NUMERO, 4) || !codigoCompleto(l.ANO, 4) || !l.DATA.isValid() || !chaves ||
-        falha(regras::decretoValorPositivo) || falha(regras::decretoLeiOitoDigitos)) {
+    if (!ok || !codigoCompleto(l.ANO, 4) || !l.DATA.isValid() || !chaves) {
         ui().error(kMsgTodosCampos);
         return false;
     }
+    // The row's own fields, each refusal naming its field.
+    for (const char* nome : {"decreto.numero", "decreto.lei-oito-digitos", "decreto.valor-positivo"})
+        if (const auto f = falha(nome)) {
+            ui().error(f->mensagem);
+            return false;
+        }
     // 7-9. The ceilings of a supplementation.
     const QStringList limites = testarLimites(banco, nullptr, l, modo, anterior);
     for (const QString& m : limites)
@@ -367,7 +374,7 @@ bool verificarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, LinhaD
     if (!limites.isEmpty())
         return false;
     // 10. The cover adds up (an extraordinary credit has none).
-    if (const auto f = falha(regras::decretoOrigemRecursos)) {
+    if (const auto f = falha("decreto.origem-recursos")) {
         ui().warning(f->mensagem, kCaptionSistema);
         return false;
     }

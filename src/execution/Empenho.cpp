@@ -13,14 +13,12 @@
 #include "execution/DotacaoEmpenho.h"
 #include "execution/LicitacaoEmpenho.h"
 #include "execution/RegrasDocumentosDespesa.h"
+#include "execution/TabelaRegrasGravacao.h"
 #include "planning/SaldoDotacao.h"
 
 namespace tavrin {
 
 namespace {
-
-const QString kSqlConvenio =
-    QStringLiteral(R"(select DT_CELEBRACAO, DT_VIRGENCIA from TBCONVENIO where NUMERO = :numero)");
 
 const QString kSqlMinMaxMes = QStringLiteral(R"(
 select MMAA, min(NEMP) MIN_NEMP, max(NEMP) MAX_NEMP from TBEMPENHO
@@ -232,130 +230,39 @@ JanelaMes janelaNumeracao(db::Database& banco, int grupo, const QString& compete
     return janela;
 }
 
+namespace {
+
+// Every rule of the commitment's table the row breaks, in the table's order.
+std::vector<regras::FalhaRegra> falhasRegrasEmpenho(db::Database& banco, const ContextoEmpenho& ctx, const Empenho& e)
+{
+    const regras::ContextoRegra contexto{banco, nullptr, ctx.ano().toInt(), ctx.competencia.left(2).toInt()};
+    const db::Params campos = parametrosEmpenho(e);
+    std::vector<regras::FalhaRegra> falhas;
+    for (regras::FalhaRegra& f : regras::falhasRegras(regras::regrasExecucao(), QStringLiteral("TBEMPENHO"), contexto,
+                                                      regras::LinhaRegra(campos)))
+        // The balance is tested when the row is stored, under the appropriation's lock.
+        if (f.regra != regras::kRegraSaldoDaFicha)
+            falhas.push_back(std::move(f));
+    return falhas;
+}
+
+} // namespace
+
 QStringList regrasEmpenho(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e, const EstadoEmpenho& estado)
 {
     namespace r = regra_empenho;
-    QStringList erros;
-    const QString el = e.elemento();
-    if (el == u"39" && estado.tipoCredorFornecedor != 2 && e.TPMETA != u"8")
-        erros << r::kElemento39;
-    if (estado.competenciaReferenciaHabilitada && e.MMAAFOLHA.size() != 6)
-        erros << r::kCompetenciaReferencia;
-    if (e.CONVENIO.isEmpty()) {
-        e.CONVENIO.clear();
-    } else {
-        db::Query q(banco);
-        q.setSql(kSqlConvenio);
-        q.bind(QStringLiteral("numero"), e.CONVENIO);
-        q.open();
-        if (!q.isEmpty()) {
-            if (q.field(QStringLiteral("DT_CELEBRACAO")).asDate() > e.DATA)
-                erros << r::kConvenioCelebracao;
-            if (e.DATA > q.field(QStringLiteral("DT_VIRGENCIA")).asDate())
-                erros << r::kConvenioVigencia;
-        }
-    }
-    if (estado.inclusao && estado.numeroPeloUsuario) {
-        bool inteiro = false;
-        const qint64 n = estado.numeroDigitado.trimmed().toLongLong(&inteiro);
-        if (!inteiro) {
-            erros << r::kNumeroInteiro;
-        } else if (!FaixaEmpenho::doGrupo(ctx.grupo).contem(n)) {
-            erros << r::kForaDaFaixa;
-        } else if (erros.isEmpty()) {
-            const JanelaMes j = janelaNumeracao(banco, ctx.grupo, ctx.competencia);
-            if (n < j.minimo || n > j.maximo)
-                erros << r::kForaDaCompetencia + ctx.competencia + QStringLiteral(".");
-        }
-    }
-    if (e.DETALHE_FT.isEmpty())
-        erros << r::kDetalheFonte;
-    if (e.SUBELEMENTO_STN.isEmpty()) {
-        if (estado.listaSubelementoStnVazia)
-            e.SUBELEMENTO_STN = QStringLiteral("00");
-        else
-            erros << r::kSubelementoStn;
-    } else if (regras::subelementoStnRecusado(banco, e.natureza(), e.SUBELEMENTO_STN)) {
-        // A typed national sub-element must be one the nature offers (a year without the national list
-        // offers none to check against).
-        erros << r::kSubelementoStn;
-    }
-    const db::Params valor = {{QStringLiteral("VALOR"), e.VALOR}};
-    if (const auto f = regras::empenhoValorPositivo(regras::LinhaRegra(valor)))
-        erros << f->mensagem;
-    else if (!valorEmCentavos(e.VALOR))
-        erros << kMsgValorCasasDecimais;
-    static const QStringList dividaElementos{"21", "22", "71", "72", "73", "74", "76", "77"};
-    static const QStringList stnSemDivida{"05", "26", "27", "28", "29", "30", "31"};
-    if (dividaElementos.contains(el) && !e.DIVIDACONSOLIDADA)
-        erros << r::kDividaConsolidada;
-    if (el == u"91" && !stnSemDivida.contains(e.SUBELEMENTO_STN) && !e.DIVIDACONSOLIDADA)
-        erros << r::kDividaConsolidada;
-    if (naturezaObra(e) && (e.OBRA != u"S" || e.NUMEROOBRA.isEmpty())) {
-        erros << r::kObra;
-    } else if ((el == u"52" || el == u"61") && (e.BENS != u"S" || !e.NUMEROBENS)) {
-        erros << r::kBens;
-    }
-    // The register row the journal books the expense against must exist: the
-    // journal has no account for it otherwise.
-    switch (registroDoElemento(e.NDESP, e.SUBELEMENTO, e.SUBELEMENTO_STN)) {
-    case RegistroElemento::Divida:
-        if (!e.DIVIDACONSOLIDADA) {
-            if (!erros.contains(r::kDividaConsolidada))
-                erros << r::dividaNaoInformada(el);
-        } else if (banco
-                       .value(QStringLiteral("select count(*) from TBDIVIDACONSOLIDADA where ID_DIVIDA = :id"),
-                              {{"id", *e.DIVIDACONSOLIDADA}})
-                       .asInt() == 0) {
-            erros << r::dividaNaoCadastrada(el, *e.DIVIDACONSOLIDADA);
-        }
-        break;
-    case RegistroElemento::Obra:
-        if (!e.NUMEROOBRA.isEmpty() &&
-            banco.value(QStringLiteral("select count(*) from TBOBRA where NUMERO = :n"), {{"n", e.NUMEROOBRA}})
-                    .asInt() == 0)
-            erros << r::obraNaoCadastrada(el, e.NUMEROOBRA);
-        break;
-    case RegistroElemento::Bem:
-        if (e.NUMEROBENS &&
-            banco.value(QStringLiteral("select count(*) from TBBENS where CODIGO = :n"), {{"n", *e.NUMEROBENS}})
-                    .asInt() == 0)
-            erros << r::bemNaoCadastrado(el, *e.NUMEROBENS);
-        break;
-    case RegistroElemento::Nenhum:
-        break;
-    }
-    {
-        // The save rules every road holds a commitment to; the lists'
-        // rules only for a value chosen (an empty one is the required
-        // fields' refusal below).
-        const regras::ContextoRegra contexto{banco, nullptr, ctx.competencia.mid(2, 4).toInt(),
-                                             ctx.competencia.left(2).toInt()};
-        const db::Params campos = parametrosEmpenho(e);
-        const regras::LinhaRegra linha(campos);
-        std::vector<regras::ConferenciaRegra> conferir = {regras::empenhoSubelemento,
-                                                          regras::empenhoOrcamentoDemocratico};
-        if (!e.TPEMPENHO.isEmpty())
-            conferir.push_back(regras::empenhoTipoEmpenho);
-        if (e.TPCREDOR != 0)
-            conferir.push_back(regras::empenhoTipoCredor);
-        for (const auto& regra : conferir)
-            if (const auto f = regra(contexto, linha))
-                erros << f->mensagem;
-    }
-    if (e.HISTORICO.size() < 100)
-        erros << r::kHistorico;
-
+    // What the rules imply for the row: an empty national list is "00", no
+    // procurement at all is "09 - Sem Licitação", which names none.
+    if (e.SUBELEMENTO_STN.isEmpty() && estado.listaSubelementoStnVazia)
+        e.SUBELEMENTO_STN = QStringLiteral("00");
     if (e.NUMEROLICI.isEmpty() && e.TPLICI.isEmpty() && e.UND_GESTORA_LICI.isEmpty())
         e.TPLICI = QStringLiteral("09");
-    else if (e.TPLICI.isEmpty())
-        erros << r::kTipoLicitacao;
-    const bool semLicitacao = e.TPLICI == u"09";
-    if (semLicitacao) {
+    if (e.TPLICI == u"09") {
         e.NUMEROLICI.clear();
         e.TPLICI.clear();
         e.UND_GESTORA_LICI.clear();
         if (estado.inclusao) {
+            // Warnings: the save goes on.
             const Currency soma = e.VALOR + estado.totalSemLicitacao;
             if (e.natureza() == u"449051") {
                 if (soma > Currency::fromUnits(100000))
@@ -365,16 +272,70 @@ QStringList regrasEmpenho(db::Database& banco, const ContextoEmpenho& ctx, Empen
             }
         }
     }
-    if (!semLicitacao && e.NUMEROLICI.isEmpty())
-        erros << r::kNumeroLicitacao;
-    static const QStringList naturezas100{"9030", "9036", "9039", "9051", "9052"};
-    static const QStringList subelementosLivres{"021", "049", "050", "057", "089", "094"};
-    if ((e.TPLICI.isEmpty() || e.TPLICI == u"06" || e.TPLICI == u"09") && estadoParaiba(ctx.tituloEstado) &&
-        naturezas100.contains(e.NDESP.mid(2, 4)) && !subelementosLivres.contains(e.SUBELEMENTO) &&
-        e.VALOR >= Currency::fromUnits(100000))
-        erros << r::kValor100Mil;
+    // The row's rules, the table's, in its order; the required fields' come
+    // after the list. The typed number's rules come after the agreement's,
+    // and the amount the column keeps after the value's, as the window
+    // lists them.
+    static const QStringList ordem = [] {
+        QStringList nomes;
+        for (const regras::RegraGravacao& r : regras::regrasDoEmpenho())
+            nomes << r.nome;
+        return nomes;
+    }();
+    const qsizetype fimDoConvenio = ordem.indexOf(QStringLiteral("empenho.convenio-vigencia"));
+    const qsizetype valor = ordem.indexOf(QStringLiteral("empenho.valor-positivo"));
+    QStringList erros, numeracao, depois;
+    bool antesDaNumeracao = false;
+    const bool centavos = e.VALOR > Currency() && !valorEmCentavos(e.VALOR);
+    bool centavosDito = false;
+    for (const regras::FalhaRegra& f : falhasRegrasEmpenho(banco, ctx, e)) {
+        if (regras::regraCampoObrigatorioEmpenho(f.regra))
+            continue;
+        const qsizetype i = ordem.indexOf(f.regra);
+        if (i <= fimDoConvenio) {
+            erros << f.mensagem;
+            antesDaNumeracao = true;
+            continue;
+        }
+        if (centavos && !centavosDito && i > valor) {
+            depois << kMsgValorCasasDecimais;
+            centavosDito = true;
+        }
+        depois << f.mensagem;
+    }
+    if (centavos && !centavosDito)
+        depois << kMsgValorCasasDecimais;
+    // The number the person typed, in the work group's block and between
+    // the neighbouring months' numbers.
+    if (estado.inclusao && estado.numeroPeloUsuario) {
+        bool inteiro = false;
+        const qint64 n = estado.numeroDigitado.trimmed().toLongLong(&inteiro);
+        if (!inteiro) {
+            numeracao << r::kNumeroInteiro;
+        } else if (!FaixaEmpenho::doGrupo(ctx.grupo).contem(n)) {
+            numeracao << r::kForaDaFaixa;
+        } else if (!antesDaNumeracao) {
+            const JanelaMes j = janelaNumeracao(banco, ctx.grupo, ctx.competencia);
+            if (n < j.minimo || n > j.maximo)
+                numeracao << r::kForaDaCompetencia + ctx.competencia + QStringLiteral(".");
+        }
+    }
+    erros << numeracao << depois;
     return erros;
 }
+
+namespace {
+
+// The first required field the row lacks, its refusal naming it; empty when none.
+QString campoObrigatorioEmpenho(db::Database& banco, const ContextoEmpenho& ctx, const Empenho& e)
+{
+    for (const regras::FalhaRegra& f : falhasRegrasEmpenho(banco, ctx, e))
+        if (regras::regraCampoObrigatorioEmpenho(f.regra))
+            return f.mensagem;
+    return {};
+}
+
+} // namespace
 
 GravacaoEmpenho::GravacaoEmpenho(db::Database& banco, ContextoEmpenho ctx) : banco_(banco), ctx_(std::move(ctx))
 {}
@@ -394,16 +355,9 @@ bool GravacaoEmpenho::conferir(Empenho& e, EstadoEmpenho& estado)
         ui().error(kMsgErrosEmpenho + erros.join(QLatin1Char('\r')) + QLatin1Char('\r'));
         return false;
     }
-    if (e.FORNECEDOR.isEmpty() || e.TPEMPENHO.isEmpty() || e.TPMETA.isEmpty() || e.TPSERVICO <= 0 ||
-        e.VALOR < Currency()) {
-        ui().error(kMsgCamposObrigatoriosEmpenho);
-        return false;
-    }
-    if (banco_
-            .value(QStringLiteral("select count(*) from TBTPSERVICODESP where CODIGO = :codigo"),
-                   {{"codigo", e.TPSERVICO}})
-            .asInteger() == 0) {
-        ui().error(kMsgTipoServicoNaoCadastrado);
+    // The required fields, the first one missing named.
+    if (const QString falta = campoObrigatorioEmpenho(banco_, ctx_, e); !falta.isEmpty()) {
+        ui().error(falta);
         return false;
     }
     // The contract may have been used by another commitment since the value was typed.

@@ -206,11 +206,14 @@ struct FaixaEmpenho {
 // commitment names its work).
 bool naturezaObra(const Empenho& e);
 
-// The rules of the save, in their order; each failed rule gives its text.
-// Rule 7 reads the block's numbers by month. Also applies what the rules
-// imply for the row: no agreement clears CONVENIO, an empty STN list sets
-// "00", no procurement at all means modality "09", and modality "09" clears
-// the procurement columns.
+// The list of errors of the save, in the window's order: the save rules of
+// TBEMPENHO (regras::regrasDoEmpenho, the table the month's import holds a
+// row to) but the required fields' and the balance, with the typed number's
+// rules (the block, and the month window read from the block's numbers by
+// month) and the amount in cents among them. Also applies what the rules
+// imply for the row first: an empty STN list sets "00", no procurement at
+// all means modality "09", and modality "09" clears the procurement columns
+// (warning when the creditor's commitments without one pass the limit).
 QStringList regrasEmpenho(db::Database& banco, const ContextoEmpenho& ctx, Empenho& e, const EstadoEmpenho& estado);
 
 // Numbers a typed number may take in the active competência: above the

@@ -1,4 +1,6 @@
 #include "execution/EstornoLiquidacao.h"
+#include "execution/RegrasExecucao.h"
+#include "execution/TabelaRegrasGravacao.h"
 #include "execution/Gravacao.h"
 
 #include "core/Interaction.h"
@@ -28,8 +30,6 @@ const QString kSqlAlterarEstorno =
 const QString kSqlLerEstorno = QStringLiteral(R"(select * from TBESTORNOLIQ where CODIGO = :codigo)");
 const QString kSqlExcluirEstorno = QStringLiteral(R"(delete from TBESTORNOLIQ where CODIGO = :codigo)");
 const QString kSqlValorEmpenho = QStringLiteral(R"(select VALOR from TBEMPENHO where NEMP = :nemp)");
-
-constexpr int kMotivoMinimo = 50;
 
 Currency somaParcela(db::Database& banco, const QString& sql, int empenho, int parcela, db::Transaction* t)
 {
@@ -154,12 +154,29 @@ bool validarEstorno(db::Database& banco, const EstornoLiquidacao& e, bool inclus
     bool ok = true;
     if (inclusao)
         ok = estornoCabe(banco, e, saldo, nullptr);
-    if (e.MOTIVO.size() < kMotivoMinimo) {
-        ui().warning(kMsgMotivoCurto, kCaptionSistema);
-        ok = false;
-    }
+    // The save rules of TBESTORNOLIQ over the row; a stored reversal keeps
+    // its date, and the value's refusal is the closing one.
+    const db::Params campos = parametrosEstorno(e);
+    const std::optional<regras::FalhaRegra> valor = [&]() -> std::optional<regras::FalhaRegra> {
+        std::optional<regras::FalhaRegra> fechamento;
+        for (const regras::FalhaRegra& f :
+             regras::falhasRegras(regras::regrasExecucao(), QStringLiteral("TBESTORNOLIQ"),
+                                  regras::ContextoRegra{banco}, regras::LinhaRegra(campos))) {
+            if (f.regra == u"estorno-liquidacao.valor-positivo") {
+                fechamento = f;
+            } else if (f.regra == u"estorno-liquidacao.data-da-liquidacao") {
+                if (!inclusao)
+                    continue;
+                ui().error(f.mensagem);
+            } else {
+                ui().warning(f.mensagem, kCaptionSistema);
+            }
+            ok = false;
+        }
+        return fechamento;
+    }();
     if (!ok || e.EMPENHO <= 0 || e.PARCELA <= 0 || e.ORGAO.isEmpty() || !e.DATA.isValid()) {
-        ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
+        ui().warning(valor ? valor->mensagem : kMsgInformacoesInvalidas, kCaptionSistema);
         return false;
     }
     return true;
@@ -278,7 +295,6 @@ bool excluirEstorno(db::Database& banco, int codigo, const ContextoLiquidacao& c
 
 bool sairDataEstorno(const QDate& data, const QDate& dataParcela, const ContextoLiquidacao& c)
 {
-    const QString formato = QStringLiteral("dd/MM/yyyy");
     if (!data.isValid() || data.toString(QStringLiteral("MMyyyy")) != c.competencia) {
         ui().error(msgDataCompetenciaAtiva(c.competencia));
         return false;
@@ -287,9 +303,7 @@ bool sairDataEstorno(const QDate& data, const QDate& dataParcela, const Contexto
                           c.dataEnvioTCE))
         return false;
     if (dataParcela.isValid() && data < dataParcela) {
-        ui().error(QStringLiteral("A data do estorno deve ser maior ou igual que a data da liquidação.\nData da "
-                                  "Liquidação: ") +
-                   dataParcela.toString(formato));
+        ui().error(regras::msgEstornoAntesLiquidacao(dataParcela));
         return false;
     }
     return true;

@@ -17,6 +17,8 @@ inline const QString kMsgParcelaNaoLocalizada =
     QStringLiteral("Número do Empenho e Parcela não localizado até esta competência.");
 inline const QString kMsgEstornoMaiorSaldo =
     QStringLiteral("O valor do Estorno está maior que o valor do Saldo da Parcela Liquidada.");
+// A reversal's reason has at least this many characters.
+inline constexpr int kMotivoMinimo = 50;
 inline const QString kMsgMotivoCurto = QStringLiteral("O motivo do estorno deve conter no mínimo 50 caractéres!");
 inline const QString kMsgEstornoSobreLiquida =
     QStringLiteral("Não é possível exluir este ESTORNO. Pois o valor liquidado ficará maior que o valor empenhado.");

@@ -155,6 +155,11 @@ std::optional<ContratoLicitacaoEmpenho> contratoLicitacao(db::Database& banco, c
     return c;
 }
 
+QString msgVigenciaContrato(const QString& numero, const QString& tipo)
+{
+    return kMsgVigenciaContrato + numero + QStringLiteral(" modalidade: ") + tipo + QStringLiteral(".");
+}
+
 QString mensagemExcessoContrato(const Empenho& e, const QString& nomeFornecedor, const ContratoLicitacaoEmpenho& c)
 {
     return QStringLiteral("O somatório dos EMPENHOS da licitação: ") + e.NUMEROLICI + QStringLiteral(" modalidade: ") +

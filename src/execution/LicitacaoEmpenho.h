@@ -69,9 +69,13 @@ inline const QString kMsgSemVencedor = QStringLiteral("Licitação sem vencedor,
 inline const QString kMsgAntesHomologacao = QStringLiteral(
     "A data do Empenho é inferior a data de homologação da licitação.\rEste EMPENHO será do tipo: 09 - SEM "
     "LICITAÇÃO.!");
+inline const QString kMsgVigenciaContrato =
+    QStringLiteral("A Data do Empenho excede a data de vigência do Contrato/Aditivo desta licitaçõa: ");
 inline const QString kMsgVigenciaExcedida =
-    QStringLiteral("O Sistema encerrará o processo de Cadastro deste Empenho.\r\rA Data do Empenho excede a data de "
-                   "vigência do Contrato/Aditivo desta licitaçõa: ");
+    QStringLiteral("O Sistema encerrará o processo de Cadastro deste Empenho.\r\r") + kMsgVigenciaContrato;
+// The save's refusal of a commitment dated past its contract's validity:
+// kMsgVigenciaContrato + number + " modalidade: " + kind + ".".
+QString msgVigenciaContrato(const QString& numero, const QString& tipo);
 inline const QString kMsgOutraUnidadeLicitacao =
     QStringLiteral("Esta Licitação foi cadastrada por outra unidade gestora. ");
 inline const QString kMsgEncerraAlteracao =

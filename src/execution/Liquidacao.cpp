@@ -2,6 +2,7 @@
 #include "execution/RegrasExecucao.h"
 #include "treasury/RegrasNotaFiscal.h"
 #include "execution/Gravacao.h"
+#include "execution/TabelaRegrasGravacao.h"
 
 #include "core/CamposGravacao.h"
 #include "core/Contexto.h"
@@ -408,69 +409,89 @@ bool liquidacaoComGrupoFolha(const Empenho& e)
     return folha.contains(el) || (el == u"08" && e.SUBELEMENTO != u"099");
 }
 
-bool validarLiquidacao(const Liquidacao& l, const Empenho& e, bool inclusao, const Currency& saldo,
+namespace {
+
+// The commitment on screen, as the liquidation's rules read it.
+db::Params camposEmpenhoLiquidado(const Empenho& e)
+{
+    return {{"NDESP", e.NDESP}, {"SUBELEMENTO", e.SUBELEMENTO}, {"TPMETA", e.TPMETA},  {"TPEMPENHO", e.TPEMPENHO},
+            {"ORGAO", e.ORGAO}, {"FORNECEDOR", e.FORNECEDOR},   {"DATA", data(e.DATA)}};
+}
+
+// How the window shows each rule's refusal: its icon and caption.
+void mostrarFalhaLiquidacao(const regras::FalhaRegra& f)
+{
+    static const QStringList erros{"liquidacao.data-do-empenho", "liquidacao.nota-ano-minimo",
+                                   "liquidacao.emitente-da-chave"};
+    static const QStringList atencao{"liquidacao.grupo-folha", "liquidacao.nota-fiscal"};
+    if (atencao.contains(f.regra))
+        ui().error(f.mensagem, kCaptionAtencao);
+    else if (erros.contains(f.regra))
+        ui().error(f.mensagem);
+    else
+        ui().warning(f.mensagem, kCaptionSistema);
+}
+
+} // namespace
+
+bool validarLiquidacao(db::Database& banco, const Liquidacao& l, const Empenho& e, bool inclusao, const Currency& saldo,
                        const ContextoLiquidacao& c)
 {
     bool ok = true;
-    auto falha = [&ok](const QString& msg, bool erro, const QString& caption = kCaptionSistema) {
-        if (erro)
-            ui().error(msg, caption);
-        else
-            ui().warning(msg, caption);
+    // A new parcel's date as leaving its field checks it against the
+    // session (a stored parcel keeps its date): a value may reach the save
+    // without its field being left. Its commitment's date is a rule's.
+    if (inclusao && l.DATA.isValid() && !sairDataLiquidacao(l.DATA, QDate(), c))
         ok = false;
-    };
-    // A new parcel's date as leaving its field checks it (a stored parcel
-    // keeps its date), and the invoice date's refusals of leaving its field
-    // in both modes: a value may reach the save without its field being left.
-    if (inclusao && l.DATA.isValid() && !sairDataLiquidacao(l.DATA, e.DATA, c))
+    if (!valorEmCentavos(l.VALOR) || !valorEmCentavos(l.VALOR_NF)) {
+        ui().warning(kMsgValorCasasDecimais, kCaptionSistema);
         ok = false;
-    if (Liquidacao conferida = l; !conferirDataNotaFiscal(conferida, c, false))
-        ok = false;
-    if (!valorEmCentavos(l.VALOR) || !valorEmCentavos(l.VALOR_NF))
-        falha(kMsgValorCasasDecimais, false);
-    const QString el = e.elemento();
-    const bool folha = liquidacaoComGrupoFolha(e);
-    if (folha && l.GRUPOFOLHA.isEmpty())
-        falha(msgCampoRecusado(kRotuloGrupoFolha, kMsgInformeGrupoFolha), true, kCaptionAtencao);
-    if (ExigeNotaFiscal(el, e.SUBELEMENTO) && e.TPMETA != u"8" &&
-        (l.NUMERONF.trimmed().size() < 2 || !l.DATANF.isValid() || l.SERIENF.trimmed().isEmpty() ||
-         l.VALOR_NF <= Currency()))
-        falha(kMsgNotaObrigatoria, true, kCaptionAtencao);
-    if (inclusao && l.VALOR > saldo)
-        falha(kMsgLiquidacaoSuperior + saldo.format(u"#,##0.00"), false);
-    if (l.TIPO_NF == 0)
-        falha(kMsgInformeTipoDocumento, false);
-    if (!l.CHAVE_NFE.isEmpty() && l.CHAVE_NFE.size() != 44)
-        falha(kMsgChave44, false);
-    // A key that reached the save without leaving its field.
-    QString chave = l.CHAVE_NFE;
-    if (const QString m = checarEmitenteChaveNFe(chave, l.TIPO_NF, e.FORNECEDOR, c.tituloEstado, kCredorDoEmpenho);
-        !m.isEmpty())
-        falha(m, true);
-    if (estadoParaiba(c.tituloEstado)) {
-        if (l.TIPO_NF == 0 && !l.NUMERONF.isEmpty())
-            falha(kMsgInformeTipoDocumento, false);
-        if ((l.TIPO_NF == 1 || l.TIPO_NF == 2) && l.CHAVE_NFE.size() != 44)
-            falha(kMsgTipoExigeChave, false);
-        if ((el == u"30" && e.TPMETA != u"8") || el == u"52") {
-            if (l.TIPO_NF != 1 && l.TIPO_NF != 2 && e.SUBELEMENTO != u"098")
-                falha(kMsgElementos30e52, false);
-            else if (e.SUBELEMENTO == u"098" && !QList<int>{3, 6, 7, 8}.contains(l.TIPO_NF))
-                falha(QStringLiteral("Para o subelemento ") + e.SUBELEMENTO +
-                          QStringLiteral(" é necessário que o Tipo de Documento Fiscal seja 03, 06, 07 ou 08."),
-                      false);
-        }
     }
-    if (estadoRioGrandeDoNorte(c.tituloEstado) && !l.NUMERONF.isEmpty() && l.TIPO_NF == 38)
-        falha(kMsgInformeTipoNota, false);
+    // The parcel as the save writes it, through the table's rules.
+    Liquidacao escrita = l;
+    if (inclusao) {
+        escrita.EMPENHO = int(e.NEMP);
+        escrita.ORGAO = e.ORGAO;
+    }
+    const db::Params campos = parametrosLiquidacao(escrita);
+    const db::Params empenho = camposEmpenhoLiquidado(e);
+    regras::ContextoRegra contexto{banco, nullptr, c.competencia.mid(2, 4).toInt(), c.competencia.left(2).toInt()};
+    contexto.trazido = [&empenho](const QString& tabela, const db::Params&) -> const db::Params* {
+        return tabela.compare(QStringLiteral("TBEMPENHO"), Qt::CaseInsensitive) == 0 ? &empenho : nullptr;
+    };
+    const std::vector<regras::FalhaRegra> falhas = regras::falhasRegras(
+        regras::regrasExecucao(), QStringLiteral("TBLIQUIDACAO"), contexto, regras::LinhaRegra(campos));
+    // The value and the parcel are the closing refusal; the balance comes
+    // after the invoice, as the window checks them.
+    static const QStringList antesDoSaldo{"liquidacao.data-do-empenho", "liquidacao.nota-apos-liquidacao",
+                                          "liquidacao.nota-ano-minimo", "liquidacao.orgao-do-empenho",
+                                          "liquidacao.grupo-folha",     "liquidacao.nota-fiscal"};
+    static const QStringList finais{"liquidacao.valor-positivo", "liquidacao.parcela"};
+    const auto mostrar = [&](bool antes) {
+        for (const regras::FalhaRegra& f : falhas)
+            if (!finais.contains(f.regra) && antesDoSaldo.contains(f.regra) == antes &&
+                (inclusao || f.regra != u"liquidacao.data-do-empenho")) {
+                mostrarFalhaLiquidacao(f);
+                ok = false;
+            }
+    };
+    mostrar(true);
+    if (inclusao && l.VALOR > saldo) {
+        ui().warning(kMsgLiquidacaoSuperior + saldo.format(u"#,##0.00"), kCaptionSistema);
+        ok = false;
+    }
+    mostrar(false);
     // A check that failed has said what to mend: a general refusal after it
-    // would only hide that. The general one is for what no check names.
+    // would only hide that. The closing one names what no check named.
     if (!ok)
         return false;
-    const db::Params campos = {{QStringLiteral("VALOR"), l.VALOR}, {QStringLiteral("PARCELA"), l.PARCELA}};
-    const regras::LinhaRegra linha(campos);
-    if (regras::liquidacaoValorPositivo(linha) || regras::liquidacaoParcela(linha) || !l.DATA.isValid()) {
-        ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
+    for (const regras::FalhaRegra& f : falhas)
+        if (finais.contains(f.regra)) {
+            ui().warning(f.mensagem, kCaptionSistema);
+            return false;
+        }
+    if (!l.DATA.isValid()) {
+        ui().warning(msgCampoRecusado(QStringLiteral("Data da Liquidação*")), kCaptionSistema);
         return false;
     }
     return true;

@@ -4,12 +4,13 @@
 // save, the save itself (its CODIGO taken inside the inserting transaction),
 // the payroll auto-liquidation and the delete checks.
 //   Liquidacao l = novaLiquidacao(banco, empenho, ctx);   // parcel and value proposed
-//   if (validarLiquidacao(banco, l, empenho, regras)) gravarLiquidacao(banco, l, empenho, true, ctx);
+//   if (validarLiquidacao(banco, l, empenho, true, saldo, ctx)) gravarLiquidacao(banco, l, empenho, true, ctx);
 #include "core/Mensagens.h"
 #include "core/Currency.h"
 #include "db/Database.h"
 #include "execution/ConsultarEmpenho.h"
 #include "execution/Empenho.h"
+#include "treasury/RegrasNotaFiscal.h"
 
 #include <QDate>
 #include <QHash>
@@ -37,13 +38,6 @@ inline const QString kRotuloGrupoFolha = QStringLiteral("Agrupamento da Folha");
 inline const QString kMsgNotaObrigatoria =
     QStringLiteral("Informações OBRIGATORIAS INVÁLIDAS : \n- Número e Série da Nota Fiscal \n- Data da Nota Fiscal \n"
                    "- Tipo de Serviço \n- Valor da Nota Fiscal");
-inline const QString kMsgInformeTipoDocumento = QStringLiteral("Informe o Tipo de Documento Fiscal.");
-inline const QString kMsgChave44 = QStringLiteral("A Chave da NF-e deve conter 44 dígitos.");
-inline const QString kMsgTipoExigeChave =
-    QStringLiteral("Para este Tipo de Documento Fiscal é necessário informar a Chave da NF-e.");
-inline const QString kMsgElementos30e52 =
-    QStringLiteral("Para os elementos de despesa 30 e 52 é necessário que o Tipo de Documento Fiscal seja 01 ou 02.");
-inline const QString kMsgInformeTipoNota = QStringLiteral("Informe o Tipo da Nota Fiscal.");
 inline const QString kMsgErroLiquidacaoFolha =
     QStringLiteral("Erro na Liquidação do Empenho: Informe o Código de Agrupamento da Folha. Caso contrário, trará "
                    "erros na Geração do Sagres.");
@@ -176,14 +170,15 @@ bool sairChaveNFe(Liquidacao& l, const Empenho& e, const ContextoLiquidacao& c);
 // Does this commitment take a payroll group instead of an invoice?
 bool liquidacaoComGrupoFolha(const Empenho& e);
 
-// The checks of "&Gravar" in their order, each showing its message; the
-// completeness message ("Informações Inválidas para Gravação!") only when
-// none failed and the value, the parcel or the date is missing. `saldo` is
-// SaldoALiquidar. The
-// refusals of leaving the fields run first, whether the field was left or
-// not (a new parcel's date, the invoice date); the invoice month's warning
-// does not.
-bool validarLiquidacao(const Liquidacao& l, const Empenho& e, bool inclusao, const Currency& saldo,
+// The checks of "&Gravar" in their order, each showing its message: the
+// save rules of TBLIQUIDACAO (the table the month's import holds a row to,
+// the state's own by the session's TituloEstado) over the parcel as it
+// would be written, read against the commitment `e`, and the balance
+// (`saldo`, SaldoALiquidar). The value's, the parcel's and the date's
+// refusals, each naming its field, only when nothing else failed. A new
+// parcel's date is held to the session's dates as leaving its field holds
+// it; the invoice month's warning is not repeated.
+bool validarLiquidacao(db::Database& banco, const Liquidacao& l, const Empenho& e, bool inclusao, const Currency& saldo,
                        const ContextoLiquidacao& c);
 
 // Stores the parcel in one transaction. On insert the CODIGO is read and

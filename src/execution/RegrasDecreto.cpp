@@ -1,15 +1,19 @@
+// The save rules of a decree's line (TBDECRETO) and of a reallocation
+// (TBREMANEJAMENTO).
+#include "core/CamposGravacao.h"
 #include "execution/Decreto.h"
 #include "execution/RegrasExecucao.h"
+#include "kit/CampoRecusado.h"
 
 using namespace Qt::StringLiterals;
 
 namespace tavrin::regras {
 
 namespace {
-const QString kDecreto = u"TBDECRETO"_s;
-} // namespace
 
-std::optional<FalhaRegra> decretoNumeroZero(const ContextoRegra&, const LinhaRegra& l)
+const QString kDecreto = u"TBDECRETO"_s;
+
+std::optional<FalhaRegra> regraDecretoNumeroZero(const ContextoRegra&, const LinhaRegra& l)
 {
     // A number cut to four digits from a longer one would read 0000.
     const QString numero = l.texto(u"NUMERO");
@@ -18,44 +22,56 @@ std::optional<FalhaRegra> decretoNumeroZero(const ContextoRegra&, const LinhaReg
     return std::nullopt;
 }
 
-std::optional<FalhaRegra> decretoTipo(const ContextoRegra&, const LinhaRegra& l)
+std::optional<FalhaRegra> regraDecretoNumeroQuatroDigitos(const ContextoRegra&, const LinhaRegra& l)
 {
-    const QString tipo = l.texto(u"TIPO");
-    if (tipo != u"S" && tipo != u"A" && tipo != u"E" && tipo != u"X")
+    // The column keeps four digits: a longer number is told apart from a
+    // short one, never cut to fit.
+    const QString numero = l.texto(u"NUMERO");
+    if (numero.size() > 4)
+        return falhaColuna(l, u"NUMERO"_s, kMsgNumeroDecretoLongo.arg(numero));
+    if (!codigoCompleto(numero, 4))
+        return falhaColuna(l, u"NUMERO"_s, msgCampoRecusado(kRotuloNumeroDecreto, kMsgTodosCampos));
+    return std::nullopt;
+}
+
+std::optional<FalhaRegra> regraDecretoTipo(const ContextoRegra&, const LinhaRegra& l)
+{
+    const QString t = l.texto(u"TIPO");
+    if (t != u"S" && t != u"A" && t != u"E" && t != u"X")
         return falhaColuna(l, u"TIPO"_s, kMsgTipoDecretoInvalido);
     return std::nullopt;
 }
 
-std::optional<FalhaRegra> decretoValorPositivo(const ContextoRegra&, const LinhaRegra& l)
+std::optional<FalhaRegra> regraDecretoValorPositivo(const ContextoRegra&, const LinhaRegra& l)
 {
-    if (l.tem(u"VALOR") && *l.valor(u"VALOR") <= Currency())
-        return falhaColuna(l, u"VALOR"_s, kMsgTodosCampos);
+    if (const auto v = l.valor(u"VALOR"); !v || *v <= Currency())
+        return falhaColuna(l, u"VALOR"_s, msgCampoRecusado(kRotuloValorDecreto, kMsgTodosCampos));
     return std::nullopt;
 }
 
-std::optional<FalhaRegra> decretoLeiInformada(const ContextoRegra&, const LinhaRegra& l)
+std::optional<FalhaRegra> regraDecretoLeiInformada(const ContextoRegra&, const LinhaRegra& l)
 {
     if (l.texto(u"LEI").isEmpty())
         return falhaColuna(l, u"LEI"_s, kMsgLeiNaoInformada);
     return std::nullopt;
 }
 
-std::optional<FalhaRegra> decretoLeiOitoDigitos(const ContextoRegra&, const LinhaRegra& l)
+std::optional<FalhaRegra> regraDecretoLeiOitoDigitos(const ContextoRegra&, const LinhaRegra& l)
 {
-    if (l.texto(u"LEI").size() != 8)
-        return falhaColuna(l, u"LEI"_s, kMsgTodosCampos);
+    if (!l.texto(u"LEI").isEmpty() && l.texto(u"LEI").size() != 8)
+        return falhaColuna(l, u"LEI"_s, msgCampoRecusado(kRotuloLeiDecreto, kMsgTodosCampos));
     return std::nullopt;
 }
 
-std::optional<FalhaRegra> decretoLeiCadastrada(const ContextoRegra& c, const LinhaRegra& l)
+std::optional<FalhaRegra> regraDecretoLeiCadastrada(const ContextoRegra& c, const LinhaRegra& l)
 {
     const QString lei = l.texto(u"LEI");
-    if (!lei.isEmpty() && !registrado(c, u"TBLEIS"_s, {{u"NUMERO"_s, lei}}))
+    if (lei.size() == 8 && !registrado(c, u"TBLEIS"_s, {{u"NUMERO"_s, lei}}))
         return falhaColuna(l, u"LEI"_s, kMsgLeiDecretoNaoCadastrada);
     return std::nullopt;
 }
 
-std::optional<FalhaRegra> decretoOrigemRecursos(const ContextoRegra&, const LinhaRegra& l)
+std::optional<FalhaRegra> regraDecretoOrigemRecursos(const ContextoRegra&, const LinhaRegra& l)
 {
     // An extraordinary credit has no cover.
     if (l.texto(u"TIPO") == u"X")
@@ -66,25 +82,27 @@ std::optional<FalhaRegra> decretoOrigemRecursos(const ContextoRegra&, const Linh
     return std::nullopt;
 }
 
-std::optional<FalhaRegra> remanejamentoValorPositivo(const LinhaRegra& l)
+std::optional<FalhaRegra> regraDecretoRemanejamentoValor(const ContextoRegra&, const LinhaRegra& l)
 {
-    if (l.tem(u"VALOR") && *l.valor(u"VALOR") <= Currency())
-        return falhaColuna(l, u"VALOR"_s, kMsgTodosCampos);
+    if (const auto v = l.valor(u"VALOR"); !v || *v <= Currency())
+        return falhaColuna(l, u"VALOR"_s, msgCampoRecusado(kRotuloValorRemanejamento, kMsgTodosCampos));
     return std::nullopt;
 }
+
+} // namespace
 
 std::vector<RegraGravacao> regrasDecreto()
 {
     return {
-        {kDecreto, u"decreto.numero-zero"_s, decretoNumeroZero},
-        {kDecreto, u"decreto.tipo"_s, decretoTipo},
-        {kDecreto, u"decreto.valor-positivo"_s, decretoValorPositivo},
-        {kDecreto, u"decreto.lei-informada"_s, decretoLeiInformada},
-        {kDecreto, u"decreto.lei-oito-digitos"_s, decretoLeiOitoDigitos},
-        {kDecreto, u"decreto.lei-cadastrada"_s, decretoLeiCadastrada},
-        {kDecreto, u"decreto.origem-recursos"_s, decretoOrigemRecursos},
-        {u"TBREMANEJAMENTO"_s, u"remanejamento.valor-positivo"_s,
-         [](const ContextoRegra&, const LinhaRegra& l) { return remanejamentoValorPositivo(l); }},
+        {kDecreto, u"decreto.numero-zero"_s, regraDecretoNumeroZero},
+        {kDecreto, u"decreto.numero"_s, regraDecretoNumeroQuatroDigitos},
+        {kDecreto, u"decreto.tipo"_s, regraDecretoTipo},
+        {kDecreto, u"decreto.lei-informada"_s, regraDecretoLeiInformada},
+        {kDecreto, u"decreto.lei-oito-digitos"_s, regraDecretoLeiOitoDigitos},
+        {kDecreto, u"decreto.lei-cadastrada"_s, regraDecretoLeiCadastrada},
+        {kDecreto, u"decreto.valor-positivo"_s, regraDecretoValorPositivo},
+        {kDecreto, u"decreto.origem-recursos"_s, regraDecretoOrigemRecursos},
+        {u"TBREMANEJAMENTO"_s, u"remanejamento.valor-positivo"_s, regraDecretoRemanejamentoValor},
     };
 }
 

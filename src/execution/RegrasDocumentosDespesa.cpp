@@ -2,26 +2,16 @@
 
 #include "core/CamposGravacao.h"
 #include "core/Funcoes.h"
-#include "db/Query.h"
 #include "execution/DotacaoEmpenho.h"
 #include "execution/Empenho.h"
 #include "execution/Liquidacao.h"
 #include "execution/RestosAPagar.h"
+#include "kit/CampoRecusado.h"
 #include "treasury/RestosAPagarCaixa.h"
 
 namespace tavrin::regras {
 
 namespace {
-
-const QString kSqlCnpjDaUnidade = QStringLiteral(R"(
-select u.CNPJ from TBORGAO o join TBEMPRESA u on u.UND_GESTORA = o.UND_GESTORA where o.CODIGO = :orgao)");
-const QString kSqlEmpenhoDaLiquidacao = QStringLiteral(R"(
-select e.NDESP, e.SUBELEMENTO, e.TPMETA, e.TPEMPENHO, o.UND_GESTORA
-  from TBEMPENHO e left join TBORGAO o on o.CODIGO = e.ORGAO where e.NEMP = :nemp)");
-const QString kSqlRestoDaLiquidacao =
-    QStringLiteral(R"(select NDESP, SUBELEMENTO, TPMETA from TBRESTOSAPG where NEMP = :nemp and ANO = :ano)");
-const QString kSqlGrupoFolhaDaUnidade =
-    QStringLiteral(R"(select count(*) from TBGRUPOFOLHA where CODIGO = :codigo and UND_GESTORA = :ug)");
 
 // The natures whose commitment is owed to the entity itself: the
 // appropriation's lookup makes the entity the creditor, with type 3.
@@ -32,42 +22,53 @@ FalhaRegra falha(const QString& coluna, const QString& valor, const QString& men
     return FalhaRegra{QString(), coluna, valor, mensagem};
 }
 
-void abrir(db::Query& q, const QString& sql, const db::Params& p)
-{
-    q.setSql(sql);
-    q.bind(p);
-    q.open();
-}
-
 db::Value campoOuZero(const LinhaRegra& l, QStringView coluna)
 {
     const db::Value* v = l.campo(coluna);
     return v ? *v : db::Value(0);
 }
 
-QString texto(const db::Query& q, int i)
+// The managing unit of an organ, as the road has the organ.
+QString unidadeDoOrgao(const ContextoRegra& c, const QString& orgao)
 {
-    return q.field(i).asString().trimmed();
+    const auto o = linhaRegistrada(c, QStringLiteral("TBORGAO"), {{QStringLiteral("CODIGO"), orgao}},
+                                   {QStringLiteral("UND_GESTORA")});
+    return o ? LinhaRegra(*o).texto(u"UND_GESTORA") : QString();
 }
 
-// The invoice of a liquidation whose element and sub-element require one
-// (a goal of kind 8 excepted): number of two characters or more, series,
-// date and a value above zero.
-bool notaFiscalIncompleta(const LinhaRegra& l, const QString& ndesp, const QString& subelemento, const QString& tpMeta)
+Empenho comoEmpenho(const EmpenhoLiquidado& e)
 {
-    if (!ExigeNotaFiscal(ndesp.mid(4, 2), subelemento) || tpMeta == u"8")
-        return false;
-    const auto valorNota = l.valor(u"VALOR_NF");
-    return l.texto(u"NUMERONF").size() < 2 || l.texto(u"SERIENF").isEmpty() || !l.data(u"DATANF").isValid() ||
-           !valorNota || *valorNota <= Currency();
+    Empenho r;
+    r.NDESP = e.ndesp;
+    r.SUBELEMENTO = e.subelemento;
+    r.TPEMPENHO = e.tpEmpenho;
+    return r;
 }
+
+std::optional<FalhaRegra> contaDoAnoDoResto(const ContextoRegra& c, const LinhaRegra& l)
+{
+    // A restos payment (or its reversal): RD 2 and OE 2 with the resto's
+    // number and year; its retention rows are not.
+    if (!l.tem(u"NEMP_RP") || l.texto(u"RD") != u"2" || l.texto(u"OE") != u"2")
+        return std::nullopt;
+    const QString recusa = recusaContaRP(c.banco, int(campoOuZero(l, u"CHAVE").asInteger()), l.texto(u"ANO_RP"));
+    if (recusa.isEmpty())
+        return std::nullopt;
+    return falha(QStringLiteral("CHAVE"), l.texto(u"CHAVE"), recusa);
+}
+
+} // namespace
 
 std::optional<FalhaRegra> folhaDaEntidade(const ContextoRegra& c, const LinhaRegra& l)
 {
     if (!kNaturezasFolha.contains(l.texto(u"NDESP").left(6)))
         return std::nullopt;
-    const auto unidade = primeiraLinha(c, kSqlCnpjDaUnidade, {{QStringLiteral("orgao"), l.texto(u"ORGAO")}});
-    const QString cnpj = unidade ? unidade->front().asString().trimmed() : QString();
+    const QString unidade = unidadeDoOrgao(c, l.texto(u"ORGAO"));
+    const auto empresa = unidade.isEmpty()
+                             ? std::nullopt
+                             : linhaRegistrada(c, QStringLiteral("TBEMPRESA"),
+                                               {{QStringLiteral("UND_GESTORA"), unidade}}, {QStringLiteral("CNPJ")});
+    const QString cnpj = empresa ? LinhaRegra(*empresa).texto(u"CNPJ") : QString();
     if (l.texto(u"TPCREDOR") == u"3" && !cnpj.isEmpty() && l.texto(u"FORNECEDOR") == cnpj)
         return std::nullopt;
     return falha(QStringLiteral("FORNECEDOR"), l.texto(u"FORNECEDOR") + QStringLiteral(" tipo ") + l.texto(u"TPCREDOR"),
@@ -106,52 +107,43 @@ std::optional<FalhaRegra> saldoDaFicha(const ContextoRegra&, const LinhaRegra& l
     return falha(QStringLiteral("VL_SDFICHA"), saldo ? saldo->format() : QString(), kMsgSaldoFichaInsuficiente);
 }
 
-struct EmpenhoLiquidado {
-    bool achado = false;
-    QString ndesp, subelemento, tpMeta, tpEmpenho, unidade;
-};
-
-EmpenhoLiquidado empenhoDaLiquidacao(const ContextoRegra& c, const LinhaRegra& l)
+std::optional<EmpenhoLiquidado> empenhoDaLiquidacao(const ContextoRegra& c, const LinhaRegra& l)
 {
-    db::Query q(c.banco, c.transacao);
-    abrir(q, kSqlEmpenhoDaLiquidacao, {{QStringLiteral("nemp"), campoOuZero(l, u"EMPENHO")}});
-    if (q.isEmpty())
-        return {};
-    return {true, texto(q, 0), texto(q, 1), texto(q, 2), texto(q, 3), texto(q, 4)};
-}
-
-Empenho comoEmpenho(const EmpenhoLiquidado& e)
-{
-    Empenho r;
-    r.NDESP = e.ndesp;
-    r.SUBELEMENTO = e.subelemento;
-    r.TPEMPENHO = e.tpEmpenho;
-    return r;
+    const auto e = linhaRegistrada(
+        c, QStringLiteral("TBEMPENHO"), {{QStringLiteral("NEMP"), campoOuZero(l, u"EMPENHO")}},
+        {QStringLiteral("NDESP"), QStringLiteral("SUBELEMENTO"), QStringLiteral("TPMETA"), QStringLiteral("TPEMPENHO"),
+         QStringLiteral("ORGAO"), QStringLiteral("FORNECEDOR"), QStringLiteral("DATA")});
+    if (!e)
+        return std::nullopt;
+    const LinhaRegra r(*e);
+    EmpenhoLiquidado x{r.texto(u"NDESP"), r.texto(u"SUBELEMENTO"), r.texto(u"TPMETA"), r.texto(u"TPEMPENHO"),
+                       r.texto(u"ORGAO"), r.texto(u"FORNECEDOR"),  r.data(u"DATA"),    QString()};
+    x.unidade = unidadeDoOrgao(c, x.orgao);
+    return x;
 }
 
 std::optional<FalhaRegra> grupoFolhaLiquidacao(const ContextoRegra& c, const LinhaRegra& l)
 {
-    const EmpenhoLiquidado e = empenhoDaLiquidacao(c, l);
-    if (!e.achado || !liquidacaoComGrupoFolha(comoEmpenho(e)))
+    const auto e = empenhoDaLiquidacao(c, l);
+    if (!e || !liquidacaoComGrupoFolha(comoEmpenho(*e)))
         return std::nullopt;
     const QString grupo = l.texto(u"GRUPOFOLHA");
     // The group is picked from the unit's registered ones.
     if (!grupo.isEmpty() &&
-        c.banco.value(kSqlGrupoFolhaDaUnidade, {{QStringLiteral("codigo"), grupo}, {QStringLiteral("ug"), e.unidade}},
-                      c.transacao)
-                .asInt() > 0)
+        registrado(c, QStringLiteral("TBGRUPOFOLHA"),
+                   {{QStringLiteral("CODIGO"), grupo}, {QStringLiteral("UND_GESTORA"), e->unidade}}))
         return std::nullopt;
-    return falha(QStringLiteral("GRUPOFOLHA"), grupo, kMsgInformeGrupoFolha);
+    return falha(QStringLiteral("GRUPOFOLHA"), grupo, msgCampoRecusado(kRotuloGrupoFolha, kMsgInformeGrupoFolha));
 }
 
 std::optional<FalhaRegra> documentoLiquidacao(const ContextoRegra& c, const LinhaRegra& l)
 {
-    const EmpenhoLiquidado e = empenhoDaLiquidacao(c, l);
-    if (!e.achado)
+    const auto e = empenhoDaLiquidacao(c, l);
+    if (!e)
         return std::nullopt;
     // A payroll commitment's own liquidation, written when the commitment is
     // saved, names no document (0); the liquidation window always names one.
-    const bool liquidadoAoEmpenhar = empenhoDeFolha(comoEmpenho(e)) && e.tpEmpenho != u"2";
+    const bool liquidadoAoEmpenhar = empenhoDeFolha(comoEmpenho(*e)) && e->tpEmpenho != u"2";
     if (!l.tem(u"TIPO_NF") || (l.campo(u"TIPO_NF")->asInt() <= 0 && !liquidadoAoEmpenhar))
         return falha(QStringLiteral("TIPO_NF"), l.texto(u"TIPO_NF"), kMsgInformeTipoDocumento);
     return std::nullopt;
@@ -159,37 +151,15 @@ std::optional<FalhaRegra> documentoLiquidacao(const ContextoRegra& c, const Linh
 
 std::optional<FalhaRegra> notaFiscalLiquidacao(const ContextoRegra& c, const LinhaRegra& l)
 {
-    const EmpenhoLiquidado e = empenhoDaLiquidacao(c, l);
-    if (e.achado && notaFiscalIncompleta(l, e.ndesp, e.subelemento, e.tpMeta))
+    const auto e = empenhoDaLiquidacao(c, l);
+    if (!e || !ExigeNotaFiscal(e->ndesp.mid(4, 2), e->subelemento) || e->tpMeta == u"8")
+        return std::nullopt;
+    const auto valorNota = l.valor(u"VALOR_NF");
+    if (l.texto(u"NUMERONF").size() < 2 || l.texto(u"SERIENF").isEmpty() || !l.data(u"DATANF").isValid() ||
+        !valorNota || *valorNota <= Currency())
         return falha(QStringLiteral("NUMERONF"), l.texto(u"NUMERONF"), kMsgNotaObrigatoria);
     return std::nullopt;
 }
-
-std::optional<FalhaRegra> documentoLiquidacaoResto(const ContextoRegra& c, const LinhaRegra& l)
-{
-    if (!l.tem(u"TIPO_NF") || l.campo(u"TIPO_NF")->asInt() <= 0)
-        return falha(QStringLiteral("TIPO_NF"), l.texto(u"TIPO_NF"), kMsgInformeTipoDocumento);
-    db::Query r(c.banco, c.transacao);
-    abrir(r, kSqlRestoDaLiquidacao,
-          {{QStringLiteral("nemp"), campoOuZero(l, u"EMPENHO")}, {QStringLiteral("ano"), l.texto(u"ANO")}});
-    if (!r.isEmpty() && notaFiscalIncompleta(l, texto(r, 0), texto(r, 1), texto(r, 2)))
-        return falha(QStringLiteral("NUMERONF"), l.texto(u"NUMERONF"), kMsgNotaObrigatoriaRP);
-    return std::nullopt;
-}
-
-std::optional<FalhaRegra> contaDoAnoDoResto(const ContextoRegra& c, const LinhaRegra& l)
-{
-    // A restos payment (or its reversal): RD 2 and OE 2 with the resto's
-    // number and year; its retention rows are not.
-    if (!l.tem(u"NEMP_RP") || l.texto(u"RD") != u"2" || l.texto(u"OE") != u"2")
-        return std::nullopt;
-    const QString recusa = recusaContaRP(c.banco, int(campoOuZero(l, u"CHAVE").asInteger()), l.texto(u"ANO_RP"));
-    if (recusa.isEmpty())
-        return std::nullopt;
-    return falha(QStringLiteral("CHAVE"), l.texto(u"CHAVE"), recusa);
-}
-
-} // namespace
 
 bool subelementoStnRecusado(db::Database& banco, const QString& natureza, const QString& stn, db::Transaction*)
 {
@@ -202,14 +172,6 @@ bool subelementoStnRecusado(db::Database& banco, const QString& natureza, const 
 const std::vector<RegraGravacao>& regrasDocumentosDespesa()
 {
     static const std::vector<RegraGravacao> regras = {
-        {QStringLiteral("TBEMPENHO"), QStringLiteral("empenho.folha-da-entidade"), folhaDaEntidade},
-        {QStringLiteral("TBEMPENHO"), QStringLiteral("empenho.subelemento-stn"), subelementoStnEmpenho},
-        {QStringLiteral("TBEMPENHO"), QStringLiteral("empenho.saldo-da-ficha"), saldoDaFicha},
-        {QStringLiteral("TBRESTOSAPG"), QStringLiteral("resto.subelemento-stn"), subelementoStnResto},
-        {QStringLiteral("TBLIQUIDACAO"), QStringLiteral("liquidacao.grupo-folha"), grupoFolhaLiquidacao},
-        {QStringLiteral("TBLIQUIDACAO"), QStringLiteral("liquidacao.tipo-documento"), documentoLiquidacao},
-        {QStringLiteral("TBLIQUIDACAO"), QStringLiteral("liquidacao.nota-fiscal"), notaFiscalLiquidacao},
-        {QStringLiteral("TBLIQUIDACAO_RP"), QStringLiteral("liquidacao-resto.documento"), documentoLiquidacaoResto},
         {QStringLiteral("TBCAIXA"), QStringLiteral("pagamento-resto.conta-do-ano"), contaDoAnoDoResto},
     };
     return regras;

@@ -1,45 +1,205 @@
-#include "core/Mensagens.h"
+// The save rules of a commitment (TBEMPENHO), in the order the commitment
+// window lists their refusals, then the required fields and the balance.
+#include "core/Contexto.h"
 #include "core/CamposGravacao.h"
+#include "core/Mensagens.h"
+#include "core/RegistroDoElemento.h"
 #include "execution/DotacaoEmpenho.h"
 #include "execution/Empenho.h"
+#include "execution/LicitacaoEmpenho.h"
+#include "execution/RegrasDocumentosDespesa.h"
 #include "execution/RegrasExecucao.h"
-#include "treasury/RegrasNotaFiscal.h"
+#include "kit/CampoRecusado.h"
 
 using namespace Qt::StringLiterals;
 
 namespace tavrin::regras {
 
-std::optional<FalhaRegra> empenhoValorPositivo(const LinhaRegra& l)
+namespace {
+
+namespace r = regra_empenho;
+
+const QString kEmpenho = u"TBEMPENHO"_s;
+
+const QStringList kNaturezasPessoal{"319001", "319003", "319004", "319009", "319011", "319016", "319034", "339004"};
+const QStringList kElementosDivida{"21", "22", "71", "72", "73", "74", "76", "77"};
+const QStringList kStnSemDivida{"05", "26", "27", "28", "29", "30", "31"};
+
+QString regraEmpenhoElemento(const LinhaRegra& l)
 {
-    if (l.tem(u"VALOR") && *l.valor(u"VALOR") <= Currency())
-        return falhaColuna(l, u"VALOR"_s, regra_empenho::kValorZero);
+    return l.texto(u"NDESP").mid(4, 2);
+}
+
+QString regraEmpenhoNatureza(const LinhaRegra& l)
+{
+    return l.texto(u"NDESP").left(6);
+}
+
+std::optional<int> regraEmpenhoInteiro(const LinhaRegra& l, QStringView coluna)
+{
+    if (!l.tem(coluna))
+        return std::nullopt;
+    return l.campo(coluna)->asInt();
+}
+
+std::optional<FalhaRegra> regraEmpenhoElemento39(const ContextoRegra&, const LinhaRegra& l)
+{
+    // The creditor's kind, as the creditor's choice sets it ("Tipo de Credor* ").
+    if (regraEmpenhoElemento(l) == u"39" && l.texto(u"TPCREDOR") != u"2" && l.texto(u"TPMETA") != u"8")
+        return falhaColuna(l, u"TPCREDOR"_s, r::kElemento39);
     return std::nullopt;
 }
 
-std::optional<FalhaRegra> empenhoSubelemento(const ContextoRegra& c, const LinhaRegra& l)
+std::optional<FalhaRegra> regraEmpenhoCompetenciaReferencia(const ContextoRegra&, const LinhaRegra& l)
+{
+    // The field the appropriation's lookup opens: personnel natures and element 13.
+    if ((kNaturezasPessoal.contains(regraEmpenhoNatureza(l)) || regraEmpenhoElemento(l) == u"13") &&
+        !codigoCompleto(l.texto(u"MMAAFOLHA"), 6))
+        return falhaColuna(l, u"MMAAFOLHA"_s, r::kCompetenciaReferencia);
+    return std::nullopt;
+}
+
+std::optional<db::Params> regraEmpenhoConvenio(const ContextoRegra& c, const LinhaRegra& l)
+{
+    const QString numero = l.texto(u"CONVENIO");
+    if (numero.isEmpty() || !l.data(u"DATA").isValid())
+        return std::nullopt;
+    return linhaRegistrada(c, u"TBCONVENIO"_s, {{u"NUMERO"_s, numero}}, {u"DT_CELEBRACAO"_s, u"DT_VIRGENCIA"_s});
+}
+
+std::optional<FalhaRegra> regraEmpenhoConvenioCelebrado(const ContextoRegra& c, const LinhaRegra& l)
+{
+    if (const auto v = regraEmpenhoConvenio(c, l)) {
+        const QDate celebracao = LinhaRegra(*v).data(u"DT_CELEBRACAO");
+        if (celebracao.isValid() && celebracao > l.data(u"DATA"))
+            return falhaColuna(l, u"CONVENIO"_s, r::kConvenioCelebracao);
+    }
+    return std::nullopt;
+}
+
+std::optional<FalhaRegra> regraEmpenhoConvenioVigente(const ContextoRegra& c, const LinhaRegra& l)
+{
+    if (const auto v = regraEmpenhoConvenio(c, l)) {
+        const QDate vigencia = LinhaRegra(*v).data(u"DT_VIRGENCIA");
+        if (vigencia.isValid() && l.data(u"DATA") > vigencia)
+            return falhaColuna(l, u"CONVENIO"_s, r::kConvenioVigencia);
+    }
+    return std::nullopt;
+}
+
+std::optional<FalhaRegra> regraEmpenhoDetalheFonte(const ContextoRegra& c, const LinhaRegra& l)
+{
+    const QString detalhe = l.texto(u"DETALHE_FT");
+    if (detalhe.isEmpty())
+        return falhaColuna(l, u"DETALHE_FT"_s, r::kDetalheFonte);
+    if (const QString recusa = recusaDetalheFonte(l.texto(u"FONTE"), detalhe, c.ano); !recusa.isEmpty())
+        return falhaColuna(l, u"DETALHE_FT"_s, recusa);
+    // One of the items the window offers in the exercise.
+    const QStringList itens = c.ano > 0 && c.ano <= 2019 ? QStringList{u"0000"_s, u"0131"_s, u"0231"_s} : [] {
+        QStringList codigos;
+        for (const QString& item : kItensDetalheFonte)
+            codigos << item.left(4);
+        return codigos;
+    }();
+    if (!itens.contains(detalhe))
+        return falhaColuna(l, u"DETALHE_FT"_s, kMsgInformeDetalheFonte);
+    return std::nullopt;
+}
+
+std::optional<FalhaRegra> regraEmpenhoValorPositivo(const ContextoRegra&, const LinhaRegra& l)
+{
+    if (const auto v = l.valor(u"VALOR"); !v || *v <= Currency())
+        return falhaColuna(l, u"VALOR"_s, r::kValorZero);
+    return std::nullopt;
+}
+
+bool regraEmpenhoPedeDivida(const LinhaRegra& l)
+{
+    const QString el = regraEmpenhoElemento(l);
+    return kElementosDivida.contains(el) || (el == u"91" && !kStnSemDivida.contains(l.texto(u"SUBELEMENTO_STN")));
+}
+
+std::optional<FalhaRegra> regraEmpenhoDividaConsolidada(const ContextoRegra&, const LinhaRegra& l)
+{
+    if (regraEmpenhoPedeDivida(l) && !l.tem(u"DIVIDACONSOLIDADA"))
+        return falhaColuna(l, u"DIVIDACONSOLIDADA"_s, r::kDividaConsolidada);
+    return std::nullopt;
+}
+
+bool regraEmpenhoNaturezaDeObra(const LinhaRegra& l)
+{
+    const QString el = regraEmpenhoElemento(l), sub = l.texto(u"SUBELEMENTO");
+    return el == u"51" || (el == u"39" && sub == u"044") || (el == u"36" && sub == u"030");
+}
+
+std::optional<FalhaRegra> regraEmpenhoObra(const ContextoRegra&, const LinhaRegra& l)
+{
+    if (!regraEmpenhoNaturezaDeObra(l))
+        return std::nullopt;
+    if (l.texto(u"OBRA") != u"S")
+        return falhaColuna(l, u"OBRA"_s, r::kObra);
+    if (l.texto(u"NUMEROOBRA").isEmpty())
+        return falhaColuna(l, u"NUMEROOBRA"_s, r::kObra);
+    return std::nullopt;
+}
+
+std::optional<FalhaRegra> regraEmpenhoBens(const ContextoRegra&, const LinhaRegra& l)
+{
+    const QString el = regraEmpenhoElemento(l);
+    if (el != u"52" && el != u"61")
+        return std::nullopt;
+    if (l.texto(u"BENS") != u"S")
+        return falhaColuna(l, u"BENS"_s, r::kBens);
+    if (!l.tem(u"NUMEROBENS"))
+        return falhaColuna(l, u"NUMEROBENS"_s, r::kBens);
+    return std::nullopt;
+}
+
+std::optional<FalhaRegra> regraEmpenhoRegistroDoElemento(const ContextoRegra& c, const LinhaRegra& l)
+{
+    // The register row the journal books the expense against must exist: the
+    // journal has no account for it otherwise.
+    const QString el = regraEmpenhoElemento(l);
+    switch (registroDoElemento(l.texto(u"NDESP"), l.texto(u"SUBELEMENTO"), l.texto(u"SUBELEMENTO_STN"))) {
+    case RegistroElemento::Divida:
+        if (const auto divida = regraEmpenhoInteiro(l, u"DIVIDACONSOLIDADA"); !divida) {
+            // The elements the window asks a debt of say so in its own words.
+            if (!regraEmpenhoPedeDivida(l))
+                return falhaColuna(l, u"DIVIDACONSOLIDADA"_s, r::dividaNaoInformada(el));
+        } else if (!registrado(c, u"TBDIVIDACONSOLIDADA"_s, {{u"ID_DIVIDA"_s, *divida}})) {
+            return falhaColuna(l, u"DIVIDACONSOLIDADA"_s, r::dividaNaoCadastrada(el, *divida));
+        }
+        break;
+    case RegistroElemento::Obra:
+        if (const QString n = l.texto(u"NUMEROOBRA"); !n.isEmpty() && !registrado(c, u"TBOBRA"_s, {{u"NUMERO"_s, n}}))
+            return falhaColuna(l, u"NUMEROOBRA"_s, r::obraNaoCadastrada(el, n));
+        break;
+    case RegistroElemento::Bem:
+        if (const auto bem = regraEmpenhoInteiro(l, u"NUMEROBENS");
+            bem && !registrado(c, u"TBBENS"_s, {{u"CODIGO"_s, *bem}}))
+            return falhaColuna(l, u"NUMEROBENS"_s, r::bemNaoCadastrado(el, *bem));
+        break;
+    case RegistroElemento::Nenhum:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<FalhaRegra> regraEmpenhoSubelemento(const ContextoRegra& c, const LinhaRegra& l)
 {
     // A sub-element that is no code is refused whatever the nature; a code
     // of a nature the year lacks is the reference's refusal, not this one.
     const QString ndesp = l.texto(u"NDESP");
     if (codigoCompleto(l.texto(u"SUBELEMENTO"), 3) && !registrado(c, u"TBNDESP"_s, {{u"CODIGO"_s, ndesp}}))
         return std::nullopt;
-    const QString elemento = ndesp.mid(4, 2), subelemento = l.texto(u"SUBELEMENTO");
-    if (!respostaLembrada(c, u"subelemento|%1|%2"_s.arg(elemento, subelemento),
-                          [&] { return subelementoDoElemento(c.banco, elemento, subelemento); }))
-        return falhaColuna(l, u"SUBELEMENTO"_s, regra_empenho::kSubelemento);
+    const QString el = ndesp.mid(4, 2), sub = l.texto(u"SUBELEMENTO");
+    if (!respostaLembrada(c, u"subelemento|%1|%2"_s.arg(el, sub),
+                          [&] { return subelementoDoElemento(c.banco, el, sub); }))
+        return falhaColuna(l, u"SUBELEMENTO"_s, r::kSubelemento);
     return std::nullopt;
 }
 
-std::optional<FalhaRegra> empenhoHistorico(const ContextoRegra&, const LinhaRegra& l)
-{
-    // The window asks for 100 characters of a new history; rows of earlier
-    // years carry shorter ones, but none is empty.
-    if (l.texto(u"HISTORICO").isEmpty())
-        return falhaColuna(l, u"HISTORICO"_s, regra_empenho::kHistorico);
-    return std::nullopt;
-}
-
-std::optional<FalhaRegra> empenhoTipoEmpenho(const ContextoRegra&, const LinhaRegra& l)
+std::optional<FalhaRegra> regraEmpenhoTipoEmpenho(const ContextoRegra&, const LinhaRegra& l)
 {
     const QString tipo = l.texto(u"TPEMPENHO");
     if (tipo != u"1" && tipo != u"2" && tipo != u"3")
@@ -47,7 +207,7 @@ std::optional<FalhaRegra> empenhoTipoEmpenho(const ContextoRegra&, const LinhaRe
     return std::nullopt;
 }
 
-std::optional<FalhaRegra> empenhoTipoCredor(const ContextoRegra&, const LinhaRegra& l)
+std::optional<FalhaRegra> regraEmpenhoTipoCredor(const ContextoRegra&, const LinhaRegra& l)
 {
     const QString tipo = l.texto(u"TPCREDOR");
     if (tipo != u"1" && tipo != u"2" && tipo != u"3")
@@ -55,7 +215,7 @@ std::optional<FalhaRegra> empenhoTipoCredor(const ContextoRegra&, const LinhaReg
     return std::nullopt;
 }
 
-std::optional<FalhaRegra> empenhoOrcamentoDemocratico(const ContextoRegra& c, const LinhaRegra& l)
+std::optional<FalhaRegra> regraEmpenhoOrcamentoDemocratico(const ContextoRegra& c, const LinhaRegra& l)
 {
     const QString item = l.texto(u"ORC_DEMOC");
     if (!item.isEmpty() && !registrado(c, u"TBORC_DEMOC"_s, {{u"CODIGO"_s, item.toLongLong()}}))
@@ -63,56 +223,190 @@ std::optional<FalhaRegra> empenhoOrcamentoDemocratico(const ContextoRegra& c, co
     return std::nullopt;
 }
 
-std::optional<FalhaRegra> anulacaoLiquidado(const ContextoRegra&, const LinhaRegra& l)
+std::optional<FalhaRegra> regraEmpenhoHistorico(const ContextoRegra& c, const LinhaRegra& l)
 {
-    const QString liquidado = l.texto(u"LIQUIDADO");
-    if (liquidado != u"S" && liquidado != u"N")
-        return falhaColuna(l, u"LIQUIDADO"_s, kMsgLiquidadoAnulacaoInvalido);
+    // The row's own year says whether the window asked 100 characters of it;
+    // one of an earlier year keeps a shorter history, never an empty one.
+    const QDate data = l.data(u"DATA");
+    const int ano = data.isValid() ? data.year() : c.ano;
+    const qsizetype minimo = ano >= kPrimeiroAnoHistoricoLongo ? 100 : 1;
+    if (l.texto(u"HISTORICO").size() < minimo)
+        return falhaColuna(l, u"HISTORICO"_s, r::kHistorico);
     return std::nullopt;
 }
 
-std::vector<RegraGravacao> regrasEmpenhoAnulacao()
+std::optional<FalhaRegra> regraEmpenhoTamanhoHistorico(const ContextoRegra&, const LinhaRegra& l)
 {
-    const QString empenho = u"TBEMPENHO"_s;
+    // Measured as typed, blanks included: the column keeps 255 characters.
+    const std::pair<const char16_t*, const char*> campos[] = {
+        {u"HISTORICO", "Historico do Empenho* "}, {u"COMP_HISTORICO", "Complemento do Historico do Empenho "}};
+    for (const auto& [coluna, legenda] : campos) {
+        const db::Value* v = l.campo(coluna);
+        const qsizetype tamanho = v && !v->isNull() ? v->asString().size() : 0;
+        if (tamanho > 255)
+            return falhaColuna(l, QString::fromUtf16(coluna), msgHistoricoLongo(QString::fromUtf8(legenda), tamanho));
+    }
+    return std::nullopt;
+}
+
+bool regraEmpenhoComLicitacao(const LinhaRegra& l)
+{
+    return !l.texto(u"NUMEROLICI").isEmpty() || !l.texto(u"TPLICI").isEmpty() ||
+           !l.texto(u"UND_GESTORA_LICI").isEmpty();
+}
+
+std::optional<FalhaRegra> regraEmpenhoTipoLicitacao(const ContextoRegra&, const LinhaRegra& l)
+{
+    if (regraEmpenhoComLicitacao(l) && l.texto(u"TPLICI").isEmpty())
+        return falhaColuna(l, u"TPLICI"_s, r::kTipoLicitacao);
+    return std::nullopt;
+}
+
+std::optional<FalhaRegra> regraEmpenhoNumeroLicitacao(const ContextoRegra&, const LinhaRegra& l)
+{
+    // "09 - Sem Licitação" names no procurement.
+    if (regraEmpenhoComLicitacao(l) && l.texto(u"TPLICI") != u"09" && l.texto(u"NUMEROLICI").isEmpty())
+        return falhaColuna(l, u"NUMEROLICI"_s, r::kNumeroLicitacao);
+    return std::nullopt;
+}
+
+std::optional<FalhaRegra> regraEmpenhoValor100Mil(const ContextoRegra&, const LinhaRegra& l)
+{
+    static const QStringList naturezas{"9030", "9036", "9039", "9051", "9052"};
+    static const QStringList subelementosLivres{"021", "049", "050", "057", "089", "094"};
+    const QString tipo = l.texto(u"TPLICI");
+    if ((tipo.isEmpty() || tipo == u"06" || tipo == u"09") && estadoParaiba(ctx().TituloEstado) &&
+        naturezas.contains(l.texto(u"NDESP").mid(2, 4)) && !subelementosLivres.contains(l.texto(u"SUBELEMENTO")) &&
+        l.valor(u"VALOR").value_or(Currency()) >= Currency::fromUnits(100000))
+        return falhaColuna(l, u"VALOR"_s, r::kValor100Mil);
+    return std::nullopt;
+}
+
+std::optional<FalhaRegra> regraEmpenhoVigenciaContrato(const ContextoRegra& c, const LinhaRegra& l)
+{
+    const QString numero = l.texto(u"NUMEROLICI"), tipo = l.texto(u"TPLICI");
+    const QDate data = l.data(u"DATA");
+    if (numero.isEmpty() || tipo.isEmpty() || tipo == u"09" || !data.isValid() || regraEmpenhoElemento(l) == u"92")
+        return std::nullopt;
+    const db::Params chave{{u"NUMERO"_s, numero},
+                           {u"TIPOLICI"_s, tipo},
+                           {u"UND_GESTORA"_s, l.texto(u"UND_GESTORA_LICI")},
+                           {u"FORNECEDOR"_s, l.texto(u"FORNECEDOR")}};
+    const auto vencedor = linhaRegistrada(c, u"TBLICIFORNEC"_s, chave, {u"DATA"_s});
+    // Without a contract date there is no validity (a participant the
+    // import brings without one).
+    if (!vencedor || !LinhaRegra(*vencedor).data(u"DATA").isValid())
+        return std::nullopt;
+    QDate vigencia = LinhaRegra(*vencedor).data(u"DATA");
+    // The last amendment's date, when there is one: the year's and the set's.
+    const db::Params aditivo{{u"LICITACAO"_s, numero},
+                             {u"TIPOLICI"_s, tipo},
+                             {u"UND_GESTORA"_s, l.texto(u"UND_GESTORA_LICI")},
+                             {u"FORNECEDOR"_s, l.texto(u"FORNECEDOR")}};
+    QDate ultimoAditivo;
+    if (const auto a = primeiraLinha(c,
+                                     u"select max(DATA) from TBADITIVOLICI where LICITACAO = :l and TIPOLICI = :t and "
+                                     u"UND_GESTORA = :u and FORNECEDOR = :f"_s,
+                                     {{u"l"_s, numero},
+                                      {u"t"_s, tipo},
+                                      {u"u"_s, l.texto(u"UND_GESTORA_LICI")},
+                                      {u"f"_s, l.texto(u"FORNECEDOR")}});
+        a && !a->front().isNull())
+        ultimoAditivo = a->front().asDate();
+    if (c.trazido)
+        if (const db::Params* trazido = c.trazido(u"TBADITIVOLICI"_s, aditivo))
+            if (const QDate d = LinhaRegra(*trazido).data(u"DATA"); d.isValid() && d > ultimoAditivo)
+                ultimoAditivo = d;
+    if (ultimoAditivo.isValid())
+        vigencia = ultimoAditivo;
+    if (data > vigencia)
+        return falhaColuna(l, u"DATA"_s, msgVigenciaContrato(numero, tipo));
+    return std::nullopt;
+}
+
+std::optional<FalhaRegra> regraEmpenhoFornecedor(const ContextoRegra&, const LinhaRegra& l)
+{
+    if (l.texto(u"FORNECEDOR").isEmpty())
+        return falhaColuna(l, u"FORNECEDOR"_s, msgCampoRecusado(u"Fornecedor"_s, kMsgCamposObrigatoriosEmpenho));
+    return std::nullopt;
+}
+
+std::optional<FalhaRegra> regraEmpenhoTipoMeta(const ContextoRegra&, const LinhaRegra& l)
+{
+    if (!codigoCompleto(l.texto(u"TPMETA"), 1))
+        return falhaColuna(l, u"TPMETA"_s, msgCampoRecusado(u"Tipo de Meta*"_s, kMsgCamposObrigatoriosEmpenho));
+    return std::nullopt;
+}
+
+std::optional<FalhaRegra> regraEmpenhoTipoServico(const ContextoRegra& c, const LinhaRegra& l)
+{
+    const auto tipo = regraEmpenhoInteiro(l, u"TPSERVICO");
+    if (!tipo || *tipo <= 0)
+        return falhaColuna(l, u"TPSERVICO"_s, msgCampoRecusado(u"Tipo de Serviço*"_s, kMsgCamposObrigatoriosEmpenho));
+    // A new year ships none: the first commitment registers its own.
+    if (!registrado(c, u"TBTPSERVICODESP"_s, {{u"CODIGO"_s, *tipo}}))
+        return falhaColuna(l, u"TPSERVICO"_s, kMsgTipoServicoNaoCadastrado);
+    return std::nullopt;
+}
+
+} // namespace
+
+QString recusaDetalheFonte(const QString& fonte, const QString& detalhe, int exercicio)
+{
+    const bool rpps = fonte == u"410" || fonte == u"420";
+    if (exercicio <= 2019)
+        return rpps && detalhe == u"0000" ? kMsgDetalheZerosRpps : QString();
+    if (detalhe.isEmpty())
+        return kMsgInformeDetalheFonte;
+    static const QStringList soRpps{"1111", "1121", "2111", "2121"};
+    if (rpps && !soRpps.contains(detalhe))
+        return kMsgDetalheNaoPermitidoRpps;
+    if (!rpps && soRpps.contains(detalhe))
+        return kMsgDetalheSoRpps;
+    if (detalhe == u"2100" && fonte != u"214" && fonte != u"215")
+        return kMsgDetalheSoCovid;
+    return {};
+}
+
+QString msgHistoricoLongo(const QString& campo, qsizetype tamanho)
+{
+    return u"O %1 tem %2 caracteres: cabem 255."_s.arg(rotuloDoCampo(campo)).arg(tamanho);
+}
+
+bool regraCampoObrigatorioEmpenho(const QString& nome)
+{
+    return nome == u"empenho.fornecedor" || nome == u"empenho.tipo-meta" || nome == u"empenho.tipo-servico";
+}
+
+std::vector<RegraGravacao> regrasDoEmpenho()
+{
     return {
-        {empenho, u"empenho.valor-positivo"_s,
-         [](const ContextoRegra&, const LinhaRegra& l) { return empenhoValorPositivo(l); }},
-        {empenho, u"empenho.subelemento"_s, empenhoSubelemento},
-        {empenho, u"empenho.historico"_s, empenhoHistorico},
-        {empenho, u"empenho.tipo-empenho"_s, empenhoTipoEmpenho},
-        {empenho, u"empenho.tipo-credor"_s, empenhoTipoCredor},
-        {empenho, u"empenho.orcamento-democratico"_s, empenhoOrcamentoDemocratico},
-        {u"TBESTORNOEMP"_s, u"anulacao.liquidado"_s, anulacaoLiquidado},
-    };
-}
-
-std::optional<FalhaRegra> liquidacaoValorPositivo(const LinhaRegra& l)
-{
-    if (l.tem(u"VALOR") && *l.valor(u"VALOR") <= Currency())
-        return falhaColuna(l, u"VALOR"_s, kMsgInformacoesInvalidas);
-    return std::nullopt;
-}
-
-std::optional<FalhaRegra> liquidacaoParcela(const LinhaRegra& l)
-{
-    const QString parcela = l.texto(u"PARCELA");
-    if (parcela.isEmpty() || parcela.toLongLong() <= 0)
-        return falhaColuna(l, u"PARCELA"_s, kMsgInformacoesInvalidas);
-    return std::nullopt;
-}
-
-std::vector<RegraGravacao> regrasLiquidacao()
-{
-    const QString tabela = u"TBLIQUIDACAO"_s;
-    return {
-        {tabela, u"liquidacao.valor-positivo"_s,
-         [](const ContextoRegra&, const LinhaRegra& l) { return liquidacaoValorPositivo(l); }},
-        {tabela, u"liquidacao.nota-apos-liquidacao"_s,
-         [](const ContextoRegra&, const LinhaRegra& l) { return notaFiscalAposLiquidacao(l); }},
-        {tabela, u"liquidacao.nota-ano-minimo"_s,
-         [](const ContextoRegra&, const LinhaRegra& l) { return notaFiscalAnoMinimo(l); }},
-        {tabela, u"liquidacao.parcela"_s,
-         [](const ContextoRegra&, const LinhaRegra& l) { return liquidacaoParcela(l); }},
+        {kEmpenho, u"empenho.elemento-39"_s, regraEmpenhoElemento39},
+        {kEmpenho, u"empenho.competencia-referencia"_s, regraEmpenhoCompetenciaReferencia},
+        {kEmpenho, u"empenho.convenio-celebracao"_s, regraEmpenhoConvenioCelebrado},
+        {kEmpenho, u"empenho.convenio-vigencia"_s, regraEmpenhoConvenioVigente},
+        {kEmpenho, u"empenho.detalhe-fonte"_s, regraEmpenhoDetalheFonte},
+        {kEmpenho, u"empenho.subelemento-stn"_s, subelementoStnEmpenho},
+        {kEmpenho, u"empenho.valor-positivo"_s, regraEmpenhoValorPositivo},
+        {kEmpenho, u"empenho.divida-consolidada"_s, regraEmpenhoDividaConsolidada},
+        {kEmpenho, u"empenho.obra"_s, regraEmpenhoObra},
+        {kEmpenho, u"empenho.bens"_s, regraEmpenhoBens},
+        {kEmpenho, u"empenho.registro-do-elemento"_s, regraEmpenhoRegistroDoElemento},
+        {kEmpenho, u"empenho.subelemento"_s, regraEmpenhoSubelemento},
+        {kEmpenho, u"empenho.tipo-empenho"_s, regraEmpenhoTipoEmpenho},
+        {kEmpenho, u"empenho.tipo-credor"_s, regraEmpenhoTipoCredor},
+        {kEmpenho, u"empenho.orcamento-democratico"_s, regraEmpenhoOrcamentoDemocratico},
+        {kEmpenho, u"empenho.folha-da-entidade"_s, folhaDaEntidade},
+        {kEmpenho, u"empenho.historico"_s, regraEmpenhoHistorico},
+        {kEmpenho, u"empenho.tamanho-historico"_s, regraEmpenhoTamanhoHistorico},
+        {kEmpenho, u"empenho.tipo-licitacao"_s, regraEmpenhoTipoLicitacao},
+        {kEmpenho, u"empenho.numero-licitacao"_s, regraEmpenhoNumeroLicitacao},
+        {kEmpenho, u"empenho.valor-100-mil"_s, regraEmpenhoValor100Mil},
+        {kEmpenho, u"empenho.vigencia-contrato"_s, regraEmpenhoVigenciaContrato},
+        {kEmpenho, u"empenho.fornecedor"_s, regraEmpenhoFornecedor},
+        {kEmpenho, u"empenho.tipo-meta"_s, regraEmpenhoTipoMeta},
+        {kEmpenho, u"empenho.tipo-servico"_s, regraEmpenhoTipoServico},
+        {kEmpenho, kRegraSaldoDaFicha, saldoDaFicha},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "execution/Remanejamento.h"
 #include "execution/RegrasExecucao.h"
+#include "execution/TabelaRegrasGravacao.h"
 
 #include "core/Interaction.h"
 #include "db/Query.h"
@@ -141,10 +142,15 @@ bool verificarRemanejamento(db::Database& banco, const ContextoDecreto& c, const
         oferecidas = fonteOferecida(banco, r.destino.fonte, c.versaoFonte);
     if (elemento && r.adicionar)
         oferecidas = oferecidas && naturezaDeOutroElemento(banco, r);
-    const db::Params valor = {{QStringLiteral("VALOR"), r.valor}};
-    if (!ok || regras::remanejamentoValorPositivo(regras::LinhaRegra(valor)) || !r.data.isValid() ||
-        r.destino.ndesp.isEmpty() || r.destino.fonte.isEmpty() || !oferecidas) {
+    if (!ok || !r.data.isValid() || r.destino.ndesp.isEmpty() || r.destino.fonte.isEmpty() || !oferecidas) {
         ui().error(kMsgTodosCampos);
+        return false;
+    }
+    // The row's rules (each line's value, above zero, named).
+    const db::Params campos = {{QStringLiteral("VALOR"), r.valor}};
+    if (const auto f = regras::conferirRegras(regras::regrasExecucao(), QStringLiteral("TBREMANEJAMENTO"),
+                                              regras::ContextoRegra{banco}, regras::LinhaRegra(campos))) {
+        ui().error(f->mensagem);
         return false;
     }
     return ui().question(kCaptionSistema, elemento ? kMsgConfirmarRemanejamentoElemento : kMsgConfirmarRemanejamento);

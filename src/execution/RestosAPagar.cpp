@@ -1,6 +1,7 @@
 #include "execution/RestosAPagar.h"
 #include "execution/RegrasExecucao.h"
 #include "execution/RestosAPagarComum.h"
+#include "execution/TabelaRegrasGravacao.h"
 
 #include "core/CamposGravacao.h"
 #include "core/Contexto.h"
@@ -156,6 +157,20 @@ bool conferirValoresAnteriores(RestoAPagar& rp)
     return intacto;
 }
 
+std::optional<std::pair<QString, QString>> recusaValoresAnteriores(Currency empenhado, Currency cancelado,
+                                                                   Currency liquidado, Currency pago)
+{
+    if (cancelado > empenhado)
+        return std::pair{QStringLiteral("VALOR_CANC_ANT"), kMsgCanceladoMaiorEmpenhado};
+    if (liquidado > empenhado)
+        return std::pair{QStringLiteral("VALOR_LIQ_ANT"), kMsgLiquidadoMaiorEmpenhado};
+    if (pago > liquidado)
+        return std::pair{QStringLiteral("VALOR_PG_ANT"), kMsgPagoMaiorLiquidado};
+    if (pago > empenhado - cancelado)
+        return std::pair{QStringLiteral("VALOR_PG_ANT"), kMsgPagoMaiorEmpenhadoCancelado};
+    return std::nullopt;
+}
+
 bool exigeDividaConsolidada(const QString& ndesp, const QString& subelementoStn)
 {
     static const QStringList kDivida{"21", "22", "71", "72", "73", "74", "76", "77"};
@@ -170,10 +185,11 @@ namespace {
 
 // What the fields' exits check, again for the save (a save started with a
 // field still focused judges a value its exit never saw), each with its
-// message: the year of origin, the codes in their tables, the sub-elements of
-// the nature, the detail of the source, the amounts in cents and in their
-// bounds. An alteration checks only what differs from the stored row, so a
-// code since retired does not hold up a change of the history.
+// message: the codes in their tables, the national sub-element of the
+// nature, the amounts in cents and the earlier amounts within their bounds
+// (corrected in place). An alteration checks only what differs from the
+// stored row, so a code since retired does not hold up a change of the
+// history. The rest is the save rules' (conferirRegrasRP).
 bool conferirCamposRP(db::Database& banco, const ContextoRP& c, RestoAPagar& rp, const RestoAPagar* gravado,
                       QStringList& falhas)
 {
@@ -185,8 +201,6 @@ bool conferirCamposRP(db::Database& banco, const ContextoRP& c, RestoAPagar& rp,
     const auto mudou = [gravado](const QString RestoAPagar::*campo, const RestoAPagar& r) {
         return !gravado || r.*campo != gravado->*campo;
     };
-    if (!gravado && !anoOrigemValido(rp.ano, c))
-        falhou("ANO");
     const std::tuple<CampoRP, QString RestoAPagar::*, const char*> codigos[] = {
         {CampoRP::Orgao, &RestoAPagar::orgao, "ORGAO"},
         {CampoRP::Funcao, &RestoAPagar::funcao, "FUNCAO"},
@@ -198,22 +212,11 @@ bool conferirCamposRP(db::Database& banco, const ContextoRP& c, RestoAPagar& rp,
     for (const auto& [campo, membro, coluna] : codigos)
         if (!(rp.*membro).isEmpty() && mudou(membro, rp) && !conferirCodigoRP(banco, c, campo, rp.*membro))
             falhou(coluna);
-    if (!rp.subelemento.isEmpty() && mudou(&RestoAPagar::subelemento, rp) &&
-        !conferirSubelementoRP(banco, rp.ndesp, rp.subelemento))
-        falhou("SUBELEMENTO");
     if (!rp.subelementoStn.isEmpty() && mudou(&RestoAPagar::subelementoStn, rp) &&
         !conferirSubelementoStnRP(banco, rp.ndesp, rp.subelementoStn))
         falhou("SUBELEMENTO_STN");
-    if (!rp.detalheFonte.isEmpty() && (mudou(&RestoAPagar::detalheFonte, rp) || mudou(&RestoAPagar::fonte, rp)) &&
-        !conferirDetalheFonte(rp.fonte, rp.detalheFonte, c.exercicio()))
-        falhou("DETALHE_FT");
     if (gravado)
         return ok;
-    const db::Params empenhado = {{QStringLiteral("VALOR_EMP"), rp.empenhado}};
-    if (const auto f = regras::restosEmpenhado({banco}, regras::LinhaRegra(empenhado))) {
-        ui().error(f->mensagem);
-        falhou("VALOR_EMP");
-    }
     const std::pair<Currency RestoAPagar::*, const char*> valores[] = {{&RestoAPagar::empenhado, "VALOR_EMP"},
                                                                        {&RestoAPagar::canceladoAnt, "VALOR_CANC_ANT"},
                                                                        {&RestoAPagar::liquidadoAnt, "VALOR_LIQ_ANT"},
@@ -233,6 +236,61 @@ bool conferirCamposRP(db::Database& banco, const ContextoRP& c, RestoAPagar& rp,
             if (rp.*membro != antes.*membro)
                 falhou(coluna);
     return ok;
+}
+
+// The register's row as the save writes it, as the save rules read it.
+db::Params camposRegraRP(const RestoAPagar& rp)
+{
+    return {{QStringLiteral("NEMP"), rp.nemp},
+            {QStringLiteral("ANO"), rp.ano},
+            {QStringLiteral("ORGAO"), rp.orgao},
+            {QStringLiteral("FUNCAO"), rp.funcao},
+            {QStringLiteral("SUBFUNCAO"), rp.subfuncao},
+            {QStringLiteral("PROGRAMA"), rp.programa},
+            {QStringLiteral("ACAO"), rp.acao},
+            {QStringLiteral("NDESP"), rp.ndesp},
+            {QStringLiteral("FONTE"), rp.fonte},
+            {QStringLiteral("SUBELEMENTO"), rp.subelemento},
+            {QStringLiteral("SUBELEMENTO_STN"), rp.subelementoStn},
+            {QStringLiteral("DETALHE_FT"), rp.detalheFonte},
+            {QStringLiteral("DIVIDACONSOLIDADA"), rp.divida ? db::Value(*rp.divida) : db::Value()},
+            {QStringLiteral("VALOR_EMP"), rp.empenhado},
+            {QStringLiteral("VALOR_CANC_ANT"), rp.canceladoAnt},
+            {QStringLiteral("VALOR_LIQ_ANT"), rp.liquidadoAnt},
+            {QStringLiteral("VALOR_PG_ANT"), rp.pagoAnt},
+            {QStringLiteral("VALOR_RP_P"), rp.inscricao.processado},
+            {QStringLiteral("VALOR_RP_NP"), rp.inscricao.naoProcessado}};
+}
+
+// The save rules of TBRESTOSAPG over the row, each refusal with its
+// message and its column among `falhas`. An alteration holds to them only
+// the columns it changes (the detail also when the source changed).
+void conferirRegrasRP(db::Database& banco, const ContextoRP& c, const RestoAPagar& rp, const RestoAPagar* gravado,
+                      QStringList& falhas)
+{
+    const db::Params campos = camposRegraRP(rp);
+    const db::Params antes = gravado ? camposRegraRP(*gravado) : db::Params();
+    const regras::LinhaRegra linha(campos), linhaAntes(antes);
+    const auto mudou = [&](const QString& coluna) {
+        if (!gravado)
+            return true;
+        const auto difere = [&](QStringView col) { return linha.exibido(col) != linhaAntes.exibido(col); };
+        return difere(coluna) || (coluna == u"DETALHE_FT" && difere(u"FONTE"));
+    };
+    const regras::ContextoRegra contexto{banco, nullptr, c.exercicio(), c.competencia.left(2).toInt()};
+    for (const regras::FalhaRegra& f :
+         regras::falhasRegras(regras::regrasExecucao(), QStringLiteral("TBRESTOSAPG"), contexto, linha)) {
+        if (!mudou(f.coluna))
+            continue;
+        const bool aviso = f.regra == u"restos.divida" || f.regra == u"resto.subelemento-stn" ||
+                           f.mensagem == kMsgDetalhamentoFonteVazio || f.mensagem == regras::kMsgInformeDetalheFonte;
+        if (aviso)
+            ui().warning(f.mensagem);
+        else
+            ui().error(f.mensagem);
+        // The debt's field is the tab's "Dívida Consolidada".
+        falhas << (f.coluna == u"DIVIDACONSOLIDADA" ? QStringLiteral("DIVIDA") : f.coluna);
+    }
 }
 
 // The first of the columns in the order the tab shows them; empty for none.
@@ -259,19 +317,8 @@ bool conferirEConfirmar(db::Database& banco, const ContextoRP& c, RestoAPagar& r
 {
     QStringList falhas;
     conferirCamposRP(banco, c, rp, gravado, falhas);
-    if (rp.detalheFonte.isEmpty()) {
-        ui().warning(kMsgDetalhamentoFonteVazio);
-        falhas << QStringLiteral("DETALHE_FT");
-    }
-    if (rp.subelementoStn.isEmpty()) {
-        ui().warning(kMsgInformeSubelementoStn);
-        falhas << QStringLiteral("SUBELEMENTO_STN");
-    }
-    if (exigeDividaConsolidada(rp.ndesp, rp.subelementoStn) && !rp.divida) {
-        ui().warning(kMsgRelacioneDivida);
-        falhas << QStringLiteral("DIVIDA");
-    }
     rp.inscricao = calcularInscricao(rp.empenhado, rp.canceladoAnt, rp.liquidadoAnt, rp.pagoAnt);
+    conferirRegrasRP(banco, c, rp, gravado, falhas);
 
     // The entry checks are tested again here: a row never holds an amount
     // the fields would have refused.

@@ -89,6 +89,12 @@ struct RestoAPagar {
 bool anoOrigemValido(const QString& ano, const ContextoRP& c);
 // The three earlier amounts corrected in place, with their messages; true when nothing changed.
 bool conferirValoresAnteriores(RestoAPagar& rp);
+// The first of the earlier amounts (its column and message) that passes its
+// bound, in the order conferirValoresAnteriores corrects them: cancelled and
+// liquidated within the committed, paid within the liquidated and within
+// the committed less the cancelled. Nothing when they hold.
+std::optional<std::pair<QString, QString>> recusaValoresAnteriores(Currency empenhado, Currency cancelado,
+                                                                   Currency liquidado, Currency pago);
 // Elements 21, 22, 71-74, 76, 77 always, 91 unless its STN sub-element is 05 or 26-31.
 bool exigeDividaConsolidada(const QString& ndesp, const QString& subelementoStn);
 
@@ -152,6 +158,8 @@ struct DetalheSugerido {
 DetalheSugerido detalheAoSairFonte(db::Database& banco, const QString& fonte, const QString& orgao, int exercicio);
 // Leaving the combo: the detail is allowed for the source; the message otherwise.
 bool conferirDetalheFonte(const QString& fonte, const QString& codigo, int exercicio);
+// The same refusal as a text (empty when allowed), for the save's rules.
+QString recusaDetalheFonteRP(const QString& fonte, const QString& codigo, int exercicio);
 
 // "&Alterar": in exercise 2018 the source opens again while the commitment
 // has no payment of restos a pagar; otherwise it stays locked.
@@ -234,6 +242,8 @@ struct InfoCancelamentoRP {
     bool liquidado = false; // the default choice of " RP está Liquidado? * "
 };
 InfoCancelamentoRP escolherEmpenhoCancelamento(db::Database& banco, int nemp, const QString& ano);
+// "Empenho de Nº: 1000001 do Ano: 2020 não está Cadastrado em Restos a Pagar!"
+QString msgRestoNaoCadastrado(const QString& nemp, const QString& ano);
 
 // "&Excluir" of a cancellation: only those registered on the session's day.
 bool excluirCancelamento(db::Database& banco, const ContextoRP& c, int numero);

@@ -14,11 +14,24 @@ const std::vector<RegraGravacao>& regrasExecucao()
     static const std::vector<RegraGravacao> regras = [] {
         std::vector<RegraGravacao> r;
         for (auto parte :
-             {regrasDecreto(), regrasEmpenhoAnulacao(), regrasLiquidacao(), regrasLiquidacaoRestos(), regrasRestos()})
+             {regrasDecreto(), regrasDoEmpenho(), regrasAnulacao(), regrasLiquidacao(), regrasEstornoLiquidacao(),
+              regrasLiquidacaoRestos(), regrasRestos(), regrasCancelamentoRestos()})
             r.insert(r.end(), parte.begin(), parte.end());
         return r;
     }();
     return regras;
+}
+
+std::optional<FalhaRegra> conferirRegraExecucao(const QString& nome, const ContextoRegra& contexto,
+                                                const LinhaRegra& linha)
+{
+    for (const RegraGravacao& r : regrasExecucao())
+        if (r.nome == nome)
+            if (auto f = r.conferir(contexto, linha)) {
+                f->regra = r.nome;
+                return f;
+            }
+    return std::nullopt;
 }
 
 const std::vector<RegraGravacao>& tabelaRegrasGravacao()

@@ -7,8 +7,14 @@
 namespace tavrin::regras {
 
 // The rules of the execution's tables: decrees, commitments and their
-// annulments, liquidations and their reversals, restos a pagar, reallocations.
+// annulments, liquidations and their reversals, restos a pagar and their
+// liquidations and cancellations, reallocations.
 const std::vector<RegraGravacao>& regrasExecucao();
+
+// The refusal of the one rule `nome` of the execution's table: a field's
+// exit asks the rule the save asks.
+std::optional<FalhaRegra> conferirRegraExecucao(const QString& nome, const ContextoRegra& contexto,
+                                                const LinhaRegra& linha);
 
 // Every rule of every table, registries first.
 const std::vector<RegraGravacao>& tabelaRegrasGravacao();

@@ -15,15 +15,6 @@ namespace tavrin {
 
 namespace {
 
-// The texts the year's own liquidation shares with this one.
-const QString kMsgInvalidas = kMsgInformacoesInvalidas;
-const QString kMsgTipoDocumento = QStringLiteral("Informe o Tipo de Documento Fiscal.");
-const QString kMsgChaveNFe44 = QStringLiteral("A Chave da NF-e deve conter 44 dígitos.");
-const QString kMsgTipoPedeChave =
-    QStringLiteral("Para este Tipo de Documento Fiscal é necessário informar a Chave da NF-e.");
-const QString kMsgElementos30e52RP =
-    QStringLiteral("Para os elementos de despesa 30 e 52 é necessário que o Tipo de Documento Fiscal seja 01 ou 02.");
-const QString kMsgTipoNota = QStringLiteral("Informe o Tipo da Nota Fiscal.");
 const QString kMsgParcelaExistente = QStringLiteral("Erro. Possivelmente você está tentando inserir uma parcela já "
                                                     "existente.");
 const QString kMsgConfirmarDelecaoLiquidacao = QStringLiteral("Confirmar a Deleção?");
@@ -197,73 +188,95 @@ QString checarChaveNFeRP(LiquidacaoRP& l, const QString& fornecedor, const QStri
     return checarEmitenteChaveNFe(l.CHAVE_NFE, l.TIPO_NF, fornecedor, tituloEstado, kCredorDeRestos);
 }
 
-bool validarLiquidacaoRP(const LiquidacaoRP& l, const EmpenhoRP& e, bool inclusao, Currency saldo,
-                         const QString& tituloEstado, const QString& competencia)
+namespace {
+
+// The parcel as it would be written, with its key.
+db::Params camposLiquidacaoRP(const LiquidacaoRP& l, const EmpenhoRP& e)
+{
+    return {{QStringLiteral("CODIGO"), l.CODIGO},
+            {QStringLiteral("PARCELA"), l.PARCELA},
+            {QStringLiteral("EMPENHO"), e.NEMP},
+            {QStringLiteral("ANO"), e.ANO},
+            {QStringLiteral("DATA"), rpcaixa::dataOuNula(l.DATA)},
+            {QStringLiteral("VALOR"), l.VALOR},
+            {QStringLiteral("DATANF"), rpcaixa::dataOuNula(l.DATANF)},
+            {QStringLiteral("NUMERONF"), rpcaixa::textoOuNulo(l.NUMERONF)},
+            {QStringLiteral("SERIENF"), rpcaixa::textoOuNulo(l.SERIENF)},
+            {QStringLiteral("TIPO_NF"), l.TIPO_NF ? db::Value(l.TIPO_NF) : db::Value()},
+            {QStringLiteral("CHAVE_NFE"), rpcaixa::textoOuNulo(l.CHAVE_NFE)},
+            {QStringLiteral("VALOR_NF"), l.VALOR_NF}};
+}
+
+// The resto the window loaded, as the rules read it.
+db::Params camposRestoRP(const EmpenhoRP& e)
+{
+    return {{QStringLiteral("NDESP"), e.NDESP},
+            {QStringLiteral("SUBELEMENTO"), e.SUBELEMENTO},
+            {QStringLiteral("TPMETA"), e.TPMETA},
+            {QStringLiteral("FORNECEDOR"), e.FORNECEDOR},
+            {QStringLiteral("DATA"), rpcaixa::dataOuNula(e.DATA)}};
+}
+
+// How the window shows each rule's refusal: an error (and its caption) or a warning.
+void mostrarFalhaRP(const regras::FalhaRegra& f)
+{
+    static const QStringList avisos{"liquidacao-restos.nota-apos-liquidacao", "liquidacao-resto.documento",
+                                    "liquidacao-restos.chave-44", "liquidacao-restos.tipo-nota-rn"};
+    if (avisos.contains(f.regra))
+        ui().warning(f.mensagem, kCaptionSistema);
+    else if (f.regra == u"liquidacao-resto.nota-fiscal")
+        ui().error(f.mensagem, kCaptionAtencao);
+    else
+        ui().error(f.mensagem);
+}
+
+} // namespace
+
+bool validarLiquidacaoRP(db::Database& banco, const LiquidacaoRP& l, const EmpenhoRP& e, bool inclusao, Currency saldo,
+                         const QString& competencia)
 {
     bool ok = true;
-    // What leaving the dates and the key tests, again for values that
-    // reached the save without their field being left (or left unchanged
-    // after a refusal). A stored parcel keeps its date: only a new one's is
-    // tested.
-    if (inclusao && l.DATA.isValid()) {
-        for (const QString& erro : checarDataLiquidacaoRP(l.DATA, e.DATA, competencia)) {
-            ui().error(erro);
-            ok = false;
+    // A new parcel's date in the competência, as leaving its field tests it
+    // (a stored parcel keeps its date).
+    if (inclusao && l.DATA.isValid() && l.DATA.toString(u"MMyyyy") != competencia) {
+        ui().error(kMsgDataNaCompetenciaRP + competencia);
+        ok = false;
+    }
+    const db::Params campos = camposLiquidacaoRP(l, e);
+    const db::Params resto = camposRestoRP(e);
+    regras::ContextoRegra contexto{banco, nullptr, competencia.mid(2, 4).toInt(), competencia.left(2).toInt()};
+    // The resto on screen is the one the rules read.
+    contexto.trazido = [&resto](const QString& tabela, const db::Params&) -> const db::Params* {
+        return tabela.compare(QStringLiteral("TBRESTOSAPG"), Qt::CaseInsensitive) == 0 ? &resto : nullptr;
+    };
+    const std::vector<regras::FalhaRegra> falhas = regras::falhasRegras(
+        regras::regrasLiquidacaoRestos(), QStringLiteral("TBLIQUIDACAO_RP"), contexto, regras::LinhaRegra(campos));
+    const regras::FalhaRegra* valor = nullptr;
+    // The dates and the invoice come before the balance, the document after
+    // it, as the window checks them.
+    static const QStringList antesDoSaldo{"liquidacao-restos.data-do-empenho", "liquidacao-restos.nota-apos-liquidacao",
+                                          "liquidacao-restos.nota-ano-minimo", "liquidacao-resto.nota-fiscal"};
+    const auto mostrar = [&](bool antes) {
+        for (const regras::FalhaRegra& f : falhas) {
+            if (f.regra == u"liquidacao-restos.valor-positivo") {
+                valor = &f; // the closing refusal
+                ok = false;
+            } else if (antesDoSaldo.contains(f.regra) == antes &&
+                       // A stored parcel keeps its date: only a new one's is held to the resto's.
+                       (inclusao || f.regra != u"liquidacao-restos.data-do-empenho")) {
+                mostrarFalhaRP(f);
+                ok = false;
+            }
         }
-    }
-    LiquidacaoRP conferida = l;
-    if (!conferirDataNotaRP(conferida, competencia, false))
-        ok = false;
-    const QString elemento = e.NDESP.mid(4, 2);
-    if (ExigeNotaFiscal(elemento, e.SUBELEMENTO) && e.TPMETA != u"8" &&
-        (l.NUMERONF.trimmed().size() < 2 || !l.DATANF.isValid() || l.SERIENF.trimmed().isEmpty() ||
-         !(l.VALOR_NF > Currency()))) {
-        ui().error(kMsgNotaObrigatoriaRP, kCaptionAtencao);
-        ok = false;
-    }
+    };
+    mostrar(true);
     if (inclusao && l.VALOR > saldo) {
         ui().warning(kMsgLiquidacaoRPSuperior + saldo.format(), kCaptionSistema);
         ok = false;
     }
-    if (l.TIPO_NF <= 0) {
-        ui().warning(kMsgTipoDocumento, kCaptionSistema);
-        ok = false;
-    }
-    if (!l.CHAVE_NFE.isEmpty() && l.CHAVE_NFE.size() != 44) {
-        ui().warning(kMsgChaveNFe44, kCaptionSistema);
-        ok = false;
-    }
-    if (const QString m = checarChaveNFeRP(conferida, e.FORNECEDOR, tituloEstado); !m.isEmpty()) {
-        ui().error(m);
-        ok = false;
-    }
-    if (estadoParaiba(tituloEstado)) {
-        if (l.TIPO_NF == 0 && !l.NUMERONF.isEmpty()) {
-            ui().error(kMsgTipoDocumento);
-            ok = false;
-        }
-        if ((l.TIPO_NF == 1 || l.TIPO_NF == 2) && l.CHAVE_NFE.size() != 44) {
-            ui().error(kMsgTipoPedeChave);
-            ok = false;
-        }
-        if (elemento == u"52" || (elemento == u"30" && e.TPMETA != u"8")) {
-            if (e.SUBELEMENTO != u"098" && l.TIPO_NF != 1 && l.TIPO_NF != 2) {
-                ui().error(kMsgElementos30e52RP);
-                ok = false;
-            } else if (e.SUBELEMENTO == u"098" && l.TIPO_NF != 3 && l.TIPO_NF != 6 && l.TIPO_NF != 7 &&
-                       l.TIPO_NF != 8) {
-                ui().error(kMsgSubelemento098 + e.SUBELEMENTO +
-                           QStringLiteral(" é necessário que o Tipo de Documento Fiscal seja 03, 06, 07 ou 08."));
-                ok = false;
-            }
-        }
-    }
-    if (estadoRioGrandeDoNorte(tituloEstado) && !l.NUMERONF.isEmpty() && l.TIPO_NF == 38) {
-        ui().warning(kMsgTipoNota, kCaptionSistema);
-        ok = false;
-    }
-    if (!ok || !(l.VALOR > Currency()) || !l.DATA.isValid() || (!inclusao && l.PARCELA <= 0)) {
-        ui().warning(kMsgInvalidas, kCaptionSistema);
+    mostrar(false);
+    if (!ok || !l.DATA.isValid() || (!inclusao && l.PARCELA <= 0)) {
+        ui().warning(valor ? valor->mensagem : kMsgInformacoesInvalidas, kCaptionSistema);
         return false;
     }
     return true;

@@ -172,12 +172,14 @@ bool sairDataNotaRP(LiquidacaoRP& l, const QString& competencia);
 // The restos a pagar liquidation's key (its creditor "de restos a pagar").
 QString checarChaveNFeRP(LiquidacaoRP& l, const QString& fornecedor, const QString& tituloEstado);
 
-// "&Gravar": every test with its message, then "Informações Inválidas para
-// Gravação!" when one failed. The refusals of leaving the fields run here
-// too (a new parcel's date, the invoice date, the key's issuer), whether the
-// field was left or not; the invoice month's warning does not.
-bool validarLiquidacaoRP(const LiquidacaoRP& l, const EmpenhoRP& e, bool inclusao, Currency saldo,
-                         const QString& tituloEstado, const QString& competencia);
+// "&Gravar": the save rules of a restos liquidation (regrasLiquidacaoRestos,
+// the same the month's import holds a row to, the state's own by the
+// session's TituloEstado) over the parcel as it would be written, each
+// failure with its message, and the balance, then "Informações Inválidas
+// para Gravação!" when one failed (the value's own refusal names its field).
+// The invoice month's warning is not repeated.
+bool validarLiquidacaoRP(db::Database& banco, const LiquidacaoRP& l, const EmpenhoRP& e, bool inclusao, Currency saldo,
+                         const QString& competencia);
 
 // Writes after "Confirmar a Gravação?". An insert takes CODIGO and PARCELA
 // and re-tests the balance in one transaction under the commitment's lock;

@@ -6,12 +6,16 @@
 
 #include "db/Query.h"
 #include "execution/AnulacaoEmpenho.h"
+#include "kit/CampoRecusado.h"
 #include "execution/Empenho.h"
 #include "execution/EstornoLiquidacao.h"
 #include "execution/Liquidacao.h"
+#include "execution/RegrasExecucao.h"
 
 #include "EsperaOutraConexao.h"
 #include "ScriptedInteraction.h"
+
+#include <functional>
 #include "core/Mensagens.h"
 
 #include <atomic>
@@ -205,7 +209,7 @@ TEST_F(Anulacoes, BalancesCapTheValueAndTheSaveChecksBeforeAsking)
     AnulacaoEmpenho curta = nova(1000001, "300.00");
     curta.MOTIVO = QStringLiteral("ABC");
     EXPECT_FALSE(gravarAnulacao(banco(), curta, true, c));
-    EXPECT_EQ(ui.messages(), QStringList{kMsgInformacoesInvalidas});
+    EXPECT_EQ(ui.messages(), QStringList{msgCampoRecusado(QStringLiteral("Motivo da Anulação"))});
     EXPECT_TRUE(ui.questions().isEmpty());
 
     // Above a balance never reaches the database, whatever the field did.
@@ -376,9 +380,43 @@ TEST_F(Anulacoes, DateRulesOfTheField)
     AnulacaoEmpenho a = nova(1000001, "10.00");
     a.DATA = QDate(2021, 2, 9);
     EXPECT_FALSE(gravarAnulacao(banco(), a, true, c));
-    EXPECT_EQ(ui.messages(), (QStringList{kMsgAnulacaoAntesEmpenho, kMsgInformacoesInvalidas}));
+    EXPECT_EQ(ui.messages(), QStringList{kMsgAnulacaoAntesEmpenho});
     EXPECT_TRUE(ui.questions().isEmpty());
     EXPECT_TRUE(codigos().isEmpty());
+}
+
+// The rows the month's import refuses by the annulment's save rules, typed
+// in the window: the same messages, nothing stored; a date on the
+// commitment's own day is stored.
+TEST_F(Anulacoes, TheSaveRulesGiveTheImportsMessages)
+{
+    empenho(1000001, "100.00", "022021"); // dated 10/02/2021, of organ 02001
+    const struct {
+        const char* caso;
+        std::function<void(AnulacaoEmpenho&)> muda;
+        QString mensagem; // empty: stored
+    } casos[] = {
+        {"of 0,00", [](AnulacaoEmpenho& a) { a.VALOR = Currency(); },
+         msgCampoRecusado(QStringLiteral("Valor da Anulação R$"))},
+        {"of another organ than its commitment's", [](AnulacaoEmpenho& a) { a.ORGAO = QStringLiteral("03001"); },
+         regras::msgOrgaoDoEmpenho(QStringLiteral("03001"), QStringLiteral("1000001"), QStringLiteral("02001"))},
+        {"of an organ of four characters", [](AnulacaoEmpenho& a) { a.ORGAO = QStringLiteral("0200"); },
+         msgCampoRecusado(QStringLiteral("Órgão"))},
+        {"dated the day before its commitment", [](AnulacaoEmpenho& a) { a.DATA = QDate(2021, 2, 9); },
+         kMsgAnulacaoAntesEmpenho},
+        {"dated on its commitment's day", [](AnulacaoEmpenho& a) { a.DATA = QDate(2021, 2, 10); }, {}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        ScriptedInteraction ui;
+        ui.yes();
+        AnulacaoEmpenho a = nova(1000001, "10.00");
+        caso.muda(a);
+        const qsizetype antes = codigos().size();
+        EXPECT_EQ(gravarAnulacao(banco(), a, true, c), caso.mensagem.isEmpty());
+        EXPECT_EQ(ui.messages(), caso.mensagem.isEmpty() ? QStringList() : QStringList{caso.mensagem});
+        EXPECT_EQ(codigos().size(), antes + (caso.mensagem.isEmpty() ? 1 : 0));
+    }
 }
 
 TEST_F(Anulacoes, DeleteGivesTheAmountBackOnlyWhenTheAppropriationCoversIt)

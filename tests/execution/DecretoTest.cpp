@@ -9,6 +9,7 @@
 #include "db/Query.h"
 #include "execution/Decreto.h"
 #include "execution/RegrasExecucao.h"
+#include "kit/CampoRecusado.h"
 #include "execution/ReservaDecreto.h"
 #include "planning/SaldoDotacao.h"
 #include "execution/TQrEmi_Decreto.h"
@@ -303,8 +304,15 @@ TEST_F(Decretos, TheSaveChecksEveryFieldItself)
         std::function<void(LinhaDecreto&)> muda;
         QStringList mensagens;
     } casos[] = {
-        {"number longer than its mask", [](LinhaDecreto& l) { l.NUMERO = "00012"; }, {kMsgTodosCampos}},
-        {"number with a letter", [](LinhaDecreto& l) { l.NUMERO = "00A1"; }, {kMsgTodosCampos}},
+        {"number longer than its mask",
+         [](LinhaDecreto& l) { l.NUMERO = "00012"; },
+         {kMsgNumeroDecretoLongo.arg(QStringLiteral("00012"))}},
+        {"number with a letter",
+         [](LinhaDecreto& l) { l.NUMERO = "00A1"; },
+         {msgCampoRecusado(regras::kRotuloNumeroDecreto, kMsgTodosCampos)}},
+        {"number of one digit",
+         [](LinhaDecreto& l) { l.NUMERO = "1"; },
+         {msgCampoRecusado(regras::kRotuloNumeroDecreto, kMsgTodosCampos)}},
         {"number of zeros", [](LinhaDecreto& l) { l.NUMERO = "0000"; }, {kMsgNumeroDecretoZero}},
         {"value of three decimals",
          [](LinhaDecreto& l) { l.VALOR = l.VALOR_AD = Currency::fromRaw(1000050); },
@@ -346,10 +354,14 @@ TEST_F(Decretos, TheSaveRulesGiveTheImportsMessages)
         std::function<void(LinhaDecreto&)> muda;
         QStringList mensagens;
     } casos[] = {
-        {"value of 0,00", [](LinhaDecreto& l) { l.VALOR = l.VALOR_AD = Currency(); }, {kMsgTodosCampos}},
+        {"value of 0,00",
+         [](LinhaDecreto& l) { l.VALOR = l.VALOR_AD = Currency(); },
+         {msgCampoRecusado(regras::kRotuloValorDecreto, kMsgTodosCampos)}},
         {"value not its cover", [](LinhaDecreto& l) { l.VALOR_AD = dinheiro("99.99"); }, {kMsgOrigemIncorreta}},
         {"no law", [](LinhaDecreto& l) { l.LEI.clear(); }, {kMsgLeiNaoInformada, kMsgTodosCampos}},
-        {"a law of seven digits", [](LinhaDecreto& l) { l.LEI = QStringLiteral("9999999"); }, {kMsgTodosCampos}},
+        {"a law of seven digits",
+         [](LinhaDecreto& l) { l.LEI = QStringLiteral("9999999"); },
+         {msgCampoRecusado(regras::kRotuloLeiDecreto, kMsgTodosCampos)}},
         {"a law not registered",
          [](LinhaDecreto& l) { l.LEI = QStringLiteral("99999999"); },
          {regras::kMsgLeiDecretoNaoCadastrada, kMsgTodosCampos}},

@@ -11,6 +11,9 @@
 #include "execution/AnulacaoEmpenho.h"
 #include "execution/LicitacaoEmpenho.h"
 #include "execution/ListasEmpenho.h"
+#include "execution/RegrasExecucao.h"
+#include "execution/TabelaRegrasGravacao.h"
+#include "kit/CampoRecusado.h"
 #include "registries/CadastroObra.h"
 #include "registries/ParticipantesLicitacao.h"
 #include "registries/RegistrosPatrimonio.h"
@@ -398,15 +401,15 @@ TEST_F(Empenhos, RulesOfNatureAndProcurement)
         QStringList regras;
     } casos[] = {
         {"element 39 to a person",
-         [](Empenho& e, EstadoEmpenho& s) {
+         [](Empenho& e, EstadoEmpenho&) {
              e.NDESP = "3390390000";
-             s.tipoCredorFornecedor = 1;
+             e.TPCREDOR = 1;
          },
          {r::kElemento39}},
         {"element 39 advance",
-         [](Empenho& e, EstadoEmpenho& s) {
+         [](Empenho& e, EstadoEmpenho&) {
              e.NDESP = "3390390000";
-             s.tipoCredorFornecedor = 1;
+             e.TPCREDOR = 1;
              e.TPMETA = "8";
          },
          {}},
@@ -440,12 +443,21 @@ TEST_F(Empenhos, RulesOfNatureAndProcurement)
         {"100 thousand without procurement",
          [](Empenho& e, EstadoEmpenho&) { e.VALOR = Currency::fromUnits(100000); },
          {r::kValor100Mil}},
-        {"reference competência",
-         [](Empenho& e, EstadoEmpenho& s) {
-             s.competenciaReferenciaHabilitada = true;
+        {"a cent under 100 thousand without procurement",
+         [](Empenho& e, EstadoEmpenho&) { e.VALOR = dinheiro("99999.99"); },
+         {}},
+        {"reference competência of element 13",
+         [](Empenho& e, EstadoEmpenho&) {
+             e.NDESP = "3190130000";
              e.MMAAFOLHA = "0121";
          },
          {r::kCompetenciaReferencia}},
+        {"reference competência of element 13 given",
+         [](Empenho& e, EstadoEmpenho&) {
+             e.NDESP = "3190130000";
+             e.MMAAFOLHA = "012021";
+         },
+         {}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -454,6 +466,142 @@ TEST_F(Empenhos, RulesOfNatureAndProcurement)
         EstadoEmpenho s = estado();
         c.muda(e, s);
         EXPECT_EQ(regrasEmpenho(banco(), ContextoEmpenho::atual(), e, s), c.regras);
+    }
+}
+
+// The rows the month's import refuses by the commitment's save rules, typed
+// in the window: the same messages, nothing stored; each bound holds on the
+// day (or the character) and refuses past it.
+TEST_F(Empenhos, TheSaveRulesGiveTheImportsMessages)
+{
+    ctx().DataProcessamento = QStringLiteral("01/02/2021");
+    // An agreement celebrated on 10/02 and in force to 20/02.
+    banco().execute(QStringLiteral(
+        "insert into TBCONVENIO (NUMERO, DT_CELEBRACAO, DT_PUBLICACAO, DT_VIRGENCIA, VALOR_CONV, VALOR_CONTRA, "
+        "CONCEDENTE, CONVENENTE, OBJETIVO, JUSTIFICATIVA, SITUACAO) values ('00012021', '2021-02-10', '2021-02-10', "
+        "'2021-02-20', 1000, 0, 'UNIAO', 'MUNICIPIO', 'PAVIMENTACAO', 'CONVENIO DE PAVIMENTACAO', 1)"));
+    // A contract valid to 20/02.
+    licitacaoRegistrada("000012021", {2021, 2, 1}, "10000.00", {2021, 2, 20});
+    const QString historico = QStringLiteral("Historico do Empenho* ");
+    const auto obrigatorio = [](const char* legenda) {
+        return msgCampoRecusado(QString::fromUtf8(legenda), kMsgCamposObrigatoriosEmpenho);
+    };
+    const struct {
+        const char* caso;
+        std::function<void(Empenho&)> muda;
+        QString mensagem; // empty: stored
+    } casos[] = {
+        {"a history of 99 characters", [](Empenho& e) { e.HISTORICO = QString(99, u'H'); }, erros({r::kHistorico})},
+        {"a history of 100 characters", [](Empenho& e) { e.HISTORICO = QString(100, u'H'); }, {}},
+        {"a history of 255 characters", [](Empenho& e) { e.HISTORICO = QString(255, u'H'); }, {}},
+        {"a history of 256 characters", [](Empenho& e) { e.HISTORICO = QString(256, u'H'); },
+         erros({regras::msgHistoricoLongo(historico, 256)})},
+        {"a complement of 256 characters", [](Empenho& e) { e.COMP_HISTORICO = QString(256, u'C'); },
+         erros({regras::msgHistoricoLongo(QStringLiteral("Complemento do Historico do Empenho "), 256)})},
+        {"detail 0000 of a pension source", [](Empenho& e) { e.FONTE = QStringLiteral("410"); },
+         erros({regras::kMsgDetalheNaoPermitidoRpps})},
+        {"a pension detail of source 001", [](Empenho& e) { e.DETALHE_FT = QStringLiteral("1111"); },
+         erros({regras::kMsgDetalheSoRpps})},
+        {"no kind of goal", [](Empenho& e) { e.TPMETA.clear(); }, obrigatorio("Tipo de Meta*")},
+        {"a kind of service not registered", [](Empenho& e) { e.TPSERVICO = 9999; }, kMsgTipoServicoNaoCadastrado},
+        {"an agreement celebrated the day after",
+         [](Empenho& e) {
+             e.CONVENIO = QStringLiteral("00012021");
+             e.DATA = QDate(2021, 2, 9);
+         },
+         erros({r::kConvenioCelebracao})},
+        {"an agreement celebrated on the day",
+         [](Empenho& e) {
+             e.CONVENIO = QStringLiteral("00012021");
+             e.DATA = QDate(2021, 2, 10);
+         },
+         {}},
+        {"an agreement on its last day",
+         [](Empenho& e) {
+             e.CONVENIO = QStringLiteral("00012021");
+             e.DATA = QDate(2021, 2, 20);
+         },
+         {}},
+        {"an agreement the day after its last",
+         [](Empenho& e) {
+             e.CONVENIO = QStringLiteral("00012021");
+             e.DATA = QDate(2021, 2, 21);
+         },
+         erros({r::kConvenioVigencia})},
+        {"a contract on its last day",
+         [](Empenho& e) { e = naLicitacao("000012021", "100.00", QDate(2021, 2, 20)); },
+         {}},
+        {"a contract the day after its last",
+         [](Empenho& e) { e = naLicitacao("000012021", "100.00", QDate(2021, 2, 21)); },
+         erros({msgVigenciaContrato(QStringLiteral("000012021"), QStringLiteral("01"))})},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ScriptedInteraction ui;
+        ui.yes();
+        Empenho e = novo("10.00");
+        c.muda(e);
+        EstadoEmpenho s = estado();
+        const int antes = quantos();
+        const auto numero = GravacaoEmpenho(banco(), ContextoEmpenho::atual()).gravar(e, s);
+        EXPECT_EQ(numero.has_value(), c.mensagem.isEmpty());
+        EXPECT_EQ(ui.messages(), c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
+        EXPECT_EQ(quantos(), antes + (numero ? 1 : 0));
+    }
+}
+
+// The detail of a source by the exercise: up to 2019 only "0000" of a
+// pension source is refused; from 2020 the pension details go with the
+// pension sources alone and the COVID-19 detail with 214 and 215.
+TEST(DetalheFonteEmpenho, EachDetailOfEachSourceByTheExercise)
+{
+    const struct {
+        const char *fonte, *detalhe;
+        int exercicio;
+        QString recusa;
+    } casos[] = {
+        {"410", "0000", 2019, regras::kMsgDetalheZerosRpps},
+        {"420", "0131", 2019, {}},
+        {"001", "0000", 2019, {}},
+        {"410", "0000", 2020, regras::kMsgDetalheNaoPermitidoRpps},
+        {"410", "2100", 2020, regras::kMsgDetalheNaoPermitidoRpps},
+        {"420", "1121", 2020, {}},
+        {"001", "1111", 2020, regras::kMsgDetalheSoRpps},
+        {"001", "0000", 2020, {}},
+        {"001", "2100", 2021, regras::kMsgDetalheSoCovid},
+        {"214", "2100", 2021, {}},
+        {"215", "2100", 2021, {}},
+        {"001", "", 2021, regras::kMsgInformeDetalheFonte},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(regras::recusaDetalheFonte(QString::fromLatin1(c.fonte), QString::fromLatin1(c.detalhe), c.exercicio),
+                  c.recusa)
+            << c.fonte << " " << c.detalhe << " " << c.exercicio;
+}
+
+// The history's 100 characters hold for the rows of the years the window
+// asks them: a row of the year before keeps a shorter one, never an empty one.
+TEST_F(Empenhos, TheHistorysLengthHoldsByTheRowsYear)
+{
+    const regras::ContextoRegra contexto{banco(), nullptr, 2021, 2};
+    const struct {
+        QDate data;
+        qsizetype tamanho;
+        bool recusado;
+    } casos[] = {
+        {QDate(regras::kPrimeiroAnoHistoricoLongo - 1, 12, 31), 50, false},
+        {QDate(regras::kPrimeiroAnoHistoricoLongo - 1, 12, 31), 0, true},
+        {QDate(regras::kPrimeiroAnoHistoricoLongo, 1, 1), 99, true},
+        {QDate(regras::kPrimeiroAnoHistoricoLongo, 1, 1), 100, false},
+    };
+    for (const auto& c : casos) {
+        const db::Params campos{{QStringLiteral("DATA"), c.data},
+                                {QStringLiteral("HISTORICO"), QString(c.tamanho, u'H')}};
+        EXPECT_EQ(
+            regras::conferirRegraExecucao(QStringLiteral("empenho.historico"), contexto, regras::LinhaRegra(campos))
+                .has_value(),
+            c.recusado)
+            << c.data.toString(Qt::ISODate).toStdString() << " " << c.tamanho;
     }
 }
 

@@ -5,6 +5,8 @@
 #include "db/Query.h"
 #include "execution/AnulacaoEmpenho.h"
 #include "execution/EstornoLiquidacao.h"
+#include "execution/RegrasExecucao.h"
+#include "kit/CampoRecusado.h"
 #include "execution/TQrEmi_EstornoLiquidacao.h"
 #include "report/Render.h"
 
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace tavrin::test {
@@ -143,6 +146,40 @@ TEST_F(EstornosLiquidacao, PaymentsMustStayCoveredAndTheReasonNeedsFiftyCharacte
     e.MOTIVO = QString(49, QLatin1Char('x'));
     EXPECT_FALSE(validarEstorno(banco(), e, false, saldo));
     EXPECT_EQ(ui.messages(), (QStringList{kMsgMotivoCurto, kMsgInformacoesInvalidas}));
+}
+
+// The rows the month's import refuses by the reversal's save rules, typed
+// in the window: the same messages, then the completeness one (the value's
+// own names its field); a reversal on its parcel's day is stored.
+TEST_F(EstornosLiquidacao, TheSaveRulesGiveTheImportsMessages)
+{
+    empenho(1000001, "1000.00", "022021");
+    parcela(1, 1000001, 1, "500.00"); // dated 10/02/2021
+    const struct {
+        const char* caso;
+        std::function<void(EstornoLiquidacao&)> muda;
+        QStringList mensagens; // empty: stored
+    } casos[] = {
+        {"a reason of ESTORNO",
+         [](EstornoLiquidacao& e) { e.MOTIVO = QStringLiteral("ESTORNO"); },
+         {kMsgMotivoCurto, kMsgInformacoesInvalidas}},
+        {"dated the day before its parcel",
+         [](EstornoLiquidacao& e) { e.DATA = QDate(2021, 2, 9); },
+         {regras::msgEstornoAntesLiquidacao(QDate(2021, 2, 10)), kMsgInformacoesInvalidas}},
+        {"of 0,00",
+         [](EstornoLiquidacao& e) { e.VALOR = Currency(); },
+         {msgCampoRecusado(regras::kRotuloValorEstorno)}},
+        {"dated on its parcel's day", [](EstornoLiquidacao& e) { e.DATA = QDate(2021, 2, 10); }, {}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        Currency saldo;
+        EstornoLiquidacao e = novo(1000001, 1, saldo);
+        e.VALOR = dinheiro("10.00");
+        caso.muda(e);
+        EXPECT_EQ(incluir(e, saldo), caso.mensagens);
+        EXPECT_EQ(e.CODIGO > 0, caso.mensagens.isEmpty());
+    }
 }
 
 TEST_F(EstornosLiquidacao, TwoWorkstationsCannotTogetherReverseMoreThanTheParcel)

@@ -7,12 +7,15 @@
 #include "db/Dataset.h"
 #include "db/Query.h"
 #include "execution/Liquidacao.h"
+#include "execution/RegrasExecucao.h"
+#include "kit/CampoRecusado.h"
 
 #include "EsperaOutraConexao.h"
 #include "ScriptedInteraction.h"
 #include "core/Mensagens.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace tavrin::test {
@@ -109,7 +112,7 @@ TEST_F(Liquidacoes, BalanceIsCommittedLessAnnulledLessNetLiquidatedAndCapsTheVal
     l.DATA = QDate(2021, 2, 12);
     l.TIPO_NF = 1;
     ui.clear();
-    EXPECT_FALSE(validarLiquidacao(l, emp(1000001), true, SaldoALiquidar(banco(), 1000001), c));
+    EXPECT_FALSE(validarLiquidacao(banco(), l, emp(1000001), true, SaldoALiquidar(banco(), 1000001), c));
     EXPECT_EQ(ui.messages(), QStringList{"O valor da liquidação não pode ser superior a R$ 400,00"});
 }
 
@@ -142,9 +145,54 @@ TEST_F(Liquidacoes, TheSaveChecksEveryFieldItself)
         l.TIPO_NF = 1;
         caso.muda(l);
         ScriptedInteraction ui;
-        EXPECT_FALSE(validarLiquidacao(l, e, true, SaldoALiquidar(banco(), 1000001), c));
+        EXPECT_FALSE(validarLiquidacao(banco(), l, e, true, SaldoALiquidar(banco(), 1000001), c));
         EXPECT_EQ(ui.messages(), caso.mensagens);
         EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBLIQUIDACAO")).asInt(), 0);
+    }
+}
+
+// The rows the month's import refuses by the liquidation's save rules,
+// typed in the window: the same messages, the value's naming its field. A
+// stored parcel altered keeps to its commitment's organ.
+TEST_F(Liquidacoes, TheSaveRulesGiveTheImportsMessages)
+{
+    empenho(1000001, "1000.00", "022021"); // dated 10/02/2021, of organ 02001
+    const Empenho e = emp(1000001);
+    const struct {
+        const char* caso;
+        bool inclusao;
+        std::function<void(Liquidacao&)> muda;
+        QStringList mensagens; // empty: accepted
+    } casos[] = {
+        {"of -5,00",
+         true,
+         [](Liquidacao& l) { l.VALOR = dinheiro("-5.00"); },
+         {msgCampoRecusado(regras::kRotuloValorLiquidacao)}},
+        {"of an NF-e key of 10 digits",
+         true,
+         [](Liquidacao& l) { l.CHAVE_NFE = QStringLiteral("1234567890"); },
+         {kMsgChave44}},
+        {"of an NF-e key of 44 characters not all digits",
+         true,
+         [](Liquidacao& l) { l.CHAVE_NFE = QString(43, u'1') + u'X'; },
+         {kMsgChave44}},
+        {"of another organ than its commitment's, altered",
+         false,
+         [](Liquidacao& l) { l.ORGAO = QStringLiteral("03001"); },
+         {regras::msgOrgaoDoEmpenho(QStringLiteral("03001"), QStringLiteral("1000001"), QStringLiteral("02001"))}},
+        {"dated on its commitment's day", true, [](Liquidacao&) {}, {}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        Liquidacao l = novaLiquidacao(banco(), e, c);
+        l.DATA = e.DATA;
+        l.TIPO_NF = 1;
+        l.VALOR = dinheiro("10.00");
+        caso.muda(l);
+        ScriptedInteraction ui;
+        EXPECT_EQ(validarLiquidacao(banco(), l, e, caso.inclusao, SaldoALiquidar(banco(), 1000001), c),
+                  caso.mensagens.isEmpty());
+        EXPECT_EQ(ui.messages(), caso.mensagens);
     }
 }
 
@@ -157,8 +205,8 @@ TEST_F(Liquidacoes, FullyAnnulledProposesZeroAndIsRefused)
     l.DATA = QDate(2021, 2, 12);
     l.TIPO_NF = 1;
     ScriptedInteraction ui;
-    EXPECT_FALSE(validarLiquidacao(l, emp(1000001), true, Currency(), c));
-    EXPECT_EQ(ui.messages(), QStringList{"Informações Inválidas para Gravação!"});
+    EXPECT_FALSE(validarLiquidacao(banco(), l, emp(1000001), true, Currency(), c));
+    EXPECT_EQ(ui.messages(), QStringList{"Informações Inválidas para Gravação!\nCampo: Valor Liquidado"});
 }
 
 TEST_F(Liquidacoes, CodeIsHighestPlusOneAndParcelFollowsTheHighest)
@@ -333,6 +381,7 @@ TEST_F(Liquidacoes, InvoiceRulesByState)
             QStringLiteral("%1 %2 %3 %4").arg(caso.estado, caso.ndesp, caso.subelemento).arg(caso.tipo).toStdString());
         Empenho e;
         e.NEMP = 1000001;
+        e.ORGAO = QStringLiteral("02001");
         e.NDESP = QString::fromLatin1(caso.ndesp);
         e.SUBELEMENTO = QString::fromLatin1(caso.subelemento);
         e.TPMETA = QStringLiteral("1");
@@ -352,7 +401,11 @@ TEST_F(Liquidacoes, InvoiceRulesByState)
         l.VALOR_NF = dinheiro("10.00");
         l.CHAVE_NFE = chave;
         ScriptedInteraction ui;
-        EXPECT_EQ(validarLiquidacao(l, e, true, dinheiro("10.00"), cc), caso.mensagens.isEmpty());
+        // The save holds a row to the session's state's rules, as the import does.
+        const QString estado = ctx().TituloEstado;
+        ctx().TituloEstado = cc.tituloEstado;
+        EXPECT_EQ(validarLiquidacao(banco(), l, e, true, dinheiro("10.00"), cc), caso.mensagens.isEmpty());
+        ctx().TituloEstado = estado;
         EXPECT_EQ(ui.messages(), caso.mensagens);
         // Leaving the key: the same refusal, and the key emptied.
         ScriptedInteraction saida;
@@ -363,6 +416,7 @@ TEST_F(Liquidacoes, InvoiceRulesByState)
     // The invoice pairs of ExigeNotaFiscal need number, series, date and value.
     Empenho e;
     e.NEMP = 1000001;
+    e.ORGAO = QStringLiteral("02001");
     e.NDESP = QStringLiteral("3390300000");
     e.SUBELEMENTO = QStringLiteral("001");
     e.TPMETA = QStringLiteral("1");
@@ -373,7 +427,7 @@ TEST_F(Liquidacoes, InvoiceRulesByState)
     l.TIPO_NF = 1;
     l.NUMERONF = QStringLiteral("12");
     ScriptedInteraction ui;
-    EXPECT_FALSE(validarLiquidacao(l, e, true, dinheiro("10.00"), c));
+    EXPECT_FALSE(validarLiquidacao(banco(), l, e, true, dinheiro("10.00"), c));
     EXPECT_EQ(ui.messages(), (QStringList{kMsgNotaObrigatoria}));
 }
 
@@ -461,7 +515,7 @@ TEST_F(Liquidacoes, AMissingPayrollGroupIsRefusedNamingItsField)
     Liquidacao l = novaLiquidacao(banco(), e, c);
     l.DATA = e.DATA;
     l.TIPO_NF = 1;
-    EXPECT_FALSE(validarLiquidacao(l, e, true, SaldoALiquidar(banco(), 1000001), c));
+    EXPECT_FALSE(validarLiquidacao(banco(), l, e, true, SaldoALiquidar(banco(), 1000001), c));
     EXPECT_EQ(ui.messages(),
               QStringList{QStringLiteral("Informe o Código de Agrupamento da Folha de Pagamento.\nCampo: Agrupamento "
                                          "da Folha")});

@@ -5,6 +5,8 @@
 
 #include "db/Database.h"
 #include "execution/Remanejamento.h"
+#include "execution/RegrasExecucao.h"
+#include "kit/CampoRecusado.h"
 #include "planning/SaldoDotacao.h"
 #include "execution/TQr_Emi_Rel_Remanejamento.h"
 #include "execution/TdmRemanejamento.h"
@@ -118,6 +120,18 @@ TEST_F(Remanejamentos, MoreThanTheBalanceWritesNothing)
               kMsgValorInsuficienteRemanejamento);
     EXPECT_EQ(linhas(), 0);
     EXPECT_EQ(coluna("VL_REMANDEB", "3390300100"), Currency());
+}
+
+// A value the month's import refuses, typed in the window: the same
+// message, naming the field; a cent is stored.
+TEST_F(Remanejamentos, AValueOfZeroIsRefusedNamingItsField)
+{
+    ScriptedInteraction ui;
+    EXPECT_FALSE(gravarRemanejamento(banco(), contexto(), mover("0.00")));
+    EXPECT_EQ(ui.messages(), QStringList{msgCampoRecusado(regras::kRotuloValorRemanejamento, kMsgTodosCampos)});
+    EXPECT_EQ(linhas(), 0);
+    ui.yes();
+    EXPECT_EQ(gravarRemanejamento(banco(), contexto(), mover("0.01")), std::optional<int>(1));
 }
 
 TEST_F(Remanejamentos, AFailureAfterTheSupplementedLineLeavesNothing)

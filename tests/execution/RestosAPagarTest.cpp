@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "execution/RestosAPagar.h"
+#include "kit/CampoRecusado.h"
 #include "execution/TQrEmi_CancelamentoRP.h"
 #include "execution/TQr_Emi_Rel_CancelamentoRP.h"
 #include "report/Render.h"
@@ -454,6 +455,66 @@ TEST_F(RestosAPagarTeste, HistoryAndDateAreTestedAtSave)
                   QStringList{QStringLiteral("A data deve estar na competência ativa.\rCompetência Ativa: 032021")});
     }
     EXPECT_EQ(linhas("TBCANCEL_RESTOS"), 0);
+}
+
+// The rows the month's import refuses by the cancellation's save rules,
+// typed in the window: the same messages, then the completeness one; a
+// history of 51 characters is stored.
+TEST_F(RestosAPagarTeste, TheCancellationSaveRulesGiveTheImportsMessages)
+{
+    inscrito(20, "300", "200");
+    const struct {
+        const char* caso;
+        std::function<void(CancelamentoRP&)> muda;
+        QStringList mensagens; // empty: stored
+    } casos[] = {
+        {"of 0,00",
+         [](CancelamentoRP& c) { c.valor = Currency(); },
+         {kMsgInformeValorEstorno, kMsgInformacoesInvalidas}},
+        {"a history of 50 characters",
+         [](CancelamentoRP& c) { c.historico = QString(50, u'H'); },
+         {kMsgHistoricoCurto, kMsgInformacoesInvalidas}},
+        {"a history of 51 characters", [](CancelamentoRP& c) { c.historico = QString(51, u'H'); }, {}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        ScriptedInteraction ui;
+        ui.yes();
+        CancelamentoRP c = cancela(20, "10", false);
+        caso.muda(c);
+        const int antes = linhas("TBCANCEL_RESTOS");
+        EXPECT_EQ(gravarCancelamento(banco(), contexto(), c).has_value(), caso.mensagens.isEmpty());
+        EXPECT_EQ(ui.messages(), caso.mensagens);
+        EXPECT_EQ(linhas("TBCANCEL_RESTOS"), antes + (caso.mensagens.isEmpty() ? 1 : 0));
+    }
+}
+
+// The register's rows the month's import refuses, typed in the window: the
+// rule's message, then the save's own naming the field.
+TEST_F(RestosAPagarTeste, TheRegisterSaveRulesGiveTheImportsMessages)
+{
+    const struct {
+        const char* caso;
+        std::function<void(RestoAPagar&)> muda;
+        QString mensagem, rotulo;
+    } casos[] = {
+        {"no source detail", [](RestoAPagar& rp) { rp.detalheFonte.clear(); }, kMsgDetalhamentoFonteVazio,
+         QStringLiteral("Detalhe Fonte")},
+        {"cancelled before above committed", [](RestoAPagar& rp) { rp.canceladoAnt = dinheiro("1100"); },
+         kMsgCanceladoMaiorEmpenhado, QStringLiteral("Valor Cancelado")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ScriptedInteraction ui;
+        ui.yes();
+        RestoAPagar rp = resto();
+        c.muda(rp);
+        EXPECT_FALSE(gravarRestoAPagar(banco(), contexto(), rp));
+        ASSERT_FALSE(ui.messages().isEmpty());
+        EXPECT_EQ(ui.messages().first(), c.mensagem);
+        EXPECT_EQ(ui.messages().last(), msgCampoRecusado(c.rotulo));
+        EXPECT_EQ(linhas("TBRESTOSAPG"), 0);
+    }
 }
 
 TEST_F(RestosAPagarTeste, TwoWorkstationsGetTwoNumbers)

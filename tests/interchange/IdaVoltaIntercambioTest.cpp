@@ -1580,8 +1580,8 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
          [&] {
              EXPECT_TRUE(mudarLinhaIdaVolta(pasta, u"LIQUIDACAO"_s, primeiraLinha,
                                             campo(u"LIQUIDACAO"_s, "VALOR", u"-10,00"_s)));
-             return u"Arquivo %1, linha 1: campo VALOR = \"-10,00\": Informações Inválidas para Gravação!"_s.arg(
-                 nome(u"LIQUIDACAO"_s));
+             return u"Arquivo %1, linha 1: campo VALOR = \"-10,00\": Informações Inválidas para Gravação! Campo: "
+                    u"Valor Liquidado"_s.arg(nome(u"LIQUIDACAO"_s));
          },
          ResultadoImportacao::ArquivosRecusados},
         {"negative payment",

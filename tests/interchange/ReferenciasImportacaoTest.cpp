@@ -455,8 +455,8 @@ TEST_F(ReferenciasImportacao, RowsNamingWhatTheYearLacksAreRefusedWithOrWithoutT
         {"a commitment to creditor 11111111000191", u"EMPENHO"_s,
          emLinha(u"EMPENHO"_s, qualquer, "FORNECEDOR", semCredor),
          ausente(u"FORNECEDOR = "_s + semCredor, "TBFORNEC", u"o credor do empenho"_s)},
-        {"a commitment of service type 9999", u"EMPENHO"_s, emLinha(u"EMPENHO"_s, qualquer, "TPSERVICO", u"9999"_s),
-         ausente(u"TPSERVICO = 9999"_s, "TBTPSERVICODESP", u"o tipo de serviço do empenho"_s)},
+        // A service type the year lacks is refused by the commitment's save
+        // rules, in the window's words, before any reader reads the file.
         {"a commitment of procurement 999999999", u"EMPENHO"_s,
          [&] {
              return mudarLinha(pasta, u"EMPENHO"_s, kDezembro, qualquer, [](QStringList& c) {

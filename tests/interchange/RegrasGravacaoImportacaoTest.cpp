@@ -10,6 +10,7 @@
 #include "execution/RegrasExecucao.h"
 #include "execution/RestosAPagar.h"
 #include "execution/TabelaRegrasGravacao.h"
+#include "kit/CampoRecusado.h"
 #include "treasury/RestosAPagarCaixa.h"
 
 #include <QSet>
@@ -33,9 +34,10 @@ TEST_F(RegrasGravacaoImportacao, DecreesTheDecreeWindowRefusesAreRefused)
 {
     db::Database b;
     abrirAno(b, u"ano-decretos.fdb"_s);
+    const QString valorDecreto = msgCampoRecusado(regras::kRotuloValorDecreto, kMsgTodosCampos);
     const std::vector<test::CasoRegraImportacao> casos = {
-        {"a decree of -10,00", u"DECRETO"_s, "VALOR", u"-10,00"_s, kMsgTodosCampos, {}, {}, kFevereiro},
-        {"a decree of 0,00", u"DECRETO"_s, "VALOR", u"0,00"_s, kMsgTodosCampos, {}, {}, kFevereiro},
+        {"a decree of -10,00", u"DECRETO"_s, "VALOR", u"-10,00"_s, valorDecreto, {}, {}, kFevereiro},
+        {"a decree of 0,00", u"DECRETO"_s, "VALOR", u"0,00"_s, valorDecreto, {}, {}, kFevereiro},
         {"a decree whose value is not its cover",
          u"DECRETO"_s,
          "VALOR",
@@ -48,7 +50,7 @@ TEST_F(RegrasGravacaoImportacao, DecreesTheDecreeWindowRefusesAreRefused)
          u"DECRETO"_s,
          "LEI",
          u"9999999"_s,
-         kMsgTodosCampos,
+         msgCampoRecusado(regras::kRotuloLeiDecreto, kMsgTodosCampos),
          {},
          {},
          kFevereiro},
@@ -62,76 +64,78 @@ TEST_F(RegrasGravacaoImportacao, DecreesTheDecreeWindowRefusesAreRefused)
          {},
          kFevereiro},
         {"a decree numbered 0000", u"DECRETO"_s, "NUMERO", u"0000"_s, kMsgNumeroDecretoZero, {}, {}, kFevereiro},
+        {"a decree numbered 1 (one digit of four)",
+         u"DECRETO"_s,
+         "NUMERO",
+         u"1"_s,
+         msgCampoRecusado(regras::kRotuloNumeroDecreto, kMsgTodosCampos),
+         {},
+         {},
+         kFevereiro},
         {"a decree of TIPO Q", u"DECRETO"_s, "TIPO", u"Q"_s, regras::kMsgTipoDecretoInvalido, {}, {}, kFevereiro},
-        {"a reallocation of -10,00", u"REMANEJAMENTO"_s, "VALOR", u"-10,00"_s, kMsgTodosCampos},
+        {"a reallocation of -10,00", u"REMANEJAMENTO"_s, "VALOR", u"-10,00"_s,
+         msgCampoRecusado(regras::kRotuloValorRemanejamento, kMsgTodosCampos)},
     };
     conferirCasos(b, casos);
 }
 
-bool doElemento30(const QStringList& c)
+QString campoEmpenho(const QStringList& c, const char* nome)
 {
-    return test::RegrasImportacaoTeste::campo(c, u"EMPENHO"_s, "NDESP").mid(4, 2) == u"30";
+    return test::RegrasImportacaoTeste::campo(c, u"EMPENHO"_s, nome);
 }
 
-// A liquidation dated before the month's last day, so that an invoice of
-// that day comes after it.
-std::function<bool(const QStringList&)> antesDoFimDoMes(const QString& arquivo)
+// A commitment of element `elemento` (characters 5-6 of its nature).
+std::function<bool(const QStringList&)> doElemento(const QString& elemento)
 {
-    return [arquivo](const QStringList& c) {
-        const QDate data = QDate::fromString(test::RegrasImportacaoTeste::campo(c, arquivo, "DATA"), u"dd/MM/yyyy"_s);
-        return data.isValid() && data.day() < data.daysInMonth();
-    };
+    return [elemento](const QStringList& c) { return campoEmpenho(c, "NDESP").mid(4, 2) == elemento; };
 }
 
-// An invoice on the last day of the liquidation's month.
-std::function<void(QStringList&)> notaNoFimDoMes(const QString& arquivo)
-{
-    return [arquivo](QStringList& c) {
-        const QDate data = QDate::fromString(test::RegrasImportacaoTeste::campo(c, arquivo, "DATA"), u"dd/MM/yyyy"_s);
-        c[test::RegrasImportacaoTeste::indiceCampo(arquivo, "DATANF")] =
-            QDate(data.year(), data.month(), data.daysInMonth()).toString(u"dd/MM/yyyy"_s);
-    };
-}
-
-TEST_F(RegrasGravacaoImportacao, CommitmentsAndTheirMovementsTheWindowsRefuseAreRefused)
+TEST_F(RegrasGravacaoImportacao, CommitmentsTheCommitmentWindowRefusesAreRefused)
 {
     db::Database b;
     abrirAno(b, u"ano-empenhos.fdb"_s);
-    const QString liquidacao = u"LIQUIDACAO"_s;
-    const QString liquidacaoRP = u"LIQUIDACAORP"_s;
-    // The invoice date the case writes is read from the line it changes:
-    // the last day of the liquidation's month.
-    const auto fimDoMes = [&](const QString& arquivo) {
-        const QString comp = mesComLinha(b, {"", arquivo, "DATA", {}, {}, antesDoFimDoMes(arquivo)});
-        for (const QStringList& l : linhasArquivo(conjuntoExportado(b, comp), arquivo, comp))
-            if (antesDoFimDoMes(arquivo)(l)) {
-                QStringList c = l;
-                notaNoFimDoMes(arquivo)(c);
-                return campo(c, arquivo, "DATANF");
-            }
-        return QString();
+    const QString empenho = u"EMPENHO"_s;
+    const auto obrigatorio = [](const QString& legenda) {
+        return msgCampoRecusado(legenda, kMsgCamposObrigatoriosEmpenho);
+    };
+    const auto fonte = [](const QStringList& fontes) {
+        return [fontes](const QStringList& c) { return fontes.contains(campoEmpenho(c, "FONTE")); };
     };
     const std::vector<test::CasoRegraImportacao> casos = {
-        {"a commitment of 0,00", u"EMPENHO"_s, "VALOR", u"0,00"_s, regra_empenho::kValorZero},
-        {"a liquidation of 0,00", liquidacao, "VALOR", u"0,00"_s, kMsgInformacoesInvalidas},
-        {"a commitment of sub-element 987 (not one of element 30's)", u"EMPENHO"_s, "SUBELEMENTO", u"987"_s,
-         regra_empenho::kSubelemento, doElemento30},
-        {"a commitment of no history", u"EMPENHO"_s, "HISTORICO", QString(), regra_empenho::kHistorico},
-        {"a commitment of TPEMPENHO 7", u"EMPENHO"_s, "TPEMPENHO", u"7"_s, regras::kMsgTipoEmpenhoInvalido},
-        {"a commitment of TPCREDOR 9", u"EMPENHO"_s, "TPCREDOR", u"9"_s, regras::kMsgTipoCredorInvalido},
-        {"an annulment of LIQUIDADO X", u"ESTORNOEMP"_s, "LIQUIDADO", u"X"_s, regras::kMsgLiquidadoAnulacaoInvalido},
-        {"a liquidation whose invoice is after it", liquidacao, "DATANF", fimDoMes(liquidacao),
-         kMsgNotaDepoisLiquidacao, antesDoFimDoMes(liquidacao)},
-        {"a liquidation of an invoice of 2010", liquidacao, "DATANF", u"15/06/2010"_s, kMsgNotaAnoMinimo + u"2016"_s},
-        {"a liquidation of parcel 0", liquidacao, "PARCELA", u"0"_s, kMsgInformacoesInvalidas},
-        {"a restos liquidation whose invoice is after it", liquidacaoRP, "DATANF", fimDoMes(liquidacaoRP),
-         kMsgNotaAposLiquidacaoRP, antesDoFimDoMes(liquidacaoRP)},
-        {"a resto of sub-element 987", u"RESTOSAPG"_s, "SUBELEMENTO", u"987"_s,
-         kMsgSubelementoNaoCadastradoRP.arg(u"987"_s),
-         [](const QStringList& c) { return campo(c, u"RESTOSAPG"_s, "NDESP").mid(4, 2) == u"30"; }},
-        {"a resto of VALOR_EMP -10,00", u"RESTOSAPG"_s, "VALOR_EMP", u"-10,00"_s, kMsgEmpenhadoMaiorZero},
-        {"a resto whose processed part passes it", u"RESTOSAPG"_s, "VALOR_RP_P", u"9999999,00"_s,
-         regras::kMsgProcessadoMaiorResto},
+        {"a commitment of 0,00", empenho, "VALOR", u"0,00"_s, regra_empenho::kValorZero},
+        {"a commitment of sub-element 987 (not one of element 30's)", empenho, "SUBELEMENTO", u"987"_s,
+         regra_empenho::kSubelemento, doElemento(u"30"_s)},
+        {"a commitment of no history", empenho, "HISTORICO", QString(), regra_empenho::kHistorico},
+        {"a commitment of a history of 99 characters", empenho, "HISTORICO", QString(99, u'H'),
+         regra_empenho::kHistorico},
+        {"a commitment of TPEMPENHO 7", empenho, "TPEMPENHO", u"7"_s, regras::kMsgTipoEmpenhoInvalido},
+        {"a commitment of TPCREDOR 9", empenho, "TPCREDOR", u"9"_s, regras::kMsgTipoCredorInvalido,
+         [](const QStringList& c) { return !doElemento(u"39"_s)(c); }},
+        {"element 39 to a person", empenho, "TPCREDOR", u"1"_s, regra_empenho::kElemento39,
+         [](const QStringList& c) { return doElemento(u"39"_s)(c) && campoEmpenho(c, "TPMETA") != u"8"; }},
+        {"element 13 without its competência of reference", empenho, "MMAAFOLHA", QString(),
+         regra_empenho::kCompetenciaReferencia, doElemento(u"13"_s)},
+        {"a payroll nature with a competência of reference of four digits", empenho, "MMAAFOLHA", u"0121"_s,
+         regra_empenho::kCompetenciaReferencia, doElemento(u"11"_s)},
+        {"no source detail", empenho, "DETALHE_FT", QString(), regra_empenho::kDetalheFonte},
+        {"detail 0000 of a pension source", empenho, "DETALHE_FT", u"0000"_s, regras::kMsgDetalheNaoPermitidoRpps,
+         fonte({u"410"_s, u"420"_s})},
+        {"a pension detail of source 001", empenho, "DETALHE_FT", u"1111"_s, regras::kMsgDetalheSoRpps,
+         fonte({u"001"_s})},
+        {"the COVID-19 detail of source 001", empenho, "DETALHE_FT", u"2100"_s, regras::kMsgDetalheSoCovid,
+         fonte({u"001"_s})},
+        {"element 71 without its consolidated debt", empenho, "DIVIDACONSOLIDADA", QString(),
+         regra_empenho::kDividaConsolidada, doElemento(u"71"_s)},
+        {"a works nature not marked as works", empenho, "OBRA", u"N"_s, regra_empenho::kObra, doElemento(u"51"_s)},
+        {"element 52 not marked as an asset", empenho, "BENS", u"N"_s, regra_empenho::kBens, doElemento(u"52"_s)},
+        {"a procurement number without its kind", empenho, "TPLICI", QString(), regra_empenho::kTipoLicitacao,
+         [](const QStringList& c) { return !campoEmpenho(c, "NUMEROLICI").isEmpty(); }},
+        {"a procurement kind without its number", empenho, "NUMEROLICI", QString(), regra_empenho::kNumeroLicitacao,
+         [](const QStringList& c) { return !campoEmpenho(c, "NUMEROLICI").isEmpty(); }},
+        {"no creditor", empenho, "FORNECEDOR", QString(), obrigatorio(u"Fornecedor"_s)},
+        {"no kind of goal", empenho, "TPMETA", QString(), obrigatorio(u"Tipo de Meta*"_s)},
+        {"no kind of service", empenho, "TPSERVICO", QString(), obrigatorio(u"Tipo de Serviço*"_s)},
+        {"a kind of service not registered", empenho, "TPSERVICO", u"9999"_s, kMsgTipoServicoNaoCadastrado},
     };
     conferirCasos(b, casos);
 }

@@ -60,12 +60,37 @@ public:
         ctx().UnidadeGestora = kUnidade;
         ctx().CpfOperador = QStringLiteral("00000000191");
         ctx().VersaoReceita = QString::number(kVersaoReceitaPadrao);
+        // A unit of a state without rules of its own, whatever a test before set.
+        ctx().TituloEstado.clear();
     }
     static void TearDownTestSuite() { pasta_.reset(); }
 
     static void abrirAno(db::Database& b, const QString& nome)
     {
         abrirAnoGerado(b, pasta_->filePath(nome), gerador::ParametrosGeracao::pequeno(1));
+        comoAsJanelasGravam(b);
+    }
+
+    // The rows of the generated year the windows would not have stored as
+    // they stand take what the windows ask of them (a commitment's history
+    // of 100 characters, a pension fonte's own detail, contracts in force
+    // through the year, a debt element's resto its debt), so that a case's
+    // set breaks only the rule it names.
+    static void comoAsJanelasGravam(db::Database& b)
+    {
+        b.execute(QStringLiteral("update TBLICIFORNEC set DATA = '2021-12-31' where DATA is not null"));
+        b.execute(QStringLiteral("update TBADITIVOLICI set DATA = '2021-12-31' where DATA is not null"));
+        b.execute(QStringLiteral(
+            "update TBEMPENHO set HISTORICO = substring(HISTORICO || ' - DESPESA DO EXERCICIO CONFORME PROCESSO "
+            "ADMINISTRATIVO E DOCUMENTOS COMPROBATORIOS ANEXOS AO EMPENHO' from 1 for 255) "
+            "where char_length(HISTORICO) < 100"));
+        b.execute(QStringLiteral("update TBEMPENHO set DETALHE_FT = iif(substring(MMAA from 3 for 4) <= '2019', "
+                                 "'0131', '1111') where FONTE in ('410', '420') and DETALHE_FT = '0000'"));
+        b.execute(QStringLiteral(
+            "update TBRESTOSAPG set DIVIDACONSOLIDADA = (select min(ID_DIVIDA) from TBDIVIDACONSOLIDADA) "
+            "where DIVIDACONSOLIDADA is null and (substring(NDESP from 5 for 2) in ('21', '22', '71', '72', '73', "
+            "'74', '76', '77') or (substring(NDESP from 5 for 2) = '91' and coalesce(SUBELEMENTO_STN, '') not in "
+            "('05', '26', '27', '28', '29', '30', '31')))"));
     }
 
     static QString nomeArquivo(const QString& tabela, const QString& comp)

@@ -12,9 +12,11 @@
 #include "execution/RestosAPagar.h"
 #include "report/Render.h"
 #include "treasury/RestosAPagarCaixa.h"
+#include "treasury/RegrasNotaFiscal.h"
 #include "treasury/TQrEmi_LiquidacaoRP.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <thread>
 
 namespace tavrin::test {
@@ -550,8 +552,7 @@ TEST_F(RestosCaixa, LiquidationBalanceParcelsAndInvoiceRules)
             n.DATANF = QDate(2021, 1, 18);
             n.VALOR_NF = dinheiro("700.00");
         }
-        EXPECT_EQ(validarLiquidacaoRP(n, x, true, dinheiro("700.00"), ctx().TituloEstado, ctx().CompetenciaAtual),
-                  c.aceita)
+        EXPECT_EQ(validarLiquidacaoRP(banco(), n, x, true, dinheiro("700.00"), ctx().CompetenciaAtual), c.aceita)
             << c.tpMeta.toStdString();
         if (!c.aceita)
             EXPECT_TRUE(ui.messages().startsWith(kMsgNotaObrigatoriaRP));
@@ -678,10 +679,52 @@ TEST_F(RestosCaixa, DocumentTypeRulesOfEachState)
         l.VALOR_NF = dinheiro("100.00");
         l.TIPO_NF = c.tipo;
         l.CHAVE_NFE = c.chaveNFe;
-        const bool aceita = validarLiquidacaoRP(l, e, true, dinheiro("100.00"), c.estado, ctx().CompetenciaAtual);
+        ctx().TituloEstado = c.estado;
+        const bool aceita = validarLiquidacaoRP(banco(), l, e, true, dinheiro("100.00"), ctx().CompetenciaAtual);
         EXPECT_EQ(aceita, c.erro.isEmpty()) << c.subelemento.toStdString() << " " << c.tipo;
         const QStringList esperadas = c.erro.isEmpty() ? QStringList{} : QStringList{c.erro, invalidas};
         EXPECT_EQ(ui.messages(), esperadas) << c.subelemento.toStdString() << " " << c.tipo;
+    }
+}
+
+// The rows the month's import refuses by the restos liquidation's save
+// rules, typed in the window: the same messages, then the completeness one
+// (the value's own names its field).
+TEST_F(RestosCaixa, TheSaveRulesGiveTheImportsMessages)
+{
+    const QString invalidas = QStringLiteral("Informações Inválidas para Gravação!");
+    const struct {
+        const char* caso;
+        std::function<void(LiquidacaoRP&)> muda;
+        QStringList mensagens; // empty: accepted
+    } casos[] = {
+        {"of 0,00",
+         [](LiquidacaoRP& l) { l.VALOR = Currency(); },
+         {QStringLiteral("Informações Inválidas para Gravação!\nCampo: Valor Liquidado")}},
+        {"of no document type", [](LiquidacaoRP& l) { l.TIPO_NF = 0; }, {kMsgInformeTipoDocumento, invalidas}},
+        {"of an NF-e key of 3 digits",
+         [](LiquidacaoRP& l) { l.CHAVE_NFE = QStringLiteral("123"); },
+         {kMsgChave44, invalidas}},
+        {"with its document", [](LiquidacaoRP&) {}, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ScriptedInteraction ui;
+        EmpenhoRP e;
+        e.NEMP = 100;
+        e.ANO = kAno;
+        e.NDESP = QStringLiteral("3390390000");
+        e.SUBELEMENTO = QStringLiteral("001");
+        e.TPMETA = QStringLiteral("0");
+        e.DATA = QDate(2020, 6, 10);
+        LiquidacaoRP l;
+        l.VALOR = dinheiro("100.00");
+        l.DATA = QDate(2021, 1, 20);
+        l.TIPO_NF = 3;
+        c.muda(l);
+        EXPECT_EQ(validarLiquidacaoRP(banco(), l, e, true, dinheiro("100.00"), ctx().CompetenciaAtual),
+                  c.mensagens.isEmpty());
+        EXPECT_EQ(ui.messages(), c.mensagens);
     }
 }
 

@@ -437,11 +437,7 @@ void TFrmLiquidacao::gravar()
     valorNf_->valorConferido();
     lerCampos();
     const Currency saldo = inclusao_ ? SaldoALiquidar(banco_, e_->NEMP) : saldo_;
-    bool ok = validarLiquidacao(l_, *e_, inclusao_, saldo, c_);
-    if (ok && (l_.VALOR <= Currency() || l_.PARCELA <= 0 || !l_.DATA.isValid())) {
-        ui().warning(kMsgInformacoesInvalidas, kCaptionSistema);
-        ok = false;
-    }
+    const bool ok = validarLiquidacao(banco_, l_, *e_, inclusao_, saldo, c_);
     if (!ok && liquidacaoComGrupoFolha(*e_) && l_.GRUPOFOLHA.isEmpty()) {
         focarCampoRecusado(grupoFolha_);
         return;

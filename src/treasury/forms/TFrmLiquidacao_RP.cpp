@@ -376,7 +376,7 @@ bool TFrmLiquidacao_RP::gravar()
     valor_->valorConferido();
     valorNF_->valorConferido();
     LiquidacaoRP l = lerCampos();
-    if (!validarLiquidacaoRP(l, *empenho_, modo_ == 1, saldo_, ctx().TituloEstado, ctx().CompetenciaAtual))
+    if (!validarLiquidacaoRP(banco_, l, *empenho_, modo_ == 1, saldo_, ctx().CompetenciaAtual))
         return false;
     if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return false;

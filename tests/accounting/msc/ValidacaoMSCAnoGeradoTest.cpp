@@ -305,6 +305,9 @@ void empenharEAnularEmMarco()
     if (e.FORNECEDOR.isEmpty())
         e.FORNECEDOR = modelo.FORNECEDOR;
     e.TPSERVICO = modelo.TPSERVICO;
+    // The kind of creditor the creditor's choice sets ("Tipo de Credor* " never stands empty).
+    if (e.TPCREDOR == 0)
+        e.TPCREDOR = modelo.TPCREDOR;
     e.VALOR = valor;
     e.HISTORICO = QStringLiteral("MATERIAL DE CONSUMO PARA A MANUTENCAO DAS ESCOLAS ").leftJustified(120, u'X');
     if (e.SUBELEMENTO_STN.isEmpty() && !estado.listaSubelementoStnVazia)

@@ -93,7 +93,7 @@ void liquidacaoComGrupo(db::Database& banco, int ano)
         ASSERT_FALSE(grupos.isEmpty()) << "no payroll group offered to the liquidation " << l->CODIGO;
         l->GRUPOFOLHA = grupos.front();
         l->TIPO_NF = 21; // FOLHA DE PAGAMENTO
-        ASSERT_TRUE(validarLiquidacao(*l, *e, false, SaldoALiquidar(banco, e->NEMP), c));
+        ASSERT_TRUE(validarLiquidacao(banco, *l, *e, false, SaldoALiquidar(banco, e->NEMP), c));
         ASSERT_TRUE(gravarLiquidacao(banco, *l, *e, false, c));
         return;
     }

@@ -451,14 +451,17 @@ TEST_F(Anexo15Dezembro, TheTotalIsTheYearsLiquidatedExpenseWithAPersonnelCommitm
             break;
     }
     ASSERT_FALSE(dotacoes.eof()) << "the generated year has no executive appropriation of 3190 with a balance";
+    // Nothing of the year sent to the court yet, whatever a window opened before set.
+    ctx().DataEnvioTCE.clear();
+    ctx().DataProcessamento.clear();
     const ContextoEmpenho c = ContextoEmpenho::atual();
     estado.tipoCredorFornecedor = e.TPCREDOR;
-    if (e.FORNECEDOR.isEmpty()) // the entity is no creditor of the year: one of its payroll's
-        e.FORNECEDOR =
-            BancoAno()
-                .value(QStringLiteral("select first 1 FORNECEDOR from TBEMPENHO where NDESP = :n order by NEMP"),
-                       {{"n", e.NDESP}})
-                .asString();
+    if (e.FORNECEDOR.isEmpty()) // the entity is no creditor of the year: its organ's unit's, as its payroll's
+        e.FORNECEDOR = BancoAno()
+                           .value(QStringLiteral("select u.CNPJ from TBORGAO o join TBEMPRESA u on u.UND_GESTORA = "
+                                                 "o.UND_GESTORA where o.CODIGO = :o"),
+                                  {{"o", e.ORGAO}})
+                           .asString();
     e.MMAAFOLHA = QStringLiteral("122020");
     e.TPSERVICO = 1;
     e.VALOR = valor;

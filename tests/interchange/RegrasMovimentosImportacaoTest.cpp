@@ -1,0 +1,306 @@
+// A commitment's movements and the restos a pagar rows the windows refuse
+// to save, brought by a month's set: the import refuses each before deleting
+// anything, by the same rules and messages, with or without the record of
+// the export; and the row a movement names (its commitment, its parcel, its
+// resto) is read as the set brings it when the set brings it.
+#include "RegrasImportacaoTeste.h"
+#include "core/Mensagens.h"
+#include "db/Query.h"
+#include "execution/AnulacaoEmpenho.h"
+#include "execution/EstornoLiquidacao.h"
+#include "execution/Liquidacao.h"
+#include "execution/RegrasExecucao.h"
+#include "execution/RestosAPagar.h"
+#include "execution/TabelaRegrasGravacao.h"
+#include "kit/CampoRecusado.h"
+#include "treasury/RestosAPagarCaixa.h"
+
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+using namespace tavrin;
+
+namespace {
+
+class RegrasMovimentosImportacao : public test::RegrasImportacaoTeste {
+public:
+    // The line of the case's file the case changes, as the year exports it.
+    static QStringList linhaDoCaso(db::Database& b, const test::CasoRegraImportacao& c)
+    {
+        const QString comp = c.competencia.isEmpty() ? mesComLinha(b, c) : c.competencia;
+        for (const QStringList& l : linhasArquivo(conjuntoExportado(b, comp), c.arquivo, comp))
+            if (!c.escolher || c.escolher(l))
+                return l;
+        return {};
+    }
+
+    static QSet<QString> numeros(db::Database& b, const QString& sql, const db::Params& p = {})
+    {
+        db::Query q(b);
+        q.setSql(sql);
+        q.bind(p);
+        q.open();
+        QSet<QString> r;
+        for (; !q.eof(); q.next())
+            r.insert(q.field(0).asString().trimmed());
+        return r;
+    }
+
+    static QString outroOrgao(const QString& orgao) { return orgao == u"02001" ? u"02002"_s : u"02001"_s; }
+};
+
+// A line whose column `coluna` holds one of `valores`.
+std::function<bool(const QStringList&)> com(const QString& arquivo, const char* coluna, const QSet<QString>& valores)
+{
+    return
+        [=](const QStringList& c) { return valores.contains(test::RegrasImportacaoTeste::campo(c, arquivo, coluna)); };
+}
+
+// A liquidation dated before the month's last day, so that an invoice of
+// that day comes after it.
+std::function<bool(const QStringList&)> antesDoFimDoMes(const QString& arquivo)
+{
+    return [arquivo](const QStringList& c) {
+        const QDate data = QDate::fromString(test::RegrasImportacaoTeste::campo(c, arquivo, "DATA"), u"dd/MM/yyyy"_s);
+        return data.isValid() && data.day() < data.daysInMonth();
+    };
+}
+
+TEST_F(RegrasMovimentosImportacao, AnnulmentsAndLiquidationsTheWindowsRefuseAreRefused)
+{
+    db::Database b;
+    abrirAno(b, u"ano-movimentos.fdb"_s);
+    const QString anulacao = u"ESTORNOEMP"_s, liquidacao = u"LIQUIDACAO"_s;
+    // December's commitments dated after the month's first day, and their liquidations.
+    const QSet<QString> depoisDoDia1 = numeros(
+        b, u"select NEMP from TBEMPENHO where MMAA = :m and extract(day from DATA) > 1"_s, {{u"m"_s, kDezembro}});
+    ASSERT_FALSE(depoisDoDia1.isEmpty()) << "dezembro sem empenho depois do dia 1";
+    // An annulment moved onto one of them, dated on the month's first day.
+    const QStringList empenhoTardio =
+        linhaDoCaso(b, {"", u"EMPENHO"_s, "DATA", {}, {}, com(u"EMPENHO"_s, "NEMP", depoisDoDia1), {}, kDezembro});
+    ASSERT_FALSE(empenhoTardio.isEmpty());
+    const auto paraOEmpenhoTardio = [&](QStringList& c) {
+        c[indiceCampo(anulacao, "EMPENHO")] = campo(empenhoTardio, u"EMPENHO"_s, "NEMP");
+        c[indiceCampo(anulacao, "ORGAO")] = campo(empenhoTardio, u"EMPENHO"_s, "ORGAO");
+    };
+    const QStringList anulada = linhaDoCaso(b, {"", anulacao, "ORGAO"});
+    const QStringList liquidada = linhaDoCaso(b, {"", liquidacao, "ORGAO"});
+    ASSERT_FALSE(anulada.isEmpty());
+    ASSERT_FALSE(liquidada.isEmpty());
+    const QString orgaoAnulada = outroOrgao(campo(anulada, anulacao, "ORGAO"));
+    const QString orgaoLiquidada = outroOrgao(campo(liquidada, liquidacao, "ORGAO"));
+    const std::vector<test::CasoRegraImportacao> casos = {
+        {"an annulment of 0,00", anulacao, "VALOR", u"0,00"_s, msgCampoRecusado(u"Valor da Anulação R$"_s)},
+        {"an annulment whose reason is ABC", anulacao, "MOTIVO", u"ABC"_s, msgCampoRecusado(u"Motivo da Anulação"_s)},
+        {"an annulment of another organ than its commitment's", anulacao, "ORGAO", orgaoAnulada,
+         regras::msgOrgaoDoEmpenho(orgaoAnulada, campo(anulada, anulacao, "EMPENHO"),
+                                   campo(anulada, anulacao, "ORGAO"))},
+        {"an annulment dated before its commitment",
+         anulacao,
+         "DATA",
+         u"01/12/2021"_s,
+         kMsgAnulacaoAntesEmpenho,
+         {},
+         paraOEmpenhoTardio,
+         kDezembro},
+        {"an annulment of LIQUIDADO X", anulacao, "LIQUIDADO", u"X"_s, regras::kMsgLiquidadoAnulacaoInvalido},
+        {"a liquidation of 0,00", liquidacao, "VALOR", u"0,00"_s, msgCampoRecusado(regras::kRotuloValorLiquidacao)},
+        {"a liquidation of -5,00", liquidacao, "VALOR", u"-5,00"_s, msgCampoRecusado(regras::kRotuloValorLiquidacao)},
+        {"a liquidation of parcel 0", liquidacao, "PARCELA", u"0"_s,
+         msgCampoRecusado(regras::kRotuloParcelaLiquidacao)},
+        {"a liquidation dated before its commitment",
+         liquidacao,
+         "DATA",
+         u"01/12/2021"_s,
+         kMsgLiquidacaoAntesEmpenho,
+         com(liquidacao, "EMPENHO", depoisDoDia1),
+         {},
+         kDezembro},
+        {"a liquidation of another organ than its commitment's", liquidacao, "ORGAO", orgaoLiquidada,
+         regras::msgOrgaoDoEmpenho(orgaoLiquidada, campo(liquidada, liquidacao, "EMPENHO"),
+                                   campo(liquidada, liquidacao, "ORGAO"))},
+        {"a liquidation of an NF-e key of 10 digits", liquidacao, "CHAVE_NFE", u"1234567890"_s, kMsgChave44},
+        {"a liquidation of an invoice of 2010", liquidacao, "DATANF", u"15/06/2010"_s, kMsgNotaAnoMinimo + u"2016"_s},
+        {"a liquidation whose invoice is after it",
+         liquidacao,
+         "DATANF",
+         u"31/12/2021"_s,
+         kMsgNotaDepoisLiquidacao,
+         antesDoFimDoMes(liquidacao),
+         {},
+         kDezembro},
+    };
+    conferirCasos(b, casos);
+}
+
+TEST_F(RegrasMovimentosImportacao, ReversalsAndRestosTheWindowsRefuseAreRefused)
+{
+    db::Database b;
+    abrirAno(b, u"ano-estornos-restos.fdb"_s);
+    const QString estorno = u"ESTORNOLIQUIDACAO"_s, cancelamento = u"CANCELRESTOS"_s, restos = u"RESTOSAPG"_s,
+                  liquidacaoRP = u"LIQUIDACAORP"_s;
+    // The reversal December brings, moved before its parcel's date.
+    const QStringList estornada = linhaDoCaso(b, {"", estorno, "DATA", {}, {}, {}, {}, kDezembro});
+    ASSERT_FALSE(estornada.isEmpty()) << "dezembro sem estorno de liquidação";
+    const QDate dataParcela = b.value(u"select DATA from TBLIQUIDACAO where EMPENHO = :e and PARCELA = :p"_s,
+                                      {{u"e"_s, campo(estornada, estorno, "EMPENHO").toLongLong()},
+                                       {u"p"_s, campo(estornada, estorno, "PARCELA").toLongLong()}})
+                                  .asDate();
+    ASSERT_GT(dataParcela.day(), 1) << "a parcela estornada é do primeiro dia do mês";
+    const QString antesDaParcela = dataParcela.addDays(-1).toString(u"dd/MM/yyyy"_s);
+    const auto doElemento = [&restos](const QString& elemento) {
+        return [=](const QStringList& c) { return campo(c, restos, "NDESP").mid(4, 2) == elemento; };
+    };
+    const std::vector<test::CasoRegraImportacao> casos = {
+        {"a reversal whose reason is ESTORNO", estorno, "MOTIVO", u"ESTORNO"_s, kMsgMotivoCurto},
+        {"a reversal dated the day before its parcel",
+         estorno,
+         "DATA",
+         antesDaParcela,
+         regras::msgEstornoAntesLiquidacao(dataParcela),
+         {},
+         {},
+         kDezembro},
+        {"a reversal of 0,00", estorno, "VALOR", u"0,00"_s, msgCampoRecusado(regras::kRotuloValorEstorno)},
+        {"a cancellation of 0,00", cancelamento, "VALOR", u"0,00"_s, kMsgInformeValorEstorno},
+        {"a cancellation whose history is CANCELAMENTO", cancelamento, "HISTORICO", u"CANCELAMENTO"_s,
+         kMsgHistoricoCurto},
+        {"a cancellation of LIQUIDADO X", cancelamento, "LIQUIDADO", u"X"_s, regras::kMsgLiquidadoCancelamentoInvalido},
+        {"a resto of sub-element 987", restos, "SUBELEMENTO", u"987"_s, kMsgSubelementoNaoCadastradoRP.arg(u"987"_s),
+         doElemento(u"30"_s)},
+        {"a resto of VALOR_EMP -10,00", restos, "VALOR_EMP", u"-10,00"_s, kMsgEmpenhadoMaiorZero},
+        {"a resto whose processed part passes it", restos, "VALOR_RP_P", u"9999999,00"_s,
+         regras::kMsgProcessadoMaiorResto},
+        {"a resto cancelled before beyond what was committed", restos, "VALOR_CANC_ANT", u"9999999,00"_s,
+         kMsgCanceladoMaiorEmpenhado},
+        {"a resto of no source detail", restos, "DETALHE_FT", QString(), kMsgDetalhamentoFonteVazio},
+        {"a resto of element 71 without its consolidated debt", restos, "DIVIDACONSOLIDADA", QString(),
+         kMsgRelacioneDivida, doElemento(u"71"_s)},
+        {"a restos liquidation of 0,00", liquidacaoRP, "VALOR", u"0,00"_s, msgCampoRecusado(u"Valor Liquidado*"_s)},
+        {"a restos liquidation of no document type", liquidacaoRP, "TIPO_NF", u"0"_s, kMsgInformeTipoDocumento},
+        {"a restos liquidation of an NF-e key of 3 digits", liquidacaoRP, "CHAVE_NFE", u"123"_s, kMsgChave44},
+        {"a restos liquidation whose invoice is after it",
+         liquidacaoRP,
+         "DATANF",
+         u"31/07/2021"_s,
+         kMsgNotaAposLiquidacaoRP,
+         antesDoFimDoMes(liquidacaoRP),
+         {},
+         u"072021"_s},
+    };
+    conferirCasos(b, casos);
+}
+
+class ConjuntoComEmpenho : public RegrasMovimentosImportacao {};
+
+// The month alone in the year, as a receiving year finds it: a liquidation
+// of a commitment the same set brings is judged as one whose commitment was
+// stored before (its document, its invoice, its payroll group), in January
+// and in another month.
+TEST_F(ConjuntoComEmpenho, ALiquidationOfACommitmentOfTheSameSetIsJudgedByItsCommitment)
+{
+    const QString liquidacao = u"LIQUIDACAO"_s;
+    for (const QString& comp : {u"012021"_s, u"032021"_s}) {
+        SCOPED_TRACE(comp.toStdString());
+        db::Database b;
+        abrirAno(b, u"ano-conjunto-%1.fdb"_s.arg(comp));
+        conjuntoExportado(b, comp);
+        // The month's commitments: not payroll, of an element with an
+        // invoice, of payroll; each liquidated in the month.
+        const auto doMes = [&](const QString& onde) {
+            return numeros(b,
+                           u"select e.NEMP from TBEMPENHO e where e.MMAA = :m and exists (select 1 from TBLIQUIDACAO l "
+                           u"where l.EMPENHO = e.NEMP and l.MMAA = :m) and "_s +
+                               onde,
+                           {{u"m"_s, comp}});
+        };
+        const QString folha = u"substring(e.NDESP from 5 for 2) in ('01', '03', '04', '05', '11', '16', '34')"_s;
+        const QSet<QString> semFolha = doMes(u"not ("_s + folha + u") and substring(e.NDESP from 5 for 2) <> '08'"_s);
+        const QSet<QString> comNota =
+            doMes(u"substring(e.NDESP from 5 for 2) = '30' and e.SUBELEMENTO in ('001', '007', '009', '016') and "
+                  u"e.TPMETA <> '8'"_s);
+        const QSet<QString> deFolha = doMes(folha + u" and e.TPEMPENHO <> '2'"_s);
+        ASSERT_FALSE(semFolha.isEmpty()) << "nenhuma liquidação de empenho do mês";
+        // Every month from this one on leaves the year: the set's commitments are nowhere but in the set.
+        b.atomically([&](db::Transaction& t) {
+            for (int mes = 12; mes >= comp.left(2).toInt(); --mes)
+                intercambio::excluirDadosCompetencia(b, t, u"%1"_s.arg(mes, 2, 10, QChar(u'0')) + u"2021"_s);
+        });
+        ASSERT_EQ(b.value(u"select count(*) from TBEMPENHO where MMAA = :m"_s, {{u"m"_s, comp}}).asInteger(), 0);
+        std::vector<test::CasoRegraImportacao> casos = {
+            {"a liquidation of no document",
+             liquidacao,
+             "TIPO_NF",
+             u"0"_s,
+             kMsgInformeTipoDocumento,
+             com(liquidacao, "EMPENHO", semFolha),
+             {},
+             comp},
+        };
+        if (!comNota.isEmpty())
+            casos.push_back({"a liquidation without the invoice its element asks",
+                             liquidacao,
+                             "NUMERONF",
+                             QString(),
+                             kMsgNotaObrigatoria,
+                             com(liquidacao, "EMPENHO", comNota),
+                             {},
+                             comp});
+        if (!deFolha.isEmpty())
+            casos.push_back({"a payroll liquidation of no payroll group",
+                             liquidacao,
+                             "GRUPOFOLHA",
+                             QString(),
+                             msgCampoRecusado(kRotuloGrupoFolha, kMsgInformeGrupoFolha),
+                             com(liquidacao, "EMPENHO", deFolha),
+                             {},
+                             comp});
+        conferirCasos(b, casos);
+    }
+}
+
+// A restos liquidation whose resto the road brings, and the year lacks:
+// judged by that resto's element and sub-element as by a stored one's.
+TEST_F(ConjuntoComEmpenho, ARestosLiquidationIsJudgedByTheRestoTheRoadBrings)
+{
+    db::Database b;
+    abrirAno(b, u"ano-resto-trazido.fdb"_s);
+    const db::Params resto{{u"NEMP"_s, 9999001},          {u"ANO"_s, u"2020"_s}, {u"NDESP"_s, u"3390300000"_s},
+                           {u"SUBELEMENTO"_s, u"001"_s},  {u"TPMETA"_s, u"7"_s}, {u"FORNECEDOR"_s, u"11222333000181"_s},
+                           {u"DATA"_s, QDate(2020, 5, 4)}};
+    ASSERT_EQ(b.value(u"select count(*) from TBRESTOSAPG where NEMP = 9999001"_s).asInteger(), 0);
+    regras::ContextoRegra contexto{b, nullptr, 2021, 3};
+    contexto.trazido = [&resto](const QString& tabela, const db::Params& chave) -> const db::Params* {
+        return tabela == u"TBRESTOSAPG" && chave.front().second.asString() == u"9999001" ? &resto : nullptr;
+    };
+    const struct {
+        const char* caso;
+        QString tipo, numero;
+        QDate data;
+        QString regra; // empty: stored
+    } casos[] = {
+        {"with its invoice", u"1"_s, u"NF10"_s, QDate(2021, 3, 10), {}},
+        {"without the invoice its element asks", u"1"_s, QString(), QDate(2021, 3, 10),
+         u"liquidacao-resto.nota-fiscal"_s},
+        {"of no document", u"0"_s, u"NF10"_s, QDate(2021, 3, 10), u"liquidacao-resto.documento"_s},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const db::Params linha{{u"CODIGO"_s, 1},
+                               {u"PARCELA"_s, 1},
+                               {u"EMPENHO"_s, 9999001},
+                               {u"ANO"_s, u"2020"_s},
+                               {u"DATA"_s, c.data},
+                               {u"VALOR"_s, Currency::fromUnits(10)},
+                               {u"DATANF"_s, QDate(2021, 3, 9)},
+                               {u"NUMERONF"_s, c.numero},
+                               {u"SERIENF"_s, u"A"_s},
+                               {u"TIPO_NF"_s, c.tipo.toInt()},
+                               {u"VALOR_NF"_s, Currency::fromUnits(10)}};
+        const auto falha = regras::conferirRegras(regras::tabelaRegrasGravacao(), u"TBLIQUIDACAO_RP"_s, contexto,
+                                                  regras::LinhaRegra(linha));
+        EXPECT_EQ(falha ? falha->regra : QString(), c.regra);
+    }
+}
+
+} // namespace
