@@ -319,7 +319,7 @@ TEST_F(JanelasAnoGerado, CadaTipoDeLinhaGravaDeNovoSemMudanca)
             ui.yes();
             const std::optional<Empenho> e = empenhoParaLiquidacao(b, liq->EMPENHO, c);
             ASSERT_TRUE(e.has_value()) << ui.messages().join(u'|').toStdString();
-            const bool valida = validarLiquidacao(*liq, *e, false, Currency(), c);
+            const bool valida = validarLiquidacao(b, *liq, *e, false, Currency(), c);
             EXPECT_TRUE(valida && gravarLiquidacao(b, *liq, *e, false, c)) << ui.messages().join(u'|').toStdString();
             EXPECT_EQ(operadorDe("TBLIQUIDACAO", "CODIGO", l.chave), kCpfJanelas);
             salvos.insert(QStringLiteral("liquidação"));
