@@ -152,6 +152,7 @@ std::optional<FalhaArquivoImportacao> conferirRegrasConjunto(db::Database& banco
     regras::MemoriaRegras memoria;
     regras::ContextoRegra contexto{banco, &transacao, competencia.mid(2, 4).toInt(), competencia.left(2).toInt()};
     contexto.memoria = &memoria;
+    contexto.competenciaSubstituida = competencia;
     // The set's other rows stand for what its readers will have stored. A
     // table asked by the same columns again is answered from an index of its
     // rows by those columns' texts, built at the first question.

@@ -158,19 +158,31 @@ bool registrado(const ContextoRegra& contexto, const QString& tabela, const db::
         .has_value();
 }
 
+namespace {
+
+// Whether `tabela` has a column MMAA (the competência its rows were entered in).
+bool temCompetencia(const ContextoRegra& contexto, const QString& tabela)
+{
+    return primeiraLinha(contexto,
+                         u"select 1 from RDB$RELATION_FIELDS where trim(RDB$RELATION_NAME) = :tabela "
+                         u"and trim(RDB$FIELD_NAME) = 'MMAA'"_s,
+                         {{u"tabela"_s, tabela.toUpper()}})
+        .has_value();
+}
+
+} // namespace
+
 std::optional<db::Params> linhaRegistrada(const ContextoRegra& contexto, const QString& tabela, const db::Params& chave,
                                           const QStringList& colunas)
 {
-    if (contexto.trazido)
-        if (const db::Params* trazida = contexto.trazido(tabela, chave)) {
-            const LinhaRegra l(*trazida);
-            db::Params linha;
-            for (const QString& coluna : colunas) {
-                const db::Value* v = l.campo(coluna);
-                linha.emplace_back(coluna, v ? *v : db::Value::null());
-            }
-            return linha;
-        }
+    const db::Params* trazida = contexto.trazido ? contexto.trazido(tabela, chave) : nullptr;
+    // A stored row gives way only when the road deletes it first: one of the
+    // competência it replaces. The import refuses or keeps the others.
+    const bool porCompetencia =
+        trazida && !contexto.competenciaSubstituida.isEmpty() && temCompetencia(contexto, tabela);
+    QStringList pedidas = colunas;
+    if (porCompetencia)
+        pedidas.prepend(u"MMAA"_s);
     QStringList condicoes;
     db::Params parametros;
     for (std::size_t i = 0; i < chave.size(); ++i) {
@@ -179,13 +191,23 @@ std::optional<db::Params> linhaRegistrada(const ContextoRegra& contexto, const Q
         parametros.emplace_back(p, chave[i].second);
     }
     const auto valores = primeiraLinha(
-        contexto, u"select %1 from %2 where %3"_s.arg(colunas.join(u", "), tabela, condicoes.join(u" and ")),
+        contexto, u"select %1 from %2 where %3"_s.arg(pedidas.join(u", "), tabela, condicoes.join(u" and ")),
         parametros);
+    db::Params linha;
+    if (trazida &&
+        (!valores || (porCompetencia && valores->front().asString().trimmed() == contexto.competenciaSubstituida))) {
+        const LinhaRegra l(*trazida);
+        for (const QString& coluna : colunas) {
+            const db::Value* v = l.campo(coluna);
+            linha.emplace_back(coluna, v ? *v : db::Value::null());
+        }
+        return linha;
+    }
     if (!valores)
         return std::nullopt;
-    db::Params linha;
+    const qsizetype primeira = porCompetencia ? 1 : 0;
     for (qsizetype i = 0; i < colunas.size(); ++i)
-        linha.emplace_back(colunas[i], (*valores)[std::size_t(i)]);
+        linha.emplace_back(colunas[i], (*valores)[std::size_t(i + primeira)]);
     return linha;
 }
 

@@ -50,6 +50,11 @@ struct ContextoRegra {
     // null when it brings none. None: only the database.
     std::function<const db::Params*(const QString& tabela, const db::Params& chave)> trazido = {};
     MemoriaRegras* memoria = nullptr; // a walk's; none: every lookup asks the database
+    // The competência ("MMAAAA") whose stored rows the road deletes before it
+    // writes what it brings (the month's import): a stored row of that
+    // competência gives way to the one the road brings under its key; any
+    // other stored row keeps its place. Empty: a stored row always keeps it.
+    QString competenciaSubstituida = {};
 };
 
 // The first row `sql` answers with `parametros` (nothing without a row), from
@@ -66,8 +71,10 @@ bool registrado(const ContextoRegra& contexto, const QString& tabela, const db::
 
 // The row of `tabela` whose columns hold the values of `chave`, as its
 // columns `colunas` (by those names, null where the row lacks one): the one
-// the road brings, which takes the stored one's place, else the one in the
-// database (within the context's transaction). Nothing when neither has it.
+// in the database (within the context's transaction), unless the road
+// deletes it before writing the one it brings (a row of the context's
+// `competenciaSubstituida`), or has none: then the one the road brings.
+// Nothing when neither has it.
 // A rule that reads another row (a liquidation's commitment, a payment's
 // bank) reads it here, so a row whose commitment comes in the same set is
 // judged as one whose commitment was stored before.
