@@ -352,7 +352,10 @@ TEST_F(Extra, ReceiptsAndExpensesUseABankOfTheWorkGroup)
         d.conta = c.conta;
         si.yes();
         EXPECT_EQ(salvarDespesaExtra(banco(), d, {}, op).empty(), !c.mensagem.isEmpty());
-        EXPECT_EQ(si.messages(), (c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem, c.mensagem}));
+        // The receipt, a revenue form, follows its rule's message with the
+        // required-fields one; the expense shows the rule's alone.
+        EXPECT_EQ(si.messages(),
+                  (c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem, kMsgCampoObrigatorio, c.mensagem}));
         EXPECT_EQ(contar(QStringLiteral("1 = 1")), antes + (c.mensagem.isEmpty() ? 2 : 0));
     }
 }
