@@ -270,8 +270,9 @@ std::vector<RegraGravacao> regrasCamposCaixa()
         {kTabela, u"caixa.tipo-lancamento-receita"_s, tipoLancamentoReceita},
         {kTabela, u"caixa.receita-nove-tipo-um"_s, receitaNoveTipoUm},
         {kTabela, u"caixa.receita-iluminacao-fonte"_s, receitaIluminacao},
-        {kTabela, u"caixa.competencia-referencia"_s, competenciaReferencia},
+        // The year of retention first: the competência of reference is of it.
         {kTabela, u"caixa.ano-retencao"_s, anoRetencao},
+        {kTabela, u"caixa.competencia-referencia"_s, competenciaReferencia},
         {kTabela, u"caixa.documento-bancario"_s, documentoBancario},
     };
 }
