@@ -202,18 +202,37 @@ QStringList importarPelaJanela(const QString& imagem = {})
     return memo;
 }
 
-// Up to exercise 2018 a body imports: December of the generated year,
-// exported and named as the active competência's files, comes back into the
-// year through the window, after the safety backup.
+// Up to exercise 2018 a body imports: a city's December of 2018 (a generated
+// year of 2018, not the suite's 2021), exported, deleted from the year and
+// brought back through the window, after the safety backup: every commitment
+// comes back.
 TEST_F(JanelaIntercambio, Exercise2018ImportsTheFolderFiles)
 {
+    // The window reads the year the session has open: 2018's, for this case
+    // alone; the suite's 2021 is connected again after it.
+    struct Ano2018 {
+        Ano2018()
+        {
+            BancoAno().disconnect();
+            gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(1);
+            p.ano = 2018;
+            abrirAnoGerado(BancoAno(), pasta_->filePath(u"ano-janela-intercambio-2018.fdb"_s), p);
+        }
+        ~Ano2018()
+        {
+            BancoAno().disconnect();
+            BancoAno().connect(pasta_->filePath(u"ano-janela-intercambio.fdb"_s));
+        }
+    } ano2018;
     QTemporaryDir arquivos;
     QTemporaryDir programa;
-    dezembroComo2018(arquivos.path());
-    const qint64 empenhos = empenhosDoMes(u"122021"_s);
+    intercambio::SaidaExportacao saida;
+    saida.linha = [](const QString&) {};
+    intercambio::exportarCompetencia(BancoAno(), {arquivos.path(), u"122018"_s, u"201001"_s, false}, saida);
+    const qint64 empenhos = empenhosDoMes(u"122018"_s);
     ASSERT_GT(empenhos, 0);
-    BancoAno().atomically([](db::Transaction& t) { intercambio::excluirDadosCompetencia(BancoAno(), t, u"122021"_s); });
-    ASSERT_EQ(empenhosDoMes(u"122021"_s), 0);
+    BancoAno().atomically([](db::Transaction& t) { intercambio::excluirDadosCompetencia(BancoAno(), t, u"122018"_s); });
+    ASSERT_EQ(empenhosDoMes(u"122018"_s), 0);
 
     competencia2018(arquivos.path(), programa.path());
     ScriptedInteraction ui;

@@ -115,7 +115,9 @@ protected:
 
         // The available credit is opened and moved by element (the budget's and the decrees' lines carry the
         // element and "00") and taken by the commitment's STN sub-element: only its sum over an element's
-        // sub-elements keeps the account's nature.
+        // sub-elements keeps the account's nature. Likewise the budget and the decrees open it without a
+        // budget-execution detail (CO), while a commitment of a pension fonte (410, 420) takes it under its
+        // fonte detail ("1111", or "0131"/"0231" up to 2019): only its sum over the CO keeps the nature.
         std::map<QString, Currency> saldos;
         for (const auto& [chave, valores] : valoresPorChave(arquivo)) {
             const auto fim = valores.find(QStringLiteral("ending_balance"));
@@ -126,6 +128,8 @@ protected:
                 for (int i = 1; i + 1 < partes.size(); i += 2)
                     if (partes[i + 1] == u"ND")
                         partes[i] = partes[i].left(6) + QStringLiteral("00");
+                    else if (partes[i + 1] == u"CO")
+                        partes[i].clear();
             saldos[partes.join(u';')] += fim->second;
         }
 
