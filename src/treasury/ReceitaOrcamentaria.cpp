@@ -69,10 +69,10 @@ bool conferirEntrada(db::Database& banco, EntradaReceita& e, const OperadorCaixa
     // keeps the code it was saved with.
     if (inclusao) {
         const QString mmaa = op.competencia;
-        for (const regras::FalhaRegra& f : regras::falhasRegras(
-                 regras::regrasReceitas(), QStringLiteral("TBCAIXA"),
-                 {banco, nullptr, mmaa.mid(2, 4).toInt(), mmaa.left(2).toInt(), QString()},
-                 regras::LinhaRegra(linhaReceita(e, op)))) {
+        for (const regras::FalhaRegra& f :
+             regras::falhasRegras(regras::regrasReceitas(), QStringLiteral("TBCAIXA"),
+                                  {banco, nullptr, mmaa.mid(2, 4).toInt(), mmaa.left(2).toInt(), QString()},
+                                  regras::LinhaRegra(linhaReceita(e, op)))) {
             proprias << f.mensagem;
             soContribuinte = false;
         }
