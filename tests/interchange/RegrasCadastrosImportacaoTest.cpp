@@ -465,4 +465,42 @@ TEST_F(RegrasCadastrosImportacao, TableRowsTheirRegistriesRefuseAreRefused)
     conferirCasos(b, casos);
 }
 
+// A month that brings a law the year does not hold yet and a decree on it:
+// the decree's law is read as the set brings it, and both are stored.
+TEST_F(RegrasCadastrosImportacao, ADecreeOnALawItsOwnSetBringsIsStored)
+{
+    db::Database b;
+    ASSERT_NO_FATAL_FAILURE(abrirAnoEmendado(b, u"ano-lei-nova.fdb"_s));
+    const QString lei = u"LEI"_s, decreto = u"DECRETO"_s;
+    const QString pasta = pasta_->filePath(u"lei-nova"_s);
+    copiarConjunto(conjuntoExportado(b, kDezembro), pasta, kDezembro);
+    auto leis = linhasArquivo(pasta, lei, kDezembro);
+    ASSERT_FALSE(leis.empty()) << "dezembro sem lei";
+    const QString velha = campo(leis.front(), lei, "NUMERO");
+    // The same year of law, a number the year never had.
+    const QString nova = u"9999"_s + velha.right(4);
+    ASSERT_EQ(b.value(u"select count(*) from TBLEIS where NUMERO = :n"_s, {{u"n"_s, nova}}).asInteger(), 0);
+    for (QStringList& l : leis)
+        if (campo(l, lei, "NUMERO") == velha)
+            l[indiceCampo(lei, "NUMERO")] = nova;
+    auto decretos = linhasArquivo(pasta, decreto, kDezembro);
+    qint64 naNova = 0;
+    for (QStringList& d : decretos)
+        if (campo(d, decreto, "LEI") == velha) {
+            d[indiceCampo(decreto, "LEI")] = nova;
+            ++naNova;
+        }
+    ASSERT_GT(naNova, 0) << "nenhum decreto de dezembro na lei do seu conjunto";
+    test::gravarCamposIntercambioTeste(QDir(pasta).filePath(nomeArquivo(lei, kDezembro)), leis);
+    test::gravarCamposIntercambioTeste(QDir(pasta).filePath(nomeArquivo(decreto, kDezembro)), decretos);
+    const Resultado r = importar(b, kDezembro, pasta);
+    EXPECT_EQ(r.resultado, intercambio::ResultadoImportacao::ConcluidaSemConferencia)
+        << r.log.join(u'\n').toStdString();
+    EXPECT_EQ(b.value(u"select count(*) from TBLEIS where NUMERO = :n"_s, {{u"n"_s, nova}}).asInteger(), 1);
+    EXPECT_EQ(
+        b.value(u"select count(*) from TBDECRETO where LEI = :n and MMAA = :m"_s, {{u"n"_s, nova}, {u"m"_s, kDezembro}})
+            .asInteger(),
+        naNova);
+}
+
 } // namespace

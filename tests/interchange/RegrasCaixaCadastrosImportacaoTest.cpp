@@ -78,6 +78,25 @@ TEST_F(RegrasCaixaCadastrosImportacao, CashRowsTheTreasuryWindowsRefuseAreRefuse
         return pagamento(c) && campoCaixa(c, "NEMP").toLongLong() / 1000000 == grupo;
     };
     const auto comNota = [](const QStringList& c) { return pagamento(c) && !campoCaixa(c, "DATANF").isEmpty(); };
+    // A transfer of December out of a bank: the import has no session's
+    // group, and the transfer keeps to the group of that first bank.
+    QStringList transferida;
+    int grupoTransferencia = 0;
+    for (const QStringList& c : linhasArquivo(conjuntoExportado(b, kDezembro), kCaixa, kDezembro)) {
+        if (campoCaixa(c, "RD").toInt() != 3 || campoCaixa(c, "TPLANCAMENTO").toInt() != 1)
+            continue;
+        const auto g = b.value(u"select GRUPO_CONTA from TBPCONTAS where CODIGO = :c and TIPOCONTA = '1'"_s,
+                               {{u"c"_s, campoCaixa(c, "CODCONTA").toInt()}});
+        if (!g.isNull()) {
+            transferida = c;
+            grupoTransferencia = int(g.asInteger());
+            break;
+        }
+    }
+    ASSERT_FALSE(transferida.isEmpty()) << "dezembro sem transferência de conta bancária";
+    const int bancoForaDaTransferencia =
+        primeiraConta(b, u"TIPOCONTA = '1' and GRUPO_CONTA is distinct from %1"_s.arg(grupoTransferencia));
+    ASSERT_GT(bancoForaDaTransferencia, 0) << "um só grupo de trabalho no ano";
     const std::vector<test::CasoRegraImportacao> casos = {
         {"a payment out of a revenue account",
          kCaixa,
@@ -93,6 +112,14 @@ TEST_F(RegrasCaixaCadastrosImportacao, CashRowsTheTreasuryWindowsRefuseAreRefuse
          codigoConta(bancoDeOutroGrupo),
          kMsgBancoOutroGrupo.arg(bancoDeOutroGrupo).arg(grupo),
          doGrupo,
+         {},
+         kDezembro},
+        {"a transfer into a bank of another work group than its first bank's",
+         kCaixa,
+         "CHAVE",
+         codigoConta(bancoForaDaTransferencia),
+         kMsgTransferenciaBancoOutroGrupo.arg(bancoForaDaTransferencia).arg(grupoTransferencia),
+         [transferida](const QStringList& c) { return c == transferida; },
          {},
          kDezembro},
         {"the executive's twelfth out of the chamber's bank", kCaixa, "CODCONTA", codigoConta(bancoDaCamara),

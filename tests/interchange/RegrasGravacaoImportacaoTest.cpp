@@ -101,10 +101,31 @@ TEST_F(RegrasGravacaoImportacao, CommitmentsTheCommitmentWindowRefusesAreRefused
     const auto fonte = [](const QStringList& fontes) {
         return [fontes](const QStringList& c) { return fontes.contains(campoEmpenho(c, "FONTE")); };
     };
+    // The second commitment of element 30 of the year's first month with
+    // two: the walk has judged the first one's valid sub-element before it.
+    QString mesDo30, segundoDo30;
+    for (int m = 1; m <= 12 && segundoDo30.isEmpty(); ++m) {
+        mesDo30 = u"%1"_s.arg(m, 2, 10, QChar(u'0')) + kDezembro.mid(2);
+        QStringList doElemento30;
+        for (const QStringList& c : linhasArquivo(conjuntoExportado(b, mesDo30), empenho, mesDo30))
+            if (doElemento(u"30"_s)(c))
+                doElemento30 << campoEmpenho(c, "NEMP");
+        if (doElemento30.size() >= 2)
+            segundoDo30 = doElemento30[1];
+    }
+    ASSERT_FALSE(segundoDo30.isEmpty()) << "nenhum mês com dois empenhos do elemento 30";
     const std::vector<test::CasoRegraImportacao> casos = {
         {"a commitment of 0,00", empenho, "VALOR", u"0,00"_s, regra_empenho::kValorZero},
         {"a commitment of sub-element 987 (not one of element 30's)", empenho, "SUBELEMENTO", u"987"_s,
          regra_empenho::kSubelemento, doElemento(u"30"_s)},
+        {"a commitment of sub-element 987 after one of its element with a valid one",
+         empenho,
+         "SUBELEMENTO",
+         u"987"_s,
+         regra_empenho::kSubelemento,
+         [segundoDo30](const QStringList& c) { return campoEmpenho(c, "NEMP") == segundoDo30; },
+         {},
+         mesDo30},
         {"a commitment of no history", empenho, "HISTORICO", QString(), regra_empenho::kHistorico},
         {"a commitment of a history of 99 characters", empenho, "HISTORICO", QString(99, u'H'),
          regra_empenho::kHistorico},

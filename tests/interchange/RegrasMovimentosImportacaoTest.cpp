@@ -179,6 +179,8 @@ TEST_F(RegrasMovimentosImportacao, ReversalsAndRestosTheWindowsRefuseAreRefused)
         {"a restos liquidation of 0,00", liquidacaoRP, "VALOR", u"0,00"_s, msgCampoRecusado(u"Valor Liquidado*"_s)},
         {"a restos liquidation of no document type", liquidacaoRP, "TIPO_NF", u"0"_s, kMsgInformeTipoDocumento},
         {"a restos liquidation of an NF-e key of 3 digits", liquidacaoRP, "CHAVE_NFE", u"123"_s, kMsgChave44},
+        {"a restos liquidation of an invoice of 2010", liquidacaoRP, "DATANF", u"15/06/2010"_s,
+         kMsgNotaAnoMinimoRP + u"2016"_s},
         {"a restos liquidation whose invoice is after it",
          liquidacaoRP,
          "DATANF",

@@ -679,5 +679,23 @@ TEST(EspecialidadeDaFonte, SegueAFonte)
     EXPECT_EQ(tipoAcao(QStringLiteral("2001")), u"A");
 }
 
+// A commitment takes its nature's ordinary STN sub-element, 01 wherever the
+// nature has it active: a month's payroll is booked as pay, not as a 13th
+// salary or holidays. Element 91 takes one of its codes of no debt instead.
+TEST_F(GeradorAnoTest, EmpenhoLevaOSubelementoStnOrdinarioDaNatureza)
+{
+    const QString com01 =
+        QStringLiteral("exists (select 1 from TBSUBELEMENTO_STN s where s.NDESP = substring(e.NDESP from 1 for 6) and "
+                       "s.SUBELEMENTO = '01' and s.ATIVA = 'S')");
+    EXPECT_GT(contar(QStringLiteral("select count(*) from TBEMPENHO e where substring(e.NDESP from 5 for 2) in "
+                                    "('01', '03', '04', '05', '11', '16', '34') and e.SUBELEMENTO_STN = '01' and ") +
+                     com01),
+              0);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO e where substring(e.NDESP from 5 for 2) <> '91' "
+                                    "and coalesce(e.SUBELEMENTO_STN, '') <> '01' and ") +
+                     com01),
+              0);
+}
+
 } // namespace
 } // namespace tavrin::gerador
