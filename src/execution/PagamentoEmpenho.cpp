@@ -92,27 +92,27 @@ bool historicoAceito(db::Database& banco, const Pagamento& p)
 
 } // namespace pgempenho
 
-QString msgCampoVazioPagamento(const QString& campo)
+std::optional<QString> campoVazioPagamento(db::Database& banco, const Pagamento& p)
 {
-    return QStringLiteral("O campo \"") + campo +
-           QStringLiteral("\" está vazio ou inválido. Por favor preencha-o para gravar o pagamento.");
-}
-
-std::optional<QString> campoVazioPagamento(const Pagamento& p)
-{
+    // The rules' required fields of the row, by their column.
+    QStringList faltando;
+    for (const regras::FalhaRegra& f :
+         regras::falhasLinhaCaixa(banco, nullptr, pgempenho::linhaPagamento(p, 0).p, ctx().GrupoTrabalho))
+        if (f.mensagem == msgCampoVazioPagamento(legendaPagamentoEmpenho(f.coluna)))
+            faltando << f.coluna;
     const std::pair<bool, const char*> campos[] = {
-        {p.NEMP > 0, "Número"},
-        {p.PARCELA >= 1, "Parcela"},
-        {p.CODCONTA > 0, "Conta"},
-        {!p.TPPAGO.trimmed().isEmpty(), "FT Recurso"},
-        {p.VL_EMP > Currency(), "Valor Bruto R$"},
-        {p.DATAMOV.isValid(), "Data"},
-        {!p.DETALHE_FT.isEmpty(), "Detalhe FT"},
-        {!p.DOC_DEBAUT.trimmed().isEmpty() || !p.CHEQUE.trimmed().isEmpty(), "Cheque ou Deb. Automatico"},
+        {p.NEMP > 0, "NEMP"},
+        {p.PARCELA >= 1, "PARCELA"},
+        {p.CODCONTA > 0, "CODCONTA"},
+        {!faltando.contains(QStringLiteral("TPPAGO")), "TPPAGO"},
+        {!faltando.contains(QStringLiteral("VL_EMP")), "VL_EMP"},
+        {p.DATAMOV.isValid(), "DATAMOV"},
+        {!faltando.contains(QStringLiteral("DETALHE_FT")), "DETALHE_FT"},
+        {!faltando.contains(QStringLiteral("DOC_DEBAUT")), "DOC_DEBAUT"},
     };
-    for (const auto& [preenchido, campo] : campos)
+    for (const auto& [preenchido, coluna] : campos)
         if (!preenchido)
-            return QString::fromUtf8(campo);
+            return legendaPagamentoEmpenho(QString::fromLatin1(coluna));
     return std::nullopt;
 }
 
@@ -357,7 +357,7 @@ select NUMERONF, SERIENF, DATANF from TBLIQUIDACAO
 
 std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const GradeRetencoes& grade)
 {
-    if (const auto vazio = campoVazioPagamento(p)) {
+    if (const auto vazio = campoVazioPagamento(banco_, p)) {
         ui().error(msgCampoVazioPagamento(*vazio), kCaptionAtencao);
         return std::nullopt;
     }
@@ -394,10 +394,10 @@ std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const GradeRetencoes&
     if (!centavosOk)
         ui().error(kMsgValorCasasDecimais);
     const bool historicoOk = pgempenho::historicoAceito(banco_, p);
-    const bool completo =
-        dataOk && centavosOk && p.VL_EMP > Currency() && p.VALOR <= p.VL_EMP && p.NEMP > 0 && p.PARCELA >= 1 &&
-        p.DATAMOV.isValid() && (!p.CHEQUE.trimmed().isEmpty() || !p.DOC_DEBAUT.trimmed().isEmpty()) && p.CODCONTA > 0 &&
-        !p.FORNECEDOR.isEmpty() && !p.TPPAGO.isEmpty() && historicoOk && saldoOk && notaOk && !p.DETALHE_FT.isEmpty();
+    // The creditor, the net within the gross and the documents are the cash
+    // row's save rules, asked below.
+    const bool completo = dataOk && centavosOk && p.NEMP > 0 && p.PARCELA >= 1 && p.DATAMOV.isValid() &&
+                          p.CODCONTA > 0 && historicoOk && saldoOk && notaOk;
     if (!completo) {
         ui().error(kMsgCamposObrigatorios);
         return std::nullopt;

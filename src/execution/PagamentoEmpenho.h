@@ -54,8 +54,7 @@ inline const QString kMsgCamposObrigatorios =
 // "A soma dos valores LIQUIDADOS para este empenho até a data ..."
 QString msgLiquidadoMenorAteData(const QDate& data);
 // A required field of the payment left empty (or a date that is no date),
-// named by its caption.
-QString msgCampoVazioPagamento(const QString& campo);
+// named by its caption: msgCampoVazioPagamento (treasury/RegrasTesouraria.h).
 
 // One payment (or reversal) row; fields spelled as the columns.
 struct Pagamento {
@@ -70,10 +69,13 @@ struct Pagamento {
 };
 
 // The caption of the first required field of a new payment left empty, in
-// the order the form shows them; nothing when every one is filled. Checked
-// before any other rule, so a blank field is named at once instead of
-// surfacing as the refusal of a rule that read it.
-std::optional<QString> campoVazioPagamento(const Pagamento& p);
+// the order the form shows them (the commitment, parcel, bank account and
+// date the form fills, and those the cash row's save rules require: the
+// fonte, its detail, the gross amount, a cheque or a debit document);
+// nothing when every one is filled. Checked before any other rule, so a
+// blank field is named at once instead of surfacing as the refusal of a
+// rule that read it.
+std::optional<QString> campoVazioPagamento(db::Database& banco, const Pagamento& p);
 
 // Amounts of a commitment for the balance labels.
 struct SituacaoEmpenho {

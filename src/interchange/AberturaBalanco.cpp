@@ -39,7 +39,9 @@ QString colunasCaixa()
 }
 
 // One field of line `numero` by its kind. Empty integers and dates are
-// null; an amount is never empty; anything unreadable is refused, named.
+// null, and so is an empty amount of a column that keeps null apart from
+// 0,00 (the record writes it empty); any other amount is never empty;
+// anything unreadable is refused, named.
 db::Value valorAberturaBalanco(const QString& texto, const CampoIntercambio& campo, int numero)
 {
     const QString nome = QString::fromLatin1(campo.nome);
@@ -66,6 +68,8 @@ db::Value valorAberturaBalanco(const QString& texto, const CampoIntercambio& cam
         return d;
     }
     case TipoCampoIntercambio::Valor: {
+        if (texto.isEmpty() && campo.nuloVazio)
+            return db::Value::null();
         // "#0.00" with a comma: "1234.50" would be read a hundred times larger.
         static const QRegularExpression formato(u"^-?[0-9]+(,[0-9]+)?$"_s);
         const auto v = formato.match(texto).hasMatch() ? Currency::parse(texto) : std::nullopt;

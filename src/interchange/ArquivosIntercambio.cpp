@@ -38,6 +38,9 @@ CampoDelimitado campoDelimitado(const CampoIntercambio& c)
     case T::Data:
         return {QString::fromLatin1(c.nome), Kind::Date, column(QString::fromLatin1(c.nome)), u"dd/MM/yyyy"_s};
     case T::Valor:
+        // An amount that may be empty is written as the text valorDoCampo makes.
+        if (c.nuloVazio)
+            break;
         return {QString::fromLatin1(c.nome), Kind::Money, column(QString::fromLatin1(c.nome)), u","_s};
     case T::Texto:
         break;
@@ -50,6 +53,8 @@ ValorFixo valorDoCampo(const db::Value& valor, const CampoIntercambio& campo)
 {
     if (campo.tipo == T::Texto)
         return valor.asString();
+    if (campo.tipo == T::Valor && campo.nuloVazio)
+        return valor.isNull() ? QString() : formatarCampoIntercambio(valor, {campo.nome, T::Valor});
     if (valor.isNull())
         return {};
     switch (campo.tipo) {

@@ -32,6 +32,9 @@ struct CampoIntercambio {
     TipoCampoIntercambio tipo;
     // Inteiro: the least number of digits, zeros on the left (0 = as it is).
     int digitos = 0;
+    // Valor: a null amount written empty (read back null), where the year
+    // tells none apart from 0,00; otherwise a null amount is written 0,00.
+    bool nuloVazio = false;
 };
 
 struct TabelaIntercambio {

@@ -256,8 +256,11 @@ QString movimentoSemJanela(QStringView arquivo, const db::Params& linha)
         if (r != 1)
             return u"campo %1 num movimento de %2, que nenhuma janela grava nomeando %3"_s.arg(
                 nomeado, oQue, !nemp.isEmpty() ? u"um empenho"_s : u"restos a pagar"_s);
-        // A receipt naming one is the withholding of its payment.
-        if (texto(u"TPLANCAMENTO") == u"1" && texto(u"RETENCAO") != u"S")
+        // A receipt naming one is the withholding of its payment, or an
+        // extra-budget receipt that came from a commitment's payment (its
+        // window names the commitment and the parcel).
+        const bool receitaDeEmpenho = o == 2 && !nemp.isEmpty();
+        if (texto(u"TPLANCAMENTO") == u"1" && texto(u"RETENCAO") != u"S" && !receitaDeEmpenho)
             return u"campo %1 num movimento de %2 que não é retenção (campo RETENCAO = \"%3\"): só a retenção de um "
                    u"pagamento nomeia o que ele paga"_s.arg(nomeado, oQue, texto(u"RETENCAO"));
     }

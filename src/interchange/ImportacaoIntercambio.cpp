@@ -528,6 +528,7 @@ ResultadoImportacao importarCompetencia(db::Database& banco, const ContextoRotin
     // sources and the reversed movements.
     quadro.depoisDosLeitores = [&](db::Transaction& t) {
         mantidas.restaurar(banco, t);
+        coDoConjunto(banco, t, opcoes.competencia, vinculos);
         religarCopiasConciliacao(banco, t, opcoes.competencia);
         pistas.merge(pistasEstornosDoConjunto(banco, t, opcoes.competencia, vinculos));
         QStringList avisos;

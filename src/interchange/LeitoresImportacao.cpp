@@ -99,8 +99,12 @@ bool importarOrcamento(LeituraImportacao& l)
                                        u" ") +
                        fimDecreto;
             }});
-    aceito = lerArquivoImportacao(
-                 l, {u"REMANEJAMENTO", u"TBREMANEJAMENTO", Guarda::Adiado, {u"OFICIO"_s}, {}, u"CODIGO"_s}) &&
+    aceito = lerArquivoImportacao(l, {u"REMANEJAMENTO",
+                                      u"TBREMANEJAMENTO",
+                                      Guarda::Adiado,
+                                      {u"OFICIO"_s},
+                                      {},
+                                      colunaNumeradaPeloLeitor(u"REMANEJAMENTO")}) &&
              aceito;
     return aceito;
 }
@@ -259,7 +263,7 @@ bool importarFornecedores(LeituraImportacao& l)
                             Guarda::Imediato,
                             {u"CBO"_s, u"CATEGORIA"_s},
                             {},
-                            u"CODIGO"_s,
+                            colunaNumeradaPeloLeitor(u"FORNECEDOR"),
                             {},
                             [](const LinhaImportada& x) {
                                 return u"FORNECEDOR ("_s + textoImportado(x, u"NOME") + u" CPF/CNPJ "_s +
@@ -453,7 +457,7 @@ bool importarLiquidacoes(LeituraImportacao& l, Guarda guarda)
                                            guarda,
                                            nulosLiquidacao,
                                            {},
-                                           u"CODIGO"_s,
+                                           colunaNumeradaPeloLeitor(u"LIQUIDACAO"),
                                            {},
                                            recusaLiquidacao,
                                            [](LinhaImportada& x, int) { ajustarNotaFiscal(x); }});
@@ -463,7 +467,7 @@ bool importarLiquidacoes(LeituraImportacao& l, Guarda guarda)
                                  guarda,
                                  {},
                                  {},
-                                 u"CODIGO"_s,
+                                 colunaNumeradaPeloLeitor(u"ESTORNOLIQUIDACAO"),
                                  {},
                                  jaCadastrada(u"ESTONO DE LIQUIDAÇÃO"_s, {u"LIQUIDACAO"_s, u"PARCELA"_s}, u"-"_s)}) &&
         aceito;
@@ -565,7 +569,7 @@ bool importarLiquidacoesRP(LeituraImportacao& l)
                             Guarda::Imediato,
                             {u"TIPO_NF"_s, u"CHAVE_NFE"_s},
                             {},
-                            u"CODIGO"_s,
+                            colunaNumeradaPeloLeitor(u"LIQUIDACAORP"),
                             {},
                             [](const LinhaImportada& x) {
                                 return u"LIQUIDAÇÃO DO EMPENHO DE RESTOS A PAGAR ("_s + textoImportado(x, u"EMPENHO") +
@@ -587,7 +591,7 @@ bool importarConciliacoes(LeituraImportacao& l)
                              l.digitadas() ? Guarda::Imediato : Guarda::Adiado,
                              {},
                              {},
-                             u"CODIGO"_s,
+                             colunaNumeradaPeloLeitor(u"CONCILIACAO"),
                              {},
                              jaCadastrada(u"CONCILIAÇÃO"_s, {u"CODIGO"_s})};
     if (l.consolidacao())
@@ -664,6 +668,13 @@ bool importarCaixa(LeituraImportacao& l)
 } // namespace
 
 using leitura::LeituraImportacao;
+
+QString colunaNumeradaPeloLeitor(QStringView arquivo)
+{
+    static const QStringList numerados = {u"REMANEJAMENTO"_s, u"FORNECEDOR"_s,  u"LIQUIDACAO"_s, u"ESTORNOLIQUIDACAO"_s,
+                                          u"LIQUIDACAORP"_s,  u"CONCILIACAO"_s, u"CAIXA"_s};
+    return numerados.contains(arquivo.toString()) ? u"CODIGO"_s : QString();
+}
 
 std::vector<LeitorArquivos> leitoresArquivosImportacao(db::Database& banco, const ParametrosLeitura& parametros,
                                                        const std::function<void(const QString&)>& linha)

@@ -69,6 +69,11 @@ struct ParametrosLeitura {
     int grupo = 0;       // Consolidacao: the body's work group digit, 1 to 9
 };
 
+// The column the reader of a file numbers itself in the receiving year (the
+// highest code plus 1; a cash row's by its file's codes), whatever the file
+// writes there; empty when it numbers none.
+QString colunaNumeradaPeloLeitor(QStringView arquivo);
+
 // The log lines of the readers that the run's memo shows.
 inline const QString kGrupoFolhaNaoEncontrado = QStringLiteral("GRUPOFOLHA.txt não encontrado.");
 

@@ -7,6 +7,7 @@
 #include "db/Query.h"
 #include "interchange/ArquivosIntercambio.h"
 #include "interchange/ConferenciaImportacao.h"
+#include "interchange/LeitoresImportacao.h"
 #include "interchange/LeituraImportacao.h"
 
 #include <QDate>
@@ -57,8 +58,9 @@ std::optional<db::Value> valorCampo(const QString& texto, db::FieldType tipo)
 
 // A row the readers refuse before any rule would: a value that cannot be
 // read, a movement of another month, an empty key field, a date the windows
-// require in the competência outside it. Their refusal says more than a
-// rule's would.
+// require in the competência outside it, a kind of movement no window
+// writes, a cash row's amount no window stores. Their refusal says more than
+// a rule's would (a cash row's amount, which kind of movement it is).
 bool recusadaPelosLeitores(const QString& arquivo, const db::Params& linha, const QString& competencia)
 {
     const regras::LinhaRegra l(linha);
@@ -71,7 +73,14 @@ bool recusadaPelosLeitores(const QString& arquivo, const db::Params& linha, cons
         if (valor.type() == db::Value::Type::Date && leitura::dataDaCompetencia(arquivo, nome) &&
             valor.asDate().toString(u"MMyyyy"_s) != competencia)
             return true;
-    return false;
+    if (!movimentoSemJanela(arquivo, linha).isEmpty())
+        return true;
+    return arquivo == u"CAIXA" && !valorNegativoImportado(arquivo, linha).isEmpty();
+}
+
+bool textual(db::FieldType tipo)
+{
+    return tipo == db::FieldType::String || tipo == db::FieldType::FixedChar || tipo == db::FieldType::Memo;
 }
 
 struct ArquivoLido {
@@ -79,7 +88,15 @@ struct ArquivoLido {
     QString tabela;  // the table of the year database
     std::vector<db::Params> linhas;
     std::vector<int> numeros; // each row's line in the file
+    // The first row that leaves a required column empty (its index among
+    // `linhas`, and the column), when no rule refuses the set first.
+    std::optional<std::pair<std::size_t, QString>> colunaVazia;
 };
+
+// A value its required column cannot go without: what the database would
+// refuse after the month's deletion, said before it.
+const QString kMsgColunaObrigatoriaVazia =
+    QStringLiteral("campo obrigatório vazio: nenhuma janela grava a linha sem ele, e o banco de dados a recusaria");
 
 } // namespace
 
@@ -109,6 +126,8 @@ std::optional<FalhaArquivoImportacao> conferirRegrasConjunto(db::Database& banco
                 colunaDe[c.name.toUpper()] = c;
             const std::map<QString, LimiteNumerico> limites = limitesNumericosTabela(banco, transacao, lido.tabela);
             const TabelaIntercambio& t = tabelaIntercambio(arquivo);
+            // The column the reader numbers itself may come empty.
+            const QString colunaNumerada = colunaNumeradaPeloLeitor(arquivo);
             QByteArray bytes;
             try {
                 bytes = bytesArquivoImportacao(caminho);
@@ -124,24 +143,37 @@ std::optional<FalhaArquivoImportacao> conferirRegrasConjunto(db::Database& banco
                 }
                 db::Params linha;
                 bool legivel = true;
+                QString vazia;
                 for (qsizetype c = 0; c < campos.size() && c < qsizetype(t.campos.size()); ++c) {
                     const QString nome = QString::fromLatin1(t.campos[std::size_t(c)].nome);
                     const auto coluna = colunaDe.find(nome);
-                    const auto valor =
-                        valorCampo(campos[c], coluna == colunaDe.end() ? db::FieldType::String : coluna->second.type);
+                    // The texts the readers store null when empty are null here too.
+                    const bool nulo = campos[c].isEmpty() && leitura::nulosQuandoVazios(arquivo).contains(nome);
+                    const auto valor = nulo ? std::optional<db::Value>(db::Value::null())
+                                            : valorCampo(campos[c], coluna == colunaDe.end() ? db::FieldType::String
+                                                                                             : coluna->second.type);
                     legivel = legivel && valor.has_value();
-                    // A value its column cannot hold: the readers name the column's bound.
-                    if (valor && coluna != colunaDe.end()) {
+                    // A text longer than its column reaches the rules, whose
+                    // words say more (when none refuses it, the readers name
+                    // the column's bound); a number past its column, which
+                    // no rule could read as the year would, is the readers'
+                    // to name.
+                    if (valor && coluna != colunaDe.end() && !textual(coluna->second.type)) {
                         const auto limite = limites.find(nome);
                         legivel =
                             legivel && campoForaDaColuna(nome, campos[c], *valor, coluna->second,
                                                          limite == limites.end() ? LimiteNumerico{} : limite->second)
                                            .isEmpty();
                     }
+                    if (valor && valor->isNull() && vazia.isEmpty() && coluna != colunaDe.end() &&
+                        !coluna->second.nullable && nome != colunaNumerada)
+                        vazia = nome;
                     linha.emplace_back(nome, valor.value_or(db::Value::null()));
                 }
                 if (!legivel || recusadaPelosLeitores(arquivo, linha, competencia))
                     continue;
+                if (!vazia.isEmpty() && !lido.colunaVazia)
+                    lido.colunaVazia = std::pair{lido.linhas.size(), vazia};
                 lido.linhas.push_back(std::move(linha));
                 lido.numeros.push_back(l.numero);
             }
@@ -193,6 +225,18 @@ std::optional<FalhaArquivoImportacao> conferirRegrasConjunto(db::Database& banco
                                           false,
                                           kLinhaImportacaoForaDasRegras};
     }
+    // A required column left empty, which no rule named: refused here,
+    // before the deletion, whatever the file's storing rule (a reader that
+    // skips a refused row would leave the row the deletion took lost).
+    for (std::size_t i = 0; i < lidos.size(); ++i)
+        if (const auto& vazia = lidos[i].colunaVazia)
+            return FalhaArquivoImportacao{
+                leitorDe[i],
+                lidos[i].arquivo,
+                lidos[i].numeros[vazia->first],
+                regras::textoFalhaRegra({QString(), vazia->second, QString(), kMsgColunaObrigatoriaVazia}),
+                false,
+                kLinhaImportacaoForaDasRegras};
     return std::nullopt;
 }
 

@@ -137,6 +137,29 @@ const Movimento* movimentoQueQuebra(std::vector<Movimento>& movimentos, const st
     return antes ? quebra : nullptr;
 }
 
+// A row of the month of 0,00, among those that move a balance: no window
+// stores one, and the balance it leaves wrong is its fault, whichever row
+// the balance broke at. Each file's amount column, and which of its rows
+// to look at.
+struct ValorDoArquivo {
+    QString arquivo;
+    const char* coluna;
+    std::function<bool(const ArquivosDoMes::Linha&)> escolher;
+};
+
+const ArquivosDoMes::Linha* linhaDeValorZero(ArquivosDoMes& arquivos, const std::vector<ValorDoArquivo>& valores,
+                                             QString* arquivo)
+{
+    for (const ValorDoArquivo& v : valores)
+        for (const ArquivosDoMes::Linha& l : arquivos.linhas(v.arquivo))
+            if (v.escolher(l) && !ArquivosDoMes::campo(v.arquivo, l, v.coluna).isEmpty() &&
+                ArquivosDoMes::valor(v.arquivo, l, v.coluna).isZero()) {
+                *arquivo = v.arquivo;
+                return &l;
+            }
+    return nullptr;
+}
+
 // A commitment's balances, those before the month read from the year (the
 // month's rows stored by the readers left out), the month's added row by row
 // from its files.
@@ -239,6 +262,16 @@ QString quebraEmpenho(db::Database& banco, db::Transaction& transacao, const QSt
             return c("RD") == u"2" && c("OE") == u"1" && (c("TPLANCAMENTO") == u"1" || c("TPLANCAMENTO") == u"2");
         },
         paga);
+    // A movement of the commitment of 0,00 is the one to name.
+    std::vector<ValorDoArquivo> valores;
+    for (const Movimento& m : movimentos) {
+        const char* coluna = m.arquivo == u"CAIXA" ? "VL_EMP" : "VALOR";
+        const ArquivosDoMes::Linha* linha = m.linha;
+        valores.push_back({m.arquivo, coluna, [linha](const ArquivosDoMes::Linha& l) { return &l == linha; }});
+    }
+    QString zerado;
+    if (const ArquivosDoMes::Linha* l = linhaDeValorZero(arquivos, valores, &zerado))
+        return arquivos.onde(zerado, *l, regra);
     const Movimento* quebra = movimentoQueQuebra(movimentos, [&] { return !regraQuebradaEmpenho(nemp, s).isEmpty(); });
     return quebra ? arquivos.onde(quebra->arquivo, *quebra->linha, regra) : regra;
 }
@@ -252,6 +285,25 @@ QString ultimaLinhaRestos(ArquivosDoMes& arquivos, const std::vector<std::pair<Q
 {
     if (!arquivos.lidos())
         return motivo;
+    // A movement of the resto of 0,00 is the one to name.
+    std::vector<ValorDoArquivo> valores;
+    for (const auto& [arquivo, ordem] : arquivosOrdem) {
+        const bool caixa = arquivo == u"CAIXA";
+        const char* colunaNemp = caixa ? "NEMP_RP" : arquivo == u"LIQUIDACAORP" ? "EMPENHO" : "NEMP";
+        const char* colunaAno = caixa ? "ANO_RP" : "ANO";
+        if (arquivo == u"RESTOSAPG")
+            continue; // the register moves no balance of the month
+        const QString nome = arquivo;
+        valores.push_back({arquivo, caixa ? "VL_EMP" : "VALOR", [=](const ArquivosDoMes::Linha& l) {
+                               return ArquivosDoMes::numero(nome, l, colunaNemp) == nemp &&
+                                      ArquivosDoMes::campo(nome, l, colunaAno) == ano &&
+                                      (!caixa || (ArquivosDoMes::campo(nome, l, "RD") == u"2" &&
+                                                  ArquivosDoMes::campo(nome, l, "OE") == u"2"));
+                           }});
+    }
+    QString zerado;
+    if (const ArquivosDoMes::Linha* l = linhaDeValorZero(arquivos, valores, &zerado))
+        return arquivos.onde(zerado, *l, motivo);
     std::vector<Movimento> movimentos;
     for (const auto& [arquivo, ordem] : arquivosOrdem) {
         const bool caixa = arquivo == u"CAIXA";
@@ -487,14 +539,33 @@ std::optional<QString> pagamentoForaDaJanela(db::Database& banco, db::Transactio
     q.setSql(kSqlRetencoesSemFechar);
     q.bind(u"c"_s, competencia);
     q.open();
-    if (!q.eof())
-        return naLinha(arquivos, u"CAIXA"_s,
-                       pagamento(q.field(0).asInteger(), q.field(1).asDate(), "VALOR", q.field(2).asCurrency()),
+    if (!q.eof()) {
+        // A withholding of the payment's of 0,00 (its code in the file and
+        // its commitment) is the one to name: no grid writes one.
+        const auto doPagamento =
+            pagamento(q.field(0).asInteger(), q.field(1).asDate(), "VALOR", q.field(2).asCurrency());
+        const QString caixa = u"CAIXA"_s;
+        QString codigo;
+        for (const ArquivosDoMes::Linha& l : arquivos.linhas(caixa))
+            if (codigo.isEmpty() && doPagamento(l))
+                codigo = ArquivosDoMes::campo(caixa, l, "CODIGO");
+        const qint64 nemp = q.field(0).asInteger();
+        const auto retencaoZerada = [&](const ArquivosDoMes::Linha& l) {
+            return !codigo.isEmpty() && ArquivosDoMes::campo(caixa, l, "CODIGO") == codigo &&
+                   ArquivosDoMes::campo(caixa, l, "RD") == u"1" && ArquivosDoMes::numero(caixa, l, "NEMP") == nemp &&
+                   ArquivosDoMes::valor(caixa, l, "VALOR").isZero();
+        };
+        bool zerada = false;
+        for (const ArquivosDoMes::Linha& l : arquivos.linhas(caixa))
+            zerada = zerada || retencaoZerada(l);
+        return naLinha(arquivos, caixa,
+                       zerada ? std::function<bool(const ArquivosDoMes::Linha&)>(retencaoZerada) : doPagamento,
                        u"o pagamento do empenho %1 de %2 tem líquido de %3 e retenções de %4, que não somam o bruto de "
                        u"%5, e a janela de pagamento só grava quando o líquido mais as retenções é o bruto"_s
                            .arg(q.field(0).asString())
                            .arg(q.field(1).asDate().toString(u"dd/MM/yyyy"_s), q.field(2).asCurrency().format(),
                                 q.field(4).asCurrency().format(), q.field(3).asCurrency().format()));
+    }
     return std::nullopt;
 }
 

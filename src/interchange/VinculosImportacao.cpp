@@ -264,6 +264,8 @@ namespace {
 
 const QByteArray kMarcaEstorno = "ESTORNO";
 const QByteArray kMarcaAnoRestos = "ANO_RP";
+const QByteArray kMarcaCoRestos = "CO_RESTOS";
+const QByteArray kMarcaCoEmpenho = "CO_EMPENHO";
 
 } // namespace
 
@@ -280,6 +282,12 @@ QStringList linhasVinculos(const VinculosConjunto& vinculos)
     for (const auto& [conta, ano] : vinculos.anosRestos)
         linhas << u"%1|%2|%3|"_s.arg(QString::fromLatin1(kMarcaAnoRestos),
                                      QString::number(conta).rightJustified(5, u'0'), ano);
+    for (const auto& [chave, co] : vinculos.coRestos)
+        linhas << u"%1|%2|%3|%4|"_s.arg(QString::fromLatin1(kMarcaCoRestos),
+                                        QString::number(chave.first).rightJustified(7, u'0'), chave.second, co);
+    for (const auto& [nemp, co] : vinculos.coEmpenhos)
+        linhas << u"%1|%2|%3|"_s.arg(QString::fromLatin1(kMarcaCoEmpenho),
+                                     QString::number(nemp).rightJustified(7, u'0'), co);
     return linhas;
 }
 
@@ -314,8 +322,21 @@ VinculosConjunto lerVinculos(const QByteArray& bytes)
             if (!ok1 || ano.size() != 4 || ano.toInt() <= 0)
                 throw recusar(u"linha ANO_RP danificada (ANO_RP|conta|ano|)"_s);
             v.anosRestos[conta] = ano;
+        } else if (campos.size() == 5 && campos[0] == kMarcaCoRestos && campos[4].isEmpty()) {
+            const qint64 nemp = numero(campos[1], ok1);
+            const QString ano = textoWindows1252(campos[2]).trimmed();
+            const QString co = textoWindows1252(campos[3]).trimmed();
+            if (!ok1 || ano.size() != 4 || ano.toInt() <= 0 || co.isEmpty() || co.size() > 4)
+                throw recusar(u"linha CO_RESTOS danificada (CO_RESTOS|empenho|ano|CO|)"_s);
+            v.coRestos[{nemp, ano}] = co;
+        } else if (campos.size() == 4 && campos[0] == kMarcaCoEmpenho && campos[3].isEmpty()) {
+            const qint64 nemp = numero(campos[1], ok1);
+            const QString co = textoWindows1252(campos[2]).trimmed();
+            if (!ok1 || co.isEmpty() || co.size() > 4)
+                throw recusar(u"linha CO_EMPENHO danificada (CO_EMPENHO|empenho|CO|)"_s);
+            v.coEmpenhos[nemp] = co;
         } else {
-            throw recusar(u"não é uma linha ESTORNO nem ANO_RP"_s);
+            throw recusar(u"não é uma linha ESTORNO, ANO_RP, CO_RESTOS nem CO_EMPENHO"_s);
         }
     }
     return v;
@@ -360,6 +381,16 @@ VinculosConjunto vinculosCompetencia(db::Database& banco, db::Transaction& trans
     q.open();
     for (; !q.eof(); q.next())
         v.anosRestos[q.field(0).asInteger()] = q.field(1).asString();
+    q.setSql(u"select NEMP, trim(ANO), trim(CO) from TBRESTOSAPG where MMAA = :m and trim(CO) <> ''"_s);
+    q.bind(u"m"_s, competencia);
+    q.open();
+    for (; !q.eof(); q.next())
+        v.coRestos[{q.field(0).asInteger(), q.field(1).asString()}] = q.field(2).asString();
+    q.setSql(u"select NEMP, trim(CO) from TBEMPENHO where MMAA = :m and trim(CO) <> ''"_s);
+    q.bind(u"m"_s, competencia);
+    q.open();
+    for (; !q.eof(); q.next())
+        v.coEmpenhos[q.field(0).asInteger()] = q.field(1).asString();
     return v;
 }
 
@@ -453,6 +484,18 @@ std::map<qint64, PistaEstorno> pistasEstornosDoConjunto(db::Database& banco, db:
             pistas[id] = v.estornado;
     }
     return pistas;
+}
+
+void coDoConjunto(db::Database& banco, db::Transaction& transacao, const QString& competencia,
+                  const VinculosConjunto& vinculos)
+{
+    for (const auto& [chave, co] : vinculos.coRestos)
+        banco.execute(u"update TBRESTOSAPG set CO = :co where NEMP = :n and ANO = :a and MMAA = :m"_s,
+                      {{u"co"_s, co}, {u"n"_s, chave.first}, {u"a"_s, chave.second}, {u"m"_s, competencia}},
+                      &transacao);
+    for (const auto& [nemp, co] : vinculos.coEmpenhos)
+        banco.execute(u"update TBEMPENHO set CO = :co where NEMP = :n and MMAA = :m"_s,
+                      {{u"co"_s, co}, {u"n"_s, nemp}, {u"m"_s, competencia}}, &transacao);
 }
 
 QString anosRestosDoConjunto(db::Database& banco, db::Transaction& transacao, const QString& competencia,

@@ -34,7 +34,11 @@ namespace tavrin::intercambio {
 //     and the movement it reverses: its month, its record in that month's
 //     CAIXA file, its code and its date (dd/MM/yyyy) where it was written;
 //   ANO_RP|<CODIGO>|<ANO_RP>|
-//     an account of the month's PCONTAS file (five digits) and its year.
+//     an account of the month's PCONTAS file (five digits) and its year;
+//   CO_RESTOS|<NEMP>|<ANO>|<CO>|, CO_EMPENHO|<NEMP>|<CO>|
+//     a restos a pagar (a commitment) of the month's RESTOSAPG (EMPENHO)
+//     file and its CO, which that file does not carry, as the sender holds
+//     it ("0000" too).
 // A month's CAIXA file holds its rows by date, code and ID: the record of a
 // row in it is its place in that order, which the import of that file keeps
 // (its codes grow in the file's order, its IDs too), so the same place finds
@@ -58,7 +62,9 @@ struct VinculoEstornoArquivo {
 
 struct VinculosConjunto {
     std::vector<VinculoEstornoArquivo> estornos;
-    std::map<qint64, QString> anosRestos; // account code -> ANO_RP
+    std::map<qint64, QString> anosRestos;                   // account code -> ANO_RP
+    std::map<std::pair<qint64, QString>, QString> coRestos; // (NEMP, ANO) -> CO
+    std::map<qint64, QString> coEmpenhos;                   // NEMP -> CO
 };
 
 // The file's lines (without their line end), and what a file's bytes say;
@@ -98,6 +104,12 @@ std::map<qint64, PistaEstorno> pistasEstornosDoConjunto(db::Database& banco, db:
 // run shows under its files, or an empty text.
 QString anosRestosDoConjunto(db::Database& banco, db::Transaction& transacao, const QString& competencia,
                              const VinculosConjunto& vinculos);
+
+// The set's CO written into the competência's restos a pagar and
+// commitments of the same number (and year): the sender's, also over what
+// the year held.
+void coDoConjunto(db::Database& banco, db::Transaction& transacao, const QString& competencia,
+                  const VinculosConjunto& vinculos);
 
 // The line under a run whose restos a pagar accounts came without their
 // year; %1 their codes.

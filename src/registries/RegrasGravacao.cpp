@@ -176,6 +176,19 @@ std::optional<db::Params> linhaRegistrada(const ContextoRegra& contexto, const Q
                                           const QStringList& colunas)
 {
     const db::Params* trazida = contexto.trazido ? contexto.trazido(tabela, chave) : nullptr;
+    db::Params linha;
+    const auto daTrazida = [&] {
+        const LinhaRegra l(*trazida);
+        for (const QString& coluna : colunas) {
+            const db::Value* v = l.campo(coluna);
+            linha.emplace_back(coluna, v ? *v : db::Value::null());
+        }
+        return linha;
+    };
+    // A window's row on screen is the one it is about to save with: it
+    // stands whatever the database holds under its key.
+    if (trazida && contexto.competenciaSubstituida.isEmpty())
+        return daTrazida();
     // A stored row gives way only when the road deletes it first: one of the
     // competência it replaces. The import refuses or keeps the others.
     const bool porCompetencia =
@@ -193,16 +206,9 @@ std::optional<db::Params> linhaRegistrada(const ContextoRegra& contexto, const Q
     const auto valores = primeiraLinha(
         contexto, u"select %1 from %2 where %3"_s.arg(pedidas.join(u", "), tabela, condicoes.join(u" and ")),
         parametros);
-    db::Params linha;
     if (trazida &&
-        (!valores || (porCompetencia && valores->front().asString().trimmed() == contexto.competenciaSubstituida))) {
-        const LinhaRegra l(*trazida);
-        for (const QString& coluna : colunas) {
-            const db::Value* v = l.campo(coluna);
-            linha.emplace_back(coluna, v ? *v : db::Value::null());
-        }
-        return linha;
-    }
+        (!valores || (porCompetencia && valores->front().asString().trimmed() == contexto.competenciaSubstituida)))
+        return daTrazida();
     if (!valores)
         return std::nullopt;
     const qsizetype primeira = porCompetencia ? 1 : 0;

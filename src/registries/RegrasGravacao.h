@@ -53,7 +53,8 @@ struct ContextoRegra {
     // The competência ("MMAAAA") whose stored rows the road deletes before it
     // writes what it brings (the month's import): a stored row of that
     // competência gives way to the one the road brings under its key; any
-    // other stored row keeps its place. Empty: a stored row always keeps it.
+    // other stored row keeps its place. Empty (a window): what the road
+    // brings is the row on screen, and it stands over the stored one.
     QString competenciaSubstituida = {};
 };
 
@@ -73,8 +74,9 @@ bool registrado(const ContextoRegra& contexto, const QString& tabela, const db::
 // columns `colunas` (by those names, null where the row lacks one): the one
 // in the database (within the context's transaction), unless the road
 // deletes it before writing the one it brings (a row of the context's
-// `competenciaSubstituida`), or has none: then the one the road brings.
-// Nothing when neither has it.
+// `competenciaSubstituida`), or has none: then the one the road brings. A
+// window's road (no `competenciaSubstituida`) gives its row on screen, which
+// stands over the stored one. Nothing when neither has it.
 // A rule that reads another row (a liquidation's commitment, a payment's
 // bank) reads it here, so a row whose commitment comes in the same set is
 // judged as one whose commitment was stored before.

@@ -1,5 +1,6 @@
 #include "treasury/ExtraOrcamentaria.h"
 
+#include "core/Contexto.h"
 #include "core/CurrencyFormat.h"
 #include "core/Mensagens.h"
 #include "core/Funcoes.h"
@@ -28,10 +29,6 @@ select first 1 HISTORICO, FORNECEDOR from TBCAIXA
  where CHAVE = :chave and RD = :rd
    and CODCONTA in (select CODIGO from TBPCONTAS where TIPOCONTA = '1' and CONTA is not null and GRUPO_CONTA = :grupo)
  order by DATAMOV desc, CODIGO desc)");
-
-const QString kSqlEmpenhoPago = QStringLiteral(R"(
-select count(*) from TBCAIXA
- where NEMP = :nemp and PARCELA = :parcela and MMAA <= :mmaa and TPLANCAMENTO = 1)");
 
 const QString kSqlParaEstorno = QStringLiteral(R"(
 select c.ID, c.CODIGO, c.CODCONTA, c.CHAVE, c.DATAMOV, c.VALOR from TBCAIXA c, TBFORNEC f
@@ -141,39 +138,10 @@ QString perguntaReceitaDeEmpenho(int exercicio)
            QString::number(exercicio) + QStringLiteral(" ?");
 }
 
-QString checarEmpenhoReceitaExtra(db::Database& banco, const EntradaReceitaExtra& e, const OperadorExtra& op)
-{
-    if (!e.deEmpenho)
-        return {};
-    const QString prefixo = QStringLiteral("Você optou pela opção de \"receita extra originada de empenho do "
-                                           "exercício de ") +
-                            QString::number(op.exercicio()) + QStringLiteral("\".");
-    if (e.nemp <= 0 || e.parcela <= 0)
-        return prefixo + QStringLiteral(" Porem não foi informado o Número do Empenho e/ou Parcela de um pagamento "
-                                        "válido!");
-    const auto achados =
-        banco.value(kSqlEmpenhoPago, {{"nemp", e.nemp}, {"parcela", e.parcela}, {"mmaa", op.competencia}}).asInteger();
-    if (achados == 0)
-        return prefixo +
-               QStringLiteral(" Porem o Número do Empenho e da Parcela não foi localizado até esta competência.\r\r"
-                              "Informe o número do Empenho e da Parcela que esteja Pago!");
-    return {};
-}
+namespace {
 
-int salvarReceitaExtra(db::Database& banco, const EntradaReceitaExtra& e, const OperadorExtra& op)
+LinhaCaixa linhaReceitaExtra(const EntradaReceitaExtra& e, const OperadorExtra& op)
 {
-    const QString empenho = checarEmpenhoReceitaExtra(banco, e, op);
-    if (!empenho.isEmpty())
-        ui().warning(empenho, kCaptionSistema);
-    const bool faltando = e.chave == 0 || e.conta == 0 || e.fornecedor.isEmpty() || e.ftExercicio == 0 ||
-                          !e.data.isValid() || e.valor <= Currency() || e.historico.size() <= 5 || e.fonte.isEmpty() ||
-                          e.detalheFt.isEmpty();
-    if (!empenho.isEmpty() || faltando) {
-        erro(kMsgCampoObrigatorio);
-        return 0;
-    }
-    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao) || !datasValidas(e.data, op))
-        return 0;
     LinhaCaixa linha = linhaNovaCaixa(e, op,
                                       {{"TPLANCAMENTO", 1},
                                        {"RD", 1},
@@ -186,6 +154,64 @@ int salvarReceitaExtra(db::Database& banco, const EntradaReceitaExtra& e, const 
         linha.push_back({"NEMP", e.nemp});
         linha.push_back({"PARCELA", e.parcela});
     }
+    return linha;
+}
+
+// The save rules of an extra-budget row, as its window shows them. A
+// receipt (a revenue form) shows the commitment it came from as a warning
+// and any other fault as an error, then the required-fields message,
+// naming the first field a rule finds missing, or the window's own (an
+// account, a date) plainly. An expense shows its first fault alone. True
+// when nothing failed.
+bool conferirLinhaExtra(db::Database& banco, const LinhaCaixa& linha, bool faltaDaJanela, bool receita,
+                        const QStringList& ignorar = {})
+{
+    QString faltando;
+    std::vector<regras::FalhaRegra> proprias;
+    for (regras::FalhaRegra& f : regras::falhasLinhaCaixa(banco, nullptr, linha, ctx().GrupoTrabalho)) {
+        if (ignorar.contains(f.regra))
+            continue;
+        if (!f.mensagem.startsWith(kMsgCampoObrigatorio))
+            proprias.push_back(std::move(f));
+        else if (faltando.isEmpty())
+            faltando = f.mensagem;
+    }
+    if (!receita) {
+        if (!proprias.empty() || !faltando.isEmpty() || faltaDaJanela)
+            erro(!proprias.empty() ? proprias.front().mensagem : faltando.isEmpty() ? kMsgCampoObrigatorio : faltando);
+        return proprias.empty() && faltando.isEmpty() && !faltaDaJanela;
+    }
+    for (const regras::FalhaRegra& f : proprias)
+        if (f.regra == u"caixa.receita-extra-de-empenho")
+            ui().warning(f.mensagem, kCaptionSistema);
+        else
+            erro(f.mensagem);
+    const bool falhou = faltaDaJanela || !proprias.empty() || !faltando.isEmpty();
+    if (falhou)
+        erro(faltando.isEmpty() ? kMsgCampoObrigatorio : faltando);
+    return !falhou;
+}
+
+} // namespace
+
+QString checarEmpenhoReceitaExtra(db::Database& banco, const EntradaReceitaExtra& e, const OperadorExtra& op)
+{
+    if (!e.deEmpenho)
+        return {};
+    const regras::ContextoRegra contexto{banco, nullptr, 0, 0, QString()};
+    const LinhaCaixa linha = linhaReceitaExtra(e, op);
+    const auto f = regras::conferirRegraTesouraria(QStringLiteral("caixa.receita-extra-de-empenho"), contexto,
+                                                   regras::LinhaRegra(linha));
+    return f ? f->mensagem : QString();
+}
+
+int salvarReceitaExtra(db::Database& banco, const EntradaReceitaExtra& e, const OperadorExtra& op)
+{
+    const LinhaCaixa linha = linhaReceitaExtra(e, op);
+    if (!conferirLinhaExtra(banco, linha, e.chave == 0 || e.conta == 0 || !e.data.isValid(), true))
+        return 0;
+    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao) || !datasValidas(e.data, op))
+        return 0;
     int codigo = 0;
     try {
         executarSerializadoCaixa(banco, [&](db::Transaction& t) {
@@ -207,13 +233,12 @@ int salvarReceitaExtra(db::Database& banco, const EntradaReceitaExtra& e, const 
 
 bool alterarReceitaExtra(db::Database& banco, int codigo, const EntradaReceitaExtra& e, const OperadorExtra& op)
 {
-    const bool faltando = e.chave == 0 || e.conta == 0 || e.fornecedor.isEmpty() || !e.data.isValid() ||
-                          e.valor <= Currency() || e.historico.size() <= 5 || e.fonte.isEmpty() ||
-                          e.detalheFt.isEmpty();
-    if (faltando) {
-        erro(kMsgCampoObrigatorio);
+    // An alteration keeps the fonte, the creditor and the commitment the
+    // receipt was saved with.
+    if (!conferirLinhaExtra(banco, linhaReceitaExtra(e, op), e.chave == 0 || e.conta == 0 || !e.data.isValid(), true,
+                            {QStringLiteral("caixa.fonte-da-conta"), QStringLiteral("caixa.fornecedor"),
+                             QStringLiteral("caixa.receita-extra-de-empenho")}))
         return false;
-    }
     if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao) || !datasValidas(e.data, op))
         return false;
     return alterarEntradaCaixa(banco, codigo, e, op, {{"CHEQUE", e.cheque}});
@@ -442,30 +467,6 @@ bool autorizaDemaisFontes(db::Database& acesso, const QString& usuario, const QS
 
 // ---------------------------------------------------------------- expenses
 
-QString checarAnoRetencao(const QString& ano, const QString& competencia)
-{
-    const QString exercicio = competencia.mid(2, 4);
-    if (ano.size() == 4)
-        return ano > exercicio ? QStringLiteral("O ano informado não pode ser maior que o ano da competência ativa.")
-                               : QString();
-    const int a = exercicio.toInt();
-    return QStringLiteral("Informe o ANO em que foi RETIDA essa consignação.\rEx.: \rSe foi no exercício atual: ") +
-           exercicio + QStringLiteral("\rSe foi em outros exercícios: ") + QString::number(a - 1) +
-           QStringLiteral(", ") + QString::number(a - 2) + QStringLiteral("...");
-}
-
-QString checarCompetenciaRef(const QString& competenciaRef, const QString& anoRetencao, const QString& competencia)
-{
-    if (competenciaRef.size() != 6)
-        return QStringLiteral("Informe a competência em que foi retido essa consignação.");
-    const auto anoMes = [](const QString& mmaaaa) { return mmaaaa.mid(2, 4) + mmaaaa.left(2); };
-    if (anoMes(competenciaRef) > anoMes(competencia))
-        return QStringLiteral("A competência de referência não pode ser maior que a competência ativa.");
-    if (competenciaRef.mid(2, 4) != anoRetencao)
-        return QStringLiteral("O ano da competência de referência não pode ser diferente do Ano de retenção da RE.");
-    return {};
-}
-
 bool contaDeConsignacao(const QString& pcasp)
 {
     return pcasp.startsWith(u"2188") || pcasp.startsWith(u"2288");
@@ -473,28 +474,32 @@ bool contaDeConsignacao(const QString& pcasp)
 
 namespace {
 
-bool conferirDespesa(const EntradaDespesaExtra& e, const OperadorExtra& op)
+LinhaCaixa linhaDespesaExtra(const EntradaDespesaExtra& e, const OperadorExtra& op)
 {
-    const bool faltando = e.chave == 0 || e.conta == 0 || e.fornecedor.isEmpty() || e.anoRetencao.size() != 4 ||
-                          e.competenciaRef.size() != 6 || !e.data.isValid() || e.valor <= Currency() ||
-                          e.historico.size() <= 5 || e.fonte.isEmpty() || e.ftExercicio == 0 ||
-                          (e.docDebAut.isEmpty() && e.cheque.isEmpty()) || e.detalheFt.isEmpty();
-    if (faltando) {
-        erro(kMsgCampoObrigatorio);
+    return linhaNovaCaixa(e, op,
+                          {{"TPLANCAMENTO", e.tpLancamento},
+                           {"ANO_REF_EXTRA", e.anoRetencao},
+                           {"COMPETENCIA_REF", e.competenciaRef},
+                           {"CHEQUE", e.cheque},
+                           {"DC", QStringLiteral("-")},
+                           {"RD", 2},
+                           {"OE", 2}});
+}
+
+// The save rules of the expense (the creditor, the year and month of the
+// retention, a cheque or a debit, the history, the fonte and its detail),
+// then the question and the date rules.
+bool conferirDespesa(db::Database& banco, const EntradaDespesaExtra& e, const OperadorExtra& op, bool inclusao)
+{
+    const QStringList ignorar =
+        inclusao ? QStringList()
+                 : QStringList{QStringLiteral("caixa.fonte-da-conta"), QStringLiteral("caixa.fornecedor")};
+    if (!conferirLinhaExtra(banco, linhaDespesaExtra(e, op), e.chave == 0 || e.conta == 0 || !e.data.isValid(), false,
+                            ignorar))
         return false;
-    }
     if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return false;
-    if (!datasValidas(e.data, op))
-        return false;
-    // The field checks only warned on leaving; the save holds to them.
-    for (const QString& m : {checarAnoRetencao(e.anoRetencao, op.competencia),
-                             checarCompetenciaRef(e.competenciaRef, e.anoRetencao, op.competencia)})
-        if (!m.isEmpty()) {
-            erro(m);
-            return false;
-        }
-    return true;
+    return datasValidas(e.data, op);
 }
 
 } // namespace
@@ -503,16 +508,9 @@ std::vector<int> salvarDespesaExtra(db::Database& banco, const EntradaDespesaExt
                                     const std::vector<GuiaRetencao>& guias, const OperadorExtra& op,
                                     const std::function<void(int)>& aposLinha)
 {
-    if (!conferirDespesa(e, op))
+    if (!conferirDespesa(banco, e, op, true))
         return {};
-    const LinhaCaixa base = linhaNovaCaixa(e, op,
-                                           {{"TPLANCAMENTO", e.tpLancamento},
-                                            {"ANO_REF_EXTRA", e.anoRetencao},
-                                            {"COMPETENCIA_REF", e.competenciaRef},
-                                            {"CHEQUE", e.cheque},
-                                            {"DC", QStringLiteral("-")},
-                                            {"RD", 2},
-                                            {"OE", 2}});
+    const LinhaCaixa base = linhaDespesaExtra(e, op);
     // One row per ticked guide: one guide may be paid in part (the typed
     // value), several are paid in full.
     struct Linha {
@@ -581,7 +579,7 @@ std::vector<int> salvarDespesaExtra(db::Database& banco, const EntradaDespesaExt
 
 bool alterarDespesaExtra(db::Database& banco, int codigo, const EntradaDespesaExtra& e, const OperadorExtra& op)
 {
-    if (!conferirDespesa(e, op))
+    if (!conferirDespesa(banco, e, op, false))
         return false;
     return alterarEntradaCaixa(
         banco, codigo, e, op,

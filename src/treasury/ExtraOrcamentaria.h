@@ -171,8 +171,6 @@ bool autorizaDemaisFontes(db::Database& acesso, const QString& usuario, const QS
 
 extern const QString kMsgValorMaiorQueRetido;
 extern const QString kMsgErroGravar;
-QString checarAnoRetencao(const QString& ano, const QString& competencia);
-QString checarCompetenciaRef(const QString& competenciaRef, const QString& anoRetencao, const QString& competencia);
 // Account codes of consignments: the guide question is asked for them.
 bool contaDeConsignacao(const QString& pcasp);
 

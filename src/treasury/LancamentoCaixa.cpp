@@ -74,8 +74,6 @@ void inserir(db::Database& banco, db::Transaction& t, const LinhaCaixa& linha)
 const QString kMsgRetencaoExcluir =
     QStringLiteral("Receita de retenção não poderá ser excluida, pois existe EMPENHO relacionado à esta RECEITA");
 const QString kMsgRetencaoAlterar = QStringLiteral("Alteração não permitida para Receitas de Retenção.");
-const QString kMsgCampoObrigatorio =
-    QStringLiteral("Campo(s) de preenchimento obrigatório vazio. Por favor preencher para continuar.");
 const QString kMsgErroDistribuicao =
     QStringLiteral("Ocorreu um erro na distribuição dos valores nas fontes vinculadas a receita.");
 
@@ -304,16 +302,22 @@ QString checarExclusaoData(const QDate& dataCad, const QString& dataSessao)
 
 QStringList checarReceita(const QString& codReceita, int tipoLanRec, const QString& fonte)
 {
+    // The receipt's own rules read none of the database.
+    db::Database semBanco;
+    const regras::ContextoRegra contexto{semBanco, nullptr, 0, 0, QString()};
+    const db::Params linha{{QStringLiteral("RD"), 1},
+                           {QStringLiteral("OE"), 1},
+                           {QStringLiteral("TPLANCAMENTO"), 1},
+                           {QStringLiteral("RETENCAO"), QStringLiteral("N")},
+                           {QStringLiteral("CODRECEITA"), codReceita},
+                           {QStringLiteral("TIPO_LAN_REC"), tipoLanRec > 0 ? db::Value(tipoLanRec) : db::Value()},
+                           {QStringLiteral("TPPAGO"), fonte}};
     QStringList erros;
-    if (tipoLanRec <= 0)
-        erros << QStringLiteral("Informe o Tipo de Lançamento da Receita.");
-    if (codReceita.startsWith(u'9') && !codReceita.startsWith(u"9990") && tipoLanRec == 1)
-        erros << QStringLiteral("Para este código de receita, o Tipo de Lançamento da Receita não pode ser: 1 - "
-                                "Lançamento de Receita.");
-    if (codReceita.startsWith(u"124") && fonte != u"620")
-        erros << QStringLiteral("Para este código de receita (Contribuição para o Custeio do Serviço de Iluminação "
-                                "Pública), a Fonte de Recurso deve ser 620 - Contribuição para o Custeio do Serviço "
-                                "de Iluminação Pública - COSIP.");
+    for (const char* regra :
+         {"caixa.tipo-lancamento-receita", "caixa.receita-nove-tipo-um", "caixa.receita-iluminacao-fonte"})
+        if (const auto f =
+                regras::conferirRegraTesouraria(QString::fromLatin1(regra), contexto, regras::LinhaRegra(linha)))
+            erros << f->mensagem;
     return erros;
 }
 

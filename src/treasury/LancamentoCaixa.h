@@ -13,6 +13,7 @@
 #include "core/Currency.h"
 #include "core/Funcoes.h"
 #include "db/Database.h"
+#include "treasury/RegrasTesouraria.h"
 
 #include <QDate>
 #include <QString>
@@ -103,10 +104,11 @@ QString checarExclusaoData(const QDate& dataCad, const QString& dataSessao);
 
 extern const QString kMsgRetencaoExcluir;
 extern const QString kMsgRetencaoAlterar;
-extern const QString kMsgCampoObrigatorio;
 extern const QString kMsgErroDistribuicao;
 
-// The form's own checks of a receipt, each failing message in order.
+// The form's own checks of a receipt (its kind, a deduction's code, the
+// lighting contribution's fonte), by their save rules: each failing
+// message in order.
 QStringList checarReceita(const QString& codReceita, int tipoLanRec, const QString& fonte);
 
 // What can still be reversed of a code in a bank account, of the same

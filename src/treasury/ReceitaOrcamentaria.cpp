@@ -1,9 +1,11 @@
 #include "treasury/ReceitaOrcamentaria.h"
 
+#include "core/Contexto.h"
 #include "core/Mensagens.h"
 #include "kit/CampoRecusado.h"
 #include "registries/RegrasReceitas.h"
 #include "treasury/FormularioCaixa.h"
+#include "treasury/RegrasCaixaComum.h"
 #include "treasury/Transferencia.h"
 
 #include "core/Interaction.h"
@@ -18,63 +20,74 @@ void erroReceita(const QString& texto)
     ui().message(kCaptionSistema, texto, MsgIcon::Error);
 }
 
-// The first required field a receipt leaves empty, or whose code its
-// lookup would not offer (a new receipt: a bank account, a fonte it
-// accepts, a revenue code with an account of its own), by its caption in
-// the window, in the window's order; empty when none. A new receipt's
-// revenue account is looked up again from the code.
-QString campoObrigatorioReceita(db::Database& banco, EntradaReceita& e, const OperadorCaixa& op, bool inclusao)
+// A receipt's row as the window writes it.
+LinhaCaixa linhaReceita(const EntradaReceita& e, const OperadorCaixa& op)
+{
+    return linhaNovaCaixa(e, op,
+                          {{"TPLANCAMENTO", e.tpLancamento},
+                           {"CODRECEITA", e.codReceita},
+                           {"RD", 1},
+                           {"OE", 1},
+                           {"DC", QStringLiteral("+")},
+                           {"DOC", e.doc},
+                           {"COMPETENCIA_REF", op.competencia},
+                           {"TIPO_LAN_REC", e.tipoLanRec}});
+}
+
+// The save rules of the row, shown as the window shows its checks: each
+// fault of a value first, in the rules' order, then the required-fields
+// message naming the first field in the window's order that is empty or
+// that its lookup would not offer (a bank account, a revenue code with an
+// account of its own, a date; and every field a rule finds missing). A
+// contributor typed but not registered is named alone.
+bool conferirEntrada(db::Database& banco, EntradaReceita& e, const OperadorCaixa& op, bool inclusao)
 {
     if (inclusao && !e.codReceita.isEmpty())
         e.chave = dadosDaReceita(banco, e.codReceita, e.conta, op.versaoReceita).chave;
-    const bool contaBanco = e.conta != 0 && (!inclusao || contaBancaria(banco, e.conta));
-    const bool fonte =
-        !e.fonte.isEmpty() && (!inclusao || !contaBanco || fontesAtivasDaConta(banco, e.conta).contains(e.fonte));
-    const std::pair<bool, const char*> campos[] = {
-        {contaBanco, "Conta Banco"},
-        {!e.codReceita.isEmpty() && e.chave != 0, "Cód. Receita"},
-        {fonte, "Fonte Recurso"},
-        {e.ftExercicio != 0, "Tipo da Fonte de Recursos"},
-        {!e.detalheFt.isEmpty(), "Detalhe Fonte"},
-        {e.data.isValid(), "Data"},
-        {e.valor > Currency(), "Valor"},
-        {!e.fornecedor.isEmpty(), "Contrib./Org. Rec."},
-        {e.historico.size() > 5, "Histórico"},
-    };
-    for (const auto& [preenchido, campo] : campos)
-        if (!preenchido)
-            return QString::fromUtf8(campo);
-    return {};
-}
-
-// The own checks, what the fields' exits check, the required fields, the
-// confirmation and the date rules that both an insert and an alteration go
-// through; an insert also checks its codes.
-bool conferirEntrada(db::Database& banco, EntradaReceita& e, const OperadorCaixa& op, bool inclusao)
-{
-    // Each own check shows its message; then the required-fields message,
-    // naming the first field left empty.
-    QStringList proprias = checarReceita(e.codReceita, e.tipoLanRec, e.fonte);
-    proprias << checarCamposCaixa(e.valor, e.fonte, e.detalheFt, op.competencia.mid(2, 4).toInt());
-    const QString vazio = campoObrigatorioReceita(banco, e, op, inclusao);
-    if (inclusao && !e.codReceita.isEmpty() && e.chave == 0)
-        proprias << kMsgReceitaSemConta;
-    if (inclusao)
-        if (const auto f = regras::conferirRegras(
-                regras::regrasReceitas(), QStringLiteral("TBCAIXA"),
-                {banco, nullptr, op.competencia.mid(2, 4).toInt(), op.competencia.left(2).toInt(), QString()},
-                regras::LinhaRegra(
-                    {{"RD", 1}, {"OE", 1}, {"TPLANCAMENTO", e.tpLancamento}, {"CODRECEITA", e.codReceita}})))
-            proprias << f->mensagem;
-    // A contributor typed but not registered is named, not just "empty".
-    const bool contribuinteAusente = inclusao && !e.fornecedor.isEmpty() && !fornecedorCadastrado(banco, e.fornecedor);
-    if (contribuinteAusente)
-        proprias << msgContribuinteNaoCadastrado(e.fornecedor);
+    QStringList faltando;
+    if (e.conta == 0)
+        faltando << QStringLiteral("CODCONTA");
+    if (e.codReceita.isEmpty() || e.chave == 0)
+        faltando << QStringLiteral("CODRECEITA");
+    if (!e.data.isValid())
+        faltando << QStringLiteral("DATAMOV");
+    QStringList proprias;
+    bool soContribuinte = true;
+    for (const regras::FalhaRegra& f :
+         regras::falhasLinhaCaixa(banco, nullptr, linhaReceita(e, op), ctx().GrupoTrabalho)) {
+        // An alteration keeps the fonte and the creditor the row was saved with.
+        if (!inclusao && (f.regra == u"caixa.fonte-da-conta" || f.regra == u"caixa.fornecedor"))
+            continue;
+        if (f.mensagem.startsWith(kMsgCampoObrigatorio)) {
+            faltando << f.coluna;
+            continue;
+        }
+        proprias << f.mensagem;
+        soContribuinte = soContribuinte && f.regra == u"caixa.fornecedor";
+    }
+    // A receipt is booked on an analytic revenue code only; an alteration
+    // keeps the code it was saved with.
+    if (inclusao) {
+        const QString mmaa = op.competencia;
+        for (const regras::FalhaRegra& f : regras::falhasRegras(
+                 regras::regrasReceitas(), QStringLiteral("TBCAIXA"),
+                 {banco, nullptr, mmaa.mid(2, 4).toInt(), mmaa.left(2).toInt(), QString()},
+                 regras::LinhaRegra(linhaReceita(e, op)))) {
+            proprias << f.mensagem;
+            soContribuinte = false;
+        }
+    }
     for (const QString& m : proprias)
         erroReceita(m);
-    const bool faltando = !vazio.isEmpty();
-    if (!proprias.isEmpty() || faltando) {
-        if (faltando || proprias.size() > (contribuinteAusente ? 1 : 0))
+    if (!proprias.isEmpty() || !faltando.isEmpty()) {
+        static const char* const ordem[] = {"CODCONTA", "CODRECEITA", "TPPAGO",     "FT_EXERCICIO", "DETALHE_FT",
+                                            "DATAMOV",  "VALOR",      "FORNECEDOR", "HISTORICO"};
+        QString vazio;
+        for (const char* coluna : ordem)
+            if (vazio.isEmpty() && faltando.contains(QString::fromLatin1(coluna)))
+                vazio = regras::caixa::legendaCampo(regras::caixa::TipoCaixa(regras::LinhaRegra(linhaReceita(e, op))),
+                                                    QString::fromLatin1(coluna));
+        if (!vazio.isEmpty() || !soContribuinte)
             erroReceita(msgCampoRecusado(vazio, kMsgCampoObrigatorio));
         return false;
     }
@@ -95,15 +108,7 @@ std::vector<int> salvarReceitaOrcamentaria(db::Database& banco, const EntradaRec
     if (!conferirEntrada(banco, e, op, true))
         return {};
 
-    const LinhaCaixa linha = linhaNovaCaixa(e, op,
-                                            {{"TPLANCAMENTO", e.tpLancamento},
-                                             {"CODRECEITA", e.codReceita},
-                                             {"RD", 1},
-                                             {"OE", 1},
-                                             {"DC", QStringLiteral("+")},
-                                             {"DOC", e.doc},
-                                             {"COMPETENCIA_REF", op.competencia},
-                                             {"TIPO_LAN_REC", e.tipoLanRec}});
+    const LinhaCaixa linha = linhaReceita(e, op);
 
     std::vector<FonteReceita> fontes;
     if (e.tipoLanRec == 1) {
@@ -149,19 +154,6 @@ bool alterarReceitaOrcamentaria(db::Database& banco, int codigo, const EntradaRe
 } // namespace tavrin
 
 namespace tavrin {
-
-// The receipt is posted against the chart account that collects the code:
-// without one the user must be told which account to add and where.
-QString msgContribuinteNaoCadastrado(const QString& documento)
-{
-    return QStringLiteral("O contribuinte ") + documento +
-           QStringLiteral(" não está cadastrado.\rCadastre-o em Execução Orçamentária → \"Fornecedores\" ou escolha-o "
-                          "no \"...\" ao lado do contribuinte.");
-}
-
-const QString kMsgReceitaSemConta =
-    QStringLiteral("O Código da Receita não foi localizad no Plano de Contas.\rCadastre em Tabelas → \"Plano de "
-                   "Contas\" uma conta do tipo \"2 - Receita\" com este Código da Receita.");
 
 DadosReceita dadosDaReceita(db::Database& banco, const QString& codReceita, int conta, const QString& versaoReceita)
 {

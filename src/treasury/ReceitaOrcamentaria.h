@@ -52,9 +52,6 @@ struct DadosReceita {
     int chave = 0;
     QString historico, doc, fonteVinculada;
 };
-extern const QString kMsgReceitaSemConta;
-// A receipt's contributor (CPF/CNPJ as typed) that is no registered creditor.
-QString msgContribuinteNaoCadastrado(const QString& documento);
 DadosReceita dadosDaReceita(db::Database& banco, const QString& codReceita, int conta, const QString& versaoReceita);
 QString perguntaFonteVinculada(const QString& fonteDigitada, const QString& fonteVinculada);
 

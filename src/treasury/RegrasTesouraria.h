@@ -1,6 +1,9 @@
 #pragma once
 // The save rules of the treasury's tables: the cash rows (receipts, payments,
-// withholdings, transfers) and what the treasury windows store with them.
+// withholdings, transfers, restos a pagar payments) and the reconciliation
+// items, and what the treasury windows store with them. Every window that
+// writes such a row asks these rules (the cash frame at every insert and
+// alteration), and the month's import and the generator's check walk them.
 #include "registries/RegrasGravacao.h"
 
 namespace tavrin {
@@ -20,6 +23,66 @@ extern const QString kMsgDuodecimoBancoCamara;
 extern const QString kMsgTipoLancamentoCaixa; // %1 the value
 extern const QString kMsgRetencaoCaixa;       // %1 the value
 
+// The required fields of the cash-entry windows ("Campo(s) de preenchimento
+// obrigatório vazio. Por favor preencher para continuar.").
+extern const QString kMsgCampoObrigatorio;
+// The payment of a commitment names the field it refuses: %1 its caption.
+QString msgCampoVazioPagamento(const QString& campo);
+// The caption the commitment payment window gives the field of `coluna`.
+QString legendaPagamentoEmpenho(const QString& coluna);
+// A receipt's contributor (CPF/CNPJ as typed) that is no registered creditor.
+QString msgContribuinteNaoCadastrado(const QString& documento);
+
+// The budget receipt's own checks.
+extern const QString kMsgInformeTipoLancamentoReceita;
+extern const QString kMsgReceitaNoveTipoUm;
+extern const QString kMsgReceitaIluminacaoFonte;
+// A receipt's revenue code the chart collects in no revenue account.
+extern const QString kMsgReceitaSemConta;
+// The value of an entry, and the amounts of a payment.
+extern const QString kMsgValorLiquidoNegativo;
+// The reference of an extra-budget expense (and of any row that carries one).
+extern const QString kMsgCompetenciaRefMaior;
+extern const QString kMsgCompetenciaRefAnoRetencao;
+extern const QString kMsgInformeCompetenciaRef;
+extern const QString kMsgCompetenciaRefInvalida;
+// The year a consignment was withheld (ANO_REF_EXTRA) against the
+// competência ("mmaaaa"); empty when it passes.
+QString checarAnoRetencao(const QString& ano, const QString& competencia);
+// The reference competência of a consignment against its year of
+// retention and the competência; empty when it passes.
+QString checarCompetenciaRef(const QString& competenciaRef, const QString& anoRetencao, const QString& competencia);
+
+// A receipt from a commitment of the exercise (the extra-budget receipt
+// window's "originada de empenhos"): %1 the exercise, then what is missing.
+QString msgReceitaExtraDeEmpenho(int exercicio, bool semParcela);
+
+// The restos a pagar payment: the payment window's fields, in the order it
+// shows them, their column and caption (the window builds its fields with
+// these captions, and the refusal of an empty field names them).
+struct CampoPagamentoRP {
+    QString coluna;
+    QString legenda;
+};
+const std::vector<CampoPagamentoRP>& camposPagamentoRP();
+QString legendaPagamentoRP(const QString& coluna);
+// "Conta RP*" refused: %1 the account as "00612 - RESTOS A PAGAR 2021",
+// %2 the resto's year, %3 the year the account is of.
+inline const QString kMsgContaRPOutroAno =
+    QStringLiteral("A Conta RP %1 é dos Restos a Pagar de %3, e este empenho é de %2.");
+inline const QString kMsgContaRPNaoRestos = QStringLiteral("A Conta RP %1 não é uma conta de Restos a Pagar.");
+inline const QString kMsgContaRPNaoCadastrada = QStringLiteral("A Conta RP %1 não está cadastrada no Plano de Contas.");
+// After the refusal, on a line of its own: the accounts of the resto's year
+// (%2, "00051 - RESTOS A PAGAR 2020", ...), or how to register one.
+inline const QString kMsgContasRPDoAno = QStringLiteral("Contas RP de %1 (F1): %2.");
+inline const QString kMsgSemContaRPDoAno =
+    QStringLiteral("O Plano de Contas não tem Conta RP de %1: cadastre-a em Tabelas → \"Plano de Contas\" "
+                   "(Extraorçamentária \"Restos a Pagar - Exercício anterior\" ou \"Restos a Pagar - Outros "
+                   "Exercícios\", \"Ano da Conta de R.P.\" %1).");
+// A restos a pagar payment not of the work group's organs.
+inline const QString kMsgRPNaoCadastradoGrupo =
+    QStringLiteral("Restos a Pagar não cadastrado no Sistema, ou não pertence ao Grupo de Trabalho selecionado.");
+
 } // namespace tavrin
 
 namespace tavrin::db {
@@ -28,6 +91,7 @@ class Transaction;
 
 namespace tavrin::regras {
 
+// The rules of TBCAIXA and TBCONCILIACAO.
 const std::vector<RegraGravacao>& regrasTesouraria();
 
 // One rule of the treasury's, by name: what a window checks on leaving a
@@ -40,5 +104,13 @@ std::optional<FalhaRegra> conferirRegraTesouraria(const QString& nome, const Con
 // failure or nothing.
 std::optional<FalhaRegra> conferirLinhaCaixa(db::Database& banco, db::Transaction* t, const db::Params& linha,
                                              int grupoTrabalho);
+// Every failure of the rules of TBCAIXA for the row, in the rules' order:
+// for a window that shows each of its row's faults.
+std::vector<FalhaRegra> falhasLinhaCaixa(db::Database& banco, db::Transaction* t, const db::Params& linha,
+                                         int grupoTrabalho);
+
+// A reconciliation item about to be written (TBCONCILIACAO): every failure
+// of its rules, in their order.
+std::vector<FalhaRegra> falhasItemConciliacao(db::Database& banco, db::Transaction* t, const db::Params& linha);
 
 } // namespace tavrin::regras

@@ -19,6 +19,7 @@
 #include "core/Currency.h"
 #include "core/Mensagens.h"
 #include "db/Database.h"
+#include "treasury/RegrasTesouraria.h"
 #include "treasury/RetencoesPagamento.h"
 
 #include <QDate>
@@ -36,8 +37,6 @@ class Dataset;
 
 inline const QString kMsgRPNaoLocalizado =
     QStringLiteral("Número do Empenho de Restos a Pagar e Ano inválido ou não localizado!");
-inline const QString kMsgRPNaoCadastradoGrupo =
-    QStringLiteral("Restos a Pagar não cadastrado no Sistema, ou não pertence ao Grupo de Trabalho selecionado.");
 inline const QString kMsgLiquidacaoRPSuperior = QStringLiteral("O valor da liquidação não pode ser superior a R$ ");
 inline const QString kMsgNotaObrigatoriaRP =
     QStringLiteral("Informações OBRIGATORIAS INVÁLIDAS : \r- Número e Série da Nota Fiscal \r- Data da Nota Fiscal "
@@ -84,19 +83,6 @@ inline const QString kMsgErroRetencaoEstorno =
 inline const QString kMsgInconsistenciaRP =
     QStringLiteral("O Sistema localizou inconsitência na retenção do pagamento do seguinte empenho de restos a pagar: "
                    "\r");
-// "Conta RP*" refused: %1 the account as "00612 - RESTOS A PAGAR 2021",
-// %2 the resto's year, %3 the year the account is of.
-inline const QString kMsgContaRPOutroAno =
-    QStringLiteral("A Conta RP %1 é dos Restos a Pagar de %3, e este empenho é de %2.");
-inline const QString kMsgContaRPNaoRestos = QStringLiteral("A Conta RP %1 não é uma conta de Restos a Pagar.");
-inline const QString kMsgContaRPNaoCadastrada = QStringLiteral("A Conta RP %1 não está cadastrada no Plano de Contas.");
-// After the refusal, on a line of its own: the accounts of the resto's year
-// (%2, "00051 - RESTOS A PAGAR 2020", ...), or how to register one.
-inline const QString kMsgContasRPDoAno = QStringLiteral("Contas RP de %1 (F1): %2.");
-inline const QString kMsgSemContaRPDoAno =
-    QStringLiteral("O Plano de Contas não tem Conta RP de %1: cadastre-a em Tabelas → \"Plano de Contas\" "
-                   "(Extraorçamentária \"Restos a Pagar - Exercício anterior\" ou \"Restos a Pagar - Outros "
-                   "Exercícios\", \"Ano da Conta de R.P.\" %1).");
 inline const QString kMsgInconsistenciaRPFim =
     QStringLiteral("É necessário excluir este pagamento e refaze-ló, afim de que seja corrigida a inconsistência.");
 
@@ -296,28 +282,27 @@ ResultadoBrutoRP conferirBrutoNaGravacaoRP(PagamentoRP& p, SituacaoRP& s, const 
 // after "já foi estornada" / "não foi localidazada" / a zero balance.
 bool sairParcelaEstornoRP(PagamentoRP& p, const SituacaoRP& s);
 
-// The payment window's fields, in the order it shows them: their column
-// (FORNECEDOR the creditor) and caption. The window builds its fields with
-// these captions, and the refusal of an empty field names them.
-struct CampoPagamentoRP {
-    QString coluna;
-    QString legenda;
-};
-const std::vector<CampoPagamentoRP>& camposPagamentoRP();
-QString legendaPagamentoRP(const QString& coluna);
+// The payment window's fields and their captions: camposPagamentoRP()
+// (treasury/RegrasTesouraria.h).
 
-// The first required field of the payment left empty or invalid, in the
-// window's order (the automatic-debit document stands for it and the
-// cheque, either of which will do); empty when every one is filled.
+// The first of the fields the window fills from its lookups (the resto's
+// number, year and parcel, the bank and liability accounts, the date) left
+// empty or invalid, in the window's order; empty when every one is filled.
+// The other required fields are the save rules' (validarPagamentoRP).
 QString campoVazioPagamentoRP(const PagamentoRP& p);
+
+// The payment's cash row as the save rules read it (no code yet).
+db::Params linhaPagamentoRP(const PagamentoRP& p);
 
 // "&Gravar"'s own tests (amounts, required content); each message shown.
 // An alteration (`inclusao` false) is checked for the required content only.
-// The required-content refusal names the first field at fault
+// The required content is the window's lookups and the cash row's save
+// rules: its refusal names the first field at fault in the window's order
 // (msgCampoRecusado), the gross amount when an amount test failed and every
-// field is filled; `campoRecusado` gets its column.
-bool validarPagamentoRP(const PagamentoRP& p, const SituacaoRP& s, bool valorConferido, bool inclusao = true,
-                        QString* campoRecusado = nullptr);
+// field is filled; then any other rule the row breaks (its liability
+// account, its fonte, its parcel) is shown. `campoRecusado` gets the column.
+bool validarPagamentoRP(db::Database& banco, const PagamentoRP& p, const SituacaoRP& s, bool valorConferido,
+                        bool inclusao = true, QString* campoRecusado = nullptr);
 
 // Writes a payment with its withholding rows, or a reversal with the
 // reversals of the paid parcel's withholdings, in one transaction under the

@@ -108,6 +108,13 @@ void definir(db::Params& l, const char* nome, const db::Value& v)
 
 } // namespace
 
+db::Params linhaPagamentoRP(const PagamentoRP& p)
+{
+    db::Params linha = linhaBase(p, 0, 0);
+    linha.erase(linha.begin()); // no ID until the row is written
+    return linha;
+}
+
 std::optional<int> gravarPagamentoRP(db::Database& banco, PagamentoRP& p, const std::vector<LinhaRetencao>& retencoes,
                                      const std::function<void(int)>& aposLinha)
 {

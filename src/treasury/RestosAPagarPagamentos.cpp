@@ -11,6 +11,7 @@
 #include "db/Query.h"
 #include "kit/CampoRecusado.h"
 #include "treasury/FormularioCaixa.h"
+#include "treasury/RegrasTesouraria.h"
 
 namespace tavrin {
 
@@ -21,6 +22,16 @@ const QString kSqlCancelamentos =
 const QString kSqlSomaDivisao = QStringLiteral(R"(
 select sum(%1) from TBCAIXA
  where RD = 2 and OE = 2 and TPLANCAMENTO = :tpl and NEMP_RP = :nemp and ANO_RP = :ano)");
+
+// The place of a field in the payment window's order.
+int indiceCampoRP(const QString& coluna)
+{
+    const auto& campos = camposPagamentoRP();
+    for (std::size_t i = 0; i < campos.size(); ++i)
+        if (campos[i].coluna == coluna)
+            return int(i);
+    return int(campos.size());
+}
 
 } // namespace
 
@@ -156,58 +167,36 @@ QStringList fontesPagamentoRP(db::Database& banco, int conta, const QString& fon
     return fontes;
 }
 
+namespace {
+
+// A restos a pagar payment of the account and fonte (or liability account
+// and year) given, as its save rules read it.
+QString recusaRegraPagamentoRP(db::Database& banco, const QString& regra, db::Params campos)
+{
+    campos.insert(campos.end(), {{QStringLiteral("RD"), 2},
+                                 {QStringLiteral("OE"), 2},
+                                 {QStringLiteral("TPLANCAMENTO"), 1},
+                                 {QStringLiteral("MMAA"), ctx().CompetenciaAtual}});
+    const regras::ContextoRegra contexto{banco, nullptr, 0, 0, QString()};
+    const auto f = regras::conferirRegraTesouraria(regra, contexto, regras::LinhaRegra(campos));
+    return f ? f->mensagem : QString();
+}
+
+} // namespace
+
 QString recusaFontePagamentoRP(db::Database& banco, int conta, const QString& fonte)
 {
-    db::Query q(banco);
-    q.setSql(QStringLiteral("select TPPAGO from TBTPPAGO where ATIVA = 'S' and PCONTAS = :conta order by TPPAGO"));
-    q.bind(QStringLiteral("conta"), conta);
-    q.open();
-    QStringList daConta;
-    for (const auto& r : q.rows())
-        daConta << r[0].asString().trimmed();
-    if (daConta.contains(fonte.trimmed()))
-        return {};
-    return QStringLiteral("A Fonte de Recurso ") + fonte.trimmed() + QStringLiteral(" não pertence à Conta Bancária ") +
-           QString::number(conta) +
-           (daConta.isEmpty()
-                ? QStringLiteral(" (a conta não tem fonte de recurso ativa).")
-                : QStringLiteral(" (fontes da conta: ") + daConta.join(QStringLiteral(", ")) + QStringLiteral(")."));
+    return recusaRegraPagamentoRP(
+        banco, QStringLiteral("caixa.fonte-da-conta"),
+        {{QStringLiteral("NEMP_RP"), 1}, {QStringLiteral("CODCONTA"), conta}, {QStringLiteral("TPPAGO"), fonte}});
 }
 
 QString recusaContaRP(db::Database& banco, int chave, const QString& anoRP)
 {
-    const auto nome = [](const db::Value& codigo, const db::Value& descricao) {
-        return rpcaixa::zeros(codigo.asInteger(), 5) + QStringLiteral(" - ") + descricao.asString().trimmed();
-    };
-    db::Query conta(banco);
-    conta.setSql(QStringLiteral("select CODIGO, DESCRICAO, EXTRAORC, ANO_RP from TBPCONTAS where CODIGO = :chave"));
-    conta.bind(QStringLiteral("chave"), chave);
-    conta.open();
-    QString recusa;
-    if (conta.isEmpty()) {
-        recusa = kMsgContaRPNaoCadastrada.arg(rpcaixa::zeros(chave, 5));
-    } else {
-        const QString descrita = nome(conta.field(QStringLiteral("CODIGO")), conta.field(QStringLiteral("DESCRICAO")));
-        const int extra = conta.field(QStringLiteral("EXTRAORC")).asInt();
-        const QString ano = conta.field(QStringLiteral("ANO_RP")).asString().trimmed();
-        if (extra != 4 && extra != 5)
-            recusa = kMsgContaRPNaoRestos.arg(descrita);
-        else if (ano != anoRP.trimmed())
-            recusa = kMsgContaRPOutroAno.arg(descrita, anoRP.trimmed(), ano);
-    }
-    if (recusa.isEmpty())
-        return {};
-    db::Query doAno(banco);
-    doAno.setSql(QStringLiteral("select CODIGO, DESCRICAO from TBPCONTAS where EXTRAORC in (4, 5) and ANO_RP = :ano "
-                                "order by CODIGO"));
-    doAno.bind(QStringLiteral("ano"), anoRP.trimmed());
-    doAno.open();
-    QStringList contas;
-    for (const auto& r : doAno.rows())
-        contas << nome(r[0], r[1]);
-    return recusa + u'\r' +
-           (contas.isEmpty() ? kMsgSemContaRPDoAno.arg(anoRP.trimmed())
-                             : kMsgContasRPDoAno.arg(anoRP.trimmed(), contas.join(QStringLiteral(", "))));
+    return recusaRegraPagamentoRP(banco, QStringLiteral("caixa.conta-rp"),
+                                  {{QStringLiteral("NEMP_RP"), 1},
+                                   {QStringLiteral("ANO_RP"), anoRP.trimmed()},
+                                   {QStringLiteral("CHAVE"), chave}});
 }
 
 QString docPagamentoRP(int nemp, const QString& ano, int parcela)
@@ -315,58 +304,11 @@ bool sairParcelaEstornoRP(PagamentoRP& p, const SituacaoRP& s)
     return true;
 }
 
-const std::vector<CampoPagamentoRP>& camposPagamentoRP()
-{
-    static const std::vector<CampoPagamentoRP> campos = {
-        {QStringLiteral("NEMP_RP"), QStringLiteral("Nº Empenho")},
-        {QStringLiteral("ANO_RP"), QStringLiteral("Ano do Empenho")},
-        {QStringLiteral("PARCELA"), QStringLiteral("Nº Parcela")},
-        {QStringLiteral("FORNECEDOR"), QStringLiteral("Contribuinte*")},
-        {QStringLiteral("COMPLEMENTO"), QStringLiteral("Complemento")},
-        {QStringLiteral("CODCONTA"), QStringLiteral("Conta*")},
-        {QStringLiteral("DOC"), QStringLiteral("Documento")},
-        {QStringLiteral("TPPAGO"), QStringLiteral("FT Recurso*")},
-        {QStringLiteral("DETALHE_FT"), QStringLiteral("Detalhe FT*")},
-        {QStringLiteral("CHAVE"), QStringLiteral("Conta RP*")},
-        {QStringLiteral("FT_EXERCICIO"), QStringLiteral("Tipo da Fonte de Recurso")},
-        {QStringLiteral("VL_EMP"), QStringLiteral("Valor Bruto R$*")},
-        {QStringLiteral("VALOR"), QStringLiteral("Valor Liquido R$*")},
-        {QStringLiteral("DATAMOV"), QStringLiteral("Data*")},
-        {QStringLiteral("DOC_DEBAUT"), QStringLiteral("Deb. Automatico*")},
-        {QStringLiteral("CHEQUE"), QStringLiteral("Cheque*")},
-        {QStringLiteral("NUMERONF"), QStringLiteral("Número NF")},
-        {QStringLiteral("SERIENF"), QStringLiteral("Série da NF")},
-        {QStringLiteral("DATANF"), QStringLiteral("Data da NF")},
-        {QStringLiteral("HISTORICO"), QStringLiteral("Histórico*")},
-    };
-    return campos;
-}
-
-QString legendaPagamentoRP(const QString& coluna)
-{
-    for (const CampoPagamentoRP& c : camposPagamentoRP())
-        if (c.coluna == coluna)
-            return c.legenda;
-    return {};
-}
-
 QString campoVazioPagamentoRP(const PagamentoRP& p)
 {
     const std::pair<const char*, bool> preenchidos[] = {
-        {"NEMP_RP", p.NEMP_RP > 0},
-        {"ANO_RP", p.ANO_RP.size() == 4},
-        {"PARCELA", p.PARCELA > 0},
-        {"FORNECEDOR", !p.FORNECEDOR.isEmpty()},
-        {"CODCONTA", p.CODCONTA > 0},
-        {"TPPAGO", !p.TPPAGO.isEmpty()},
-        {"DETALHE_FT", !p.DETALHE_FT.isEmpty()},
-        {"CHAVE", p.CHAVE > 0},
-        {"FT_EXERCICIO", p.FT_EXERCICIO > 0},
-        {"VL_EMP", p.VL_EMP > Currency()},
-        {"VALOR", p.VALOR <= p.VL_EMP},
-        {"DATAMOV", p.DATAMOV.isValid()},
-        {"DOC_DEBAUT", !p.DOC_DEBAUT.isEmpty() || !p.CHEQUE.isEmpty()},
-        {"HISTORICO", p.HISTORICO.trimmed().size() > 5},
+        {"NEMP_RP", p.NEMP_RP > 0},   {"ANO_RP", p.ANO_RP.size() == 4}, {"PARCELA", p.PARCELA > 0},
+        {"CODCONTA", p.CODCONTA > 0}, {"CHAVE", p.CHAVE > 0},           {"DATAMOV", p.DATAMOV.isValid()},
     };
     for (const auto& [coluna, preenchido] : preenchidos)
         if (!preenchido)
@@ -374,8 +316,8 @@ QString campoVazioPagamentoRP(const PagamentoRP& p)
     return {};
 }
 
-bool validarPagamentoRP(const PagamentoRP& p, const SituacaoRP& s, bool valorConferido, bool inclusao,
-                        QString* campoRecusado)
+bool validarPagamentoRP(db::Database& banco, const PagamentoRP& p, const SituacaoRP& s, bool valorConferido,
+                        bool inclusao, QString* campoRecusado)
 {
     const bool estorno = p.TPLANCAMENTO == 2;
     bool ok = true;
@@ -393,13 +335,37 @@ bool validarPagamentoRP(const PagamentoRP& p, const SituacaoRP& s, bool valorCon
         ui().error(kMsgParcelaMaiorSaldo, kCaptionAtencao);
         ok = false;
     }
+    // The save rules of the row. An alteration keeps the fonte, the
+    // accounts and the parcel the payment was saved with.
+    static const QStringList kDaInclusao = {QStringLiteral("caixa.fonte-da-conta"), QStringLiteral("caixa.conta-rp"),
+                                            QStringLiteral("caixa.parcela-repetida")};
+    QStringList faltando;
+    std::optional<regras::FalhaRegra> outra;
+    for (const regras::FalhaRegra& f :
+         regras::falhasLinhaCaixa(banco, nullptr, linhaPagamentoRP(p), ctx().GrupoTrabalho)) {
+        if (!inclusao && kDaInclusao.contains(f.regra))
+            continue;
+        if (f.mensagem.startsWith(kMsgCamposObrigatoriosRP))
+            faltando << f.coluna;
+        else if (!outra)
+            outra = f;
+    }
     QString vazio = campoVazioPagamentoRP(p);
+    for (const CampoPagamentoRP& c : camposPagamentoRP())
+        if (faltando.contains(c.coluna) && (vazio.isEmpty() || indiceCampoRP(c.coluna) < indiceCampoRP(vazio)))
+            vazio = c.coluna;
     if (vazio.isEmpty() && !ok)
         vazio = QStringLiteral("VL_EMP");
     if (!vazio.isEmpty()) {
         ui().showMessage(msgCampoRecusado(legendaPagamentoRP(vazio), kMsgCamposObrigatoriosRP));
         if (campoRecusado)
             *campoRecusado = vazio;
+        return false;
+    }
+    if (outra) {
+        ui().error(outra->mensagem, kCaptionAtencao);
+        if (campoRecusado)
+            *campoRecusado = outra->coluna;
         return false;
     }
     if (inclusao && estorno && p.VL_EMP > p.VALOR) {

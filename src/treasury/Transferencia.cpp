@@ -77,8 +77,41 @@ QList<int> contasTransferencia(db::Database& banco, int tipo, bool pagadora, int
     return r;
 }
 
+namespace {
+
+// The transfer's row as the window writes it.
+LinhaCaixa linhaTransferencia(const Transferencia& t, const OperadorCaixa& op)
+{
+    return {{"RD", 3},
+            {"OE", 3},
+            {"CODCONTA", t.codConta},
+            {"CHAVE", t.chave},
+            {"TPPAGO", t.tpPago},
+            {"DETALHE_FT", t.detalheEscolhido ? t.detalheFt : QString()},
+            {"FT_EXERCICIO", 1}, // every save writes 1
+            {"FORNECEDOR", t.fornecedor},
+            {"COMPLEMENTO", t.complemento},
+            {"DOC", t.doc},
+            {"DATAMOV", t.dataMov},
+            {"VALOR", t.valor},
+            {"HISTORICO", t.historico.left(255)},
+            {"CHEQUE", t.cheque},
+            {"DOC_DEBAUT", t.docDebAut},
+            {"DC", QStringLiteral("-")},
+            {"TPLANCAMENTO", 1},
+            {"RETENCAO", QStringLiteral("N")},
+            {"MMAA", op.competencia},
+            {"OPERADOR", op.cpf},
+            {"NOME_EMITENTE", op.nome.left(15)},
+            {"DATACAD", op.hoje}};
+}
+
+} // namespace
+
 QString checarTransferencia(db::Database& banco, const Transferencia& t, int grupoTrabalho, const OperadorCaixa& op)
 {
+    // Kind 1 moves money to or from a transfer account: two bank accounts
+    // are the other kind's.
     if (t.tipo == 1) {
         db::Query a(banco), b(banco);
         a.setSql(kSqlConta);
@@ -87,45 +120,41 @@ QString checarTransferencia(db::Database& banco, const Transferencia& t, int gru
         b.setSql(kSqlConta);
         b.bind(QStringLiteral("codigo"), t.chave);
         b.open();
-        if (!a.isEmpty() && !b.isEmpty()) {
-            const auto pc = [](const db::Query& q) { return q.field(QStringLiteral("CONTABIL_PCASP")).asString(); };
-            const auto banc = [](const db::Query& q) {
-                return q.field(QStringLiteral("TIPOCONTA")).asString().trimmed() == u"1";
-            };
-            if (pc(a).startsWith(u"11111") && pc(b).startsWith(u"11111"))
-                return kMsgTransferenciaBancariaNestaOpcao;
-            if (!banc(a) && !banc(b))
-                return kMsgTransferenciaSemContaBancaria;
-        }
+        if (!a.isEmpty() && !b.isEmpty() && a.field(QStringLiteral("CONTABIL_PCASP")).asString().startsWith(u"11111") &&
+            b.field(QStringLiteral("CONTABIL_PCASP")).asString().startsWith(u"11111"))
+            return kMsgTransferenciaBancariaNestaOpcao;
     }
     if (t.dataMov.isValid())
         for (const QString& m :
              {checarDataCompetencia(t.dataMov, op.competencia), checarDataFutura(t.dataMov, op.hoje)})
             if (!m.isEmpty())
                 return m;
-    const QStringList campos =
-        checarCamposCaixa(t.valor, t.detalheEscolhido ? t.tpPago : QString(), t.detalheFt, exercicio(op.competencia));
-    if (!campos.isEmpty())
-        return campos.first();
-    // A bank account of another work group is no side here: said so, since
-    // moving the money between groups takes a grant and a receipt.
-    // The executive's twelfth leaves the executive's bank.
-    const db::Params lados{{"RD", 3}, {"CODCONTA", t.codConta}, {"CHAVE", t.chave}};
-    if (const auto falha = regras::conferirLinhaCaixa(banco, nullptr, lados, grupoTrabalho))
-        return falha->mensagem;
-    // The required fields in their order: a contributor typed but not
-    // registered, the missing documents and the missing detail are named.
+    // The rules of the row: first what its values break (the amount, the
+    // detail for the fonte, the accounts: a bank account of another work
+    // group said so, since moving the money between groups takes a grant and
+    // a receipt, and the executive's twelfth leaves the executive's bank;
+    // an unregistered creditor), then the required fields in the window's
+    // order, the detail last.
+    const auto falhas = regras::falhasLinhaCaixa(banco, nullptr, linhaTransferencia(t, op), grupoTrabalho);
+    const auto obrigatoria = [](const regras::FalhaRegra& f) {
+        return f.mensagem == kMsgCampoObrigatorio || f.mensagem == kMsgTransferenciaSemDocumento ||
+               f.mensagem == kMsgTransferenciaSemDetalhe;
+    };
+    for (const regras::FalhaRegra& f : falhas)
+        if (!obrigatoria(f))
+            return f.mensagem;
+    // What the lookups offer: the kind's accounts of the work group.
     if (!contasTransferencia(banco, t.tipo, true, grupoTrabalho).contains(t.codConta) ||
-        !contasTransferencia(banco, t.tipo, false, grupoTrabalho).contains(t.chave) || t.fornecedor.isEmpty())
+        !contasTransferencia(banco, t.tipo, false, grupoTrabalho).contains(t.chave) || !t.dataMov.isValid() ||
+        (t.ftExercicio != 1 && t.ftExercicio != 2))
         return kMsgCampoObrigatorio;
-    if (!fornecedorCadastrado(banco, t.fornecedor))
-        return msgContribuinteNaoCadastrado(t.fornecedor);
-    if (t.docDebAut.trimmed().isEmpty() && t.cheque.trimmed().isEmpty())
-        return kMsgTransferenciaSemDocumento;
-    if ((t.ftExercicio != 1 && t.ftExercicio != 2) || !t.dataMov.isValid() || t.valor <= Currency() ||
-        t.historico.trimmed().size() <= 5 || t.tpPago.isEmpty() || t.codConta == t.chave)
-        return kMsgCampoObrigatorio;
-    return t.detalheEscolhido ? QString() : kMsgTransferenciaSemDetalhe;
+    static const char* const kOrdem[] = {"FORNECEDOR", "DOC_DEBAUT", "FT_EXERCICIO", "VALOR",
+                                         "HISTORICO",  "TPPAGO",     "CHAVE",        "DETALHE_FT"};
+    for (const char* coluna : kOrdem)
+        for (const regras::FalhaRegra& f : falhas)
+            if (obrigatoria(f) && f.coluna == QLatin1StringView(coluna))
+                return f.mensagem;
+    return {};
 }
 
 int gravarTransferencia(db::Database& banco, const Transferencia& t, const OperadorCaixa& op, int grupoTrabalho,
@@ -134,28 +163,7 @@ int gravarTransferencia(db::Database& banco, const Transferencia& t, const Opera
     const QString erro = checarTransferencia(banco, t, grupoTrabalho, op);
     if (!erro.isEmpty())
         throw RecusaCaixa(erro);
-    const LinhaCaixa linha{{"RD", 3},
-                           {"OE", 3},
-                           {"CODCONTA", t.codConta},
-                           {"CHAVE", t.chave},
-                           {"TPPAGO", t.tpPago},
-                           {"DETALHE_FT", t.detalheFt},
-                           {"FT_EXERCICIO", 1},
-                           {"FORNECEDOR", t.fornecedor},
-                           {"COMPLEMENTO", t.complemento},
-                           {"DOC", t.doc},
-                           {"DATAMOV", t.dataMov},
-                           {"VALOR", t.valor},
-                           {"HISTORICO", t.historico.left(255)},
-                           {"CHEQUE", t.cheque},
-                           {"DOC_DEBAUT", t.docDebAut},
-                           {"DC", QStringLiteral("-")},
-                           {"TPLANCAMENTO", 1},
-                           {"RETENCAO", QStringLiteral("N")},
-                           {"MMAA", op.competencia},
-                           {"OPERADOR", op.cpf},
-                           {"NOME_EMITENTE", op.nome.left(15)},
-                           {"DATACAD", op.hoje}};
+    const LinhaCaixa linha = linhaTransferencia(t, op);
     int codigo = 0;
     executarSerializadoCaixa(banco, [&](db::Transaction& tr) {
         proximoCodigoCaixa(banco, tr); // the lock first: the balance read below sees every committed debit

@@ -345,19 +345,38 @@ TEST_F(Decretos, TheSaveChecksEveryFieldItself)
 }
 
 // The rows the month's import refuses by the decree's save rules, typed in
-// the window: the same messages, and no line written.
+// the window: the same messages, and no line written. The value is its
+// cover, the sum of the four origins (surplus, excess of collection,
+// annulment, credit operation): a value wholly of any of them, or of all
+// four, is stored; a cover a cent short or over is refused.
 TEST_F(Decretos, TheSaveRulesGiveTheImportsMessages)
 {
     lei(QStringLiteral("9999999"), 3, "100.00", "0");
+    // The line's cover (all annulment as it starts) replaced by the four origins given.
+    const auto cobertura = [](const char* sf, const char* ea, const char* ad, const char* oc) {
+        return [=](LinhaDecreto& l) {
+            l.VALOR_SF = dinheiro(QString::fromLatin1(sf));
+            l.VALOR_EA = dinheiro(QString::fromLatin1(ea));
+            l.VALOR_AD = dinheiro(QString::fromLatin1(ad));
+            l.VALOR_OC = dinheiro(QString::fromLatin1(oc));
+        };
+    };
     const struct {
         const char* caso;
         std::function<void(LinhaDecreto&)> muda;
-        QStringList mensagens;
+        QStringList mensagens; // empty: stored
     } casos[] = {
         {"value of 0,00",
          [](LinhaDecreto& l) { l.VALOR = l.VALOR_AD = Currency(); },
          {msgCampoRecusado(regras::kRotuloValorDecreto, kMsgTodosCampos)}},
         {"value not its cover", [](LinhaDecreto& l) { l.VALOR_AD = dinheiro("99.99"); }, {kMsgOrigemIncorreta}},
+        {"wholly by surplus", cobertura("100.00", "0", "0", "0"), {}},
+        {"wholly by excess of collection", cobertura("0", "100.00", "0", "0"), {}},
+        {"wholly by credit operation", cobertura("0", "0", "0", "100.00"), {}},
+        {"by the four origins", cobertura("10.00", "20.00", "30.00", "40.00"), {}},
+        {"credit operation a cent short", cobertura("0", "0", "0", "99.99"), {kMsgOrigemIncorreta}},
+        {"credit operation a cent over", cobertura("0", "0", "0", "100.01"), {kMsgOrigemIncorreta}},
+        {"four origins a cent short", cobertura("10.00", "20.00", "30.00", "39.99"), {kMsgOrigemIncorreta}},
         {"no law", [](LinhaDecreto& l) { l.LEI.clear(); }, {kMsgLeiNaoInformada, kMsgTodosCampos}},
         {"a law of seven digits",
          [](LinhaDecreto& l) { l.LEI = QStringLiteral("9999999"); },
@@ -372,9 +391,23 @@ TEST_F(Decretos, TheSaveRulesGiveTheImportsMessages)
         ui.yes();
         LinhaDecreto l = linha("0001", 'S', "100.00");
         c.muda(l);
-        EXPECT_FALSE(gravarLinhaDecreto(banco(), contexto(), l, ModoDecreto::Incluir));
+        const bool gravada = c.mensagens.isEmpty();
+        EXPECT_EQ(gravarLinhaDecreto(banco(), contexto(), l, ModoDecreto::Incluir), gravada);
         EXPECT_EQ(ui.messages(), c.mensagens);
-        EXPECT_EQ(linhasDecreto(), 0);
+        EXPECT_EQ(linhasDecreto(), gravada ? 1 : 0);
+        EXPECT_EQ(coluna("VL_SUP"), gravada ? dinheiro("100.00") : Currency());
+        if (gravada) {
+            // The cover as typed: each origin stored as the line gave it.
+            const std::pair<const char*, Currency> origens[] = {
+                {"VALOR_SF", l.VALOR_SF}, {"VALOR_EA", l.VALOR_EA}, {"VALOR_AD", l.VALOR_AD}, {"VALOR_OC", l.VALOR_OC}};
+            for (const auto& [col, valor] : origens)
+                EXPECT_EQ(
+                    banco().value(QStringLiteral("select %1 from TBDECRETO").arg(QLatin1String(col))).asCurrency(),
+                    valor)
+                    << col;
+            banco().execute(QStringLiteral("delete from TBDECRETO"));
+            banco().execute(QStringLiteral("update TBLOADESPESAS set VL_SUP = 0"));
+        }
     }
 }
 

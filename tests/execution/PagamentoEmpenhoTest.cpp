@@ -129,6 +129,11 @@ protected:
                                {"MMAA", QStringLiteral("022021")},
                                {"RETENCAO", QStringLiteral("N")},
                                {"HISTORICO", kHistorico},
+                               {"TPPAGO", QStringLiteral("001")},
+                               {"DETALHE_FT", QStringLiteral("0000")},
+                               {"FT_EXERCICIO", 1},
+                               {"FORNECEDOR", QStringLiteral("11222333000181")},
+                               {"CHEQUE", QStringLiteral("000123")},
                                {"DATACAD", QDate(2021, 2, 10)},
                                {"OPERADOR", QStringLiteral("52998224725")}};
         gravarLinhasCaixa(outra, t, {linha});
@@ -354,7 +359,15 @@ TEST_F(Pagamentos, RegrasDaLinhaDeCaixaSemGrupoDeSessao)
                             {"NEMP", kNemp},
                             {"MMAA", QStringLiteral("022021")},
                             {"DATANF", QDate(2021, 2, 28)},
-                            {"HISTORICO", kHistorico}};
+                            {"HISTORICO", kHistorico},
+                            {"PARCELA", 1},
+                            {"VL_EMP", dinheiro("100.00")},
+                            {"VALOR", dinheiro("100.00")},
+                            {"TPPAGO", QStringLiteral("001")},
+                            {"DETALHE_FT", QStringLiteral("0000")},
+                            {"FT_EXERCICIO", 1},
+                            {"FORNECEDOR", QStringLiteral("11222333000181")},
+                            {"CHEQUE", QStringLiteral("000123")}};
     const struct {
         const char* coluna;
         db::Value valor;
@@ -507,7 +520,9 @@ TEST_F(Pagamentos, PagamentoEReceitaGravadosJuntosEmDuasEstacoesTemCodigosDifere
 
     // The other workstation is in the middle of a revenue receipt: it has
     // taken the next code through the cash numbering and holds it until it
-    // commits.
+    // commits. Its bank account holds its fonte, account 20 collects IPTU.
+    banco().execute(QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (10, '001', 'S')"));
+    banco().execute(QStringLiteral("update TBPCONTAS set NREC = '1112500000' where CODIGO = 20"));
     db::Database outra;
     outra.connect(caminhoBanco());
     db::Transaction t(outra);
@@ -524,6 +539,11 @@ TEST_F(Pagamentos, PagamentoEReceitaGravadosJuntosEmDuasEstacoesTemCodigosDifere
                              {"MMAA", QStringLiteral("022021")},
                              {"RETENCAO", QStringLiteral("N")},
                              {"HISTORICO", QStringLiteral("RECEITA DA OUTRA ESTACAO")},
+                             {"TPPAGO", QStringLiteral("001")},
+                             {"DETALHE_FT", QStringLiteral("0000")},
+                             {"FT_EXERCICIO", 1},
+                             {"TIPO_LAN_REC", 1},
+                             {"FORNECEDOR", QStringLiteral("11222333000181")},
                              {"DATACAD", QDate(2021, 2, 10)},
                              {"OPERADOR", QStringLiteral("52998224725")}};
     const int codigoOutra = gravarLinhasCaixa(outra, t, {receita}).at(0);

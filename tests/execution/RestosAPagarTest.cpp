@@ -5,7 +5,9 @@
 #include "core/CamposGravacao.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "execution/RegrasExecucao.h"
 #include "execution/RestosAPagar.h"
+#include "execution/TabelaRegrasGravacao.h"
 #include "kit/CampoRecusado.h"
 #include "execution/TQrEmi_CancelamentoRP.h"
 #include "execution/TQr_Emi_Rel_CancelamentoRP.h"
@@ -514,6 +516,54 @@ TEST_F(RestosAPagarTeste, TheRegisterSaveRulesGiveTheImportsMessages)
         EXPECT_EQ(ui.messages().first(), c.mensagem);
         EXPECT_EQ(ui.messages().last(), msgCampoRecusado(c.rotulo));
         EXPECT_EQ(linhas("TBRESTOSAPG"), 0);
+    }
+}
+
+// The bounds of the register's processed part, the save rule the month's
+// import asks of each row it brings (the window computes the part itself):
+// at most what is left of the resto, committed less what was cancelled and
+// paid before. "Before" is the running VALOR_CANC_ANT and
+// VALOR_PG_ANT, not the amounts of the first inscription (the *_EXERC_ANT
+// columns, 0 as the window writes them, or smaller when carried from an
+// earlier year): at the remainder it is kept, a cent over refused.
+TEST_F(RestosAPagarTeste, TheProcessedPartIsBoundByWhatIsLeftOfTheResto)
+{
+    const regras::ContextoRegra contexto{banco(), nullptr, 2021, 3};
+    const struct {
+        const char *cancelado, *pago;                   // VALOR_CANC_ANT, VALOR_PG_ANT
+        const char *canceladoExercicio, *pagoExercicio; // VALOR_CANC_EXERC_ANT, VALOR_PG_EXERC_ANT
+        const char* processado;                         // VALOR_RP_P
+        bool recusado;
+    } casos[] = {
+        // Committed 1.000,00: 700,00 left.
+        {"100.00", "200.00", "0", "0", "700.00", false},
+        {"100.00", "200.00", "0", "0", "700.01", true},
+        {"100.00", "200.00", "40.00", "150.00", "700.00", false},
+        {"100.00", "200.00", "40.00", "150.00", "700.01", true},
+        // Nothing left.
+        {"800.00", "200.00", "0", "0", "0", false},
+        {"800.00", "200.00", "0", "0", "0.01", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.cancelado) + " " + c.pago + " " + c.canceladoExercicio + " " + c.pagoExercicio +
+                     " " + c.processado);
+        const auto valor = [](const char* v) { return dinheiro(QString::fromLatin1(v)); };
+        const db::Params campos{
+            {QStringLiteral("VALOR_EMP"), valor("1000.00")},
+            {QStringLiteral("VALOR_CANC_ANT"), valor(c.cancelado)},
+            {QStringLiteral("VALOR_LIQ_ANT"), valor("900.00")},
+            {QStringLiteral("VALOR_PG_ANT"), valor(c.pago)},
+            {QStringLiteral("VALOR_CANC_EXERC_ANT"), valor(c.canceladoExercicio)},
+            {QStringLiteral("VALOR_PG_EXERC_ANT"), valor(c.pagoExercicio)},
+            {QStringLiteral("VALOR_RP_P"), valor(c.processado)},
+        };
+        const auto falha =
+            regras::conferirRegraExecucao(QStringLiteral("restos.processado"), contexto, regras::LinhaRegra(campos));
+        EXPECT_EQ(falha.has_value(), c.recusado);
+        if (falha) {
+            EXPECT_EQ(falha->coluna, QStringLiteral("VALOR_RP_P"));
+            EXPECT_EQ(falha->mensagem, regras::kMsgProcessadoMaiorResto);
+        }
     }
 }
 

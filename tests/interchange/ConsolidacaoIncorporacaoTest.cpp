@@ -186,7 +186,8 @@ std::map<QString, QString> somasArquivosConsolidacao(const QString& pasta, const
             ++linhas;
             for (qsizetype i = 0; i < campos.size(); ++i) {
                 const QString nome = QString::fromLatin1(t.campos[std::size_t(i)].nome);
-                if (somas.contains(nome))
+                // An amount a row holds null is written empty.
+                if (somas.contains(nome) && !campos[i].isEmpty())
                     somas[nome] += Currency::parse(campos[i]).value();
             }
         }

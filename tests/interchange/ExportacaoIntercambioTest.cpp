@@ -54,12 +54,16 @@ QString expressaoCampoRegistro(const QString& campo)
                u"|| extract(year from %1), '')"_s.arg(c);
     if (tipo == u"v")
         return u"replace(cast(cast(coalesce(%1, 0) as numeric(18, 2)) as varchar(30)), '.', ',')"_s.arg(c);
+    if (tipo == u"n")
+        return u"coalesce(replace(cast(cast(%1 as numeric(18, 2)) as varchar(30)), '.', ','), '')"_s.arg(c);
     return u"coalesce(lpad(%1, %2, '0'), '')"_s.arg(c, tipo.mid(1)); // "iN": N digits
 }
 
 struct RegistroEsperado {
     QString arquivo;
-    QString campos; // "NOME" text, "NOME:i" integer, "NOME:iN" N digits, "NOME:d" date, "NOME:v" amount
+    // "NOME" text, "NOME:i" integer, "NOME:iN" N digits, "NOME:d" date, "NOME:v" amount (0,00 when null),
+    // "NOME:n" amount (empty when null)
+    QString campos;
     QString origem; // from ... where ..., the alias "R" for the record's own row
 };
 
@@ -173,10 +177,10 @@ const std::vector<RegistroEsperado>& registrosEsperados()
         {u"FONTE_CONTA"_s, u"PCONTAS:i5 TPPAGO ATIVA"_s, u"from TBTPPAGO R"_s},
         {u"RECEITA_CONTA"_s, u"CONTA:i5 RECEITA ANO UND_GESTORA"_s, u"from TBRECEITACONTA R"_s},
         {u"CAIXA"_s,
-         u"CODIGO:i6 CHAVE:i5 CODCONTA:i5 RD:i OE:i DC DATAMOV:d VALOR:v FORNECEDOR DOC VL_EMP:v HISTORICO RETENCAO "
+         u"CODIGO:i6 CHAVE:i5 CODCONTA:i5 RD:i OE:i DC DATAMOV:d VALOR:v FORNECEDOR DOC VL_EMP:n HISTORICO RETENCAO "
          u"CHEQUE SITCHEQUE DTLIBERACAO:d TPPAGO DATANF:d NUMERONF SERIENF PARCELA:i2 NEMP:i7 MMAA OPERADOR "
-         u"DATACAD:d NEMP_RP:i7 ANO_RP TPLANCAMENTO:i COMPLEMENTO CODRECEITA VIBINSS:v VIBIRRF:v VIBRPPS:v "
-         u"DOC_DEBAUT ORIGINALRETIFIC:i COMPETENCIA_REF VL_PG_RPP:v VL_PG_RPNP:v ANO_REF_EXTRA TIPO_LAN_REC:i "
+         u"DATACAD:d NEMP_RP:i7 ANO_RP TPLANCAMENTO:i COMPLEMENTO CODRECEITA VIBINSS:n VIBIRRF:n VIBRPPS:n "
+         u"DOC_DEBAUT ORIGINALRETIFIC:i COMPETENCIA_REF VL_PG_RPP:n VL_PG_RPNP:n ANO_REF_EXTRA TIPO_LAN_REC:i "
          u"NOME_EMITENTE ATRIBUTO_SF_DEB ATRIBUTO_SF_CRED FT_EXERCICIO:i DETALHE_FT"_s,
          u"from TBCAIXA R where R.MMAA = :c"_s},
         {u"CONCILIACAO"_s,

@@ -311,8 +311,21 @@ TEST_F(IdaVoltaIntercambio, CashRowSavedMeanwhileByAnotherWorkstationNeverShares
                                      {{u"g"_s, ctx().GrupoTrabalho}})
                               .asInteger());
     ASSERT_GT(conta, 0);
-    const auto linhaEstacao = [conta](int id) {
+    // An extra-budget receipt as its window saves it: a registered creditor,
+    // a fonte the account holds, its detail.
+    const QString fornecedor = importacao.value(u"select first 1 CPFCNPJ from TBFORNEC order by CODIGO"_s).asString();
+    const QString fonte = importacao
+                              .value(u"select first 1 TPPAGO from TBTPPAGO where PCONTAS = :c and ATIVA = 'S' and "
+                                     u"TPPAGO not in ('410', '420') order by TPPAGO"_s,
+                                     {{u"c"_s, conta}})
+                              .asString();
+    ASSERT_FALSE(fonte.isEmpty());
+    const auto linhaEstacao = [conta, fornecedor, fonte](int id) {
         return LinhaCaixa{{u"CHAVE"_s, 1},
+                          {u"FORNECEDOR"_s, fornecedor},
+                          {u"TPPAGO"_s, fonte},
+                          {u"DETALHE_FT"_s, u"0000"_s},
+                          {u"FT_EXERCICIO"_s, 1},
                           {u"CODCONTA"_s, conta},
                           {u"TPLANCAMENTO"_s, 1},
                           {u"DATAMOV"_s, QDate(2021, 11, 30)},

@@ -153,6 +153,21 @@ void dezembroComo2018(const QString& pasta, const QString& mes = u"122021"_s)
         if (l[ano].toInt() > 2018)
             l[ano] = u"2018"_s;
     gravarCamposIntercambioTeste(arquivoDividas, linhas);
+    {
+        // The extra-budget expenses' year and month of retention, three years back too.
+        const QString caixa = dir.filePath(intercambio::nomeArquivoIntercambio(u"201001"_s, u"CAIXA", u"122018"_s));
+        const intercambio::TabelaIntercambio& t = intercambio::tabelaIntercambio(u"CAIXA");
+        auto linhas = camposArquivoIntercambioTeste(caixa, t);
+        for (QStringList& l : linhas) {
+            QString& ano = l[campoIntercambioTeste(t, "ANO_REF_EXTRA")];
+            QString& referencia = l[campoIntercambioTeste(t, "COMPETENCIA_REF")];
+            if (ano.size() == 4)
+                ano = QString::number(ano.toInt() - 3);
+            if (referencia.size() == 6)
+                referencia = referencia.left(2) + QString::number(referencia.mid(2).toInt() - 3);
+        }
+        gravarCamposIntercambioTeste(caixa, linhas);
+    }
     gravarConferenciaTeste(pasta, u"201001"_s, u"122018"_s);
 }
 

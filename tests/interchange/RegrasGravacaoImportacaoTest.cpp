@@ -255,12 +255,20 @@ TEST_F(ConjuntoImportacao, ARevenueCodeTheJanuaryImportRegistersIsLogged)
     // A revenue account of the unit's given a code no year registers.
     const QString codigo = u"1999999901"_s;
     ASSERT_EQ(b.value(u"select count(*) from TBRECEITA where CODIGO = :c"_s, {{u"c"_s, codigo}}).asInteger(), 0);
+    // One no receipt of January collects: a receipt's account is the one
+    // of its code.
+    QSet<QString> arrecadam;
+    for (const QStringList& l : linhasArquivo(pasta, u"CAIXA"_s, janeiro))
+        arrecadam.insert(campo(l, u"CAIXA"_s, "CHAVE").toInt() == 0
+                             ? QString()
+                             : QString::number(campo(l, u"CAIXA"_s, "CHAVE").toInt()));
     auto linhas = linhasArquivo(pasta, u"PCONTAS"_s, janeiro);
     int numero = 0;
     QString conta;
     for (std::size_t i = 0; i < linhas.size() && numero == 0; ++i)
         if (campo(linhas[i], u"PCONTAS"_s, "TIPOCONTA") == u"2" &&
-            campo(linhas[i], u"PCONTAS"_s, "NREC").size() == 10) {
+            campo(linhas[i], u"PCONTAS"_s, "NREC").size() == 10 &&
+            !arrecadam.contains(QString::number(campo(linhas[i], u"PCONTAS"_s, "CODIGO").toInt()))) {
             linhas[i][indiceCampo(u"PCONTAS"_s, "NREC")] = codigo;
             conta = campo(linhas[i], u"PCONTAS"_s, "CODIGO");
             numero = static_cast<int>(i) + 1;

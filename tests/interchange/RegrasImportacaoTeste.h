@@ -69,6 +69,7 @@ public:
     {
         abrirAnoGerado(b, pasta_->filePath(nome), gerador::ParametrosGeracao::pequeno(1));
         comoAsJanelasGravam(b);
+        caixaComoAsJanelasGravam(b);
     }
 
     // The rows of the generated year the windows would not have stored as
@@ -218,6 +219,44 @@ public:
                 EXPECT_TRUE(resumoTabelasBanco(b) == antes);
             }
         }
+    }
+
+    // The generated year's cash rows and reconciliation items the treasury
+    // windows would not have stored as they stand take what those windows
+    // ask of them (a creditor; a cheque or debit for money that leaves a
+    // bank; an extra-budget expense's competência and year of retention; a
+    // detail of their own for fontes 410 and 420; a parcel paid once; an
+    // item's document date and a marker of no value), so that a case's set
+    // breaks only the rule it names. A year the generator writes as the
+    // windows do is left as it is.
+    static void caixaComoAsJanelasGravam(db::Database& b)
+    {
+        for (const char* sql : {
+                 "update TBCAIXA set FORNECEDOR = (select first 1 CPFCNPJ from TBFORNEC order by CODIGO) "
+                 "where FORNECEDOR is null and RD between 1 and 3",
+                 "update TBCAIXA set DOC_DEBAUT = '1' where coalesce(trim(CHEQUE), '') = '' and "
+                 "coalesce(trim(DOC_DEBAUT), '') = '' and RD in (2, 3)",
+                 "update TBCAIXA set COMPETENCIA_REF = MMAA where RD = 2 and OE = 2 and NEMP_RP is null and "
+                 "coalesce(trim(COMPETENCIA_REF), '') = ''",
+                 "update TBCAIXA set ANO_REF_EXTRA = substring(COMPETENCIA_REF from 3 for 4) "
+                 "where RD = 2 and OE = 2 and NEMP_RP is null",
+                 "update TBCAIXA set DETALHE_FT = iif(substring(MMAA from 3 for 4) <= '2019', '0131', '1111') "
+                 "where TPPAGO in ('410', '420') and DETALHE_FT = '0000'",
+                 "update TBCAIXA set DETALHE_FT = '0000' where coalesce(trim(DETALHE_FT), '') = '' and RD between 1 "
+                 "and 3",
+                 "update TBCAIXA c set PARCELA = (select max(x.PARCELA) + 1 from TBCAIXA x where x.NEMP = c.NEMP and "
+                 "x.RD = 2 and x.OE = 1) where c.RD = 2 and c.OE = 1 and c.TPLANCAMENTO = 1 and exists (select 1 "
+                 "from TBCAIXA o where o.NEMP = c.NEMP and o.PARCELA = c.PARCELA and o.RD = 2 and o.OE = 1 and "
+                 "o.ID < c.ID)",
+                 "update TBCAIXA c set PARCELA = (select max(x.PARCELA) + 1 from TBCAIXA x where x.NEMP_RP = "
+                 "c.NEMP_RP and x.ANO_RP = c.ANO_RP and x.RD = 2 and x.OE = 2) where c.RD = 2 and c.OE = 2 and "
+                 "c.TPLANCAMENTO = 1 and c.NEMP_RP is not null and exists (select 1 from TBCAIXA o where o.NEMP_RP "
+                 "= c.NEMP_RP and o.ANO_RP = c.ANO_RP and o.PARCELA = c.PARCELA and o.RD = 2 and o.OE = 2 and "
+                 "o.ID < c.ID)",
+                 "update TBCONCILIACAO set DTDOCUMENTO = DTCONCILIACAO where DTDOCUMENTO is null",
+                 "update TBCONCILIACAO set VALOR = 0 where TIPO = '1'",
+             })
+            b.execute(QString::fromLatin1(sql));
     }
 
     static inline std::unique_ptr<QTemporaryDir> pasta_;

@@ -728,7 +728,8 @@ std::vector<QStringList> registrosArquivo(const QString& caminho)
 // Each month's set names every reversal of its cash rows and the movement
 // that reversal names, by their records in the CAIXA files (the reversal's
 // month's and the movement's month's), with the movement's code and date;
-// and every account of the month with its restos a pagar year. The year is
+// every account of the month with its restos a pagar year, and every restos
+// a pagar of the month with its CO, which its file lacks. The year is
 // one whose reversals name movements of their own month and of the month
 // before, withholdings among them, in several months: a record pointing into
 // the wrong month's file or at the payment beside a withholding shows.
@@ -760,17 +761,22 @@ select count(*) from TBCAIXA r join TBCAIXA o on o.ID = r.ESTORNO_ID
    and r.CODCONTA = :rconta and r.CHAVE = :rchave
    and o.MMAA = :om and o.CODIGO = :oc and o.DATAMOV = :od and o.RD = :ord and o.CODCONTA = :oconta
    and o.CHAVE = :ochave)"_s;
-    int estornos = 0, contasComAno = 0;
+    int estornos = 0, contasComAno = 0, restosComCo = 0;
     for (int m = 1; m <= 12; ++m) {
         SCOPED_TRACE(mes(m).toStdString());
         const auto doMes = caixa(mes(m));
-        QStringList anos;
+        QStringList anos, cos;
         for (const QStringList& v :
              registrosArquivo(QDir(pasta.filePath(mes(m)))
                                   .filePath(nomeArquivoIntercambio(u"201001"_s, kArquivoVinculos, mes(m))))) {
             if (v.front() == u"ANO_RP") {
                 ASSERT_EQ(v.size(), 4);
                 anos << v[1] + u' ' + v[2];
+                continue;
+            }
+            if (v.front() == u"CO_RESTOS") {
+                ASSERT_EQ(v.size(), 5);
+                cos << v[1] + u' ' + v[2] + u' ' + v[3];
                 continue;
             }
             ASSERT_EQ(v.size(), 7) << v.join(u'|').toStdString();
@@ -812,10 +818,21 @@ select count(*) from TBCAIXA r join TBCAIXA o on o.ID = r.ESTORNO_ID
             esperados << q.field(0).asString();
         EXPECT_EQ(anos, esperados);
         contasComAno += static_cast<int>(anos.size());
+        // The month's restos a pagar with their CO, which RESTOSAPG lacks.
+        QStringList cosEsperados;
+        q.setSql(u"select lpad(NEMP, 7, '0') || ' ' || trim(ANO) || ' ' || trim(CO) from TBRESTOSAPG where MMAA = :m "
+                 u"and trim(CO) <> '' order by NEMP, ANO"_s);
+        q.bind(u"m"_s, mes(m));
+        q.open();
+        for (; !q.eof(); q.next())
+            cosEsperados << q.field(0).asString();
+        EXPECT_EQ(cos, cosEsperados);
+        restosComCo += static_cast<int>(cos.size());
     }
     ASSERT_GT(estornos, 4);
     EXPECT_EQ(estornos, a.value(u"select count(*) from TBCAIXA where ESTORNO_ID is not null"_s).asInteger());
     EXPECT_GT(contasComAno, 0);
+    EXPECT_GT(restosComCo, 0);
 }
 
 } // namespace

@@ -277,7 +277,7 @@ void pagarResto(db::Database& banco, int nemp, const QString& ano, Currency valo
     p.DATAMOV = data;
     p.VL_EMP = p.VALOR = valor;
     ScriptedInteraction ui;
-    ASSERT_TRUE(validarPagamentoRP(p, s, true)) << ui.messages().join(u'\n').toStdString();
+    ASSERT_TRUE(validarPagamentoRP(banco, p, s, true)) << ui.messages().join(u'\n').toStdString();
     ASSERT_TRUE(gravarPagamentoRP(banco, p).has_value()) << ui.messages().join(u'\n').toStdString();
 }
 

@@ -410,8 +410,9 @@ TEST_F(PlanoContas, RevenueAccountCreatesItsRevenueOnce)
 // keeps its own; a code only the next LOA's structure holds comes in with
 // the nature it has there; a code no version holds with the analytic nature
 // its first eight digits name. A code with none (its first eight digits only
-// a level of the national list), or one of the version in use left untied,
-// is refused naming it and where to tie it, and nothing is written.
+// a level of the national list), or one of the version in use left untied
+// (even when another version ties it), is refused naming it and where to tie
+// it, and nothing is written: the code stays untied.
 TEST_F(PlanoContas, ARevenueAccountsCodeTakesItsStnNatureOrIsRefusedNamingIt)
 {
     for (const char* sql : {
@@ -424,6 +425,10 @@ TEST_F(PlanoContas, ARevenueAccountsCodeTakesItsStnNatureOrIsRefusedNamingIt)
              "insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values ('1621020100', 'TRANSPORTE', "
              "'16210201', 3)",
              "insert into TBRECEITA (CODIGO, DESCR, VERSAO) values ('1699990100', 'OUTROS SERVICOS', 2)",
+             // Untied in the version in use, tied in the next LOA's.
+             "insert into TBRECEITA (CODIGO, DESCR, VERSAO) values ('1699990200', 'OUTROS SERVICOS', 2)",
+             "insert into TBRECEITA (CODIGO, DESCR, CODIGOSTN, VERSAO) values ('1699990200', 'SAUDE', "
+             "'16319901', 3)",
          })
         banco().execute(QString::fromLatin1(sql));
     const struct {
@@ -431,7 +436,7 @@ TEST_F(PlanoContas, ARevenueAccountsCodeTakesItsStnNatureOrIsRefusedNamingIt)
         const char* stn; // nullptr: refused
     } casos[] = {
         {"1112500000", "1118011101"}, {"1621020100", "16210201"}, {"1631990100", "16319901"},
-        {"1718010100", nullptr},      {"1699990100", nullptr},
+        {"1718010100", nullptr},      {"1699990100", nullptr},    {"1699990200", nullptr},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.codigo);
@@ -453,6 +458,10 @@ TEST_F(PlanoContas, ARevenueAccountsCodeTakesItsStnNatureOrIsRefusedNamingIt)
             EXPECT_EQ(contar("select count(*) from TBPCONTAS where NREC = :c", p), 0);
             EXPECT_EQ(contar("select count(*) from TBRECEITA where CODIGO = :c and VERSAO = :v", p), receitasAntes);
             EXPECT_EQ(contar("select count(*) from TBLOARECEITA where CODIGO = :c", p), 0);
+            EXPECT_EQ(contar("select count(*) from TBRECEITA where CODIGO = :c and VERSAO = :v and CODIGOSTN is "
+                             "not null",
+                             p),
+                      0);
         }
     }
     EXPECT_TRUE(msgReceitaSemNaturezaStn("1718010100", 2).contains(u"1718010100"));

@@ -7,11 +7,13 @@
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
 #include "db/Query.h"
+#include "kit/CampoRecusado.h"
 #include "shell/Acesso.h"
 #include "shell/Senha.h"
 #include "treasury/ExtraOrcamentaria.h"
 #include "treasury/RegrasTesouraria.h"
 
+#include <functional>
 #include <thread>
 
 namespace tavrin::test {
@@ -352,7 +354,10 @@ TEST_F(Extra, ReceiptsAndExpensesUseABankOfTheWorkGroup)
         d.conta = c.conta;
         si.yes();
         EXPECT_EQ(salvarDespesaExtra(banco(), d, {}, op).empty(), !c.mensagem.isEmpty());
-        EXPECT_EQ(si.messages(), (c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem, c.mensagem}));
+        // The receipt, a revenue form, follows its rule's message with the
+        // required-fields one; the expense shows the rule's alone.
+        EXPECT_EQ(si.messages(),
+                  (c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem, kMsgCampoObrigatorio, c.mensagem}));
         EXPECT_EQ(contar(QStringLiteral("1 = 1")), antes + (c.mensagem.isEmpty() ? 2 : 0));
     }
 }
@@ -463,6 +468,40 @@ TEST_F(Extra, BlockedBankBalanceHoldsAcrossWorkstations)
     ScriptedInteraction si;
     si.yes();
     EXPECT_EQ(salvarDespesaExtra(banco(), despesa("600.00"), {}, op).size(), 1u);
+}
+
+// What the expense window asks, refused by its save in the words the month's
+// import gives the same row: the creditor, the year and competência of
+// retention, a cheque or a debit.
+TEST_F(Extra, AnExpenseLackingWhatItsWindowAsksIsRefusedInTheImportsWords)
+{
+    mov({1, 1, 1, 1, "1000.00"}); // the bank balance of account 10
+    const struct {
+        const char* nome;
+        std::function<void(EntradaDespesaExtra&)> muda;
+        QString mensagem;
+    } casos[] = {
+        {"no creditor", [](EntradaDespesaExtra& e) { e.fornecedor.clear(); },
+         msgCampoRecusado(QStringLiteral("Contribuinte"), kMsgCampoObrigatorio)},
+        {"no year of retention", [](EntradaDespesaExtra& e) { e.anoRetencao.clear(); },
+         QStringLiteral("Informe o ANO em que foi RETIDA essa consignação.\rEx.: \rSe foi no exercício atual: "
+                        "2021\rSe foi em outros exercícios: 2020, 2019...")},
+        {"no competência of reference", [](EntradaDespesaExtra& e) { e.competenciaRef.clear(); },
+         kMsgInformeCompetenciaRef},
+        {"a competência of reference of 2020, withheld in 2021",
+         [](EntradaDespesaExtra& e) { e.competenciaRef = QStringLiteral("122020"); }, kMsgCompetenciaRefAnoRetencao},
+        {"neither cheque nor debit", [](EntradaDespesaExtra& e) { e.docDebAut.clear(); },
+         msgCampoRecusado(QStringLiteral("Deb.Auto."), kMsgCampoObrigatorio)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EntradaDespesaExtra e = despesa("10.00");
+        c.muda(e);
+        ScriptedInteraction si;
+        EXPECT_TRUE(salvarDespesaExtra(banco(), e, {}, op).empty());
+        EXPECT_EQ(si.messages(), QStringList{c.mensagem});
+        EXPECT_EQ(contar(QStringLiteral("RD = 2")), 0);
+    }
 }
 
 TEST_F(Extra, RetentionReferencesAndAlterationKeepTheirRules)

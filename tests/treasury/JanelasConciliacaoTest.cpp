@@ -1,5 +1,6 @@
 // The reconciliation and query windows driven through their controls,
 // offscreen, on the reconciliation fixture.
+#include "TextosTeste.h"
 #include "ConciliacaoTeste.h"
 
 #include "PdfTools.h"
@@ -137,13 +138,14 @@ TEST_F(JanelasConciliacao, RegisterSavesItemsOfOneAccountInARowAndRefusesDuplica
     achar<QLineEdit>(&janela, "EdtCheque")->setText(QStringLiteral("000123"));
     achar<QLineEdit>(&janela, "EdtValor")->setText(QStringLiteral("50,00"));
     achar<QPlainTextEdit>(&janela, "MemoDescricao")->setPlainText(QStringLiteral("DE NOVO"));
-    ui.yes();
     clicar(&janela, "BtnGravar");
-    // The refusal names the first field at fault and the cursor goes there.
+    // The item's rules refuse it before the question: the refusal names the
+    // first field at fault and the cursor goes there.
     EXPECT_EQ(ui.messages(), (QStringList{kMsgChequeDuplicado,
                                           QStringLiteral("Informações Inválidas para Gravação!\nCampo: Cheque")}));
     EXPECT_EQ(janela.focusWidget(), achar<QLineEdit>(&janela, "EdtCheque"));
-    // Without a description the window refuses before the register's checks.
+    // Without a description: the field is named.
+    achar<QLineEdit>(&janela, "EdtCheque")->setText(QStringLiteral("000124"));
     achar<QPlainTextEdit>(&janela, "MemoDescricao")->clear();
     clicar(&janela, "BtnGravar");
     EXPECT_EQ(ui.messages().last(), QStringLiteral("Informações Inválidas para Gravação!\nCampo: Descrição"));

@@ -1,5 +1,6 @@
 // The transfer and manual-entry windows driven through their controls,
 // offscreen, on the 2021 fixture (bank accounts 10 and 11 of work group 1).
+#include "TextosTeste.h"
 #include "BancoTeste.h"
 
 #include "CalculadoraFalsa.h"
@@ -129,7 +130,14 @@ TEST_F(JanelasTransferencia, ReversalFromTheListChecksTheDateFirstAndPrintsItsDo
 {
     valoresExecucao().TipoTransferencia = 1;
     ctx().DataProcessamento = QStringLiteral("20/01/2021");
-    banco().execute(QStringLiteral("update TBPCONTAS set TRANSFERENCIA = 1 where CODIGO = 50"));
+    // Account 50 is a transfer granted (351...): the bank pays into it.
+    if (banco().value(QStringLiteral("select count(*) from TBCONTABIL_PCASP where CODIGO = '351100000'")).asInteger() ==
+        0)
+        banco().execute(QStringLiteral("insert into TBCONTABIL_PCASP (CODIGO, DESCRICAO, FUNCAO, ESCRITURACAO, "
+                                       "NATUREZA, ANO_CRIACAO, RPPS) values ('351100000', 'TRANSFERENCIAS "
+                                       "CONCEDIDAS', '-', 'S', 'D', '2021', 'N')"));
+    banco().execute(
+        QStringLiteral("update TBPCONTAS set TRANSFERENCIA = 1, CONTABIL_PCASP = '351100000' where CODIGO = 50"));
     banco().execute(
         QStringLiteral("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, DATAMOV, VALOR, RD, OE, DC, "
                        "HISTORICO, RETENCAO, FORNECEDOR, TPPAGO, DETALHE_FT, FT_EXERCICIO, CHEQUE, MMAA, DATACAD, "

@@ -1,5 +1,6 @@
 // Numbering, saving, reversal ceiling and split among fontes of the cash
 // entries, on the 2021 fixture (bank account 10, revenue account 20).
+#include "TextosTeste.h"
 #include "BancoTeste.h"
 
 #include "EsperaOutraConexao.h"
@@ -19,6 +20,11 @@ protected:
     {
         BancoAnoTeste::SetUp();
         banco().execute(QStringLiteral("delete from TBRECEITAFONTE"));
+        // The receipts' bank account holds fonte 001 and account 20 collects IPTU,
+        // as a receipt's rules ask.
+        banco().execute(QStringLiteral("update TBPCONTAS set NREC = '1112500000' where CODIGO = 20"));
+        banco().execute(QStringLiteral("delete from TBTPPAGO where PCONTAS = 10"));
+        banco().execute(QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (10, '001', 'S')"));
     }
     static LinhaCaixa receita(const char* valor, int tpLancamento = 1, int tipoLanRec = 1,
                               const QString& codReceita = QStringLiteral("1112500000"))
@@ -33,6 +39,7 @@ protected:
                 {"OE", 1},
                 {"DC", QStringLiteral("+")},
                 {"HISTORICO", QStringLiteral("Receita de teste")},
+                {"FORNECEDOR", QStringLiteral("11222333000181")},
                 {"RETENCAO", QStringLiteral("N")},
                 {"TPPAGO", QStringLiteral("001")},
                 {"MMAA", QStringLiteral("012021")},
@@ -247,9 +254,12 @@ TEST_F(LancamentosCaixa, ListShowsTheWorkGroupsRowsAndFiltersOnTypedTextAsValues
     banco().execute(QStringLiteral("insert into TBFORNEC (CODIGO, NOME, TIPOCREDOR, MMAA, DATACAD, CPFCNPJ, OPERADOR) "
                                    "values (2, 'JOSE 50% SILVA', '1', '012021', '2021-01-02', '00012345678909', "
                                    "'52998224725')"));
+    for (const int conta : {11, 30})
+        banco().execute(QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (:c, '001', 'S')"),
+                        {{"c", conta}});
     const auto gravar = [](int conta, const char* fornecedor) {
         LinhaCaixa l = receita("10.00");
-        l.push_back({"FORNECEDOR", QString::fromLatin1(fornecedor)});
+        definirCampoCaixa(l, QStringLiteral("FORNECEDOR"), QString::fromLatin1(fornecedor));
         for (auto& [n, v] : l)
             if (n == u"CODCONTA")
                 v = conta;

@@ -1,7 +1,9 @@
 // The receipt save as the form runs it: messages, questions, the split.
+#include "TextosTeste.h"
 #include "BancoTeste.h"
 
 #include "core/CamposGravacao.h"
+#include "core/Mensagens.h"
 #include "treasury/ReceitaOrcamentaria.h"
 
 #include <functional>
@@ -122,11 +124,17 @@ TEST_F(SalvarReceita, TheSaveChecksEveryFieldItself)
              e.fonte = "003";
          },
          {msgContribuinteNaoCadastrado(QStringLiteral("99999999000191")), campo("Fonte Recurso")}},
-        {"account not a bank account", [](EntradaReceita& e) { e.conta = 50; }, {campo("Conta Banco")}},
+        // The bank account's rule says what the account is.
+        {"account not a bank account",
+         [](EntradaReceita& e) { e.conta = 50; },
+         {kMsgContaNaoBancaria.arg(50), kMsgCampoObrigatorio}},
         // Each required field left empty is named, in the window's order.
         {"no revenue code", [](EntradaReceita& e) { e.codReceita.clear(); }, {campo("Cód. Receita")}},
         {"no detail", [](EntradaReceita& e) { e.detalheFt.clear(); }, {campo("Detalhe Fonte")}},
-        {"value zero", [](EntradaReceita& e) { e.valor = Currency(); }, {campo("Valor")}},
+        // What leaving the value says, then the required fields.
+        {"value zero",
+         [](EntradaReceita& e) { e.valor = Currency(); },
+         {kMsgValorDeveSerPositivo, kMsgCampoObrigatorio}},
         {"no contributor", [](EntradaReceita& e) { e.fornecedor.clear(); }, {campo("Contrib./Org. Rec.")}},
         {"history of 5", [](EntradaReceita& e) { e.historico = "IPTU."; }, {campo("Histórico")}},
         {"date of the next year",
@@ -141,7 +149,7 @@ TEST_F(SalvarReceita, TheSaveChecksEveryFieldItself)
         e.chave = 0; // the save finds the revenue's own account itself
         c.muda(e);
         EXPECT_TRUE(salvarReceitaOrcamentaria(banco(), e, operador()).empty());
-        EXPECT_EQ(s.messages(), c.mensagens);
+        EXPECT_EQ(s.messages(), c.mensagens) << s.messages().join(u'|').toStdString();
         EXPECT_EQ(linhas(), 0);
     }
     ScriptedInteraction s;

@@ -3,6 +3,7 @@
 // rows, races between two workstations, the consistency report and the
 // liquidation note read back from its PDF. Commitments of 2020 belong to
 // órgão 02001 (work group 1) unless said otherwise.
+#include "TextosTeste.h"
 #include "BancoTeste.h"
 #include "PdfTools.h"
 
@@ -51,6 +52,14 @@ protected:
         ctx().NomeOperador = QStringLiteral("OPERADOR");
         ctx().TituloEstado = QStringLiteral("ESTADO DO RIO GRANDE DO NORTE");
         ctx().DataSessao = QDate::currentDate().toString(u"dd/MM/yyyy");
+        // The payments' bank account holds their fonte (100), and account 70
+        // is the liability of the restos a pagar of 2020.
+        banco().execute(QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (10, '100', 'S')"));
+        banco().execute(QStringLiteral(
+            "update or insert into TBPCONTAS (CODIGO, CODCONTA, DESCRICAO, ACEITALAN, EXTRAORC, NS, CA, TIPOCONTA, "
+            "TRANSFERENCIA, DATACAD, RETENCAO, MMAA, TPESPECIAL, OPERADOR, COD_EXERCANT, GRUPO_CONTA, ANO_RP) values "
+            "(70, '2132', 'RESTOS A PAGAR 2020', 'S', 4, 'D', 'A', '5', 0, '2021-01-01', 'N', '012021', 0, "
+            "'52998224725', 0, 1, '2020') matching (CODIGO)"));
     }
 
     static void restos(const RP& r)
@@ -109,7 +118,7 @@ protected:
         p.ANO_RP = kAno;
         p.PARCELA = parcela;
         p.CODCONTA = 10;
-        p.CHAVE = 50;
+        p.CHAVE = 70;
         p.TPPAGO = QStringLiteral("100");
         p.FORNECEDOR = kCnpj;
         p.DATAMOV = QDate(2021, 1, 20);
@@ -196,7 +205,7 @@ TEST_F(RestosCaixa, WithholdingsAreWrittenUnderThePaymentsCodeWithTheirLinks)
         EXPECT_FALSE(gravarPagamentoRP(banco(), p, retencoes));
     }
     EXPECT_EQ(contar("TBCAIXA"), 0);
-    EXPECT_EQ(contar("TBTPPAGO"), 0);
+    EXPECT_EQ(contar("TBTPPAGO"), 1); // the payment's own fonte
     EXPECT_FALSE(ui.messages().isEmpty());
 
     PagamentoRP p = pagamento(100, 1, "1000.00", "900.00");
@@ -257,7 +266,7 @@ TEST_F(RestosCaixa, EachBudgetWithholdingComesInUnderTheFonteOfItsRevenueCode)
     // The bank account gains the links of the fontes the withholdings moved to.
     EXPECT_EQ(texto("select list(TPPAGO || ATIVA, ',') from (select TPPAGO, ATIVA from TBTPPAGO where PCONTAS = 10 "
                     "order by TPPAGO)"),
-              "001N,620S");
+              "001N,100S,620S");
 }
 
 TEST_F(RestosCaixa, AnAlterationTakesTheWithholdingsToTheNewAccountAndDate)

@@ -2,6 +2,7 @@
 // list, on the 2021 fixture. Bank accounts 10 and 11 (PCASP 111111901) of
 // work group 1; transfer accounts 60 (received, 451) and 61 (granted, 351);
 // accounting accounts 101..108 whose PCASP group is their last digit.
+#include "TextosTeste.h"
 #include "BancoTeste.h"
 
 #include "PdfTools.h"
@@ -405,6 +406,11 @@ TEST_F(Transferencias, BlockedBalanceRefusesOverdrawingAlsoFromTwoStations)
                         {"RETENCAO", QStringLiteral("N")},
                         {"DC", QStringLiteral("-")},
                         {"HISTORICO", t.historico},
+                        {"FORNECEDOR", t.fornecedor},
+                        {"CHEQUE", t.cheque},
+                        {"TPPAGO", t.tpPago},
+                        {"DETALHE_FT", t.detalheFt},
+                        {"FT_EXERCICIO", 1},
                         {"MMAA", QStringLiteral("012021")},
                         {"DATACAD", op_.hoje},
                         {"OPERADOR", op_.cpf}}});

@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "treasury/LancamentoCaixa.h"
+#include "treasury/RegrasTesouraria.h"
 
 namespace tavrin {
 
@@ -12,13 +13,6 @@ namespace {
 // The control row is the lock every numbered save takes (as the cash rows do).
 const QString kSqlTravar = QStringLiteral(R"(select DATACAD from TBNOTAS with lock)");
 const QString kSqlMaiorCodigo = QStringLiteral(R"(select max(CODIGO) from TBCONCILIACAO)");
-
-const QString kSqlDuplicadoCheque = QStringLiteral(R"(
-select count(*) from TBCONCILIACAO
- where PCONTAS = :conta and CHEQUE = :cheque and VALOR = :valor and MMAA = :mmaa and CODIGO <> :codigo)");
-const QString kSqlDuplicadoDocumento = QStringLiteral(R"(
-select count(*) from TBCONCILIACAO
- where PCONTAS = :conta and DOCUMENTO = :documento and VALOR = :valor and MMAA = :mmaa and CODIGO <> :codigo)");
 
 const QString kSqlInserir = QStringLiteral(R"(
 insert into TBCONCILIACAO (CODIGO, PCONTAS, CHEQUE, DOCUMENTO, TIPO, DESCRICAO, DTCONCILIACAO, DTDOCUMENTO, VALOR,
@@ -110,13 +104,8 @@ QString aaaamm(const QString& competencia)
 
 } // namespace
 
-const QString kMsgChequeDuplicado = QStringLiteral("Cheque já cadastrado nesta competência!");
-const QString kMsgDocumentoDuplicado = QStringLiteral("Número do Documento já cadastrado nesta competência!");
 const QString kMsgConciliacaoOutraCompetencia =
     QStringLiteral("Não é possível editar esta conciliação pois não pertente a competência atual.");
-const QString kMsgDataConciliacaoFora = QStringLiteral("Data da conciliação fora da competência!");
-const QString kMsgDataDocumentoMaior =
-    QStringLiteral("A data do documento não pode ser maior que a competência ativa!");
 const QString kMsgFalhaExclusaoConciliacao = QStringLiteral("Não foi possivel excluir esta Conciliação.");
 const QString kMsgMarcadoresIncluidos = QStringLiteral("Conferência realizada com sucesso!");
 const QString kMsgMarcadoresExcluidos = QStringLiteral("Exclusão realizada com sucesso!");
@@ -204,6 +193,58 @@ int proximoCodigoConciliacao(db::Database& banco, db::Transaction& t)
     return static_cast<int>(banco.value(kSqlMaiorCodigo, {}, &t).asInteger()) + 1;
 }
 
+namespace {
+
+// The item as its save rules read it.
+db::Params linhaItemConciliacao(const ItemConciliacao& i, const ContextoConciliacao& ctx, int codigo)
+{
+    return {{QStringLiteral("CODIGO"), codigo},
+            {QStringLiteral("PCONTAS"), i.PCONTAS ? db::Value(i.PCONTAS) : db::Value()},
+            {QStringLiteral("CHEQUE"), textoOuNulo(i.CHEQUE)},
+            {QStringLiteral("DOCUMENTO"), textoOuNulo(i.DOCUMENTO)},
+            {QStringLiteral("TIPO"), i.TIPO},
+            {QStringLiteral("DESCRICAO"), i.DESCRICAO},
+            {QStringLiteral("DTCONCILIACAO"), dataOuNula(i.DTCONCILIACAO)},
+            {QStringLiteral("DTDOCUMENTO"), dataOuNula(i.DTDOCUMENTO)},
+            {QStringLiteral("VALOR"), i.VALOR},
+            {QStringLiteral("MMAA"), ctx.competencia}};
+}
+
+void exigirRegrasItem(db::Database& banco, db::Transaction* t, const ItemConciliacao& item,
+                      const ContextoConciliacao& ctx, int alterado, const OriginalConciliacao& original)
+{
+    // An item altered with its cheque and document as they were is not
+    // held to them again.
+    const bool inalterados = alterado && item.CHEQUE == original.cheque && item.DOCUMENTO == original.documento;
+    static const QStringList kOrdem = {QStringLiteral("PCONTAS"),     QStringLiteral("CHEQUE"),
+                                       QStringLiteral("DOCUMENTO"),   QStringLiteral("DTCONCILIACAO"),
+                                       QStringLiteral("DTDOCUMENTO"), QStringLiteral("DESCRICAO")};
+    QStringList mensagens;
+    QString campo;
+    for (const regras::FalhaRegra& f :
+         regras::falhasItemConciliacao(banco, t, linhaItemConciliacao(item, ctx, alterado))) {
+        if (inalterados && (f.regra == u"conciliacao.cheque-repetido" || f.regra == u"conciliacao.documento-repetido"))
+            continue;
+        if (!f.mensagem.startsWith(kMsgInformacoesInvalidas))
+            mensagens << f.mensagem;
+        if (kOrdem.contains(f.coluna) && (campo.isEmpty() || kOrdem.indexOf(f.coluna) < kOrdem.indexOf(campo)))
+            campo = f.coluna;
+    }
+    if (!mensagens.isEmpty() || !campo.isEmpty())
+        throw RecusaConciliacao(mensagens << kMsgInformacoesInvalidas, campo);
+}
+
+} // namespace
+
+void conferirItemConciliacao(db::Database& banco, const ItemConciliacao& item, const ContextoConciliacao& ctx,
+                             int alterado, const OriginalConciliacao& original)
+{
+    ItemConciliacao i = item;
+    if (i.TIPO == u"1")
+        i.VALOR = Currency();
+    exigirRegrasItem(banco, nullptr, i, ctx, alterado, original);
+}
+
 int gravarItemConciliacao(db::Database& banco, ItemConciliacao item, const ContextoConciliacao& ctx, int alterado,
                           const OriginalConciliacao& original)
 {
@@ -213,35 +254,7 @@ int gravarItemConciliacao(db::Database& banco, ItemConciliacao item, const Conte
     executarSerializadoCaixa(banco, [&](db::Transaction& t) {
         // Under the lock, so that two stations cannot both pass the checks.
         const int proximo = proximoCodigoConciliacao(banco, t);
-        QStringList erros;
-        QStringList campos;
-        const bool inalterados = alterado && item.CHEQUE == original.cheque && item.DOCUMENTO == original.documento;
-        if (!inalterados) {
-            const db::Params base{
-                {"conta", item.PCONTAS}, {"valor", item.VALOR}, {"mmaa", ctx.competencia}, {"codigo", alterado}};
-            if (!item.CHEQUE.isEmpty()) {
-                db::Params p = base;
-                p.push_back({"cheque", item.CHEQUE});
-                if (banco.value(kSqlDuplicadoCheque, p, &t).asInteger() > 0) {
-                    erros << kMsgChequeDuplicado;
-                    campos << QStringLiteral("CHEQUE");
-                }
-            }
-            if (!item.DOCUMENTO.isEmpty()) {
-                db::Params p = base;
-                p.push_back({"documento", item.DOCUMENTO});
-                if (banco.value(kSqlDuplicadoDocumento, p, &t).asInteger() > 0) {
-                    erros << kMsgDocumentoDuplicado;
-                    campos << QStringLiteral("DOCUMENTO");
-                }
-            }
-        }
-        if (!item.DTCONCILIACAO.isValid())
-            campos << QStringLiteral("DTCONCILIACAO");
-        if (!item.DTDOCUMENTO.isValid())
-            campos << QStringLiteral("DTDOCUMENTO");
-        if (!campos.isEmpty())
-            throw RecusaConciliacao(erros << kMsgInformacoesInvalidas, campos.first());
+        exigirRegrasItem(banco, &t, item, ctx, alterado, original);
         if (alterado) {
             item.CODIGO = alterado;
             banco.execute(kSqlAlterar, parametrosItem(item, ctx), &t);

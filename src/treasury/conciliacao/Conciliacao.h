@@ -10,6 +10,7 @@
 #include "core/Currency.h"
 #include "core/Mensagens.h"
 #include "db/Dataset.h"
+#include "treasury/RegrasConciliacao.h"
 
 #include <QDate>
 #include <QString>
@@ -47,8 +48,9 @@ struct ItemConciliacao {
 };
 
 // A save refused by the register's checks; the messages to show, in order,
-// and the column of the first field at fault in the entry's order (CHEQUE,
-// DOCUMENTO, DTCONCILIACAO, DTDOCUMENTO), for the window to name and focus.
+// and the column of the first field at fault in the entry's order (PCONTAS,
+// CHEQUE, DOCUMENTO, DTCONCILIACAO, DTDOCUMENTO, DESCRICAO), for the window
+// to name and focus.
 class RecusaConciliacao : public std::runtime_error {
 public:
     explicit RecusaConciliacao(const QStringList& mensagens, const QString& campo = {})
@@ -62,11 +64,7 @@ private:
     QString campo_;
 };
 
-extern const QString kMsgChequeDuplicado;
-extern const QString kMsgDocumentoDuplicado;
 extern const QString kMsgConciliacaoOutraCompetencia;
-extern const QString kMsgDataConciliacaoFora;
-extern const QString kMsgDataDocumentoMaior;
 extern const QString kMsgFalhaExclusaoConciliacao;
 extern const QString kMsgMarcadoresIncluidos;
 extern const QString kMsgMarcadoresExcluidos;
@@ -102,6 +100,13 @@ int proximoCodigoConciliacao(db::Database& banco, db::Transaction& t);
 struct OriginalConciliacao {
     QString cheque, documento;
 };
+// The item's save rules (the account, the kind, the description, both
+// dates, no duplicate cheque or document), before the question: throws
+// RecusaConciliacao with each fault of a value, then "Informações
+// Inválidas para Gravação!" and the first field at fault (the account, the
+// cheque, the document, the dates, the description).
+void conferirItemConciliacao(db::Database& banco, const ItemConciliacao& item, const ContextoConciliacao& ctx,
+                             int alterado = 0, const OriginalConciliacao& original = {});
 int gravarItemConciliacao(db::Database& banco, ItemConciliacao item, const ContextoConciliacao& ctx, int alterado = 0,
                           const OriginalConciliacao& original = {});
 

@@ -501,7 +501,7 @@ std::vector<int> TEXECaixaDespesaRestosAPagar::gravarEntrada()
     PagamentoRP p = entrada();
     if (estado() == Estado::Alteracao) {
         QString recusado;
-        if (!validarPagamentoRP(p, situacao_, valorConferido_, false, &recusado)) {
+        if (!validarPagamentoRP(banco(), p, situacao_, valorConferido_, false, &recusado)) {
             focarRecusado(recusado);
             return {};
         }
@@ -521,23 +521,8 @@ std::vector<int> TEXECaixaDespesaRestosAPagar::gravarEntrada()
         p = entrada();
     }
     QString recusado;
-    if (!validarPagamentoRP(p, situacao_, valorConferido_, true, &recusado)) {
+    if (!validarPagamentoRP(banco(), p, situacao_, valorConferido_, true, &recusado)) {
         focarRecusado(recusado);
-        return {};
-    }
-    // A payment goes on the liability account of the resto's own year (a
-    // reversal, on the paid parcel's).
-    if (const QString recusa = estorno() ? QString() : recusaContaRP(banco(), p.CHAVE, p.ANO_RP); !recusa.isEmpty()) {
-        ui().error(recusa, kCaptionAtencao);
-        focarRecusado(QStringLiteral("CHAVE"));
-        return {};
-    }
-    // A reversal takes the paid parcel's source; a payment pays from a
-    // source the bank account holds.
-    if (const QString recusa = estorno() ? QString() : recusaFontePagamentoRP(banco(), p.CODCONTA, p.TPPAGO);
-        !recusa.isEmpty()) {
-        ui().error(recusa, kCaptionAtencao);
-        focarRecusado(QStringLiteral("TPPAGO"));
         return {};
     }
     std::vector<LinhaRetencao> retencoes;

@@ -333,27 +333,14 @@ ItemConciliacao TFrmConcilicao::itemDigitado() const
 void TFrmConcilicao::gravar()
 {
     const ItemConciliacao item = itemDigitado();
-    if (item.PCONTAS == 0 || item.DESCRICAO.isEmpty()) {
-        // The first field at fault in the entry's order is named and focused.
-        const std::pair<bool, QWidget*> campos[] = {{item.PCONTAS == 0, conta_},
-                                                    {!item.DTCONCILIACAO.isValid(), dataConciliacao_},
-                                                    {!item.DTDOCUMENTO.isValid(), dataDocumento_},
-                                                    {item.DESCRICAO.isEmpty(), descricao_}};
-        for (const auto& [falta, campo] : campos)
-            if (falta) {
-                recusarCampo(campo);
-                return;
-            }
-    }
-    if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
-        return;
-    try {
-        gravarItemConciliacao(BancoAno(), item, contexto(), alterando_, original_);
-    } catch (const RecusaConciliacao& e) {
-        const QMap<QString, QWidget*> campos{{QStringLiteral("CHEQUE"), cheque_},
+    // The item's rules name the first field at fault, which is focused.
+    const auto recusar = [this](const RecusaConciliacao& e) {
+        const QMap<QString, QWidget*> campos{{QStringLiteral("PCONTAS"), conta_},
+                                             {QStringLiteral("CHEQUE"), cheque_},
                                              {QStringLiteral("DOCUMENTO"), documento_},
                                              {QStringLiteral("DTCONCILIACAO"), dataConciliacao_},
-                                             {QStringLiteral("DTDOCUMENTO"), dataDocumento_}};
+                                             {QStringLiteral("DTDOCUMENTO"), dataDocumento_},
+                                             {QStringLiteral("DESCRICAO"), descricao_}};
         QStringList mensagens = e.mensagens();
         QWidget* campo = campos.value(e.campo());
         const bool generica = campo && !mensagens.isEmpty() && mensagens.last() == kMsgInformacoesInvalidas;
@@ -363,6 +350,14 @@ void TFrmConcilicao::gravar()
             ui().warning(m, kCaptionSistema);
         if (generica)
             recusarCampo(campo);
+    };
+    try {
+        conferirItemConciliacao(BancoAno(), item, contexto(), alterando_, original_);
+        if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
+            return;
+        gravarItemConciliacao(BancoAno(), item, contexto(), alterando_, original_);
+    } catch (const RecusaConciliacao& e) {
+        recusar(e);
         return;
     }
     if (alterando_) {

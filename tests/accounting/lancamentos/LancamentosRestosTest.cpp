@@ -412,6 +412,45 @@ TEST_F(LancamentosRestos, ARuleOrALineOnASummaryAccountKeepsTheJournal)
     EXPECT_EQ(diarioCompleto(banco()), antes);
 }
 
+// A liquidation or a cancellation of a resto whose year has no restos
+// account names the liability and the year in whichever rebuild writes it:
+// the month-only one of its month as the one up to the competência. A month
+// without the resto's movements names nothing (its not processed part
+// opens no liability), nor does one once the account is registered.
+TEST_F(LancamentosRestos, AMovementOfARestoWithoutItsYearsAccountIsNamedByEveryRebuildThatWritesIt)
+{
+    regra(10, QStringLiteral("631100000"), QStringLiteral("631990000"));
+    resto({1, QStringLiteral("2020"), QStringLiteral("3390390000"), QStringLiteral("001"), QStringLiteral("01"),
+           QStringLiteral("2"), QStringLiteral("012021"), QStringLiteral("0"), QStringLiteral("500.00")});
+    liquidacaoRP(1, 1, QStringLiteral("2020"), QStringLiteral("052021"), QStringLiteral("120.00"));
+    cancelamento(1, 1, QStringLiteral("2020"), QStringLiteral("062021"), QStringLiteral("50.00"), QStringLiteral("N"));
+    const QStringList semConta{QStringLiteral("213110199 - Restos a Pagar de 2020")};
+    const struct {
+        const char* caso;
+        ModoGeracao modo;
+        int mes;
+        bool comConta; // the account of 2020's restos on the liability registered
+        QStringList nomeados;
+    } casos[] = {
+        {"the cancellation's month alone", ModoGeracao::Mes, 6, false, semConta},
+        {"the liquidation's month alone", ModoGeracao::Mes, 5, false, semConta},
+        {"a month alone without movements", ModoGeracao::Mes, 4, false, {}},
+        {"up to the cancellation's month", ModoGeracao::AteCompetencia, 6, false, semConta},
+        {"the cancellation's month alone with the account", ModoGeracao::Mes, 6, true, {}},
+        {"up to the cancellation's month with the account", ModoGeracao::AteCompetencia, 6, true, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        banco().execute(QStringLiteral("delete from TBPCONTAS where CODIGO = 901"));
+        if (c.comConta)
+            contaRestos(901, QStringLiteral("2020"), QStringLiteral("213110199"));
+        const ResultadoGeracao r = gerar(c.mes, 2021, c.modo);
+        ASSERT_FALSE(r.falhou) << r.texto.toStdString();
+        EXPECT_EQ(r.restosSemConta, c.nomeados);
+        EXPECT_EQ(avisoRestosSemConta(r).isEmpty(), c.nomeados.isEmpty());
+    }
+}
+
 TEST_F(LancamentosRestos, ACancellationAnnulsByItsEventWithTheRowsLiabilityAndTheExerciseAccounts)
 {
     regra(9, QStringLiteral("632100000"), QStringLiteral("632990000"));

@@ -10,6 +10,7 @@
 #include "app/RelatoriosPacoteMensal.h"
 #include "accounting/balancete/BalanceteContabil.h"
 #include "accounting/balancete/TQr_Emi_Exe_Financeiro_Patrimonial_stn.h"
+#include "accounting/lancamentos/GeracaoLancamentos.h"
 #include "accounting/layouts/execucao/TQr_Emi_AnexoIII_DemonstrativoExecOrcGeral.h"
 #include "accounting/layouts/execucao/TQr_Emi_DemonstrativoDeObras.h"
 #include "core/Contexto.h"
@@ -322,6 +323,55 @@ TEST_F(PacoteMensal, ALockHeldElsewherePrintsTheStoredTrialBalance)
     for (const QString& arquivo : rpps.pdfs)
         EXPECT_EQ(QFileInfo(arquivo).fileName(),
                   LimparNomeArquivo(kTituloFinanceiroPatrimonialRpps) + QStringLiteral("_032021.pdf"));
+}
+
+// A journal rebuild the engine refuses (a resto of an organ the year does
+// not register) stops the financial statement there, as the execution
+// screen's button stops: the failure is shown, the journal kept, no unit
+// dialog, no trial balance rebuilt and nothing printed.
+TEST_F(PacoteMensal, ARefusedRebuildShowsWhyAndPrintsNoTrialBalance)
+{
+    ASSERT_EQ(contar(QStringLiteral("select count(*) from TBORGAO where CODIGO = '09999'")), 0);
+    struct RestoSemOrgao {
+        RestoSemOrgao()
+        {
+            banco().execute(QStringLiteral(
+                "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, "
+                "SUBELEMENTO, DATA, FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, VALOR_RP_P, "
+                "VALOR_RP_NP, OPERADOR, SUBELEMENTO_STN, DETALHE_FT) values (9999999, '2019', '09999', '04', '122', "
+                "'0002', '2001', '3390390000', '001', '001', '2019-12-10', '11222333000181', 'RESTO', '2', '7', "
+                "'1', '012021', '2021-01-04', 15356.37, 0, '52998224725', '01', '0131')"));
+        }
+        ~RestoSemOrgao()
+        {
+            banco().execute(QStringLiteral("delete from TBRESTOSAPG where NEMP = 9999999 and ANO = '2019'"));
+        }
+    } resto;
+    banco().execute(QStringLiteral("delete from TBREL_CONTABIL where RELATORIO in (898, 899)"));
+    const long long diario = contar(QStringLiteral("select count(*) from TBLANCONTABIL"));
+    ScriptedInteraction ui;
+    ui.type(QStringLiteral("S"));
+    bool dialogo = false;
+    ServicosPacote s = servicos();
+    s.escolherUnidades = [&dialogo] {
+        dialogo = true;
+        return std::optional<QString>(QStringLiteral(" '") + ug_ + QStringLiteral("' "));
+    };
+    const ResultadoPacote r = ImprimirAnexos(banco(), escolha({QStringLiteral("CheckBox20")}), s);
+    ASSERT_FALSE(r.erro) << r.erro->toStdString();
+    ASSERT_EQ(ui.messages().size(), 1) << ui.messages().join(u'|').toStdString();
+    const QStringList falha = ui.messages()[0].split(u'\r');
+    EXPECT_EQ(falha.front(), kMsgErrosGeracaoLancamentos);
+    EXPECT_TRUE(falha.contains(kMsgLancamentosMantidos));
+    EXPECT_TRUE(
+        ui.messages()[0].contains(QStringLiteral("TBRESTOSAPG NEMP 9999999 ANO 2019: órgão 09999 não encontrado")))
+        << ui.messages()[0].toStdString();
+    EXPECT_FALSE(dialogo);
+    EXPECT_TRUE(r.pdfs.isEmpty());
+    EXPECT_TRUE(QDir(pastaSaida()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLANCONTABIL")), diario);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBREL_CONTABIL where RELATORIO in (898, 899)")), 0);
+    EXPECT_EQ(banco().value(QStringLiteral("select PCONTAS_TRAVADO from TBNOTAS")).asString(), QStringLiteral("N"));
 }
 
 TEST_F(PacoteMensal, PrintingAnEarlierMonthKeepsTheJournalOfTheLaterOnes)

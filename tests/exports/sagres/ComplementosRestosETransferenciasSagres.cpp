@@ -235,7 +235,7 @@ void gravarMovimentoRP(db::Database& banco, ScriptedInteraction& ui, PagamentoRP
                        const std::vector<LinhaRetencao>& retencoes = {})
 {
     const SituacaoRP s = situacaoRP(banco, p.NEMP_RP, p.ANO_RP, ctx().CompetenciaAtual, kGrupoUnidade);
-    if (!validarPagamentoRP(p, s, true) || !gravarPagamentoRP(banco, p, retencoes))
+    if (!validarPagamentoRP(banco, p, s, true) || !gravarPagamentoRP(banco, p, retencoes))
         recusado("a movement of restos a pagar", ui);
 }
 

@@ -486,7 +486,7 @@ TEST_F(JanelasAnoGerado, CadaTipoDeLinhaGravaDeNovoSemMudanca)
             const SituacaoRP s = situacaoRP(b, p.NEMP_RP, p.ANO_RP, l.competencia, l.grupo);
             test::ScriptedInteraction ui;
             ui.yes();
-            const bool valido = validarPagamentoRP(p, s, false, false);
+            const bool valido = validarPagamentoRP(b, p, s, false, false);
             EXPECT_TRUE(valido && alterarPagamentoRP(b, codigo, p)) << ui.messages().join(u'|').toStdString();
             EXPECT_EQ(operadorDe("TBCAIXA", "ID", l.chave), kCpfJanelas);
             salvos.insert(QStringLiteral("pagamento de restos"));
