@@ -136,7 +136,8 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
         auto cancelar = [&](bool liquidado, Currency valor, int mes) {
             const QDate d = dia(mes);
             cancelamentos.gravar({++numeroCancelamento, nemp, anoResto, f.orgao, d, liquidado ? "S" : "N", valor,
-                                  QStringLiteral("CANCELAMENTO DE RESTOS A PAGAR POR PRESCRICAO DO CREDOR"), competencia(d), d, m.operador});
+                                  QStringLiteral("CANCELAMENTO DE RESTOS A PAGAR POR PRESCRICAO DO CREDOR"),
+                                  competencia(d), d, m.operador});
         };
         // Each payment the parcel after the last; a reversal repeats its
         // payment's parcel and cheque and names it, as the restos window
