@@ -98,8 +98,8 @@ TEST_F(RecusasConjuntoImportacao, ARefusalNamesTheLineOfTheRowThatBreaksTheRule)
          R::ArquivosRecusados, u"campo VALOR = \"0,00\": "_s},
         {"a withholding of 0,00 after another of its payment", dezembro, u"CAIXA"_s, "VALOR", u"0,00"_s,
          segundaRetencao(), R::ArquivosRecusados, u"campo VALOR = \"0,00\": "_s + kMsgValorDeveSerPositivo},
-        {"a restos liquidation of 0,00", abril, u"LIQUIDACAORP"_s, "VALOR", u"0,00"_s, primeira(),
-         R::ArquivosRecusados, u"campo VALOR = \"0,00\": "_s},
+        {"a restos liquidation of 0,00", abril, u"LIQUIDACAORP"_s, "VALOR", u"0,00"_s, primeira(), R::ArquivosRecusados,
+         u"campo VALOR = \"0,00\": "_s},
         // Refused before the deletion, whatever rule names it.
         {"a procurement without its homologation", janeiro, u"LICITACAO"_s, "DTHOMOLOG", QString(), primeira(),
          R::ArquivosRecusados, u"campo DTHOMOLOG = \"\": "_s},

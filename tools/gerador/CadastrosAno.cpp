@@ -549,8 +549,8 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
             seFalta(kSqlSubfuncao, {{"codigo", a.subfuncao}, {"descr", QStringLiteral("SUBFUNCAO ") + a.subfuncao}},
                     QStringLiteral("TBSUBFUNCAO"));
         if (umaVez(QStringLiteral("P") + a.programa)) {
-            programa.gravar({a.programa, QStringLiteral("PROGRAMA ") + a.programa,
-                             QStringLiteral("POPULACAO DO MUNICIPIO"), 1, 9});
+            programa.gravar(
+                {a.programa, QStringLiteral("PROGRAMA ") + a.programa, QStringLiteral("POPULACAO DO MUNICIPIO"), 1, 9});
             conta(programa);
         }
         if (umaVez(QStringLiteral("A") + a.acao)) {
