@@ -611,14 +611,19 @@ TEST_F(JanelaEmpenho, OnlyTheFuelSubelementMakesTheGoalFuel)
 {
     semRegistrosDoEmpenho();
     janelasExecucao()[QStringLiteral("TFrmPrepararImpressao")] = [](QWidget*) {};
-    // The entity, registered as a creditor, is the payroll commitment's
-    // creditor; the sub-elements a new year ships for these elements. The
-    // suite's other tests see neither.
+    // The entity, registered as a creditor and as the unit's body, is the
+    // payroll commitment's creditor; the sub-elements a new year ships for
+    // these elements. The suite's other tests see neither.
     struct Desfazer {
         QString entidade = ctx().CnpjEntidade;
+        bool empresa =
+            banco().value(QStringLiteral("select count(*) from TBEMPRESA where CNPJ = '11222333000181'")).asInteger() >
+            0;
         ~Desfazer()
         {
             ctx().CnpjEntidade = entidade;
+            if (!empresa)
+                banco().execute(QStringLiteral("delete from TBEMPRESA where CNPJ = '11222333000181'"));
             banco().execute(QStringLiteral("delete from TBSUBELEMENTO where COD_ELEMENTO in ('30', '11') and "
                                            "COD_SUBELEMENTO in ('001', '007')"));
             janelasExecucao().remove(QStringLiteral("TFrmPrepararImpressao"));
@@ -630,6 +635,9 @@ TEST_F(JanelaEmpenho, OnlyTheFuelSubelementMakesTheGoalFuel)
                                    "('11222333000181', 'PREFEITURA', :ug) matching (UND_GESTORA)"),
                     {{"ug", ctx().UnidadeGestora}});
     ctx().CnpjEntidade = QStringLiteral("11222333000181");
+    banco().execute(QStringLiteral("update or insert into TBEMPRESA (CNPJ, RAZSOC, UND_GESTORA) values "
+                                   "('11222333000181', 'PREFEITURA', :ug) matching (CNPJ)"),
+                    {{"ug", ctx().UnidadeGestora}});
     subelementosDoAno({{"30", "001", "COMBUSTÍVEIS E LUBRIFICANTES AUTOMOTIVOS"},
                        {"30", "007", "GÊNEROS DE ALIMENTAÇÃO"},
                        {"11", "001", "VENCIMENTOS E SALARIOS"}});

@@ -467,8 +467,10 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
             campos[2].toInt() == comFolga.front()[1].asInt())
             liquidacao = campos;
     ASSERT_FALSE(liquidacao.isEmpty());
-    const QString estorno = u"0000001|%1|%2|0000057|%3|31/12/2021|1,00|122021|estorno|00000000191|31/12/2021|"_s.arg(
-        liquidacao[1], liquidacao[9], liquidacao[2]);
+    // Its reason as long as the reversal window asks (50 characters or more).
+    const QString motivo = u"ESTORNO DA LIQUIDACAO POR ERRO NO VALOR DA NOTA FISCAL DO CREDOR"_s;
+    const QString estorno = u"0000001|%1|%2|0000057|%3|31/12/2021|1,00|122021|%4|00000000191|31/12/2021|"_s.arg(
+        liquidacao[1], liquidacao[9], liquidacao[2], motivo);
     const qint64 maiorLiquidacao = b.value(u"select max(CODIGO) from TBLIQUIDACAO"_s).asInteger();
     const auto religado = [&] {
         const db::Params chave = {{u"e"_s, liquidacao[1].toLongLong()}, {u"p"_s, liquidacao[2].toInt()}};
@@ -477,11 +479,10 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
         EXPECT_GT(codigo, maiorLiquidacao);
         EXPECT_EQ(b.value(u"select min(CODIGO) from TBLIQUIDACAO where MMAA = '122021'"_s).asInteger(),
                   maiorLiquidacao + 1);
-        EXPECT_EQ(
-            b.value(u"select LIQUIDACAO from TBESTORNOLIQ where EMPENHO = :e and PARCELA = :p and MOTIVO = 'estorno'"_s,
-                    chave)
-                .asInteger(),
-            codigo);
+        EXPECT_EQ(b.value(u"select LIQUIDACAO from TBESTORNOLIQ where EMPENHO = :e and PARCELA = :p and MOTIVO = :m"_s,
+                          {chave[0], chave[1], {u"m"_s, motivo}})
+                      .asInteger(),
+                  codigo);
     };
     const std::vector<Caso> casos = {
         {"amount with a point", u"EMPENHO"_s,
@@ -1726,7 +1727,7 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
                  if (linhas.empty())
                      return QString();
                  linhas.resize(1);
-                 campo(u"LICITACAO"_s, "NUMERO", u"999/2021"_s)(linhas[0]);
+                 campo(u"LICITACAO"_s, "NUMERO", u"009992021"_s)(linhas[0]);
                  campo(u"LICITACAO"_s, "MMAA", comp)(linhas[0]);
                  campo(u"LICITACAO"_s, "DESCRICAO", longo)(linhas[0]);
                  test::gravarCamposIntercambioTeste(QDir(pasta).filePath(nome(u"LICITACAO"_s)), linhas);

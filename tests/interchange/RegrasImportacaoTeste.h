@@ -65,33 +65,11 @@ public:
     }
     static void TearDownTestSuite() { pasta_.reset(); }
 
+    // The small year of seed 1 as the generator writes it: every row one its
+    // window saves, so that a case's set breaks only the rule it names.
     static void abrirAno(db::Database& b, const QString& nome)
     {
         abrirAnoGerado(b, pasta_->filePath(nome), gerador::ParametrosGeracao::pequeno(1));
-        comoAsJanelasGravam(b);
-        caixaComoAsJanelasGravam(b);
-    }
-
-    // The rows of the generated year the windows would not have stored as
-    // they stand take what the windows ask of them (a commitment's history
-    // of 100 characters, a pension fonte's own detail, contracts in force
-    // through the year, a debt element's resto its debt), so that a case's
-    // set breaks only the rule it names.
-    static void comoAsJanelasGravam(db::Database& b)
-    {
-        b.execute(QStringLiteral("update TBLICIFORNEC set DATA = '2021-12-31' where DATA is not null"));
-        b.execute(QStringLiteral("update TBADITIVOLICI set DATA = '2021-12-31' where DATA is not null"));
-        b.execute(QStringLiteral(
-            "update TBEMPENHO set HISTORICO = substring(HISTORICO || ' - DESPESA DO EXERCICIO CONFORME PROCESSO "
-            "ADMINISTRATIVO E DOCUMENTOS COMPROBATORIOS ANEXOS AO EMPENHO' from 1 for 255) "
-            "where char_length(HISTORICO) < 100"));
-        b.execute(QStringLiteral("update TBEMPENHO set DETALHE_FT = iif(substring(MMAA from 3 for 4) <= '2019', "
-                                 "'0131', '1111') where FONTE in ('410', '420') and DETALHE_FT = '0000'"));
-        b.execute(QStringLiteral(
-            "update TBRESTOSAPG set DIVIDACONSOLIDADA = (select min(ID_DIVIDA) from TBDIVIDACONSOLIDADA) "
-            "where DIVIDACONSOLIDADA is null and (substring(NDESP from 5 for 2) in ('21', '22', '71', '72', '73', "
-            "'74', '76', '77') or (substring(NDESP from 5 for 2) = '91' and coalesce(SUBELEMENTO_STN, '') not in "
-            "('05', '26', '27', '28', '29', '30', '31')))"));
     }
 
     static QString nomeArquivo(const QString& tabela, const QString& comp)
@@ -219,44 +197,6 @@ public:
                 EXPECT_TRUE(resumoTabelasBanco(b) == antes);
             }
         }
-    }
-
-    // The generated year's cash rows and reconciliation items the treasury
-    // windows would not have stored as they stand take what those windows
-    // ask of them (a creditor; a cheque or debit for money that leaves a
-    // bank; an extra-budget expense's competência and year of retention; a
-    // detail of their own for fontes 410 and 420; a parcel paid once; an
-    // item's document date and a marker of no value), so that a case's set
-    // breaks only the rule it names. A year the generator writes as the
-    // windows do is left as it is.
-    static void caixaComoAsJanelasGravam(db::Database& b)
-    {
-        for (const char* sql : {
-                 "update TBCAIXA set FORNECEDOR = (select first 1 CPFCNPJ from TBFORNEC order by CODIGO) "
-                 "where FORNECEDOR is null and RD between 1 and 3",
-                 "update TBCAIXA set DOC_DEBAUT = '1' where coalesce(trim(CHEQUE), '') = '' and "
-                 "coalesce(trim(DOC_DEBAUT), '') = '' and RD in (2, 3)",
-                 "update TBCAIXA set COMPETENCIA_REF = MMAA where RD = 2 and OE = 2 and NEMP_RP is null and "
-                 "coalesce(trim(COMPETENCIA_REF), '') = ''",
-                 "update TBCAIXA set ANO_REF_EXTRA = substring(COMPETENCIA_REF from 3 for 4) "
-                 "where RD = 2 and OE = 2 and NEMP_RP is null",
-                 "update TBCAIXA set DETALHE_FT = iif(substring(MMAA from 3 for 4) <= '2019', '0131', '1111') "
-                 "where TPPAGO in ('410', '420') and DETALHE_FT = '0000'",
-                 "update TBCAIXA set DETALHE_FT = '0000' where coalesce(trim(DETALHE_FT), '') = '' and RD between 1 "
-                 "and 3",
-                 "update TBCAIXA c set PARCELA = (select max(x.PARCELA) + 1 from TBCAIXA x where x.NEMP = c.NEMP and "
-                 "x.RD = 2 and x.OE = 1) where c.RD = 2 and c.OE = 1 and c.TPLANCAMENTO = 1 and exists (select 1 "
-                 "from TBCAIXA o where o.NEMP = c.NEMP and o.PARCELA = c.PARCELA and o.RD = 2 and o.OE = 1 and "
-                 "o.ID < c.ID)",
-                 "update TBCAIXA c set PARCELA = (select max(x.PARCELA) + 1 from TBCAIXA x where x.NEMP_RP = "
-                 "c.NEMP_RP and x.ANO_RP = c.ANO_RP and x.RD = 2 and x.OE = 2) where c.RD = 2 and c.OE = 2 and "
-                 "c.TPLANCAMENTO = 1 and c.NEMP_RP is not null and exists (select 1 from TBCAIXA o where o.NEMP_RP "
-                 "= c.NEMP_RP and o.ANO_RP = c.ANO_RP and o.PARCELA = c.PARCELA and o.RD = 2 and o.OE = 2 and "
-                 "o.ID < c.ID)",
-                 "update TBCONCILIACAO set DTDOCUMENTO = DTCONCILIACAO where DTDOCUMENTO is null",
-                 "update TBCONCILIACAO set VALOR = 0 where TIPO = '1'",
-             })
-            b.execute(QString::fromLatin1(sql));
     }
 
     static inline std::unique_ptr<QTemporaryDir> pasta_;

@@ -156,7 +156,7 @@ std::uint64_t sementeDaEntidade(const ModeloAno& m)
 
 QString leiOrcamentaria(int ano)
 {
-    return QStringLiteral("100/%1").arg(ano - 1);
+    return QStringLiteral("0100%1").arg(ano - 1);
 }
 
 QString ModeloAno::ugDoGrupo(int grupo) const
@@ -529,7 +529,9 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
     const QString kSqlNdesp = QStringLiteral(
         "insert into TBNDESP (CODIGO, DESCR, ACEITA) select cast(:codigo as char(10)), cast(:descr as varchar(50)), "
         "'S' from RDB$DATABASE where not exists (select 1 from TBNDESP where CODIGO = :codigo)");
-    Insercao programa(banco, t, QStringLiteral("TBPROGRAMA"), {"CODIGO", "DESCR", "TIPO"});
+    // A programme as its window saves one: its target public, and the
+    // millennium goal the window offers a new one ("9 Outros Objetivos").
+    Insercao programa(banco, t, QStringLiteral("TBPROGRAMA"), {"CODIGO", "DESCR", "PUB_ALVO", "TIPO", "OBJMILENIO"});
     Insercao acao(banco, t, QStringLiteral("TBACAO"),
                   {"CODIGO", "TIPO", "DESCR", "PRODUTO", "MEDIDA", "DESCRICAOMETA", "DATACAD", "OPERADOR"});
     QSet<QString> feitos;
@@ -547,7 +549,8 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
             seFalta(kSqlSubfuncao, {{"codigo", a.subfuncao}, {"descr", QStringLiteral("SUBFUNCAO ") + a.subfuncao}},
                     QStringLiteral("TBSUBFUNCAO"));
         if (umaVez(QStringLiteral("P") + a.programa)) {
-            programa.gravar({a.programa, QStringLiteral("PROGRAMA ") + a.programa, 1});
+            programa.gravar(
+                {a.programa, QStringLiteral("PROGRAMA ") + a.programa, QStringLiteral("POPULACAO DO MUNICIPIO"), 1, 9});
             conta(programa);
         }
         if (umaVez(QStringLiteral("A") + a.acao)) {
@@ -627,12 +630,12 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
                  QStringLiteral("LEI ORCAMENTARIA ANUAL DO EXERCICIO DE %1").arg(m.ano), cadastro,
                  Currency::fromUnits(30), m.operador, "N"});
     conta(leis);
-    leis.gravar({QStringLiteral("060/%1").arg(m.ano - 1), QDate(m.ano - 1, 7, 10), kTipoLeiLdo,
+    leis.gravar({QStringLiteral("0060%1").arg(m.ano - 1), QDate(m.ano - 1, 7, 10), kTipoLeiLdo,
                  QStringLiteral("LEI DE DIRETRIZES ORCAMENTARIAS PARA %1").arg(m.ano), cadastro, db::Value(),
                  m.operador, "N"});
     conta(leis);
     const int inicioPpa = m.ano - ((m.ano - 2018) % 4 + 4) % 4;
-    leis.gravar({QStringLiteral("080/%1").arg(inicioPpa - 1), QDate(inicioPpa - 1, 11, 20), kTipoLeiPpa,
+    leis.gravar({QStringLiteral("0080%1").arg(inicioPpa - 1), QDate(inicioPpa - 1, 11, 20), kTipoLeiPpa,
                  QStringLiteral("PLANO PLURIANUAL %1-%2").arg(inicioPpa).arg(inicioPpa + 3), cadastro, db::Value(),
                  m.operador, "N"});
     conta(leis);

@@ -72,7 +72,7 @@ void fixarValorLeiOrcamentaria(db::Database& banco, db::Transaction& t, int ano)
 std::uint64_t sementeDaEntidade(const ModeloAno& m);
 
 // Number of the budget law of `ano` (passed the year before), which also
-// authorises the year's decrees.
+// authorises the year's decrees: "nnnnAAAA", as the law window keeps it.
 QString leiOrcamentaria(int ano);
 
 QString mmaa(const QDate& d);

@@ -25,16 +25,19 @@ void gravarEducacaoFiscal(const ModeloAno& m, db::Database& banco, db::Transacti
         banco.execute(QStringLiteral("update TBPCONTAS set TPESPECIAL = :e where CODIGO = :c"),
                       {{"e", especial}, {"c", conta}}, &t);
         // The statement's balance, an entry the bank has not seen and one
-        // the accounts have not.
+        // the accounts have not, each dated in December as the window asks.
+        // The statement's balance is a marker of no value of its own.
         for (const char* tipo : {"1", "2", "4"}) {
+            const Currency valor = s.centavos(1000, 500000);
             banco.execute(QStringLiteral("insert into TBCONCILIACAO (CODIGO, PCONTAS, TIPO, DESCRICAO, "
-                                         "DTCONCILIACAO, VALOR, MMAA, DATACAD, OPERADOR) values (:codigo, :conta, "
-                                         ":tipo, 'PENDENCIA DE CONCILIACAO', :dia, :valor, :mmaa, :dia, :operador)"),
+                                         "DTCONCILIACAO, DTDOCUMENTO, VALOR, MMAA, DATACAD, OPERADOR) values (:codigo, "
+                                         ":conta, :tipo, 'PENDENCIA DE CONCILIACAO', :dia, :dia, :valor, :mmaa, :dia, "
+                                         ":operador)"),
                           {{"codigo", ++codigo},
                            {"conta", conta},
                            {"tipo", QString::fromLatin1(tipo)},
                            {"dia", dia},
-                           {"valor", s.centavos(1000, 500000)},
+                           {"valor", *tipo == '1' ? Currency() : valor},
                            {"mmaa", dezembro},
                            {"operador", m.operador}},
                           &t);

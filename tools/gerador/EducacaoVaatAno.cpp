@@ -442,8 +442,8 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                 pagamento = id;
         }
         cancelamentos.gravar({++cancelamento, nemp, anoResto, k[0], cancelado, "N", Currency::fromCents(np.cents() / 5),
-                              QStringLiteral("CANCELAMENTO DE RESTOS"), Competencia::doDia(cancelado).mmaaaa(),
-                              cancelado, m.operador});
+                              QStringLiteral("CANCELAMENTO DE RESTOS A PAGAR POR PRESCRICAO DO CREDOR"),
+                              Competencia::doDia(cancelado).mmaaaa(), cancelado, m.operador});
     }
     conta(restos.tabela(), restos.linhas());
     conta(cancelamentos.tabela(), cancelamentos.linhas());

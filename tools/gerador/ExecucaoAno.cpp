@@ -136,7 +136,8 @@ ExecucaoAno::ExecucaoAno(ModeloAno& m, Sorteio& s, db::Database& banco, db::Tran
                                       "DETALHE_FT",
                                       "INSC_SEM_DISPONIB",
                                       "CO",
-                                      "SUBELEMENTO_STN"});
+                                      "SUBELEMENTO_STN",
+                                      "DIVIDACONSOLIDADA"});
     liquidacaoRp_ =
         nova("TBLIQUIDACAO_RP", {"CODIGO", "PARCELA", "EMPENHO", "ANO", "DATA", "VALOR", "DATANF", "NUMERONF",
                                  "SERIENF", "MMAA", "OPERADOR", "DATACAD", "VALOR_NF", "TIPO_NF", "CHAVE_NFE"});

@@ -5,6 +5,7 @@
 #include "ExecucaoAno.h"
 
 #include "core/Funcoes.h"
+#include "execution/RestosAPagar.h"
 
 #include <algorithm>
 
@@ -162,6 +163,16 @@ void ExecucaoAno::gravarResto(const Resto& r, const QDate& data, Currency valor,
     const QDate registro(m_.ano, 1, 4);
     const Credor& c = m_.credores[std::size_t(r.credor)];
     restosPorBanco_[m_.banco(r.grupo, d.fonte)] += r.processado + r.naoProcessado;
+    // The debt's service names its consolidated debt, as the register asks:
+    // the creditor's own, else the bank loan.
+    const QString stn = subelementoStnDoEmpenho(banco_, d.ndesp, &subelementosStn_);
+    db::Value divida;
+    if (exigeDividaConsolidada(d.ndesp, stn) && !m_.dividas.empty()) {
+        divida = m_.dividas.back().id;
+        for (const Divida& dv : m_.dividas)
+            if (dv.credor == r.credor)
+                divida = dv.id;
+    }
     restosApg_->gravar({r.nemp,
                         QString::number(m_.ano - 1),
                         o.codigo,
@@ -194,7 +205,8 @@ void ExecucaoAno::gravarResto(const Resto& r, const QDate& data, Currency valor,
                         detalheDaFonte(d.fonte, m_.ano, o.poder),
                         "N",
                         QStringLiteral("0000"),
-                        subelementoStnDoEmpenho(banco_, d.ndesp, &subelementosStn_)});
+                        stn,
+                        divida});
 }
 
 void ExecucaoAno::abrirRestos(int quantos)
@@ -215,6 +227,9 @@ void ExecucaoAno::abrirRestos(int quantos)
         const Natureza& n = m_.naturezas[std::size_t(d.natureza)];
         r.grupo = o.grupo;
         r.credor = int(s_.inteiro(1, std::int64_t(m_.credores.size()) - 1));
+        // The debt's service is owed to the debt's creditor (the bank loan).
+        if (exigeDividaConsolidada(d.ndesp, QString()) && !m_.dividas.empty())
+            r.credor = m_.dividas.back().credor;
         sequencia[o.grupo] += int(s_.inteiro(1, 40));
         r.nemp = o.grupo * 1000000 + sequencia[o.grupo];
         const Currency valor = s_.valorTipico(n.medioCentavos);

@@ -187,8 +187,12 @@ void ExecucaoAno::repassar(int grupo, Currency valor, int mes)
     caixaDoAno_[{m_.banco(grupo, QStringLiteral("001")), QStringLiteral("001")}] += valor;
     const std::pair<int, int> lados[] = {{m_.banco(2, QStringLiteral("001")), contas.concedida},
                                          {contas.recebida, m_.banco(grupo, QStringLiteral("001"))}};
+    // Both sides name the unit that receives, as its creditor.
+    const auto unidade = m_.credorDaUg.find(m_.ugDoGrupo(grupo));
+    const QString recebedor = unidade != m_.credorDaUg.end() ? unidade->second.doc : m_.cnpjEntidade;
     for (const auto& [de, para] : lados) {
         Caixa c;
+        c.fornecedor = recebedor;
         c.codigo = ++codigoCaixa_;
         c.id = ++idCaixa_;
         c.conta = de;
@@ -200,6 +204,9 @@ void ExecucaoAno::repassar(int grupo, Currency valor, int mes)
         c.data = hoje_;
         c.tpPago = QStringLiteral("001");
         c.doc = QStringLiteral("TED %1").arg(CompletarZeros(c.codigo, 6));
+        // The transfer window asks for the cheque (or the automatic debit)
+        // of each side, and its reversal repeats it.
+        c.cheque = chequeDoMovimento(c.codigo);
         c.historico = historico(QStringLiteral("REPASSE FINANCEIRO DO MES %1").arg(mmaa(hoje_)));
         gravarCaixa(c);
     }

@@ -250,8 +250,11 @@ void gravarReceitasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
             const Currency estorno = Currency::fromCents(valor.cents() / 4);
             const QString descr = deducao ? QStringLiteral("DEDUCAO DA RECEITA %1").arg(rc->descr)
                                           : QStringLiteral("ARRECADACAO DE %1").arg(rc->descr);
-            caixa.receita({m.contaReceita.at(receita), m.banco(grupo, rc->fonte), receita, rc->fonte, mv.tipo,
-                           QString::fromLatin1(mv.detalhe), dia, valor, descr},
+            // The amendments' details are offered from 2020 on; up to 2019
+            // the receipt window lists "0000" and the pension details only.
+            const QString detalhe = m.ano <= 2019 ? QStringLiteral("0000") : QString::fromLatin1(mv.detalhe);
+            caixa.receita({m.contaReceita.at(receita), m.banco(grupo, rc->fonte), receita, rc->fonte, mv.tipo, detalhe,
+                           dia, valor, descr},
                           estornada ? estorno : Currency());
         }
     }

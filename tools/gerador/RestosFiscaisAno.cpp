@@ -136,7 +136,8 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
         auto cancelar = [&](bool liquidado, Currency valor, int mes) {
             const QDate d = dia(mes);
             cancelamentos.gravar({++numeroCancelamento, nemp, anoResto, f.orgao, d, liquidado ? "S" : "N", valor,
-                                  QStringLiteral("CANCELAMENTO DE RESTOS"), competencia(d), d, m.operador});
+                                  QStringLiteral("CANCELAMENTO DE RESTOS A PAGAR POR PRESCRICAO DO CREDOR"),
+                                  competencia(d), d, m.operador});
         };
         // Each payment the parcel after the last; a reversal repeats its
         // payment's parcel and cheque and names it, as the restos window
@@ -372,11 +373,14 @@ select o.GRUPO_CONT, r.FONTE, coalesce(r.DETALHE_FT, '0000'), sum(r.VALOR_RP_P)
                          q.field(3).asCurrency(), m.contaResultadoAnterior, m.contaRestos, "P", "F",
                          QStringLiteral("restos a pagar processados")});
     // The short-term part of the contracted debt the restos of its
-    // amortisation (element 71) pay this year.
+    // amortisation (element 71) pay this year; a resto that names its
+    // consolidated debt is booked against the debt's own account, which
+    // holds that part already.
     q.setSql(QStringLiteral(R"(
 select o.GRUPO_CONT, r.FONTE, coalesce(r.DETALHE_FT, '0000'), sum(coalesce(c.VL_PG_RPP, 0) + coalesce(c.VL_PG_RPNP, 0))
   from TBCAIXA c join TBRESTOSAPG r on r.NEMP = c.NEMP_RP and r.ANO = c.ANO_RP join TBORGAO o on o.CODIGO = r.ORGAO
  where c.RD = 2 and c.OE = 2 and c.TPLANCAMENTO = 1 and substring(r.NDESP from 5 for 2) = '71'
+   and r.DIVIDACONSOLIDADA is null
  group by 1, 2, 3
 having sum(coalesce(c.VL_PG_RPP, 0) + coalesce(c.VL_PG_RPNP, 0)) > 0
  order by 1, 2, 3)"));

@@ -317,7 +317,7 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
             const QDate d = proximoDiaUtil(QDate(m.ano, liquidado ? 6 : 3, int(s.inteiro(1, 28))), true);
             cancelamentos.gravar({++numero, nemp, anoResto, orgao, d, liquidado ? "S" : "N",
                                   Currency::fromCents(liquidado ? p.cents() / 2 : np.cents() / 5),
-                                  QStringLiteral("CANCELAMENTO DE RESTOS DA SAUDE"),
+                                  QStringLiteral("CANCELAMENTO DE RESTOS A PAGAR DA SAUDE POR PRESCRICAO DO CREDOR"),
                                   Competencia(d.month(), d.year()).mmaaaa(), d, m.operador});
         }
     }

@@ -551,7 +551,7 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          "sem o valor do orçamento"},
         {"sem a LDO",
          QStringLiteral("update TBLEIS set TIPO = 3 where TIPO = 2 and :n > 0"),
-         QStringLiteral("update TBLEIS set TIPO = 2 where NUMERO = '060/2020' and :n > 0"),
+         QStringLiteral("update TBLEIS set TIPO = 2 where NUMERO = '00602020' and :n > 0"),
          {{"n", 1}},
          "Lei de Diretrizes (LDO, tipo 2) cadastrada 0 vez(es)"},
         {"CPF do gestor com o dígito errado",

@@ -136,8 +136,9 @@ TEST_F(GeradorAnoTest, ConferenciaRodaAsRegrasDeGravacao)
          QStringLiteral("update TBLIQUIDACAO_RP set TIPO_NF = :t where CODIGO = :n"),
          {{"n", liquidacaoResto}, {"t", tipoResto}},
          QStringLiteral("TBLIQUIDACAO_RP CODIGO %1").arg(liquidacaoResto)},
-        // The restos account of another exercise than the resto's.
-        {"pagamento-resto.conta-do-ano",
+        // The restos account of another exercise than the resto's: the
+        // cash rules of the restos payment window name its payments first.
+        {"caixa.conta-rp",
          QStringLiteral("update TBPCONTAS set ANO_RP = '2019' where CODIGO = :c"),
          QStringLiteral("update TBPCONTAS set ANO_RP = '2020' where CODIGO = :c"),
          {{"c", contaResto}},

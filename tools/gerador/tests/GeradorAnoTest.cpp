@@ -202,8 +202,8 @@ TEST_F(GeradorAnoTest, AnoFiscalConfereEOCaixaSeguinteSalva)
               QStringLiteral("1718012100 1718015100 1718061100 1728011100 1728012100 1728013100"));
     const std::int64_t maior = contar(QStringLiteral("select max(ID) from TBCAIXA"));
     db::Query deposito(BancoAno());
-    deposito.setSql(QStringLiteral("select first 1 CHAVE, CODCONTA, TPPAGO from TBCAIXA where RD = 1 and OE = 2 and "
-                                   "RETENCAO = 'N' and TPLANCAMENTO = 1 order by ID"));
+    deposito.setSql(QStringLiteral("select first 1 CHAVE, CODCONTA, TPPAGO, DETALHE_FT, FORNECEDOR from TBCAIXA where "
+                                   "RD = 1 and OE = 2 and RETENCAO = 'N' and TPLANCAMENTO = 1 order by ID"));
     deposito.open();
     ASSERT_FALSE(deposito.eof());
     // A guarantee deposit as the extra-budget receipt form writes it.
@@ -211,6 +211,8 @@ TEST_F(GeradorAnoTest, AnoFiscalConfereEOCaixaSeguinteSalva)
     const LinhaCaixa linha{{"CHAVE", deposito.field(0)},
                            {"CODCONTA", deposito.field(1)},
                            {"TPPAGO", deposito.field(2)},
+                           {"DETALHE_FT", deposito.field(3)},
+                           {"FORNECEDOR", deposito.field(4)},
                            {"TPLANCAMENTO", 1},
                            {"DATAMOV", dia},
                            {"VALOR", Currency::fromUnits(250)},
@@ -220,6 +222,8 @@ TEST_F(GeradorAnoTest, AnoFiscalConfereEOCaixaSeguinteSalva)
                            {"HISTORICO", QStringLiteral("CAUCAO DE GARANTIA CONTRATUAL")},
                            {"RETENCAO", QStringLiteral("N")},
                            {"MMAA", QStringLiteral("122021")},
+                           {"COMPETENCIA_REF", QStringLiteral("122021")},
+                           {"ANO_REF_EXTRA", QStringLiteral("2021")},
                            {"DATACAD", dia},
                            {"OPERADOR", QStringLiteral("52998224725")},
                            {"FT_EXERCICIO", 1}};
