@@ -629,11 +629,6 @@ TEST_F(JanelaEmpenho, OnlyTheFuelSubelementMakesTheGoalFuel)
             janelasExecucao().remove(QStringLiteral("TFrmPrepararImpressao"));
         }
     } desfazer;
-    // The entity as its unit's information registers it, where the session
-    // and the save rules read it.
-    banco().execute(QStringLiteral("update or insert into TBEMPRESA (CNPJ, RAZSOC, UND_GESTORA) values "
-                                   "('11222333000181', 'PREFEITURA', :ug) matching (UND_GESTORA)"),
-                    {{"ug", ctx().UnidadeGestora}});
     ctx().CnpjEntidade = QStringLiteral("11222333000181");
     banco().execute(QStringLiteral("update or insert into TBEMPRESA (CNPJ, RAZSOC, UND_GESTORA) values "
                                    "('11222333000181', 'PREFEITURA', :ug) matching (CNPJ)"),
