@@ -45,18 +45,6 @@ Empenho comoEmpenho(const EmpenhoLiquidado& e)
     return r;
 }
 
-std::optional<FalhaRegra> contaDoAnoDoResto(const ContextoRegra& c, const LinhaRegra& l)
-{
-    // A restos payment (or its reversal): RD 2 and OE 2 with the resto's
-    // number and year; its retention rows are not.
-    if (!l.tem(u"NEMP_RP") || l.texto(u"RD") != u"2" || l.texto(u"OE") != u"2")
-        return std::nullopt;
-    const QString recusa = recusaContaRP(c.banco, int(campoOuZero(l, u"CHAVE").asInteger()), l.texto(u"ANO_RP"));
-    if (recusa.isEmpty())
-        return std::nullopt;
-    return falha(QStringLiteral("CHAVE"), l.texto(u"CHAVE"), recusa);
-}
-
 } // namespace
 
 std::optional<FalhaRegra> folhaDaEntidade(const ContextoRegra& c, const LinhaRegra& l)
@@ -167,14 +155,6 @@ bool subelementoStnRecusado(db::Database& banco, const QString& natureza, const 
         return true;
     const QStringList lista = subelementosStn(banco, natureza);
     return !lista.isEmpty() && !lista.contains(stn);
-}
-
-const std::vector<RegraGravacao>& regrasDocumentosDespesa()
-{
-    static const std::vector<RegraGravacao> regras = {
-        {QStringLiteral("TBCAIXA"), QStringLiteral("pagamento-resto.conta-do-ano"), contaDoAnoDoResto},
-    };
-    return regras;
 }
 
 } // namespace tavrin::regras

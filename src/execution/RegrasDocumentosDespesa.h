@@ -2,16 +2,12 @@
 // The save rules of the expense's documents: who a payroll commitment is owed
 // to, the national sub-element and the appropriation's balance a commitment
 // (and a resto) carries, the payroll group, document type and invoice a
-// liquidation names, and the year of the restos account a restos payment is
-// booked on. The commitment's, the liquidation's and the resto's are rows of
-// their tables' rules (regrasDoEmpenho, regrasLiquidacao, regrasRestos);
-// regrasDocumentosDespesa() holds the restos payment's.
+// liquidation names. They are rows of their tables' rules (regrasDoEmpenho,
+// regrasLiquidacao, regrasRestos).
 #include "registries/RegrasGravacao.h"
 #include "treasury/RegrasNotaFiscal.h"
 
 namespace tavrin::regras {
-
-const std::vector<RegraGravacao>& regrasDocumentosDespesa();
 
 // A national sub-element refused for the nature (6 digits): not two digits,
 // or not one the nature offers when the year lists any for it. The

@@ -38,8 +38,8 @@ const std::vector<RegraGravacao>& tabelaRegrasGravacao()
 {
     static const std::vector<RegraGravacao> todas = [] {
         std::vector<RegraGravacao> t;
-        for (const auto* parte : {&regrasCadastros(), &regrasReceitas(), &regrasPlanejamento(), &regrasTesouraria(),
-                                  &regrasExecucao(), &regrasDocumentosDespesa()})
+        for (const auto* parte :
+             {&regrasCadastros(), &regrasReceitas(), &regrasPlanejamento(), &regrasTesouraria(), &regrasExecucao()})
             t.insert(t.end(), parte->begin(), parte->end());
         return t;
     }();

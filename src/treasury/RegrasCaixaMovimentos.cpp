@@ -206,13 +206,13 @@ QString nomeContaRP(const ContextoRegra& c, int codigo)
     return u"%1 - %2"_s.arg(codigo, 5, 10, QLatin1Char('0')).arg(d ? d->front().asString().trimmed() : QString());
 }
 
-// A restos a pagar payment goes on a liability account of the resto's own
-// year (its reversal, on the paid parcel's).
+// A restos a pagar payment, and its reversal, go on a liability account of
+// the resto's own year.
 std::optional<FalhaRegra> contaRP(const ContextoRegra& c, const LinhaRegra& l)
 {
     const TipoCaixa tipo(l);
     const auto chave = inteiro(l, u"CHAVE");
-    if (!tipo.pagamentoRestos() || tipo.tpl != 1 || !chave)
+    if (!tipo.pagamentoRestos() || !chave)
         return std::nullopt;
     const QString ano = l.texto(u"ANO_RP");
     const ContaCaixa conta = lerConta(c, *chave);

@@ -241,12 +241,6 @@ QStringList fontesPagamentoRP(db::Database& banco, int conta, const QString& fon
 // sources; empty when the account holds it.
 QString recusaFontePagamentoRP(db::Database& banco, int conta, const QString& fonte);
 
-// The refusal of a "Conta RP" that is not one of the resto's liability
-// accounts (an extra-budget "Restos a Pagar" account whose "Ano da Conta de
-// R.P." is the resto's year `anoRP`): it names the account and what it is,
-// then the accounts of that year. Empty when the account is one of them.
-QString recusaContaRP(db::Database& banco, int chave, const QString& anoRP);
-
 // "RP: 2020-0000123-01" and the two histories.
 QString docPagamentoRP(int nemp, const QString& ano, int parcela);
 QString historicoPagamentoRP(int nemp, const QString& ano);

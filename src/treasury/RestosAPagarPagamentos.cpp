@@ -191,14 +191,6 @@ QString recusaFontePagamentoRP(db::Database& banco, int conta, const QString& fo
         {{QStringLiteral("NEMP_RP"), 1}, {QStringLiteral("CODCONTA"), conta}, {QStringLiteral("TPPAGO"), fonte}});
 }
 
-QString recusaContaRP(db::Database& banco, int chave, const QString& anoRP)
-{
-    return recusaRegraPagamentoRP(banco, QStringLiteral("caixa.conta-rp"),
-                                  {{QStringLiteral("NEMP_RP"), 1},
-                                   {QStringLiteral("ANO_RP"), anoRP.trimmed()},
-                                   {QStringLiteral("CHAVE"), chave}});
-}
-
 QString docPagamentoRP(int nemp, const QString& ano, int parcela)
 {
     return QStringLiteral("RP: ") + ano + QLatin1Char('-') + rpcaixa::zeros(nemp, 7) + QLatin1Char('-') +
