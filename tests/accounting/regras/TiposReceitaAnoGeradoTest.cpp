@@ -30,13 +30,13 @@ const QString kCpf = QStringLiteral("52998224725");
 // A code of each kind, hand-chosen from the national table (the principal
 // of its first nature), and the account of the chart whose title is of that
 // kind; beside them, a neighbour of each that stays on its broader account.
-struct ReceitaDaEspecie {
+struct ReceitaDoTipo {
     const char* codigo;
     const char* natureza; // its STN code
     const char* nome;     // the nature's name in the national table
     const char* conta;    // the account its receipts credit
 };
-const ReceitaDaEspecie kReceitas[] = {
+const ReceitaDoTipo kReceitas[] = {
     // Cession of use of public real estate: CONCESSAO E PERMISSAO. - DIR. USO DE BENS PUB.
     {"1311020100", "13110201",
      "Concessão, Permissão, Autorização ou Cessão do Direito de Uso de Bens Imóveis Públicos - Principal", "433112800"},
@@ -63,7 +63,7 @@ struct Estrutura {
     bool cidade;
 };
 
-class EspeciesReceitaAnoGerado : public ::testing::TestWithParam<Estrutura> {
+class TiposReceitaAnoGerado : public ::testing::TestWithParam<Estrutura> {
 protected:
     void SetUp() override
     {
@@ -75,7 +75,7 @@ protected:
             p.movimentos = 1000;
         }
         p.ano = GetParam().ano;
-        abrirAnoGerado(banco_, pasta_->path() + QStringLiteral("especies.fdb"), p);
+        abrirAnoGerado(banco_, pasta_->path() + QStringLiteral("tipos-receita.fdb"), p);
         ContextoTrabalho& c = ctx();
         c.iniciar();
         c.AnoExercicio = QString::number(ano());
@@ -144,10 +144,10 @@ protected:
 // chart's account of its kind against its bank; its neighbours stay on
 // their broader account. The code the chart save brings into the version
 // in use is tied to its nature and named as the nature is.
-TEST_P(EspeciesReceitaAnoGerado, AReceiptOfEachKindLandsOnItsAccount)
+TEST_P(TiposReceitaAnoGerado, AReceiptOfEachKindLandsOnItsAccount)
 {
     ASSERT_EQ(ctx().VersaoReceita, QString::number(kVersaoReceitaPadrao));
-    for (const ReceitaDaEspecie& r : kReceitas) {
+    for (const ReceitaDoTipo& r : kReceitas) {
         SCOPED_TRACE(r.codigo);
         const QString codigo = QString::fromLatin1(r.codigo);
         const db::Params p{{"c", codigo}, {"v", kVersaoReceitaPadrao}};
@@ -174,7 +174,7 @@ TEST_P(EspeciesReceitaAnoGerado, AReceiptOfEachKindLandsOnItsAccount)
     const ResultadoGeracao g = gerarLancamentosContabeis(banco_, ModoGeracao::AteCompetencia, Competencia(12, ano()));
     ASSERT_FALSE(g.falhou) << g.texto.toStdString();
     EXPECT_TRUE(g.receitasSemBancoVpa.empty()) << avisoReceitasSemBancoVpa(g).toStdString();
-    for (const ReceitaDaEspecie& r : kReceitas) {
+    for (const ReceitaDoTipo& r : kReceitas) {
         SCOPED_TRACE(r.codigo);
         const db::Params p{{"h", QStringLiteral("Receita Orçamentária Arrecadada ") + QString::fromLatin1(r.codigo)},
                            {"conta", QString::fromLatin1(r.conta)}};
@@ -200,7 +200,7 @@ TEST_P(EspeciesReceitaAnoGerado, AReceiptOfEachKindLandsOnItsAccount)
 // the receipt's save, each naming the code; nothing is written. An account
 // on it saved before keeps what it had, and a receipt of it made before can
 // still be reversed.
-TEST_P(EspeciesReceitaAnoGerado, ASyntheticLevelIsRefusedByBothSaves)
+TEST_P(TiposReceitaAnoGerado, ASyntheticLevelIsRefusedByBothSaves)
 {
     const db::Params p{{"c", kNivel}, {"v", kVersaoReceitaPadrao}};
     ASSERT_EQ(
@@ -246,7 +246,7 @@ TEST_P(EspeciesReceitaAnoGerado, ASyntheticLevelIsRefusedByBothSaves)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Estruturas, EspeciesReceitaAnoGerado,
+INSTANTIATE_TEST_SUITE_P(Estruturas, TiposReceitaAnoGerado,
                          ::testing::Values(Estrutura{"pequeno", 2021, false}, Estrutura{"cidade", 2018, true}),
                          [](const ::testing::TestParamInfo<Estrutura>& i) {
                              return std::string(i.param.nome) + std::to_string(i.param.ano);
