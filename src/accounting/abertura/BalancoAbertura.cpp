@@ -75,12 +75,15 @@ select sum(iif(DC = 1, VALOR, 0)), sum(iif(DC = 1, 0, VALOR)) from TBLANCONTABIL
 const QString kSqlEmpresas = QStringLiteral("select UND_GESTORA, RAZSOC from TBEMPRESA order by UND_GESTORA");
 
 // Contra accounts of the opening sheet, by the length of the prefix compared.
+// The accumulated results (237) and the equity valuation adjustments (2341,
+// 2342) are none: of either balance, they print their balance signed as the
+// net equity's (credit positive, debit negative), so the two totals meet.
 const char* const kRedutorasPrefixo[] = {
     // class 1, first 4 and first 7 characters
     "1128", "1129", "1139", "1149", "1159", "1169", "1228", "1229", "1237", "1238", "1239", "1248", "1249", "1259",
     "1211199", "1211299", "1211499", "1211599", "1212199", "1213199", "1214199",
     // class 2, first 3, 4 and 7 characters
-    "237", "2128", "2129", "2228", "2229", "2292", "2341", "2342", "2391", "2392", "2184197", "2184198", "2272105"};
+    "2128", "2129", "2228", "2229", "2292", "2391", "2392", "2184197", "2184198", "2272105"};
 const char* const kRedutorasConta[] = {
     "212110102", "212120102", "212130102", "212140102", "212150102", "222110102", "222120102", "222130102", "222140102",
     "222150102", "227210102", "227210103", "227210104", "227210105", "227210107", "227210199", "227210202", "227210203",
@@ -98,11 +101,6 @@ bool contaRedutoraAbertura(const QString& conta)
         if (conta.startsWith(QLatin1String(c)))
             return true;
     return false;
-}
-
-Currency valorLinhaResultado(Currency saldo199, Currency resultado)
-{
-    return saldo199 + resultado;
 }
 
 namespace abertura {

@@ -80,12 +80,6 @@ struct CalculoBalancoAbertura {
 CalculoBalancoAbertura GerarBalancoAbertura(db::Database& banco, db::Transaction& t,
                                             const ParametrosBalancoAbertura& p);
 
-// The row "Superávits ou déficits do exercício" (and "23", "237", "2371"):
-// its report-199 balance plus R, the credits less the debits of 237110100 in
-// month 00. With 237110100 of a nature other than "D", its inverted balance
-// is -R, so the row prints zero whatever R.
-Currency valorLinhaResultado(Currency saldo199, Currency resultado);
-
 // ---- the button
 
 enum class SituacaoBalancoAbertura {

@@ -72,7 +72,8 @@ private:
     void secao(const QString& prefixo, const QString& tipo, const QString& marcador, const QString& texto, bool ativo);
     void patrimonioLiquido();
     void linhaSecao(const Saldo199& a, const QString& tipo, Currency valor);
-    void nivelResultado(int nivel, Currency resultado);
+    void nivelResultado(int nivel);
+    Currency somaAnaliticas(const QString& prefixo) const;
     void detalharUnidades(const QString& conta);
     void detalharGrupos(const QString& unidade, const QString& natureza);
     void detalharContas(const QString& conta, const QString& natureza, const QString& unidade);

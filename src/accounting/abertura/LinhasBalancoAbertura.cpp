@@ -142,13 +142,14 @@ Currency Calculo::resultadoUnidades(const QStringList& unidades)
     return creditos - debitos;
 }
 
-// Net equity: the result rows "23", "237", "2371" and "237110100" carry R,
-// the credits less the debits of 237110100 in month 00; a level missing from
-// report 199 is inserted before the first account that sorts after it.
+// Net equity: every row prints its report-199 balance, the results of 237
+// signed (a surplus positive, a deficit negative) like the rest of the
+// section, so its total is what the assets leave over the liabilities. A
+// result level missing from report 199 is inserted before the first account
+// that sorts after it, with the sum of the accounts under it.
 void Calculo::patrimonioLiquido()
 {
     passo(QStringLiteral("23"));
-    const Currency r = resultadoUnidades(unidades_);
     totalSecao_ = Currency();
     std::vector<const Saldo199*> linhas;
     for (const Saldo199& a : auxiliar_)
@@ -156,7 +157,7 @@ void Calculo::patrimonioLiquido()
             linhas.push_back(&a);
     if (linhas.empty()) {
         for (int nivel : {2, 3, 4, 9})
-            nivelResultado(nivel, r);
+            nivelResultado(nivel);
     }
     bool f3 = false, f4 = false, f9 = false;
     for (const Saldo199* a : linhas) {
@@ -166,27 +167,23 @@ void Calculo::patrimonioLiquido()
         f9 = f9 || c == kContaResultado;
         if (!f3 && c.left(3) > u"237") {
             for (int nivel : {3, 4, 9})
-                nivelResultado(nivel, r);
+                nivelResultado(nivel);
             f3 = f4 = f9 = true;
         }
         if (f3 && !f4 && c.left(4) > u"2371") {
             for (int nivel : {4, 9})
-                nivelResultado(nivel, r);
+                nivelResultado(nivel);
             f4 = f9 = true;
         }
         if (f3 && f4 && !f9 && c > kContaResultado) {
-            nivelResultado(9, r);
+            nivelResultado(9);
             f9 = true;
         }
         if (a->nivel == 9 && a->valor == Currency() && c != kContaResultado)
             continue;
-        const QString referencia = c.left(a->nivel);
-        const bool resultado =
-            referencia == u"23" || referencia == u"237" || referencia == u"2371" || referencia == kContaResultado;
-        const Currency valor = resultado ? valorLinhaResultado(a->valor, r) : a->valor;
-        linhaSecao(*a, QStringLiteral("02"), valor);
-        if (referencia == u"23")
-            totalSecao_ += valor;
+        linhaSecao(*a, QStringLiteral("02"), a->valor);
+        if (c.left(a->nivel) == u"23")
+            totalSecao_ += a->valor;
     }
     total(QStringLiteral("02"), QStringLiteral("TOTAL_PAPL"), QStringLiteral("Total do Patrimônio Líquido"),
           totalSecao_);
@@ -194,16 +191,26 @@ void Calculo::patrimonioLiquido()
     totalPassivo_ += totalSecao_;
 }
 
-void Calculo::nivelResultado(int nivel, Currency r)
+Currency Calculo::somaAnaliticas(const QString& prefixo) const
+{
+    Currency soma;
+    for (const Saldo199& a : auxiliar_)
+        if (a.nivel == 9 && a.conta.startsWith(prefixo))
+            soma += a.valor;
+    return soma;
+}
+
+void Calculo::nivelResultado(int nivel)
 {
     static const QMap<int, std::pair<QString, QString>> niveis{
         {2, {QStringLiteral("23"), QStringLiteral("Patrimônio líquido")}},
         {3, {QStringLiteral("237"), QStringLiteral("    Resultados acumulados")}},
         {4, {QStringLiteral("2371"), QStringLiteral("        Superávits ou déficits acumulados")}},
         {9, {kContaResultado, QStringLiteral("            Superávits ou déficits do exercício")}}};
-    escrever0(QStringLiteral("02"), niveis[nivel].first, niveis[nivel].second, r);
+    const Currency valor = somaAnaliticas(niveis[nivel].first);
+    escrever0(QStringLiteral("02"), niveis[nivel].first, niveis[nivel].second, valor);
     if (nivel == 2)
-        totalSecao_ += r;
+        totalSecao_ += valor;
     if (nivel != 9)
         return;
     // One line per chosen unit, written even when zero.

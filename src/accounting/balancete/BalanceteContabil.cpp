@@ -45,9 +45,10 @@ values (:relatorio, :sequencia, :tipo, :sit, :referencia1, :referencia2, :desc1,
         :v1, :v2, :v3, :v4, :v5, :v6))");
 
 // Contra-accounts: an account matches an entry it equals or begins with.
-// The accumulated results (237) are none: of mixed nature, they print their
-// balance signed as the net equity's (a surplus positive, a deficit
-// negative), so that class 2 sums to class 1.
+// The accumulated results (237) and the equity valuation adjustments (2341,
+// 2342) are none: of either balance, they print their balance signed as the
+// net equity's (credit positive, debit negative), so that class 2 sums to
+// class 1.
 const char* const kContasRedutoras[] = {
     // class 1
     "1129", "1139", "1149", "1159", "1169", "1211199", "1211299", "1211399", "1211499", "1211599", "1212199", "1213199",
@@ -57,7 +58,7 @@ const char* const kContasRedutoras[] = {
     "222120102", "222130102", "222140102", "222150102", "2228", "2229", "227210102", "227210103", "227210104",
     "227210105", "227210107", "227210199", "227210202", "227210203", "227210204", "227210206", "227210299", "227210302",
     "227210303", "227210304", "227210305", "227210307", "227210399", "227210402", "227210403", "227210404", "227210406",
-    "227210499", "227210598", "2292", "2391", "2272105", "2341", "2342", "2392",
+    "227210499", "227210598", "2292", "2391", "2272105", "2392",
     // class 4
     "4112197", "4113197", "4121197", "4122197", "4131197", "4132197", "4133197", "4134197", "4211197", "4211297",
     "4211397", "4211497", "4211597", "4319", "4329", "4339", "4424197", "4622197", "4911199",

@@ -17,6 +17,7 @@
 #include "shell/ListaCodigos.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace tavrin::test {
 
@@ -159,9 +160,9 @@ TEST_F(BalancoAbertura, TheContraAccountsOfTheOpeningSheet)
         bool redutora;
     } casos[] = {
         {"112810101", true},  {"112910101", true},  {"121119901", true},  {"121139901", false}, // 1211399: not here
-        {"113110101", false}, {"212110102", true},  {"212110101", false}, {"212810100", true},
-        {"237110100", true},  {"237110200", true},  {"236110100", false}, {"227210501", true},
-        {"218419701", true},  {"411219701", false}, // other classes are not on the sheet
+        {"113110101", false}, {"212110102", true},  {"212110101", false}, {"212810100", true},  {"237110100", false},
+        {"237110200", false}, {"234110000", false}, {"234210000", false}, {"236110100", false}, {"227210501", true},
+        {"239110000", true},  {"218419701", true},  {"411219701", false}, // other classes are not on the sheet
     };
     for (const auto& c : casos)
         EXPECT_EQ(contaRedutoraAbertura(QString::fromLatin1(c.conta)), c.redutora) << c.conta;
@@ -250,48 +251,70 @@ TEST_F(BalancoAbertura, WithoutMonth00LinesTheSheetHoldsItsFrameWithZeros)
     EXPECT_EQ(lidas, esperadas);
 }
 
-TEST_F(BalancoAbertura, TheSheetBalancesWithoutClass237AndThe237RowsAsWritten)
+// The net equity is of either balance: the accumulated results (237) and the
+// valuation adjustments (2341, 2342) print their balance signed (credit
+// positive, debit negative), the result of the exercise once, and the
+// liability side meets the assets whatever the signs.
+TEST_F(BalancoAbertura, TheNetEquityPrintsItsSignedBalanceAndTheSheetBalances)
 {
-    par(QStringLiteral("111110100"), QStringLiteral("211110101"), "1000.00");
-    par(QStringLiteral("121110101"), QStringLiteral("222110101"), "600.00");
-    par(QStringLiteral("113110101"), QStringLiteral("112910101"), "80.00");
-    calcular(kUmaUnidade);
-    auto r0 = relatorio(kRelatorioBalancoAbertura);
-    std::vector<Impressa> v;
-    for (const LinhaRel& l : r0)
-        v.push_back({l.referencia1, l.desc1, l.valor02});
-    EXPECT_EQ(total(v, QStringLiteral("TOTAL_AT")), moeda("1600.00"));
-    EXPECT_EQ(total(v, QStringLiteral("TOTAL_AT")), total(v, QStringLiteral("TOTAL_PA")));
-
-    // A balance of previous years' results (237110200, nature M): as a contra
-    // account (prefix 237) its credit balance enters the sheet negative, so
-    // the liability side falls short of the assets by twice that balance.
-    par(QStringLiteral("111110100"), QStringLiteral("237110200"), "400.00");
-    calcular(kUmaUnidade);
-    v.clear();
-    for (const LinhaRel& l : relatorio(kRelatorioBalancoAbertura))
-        v.push_back({l.referencia1, l.desc1, l.valor02});
-    EXPECT_EQ(total(v, QStringLiteral("TOTAL_AT")), moeda("2000.00"));
-    EXPECT_EQ(total(v, QStringLiteral("TOTAL_PAPL")), moeda("-400.00"));
-    EXPECT_EQ(total(v, QStringLiteral("TOTAL_AT")) - total(v, QStringLiteral("TOTAL_PA")), moeda("800.00"));
-
-    // The result of the exercise (237110100, nature M): R = 250, its report-199
-    // balance -250; the row prints their sum, zero whatever R.
-    par(QStringLiteral("111110100"), QStringLiteral("237110100"), "250.00");
-    calcular(kUmaUnidade);
-    const auto r199 = relatorio(kRelatorioSaldosAberturaConsolidados);
-    EXPECT_EQ(achar(r199, QStringLiteral("237110100"))->valor01, moeda("-250.00"));
-    EXPECT_EQ(valorLinhaResultado(moeda("-250.00"), moeda("250.00")), Currency());
-    r0 = relatorio(kRelatorioBalancoAbertura);
-    v.clear();
-    for (const LinhaRel& l : r0)
-        v.push_back({l.referencia1, l.desc1, l.valor02});
-    EXPECT_EQ(total(v, QStringLiteral("237110100")), Currency());
-    // "237" and "2371" carry their own balance plus R; "23" too.
-    EXPECT_EQ(total(v, QStringLiteral("237")), moeda("-650.00") + moeda("250.00"));
-    EXPECT_EQ(total(v, QStringLiteral("2371")), moeda("-650.00") + moeda("250.00"));
-    EXPECT_EQ(total(v, QStringLiteral("23")), moeda("-400.00"));
-    EXPECT_EQ(total(v, QStringLiteral("TOTAL_PAPL")), moeda("-400.00"));
+    struct Par {
+        const char *debito, *credito, *valor;
+    };
+    const struct {
+        const char* caso;
+        std::vector<Par> pares;
+    } casos[] = {
+        {"no net equity", {}},
+        {"surpluses of previous years and of the exercise",
+         {{"111110100", "237110200", "400.00"}, {"111110100", "237110100", "250.00"}}},
+        {"deficits of previous years and of the exercise",
+         {{"237110200", "211110101", "900.00"}, {"237110100", "111110100", "50.00"}}},
+        {"a deficit of previous years, a surplus of the exercise",
+         {{"237110200", "211110101", "300.00"}, {"111110100", "237110100", "100.00"}}},
+        {"valuation adjustments of either balance",
+         {{"234110000", "111110100", "120.00"}, {"121110101", "234210000", "30.00"}}},
+        {"valuation adjustments of the other balances and a deficit",
+         {{"121110101", "234110000", "70.00"},
+          {"234210000", "111110100", "45.00"},
+          {"237110200", "211110101", "9.00"}}},
+    };
+    // Credits less debits of month 00 under a prefix, in the unit chosen.
+    auto credor = [](const char* prefixo) {
+        return banco()
+            .value(QStringLiteral("select coalesce(sum(iif(DC = 2, VALOR, -VALOR)), 0) from TBLANCONTABIL where MMAA = "
+                                  "'002021' and UND_GESTORA = '201001' and CONTABIL starting with '%1'")
+                       .arg(QLatin1String(prefixo)))
+            .asCurrency();
+    };
+    for (const auto& c : casos) {
+        banco().execute(QStringLiteral("delete from TBLANCONTABIL"));
+        par(QStringLiteral("111110100"), QStringLiteral("211110101"), "1000.00");
+        par(QStringLiteral("121110101"), QStringLiteral("222110101"), "600.00");
+        par(QStringLiteral("113110101"), QStringLiteral("112910101"), "80.00"); // a contra asset
+        for (const Par& p : c.pares)
+            par(QString::fromLatin1(p.debito), QString::fromLatin1(p.credito), p.valor);
+        calcular(kUmaUnidade);
+        std::vector<Impressa> v;
+        for (const LinhaRel& l : relatorio(kRelatorioBalancoAbertura))
+            v.push_back({l.referencia1, l.desc1, l.valor02});
+        EXPECT_EQ(total(v, QStringLiteral("TOTAL_AT")), -credor("1")) << c.caso;
+        EXPECT_EQ(total(v, QStringLiteral("TOTAL_PA")), total(v, QStringLiteral("TOTAL_AT"))) << c.caso;
+        EXPECT_EQ(total(v, QStringLiteral("TOTAL_PAPL")), credor("23")) << c.caso;
+        // A result level after the section's last account is not added:
+        // only a row of no balance may be missing.
+        for (const char* conta : {"23", "237", "2371", "237110100", "234110000", "234210000", "237110200"}) {
+            const auto linha = std::find_if(v.begin(), v.end(),
+                                            [&](const Impressa& i) { return i.referencia1 == QLatin1String(conta); });
+            if (linha == v.end()) {
+                EXPECT_EQ(credor(conta), Currency()) << c.caso << ' ' << conta;
+                continue;
+            }
+            EXPECT_EQ(linha->valor, credor(conta)) << c.caso << ' ' << conta;
+            // The unit line under an account, signed alike.
+            if (qstrlen(conta) == 9 && credor(conta) != Currency())
+                EXPECT_EQ((linha + 1)->valor, credor(conta)) << c.caso << ' ' << conta;
+        }
+    }
 }
 
 TEST_F(BalancoAbertura, AnAccountTheChartLacksIsNamedAndKeptWithoutNature)

@@ -178,7 +178,8 @@ TEST_F(BalanceteContabil, PostingRowsAreBalancesByNatureWithContraAccountsNegati
 // liabilities and net equity (class 2) sum to the assets (class 1). Read as a
 // contra-account, the surplus of 215.520,00 beside a liability of 150.000,00
 // printed class 2 at -65.520,00 against assets of 365.520,00, and a deficit
-// was added to it.
+// was added to it. The valuation adjustments of assets and liabilities
+// (2341, 2342) are of either balance too, and print alike.
 TEST_F(BalanceteContabil, AccumulatedResultsKeepTheirSignSoClassTwoEqualsClassOne)
 {
     const struct {
@@ -188,9 +189,14 @@ TEST_F(BalanceteContabil, AccumulatedResultsKeepTheirSignSoClassTwoEqualsClassOn
         const char* valorResultado; // the opening line of 237110200
         int ladoResultado;          // 2 credit (a surplus), 1 debit (a deficit)
         const char* resultado;      // its balance, credit positive
+        // The opening balances of 234110000 and 234210000, credit positive.
+        const char* ajusteAtivos = "0";
+        const char* ajustePassivos = "0";
     } casos[] = {
         {"superavit", "365520.00", "150000.00", "215520.00", 2, "215520"},
         {"deficit", "100000.00", "150000.00", "50000.00", 1, "-50000"},
+        {"ajustes devedor e credor", "100000.00", "150000.00", "10000.00", 2, "10000", "-80000", "20000"},
+        {"ajustes credor e devedor", "300000.00", "150000.00", "5000.00", 1, "-5000", "170000", "-15000"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -199,6 +205,12 @@ TEST_F(BalanceteContabil, AccumulatedResultsKeepTheirSignSoClassTwoEqualsClassOn
         lancar({QStringLiteral("111110100"), 1, c.ativo, QStringLiteral("002021")});
         lancar({QStringLiteral("213110101"), 2, c.passivo, QStringLiteral("002021")});
         lancar({QStringLiteral("237110200"), c.ladoResultado, c.valorResultado, QStringLiteral("002021")});
+        for (const auto& [conta, saldo] : {std::pair{"234110000", c.ajusteAtivos}, {"234210000", c.ajustePassivos}}) {
+            const Currency v = moeda(saldo);
+            if (v != Currency())
+                lancar({QString::fromLatin1(conta), v > Currency() ? 2 : 1, saldo[0] == '-' ? saldo + 1 : saldo,
+                        QStringLiteral("002021")});
+        }
         // An adjustment of a previous exercise in the year: 237 debited, cash credited.
         par(QStringLiteral("237110300"), QStringLiteral("111110100"), "20.00", QStringLiteral("022021"));
         GerarBalanceteContabilExercicio(banco(), kMarco, ctx().CpfOperador);
@@ -215,6 +227,9 @@ TEST_F(BalanceteContabil, AccumulatedResultsKeepTheirSignSoClassTwoEqualsClassOn
         EXPECT_EQ(linha(r, QStringLiteral("237110200"))->v, valores(c.resultado, "0", "0", "0", "0", c.resultado));
         EXPECT_EQ(linha(r, QStringLiteral("237110300"))->v, valores("0", "0", "0", "20", "0", "-20"));
         EXPECT_EQ(linha(r, QStringLiteral("237000000"), QString())->v[5], resultado - moeda("20.00"));
+        for (const auto& [conta, saldo] : {std::pair{"234110000", c.ajusteAtivos}, {"234210000", c.ajustePassivos}})
+            if (moeda(saldo) != Currency())
+                EXPECT_EQ(linha(r, QString::fromLatin1(conta))->v, valores(saldo, "0", "0", "0", "0", saldo)) << conta;
         // As a contra-account the result would have been turned over.
         EXPECT_NE(moeda(c.passivo) - resultado, ativo->v[0]);
     }
@@ -419,8 +434,8 @@ TEST(PrefixoConta, LevelsOfTheChartCodes)
         const char* conta;
         bool redutora;
     } contas[] = {{"123810101", true},  {"112910000", true},  {"227210598", true},  {"237110100", false},
-                  {"821110100", true},  {"213110199", false}, {"111110100", false}, {"822110100", false},
-                  {"227310100", false}, {"311110101", false}};
+                  {"234110000", false}, {"234210000", false}, {"821110100", true},  {"213110199", false},
+                  {"111110100", false}, {"822110100", false}, {"227310100", false}, {"311110101", false}};
     for (const auto& c : contas)
         EXPECT_EQ(contaRedutora(QString::fromLatin1(c.conta)), c.redutora) << c.conta;
 }
