@@ -128,6 +128,7 @@ std::vector<std::vector<Teste>> despachantes()
     d2021.push_back(unico(101, 102));
     d2021.push_back(unico(102, 103));
     d2021.push_back(unico(103, 104, {"TBReceita_Niveis_V2.sql"}));
+    d2021.push_back(unico(104, 105));
 
     return {d2022, d2018, d2019, d2020, d2021};
 }

@@ -9,7 +9,7 @@
 
 namespace tavrin {
 
-inline constexpr int kVersaoAtualSchema = 104;
+inline constexpr int kVersaoAtualSchema = 105;
 
 // What the chain needs from the open year database and the program.
 struct AmbienteVersao {

@@ -44,6 +44,7 @@ void registrarPassos101(std::map<int, PassoVersao>& passos);
 void registrarPassos102(std::map<int, PassoVersao>& passos);
 void registrarPassos103(std::map<int, PassoVersao>& passos);
 void registrarPassos104(std::map<int, PassoVersao>& passos);
+void registrarPassos105(std::map<int, PassoVersao>& passos);
 
 // Shown by the step to version 94, followed by one line per commitment.
 inline const QString kMsgEmpenhosSemObraOuBem = QStringLiteral(

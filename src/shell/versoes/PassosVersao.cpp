@@ -47,6 +47,7 @@ std::map<int, PassoVersao>& PassosVersao()
         versoes::registrarPassos102(p);
         versoes::registrarPassos103(p);
         versoes::registrarPassos104(p);
+        versoes::registrarPassos105(p);
         return p;
     }();
     return passos;

@@ -496,6 +496,14 @@ const EspecieReceita kEspeciesReceita[] = {
     {"17230000", "Sistema Único de Saúde", "452140600",
      "TRANSFERÊNCIA DE RECURSOS DO ESTADO PARA PROGRAMAS DE SAÚDE - REPASSE FUNDO A FUNDO"},
     {"17510000", "Educação Básica", "452240000", "TRANSFERÊNCIAS DO FUNDEB - INTER OFSS - ESTADO"},
+    // Yields of securities: the pension fund's resources and bonds are
+    // financial investments, not bank deposits; interest on own capital is
+    // a yield of an investment.
+    {"13210100", "Depósitos Bancários", "445110000", "REMUNERAÇÃO DE DEPÓSITOS BANCÁRIOS - CONSOLIDAÇÃO"},
+    {"13210400", "Regime Próprio de Previdência", "445210000", "REMUNERAÇÃO DE APLICAÇÕES FINANCEIRAS - CONSOLIDAÇÃO"},
+    {"13210500", "Juros de Títulos de Renda", "445210000", "REMUNERAÇÃO DE APLICAÇÕES FINANCEIRAS - CONSOLIDAÇÃO"},
+    {"13210600", "Juros sobre o Capital Próprio", "492210000",
+     "DIVIDENDOS E RENDIMENTOS DE OUTROS INVESTIMENTOS - CONSOLIDAÇÃO"},
     // Taxes, fees and contributions: the principal, and some fines and interest.
     {"11120100", "Propriedade Territorial Rural", "411210100", "IMPOSTO S/ PROPRIEDADE TERRITORIAL RURAL", "1"},
     {"11125000", "Propriedade Predial e Territorial Urbana", "411210200",
@@ -590,7 +598,18 @@ const EspecieServico kEspeciesServico[] = {
     {"134301", "433112400", "OUTORGA SERV. EXPL. PROD PETR. GAS NATURAL"},
     {"134401", "433112600", "OUTORGA DIREITOS DE EXPL. E PESQ. MINER"},
     {"134402", "433112900", "COMPENSAÇÕES FINANCEIRAS"},
+    // The petroleum royalties and special participations are the financial
+    // compensations of the Constitution's article 20.
+    {"134102", "433112900", "COMPENSAÇÕES FINANCEIRAS"},
+    {"134103", "433112900", "COMPENSAÇÕES FINANCEIRAS"},
+    {"134104", "433112900", "COMPENSAÇÕES FINANCEIRAS"},
+    {"134105", "433112900", "COMPENSAÇÕES FINANCEIRAS"},
+    {"134202", "433112900", "COMPENSAÇÕES FINANCEIRAS"},
+    {"134203", "433112900", "COMPENSAÇÕES FINANCEIRAS"},
+    {"134302", "433112900", "COMPENSAÇÕES FINANCEIRAS"},
     {"134501", "433112500", "OUTORGA DE DIREITOS DE USO DE REC. HIDR."},
+    // The concession of hydraulic potential is a grant of water use.
+    {"134502", "433112500", "OUTORGA DE DIREITOS DE USO DE REC. HIDR."},
     {"134503", "433112900", "COMPENSAÇÕES FINANCEIRAS"},
     {"134601", "433112700", "CONCESSAO FLORESTAL"},
     {"134602", "433112700", "CONCESSAO FLORESTAL"},
@@ -617,6 +636,13 @@ const EspecieServico kEspeciesServico[] = {
     {"1699501", "433114500", "SERVICOS DE FORNECIMENTO DE AGUA"},
     {"1699502", "433114500", "SERVICOS DE FORNECIMENTO DE AGUA"},
 };
+// The concession of electricity services (133401), the environmental
+// compensations (134901) and the royalties and rights of intangible assets
+// (135102 to 135104) have no account of their own: the financial
+// compensations are the article 20 participations in the exploitation of
+// petroleum, water and minerals, and 433114300 takes the fees of the
+// registration of trademarks and patents, not royalties. They stay on their
+// group's account.
 // Each group and the account its natures of no kind go to.
 const EspecieServico kGruposServico[] = {
     {"131", "433110200", "EXPLORAÇÃO DO PATRIMONIO IMOBILIARIO"},
@@ -824,6 +850,54 @@ TEST(RegrasPadrao, Step103BringsTheLastServiceKindsRulesToAYearOfStep102)
                   QStringList{QString::fromLatin1(c.depois)})
             << c.stn;
     rodarPasso(banco, 103);
+    EXPECT_EQ(regrasComoTexto(banco), completas);
+}
+
+// A year of the rules up to step 104, where the petroleum royalties fell on
+// the other VPA of services, the pension fund's yield and the bonds' interest
+// on the bank deposits and the interest on own capital there too: step 105
+// brings each kind's rule under the file's code, their neighbours stay on
+// theirs, and the second run adds nothing.
+TEST(RegrasPadrao, Step105BringsTheRoyaltiesAndYieldsRulesToAYearOfStep104)
+{
+    TempProgramFolder pasta;
+    db::Database banco;
+    abrirCopiaBancoComReferencia(banco, pasta.file(QStringLiteral("ANO.FDB")));
+    const QStringList completas = regrasComoTexto(banco);
+    banco.execute(QStringLiteral("delete from TBEVENTO_CONTABIL where CODIGO between 1633 and 1643"));
+    ASSERT_EQ(regrasComoTexto(banco).size() + 11, completas.size());
+    const struct {
+        const char *stn, *antes, *depois;
+    } casos[] = {
+        {"13210401", "445110000", "445210000"},
+        {"13210501", "445110000", "445210000"},
+        {"13210601", "445110000", "492210000"},
+        {"13410211", "433119900", "433112900"},
+        {"13410441", "433119900", "433112900"},
+        {"13410501", "433119900", "433112900"},
+        {"13420311", "433119900", "433112900"},
+        {"13430241", "433119900", "433112900"},
+        {"13450201", "433119900", "433112500"},
+        // Their neighbours stay where they were.
+        {"13210101", "445110000", "445110000"},
+        {"13220101", "492210000", "492210000"},
+        {"13410111", "433112400", "433112400"},
+        {"13490101", "433119900", "433119900"},
+        {"13340101", "433119900", "433119900"},
+        {"13510201", "433119900", "433119900"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(creditosDaReceita(regrasDaReceita(banco), QString::fromLatin1(c.stn)),
+                  QStringList{QString::fromLatin1(c.antes)})
+            << c.stn;
+
+    rodarPasso(banco, 105);
+    EXPECT_EQ(regrasComoTexto(banco), completas);
+    for (const auto& c : casos)
+        EXPECT_EQ(creditosDaReceita(regrasDaReceita(banco), QString::fromLatin1(c.stn)),
+                  QStringList{QString::fromLatin1(c.depois)})
+            << c.stn;
+    rodarPasso(banco, 105);
     EXPECT_EQ(regrasComoTexto(banco), completas);
 }
 
