@@ -1,6 +1,8 @@
 #include "registries/CadastrarReceitaInexistente.h"
 
 #include "core/Contexto.h"
+#include "registries/VersoesExercicio.h"
+
 #include "db/Database.h"
 
 #include <QDate>
@@ -69,7 +71,7 @@ void CadastrarReceitaInexistente(db::Database& banco, const QString& codigo, con
                                  const QString& fonte, db::Transaction* t)
 {
     const ContextoTrabalho& x = ctx();
-    const int versao = x.VersaoReceita.toInt();
+    const int versao = versaoReceitaDoExercicio();
     const QDate hoje = QDate::currentDate();
     if (banco.value(kSqlExisteReceita, {{"codigo", codigo}, {"versao", versao}}, t).asInteger() == 0) {
         const QString stn = naturezaStnDaReceita(banco, codigo, versao, t);

@@ -1,6 +1,8 @@
 #include "registries/ImpressaoPlanoContas.h"
 
 #include "core/Contexto.h"
+#include "registries/VersoesExercicio.h"
+
 #include "core/Interaction.h"
 #include "db/Query.h"
 #include "kit/Mascaras.h"
@@ -82,13 +84,13 @@ std::shared_ptr<report::MemoryRowSource> consultaContasBancarias(db::Database& b
         QStringList texto;
         db::Query q(banco);
         q.setSql(kSqlReceitasConta);
-        q.bind("versao", ctx().VersaoReceita.toInt()).bind("conta", codigo);
+        q.bind("versao", versaoReceitaDoExercicio()).bind("conta", codigo);
         q.open();
         for (; !q.eof(); q.next())
             texto << QStringLiteral("Receita: ") + aplicarMascara(kMascaraReceita, q.field(0).asString().trimmed()) +
                          QStringLiteral(" - ") + q.field(1).asString();
         q.setSql(kSqlFontesContaImpressao);
-        q.bind("versao", ctx().VersaoFonte.toInt()).bind("conta", codigo);
+        q.bind("versao", versaoFonteDoExercicio()).bind("conta", codigo);
         q.open();
         for (; !q.eof(); q.next()) {
             // A fonte outside the active ones of the version prints its code alone.

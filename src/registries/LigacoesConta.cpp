@@ -1,6 +1,8 @@
 #include "registries/LigacoesConta.h"
 
 #include "core/ConfigFiles.h"
+#include "registries/VersoesExercicio.h"
+
 #include "core/Contexto.h"
 #include "core/Interaction.h"
 #include "db/DbError.h"
@@ -104,7 +106,7 @@ int CriarContasReceitaLOA(db::Database& banco)
     banco.atomically([&](db::Transaction& t) {
         db::Query q(banco, &t);
         q.setSql(kSqlReceitasSemConta);
-        q.bind("versao", ctx().VersaoReceita.toInt()).bind("ano", anoExercicio());
+        q.bind("versao", versaoReceitaDoExercicio()).bind("ano", anoExercicio());
         q.open();
         const QDate data = dataCadastroSessao();
         for (; !q.eof(); q.next()) {
@@ -126,7 +128,7 @@ QList<ReceitaOferecida> receitasOferecidas(db::Database& banco, int conta, int g
 {
     db::Query q(banco);
     q.setSql(kSqlReceitasOferecidas);
-    q.bind("versao", ctx().VersaoReceita.toInt())
+    q.bind("versao", versaoReceitaDoExercicio())
         .bind("ano", anoExercicio())
         .bind("conta", conta)
         .bind("grupo", grupoConta);
@@ -264,7 +266,7 @@ QList<FonteConta> fontesParaAtivacao(db::Database& banco, int conta)
 {
     db::Query q(banco);
     q.setSql(kSqlFontesAtivacao);
-    q.bind("versao", ctx().VersaoFonte.toInt()).bind("conta", conta);
+    q.bind("versao", versaoFonteDoExercicio()).bind("conta", conta);
     q.open();
     QList<FonteConta> lista;
     for (; !q.eof(); q.next()) {

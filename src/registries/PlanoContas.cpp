@@ -1,6 +1,8 @@
 #include "registries/PlanoContas.h"
 
 #include "core/Contexto.h"
+#include "registries/VersoesExercicio.h"
+
 #include "core/GrupoPcasp.h"
 #include "core/Interaction.h"
 #include "db/DbError.h"
@@ -499,7 +501,7 @@ QList<QPair<QString, QString>> fontesAtivas(db::Database& banco, bool comTracos)
     db::Query q(banco);
     q.setSql(
         QStringLiteral("select CODIGO, DESCR from TBFONTE where ATIVA = 'S' and VERSAO = :versao order by CODIGO"));
-    q.bind("versao", ctx().VersaoFonte.toInt());
+    q.bind("versao", versaoFonteDoExercicio());
     q.open();
     QList<QPair<QString, QString>> lista;
     for (; !q.eof(); q.next()) {

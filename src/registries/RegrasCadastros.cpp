@@ -1,6 +1,8 @@
 #include "registries/RegrasCadastros.h"
 
 #include "core/Contexto.h"
+#include "registries/VersoesExercicio.h"
+
 #include "core/Interaction.h"
 #include "core/Mensagens.h"
 #include "registries/CadastrarReceitaInexistente.h"
@@ -144,7 +146,7 @@ std::optional<FalhaRegra> receitaSemNaturezaStn(const ContextoRegra& c, const Li
     const QString codigo = l.texto(u"NREC");
     if (l.texto(u"TIPOCONTA") != u"2" || codigo.size() != 10)
         return std::nullopt;
-    const int versao = ctx().VersaoReceita.toInt();
+    const int versao = versaoReceitaDoExercicio();
     if (!naturezaStnDaReceita(c.banco, codigo, versao, c.transacao).isEmpty())
         return std::nullopt;
     return FalhaRegra{QStringLiteral("conta.receita-com-natureza-stn"), QStringLiteral("NREC"), codigo,

@@ -1,6 +1,7 @@
 #include "registries/RegrasReceitas.h"
 
 #include "core/Contexto.h"
+#include "registries/VersoesExercicio.h"
 
 using namespace Qt::StringLiterals;
 
@@ -38,12 +39,6 @@ select r.ACEITA, r.CODIGOSTN, s.ESCRITURADA from TBRECEITA r
   left join TBRECEITA_STNTCE s on s.CODIGO = r.CODIGOSTN
  where r.CODIGO = :codigo and r.VERSAO = :versao)"_s;
 
-int versaoReceita()
-{
-    const int versao = ctx().VersaoReceita.toInt();
-    return versao > 0 ? versao : kVersaoReceitaPadrao;
-}
-
 // A code of the table (in the version in use) that a row may not name: a
 // level, or one tied to a level of the national table. A code the version
 // lacks is left to the rules that look for it.
@@ -52,7 +47,7 @@ std::optional<FalhaRegra> receitaNaoLancavel(const ContextoRegra& c, const Linha
     const QString codigo = l.texto(coluna);
     if (codigo.isEmpty())
         return std::nullopt;
-    const int versao = versaoReceita();
+    const int versao = versaoReceitaDoExercicio();
     const auto receita = primeiraLinha(c, kSqlReceita, {{u"codigo"_s, codigo}, {u"versao"_s, versao}});
     if (!receita)
         return std::nullopt;

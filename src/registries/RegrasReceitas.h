@@ -5,7 +5,7 @@
 // table (ACEITA 'N', or tied to an STN nature that takes no posting), which
 // the journal and the MSC cannot carry; and a revenue code is tied to an STN
 // code the national table has. The revenue codes are read in the revenue
-// version in use (VersaoReceita).
+// version of the exercise (versaoReceitaDoExercicio: a year's own from 2022).
 //
 //   if (auto f = regras::conferirRegras(regras::regrasReceitas(), "TBCAIXA", contexto, linha)) recusar(f->mensagem);
 #include "registries/RegrasGravacao.h"

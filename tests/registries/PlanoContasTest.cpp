@@ -14,6 +14,8 @@
 #include "registries/PlanoContas.h"
 #include "registries/RegrasCadastros.h"
 #include "registries/RegrasGravacao.h"
+#include "registries/RegrasReceitas.h"
+#include "shell/CriacaoBancoAno.h"
 
 #include <QFile>
 
@@ -819,4 +821,71 @@ TEST_F(PlanoContas, TheProposedGroupIsThePowerOfTheWorkGroupAndTheKindOfAccount)
     c.TIPOCONTA = QStringLiteral("2");
     c.GRUPO_CONTA.reset();
     EXPECT_EQ(grupoPcaspProposto(banco(), c, 8), QString());
+}
+
+// A 2022 year's chart works in the revenue structure and the fontes of its
+// year, whatever versions the session holds (a login leaves the 2018 to 2021
+// ones): "Fontes Disponíveis" offers the year's fontes, a level of the 2022
+// table is refused naming its version, and an analytic code the 2022 table
+// ships is taken as it is, with no second row of another version.
+TEST(PlanoContas2022, TheChartWorksInTheRevenueVersionAndFontesOfItsYear)
+{
+    TempProgramFolder pasta;
+    db::Database banco;
+    CriarBancoAno(banco, pasta.file(QStringLiteral("DBKVEL.FDB")), 2022);
+    const ContextoTrabalho antes = ctx();
+    ContextoTrabalho& c = ctx();
+    c.AnoExercicio = QStringLiteral("2022");
+    c.CompetenciaAtual = QStringLiteral("012022");
+    c.DataSessao = QStringLiteral("10/01/2022");
+    c.VersaoReceita = QString::number(kVersaoReceitaPadrao);
+    c.VersaoFonte = QStringLiteral("2");
+    c.UnidadeGestora = QStringLiteral("201001");
+    c.CpfOperador = QStringLiteral("52998224725");
+
+    auto consulta = [&banco](const char* sql) {
+        QStringList r;
+        db::Query q(banco);
+        q.setSql(QString::fromLatin1(sql));
+        q.open();
+        for (; !q.eof(); q.next())
+            r << q.field(0).asString().trimmed();
+        return r;
+    };
+    QStringList oferecidas;
+    for (const auto& [codigo, descricao] : fontesAtivas(banco, false))
+        oferecidas << codigo;
+    EXPECT_EQ(oferecidas, consulta("select CODIGO from TBFONTE where ATIVA = 'S' and VERSAO = 3 and CODIGO <> '--' "
+                                   "order by CODIGO"));
+    EXPECT_TRUE(oferecidas.contains(QStringLiteral("500")));
+    EXPECT_FALSE(oferecidas.contains(QStringLiteral("001")));
+
+    auto receita = [&banco](const char* nrec) {
+        GravacaoConta g{ModoConta::Inclusao, novaConta(banco), {}, std::nullopt};
+        g.conta.TIPOCONTA = QStringLiteral("2");
+        g.conta.DESCRICAO = QStringLiteral("FPM");
+        g.conta.CONTABIL_PCASP = QStringLiteral("621200000");
+        g.conta.GRUPOPCASP = QStringLiteral("10100");
+        g.conta.NREC = QString::fromLatin1(nrec);
+        return g;
+    };
+    {
+        ScriptedInteraction ui;
+        GravacaoConta g = receita("1100000000");
+        EXPECT_FALSE(gravarConta(banco, g));
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_TRUE(ui.messages().front().contains(msgReceitaSintetica(QStringLiteral("1100000000"), 3)))
+            << ui.messages().front().toStdString();
+    }
+    {
+        ScriptedInteraction ui;
+        ui.yes();
+        GravacaoConta g = receita("1711511100");
+        ASSERT_TRUE(gravarConta(banco, g)) << ui.messages().join(u'|').toStdString();
+        EXPECT_EQ(consulta("select VERSAO || ' ' || CODIGOSTN from TBRECEITA where CODIGO = '1711511100'"),
+                  QStringList{QStringLiteral("3 17115111")});
+        EXPECT_EQ(consulta("select VERSAO_REC from TBLOARECEITA where CODIGO = '1711511100'"),
+                  QStringList{QStringLiteral("3")});
+    }
+    ctx() = antes;
 }
