@@ -17,8 +17,9 @@
 // monthly files and the closing one in order: each validation rewrites the
 // lines of its month.
 // Then the file's one query beside the three grouped reads it replaced.
-// Usage: msc_bench [--banco ano.fdb] [--divisor N] [--semente N] [--primeira]
-// (--primeira: the first run after a rebuild alone)
+// Usage: msc_bench [--banco ano.fdb] [--ano AAAA] [--divisor N] [--semente N] [--primeira]
+// (--primeira: the first run after a rebuild alone; --ano: the exercise
+// generated and measured, 2021 by default, that of a --banco given too)
 // A database given is copied into a temporary folder first (the benchmark
 // writes); without one, the year is generated there.
 #include "GeradorAno.h"
@@ -52,7 +53,6 @@ namespace {
 
 constexpr int kRepeticoes = 3;
 constexpr double kMeta = 3;
-const Competencia kDezembro(12, 2021);
 const QStringList kPoderes = {"10131", "10132", "20231"};
 
 double medir(const std::function<void()>& trabalho)
@@ -69,13 +69,13 @@ double medir(const std::function<void()>& trabalho)
 
 // The query with its values written in (constants of this program), as
 // the raw client takes it.
-std::string sqlLiteral(TipoMSC tipo)
+std::string sqlLiteral(TipoMSC tipo, const Competencia& dezembro)
 {
     QStringList lista;
     for (const QString& p : kPoderes)
         lista << u'\'' + p + u'\'';
     QString sql = sqlMsc(tipo);
-    sql.replace(QStringLiteral(":competencia"), u'\'' + kDezembro.mmaaaa() + u'\'');
+    sql.replace(QStringLiteral(":competencia"), u'\'' + dezembro.mmaaaa() + u'\'');
     sql.replace(QStringLiteral(":poderes"), lista.join(u','));
     return sql.toStdString();
 }
@@ -83,7 +83,7 @@ std::string sqlLiteral(TipoMSC tipo)
 // The three grouped reads of the journal the file's one pass replaced
 // (before the period, the period by side, up to its end), as one union: the
 // time the one pass is measured against.
-std::string sqlTresLeituras(TipoMSC tipo)
+std::string sqlTresLeituras(TipoMSC tipo, const Competencia& dezembro)
 {
     const bool mensal = tipo == TipoMSC::Mensal;
     const QString antes =
@@ -105,7 +105,7 @@ std::string sqlTresLeituras(TipoMSC tipo)
     QStringList lista;
     for (const QString& p : kPoderes)
         lista << u'\'' + p + u'\'';
-    sql.replace(QStringLiteral(":competencia"), u'\'' + kDezembro.mmaaaa() + u'\'');
+    sql.replace(QStringLiteral(":competencia"), u'\'' + dezembro.mmaaaa() + u'\'');
     sql.replace(QStringLiteral(":poderes"), lista.join(u','));
     return sql.toStdString();
 }
@@ -218,16 +218,21 @@ int main(int argc, char** argv)
         const auto comumAte = [&](const Competencia& c) {
             return [&banco, c] { return gerarLancamentosContabeis(banco, ModoGeracao::AteCompetencia, c); };
         };
-        const Competencia meses[] = {Competencia(1, 2021), Competencia(6, 2021), kDezembro};
+        // The competências of the year measured (--ano, of a --banco given too).
+        const int ano = opcoes.value(QStringLiteral("ano")).toInt();
+        const Competencia dezembro(12, ano);
+        const QString ateDezembro = QStringLiteral(" até ") + dezembro.mmBarraAaaa();
+        const Competencia meses[] = {Competencia(1, ano), Competencia(6, ano), dezembro};
 
         escrever(QStringLiteral("A primeira MSC de dezembro logo após a reconstrução do diário do ano, já escrito:\n"));
-        reconstruir(comumAte(kDezembro), QStringLiteral("o diário do ano escrito"));
-        reconstruir([&] { return gerarLancamentosValidadosMSC(banco, kDezembro); },
-                    QStringLiteral("reconstrução da página (\"S\") até 12/2021"));
-        const Execucao comS = arquivoDaPagina(banco, destino, saida, kDezembro, TipoMSC::Mensal);
+        reconstruir(comumAte(dezembro), QStringLiteral("o diário do ano escrito"));
+        reconstruir([&] { return gerarLancamentosValidadosMSC(banco, dezembro); },
+                    QStringLiteral("reconstrução da página (\"S\")") + ateDezembro);
+        const Execucao comS = arquivoDaPagina(banco, destino, saida, dezembro, TipoMSC::Mensal);
         escreverExecucao(comS);
-        reconstruir(comumAte(kDezembro), QStringLiteral("reconstrução comum até 12/2021, então \"N\""));
-        const Execucao comN = arquivoDaPagina(banco, destino, saida, kDezembro, TipoMSC::Mensal);
+        reconstruir(comumAte(dezembro),
+                    QStringLiteral("reconstrução comum") + ateDezembro + QStringLiteral(", então \"N\""));
+        const Execucao comN = arquivoDaPagina(banco, destino, saida, dezembro, TipoMSC::Mensal);
         escreverExecucao(comN);
         escrever(
             QStringLiteral("  razão da primeira MSC após a reconstrução: %1 com \"S\", %2 com \"N\" (meta: até %3)\n")
@@ -244,7 +249,7 @@ int main(int argc, char** argv)
                         QStringLiteral("reconstrução da página até ") + c.mmBarraAaaa());
             escreverExecucao(arquivoDaPagina(banco, destino, saida, c, TipoMSC::Mensal));
         }
-        escreverExecucao(arquivoDaPagina(banco, destino, saida, kDezembro, TipoMSC::Encerramento));
+        escreverExecucao(arquivoDaPagina(banco, destino, saida, dezembro, TipoMSC::Encerramento));
 
         escrever(QStringLiteral("Com \"N\" logo após uma reconstrução comum até a competência (as linhas "
                                 "reescritas pela validação):\n"));
@@ -253,18 +258,18 @@ int main(int argc, char** argv)
             escreverExecucao(arquivoDaPagina(banco, destino, saida, c, TipoMSC::Mensal));
         }
         escrever(QStringLiteral("    e dezembro de novo, sem linha nova:\n"));
-        escreverExecucao(arquivoDaPagina(banco, destino, saida, kDezembro, TipoMSC::Mensal));
+        escreverExecucao(arquivoDaPagina(banco, destino, saida, dezembro, TipoMSC::Mensal));
 
         escrever(QStringLiteral("Com \"N\", após uma reconstrução comum até dezembro, os doze meses e o "
                                 "encerramento em ordem (cada validação reescreve as linhas do seu mês):\n"));
-        reconstruir(comumAte(kDezembro), QStringLiteral("reconstrução comum até 12/2021"));
+        reconstruir(comumAte(dezembro), QStringLiteral("reconstrução comum") + ateDezembro);
         double soma = 0;
         for (int mes = 1; mes <= 12; ++mes) {
-            const Execucao e = arquivoDaPagina(banco, destino, saida, Competencia(mes, 2021), TipoMSC::Mensal);
+            const Execucao e = arquivoDaPagina(banco, destino, saida, Competencia(mes, ano), TipoMSC::Mensal);
             escreverExecucao(e);
             soma += e.validacao + e.arquivo;
         }
-        const Execucao e = arquivoDaPagina(banco, destino, saida, kDezembro, TipoMSC::Encerramento);
+        const Execucao e = arquivoDaPagina(banco, destino, saida, dezembro, TipoMSC::Encerramento);
         escreverExecucao(e);
         soma += e.validacao + e.arquivo;
         escrever(QStringLiteral("    os treze arquivos: %1 s\n").arg(soma / 1000, 0, 'f', 1));
@@ -273,11 +278,11 @@ int main(int argc, char** argv)
                                 "(medianas de %1 execuções):\n")
                      .arg(kRepeticoes));
         for (const TipoMSC tipo : {TipoMSC::Mensal, TipoMSC::Encerramento}) {
-            const std::string sql = sqlLiteral(tipo);
+            const std::string sql = sqlLiteral(tipo, dezembro);
             long long linhasConsulta = 0;
             consultaCrua(destino, sql); // the journal read once into the cache before any timing
             const double consulta = medir([&] { linhasConsulta = consultaCrua(destino, sql); });
-            const std::string tres = sqlTresLeituras(tipo);
+            const std::string tres = sqlTresLeituras(tipo, dezembro);
             const double antes = medir([&] { consultaCrua(destino, tres); });
             const QString nome =
                 tipo == TipoMSC::Mensal ? QStringLiteral("dezembro    ") : QStringLiteral("encerramento");

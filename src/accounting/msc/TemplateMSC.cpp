@@ -12,14 +12,20 @@ select t.CODIGO, t.IC1, t.IC2, t.IC3, t.IC4, t.IC5, t.IC6, t.IC7 from TBTEMPLATE
  where t.ANO = :ano and %1 order by t.CODIGO)")
                                  .arg(kVersaoTemplateMSC);
 
+// The years whose templates the system carries (sql/referencia).
+constexpr int kPrimeiroAnoLeiauteMsc = 2018;
+constexpr int kUltimoAnoLeiauteMsc = 2021;
+
 const QString kSqlTemAno = QStringLiteral(R"(select first 1 1 from TBTEMPLATE_MSC where ANO = :ano)");
 
 } // namespace
 
 QString motivoSemLeiauteMSC(db::Database& banco, int ano)
 {
-    return banco.value(kSqlTemAno, {{"ano", QString::number(ano)}}).isNull() ? kMsgLeiauteMscAusente.arg(ano)
-                                                                             : QString();
+    if (!banco.value(kSqlTemAno, {{"ano", QString::number(ano)}}).isNull())
+        return {};
+    return ano >= kPrimeiroAnoLeiauteMsc && ano <= kUltimoAnoLeiauteMsc ? kMsgLeiauteMscDeOutroExercicio.arg(ano)
+                                                                        : kMsgLeiauteMscAusente.arg(ano);
 }
 
 TemplateMSC lerTemplateMSC(db::Database& banco, int ano)

@@ -30,6 +30,11 @@ TemplateMSC lerTemplateMSC(db::Database& banco, int ano);
 inline const QString kMsgLeiauteMscAusente =
     QStringLiteral("O leiaute da MSC de %1 não está entre os modelos (templates) da MSC que o sistema traz, de 2018 a "
                    "2021: a MSC de %1 não é gerada.");
+// A year whose template the system carries, asked of a database of another
+// exercise, which holds only its own year's.
+inline const QString kMsgLeiauteMscDeOutroExercicio =
+    QStringLiteral("Este banco não tem o leiaute (templates) da MSC de %1: cada exercício traz só o do seu ano. Gere "
+                   "a MSC de %1 no banco do exercício de %1.");
 // Why the MSC of `ano` cannot be made (the year has no template of its
 // own); empty when it can.
 QString motivoSemLeiauteMSC(db::Database& banco, int ano);

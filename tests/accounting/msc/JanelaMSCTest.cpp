@@ -108,6 +108,30 @@ TEST(MscSemLeiaute, A2022YearsMscSaysItsLayoutIsNotAmongTheTemplatesAndWritesNot
     ctx().AnoExercicio = QStringLiteral("2021");
 }
 
+// A year's database holds its own year's template alone: the MSC of another
+// year the system carries a template for is refused saying that this
+// database lacks it and where it is made, not that the system lacks it.
+TEST(MscSemLeiaute, AnotherCarriedYearsMscSaysTheDatabaseLacksItsLayout)
+{
+    TempProgramFolder pasta;
+    db::Database banco;
+    abrirCopiaBancoComReferencia(banco, pasta.path() + QStringLiteral("msc2020.fdb"), 2020);
+    ASSERT_EQ(banco.value("select count(*) from TBTEMPLATE_MSC where ANO = '2021'").asInteger(), 0);
+    EXPECT_EQ(motivoSemLeiauteMSC(banco, 2020), QString());
+    const struct {
+        int ano;
+        QString motivo;
+    } casos[] = {
+        {2017, kMsgLeiauteMscAusente.arg(2017)},
+        {2018, kMsgLeiauteMscDeOutroExercicio.arg(2018)},
+        {2021, kMsgLeiauteMscDeOutroExercicio.arg(2021)},
+        {2022, kMsgLeiauteMscAusente.arg(2022)},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(motivoSemLeiauteMSC(banco, c.ano), c.motivo) << c.ano;
+    EXPECT_TRUE(kMsgLeiauteMscDeOutroExercicio.arg(2021).contains(u"Este banco não tem o leiaute"));
+}
+
 } // namespace
 
 } // namespace tavrin::test
