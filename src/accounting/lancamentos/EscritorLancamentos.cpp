@@ -101,6 +101,12 @@ void EscritorLancamentos::escreverLinha(const ParLancamento& par, const LadoPar&
     InformacoesMSC msc = par.msc;
     msc.FP = lado.fp;
     msc.DC = lado.dc;
+    if (lado.chaveDaDotacao) {
+        msc.FR = msc.FR.left(4);
+        msc.CF.clear();
+        if (!msc.ND.isEmpty())
+            msc.ND = msc.ND.left(6) + QStringLiteral("00");
+    }
     msc = normalizarInformacoesMSC(msc, ano_, fontes_.atributoConta(lado.conta));
     db::Value validado;
     if (itensMsc_ && !itensMsc_->pendentes.contains(lado.conta)) {

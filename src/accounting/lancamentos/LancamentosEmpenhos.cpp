@@ -19,6 +19,8 @@ struct ContasPar {
 // The commitment's pairs; the fifth only for the contract elements.
 const std::array<ContasPar, 4> kParesEmpenho{
     {{"622110000", "622130100"}, {"522920101", "622920101"}, {"611200000", "611300000"}, {"821110100", "821120100"}}};
+// The available credit: its lines take the key the budget opened it on.
+const QLatin1String kCreditoDisponivel("622110000");
 const ContasPar kContratoServicos{"712310200", "812310201"};
 const ContasPar kContratoBens{"712310400", "812310401"};
 
@@ -77,6 +79,8 @@ void gerarLancamentosEmpenhos(GeracaoMes& g)
         auto escrever = [&](const ContasPar& c, const QString& referencia) {
             p.debito = LadoPar::de(QString::fromLatin1(c.debito), historico, referencia);
             p.credito = LadoPar::de(QString::fromLatin1(c.credito), historico, referencia);
+            p.debito.chaveDaDotacao = p.debito.conta == kCreditoDisponivel;
+            p.credito.chaveDaDotacao = p.credito.conta == kCreditoDisponivel;
             g.escritor.escreverPar(p);
         };
         escrever(kParesEmpenho[0], {});
@@ -106,6 +110,8 @@ void gerarLancamentosAnulacaoEmpenhos(GeracaoMes& g)
                             const QString& historicoCredito, const QString& referenciaCredito) {
             p.debito = LadoPar::de(QString::fromLatin1(c.credito), historicoDebito, referenciaDebito);
             p.credito = LadoPar::de(QString::fromLatin1(c.debito), historicoCredito, referenciaCredito);
+            p.debito.chaveDaDotacao = p.debito.conta == kCreditoDisponivel;
+            p.credito.chaveDaDotacao = p.credito.conta == kCreditoDisponivel;
             g.escritor.escreverPar(p);
         };
         const QString fonte = referenciaFonte(e);

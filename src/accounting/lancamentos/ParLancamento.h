@@ -19,6 +19,12 @@ struct LadoPar {
     QString referencia;
     QString fp;                       // MSC FP passed for this line
     QString dc = QStringLiteral("1"); // MSC DC passed for this line
+    // The line moves the budget's available credit, which the budget opened
+    // on the source alone and the expense nature's element: it takes that key
+    // (the source without its detail, no complement, the element with "00"),
+    // so a commitment draws on the key the budget credited and no key of the
+    // credit ends against its nature.
+    bool chaveDaDotacao = false;
 
     static LadoPar de(QString conta, QString historico, QString referencia = {})
     {

@@ -161,10 +161,12 @@ TEST_F(Lancamentos, CommitmentsPostTheirControlPairsAndAnnulmentsTheSamePairsSwa
         EXPECT_EQ(e39[i].VALOR, *Currency::parse(u"1000.00"));
         EXPECT_EQ(e39[i].UND_GESTORA, u"201001");
         EXPECT_EQ(e39[i].MSC_PO, u"10131");
-        // 2021: the detail leaves FR for CF.
+        // 2021: the detail leaves FR for CF. The available credit is taken
+        // from the key the budget opened it on: no detail, the element.
+        const bool credito = e39[i].CONTABIL == u"622110000";
         EXPECT_EQ(e39[i].MSC_FR, u"10010000");
-        EXPECT_EQ(e39[i].MSC_CF, u"0131");
-        EXPECT_EQ(e39[i].MSC_ND, u"33903907");
+        EXPECT_EQ(e39[i].MSC_CF, credito ? QString() : QStringLiteral("0131")) << i;
+        EXPECT_EQ(e39[i].MSC_ND, credito ? QStringLiteral("33903900") : QStringLiteral("33903907")) << i;
         EXPECT_EQ(e39[i].MSC_FS, u"04122");
         EXPECT_EQ(e39[i].MSC_DC, u"1");
     }
@@ -210,6 +212,10 @@ TEST_F(Lancamentos, CommitmentsPostTheirControlPairsAndAnnulmentsTheSamePairsSwa
         EXPECT_EQ(anulada[i].VALOR, *Currency::parse(u"250.00"));
         EXPECT_EQ(anulada[i].DATA, QDate(2021, 2, 25));
         EXPECT_EQ(anulada[i].MMAA, u"022021");
+        // The annulment gives the credit back to the key the budget opened it on.
+        const bool credito = anulada[i].CONTABIL == u"622110000";
+        EXPECT_EQ(anulada[i].MSC_CF, credito ? QString() : QStringLiteral("0131")) << i;
+        EXPECT_EQ(anulada[i].MSC_ND, credito ? QStringLiteral("33903900") : QStringLiteral("33903907")) << i;
     }
     EXPECT_EQ(r.texto, QStringLiteral("Foram realizados 38 Lançamento Contábeis."));
     conferir();

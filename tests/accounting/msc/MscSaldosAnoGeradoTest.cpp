@@ -2,7 +2,9 @@
 // December and closing MSC: no bank key (account, PO, FR, CO) ends below
 // zero, and no receivable (1.1, 1.2), liability (2.1, 2.2) or control account
 // of classes 6 and 8 ends against the nature the year's PCASP chart gives it
-// (a reducing account, such as an allowance for losses, by its own nature).
+// (a reducing account, such as an allowance for losses, by its own nature),
+// the available credit (622110000) key by key, its commitments of a pension
+// fonte's detail included; and each file follows the layout.
 // No receivable or liability key is left out: the year opens the processed
 // restos, the debt's short-term part and the dívida ativa it draws on, so a
 // city's year holds every one of them on its nature.
@@ -113,24 +115,15 @@ protected:
         for (; !q.eof(); q.next())
             natureza[q.field(0).asString().trimmed()] = q.field(1).asString().trimmed();
 
-        // The available credit is opened and moved by element (the budget's and the decrees' lines carry the
-        // element and "00") and taken by the commitment's STN sub-element: only its sum over an element's
-        // sub-elements keeps the account's nature. Likewise the budget and the decrees open it without a
-        // budget-execution detail (CO), while a commitment of a pension fonte (410, 420) takes it under its
-        // fonte detail ("1111", or "0131"/"0231" up to 2019): only its sum over the CO keeps the nature.
+        // The available credit is opened by the budget and the decrees on the
+        // source, the element and no complement, and a commitment takes it from
+        // that key, whatever its sub-element and its fonte detail (a pension
+        // fonte's, 410 and 420): every key of it keeps its nature as it is.
         std::map<QString, Currency> saldos;
         for (const auto& [chave, valores] : valoresPorChave(arquivo)) {
             const auto fim = valores.find(QStringLiteral("ending_balance"));
-            if (fim == valores.end())
-                continue;
-            QStringList partes = chave.split(u';');
-            if (partes.front() == u"622110000")
-                for (int i = 1; i + 1 < partes.size(); i += 2)
-                    if (partes[i + 1] == u"ND")
-                        partes[i] = partes[i].left(6) + QStringLiteral("00");
-                    else if (partes[i + 1] == u"CO")
-                        partes[i].clear();
-            saldos[partes.join(u';')] += fim->second;
+            if (fim != valores.end())
+                saldos[chave] += fim->second;
         }
 
         QStringList faltas;
@@ -171,6 +164,13 @@ protected:
 TEST_P(MscSaldosAnoGerado, NoBankEndsNegativeAndNoControlAccountAgainstItsNature)
 {
     const int ano = GetParam().ano;
+    // The year commits a pension fonte under a detail of its own, whose CO
+    // the available credit's key never took from the budget.
+    EXPECT_GT(banco
+                  .value(QStringLiteral("select count(*) from TBEMPENHO where FONTE in ('410', '420') and "
+                                        "coalesce(DETALHE_FT, '0000') not in ('', '0000', '2100')"))
+                  .asInt(),
+              0);
     const QStringList poderes = {QStringLiteral("10131"), QStringLiteral("10132"), QStringLiteral("20231")};
     const struct {
         const char* nome;
@@ -179,6 +179,7 @@ TEST_P(MscSaldosAnoGerado, NoBankEndsNegativeAndNoControlAccountAgainstItsNature
     for (const auto& a : arquivos) {
         const QString arquivo = pasta.path() + QLatin1String(a.nome) + QString::number(ano) + QStringLiteral(".csv");
         gerarMscCsv(banco, arquivo, poderes, a.tipo, Competencia(12, ano));
+        EXPECT_EQ(verificarArquivoMSC(arquivo), QStringList{}) << a.nome << ano;
         const QStringList faltas = saldosImpossiveis(arquivo);
         EXPECT_TRUE(faltas.isEmpty()) << a.nome << ano << ": " << faltas.size() << " chave(s)\n"
                                       << faltas.mid(0, 40).join(u'\n').toStdString();
