@@ -16,6 +16,7 @@
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
 
+#include "accounting/abertura/BalancoAbertura.h"
 #include "accounting/abertura/LancamentoAbertura.h"
 #include "accounting/balancete/BalanceteContabil.h"
 #include "accounting/lancamentos/GeracaoLancamentos.h"
@@ -651,6 +652,81 @@ TEST_F(ViradaExercicio, TheNewYearsTrialBalanceHasClassTwoEqualToClassOneWithASu
     ASSERT_TRUE(ativo);
     EXPECT_EQ(saldos("200000000"), ativo);
     EXPECT_EQ(saldos("237000000"), (std::pair{deficit, superavit}));
+}
+
+// The opening balance sheet of the turned year, first with the deficit 2021
+// leaves, then with a surplus: receivables of previous exercises brought in
+// by an opening entry against the converter. Its two totals meet, and the
+// accumulated results print signed as month 00 holds them.
+TEST_F(ViradaExercicio, TheOpeningSheetsTotalsMeetWithADeficitAndASurplus)
+{
+    prepararPlano2022();
+    virarAno();
+    // Credits less debits of month 00 under a prefix.
+    auto credor = [](const char* prefixo) {
+        return BancoAno()
+            .value(QStringLiteral("select sum(iif(DC = 2, VALOR, -VALOR)) from TBLANCONTABIL where MMAA = '002022' "
+                                  "and CONTABIL starting with '%1'")
+                       .arg(QLatin1String(prefixo)))
+            .asCurrency();
+    };
+    QString lista;
+    for (const QString& u : linhasConsulta(BancoAno(), QStringLiteral("select UND_GESTORA from TBEMPRESA")))
+        lista += (lista.isEmpty() ? QStringLiteral(" '") : QStringLiteral(" , '")) + u + QStringLiteral("' ");
+    // The printed value of each row named by REFERENCIA1 (its first row).
+    auto balanco = [&lista] {
+        ParametrosBalancoAbertura p;
+        p.ano = 2022;
+        p.competencia = QStringLiteral("012022");
+        p.lista = lista;
+        p.operador = ctx().CpfOperador;
+        BancoAno().atomically([&](db::Transaction& t) { GerarBalancoAbertura(BancoAno(), t, p); });
+        std::map<QString, Currency> v;
+        db::Query q(BancoAno());
+        q.setSql(QStringLiteral("select REFERENCIA1, VALOR02 from TBREL_CONTABIL where RELATORIO = 0 and REFERENCIA1 "
+                                "is not null order by SEQUENCIA"));
+        q.open();
+        for (; !q.eof(); q.next())
+            v.try_emplace(q.field(0).asString().trimmed(), q.field(1).asCurrency());
+        return v;
+    };
+    auto conferir = [&](const Currency& resultado, const char* caso) {
+        const std::map<QString, Currency> v = balanco();
+        EXPECT_EQ(v.at(QStringLiteral("TOTAL_AT")), -credor("1")) << caso;
+        EXPECT_EQ(v.at(QStringLiteral("TOTAL_PA")), v.at(QStringLiteral("TOTAL_AT"))) << caso;
+        EXPECT_EQ(v.at(QStringLiteral("TOTAL_PAPL")), credor("23")) << caso;
+        EXPECT_EQ(v.at(QStringLiteral("237")), resultado) << caso;
+    };
+    const Currency deficit = credor("237");
+    ASSERT_LT(deficit, Currency()) << "the new year opens with no deficit";
+    conferir(deficit, "deficit");
+
+    const Currency superavit = Currency::fromCents(10000000);
+    LancamentoAbertura l;
+    l.codConta = BancoAno()
+                     .value(QStringLiteral("select min(CODIGO) from TBPCONTAS where CONTABIL_PCASP = '121150400' and "
+                                           "TIPOCONTA <> '1'"))
+                     .asInt();
+    ASSERT_GT(l.codConta, 0) << "the chart has no account of the tax receivables";
+    l.chave = conversorProposto(BancoAno()).toInt();
+    l.grupo = BancoAno().value(QStringLiteral("select min(GRUPO_CONT) from TBORGAO")).asInt();
+    l.fornecedor = BancoAno().value(QStringLiteral("select min(CPFCNPJ) from TBFORNEC")).asString().trimmed();
+    l.valor = superavit - deficit;
+    l.historico = historicoAbertura(2022) + QStringLiteral(" - DIVIDA ATIVA DE 2020 E 2021");
+    const OperadorCaixa op{QStringLiteral("012022"), QString::number(kVersaoReceitaPadrao),
+                           QStringLiteral("12345678909"), QStringLiteral("OPERADOR"), QDate(2022, 1, 10)};
+    {
+        ScriptedInteraction s;
+        try {
+            gravarLancamentoAbertura(BancoAno(), l, op, 2022, ctx().VersaoFonte);
+        } catch (const std::exception& e) {
+            FAIL() << e.what() << " " << s.messages().join(u'\n').toStdString();
+        }
+    }
+    const ResultadoGeracao r = gerarLancamentosContabeis(BancoAno(), ModoGeracao::AteCompetencia, Competencia(1, 2022));
+    ASSERT_FALSE(r.falhou) << r.texto.toStdString();
+    ASSERT_EQ(credor("237"), superavit);
+    conferir(superavit, "surplus");
 }
 
 // The generated 2021 opens each short-term liability once. A 2021 kept
