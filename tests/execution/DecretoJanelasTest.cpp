@@ -872,54 +872,71 @@ TEST_F(JanelasDecreto, TheWayBackAsksBeforeDroppingALine)
     EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBDECRETO")).asInteger(), 0);
 }
 
-// Escape over a "Número" the field refuses, the questions shown as real
-// dialogs: the discard question comes alone, without the field's warning
-// over it; the field is checked when the operator leaves it.
-TEST_F(JanelasDecreto, EscapeOverARefusedNumberShowsOneDialogAtATime)
+// Escape over a "Número" or a "Data" the field refuses, the questions shown
+// as real dialogs: the discard question comes alone, without the field's
+// warning over it; the field is checked when the operator leaves it.
+TEST_F(JanelasDecreto, EscapeOverARefusedFieldShowsOneDialogAtATime)
 {
-    ScriptedInteraction roteiro;
-    TFrmDecreto form;
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    achar<QPushButton>(&form, "btnIncluir")->click();
-    auto* numero = achar<QLineEdit>(&form, "EditNumero");
-    ASSERT_EQ(QApplication::focusWidget(), numero);
-    QTest::keyClicks(numero, QStringLiteral("0000"));
+    const struct {
+        const char* campo;
+        const char* digitado;
+        QString aviso;
+    } casos[] = {
+        {"EditNumero", "0000", kMsgNumeroDecretoZero},
+        {"EditData", "15032021", kMsgDataDecretoCompetencia},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        ScriptedInteraction roteiro;
+        TFrmDecreto form;
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        achar<QPushButton>(&form, "btnIncluir")->click();
+        auto* campo = achar<QLineEdit>(&form, c.campo);
+        if (campo->objectName() == u"EditData") {
+            digitar(achar<QLineEdit>(&form, "EditNumero"), QStringLiteral("0001"));
+            campo->setFocus();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), campo);
+        QTest::keyClicks(campo, QString::fromLatin1(c.digitado));
+        const QString digitado = campo->text();
 
-    QtInteraction dialogos;
-    setInteraction(&dialogos);
-    QStringList vistas; // each dialog's text, and how many were open with it
-    QTimer relogio;
-    int esperas = 0;
-    QObject::connect(&relogio, &QTimer::timeout, [&vistas, &esperas] {
-        // A dialog answered once it has taken the window's place, as a hand
-        // would (or after a while, so a test that fails does not hang).
-        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!caixa || !caixa->isVisible() || (QApplication::activeWindow() != caixa && ++esperas < 25))
-            return;
-        esperas = 0;
-        int abertas = 0;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            abertas += qobject_cast<QMessageBox*>(w) && w->isVisible();
-        vistas << QStringLiteral("%1 (%2)").arg(caixa->text()).arg(abertas);
-        QTest::keyClick(caixa, Qt::Key_Return);
-    });
-    relogio.start(20);
-    QTest::keyClick(numero, Qt::Key_Escape);
-    relogio.stop();
-    setInteraction(&roteiro);
-    EXPECT_EQ(vistas, QStringList{kMsgDescartarAlteracoes + QStringLiteral(" (1)")}) << vistas.join(u'|').toStdString();
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(numero->text(), QStringLiteral("0000"));
+        QtInteraction dialogos;
+        setInteraction(&dialogos);
+        QStringList vistas; // each dialog's text, and how many were open with it
+        QTimer relogio;
+        int esperas = 0;
+        QObject::connect(&relogio, &QTimer::timeout, [&vistas, &esperas] {
+            // A dialog answered once it has taken the window's place, as a
+            // hand would (or after a while, so a test that fails does not hang).
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caixa || !caixa->isVisible() || (QApplication::activeWindow() != caixa && ++esperas < 25))
+                return;
+            esperas = 0;
+            int abertas = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                abertas += qobject_cast<QMessageBox*>(w) && w->isVisible();
+            vistas << QStringLiteral("%1 (%2)").arg(caixa->text()).arg(abertas);
+            QTest::keyClick(caixa, Qt::Key_Return);
+        });
+        relogio.start(20);
+        QTest::keyClick(campo, Qt::Key_Escape);
+        relogio.stop();
+        setInteraction(&roteiro);
+        EXPECT_EQ(vistas, QStringList{kMsgDescartarAlteracoes + QStringLiteral(" (1)")})
+            << vistas.join(u'|').toStdString();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(campo->text(), digitado);
 
-    // Back in the window (the offscreen screen has no window manager to give
-    // it back the activation), leaving the field checks it.
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    ASSERT_EQ(QApplication::focusWidget(), numero);
-    QTest::keyClick(numero, Qt::Key_Tab);
-    EXPECT_EQ(roteiro.messages(), QStringList{kMsgNumeroDecretoZero});
+        // Back in the window (the offscreen screen has no window manager to
+        // give it back the activation), leaving the field checks it.
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_EQ(QApplication::focusWidget(), campo);
+        QTest::keyClick(campo, Qt::Key_Tab);
+        EXPECT_EQ(roteiro.messages(), QStringList{c.aviso});
+    }
 }
 
 // The wheel turned over "Lei" while the cursor is in "Valor R$" leaves the
