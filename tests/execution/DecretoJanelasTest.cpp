@@ -12,6 +12,7 @@
 #include "CalculadoraFalsa.h"
 #include "QuandoAbrir.h"
 #include "ScriptedInteraction.h"
+#include "core/forms/QtInteraction.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,7 +23,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QMessageBox>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -741,6 +746,7 @@ TEST_F(JanelasDecreto, EscapeOverALineBeingTypedAsksBeforeDroppingIt)
             ui.no();
             QTest::keyClick(foco, Qt::Key_Escape);
             EXPECT_EQ(ui.questions(), QStringList{kMsgDescartarAlteracoes});
+            EXPECT_TRUE(ui.shown().back().defaultNo);
             EXPECT_TRUE(form.isVisible());
             EXPECT_EQ(achar<QLineEdit>(&form, "EditNumero")->text(), QStringLiteral("0001"));
             ui.clear();
@@ -754,6 +760,216 @@ TEST_F(JanelasDecreto, EscapeOverALineBeingTypedAsksBeforeDroppingIt)
         }
         EXPECT_FALSE(form.isVisible());
     }
+}
+
+// A supplementary line covered by surplus, excess or a credit operation,
+// saved through the window: "&Alterar" and "&Gravar" with no key touched
+// (the cursor leaving "Valor R$" for the button) keep its cover and move
+// nothing. A new value asks the cover again: the sources are emptied, the
+// save is refused until they make the value up, and nothing is moved to
+// annulment behind the operator's back.
+TEST_F(JanelasDecreto, TheCoverStaysWhileTheValueDoes)
+{
+    banco().execute(QStringLiteral("delete from TBINFOR_REORGF"));
+    banco().execute(QStringLiteral("insert into TBINFOR_REORGF (ANO_ATUA, VL_SUPERAVITI) values ('2021', 10000)"));
+    const auto linha = [] {
+        return banco()
+            .value(QStringLiteral("select VALOR || '|' || VALOR_SF || '|' || VALOR_EA || '|' || VALOR_AD || '|' || "
+                                  "VALOR_OC || '|' || (select VL_SUP from TBLOADESPESAS where SEQUENCIA = 1) from "
+                                  "TBDECRETO"))
+            .asString();
+    };
+    const struct {
+        const char* fonte;
+        const char* antes; // VALOR|SF|EA|AD|OC|VL_SUP
+        const char* depois;
+    } casos[] = {
+        {"EditSF", "2100.00|2100.00|0.00|0.00|0.00|2100.00", "2500.00|2500.00|0.00|0.00|0.00|2500.00"},
+        {"EditEA", "2100.00|0.00|2100.00|0.00|0.00|2100.00", "2500.00|0.00|2500.00|0.00|0.00|2500.00"},
+        {"EditOC", "2100.00|0.00|0.00|0.00|2100.00|2100.00", "2500.00|0.00|0.00|0.00|2500.00|2500.00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fonte);
+        banco().execute(QStringLiteral("delete from TBDECRETO"));
+        banco().execute(QStringLiteral("update TBLOADESPESAS set VL_SUP = 0"));
+        ScriptedInteraction ui;
+        TFrmDecreto form;
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        achar<QPushButton>(&form, "btnIncluir")->click();
+        digitar(achar<QLineEdit>(&form, "EditNumero"), QStringLiteral("0001"));
+        digitar(achar<QLineEdit>(&form, "EditData"), QStringLiteral("15012021"));
+        digitar(achar<QLineEdit>(&form, "EditCodigoReduzido"), QStringLiteral("1"));
+        auto* valor = achar<QLineEdit>(&form, "EditValor");
+        digitar(valor, QStringLiteral("2100,00"));
+        digitar(achar<QLineEdit>(&form, c.fonte), QStringLiteral("2100,00"));
+        digitar(achar<QLineEdit>(&form, "EditAD"), QStringLiteral("0"));
+        auto* gravar = achar<QPushButton>(&form, "btnGravar");
+        ui.yes();
+        gravar->click();
+        ASSERT_EQ(linha(), QString::fromLatin1(c.antes)) << ui.messages().join('|').toStdString();
+
+        // Unchanged: the cursor goes from "Valor R$" to "&Gravar" by the mouse.
+        auto* alterar = achar<QPushButton>(&form, "btnAlterar");
+        alterar->click();
+        ASSERT_EQ(QApplication::focusWidget(), valor);
+        ui.yes();
+        QTest::mouseClick(gravar, Qt::LeftButton);
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
+        EXPECT_EQ(linha(), QString::fromLatin1(c.antes));
+
+        // A new value: the cover is asked again.
+        ui.clear();
+        alterar->click();
+        digitar(valor, QStringLiteral("2500,00"));
+        for (const char* fonte : {"EditSF", "EditEA", "EditAD", "EditOC"})
+            EXPECT_EQ(achar<QLineEdit>(&form, fonte)->text(), QStringLiteral("0,00")) << fonte;
+        QTest::mouseClick(gravar, Qt::LeftButton);
+        EXPECT_EQ(ui.messages(), QStringList{kMsgOrigemIncorreta});
+        EXPECT_EQ(linha(), QString::fromLatin1(c.antes));
+        ui.clear();
+        digitar(achar<QLineEdit>(&form, c.fonte), QStringLiteral("2500,00"));
+        ui.yes();
+        gravar->click();
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join('|').toStdString();
+        EXPECT_EQ(linha(), QString::fromLatin1(c.depois));
+    }
+}
+
+// "&Voltar" over a line being typed asks as Escape does, and Enter there
+// (the question's default) keeps the line in the panel; "Sim" drops it and
+// goes back to the decrees. Nothing typed, it goes back without a word.
+TEST_F(JanelasDecreto, TheWayBackAsksBeforeDroppingALine)
+{
+    ScriptedInteraction ui;
+    TFrmDecreto form;
+    form.show();
+    auto* voltar = achar<QPushButton>(&form, "btnVoltar");
+    auto* paginas = achar<QTabWidget>(&form, "PageControl1");
+    achar<QPushButton>(&form, "btnIncluir")->click();
+    voltar->click();
+    EXPECT_TRUE(ui.questions().isEmpty());
+    EXPECT_EQ(paginas->currentIndex(), 0);
+
+    achar<QPushButton>(&form, "btnIncluir")->click();
+    digitar(achar<QLineEdit>(&form, "EditNumero"), QStringLiteral("0001"));
+    digitar(achar<QLineEdit>(&form, "EditData"), QStringLiteral("15012021"));
+    digitar(achar<QLineEdit>(&form, "EditCodigoReduzido"), QStringLiteral("1"));
+    digitar(achar<QLineEdit>(&form, "EditValor"), QStringLiteral("100,00"));
+    ui.no();
+    voltar->click();
+    EXPECT_EQ(ui.questions(), QStringList{kMsgDescartarAlteracoes});
+    EXPECT_TRUE(ui.shown().back().defaultNo);
+    EXPECT_EQ(paginas->currentIndex(), 1);
+    EXPECT_TRUE(achar<QPushButton>(&form, "btnGravar")->isEnabled());
+    EXPECT_EQ(achar<QLineEdit>(&form, "EditValor")->text(), QStringLiteral("100,00"));
+    ui.clear();
+    ui.yes();
+    voltar->click();
+    EXPECT_EQ(ui.questions(), QStringList{kMsgDescartarAlteracoes});
+    EXPECT_EQ(paginas->currentIndex(), 0);
+    EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBDECRETO")).asInteger(), 0);
+}
+
+// Escape over a "Número" or a "Data" the field refuses, the questions shown
+// as real dialogs: the discard question comes alone, without the field's
+// warning over it; the field is checked when the operator leaves it.
+TEST_F(JanelasDecreto, EscapeOverARefusedFieldShowsOneDialogAtATime)
+{
+    const struct {
+        const char* campo;
+        const char* digitado;
+        QString aviso;
+    } casos[] = {
+        {"EditNumero", "0000", kMsgNumeroDecretoZero},
+        {"EditData", "15032021", kMsgDataDecretoCompetencia},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        ScriptedInteraction roteiro;
+        TFrmDecreto form;
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        achar<QPushButton>(&form, "btnIncluir")->click();
+        auto* campo = achar<QLineEdit>(&form, c.campo);
+        if (campo->objectName() == u"EditData") {
+            digitar(achar<QLineEdit>(&form, "EditNumero"), QStringLiteral("0001"));
+            campo->setFocus();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), campo);
+        QTest::keyClicks(campo, QString::fromLatin1(c.digitado));
+        const QString digitado = campo->text();
+
+        QtInteraction dialogos;
+        setInteraction(&dialogos);
+        QStringList vistas; // each dialog's text, and how many were open with it
+        QTimer relogio;
+        int esperas = 0;
+        QObject::connect(&relogio, &QTimer::timeout, [&vistas, &esperas] {
+            // A dialog answered once it has taken the window's place, as a
+            // hand would (or after a while, so a test that fails does not hang).
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caixa || !caixa->isVisible() || (QApplication::activeWindow() != caixa && ++esperas < 25))
+                return;
+            esperas = 0;
+            int abertas = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                abertas += qobject_cast<QMessageBox*>(w) && w->isVisible();
+            vistas << QStringLiteral("%1 (%2)").arg(caixa->text()).arg(abertas);
+            QTest::keyClick(caixa, Qt::Key_Return);
+        });
+        relogio.start(20);
+        QTest::keyClick(campo, Qt::Key_Escape);
+        relogio.stop();
+        setInteraction(&roteiro);
+        EXPECT_EQ(vistas, QStringList{kMsgDescartarAlteracoes + QStringLiteral(" (1)")})
+            << vistas.join(u'|').toStdString();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(campo->text(), digitado);
+
+        // Back in the window (the offscreen screen has no window manager to
+        // give it back the activation), leaving the field checks it.
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_EQ(QApplication::focusWidget(), campo);
+        QTest::keyClick(campo, Qt::Key_Tab);
+        EXPECT_EQ(roteiro.messages(), QStringList{c.aviso});
+    }
+}
+
+// The wheel turned over "Lei" while the cursor is in "Valor R$" leaves the
+// law chosen; the line is saved under it.
+TEST_F(JanelasDecreto, TheWheelOverTheLawChangesNothing)
+{
+    banco().execute(
+        QStringLiteral("insert into TBLEIS (NUMERO, DATA, TIPO, DESCRICAO, DATACAD, VALOR, PERCENTUAL, OPERADOR) "
+                       "values ('00022021', '2021-01-10', 3, 'CREDITO ESPECIAL', '2021-01-10', 0, 0, 'X')"));
+    ScriptedInteraction ui;
+    TFrmDecreto form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    achar<QPushButton>(&form, "btnIncluir")->click();
+    digitar(achar<QLineEdit>(&form, "EditNumero"), QStringLiteral("0001"));
+    digitar(achar<QLineEdit>(&form, "EditData"), QStringLiteral("15012021"));
+    digitar(achar<QLineEdit>(&form, "EditCodigoReduzido"), QStringLiteral("1"));
+    auto* valor = achar<QLineEdit>(&form, "EditValor");
+    digitar(valor, QStringLiteral("100,00"));
+    auto* lei = achar<QComboBox>(&form, "cbLei");
+    ASSERT_EQ(lei->currentData().toString(), QStringLiteral("00012021"));
+    ASSERT_EQ(QApplication::focusWidget(), valor);
+    for (const int passo : {-120, 120, -120}) {
+        const QPointF centro = QRectF(lei->rect()).center();
+        QWheelEvent e(centro, QPointF(lei->mapToGlobal(centro.toPoint())), QPoint(), QPoint(0, passo), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(lei, &e);
+    }
+    EXPECT_EQ(lei->currentData().toString(), QStringLiteral("00012021"));
+    ui.yes();
+    achar<QPushButton>(&form, "btnGravar")->click();
+    EXPECT_EQ(banco().value(QStringLiteral("select LEI from TBDECRETO")).asString(), QStringLiteral("00012021"));
 }
 
 } // namespace

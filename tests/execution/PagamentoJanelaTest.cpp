@@ -12,6 +12,7 @@
 #include "ScriptedInteraction.h"
 #include "core/Mensagens.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QValidator>
 
 namespace tavrin::test {
@@ -225,6 +227,110 @@ TEST_F(JanelaPagamento, EstornoCopiaAParcelaPagaEExcluiPelaLista)
     EXPECT_TRUE(ui.messages().contains(kMsgPagamentoExcluido)) << ui.messages().join(u'|').toStdString();
     EXPECT_EQ(grade->rowCount(), 0);
     EXPECT_EQ(banco().value(QStringLiteral("select count(*) from TBCAIXA")).asInteger(), 1);
+}
+
+// A reversed instalment keeps its payment and its reversal: the commitment
+// is paid again under the instalment the window proposes next, past the
+// warning of an ordinary commitment, which only informs; the reversed
+// instalment typed again is refused.
+TEST_F(JanelaPagamento, PagaDeNovoNaParcelaSeguinteDepoisDoEstorno)
+{
+    empenho(kNemp, "1000.00", "022021");
+    liquidar(kNemp, "1000.00");
+    ASSERT_NO_FATAL_FAILURE(pagarParcela1());
+    const auto abrir = [](TEXECaixaDespesaOrcamentaria& janela) {
+        janela.imprimir = [](int) {};
+        janela.show();
+        achar<QPushButton>(&janela, "btnIncluir")->click();
+        digitar(&janela, "edtNumero", QStringLiteral("1000001"));
+    };
+    {
+        valoresExecucao().TipoLancamentoExecucao = QStringLiteral("2");
+        ScriptedInteraction ui;
+        TEXECaixaDespesaOrcamentaria estorno;
+        abrir(estorno);
+        digitar(&estorno, "edtParcela", QStringLiteral("1"));
+        achar<QPlainTextEdit>(&estorno, "memHistorico")
+            ->setPlainText(
+                QStringLiteral("ESTORNOR DO PAGAMENTO DO EMPENHO 1000001, PELO MOTIVO DE  CHEQUE DEVOLVIDO"));
+        ui.yes();
+        ASSERT_TRUE(estorno.gravar()) << ui.messages().join(u'|').toStdString();
+    }
+    valoresExecucao().TipoLancamentoExecucao = QStringLiteral("1");
+    ScriptedInteraction ui;
+    TEXECaixaDespesaOrcamentaria janela;
+    abrir(janela);
+    const QString aviso = QStringLiteral(
+        "Conforme disposto em lei, o EMPENHO (tipo 1 - Ordinário) não pode ser pago com mais de uma parcela.");
+    EXPECT_EQ(achar<QLineEdit>(&janela, "edtParcela")->text(), QStringLiteral("02"));
+    EXPECT_TRUE(ui.messages().contains(aviso)) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(achar<QLineEdit>(&janela, "edtBruto")->text(), QStringLiteral("1.000,00"));
+    digitar(&janela, "edtConta", QStringLiteral("10"));
+    digitar(&janela, "edtFonte", QStringLiteral("001"));
+    digitar(&janela, "edtCheque", QStringLiteral("000322"));
+    digitar(&janela, "edtData", QStringLiteral("12/02/2021"));
+    achar<QPlainTextEdit>(&janela, "memHistorico")
+        ->setPlainText(QStringLiteral("VALOR DO PAGAMENTO DO EMPENHO 1000001, ORA LIQUIDADO, CONFORME NOTA FISCAL 13"));
+    const auto pagas = [] {
+        return banco()
+            .value(QStringLiteral("select list(PARCELA || '-' || TPLANCAMENTO || '-' || VL_EMP, ' ') from (select "
+                                  "PARCELA, TPLANCAMENTO, VL_EMP from TBCAIXA where NEMP = 1000001 and RD = 2 and "
+                                  "OE = 1 order by CODIGO)"))
+            .asString();
+    };
+    digitar(&janela, "edtParcela", QStringLiteral("01"));
+    ui.clear();
+    ui.yes();
+    EXPECT_FALSE(janela.gravar());
+    EXPECT_TRUE(ui.messages().contains(kMsgParcelaJaCadastrada)) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(pagas(), QStringLiteral("1-1-400.00 1-2-400.00"));
+    digitar(&janela, "edtParcela", QStringLiteral("02"));
+    ui.clear();
+    ui.yes();
+    ASSERT_TRUE(janela.gravar()) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(pagas(), QStringLiteral("1-1-400.00 1-2-400.00 2-1-1000.00"));
+}
+
+// Enter takes the amount typed and goes to the next line; on the last line
+// it closes the grid when the amounts make up the difference, and otherwise
+// asks whether to drop them (No, the default, keeps the grid).
+TEST_F(JanelaPagamento, GradeDeRetencoesFechaComEnterNaUltimaLinha)
+{
+    ScriptedInteraction ui;
+    std::vector<LinhaRetencao> linhas{
+        {QStringLiteral("00061"), QStringLiteral("R.O.-1112500000"), QStringLiteral("INSS"), {}},
+        {QStringLiteral("00062"), QStringLiteral("R.E.-2"), QStringLiteral("IRRF"), {}}};
+    TFormStringGrid g(QStringLiteral("1000001"), QStringLiteral("01"), dinheiro("1000.00"), dinheiro("850.00"), linhas);
+    g.show();
+    g.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+    QTableWidget* grade = g.grade();
+    grade->setFocus();
+    const auto digitarLinha = [grade](int linha, const QString& valor) {
+        grade->setCurrentCell(linha, 3);
+        grade->editItem(grade->item(linha, 3));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && grade->isAncestorOf(editor));
+        if (auto* campo = qobject_cast<QLineEdit*>(editor))
+            campo->selectAll();
+        QTest::keyClicks(editor, valor);
+        QTest::keyClick(editor, Qt::Key_Return);
+    };
+    digitarLinha(0, QStringLiteral("100"));
+    EXPECT_EQ(grade->currentRow(), 1);
+    EXPECT_EQ(achar<QLineEdit>(&g, "edtValorRetido")->text(), QStringLiteral("100,00"));
+    EXPECT_TRUE(g.isVisible());
+    ui.no();
+    digitarLinha(1, QStringLiteral("40"));
+    EXPECT_EQ(ui.questions().size(), 1);
+    EXPECT_TRUE(ui.shown().back().defaultNo);
+    EXPECT_TRUE(g.isVisible());
+    digitarLinha(1, QStringLiteral("50"));
+    EXPECT_FALSE(g.isVisible());
+    EXPECT_EQ(g.result(), int(QDialog::Accepted));
+    ASSERT_EQ(g.resultado().size(), 2u);
+    EXPECT_EQ(g.resultado()[0].valor, dinheiro("100.00"));
+    EXPECT_EQ(g.resultado()[1].valor, dinheiro("50.00"));
 }
 
 TEST_F(JanelaPagamento, GradeDeRetencoesSoFechaQuandoSomaBate)

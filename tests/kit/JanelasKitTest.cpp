@@ -8,7 +8,9 @@
 #include "core/Currency.h"
 #include "db/Dataset.h"
 #include "kit/Mascaras.h"
+#include "core/forms/QtInteraction.h"
 #include "kit/forms/ConferenciaLeiaute.h"
+#include "kit/forms/CorpoRolavel.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/EditTexto.h"
@@ -18,6 +20,11 @@
 #include "kit/forms/Vinculador.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -180,6 +187,8 @@ TEST(JanelaEscape, AsksOnlyOverUnsavedChanges)
     QTest::keyClick(nome, Qt::Key_Escape);
     EXPECT_TRUE(janela.isVisible());
     EXPECT_EQ(respostas.questions(), QStringList{kMsgDescartarAlteracoes});
+    // Enter on the question keeps what was typed.
+    EXPECT_TRUE(respostas.shown().back().defaultNo);
 
     respostas.yes();
     QTest::keyClick(nome, Qt::Key_Escape);
@@ -192,6 +201,70 @@ TEST(JanelaEscape, AsksOnlyOverUnsavedChanges)
     QTest::keyClick(nome, Qt::Key_Escape);
     EXPECT_FALSE(janela.isVisible());
     EXPECT_EQ(respostas.questions().size(), 2);
+}
+
+// Enter on the discard question, as a real dialog shows it, answers "Não":
+// the window and what was typed in it stay. The window's own body is the
+// page of its record here, as in a dialog of one contract.
+TEST(JanelaEscape, EnterOnTheQuestionKeepsWhatWasTyped)
+{
+    test::ScriptedInteraction roteiro;
+    QtInteraction dialogos;
+    setInteraction(&dialogos);
+    JanelaModal janela;
+    auto* nome = new QLineEdit(&janela);
+    (new QVBoxLayout(&janela))->addWidget(nome);
+    janela.paginaDeManutencao(&janela);
+    janela.show();
+    QTest::keyClicks(nome, "Prefeitura");
+    QStringList perguntas;
+    QTimer::singleShot(0, [&perguntas] {
+        if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            perguntas << caixa->text();
+            QTest::keyClick(caixa, Qt::Key_Return);
+        }
+    });
+    QTest::keyClick(nome, Qt::Key_Escape);
+    setInteraction(&roteiro);
+    EXPECT_EQ(perguntas, QStringList{kMsgDescartarAlteracoes});
+    EXPECT_TRUE(janela.isVisible());
+    EXPECT_EQ(nome->text(), QStringLiteral("Prefeitura"));
+}
+
+// The wheel turned over a list the operator has not chosen scrolls the page
+// it stands on and leaves the list as it was; a list with the cursor in it
+// answers to the wheel. Passing over a list does not put the cursor in it.
+TEST(RodaDoMouse, OnlyAChosenListAnswersTheWheel)
+{
+    JanelaModal janela;
+    auto* corpo = new QWidget;
+    auto* v = new QVBoxLayout(corpo);
+    auto* campo = new QLineEdit(corpo);
+    auto* lista = new QComboBox(corpo);
+    lista->addItems({QStringLiteral("LOA 2021"), QStringLiteral("Crédito Especial"), QStringLiteral("Remanejamento")});
+    v->addWidget(campo);
+    v->addWidget(lista);
+    v->addSpacing(2000);
+    auto* pagina = new CorpoRolavel(corpo, &janela);
+    (new QVBoxLayout(&janela))->addWidget(pagina);
+    janela.resize(400, 300);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    campo->setFocus();
+    const auto roda = [lista] {
+        const QPointF centro = QRectF(lista->rect()).center();
+        QWheelEvent e(centro, QPointF(lista->mapToGlobal(centro.toPoint())), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(lista, &e);
+    };
+    roda();
+    EXPECT_EQ(lista->currentIndex(), 0);
+    EXPECT_GT(pagina->verticalScrollBar()->value(), 0);
+    EXPECT_NE(lista->focusPolicy(), Qt::WheelFocus);
+    lista->setFocus();
+    roda();
+    EXPECT_EQ(lista->currentIndex(), 1);
 }
 
 // A window that grows while shown (its record's pages joining) comes back

@@ -12,6 +12,9 @@
 #include "registries/forms/TFrmObras.h"
 #include "shell/forms/TFrmSelecionarFornec.h"
 #include "kit/forms/EditTexto.h"
+#include "kit/forms/Janela.h"
+
+#include "QuandoAbrir.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -79,6 +82,40 @@ TEST_F(BancoLicitacoes, ProcurementWindowSavesWhatIsTyped)
     valor.ok();
     EXPECT_EQ(valor.result(), QDialog::Accepted);
     EXPECT_EQ(valor.contrato().DATA, QDate(2021, 12, 31));
+}
+
+// "Participante e Valor Contratado" left by Escape or by its window's close
+// asks before dropping the contract typed: Enter there (No) keeps the
+// dialog and what was typed; Yes leaves it and nothing is saved.
+TEST_F(BancoLicitacoes, TheContractDialogAsksBeforeDroppingWhatWasTyped)
+{
+    TFrmCadParticipanteLicitacao janela(banco(), {"000012021", "10", "201001", 1, test::dinheiro("750.00")});
+    bool ficouAberto = false, padraoNao = false;
+    QString numeroMantido;
+    test::quandoAbrir(QStringLiteral("TFrmSelecionarFornec"), [&](QWidget* w) {
+        auto* pick = static_cast<TFrmSelecionarFornec*>(w);
+        pick->nome()->setText(QStringLiteral("MARIA"));
+        test::quandoAbrir(QStringLiteral("TFrmInfomarValor"), [&](QWidget* d) {
+            auto* numero = d->findChild<QLineEdit*>(QStringLiteral("edNumeroContrato"));
+            numero->setFocus();
+            QTest::keyClicks(numero, QStringLiteral("000000000001"));
+            ui_.no();
+            QTest::keyClick(numero, Qt::Key_Escape);
+            ficouAberto = d->isVisible();
+            padraoNao = !ui_.shown().empty() && ui_.shown().back().defaultNo;
+            numeroMantido = numero->text();
+            ui_.yes();
+            d->close(); // the window's close button
+        });
+        pick->botaoSelecionar()->click();
+    });
+    janela.findChild<QPushButton*>(QStringLiteral("btnIncluir"))->click();
+    EXPECT_EQ(ui_.questions(), QStringList(2, kMsgDescartarAlteracoes));
+    EXPECT_TRUE(ficouAberto);
+    EXPECT_TRUE(padraoNao);
+    EXPECT_EQ(numeroMantido, QStringLiteral("000000000001"));
+    EXPECT_EQ(contar("select count(*) from TBCONTRATO"), 0);
+    EXPECT_EQ(contar("select count(*) from TBLICIFORNEC"), 0);
 }
 
 // "&Incluir" of the participants offers the creditors registered up to the

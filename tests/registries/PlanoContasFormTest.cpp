@@ -349,6 +349,7 @@ TEST_F(JanelaPlano, TheRegistrationDateIsTypedAndAnUnreadableOneIsRefused)
         << ui_.messages().first().toStdString();
     EXPECT_EQ(contar("select count(*) from TBPCONTAS"), antes);
     EXPECT_EQ(filho<QTabWidget>(f, "PageControl1")->count(), 2);
+    ui_.yes();
     f.findChild<QPushButton*>(QStringLiteral("btnSairDetalhe"))->click();
     filho<QPushButton>(f, "btnIncluir")->click();
     EXPECT_FALSE(marcar->isChecked());
@@ -410,9 +411,27 @@ TEST_F(JanelaPlano, TheAccountWindowOnTheScreenTitledAndAskingOnEscape)
     ui_.no();
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_EQ(ui_.questions(), QStringList{kMsgDescartarAlteracoes});
+    EXPECT_TRUE(ui_.shown().back().defaultNo);
     EXPECT_TRUE(f.isVisible());
+    // "&Sair" of "Detalhamento" asks as Escape does: No (Enter) keeps the
+    // account being typed, Yes drops it and goes back to the list.
+    auto* abas = filho<QTabWidget>(f, "PageControl1");
+    abas->setCurrentIndex(1);
+    const int antes = contar("select count(*) from TBPCONTAS");
+    ui_.no();
+    filho<QPushButton>(f, "btnSairDetalhe")->click();
+    EXPECT_EQ(ui_.questions(), QStringList(2, kMsgDescartarAlteracoes));
+    EXPECT_TRUE(ui_.shown().back().defaultNo);
+    EXPECT_EQ(abas->count(), 2);
+    EXPECT_EQ(filho<QLineEdit>(f, "edDescricaoConta")->text(), QStringLiteral("BANCO DO BRASIL"));
     ui_.yes();
+    filho<QPushButton>(f, "btnSairDetalhe")->click();
+    EXPECT_EQ(ui_.questions(), QStringList(3, kMsgDescartarAlteracoes));
+    EXPECT_EQ(abas->count(), 1);
+    EXPECT_EQ(contar("select count(*) from TBPCONTAS"), antes);
+    // On the list Escape closes at once.
     QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_EQ(ui_.questions().size(), 3);
     EXPECT_FALSE(f.isVisible());
 }
 

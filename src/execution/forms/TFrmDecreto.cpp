@@ -20,6 +20,7 @@
 #include "kit/forms/EditTexto.h"
 #include "kit/forms/EnterAvanca.h"
 #include "kit/forms/GradeDataset.h"
+#include "kit/forms/SaidaCampo.h"
 #include "report/forms/ReportOutput.h"
 
 #include <algorithm>
@@ -263,8 +264,13 @@ TFrmDecreto::TFrmDecreto(QWidget* parent)
     connect(gravar_, &QPushButton::clicked, this, &TFrmDecreto::gravar);
     connect(cancelar_, &QPushButton::clicked, this, &TFrmDecreto::encerrarEdicao);
     connect(btnVoltar, &QPushButton::clicked, this, &TFrmDecreto::voltar);
-    connect(numero_, &QLineEdit::editingFinished, this, &TFrmDecreto::sairNumero);
-    connect(data_, &QLineEdit::editingFinished, this, &TFrmDecreto::sairData);
+    // Checked when the operator leaves the field, not when a question over
+    // the window (Escape's) takes the focus: one message at a time.
+    aoSairDoCampo(numero_, [this] { sairNumero(); });
+    // Left for a button by the mouse, the date is the save's to check (or
+    // dropped with the line).
+    aoSairDoCampo(
+        data_, [this] { sairData(); }, indoParaBotao);
     connect(codigo_, &QLineEdit::editingFinished, this, [this] {
         if (!codigo_->text().trimmed().isEmpty())
             localizarCodigo(codigo_->text());
@@ -286,17 +292,17 @@ TFrmDecreto::TFrmDecreto(QWidget* parent)
             for (EditDinheiro* e : {sf_, ea_, oc_})
                 e->definirValor(Currency());
             ad_->definirValor(valor_->valorOuZero());
+            coberturaProposta_ = true;
         } else if (t == QLatin1String("X")) {
             for (EditDinheiro* e : {sf_, ea_, ad_, oc_})
                 e->definirValor(Currency());
+            coberturaProposta_ = true;
         }
     });
-    connect(valor_, &QLineEdit::editingFinished, this, [this] {
-        // The whole value goes under annulment until the cover is typed.
-        for (EditDinheiro* e : {sf_, ea_, oc_})
-            e->definirValor(Currency());
-        ad_->definirValor(tipo_->currentData().toString() == QLatin1String("X") ? Currency() : valor_->valorOuZero());
-    });
+    connect(valor_, &QLineEdit::editingFinished, this, &TFrmDecreto::sairValor);
+    // A source typed is the operator's cover: the form no longer proposes it.
+    for (EditDinheiro* e : {sf_, ea_, ad_, oc_})
+        connect(e, &QLineEdit::textEdited, this, [this] { coberturaProposta_ = false; });
 
     // A line being typed on the maintenance tab: Escape or the window's
     // close asks before dropping it. The order of the lines is no change.
@@ -405,6 +411,8 @@ void TFrmDecreto::incluirLinha()
     leis_->setEnabled(true);
     for (EditDinheiro* e : {valor_, sf_, ea_, ad_, oc_})
         e->definirValor(Currency());
+    valorCoberto_ = Currency();
+    coberturaProposta_ = true;
     alteracoesGravadas();
     (novo ? static_cast<QWidget*>(numero_) : codigo_)->setFocus();
 }
@@ -438,6 +446,9 @@ void TFrmDecreto::alterarLinha()
     ea_->definirValor(l.VALOR_EA);
     ad_->definirValor(l.VALOR_AD);
     oc_->definirValor(l.VALOR_OC);
+    // The saved cover stays as it is while the value does.
+    valorCoberto_ = l.VALOR;
+    coberturaProposta_ = false;
     saldo_->setText(SaldoDotacao(banco_, l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, l.NDESP, l.FONTE,
                                  QStringLiteral("12") + ctx_.ano(), QString())
                         .format());
@@ -505,8 +516,42 @@ void TFrmDecreto::encerrarEdicao()
     operacoes_->setEnabled(true);
 }
 
+void TFrmDecreto::sairValor()
+{
+    const Currency valor = valor_->valorOuZero();
+    const QString tipo = tipo_->currentData().toString();
+    if (coberturaProposta_) {
+        // The form's own proposal: the whole value under annulment (nothing
+        // for an extraordinary credit) until the operator types the cover.
+        for (EditDinheiro* e : {sf_, ea_, oc_})
+            e->definirValor(Currency());
+        ad_->definirValor(tipo == QLatin1String("X") ? Currency() : valor);
+        valorCoberto_ = valor;
+        return;
+    }
+    // A cover the operator gave, or the saved line's, stays while the value
+    // does: passing through the field changes nothing.
+    if (valor == valorCoberto_)
+        return;
+    valorCoberto_ = valor;
+    if (tipo == QLatin1String("A")) {
+        ad_->definirValor(valor);
+        return;
+    }
+    // The cover was given for another value: it is asked again, never moved
+    // to another source behind the operator's back (the save refuses a value
+    // the sources do not make up).
+    for (EditDinheiro* e : {sf_, ea_, ad_, oc_})
+        e->definirValor(Currency());
+    if (tipo != QLatin1String("X"))
+        sf_->setFocus();
+}
+
 void TFrmDecreto::voltar()
 {
+    // Leaving the line being typed asks first, as Escape does.
+    if (!descartarAlteracoes())
+        return;
     encerrarEdicao();
     if (!diario_ || podeSair_) {
         paginas_->setTabVisible(1, false);

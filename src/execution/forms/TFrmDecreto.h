@@ -50,6 +50,7 @@ private:
     void gravar();
     void encerrarEdicao();
     void voltar();
+    void sairValor();
     void localizarCodigo(const QString& codigo);
     void sairNumero();
     void sairData();
@@ -71,6 +72,11 @@ private:
     bool podeSair_ = true;
     std::optional<ModoDecreto> modo_;
     std::optional<LinhaDecreto> anterior_;
+    // The value the sources of the line cover, and whether that cover is
+    // the form's own proposal (a new line, all under annulment) rather than
+    // one the operator typed or the saved line's.
+    Currency valorCoberto_;
+    bool coberturaProposta_ = true;
     QString numeroAtual_;
 
     QTabWidget* paginas_;

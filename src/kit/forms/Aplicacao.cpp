@@ -3,6 +3,7 @@
 #include "core/Interaction.h"
 #include "db/DbError.h"
 #include "kit/forms/CampoRecusado.h"
+#include "kit/forms/RodaSoComFoco.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -31,7 +32,9 @@ bool altSemAtalho(QObject* receptor, const QKeyEvent* e)
 } // namespace
 
 Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv)
-{}
+{
+    instalarRodaSoComFoco();
+}
 
 bool Aplicacao::notify(QObject* receiver, QEvent* event)
 {

@@ -2,6 +2,7 @@
 
 #include "core/Interaction.h"
 #include "kit/forms/EnterAvanca.h"
+#include "kit/forms/RodaSoComFoco.h"
 #include "kit/forms/VigiaDigitacao.h"
 #include "kit/forms/Vinculador.h"
 
@@ -23,6 +24,7 @@ QPoint posicaoNaTela(const QPoint& posicao, const QSize& tamanho, const QRect& a
 JanelaModal::JanelaModal(QWidget* parent) : QDialog(parent)
 {
     setModal(true);
+    instalarRodaSoComFoco();
 }
 
 int JanelaModal::exibir()
@@ -83,7 +85,9 @@ void JanelaModal::camposDeConsulta(std::initializer_list<QWidget*> campos)
 
 bool JanelaModal::descartarAlteracoes()
 {
-    return !alteracoesPendentes() || ui().question(kCaptionSistema, kMsgDescartarAlteracoes);
+    // Enter on the question keeps what was typed: dropping it takes a
+    // deliberate "Sim".
+    return !alteracoesPendentes() || ui().questionDefaultNo(kCaptionSistema, kMsgDescartarAlteracoes);
 }
 
 void JanelaModal::sair()

@@ -47,7 +47,8 @@ public:
     // "Sair": closes the window as Escape does, after asking when typed
     // changes are not saved yet (kMsgDescartarAlteracoes); kept open on No.
     void sair();
-    // No changes pending, or the operator chose to discard them.
+    // No changes pending, or the operator chose to discard them (the
+    // question's default button, Enter, keeps them).
     bool descartarAlteracoes();
 
     // A page where one record is typed: what the operator types there counts

@@ -45,6 +45,9 @@ TFrmInfomarValor::TFrmInfomarValor(db::Database& banco, const LicitacaoSeleciona
     ok->setObjectName(QStringLiteral("btnOK"));
     form->addRow(ok);
     connect(ok, &QPushButton::clicked, this, &TFrmInfomarValor::ok);
+    // What is typed here is the contract: Escape or the window's close asks
+    // before dropping it.
+    paginaDeManutencao(this);
 }
 
 void TFrmInfomarValor::ok()

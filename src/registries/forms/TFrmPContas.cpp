@@ -477,7 +477,11 @@ QWidget* TFrmPContas::montarDetalhamento()
     l->addLayout(botoes);
     connect(gravar, &QPushButton::clicked, this, &TFrmPContas::gravar);
     connect(voltar, &QPushButton::clicked, this, [this] { abas_->setCurrentWidget(especificacao_); });
-    connect(sair, &QPushButton::clicked, this, &TFrmPContas::cancelar);
+    // "&Sair" leaves the account being typed as Escape does: after asking.
+    connect(sair, &QPushButton::clicked, this, [this] {
+        if (descartarAlteracoes())
+            cancelar();
+    });
     return w;
 }
 

@@ -2,9 +2,12 @@
 
 #include "core/Interaction.h"
 #include "kit/forms/EditorDigitosVirgula.h"
+#include "kit/forms/EnterAvanca.h"
 #include "kit/forms/LarguraColunas.h"
 
+#include <QApplication>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -41,7 +44,9 @@ TFormStringGrid::TFormStringGrid(const QString& nemp, const QString& parcela, Cu
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             grade_->setItem(i, c, item);
         }
-        grade_->setItem(i, 3, new QTableWidgetItem());
+        auto* valor = new QTableWidgetItem();
+        valor->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grade_->setItem(i, 3, valor);
     }
     grade_->setItemDelegateForColumn(3, new EditorDigitosVirgula(grade_));
     grade_->horizontalHeader()->setStretchLastSection(true);
@@ -92,11 +97,39 @@ TFormStringGrid::TFormStringGrid(const QString& nemp, const QString& parcela, Cu
         if (item->column() == 3)
             recalcular();
     });
-    auto* sair = new QPushButton(QStringLiteral("Sair"), this);
+    // Enter belongs to the grid (next line, or the close on the last one),
+    // never to "Sair" as the dialog's default button.
+    auto* sair = BotaoSemPadrao(QStringLiteral("Sair"), this);
     sair->setObjectName(QStringLiteral("btnSair"));
+    grade_->installEventFilter(this);
     connect(sair, &QPushButton::clicked, this, &QDialog::accept);
     v->addWidget(sair);
     v->addWidget(new QLabel(QStringLiteral("Tecle <ESC> -  Sair")));
+}
+
+// Enter in the grid, over a line or in the amount being typed (which
+// passes it on): the amount is taken at once, then the cursor goes to the
+// next line's amount, or, on the last line, the grid closes as "Sair" does
+// (when the amounts make up the difference).
+bool TFormStringGrid::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (alvo == grade_ && e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            if (auto* editor = QApplication::focusWidget(); editor && grade_->isAncestorOf(editor)) {
+                QAbstractItemDelegate* d = grade_->itemDelegateForIndex(grade_->currentIndex());
+                emit d->commitData(editor);
+                emit d->closeEditor(editor);
+            }
+            const int linha = grade_->currentRow();
+            if (linha + 1 < grade_->rowCount())
+                grade_->setCurrentCell(linha + 1, 3);
+            else
+                done(QDialog::Accepted);
+            return true;
+        }
+    }
+    return JanelaModal::eventFilter(alvo, e);
 }
 
 void TFormStringGrid::pesquisar()

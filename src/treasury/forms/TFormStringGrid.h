@@ -26,6 +26,9 @@ public:
     QTableWidget* grade() const { return grade_; }
     void done(int r) override;
 
+protected:
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+
 private:
     // Reads the amount cells (an unreadable one becomes 0,00 after its
     // message), writes them back with two decimals and refreshes the totals.
