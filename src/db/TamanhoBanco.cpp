@@ -1,6 +1,7 @@
 #include "db/TamanhoBanco.h"
 
 #include <QFile>
+#include <QLocale>
 
 #include <algorithm>
 #include <array>
@@ -64,6 +65,7 @@ TamanhoBanco lerTamanhoBanco(const QString& arquivo)
         // The inventory page itself is past the end: the file was cut before it.
         if (t.bytesArquivo < (numero + 1) * pagina) {
             t.paginasUsadas = std::max(t.paginasUsadas, numero + 1);
+            t.paginaPerdida = numero;
             t.estado = E::Cortado;
             return t;
         }
@@ -95,6 +97,11 @@ QString conferirTamanhoBanco(const QString& arquivo)
     const TamanhoBanco t = lerTamanhoBanco(arquivo);
     switch (t.estado) {
     case TamanhoBanco::Estado::Cortado: {
+        // The count went with the page: no figure of pages registered to give.
+        if (t.paginaPerdida >= 0)
+            return kMsgBancoCortadoSemContagem
+                .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(t.bytesArquivo))
+                .arg(t.paginaPerdida);
         const qint64 tem = t.bytesArquivo / t.tamanhoPagina;
         return kMsgBancoCortado.arg(tem).arg(t.paginasUsadas).arg(tem * 100 / t.paginasUsadas);
     }

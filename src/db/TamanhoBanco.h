@@ -29,6 +29,10 @@ struct TamanhoBanco {
     qint64 bytesArquivo = 0;
     int tamanhoPagina = 0;    // from the header page
     qint64 paginasUsadas = 0; // the pages the inventory counts: the file holds at least these
+    // Cut before an inventory page it needed: paginasUsadas is only what the
+    // pages before the cut tell (that page and the ones before it), the
+    // count past it is lost with the page; paginaPerdida is that page.
+    qint64 paginaPerdida = -1;
 };
 
 // The file as its header and inventory pages describe it. A file of an
@@ -42,6 +46,13 @@ inline const QString kMsgBancoCortado = QStringLiteral(
     "o arquivo do banco de dados está incompleto: tem %1 das %2 páginas que o banco de dados registra (%3%). Uma "
     "cópia ou uma gravação interrompida o cortou, e ele está danificado. Restaure o último backup do exercício; se "
     "não houver backup, procure o suporte técnico.");
+// The refusal of a file cut before the inventory page that counts its pages
+// (%1: the bytes it holds, %2: that page's number): how many pages it lacks
+// went with that page.
+inline const QString kMsgBancoCortadoSemContagem = QStringLiteral(
+    "o arquivo do banco de dados está incompleto: tem %1 bytes e termina antes da página %2, a que conta as páginas "
+    "do banco de dados, e com ela se perdeu quantas faltam. Uma cópia ou uma gravação interrompida o cortou, e ele "
+    "está danificado. Restaure o último backup do exercício; se não houver backup, procure o suporte técnico.");
 // The refusal of a file whose first pages are not those of a database.
 inline const QString kMsgBancoSemCabecalho = QStringLiteral(
     "o arquivo do banco de dados está danificado: as páginas do início, que descrevem o banco de dados, não puderam "

@@ -23,6 +23,9 @@ namespace tavrin {
 inline const QString kRotuloNomeCredor = QStringLiteral("Nome*");
 inline const QString kRotuloDocumentoCredor = QStringLiteral("CPF/CNPJ*");
 inline const QString kRotuloTipoCredor = QStringLiteral("Tipo do Credor *");
+inline const QString kRotuloCepCredor = QStringLiteral("CEP");
+// A CEP typed in part ("123" of "ab123", the letters refused by the mask).
+inline const QString kMsgCepIncompleto = QStringLiteral("O CEP tem 8 dígitos: digite-o inteiro ou deixe-o em branco.");
 
 class TdmFornec;
 

@@ -77,6 +77,9 @@ inline const QStringList kRotulosLicitacao{
     QStringLiteral("Nº Recibo TCE-RN"),
 };
 
+// Characters of TBLicitacao.DESCRICAO ("Descrição do Objeto Licitado").
+inline constexpr int kCaracteresObjetoLicitado = 120;
+
 // The row of TBLicitacao as the maintenance tab holds it (the columns'
 // names): what the table's save rules judge.
 db::Params linhaLicitacao(const DadosLicitacao& d);

@@ -82,8 +82,7 @@ RegistryDef registroLeis()
     // The budget law's amount and the share it lets decrees supplement by
     // annulment, in one box: only a budget law (and, for the share, the laws
     // of transposition) fills them.
-    CampoRegistro valorLei =
-        campoRegistro("VALOR", "Valor da Lei Orçamentária ................................R$", Entrada::Dinheiro);
+    CampoRegistro valorLei = campoRegistro("VALOR", kRotuloValorLei, Entrada::Dinheiro);
     CampoRegistro percentual = campoRegistro("PERCENTUAL", kRotuloPercentualLei, Entrada::Dinheiro);
     valorLei.grupo = percentual.grupo = QStringLiteral("Lei Orçamentária (Autorização Legal) ");
     d.campos.push_back(valorLei);

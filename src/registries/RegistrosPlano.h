@@ -14,6 +14,13 @@ inline const QString kRotuloDataLei = QStringLiteral("Data");
 inline const QString kRotuloTipoLei = QStringLiteral("Tipo da Lei");
 inline const QString kRotuloDescricaoLei = QStringLiteral(" Descrição ");
 inline const QString kRotuloPercentualLei = QStringLiteral("Percentual para Suplementação por Anulação      %");
+inline const QString kRotuloValorLei = QStringLiteral("Valor da Lei Orçamentária ................................R$");
+// The budget law's value and share as a refusal names them (the captions without their leaders).
+inline const QString kCampoValorLei = QStringLiteral("Valor da Lei Orçamentária");
+inline const QString kCampoPercentualLei = QStringLiteral("Percentual para Suplementação por Anulação");
+// A share above the whole budget (150, 1.000.000) or below nothing: %1 the share typed.
+inline const QString kMsgPercentualLeiForaDoLimite =
+    QStringLiteral("Percentual de %1 %: a lei autoriza de 0,00 a 100,00 % do orçamento.");
 // The captions of the expense service's fields.
 inline const QString kRotuloCodigoServico = QStringLiteral("Código*");
 inline const QString kRotuloDescricaoServico = QStringLiteral("Descrição*");

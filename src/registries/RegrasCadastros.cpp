@@ -16,6 +16,14 @@ QString msgValorNegativo(const QString& rotulo, const QString& valor)
         .arg(rotulo, valor);
 }
 
+QString msgCodigoComprimento(int digitados, int tamanho, bool digitos)
+{
+    return (digitos ? QStringLiteral("O código tem %1 dígitos (digitados: %2).")
+                    : QStringLiteral("O código tem %1 caracteres (digitados: %2)."))
+        .arg(tamanho)
+        .arg(digitados);
+}
+
 QString msgTipoContaInvalido(const QString& tipo)
 {
     return QStringLiteral("Tipo da Conta \"%1\" inválido: escolha de \"1 - Bancária\" a \"7 - Interferencial\".")

@@ -15,6 +15,9 @@ namespace tavrin {
 
 // %1 the caption of the amount, %2 the amount typed
 QString msgValorNegativo(const QString& rotulo, const QString& valor);
+// A code of a fixed width typed shorter or longer: what it takes (`digitos`:
+// digits only, else any characters) and how many were typed.
+QString msgCodigoComprimento(int digitados, int tamanho, bool digitos);
 // %1 the value of TIPOCONTA
 QString msgTipoContaInvalido(const QString& tipo);
 // A bank account's code with other characters than digits and capital

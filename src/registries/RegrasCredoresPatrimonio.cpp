@@ -58,6 +58,11 @@ std::vector<RegraGravacao> regrasFornecedor()
     return {
         regraColuna(kFornecedor, u"fornecedor.nome"_s, u"NOME"_s, vazia(u"NOME"_s),
                     msgCampoRecusado(kRotuloNomeCredor)),
+        // The CEP is whole or absent: a part of one finds no address.
+        regraColuna(
+            kFornecedor, u"fornecedor.cep"_s, u"CEP"_s,
+            [](const LinhaRegra& l) { return !l.texto(u"CEP").isEmpty() && naoDigitos(u"CEP"_s, 8)(l); },
+            msgCampoRecusado(kRotuloCepCredor, kMsgCepIncompleto)),
         regraColuna(
             kFornecedor, u"fornecedor.tipo-credor"_s, u"TIPOCREDOR"_s,
             [](const LinhaRegra& l) {

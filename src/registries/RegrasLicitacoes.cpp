@@ -1,6 +1,7 @@
 // The save rules of procurements (TBLicitacao), their participants
 // (TBLiciFornec), contracts (TBCONTRATO) and amendments (tbAditivoLici), in
 // the order their windows check the fields.
+#include "core/CamposGravacao.h"
 #include "kit/CampoRecusado.h"
 #include "registries/CadastroLicitacao.h"
 #include "registries/ParticipantesLicitacao.h"
@@ -80,6 +81,17 @@ std::vector<RegraGravacao> regrasLicitacoes()
                     kMsgDispensaPorValorPB),
         campoLicitacao(u"licitacao.unidade-gestora"_s, u"UND_GESTORA"_s, 2, vazia(u"UND_GESTORA"_s)),
         campoLicitacao(u"licitacao.descricao"_s, u"DESCRICAO"_s, 3, ateCaracteres(u"DESCRICAO"_s, 2)),
+        // The column keeps 120 characters: a longer object is refused, never cut.
+        regraColuna(
+            kLicitacao, u"licitacao.descricao-tamanho"_s, u"DESCRICAO"_s,
+            [](const ContextoRegra&, const LinhaRegra& l) {
+                return l.texto(u"DESCRICAO").toUcs4().size() > kCaracteresObjetoLicitado;
+            },
+            [](const ContextoRegra&, const LinhaRegra& l) {
+                return msgCampoRecusado(
+                    kRotulosLicitacao[3],
+                    kMsgTextoAlemDoCampo.arg(l.texto(u"DESCRICAO").toUcs4().size()).arg(kCaracteresObjetoLicitado));
+            }),
         campoLicitacao(u"licitacao.homologacao"_s, u"DTHOMOLOG"_s, 4,
                        [](const LinhaRegra& l) { return !l.data(u"DTHOMOLOG").isValid(); }),
         campoLicitacao(
@@ -90,6 +102,14 @@ std::vector<RegraGravacao> regrasLicitacoes()
         // required, and above zero.
         campoLicitacao(u"licitacao.valor-licitado"_s, u"VALOR"_s, 7,
                        [](const LinhaRegra& l) { return l.valor(u"VALOR").value_or(Currency()) == Currency(); }),
+        // Two decimals: a third would be rounded by the column (12,345 kept as 12,35).
+        regraColuna(
+            kLicitacao, u"licitacao.valor-centavos"_s, u"VALOR"_s,
+            [](const LinhaRegra& l) {
+                const auto v = l.valor(u"VALOR");
+                return v && !valorEmCentavos(*v);
+            },
+            msgCampoRecusado(kRotulosLicitacao[7], kMsgValorCasasDecimais)),
         semNegativo(kParticipante, u"participante.valor"_s, u"VALOR"_s, u"Valor Contratado R$"_s),
         semNegativo(kParticipante, u"participante.valor-ano-anterior"_s, u"VALOR_ANO_ANTERIOR"_s,
                     u"Valor (anos anteriores) R$"_s),

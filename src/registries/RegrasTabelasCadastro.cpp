@@ -36,6 +36,17 @@ Teste tamanhoDiferente(const QString& coluna, int n)
     return [coluna, n](const LinhaRegra& l) { return l.texto(coluna).size() != n; };
 }
 
+// A code of `n` characters, refused saying how many it takes and how many were typed.
+RegraGravacao codigoDeTamanho(const QString& tabela, const QString& nome, int n, bool digitos, Teste recusa,
+                              const QString& rotulo)
+{
+    return regraColuna(
+        tabela, nome, u"CODIGO"_s, [recusa](const ContextoRegra&, const LinhaRegra& l) { return recusa(l); },
+        [n, digitos, rotulo](const ContextoRegra&, const LinhaRegra& l) {
+            return msgCampoRecusado(rotulo, msgCodigoComprimento(int(l.texto(u"CODIGO").size()), n, digitos));
+        });
+}
+
 std::vector<RegraGravacao> regrasGrupoFolha()
 {
     const QString t = u"TBGRUPOFOLHA"_s;
@@ -90,6 +101,24 @@ std::vector<RegraGravacao> regrasLeis()
                        l.valor(u"PERCENTUAL").value_or(Currency()) <= Currency();
             },
             kMsgInformePercentualLei),
+        // No law holds a negative amount, nor lets decrees annul more than the whole budget.
+        {t, u"lei.valor"_s,
+         [](const ContextoRegra&, const LinhaRegra& l) -> std::optional<FalhaRegra> {
+             const auto v = l.valor(u"VALOR");
+             if (!v || *v >= Currency())
+                 return std::nullopt;
+             return FalhaRegra{QString(), u"VALOR"_s, v->format(), msgValorNegativo(kCampoValorLei, v->format())};
+         }},
+        regraColuna(
+            t, u"lei.percentual-limite"_s, u"PERCENTUAL"_s,
+            [](const ContextoRegra&, const LinhaRegra& l) {
+                const auto p = l.valor(u"PERCENTUAL");
+                return p && (p->isNegative() || *p > Currency::fromUnits(100));
+            },
+            [](const ContextoRegra&, const LinhaRegra& l) {
+                return msgCampoRecusado(kCampoPercentualLei,
+                                        kMsgPercentualLeiForaDoLimite.arg(l.valor(u"PERCENTUAL")->format()));
+            }),
     };
 }
 
@@ -107,7 +136,7 @@ std::vector<RegraGravacao> regrasOrgao()
         return [recusa](const LinhaRegra& l) { return !orgaoDeAto(l) && recusa(l); };
     };
     return {
-        campo(t, u"orgao.codigo"_s, u"CODIGO"_s, unidade(tamanhoDiferente(u"CODIGO"_s, 5)), kRotuloCodigoOrgao),
+        codigoDeTamanho(t, u"orgao.codigo"_s, 5, true, unidade(tamanhoDiferente(u"CODIGO"_s, 5)), kRotuloCodigoOrgao),
         campo(t, u"orgao.natureza-juridica"_s, u"PODER"_s, unidade(vazia(u"PODER"_s)), kRotuloPoderOrgao),
         campo(t, u"orgao.descricao"_s, u"DESCR"_s, unidade(ateCaracteres(u"DESCR"_s, 3)), kRotuloDescricaoOrgao),
         campo(t, u"orgao.responsavel"_s, u"RESPONSAVEL"_s, unidade(ateCaracteres(u"RESPONSAVEL"_s, 3)),
@@ -137,7 +166,7 @@ std::vector<RegraGravacao> regrasProgramaAcao()
         campo(p, u"programa.publico-alvo"_s, u"PUB_ALVO"_s, vazia(u"PUB_ALVO"_s), kRotuloPublicoPrograma),
         campo(p, u"programa.tipo"_s, u"TIPO"_s, nulo(u"TIPO"_s), kRotuloTipoPrograma),
         campo(p, u"programa.objetivo-milenio"_s, u"OBJMILENIO"_s, nulo(u"OBJMILENIO"_s), kRotuloMilenioPrograma),
-        campo(a, u"acao.codigo"_s, u"CODIGO"_s, tamanhoDiferente(u"CODIGO"_s, 4), kRotuloCodigoAcao),
+        codigoDeTamanho(a, u"acao.codigo"_s, 4, false, tamanhoDiferente(u"CODIGO"_s, 4), kRotuloCodigoAcao),
         campo(a, u"acao.descricao"_s, u"DESCR"_s, ateCaracteres(u"DESCR"_s, 2), kRotuloDescricaoAcao),
         campo(a, u"acao.medida"_s, u"MEDIDA"_s, ateCaracteres(u"MEDIDA"_s, 2), kRotuloMedidaAcao),
         campo(a, u"acao.meta"_s, u"DESCRICAOMETA"_s, ateCaracteres(u"DESCRICAOMETA"_s, 2), kRotuloMetaAcao),

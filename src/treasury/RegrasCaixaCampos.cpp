@@ -8,6 +8,7 @@
 
 #include "core/CamposGravacao.h"
 #include "core/Mensagens.h"
+#include "kit/CampoRecusado.h"
 #include "treasury/ExtraOrcamentaria.h"
 
 using namespace Qt::StringLiterals;
@@ -51,6 +52,8 @@ QString checarAnoRetencao(const QString& ano, const QString& competencia)
 }
 
 namespace {
+
+constexpr int kCaracteresHistoricoCaixa = 255; // TBCAIXA.HISTORICO
 
 // "mmaaaa" of a month of the year (digits, month 01 to 12).
 bool competenciaRefValida(const QString& mmaaaa)
@@ -163,6 +166,11 @@ std::optional<FalhaRegra> ftExercicio(const ContextoRegra&, const LinhaRegra& l)
 // movements takes its reason of five or more.
 std::optional<FalhaRegra> historicoDaLinha(const ContextoRegra&, const LinhaRegra& l)
 {
+    // The column keeps 255 characters: a longer history is refused naming it, never cut.
+    if (const auto n = l.texto(u"HISTORICO").toUcs4().size(); n > kCaracteresHistoricoCaixa)
+        return falhaColuna(
+            l, u"HISTORICO"_s,
+            msgCampoRecusado(u"Histórico"_s, kMsgTextoAlemDoCampo.arg(n).arg(kCaracteresHistoricoCaixa)));
     const TipoCaixa tipo(l);
     if (!tipo.movimento() || tipo.pagamentoEmpenho())
         return std::nullopt;

@@ -297,7 +297,7 @@ std::optional<FalhaRegra> transferenciaContas(const ContextoRegra& c, const Linh
     if (!tipo.transferencia() || !codConta || !chave)
         return std::nullopt;
     if (*codConta == *chave)
-        return falhaColuna(l, u"CHAVE"_s, kMsgCampoObrigatorio);
+        return falhaColuna(l, u"CHAVE"_s, kMsgTransferenciaMesmaConta.arg(*codConta));
     const bool estorno = tipo.tpl == 2;
     const int paga = estorno ? *chave : *codConta, recebe = estorno ? *codConta : *chave;
     const ContaCaixa pagadora = lerConta(c, paga), recebedora = lerConta(c, recebe);

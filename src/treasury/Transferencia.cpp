@@ -40,6 +40,8 @@ int exercicio(const QString& competencia)
 
 const QString kMsgTransferenciaBancariaNestaOpcao =
     QStringLiteral("Transferência Bancária não pode ser realizada nesta opção.");
+const QString kMsgTransferenciaMesmaConta =
+    QStringLiteral("A conta %1 está dos dois lados da transferência: a contrapartida é outra conta. Escolha-a.");
 const QString kMsgTransferenciaSemContaBancaria =
     QStringLiteral("A conta de despesa ou a conta de receita deve ser uma conta bancária.");
 const QString kMsgTransferenciaBancoOutroGrupo = QStringLiteral(
@@ -94,7 +96,7 @@ LinhaCaixa linhaTransferencia(const Transferencia& t, const OperadorCaixa& op)
             {"DOC", t.doc},
             {"DATAMOV", t.dataMov},
             {"VALOR", t.valor},
-            {"HISTORICO", t.historico.left(255)},
+            {"HISTORICO", t.historico}, // a longer history is refused by the rules, never cut
             {"CHEQUE", t.cheque},
             {"DOC_DEBAUT", t.docDebAut},
             {"DC", QStringLiteral("-")},

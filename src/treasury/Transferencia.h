@@ -23,6 +23,7 @@ namespace tavrin {
 
 extern const QString kMsgTransferenciaBancariaNestaOpcao;
 extern const QString kMsgTransferenciaSemContaBancaria;
+extern const QString kMsgTransferenciaMesmaConta;      // %1 the account on both sides
 extern const QString kMsgTransferenciaBancoOutroGrupo; // %1 the bank account, %2 the work group
 extern const QString kMsgTransferenciaSemDocumento;    // neither "Cheque" nor "Deb.Auto."
 extern const QString kMsgTransferenciaSemDetalhe;      // no "Detalhe Fonte" chosen

@@ -93,8 +93,16 @@ TEST(TamanhoBanco, AFileShorterThanThePagesItsInventoryCountsIsCut)
     EXPECT_EQ(conferirTamanhoBanco(cortado),
               kMsgBancoCortado.arg(paginas).arg(lido.paginasUsadas).arg(paginas * 100 / lido.paginasUsadas));
 
-    // Only the header page and part of the inventory page are left.
-    EXPECT_EQ(lerTamanhoBanco(copia(inteiro, cortado, 8192 + 100)).estado, TamanhoBanco::Estado::Cortado);
+    // Only the header page and part of the inventory page are left, or
+    // part of the header page: the count of pages went with the inventory
+    // page, so the refusal gives no count of pages registered.
+    for (const qint64 bytes : {qint64(8192 + 100), qint64(4000)}) {
+        SCOPED_TRACE(bytes);
+        EXPECT_EQ(lerTamanhoBanco(copia(inteiro, cortado, bytes)).estado, TamanhoBanco::Estado::Cortado);
+        EXPECT_EQ(
+            conferirTamanhoBanco(cortado),
+            kMsgBancoCortadoSemContagem.arg(bytes == 4000 ? QStringLiteral("4.000") : QStringLiteral("8.292")).arg(1));
+    }
     // A header page that is not one, and an inventory page that is not one.
     for (const qint64 onde : {qint64(0), qint64(8192)}) {
         copia(inteiro, cortado, lido.bytesArquivo);

@@ -6,6 +6,7 @@
 #include "db/Query.h"
 #include "kit/CampoRecusado.h"
 #include "registries/CadastroFornecedor.h"
+#include "registries/CadastroLicitacao.h"
 #include "registries/CadastroObra.h"
 #include "registries/PlanoContas.h"
 #include "registries/RegrasCadastros.h"
@@ -562,6 +563,11 @@ TEST_F(RegrasCaixaCadastrosImportacao, RegistryRowsTheRegistriesRefuseAreRefused
          msgValorNegativo(u"Valor do Aditivo"_s, u"-10,00"_s)},
         {"a work of VLORCADO -10,00", u"OBRAS"_s, "VLORCADO", u"-10,00"_s, kMsgInformeValorOrcado},
         {"an asset of -10,00", u"BENS"_s, "VALOR", u"-10,00"_s, msgValorNegativo(u"Valor*"_s, u"-10,00"_s)},
+        // What the columns would change or no law can hold, as the windows refuse it.
+        {"a creditor of CEP 123", u"FORNECEDOR"_s, "CEP", u"123"_s,
+         msgCampoRecusado(kRotuloCepCredor, kMsgCepIncompleto)},
+        {"a procurement object of 121 characters", u"LICITACAO"_s, "DESCRICAO", QString(121, u'M'),
+         msgCampoRecusado(kRotulosLicitacao[3], kMsgTextoAlemDoCampo.arg(121).arg(120))},
     };
     conferirCasos(b, casos);
 }

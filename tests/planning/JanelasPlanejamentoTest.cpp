@@ -14,6 +14,7 @@
 #include "planning/forms/TTelaLOACompetencia.h"
 #include "planning/forms/TTelaLaPPA.h"
 #include "kit/forms/GradeDataset.h"
+#include "kit/forms/LarguraColunas.h"
 #include "registries/forms/RegistryForm.h"
 #include "planning/CompetenciaPPA.h"
 #include "planning/EmissaoPPA.h"
@@ -195,6 +196,61 @@ TEST_F(JanelasPlanejamento, PpaRevenueListSearchByCodeAndNavigator)
                   b.naoCadastrado ? QStringList{QStringLiteral("Código não cadastrado no Sistema!")} : QStringList{})
             << b.codigo;
     }
+}
+
+// The list's "Descrição" shows its whole text while the
+// grid has room to spare: the cap of a column fitted to its contents never
+// cuts it with the grid's right part empty. A picture of the window is kept
+// (TAVRIN_ARQUIVOS_TESTE, when set).
+TEST_F(JanelasPlanejamento, PpaRevenueListShowsTheWholeDescriptionWhenThereIsRoom)
+{
+    const auto achada = banco()
+                            .value(QStringLiteral("select first 1 CODIGO || '|' || VERSAO from TBRECEITA "
+                                                  "order by VERSAO desc, CODIGO"))
+                            .asString();
+    if (achada.isEmpty())
+        GTEST_SKIP() << "nenhuma receita na tabela do ano";
+    const QString codigo = achada.section(u'|', 0, 0), versao = achada.section(u'|', 1);
+    // The revenue named as the federal table names one of its long natures
+    // ("Receita Orçamentária" keeps up to 120 characters); its own name back
+    // and the forecast gone at the end, for the tests after this one.
+    const QString naTabela = QStringLiteral("update TBRECEITA set DESCR = :d where CODIGO = :c and VERSAO = :v");
+    const db::Value nome =
+        banco().value(QStringLiteral("select DESCR from TBRECEITA where CODIGO = :c and VERSAO = :v"),
+                      {{"c", codigo}, {"v", versao}});
+    const std::shared_ptr<void> devolver(nullptr, [&](void*) {
+        banco().execute(naTabela, {{"d", nome}, {"c", codigo}, {"v", versao}});
+        banco().execute(QStringLiteral("delete from RECEITA where CODIGO = :c and TIPO_LANC = 1"), {{"c", codigo}});
+    });
+    banco().execute(naTabela, {{"d", QStringLiteral("COTA-PARTE DO FUNDO DE PARTICIPACAO DOS MUNICIPIOS - COTA "
+                                                    "MENSAL - PRINCIPAL")},
+                               {"c", codigo},
+                               {"v", versao}});
+    banco().execute(QStringLiteral("insert into RECEITA (CODIGO, TIPO_LANC, VERSAO_REC, LEIATUAL) values (:c, 1, :v, "
+                                   "10)"),
+                    {{"c", codigo}, {"v", versao}});
+    ScriptedInteraction ui;
+    TReceitaNovo janela;
+    janela.resize(1300, 600);
+    janela.show();
+    auto* grade = achar<QTableView>(&janela, "DBGrid1");
+    QHeaderView* h = grade->horizontalHeader();
+    int descricao = -1;
+    for (int c = 0; c < h->count(); ++c)
+        if (grade->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Descrição"))
+            descricao = c;
+    ASSERT_GE(descricao, 0);
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents();
+    if (const QByteArray pasta = qgetenv("TAVRIN_ARQUIVOS_TESTE"); !pasta.isEmpty())
+        janela.grab().save(QDir(QString::fromLocal8Bit(pasta)).filePath(QStringLiteral("receitas-ppa.png")));
+    const QString texto = grade->model()->index(0, descricao).data().toString();
+    const int precisa = grade->fontMetrics().horizontalAdvance(texto);
+    ASSERT_GT(precisa, kLarguraMaximaColuna) << "a descrição cabe na largura de qualquer coluna";
+    const int outras = h->length() - grade->columnWidth(descricao);
+    ASSERT_LE(outras + precisa + 12, grade->viewport()->width()) << "a grade não tem sobra para a descrição";
+    EXPECT_GE(grade->columnWidth(descricao), precisa);
+    EXPECT_LE(h->length(), grade->viewport()->width());
 }
 
 // Back from the maintenance tab, by its "&Sair" (the typed change given up)

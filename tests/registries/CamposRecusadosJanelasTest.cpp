@@ -1,6 +1,7 @@
 // What a registry window does with a field it cannot take, driven through
 // its controls as the operator types and clicks: a money field whose text
-// is no amount, and the works' completion term.
+// is no amount, the works' completion term, the procurement's value and
+// object.
 #include "BancoLicitacoes.h"
 
 #include "kit/CampoRecusado.h"
@@ -11,6 +12,8 @@
 #include "registries/RegistrosPatrimonio.h"
 #include "registries/forms/RegistryForm.h"
 #include "registries/forms/TFrmCadParticipanteLicitacao.h"
+#include "registries/forms/TFrmLicitacao.h"
+#include "core/CamposGravacao.h"
 #include "registries/forms/TFrmObras.h"
 
 #include <QApplication>
@@ -18,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -199,4 +203,65 @@ TEST_F(BancoLicitacoes, TheWorksCompletionTermShowsItsFormAndItsRefusalNamesIt)
     // Altered, the window shows the stored term in its slots.
     o.findChild<QPushButton*>("btnAlterar")->click();
     EXPECT_EQ(prazo->text(), QStringLiteral("12/2021"));
+}
+
+// The procurement keeps what its columns hold, never a value cut or
+// rounded: "Valor Licitado" with a third decimal and a "Descrição do Objeto
+// Licitado" past its 120 characters are each refused naming the field, the
+// cursor on it, nothing written; two decimals and 120 characters are stored
+// exactly as typed.
+TEST_F(BancoLicitacoes, TheProcurementRefusesAValueOrAnObjectItsColumnsWouldChange)
+{
+    TFrmLicitacao f(banco());
+    mostrarJanela(f);
+    clicarComMouse(&f, "btnIncluir");
+    digitarNoCampo(f.findChild<QLineEdit*>("edNumeroLicitacao"), QStringLiteral("000092021"));
+    f.findChild<QComboBox*>("cbModalidade")->setCurrentIndex(10);
+    digitarNoCampo(f.findChild<QLineEdit*>("edDataHomologacao"), QStringLiteral("05012021"));
+    digitarNoCampo(f.findChild<QLineEdit*>("edPropostas"), QStringLiteral("2"));
+    auto* objeto = f.findChild<QLineEdit*>("edDescricaoObjeto");
+    auto* valor = f.findChild<EditDinheiro*>("edValorLicitado");
+    ASSERT_TRUE(objeto && valor);
+    const QString gravada = QStringLiteral("select count(*) from TBLICITACAO where NUMERO = '000092021'");
+
+    const struct {
+        const char* caso;
+        QString objeto, valor;
+        QLineEdit* campo; // where the refusal leaves the cursor
+        QString recusa;
+    } casos[] = {
+        {"a third decimal", QStringLiteral("MERENDA ESCOLAR"), QStringLiteral("12,345"), valor,
+         msgCampoRecusado(kRotulosLicitacao[7], kMsgValorCasasDecimais)},
+        {"an object of 121 characters", QString(121, u'M'), QStringLiteral("12,34"), objeto,
+         msgCampoRecusado(kRotulosLicitacao[3], kMsgTextoAlemDoCampo.arg(121).arg(120))},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        digitarNoCampo(valor, c.valor);
+        digitarNoCampo(objeto, c.objeto);
+        ui_.clear();
+        ui_.yes();
+        clicarComMouse(&f, "btnGravar");
+        EXPECT_EQ(ui_.messages(), QStringList{c.recusa});
+        EXPECT_EQ(QApplication::focusWidget(), c.campo);
+        EXPECT_EQ(objeto->text(), c.objeto); // what was typed stays, whole
+        EXPECT_EQ(contar(gravada), 0);
+    }
+
+    digitarNoCampo(valor, QStringLiteral("12,34"));
+    digitarNoCampo(objeto, QString(120, u'M'));
+    ui_.clear();
+    ui_.yes();
+    // The participants window opens after the save; close it at once.
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "TFrmCadParticipanteLicitacao")
+                static_cast<QDialog*>(w)->accept();
+    });
+    clicarComMouse(&f, "btnGravar");
+    EXPECT_TRUE(ui_.messages().isEmpty()) << ui_.messages().join(u'|').toStdString();
+    EXPECT_EQ(banco().value(QStringLiteral("select VALOR from TBLICITACAO where NUMERO = '000092021'")).asCurrency(),
+              test::dinheiro("12.34"));
+    EXPECT_EQ(banco().value(QStringLiteral("select DESCRICAO from TBLICITACAO where NUMERO = '000092021'")).asString(),
+              QString(120, u'M'));
 }

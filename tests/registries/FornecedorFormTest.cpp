@@ -308,6 +308,48 @@ TEST_F(JanelaCredor, ANameLongerThanItsFieldIsNamedAndKeptWholeNeverCut)
         << ui_.messages().join(" | ").toStdString();
 }
 
+// The CEP's mask takes digits only: "ab123" typed leaves 123 of the eight
+// digits, which the save refuses naming the field, cursor on it, nothing
+// written; seven digits likewise; the eight are kept; none at all is no CEP.
+TEST_F(JanelaCredor, ACepTypedInPartIsRefusedNamingItNeverStoredCut)
+{
+    TFrmFornecedor janela;
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    janela.findChild<QPushButton*>("btnIncluir")->click();
+    auto* nome = janela.findChild<QLineEdit*>("edNOME");
+    nome->setFocus(Qt::TabFocusReason);
+    digitar(nome, QStringLiteral("MARIA DO CEP"));
+    janela.findChild<EditMascara*>("edCPF")->definirValor("52998224725");
+    auto* cep = janela.findChild<EditMascara*>("edCEP");
+    ASSERT_TRUE(cep);
+    const QString recusa = kMsgCepIncompleto + QStringLiteral("\nCampo: CEP");
+    const QString gravado = QStringLiteral("select CEP from TBFORNEC where CPFCNPJ = '00052998224725'");
+    for (const char* digitado : {"ab123", "5800000"}) {
+        SCOPED_TRACE(digitado);
+        cep->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(cep, Qt::Key_A, Qt::ControlModifier); // what the box holds is typed over
+        QTest::keyClick(cep, Qt::Key_Backspace);
+        digitar(cep, QString::fromLatin1(digitado));
+        ui_.clear();
+        ui_.yes();
+        QTest::mouseClick(janela.findChild<QPushButton*>("btnGravar"), Qt::LeftButton);
+        EXPECT_EQ(ui_.messages(), QStringList{recusa}) << ui_.messages().join(" | ").toStdString();
+        EXPECT_TRUE(cep->hasFocus());
+        EXPECT_EQ(contar("select count(*) from TBFORNEC where CPFCNPJ = '00052998224725'"), 0);
+    }
+    cep->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(cep, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(cep, Qt::Key_Backspace);
+    digitar(cep, QStringLiteral("58000123"));
+    ui_.clear();
+    ui_.yes();
+    QTest::mouseClick(janela.findChild<QPushButton*>("btnGravar"), Qt::LeftButton);
+    EXPECT_EQ(banco().value(gravado).asString().trimmed(), QStringLiteral("58000123"))
+        << ui_.messages().join(" | ").toStdString();
+}
+
 // The list shows each creditor's document in its type's mask: a person's
 // CPF (kept after "000") whose fourteen digits also pass as a CNPJ still
 // reads as a CPF; a company's as a CNPJ.

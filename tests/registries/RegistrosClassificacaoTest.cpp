@@ -5,6 +5,7 @@
 #include "db/Query.h"
 #include "kit/CampoRecusado.h"
 #include "registries/RegistrosOrcamento.h"
+#include "registries/RegrasCadastros.h"
 #include "shell/CadastroEmpresa.h"
 #include "shell/Inicio.h"
 #include "shell/Sessao.h"
@@ -151,14 +152,16 @@ TEST_F(Classificacao, OrgaoValidityHasTwoBranches)
         const char* tipoAto;
         const char* grupo; // "" empty
         const char* responsavel;
-        const char* campo; // the caption named; nullptr: saved
+        const char* campo;                        // the caption named; nullptr: saved
+        QString texto = kMsgInformacoesInvalidas; // what the refusal says before the caption
     } casos[] = {
         {"06000", "1", "0", "", nullptr},          // an órgão: act type only, no person in charge
         {"06001", "1", "0", "", "Responsável"},    // a unit needs the person in charge
         {"06001", "1", "0", "JOE", "Responsável"}, // of more than 3 characters
         {"06002", "1", "0", "JOSE", nullptr},
         {"07001", "3", "", "JOSE DA SILVA", "Nº do Grupo Contábil"}, // empty group
-        {"0700", "3", "0", "JOSE DA SILVA", "Código"},               // a code of 4 digits
+        // A code of 4 digits: the refusal says the 5 it takes.
+        {"0700", "3", "0", "JOSE DA SILVA", "Código", msgCodigoComprimento(4, 5, true)},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.codigo);
@@ -177,8 +180,7 @@ TEST_F(Classificacao, OrgaoValidityHasTwoBranches)
             ui_.yes();
         EXPECT_EQ(r.gravar(), !c.campo);
         if (c.campo) {
-            EXPECT_EQ(ui_.messages(),
-                      QStringList{kMsgInformacoesInvalidas + QStringLiteral("\nCampo: ") + QString::fromUtf8(c.campo)});
+            EXPECT_EQ(ui_.messages(), QStringList{c.texto + QStringLiteral("\nCampo: ") + QString::fromUtf8(c.campo)});
         }
         r.fechar();
     }
@@ -232,8 +234,9 @@ TEST_F(Classificacao, AcaoRefusalNamesItsField)
     const struct {
         const char *coluna, *valor;
         QString rotulo;
+        QString texto = kMsgInformacoesInvalidas;
     } casos[] = {
-        {"CODIGO", "100", kRotuloCodigoAcao},
+        {"CODIGO", "100", kRotuloCodigoAcao, msgCodigoComprimento(3, 4, false)},
         {"DESCR", "AB", kRotuloDescricaoAcao},
         {"MEDIDA", "UN", kRotuloMedidaAcao},
         {"DESCRICAOMETA", "", kRotuloMetaAcao},
@@ -250,7 +253,7 @@ TEST_F(Classificacao, AcaoRefusalNamesItsField)
         a.definir(QString::fromLatin1(c.coluna), QString::fromLatin1(c.valor));
         ui_.clear();
         EXPECT_FALSE(a.gravar());
-        EXPECT_EQ(ui_.messages(), QStringList{msgCampoRecusado(c.rotulo)});
+        EXPECT_EQ(ui_.messages(), QStringList{msgCampoRecusado(c.rotulo, c.texto)});
         EXPECT_EQ(a.foco(), QString::fromLatin1(c.coluna));
         a.fechar();
     }

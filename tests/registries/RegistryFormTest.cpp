@@ -13,6 +13,7 @@
 #include "registries/CadastroPrograma.h"
 #include "registries/CadastroReceita.h"
 #include "registries/RegistrosPlano.h"
+#include "registries/RegrasCadastros.h"
 #include "shell/CadastroEmpresa.h"
 #include "registries/forms/TFrmInfomarFonteReceita.h"
 #include "registries/RegistrosOrcamento.h"
@@ -412,6 +413,107 @@ TEST_F(Janela, ALawDateThatDoesNotExistIsNamedAndKeptToMend)
     ui_.yes();
     QTest::mouseClick(f.botao("btnGravar"), Qt::LeftButton);
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLEIS where NUMERO = '00122021' and DATA = '2021-02-28'")),
+              1)
+        << ui_.messages().join(" | ").toStdString();
+    f.reject();
+}
+
+// The action's "Código*" of a wrong length lets the cursor go on, so what
+// is typed next lands in the next field; the save names the code, what it
+// takes and what was typed, with the cursor back on it, and stores nothing;
+// four characters are saved.
+TEST_F(Janela, AnActionCodeOfTheWrongLengthIsNamedAtTheSaveNotHeldOnLeaving)
+{
+    RegistryForm f(registroAcao());
+    mostrarAtiva(f);
+    f.botao("btnIncluir")->click();
+    QApplication::processEvents();
+    const struct {
+        const char* codigo;
+        QString recusa;
+    } casos[] = {
+        {"10011", kMsgTextoAlemDoCampo.arg(5).arg(4) + QStringLiteral("\nCampo: Código")},
+        {"100", msgCampoRecusado(kRotuloCodigoAcao, msgCodigoComprimento(3, 4, false))},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        ui_.clear();
+        digitarESair(f, QStringLiteral("CODIGO"), QString::fromLatin1(c.codigo));
+        EXPECT_TRUE(ui_.messages().isEmpty()) << ui_.messages().join(" | ").toStdString();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("CONSTRUCAO DE ESCOLA"));
+        EXPECT_EQ(qobject_cast<QLineEdit*>(f.entrada(QStringLiteral("CODIGO")))->text(), QString::fromLatin1(c.codigo));
+        EXPECT_EQ(f.registro().texto(QStringLiteral("DESCR")), QStringLiteral("CONSTRUCAO DE ESCOLA"));
+        clicarEDigitar(f, QStringLiteral("MEDIDA"), QStringLiteral("UNIDADE"));
+        clicarEDigitar(f, QStringLiteral("DESCRICAOMETA"), QStringLiteral("ESCOLAS"));
+        ui_.clear();
+        ui_.yes();
+        QTest::mouseClick(f.botao("btnGravar"), Qt::LeftButton);
+        EXPECT_EQ(ui_.messages(), QStringList{c.recusa});
+        EXPECT_EQ(QApplication::focusWidget(), f.entrada(QStringLiteral("CODIGO")));
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBACAO where DESCR = 'CONSTRUCAO DE ESCOLA'")), 0);
+    }
+    digitarESair(f, QStringLiteral("CODIGO"), QStringLiteral("1011"));
+    ui_.clear();
+    ui_.yes();
+    QTest::mouseClick(f.botao("btnGravar"), Qt::LeftButton);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBACAO where CODIGO = '1011' and DESCR = 'CONSTRUCAO DE "
+                                    "ESCOLA'")),
+              1)
+        << ui_.messages().join(" | ").toStdString();
+    f.reject();
+}
+
+// A budget law holds no negative amount and lets decrees annul at most the
+// whole budget: a value of -10,00 and percentages past 100 (100,01, 150,
+// 1.000.000) are each refused naming the field, the cursor on it, nothing
+// stored; 100 % is stored.
+TEST_F(Janela, ALawOfNegativeValueOrAShareAboveTheWholeBudgetIsRefused)
+{
+    RegistryForm f(registroLeis());
+    mostrarAtiva(f);
+    f.botao("btnIncluir")->click();
+    QApplication::processEvents();
+    clicarEDigitar(f, QStringLiteral("NUMERO"), QStringLiteral("00342021"));
+    digitarESair(f, QStringLiteral("DATA"), QStringLiteral("04012021"));
+    clicarEDigitar(f, QStringLiteral("DESCRICAO"), QStringLiteral("ORCAMENTO DE 2021"));
+    QRadioButton* loa = nullptr;
+    for (QRadioButton* r : f.entrada(QStringLiteral("TIPO"))->findChildren<QRadioButton*>())
+        if (r->text() == kTiposLei[0])
+            loa = r;
+    ASSERT_TRUE(loa);
+    loa->click();
+    ASSERT_TRUE(f.entrada(QStringLiteral("VALOR"))->isEnabled());
+    const struct {
+        const char *valor, *percentual;
+        const char* campo; // the column whose input the cursor is sent to
+        QString recusa;
+    } casos[] = {
+        {"-10,00", "10,00", "VALOR", msgValorNegativo(kCampoValorLei, QStringLiteral("-10,00"))},
+        {"1.000,00", "100,01", "PERCENTUAL",
+         msgCampoRecusado(kCampoPercentualLei, kMsgPercentualLeiForaDoLimite.arg(QStringLiteral("100,01")))},
+        {"1.000,00", "150,00", "PERCENTUAL",
+         msgCampoRecusado(kCampoPercentualLei, kMsgPercentualLeiForaDoLimite.arg(QStringLiteral("150,00")))},
+        {"1.000,00", "1.000.000,00", "PERCENTUAL",
+         msgCampoRecusado(kCampoPercentualLei, kMsgPercentualLeiForaDoLimite.arg(QStringLiteral("1.000.000,00")))},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.percentual);
+        clicarEDigitar(f, QStringLiteral("VALOR"), QString::fromLatin1(c.valor));
+        clicarEDigitar(f, QStringLiteral("PERCENTUAL"), QString::fromLatin1(c.percentual));
+        ui_.clear();
+        ui_.yes();
+        QTest::mouseClick(f.botao("btnGravar"), Qt::LeftButton);
+        EXPECT_EQ(ui_.messages(), QStringList{c.recusa});
+        EXPECT_EQ(QApplication::focusWidget(), f.entrada(QString::fromLatin1(c.campo)));
+        EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLEIS where NUMERO = '00342021'")), 0);
+    }
+    clicarEDigitar(f, QStringLiteral("VALOR"), QStringLiteral("1.000,00"));
+    clicarEDigitar(f, QStringLiteral("PERCENTUAL"), QStringLiteral("100,00"));
+    ui_.clear();
+    ui_.yes();
+    QTest::mouseClick(f.botao("btnGravar"), Qt::LeftButton);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBLEIS where NUMERO = '00342021' and TIPO = 0 and "
+                                    "VALOR = 1000 and PERCENTUAL = 100")),
               1)
         << ui_.messages().join(" | ").toStdString();
     f.reject();

@@ -6,6 +6,7 @@
 #include "ControlesTeste.h"
 #include "ScriptedInteraction.h"
 #include "db/Query.h"
+#include "kit/CampoRecusado.h"
 #include "execution/TelaExecucao.h"
 #include "shell/Acesso.h"
 #include "shell/Bancos.h"
@@ -319,6 +320,41 @@ TEST_F(JanelasExtra, AnExpenseValueThatCannotBeReadIsRefusedNamingTheField)
     s.yes();
     QTest::mouseClick(achar<QPushButton>(j, "BitBtn5"), Qt::LeftButton);
     EXPECT_EQ(contar(QStringLiteral("RD = 2 and VALOR = 30")), 1) << s.messages().join("|").toStdString();
+}
+
+// The history keeps 255 characters: 256 typed are refused naming the field
+// and both counts, nothing written, the text left whole; 255 are stored as
+// typed.
+TEST_F(JanelasExtra, AnExpenseHistoryPastItsColumnIsNamedNeverAFailedSave)
+{
+    mov(1, 1, 1, "300.00");
+    receitaOrcamentaria(4, "5000.00");
+    ScriptedInteraction s;
+    TEXECaixaDespesaExtraOrcamentaria j;
+    j.mostrarSeletor = [](TEXECaixaDespesaExtraOrcamentaria&) {};
+    j.show();
+    j.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    despesaDeGuias(j, s);
+    digitar(j, "DBEdit9", QStringLiteral("30,00"));
+    auto* historico = achar<QPlainTextEdit>(j, "DBMemo1");
+    for (const int n : {256, 255}) {
+        SCOPED_TRACE(n);
+        QTest::mouseClick(historico->viewport(), Qt::LeftButton);
+        QTest::keyClick(historico, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(historico, QString(n, u'H'));
+        s.clear();
+        s.yes();
+        QTest::mouseClick(achar<QPushButton>(j, "BitBtn5"), Qt::LeftButton);
+        if (n > 255) {
+            EXPECT_EQ(s.messages(),
+                      QStringList{kMsgTextoAlemDoCampo.arg(256).arg(255) + QStringLiteral("\nCampo: Histórico")});
+            EXPECT_EQ(historico->toPlainText(), QString(256, u'H'));
+            EXPECT_EQ(contar(QStringLiteral("RD = 2")), 0);
+        }
+    }
+    EXPECT_EQ(contar(QStringLiteral("RD = 2 and HISTORICO = '%1'").arg(QString(255, u'H'))), 1)
+        << s.messages().join("|").toStdString();
 }
 
 TEST_F(JanelasExtra, BlockedBankBalanceCancelsTheEntryAtTheValue)

@@ -6,6 +6,7 @@
 #include "CalculadoraFalsa.h"
 #include "ScriptedInteraction.h"
 #include "core/Mensagens.h"
+#include "kit/CampoRecusado.h"
 #include "execution/TelaExecucao.h"
 #include "treasury/LancamentoCaixa.h"
 #include "treasury/Transferencia.h"
@@ -353,6 +354,57 @@ TEST_F(JanelasTransferencia, F2InTheManualEntryFormStartsTheCalculator)
 // save's button pressed with the mouse; once each time, never the save's
 // generic refusal, and the text stays with the cursor in it. Nothing is
 // stored, and the value typed right is.
+// "Data Mov*" with a date no calendar has (31/02/2021, 00/00/0000) is named
+// as such, the text kept and the cursor back, never taken for a date out of
+// the competência; a transfer from an account to itself says so; the same
+// entry with a real date and two accounts is saved.
+TEST_F(JanelasTransferencia, AnImpossibleDateAndOneAccountOnBothSidesAreSaidAsSuch)
+{
+    ScriptedInteraction ui;
+    TEXECaixaTransferenciaEntreContas janela;
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    QTest::mouseClick(achar<QPushButton>(&janela, "BitBtn3"), Qt::LeftButton);
+    achar<QLineEdit>(&janela, "DBEdit3")->setText(QStringLiteral("10"));
+    achar<QLineEdit>(&janela, "DBEdit5")->setText(QStringLiteral("001"));
+    achar<QLineEdit>(&janela, "DBEdit2")->setText(QStringLiteral("10"));
+    achar<QLineEdit>(&janela, "DBEdit10")->setText(QStringLiteral("11222333000181"));
+    achar<QLineEdit>(&janela, "DBEdit14")->setText(QStringLiteral("000123"));
+    achar<QLineEdit>(&janela, "DBEdit9")->setText(QStringLiteral("250,00"));
+    achar<QPlainTextEdit>(&janela, "DBMemo1")->setPlainText(QStringLiteral("TRANSFERENCIA ENTRE CONTAS"));
+    achar<QComboBox>(&janela, "DBComboBox4")->setCurrentIndex(0);
+    auto* data = achar<QLineEdit>(&janela, "DBEdit8");
+    for (const auto& [digitos, texto] : {std::pair{"31022021", "31/02/2021"}, std::pair{"00000000", "00/00/0000"}}) {
+        SCOPED_TRACE(texto);
+        QTest::mouseClick(data, Qt::LeftButton);
+        QTest::keyClick(data, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(data, QString::fromLatin1(digitos));
+        ui.clear();
+        QTest::keyClick(data, Qt::Key_Tab);
+        EXPECT_EQ(ui.messages(), QStringList{kMsgDataDigitadaInvalida.arg(QString::fromLatin1(texto)) +
+                                             QStringLiteral("\nCampo: Data Mov")});
+        EXPECT_EQ(QApplication::focusWidget(), data);
+        EXPECT_EQ(data->text(), QString::fromLatin1(texto));
+    }
+    QTest::keyClick(data, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(data, QStringLiteral("15012021"));
+    const auto transferencias = [] {
+        return banco().value(QStringLiteral("select count(*) from TBCAIXA where RD = 3")).asInteger();
+    };
+    const auto antes = transferencias();
+    ui.clear();
+    ui.yes();
+    janela.gravar();
+    EXPECT_EQ(ui.messages(), QStringList{kMsgTransferenciaMesmaConta.arg(10)});
+    EXPECT_EQ(transferencias(), antes);
+    achar<QLineEdit>(&janela, "DBEdit2")->setText(QStringLiteral("11"));
+    ui.clear();
+    ui.yes();
+    janela.gravar();
+    EXPECT_EQ(transferencias(), antes + 1) << ui.messages().join(u'|').toStdString();
+}
+
 TEST_F(JanelasTransferencia, AValueNotAboveZeroIsNamedHoweverTheFieldIsLeft)
 {
     ScriptedInteraction ui;

@@ -18,6 +18,7 @@
 #include "treasury/LancamentoContabil.h"
 #include "treasury/RegrasTesouraria.h"
 #include "treasury/TQrEmi_ConferenciaLancamentoCaixa.h"
+#include "kit/CampoRecusado.h"
 #include "treasury/Transferencia.h"
 
 #include <QProcess>
@@ -146,9 +147,9 @@ TEST_F(Transferencias, AccountRulesOfEachKind)
     const Caso casos[] = {
         {1, 10, 11, kMsgTransferenciaBancariaNestaOpcao},
         {1, 60, 61, kMsgTransferenciaSemContaBancaria},
-        {2, 10, 10, kMsgCampoObrigatorio},
-        {2, 10, 61, kMsgCampoObrigatorio}, // a transfer account is no side of kind 2
-        {1, 10, 60, kMsgCampoObrigatorio}, // 451 receives nothing
+        {2, 10, 10, kMsgTransferenciaMesmaConta.arg(10)}, // one account on both sides
+        {2, 10, 61, kMsgCampoObrigatorio},                // a transfer account is no side of kind 2
+        {1, 10, 60, kMsgCampoObrigatorio},                // 451 receives nothing
         {1, 10, 61, QString()},
         {1, 60, 10, QString()},
         {2, 10, 11, QString()},
@@ -197,6 +198,9 @@ TEST_F(Transferencias, TheSavesCheckEveryFieldThemselves)
         {"creditor not registered", [](Transferencia& t) { t.fornecedor = "99999999000191"; },
          msgContribuinteNaoCadastrado(QStringLiteral("99999999000191"))},
         {"no creditor", [](Transferencia& t) { t.fornecedor.clear(); }, kMsgCampoObrigatorio},
+        // The column keeps 255 characters: one more is refused naming the field, never cut.
+        {"history of 256 characters", [](Transferencia& t) { t.historico = QString(256, u'H'); },
+         kMsgTextoAlemDoCampo.arg(256).arg(255) + QStringLiteral("\nCampo: Histórico")},
         {"no detail of the fonte", [](Transferencia& t) { t.detalheEscolhido = false; }, kMsgTransferenciaSemDetalhe},
         {"no detail and a short history",
          [](Transferencia& t) {

@@ -387,7 +387,7 @@ ResultadoDirf GeradorDirf::gerar(const OpcoesDirf& o) const
     u.open();
     QStringList problemas;
     if (u.eof())
-        problemas << msgUnidadeGestoraNaoCadastrada(o.undGestora, o.unidade);
+        problemas << msgUnidadeGestoraNaoCadastrada(banco_, o.undGestora, o.unidade);
     auto campo = [&u](const char* c) { return u.field(QString::fromLatin1(c)).asString().trimmed(); };
     ResumoDirf& s = r.resumo;
     s.anoCalendario = o.anoCalendario;

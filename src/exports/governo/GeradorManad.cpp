@@ -485,7 +485,7 @@ ResultadoManad GeradorManad::gerar(const OpcoesManad& o, const ProgressoManad& p
 
     const auto unidades = ler(kSqlUnidade);
     if (unidades.empty()) {
-        r.problemas << msgUnidadeGestoraNaoCadastrada(o.undGestora, o.unidade);
+        r.problemas << msgUnidadeGestoraNaoCadastrada(banco_, o.undGestora, o.unidade);
         return r;
     }
     const LinhaBanco& u = unidades.front();

@@ -286,7 +286,7 @@ ResultadoSefip GeradorSefip::gerar(const OpcoesSefip& o) const
     u.bind(QStringLiteral("ug"), o.undGestora);
     u.open();
     if (u.eof()) {
-        r.problemas << msgUnidadeGestoraNaoCadastrada(o.undGestora, o.unidade);
+        r.problemas << msgUnidadeGestoraNaoCadastrada(banco_, o.undGestora, o.unidade);
         return r;
     }
     QString fpas;

@@ -336,12 +336,15 @@ const std::vector<NotaReoRgf>& notasReoRgf()
 {
     static const std::vector<NotaReoRgf> notas = [] {
         std::vector<NotaReoRgf> v;
-        const char* rreo[] = {"AI_REC", "AI_DESP", "AII", "AIII", "AIV",  "AV",    "AVI", "AVII",
+        // Each link beside the annex whose note it opens. Anexo V has no row
+        // (nothing prints its note), so its link, Label8, is not made: the
+        // links of the rows below keep their names, Label9 to Label17.
+        const char* rreo[] = {"AI_REC", "AI_DESP", "AII", "AIII", "AIV",  "AVI",   "AVII",
                               "AVIII",  "AIX",     "AX",  "AXI",  "AXII", "AXIII", "AXIV"};
-        const int toposRREO[] = {7, 30, 54, 77, 101, 124, 148, 172, 196, 220, 243, 267, 291, 315, 339};
-        for (int i = 0; i < 15; ++i)
-            v.push_back({QStringLiteral("Label%1").arg(3 + i), QStringLiteral("RREO"), QString::fromLatin1(rreo[i]),
-                         toposRREO[i]});
+        const int toposRREO[] = {7, 30, 54, 77, 101, 124, 148, 172, 196, 220, 243, 267, 291, 315};
+        for (int i = 0; i < 14; ++i)
+            v.push_back({QStringLiteral("Label%1").arg(i < 5 ? 3 + i : 4 + i), QStringLiteral("RREO"),
+                         QString::fromLatin1(rreo[i]), toposRREO[i]});
         const char* rgf[] = {"AI", "AII", "AIII", "AIV", "AV", "AVII"};
         const int toposRGF[] = {7, 30, 54, 78, 102, 126};
         for (int i = 0; i < 6; ++i)

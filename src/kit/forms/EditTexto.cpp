@@ -76,7 +76,7 @@ void EditTexto::marcar()
 
 void EditTexto::conferirAoSair()
 {
-    if (cabe() || isReadOnly() || !isEnabled() || indoParaBotao())
+    if (cabe() || soMarcar_ || isReadOnly() || !isEnabled() || indoParaBotao())
         return;
     ui().warning(
         msgCampoRecusado(legendaDoCampo(this), kMsgTextoAlemDoCampo.arg(caracteresDoTexto(text())).arg(limite_)),

@@ -30,6 +30,10 @@ public:
 
     // '|' stays as typed (line feeds are still dropped: a line edit has none).
     void manterBarra() { manterBarra_ = true; }
+    // Leaving the edit with a text past the limit marks it and lets the
+    // cursor go on: for a code of a fixed width, whose wrong length the save
+    // names, so what is typed for the next fields never lands in it.
+    void soMarcarAoSair() { soMarcar_ = true; }
 
     // Characters the field holds (0: none yet; a binder gives the column's).
     // The edit's own maxLength stays unlimited: nothing typed is cut.
@@ -49,6 +53,7 @@ private:
     void conferirAoSair();
     Caixa caixa_;
     bool manterBarra_ = false;
+    bool soMarcar_ = false;
     int limite_ = 0;
     bool semCorte_ = false;
     bool marcado_ = false;

@@ -5,7 +5,11 @@
 #include "db/Dataset.h"
 #include "planning/TdmCadastroPPA_LOA.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -13,6 +17,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavrin {
 
@@ -73,6 +79,7 @@ JanelaPlanejamento::JanelaPlanejamento(const QString& nome, const QString& titul
                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     });
     layoutLista_->addWidget(grade_, 1);
+    darSobraAsColunasCortadas();
     botoesLista_ = new QHBoxLayout;
     layoutLista_->addLayout(botoesLista_);
     manutencao_ = new QWidget;
@@ -82,6 +89,57 @@ JanelaPlanejamento::JanelaPlanejamento(const QString& nome, const QString& titul
     paginas_->addTab(manutencao_, QStringLiteral("Manutenção"));
     EnterAvanca::aplicar(this);
     resize(900, 600);
+}
+
+namespace {
+
+// Runs `fazer` when the grid is shown or resized.
+class AoMudarLargura : public QObject {
+public:
+    AoMudarLargura(QObject* pai, std::function<void()> fazer) : QObject(pai), fazer_(std::move(fazer)) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show || e->type() == QEvent::Resize)
+            fazer_();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> fazer_;
+};
+
+} // namespace
+
+void JanelaPlanejamento::darSobraAsColunasCortadas()
+{
+    // The grid fits each column to its contents up to a cap, which cuts a
+    // long text (the description) even while the grid's right part stays
+    // empty: the columns the cap cut take the room the grid has to spare,
+    // up to what their texts need. Twice deferred, so it runs after the
+    // grid's own fitting of the same change.
+    const auto alargar = [this] {
+        const auto* vista = static_cast<const QAbstractItemView*>(grade_);
+        QHeaderView* h = grade_->horizontalHeader();
+        int sobra = grade_->viewport()->width() - h->length();
+        for (int v = 0; v < h->count() && sobra > 0; ++v) {
+            const int c = h->logicalIndex(v);
+            if (h->isSectionHidden(c))
+                continue;
+            const int falta = std::max(vista->sizeHintForColumn(c), h->sectionSizeHint(c)) - h->sectionSize(c);
+            if (falta > 0) {
+                const int dado = std::min(falta, sobra);
+                h->resizeSection(c, h->sectionSize(c) + dado);
+                sobra -= dado;
+            }
+        }
+    };
+    const auto depois = [this, alargar] {
+        QTimer::singleShot(0, grade_, [this, alargar] { QTimer::singleShot(0, grade_, alargar); });
+    };
+    connect(grade_->model(), &QAbstractItemModel::modelReset, grade_, depois);
+    connect(grade_->model(), &QAbstractItemModel::rowsInserted, grade_, depois);
+    connect(grade_->model(), &QAbstractItemModel::dataChanged, grade_, depois);
+    grade_->installEventFilter(new AoMudarLargura(grade_, depois));
 }
 
 JanelaPlanejamento::~JanelaPlanejamento()

@@ -39,6 +39,9 @@ protected:
     // "Proximo", "Ultimo"; named "nav" + the hint), put at `posicao` of the
     // list tab.
     void adicionarNavegador(int posicao);
+    // The list's columns the grid's cap cut (the description) take the room
+    // the grid has to spare, once its columns are fitted to their contents.
+    void darSobraAsColunasCortadas();
 
     std::shared_ptr<TdmCadastroPPA_LOA> dm_;
     QTabWidget* paginas_;

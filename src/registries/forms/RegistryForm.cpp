@@ -261,6 +261,9 @@ QWidget* RegistryForm::criarEntrada(const CampoRegistro& c)
         if (!(c.semQuebra || c.entrada == Entrada::Maiuscula || registro_->def().semQuebra))
             e->manterBarra();
         e->definirLimite(c.tamanho); // 0: the column's, which the binder gives
+        // The code's length, short or long, is named by the save, with what it takes.
+        if (c.nome == registro_->def().codigo && registro_->def().larguraCodigo > 0)
+            e->soMarcarAoSair();
         // A short code (a law's "nnnnAAAA") shows every character it takes.
         if (c.tamanho > 0 && c.tamanho <= 20)
             e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (c.tamanho + 2) + 12);

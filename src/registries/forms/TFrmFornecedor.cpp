@@ -337,6 +337,8 @@ void TFrmFornecedor::gravar()
         focarCampoRecusado(nome_);
     else if (cadastro_->campoRecusado() == QLatin1String("CPFCNPJ"))
         focarCampoRecusado(documento());
+    else if (cadastro_->campoRecusado() == QLatin1String("CEP"))
+        focarCampoRecusado(findChild<EditMascara*>(QStringLiteral("edCEP")));
 }
 
 QWidget* TFrmFornecedor::montarRecibo()

@@ -4,6 +4,7 @@
 #include "core/Interaction.h"
 #include "db/Rotulos.h"
 #include "kit/forms/CampoRecusado.h"
+#include "kit/forms/EditTexto.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/EditMascara.h"
 #include "kit/forms/GradeDataset.h"
@@ -118,7 +119,11 @@ TFrmLicitacao::TFrmLicitacao(db::Database& banco, QWidget* parent)
     unidade_->setObjectName(QStringLiteral("cbUnidadeGestora"));
     for (const OpcaoLista& u : unidadesGestorasComCodigo(banco_))
         unidade_->addItem(u.rotulo, u.codigo);
-    descricao_ = edit(QStringLiteral("edDescricaoObjeto"), 120, pManut);
+    // A longer object stays whole, in red, for the save to refuse naming it.
+    auto* objeto = new EditTexto(EditTexto::Caixa::Livre, pManut);
+    objeto->setObjectName(QStringLiteral("edDescricaoObjeto"));
+    objeto->definirLimite(kCaracteresObjetoLicitado);
+    descricao_ = objeto;
     homologacao_ = new EditMascara(QStringLiteral("99/99/9999"), pManut);
     homologacao_->setObjectName(QStringLiteral("edDataHomologacao"));
     propostas_ = edit(QStringLiteral("edPropostas"), 6, pManut, true);

@@ -11,6 +11,7 @@
 #include "kit/Mascaras.h"
 #include "kit/forms/CorpoRolavel.h"
 #include "kit/forms/EditCodigo.h"
+#include "kit/forms/EditData.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/GradeCampos.h"
 #include "kit/forms/EditMascara.h"
@@ -520,7 +521,7 @@ void JanelaCaixa::gravar()
         if (!conferirValor(valor, valor == pendente ? depois : std::function<void()>()) || estado_ == Estado::Lista)
             return;
     }
-    conferirDinheiro(abaEntrada_);
+    conferirCampos(abaEntrada_); // a date, an amount or a text the entry cannot take, named
     const bool inclusao = estado_ == Estado::Inclusao;
     std::vector<int> codigos;
     try {

@@ -14,6 +14,7 @@
 #include "kit/Mascaras.h"
 #include "kit/forms/CorpoRolavel.h"
 #include "kit/forms/EditCodigo.h"
+#include "kit/forms/EditData.h"
 #include "kit/forms/EditDinheiro.h"
 #include "kit/forms/GradeCampos.h"
 #include "kit/forms/EditMascara.h"
@@ -50,6 +51,9 @@ void JanelaCaixa::ligarData(EditMascara* data)
 {
     connect(data, &QLineEdit::editingFinished, this, [this, data] {
         if (data->vazio() || !abaEntrada_->isEnabled() || indoParaCancelar())
+            return;
+        // A text that is no date (31/02/2021, 00/00/0000) is named as such by the edit itself.
+        if (const auto* d = qobject_cast<const EditData*>(data); d && !d->legivel())
             return;
         const QDate d = QDate::fromString(data->text(), u"dd/MM/yyyy");
         QString m = checarDataCompetencia(d, ctx().CompetenciaAtual);
@@ -212,7 +216,8 @@ QComboBox* JanelaCaixa::campoDetalhe(QLineEdit* fonte)
 
 EditMascara* JanelaCaixa::campoData(const QString& rotulo)
 {
-    auto* e = new EditMascara(QStringLiteral("99/99/9999"), this);
+    // A text that is no date is refused naming the field, on leaving it and at the save.
+    auto* e = new EditData(this);
     e->setObjectName(QStringLiteral("DBEdit8"));
     formulario_->adicionar(rotulo, e);
     return e;

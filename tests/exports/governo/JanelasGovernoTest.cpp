@@ -19,6 +19,8 @@
 #include "kit/forms/EditMascara.h"
 #include "execution/forms/TTelaExecucao.h"
 #include "shell/forms/TFrmPrincipal.h"
+#include "shell/BancoAnoUnidade.h"
+#include "shell/Bancos.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace tavrin::test {
@@ -110,6 +113,56 @@ TEST_F(JanelasGoverno, EachWindowOffersTheInstallationsFolder)
         EXPECT_EQ(pasta(*w), instalacao.path()) << w->metaObject()->className();
 }
 
+namespace {
+
+// "Gerar" of SEFIP, DIRF and MANAD, each window filled as the operator
+// would: the messages they give, in that order.
+QStringList gerarNasTresJanelas(const QString& pasta)
+{
+    ScriptedInteraction ui;
+    {
+        TFrmGerarSEFIP f;
+        f.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(pasta);
+        f.show();
+        f.findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click();
+    }
+    {
+        TFrmGerarDIRF f;
+        f.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(pasta);
+        f.findChild<QLineEdit*>(QStringLiteral("Edit5"))->setText(QString::number(kConversorIrrf));
+        f.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QString::number(kConversorInss));
+        f.show();
+        f.findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click();
+    }
+    {
+        TFrmGerarMANAD f;
+        f.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(pasta);
+        f.findChild<QLineEdit*>(QStringLiteral("Edit3"))->setText(QStringLiteral("ANA MARIA"));
+        f.findChild<EditMascara*>(QStringLiteral("MaskEdit1"))->definirValor(QStringLiteral("52998224725"));
+        f.findChild<QLineEdit*>(QStringLiteral("Edit4"))->setText(QStringLiteral("CONTADORA"));
+        f.findChild<QLineEdit*>(QStringLiteral("Edit6"))->setText(QStringLiteral("83 3222-1234"));
+        f.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QStringLiteral("01010"));
+        f.show();
+        f.findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click();
+    }
+    return ui.messages();
+}
+
+// Each of the three refused with `linha` under its own heading; no double
+// blank, no file.
+void recusadasComALinha(const QStringList& mensagens, const QString& linha, const QString& pasta)
+{
+    ASSERT_EQ(mensagens.size(), 3) << mensagens.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(mensagens[0], kMsgSefipNaoGerado + u'\r' + linha);
+    EXPECT_TRUE(mensagens[1].startsWith(kMsgDirfNaoGerada + u'\r' + linha)) << mensagens[1].toStdString();
+    EXPECT_EQ(mensagens[2], kMsgManadNaoGerado + u'\r' + linha);
+    for (const QString& m : mensagens)
+        EXPECT_FALSE(m.contains(QStringLiteral("  "))) << m.toStdString();
+    EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty());
+}
+
+} // namespace
+
 // A unit whose managing unit was never registered (the session holds no
 // code): "Gerar" of SEFIP, DIRF and MANAD each refuse naming the unit and
 // where its managing unit is registered; no blank code, no double blank,
@@ -119,40 +172,30 @@ TEST_F(JanelasGoverno, AManagingUnitNeverRegisteredIsNamedWithWhereToRegisterIt)
     ctx().UnidadeGestora.clear();
     const QString linha = QStringLiteral("\"01 PREFEITURA MUNICIPAL DE SAO BENTO DO ORIENTE\" não tem unidade gestora "
                                          "cadastrada: cadastre-a em Tabelas → \"Informações da Unidade Gestora\".");
-    ScriptedInteraction ui;
-    {
-        TFrmGerarSEFIP f;
-        f.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(pastaArquivos());
-        f.show();
-        f.findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click();
-    }
-    {
-        TFrmGerarDIRF f;
-        f.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(pastaArquivos());
-        f.findChild<QLineEdit*>(QStringLiteral("Edit5"))->setText(QString::number(kConversorIrrf));
-        f.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QString::number(kConversorInss));
-        f.show();
-        f.findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click();
-    }
-    {
-        TFrmGerarMANAD f;
-        f.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(pastaArquivos());
-        f.findChild<QLineEdit*>(QStringLiteral("Edit3"))->setText(QStringLiteral("ANA MARIA"));
-        f.findChild<EditMascara*>(QStringLiteral("MaskEdit1"))->definirValor(QStringLiteral("52998224725"));
-        f.findChild<QLineEdit*>(QStringLiteral("Edit4"))->setText(QStringLiteral("CONTADORA"));
-        f.findChild<QLineEdit*>(QStringLiteral("Edit6"))->setText(QStringLiteral("83 3222-1234"));
-        f.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QStringLiteral("01010"));
-        f.show();
-        f.findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click();
-    }
-    const QStringList mensagens = ui.messages();
-    ASSERT_EQ(mensagens.size(), 3) << mensagens.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(mensagens[0], kMsgSefipNaoGerado + u'\r' + linha);
-    EXPECT_TRUE(mensagens[1].startsWith(kMsgDirfNaoGerada + u'\r' + linha)) << mensagens[1].toStdString();
-    EXPECT_EQ(mensagens[2], kMsgManadNaoGerado + u'\r' + linha);
-    for (const QString& m : mensagens)
-        EXPECT_FALSE(m.contains(QStringLiteral("  "))) << m.toStdString();
-    EXPECT_TRUE(QDir(pastaArquivos()).entryList(QDir::Files).isEmpty());
+    recusadasComALinha(gerarNasTresJanelas(pastaArquivos()), linha, pastaArquivos());
+}
+
+// A fresh installation's year: its one managing unit has the body's name
+// but neither code nor CNPJ, and "Informações da Unidade Gestora" lists it.
+// The three refusals name that unit and what it lacks.
+TEST_F(JanelasGoverno, AManagingUnitWithoutCodeAndCnpjIsNamedWithWhatItLacks)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("2021/DBKVEL.FDB"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(arquivo).path()));
+    CriarBancoAnoUnidade(arquivo, 2021,
+                         {QStringLiteral("Prefeitura Municipal de Patos"), QStringLiteral("Patos"),
+                          QStringLiteral("PARAÍBA"), QStringLiteral("01")},
+                         QStringLiteral("52998224725"));
+    BancoAno().disconnect();
+    BancoAno().connect(arquivo);
+    ctx().UnidadeGestora.clear();
+    ctx().NomeEntidade = QStringLiteral("01-PATOS");
+    const QString linha = QStringLiteral(
+        "A unidade gestora \"PREFEITURA MUNICIPAL DE PATOS\" de \"01-PATOS\" está cadastrada sem o código da "
+        "unidade gestora e sem o C.N.P.J.: informe-os em Tabelas → \"Informações da Unidade Gestora\".");
+    recusadasComALinha(gerarNasTresJanelas(pastaArquivos()), linha, pastaArquivos());
+    BancoAno().disconnect();
 }
 
 } // namespace tavrin::test

@@ -60,7 +60,8 @@ TEST(ItensReoRgf, TheLayoutOfEveryItemFollowsTheExerciseYear)
         EXPECT_EQ(layout(c.caixa, c.ano), QString::fromLatin1(c.classe)) << c.caixa << " " << c.ano;
     EXPECT_EQ(layout("CheckBox1", "2021", 1), "TQr_Rel_BalOrc_Despesa_AnexoI");
 
-    // The "Nota" links: from Anexo VI's row on, the key of the annex before.
+    // The "Nota" links: each opens the note of the annex on its row; Anexo
+    // V, which has no row, has no link.
     const auto chave = [](const char* rotulo) {
         for (const NotaReoRgf& n : notasReoRgf())
             if (n.rotulo == QLatin1String(rotulo))
@@ -68,8 +69,10 @@ TEST(ItensReoRgf, TheLayoutOfEveryItemFollowsTheExerciseYear)
         return QString();
     };
     EXPECT_EQ(chave("Label3"), "RREO/AI_REC");
-    EXPECT_EQ(chave("Label8"), "RREO/AV");
+    EXPECT_EQ(chave("Label7"), "RREO/AIV");
+    EXPECT_EQ(chave("Label8"), QString());
     EXPECT_EQ(chave("Label9"), "RREO/AVI");
+    EXPECT_EQ(chave("Label16"), "RREO/AXIII");
     EXPECT_EQ(chave("Label17"), "RREO/AXIV");
     EXPECT_EQ(chave("Label22"), "RGF/AV");
     EXPECT_EQ(chave("Label23"), "RGF/AVII");

@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QDir>
 #include <QLabel>
+#include <cstdlib>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -82,9 +84,18 @@ TEST_F(JanelaReoRgf, OpeningShowsTheCompetenciaZeroesTheTotalsAndRunsTheCurrentN
     }
     const auto links =
         janela.findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Label(1[89]|2[0-3]|[3-9]|1[0-7])$")));
-    EXPECT_EQ(links.size(), 21);
-    // No link lies over the legend of a box ("... - (Anual)") nor past its tab.
+    EXPECT_EQ(links.size(), 20); // 14 of the RREO (Anexo V has no row), 6 of the RGF
+    // A picture of the RREO tab, to look at (TAVRIN_ARQUIVOS_TESTE, when set).
+    if (const QByteArray pasta = qgetenv("TAVRIN_ARQUIVOS_TESTE"); !pasta.isEmpty()) {
+        abas->setCurrentIndex(0);
+        janela.grab().save(QDir(QString::fromLocal8Bit(pasta)).filePath(QStringLiteral("rreo-rgf.png")));
+    }
+    // No link lies over the legend of a box ("... - (Anual)") nor past its
+    // tab, and each stands on the row of the box whose annex it opens.
     for (QLabel* link : links) {
+        ASSERT_TRUE(link->buddy()) << link->objectName().toStdString() << " stands on no annex's row";
+        EXPECT_LE(std::abs(link->geometry().top() - link->buddy()->geometry().top()), 2)
+            << link->objectName().toStdString();
         QWidget* pagina = link->parentWidget();
         EXPECT_LE(link->geometry().right(), pagina->width()) << link->objectName().toStdString();
         for (QCheckBox* c : pagina->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly))
