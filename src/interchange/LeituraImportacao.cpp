@@ -1,6 +1,8 @@
 #include "interchange/LeituraImportacao.h"
 
+#include "execution/AnulacaoEmpenho.h"
 #include "interchange/Incorporacao.h"
+#include "treasury/LancamentoCaixa.h"
 
 namespace tavrin::intercambio::leitura {
 
@@ -25,6 +27,15 @@ bool repetidaJaCadastrada(QStringView arquivo)
 QString mesForaDaCompetencia(const QString& mmaa, const QString& competencia)
 {
     return u"campo MMAA \"%1\" não é a competência importada (%2)"_s.arg(mmaa, competencia);
+}
+
+QString dataForaDaCompetencia(QStringView arquivo, const QString& coluna, const QDate& data, const QString& competencia)
+{
+    // The annulment window's own words; the others' (the cash windows', the
+    // restos a pagar's) name the active competência.
+    const QString janela =
+        arquivo == u"ESTORNOEMP" ? kMsgDataAnulacaoCompetencia : checarDataCompetencia(data, competencia);
+    return u"campo %1 = \"%2\": %3"_s.arg(coluna, data.toString(u"dd/MM/yyyy"_s), janela.simplified());
 }
 
 bool movimentoDaCompetencia(QStringView arquivo)

@@ -82,6 +82,10 @@ bool repetidaJaCadastrada(QStringView arquivo);
 bool movimentoDaCompetencia(QStringView arquivo);
 // Why such a row of another month (its MMAA) is refused.
 QString mesForaDaCompetencia(const QString& mmaa, const QString& competencia);
+// A movement's date outside the competência imported, refused as its window
+// refuses it: the column, the date and the window's sentence.
+QString dataForaDaCompetencia(QStringView arquivo, const QString& coluna, const QDate& data,
+                              const QString& competencia);
 
 // The fields of a record that name it or what it refers to (the columns of
 // its table's key and the references the record carries): an empty one is
@@ -330,9 +334,7 @@ public:
             const QDate data = valor.asDate();
             const QString texto = data.toString(u"dd/MM/yyyy"_s);
             if (mes && data.toString(u"MMyyyy"_s) != competencia)
-                throw RegistroRecusado(u"data %1 do campo %2 fora da competência importada (%3/%4)"_s
-                                           .arg(texto, nome, competencia.left(2), competencia.mid(2, 4))
-                                           .toStdString());
+                throw RegistroRecusado(dataForaDaCompetencia(arquivo, nome, data, competencia).toStdString());
             if (data.year() != ano)
                 throw RegistroRecusado(
                     u"data %1 do campo %2 fora do exercício de %3"_s.arg(texto, nome).arg(ano).toStdString());

@@ -4,6 +4,7 @@
 #include "core/Windows1252.h"
 #include "db/Column.h"
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "interchange/ArquivosIntercambio.h"
 #include "interchange/ConferenciaImportacao.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 #include <stdexcept>
@@ -88,6 +90,9 @@ struct ArquivoLido {
     QString tabela;  // the table of the year database
     std::vector<db::Params> linhas;
     std::vector<int> numeros; // each row's line in the file
+    // Each row's first text longer than its column, as the readers name it
+    // (empty when none): a rule that looks it up cannot ask the database.
+    std::vector<QString> longos;
     // The first row that leaves a required column empty (its index among
     // `linhas`, and the column), when no rule refuses the set first.
     std::optional<std::pair<std::size_t, QString>> colunaVazia;
@@ -143,7 +148,7 @@ std::optional<FalhaArquivoImportacao> conferirRegrasConjunto(db::Database& banco
                 }
                 db::Params linha;
                 bool legivel = true;
-                QString vazia;
+                QString vazia, longo;
                 for (qsizetype c = 0; c < campos.size() && c < qsizetype(t.campos.size()); ++c) {
                     const QString nome = QString::fromLatin1(t.campos[std::size_t(c)].nome);
                     const auto coluna = colunaDe.find(nome);
@@ -158,6 +163,8 @@ std::optional<FalhaArquivoImportacao> conferirRegrasConjunto(db::Database& banco
                     // the column's bound); a number past its column, which
                     // no rule could read as the year would, is the readers'
                     // to name.
+                    if (valor && coluna != colunaDe.end() && textual(coluna->second.type) && longo.isEmpty())
+                        longo = campoForaDaColuna(nome, campos[c], *valor, coluna->second, LimiteNumerico{});
                     if (valor && coluna != colunaDe.end() && !textual(coluna->second.type)) {
                         const auto limite = limites.find(nome);
                         legivel =
@@ -176,6 +183,7 @@ std::optional<FalhaArquivoImportacao> conferirRegrasConjunto(db::Database& banco
                     lido.colunaVazia = std::pair{lido.linhas.size(), vazia};
                 lido.linhas.push_back(std::move(linha));
                 lido.numeros.push_back(l.numero);
+                lido.longos.push_back(longo);
             }
             lidos.push_back(std::move(lido));
             leitorDe.push_back(i);
@@ -217,13 +225,39 @@ std::optional<FalhaArquivoImportacao> conferirRegrasConjunto(db::Database& banco
     };
     for (std::size_t i = 0; i < lidos.size(); ++i) {
         const ArquivoLido& a = lidos[i];
-        if (auto falha = regras::primeiraFalhaRegras(regras, a.tabela, contexto, a.linhas))
-            return FalhaArquivoImportacao{leitorDe[i],
-                                          a.arquivo,
-                                          a.numeros[falha->indice],
-                                          regras::textoFalhaRegra(falha->falha),
-                                          false,
-                                          kLinhaImportacaoForaDasRegras};
+        const bool temRegras = std::any_of(regras.begin(), regras.end(), [&a](const regras::RegraGravacao& r) {
+            return r.tabela.compare(a.tabela, Qt::CaseInsensitive) == 0;
+        });
+        if (!temRegras)
+            continue;
+        for (std::size_t k = 0; k < a.linhas.size(); ++k) {
+            std::optional<regras::FalhaRegra> falha;
+            try {
+                falha = regras::conferirRegras(regras, a.tabela, contexto, regras::LinhaRegra(a.linhas[k]));
+            } catch (const db::DbError&) {
+                // A rule looked up a text longer than its column, which the
+                // database refuses to compare: the row's own, or one of a row
+                // it reads (a liquidation's commitment the set brings). That
+                // row is refused naming the column and its length, before
+                // anything is deleted.
+                const auto longo = [&](std::size_t x, std::size_t y) {
+                    return FalhaArquivoImportacao{
+                        leitorDe[x], lidos[x].arquivo,          lidos[x].numeros[y], lidos[x].longos[y],
+                        false,       kLinhaImportacaoDanificada};
+                };
+                if (!a.longos[k].isEmpty())
+                    return longo(i, k);
+                for (std::size_t x = 0; x < lidos.size(); ++x)
+                    for (std::size_t y = 0; y < lidos[x].longos.size(); ++y)
+                        if (!lidos[x].longos[y].isEmpty())
+                            return longo(x, y);
+                throw;
+            }
+            if (falha)
+                return FalhaArquivoImportacao{leitorDe[i],  a.arquivo,
+                                              a.numeros[k], regras::textoFalhaRegra(*falha),
+                                              false,        kLinhaImportacaoForaDasRegras};
+        }
     }
     // A required column left empty, which no rule named: refused here,
     // before the deletion, whatever the file's storing rule (a reader that

@@ -8,8 +8,13 @@
 #include "db/Catalogo.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "execution/AnulacaoEmpenho.h"
+#include "execution/EstornoLiquidacao.h"
 #include "execution/Liquidacao.h"
+#include "execution/PagamentoEmpenho.h"
 #include "execution/RestosAPagar.h"
+#include "registries/RegrasGravacao.h"
+#include "treasury/RestosAPagarCaixa.h"
 #include "planning/SaldoDotacao.h"
 #include "interchange/ArquivosIntercambio.h"
 #include "interchange/ImportacaoIntercambio.h"
@@ -191,6 +196,37 @@ QString regraQuebradaEmpenho(qint64 nemp, const SaldosEmpenho& s)
     return {};
 }
 
+// An amount of a file's row as a refusal shows it ("2443,56").
+QString valorExibido(const QString& arquivo, const ArquivosDoMes::Linha& l, const char* coluna)
+{
+    return ArquivosDoMes::valor(arquivo, l, coluna).toPlainString(2).replace(u'.', u',');
+}
+
+// The refusal of the row that broke a commitment's balances, as the table's
+// refusals read: its column and value, then what its window says of such a
+// value (the balances before the row tell which sentence), then the
+// balance it leaves wrong.
+QString recusaNaJanelaEmpenho(const QString& arquivo, const ArquivosDoMes::Linha& l, const SaldosEmpenho& antes,
+                              const QString& regra)
+{
+    const bool caixa = arquivo == u"CAIXA";
+    const char* coluna = caixa ? "VL_EMP" : "VALOR";
+    const Currency valor = ArquivosDoMes::valor(arquivo, l, coluna);
+    QString janela;
+    if (arquivo == u"ESTORNOEMP")
+        janela =
+            valor > antes.empenhado - antes.anulado - antes.pago ? kMsgAnulacaoSaldoPagar : kMsgAnulacaoSaldoLiquidar;
+    else if (arquivo == u"LIQUIDACAO")
+        janela = kMsgLiquidacaoSuperior + antes.aLiquidar().format();
+    else if (arquivo == u"ESTORNOLIQUIDACAO")
+        janela = kMsgEstornoMaiorSaldo;
+    else if (caixa && ArquivosDoMes::campo(arquivo, l, "TPLANCAMENTO") == u"1")
+        janela = kMsgLiquidadoMenorSemData;
+    const QString mensagem = janela.isEmpty() ? regra : janela.simplified() + u" ("_s + regra + u")"_s;
+    return regras::textoFalhaRegra(
+        {QString(), QString::fromLatin1(coluna), valorExibido(arquivo, l, coluna), mensagem});
+}
+
 // The refusal of a commitment whose balances the month breaks, under the
 // row of the set that broke them when the files are at hand.
 QString quebraEmpenho(db::Database& banco, db::Transaction& transacao, const QString& competencia, qint64 nemp,
@@ -272,16 +308,30 @@ QString quebraEmpenho(db::Database& banco, db::Transaction& transacao, const QSt
     QString zerado;
     if (const ArquivosDoMes::Linha* l = linhaDeValorZero(arquivos, valores, &zerado))
         return arquivos.onde(zerado, *l, regra);
+    const SaldosEmpenho inicio = s;
     const Movimento* quebra = movimentoQueQuebra(movimentos, [&] { return !regraQuebradaEmpenho(nemp, s).isEmpty(); });
-    return quebra ? arquivos.onde(quebra->arquivo, *quebra->linha, regra) : regra;
+    if (!quebra)
+        return regra;
+    // The balances as the row found them: the month's rows before it again.
+    s = inicio;
+    for (const Movimento& m : movimentos) {
+        if (&m == quebra)
+            break;
+        m.aplicar();
+    }
+    return arquivos.onde(quebra->arquivo, *quebra->linha,
+                         recusaNaJanelaEmpenho(quebra->arquivo, *quebra->linha, s, regra));
 }
 
 // The month's last row of the files that lowers a balance of a restos a
 // pagar (NEMP and ANO the columns that name it): `doTipo` picks the rows.
+// `naJanela`, when given, says the refusal of the row named as its window
+// would (empty: `motivo` alone).
 QString ultimaLinhaRestos(ArquivosDoMes& arquivos, const std::vector<std::pair<QString, int>>& arquivosOrdem,
                           qint64 nemp, const QString& ano,
                           const std::function<bool(const QString&, const ArquivosDoMes::Linha&)>& doTipo,
-                          const QString& motivo)
+                          const QString& motivo,
+                          const std::function<QString(const QString&, const ArquivosDoMes::Linha&)>& naJanela = {})
 {
     if (!arquivos.lidos())
         return motivo;
@@ -319,7 +369,8 @@ QString ultimaLinhaRestos(ArquivosDoMes& arquivos, const std::vector<std::pair<Q
         return motivo;
     ordenarMovimentos(movimentos);
     const Movimento& ultimo = movimentos.back();
-    return arquivos.onde(ultimo.arquivo, *ultimo.linha, motivo);
+    const QString janela = naJanela ? naJanela(ultimo.arquivo, *ultimo.linha) : QString();
+    return arquivos.onde(ultimo.arquivo, *ultimo.linha, janela.isEmpty() ? motivo : janela);
 }
 
 // The first line of `arquivo` that `escolher` picks, its refusal under it;
@@ -629,24 +680,48 @@ QString saldoForaDoEmpenho(db::Database& banco, db::Transaction& transacao, cons
         const SaldosRP s = saldosCancelamento(banco, nemp, ano, &transacao);
         if (!s.encontrado)
             continue;
-        if (s.naoProcessado.isNegative())
+        // The row named, a cancellation or a liquidation, in its window's
+        // words: the part's balance it found (what the month's last row
+        // lowering it left, plus its own value) below its value.
+        const auto naJanela = [](Currency saldo, const QString& motivo) {
+            return [saldo, motivo](const QString& a, const ArquivosDoMes::Linha& l) -> QString {
+                const Currency limite = saldo + ArquivosDoMes::valor(a, l, "VALOR");
+                QString janela;
+                if (a == u"CANCELRESTOS")
+                    janela = (ArquivosDoMes::campo(a, l, "LIQUIDADO") == u"S"
+                                  ? u"O valor dos Restos a Pagar Processados R$"_s
+                                  : u"O valor dos Restos a Pagar Não Processados R$"_s) +
+                             limite.format() + u" é inferior ao que está sendo CANCELADO!"_s;
+                else if (a == u"LIQUIDACAORP")
+                    janela = kMsgLiquidacaoRPSuperior + limite.format();
+                if (janela.isEmpty())
+                    return {};
+                return regras::textoFalhaRegra(
+                    {QString(), u"VALOR"_s, valorExibido(a, l, "VALOR"), janela + u" ("_s + motivo + u")"_s});
+            };
+        };
+        if (s.naoProcessado.isNegative()) {
+            const QString motivo = u"os restos a pagar %1 de %2 ficam com saldo não processado de %3: as liquidações "
+                                   u"e os cancelamentos passam do inscrito"_s.arg(nemp)
+                                       .arg(ano, s.naoProcessado.format());
             return ultimaLinhaRestos(
                 arquivos, ordem, nemp, ano,
                 [&](const QString& a, const ArquivosDoMes::Linha& l) {
                     return a == u"LIQUIDACAORP" || cancelamento(a, l, "N");
                 },
-                u"os restos a pagar %1 de %2 ficam com saldo não processado de %3: as liquidações e os "
-                u"cancelamentos passam do inscrito"_s.arg(nemp)
-                    .arg(ano, s.naoProcessado.format()));
-        if (s.processado.isNegative())
+                motivo, naJanela(s.naoProcessado, motivo));
+        }
+        if (s.processado.isNegative()) {
+            const QString motivo = u"os restos a pagar %1 de %2 ficam com saldo processado de %3: os pagamentos e os "
+                                   u"cancelamentos passam do liquidado"_s.arg(nemp)
+                                       .arg(ano, s.processado.format());
             return ultimaLinhaRestos(
                 arquivos, ordem, nemp, ano,
                 [&](const QString& a, const ArquivosDoMes::Linha& l) {
                     return pagamentoRestos(a, l, "1") || cancelamento(a, l, "S");
                 },
-                u"os restos a pagar %1 de %2 ficam com saldo processado de %3: os pagamentos e os cancelamentos "
-                u"passam do liquidado"_s.arg(nemp)
-                    .arg(ano, s.processado.format()));
+                motivo, naJanela(s.processado, motivo));
+        }
     }
     // Then each commitment within its appropriation, each payment within
     // what was liquidated on its date and with its withholdings, as their

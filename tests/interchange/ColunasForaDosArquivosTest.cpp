@@ -259,7 +259,8 @@ select first 1 n.CODIGO from TBNDESP n
 // December's set with one restos cancellation raised one cent past what its
 // part of the resto had (a set whose record was written again for it, as
 // another program could write one): the month is refused before anything is
-// kept, naming the resto and the part whose balance goes below zero, and the
+// kept, naming the cancellation's value in the cancellation window's words,
+// the resto and the part whose balance goes below zero, and the
 // year keeps its rows; the set as exported imports.
 TEST(ColunasForaDosArquivos, ARestosCancellationPastItsPartsBalanceRefusesTheMonth)
 {
@@ -284,8 +285,12 @@ TEST(ColunasForaDosArquivos, ARestosCancellationPastItsPartsBalanceRefusesTheMon
         const char* valor;
         QString recusa; // empty: imported
     } casos[] = {
-        {1, "600,01", u"os restos a pagar %1 de 2020 ficam com saldo não processado de -0,01"_s.arg(resto->nemp)},
-        {0, "400,01", u"os restos a pagar %1 de 2020 ficam com saldo processado de -0,01"_s.arg(resto->nemp)},
+        {1, "600,01",
+         u"campo VALOR = \"600,01\": O valor dos Restos a Pagar Não Processados R$600,00 é inferior ao que está "
+         u"sendo CANCELADO! (os restos a pagar %1 de 2020 ficam com saldo não processado de -0,01"_s.arg(resto->nemp)},
+        {0, "400,01",
+         u"campo VALOR = \"400,01\": O valor dos Restos a Pagar Processados R$400,00 é inferior ao que está sendo "
+         u"CANCELADO! (os restos a pagar %1 de 2020 ficam com saldo processado de -0,01"_s.arg(resto->nemp)},
         {1, "600,00", {}},
     };
     for (const auto& c : casos) {

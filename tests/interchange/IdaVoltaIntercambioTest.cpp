@@ -872,8 +872,11 @@ TEST_F(IdaVoltaIntercambio, RowsOfAnotherMonthEmptyKeysAndDatesOutsideTheMonthAr
                                                                                    {"CONCILIACAO", "DTCONCILIACAO"}})
         for (const char* data : {"15/03/2021", "15/12/2031"})
             casos.push_back({QString::fromLatin1(t), campo, QString::fromLatin1(data),
-                             u"data %1 do campo %2 fora da competência importada (12/2021)"_s.arg(
-                                 QString::fromLatin1(data), QString::fromLatin1(campo))});
+                             u"campo %1 = \"%2\": %3"_s.arg(QString::fromLatin1(campo), QString::fromLatin1(data),
+                                                            qstrcmp(t, "ESTORNOEMP") == 0
+                                                                ? u"A data informada deve está na competência ativa."_s
+                                                                : u"A data deve estar na competência ativa. "
+                                                                  u"Competência Ativa: 122021"_s)});
 
     const QDir origem(pasta_->filePath(u"122021"_s));
     for (const Caso& c : casos) {

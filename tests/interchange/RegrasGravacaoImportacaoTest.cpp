@@ -4,6 +4,7 @@
 #include "RegrasImportacaoTeste.h"
 #include "core/Mensagens.h"
 #include "db/Query.h"
+#include "execution/AnulacaoEmpenho.h"
 #include "execution/Decreto.h"
 #include "execution/Empenho.h"
 #include "execution/Liquidacao.h"
@@ -201,8 +202,9 @@ TEST(TabelaRegrasGravacao, EachRuleHasANameOfItsOwn)
 class ConjuntoImportacao : public test::RegrasImportacaoTeste {};
 
 // A liquidation reversal made 900.000,00: the refusal names the reversal's
-// own line, and says the reversals pass the liquidations (not that the
-// payments pass what is left liquidated). Every table as it was.
+// own line, its column and value in the reversal window's words, and says
+// the reversals pass the liquidations (not that the payments pass what is
+// left liquidated). Every table as it was.
 TEST_F(ConjuntoImportacao, AReversalAboveItsLiquidationIsNamedByItsLine)
 {
     db::Database b;
@@ -228,10 +230,52 @@ TEST_F(ConjuntoImportacao, AReversalAboveItsLiquidationIsNamedByItsLine)
                                                        Currency::fromUnits(900000));
     const Resultado r = importar(b, comp, pasta);
     EXPECT_EQ(r.resultado, intercambio::ResultadoImportacao::SaldosRecusados) << r.log.join(u'\n').toStdString();
-    const QString esperada = u"Arquivo %1, linha 1: o empenho %2 fica com %3 liquidado (descontados os estornos): os "
-                             u"estornos de liquidação passam das liquidações"_s.arg(nomeArquivo(estorno.arquivo, comp))
+    const QString esperada = u"Arquivo %1, linha 1: campo VALOR = \"900000,00\": O valor do Estorno está maior que "
+                             u"o valor do Saldo da Parcela Liquidada. (o empenho %2 fica com %3 liquidado "
+                             u"(descontados os estornos): os estornos de liquidação passam das liquidações)"_s
+                                 .arg(nomeArquivo(estorno.arquivo, comp))
                                  .arg(nemp)
                                  .arg(liquidado.format());
+    EXPECT_TRUE(r.log.contains(esperada)) << esperada.toStdString() << "\n" << r.log.join(u'\n').toStdString();
+    EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
+}
+
+// An annulment made 900.000,00: the refusal names its line, its column and
+// value in the annulment window's words (above what is left to pay), and
+// the balance it leaves wrong. Every table as it was.
+TEST_F(ConjuntoImportacao, AnAnnulmentAboveItsBalanceIsRefusedInTheWindowsWords)
+{
+    db::Database b;
+    abrirAno(b, u"ano-anulacao.fdb"_s);
+    const auto antes = test::resumoTabelasBanco(b);
+    const test::CasoRegraImportacao anulacao{"", u"ESTORNOEMP"_s, "VALOR"};
+    const QString comp = mesComLinha(b, anulacao);
+    ASSERT_FALSE(comp.isEmpty()) << "nenhuma anulação de empenho no ano";
+    const QString pasta = pasta_->filePath(u"anulacao"_s);
+    copiarConjunto(conjuntoExportado(b, comp), pasta, comp);
+    auto linhas = linhasArquivo(pasta, anulacao.arquivo, comp);
+    const QString antigo = campo(linhas.front(), anulacao.arquivo, "VALOR");
+    const qint64 nemp = campo(linhas.front(), anulacao.arquivo, "EMPENHO").toLongLong();
+    linhas.front()[indiceCampo(anulacao.arquivo, "VALOR")] = u"900000,00"_s;
+    test::gravarCamposIntercambioTeste(QDir(pasta).filePath(nomeArquivo(anulacao.arquivo, comp)), linhas);
+    const auto soma = [&](const char* tabela, const char* coluna) {
+        return b
+            .value(u"select coalesce(sum(VALOR), 0) from %1 where %2 = :n"_s.arg(QLatin1StringView(tabela),
+                                                                                 QLatin1StringView(coluna)),
+                   {{u"n"_s, nemp}})
+            .asCurrency();
+    };
+    const Currency liquidado = soma("TBLIQUIDACAO", "EMPENHO") - soma("TBESTORNOLIQ", "EMPENHO");
+    const Currency restante =
+        soma("TBEMPENHO", "NEMP") -
+        (soma("TBESTORNOEMP", "EMPENHO") - intercambio::lerValorIntercambio(antigo) + Currency::fromUnits(900000));
+    const Resultado r = importar(b, comp, pasta);
+    EXPECT_EQ(r.resultado, intercambio::ResultadoImportacao::SaldosRecusados) << r.log.join(u'\n').toStdString();
+    const QString esperada = u"Arquivo %1, linha 1: campo VALOR = \"900000,00\": %2 (o empenho %3 fica com %4 "
+                             u"liquidado (descontados os estornos), mais que os %5 empenhados menos anulados)"_s
+                                 .arg(nomeArquivo(anulacao.arquivo, comp), kMsgAnulacaoSaldoPagar)
+                                 .arg(nemp)
+                                 .arg(liquidado.format(), restante.format());
     EXPECT_TRUE(r.log.contains(esperada)) << esperada.toStdString() << "\n" << r.log.join(u'\n').toStdString();
     EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
 }

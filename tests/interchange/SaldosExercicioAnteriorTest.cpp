@@ -253,6 +253,8 @@ TEST_F(SaldosExercicioAnterior, ABankOfTwoFontesOpensWithBothOnThe2022Fontes)
         t.valor = valor;
         const OperadorCaixa op{QStringLiteral("122021"), QStringLiteral("2"), QStringLiteral("12345678909"),
                                QStringLiteral("OPERADOR"), QDate(2021, 12, 20)};
+        // The transfer window saves in a session of its banks' group.
+        ctx().GrupoTrabalho = grupo;
         ScriptedInteraction s;
         s.yes();
         try {
@@ -274,6 +276,11 @@ TEST_F(SaldosExercicioAnterior, ABankOfTwoFontesOpensWithBothOnThe2022Fontes)
     ASSERT_TRUE(esperado.count(conta + QStringLiteral("/500")));
     ASSERT_GE(esperado[conta + QStringLiteral("/540")], valor);
 
+    // The opening is run from a session of another work group: each bank
+    // opens by its own.
+    ctx().GrupoTrabalho =
+        anterior_.value(QStringLiteral("select max(GRUPO_CONT) from TBORGAO where GRUPO_CONT <> :g"), {{"g", grupo}})
+            .asInt();
     ScriptedInteraction s;
     ASSERT_TRUE(importarSaldosBancarios(anterior_, atual_, paresAutomaticos(TipoRelacionamento::Bancarias),
                                         kConversorSaldos, d_))
@@ -289,6 +296,108 @@ TEST_F(SaldosExercicioAnterior, ABankOfTwoFontesOpensWithBothOnThe2022Fontes)
                                                     "TPPAGO")
                                          .arg(ordinaria)),
               (QStringList{QStringLiteral("500|S"), QStringLiteral("540|S")}));
+}
+
+// The fonte a previous year's balance opens under: 2022 is the first
+// exercise of the new table and converts the old codes (an old 540 is 705);
+// a later exercise inherits the new codes, some of them old codes of another
+// meaning (540 is FUNDEB from 2022 on), and converts nothing; an earlier one
+// keeps its own.
+TEST(FonteDoExercicio, OnlyTheOpeningOf2022ConvertsTheFontes)
+{
+    const struct {
+        const char* fonte;
+        int exercicio;
+        const char* esperada;
+    } casos[] = {
+        {"001", 2022, "500"}, {"112", 2022, "540"}, {"540", 2022, "705"}, {"410", 2022, "800"}, {"540", 2023, "540"},
+        {"500", 2023, "500"}, {"705", 2023, "705"}, {"001", 2021, "001"}, {"112", 2021, "112"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(fonteDoExercicio(QString::fromLatin1(c.fonte), c.exercicio).toStdString(), c.esperada)
+            << c.fonte << " em " << c.exercicio;
+}
+
+// A fonte whose 2021 movements on an account net to zero opens nothing there:
+// FUNDEB (112) moved to the ordinary account of its work group on 20
+// December and the transfer reversed on the 21st, as the transfer window
+// saves and reverses them. No opening row of 0,00 is written, the ordinary
+// account opens on its own fontes only and lists no fonte it does not hold.
+TEST_F(SaldosExercicioAnterior, AFonteAtZeroOpensNothingOnItsAccount)
+{
+    const auto porFonte = valoresPorChave(anterior_, fechamentoBancario2021("CONTA || '/' || trim(FONTE)"));
+    int fundeb = 0;
+    Currency saldoFundeb;
+    for (const auto& [chave, saldo] : porFonte)
+        if (chave.endsWith(QStringLiteral("/112")) && saldo > saldoFundeb) {
+            fundeb = chave.section(u'/', 0, 0).toInt();
+            saldoFundeb = saldo;
+        }
+    const Currency valor = Currency::fromCents(2000000);
+    ASSERT_GE(saldoFundeb, valor) << "the generated 2021 holds too little FUNDEB";
+    const int grupo =
+        anterior_.value(QStringLiteral("select GRUPO_CONTA from TBPCONTAS where CODIGO = :c"), {{"c", fundeb}}).asInt();
+    const int ordinaria =
+        anterior_
+            .value(QStringLiteral("select min(p.CODIGO) from TBPCONTAS p where p.TIPOCONTA = '1' and p.GRUPO_CONTA = "
+                                  ":g and p.CONTA is not null and exists (select 1 from TBTPPAGO f where f.PCONTAS = "
+                                  "p.CODIGO and f.TPPAGO = '001') and not exists (select 1 from TBTPPAGO f where "
+                                  "f.PCONTAS = p.CODIGO and f.TPPAGO in ('112', '113', '151'))"),
+                   {{"g", grupo}})
+            .asInt();
+    ASSERT_GT(ordinaria, 0);
+    ctx().GrupoTrabalho = grupo;
+    {
+        Transferencia t;
+        t.tipo = 2;
+        t.codConta = fundeb;
+        t.chave = ordinaria;
+        t.tpPago = QStringLiteral("112");
+        t.detalheFt = QStringLiteral("0000");
+        t.fornecedor = anterior_.value(QStringLiteral("select min(CPFCNPJ) from TBFORNEC")).asString().trimmed();
+        t.docDebAut = QStringLiteral("124");
+        t.historico = QStringLiteral("TRANSFERENCIA DE RECURSOS DO FUNDEB PARA A CONTA MOVIMENTO");
+        t.dataMov = QDate(2021, 12, 20);
+        t.valor = valor;
+        const OperadorCaixa op{QStringLiteral("122021"), QStringLiteral("2"), QStringLiteral("12345678909"),
+                               QStringLiteral("OPERADOR"), QDate(2021, 12, 21)};
+        ScriptedInteraction s;
+        s.yes().yes();
+        try {
+            const int codigo = gravarTransferencia(anterior_, t, op, grupo, QStringLiteral("N"));
+            estornarTransferencia(anterior_, codigo, QStringLiteral("21/12/2021"), op, QStringLiteral("N"));
+        } catch (const std::exception& e) {
+            FAIL() << e.what() << " " << s.messages().join(u'\n').toStdString();
+        }
+    }
+    // The ordinary account closes 2021 with nothing of FUNDEB.
+    const auto fechamento = valoresPorChave(anterior_, fechamentoBancario2021("CONTA || '/' || trim(FONTE)"));
+    const auto fundebNaOrdinaria = fechamento.find(QString::number(ordinaria) + QStringLiteral("/112"));
+    ASSERT_TRUE(fundebNaOrdinaria == fechamento.end() || fundebNaOrdinaria->second.isZero());
+    ASSERT_EQ(anterior_
+                  .value(QStringLiteral("select count(*) from TBCAIXA where RD = 3 and TPPAGO = '112' and "
+                                        "(CODCONTA = :c or CHAVE = :c)"),
+                         {{"c", ordinaria}})
+                  .asInt(),
+              2);
+    const QString fontesOrdinaria =
+        QStringLiteral("select TPPAGO, ATIVA from TBTPPAGO where PCONTAS = %1 order by TPPAGO").arg(ordinaria);
+    const QStringList antes = linhasConsulta(atual_, fontesOrdinaria);
+    ASSERT_FALSE(antes.contains(QStringLiteral("540|S")));
+
+    ScriptedInteraction s;
+    ASSERT_TRUE(importarSaldosBancarios(anterior_, atual_, paresAutomaticos(TipoRelacionamento::Bancarias),
+                                        kConversorSaldos, d_))
+        << s.messages().join(u'\n').toStdString();
+    EXPECT_EQ(
+        atual_.value(QStringLiteral("select count(*) from TBCAIXA where RD = 0 and OE = 0 and VALOR = 0")).asInt(), 0);
+    EXPECT_EQ(atual_
+                  .value(QStringLiteral("select count(*) from TBCAIXA where RD = 0 and OE = 0 and TPPAGO = '540' and "
+                                        "(CODCONTA = :c or CHAVE = :c)"),
+                         {{"c", ordinaria}})
+                  .asInt(),
+              0);
+    EXPECT_EQ(linhasConsulta(atual_, fontesOrdinaria), antes);
 }
 
 // 2021 balance of each extra-budget account per work group (the restos a

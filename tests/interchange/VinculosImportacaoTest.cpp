@@ -49,6 +49,9 @@ ResultadoImportacao importarDezembroVinculos(db::Database& b, const QString& pas
                                              bool semRegistro = false, QStringList* log = nullptr)
 {
     ctx().CompetenciaAtual = kDezembro;
+    // Whatever work group the session is in (the last one of the year's
+    // organs here), the import judges each row by its own.
+    ctx().GrupoTrabalho = b.value(u"select max(GRUPO_CONT) from TBORGAO"_s).asInt();
     ContextoRotinas contexto;
     contexto.competencia = kDezembro;
     contexto.idUnidade = u"01"_s;
@@ -136,6 +139,7 @@ select count(*) from TBCONCILIACAO d join TBCONCILIACAO n on n.CODIGO = :c
     {
         test::ScriptedInteraction ui;
         ui.yes();
+        test::sessaoNoGrupoDaConta(b, despesa.conta);
         gravada = salvarDespesaExtra(b, despesa, {}, opExtra);
         ASSERT_EQ(gravada.size(), 1u) << ui.messages().join(u'\n').toStdString();
     }
@@ -160,6 +164,7 @@ select count(*) from TBCONCILIACAO d join TBCONCILIACAO n on n.CODIGO = :c
     {
         test::ScriptedInteraction ui;
         ui.yes();
+        test::sessaoNoGrupoDaConta(b, despesa.conta);
         ASSERT_EQ(gravarEstornosExtra(b, 2, {static_cast<int>(extra.asInteger())}, QDate(2021, 12, 20),
                                       u"RECOLHIMENTO EM DUPLICIDADE"_s, opExtra)
                       .size(),
@@ -270,6 +275,7 @@ std::vector<int> despesasEstornadas(AnoGemeos& a, const std::vector<EntradaDespe
     for (const EntradaDespesaExtra& despesa : despesas) {
         test::ScriptedInteraction ui;
         ui.yes();
+        test::sessaoNoGrupoDaConta(a.b, despesa.conta);
         const std::vector<int> codigo = salvarDespesaExtra(a.b, despesa, {}, kOperadorDezembro);
         EXPECT_EQ(codigo.size(), 1u) << ui.messages().join(u'\n').toStdString();
         if (codigo.size() != 1)
@@ -278,6 +284,8 @@ std::vector<int> despesasEstornadas(AnoGemeos& a, const std::vector<EntradaDespe
             a.b.value(u"select ID from TBCAIXA where CODIGO = :c and RD = 2"_s, {{u"c"_s, codigo[0]}}).asInt());
     }
     for (const int id : todas ? ids : std::vector<int>{ids.front()}) {
+        test::sessaoNoGrupoDaConta(
+            a.b, a.b.value(u"select CODCONTA from TBCAIXA where ID = :id"_s, {{u"id"_s, id}}).asInt());
         test::ScriptedInteraction ui;
         ui.yes();
         EXPECT_EQ(

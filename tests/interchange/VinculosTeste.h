@@ -3,6 +3,7 @@
 // columns (codes and IDs change through an import): a reversal and the
 // movement it reverses, a carried reconciliation item and its source.
 #include "ScriptedInteraction.h"
+#include "core/Contexto.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "treasury/ExtraOrcamentaria.h"
@@ -196,10 +197,20 @@ select first 1 c.CODCONTA, c.CHAVE, c.TPPAGO, c.DETALHE_FT, c.FORNECEDOR, p.TIPO
     return m;
 }
 
-// `t` saved by the transfer window's function: its code; 0, failing the
-// test with the refusal, when refused.
+// The session a window saves in: the work group of the bank account
+// `conta`, whatever group an earlier test left the session in.
+inline void sessaoNoGrupoDaConta(db::Database& b, int conta)
+{
+    ctx().GrupoTrabalho =
+        b.value(QStringLiteral("select GRUPO_CONTA from TBPCONTAS where CODIGO = :c"), {{QStringLiteral("c"), conta}})
+            .asInt();
+}
+
+// `t` saved by the transfer window's function from a session of `grupo`:
+// its code; 0, failing the test with the refusal, when refused.
 inline int gravarTransferenciaTeste(db::Database& b, const Transferencia& t, const OperadorCaixa& op, int grupo)
 {
+    ctx().GrupoTrabalho = grupo;
     ScriptedInteraction ui;
     ui.yes();
     try {
@@ -210,10 +221,14 @@ inline int gravarTransferenciaTeste(db::Database& b, const Transferencia& t, con
     }
 }
 
-// Transfer `codigo` reversed on `data` (dd/mm/aaaa) by the window's function:
-// the refusal shown, empty when it was reversed.
+// Transfer `codigo` reversed on `data` (dd/mm/aaaa) by the window's function,
+// from a session of its paying bank's group: the refusal shown, empty when
+// it was reversed.
 inline QString recusaEstornoTransferencia(db::Database& b, int codigo, const QString& data, const OperadorCaixa& op)
 {
+    sessaoNoGrupoDaConta(b, b.value(QStringLiteral("select first 1 CODCONTA from TBCAIXA where RD = 3 and CODIGO = :c"),
+                                    {{QStringLiteral("c"), codigo}})
+                                .asInt());
     ScriptedInteraction ui;
     ui.yes();
     try {

@@ -11,9 +11,11 @@
 #include "ScriptedInteraction.h"
 #include "db/DbError.h"
 #include "execution/RestosAPagar.h"
+#include "execution/TabelaRegrasGravacao.h"
 #include "report/Render.h"
 #include "treasury/RestosAPagarCaixa.h"
 #include "treasury/RegrasNotaFiscal.h"
+#include "treasury/RegrasTesouraria.h"
 #include "treasury/TQrEmi_LiquidacaoRP.h"
 
 #include <QTemporaryDir>
@@ -39,6 +41,7 @@ struct RP {
     QString subelemento = QStringLiteral("002");
     QString tpMeta = QStringLiteral("0");
     QString orgao = QStringLiteral("02001");
+    QString ano = QStringLiteral("2020");
 };
 
 class RestosCaixa : public BancoAnoTeste {
@@ -72,10 +75,11 @@ protected:
                 "insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, "
                 "SUBELEMENTO, DATA, FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, VALOR_EMP, "
                 "VALOR_PG_ANT, VALOR_LIQ_ANT, VALOR_CANC_ANT, VALOR_RP_P, VALOR_RP_NP, OPERADOR) values (:nemp, "
-                "'2020', :orgao, '04', '122', '0002', '2001', :ndesp, '100', :sub, '2020-06-10', :forn, "
+                ":ano, :orgao, '04', '122', '0002', '2001', :ndesp, '100', :sub, '2020-06-10', :forn, "
                 "'AQUISICAO DE MATERIAL DE EXPEDIENTE', '2', :meta, '1', '122020', '2020-12-31', :emp, :pg, :liq, 0, "
                 ":rpp, :rpnp, '52998224725')"),
             {{"nemp", r.nemp},
+             {"ano", r.ano},
              {"orgao", r.orgao},
              {"ndesp", r.ndesp},
              {"sub", r.subelemento},
@@ -735,6 +739,81 @@ TEST_F(RestosCaixa, TheSaveRulesGiveTheImportsMessages)
                   c.mensagens.isEmpty());
         EXPECT_EQ(ui.messages(), c.mensagens);
     }
+}
+
+// One number inscribed in two years: 100/2019, the chamber's purchase of
+// consumables (its invoice required), and 100/2020, the prefeitura's service
+// (none required); 101 only in 2019. Each row that names a resto is judged by
+// the resto of its own number and year: on the import's road (no session's
+// group, the resto read from the year) a liquidation's invoice, a payment's
+// bank and a cancellation's resto; in the windows, the resto each loads.
+TEST_F(RestosCaixa, EachRowIsJudgedByTheRestoOfItsOwnYear)
+{
+    restos({.ndesp = QStringLiteral("3390300000"),
+            .subelemento = QStringLiteral("001"),
+            .orgao = QStringLiteral("03001"),
+            .ano = QStringLiteral("2019")});
+    restos({.ndesp = QStringLiteral("3390390000"), .subelemento = QStringLiteral("001")});
+    restos({.nemp = 101, .ano = QStringLiteral("2019")});
+    const regras::ContextoRegra importacao{banco(), nullptr, 2021, 1};
+    const auto mensagens = [](const std::vector<regras::FalhaRegra>& falhas) {
+        QStringList m;
+        for (const regras::FalhaRegra& f : falhas)
+            m << f.mensagem;
+        return m;
+    };
+
+    // A liquidation without its invoice.
+    for (const auto& [ano, notaExigida] : {std::pair{"2019", true}, std::pair{"2020", false}}) {
+        SCOPED_TRACE(ano);
+        const db::Params liquidacao{{"EMPENHO", 100},
+                                    {"ANO", QString::fromLatin1(ano)},
+                                    {"PARCELA", 1},
+                                    {"DATA", QDate(2021, 1, 20)},
+                                    {"VALOR", dinheiro("10.00")},
+                                    {"TIPO_NF", 1},
+                                    {"MMAA", QStringLiteral("012021")}};
+        const QStringList m =
+            mensagens(regras::falhasRegras(regras::regrasLiquidacaoRestos(), QStringLiteral("TBLIQUIDACAO_RP"),
+                                           importacao, regras::LinhaRegra(liquidacao)));
+        EXPECT_EQ(m.contains(kMsgNotaObrigatoriaRP), notaExigida) << m.join(u'\n').toStdString();
+    }
+
+    // A payment from a bank of the prefeitura's group (10) or the chamber's (30).
+    const struct {
+        const char* ano;
+        int conta;
+        bool outroGrupo;
+    } pagamentos[] = {{"2019", 10, true}, {"2019", 30, false}, {"2020", 10, false}, {"2020", 30, true}};
+    for (const auto& c : pagamentos) {
+        SCOPED_TRACE(std::string(c.ano) + " " + std::to_string(c.conta));
+        PagamentoRP p = pagamento(100, 1, "10.00");
+        p.ANO_RP = QString::fromLatin1(c.ano);
+        p.CODCONTA = c.conta;
+        const QStringList m = mensagens(regras::falhasLinhaCaixa(banco(), nullptr, linhaPagamentoRP(p), 0));
+        EXPECT_EQ(m.contains(kMsgBancoOutroGrupo.arg(c.conta).arg(c.conta == 10 ? 3 : 1)), c.outroGrupo)
+            << m.join(u'\n').toStdString();
+    }
+
+    // A cancellation of 101/2020, which was never inscribed, and of 101/2019.
+    for (const auto& [ano, inscrito] : {std::pair{"2020", false}, std::pair{"2019", true}}) {
+        SCOPED_TRACE(ano);
+        const db::Params cancelamento{{"NEMP", 101}, {"ANO", QString::fromLatin1(ano)}};
+        const auto falha = regras::conferirRegraExecucao(QStringLiteral("cancelamento-restos.resto"), importacao,
+                                                         regras::LinhaRegra(cancelamento));
+        EXPECT_EQ(falha.has_value(), !inscrito);
+        if (falha)
+            EXPECT_EQ(falha->mensagem, msgRestoNaoCadastrado(QStringLiteral("101"), QString::fromLatin1(ano)));
+    }
+
+    // The windows load the resto of the year typed, of the session's group.
+    const auto e2019 = lerEmpenhoRP(banco(), 100, QStringLiteral("2019"), 3);
+    const auto e2020 = lerEmpenhoRP(banco(), 100, QStringLiteral("2020"), 1);
+    ASSERT_TRUE(e2019 && e2020);
+    EXPECT_EQ(e2019->NDESP, QStringLiteral("3390300000"));
+    EXPECT_EQ(e2020->NDESP, QStringLiteral("3390390000"));
+    EXPECT_FALSE(lerEmpenhoRP(banco(), 100, QStringLiteral("2020"), 3));
+    EXPECT_FALSE(lerEmpenhoRP(banco(), 101, QStringLiteral("2020"), 1));
 }
 
 TEST_F(RestosCaixa, TwoWorkstationsLiquidatingOneCommitmentGetDifferentParcels)

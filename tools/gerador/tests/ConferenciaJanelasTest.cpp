@@ -120,6 +120,26 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaLinhasQueAsJanelasRecusam)
                 << caso << ": " << falhas.join(u'\n').toStdString();
     }
     b.execute(QStringLiteral("delete from TBSUBFUNCAO where DESCR = 'SUBFUNCAO ANTIGA'"));
+
+    // The agreement's validity ending on the day of its latest commitment
+    // takes it; ending the day before, the check names it.
+    const db::Value convenio =
+        b.value(QStringLiteral("select min(CONVENIO) from TBEMPENHO where CONVENIO is not null"));
+    ASSERT_FALSE(convenio.isNull());
+    const db::Params doConvenio = {{"c", convenio}};
+    const QDate ultimo =
+        b.value(QStringLiteral("select max(DATA) from TBEMPENHO where CONVENIO = :c"), doConvenio).asDate();
+    const db::Value vigencia =
+        b.value(QStringLiteral("select DT_VIRGENCIA from TBCONVENIO where NUMERO = :c"), doConvenio);
+    for (const auto& [fim, nomeada] : {std::pair{ultimo, false}, std::pair{ultimo.addDays(-1), true}}) {
+        b.execute(QStringLiteral("update TBCONVENIO set DT_VIRGENCIA = :d where NUMERO = :c"),
+                  {{"d", fim}, {"c", convenio}});
+        const QStringList falhas = regrasAcusadas(b);
+        EXPECT_EQ(falhas.join(u'\n').contains(QStringLiteral("regra janela.convenio")), nomeada)
+            << fim.toString(Qt::ISODate).toStdString() << ": " << falhas.join(u'\n').toStdString();
+    }
+    b.execute(QStringLiteral("update TBCONVENIO set DT_VIRGENCIA = :d where NUMERO = :c"),
+              {{"d", vigencia}, {"c", convenio}});
     EXPECT_TRUE(regrasAcusadas(b).isEmpty());
 }
 
