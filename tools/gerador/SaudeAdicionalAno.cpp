@@ -77,7 +77,9 @@ select cast(:nemp as integer), cast(:anors as varchar(4)), ORGAO, '10', '301', c
        (select first 1 iif(f.TIPOCREDOR = '1', 1, 2) from TBFORNEC f where f.CPFCNPJ = TBEMPENHO.FORNECEDOR),
        '2', TPEMPENHO, cast(:mmaa as varchar(6)), cast(:data as date),
        cast(:p as numeric(15,2)) + cast(:np as numeric(15,2)), cast(:p as numeric(15,2)), 0,
-       cast(:p as numeric(15,2)), cast(:np as numeric(15,2)), OPERADOR, DETALHE_FT, 'N', cast(:stn as varchar(2))
+       cast(:p as numeric(15,2)), cast(:np as numeric(15,2)), OPERADOR, DETALHE_FT, 'N',
+       iif(substring(NDESP from 5 for 2) = substring(cast(:ndesp as char(10)) from 5 for 2), SUBELEMENTO_STN,
+           cast(:stn as varchar(2)))
   from TBEMPENHO
  where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao and TPCREDOR <> 3
                  and substring(NDESP from 5 for 2) in ('30', '36', '39')))")
