@@ -386,8 +386,12 @@ void ExecucaoAno::pagar(Empenho& e, Currency bruto, int liquidacao)
     if (e.estornarPag) {
         chequeDoPagamento_[p.id] = p.cheque;
         e.estornarPag = false;
-        agendar(hoje_.addDays(s_.inteiro(1, 5)),
-                {Tipo::EstornarPagamento, int(&e - empenhos_.data()), g, p.id, parcela, liquidacao});
+        // The cheque comes back within a few days, before the month's last
+        // one, when the treasury closes the month's bank statement.
+        QDate devolucao = hoje_.addDays(s_.inteiro(1, 5));
+        if (devolucao.addDays(1).month() != devolucao.month() && devolucao.addDays(-1) >= hoje_)
+            devolucao = devolucao.addDays(-1);
+        agendar(devolucao, {Tipo::EstornarPagamento, int(&e - empenhos_.data()), g, p.id, parcela, liquidacao});
     }
 }
 
