@@ -33,7 +33,9 @@
 #include "shell/TdmRelFinanceiro.h"
 #include "statements/dcasp/AtualizacaoMCASP.h"
 
+#include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <map>
@@ -41,6 +43,7 @@
 #include <functional>
 #include <tuple>
 #include <memory>
+#include <stdexcept>
 
 namespace tavrin {
 
@@ -169,37 +172,27 @@ void gerarMsc(Cadeia& c, Cadeia::Msc& m, const QString& tipo)
                 ctx().CompetenciaAtual + QStringLiteral(".csv");
 }
 
-// The chain of a year of `ano` and `semente`, `plantar` applied to it first,
-// written under `pasta`.
-std::unique_ptr<Cadeia> rodarCadeia(int ano, std::uint64_t semente, const QString& pasta, const Plantio& plantar = {})
+// The context the chain's hooks run in: the year's exercise at December,
+// its units and the hooks of the journal and the MSC files.
+void contextoCadeia(Cadeia& c)
 {
-    auto slot = std::make_unique<Cadeia>();
-    Cadeia& c = *slot;
-    c.ano = ano;
-    c.semente = semente;
-    c.pasta = gPasta->path() + pasta;
-    const QString dir = c.pasta + QStringLiteral("/Dados/01/%1").arg(ano);
-    QDir().mkpath(dir);
-    c.caminho = dir + QStringLiteral("/DBKVEL.FDB");
-    if (BancoAno().connected())
-        BancoAno().disconnect();
-    gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(semente);
-    p.ano = ano;
-    p.receitasFiscais = true;
-    abrirAnoGerado(BancoAno(), c.caminho, p);
-    if (plantar)
-        plantar(BancoAno());
-
     ContextoTrabalho& w = ctx();
-    w.AnoExercicio = QString::number(ano);
-    w.CompetenciaAtual = QStringLiteral("12%1").arg(ano);
+    w.AnoExercicio = QString::number(c.ano);
+    w.CompetenciaAtual = QStringLiteral("12%1").arg(c.ano);
     w.CpfOperador = kCpf;
     w.UnidadeGestora = BancoAno().value(QStringLiteral("select min(UND_GESTORA) from TBEMPRESA")).asString();
     c.listaUnidades = unidadesGestoras(BancoAno());
     c.unidades = respostaUnidades(c.listaUnidades);
     registrarLancamentosContabeis(BancoAno());
     registrarArquivosMSC(BancoAno());
+}
 
+// The chain on the open year: the journal, the monthly update, the
+// statements, the MSC files, Anexo I and the banks' cash.
+void correrCadeia(Cadeia& c)
+{
+    const int ano = c.ano;
+    ContextoTrabalho& w = ctx();
     // The journal, under the lock, as the outside-files page rebuilds it.
     executarComPlanoContasTravado(BancoAno(), kMsgSemPermissaoLancamentos,
                                   [&c] { c.respostaDiario = escritoresContabeis().GerarLancamentosContabeis(); });
@@ -245,6 +238,111 @@ std::unique_ptr<Cadeia> rodarCadeia(int ano, std::uint64_t semente, const QStrin
             c.caixaInicial += inicio;
             c.caixaFinal += fim;
         }
+    }
+}
+
+// What the chain answered, kept beside its database so that another test
+// process reads it instead of running the chain again: the hooks' answers,
+// the MSC files (their names under the chain's folder and their contents)
+// and the banks' cash.
+void gravarResultado(const Cadeia& c, const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("resultado da cadeia: " + arquivo.toStdString());
+    QDataStream d(&f);
+    d << c.respostaDiario << c.logAtualizacao << c.mensagensAtualizacao << c.atualizacaoConcluida << int(c.balancete)
+      << int(c.mcasp) << c.mensagensMcasp << c.falhaAnexoI;
+    for (const Cadeia::Msc* m : {&c.dezembro, &c.encerramento}) {
+        QFile msc(m->arquivo);
+        d << m->arquivo.mid(c.pasta.size()) << m->escrito << m->mensagens
+          << (msc.open(QIODevice::ReadOnly) ? msc.readAll() : QByteArray());
+    }
+    d << qint32(c.tesouraria.size());
+    for (const auto& [conta, saldos] : c.tesouraria)
+        d << qint32(conta) << qint64(saldos.first.cents()) << qint64(saldos.second.cents());
+    d << qint64(c.caixaInicial.cents()) << qint64(c.caixaFinal.cents());
+}
+
+void lerResultado(Cadeia& c, const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("resultado da cadeia: " + arquivo.toStdString());
+    QDataStream d(&f);
+    int balancete = 0, mcasp = 0;
+    d >> c.respostaDiario >> c.logAtualizacao >> c.mensagensAtualizacao >> c.atualizacaoConcluida >> balancete >>
+        mcasp >> c.mensagensMcasp >> c.falhaAnexoI;
+    c.balancete = SituacaoAtualizacaoBalancete(balancete);
+    c.mcasp = SituacaoAtualizacaoMCASP(mcasp);
+    for (Cadeia::Msc* m : {&c.dezembro, &c.encerramento}) {
+        QString relativo;
+        QByteArray conteudo;
+        d >> relativo >> m->escrito >> m->mensagens >> conteudo;
+        m->arquivo = c.pasta + relativo;
+        QDir().mkpath(QFileInfo(m->arquivo).absolutePath());
+        QFile msc(m->arquivo);
+        if (m->escrito && msc.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            msc.write(conteudo);
+    }
+    qint32 contas = 0;
+    d >> contas;
+    c.tesouraria.clear();
+    for (qint32 i = 0; i < contas; ++i) {
+        qint32 conta = 0;
+        qint64 inicio = 0, fim = 0;
+        d >> conta >> inicio >> fim;
+        c.tesouraria[conta] = {Currency::fromCents(inicio), Currency::fromCents(fim)};
+    }
+    qint64 inicial = 0, final = 0;
+    d >> inicial >> final;
+    c.caixaInicial = Currency::fromCents(inicial);
+    c.caixaFinal = Currency::fromCents(final);
+    if (d.status() != QDataStream::Ok)
+        throw std::runtime_error("resultado da cadeia ilegível: " + arquivo.toStdString());
+}
+
+// The chain of a year of `ano` and `semente`, `plantar` applied to it first,
+// written under `pasta`. Unplanted, its database and answers are kept once
+// made (abrirBancoGuardado): every case of an edition reads the same run.
+std::unique_ptr<Cadeia> rodarCadeia(int ano, std::uint64_t semente, const QString& pasta, const Plantio& plantar = {})
+{
+    auto slot = std::make_unique<Cadeia>();
+    Cadeia& c = *slot;
+    c.ano = ano;
+    c.semente = semente;
+    c.pasta = gPasta->path() + pasta;
+    const QString dir = c.pasta + QStringLiteral("/Dados/01/%1").arg(ano);
+    QDir().mkpath(dir);
+    c.caminho = dir + QStringLiteral("/DBKVEL.FDB");
+    if (BancoAno().connected())
+        BancoAno().disconnect();
+    gerador::ParametrosGeracao p = gerador::ParametrosGeracao::pequeno(semente);
+    p.ano = ano;
+    p.receitasFiscais = true;
+    const auto correr = [&] {
+        abrirAnoGerado(BancoAno(), c.caminho, p);
+        if (plantar)
+            plantar(BancoAno());
+        contextoCadeia(c);
+        correrCadeia(c);
+    };
+    if (plantar) {
+        correr();
+    } else {
+        const QString resultado = QStringLiteral(".cadeia");
+        bool correu = false;
+        abrirBancoGuardado(BancoAno(), c.caminho, QStringLiteral("cadeia-contabil/%1/%2").arg(ano).arg(semente),
+                           [&] {
+                               correr();
+                               correu = true;
+                               gravarResultado(c, c.caminho + resultado);
+                           },
+                           {resultado});
+        if (!correu)
+            contextoCadeia(c);
+        lerResultado(c, c.caminho + resultado);
+        QFile::remove(c.caminho + resultado);
     }
     BancoAno().disconnect();
     c.banco = std::make_unique<db::Database>();

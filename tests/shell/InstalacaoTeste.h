@@ -4,8 +4,10 @@
 #include "core/Contexto.h"
 #include "db/Database.h"
 #include "shell/Bancos.h"
+#include "shell/CriacaoBancoAno.h"
 #include "shell/PrimeiraInstalacao.h"
 
+#include "AnosGeradosTeste.h"
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
 
@@ -26,6 +28,20 @@ protected:
         ctx().iniciar();
         ctx().PastaPrograma = pasta.path();
         ASSERT_TRUE(InstalacaoAusente());
+        // The model of the year databases, which the first start builds from
+        // the scripts (GarantirBancoModelo), is built once per build of the
+        // test program and copied in; the rest of the installation runs as a
+        // first start runs it. The model's own building is the tests' of
+        // PrimeiraInstalacao that make a folder of their own.
+        {
+            db::Database modelo;
+            const QString caminho = pasta.path() + "Config/DBKVEL.FDB";
+            test::abrirBancoGuardado(modelo, caminho, QStringLiteral("modelo-instalacao/2021"), [&] {
+                GarantirBancoModelo(2021);
+                modelo.connect(caminho);
+            });
+            modelo.disconnect();
+        }
         CriarInstalacao(DadosInstalacaoDeTeste(pasta.path()));
         ASSERT_FALSE(InstalacaoAusente());
     }

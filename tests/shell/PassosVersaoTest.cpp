@@ -15,10 +15,12 @@
 #include "shell/versoes/ExecucaoPassos.h"
 #include "shell/versoes/Passos.h"
 
+#include "AnosGeradosTeste.h"
 #include "EsperaOutraConexao.h"
 #include "ScriptedInteraction.h"
 #include "TempProgramFolder.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
@@ -164,20 +166,6 @@ int versao(db::Database& banco)
     return banco.value("select coalesce(CONTROLEVERSAO, 0) from TBNOTAS").asInt();
 }
 
-// The 2018-layout database with its rows, built once and copied for each test.
-QString bancoVersao0Modelo()
-{
-    static QTemporaryDir pasta;
-    static const QString caminho = [] {
-        const QString c = pasta.path() + "/VERSAO0.FDB";
-        db::Database banco;
-        criarBancoVersao0(banco, c, 2018);
-        banco.disconnect();
-        return c;
-    }();
-    return caminho;
-}
-
 // The indexes of the tables whose saves number rows and sum balances.
 QString indicesNumeracao(db::Database& banco)
 {
@@ -236,18 +224,81 @@ const EsquemaModelo& esquemaModelo()
     static QTemporaryDir pasta;
     static const EsquemaModelo e = [] {
         db::Database modelo;
-        CriarBancoAno(modelo, pasta.path() + "/MODELO.FDB", 2021, false);
+        const QString caminho = pasta.path() + "/MODELO.FDB";
+        test::abrirBancoGuardado(modelo, caminho, QStringLiteral("passos-versao/modelo"),
+                                 [&] { CriarBancoAno(modelo, caminho, 2021, false); });
         return EsquemaModelo{colunas(modelo),      chaves(modelo),        indicesNumeracao(modelo),
                              somasDiarias(modelo), gatilhoTravas(modelo), gatilhoValidacaoMsc(modelo)};
     }();
     return e;
 }
 
+// The database of the 2018 fixture (its scripts are part of what a kept copy answers to).
+QString resumoDados()
+{
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    for (const char* nome : {"ano_versao0.sql", "ano_versao0_dados.sql"}) {
+        QFile f(dados(nome));
+        if (f.open(QIODevice::ReadOnly))
+            digest.addData(f.readAll());
+    }
+    return QString::fromLatin1(digest.result().toHex().left(16));
+}
+
+// Runs the chain with only the steps up to `ate`.
+void subirAte(db::Database& banco, int ate)
+{
+    const std::map<int, PassoVersao> todos = PassosVersao();
+    PassosVersao().erase(PassosVersao().upper_bound(ate), PassosVersao().end());
+    AtualizarVersaoBanco(banco);
+    PassosVersao() = todos;
+}
+
+// The versions the tests start from: each is kept once made and the next
+// one is made from it, so the steps below a version run once per build
+// instead of once per test.
+const int kParadas[] = {13, 75, 76, 77, 78, 80, 83, 84, 85, 86, 89, 91, 93, 94, 95, 98, 99, 102};
+
+// The 2018 fixture as exercise `ano` (at `caminho`, connected to `banco`),
+// taken by the steps up to `ate` with the scripts of the program folder,
+// made from the kept database of the version before it. A database a step
+// leaves short of `ate` is not kept.
+void abrirNaVersao(db::Database& banco, const QString& caminho, int ano, int ate, bool reduzir)
+{
+    const QString chave = QStringLiteral("passos-versao/%1/%2/%3/%4")
+                              .arg(ano)
+                              .arg(ate)
+                              .arg(ate > 0 && reduzir ? 1 : 0)
+                              .arg(resumoDados());
+    test::abrirBancoGuardado(banco, caminho, chave, [&] {
+        if (ate == 0) {
+            criarBancoVersao0(banco, caminho, 2018);
+            AjustarControleAno(banco, ano);
+            return;
+        }
+        int antes = 0;
+        for (int p : kParadas)
+            if (p < ate)
+                antes = p;
+        abrirNaVersao(banco, caminho, ano, antes, reduzir);
+        subirAte(banco, ate);
+        if (versao(banco) != ate)
+            throw std::runtime_error("the steps stopped at version " + std::to_string(versao(banco)));
+    });
+}
+
+// The version a test starts from.
+struct Versao {
+    int numero;
+};
+
 struct Ambiente {
     test::ScriptedInteraction ui;
     test::TempProgramFolder pasta;
     db::Database banco;
-    explicit Ambiente(int ano, bool reduzir = true)
+    explicit Ambiente(int ano, bool reduzir = true) : Ambiente(ano, Versao{0}, reduzir) {}
+    // At `v`, as the steps up to it leave the fixture.
+    Ambiente(int ano, Versao v, bool reduzir = true)
     {
         instalarScripts(pasta, reduzir);
         ContextoTrabalho& c = ctx();
@@ -255,11 +306,8 @@ struct Ambiente {
         c.CompetenciaAtual = QStringLiteral("03") + QString::number(ano);
         c.NomeUnidadeTrabalho = QStringLiteral("07-MUNICIPIO");
         c.CpfOperador = QStringLiteral("52998224725");
-        const QString caminho = pasta.path() + "DBKVEL.FDB";
-        if (!QFile::copy(bancoVersao0Modelo(), caminho))
-            throw std::runtime_error("cannot copy the version-0 database");
-        banco.connect(caminho);
-        AjustarControleAno(banco, ano);
+        abrirNaVersao(banco, pasta.path() + "DBKVEL.FDB", ano, v.numero, reduzir);
+        ui.clear();
     }
 };
 
@@ -405,10 +453,7 @@ INSTANTIATE_TEST_SUITE_P(Versoes, PassosVersaoRetrato,
 // Runs the chain with only the steps up to `ate`: the database stops there.
 void atualizarAte(Ambiente& a, int ate)
 {
-    const std::map<int, PassoVersao> todos = PassosVersao();
-    PassosVersao().erase(PassosVersao().upper_bound(ate), PassosVersao().end());
-    AtualizarVersaoBanco(a.banco);
-    PassosVersao() = todos;
+    subirAte(a.banco, ate);
     ASSERT_EQ(versao(a.banco), ate) << a.ui.messages().join("\n").toStdString();
     a.ui.clear();
 }
@@ -418,8 +463,7 @@ void atualizarAte(Ambiente& a, int ate)
 // afterwards continues past the highest.
 TEST(PassosVersao, Step14NumbersAYearOfAnySize)
 {
-    Ambiente a(2018);
-    atualizarAte(a, 13);
+    Ambiente a(2018, Versao{13});
     const int total = 90005;
     a.banco.executeRaw(QStringLiteral(R"(
 execute block as
@@ -453,8 +497,7 @@ end)")
 // copy, so that what was carried is not offered again and the rest is.
 TEST(PassosVersao, Step93TiesEarlierCopiesToTheirSources)
 {
-    Ambiente a(2021);
-    atualizarAte(a, 91);
+    Ambiente a(2021, Versao{91});
     a.banco.execute("delete from TBCONCILIACAO");
     const struct {
         int codigo;
@@ -496,8 +539,7 @@ TEST(PassosVersao, Step93TiesEarlierCopiesToTheirSources)
 // them: the step names each one and changes nothing.
 TEST(PassosVersao, Step94NamesTheCommitmentsWhoseWorkOrAssetIsMissing)
 {
-    Ambiente a(2021);
-    atualizarAte(a, 93);
+    Ambiente a(2021, Versao{93});
     a.banco.execute("insert into TBOBRA (NUMERO, DTCADASTRO, DESCRICAO, LOCALIZACAO, TIPO, CATEGORIA, FONTEREC, "
                     "SITUACAO, PRAZOCONC, MMAA, DATACAD, INCORPORA, OPERADOR) values ('99012021', '2021-01-04', "
                     "'PAVIMENTACAO', 'CENTRO', '15', '1', '1', '1', '122021', '012021', '2021-01-04', 'S', 'IMPO')");
@@ -556,8 +598,7 @@ TEST(PassosVersao, Step94NamesTheCommitmentsWhoseWorkOrAssetIsMissing)
 // element, and changes nothing.
 TEST(PassosVersao, Step98NamesTheCommitmentsWithoutTheirDebt)
 {
-    Ambiente a(2021);
-    atualizarAte(a, 95);
+    Ambiente a(2021, Versao{95});
     const struct {
         int nemp;
         const char *ndesp, *stn;
@@ -617,8 +658,7 @@ TEST(PassosVersao, Step99RemovesTheSecondOpeningOfTheRestosLiability)
         {99106, 9905, 9901, 2, 2, "a restos payment", false},
         {99107, 9903, 9901, 4, 6, "a manual entry", false},
     };
-    Ambiente a(2021);
-    atualizarAte(a, 98);
+    Ambiente a(2021, Versao{98});
     const struct {
         int codigo;
         const char *pcasp, *tipo;
@@ -708,8 +748,7 @@ TEST(PassosVersao, Step99RemovesTheSecondOpeningOfTheRestosLiability)
 // the shipped rules read as the RPPS annexes do; a rule the user made stays.
 TEST(PassosVersao, Step95ReadsTheRppsContributionsAsTheAnnexesDo)
 {
-    Ambiente a(2021);
-    atualizarAte(a, 94);
+    Ambiente a(2021, Versao{94});
     a.banco.execute("delete from TBEVENTO_CONTABIL where CODIGO in (1153, 1154, 9153) or (EVENTO = 2 and "
                     "REFERENCIA in ('1218021', '1218031', '1218012'))");
     const char* const inserir =
@@ -745,8 +784,7 @@ TEST(PassosVersao, Step95ReadsTheRppsContributionsAsTheAnnexesDo)
 // first day); an account registered inside the year, or before it, stays.
 TEST(PassosVersao, Step97MovesTheAccountsRegisteredAfterTheYearIntoIt)
 {
-    Ambiente a(2021);
-    atualizarAte(a, 95);
+    Ambiente a(2021, Versao{95});
     ASSERT_EQ(a.banco.value("select AA from TBNOTAS").asString().trimmed(), "2021");
     // Accounts no cash row names; the first gets its movements here (one of
     // the year before, which does not count).
@@ -810,7 +848,7 @@ TEST(PassosVersao, Step97MovesTheAccountsRegisteredAfterTheYearIntoIt)
 // Fonte 540 still used by movement rows survives as 999.
 TEST(PassosVersao, Step68KeepsAReferencedFonteAs999)
 {
-    Ambiente a(2021);
+    Ambiente a(2021, Versao{kVersaoAtualSchema});
     ASSERT_TRUE(AtualizarVersaoBanco(a.banco)) << a.ui.messages().join("\n").toStdString();
     EXPECT_EQ(a.banco.value("select count(*) from TBFONTE where CODIGO = '540' and VERSAO = 2").asInt(), 0);
     EXPECT_EQ(a.banco.value("select count(*) from TBFONTE where CODIGO = '999' and VERSAO = 2").asInt(), 1);
@@ -915,11 +953,7 @@ TEST(PassosVersao, AStepAnotherWorkstationIsWritingGivesWay)
 // next parcel, and the key then refuses a repeated parcel.
 TEST(PassosVersao, Step76RenumbersARepeatedLiquidationParcel)
 {
-    Ambiente a(2021);
-    const std::map<int, PassoVersao> todos = PassosVersao();
-    PassosVersao().erase(PassosVersao().upper_bound(75), PassosVersao().end());
-    AtualizarVersaoBanco(a.banco);
-    PassosVersao() = todos;
+    Ambiente a(2021, Versao{75});
     ASSERT_EQ(versao(a.banco), 75);
     ASSERT_GT(a.banco.value("select count(*) from TBLIQUIDACAO_RP").asInt(), 0);
     const char* copia = "insert into TBLIQUIDACAO_RP (CODIGO, PARCELA, EMPENHO, ANO, DATA, VALOR, MMAA, OPERADOR, "
@@ -949,11 +983,7 @@ TEST(PassosVersao, Step76RenumbersARepeatedLiquidationParcel)
 // before it, and the columns then match the model database's.
 TEST(PassosVersao, Step77AddsTheMultipleCommitmentMarker)
 {
-    Ambiente a(2021);
-    const std::map<int, PassoVersao> todos = PassosVersao();
-    PassosVersao().erase(PassosVersao().upper_bound(76), PassosVersao().end());
-    AtualizarVersaoBanco(a.banco);
-    PassosVersao() = todos;
+    Ambiente a(2021, Versao{76});
     ASSERT_EQ(versao(a.banco), 76);
     ASSERT_FALSE(colunas(a.banco).contains("TBEMPENHO.LOTE_MULTIPLO"));
     const int empenhos = a.banco.value("select count(*) from TBEMPENHO").asInt();
@@ -974,11 +1004,7 @@ TEST(PassosVersao, Step77AddsTheMultipleCommitmentMarker)
 // leave it with the model database's indexes on those tables.
 TEST(PassosVersao, Step78AddsTheNumberingAndBalanceIndexes)
 {
-    Ambiente a(2021);
-    const std::map<int, PassoVersao> todos = PassosVersao();
-    PassosVersao().erase(PassosVersao().upper_bound(77), PassosVersao().end());
-    AtualizarVersaoBanco(a.banco);
-    PassosVersao() = todos;
+    Ambiente a(2021, Versao{77});
     ASSERT_EQ(versao(a.banco), 77);
     const QString antes = indicesNumeracao(a.banco);
     ASSERT_FALSE(antes.contains("IDX_TBCAIXA_CODIGO_DESC"));
@@ -1004,11 +1030,7 @@ TEST(PassosVersao, Step78AddsTheNumberingAndBalanceIndexes)
 // its rows, and a row changed after the step counts at once.
 TEST(PassosVersao, Step79SumsTheCashRowsAlreadyThereByAccountAndDay)
 {
-    Ambiente a(2021);
-    const std::map<int, PassoVersao> todos = PassosVersao();
-    PassosVersao().erase(PassosVersao().upper_bound(78), PassosVersao().end());
-    AtualizarVersaoBanco(a.banco);
-    PassosVersao() = todos;
+    Ambiente a(2021, Versao{78});
     ASSERT_EQ(versao(a.banco), 78);
     ASSERT_GT(a.banco.value("select count(*) from TBCAIXA").asInt(), 0);
 
@@ -1054,11 +1076,7 @@ TEST(PassosVersao, Step79SumsTheCashRowsAlreadyThereByAccountAndDay)
 // others of a year of version 80 go, its lines stay.
 TEST(PassosVersao, Step81KeepsOnlyTheJournalIndexesItsReadersUse)
 {
-    Ambiente a(2021);
-    const std::map<int, PassoVersao> todos = PassosVersao();
-    PassosVersao().erase(PassosVersao().upper_bound(80), PassosVersao().end());
-    AtualizarVersaoBanco(a.banco);
-    PassosVersao() = todos;
+    Ambiente a(2021, Versao{80});
     ASSERT_EQ(versao(a.banco), 80);
     auto indices = [&] {
         return a.banco
@@ -1083,11 +1101,7 @@ TEST(PassosVersao, Step81KeepsOnlyTheJournalIndexesItsReadersUse)
 // 83: only the rows it lacks, so those the user registered keep his texts.
 TEST(PassosVersao, Step84AddsTheGroupsAndDocumentKindsTheYearLacks)
 {
-    Ambiente a(2021);
-    const std::map<int, PassoVersao> todos = PassosVersao();
-    PassosVersao().erase(PassosVersao().upper_bound(83), PassosVersao().end());
-    AtualizarVersaoBanco(a.banco);
-    PassosVersao() = todos;
+    Ambiente a(2021, Versao{83});
     ASSERT_EQ(versao(a.banco), 83);
     EXPECT_EQ(a.banco.value("select count(*) from TBGRUPOPCASP").asInt(), 0);
     a.banco.execute("insert into TBGRUPOPCASP (CODIGO, DESCRICAO) values ('20100', 'BANCOS DA PREFEITURA')");
@@ -1116,11 +1130,7 @@ TEST(PassosVersao, Step84AddsTheGroupsAndDocumentKindsTheYearLacks)
 // gives it back, and a backup the server script marked done keeps it.
 TEST(PassosVersao, Step85RecordsTheHoldersOfTheControlRowFlags)
 {
-    Ambiente a(2021);
-    const std::map<int, PassoVersao> todos = PassosVersao();
-    PassosVersao().erase(PassosVersao().upper_bound(84), PassosVersao().end());
-    AtualizarVersaoBanco(a.banco);
-    PassosVersao() = todos;
+    Ambiente a(2021, Versao{84});
     ASSERT_EQ(versao(a.banco), 84);
 
     ASSERT_TRUE(PassosVersao().at(85)(a.banco));
@@ -1146,11 +1156,7 @@ TEST(PassosVersao, Step85RecordsTheHoldersOfTheControlRowFlags)
 // arrive on a database of version 85, which then has the model's indexes.
 TEST(PassosVersao, Step86AddsTheCompetenciaIndexesOfCommitmentsAndSuppliers)
 {
-    Ambiente a(2021);
-    const std::map<int, PassoVersao> todos = PassosVersao();
-    PassosVersao().erase(PassosVersao().upper_bound(85), PassosVersao().end());
-    AtualizarVersaoBanco(a.banco);
-    PassosVersao() = todos;
+    Ambiente a(2021, Versao{85});
     ASSERT_EQ(versao(a.banco), 85);
     ASSERT_FALSE(indicesNumeracao(a.banco).contains("IDX_TBCAIXA_NEMP_MMAA"));
 
@@ -1166,11 +1172,7 @@ TEST(PassosVersao, Step86AddsTheCompetenciaIndexesOfCommitmentsAndSuppliers)
 // nothing.
 TEST(PassosVersao, Step87AddsTheSefipCodesAYearLacks)
 {
-    Ambiente a(2021);
-    const std::map<int, PassoVersao> todos = PassosVersao();
-    PassosVersao().erase(PassosVersao().upper_bound(86), PassosVersao().end());
-    AtualizarVersaoBanco(a.banco);
-    PassosVersao() = todos;
+    Ambiente a(2021, Versao{86});
     ASSERT_EQ(versao(a.banco), 86);
     a.banco.execute("delete from TBCODRECSEFIP");
     a.banco.execute("delete from TFPAS");
@@ -1195,11 +1197,7 @@ TEST(PassosVersao, Step87AddsTheSefipCodesAYearLacks)
 // the deposits' SAGRES code on the expense side.
 TEST(PassosVersao, Step90FilesTheGroupsByPowerAndDropsTheFormerOnesLeftAsShipped)
 {
-    Ambiente a(2021);
-    const std::map<int, PassoVersao> todos = PassosVersao();
-    PassosVersao().erase(PassosVersao().upper_bound(89), PassosVersao().end());
-    AtualizarVersaoBanco(a.banco);
-    PassosVersao() = todos;
+    Ambiente a(2021, Versao{89});
     ASSERT_EQ(versao(a.banco), 89);
     a.banco.execute("delete from TBGRUPOPCASP");
     a.banco.execute("delete from TBRECEITA where VERSAO = 2 and CODIGO = '1110000000'");
@@ -1245,11 +1243,7 @@ TEST(PassosVersao, Step90FilesTheGroupsByPowerAndDropsTheFormerOnesLeftAsShipped
 // from files that do not carry those units.
 TEST(PassosVersao, Step92KeepsTheWithholdingUnitsWhenTheirAccountIsDeleted)
 {
-    Ambiente a(2021);
-    const std::map<int, PassoVersao> todos = PassosVersao();
-    PassosVersao().erase(PassosVersao().upper_bound(91), PassosVersao().end());
-    AtualizarVersaoBanco(a.banco);
-    PassosVersao() = todos;
+    Ambiente a(2021, Versao{91});
     ASSERT_EQ(versao(a.banco), 91);
     // A year of an earlier build: the key took the units with their account.
     a.banco.executeRaw("ALTER TABLE TBRETENCAO_UG ADD CONSTRAINT FK_TBRETENCAO_UG_TBPCONTAS FOREIGN KEY (PCONTAS) "
@@ -1269,11 +1263,7 @@ TEST(PassosVersao, Step92KeepsTheWithholdingUnitsWhenTheirAccountIsDeleted)
 // a pagar register then accepts the generated years' sub-element 001.
 TEST(PassosVersao, Step96AddsTheSubelementsTheYearLacks)
 {
-    Ambiente a(2021);
-    const std::map<int, PassoVersao> todos = PassosVersao();
-    PassosVersao().erase(PassosVersao().upper_bound(95), PassosVersao().end());
-    AtualizarVersaoBanco(a.banco);
-    PassosVersao() = todos;
+    Ambiente a(2021, Versao{95});
     ASSERT_EQ(versao(a.banco), 95);
     a.banco.execute("delete from TBSUBELEMENTO");
     a.banco.execute("insert into TBSUBELEMENTO (COD_ELEMENTO, COD_SUBELEMENTO, DESCRICAO) values ('39', '001', "
@@ -1302,8 +1292,7 @@ TEST(PassosVersao, Step96AddsTheSubelementsTheYearLacks)
 // statement) loses its mark; any other change keeps it.
 TEST(PassosVersao, Step100MarksTheJournalLinesTheMscValidationBroughtInLine)
 {
-    Ambiente a(2021);
-    atualizarAte(a, 99);
+    Ambiente a(2021, Versao{99});
 
     ASSERT_TRUE(PassosVersao().at(100)(a.banco));
     EXPECT_EQ(versao(a.banco), 100);
@@ -1340,8 +1329,7 @@ TEST(PassosVersao, Step100MarksTheJournalLinesTheMscValidationBroughtInLine)
 // the one before it.
 TEST(PassosVersao, Step104AddsTheRevenueLevelsOf2018To2021AYearLacks)
 {
-    Ambiente a(2021);
-    atualizarAte(a, 102);
+    Ambiente a(2021, Versao{102});
     a.banco.execute("delete from TBRECEITA where VERSAO = 2 and ACEITA = 'N' and CODIGOSTN is null");
     ASSERT_EQ(a.banco.value("select count(*) from TBRECEITA where CODIGO starting with '1718' and VERSAO = 2").asInt(),
               0);

@@ -68,7 +68,7 @@ void abrirCopiaBancoComReferencia(db::Database& banco, const QString& caminho, i
 }
 
 void abrirBancoGuardado(db::Database& banco, const QString& caminho, const QString& chave,
-                        const std::function<void()>& escrever)
+                        const std::function<void()>& escrever, const QStringList& anexos)
 {
     // The program's build: its relink (a change in the generator or in anything else it links) leaves the copies
     // of the build before behind, in a folder of their own that the first copy of the new build removes.
@@ -91,6 +91,8 @@ void abrirBancoGuardado(db::Database& banco, const QString& caminho, const QStri
     if (!trava.lock())
         throw std::runtime_error("trava dos bancos guardados: " + guardado.toStdString());
     if (QFile::exists(guardado)) {
+        for (const QString& anexo : anexos)
+            copiar(guardado + anexo, caminho + anexo);
         copiar(guardado, caminho);
         banco.connect(caminho);
         return;
@@ -100,6 +102,14 @@ void abrirBancoGuardado(db::Database& banco, const QString& caminho, const QStri
             QDir(pastaPrograma + u'/' + antiga).removeRecursively();
     escrever();
     banco.disconnect();
+    // The database last: its kept copy is what says the rest is there.
+    for (const QString& anexo : anexos) {
+        const QString novo = guardado + anexo + QStringLiteral(".novo");
+        copiar(caminho + anexo, novo);
+        QFile::remove(guardado + anexo);
+        if (!QFile::rename(novo, guardado + anexo))
+            throw std::runtime_error("arquivo guardado: " + (guardado + anexo).toStdString());
+    }
     const QString temporario = guardado + QStringLiteral(".novo");
     copiar(caminho, temporario);
     if (!QFile::rename(temporario, guardado))

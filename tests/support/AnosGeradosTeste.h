@@ -7,6 +7,7 @@
 #include "GeradorAno.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace tavrin::db {
@@ -26,9 +27,11 @@ void abrirCopiaBancoComReferencia(db::Database& banco, const QString& caminho, i
 // `chave`, kept in the build folder and copied at `caminho` afterwards;
 // processes asking at once wait for the first. `chave` names every input of
 // `escrever` besides the program's own code and the schema and reference
-// scripts, which the kept copy also answers to.
+// scripts, which the kept copy also answers to. `anexos` names the files
+// `escrever` also writes beside the database (`caminho` followed by each
+// suffix), kept and copied with it.
 void abrirBancoGuardado(db::Database& banco, const QString& caminho, const QString& chave,
-                        const std::function<void()>& escrever);
+                        const std::function<void()>& escrever, const QStringList& anexos = {});
 
 // The year gerarAno(p) writes on a new year database of p.ano with its
 // reference tables, at `caminho` and connected to `banco`, through

@@ -16,12 +16,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace tavrin::gerador {
 namespace {
 
-// Each rule of the check catches a year broken on purpose (and put back).
-TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
+// The table of broken rules below is walked in parts, each a test of its
+// own, so that ctest runs them side by side: every case runs the whole
+// check, and the table holds over a hundred.
+constexpr int kPartesConferencia = 6;
+
+class ConferenciaQuebrada : public GeradorAnoTest, public ::testing::WithParamInterface<int> {};
+
+// Each rule of the check catches a year broken on purpose (and put back):
+// the cases of one part of the table.
+TEST_P(ConferenciaQuebrada, AcusaCadaRegraQuebrada)
 {
     db::Database& b = BancoAno();
     const int nemp = int(contar(QStringLiteral("select min(NEMP) from TBEMPENHO where NEMP > 2000000")));
@@ -832,7 +841,11 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
          "', que não está entre as fontes do ano (edição 3 de 2022): é da edição 2",
          2022},
     };
-    for (const auto& c : casos) {
+    const int total = int(std::size(casos));
+    const int de = total * GetParam() / kPartesConferencia, ate = total * (GetParam() + 1) / kPartesConferencia;
+    ASSERT_LT(de, ate);
+    for (int i = de; i < ate; ++i) {
+        const auto& c = casos[i];
         ASSERT_GT(b.execute(c.quebrar, c.p), 0) << c.regra;
         const ResultadoConferencia r = conferirAno(b, c.ano);
         b.execute(c.consertar, c.p);
@@ -840,6 +853,8 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaCadaRegraQuebrada)
     }
     EXPECT_TRUE(conferirAno(b, 2021).ok());
 }
+
+INSTANTIATE_TEST_SUITE_P(Partes, ConferenciaQuebrada, ::testing::Range(0, kPartesConferencia));
 
 } // namespace
 } // namespace tavrin::gerador
