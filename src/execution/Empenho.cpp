@@ -233,10 +233,20 @@ JanelaMes janelaNumeracao(db::Database& banco, int grupo, const QString& compete
 namespace {
 
 // Every rule of the commitment's table the row breaks, in the table's order.
-std::vector<regras::FalhaRegra> falhasRegrasEmpenho(db::Database& banco, const ContextoEmpenho& ctx, const Empenho& e)
+// The row carries the number the person typed, or none while the save has
+// yet to give it one (an alteration keeps the number it had).
+std::vector<regras::FalhaRegra> falhasRegrasEmpenho(db::Database& banco, const ContextoEmpenho& ctx, const Empenho& e,
+                                                    std::optional<qint64> numeroDigitado = std::nullopt)
 {
-    const regras::ContextoRegra contexto{banco, nullptr, ctx.ano().toInt(), ctx.competencia.left(2).toInt()};
-    const db::Params campos = parametrosEmpenho(e);
+    regras::ContextoRegra contexto{banco, nullptr, ctx.ano().toInt(), ctx.competencia.left(2).toInt()};
+    contexto.grupoTrabalho = QString::number(ctx.grupo);
+    db::Params campos = parametrosEmpenho(e);
+    for (auto& [coluna, valor] : campos) {
+        if (coluna == u"NEMP")
+            valor = numeroDigitado ? db::Value(*numeroDigitado) : db::Value::null();
+        if (coluna == u"MMAA")
+            valor = db::Value(ctx.competencia);
+    }
     std::vector<regras::FalhaRegra> falhas;
     for (regras::FalhaRegra& f : regras::falhasRegras(regras::regrasExecucao(), QStringLiteral("TBEMPENHO"), contexto,
                                                       regras::LinhaRegra(campos)))
@@ -288,13 +298,26 @@ QStringList regrasEmpenho(db::Database& banco, const ContextoEmpenho& ctx, Empen
     bool antesDaNumeracao = false;
     const bool centavos = e.VALOR > Currency() && !valorEmCentavos(e.VALOR);
     bool centavosDito = false;
-    for (const regras::FalhaRegra& f : falhasRegrasEmpenho(banco, ctx, e)) {
+    const bool digitado = estado.inclusao && estado.numeroPeloUsuario;
+    bool inteiro = false;
+    const qint64 n = estado.numeroDigitado.trimmed().toLongLong(&inteiro);
+    if (digitado && !inteiro)
+        numeracao << r::kNumeroInteiro;
+    const std::vector<regras::FalhaRegra> falhas =
+        falhasRegrasEmpenho(banco, ctx, e, digitado && inteiro ? std::optional<qint64>(n) : std::nullopt);
+    for (const regras::FalhaRegra& f : falhas) {
         if (regras::regraCampoObrigatorioEmpenho(f.regra))
             continue;
         const qsizetype i = ordem.indexOf(f.regra);
         if (i <= fimDoConvenio) {
             erros << f.mensagem;
             antesDaNumeracao = true;
+            continue;
+        }
+        if (f.regra == regras::kRegraNumeroDoGrupo || f.regra == regras::kRegraNumeroDaCompetencia) {
+            // The window asks the month only of a number no earlier rule refused.
+            if (f.regra == regras::kRegraNumeroDoGrupo || !antesDaNumeracao)
+                numeracao << f.mensagem;
             continue;
         }
         if (centavos && !centavosDito && i > valor) {
@@ -305,21 +328,12 @@ QStringList regrasEmpenho(db::Database& banco, const ContextoEmpenho& ctx, Empen
     }
     if (centavos && !centavosDito)
         depois << kMsgValorCasasDecimais;
-    // The number the person typed, in the work group's block and between
-    // the neighbouring months' numbers.
-    if (estado.inclusao && estado.numeroPeloUsuario) {
-        bool inteiro = false;
-        const qint64 n = estado.numeroDigitado.trimmed().toLongLong(&inteiro);
-        if (!inteiro) {
-            numeracao << r::kNumeroInteiro;
-        } else if (!FaixaEmpenho::doGrupo(ctx.grupo).contem(n)) {
-            numeracao << r::kForaDaFaixa;
-        } else if (!antesDaNumeracao) {
-            const JanelaMes j = janelaNumeracao(banco, ctx.grupo, ctx.competencia);
-            if (n < j.minimo || n > j.maximo)
-                numeracao << r::kForaDaCompetencia + ctx.competencia + QStringLiteral(".");
-        }
-    }
+    // A typed number is never the automatic one: the month after bounds it
+    // even when it is above every number of the other months, which the
+    // table lets pass for the automatic numbering.
+    if (digitado && inteiro && numeracao.isEmpty() && !antesDaNumeracao && FaixaEmpenho::doGrupo(ctx.grupo).contem(n) &&
+        n > janelaNumeracao(banco, ctx.grupo, ctx.competencia).maximo)
+        numeracao << r::kForaDaCompetencia + ctx.competencia + QStringLiteral(".");
     erros << numeracao << depois;
     return erros;
 }

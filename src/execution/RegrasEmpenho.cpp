@@ -87,6 +87,77 @@ std::optional<FalhaRegra> regraEmpenhoConvenioVigente(const ContextoRegra& c, co
     return std::nullopt;
 }
 
+// The work group whose block the commitment's number is of: the session's
+// on a window's road; else the one its organ belongs to. Nothing when the
+// organ is unknown (the references' refusal names it).
+std::optional<int> regraEmpenhoGrupo(const ContextoRegra& c, const LinhaRegra& l)
+{
+    if (!c.grupoTrabalho.isEmpty())
+        return c.grupoTrabalho.toInt();
+    const auto orgao = linhaRegistrada(c, u"TBORGAO"_s, {{u"CODIGO"_s, l.texto(u"ORGAO")}}, {u"GRUPO_CONT"_s});
+    if (!orgao)
+        return std::nullopt;
+    const db::Value* grupo = LinhaRegra(*orgao).campo(u"GRUPO_CONT");
+    return grupo && !grupo->isNull() ? grupo->asInt() : 0;
+}
+
+// The number the row carries; nothing while the save has yet to give it one.
+std::optional<qint64> regraEmpenhoNumero(const LinhaRegra& l)
+{
+    const db::Value* nemp = l.campo(u"NEMP");
+    if (!nemp || nemp->isNull())
+        return std::nullopt;
+    return nemp->asInteger();
+}
+
+std::optional<FalhaRegra> regraEmpenhoNumeroDoGrupo(const ContextoRegra& c, const LinhaRegra& l)
+{
+    const auto n = regraEmpenhoNumero(l);
+    if (!n)
+        return std::nullopt;
+    const auto grupo = regraEmpenhoGrupo(c, l);
+    if (grupo && !FaixaEmpenho::doGrupo(*grupo).contem(*n))
+        return falhaColuna(l, u"NEMP"_s, r::kForaDaFaixa);
+    return std::nullopt;
+}
+
+std::optional<FalhaRegra> regraEmpenhoNumeroDaCompetencia(const ContextoRegra& c, const LinhaRegra& l)
+{
+    // Between the highest number of the month before and the lowest of the
+    // month after, in the block (only the two neighbouring months count).
+    // A number above every one the other months hold is the one the
+    // automatic numbering gives a month saved after a later one: it passes.
+    const auto n = regraEmpenhoNumero(l);
+    QString mmaa = l.texto(u"MMAA");
+    if (mmaa.isEmpty() && c.mes > 0)
+        mmaa = u"%1%2"_s.arg(c.mes, 2, 10, QChar(u'0')).arg(c.ano);
+    const auto grupo = n ? regraEmpenhoGrupo(c, l) : std::nullopt;
+    if (!grupo || mmaa.size() != 6 || !FaixaEmpenho::doGrupo(*grupo).contem(*n))
+        return std::nullopt;
+    const FaixaEmpenho faixa = FaixaEmpenho::doGrupo(*grupo);
+    const int mes = mmaa.left(2).toInt();
+    const auto numero = [&](const char* funcao, const char* comparacao,
+                            const QString& mesAlvo) -> std::optional<qint64> {
+        const auto linha = primeiraLinha(
+            c,
+            u"select %1(NEMP) from TBEMPENHO where NEMP >= :primeiro and NEMP <= :ultimo and MMAA %2 :mmaa"_s.arg(
+                QLatin1String(funcao), QLatin1String(comparacao)),
+            {{u"primeiro"_s, faixa.primeiro}, {u"ultimo"_s, faixa.ultimo}, {u"mmaa"_s, mesAlvo}});
+        if (!linha || linha->front().isNull())
+            return std::nullopt;
+        return linha->front().asInteger();
+    };
+    const auto mesVizinho = [&](int m) { return u"%1"_s.arg(m, 2, 10, QChar(u'0')) + mmaa.mid(2); };
+    const auto anterior = numero("max", "=", mesVizinho(mes - 1));
+    const auto seguinte = numero("min", "=", mesVizinho(mes + 1));
+    const auto outrosMeses = numero("max", "<>", mmaa);
+    const bool abaixo = anterior && *n < *anterior;
+    const bool acima = seguinte && *n > *seguinte && outrosMeses && *n <= *outrosMeses;
+    if (abaixo || acima)
+        return falhaColuna(l, u"NEMP"_s, r::kForaDaCompetencia + mmaa + u"."_s);
+    return std::nullopt;
+}
+
 std::optional<FalhaRegra> regraEmpenhoDetalheFonte(const ContextoRegra& c, const LinhaRegra& l)
 {
     const QString detalhe = l.texto(u"DETALHE_FT");
@@ -385,6 +456,8 @@ std::vector<RegraGravacao> regrasDoEmpenho()
         {kEmpenho, u"empenho.competencia-referencia"_s, regraEmpenhoCompetenciaReferencia},
         {kEmpenho, u"empenho.convenio-celebracao"_s, regraEmpenhoConvenioCelebrado},
         {kEmpenho, u"empenho.convenio-vigencia"_s, regraEmpenhoConvenioVigente},
+        {kEmpenho, kRegraNumeroDoGrupo, regraEmpenhoNumeroDoGrupo},
+        {kEmpenho, kRegraNumeroDaCompetencia, regraEmpenhoNumeroDaCompetencia},
         {kEmpenho, u"empenho.detalhe-fonte"_s, regraEmpenhoDetalheFonte},
         {kEmpenho, u"empenho.subelemento-stn"_s, subelementoStnEmpenho},
         {kEmpenho, u"empenho.valor-positivo"_s, regraEmpenhoValorPositivo},
