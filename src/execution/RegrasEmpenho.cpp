@@ -134,6 +134,11 @@ std::optional<FalhaRegra> regraEmpenhoNumeroDaCompetencia(const ContextoRegra& c
     const auto grupo = n ? regraEmpenhoGrupo(c, l) : std::nullopt;
     if (!grupo || mmaa.size() != 6 || !FaixaEmpenho::doGrupo(*grupo).contem(*n))
         return std::nullopt;
+    // A number another month holds is a duplicate, which the numbering's
+    // own refusal names ("já existe"), not a number out of its window.
+    if (const auto dono = primeiraLinha(c, u"select MMAA from TBEMPENHO where NEMP = :n"_s, {{u"n"_s, *n}});
+        dono && dono->front().asString().trimmed() != mmaa)
+        return std::nullopt;
     const FaixaEmpenho faixa = FaixaEmpenho::doGrupo(*grupo);
     const int mes = mmaa.left(2).toInt();
     const auto numero = [&](const char* funcao, const char* comparacao,

@@ -9,6 +9,7 @@
 #include "execution/AnulacaoEmpenho.h"
 #include "execution/EstornoLiquidacao.h"
 #include "execution/Empenho.h"
+#include "execution/ExclusaoEmpenho.h"
 #include "execution/Liquidacao.h"
 #include "execution/PagamentoEmpenho.h"
 #include "execution/Remanejamento.h"
@@ -342,9 +343,32 @@ TEST_F(RecusasDaTabela, RefusalsTheWindowsMadeAloneAreTheTablesOnTheImport)
                                          u"where e.MMAA = :m and o.GRUPO_CONT = 2"_s,
                                          {{u"m"_s, marco}});
     ASSERT_FALSE(grupo2.isEmpty()) << "março sem empenho do grupo 2";
-    const QString fevereiro2 =
-        primeiro(b, u"select min(NEMP) from TBEMPENHO where MMAA = '022021' and NEMP between 2000001 and 2999999"_s);
-    ASSERT_FALSE(fevereiro2.isEmpty());
+    // A number left free below the highest of its month: a payroll
+    // commitment deleted with its movements, as its window deletes it on
+    // the day it was registered; the next month's commitment of its block
+    // takes that number.
+    db::Query livre(b);
+    livre.setSql(
+        u"select first 1 e.NEMP, e.MMAA, e.DATACAD from TBEMPENHO e where substring(e.NDESP from 5 for 2) in "
+        u"('01', '03', '04', '05', '11', '16', '34') and e.NEMP < (select max(x.NEMP) from TBEMPENHO x where "
+        u"x.MMAA = e.MMAA and x.NEMP / 1000000 = e.NEMP / 1000000) and exists (select 1 from TBEMPENHO y where "
+        u"y.NEMP / 1000000 = e.NEMP / 1000000 and y.MMAA = lpad(cast(cast(substring(e.MMAA from 1 for 2) as "
+        u"integer) + 1 as varchar(2)), 2, '0') || substring(e.MMAA from 3 for 4)) order by e.NEMP"_s);
+    livre.open();
+    ASSERT_FALSE(livre.eof()) << "nenhum empenho de folha abaixo do maior do seu mês";
+    const QString numeroLivre = livre.field(0).asString().trimmed();
+    const QString mesLivre = livre.field(1).asString().trimmed();
+    const QString mesSeguinte = u"%1"_s.arg(mesLivre.left(2).toInt() + 1, 2, 10, QChar(u'0')) + mesLivre.mid(2);
+    {
+        test::ScriptedInteraction ui;
+        ui.yes();
+        ASSERT_TRUE(excluirEmpenho(b, numeroLivre.toInt(),
+                                   {mesLivre, livre.field(2).asDate().toString(u"dd/MM/yyyy"_s), QString()}))
+            << ui.messages().join(u'|').toStdString();
+    }
+    const QSet<QString> doBlocoNoMesSeguinte =
+        numeros(b, u"select NEMP from TBEMPENHO where MMAA = :m and NEMP / 1000000 = :g"_s,
+                {{u"m"_s, mesSeguinte}, {u"g"_s, numeroLivre.toLongLong() / 1000000}});
     // An annulment of March (group 2) moved onto a commitment of group 3:
     // one of February, stored, and one of March, in the set; its organ the
     // commitment's, dated on the month's last day (after either).
@@ -436,14 +460,14 @@ TEST_F(RecusasDaTabela, RefusalsTheWindowsMadeAloneAreTheTablesOnTheImport)
          do2,
          {},
          marco},
-        {"a commitment of March numbered below February's highest",
+        {"a commitment numbered below the month before's highest, a number left free",
          empenho,
          "NEMP",
-         fevereiro2,
-         regra_empenho::kForaDaCompetencia + marco + u"."_s,
-         do2,
+         numeroLivre,
+         regra_empenho::kForaDaCompetencia + mesSeguinte + u"."_s,
+         com(empenho, "NEMP", doBlocoNoMesSeguinte),
          {},
-         marco},
+         mesSeguinte},
         {"an annulment numbered 0", anulacao, "CODIGO", u"0"_s, regras::msgCodigoAnulacaoForaDoGrupo(2), {}, {}, marco},
         {"an annulment of group 2 of a commitment of group 3 stored before",
          anulacao,
