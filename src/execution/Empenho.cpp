@@ -250,10 +250,30 @@ std::vector<regras::FalhaRegra> falhasRegrasEmpenho(db::Database& banco, const C
     std::vector<regras::FalhaRegra> falhas;
     for (regras::FalhaRegra& f : regras::falhasRegras(regras::regrasExecucao(), QStringLiteral("TBEMPENHO"), contexto,
                                                       regras::LinhaRegra(campos)))
-        // The balance is tested when the row is stored, under the appropriation's lock.
-        if (f.regra != regras::kRegraSaldoDaFicha)
+        // The balance is tested when the row is stored, under the appropriation's
+        // lock; the contract's, after the required fields.
+        if (f.regra != regras::kRegraSaldoDaFicha && f.regra != regras::kRegraValorDoContrato)
             falhas.push_back(std::move(f));
     return falhas;
+}
+
+// The contract's refusal of the row, as the table words it; empty when none.
+QString recusaDoContrato(db::Database& banco, const ContextoEmpenho& ctx, const Empenho& e)
+{
+    regras::ContextoRegra contexto{banco, nullptr, ctx.ano().toInt(), ctx.competencia.left(2).toInt()};
+    contexto.grupoTrabalho = QString::number(ctx.grupo);
+    db::Params campos = parametrosEmpenho(e);
+    for (auto& [coluna, valor] : campos) {
+        if (coluna == u"NEMP")
+            valor = db::Value::null();
+        if (coluna == u"MMAA")
+            valor = db::Value(ctx.competencia);
+    }
+    for (const regras::RegraGravacao& r : regras::regrasDoEmpenho())
+        if (r.nome == regras::kRegraValorDoContrato)
+            if (const auto f = r.conferir(contexto, regras::LinhaRegra(campos)))
+                return f->mensagem;
+    return {};
 }
 
 } // namespace
@@ -375,8 +395,12 @@ bool GravacaoEmpenho::conferir(Empenho& e, EstadoEmpenho& estado)
         return false;
     }
     // The contract may have been used by another commitment since the value was typed.
-    if (estado.inclusao && !valorCabeNaLicitacao(banco_, ctx_, e))
-        return false;
+    if (estado.inclusao)
+        if (const QString excesso = recusaDoContrato(banco_, ctx_, e); !excesso.isEmpty()) {
+            ui().error(excesso);
+            e.VALOR = Currency();
+            return false;
+        }
     return ui().question(kCaptionEmpenho, kMsgConfirmarGravacaoEmpenho);
 }
 

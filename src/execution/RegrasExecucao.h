@@ -63,6 +63,9 @@ bool regraCampoObrigatorioEmpenho(const QString& nome);
 // The balance the window tests when it stores the row, under the
 // appropriation's lock (the rule reads VL_SDFICHA, which the save fills).
 inline const QString kRegraSaldoDaFicha = QStringLiteral("empenho.saldo-da-ficha");
+// The value against the contract of its procurement: the window's list of
+// errors leaves it out, and its save asks it after the required fields.
+inline const QString kRegraValorDoContrato = QStringLiteral("empenho.valor-do-contrato");
 // The number a row carries: in its work group's block (the session's on a
 // window's road, its organ's on the others), and between the numbers of its
 // neighbouring months. A row the save has yet to number (NEMP null) passes.

@@ -10,6 +10,7 @@
 #include "execution/EstornoLiquidacao.h"
 #include "execution/Empenho.h"
 #include "execution/ExclusaoEmpenho.h"
+#include "execution/LicitacaoEmpenho.h"
 #include "execution/Liquidacao.h"
 #include "execution/PagamentoEmpenho.h"
 #include "execution/Remanejamento.h"
@@ -541,6 +542,97 @@ TEST_F(RecusasDaTabela, RefusalsTheWindowsMadeAloneAreTheTablesOnTheImport)
          mesPagoMesmo},
     };
     conferirCasos(b, casos);
+}
+
+} // namespace
+
+namespace {
+
+// A commitment may not take its contract past its value, amendments
+// included, counting what the contract's other commitments hold as the month
+// leaves them: those of earlier months stored, those of the month in the set
+// (the stored ones of the month give way), less their annulments up to it.
+// The contract is set to that total (accepted) and to a cent less (refused,
+// naming the commitment's value).
+TEST_F(RecusasDaTabela, ACommitmentAboveItsContractIsRefusedAsTheSetLeavesIt)
+{
+    db::Database b;
+    abrirAno(b, u"ano-contrato.fdb"_s);
+    // A contract with a commitment in an earlier month and two in the month,
+    // the latest such month (no later month names its rows).
+    db::Query q(b);
+    q.setSql(u"select first 1 e.MMAA, e.NEMP, e.NUMEROLICI, e.TPLICI, e.UND_GESTORA_LICI, e.FORNECEDOR "
+             u"from TBEMPENHO e join TBLICIFORNEC f on f.NUMERO = e.NUMEROLICI and f.TIPOLICI = e.TPLICI and "
+             u"f.UND_GESTORA = e.UND_GESTORA_LICI and f.FORNECEDOR = e.FORNECEDOR where f.DATA is not null and "
+             u"(select count(*) from TBEMPENHO o where o.NUMEROLICI = e.NUMEROLICI and o.TPLICI = e.TPLICI and "
+             u"o.UND_GESTORA_LICI = e.UND_GESTORA_LICI and o.FORNECEDOR = e.FORNECEDOR and o.MMAA = e.MMAA) > 1 "
+             u"and exists (select 1 from TBEMPENHO o where o.NUMEROLICI = e.NUMEROLICI and o.TPLICI = e.TPLICI and "
+             u"o.UND_GESTORA_LICI = e.UND_GESTORA_LICI and o.FORNECEDOR = e.FORNECEDOR and "
+             u"substring(o.MMAA from 1 for 2) < substring(e.MMAA from 1 for 2)) order by e.MMAA desc, e.NEMP"_s);
+    q.open();
+    if (q.eof())
+        GTEST_SKIP() << "o ano gerado não tem contrato com empenhos num mês anterior e dois no mesmo mês";
+    const QString mes = q.field(0).asString().trimmed(), nemp = q.field(1).asString().trimmed();
+    const db::Params contrato{{u"n"_s, q.field(2).asString().trimmed()},
+                              {u"t"_s, q.field(3).asString().trimmed()},
+                              {u"u"_s, q.field(4).asString().trimmed()},
+                              {u"f"_s, q.field(5).asString().trimmed()}};
+    db::Params meus = contrato;
+    meus.emplace_back(u"m"_s, mes);
+    meus.emplace_back(u"nemp"_s, nemp.toLongLong());
+    const QString dosOutros = u"select NEMP from TBEMPENHO where NUMEROLICI = :n and TPLICI = :t and "
+                              u"UND_GESTORA_LICI = :u and FORNECEDOR = :f and NEMP <> :nemp and "
+                              u"MMAA <= :m"_s;
+    const Currency valor =
+        b.value(u"select VALOR from TBEMPENHO where NEMP = :n"_s, {{u"n"_s, nemp.toLongLong()}}).asCurrency();
+    const Currency outros =
+        b.value(u"select coalesce(sum(VALOR), 0) from TBEMPENHO where NEMP in (%1)"_s.arg(dosOutros), meus)
+            .asCurrency() -
+        b.value(u"select coalesce(sum(VALOR), 0) from TBESTORNOEMP where EMPENHO in (%1) and "
+                u"MMAA <= :m"_s.arg(dosOutros),
+                meus)
+            .asCurrency();
+    const Currency aditivos = b.value(u"select coalesce(sum(VALOR), 0) from TBADITIVOLICI where LICITACAO = :n and "
+                                      u"TIPOLICI = :t and UND_GESTORA = :u and FORNECEDOR = :f"_s,
+                                      contrato)
+                                  .asCurrency();
+    const auto contratarAte = [&](Currency total) {
+        db::Params p = contrato;
+        p.emplace_back(u"v"_s, total - aditivos);
+        b.execute(u"update TBLICIFORNEC set VALOR = :v, VALOR_ANO_ANTERIOR = 0 where NUMERO = :n and TIPOLICI = :t "
+                  u"and UND_GESTORA = :u and FORNECEDOR = :f"_s,
+                  p);
+    };
+    const QString empenho = u"EMPENHO"_s;
+    const QStringList linha = linhaDoCaso(b, {"", empenho, "NEMP", {}, {}, com(empenho, "NEMP", {nemp}), {}, mes});
+    ASSERT_FALSE(linha.isEmpty());
+    // A cent short: refused, in the window's words.
+    contratarAte(valor + outros - Currency::fromCents(1));
+    Empenho e;
+    e.NUMEROLICI = contrato[0].second.asString();
+    e.TPLICI = contrato[1].second.asString();
+    e.VALOR = valor;
+    ContratoLicitacaoEmpenho esperado;
+    esperado.valorContrato = valor + outros - Currency::fromCents(1);
+    esperado.totalEmpenhado = outros;
+    const QString credor =
+        primeiro(b, u"select NOME from TBFORNEC where CPFCNPJ = :f"_s, {{u"f"_s, contrato[3].second}});
+    conferirCasos(b, {{"a commitment a cent above its contract",
+                       empenho,
+                       "VALOR",
+                       campo(linha, empenho, "VALOR"),
+                       mensagemExcessoContrato(e, credor, esperado),
+                       com(empenho, "NEMP", {nemp}),
+                       {},
+                       mes}});
+    // At the contract: the rules let the month through (a later month that
+    // names its rows may still hold the deletion back, which comes after them).
+    contratarAte(valor + outros);
+    const QString pasta = pasta_->filePath(u"contrato-no-limite"_s);
+    copiarConjunto(conjuntoExportado(b, mes), pasta, mes);
+    const Resultado r = importar(b, mes, pasta);
+    EXPECT_NE(r.resultado, intercambio::ResultadoImportacao::ArquivosRecusados) << r.log.join(u'\n').toStdString();
+    EXPECT_FALSE(r.log.contains(intercambio::kLinhaImportacaoForaDasRegras)) << r.log.join(u'\n').toStdString();
 }
 
 } // namespace
