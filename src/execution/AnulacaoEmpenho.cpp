@@ -128,8 +128,13 @@ bool inclusaoValida(const AnulacaoEmpenho& a, const std::optional<Empenho>& e, c
 // false then.
 bool regrasAnulacaoAceitas(db::Database& banco, const AnulacaoEmpenho& a, const ContextoAnulacao& c)
 {
-    const db::Params campos = parametros(a);
-    const regras::ContextoRegra contexto{banco, nullptr, c.ano().toInt(), c.competencia.left(2).toInt()};
+    db::Params campos = parametros(a);
+    // A new annulment gets its code when it is stored.
+    for (auto& [coluna, valor] : campos)
+        if (coluna == u"CODIGO" && a.CODIGO <= 0)
+            valor = db::Value::null();
+    regras::ContextoRegra contexto{banco, nullptr, c.ano().toInt(), c.competencia.left(2).toInt()};
+    contexto.grupoTrabalho = QString::number(c.grupo);
     const auto falha = regras::conferirRegras(regras::regrasExecucao(), QStringLiteral("TBESTORNOEMP"), contexto,
                                               regras::LinhaRegra(campos));
     if (!falha)

@@ -233,17 +233,47 @@ JanelaMes janelaNumeracao(db::Database& banco, int grupo, const QString& compete
 namespace {
 
 // Every rule of the commitment's table the row breaks, in the table's order.
-std::vector<regras::FalhaRegra> falhasRegrasEmpenho(db::Database& banco, const ContextoEmpenho& ctx, const Empenho& e)
+// The row carries the number the person typed, or none while the save has
+// yet to give it one (an alteration keeps the number it had).
+std::vector<regras::FalhaRegra> falhasRegrasEmpenho(db::Database& banco, const ContextoEmpenho& ctx, const Empenho& e,
+                                                    std::optional<qint64> numeroDigitado = std::nullopt)
 {
-    const regras::ContextoRegra contexto{banco, nullptr, ctx.ano().toInt(), ctx.competencia.left(2).toInt()};
-    const db::Params campos = parametrosEmpenho(e);
+    regras::ContextoRegra contexto{banco, nullptr, ctx.ano().toInt(), ctx.competencia.left(2).toInt()};
+    contexto.grupoTrabalho = QString::number(ctx.grupo);
+    db::Params campos = parametrosEmpenho(e);
+    for (auto& [coluna, valor] : campos) {
+        if (coluna == u"NEMP")
+            valor = numeroDigitado ? db::Value(*numeroDigitado) : db::Value::null();
+        if (coluna == u"MMAA")
+            valor = db::Value(ctx.competencia);
+    }
     std::vector<regras::FalhaRegra> falhas;
     for (regras::FalhaRegra& f : regras::falhasRegras(regras::regrasExecucao(), QStringLiteral("TBEMPENHO"), contexto,
                                                       regras::LinhaRegra(campos)))
-        // The balance is tested when the row is stored, under the appropriation's lock.
-        if (f.regra != regras::kRegraSaldoDaFicha)
+        // The balance is tested when the row is stored, under the appropriation's
+        // lock; the contract's, after the required fields.
+        if (f.regra != regras::kRegraSaldoDaFicha && f.regra != regras::kRegraValorDoContrato)
             falhas.push_back(std::move(f));
     return falhas;
+}
+
+// The contract's refusal of the row, as the table words it; empty when none.
+QString recusaDoContrato(db::Database& banco, const ContextoEmpenho& ctx, const Empenho& e)
+{
+    regras::ContextoRegra contexto{banco, nullptr, ctx.ano().toInt(), ctx.competencia.left(2).toInt()};
+    contexto.grupoTrabalho = QString::number(ctx.grupo);
+    db::Params campos = parametrosEmpenho(e);
+    for (auto& [coluna, valor] : campos) {
+        if (coluna == u"NEMP")
+            valor = db::Value::null();
+        if (coluna == u"MMAA")
+            valor = db::Value(ctx.competencia);
+    }
+    for (const regras::RegraGravacao& r : regras::regrasDoEmpenho())
+        if (r.nome == regras::kRegraValorDoContrato)
+            if (const auto f = r.conferir(contexto, regras::LinhaRegra(campos)))
+                return f->mensagem;
+    return {};
 }
 
 } // namespace
@@ -288,13 +318,26 @@ QStringList regrasEmpenho(db::Database& banco, const ContextoEmpenho& ctx, Empen
     bool antesDaNumeracao = false;
     const bool centavos = e.VALOR > Currency() && !valorEmCentavos(e.VALOR);
     bool centavosDito = false;
-    for (const regras::FalhaRegra& f : falhasRegrasEmpenho(banco, ctx, e)) {
+    const bool digitado = estado.inclusao && estado.numeroPeloUsuario;
+    bool inteiro = false;
+    const qint64 n = estado.numeroDigitado.trimmed().toLongLong(&inteiro);
+    if (digitado && !inteiro)
+        numeracao << r::kNumeroInteiro;
+    const std::vector<regras::FalhaRegra> falhas =
+        falhasRegrasEmpenho(banco, ctx, e, digitado && inteiro ? std::optional<qint64>(n) : std::nullopt);
+    for (const regras::FalhaRegra& f : falhas) {
         if (regras::regraCampoObrigatorioEmpenho(f.regra))
             continue;
         const qsizetype i = ordem.indexOf(f.regra);
         if (i <= fimDoConvenio) {
             erros << f.mensagem;
             antesDaNumeracao = true;
+            continue;
+        }
+        if (f.regra == regras::kRegraNumeroDoGrupo || f.regra == regras::kRegraNumeroDaCompetencia) {
+            // The window asks the month only of a number no earlier rule refused.
+            if (f.regra == regras::kRegraNumeroDoGrupo || !antesDaNumeracao)
+                numeracao << f.mensagem;
             continue;
         }
         if (centavos && !centavosDito && i > valor) {
@@ -305,21 +348,12 @@ QStringList regrasEmpenho(db::Database& banco, const ContextoEmpenho& ctx, Empen
     }
     if (centavos && !centavosDito)
         depois << kMsgValorCasasDecimais;
-    // The number the person typed, in the work group's block and between
-    // the neighbouring months' numbers.
-    if (estado.inclusao && estado.numeroPeloUsuario) {
-        bool inteiro = false;
-        const qint64 n = estado.numeroDigitado.trimmed().toLongLong(&inteiro);
-        if (!inteiro) {
-            numeracao << r::kNumeroInteiro;
-        } else if (!FaixaEmpenho::doGrupo(ctx.grupo).contem(n)) {
-            numeracao << r::kForaDaFaixa;
-        } else if (!antesDaNumeracao) {
-            const JanelaMes j = janelaNumeracao(banco, ctx.grupo, ctx.competencia);
-            if (n < j.minimo || n > j.maximo)
-                numeracao << r::kForaDaCompetencia + ctx.competencia + QStringLiteral(".");
-        }
-    }
+    // A typed number is never the automatic one: the month after bounds it
+    // even when it is above every number of the other months, which the
+    // table lets pass for the automatic numbering.
+    if (digitado && inteiro && numeracao.isEmpty() && !antesDaNumeracao && FaixaEmpenho::doGrupo(ctx.grupo).contem(n) &&
+        n > janelaNumeracao(banco, ctx.grupo, ctx.competencia).maximo)
+        numeracao << r::kForaDaCompetencia + ctx.competencia + QStringLiteral(".");
     erros << numeracao << depois;
     return erros;
 }
@@ -361,8 +395,12 @@ bool GravacaoEmpenho::conferir(Empenho& e, EstadoEmpenho& estado)
         return false;
     }
     // The contract may have been used by another commitment since the value was typed.
-    if (estado.inclusao && !valorCabeNaLicitacao(banco_, ctx_, e))
-        return false;
+    if (estado.inclusao)
+        if (const QString excesso = recusaDoContrato(banco_, ctx_, e); !excesso.isEmpty()) {
+            ui().error(excesso);
+            e.VALOR = Currency();
+            return false;
+        }
     return ui().question(kCaptionEmpenho, kMsgConfirmarGravacaoEmpenho);
 }
 

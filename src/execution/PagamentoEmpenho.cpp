@@ -10,6 +10,8 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "execution/Liquidacao.h"
+#include "execution/RegrasExecucao.h"
+#include "execution/TabelaRegrasGravacao.h"
 #include "treasury/FormularioCaixa.h"
 #include "treasury/LancamentoCaixa.h"
 
@@ -305,7 +307,7 @@ std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const std::vector<Lin
     });
 }
 
-bool GravacaoPagamento::conferirNotaFiscal(Pagamento& p, const SituacaoEmpenho& s)
+bool GravacaoPagamento::conferirNotaFiscal(Pagamento& p, const SituacaoEmpenho&)
 {
     db::Query q(banco_);
     q.setSql(QStringLiteral(R"(
@@ -338,13 +340,13 @@ select NUMERONF, SERIENF, DATANF from TBLIQUIDACAO
         p.DATANF = r[2].asDate();
     }
     bool ok = true;
-    if (ExigeNotaFiscal(s.ndesp.mid(4, 2), s.subelemento) && s.tpMeta != u"8" &&
-        (p.NUMERONF.trimmed().size() < 2 || !p.DATANF.isValid() || p.SERIENF.trimmed().isEmpty())) {
-        ui().error(kMsgNotaPagamentoObrigatoria, kCaptionAtencao);
-        ok = false;
-    }
     const pgempenho::LinhaMovimento linha = pgempenho::linhaPagamento(p, 0);
     const regras::ContextoRegra contexto{banco_};
+    if (const auto f =
+            regras::conferirRegraExecucao(regras::kRegraNotaFiscalPagamento, contexto, regras::LinhaRegra(linha.p))) {
+        ui().error(f->mensagem, kCaptionAtencao);
+        ok = false;
+    }
     for (const char* regra : {"caixa.nota-na-competencia", "caixa.ano-da-nota"})
         if (const auto f =
                 regras::conferirRegraTesouraria(QString::fromLatin1(regra), contexto, regras::LinhaRegra(linha.p))) {

@@ -2,6 +2,7 @@
 // (TBREMANEJAMENTO).
 #include "core/CamposGravacao.h"
 #include "execution/Decreto.h"
+#include "execution/Remanejamento.h"
 #include "execution/RegrasExecucao.h"
 #include "kit/CampoRecusado.h"
 
@@ -89,6 +90,42 @@ std::optional<FalhaRegra> regraDecretoRemanejamentoValor(const ContextoRegra&, c
     return std::nullopt;
 }
 
+std::optional<FalhaRegra> regraRemanejamentoTipo(const ContextoRegra&, const LinhaRegra& l)
+{
+    const QString t = l.texto(u"TIPO");
+    if (t != u"A" && t != u"S")
+        return falhaColuna(l, u"TIPO"_s, kMsgTipoRemanejamentoInvalido);
+    return std::nullopt;
+}
+
+std::optional<FalhaRegra> regraRemanejamentoOficio(const ContextoRegra&, const LinhaRegra& l)
+{
+    // None within one element; four digits between elements.
+    const QString oficio = l.texto(u"OFICIO");
+    if (!oficio.isEmpty() && !codigoCompleto(oficio, 4))
+        return falhaColuna(l, u"OFICIO"_s, kMsgOficioQuatroDigitos);
+    return std::nullopt;
+}
+
+std::optional<FalhaRegra> regraRemanejamentoDestino(const ContextoRegra& c, const LinhaRegra& l)
+{
+    // The supplemented line against the annulled one of the same number:
+    // credit moved to the appropriation it left moves nothing.
+    if (l.texto(u"TIPO") != u"S" || !l.tem(u"CODIGO"))
+        return std::nullopt;
+    static const QStringList chave{u"ORGAO"_s, u"FUNCAO"_s, u"SUBFUNCAO"_s, u"PROGRAMA"_s,
+                                   u"ACAO"_s,  u"NDESP"_s,  u"FONTE"_s};
+    const auto anulada =
+        linhaRegistrada(c, u"TBREMANEJAMENTO"_s, {{u"CODIGO"_s, *l.campo(u"CODIGO")}, {u"TIPO"_s, u"A"_s}}, chave);
+    if (!anulada)
+        return std::nullopt;
+    const LinhaRegra a(*anulada);
+    for (const QString& coluna : chave)
+        if (a.texto(coluna) != l.texto(coluna))
+            return std::nullopt;
+    return falhaColuna(l, u"NDESP"_s, kMsgDotacaoIgualAnulacao);
+}
+
 } // namespace
 
 std::vector<RegraGravacao> regrasDecreto()
@@ -102,6 +139,9 @@ std::vector<RegraGravacao> regrasDecreto()
         {kDecreto, u"decreto.lei-cadastrada"_s, regraDecretoLeiCadastrada},
         {kDecreto, u"decreto.valor-positivo"_s, regraDecretoValorPositivo},
         {kDecreto, u"decreto.origem-recursos"_s, regraDecretoOrigemRecursos},
+        {u"TBREMANEJAMENTO"_s, u"remanejamento.tipo"_s, regraRemanejamentoTipo},
+        {u"TBREMANEJAMENTO"_s, u"remanejamento.oficio"_s, regraRemanejamentoOficio},
+        {u"TBREMANEJAMENTO"_s, u"remanejamento.destino"_s, regraRemanejamentoDestino},
         {u"TBREMANEJAMENTO"_s, u"remanejamento.valor-positivo"_s, regraDecretoRemanejamentoValor},
     };
 }

@@ -5,6 +5,7 @@
 #include "execution/DotacaoEmpenho.h"
 #include "execution/Empenho.h"
 #include "execution/Liquidacao.h"
+#include "execution/PagamentoEmpenho.h"
 #include "execution/RestosAPagar.h"
 #include "kit/CampoRecusado.h"
 #include "treasury/RestosAPagarCaixa.h"
@@ -113,9 +114,14 @@ std::optional<EmpenhoLiquidado> empenhoDaLiquidacao(const ContextoRegra& c, cons
 std::optional<FalhaRegra> grupoFolhaLiquidacao(const ContextoRegra& c, const LinhaRegra& l)
 {
     const auto e = empenhoDaLiquidacao(c, l);
-    if (!e || !liquidacaoComGrupoFolha(comoEmpenho(*e)))
+    if (!e)
         return std::nullopt;
     const QString grupo = l.texto(u"GRUPOFOLHA");
+    // A commitment that is no payroll names no group, or one of its unit's
+    // (a group a payroll liquidation left): never one the unit lacks.
+    const bool comGrupo = liquidacaoComGrupoFolha(comoEmpenho(*e));
+    if (!comGrupo && grupo.isEmpty())
+        return std::nullopt;
     // The group is picked from the unit's registered ones.
     if (!grupo.isEmpty() &&
         registrado(c, QStringLiteral("TBGRUPOFOLHA"),
@@ -146,6 +152,27 @@ std::optional<FalhaRegra> notaFiscalLiquidacao(const ContextoRegra& c, const Lin
     if (l.texto(u"NUMERONF").size() < 2 || l.texto(u"SERIENF").isEmpty() || !l.data(u"DATANF").isValid() ||
         !valorNota || *valorNota <= Currency())
         return falha(QStringLiteral("NUMERONF"), l.texto(u"NUMERONF"), kMsgNotaObrigatoria);
+    return std::nullopt;
+}
+
+std::optional<FalhaRegra> notaFiscalPagamento(const ContextoRegra& c, const LinhaRegra& l)
+{
+    // A commitment's payment or its reversal (RD 2, OE 1) carries the
+    // invoice its element and sub-element require, as its liquidation does.
+    const db::Value* rd = l.campo(u"RD");
+    const db::Value* oe = l.campo(u"OE");
+    if (!rd || rd->isNull() || rd->asInt() != 2 || !oe || oe->isNull() || oe->asInt() != 1 || !l.tem(u"NEMP"))
+        return std::nullopt;
+    const auto e = linhaRegistrada(c, QStringLiteral("TBEMPENHO"), {{QStringLiteral("NEMP"), *l.campo(u"NEMP")}},
+                                   {QStringLiteral("NDESP"), QStringLiteral("SUBELEMENTO"), QStringLiteral("TPMETA")});
+    if (!e)
+        return std::nullopt;
+    const LinhaRegra empenho(*e);
+    if (!ExigeNotaFiscal(empenho.texto(u"NDESP").mid(4, 2), empenho.texto(u"SUBELEMENTO")) ||
+        empenho.texto(u"TPMETA") == u"8")
+        return std::nullopt;
+    if (l.texto(u"NUMERONF").size() < 2 || l.texto(u"SERIENF").isEmpty() || !l.data(u"DATANF").isValid())
+        return falha(QStringLiteral("NUMERONF"), l.texto(u"NUMERONF"), kMsgNotaPagamentoObrigatoria);
     return std::nullopt;
 }
 

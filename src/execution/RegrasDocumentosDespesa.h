@@ -41,4 +41,8 @@ std::optional<FalhaRegra> documentoLiquidacao(const ContextoRegra& c, const Linh
 // The invoice an element and sub-element require.
 std::optional<FalhaRegra> notaFiscalLiquidacao(const ContextoRegra& c, const LinhaRegra& l);
 
+// A commitment's payment (TBCAIXA, RD 2, OE 1) carries the invoice its
+// commitment's element and sub-element require.
+std::optional<FalhaRegra> notaFiscalPagamento(const ContextoRegra& c, const LinhaRegra& l);
+
 } // namespace tavrin::regras

@@ -87,6 +87,82 @@ std::optional<FalhaRegra> regraEmpenhoConvenioVigente(const ContextoRegra& c, co
     return std::nullopt;
 }
 
+// The work group whose block the commitment's number is of: the session's
+// on a window's road; else the one its organ belongs to. Nothing when the
+// organ is unknown (the references' refusal names it).
+std::optional<int> regraEmpenhoGrupo(const ContextoRegra& c, const LinhaRegra& l)
+{
+    if (!c.grupoTrabalho.isEmpty())
+        return c.grupoTrabalho.toInt();
+    const auto orgao = linhaRegistrada(c, u"TBORGAO"_s, {{u"CODIGO"_s, l.texto(u"ORGAO")}}, {u"GRUPO_CONT"_s});
+    if (!orgao)
+        return std::nullopt;
+    const db::Value* grupo = LinhaRegra(*orgao).campo(u"GRUPO_CONT");
+    return grupo && !grupo->isNull() ? grupo->asInt() : 0;
+}
+
+// The number the row carries; nothing while the save has yet to give it one.
+std::optional<qint64> regraEmpenhoNumero(const LinhaRegra& l)
+{
+    const db::Value* nemp = l.campo(u"NEMP");
+    if (!nemp || nemp->isNull())
+        return std::nullopt;
+    return nemp->asInteger();
+}
+
+std::optional<FalhaRegra> regraEmpenhoNumeroDoGrupo(const ContextoRegra& c, const LinhaRegra& l)
+{
+    const auto n = regraEmpenhoNumero(l);
+    if (!n)
+        return std::nullopt;
+    const auto grupo = regraEmpenhoGrupo(c, l);
+    if (grupo && !FaixaEmpenho::doGrupo(*grupo).contem(*n))
+        return falhaColuna(l, u"NEMP"_s, r::kForaDaFaixa);
+    return std::nullopt;
+}
+
+std::optional<FalhaRegra> regraEmpenhoNumeroDaCompetencia(const ContextoRegra& c, const LinhaRegra& l)
+{
+    // Between the highest number of the month before and the lowest of the
+    // month after, in the block (only the two neighbouring months count).
+    // A number above every one the other months hold is the one the
+    // automatic numbering gives a month saved after a later one: it passes.
+    const auto n = regraEmpenhoNumero(l);
+    QString mmaa = l.texto(u"MMAA");
+    if (mmaa.isEmpty() && c.mes > 0)
+        mmaa = u"%1%2"_s.arg(c.mes, 2, 10, QChar(u'0')).arg(c.ano);
+    const auto grupo = n ? regraEmpenhoGrupo(c, l) : std::nullopt;
+    if (!grupo || mmaa.size() != 6 || !FaixaEmpenho::doGrupo(*grupo).contem(*n))
+        return std::nullopt;
+    // A number another month holds is a duplicate, which the numbering's
+    // own refusal names ("já existe"), not a number out of its window.
+    if (const auto dono = primeiraLinha(c, u"select MMAA from TBEMPENHO where NEMP = :n"_s, {{u"n"_s, *n}});
+        dono && dono->front().asString().trimmed() != mmaa)
+        return std::nullopt;
+    const FaixaEmpenho faixa = FaixaEmpenho::doGrupo(*grupo);
+    const int mes = mmaa.left(2).toInt();
+    const auto numero = [&](const char* funcao, const char* comparacao,
+                            const QString& mesAlvo) -> std::optional<qint64> {
+        const auto linha = primeiraLinha(
+            c,
+            u"select %1(NEMP) from TBEMPENHO where NEMP >= :primeiro and NEMP <= :ultimo and MMAA %2 :mmaa"_s.arg(
+                QLatin1String(funcao), QLatin1String(comparacao)),
+            {{u"primeiro"_s, faixa.primeiro}, {u"ultimo"_s, faixa.ultimo}, {u"mmaa"_s, mesAlvo}});
+        if (!linha || linha->front().isNull())
+            return std::nullopt;
+        return linha->front().asInteger();
+    };
+    const auto mesVizinho = [&](int m) { return u"%1"_s.arg(m, 2, 10, QChar(u'0')) + mmaa.mid(2); };
+    const auto anterior = numero("max", "=", mesVizinho(mes - 1));
+    const auto seguinte = numero("min", "=", mesVizinho(mes + 1));
+    const auto outrosMeses = numero("max", "<>", mmaa);
+    const bool abaixo = anterior && *n < *anterior;
+    const bool acima = seguinte && *n > *seguinte && outrosMeses && *n <= *outrosMeses;
+    if (abaixo || acima)
+        return falhaColuna(l, u"NEMP"_s, r::kForaDaCompetencia + mmaa + u"."_s);
+    return std::nullopt;
+}
+
 std::optional<FalhaRegra> regraEmpenhoDetalheFonte(const ContextoRegra& c, const LinhaRegra& l)
 {
     const QString detalhe = l.texto(u"DETALHE_FT");
@@ -324,6 +400,125 @@ std::optional<FalhaRegra> regraEmpenhoVigenciaContrato(const ContextoRegra& c, c
     return std::nullopt;
 }
 
+// A sum the database answers for a rule (null: 0).
+Currency somaRegistrada(const ContextoRegra& c, const QString& sql, const db::Params& parametros)
+{
+    const auto linha = primeiraLinha(c, sql, parametros);
+    return !linha || linha->front().isNull() ? Currency() : linha->front().asCurrency();
+}
+
+// The commitment's value plus what its contract already committed may not
+// pass the contract's value, amendments included. "Already committed" is the
+// contract as the row's competência leaves it: the other commitments up to
+// that month, less their annulments up to it, stored and brought along (a
+// stored row of the competência the import replaces gives way to the set's).
+// Counting every month up to the row's own, not only the rows saved before
+// it, judges a year's rows alike in any order.
+std::optional<FalhaRegra> regraEmpenhoContrato(const ContextoRegra& c, const LinhaRegra& l)
+{
+    const QString numero = l.texto(u"NUMEROLICI"), tipo = l.texto(u"TPLICI"), unidade = l.texto(u"UND_GESTORA_LICI"),
+                  fornecedor = l.texto(u"FORNECEDOR");
+    const auto valor = l.valor(u"VALOR");
+    if (numero.isEmpty() || tipo.isEmpty() || tipo == u"09" || !valor)
+        return std::nullopt;
+    const auto vencedor = linhaRegistrada(
+        c, u"TBLICIFORNEC"_s,
+        {{u"NUMERO"_s, numero}, {u"TIPOLICI"_s, tipo}, {u"UND_GESTORA"_s, unidade}, {u"FORNECEDOR"_s, fornecedor}},
+        {u"VALOR"_s, u"VALOR_ANO_ANTERIOR"_s, u"DATA"_s});
+    // A creditor who won nothing has no contract to pass.
+    if (!vencedor)
+        return std::nullopt;
+    const LinhaRegra v(*vencedor);
+    ContratoLicitacaoEmpenho contrato;
+    contrato.valorContrato =
+        v.valor(u"VALOR").value_or(Currency()) - v.valor(u"VALOR_ANO_ANTERIOR").value_or(Currency());
+    const db::Params chaveAditivo{
+        {u"LICITACAO"_s, numero}, {u"TIPOLICI"_s, tipo}, {u"UND_GESTORA"_s, unidade}, {u"FORNECEDOR"_s, fornecedor}};
+    const db::Params parametros{{u"n"_s, numero}, {u"t"_s, tipo}, {u"u"_s, unidade}, {u"f"_s, fornecedor}};
+    // Without a contract date no amendment counts. An amendment the set
+    // brings under a stored one's number stands for it.
+    if (v.data(u"DATA").isValid()) {
+        contrato.valorContrato += somaRegistrada(
+            c,
+            u"select sum(VALOR) from TBADITIVOLICI where LICITACAO = :n and TIPOLICI = :t and UND_GESTORA = :u "
+            u"and FORNECEDOR = :f"_s,
+            parametros);
+        if (c.trazidos)
+            for (const db::Params* a : c.trazidos(u"TBADITIVOLICI"_s, chaveAditivo)) {
+                const LinhaRegra aditivo(*a);
+                db::Params chave = chaveAditivo;
+                chave.emplace_back(u"NUMERO"_s, aditivo.texto(u"NUMERO"));
+                if (const auto guardado = primeiraLinha(
+                        c,
+                        u"select VALOR from TBADITIVOLICI where LICITACAO = :n and TIPOLICI = :t and UND_GESTORA = :u "
+                        u"and FORNECEDOR = :f and NUMERO = :numero"_s,
+                        {{u"n"_s, numero},
+                         {u"t"_s, tipo},
+                         {u"u"_s, unidade},
+                         {u"f"_s, fornecedor},
+                         {u"numero"_s, aditivo.texto(u"NUMERO")}});
+                    guardado && !guardado->front().isNull())
+                    contrato.valorContrato -= guardado->front().asCurrency();
+                contrato.valorContrato += aditivo.valor(u"VALOR").value_or(Currency());
+            }
+    }
+    QString competencia = l.texto(u"MMAA");
+    if (competencia.isEmpty() && c.mes > 0)
+        competencia = u"%1%2"_s.arg(c.mes, 2, 10, QLatin1Char('0')).arg(c.ano);
+    const std::optional<qint64> nemp = regraEmpenhoInteiro(l, u"NEMP");
+    db::Params outros = parametros;
+    outros.emplace_back(u"mmaa"_s, competencia);
+    outros.emplace_back(u"nemp"_s, nemp ? db::Value(*nemp) : db::Value::null());
+    outros.emplace_back(u"substituida"_s, c.competenciaSubstituida);
+    // The contract's other commitments, as the stored rows hold them (a join,
+    // not a subquery: the engine would walk every commitment for each one).
+    const QString dosOutros =
+        u"e.NUMEROLICI = :n and e.TPLICI = :t and e.UND_GESTORA_LICI = :u and e.FORNECEDOR = :f and e.MMAA <= :mmaa "
+        u"and e.NEMP is distinct from :nemp and e.MMAA is distinct from :substituida"_s;
+    contrato.totalEmpenhado =
+        somaRegistrada(c, u"select sum(e.VALOR) from TBEMPENHO e where %1"_s.arg(dosOutros), outros) -
+        somaRegistrada(c,
+                       u"select sum(a.VALOR) from TBESTORNOEMP a join TBEMPENHO e on e.NEMP = a.EMPENHO where %1 "
+                       u"and a.MMAA <= :mmaa and a.MMAA is distinct from :substituida"_s.arg(dosOutros),
+                       outros);
+    if (c.trazidos) {
+        const auto deOutro = [&](const db::Params* linha) {
+            const auto n = regraEmpenhoInteiro(LinhaRegra(*linha), u"NEMP");
+            return linha != &l.campos() && !(n && nemp && *n == *nemp);
+        };
+        for (const db::Params* e : c.trazidos(kEmpenho, {{u"NUMEROLICI"_s, numero},
+                                                         {u"TPLICI"_s, tipo},
+                                                         {u"UND_GESTORA_LICI"_s, unidade},
+                                                         {u"FORNECEDOR"_s, fornecedor}}))
+            if (deOutro(e))
+                contrato.totalEmpenhado += LinhaRegra(*e).valor(u"VALOR").value_or(Currency());
+        // The set's annulments of the contract's other commitments, stored or brought.
+        for (const db::Params* a : c.trazidos(u"TBESTORNOEMP"_s, {})) {
+            const LinhaRegra anulacao(*a);
+            const auto empenho = regraEmpenhoInteiro(anulacao, u"EMPENHO");
+            if (!empenho || (nemp && *empenho == *nemp) || anulacao.texto(u"MMAA") > competencia)
+                continue;
+            const auto dono = linhaRegistrada(c, kEmpenho, {{u"NEMP"_s, *empenho}},
+                                              {u"NUMEROLICI"_s, u"TPLICI"_s, u"UND_GESTORA_LICI"_s, u"FORNECEDOR"_s});
+            if (!dono)
+                continue;
+            const LinhaRegra d(*dono);
+            if (d.texto(u"NUMEROLICI") == numero && d.texto(u"TPLICI") == tipo &&
+                d.texto(u"UND_GESTORA_LICI") == unidade && d.texto(u"FORNECEDOR") == fornecedor)
+                contrato.totalEmpenhado -= anulacao.valor(u"VALOR").value_or(Currency());
+        }
+    }
+    if (*valor + contrato.totalEmpenhado <= contrato.valorContrato)
+        return std::nullopt;
+    const auto credor = linhaRegistrada(c, u"TBFORNEC"_s, {{u"CPFCNPJ"_s, fornecedor}}, {u"NOME"_s});
+    Empenho e;
+    e.NUMEROLICI = numero;
+    e.TPLICI = tipo;
+    e.VALOR = *valor;
+    return falhaColuna(l, u"VALOR"_s,
+                       mensagemExcessoContrato(e, credor ? LinhaRegra(*credor).texto(u"NOME") : QString(), contrato));
+}
+
 std::optional<FalhaRegra> regraEmpenhoFornecedor(const ContextoRegra&, const LinhaRegra& l)
 {
     if (l.texto(u"FORNECEDOR").isEmpty())
@@ -385,6 +580,8 @@ std::vector<RegraGravacao> regrasDoEmpenho()
         {kEmpenho, u"empenho.competencia-referencia"_s, regraEmpenhoCompetenciaReferencia},
         {kEmpenho, u"empenho.convenio-celebracao"_s, regraEmpenhoConvenioCelebrado},
         {kEmpenho, u"empenho.convenio-vigencia"_s, regraEmpenhoConvenioVigente},
+        {kEmpenho, kRegraNumeroDoGrupo, regraEmpenhoNumeroDoGrupo},
+        {kEmpenho, kRegraNumeroDaCompetencia, regraEmpenhoNumeroDaCompetencia},
         {kEmpenho, u"empenho.detalhe-fonte"_s, regraEmpenhoDetalheFonte},
         {kEmpenho, u"empenho.subelemento-stn"_s, subelementoStnEmpenho},
         {kEmpenho, u"empenho.valor-positivo"_s, regraEmpenhoValorPositivo},
@@ -403,6 +600,7 @@ std::vector<RegraGravacao> regrasDoEmpenho()
         {kEmpenho, u"empenho.numero-licitacao"_s, regraEmpenhoNumeroLicitacao},
         {kEmpenho, u"empenho.valor-100-mil"_s, regraEmpenhoValor100Mil},
         {kEmpenho, u"empenho.vigencia-contrato"_s, regraEmpenhoVigenciaContrato},
+        {kEmpenho, kRegraValorDoContrato, regraEmpenhoContrato},
         {kEmpenho, u"empenho.fornecedor"_s, regraEmpenhoFornecedor},
         {kEmpenho, u"empenho.tipo-meta"_s, regraEmpenhoTipoMeta},
         {kEmpenho, u"empenho.tipo-servico"_s, regraEmpenhoTipoServico},

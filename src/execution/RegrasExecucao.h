@@ -24,6 +24,9 @@ inline const QString kRotuloNumeroDecreto = QStringLiteral("Número");
 inline const QString kRotuloLeiDecreto = QStringLiteral("Lei");
 inline const QString kRotuloValorDecreto = QStringLiteral("Valor R$");
 inline const QString kRotuloValorRemanejamento = QStringLiteral("Valor R$");
+// A reallocation's line is the annulled (A) or the supplemented (S) side.
+inline const QString kMsgTipoRemanejamentoInvalido =
+    QStringLiteral("O Tipo do Remanejamento deve ser A (Anulação) ou S (Suplementação).");
 std::vector<RegraGravacao> regrasDecreto();
 
 // ---- Commitments (TBEMPENHO).
@@ -60,6 +63,14 @@ bool regraCampoObrigatorioEmpenho(const QString& nome);
 // The balance the window tests when it stores the row, under the
 // appropriation's lock (the rule reads VL_SDFICHA, which the save fills).
 inline const QString kRegraSaldoDaFicha = QStringLiteral("empenho.saldo-da-ficha");
+// The value against the contract of its procurement: the window's list of
+// errors leaves it out, and its save asks it after the required fields.
+inline const QString kRegraValorDoContrato = QStringLiteral("empenho.valor-do-contrato");
+// The number a row carries: in its work group's block (the session's on a
+// window's road, its organ's on the others), and between the numbers of its
+// neighbouring months. A row the save has yet to number (NEMP null) passes.
+inline const QString kRegraNumeroDoGrupo = QStringLiteral("empenho.numero-do-grupo");
+inline const QString kRegraNumeroDaCompetencia = QStringLiteral("empenho.numero-da-competencia");
 std::vector<RegraGravacao> regrasDoEmpenho();
 
 // ---- Annulments of commitments (TBESTORNOEMP).
@@ -67,6 +78,8 @@ inline const QString kMsgLiquidadoAnulacaoInvalido =
     QStringLiteral("Informe se o Empenho anulado está Liquidado: S (Sim) ou N (Não).");
 // A movement whose ORGAO is not its commitment's: "O Órgão 02001 não é o do Empenho 1000001 (02002)."
 QString msgOrgaoDoEmpenho(const QString& orgao, const QString& nemp, const QString& orgaoEmpenho);
+// An annulment's code (CODIGO) outside its commitment's work group block.
+QString msgCodigoAnulacaoForaDoGrupo(qint64 grupo);
 std::vector<RegraGravacao> regrasAnulacao();
 
 // ---- Liquidations (TBLIQUIDACAO) and their reversals (TBESTORNOLIQ).
@@ -83,9 +96,17 @@ std::vector<RegraGravacao> regrasEstornoLiquidacao();
 // ---- Restos a pagar: the register (TBRESTOSAPG) and its cancellations (TBCANCEL_RESTOS).
 inline const QString kMsgProcessadoMaiorResto = QStringLiteral(
     "O valor Processado não pode ser maior que o valor EMPENHADO - CANCELADO - PAGO dos Restos a Pagar!");
+// The parts inscribed (VALOR_RP_P, VALOR_RP_NP) are what is left of the resto.
+inline const QString kMsgInscricaoRestoIncorreta =
+    QStringLiteral("O valor Processado somado ao Não Processado deve ser igual ao valor EMPENHADO - CANCELADO - PAGO "
+                   "dos Restos a Pagar, e nenhum deles negativo!");
 inline const QString kMsgLiquidadoCancelamentoInvalido =
     QStringLiteral("Informe se o Restos a Pagar cancelado está Liquidado: S (Sim) ou N (Não).");
 std::vector<RegraGravacao> regrasRestos();
 std::vector<RegraGravacao> regrasCancelamentoRestos();
+
+// ---- Payments of commitments (TBCAIXA, RD 2, OE 1): what their commitment asks of them.
+inline const QString kRegraNotaFiscalPagamento = QStringLiteral("pagamento.nota-fiscal");
+std::vector<RegraGravacao> regrasPagamento();
 
 } // namespace tavrin::regras

@@ -92,6 +92,44 @@ std::optional<FalhaRegra> anulacaoLiquidado(const ContextoRegra&, const LinhaReg
     return std::nullopt;
 }
 
+// The block of numbers of a work group: G000001 to G999999.
+bool regraMovimentoNoBloco(qint64 numero, qint64 grupo)
+{
+    return numero >= grupo * 1000000 + 1 && numero <= grupo * 1000000 + 999999;
+}
+
+std::optional<FalhaRegra> anulacaoCodigo(const ContextoRegra&, const LinhaRegra& l)
+{
+    // The code comes from the block of the commitment's work group; a row
+    // the save has yet to number carries none.
+    const db::Value* codigo = l.campo(u"CODIGO");
+    const db::Value* empenho = l.campo(u"EMPENHO");
+    if (!codigo || codigo->isNull())
+        return std::nullopt;
+    const qint64 grupo = empenho && !empenho->isNull() ? empenho->asInteger() / 1000000 : 0;
+    if (!regraMovimentoNoBloco(codigo->asInteger(), grupo))
+        return falhaColuna(l, u"CODIGO"_s, msgCodigoAnulacaoForaDoGrupo(grupo));
+    return std::nullopt;
+}
+
+std::optional<FalhaRegra> anulacaoEmpenhoDoGrupo(const ContextoRegra& c, const LinhaRegra& l)
+{
+    // Only a commitment of the work group is annulled: the session's on a
+    // window's road, the one the annulment's code is of on the others.
+    const db::Value* empenho = l.campo(u"EMPENHO");
+    const db::Value* codigo = l.campo(u"CODIGO");
+    if (!empenho || empenho->isNull())
+        return std::nullopt;
+    std::optional<qint64> grupo;
+    if (!c.grupoTrabalho.isEmpty())
+        grupo = c.grupoTrabalho.toLongLong();
+    else if (codigo && !codigo->isNull() && codigo->asInteger() > 0)
+        grupo = codigo->asInteger() / 1000000;
+    if (grupo && !regraMovimentoNoBloco(empenho->asInteger(), *grupo))
+        return falhaColuna(l, u"EMPENHO"_s, kMsgEmpenhoForaDoGrupo);
+    return std::nullopt;
+}
+
 // ---- liquidations
 
 std::optional<FalhaRegra> liquidacaoData(const ContextoRegra& c, const LinhaRegra& l)
@@ -175,6 +213,13 @@ QString msgOrgaoDoEmpenho(const QString& orgao, const QString& nemp, const QStri
     return u"O Órgão %1 não é o do Empenho %2 (%3)."_s.arg(orgao, nemp, orgaoEmpenho);
 }
 
+QString msgCodigoAnulacaoForaDoGrupo(qint64 grupo)
+{
+    return u"O Código da Anulação deve estar na faixa de numeração do Grupo de Trabalho do Empenho (%1 a %2)."_s
+        .arg(grupo * 1000000 + 1)
+        .arg(grupo * 1000000 + 999999);
+}
+
 QString msgEstornoAntesLiquidacao(const QDate& dataLiquidacao)
 {
     return u"A data do estorno deve ser maior ou igual que a data da liquidação.\nData da Liquidação: "_s +
@@ -185,9 +230,13 @@ std::vector<RegraGravacao> regrasAnulacao()
 {
     const QString tabela = u"TBESTORNOEMP"_s;
     return {
-        {tabela, u"anulacao.valor-positivo"_s, anulacaoValor}, {tabela, u"anulacao.data-do-empenho"_s, anulacaoData},
-        {tabela, u"anulacao.motivo"_s, anulacaoMotivo},        {tabela, u"anulacao.orgao-do-empenho"_s, anulacaoOrgao},
+        {tabela, u"anulacao.valor-positivo"_s, anulacaoValor},
+        {tabela, u"anulacao.data-do-empenho"_s, anulacaoData},
+        {tabela, u"anulacao.motivo"_s, anulacaoMotivo},
+        {tabela, u"anulacao.orgao-do-empenho"_s, anulacaoOrgao},
         {tabela, u"anulacao.liquidado"_s, anulacaoLiquidado},
+        {tabela, u"anulacao.empenho-do-grupo"_s, anulacaoEmpenhoDoGrupo},
+        {tabela, u"anulacao.codigo"_s, anulacaoCodigo},
     };
 }
 
@@ -221,6 +270,11 @@ std::vector<RegraGravacao> regrasLiquidacao()
         {tabela, u"liquidacao.valor-positivo"_s, liquidacaoValor},
         {tabela, u"liquidacao.parcela"_s, liquidacaoParcela},
     };
+}
+
+std::vector<RegraGravacao> regrasPagamento()
+{
+    return {{u"TBCAIXA"_s, kRegraNotaFiscalPagamento, notaFiscalPagamento}};
 }
 
 std::vector<RegraGravacao> regrasEstornoLiquidacao()

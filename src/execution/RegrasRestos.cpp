@@ -5,6 +5,7 @@
 #include "execution/RegrasDocumentosDespesa.h"
 #include "execution/RegrasExecucao.h"
 #include "execution/RestosAPagar.h"
+#include "kit/CampoRecusado.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +19,14 @@ const QString kCancelamento = u"TBCANCEL_RESTOS"_s;
 Currency regraRestosValor(const LinhaRegra& l, QStringView coluna)
 {
     return l.valor(coluna).value_or(Currency());
+}
+
+std::optional<FalhaRegra> regraRestosNumero(const ContextoRegra&, const LinhaRegra& l)
+{
+    // The number the commitment had in its year: none is 0.
+    if (const db::Value* nemp = l.campo(u"NEMP"); !nemp || nemp->isNull() || nemp->asInteger() <= 0)
+        return falhaColuna(l, u"NEMP"_s, msgCampoRecusado(rotuloCampoRP(u"NEMP"_s)));
+    return std::nullopt;
 }
 
 std::optional<FalhaRegra> regraRestosAnoOrigem(const ContextoRegra& c, const LinhaRegra& l)
@@ -91,6 +100,22 @@ std::optional<FalhaRegra> regraRestosProcessado(const ContextoRegra&, const Linh
     return std::nullopt;
 }
 
+std::optional<FalhaRegra> regraRestosInscricao(const ContextoRegra&, const LinhaRegra& l)
+{
+    // Both parts together are what is left of the resto, neither below
+    // zero: the journal books each part, and a part the save did not
+    // compute would book a debt nobody owes.
+    const Currency resto = regraRestosValor(l, u"VALOR_EMP") - regraRestosValor(l, u"VALOR_CANC_ANT") -
+                           regraRestosValor(l, u"VALOR_PG_ANT");
+    const Currency processado = regraRestosValor(l, u"VALOR_RP_P");
+    const Currency naoProcessado = regraRestosValor(l, u"VALOR_RP_NP");
+    if (processado < Currency())
+        return falhaColuna(l, u"VALOR_RP_P"_s, kMsgInscricaoRestoIncorreta);
+    if (naoProcessado < Currency() || processado + naoProcessado != resto)
+        return falhaColuna(l, u"VALOR_RP_NP"_s, kMsgInscricaoRestoIncorreta);
+    return std::nullopt;
+}
+
 std::optional<FalhaRegra> regraRestosRestoCancelado(const ContextoRegra& c, const LinhaRegra& l)
 {
     const db::Value* nemp = l.campo(u"NEMP");
@@ -132,6 +157,7 @@ std::optional<FalhaRegra> regraRestosLiquidadoCancelamento(const ContextoRegra&,
 std::vector<RegraGravacao> regrasRestos()
 {
     return {
+        {kRestos, u"restos.numero"_s, regraRestosNumero},
         {kRestos, u"restos.ano-origem"_s, regraRestosAnoOrigem},
         {kRestos, u"restos.subelemento"_s, regraRestosSubelemento},
         {kRestos, u"resto.subelemento-stn"_s, subelementoStnResto},
@@ -140,6 +166,7 @@ std::vector<RegraGravacao> regrasRestos()
         {kRestos, u"restos.valor-empenhado"_s, regraRestosEmpenhado},
         {kRestos, u"restos.valores-anteriores"_s, regraRestosValoresAnteriores},
         {kRestos, u"restos.processado"_s, regraRestosProcessado},
+        {kRestos, u"restos.inscricao"_s, regraRestosInscricao},
     };
 }
 

@@ -52,12 +52,6 @@ bool naturezaDeOutroElemento(db::Database& banco, const Remanejamento& r)
                .asInteger() > 0;
 }
 
-bool mesma(const ChaveDotacao& a, const ChaveDotacao& b)
-{
-    return a.orgao == b.orgao && a.funcao == b.funcao && a.subfuncao == b.subfuncao && a.programa == b.programa &&
-           a.acao == b.acao && a.ndesp == b.ndesp && a.fonte == b.fonte;
-}
-
 Currency saldoAno(db::Database& banco, const ChaveDotacao& k, const QString& ano)
 {
     return SaldoDotacao(banco, k.orgao, k.funcao, k.subfuncao, k.programa, k.acao, k.ndesp, k.fonte,
@@ -90,6 +84,51 @@ std::vector<LinhaRem> linhas(db::Database& banco, int codigo, db::Transaction* t
     return r;
 }
 
+// The two lines the save writes, as the save rules read them: the number
+// they share is not given yet.
+std::pair<db::Params, db::Params> linhasRegra(const Remanejamento& r)
+{
+    const auto linha = [&r](const char* tipo, const ChaveDotacao& k) {
+        return db::Params{{QStringLiteral("CODIGO"), 0},
+                          {QStringLiteral("TIPO"), QString::fromLatin1(tipo)},
+                          {QStringLiteral("ORGAO"), k.orgao},
+                          {QStringLiteral("FUNCAO"), k.funcao},
+                          {QStringLiteral("SUBFUNCAO"), k.subfuncao},
+                          {QStringLiteral("PROGRAMA"), k.programa},
+                          {QStringLiteral("ACAO"), k.acao},
+                          {QStringLiteral("NDESP"), k.ndesp},
+                          {QStringLiteral("FONTE"), k.fonte},
+                          {QStringLiteral("VALOR"), r.valor},
+                          {QStringLiteral("DATA"), r.data},
+                          {QStringLiteral("OFICIO"), r.entreElementos ? db::Value(r.oficio) : db::Value()}};
+    };
+    return {linha("A", r.origem), linha("S", r.destino)};
+}
+
+// Every failure of the save rules over both lines, the supplemented one's first.
+std::vector<regras::FalhaRegra> falhasRegrasRemanejamento(db::Database& banco, const ContextoDecreto& c,
+                                                          const Remanejamento& r)
+{
+    const auto linhas = linhasRegra(r);
+    const db::Params& anulada = linhas.first;
+    const db::Params& suplementada = linhas.second;
+    regras::ContextoRegra contexto{banco, nullptr, c.ano().toInt(), c.competencia.left(2).toInt()};
+    contexto.trazido = [&anulada](const QString& tabela, const db::Params& chave) -> const db::Params* {
+        if (tabela != u"TBREMANEJAMENTO")
+            return nullptr;
+        for (const auto& [coluna, valor] : chave)
+            if (coluna == u"TIPO" && valor.asString() != u"A")
+                return nullptr;
+        return &anulada;
+    };
+    std::vector<regras::FalhaRegra> falhas;
+    for (const db::Params* linha : {&suplementada, &anulada})
+        for (regras::FalhaRegra& f : regras::falhasRegras(regras::regrasExecucao(), QStringLiteral("TBREMANEJAMENTO"),
+                                                          contexto, regras::LinhaRegra(*linha)))
+            falhas.push_back(std::move(f));
+    return falhas;
+}
+
 } // namespace
 
 bool verificarRemanejamento(db::Database& banco, const ContextoDecreto& c, const Remanejamento& r)
@@ -100,15 +139,26 @@ bool verificarRemanejamento(db::Database& banco, const ContextoDecreto& c, const
     }
     const bool elemento = r.entreElementos;
     bool ok = true;
+    // The rows' rules: the destination other than the origin, the letter's
+    // four digits, each line's value above zero (said last, with the
+    // fields the save needs).
+    const std::vector<regras::FalhaRegra> falhas = falhasRegrasRemanejamento(banco, c, r);
+    const auto falhou = [&falhas](const char* regra) {
+        for (const regras::FalhaRegra& f : falhas)
+            if (f.regra == QLatin1String(regra))
+                return &f;
+        return static_cast<const regras::FalhaRegra*>(nullptr);
+    };
     if (!elemento) {
+        // A source picked for a new appropriation is the origin's own.
         if (r.outraFonte && r.destino.fonte == r.origem.fonte) {
             ui().warning(kMsgFonteIgualAnulacao, kCaptionSistema);
             ok = false;
-        } else if (!r.outraFonte && mesma(r.origem, r.destino)) {
-            ui().warning(kMsgDotacaoIgualAnulacao, kCaptionSistema);
+        } else if (const auto* f = falhou("remanejamento.destino")) {
+            ui().warning(f->mensagem, kCaptionSistema);
             ok = false;
         }
-    } else if (r.oficio.size() != 4) {
+    } else if (const auto* f = falhou("remanejamento.oficio"); f || r.oficio.isEmpty()) {
         ui().error(kMsgOficioQuatroDigitos);
         ok = false;
     } else if (const QString mmaa = banco
@@ -146,13 +196,12 @@ bool verificarRemanejamento(db::Database& banco, const ContextoDecreto& c, const
         ui().error(kMsgTodosCampos);
         return false;
     }
-    // The row's rules (each line's value, above zero, named).
-    const db::Params campos = {{QStringLiteral("VALOR"), r.valor}};
-    if (const auto f = regras::conferirRegras(regras::regrasExecucao(), QStringLiteral("TBREMANEJAMENTO"),
-                                              regras::ContextoRegra{banco}, regras::LinhaRegra(campos))) {
-        ui().error(f->mensagem);
-        return false;
-    }
+    // The rest of the rows' rules (each line's value, above zero, named).
+    for (const regras::FalhaRegra& f : falhas)
+        if (f.regra != u"remanejamento.destino" && f.regra != u"remanejamento.oficio") {
+            ui().error(f.mensagem);
+            return false;
+        }
     return ui().question(kCaptionSistema, elemento ? kMsgConfirmarRemanejamentoElemento : kMsgConfirmarRemanejamento);
 }
 

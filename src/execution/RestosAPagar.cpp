@@ -282,6 +282,15 @@ void conferirRegrasRP(db::Database& banco, const ContextoRP& c, const RestoAPaga
          regras::falhasRegras(regras::regrasExecucao(), QStringLiteral("TBRESTOSAPG"), contexto, linha)) {
         if (!mudou(f.coluna))
             continue;
+        // A number left empty is said by the refusal naming the first field
+        // at fault; parts the save computed from amounts typed beyond one
+        // another, by the typed amounts' own refusal below.
+        if (f.regra == u"restos.numero") {
+            falhas << f.coluna;
+            continue;
+        }
+        if (f.regra == u"restos.inscricao")
+            continue;
         const bool aviso = f.regra == u"restos.divida" || f.regra == u"resto.subelemento-stn" ||
                            f.mensagem == kMsgDetalhamentoFonteVazio || f.mensagem == regras::kMsgInformeDetalheFonte;
         if (aviso)
@@ -323,7 +332,6 @@ bool conferirEConfirmar(db::Database& banco, const ContextoRP& c, RestoAPagar& r
     // The entry checks are tested again here: a row never holds an amount
     // the fields would have refused.
     const std::pair<bool, const char*> completo[] = {
-        {rp.nemp > 0, "NEMP"},
         {rp.ano.size() == 4 && rp.ano.toInt() < c.exercicio(), "ANO"},
         {rp.orgao.size() == 5, "ORGAO"},
         {rp.funcao.size() == 2, "FUNCAO"},

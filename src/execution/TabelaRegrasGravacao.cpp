@@ -15,7 +15,7 @@ const std::vector<RegraGravacao>& regrasExecucao()
         std::vector<RegraGravacao> r;
         for (auto parte :
              {regrasDecreto(), regrasDoEmpenho(), regrasAnulacao(), regrasLiquidacao(), regrasEstornoLiquidacao(),
-              regrasLiquidacaoRestos(), regrasRestos(), regrasCancelamentoRestos()})
+              regrasLiquidacaoRestos(), regrasRestos(), regrasCancelamentoRestos(), regrasPagamento()})
             r.insert(r.end(), parte.begin(), parte.end());
         return r;
     }();

@@ -196,14 +196,15 @@ std::optional<FalhaArquivoImportacao> conferirRegrasConjunto(db::Database& banco
     // The set's other rows stand for what its readers will have stored. A
     // table asked by the same columns again is answered from an index of its
     // rows by those columns' texts, built at the first question.
-    std::map<QString, std::unordered_map<QString, const db::Params*>> indices;
-    contexto.trazido = [&lidos, &indices](const QString& tabela, const db::Params& chave) -> const db::Params* {
+    using Trazidas = std::vector<const db::Params*>;
+    std::map<QString, std::unordered_map<QString, Trazidas>> indices;
+    const auto trazidas = [&lidos, &indices](const QString& tabela, const db::Params& chave) -> const Trazidas* {
         QString colunas = tabela.toUpper();
         for (const auto& par : chave)
             colunas += u'\x1f' + par.first.toUpper();
         auto indice = indices.find(colunas);
         if (indice == indices.end()) {
-            std::unordered_map<QString, const db::Params*> porValores;
+            std::unordered_map<QString, Trazidas> porValores;
             for (const ArquivoLido& a : lidos) {
                 if (a.tabela.compare(tabela, Qt::CaseInsensitive) != 0)
                     continue;
@@ -212,7 +213,7 @@ std::optional<FalhaArquivoImportacao> conferirRegrasConjunto(db::Database& banco
                     QString valores;
                     for (const auto& par : chave)
                         valores += l.texto(par.first) + u'\x1f';
-                    porValores.emplace(valores, &linha); // the first row of those values
+                    porValores[valores].push_back(&linha); // in the set's order
                 }
             }
             indice = indices.emplace(colunas, std::move(porValores)).first;
@@ -221,7 +222,15 @@ std::optional<FalhaArquivoImportacao> conferirRegrasConjunto(db::Database& banco
         for (const auto& par : chave)
             valores += (par.second.isNull() ? QString() : par.second.asString().trimmed()) + u'\x1f';
         const auto achada = indice->second.find(valores);
-        return achada == indice->second.end() ? nullptr : achada->second;
+        return achada == indice->second.end() ? nullptr : &achada->second;
+    };
+    contexto.trazido = [trazidas](const QString& tabela, const db::Params& chave) -> const db::Params* {
+        const Trazidas* linhas = trazidas(tabela, chave);
+        return linhas ? linhas->front() : nullptr;
+    };
+    contexto.trazidos = [trazidas](const QString& tabela, const db::Params& chave) {
+        const Trazidas* linhas = trazidas(tabela, chave);
+        return linhas ? *linhas : Trazidas{};
     };
     for (std::size_t i = 0; i < lidos.size(); ++i) {
         const ArquivoLido& a = lidos[i];

@@ -49,6 +49,11 @@ struct ContextoRegra {
     // whose columns hold the values of `chave` (compared as trimmed texts),
     // null when it brings none. None: only the database.
     std::function<const db::Params*(const QString& tabela, const db::Params& chave)> trazido = {};
+    // Every row of `tabela` the road brings whose columns hold the values of
+    // `chave` (an empty `chave`: every row of the table), in the road's order:
+    // for a rule that sums what the set brings (a contract's commitments, an
+    // appropriation's movements). None, or nothing: the road brings none.
+    std::function<std::vector<const db::Params*>(const QString& tabela, const db::Params& chave)> trazidos = {};
     MemoriaRegras* memoria = nullptr; // a walk's; none: every lookup asks the database
     // The competência ("MMAAAA") whose stored rows the road deletes before it
     // writes what it brings (the month's import): a stored row of that

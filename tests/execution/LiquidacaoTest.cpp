@@ -180,6 +180,10 @@ TEST_F(Liquidacoes, TheSaveRulesGiveTheImportsMessages)
          false,
          [](Liquidacao& l) { l.ORGAO = QStringLiteral("03001"); },
          {regras::msgOrgaoDoEmpenho(QStringLiteral("03001"), QStringLiteral("1000001"), QStringLiteral("02001"))}},
+        {"of a commitment that is no payroll, naming a payroll group its unit lacks",
+         true,
+         [](Liquidacao& l) { l.GRUPOFOLHA = QStringLiteral("999"); },
+         {msgCampoRecusado(kRotuloGrupoFolha, kMsgInformeGrupoFolha)}},
         {"dated on its commitment's day", true, [](Liquidacao&) {}, {}},
     };
     for (const auto& caso : casos) {

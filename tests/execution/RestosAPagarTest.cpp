@@ -567,6 +567,50 @@ TEST_F(RestosAPagarTeste, TheProcessedPartIsBoundByWhatIsLeftOfTheResto)
     }
 }
 
+// The parts the register inscribes are what is left of the resto, neither
+// below zero; and a resto is of a commitment numbered. The window computes
+// the parts itself: a row the import brings is held to them.
+TEST_F(RestosAPagarTeste, TheInscribedPartsMakeWhatIsLeftOfTheResto)
+{
+    const regras::ContextoRegra regra{banco(), nullptr, 2021, 3};
+    const struct {
+        const char *processado, *naoProcessado; // VALOR_RP_P, VALOR_RP_NP
+        const char* coluna;                     // the column refused; null: kept
+    } casos[] = {
+        // Committed 1.000,00, cancelled 100,00 and paid 200,00 before: 700,00 left.
+        {"700.00", "0", nullptr},           {"500.00", "200.00", nullptr},
+        {"699.99", "0", "VALOR_RP_NP"},     {"500.00", "200.01", "VALOR_RP_NP"},
+        {"700.01", "-0.01", "VALOR_RP_NP"}, {"-0.01", "700.01", "VALOR_RP_P"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.processado) + " " + c.naoProcessado);
+        const auto valor = [](const char* v) { return dinheiro(QString::fromLatin1(v)); };
+        const db::Params campos{
+            {QStringLiteral("VALOR_EMP"), valor("1000.00")},
+            {QStringLiteral("VALOR_CANC_ANT"), valor("100.00")},
+            {QStringLiteral("VALOR_LIQ_ANT"), valor("900.00")},
+            {QStringLiteral("VALOR_PG_ANT"), valor("200.00")},
+            {QStringLiteral("VALOR_RP_P"), valor(c.processado)},
+            {QStringLiteral("VALOR_RP_NP"), valor(c.naoProcessado)},
+        };
+        const auto falha =
+            regras::conferirRegraExecucao(QStringLiteral("restos.inscricao"), regra, regras::LinhaRegra(campos));
+        EXPECT_EQ(falha ? falha->coluna : QString(), c.coluna ? QString::fromLatin1(c.coluna) : QString());
+        if (falha)
+            EXPECT_EQ(falha->mensagem, regras::kMsgInscricaoRestoIncorreta);
+    }
+    // The window: a resto numbered 0 names its field, and nothing is written.
+    ScriptedInteraction ui;
+    ui.yes();
+    RestoAPagar rp = resto();
+    rp.nemp = 0;
+    QString recusado;
+    EXPECT_FALSE(gravarRestoAPagar(banco(), contexto(), rp, &recusado));
+    EXPECT_EQ(ui.messages(), QStringList{msgCampoRecusado(rotuloCampoRP(QStringLiteral("NEMP")))});
+    EXPECT_EQ(recusado, QStringLiteral("NEMP"));
+    EXPECT_EQ(linhas("TBRESTOSAPG"), 0);
+}
+
 TEST_F(RestosAPagarTeste, TwoWorkstationsGetTwoNumbers)
 {
     inscrito(20, "300", "200");

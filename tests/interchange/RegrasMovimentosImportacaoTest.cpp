@@ -8,7 +8,12 @@
 #include "db/Query.h"
 #include "execution/AnulacaoEmpenho.h"
 #include "execution/EstornoLiquidacao.h"
+#include "execution/Empenho.h"
+#include "execution/ExclusaoEmpenho.h"
+#include "execution/LicitacaoEmpenho.h"
 #include "execution/Liquidacao.h"
+#include "execution/PagamentoEmpenho.h"
+#include "execution/Remanejamento.h"
 #include "execution/RegrasExecucao.h"
 #include "execution/RestosAPagar.h"
 #include "execution/TabelaRegrasGravacao.h"
@@ -303,6 +308,331 @@ TEST_F(ConjuntoComEmpenho, ARestosLiquidationIsJudgedByTheRestoTheRoadBrings)
                                                   regras::LinhaRegra(linha));
         EXPECT_EQ(falha ? falha->regra : QString(), c.regra);
     }
+}
+
+} // namespace
+
+namespace {
+
+class RecusasDaTabela : public RegrasMovimentosImportacao {
+public:
+    // The first value of the first row `sql` answers, as text.
+    static QString primeiro(db::Database& b, const QString& sql, const db::Params& p = {})
+    {
+        return b.value(sql, p).asString().trimmed();
+    }
+};
+
+// What the windows refused on their own and the month's import stored: a
+// commitment numbered outside its work group's block or its month's window,
+// an annulment numbered 0 or of another group's commitment, a resto
+// numbered 0 or whose parts do not make what is left of it, a liquidation
+// naming a payroll group its unit lacks, a reallocation of no kind, of a
+// letter of three digits or moving credit onto the appropriation it leaves,
+// a consumables payment without its invoice. The row another row names (the
+// commitment, the annulled line) is stored in an earlier month or comes in
+// the same set.
+TEST_F(RecusasDaTabela, RefusalsTheWindowsMadeAloneAreTheTablesOnTheImport)
+{
+    db::Database b;
+    abrirAno(b, u"ano-recusas-tabela.fdb"_s);
+    const QString marco = u"032021"_s, empenho = u"EMPENHO"_s, anulacao = u"ESTORNOEMP"_s, liquidacao = u"LIQUIDACAO"_s,
+                  restos = u"RESTOSAPG"_s, remanejamento = u"REMANEJAMENTO"_s, caixa = u"CAIXA"_s;
+    // March's commitments of group 2 (its organs' GRUPO_CONT), and February's lowest of that block.
+    const QSet<QString> grupo2 = numeros(b,
+                                         u"select e.NEMP from TBEMPENHO e join TBORGAO o on o.CODIGO = e.ORGAO "
+                                         u"where e.MMAA = :m and o.GRUPO_CONT = 2"_s,
+                                         {{u"m"_s, marco}});
+    ASSERT_FALSE(grupo2.isEmpty()) << "março sem empenho do grupo 2";
+    // A number left free below the highest of its month: a payroll
+    // commitment deleted with its movements, as its window deletes it on
+    // the day it was registered; the next month's commitment of its block
+    // takes that number.
+    db::Query livre(b);
+    livre.setSql(
+        u"select first 1 e.NEMP, e.MMAA, e.DATACAD from TBEMPENHO e where substring(e.NDESP from 5 for 2) in "
+        u"('01', '03', '04', '05', '11', '16', '34') and e.NEMP < (select max(x.NEMP) from TBEMPENHO x where "
+        u"x.MMAA = e.MMAA and x.NEMP / 1000000 = e.NEMP / 1000000) and exists (select 1 from TBEMPENHO y where "
+        u"y.NEMP / 1000000 = e.NEMP / 1000000 and y.MMAA = lpad(cast(cast(substring(e.MMAA from 1 for 2) as "
+        u"integer) + 1 as varchar(2)), 2, '0') || substring(e.MMAA from 3 for 4)) order by e.NEMP"_s);
+    livre.open();
+    ASSERT_FALSE(livre.eof()) << "nenhum empenho de folha abaixo do maior do seu mês";
+    const QString numeroLivre = livre.field(0).asString().trimmed();
+    const QString mesLivre = livre.field(1).asString().trimmed();
+    const QString mesSeguinte = u"%1"_s.arg(mesLivre.left(2).toInt() + 1, 2, 10, QChar(u'0')) + mesLivre.mid(2);
+    {
+        test::ScriptedInteraction ui;
+        ui.yes();
+        ASSERT_TRUE(excluirEmpenho(b, numeroLivre.toInt(),
+                                   {mesLivre, livre.field(2).asDate().toString(u"dd/MM/yyyy"_s), QString()}))
+            << ui.messages().join(u'|').toStdString();
+    }
+    const QSet<QString> doBlocoNoMesSeguinte =
+        numeros(b, u"select NEMP from TBEMPENHO where MMAA = :m and NEMP / 1000000 = :g"_s,
+                {{u"m"_s, mesSeguinte}, {u"g"_s, numeroLivre.toLongLong() / 1000000}});
+    // An annulment of March (group 2) moved onto a commitment of group 3:
+    // one of February, stored, and one of March, in the set; its organ the
+    // commitment's, dated on the month's last day (after either).
+    const auto doGrupo3 = [&](const QString& mmaa) {
+        const QString nemp =
+            primeiro(b, u"select min(NEMP) from TBEMPENHO where MMAA = :m and NEMP between 3000001 and 3999999"_s,
+                     {{u"m"_s, mmaa}});
+        return std::pair{nemp,
+                         primeiro(b, u"select ORGAO from TBEMPENHO where NEMP = :n"_s, {{u"n"_s, nemp.toLongLong()}})};
+    };
+    const auto [anterior3, orgaoAnterior3] = doGrupo3(u"022021"_s);
+    const auto [mesmo3, orgaoMesmo3] = doGrupo3(marco);
+    ASSERT_FALSE(anterior3.isEmpty());
+    ASSERT_FALSE(mesmo3.isEmpty()) << "março sem empenho do grupo 3";
+    const auto paraOEmpenho = [&](const QString& nemp, const QString& orgao) {
+        return [=](QStringList& c) {
+            c[indiceCampo(anulacao, "EMPENHO")] = nemp;
+            c[indiceCampo(anulacao, "ORGAO")] = orgao;
+            c[indiceCampo(anulacao, "DATA")] = u"31/03/2021"_s;
+        };
+    };
+    // March's liquidations of commitments that are no payroll, of an earlier month and of March.
+    const auto liquidadosSemFolha = [&](const char* comparacao) {
+        return numeros(b,
+                       u"select e.NEMP from TBEMPENHO e where substring(e.NDESP from 5 for 2) not in "
+                       u"('01', '03', '04', '05', '08', '11', '16', '34') and e.MMAA %1 :m and exists (select 1 from "
+                       u"TBLIQUIDACAO l where l.EMPENHO = e.NEMP and l.MMAA = :m)"_s.arg(QLatin1String(comparacao)),
+                       {{u"m"_s, marco}});
+    };
+    const QSet<QString> semFolhaAnterior = liquidadosSemFolha("<"), semFolhaMesmo = liquidadosSemFolha("=");
+    ASSERT_FALSE(semFolhaAnterior.isEmpty());
+    ASSERT_FALSE(semFolhaMesmo.isEmpty());
+    // Payments of a commitment whose invoice is required (element 30 of
+    // those sub-elements), the commitment of an earlier month or of the
+    // payment's: the first month holding each.
+    const auto pagamentoComNota = [&](const char* comparacao) {
+        const QString sql =
+            u"select first 1 c.MMAA, c.NEMP from TBCAIXA c join TBEMPENHO e on e.NEMP = c.NEMP where c.RD = 2 and "
+            u"c.OE = 1 and c.TPLANCAMENTO = 1 and substring(e.NDESP from 5 for 2) = '30' and e.SUBELEMENTO in "
+            u"('001', '007', '009', '016') and e.TPMETA <> '8' and e.MMAA %1 c.MMAA order by c.ID"_s.arg(
+                QLatin1String(comparacao));
+        db::Query q(b);
+        q.setSql(sql);
+        q.open();
+        return q.eof() ? std::pair<QString, QString>{}
+                       : std::pair{q.field(0).asString().trimmed(), q.field(1).asString().trimmed()};
+    };
+    const auto [mesPagoAnterior, pagoAnterior] = pagamentoComNota("<");
+    const auto [mesPagoMesmo, pagoMesmo] = pagamentoComNota("=");
+    ASSERT_FALSE(mesPagoAnterior.isEmpty()) << "nenhum pagamento de empenho de mês anterior que pede nota";
+    ASSERT_FALSE(mesPagoMesmo.isEmpty()) << "nenhum pagamento de empenho do mesmo mês que pede nota";
+    const auto pagamentoDe = [&](const QString& nemp) {
+        return [=](const QStringList& c) {
+            return campo(c, caixa, "RD") == u"2" && campo(c, caixa, "OE") == u"1" &&
+                   campo(c, caixa, "TPLANCAMENTO") == u"1" && campo(c, caixa, "NEMP") == nemp;
+        };
+    };
+    // The reallocation of May: its supplemented line moved onto the annulled one's appropriation.
+    const QString maio = u"052021"_s;
+    const QStringList anuladaRem =
+        linhaDoCaso(b, {"",
+                        remanejamento,
+                        "TIPO",
+                        {},
+                        {},
+                        [&](const QStringList& c) { return campo(c, remanejamento, "TIPO") == u"A"; },
+                        {},
+                        maio});
+    ASSERT_FALSE(anuladaRem.isEmpty()) << "maio sem remanejamento";
+    const auto suplementadaDaMesma = [&](const QStringList& c) {
+        return campo(c, remanejamento, "TIPO") == u"S" &&
+               campo(c, remanejamento, "CODIGO") == campo(anuladaRem, remanejamento, "CODIGO");
+    };
+    const auto naDotacaoAnulada = [&](QStringList& c) {
+        for (const char* coluna : {"ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "NDESP", "FONTE"})
+            c[indiceCampo(remanejamento, coluna)] = campo(anuladaRem, remanejamento, coluna);
+    };
+    const QStringList resto = linhaDoCaso(b, {"", restos, "VALOR_RP_NP"});
+    ASSERT_FALSE(resto.isEmpty());
+    const QString outroNaoProcessado = campo(resto, restos, "VALOR_RP_NP") == u"1,00" ? u"2,00"_s : u"1,00"_s;
+    const QString noBlocoDoGrupo3 = u"3999999"_s;
+    const auto do2 = com(empenho, "NEMP", grupo2);
+    const std::vector<test::CasoRegraImportacao> casos = {
+        {"a commitment of group 2 numbered in group 3's block",
+         empenho,
+         "NEMP",
+         noBlocoDoGrupo3,
+         regra_empenho::kForaDaFaixa,
+         do2,
+         {},
+         marco},
+        {"a commitment numbered below the month before's highest, a number left free",
+         empenho,
+         "NEMP",
+         numeroLivre,
+         regra_empenho::kForaDaCompetencia + mesSeguinte + u"."_s,
+         com(empenho, "NEMP", doBlocoNoMesSeguinte),
+         {},
+         mesSeguinte},
+        {"an annulment numbered 0", anulacao, "CODIGO", u"0"_s, regras::msgCodigoAnulacaoForaDoGrupo(2), {}, {}, marco},
+        {"an annulment of group 2 of a commitment of group 3 stored before",
+         anulacao,
+         "EMPENHO",
+         anterior3,
+         kMsgEmpenhoForaDoGrupo,
+         {},
+         paraOEmpenho(anterior3, orgaoAnterior3),
+         marco},
+        {"an annulment of group 2 of a commitment of group 3 of the same set",
+         anulacao,
+         "EMPENHO",
+         mesmo3,
+         kMsgEmpenhoForaDoGrupo,
+         {},
+         paraOEmpenho(mesmo3, orgaoMesmo3),
+         marco},
+        {"a resto numbered 0", restos, "NEMP", u"0"_s, msgCampoRecusado(rotuloCampoRP(u"NEMP"_s))},
+        {"a resto whose parts do not make what is left of it", restos, "VALOR_RP_NP", outroNaoProcessado,
+         regras::kMsgInscricaoRestoIncorreta},
+        {"a liquidation of a commitment stored before, no payroll, naming a group its unit lacks",
+         liquidacao,
+         "GRUPOFOLHA",
+         u"999"_s,
+         msgCampoRecusado(kRotuloGrupoFolha, kMsgInformeGrupoFolha),
+         com(liquidacao, "EMPENHO", semFolhaAnterior),
+         {},
+         marco},
+        {"a liquidation of a commitment of the same set, no payroll, naming a group its unit lacks",
+         liquidacao,
+         "GRUPOFOLHA",
+         u"999"_s,
+         msgCampoRecusado(kRotuloGrupoFolha, kMsgInformeGrupoFolha),
+         com(liquidacao, "EMPENHO", semFolhaMesmo),
+         {},
+         marco},
+        {"a reallocation of no kind",
+         remanejamento,
+         "TIPO",
+         QString(),
+         regras::kMsgTipoRemanejamentoInvalido,
+         {},
+         {},
+         maio},
+        {"a reallocation of a letter of 3 digits",
+         remanejamento,
+         "OFICIO",
+         u"123"_s,
+         kMsgOficioQuatroDigitos,
+         {},
+         {},
+         maio},
+        {"a reallocation onto the appropriation it leaves", remanejamento, "NDESP",
+         campo(anuladaRem, remanejamento, "NDESP"), kMsgDotacaoIgualAnulacao, suplementadaDaMesma, naDotacaoAnulada,
+         maio},
+        {"a payment without the invoice its commitment stored before asks",
+         caixa,
+         "NUMERONF",
+         QString(),
+         kMsgNotaPagamentoObrigatoria,
+         pagamentoDe(pagoAnterior),
+         {},
+         mesPagoAnterior},
+        {"a payment without the invoice its commitment of the same set asks",
+         caixa,
+         "NUMERONF",
+         QString(),
+         kMsgNotaPagamentoObrigatoria,
+         pagamentoDe(pagoMesmo),
+         {},
+         mesPagoMesmo},
+    };
+    conferirCasos(b, casos);
+}
+
+} // namespace
+
+namespace {
+
+// A commitment may not take its contract past its value, amendments
+// included, counting what the contract's other commitments hold as the month
+// leaves them: those of earlier months stored, those of the month in the set
+// (the stored ones of the month give way), less their annulments up to it.
+// The contract is set to that total (accepted) and to a cent less (refused,
+// naming the commitment's value).
+TEST_F(RecusasDaTabela, ACommitmentAboveItsContractIsRefusedAsTheSetLeavesIt)
+{
+    db::Database b;
+    abrirAno(b, u"ano-contrato.fdb"_s);
+    // A contract with a commitment in an earlier month and two in the month,
+    // the latest such month (no later month names its rows).
+    db::Query q(b);
+    q.setSql(u"select first 1 e.MMAA, e.NEMP, e.NUMEROLICI, e.TPLICI, e.UND_GESTORA_LICI, e.FORNECEDOR "
+             u"from TBEMPENHO e join TBLICIFORNEC f on f.NUMERO = e.NUMEROLICI and f.TIPOLICI = e.TPLICI and "
+             u"f.UND_GESTORA = e.UND_GESTORA_LICI and f.FORNECEDOR = e.FORNECEDOR where f.DATA is not null and "
+             u"(select count(*) from TBEMPENHO o where o.NUMEROLICI = e.NUMEROLICI and o.TPLICI = e.TPLICI and "
+             u"o.UND_GESTORA_LICI = e.UND_GESTORA_LICI and o.FORNECEDOR = e.FORNECEDOR and o.MMAA = e.MMAA) > 1 "
+             u"and exists (select 1 from TBEMPENHO o where o.NUMEROLICI = e.NUMEROLICI and o.TPLICI = e.TPLICI and "
+             u"o.UND_GESTORA_LICI = e.UND_GESTORA_LICI and o.FORNECEDOR = e.FORNECEDOR and "
+             u"substring(o.MMAA from 1 for 2) < substring(e.MMAA from 1 for 2)) order by e.MMAA desc, e.NEMP"_s);
+    q.open();
+    if (q.eof())
+        GTEST_SKIP() << "o ano gerado não tem contrato com empenhos num mês anterior e dois no mesmo mês";
+    const QString mes = q.field(0).asString().trimmed(), nemp = q.field(1).asString().trimmed();
+    const db::Params contrato{{u"n"_s, q.field(2).asString().trimmed()},
+                              {u"t"_s, q.field(3).asString().trimmed()},
+                              {u"u"_s, q.field(4).asString().trimmed()},
+                              {u"f"_s, q.field(5).asString().trimmed()}};
+    db::Params meus = contrato;
+    meus.emplace_back(u"m"_s, mes);
+    meus.emplace_back(u"nemp"_s, nemp.toLongLong());
+    const QString dosOutros = u"select NEMP from TBEMPENHO where NUMEROLICI = :n and TPLICI = :t and "
+                              u"UND_GESTORA_LICI = :u and FORNECEDOR = :f and NEMP <> :nemp and "
+                              u"MMAA <= :m"_s;
+    const Currency valor =
+        b.value(u"select VALOR from TBEMPENHO where NEMP = :n"_s, {{u"n"_s, nemp.toLongLong()}}).asCurrency();
+    const Currency outros =
+        b.value(u"select coalesce(sum(VALOR), 0) from TBEMPENHO where NEMP in (%1)"_s.arg(dosOutros), meus)
+            .asCurrency() -
+        b.value(u"select coalesce(sum(VALOR), 0) from TBESTORNOEMP where EMPENHO in (%1) and "
+                u"MMAA <= :m"_s.arg(dosOutros),
+                meus)
+            .asCurrency();
+    const Currency aditivos = b.value(u"select coalesce(sum(VALOR), 0) from TBADITIVOLICI where LICITACAO = :n and "
+                                      u"TIPOLICI = :t and UND_GESTORA = :u and FORNECEDOR = :f"_s,
+                                      contrato)
+                                  .asCurrency();
+    const auto contratarAte = [&](Currency total) {
+        db::Params p = contrato;
+        p.emplace_back(u"v"_s, total - aditivos);
+        b.execute(u"update TBLICIFORNEC set VALOR = :v, VALOR_ANO_ANTERIOR = 0 where NUMERO = :n and TIPOLICI = :t "
+                  u"and UND_GESTORA = :u and FORNECEDOR = :f"_s,
+                  p);
+    };
+    const QString empenho = u"EMPENHO"_s;
+    const QStringList linha = linhaDoCaso(b, {"", empenho, "NEMP", {}, {}, com(empenho, "NEMP", {nemp}), {}, mes});
+    ASSERT_FALSE(linha.isEmpty());
+    // A cent short: refused, in the window's words.
+    contratarAte(valor + outros - Currency::fromCents(1));
+    Empenho e;
+    e.NUMEROLICI = contrato[0].second.asString();
+    e.TPLICI = contrato[1].second.asString();
+    e.VALOR = valor;
+    ContratoLicitacaoEmpenho esperado;
+    esperado.valorContrato = valor + outros - Currency::fromCents(1);
+    esperado.totalEmpenhado = outros;
+    const QString credor =
+        primeiro(b, u"select NOME from TBFORNEC where CPFCNPJ = :f"_s, {{u"f"_s, contrato[3].second}});
+    conferirCasos(b, {{"a commitment a cent above its contract",
+                       empenho,
+                       "VALOR",
+                       campo(linha, empenho, "VALOR"),
+                       mensagemExcessoContrato(e, credor, esperado),
+                       com(empenho, "NEMP", {nemp}),
+                       {},
+                       mes}});
+    // At the contract: the rules let the month through (a later month that
+    // names its rows may still hold the deletion back, which comes after them).
+    contratarAte(valor + outros);
+    const QString pasta = pasta_->filePath(u"contrato-no-limite"_s);
+    copiarConjunto(conjuntoExportado(b, mes), pasta, mes);
+    const Resultado r = importar(b, mes, pasta);
+    EXPECT_NE(r.resultado, intercambio::ResultadoImportacao::ArquivosRecusados) << r.log.join(u'\n').toStdString();
+    EXPECT_FALSE(r.log.contains(intercambio::kLinhaImportacaoForaDasRegras)) << r.log.join(u'\n').toStdString();
 }
 
 } // namespace
