@@ -5,6 +5,7 @@
 
 #include "core/Funcoes.h"
 #include "core/Interaction.h"
+#include "shell/OfertaCodigos.h"
 #include "core/Mensagens.h"
 #include "db/Query.h"
 #include "treasury/LancamentoCaixa.h"
@@ -101,10 +102,10 @@ select c.*, f.NOME from TBCAIXA c, TBFORNEC f
 std::vector<ContaBancaria> contasBancariasPagamento(db::Database& banco, int grupoTrabalho)
 {
     db::Query q(banco);
-    q.setSql(QStringLiteral(R"(
-select CODIGO, CONTABIL_PCASP, DESCRICAO from TBPCONTAS
- where TIPOCONTA = '1' and CONTA is not null and CA = '1' and GRUPO_CONTA = :grupo order by DESCRICAO)"));
-    q.bind(QStringLiteral("grupo"), grupoTrabalho);
+    // The list the payment's save rules hold its "Conta" to.
+    q.setSql(QStringLiteral("select CODIGO, CONTABIL_PCASP, DESCRICAO from TBPCONTAS where ") +
+             ofertaContasBancarias().condicaoSql() + QStringLiteral(" order by DESCRICAO"));
+    q.bind(QStringLiteral("vinculo"), grupoTrabalho);
     q.open();
     std::vector<ContaBancaria> contas;
     for (const auto& r : q.rows())

@@ -1,12 +1,15 @@
 #include "shell/Selecao.h"
 
 #include "shell/ListaCodigos.h"
+#include "shell/OfertaCodigos.h"
 
 #include "db/Rotulos.h"
 
 #include "core/Contexto.h"
 #include "db/Database.h"
 #include "db/Query.h"
+
+using namespace Qt::StringLiterals;
 
 namespace tavrin {
 
@@ -195,11 +198,12 @@ void carregarContasPCASP(db::Dataset& lista, db::Database& banco, FiltroPCASP fi
 void carregarContasPesquisa(db::Dataset& lista, db::Database& banco, int modo, const QString& descricao,
                             const QString& conta, const QString& anoRP)
 {
-    static const QString bancos = QStringLiteral(R"(
-        select CODIGO, CONTA, DESCRICAO from TBPCONTAS
-        where TIPOCONTA = '1' and CA = '1' and GRUPO_CONTA = :grupo %1 order by CONTA)");
-    static const QString extra = QStringLiteral(R"(
-        select CODIGO, CONTABIL_PCASP as CONTA, DESCRICAO from TBPCONTAS where EXTRAORC > 0 %1 order by %2)");
+    // The lists the save rules hold the fields to (shell/OfertaCodigos.h);
+    // with `anoRP`, the restos a pagar accounts of that year instead.
+    static const QString bancos = u"select CODIGO, CONTA, DESCRICAO from TBPCONTAS where "_s +
+                                  ofertaContasBancarias().condicaoSql() + u" %1 order by CONTA"_s;
+    static const QString extra = u"select CODIGO, CONTABIL_PCASP as CONTA, DESCRICAO from TBPCONTAS where %3 %1 "
+                                 u"order by %2"_s;
     db::Params params;
     QString cond;
     if (!descricao.isEmpty()) {
@@ -209,17 +213,18 @@ void carregarContasPesquisa(db::Dataset& lista, db::Database& banco, int modo, c
         cond = modo == 2 ? QStringLiteral("and CONTABIL_PCASP like :conta") : QStringLiteral("and CONTA like :conta");
         params.push_back({QStringLiteral("conta"), u'%' + conta + u'%'});
     }
+    QString tipos = ofertaContasExtraorcamentarias().condicaoSql();
     if (modo == 2 && !anoRP.isEmpty()) {
-        cond += QStringLiteral(" and EXTRAORC in (4, 5) and ANO_RP = :anorp");
+        tipos = QStringLiteral("EXTRAORC in (4, 5) and ANO_RP = :anorp");
         params.push_back({QStringLiteral("anorp"), anoRP});
     }
     if (modo == 2) {
         carregarEmMemoria(
             lista, banco,
-            extra.arg(cond, conta.isEmpty() ? QStringLiteral("CODIGO") : QStringLiteral("CONTABIL_PCASP")), params,
-            true);
+            extra.arg(cond, conta.isEmpty() ? QStringLiteral("CODIGO") : QStringLiteral("CONTABIL_PCASP"), tipos),
+            params, true);
     } else {
-        params.push_back({QStringLiteral("grupo"), ctx().GrupoTrabalho});
+        params.push_back({QStringLiteral("vinculo"), ctx().GrupoTrabalho});
         carregarEmMemoria(lista, banco, bancos.arg(cond), params, modo != 3);
     }
     if (lista.fieldIndex(kCampoSelecionado) >= 0)

@@ -546,20 +546,18 @@ std::vector<int> salvarDespesaExtra(db::Database& banco, const EntradaDespesaExt
                 exigirSaldoDebito(banco, t, e.conta, total, op.exercicio(), op.bloquearSaldo);
             for (std::size_t i = 0; i < linhas.size(); ++i) {
                 const Linha& l = linhas[i];
-                if (l.guia) {
-                    // What is left of the guide now, after the rows of this
-                    // payment already written for it.
-                    const Currency resta = aRecolherGuia(banco, e.chave, l.guia->nemp, l.guia->parcela, &t);
-                    if (l.valor > resta)
-                        throw RecusaCaixa(QStringLiteral("O valor a pagar do Empenho ") + seteDigitos(l.guia->nemp) +
-                                          QStringLiteral(", parcela ") + QString::number(l.guia->parcela) +
-                                          QStringLiteral(" (R$ ") + l.valor.format() +
-                                          QStringLiteral(") é maior que o valor retido ainda a recolher (R$ ") +
-                                          resta.format() + QStringLiteral("). Nenhum lançamento foi gravado."));
-                }
                 const int codigo = primeiro + static_cast<int>(i);
                 LinhaCaixa campos = l.campos;
                 definirCampoCaixa(campos, QStringLiteral("CODIGO"), codigo);
+                // What is left of the guide now, after the rows of this
+                // payment already written for it: the rule of the table.
+                if (l.guia) {
+                    const regras::ContextoRegra contexto{banco, &t, op.exercicio(), op.competencia.left(2).toInt(),
+                                                         QString::number(ctx().GrupoTrabalho)};
+                    if (const auto f = regras::conferirRegraTesouraria(QStringLiteral("caixa.retido-da-guia"), contexto,
+                                                                       regras::LinhaRegra(campos)))
+                        throw RecusaCaixa(f->mensagem + QStringLiteral(" Nenhum lançamento foi gravado."));
+                }
                 definirCampoCaixa(campos, QStringLiteral("DOC"), docGuiaExtra(QStringLiteral("DE"), codigo, e.chave));
                 inserirLinhaCaixa(banco, t, campos);
                 codigos.push_back(codigo);

@@ -6,6 +6,7 @@
 #include "core/Interaction.h"
 #include "db/Query.h"
 #include "shell/ConsultasSaldo.h"
+#include "shell/OfertaCodigos.h"
 
 namespace tavrin {
 
@@ -151,11 +152,10 @@ QStringList fontesDaConta(db::Database& banco, int conta, const QString& fonteEm
 {
     db::Query q(banco);
     if (!estadoParaiba(ctx().TituloEstado)) {
-        q.setSql(QStringLiteral(R"(
-select CODIGO from TBFONTE
- where CODIGO in (select TPPAGO from TBTPPAGO where ATIVA = 'S' and PCONTAS = :conta) and VERSAO = :versao
- order by CODIGO)"));
-        q.bind({{QStringLiteral("conta"), conta}, {QStringLiteral("versao"), ctx().VersaoFonte}});
+        // The links the save rules hold the row's fonte to.
+        q.setSql(QStringLiteral("select CODIGO from TBFONTE where CODIGO in (select TPPAGO from TBTPPAGO where ") +
+                 ofertaFontesDaConta().condicaoSql() + QStringLiteral(") and VERSAO = :versao order by CODIGO"));
+        q.bind({{QStringLiteral("vinculo"), conta}, {QStringLiteral("versao"), ctx().VersaoFonte}});
     } else {
         // In Paraíba the payment keeps the commitment's resource.
         q.setSql(QStringLiteral(R"(

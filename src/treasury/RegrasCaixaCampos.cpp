@@ -24,6 +24,7 @@ const QString kMsgReceitaIluminacaoFonte =
     QStringLiteral("Para este código de receita (Contribuição para o Custeio do Serviço de Iluminação Pública), a "
                    "Fonte de Recurso deve ser 620 - Contribuição para o Custeio do Serviço de Iluminação Pública - "
                    "COSIP.");
+const QString kMsgInformeDetalheFonteAbertura = QStringLiteral("Informe o tipo de Detalhe da Fonte!");
 const QString kMsgValorLiquidoNegativo = QStringLiteral("O valor não pode ser menor que R$ 0,00");
 const QString kMsgCompetenciaRefMaior =
     QStringLiteral("A competência de referência não pode ser maior que a competência ativa.");
@@ -130,9 +131,13 @@ std::optional<FalhaRegra> fonteInformada(const ContextoRegra&, const LinhaRegra&
 }
 
 // The detail of the fonte: chosen, and one the fonte allows in the year.
+// An opening entry (RD 0, OE 0) carries one too: the opening window asks
+// for it, and the opening journal books its fonte with it.
 std::optional<FalhaRegra> detalheFonte(const ContextoRegra& c, const LinhaRegra& l)
 {
     const TipoCaixa tipo(l);
+    if (tipo.rd == 0 && tipo.oe == 0 && l.tem(u"RD") && l.tem(u"OE") && l.texto(u"DETALHE_FT").isEmpty())
+        return falhaColuna(l, u"DETALHE_FT"_s, kMsgInformeDetalheFonteAbertura);
     if (!tipo.movimento())
         return std::nullopt;
     const QString detalhe = l.texto(u"DETALHE_FT");

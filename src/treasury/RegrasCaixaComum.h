@@ -73,5 +73,6 @@ FalhaRegra falha(const char* coluna, const QString& valor, const QString& mensag
 std::vector<RegraGravacao> regrasCamposCaixa();
 std::vector<RegraGravacao> regrasMovimentosCaixa();
 std::vector<RegraGravacao> regrasConciliacao();
+std::vector<RegraGravacao> regrasCodigosCaixa();
 
 } // namespace tavrin::regras::caixa

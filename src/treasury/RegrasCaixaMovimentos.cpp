@@ -10,6 +10,7 @@
 #include "core/Contexto.h"
 #include "core/Mensagens.h"
 #include "db/Query.h"
+#include "shell/OfertaCodigos.h"
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +41,10 @@ QString msgReceitaExtraDeEmpenho(int exercicio, bool semParcela)
            QStringLiteral(" Porem o Número do Empenho e da Parcela não foi localizado até esta competência.\r\r"
                           "Informe o número do Empenho e da Parcela que esteja Pago!");
 }
+
+const QString kMsgValorAlemDoRetido =
+    QStringLiteral("O valor da Despesa Extraorçamentária não pode ser maior que o valor retido: o Empenho %1, parcela "
+                   "%2, paga R$ %3 e tem R$ %4 retido ainda a recolher.");
 
 const std::vector<CampoPagamentoRP>& camposPagamentoRP()
 {
@@ -110,28 +115,30 @@ std::optional<FalhaRegra> fornecedorDaLinha(const ContextoRegra& c, const LinhaR
     return falhaColuna(l, u"FORNECEDOR"_s, msgContribuinteNaoCadastrado(documento));
 }
 
-// A fonte the bank account holds now (its active "Fontes Ultilizadas"):
-// what a receipt, an extra-budget expense and a restos a pagar payment may
-// be entered with. A reversal repeats the fonte of what it reverses, and a
-// payment's withholdings the fonte their revenue asks.
+// A fonte the bank account holds now (its active "Fontes Ultilizadas"),
+// the list its field offers: what a receipt, an extra-budget expense, a
+// restos a pagar payment and a transfer (of the account it pays from) may
+// be entered with. A reversal repeats the fonte
+// of what it reverses, and a payment's withholdings the fonte their
+// revenue asks.
 std::optional<FalhaRegra> fonteDaConta(const ContextoRegra& c, const LinhaRegra& l)
 {
     const TipoCaixa tipo(l);
-    const bool daJanela = tipo.receitaDaJanela() || tipo.receitaExtraDaJanela() ||
-                          ((tipo.despesaExtra() || tipo.pagamentoRestos()) && tipo.tpl == 1);
+    const bool daJanela =
+        tipo.receitaDaJanela() || tipo.receitaExtraDaJanela() ||
+        ((tipo.despesaExtra() || tipo.pagamentoRestos() || tipo.transferencia()) && tipo.tpl == 1 && !tipo.retencao);
     const auto conta = inteiro(l, u"CODCONTA");
     if (!daJanela || !conta || !lerConta(c, *conta).bancaria())
         return std::nullopt;
     const QString fonte = l.texto(u"TPPAGO");
     if (fonte.isEmpty())
         return std::nullopt; // the fonte's own rule names it
-    // A fonte the year lacks is the references' refusal.
-    if (substituiMes(c) && !registrado(c, u"TBFONTE"_s, {{u"CODIGO"_s, fonte}}))
-        return std::nullopt;
+    const OfertaCodigos& oferta = ofertaFontesDaConta();
     const auto vinculo =
-        linhaRegistrada(c, u"TBTPPAGO"_s, {{u"PCONTAS"_s, *conta}, {u"TPPAGO"_s, fonte}}, {u"ATIVA"_s});
-    if (vinculo && LinhaRegra(*vinculo).texto(u"ATIVA") == u"S")
+        linhaRegistrada(c, oferta.tabela, {{u"PCONTAS"_s, *conta}, {oferta.colunaCodigo, fonte}}, oferta.colunas());
+    if (vinculo && oferta.ofereceLinha(*vinculo, db::Value(*conta)))
         return std::nullopt;
+    // The window names the field its list left empty.
     if (!tipo.pagamentoRestos())
         return falhaObrigatoria(tipo, l, "TPPAGO");
     // The payment window names the fonte and those the account holds.
@@ -324,6 +331,66 @@ std::optional<FalhaRegra> transferenciaContas(const ContextoRegra& c, const Linh
     return std::nullopt;
 }
 
+// What a guide row counts in what is still to pay of its guide: a withheld
+// receipt adds, its reversal takes off; a payment over takes off, its
+// reversal adds.
+Currency sinalNaGuia(const LinhaRegra& l)
+{
+    const Currency v = l.valor(u"VALOR").value_or(Currency());
+    const int rd = inteiro(l, u"RD").value_or(0), tpl = inteiro(l, u"TPLANCAMENTO").value_or(0);
+    if (rd != 1 && rd != 2)
+        return Currency();
+    return (rd == 1) == (tpl == 1) ? v : Currency() - v;
+}
+
+// An extra-budget expense that pays over a withheld guide (its extra
+// account, commitment and parcel) pays no more than is still to pay of it:
+// what was withheld, less its reversals, less what other expenses paid over,
+// plus their reversals, as the road leaves the guide (the stored rows, the
+// month's replaced by those the set brings). The window caps the value of
+// one guide ticked at it.
+std::optional<FalhaRegra> retidoDaGuia(const ContextoRegra& c, const LinhaRegra& l)
+{
+    const TipoCaixa tipo(l);
+    const auto chave = inteiro(l, u"CHAVE"), parcela = inteiro(l, u"PARCELA");
+    const qlonglong nemp = l.texto(u"NEMP").toLongLong();
+    if (!tipo.despesaExtra() || tipo.tpl != 1 || !chave || !parcela || nemp <= 0)
+        return std::nullopt;
+    QString sql = u"select coalesce(sum(case when RD = TPLANCAMENTO then VALOR else -VALOR end), 0) from TBCAIXA "
+                  u"where OE = 2 and RD in (1, 2) and TPLANCAMENTO in (1, 2) and CHAVE = :chave and NEMP = :nemp and "
+                  u"PARCELA = :parcela"_s;
+    db::Params parametros = {{u"chave"_s, *chave}, {u"nemp"_s, nemp}, {u"parcela"_s, *parcela}};
+    if (!c.competenciaSubstituida.isEmpty()) {
+        sql += u" and MMAA <> :mmaa"_s;
+        parametros.emplace_back(u"mmaa"_s, c.competenciaSubstituida);
+    }
+    // The row itself, when stored (the generator's check walks stored rows).
+    if (const auto id = inteiro(l, u"ID")) {
+        sql += u" and ID <> :id"_s;
+        parametros.emplace_back(u"id"_s, *id);
+    } else if (const auto codigo = inteiro(l, u"CODIGO")) {
+        sql += u" and CODIGO <> :codigo"_s;
+        parametros.emplace_back(u"codigo"_s, *codigo);
+    }
+    db::Query q(c.banco, c.transacao);
+    q.setSql(sql);
+    q.bind(parametros);
+    q.open();
+    Currency resta = q.field(0).asCurrency();
+    if (c.trazidos)
+        for (const db::Params* outra :
+             c.trazidos(kTabela, {{u"OE"_s, 2}, {u"CHAVE"_s, *chave}, {u"NEMP"_s, nemp}, {u"PARCELA"_s, *parcela}}))
+            if (outra != &l.campos())
+                resta += sinalNaGuia(LinhaRegra(*outra));
+    const Currency valor = l.valor(u"VALOR").value_or(Currency());
+    if (valor <= resta)
+        return std::nullopt;
+    return falhaColuna(l, u"VALOR"_s,
+                       kMsgValorAlemDoRetido.arg(u"%1"_s.arg(nemp, 7, 10, QLatin1Char('0')))
+                           .arg(*parcela)
+                           .arg(valor.format(), resta.format()));
+}
+
 } // namespace
 
 std::vector<RegraGravacao> regrasMovimentosCaixa()
@@ -336,6 +403,7 @@ std::vector<RegraGravacao> regrasMovimentosCaixa()
         {kTabela, u"caixa.conta-rp"_s, contaRP},
         {kTabela, u"caixa.parcela-repetida"_s, parcelaRepetida},
         {kTabela, u"caixa.transferencia-contas"_s, transferenciaContas},
+        {kTabela, u"caixa.retido-da-guia"_s, retidoDaGuia},
     };
 }
 

@@ -337,7 +337,8 @@ const std::vector<RegraGravacao>& regrasTesouraria()
             {kTabela, u"caixa.ano-da-nota"_s, anoDaNota},
             {kTabela, u"caixa.historico-do-pagamento"_s, historicoDoPagamento},
         };
-        for (auto parte : {regrasCamposCaixa(), regrasMovimentosCaixa(), regrasConciliacao()})
+        // The codes first: a rule of the fields reads the rows they name.
+        for (auto parte : {regrasCodigosCaixa(), regrasCamposCaixa(), regrasMovimentosCaixa(), regrasConciliacao()})
             r.insert(r.end(), parte.begin(), parte.end());
         return r;
     }();
@@ -381,10 +382,11 @@ std::vector<FalhaRegra> falhasLinhaCaixa(db::Database& banco, db::Transaction* t
     return falhasRegras(regrasTesouraria(), kTabela, contextoDaLinha(banco, t, linha, grupoTrabalho), linha);
 }
 
-std::vector<FalhaRegra> falhasItemConciliacao(db::Database& banco, db::Transaction* t, const db::Params& campos)
+std::vector<FalhaRegra> falhasItemConciliacao(db::Database& banco, db::Transaction* t, const db::Params& campos,
+                                              int grupoTrabalho)
 {
     const LinhaRegra linha(campos);
-    return falhasRegras(regrasTesouraria(), u"TBCONCILIACAO"_s, contextoDaLinha(banco, t, linha, 0), linha);
+    return falhasRegras(regrasTesouraria(), u"TBCONCILIACAO"_s, contextoDaLinha(banco, t, linha, grupoTrabalho), linha);
 }
 
 } // namespace tavrin::regras

@@ -39,6 +39,12 @@ extern const QString kMsgReceitaNoveTipoUm;
 extern const QString kMsgReceitaIluminacaoFonte;
 // A receipt's revenue code the chart collects in no revenue account.
 extern const QString kMsgReceitaSemConta;
+// An extra-budget expense paying over more than is still to pay of its
+// guide: %1 the commitment (seven digits), %2 the parcel, %3 the value, %4
+// what is still to pay.
+extern const QString kMsgValorAlemDoRetido;
+// An opening entry without the detail of its fonte.
+extern const QString kMsgInformeDetalheFonteAbertura;
 // The value of an entry, and the amounts of a payment.
 extern const QString kMsgValorLiquidoNegativo;
 // The reference of an extra-budget expense (and of any row that carries one).
@@ -109,8 +115,9 @@ std::optional<FalhaRegra> conferirLinhaCaixa(db::Database& banco, db::Transactio
 std::vector<FalhaRegra> falhasLinhaCaixa(db::Database& banco, db::Transaction* t, const db::Params& linha,
                                          int grupoTrabalho);
 
-// A reconciliation item about to be written (TBCONCILIACAO): every failure
-// of its rules, in their order.
-std::vector<FalhaRegra> falhasItemConciliacao(db::Database& banco, db::Transaction* t, const db::Params& linha);
+// A reconciliation item about to be written (TBCONCILIACAO) in the session's
+// work group (0: none): every failure of its rules, in their order.
+std::vector<FalhaRegra> falhasItemConciliacao(db::Database& banco, db::Transaction* t, const db::Params& linha,
+                                              int grupoTrabalho);
 
 } // namespace tavrin::regras

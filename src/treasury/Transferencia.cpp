@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/Query.h"
+#include "shell/OfertaCodigos.h"
 #include "treasury/FormularioCaixa.h"
 #include "treasury/LancamentoCaixa.h"
 #include "treasury/RegrasTesouraria.h"
@@ -12,8 +13,8 @@ namespace tavrin {
 
 namespace {
 
-const QString kSqlContasBanco =
-    QStringLiteral("(TIPOCONTA = '1' and CONTA is not null and CA = '1' and GRUPO_CONTA = :grupo)");
+// The work group's active bank accounts, as the save rules hold a bank side to.
+const QString kSqlContasBanco = u'(' + ofertaContasBancarias().condicaoSql() + u')';
 const QString kSqlContasLado = QStringLiteral(R"(
 select CODIGO from TBPCONTAS
  where %1 or (TRANSFERENCIA <> 0 and substring(CONTABIL_PCASP from 1 for 3) in (%2))
@@ -71,7 +72,7 @@ QList<int> contasTransferencia(db::Database& banco, int tipo, bool pagadora, int
                                     pagadora ? QStringLiteral("'451', '457'") : QStringLiteral("'351', '357'")));
     else
         q.setSql(QStringLiteral("select CODIGO from TBPCONTAS where %1 order by CODIGO").arg(kSqlContasBanco));
-    q.bind(QStringLiteral("grupo"), grupoTrabalho);
+    q.bind(QStringLiteral("vinculo"), grupoTrabalho);
     q.open();
     QList<int> r;
     for (; !q.eof(); q.next())

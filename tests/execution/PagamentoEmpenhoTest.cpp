@@ -65,12 +65,15 @@ protected:
                                        "CA, TIPOCONTA, TRANSFERENCIA, "
                                        "DATACAD, RETENCAO, MMAA, TPESPECIAL, OPERADOR, COD_EXERCANT, GRUPO_CONTA, "
                                        "RPEXERCICIO, NREC, SAGRESREC) "
-                                       "values (:c, '2222', :d, 'S', 0, 'C', 'A', :t, 0, '2021-01-01', :r, '012021', "
+                                       "values (:c, '2222', :d, 'S', :extra, 'C', 'A', :t, 0, '2021-01-01', :r, "
+                                       "'012021', "
                                        "0, '52998224725', 0, 1, :rp, "
                                        ":nrec, :sagres)"),
                         {{"c", codigo},
                          {"d", codigo == 61 ? QStringLiteral("INSS") : QStringLiteral("IRRF")},
                          {"t", QString::fromLatin1(tipo)},
+                         // A type-5 account is extra-budget, as the chart window keeps it.
+                         {"extra", qstrcmp(tipo, "5") == 0 ? 1 : 0},
                          {"r", QString::fromLatin1(retencao)},
                          {"rp", QString::fromLatin1(rp)},
                          {"nrec", nrec.isEmpty() ? db::Value() : db::Value(nrec)},

@@ -3,6 +3,7 @@
 // same rules and messages, with or without the record of the export.
 #include "RegrasImportacaoTeste.h"
 #include "core/Mensagens.h"
+#include "db/Column.h"
 #include "db/Query.h"
 #include "kit/CampoRecusado.h"
 #include "registries/CadastroFornecedor.h"
@@ -10,6 +11,8 @@
 #include "registries/CadastroObra.h"
 #include "registries/PlanoContas.h"
 #include "registries/RegrasCadastros.h"
+#include "shell/OfertaCodigos.h"
+#include "treasury/ExtraOrcamentaria.h"
 #include "treasury/RegrasConciliacao.h"
 #include "treasury/RegrasTesouraria.h"
 #include "treasury/Transferencia.h"
@@ -508,6 +511,30 @@ TEST_F(RegrasConciliacaoImportacao, ReconciliationItemsBreakingTheRegistersRules
     ASSERT_GT(item("4", "", "D-77", "2000"), 0);
     ASSERT_GT(item("3", "", "D-78", "3000"), 0);
     ASSERT_GT(incluirMarcadoresConciliacao(b, contexto), 0);
+    // The register's "Conta" takes an active bank: a code the chart lacks
+    // is refused naming it.
+    const auto resumo = test::resumoTabelasBanco(b);
+    for (const int outra : {99999}) {
+        ItemConciliacao i;
+        i.PCONTAS = outra;
+        i.TIPO = u"2"_s;
+        i.CHEQUE = u"000999"_s;
+        i.DESCRICAO = u"ITEM DA CONCILIACAO DE DEZEMBRO"_s;
+        i.DTCONCILIACAO = QDate(2021, 12, 15);
+        i.DTDOCUMENTO = QDate(2021, 12, 10);
+        i.VALOR = Currency::fromCents(100);
+        i.MMAA = kDezembro;
+        try {
+            gravarItemConciliacao(b, i, contexto);
+            ADD_FAILURE() << outra << " gravada";
+        } catch (const RecusaConciliacao& r) {
+            EXPECT_EQ(r.campo(), u"PCONTAS"_s);
+            EXPECT_TRUE(r.mensagens().contains(
+                msgCodigoForaDaOferta(u"Conta"_s, QString::number(outra), ofertaContasBancarias(), outra != 99999)))
+                << r.what();
+        }
+    }
+    EXPECT_TRUE(test::resumoTabelasBanco(b) == resumo);
     const QString arquivo = u"CONCILIACAO"_s;
     const auto com = [arquivo](const char* coluna, const char* valor) {
         return [=](const QStringList& c) { return campo(c, arquivo, coluna) == QLatin1StringView(valor); };
@@ -527,6 +554,8 @@ TEST_F(RegrasConciliacaoImportacao, ReconciliationItemsBreakingTheRegistersRules
          com("TIPO", "2")},
         {"an item of a revenue account", arquivo, "PCONTAS", QString::number(receita),
          kMsgContaNaoBancaria.arg(receita), com("TIPO", "2")},
+        {"an item of a code the chart lacks", arquivo, "PCONTAS", u"99999"_s,
+         msgCodigoForaDaOferta(u"Conta"_s, u"99999"_s, ofertaContasBancarias(), false), com("TIPO", "2")},
         {"a statement's marker of 0,01", arquivo, "VALOR", u"0,01"_s, kMsgMarcadorComValor, com("TIPO", "1")},
         {"a second item of the account's cheque and value", arquivo, "CHEQUE", u"000123"_s, kMsgChequeDuplicado,
          com("DOCUMENTO", "D-77"), valor("50,00")},
@@ -573,3 +602,346 @@ TEST_F(RegrasCaixaCadastrosImportacao, RegistryRowsTheRegistriesRefuseAreRefused
 }
 
 } // namespace
+
+namespace {
+
+// An extra-budget receipt of its window (no payment's withholding, no
+// commitment), an extra-budget expense that pays over no guide, and a
+// payment's withholding (a guide to pay over).
+bool receitaExtraAvulsa(const QStringList& c)
+{
+    return numeroCaixa(c, "RD") == 1 && numeroCaixa(c, "OE") == 2 && numeroCaixa(c, "TPLANCAMENTO") == 1 &&
+           campoCaixa(c, "RETENCAO") != u"S" && campoCaixa(c, "NEMP").isEmpty() && campoCaixa(c, "NEMP_RP").isEmpty();
+}
+
+bool despesaExtraAvulsa(const QStringList& c)
+{
+    return despesaExtra(c) && campoCaixa(c, "NEMP").isEmpty();
+}
+
+// The latest month of the year whose cash file has a line `escolher` picks,
+// and that line.
+std::pair<QString, QStringList> ultimaLinhaCaixa(db::Database& b,
+                                                 const std::function<bool(const QStringList&)>& escolher)
+{
+    using T = test::RegrasImportacaoTeste;
+    for (int m = 12; m >= 1; --m) {
+        const QString comp = u"%1%2"_s.arg(m, 2, 10, QLatin1Char('0')).arg(T::kDezembro.mid(2));
+        for (const QStringList& l : T::linhasArquivo(T::conjuntoExportado(b, comp), kCaixa, comp))
+            if (escolher(l))
+                return {comp, l};
+    }
+    return {};
+}
+
+int grupoDaConta(db::Database& b, const QString& conta)
+{
+    return int(
+        b.value(u"select GRUPO_CONTA from TBPCONTAS where CODIGO = :c"_s, {{u"c"_s, conta.toInt()}}).asInteger());
+}
+
+// The extra-budget expense window's entry of a row of the set.
+EntradaDespesaExtra despesaDaLinha(const QStringList& d)
+{
+    EntradaDespesaExtra e;
+    e.conta = campoCaixa(d, "CODCONTA").toInt();
+    e.chave = campoCaixa(d, "CHAVE").toInt();
+    e.fonte = campoCaixa(d, "TPPAGO");
+    e.ftExercicio = campoCaixa(d, "FT_EXERCICIO").toInt();
+    e.detalheFt = campoCaixa(d, "DETALHE_FT");
+    e.fornecedor = campoCaixa(d, "FORNECEDOR");
+    e.anoRetencao = campoCaixa(d, "ANO_REF_EXTRA");
+    e.competenciaRef = campoCaixa(d, "COMPETENCIA_REF");
+    e.cheque = campoCaixa(d, "CHEQUE");
+    e.docDebAut = campoCaixa(d, "DOC_DEBAUT");
+    e.historico = campoCaixa(d, "HISTORICO");
+    e.data = QDate::fromString(campoCaixa(d, "DATAMOV"), u"dd/MM/yyyy"_s);
+    e.valor = intercambio::lerValorIntercambio(campoCaixa(d, "VALOR"));
+    return e;
+}
+
+OperadorExtra operadorDe(const QString& competencia)
+{
+    return {competencia, u"00000000191"_s, u"TESTE"_s, QDate(2021, 12, 31), u"N"_s};
+}
+
+// The stored row `onde` picks, as a window holds it.
+db::Params linhaGravada(db::Database& b, const QString& tabela, const QString& onde, const db::Params& p)
+{
+    db::Query q(b);
+    q.setSql(u"select * from %1 where %2"_s.arg(tabela, onde));
+    q.bind(p);
+    q.open();
+    db::Params linha;
+    if (q.isEmpty())
+        return linha;
+    for (const db::Column& c : q.columns())
+        linha.emplace_back(c.name.toUpper(), q.field(c.name));
+    return linha;
+}
+
+void definir(db::Params& linha, const char* coluna, const db::Value& valor)
+{
+    for (auto& [nome, v] : linha)
+        if (nome == QLatin1String(coluna))
+            v = valor;
+}
+
+} // namespace
+
+// Each field of a cash row and of a reconciliation item that takes a code
+// takes only what its list offers (the extra-budget accounts, the work
+// group's active banks, the fontes its bank holds): a code of every other
+// kind, and one the year lacks, is refused naming the field, through the
+// window's save and through the month's import, every table unchanged.
+TEST_F(RegrasCaixaImportacao, ACodeFieldTakesOnlyWhatItsListOffers)
+{
+    db::Database b;
+    abrirAno(b, u"ano-codigos-caixa.fdb"_s);
+    const auto conta = [&](const QString& onde) {
+        return texto(b, u"select first 1 CODIGO from TBPCONTAS where %1 order by CODIGO"_s.arg(onde));
+    };
+    const struct {
+        const char* tipo;
+        QString codigo;
+    } outrasContas[] = {
+        {"the commitments' liability", conta(u"EXTRAORC = 0 and TIPOCONTA = '3'"_s)},
+        {"a restos account", conta(u"EXTRAORC in (4, 5)"_s)},
+        {"a revenue account", conta(u"TIPOCONTA = '2'"_s)},
+        {"the equity converter", conta(u"TIPOCONTA = '7' and TRANSFERENCIA = 0"_s)},
+        {"a transfer account", conta(u"TRANSFERENCIA <> 0"_s)},
+        {"a bank", conta(u"TIPOCONTA = '1'"_s)},
+        {"a code the chart lacks", u"99999"_s},
+    };
+    for (const auto& o : outrasContas)
+        ASSERT_FALSE(o.codigo.isEmpty()) << o.tipo;
+    const auto receitaAchada = ultimaLinhaCaixa(b, receitaExtraAvulsa);
+    const QString mesReceita = receitaAchada.first;
+    const QStringList receita = receitaAchada.second;
+    const auto despesaAchada = ultimaLinhaCaixa(b, despesaExtraAvulsa);
+    const QString mesDespesa = despesaAchada.first;
+    const QStringList despesa = despesaAchada.second;
+    ASSERT_FALSE(receita.isEmpty()) << "o ano sem receita extraorçamentária";
+    ASSERT_FALSE(despesa.isEmpty()) << "o ano sem despesa extraorçamentária";
+    const auto extraNaoOferecida = [](const QString& codigo) {
+        return msgCodigoForaDaOferta(u"Conta Extra Orç."_s, codigo, ofertaContasExtraorcamentarias(),
+                                     codigo != u"99999");
+    };
+
+    // The window's save of each extra-budget kind, in the session of the
+    // row's bank's work group: refused, the message naming the field.
+    const auto antes = test::resumoTabelasBanco(b);
+    for (const auto& o : outrasContas) {
+        SCOPED_TRACE(o.tipo);
+        ctx().CompetenciaAtual = mesReceita;
+        ctx().GrupoTrabalho = grupoDaConta(b, campoCaixa(receita, "CODCONTA"));
+        const EntradaDespesaExtra base = despesaDaLinha(receita);
+        EntradaReceitaExtra r;
+        r.conta = base.conta;
+        r.chave = o.codigo.toInt();
+        r.fonte = base.fonte;
+        r.ftExercicio = base.ftExercicio;
+        r.detalheFt = base.detalheFt;
+        r.data = base.data;
+        r.valor = base.valor;
+        r.fornecedor = base.fornecedor;
+        r.historico = base.historico;
+        r.cheque = base.cheque;
+        r.docDebAut = base.docDebAut;
+        test::ScriptedInteraction si;
+        si.yes();
+        EXPECT_EQ(salvarReceitaExtra(b, r, operadorDe(mesReceita)), 0);
+        EXPECT_TRUE(si.messages().contains(extraNaoOferecida(o.codigo))) << si.messages().join(u'\n').toStdString();
+
+        ctx().CompetenciaAtual = mesDespesa;
+        ctx().GrupoTrabalho = grupoDaConta(b, campoCaixa(despesa, "CODCONTA"));
+        EntradaDespesaExtra e = despesaDaLinha(despesa);
+        e.chave = o.codigo.toInt();
+        test::ScriptedInteraction sd;
+        sd.yes();
+        EXPECT_TRUE(salvarDespesaExtra(b, e, {}, operadorDe(mesDespesa)).empty());
+        EXPECT_EQ(sd.messages(), QStringList{extraNaoOferecida(o.codigo)});
+    }
+    EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
+
+    // The rows the other windows save, as stored, one code changed: the
+    // rules their saves ask (the session's group the row's bank's) name it.
+    const QStringList transferida = linhaCaixa(b, kDezembro, [&](const QStringList& c) {
+        return transferencia(c) && !b.value(u"select CODIGO from TBPCONTAS where CODIGO = :c and TIPOCONTA = '1'"_s,
+                                            {{u"c"_s, campoCaixa(c, "CODCONTA").toInt()}})
+                                        .isNull();
+    });
+    const QStringList paga = linhaCaixa(b, kDezembro, pagamento);
+    ASSERT_FALSE(transferida.isEmpty()) << "dezembro sem transferência de conta bancária";
+    ASSERT_FALSE(paga.isEmpty()) << "dezembro sem pagamento de empenho";
+    // A fonte the year has that the paying bank does not hold.
+    const auto fonteAlheia = [&](const QStringList& l) {
+        return texto(b,
+                     u"select first 1 f.CODIGO from TBFONTE f where not exists (select 1 from TBTPPAGO t where "
+                     u"t.PCONTAS = :c and t.TPPAGO = f.CODIGO and t.ATIVA = 'S') and f.CODIGO not in ('410', '420') "
+                     u"order by f.CODIGO"_s,
+                     {{u"c"_s, campoCaixa(l, "CODCONTA").toInt()}});
+    };
+    const QString alheiaTransferencia = fonteAlheia(transferida);
+    ASSERT_FALSE(alheiaTransferencia.isEmpty());
+    // The transfer window says its required-fields message.
+    const auto fonteNaoOferecida = [](const QString&, const QString&, bool) { return kMsgCampoObrigatorio; };
+    const auto bancoNaoOferecido = [](const QString& legenda, const QString& codigo) {
+        return msgCodigoForaDaOferta(legenda, codigo, ofertaContasBancarias(), false);
+    };
+    const struct {
+        const char* nome;
+        QString mes;
+        QStringList linha;
+        const char* coluna;
+        QString valor, mensagem;
+    } daJanela[] = {
+        {"a transfer on a fonte its bank does not hold", kDezembro, transferida, "TPPAGO", alheiaTransferencia,
+         fonteNaoOferecida(u"Fonte Recurso"_s, alheiaTransferencia, true)},
+        {"a transfer on a fonte the year lacks", kDezembro, transferida, "TPPAGO", u"999"_s,
+         fonteNaoOferecida(u"Fonte Recurso"_s, u"999"_s, false)},
+        {"a transfer into a code the chart lacks", kDezembro, transferida, "CHAVE", u"99999"_s,
+         bancoNaoOferecido(u"Conta Receita"_s, u"99999"_s)},
+        {"a payment out of a code the chart lacks", kDezembro, paga, "CODCONTA", u"99999"_s,
+         bancoNaoOferecido(u"Conta"_s, u"99999"_s)},
+        {"an extra-budget receipt into a code the chart lacks", mesReceita, receita, "CODCONTA", u"99999"_s,
+         bancoNaoOferecido(u"Conta Banco"_s, u"99999"_s)},
+    };
+    for (const auto& c : daJanela) {
+        SCOPED_TRACE(c.nome);
+        db::Params linha = linhaGravada(b, u"TBCAIXA"_s, u"CODIGO = :c and CHAVE = :k and MMAA = :m"_s,
+                                        {{u"c"_s, campoCaixa(c.linha, "CODIGO").toInt()},
+                                         {u"k"_s, campoCaixa(c.linha, "CHAVE").toInt()},
+                                         {u"m"_s, c.mes}});
+        ASSERT_FALSE(linha.empty());
+        definir(linha, c.coluna, QString(c.valor));
+        bool nomeada = false;
+        for (const regras::FalhaRegra& f :
+             regras::falhasLinhaCaixa(b, nullptr, linha, grupoDaConta(b, campoCaixa(c.linha, "CODCONTA"))))
+            nomeada = nomeada || (f.coluna == QLatin1String(c.coluna) && f.mensagem == c.mensagem);
+        EXPECT_TRUE(nomeada) << c.mensagem.toStdString();
+    }
+    // The month's import of each.
+    std::vector<test::CasoRegraImportacao> casos;
+    for (const auto& o : outrasContas) {
+        casos.push_back({o.tipo,
+                         kCaixa,
+                         "CHAVE",
+                         o.codigo,
+                         extraNaoOferecida(o.codigo),
+                         [r = receita](const QStringList& c) { return c == r; },
+                         {},
+                         mesReceita});
+        casos.push_back({o.tipo,
+                         kCaixa,
+                         "CHAVE",
+                         o.codigo,
+                         extraNaoOferecida(o.codigo),
+                         [d = despesa](const QStringList& c) { return c == d; },
+                         {},
+                         mesDespesa});
+    }
+    for (const auto& c : daJanela) {
+        const QStringList linha = c.linha;
+        casos.push_back({c.nome,
+                         kCaixa,
+                         c.coluna,
+                         c.valor,
+                         c.mensagem,
+                         [linha](const QStringList& l) { return l == linha; },
+                         {},
+                         c.mes});
+    }
+    conferirCasos(b, casos);
+}
+
+// An extra-budget expense pays over no more than is still to pay of its
+// guide, as the road leaves it (the window caps one guide ticked; its save
+// and the import refuse the rest), and an opening entry carries its fonte's
+// detail; the guide paid to the cent is stored.
+TEST_F(RegrasCaixaImportacao, TheGuidesBalanceAndTheOpeningDetailHoldOnEveryRoad)
+{
+    db::Database b;
+    abrirAno(b, u"ano-guias-abertura.fdb"_s);
+    const auto retidaAchada = ultimaLinhaCaixa(b, retencaoExtra);
+    const QString mesGuia = retidaAchada.first;
+    const QStringList retida = retidaAchada.second;
+    ASSERT_FALSE(retida.isEmpty()) << "o ano sem retenção";
+    const auto despesaDoMes = linhaCaixa(b, mesGuia, despesaExtraAvulsa);
+    ASSERT_FALSE(despesaDoMes.isEmpty()) << "o mês da retenção sem despesa extraorçamentária";
+    const QString chave = campoCaixa(retida, "CHAVE"), nemp = campoCaixa(retida, "NEMP"),
+                  parcela = campoCaixa(retida, "PARCELA");
+    // What is still to pay of the guide, over every row of it.
+    const Currency resta =
+        b.value(u"select coalesce(sum(case when (RD = 1 and TPLANCAMENTO = 1) or (RD = 2 and TPLANCAMENTO = 2) "
+                u"then VALOR else -VALOR end), 0) from TBCAIXA where OE = 2 and RD in (1, 2) and CHAVE = :c and "
+                u"NEMP = :n and PARCELA = :p"_s,
+                {{u"c"_s, chave.toInt()}, {u"n"_s, nemp.toLongLong()}, {u"p"_s, parcela.toInt()}})
+            .asCurrency();
+    ASSERT_GT(resta, Currency());
+    const auto alemDoRetido = [&](const QString& valor) {
+        return kMsgValorAlemDoRetido.arg(QString::number(nemp.toLongLong()).rightJustified(7, u'0'),
+                                         QString::number(parcela.toInt()), valor, resta.format());
+    };
+
+    // The window: the guide's bank, extra account and fonte, one guide
+    // ticked; a cent past what is left refused, what is left stored.
+    ctx().CompetenciaAtual = mesGuia;
+    ctx().GrupoTrabalho = grupoDaConta(b, campoCaixa(retida, "CODCONTA"));
+    EntradaDespesaExtra e = despesaDaLinha(despesaDoMes);
+    e.conta = campoCaixa(retida, "CODCONTA").toInt();
+    e.chave = chave.toInt();
+    e.fonte = campoCaixa(retida, "TPPAGO");
+    e.detalheFt = campoCaixa(retida, "DETALHE_FT");
+    e.fornecedor = campoCaixa(retida, "FORNECEDOR");
+    GuiaRetencao g;
+    g.nemp = nemp.toInt();
+    g.parcela = parcela.toInt();
+    g.chave = chave.toInt();
+    const auto antes = test::resumoTabelasBanco(b);
+    {
+        e.valor = resta + Currency::fromCents(1);
+        test::ScriptedInteraction si;
+        si.yes();
+        EXPECT_TRUE(salvarDespesaExtra(b, e, {g}, operadorDe(mesGuia)).empty());
+        EXPECT_EQ(si.messages(), QStringList{alemDoRetido(e.valor.format()) + u" Nenhum lançamento foi gravado."_s});
+    }
+    EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
+
+    // The import: an expense of the month made to pay the guide over past
+    // it; an opening entry of January without its detail.
+    const QStringList abertura = linhaCaixa(b, u"01"_s + kDezembro.mid(2), [](const QStringList& c) {
+        return numeroCaixa(c, "RD") == 0 && numeroCaixa(c, "OE") == 0;
+    });
+    ASSERT_FALSE(abertura.isEmpty()) << "janeiro sem lançamento de abertura";
+    const auto pagarGuia = [&](QStringList& c) {
+        c[indiceCampo(kCaixa, "CODCONTA")] = campoCaixa(retida, "CODCONTA");
+        c[indiceCampo(kCaixa, "CHAVE")] = chave;
+        c[indiceCampo(kCaixa, "TPPAGO")] = campoCaixa(retida, "TPPAGO");
+        c[indiceCampo(kCaixa, "DETALHE_FT")] = campoCaixa(retida, "DETALHE_FT");
+        c[indiceCampo(kCaixa, "NEMP")] = nemp;
+        c[indiceCampo(kCaixa, "PARCELA")] = parcela;
+    };
+    conferirCasos(b, {{"an expense paying over past its guide", kCaixa, "VALOR", u"99999999,99"_s,
+                       alemDoRetido(u"99.999.999,99"_s), [d = despesaDoMes](const QStringList& c) { return c == d; },
+                       pagarGuia, mesGuia},
+                      {"an opening entry without its fonte's detail",
+                       kCaixa,
+                       "DETALHE_FT",
+                       QString(),
+                       kMsgInformeDetalheFonteAbertura,
+                       [abertura](const QStringList& c) { return c == abertura; },
+                       {},
+                       u"01"_s + kDezembro.mid(2)}});
+
+    // What is left paid to the cent, in the window.
+    e.valor = resta;
+    test::ScriptedInteraction si;
+    si.yes();
+    const std::vector<int> codigos = salvarDespesaExtra(b, e, {g}, operadorDe(mesGuia));
+    ASSERT_EQ(codigos.size(), 1u) << si.messages().join(u'\n').toStdString();
+    EXPECT_EQ(b.value(u"select VALOR from TBCAIXA where CODIGO = :c and NEMP = :n and PARCELA = :p and RD = 2"_s,
+                      {{u"c"_s, codigos.front()}, {u"n"_s, nemp.toLongLong()}, {u"p"_s, parcela.toInt()}})
+                  .asCurrency(),
+              resta);
+}

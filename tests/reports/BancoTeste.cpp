@@ -122,10 +122,16 @@ void BancoAnoTeste::SetUpTestSuite()
         b.execute(
             QStringLiteral(
                 "insert into TBPCONTAS (CODIGO, CODCONTA, DESCRICAO, ACEITALAN, EXTRAORC, NS, CA, TIPOCONTA, "
-                "TRANSFERENCIA, DATACAD, RETENCAO, MMAA, TPESPECIAL, OPERADOR, COD_EXERCANT, GRUPO_CONTA) "
-                "values (:codigo, '1111', 'CONTA', 'S', :extra, 'D', 'A', :tipo, 0, '2021-01-01', 'N', '012021', 0, "
-                "'52998224725', 0, :grupo)"),
-            {{"codigo", c.codigo}, {"extra", c.extra}, {"tipo", QString::fromLatin1(c.tipo)}, {"grupo", c.grupo}});
+                "TRANSFERENCIA, DATACAD, RETENCAO, MMAA, TPESPECIAL, OPERADOR, COD_EXERCANT, GRUPO_CONTA, CONTA) "
+                "values (:codigo, '1111', 'CONTA', 'S', :extra, 'D', '1', :tipo, 0, '2021-01-01', 'N', '012021', 0, "
+                "'52998224725', 0, :grupo, :numero)"),
+            // Active, a bank account with its number, as the chart window saves them.
+            {{"codigo", c.codigo},
+             {"extra", c.extra},
+             {"tipo", QString::fromLatin1(c.tipo)},
+             {"grupo", c.grupo},
+             {"numero", QString::fromLatin1(c.tipo) == u"1" ? db::Value(QString::number(100000 + c.codigo))
+                                                            : db::Value::null()}});
 }
 
 void BancoAnoTeste::TearDownTestSuite()

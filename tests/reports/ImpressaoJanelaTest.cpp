@@ -144,6 +144,9 @@ TEST_F(ImpressaoJanela, PdfAsksTheFolderWhenThereIsNone)
 TEST_F(ImpressaoJanela, ATransferSavedPrintsItsGuideThroughTheDialog)
 {
     banco().execute(QStringLiteral("update TBPCONTAS set CA = '1' where CODIGO in (10, 11)"));
+    // The paying bank holds the transfer's fonte, as the chart registers it.
+    banco().execute(QStringLiteral("update or insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (10, '001', 'S') "
+                                   "matching (PCONTAS, TPPAGO)"));
     ctx().NivelAcesso = 1;
     ctx().CpfOperador = QStringLiteral("52998224725");
     ctx().NomeOperador = QStringLiteral("OPERADOR");

@@ -418,7 +418,9 @@ TEST_F(Extra, OneGuideMayBePaidInPartButNeverTwice)
         EXPECT_EQ(aRecolherGuia(banco(), 50, 7, 1), dinheiro("40.00"));
         si.yes();
         EXPECT_TRUE(salvarDespesaExtra(banco(), despesa("60.00"), {guias[0]}, op).empty());
-        EXPECT_TRUE(si.messages().value(0).startsWith(QStringLiteral("O valor a pagar do Empenho 0000007, parcela 1")));
+        EXPECT_EQ(si.messages().value(0), kMsgValorAlemDoRetido.arg(QStringLiteral("0000007"), QStringLiteral("1"),
+                                                                    QStringLiteral("60,00"), QStringLiteral("40,00")) +
+                                              QStringLiteral(" Nenhum lançamento foi gravado."));
     }
 
     // Two workstations paying the 40,00 guide in full: one is refused.

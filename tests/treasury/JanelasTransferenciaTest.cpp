@@ -36,6 +36,11 @@ protected:
         BancoAnoTeste::SetUpTestSuite();
         banco().execute(
             QStringLiteral("update TBPCONTAS set CA = '1', CONTA = '1' || CODIGO where CODIGO in (10, 11)"));
+        // The banks hold fonte 001, as the chart registers them.
+        for (const int conta : {10, 11})
+            banco().execute(QStringLiteral("update or insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (:c, '001', "
+                                           "'S') matching (PCONTAS, TPPAGO)"),
+                            {{"c", conta}});
     }
     void SetUp() override
     {

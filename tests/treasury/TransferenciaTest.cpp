@@ -73,6 +73,10 @@ protected:
     {
         BancoAnoTeste::SetUp();
         banco().execute(QStringLiteral("delete from TBTPPAGO where PCONTAS in (10, 11, 60, 61, 101, 102, 103)"));
+        // The banks hold fonte 001, the one the transfers pay with, as the chart registers it.
+        for (const int conta : {10, 11})
+            banco().execute(QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (:c, '001', 'S')"),
+                            {{"c", conta}});
         op_ = {QStringLiteral("012021"), QStringLiteral("1"), QStringLiteral("52998224725"), QStringLiteral("OPERADOR"),
                QDate(2021, 1, 20)};
     }

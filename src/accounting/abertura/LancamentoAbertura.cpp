@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "treasury/LancamentoContabil.h"
+#include "treasury/RegrasTesouraria.h"
 
 namespace tavrin {
 
@@ -74,6 +75,31 @@ int gravarLancamentoAbertura(db::Database& banco, const LancamentoAbertura& l, c
         fonte = padrao.fonte;
         detalhe = padrao.detalhe;
     }
+    // TPLANCAMENTO holds the work group: the row is inserted as it stands.
+    const LinhaCaixa linha = {{"RD", 0},
+                              {"OE", 0},
+                              {"CODCONTA", l.codConta},
+                              {"CHAVE", l.chave},
+                              {"ATRIBUTO_SF_DEB", l.atributoDeb},
+                              {"ATRIBUTO_SF_CRED", l.atributoCred},
+                              {"TPPAGO", fonte},
+                              {"DETALHE_FT", detalhe},
+                              {"FT_EXERCICIO", 2},
+                              {"FORNECEDOR", l.fornecedor},
+                              {"TPLANCAMENTO", l.grupo},
+                              {"DATAMOV", dataAbertura(ano)},
+                              {"VALOR", l.valor},
+                              {"HISTORICO", l.historico.left(255)},
+                              {"DC", QStringLiteral("-")},
+                              {"RETENCAO", QStringLiteral("N")},
+                              {"MMAA", QStringLiteral("01") + QString::number(ano)},
+                              {"OPERADOR", op.cpf},
+                              {"NOME_EMITENTE", op.nome.left(15)},
+                              {"DATACAD", op.hoje}};
+    // The save rules of the cash rows, which the import and the generator's
+    // check hold an opening row to as well (its fonte's detail).
+    if (const auto falha = regras::conferirLinhaCaixa(banco, nullptr, linha, 0))
+        throw RecusaCaixa(falha->mensagem);
     int codigo = alterado;
     executarSerializadoCaixa(banco, [&](db::Transaction& t) {
         if (alterado) {
@@ -103,29 +129,9 @@ int gravarLancamentoAbertura(db::Database& banco, const LancamentoAbertura& l, c
             vincularFonteConta(banco, t, l.codConta, fonte);
         if (antesDaLinha)
             antesDaLinha();
-        // TPLANCAMENTO holds the work group: the row is inserted as it stands.
-        inserirLinhaCaixa(banco, t,
-                          {{"CODIGO", codigo},
-                           {"RD", 0},
-                           {"OE", 0},
-                           {"CODCONTA", l.codConta},
-                           {"CHAVE", l.chave},
-                           {"ATRIBUTO_SF_DEB", l.atributoDeb},
-                           {"ATRIBUTO_SF_CRED", l.atributoCred},
-                           {"TPPAGO", fonte},
-                           {"DETALHE_FT", detalhe},
-                           {"FT_EXERCICIO", 2},
-                           {"FORNECEDOR", l.fornecedor},
-                           {"TPLANCAMENTO", l.grupo},
-                           {"DATAMOV", dataAbertura(ano)},
-                           {"VALOR", l.valor},
-                           {"HISTORICO", l.historico.left(255)},
-                           {"DC", QStringLiteral("-")},
-                           {"RETENCAO", QStringLiteral("N")},
-                           {"MMAA", QStringLiteral("01") + QString::number(ano)},
-                           {"OPERADOR", op.cpf},
-                           {"NOME_EMITENTE", op.nome.left(15)},
-                           {"DATACAD", op.hoje}});
+        LinhaCaixa campos = linha;
+        campos.insert(campos.begin(), LinhaCaixa::value_type(QStringLiteral("CODIGO"), codigo));
+        inserirLinhaCaixa(banco, t, campos);
     });
     return codigo;
 }

@@ -2,6 +2,7 @@
 
 #include "core/Funcoes.h"
 #include "db/Database.h"
+#include "shell/OfertaCodigos.h"
 #include "db/Query.h"
 #include "treasury/LancamentoCaixa.h"
 #include "treasury/RegrasTesouraria.h"
@@ -222,7 +223,7 @@ void exigirRegrasItem(db::Database& banco, db::Transaction* t, const ItemConcili
     QStringList mensagens;
     QString campo;
     for (const regras::FalhaRegra& f :
-         regras::falhasItemConciliacao(banco, t, linhaItemConciliacao(item, ctx, alterado))) {
+         regras::falhasItemConciliacao(banco, t, linhaItemConciliacao(item, ctx, alterado), ctx.grupoTrabalho)) {
         if (inalterados && (f.regra == u"conciliacao.cheque-repetido" || f.regra == u"conciliacao.documento-repetido"))
             continue;
         if (!f.mensagem.startsWith(kMsgInformacoesInvalidas))
@@ -425,15 +426,16 @@ int transportarItensConciliacao(db::Database& banco, const std::vector<int>& cod
 
 std::vector<ContaConciliacao> contasConciliacao(db::Database& banco, int grupoTrabalho, bool soAtivas)
 {
-    static const QString kSqlContasAtivas = QStringLiteral(
-        "select CODIGO, DESCRICAO from TBPCONTAS where TIPOCONTA = '1' and CONTA is not null and CA = '1' and "
-        "GRUPO_CONTA = :grupo order by CODCONTA, CODIGO");
+    // The active ones are what an item's "Conta" is held to by the save rules.
+    static const QString kSqlContasAtivas = QStringLiteral("select CODIGO, DESCRICAO from TBPCONTAS where ") +
+                                            ofertaContasBancarias().condicaoSql() +
+                                            QStringLiteral(" order by CODCONTA, CODIGO");
     static const QString kSqlContas = QStringLiteral("select CODIGO, DESCRICAO from TBPCONTAS where TIPOCONTA = '1' "
-                                                     "and CONTA is not null and GRUPO_CONTA = :grupo order by "
+                                                     "and CONTA is not null and GRUPO_CONTA = :vinculo order by "
                                                      "CODCONTA, CODIGO");
     db::Query q(banco);
     q.setSql(soAtivas ? kSqlContasAtivas : kSqlContas);
-    q.bind(QStringLiteral("grupo"), grupoTrabalho);
+    q.bind(QStringLiteral("vinculo"), grupoTrabalho);
     q.open();
     std::vector<ContaConciliacao> r;
     for (; !q.eof(); q.next())

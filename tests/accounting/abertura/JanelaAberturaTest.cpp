@@ -118,6 +118,9 @@ TEST_F(JanelaAbertura, AnEntryTypedAndSavedThenFixedChecked)
         digitar(&janela, "DBEdit10", kFornecedor);
         achar<EditDinheiro>(&janela, "DBEdit9")->definirValor(moeda("2500.00"));
         achar<QComboBox>(&janela, "DBLookupComboBox5")->setCurrentIndex(0); // group 1, saved as typed
+        // The bank's fonte and its detail, which the opening journal books.
+        digitar(&janela, "DBEdit6", QStringLiteral("001"));
+        achar<QComboBox>(&janela, "DBComboBox4")->setCurrentIndex(0);
     };
     preencher();
     // No: nothing posted, the list again.

@@ -28,6 +28,8 @@ protected:
         l.grupo = 1;
         l.valor = moeda(valor);
         l.historico = historicoAbertura(2021);
+        // The detail list's first item, which leaving the fonte selects.
+        l.detalheFt = QStringLiteral("0000");
         return l;
     }
     static QString recusa(const std::function<void()>& f)
@@ -126,6 +128,24 @@ TEST_F(LancamentosAbertura, GroupRulesAndRequiredFields)
     l = entrada(kBanco, kPessoal);
     l.fornecedor = QStringLiteral("99999999000199");
     EXPECT_EQ(checarLancamentoAbertura(banco(), l), QStringList{kMsgCampoObrigatorio});
+}
+
+// An entry whose fonte has no detail is refused as the import and the
+// generator's check refuse it (the opening journal books the detail), and
+// nothing is written; with the detail it is saved.
+TEST_F(LancamentosAbertura, AnEntryWithoutItsFontesDetailIsRefused)
+{
+    const long long antes = contar(QStringLiteral("select count(*) from TBCAIXA"));
+    LancamentoAbertura l = entrada(kBanco, kPessoal);
+    l.tpPago = QStringLiteral("001");
+    l.detalheFt.clear();
+    EXPECT_EQ(recusa([&] { gravarLancamentoAbertura(banco(), l, operador(), 2021, QStringLiteral("2")); }),
+              kMsgInformeDetalheFonteAbertura);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA")), antes);
+    l.detalheFt = QStringLiteral("0000");
+    const int codigo = gravarLancamentoAbertura(banco(), l, operador(), 2021, QStringLiteral("2"));
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA")), antes + 1);
+    EXPECT_TRUE(excluirLancamentoAbertura(banco(), codigo));
 }
 
 TEST_F(LancamentosAbertura, TheFonteDetailChecksOfTheExercise)
