@@ -232,34 +232,6 @@ std::optional<FalhaArquivoImportacao> conferirRegrasConjunto(db::Database& banco
         const Trazidas* linhas = trazidas(tabela, chave);
         return linhas ? *linhas : Trazidas{};
     };
-    std::map<QString, std::unordered_map<QString, std::vector<const db::Params*>>> listas;
-    contexto.trazidos = [&lidos, &listas](const QString& tabela,
-                                          const db::Params& chave) -> std::vector<const db::Params*> {
-        QString colunas = tabela.toUpper();
-        for (const auto& par : chave)
-            colunas += u'\x1f' + par.first.toUpper();
-        auto lista = listas.find(colunas);
-        if (lista == listas.end()) {
-            std::unordered_map<QString, std::vector<const db::Params*>> porValores;
-            for (const ArquivoLido& a : lidos) {
-                if (a.tabela.compare(tabela, Qt::CaseInsensitive) != 0)
-                    continue;
-                for (const db::Params& linha : a.linhas) {
-                    const regras::LinhaRegra l(linha);
-                    QString valores;
-                    for (const auto& par : chave)
-                        valores += l.texto(par.first) + u'\x1f';
-                    porValores[valores].push_back(&linha);
-                }
-            }
-            lista = listas.emplace(colunas, std::move(porValores)).first;
-        }
-        QString valores;
-        for (const auto& par : chave)
-            valores += (par.second.isNull() ? QString() : par.second.asString().trimmed()) + u'\x1f';
-        const auto achadas = lista->second.find(valores);
-        return achadas == lista->second.end() ? std::vector<const db::Params*>{} : achadas->second;
-    };
     for (std::size_t i = 0; i < lidos.size(); ++i) {
         const ArquivoLido& a = lidos[i];
         const bool temRegras = std::any_of(regras.begin(), regras.end(), [&a](const regras::RegraGravacao& r) {

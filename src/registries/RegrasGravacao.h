@@ -61,11 +61,6 @@ struct ContextoRegra {
     // other stored row keeps its place. Empty (a window): what the road
     // brings is the row on screen, and it stands over the stored one.
     QString competenciaSubstituida = {};
-    // Every row of `tabela` the road brings whose columns hold the values of
-    // `chave` (compared as trimmed texts), in the order it brings them: what
-    // a rule that sums rows (a total as the set leaves it) reads. None: the
-    // road brings no rows but the one it saves.
-    std::function<std::vector<const db::Params*>(const QString& tabela, const db::Params& chave)> trazidos = {};
 };
 
 // The first row `sql` answers with `parametros` (nothing without a row), from
