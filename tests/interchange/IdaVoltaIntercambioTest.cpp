@@ -1735,10 +1735,12 @@ TEST_F(IdaVoltaIntercambio, SetWithoutTheRecordIsAskedForAndAmountsNoWindowStore
                  campo(u"LICITACAO"_s, "DESCRICAO", longo)(linhas[0]);
                  test::gravarCamposIntercambioTeste(QDir(pasta).filePath(nome(u"LICITACAO"_s)), linhas);
              }
-             return u"Arquivo %1, linha 1: campo DESCRICAO com 121 caracteres: texto longo demais para a coluna, "
-                    u"que guarda até 120"_s.arg(nome(u"LICITACAO"_s));
+             // The procurement's own rule names the object in the window's words.
+             return u"Arquivo %1, linha 1: campo DESCRICAO = \"%2\": Texto com 121 caracteres: o campo guarda no "
+                    u"máximo 120. Encurte o texto. Campo: Descrição do Objeto Licitado"_s.arg(nome(u"LICITACAO"_s),
+                                                                                              longo);
          },
-         ResultadoImportacao::LeitorFalhou},
+         ResultadoImportacao::ArquivosRecusados},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
