@@ -3,6 +3,7 @@
 // picker lists the rows it offers, and the save rules refuse a code it
 // would not offer, in the same words on every road (the window's save, the
 // month's import, the generator's check).
+#include "db/Database.h"
 #include "db/Value.h"
 
 #include <QString>
